@@ -1,0 +1,69 @@
+include(VxSubdirs)
+
+set(VX_WARNING_FLAGS -Wall -Wextra -Werror -Wno-unused-parameter)
+
+# Our own code builds with warnings as errors.
+function(vx_warnings target)
+  target_compile_options(${target} PRIVATE ${VX_WARNING_FLAGS})
+endfunction()
+
+# vx_module(<Name> [LOADS <modules>...] [LIBS <third-party>...] [SOURCES <files>...])
+# Declares one module of the system: a shared library named like the module, whose
+# folder is its public include folder, linking exactly the modules it loads.
+function(vx_module name)
+  cmake_parse_arguments(M "" "" "LOADS;LIBS;PRIVATE_LIBS;SOURCES" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${name} SHARED ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_LOADS} ${M_LIBS} PRIVATE ${M_PRIVATE_LIBS})
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  vx_warnings(${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${VX_VERSION_DIR}/lib)
+  set_property(GLOBAL APPEND PROPERTY VX_ALL_MODULES ${name})
+endfunction()
+
+# vx_tool(<name> SOURCES ... LIBS ...): a command-line tool of the project (tools/, refserver/).
+function(vx_tool name)
+  cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
+  vx_warnings(${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${VX_VERSION_DIR})
+endfunction()
+
+# vx_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable.
+function(vx_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
+  if(NOT T_SOURCES)
+    set(T_SOURCES ${name}.cpp)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  vx_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# vx_bench(<name> SOURCES ... LIBS ...): one Google Benchmark executable (not a test).
+function(vx_bench name)
+  cmake_parse_arguments(B "" "" "LIBS;SOURCES" ${ARGN})
+  if(NOT B_SOURCES)
+    set(B_SOURCES ${name}.cpp)
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  vx_warnings(${name})
+endfunction()

@@ -1,0 +1,5 @@
+#include "VxBlankA.h"
+
+namespace VxBlankA {
+std::ostream* followerDataFile = nullptr;
+}  // namespace VxBlankA

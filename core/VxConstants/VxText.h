@@ -1,0 +1,22 @@
+// Text helpers every module shares: UTF-8 code points and the text form of real numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
+bool IsValidUtf8(std::string_view aText);
+
+// The code points of a UTF-8 text; each ill-formed byte sequence becomes U+FFFD.
+std::u32string ToCodePoints(std::string_view aText);
+
+// UTF-8 of a sequence of code points; surrogates and values above U+10FFFF become U+FFFD.
+std::string FromCodePoints(std::u32string_view aCodePoints);
+
+// The text with every ill-formed byte sequence replaced by U+FFFD.
+std::string SanitizeUtf8(std::string_view aText);
+
+// Shortest text that reads back to the same double: "1.0", "0.1", "1e-05", "1e+16", "nan", "inf".
+// Scientific notation when the decimal exponent is below -4 or at least 16.
+// aJsonNonFinite chooses the JSON spellings "NaN", "Infinity" and "-Infinity" instead.
+std::string FormatReal(double aValue, bool aJsonNonFinite = false);

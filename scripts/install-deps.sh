@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing need (idempotent).
+# Usage: scripts/install-deps.sh [run|test]
+set -euo pipefail
+mode="${1:-test}"
+
+packages=(
+  # build
+  cmake ninja-build g++ ccache pkg-config make
+  # libraries
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev libfluidsynth-dev libsndfile1-dev libzstd-dev zlib1g-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libarchive-dev libsqlite3-dev libcpp-httplib-dev
+  libsecret-1-dev
+  # content the library tools build from
+  fluid-soundfont-gm fonts-dejavu-core
+)
+if [ "$mode" = "test" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # independent readers and small fixtures the tests compare against
+    midicsv timgm6mb-soundfont fluidsynth planetblupi-music-midi
+  )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ "${#missing[@]}" -eq 0 ]; then
+  exit 0
+fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
