@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 // ---- Start-up phases (field mExitStatusInt of the main screen) ----
@@ -173,9 +174,10 @@ inline constexpr int VX_SERVER_POSTPONED = 4;       // the text is digits only
 inline constexpr int VX_SERVER_ZERO_RESPONSE = 8;   // the text is not zero
 inline constexpr int VX_SERVER_WITHIN_RANGE = 16;   // the whole number lies within the bounds
 
-// Message the phrase editor shows after the parameter name for a failed validator status
-// (the range message is completed with the bounds); empty for 0 and unknown statuses.
-std::string_view VxValidationMessage(int aStatus);
+// Message the phrase editor shows for a failed validator status of a parameter, such as
+// "Max Delta: The value cannot be zero."; the range message names aLow and aHigh. Empty for 0 and
+// unknown statuses.
+std::string VxValidationMessage(std::string_view aParameter, int aStatus, int aLow = 0, int aHigh = 0);
 
 // SoundFont file states.
 inline constexpr int VX_OK_LIBRARY = 0;       // the file exists and was read as a SoundFont
@@ -184,6 +186,8 @@ inline constexpr int VX_ERROR_FILE = 2;       // the file exists but is not a re
 
 // Message shown when the user adds a SoundFont file in the given state; empty for unknown states.
 std::string_view VxSoundFontStateMessage(int aState);
+// Text of the SoundFont list's name column for a failed state; empty for 0 (the bank name is shown).
+std::string_view VxSoundFontStateLabel(int aState);
 
 inline constexpr int VX_COMPLETE_TYPE_PRO = 300;  // side length in pixels of the avatar pictures
 

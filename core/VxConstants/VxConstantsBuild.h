@@ -1,6 +1,7 @@
-// Build switches, version identity and format versions.
+// Build switches, version identity, format versions and server settings.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "VxBuildConfig.h"
@@ -27,3 +28,22 @@ inline constexpr int VX_ARTIST_DJ = 1;
 inline constexpr int VX_GENERATE_GO_BIN = 1;
 // Format version of the avatar description text.
 inline constexpr int VX_STATUS_COMMUNITY_WAITING = 1;
+
+// ---- Server settings ----
+// Base address of the server (scheme and host, no trailing "/"): the environment variable
+// TUVORA_SERVERWEB when it is set and not empty, otherwise the default chosen when the program was
+// built. Trailing "/" characters of the setting are dropped, since every request path begins with "/".
+std::string VxServerWeb();
+// Signing text of server requests: TUVORA_SIGNING_TEXT when set and not empty, else the build default.
+std::string VxSigningText();
+// Answer-check text of server answers: TUVORA_CHECK_TEXT when set and not empty, else the build default.
+std::string VxCheckText();
+
+// Names of the environment variables that override the server settings.
+inline constexpr std::string_view VX_SERVERWEB_ENV = "TUVORA_SERVERWEB";
+inline constexpr std::string_view VX_SIGNING_TEXT_ENV = "TUVORA_SIGNING_TEXT";
+inline constexpr std::string_view VX_CHECK_TEXT_ENV = "TUVORA_CHECK_TEXT";
+// Build defaults of the server settings (the local reference server answers under them).
+inline constexpr std::string_view VX_SERVERWEB_DEFAULT = VX_CFG_SERVERWEB_DEFAULT;
+inline constexpr std::string_view VX_SIGNING_TEXT_DEFAULT = VX_CFG_SIGNING_TEXT_DEFAULT;
+inline constexpr std::string_view VX_CHECK_TEXT_DEFAULT = VX_CFG_CHECK_TEXT_DEFAULT;

@@ -48,14 +48,14 @@ inline constexpr std::int64_t VX_VARIATION_SEED_LIMIT = 999999999999;
 // name it shows the validator, the default put into a new map, and the validator flags and bounds that
 // an edited text must pass (flags as VX_SERVER_*; bounds only with the range flag 16).
 struct VxVariationParam {
-  int kind;
-  std::string_view key;
-  std::string_view label;
-  std::int64_t defaultValue;  // unused for "Seed", whose default is drawn
-  bool drawnDefault;
-  int flags;
-  int low;
-  int high;
+  int mKind;
+  std::string_view mKey;
+  std::string_view mLabel;
+  std::int64_t mDefault;  // unused for "Seed", whose default is drawn
+  bool mDrawnDefault;
+  int mFlags;
+  int mLow;
+  int mHigh;
 };
 
 // The parameters of every kind, in the order the editor tests them.

@@ -1,6 +1,7 @@
 // Numbered names, comma lists and the user-name hash.
 #include <limits>
 
+#include "VxConstants.h"
 #include "VxText.h"
 #include "VxToolbox.h"
 
@@ -84,3 +85,30 @@ std::int64_t GetSongIDFromCatalog(std::string_view aPope) {
   }
   return static_cast<std::int64_t>(total);
 }
+
+namespace {
+
+template <typename Table>
+int FindExact(const Table& aTable, std::string_view aName) {
+  for (const auto& [id, name] : aTable) {
+    if (name == aName) return id;
+  }
+  return -1;
+}
+
+template <typename Table>
+int FindIgnoringCase(const Table& aTable, std::string_view aName) {
+  const std::string lower = LowerText(aName);
+  for (const auto& [id, name] : aTable) {
+    if (LowerText(name) == lower) return id;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int GetCurrentInstrumentID(std::string_view aGeneric) { return FindExact(VX_MUSICTYPE_CRAZY, aGeneric); }
+
+int GetSoundKindID(std::string_view aInstrTime) { return FindIgnoringCase(VX_SOUND_GENRE, aInstrTime); }
+
+int GetBridgePartID(std::string_view aVolumeCh) { return FindIgnoringCase(VX_SSTRUCTURE_LAST2, aVolumeCh); }

@@ -41,7 +41,7 @@ std::string IntelligenceBegin(std::int64_t aPauseSize) {
     throw std::out_of_range("time stamp has no local date: " + std::to_string(aPauseSize));
   }
   char day[3] = {static_cast<char>('0' + tm.tm_mday / 10), static_cast<char>('0' + tm.tm_mday % 10), 0};
-  char year[8];
+  char year[16];
   std::snprintf(year, sizeof year, "%04d", tm.tm_year + 1900);
   return std::string(day) + " " + kMonths[tm.tm_mon] + " " + year;
 }

@@ -1,0 +1,33 @@
+// Server settings: environment overrides over the build defaults.
+#include "VxConstantsBuild.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The value of the environment variable when it is set and not empty, else the default.
+std::string SettingOr(std::string_view aVariable, std::string_view aDefault) {
+  const char* value = std::getenv(std::string(aVariable).c_str());
+  if (value != nullptr && *value != '\0') {
+    return value;
+  }
+  return std::string(aDefault);
+}
+
+}  // namespace
+
+std::string VxServerWeb() {
+  std::string base = SettingOr(VX_SERVERWEB_ENV, VX_SERVERWEB_DEFAULT);
+  while (!base.empty() && base.back() == '/') {
+    base.pop_back();
+  }
+  return base;
+}
+
+std::string VxSigningText() {
+  return SettingOr(VX_SIGNING_TEXT_ENV, VX_SIGNING_TEXT_DEFAULT);
+}
+
+std::string VxCheckText() {
+  return SettingOr(VX_CHECK_TEXT_ENV, VX_CHECK_TEXT_DEFAULT);
+}
