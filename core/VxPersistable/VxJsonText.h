@@ -20,7 +20,8 @@
 //
 // Styles:
 // - JsonSavedText: one line, non-ASCII as UTF-8; a real that is NaN or infinite is refused with
-//   VxJsonWriteError (the reader cannot read it back). Saved files and blobs use it.
+//   VxJsonWriteError (the reader cannot read it back). Saved files, blobs and texts that are compared
+//   use it.
 // - JsonIndentedText: four spaces per level, every entry and item on a line of its own; the separator
 //   ", " is followed by the line break (so such lines end in a space); the closing bracket stands on
 //   its own line at the opening line's indent; no line break after the last bracket. Non-finite reals
@@ -64,7 +65,7 @@ struct VxJsonStyle {
 // The JSON text of a value in the given style.
 std::string WriteJsonText(const VxJson& aValue, const VxJsonStyle& aStyle);
 
-// Saved text: one line, UTF-8, non-finite reals refused.
+// Saved (and compared) text: one line, UTF-8, non-finite reals refused.
 std::string JsonSavedText(const VxJson& aValue);
 // Indented, human-readable text (JSON files).
 std::string JsonIndentedText(const VxJson& aValue);

@@ -1,0 +1,422 @@
+#include "VxJsonText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "VxText.h"
+
+namespace {
+
+struct HiddenRange {
+  char32_t first;
+  char32_t last;
+};
+
+#include "VxPrintableTable.inc"
+
+constexpr char kHex[] = "0123456789abcdef";
+
+bool IsHidden(char32_t aCp) {
+  const HiddenRange* end = kHiddenRanges + std::size(kHiddenRanges);
+  const HiddenRange* it = std::upper_bound(kHiddenRanges, end, aCp,
+                                           [](char32_t cp, const HiddenRange& r) { return cp < r.first; });
+  if (it == kHiddenRanges) return false;
+  --it;
+  return aCp <= it->last;
+}
+
+void AppendHex(std::string& aOut, std::uint32_t aValue, int aDigits) {
+  for (int shift = (aDigits - 1) * 4; shift >= 0; shift -= 4) aOut += kHex[(aValue >> shift) & 0xF];
+}
+
+void AppendInteger(std::string& aOut, std::int64_t aValue) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, aValue);
+  aOut.append(buf, res.ptr);
+}
+
+void AppendUnsigned(std::string& aOut, std::uint64_t aValue) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, aValue);
+  aOut.append(buf, res.ptr);
+}
+
+// The short escape of a control character, or 0.
+char ShortEscape(unsigned char aByte) {
+  switch (aByte) {
+    case '\b': return 'b';
+    case '\f': return 'f';
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '\t': return 't';
+    default: return 0;
+  }
+}
+
+// A JSON string, non-ASCII characters as UTF-8 bytes. The text is known to be well-formed UTF-8.
+void AppendQuotedRaw(std::string& aOut, std::string_view aText) {
+  aOut += '"';
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const auto b = static_cast<unsigned char>(aText[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    aOut.append(aText.data() + runStart, i - runStart);
+    runStart = i + 1;
+    aOut += '\\';
+    if (b == '"' || b == '\\') {
+      aOut += static_cast<char>(b);
+    } else if (const char s = ShortEscape(b)) {
+      aOut += s;
+    } else {
+      aOut += "u00";
+      AppendHex(aOut, b, 2);
+    }
+  }
+  aOut.append(aText.data() + runStart, aText.size() - runStart);
+  aOut += '"';
+}
+
+// A JSON string with every character outside printable ASCII as a \u escape.
+void AppendQuotedAscii(std::string& aOut, std::string_view aText) {
+  aOut += '"';
+  for (char32_t cp : ToCodePoints(aText)) {
+    if (cp >= 0x20 && cp <= 0x7E) {
+      if (cp == '"' || cp == '\\') aOut += '\\';
+      aOut += static_cast<char>(cp);
+      continue;
+    }
+    if (cp < 0x20) {
+      if (const char s = ShortEscape(static_cast<unsigned char>(cp))) {
+        aOut += '\\';
+        aOut += s;
+        continue;
+      }
+    }
+    if (cp > 0xFFFF) {
+      const std::uint32_t v = cp - 0x10000;
+      aOut += "\\u";
+      AppendHex(aOut, 0xD800 + (v >> 10), 4);
+      aOut += "\\u";
+      AppendHex(aOut, 0xDC00 + (v & 0x3FF), 4);
+    } else {
+      aOut += "\\u";
+      AppendHex(aOut, cp, 4);
+    }
+  }
+  aOut += '"';
+}
+
+// The display form of a text.
+void AppendDisplayString(std::string& aOut, std::string_view aText) {
+  const std::u32string cps = ToCodePoints(aText);
+  const bool hasSingle = std::find(cps.begin(), cps.end(), U'\'') != cps.end();
+  const bool hasDouble = std::find(cps.begin(), cps.end(), U'"') != cps.end();
+  const char quote = (hasSingle && !hasDouble) ? '"' : '\'';
+  std::u32string plain;
+  aOut += quote;
+  auto flush = [&] {
+    if (!plain.empty()) {
+      aOut += FromCodePoints(plain);
+      plain.clear();
+    }
+  };
+  for (char32_t cp : cps) {
+    if (cp == static_cast<char32_t>(quote) || cp == U'\\') {
+      flush();
+      aOut += '\\';
+      aOut += static_cast<char>(cp);
+    } else if (cp == U'\n' || cp == U'\r' || cp == U'\t') {
+      flush();
+      aOut += '\\';
+      aOut += cp == U'\n' ? 'n' : (cp == U'\r' ? 'r' : 't');
+    } else if (IsHidden(cp)) {
+      flush();
+      if (cp <= 0xFF) {
+        aOut += "\\x";
+        AppendHex(aOut, cp, 2);
+      } else if (cp <= 0xFFFF) {
+        aOut += "\\u";
+        AppendHex(aOut, cp, 4);
+      } else {
+        aOut += "\\U";
+        AppendHex(aOut, cp, 8);
+      }
+    } else {
+      plain += cp;
+    }
+  }
+  flush();
+  aOut += quote;
+}
+
+class Writer {
+ public:
+  explicit Writer(const VxJsonStyle& aStyle) : mStyle(aStyle) {}
+
+  void Value(const VxJson& aValue, int aDepth) {
+    switch (aValue.type()) {
+      case VxJson::value_t::object: Object(aValue, aDepth); break;
+      case VxJson::value_t::array: Array(aValue, aDepth); break;
+      case VxJson::value_t::string: String(aValue.get_ref<const VxJson::string_t&>()); break;
+      case VxJson::value_t::boolean: mOut += aValue.get<bool>() ? "true" : "false"; break;
+      case VxJson::value_t::null: mOut += "null"; break;
+      case VxJson::value_t::number_integer: AppendInteger(mOut, aValue.get<std::int64_t>()); break;
+      case VxJson::value_t::number_unsigned: AppendUnsigned(mOut, aValue.get<std::uint64_t>()); break;
+      case VxJson::value_t::number_float: Real(aValue.get<double>()); break;
+      case VxJson::value_t::binary: throw VxJsonWriteError("a binary value cannot be written as JSON text");
+      case VxJson::value_t::discarded: throw VxJsonWriteError("a discarded value cannot be written as JSON text");
+    }
+  }
+
+  std::string Take() { return std::move(mOut); }
+
+ private:
+  void Object(const VxJson& aValue, int aDepth) {
+    const auto& entries = aValue.get_ref<const VxJson::object_t&>();
+    if (entries.empty()) {
+      mOut += "{}";
+      return;
+    }
+    mOut += '{';
+    bool first = true;
+    for (const auto& [key, value] : entries) {
+      Separator(first, aDepth + 1);
+      String(key);
+      mOut += ": ";
+      Value(value, aDepth + 1);
+    }
+    Close('}', aDepth);
+  }
+
+  void Array(const VxJson& aValue, int aDepth) {
+    const auto& items = aValue.get_ref<const VxJson::array_t&>();
+    if (items.empty()) {
+      mOut += "[]";
+      return;
+    }
+    mOut += '[';
+    bool first = true;
+    for (const auto& item : items) {
+      Separator(first, aDepth + 1);
+      Value(item, aDepth + 1);
+    }
+    Close(']', aDepth);
+  }
+
+  void Separator(bool& aFirst, int aDepth) {
+    if (!aFirst) mOut += ", ";
+    aFirst = false;
+    if (mStyle.mIndented) {
+      mOut += '\n';
+      mOut.append(static_cast<std::size_t>(aDepth) * 4, ' ');
+    }
+  }
+
+  void Close(char aBracket, int aDepth) {
+    if (mStyle.mIndented) {
+      mOut += '\n';
+      mOut.append(static_cast<std::size_t>(aDepth) * 4, ' ');
+    }
+    mOut += aBracket;
+  }
+
+  void String(const std::string& aText) {
+    if (mStyle.mAsciiOnly) {
+      AppendQuotedAscii(mOut, aText);
+    } else if (IsValidUtf8(aText)) {
+      AppendQuotedRaw(mOut, aText);
+    } else {
+      AppendQuotedRaw(mOut, SanitizeUtf8(aText));
+    }
+  }
+
+  void Real(double aValue) {
+    if (!std::isfinite(aValue) && mStyle.mNonFinite == VxJsonNonFinite::Refuse) {
+      throw VxJsonWriteError("a real that is NaN or infinite cannot be saved");
+    }
+    mOut += FormatReal(aValue, true);
+  }
+
+  const VxJsonStyle& mStyle;
+  std::string mOut;
+};
+
+void AppendDisplay(std::string& aOut, const VxJson& aValue) {
+  switch (aValue.type()) {
+    case VxJson::value_t::object: {
+      aOut += '{';
+      bool first = true;
+      for (const auto& [key, value] : aValue.get_ref<const VxJson::object_t&>()) {
+        if (!first) aOut += ", ";
+        first = false;
+        AppendDisplayString(aOut, key);
+        aOut += ": ";
+        AppendDisplay(aOut, value);
+      }
+      aOut += '}';
+      break;
+    }
+    case VxJson::value_t::array: {
+      aOut += '[';
+      bool first = true;
+      for (const auto& item : aValue.get_ref<const VxJson::array_t&>()) {
+        if (!first) aOut += ", ";
+        first = false;
+        AppendDisplay(aOut, item);
+      }
+      aOut += ']';
+      break;
+    }
+    case VxJson::value_t::string: AppendDisplayString(aOut, aValue.get_ref<const VxJson::string_t&>()); break;
+    case VxJson::value_t::boolean: aOut += aValue.get<bool>() ? "True" : "False"; break;
+    case VxJson::value_t::null: aOut += "None"; break;
+    case VxJson::value_t::number_integer: AppendInteger(aOut, aValue.get<std::int64_t>()); break;
+    case VxJson::value_t::number_unsigned: AppendUnsigned(aOut, aValue.get<std::uint64_t>()); break;
+    case VxJson::value_t::number_float: aOut += FormatReal(aValue.get<double>(), false); break;
+    case VxJson::value_t::binary: throw VxJsonWriteError("a binary value has no display text");
+    case VxJson::value_t::discarded: throw VxJsonWriteError("a discarded value has no display text");
+  }
+}
+
+// The deepest nesting of lists and maps in a JSON text, stopping once it exceeds aLimit.
+bool NestingWithin(std::string_view aText, std::size_t aLimit) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const char c = aText[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > aLimit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+const char* TypeWord(const VxJson& aValue) {
+  switch (aValue.type()) {
+    case VxJson::value_t::object: return "a map";
+    case VxJson::value_t::array: return "a list";
+    case VxJson::value_t::string: return "a text";
+    case VxJson::value_t::boolean: return "a truth value";
+    case VxJson::value_t::null: return "null";
+    case VxJson::value_t::number_integer:
+    case VxJson::value_t::number_unsigned: return "a whole number";
+    case VxJson::value_t::number_float: return "a real";
+    default: return "an unknown value";
+  }
+}
+
+[[noreturn]] void WrongType(std::string_view aKey, const VxJson& aValue, const char* aWanted) {
+  throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
+                    "\"" + std::string(aKey) + "\" holds " + TypeWord(aValue) + " instead of " + aWanted);
+}
+
+}  // namespace
+
+std::string WriteJsonText(const VxJson& aValue, const VxJsonStyle& aStyle) {
+  Writer writer(aStyle);
+  writer.Value(aValue, 0);
+  return writer.Take();
+}
+
+std::string JsonSavedText(const VxJson& aValue) {
+  return WriteJsonText(aValue, VxJsonStyle{});
+}
+
+std::string JsonIndentedText(const VxJson& aValue) {
+  return WriteJsonText(aValue, VxJsonStyle{true, false, VxJsonNonFinite::Literal});
+}
+
+std::string JsonPayloadText(const VxJson& aValue) {
+  return WriteJsonText(aValue, VxJsonStyle{false, true, VxJsonNonFinite::Literal});
+}
+
+std::string JsonDisplayText(const VxJson& aValue) {
+  std::string out;
+  AppendDisplay(out, aValue);
+  return out;
+}
+
+VxJson ParseJsonText(std::string_view aText, std::size_t aMaxDepth) {
+  if (!NestingWithin(aText, aMaxDepth)) {
+    throw VxLoadError(VxLoadError::Kind::BadText, "",
+                      "JSON text nests deeper than " + std::to_string(aMaxDepth) + " levels");
+  }
+  try {
+    return VxJson::parse(aText.begin(), aText.end());
+  } catch (const VxJson::exception& e) {
+    throw VxLoadError(VxLoadError::Kind::BadText, "", std::string("not a readable JSON text: ") + e.what());
+  }
+}
+
+const VxJson& NeedJsonKey(const VxJson& aMap, std::string_view aKey) {
+  if (!aMap.is_object()) {
+    throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
+                      std::string("\"") + std::string(aKey) + "\" is read from " + TypeWord(aMap) + " instead of a map");
+  }
+  const auto& entries = aMap.get_ref<const VxJson::object_t&>();
+  for (const auto& entry : entries) {
+    if (entry.first == aKey) return entry.second;
+  }
+  throw VxLoadError(VxLoadError::Kind::MissingKey, std::string(aKey), "missing key \"" + std::string(aKey) + "\"");
+}
+
+std::int64_t ReadJsonInt(const VxJson& aMap, std::string_view aKey) {
+  const VxJson& v = NeedJsonKey(aMap, aKey);
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
+                        "\"" + std::string(aKey) + "\" is too large for a 64-bit whole number");
+    }
+    return static_cast<std::int64_t>(u);
+  }
+  if (!v.is_number_integer()) WrongType(aKey, v, "a whole number");
+  return v.get<std::int64_t>();
+}
+
+double ReadJsonReal(const VxJson& aMap, std::string_view aKey) {
+  const VxJson& v = NeedJsonKey(aMap, aKey);
+  if (!v.is_number()) WrongType(aKey, v, "a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) {
+    throw VxLoadError(VxLoadError::Kind::BadNumber, std::string(aKey),
+                      "\"" + std::string(aKey) + "\" is not a finite number");
+  }
+  return d;
+}
+
+bool ReadJsonBool(const VxJson& aMap, std::string_view aKey) {
+  const VxJson& v = NeedJsonKey(aMap, aKey);
+  if (!v.is_boolean()) WrongType(aKey, v, "a truth value");
+  return v.get<bool>();
+}
+
+std::string ReadJsonText(const VxJson& aMap, std::string_view aKey) {
+  const VxJson& v = NeedJsonKey(aMap, aKey);
+  if (!v.is_string()) WrongType(aKey, v, "a text");
+  return v.get<std::string>();
+}
+
+const VxJson& ReadJsonMap(const VxJson& aMap, std::string_view aKey) {
+  const VxJson& v = NeedJsonKey(aMap, aKey);
+  if (!v.is_object()) WrongType(aKey, v, "a map");
+  return v;
+}
+
+const VxJson& ReadJsonList(const VxJson& aMap, std::string_view aKey) {
+  const VxJson& v = NeedJsonKey(aMap, aKey);
+  if (!v.is_array()) WrongType(aKey, v, "a list");
+  return v;
+}

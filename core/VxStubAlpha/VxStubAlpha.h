@@ -1,0 +1,13 @@
+// A manager-shaped placeholder with no state of its own: its preparation succeeds and does nothing.
+#pragma once
+
+#include "VxPersistable.h"
+
+class VxStubAlpha : public VxPersistable {
+ public:
+  VxStubAlpha();
+  // Preparation: changes nothing and returns 0 (success).
+  int TransferData();
+  // Does nothing.
+  void AbsoluteValuesDone();
+};

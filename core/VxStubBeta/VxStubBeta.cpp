@@ -1,0 +1,3 @@
+#include "VxStubBeta.h"
+
+VxStubBeta::VxStubBeta() : VxStubGamma() {}

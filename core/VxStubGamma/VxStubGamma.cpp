@@ -1,0 +1,3 @@
+#include "VxStubGamma.h"
+
+VxStubGamma::VxStubGamma() : VxPersistable() {}
