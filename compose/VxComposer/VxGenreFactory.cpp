@@ -1,0 +1,103 @@
+#include "VxGenreFactory.h"
+
+#include <array>
+
+#include "VxConstants.h"
+#include "VxGenreBook01.h"
+
+namespace {
+
+// One row per genre id 1..78, tested in this order. A row whose maker is nullptr gives no style: the
+// genres 71..77 never have one; for the others the comment names the style class and the module that
+// defines it, which takes the row's place once that module is built.
+constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
+    {VX_MUSICTYPE_WORSHIP, "Alternative Rock", nullptr},  // VxSpectrumShine in VxGenreBook20
+    {VX_MUSICTYPE_ALTROCK, "Ambient", nullptr},  // VxReflectMethod in VxGenreBook13
+    {VX_MUSICTYPE_AMB, "Arabic", nullptr},  // VxReflexBass in VxGenreBook07
+    {VX_MUSICTYPE_ARAB, "Asian", nullptr},  // VxGenreBook07 in VxGenreBook07
+    {VX_MUSICTYPE_BRAZIL, "Bembe", nullptr},  // no style
+    {VX_MUSICTYPE_JAPAN, "Blues", nullptr},  // VxMatterFilter in VxGenreBook03
+    {VX_MUSICTYPE_REDBL, "Breakbeat", nullptr},  // VxCurrentIdentMod in VxGenreBook06
+    {VX_MUSICTYPE_CALPS, "Calypso", nullptr},  // VxS4FrequencyMod in VxGenreBook02
+    {VX_MUSICTYPE_BRKBT, "Celtic", nullptr},  // VxJointStereoMod in VxGenreBook11
+    {VX_MUSICTYPE_HAPPY, "Cha Cha", nullptr},  // no style
+    {VX_MUSICTYPE_CHINA, "Chillout", nullptr},  // VxPointLineBlock in VxGenreBook13
+    {VX_MUSICTYPE_CELT, "Chinese", nullptr},  // VxBuilderDistorter in VxGenreBook07
+    {VX_MUSICTYPE_DANCE, "Christian", nullptr},  // VxHarmonizerGrav in VxGenreBook05
+    {VX_MUSICTYPE_DHALL, "Chutney", nullptr},  // VxSlowFastMed in VxGenreBook02
+    {VX_MUSICTYPE_CHUT, "Cinematic", nullptr},  // VxCompleteStripMake in VxGenreBook08
+    {VX_MUSICTYPE_SOMBER, "Classical", nullptr},  // VxProductConfig in VxGenreBook08
+    {VX_MUSICTYPE_CINEMA, "Country", nullptr},  // VxGenreBook24 in VxGenreBook24
+    {VX_MUSICTYPE_DPHOUSE, "Dance", nullptr},  // VxTimelineSequencer in VxGenreBook19
+    {VX_MUSICTYPE_CONTRY, "Dancehall", nullptr},  // VxFusedFilterExtra in VxGenreBook10
+    {VX_MUSICTYPE_DEEP, "Deep House", &VxNewStyle<VxReactorCorePower>},
+    {VX_MUSICTYPE_DISCBT, "Disco", nullptr},  // VxGenreBook17 in VxGenreBook17
+    {VX_MUSICTYPE_DRUMBASS, "Drum & Bass", nullptr},  // VxGenreBook14 in VxGenreBook14
+    {VX_MUSICTYPE_SERIES, "Downtempo", nullptr},  // VxGenreBook13 in VxGenreBook13
+    {VX_MUSICTYPE_TV, "Dubstep", nullptr},  // VxStabilityAreaNuc in VxGenreBook09
+    {VX_MUSICTYPE_DUB, "EDM", nullptr},  // VxGenreBook19 in VxGenreBook19
+    {VX_MUSICTYPE_ELECTRONIC, "Electro House", &VxNewStyle<VxCraftSequence>},
+    {VX_MUSICTYPE_HOUSE, "Electronic", nullptr},  // VxTestBenchUserMode in VxGenreBook04
+    {VX_MUSICTYPE_EDM, "Experimental", nullptr},  // VxGenreBook04 in VxGenreBook04
+    {VX_MUSICTYPE_IRISH, "Folk", nullptr},  // VxGenreBook11 in VxGenreBook11
+    {VX_MUSICTYPE_FOLK, "Funk", nullptr},  // VxScheduleTime in VxGenreBook03
+    {VX_MUSICTYPE_EXPERIMENT, "Future Bass", nullptr},  // VxNeonLightFilter in VxGenreBook09
+    {VX_MUSICTYPE_FUSION, "Game", nullptr},  // VxOxygenToolMod in VxGenreBook25
+    {VX_MUSICTYPE_BASS, "Garage", nullptr},  // VxGenreBook09 in VxGenreBook09
+    {VX_MUSICTYPE_FUTUREP, "Glitch Hop", nullptr},  // VxOperateBright in VxGenreBook06
+    {VX_MUSICTYPE_GAMING, "Gospel", nullptr},  // VxHaloNormalLists in VxGenreBook05
+    {VX_MUSICTYPE_FUNKY, "Hardcore", nullptr},  // VxBlobTechAudio in VxGenreBook16
+    {VX_MUSICTYPE_HARDBEAT, "Heavy Metal", nullptr},  // VxAurora51 in VxGenreBook21
+    {VX_MUSICTYPE_HARDMETAL, "Hip Hop", nullptr},  // VxGenreBook06 in VxGenreBook06
+    {VX_MUSICTYPE_HARDDANCE, "House", &VxNewStyle<VxGenreBook01>},
+    {VX_MUSICTYPE_INDIA, "Indian", nullptr},  // VxHelpLibTreble in VxGenreBook07
+    {VX_MUSICTYPE_HHOP, "Industrial", nullptr},  // VxTrackViewHolder in VxGenreBook04
+    {VX_MUSICTYPE_INDUSTRIAL, "Jazz", nullptr},  // VxGenreBook03 in VxGenreBook03
+    {VX_MUSICTYPE_LOFI, "Jewish", nullptr},  // VxSongViewHolder in VxGenreBook05
+    {VX_MUSICTYPE_OLDHOUSE, "Jungle", nullptr},  // VxTestModeHandler in VxGenreBook14
+    {VX_MUSICTYPE_TRIPHOUSE, "Latin", nullptr},  // VxGenreBook02 in VxGenreBook02
+    {VX_MUSICTYPE_METAL, "Lo-Fi", nullptr},  // VxGenreBook23 in VxGenreBook23
+    {VX_MUSICTYPE_EXQUISITE, "Mambo", nullptr},  // no style
+    {VX_MUSICTYPE_GLITCH, "Merengue", nullptr},  // VxSpatialAudioDef in VxGenreBook02
+    {VX_MUSICTYPE_GARAGE, "Metal", nullptr},  // VxGenreBook21 in VxGenreBook21
+    {VX_MUSICTYPE_FUTGAR, "Minimal", nullptr},  // VxLunatickSpaceFilter in VxGenreBook15
+    {VX_MUSICTYPE_MOZAMBIQUE, "Mozambique", nullptr},  // no style
+    {VX_MUSICTYPE_NOISY, "Noise", nullptr},  // VxBlueModeTheme in VxGenreBook04
+    {VX_MUSICTYPE_MER, "Nudisco", nullptr},  // VxWhiteModeTheme in VxGenreBook17
+    {VX_MUSICTYPE_MINIMALIST, "Orchestral", nullptr},  // VxGenreBook08 in VxGenreBook08
+    {VX_MUSICTYPE_PYLON, "Pilon", nullptr},  // no style
+    {VX_MUSICTYPE_NUDE, "Pop", nullptr},  // VxGenreBook18 in VxGenreBook18
+    {VX_MUSICTYPE_POPPY, "Progressive House", &VxNewStyle<VxProgressiveComposer>},
+    {VX_MUSICTYPE_POP, "Progressive Trance", nullptr},  // VxRegressiveComposer in VxGenreBook12
+    {VX_MUSICTYPE_PROGTRANCE, "Psytrance", nullptr},  // VxTechModeQuiet in VxGenreBook12
+    {VX_MUSICTYPE_TRANCE, "Punk", nullptr},  // VxGenreBook16 in VxGenreBook16
+    {VX_MUSICTYPE_RICHES, "Ragtime", nullptr},  // VxGenreBook22 in VxGenreBook22
+    {VX_MUSICTYPE_PSY, "Reggae", nullptr},  // VxGenreBook10 in VxGenreBook10
+    {VX_MUSICTYPE_ORCHESTRA, "Reggaeton", nullptr},  // VxTechnoTranceStyleRules in VxGenreBook10
+    {VX_MUSICTYPE_PUNK, "RnB", nullptr},  // VxSynthPianoHelper in VxGenreBook03
+    {VX_MUSICTYPE_REGG, "Rock", nullptr},  // VxGenreBook20 in VxGenreBook20
+    {VX_MUSICTYPE_RHYTHMBLUES, "Salsa", nullptr},  // VxSocaRhythmsHelper in VxGenreBook02
+    {VX_MUSICTYPE_SALSA, "Soca", nullptr},  // VxGarageGenresHelper in VxGenreBook02
+    {VX_MUSICTYPE_BONGO, "Songo", nullptr},  // no style
+    {VX_MUSICTYPE_ROCK, "Soul", nullptr},  // VxTrapHipHopHelper in VxGenreBook03
+    {VX_MUSICTYPE_OLDROCK, "Synthpop", nullptr},  // VxOverEchoCraft in VxGenreBook18
+    {VX_MUSICTYPE_SYNTHP, "Synthwave", &VxNewStyle<VxSpecialModesRegenerator>},
+    {VX_MUSICTYPE_SYNTHROCK, "Tech House", &VxNewStyle<VxRoundRoomSimul>},
+    {VX_MUSICTYPE_WAVE, "Techno", nullptr},  // VxGenreBook15 in VxGenreBook15
+    {VX_MUSICTYPE_PIMBA, "Timba", nullptr},  // no style
+    {VX_MUSICTYPE_TRAP, "Trance", nullptr},  // VxGenreBook12 in VxGenreBook12
+    {VX_MUSICTYPE_WESTCOAST, "Trap", nullptr},  // VxAlbumListingHelper in VxGenreBook06
+    {VX_MUSICTYPE_WORLD, "World", nullptr},  // VxArchitectTracks in VxGenreBook11
+    {VX_MUSICTYPE_TECHNO, "Worship", nullptr},  // VxGenreBook05 in VxGenreBook05
+}};
+
+}  // namespace
+
+std::span<const VxGenreStyleRow> VxGenreStyleTable() { return VX_GENRE_STYLES; }
+
+std::shared_ptr<VxRuleKit> VxNewGenreStyle(int aGenericAudioMode) {
+  for (const auto& row : VX_GENRE_STYLES) {
+    if (row.mGenre == aGenericAudioMode) return row.mMake ? row.mMake() : nullptr;
+  }
+  return nullptr;
+}

@@ -1,0 +1,532 @@
+#include "VxRuleKit.h"
+
+#include <stdexcept>
+
+#include "VxConstants.h"
+#include "VxLog.h"
+
+namespace {
+
+// Cuts a text at every single blank: two blanks in a row, or a blank at either end, give an empty token.
+std::vector<std::string> CutAtBlanks(const std::string& aText) {
+  std::vector<std::string> tokens;
+  std::string::size_type start = 0;
+  while (true) {
+    const auto blank = aText.find(' ', start);
+    if (blank == std::string::npos) {
+      tokens.push_back(aText.substr(start));
+      return tokens;
+    }
+    tokens.push_back(aText.substr(start, blank - start));
+    start = blank + 1;
+  }
+}
+
+VxJson IntList(const std::vector<int>& aValues) {
+  VxJson list = VxJson::array();
+  for (int value : aValues) list.push_back(value);
+  return list;
+}
+
+// The entry of aName in a table, or nullptr.
+const VxJson* FindEntry(const VxJson& aTable, const std::string& aName) {
+  if (!aTable.is_object()) return nullptr;
+  const auto it = aTable.find(aName);
+  return it == aTable.end() ? nullptr : &*it;
+}
+
+VxJson* FindEntry(VxJson& aTable, const std::string& aName) {
+  if (!aTable.is_object()) return nullptr;
+  const auto it = aTable.find(aName);
+  return it == aTable.end() ? nullptr : &*it;
+}
+
+const VxJson& EmptyRecord() {
+  static const VxJson empty = VxJson::object();
+  return empty;
+}
+
+bool ListsType(const VxJson& aSlot, const std::string& aType) {
+  for (const auto& entry : aSlot["variations"]) {
+    if (entry["name"] == aType) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+VxRuleKit::VxRuleKit()
+    : mEditSection(VxJson::object()),
+      mGenreLoops(VxJson::object()),
+      mBlankStrip(VxJson::object()),
+      mLocalSongs(VxJson::object()),
+      mTrInstruments(VxJson::object()),
+      mSongEventsList(VxJson::object()),
+      mSyStructure(VxJson::object()),
+      mTrickQuestions(VxJson::object()) {}
+
+VxBuildResult VxRuleKit::Build() { return {0, ""}; }
+
+void VxRuleKit::BuildError(int aCodedAlbumID, const std::string& aEventStr) {
+  mAccurateLevel = aCodedAlbumID;
+  mSyntheticWave = aEventStr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings and options
+
+void VxRuleKit::SetVelocityAverage(int aGeneric) {
+  if (mAccurateLevel != 0) return;
+  mEditSection["genre"] = aGeneric;
+}
+
+void VxRuleKit::DefineGenreStyleTempo(const std::vector<int>& aModulusType) {
+  if (mAccurateLevel != 0) return;
+  mEditSection["bpm"] = IntList(aModulusType);
+}
+
+void VxRuleKit::SetCacheBlueprintMode(int aMax, int aMin) {
+  if (mAccurateLevel != 0) return;
+  mTrickQuestions["VelocityNormalizationMax"] = aMax;
+  mTrickQuestions["VelocityNormalizationMin"] = aMin;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instrument roles
+
+void VxRuleKit::CompletePhase3(const std::string& aName) {
+  if (mAccurateLevel != 0) return;
+  if (FindEntry(mGenreLoops, aName)) {
+    BuildError(VX_RULE_ROLE_EXISTS, aName + ": ID already exists");
+    return;
+  }
+  mGenreLoops[aName] = VxJson{{"filters", VxJson::object()}};
+}
+
+void VxRuleKit::ReplayScene5(const std::string& aName, int aItype) {
+  if (mAccurateLevel != 0) return;
+  VxJson* role = FindEntry(mGenreLoops, aName);
+  if (!role) {
+    BuildError(VX_RULE_KIND_ROLE_UNKNOWN, aName + ": Instrument is unknown");
+    return;
+  }
+  VxJson& filters = (*role)["filters"];
+  if (!filters.contains("type")) filters["type"] = VxJson::array();
+  filters["type"].push_back(aItype);
+}
+
+void VxRuleKit::RegenerateSequence4(const std::string& aName, const std::vector<std::string>& aPaths) {
+  if (mAccurateLevel != 0) return;
+  VxJson* role = FindEntry(mGenreLoops, aName);
+  if (!role) {
+    BuildError(VX_RULE_PATH_ROLE_UNKNOWN, aName + ": Instrument is unknown");
+    return;
+  }
+  VxJson& filters = (*role)["filters"];
+  if (!filters.contains("path")) filters["path"] = VxJson::array();
+  for (const auto& path : aPaths) filters["path"].push_back(path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Variation types
+
+void VxRuleKit::AppendObjectsGridLx(const std::string& aName, int aBxVar, const VxRuleParams& aParams,
+                                    const std::vector<std::string>& aSource) {
+  if (mAccurateLevel != 0) return;
+  if (FindEntry(mBlankStrip, aName)) {
+    BuildError(VX_RULE_TYPE_EXISTS, aName + ": ID already exists");
+    return;
+  }
+  VxJson params = VxJson::object();
+  for (const auto& [key, value] : aParams) {
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      params[key] = *number;
+    } else {
+      params[key] = std::get<std::string>(value);
+    }
+  }
+  VxJson& record = mBlankStrip[aName];
+  record = VxJson::object();
+  record["type"] = aBxVar;
+  record["params"] = params;
+  record["source"] = "";
+
+  if (aSource.empty()) {
+    BuildError(VX_RULE_NO_SOURCE, aName + ": No source given");
+    return;
+  }
+  if (aSource[0] == "ORIGINAL") return;
+  if (aSource[0] != "VARIATION") {
+    BuildError(VX_RULE_UNKNOWN_SOURCE, aName + ": Unknown source type");
+    return;
+  }
+  if (aSource.size() < 2) {
+    BuildError(VX_RULE_NO_SOURCE_VARIATION, aName + ": No source variation defined");
+    return;
+  }
+  record["source"] = aSource[1];
+
+  const auto has = [&params](const char* aKey) { return params.contains(aKey); };
+  int code = 0;
+  switch (aBxVar) {
+    case VX_FRAGMENT_NOTNEEDED:
+      if (!params.empty()) code = VX_RULE_PARAMS_KIND0;
+      break;
+    case VX_LICENSE_TRANSMIT:
+      if (!has("Offset")) code = VX_RULE_PARAMS_KIND1;
+      break;
+    case VX_FRAGMENT_FROM_RIFF:
+      if (!has("Seed") && !has("MaxDelta")) code = VX_RULE_PARAMS_KIND2;
+      break;
+    case VX_FRAGMENT_FROM_MELODY:
+      if (!has("Offset")) code = VX_RULE_PARAMS_KIND3;
+      break;
+    case VX_FRAGMENT_FROM_LIB:
+      if (!has("Offset") && !has("Offset2")) code = VX_RULE_PARAMS_KIND4;
+      break;
+    case VX_LICENSE_DUPLICATE:
+      if (!has("StartVel") && !has("EndVel")) code = VX_RULE_PARAMS_KIND5;
+      break;
+    default:
+      break;  // other kinds take any parameters
+  }
+  if (code != 0) BuildError(code, aName + ": Incorrect parameters");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phrase models
+
+void VxRuleKit::AddEventSequence(const std::string& aName, const VxModelFilters& aFilters) {
+  if (mAccurateLevel != 0) return;
+  if (FindEntry(mLocalSongs, aName)) {
+    BuildError(VX_RULE_MODEL_EXISTS, aName + ": ID already exists");
+    return;
+  }
+  VxJson filters = VxJson::object();
+  const auto put = [&filters](const char* aKey, const std::vector<int>& aList) {
+    if (!aList.empty()) filters[aKey] = IntList(aList);
+  };
+  put("measures", aFilters.measures);
+  put("genre", aFilters.genre);
+  put("instrument", aFilters.cMarker);
+  put("structure", aFilters.pMarker);
+  put("note_span", aFilters.note_span);
+  put("note_range", aFilters.note_range);
+  put("note_avg_len", aFilters.note_avg_len);
+  put("note_density", aFilters.note_density);
+  put("note_includes", aFilters.note_includes);
+  put("note_count", aFilters.note_count);
+  put("tempo", aFilters.tempo);
+  mLocalSongs[aName] = VxJson{{"filters", filters}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tracks and their phrase slots
+
+void VxRuleKit::AddSingleChannel(const std::string& aName, const std::string& aLabel, int aAxMethod, int aVolume,
+                                 int aModulation, int aExpression, const std::string& aCMarker, int aGroup) {
+  if (mAccurateLevel != 0) return;
+  if (FindEntry(mTrInstruments, aName)) {
+    BuildError(VX_RULE_TRACK_EXISTS, aName + ": ID already exists");
+    return;
+  }
+  VxJson track = VxJson::object();
+  track["selected"] = false;
+  track["type"] = aAxMethod;
+  track["label"] = aLabel;
+  track["group"] = aGroup;
+  track["volume"] = aVolume;
+  track["modulation"] = aModulation;
+  track["expression"] = aExpression;
+  track["instrument"] = aCMarker;
+  track["fragments"] = VxJson::object();
+  mTrInstruments[aName] = std::move(track);
+}
+
+void VxRuleKit::GroupTrackChannel1(const std::string& aName, const std::string& aLabel, int aAxMethod,
+                                   int aVolume, int aModulation, int aExpression, const std::string& aCMarker) {
+  if (mAccurateLevel != 0) return;
+  ++mCompelGroup;
+  AddSingleChannel(aName, aLabel, aAxMethod, aVolume, aModulation, aExpression, aCMarker, mCompelGroup);
+}
+
+void VxRuleKit::ModelTraceFollow(const std::string& aName, const std::string& aTrack,
+                                 const std::string& aVVariation, const std::string& aLabel,
+                                 const std::vector<std::string>& aVariations, const std::vector<int>& aTranspose) {
+  if (mAccurateLevel != 0) return;
+  if (!FindEntry(mLocalSongs, aVVariation)) {
+    BuildError(VX_RULE_SLOT_MODEL_UNKNOWN, aVVariation + ": Fragment type does not exist");
+    return;
+  }
+  VxJson* track = FindEntry(mTrInstruments, aTrack);
+  if (!track) {
+    BuildError(VX_RULE_SLOT_TRACK_UNKNOWN, aTrack + ": Track does not exist");
+    return;
+  }
+  VxJson& slots = (*track)["fragments"];
+  if (FindEntry(slots, aName)) {
+    BuildError(VX_RULE_SLOT_EXISTS, aName + ": Model ID already exists");
+    return;
+  }
+  VxJson& slot = slots[aName];
+  slot = VxJson::object();
+  slot["selected"] = false;
+  slot["source"] = aVVariation;
+  slot["label"] = aLabel;
+  slot["variations"] = VxJson::array();
+  slot["transpose"] = IntList(aTranspose);
+
+  VxJson& entries = slot["variations"];
+  for (const auto& typeName : aVariations) {
+    const VxJson* type = FindEntry(mBlankStrip, typeName);
+    if (!type) {
+      BuildError(VX_RULE_SLOT_TYPE_UNKNOWN, typeName + ": Unknown variation type");
+      return;
+    }
+    const std::string base = (*type)["source"].get<std::string>();
+    if (!base.empty() && !ListsType(slot, base)) {
+      BuildError(VX_RULE_SLOT_BASE_MISSING,
+                 typeName + ": The source of this variation must also be included in the same fragment model");
+      continue;
+    }
+    if (ListsType(slot, typeName)) {
+      BuildError(VX_RULE_SLOT_TYPE_LISTED, aName + ": variation already listed");
+      continue;
+    }
+    VxJson entry = VxJson::object();
+    entry["name"] = typeName;
+    entry["selected"] = false;
+    entry["number"] = 0;
+    entries.push_back(std::move(entry));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections and their placements
+
+void VxRuleKit::AppendVariationTips(const std::string& aName, const std::string& aLabel, int aStype) {
+  if (mAccurateLevel != 0) return;
+  if (FindEntry(mSongEventsList, aName)) {
+    BuildError(VX_RULE_SECTION_EXISTS, aName + ": ID already exists");
+    return;
+  }
+  VxJson section = VxJson::object();
+  section["selected"] = false;
+  section["label"] = aLabel;
+  section["type"] = aStype;
+  section["model"] = 0;
+  section["fragments"] = VxJson::array();
+  mSongEventsList[aName] = std::move(section);
+}
+
+void VxRuleKit::RepeatSequence6(const std::string& aSection, const std::string& aModel,
+                                const std::string& aVariation, bool aFill) {
+  if (mAccurateLevel != 0) return;
+  if (!CheckIfCertificateExists(aModel, aVariation)) {
+    BuildError(VX_RULE_PLACEMENT_UNDEFINED,
+               aSection + ": Model " + aModel + ", Variation " + aVariation + " not defined");
+    return;
+  }
+  VxJson* section = FindEntry(mSongEventsList, aSection);
+  if (!section) {
+    BuildError(VX_RULE_PLACEMENT_SECTION_UNKNOWN, aSection + ": Section does not exist");
+    return;
+  }
+  VxJson& placements = (*section)["fragments"];
+  for (const auto& placement : placements) {
+    if (placement["name"] == aModel) {
+      BuildError(VX_RULE_PLACEMENT_TWICE, aSection + ": Model " + aModel + " already included in section");
+      return;
+    }
+  }
+  VxJson placement = VxJson::object();
+  placement["selected"] = false;
+  placement["name"] = aModel;
+  placement["variation"] = aVariation;
+  placement["fill"] = aFill;
+  placements.push_back(std::move(placement));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arrangement lines and song-form options
+
+void VxRuleKit::AddListingFilter1(const std::string& aTracks, bool /*aGroup*/) {
+  if (mAccurateLevel != 0) return;
+  if (mSyStructure.empty()) {
+    mSyStructure["tracks"] = VxJson::array();
+    mSyStructure["parts"] = VxJson::object();
+  }
+  VxJson line = VxJson::array();
+  for (const auto& token : CutAtBlanks(aTracks)) {
+    if (token == "|") continue;
+    if (token != "X" && !FindEntry(mTrInstruments, token)) {
+      BuildError(VX_RULE_LINE_TRACK_UNKNOWN, token + ": track ID not defined");
+      break;
+    }
+    line.push_back(token);
+  }
+  mSyStructure["tracks"].push_back(std::move(line));
+}
+
+void VxRuleKit::SplitSequence3(const std::string& aTracks) {
+  if (mAccurateLevel != 0) return;
+  AddListingFilter1(aTracks, true);
+}
+
+void VxRuleKit::AmplifyPlacement4(int aGroup, const std::string& aSequence) {
+  if (mAccurateLevel != 0) return;
+  const std::string partText = "PART " + std::to_string(aGroup) + " " + aSequence;
+  if (!mSyStructure.contains("parts")) {
+    BuildError(VX_RULE_OPTION_NO_LINE, partText + ": No arrangement line given");
+    return;
+  }
+  VxJson& parts = mSyStructure["parts"];
+  const std::string key = std::to_string(aGroup);
+  if (!parts.contains(key)) parts[key] = VxJson::array();
+
+  VxJson steps = VxJson::array();
+  VxJson step = VxJson::array();
+  for (const auto& token : CutAtBlanks(aSequence)) {
+    if (token == ">") {
+      if (step.empty()) {
+        BuildError(VX_RULE_OPTION_EMPTY_STEP, partText + ": No section options given");
+      } else {
+        steps.push_back(std::move(step));
+        step = VxJson::array();
+      }
+      continue;
+    }
+    if (token == "|") continue;
+    if (token != "X" && !FindEntry(mSongEventsList, token)) {
+      BuildError(VX_RULE_OPTION_SECTION_UNKNOWN, token + ": Unknown section");
+    }
+    step.push_back(token);
+  }
+  if (step.empty()) {
+    BuildError(VX_RULE_OPTION_EMPTY_LAST, partText + ": No section options given");
+  } else {
+    steps.push_back(std::move(step));
+  }
+  VxJson option = VxJson::object();
+  option["selected"] = false;
+  option["sections"] = std::move(steps);
+  parts[key].push_back(std::move(option));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+VxJson& VxRuleKit::GetPan() { return mEditSection; }
+VxJson& VxRuleKit::GetOptions() { return mTrickQuestions; }
+VxJson& VxRuleKit::SetNeuronalAIWeights() { return mGenreLoops; }
+VxJson& VxRuleKit::GetEventsAsGroup() { return mLocalSongs; }
+VxJson& VxRuleKit::GetNewTracksAsList() { return mTrInstruments; }
+VxJson& VxRuleKit::GetModelListOrdered() { return mSongEventsList; }
+VxJson& VxRuleKit::GetArchitecture() { return mSyStructure; }
+
+void VxRuleKit::DeleteNextTrack(const std::string& aTrackId) {
+  VxJson* track = FindEntry(mTrInstruments, aTrackId);
+  if (!track) throw std::out_of_range(aTrackId + ": track ID not defined");
+  (*track)["selected"] = true;
+}
+
+void VxRuleKit::SelectAlbumGenre(const std::string& aSectionId) {
+  VxJson* section = FindEntry(mSongEventsList, aSectionId);
+  if (!section) throw std::out_of_range(aSectionId + ": Unknown section");
+  (*section)["selected"] = true;
+  for (auto& placement : (*section)["fragments"]) {
+    const std::string slotName = placement["name"].get<std::string>();
+    VxJson* holder = nullptr;
+    for (auto& [trackName, track] : mTrInstruments.items()) {
+      if (FindEntry(track["fragments"], slotName)) {
+        holder = &track;
+        break;
+      }
+    }
+    if (!holder) {
+      assert_(VX_RULE_ASSERT_PLACED_SLOT, false);
+      continue;
+    }
+    if (!(*holder)["selected"].get<bool>()) continue;
+    VxJson& slot = (*holder)["fragments"][slotName];
+    placement["selected"] = true;
+    slot["selected"] = true;
+    bool placed = false;
+    for (auto& entry : slot["variations"]) {
+      const std::string typeName = entry["name"].get<std::string>();
+      if (ClipSourceMedium(typeName).empty()) entry["selected"] = true;
+      if (typeName == placement["variation"]) {
+        entry["selected"] = true;
+        placed = true;
+      }
+    }
+    if (!placed) assert_(VX_RULE_ASSERT_PLACED_TYPE, false);
+  }
+}
+
+VxJson VxRuleKit::CopyLicenseFeatures(const std::string& aRole) const {
+  const VxJson* role = FindEntry(mGenreLoops, aRole);
+  if (!role) throw std::out_of_range(aRole + ": Instrument is unknown");
+  return (*role)["filters"];
+}
+
+VxJson VxRuleKit::CopyLicenseRemainingDays(const std::string& aModel) const {
+  const VxJson* model = FindEntry(mLocalSongs, aModel);
+  if (!model) throw std::out_of_range(aModel + ": Fragment type does not exist");
+  return (*model)["filters"];
+}
+
+VxJson VxRuleKit::DuplicateLicenseRegistry(const std::string& aType) const {
+  const VxJson* type = FindEntry(mBlankStrip, aType);
+  if (!type) throw std::out_of_range(aType + ": Unknown variation type");
+  VxJson table = VxJson::object();
+  table[std::string(VX_VARIATION_TYPE_KEY)] = (*type)["type"];
+  for (const auto& [key, value] : (*type)["params"].items()) table[key] = value;
+  return table;
+}
+
+std::string VxRuleKit::ClipSourceMedium(const std::string& aType) const {
+  const VxJson* type = FindEntry(mBlankStrip, aType);
+  if (!type) {
+    assert_(VX_RULE_ASSERT_SOURCE_TYPE, false);
+    return "";
+  }
+  return (*type)["source"].get<std::string>();
+}
+
+const VxJson& VxRuleKit::ClipTrackExcess(const std::string& aTrack, const std::string& aSlot,
+                                         const std::string& aType) const {
+  if (const VxJson* track = FindEntry(mTrInstruments, aTrack)) {
+    if (const VxJson* slot = FindEntry((*track)["fragments"], aSlot)) {
+      for (const auto& entry : (*slot)["variations"]) {
+        if (entry["name"] == aType) return entry;
+      }
+    }
+  }
+  assert_(VX_RULE_ASSERT_SLOT_ENTRY, false);
+  return EmptyRecord();
+}
+
+const VxJson& VxRuleKit::CompleteTrackSequence(std::int64_t aTrackNo, std::int64_t aSlotNo) const {
+  const auto numberIs = [](const VxJson& aRecord, std::int64_t aNumber) {
+    const auto it = aRecord.find("number");
+    return it != aRecord.end() && it->is_number_integer() && it->get<std::int64_t>() == aNumber;
+  };
+  for (const auto& [trackName, track] : mTrInstruments.items()) {
+    if (!track["selected"].get<bool>() || !numberIs(track, aTrackNo)) continue;
+    for (const auto& [slotName, slot] : track["fragments"].items()) {
+      if (slot["selected"].get<bool>() && numberIs(slot, aSlotNo)) return slot;
+    }
+  }
+  assert_(VX_RULE_ASSERT_SLOT_SEQUENCE, false);
+  return EmptyRecord();
+}
+
+bool VxRuleKit::CheckIfCertificateExists(const std::string& aTestSequence, const std::string& aTypeStyle) const {
+  for (const auto& [trackName, track] : mTrInstruments.items()) {
+    if (const VxJson* slot = FindEntry(track["fragments"], aTestSequence)) {
+      if (ListsType(*slot, aTypeStyle)) return true;
+    }
+  }
+  return false;
+}

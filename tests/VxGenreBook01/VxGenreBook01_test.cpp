@@ -1,0 +1,440 @@
+// The six styles of group 1: each builds without error, records exactly its tables, and the composer's
+// genre factory gives each of them (and nothing for the genres without a built style).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "VxConstants.h"
+#include "VxGenreBook01.h"
+#include "VxGenreFactory.h"
+
+namespace {
+
+struct StyleCase {
+  const char* mClass;
+  int mGenre;
+  std::function<std::shared_ptr<VxRuleKit>()> mMake;
+};
+
+const std::vector<StyleCase>& Styles() {
+  static const std::vector<StyleCase> styles = {
+      {"VxGenreBook01", VX_MUSICTYPE_HARDDANCE, [] { return std::make_shared<VxGenreBook01>(); }},
+      {"VxCraftSequence", VX_MUSICTYPE_ELECTRONIC, [] { return std::make_shared<VxCraftSequence>(); }},
+      {"VxReactorCorePower", VX_MUSICTYPE_DEEP, [] { return std::make_shared<VxReactorCorePower>(); }},
+      {"VxProgressiveComposer", VX_MUSICTYPE_POPPY, [] { return std::make_shared<VxProgressiveComposer>(); }},
+      {"VxRoundRoomSimul", VX_MUSICTYPE_SYNTHROCK, [] { return std::make_shared<VxRoundRoomSimul>(); }},
+      {"VxSpecialModesRegenerator", VX_MUSICTYPE_SYNTHP, [] { return std::make_shared<VxSpecialModesRegenerator>(); }},
+  };
+  return styles;
+}
+
+template <class TStyle>
+std::shared_ptr<TStyle> Built() {
+  auto style = std::make_shared<TStyle>();
+  const VxBuildResult result = style->Build();
+  EXPECT_EQ(result, VxBuildResult(0, ""));
+  return style;
+}
+
+VxJson AllTables(const VxRuleKit& aKit) {
+  return VxJson{{"settings", aKit.mEditSection}, {"roles", aKit.mGenreLoops},   {"types", aKit.mBlankStrip},
+                {"models", aKit.mLocalSongs},    {"tracks", aKit.mTrInstruments}, {"sections", aKit.mSongEventsList},
+                {"structure", aKit.mSyStructure}, {"options", aKit.mTrickQuestions}, {"group", aKit.mCompelGroup}};
+}
+
+// The number of rows of every table, and the builder calls that recorded them (each role takes three
+// calls in these styles).
+struct Counts {
+  std::size_t mRoles, mTypes, mModels, mTracks, mSlots, mSections, mPlacements, mFilled, mLines, mOptions, mCalls;
+  bool operator==(const Counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& aOut, const Counts& c) {
+  return aOut << "roles " << c.mRoles << ", types " << c.mTypes << ", models " << c.mModels << ", tracks "
+              << c.mTracks << ", slots " << c.mSlots << ", sections " << c.mSections << ", placements "
+              << c.mPlacements << " (" << c.mFilled << " filled), lines " << c.mLines << ", options " << c.mOptions
+              << ", calls " << c.mCalls;
+}
+
+Counts CountRows(const VxRuleKit& aKit) {
+  Counts c{};
+  c.mRoles = aKit.mGenreLoops.size();
+  c.mTypes = aKit.mBlankStrip.size();
+  c.mModels = aKit.mLocalSongs.size();
+  c.mTracks = aKit.mTrInstruments.size();
+  for (const auto& track : aKit.mTrInstruments) c.mSlots += track["fragments"].size();
+  c.mSections = aKit.mSongEventsList.size();
+  for (const auto& section : aKit.mSongEventsList) {
+    c.mPlacements += section["fragments"].size();
+    for (const auto& placement : section["fragments"]) c.mFilled += placement["fill"].get<bool>() ? 1 : 0;
+  }
+  c.mLines = aKit.mSyStructure["tracks"].size();
+  for (const auto& options : aKit.mSyStructure["parts"]) c.mOptions += options.size();
+  c.mCalls = 3 + 3 * c.mRoles + c.mTypes + c.mModels + c.mTracks + c.mSlots + c.mSections + c.mPlacements +
+             c.mLines + c.mOptions;
+  return c;
+}
+
+// Every reference of a rule set resolves, and every slot, track and section is used.
+void ExpectConsistent(const VxRuleKit& aKit) {
+  std::set<std::string> placedSlots, linedTracks, optionSections;
+  for (const auto& [name, section] : aKit.mSongEventsList.items()) {
+    for (const auto& placement : section["fragments"]) {
+      EXPECT_TRUE(aKit.CheckIfCertificateExists(placement["name"], placement["variation"])) << name;
+      placedSlots.insert(placement["name"].get<std::string>());
+    }
+  }
+  for (const auto& line : aKit.mSyStructure["tracks"]) {
+    for (const auto& track : line) linedTracks.insert(track.get<std::string>());
+  }
+  for (const auto& options : aKit.mSyStructure["parts"]) {
+    for (const auto& option : options) {
+      for (const auto& step : option["sections"]) {
+        for (const auto& section : step) optionSections.insert(section.get<std::string>());
+      }
+    }
+  }
+  for (const auto& [name, track] : aKit.mTrInstruments.items()) {
+    EXPECT_TRUE(aKit.mGenreLoops.contains(track["instrument"].get<std::string>())) << name;
+    EXPECT_TRUE(linedTracks.count(name)) << name;
+    for (const auto& [slotName, slot] : track["fragments"].items()) {
+      EXPECT_TRUE(aKit.mLocalSongs.contains(slot["source"].get<std::string>())) << slotName;
+      EXPECT_TRUE(placedSlots.count(slotName)) << slotName;
+    }
+  }
+  for (const auto& [name, section] : aKit.mSongEventsList.items()) EXPECT_TRUE(optionSections.count(name)) << name;
+}
+
+std::vector<std::string> Keys(const VxJson& aTable) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : aTable.items()) keys.push_back(key);
+  return keys;
+}
+
+}  // namespace
+
+TEST(VxGenreBook01, EveryStyleBuildsConsistentlyAndOnlyOnce) {
+  for (const auto& style : Styles()) {
+    SCOPED_TRACE(style.mClass);
+    auto kit = style.mMake();
+    EXPECT_EQ(AllTables(*kit), AllTables(VxRuleKit()));
+    EXPECT_EQ(kit->Build(), VxBuildResult(0, ""));
+    EXPECT_EQ(kit->mEditSection["genre"], style.mGenre);
+    ExpectConsistent(*kit);
+    // A second build stops at the first role, already declared; the settings are rewritten unchanged.
+    const VxJson first = AllTables(*kit);
+    EXPECT_EQ(kit->Build(), VxBuildResult(55136280, "Lead: ID already exists"));
+    EXPECT_EQ(AllTables(*kit), first);
+  }
+}
+
+TEST(VxGenreBook01, TableSizes) {
+  const Counts house{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};
+  const Counts deep{4, 6, 5, 5, 9, 11, 27, 22, 5, 17, 100};
+  const Counts tech{5, 6, 6, 6, 10, 11, 31, 25, 6, 16, 110};
+  EXPECT_EQ(CountRows(*Built<VxGenreBook01>()), house);
+  EXPECT_EQ(CountRows(*Built<VxCraftSequence>()), house);
+  EXPECT_EQ(CountRows(*Built<VxReactorCorePower>()), deep);
+  EXPECT_EQ(CountRows(*Built<VxProgressiveComposer>()), house);
+  EXPECT_EQ(CountRows(*Built<VxRoundRoomSimul>()), tech);
+  EXPECT_EQ(CountRows(*Built<VxSpecialModesRegenerator>()), house);
+}
+
+TEST(VxGenreBook01, HouseRecords) {
+  auto house = Built<VxGenreBook01>();
+  EXPECT_EQ(house->GetPan(), VxJson::parse(R"({"genre": 36, "bpm": [126, 128, 128, 128, 130, 130, 132]})"));
+  EXPECT_EQ(house->GetOptions(),
+            VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
+  EXPECT_EQ(Keys(house->mGenreLoops), (std::vector<std::string>{"Lead", "Pad", "Bass", "Percussion"}));
+  EXPECT_EQ(house->mGenreLoops["Bass"], VxJson::parse(R"({"filters": {"type": [1], "path": [
+      "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Contrabass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
+      "Synth\\Synth Bass\\*"]}})"));
+  EXPECT_EQ(house->mGenreLoops["Lead"]["filters"]["path"].size(), 16u);
+  EXPECT_EQ(house->mGenreLoops["Lead"]["filters"]["path"][15], "Wind\\Organ\\Percursive Organ\\*");
+  EXPECT_EQ(house->mGenreLoops["Percussion"].dump(), R"({"filters":{"type":[2],"path":["*"]}})");
+  EXPECT_EQ(house->mBlankStrip.dump(),
+            R"({"Original":{"type":0,"params":{},"source":""},)"
+            R"("OctaveChange":{"type":1,"params":{"Offset":-1},"source":"Original"},)"
+            R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"},)"
+            R"("DoubleVoice":{"type":3,"params":{"Offset":12},"source":"Original"},)"
+            R"("TripleVoice":{"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"},)"
+            R"("VelocityRamp":{"type":5,"params":{"StartVel":40,"EndVel":127},"source":"Original"}})");
+  EXPECT_EQ(house->mLocalSongs.dump(),
+            R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[36],"note_span":[3,127],"note_avg_len":[2,20]}},)"
+            R"("Pad":{"filters":{"measures":[8],"genre":[36],"note_density":[5,11]}},)"
+            R"("Bass":{"filters":{"measures":[8],"genre":[36],"instrument":[3]}},)"
+            R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[36]}},)"
+            R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[36],"instrument":[9],"note_includes":[36,36]}}})");
+  EXPECT_EQ(Keys(house->mTrInstruments), (std::vector<std::string>{"MelodyA", "MelodyB", "Pad", "Bass", "Percussion"}));
+  EXPECT_EQ(house->mTrInstruments["Bass"].dump(),
+            R"({"selected":false,"type":2,"label":"Bass","group":0,"volume":70,"modulation":0,"expression":100,)"
+            R"("instrument":"Bass","fragments":{)"
+            R"("Bass1":{"selected":false,"source":"Bass","label":"Bass 1","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
+            R"("transpose":[36,60]},)"
+            R"("Bass2":{"selected":false,"source":"Bass","label":"Bass 2","variations":[)"
+            R"({"name":"Original","selected":false,"number":0}],"transpose":[36,60]},)"
+            R"("BassIntro":{"selected":false,"source":"BassIntro","label":"Bass Intro","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"VelocityRamp","selected":false,"number":0}],)"
+            R"("transpose":[36,60]}}})");
+  EXPECT_EQ(house->mTrInstruments["Percussion"].dump(),
+            R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
+            R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
+            R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
+  EXPECT_EQ(house->mTrInstruments["Pad"]["fragments"]["Pad1"]["transpose"], VxJson::array());
+  EXPECT_EQ(Keys(house->mSongEventsList),
+            (std::vector<std::string>{"Intro1", "IntroRamp", "IntroBuildup1", "Verse1", "Verse2", "Chorus1",
+                                      "Chorus2", "Bridge", "Outro1", "Outro2"}));
+  EXPECT_EQ(house->mSongEventsList["Verse2"].dump(),
+            R"({"selected":false,"label":"Verse","type":30,"model":0,"fragments":[)"
+            R"({"selected":false,"name":"MelodyA2","variation":"Original","fill":true},)"
+            R"({"selected":false,"name":"Pad1","variation":"Original","fill":true},)"
+            R"({"selected":false,"name":"Bass1","variation":"RandomOffset","fill":true},)"
+            R"({"selected":false,"name":"Percussion1","variation":"Original","fill":true}]})");
+  EXPECT_EQ(house->mSongEventsList["IntroRamp"].dump(),
+            R"({"selected":false,"label":"Intro","type":10,"model":0,"fragments":[)"
+            R"({"selected":false,"name":"BassIntro","variation":"VelocityRamp","fill":false}]})");
+  EXPECT_EQ(house->mSyStructure["tracks"],
+            VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
+  EXPECT_EQ(Keys(house->mSyStructure["parts"]), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(house->mSyStructure["parts"]["1"], VxJson::parse(R"([
+      {"selected": false, "sections": [["Intro1", "IntroRamp"]]},
+      {"selected": false, "sections": [["Intro1", "IntroRamp"], ["IntroBuildup1"]]},
+      {"selected": false, "sections": [["IntroBuildup1"]]}])"));
+  EXPECT_EQ(house->mSyStructure["parts"]["4"][1]["sections"],
+            VxJson::parse(R"([["Verse1"], ["Chorus2"], ["Chorus2"]])"));
+  EXPECT_EQ(house->mSyStructure["parts"]["5"][0]["sections"],
+            VxJson::parse(R"([["Bridge"], ["Verse1"], ["Verse2"], ["Chorus2"]])"));
+}
+
+// Electro and Progressive house differ from House only in the genre and the models' genre lists.
+TEST(VxGenreBook01, ElectroAndProgressiveAreHouseWithTheirGenre) {
+  const auto expect = [](int aGenre) {
+    auto house = Built<VxGenreBook01>();
+    house->mEditSection["genre"] = aGenre;
+    for (auto& model : house->mLocalSongs) model["filters"]["genre"] = VxJson::array({aGenre, 36});
+    return AllTables(*house);
+  };
+  EXPECT_EQ(AllTables(*Built<VxCraftSequence>()), expect(23));
+  EXPECT_EQ(AllTables(*Built<VxProgressiveComposer>()), expect(51));
+}
+
+TEST(VxGenreBook01, DeepHouseRecords) {
+  auto deep = Built<VxReactorCorePower>();
+  auto house = Built<VxGenreBook01>();
+  EXPECT_EQ(deep->GetPan(), VxJson::parse(R"({"genre": 17, "bpm": [110, 112, 115, 118, 118, 120, 120, 122, 125]})"));
+  EXPECT_EQ(deep->mLocalSongs["Melody"].dump(),
+            R"({"filters":{"measures":[4,8,16],"genre":[17,36],"note_span":[3,127],"note_avg_len":[10,30]}})");
+  EXPECT_EQ(deep->mLocalSongs["Percussion"]["filters"]["genre"], VxJson::parse("[17, 36]"));
+  EXPECT_EQ(deep->mGenreLoops, house->mGenreLoops);
+  EXPECT_EQ(deep->mBlankStrip, house->mBlankStrip);
+  EXPECT_EQ(deep->mTrInstruments, house->mTrInstruments);
+  EXPECT_EQ(deep->mSyStructure["tracks"], house->mSyStructure["tracks"]);
+  EXPECT_EQ(Keys(deep->mSongEventsList),
+            (std::vector<std::string>{"Intro1", "IntroMelody", "IntroRamp", "IntroBuildup1", "Verse1", "Verse2",
+                                      "Chorus1", "Chorus2", "Bridge", "Outro1", "Outro2"}));
+  EXPECT_EQ(deep->mSongEventsList["IntroMelody"].dump(),
+            R"({"selected":false,"label":"Intro","type":10,"model":0,"fragments":[)"
+            R"({"selected":false,"name":"MelodyA1","variation":"Original","fill":true},)"
+            R"({"selected":false,"name":"BassIntro","variation":"VelocityRamp","fill":true}]})");
+  // Every other section equals House's.
+  for (const auto& [name, section] : house->mSongEventsList.items()) EXPECT_EQ(deep->mSongEventsList[name], section);
+  const VxJson& parts = deep->mSyStructure["parts"];
+  ASSERT_EQ(parts["1"].size(), 4u);
+  EXPECT_EQ(parts["1"][2]["sections"], VxJson::parse(R"([["IntroMelody"], ["IntroBuildup1"]])"));
+  EXPECT_EQ(parts["1"][3], house->mSyStructure["parts"]["1"][2]);
+  EXPECT_EQ(parts["2"][0], house->mSyStructure["parts"]["2"][0]);
+  EXPECT_EQ(parts["2"][1]["sections"], VxJson::parse(R"([["Verse1"], ["Verse2"], ["Chorus1"], ["Chorus1"]])"));
+  EXPECT_EQ(parts["5"][1]["sections"], VxJson::parse(R"([["Verse1"], ["Verse2"], ["Chorus2"], ["Chorus2"]])"));
+  for (const char* group : {"3", "4", "6"}) EXPECT_EQ(parts[group], house->mSyStructure["parts"][group]) << group;
+}
+
+TEST(VxGenreBook01, TechHouseRecords) {
+  auto tech = Built<VxRoundRoomSimul>();
+  auto house = Built<VxGenreBook01>();
+  EXPECT_EQ(tech->mEditSection["bpm"].size(), 21u);
+  EXPECT_EQ(tech->mEditSection["bpm"].front(), 120);
+  EXPECT_EQ(tech->mEditSection["bpm"].back(), 160);
+  EXPECT_EQ(Keys(tech->mGenreLoops), (std::vector<std::string>{"Lead", "Effect", "Pad", "Bass", "Percussion"}));
+  EXPECT_EQ(tech->mGenreLoops["Effect"], VxJson::parse(R"({"filters": {"type": [3], "path": [
+      "Effects\\Abstract\\*", "Effects\\Laser Gun\\*", "Effects\\Music\\Scratch\\*"]}})"));
+  const VxJson& lead = tech->mGenreLoops["Lead"]["filters"]["path"];
+  EXPECT_EQ(lead.size(), 14u);
+  EXPECT_EQ(lead[2], "Synth\\Bass & Lead\\*");
+  EXPECT_EQ(lead[3], "Synth\\+");
+  const VxJson& pad = tech->mGenreLoops["Pad"]["filters"]["path"];
+  EXPECT_EQ(pad.size(), 11u);
+  EXPECT_EQ(pad[6], "Synth\\Flute\\*");
+  EXPECT_EQ(pad[10], "Synth\\Wave\\Sine\\*");
+  EXPECT_EQ(tech->mGenreLoops["Bass"]["filters"]["path"], VxJson::parse(R"(["Synth\\Synth Bass\\*"])"));
+  EXPECT_EQ(tech->mBlankStrip, house->mBlankStrip);
+  EXPECT_EQ(Keys(tech->mLocalSongs),
+            (std::vector<std::string>{"Melody", "Effect", "Pad", "Bass", "BassIntro", "Percussion"}));
+  EXPECT_EQ(tech->mLocalSongs["Effect"].dump(),
+            R"({"filters":{"measures":[4,5,6,7,8],"genre":[64,65,36],"note_avg_len":[60,200],"note_density":[1,5]}})");
+  EXPECT_EQ(tech->mLocalSongs["BassIntro"].dump(),
+            R"({"filters":{"measures":[2,4,6,8],"genre":[64,65,36],"instrument":[3]}})");
+  EXPECT_EQ(Keys(tech->mTrInstruments),
+            (std::vector<std::string>{"MelodyA", "MelodyB", "Effect", "Pad", "Bass", "Percussion"}));
+  EXPECT_EQ(tech->mTrInstruments["Effect"].dump(),
+            R"({"selected":false,"type":1,"label":"Background Effect","group":0,"volume":80,"modulation":0,)"
+            R"("expression":80,"instrument":"Effect","fragments":{"Effect1":{"selected":false,"source":"Effect",)"
+            R"("label":"Effect 1","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
+  EXPECT_EQ(tech->mTrInstruments["Pad"]["volume"], 70);
+  EXPECT_EQ(tech->mTrInstruments["Pad"]["expression"], 80);
+  EXPECT_EQ(tech->mTrInstruments["Percussion"], house->mTrInstruments["Percussion"]);
+  EXPECT_EQ(Keys(tech->mSongEventsList),
+            (std::vector<std::string>{"Intro1", "IntroRamp", "IntroBuildup1", "Verse1", "Verse2", "Chorus1a",
+                                      "Chorus1b", "Chorus2", "Bridge", "Outro1", "Outro2"}));
+  EXPECT_EQ(tech->mSongEventsList["Intro1"].dump(),
+            R"({"selected":false,"label":"Intro","type":10,"model":0,"fragments":[)"
+            R"({"selected":false,"name":"BassIntro","variation":"Original","fill":true},)"
+            R"({"selected":false,"name":"Effect1","variation":"Original","fill":false}]})");
+  EXPECT_EQ(tech->mSongEventsList["Chorus1a"].dump(),
+            R"({"selected":false,"label":"Chorus 1a","type":40,"model":0,"fragments":[)"
+            R"({"selected":false,"name":"MelodyB1","variation":"Original","fill":true},)"
+            R"({"selected":false,"name":"Effect1","variation":"Original","fill":false},)"
+            R"({"selected":false,"name":"Bass2","variation":"Original","fill":true},)"
+            R"({"selected":false,"name":"Percussion1","variation":"Original","fill":true}]})");
+  EXPECT_EQ(tech->mSongEventsList["Chorus2"]["label"], "Chorus 2");
+  EXPECT_EQ(tech->mSongEventsList["Bridge"]["label"], "Breakdown");
+  EXPECT_EQ(tech->mSongEventsList["Bridge"]["fragments"], house->mSongEventsList["Bridge"]["fragments"]);
+  EXPECT_EQ(tech->mSyStructure["tracks"],
+            VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Effect", "X", "X"], ["Pad", "Pad", "X"], ["Bass"],
+                              ["Percussion"]])"));
+  const VxJson& parts = tech->mSyStructure["parts"];
+  EXPECT_EQ(parts["2"][0]["sections"], VxJson::parse(R"([["Verse1"], ["Chorus1a"], ["Verse2"], ["Chorus1b"]])"));
+  EXPECT_EQ(parts["2"][1]["sections"], VxJson::parse(R"([["Verse1"], ["Verse2"], ["Chorus1a"], ["Chorus1b"]])"));
+  EXPECT_EQ(parts["4"][2]["sections"], VxJson::parse(R"([["Verse1"], ["Verse2"], ["Chorus1a"]])"));
+  for (const char* group : {"1", "3", "5", "6"}) EXPECT_EQ(parts[group], house->mSyStructure["parts"][group]) << group;
+}
+
+TEST(VxGenreBook01, SynthwaveRecords) {
+  auto synth = Built<VxSpecialModesRegenerator>();
+  auto house = Built<VxGenreBook01>();
+  EXPECT_EQ(synth->mEditSection["genre"], 63);
+  EXPECT_EQ(synth->mEditSection["bpm"], VxJson::parse(
+      "[80, 85, 90, 90, 95, 95, 95, 98, 100, 100, 105, 105, 110, 110, 112, 115, 118, 120, 125]"));
+  EXPECT_EQ(synth->mGenreLoops["Lead"]["filters"]["path"], VxJson::parse(R"([
+      "Synth\\Bass & Lead\\*", "Synth\\Ethereal\\Fantasia\\*", "Synth\\Poly Synth\\*", "Synth\\Synth Lead\\*",
+      "Synth\\Wave\\Saw\\Saw Wave 11", "Synth\\Wave\\Sine\\*", "Synth\\Wave\\Square\\Square Wave 5",
+      "Synth\\Wave\\Triangle\\*", "Wind\\Flute\\Flute 10"])"));
+  const VxJson& pad = synth->mGenreLoops["Pad"]["filters"]["path"];
+  EXPECT_EQ(pad.size(), 14u);
+  EXPECT_EQ(pad[4], "Synth\\Ethereal\\+");
+  EXPECT_EQ(pad[12], "Synth\\Synth Vox\\*");
+  EXPECT_EQ(pad[13], "Wind\\Whistle\\*");
+  EXPECT_EQ(synth->mLocalSongs.dump(),
+            R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[63,62],"note_span":[3,127],"note_avg_len":[10,30],)"
+            R"("note_density":[5,40]}},)"
+            R"("Pad":{"filters":{"measures":[8],"genre":[63,62],"note_density":[5,11]}},)"
+            R"("Bass":{"filters":{"measures":[8],"genre":[63,62],"instrument":[3],"note_avg_len":[5,20]}},)"
+            R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[63,62],"instrument":[3],"note_avg_len":[5,20]}},)"
+            R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[63,62],"instrument":[9],)"
+            R"("note_includes":[36,36]}}})");
+  EXPECT_EQ(synth->mTrInstruments["Pad"].dump(),
+            R"({"selected":false,"type":1,"label":"Pad","group":0,"volume":75,"modulation":0,"expression":100,)"
+            R"("instrument":"Pad","fragments":{"Pad1":{"selected":false,"source":"Pad","label":"Pad 1","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
+            R"("transpose":[36,95]}}})");
+  EXPECT_EQ(synth->mTrInstruments["Percussion"]["expression"], 100);
+  for (const char* track : {"MelodyA", "MelodyB", "Bass"}) {
+    EXPECT_EQ(synth->mTrInstruments[track], house->mTrInstruments[track]) << track;
+  }
+  EXPECT_EQ(synth->mBlankStrip, house->mBlankStrip);
+  EXPECT_EQ(synth->mSongEventsList, house->mSongEventsList);
+  EXPECT_EQ(synth->mSyStructure, house->mSyStructure);
+}
+
+TEST(VxGenreBook01, FactoryGivesTheStylesOfTheirGenres) {
+  for (const auto& style : Styles()) {
+    SCOPED_TRACE(style.mClass);
+    auto first = VxNewGenreStyle(style.mGenre);
+    auto second = VxNewGenreStyle(style.mGenre);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(typeid(*first), typeid(*style.mMake()));
+    EXPECT_EQ(AllTables(*first), AllTables(VxRuleKit()));  // not built
+    EXPECT_EQ(first->mAccurateLevel, 0);
+    EXPECT_EQ(first->Build(), VxBuildResult(0, ""));
+    EXPECT_EQ(first->mEditSection["genre"], style.mGenre);
+  }
+}
+
+TEST(VxGenreBook01, FactoryGivesNoStyleForOtherGenres) {
+  std::set<int> built;
+  for (const auto& style : Styles()) built.insert(style.mGenre);
+  for (int genre = -3; genre <= 82; ++genre) {
+    if (built.count(genre)) continue;
+    EXPECT_EQ(VxNewGenreStyle(genre), nullptr) << genre;
+  }
+  EXPECT_EQ(VxNewGenreStyle(VX_MUSICTYPE_ALL), nullptr);
+  EXPECT_EQ(VxNewGenreStyle(1 << 30), nullptr);
+
+  // One row per genre id 1..78, each with the genre's display name.
+  std::set<int> ids;
+  for (const auto& row : VxGenreStyleTable()) {
+    ids.insert(row.mGenre);
+    EXPECT_EQ(row.mShownName, VxGenreName(row.mGenre)) << row.mGenre;
+  }
+  EXPECT_EQ(VxGenreStyleTable().size(), 78u);
+  EXPECT_EQ(ids.size(), 78u);
+  EXPECT_EQ(*ids.begin(), 1);
+  EXPECT_EQ(*ids.rbegin(), 78);
+}
+
+// The style digest is another reader's transcription of the same tables; where it exists beside the
+// repository, the built tables must agree with it.
+TEST(VxGenreBook01, AgreesWithTheStyleDigest) {
+  std::filesystem::path path = std::filesystem::path(VX_SOURCE_DIR) / ".." / "shared" / "design" / "style-digest" /
+                               "styles-06-19.json";
+  if (const char* shared = std::getenv("TUVORA_SHARED_DIR")) {
+    path = std::filesystem::path(shared) / "design" / "style-digest" / "styles-06-19.json";
+  }
+  std::ifstream in(path);
+  if (!in) GTEST_SKIP() << "no style digest at " << path;
+  const VxJson digest = VxJson::parse(in);
+  for (const auto& style : Styles()) {
+    SCOPED_TRACE(style.mClass);
+    ASSERT_TRUE(digest.contains(style.mClass));
+    const VxJson& d = digest[style.mClass];
+    auto kit = style.mMake();
+    ASSERT_EQ(kit->Build(), VxBuildResult(0, ""));
+    EXPECT_EQ(d["genre_id"], style.mGenre);
+    EXPECT_EQ(d["tempos"], kit->mEditSection["bpm"]);
+    EXPECT_EQ(d["velocity_bounds"], VxJson::array({kit->mTrickQuestions["VelocityNormalizationMax"],
+                                                    kit->mTrickQuestions["VelocityNormalizationMin"]}));
+    VxJson paths = VxJson::object(), kinds = VxJson::object();
+    for (const auto& [role, record] : kit->mGenreLoops.items()) {
+      paths[role] = record["filters"]["path"];
+      kinds[role] = record["filters"]["type"];
+    }
+    EXPECT_EQ(d["roles"], paths);
+    EXPECT_EQ(d["role_kinds"], kinds);
+    VxJson models = VxJson::object();
+    for (const auto& [name, record] : kit->mLocalSongs.items()) models[name] = record["filters"];
+    EXPECT_EQ(d["phrase_models"], models);
+    VxJson tracks = VxJson::array();
+    for (const auto& [name, record] : kit->mTrInstruments.items()) {
+      VxJson slots = VxJson::array();
+      for (const auto& [slotName, slot] : record["fragments"].items()) {
+        VxJson names = VxJson::array();
+        for (const auto& entry : slot["variations"]) names.push_back(entry["name"]);
+        slots.push_back({{"name", slotName}, {"model", slot["source"]}, {"variations", names},
+                         {"transpose", slot["transpose"]}});
+      }
+      tracks.push_back({{"name", name}, {"kind", record["type"]}, {"role", record["instrument"]},
+                        {"group", record["group"]}, {"slots", slots}});
+    }
+    EXPECT_EQ(d["tracks"], tracks);
+    EXPECT_EQ(d["builder_calls"], CountRows(*kit).mCalls);
+  }
+}
