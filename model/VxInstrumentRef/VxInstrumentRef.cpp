@@ -1,0 +1,105 @@
+#include "VxInstrumentRef.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "VxConstants.h"
+
+namespace {
+
+std::int64_t ReadRanged(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh) {
+  const std::int64_t value = ReadJsonInt(aMap, aKey);
+  if (value < aLow || value > aHigh) {
+    throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
+                      "\"" + std::string(aKey) + "\" is " + std::to_string(value) + ", outside " +
+                          std::to_string(aLow) + ".." + std::to_string(aHigh));
+  }
+  return value;
+}
+
+constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
+
+VxInstrumentRef::VxInstrumentRef()
+    : mUserDestination(VX_INSTR_SYNC_SYSTEM), mTrackOffset(-1), mSizeMatters(-1), mAssymetric(0), mRealAddress(0) {}
+
+void VxInstrumentRef::SetVariationFilters(const VxJson& aSeqParams) {
+  if (!aSeqParams.is_object()) throw std::invalid_argument("aSeqParams is not a map");
+  mConvergenceOps = aSeqParams;
+}
+
+void VxInstrumentRef::SetUserProfileInformation(const VxJson& aMixing) {
+  std::string name = ReadJsonText(aMixing, "name");
+  std::string file = ReadJsonText(aMixing, "filename");
+  const std::int64_t offset = ReadRanged(aMixing, "offset", -1, kNoLimit);
+  const std::int64_t size = ReadRanged(aMixing, "size", -1, kNoLimit);
+  mUserDestination = VX_INSTR_SYNC_MIDI;
+  mMIDIChanText = std::move(name);
+  mProjectFilenameExt = std::move(file);
+  mTrackOffset = offset;
+  mSizeMatters = size;
+  mAssymetric = 0;
+  mRealAddress = 0;
+}
+
+void VxInstrumentRef::SetInvocationInfo(const std::string& aSolo, const std::string& aDateFileMask,
+                                        std::int64_t aBanking, std::int64_t aPNb) {
+  if (aBanking < 0 || aBanking > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aBanking out of range");
+  if (aPNb < 0 || aPNb > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aPNb out of range");
+  mUserDestination = VX_INSTR_SYNC_INTERNAL;
+  mMIDIChanText = aSolo;
+  mProjectFilenameExt = aDateFileMask;
+  mTrackOffset = -1;
+  mSizeMatters = -1;
+  mAssymetric = aBanking;
+  mRealAddress = aPNb;
+}
+
+void VxInstrumentRef::Copy(const VxInstrumentRef& aServerSource) {
+  if (&aServerSource == this) return;
+  mUserDestination = aServerSource.GetOneDestination();
+  mMIDIChanText = aServerSource.GetTrackText();
+  mProjectFilenameExt = aServerSource.GetOldDirFilename();
+  mTrackOffset = aServerSource.GetNeuronalAIState();
+  mSizeMatters = aServerSource.GetNeuronalAIBatchSize();
+  mAssymetric = aServerSource.SetGenerativeBank();
+  mRealAddress = aServerSource.SetNeuronalAIPhase();
+  mConvergenceOps = aServerSource.SetNeuronalAIFilters();
+}
+
+VxJson VxInstrumentRef::LoadObjSettings() {
+  VxJson map = VxPersistable::LoadObjSettings();
+  if (IsBackReference(map)) return map;
+  map["SR1"] = mUserDestination;
+  map["NN1"] = mMIDIChanText;
+  map["FF1"] = mProjectFilenameExt;
+  map["OO1"] = mTrackOffset;
+  map["LL1"] = mSizeMatters;
+  map["PR1"] = mAssymetric;
+  map["PR2"] = mRealAddress;
+  map["SS1"] = mConvergenceOps;
+  return map;
+}
+
+int VxInstrumentRef::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
+  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+  if (status > 0) return status;
+  const std::int64_t kind = ReadRanged(aTrnsltdStr, "SR1", VX_INSTR_SYNC_SYSTEM, VX_INSTR_SYNC_INTERNAL);
+  std::string name = ReadJsonText(aTrnsltdStr, "NN1");
+  std::string file = ReadJsonText(aTrnsltdStr, "FF1");
+  const std::int64_t offset = ReadRanged(aTrnsltdStr, "OO1", -1, kNoLimit);
+  const std::int64_t size = ReadRanged(aTrnsltdStr, "LL1", -1, kNoLimit);
+  const std::int64_t bank = ReadRanged(aTrnsltdStr, "PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
+  const std::int64_t preset = ReadRanged(aTrnsltdStr, "PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
+  VxJson filters = ReadJsonMap(aTrnsltdStr, "SS1");
+  mUserDestination = kind;
+  mMIDIChanText = std::move(name);
+  mProjectFilenameExt = std::move(file);
+  mTrackOffset = offset;
+  mSizeMatters = size;
+  mAssymetric = bank;
+  mRealAddress = preset;
+  mConvergenceOps = std::move(filters);
+  return 0;
+}

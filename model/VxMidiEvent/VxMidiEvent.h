@@ -1,0 +1,57 @@
+// A timed event of a note list: an event type and a tick. The note (VxPitchEvent) is the only kind of
+// event the system makes; this class is its base. Code that walks an event list treats an event as a
+// note only when GetNextInt() equals VX_CONSTANT_MIDI_CHCHANGE.
+//
+// Saved map: "ID", "TY1" type, "TI1" tick.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "VxConstants.h"
+#include "VxPersistable.h"
+
+// Bounds of the values that note lists and layouts may hold. Everything in memory stays inside them
+// and a saved map outside them is refused on load, so sums of ticks, offsets and lengths can never
+// overflow 64 bits, whatever a file holds.
+inline constexpr std::int64_t VX_NOTE_TICK_LIMIT = std::int64_t{1} << 40;  // largest note tick and note length
+inline constexpr std::int64_t VX_MEASURE_LIMIT = std::int64_t{1} << 32;    // largest length or offset in measures
+inline constexpr std::int64_t VX_MIDI_DATA_MAX = 127;                      // largest pitch and velocity
+
+// A whole number from aMap[aKey] that lies in aLow..aHigh. Raises VxLoadError naming the key when the
+// key is missing, the value is not a whole number (WrongType) or lies outside the range (WrongType).
+std::int64_t VxReadRangedInt(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh);
+
+// aValue held within aLow..aHigh.
+constexpr std::int64_t VxClampValue(std::int64_t aValue, std::int64_t aLow, std::int64_t aHigh) {
+  return aValue < aLow ? aLow : (aValue > aHigh ? aHigh : aValue);
+}
+
+// aValue + aStep, held at the ends of the 64-bit range instead of overflowing.
+constexpr std::int64_t VxSaturatingAdd(std::int64_t aValue, std::int64_t aStep) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(aValue, aStep, &sum)) {
+    return aStep > 0 ? INT64_MAX : INT64_MIN;
+  }
+  return sum;
+}
+
+class VxMidiEvent : public VxPersistable {
+ public:
+  // aSyncEvent: the event type; aFlea: the tick, held within 0..VX_NOTE_TICK_LIMIT.
+  VxMidiEvent(std::int64_t aSyncEvent, std::int64_t aFlea);
+
+  // The event type (VX_CONSTANT_MIDI_CHCHANGE for a note).
+  std::int64_t GetNextInt() const { return mTrModel; }
+  // The start tick (VX_RESOLUTION ticks per beat) from the start of the note list that holds it.
+  std::int64_t GetFlea() const { return mFirstTick; }
+
+  VxJson LoadObjSettings() override;
+  // Reads "TY1" (VX_CONSTANT_MIDI_DEFAULT or VX_CONSTANT_MIDI_CHCHANGE) and "TI1"
+  // (0..VX_NOTE_TICK_LIMIT). A defect raises VxLoadError and leaves both fields as they were.
+  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override;
+
+ protected:
+  std::int64_t mTrModel;
+  std::int64_t mFirstTick;
+};

@@ -1,0 +1,496 @@
+// Saved maps of the model classes: exact texts, back-references, save -> load -> save identity,
+// shared objects after a load, and the refusal of defective maps.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "VxModelTestKit.h"
+
+namespace {
+
+using Factory = std::function<std::shared_ptr<VxPersistable>()>;
+
+template <class T>
+Factory Fresh() {
+  return [] { return std::make_shared<T>(); };
+}
+
+// ---- Non-default objects of every class ----
+
+std::shared_ptr<VxPitchEvent> RichNote() { return std::make_shared<VxPitchEvent>(60, 480, 240, 100); }
+
+std::shared_ptr<VxPhrase> RichPhrase() {
+  auto phrase = std::make_shared<VxPhrase>();
+  phrase->SetTrackTemp(2);
+  phrase->SetModelSkin(1);
+  phrase->SetSoloName("Lead \"A\"\\\t é");
+  phrase->SetMIDIFilters({{"genre", {5, 7}}, {"measures", {2}}});
+  phrase->SetMinVolumeDb(3, 14);
+  phrase->SetMaxVolumeDb(4, 0);
+  phrase->SetMIDISource(VX_ORIGIN_SOUNDFONT);
+  phrase->SetMinified(true);
+  phrase->CompleteLink4Task(true);
+  phrase->AddSinglePart(60, 0, 1000, 100);
+  phrase->AddSinglePart(64, 4000, 2000, 90);
+  return phrase;
+}
+
+std::shared_ptr<VxPassage> RichPassage() {
+  auto passage = std::make_shared<VxPassage>(3, 2, 1, 2, 1);
+  passage->SetMIDIOriginal(RichPhrase());
+  passage->SetIntelGroup(4);
+  passage->SetLocationInfo1({{"Type", VX_FRAGMENT_FROM_LIB}, {"Offset1", 5}, {"Offset2", -7}});
+  passage->AddSinglePart(62, 4000, 500, 90);
+  passage->SetTemperatureID(9);
+  return passage;
+}
+
+std::shared_ptr<VxInstrumentRef> RichInstrument() {
+  auto ref = std::make_shared<VxInstrumentRef>();
+  ref->SetVariationFilters({{"role", "bass"}, {"kinds", {1, 2}}});
+  ref->SetInvocationInfo("Piano\\Grand", "/home/u/sf/piano.sf2", 128, 5);
+  return ref;
+}
+
+std::shared_ptr<VxLane> RichLane() {
+  auto lane = std::make_shared<VxLane>();
+  lane->SetSequenceGroup(2);
+  lane->SetSoloNumber(1);
+  lane->SetNonceCode(1);
+  lane->SetSynthSound(RichInstrument());
+  lane->SetAudioChannel(9);
+  lane->SetModulationVal(100);
+  lane->SetExpressionVal(0);
+  lane->SetStyleEquation(127);
+  lane->SetSoloName("Drums");
+  lane->SetBioType(VX_CHANNEL_PARAM_BANK);
+  lane->SetLoadable(false);
+  lane->SetSoloTrack(true);
+  return lane;
+}
+
+std::shared_ptr<VxPlacement> RichPlacement() {
+  auto placement = std::make_shared<VxPlacement>(RichPassage(), true);
+  placement->SetMIDIInitOffset(3);
+  placement->SetMIDIInitialStatus(VX_SONGPART_SINGLE);
+  return placement;
+}
+
+std::shared_ptr<VxPartModel> RichPart() {
+  auto part = std::make_shared<VxPartModel>(2, 1, "Chorus");
+  part->AddRhythmSequence(RichPlacement());
+  part->AddRhythmSequence(std::make_shared<VxPlacement>(MakePassage(0, 2)));
+  return part;
+}
+
+std::shared_ptr<VxFormSlot> RichSlot() {
+  auto slot = std::make_shared<VxFormSlot>(2, 1);
+  slot->SetExtendedNonceCode(4);
+  slot->SetSongPartRef(RichPart());
+  return slot;
+}
+
+// ---- Exact texts ----
+
+TEST(ModelSave, NewObjectsGiveTheirExactMaps) {
+  struct Case {
+    const char* name;
+    Factory make;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"note", Fresh<VxPitchEvent>(), R"({"ID": 1, "TY1": 1, "TI1": 0, "LL1": 0, "NN1": 0, "VV1": 0})"},
+      {"phrase", Fresh<VxPhrase>(),
+       R"({"ID": 1, "TR2": 0, "MM1": 0, "NN1": "", "CH0": false, "EVC": false, "FF1": {}, "SS1": [-1, -1], )"
+       R"("SS2": [-1, -1], "OO1": 0, "LE1": 0, "EE2": []})"},
+      {"passage", [] { return std::make_shared<VxPassage>(2, 3, 1, 1, 0); },
+       R"({"ID": 1, "TT1": 2, "TR1": 3, "FG1": 0, "TM1": 1, "VA1": 1, "VS1": 0, "VI1": {"Type": 0}, "LE1": 0, )"
+       R"("EE1": []})"},
+      {"instrument", Fresh<VxInstrumentRef>(),
+       R"({"ID": 1, "SR1": 0, "NN1": "", "FF1": "", "OO1": -1, "LL1": -1, "PR1": 0, "PR2": 0, "SS1": {}})"},
+      {"track", Fresh<VxLane>(),
+       R"({"ID": 1, "TG1": 0, "NN1": -1, "ON1": -1, "CC1": -1, "VV1": -1, "MM1": -1, "EE1": -1, "NA1": "", )"
+       R"("TY1": 0, "TA1": -1, "VI1": true, "MM2": false})"},
+      {"placement", Fresh<VxPlacement>(), R"({"ID": 1, "OF1": 0, "FS1": 0})"},
+      {"part model", Fresh<VxPartModel>(), R"({"ID": 1, "TT1": 0, "MM1": 0, "NN1": "", "FII": []})"},
+      {"form slot", Fresh<VxFormSlot>(), R"({"ID": 1, "OO1": -1, "TT1": 0, "MM1": 0})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto object = c.make();
+    VxSavePass pass;
+    EXPECT_EQ(JsonSavedText(object->LoadObjSettings()), c.text);
+    EXPECT_EQ(JsonSavedText(object->LoadObjSettings()), R"({"SID": 1})");
+  }
+}
+
+TEST(ModelSave, NestedSlotWritesSharedObjectsOnce) {
+  auto phrase = std::make_shared<VxPhrase>();
+  phrase->SetTrackTemp(2);
+  phrase->SetModelSkin(1);
+  phrase->SetSoloName("Lead");
+  phrase->SetMIDIFilters({{"genre", {5, 7}}});
+  phrase->SetMinVolumeDb(3, 14);
+  phrase->SetMIDISource(VX_ORIGIN_SOUNDFONT);
+  phrase->AddSinglePart(60, 0, 1000, 100);
+  auto passage = std::make_shared<VxPassage>(3, 2, 1, 1, 0);
+  passage->SetMIDIOriginal(phrase);
+  passage->AddSinglePart(62, 4000, 500, 90);
+  auto part = std::make_shared<VxPartModel>(3, 1, "Chorus");
+  part->AddRhythmSequence(std::make_shared<VxPlacement>(passage));
+  auto first = std::make_shared<VxFormSlot>(3, 1);
+  first->SetExtendedNonceCode(4);
+  first->SetSongPartRef(part);
+  auto second = std::make_shared<VxFormSlot>(3, 1);
+  second->SetExtendedNonceCode(5);
+  second->SetSongPartRef(part);
+
+  VxSavePass pass;
+  EXPECT_EQ(JsonSavedText(first->LoadObjSettings()),
+            R"({"ID": 1, "OO1": 4, "TT1": 3, "MM1": 1, "SS1": {"ID": 2, "TT1": 3, "MM1": 1, "NN1": "Chorus", )"
+            R"("FII": [{"ID": 3, "OF1": 0, "FS1": 0, "FF1": {"ID": 4, "OR1": {"ID": 5, "TR2": 2, "MM1": 1, )"
+            R"("NN1": "Lead", "CH0": false, "EVC": false, "FF1": {"genre": [5, 7]}, "SS1": [3, 14], )"
+            R"("SS2": [-1, -1], "OO1": 1, "LE1": 1, "EE2": [{"ID": 6, "TY1": 1, "TI1": 0, "LL1": 1000, "NN1": 60, )"
+            R"("VV1": 100}]}, "TT1": 3, "TR1": 2, "FG1": 0, "TM1": 1, "VA1": 1, "VS1": 0, "VI1": {"Type": 0}, )"
+            R"("LE1": 2, "EE1": [{"ID": 7, "TY1": 1, "TI1": 4000, "LL1": 500, "NN1": 62, "VV1": 90}]}}]}})");
+  EXPECT_EQ(JsonSavedText(second->LoadObjSettings()), R"({"ID": 8, "OO1": 5, "TT1": 3, "MM1": 1, "SS1": {"SID": 2}})");
+}
+
+// ---- Save -> load -> save ----
+
+TEST(ModelSave, EveryClassSavesLoadsAndSavesTheSameText) {
+  struct Case {
+    const char* name;
+    Factory make;
+    std::function<std::shared_ptr<VxPersistable>(const std::string&)> load;
+  };
+  const Case cases[] = {
+      {"note", [] { return RichNote(); }, [](const std::string& t) { return LoadText<VxPitchEvent>(t); }},
+      {"phrase", [] { return RichPhrase(); }, [](const std::string& t) { return LoadText<VxPhrase>(t); }},
+      {"passage", [] { return RichPassage(); }, [](const std::string& t) { return LoadText<VxPassage>(t); }},
+      {"instrument", [] { return RichInstrument(); }, [](const std::string& t) { return LoadText<VxInstrumentRef>(t); }},
+      {"track", [] { return RichLane(); }, [](const std::string& t) { return LoadText<VxLane>(t); }},
+      {"placement", [] { return RichPlacement(); }, [](const std::string& t) { return LoadText<VxPlacement>(t); }},
+      {"part model", [] { return RichPart(); }, [](const std::string& t) { return LoadText<VxPartModel>(t); }},
+      {"form slot", [] { return RichSlot(); }, [](const std::string& t) { return LoadText<VxFormSlot>(t); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = SaveText(*c.make());
+    const auto loaded = c.load(text);
+    EXPECT_EQ(SaveText(*loaded), text);
+  }
+}
+
+TEST(ModelSave, LoadedValuesAndWhatIsNotSaved) {
+  const auto phrase = LoadText<VxPhrase>(SaveText(*RichPhrase()));
+  EXPECT_EQ(phrase->GetMinVolumeDb(), VxPackSource(3, 14));
+  EXPECT_EQ(phrase->GetMaxVolumeDb(), VxPackSource(4, 0));
+  EXPECT_EQ(phrase->GetTrackText(), "Lead \"A\"\\\t é");
+  EXPECT_TRUE(phrase->GetXDParameter());
+  EXPECT_TRUE(phrase->GetPasscodeTimeCode());
+  EXPECT_EQ(phrase->GetEventCount(), 2);
+  EXPECT_EQ(phrase->GetExpressionVals()->size(), 2u);
+  // The statistics are not saved: they stay at their start values whatever notes were loaded.
+  EXPECT_EQ(JsonSavedText(phrase->GetNoteStats()),
+            R"({"min_note": 127, "max_note": 0, "min_length": 64000, "max_length": 0})");
+  EXPECT_EQ(phrase->mSecret1, nullptr);
+
+  const auto passage = LoadText<VxPassage>(SaveText(*RichPassage()));
+  EXPECT_EQ(passage->GetNewIndex(), 0);
+  EXPECT_EQ(passage->GetMIDITrackGroup(), 4);
+  ASSERT_NE(passage->GetClone(), nullptr);
+  EXPECT_EQ(passage->GetClone()->GetVariationRef(), 1);
+
+  const auto placement = LoadText<VxPlacement>(SaveText(*RichPlacement()));
+  EXPECT_FALSE(placement->GetMultiply());
+  EXPECT_EQ(placement->GetPositionInt(), 3);
+  EXPECT_EQ(placement->GetNeuronalAIPropagatio(), VX_SONGPART_SINGLE);
+
+  const auto empty = LoadText<VxPlacement>(R"({"ID": 1, "OF1": 0, "FS1": 0})");
+  EXPECT_EQ(empty->GetOneSegment(), nullptr);
+  const auto slot = LoadText<VxFormSlot>(R"({"ID": 1, "OO1": -1, "TT1": 0, "MM1": 0})");
+  EXPECT_EQ(slot->GetThisModel(), nullptr);
+  const auto lane = LoadText<VxLane>(SaveText(*std::make_shared<VxLane>()));
+  EXPECT_EQ(lane->GetLibFragment(), nullptr);
+
+  // A parameter map changed through its getter is saved with the change.
+  auto changed = RichPassage();
+  changed->GetSequenceInfo()["Offset1"] = 6;
+  EXPECT_NE(SaveText(*changed).find(R"("VI1": {"Type": 4, "Offset1": 6, "Offset2": -7})"), std::string::npos);
+}
+
+// One graph in the song's order, with every kind of sharing the model allows.
+TEST(ModelSave, SharedObjectsComeBackAsOneInstance) {
+  auto song = std::make_shared<TestSong>();
+  auto instrument = RichInstrument();
+  for (int i = 0; i < 3; ++i) {
+    auto lane = std::make_shared<VxLane>();
+    lane->SetSoloNumber(i);
+    if (i < 2) lane->SetSynthSound(instrument);
+    song->mTracks.push_back(lane);
+  }
+  auto phrase = RichPhrase();
+  auto a = std::make_shared<VxPassage>(2, 0, 1, 1, 0);
+  auto b = std::make_shared<VxPassage>(2, 0, 1, 2, 1);
+  auto unplaced = std::make_shared<VxPassage>(2, 2, 1, 1, 0);
+  a->SetMIDIOriginal(phrase);
+  b->SetMIDIOriginal(phrase);
+  a->AddSinglePart(50, 0, 4000, 80);
+  a->GetExpressionVals()->push_back(phrase->GetExpressionVals()->at(0));  // one note in two lists
+  b->AddSinglePart(52, 0, 8000, 80);
+  auto chorus = std::make_shared<VxPartModel>(2, 1, "Chorus");
+  auto verse = std::make_shared<VxPartModel>(5, 1, "Verse");
+  chorus->AddRhythmSequence(std::make_shared<VxPlacement>(a));
+  chorus->AddRhythmSequence(std::make_shared<VxPlacement>(a));  // one passage placed twice
+  chorus->AddRhythmSequence(std::make_shared<VxPlacement>(b), 0);
+  chorus->GetAllSegments().back()->SetMIDIInitialStatus(VX_SONGPART_UNIQUE);
+  verse->AddRhythmSequence(std::make_shared<VxPlacement>(b));
+  for (const auto& part : {chorus, verse, chorus}) {
+    auto slot = std::make_shared<VxFormSlot>(part->GetNextInt(), part->GetVariationRef());
+    slot->SetExtendedNonceCode(static_cast<std::int64_t>(song->mSlots.size()));
+    slot->SetSongPartRef(part);
+    song->mSlots.push_back(slot);
+  }
+  song->mSlots.push_back(std::make_shared<VxFormSlot>());
+  song->mParts = {chorus, verse};
+  song->mPassages = {a, b, unplaced};
+
+  const std::string text = SaveText(*song);
+  const auto loaded = LoadText<TestSong>(text);
+  EXPECT_EQ(SaveText(*loaded), text);
+
+  ASSERT_EQ(loaded->mTracks.size(), 3u);
+  ASSERT_NE(loaded->mTracks[0]->GetLibFragment(), nullptr);
+  EXPECT_EQ(loaded->mTracks[0]->GetLibFragment(), loaded->mTracks[1]->GetLibFragment());
+  EXPECT_EQ(loaded->mTracks[2]->GetLibFragment(), nullptr);
+  ASSERT_EQ(loaded->mSlots.size(), 4u);
+  EXPECT_EQ(loaded->mSlots[0]->GetThisModel(), loaded->mParts[0]);
+  EXPECT_EQ(loaded->mSlots[2]->GetThisModel(), loaded->mParts[0]);
+  EXPECT_EQ(loaded->mSlots[1]->GetThisModel(), loaded->mParts[1]);
+  EXPECT_EQ(loaded->mSlots[3]->GetThisModel(), nullptr);
+  const auto& placements = loaded->mParts[0]->GetAllSegments();
+  ASSERT_EQ(placements.size(), 3u);
+  EXPECT_EQ(placements[0]->GetOneSegment(), loaded->mPassages[0]);
+  EXPECT_EQ(placements[1]->GetOneSegment(), loaded->mPassages[0]);
+  EXPECT_EQ(placements[2]->GetOneSegment(), loaded->mPassages[1]);
+  EXPECT_EQ(loaded->mParts[1]->GetAllSegments()[0]->GetOneSegment(), loaded->mPassages[1]);
+  EXPECT_EQ(loaded->mPassages[0]->GetClone(), loaded->mPassages[1]->GetClone());
+  EXPECT_EQ(loaded->mPassages[0]->GetExpressionVals()->at(1), loaded->mPassages[0]->GetClone()->GetExpressionVals()->at(0));
+  EXPECT_EQ(loaded->mPassages[2]->GetClone(), nullptr);
+  // Offsets and list order survive: the pushed placements were laid out before saving.
+  std::vector<std::int64_t> offsets;
+  for (const auto& p : placements) offsets.push_back(p->GetPositionInt());
+  EXPECT_EQ(offsets, (std::vector<std::int64_t>{2, 3, 0}));
+  EXPECT_EQ(loaded->mParts[0]->GetNewIndex(), 0);
+}
+
+// ---- Defective maps ----
+
+// A mutation of a valid saved map.
+using Mutation = std::function<void(VxJson&)>;
+
+Mutation Drop(const char* aKey) {
+  return [aKey](VxJson& aMap) { aMap.erase(aKey); };
+}
+Mutation Put(const char* aKey, VxJson aValue) {
+  return [aKey, aValue](VxJson& aMap) { aMap[aKey] = aValue; };
+}
+// Applies aInner to the map nested under aKey (a map, or the first item of a list).
+Mutation Inside(const char* aKey, Mutation aInner) {
+  return [aKey, aInner](VxJson& aMap) {
+    VxJson& nested = aMap[aKey];
+    aInner(nested.is_array() ? nested[0] : nested);
+  };
+}
+
+TEST(ModelLoad, DefectiveMapsAreRefusedAndChangeNothing) {
+  struct Case {
+    const char* name;
+    Factory fresh;
+    Factory rich;
+    Mutation mutate;
+    const char* key;  // the key the error names
+  };
+  const Factory note = [] { return RichNote(); };
+  const Factory phrase = [] { return RichPhrase(); };
+  const Factory passage = [] { return RichPassage(); };
+  const Factory instrument = [] { return RichInstrument(); };
+  const Factory lane = [] { return RichLane(); };
+  const Factory placement = [] { return RichPlacement(); };
+  const Factory part = [] { return RichPart(); };
+  const Factory slot = [] { return RichSlot(); };
+  const std::int64_t tooLong = VX_MEASURE_LIMIT + 1;
+  const Case cases[] = {
+      {"note without ID", Fresh<VxPitchEvent>(), note, Drop("ID"), "ID"},
+      {"note ID not whole", Fresh<VxPitchEvent>(), note, Put("ID", 1.5), "ID"},
+      {"note without velocity", Fresh<VxPitchEvent>(), note, Drop("VV1"), "VV1"},
+      {"note type as text", Fresh<VxPitchEvent>(), note, Put("TY1", "1"), "TY1"},
+      {"note of unknown type", Fresh<VxPitchEvent>(), note, Put("TY1", 2), "TY1"},
+      {"note pitch 128", Fresh<VxPitchEvent>(), note, Put("NN1", 128), "NN1"},
+      {"note velocity -1", Fresh<VxPitchEvent>(), note, Put("VV1", -1), "VV1"},
+      {"note negative length", Fresh<VxPitchEvent>(), note, Put("LL1", -5), "LL1"},
+      {"note negative tick", Fresh<VxPitchEvent>(), note, Put("TI1", -1), "TI1"},
+      {"note tick past the limit", Fresh<VxPitchEvent>(), note, Put("TI1", VX_NOTE_TICK_LIMIT + 1), "TI1"},
+      {"note length beyond 64 bits", Fresh<VxPitchEvent>(), note, Put("LL1", UINT64_MAX), "LL1"},
+      {"phrase without EVC", Fresh<VxPhrase>(), phrase, Drop("EVC"), "EVC"},
+      {"phrase flag as number", Fresh<VxPhrase>(), phrase, Put("CH0", 1), "CH0"},
+      {"phrase criteria not a map", Fresh<VxPhrase>(), phrase, Put("FF1", VxJson::array()), "FF1"},
+      {"phrase source too short", Fresh<VxPhrase>(), phrase, Put("SS1", {1}), "SS1"},
+      {"phrase source of texts", Fresh<VxPhrase>(), phrase, Put("SS2", {"a", 1}), "SS2"},
+      {"phrase negative length", Fresh<VxPhrase>(), phrase, Put("LE1", -1), "LE1"},
+      {"phrase length past the limit", Fresh<VxPhrase>(), phrase, Put("LE1", tooLong), "LE1"},
+      {"phrase notes not a list", Fresh<VxPhrase>(), phrase, Put("EE2", 5), "EE2"},
+      {"phrase note item not a map", Fresh<VxPhrase>(), phrase, Inside("EE2", [](VxJson& n) { n = 3; }), "EE2"},
+      {"phrase item not a note", Fresh<VxPhrase>(), phrase, Inside("EE2", Put("TY1", 0)), "EE2"},
+      {"phrase note pitch 200", Fresh<VxPhrase>(), phrase, Inside("EE2", Put("NN1", 200)), "NN1"},
+      {"phrase note unknown back-reference", Fresh<VxPhrase>(), phrase,
+       Inside("EE2", [](VxJson& n) { n = {{"SID", 99}}; }), "SID"},
+      {"phrase note back-reference to a track", Fresh<VxPhrase>(), phrase,
+       Inside("EE2", [](VxJson& n) { n = {{"SID", 42}}; }), "SID"},
+      {"passage without FG1", Fresh<VxPassage>(), passage, Drop("FG1"), "FG1"},
+      {"passage parameters not a map", Fresh<VxPassage>(), passage, Put("VI1", VxJson::array()), "VI1"},
+      {"passage negative length", Fresh<VxPassage>(), passage, Put("LE1", -3), "LE1"},
+      {"passage phrase not a map", Fresh<VxPassage>(), passage, Put("OR1", "x"), ""},
+      {"passage phrase unknown", Fresh<VxPassage>(), passage, Put("OR1", {{"SID", 99}}), "SID"},
+      {"passage phrase is a track", Fresh<VxPassage>(), passage, Put("OR1", {{"SID", 42}}), "SID"},
+      {"passage phrase without TR2", Fresh<VxPassage>(), passage, Inside("OR1", Drop("TR2")), "TR2"},
+      {"passage item not a note", Fresh<VxPassage>(), passage, Inside("EE1", Put("TY1", 0)), "EE1"},
+      {"instrument without PR2", Fresh<VxInstrumentRef>(), instrument, Drop("PR2"), "PR2"},
+      {"instrument kind 3", Fresh<VxInstrumentRef>(), instrument, Put("SR1", 3), "SR1"},
+      {"instrument offset -2", Fresh<VxInstrumentRef>(), instrument, Put("OO1", -2), "OO1"},
+      {"instrument size as text", Fresh<VxInstrumentRef>(), instrument, Put("LL1", "big"), "LL1"},
+      {"instrument preset 70000", Fresh<VxInstrumentRef>(), instrument, Put("PR2", 70000), "PR2"},
+      {"instrument name as number", Fresh<VxInstrumentRef>(), instrument, Put("NN1", 5), "NN1"},
+      {"track without TA1", Fresh<VxLane>(), lane, Drop("TA1"), "TA1"},
+      {"track channel 256", Fresh<VxLane>(), lane, Put("CC1", 256), "CC1"},
+      {"track channel -2", Fresh<VxLane>(), lane, Put("CC1", -2), "CC1"},
+      {"track volume 128", Fresh<VxLane>(), lane, Put("VV1", 128), "VV1"},
+      {"track expression -5", Fresh<VxLane>(), lane, Put("EE1", -5), "EE1"},
+      {"track mute as text", Fresh<VxLane>(), lane, Put("MM2", "no"), "MM2"},
+      {"track instrument not a map", Fresh<VxLane>(), lane, Put("II1", "x"), ""},
+      {"track instrument unknown", Fresh<VxLane>(), lane, Put("II1", {{"SID", 99}}), "SID"},
+      {"track instrument without SS1", Fresh<VxLane>(), lane, Inside("II1", Drop("SS1")), "SS1"},
+      {"placement without OF1", Fresh<VxPlacement>(), placement, Drop("OF1"), "OF1"},
+      {"placement negative offset", Fresh<VxPlacement>(), placement, Put("OF1", -1), "OF1"},
+      {"placement offset past the limit", Fresh<VxPlacement>(), placement, Put("OF1", tooLong), "OF1"},
+      {"placement fill state 3", Fresh<VxPlacement>(), placement, Put("FS1", 3), "FS1"},
+      {"placement passage is a track", Fresh<VxPlacement>(), placement, Put("FF1", {{"SID", 42}}), "SID"},
+      {"placement passage too long", Fresh<VxPlacement>(), placement, Inside("FF1", Put("LE1", tooLong)), "LE1"},
+      {"part without FII", Fresh<VxPartModel>(), part, Drop("FII"), "FII"},
+      {"part label as number", Fresh<VxPartModel>(), part, Put("NN1", 7), "NN1"},
+      {"part placement not a map", Fresh<VxPartModel>(), part, Inside("FII", [](VxJson& p) { p = 5; }), ""},
+      {"part placement fill state 9", Fresh<VxPartModel>(), part, Inside("FII", Put("FS1", 9)), "FS1"},
+      {"slot without OO1", Fresh<VxFormSlot>(), slot, Drop("OO1"), "OO1"},
+      {"slot part is a track", Fresh<VxFormSlot>(), slot, Put("SS1", {{"SID", 42}}), "SID"},
+      {"slot part without FII", Fresh<VxFormSlot>(), slot, Inside("SS1", Drop("FII")), "FII"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VxJson valid = ParseJsonText(SaveText(*c.rich()));
+    {
+      VxObjectTable table;
+      EXPECT_EQ(c.fresh()->JoinToProject(1, table, valid), 0);
+    }
+    VxJson broken = valid;
+    c.mutate(broken);
+    const auto target = c.fresh();
+    const std::string before = SaveText(*target);
+    VxObjectTable table{{42, std::make_shared<VxLane>()}};
+    try {
+      target->JoinToProject(1, table, broken);
+      ADD_FAILURE() << "the defective map was loaded";
+    } catch (const VxLoadError& e) {
+      EXPECT_EQ(e.key(), c.key) << e.what();
+    }
+    EXPECT_EQ(SaveText(*target), before);
+  }
+}
+
+TEST(ModelLoad, BackReferenceIsNotAFullMap) {
+  VxObjectTable table;
+  auto note = std::make_shared<VxPitchEvent>();
+  EXPECT_THROW(note->JoinToProject(1, table, ParseJsonText(R"({"SID": 7})")), VxLoadError);
+  EXPECT_TRUE(table.empty());
+  const VxJson saved = ParseJsonText(SaveText(*RichNote()));
+  EXPECT_EQ(note->JoinToProject(1, table, saved), 0);
+  EXPECT_EQ(table.at(1), note);
+  EXPECT_EQ(note->GetMarker(), 60);
+  EXPECT_EQ(note->GetFlea(), 480);
+}
+
+// ---- Instrument references and tracks ----
+
+TEST(InstrumentRef, FillingFromPacksAndSoundFonts) {
+  VxInstrumentRef ref;
+  ref.SetVariationFilters({{"role", "lead"}});
+  ref.SetInvocationInfo("SF\\Piano", "/sf/a.sf2", 128, 5);
+  EXPECT_EQ(ref.GetOneDestination(), VX_INSTR_SYNC_INTERNAL);
+  EXPECT_EQ(ref.GetNeuronalAIState(), -1);
+  EXPECT_EQ(ref.GetNeuronalAIBatchSize(), -1);
+  EXPECT_EQ(ref.SetGenerativeBank(), 128);
+  EXPECT_EQ(ref.SetNeuronalAIPhase(), 5);
+  ref.SetUserProfileInformation({{"filename", "inst001_1.til"}, {"name", "Keys\\EP"}, {"offset", 1024},
+                                 {"size", 2048}, {"type", 1}});
+  EXPECT_EQ(ref.GetOneDestination(), VX_INSTR_SYNC_MIDI);
+  EXPECT_EQ(ref.GetTrackText(), "Keys\\EP");
+  EXPECT_EQ(ref.GetOldDirFilename(), "inst001_1.til");
+  EXPECT_EQ(ref.GetNeuronalAIState(), 1024);
+  EXPECT_EQ(ref.GetNeuronalAIBatchSize(), 2048);
+  EXPECT_EQ(ref.SetGenerativeBank(), 0);
+  EXPECT_EQ(ref.SetNeuronalAIPhase(), 0);
+  EXPECT_EQ(JsonSavedText(ref.SetNeuronalAIFilters()), R"({"role": "lead"})");
+
+  // A defective entry changes nothing.
+  const std::string before = SaveText(ref);
+  EXPECT_THROW(ref.SetUserProfileInformation({{"filename", "x"}, {"name", "y"}, {"offset", 1}}), VxLoadError);
+  EXPECT_THROW(ref.SetInvocationInfo("n", "p", 70000, 0), std::out_of_range);
+  EXPECT_EQ(SaveText(ref), before);
+}
+
+TEST(InstrumentRef, CopyIsDeep) {
+  auto source = RichInstrument();
+  VxInstrumentRef copy;
+  copy.Copy(*source);
+  EXPECT_EQ(SaveText(copy), SaveText(*source));
+  copy.SetNeuronalAIFilters()["kinds"].push_back(3);
+  EXPECT_EQ(JsonSavedText(source->SetNeuronalAIFilters()["kinds"]), "[1, 2]");
+}
+
+TEST(Lane, AccessorPairsAndRanges) {
+  VxLane lane;
+  lane.SetModulationVal(90);
+  EXPECT_EQ(lane.GetTrDelay(), 90);
+  EXPECT_EQ(lane.GetControlCCVal(), -1);
+  EXPECT_EQ(lane.GetExpressionInt(), -1);
+  EXPECT_TRUE(lane.GetAudible());
+  EXPECT_FALSE(lane.GetVolumeOn());
+  EXPECT_THROW(lane.SetAudioChannel(256), std::out_of_range);
+  EXPECT_THROW(lane.SetStyleEquation(128), std::out_of_range);
+  EXPECT_THROW(lane.SetExpressionVal(-2), std::out_of_range);
+  EXPECT_EQ(lane.GetTrackIndexInt(), -1);
+  // The reserved value has no accessor but survives a round trip.
+  auto loaded = LoadText<VxLane>(R"({"ID": 3, "TG1": 0, "NN1": -1, "ON1": -1, "CC1": 15, "VV1": -1, "MM1": -1, )"
+                                 R"("EE1": -1, "NA1": "", "TY1": 0, "TA1": 77, "VI1": true, "MM2": false})");
+  EXPECT_NE(SaveText(*loaded).find(R"("TA1": 77)"), std::string::npos);
+}
+
+TEST(Placement, SettersKeepLoadableValues) {
+  VxPlacement placement;
+  EXPECT_THROW(placement.SetMIDIInitOffset(-1), std::out_of_range);
+  EXPECT_THROW(placement.SetMIDIInitialStatus(3), std::out_of_range);
+  EXPECT_EQ(placement.GetPositionInt(), 0);
+  EXPECT_EQ(placement.GetNeuronalAIPropagatio(), VX_SONGPART_DOUBLE);
+}
+
+TEST(FormSlot, CopiesTypeAndVariationWhenMade) {
+  auto part = std::make_shared<VxPartModel>(4, 2, "Intro");
+  VxFormSlot slot(part->GetNextInt(), part->GetVariationRef());
+  slot.SetSongPartRef(std::make_shared<VxPartModel>(1, 9));
+  EXPECT_EQ(slot.GetNextInt(), 4);
+  EXPECT_EQ(slot.GetVariationRef(), 2);
+  EXPECT_EQ(slot.GetFirstOrderPasskey(), -1);
+}
+
+}  // namespace
