@@ -13,12 +13,17 @@ packages=(
   libsecret-1-dev
   # content the library tools build from
   fluid-soundfont-gm fonts-dejavu-core
+  # fonts of the media libraries (free licences: OFL, Apache 2.0, Bitstream Vera)
+  fonts-liberation2 fonts-lato fonts-comfortaa fonts-lobster fonts-bebas-neue fonts-league-spartan
+  fonts-ebgaramond fonts-dancingscript fonts-roboto-slab
 )
 if [ "$mode" = "test" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # independent readers and small fixtures the tests compare against
     midicsv timgm6mb-soundfont fluidsynth planetblupi-music-midi
+    # a private desktop secret service for the password test of the user store
+    dbus-daemon gnome-keyring
   )
 fi
 

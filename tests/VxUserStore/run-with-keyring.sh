@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs a test program inside a private D-Bus session that has its own unlocked gnome-keyring, with a
+# temporary home folder, so the desktop's real keyring is never touched. Exits 77 (skipped) when
+# dbus-run-session or gnome-keyring-daemon is missing.
+set -u
+if ! command -v dbus-run-session >/dev/null 2>&1 || ! command -v gnome-keyring-daemon >/dev/null 2>&1; then
+  echo "dbus-run-session or gnome-keyring-daemon is missing: skipped"
+  exit 77
+fi
+home=$(mktemp -d "${TMPDIR:-/tmp}/vx-keyring-XXXXXX") || exit 1
+trap 'rm -rf "$home"' EXIT
+mkdir -m 700 "$home/run"
+HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
+XDG_RUNTIME_DIR="$home/run" VX_KEYRING_SESSION=1 \
+  dbus-run-session -- sh -c '
+    printf "%s" "vx-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1
+    exec "$@"' keyring-session "$@"
