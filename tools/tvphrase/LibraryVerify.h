@@ -1,0 +1,17 @@
+// Checks a phrase library against the styles' phrase filters: per style and filter, how many packs hold
+// matches and how many records match, whether a compatible second phrase exists for the matches, and
+// whether every pack holds an acceptable drum phrase for every percussion filter.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+struct StyleCatalog;
+
+// Exit codes of `tvphrase verify`.
+inline constexpr int VX_VERIFY_PASSED = 0;
+inline constexpr int VX_VERIFY_FAILED = 1;
+inline constexpr int VX_VERIFY_UNREADABLE = 2;
+
+// Returns one of the codes above. aVerbose prints every filter, otherwise only problems and the summary.
+int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool aVerbose, std::ostream& aOut);
