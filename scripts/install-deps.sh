@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need (idempotent).
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|test|fuzz]
 set -euo pipefail
 mode="${1:-test}"
 
@@ -17,6 +17,11 @@ packages=(
   fonts-liberation2 fonts-lato fonts-comfortaa fonts-lobster fonts-bebas-neue fonts-league-spartan
   fonts-ebgaramond fonts-dancingscript fonts-roboto-slab
 )
+if [ "$mode" = "fuzz" ]; then
+  # clang with libFuzzer for tests/VxPacks/fuzz/run-fuzz.sh, on top of the test packages
+  packages+=(clang libclang-rt-14-dev)
+  mode=test
+fi
 if [ "$mode" = "test" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev

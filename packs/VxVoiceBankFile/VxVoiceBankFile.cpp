@@ -1,0 +1,289 @@
+#include "VxVoiceBankFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "VxConstants.h"
+#include "VxLog.h"
+#include "VxSf2File.h"
+#include "VxText.h"
+
+static_assert(VX_VOICE_HEADER_SIZE == static_cast<std::size_t>(VX_CONST_LIBS_MAX),
+              "instrument pack header size differs from the shared constant");
+static_assert(VX_PACK_SCRAMBLE_LIMIT + VX_PACK_SCRAMBLE_STEP <= 255 && VX_PACK_SCRAMBLE_WRAP <= VX_PACK_SCRAMBLE_LIMIT + 1,
+              "the scramble key must stay within 0..255");
+
+namespace {
+
+uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t Be32(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<uint8_t>& aBytes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(aPath, ec)) {
+    return false;
+  }
+  std::ifstream in(aPath, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  const auto end = in.tellg();
+  if (end < 0) {
+    return false;
+  }
+  aBytes.resize(static_cast<std::size_t>(end));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
+  return static_cast<std::size_t>(in.gcount()) == aBytes.size();
+}
+
+}  // namespace
+
+void ScramblePackBytes(uint8_t* aData, std::size_t aSize) {
+  int key = VX_PACK_SCRAMBLE_START;
+  for (std::size_t i = 0; i < aSize; ++i) {
+    aData[i] = static_cast<uint8_t>(aData[i] ^ key);
+    key += VX_PACK_SCRAMBLE_STEP;
+    if (key > VX_PACK_SCRAMBLE_LIMIT) {
+      key -= VX_PACK_SCRAMBLE_WRAP;
+    }
+  }
+}
+
+std::string VoiceBankIndexName(int aPackNumber, int aV) {
+  char name[64];
+  std::snprintf(name, sizeof name, "inst%03d_%d.tid", aPackNumber, aV);
+  return name;
+}
+
+std::string VoiceBankDataName(int aPackNumber, int aW) {
+  char name[64];
+  std::snprintf(name, sizeof name, "inst%03d_%d.til", aPackNumber, aW);
+  return name;
+}
+
+VxVoiceBankFile::VxVoiceBankFile(const std::string& aFolder, int aPackNumber, int aV, int aW)
+    : mFolder(aFolder),
+      mPackNumber(aPackNumber),
+      mIndexName(VoiceBankIndexName(aPackNumber, aV)),
+      mDataName(VoiceBankDataName(aPackNumber, aW)) {}
+
+void VxVoiceBankFile::Clear() {
+  mUsable = false;
+  mName.clear();
+  mVersion = 0;
+  mDay = mMonth = mYear = 0;
+  mEntries.clear();
+}
+
+int VxVoiceBankFile::Load() {
+  Clear();
+  std::vector<uint8_t> index;
+  if (!ReadWholeFile(std::filesystem::path(mFolder) / mIndexName, index)) {
+    print_("Instrument pack cannot be read: " + mIndexName, "LIBRARY");
+    return VX_VOICE_PACK_UNREADABLE;
+  }
+  // The data file: only its header is read here; the sounds are read when asked for.
+  const std::filesystem::path dataPath = std::filesystem::path(mFolder) / mDataName;
+  std::error_code ec;
+  uint8_t head[VX_VOICE_DATA_HEADER_SIZE] = {};
+  uint64_t dataSize = 0;
+  {
+    if (!std::filesystem::is_regular_file(dataPath, ec)) {
+      print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
+      return VX_VOICE_PACK_UNREADABLE;
+    }
+    std::ifstream in(dataPath, std::ios::binary);
+    if (!in) {
+      print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
+      return VX_VOICE_PACK_UNREADABLE;
+    }
+    in.seekg(0, std::ios::end);
+    const auto end = in.tellg();
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (end < 0) {
+      print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
+      return VX_VOICE_PACK_UNREADABLE;
+    }
+    dataSize = static_cast<uint64_t>(end);
+    if (dataSize < sizeof head || std::memcmp(head, VX_VOICE_DATA_ID, 4) != 0 || head[4] != VX_VOICE_PACK_VERSION) {
+      print_("Instrument pack " + mDataName + " does not check: wrong header", "LIBRARY");
+      return 0;
+    }
+  }
+  std::string error;
+  if (!LoadBytes(index.data(), index.size(), dataSize, error)) {
+    print_("Instrument pack " + mIndexName + " does not check: " + error, "LIBRARY");
+  }
+  return 0;
+}
+
+bool VxVoiceBankFile::LoadBytes(const uint8_t* aData, std::size_t aSize, uint64_t aDataFileSize,
+                                std::string& aError) {
+  Clear();
+  if (!aData || aSize < VX_VOICE_HEADER_SIZE) {
+    aError = "file too short";
+    return false;
+  }
+  if (std::memcmp(aData, VX_VOICE_INDEX_ID, 4) != 0) {
+    aError = "wrong id";
+    return false;
+  }
+  if (aData[4] != VX_VOICE_PACK_VERSION) {
+    aError = "unknown version " + std::to_string(aData[4]);
+    return false;
+  }
+  const uint32_t count = Be32(aData + VX_VOICE_COUNT_AT);
+  if (count > (aSize - VX_VOICE_HEADER_SIZE) / VX_VOICE_ENTRY_FIXED) {
+    aError = "entry count " + std::to_string(count) + " does not fit the file";
+    return false;
+  }
+  std::vector<VxVoiceBankEntry> entries;
+  entries.reserve(count);
+  std::size_t pos = VX_VOICE_HEADER_SIZE;
+  int outside = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (aSize - pos < VX_VOICE_ENTRY_FIXED) {
+      aError = "entry " + std::to_string(i) + " runs past the end of the file";
+      return false;
+    }
+    VxVoiceBankEntry e;
+    e.mOffset = Be32(aData + pos);
+    e.mSize = Be32(aData + pos + 4);
+    e.mKind = aData[pos + 8];
+    const uint16_t pathLength = Be16(aData + pos + 9);
+    pos += VX_VOICE_ENTRY_FIXED;
+    if (aSize - pos < pathLength) {
+      aError = "entry " + std::to_string(i) + " runs past the end of the file";
+      return false;
+    }
+    e.mPath = SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(aData + pos), pathLength));
+    pos += pathLength;
+    const uint64_t end = static_cast<uint64_t>(e.mOffset) + e.mSize;
+    if (e.mOffset < VX_VOICE_DATA_HEADER_SIZE || e.mSize == 0 || end > aDataFileSize) {
+      if (++outside <= 3) {
+        print_("Instrument pack " + mIndexName + ": entry \"" + e.mPath + "\" points outside " + mDataName +
+                   " and is not used",
+               "LIBRARY");
+      }
+      continue;
+    }
+    entries.push_back(std::move(e));
+  }
+  if (pos != aSize) {
+    aError = std::to_string(aSize - pos) + " bytes after the last entry";
+    return false;
+  }
+  if (outside > 3) {
+    print_("Instrument pack " + mIndexName + ": " + std::to_string(outside) + " entries outside the data file",
+           "LIBRARY");
+  }
+  const char* name = reinterpret_cast<const char*>(aData + 8);
+  std::size_t nameLength = 0;
+  while (nameLength < VX_VOICE_NAME_SIZE && name[nameLength] != '\0') {
+    ++nameLength;
+  }
+  while (nameLength > 0 && name[nameLength - 1] == ' ') {
+    --nameLength;
+  }
+  mName = SanitizeUtf8(std::string_view(name, nameLength));
+  mVersion = aData[4];
+  mDay = aData[5];
+  mMonth = aData[6];
+  mYear = aData[7];
+  mEntries = std::move(entries);
+  mUsable = true;
+  return true;
+}
+
+std::vector<int> VxVoiceBankFile::GetFirstDate() const { return {mDay, mMonth, mYear}; }
+
+VxJson VxVoiceBankFile::EntryToJson(const VxVoiceBankEntry& aEntry) const {
+  VxJson j = VxJson::object();
+  j["filename"] = mDataName;
+  j["name"] = aEntry.mPath;
+  j["offset"] = static_cast<int64_t>(aEntry.mOffset);
+  j["size"] = static_cast<int64_t>(aEntry.mSize);
+  j["type"] = static_cast<int64_t>(aEntry.mKind);
+  return j;
+}
+
+std::shared_ptr<VxInstrumentRef> VxVoiceBankFile::GetFirstInstrument() const {
+  if (mEntries.empty()) {
+    return nullptr;
+  }
+  auto ref = std::make_shared<VxInstrumentRef>();
+  ref->SetUserProfileInformation(EntryToJson(mEntries.front()));
+  return ref;
+}
+
+const VxVoiceBankEntry* VxVoiceBankFile::FindEntry(const std::string& aPath) const {
+  for (const VxVoiceBankEntry& e : mEntries) {
+    if (e.mPath == aPath) {
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::vector<uint8_t>> VxVoiceBankFile::ReadSoundData(const VxVoiceBankEntry& aEntry,
+                                                                   std::string& aError) const {
+  const std::filesystem::path path = std::filesystem::path(mFolder) / mDataName;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    aError = mDataName + " is missing";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    aError = mDataName + " cannot be opened";
+    return std::nullopt;
+  }
+  in.seekg(0, std::ios::end);
+  const auto end = in.tellg();
+  if (end < 0 || aEntry.mOffset < VX_VOICE_DATA_HEADER_SIZE ||
+      static_cast<uint64_t>(aEntry.mOffset) + aEntry.mSize > static_cast<uint64_t>(end)) {
+    aError = "the sound lies outside " + mDataName;
+    return std::nullopt;
+  }
+  uint8_t head[VX_VOICE_DATA_HEADER_SIZE] = {};
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  if (in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, VX_VOICE_DATA_ID, 4) != 0 ||
+      head[4] != VX_VOICE_PACK_VERSION) {
+    aError = mDataName + " does not check";
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(aEntry.mSize);
+  in.seekg(aEntry.mOffset);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+    aError = mDataName + " cannot be read";
+    return std::nullopt;
+  }
+  ScramblePackBytes(bytes.data(), bytes.size());
+  VxSf2Data parsed;
+  VxSf2ReadOptions options;
+  options.mStrict = true;
+  std::string parseError;
+  if (!ReadSf2Bytes(bytes.data(), bytes.size(), parsed, options, parseError)) {
+    aError = "\"" + aEntry.mPath + "\" is not a SoundFont: " + parseError;
+    return std::nullopt;
+  }
+  bool hasFirstPreset = false;
+  for (const VxSf2Preset& preset : parsed.mPresets) {
+    hasFirstPreset = hasFirstPreset || (preset.mBank == 0 && preset.mPreset == 0);
+  }
+  if (!hasFirstPreset) {
+    aError = "\"" + aEntry.mPath + "\" has no preset at bank 0, preset 0";
+    return std::nullopt;
+  }
+  return bytes;
+}

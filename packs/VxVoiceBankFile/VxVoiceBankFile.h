@@ -1,0 +1,102 @@
+// One instrument pack of the library: the index file "instNNN_v.tid" (header and one entry per
+// instrument: where its sound lies in the data file, its kind and its path) and the data file
+// "instNNN_w.til" (the sounds, each a one-preset SoundFont 2 file stored scrambled).
+// Byte layouts and the scramble: docs/formats.md, "Pack files".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VxInstrumentRef.h"
+#include "VxPersistable.h"
+
+// Ids and layout of the instrument pack files (all integers big-endian).
+inline constexpr char VX_VOICE_INDEX_ID[5] = "VXID";  // ".tid"
+inline constexpr char VX_VOICE_DATA_ID[5] = "VXIL";   // ".til"
+inline constexpr uint8_t VX_VOICE_PACK_VERSION = 1;   // the version byte this reader understands
+inline constexpr std::size_t VX_VOICE_NAME_SIZE = 32;
+inline constexpr std::size_t VX_VOICE_COUNT_AT = 40;      // u32 number of entries
+inline constexpr std::size_t VX_VOICE_HEADER_SIZE = 44;   // entries begin here
+inline constexpr std::size_t VX_VOICE_ENTRY_FIXED = 11;   // u32 offset, u32 size, u8 kind, u16 path length
+inline constexpr std::size_t VX_VOICE_DATA_HEADER_SIZE = 5;
+
+// Load status of a pack that cannot be read (a missing file or a read error).
+inline constexpr int VX_VOICE_PACK_UNREADABLE = 74520915;
+
+// The scramble of the stored sounds: a running key XOR, restarted at the first byte of every sound so
+// that each can be read alone. Key starts at START; after each byte STEP is added, and when the key is
+// then above LIMIT, WRAP is subtracted. The key stays within 0..255. Applying it twice gives the input.
+inline constexpr int VX_PACK_SCRAMBLE_START = 113;
+inline constexpr int VX_PACK_SCRAMBLE_STEP = 29;
+inline constexpr int VX_PACK_SCRAMBLE_LIMIT = 226;
+inline constexpr int VX_PACK_SCRAMBLE_WRAP = 227;
+
+// Scrambles (or unscrambles) aSize bytes in place.
+void ScramblePackBytes(uint8_t* aData, std::size_t aSize);
+
+// One instrument of a pack.
+struct VxVoiceBankEntry {
+  std::string mPath;     // folders and preset name joined by backslashes
+  uint8_t mKind = 0;     // 1 melodic, 2 drum, 3 effect (VX_TYPE_...)
+  uint32_t mOffset = 0;  // byte offset of the scrambled sound in the data file
+  uint32_t mSize = 0;    // its byte size
+};
+
+class VxVoiceBankFile : public VxPersistable {
+ public:
+  // The pack with number aPackNumber of folder aFolder: index "inst%03d_<aV>.tid", data
+  // "inst%03d_<aW>.til". Reads nothing.
+  VxVoiceBankFile(const std::string& aFolder, int aPackNumber, int aV, int aW);
+
+  // Reads the index and checks the data file's header. Returns 0, or VX_VOICE_PACK_UNREADABLE when a file
+  // is missing or cannot be read. With status 0 the pack is usable only when both headers check
+  // (IsUsable). Entries that point outside the data file are reported on "LIBRARY" and left out.
+  int Load();
+  // Parses index bytes held in memory, given the size of the data file; false when they do not check.
+  bool LoadBytes(const uint8_t* aData, std::size_t aSize, uint64_t aDataFileSize, std::string& aError);
+  bool IsUsable() const { return mUsable; }
+
+  // Header.
+  const std::string& GetTrackText() const { return mName; }
+  int GetMIDIVersion() const { return mVersion; }
+  std::vector<int> GetFirstDate() const;  // [day, month, year - 2000]
+  int64_t CountFragmentsInSong() const { return static_cast<int64_t>(mEntries.size()); }
+
+  // File names without folder: the index file and the data file ("inst001_1.til").
+  const std::string& GetIndexFilename() const { return mIndexName; }
+  const std::string& GetOldDirFilename() const { return mDataName; }
+  int GetPackNumber() const { return mPackNumber; }
+
+  // The instruments, in index order.
+  const std::vector<VxVoiceBankEntry>& GetEntries() const { return mEntries; }
+  // The index entry as a dictionary {"filename", "name", "offset", "size", "type"}.
+  VxJson EntryToJson(const VxVoiceBankEntry& aEntry) const;
+  // A reference filled from the first instrument of the index; nullptr when the pack has none.
+  std::shared_ptr<VxInstrumentRef> GetFirstInstrument() const;
+  // The first entry with that path, or nullptr.
+  const VxVoiceBankEntry* FindEntry(const std::string& aPath) const;
+
+  // The SoundFont bytes of an entry: read from the data file, unscrambled and checked to be a SoundFont
+  // 2 file. Nothing, with the reason in aError, when the file cannot be read or the bytes do not parse.
+  std::optional<std::vector<uint8_t>> ReadSoundData(const VxVoiceBankEntry& aEntry, std::string& aError) const;
+
+ private:
+  void Clear();
+
+  std::string mFolder;
+  int mPackNumber;
+  std::string mIndexName;
+  std::string mDataName;
+  bool mUsable = false;
+  std::string mName;
+  int mVersion = 0;
+  int mDay = 0, mMonth = 0, mYear = 0;
+  std::vector<VxVoiceBankEntry> mEntries;
+};
+
+// File names of an instrument pack: "inst%03d_%d.tid" and "inst%03d_%d.til".
+std::string VoiceBankIndexName(int aPackNumber, int aV);
+std::string VoiceBankDataName(int aPackNumber, int aW);
