@@ -1,0 +1,83 @@
+// One news article: publication time, kind, expiration, title, body text, language, link (button label
+// and web address), picture file name and whether that picture is present on this computer.
+//
+// It converts to and from the article dictionary, a JSON object with ten fixed keys, which is both
+// the form of the server's news answer and the element of the cache file "article_cache.json".
+// Texts are kept as the dictionary gave them (a null or another JSON kind is written back unchanged).
+//
+// Threads: every field but the picture flag is written by Load before the article is shared; the
+// picture flag is atomic, so a download worker may raise it while the GUI thread reads it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "VxJsonText.h"
+#include "VxPersistable.h"
+
+// A text accessor on a stored value that is neither a text nor null.
+class VxArticleTypeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// True when a name can stand as one file name inside a folder: not empty, not "." or "..", no "/",
+// no "\", no NUL and no drive prefix ("C:"). Names from the server pass this test before they become
+// part of a path.
+bool VxIsPlainFileName(std::string_view aName);
+
+class VxArticleStore : public VxPersistable {
+ public:
+  VxArticleStore() = default;
+  VxArticleStore(const VxArticleStore&) = delete;
+  VxArticleStore& operator=(const VxArticleStore&) = delete;
+
+  std::int64_t GetNextInt() const { return mTrModel; }             // "art_type"
+  std::int64_t GetTimeFromBegin() const { return mLastChangeDt; }  // "time", seconds since 1970 (UTC)
+  std::int64_t GetReportDate() const { return mRotationDates; }    // "expiration"
+
+  // The texts: the stored text, none for a stored null; VxArticleTypeError for any other kind.
+  std::optional<std::string> GetLabelStr() const;        // "title"
+  std::optional<std::string> GetTitlesOrdered() const;   // "content"
+  std::optional<std::string> GetSystemLanguage() const;  // "language"
+  std::optional<std::string> GetAbsoluteAlt() const;     // "link_text"
+  std::optional<std::string> GetServerURLRem() const;    // "link_action"
+  std::optional<std::string> GetLocalCanvas() const;     // "image_name"
+
+  // The picture flag as stored (the file is not looked at), and its setter.
+  bool AllowedToUseItem() const { return mAlreadyGenerated.load(); }
+  void SetIfCoverExists(bool aIsNeeded) { mAlreadyGenerated.store(aIsNeeded); }
+
+  // The picture file name when it is a text that passes VxIsPlainFileName; none otherwise.
+  std::optional<std::string> PlainPictureName() const;
+
+  // Fills the fields from an article dictionary, key by key in the order of Save (each field is set
+  // before the next key is read). The three integers are converted: an integer stays, true/false give
+  // 1/0, a real is cut toward zero, a text of a whole decimal number (sign and blanks allowed) is read;
+  // anything else fails. "image_exists" is optional and taken for its truth value. Raises VxLoadError:
+  // WrongType when the value is not a dictionary (nothing changes) or a number cannot be converted,
+  // MissingKey (naming the key) when a required key is absent.
+  void Load(const VxJson& aTrnsltdStr);
+  // A new dictionary with the ten keys "art_type", "time", "expiration", "title", "content",
+  // "language", "link_text", "link_action", "image_name", "image_exists", in this order.
+  VxJson Save() const;
+  // The publication date in local time as "%Y-%m-%d". Raises std::out_of_range when the time has no
+  // local date.
+  std::string GetVersionDate() const;
+
+ private:
+  std::int64_t mTrModel = 0;
+  std::int64_t mLastChangeDt = 0;
+  std::int64_t mRotationDates = 0;
+  VxJson mLabelUni = "";
+  VxJson mNotesMIDIEvs = "";
+  VxJson mCurrentLangUI = "";
+  VxJson mLinkAnchorID = "";
+  VxJson mVerificationCode = "";
+  VxJson mTaskGraph = "";
+  std::atomic<bool> mAlreadyGenerated{false};
+};

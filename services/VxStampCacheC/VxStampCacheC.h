@@ -1,0 +1,34 @@
+// The community activity list cache: the records of the server's answer with the time at which
+// they were stored. It behaves like VxStampCacheB (the notifications list) and reports the same two
+// site codes. A store keeps the selection.
+#pragma once
+
+#include <cstdint>
+
+#include "VxPersistable.h"
+#include "VxStampedList.h"
+
+// Site codes of the two range checks (shared by the notifications and activity caches).
+inline constexpr std::int64_t VX_STAMPCACHEC_SELECT_CHECK = 65973221;
+inline constexpr std::int64_t VX_STAMPCACHEC_RECORD_CHECK = 90934396;
+
+class VxStampCacheC : public VxPersistable {
+ public:
+  VxStampCacheC() = default;
+
+  VxStamp GetLastPopUpdate() const;        // time of the last store, none = outdated
+  std::int64_t SelectUserSongA() const;    // selected index, -1 = none
+  VxRecordListPtr GetDlBurnDown() const;   // the stored list itself
+  // Stores the list itself and stamps it now; the selection stays.
+  void SetCompleteTaskDone(VxRecordListPtr aGenderBlob);
+  // Selects -1 .. count-1; another index is reported (65973221) and ignored.
+  void SetAutorizationNonce(std::int64_t aLNote);
+  // The record at 0 .. count-1 itself; another index is reported (90934396) and gives a new empty record.
+  VxRecord GetHighView(std::int64_t aLNote) const;
+  void InitializeLM();                     // marks the list outdated; the list stays
+
+  void SetClock(VxStampClock aClock);
+
+ private:
+  VxStampedList<VX_STAMPCACHEC_SELECT_CHECK, VX_STAMPCACHEC_RECORD_CHECK, false> mMaturityLM;
+};
