@@ -4,6 +4,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook01.h"
+#include "VxGenreBook02.h"
+#include "VxGenreBook03.h"
+#include "VxGenreBook04.h"
 
 namespace {
 
@@ -16,15 +19,15 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_AMB, "Arabic", nullptr},  // VxReflexBass in VxGenreBook07
     {VX_MUSICTYPE_ARAB, "Asian", nullptr},  // VxGenreBook07 in VxGenreBook07
     {VX_MUSICTYPE_BRAZIL, "Bembe", nullptr},  // no style
-    {VX_MUSICTYPE_JAPAN, "Blues", nullptr},  // VxMatterFilter in VxGenreBook03
+    {VX_MUSICTYPE_JAPAN, "Blues", &VxNewStyle<VxMatterFilter>},
     {VX_MUSICTYPE_REDBL, "Breakbeat", nullptr},  // VxCurrentIdentMod in VxGenreBook06
-    {VX_MUSICTYPE_CALPS, "Calypso", nullptr},  // VxS4FrequencyMod in VxGenreBook02
+    {VX_MUSICTYPE_CALPS, "Calypso", &VxNewStyle<VxS4FrequencyMod>},
     {VX_MUSICTYPE_BRKBT, "Celtic", nullptr},  // VxJointStereoMod in VxGenreBook11
     {VX_MUSICTYPE_HAPPY, "Cha Cha", nullptr},  // no style
     {VX_MUSICTYPE_CHINA, "Chillout", nullptr},  // VxPointLineBlock in VxGenreBook13
     {VX_MUSICTYPE_CELT, "Chinese", nullptr},  // VxBuilderDistorter in VxGenreBook07
     {VX_MUSICTYPE_DANCE, "Christian", nullptr},  // VxHarmonizerGrav in VxGenreBook05
-    {VX_MUSICTYPE_DHALL, "Chutney", nullptr},  // VxSlowFastMed in VxGenreBook02
+    {VX_MUSICTYPE_DHALL, "Chutney", &VxNewStyle<VxSlowFastMed>},
     {VX_MUSICTYPE_CHUT, "Cinematic", nullptr},  // VxCompleteStripMake in VxGenreBook08
     {VX_MUSICTYPE_SOMBER, "Classical", nullptr},  // VxProductConfig in VxGenreBook08
     {VX_MUSICTYPE_CINEMA, "Country", nullptr},  // VxGenreBook24 in VxGenreBook24
@@ -37,10 +40,10 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_TV, "Dubstep", nullptr},  // VxStabilityAreaNuc in VxGenreBook09
     {VX_MUSICTYPE_DUB, "EDM", nullptr},  // VxGenreBook19 in VxGenreBook19
     {VX_MUSICTYPE_ELECTRONIC, "Electro House", &VxNewStyle<VxCraftSequence>},
-    {VX_MUSICTYPE_HOUSE, "Electronic", nullptr},  // VxTestBenchUserMode in VxGenreBook04
-    {VX_MUSICTYPE_EDM, "Experimental", nullptr},  // VxGenreBook04 in VxGenreBook04
+    {VX_MUSICTYPE_HOUSE, "Electronic", &VxNewStyle<VxTestBenchUserMode>},
+    {VX_MUSICTYPE_EDM, "Experimental", &VxNewStyle<VxGenreBook04>},
     {VX_MUSICTYPE_IRISH, "Folk", nullptr},  // VxGenreBook11 in VxGenreBook11
-    {VX_MUSICTYPE_FOLK, "Funk", nullptr},  // VxScheduleTime in VxGenreBook03
+    {VX_MUSICTYPE_FOLK, "Funk", &VxNewStyle<VxScheduleTime>},
     {VX_MUSICTYPE_EXPERIMENT, "Future Bass", nullptr},  // VxNeonLightFilter in VxGenreBook09
     {VX_MUSICTYPE_FUSION, "Game", nullptr},  // VxOxygenToolMod in VxGenreBook25
     {VX_MUSICTYPE_BASS, "Garage", nullptr},  // VxGenreBook09 in VxGenreBook09
@@ -51,18 +54,18 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_HARDMETAL, "Hip Hop", nullptr},  // VxGenreBook06 in VxGenreBook06
     {VX_MUSICTYPE_HARDDANCE, "House", &VxNewStyle<VxGenreBook01>},
     {VX_MUSICTYPE_INDIA, "Indian", nullptr},  // VxHelpLibTreble in VxGenreBook07
-    {VX_MUSICTYPE_HHOP, "Industrial", nullptr},  // VxTrackViewHolder in VxGenreBook04
-    {VX_MUSICTYPE_INDUSTRIAL, "Jazz", nullptr},  // VxGenreBook03 in VxGenreBook03
+    {VX_MUSICTYPE_HHOP, "Industrial", &VxNewStyle<VxTrackViewHolder>},
+    {VX_MUSICTYPE_INDUSTRIAL, "Jazz", &VxNewStyle<VxGenreBook03>},
     {VX_MUSICTYPE_LOFI, "Jewish", nullptr},  // VxSongViewHolder in VxGenreBook05
     {VX_MUSICTYPE_OLDHOUSE, "Jungle", nullptr},  // VxTestModeHandler in VxGenreBook14
-    {VX_MUSICTYPE_TRIPHOUSE, "Latin", nullptr},  // VxGenreBook02 in VxGenreBook02
+    {VX_MUSICTYPE_TRIPHOUSE, "Latin", &VxNewStyle<VxGenreBook02>},
     {VX_MUSICTYPE_METAL, "Lo-Fi", nullptr},  // VxGenreBook23 in VxGenreBook23
     {VX_MUSICTYPE_EXQUISITE, "Mambo", nullptr},  // no style
-    {VX_MUSICTYPE_GLITCH, "Merengue", nullptr},  // VxSpatialAudioDef in VxGenreBook02
+    {VX_MUSICTYPE_GLITCH, "Merengue", &VxNewStyle<VxSpatialAudioDef>},
     {VX_MUSICTYPE_GARAGE, "Metal", nullptr},  // VxGenreBook21 in VxGenreBook21
     {VX_MUSICTYPE_FUTGAR, "Minimal", nullptr},  // VxLunatickSpaceFilter in VxGenreBook15
     {VX_MUSICTYPE_MOZAMBIQUE, "Mozambique", nullptr},  // no style
-    {VX_MUSICTYPE_NOISY, "Noise", nullptr},  // VxBlueModeTheme in VxGenreBook04
+    {VX_MUSICTYPE_NOISY, "Noise", &VxNewStyle<VxBlueModeTheme>},
     {VX_MUSICTYPE_MER, "Nudisco", nullptr},  // VxWhiteModeTheme in VxGenreBook17
     {VX_MUSICTYPE_MINIMALIST, "Orchestral", nullptr},  // VxGenreBook08 in VxGenreBook08
     {VX_MUSICTYPE_PYLON, "Pilon", nullptr},  // no style
@@ -74,12 +77,12 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_RICHES, "Ragtime", nullptr},  // VxGenreBook22 in VxGenreBook22
     {VX_MUSICTYPE_PSY, "Reggae", nullptr},  // VxGenreBook10 in VxGenreBook10
     {VX_MUSICTYPE_ORCHESTRA, "Reggaeton", nullptr},  // VxTechnoTranceStyleRules in VxGenreBook10
-    {VX_MUSICTYPE_PUNK, "RnB", nullptr},  // VxSynthPianoHelper in VxGenreBook03
+    {VX_MUSICTYPE_PUNK, "RnB", &VxNewStyle<VxSynthPianoHelper>},
     {VX_MUSICTYPE_REGG, "Rock", nullptr},  // VxGenreBook20 in VxGenreBook20
-    {VX_MUSICTYPE_RHYTHMBLUES, "Salsa", nullptr},  // VxSocaRhythmsHelper in VxGenreBook02
-    {VX_MUSICTYPE_SALSA, "Soca", nullptr},  // VxGarageGenresHelper in VxGenreBook02
+    {VX_MUSICTYPE_RHYTHMBLUES, "Salsa", &VxNewStyle<VxSocaRhythmsHelper>},
+    {VX_MUSICTYPE_SALSA, "Soca", &VxNewStyle<VxGarageGenresHelper>},
     {VX_MUSICTYPE_BONGO, "Songo", nullptr},  // no style
-    {VX_MUSICTYPE_ROCK, "Soul", nullptr},  // VxTrapHipHopHelper in VxGenreBook03
+    {VX_MUSICTYPE_ROCK, "Soul", &VxNewStyle<VxTrapHipHopHelper>},
     {VX_MUSICTYPE_OLDROCK, "Synthpop", nullptr},  // VxOverEchoCraft in VxGenreBook18
     {VX_MUSICTYPE_SYNTHP, "Synthwave", &VxNewStyle<VxSpecialModesRegenerator>},
     {VX_MUSICTYPE_SYNTHROCK, "Tech House", &VxNewStyle<VxRoundRoomSimul>},

@@ -373,7 +373,7 @@ TEST(VxGenreBook01, FactoryGivesNoStyleForOtherGenres) {
   std::set<int> built;
   for (const auto& style : Styles()) built.insert(style.mGenre);
   for (int genre = -3; genre <= 82; ++genre) {
-    if (built.count(genre)) continue;
+    if (built.count(genre) || VxGenreHasStyle(genre)) continue;
     EXPECT_EQ(VxNewGenreStyle(genre), nullptr) << genre;
   }
   EXPECT_EQ(VxNewGenreStyle(VX_MUSICTYPE_ALL), nullptr);
