@@ -7,6 +7,10 @@
 #include "VxGenreBook02.h"
 #include "VxGenreBook03.h"
 #include "VxGenreBook04.h"
+#include "VxGenreBook05.h"
+#include "VxGenreBook06.h"
+#include "VxGenreBook07.h"
+#include "VxGenreBook08.h"
 
 namespace {
 
@@ -16,20 +20,20 @@ namespace {
 constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_WORSHIP, "Alternative Rock", nullptr},  // VxSpectrumShine in VxGenreBook20
     {VX_MUSICTYPE_ALTROCK, "Ambient", nullptr},  // VxReflectMethod in VxGenreBook13
-    {VX_MUSICTYPE_AMB, "Arabic", nullptr},  // VxReflexBass in VxGenreBook07
-    {VX_MUSICTYPE_ARAB, "Asian", nullptr},  // VxGenreBook07 in VxGenreBook07
+    {VX_MUSICTYPE_AMB, "Arabic", &VxNewStyle<VxReflexBass>},
+    {VX_MUSICTYPE_ARAB, "Asian", &VxNewStyle<VxGenreBook07>},
     {VX_MUSICTYPE_BRAZIL, "Bembe", nullptr},  // no style
     {VX_MUSICTYPE_JAPAN, "Blues", &VxNewStyle<VxMatterFilter>},
-    {VX_MUSICTYPE_REDBL, "Breakbeat", nullptr},  // VxCurrentIdentMod in VxGenreBook06
+    {VX_MUSICTYPE_REDBL, "Breakbeat", &VxNewStyle<VxCurrentIdentMod>},
     {VX_MUSICTYPE_CALPS, "Calypso", &VxNewStyle<VxS4FrequencyMod>},
     {VX_MUSICTYPE_BRKBT, "Celtic", nullptr},  // VxJointStereoMod in VxGenreBook11
     {VX_MUSICTYPE_HAPPY, "Cha Cha", nullptr},  // no style
     {VX_MUSICTYPE_CHINA, "Chillout", nullptr},  // VxPointLineBlock in VxGenreBook13
-    {VX_MUSICTYPE_CELT, "Chinese", nullptr},  // VxBuilderDistorter in VxGenreBook07
-    {VX_MUSICTYPE_DANCE, "Christian", nullptr},  // VxHarmonizerGrav in VxGenreBook05
+    {VX_MUSICTYPE_CELT, "Chinese", &VxNewStyle<VxBuilderDistorter>},
+    {VX_MUSICTYPE_DANCE, "Christian", &VxNewStyle<VxHarmonizerGrav>},
     {VX_MUSICTYPE_DHALL, "Chutney", &VxNewStyle<VxSlowFastMed>},
-    {VX_MUSICTYPE_CHUT, "Cinematic", nullptr},  // VxCompleteStripMake in VxGenreBook08
-    {VX_MUSICTYPE_SOMBER, "Classical", nullptr},  // VxProductConfig in VxGenreBook08
+    {VX_MUSICTYPE_CHUT, "Cinematic", &VxNewStyle<VxCompleteStripMake>},
+    {VX_MUSICTYPE_SOMBER, "Classical", &VxNewStyle<VxProductConfig>},
     {VX_MUSICTYPE_CINEMA, "Country", nullptr},  // VxGenreBook24 in VxGenreBook24
     {VX_MUSICTYPE_DPHOUSE, "Dance", nullptr},  // VxTimelineSequencer in VxGenreBook19
     {VX_MUSICTYPE_CONTRY, "Dancehall", nullptr},  // VxFusedFilterExtra in VxGenreBook10
@@ -47,16 +51,16 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_EXPERIMENT, "Future Bass", nullptr},  // VxNeonLightFilter in VxGenreBook09
     {VX_MUSICTYPE_FUSION, "Game", nullptr},  // VxOxygenToolMod in VxGenreBook25
     {VX_MUSICTYPE_BASS, "Garage", nullptr},  // VxGenreBook09 in VxGenreBook09
-    {VX_MUSICTYPE_FUTUREP, "Glitch Hop", nullptr},  // VxOperateBright in VxGenreBook06
-    {VX_MUSICTYPE_GAMING, "Gospel", nullptr},  // VxHaloNormalLists in VxGenreBook05
+    {VX_MUSICTYPE_FUTUREP, "Glitch Hop", &VxNewStyle<VxOperateBright>},
+    {VX_MUSICTYPE_GAMING, "Gospel", &VxNewStyle<VxHaloNormalLists>},
     {VX_MUSICTYPE_FUNKY, "Hardcore", nullptr},  // VxBlobTechAudio in VxGenreBook16
     {VX_MUSICTYPE_HARDBEAT, "Heavy Metal", nullptr},  // VxAurora51 in VxGenreBook21
-    {VX_MUSICTYPE_HARDMETAL, "Hip Hop", nullptr},  // VxGenreBook06 in VxGenreBook06
+    {VX_MUSICTYPE_HARDMETAL, "Hip Hop", &VxNewStyle<VxGenreBook06>},
     {VX_MUSICTYPE_HARDDANCE, "House", &VxNewStyle<VxGenreBook01>},
-    {VX_MUSICTYPE_INDIA, "Indian", nullptr},  // VxHelpLibTreble in VxGenreBook07
+    {VX_MUSICTYPE_INDIA, "Indian", &VxNewStyle<VxHelpLibTreble>},
     {VX_MUSICTYPE_HHOP, "Industrial", &VxNewStyle<VxTrackViewHolder>},
     {VX_MUSICTYPE_INDUSTRIAL, "Jazz", &VxNewStyle<VxGenreBook03>},
-    {VX_MUSICTYPE_LOFI, "Jewish", nullptr},  // VxSongViewHolder in VxGenreBook05
+    {VX_MUSICTYPE_LOFI, "Jewish", &VxNewStyle<VxSongViewHolder>},
     {VX_MUSICTYPE_OLDHOUSE, "Jungle", nullptr},  // VxTestModeHandler in VxGenreBook14
     {VX_MUSICTYPE_TRIPHOUSE, "Latin", &VxNewStyle<VxGenreBook02>},
     {VX_MUSICTYPE_METAL, "Lo-Fi", nullptr},  // VxGenreBook23 in VxGenreBook23
@@ -67,7 +71,7 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_MOZAMBIQUE, "Mozambique", nullptr},  // no style
     {VX_MUSICTYPE_NOISY, "Noise", &VxNewStyle<VxBlueModeTheme>},
     {VX_MUSICTYPE_MER, "Nudisco", nullptr},  // VxWhiteModeTheme in VxGenreBook17
-    {VX_MUSICTYPE_MINIMALIST, "Orchestral", nullptr},  // VxGenreBook08 in VxGenreBook08
+    {VX_MUSICTYPE_MINIMALIST, "Orchestral", &VxNewStyle<VxGenreBook08>},
     {VX_MUSICTYPE_PYLON, "Pilon", nullptr},  // no style
     {VX_MUSICTYPE_NUDE, "Pop", nullptr},  // VxGenreBook18 in VxGenreBook18
     {VX_MUSICTYPE_POPPY, "Progressive House", &VxNewStyle<VxProgressiveComposer>},
@@ -89,9 +93,9 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_WAVE, "Techno", nullptr},  // VxGenreBook15 in VxGenreBook15
     {VX_MUSICTYPE_PIMBA, "Timba", nullptr},  // no style
     {VX_MUSICTYPE_TRAP, "Trance", nullptr},  // VxGenreBook12 in VxGenreBook12
-    {VX_MUSICTYPE_WESTCOAST, "Trap", nullptr},  // VxAlbumListingHelper in VxGenreBook06
+    {VX_MUSICTYPE_WESTCOAST, "Trap", &VxNewStyle<VxAlbumListingHelper>},
     {VX_MUSICTYPE_WORLD, "World", nullptr},  // VxArchitectTracks in VxGenreBook11
-    {VX_MUSICTYPE_TECHNO, "Worship", nullptr},  // VxGenreBook05 in VxGenreBook05
+    {VX_MUSICTYPE_TECHNO, "Worship", &VxNewStyle<VxGenreBook05>},
 }};
 
 }  // namespace
