@@ -150,3 +150,34 @@ std::string FormatReal(double aValue, bool aJsonNonFinite) {
   }
   return out;
 }
+
+std::vector<std::string> SplitTextLines(std::string_view aText) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  std::size_t pos = 0;
+  const std::size_t size = aText.size();
+  while (pos < size) {
+    const auto byte = static_cast<unsigned char>(aText[pos]);
+    std::size_t boundary = 0;  // length in bytes of a boundary at pos
+    if (byte == '\n' || byte == 0x0B || byte == 0x0C || byte == 0x1C || byte == 0x1D || byte == 0x1E) {
+      boundary = 1;
+    } else if (byte == '\r') {
+      boundary = (pos + 1 < size && aText[pos + 1] == '\n') ? 2 : 1;
+    } else if (byte == 0xC2 && pos + 1 < size && static_cast<unsigned char>(aText[pos + 1]) == 0x85) {
+      boundary = 2;  // U+0085
+    } else if (byte == 0xE2 && pos + 2 < size && static_cast<unsigned char>(aText[pos + 1]) == 0x80 &&
+               (static_cast<unsigned char>(aText[pos + 2]) == 0xA8 ||
+                static_cast<unsigned char>(aText[pos + 2]) == 0xA9)) {
+      boundary = 3;  // U+2028, U+2029
+    }
+    if (boundary == 0) {
+      ++pos;
+      continue;
+    }
+    lines.emplace_back(aText.substr(start, pos - start));
+    pos += boundary;
+    start = pos;
+  }
+  if (start < size) lines.emplace_back(aText.substr(start));
+  return lines;
+}

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
 bool IsValidUtf8(std::string_view aText);
@@ -20,3 +21,8 @@ std::string SanitizeUtf8(std::string_view aText);
 // Scientific notation when the decimal exponent is below -4 or at least 16.
 // aJsonNonFinite chooses the JSON spellings "NaN", "Infinity" and "-Infinity" instead.
 std::string FormatReal(double aValue, bool aJsonNonFinite = false);
+
+// Splits a text at every Unicode line boundary: LF, CR, CR LF (one boundary), VT, FF, U+001C, U+001D,
+// U+001E, U+0085, U+2028 and U+2029. The boundaries are dropped; text after the last boundary forms a
+// last line, and a boundary at the very end makes no extra empty line (an empty text gives no line).
+std::vector<std::string> SplitTextLines(std::string_view aText);

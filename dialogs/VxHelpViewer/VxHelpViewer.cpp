@@ -1,0 +1,243 @@
+#include "VxHelpViewer.h"
+
+#include <utility>
+
+#include "VxLog.h"
+#include "VxMediaShelf.h"
+#include "VxText.h"
+
+namespace {
+
+constexpr std::string_view kHelpText = "help.txt";
+// Every keyword takes a field of this many characters; the value follows it.
+constexpr std::size_t kKeywordField = 6;
+
+// White space as the help text counts it: the ASCII controls and separators and the Unicode spaces.
+bool IsWhiteSpace(char32_t aCp) {
+  if (aCp == U' ' || (aCp >= 0x09 && aCp <= 0x0D) || (aCp >= 0x1C && aCp <= 0x1F)) return true;
+  switch (aCp) {
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return aCp >= 0x2000 && aCp <= 0x200A;
+  }
+}
+
+std::u32string Trim(std::u32string_view aText) {
+  std::size_t begin = 0;
+  std::size_t end = aText.size();
+  while (begin < end && IsWhiteSpace(aText[begin])) ++begin;
+  while (end > begin && IsWhiteSpace(aText[end - 1])) --end;
+  return std::u32string(aText.substr(begin, end - begin));
+}
+
+std::string TrimText(std::string_view aText) { return FromCodePoints(Trim(ToCodePoints(aText))); }
+
+bool StartsWith(std::u32string_view aText, std::u32string_view aPrefix) {
+  return aText.substr(0, aPrefix.size()) == aPrefix;
+}
+
+// Term and definition of a "DEF" or "ACT" value: the pieces before and after the first ":", up to a
+// second ":", each trimmed.
+void SplitDefinition(const std::u32string& aValue, VxHelpLine& aLine) {
+  const std::size_t first = aValue.find(U':');
+  aLine.mTerm = FromCodePoints(Trim(std::u32string_view(aValue).substr(0, first)));
+  if (first == std::u32string::npos) return;
+  const std::size_t second = aValue.find(U':', first + 1);
+  const std::size_t length = second == std::u32string::npos ? std::u32string::npos : second - first - 1;
+  aLine.mDefinition = FromCodePoints(Trim(std::u32string_view(aValue).substr(first + 1, length)));
+  aLine.mHasDefinition = true;
+}
+
+VxHelpRow TextRow(std::string aText, int aFontSize, std::array<double, 4> aColour) {
+  VxHelpRow row;
+  row.mKind = VxHelpRowKind::Text;
+  row.mText = std::move(aText);
+  row.mFontSize = aFontSize;
+  row.mColour = aColour;
+  return row;
+}
+
+std::string Bold(const std::string& aText) { return "[b]" + aText + "[/b]"; }
+
+}  // namespace
+
+VxHelpViewer::VxHelpViewer() : VxPersistable() {}
+
+int VxHelpViewer::TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef) {
+  mThisMeasureWidth = std::move(aSessionRef);
+  if (!mThisMeasureWidth) return VX_HELP_NO_TEXT;
+  const std::optional<VxBytes> bytes = mThisMeasureWidth->GetSignalHip(kHelpText);
+  if (!bytes || bytes->empty()) return VX_HELP_NO_TEXT;
+  PreloadProtectionCode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  return 0;
+}
+
+void VxHelpViewer::PreloadProtectionCode(std::string_view effectsSubsysData) {
+  std::string text;
+  if (IsValidUtf8(effectsSubsysData)) {
+    text.assign(effectsSubsysData);
+  } else {
+    print_("Help text \"help.txt\" is not valid UTF-8; damaged characters are replaced", "LIBRARY");
+    text = SanitizeUtf8(effectsSubsysData);
+  }
+
+  std::string current;
+  std::vector<std::string> lines;
+  auto store = [this](const std::string& aName, std::vector<std::string>&& aLines) {
+    VxHelpTopic& topic = nGenreRadar[aName];
+    topic.mContent = std::move(aLines);
+    topic.mDisplayed = false;
+  };
+  for (std::string& line : SplitTextLines(text)) {
+    if (!line.empty() && line.front() == ':') {
+      if (!current.empty()) {
+        store(current, std::move(lines));
+        lines.clear();
+      }
+      current = line.substr(1);
+      nAvoidanceMap.push_back(current);
+    } else {
+      lines.push_back(std::move(line));
+    }
+  }
+  store(current, std::move(lines));
+}
+
+std::string VxHelpViewer::DisplayTopicToSelect(std::string_view aTopicPanel) {
+  if (aTopicPanel == VX_HELP_RESTORE_KEY) return nFirstPage;
+  if (!aTopicPanel.empty() && aTopicPanel.back() == '!') {
+    for (const std::string& name : nAvoidanceMap) {
+      if (name == aTopicPanel) return name;
+    }
+    return {};
+  }
+
+  // Rotation topics that begin with the key, in file order. The empty name (a ":" alone) names no
+  // topic of its own and is never a candidate.
+  std::vector<const std::string*> candidates;
+  for (const std::string& name : nAvoidanceMap) {
+    if (name.empty() || name.back() == '!') continue;
+    if (name.compare(0, aTopicPanel.size(), aTopicPanel) != 0) continue;
+    candidates.push_back(&name);
+  }
+  if (candidates.empty()) return {};
+  if (candidates.size() == 1) return *candidates.front();
+  // Every non-empty name of the list has its record (the last record of that name).
+  auto displayed = [this](const std::string& aName) {
+    const auto found = nGenreRadar.find(aName);
+    return found != nGenreRadar.end() && found->second.mDisplayed;
+  };
+  for (const std::string* name : candidates) {
+    if (!displayed(*name)) return *name;
+  }
+  for (const std::string* name : candidates) {
+    if (auto found = nGenreRadar.find(*name); found != nGenreRadar.end()) found->second.mDisplayed = false;
+  }
+  return *candidates.front();
+}
+
+std::optional<std::string> VxHelpViewer::PutOnDisplay(std::string_view aCollectPiece, bool aPresideTake) {
+  const std::string topic = DisplayTopicToSelect(aCollectPiece);
+  if (topic.empty()) {
+    print_("No topic found to display!", "HELP");
+    return std::nullopt;
+  }
+  if (topic == mDiscardedPage) return std::nullopt;
+  if (auto found = nGenreRadar.find(topic); found != nGenreRadar.end()) found->second.mDisplayed = true;
+  print_("Showing topic " + topic, "HELP");
+  mDiscardedPage = topic;
+  if (!aPresideTake) nFirstPage = topic;
+  return topic;
+}
+
+const std::vector<std::string>* VxHelpViewer::TopicContent(const std::string& aName) const {
+  const auto found = nGenreRadar.find(aName);
+  return found == nGenreRadar.end() ? nullptr : &found->second.mContent;
+}
+
+VxHelpLine VxHelpViewer::ReadContentLine(std::string_view aLine) {
+  VxHelpLine line;
+  const std::u32string trimmed = Trim(ToCodePoints(aLine));
+  if (trimmed.empty()) {
+    line.mKind = VxHelpLineKind::Blank;
+    return line;
+  }
+  struct Keyword {
+    std::u32string_view mWord;
+    VxHelpLineKind mKind;
+  };
+  static constexpr Keyword kKeywords[] = {
+      {U"TITLE", VxHelpLineKind::Title}, {U"TOPIC", VxHelpLineKind::Topic}, {U"DEF", VxHelpLineKind::Def},
+      {U"ACT", VxHelpLineKind::Act},     {U"TEXT", VxHelpLineKind::Text},   {U"IMAGE", VxHelpLineKind::Image},
+  };
+  for (const Keyword& keyword : kKeywords) {
+    if (!StartsWith(trimmed, keyword.mWord)) continue;
+    line.mKind = keyword.mKind;
+    const std::u32string value =
+        trimmed.size() > kKeywordField ? trimmed.substr(kKeywordField) : std::u32string();
+    line.mValue = FromCodePoints(value);
+    if (keyword.mKind == VxHelpLineKind::Def || keyword.mKind == VxHelpLineKind::Act) SplitDefinition(value, line);
+    return line;
+  }
+  return line;
+}
+
+std::vector<VxHelpRow> VxHelpViewer::BuildRows(const std::vector<std::string>& aContent) {
+  std::vector<VxHelpRow> rows;
+  std::string previous;
+  for (const std::string& text : aContent) {
+    const std::string trimmed = TrimText(text);
+    const VxHelpLine line = ReadContentLine(trimmed);
+    switch (line.mKind) {
+      case VxHelpLineKind::Blank:
+        if (!previous.empty()) rows.push_back(VxHelpRow{});
+        break;
+      case VxHelpLineKind::Title:
+        rows.push_back(TextRow(Bold(line.mValue), 20, {1.0, 0.3, 0.3, 1.0}));
+        break;
+      case VxHelpLineKind::Topic:
+        rows.push_back(TextRow(Bold(line.mValue), 16, {0.3, 1.0, 0.3, 1.0}));
+        break;
+      case VxHelpLineKind::Def:
+      case VxHelpLineKind::Act: {
+        const bool def = line.mKind == VxHelpLineKind::Def;
+        VxHelpRow head;
+        head.mKind = VxHelpRowKind::Head;
+        head.mText = Bold(line.mTerm);
+        head.mFontSize = 16;
+        head.mColour = def ? std::array<double, 4>{0.5, 0.5, 1.0, 1.0} : std::array<double, 4>{0.22, 0.74, 0.38, 1.0};
+        head.mIcon = std::string(def ? VX_HELP_ICON_INFO : VX_HELP_ICON_ACTION);
+        rows.push_back(std::move(head));
+        // A value without ":" has no definition: the head row stands alone.
+        if (line.mHasDefinition) {
+          rows.push_back(TextRow(line.mDefinition, 15,
+                                 def ? std::array<double, 4>{0.8, 0.8, 1.0, 1.0}
+                                     : std::array<double, 4>{0.8, 1.0, 0.8, 1.0}));
+        }
+        break;
+      }
+      case VxHelpLineKind::Text:
+        rows.push_back(TextRow(line.mValue, 15, {1.0, 1.0, 1.0, 1.0}));
+        break;
+      case VxHelpLineKind::Image: {
+        VxHelpRow picture;
+        picture.mKind = VxHelpRowKind::Picture;
+        picture.mPicture = line.mValue;
+        rows.push_back(std::move(picture));
+        break;
+      }
+      case VxHelpLineKind::Other:
+        break;
+    }
+    previous = trimmed;
+  }
+  return rows;
+}
