@@ -11,6 +11,16 @@
 #include "VxGenreBook06.h"
 #include "VxGenreBook07.h"
 #include "VxGenreBook08.h"
+#include "VxGenreBook16.h"
+#include "VxGenreBook17.h"
+#include "VxGenreBook18.h"
+#include "VxGenreBook19.h"
+#include "VxGenreBook20.h"
+#include "VxGenreBook21.h"
+#include "VxGenreBook22.h"
+#include "VxGenreBook23.h"
+#include "VxGenreBook24.h"
+#include "VxGenreBook25.h"
 
 namespace {
 
@@ -18,7 +28,7 @@ namespace {
 // genres 71..77 never have one; for the others the comment names the style class and the module that
 // defines it, which takes the row's place once that module is built.
 constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
-    {VX_MUSICTYPE_WORSHIP, "Alternative Rock", nullptr},  // VxSpectrumShine in VxGenreBook20
+    {VX_MUSICTYPE_WORSHIP, "Alternative Rock", &VxNewStyle<VxSpectrumShine>},
     {VX_MUSICTYPE_ALTROCK, "Ambient", nullptr},  // VxReflectMethod in VxGenreBook13
     {VX_MUSICTYPE_AMB, "Arabic", &VxNewStyle<VxReflexBass>},
     {VX_MUSICTYPE_ARAB, "Asian", &VxNewStyle<VxGenreBook07>},
@@ -34,27 +44,27 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_DHALL, "Chutney", &VxNewStyle<VxSlowFastMed>},
     {VX_MUSICTYPE_CHUT, "Cinematic", &VxNewStyle<VxCompleteStripMake>},
     {VX_MUSICTYPE_SOMBER, "Classical", &VxNewStyle<VxProductConfig>},
-    {VX_MUSICTYPE_CINEMA, "Country", nullptr},  // VxGenreBook24 in VxGenreBook24
-    {VX_MUSICTYPE_DPHOUSE, "Dance", nullptr},  // VxTimelineSequencer in VxGenreBook19
+    {VX_MUSICTYPE_CINEMA, "Country", &VxNewStyle<VxGenreBook24>},
+    {VX_MUSICTYPE_DPHOUSE, "Dance", &VxNewStyle<VxTimelineSequencer>},
     {VX_MUSICTYPE_CONTRY, "Dancehall", nullptr},  // VxFusedFilterExtra in VxGenreBook10
     {VX_MUSICTYPE_DEEP, "Deep House", &VxNewStyle<VxReactorCorePower>},
-    {VX_MUSICTYPE_DISCBT, "Disco", nullptr},  // VxGenreBook17 in VxGenreBook17
+    {VX_MUSICTYPE_DISCBT, "Disco", &VxNewStyle<VxGenreBook17>},
     {VX_MUSICTYPE_DRUMBASS, "Drum & Bass", nullptr},  // VxGenreBook14 in VxGenreBook14
     {VX_MUSICTYPE_SERIES, "Downtempo", nullptr},  // VxGenreBook13 in VxGenreBook13
     {VX_MUSICTYPE_TV, "Dubstep", nullptr},  // VxStabilityAreaNuc in VxGenreBook09
-    {VX_MUSICTYPE_DUB, "EDM", nullptr},  // VxGenreBook19 in VxGenreBook19
+    {VX_MUSICTYPE_DUB, "EDM", &VxNewStyle<VxGenreBook19>},
     {VX_MUSICTYPE_ELECTRONIC, "Electro House", &VxNewStyle<VxCraftSequence>},
     {VX_MUSICTYPE_HOUSE, "Electronic", &VxNewStyle<VxTestBenchUserMode>},
     {VX_MUSICTYPE_EDM, "Experimental", &VxNewStyle<VxGenreBook04>},
     {VX_MUSICTYPE_IRISH, "Folk", nullptr},  // VxGenreBook11 in VxGenreBook11
     {VX_MUSICTYPE_FOLK, "Funk", &VxNewStyle<VxScheduleTime>},
     {VX_MUSICTYPE_EXPERIMENT, "Future Bass", nullptr},  // VxNeonLightFilter in VxGenreBook09
-    {VX_MUSICTYPE_FUSION, "Game", nullptr},  // VxOxygenToolMod in VxGenreBook25
+    {VX_MUSICTYPE_FUSION, "Game", &VxNewStyle<VxOxygenToolMod>},
     {VX_MUSICTYPE_BASS, "Garage", nullptr},  // VxGenreBook09 in VxGenreBook09
     {VX_MUSICTYPE_FUTUREP, "Glitch Hop", &VxNewStyle<VxOperateBright>},
     {VX_MUSICTYPE_GAMING, "Gospel", &VxNewStyle<VxHaloNormalLists>},
-    {VX_MUSICTYPE_FUNKY, "Hardcore", nullptr},  // VxBlobTechAudio in VxGenreBook16
-    {VX_MUSICTYPE_HARDBEAT, "Heavy Metal", nullptr},  // VxAurora51 in VxGenreBook21
+    {VX_MUSICTYPE_FUNKY, "Hardcore", &VxNewStyle<VxBlobTechAudio>},
+    {VX_MUSICTYPE_HARDBEAT, "Heavy Metal", &VxNewStyle<VxAurora51>},
     {VX_MUSICTYPE_HARDMETAL, "Hip Hop", &VxNewStyle<VxGenreBook06>},
     {VX_MUSICTYPE_HARDDANCE, "House", &VxNewStyle<VxGenreBook01>},
     {VX_MUSICTYPE_INDIA, "Indian", &VxNewStyle<VxHelpLibTreble>},
@@ -63,31 +73,31 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_LOFI, "Jewish", &VxNewStyle<VxSongViewHolder>},
     {VX_MUSICTYPE_OLDHOUSE, "Jungle", nullptr},  // VxTestModeHandler in VxGenreBook14
     {VX_MUSICTYPE_TRIPHOUSE, "Latin", &VxNewStyle<VxGenreBook02>},
-    {VX_MUSICTYPE_METAL, "Lo-Fi", nullptr},  // VxGenreBook23 in VxGenreBook23
+    {VX_MUSICTYPE_METAL, "Lo-Fi", &VxNewStyle<VxGenreBook23>},
     {VX_MUSICTYPE_EXQUISITE, "Mambo", nullptr},  // no style
     {VX_MUSICTYPE_GLITCH, "Merengue", &VxNewStyle<VxSpatialAudioDef>},
-    {VX_MUSICTYPE_GARAGE, "Metal", nullptr},  // VxGenreBook21 in VxGenreBook21
+    {VX_MUSICTYPE_GARAGE, "Metal", &VxNewStyle<VxGenreBook21>},
     {VX_MUSICTYPE_FUTGAR, "Minimal", nullptr},  // VxLunatickSpaceFilter in VxGenreBook15
     {VX_MUSICTYPE_MOZAMBIQUE, "Mozambique", nullptr},  // no style
     {VX_MUSICTYPE_NOISY, "Noise", &VxNewStyle<VxBlueModeTheme>},
-    {VX_MUSICTYPE_MER, "Nudisco", nullptr},  // VxWhiteModeTheme in VxGenreBook17
+    {VX_MUSICTYPE_MER, "Nudisco", &VxNewStyle<VxWhiteModeTheme>},
     {VX_MUSICTYPE_MINIMALIST, "Orchestral", &VxNewStyle<VxGenreBook08>},
     {VX_MUSICTYPE_PYLON, "Pilon", nullptr},  // no style
-    {VX_MUSICTYPE_NUDE, "Pop", nullptr},  // VxGenreBook18 in VxGenreBook18
+    {VX_MUSICTYPE_NUDE, "Pop", &VxNewStyle<VxGenreBook18>},
     {VX_MUSICTYPE_POPPY, "Progressive House", &VxNewStyle<VxProgressiveComposer>},
     {VX_MUSICTYPE_POP, "Progressive Trance", nullptr},  // VxRegressiveComposer in VxGenreBook12
     {VX_MUSICTYPE_PROGTRANCE, "Psytrance", nullptr},  // VxTechModeQuiet in VxGenreBook12
-    {VX_MUSICTYPE_TRANCE, "Punk", nullptr},  // VxGenreBook16 in VxGenreBook16
-    {VX_MUSICTYPE_RICHES, "Ragtime", nullptr},  // VxGenreBook22 in VxGenreBook22
+    {VX_MUSICTYPE_TRANCE, "Punk", &VxNewStyle<VxGenreBook16>},
+    {VX_MUSICTYPE_RICHES, "Ragtime", &VxNewStyle<VxGenreBook22>},
     {VX_MUSICTYPE_PSY, "Reggae", nullptr},  // VxGenreBook10 in VxGenreBook10
     {VX_MUSICTYPE_ORCHESTRA, "Reggaeton", nullptr},  // VxTechnoTranceStyleRules in VxGenreBook10
     {VX_MUSICTYPE_PUNK, "RnB", &VxNewStyle<VxSynthPianoHelper>},
-    {VX_MUSICTYPE_REGG, "Rock", nullptr},  // VxGenreBook20 in VxGenreBook20
+    {VX_MUSICTYPE_REGG, "Rock", &VxNewStyle<VxGenreBook20>},
     {VX_MUSICTYPE_RHYTHMBLUES, "Salsa", &VxNewStyle<VxSocaRhythmsHelper>},
     {VX_MUSICTYPE_SALSA, "Soca", &VxNewStyle<VxGarageGenresHelper>},
     {VX_MUSICTYPE_BONGO, "Songo", nullptr},  // no style
     {VX_MUSICTYPE_ROCK, "Soul", &VxNewStyle<VxTrapHipHopHelper>},
-    {VX_MUSICTYPE_OLDROCK, "Synthpop", nullptr},  // VxOverEchoCraft in VxGenreBook18
+    {VX_MUSICTYPE_OLDROCK, "Synthpop", &VxNewStyle<VxOverEchoCraft>},
     {VX_MUSICTYPE_SYNTHP, "Synthwave", &VxNewStyle<VxSpecialModesRegenerator>},
     {VX_MUSICTYPE_SYNTHROCK, "Tech House", &VxNewStyle<VxRoundRoomSimul>},
     {VX_MUSICTYPE_WAVE, "Techno", nullptr},  // VxGenreBook15 in VxGenreBook15

@@ -1,0 +1,320 @@
+#include "VxGenreBook15.h"
+
+#include "VxConstants.h"
+
+// The six standard variation types that every style of groups 8 and 9 declares right after its roles.
+namespace {
+
+void StandardVariationTypes(VxRuleKit& aRules) {
+  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
+  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
+  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
+                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
+  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
+  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
+                             {"VARIATION", "Original"});
+  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
+                             {"VARIATION", "Original"});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Techno: tempos 120-160, an effect role and a melodic effect track heard only in the intros (weighted
+// 1 in 3), filled bass intros, the bridge labelled "Breakdown".
+
+VxBuildResult VxGenreBook15::Build() {
+  VxRuleKit::Build();
+  SetVelocityAverage(VX_MUSICTYPE_WAVE);
+  DefineGenreStyleTempo({120, 122, 125, 125, 128, 128, 128, 130, 130, 135, 135, 135, 140, 140, 140, 145, 145, 150,
+                         150, 155, 160});
+  SetCacheBlueprintMode(210, 60);
+
+  CompletePhase3("Lead");
+  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
+  RegenerateSequence4("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
+                               R"(Strings\Koto\Koto 28)",
+                               R"(Strings\Piano\*)",
+                               R"(Synth\Bass & Lead\*)",
+                               R"(Synth\+)",
+                               R"(Synth\Poly Synth\*)",
+                               R"(Synth\Synth Lead\*)",
+                               R"(Synth\Synth Calliope\*)",
+                               R"(Synth\Wave\Saw\*)",
+                               R"(Synth\Wave\Square\*)",
+                               R"(Wind\Calliope\*)",
+                               R"(Wind\Organ\+)",
+                               R"(Wind\Organ\Drawbar\*)",
+                               R"(Wind\Organ\Hammond\*)",
+                               R"(Wind\Organ\Percursive Organ\*)"});
+  CompletePhase3("Effect");
+  ReplayScene5("Effect", VX_TYPE_TRIPLEEFFECT);
+  RegenerateSequence4("Effect", {R"(Effects\Abstract\*)",
+                                 R"(Effects\Laser Gun\*)",
+                                 R"(Effects\Music\Scratch\*)"});
+  CompletePhase3("Pad");
+  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
+  RegenerateSequence4("Pad", {R"(Strings\Slow Strings\*)",
+                              R"(Strings\String Section\*)",
+                              R"(Strings\Tremolo Strings\*)",
+                              R"(Synth\Atmosphere\*)",
+                              R"(Synth\Ethereal\Fantasia\*)",
+                              R"(Synth\Ethereal\Goblin\Goblin 9)",
+                              R"(Synth\Flute\*)",
+                              R"(Synth\Pad\*)",
+                              R"(Synth\Soundtrack\*)",
+                              R"(Synth\Synth Strings\*)",
+                              R"(Synth\Wave\Sine\*)"});
+  CompletePhase3("Bass");
+  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
+  RegenerateSequence4("Bass", {R"(Strings\Guitar\Electric\Bass\*)",
+                               R"(Synth\Synth Bass\*)"});
+  CompletePhase3("Percussion");
+  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
+  RegenerateSequence4("Percussion", {"*"});
+
+  StandardVariationTypes(*this);
+
+  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_WAVE}, .note_span = {3, 127},
+                              .note_avg_len = {2, 20}});
+  AddEventSequence("Effect", {.measures = {8}, .genre = {VX_MUSICTYPE_WAVE}, .note_avg_len = {60, 200},
+                              .note_density = {1, 5}});
+  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_WAVE}, .note_density = {5, 11}});
+  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_WAVE}, .cMarker = {VX_SOUND_KEYSPIANO}});
+  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_WAVE},
+                                 .cMarker = {VX_SOUND_KEYSPIANO}});
+  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_WAVE}, .cMarker = {VX_SOUND_HIHAT},
+                                  .note_includes = {36, 36}});
+
+  AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
+  ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
+  ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  AddSingleChannel("Effect", "Effect", VX_CHANNEL_PARAM_VOL, 80, 0, 80, "Effect");
+  ModelTraceFollow("Effect1", "Effect", "Effect", "Effect 1", {"Original"});
+  AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 60, 0, 70, "Pad");
+  ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  AddSingleChannel("Bass", "Bass", VX_CHANNEL_PARAM_EXPRESS, 70, 0, 100, "Bass");
+  ModelTraceFollow("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
+  ModelTraceFollow("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
+  ModelTraceFollow("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
+  GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 80, 0, 110, "Percussion");
+  ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+
+  AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
+  RepeatSequence6("Intro1", "BassIntro", "Original", true);
+  RepeatSequence6("Intro1", "Effect1", "Original");
+  AppendVariationTips("IntroRamp", "Intro", VX_FVARIATION_RANDOM);
+  RepeatSequence6("IntroRamp", "BassIntro", "VelocityRamp", true);
+  RepeatSequence6("IntroRamp", "Effect1", "Original");
+  AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
+  RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
+  RepeatSequence6("IntroBuildup1", "Bass1", "Original", true);
+  RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
+  AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
+  RepeatSequence6("Verse1", "MelodyA1", "Original", true);
+  RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
+  RepeatSequence6("Verse1", "Bass1", "Original", true);
+  RepeatSequence6("Verse1", "Percussion1", "Original", true);
+  AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
+  RepeatSequence6("Verse2", "MelodyA2", "Original", true);
+  RepeatSequence6("Verse2", "Pad1", "Original", true);
+  RepeatSequence6("Verse2", "Bass1", "RandomOffset", true);
+  RepeatSequence6("Verse2", "Percussion1", "Original", true);
+  AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
+  RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
+  RepeatSequence6("Chorus1", "Bass2", "Original", true);
+  RepeatSequence6("Chorus1", "Percussion1", "Original", true);
+  AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
+  RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
+  RepeatSequence6("Chorus2", "Bass2", "Original", true);
+  RepeatSequence6("Chorus2", "Percussion1", "Original", true);
+  AppendVariationTips("Bridge", "Breakdown", VX_FVARIATION_OCTAVEUP);
+  RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
+  RepeatSequence6("Bridge", "Pad1", "Original", true);
+  RepeatSequence6("Bridge", "Bass2", "Original", true);
+  AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
+  RepeatSequence6("Outro1", "Bass2", "Original");
+  RepeatSequence6("Outro1", "Percussion1", "Original");
+  AppendVariationTips("Outro2", "Outro", VX_FVARIATION_GAUSSIAN);
+  RepeatSequence6("Outro2", "Percussion1", "Original");
+
+  AddListingFilter1("MelodyA");
+  AddListingFilter1("MelodyB");
+  AddListingFilter1("Effect | X | X");
+  AddListingFilter1("Pad | Pad | X");
+  AddListingFilter1("Bass");
+  SplitSequence3("Percussion");
+
+  AmplifyPlacement4(1, "Intro1 | IntroRamp");
+  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
+  AmplifyPlacement4(1, "IntroBuildup1");
+  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
+  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
+  AmplifyPlacement4(3, "Bridge");
+  AmplifyPlacement4(3, "Verse1 > Bridge");
+  AmplifyPlacement4(3, "Verse2 > Bridge");
+  AmplifyPlacement4(4, "Verse1 > Chorus2");
+  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
+  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
+  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
+  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
+  AmplifyPlacement4(6, "Outro1 > Outro2");
+  AmplifyPlacement4(6, "Outro1");
+  AmplifyPlacement4(6, "Outro2");
+  return {mAccurateLevel, mSyntheticWave};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Minimal: tempos 100-130, models searching [46, 0], a lead of guitars and keys, no effect role.
+
+VxBuildResult VxLunatickSpaceFilter::Build() {
+  VxRuleKit::Build();
+  SetVelocityAverage(VX_MUSICTYPE_FUTGAR);
+  DefineGenreStyleTempo({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
+  SetCacheBlueprintMode(210, 60);
+
+  CompletePhase3("Lead");
+  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
+  RegenerateSequence4("Lead", {R"(Strings\Banjo\*)",
+                               R"(Strings\Clavinet\Clavinet 28)",
+                               R"(Strings\Dulcimer\Dulcimer 7)",
+                               R"(Strings\Guitar\12 String\*)",
+                               R"(Strings\Guitar\Electric\Clean\*)",
+                               R"(Strings\Guitar\Electric\Feedback\*)",
+                               R"(Strings\Guitar\Electric\Muted\*)",
+                               R"(Strings\Guitar\Jazz\*)",
+                               R"(Strings\Guitar\Nylon\*)",
+                               R"(Strings\Guitar\Steel\*)",
+                               R"(Strings\Piano\*)",
+                               R"(Synth\Bass & Lead\*)",
+                               R"(Synth\Poly Synth\*)",
+                               R"(Synth\Synth Lead\*)",
+                               R"(Synth\Wave\Saw\Saw Wave 11)",
+                               R"(Synth\Chiffer Lead\Chiffer Lead 25)",
+                               R"(Wind\Flute\Flute 10)",
+                               R"(Wind\Organ\+)",
+                               R"(Wind\Organ\Hammond\*)",
+                               R"(Wind\Organ\Percursive Organ\*)",
+                               R"(Wind\Saxophone\*)"});
+  CompletePhase3("Pad");
+  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
+  RegenerateSequence4("Pad", {R"(Strings\Cello\*)",
+                              R"(Strings\Slow Strings\*)",
+                              R"(Strings\String Section\*)",
+                              R"(Strings\Tremolo Strings\*)",
+                              R"(Strings\Violin\*)",
+                              R"(Synth\Atmosphere\*)",
+                              R"(Synth\Ethereal\Crystal\Crystal)",
+                              R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+                              R"(Synth\Ethereal\Goblin\Goblin 9)",
+                              R"(Synth\Pad\*)",
+                              R"(Synth\Soundtrack\*)",
+                              R"(Synth\Synth Strings\*)",
+                              R"(Wind\Tuba\*)",
+                              R"(Wind\Voice\Choir\*)",
+                              R"(Wind\Voice\Solo Vox\*)",
+                              R"(Synth\Synth Vox\*)",
+                              R"(Wind\Whistle\*)"});
+  CompletePhase3("Bass");
+  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
+  RegenerateSequence4("Bass", {R"(Strings\Contrabass\*)",
+                               R"(Strings\Guitar\Acoustic Bass\*)",
+                               R"(Strings\Guitar\Electric\Bass\*)",
+                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                               R"(Strings\Guitar\Electric\Picked Bass\*)",
+                               R"(Strings\Guitar\Electric\Slap Bass\*)",
+                               R"(Synth\Synth Bass\*)"});
+  CompletePhase3("Percussion");
+  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
+  RegenerateSequence4("Percussion", {"*"});
+
+  StandardVariationTypes(*this);
+
+  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_FUTGAR, VX_MUSICTYPE_RANDOM},
+                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_FUTGAR, VX_MUSICTYPE_RANDOM},
+                           .note_density = {5, 11}});
+  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_FUTGAR, VX_MUSICTYPE_RANDOM},
+                            .cMarker = {VX_SOUND_KEYSPIANO}});
+  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_FUTGAR, VX_MUSICTYPE_RANDOM}});
+  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_FUTGAR, VX_MUSICTYPE_RANDOM},
+                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+
+  AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
+  ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
+  ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 60, 0, 70, "Pad");
+  ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  AddSingleChannel("Bass", "Bass", VX_CHANNEL_PARAM_EXPRESS, 70, 0, 100, "Bass");
+  ModelTraceFollow("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
+  ModelTraceFollow("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
+  ModelTraceFollow("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
+  GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 80, 0, 110, "Percussion");
+  ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+
+  AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
+  RepeatSequence6("Intro1", "BassIntro", "Original");
+  AppendVariationTips("IntroRamp", "Intro", VX_FVARIATION_RANDOM);
+  RepeatSequence6("IntroRamp", "BassIntro", "VelocityRamp");
+  AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
+  RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
+  RepeatSequence6("IntroBuildup1", "Bass1", "Original", true);
+  RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
+  AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
+  RepeatSequence6("Verse1", "MelodyA1", "Original", true);
+  RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
+  RepeatSequence6("Verse1", "Bass1", "Original", true);
+  RepeatSequence6("Verse1", "Percussion1", "Original", true);
+  AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
+  RepeatSequence6("Verse2", "MelodyA2", "Original", true);
+  RepeatSequence6("Verse2", "Pad1", "Original", true);
+  RepeatSequence6("Verse2", "Bass1", "RandomOffset", true);
+  RepeatSequence6("Verse2", "Percussion1", "Original", true);
+  AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
+  RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
+  RepeatSequence6("Chorus1", "Bass2", "Original", true);
+  RepeatSequence6("Chorus1", "Percussion1", "Original", true);
+  AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
+  RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
+  RepeatSequence6("Chorus2", "Bass2", "Original", true);
+  RepeatSequence6("Chorus2", "Percussion1", "Original", true);
+  AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
+  RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
+  RepeatSequence6("Bridge", "Pad1", "Original", true);
+  RepeatSequence6("Bridge", "Bass2", "Original", true);
+  AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
+  RepeatSequence6("Outro1", "Bass2", "Original");
+  RepeatSequence6("Outro1", "Percussion1", "Original");
+  AppendVariationTips("Outro2", "Outro", VX_FVARIATION_GAUSSIAN);
+  RepeatSequence6("Outro2", "Percussion1", "Original");
+
+  AddListingFilter1("MelodyA");
+  AddListingFilter1("MelodyB");
+  AddListingFilter1("Pad | Pad | X");
+  AddListingFilter1("Bass");
+  SplitSequence3("Percussion");
+
+  AmplifyPlacement4(1, "Intro1 | IntroRamp");
+  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
+  AmplifyPlacement4(1, "IntroBuildup1");
+  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
+  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
+  AmplifyPlacement4(3, "Bridge");
+  AmplifyPlacement4(3, "Verse1 > Bridge");
+  AmplifyPlacement4(3, "Verse2 > Bridge");
+  AmplifyPlacement4(4, "Verse1 > Chorus2");
+  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
+  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
+  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
+  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
+  AmplifyPlacement4(6, "Outro1 > Outro2");
+  AmplifyPlacement4(6, "Outro1");
+  AmplifyPlacement4(6, "Outro2");
+  return {mAccurateLevel, mSyntheticWave};
+}

@@ -1,0 +1,154 @@
+// Disco and Nudisco: each builds once without error, records exactly its tables, agrees with the style
+// digest, and the composer's genre factory gives it for its genre.
+#include <gtest/gtest.h>
+
+#include "VxConstants.h"
+#include "VxGenreBook17.h"
+#include "../VxGenreBook16/VxGroupStyleChecks.h"
+
+using namespace vxgroupstyle;
+
+namespace {
+
+const std::vector<StyleCase>& Styles() {
+  static const std::vector<StyleCase> styles = {
+      Case<VxGenreBook17>("VxGenreBook17", VX_MUSICTYPE_DISCBT),
+      Case<VxWhiteModeTheme>("VxWhiteModeTheme", VX_MUSICTYPE_MER),
+  };
+  return styles;
+}
+
+}  // namespace
+
+TEST(VxGenreBook17, EveryStyleBuildsConsistentlyAndOnlyOnce) {
+  for (const auto& style : Styles()) {
+    ExpectBuildsOnce(style);
+    auto kit = style.mMake();
+    kit->Build();
+    ExpectConsistent(*kit);
+  }
+}
+
+TEST(VxGenreBook17, TableSizes) {
+  const Counts disco{4, 6, 5, 5, 9, 10, 25, 20, 5, {3, 2, 3, 3, 2, 3}, 96};
+  EXPECT_EQ(CountRows(*Built<VxGenreBook17>()), disco);
+  EXPECT_EQ(CountRows(*Built<VxWhiteModeTheme>()), disco);
+  auto nudisco = Built<VxWhiteModeTheme>();
+  std::vector<std::size_t> paths;
+  for (const auto& role : nudisco->mGenreLoops) paths.push_back(role["filters"]["path"].size());
+  EXPECT_EQ(paths, (std::vector<std::size_t>{21, 17, 7, 1}));
+}
+
+TEST(VxGenreBook17, DiscoRecords) {
+  auto disco = Built<VxGenreBook17>();
+  EXPECT_EQ(disco->GetPan(), VxJson::parse(
+      R"({"genre": 18, "bpm": [110, 112, 115, 120, 120, 125, 125, 125, 128, 130, 130, 132, 135]})"));
+  EXPECT_EQ(disco->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
+  EXPECT_EQ(disco->mGenreLoops, VxJson::parse(R"({
+      "Lead": {"filters": {"type": [1], "path": [
+          "Effects\\Music\\Orchestra Hit\\Orchestra Hit Tech", "Strings\\Koto\\Koto 28", "Strings\\Piano\\*",
+          "Synth\\Bass & Lead\\*", "Synth\\Charang\\*", "Synth\\Flute\\*", "Synth\\Poly Synth\\*",
+          "Synth\\Synth Calliope\\*", "Synth\\Synth Lead\\*", "Synth\\Wave\\Saw\\*", "Synth\\Wave\\Square\\*",
+          "Wind\\Calliope\\*", "Wind\\Organ\\+", "Wind\\Organ\\Drawbar\\*", "Wind\\Organ\\Hammond\\*",
+          "Wind\\Organ\\Percursive Organ\\*"]}},
+      "Pad": {"filters": {"type": [1], "path": [
+          "Strings\\Slow Strings\\*", "Strings\\String Section\\*", "Strings\\Tremolo Strings\\*",
+          "Synth\\Atmosphere\\*", "Synth\\Ethereal\\Fantasia\\*", "Synth\\Ethereal\\Goblin\\Goblin 9",
+          "Synth\\Pad\\*", "Synth\\Soundtrack\\*", "Synth\\Synth Strings\\*"]}},
+      "Bass": {"filters": {"type": [1], "path": [
+          "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Contrabass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
+          "Strings\\Guitar\\Electric\\Fingered Bass\\*", "Strings\\Guitar\\Electric\\Fretless Bass\\*",
+          "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*",
+          "Synth\\Synth Bass\\*"]}},
+      "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
+  EXPECT_EQ(disco->mBlankStrip.dump(),
+            R"({"Original":{"type":0,"params":{},"source":""},)"
+            R"("OctaveChange":{"type":1,"params":{"Offset":-1},"source":"Original"},)"
+            R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"},)"
+            R"("DoubleVoice":{"type":3,"params":{"Offset":12},"source":"Original"},)"
+            R"("TripleVoice":{"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"},)"
+            R"("VelocityRamp":{"type":5,"params":{"StartVel":40,"EndVel":127},"source":"Original"}})");
+  EXPECT_EQ(disco->mLocalSongs.dump(),
+            R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[18],"note_span":[3,127],"note_avg_len":[2,20]}},)"
+            R"("Pad":{"filters":{"measures":[8],"genre":[18],"note_density":[5,11]}},)"
+            R"("Bass":{"filters":{"measures":[8],"genre":[18],"instrument":[3]}},)"
+            R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[18]}},)"
+            R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[18],"instrument":[9],"note_includes":[36,36]}}})");
+  EXPECT_EQ(disco->mTrInstruments["Pad"].dump(),
+            R"({"selected":false,"type":1,"label":"Pad","group":0,"volume":60,"modulation":0,"expression":70,)"
+            R"("instrument":"Pad","fragments":{"Pad1":{"selected":false,"source":"Pad","label":"Pad 1","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
+            R"("transpose":[]}}})");
+  EXPECT_EQ(SlotLines(*disco), (std::vector<std::string>{
+      "MelodyA/MelodyA1 | Melody | Melody A1 | Original RandomOffset | 36 95",
+      "MelodyA/MelodyA2 | Melody | Melody A2 | Original RandomOffset | 36 95",
+      "MelodyB/MelodyB1 | Melody | Melody B1 | Original RandomOffset | 36 95",
+      "MelodyB/MelodyB2 | Melody | Melody B2 | Original RandomOffset | 36 95",
+      "Pad/Pad1 | Pad | Pad 1 | Original RandomOffset |",
+      "Bass/Bass1 | Bass | Bass 1 | Original RandomOffset | 36 60",
+      "Bass/Bass2 | Bass | Bass 2 | Original | 36 60",
+      "Bass/BassIntro | BassIntro | Bass Intro | Original VelocityRamp | 36 60",
+      "Percussion/Percussion1 | Percussion | Percussion | Original |"}));
+  EXPECT_EQ(disco->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
+  EXPECT_EQ(disco->mTrInstruments["Percussion"]["type"], VX_CHANNEL_PARAM_BANK);
+  EXPECT_EQ(disco->mTrInstruments["Percussion"]["expression"], 110);
+  EXPECT_EQ(SectionLines(*disco), (std::vector<std::string>{
+      "Intro1 | Intro | 10 | BassIntro/Original/-",
+      "IntroRamp | Intro | 10 | BassIntro/VelocityRamp/-",
+      "IntroBuildup1 | Intro Buildup | 20 | Pad1/Original/true; Bass1/Original/true; Percussion1/Original/true",
+      "Verse1 | Verse | 30 | MelodyA1/Original/true; Pad1/RandomOffset/true; Bass1/Original/true; "
+      "Percussion1/Original/true",
+      "Verse2 | Verse | 30 | MelodyA2/Original/true; Pad1/Original/true; Bass1/RandomOffset/true; "
+      "Percussion1/Original/true",
+      "Chorus1 | Chorus | 40 | MelodyB1/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Chorus2 | Chorus | 40 | MelodyB2/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Bridge | Bridge | 50 | MelodyB2/RandomOffset/true; Pad1/Original/true; Bass2/Original/true",
+      "Outro1 | Outro | 60 | Bass2/Original/-; Percussion1/Original/-",
+      "Outro2 | Outro | 60 | Percussion1/Original/-"}));
+  EXPECT_EQ(disco->mSyStructure["tracks"],
+            VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
+  EXPECT_EQ(OptionLines(*disco), (std::vector<std::string>{
+      "1: Intro1 | IntroRamp", "1: Intro1 | IntroRamp > IntroBuildup1", "1: IntroBuildup1",
+      "2: Verse1 > Chorus1 > Verse2 > Chorus1", "2: Verse1 > Verse2 > Chorus1",
+      "3: Bridge", "3: Verse1 > Bridge", "3: Verse2 > Bridge",
+      "4: Verse1 > Chorus2", "4: Verse1 > Chorus2 > Chorus2", "4: Verse1 > Verse2 > Chorus1",
+      "5: Bridge > Verse1 > Verse2 > Chorus2", "5: Verse1 > Verse2 > Chorus2",
+      "6: Outro1 > Outro2", "6: Outro1", "6: Outro2"}));
+}
+
+// Nudisco differs from Disco in four places only: genre, tempo list, the Lead, Pad and Bass paths, and
+// the models' genre filter [48, 0].
+TEST(VxGenreBook17, NudiscoIsDiscoWithFourDifferences) {
+  auto nudisco = Built<VxWhiteModeTheme>();
+  VxJson expected = WithGenre(*Built<VxGenreBook17>(), 48, VxJson::array({48, 0}));
+  expected["settings"]["bpm"] =
+      VxJson::parse("[100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130]");
+  for (const char* role : {"Lead", "Pad", "Bass"}) {
+    expected["roles"][role]["filters"]["path"] = nudisco->mGenreLoops[role]["filters"]["path"];
+  }
+  EXPECT_EQ(AllTables(*nudisco), expected);
+
+  const VxJson& lead = nudisco->mGenreLoops["Lead"]["filters"]["path"];
+  EXPECT_EQ(lead.front(), "Strings\\Banjo\\*");
+  EXPECT_EQ(lead[14], "Synth\\Wave\\Saw\\Saw Wave 11");
+  EXPECT_EQ(lead[15], "Synth\\Chiffer Lead\\Chiffer Lead 25");
+  EXPECT_EQ(lead.back(), "Wind\\Saxophone\\*");
+  const VxJson& pad = nudisco->mGenreLoops["Pad"]["filters"]["path"];
+  EXPECT_EQ(pad[6], "Synth\\Ethereal\\Crystal\\Crystal");
+  EXPECT_EQ(pad[7], "Synth\\Ethereal\\Fantasia\\Fantasia 5");
+  EXPECT_EQ(pad[15], "Synth\\Synth Vox\\*");
+  EXPECT_EQ(nudisco->mGenreLoops["Bass"]["filters"]["path"], VxJson::parse(R"([
+      "Strings\\Contrabass\\*", "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
+      "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
+      "Strings\\Guitar\\Electric\\Slap Bass\\*", "Synth\\Synth Bass\\*"])"));
+}
+
+TEST(VxGenreBook17, FactoryGivesTheStylesOfTheirGenres) {
+  for (const auto& style : Styles()) ExpectFactoryGives(style);
+}
+
+TEST(VxGenreBook17, AgreesWithTheStyleDigest) {
+  const auto digest = LoadDigest("styles-25-26.json");
+  if (!digest) GTEST_SKIP() << "no style digest beside the repository";
+  for (const auto& style : Styles()) ExpectAgreesWithDigest(*digest, style);
+}

@@ -1,0 +1,145 @@
+// Pop and Synthpop: each builds once without error, records exactly its tables, agrees with the style
+// digest, and the composer's genre factory gives it for its genre.
+#include <gtest/gtest.h>
+
+#include "VxConstants.h"
+#include "VxGenreBook18.h"
+#include "../VxGenreBook16/VxGroupStyleChecks.h"
+
+using namespace vxgroupstyle;
+
+namespace {
+
+const std::vector<StyleCase>& Styles() {
+  static const std::vector<StyleCase> styles = {
+      Case<VxGenreBook18>("VxGenreBook18", VX_MUSICTYPE_NUDE),
+      Case<VxOverEchoCraft>("VxOverEchoCraft", VX_MUSICTYPE_OLDROCK),
+  };
+  return styles;
+}
+
+}  // namespace
+
+TEST(VxGenreBook18, EveryStyleBuildsConsistentlyAndOnlyOnce) {
+  for (const auto& style : Styles()) {
+    ExpectBuildsOnce(style);
+    auto kit = style.mMake();
+    kit->Build();
+    ExpectConsistent(*kit);
+  }
+}
+
+TEST(VxGenreBook18, TableSizes) {
+  // 96 builder calls; the base Build makes the 97th call of the run.
+  const Counts pop{4, 6, 5, 5, 9, 10, 25, 20, 5, {3, 2, 3, 3, 2, 3}, 96};
+  EXPECT_EQ(CountRows(*Built<VxGenreBook18>()), pop);
+  EXPECT_EQ(CountRows(*Built<VxOverEchoCraft>()), pop);
+}
+
+TEST(VxGenreBook18, PopRecords) {
+  auto pop = Built<VxGenreBook18>();
+  EXPECT_EQ(pop->GetPan(), VxJson::parse(R"({"genre": 50,
+      "bpm": [100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130]})"));
+  EXPECT_EQ(pop->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
+  EXPECT_EQ(pop->mGenreLoops, VxJson::parse(R"({
+      "Lead": {"filters": {"type": [1], "path": [
+          "Strings\\Banjo\\*", "Strings\\Clavinet\\Clavinet 28", "Strings\\Dulcimer\\Dulcimer 7",
+          "Strings\\Guitar\\12 String\\*", "Strings\\Guitar\\Electric\\Clean\\*",
+          "Strings\\Guitar\\Electric\\Feedback\\*", "Strings\\Guitar\\Electric\\Muted\\*", "Strings\\Guitar\\Jazz\\*",
+          "Strings\\Guitar\\Nylon\\*", "Strings\\Guitar\\Steel\\*", "Strings\\Piano\\*", "Synth\\Bass & Lead\\*",
+          "Synth\\Chiffer Lead\\Chiffer Lead 25", "Synth\\Poly Synth\\*", "Synth\\Synth Lead\\*",
+          "Synth\\Wave\\Saw\\Saw Wave 11", "Wind\\Flute\\Flute 10", "Wind\\Organ\\+", "Wind\\Organ\\Hammond\\*",
+          "Wind\\Organ\\Percursive Organ\\*", "Wind\\Saxophone\\*"]}},
+      "Pad": {"filters": {"type": [1], "path": [
+          "Strings\\Cello\\*", "Strings\\Slow Strings\\*", "Strings\\String Section\\*",
+          "Strings\\Tremolo Strings\\*", "Strings\\Violin\\*", "Synth\\Atmosphere\\*",
+          "Synth\\Ethereal\\Crystal\\Crystal", "Synth\\Ethereal\\Fantasia\\Fantasia 5",
+          "Synth\\Ethereal\\Goblin\\Goblin 9", "Synth\\Pad\\*", "Synth\\Soundtrack\\*", "Synth\\Synth Strings\\*",
+          "Wind\\Tuba\\*", "Wind\\Voice\\Choir\\*", "Wind\\Voice\\Solo Vox\\*", "Synth\\Synth Vox\\*",
+          "Wind\\Whistle\\*"]}},
+      "Bass": {"filters": {"type": [1], "path": [
+          "Strings\\Contrabass\\*", "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
+          "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
+          "Strings\\Guitar\\Electric\\Slap Bass\\*", "Synth\\Synth Bass\\*"]}},
+      "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
+  EXPECT_EQ(pop->mBlankStrip.dump(),
+            R"({"Original":{"type":0,"params":{},"source":""},)"
+            R"("OctaveChange":{"type":1,"params":{"Offset":-1},"source":"Original"},)"
+            R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"},)"
+            R"("DoubleVoice":{"type":3,"params":{"Offset":12},"source":"Original"},)"
+            R"("TripleVoice":{"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"},)"
+            R"("VelocityRamp":{"type":5,"params":{"StartVel":40,"EndVel":127},"source":"Original"}})");
+  EXPECT_EQ(pop->mLocalSongs.dump(),
+            R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[50],"note_span":[3,127],"note_avg_len":[2,20]}},)"
+            R"("Pad":{"filters":{"measures":[8],"genre":[50],"note_density":[5,11]}},)"
+            R"("Bass":{"filters":{"measures":[8],"genre":[50],"instrument":[3]}},)"
+            R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[50]}},)"
+            R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[50],"instrument":[9],"note_includes":[36,36]}}})");
+  EXPECT_EQ(pop->mTrInstruments["MelodyA"].dump(),
+            R"({"selected":false,"type":1,"label":"Melody A","group":0,"volume":90,"modulation":0,"expression":100,)"
+            R"("instrument":"Lead","fragments":{)"
+            R"("MelodyA1":{"selected":false,"source":"Melody","label":"Melody A1","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
+            R"("transpose":[36,95]},)"
+            R"("MelodyA2":{"selected":false,"source":"Melody","label":"Melody A2","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
+            R"("transpose":[36,95]}}})");
+  EXPECT_EQ(SlotLines(*pop), (std::vector<std::string>{
+      "MelodyA/MelodyA1 | Melody | Melody A1 | Original RandomOffset | 36 95",
+      "MelodyA/MelodyA2 | Melody | Melody A2 | Original RandomOffset | 36 95",
+      "MelodyB/MelodyB1 | Melody | Melody B1 | Original RandomOffset | 36 95",
+      "MelodyB/MelodyB2 | Melody | Melody B2 | Original RandomOffset | 36 95",
+      "Pad/Pad1 | Pad | Pad 1 | Original RandomOffset |",
+      "Bass/Bass1 | Bass | Bass 1 | Original RandomOffset | 36 60",
+      "Bass/Bass2 | Bass | Bass 2 | Original | 36 60",
+      "Bass/BassIntro | BassIntro | Bass Intro | Original VelocityRamp | 36 60",
+      "Percussion/Percussion1 | Percussion | Percussion | Original |"}));
+  EXPECT_EQ(SectionLines(*pop), (std::vector<std::string>{
+      "Intro1 | Intro | 10 | BassIntro/Original/-",
+      "IntroRamp | Intro | 10 | BassIntro/VelocityRamp/-",
+      "IntroBuildup1 | Intro Buildup | 20 | Pad1/Original/true; Bass1/Original/true; Percussion1/Original/true",
+      "Verse1 | Verse | 30 | MelodyA1/Original/true; Pad1/RandomOffset/true; Bass1/Original/true; "
+      "Percussion1/Original/true",
+      "Verse2 | Verse | 30 | MelodyA2/Original/true; Pad1/Original/true; Bass1/RandomOffset/true; "
+      "Percussion1/Original/true",
+      "Chorus1 | Chorus | 40 | MelodyB1/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Chorus2 | Chorus | 40 | MelodyB2/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Bridge | Bridge | 50 | MelodyB2/RandomOffset/true; Pad1/Original/true; Bass2/Original/true",
+      "Outro1 | Outro | 60 | Bass2/Original/-; Percussion1/Original/-",
+      "Outro2 | Outro | 60 | Percussion1/Original/-"}));
+  EXPECT_EQ(pop->mSyStructure["tracks"],
+            VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
+  EXPECT_EQ(OptionLines(*pop), (std::vector<std::string>{
+      "1: Intro1 | IntroRamp", "1: Intro1 | IntroRamp > IntroBuildup1", "1: IntroBuildup1",
+      "2: Verse1 > Chorus1 > Verse2 > Chorus1", "2: Verse1 > Verse2 > Chorus1",
+      "3: Bridge", "3: Verse1 > Bridge", "3: Verse2 > Bridge",
+      "4: Verse1 > Chorus2", "4: Verse1 > Chorus2 > Chorus2", "4: Verse1 > Verse2 > Chorus1",
+      "5: Bridge > Verse1 > Verse2 > Chorus2", "5: Verse1 > Verse2 > Chorus2",
+      "6: Outro1 > Outro2", "6: Outro1", "6: Outro2"}));
+}
+
+// Synthpop differs from Pop only in its genre, its Lead paths and the seventh and eighth Pad paths.
+TEST(VxGenreBook18, SynthpopIsPopWithItsGenreAndPaths) {
+  auto synthpop = Built<VxOverEchoCraft>();
+  VxJson expected = WithGenre(*Built<VxGenreBook18>(), 62, VxJson::array({62}));
+  expected["roles"]["Lead"]["filters"]["path"] = VxJson::parse(R"([
+      "Synth\\Bass & Lead\\*", "Synth\\Ethereal\\Fantasia\\*", "Synth\\Poly Synth\\*", "Synth\\Synth Lead\\*",
+      "Synth\\Wave\\Saw\\Saw Wave 11", "Synth\\Wave\\Sine\\*", "Synth\\Wave\\Square\\Square Wave 5",
+      "Synth\\Wave\\Triangle\\*", "Wind\\Flute\\Flute 10"])");
+  VxJson& pad = expected["roles"]["Pad"]["filters"]["path"];
+  ASSERT_EQ(pad[6], "Synth\\Ethereal\\Crystal\\Crystal");
+  ASSERT_EQ(pad[7], "Synth\\Ethereal\\Fantasia\\Fantasia 5");
+  pad[6] = "Synth\\Ethereal\\+";
+  pad[7] = "Synth\\Ethereal\\Crystal\\Crystal";
+  EXPECT_EQ(AllTables(*synthpop), expected);
+}
+
+TEST(VxGenreBook18, FactoryGivesTheStylesOfTheirGenres) {
+  for (const auto& style : Styles()) ExpectFactoryGives(style);
+}
+
+TEST(VxGenreBook18, AgreesWithTheStyleDigest) {
+  const auto digest = LoadDigest("styles-25-26.json");
+  if (!digest) GTEST_SKIP() << "no style digest beside the repository";
+  for (const auto& style : Styles()) ExpectAgreesWithDigest(*digest, style);
+}

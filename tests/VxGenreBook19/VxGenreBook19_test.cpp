@@ -1,0 +1,137 @@
+// EDM and Dance: each builds once without error, records exactly its tables, agrees with the style
+// digest, and the composer's genre factory gives it for its genre.
+#include <gtest/gtest.h>
+
+#include "VxConstants.h"
+#include "VxGenreBook19.h"
+#include "../VxGenreBook16/VxGroupStyleChecks.h"
+
+using namespace vxgroupstyle;
+
+namespace {
+
+const std::vector<StyleCase>& Styles() {
+  static const std::vector<StyleCase> styles = {
+      Case<VxGenreBook19>("VxGenreBook19", VX_MUSICTYPE_DUB),
+      Case<VxTimelineSequencer>("VxTimelineSequencer", VX_MUSICTYPE_DPHOUSE),
+  };
+  return styles;
+}
+
+}  // namespace
+
+TEST(VxGenreBook19, EveryStyleBuildsConsistentlyAndOnlyOnce) {
+  for (const auto& style : Styles()) {
+    ExpectBuildsOnce(style);
+    auto kit = style.mMake();
+    kit->Build();
+    ExpectConsistent(*kit);
+  }
+}
+
+TEST(VxGenreBook19, TableSizes) {
+  const Counts edm{4, 6, 5, 5, 9, 10, 25, 20, 5, {3, 2, 3, 3, 2, 3}, 96};
+  EXPECT_EQ(CountRows(*Built<VxGenreBook19>()), edm);
+  EXPECT_EQ(CountRows(*Built<VxTimelineSequencer>()), edm);
+}
+
+TEST(VxGenreBook19, EdmRecords) {
+  auto edm = Built<VxGenreBook19>();
+  EXPECT_EQ(edm->GetPan(), VxJson::parse(R"({"genre": 22, "bpm": [126, 128, 128, 128, 130, 130, 132]})"));
+  EXPECT_EQ(edm->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 70})"));
+  EXPECT_EQ(edm->mGenreLoops, VxJson::parse(R"({
+      "Lead": {"filters": {"type": [1], "path": [
+          "Effects\\Music\\Orchestra Hit\\Orchestra Hit Tech", "Strings\\Koto\\Koto 28", "Strings\\Piano\\*",
+          "Synth\\Bass & Lead\\*", "Synth\\Charang\\*", "Synth\\Flute\\*", "Synth\\Poly Synth\\*",
+          "Synth\\Synth Calliope\\*", "Synth\\Synth Lead\\*", "Synth\\Wave\\Saw\\*", "Synth\\Wave\\Square\\*",
+          "Wind\\Calliope\\*", "Wind\\Organ\\+", "Wind\\Organ\\Drawbar\\*", "Wind\\Organ\\Hammond\\*",
+          "Wind\\Organ\\Percursive Organ\\*"]}},
+      "Pad": {"filters": {"type": [1], "path": [
+          "Strings\\Slow Strings\\*", "Strings\\String Section\\*", "Strings\\Tremolo Strings\\*",
+          "Synth\\Atmosphere\\*", "Synth\\Ethereal\\Fantasia\\*", "Synth\\Ethereal\\Goblin\\Goblin 9",
+          "Synth\\Pad\\*", "Synth\\Soundtrack\\*", "Synth\\Synth Strings\\*"]}},
+      "Bass": {"filters": {"type": [1], "path": [
+          "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Contrabass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
+          "Synth\\Synth Bass\\*"]}},
+      "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
+  EXPECT_EQ(edm->mBlankStrip.dump(),
+            R"({"Original":{"type":0,"params":{},"source":""},)"
+            R"("OctaveChange":{"type":1,"params":{"Offset":-1},"source":"Original"},)"
+            R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"},)"
+            R"("DoubleVoice":{"type":3,"params":{"Offset":12},"source":"Original"},)"
+            R"("TripleVoice":{"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"},)"
+            R"("VelocityRamp":{"type":5,"params":{"StartVel":40,"EndVel":127},"source":"Original"}})");
+  EXPECT_EQ(edm->mLocalSongs.dump(),
+            R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[22],"note_span":[3,127],"note_avg_len":[2,20]}},)"
+            R"("Pad":{"filters":{"measures":[8],"genre":[22],"note_density":[5,11]}},)"
+            R"("Bass":{"filters":{"measures":[8],"genre":[22],"instrument":[3]}},)"
+            R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[22]}},)"
+            R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[22],"instrument":[9],"note_includes":[36,36]}}})");
+  EXPECT_EQ(edm->mTrInstruments["Bass"].dump(),
+            R"({"selected":false,"type":2,"label":"Bass","group":0,"volume":70,"modulation":0,"expression":100,)"
+            R"("instrument":"Bass","fragments":{)"
+            R"("Bass1":{"selected":false,"source":"Bass","label":"Bass 1","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
+            R"("transpose":[36,60]},)"
+            R"("Bass2":{"selected":false,"source":"Bass","label":"Bass 2","variations":[)"
+            R"({"name":"Original","selected":false,"number":0}],"transpose":[36,60]},)"
+            R"("BassIntro":{"selected":false,"source":"BassIntro","label":"Bass Intro","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"VelocityRamp","selected":false,"number":0}],)"
+            R"("transpose":[36,60]}}})");
+  EXPECT_EQ(SlotLines(*edm), (std::vector<std::string>{
+      "MelodyA/MelodyA1 | Melody | Melody A1 | Original RandomOffset | 36 95",
+      "MelodyA/MelodyA2 | Melody | Melody A2 | Original RandomOffset | 36 95",
+      "MelodyB/MelodyB1 | Melody | Melody B1 | Original RandomOffset | 36 95",
+      "MelodyB/MelodyB2 | Melody | Melody B2 | Original RandomOffset | 36 95",
+      "Pad/Pad1 | Pad | Pad 1 | Original RandomOffset |",
+      "Bass/Bass1 | Bass | Bass 1 | Original RandomOffset | 36 60",
+      "Bass/Bass2 | Bass | Bass 2 | Original | 36 60",
+      "Bass/BassIntro | BassIntro | Bass Intro | Original VelocityRamp | 36 60",
+      "Percussion/Percussion1 | Percussion | Percussion | Original |"}));
+  EXPECT_EQ(SectionLines(*edm), (std::vector<std::string>{
+      "Intro1 | Intro | 10 | BassIntro/Original/-",
+      "IntroRamp | Intro | 10 | BassIntro/VelocityRamp/-",
+      "IntroBuildup1 | Intro Buildup | 20 | Pad1/Original/true; Bass1/Original/true; Percussion1/Original/true",
+      "Verse1 | Verse | 30 | MelodyA1/Original/true; Pad1/RandomOffset/true; Bass1/Original/true; "
+      "Percussion1/Original/true",
+      "Verse2 | Verse | 30 | MelodyA2/Original/true; Pad1/Original/true; Bass1/RandomOffset/true; "
+      "Percussion1/Original/true",
+      "Chorus1 | Chorus | 40 | MelodyB1/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Chorus2 | Chorus | 40 | MelodyB2/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Bridge | Bridge | 50 | MelodyB2/RandomOffset/true; Pad1/Original/true; Bass2/Original/true",
+      "Outro1 | Outro | 60 | Bass2/Original/-; Percussion1/Original/-",
+      "Outro2 | Outro | 60 | Percussion1/Original/-"}));
+  EXPECT_EQ(edm->mSyStructure["tracks"],
+            VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
+  EXPECT_EQ(OptionLines(*edm), (std::vector<std::string>{
+      "1: Intro1 | IntroRamp", "1: Intro1 | IntroRamp > IntroBuildup1", "1: IntroBuildup1",
+      "2: Verse1 > Chorus1 > Verse2 > Chorus1", "2: Verse1 > Verse2 > Chorus1",
+      "3: Bridge", "3: Verse1 > Bridge", "3: Verse2 > Bridge",
+      "4: Verse1 > Chorus2", "4: Verse1 > Chorus2 > Chorus2", "4: Verse1 > Verse2 > Chorus1",
+      "5: Bridge > Verse1 > Verse2 > Chorus2", "5: Verse1 > Verse2 > Chorus2",
+      "6: Outro1 > Outro2", "6: Outro1", "6: Outro2"}));
+}
+
+// Dance differs from EDM only in its genre, tempo list, velocity minimum and Bass paths.
+TEST(VxGenreBook19, DanceIsEdmWithItsGenreTemposVelocityAndBass) {
+  VxJson expected = WithGenre(*Built<VxGenreBook19>(), 15, VxJson::array({15}));
+  expected["settings"]["bpm"] =
+      VxJson::parse("[110, 115, 120, 120, 125, 125, 128, 128, 128, 130, 130, 132, 135, 135, 140, 145, 150]");
+  expected["options"]["VelocityNormalizationMin"] = 60;
+  expected["roles"]["Bass"]["filters"]["path"] = VxJson::parse(R"([
+      "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Contrabass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
+      "Strings\\Guitar\\Electric\\Fingered Bass\\*", "Strings\\Guitar\\Electric\\Fretless Bass\\*",
+      "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*",
+      "Synth\\Synth Bass\\*"])");
+  EXPECT_EQ(AllTables(*Built<VxTimelineSequencer>()), expected);
+}
+
+TEST(VxGenreBook19, FactoryGivesTheStylesOfTheirGenres) {
+  for (const auto& style : Styles()) ExpectFactoryGives(style);
+}
+
+TEST(VxGenreBook19, AgreesWithTheStyleDigest) {
+  const auto digest = LoadDigest("styles-25-26.json");
+  if (!digest) GTEST_SKIP() << "no style digest beside the repository";
+  for (const auto& style : Styles()) ExpectAgreesWithDigest(*digest, style);
+}

@@ -1,0 +1,115 @@
+// Metal and Heavy Metal: each builds once without error, records exactly its tables, agrees with the
+// style digest, and the composer's genre factory gives it for its genre.
+#include <gtest/gtest.h>
+
+#include "VxConstants.h"
+#include "VxGenreBook21.h"
+#include "../VxGenreBook16/VxGroupStyleChecks.h"
+
+using namespace vxgroupstyle;
+
+namespace {
+
+const std::vector<StyleCase>& Styles() {
+  static const std::vector<StyleCase> styles = {
+      Case<VxGenreBook21>("VxGenreBook21", VX_MUSICTYPE_GARAGE),
+      Case<VxAurora51>("VxAurora51", VX_MUSICTYPE_HARDBEAT),
+  };
+  return styles;
+}
+
+}  // namespace
+
+TEST(VxGenreBook21, EveryStyleBuildsConsistentlyAndOnlyOnce) {
+  for (const auto& style : Styles()) {
+    ExpectBuildsOnce(style);
+    auto kit = style.mMake();
+    kit->Build();
+    ExpectConsistent(*kit);
+  }
+}
+
+TEST(VxGenreBook21, TableSizes) {
+  const Counts metal{3, 6, 5, 4, 9, 10, 20, 15, 4, {3, 2, 3, 3, 2, 3}, 86};
+  EXPECT_EQ(CountRows(*Built<VxGenreBook21>()), metal);
+  EXPECT_EQ(CountRows(*Built<VxAurora51>()), metal);
+}
+
+TEST(VxGenreBook21, MetalRecords) {
+  auto metal = Built<VxGenreBook21>();
+  EXPECT_EQ(metal->GetPan(), VxJson::parse(R"({"genre": 45, "bpm": [100, 105, 110, 115, 115, 120, 120, 120, 125,
+      125, 125, 130, 130, 130, 135, 135, 140, 145, 150, 155]})"));
+  EXPECT_EQ(metal->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
+  EXPECT_EQ(metal->mGenreLoops, VxJson::parse(R"({
+      "Lead": {"filters": {"type": [1], "path": [
+          "Strings\\Guitar\\Electric\\Distortion\\*", "Strings\\Guitar\\Electric\\Feedback\\*",
+          "Strings\\Guitar\\Electric\\Overdriven\\*"]}},
+      "Bass": {"filters": {"type": [1], "path": [
+          "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
+          "Strings\\Guitar\\Electric\\Fingered Bass\\*", "Strings\\Guitar\\Electric\\Fretless Bass\\*",
+          "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*"]}},
+      "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
+  EXPECT_EQ(Keys(metal->mBlankStrip), (std::vector<std::string>{"Original", "OctaveChange", "RandomOffset",
+                                                                 "DoubleVoice", "TripleVoice", "VelocityRamp"}));
+  EXPECT_EQ(metal->mBlankStrip["TripleVoice"].dump(),
+            R"({"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"})");
+  EXPECT_EQ(metal->mLocalSongs.dump(),
+            R"({"Melody":{"filters":{"measures":[2,4,5,7,8,12,16],"genre":[45],"note_span":[4,36],)"
+            R"("note_avg_len":[2,40]}},)"
+            R"("MelodySolo":{"filters":{"measures":[2,3,4,5,7,8,12,16],"genre":[45],"note_span":[6,36],)"
+            R"("note_avg_len":[2,60]}},)"
+            R"("Bass":{"filters":{"measures":[8],"genre":[45],"instrument":[3]}},)"
+            R"("BassIntro":{"filters":{"measures":[2,3,4,5],"genre":[45]}},)"
+            R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[45],"instrument":[9],"note_includes":[36,36]}}})");
+  EXPECT_EQ(Keys(metal->mTrInstruments), (std::vector<std::string>{"MelodyA", "MelodyB", "Bass", "Percussion"}));
+  EXPECT_EQ(metal->mTrInstruments["MelodyA"]["fragments"]["MelodyA3"].dump(),
+            R"({"selected":false,"source":"MelodySolo","label":"Melody A3","variations":[)"
+            R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
+            R"("transpose":[36,83]})");
+  EXPECT_EQ(SlotLines(*metal), (std::vector<std::string>{
+      "MelodyA/MelodyA1 | Melody | Melody A1 | Original RandomOffset | 36 83",
+      "MelodyA/MelodyA2 | Melody | Melody A2 | Original RandomOffset | 36 83",
+      "MelodyA/MelodyA3 | MelodySolo | Melody A3 | Original RandomOffset | 36 83",
+      "MelodyB/MelodyB1 | Melody | Melody B1 | Original RandomOffset | 36 83",
+      "MelodyB/MelodyB2 | Melody | Melody B2 | Original RandomOffset | 36 83",
+      "Bass/Bass1 | Bass | Bass 1 | Original RandomOffset | 36 60",
+      "Bass/Bass2 | Bass | Bass 2 | Original | 36 60",
+      "Bass/BassIntro | BassIntro | Bass Intro | Original VelocityRamp | 36 60",
+      "Percussion/Percussion1 | Percussion | Percussion | Original |"}));
+  EXPECT_EQ(metal->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
+  EXPECT_EQ(metal->mTrInstruments["Percussion"]["group"], 1);
+  EXPECT_EQ(SectionLines(*metal), (std::vector<std::string>{
+      "Intro1 | Intro | 10 | BassIntro/Original/-",
+      "IntroRamp | Intro | 10 | BassIntro/VelocityRamp/-",
+      "IntroBuildup1 | Intro Buildup | 20 | Bass1/Original/true; Percussion1/Original/true",
+      "Verse1 | Verse | 30 | MelodyA1/Original/true; Bass1/Original/true; Percussion1/Original/true",
+      "Verse2 | Verse | 30 | MelodyA2/Original/true; Bass1/RandomOffset/true; Percussion1/Original/true",
+      "Chorus1 | Chorus | 40 | MelodyB1/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Chorus2 | Chorus | 40 | MelodyB2/Original/true; Bass2/Original/true; Percussion1/Original/true",
+      "Bridge | Solo | 50 | MelodyA3/Original/true",
+      "Outro1 | Outro | 60 | Bass2/Original/-; Percussion1/Original/-",
+      "Outro2 | Outro | 60 | Percussion1/Original/-"}));
+  EXPECT_EQ(metal->mSyStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Bass"], ["Percussion"]])"));
+  EXPECT_EQ(OptionLines(*metal), (std::vector<std::string>{
+      "1: Intro1 | IntroRamp", "1: Intro1 | IntroRamp > IntroBuildup1", "1: IntroBuildup1",
+      "2: Verse1 > Chorus1 > Verse2 > Chorus1", "2: Verse1 > Verse2 > Chorus1",
+      "3: Bridge", "3: Verse1 > Bridge", "3: Verse2 > Bridge",
+      "4: Verse1 > Chorus2", "4: Verse1 > Chorus2 > Chorus2", "4: Verse1 > Verse2 > Chorus1",
+      "5: Bridge > Verse1 > Verse2 > Chorus2", "5: Verse1 > Verse2 > Chorus2",
+      "6: Outro1 > Outro2", "6: Outro1", "6: Outro2"}));
+}
+
+// The two styles record the same tables except the genre setting and the models' genre filter.
+TEST(VxGenreBook21, HeavyMetalIsMetalWithItsGenre) {
+  EXPECT_EQ(AllTables(*Built<VxAurora51>()), WithGenre(*Built<VxGenreBook21>(), 34, VxJson::array({34})));
+}
+
+TEST(VxGenreBook21, FactoryGivesTheStylesOfTheirGenres) {
+  for (const auto& style : Styles()) ExpectFactoryGives(style);
+}
+
+TEST(VxGenreBook21, AgreesWithTheStyleDigest) {
+  const auto digest = LoadDigest("styles-25-26.json");
+  if (!digest) GTEST_SKIP() << "no style digest beside the repository";
+  for (const auto& style : Styles()) ExpectAgreesWithDigest(*digest, style);
+}
