@@ -11,6 +11,13 @@
 #include "VxGenreBook06.h"
 #include "VxGenreBook07.h"
 #include "VxGenreBook08.h"
+#include "VxGenreBook09.h"
+#include "VxGenreBook10.h"
+#include "VxGenreBook11.h"
+#include "VxGenreBook12.h"
+#include "VxGenreBook13.h"
+#include "VxGenreBook14.h"
+#include "VxGenreBook15.h"
 #include "VxGenreBook16.h"
 #include "VxGenreBook17.h"
 #include "VxGenreBook18.h"
@@ -29,16 +36,16 @@ namespace {
 // defines it, which takes the row's place once that module is built.
 constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_WORSHIP, "Alternative Rock", &VxNewStyle<VxSpectrumShine>},
-    {VX_MUSICTYPE_ALTROCK, "Ambient", nullptr},  // VxReflectMethod in VxGenreBook13
+    {VX_MUSICTYPE_ALTROCK, "Ambient", &VxNewStyle<VxReflectMethod>},
     {VX_MUSICTYPE_AMB, "Arabic", &VxNewStyle<VxReflexBass>},
     {VX_MUSICTYPE_ARAB, "Asian", &VxNewStyle<VxGenreBook07>},
     {VX_MUSICTYPE_BRAZIL, "Bembe", nullptr},  // no style
     {VX_MUSICTYPE_JAPAN, "Blues", &VxNewStyle<VxMatterFilter>},
     {VX_MUSICTYPE_REDBL, "Breakbeat", &VxNewStyle<VxCurrentIdentMod>},
     {VX_MUSICTYPE_CALPS, "Calypso", &VxNewStyle<VxS4FrequencyMod>},
-    {VX_MUSICTYPE_BRKBT, "Celtic", nullptr},  // VxJointStereoMod in VxGenreBook11
+    {VX_MUSICTYPE_BRKBT, "Celtic", &VxNewStyle<VxJointStereoMod>},
     {VX_MUSICTYPE_HAPPY, "Cha Cha", nullptr},  // no style
-    {VX_MUSICTYPE_CHINA, "Chillout", nullptr},  // VxPointLineBlock in VxGenreBook13
+    {VX_MUSICTYPE_CHINA, "Chillout", &VxNewStyle<VxPointLineBlock>},
     {VX_MUSICTYPE_CELT, "Chinese", &VxNewStyle<VxBuilderDistorter>},
     {VX_MUSICTYPE_DANCE, "Christian", &VxNewStyle<VxHarmonizerGrav>},
     {VX_MUSICTYPE_DHALL, "Chutney", &VxNewStyle<VxSlowFastMed>},
@@ -46,21 +53,21 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_SOMBER, "Classical", &VxNewStyle<VxProductConfig>},
     {VX_MUSICTYPE_CINEMA, "Country", &VxNewStyle<VxGenreBook24>},
     {VX_MUSICTYPE_DPHOUSE, "Dance", &VxNewStyle<VxTimelineSequencer>},
-    {VX_MUSICTYPE_CONTRY, "Dancehall", nullptr},  // VxFusedFilterExtra in VxGenreBook10
+    {VX_MUSICTYPE_CONTRY, "Dancehall", &VxNewStyle<VxFusedFilterExtra>},
     {VX_MUSICTYPE_DEEP, "Deep House", &VxNewStyle<VxReactorCorePower>},
     {VX_MUSICTYPE_DISCBT, "Disco", &VxNewStyle<VxGenreBook17>},
-    {VX_MUSICTYPE_DRUMBASS, "Drum & Bass", nullptr},  // VxGenreBook14 in VxGenreBook14
-    {VX_MUSICTYPE_SERIES, "Downtempo", nullptr},  // VxGenreBook13 in VxGenreBook13
-    {VX_MUSICTYPE_TV, "Dubstep", nullptr},  // VxStabilityAreaNuc in VxGenreBook09
+    {VX_MUSICTYPE_DRUMBASS, "Drum & Bass", &VxNewStyle<VxGenreBook14>},
+    {VX_MUSICTYPE_SERIES, "Downtempo", &VxNewStyle<VxGenreBook13>},
+    {VX_MUSICTYPE_TV, "Dubstep", &VxNewStyle<VxStabilityAreaNuc>},
     {VX_MUSICTYPE_DUB, "EDM", &VxNewStyle<VxGenreBook19>},
     {VX_MUSICTYPE_ELECTRONIC, "Electro House", &VxNewStyle<VxCraftSequence>},
     {VX_MUSICTYPE_HOUSE, "Electronic", &VxNewStyle<VxTestBenchUserMode>},
     {VX_MUSICTYPE_EDM, "Experimental", &VxNewStyle<VxGenreBook04>},
-    {VX_MUSICTYPE_IRISH, "Folk", nullptr},  // VxGenreBook11 in VxGenreBook11
+    {VX_MUSICTYPE_IRISH, "Folk", &VxNewStyle<VxGenreBook11>},
     {VX_MUSICTYPE_FOLK, "Funk", &VxNewStyle<VxScheduleTime>},
-    {VX_MUSICTYPE_EXPERIMENT, "Future Bass", nullptr},  // VxNeonLightFilter in VxGenreBook09
+    {VX_MUSICTYPE_EXPERIMENT, "Future Bass", &VxNewStyle<VxNeonLightFilter>},
     {VX_MUSICTYPE_FUSION, "Game", &VxNewStyle<VxOxygenToolMod>},
-    {VX_MUSICTYPE_BASS, "Garage", nullptr},  // VxGenreBook09 in VxGenreBook09
+    {VX_MUSICTYPE_BASS, "Garage", &VxNewStyle<VxGenreBook09>},
     {VX_MUSICTYPE_FUTUREP, "Glitch Hop", &VxNewStyle<VxOperateBright>},
     {VX_MUSICTYPE_GAMING, "Gospel", &VxNewStyle<VxHaloNormalLists>},
     {VX_MUSICTYPE_FUNKY, "Hardcore", &VxNewStyle<VxBlobTechAudio>},
@@ -71,13 +78,13 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_HHOP, "Industrial", &VxNewStyle<VxTrackViewHolder>},
     {VX_MUSICTYPE_INDUSTRIAL, "Jazz", &VxNewStyle<VxGenreBook03>},
     {VX_MUSICTYPE_LOFI, "Jewish", &VxNewStyle<VxSongViewHolder>},
-    {VX_MUSICTYPE_OLDHOUSE, "Jungle", nullptr},  // VxTestModeHandler in VxGenreBook14
+    {VX_MUSICTYPE_OLDHOUSE, "Jungle", &VxNewStyle<VxTestModeHandler>},
     {VX_MUSICTYPE_TRIPHOUSE, "Latin", &VxNewStyle<VxGenreBook02>},
     {VX_MUSICTYPE_METAL, "Lo-Fi", &VxNewStyle<VxGenreBook23>},
     {VX_MUSICTYPE_EXQUISITE, "Mambo", nullptr},  // no style
     {VX_MUSICTYPE_GLITCH, "Merengue", &VxNewStyle<VxSpatialAudioDef>},
     {VX_MUSICTYPE_GARAGE, "Metal", &VxNewStyle<VxGenreBook21>},
-    {VX_MUSICTYPE_FUTGAR, "Minimal", nullptr},  // VxLunatickSpaceFilter in VxGenreBook15
+    {VX_MUSICTYPE_FUTGAR, "Minimal", &VxNewStyle<VxLunatickSpaceFilter>},
     {VX_MUSICTYPE_MOZAMBIQUE, "Mozambique", nullptr},  // no style
     {VX_MUSICTYPE_NOISY, "Noise", &VxNewStyle<VxBlueModeTheme>},
     {VX_MUSICTYPE_MER, "Nudisco", &VxNewStyle<VxWhiteModeTheme>},
@@ -85,12 +92,12 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_PYLON, "Pilon", nullptr},  // no style
     {VX_MUSICTYPE_NUDE, "Pop", &VxNewStyle<VxGenreBook18>},
     {VX_MUSICTYPE_POPPY, "Progressive House", &VxNewStyle<VxProgressiveComposer>},
-    {VX_MUSICTYPE_POP, "Progressive Trance", nullptr},  // VxRegressiveComposer in VxGenreBook12
-    {VX_MUSICTYPE_PROGTRANCE, "Psytrance", nullptr},  // VxTechModeQuiet in VxGenreBook12
+    {VX_MUSICTYPE_POP, "Progressive Trance", &VxNewStyle<VxRegressiveComposer>},
+    {VX_MUSICTYPE_PROGTRANCE, "Psytrance", &VxNewStyle<VxTechModeQuiet>},
     {VX_MUSICTYPE_TRANCE, "Punk", &VxNewStyle<VxGenreBook16>},
     {VX_MUSICTYPE_RICHES, "Ragtime", &VxNewStyle<VxGenreBook22>},
-    {VX_MUSICTYPE_PSY, "Reggae", nullptr},  // VxGenreBook10 in VxGenreBook10
-    {VX_MUSICTYPE_ORCHESTRA, "Reggaeton", nullptr},  // VxTechnoTranceStyleRules in VxGenreBook10
+    {VX_MUSICTYPE_PSY, "Reggae", &VxNewStyle<VxGenreBook10>},
+    {VX_MUSICTYPE_ORCHESTRA, "Reggaeton", &VxNewStyle<VxTechnoTranceStyleRules>},
     {VX_MUSICTYPE_PUNK, "RnB", &VxNewStyle<VxSynthPianoHelper>},
     {VX_MUSICTYPE_REGG, "Rock", &VxNewStyle<VxGenreBook20>},
     {VX_MUSICTYPE_RHYTHMBLUES, "Salsa", &VxNewStyle<VxSocaRhythmsHelper>},
@@ -100,11 +107,11 @@ constexpr std::array<VxGenreStyleRow, 78> VX_GENRE_STYLES{{
     {VX_MUSICTYPE_OLDROCK, "Synthpop", &VxNewStyle<VxOverEchoCraft>},
     {VX_MUSICTYPE_SYNTHP, "Synthwave", &VxNewStyle<VxSpecialModesRegenerator>},
     {VX_MUSICTYPE_SYNTHROCK, "Tech House", &VxNewStyle<VxRoundRoomSimul>},
-    {VX_MUSICTYPE_WAVE, "Techno", nullptr},  // VxGenreBook15 in VxGenreBook15
+    {VX_MUSICTYPE_WAVE, "Techno", &VxNewStyle<VxGenreBook15>},
     {VX_MUSICTYPE_PIMBA, "Timba", nullptr},  // no style
-    {VX_MUSICTYPE_TRAP, "Trance", nullptr},  // VxGenreBook12 in VxGenreBook12
+    {VX_MUSICTYPE_TRAP, "Trance", &VxNewStyle<VxGenreBook12>},
     {VX_MUSICTYPE_WESTCOAST, "Trap", &VxNewStyle<VxAlbumListingHelper>},
-    {VX_MUSICTYPE_WORLD, "World", nullptr},  // VxArchitectTracks in VxGenreBook11
+    {VX_MUSICTYPE_WORLD, "World", &VxNewStyle<VxArchitectTracks>},
     {VX_MUSICTYPE_TECHNO, "Worship", &VxNewStyle<VxGenreBook05>},
 }};
 
