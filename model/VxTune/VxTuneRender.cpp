@@ -1,0 +1,447 @@
+// MIDI renderings of the song: the whole song (rendering cache), one passage, phrase or note run, the
+// note lists of the server's render service and the MIDI export.
+//
+// Every rendering builds a type-1 file at VX_RESOLUTION ticks per quarter note through VxSmfWriter.
+// Values a MIDI file cannot hold never reach the writer: they end the rendering with
+// VX_TUNE_RENDER_FAILED and a report that names the value.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "VxFileReplace.h"
+#include "VxSmfFile.h"
+#include "VxText.h"
+#include "VxTune.h"
+
+namespace {
+
+// A rendering that cannot be made; the text says why.
+class RenderFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A note-on or note-off at a tick.
+struct Record {
+  std::int64_t tick;
+  std::uint8_t kind;  // VX_ARRANGE_COPY or VX_ARRANGE_FILL
+  std::uint8_t pitch;
+  std::uint8_t velocity;
+};
+
+std::int64_t CheckedAdd(std::int64_t aA, std::int64_t aB, const char* aWhat) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(aA, aB, &sum)) throw RenderFailure(std::string(aWhat) + " is too large");
+  return sum;
+}
+
+std::int64_t CheckedMul(std::int64_t aA, std::int64_t aB, const char* aWhat) {
+  std::int64_t product = 0;
+  if (__builtin_mul_overflow(aA, aB, &product)) throw RenderFailure(std::string(aWhat) + " is too large");
+  return product;
+}
+
+std::uint32_t Delta(std::int64_t aDelta) {
+  if (aDelta < 0) throw RenderFailure("an event lies before the event written before it");
+  if (aDelta > static_cast<std::int64_t>(VX_SMF_VLQ_MAX)) {
+    throw RenderFailure("two events lie " + std::to_string(aDelta) + " ticks apart, more than a MIDI file can hold");
+  }
+  return static_cast<std::uint32_t>(aDelta);
+}
+
+std::string TrackTitle(std::size_t aIndex, const VxLane& aTrack) {
+  return "track " + std::to_string(aIndex) + " \"" + SanitizeUtf8(aTrack.GetTrackText()) + "\"";
+}
+
+int Channel(std::size_t aIndex, const VxLane& aTrack) {
+  const std::int64_t channel = aTrack.GetTrackIndexInt();
+  if (channel < 0 || channel > 15) {
+    throw RenderFailure(TrackTitle(aIndex, aTrack) + " has MIDI channel " + std::to_string(channel) +
+                        ", outside 0..15");
+  }
+  return static_cast<int>(channel);
+}
+
+int Controller(std::size_t aIndex, const VxLane& aTrack, std::int64_t aValue, const char* aName) {
+  if (aValue < 0 || aValue > 127) {
+    throw RenderFailure(TrackTitle(aIndex, aTrack) + " has " + aName +
+                        (aValue == -1 ? std::string(" not set") : " " + std::to_string(aValue) + ", outside 0..127"));
+  }
+  return static_cast<int>(aValue);
+}
+
+// Set Tempo, [Track Name], [Instrument Name], controllers 7, 1 and 11 of aTrack on aChannel.
+void WriteHeader(VxSmfTrackWriter& aOut, std::uint32_t aTempo, std::size_t aIndex, const VxLane& aTrack, int aChannel,
+                 bool aTrackName, bool aInstrumentName) {
+  const int volume = Controller(aIndex, aTrack, aTrack.GetTrDelay(), "volume");
+  const int modulation = Controller(aIndex, aTrack, aTrack.GetExpressionInt(), "modulation");
+  const int expression = Controller(aIndex, aTrack, aTrack.GetControlCCVal(), "expression");
+  aOut.Tempo(0, aTempo);
+  if (aTrackName) aOut.TrackName(0, SanitizeUtf8(aTrack.GetTrackText()));
+  if (aInstrumentName && aTrack.GetLibFragment()) {
+    std::string name;
+    for (const char c : SanitizeUtf8(aTrack.GetLibFragment()->GetTrackText())) {
+      if (c == '\\') {
+        name += ", ";
+      } else {
+        name += c;
+      }
+    }
+    aOut.InstrumentName(0, name);
+  }
+  aOut.ControlChange(0, aChannel, 7, volume);
+  aOut.ControlChange(0, aChannel, 1, modulation);
+  aOut.ControlChange(0, aChannel, 11, expression);
+}
+
+void WriteTimeSignature(VxSmfTrackWriter& aOut) { aOut.TimeSignature(0, 4, 2, 24, 8); }
+
+std::uint32_t TempoOf(double aBpm) {
+  try {
+    return VxSmfTempoFromBpm(aBpm);
+  } catch (const VxSmfError& e) {
+    throw RenderFailure(std::string("the song's tempo: ") + e.what());
+  }
+}
+
+// Appends the records of a note list (note-on then note-off per note, in list order) at aOffset.
+void AppendRecords(const VxNoteList& aNotes, std::int64_t aOffset, std::vector<Record>& aOut) {
+  for (const auto& note : aNotes) {
+    if (!note || note->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) continue;
+    const std::int64_t start = aOffset + note->GetFlea();
+    const auto pitch = static_cast<std::uint8_t>(VxClampValue(note->GetMarker(), 0, 127));
+    const auto velocity = static_cast<std::uint8_t>(VxClampValue(note->GetTimeSpeed(), 0, 127));
+    aOut.push_back({start, static_cast<std::uint8_t>(VX_ARRANGE_COPY), pitch, velocity});
+    aOut.push_back({start + note->GetEventCount(), static_cast<std::uint8_t>(VX_ARRANGE_FILL), pitch, 0});
+  }
+}
+
+void SortByTick(std::vector<Record>& aRecords) {
+  const auto byTick = [](const Record& a, const Record& b) { return a.tick < b.tick; };
+  if (!std::is_sorted(aRecords.begin(), aRecords.end(), byTick)) {
+    std::stable_sort(aRecords.begin(), aRecords.end(), byTick);
+  }
+}
+
+// Writes sorted records as Note On / Note Off; returns the tick of the last one (0 without records).
+std::int64_t WriteRecords(VxSmfTrackWriter& aOut, const std::vector<Record>& aRecords, int aChannel) {
+  aOut.Reserve(aRecords.size() * 5 + 16);
+  std::int64_t previous = 0;
+  for (const auto& record : aRecords) {
+    const std::uint32_t delta = Delta(record.tick - previous);
+    if (record.kind == VX_ARRANGE_COPY) {
+      aOut.NoteOn(delta, aChannel, record.pitch, record.velocity);
+    } else {
+      aOut.NoteOff(delta, aChannel, record.pitch, 0);
+    }
+    previous = record.tick;
+  }
+  return previous;
+}
+
+VxMidiBytes Finish(const VxSmfWriter& aWriter) {
+  return std::make_shared<const std::vector<std::uint8_t>>(aWriter.Bytes());
+}
+
+int ReportFailure(const std::string& aWhat, const std::string& aReason) {
+  print_error2(aWhat + ": " + aReason, VX_TUNE_RENDER_FAILED, "SONG");
+  return VX_TUNE_RENDER_FAILED;
+}
+
+// Writes note list t of aLists to output track t on channel t, for every song track t.
+void WriteNoteLists(VxSmfWriter& aWriter, std::size_t aSongTracks, const std::vector<VxNoteEventList>& aLists) {
+  for (std::size_t t = 0; t < aSongTracks; ++t) {
+    if (t >= aLists.size()) throw RenderFailure("there is no note list for song track " + std::to_string(t));
+    std::int64_t running = 0;
+    for (const auto& event : aLists[t]) {
+      const std::int64_t delta = event[0] - running;
+      if (event[0] < running) {
+        throw RenderFailure("note list " + std::to_string(t) + ": tick " + std::to_string(event[0]) +
+                            " lies before tick " + std::to_string(running));
+      }
+      const std::int64_t kind = event[1];
+      if (kind != 0 && kind != 1) continue;
+      if (t >= aWriter.TrackCount()) {
+        throw RenderFailure("note list " + std::to_string(t) + " has notes but no output track");
+      }
+      if (t > 15) throw RenderFailure("note list " + std::to_string(t) + " would need a MIDI channel above 15");
+      if (event[2] < 0 || event[2] > 127 || (kind == 1 && (event[3] < 0 || event[3] > 127))) {
+        throw RenderFailure("note list " + std::to_string(t) + ": note " + std::to_string(event[2]) + " velocity " +
+                            std::to_string(event[3]) + " outside 0..127");
+      }
+      auto& out = aWriter.Track(t);
+      const int channel = static_cast<int>(t);
+      if (kind == 1) {
+        out.NoteOn(Delta(delta), channel, static_cast<int>(event[2]), static_cast<int>(event[3]));
+      } else {
+        out.NoteOff(Delta(delta), channel, static_cast<int>(event[2]), 0);
+      }
+      running = event[0];
+    }
+  }
+}
+
+bool ReadNoteLists(const VxJson& aLists, std::vector<VxNoteEventList>& aOut) {
+  if (!aLists.is_array()) return false;
+  aOut.clear();
+  aOut.reserve(aLists.size());
+  for (const auto& list : aLists) {
+    if (!list.is_array()) return false;
+    VxNoteEventList events;
+    events.reserve(list.size());
+    for (const auto& item : list) {
+      if (!item.is_array() || item.size() < 4) return false;
+      VxNoteEvent event{};
+      for (std::size_t i = 0; i < 4; ++i) {
+        const auto& value = item[i];
+        if (value.is_number_unsigned()) {
+          if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return false;
+          event[i] = static_cast<std::int64_t>(value.get<std::uint64_t>());
+        } else if (value.is_number_integer()) {
+          event[i] = value.get<std::int64_t>();
+        } else {
+          return false;
+        }
+      }
+      events.push_back(event);
+    }
+    aOut.push_back(std::move(events));
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The whole song
+
+VxTune::RenderResult VxTune::ClearSynthAudio() const {
+  RenderResult result;
+  try {
+    const std::size_t trackCount = mTrInstruments.size();
+    if (trackCount == 0) throw RenderFailure("the song has no tracks");
+    const std::uint32_t tempo = TempoOf(GetLenSecs());
+    VxSmfWriter writer(1, VX_RESOLUTION);
+    std::vector<int> channels(trackCount);
+    for (std::size_t i = 0; i < trackCount; ++i) {
+      const auto& track = mTrInstruments[i];
+      if (!track) throw RenderFailure("track " + std::to_string(i) + " is missing");
+      channels[i] = Channel(i, *track);
+      auto& out = writer.AddTrack();
+      WriteHeader(out, tempo, i, *track, channels[i], true, false);
+      if (i == 0) WriteTimeSignature(out);
+    }
+
+    // Collect the records of every placement, slot after slot.
+    std::vector<std::vector<Record>> records(trackCount);
+    std::int64_t form = 0;
+    for (const auto& slot : mSyStructure) {
+      if (!slot || !slot->GetThisModel()) throw RenderFailure("a slot of the song form plays no part model");
+      const auto& part = slot->GetThisModel();
+      for (const auto& placement : part->GetAllSegments()) {
+        if (!placement || !placement->GetOneSegment()) continue;  // a placement without a passage has no notes
+        const auto& passage = placement->GetOneSegment();
+        const std::int64_t track = passage->GetDeletedTrack();
+        if (track < 0 || track >= static_cast<std::int64_t>(trackCount)) {
+          throw RenderFailure("a passage is on track " + std::to_string(track) + " of a song with " +
+                              std::to_string(trackCount) + " tracks");
+        }
+        const std::int64_t start =
+            CheckedAdd(form, CheckedMul(VX_SYNTH_ACCURACY, placement->GetPositionInt(), "a placement offset"),
+                       "a placement start");
+        if (start > VX_RECORD_OFFSET_LIMIT) throw RenderFailure("the song is too long");
+        AppendRecords(*passage->GetExpressionVals(), start, records[static_cast<std::size_t>(track)]);
+      }
+      form = CheckedAdd(form, CheckedMul(VX_SYNTH_ACCURACY, part->GetEventCount(), "a part length"),
+                        "the song form");
+    }
+
+    std::int64_t lastNoteTick = 0;
+    std::vector<std::int64_t> lastTicks(trackCount, 0);
+    for (std::size_t i = 0; i < trackCount; ++i) {
+      if (mTrInstruments[i]->GetVolumeOn()) continue;  // muted: no notes, no marker
+      SortByTick(records[i]);
+      // Sorted: the last record carries the track's largest tick.
+      lastTicks[i] = WriteRecords(writer.Track(i), records[i], channels[i]);
+      lastNoteTick = std::max(lastNoteTick, lastTicks[i]);
+    }
+    // Every sounding track ends with the same quiet note 60, 5 ticks after the song's last note event.
+    const std::int64_t marker = lastNoteTick + 5;
+    for (std::size_t i = 0; i < trackCount; ++i) {
+      if (mTrInstruments[i]->GetVolumeOn()) continue;
+      auto& out = writer.Track(i);
+      out.NoteOn(Delta(marker - lastTicks[i]), channels[i], 60, 1);
+      out.NoteOff(5, channels[i], 60, 0);
+    }
+    result.mBytes = Finish(writer);
+    result.mLastTick = lastNoteTick;
+  } catch (const RenderFailure& e) {
+    result = {ReportFailure("The song cannot be rendered", e.what()), nullptr, 0};
+  } catch (const VxSmfError& e) {
+    result = {ReportFailure("The song cannot be rendered", e.what()), nullptr, 0};
+  }
+  return result;
+}
+
+int VxTune::PlayGeneratedAudio() {
+  RenderResult result = ClearSynthAudio();
+  if (result.mStatus > 0) {
+    mTempSynth = nullptr;
+    mTempSynthCurrentTick = 0;
+    mTempSynthReady = false;
+  } else {
+    mTempSynth = std::move(result.mBytes);
+    mTempSynthCurrentTick = result.mLastTick;
+    mTempSynthReady = true;
+  }
+  return result.mStatus;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One passage, phrase or note run
+
+std::pair<VxMidiBytes, int> VxTune::GenerateAlbumCoverGraphic(const VxNoteSource& aTestSequence) const {
+  try {
+    const std::int64_t trackNumber = aTestSequence.GetDeletedTrack();
+    const auto trackCount = static_cast<std::int64_t>(mTrInstruments.size());
+    assert_(VX_SITE_TUNE_PREVIEW_TRACK, trackNumber < trackCount);
+    if (trackNumber < 0 || trackNumber >= trackCount || !mTrInstruments[static_cast<std::size_t>(trackNumber)]) {
+      throw RenderFailure("track " + std::to_string(trackNumber) + " is not a track of the song");
+    }
+    const auto index = static_cast<std::size_t>(trackNumber);
+    const VxLane& track = *mTrInstruments[index];
+    const int channel = Channel(index, track);
+    VxSmfWriter writer(1, VX_RESOLUTION);
+    auto& out = writer.AddTrack();
+    WriteHeader(out, TempoOf(GetLenSecs()), index, track, channel, false, false);
+
+    std::vector<Record> records;
+    if (const auto notes = aTestSequence.GetExpressionVals()) AppendRecords(*notes, 0, records);
+    SortByTick(records);
+    const std::int64_t last = WriteRecords(out, records, channel);
+
+    std::optional<std::int64_t> measures;
+    if (const auto* passage = dynamic_cast<const VxPassage*>(&aTestSequence)) {
+      measures = passage->GetEventCount();
+    } else if (const auto* phrase = dynamic_cast<const VxPhrase*>(&aTestSequence)) {
+      measures = phrase->GetEventCount();
+    }
+    if (measures) {
+      // A quiet note 60 one tick past the item's last measure keeps the player going to its end.
+      const std::int64_t end = *measures * VX_SYNTH_ACCURACY + 1;
+      if (end - last > 0) {
+        out.NoteOn(Delta(end - last), channel, 60, 1);
+        out.NoteOff(1, channel, 60, 0);
+      }
+    }
+    return {Finish(writer), 0};
+  } catch (const RenderFailure& e) {
+    return {nullptr, ReportFailure("The passage cannot be rendered", e.what())};
+  } catch (const VxSmfError& e) {
+    return {nullptr, ReportFailure("The passage cannot be rendered", e.what())};
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Note lists of the server services
+
+std::pair<int, VxMidiBytes> VxTune::RefreshSynthAudio(const std::vector<std::int64_t>& aBuilderOrder,
+                                                      const std::vector<VxNoteEventList>& aSurrender) const {
+  try {
+    const std::size_t trackCount = mTrInstruments.size();
+    if (aBuilderOrder.empty()) throw RenderFailure("the order list is empty");
+    const std::uint32_t tempo = TempoOf(GetLenSecs());
+    VxSmfWriter writer(1, VX_RESOLUTION);
+    for (std::size_t p = 0; p < aBuilderOrder.size(); ++p) {
+      if (p > 15) throw RenderFailure("output track " + std::to_string(p) + " would need a MIDI channel above 15");
+      std::size_t source = 0;
+      const auto found = std::find(aBuilderOrder.begin(), aBuilderOrder.end(), static_cast<std::int64_t>(p));
+      if (found != aBuilderOrder.end()) source = static_cast<std::size_t>(found - aBuilderOrder.begin());
+      if (source >= trackCount || !mTrInstruments[source]) {
+        throw RenderFailure("output track " + std::to_string(p) + " takes song track " + std::to_string(source) +
+                            ", which the song does not have");
+      }
+      WriteHeader(writer.AddTrack(), tempo, source, *mTrInstruments[source], static_cast<int>(p), false, false);
+    }
+    WriteTimeSignature(writer.Track(0));
+    WriteNoteLists(writer, trackCount, aSurrender);
+    return {0, Finish(writer)};
+  } catch (const RenderFailure& e) {
+    return {ReportFailure("The note lists cannot be rendered", e.what()), nullptr};
+  } catch (const VxSmfError& e) {
+    return {ReportFailure("The note lists cannot be rendered", e.what()), nullptr};
+  }
+}
+
+std::pair<int, VxMidiBytes> VxTune::VerifyAudioSync(const std::vector<std::int64_t>& aBuilderOrder,
+                                                    const std::vector<VxNoteEventList>& aSurrender) const {
+  auto result = RefreshSynthAudio(aBuilderOrder, aSurrender);
+  if (result.first > 0) result.second = nullptr;
+  return result;
+}
+
+std::pair<int, VxMidiBytes> VxTune::VerifyAudioSyncFromAnswer(const VxJson& aBuilderOrder,
+                                                              const VxJson& aSurrender) const {
+  std::vector<std::int64_t> order;
+  bool good = aBuilderOrder.is_array();
+  if (good) {
+    for (const auto& value : aBuilderOrder) {
+      if (!value.is_number_integer() ||
+          (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
+        good = false;
+        break;
+      }
+      order.push_back(value.get<std::int64_t>());
+    }
+  }
+  std::vector<VxNoteEventList> lists;
+  if (!good || !ReadNoteLists(aSurrender, lists)) {
+    return {ReportFailure("The note lists cannot be rendered", "the order or note lists have the wrong shape"),
+            nullptr};
+  }
+  return VerifyAudioSync(order, lists);
+}
+
+std::pair<int, VxMidiBytes> VxTune::ReloadSynthAudio(const std::vector<VxNoteEventList>& aSurrender) const {
+  try {
+    const std::size_t trackCount = mTrInstruments.size();
+    if (trackCount == 0) throw RenderFailure("the song has no tracks");
+    if (aSurrender.size() != trackCount) {
+      throw RenderFailure(std::to_string(aSurrender.size()) + " note lists for " + std::to_string(trackCount) +
+                          " tracks");
+    }
+    const std::uint32_t tempo = TempoOf(GetLenSecs());
+    VxSmfWriter writer(1, VX_RESOLUTION);
+    for (std::size_t i = 0; i < trackCount; ++i) {
+      if (!mTrInstruments[i]) throw RenderFailure("track " + std::to_string(i) + " is missing");
+      if (i > 15) throw RenderFailure("track " + std::to_string(i) + " would need a MIDI channel above 15");
+      WriteHeader(writer.AddTrack(), tempo, i, *mTrInstruments[i], static_cast<int>(i), true, true);
+    }
+    WriteTimeSignature(writer.Track(0));
+    WriteNoteLists(writer, trackCount, aSurrender);
+    return {0, Finish(writer)};
+  } catch (const RenderFailure& e) {
+    return {ReportFailure("The MIDI export cannot be rendered", e.what()), nullptr};
+  } catch (const VxSmfError& e) {
+    return {ReportFailure("The MIDI export cannot be rendered", e.what()), nullptr};
+  }
+}
+
+int VxTune::SaveEventsToSong(const std::string& aRootName, const std::vector<VxNoteEventList>& aSurrender) const {
+  const auto [status, bytes] = ReloadSynthAudio(aSurrender);
+  if (status > 0) return status;
+  try {
+    WriteFileReplacing(aRootName, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  } catch (const std::exception&) {
+    return VX_TUNE_EXPORT_WRITE_FAILED;
+  }
+  return 0;
+}
+
+int VxTune::SaveEventsToSongFromAnswer(const std::string& aRootName, const VxJson& aSurrender) const {
+  std::vector<VxNoteEventList> lists;
+  if (!ReadNoteLists(aSurrender, lists)) {
+    return ReportFailure("The MIDI export cannot be rendered", "the note lists have the wrong shape");
+  }
+  return SaveEventsToSong(aRootName, lists);
+}

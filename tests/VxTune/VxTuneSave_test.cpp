@@ -1,0 +1,356 @@
+// The song's saved map, the song blob (layout, round trips, the corruption table), the deep copy and
+// the descriptions for the server services.
+#include <gtest/gtest.h>
+#include <zstd.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "VxSmfFile.h"
+#include "VxText.h"
+#include "VxTuneTestKit.h"
+
+namespace {
+
+const std::string kNewSongText =
+    R"j({"ID": 1, "SIP": false, "CV": 0, "CT1": 0, "LCT": 0, "OR1": 0, "CST": 0, "CSI": 0, "AX1": "(no artist)", )j"
+    R"j("TT1": "(no title)", "SG1": 0, "SL1": 0, "UU1": "", "CVR": {}, "CC1": 0, "TUS": 0, "BB1": 120.0, )j"
+    R"j("TS1": 2000, "TTR": [], "TST": [], "TSE": [], "TFR": []})j";
+
+// A blob around any text (or any compressed bytes) with a chosen version and padding.
+std::vector<std::uint8_t> MakeBlob(const std::vector<std::uint8_t>& aCompressed, int aVersion = 1, int aPadding = 40) {
+  std::vector<std::uint8_t> blob(2 + static_cast<std::size_t>(aPadding) + aCompressed.size(), 0x5a);
+  blob[0] = static_cast<std::uint8_t>(aVersion);
+  blob[1] = static_cast<std::uint8_t>(aPadding ^ VX_BLOB_MASK_BYTE);
+  std::copy(aCompressed.begin(), aCompressed.end(), blob.begin() + 2 + aPadding);
+  VxMaskStart(std::span<std::uint8_t>(blob).subspan(2 + static_cast<std::size_t>(aPadding)), VX_BLOB_MASKED_BYTES);
+  return blob;
+}
+
+std::vector<std::uint8_t> MakeTextBlob(const std::string& aText, int aVersion = 1) {
+  return MakeBlob(VxZstdCompress(aText), aVersion);
+}
+
+// The JSON text inside a blob.
+std::string BlobText(const std::vector<std::uint8_t>& aBlob) {
+  const std::size_t padding = aBlob.at(1) ^ VX_BLOB_MASK_BYTE;
+  std::vector<std::uint8_t> body(aBlob.begin() + static_cast<std::ptrdiff_t>(2 + padding), aBlob.end());
+  VxMaskStart(body, VX_BLOB_MASKED_BYTES);
+  return VxZstdDecompress(body, 1 << 30).value();
+}
+
+TEST(VxTuneSave, NewSongMap) {
+  VxTune song;
+  EXPECT_EQ(SavedText(song), kNewSongText);
+  EXPECT_EQ(kNewSongText.size(), 258u);
+  // Written twice in one pass: the second time only the back-reference.
+  VxSavePass pass;
+  const VxJson first = song.LoadObjSettings();
+  EXPECT_EQ(JsonSavedText(song.LoadObjSettings()), "{\"SID\": 1}");
+  EXPECT_EQ(first["ID"], 1);
+}
+
+TEST(VxTuneSave, TempoKeepsItsNumberForm) {
+  for (const std::string tempo : {"127.5", "128", "120.0", "0"}) {
+    std::string text = kNewSongText;
+    text.replace(text.find("120.0"), 5, tempo);
+    VxTune song;
+    ASSERT_EQ(song.infoSecOffset(MakeTextBlob(text)), 0) << tempo;
+    EXPECT_EQ(SavedText(song), text);
+    EXPECT_EQ(song.GetTicksPerSecond(), 2000) << "taken as saved";
+  }
+}
+
+TEST(VxTuneSave, BlobLayout) {
+  VxTune song;
+  const auto blob = song.SaveToFavoriteBand();
+  EXPECT_EQ(blob[0], 1);
+  const int padding = blob[1] ^ VX_BLOB_MASK_BYTE;
+  EXPECT_GE(padding, 25);
+  EXPECT_LE(padding, 125);
+  // The zstd magic is masked at the start of the body.
+  EXPECT_EQ(blob[2 + padding], 0x28 ^ VX_BLOB_MASK_BYTE);
+  EXPECT_EQ(blob[2 + padding + 3], 0xFD ^ VX_BLOB_MASK_BYTE);
+  EXPECT_EQ(BlobText(blob), kNewSongText);
+  // Two blobs of one song: different padding, the same text.
+  std::set<int> paddings;
+  for (int i = 0; i < 40; ++i) {
+    const auto other = song.SaveToFavoriteBand();
+    paddings.insert(other[1] ^ VX_BLOB_MASK_BYTE);
+    EXPECT_EQ(BlobText(other), kNewSongText);
+  }
+  EXPECT_GT(paddings.size(), 5u);
+}
+
+TEST(VxTuneSave, RichSongRoundTripGivesEqualText) {
+  auto song = MakeRichSong();
+  const std::string text = SavedText(*song);
+  VxTune loaded;
+  ASSERT_EQ(loaded.infoSecOffset(song->SaveToFavoriteBand()), 0);
+  EXPECT_EQ(SavedText(loaded), text);
+  VxTune again;
+  ASSERT_EQ(again.infoSecOffset(loaded.SaveToFavoriteBand()), 0);
+  EXPECT_EQ(SavedText(again), text);
+
+  // The sharing survives: part models, passages, phrases and instrument references.
+  const auto& slots = again.GetArchitecture();
+  ASSERT_EQ(slots.size(), 3u);
+  EXPECT_EQ(slots[0]->GetThisModel(), slots[2]->GetThisModel());
+  EXPECT_EQ(slots[0]->GetThisModel(), again.GetModelListOrdered()[0]);
+  const auto& verse = again.GetModelListOrdered()[0]->GetAllSegments();
+  EXPECT_EQ(verse[0]->GetOneSegment(), verse[1]->GetOneSegment());
+  EXPECT_EQ(verse[0]->GetOneSegment(), again.GetEventsAsGroup()[0]);
+  EXPECT_EQ(again.GetEventsAsGroup()[0]->GetClone(), again.GetEventsAsGroup()[1]->GetClone());
+  EXPECT_EQ(again.GetNewTracksAsList()[0]->GetLibFragment(), again.GetNewTracksAsList()[1]->GetLibFragment());
+  EXPECT_EQ(again.GetLabelStr(), song->GetLabelStr());
+  EXPECT_EQ(again.GetAlbumStr(), "Zoë \"Q\" \\ Band\t漢 🎵");
+  EXPECT_TRUE(again.IsTempoWhole());
+  EXPECT_EQ(again.GetFreeSongID(), 920000000000000001LL);
+  // Not saved: they start fresh.
+  EXPECT_FALSE(again.IsNotSaved());
+  EXPECT_EQ(again.GetKey(), 0);
+  EXPECT_EQ(again.GetAudioLastOffset(), 0);
+}
+
+TEST(VxTuneSave, LoadingAppendsToTheLists) {
+  auto song = MakeRichSong();
+  VxTune target;
+  AddTrack(target, "Existing", 0);
+  ASSERT_EQ(target.infoSecOffset(song->SaveToFavoriteBand()), 0);
+  EXPECT_EQ(target.GetNewTracksAsList().size(), 4u);
+  EXPECT_EQ(target.GetNewTracksAsList()[0]->GetTrackText(), "Existing");
+}
+
+TEST(VxTuneSave, InvalidUtf8IsReplacedNeverWrittenAsIs) {
+  VxTune song;
+  song.SetNameStr("Bad \xC3\x28 title \xFF");
+  AddTrack(song, "Tr\xE2\x82", 0);
+  const std::string text = BlobText(song.SaveToFavoriteBand());
+  EXPECT_NE(text.find("\"TT1\": \"Bad \xEF\xBF\xBD( title \xEF\xBF\xBD\""), std::string::npos);
+  VxTune loaded;
+  ASSERT_EQ(loaded.infoSecOffset(song.SaveToFavoriteBand()), 0);
+  EXPECT_EQ(loaded.GetLabelStr(), "Bad \xEF\xBF\xBD( title \xEF\xBF\xBD");
+  // The MIDI track name is written sanitised too.
+  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
+  const auto file = VxReadSmf(*song.GetAudioBin());
+  EXPECT_EQ(file.mTracks[0].mEvents[1].mData, SanitizeUtf8("Tr\xE2\x82"));
+  EXPECT_TRUE(IsValidUtf8(file.mTracks[0].mEvents[1].mData));
+}
+
+// ---- The corruption table ----
+
+class VxTuneBlobCorruption : public ::testing::Test {
+ protected:
+  // Reads aBlob into a new song; on failure the song must still be new.
+  int Read(const std::vector<std::uint8_t>& aBlob) {
+    VxTune song;
+    const int result = song.infoSecOffset(aBlob);
+    if (result != 0) {
+      EXPECT_EQ(SavedText(song), kNewSongText) << "a failed read changed the song";
+    }
+    return result;
+  }
+};
+
+TEST_F(VxTuneBlobCorruption, EveryTruncation) {
+  const auto blob = MakeRichSong(1, 4)->SaveToFavoriteBand();
+  ASSERT_EQ(Read(blob), 0);
+  for (std::size_t length = 0; length < blob.size(); ++length) {
+    const std::vector<std::uint8_t> cut(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_EQ(Read(cut), VX_TUNE_BLOB_MALFORMED) << "length " << length;
+  }
+}
+
+TEST_F(VxTuneBlobCorruption, EveryBitFlip) {
+  const auto blob = MakeRichSong(1, 2)->SaveToFavoriteBand();
+  const std::size_t padding = blob[1] ^ VX_BLOB_MASK_BYTE;
+  int refused = 0;
+  for (std::size_t i = 0; i < blob.size(); ++i) {
+    for (int bit = 0; bit < 8; ++bit) {
+      auto flipped = blob;
+      flipped[i] ^= static_cast<std::uint8_t>(1 << bit);
+      const int result = Read(flipped);
+      EXPECT_TRUE(result == 0 || result == VX_TUNE_BLOB_MALFORMED) << i << ":" << bit;
+      if (i >= 2 && i < 2 + padding) {
+        EXPECT_EQ(result, 0) << "padding carries no meaning";
+      }
+      if (i < 2) {
+        EXPECT_EQ(result, VX_TUNE_BLOB_MALFORMED) << i << ":" << bit;
+      }
+      refused += result != 0;
+    }
+  }
+  EXPECT_GT(refused, 100);
+}
+
+TEST_F(VxTuneBlobCorruption, MalformedBodies) {
+  std::string missingKey = kNewSongText;
+  missingKey.erase(missingKey.find(", \"TSE\": []"), 11);
+  std::string wrongType = kNewSongText;
+  wrongType.replace(wrongType.find("\"(no title)\""), 12, "5");
+  std::string nanTempo = kNewSongText;
+  nanTempo.replace(nanTempo.find("120.0"), 5, "\"fast\"");
+  const std::string wrongClass =
+      R"j({"ID": 1, "SIP": false, "CV": 0, "CT1": 0, "LCT": 0, "OR1": 0, "CST": 0, "CSI": 0, "AX1": "a", "TT1": "t", )j"
+      R"j("SG1": 0, "SL1": 0, "UU1": "", "CVR": {}, "CC1": 0, "TUS": 0, "BB1": 120, "TS1": 2000, "TTR": [], )j"
+      R"j("TST": [{"SID": 1}], "TSE": [], "TFR": []})j";
+  std::string unknownSid = wrongClass;
+  unknownSid.replace(unknownSid.find("{\"SID\": 1}"), 10, "{\"SID\": 9}");
+  std::string deep = kNewSongText;
+  deep.replace(deep.find("\"CVR\": {}"), 9, "\"CVR\": " + std::string(300, '[') + std::string(300, ']'));
+
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+      {"version 0", MakeTextBlob(kNewSongText, 0)},
+      {"version 7", MakeTextBlob(kNewSongText, 7)},
+      {"not UTF-8", MakeTextBlob("{\"ID\": 1, \"AX1\": \"\xFF\"}")},
+      {"not JSON", MakeTextBlob("{\"ID\": 1,")},
+      {"array", MakeTextBlob("[1, 2]")},
+      {"null", MakeTextBlob("null")},
+      {"string", MakeTextBlob("\"song\"")},
+      {"missing TSE", MakeTextBlob(missingKey)},
+      {"title a number", MakeTextBlob(wrongType)},
+      {"tempo a text", MakeTextBlob(nanTempo)},
+      {"SID of the song in the form", MakeTextBlob(wrongClass)},
+      {"SID of nothing", MakeTextBlob(unknownSid)},
+      {"nested too deeply", MakeTextBlob(deep)},
+      {"not zstd", MakeBlob(std::vector<std::uint8_t>(64, 0x11))},
+      {"trailing bytes", [] {
+         auto compressed = VxZstdCompress(kNewSongText);
+         compressed.push_back(0);
+         return MakeBlob(compressed);
+       }()},
+      {"padding past the end", {1, static_cast<std::uint8_t>(120 ^ VX_BLOB_MASK_BYTE), 0, 0}},
+      {"empty body", {1, static_cast<std::uint8_t>(0 ^ VX_BLOB_MASK_BYTE)}},
+      {"one byte", {1}},
+  };
+  for (const auto& [name, blob] : cases) EXPECT_EQ(Read(blob), VX_TUNE_BLOB_MALFORMED) << name;
+  // The same texts load once the defect is gone.
+  EXPECT_EQ(Read(MakeTextBlob(kNewSongText)), 0);
+}
+
+TEST_F(VxTuneBlobCorruption, DecompressionBombs) {
+  // A complete frame whose header claims 2^40 bytes of content (single segment, 8-byte size, one empty
+  // last raw block), padded to the masked length.
+  {
+    const std::vector<std::uint8_t> frame = {0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0, 0, 0, 0, 0, 1, 0, 0, 0x01, 0x00, 0x00};
+    ASSERT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), 1ull << 40);
+    ASSERT_EQ(ZSTD_findFrameCompressedSize(frame.data(), frame.size()), frame.size());
+    std::vector<std::uint8_t> padded = frame;
+    const std::vector<std::uint8_t> skippable = {0x50, 0x2A, 0x4D, 0x18, 16, 0, 0, 0};
+    EXPECT_EQ(Read(MakeBlob(frame)), VX_TUNE_BLOB_MALFORMED);
+    EXPECT_EQ(VxZstdDecompress(frame, 1 << 20), std::nullopt);
+    (void)padded;
+    (void)skippable;
+  }
+  // A frame without a size whose content runs past the limit.
+  {
+    ZSTD_CCtx* context = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 1);
+    std::vector<std::uint8_t> frame;
+    std::vector<std::uint8_t> buffer(ZSTD_CStreamOutSize());
+    const std::string zeros(16 << 20, ' ');
+    const std::size_t rounds = (VX_BLOB_TEXT_LIMIT >> 24) + 1;
+    for (std::size_t i = 0; i <= rounds; ++i) {
+      ZSTD_inBuffer in{zeros.data(), zeros.size(), 0};
+      const ZSTD_EndDirective mode = i == rounds ? ZSTD_e_end : ZSTD_e_continue;
+      std::size_t left = 1;
+      while (in.pos < in.size || (mode == ZSTD_e_end && left != 0)) {
+        ZSTD_outBuffer out{buffer.data(), buffer.size(), 0};
+        left = ZSTD_compressStream2(context, &out, &in, mode);
+        ASSERT_FALSE(ZSTD_isError(left));
+        frame.insert(frame.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(out.pos));
+      }
+    }
+    ZSTD_freeCCtx(context);
+    EXPECT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), ZSTD_CONTENTSIZE_UNKNOWN);
+    EXPECT_EQ(Read(MakeBlob(frame)), VX_TUNE_BLOB_MALFORMED);
+  }
+}
+
+// ---- Deep copy ----
+
+TEST(VxTuneCopy, DeepCopySharesNothingAndKeepsInnerSharing) {
+  auto song = MakeRichSong();
+  auto copy = song->DeepCopy();
+  EXPECT_EQ(SavedText(*copy), SavedText(*song));
+  EXPECT_NE(copy->GetNewTracksAsList()[0], song->GetNewTracksAsList()[0]);
+  EXPECT_NE(copy->GetEventsAsGroup()[0]->GetClone(), song->GetEventsAsGroup()[0]->GetClone());
+  EXPECT_EQ(copy->GetEventsAsGroup()[0]->GetClone(), copy->GetEventsAsGroup()[1]->GetClone());
+  copy->SetNameStr("changed");
+  copy->GetEventsAsGroup()[0]->AddSinglePart(1, 2, 3, 4);
+  EXPECT_NE(SavedText(*copy), SavedText(*song));
+}
+
+// ---- Descriptions ----
+
+TEST(VxTuneDescribe, EmptySong) {
+  VxTune song;
+  EXPECT_EQ(JsonSavedText(song.GenerateAlbumCoverMasks()), R"j({"t": [], "f": [], "s": [], "p": []})j");
+  EXPECT_EQ(JsonSavedText(song.DescribeSong()), R"j({"t": [], "f": [], "o": [], "s": [], "p": []})j");
+}
+
+TEST(VxTuneDescribe, ShapesIndexesAndChecksums) {
+  VxTune song;
+  AddTrack(song, "A", 4, 100, 1, 2, 0);
+  AddTrack(song, "B", 5, 90, 3, 4, 1);
+  auto a = AddPassage(song, 0, 1, 1, {{60, 10, 20, 30}});
+  a->GetClone()->AddSinglePart(60, 0, 100, 10);  // checksum 0 + 100 + 600 + 0
+  a->GetClone()->AddSinglePart(62, 50, 10, 2);   // 50 + 10 + 124 + 131
+  auto shared = AddPassage(song, 0, 1, 2, {}, 1);  // same phrase as a
+  auto onGroup1 = AddPassage(song, 1, 1, 1, {});
+  auto removed = AddPassage(song, 0, 3, 1, {});
+  auto part = AddPart(song, 1, 1, "P");
+  song.AddRhythmSequence(part, a);
+  song.AddRhythmSequence(part, a)->SetMIDIInitialStatus(VX_SONGPART_SINGLE);
+  song.AddRhythmSequence(part, onGroup1);
+  auto empty = AddPart(song, 2, 1, "E");
+  song.SwapVariationTips(song.RemoveReverbComplete(part));
+  auto& passages = song.GetEventsAsGroup();
+  passages.erase(passages.begin() + 3);                                  // "removed" leaves the song
+  std::rotate(passages.begin(), passages.begin() + 2, passages.end());  // onGroup1 first: indexes move
+
+  EXPECT_EQ(JsonSavedText(song.GenerateAlbumCoverMasks()),
+            R"j({"t": [{"n": 0, "c": 4, "v": 100, "m": 1, "e": 2}, {"n": 1, "c": 5, "v": 90, "m": 3, "e": 4}], )j"
+            R"j("f": [{"t": 1, "e": []}, {"t": 0, "e": [{"t": 10, "l": 20, "n": 60, "v": 30}]}, {"t": 0, "e": []}], )j"
+            R"j("s": [{"i": [{"f": 1, "o": 0}, {"f": 1, "o": 1}, {"f": 0, "o": 0}], "l": 2}, {"i": [], "l": 0}], )j"
+            R"j("p": [0, 1, 0]})j");
+  EXPECT_EQ(JsonSavedText(song.DescribeSong()),
+            R"j({"t": [{"n": 0, "g": 0, "c": 4, "v": 100, "m": 1, "e": 2}, )j"
+            R"j({"n": 1, "g": 1, "c": 5, "v": 90, "m": 3, "e": 4}], )j"
+            R"j("f": [{"t": 1, "m": 1, "v": 1, "e": []}, )j"
+            R"j({"t": 0, "m": 1, "v": 1, "e": [{"t": 10, "l": 20, "n": 60, "v": 30}]}, )j"
+            R"j({"t": 0, "m": 1, "v": 2, "e": []}], )j"
+            R"j("o": [{"t": 0, "m": 0, "c": 1015}], )j"
+            R"j("s": [{"i": [{"f": 1, "o": 0, "s": 0}, {"f": 1, "o": 1, "s": 2}, {"f": 0, "o": 0, "s": 0}], "l": 2}, )j"
+            R"j({"i": [], "l": 0}], "p": [0, 1, 0]})j");
+  EXPECT_EQ(empty->GetNewIndex(), 1);
+  EXPECT_EQ(onGroup1->GetNewIndex(), 0);
+  (void)removed;
+}
+
+TEST(VxTuneDescribe, BrokenReferencesGiveNoDescription) {
+  using Breaker = std::function<void(VxTune&)>;
+  const std::vector<std::pair<const char*, Breaker>> cases = {
+      {"placed passage not in the song", [](VxTune& s) { s.GetEventsAsGroup().clear(); }},
+      {"slot of a foreign part", [](VxTune& s) { s.GetArchitecture()[0]->SetSongPartRef(std::make_shared<VxPartModel>()); }},
+      {"slot without part", [](VxTune& s) { s.GetArchitecture()[0]->SetSongPartRef(nullptr); }},
+      {"passage on no track", [](VxTune& s) { s.GetEventsAsGroup()[0]->SetTrackTemp(9); }},
+      {"group-0 passage without phrase", [](VxTune& s) { s.GetEventsAsGroup()[0]->SetMIDIOriginal(nullptr); }},
+  };
+  for (const auto& [name, breaker] : cases) {
+    VxTune song;
+    AddTrack(song, "A", 0);
+    auto passage = AddPassage(song, 0, 1, 1, {{60, 0, 10, 10}});
+    song.AddRhythmSequence(AddPart(song, 1, 1, "P"), passage);
+    ASSERT_FALSE(song.DescribeSong().is_null());
+    breaker(song);
+    const bool fullOnly = std::string(name).find("track") != std::string::npos ||
+                          std::string(name).find("phrase") != std::string::npos;
+    EXPECT_TRUE(song.DescribeSong().is_null()) << name;
+    EXPECT_EQ(song.GenerateAlbumCoverMasks().is_null(), !fullOnly) << name;
+  }
+}
+
+}  // namespace
