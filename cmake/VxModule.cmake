@@ -1,6 +1,10 @@
 include(VxSubdirs)
 
 set(VX_WARNING_FLAGS -Wall -Wextra -Werror -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GCC" OR CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false positives inside the standard library at -O3 (GCC bugs 105329, 105651).
+  list(APPEND VX_WARNING_FLAGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
+endif()
 
 # Our own code builds with warnings as errors.
 function(vx_warnings target)
