@@ -1,0 +1,145 @@
+// The client object, its answer codes and the two signed transports.
+#include "VxServerLink.h"
+
+#include <exception>
+
+#include "VxLog.h"
+#include "VxServerTransfer.h"
+#include "VxServerWire.h"
+
+namespace {
+
+constexpr std::string_view kTokenMask = "********";
+
+VxJson ErrorAnswer(std::int64_t aCode) {
+  VxJson answer = VxJson::object();
+  answer["error"] = aCode;
+  return answer;
+}
+
+// The code of an exchange that produced no answer to check, or -1 when there is an answer.
+std::int64_t ExchangeFailure(const VxServerReply& aReply) {
+  if (aReply.mError != 0) return aReply.mError;
+  if (aReply.mStatus != 200) return aReply.mStatus;
+  return -1;
+}
+
+// The data dictionary of a 200 answer that passes the check, else the error answer 10000.
+VxJson CheckedData(const std::string& aBody, bool aGet, std::string_view aCheckText, std::string_view aRequestText) {
+  std::optional<VxJson> data = WireCheckAnswer(aBody, aGet, aCheckText, aRequestText);
+  return data ? std::move(*data) : ErrorAnswer(VX_SERVER_CHECK_FAILED);
+}
+
+std::optional<std::int64_t> WholeNumber(const VxJson& aValue) {
+  if (aValue.is_number_integer() && !aValue.is_number_unsigned()) return aValue.get<std::int64_t>();
+  if (aValue.is_number_unsigned()) {
+    const auto u = aValue.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(u);
+  }
+  return std::nullopt;
+}
+
+// The code found under "error", else "status", else aMissing.
+std::int64_t AnswerCode(const VxJson& aAnswer, std::int64_t aMissing) {
+  if (!aAnswer.is_object()) return aMissing;
+  for (const char* key : {"error", "status"}) {
+    const auto it = aAnswer.find(key);
+    if (it != aAnswer.end()) return WholeNumber(*it).value_or(aMissing);
+  }
+  return aMissing;
+}
+
+}  // namespace
+
+VxServerLink::VxServerLink() : VxServerLink(VxServerLinkConfig{}) {}
+
+VxServerLink::VxServerLink(VxServerLinkConfig aConfig)
+    : mConfig(std::move(aConfig)), mTransfer(std::make_unique<VxServerTransfer>()) {}
+
+VxServerLink::~VxServerLink() = default;
+
+int VxServerLink::TransferData(const std::string& aFavLibraryID) {
+  std::lock_guard lock(mIdentityLock);
+  mRandomID = aFavLibraryID;
+  return 0;
+}
+
+std::int64_t VxServerLink::SetNeuronalAIFlow(const VxJson& aMistResp) {
+  return AnswerCode(aMistResp, VX_SERVER_NO_RESULT);
+}
+
+bool VxServerLink::DoDynamicDataTranspose(const VxJson& aMistResp) {
+  return AnswerCode(aMistResp, VX_SERVER_NO_RESULT_FLAG) == 0;
+}
+
+std::int64_t VxServerLink::GetUserId() const {
+  std::lock_guard lock(mIdentityLock);
+  return mRandomSeedUser;
+}
+
+std::string VxServerLink::GetInstallationId() const {
+  std::lock_guard lock(mIdentityLock);
+  return mRandomID;
+}
+
+std::string VxServerLink::GetSessionToken() const {
+  std::lock_guard lock(mIdentityLock);
+  return mGeneratedName;
+}
+
+VxServerLink::Identity VxServerLink::ReadIdentity() const {
+  std::lock_guard lock(mIdentityLock);
+  return {mRandomSeedUser, mRandomID, mGeneratedName};
+}
+
+VxJson VxServerLink::MD5Submit(const std::string& aFileAddr, const VxJson& aTrnsltdStr,
+                               const std::vector<std::uint8_t>* aDBConnectBX) {
+  const std::string nonce = WireDrawNonce();
+  const std::string payload = JsonPayloadText(aTrnsltdStr);  // raises before anything is sent
+  const std::string request = nonce + WireSignPost(mConfig.mSigningText, payload);
+  const std::string url = mConfig.mBaseAddress + aFileAddr;
+  print_("API POST = " + url, "SERVER");
+
+  const VxTransferSettings settings{mConfig.mTimeout, mConfig.mCaFile};
+  const std::vector<std::pair<std::string, std::string>> form{{"data", payload}, {"request", request}};
+  const VxServerReply reply = (aDBConnectBX && !aDBConnectBX->empty())
+                                  ? mTransfer->PostMultipart(url, settings, form, *aDBConnectBX)
+                                  : mTransfer->PostForm(url, settings, form);
+  if (const std::int64_t failure = ExchangeFailure(reply); failure >= 0) return ErrorAnswer(failure);
+  return CheckedData(reply.mBody, false, mConfig.mCheckText, request);
+}
+
+VxJson VxServerLink::MD5Request(const std::string& aFileAddr, const std::vector<std::string>& aTrnsltdStr) {
+  const std::string nonce = WireDrawNonce();
+  const std::string request = nonce + WireSignGet(mConfig.mSigningText, nonce, aTrnsltdStr);
+  const std::string token = GetSessionToken();
+  std::string url = mConfig.mBaseAddress + aFileAddr;
+  std::string logged = url;
+  for (const auto& item : aTrnsltdStr) {
+    const std::string escaped = WireEscapePathItem(item);
+    url += "/" + escaped;
+    logged += "/";
+    logged += (!token.empty() && item == token) ? std::string(kTokenMask) : escaped;
+  }
+  url += "/" + request;
+  logged += "/" + request;
+  print_("API GET = " + logged, "SERVER");
+
+  const VxServerReply reply = mTransfer->Get(url, VxTransferSettings{mConfig.mTimeout, mConfig.mCaFile}, true);
+  if (const std::int64_t failure = ExchangeFailure(reply); failure >= 0) return ErrorAnswer(failure);
+  return CheckedData(reply.mBody, true, mConfig.mCheckText, request);
+}
+
+VxJson VxServerLink::SubmitLocked(const std::string& aFileAddr, const VxJson& aFields) {
+  std::lock_guard lock(mReleaseFlag);
+  return MD5Submit(aFileAddr, aFields);
+}
+
+VxJson VxServerLink::RequestLocked(const std::string& aFileAddr, const std::vector<std::string>& aItems) {
+  std::lock_guard lock(mReleaseFlag);
+  return MD5Request(aFileAddr, aItems);
+}
+
+VxServerReply VxServerLink::Fetch(const std::string& aUrl) {
+  return mTransfer->Get(aUrl, VxTransferSettings{mConfig.mTimeout, mConfig.mCaFile}, false);
+}

@@ -1,0 +1,262 @@
+#include "VxServerTransfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "VxServerLink.h"
+
+namespace {
+
+// A whole exchange ends after this many time-outs at most (a server that trickles bytes forever).
+constexpr int kWholeExchangeTimeouts = 12;
+constexpr int kMaxRedirects = 5;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t WriteBody(char* aData, size_t aSize, size_t aCount, void* aUser) {
+  auto* body = static_cast<std::string*>(aUser);
+  const size_t bytes = aSize * aCount;
+  if (body->size() + bytes > VX_SERVER_MAX_BODY) return 0;  // aborts the transfer: CURLE_WRITE_ERROR
+  body->append(aData, bytes);
+  return bytes;
+}
+
+bool IsLoopbackHost(std::string aHost) {
+  std::transform(aHost.begin(), aHost.end(), aHost.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (aHost == "localhost" || aHost == "[::1]" || aHost == "::1") return true;
+  // 127.0.0.0/8 in the dotted form that the address parser normalises to.
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(aHost.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) == 4) {
+    return a == 127 && b < 256 && c < 256 && d < 256;
+  }
+  return false;
+}
+
+// The error code of a failed exchange. aRequestSent: the request went out (so the connection stood).
+int ErrorCode(CURLcode aCode, bool aRequestSent) {
+  switch (aCode) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return aRequestSent ? VX_SERVER_TIMED_OUT : VX_SERVER_NO_CONNECTION;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_CLIENTCERT:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_QUIC_CONNECT_ERROR:
+      return VX_SERVER_NO_CONNECTION;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP_RETURNED_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_HTTP3:
+      return VX_SERVER_HTTP_ERROR;
+    default:
+      return VX_SERVER_REQUEST_FAILED;
+  }
+}
+
+}  // namespace
+
+struct VxServerTransfer::State {
+  CURLM* mMulti = nullptr;  // keeps the connection between requests
+  CURL* mCurl = nullptr;
+  curl_slist* mHeaders = nullptr;
+};
+
+VxServerTransfer::VxServerTransfer() : mState(std::make_unique<State>()) {
+  InitCurlOnce();
+  mState->mMulti = curl_multi_init();
+  mState->mCurl = curl_easy_init();
+  // The HTTP client's own "Expect: 100-continue" is switched off: the system sends no extra headers
+  // and a server need not answer an interim reply.
+  mState->mHeaders = curl_slist_append(nullptr, "Expect:");
+}
+
+VxServerTransfer::~VxServerTransfer() {
+  if (mState->mCurl) curl_easy_cleanup(mState->mCurl);
+  if (mState->mMulti) curl_multi_cleanup(mState->mMulti);
+  curl_slist_free_all(mState->mHeaders);
+}
+
+bool VxServerTransfer::AddressAllowed(const std::string& aUrl) {
+  CURLU* url = curl_url();
+  if (!url) return false;
+  bool allowed = false;
+  if (curl_url_set(url, CURLUPART_URL, aUrl.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+      const std::string s = scheme;
+      allowed = s == "https" || (s == "http" && IsLoopbackHost(host));
+    }
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(url);
+  return allowed;
+}
+
+VxServerReply VxServerTransfer::Get(const std::string& aUrl, const VxTransferSettings& aSettings, bool aPathAsIs) {
+  if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
+  curl_easy_reset(mState->mCurl);
+  curl_easy_setopt(mState->mCurl, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(mState->mCurl, CURLOPT_PATH_AS_IS, aPathAsIs ? 1L : 0L);
+  return Perform(aUrl, aSettings);
+}
+
+VxServerReply VxServerTransfer::PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
+                                         const std::vector<std::pair<std::string, std::string>>& aFields) {
+  if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
+  curl_easy_reset(mState->mCurl);
+  std::string body;
+  for (const auto& [name, value] : aFields) {
+    if (!body.empty()) body += '&';
+    char* n = curl_easy_escape(mState->mCurl, name.data(), static_cast<int>(name.size()));
+    char* v = curl_easy_escape(mState->mCurl, value.data(), static_cast<int>(value.size()));
+    if (!n || !v) {
+      curl_free(n);
+      curl_free(v);
+      return {VX_SERVER_REQUEST_FAILED, 0, {}};
+    }
+    body += n;
+    body += '=';
+    body += v;
+    curl_free(n);
+    curl_free(v);
+  }
+  curl_easy_setopt(mState->mCurl, CURLOPT_POST, 1L);
+  curl_easy_setopt(mState->mCurl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(mState->mCurl, CURLOPT_POSTFIELDS, body.c_str());
+  return Perform(aUrl, aSettings);
+}
+
+VxServerReply VxServerTransfer::PostMultipart(const std::string& aUrl, const VxTransferSettings& aSettings,
+                                              const std::vector<std::pair<std::string, std::string>>& aFields,
+                                              const std::vector<std::uint8_t>& aFile) {
+  if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
+  curl_easy_reset(mState->mCurl);
+  curl_mime* mime = curl_mime_init(mState->mCurl);
+  if (!mime) return {VX_SERVER_REQUEST_FAILED, 0, {}};
+  bool built = true;
+  for (const auto& [name, value] : aFields) {
+    curl_mimepart* part = curl_mime_addpart(mime);
+    built = built && part && curl_mime_name(part, name.c_str()) == CURLE_OK &&
+            curl_mime_data(part, value.data(), value.size()) == CURLE_OK;
+  }
+  curl_mimepart* file = curl_mime_addpart(mime);
+  built = built && file && curl_mime_name(file, "file") == CURLE_OK &&
+          curl_mime_data(file, reinterpret_cast<const char*>(aFile.data()), aFile.size()) == CURLE_OK &&
+          curl_mime_filename(file, "blob") == CURLE_OK &&
+          curl_mime_type(file, "application/octet-stream") == CURLE_OK;
+  if (!built) {
+    curl_mime_free(mime);
+    return {VX_SERVER_REQUEST_FAILED, 0, {}};
+  }
+  curl_easy_setopt(mState->mCurl, CURLOPT_MIMEPOST, mime);
+  VxServerReply reply = Perform(aUrl, aSettings);
+  curl_easy_setopt(mState->mCurl, CURLOPT_MIMEPOST, nullptr);
+  curl_mime_free(mime);
+  return reply;
+}
+
+VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransferSettings& aSettings) {
+  CURL* curl = mState->mCurl;
+  VxServerReply reply;
+  const auto timeout = std::max(aSettings.mTimeout, std::chrono::milliseconds(1));
+  const long timeoutMs = static_cast<long>(timeout.count());
+  curl_easy_setopt(curl, CURLOPT_URL, aUrl.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, mState->mHeaders);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!aSettings.mCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, aSettings.mCaFile.c_str());
+  // A loopback server is never reached through a proxy.
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  // Connecting (TCP and TLS) within the time-out; a whole exchange within a bounded multiple of it.
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs * kWholeExchangeTimeouts);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.mBody);
+
+  // The reply time-out: once the request has gone out, no pause longer than the time-out in which
+  // neither a byte is sent nor one received. Measured here, since the HTTP client's own low-speed
+  // check averages over several seconds.
+  CURLM* multi = mState->mMulti;
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return {VX_SERVER_REQUEST_FAILED, 0, {}};
+  const auto pollMs = static_cast<int>(std::min<long>(50, timeoutMs));
+  auto lastActivity = std::chrono::steady_clock::now();
+  curl_off_t lastMark = -1;
+  CURLcode result = CURLE_OK;
+  bool stalled = false;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) result = msg->data.result;
+      }
+      break;
+    }
+    long requestBytes = 0;
+    long headerBytes = 0;
+    curl_off_t sent = 0;
+    curl_off_t received = 0;
+    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl_easy_getinfo(curl, CURLINFO_HEADER_SIZE, &headerBytes);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    const auto now = std::chrono::steady_clock::now();
+    if (requestBytes > 0) {
+      const curl_off_t mark = requestBytes + headerBytes + sent + received;
+      if (mark != lastMark) {
+        lastMark = mark;
+        lastActivity = now;
+      } else if (now - lastActivity > timeout) {
+        stalled = true;
+        break;
+      }
+    }
+    curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
+  }
+  long requestBytes = 0;
+  curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.mStatus);
+  curl_multi_remove_handle(multi, curl);
+  if (stalled) return {VX_SERVER_TIMED_OUT, 0, {}};
+  if (result == CURLE_UNSUPPORTED_PROTOCOL && requestBytes > 0 && reply.mStatus == 0) {
+    // The server answered the request with bytes that are no HTTP reply.
+    return {VX_SERVER_HTTP_ERROR, 0, {}};
+  }
+  if (result != CURLE_OK) return {ErrorCode(result, requestBytes > 0), 0, {}};
+  return reply;
+}

@@ -1,0 +1,48 @@
+// The HTTP exchanges of the server client, on libcurl: one handle, reused (and its connection kept)
+// from one request to the next. Not thread-safe: VxServerLink uses it under its request lock.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Outcome of one exchange: mError is 0 and mStatus the HTTP status, or mError is one of
+// 10001..10004 (VxServerLink.h) and nothing was received.
+struct VxServerReply {
+  int mError = 0;
+  long mStatus = 0;
+  std::string mBody;
+};
+
+struct VxTransferSettings {
+  std::chrono::milliseconds mTimeout{10000};
+  std::string mCaFile;
+};
+
+class VxServerTransfer {
+ public:
+  VxServerTransfer();
+  ~VxServerTransfer();
+  VxServerTransfer(const VxServerTransfer&) = delete;
+  VxServerTransfer& operator=(const VxServerTransfer&) = delete;
+
+  // GET of the address. aPathAsIs sends the path without folding "." and ".." segments.
+  VxServerReply Get(const std::string& aUrl, const VxTransferSettings& aSettings, bool aPathAsIs);
+  // POST of a URL-encoded form with the fields in the order given (names and values unescaped).
+  VxServerReply PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
+                         const std::vector<std::pair<std::string, std::string>>& aFields);
+  // POST of a multipart form: the fields in the order given, then the file part "file".
+  VxServerReply PostMultipart(const std::string& aUrl, const VxTransferSettings& aSettings,
+                              const std::vector<std::pair<std::string, std::string>>& aFields,
+                              const std::vector<std::uint8_t>& aFile);
+
+  // True when the address is one the client may use: https, or http to a loopback host.
+  static bool AddressAllowed(const std::string& aUrl);
+
+ private:
+  struct State;
+  VxServerReply Perform(const std::string& aUrl, const VxTransferSettings& aSettings);
+  std::unique_ptr<State> mState;
+};

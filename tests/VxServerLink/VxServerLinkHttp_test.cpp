@@ -1,0 +1,547 @@
+// The client against a loopback server: request fields of every endpoint, answer checks, failures of
+// the exchange, the unsigned downloads, one request at a time, and what reaches the log.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include <openssl/evp.h>
+
+#include "VxLog.h"
+#include "VxServerLink.h"
+#include "VxServerTestKit.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+void QuietConsole() {
+  SetLogConsoleWriter([](std::string_view) {});
+}
+
+// The request lines of every test would flood the test output.
+class QuietLog : public ::testing::Environment {
+ public:
+  void SetUp() override { QuietConsole(); }
+  void TearDown() override { ResetLogSeams(); }
+};
+[[maybe_unused]] auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
+
+VxServerLinkConfig ConfigFor(const std::string& aBase, std::chrono::milliseconds aTimeout = 2000ms) {
+  VxServerLinkConfig config;
+  config.mBaseAddress = aBase;
+  config.mSigningText = kTestSigningText;
+  config.mCheckText = kTestCheckText;
+  config.mTimeout = aTimeout;
+  return config;
+}
+
+std::string Sha256Hex(const std::string& aText) {
+  unsigned char digest[32];
+  unsigned int size = 0;
+  EVP_Digest(aText.data(), aText.size(), digest, &size, EVP_sha256(), nullptr);
+  std::string hex;
+  char buf[3];
+  for (unsigned i = 0; i < size; ++i) {
+    std::snprintf(buf, sizeof buf, "%02x", digest[i]);
+    hex += buf;
+  }
+  return hex;
+}
+
+std::string ReadFile(const fs::path& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point aStart) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
+}
+
+class ServerLinkTest : public ::testing::Test {
+ protected:
+  // The server outlives the client (members are destroyed in reverse order).
+  TestServer server;
+  VxServerLink link{ConfigFor(server.Base())};
+
+  // Logs in as "abc" (88385) with the token "T0k3n" and sets the installation id.
+  void LogIn() {
+    server.SetAnswer([](const RecordedRequest& r) {
+      VxJson d = VxJson::object();
+      d["status"] = 0;
+      if (r.mEndpoint == "/api/users/login") d["token"] = "T0k3n";
+      d["path"] = r.mEndpoint;
+      return d;
+    });
+    link.TransferData("SERIAL-1234");
+    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(link.GetAppCredentials(88385, "pw")), 0);
+    server.SetAnswer(nullptr);
+    server.ClearRequests();
+  }
+};
+
+VxJson UploadReport() {
+  VxJson r = VxJson::object();
+  r["type"] = 1;
+  r["song_id"] = "17";
+  r["listed"] = 1;
+  r["origin"] = 0;
+  r["origin_id"] = 0;
+  r["artist"] = "A";
+  r["title"] = "T";
+  r["cover"] = "c";
+  r["description"] = "d";
+  r["genre"] = 5;
+  r["remix_level"] = 0;
+  r["extra"] = "not sent";
+  r["blob"] = VxJson::binary({0x01, 0x00, 0xFF, 0x7A});
+  return r;
+}
+
+}  // namespace
+
+TEST_F(ServerLinkTest, EveryEndpointSendsItsFieldsInOrder) {
+  LogIn();
+  struct Case {
+    const char* name;
+    std::function<VxJson(VxServerLink&)> call;
+    const char* method;
+    const char* endpoint;
+    std::string data;                // POST: the exact "data" text
+    std::vector<std::string> items;  // GET: the path items
+    std::string file = {};           // upload: the file part
+  };
+  const Case cases[] = {
+      {"event", [](auto& l) { return l.VerifyUserLicense(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!"})")); },
+       "POST", "/api/app/event",
+       R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!", "user": 88385, "serial": "SERIAL-1234"})", {}},
+      {"event with user and serial", [](auto& l) { return l.VerifyUserLicense(ParseJsonText(R"({"serial": "old", "user": 5, "type": "t"})")); },
+       "POST", "/api/app/event", R"({"serial": "SERIAL-1234", "user": 5, "type": "t"})", {}},
+      {"login", [](auto& l) { return l.GetAppCredentials(88385, "p\u00e4 ss"); }, "POST", "/api/users/login",
+       R"({"user": 88385, "password": "p\u00e4 ss", "serial": "SERIAL-1234", "version_build": 2})", {}},
+      {"logout", [](auto& l) { l.ValidateUserLicense(); return VxJson::object(); }, "GET", "/api/users/logout", "", {"88385"}},
+      {"register", [](auto& l) { return l.RequestNewsFromServer("abc", "pw", "a@b.c", "123456", "Abc", "bio", "avatar"); },
+       "POST", "/api/users/register",
+       R"({"username": "abc", "password": "pw", "id": 88385, "email": "a@b.c", "verify_code": "123456", "display_name": "Abc", "bio": "bio", "avatar": "avatar", "serial": "SERIAL-1234"})", {}},
+      {"articles", [](auto& l) { return l.GetTriplexArticle(0, "EN"); }, "GET", "/api/services/articles", "", {"0", "EN"}},
+      {"profile", [](auto& l) { return l.GetRemoteArtistProf(7); }, "GET", "/api/users/profile", "", {"7", "T0k3n"}},
+      {"profile change", [](auto& l) { return l.SetAlbumDefaults(42, "Name", "Bio"); }, "POST", "/api/users/profile",
+       R"({"user_id": 42, "display_name": "Name", "bio": "Bio", "token": "T0k3n"})", {}},
+      {"challenge", [](auto& l) { return l.SetMIDIHandshakeCh("q?", "a!"); }, "POST", "/api/users/challenge",
+       R"({"user_id": 88385, "question": "q?", "answer": "a!", "token": "T0k3n"})", {}},
+      {"availability", [](auto& l) { return l.CheckTrackAvailability("abc"); }, "GET", "/api/users/availability", "", {"88385"}},
+      {"verify e-mail", [](auto& l) { return l.CompleteDisplayStep("abc", "a@b.c"); }, "POST", "/api/users/verify_email",
+       R"({"username": "abc", "user_id": 88385, "email_address": "a@b.c", "serial": "SERIAL-1234"})", {}},
+      {"verify code", [](auto& l) { return l.RequestPackChecksum("abc", "a@b.c", "4711"); }, "POST", "/api/users/verify_code",
+       R"({"user_id": 88385, "email_address": "a@b.c", "serial": "SERIAL-1234", "code": "4711"})", {}},
+      {"recover by address", [](auto& l) { return l.DisplayEULAInfo("", "a@b.c"); }, "POST", "/api/users/verify_recover",
+       R"({"user_id": 0, "email_address": "a@b.c", "serial": "SERIAL-1234"})", {}},
+      {"recovery code", [](auto& l) { return l.CheckCertificateOrigin("abc", "a@b.c", "4711"); }, "POST", "/api/users/verify_reccode",
+       R"({"user_id": 88385, "email_address": "a@b.c", "serial": "SERIAL-1234", "code": "4711"})", {}},
+      {"password recovery", [](auto& l) { return l.PSubmitChangeGo("abc", "newpw", "a@b.c", "4711"); }, "POST", "/api/users/pass_recover",
+       R"({"user_id": 88385, "username": "abc", "email_address": "a@b.c", "serial": "SERIAL-1234", "code": "4711", "password": "newpw"})", {}},
+      {"password change", [](auto& l) { return l.AddSpeed("abc", "old", "new"); }, "POST", "/api/users/pass_change",
+       R"({"user_id": 88385, "username": "abc", "password": "new", "old_password": "old", "token": "T0k3n"})", {}},
+      {"e-mail change", [](auto& l) { return l.ChangeNoteStreak("abc", "n@b.c", "4711"); }, "POST", "/api/users/email_change",
+       R"({"user_id": 88385, "email_address": "n@b.c", "code": "4711", "serial": "SERIAL-1234", "token": "T0k3n"})", {}},
+      {"tracks", [](auto& l) { return l.ListAvailableSequences(ParseJsonText(R"(["12", 3])")); }, "POST", "/api/services/tracks",
+       R"({"user_id": 88385, "albums": ["12", 3], "token": "T0k3n"})", {}},
+      {"seeds, empty list", [](auto& l) { return l.SaveSongSettings(VxJson()); }, "POST", "/api/services/seeds",
+       R"({"user_id": 88385, "albums": [], "token": "T0k3n"})", {}},
+      {"validate", [](auto& l) { return l.GetSongChecksum(-5, ParseJsonText(R"({"TI1": "x", "TP1": 120.0})"), 99); }, "POST", "/api/services/validate",
+       R"({"user_id": 88385, "song_id": "-5", "song": {"TI1": "x", "TP1": 120.0}, "seed": 99, "token": "T0k3n"})", {}},
+      {"render", [](auto& l) { return l.SaveProjectTasks(3, ParseJsonText(R"({"a": 1})"), 0, ""); }, "POST", "/api/services/render",
+       R"({"user_id": 88385, "song_id": "3", "format": "", "song": {"a": 1}, "checksum": 0, "token": "T0k3n"})", {}},
+      {"midi", [](auto& l) { return l.SaveCompletedTask(0, ParseJsonText(R"({"a": [1, 2]})")); }, "POST", "/api/services/midi",
+       R"({"user_id": 88385, "song_id": "0", "song": {"a": [1, 2]}, "token": "T0k3n"})", {}},
+      {"compose", [](auto& l) { return l.GetSectionFragments(123, ParseJsonText("[[1, 2]]"), ParseJsonText("[0, 1]"), VxJson::array()); },
+       "POST", "/api/services/compose",
+       R"({"user_id": 88385, "song_id": "123", "seeds": [[1, 2]], "structure": [0, 1], "sections": [], "token": "T0k3n"})", {}},
+      {"fragment", [](auto& l) { return l.SetGenerativeParams(ParseJsonText("[1, 2, 3]")); }, "POST", "/api/services/fragment",
+       R"({"user_id": 88385, "seed": [1, 2, 3], "token": "T0k3n"})", {}},
+      {"check", [](auto& l) { return l.DuplicateGuiMode(ParseJsonText(R"({"song_id": 17, "extra": 1})")); }, "GET", "/api/community/check", "",
+       {"88385", "17", "T0k3n"}},
+      {"upload", [](auto& l) { return l.CapacityIncrease(UploadReport()); }, "POST", "/api/community/upload",
+       R"({"user_id": 88385, "type": 1, "song_id": "17", "listed": 1, "origin": 0, "origin_id": 0, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5, "remix_level": 0, "token": "T0k3n"})",
+       {}, std::string("\x01\x00\xFF\x7A", 4)},
+      {"edit", [](auto& l) { auto r = UploadReport(); r["upload_id"] = 44; return l.FeatureTuvoranArtist(r); }, "POST", "/api/community/edit",
+       R"({"user_id": 88385, "type": 1, "upload_id": 44, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5, "token": "T0k3n"})", {}},
+      {"list", [](auto& l) { return l.ContextConnectHelp(ParseJsonText(R"({"userID": 0, "listType": 1, "filterType": 2, "genre": -1, "songType": 0, "songUploadID": 0})")); },
+       "GET", "/api/community/list", "", {"88385", "1", "2", "-1", "0", "0", "0", "T0k3n"}},
+      {"song information", [](auto& l) { return l.ModeSecurityShadow(2, 44); }, "GET", "/api/community/songinfo", "", {"88385", "2", "44", "T0k3n"}},
+      {"community event", [](auto& l) { return l.ContextFirstMeasure(ParseJsonText(R"({"event": 1, "song_type": 2, "id": 44})")); },
+       "POST", "/api/community/event", R"({"event": 1, "song_type": 2, "id": 44, "user_id": 88385, "token": "T0k3n"})", {}},
+      {"community event with token", [](auto& l) { return l.ContextFirstMeasure(ParseJsonText(R"({"token": "x", "event": 1})")); },
+       "POST", "/api/community/event", R"({"token": "T0k3n", "event": 1, "user_id": 88385})", {}},
+      {"activity", [](auto& l) { return l.ContextAddMeasure(0); }, "GET", "/api/community/activity", "", {"88385", "0", "T0k3n"}},
+      {"notifications", [](auto& l) { return l.ContextAddBar(0); }, "GET", "/api/community/notifications", "", {"88385", "0", "T0k3n"}},
+      {"comment", [](auto& l) { return l.FeatureSongModeComplete(1, 44, 7, "Nice \"one\""); }, "POST", "/api/community/comment",
+       R"({"user_id": 88385, "type": 1, "upload_id": 44, "uploader_id": 7, "comment": "Nice \"one\"", "token": "T0k3n"})", {}},
+      {"comments", [](auto& l) { return l.UserModePageDisp(1, 44); }, "GET", "/api/community/comments", "", {"88385", "1", "44", "T0k3n"}},
+      {"like", [](auto& l) { return l.FeatureNewTuvoraVersion(1, 44, 30, 500, 7); }, "POST", "/api/community/like",
+       R"({"user_id": 88385, "type": 1, "upload_id": 44, "delta_t": 30, "score": 500, "liked_user": 7, "token": "T0k3n"})", {}},
+      {"artists", [](auto& l) { return l.ModeEvolveNext(3, 0); }, "GET", "/api/community/artists", "", {"88385", "3", "0", "T0k3n"}},
+      {"follow", [](auto& l) { return l.ContextFirstBar(7, 120); }, "POST", "/api/community/follow",
+       R"({"user_id": 88385, "followed_user_id": 7, "follower_score": 120, "token": "T0k3n"})", {}},
+      {"unfollow", [](auto& l) { return l.NewContextFragments(7); }, "POST", "/api/community/unfollow",
+       R"({"user_id": 88385, "followed_user_id": 7, "token": "T0k3n"})", {}},
+      {"notifications clear", [](auto& l) { return l.CLSBackTestPilot(); }, "POST", "/api/community/notifclear",
+       R"({"user_id": 88385, "token": "T0k3n"})", {}},
+  };
+  std::set<std::string> endpoints;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    const VxJson answer = c.call(link);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const RecordedRequest& r = requests.front();
+    endpoints.insert(std::string(c.method) + " " + c.endpoint);
+    EXPECT_EQ(r.mMethod, c.method);
+    EXPECT_EQ(r.mEndpoint, c.endpoint);
+    EXPECT_TRUE(r.mSignatureOk);
+    if (r.mMethod == "POST") {
+      EXPECT_EQ(r.mData, c.data);
+      EXPECT_EQ(r.mMultipart, !c.file.empty());
+      EXPECT_EQ(r.mFileContent, c.file);
+      if (!r.mMultipart) {
+        EXPECT_EQ(r.mFieldOrder, (std::vector<std::string>{"data", "request"}));
+      }
+    } else {
+      EXPECT_EQ(r.mItems, c.items);
+    }
+    // The checked answer comes back as the server sent it (the logout drops it).
+    if (std::string(c.name) != "logout") {
+      EXPECT_EQ(answer, ParseJsonText(std::string(R"({"status": 0, "path": ")") + c.endpoint + "\"}"));
+    }
+  }
+  EXPECT_EQ(endpoints.size(), 38u);  // every signed endpoint of the client
+}
+
+TEST_F(ServerLinkTest, LoginRequestMatchesGoldenSignatureAndGetSignatureCoversNonceAndItems) {
+  // A new client: installation id of sixteen zeros.
+  link.GetAppCredentials(88385, "p\u00e4ss w\"rd");
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].mData,
+            R"({"user": 88385, "password": "p\u00e4ss w\"rd", "serial": "0000000000000000", "version_build": 2})");
+  EXPECT_EQ(requests[0].mRequest.substr(16), "23f7029466524c47");
+
+  server.ClearRequests();
+  link.GetTriplexArticle(1700000000, "EN");
+  requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string nonce = requests[0].mRequest.substr(0, 16);
+  EXPECT_EQ(requests[0].mRequest.substr(16),
+            Sha256Hex(std::string(kTestSigningText) + nonce + "1700000000" + "EN").substr(0, 16));
+  EXPECT_EQ(requests[0].mPath, "/api/services/articles/1700000000/EN/" + requests[0].mRequest);
+
+  // An item holding "/" adds a path segment; the signature covers it as one text. Other characters
+  // that cannot stand in a path are escaped on the wire only.
+  server.ClearRequests();
+  link.DuplicateGuiMode(ParseJsonText(R"({"song_id": "a/b c"})"));
+  requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string& r = requests[0].mRequest;
+  EXPECT_EQ(requests[0].mTarget, "/api/community/check/88385/a/b%20c//" + r);
+  EXPECT_EQ(r.substr(16), Sha256Hex(std::string(kTestSigningText) + r.substr(0, 16) + "88385" + "a/b c").substr(0, 16));
+}
+
+TEST_F(ServerLinkTest, StateBeforeAndAfterLogIn) {
+  EXPECT_EQ(link.GetUserId(), 0);
+  EXPECT_EQ(link.GetInstallationId(), "0000000000000000");
+  EXPECT_EQ(link.GetSessionToken(), "");
+  EXPECT_EQ(link.TransferData(""), 0);
+  EXPECT_EQ(link.GetInstallationId(), "");
+  EXPECT_EQ(link.TransferData("abc"), 0);
+
+  // Before any log-in: user 0 and an empty token travel all the same; no log-out is sent.
+  link.ContextAddMeasure(0);
+  link.CLSBackTestPilot();
+  link.ValidateUserLicense();
+  auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].mItems, (std::vector<std::string>{"0", "0", ""}));
+  EXPECT_EQ(requests[0].mPath, "/api/community/activity/0/0//" + requests[0].mRequest);
+  EXPECT_EQ(requests[1].mData, R"({"user_id": 0, "token": ""})");
+
+  // A refused log-in keeps the id it tried and the previous token; no log-out follows it.
+  server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 1001})"); });
+  server.ClearRequests();
+  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(link.GetAppCredentials(555, "wrong")), 1001);
+  EXPECT_EQ(link.GetUserId(), 555);
+  EXPECT_EQ(link.GetSessionToken(), "");
+  link.ValidateUserLicense();
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  // A successful log-in keeps the token; log-out leaves id and token in place.
+  server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 0, "token": "abc123"})"); });
+  link.GetAppCredentials(88385, "right");
+  EXPECT_EQ(link.GetSessionToken(), "abc123");
+  // A later refused attempt under another name: the session of the first user is the one logged out.
+  server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 1002})"); });
+  link.GetAppCredentials(999, "x");
+  EXPECT_EQ(link.GetSessionToken(), "abc123");
+  server.ClearRequests();
+  link.ValidateUserLicense();
+  requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].mItems, (std::vector<std::string>{"88385"}));
+  EXPECT_EQ(link.GetUserId(), 999);
+  EXPECT_EQ(link.GetSessionToken(), "abc123");
+}
+
+TEST_F(ServerLinkTest, CallerDictionariesStayUntouchedAndBadOnesAreRefusedBeforeSending) {
+  const VxJson event = ParseJsonText(R"({"type": "x"})");
+  link.VerifyUserLicense(event);
+  link.ContextFirstMeasure(event);
+  EXPECT_EQ(event, ParseJsonText(R"({"type": "x"})"));
+  server.ClearRequests();
+
+  VxJson missing = UploadReport();
+  missing.erase("remix_level");
+  EXPECT_THROW(link.CapacityIncrease(missing), VxServerRequestError);
+  EXPECT_THROW(link.DuplicateGuiMode(ParseJsonText(R"({"other": 1})")), VxServerRequestError);
+  EXPECT_THROW(link.DuplicateGuiMode(ParseJsonText(R"({"song_id": 1.5})")), VxServerRequestError);
+  EXPECT_THROW(link.ContextConnectHelp(VxJson()), VxServerRequestError);
+  EXPECT_THROW(link.SaveSongSettings(ParseJsonText(R"({"a": 1})")), VxServerRequestError);
+  VxJson binary = VxJson::object();
+  binary["b"] = VxJson::binary({1});
+  EXPECT_THROW(link.GetSongChecksum(1, binary, 2), VxJsonWriteError);
+  EXPECT_TRUE(server.Requests().empty());
+
+  // The lock is free again: a request from another thread gets through.
+  auto next = std::async(std::launch::async, [this] { return link.CLSBackTestPilot(); });
+  ASSERT_EQ(next.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(next.get()), 0);
+}
+
+TEST_F(ServerLinkTest, UploadWithoutBytesGoesUrlEncoded) {
+  for (VxJson blob : {VxJson(), VxJson::binary({}), VxJson("")}) {
+    server.ClearRequests();
+    VxJson report = UploadReport();
+    report["blob"] = blob;
+    link.CapacityIncrease(report);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].mMultipart);
+    EXPECT_TRUE(requests[0].mSignatureOk);
+  }
+}
+
+TEST_F(ServerLinkTest, AnswersThatFailTheCheck) {
+  struct Case {
+    AnswerFault fault;
+    std::int64_t code;
+  };
+  const Case cases[] = {
+      {AnswerFault::None, 0},
+      {AnswerFault::WrongDigest, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::UpperDigest, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::OtherMethod, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::NoResponse, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::NoData, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::NullData, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::ListData, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::TextData, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::NumberResponse, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::NotJson, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::JsonList, VX_SERVER_CHECK_FAILED},
+      {AnswerFault::Status500, 500},
+      {AnswerFault::Status404, 404},
+      {AnswerFault::RedirectHttp, VX_SERVER_REQUEST_FAILED},  // redirects lead to https only
+  };
+  // The answer data holds the characters that the two check texts treat apart.
+  server.SetAnswer([](const RecordedRequest&) {
+    return ParseJsonText(R"({"status": 0, "name": "K\u212a \u0130 \u00e9 it's", "x": [null, 1.5, true], "note": "a: None"})");
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    server.SetFault(c.fault);
+    const VxJson post = link.SetAlbumDefaults(1, "n", "b");
+    const VxJson get = link.GetRemoteArtistProf(1);
+    for (const VxJson& answer : {post, get}) {
+      EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(answer), c.code);
+      if (c.code != 0) {
+        EXPECT_EQ(answer, ParseJsonText(R"({"error": )" + std::to_string(c.code) + "}"));
+      } else {
+        EXPECT_EQ(answer["name"], "K\u212a \u0130 \u00e9 it's");
+      }
+    }
+  }
+}
+
+TEST(ServerLinkTransport, FailuresOfTheExchange) {
+  constexpr auto kTimeout = 1000ms;
+  struct Case {
+    const char* name;
+    std::string base;
+    std::int64_t code;
+    double maxSeconds;
+  };
+  TestServer sleepy;
+  sleepy.SetFault(AnswerFault::Sleep);
+  sleepy.SetSleep(3000ms);
+  RawServer garbage(RawServer::Mode::Garbage);
+  RawServer closing(RawServer::Mode::Close);
+  RawServer truncated(RawServer::Mode::Truncated);
+  RawServer silent(RawServer::Mode::Silent);
+  const std::string local = "127.0.0.1:";
+  const Case cases[] = {
+      {"refused port", "http://" + local + std::to_string(RefusedPort()), VX_SERVER_NO_CONNECTION, 1.0},
+      {"reply later than the time-out", sleepy.Base(), VX_SERVER_TIMED_OUT, 1.9},
+      {"silent after the request", "http://" + local + std::to_string(silent.Port()), VX_SERVER_TIMED_OUT, 1.9},
+      {"TLS handshake never answered", "https://" + local + std::to_string(silent.Port()), VX_SERVER_NO_CONNECTION, 1.9},
+      {"no HTTP reply", "http://" + local + std::to_string(garbage.Port()), VX_SERVER_HTTP_ERROR, 1.0},
+      {"closed without a reply", "http://" + local + std::to_string(closing.Port()), VX_SERVER_REQUEST_FAILED, 1.0},
+      {"reply cut off", "http://" + local + std::to_string(truncated.Port()), VX_SERVER_REQUEST_FAILED, 1.0},
+      {"plain HTTP to another host", "http://192.0.2.1", VX_SERVER_REQUEST_FAILED, 0.2},
+      {"unknown scheme", "ftp://127.0.0.1", VX_SERVER_REQUEST_FAILED, 0.2},
+      {"malformed address", "http://[nonsense", VX_SERVER_REQUEST_FAILED, 0.2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VxServerLink link(ConfigFor(c.base, kTimeout));
+    for (const bool get : {false, true}) {
+      const auto start = std::chrono::steady_clock::now();
+      const VxJson answer = get ? link.ContextAddMeasure(0) : link.CLSBackTestPilot();
+      const double seconds = SecondsSince(start);
+      EXPECT_EQ(answer, ParseJsonText(R"({"error": )" + std::to_string(c.code) + "}")) << (get ? "GET" : "POST");
+      EXPECT_LT(seconds, c.maxSeconds) << (get ? "GET" : "POST");
+      if (c.code == VX_SERVER_TIMED_OUT) {
+        EXPECT_GE(seconds, 0.9);
+      }
+    }
+  }
+}
+
+TEST(ServerLinkTransport, ConnectingLongerThanTheTimeoutIsNoConnection) {
+  // A documentation address that nobody answers: the connection attempt runs out of time (or the
+  // network refuses it at once); either way there is no connection.
+  VxServerLink link(ConfigFor("https://192.0.2.1:9", 800ms));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(link.CLSBackTestPilot()), VX_SERVER_NO_CONNECTION);
+  EXPECT_LT(SecondsSince(start), 1.8);
+}
+
+TEST(ServerLinkConcurrency, EightThreadsNeverOverlapRequests) {
+  TestServer server;
+  server.SetHold(15ms);
+  server.ServeFile("/update/manifest/vx_manifest_linux_2.json", {200, R"({"version": 3})"});
+  VxServerLink link(ConfigFor(server.Base()));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        std::int64_t code = 0;
+        switch ((t + i) % 4) {
+          case 0: code = VxServerLink::SetNeuronalAIFlow(link.CLSBackTestPilot()); break;
+          case 1: code = VxServerLink::SetNeuronalAIFlow(link.ContextAddBar(0)); break;
+          case 2: code = VxServerLink::SetNeuronalAIFlow(link.CheckTrackAvailability("abc")); break;
+          default: code = link.SaveSessionDefinitions(2).first; break;
+        }
+        if (code != 0) ++failures;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(server.Requests().size(), 40u);
+  EXPECT_EQ(server.MaxConcurrent(), 1);
+}
+
+TEST_F(ServerLinkTest, LogShowsAddressesAndNoSecrets) {
+  std::string console;
+  std::mutex consoleMutex;
+  SetLogConsoleWriter([&](std::string_view aLine) {
+    std::lock_guard lock(consoleMutex);
+    console += aLine;
+  });
+  server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 0, "token": "Tok-Secret-77"})"); });
+  link.GetAppCredentials(88385, "Pass-Secret-55");
+  link.GetRemoteArtistProf(7);
+  link.AddSpeed("abc", "Pass-Secret-55", "Pass-Secret-66");
+  link.SaveSessionDefinitions(3);
+  QuietConsole();
+
+  EXPECT_NE(console.find("API POST = " + server.Base() + "/api/users/login"), std::string::npos) << console;
+  EXPECT_NE(console.find("API GET = " + server.Base() + "/api/users/profile/7/********/"), std::string::npos) << console;
+  EXPECT_NE(console.find("DOWNLOAD = " + server.Base() + "/update/manifest/vx_manifest_linux_3.json"),
+            std::string::npos);
+  for (const char* secret : {"Pass-Secret-55", "Pass-Secret-66", "Tok-Secret-77", kTestSigningText, kTestCheckText}) {
+    EXPECT_EQ(console.find(secret), std::string::npos) << secret;
+  }
+}
+
+// ---- Unsigned downloads ----
+
+TEST_F(ServerLinkTest, FileDownloadWritesOnlyPlainNamesAndKeepsFilesOnFailure) {
+  TempFolder folder;
+  server.ServeFile("/articles/pic 1.jpg", {200, std::string("JPEG\0DATA", 9)});
+  server.ServeFile("/articles/", {200, "listing"});
+  server.ServeFile("/articles/a:b", {200, "colon"});
+  server.ServeFile("/top.png", {200, "top"});
+  server.ServeFile("/articles/gone.jpg", {404, "no"});
+
+  std::ofstream(folder.mPath / "pic 1.jpg") << "an older and longer picture";
+  EXPECT_EQ(link.ServerDownloadCertificate("articles/pic 1.jpg", folder.mPath.string()), 0);
+  EXPECT_EQ(ReadFile(folder.mPath / "pic 1.jpg"), std::string("JPEG\0DATA", 9));  // replaced whole
+  EXPECT_EQ(link.ServerDownloadCertificate("top.png", folder.mPath.string()), 0);
+  EXPECT_EQ(ReadFile(folder.mPath / "top.png"), "top");
+
+  std::ofstream(folder.mPath / "gone.jpg") << "kept";
+  EXPECT_EQ(link.ServerDownloadCertificate("articles/gone.jpg", folder.mPath.string()), VX_DOWNLOAD_FILE_STATUS);
+  EXPECT_EQ(ReadFile(folder.mPath / "gone.jpg"), "kept");
+  EXPECT_EQ(link.ServerDownloadCertificate("articles/", folder.mPath.string()), VX_DOWNLOAD_FILE_WRITE);
+  EXPECT_EQ(link.ServerDownloadCertificate("articles/a:b", folder.mPath.string()), VX_DOWNLOAD_FILE_WRITE);
+  EXPECT_EQ(link.ServerDownloadCertificate("articles/pic 1.jpg", (folder.mPath / "missing").string()),
+            VX_DOWNLOAD_FILE_WRITE);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.mPath)) ++files;
+  EXPECT_EQ(files, 3u);  // no temporary file left behind
+
+  server.SetFault(AnswerFault::Sleep);
+  server.SetSleep(3000ms);
+  VxServerLink quick(ConfigFor(server.Base(), 500ms));
+  EXPECT_EQ(quick.ServerDownloadCertificate("top.png", folder.mPath.string()), VX_SERVER_TIMED_OUT);
+}
+
+TEST_F(ServerLinkTest, ManifestDownload) {
+  server.ServeFile("/update/manifest/vx_manifest_linux_3.json", {200, R"({"build": 3, "files": []})"});
+  server.ServeFile("/update/manifest/vx_manifest_linux_4.json", {200, "not json"});
+  server.ServeFile("/update/manifest/vx_manifest_linux_5.json", {200, "[1, 2]"});
+  auto [code, manifest] = link.SaveSessionDefinitions(3);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(manifest, ParseJsonText(R"({"build": 3, "files": []})"));
+  EXPECT_EQ(link.SaveSessionDefinitions(4), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
+  EXPECT_EQ(link.SaveSessionDefinitions(5), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
+  EXPECT_EQ(link.SaveSessionDefinitions(6), std::make_pair(VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()));
+  VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(RefusedPort())));
+  EXPECT_EQ(refused.SaveSessionDefinitions(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
+}
+
+TEST_F(ServerLinkTest, CommunitySongDownload) {
+  server.ServeFile("/community/discoveries/7/song_17", {200, std::string("\x00\x01song", 6)});
+  server.ServeFile("/community/remixes/x/ab x", {200, "remix"});
+  auto [code, bytes] = link.TransferSessionCode(VX_STEPPER_DETECT, "song_17");
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string("\x00\x01song", 6));
+  EXPECT_EQ(link.TransferSessionCode(VX_INJECTOR_DETECT, "ab x").first, 0);
+  EXPECT_EQ(link.TransferSessionCode(VX_INJECTOR_DETECT, "song_17").first, VX_DOWNLOAD_SONG_STATUS);
+
+  server.ClearRequests();
+  const auto none = link.TransferSessionCode(VX_DEBUG_DETECT, "song_17");
+  EXPECT_EQ(none.first, VX_DOWNLOAD_SONG_KIND);
+  EXPECT_FALSE(none.second.has_value());
+  // A name from the server cannot reach another folder: "/" stays inside the one segment.
+  EXPECT_EQ(link.TransferSessionCode(VX_STEPPER_DETECT, "../../api/x").first, VX_DOWNLOAD_SONG_STATUS);
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].mTarget, "/community/discoveries/x/..%2F..%2Fapi%2Fx");
+}

@@ -1,0 +1,181 @@
+// The envelope of the protocol against golden vectors made once by golden_vectors.py, an
+// independent model on Python's own JSON writer and display text.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "VxServerLink.h"
+#include "VxServerTestKit.h"
+#include "VxServerWire.h"
+
+namespace {
+
+constexpr const char* kNonce = "AbCdEfGhIjKlMnOp";
+const std::string kRequest = std::string(kNonce) + "0123456789abcdef";
+
+VxJson ReferenceVector() {
+  VxJson d = VxJson::object();
+  d["a"] = "b c";
+  d["n"] = 100;
+  d["f"] = 100.0;
+  d["t"] = true;
+  d["z"] = nullptr;
+  d["l"] = VxJson::array({nullptr, 1});
+  d["u"] = "\u00e9";
+  return d;
+}
+
+VxJson MixedAnswer() {
+  return ParseJsonText(
+      R"({"Status": 0, "Name": "K\u212aelvin \u0130stanbul", "quote": "it's", "both": "'\"", )"
+      R"("ctl": "\b\f\u007f\u00a0\u200b\udb40\udc01", "note": "x: None", "big": 1e+16, "small": 2.5e-07, )"
+      R"("neg": -5, "nested": {"x": [1.5, null, false]}})");
+}
+
+}  // namespace
+
+TEST(ServerWire, CheckInputsMatchGoldenVectors) {
+  struct Case {
+    const char* name;
+    VxJson data;
+    const char* postInput;
+    const char* postDigest;
+    const char* getInput;
+    const char* getDigest;
+  };
+  const std::string prefix = std::string(kTestCheckText) + kRequest;
+  const Case cases[] = {
+      {"the reference vector", ReferenceVector(), "abcn100f1000ttrueznulllnull1uu00e9",
+       "732b269645fa98c1d526fbc028abfe499290b7821b11f6160c104ec2c849430e", "abcn100f1000ttrueznulllnone1u",
+       "4b15de512117dc5e7edd8dd9c61c71fc9009da31cf4acc06980cd7553a5b66cb"},
+      {"escapes, case, reals, None inside a text", MixedAnswer(),
+       "status0nameku212aelvinu0130stanbulquoteitsbothctlbfu007fu00a0u200budb40udc01notexnonebig1e16small25e07neg5"
+       "nestedx15nullfalse",
+       "50a2a99562e632dcaa40b4d8099fe54212fc9c002b1991949839ed7521e5a1ab",
+       "status0namekkelvinistanbulquoteitsbothctlx08x0cx7fxa0u200bu000e0001notexnullbig1e16small25e07neg5nestedx15"
+       "nonefalse",
+       "87b43c9ec6ca0c19f477600b9323f5409e46e2112b9cd0e6e55e685e3f80a687"},
+      {"empty dictionary", VxJson::object(), "", "882ddffcc88d2eafdde5675b677a3fda3c81a5352aaf8a9c846b0ed3dfd2d310", "",
+       "882ddffcc88d2eafdde5675b677a3fda3c81a5352aaf8a9c846b0ed3dfd2d310"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WirePostCheckInput(kTestCheckText, kRequest, c.data), prefix + c.postInput);
+    EXPECT_EQ(WireGetCheckInput(kTestCheckText, kRequest, c.data), prefix + c.getInput);
+    EXPECT_EQ(WirePostAnswerDigest(kTestCheckText, kRequest, c.data), c.postDigest);
+    EXPECT_EQ(WireGetAnswerDigest(kTestCheckText, kRequest, c.data), c.getDigest);
+  }
+}
+
+TEST(ServerWire, SignaturesMatchGoldenVectors) {
+  struct PostCase {
+    const char* payload;
+    const char* signature;
+  };
+  const PostCase posts[] = {
+      {R"({"user": 88385, "password": "p\u00e4ss w\"rd", "serial": "0000000000000000", "version_build": 2})",
+       "23f7029466524c47"},
+      {R"({"a": 100.0, "b": 0.0001, "c": 1e-05, "d": 1e+16, "e": 2.5e-07, "f": 1000000000000000.0, "g": -0.0, )"
+       R"("h": 0.1, "i": -1234.5678, "j": 1.2345678901234568e+17})",
+       "3ea567c9a618125a"},
+      {R"({"t": "tab\tnl\nbs\bff\fdel\u007fnbsp\u00a0zw\u200bemoji\ud83c\udfb5tag\udb40\udc01", )"
+       R"("l": [[], {}, [null, true, false]]})",
+       "437d72b6d716d378"},
+  };
+  for (const auto& p : posts) {
+    SCOPED_TRACE(p.payload);
+    // The payload writer gives back the same text from the parsed fields, and the signature matches.
+    EXPECT_EQ(JsonPayloadText(ParseJsonText(p.payload)), p.payload);
+    EXPECT_EQ(WireSignPost(kTestSigningText, p.payload), p.signature);
+  }
+
+  struct GetCase {
+    std::vector<std::string> items;
+    const char* signature;
+  };
+  const GetCase gets[] = {
+      {{}, "d74640cf1326c8ec"},
+      {{"7", "tok123"}, "23972cd42bc97171"},
+      {{"12", "3"}, "bac7297b154c4737"},
+      {{"1", "23"}, "bac7297b154c4737"},  // items are joined without separators
+      {{"a/b", "-1", "\u00e9"}, "c13402aad35a3aed"},
+  };
+  for (const auto& g : gets) {
+    EXPECT_EQ(WireSignGet(kTestSigningText, kNonce, g.items), g.signature);
+  }
+}
+
+TEST(ServerWire, PostSignatureIgnoresEverythingButLettersAndDigits) {
+  // Only letters and digits of the signing text and the payload count; case does.
+  EXPECT_EQ(WireSignPost(kTestSigningText, R"({"a": "b c"})"), WireSignPost(kTestSigningText, R"({"a": "bc"})"));
+  EXPECT_EQ(WireSignPost("tuvora-local-sig!", "x"), WireSignPost("tuvoralocalsig", "x"));
+  EXPECT_NE(WireSignPost(kTestSigningText, R"({"a": "B"})"), WireSignPost(kTestSigningText, R"({"a": "b"})"));
+}
+
+TEST(ServerWire, NonceHasSixteenDistinctCharactersDrawnEvenly) {
+  std::map<char, int> counts;
+  std::set<std::string> nonces;
+  constexpr int kDraws = 20000;
+  for (int i = 0; i < kDraws; ++i) {
+    const std::string n = WireDrawNonce();
+    ASSERT_EQ(n.size(), VX_NONCE_LENGTH);
+    ASSERT_EQ(std::set<char>(n.begin(), n.end()).size(), VX_NONCE_LENGTH) << n;
+    for (const char c : n) {
+      ASSERT_NE(VX_NONCE_ALPHABET.find(c), std::string_view::npos) << n;
+      ++counts[c];
+    }
+    nonces.insert(n);
+  }
+  EXPECT_EQ(nonces.size(), static_cast<std::size_t>(kDraws));
+  ASSERT_EQ(counts.size(), VX_NONCE_ALPHABET.size());
+  // Each character is expected 20000 * 16 / 62 = 5161 times; allow 10 %.
+  for (const auto& [c, n] : counts) {
+    EXPECT_NEAR(n, kDraws * 16.0 / 62.0, kDraws * 16.0 / 62.0 * 0.1) << c;
+  }
+}
+
+TEST(ServerWire, PathItemsKeepSlashesAndEscapeTheRest) {
+  EXPECT_EQ(WireEscapePathItem("12"), "12");
+  EXPECT_EQ(WireEscapePathItem("-1"), "-1");
+  EXPECT_EQ(WireEscapePathItem("a/b"), "a/b");
+  EXPECT_EQ(WireEscapePathItem("a b?c#d%e"), "a%20b%3Fc%23d%25e");
+  EXPECT_EQ(WireEscapePathItem("\u00e9"), "%C3%A9");
+  EXPECT_EQ(WireEscapePathItem(""), "");
+}
+
+TEST(ServerWire, AnswerBodyReadsBackAndChecks) {
+  const VxJson data = MixedAnswer();
+  for (const bool get : {false, true}) {
+    const VxJson body = ParseJsonText(WireAnswerBody(get, kTestCheckText, kRequest, data));
+    EXPECT_EQ(body["data"], data);
+    EXPECT_EQ(body["response"], get ? WireGetAnswerDigest(kTestCheckText, kRequest, data)
+                                    : WirePostAnswerDigest(kTestCheckText, kRequest, data));
+  }
+}
+
+TEST(ServerLinkCodes, ResultCodeOfAnswers) {
+  struct Case {
+    const char* answer;
+    std::int64_t code;
+    bool success;
+  };
+  const Case cases[] = {
+      {R"({"error": 10002, "status": 0})", 10002, false},  // "error" is looked at first
+      {R"({"status": 0})", 0, true},
+      {R"({})", VX_SERVER_NO_RESULT, false},
+      {R"({"error": 404})", 404, false},
+      {R"({"status": 1007, "error": 0})", 0, true},
+      {R"({"status": null})", VX_SERVER_NO_RESULT, false},  // a present key decides: null is a failure
+      {R"({"status": "0"})", VX_SERVER_NO_RESULT, false},
+      {R"({"status": 0.0})", VX_SERVER_NO_RESULT, false},
+      {R"({"error": true})", VX_SERVER_NO_RESULT, false},
+      {R"([0])", VX_SERVER_NO_RESULT, false},
+      {R"(null)", VX_SERVER_NO_RESULT, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const VxJson answer = ParseJsonText(c.answer);
+    EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(answer), c.code);
+    EXPECT_EQ(VxServerLink::DoDynamicDataTranspose(answer), c.success);
+  }
+}
