@@ -1,0 +1,383 @@
+// The song player of VxSynthDriver: FluidSynth's MIDI player on the song synthesiser, its position and
+// status with the player's quirks smoothed over, and the offline rendering to audio files.
+//
+// Quirks of FluidSynth 2.3's player that the code below allows for:
+// - The MIDI data is parsed on the first rendered block after play: until then the total ticks read 0
+//   and a seek past tick 0 is refused. The driver measures the length once per song with a player of
+//   its own on a silent synthesiser whose events go nowhere.
+// - A backward seek (and a stop followed by a rewind) loses the notes that start exactly at the target
+//   tick, so every song restarted from tick 0 would lose its first notes. Backward seeks and rewinds
+//   therefore start a new player on the same song, which then seeks forward.
+// - A seek is carried out on the next rendered block while the player plays; until then the current
+//   tick still shows the old position, and a stop in between overwrites the seek. The driver reports
+//   the sought tick meanwhile and keeps it across a stop.
+// - Stop or seek on a player that has never played reads uninitialised memory in the next block: the
+//   driver never stops a player that has not been started, and deletes players without stopping them.
+// - After the last event the player stays "playing" until every voice has died plus two seconds, with
+//   its tick running past the end. The driver reports the end once the song's last event has passed
+//   and its sound has died away, and never a position past the end.
+// - A deleted player leaves its notes sounding: the driver silences the song synthesiser after it.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "VxFluidBinding.h"
+#include "VxSynthDriver.h"
+
+namespace {
+
+constexpr int kPrimeFrames = 64;  // one block of FluidSynth
+
+int FluidTick(std::int64_t aTick) {
+  return aTick < 0 ? -1 : (aTick > INT_MAX ? INT_MAX : static_cast<int>(aTick));
+}
+
+// The encoding quality from the render options: "quality" as a number or numeric text, held in 0..1;
+// absent or unreadable gives the default.
+double RenderQuality(const VxJson& aOptions) {
+  if (!aOptions.is_object() || !aOptions.contains("quality")) {
+    return VX_SYNTH_DEFAULT_QUALITY;
+  }
+  const VxJson& value = aOptions["quality"];
+  double quality = VX_SYNTH_DEFAULT_QUALITY;
+  if (value.is_number()) {
+    quality = value.get<double>();
+  } else if (value.is_boolean()) {
+    quality = value.get<bool>() ? 1.0 : 0.0;
+  } else if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() && errno == 0) {
+      quality = parsed;
+    }
+  }
+  if (!std::isfinite(quality)) {
+    return VX_SYNTH_DEFAULT_QUALITY;
+  }
+  return std::clamp(quality, 0.0, 1.0);
+}
+
+// A new empty file beside aTarget for the render to write into; empty when it cannot be created.
+std::string TemporaryBeside(const std::string& aTarget) {
+  std::string pattern = aTarget + ".part-XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    return {};
+  }
+  close(fd);
+  return pattern;
+}
+
+}  // namespace
+
+void VxSynthDriver::DropPlayer() {
+  if (mThisUser) {
+    delete_fluid_player(mThisUser);
+    mThisUser = nullptr;
+    fluid_synth_all_sounds_off(mFluidSequencer, -1);
+  }
+  mPlayerStarted = false;
+}
+
+void VxSynthDriver::FreshPlayerLocked(std::int64_t aTick) {
+  DropPlayer();
+  mThisUser = new_fluid_player(mFluidSequencer);
+  if (!mThisUser) {
+    mPendingTick = -1;
+    print_error("The MIDI player cannot be created", VX_SYNTH_NO_SONG, "SYNTH");
+    return;
+  }
+  if (!mSongData.empty()) {
+    fluid_player_add_mem(mThisUser, mSongData.data(), mSongData.size());
+  }
+  // A player that has not played yet takes a seek to any tick and carries it out on its first block.
+  if (aTick > 0) {
+    fluid_player_seek(mThisUser, FluidTick(aTick));
+  }
+  mPendingTick = aTick;
+}
+
+std::int64_t VxSynthDriver::MeasureTotalTicks(const std::vector<std::uint8_t>& aData) {
+  if (aData.empty()) {
+    return 0;
+  }
+  if (!mMeasureSynth) {
+    mMeasureSettings = new_fluid_settings();
+    mMeasureSynth = mMeasureSettings ? new_fluid_synth(mMeasureSettings) : nullptr;
+    if (!mMeasureSynth) {
+      return 0;
+    }
+  }
+  fluid_player_t* probe = new_fluid_player(mMeasureSynth);
+  if (!probe) {
+    return 0;
+  }
+  // The events go nowhere: only the player's reading of the file matters.
+  fluid_player_set_playback_callback(probe, [](void*, fluid_midi_event_t*) { return FLUID_OK; }, nullptr);
+  fluid_player_add_mem(probe, aData.data(), aData.size());
+  fluid_player_play(probe);
+  std::array<float, kPrimeFrames> left{};
+  std::array<float, kPrimeFrames> right{};
+  float* out[2] = {left.data(), right.data()};
+  fluid_synth_process(mMeasureSynth, kPrimeFrames, 0, nullptr, 2, out);
+  const std::int64_t total = fluid_player_get_total_ticks(probe);
+  delete_fluid_player(probe);
+  return total;
+}
+
+std::int64_t VxSynthDriver::TotalLocked() const {
+  // FluidSynth counts the total by walking every event of every track: the measured length is kept.
+  return mSongTotalMeasures > 0 ? mSongTotalMeasures : fluid_player_get_total_ticks(mThisUser);
+}
+
+void VxSynthDriver::LoadSingleLibrary(const std::vector<std::uint8_t>& aAlbumData) {
+  std::lock_guard<std::mutex> player(mPlayerMutex);
+  const std::int64_t total = MeasureTotalTicks(aAlbumData);
+  std::lock_guard<std::mutex> render(mRenderMutex);
+  mSongData = aAlbumData;
+  mSongTotalMeasures = total;
+  mGainFactor = VX_AMPLIFY_CHANNEL;
+  fluid_synth_set_gain(mFluidSequencer, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
+  VxApplyReverbPreset(mFluidSequencer, VX_SYNTH_PLAYER_REVERB);
+  // A new player waits at tick 0 without being stopped (see above).
+  FreshPlayerLocked(0);
+}
+
+int VxSynthDriver::StopLocked() {
+  if (!mPlayerStarted) {
+    return FLUID_OK;
+  }
+  const std::int64_t pending = mPendingTick.load();
+  const int result = fluid_player_stop(mThisUser);
+  if (pending >= 0) {
+    std::lock_guard<std::mutex> render(mRenderMutex);
+    FreshPlayerLocked(pending);
+  }
+  return result;
+}
+
+int VxSynthDriver::ModifySong() {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  if (!mThisUser) {
+    return 0;
+  }
+  mSongIsComplete = false;
+  const int status = fluid_player_get_status(mThisUser);
+  if ((status == FLUID_PLAYER_PLAYING && EndedLocked()) ||
+      (status == FLUID_PLAYER_DONE && mPendingTick.load() < 0 &&
+       fluid_player_get_current_tick(mThisUser) >= TotalLocked())) {
+    // At its end (still "playing", or finished): play starts again from the beginning.
+    std::lock_guard<std::mutex> render(mRenderMutex);
+    FreshPlayerLocked(0);
+  }
+  const int result = fluid_player_play(mThisUser);
+  mPlayerStarted = true;
+  return result;
+}
+
+int VxSynthDriver::RestartSong() {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  if (!mThisUser || mSongIsComplete) {
+    return 0;
+  }
+  const int result = StopLocked();
+  mSongIsComplete = true;
+  return result;
+}
+
+int VxSynthDriver::TransferSongToFSynth() {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  if (!mThisUser || !mSongIsComplete) {
+    return 0;
+  }
+  const int result = fluid_player_play(mThisUser);
+  mPlayerStarted = true;
+  mSongIsComplete = false;
+  return result;
+}
+
+int VxSynthDriver::DetectNormalize(std::int64_t aStartIdx) {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  if (!mThisUser) {
+    return 0;
+  }
+  const std::int64_t total = TotalLocked();
+  if (aStartIdx < 0 || aStartIdx > total) {
+    return FLUID_FAILED;
+  }
+  if (aStartIdx > fluid_player_get_current_tick(mThisUser) && fluid_player_seek(mThisUser, FluidTick(aStartIdx)) == FLUID_OK) {
+    mPendingTick = aStartIdx;
+    return FLUID_OK;
+  }
+  // Backward, or a forward seek the player refused (one is still pending): a new player from there.
+  const bool playing = fluid_player_get_status(mThisUser) == FLUID_PLAYER_PLAYING;
+  std::lock_guard<std::mutex> render(mRenderMutex);
+  FreshPlayerLocked(aStartIdx);
+  if (playing && mThisUser) {
+    fluid_player_play(mThisUser);
+    mPlayerStarted = true;
+  }
+  return mThisUser ? FLUID_OK : FLUID_FAILED;
+}
+
+int VxSynthDriver::GuiStopSynth() {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  mSongIsComplete = false;
+  if (!mThisUser) {
+    return 0;
+  }
+  // Stop and rewind: a new player at tick 0 (which also cuts the sound, as FluidSynth's stop does).
+  std::lock_guard<std::mutex> render(mRenderMutex);
+  FreshPlayerLocked(0);
+  return mThisUser ? FLUID_OK : FLUID_FAILED;
+}
+
+std::int64_t VxSynthDriver::GetPanDelay() {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  return mThisUser ? TotalLocked() : 0;
+}
+
+std::int64_t VxSynthDriver::PositionLocked() const {
+  const std::int64_t pending = mPendingTick.load();
+  if (pending >= 0) {
+    return pending;
+  }
+  const std::int64_t tick = fluid_player_get_current_tick(mThisUser);
+  const std::int64_t total = TotalLocked();
+  return tick > total ? total : tick;
+}
+
+bool VxSynthDriver::EndedLocked() const {
+  return mPendingTick.load() < 0 && fluid_player_get_current_tick(mThisUser) >= TotalLocked() &&
+         fluid_synth_get_active_voice_count(mFluidSequencer) == 0;
+}
+
+std::int64_t VxSynthDriver::GetGenPointerFluid() {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  return mThisUser ? PositionLocked() : 0;
+}
+
+int VxSynthDriver::GetResultInt() {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  if (!mThisUser) {
+    return VX_PLAYER_READY;
+  }
+  const int status = fluid_player_get_status(mThisUser);
+  if (status == FLUID_PLAYER_PLAYING && EndedLocked()) {
+    return VX_PLAYER_DONE;
+  }
+  return status;
+}
+
+int VxSynthDriver::ResetFluidSynth(const std::string& aRootName, const VxJson& aSideOptions) {
+  std::lock_guard<std::mutex> player(mPlayerMutex);
+  if (!mThisUser) {
+    print_error("No song to render", VX_SYNTH_NO_SONG, "SYNTH");
+    return VX_SYNTH_NO_SONG;
+  }
+  const double quality = RenderQuality(aSideOptions);
+  bool known = false;
+  const std::string type = VxAudioFileType(aRootName, known);
+  if (!known) {
+    print_("Unknown audio file extension of " + aRootName + ": writing WAV", "SYNTH");
+  }
+  // The audio thread leaves the song synthesiser alone while the render drives it.
+  std::lock_guard<std::mutex> render(mRenderMutex);
+  fluid_player_play(mThisUser);
+  mPlayerStarted = true;
+  const std::string temporary = TemporaryBeside(aRootName);
+  if (temporary.empty()) {
+    return VX_SYNTH_RENDER_FAILED;
+  }
+  std::error_code ec;
+  fluid_settings_setstr(mSongSettings, "audio.file.name", temporary.c_str());
+  fluid_settings_setstr(mSongSettings, "audio.file.type", type.c_str());
+  fluid_settings_setstr(mSongSettings, "audio.file.format", "s16");
+  fluid_file_renderer_t* renderer = new_fluid_file_renderer(mFluidSequencer);
+  if (!renderer) {
+    std::filesystem::remove(temporary, ec);
+    return VX_SYNTH_RENDER_FAILED;
+  }
+  // Only compressed types know an encoding quality; the others refuse it, which changes nothing.
+  fluid_file_set_encoding_quality(renderer, quality);
+  int period = 64;
+  fluid_settings_getint(mSongSettings, "audio.period-size", &period);
+  double rate = 44100.0;
+  fluid_settings_getnum(mSongSettings, "synth.sample-rate", &rate);
+  const auto maxFrames = static_cast<std::int64_t>(VX_SYNTH_RENDER_MAX_SECONDS * rate);
+  const auto tailFrames = static_cast<std::int64_t>(VX_SYNTH_RENDER_TAIL_SECONDS * rate);
+
+  std::int64_t frames = 0;
+  bool failed = false;
+  // Up to the song's last event...
+  std::int64_t total = TotalLocked();
+  while (frames < maxFrames && fluid_player_get_status(mThisUser) == FLUID_PLAYER_PLAYING) {
+    if (total <= 0) {
+      total = fluid_player_get_total_ticks(mThisUser);
+    }
+    if (total > 0 && fluid_player_get_current_tick(mThisUser) >= total && mPendingTick.load() < 0) {
+      break;
+    }
+    if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
+      failed = true;
+      break;
+    }
+    // The playing player has carried out any seek in this block.
+    mPendingTick = -1;
+    frames += period;
+  }
+  // ...and the tail of the sound that is still ringing.
+  for (std::int64_t tail = 0; !failed && tail < tailFrames && frames < maxFrames; tail += period) {
+    if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
+      failed = true;
+    }
+    frames += period;
+  }
+  delete_fluid_file_renderer(renderer);
+  fluid_player_stop(mThisUser);
+  if (failed) {
+    std::filesystem::remove(temporary, ec);
+    return VX_SYNTH_RENDER_FAILED;
+  }
+  std::filesystem::rename(temporary, aRootName, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    return VX_SYNTH_RENDER_FAILED;
+  }
+  print_("Saved " + std::to_string(frames) + " samples.", "SYNTH");
+  return 0;
+}
+
+void VxSynthDriver::SetPlayerGain(double aFactor) {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  const double factor = std::isfinite(aFactor) ? std::clamp(aFactor, 0.0, VX_SYNTH_MAX_GAIN / VX_SYNTH_BASE_GAIN) : 1.0;
+  mGainFactor = factor;
+  fluid_synth_set_gain(mFluidSequencer, static_cast<float>(VX_SYNTH_BASE_GAIN * factor));
+}
+
+bool VxSynthDriver::SetPlayerReverb(const std::string& aName) {
+  return VxApplyReverbPreset(mFluidSequencer, aName);
+}
+
+bool VxSynthDriver::HasSong() const {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  return mThisUser != nullptr;
+}
+
+bool VxSynthDriver::IsSongComplete() const {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  return mSongIsComplete;
+}
+
+std::int64_t VxSynthDriver::GetSongTotalTicks() const {
+  std::lock_guard<std::mutex> lock(mPlayerMutex);
+  return mSongTotalMeasures;
+}

@@ -1,0 +1,410 @@
+#include "VxSynthDriver.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "VxFluidBinding.h"
+
+namespace {
+
+std::string Dec(std::int64_t aValue) { return std::to_string(aValue); }
+
+// A channel number as FluidSynth takes it; -1 (refused by FluidSynth) when it does not fit.
+int FluidChannel(std::int64_t aChannel) {
+  return aChannel < INT_MIN || aChannel > INT_MAX ? -1 : static_cast<int>(aChannel);
+}
+
+int FluidNumber(std::int64_t aValue) {
+  return aValue < 0 || aValue > INT_MAX ? -1 : static_cast<int>(aValue);
+}
+
+}  // namespace
+
+// FluidSynth calls these with the driver as its data pointer.
+struct VxSynthDriverCallbacks {
+  static int Audio(void* aData, int aLen, int /*aNfx*/, float* /*aFx*/[], int aNout, float* aOut[]) {
+    auto* self = static_cast<VxSynthDriver*>(aData);
+    if (aNout < 2 || !aOut || aLen <= 0) {
+      return FLUID_OK;
+    }
+    self->Mix(aLen, aOut[0], aOut[1]);
+    // Further output pairs (multi-channel devices) stay silent.
+    return FLUID_OK;
+  }
+
+  static int MidiInput(void* aData, fluid_midi_event_t* aEvent) {
+    static_cast<VxSynthDriver*>(aData)->HandleMidiInput(aEvent);
+    return FLUID_OK;
+  }
+};
+
+VxSynthDriver::VxSynthDriver(const std::string& aInput, bool aUseMouse, VxMidiInputCallback aDelCallFunc)
+    : VxPersistable(), mMidiCallback(std::move(aDelCallFunc)) {
+  VxRouteFluidLog();
+  mSongSettings = new_fluid_settings();
+  mPreviewSettings = new_fluid_settings();
+  if (mSongSettings && mPreviewSettings) {
+    fluid_settings_setint(mSongSettings, "synth.midi-channels", VX_SYNTH_SONG_CHANNELS);
+    fluid_settings_setint(mPreviewSettings, "synth.midi-channels", VX_SYNTH_PREVIEW_CHANNELS);
+    mFluidSequencer = new_fluid_synth(mSongSettings);
+    mPreviewSynth = new_fluid_synth(mPreviewSettings);
+  }
+  if (!mFluidSequencer || !mPreviewSynth) {
+    if (mFluidSequencer) delete_fluid_synth(mFluidSequencer);
+    if (mPreviewSynth) delete_fluid_synth(mPreviewSynth);
+    if (mSongSettings) delete_fluid_settings(mSongSettings);
+    if (mPreviewSettings) delete_fluid_settings(mPreviewSettings);
+    throw std::runtime_error("the synthesiser cannot be created");
+  }
+  VxAddMemoryLoader(mFluidSequencer, mSongSettings);
+  VxAddMemoryLoader(mPreviewSynth, mPreviewSettings);
+  fluid_synth_set_gain(mFluidSequencer, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
+  StartAudio(aInput);
+  if (aUseMouse) {
+    StartMidiInput();
+  }
+  mThisUser = nullptr;
+  mSyFragmentSequence.clear();
+  mSongIsComplete = false;
+  mSongTotalMeasures = 0;
+}
+
+VxSynthDriver::~VxSynthDriver() {
+  // The input and output threads end first, so nothing renders or plays while the rest goes.
+  if (mMidiDriver) {
+    delete_fluid_midi_driver(mMidiDriver);
+  }
+  if (mAudioDriver) {
+    delete_fluid_audio_driver(mAudioDriver);
+  }
+  {
+    std::lock_guard<std::mutex> player(mPlayerMutex);
+    std::lock_guard<std::mutex> render(mRenderMutex);
+    DropPlayer();
+  }
+  if (mMeasureSynth) {
+    delete_fluid_synth(mMeasureSynth);
+  }
+  if (mMeasureSettings) {
+    delete_fluid_settings(mMeasureSettings);
+  }
+  delete_fluid_synth(mFluidSequencer);
+  delete_fluid_synth(mPreviewSynth);
+  delete_fluid_settings(mSongSettings);
+  delete_fluid_settings(mPreviewSettings);
+}
+
+void VxSynthDriver::StartAudio(const std::string& aInput) {
+  if (aInput.empty()) {
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> candidates;
+  if (aInput == "dsound" || aInput == "default") {
+    candidates = {{"pulseaudio", ""}, {"alsa", ""}};
+  } else {
+    const auto colon = aInput.find(':');
+    candidates.push_back(colon == std::string::npos
+                             ? std::make_pair(aInput, std::string())
+                             : std::make_pair(aInput.substr(0, colon), aInput.substr(colon + 1)));
+  }
+  std::string tried;
+  for (const auto& [name, device] : candidates) {
+    fluid_settings_setstr(mSongSettings, "audio.driver", name.c_str());
+    if (!device.empty()) {
+      fluid_settings_setstr(mSongSettings, ("audio." + name + ".device").c_str(), device.c_str());
+    }
+    mAudioDriver = new_fluid_audio_driver2(mSongSettings, &VxSynthDriverCallbacks::Audio, this);
+    if (mAudioDriver) {
+      print_("Audio output: " + name, "SYNTH");
+      return;
+    }
+    tried += (tried.empty() ? "" : ", ") + name;
+  }
+  print_("No audio output could be opened (" + tried + "): playing silently", "SYNTH");
+}
+
+void VxSynthDriver::StartMidiInput() {
+  fluid_settings_setstr(mSongSettings, "midi.driver", "alsa_seq");
+  fluid_settings_setint(mSongSettings, "midi.autoconnect", 1);
+  mMidiDriver = new_fluid_midi_driver(mSongSettings, &VxSynthDriverCallbacks::MidiInput, this);
+  if (!mMidiDriver) {
+    print_("No MIDI input could be opened: going on without MIDI input", "SYNTH");
+  }
+}
+
+void VxSynthDriver::Mix(int aLen, float* aLeft, float* aRight) {
+  std::fill(aLeft, aLeft + aLen, 0.0f);
+  std::fill(aRight, aRight + aLen, 0.0f);
+  float* out[2] = {aLeft, aRight};
+  // The drivers hand no effect buffers: reverb and chorus go into the dry output.
+  float* fx[4] = {aLeft, aRight, aLeft, aRight};
+  if (mRenderMutex.try_lock()) {
+    const std::int64_t pending = mPendingTick.load();
+    const bool playing = mThisUser && fluid_player_get_status(mThisUser) == FLUID_PLAYER_PLAYING;
+    fluid_synth_process(mFluidSequencer, aLen, 4, fx, 2, out);
+    if (pending >= 0 && playing) {
+      // The playing player has carried out the seek in this block (unless a newer one came in).
+      std::int64_t expected = pending;
+      mPendingTick.compare_exchange_strong(expected, -1);
+    }
+    mRenderMutex.unlock();
+  }
+  fluid_synth_process(mPreviewSynth, aLen, 4, fx, 2, out);
+  for (int i = 0; i < aLen; ++i) {
+    aLeft[i] = std::clamp(aLeft[i], -1.0f, 1.0f);
+    aRight[i] = std::clamp(aRight[i], -1.0f, 1.0f);
+  }
+}
+
+bool VxSynthDriver::MixOutput(float* aLeft, float* aRight, int aFrames) {
+  if (mAudioDriver || !aLeft || !aRight || aFrames <= 0) {
+    return false;
+  }
+  Mix(aFrames, aLeft, aRight);
+  return true;
+}
+
+void VxSynthDriver::HandleMidiInput(fluid_midi_event_t* aEvent) {
+  if (!aEvent) {
+    return;
+  }
+  VxMidiInputEvent record;
+  record.mType = fluid_midi_event_get_type(aEvent);
+  record.mChannel = fluid_midi_event_get_channel(aEvent);
+  switch (record.mType) {
+    case 0x80:
+    case 0x90:
+      record.mKey = fluid_midi_event_get_key(aEvent);
+      record.mValue = fluid_midi_event_get_velocity(aEvent);
+      break;
+    case 0xA0:
+      record.mKey = fluid_midi_event_get_key(aEvent);
+      record.mValue = fluid_midi_event_get_value(aEvent);
+      break;
+    case 0xB0:
+      record.mKey = fluid_midi_event_get_control(aEvent);
+      record.mValue = fluid_midi_event_get_value(aEvent);
+      break;
+    case 0xC0:
+      record.mKey = fluid_midi_event_get_program(aEvent);
+      break;
+    case 0xD0:
+      record.mValue = fluid_midi_event_get_program(aEvent);
+      break;
+    case 0xE0:
+      record.mValue = fluid_midi_event_get_pitch(aEvent);
+      break;
+    default:
+      break;
+  }
+  bool play = false;
+  if (mMidiCallback) {
+    try {
+      play = mMidiCallback(record);
+    } catch (...) {
+      // A failing handler must not end the MIDI thread; the event is dropped.
+      play = false;
+    }
+  }
+  if (play) {
+    fluid_midi_event_set_channel(aEvent, record.mChannel);
+    PlayInputEvent(aEvent);
+  }
+}
+
+void VxSynthDriver::PlayInputEvent(fluid_midi_event_t* aEvent) {
+  // Nobody renders the synthesisers without an audio output: events sent there would only pile up.
+  if (!mAudioDriver || !aEvent) {
+    return;
+  }
+  const int channel = fluid_midi_event_get_channel(aEvent);
+  if (channel < 0 || channel >= VX_SYNTH_PREVIEW_CHANNELS) {
+    return;
+  }
+  fluid_synth_handle_midi_event(SynthFor(channel), aEvent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Channel instruments
+
+fluid_synth_t* VxSynthDriver::SynthFor(std::int64_t aChannel) const {
+  return aChannel >= 0 && aChannel < VX_SYNTH_SONG_CHANNELS ? mFluidSequencer : mPreviewSynth;
+}
+
+int VxSynthDriver::CountLoadedSoundfonts(std::int64_t aChannel) const {
+  return fluid_synth_sfcount(SynthFor(aChannel));
+}
+
+bool VxSynthDriver::IsIdUsed(fluid_synth_t* aSynth, int aSfid) const {
+  return std::any_of(mSyFragmentSequence.begin(), mSyFragmentSequence.end(), [&](const VxSoundfontEntry& e) {
+    return e.mSfid == aSfid && SynthFor(e.mChannel) == aSynth;
+  });
+}
+
+void VxSynthDriver::UnloadIfUnused(fluid_synth_t* aSynth, int aSfid) {
+  if (aSfid >= 0 && !IsIdUsed(aSynth, aSfid)) {
+    fluid_synth_sfunload(aSynth, aSfid, 0);
+  }
+}
+
+int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
+                               const std::optional<std::vector<std::uint8_t>>& aMixingData) {
+  return LoadNewSong(aListExpression, aInstrTime, aMixingData ? &*aMixingData : nullptr);
+}
+
+int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
+                               const std::vector<std::uint8_t>* aMixingData) {
+  const std::int64_t c = aListExpression;
+  const VxInstrumentRef& fresh = aInstrTime;
+  const std::string tag = "SYNTH_INSTRUMENTS";
+  // SoundFont ids belong to one synthesiser: only entries of the channel's own synthesiser share them.
+  fluid_synth_t* synth = SynthFor(c);
+  bool select = true;
+  bool unload = true;
+  bool load = true;
+  int reused = -1;
+
+  print_("LOADING INSTRUMENT FOR CHANNEL " + Dec(c), tag);
+
+  auto found = std::find_if(mSyFragmentSequence.begin(), mSyFragmentSequence.end(),
+                            [&](const VxSoundfontEntry& e) { return e.mChannel == c; });
+  const bool hasEntry = found != mSyFragmentSequence.end();
+  auto otherWithFile = [&](const std::string& aFile) -> const VxSoundfontEntry* {
+    for (const VxSoundfontEntry& e : mSyFragmentSequence) {
+      if (e.mChannel != c && SynthFor(e.mChannel) == synth &&
+          e.mInfo->GetOneDestination() == VX_INSTR_SYNC_INTERNAL && e.mInfo->GetOldDirFilename() == aFile) {
+        return &e;
+      }
+    }
+    return nullptr;
+  };
+
+  if (hasEntry) {
+    const VxInstrumentRef& old = *found->mInfo;
+    const auto oldKind = old.GetOneDestination();
+    const auto newKind = fresh.GetOneDestination();
+    if (oldKind == VX_INSTR_SYNC_MIDI && newKind == VX_INSTR_SYNC_MIDI &&
+        old.GetTrackText() == fresh.GetTrackText()) {
+      select = unload = load = false;
+      print_("Internal instrument already set on channel " + Dec(c) + ". Do nothing.", tag);
+    } else if (oldKind == VX_INSTR_SYNC_INTERNAL && newKind == VX_INSTR_SYNC_INTERNAL &&
+               old.GetOldDirFilename() == fresh.GetOldDirFilename()) {
+      unload = load = false;
+      print_("New external instrument uses SF file already loaded on channel " + Dec(c) + ". No need to unload.",
+             tag);
+      if (old.SetGenerativeBank() == fresh.SetGenerativeBank() &&
+          old.SetNeuronalAIPhase() == fresh.SetNeuronalAIPhase()) {
+        select = false;
+      } else {
+        reused = found->mSfid;
+      }
+    } else if (oldKind == VX_INSTR_SYNC_INTERNAL) {
+      if (const VxSoundfontEntry* other = otherWithFile(old.GetOldDirFilename())) {
+        unload = false;
+        print_("Soundfont still in use on channel " + Dec(other->mChannel) + ". No need to unload.", tag);
+      }
+    } else if (newKind == VX_INSTR_SYNC_INTERNAL) {
+      if (const VxSoundfontEntry* other = otherWithFile(fresh.GetOldDirFilename())) {
+        load = false;
+        reused = other->mSfid;
+        print_("Soundfont already in use on channel " + Dec(other->mChannel) + ". No need to load.", tag);
+      }
+    }
+  } else if (fresh.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
+    if (const VxSoundfontEntry* other = otherWithFile(fresh.GetOldDirFilename())) {
+      load = false;
+      reused = other->mSfid;
+      print_("Soundfont already in use on channel " + Dec(other->mChannel) + ". No need to load.", tag);
+    }
+  }
+
+  // The channel gives up its SoundFont and its entry. (Select is cleared only together with unload
+  // and load: an unload always comes with a new entry.)
+  if (hasEntry && select) {
+    const int previous = found->mSfid;
+    mSyFragmentSequence.erase(found);
+    if (unload) {
+      if (!IsIdUsed(synth, previous)) {
+        fluid_synth_sfunload(synth, previous, 0);
+      }
+      print_("Previous soundfont unloaded in channel " + Dec(c), tag);
+    }
+    print_("Current entry removed on channel " + Dec(c), tag);
+  }
+
+  int id = FLUID_FAILED;
+  if (!load) {
+    print_("instrument name is '" + fresh.GetTrackText() + "', data reused", tag);
+  } else {
+    assert_(VX_SITE_SYNTH_REUSED_ID, reused < 0);
+    if (fresh.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
+      if (aMixingData) {
+        print_("instrument name is '" + fresh.GetTrackText() + "', size is " + Dec(static_cast<std::int64_t>(aMixingData->size())),
+               tag);
+        id = VxLoadSoundfontBytes(synth, aMixingData->data(), aMixingData->size());
+      } else {
+        print_("instrument name is '" + fresh.GetTrackText() + "', no sound data", tag);
+      }
+    } else if (fresh.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
+      print_("instrument name is '" + fresh.GetTrackText() + "', size is unknown (external)", tag);
+      id = fluid_synth_sfload(synth, fresh.GetOldDirFilename().c_str(), 0);
+    }
+    if (id == FLUID_FAILED) {
+      print_error("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
+      return VX_SYNTH_LOAD_FAILED;
+    }
+    print_("NEW SF ID is " + Dec(id), tag);
+  }
+  if (id < 0) {
+    id = reused;
+  }
+  if (!select) {
+    return 0;
+  }
+  if (id < 0) {
+    print_error("ERROR: Program Select failed!", VX_SYNTH_NO_SOUNDFONT_ID, tag);
+    return VX_SYNTH_NO_SOUNDFONT_ID;
+  }
+  const std::int64_t bank = fresh.SetGenerativeBank();
+  const std::int64_t preset = fresh.SetNeuronalAIPhase();
+  if (fluid_synth_program_select(synth, FluidChannel(c), id, FluidNumber(bank), FluidNumber(preset)) != FLUID_OK) {
+    print_error("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
+    // No entry records the SoundFont now: one that no other channel plays goes.
+    UnloadIfUnused(synth, id);
+    return VX_SYNTH_SELECT_REFUSED;
+  }
+  print_("Program selection on channel " + Dec(c) + ", Bank " + Dec(bank) + ", Preset " + Dec(preset), "SYNTH");
+  auto copy = std::make_shared<VxInstrumentRef>();
+  copy->Copy(fresh);
+  mSyFragmentSequence.push_back(VxSoundfontEntry{id, c, std::move(copy)});
+  print_("New entry created for channel " + Dec(c), tag);
+  return 0;
+}
+
+int VxSynthDriver::UpdateMIDISeqData() {
+  for (const VxSoundfontEntry& e : mSyFragmentSequence) {
+    if (fluid_synth_program_select(SynthFor(e.mChannel), FluidChannel(e.mChannel), e.mSfid,
+                                   FluidNumber(e.mInfo->SetGenerativeBank()),
+                                   FluidNumber(e.mInfo->SetNeuronalAIPhase())) != FLUID_OK) {
+      print_error("ERROR: Program Select failed!", VX_SYNTH_RESELECT_REFUSED, "SYNTH_INSTRUMENTS");
+      return VX_SYNTH_RESELECT_REFUSED;
+    }
+  }
+  return 0;
+}
+
+void VxSynthDriver::TransferData() {
+  // Entries of one SoundFont file share an id: each id is unloaded once (a second unload would fail).
+  std::set<std::pair<fluid_synth_t*, int>> unloaded;
+  for (auto it = mSyFragmentSequence.rbegin(); it != mSyFragmentSequence.rend(); ++it) {
+    print_("Unloading soundfont " + Dec(it->mSfid), "SYNTH_INSTRUMENTS");
+    fluid_synth_t* synth = SynthFor(it->mChannel);
+    if (unloaded.insert({synth, it->mSfid}).second) {
+      fluid_synth_sfunload(synth, it->mSfid, 0);
+    }
+  }
+  mSyFragmentSequence.clear();
+}

@@ -1,0 +1,228 @@
+// The synthesiser and player: FluidSynth synthesisers with their audio output and MIDI input, the table
+// of the SoundFonts loaded per MIDI channel, and the MIDI player of the current song with its offline
+// rendering to audio files.
+//
+// Two synthesisers share one audio output. The song synthesiser has the 16 MIDI channels of a song and
+// carries FluidSynth's MIDI player (the field mFluidSequencer); the preview synthesiser has 256 channels
+// and serves every channel from 16 up, among them the instrument preview channel 254. FluidSynth's
+// player must stay on a 16-channel synthesiser: with more channels its stop and seek write past its own
+// memory. One audio driver renders both through our own callback, which mixes them, keeps their reverb
+// and chorus, and holds the sum within full scale. Replacing the player and rendering the song
+// synthesiser exclude each other (the callback skips the song for a block rather than wait).
+//
+// Without a usable audio device the driver runs silent: it logs that once, and MIDI input reaches the
+// callback but no synthesiser. Without a MIDI device there is no MIDI input; both are not failures.
+// MixOutput renders the mixed output on request when no audio driver runs (tests, own outputs).
+//
+// Names that do not describe what they do:
+//   LoadNewSong            puts one track's instrument onto one MIDI channel
+//   UpdateMIDISeqData      selects every channel's instrument again
+//   TransferData           unloads every SoundFont and empties the table
+//   LoadSingleLibrary      gives the player a song (an in-memory MIDI file), stopped at tick 0
+//   ModifySong             plays;  RestartSong pauses;  TransferSongToFSynth resumes after that pause
+//   DetectNormalize        seeks;  GuiStopSynth stops and rewinds
+//   GetPanDelay            total ticks;  GetGenPointerFluid current tick;  GetResultInt player status
+//   ResetFluidSynth        renders the loaded song into an audio file
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fluidsynth.h>
+
+#include "VxConstants.h"
+#include "VxInstrumentRef.h"
+#include "VxLog.h"
+#include "VxPersistable.h"
+
+// Results of LoadNewSong and UpdateMIDISeqData.
+inline constexpr int VX_SYNTH_LOAD_FAILED = 90123712;       // loading the SoundFont failed
+inline constexpr int VX_SYNTH_SELECT_REFUSED = 26401023;    // the program select was refused
+inline constexpr int VX_SYNTH_NO_SOUNDFONT_ID = 79892770;   // no SoundFont id to select
+inline constexpr int VX_SYNTH_RESELECT_REFUSED = 70908124;  // a program select of UpdateMIDISeqData was refused
+// Result of ResetFluidSynth when the audio file cannot be created or written.
+inline constexpr int VX_SYNTH_RENDER_FAILED = 74198263;
+// Result of ResetFluidSynth when no song was loaded.
+inline constexpr int VX_SYNTH_NO_SONG = 61843027;
+// Site code of the check that a load never follows a taken-over SoundFont id.
+inline constexpr std::int64_t VX_SITE_SYNTH_REUSED_ID = 60192573;
+
+// Channels 0..15 belong to the song synthesiser, every other channel to the preview synthesiser.
+inline constexpr int VX_SYNTH_SONG_CHANNELS = 16;
+inline constexpr int VX_SYNTH_PREVIEW_CHANNELS = 256;
+// The instrument preview channel of the track settings.
+inline constexpr int VX_SYNTH_PREVIEW_CHANNEL = 254;
+// Reverb setting of every new player.
+inline constexpr const char* VX_SYNTH_PLAYER_REVERB = "Preset 3";
+// Audio rendered after the song's last event when a song is rendered to a file, in seconds.
+inline constexpr double VX_SYNTH_RENDER_TAIL_SECONDS = 2.0;
+// Longest audio a render writes, in seconds (a guard against streams that never end).
+inline constexpr double VX_SYNTH_RENDER_MAX_SECONDS = 4.0 * 3600.0;
+// Encoding quality of a render without the option "quality".
+inline constexpr double VX_SYNTH_DEFAULT_QUALITY = 0.5;
+// FluidSynth's player status values.
+inline constexpr int VX_PLAYER_READY = FLUID_PLAYER_READY;
+inline constexpr int VX_PLAYER_PLAYING = FLUID_PLAYER_PLAYING;
+inline constexpr int VX_PLAYER_DONE = FLUID_PLAYER_DONE;
+
+// One incoming MIDI event as the MIDI-input callback sees it. The callback may change mChannel; when it
+// returns true the event is played on that channel.
+struct VxMidiInputEvent {
+  int mType = 0;     // status without channel: 0x80 note off, 0x90 note on, 0xB0 controller, ...
+  int mChannel = 0;  // 0..15 as received
+  int mKey = 0;      // note, controller or program number
+  int mValue = 0;    // velocity, controller value or pitch bend (0..16383)
+};
+using VxMidiInputCallback = std::function<bool(VxMidiInputEvent&)>;
+
+// One entry of the loaded-SoundFont table.
+struct VxSoundfontEntry {
+  int mSfid = -1;                          // the FluidSynth SoundFont id the channel plays
+  std::int64_t mChannel = 0;               // the MIDI channel
+  std::shared_ptr<VxInstrumentRef> mInfo;  // a copy of the instrument put on the channel
+};
+
+class VxSynthDriver : public VxPersistable {
+ public:
+  // aInput: the audio driver. "" means no audio driver (offline rendering only); "dsound" and
+  // "default" mean the platform's output (PulseAudio, then ALSA); any other text names a FluidSynth
+  // driver, optionally followed by ":" and a device ("alsa:null"). aUseMouse opens the MIDI input
+  // (ALSA sequencer, connected to every source); aDelCallFunc receives its events.
+  explicit VxSynthDriver(const std::string& aInput = "", bool aUseMouse = false,
+                         VxMidiInputCallback aDelCallFunc = {});
+  ~VxSynthDriver() override;
+  VxSynthDriver(const VxSynthDriver&) = delete;
+  VxSynthDriver& operator=(const VxSynthDriver&) = delete;
+
+  // ---- Channel instruments ----
+
+  // Puts aInstrTime onto channel aListExpression: a pack instrument from its SoundFont bytes
+  // (aMixingData), a user SoundFont preset from its file. Loads, shares and unloads SoundFonts as the
+  // table needs; a SoundFont that no channel uses any more is unloaded. Returns 0 or one of
+  // VX_SYNTH_LOAD_FAILED, VX_SYNTH_SELECT_REFUSED, VX_SYNTH_NO_SOUNDFONT_ID. A pack instrument without
+  // bytes fails to load.
+  int LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
+                  const std::vector<std::uint8_t>* aMixingData = nullptr);
+  int LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
+                  const std::optional<std::vector<std::uint8_t>>& aMixingData);
+  // Program select of every table entry again, in table order; 0, or VX_SYNTH_RESELECT_REFUSED at the
+  // first refusal.
+  int UpdateMIDISeqData();
+  // Unloads every SoundFont of the table (each id once) and empties the table.
+  void TransferData();
+  // The table, in the order in which the channels last got their instrument.
+  const std::vector<VxSoundfontEntry>& GetSoundfontTable() const { return mSyFragmentSequence; }
+  // Number of SoundFonts loaded into the synthesiser that serves aChannel.
+  int CountLoadedSoundfonts(std::int64_t aChannel) const;
+
+  // ---- Song player ----
+
+  // Replaces the player with a new one for the MIDI file aAlbumData (copied), with gain
+  // VX_AMPLIFY_CHANNEL and the reverb VX_SYNTH_PLAYER_REVERB, stopped at tick 0 with its total ticks
+  // known. A stream that is not a MIDI file gives a player with nothing to play.
+  void LoadSingleLibrary(const std::vector<std::uint8_t>& aAlbumData);
+  // Without a loaded song each of these does nothing and returns 0; otherwise FLUID_OK or FLUID_FAILED.
+  // Plays (from the start when the song has ended) and clears the pause flag.
+  int ModifySong();
+  // Pauses where the song stands and sets the pause flag; with the flag set it does nothing.
+  int RestartSong();
+  // Resumes a song paused by RestartSong (the flag set); otherwise does nothing.
+  int TransferSongToFSynth();
+  // Moves to tick aStartIdx (0..total ticks, else FLUID_FAILED); playing or not, it stays so.
+  int DetectNormalize(std::int64_t aStartIdx);
+  // Stops, rewinds to tick 0 and clears the pause flag.
+  int GuiStopSynth();
+  // Total ticks of the loaded song (0 without one).
+  std::int64_t GetPanDelay();
+  // Current tick: the tick last sought to until the player has moved there, never past the end.
+  std::int64_t GetGenPointerFluid();
+  // Player status: VX_PLAYER_PLAYING while the song plays; once it has passed its last event and its
+  // sound has died away VX_PLAYER_DONE; another value when stopped or paused; VX_PLAYER_READY without
+  // a song.
+  int GetResultInt();
+  // Renders the loaded song from where it stands into aRootName; the type follows the extension
+  // (unknown: WAV), aSideOptions["quality"] the encoding quality (0..1, default 0.5). Writes a
+  // temporary file beside the target and renames it when complete, so a failed render leaves no file
+  // and replaces nothing. Returns 0, VX_SYNTH_RENDER_FAILED or VX_SYNTH_NO_SONG.
+  int ResetFluidSynth(const std::string& aRootName, const VxJson& aSideOptions);
+
+  // Gain factor of the song (1.0 = FluidSynth's default loudness).
+  void SetPlayerGain(double aFactor);
+  // Reverb of the song by name ("Preset 1" to "Preset 4"); false for an unknown name.
+  bool SetPlayerReverb(const std::string& aName);
+
+  bool HasSong() const;
+  bool IsSongComplete() const;          // mSongIsComplete
+  std::int64_t GetSongTotalTicks() const;  // mSongTotalMeasures
+
+  // ---- Output ----
+
+  bool HasAudioOutput() const { return mAudioDriver != nullptr; }
+  bool HasMidiInput() const { return mMidiDriver != nullptr; }
+  // Renders the next aFrames of the mixed output into two buffers, as the audio driver does. Does
+  // nothing and returns false while an audio driver runs.
+  bool MixOutput(float* aLeft, float* aRight, int aFrames);
+  // One event of the MIDI input: hands it to the MIDI-input callback as a VxMidiInputEvent and, when the
+  // callback returns true, plays it on the channel the callback left in the record.
+  void HandleMidiInput(fluid_midi_event_t* aEvent);
+  // Plays one MIDI event on the synthesiser of its channel, when an audio output runs.
+  void PlayInputEvent(fluid_midi_event_t* aEvent);
+
+ private:
+  friend struct VxSynthDriverCallbacks;
+
+  fluid_synth_t* SynthFor(std::int64_t aChannel) const;
+  bool IsIdUsed(fluid_synth_t* aSynth, int aSfid) const;
+  void UnloadIfUnused(fluid_synth_t* aSynth, int aSfid);
+  void StartAudio(const std::string& aInput);
+  void StartMidiInput();
+  // Renders both synthesisers into out[0], out[1] (len frames), mixed and clamped.
+  void Mix(int aLen, float* aLeft, float* aRight);
+  // Deletes the player and silences what it left sounding (callers hold both locks).
+  void DropPlayer();
+  // Replaces the player with a new one for the loaded song that starts at aTick (callers hold both
+  // locks). FluidSynth's player loses the notes at the target of a backward seek; a new player that
+  // seeks forward does not.
+  void FreshPlayerLocked(std::int64_t aTick);
+  // Stops a started player, keeping a seek that the stop would overwrite (callers hold mPlayerMutex).
+  int StopLocked();
+  // The song's total ticks, read from a player that runs one silent block on a synthesiser of its own.
+  std::int64_t MeasureTotalTicks(const std::vector<std::uint8_t>& aData);
+  std::int64_t TotalLocked() const;
+  // The player's position and end, read with mPlayerMutex held.
+  std::int64_t PositionLocked() const;
+  bool EndedLocked() const;
+
+  // Settings and synthesisers.
+  fluid_settings_t* mSongSettings = nullptr;
+  fluid_settings_t* mPreviewSettings = nullptr;
+  fluid_synth_t* mFluidSequencer = nullptr;  // the song synthesiser
+  fluid_synth_t* mPreviewSynth = nullptr;
+  fluid_audio_driver_t* mAudioDriver = nullptr;
+  fluid_midi_driver_t* mMidiDriver = nullptr;
+  VxMidiInputCallback mMidiCallback;
+
+  // The player of the current song and its state.
+  fluid_player_t* mThisUser = nullptr;
+  std::vector<std::uint8_t> mSongData;  // the loaded MIDI file, for new players of the same song
+  bool mPlayerStarted = false;          // the current player has been told to play
+  fluid_settings_t* mMeasureSettings = nullptr;
+  fluid_synth_t* mMeasureSynth = nullptr;
+  std::vector<VxSoundfontEntry> mSyFragmentSequence;
+  bool mSongIsComplete = false;
+  std::int64_t mSongTotalMeasures = 0;
+  double mGainFactor = VX_AMPLIFY_CHANNEL;
+
+  // mPlayerMutex guards the player's life against the caller threads (GUI, tasks, MIDI input);
+  // mRenderMutex guards it against the audio thread, which only tries it. Order: player, then render.
+  mutable std::mutex mPlayerMutex;
+  std::mutex mRenderMutex;
+  // The tick of a seek the player has not carried out yet, or -1.
+  std::atomic<std::int64_t> mPendingTick{-1};
+};

@@ -1,0 +1,332 @@
+// The song player without an audio device: the test renders the output itself (MixOutput, as the audio
+// driver would) and reads positions and statuses at each step. At 120 beats per minute and 1000 ticks per
+// beat the player moves 2000 ticks per second.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "VxSoundTestKit.h"
+#include "VxSynthDriver.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr std::int64_t kTicksPerSecond = 2000;
+constexpr std::int64_t kTolerance = 40;
+
+// Eight quarter notes on channel 0: the song ends at tick 8000 (4 s).
+std::vector<std::uint8_t> EightBeats() {
+  std::vector<VxTestNote> notes;
+  for (std::uint32_t beat = 0; beat < 8; ++beat) {
+    notes.push_back({0, 60 + static_cast<int>(beat), beat * 1000, 500, 100});
+  }
+  return TestSong(notes, 120.0, 8000);
+}
+
+class SongPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); });
+    mPack = SineSoundfont(440);
+    ASSERT_EQ(mDriver.LoadNewSong(0, Pack(), &mPack), 0);
+  }
+  void TearDown() override { ResetLogSeams(); }
+
+  static VxInstrumentRef Pack() {
+    VxInstrumentRef ref;
+    VxJson entry = {{"name", "Sine"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}};
+    ref.SetUserProfileInformation(entry);
+    return ref;
+  }
+  // Renders aSeconds of output as the audio driver would, in blocks of 64 frames; returns the output.
+  std::vector<float> Advance(double aSeconds) {
+    std::vector<float> left(64), right(64), all;
+    const int blocks = static_cast<int>(aSeconds * kRate / 64);
+    for (int i = 0; i < blocks; ++i) {
+      EXPECT_TRUE(mDriver.MixOutput(left.data(), right.data(), 64));
+      all.insert(all.end(), left.begin(), left.end());
+    }
+    return all;
+  }
+  void ExpectNear(std::int64_t aTick) {
+    EXPECT_NEAR(static_cast<double>(mDriver.GetGenPointerFluid()), static_cast<double>(aTick), kTolerance);
+  }
+  bool Playing() { return mDriver.GetResultInt() == VX_CONSTANT_PLAYING; }
+
+  VxSynthDriver mDriver;
+  std::vector<std::uint8_t> mPack;
+  std::vector<std::string> mLog;
+};
+
+TEST_F(SongPlayerTest, WithoutASongNothingHappens) {
+  EXPECT_FALSE(mDriver.HasSong());
+  EXPECT_EQ(mDriver.ModifySong(), 0);
+  EXPECT_EQ(mDriver.RestartSong(), 0);
+  EXPECT_EQ(mDriver.TransferSongToFSynth(), 0);
+  EXPECT_EQ(mDriver.DetectNormalize(500), 0);
+  EXPECT_EQ(mDriver.GuiStopSynth(), 0);
+  EXPECT_FALSE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.GetPanDelay(), 0);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_EQ(mDriver.GetResultInt(), VX_PLAYER_READY);
+  VxSoundTempDir dir;
+  EXPECT_EQ(mDriver.ResetFluidSynth(dir.File("x.wav"), VxJson::object()), VX_SYNTH_NO_SONG);
+}
+
+TEST_F(SongPlayerTest, LoadedSongWaitsAtItsStartAndKnowsItsLength) {
+  mDriver.LoadSingleLibrary(EightBeats());
+  // FluidSynth's own player reads 0 total ticks until it has played: the driver knows them at once.
+  EXPECT_EQ(mDriver.GetSongTotalTicks(), 8000);
+  EXPECT_EQ(mDriver.GetPanDelay(), 8000);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_FALSE(Playing());
+  Advance(0.5);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_FALSE(mDriver.IsSongComplete());
+}
+
+TEST_F(SongPlayerTest, PlayPauseResumeSeekAndStop) {
+  mDriver.LoadSingleLibrary(EightBeats());
+  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
+  EXPECT_TRUE(Playing());
+  Advance(1.0);
+  ExpectNear(2000);
+
+  // Pause: stopped where it is; a second pause does nothing.
+  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
+  EXPECT_TRUE(mDriver.IsSongComplete());
+  EXPECT_FALSE(Playing());
+  const std::int64_t paused = mDriver.GetGenPointerFluid();
+  Advance(0.5);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), paused);
+  EXPECT_EQ(mDriver.RestartSong(), 0);
+  EXPECT_TRUE(mDriver.IsSongComplete());
+
+  // Resume goes on from there; resuming again does nothing.
+  EXPECT_EQ(mDriver.TransferSongToFSynth(), FLUID_OK);
+  EXPECT_FALSE(mDriver.IsSongComplete());
+  EXPECT_TRUE(Playing());
+  Advance(0.5);
+  ExpectNear(paused + kTicksPerSecond / 2);
+  EXPECT_EQ(mDriver.TransferSongToFSynth(), 0);
+
+  // Seek while playing: the new position shows at once and playback goes on from it.
+  EXPECT_EQ(mDriver.DetectNormalize(6000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 6000);
+  Advance(0.25);
+  ExpectNear(6500);
+
+  // Stop rewinds; resume does nothing after it; pause stops once more.
+  EXPECT_EQ(mDriver.GuiStopSynth(), FLUID_OK);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_FALSE(Playing());
+  EXPECT_FALSE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.TransferSongToFSynth(), 0);
+  Advance(0.25);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_FALSE(Playing());
+  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
+  EXPECT_TRUE(mDriver.IsSongComplete());
+
+  // Play starts from the beginning.
+  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
+  EXPECT_FALSE(mDriver.IsSongComplete());
+  Advance(0.25);
+  ExpectNear(500);
+}
+
+TEST_F(SongPlayerTest, SeekBeforeTheFirstPlayAndWhilePaused) {
+  mDriver.LoadSingleLibrary(EightBeats());
+  EXPECT_EQ(mDriver.DetectNormalize(3000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 3000);
+  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
+  Advance(0.25);
+  ExpectNear(3500);
+  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
+  EXPECT_EQ(mDriver.DetectNormalize(1000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 1000);
+  Advance(0.3);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 1000);
+  EXPECT_EQ(mDriver.TransferSongToFSynth(), FLUID_OK);
+  Advance(0.25);
+  ExpectNear(1500);
+  // Past the end is refused and changes nothing.
+  EXPECT_EQ(mDriver.DetectNormalize(9000), FLUID_FAILED);
+  EXPECT_EQ(mDriver.DetectNormalize(-1), FLUID_FAILED);
+  ExpectNear(1500);
+}
+
+TEST_F(SongPlayerTest, TheEndIsReportedWhenTheSoundHasDiedAndPlayStartsAgain) {
+  mDriver.LoadSingleLibrary(EightBeats());
+  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  double seconds = 0;
+  std::int64_t highest = 0;
+  while (Playing() && seconds < 12.0) {
+    Advance(0.05);
+    seconds += 0.05;
+    highest = std::max(highest, mDriver.GetGenPointerFluid());
+  }
+  // FluidSynth's player would keep playing for two seconds more; the sine voices end with their notes.
+  EXPECT_GE(seconds, 4.0);
+  EXPECT_LE(seconds, 4.6);
+  EXPECT_EQ(highest, 8000);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 8000);
+  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
+  Advance(0.25);
+  EXPECT_TRUE(Playing());
+  ExpectNear(500);
+}
+
+TEST_F(SongPlayerTest, NotesAtTheTargetOfARewindOrABackwardSeekSound) {
+  // Two notes, at 0 and at 2000; FluidSynth's own backward seek would drop the note at its target.
+  mDriver.LoadSingleLibrary(TestSong({{0, 69, 0, 1000}, {0, 69, 2000, 1000}}, 120.0, 4000));
+  auto sounding = [&] { return Rms(Advance(0.2)) > 0.01; };
+  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  EXPECT_TRUE(sounding());
+  Advance(0.3);
+  EXPECT_EQ(mDriver.GuiStopSynth(), FLUID_OK);
+  EXPECT_FALSE(sounding());
+  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  EXPECT_TRUE(sounding());
+  Advance(1.1);  // past the second note's start
+  ExpectNear(2600);
+  EXPECT_EQ(mDriver.DetectNormalize(2000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 2000);
+  EXPECT_TRUE(sounding());
+  ExpectNear(2400);
+  // The same while paused, and back to the very start.
+  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
+  EXPECT_EQ(mDriver.DetectNormalize(0), FLUID_OK);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_FALSE(Playing());
+  EXPECT_EQ(mDriver.TransferSongToFSynth(), FLUID_OK);
+  EXPECT_TRUE(sounding());
+  ExpectNear(400);
+}
+
+TEST_F(SongPlayerTest, ASecondSongReplacesTheFirst) {
+  mDriver.LoadSingleLibrary(EightBeats());
+  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  Advance(0.5);
+  mDriver.LoadSingleLibrary(TestSong({{0, 64, 0, 3000, 90}}));
+  EXPECT_EQ(mDriver.GetPanDelay(), 3000);
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_FALSE(Playing());
+  // Nothing of the first song sounds any more.
+  const std::vector<float> out = Advance(0.3);
+  EXPECT_LT(Peak(out), 1e-4);
+}
+
+TEST_F(SongPlayerTest, DataThatIsNoMidiFileGivesAPlayerWithNothingToPlay) {
+  for (const std::vector<std::uint8_t>& data :
+       {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(200, 0x55),
+        std::vector<std::uint8_t>{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 9, 1, 0xE0, 'M', 'T', 'r', 'k', 0x7F, 0, 0, 0}}) {
+    mDriver.LoadSingleLibrary(data);
+    EXPECT_TRUE(mDriver.HasSong());
+    EXPECT_EQ(mDriver.GetPanDelay(), 0);
+    mDriver.ModifySong();
+    Advance(0.1);
+    EXPECT_FALSE(Playing());
+  }
+}
+
+TEST_F(SongPlayerTest, NothingMovesWhenNothingRenders) {
+  // Without an audio device and without MixOutput the player is never driven: it stays where it is.
+  mDriver.LoadSingleLibrary(EightBeats());
+  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(Playing());
+  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+}
+
+TEST_F(SongPlayerTest, GainScalesTheSongAndReverbNamesAreChecked) {
+  const auto song = TestSong({{0, 69, 0, 2000, 100}});
+  auto level = [&](double aGain) {
+    mDriver.LoadSingleLibrary(song);
+    mDriver.SetPlayerGain(aGain);
+    mDriver.ModifySong();
+    const std::vector<float> out = Advance(0.6);
+    return Rms(std::vector<float>(out.begin() + kRate / 5, out.end()));
+  };
+  const double full = level(1.0);
+  const double half = level(0.5);
+  EXPECT_GT(full, 0.01);
+  EXPECT_NEAR(half / full, 0.5, 0.05);
+  EXPECT_TRUE(mDriver.SetPlayerReverb("Preset 3"));
+  EXPECT_TRUE(mDriver.SetPlayerReverb("Preset 1"));
+  EXPECT_FALSE(mDriver.SetPlayerReverb("Preset 9"));
+  EXPECT_FALSE(mDriver.SetPlayerReverb("preset 3"));
+}
+
+TEST_F(SongPlayerTest, MidiInputReachesTheCallbackWhichMayMoveItsChannel) {
+  std::vector<VxMidiInputEvent> seen;
+  bool accept = true;
+  VxSynthDriver driver("", false, [&](VxMidiInputEvent& aEvent) {
+    seen.push_back(aEvent);
+    aEvent.mChannel = VX_SYNTH_PREVIEW_CHANNEL;
+    return accept;
+  });
+  fluid_midi_event_t* event = new_fluid_midi_event();
+  fluid_midi_event_set_type(event, 0x90);
+  fluid_midi_event_set_channel(event, 2);
+  fluid_midi_event_set_key(event, 61);
+  fluid_midi_event_set_velocity(event, 99);
+  driver.HandleMidiInput(event);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].mType, 0x90);
+  EXPECT_EQ(seen[0].mChannel, 2);
+  EXPECT_EQ(seen[0].mKey, 61);
+  EXPECT_EQ(seen[0].mValue, 99);
+  EXPECT_EQ(fluid_midi_event_get_channel(event), VX_SYNTH_PREVIEW_CHANNEL);
+  accept = false;
+  fluid_midi_event_set_channel(event, 3);
+  driver.HandleMidiInput(event);
+  EXPECT_EQ(fluid_midi_event_get_channel(event), 3);
+  // A handler that throws loses its event and nothing else.
+  VxSynthDriver throwing("", false, [](VxMidiInputEvent&) -> bool { throw std::runtime_error("handler"); });
+  throwing.HandleMidiInput(event);
+  delete_fluid_midi_event(event);
+}
+
+// The real-time path with ALSA's null device: FluidSynth's audio thread drives the mixing callback.
+TEST(SongPlayerRealTime, PlaysThroughAnAudioDriverWhileTheCallerChangesSongsAndInstruments) {
+  VxSynthDriver driver("alsa:null");
+  if (!driver.HasAudioOutput()) {
+    GTEST_SKIP() << "ALSA's null device is not available";
+  }
+  float left[64], right[64];
+  EXPECT_FALSE(driver.MixOutput(left, right, 64));
+  const auto sineA = SineSoundfont(440);
+  const auto sineB = SineSoundfont(660);
+  VxInstrumentRef a, b;
+  a.SetUserProfileInformation({{"name", "A"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
+  b.SetUserProfileInformation({{"name", "B"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
+  ASSERT_EQ(driver.LoadNewSong(0, a, &sineA), 0);
+  std::vector<VxTestNote> notes;
+  for (std::uint32_t i = 0; i < 40; ++i) notes.push_back({0, 60 + static_cast<int>(i % 12), i * 250, 200, 100});
+  const auto song = TestSong(notes);
+  driver.LoadSingleLibrary(song);
+  ASSERT_EQ(driver.ModifySong(), FLUID_OK);
+  const auto start = std::chrono::steady_clock::now();
+  while (driver.GetGenPointerFluid() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GT(driver.GetGenPointerFluid(), 0);
+  // Songs replaced, sought, stopped and instruments changed while the audio thread renders.
+  for (int i = 0; i < 30; ++i) {
+    driver.LoadSingleLibrary(song);
+    driver.ModifySong();
+    driver.DetectNormalize(1000 + i * 100);
+    EXPECT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, i % 2 ? a : b, i % 2 ? &sineA : &sineB), 0);
+    EXPECT_EQ(driver.LoadNewSong(0, i % 2 ? b : a, i % 2 ? &sineB : &sineA), 0);
+    EXPECT_LE(driver.GetGenPointerFluid(), driver.GetPanDelay());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    driver.GuiStopSynth();
+  }
+  EXPECT_EQ(driver.GetGenPointerFluid(), 0);
+}
+
+}  // namespace

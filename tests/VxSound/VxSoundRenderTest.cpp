@@ -1,0 +1,243 @@
+// Offline rendering of songs into audio files: format and length of the files, that they hold sound, the
+// pitch of notes played with known sine instruments, the file types, the quality option and failures.
+// The General MIDI tests use instrument packs built by tvinstr and Debian's SoundFonts.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "VxSoundTestKit.h"
+#include "VxSynthDriver.h"
+#include "VxVoiceBanks.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+VxInstrumentRef PackRef(const std::string& aName) {
+  VxInstrumentRef ref;
+  ref.SetUserProfileInformation({{"name", aName}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
+  return ref;
+}
+
+VxInstrumentRef FileRef(const std::string& aPath, int aBank, int aPreset) {
+  VxInstrumentRef ref;
+  ref.SetInvocationInfo("preset", aPath, aBank, aPreset);
+  return ref;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); }); }
+  void TearDown() override { ResetLogSeams(); }
+  bool Logged(const std::string& aText) const {
+    for (const auto& line : mLog) {
+      if (line.find(aText) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(mDir.Path())) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  VxSoundTempDir mDir;
+  std::vector<std::string> mLog;
+};
+
+TEST_F(RenderTest, WavHasTheFormatTheLengthAndTheSoundOfTheSong) {
+  VxSynthDriver driver;
+  const auto sine = SineSoundfont(440);
+  ASSERT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
+  // Four half-second notes: the song lasts 2 s.
+  driver.LoadSingleLibrary(TestSong({{0, 60, 0, 900}, {0, 64, 1000, 900}, {0, 67, 2000, 900}, {0, 72, 3000, 1000}}));
+  const std::string path = mDir.File("song.wav");
+  ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+  const VxAudioFile wav = ReadAudioFile(path);
+  ASSERT_TRUE(wav.mOk);
+  EXPECT_EQ(wav.mFormat, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  EXPECT_EQ(wav.mChannels, 2);
+  EXPECT_EQ(wav.mRate, kRate);
+  EXPECT_GE(wav.Seconds(), 2.0);
+  EXPECT_LE(wav.Seconds(), 2.0 + VX_SYNTH_RENDER_TAIL_SECONDS + 0.01);
+  EXPECT_GT(Rms(wav.Mono(kRate / 10, kRate * 19 / 10)), 0.02);
+  EXPECT_TRUE(Logged("Saved " + std::to_string(wav.mFrames) + " samples."));
+  // Only the target is left in the folder.
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.wav"});
+}
+
+TEST_F(RenderTest, NotesSoundAtThePitchOfTheirKeyAndInstrument) {
+  VxSynthDriver driver;
+  const std::string file = mDir.File("sines.sf2");
+  WriteFileBytes(file, SineSoundfont({{"Low", 0, 0, 300}, {"High", 0, 1, 400}}));
+  const auto pack = SineSoundfont(440);
+  // Channel 0: preset 0:1 of the file (400 Hz at key 69); channel 1: the pack (440 Hz at key 69); the
+  // drum channel 9: preset 0:0 of the file (300 Hz at key 69).
+  ASSERT_EQ(driver.LoadNewSong(0, FileRef(file, 0, 1), nullptr), 0);
+  ASSERT_EQ(driver.LoadNewSong(1, PackRef("Sine"), &pack), 0);
+  ASSERT_EQ(driver.LoadNewSong(9, FileRef(file, 0, 0), nullptr), 0);
+  driver.SetPlayerReverb("Preset 1");
+  driver.LoadSingleLibrary(TestSong({{0, 69, 0, 2000}, {1, 60, 2000, 2000}, {9, 81, 4000, 2000}}));
+  const std::string path = mDir.File("pitch.wav");
+  ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+  const VxAudioFile wav = ReadAudioFile(path);
+  ASSERT_TRUE(wav.mOk);
+  struct Window {
+    double mFrom;
+    double mExpected;
+  };
+  for (const Window& w : {Window{0.2, 400.0}, Window{1.2, KeyHz(60)}, Window{2.2, 600.0}}) {
+    SCOPED_TRACE(w.mExpected);
+    const auto from = static_cast<std::int64_t>(w.mFrom * kRate);
+    const std::vector<float> mono = wav.Mono(from, from + kRate / 2);
+    EXPECT_NEAR(DominantFrequency(mono, kRate, w.mExpected * 0.7, w.mExpected * 1.3), w.mExpected, 1.0);
+  }
+}
+
+TEST_F(RenderTest, TheFileTypeFollowsTheExtension) {
+  struct Case {
+    const char* mName;
+    int mMajor;
+  };
+  const Case cases[] = {{"a.wav", SF_FORMAT_WAV},  {"b.flac", SF_FORMAT_FLAC}, {"c.ogg", SF_FORMAT_OGG},
+                        {"d.oga", SF_FORMAT_OGG},  {"e.aiff", SF_FORMAT_AIFF}, {"f.aif", SF_FORMAT_AIFF},
+                        {"g.au", SF_FORMAT_AU},    {"h.caf", SF_FORMAT_CAF},   {"i.w64", SF_FORMAT_W64},
+                        {"j.rf64", SF_FORMAT_RF64}, {"k.WAV", SF_FORMAT_WAV},  {"l.FLAC", SF_FORMAT_FLAC},
+                        {"m.xyz", SF_FORMAT_WAV},  {"noextension", SF_FORMAT_WAV}};
+  const auto sine = SineSoundfont(440);
+  const auto song = TestSong({{0, 69, 0, 500}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    VxSynthDriver driver;
+    ASSERT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
+    driver.LoadSingleLibrary(song);
+    const std::string path = mDir.File(c.mName);
+    ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+    const VxAudioFile file = ReadAudioFile(path);
+    ASSERT_TRUE(file.mOk);
+    EXPECT_EQ(file.mFormat & SF_FORMAT_TYPEMASK, c.mMajor);
+    EXPECT_EQ(file.mChannels, 2);
+    EXPECT_NEAR(file.Seconds(), 0.25 + VX_SYNTH_RENDER_TAIL_SECONDS, 0.05);
+    EXPECT_GT(Peak(file.Mono(0, kRate / 4)), 0.01);
+  }
+  EXPECT_TRUE(Logged("Unknown audio file extension of " + mDir.File("m.xyz") + ": writing WAV"));
+}
+
+TEST_F(RenderTest, QualityOptionReachesTheEncoder) {
+  const auto sine = SineSoundfont(440);
+  std::vector<VxTestNote> notes;
+  for (std::uint32_t i = 0; i < 8; ++i) notes.push_back({0, 57 + static_cast<int>(i), i * 250, 240});
+  const auto song = TestSong(notes);
+  auto size = [&](const std::string& aName, const VxJson& aOptions) {
+    VxSynthDriver driver;
+    EXPECT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
+    driver.LoadSingleLibrary(song);
+    const std::string path = mDir.File(aName);
+    EXPECT_EQ(driver.ResetFluidSynth(path, aOptions), 0);
+    return std::filesystem::file_size(path);
+  };
+  const auto low = size("low.ogg", {{"quality", 0}});
+  const auto fallback = size("default.ogg", VxJson::object());
+  const auto half = size("half.ogg", {{"quality", 0.5}});
+  const auto text = size("text.ogg", {{"quality", "1"}});
+  const auto high = size("high.ogg", {{"quality", 1}});
+  const auto junk = size("junk.ogg", {{"quality", "very good"}});
+  EXPECT_LT(low, half);
+  EXPECT_LT(half, high);
+  EXPECT_EQ(fallback, half);
+  EXPECT_EQ(text, high);
+  EXPECT_EQ(junk, half);
+}
+
+TEST_F(RenderTest, AFileThatCannotBeWrittenFailsAndReplacesNothing) {
+  const auto sine = SineSoundfont(440);
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
+  driver.LoadSingleLibrary(TestSong({{0, 69, 0, 500}}));
+  mLog.clear();
+  EXPECT_EQ(driver.ResetFluidSynth(mDir.File("missing/folder/song.wav"), VxJson::object()), VX_SYNTH_RENDER_FAILED);
+  // A type the renderer cannot write in stereo: the file that was there stays as it was.
+  const std::string kept = mDir.File("kept.xi");
+  WriteFileBytes(kept, {1, 2, 3});
+  EXPECT_EQ(driver.ResetFluidSynth(kept, VxJson::object()), VX_SYNTH_RENDER_FAILED);
+  EXPECT_EQ(ReadFileBytes(kept), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(Logged("Saved "));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.xi"});
+  // The driver goes on working.
+  driver.LoadSingleLibrary(TestSong({{0, 69, 0, 500}}));
+  EXPECT_EQ(driver.ResetFluidSynth(mDir.File("ok.wav"), VxJson::object()), 0);
+}
+
+// A small General MIDI song: piano, bass and drums over two bars.
+std::vector<std::uint8_t> GmSong() {
+  std::vector<VxTestNote> notes;
+  for (std::uint32_t beat = 0; beat < 8; ++beat) {
+    notes.push_back({0, 60 + static_cast<int>(beat % 4) * 2, beat * 1000, 900, 100});
+    notes.push_back({1, 36 + static_cast<int>(beat % 2) * 7, beat * 1000, 900, 100});
+    notes.push_back({9, beat % 2 ? 38 : 36, beat * 1000, 200, 110});
+    notes.push_back({9, 42, beat * 1000 + 500, 200, 90});
+  }
+  return TestSong(notes);
+}
+
+void ExpectGmRender(const std::string& aPath) {
+  const VxAudioFile wav = ReadAudioFile(aPath);
+  ASSERT_TRUE(wav.mOk);
+  EXPECT_EQ(wav.mFormat, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  EXPECT_EQ(wav.mChannels, 2);
+  EXPECT_EQ(wav.mRate, kRate);
+  EXPECT_GE(wav.Seconds(), 4.0);
+  EXPECT_LE(wav.Seconds(), 4.0 + VX_SYNTH_RENDER_TAIL_SECONDS + 0.01);
+  // Every half second of the song holds sound.
+  for (int half = 0; half < 8; ++half) {
+    EXPECT_GT(Rms(wav.Mono(half * kRate / 2, (half + 1) * kRate / 2)), 0.005) << "at " << half * 0.5 << " s";
+  }
+}
+
+TEST_F(RenderTest, GeneralMidiSongWithTheGeneratedInstrumentPacks) {
+  // The instrument packs as the library tool builds them (from the small TimGM6mb SoundFont).
+  const std::string library = mDir.File("library");
+  const std::string command = std::string(VX_TVINSTR) + " --sf2 " + VX_TEST_TIMGM + " --out " + library + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  VxVoiceBanks banks;
+  banks.SetPasteBin(library);
+  ASSERT_EQ(banks.TransferData(), 0);
+  auto find = [&](const std::string& aPattern) {
+    const VxJson found = banks.ListSongFragments({{"path", VxJson::array({aPattern})}});
+    EXPECT_FALSE(found.empty()) << aPattern;
+    VxInstrumentRef ref;
+    if (!found.empty()) ref.SetUserProfileInformation(found[0]);
+    return ref;
+  };
+  VxSynthDriver driver;
+  const std::pair<int, VxInstrumentRef> tracks[] = {
+      {0, find("Strings\\Piano\\*")}, {1, find("Strings\\Guitar\\Electric\\Fingered Bass\\*")}, {9, find("Percussion\\Kits\\Standard Kit")}};
+  for (const auto& [channel, ref] : tracks) {
+    const auto bytes = banks.LoadNewSong(ref);
+    ASSERT_TRUE(bytes.has_value()) << ref.GetTrackText();
+    ASSERT_EQ(driver.LoadNewSong(channel, ref, bytes), 0) << ref.GetTrackText();
+  }
+  driver.LoadSingleLibrary(GmSong());
+  ASSERT_EQ(driver.ResetFluidSynth(mDir.File("packs.wav"), VxJson::object()), 0);
+  ExpectGmRender(mDir.File("packs.wav"));
+}
+
+TEST_F(RenderTest, GeneralMidiSongWithFluidR3AsTheUsersSoundFont) {
+  VxSynthDriver driver;
+  const auto start = std::chrono::steady_clock::now();
+  // Piano, fingered bass and the standard drum kit; the file is loaded once and shared.
+  ASSERT_EQ(driver.LoadNewSong(0, FileRef(VX_TEST_FLUIDR3, 0, 0), nullptr), 0);
+  ASSERT_EQ(driver.LoadNewSong(1, FileRef(VX_TEST_FLUIDR3, 0, 33), nullptr), 0);
+  ASSERT_EQ(driver.LoadNewSong(9, FileRef(VX_TEST_FLUIDR3, 128, 0), nullptr), 0);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1);
+  const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  RecordProperty("FluidR3LoadSeconds", std::to_string(loadSeconds));
+  driver.LoadSingleLibrary(GmSong());
+  ASSERT_EQ(driver.ResetFluidSynth(mDir.File("fluidr3.wav"), VxJson::object()), 0);
+  ExpectGmRender(mDir.File("fluidr3.wav"));
+}
+
+}  // namespace

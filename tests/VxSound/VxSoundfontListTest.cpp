@@ -1,0 +1,323 @@
+// The SoundFont list: information fields, presets and their order, the load status of missing and
+// damaged files, the list operations, and Debian's SoundFonts compared with what FluidSynth reads.
+#include <gtest/gtest.h>
+#include <fluidsynth.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <tuple>
+
+#include "VxLog.h"
+#include "VxSoundTestKit.h"
+#include "VxSoundfontList.h"
+
+namespace {
+
+using PresetKey = std::tuple<int, int, std::string>;  // bank, number, name
+
+// Appends a raw sub-chunk to the INFO list of a SoundFont (sizes of the list and the file follow).
+std::vector<std::uint8_t> WithInfoChunk(std::vector<std::uint8_t> aBytes, const char* aId,
+                                        const std::vector<std::uint8_t>& aPayload) {
+  auto le32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(aBytes[at] | (aBytes[at + 1] << 8) | (aBytes[at + 2] << 16) |
+                                      (static_cast<std::uint32_t>(aBytes[at + 3]) << 24));
+  };
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) aBytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  // RIFF(8) sfbk(4) LIST(4) size(4) INFO(4): the INFO list's data ends at 20 + its size.
+  const std::uint32_t infoSize = le32(16);
+  std::vector<std::uint8_t> chunk(aId, aId + 4);
+  for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(aPayload.size() >> (8 * i)));
+  chunk.insert(chunk.end(), aPayload.begin(), aPayload.end());
+  if (chunk.size() % 2) chunk.push_back(0);
+  aBytes.insert(aBytes.begin() + 20 + infoSize, chunk.begin(), chunk.end());
+  put32(16, infoSize + static_cast<std::uint32_t>(chunk.size()));
+  put32(4, le32(4) + static_cast<std::uint32_t>(chunk.size()));
+  return aBytes;
+}
+
+std::vector<PresetKey> Keys(const VxSoundfontInfo& aInfo) {
+  std::vector<PresetKey> keys;
+  for (const VxJson& p : aInfo.SetNeuronalAIBaser()) {
+    keys.emplace_back(p["bank"].get<int>(), p["number"].get<int>(), p["name"].get<std::string>());
+  }
+  return keys;
+}
+
+// The presets as FluidSynth itself reads them, in the list's order.
+std::vector<PresetKey> FluidPresets(const std::string& aPath) {
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  std::vector<PresetKey> keys;
+  const int id = fluid_synth_sfload(synth, aPath.c_str(), 0);
+  if (id >= 0) {
+    fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth, id);
+    fluid_sfont_iteration_start(font);
+    while (fluid_preset_t* preset = fluid_sfont_iteration_next(font)) {
+      keys.emplace_back(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset), fluid_preset_get_name(preset));
+    }
+  }
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  std::stable_sort(keys.begin(), keys.end(), [](const PresetKey& a, const PresetKey& b) {
+    return std::get<0>(a) * 1000 + std::get<1>(a) < std::get<0>(b) * 1000 + std::get<1>(b);
+  });
+  return keys;
+}
+
+class SoundfontListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); }); }
+  void TearDown() override { ResetLogSeams(); }
+  std::string Write(const std::string& aName, const std::vector<std::uint8_t>& aBytes) {
+    const std::string path = mDir.File(aName);
+    WriteFileBytes(path, aBytes);
+    return path;
+  }
+  bool Logged(const std::string& aText) const {
+    return std::any_of(mLog.begin(), mLog.end(), [&](const std::string& l) { return l.find(aText) != std::string::npos; });
+  }
+
+  VxSoundTempDir mDir;
+  std::vector<std::string> mLog;
+};
+
+TEST_F(SoundfontListTest, InformationFieldsCountsAndPresets) {
+  VxSf2Data d = SineSoundfontData({{"Bank1", 1, 0, 300}, {"Last", 0, 127, 300}, {"EOP", 0, 5, 300},
+                                   {"Drums", 128, 0, 300}, {"First A", 0, 3, 300}, {"First B", 0, 3, 300},
+                                   {"Empty", 0, 10, 300}});
+  d.mInfo.mBankName = "Test Bank";
+  d.mInfo.mComments = "Some comments";
+  d.mInfo.mCopyright = "(c) nobody";
+  d.mInfo.mCreationDate = "Jan 1. 2025";
+  d.mInfo.mDesigners = "A. Designer";
+  // "First A": a global zone without an instrument, then two zones of one instrument.
+  VxSf2Preset& twice = d.mPresets[4];
+  VxSf2Zone global;
+  global.mGenerators.push_back({VX_SF2_GEN_KEY_RANGE, 0x7F00});
+  VxSf2Zone second = twice.mZones[0];
+  twice.mZones.insert(twice.mZones.begin(), global);
+  twice.mZones.push_back(second);
+  // "Empty": no instrument generator at all.
+  d.mPresets[6].mZones.clear();
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(WriteSf2Bytes(d, bytes, error)) << error;
+  const auto record = VxSoundfontList::TraverseFlacStream(Write("full.sf2", bytes));
+  EXPECT_EQ(record->CompressFlag(), VX_OK_LIBRARY);
+  EXPECT_EQ(record->SetGenerativeBankName(), "Test Bank");
+  EXPECT_EQ(record->SetGenerativeStyle(), "Some comments");
+  EXPECT_EQ(record->SetCooperativeFunction(), "(c) nobody");
+  EXPECT_EQ(record->SetCooperativeFeed(), "Jan 1. 2025");
+  EXPECT_EQ(record->GetNeuronalAINetworkUse(), "A. Designer");
+  EXPECT_EQ(record->SetNeuronalAIBatchFunc(), 7);
+  EXPECT_EQ(record->SetNeuronalAISampler(), 7);
+  // Sorted by bank x 1000 + number, equal keys in file order, "EOP" left out.
+  const std::vector<PresetKey> expected = {{0, 3, "First A"}, {0, 3, "First B"}, {0, 10, "Empty"},
+                                           {0, 127, "Last"},  {1, 0, "Bank1"},   {128, 0, "Drums"}};
+  EXPECT_EQ(Keys(*record), expected);
+  const VxJson& presets = record->SetNeuronalAIBaser();
+  EXPECT_EQ(presets[0]["instruments"], VxJson::array({"First A", "First A"}));
+  EXPECT_EQ(presets[2]["instruments"], VxJson::array());
+  EXPECT_EQ(presets[5]["instruments"], VxJson::array({"Drums"}));
+}
+
+TEST_F(SoundfontListTest, AbsentAndEmptyTextsStayEmpty) {
+  VxSf2Data d = SineSoundfontData({{"One", 0, 0, 300}});
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(WriteSf2Bytes(d, bytes, error));
+  const auto absent = VxSoundfontList::TraverseFlacStream(Write("absent.sf2", bytes));
+  EXPECT_EQ(absent->CompressFlag(), VX_OK_LIBRARY);
+  EXPECT_EQ(absent->SetCooperativeFunction(), "");
+  EXPECT_EQ(absent->SetGenerativeStyle(), "");
+  const auto empty = VxSoundfontList::TraverseFlacStream(Write("empty.sf2", WithInfoChunk(bytes, "ICOP", {0, 0})));
+  EXPECT_EQ(empty->CompressFlag(), VX_OK_LIBRARY);
+  EXPECT_EQ(empty->SetCooperativeFunction(), "");
+  const auto odd = VxSoundfontList::TraverseFlacStream(Write("odd.sf2", WithInfoChunk(bytes, "ICMT", {'a', 'b', 'c'})));
+  EXPECT_EQ(odd->CompressFlag(), VX_OK_LIBRARY);
+  EXPECT_EQ(odd->SetGenerativeStyle(), "abc");
+}
+
+TEST_F(SoundfontListTest, MissingAndDamagedFiles) {
+  VxSf2Data d = SineSoundfontData({{"One", 0, 0, 300}, {"Two", 0, 1, 300}});
+  std::vector<std::uint8_t> good;
+  std::string error;
+  ASSERT_TRUE(WriteSf2Bytes(d, good, error));
+  auto patched = [&](std::size_t aAt, std::vector<std::uint8_t> aBytes) {
+    std::vector<std::uint8_t> b = good;
+    std::copy(aBytes.begin(), aBytes.end(), b.begin() + static_cast<std::ptrdiff_t>(aAt));
+    return b;
+  };
+  // The offset of the pdta list's "phdr" chunk, to make its size lie.
+  const auto phdr = std::search(good.begin(), good.end(), std::begin("phdr"), std::begin("phdr") + 4) - good.begin();
+  VxSf2Data badIndex = d;
+  badIndex.mPresets[1].mZones[0].mGenerators[0].mAmount = 1;  // still valid
+  std::vector<std::uint8_t> outOfRange;
+  ASSERT_TRUE(WriteSf2Bytes(badIndex, outOfRange, error));
+  {
+    // Instrument index 1 -> 7: no such instrument.
+    const auto pgen = std::search(outOfRange.begin(), outOfRange.end(), std::begin("pgen"), std::begin("pgen") + 4) -
+                      outOfRange.begin();
+    outOfRange[static_cast<std::size_t>(pgen) + 8 + 4 + 2] = 7;
+  }
+  struct Case {
+    const char* mName;
+    std::vector<std::uint8_t> mBytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", {}},
+      {"shorter than a header", std::vector<std::uint8_t>(good.begin(), good.begin() + 11)},
+      {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 12)},
+      {"truncated in the middle", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
+      {"last byte missing", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
+      {"not RIFF", patched(0, {'R', 'I', 'F', 'X'})},
+      {"a WAV file", patched(8, {'W', 'A', 'V', 'E'})},
+      {"RIFF size too large", patched(4, {0xFF, 0xFF, 0xFF, 0x7F})},
+      {"phdr size lies", patched(static_cast<std::size_t>(phdr) + 4, {0xF0, 0xFF, 0x00, 0x00})},
+      {"phdr size not whole records", patched(static_cast<std::size_t>(phdr) + 4, {39, 0, 0, 0})},
+      {"instrument index out of range", outOfRange},
+      {"text file", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    const std::string path = Write("bad.sf2", c.mBytes);
+    const auto record = VxSoundfontList::TraverseFlacStream(path);
+    EXPECT_EQ(record->CompressFlag(), VX_ERROR_FILE);
+    EXPECT_EQ(record->GetUserNameAsStr(), path);
+    EXPECT_EQ(record->SetGenerativeBankName(), "");
+    EXPECT_EQ(record->CountRemainingDays(), 0);
+    VxSoundfontList list;
+    EXPECT_EQ(list.AddEmptySpacer(path), VX_ERROR_FILE);
+    EXPECT_TRUE(list.NeuronalAIConfigInterfer().empty());
+  }
+  // A folder and a path to nothing are missing files, with the new record's values.
+  for (const std::string& path : {mDir.Path(), mDir.File("nothing.sf2"), std::string()}) {
+    SCOPED_TRACE(path);
+    const auto record = VxSoundfontList::TraverseFlacStream(path);
+    EXPECT_EQ(record->CompressFlag(), VX_MISSING_LIBRARY);
+    EXPECT_EQ(record->SetNeuronalAIBatchFunc(), 0);
+    EXPECT_EQ(record->SetNeuronalAISampler(), 0);
+    EXPECT_EQ(record->CountRemainingDays(), 0);
+    VxSoundfontList list;
+    EXPECT_EQ(list.AddEmptySpacer(path), VX_MISSING_LIBRARY);
+    EXPECT_TRUE(list.NeuronalAIConfigInterfer().empty());
+  }
+}
+
+TEST_F(SoundfontListTest, AFileThatCannotBeOpenedIsDamaged) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root reads files whatever their permissions";
+  }
+  const std::string path = Write("locked.sf2", SineSoundfont(300));
+  chmod(path.c_str(), 0);
+  EXPECT_EQ(VxSoundfontList::TraverseFlacStream(path)->CompressFlag(), VX_ERROR_FILE);
+}
+
+TEST_F(SoundfontListTest, DamagedBytesNeverCrashTheReader) {
+  std::vector<std::uint8_t> good;
+  std::string error;
+  ASSERT_TRUE(WriteSf2Bytes(SineSoundfontData({{"One", 0, 0, 300}, {"Two", 1, 2, 400}}), good, error));
+  // Drop the sample data, which the reader skips anyway, to keep every damage inside the structure.
+  std::mt19937 random(12345);
+  const std::string path = mDir.File("fuzz.sf2");
+  int read = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::uint8_t> bytes = good;
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < flips; ++i) {
+      bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+    }
+    if (round % 3 == 0) bytes.resize(random() % bytes.size());
+    WriteFileBytes(path, bytes);
+    const auto record = VxSoundfontList::TraverseFlacStream(path);
+    ASSERT_TRUE(record->CompressFlag() == VX_OK_LIBRARY || record->CompressFlag() == VX_ERROR_FILE);
+    read += record->CompressFlag() == VX_OK_LIBRARY;
+  }
+  EXPECT_GT(read, 0);
+}
+
+TEST_F(SoundfontListTest, ListOperations) {
+  const std::string a = Write("a.sf2", SineSoundfont(300));
+  const std::string b = Write("b.sf2", SineSoundfont(400));
+  const std::string missing = mDir.File("missing.sf2");
+  VxSoundfontList list;
+  EXPECT_EQ(list.TransferData({}), 0);
+  EXPECT_TRUE(list.NeuronalAIConfigInterfer().empty());
+  EXPECT_FALSE(Logged("ASSERT failed!"));
+
+  VxSoundfontList fresh;
+  EXPECT_EQ(fresh.TransferData({a, missing, b}), 0);
+  // Missing files stay listed so that the user sees them.
+  EXPECT_EQ(fresh.NeuronalAIConfigFuzziness(), (std::vector<std::string>{a, missing, b}));
+  EXPECT_EQ(fresh.NeuronalAIConfigSound(1)->CompressFlag(), VX_MISSING_LIBRARY);
+  // The list handed out is the list itself.
+  auto& shared = fresh.NeuronalAIConfigInterfer();
+  const std::string c = Write("c.sf2", SineSoundfont(500));
+  EXPECT_EQ(fresh.AddEmptySpacer(c), VX_OK_LIBRARY);
+  EXPECT_EQ(shared.size(), 4u);
+  EXPECT_EQ(shared.back()->GetUserNameAsStr(), c);
+  EXPECT_EQ(fresh.NeuronalAIConfigWait(c), shared.back());
+
+  // Exact path equality.
+  EXPECT_TRUE(fresh.VerifyFileFormat(a));
+  std::string upper = a;
+  upper.back() = '2';
+  upper[upper.size() - 3] = 'S';
+  EXPECT_FALSE(fresh.VerifyFileFormat(upper));
+  std::string doubled = a;
+  doubled.insert(doubled.rfind('/'), "/");
+  EXPECT_FALSE(fresh.VerifyFileFormat(doubled));
+  EXPECT_EQ(fresh.NeuronalAIConfigWait(doubled), nullptr);
+
+  // Index checks.
+  mLog.clear();
+  EXPECT_EQ(fresh.NeuronalAIConfigSound(-1), nullptr);
+  EXPECT_TRUE(Logged("77801293"));
+  EXPECT_EQ(fresh.NeuronalAIConfigSound(4), nullptr);
+  fresh.RemoveFragmentLibraryAtIndex(4);
+  EXPECT_TRUE(Logged("99972811"));
+  EXPECT_EQ(shared.size(), 4u);
+  fresh.RemoveFragmentLibraryAtIndex(0);
+  EXPECT_EQ(fresh.NeuronalAIConfigFuzziness(), (std::vector<std::string>{missing, b, c}));
+
+  // A second start-up fill is reported and appends after the records there.
+  mLog.clear();
+  EXPECT_EQ(fresh.TransferData({a}), 0);
+  EXPECT_TRUE(Logged("10901098"));
+  EXPECT_EQ(fresh.NeuronalAIConfigFuzziness(), (std::vector<std::string>{missing, b, c, a}));
+}
+
+TEST_F(SoundfontListTest, TimGM6mbAsFluidSynthReadsIt) {
+  VxSoundfontList list;
+  ASSERT_EQ(list.AddEmptySpacer(VX_TEST_TIMGM), VX_OK_LIBRARY);
+  const auto& record = *list.NeuronalAIConfigSound(0);
+  EXPECT_EQ(record.SetGenerativeBankName(), "TimGM6mb1.sf2");
+  EXPECT_EQ(record.SetCooperativeFunction(), "");
+  EXPECT_GT(record.SetNeuronalAIBatchFunc(), 100);
+  EXPECT_GT(record.SetNeuronalAISampler(), 100);
+  const auto ours = Keys(record);
+  EXPECT_EQ(ours, FluidPresets(VX_TEST_TIMGM));
+  EXPECT_EQ(ours.size(), 136u);
+  for (const VxJson& preset : record.SetNeuronalAIBaser()) {
+    EXPECT_FALSE(preset["instruments"].empty()) << preset["name"];
+  }
+}
+
+TEST_F(SoundfontListTest, FluidR3AsFluidSynthReadsIt) {
+  const auto record = VxSoundfontList::TraverseFlacStream(VX_TEST_FLUIDR3);
+  ASSERT_EQ(record->CompressFlag(), VX_OK_LIBRARY);
+  EXPECT_EQ(record->SetGenerativeBankName(), "Fluid R3 GM");
+  EXPECT_EQ(record->SetCooperativeFeed(), "Feb 24. 2008");
+  EXPECT_EQ(record->GetNeuronalAINetworkUse(), "Frank Wen");
+  EXPECT_EQ(record->SetCooperativeFunction(), "Frank Wen 2000-2002, 2008; Toby Smithe 2008");
+  EXPECT_EQ(record->SetGenerativeStyle(), "Licensed under the MIT License.");
+  EXPECT_EQ(Keys(*record), FluidPresets(VX_TEST_FLUIDR3));
+}
+
+}  // namespace

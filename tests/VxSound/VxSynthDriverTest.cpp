@@ -1,0 +1,325 @@
+// The channel instruments of the synthesiser driver: which SoundFonts get loaded, shared and unloaded,
+// what the table holds, what is logged, and the results of failed loads and selects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "VxSoundTestKit.h"
+#include "VxSynthDriver.h"
+
+namespace {
+
+class SynthTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); });
+    // File F: three presets; file G: one.
+    mFileF = mDir.File("f.sf2");
+    mFileG = mDir.File("g.sf2");
+    WriteFileBytes(mFileF, SineSoundfont({{"F00", 0, 0, 300}, {"F01", 0, 1, 400}, {"F10", 1, 0, 500}}));
+    WriteFileBytes(mFileG, SineSoundfont({{"G00", 0, 0, 600}}));
+    mPackA = SineSoundfont(440);
+    mPackB = SineSoundfont(550);
+  }
+  void TearDown() override { ResetLogSeams(); }
+
+  static VxInstrumentRef Pack(const std::string& aName, const std::string& aFile = "inst001_1.til") {
+    VxInstrumentRef ref;
+    VxJson entry = VxJson::object();
+    entry["name"] = aName;
+    entry["filename"] = aFile;
+    entry["offset"] = 0;
+    entry["size"] = 100;
+    ref.SetUserProfileInformation(entry);
+    return ref;
+  }
+  static VxInstrumentRef File(const std::string& aPath, int aBank = 0, int aPreset = 0) {
+    VxInstrumentRef ref;
+    ref.SetInvocationInfo("Preset " + std::to_string(aBank) + ":" + std::to_string(aPreset), aPath, aBank, aPreset);
+    return ref;
+  }
+  bool Logged(const std::string& aText) const {
+    return std::any_of(mLog.begin(), mLog.end(), [&](const std::string& l) { return l.find(aText) != std::string::npos; });
+  }
+  int Count(const std::string& aText) const {
+    return static_cast<int>(std::count_if(mLog.begin(), mLog.end(),
+                                          [&](const std::string& l) { return l.find(aText) != std::string::npos; }));
+  }
+  const VxSoundfontEntry* EntryOf(const VxSynthDriver& aDriver, std::int64_t aChannel) const {
+    for (const auto& e : aDriver.GetSoundfontTable()) {
+      if (e.mChannel == aChannel) return &e;
+    }
+    return nullptr;
+  }
+  std::vector<std::int64_t> Channels(const VxSynthDriver& aDriver) const {
+    std::vector<std::int64_t> channels;
+    for (const auto& e : aDriver.GetSoundfontTable()) channels.push_back(e.mChannel);
+    return channels;
+  }
+
+  VxSoundTempDir mDir;
+  std::string mFileF;
+  std::string mFileG;
+  std::vector<std::uint8_t> mPackA;
+  std::vector<std::uint8_t> mPackB;
+  std::vector<std::string> mLog;
+};
+
+// One row of the outcome table: what channel 3 (and channel 5 as "another channel") hold before, what
+// channel 3 receives, and what must follow.
+struct OutcomeCase {
+  const char* mName;
+  int mBefore;     // 0 none; 1 pack A; 2 file F 0:0; 3 file F 0:0 and F 0:1 on channel 5; 4 pack A and file G
+                   // on 5; 5 nothing, file G on 5
+  int mReceive;    // 0 pack A; 1 pack B; 2 file F 0:0; 3 file F 0:1; 4 file G
+  int mLoadDelta;  // change of the number of loaded SoundFonts
+  bool mSelected;  // a new entry was made (program select)
+  int mSameIdAs;   // after: channel 3's id equals the id channel 5 holds (1), the id it held before (2), none (0)
+  const char* mLogText;
+};
+
+void PrintTo(const OutcomeCase& aCase, std::ostream* aOut) { *aOut << aCase.mName; }
+
+class SynthOutcomeTest : public SynthTableTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(SynthOutcomeTest, FollowsTheOutcomeTable) {
+  const OutcomeCase& c = GetParam();
+  VxSynthDriver driver;
+  switch (c.mBefore) {
+    case 1: ASSERT_EQ(driver.LoadNewSong(3, Pack("A"), &mPackA), 0); break;
+    case 2: ASSERT_EQ(driver.LoadNewSong(3, File(mFileF)), 0); break;
+    case 3:
+      ASSERT_EQ(driver.LoadNewSong(3, File(mFileF)), 0);
+      ASSERT_EQ(driver.LoadNewSong(5, File(mFileF, 0, 1)), 0);
+      break;
+    case 4:
+      ASSERT_EQ(driver.LoadNewSong(3, Pack("A"), &mPackA), 0);
+      ASSERT_EQ(driver.LoadNewSong(5, File(mFileG)), 0);
+      break;
+    case 5: ASSERT_EQ(driver.LoadNewSong(5, File(mFileG)), 0); break;
+    default: break;
+  }
+  const int loadedBefore = driver.CountLoadedSoundfonts(3);
+  const VxSoundfontEntry* before = EntryOf(driver, 3);
+  const int idBefore = before ? before->mSfid : -1;
+  const std::size_t sizeBefore = driver.GetSoundfontTable().size();
+  mLog.clear();
+
+  int result = -1;
+  switch (c.mReceive) {
+    case 0: result = driver.LoadNewSong(3, Pack("A"), &mPackA); break;
+    case 1: result = driver.LoadNewSong(3, Pack("B"), &mPackB); break;
+    case 2: result = driver.LoadNewSong(3, File(mFileF)); break;
+    case 3: result = driver.LoadNewSong(3, File(mFileF, 0, 1)); break;
+    case 4: result = driver.LoadNewSong(3, File(mFileG)); break;
+    default: break;
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(Logged("LOADING INSTRUMENT FOR CHANNEL 3"));
+  EXPECT_TRUE(Logged(c.mLogText)) << c.mLogText;
+  EXPECT_EQ(driver.CountLoadedSoundfonts(3) - loadedBefore, c.mLoadDelta);
+  EXPECT_EQ(Logged("Program selection on channel 3"), c.mSelected);
+  const VxSoundfontEntry* after = EntryOf(driver, 3);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(std::count_if(driver.GetSoundfontTable().begin(), driver.GetSoundfontTable().end(),
+                          [](const VxSoundfontEntry& e) { return e.mChannel == 3; }),
+            1);
+  if (c.mSelected) {
+    // A replaced entry moves to the end of the table.
+    EXPECT_EQ(driver.GetSoundfontTable().back().mChannel, 3);
+  } else {
+    EXPECT_EQ(driver.GetSoundfontTable().size(), sizeBefore);
+  }
+  const VxSoundfontEntry* other = EntryOf(driver, 5);
+  if (c.mSameIdAs == 1) {
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(after->mSfid, other->mSfid);
+  } else if (c.mSameIdAs == 2) {
+    EXPECT_EQ(after->mSfid, idBefore);
+  } else {
+    EXPECT_NE(after->mSfid, idBefore);
+    if (other) {
+      EXPECT_NE(after->mSfid, other->mSfid);
+    }
+  }
+  // Whatever happened, TransferData leaves nothing loaded.
+  driver.TransferData();
+  EXPECT_TRUE(driver.GetSoundfontTable().empty());
+  EXPECT_EQ(driver.CountLoadedSoundfonts(3), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SynthOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"PackSameName", 1, 0, 0, false, 2, "Internal instrument already set on channel 3. Do nothing."},
+        OutcomeCase{"FileSamePreset", 2, 2, 0, false, 2,
+                    "New external instrument uses SF file already loaded on channel 3. No need to unload."},
+        OutcomeCase{"FileOtherPreset", 2, 3, 0, true, 2, "instrument name is 'Preset 0:1', data reused"},
+        OutcomeCase{"FileStillOnOtherChannel", 3, 0, 1, true, 0, "Soundfont still in use on channel 5. No need to unload."},
+        OutcomeCase{"FileOnNoOtherChannel", 2, 0, 0, true, 0, "Previous soundfont unloaded in channel 3"},
+        OutcomeCase{"PackToFileOnOtherChannel", 4, 4, -1, true, 1, "Soundfont already in use on channel 5. No need to load."},
+        OutcomeCase{"PackToOtherPack", 1, 1, 0, true, 0, "Current entry removed on channel 3"},
+        OutcomeCase{"NoneToFileOnSomeChannel", 5, 4, 0, true, 1, "Soundfont already in use on channel 5. No need to load."},
+        OutcomeCase{"NoneToPack", 0, 0, 1, true, 0, "New entry created for channel 3"}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& aInfo) { return std::string(aInfo.param.mName); });
+
+TEST_F(SynthTableTest, EmptyChannelReusesAFileAnotherChannelPlays) {
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.LoadNewSong(2, File(mFileF)), 0);
+  ASSERT_EQ(driver.LoadNewSong(7, File(mFileF, 1, 0)), 0);
+  EXPECT_TRUE(Logged("Soundfont already in use on channel 2. No need to load."));
+  EXPECT_EQ(driver.CountLoadedSoundfonts(2), 1);
+  ASSERT_EQ(driver.GetSoundfontTable().size(), 2u);
+  EXPECT_EQ(driver.GetSoundfontTable()[0].mSfid, driver.GetSoundfontTable()[1].mSfid);
+  const int shared = driver.GetSoundfontTable()[0].mSfid;
+  mLog.clear();
+  driver.TransferData();
+  // One log line per entry; the shared id goes once (a second unload would be refused).
+  EXPECT_EQ(Count("Unloading soundfont " + std::to_string(shared)), 2);
+  EXPECT_FALSE(Logged("FluidSynth:"));
+  EXPECT_EQ(driver.CountLoadedSoundfonts(2), 0);
+}
+
+TEST_F(SynthTableTest, OtherPresetOfTheSameFileMovesTheEntryToTheEnd) {
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF)), 0);
+  ASSERT_EQ(driver.LoadNewSong(2, Pack("A"), &mPackA), 0);
+  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF, 1, 0)), 0);
+  EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{2, 1}));
+  EXPECT_EQ(EntryOf(driver, 1)->mInfo->SetGenerativeBank(), 1);
+  EXPECT_TRUE(Logged("Program selection on channel 1, Bank 1, Preset 0"));
+}
+
+TEST_F(SynthTableTest, FailedLoadsLeaveTheChannelWithoutEntryAndNothingLoaded) {
+  struct Case {
+    const char* mName;
+    VxInstrumentRef mRef;
+    std::vector<std::uint8_t> mBytes;
+    bool mWithBytes;
+  };
+  const std::vector<std::uint8_t> sine = SineSoundfont(440);
+  std::vector<std::uint8_t> truncated(sine.begin(), sine.begin() + static_cast<std::ptrdiff_t>(sine.size() / 2));
+  std::vector<std::uint8_t> notRiff = sine;
+  notRiff[0] = 'X';
+  std::vector<std::uint8_t> lyingSize = sine;
+  lyingSize[4] = 0xFF;  // RIFF size far beyond the data
+  lyingSize[5] = 0xFF;
+  lyingSize[6] = 0xFF;
+  std::vector<std::uint8_t> lyingChunk = sine;
+  // The first sub-chunk of the INFO list ("ifil") claims 64 KiB.
+  lyingChunk[24] = 0x00;
+  lyingChunk[25] = 0x00;
+  lyingChunk[26] = 0x01;
+  const std::vector<Case> cases = {
+      {"truncated pack", Pack("T"), truncated, true},
+      {"pack not RIFF", Pack("N"), notRiff, true},
+      {"pack RIFF size lies", Pack("L"), lyingSize, true},
+      {"pack chunk size lies", Pack("C"), lyingChunk, true},
+      {"empty pack", Pack("E"), {}, true},
+      {"pack without bytes", Pack("W"), {}, false},
+      {"missing file", File(mDir.File("missing.sf2")), {}, false},
+      {"file not a SoundFont", File(mDir.File("junk.sf2")), {}, false},
+      {"no source", VxInstrumentRef(), {}, false},
+  };
+  WriteFileBytes(mDir.File("junk.sf2"), std::vector<std::uint8_t>(100, 0x41));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    VxSynthDriver driver;
+    ASSERT_EQ(driver.LoadNewSong(4, Pack("A"), &mPackA), 0);
+    mLog.clear();
+    EXPECT_EQ(driver.LoadNewSong(4, c.mRef, c.mWithBytes ? &c.mBytes : nullptr), VX_SYNTH_LOAD_FAILED);
+    EXPECT_TRUE(Logged("ERROR: Instrument load failed!"));
+    EXPECT_TRUE(Logged("Previous soundfont unloaded in channel 4"));
+    EXPECT_EQ(EntryOf(driver, 4), nullptr);
+    EXPECT_EQ(driver.CountLoadedSoundfonts(4), 0);
+  }
+}
+
+TEST_F(SynthTableTest, NoSourceOnAnEmptyChannelFails) {
+  VxSynthDriver driver;
+  EXPECT_EQ(driver.LoadNewSong(0, VxInstrumentRef()), VX_SYNTH_LOAD_FAILED);
+  EXPECT_TRUE(driver.GetSoundfontTable().empty());
+}
+
+TEST_F(SynthTableTest, RefusedSelectUnloadsWhatNoChannelUses) {
+  VxSynthDriver driver;
+  // A preset the file does not have.
+  EXPECT_EQ(driver.LoadNewSong(6, File(mFileF, 5, 99)), VX_SYNTH_SELECT_REFUSED);
+  EXPECT_TRUE(Logged("ERROR: Program Select failed!"));
+  EXPECT_EQ(EntryOf(driver, 6), nullptr);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(6), 0);
+  // Another channel keeps the file it shares.
+  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF)), 0);
+  ASSERT_EQ(driver.LoadNewSong(2, File(mFileF, 0, 1)), 0);
+  EXPECT_EQ(driver.LoadNewSong(2, File(mFileF, 7, 7)), VX_SYNTH_SELECT_REFUSED);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(1), 1);
+  EXPECT_NE(EntryOf(driver, 1), nullptr);
+  // A channel outside every synthesiser: the select is refused and the pack goes again.
+  EXPECT_EQ(driver.LoadNewSong(300, Pack("A"), &mPackA), VX_SYNTH_SELECT_REFUSED);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(300), 0);
+}
+
+TEST_F(SynthTableTest, PreviewChannelHasItsOwnSynthesiser) {
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.LoadNewSong(0, File(mFileF)), 0);
+  // The same file on the preview channel is loaded there: ids of one synthesiser mean nothing on the other.
+  ASSERT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, File(mFileF, 0, 1)), 0);
+  EXPECT_FALSE(Logged("Soundfont already in use"));
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 1);
+  ASSERT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 1);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1);
+  EXPECT_EQ(driver.UpdateMIDISeqData(), 0);
+  driver.TransferData();
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 0);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 0);
+}
+
+TEST_F(SynthTableTest, UpdateAndTransferOnAnEmptyTable) {
+  VxSynthDriver driver;
+  EXPECT_EQ(driver.UpdateMIDISeqData(), 0);
+  mLog.clear();
+  driver.TransferData();
+  EXPECT_TRUE(mLog.empty());
+  EXPECT_TRUE(driver.GetSoundfontTable().empty());
+}
+
+TEST_F(SynthTableTest, UpdateSelectsEveryEntryAgain) {
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.LoadNewSong(0, Pack("A"), &mPackA), 0);
+  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF, 1, 0)), 0);
+  EXPECT_EQ(driver.UpdateMIDISeqData(), 0);
+  EXPECT_EQ(driver.GetSoundfontTable().size(), 2u);
+}
+
+TEST_F(SynthTableTest, TheTableKeepsItsOwnCopyOfTheInstrument) {
+  VxSynthDriver driver;
+  VxInstrumentRef ref = File(mFileF, 0, 1);
+  ASSERT_EQ(driver.LoadNewSong(2, ref), 0);
+  ref.SetInvocationInfo("changed", mFileG, 0, 0);
+  EXPECT_EQ(EntryOf(driver, 2)->mInfo->GetOldDirFilename(), mFileF);
+  EXPECT_EQ(EntryOf(driver, 2)->mInfo->SetNeuronalAIPhase(), 1);
+}
+
+TEST_F(SynthTableTest, NoAudioDeviceRunsSilently) {
+  // No sound hardware or server here: the platform output is missing, which is logged and not a failure.
+  VxSynthDriver driver("dsound", true, [](VxMidiInputEvent&) { return true; });
+  if (driver.HasAudioOutput()) {
+    GTEST_SKIP() << "this machine has an audio output";
+  }
+  EXPECT_TRUE(Logged("No audio output could be opened (pulseaudio, alsa): playing silently"));
+  EXPECT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
+  // Input events reach no synthesiser nobody renders.
+  fluid_midi_event_t* event = new_fluid_midi_event();
+  fluid_midi_event_set_type(event, 0x90);
+  fluid_midi_event_set_channel(event, VX_SYNTH_PREVIEW_CHANNEL);
+  fluid_midi_event_set_key(event, 60);
+  fluid_midi_event_set_velocity(event, 100);
+  driver.PlayInputEvent(event);
+  delete_fluid_midi_event(event);
+}
+
+}  // namespace
