@@ -341,3 +341,57 @@ TEST(TvPhraseHarmony, FamiliesJoinGenresMixedInPitchedFiltersOnly)
       for (int pc : f.ChordTones(m))
         EXPECT_TRUE(f.InMode(pc));
 }
+
+TEST(TvPhraseDigest, CoverageThresholdsDependOnTheStyleGroup)
+{
+  // Three pitched filters over twelve packs: a first-group one matched in 3 packs (a quarter) fails, a
+  // later-group one matched in 3 packs only warns, one matched in 2 packs (a sixth) fails.
+  StyleCatalog catalog;
+  std::string error;
+  ASSERT_TRUE(catalog.AddDigestText(R"({
+    "First": {"module": "VxGenreBook01", "genre_id": 36, "display": "First", "phrase_models": {"Melody": {"measures": [4], "genre": [36]}}},
+    "Fair": {"module": "VxGenreBook02", "genre_id": 60, "display": "Fair", "phrase_models": {"Melody": {"measures": [4], "genre": [60]}}},
+    "Rare": {"module": "VxGenreBook02", "genre_id": 42, "display": "Rare", "phrase_models": {"Melody": {"measures": [4], "genre": [42]}}}})",
+                                  error))
+      << error;
+  ASSERT_EQ(catalog.mStyles.size(), 3u);
+  EXPECT_TRUE(catalog.mStyles[0].IsFirstGroup());
+  EXPECT_FALSE(catalog.mStyles[1].IsFirstGroup());
+  EXPECT_EQ(catalog.mStyles[2].mGroup, 2);
+
+  const fs::path library = TempFolder("thresholds");
+  auto phrase = [](uint8_t aGenre) {
+    VxPackPhrase p;
+    p.genres = {aGenre};
+    p.soundKinds = {16};
+    p.partTypes = {5};
+    p.measures = 4;
+    for (uint32_t i = 0; i < 16; ++i)
+      p.notes.push_back({i * 1000, 800, static_cast<uint8_t>(60 + (i % 5)), 90});
+    return p;
+  };
+  for (int p = 1; p <= kSmallPacks; ++p)
+  {
+    std::vector<VxPackPhrase> phrases = {phrase(1)};
+    if (p <= 3)
+    {
+      phrases.push_back(phrase(36));
+      phrases.push_back(phrase(60));
+    }
+    if (p <= 2)
+      phrases.push_back(phrase(42));
+    ASSERT_TRUE(WritePhrasePack(library.string(), p, "pack", 1, 1, 2025, phrases, error)) << error;
+  }
+  std::ostringstream out;
+  EXPECT_EQ(VerifyLibrary(library.string(), catalog, false, out), VX_VERIFY_FAILED);
+  const std::string text = out.str();
+  auto lineOf = [&](const std::string& aStyle) {
+    const std::size_t at = text.find(aStyle + "   Melody");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+  };
+  EXPECT_NE(lineOf("First").find("FAIL: matched in fewer than a third of the packs"), std::string::npos) << text;
+  EXPECT_NE(lineOf("Fair").find("warning: matched in fewer than a third of the packs"), std::string::npos) << text;
+  EXPECT_NE(lineOf("Rare").find("FAIL: matched in fewer than a fifth of the packs"), std::string::npos) << text;
+  EXPECT_NE(text.find("group 2: Rare/Melody 2/12 packs"), std::string::npos) << text;
+  fs::remove_all(library);
+}

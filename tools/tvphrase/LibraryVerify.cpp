@@ -117,7 +117,12 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
   for (const StyleInfo& style : aCatalog.mStyles)
   {
     if (aVerbose)
-      aOut << "\n" << style.mDisplay << " (" << style.mClass << ", " << style.mModule << ", genre " << style.mGenre << ")\n";
+    {
+      aOut << "\n" << style.mDisplay << " (" << style.mClass;
+      if (!style.mModule.empty())
+        aOut << ", " << style.mModule;
+      aOut << ", genre " << style.mGenre << ", group " << style.mGroup << ")\n";
+    }
     for (const StyleModel& model : style.mModels)
     {
       FilterReport r;
@@ -161,8 +166,12 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
           << r.mMissingPacks.front() << ")";
         problems.push_back(s.str());
       }
+      else if (style.IsFirstGroup() && r.mPacks * 3 < n)
+        problems.push_back("FAIL: matched in fewer than a third of the packs");
+      else if (r.mPacks * 5 < n)
+        problems.push_back("FAIL: matched in fewer than a fifth of the packs");
       else if (r.mPacks * 3 < n)
-        problems.push_back(std::string(style.IsFirstGroup() ? "FAIL" : "warning") + ": matched in fewer than a third of the packs");
+        problems.push_back("warning: matched in fewer than a third of the packs");
       if (!r.mPercussion && r.mPacks > 0 && r.mPairable < 0.5)
         problems.push_back("warning: fewer than half of the matches have a compatible second phrase");
       for (const std::string& p : problems)
@@ -238,6 +247,18 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
   for (std::size_t i = 0; i < order.size() && i < 8; ++i)
     aOut << "  " << order[i]->mStyle->mDisplay << "/" << order[i]->mModel->mName << ": " << order[i]->mPacks << "/" << n
          << " packs (" << Percent(order[i]->mPacks, n) << "), " << order[i]->mRecords << " records\n";
+  // Per style group, the pitched model found in the fewest packs (drum models are in every pack).
+  std::map<int, const FilterReport*> worstOfGroup;
+  for (const FilterReport& r : reports)
+  {
+    const FilterReport*& worst = worstOfGroup[r.mStyle->mGroup];
+    if (!r.mPercussion && (worst == nullptr || r.mPacks < worst->mPacks))
+      worst = &r;
+  }
+  for (const auto& [group, r] : worstOfGroup)
+    if (r != nullptr)
+      aOut << "  group " << group << ": " << r->mStyle->mDisplay << "/" << r->mModel->mName << " " << r->mPacks << "/" << n
+           << " packs (" << Percent(r->mPacks, n) << ")\n";
   double worstPair = 2;
   const FilterReport* worstPairReport = nullptr;
   for (const FilterReport& r : reports)

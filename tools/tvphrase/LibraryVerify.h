@@ -1,6 +1,9 @@
 // Checks a phrase library against the styles' phrase filters: per style and filter, how many packs hold
 // matches and how many records match, whether a compatible second phrase exists for the matches, and
 // whether every pack holds an acceptable drum phrase for every percussion filter.
+// A filter fails when no pack matches it, a drum filter when a pack lacks an acceptable drum phrase, a
+// filter of the first style group when fewer than a third of the packs match it, any other filter when
+// fewer than a fifth do (fewer than a third is a warning).
 #pragma once
 
 #include <iosfwd>

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "StyleTable.h"
+#include "VxConstantsGenres.h"
 #include "VxConstantsSound.h"
 
 namespace
@@ -103,6 +104,37 @@ bool FilterMatches(const PhraseFilter& aFilter, const PhraseFacts& aFacts, doubl
   return true;
 }
 
+int StyleGroupOfGenre(int aGenre)
+{
+  static const std::vector<std::vector<int>> kGroups = {
+      {VX_MUSICTYPE_HARDDANCE, VX_MUSICTYPE_ELECTRONIC, VX_MUSICTYPE_DEEP, VX_MUSICTYPE_POPPY, VX_MUSICTYPE_SYNTHROCK,
+       VX_MUSICTYPE_SYNTHP},
+      {VX_MUSICTYPE_TRIPHOUSE, VX_MUSICTYPE_SALSA, VX_MUSICTYPE_DHALL, VX_MUSICTYPE_CALPS, VX_MUSICTYPE_RHYTHMBLUES,
+       VX_MUSICTYPE_GLITCH},
+      {VX_MUSICTYPE_INDUSTRIAL, VX_MUSICTYPE_PUNK, VX_MUSICTYPE_JAPAN, VX_MUSICTYPE_FOLK, VX_MUSICTYPE_ROCK},
+      {VX_MUSICTYPE_EDM, VX_MUSICTYPE_HOUSE, VX_MUSICTYPE_HHOP, VX_MUSICTYPE_NOISY},
+      {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_GAMING, VX_MUSICTYPE_DANCE, VX_MUSICTYPE_LOFI, VX_MUSICTYPE_HARDMETAL,
+       VX_MUSICTYPE_WESTCOAST, VX_MUSICTYPE_FUTUREP, VX_MUSICTYPE_REDBL},
+      {VX_MUSICTYPE_ARAB, VX_MUSICTYPE_AMB, VX_MUSICTYPE_CELT, VX_MUSICTYPE_INDIA, VX_MUSICTYPE_MINIMALIST,
+       VX_MUSICTYPE_CHUT, VX_MUSICTYPE_SOMBER},
+      {VX_MUSICTYPE_BASS, VX_MUSICTYPE_TV, VX_MUSICTYPE_EXPERIMENT, VX_MUSICTYPE_PSY, VX_MUSICTYPE_ORCHESTRA,
+       VX_MUSICTYPE_CONTRY},
+      {VX_MUSICTYPE_IRISH, VX_MUSICTYPE_BRKBT, VX_MUSICTYPE_WORLD, VX_MUSICTYPE_TRAP, VX_MUSICTYPE_POP,
+       VX_MUSICTYPE_PROGTRANCE},
+      {VX_MUSICTYPE_SERIES, VX_MUSICTYPE_CHINA, VX_MUSICTYPE_ALTROCK, VX_MUSICTYPE_DRUMBASS, VX_MUSICTYPE_OLDHOUSE,
+       VX_MUSICTYPE_WAVE, VX_MUSICTYPE_FUTGAR},
+      {VX_MUSICTYPE_TRANCE, VX_MUSICTYPE_FUNKY, VX_MUSICTYPE_DISCBT, VX_MUSICTYPE_MER, VX_MUSICTYPE_NUDE,
+       VX_MUSICTYPE_OLDROCK},
+      {VX_MUSICTYPE_DUB, VX_MUSICTYPE_DPHOUSE, VX_MUSICTYPE_REGG, VX_MUSICTYPE_WORSHIP, VX_MUSICTYPE_GARAGE,
+       VX_MUSICTYPE_HARDBEAT},
+      {VX_MUSICTYPE_RICHES, VX_MUSICTYPE_METAL, VX_MUSICTYPE_CINEMA, VX_MUSICTYPE_FUSION},
+  };
+  for (std::size_t g = 0; g < kGroups.size(); ++g)
+    if (std::find(kGroups[g].begin(), kGroups[g].end(), aGenre) != kGroups[g].end())
+      return static_cast<int>(g) + 1;
+  return 0;
+}
+
 bool IsPercussionFilter(const PhraseFilter& aFilter)
 {
   return std::find(aFilter.mSoundKinds.begin(), aFilter.mSoundKinds.end(), VX_SOUND_HIHAT) != aFilter.mSoundKinds.end();
@@ -139,6 +171,7 @@ bool StyleCatalog::AddDigestText(const std::string& aText, std::string& aError)
     style.mModule = s.value("module", std::string());
     style.mDisplay = s.value("display", it.key());
     style.mGenre = s["genre_id"].get<int>();
+    style.mGroup = style.mModule == "VxGenreBook01" ? 1 : StyleGroupOfGenre(style.mGenre);
     if (s.contains("tempos"))
       style.mTempos = IntList(s["tempos"]);
     for (auto m = s["phrase_models"].begin(); m != s["phrase_models"].end(); ++m)

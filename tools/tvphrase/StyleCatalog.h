@@ -71,13 +71,14 @@ struct StyleInfo
 {
   std::string mClass, mModule, mDisplay;
   int mGenre = 0;
+  int mGroup = 0;  // style group 1..12 of the genre, 0 = not known
   std::vector<int> mTempos;
   std::vector<StyleModel> mModels;
   std::vector<StyleSlot> mSlots;
 
   // The slots that use a model; the percussion test and the key ranges come from them.
   std::vector<const StyleSlot*> SlotsOf(const std::string& aModel) const;
-  bool IsFirstGroup() const { return mModule == "VxGenreBook01"; }
+  bool IsFirstGroup() const { return mGroup == 1; }
 };
 
 struct StyleCatalog
@@ -91,6 +92,9 @@ struct StyleCatalog
   // One digest text (a map from style class to its rules), appended.
   bool AddDigestText(const std::string& aText, std::string& aError);
 };
+
+// The style group (1..12) that a genre's style belongs to, 0 for a genre without a style.
+int StyleGroupOfGenre(int aGenre);
 
 // A model is a percussion model when its filter asks for the drums sound kind.
 bool IsPercussionFilter(const PhraseFilter& aFilter);

@@ -2,6 +2,9 @@
 //   tvphrase build <library folder> [--seed N] [--packs N] [--threads N]
 //   tvphrase verify <library folder> [--digest <style digest folder>] [--verbose]
 //   tvphrase families [--digest <style digest folder>]
+// build and families work from the style digest (the embedded table, or a digest folder); verify checks
+// against the phrase models of the styles in code, built through the composer's genre factory, or
+// against a digest folder when --digest names one.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include "LibraryBuilder.h"
 #include "LibraryVerify.h"
 #include "StyleCatalog.h"
+#include "StyleCode.h"
 #include "VxPhrasePackFile.h"
 
 namespace
@@ -89,8 +93,13 @@ int main(int argc, char** argv)
 
   StyleCatalog catalog;
   std::string error;
-  const bool loaded = digest.empty() ? StyleCatalog::FromEmbedded(catalog, error)
-                                     : StyleCatalog::FromDigestFolder(digest, catalog, error);
+  bool loaded = false;
+  if (!digest.empty())
+    loaded = StyleCatalog::FromDigestFolder(digest, catalog, error);
+  else if (command == "verify")
+    loaded = CatalogFromStyleCode(catalog, error);
+  else
+    loaded = StyleCatalog::FromEmbedded(catalog, error);
   if (!loaded)
   {
     std::cerr << "tvphrase: " << error << "\n";

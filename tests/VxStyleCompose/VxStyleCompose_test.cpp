@@ -1,0 +1,358 @@
+// Every genre style composes on the full default content library (the 269 phrase packs of `tvphrase
+// build` with its default seed, the instrument packs that tvinstr builds from TimGM6mb) with the test
+// answer of the composition service: 50 seeds per genre, each without an error code or error report, a
+// complete song (every track with an instrument of the packs, every passage with notes, a song form, a
+// valid MIDI rendering) and the same bytes when the seed is composed again. Besides: every instrument
+// role of every style finds instruments of its kind, the phrase pack builder's table of the styles says
+// what the styles in code say, and `tvphrase verify` (which reads the styles in code) passes on the
+// library.
+//
+// One test per genre (named after its style group and display name), so that ctest runs them side by
+// side; the library is built once per build folder and shared between the test processes.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LibraryBuilder.h"
+#include "StyleCatalog.h"
+#include "StyleCode.h"
+#include "VxComposerTestKit.h"
+#include "VxGenreFactory.h"
+#include "VxLog.h"
+#include "VxSmfFile.h"
+
+namespace {
+
+constexpr std::int64_t kFirstSeed = 1;
+constexpr std::int64_t kLastSeed = 50;
+
+const VxTestLibrary& FullLibrary() {
+  static const std::unique_ptr<VxTestLibrary> library = VxTestLibrary::Shared(VX_PHRASE_LIBRARY_PACKS);
+  return *library;
+}
+
+// The error reports (print_error, failed consistency checks) made while an object lives.
+class ErrorReports {
+ public:
+  ErrorReports() {
+    VxQuietLog();
+    SetLogSwitches({false, true, false});  // a failed check is reported, not raised
+    SetMIDIFromServerFunc([this](const std::string& aKind, const std::string& aText, std::int64_t aCode,
+                                 const std::string& aTag, const std::string&, std::int64_t) {
+      std::lock_guard<std::mutex> guard(mLock);
+      mReports.push_back(aKind + " " + std::to_string(aCode) + " " + aTag + ": " + aText);
+    });
+  }
+  ~ErrorReports() {
+    SetMIDIFromServerFunc(nullptr);
+    ResetLogSeams();
+  }
+  std::vector<std::string> Take() {
+    std::lock_guard<std::mutex> guard(mLock);
+    return std::exchange(mReports, {});
+  }
+
+ private:
+  std::mutex mLock;
+  std::vector<std::string> mReports;
+};
+
+struct GenreCase {
+  int mGenre;
+  int mGroup;
+  std::string mName;
+};
+
+// Every genre with a style, in the factory's order.
+std::vector<GenreCase> StyledGenres() {
+  std::vector<GenreCase> out;
+  for (const VxGenreStyleRow& row : VxGenreStyleTable()) {
+    if (row.mMake) out.push_back({row.mGenre, StyleGroupOfGenre(row.mGenre), std::string(row.mShownName)});
+  }
+  return out;
+}
+
+void PrintTo(const GenreCase& aCase, std::ostream* aOut) {
+  *aOut << aCase.mName << " (genre " << aCase.mGenre << ", group " << aCase.mGroup << ")";
+}
+
+// "G02_Latin", "G09_DrumBass": the test name of a genre.
+std::string CaseName(const ::testing::TestParamInfo<GenreCase>& aInfo) {
+  char group[8];
+  std::snprintf(group, sizeof group, "G%02d_", aInfo.param.mGroup);
+  std::string name = group;
+  for (char c : aInfo.param.mName) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
+// Styles with sections that place only a track that an arrangement line may leave out (or that no
+// line names): in a song without that track, such a section becomes a part model without placements,
+// which the song form plays as a part of length 0. Country and Experimental may leave out the bass,
+// Classical the second wind track, and Game never arranges its bass (its intro sections hold bass only).
+bool EmptyPartsByDesign(std::int64_t aGenre) {
+  return aGenre == VX_MUSICTYPE_CINEMA || aGenre == VX_MUSICTYPE_EDM || aGenre == VX_MUSICTYPE_SOMBER ||
+         aGenre == VX_MUSICTYPE_FUSION;
+}
+
+// The names of every instrument of the library's instrument packs.
+const std::set<std::string>& PackInstruments() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> out;
+    for (const VxJson& entry : FullLibrary().mInstruments->ListSongFragments(VxJson::parse(R"({"path": ["*"]})"))) {
+      out.insert(entry["name"].get<std::string>());
+    }
+    return out;
+  }();
+  return names;
+}
+
+// What keeps a composed song from being complete; empty when nothing does.
+std::vector<std::string> SongProblems(VxTune& aSong, std::int64_t aGenre) {
+  std::vector<std::string> problems;
+  auto problem = [&](const std::string& aText) { problems.push_back(aText); };
+  if (aSong.GetCurrentInstrument() != aGenre) problem("the song's genre is " + std::to_string(aSong.GetCurrentInstrument()));
+
+  const auto& tracks = aSong.GetNewTracksAsList();
+  if (tracks.empty() || tracks.size() > 16) problem(std::to_string(tracks.size()) + " tracks");
+  std::set<std::int64_t> channels;
+  for (const auto& track : tracks) {
+    const std::int64_t channel = track->GetTrackIndexInt();
+    if (channel < 0 || channel > 15 || !channels.insert(channel).second) {
+      problem("track " + track->GetTrackText() + " on channel " + std::to_string(channel));
+    }
+    const auto& instrument = track->GetLibFragment();
+    if (!instrument || instrument->GetOneDestination() != VX_INSTR_SYNC_MIDI ||
+        !PackInstruments().count(instrument->GetTrackText())) {
+      problem("track " + track->GetTrackText() + " has no instrument of the packs");
+    }
+  }
+
+  for (const auto& passage : aSong.GetEventsAsGroup()) {
+    if (!passage->CarriesCode()) {
+      problem("passage of track " + std::to_string(passage->GetDeletedTrack()) + ", phrase " +
+              std::to_string(passage->GetVariationRef()) + ", variation " + std::to_string(passage->GetTempoVariation()) +
+              " has no notes");
+    }
+    if (!aSong.GetProceduralNumber(passage->GetDeletedTrack())) {
+      problem("passage of track " + std::to_string(passage->GetDeletedTrack()) + " without its track");
+    }
+  }
+
+  if (aSong.GetArchitecture().empty()) problem("no song form");
+  std::size_t playingSlots = 0;
+  for (const auto& slot : aSong.GetArchitecture()) {
+    const std::string which = "song-form slot " + std::to_string(slot->GetFirstOrderPasskey());
+    if (!slot->GetThisModel()) {
+      problem(which + " without its part model");
+      continue;
+    }
+    if (slot->GetThisModel()->GetAllSegments().empty()) {
+      if (!EmptyPartsByDesign(aGenre)) problem(which + " plays no placed passage");
+      continue;
+    }
+    ++playingSlots;
+    for (const auto& placement : slot->GetThisModel()->GetAllSegments()) {
+      if (placement->GetMultiply()) problem("a placement is left to be filled");
+    }
+  }
+  if (playingSlots == 0) problem("no song-form slot plays a passage");
+  if (aSong.JoinTimeFrame() <= 0) problem("the song has no length");
+
+  if (aSong.PlayGeneratedAudio() != 0) {
+    problem("the MIDI rendering fails");
+    return problems;
+  }
+  try {
+    const VxSmfFile midi = VxReadSmf(*aSong.GetAudioBin());
+    std::size_t noteOns = 0;
+    for (const auto& track : midi.mTracks) {
+      for (const auto& event : track.mEvents) {
+        if (event.IsChannelMessage() && event.Kind() == VX_SMF_NOTE_ON && event.mData2 > 0) {
+          ++noteOns;
+          if (!channels.count(event.Channel())) problem("a note on channel " + std::to_string(event.Channel()));
+        }
+      }
+    }
+    if (midi.mDivision != VX_RESOLUTION) problem("MIDI division " + std::to_string(midi.mDivision));
+    if (noteOns == 0) problem("the MIDI rendering plays no note");
+  } catch (const std::exception& e) {
+    problem(std::string("the MIDI rendering does not read back: ") + e.what());
+  }
+  return problems;
+}
+
+std::string Joined(const std::vector<std::string>& aLines, std::size_t aMost = 6) {
+  std::string out;
+  for (std::size_t i = 0; i < aLines.size() && i < aMost; ++i) out += "\n    " + aLines[i];
+  if (aLines.size() > aMost) out += "\n    ... " + std::to_string(aLines.size() - aMost) + " more";
+  return out;
+}
+
+class StyleCompose : public ::testing::TestWithParam<GenreCase> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(FullLibrary().Ok()) << FullLibrary().Error(); }
+};
+
+TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
+  const GenreCase& genre = GetParam();
+  const VxTestLibrary& library = FullLibrary();
+  ErrorReports reports;
+  // One composer composes the seeds one after another; a fresh one composes each seed again.
+  VxComposer composer;
+  composer.TransferData(library.mInstruments, library.mPhrases);
+  std::vector<std::string> failures;
+  std::set<std::string> texts;
+  for (std::int64_t seed = kFirstSeed; seed <= kLastSeed; ++seed) {
+    const std::string which = "seed " + std::to_string(seed) + ": ";
+    const VxComposedSong first = VxComposeWithFake(composer, *library.mPhrases, seed, genre.mGenre);
+    const std::vector<std::string> firstReports = reports.Take();
+    if (first.mStatus != 0 || !first.mSong) {
+      failures.push_back(which + "status " + std::to_string(first.mStatus) + Joined(firstReports));
+      continue;
+    }
+    if (!firstReports.empty()) failures.push_back(which + "error reports" + Joined(firstReports));
+    const std::string text = VxSongSavedText(*first.mSong);
+    const std::vector<std::string> problems = SongProblems(*first.mSong, genre.mGenre);
+    if (!problems.empty()) failures.push_back(which + "incomplete song" + Joined(problems));
+
+    VxComposer fresh;
+    fresh.TransferData(library.mInstruments, library.mPhrases);
+    const VxComposedSong again = VxComposeWithFake(fresh, *library.mPhrases, seed, genre.mGenre);
+    reports.Take();
+    if (again.mStatus != 0 || !again.mSong) {
+      failures.push_back(which + "status " + std::to_string(again.mStatus) + " when composed again");
+    } else if (VxSongSavedText(*again.mSong) != text) {
+      failures.push_back(which + "composed again, the saved song differs");
+    }
+    if (!texts.insert(text).second) failures.push_back(which + "the same song as an earlier seed");
+  }
+  EXPECT_TRUE(failures.empty()) << genre.mName << " (genre " << genre.mGenre << ", group " << genre.mGroup << "): "
+                                << failures.size() << " of " << (kLastSeed - kFirstSeed + 1) << " seeds fail"
+                                << Joined(failures, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Genres, StyleCompose, ::testing::ValuesIn(StyledGenres()), CaseName);
+
+// The check above sees what the composer reports: a composition that stops is reported with its code.
+TEST(StyleComposeReports, AStoppedCompositionIsReportedWithItsCode) {
+  ErrorReports reports;
+  VxComposer bare;
+  EXPECT_EQ(bare.CompleteCompositionSend(1, VX_MUSICTYPE_TRIPHOUSE).mStatus, VX_COMPOSER_NO_PACKS);
+  const std::vector<std::string> seen = reports.Take();
+  ASSERT_EQ(seen.size(), 1u) << Joined(seen);
+  EXPECT_NE(seen[0].find(std::to_string(VX_COMPOSER_NO_PACKS)), std::string::npos) << seen[0];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instrument roles, read from the styles themselves
+
+TEST(StyleRoles, EveryRoleOfEveryStyleFindsInstrumentsOfItsKind) {
+  ASSERT_TRUE(FullLibrary().Ok()) << FullLibrary().Error();
+  const VxVoiceBanks& banks = *FullLibrary().mInstruments;
+  std::size_t roles = 0;
+  for (const GenreCase& genre : StyledGenres()) {
+    const auto style = VxNewGenreStyle(genre.mGenre);
+    ASSERT_TRUE(style);
+    ASSERT_EQ(style->Build(), VxBuildResult(0, "")) << genre.mName;
+    // Every declared role, with the kinds of the tracks that play it (percussion or not).
+    std::map<std::string, std::set<std::int64_t>> trackKinds;
+    for (const auto& [role, filters] : style->SetNeuronalAIWeights().items()) trackKinds[role];
+    for (const auto& [name, track] : style->GetNewTracksAsList().items()) {
+      const std::string role = track.at("instrument").get<std::string>();
+      EXPECT_TRUE(trackKinds.count(role)) << genre.mName << " track " << name << " plays the undeclared role " << role;
+      trackKinds[role].insert(track.at("type").get<std::int64_t>());
+    }
+    for (const auto& [role, kinds] : trackKinds) {
+      SCOPED_TRACE(genre.mName + " role " + role);
+      if (!style->SetNeuronalAIWeights().contains(role)) continue;
+      ++roles;
+      const VxJson filters = style->CopyLicenseFeatures(role);
+      ASSERT_TRUE(filters.contains("type") && !filters["type"].empty()) << "the role names no instrument kind";
+      ASSERT_TRUE(filters.contains("path") && !filters["path"].empty()) << "the role names no instrument path";
+      // A percussion track plays drum kits, every other track anything but drum kits.
+      std::set<std::int64_t> roleKinds;
+      for (const VxJson& kind : filters["type"]) roleKinds.insert(kind.get<std::int64_t>());
+      if (kinds.count(VX_CHANNEL_PARAM_BANK)) {
+        EXPECT_EQ(kinds.size(), 1u) << "percussion and other tracks share the role";
+        EXPECT_EQ(roleKinds, std::set<std::int64_t>{VX_TYPE_CONTINUOUS}) << filters.dump();
+      } else {
+        EXPECT_EQ(roleKinds.count(VX_TYPE_CONTINUOUS), 0u) << filters.dump();
+      }
+      const VxJson entries = banks.ListSongFragments(filters);
+      EXPECT_FALSE(entries.empty()) << filters.dump();
+      for (const VxJson& entry : entries) {
+        EXPECT_EQ(roleKinds.count(entry["type"].get<std::int64_t>()), 1u) << entry["name"];
+      }
+      // Every path pattern of the role stands for some instrument of the packs.
+      for (const VxJson& pattern : filters["path"]) {
+        VxJson one = VxJson::object();
+        one["type"] = filters["type"];
+        one["path"] = VxJson::array({pattern});
+        EXPECT_FALSE(banks.ListSongFragments(one).empty()) << pattern.get<std::string>();
+      }
+    }
+  }
+  EXPECT_GT(roles, 200u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The phrase models of the styles against the library
+
+// The phrase pack builder generates its content from its own table of the styles' phrase rules; the
+// table must say what the styles in code say, or the library aims at filters nobody searches with.
+TEST(StyleLibrary, TheBuilderTableAgreesWithTheStyleCode) {
+  StyleCatalog code, table;
+  std::string error;
+  ASSERT_TRUE(CatalogFromStyleCode(code, error)) << error;
+  ASSERT_TRUE(StyleCatalog::FromEmbedded(table, error)) << error;
+  std::map<int, const StyleInfo*> byGenre;
+  for (const StyleInfo& style : table.mStyles) byGenre[style.mGenre] = &style;
+  EXPECT_EQ(code.mStyles.size(), table.mStyles.size());
+  auto slots = [](const StyleInfo& aStyle) {
+    std::vector<std::string> out;
+    for (const StyleSlot& s : aStyle.mSlots) {
+      out.push_back(s.mTrack + " " + s.mModel + " kind " + std::to_string(s.mTrackKind) + " grouped " +
+                    std::to_string(s.mGroup > 0) + " keys " + std::to_string(s.mLow) + ".." + std::to_string(s.mHigh));
+    }
+    return out;
+  };
+  for (const StyleInfo& style : code.mStyles) {
+    SCOPED_TRACE(style.mDisplay);
+    const auto found = byGenre.find(style.mGenre);
+    ASSERT_NE(found, byGenre.end()) << "the builder's table has no style of genre " << style.mGenre;
+    const StyleInfo& other = *found->second;
+    EXPECT_EQ(style.mTempos, other.mTempos);
+    // Filter keys compare in any order.
+    std::map<std::string, nlohmann::json> models, otherModels;
+    for (const StyleModel& m : style.mModels) models[m.mName] = nlohmann::json::parse(m.mFilterJson.dump());
+    for (const StyleModel& m : other.mModels) otherModels[m.mName] = nlohmann::json::parse(m.mFilterJson.dump());
+    EXPECT_EQ(models, otherModels);
+    EXPECT_EQ(slots(style), slots(other));
+  }
+}
+
+TEST(StyleLibrary, VerifyPassesOnTheFullLibrary) {
+  ASSERT_TRUE(FullLibrary().Ok()) << FullLibrary().Error();
+  const std::string command = std::string(VX_TVPHRASE) + " verify '" + FullLibrary().Folder() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  const int status = pclose(pipe);
+  std::printf("%s", out.c_str());
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find(" styles: passed"), std::string::npos);
+}
+
+}  // namespace
