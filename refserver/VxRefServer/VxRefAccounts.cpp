@@ -1,0 +1,637 @@
+#include "VxRefAccounts.h"
+
+#include <chrono>
+
+#include <openssl/crypto.h>
+
+#include "VxLog.h"
+#include "VxRefDatabase.h"
+#include "VxRefFields.h"
+#include "VxRefMailDrop.h"
+#include "VxRefSecrets.h"
+#include "VxServerWire.h"
+#include "VxToolbox.h"
+
+namespace {
+
+constexpr const char* kVerify = "verify";
+constexpr const char* kRecover = "recover";
+constexpr std::size_t kCodeDigits = 6;
+constexpr std::size_t kTokenBytes = 32;
+// Application events kept: older ones are dropped as new ones arrive.
+constexpr std::int64_t kEventsKept = 100000;
+constexpr std::size_t kArticlesPerAnswer = 500;
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string CodeDigest(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aCode) {
+  return WireSha256Hex(std::string(aPurpose) + "\n" + std::to_string(aUser) + "\n" + aEmailKey + "\n" + aCode);
+}
+
+std::string TokenDigest(const std::string& aToken) { return WireSha256Hex("session\n" + aToken); }
+
+bool SameDigest(const std::string& aLeft, const std::string& aRight) {
+  return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.data(), aRight.data(), aLeft.size()) == 0;
+}
+
+std::string NeedUserName(const VxJson& aData) {
+  std::string name = VxRefNeedText(aData, "username", VX_REF_NAME_MAX);
+  if (!VxRefIsUserName(name)) {
+    throw VxRefFieldError("the field \"username\" may hold only letters, digits and \"_\" (1 to 64)");
+  }
+  return name;
+}
+
+std::string NeedPassword(const VxJson& aData, std::string_view aKey) {
+  std::string password = VxRefNeedText(aData, aKey, VX_REF_PASSWORD_MAX);
+  if (password.empty()) throw VxRefFieldError("the field \"" + std::string(aKey) + "\" is empty");
+  return password;
+}
+
+std::string NeedEmail(const VxJson& aData, std::string_view aKey) {
+  std::string address = VxRefNeedText(aData, aKey, VX_REF_EMAIL_MAX);
+  if (!VxRefIsEmailAddress(address)) {
+    throw VxRefFieldError("the field \"" + std::string(aKey) + "\" is no e-mail address");
+  }
+  return address;
+}
+
+// The user id sent with a user name must be the one the name gives.
+void NeedIdOfName(std::int64_t aUser, const std::string& aName, std::string_view aKey) {
+  if (aUser != GetSongIDFromCatalog(aName)) {
+    throw VxRefFieldError("the field \"" + std::string(aKey) + "\" is not the user id of the user name");
+  }
+}
+
+VxRefSlowHash ReadHash(const VxRefStatement& aRow, int aHash, int aSalt, int aRounds) {
+  VxRefSlowHash hash;
+  hash.mHash = aRow.Blob(aHash);
+  hash.mSalt = aRow.Blob(aSalt);
+  hash.mRounds = static_cast<int>(aRow.Int(aRounds));
+  return hash;
+}
+
+}  // namespace
+
+struct VxRefAccounts::Account {
+  std::int64_t mId = 0;
+  std::string mName;
+  std::string mEmail;
+  std::string mEmailKey;
+  VxRefSlowHash mPassword;
+  std::string mDisplayName, mBio, mAvatar;
+  std::int64_t mBadges = 0, mScore = 0;
+  std::string mLinks[5];
+};
+
+namespace {
+
+constexpr const char* kAccountColumns =
+    "SELECT id, username, email, email_key, password_hash, password_salt, password_rounds, display_name, bio, "
+    "avatar, badges, score, link1, link2, link3, link4, link5 FROM users ";
+
+}  // namespace
+
+// ---- Look-ups (the caller holds the database lock) ----
+
+bool VxRefAccounts::FindAccount(std::int64_t aUser, Account& aAccount) {
+  VxRefStatement find(mDb, std::string(kAccountColumns) + "WHERE id = ?1");
+  find.Bind(1, aUser);
+  if (!find.Step()) return false;
+  aAccount.mId = find.Int(0);
+  aAccount.mName = find.Text(1);
+  aAccount.mEmail = find.Text(2);
+  aAccount.mEmailKey = find.Text(3);
+  aAccount.mPassword = ReadHash(find, 4, 5, 6);
+  aAccount.mDisplayName = find.Text(7);
+  aAccount.mBio = find.Text(8);
+  aAccount.mAvatar = find.Text(9);
+  aAccount.mBadges = find.Int(10);
+  aAccount.mScore = find.Int(11);
+  for (int i = 0; i < 5; ++i) aAccount.mLinks[i] = find.Text(12 + i);
+  return true;
+}
+
+bool VxRefAccounts::FindAccountByEmail(const std::string& aEmailKey, Account& aAccount) {
+  std::int64_t id = 0;
+  {
+    VxRefStatement find(mDb, "SELECT id FROM users WHERE email_key = ?1");
+    find.Bind(1, aEmailKey);
+    if (!find.Step()) return false;
+    id = find.Int(0);
+  }
+  return FindAccount(id, aAccount);
+}
+
+bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
+                              const std::string& aCode, bool aConsume) {
+  std::int64_t row = 0;
+  std::string stored;
+  {
+    VxRefStatement find(mDb,
+                        "SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3 "
+                        "AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1");
+    find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, Now()).Bind(5, mConfig.mCodeAttempts);
+    if (!find.Step()) return false;
+    row = find.Int(0);
+    stored = find.Text(1);
+  }
+  if (!SameDigest(stored, CodeDigest(aPurpose, aUser, aEmailKey, aCode))) {
+    VxRefStatement count(mDb, "UPDATE codes SET attempts = attempts + 1 WHERE id = ?1");
+    count.Bind(1, row).Run();
+    return false;
+  }
+  if (aConsume) {
+    VxRefStatement drop(mDb, "DELETE FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3");
+    drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Run();
+  } else {
+    VxRefStatement mark(mDb, "UPDATE codes SET verified = 1 WHERE id = ?1");
+    mark.Bind(1, row).Run();
+  }
+  return true;
+}
+
+bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
+                              const std::string& aTo) {
+  const std::string code = VxRefRandomDigits(kCodeDigits);
+  const std::int64_t now = Now();
+  {
+    auto lock = mDb.Lock();
+    VxRefTransaction transaction(mDb);
+    VxRefStatement drop(mDb,
+                        "DELETE FROM codes WHERE (purpose = ?1 AND user_id = ?2 AND email_key = ?3) OR expires <= ?4");
+    drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Run();
+    VxRefStatement add(mDb,
+                       "INSERT INTO codes (purpose, user_id, email_key, code_hash, created, expires) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    add.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, CodeDigest(aPurpose, aUser, aEmailKey, code));
+    add.Bind(5, now).Bind(6, now + mConfig.mCodeSeconds).Run();
+    transaction.Commit();
+  }
+  const bool recovery = std::string(aPurpose) == kRecover;
+  const std::string subject = recovery ? "Your Tuvora Music recovery code" : "Your Tuvora Music verification code";
+  const std::string body = std::string(recovery ? "Use this code to set a new password.\n"
+                                                : "Use this code to confirm your e-mail address.\n") +
+                           "Code: " + code + "\nThe code is valid for " +
+                           std::to_string(mConfig.mCodeSeconds / 60) + " minutes.\n";
+  if (mMail.Send(aTo, subject, body)) return true;
+  print_error2("A mail cannot be written to the mail-drop folder", 51730218, "SERVER");
+  auto lock = mDb.Lock();
+  VxRefStatement drop(mDb, "DELETE FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3");
+  drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Run();
+  return false;
+}
+
+std::string VxRefAccounts::NewSession(std::int64_t aUser, const std::string& aSerial) {
+  const std::string token = VxRefRandomHex(kTokenBytes);
+  const std::int64_t now = Now();
+  VxRefStatement expired(mDb, "DELETE FROM sessions WHERE expires <= ?1");
+  expired.Bind(1, now).Run();
+  VxRefStatement add(mDb, "INSERT INTO sessions (token_hash, user_id, created, expires, serial) VALUES (?1, ?2, ?3, ?4, ?5)");
+  add.Bind(1, TokenDigest(token)).Bind(2, aUser).Bind(3, now).Bind(4, now + mConfig.mSessionSeconds).Bind(5, aSerial);
+  add.Run();
+  return token;
+}
+
+bool VxRefAccounts::HasSession(std::int64_t aUser, const std::string& aToken) {
+  if (aToken.empty() || aToken.size() > VX_REF_TOKEN_MAX) return false;
+  auto lock = mDb.Lock();
+  VxRefStatement find(mDb, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
+  find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
+  return find.Step() && find.Int(0) == aUser;
+}
+
+bool VxRefAccounts::RequestHasSession(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
+  return HasSession(user, token);
+}
+
+// ---- Application events ----
+
+VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
+  if (!aData.is_object()) throw VxRefFieldError("the request data is not a dictionary");
+  const auto field = [&](const char* aKey) -> const VxJson* {
+    const auto it = aData.find(aKey);
+    return it == aData.end() ? nullptr : &*it;
+  };
+  const VxJson* user = field("user");
+  const VxJson* serial = field("serial");
+  const VxJson* type = field("type");
+  const VxJson* code = field("code");
+  const auto shortText = [](const VxJson* aValue, std::size_t aMax) {
+    return aValue && aValue->is_string() && aValue->get_ref<const std::string&>().size() <= aMax &&
+           aValue->get_ref<const std::string&>().find('\0') == std::string::npos;
+  };
+  const auto wholeNumber = [](const VxJson* aValue) {
+    return aValue && aValue->is_number_integer() &&
+           !(aValue->is_number_unsigned() && aValue->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX));
+  };
+
+  auto lock = mDb.Lock();
+  VxRefStatement add(mDb, "INSERT INTO app_events (time, user_id, serial, type, code, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  add.Bind(1, Now());
+  wholeNumber(user) ? add.Bind(2, user->get<std::int64_t>()) : add.BindNull(2);
+  shortText(serial, VX_REF_SERIAL_MAX) ? add.Bind(3, serial->get_ref<const std::string&>()) : add.BindNull(3);
+  shortText(type, VX_REF_SHORT_TEXT_MAX) ? add.Bind(4, type->get_ref<const std::string&>()) : add.BindNull(4);
+  wholeNumber(code) ? add.Bind(5, code->get<std::int64_t>()) : add.BindNull(5);
+  add.Bind(6, JsonSavedText(aData));
+  add.Run();
+  const std::int64_t id = mDb.LastRowId();
+  if (id % 1000 == 0) {
+    VxRefStatement prune(mDb, "DELETE FROM app_events WHERE id <= ?1");
+    prune.Bind(1, id - kEventsKept).Run();
+  }
+  return VxRefStatus(VX_REF_OK);
+}
+
+// ---- Sign-in, sign-out, registration, profile ----
+
+VxJson VxRefAccounts::Login(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user");
+  const std::string password = VxRefNeedText(aData, "password", VX_REF_PASSWORD_MAX);
+  const std::string serial = VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  VxRefNeedInt(aData, "version_build");
+
+  Account account;
+  {
+    auto lock = mDb.Lock();
+    if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+  }
+  if (!VxRefCheckSecret(password, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+
+  std::string token;
+  {
+    auto lock = mDb.Lock();
+    VxRefTransaction transaction(mDb);
+    token = NewSession(user, serial);
+    VxRefStatement seen(mDb, "UPDATE users SET last_login = ?1, serial = ?2 WHERE id = ?3");
+    seen.Bind(1, Now()).Bind(2, serial).Bind(3, user).Run();
+    transaction.Commit();
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["token"] = token;
+  answer["version_build"] = mConfig.mVersionBuild;
+  answer["version_text"] = mConfig.mVersionText;
+  return answer;
+}
+
+VxJson VxRefAccounts::Logout(const std::vector<std::string>& aItems) {
+  const std::int64_t user = VxRefIntItem(aItems.at(0), "the user id");
+  auto lock = mDb.Lock();
+  VxRefStatement seen(mDb, "UPDATE users SET last_logout = ?1 WHERE id = ?2");
+  seen.Bind(1, Now()).Bind(2, user).Run();
+  return VxRefStatus(VX_REF_OK);
+}
+
+VxJson VxRefAccounts::Register(const VxJson& aData) {
+  const std::string name = NeedUserName(aData);
+  const std::string password = NeedPassword(aData, "password");
+  const std::int64_t id = VxRefNeedInt(aData, "id");
+  NeedIdOfName(id, name, "id");
+  const std::string email = NeedEmail(aData, "email");
+  const std::string code = VxRefNeedText(aData, "verify_code", VX_REF_CODE_MAX);
+  const std::string displayName = VxRefNeedText(aData, "display_name", VX_REF_DISPLAY_MAX);
+  const std::string bio = VxRefNeedText(aData, "bio", VX_REF_BIO_MAX);
+  const std::string avatar = VxRefNeedText(aData, "avatar", VX_REF_AVATAR_MAX);
+  const std::string serial = VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  const std::string key = VxRefEmailKey(email);
+
+  // Everything is checked before the slow hash, and again inside the transaction that writes.
+  const auto refusal = [&](bool aConsume) -> int {
+    Account other;
+    if (FindAccount(id, other)) return VX_REF_NAME_TAKEN;
+    VxRefStatement named(mDb, "SELECT 1 FROM users WHERE username = ?1");
+    named.Bind(1, name);
+    if (named.Step()) return VX_REF_NAME_TAKEN;
+    if (FindAccountByEmail(key, other)) return VX_REF_ADDRESS_TAKEN;
+    if (!CheckCode(kVerify, id, key, code, aConsume)) return VX_REF_CODE_WRONG;
+    return VX_REF_OK;
+  };
+  {
+    auto lock = mDb.Lock();
+    VxRefTransaction transaction(mDb);
+    const int status = refusal(false);
+    transaction.Commit();  // keeps a counted wrong try
+    if (status != VX_REF_OK) return VxRefStatus(status);
+  }
+  const VxRefSlowHash hash = VxRefHashSecret(password, mConfig.mHashRounds);
+
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  if (const int status = refusal(true); status != VX_REF_OK) {
+    transaction.Commit();
+    return VxRefStatus(status);
+  }
+  VxRefStatement add(mDb,
+                     "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
+                     "password_rounds, display_name, bio, avatar, serial, register_time) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+  add.Bind(1, id).Bind(2, name).Bind(3, email).Bind(4, key).BindBlob(5, hash.mHash).BindBlob(6, hash.mSalt);
+  add.Bind(7, hash.mRounds).Bind(8, displayName).Bind(9, bio).Bind(10, avatar).Bind(11, serial).Bind(12, Now());
+  add.Run();
+  transaction.Commit();
+  print_("Registered user " + std::to_string(id), "SERVER");
+  return VxRefStatus(VX_REF_OK);
+}
+
+VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {
+  const std::int64_t user = VxRefIntItem(aItems.at(0), "the user id");
+  if (!HasSession(user, aItems.at(1))) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
+  Account account;
+  {
+    auto lock = mDb.Lock();
+    if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["display_name"] = account.mDisplayName;
+  answer["bio"] = account.mBio;
+  answer["email"] = account.mEmail;
+  answer["avatar"] = account.mAvatar;
+  answer["badges"] = account.mBadges;
+  answer["score"] = account.mScore;
+  // Followers and the counts of shared songs come from the community data, which this server does not
+  // keep yet.
+  answer["followers"] = 0;
+  answer["discoveries"] = 0;
+  answer["remixes"] = 0;
+  for (int i = 0; i < 5; ++i) answer["link" + std::to_string(i + 1)] = account.mLinks[i];
+  return answer;
+}
+
+VxJson VxRefAccounts::ProfileSet(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string displayName = VxRefNeedText(aData, "display_name", VX_REF_DISPLAY_MAX);
+  const std::string bio = VxRefNeedText(aData, "bio", VX_REF_BIO_MAX);
+  const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
+  if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
+  auto lock = mDb.Lock();
+  VxRefStatement change(mDb, "UPDATE users SET display_name = ?1, bio = ?2 WHERE id = ?3");
+  change.Bind(1, displayName).Bind(2, bio).Bind(3, user).Run();
+  return VxRefStatus(VX_REF_OK);
+}
+
+VxJson VxRefAccounts::Challenge(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string question = VxRefNeedText(aData, "question", VX_REF_QUESTION_MAX);
+  const std::string reply = VxRefNeedText(aData, "answer", VX_REF_QUESTION_MAX);
+  const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
+  if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
+  const VxRefSlowHash hash = VxRefHashSecret(reply, mConfig.mHashRounds);
+  auto lock = mDb.Lock();
+  VxRefStatement change(mDb,
+                        "UPDATE users SET question = ?1, answer_hash = ?2, answer_salt = ?3, answer_rounds = ?4 "
+                        "WHERE id = ?5");
+  change.Bind(1, question).BindBlob(2, hash.mHash).BindBlob(3, hash.mSalt).Bind(4, hash.mRounds).Bind(5, user).Run();
+  return VxRefStatus(VX_REF_OK);
+}
+
+// ---- Verification, recovery and changes ----
+
+VxJson VxRefAccounts::Availability(const std::vector<std::string>& aItems) {
+  const std::int64_t user = VxRefIntItem(aItems.at(0), "the user id");
+  Account account;
+  bool taken = false;
+  {
+    auto lock = mDb.Lock();
+    taken = FindAccount(user, account);
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["available"] = !taken;
+  return answer;
+}
+
+VxJson VxRefAccounts::VerifyEmail(const VxJson& aData) {
+  const std::string name = NeedUserName(aData);
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  NeedIdOfName(user, name, "user_id");
+  const std::string email = NeedEmail(aData, "email_address");
+  VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  const std::string key = VxRefEmailKey(email);
+  {
+    auto lock = mDb.Lock();
+    Account other;
+    if (FindAccountByEmail(key, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
+  }
+  if (!IssueCode(kVerify, user, key, email)) return VxRefStatus(VX_REF_SERVICE_FAILED, "the mail cannot be sent");
+  return VxRefStatus(VX_REF_OK);
+}
+
+VxJson VxRefAccounts::VerifyCode(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string email = VxRefNeedText(aData, "email_address", VX_REF_EMAIL_MAX);
+  VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  const std::string code = VxRefNeedText(aData, "code", VX_REF_CODE_MAX);
+  auto lock = mDb.Lock();
+  return VxRefStatus(CheckCode(kVerify, user, VxRefEmailKey(email), code, false) ? VX_REF_OK : VX_REF_CODE_WRONG);
+}
+
+namespace {
+
+// A recovery names the account's address as typed (any case) or as the recovery answer showed it.
+bool AddressOfAccount(const std::string& aGiven, const std::string& aEmail, const std::string& aEmailKey) {
+  return VxRefEmailKey(aGiven) == aEmailKey || aGiven == VxRefMaskedAddress(aEmail);
+}
+
+}  // namespace
+
+VxJson VxRefAccounts::VerifyRecover(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string email = VxRefNeedText(aData, "email_address", VX_REF_EMAIL_MAX);
+  VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  Account account;
+  {
+    auto lock = mDb.Lock();
+    if (user != 0) {
+      if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+      if (!email.empty() && !AddressOfAccount(email, account.mEmail, account.mEmailKey)) {
+        return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
+      }
+    } else {
+      if (email.empty()) throw VxRefFieldError("a user name or an e-mail address is needed");
+      if (!FindAccountByEmail(VxRefEmailKey(email), account)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
+    }
+  }
+  if (!IssueCode(kRecover, account.mId, account.mEmailKey, account.mEmail)) {
+    return VxRefStatus(VX_REF_SERVICE_FAILED, "the mail cannot be sent");
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["username"] = account.mName;
+  // The answer goes to whoever typed a user name: it shows the address only masked.
+  answer["email_address"] = VxRefMaskedAddress(account.mEmail);
+  return answer;
+}
+
+VxJson VxRefAccounts::VerifyRecoverCode(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string email = VxRefNeedText(aData, "email_address", VX_REF_EMAIL_MAX);
+  VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  const std::string code = VxRefNeedText(aData, "code", VX_REF_CODE_MAX);
+  auto lock = mDb.Lock();
+  Account account;
+  if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+  if (!AddressOfAccount(email, account.mEmail, account.mEmailKey)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
+  return VxRefStatus(CheckCode(kRecover, user, account.mEmailKey, code, false) ? VX_REF_OK : VX_REF_CODE_WRONG);
+}
+
+VxJson VxRefAccounts::PasswordRecover(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string name = NeedUserName(aData);
+  NeedIdOfName(user, name, "user_id");
+  const std::string email = VxRefNeedText(aData, "email_address", VX_REF_EMAIL_MAX);
+  VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  const std::string code = VxRefNeedText(aData, "code", VX_REF_CODE_MAX);
+  const std::string password = NeedPassword(aData, "password");
+
+  const auto refusal = [&](bool aConsume) -> int {
+    Account account;
+    if (!FindAccount(user, account)) return VX_REF_UNKNOWN_USER;
+    if (!AddressOfAccount(email, account.mEmail, account.mEmailKey)) return VX_REF_ADDRESS_UNKNOWN;
+    if (!CheckCode(kRecover, user, account.mEmailKey, code, aConsume)) return VX_REF_CODE_WRONG;
+    return VX_REF_OK;
+  };
+  {
+    auto lock = mDb.Lock();
+    VxRefTransaction transaction(mDb);
+    const int status = refusal(false);
+    transaction.Commit();
+    if (status != VX_REF_OK) return VxRefStatus(status);
+  }
+  const VxRefSlowHash hash = VxRefHashSecret(password, mConfig.mHashRounds);
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  if (const int status = refusal(true); status != VX_REF_OK) {
+    transaction.Commit();
+    return VxRefStatus(status);
+  }
+  VxRefStatement change(mDb, "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 WHERE id = ?4");
+  change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user).Run();
+  transaction.Commit();
+  return VxRefStatus(VX_REF_OK);
+}
+
+VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string name = NeedUserName(aData);
+  NeedIdOfName(user, name, "user_id");
+  const std::string password = NeedPassword(aData, "password");
+  const std::string oldPassword = VxRefNeedText(aData, "old_password", VX_REF_PASSWORD_MAX);
+  const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
+  if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
+  Account account;
+  {
+    auto lock = mDb.Lock();
+    if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+  }
+  if (!VxRefCheckSecret(oldPassword, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+  const VxRefSlowHash hash = VxRefHashSecret(password, mConfig.mHashRounds);
+  auto lock = mDb.Lock();
+  // Only the hash that was checked is replaced: a change that raced another one is refused.
+  VxRefStatement change(mDb,
+                        "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 "
+                        "WHERE id = ?4 AND password_hash = ?5");
+  change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user);
+  change.BindBlob(5, account.mPassword.mHash).Run();
+  if (mDb.Changes() != 1) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+  return VxRefStatus(VX_REF_OK);
+}
+
+VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string email = NeedEmail(aData, "email_address");
+  const std::string code = VxRefNeedText(aData, "code", VX_REF_CODE_MAX);
+  VxRefNeedText(aData, "serial", VX_REF_SERIAL_MAX);
+  const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
+  if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
+  const std::string key = VxRefEmailKey(email);
+
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  Account account;
+  if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+  Account other;
+  if (FindAccountByEmail(key, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
+  if (!CheckCode(kVerify, user, key, code, true)) {
+    transaction.Commit();
+    return VxRefStatus(VX_REF_CODE_WRONG);
+  }
+  VxRefStatement change(mDb, "UPDATE users SET email = ?1, email_key = ?2 WHERE id = ?3");
+  change.Bind(1, email).Bind(2, key).Bind(3, user).Run();
+  transaction.Commit();
+  return VxRefStatus(VX_REF_OK);
+}
+
+// ---- News ----
+
+VxJson VxRefAccounts::Articles(const std::vector<std::string>& aItems) {
+  const std::int64_t newest = VxRefIntItem(aItems.at(0), "the newest article time");
+  const std::string& language = aItems.at(1);
+  if (language.size() > VX_REF_SHORT_TEXT_MAX) throw VxRefFieldError("the language is too long");
+  VxJson list = VxJson::array();
+  {
+    auto lock = mDb.Lock();
+    VxRefStatement find(mDb,
+                        "SELECT art_type, time, expiration, title, content, language, link_text, link_action, "
+                        "image_name FROM articles WHERE language = ?1 AND time > ?2 "
+                        "AND (expiration = 0 OR expiration > ?3) ORDER BY time, id LIMIT ?4");
+    find.Bind(1, language).Bind(2, newest).Bind(3, Now()).Bind(4, static_cast<std::int64_t>(kArticlesPerAnswer));
+    while (find.Step()) {
+      VxJson article = VxJson::object();
+      article["art_type"] = find.Int(0);
+      article["time"] = find.Int(1);
+      article["expiration"] = find.Int(2);
+      article["title"] = find.Text(3);
+      article["content"] = find.Text(4);
+      article["language"] = find.Text(5);
+      article["link_text"] = find.Text(6);
+      article["link_action"] = find.Text(7);
+      article["image_name"] = find.Text(8);
+      list.push_back(std::move(article));
+    }
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["articles"] = JsonSavedText(list);
+  return answer;
+}
+
+std::int64_t VxRefAccounts::AddArticles(const VxJson& aArticles, std::string& aError) {
+  struct Limit {
+    const char* mKey;
+    std::size_t mMax;
+  };
+  static constexpr Limit kTexts[] = {{"title", 1000},     {"content", 100000},    {"language", VX_REF_SHORT_TEXT_MAX},
+                                     {"link_text", 1000}, {"link_action", 4000}, {"image_name", 255}};
+  if (!aArticles.is_array()) {
+    aError = "the articles must be a list";
+    return -1;
+  }
+  try {
+    for (const VxJson& article : aArticles) {
+      for (const char* key : {"art_type", "time", "expiration"}) VxRefNeedInt(article, key);
+      for (const Limit& text : kTexts) VxRefNeedText(article, text.mKey, text.mMax);
+      const std::string image = article.at("image_name").get<std::string>();
+      if (!image.empty() && (image == "." || image == ".." || image.find_first_of("/\\") != std::string::npos)) {
+        throw VxRefFieldError("the picture name \"" + image + "\" is no plain file name");
+      }
+    }
+  } catch (const VxRefFieldError& e) {
+    aError = e.what();
+    return -1;
+  }
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  for (const VxJson& article : aArticles) {
+    VxRefStatement add(mDb,
+                       "INSERT INTO articles (art_type, time, expiration, title, content, language, link_text, "
+                       "link_action, image_name) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    add.Bind(1, VxRefNeedInt(article, "art_type")).Bind(2, VxRefNeedInt(article, "time"));
+    add.Bind(3, VxRefNeedInt(article, "expiration"));
+    int column = 4;
+    for (const Limit& text : kTexts) add.Bind(column++, article.at(text.mKey).get<std::string>());
+    add.Run();
+  }
+  transaction.Commit();
+  return static_cast<std::int64_t>(aArticles.size());
+}

@@ -1,0 +1,246 @@
+#include "VxRefDatabase.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <iterator>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The schema, one step per version: step i brings a database of version i to version i + 1. Later
+// steps add tables and columns (the community's songs, comments, likes and follows refer to users.id).
+constexpr const char* kSchemaSteps[] = {
+    // Version 1: accounts, sessions, mailed codes, application events, news articles.
+    R"sql(
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  username TEXT NOT NULL UNIQUE,
+  email TEXT NOT NULL,
+  email_key TEXT NOT NULL UNIQUE,
+  password_hash BLOB NOT NULL,
+  password_salt BLOB NOT NULL,
+  password_rounds INTEGER NOT NULL,
+  display_name TEXT NOT NULL DEFAULT '',
+  bio TEXT NOT NULL DEFAULT '',
+  avatar TEXT NOT NULL DEFAULT '',
+  badges INTEGER NOT NULL DEFAULT 0,
+  score INTEGER NOT NULL DEFAULT 0,
+  link1 TEXT NOT NULL DEFAULT '',
+  link2 TEXT NOT NULL DEFAULT '',
+  link3 TEXT NOT NULL DEFAULT '',
+  link4 TEXT NOT NULL DEFAULT '',
+  link5 TEXT NOT NULL DEFAULT '',
+  question TEXT NOT NULL DEFAULT '',
+  answer_hash BLOB,
+  answer_salt BLOB,
+  answer_rounds INTEGER NOT NULL DEFAULT 0,
+  serial TEXT NOT NULL DEFAULT '',
+  register_time INTEGER NOT NULL,
+  last_login INTEGER NOT NULL DEFAULT 0,
+  last_logout INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE sessions (
+  token_hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created INTEGER NOT NULL,
+  expires INTEGER NOT NULL,
+  serial TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE codes (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  purpose TEXT NOT NULL CHECK (purpose IN ('verify', 'recover')),
+  user_id INTEGER NOT NULL,
+  email_key TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  created INTEGER NOT NULL,
+  expires INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  verified INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX codes_lookup ON codes(purpose, user_id, email_key);
+CREATE TABLE app_events (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  time INTEGER NOT NULL,
+  user_id INTEGER,
+  serial TEXT,
+  type TEXT,
+  code INTEGER,
+  body TEXT NOT NULL
+);
+CREATE TABLE articles (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  art_type INTEGER NOT NULL,
+  time INTEGER NOT NULL,
+  expiration INTEGER NOT NULL,
+  title TEXT NOT NULL,
+  content TEXT NOT NULL,
+  language TEXT NOT NULL,
+  link_text TEXT NOT NULL,
+  link_action TEXT NOT NULL,
+  image_name TEXT NOT NULL
+);
+CREATE INDEX articles_time ON articles(language, time);
+)sql",
+};
+
+std::string Message(sqlite3* aDb, const std::string& aWhat) {
+  return aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "no database");
+}
+
+}  // namespace
+
+VxRefDatabase::~VxRefDatabase() { Close(); }
+
+bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
+  Close();
+  // A new database file is made readable by the owner only; SQLite gives its journal files the same
+  // permissions.
+  const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
+    aError = Message(mDb, "the database cannot be opened");
+    Close();
+    return false;
+  }
+  try {
+    sqlite3_busy_timeout(mDb, 5000);
+    Exec("PRAGMA journal_mode = WAL");
+    Exec("PRAGMA synchronous = NORMAL");
+    Exec("PRAGMA foreign_keys = ON");
+    Migrate();
+  } catch (const VxRefDatabaseError& e) {
+    aError = e.what();
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void VxRefDatabase::Close() {
+  if (mDb) {
+    sqlite3_close_v2(mDb);
+    mDb = nullptr;
+  }
+}
+
+void VxRefDatabase::Exec(std::string_view aSql) {
+  const std::string sql(aSql);
+  char* error = nullptr;
+  if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::string text = error ? error : sqlite3_errmsg(mDb);
+    sqlite3_free(error);
+    throw VxRefDatabaseError("database statement failed: " + text);
+  }
+}
+
+std::int64_t VxRefDatabase::LastRowId() const { return sqlite3_last_insert_rowid(mDb); }
+
+int VxRefDatabase::Changes() const { return sqlite3_changes(mDb); }
+
+void VxRefDatabase::Migrate() {
+  int version = 0;
+  {
+    VxRefStatement read(*this, "PRAGMA user_version");
+    if (read.Step()) version = static_cast<int>(read.Int(0));
+  }
+  constexpr int kSteps = static_cast<int>(std::size(kSchemaSteps));
+  static_assert(kSteps == VX_REF_SCHEMA_VERSION);
+  if (version > kSteps) {
+    throw VxRefDatabaseError("the database was written by a newer server (schema " + std::to_string(version) + ")");
+  }
+  for (int step = version; step < kSteps; ++step) {
+    VxRefTransaction transaction(*this);
+    Exec(kSchemaSteps[step]);
+    Exec("PRAGMA user_version = " + std::to_string(step + 1));
+    transaction.Commit();
+  }
+}
+
+// ---- Statements ----
+
+VxRefStatement::VxRefStatement(VxRefDatabase& aDb, std::string_view aSql) : mDb(aDb) {
+  if (sqlite3_prepare_v2(aDb.Handle(), aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(aDb.Handle(), "a statement cannot be prepared"));
+  }
+}
+
+VxRefStatement::~VxRefStatement() { sqlite3_finalize(mStmt); }
+
+VxRefStatement& VxRefStatement::Bind(int aIndex, std::int64_t aValue) {
+  if (sqlite3_bind_int64(mStmt, aIndex, aValue) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(mDb.Handle(), "a value cannot be bound"));
+  }
+  return *this;
+}
+
+VxRefStatement& VxRefStatement::Bind(int aIndex, std::string_view aText) {
+  if (sqlite3_bind_text64(mStmt, aIndex, aText.data(), aText.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(mDb.Handle(), "a text cannot be bound"));
+  }
+  return *this;
+}
+
+VxRefStatement& VxRefStatement::BindBlob(int aIndex, const std::vector<unsigned char>& aBytes) {
+  if (sqlite3_bind_blob64(mStmt, aIndex, aBytes.data(), aBytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(mDb.Handle(), "bytes cannot be bound"));
+  }
+  return *this;
+}
+
+VxRefStatement& VxRefStatement::BindNull(int aIndex) {
+  if (sqlite3_bind_null(mStmt, aIndex) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(mDb.Handle(), "a null cannot be bound"));
+  }
+  return *this;
+}
+
+bool VxRefStatement::Step() {
+  const int rc = sqlite3_step(mStmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  throw VxRefDatabaseError(Message(mDb.Handle(), "a statement failed"));
+}
+
+void VxRefStatement::Run() {
+  while (Step()) {
+  }
+}
+
+std::int64_t VxRefStatement::Int(int aColumn) const { return sqlite3_column_int64(mStmt, aColumn); }
+
+std::string VxRefStatement::Text(int aColumn) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, aColumn));
+  const int size = sqlite3_column_bytes(mStmt, aColumn);
+  return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+std::vector<unsigned char> VxRefStatement::Blob(int aColumn) const {
+  const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(mStmt, aColumn));
+  const int size = sqlite3_column_bytes(mStmt, aColumn);
+  return bytes ? std::vector<unsigned char>(bytes, bytes + size) : std::vector<unsigned char>();
+}
+
+bool VxRefStatement::IsNull(int aColumn) const { return sqlite3_column_type(mStmt, aColumn) == SQLITE_NULL; }
+
+// ---- Transactions ----
+
+VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb) : mDb(aDb) { mDb.Exec("BEGIN IMMEDIATE"); }
+
+VxRefTransaction::~VxRefTransaction() {
+  if (!mDone) {
+    try {
+      mDb.Exec("ROLLBACK");
+    } catch (const VxRefDatabaseError&) {
+      // The transaction is already gone (SQLite rolls back by itself after some failures).
+    }
+  }
+}
+
+void VxRefTransaction::Commit() {
+  mDb.Exec("COMMIT");
+  mDone = true;
+}

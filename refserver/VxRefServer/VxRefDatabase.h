@@ -1,0 +1,96 @@
+// The server's one SQLite database: opening, the schema and its versions, and a small statement
+// wrapper. Every value reaches SQL through a bound parameter; statement texts are constants of the code.
+//
+// One connection serves every thread: a caller takes the lock (Lock()) for a whole unit of work and
+// runs its statements inside it. Failures of SQLite raise VxRefDatabaseError.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class VxRefDatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Version of the schema this code writes. Each version adds to the one before (see VxRefDatabase.cpp);
+// an older database is brought up to date on open, a newer one is refused.
+inline constexpr int VX_REF_SCHEMA_VERSION = 1;
+
+class VxRefDatabase {
+ public:
+  VxRefDatabase() = default;
+  ~VxRefDatabase();
+  VxRefDatabase(const VxRefDatabase&) = delete;
+  VxRefDatabase& operator=(const VxRefDatabase&) = delete;
+
+  // Opens (or creates) the file and brings its schema up to date. False with the reason in aError.
+  bool Open(const std::string& aPath, std::string& aError);
+  void Close();
+
+  std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mMutex); }
+  sqlite3* Handle() const { return mDb; }
+
+  // Runs statements without parameters (schema, transactions); the caller holds the lock.
+  void Exec(std::string_view aSql);
+  // Row id of the last insert and rows changed by the last statement (the caller holds the lock).
+  std::int64_t LastRowId() const;
+  int Changes() const;
+
+ private:
+  void Migrate();
+  sqlite3* mDb = nullptr;
+  std::mutex mMutex;
+};
+
+// A prepared statement, bound and stepped by the caller (under the database lock).
+class VxRefStatement {
+ public:
+  VxRefStatement(VxRefDatabase& aDb, std::string_view aSql);
+  ~VxRefStatement();
+  VxRefStatement(const VxRefStatement&) = delete;
+  VxRefStatement& operator=(const VxRefStatement&) = delete;
+
+  // Parameters are numbered from 1.
+  VxRefStatement& Bind(int aIndex, std::int64_t aValue);
+  VxRefStatement& Bind(int aIndex, std::string_view aText);
+  VxRefStatement& BindBlob(int aIndex, const std::vector<unsigned char>& aBytes);
+  VxRefStatement& BindNull(int aIndex);
+
+  // True while a row is ready; false when the statement is done.
+  bool Step();
+  // Steps to the end (statements that return no rows).
+  void Run();
+
+  // Columns of the current row, numbered from 0.
+  std::int64_t Int(int aColumn) const;
+  std::string Text(int aColumn) const;
+  std::vector<unsigned char> Blob(int aColumn) const;
+  bool IsNull(int aColumn) const;
+
+ private:
+  VxRefDatabase& mDb;
+  sqlite3_stmt* mStmt = nullptr;
+};
+
+// Begins a transaction that rolls back unless committed (the caller holds the lock).
+class VxRefTransaction {
+ public:
+  explicit VxRefTransaction(VxRefDatabase& aDb);
+  ~VxRefTransaction();
+  VxRefTransaction(const VxRefTransaction&) = delete;
+  VxRefTransaction& operator=(const VxRefTransaction&) = delete;
+  void Commit();
+
+ private:
+  VxRefDatabase& mDb;
+  bool mDone = false;
+};

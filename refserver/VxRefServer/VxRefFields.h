@@ -1,0 +1,52 @@
+// Reading the fields of a checked request and writing status answers. A field that is missing, of a
+// wrong type or out of its bounds raises VxRefFieldError; the server answers it with VX_REF_BAD_FIELD
+// and the error's text, and nothing of the request is stored.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VxJsonText.h"
+
+class VxRefFieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Longest texts the account fields accept, in bytes.
+inline constexpr std::size_t VX_REF_NAME_MAX = 64;       // user name: letters, digits, "_"
+inline constexpr std::size_t VX_REF_EMAIL_MAX = 254;
+inline constexpr std::size_t VX_REF_PASSWORD_MAX = 1024;
+inline constexpr std::size_t VX_REF_DISPLAY_MAX = 200;
+inline constexpr std::size_t VX_REF_BIO_MAX = 4000;
+inline constexpr std::size_t VX_REF_AVATAR_MAX = 8192;
+inline constexpr std::size_t VX_REF_SERIAL_MAX = 128;
+inline constexpr std::size_t VX_REF_TOKEN_MAX = 128;
+inline constexpr std::size_t VX_REF_CODE_MAX = 32;
+inline constexpr std::size_t VX_REF_QUESTION_MAX = 1000;
+inline constexpr std::size_t VX_REF_SHORT_TEXT_MAX = 64;  // song ids, formats, languages
+
+// {"status": aStatus} and, when given, "message".
+VxJson VxRefStatus(int aStatus, std::string_view aMessage = {});
+
+// A whole number (JSON integer that fits 64 bits; no real, no truth value).
+std::int64_t VxRefNeedInt(const VxJson& aData, std::string_view aKey);
+// A text of at most aMaxBytes bytes without NUL characters.
+std::string VxRefNeedText(const VxJson& aData, std::string_view aKey, std::size_t aMaxBytes);
+const VxJson& VxRefNeedList(const VxJson& aData, std::string_view aKey);
+const VxJson& VxRefNeedMap(const VxJson& aData, std::string_view aKey);
+// A whole-number value (not a key): aWhat names it in the error.
+std::int64_t VxRefIntValue(const VxJson& aValue, std::string_view aWhat);
+
+// A GET path item that is a decimal whole number ("-" allowed), else VxRefFieldError.
+std::int64_t VxRefIntItem(const std::string& aItem, std::string_view aWhat);
+
+// Account texts.
+bool VxRefIsUserName(std::string_view aName);        // 1..64 of A-Z a-z 0-9 _
+bool VxRefIsEmailAddress(std::string_view aAddress);  // one "@", a dot inside the domain, no blanks
+std::string VxRefEmailKey(std::string_view aAddress);  // ASCII lower case: the address as an account key
+// The address as a recovery answer shows it: first character, "***", then "@" and the domain.
+std::string VxRefMaskedAddress(std::string_view aAddress);

@@ -1,0 +1,29 @@
+// The server's outgoing mail: one file per mail in the mail-drop folder (a local mail transfer or a
+// test picks them up there). A mail file is written whole under a temporary name and then renamed, so
+// a reader never sees half a mail; its name holds no text of the request.
+//
+// File "<milliseconds since 1970>-<sequence>.mail", readable by the owner only:
+//   To: <address>
+//   Subject: <subject>
+//   Date: <RFC 5322 date, UTC>
+//   <blank line>
+//   <body lines>
+// A mail that carries a code has the body line "Code: <digits>".
+#pragma once
+
+#include <atomic>
+#include <string>
+
+class VxRefMailDrop {
+ public:
+  // Makes the folder when missing (false with the reason in aError).
+  bool Open(const std::string& aFolder, std::string& aError);
+  const std::string& Folder() const { return mFolder; }
+  // Writes one mail; false when it cannot be written. The address must be one header line (checked by
+  // the caller: no blanks, no control characters).
+  bool Send(const std::string& aTo, const std::string& aSubject, const std::string& aBody);
+
+ private:
+  std::string mFolder;
+  std::atomic<unsigned long long> mSequence{0};
+};

@@ -1,0 +1,67 @@
+#include "VxRefSecrets.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace {
+
+constexpr std::size_t kSaltBytes = 16;
+constexpr std::size_t kHashBytes = 32;
+
+void Fill(unsigned char* aOut, std::size_t aSize) {
+  if (RAND_bytes(aOut, static_cast<int>(aSize)) != 1) throw std::runtime_error("the random source failed");
+}
+
+std::vector<unsigned char> Derive(std::string_view aSecret, const std::vector<unsigned char>& aSalt, int aRounds) {
+  std::vector<unsigned char> out(kHashBytes);
+  if (aRounds < 1 ||
+      PKCS5_PBKDF2_HMAC(aSecret.data(), static_cast<int>(aSecret.size()), aSalt.data(), static_cast<int>(aSalt.size()),
+                        aRounds, EVP_sha256(), static_cast<int>(out.size()), out.data()) != 1) {
+    throw std::runtime_error("the password hash failed");
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string VxRefRandomHex(std::size_t aBytes) {
+  std::vector<unsigned char> bytes(aBytes);
+  Fill(bytes.data(), bytes.size());
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(aBytes * 2);
+  for (const unsigned char b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+  }
+  return out;
+}
+
+std::string VxRefRandomDigits(std::size_t aDigits) {
+  std::string out;
+  while (out.size() < aDigits) {
+    unsigned char b = 0;
+    Fill(&b, 1);
+    if (b < 250) out += static_cast<char>('0' + b % 10);  // 250 = 25 x 10 keeps every digit equally likely
+  }
+  return out;
+}
+
+VxRefSlowHash VxRefHashSecret(std::string_view aSecret, int aRounds) {
+  VxRefSlowHash hash;
+  hash.mSalt.resize(kSaltBytes);
+  Fill(hash.mSalt.data(), hash.mSalt.size());
+  hash.mRounds = aRounds;
+  hash.mHash = Derive(aSecret, hash.mSalt, aRounds);
+  return hash;
+}
+
+bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
+  if (aStored.mHash.size() != kHashBytes || aStored.mSalt.empty() || aStored.mRounds < 1) return false;
+  const std::vector<unsigned char> again = Derive(aSecret, aStored.mSalt, aStored.mRounds);
+  return CRYPTO_memcmp(again.data(), aStored.mHash.data(), kHashBytes) == 0;
+}

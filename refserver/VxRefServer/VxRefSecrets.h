@@ -1,0 +1,24 @@
+// Secrets of the server: random tokens and codes from the operating system's random source, and
+// salted slow hashes (PBKDF2-HMAC-SHA256) of passwords and security answers. No secret is kept or
+// logged in the clear: sessions and codes are stored as SHA-256 digests, passwords as slow hashes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VxRefSlowHash {
+  std::vector<unsigned char> mSalt;  // 16 random bytes
+  std::vector<unsigned char> mHash;  // 32 bytes
+  int mRounds = 0;
+};
+
+// aBytes random bytes as lower-case hex (a session token: 32 bytes).
+std::string VxRefRandomHex(std::size_t aBytes);
+// aDigits random decimal digits, each uniform (a mailed code).
+std::string VxRefRandomDigits(std::size_t aDigits);
+
+// A new salted hash of the secret.
+VxRefSlowHash VxRefHashSecret(std::string_view aSecret, int aRounds);
+// True when the secret gives the stored hash (compared in constant time).
+bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);

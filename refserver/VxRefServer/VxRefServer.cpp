@@ -1,0 +1,658 @@
+// The HTTP side of the server: the envelope of signed requests, the endpoint table, the unsigned
+// downloads, and starting and stopping.
+#include "VxRefServer.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+#include <openssl/crypto.h>
+
+#include "VxLog.h"
+#include "VxPhrasePackFile.h"
+#include "VxPhrasePacks.h"
+#include "VxRefAccounts.h"
+#include "VxRefDatabase.h"
+#include "VxRefFields.h"
+#include "VxRefMailDrop.h"
+#include "VxRefServices.h"
+#include "VxServerAnswerReader.h"
+#include "VxServerWire.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Nesting depth of request data (descriptions nest five levels; lists of lists a few more).
+constexpr std::size_t kDataDepth = 64;
+constexpr std::size_t kFileChunk = 64 * 1024;
+
+// One checked request handed to an endpoint.
+struct Call {
+  VxJson mData;                     // POST: the data dictionary
+  std::vector<std::string> mItems;  // GET: the decoded path items
+};
+
+// The body of a POST as read: a URL-encoded form, or the parts of a multipart form (name, content).
+struct PostBody {
+  bool mMultipart = false;
+  std::string mText;
+  std::vector<std::pair<std::string, std::string>> mParts;
+};
+
+enum class Method { Post, Get };
+
+struct Endpoint {
+  Method mMethod;
+  std::string_view mPath;
+  std::size_t mItems;  // GET: the number of path items
+  VxJson (*mHandler)(VxRefServer::Impl&, const Call&);
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Percent-decoding; "+" is a blank in form fields. Nothing for a "%" not followed by two hex digits.
+std::optional<std::string> Decode(std::string_view aText, bool aPlusIsBlank) {
+  std::string out;
+  out.reserve(aText.size());
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const char c = aText[i];
+    if (c == '%') {
+      if (i + 2 >= aText.size()) return std::nullopt;
+      const int high = HexValue(aText[i + 1]);
+      const int low = HexValue(aText[i + 2]);
+      if (high < 0 || low < 0) return std::nullopt;
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else if (c == '+' && aPlusIsBlank) {
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view aText, char aSeparator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = aText.find(aSeparator, start);
+    parts.push_back(aText.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+// The request text: a nonce of 16 distinct letters and digits, then 16 lower-case hex digits.
+bool RequestTextWellFormed(std::string_view aText) {
+  if (aText.size() != VX_REQUEST_TEXT_LENGTH) return false;
+  const std::string_view nonce = aText.substr(0, VX_NONCE_LENGTH);
+  for (std::size_t i = 0; i < nonce.size(); ++i) {
+    if (VX_NONCE_ALPHABET.find(nonce[i]) == std::string_view::npos) return false;
+    if (nonce.find(nonce[i], i + 1) != std::string_view::npos) return false;
+  }
+  for (const char c : aText.substr(VX_NONCE_LENGTH)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+bool SameText(std::string_view aLeft, std::string_view aRight) {
+  return aLeft.size() == aRight.size() && CRYPTO_memcmp(aLeft.data(), aRight.data(), aLeft.size()) == 0;
+}
+
+// A path of the log: printable ASCII only, at most 80 characters (unknown paths come from anyone).
+std::string LoggedPath(std::string_view aPath) {
+  std::string out;
+  for (const char c : aPath.substr(0, 80)) out += (c > 0x20 && c < 0x7F) ? c : '?';
+  if (aPath.size() > 80) out += "...";
+  return out;
+}
+
+std::string ContentType(const fs::path& aPath) {
+  const std::string ext = aPath.extension().string();
+  if (ext == ".json") return "application/json";
+  if (ext == ".png") return "image/png";
+  if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+  if (ext == ".txt") return "text/plain; charset=utf-8";
+  return "application/octet-stream";
+}
+
+// A path segment of a download that names a plain entry of its folder.
+bool PlainSegment(const std::string& aSegment) {
+  if (aSegment.empty() || aSegment.front() == '.') return false;
+  for (const char c : aSegment) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+bool IsLoopback(const std::string& aHost) {
+  return aHost == "localhost" || aHost == "::1" || aHost.rfind("127.", 0) == 0;
+}
+
+std::shared_ptr<VxPhrasePacks> LoadPhraseLibrary(const std::string& aFolder) {
+  auto packs = std::make_shared<VxPhrasePacks>();
+  packs->SetPasteBin(aFolder);
+  // The packs present, in plan order, up to the first one missing: the client counts its packs the same
+  // way, so pack indexes agree when both read the same library.
+  const auto plan = VxPlanPacks(VX_PACKS_FRAGMENTS);
+  std::size_t present = 0;
+  for (const VxPackEntry& entry : plan) {
+    const auto versions = entry.Versions();
+    const int v = versions.empty() ? 1 : versions[0];
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(aFolder) / PhrasePackIndexName(entry.mPack, v), ec)) break;
+    ++present;
+  }
+  if (present > 0 && packs->TransferData(plan.first(present)) != 0) {
+    print_error2("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
+    packs = std::make_shared<VxPhrasePacks>();
+  }
+  return packs;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------
+
+struct VxRefServer::Impl {
+  explicit Impl(VxRefServerConfig aConfig) : mConfig(std::move(aConfig)) {}
+
+  bool Start(std::string& aError);
+  void Stop();
+  void Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody);
+  void HandlePost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
+  void HandleApi(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath, const PostBody* aBody);
+  void ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath);
+  void Refuse(httplib::Response& aRes, int aStatus, const std::string& aWhat, const std::string& aReason);
+  // Runs the endpoint and writes its signed answer.
+  void Answer(httplib::Response& aRes, const Endpoint& aEndpoint, const Call& aCall, const std::string& aRequestText);
+  VxJson Service(const Call& aCall, VxJson (VxRefServices::*aService)(const VxJson&) const);
+
+  VxRefServerConfig mConfig;
+  std::string mLibraryFolder;
+  std::string mPublicFolder;
+  std::string mMailFolder;
+  VxRefDatabase mDb;
+  VxRefMailDrop mMail;
+  std::unique_ptr<VxRefAccounts> mAccounts;
+  std::shared_ptr<VxPhrasePacks> mPacks;
+  std::unique_ptr<VxRefServices> mServices;
+  std::unique_ptr<httplib::Server> mHttp;
+  std::thread mThread;
+  int mPort = 0;
+  std::atomic<bool> mRunning{false};
+  std::mutex mLifeLock;
+};
+
+namespace {
+
+VxJson NotOffered(VxRefServer::Impl&, const Call&) {
+  return VxRefStatus(VX_REF_NOT_OFFERED, "the community services are not offered by this server");
+}
+
+// Every signed endpoint of the client. Items: the number of GET path items.
+const Endpoint kEndpoints[] = {
+    {Method::Post, "/api/app/event", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->AppEvent(c.mData); }},
+    {Method::Post, "/api/users/login", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Login(c.mData); }},
+    {Method::Get, "/api/users/logout", 1, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Logout(c.mItems); }},
+    {Method::Post, "/api/users/register", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Register(c.mData); }},
+    {Method::Get, "/api/services/articles", 2, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Articles(c.mItems); }},
+    {Method::Get, "/api/users/profile", 2, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->ProfileGet(c.mItems); }},
+    {Method::Post, "/api/users/profile", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->ProfileSet(c.mData); }},
+    {Method::Post, "/api/users/challenge", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Challenge(c.mData); }},
+    {Method::Get, "/api/users/availability", 1, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Availability(c.mItems); }},
+    {Method::Post, "/api/users/verify_email", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyEmail(c.mData); }},
+    {Method::Post, "/api/users/verify_code", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyCode(c.mData); }},
+    {Method::Post, "/api/users/verify_recover", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyRecover(c.mData); }},
+    {Method::Post, "/api/users/verify_reccode", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyRecoverCode(c.mData); }},
+    {Method::Post, "/api/users/pass_recover", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->PasswordRecover(c.mData); }},
+    {Method::Post, "/api/users/pass_change", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->PasswordChange(c.mData); }},
+    {Method::Post, "/api/users/email_change", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->EmailChange(c.mData); }},
+    {Method::Post, "/api/services/tracks", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Seeds); }},
+    {Method::Post, "/api/services/seeds", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Seeds); }},
+    {Method::Post, "/api/services/validate", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Validate); }},
+    {Method::Post, "/api/services/render", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Render); }},
+    {Method::Post, "/api/services/midi", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Midi); }},
+    {Method::Post, "/api/services/compose", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Compose); }},
+    {Method::Post, "/api/services/fragment", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Fragment); }},
+    // The community: known to the envelope, not offered yet.
+    {Method::Get, "/api/community/check", 3, NotOffered},
+    {Method::Post, "/api/community/upload", 0, NotOffered},
+    {Method::Post, "/api/community/edit", 0, NotOffered},
+    {Method::Get, "/api/community/list", 8, NotOffered},
+    {Method::Get, "/api/community/songinfo", 4, NotOffered},
+    {Method::Post, "/api/community/event", 0, NotOffered},
+    {Method::Get, "/api/community/activity", 3, NotOffered},
+    {Method::Get, "/api/community/notifications", 3, NotOffered},
+    {Method::Post, "/api/community/comment", 0, NotOffered},
+    {Method::Get, "/api/community/comments", 4, NotOffered},
+    {Method::Post, "/api/community/like", 0, NotOffered},
+    {Method::Get, "/api/community/artists", 4, NotOffered},
+    {Method::Post, "/api/community/follow", 0, NotOffered},
+    {Method::Post, "/api/community/unfollow", 0, NotOffered},
+    {Method::Post, "/api/community/notifclear", 0, NotOffered},
+};
+
+// The endpoint of a method whose path is aPath (POST) or a prefix of it followed by "/" (GET, or any
+// method with aPrefix).
+const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefix = false) {
+  for (const Endpoint& e : kEndpoints) {
+    if (e.mMethod != aMethod) continue;
+    if (aPath == e.mPath) return &e;
+    if ((aPrefix || aMethod == Method::Get) && aPath.size() > e.mPath.size() && aPath.substr(0, e.mPath.size()) == e.mPath &&
+        aPath[e.mPath.size()] == '/') {
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+VxJson VxRefServer::Impl::Service(const Call& aCall, VxJson (VxRefServices::*aService)(const VxJson&) const) {
+  if (!mAccounts->RequestHasSession(aCall.mData)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
+  return ((*mServices).*aService)(aCall.mData);
+}
+
+void VxRefServer::Impl::Refuse(httplib::Response& aRes, int aStatus, const std::string& aWhat,
+                               const std::string& aReason) {
+  print_("Refused " + aWhat + ": " + aReason + " (" + std::to_string(aStatus) + ")", "SERVER");
+  aRes.status = aStatus;
+  aRes.set_content(aReason + "\n", "text/plain; charset=utf-8");
+}
+
+void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoint, const Call& aCall,
+                               const std::string& aRequestText) {
+  VxJson data;
+  try {
+    data = aEndpoint.mHandler(*this, aCall);
+  } catch (const VxRefFieldError& e) {
+    data = VxRefStatus(VX_REF_BAD_FIELD, e.what());
+  }
+  aRes.status = 200;
+  aRes.set_content(WireAnswerBody(aEndpoint.mMethod == Method::Get, mConfig.mCheckText, aRequestText, data),
+                   "application/json");
+}
+
+void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Response& aRes,
+                                   const httplib::ContentReader& aReader) {
+  // The body is read here rather than by the HTTP library, which refuses URL-encoded forms above 8 KiB.
+  PostBody body;
+  bool tooLarge = false;
+  const std::size_t limit = mConfig.mMaxBody;
+  bool read = false;
+  try {
+    if (aReq.is_multipart_form_data()) {
+      body.mMultipart = true;
+      std::size_t total = 0;
+      read = aReader(
+          [&](const httplib::MultipartFormData& aPart) {
+            body.mParts.push_back({aPart.name, std::string()});
+            return true;
+          },
+          [&](const char* aData, std::size_t aSize) {
+            total += aSize;
+            if (total > limit || body.mParts.empty()) return !(tooLarge = total > limit);
+            body.mParts.back().second.append(aData, aSize);
+            return true;
+          });
+    } else {
+      read = aReader([&](const char* aData, std::size_t aSize) {
+        if (body.mText.size() + aSize > limit) return !(tooLarge = true);
+        body.mText.append(aData, aSize);
+        return true;
+      });
+    }
+  } catch (const std::exception&) {
+    read = false;
+  }
+  if (!read) {
+    if (tooLarge || aRes.status == 413) {
+      Refuse(aRes, 413, aReq.method + " " + LoggedPath(aReq.path), "the body is above the limit");
+    } else {
+      Refuse(aRes, 400, aReq.method + " " + LoggedPath(aReq.path), "the body cannot be read");
+    }
+    return;
+  }
+  Handle(aReq, aRes, &body);
+}
+
+void VxRefServer::Impl::Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody) {
+  std::string_view path = aReq.target;
+  if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
+  const std::string what = aReq.method + " " + LoggedPath(path);
+  try {
+    if (path.rfind("/api/", 0) == 0) {
+      HandleApi(aReq, aRes, path, aBody);
+    } else if (aReq.method == "GET" || aReq.method == "HEAD") {
+      ServeFile(aReq, aRes, path);
+    } else {
+      Refuse(aRes, 405, what, "only GET reaches the files");
+    }
+  } catch (const std::exception& e) {
+    print_error2("Request " + what + " failed: " + e.what(), 29340715, "SERVER");
+    aRes.status = 500;
+    aRes.set_content("the server failed\n", "text/plain; charset=utf-8");
+  }
+}
+
+void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath,
+                                  const PostBody* aBody) {
+  const bool isGet = aReq.method == "GET";
+  const bool isPost = aReq.method == "POST" && aBody;
+  const Endpoint* endpoint = isGet ? FindEndpoint(Method::Get, aPath) : isPost ? FindEndpoint(Method::Post, aPath) : nullptr;
+  if (!endpoint) {
+    const bool other = FindEndpoint(Method::Get, aPath, true) || FindEndpoint(Method::Post, aPath, true);
+    if (other) {
+      Refuse(aRes, 405, aReq.method + " " + LoggedPath(aPath), "this endpoint takes another method");
+    } else {
+      Refuse(aRes, 404, aReq.method + " " + LoggedPath(aPath), "unknown endpoint");
+    }
+    return;
+  }
+  // From here on the log names the endpoint only: GET paths carry session tokens.
+  const std::string what = aReq.method + " " + std::string(endpoint->mPath);
+  Call call;
+  std::string requestText;
+
+  if (endpoint->mMethod == Method::Get) {
+    const std::string_view rest = aPath.size() > endpoint->mPath.size() ? aPath.substr(endpoint->mPath.size() + 1) : "";
+    const std::vector<std::string_view> segments = Split(rest, '/');
+    if (rest.empty()) {
+      Refuse(aRes, 400, what, "the request text is missing");
+      return;
+    }
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      std::optional<std::string> decoded = Decode(segments[i], false);
+      if (!decoded) {
+        Refuse(aRes, 400, what, "the path holds a malformed escape");
+        return;
+      }
+      if (i + 1 == segments.size()) {
+        requestText = std::move(*decoded);
+      } else {
+        call.mItems.push_back(std::move(*decoded));
+      }
+    }
+    if (!RequestTextWellFormed(requestText) ||
+        !SameText(WireSignGet(mConfig.mSigningText, std::string_view(requestText).substr(0, VX_NONCE_LENGTH), call.mItems),
+                  std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
+      Refuse(aRes, 403, what, "the request signature does not check");
+      return;
+    }
+    if (call.mItems.size() != endpoint->mItems) {
+      Answer(aRes,
+             Endpoint{Method::Get, endpoint->mPath, 0,
+                      [](VxRefServer::Impl&, const Call&) -> VxJson {
+                        throw VxRefFieldError("the path has another number of items than this endpoint takes");
+                      }},
+             call, requestText);
+      return;
+    }
+    Answer(aRes, *endpoint, call, requestText);
+    return;
+  }
+
+  // POST: a URL-encoded form, or a multipart form (uploads), with one "data" and one "request".
+  std::optional<std::string> data;
+  std::optional<std::string> request;
+  const auto take = [&](const std::string& aName, std::string aValue) {
+    std::optional<std::string>* slot = aName == "data" ? &data : aName == "request" ? &request : nullptr;
+    if (!slot) return true;
+    if (*slot) return false;
+    *slot = std::move(aValue);
+    return true;
+  };
+  if (aBody->mMultipart) {
+    for (const auto& [name, content] : aBody->mParts) {
+      if (!take(name, content)) {
+        Refuse(aRes, 400, what, "the form repeats a field");
+        return;
+      }
+    }
+  } else {
+    const std::string type = aReq.get_header_value("Content-Type");
+    if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
+      Refuse(aRes, 400, what, "the body is no form");
+      return;
+    }
+    for (const std::string_view pair : Split(aBody->mText, '&')) {
+      if (pair.empty()) continue;
+      const auto eq = pair.find('=');
+      std::optional<std::string> name = Decode(pair.substr(0, eq), true);
+      std::optional<std::string> value =
+          eq == std::string_view::npos ? std::optional<std::string>("") : Decode(pair.substr(eq + 1), true);
+      if (!name || !value) {
+        Refuse(aRes, 400, what, "the form holds a malformed escape");
+        return;
+      }
+      if (!take(*name, std::move(*value))) {
+        Refuse(aRes, 400, what, "the form repeats a field");
+        return;
+      }
+    }
+  }
+  if (!data || !request) {
+    Refuse(aRes, 400, what, "the form needs one \"data\" and one \"request\"");
+    return;
+  }
+  requestText = *request;
+  if (!RequestTextWellFormed(requestText) ||
+      !SameText(WireSignPost(mConfig.mSigningText, *data), std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
+    Refuse(aRes, 403, what, "the request signature does not check");
+    return;
+  }
+  try {
+    call.mData = ReadAnswerJson(*data, kDataDepth);
+  } catch (const VxLoadError&) {
+    call.mData = nullptr;
+  }
+  if (!call.mData.is_object()) {
+    Answer(aRes,
+           Endpoint{Method::Post, endpoint->mPath, 0,
+                    [](VxRefServer::Impl&, const Call&) -> VxJson {
+                      throw VxRefFieldError("the field \"data\" is no JSON dictionary");
+                    }},
+           call, requestText);
+    return;
+  }
+  Answer(aRes, *endpoint, call, requestText);
+}
+
+void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath) {
+  const std::string what = aReq.method + " " + LoggedPath(aPath);
+  fs::path file = mPublicFolder;
+  const std::string_view rest = aPath.empty() ? aPath : aPath.substr(1);
+  for (const std::string_view segment : Split(rest, '/')) {
+    const std::optional<std::string> decoded = Decode(segment, false);
+    if (!decoded || !PlainSegment(*decoded)) {
+      Refuse(aRes, 404, what, "no such file");
+      return;
+    }
+    file /= *decoded;
+  }
+  // The file must lie inside the public folder once every link is resolved.
+  std::error_code ec;
+  const fs::path real = fs::canonical(file, ec);
+  const fs::path root = fs::canonical(mPublicFolder, ec);
+  const std::string inside = root.string() + "/";
+  if (real.empty() || real.string().rfind(inside, 0) != 0 || !fs::is_regular_file(real, ec)) {
+    aRes.status = 404;
+    aRes.set_content("no such file\n", "text/plain; charset=utf-8");
+    return;
+  }
+  const auto size = fs::file_size(real, ec);
+  auto in = std::make_shared<std::ifstream>(real, std::ios::binary);
+  if (ec || !*in) {
+    Refuse(aRes, 404, what, "the file cannot be read");
+    return;
+  }
+  aRes.status = 200;
+  aRes.set_content_provider(static_cast<std::size_t>(size), ContentType(real),
+                            [in](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
+                              std::vector<char> buffer(std::min(aLength, kFileChunk));
+                              in->seekg(static_cast<std::streamoff>(aOffset));
+                              in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                              const auto got = in->gcount();
+                              if (got <= 0) return false;
+                              return aSink.write(buffer.data(), static_cast<std::size_t>(got));
+                            });
+}
+
+bool VxRefServer::Impl::Start(std::string& aError) {
+  if (mConfig.mDataFolder.empty()) {
+    aError = "no data folder is given";
+    return false;
+  }
+  std::error_code ec;
+  const fs::path data = mConfig.mDataFolder;
+  mLibraryFolder = mConfig.mLibraryFolder.empty() ? (data / VX_REF_LIBRARY_DIR).string() : mConfig.mLibraryFolder;
+  mPublicFolder = (data / VX_REF_PUBLIC_DIR).string();
+  mMailFolder = (data / VX_REF_MAILDROP_DIR).string();
+  for (const fs::path& folder : {data, fs::path(mPublicFolder)}) {
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+      aError = "the folder cannot be made: " + folder.string();
+      return false;
+    }
+  }
+  if (!mMail.Open(mMailFolder, aError)) return false;
+  // Mails carry codes and the database holds accounts: readable by the server's user only.
+  fs::permissions(mMailFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError)) return false;
+  mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
+  mPacks = LoadPhraseLibrary(mLibraryFolder);
+  mServices = std::make_unique<VxRefServices>(mPacks);
+  print_("Phrase library: " + std::to_string(mPacks->GetPacketQuant()) + " packs in " + mLibraryFolder, "SERVER");
+
+  const bool tls = !mConfig.mCertFile.empty() || !mConfig.mKeyFile.empty();
+  if (tls) {
+    if (mConfig.mCertFile.empty() || mConfig.mKeyFile.empty()) {
+      aError = "HTTPS needs both a certificate and a key file";
+      mDb.Close();
+      return false;
+    }
+    mHttp = std::make_unique<httplib::SSLServer>(mConfig.mCertFile.c_str(), mConfig.mKeyFile.c_str());
+  } else {
+    mHttp = std::make_unique<httplib::Server>();
+  }
+  if (!mHttp->is_valid()) {
+    aError = "the HTTPS certificate or key cannot be read";
+    mDb.Close();
+    return false;
+  }
+  if (!tls && !IsLoopback(mConfig.mListen)) {
+    print_red("Listening with plain HTTP on " + mConfig.mListen + ": clients speak plain HTTP only to loopback addresses",
+              "SERVER");
+  }
+  const int threads = std::max(1, mConfig.mThreads);
+  mHttp->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  // One server per port: SO_REUSEADDR only (the library's default would share the port).
+  mHttp->set_socket_options([](socket_t aSocket) {
+    int yes = 1;
+    setsockopt(aSocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  // Answers go out as header and body writes: without TCP_NODELAY the second waits for a delayed ACK.
+  mHttp->set_tcp_nodelay(true);
+  mHttp->set_payload_max_length(mConfig.mMaxBody);
+  mHttp->set_keep_alive_max_count(1000);
+  mHttp->set_keep_alive_timeout(2);
+  mHttp->set_read_timeout(10, 0);
+  mHttp->set_write_timeout(10, 0);
+  const auto handler = [this](const httplib::Request& aReq, httplib::Response& aRes) { Handle(aReq, aRes, nullptr); };
+  mHttp->Get(".*", handler);
+  mHttp->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader) {
+    HandlePost(aReq, aRes, aReader);
+  });
+  mHttp->Put(".*", handler);
+  mHttp->Patch(".*", handler);
+  mHttp->Delete(".*", handler);
+  mHttp->Options(".*", handler);
+  mHttp->set_error_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
+    if (aRes.status == 413) {
+      print_("Refused " + aReq.method + " " + LoggedPath(aReq.path) + ": the body is above the limit (413)", "SERVER");
+      aRes.set_content("the body is above the limit\n", "text/plain; charset=utf-8");
+    }
+  });
+
+  mPort = mConfig.mPort == 0 ? mHttp->bind_to_any_port(mConfig.mListen)
+                             : (mHttp->bind_to_port(mConfig.mListen, mConfig.mPort) ? mConfig.mPort : -1);
+  if (mPort <= 0) {
+    aError = "cannot listen on " + mConfig.mListen + ":" + std::to_string(mConfig.mPort);
+    mHttp.reset();
+    mDb.Close();
+    return false;
+  }
+  mThread = std::thread([this] { mHttp->listen_after_bind(); });
+  while (!mHttp->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  mRunning = true;
+  return true;
+}
+
+void VxRefServer::Impl::Stop() {
+  std::lock_guard lock(mLifeLock);
+  if (mHttp) {
+    mHttp->stop();
+    if (mThread.joinable()) mThread.join();
+    mHttp.reset();
+  }
+  mRunning = false;
+  mDb.Close();
+}
+
+// ------------------------------------------------------------------------------------------------
+
+VxRefServer::VxRefServer(VxRefServerConfig aConfig) : mImpl(std::make_unique<Impl>(std::move(aConfig))) {}
+
+VxRefServer::~VxRefServer() { Stop(); }
+
+bool VxRefServer::Start(std::string& aError) {
+  std::lock_guard lock(mImpl->mLifeLock);
+  if (mImpl->mRunning) return true;
+  return mImpl->Start(aError);
+}
+
+void VxRefServer::Stop() { mImpl->Stop(); }
+
+bool VxRefServer::IsRunning() const { return mImpl->mRunning; }
+
+int VxRefServer::Port() const { return mImpl->mPort; }
+
+std::string VxRefServer::BaseAddress() const {
+  const bool tls = !mImpl->mConfig.mCertFile.empty();
+  std::string host = mImpl->mConfig.mListen;
+  if (host.find(':') != std::string::npos) host = "[" + host + "]";
+  return std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(mImpl->mPort);
+}
+
+std::int64_t VxRefServer::PhrasePackCount() const { return mImpl->mPacks ? mImpl->mPacks->GetPacketQuant() : 0; }
+
+const std::string& VxRefServer::MailDropFolder() const { return mImpl->mMailFolder; }
+
+const std::string& VxRefServer::PublicFolder() const { return mImpl->mPublicFolder; }
+
+std::int64_t VxRefServer::AddArticles(const VxJson& aArticles, std::string& aError) {
+  if (!mImpl->mRunning) {
+    aError = "the server is not running";
+    return -1;
+  }
+  return mImpl->mAccounts->AddArticles(aArticles, aError);
+}

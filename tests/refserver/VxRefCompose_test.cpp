@@ -1,0 +1,213 @@
+// Composing over HTTP on loopback: for every genre of the first style group the composer's three lists
+// go to the reference server's composition service, whose answer is exactly what the composer's own
+// fake service builds from the same packs, and the composer completes the song with it. The composed
+// songs then go through the MIDI, render, validation and fragment services: the MIDI service's events
+// are the song's own rendering, the export and the render file are made from them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "VxComposerTestKit.h"
+#include "VxLog.h"
+#include "VxRandom.h"
+#include "VxRefServerKit.h"
+#include "VxSmfFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPhrasePacks = 12;
+constexpr std::int64_t kSeeds = 4;
+
+class LibraryEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    VxQuietLog();
+    sFolder = new VxScratchFolder("vxrefserver-library");
+    sLibrary = new VxTestLibrary(sFolder->Path(), kPhrasePacks);
+  }
+  void TearDown() override {
+    delete sLibrary;
+    delete sFolder;
+    ResetLogSeams();
+  }
+  static VxScratchFolder* sFolder;
+  static VxTestLibrary* sLibrary;
+};
+VxScratchFolder* LibraryEnvironment::sFolder = nullptr;
+VxTestLibrary* LibraryEnvironment::sLibrary = nullptr;
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LibraryEnvironment);
+
+const VxTestLibrary& Library() { return *LibraryEnvironment::sLibrary; }
+
+// The note events of every track of the song's own rendering, without the closing marker note.
+std::vector<VxJson> RenderedEvents(VxTune& aSong) {
+  std::vector<VxJson> tracks;
+  if (aSong.PlayGeneratedAudio() != 0 || !aSong.GetAudioBin()) return tracks;
+  const VxSmfFile file = VxReadSmf(*aSong.GetAudioBin());
+  for (const VxSmfTrack& track : file.mTracks) {
+    VxJson events = VxJson::array();
+    for (const VxSmfEvent& event : track.mEvents) {
+      if (event.Kind() == VX_SMF_NOTE_ON) {
+        events.push_back(VxJson::array({event.mTick, 1, event.mData1, event.mData2}));
+      } else if (event.Kind() == VX_SMF_NOTE_OFF) {
+        events.push_back(VxJson::array({event.mTick, 0, event.mData1, 0}));
+      }
+    }
+    // The marker: note 60 at velocity 1 and its note-off, the last two note events.
+    if (events.size() >= 2 && events[events.size() - 2][1] == 1 && events[events.size() - 2][3] == 1) {
+      events.erase(events.end() - 2, events.end());
+    }
+    tracks.push_back(std::move(events));
+  }
+  return tracks;
+}
+
+class RefComposeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VxQuietLog();
+    ASSERT_TRUE(Library().Ok()) << Library().Error();
+    mServer = std::make_unique<VxRefTestServer>(Library().Folder());
+    ASSERT_EQ(mServer->Server().PhrasePackCount(), kPhrasePacks);
+    mLink = std::make_unique<VxServerLink>(mServer->ClientConfig());
+    ASSERT_EQ(VxRefRegisterAndSignIn(*mLink, mServer->Server().MailDropFolder(), "composer", "composer@example.org", "pw"), 0);
+    mComposer.TransferData(Library().mInstruments, Library().mPhrases);
+  }
+  void TearDown() override { ResetLogSeams(); }
+  const VxPhrasePacks& Packs() const { return *Library().mPhrases; }
+
+  std::unique_ptr<VxRefTestServer> mServer;
+  std::unique_ptr<VxServerLink> mLink;
+  VxComposer mComposer;
+};
+
+}  // namespace
+
+TEST_F(RefComposeTest, EveryGroupOneGenreComposesOverHttp) {
+  for (const int genre : VX_GROUP1_GENRES) {
+    for (std::int64_t seed = 1; seed <= kSeeds; ++seed) {
+      SCOPED_TRACE("genre " + std::to_string(genre) + " seed " + std::to_string(seed));
+      const VxCompositionResult request = mComposer.CompleteCompositionSend(seed, genre);
+      ASSERT_EQ(request.mStatus, 0);
+      const VxJson answer = mLink->GetSectionFragments(seed, request.mSeeds, request.mStructure, request.mSections);
+      ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(answer), 0) << JsonPayloadText(answer).substr(0, 300);
+      // The service's answer is the fake service's answer for the same request.
+      EXPECT_EQ(answer, VxFakeComposeAnswer(Packs(), request.mSeeds));
+      const auto [status, song] = mComposer.NormalizeMIDIRender(answer["fragments"]);
+      ASSERT_EQ(status, 0);
+      ASSERT_TRUE(song);
+      EXPECT_EQ(song->GetCurrentInstrument(), genre);
+      EXPECT_FALSE(song->GetEventsAsGroup().empty());
+    }
+  }
+}
+
+TEST_F(RefComposeTest, ComposedSongsExportRenderAndValidateThroughTheServices) {
+  VxScratchFolder out("vxrefserver-export");
+  for (const int genre : VX_GROUP1_GENRES) {
+    SCOPED_TRACE("genre " + std::to_string(genre));
+    const VxCompositionResult request = mComposer.CompleteCompositionSend(7, genre);
+    ASSERT_EQ(request.mStatus, 0);
+    const VxJson answer = mLink->GetSectionFragments(7, request.mSeeds, request.mStructure, request.mSections);
+    auto [status, song] = mComposer.NormalizeMIDIRender(answer["fragments"]);
+    ASSERT_EQ(status, 0);
+
+    // MIDI: the service's events are the song's own rendering, track by track.
+    const VxJson midi = mLink->SaveCompletedTask(song->GetFreeSongID(), song->GenerateAlbumCoverMasks());
+    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(midi), 0) << JsonPayloadText(midi).substr(0, 300);
+    const std::vector<VxJson> rendered = RenderedEvents(*song);
+    ASSERT_EQ(rendered.size(), song->GetNewTracksAsList().size());
+    ASSERT_EQ(midi["midi"].size(), rendered.size());
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+      EXPECT_EQ(midi["midi"][i], rendered[i]) << "track " << i;
+      EXPECT_EQ(midi["t"][i], static_cast<std::int64_t>(i));
+    }
+    const std::string path = out.Path() + "/song_" + std::to_string(genre) + ".mid";
+    EXPECT_EQ(song->SaveEventsToSongFromAnswer(path, midi["midi"]), 0);
+    EXPECT_GT(fs::file_size(path), 100u);
+
+    // Render: the song builds the MIDI of the audio export from the answer.
+    const VxJson render = mLink->SaveProjectTasks(song->GetFreeSongID(), song->DescribeSong(),
+                                                  song->SetGenerativeCreationDate(), "wav");
+    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(render), 0) << JsonPayloadText(render).substr(0, 300);
+    EXPECT_EQ(render["render"], midi["midi"]);
+    const auto [renderStatus, bytes] = song->VerifyAudioSyncFromAnswer(render["t"], render["render"]);
+    EXPECT_EQ(renderStatus, 0);
+    EXPECT_TRUE(bytes);
+
+    // Validation: a whole number the song keeps.
+    const VxJson validation = mLink->GetSongChecksum(song->GetFreeSongID(), song->DescribeSong(), song->GetKey());
+    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(validation), 0);
+    ASSERT_TRUE(validation["validation"].is_number_integer());
+    song->SetFormComposition(validation["validation"].get<std::int64_t>());
+  }
+}
+
+TEST_F(RefComposeTest, FragmentServiceReplacesAPhrase) {
+  const VxCompositionResult request = mComposer.CompleteCompositionSend(5, VX_MUSICTYPE_HARDDANCE);
+  ASSERT_EQ(request.mStatus, 0);
+  const VxJson answer = mLink->GetSectionFragments(5, request.mSeeds, request.mStructure, request.mSections);
+  auto [status, song] = mComposer.NormalizeMIDIRender(answer["fragments"]);
+  ASSERT_EQ(status, 0);
+  std::shared_ptr<VxPhrase> melody;
+  for (const auto& passage : song->GetEventsAsGroup()) {
+    if (song->GetProceduralNumber(passage->GetDeletedTrack())->GetNextInt() == VX_CHANNEL_PARAM_VOL) {
+      melody = passage->GetClone();
+      break;
+    }
+  }
+  ASSERT_TRUE(melody);
+  VxPcg64 engine(424242);
+  for (int refit = 0; refit < 3; ++refit) {
+    SCOPED_TRACE(refit);
+    const auto [refitStatus, replacement] = refit == 0   ? mComposer.NormalizeGeneratedPerc(melody, engine)
+                                            : refit == 1 ? mComposer.NormalizeGeneratedMelody(melody, engine)
+                                                         : mComposer.NormalizeGeneratedVelocities(melody, engine);
+    ASSERT_EQ(refitStatus, 0);
+    const VxJson fragment = mLink->SetGenerativeParams(replacement);
+    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(fragment), 0);
+    EXPECT_EQ(fragment, VxFakeFragmentAnswer(Packs(), replacement));
+    EXPECT_EQ(mComposer.NormalizeGeneratedSeq(melody, fragment["fragment"]), 0);
+  }
+}
+
+TEST_F(RefComposeTest, RequestsTheLibraryCannotServe) {
+  const VxCompositionResult request = mComposer.CompleteCompositionSend(3, VX_MUSICTYPE_DEEP);
+  ASSERT_EQ(request.mStatus, 0);
+  ASSERT_FALSE(request.mSeeds.empty());
+  struct Case {
+    const char* name;
+    std::size_t index;
+    VxJson value;
+    std::int64_t status;
+  };
+  const Case cases[] = {
+      {"pack outside the library", 3, kPhrasePacks, VX_REF_SERVICE_FAILED},
+      {"negative pack", 3, -1, VX_REF_SERVICE_FAILED},
+      {"offset of no record", 4, 3, VX_REF_SERVICE_FAILED},
+      {"size of another record", 5, 1, VX_REF_SERVICE_FAILED},
+      {"no measures", 9, 0, VX_REF_BAD_FIELD},
+      {"too many measures", 9, 100000, VX_REF_BAD_FIELD},
+      {"unknown mode", 10, 1, VX_REF_BAD_FIELD},
+      {"a real", 0, 1.5, VX_REF_BAD_FIELD},
+      {"a text", 4, "0", VX_REF_BAD_FIELD},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VxJson seeds = request.mSeeds;
+    seeds[0][c.index] = c.value;
+    const VxJson answer = mLink->GetSectionFragments(3, seeds, request.mStructure, request.mSections);
+    EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(answer), c.status) << JsonPayloadText(answer).substr(0, 200);
+    EXPECT_FALSE(answer.contains("fragments"));
+  }
+  VxJson shortEntry = request.mSeeds;
+  shortEntry[0].erase(10);
+  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(mLink->GetSectionFragments(3, shortEntry, request.mStructure, request.mSections)),
+            VX_REF_BAD_FIELD);
+  // Without a session nothing is composed.
+  VxServerLink stranger(mServer->ClientConfig());
+  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(stranger.GetSectionFragments(3, request.mSeeds, request.mStructure, request.mSections)),
+            VX_REF_NOT_SIGNED_IN);
+}
