@@ -1,0 +1,306 @@
+// The engine object: construction, accessors, start-up and the installation identifier.
+#include "VxEngine.h"
+#include "VxEngineHub.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <system_error>
+
+namespace {
+
+// Lower-case hexadecimal MD5 digest of the bytes of a text.
+std::string Md5Hex(const std::string& aText) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(aText.data(), aText.size(), digest, &length, EVP_md5(), nullptr) != 1) return std::string(32, '0');
+  static const char* const kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(2 * length);
+  for (unsigned int i = 0; i < length; ++i) {
+    out.push_back(kHex[digest[i] >> 4]);
+    out.push_back(kHex[digest[i] & 0x0F]);
+  }
+  return out;
+}
+
+// A whole number written as "0x" and lower-case hexadecimal digits ("-0x..." below 0).
+std::string HexNumber(std::int64_t aValue) {
+  const bool negative = aValue < 0;
+  const std::uint64_t magnitude =
+      negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(aValue) : static_cast<std::uint64_t>(aValue);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%s0x%" PRIx64, negative ? "-" : "", magnitude);
+  return buffer;
+}
+
+// The creation time of the regular file at a path, in whole seconds; its change time of content when
+// the file system keeps no creation time; 0 when no regular file is there.
+std::int64_t StampSeconds(const std::string& aPath) {
+  struct statx info {};
+  if (statx(AT_FDCWD, aPath.c_str(), 0, STATX_TYPE | STATX_BTIME | STATX_MTIME, &info) != 0) return 0;
+  if (!S_ISREG(info.stx_mode)) return 0;
+  if (info.stx_mask & STATX_BTIME) return static_cast<std::int64_t>(info.stx_btime.tv_sec);
+  return static_cast<std::int64_t>(info.stx_mtime.tv_sec);
+}
+
+std::int64_t ClockSecondsNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Helpers
+
+std::string VxElapsedText(std::chrono::microseconds aElapsed) {
+  std::int64_t micros = aElapsed.count();
+  std::string prefix;
+  if (micros < 0) {
+    // A clock that went back: shown as no time at all rather than as a negative duration.
+    micros = 0;
+  }
+  const std::int64_t totalSeconds = micros / 1000000;
+  const std::int64_t fraction = micros % 1000000;
+  const std::int64_t days = totalSeconds / 86400;
+  const std::int64_t rest = totalSeconds % 86400;
+  if (days > 0) prefix = std::to_string(days) + (days == 1 ? " day, " : " days, ");
+  char buffer[64];
+  if (fraction != 0) {
+    std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64 ":%02" PRId64 ".%06" PRId64, rest / 3600,
+                  (rest / 60) % 60, rest % 60, fraction);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%" PRId64 ":%02" PRId64 ":%02" PRId64, rest / 3600, (rest / 60) % 60,
+                  rest % 60);
+  }
+  return prefix + buffer;
+}
+
+std::string VxFileExtension(const std::string& aPath) {
+  const std::size_t slash = aPath.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  // Dots that begin the name belong to the name.
+  std::size_t first = nameStart;
+  while (first < aPath.size() && aPath[first] == '.') ++first;
+  const std::size_t dot = aPath.rfind('.');
+  if (dot == std::string::npos || dot < first) return "";
+  return aPath.substr(dot);
+}
+
+std::string VxLoginName() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  if (size <= 0) size = 16384;
+  std::vector<char> buffer(static_cast<std::size_t>(size));
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+      found->pw_name[0] != '\0') {
+    return found->pw_name;
+  }
+  for (const char* variable : {"USER", "LOGNAME"}) {
+    const char* value = std::getenv(variable);
+    if (value && value[0] != '\0') return value;
+  }
+  return "";
+}
+
+std::string VxInstallationId(std::int64_t aStampSeconds, const std::string& aLoginName, const std::string& aFolder) {
+  const std::string first = HexNumber(aStampSeconds + VX_ENGINE_INSTALL_TIME_OFFSET) + aLoginName +
+                            VX_ENGINE_INSTALL_LOGIN_SALT;
+  const std::string second = aFolder + VX_ENGINE_INSTALL_FOLDER_SALT;
+  return Md5Hex(first).substr(0, 16) + Md5Hex(second).substr(0, 16);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Construction and accessors
+
+VxEngine::VxEngine() : VxEngine(VxEngineSettings{}) {}
+
+VxEngine::VxEngine(VxEngineSettings aSettings)
+    : VxPersistable(),
+      mSettings(std::move(aSettings)),
+      mSongArranger(std::make_shared<VxUserStore>()),
+      mmSettingsBinaryVals(std::make_shared<VxHelpViewer>()),
+      mFragmentLibFromFile(std::make_shared<VxVoiceBanks>()),
+      mMenuItemsCatalog(std::make_shared<VxPhrasePacks>()),
+      mSampleManagerFiles(std::make_shared<VxSoundfontList>()),
+      mTuvoraAlbumSelected(std::make_shared<VxRecordSet>()),
+      mTempProviderDL(std::make_shared<VxNameForge>()),
+      mCommunityCh(std::make_shared<VxComposer>()),
+      mNewsBlock(std::make_shared<VxNewsDesk>()),
+      mmSpecialTrk(VxNewCommunityHub()),
+      mCertificateLoc(std::make_shared<VxServerLink>(mSettings.mServer)),
+      mThisMeasureWidth(std::make_shared<VxMediaShelf>()),
+      mPLBuilder(std::make_shared<VxAvatarMaker>()) {}
+
+VxEngine::~VxEngine() = default;
+
+std::string VxEngine::GetAppDataDir() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mRandomLocator;
+}
+
+std::int64_t VxEngine::GetBuildDate() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mAbsoluteDeltaValue;
+}
+
+std::string VxEngine::GetBuildDateAsText() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mDeltaValueText;
+}
+
+std::shared_ptr<VxRecordSet> VxEngine::GetSongInController() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mTuvoraAlbumSelected;
+}
+
+std::int64_t VxEngine::GetFreeAlbumTodayID() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mCoverShowNow;
+}
+
+std::shared_ptr<VxPcg64> VxEngine::GetNxCounter() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mLicenseSeedGen;
+}
+
+std::shared_ptr<VxSynthDriver> VxEngine::GetFluidSequencer() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mFluidSequencer;
+}
+
+std::shared_ptr<VxTune> VxEngine::GetThisProject() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mPlTrixJoiner;
+}
+
+std::shared_ptr<VxTune> VxEngine::GetMeasuresUsed() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mmSettingsOriginals;
+}
+
+void VxEngine::SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy) {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  mPlTrixJoiner = std::move(aSong);
+  mmSettingsOriginals = std::move(aCopy);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Start-up
+
+int VxEngine::PrepareDataFolder(const std::string& aFolderID) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder(aFolderID);
+  for (const char* name : {VX_ENGINE_LOGS_DIR, VX_ENGINE_LIBRARY_DIR}) {
+    if (!fs::is_directory(folder / name, ec)) {
+      fs::create_directories(folder / name, ec);
+      if (ec) {
+        print_error("Unable to create the folder " + (folder / name).string() + ": " + ec.message(),
+                    VX_ENGINE_DATA_FOLDER_FAILED, "SESSION");
+        return VX_ENGINE_DATA_FOLDER_FAILED;
+      }
+    }
+  }
+  const fs::path stamp = folder / VX_ENGINE_INSTALL_STAMP;
+  if (!fs::exists(fs::symlink_status(stamp, ec))) {
+    // O_EXCL: a stamp made meanwhile by another start keeps its time.
+    const int fd = open(stamp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) {
+      print_error("Unable to create the installation stamp " + stamp.string(), VX_ENGINE_DATA_FOLDER_FAILED,
+                  "SESSION");
+      return VX_ENGINE_DATA_FOLDER_FAILED;
+    }
+    if (fd >= 0) close(fd);
+  }
+  return 0;
+}
+
+void VxEngine::SetRemovalCacheDir(const std::string& aFolderID) {
+  {
+    std::lock_guard<std::mutex> lock(mStateLock);
+    mRandomLocator = aFolderID;
+  }
+  mNewsBlock->SetRemovalCacheDir(aFolderID);
+  mSongArranger->SetRemovalCacheDir(aFolderID);
+  const std::string library = aFolderID + "/" + VX_ENGINE_LIBRARY_DIR;
+  mMenuItemsCatalog->SetPasteBin(library);
+  mFragmentLibFromFile->SetPasteBin(library);
+  mThisMeasureWidth->SetPasteBin(library);
+}
+
+int VxEngine::TransferData(VxMidiInputCallback aDelHandler) {
+  int result = 0;
+  const char* step = "";
+  // One preparation: its number above 0 is reported under the step's message and kept.
+  auto prepare = [&result](int aCode, const char* aMessage) {
+    if (aCode > 0) {
+      print_error(aMessage, aCode, "SESSION");
+      result = aCode;
+    }
+  };
+  try {
+    step = "instrument packs";
+    prepare(mFragmentLibFromFile->TransferData(), "Instrument library failed to prepare");
+    step = "phrase packs";
+    prepare(mMenuItemsCatalog->TransferData(), "Fragment library failed to prepare");
+    step = "SoundFont list";
+    prepare(mSampleManagerFiles->TransferData(mSongArranger->GetProceduralRange()),
+            "Soundfont manager failed to prepare");
+    step = "media library";
+    prepare(mThisMeasureWidth->TransferData(), "Media Manager failed to prepare");
+    step = "help viewer";
+    prepare(mmSettingsBinaryVals->TransferData(mThisMeasureWidth), "Help Manager failed to prepare");
+    step = "avatar builder";
+    prepare(mPLBuilder->TransferData(mThisMeasureWidth), "Avatar Builder failed to prepare");
+    step = "community hub";
+    prepare(VxPrepareCommunityHub(*mmSpecialTrk, mThisMeasureWidth), "Community Manager failed to prepare");
+    step = "server client";
+    prepare(mCertificateLoc->TransferData(GetInstallationID()), "Server connector failed to prepare");
+    step = "player";
+    {
+      auto player = std::make_shared<VxSynthDriver>(mSettings.mAudioDriver, mSettings.mMidiInput, std::move(aDelHandler));
+      std::lock_guard<std::mutex> lock(mStateLock);
+      mFluidSequencer = std::move(player);
+    }
+    step = "genre list";
+    std::vector<int> genres = mMenuItemsCatalog->ListMIDISequence(VX_MIN_LIBRARY_INDEX);
+    step = "catalogue generator";
+    prepare(mTempProviderDL->TransferData(mThisMeasureWidth, std::move(genres)),
+            "Tuvora music provider failed to prepare");
+    step = "news desk";
+    prepare(mNewsBlock->TransferData(), "Info and news manager failed to prepare");
+    step = "random generator";
+    {
+      auto generator = std::make_shared<VxPcg64>(ClockSecondsNow());
+      std::lock_guard<std::mutex> lock(mStateLock);
+      mLicenseSeedGen = std::move(generator);
+    }
+    step = "composer";
+    mCommunityCh->TransferData(mFragmentLibFromFile, mMenuItemsCatalog);
+  } catch (const std::exception& e) {
+    print_error(std::string("Engine start-up stopped at the ") + step + ": " + e.what(), VX_ENGINE_STARTUP_FAULT,
+                "SESSION");
+    return VX_ENGINE_STARTUP_FAULT;
+  }
+  return result;
+}
+
+std::string VxEngine::GetInstallationID() const {
+  const std::string folder = GetAppDataDir();
+  // Without a data folder there is no stamp to look for.
+  const std::int64_t stamp = folder.empty() ? 0 : StampSeconds(folder + "/" + VX_ENGINE_INSTALL_STAMP);
+  return VxInstallationId(stamp, VxLoginName(), folder);
+}

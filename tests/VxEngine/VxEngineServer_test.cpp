@@ -1,0 +1,222 @@
+// The log-in, the account requests and the news through the engine, against a scripted server (exact
+// answers, refusals and malformed answers) and against a server that does not listen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ctime>
+#include <fstream>
+
+#include "VxComposerTestKit.h"
+#include "VxEngineTestKit.h"
+#include "VxToolbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+VxJson Profile() {
+  return VxJson{{"status", 0},       {"display_name", "Dee"}, {"bio", "Plays bass"}, {"email", "d@example.org"},
+                {"avatar", "1,DEF,0,1,2,3,De"}, {"badges", "b1"}, {"score", 12}, {"followers", 3},
+                {"discoveries", 4}, {"remixes", 5}, {"link1", "l1"}, {"link2", "l2"}, {"link3", "l3"},
+                {"link4", "l4"}, {"link5", "l5"}};
+}
+
+VxJson Article(std::int64_t aTime, const std::string& aPicture) {
+  return VxJson{{"art_type", 1},        {"time", aTime},       {"expiration", 0},     {"title", "News"},
+                {"content", "Text"},    {"language", "EN"},    {"link_text", "more"}, {"link_action", "open"},
+                {"image_name", aPicture}, {"image_exists", false}};
+}
+
+class VxEngineServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VxQuietLog();
+    mEngine = VxStartEngine(mData.Path(), mServer.ClientConfig(), &mStartResult);
+    ASSERT_EQ(mStartResult, 0);
+  }
+  void TearDown() override { ResetLogSeams(); }
+
+  VxEngineDataFolder mData;
+  VxScriptServer mServer;
+  int mStartResult = -1;
+  std::unique_ptr<VxEngine> mEngine;
+};
+
+TEST_F(VxEngineServer, LogInStoresTheAccountAndDrawsACatalogue) {
+  VxJson answer = {{"status", 0}, {"token", "t0k"}, {"version_build", 7}, {"version_text", "7.0 beta"}};
+  mServer.OnPost("/api/users/login", [&answer](const VxJson&) { return answer; });
+  const auto store = mEngine->GetUpdaterMgr();
+  VxPcg64 probe = *mEngine->GetNxCounter();
+  const std::int64_t firstSeed = probe.Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE);
+  const std::int64_t secondSeed = probe.Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE);
+
+  VxLogCapture log;
+  const std::string name = " Dee Bass";  // used exactly as typed
+  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+  ASSERT_EQ(mEngine->LogOutAutoOnce(name, "secret"), VX_STATUS_ALLOK);
+  const VxJson sent = mServer.LastData("/api/users/login");
+  EXPECT_EQ(sent["user"], GetSongIDFromCatalog(name));
+  EXPECT_EQ(sent["password"], "secret");
+  EXPECT_EQ(sent["serial"], mEngine->GetInstallationID());
+  EXPECT_EQ(sent["version_build"], VX_LICENSE_VERSION_BUILD);
+  EXPECT_EQ(store->GetRemoteSongArtist(), name);
+  EXPECT_EQ(store->GetSongID(), GetSongIDFromCatalog(name));
+  EXPECT_GE(store->GetLastScanDate(), before);
+  EXPECT_EQ(store->GetServerToken(), "");  // the engine keeps no password
+  EXPECT_EQ(mEngine->GetBuildDate(), 7);
+  EXPECT_EQ(mEngine->GetBuildDateAsText(), "7.0 beta");
+  EXPECT_EQ(mEngine->SetNeuronalAIPacking(), VX_ENGINE_CATALOGUE_SIZE);
+  EXPECT_TRUE(log.Contains("Starting pack's Seed : " + std::to_string(firstSeed)));
+  // A second log-in takes the next draw and a new catalogue.
+  ASSERT_EQ(mEngine->LogOutAutoOnce(name, "secret"), VX_STATUS_ALLOK);
+  EXPECT_TRUE(log.Contains("Starting pack's Seed : " + std::to_string(secondSeed)));
+  EXPECT_TRUE(log.Reports().empty());
+
+  // Refusals and malformed answers change nothing.
+  store->SetAlbumArtistStr("kept");
+  answer = {{"status", 1001}};
+  EXPECT_EQ(mEngine->LogOutAutoOnce("other", "wrong"), 1001);
+  EXPECT_TRUE(log.Contains("Returned status code: 1001"));
+  answer = {{"token", "x"}};
+  EXPECT_EQ(mEngine->LogOutAutoOnce("other", "pw"), VX_SSTATUS_NOT_AUTHORIZED);
+  EXPECT_TRUE(log.Contains("Malformed server answer."));
+  answer = {{"http", 502}};
+  EXPECT_EQ(mEngine->LogOutAutoOnce("other", "pw"), VX_SSTATUS_NOT_AUTHORIZED);
+  EXPECT_TRUE(log.Contains("Could not connect to server. Error: 502"));
+  EXPECT_EQ(store->GetRemoteSongArtist(), "kept");
+  EXPECT_EQ(mEngine->GetBuildDate(), 7);
+}
+
+TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
+  VxJson answer = {{"status", 0}};
+  for (const char* path : {"/api/users/register", "/api/users/pass_recover", "/api/users/pass_change",
+                           "/api/users/email_change"}) {
+    mServer.OnPost(path, [&answer](const VxJson&) { return answer; });
+  }
+  auto all = [this] {
+    return std::vector<int>{mEngine->CreateCommunityLink("dee", "pw", "d@example.org", "123", "Dee", "bio", "av"),
+                            mEngine->PSubmitUserDefs("dee", "new", "d@example.org", "456"),
+                            mEngine->ChangeUserPreference("dee", "old", "new"),
+                            mEngine->GetUserProfileCommunity("dee", "e@example.org", "789")};
+  };
+  VxLogCapture log;
+  EXPECT_EQ(all(), std::vector<int>(4, 0));
+  answer = {{"status", 1003}};
+  EXPECT_EQ(all(), std::vector<int>(4, 1003));
+  EXPECT_FALSE(log.Contains("Returned status code"));
+  answer = {{"other", 1}};
+  EXPECT_EQ(all(), std::vector<int>(4, VX_SSTATUS_NOT_AUTHORIZED));
+  EXPECT_TRUE(log.Contains("Malformed server answer."));
+  EXPECT_EQ(mServer.LastData("/api/users/register")["id"], GetSongIDFromCatalog("dee"));
+}
+
+TEST_F(VxEngineServer, OwnProfileGoesIntoTheUserStoreWhole) {
+  VxJson answer = Profile();
+  mServer.OnGet("/api/users/profile", [&answer](const VxJson&) { return answer; });
+  mServer.OnPost("/api/users/profile", [](const VxJson&) { return VxJson::object(); });
+  const auto store = mEngine->GetUpdaterMgr();
+  EXPECT_EQ(mEngine->ServerDlUserID(), VX_ENGINE_PROFILE_NO_USER);
+  EXPECT_EQ(mServer.Count("/api/users/profile"), 0);
+
+  store->SetLocLicenseID(4321);
+  ASSERT_EQ(mEngine->ServerDlUserID(), 0);
+  EXPECT_EQ(mServer.LastData("/api/users/profile")["items"][0], "4321");
+  EXPECT_EQ(store->GetRemoteSongTitle(), "Dee");
+  EXPECT_EQ(store->GetRemoteSongDesc(), "Plays bass");
+  EXPECT_EQ(store->GetProceduralAlbum(), "d@example.org");
+  EXPECT_EQ(store->GetArtistFAvatar(), "1,DEF,0,1,2,3,De");
+  EXPECT_EQ(store->GetMinimumLevelMix(), "b1");
+  EXPECT_EQ(store->GetNNAScore(), 12);
+  EXPECT_EQ(store->GetArtistLikesTotal(), 3);
+  EXPECT_EQ(store->GetPrivateSongs(), 4);
+  EXPECT_EQ(store->GetNNADisplay(), 5);
+  EXPECT_EQ(store->GetNNALiks(), (std::vector<std::string>{"l1", "l2", "l3", "l4", "l5"}));
+
+  // A profile with a value missing or mistyped changes nothing.
+  answer = Profile();
+  answer.erase("link3");
+  answer["display_name"] = "Other";
+  EXPECT_EQ(mEngine->ServerDlUserID(), VX_SERVER_NO_RESULT);
+  answer = Profile();
+  answer["score"] = "12";
+  EXPECT_EQ(mEngine->ServerDlUserID(), VX_SERVER_NO_RESULT);
+  EXPECT_EQ(store->GetRemoteSongTitle(), "Dee");
+  answer = {{"status", 1005}};
+  EXPECT_EQ(mEngine->ServerDlUserID(), 1005);
+
+  // The upload sends the stored name and bio; an answer without status or error is a failure.
+  EXPECT_EQ(mEngine->DownloadMIDIProfile(), VX_SERVER_NO_RESULT);
+  const VxJson sent = mServer.LastData("/api/users/profile");
+  EXPECT_EQ(sent["user_id"], 4321);
+  EXPECT_EQ(sent["display_name"], "Dee");
+  EXPECT_EQ(sent["bio"], "Plays bass");
+}
+
+TEST_F(VxEngineServer, NewsArrivesInTimeOrderAndPicturesLandInTheCache) {
+  VxJson articles = VxJson::array({Article(300, "a.png"), Article(100, "b.png")});
+  VxJson answer = {{"status", 0}, {"articles", articles.dump()}};
+  mServer.OnGet("/api/services/articles", [&answer](const VxJson&) { return answer; });
+  ASSERT_EQ(mEngine->LoadApplicationStngs(), 0);
+  auto [added, saved] = mEngine->DownloadMIDILicenseUse();
+  EXPECT_EQ(saved, 0);
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(mServer.LastData("/api/services/articles")["items"], VxJson::array({"0", "EN"}));
+  EXPECT_TRUE(fs::exists(mData.Path() + "/article_cache.json"));
+  EXPECT_EQ(mEngine->GetServerCommandsAuto(), std::make_pair(std::int64_t{2}, std::int64_t{0}));
+
+  // An empty answer still rewrites the cache.
+  answer = {{"status", 0}, {"articles", "[]"}};
+  fs::remove(mData.Path() + "/article_cache.json");
+  std::tie(added, saved) = mEngine->DownloadMIDILicenseUse();
+  EXPECT_TRUE(added.empty());
+  EXPECT_EQ(saved, 0);
+  EXPECT_TRUE(fs::exists(mData.Path() + "/article_cache.json"));
+
+  // Failures: the transport's code, or the refusal's status; nothing stored.
+  VxLogCapture log;
+  answer = {{"http", 500}};
+  EXPECT_EQ(mEngine->DownloadMIDILicenseUse().second, 500);
+  answer = {{"status", 5}};
+  EXPECT_EQ(mEngine->DownloadMIDILicenseUse().second, 5);
+  answer = {{"other", 5}};
+  EXPECT_EQ(mEngine->DownloadMIDILicenseUse().second, VX_SERVER_NO_RESULT);
+  EXPECT_EQ(mEngine->GetServerCommandsAuto().first, 2);
+
+  // Pictures: the file lands in "image_cache" (made on first use) under the path's last part.
+  mServer.OnFile("/articles/deep/a.png", "PNGDATA");
+  EXPECT_EQ(mEngine->ServerDownloadCertificate("articles/deep/a.png"), 0);
+  std::ifstream in(mData.Path() + "/image_cache/a.png");
+  std::string bytes;
+  in >> bytes;
+  EXPECT_EQ(bytes, "PNGDATA");
+  EXPECT_EQ(mEngine->ServerDownloadCertificate("articles/none.png"), VX_DOWNLOAD_FILE_STATUS);
+  EXPECT_FALSE(fs::exists(mData.Path() + "/image_cache/none.png"));
+}
+
+TEST(VxEngineServerDown, EveryRequestEndsWithTheTransportCode) {
+  VxQuietLog();
+  VxEngineDataFolder data;
+  auto engine = VxStartEngine(data.Path(), VxDeadServerConfig());
+  VxLogCapture log;
+  EXPECT_EQ(engine->LogOutAutoOnce("dee", "pw"), VX_SSTATUS_NOT_AUTHORIZED);
+  EXPECT_TRUE(log.Contains("Could not connect to server. Error: 10002"));
+  EXPECT_EQ(engine->GetBuildDate(), 0);
+  EXPECT_EQ(engine->GetUpdaterMgr()->GetSongID(), 0);
+  log.Clear();
+  EXPECT_EQ(engine->CreateCommunityLink("dee", "pw", "e", "c", "d", "b", "a"), VX_SERVER_NO_CONNECTION);
+  EXPECT_TRUE(log.Contains("Could not connect to server. Error: 10002"));
+  EXPECT_EQ(engine->ChangeUserPreference("dee", "a", "b"), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->generalSetLaserOut(), VX_STATUS_ALLOK);
+  EXPECT_EQ(engine->DownloadMIDIProfile(), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->DownloadMIDILicenseUse(), std::make_pair(VxArticleList{}, int{VX_SERVER_NO_CONNECTION}));
+  EXPECT_EQ(engine->ServerDownloadCertificate("articles/x.png"), VX_SERVER_NO_CONNECTION);
+
+  // Composing with keys at hand fails at the request and leaves no song behind.
+  ASSERT_EQ(engine->PrepareRandomGenerator(5), 0);
+  VxFillCatalogueSeeds(*engine);
+  EXPECT_EQ(engine->ChooseTuvoraSimulation(0, 0), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->GetThisProject(), nullptr);
+  ResetLogSeams();
+}
+
+}  // namespace
