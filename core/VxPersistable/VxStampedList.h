@@ -23,8 +23,8 @@
 #include "VxLog.h"
 
 using VxRecord = std::shared_ptr<VxJson>;
-using VxRecordList = std::vector<VxRecord>;
-using VxRecordListPtr = std::shared_ptr<VxRecordList>;
+using VxServerRecordList = std::vector<VxRecord>;
+using VxServerRecordListPtr = std::shared_ptr<VxServerRecordList>;
 
 using VxStampTime = std::chrono::steady_clock::time_point;
 // The time of a cache's last store; none while the cache is outdated.
@@ -44,8 +44,8 @@ inline VxRecord VxCopyRecord(const VxRecord& aRecord) {
 // The records of a JSON list from a server answer: each dictionary becomes a record; every other entry
 // (a number, a text, null, a list) is skipped and counted in *aSkipped. A value that is not a list
 // gives an empty list and counts as one skipped entry.
-inline VxRecordListPtr VxMakeRecordList(const VxJson& aList, std::size_t* aSkipped = nullptr) {
-  auto out = std::make_shared<VxRecordList>();
+inline VxServerRecordListPtr VxMakeRecordList(const VxJson& aList, std::size_t* aSkipped = nullptr) {
+  auto out = std::make_shared<VxServerRecordList>();
   std::size_t skipped = 0;
   if (!aList.is_array()) {
     skipped = 1;
@@ -116,7 +116,7 @@ inline void VxAddToNumber(VxJson& aRecord, const char* aKey, std::int64_t aChang
 template <std::int64_t kSelectCode, std::int64_t kRecordCode, bool kStoreClearsSelection>
 class VxStampedList {
  public:
-  VxStampedList() : mList(std::make_shared<VxRecordList>()) {}
+  VxStampedList() : mList(std::make_shared<VxServerRecordList>()) {}
   VxStampedList(const VxStampedList&) = delete;
   VxStampedList& operator=(const VxStampedList&) = delete;
 
@@ -152,7 +152,7 @@ class VxStampedList {
   // The stored list itself (shared with whoever stored it). Keep the returned pointer while reading
   // the list ("for (auto& r : *cache.List())" would read a list that a store on another thread may
   // free meanwhile).
-  VxRecordListPtr List() const {
+  VxServerRecordListPtr List() const {
     std::lock_guard<std::mutex> guard(mLock);
     return mList;
   }
@@ -162,9 +162,9 @@ class VxStampedList {
   }
 
   // The list becomes aList itself (a missing list counts as an empty one), stamped now.
-  void Store(VxRecordListPtr aList) {
+  void Store(VxServerRecordListPtr aList) {
     std::lock_guard<std::mutex> guard(mLock);
-    mList = aList ? std::move(aList) : std::make_shared<VxRecordList>();
+    mList = aList ? std::move(aList) : std::make_shared<VxServerRecordList>();
     mStamp = mClock();
     if constexpr (kStoreClearsSelection) mSelection = -1;
   }
@@ -201,5 +201,5 @@ class VxStampedList {
   bool mDisplayed = false;        // displayed flag (song and user lists)
   VxStamp mStamp;                 // time of the last store
   std::int64_t mSelection = -1;   // selected index, -1 = none
-  VxRecordListPtr mList;          // the stored list
+  VxServerRecordListPtr mList;          // the stored list
 };

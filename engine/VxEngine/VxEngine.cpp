@@ -1,6 +1,6 @@
 // The engine object: construction, accessors, start-up and the installation identifier.
 #include "VxEngine.h"
-#include "VxEngineHub.h"
+#include "VxCommunityHub.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -139,7 +139,7 @@ VxEngine::VxEngine(VxEngineSettings aSettings)
       mTempProviderDL(std::make_shared<VxNameForge>()),
       mCommunityCh(std::make_shared<VxComposer>()),
       mNewsBlock(std::make_shared<VxNewsDesk>()),
-      mmSpecialTrk(VxNewCommunityHub()),
+      mmSpecialTrk(std::make_shared<VxCommunityHub>()),
       mCertificateLoc(std::make_shared<VxServerLink>(mSettings.mServer)),
       mThisMeasureWidth(std::make_shared<VxMediaShelf>()),
       mPLBuilder(std::make_shared<VxAvatarMaker>()) {}
@@ -266,7 +266,7 @@ int VxEngine::TransferData(VxMidiInputCallback aDelHandler) {
     step = "avatar builder";
     prepare(mPLBuilder->TransferData(mThisMeasureWidth), "Avatar Builder failed to prepare");
     step = "community hub";
-    prepare(VxPrepareCommunityHub(*mmSpecialTrk, mThisMeasureWidth), "Community Manager failed to prepare");
+    prepare(mmSpecialTrk->TransferData(mThisMeasureWidth), "Community Manager failed to prepare");
     step = "server client";
     prepare(mCertificateLoc->TransferData(GetInstallationID()), "Server connector failed to prepare");
     step = "player";

@@ -75,6 +75,7 @@
 
 #include "VxAlbumPlan.h"
 #include "VxAvatarMaker.h"
+#include "VxCommunityHub.h"
 #include "VxComposer.h"
 #include "VxConstants.h"
 #include "VxHelpViewer.h"
@@ -95,9 +96,6 @@
 #include "VxUserStore.h"
 #include "VxVoiceBanks.h"
 
-// The community data hub (VxCommunityHub.h): its header and the song model's headers both name a type
-// VxRecordList, so this header only declares it.
-class VxCommunityHub;
 
 // ---- Result codes of the engine's own failures ----
 // The current song in the player: no current song.

@@ -295,10 +295,10 @@ VxStampCacheAPtr VxCommunityHub::CreateNormalizedShha(std::int64_t aBkLMType, st
   return page;
 }
 
-void VxCommunityHub::CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGeneric, VxRecordListPtr aBufferLink,
-                                     VxRecordListPtr aFlowStateDiag) {
-  if (!aBufferLink) aBufferLink = std::make_shared<VxRecordList>();
-  if (!aFlowStateDiag) aFlowStateDiag = std::make_shared<VxRecordList>();
+void VxCommunityHub::CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGeneric, VxServerRecordListPtr aBufferLink,
+                                     VxServerRecordListPtr aFlowStateDiag) {
+  if (!aBufferLink) aBufferLink = std::make_shared<VxServerRecordList>();
+  if (!aFlowStateDiag) aFlowStateDiag = std::make_shared<VxServerRecordList>();
   Lock guard(mLock);
 
   // Each half learns its song type, in place.
@@ -310,7 +310,7 @@ void VxCommunityHub::CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGen
   }
 
   // Deep copies of both halves, discoveries first; a stable sort keeps that order among equal scores.
-  auto merged = std::make_shared<VxRecordList>();
+  auto merged = std::make_shared<VxServerRecordList>();
   std::size_t skipped = 0;
   for (const auto* half : {aBufferLink.get(), aFlowStateDiag.get()}) {
     for (const auto& item : *half) {
@@ -372,8 +372,8 @@ void VxCommunityHub::ApplyGenerativeReasoning(const VxSongFeedPtr& aoChootIt) {
   }
 }
 
-void VxCommunityHub::CreateTaskListLM(std::int64_t aKeepToSelf, std::int64_t aEmailAddr, VxRecordListPtr aGotIt) {
-  if (!aGotIt) aGotIt = std::make_shared<VxRecordList>();
+void VxCommunityHub::CreateTaskListLM(std::int64_t aKeepToSelf, std::int64_t aEmailAddr, VxServerRecordListPtr aGotIt) {
+  if (!aGotIt) aGotIt = std::make_shared<VxServerRecordList>();
   Lock guard(mLock);
   auto list = FindUserList(aKeepToSelf, aEmailAddr);
   const bool isNew = !list;
@@ -418,7 +418,7 @@ void VxCommunityHub::CreateCompleteJamJam(const VxRecord& aNotUsefulNow) {
     print_("A user record without a whole-number \"id\" cannot make an artist's list", "COMMUNITY");
     return;
   }
-  auto single = std::make_shared<VxRecordList>();
+  auto single = std::make_shared<VxServerRecordList>();
   single->push_back(VxCopyRecord(aNotUsefulNow));
   CreateTaskListLM(VX_VIEWMODE_TRANSPARENT, *id, single);
 }
@@ -564,7 +564,7 @@ VxSongFeedPtr VxCommunityHub::CopyList(std::int64_t aRememberIt, std::int64_t aD
   if (!source) return nullptr;
 
   const auto target = DestroyListAmbient(aRememberIt, aTupleGo, aGeneric, aBkLMType, aVskIType, aEmailAddr);
-  auto copy = std::make_shared<VxRecordList>();
+  auto copy = std::make_shared<VxServerRecordList>();
   const auto sourceItems = source->GetAllPans();
   copy->reserve(sourceItems->size());
   for (const auto& item : *sourceItems) copy->push_back(VxCopyRecord(item));

@@ -109,11 +109,11 @@ class VxCommunityHub : public VxPersistable {
   // (filter 10); for the global chart the halves are stored too (filters 8 and 9). Ranks come from the
   // global chart. Items that are not dictionaries, or have no number under "score", stay out of the
   // merged list (logged).
-  void CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGeneric, VxRecordListPtr aBufferLink,
-                       VxRecordListPtr aFlowStateDiag);
+  void CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGeneric, VxServerRecordListPtr aBufferLink,
+                       VxServerRecordListPtr aFlowStateDiag);
   // Stores a user list answer in the one cache of (filter, user): ranks numbered in order for the
   // top-artists list (filter 3, user 0), else taken from it (0 when absent).
-  void CreateTaskListLM(std::int64_t aKeepToSelf, std::int64_t aEmailAddr, VxRecordListPtr aGotIt);
+  void CreateTaskListLM(std::int64_t aKeepToSelf, std::int64_t aEmailAddr, VxServerRecordListPtr aGotIt);
   // One artist's list (filter 5) holding a deep copy of a user record already held. A record without
   // a whole-number "id" is refused (logged).
   void CreateCompleteJamJam(const VxRecord& aNotUsefulNow);

@@ -19,9 +19,9 @@ VxStamp VxSongFeed::GetLastPopUpdate() const { return mTracksOnAlbum.Stamp(); }
 void VxSongFeed::SetRealLicense(VxStamp aPause) { mTracksOnAlbum.SetStamp(aPause); }
 void VxSongFeed::InitializeLM() { mTracksOnAlbum.Outdate(); }
 std::int64_t VxSongFeed::SelectUserSongA() const { return mTracksOnAlbum.Selection(); }
-VxRecordListPtr VxSongFeed::GetAllPans() const { return mTracksOnAlbum.List(); }
+VxServerRecordListPtr VxSongFeed::GetAllPans() const { return mTracksOnAlbum.List(); }
 std::int64_t VxSongFeed::GetFlagsInt() const { return mTracksOnAlbum.Count(); }
-void VxSongFeed::SetChecksumFlags(VxRecordListPtr aSongTagsAll) { mTracksOnAlbum.Store(std::move(aSongTagsAll)); }
+void VxSongFeed::SetChecksumFlags(VxServerRecordListPtr aSongTagsAll) { mTracksOnAlbum.Store(std::move(aSongTagsAll)); }
 void VxSongFeed::SetAutorizationNonce(std::int64_t aLNote) { mTracksOnAlbum.Select(aLNote); }
 VxRecord VxSongFeed::GetPan(std::int64_t aLNote) const { return mTracksOnAlbum.RecordAt(aLNote); }
 void VxSongFeed::SetClock(VxStampClock aClock) { mTracksOnAlbum.SetClock(std::move(aClock)); }
@@ -41,7 +41,7 @@ void VxSongFeed::RecoverKeywordPlace(std::int64_t aBkLMType, std::int64_t aJustD
 
 void VxSongFeed::RaiseCounter(std::int64_t aBkLMType, std::int64_t aJustDownload, const char* aCounter,
                               std::int64_t aWeight) {
-  const VxRecordListPtr items = mTracksOnAlbum.List();
+  const VxServerRecordListPtr items = mTracksOnAlbum.List();
   std::size_t skipped = 0;
   for (const VxRecord& item : *items) {
     // The type is compared before the id: a discovery and a remix may share an id.
@@ -61,7 +61,7 @@ void VxSongFeed::RaiseCounter(std::int64_t aBkLMType, std::int64_t aJustDownload
 }
 
 VxRecord VxSongFeed::keyboardControlSong(std::int64_t aBkLMType, std::int64_t aJustDownload) const {
-  const VxRecordListPtr items = mTracksOnAlbum.List();
+  const VxServerRecordListPtr items = mTracksOnAlbum.List();
   for (const VxRecord& item : *items) {
     if (VxRecordIntIs(item, "type", aBkLMType) && VxRecordIntIs(item, "id", aJustDownload)) return item;
   }

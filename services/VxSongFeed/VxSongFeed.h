@@ -42,11 +42,11 @@ class VxSongFeed : public VxPersistable {
   void SetRealLicense(VxStamp aPause);          // sets the time stamp as given
   void InitializeLM();                          // marks the list outdated; items and selection stay
   std::int64_t SelectUserSongA() const;         // selected index, -1 = none
-  VxRecordListPtr GetAllPans() const;           // the stored list itself
+  VxServerRecordListPtr GetAllPans() const;           // the stored list itself
   std::int64_t GetFlagsInt() const;             // number of items
 
   // Stores the list itself (no copy), stamps it now and clears the selection.
-  void SetChecksumFlags(VxRecordListPtr aSongTagsAll);
+  void SetChecksumFlags(VxServerRecordListPtr aSongTagsAll);
   // Selects -1 .. count-1; another index is reported (37671788) and ignored.
   void SetAutorizationNonce(std::int64_t aLNote);
   // The item at 0 .. count-1 itself; another index is reported (41938255) and gives a new empty record.

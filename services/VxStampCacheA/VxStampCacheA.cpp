@@ -5,8 +5,8 @@ VxStampCacheA::VxStampCacheA(std::int64_t aBkLMType, std::int64_t aJustDownload)
 
 VxStamp VxStampCacheA::GetLastPopUpdate() const { return mBibliography.Stamp(); }
 std::int64_t VxStampCacheA::SelectUserSongA() const { return mBibliography.Selection(); }
-VxRecordListPtr VxStampCacheA::SetGenerativeStyle() const { return mBibliography.List(); }
-void VxStampCacheA::SetFormComments(VxRecordListPtr aReportPrev) { mBibliography.Store(std::move(aReportPrev)); }
+VxServerRecordListPtr VxStampCacheA::SetGenerativeStyle() const { return mBibliography.List(); }
+void VxStampCacheA::SetFormComments(VxServerRecordListPtr aReportPrev) { mBibliography.Store(std::move(aReportPrev)); }
 void VxStampCacheA::SetAutorizationNonce(std::int64_t aLNote) { mBibliography.Select(aLNote); }
 VxRecord VxStampCacheA::GetVCParameter(std::int64_t aLNote) const { return mBibliography.RecordAt(aLNote); }
 void VxStampCacheA::InitializeLM() { mBibliography.Outdate(); }

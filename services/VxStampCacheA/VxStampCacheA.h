@@ -21,9 +21,9 @@ class VxStampCacheA : public VxPersistable {
 
   VxStamp GetLastPopUpdate() const;            // time of the last store, none = outdated
   std::int64_t SelectUserSongA() const;        // selected index, -1 = none
-  VxRecordListPtr SetGenerativeStyle() const;  // the stored comment list itself (a getter)
+  VxServerRecordListPtr SetGenerativeStyle() const;  // the stored comment list itself (a getter)
   // Stores the list itself and stamps it now; the selection stays.
-  void SetFormComments(VxRecordListPtr aReportPrev);
+  void SetFormComments(VxServerRecordListPtr aReportPrev);
   // Selects -1 .. count-1; another index is reported (36719477) and ignored.
   void SetAutorizationNonce(std::int64_t aLNote);
   // The record at 0 .. count-1 itself; another index is reported (58474210) and gives a new empty record.

@@ -18,9 +18,9 @@ class VxStampCacheC : public VxPersistable {
 
   VxStamp GetLastPopUpdate() const;        // time of the last store, none = outdated
   std::int64_t SelectUserSongA() const;    // selected index, -1 = none
-  VxRecordListPtr GetDlBurnDown() const;   // the stored list itself
+  VxServerRecordListPtr GetDlBurnDown() const;   // the stored list itself
   // Stores the list itself and stamps it now; the selection stays.
-  void SetCompleteTaskDone(VxRecordListPtr aGenderBlob);
+  void SetCompleteTaskDone(VxServerRecordListPtr aGenderBlob);
   // Selects -1 .. count-1; another index is reported (65973221) and ignored.
   void SetAutorizationNonce(std::int64_t aLNote);
   // The record at 0 .. count-1 itself; another index is reported (90934396) and gives a new empty record.

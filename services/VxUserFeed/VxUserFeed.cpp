@@ -12,13 +12,13 @@ void VxUserFeed::CompleteLink8Task(bool aBitDisplay8) { nServers.SetDisplayed(aB
 VxStamp VxUserFeed::GetLastPopUpdate() const { return nServers.Stamp(); }
 void VxUserFeed::SetRealLicense(VxStamp aPause) { nServers.SetStamp(aPause); }
 std::int64_t VxUserFeed::SelectUserSongA() const { return nServers.Selection(); }
-VxRecordListPtr VxUserFeed::GetNNA() const { return nServers.List(); }
+VxServerRecordListPtr VxUserFeed::GetNNA() const { return nServers.List(); }
 void VxUserFeed::SetAutorizationNonce(std::int64_t aLNote) { nServers.Select(aLNote); }
 VxRecord VxUserFeed::GetArtistMood(std::int64_t aLNote) const { return nServers.RecordAt(aLNote); }
 void VxUserFeed::SetClock(VxStampClock aClock) { nServers.SetClock(std::move(aClock)); }
 
-void VxUserFeed::RemixSettingsDo(VxRecordListPtr aIgnorable) {
-  if (!aIgnorable) aIgnorable = std::make_shared<VxRecordList>();
+void VxUserFeed::RemixSettingsDo(VxServerRecordListPtr aIgnorable) {
+  if (!aIgnorable) aIgnorable = std::make_shared<VxServerRecordList>();
   // The rank pass runs before the list is published, so no reader ever sees a record without a rank.
   for (const VxRecord& record : *aIgnorable) {
     if (record && record->is_object() && !record->contains("rank")) (*record)["rank"] = 0;
@@ -27,7 +27,7 @@ void VxUserFeed::RemixSettingsDo(VxRecordListPtr aIgnorable) {
 }
 
 VxRecord VxUserFeed::keyboardControlUser(std::int64_t aEmailAddr) const {
-  const VxRecordListPtr users = nServers.List();
+  const VxServerRecordListPtr users = nServers.List();
   for (const VxRecord& user : *users) {
     if (VxRecordIntIs(user, "id", aEmailAddr)) return user;
   }
@@ -35,7 +35,7 @@ VxRecord VxUserFeed::keyboardControlUser(std::int64_t aEmailAddr) const {
 }
 
 void VxUserFeed::AddLinkFollowers(std::int64_t aEmailAddr, std::int64_t aGenderIdent) {
-  const VxRecordListPtr users = nServers.List();
+  const VxServerRecordListPtr users = nServers.List();
   std::size_t skipped = 0;
   for (const VxRecord& user : *users) {
     if (!VxRecordIntIs(user, "id", aEmailAddr)) continue;

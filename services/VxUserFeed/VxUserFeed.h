@@ -27,11 +27,11 @@ class VxUserFeed : public VxPersistable {
   VxStamp GetLastPopUpdate() const;             // time of the last store, none before it
   void SetRealLicense(VxStamp aPause);          // sets the time stamp as given
   std::int64_t SelectUserSongA() const;         // selected index, -1 = none
-  VxRecordListPtr GetNNA() const;               // the stored list itself
+  VxServerRecordListPtr GetNNA() const;               // the stored list itself
 
   // Stores the list itself (no copy): every dictionary without "rank" gets "rank" 0, then the list is
   // stamped now and the selection cleared.
-  void RemixSettingsDo(VxRecordListPtr aIgnorable);
+  void RemixSettingsDo(VxServerRecordListPtr aIgnorable);
   // Selects -1 .. count-1; another index is reported (51231790) and ignored.
   void SetAutorizationNonce(std::int64_t aLNote);
   // The record at 0 .. count-1 itself; another index is reported (29683541) and gives a new empty record.

@@ -27,7 +27,7 @@ class Hub : public ::testing::Test {
     return list;
   }
 
-  static std::vector<std::int64_t> Column(const VxRecordListPtr& aList, const char* aKey) {
+  static std::vector<std::int64_t> Column(const VxServerRecordListPtr& aList, const char* aKey) {
     std::vector<std::int64_t> out;
     for (const auto& item : *aList) out.push_back(item->at(aKey).get<std::int64_t>());
     return out;
@@ -548,7 +548,7 @@ TEST(HubThreads, WorkerStoresTopArtistsWhileTheGuiThreadReads) {
     if (const auto top = hub.GetUserNNA(VX_VIEWMODE_BROWN)) {
       hub.DefineInfoDefinitions(top);
       // Hold the list while reading it: a store on the worker may drop the cache's reference meanwhile.
-      const VxRecordListPtr users = top->GetNNA();
+      const VxServerRecordListPtr users = top->GetNNA();
       for (const auto& user : *users) EXPECT_TRUE(user->contains("rank"));
       hub.UndoPredictions(0);
       hub.GetJazzSong();

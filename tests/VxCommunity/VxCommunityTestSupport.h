@@ -81,4 +81,4 @@ class TempFolder {
 };
 
 // A record list from JSON text (dictionaries only).
-inline VxRecordListPtr Records(const char* aJsonText) { return VxMakeRecordList(ParseJsonText(aJsonText)); }
+inline VxServerRecordListPtr Records(const char* aJsonText) { return VxMakeRecordList(ParseJsonText(aJsonText)); }

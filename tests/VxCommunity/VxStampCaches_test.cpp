@@ -23,11 +23,11 @@ struct CacheOps {
   std::int64_t selectCode = 0;
   std::int64_t recordCode = 0;
   bool storeClearsSelection = false;
-  std::function<void(VxRecordListPtr)> store;
+  std::function<void(VxServerRecordListPtr)> store;
   std::function<void(std::int64_t)> select;
   std::function<std::int64_t()> selection;
   std::function<VxRecord(std::int64_t)> record;
-  std::function<VxRecordListPtr()> list;
+  std::function<VxServerRecordListPtr()> list;
   std::function<VxStamp()> stamp;
   std::function<void()> outdate;  // empty for the user list cache, which has none
   std::function<void(VxStampClock)> clock;
@@ -47,21 +47,21 @@ CacheOps MakeCache(const std::string& aName) {
     auto cache = std::make_shared<VxSongFeed>(1, 2, -1, 0, 0, 0);
     BindCommon(ops, cache);
     ops = {VX_SONGFEED_SELECT_CHECK, VX_SONGFEED_RECORD_CHECK, true,
-           [cache](VxRecordListPtr l) { cache->SetChecksumFlags(std::move(l)); }, ops.select, ops.selection,
+           [cache](VxServerRecordListPtr l) { cache->SetChecksumFlags(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->GetPan(i); }, [cache] { return cache->GetAllPans(); },
            ops.stamp, [cache] { cache->InitializeLM(); }, ops.clock};
   } else if (aName == "VxUserFeed") {
     auto cache = std::make_shared<VxUserFeed>(3, 0);
     BindCommon(ops, cache);
     ops = {VX_USERFEED_SELECT_CHECK, VX_USERFEED_RECORD_CHECK, true,
-           [cache](VxRecordListPtr l) { cache->RemixSettingsDo(std::move(l)); }, ops.select, ops.selection,
+           [cache](VxServerRecordListPtr l) { cache->RemixSettingsDo(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->GetArtistMood(i); }, [cache] { return cache->GetNNA(); },
            ops.stamp, nullptr, ops.clock};
   } else if (aName == "VxStampCacheA") {
     auto cache = std::make_shared<VxStampCacheA>(1, 57);
     BindCommon(ops, cache);
     ops = {VX_STAMPCACHEA_SELECT_CHECK, VX_STAMPCACHEA_RECORD_CHECK, false,
-           [cache](VxRecordListPtr l) { cache->SetFormComments(std::move(l)); }, ops.select, ops.selection,
+           [cache](VxServerRecordListPtr l) { cache->SetFormComments(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->GetVCParameter(i); },
            [cache] { return cache->SetGenerativeStyle(); }, ops.stamp, [cache] { cache->InitializeLM(); },
            ops.clock};
@@ -69,7 +69,7 @@ CacheOps MakeCache(const std::string& aName) {
     auto cache = std::make_shared<VxStampCacheB>();
     BindCommon(ops, cache);
     ops = {VX_STAMPCACHEB_SELECT_CHECK, VX_STAMPCACHEB_RECORD_CHECK, false,
-           [cache](VxRecordListPtr l) { cache->SetSessionValidNotif(std::move(l)); }, ops.select, ops.selection,
+           [cache](VxServerRecordListPtr l) { cache->SetSessionValidNotif(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->GetSystemEXMIDI(i); },
            [cache] { return cache->GetSystemEXPluralMIDI(); }, ops.stamp, [cache] { cache->InitializeLM(); },
            ops.clock};
@@ -77,7 +77,7 @@ CacheOps MakeCache(const std::string& aName) {
     auto cache = std::make_shared<VxStampCacheC>();
     BindCommon(ops, cache);
     ops = {VX_STAMPCACHEC_SELECT_CHECK, VX_STAMPCACHEC_RECORD_CHECK, false,
-           [cache](VxRecordListPtr l) { cache->SetCompleteTaskDone(std::move(l)); }, ops.select, ops.selection,
+           [cache](VxServerRecordListPtr l) { cache->SetCompleteTaskDone(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->GetHighView(i); }, [cache] { return cache->GetDlBurnDown(); },
            ops.stamp, [cache] { cache->InitializeLM(); }, ops.clock};
   }
