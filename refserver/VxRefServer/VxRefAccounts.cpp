@@ -82,7 +82,8 @@ struct VxRefAccounts::Account {
   std::string mEmailKey;
   VxRefSlowHash mPassword;
   std::string mDisplayName, mBio, mAvatar;
-  std::int64_t mBadges = 0, mScore = 0;
+  std::string mBadges;
+  std::int64_t mScore = 0;
   std::string mLinks[5];
 };
 
@@ -108,7 +109,7 @@ bool VxRefAccounts::FindAccount(std::int64_t aUser, Account& aAccount) {
   aAccount.mDisplayName = find.Text(7);
   aAccount.mBio = find.Text(8);
   aAccount.mAvatar = find.Text(9);
-  aAccount.mBadges = find.Int(10);
+  aAccount.mBadges = find.Text(10);
   aAccount.mScore = find.Int(11);
   for (int i = 0; i < 5; ++i) aAccount.mLinks[i] = find.Text(12 + i);
   return true;

@@ -140,6 +140,7 @@ TEST_F(VxEngineAcceptance, NewsPicturesAndAccountThroughTheServer) {
   engine->GetUpdaterMgr()->SetProfileStorageLoc("Tester");
   engine->GetUpdaterMgr()->SetUserDisplayAck("A new bio");
   EXPECT_EQ(engine->DownloadMIDIProfile(), 0);
+  EXPECT_EQ(engine->ServerDlUserID(), 0);  // the profile comes back with the server's types
   EXPECT_EQ(engine->ChangeUserPreference(kUser, kPassword, "another pass 8"), 0);
   EXPECT_EQ(engine->LogOutAutoOnce(kUser, "another pass 8"), VX_STATUS_ALLOK);
   EXPECT_EQ(engine->ChangeUserPreference(kUser, "another pass 8", kPassword), 0);
