@@ -2,139 +2,34 @@
 // genre factory gives each of them (and nothing for the genres without a built style).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "VxConstants.h"
 #include "VxGenreBook01.h"
 #include "VxGenreFactory.h"
+#include "VxStyleTestKit.h"
+
+using namespace vxstyletest;
 
 namespace {
 
-struct StyleCase {
-  const char* mClass;
-  int mGenre;
-  std::function<std::shared_ptr<VxRuleKit>()> mMake;
-};
-
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      {"VxGenreBook01", VX_MUSICTYPE_HARDDANCE, [] { return std::make_shared<VxGenreBook01>(); }},
-      {"VxCraftSequence", VX_MUSICTYPE_ELECTRONIC, [] { return std::make_shared<VxCraftSequence>(); }},
-      {"VxReactorCorePower", VX_MUSICTYPE_DEEP, [] { return std::make_shared<VxReactorCorePower>(); }},
-      {"VxProgressiveComposer", VX_MUSICTYPE_POPPY, [] { return std::make_shared<VxProgressiveComposer>(); }},
-      {"VxRoundRoomSimul", VX_MUSICTYPE_SYNTHROCK, [] { return std::make_shared<VxRoundRoomSimul>(); }},
-      {"VxSpecialModesRegenerator", VX_MUSICTYPE_SYNTHP, [] { return std::make_shared<VxSpecialModesRegenerator>(); }},
+      Case<VxGenreBook01>("VxGenreBook01", VX_MUSICTYPE_HARDDANCE),
+      Case<VxCraftSequence>("VxCraftSequence", VX_MUSICTYPE_ELECTRONIC),
+      Case<VxReactorCorePower>("VxReactorCorePower", VX_MUSICTYPE_DEEP),
+      Case<VxProgressiveComposer>("VxProgressiveComposer", VX_MUSICTYPE_POPPY),
+      Case<VxRoundRoomSimul>("VxRoundRoomSimul", VX_MUSICTYPE_SYNTHROCK),
+      Case<VxSpecialModesRegenerator>("VxSpecialModesRegenerator", VX_MUSICTYPE_SYNTHP),
   };
   return styles;
 }
 
-template <class TStyle>
-std::shared_ptr<TStyle> Built() {
-  auto style = std::make_shared<TStyle>();
-  const VxBuildResult result = style->Build();
-  EXPECT_EQ(result, VxBuildResult(0, ""));
-  return style;
-}
-
-VxJson AllTables(const VxRuleKit& aKit) {
-  return VxJson{{"settings", aKit.mEditSection}, {"roles", aKit.mGenreLoops},   {"types", aKit.mBlankStrip},
-                {"models", aKit.mLocalSongs},    {"tracks", aKit.mTrInstruments}, {"sections", aKit.mSongEventsList},
-                {"structure", aKit.mSyStructure}, {"options", aKit.mTrickQuestions}, {"group", aKit.mCompelGroup}};
-}
-
-// The number of rows of every table, and the builder calls that recorded them (each role takes three
-// calls in these styles).
-struct Counts {
-  std::size_t mRoles, mTypes, mModels, mTracks, mSlots, mSections, mPlacements, mFilled, mLines, mOptions, mCalls;
-  bool operator==(const Counts&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& aOut, const Counts& c) {
-  return aOut << "roles " << c.mRoles << ", types " << c.mTypes << ", models " << c.mModels << ", tracks "
-              << c.mTracks << ", slots " << c.mSlots << ", sections " << c.mSections << ", placements "
-              << c.mPlacements << " (" << c.mFilled << " filled), lines " << c.mLines << ", options " << c.mOptions
-              << ", calls " << c.mCalls;
-}
-
-Counts CountRows(const VxRuleKit& aKit) {
-  Counts c{};
-  c.mRoles = aKit.mGenreLoops.size();
-  c.mTypes = aKit.mBlankStrip.size();
-  c.mModels = aKit.mLocalSongs.size();
-  c.mTracks = aKit.mTrInstruments.size();
-  for (const auto& track : aKit.mTrInstruments) c.mSlots += track["fragments"].size();
-  c.mSections = aKit.mSongEventsList.size();
-  for (const auto& section : aKit.mSongEventsList) {
-    c.mPlacements += section["fragments"].size();
-    for (const auto& placement : section["fragments"]) c.mFilled += placement["fill"].get<bool>() ? 1 : 0;
-  }
-  c.mLines = aKit.mSyStructure["tracks"].size();
-  for (const auto& options : aKit.mSyStructure["parts"]) c.mOptions += options.size();
-  c.mCalls = 3 + 3 * c.mRoles + c.mTypes + c.mModels + c.mTracks + c.mSlots + c.mSections + c.mPlacements +
-             c.mLines + c.mOptions;
-  return c;
-}
-
-// Every reference of a rule set resolves, and every slot, track and section is used.
-void ExpectConsistent(const VxRuleKit& aKit) {
-  std::set<std::string> placedSlots, linedTracks, optionSections;
-  for (const auto& [name, section] : aKit.mSongEventsList.items()) {
-    for (const auto& placement : section["fragments"]) {
-      EXPECT_TRUE(aKit.CheckIfCertificateExists(placement["name"], placement["variation"])) << name;
-      placedSlots.insert(placement["name"].get<std::string>());
-    }
-  }
-  for (const auto& line : aKit.mSyStructure["tracks"]) {
-    for (const auto& track : line) linedTracks.insert(track.get<std::string>());
-  }
-  for (const auto& options : aKit.mSyStructure["parts"]) {
-    for (const auto& option : options) {
-      for (const auto& step : option["sections"]) {
-        for (const auto& section : step) optionSections.insert(section.get<std::string>());
-      }
-    }
-  }
-  for (const auto& [name, track] : aKit.mTrInstruments.items()) {
-    EXPECT_TRUE(aKit.mGenreLoops.contains(track["instrument"].get<std::string>())) << name;
-    EXPECT_TRUE(linedTracks.count(name)) << name;
-    for (const auto& [slotName, slot] : track["fragments"].items()) {
-      EXPECT_TRUE(aKit.mLocalSongs.contains(slot["source"].get<std::string>())) << slotName;
-      EXPECT_TRUE(placedSlots.count(slotName)) << slotName;
-    }
-  }
-  for (const auto& [name, section] : aKit.mSongEventsList.items()) EXPECT_TRUE(optionSections.count(name)) << name;
-}
-
-std::vector<std::string> Keys(const VxJson& aTable) {
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : aTable.items()) keys.push_back(key);
-  return keys;
-}
-
 }  // namespace
 
-TEST(VxGenreBook01, EveryStyleBuildsConsistentlyAndOnlyOnce) {
-  for (const auto& style : Styles()) {
-    SCOPED_TRACE(style.mClass);
-    auto kit = style.mMake();
-    EXPECT_EQ(AllTables(*kit), AllTables(VxRuleKit()));
-    EXPECT_EQ(kit->Build(), VxBuildResult(0, ""));
-    EXPECT_EQ(kit->mEditSection["genre"], style.mGenre);
-    ExpectConsistent(*kit);
-    // A second build stops at the first role, already declared; the settings are rewritten unchanged.
-    const VxJson first = AllTables(*kit);
-    EXPECT_EQ(kit->Build(), VxBuildResult(55136280, "Lead: ID already exists"));
-    EXPECT_EQ(AllTables(*kit), first);
-  }
-}
+TEST(VxGenreBook01, EveryStyleBuildsConsistentlyAndOnlyOnce) { ExpectBuildsOnlyOnce(Styles()); }
 
 TEST(VxGenreBook01, TableSizes) {
   const Counts house{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};
@@ -160,13 +55,7 @@ TEST(VxGenreBook01, HouseRecords) {
   EXPECT_EQ(house->mGenreLoops["Lead"]["filters"]["path"].size(), 16u);
   EXPECT_EQ(house->mGenreLoops["Lead"]["filters"]["path"][15], "Wind\\Organ\\Percursive Organ\\*");
   EXPECT_EQ(house->mGenreLoops["Percussion"].dump(), R"({"filters":{"type":[2],"path":["*"]}})");
-  EXPECT_EQ(house->mBlankStrip.dump(),
-            R"({"Original":{"type":0,"params":{},"source":""},)"
-            R"("OctaveChange":{"type":1,"params":{"Offset":-1},"source":"Original"},)"
-            R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"},)"
-            R"("DoubleVoice":{"type":3,"params":{"Offset":12},"source":"Original"},)"
-            R"("TripleVoice":{"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"},)"
-            R"("VelocityRamp":{"type":5,"params":{"StartVel":40,"EndVel":127},"source":"Original"}})");
+  EXPECT_EQ(house->mBlankStrip.dump(), StandardVariationTypes());
   EXPECT_EQ(house->mLocalSongs.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[36],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[36],"note_density":[5,11]}},)"
@@ -217,12 +106,7 @@ TEST(VxGenreBook01, HouseRecords) {
 
 // Electro and Progressive house differ from House only in the genre and the models' genre lists.
 TEST(VxGenreBook01, ElectroAndProgressiveAreHouseWithTheirGenre) {
-  const auto expect = [](int aGenre) {
-    auto house = Built<VxGenreBook01>();
-    house->mEditSection["genre"] = aGenre;
-    for (auto& model : house->mLocalSongs) model["filters"]["genre"] = VxJson::array({aGenre, 36});
-    return AllTables(*house);
-  };
+  const auto expect = [](int aGenre) { return WithGenre(*Built<VxGenreBook01>(), aGenre, VxJson::array({aGenre, 36})); };
   EXPECT_EQ(AllTables(*Built<VxCraftSequence>()), expect(23));
   EXPECT_EQ(AllTables(*Built<VxProgressiveComposer>()), expect(51));
 }
@@ -354,20 +238,7 @@ TEST(VxGenreBook01, SynthwaveRecords) {
   EXPECT_EQ(synth->mSyStructure, house->mSyStructure);
 }
 
-TEST(VxGenreBook01, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) {
-    SCOPED_TRACE(style.mClass);
-    auto first = VxNewGenreStyle(style.mGenre);
-    auto second = VxNewGenreStyle(style.mGenre);
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(typeid(*first), typeid(*style.mMake()));
-    EXPECT_EQ(AllTables(*first), AllTables(VxRuleKit()));  // not built
-    EXPECT_EQ(first->mAccurateLevel, 0);
-    EXPECT_EQ(first->Build(), VxBuildResult(0, ""));
-    EXPECT_EQ(first->mEditSection["genre"], style.mGenre);
-  }
-}
+TEST(VxGenreBook01, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
 TEST(VxGenreBook01, FactoryGivesNoStyleForOtherGenres) {
   std::set<int> built;
@@ -391,50 +262,4 @@ TEST(VxGenreBook01, FactoryGivesNoStyleForOtherGenres) {
   EXPECT_EQ(*ids.rbegin(), 78);
 }
 
-// The style digest is another reader's transcription of the same tables; where it exists beside the
-// repository, the built tables must agree with it.
-TEST(VxGenreBook01, AgreesWithTheStyleDigest) {
-  std::filesystem::path path = std::filesystem::path(VX_SOURCE_DIR) / ".." / "shared" / "design" / "style-digest" /
-                               "styles-06-19.json";
-  if (const char* shared = std::getenv("TUVORA_SHARED_DIR")) {
-    path = std::filesystem::path(shared) / "design" / "style-digest" / "styles-06-19.json";
-  }
-  std::ifstream in(path);
-  if (!in) GTEST_SKIP() << "no style digest at " << path;
-  const VxJson digest = VxJson::parse(in);
-  for (const auto& style : Styles()) {
-    SCOPED_TRACE(style.mClass);
-    ASSERT_TRUE(digest.contains(style.mClass));
-    const VxJson& d = digest[style.mClass];
-    auto kit = style.mMake();
-    ASSERT_EQ(kit->Build(), VxBuildResult(0, ""));
-    EXPECT_EQ(d["genre_id"], style.mGenre);
-    EXPECT_EQ(d["tempos"], kit->mEditSection["bpm"]);
-    EXPECT_EQ(d["velocity_bounds"], VxJson::array({kit->mTrickQuestions["VelocityNormalizationMax"],
-                                                    kit->mTrickQuestions["VelocityNormalizationMin"]}));
-    VxJson paths = VxJson::object(), kinds = VxJson::object();
-    for (const auto& [role, record] : kit->mGenreLoops.items()) {
-      paths[role] = record["filters"]["path"];
-      kinds[role] = record["filters"]["type"];
-    }
-    EXPECT_EQ(d["roles"], paths);
-    EXPECT_EQ(d["role_kinds"], kinds);
-    VxJson models = VxJson::object();
-    for (const auto& [name, record] : kit->mLocalSongs.items()) models[name] = record["filters"];
-    EXPECT_EQ(d["phrase_models"], models);
-    VxJson tracks = VxJson::array();
-    for (const auto& [name, record] : kit->mTrInstruments.items()) {
-      VxJson slots = VxJson::array();
-      for (const auto& [slotName, slot] : record["fragments"].items()) {
-        VxJson names = VxJson::array();
-        for (const auto& entry : slot["variations"]) names.push_back(entry["name"]);
-        slots.push_back({{"name", slotName}, {"model", slot["source"]}, {"variations", names},
-                         {"transpose", slot["transpose"]}});
-      }
-      tracks.push_back({{"name", name}, {"kind", record["type"]}, {"role", record["instrument"]},
-                        {"group", record["group"]}, {"slots", slots}});
-    }
-    EXPECT_EQ(d["tracks"], tracks);
-    EXPECT_EQ(d["builder_calls"], CountRows(*kit).mCalls);
-  }
-}
+TEST(VxGenreBook01, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-06-19.json", Styles()); }

@@ -3,7 +3,6 @@
 // style for its genre.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "VxConstants.h"
@@ -11,7 +10,6 @@
 #include "VxStyleTestKit.h"
 
 using namespace vxstyletest;
-using Rows = std::vector<std::string>;
 
 namespace {
 
@@ -27,18 +25,10 @@ const std::vector<StyleCase>& Styles() {
   return styles;
 }
 
-// The tables of aKit with the genre setting and every model's genre list replaced.
-VxJson WithGenre(const VxRuleKit& aKit, int aGenre, const VxJson& aGenreList) {
-  VxJson tables = AllTables(aKit);
-  tables["settings"]["genre"] = aGenre;
-  for (auto& model : tables["models"]) model["filters"]["genre"] = aGenreList;
-  return tables;
-}
-
 }  // namespace
 
 TEST(VxGenreBook02, EveryStyleBuildsConsistentlyAndOnlyOnce) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true, .mStandardTypes = true});
 }
 
 TEST(VxGenreBook02, TableSizes) {
@@ -55,28 +45,10 @@ TEST(VxGenreBook02, TableSizes) {
 
 // Every style records the sixteen standard song-form options of the group.
 TEST(VxGenreBook02, StandardSongFormOptions) {
-  const Rows standard = {
-      "1: Intro1 | IntroRamp",
-      "1: Intro1 | IntroRamp > IntroBuildup1",
-      "1: IntroBuildup1",
-      "2: Verse1 > Chorus1 > Verse2 > Chorus1",
-      "2: Verse1 > Verse2 > Chorus1",
-      "3: Bridge",
-      "3: Verse1 > Bridge",
-      "3: Verse2 > Bridge",
-      "4: Verse1 > Chorus2",
-      "4: Verse1 > Chorus2 > Chorus2",
-      "4: Verse1 > Verse2 > Chorus1",
-      "5: Bridge > Verse1 > Verse2 > Chorus2",
-      "5: Verse1 > Verse2 > Chorus2",
-      "6: Outro1 > Outro2",
-      "6: Outro1",
-      "6: Outro2",
-  };
   for (const auto& style : Styles()) {
     auto kit = style.mMake();
     kit->Build();
-    EXPECT_EQ(OptionRows(*kit), standard) << style.mClass;
+    EXPECT_EQ(RowsOf(*kit, "option "), StandardOptionRows()) << style.mClass;
   }
   auto latin = Built<VxGenreBook02>();
   EXPECT_EQ(latin->mSyStructure["parts"]["1"][1]["sections"],
@@ -87,50 +59,50 @@ TEST(VxGenreBook02, LatinRecords) {
   auto latin = Built<VxGenreBook02>();
   EXPECT_EQ(latin->GetPan().dump(), R"({"genre":42,"bpm":[70,75,80,80,85,85,90,90,95,95,95,100,100,100,105,105,)"
                                     R"(105,110,110,115,115,120,125,130]})");
-  EXPECT_EQ(RoleRows(*latin), (Rows{
-      R"(Lead [1]: Strings\Banjo\*, Strings\Guitar\12 String\*, Strings\Guitar\Nylon\*, Strings\Guitar\Steel\*, )"
-      R"(Synth\Synth Brass\*, Wind\Trumpet\*)",
-      R"(Backing [1]: Wind\Brass\*, Wind\Trombone\*, Wind\Tuba\*)",
-      R"(Bass [1]: Strings\Contrabass\*, Strings\Guitar\Acoustic Bass\*, Strings\Guitar\Electric\Bass\*, )"
-      R"(Strings\Guitar\Electric\Fretless Bass\*, Strings\Guitar\Electric\Picked Bass\*, )"
+  EXPECT_EQ(RowsOf(*latin, "role "), (Rows{
+      R"(role Lead [1]: Strings\Banjo\*; Strings\Guitar\12 String\*; Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; )"
+      R"(Synth\Synth Brass\*; Wind\Trumpet\*)",
+      R"(role Backing [1]: Wind\Brass\*; Wind\Trombone\*; Wind\Tuba\*)",
+      R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*; )"
+      R"(Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*; )"
       R"(Strings\Guitar\Electric\Slap Bass\*)",
-      R"(Percussion [2]: *)",
+      R"(role Percussion [2]: *)",
   }));
-  EXPECT_EQ(ModelRows(*latin), (Rows{
-      R"(Melody {"measures":[4,8,16],"genre":[42],"note_span":[3,127],"note_avg_len":[1,15]})",
-      R"(Backing {"measures":[8],"genre":[42],"note_avg_len":[2,30]})",
-      R"(Bass {"measures":[8],"genre":[42],"instrument":[3]})",
-      R"(BassIntro {"measures":[2,4,6,8],"genre":[42],"instrument":[3]})",
-      R"(Percussion {"measures":[2,4,8],"genre":[42],"instrument":[9]})",
+  EXPECT_EQ(RowsOf(*latin, "model "), (Rows{
+      R"(model Melody {"measures":[4,8,16],"genre":[42],"note_span":[3,127],"note_avg_len":[1,15]})",
+      R"(model Backing {"measures":[8],"genre":[42],"note_avg_len":[2,30]})",
+      R"(model Bass {"measures":[8],"genre":[42],"instrument":[3]})",
+      R"(model BassIntro {"measures":[2,4,6,8],"genre":[42],"instrument":[3]})",
+      R"(model Percussion {"measures":[2,4,8],"genre":[42],"instrument":[9]})",
   }));
   EXPECT_EQ(TrackRows(*latin), (Rows{
-      R"(Lead "Lead" type 1 group 0 volume 90/0/100 role Lead)",
-      R"(  Lead1 "Lead 1" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(  Lead2 "Lead 2" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(Backing "Backing" type 1 group 0 volume 80/0/90 role Backing)",
-      R"(  Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36-95)",
-      R"(  Backing2 "Backing 2" from Backing [Original, RandomOffset] keys 36-95)",
-      R"(Bass "Bass" type 2 group 0 volume 70/0/100 role Bass)",
-      R"(  Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36-60)",
-      R"(  Bass2 "Bass 2" from Bass [Original] keys 36-60)",
-      R"(  BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36-60)",
-      R"(Percussion "Percussion" type 3 group 1 volume 80/0/110 role Percussion)",
-      R"(  Percussion1 "Percussion" from Percussion [Original])",
+      R"(track Lead "Lead" kind 1 group 0 volume 90/0/100 role Lead)",
+      R"(  slot Lead/Lead1 "Lead 1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot Lead/Lead2 "Lead 2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(track Backing "Backing" kind 1 group 0 volume 80/0/90 role Backing)",
+      R"(  slot Backing/Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
+      R"(  slot Backing/Backing2 "Backing 2" from Backing [Original, RandomOffset] keys 36..95)",
+      R"(track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(SectionRows(*latin), (Rows{
-      R"(Intro1 "Intro" 10: BassIntro Original)",
-      R"(IntroRamp "Intro" 10: BassIntro VelocityRamp)",
-      R"(IntroBuildup1 "Intro Buildup" 20: Bass1 Original fill; Percussion1 Original fill)",
-      R"(Verse1 "Verse" 30: Lead1 Original fill; Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
-      R"(Verse2 "Verse" 30: Lead2 Original fill; Backing2 Original fill; Bass1 RandomOffset fill; )"
+  EXPECT_EQ(RowsOf(*latin, "section "), (Rows{
+      R"(section Intro1 "Intro" 10: BassIntro Original)",
+      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+      R"(section IntroBuildup1 "Intro Buildup" 20: Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse1 "Verse" 30: Lead1 Original fill; Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse2 "Verse" 30: Lead2 Original fill; Backing2 Original fill; Bass1 RandomOffset fill; )"
       R"(Percussion1 Original fill)",
-      R"(Chorus1 "Chorus" 40: Backing1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(Chorus2 "Chorus" 40: Backing2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(Bridge "Bridge" 50: Backing2 RandomOffset fill; Bass2 Original fill)",
-      R"(Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
-      R"(Outro2 "Outro" 60: Percussion1 Original)",
+      R"(section Chorus1 "Chorus" 40: Backing1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+      R"(section Chorus2 "Chorus" 40: Backing2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+      R"(section Bridge "Bridge" 50: Backing2 RandomOffset fill; Bass2 Original fill)",
+      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+      R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(LineRows(*latin), (Rows{"Lead", "Backing", "Bass", "Percussion"}));
+  EXPECT_EQ(RowsOf(*latin, "line "), (Rows{"line Lead", "line Backing", "line Bass", "line Percussion"}));
   EXPECT_EQ(latin->mCompelGroup, 1);
 }
 
@@ -153,20 +125,20 @@ TEST(VxGenreBook02, SocaAndChutneyDifferOnlyInTheirGenre) {
   EXPECT_EQ(lead[20], "Wind\\Saxophone\\*");
   EXPECT_EQ(soca->mGenreLoops["Pad"]["filters"]["path"].size(), 17u);
   EXPECT_EQ(soca->mGenreLoops["Bass"]["filters"]["path"].back(), "Synth\\Synth Bass\\*");
-  EXPECT_EQ(ModelRows(*soca), (Rows{
-      R"(Melody {"measures":[4,8,16],"genre":[60,0],"note_span":[3,127],"note_avg_len":[2,20]})",
-      R"(Pad {"measures":[8],"genre":[60,0],"note_density":[5,11]})",
-      R"(Bass {"measures":[8],"genre":[60,0],"instrument":[3]})",
-      R"(BassIntro {"measures":[2,4,6,8],"genre":[60,0]})",
-      R"(Percussion {"measures":[2,4,8],"genre":[60,0],"instrument":[9]})",
+  EXPECT_EQ(RowsOf(*soca, "model "), (Rows{
+      R"(model Melody {"measures":[4,8,16],"genre":[60,0],"note_span":[3,127],"note_avg_len":[2,20]})",
+      R"(model Pad {"measures":[8],"genre":[60,0],"note_density":[5,11]})",
+      R"(model Bass {"measures":[8],"genre":[60,0],"instrument":[3]})",
+      R"(model BassIntro {"measures":[2,4,6,8],"genre":[60,0]})",
+      R"(model Percussion {"measures":[2,4,8],"genre":[60,0],"instrument":[9]})",
   }));
-  EXPECT_EQ(TrackRows(*soca)[6], R"(Pad "Pad" type 1 group 0 volume 60/0/70 role Pad)");
-  EXPECT_EQ(TrackRows(*soca)[7], R"(  Pad1 "Pad 1" from Pad [Original, RandomOffset])");
-  EXPECT_EQ(SectionRows(*soca)[3], R"(Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; )"
+  EXPECT_EQ(TrackRows(*soca)[6], R"(track Pad "Pad" kind 1 group 0 volume 60/0/70 role Pad)");
+  EXPECT_EQ(TrackRows(*soca)[7], R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])");
+  EXPECT_EQ(RowsOf(*soca, "section ")[3], R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; )"
                                    R"(Bass1 Original fill; Percussion1 Original fill)");
-  EXPECT_EQ(SectionRows(*soca)[7], R"(Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; )"
+  EXPECT_EQ(RowsOf(*soca, "section ")[7], R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; )"
                                    R"(Bass2 Original fill)");
-  EXPECT_EQ(LineRows(*soca), (Rows{"MelodyA", "MelodyB", "Pad Pad X", "Bass", "Percussion"}));
+  EXPECT_EQ(RowsOf(*soca, "line "), (Rows{"line MelodyA", "line MelodyB", "line Pad Pad X", "line Bass", "line Percussion"}));
 }
 
 // Calypso and Salsa record one rule set, which differs from Latin's in six places and nowhere else.
@@ -195,30 +167,24 @@ TEST(VxGenreBook02, MerengueRecords) {
   auto latin = Built<VxGenreBook02>();
   EXPECT_EQ(merengue->mEditSection["bpm"],
             VxJson::parse("[120, 125, 130, 130, 135, 135, 140, 140, 140, 145, 145, 150, 150, 155, 160]"));
-  EXPECT_EQ(RoleRows(*merengue)[0],
-            R"(Lead [1]: Strings\Banjo\*, Strings\Guitar\12 String\*, Strings\Guitar\Nylon\*, )"
-            R"(Strings\Guitar\Steel\*, Wind\Brass\*, Synth\Synth Brass\*, Wind\Trumpet\*)");
-  EXPECT_EQ(RoleRows(*merengue)[1], R"(Backing [1]: Strings\Piano\*, Wind\Brass\*, Wind\Trombone\*, Wind\Tuba\*)");
+  EXPECT_EQ(RowsOf(*merengue, "role ")[0],
+            R"(role Lead [1]: Strings\Banjo\*; Strings\Guitar\12 String\*; Strings\Guitar\Nylon\*; )"
+            R"(Strings\Guitar\Steel\*; Wind\Brass\*; Synth\Synth Brass\*; Wind\Trumpet\*)");
+  EXPECT_EQ(RowsOf(*merengue, "role ")[1], R"(role Backing [1]: Strings\Piano\*; Wind\Brass\*; Wind\Trombone\*; Wind\Tuba\*)");
   EXPECT_EQ(merengue->mGenreLoops["Bass"], latin->mGenreLoops["Bass"]);
-  EXPECT_EQ(ModelRows(*merengue), (Rows{
-      R"(Melody {"measures":[4,8,16],"genre":[44,59],"note_span":[3,127],"note_range":[50,108],)"
+  EXPECT_EQ(RowsOf(*merengue, "model "), (Rows{
+      R"(model Melody {"measures":[4,8,16],"genre":[44,59],"note_span":[3,127],"note_range":[50,108],)"
       R"("note_avg_len":[1,15]})",
-      R"(Backing {"measures":[8],"genre":[44,59],"note_range":[55,108],"note_avg_len":[1,20]})",
-      R"(Bass {"measures":[8],"genre":[44,59],"instrument":[3]})",
-      R"(BassIntro {"measures":[2,4,6,8],"genre":[44,59],"instrument":[3]})",
-      R"(Percussion {"measures":[2,4,8],"genre":[44,59],"instrument":[9]})",
+      R"(model Backing {"measures":[8],"genre":[44,59],"note_range":[55,108],"note_avg_len":[1,20]})",
+      R"(model Bass {"measures":[8],"genre":[44,59],"instrument":[3]})",
+      R"(model BassIntro {"measures":[2,4,6,8],"genre":[44,59],"instrument":[3]})",
+      R"(model Percussion {"measures":[2,4,8],"genre":[44,59],"instrument":[9]})",
   }));
   EXPECT_EQ(merengue->mTrInstruments, latin->mTrInstruments);
   EXPECT_EQ(merengue->mSongEventsList, latin->mSongEventsList);
   EXPECT_EQ(merengue->mSyStructure, latin->mSyStructure);
 }
 
-TEST(VxGenreBook02, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook02, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook02, AgreesWithTheStyleDigest) {
-  const VxJson digest = ReadDigest("styles-06-19.json");
-  if (digest.is_null()) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(digest, style);
-}
+TEST(VxGenreBook02, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-06-19.json", Styles()); }

@@ -12,7 +12,6 @@
 #include "VxStyleTestKit.h"
 
 using namespace vxstyletest;
-using Rows = std::vector<std::string>;
 
 namespace {
 
@@ -27,32 +26,10 @@ const std::vector<StyleCase>& Styles() {
   return styles;
 }
 
-const Rows& StandardOptions() {
-  static const Rows options = {
-      "1: Intro1 | IntroRamp",
-      "1: Intro1 | IntroRamp > IntroBuildup1",
-      "1: IntroBuildup1",
-      "2: Verse1 > Chorus1 > Verse2 > Chorus1",
-      "2: Verse1 > Verse2 > Chorus1",
-      "3: Bridge",
-      "3: Verse1 > Bridge",
-      "3: Verse2 > Bridge",
-      "4: Verse1 > Chorus2",
-      "4: Verse1 > Chorus2 > Chorus2",
-      "4: Verse1 > Verse2 > Chorus1",
-      "5: Bridge > Verse1 > Verse2 > Chorus2",
-      "5: Verse1 > Verse2 > Chorus2",
-      "6: Outro1 > Outro2",
-      "6: Outro1",
-      "6: Outro2",
-  };
-  return options;
-}
-
 }  // namespace
 
 TEST(VxGenreBook03, EveryStyleBuildsConsistentlyAndOnlyOnce) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true, .mStandardTypes = true});
 }
 
 TEST(VxGenreBook03, TableSizes) {
@@ -70,59 +47,59 @@ TEST(VxGenreBook03, JazzRecords) {
   auto jazz = Built<VxGenreBook03>();
   EXPECT_EQ(jazz->GetPan().dump(),
             R"({"genre":39,"bpm":[110,115,118,120,120,120,122,122,122,125,125,125,126,128,128,130]})");
-  EXPECT_EQ(RoleRows(*jazz), (Rows{
-      R"(Lead [1]: Strings\Piano\Flat Piano, Strings\Piano\FM Piano, Strings\Piano\WW Piano, )"
-      R"(Strings\Piano\DX7 Piano 1, Strings\Piano\Jazz Piano, Strings\Piano\Piano 1, Strings\Piano\Electric\*, )"
-      R"(Strings\Guitar\Electric\+, Strings\Guitar\Electric\Clean\*, Strings\Guitar\Electric\Muted Clean\*, )"
-      R"(Strings\Guitar\Jazz\*, Strings\Mandolin\*, Percussion\Pitched\Rhodes Piano\*, Wind\Harmonica\+, )"
-      R"(Wind\Organ\Hammond\*, Wind\Organ\Percursive Organ\*, Wind\Saxophone\*, Wind\Trumpet\*)",
-      R"(Backing [1]: Strings\Pizzicato\*, Percussion\Pitched\Vibraphone\*)",
-      R"(Bass [1]: Strings\Contrabass\*, Strings\Guitar\Acoustic Bass\*, Strings\Guitar\Electric\Bass\*, )"
-      R"(Strings\Guitar\Electric\Fingered Bass\*, Strings\Guitar\Electric\Fretless Bass\*, )"
-      R"(Strings\Guitar\Electric\Picked Bass\*, Strings\Guitar\Electric\Slap Bass\*)",
-      R"(Percussion [2]: *)",
+  EXPECT_EQ(RowsOf(*jazz, "role "), (Rows{
+      R"(role Lead [1]: Strings\Piano\Flat Piano; Strings\Piano\FM Piano; Strings\Piano\WW Piano; )"
+      R"(Strings\Piano\DX7 Piano 1; Strings\Piano\Jazz Piano; Strings\Piano\Piano 1; Strings\Piano\Electric\*; )"
+      R"(Strings\Guitar\Electric\+; Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Muted Clean\*; )"
+      R"(Strings\Guitar\Jazz\*; Strings\Mandolin\*; Percussion\Pitched\Rhodes Piano\*; Wind\Harmonica\+; )"
+      R"(Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*; Wind\Saxophone\*; Wind\Trumpet\*)",
+      R"(role Backing [1]: Strings\Pizzicato\*; Percussion\Pitched\Vibraphone\*)",
+      R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*; )"
+      R"(Strings\Guitar\Electric\Fingered Bass\*; Strings\Guitar\Electric\Fretless Bass\*; )"
+      R"(Strings\Guitar\Electric\Picked Bass\*; Strings\Guitar\Electric\Slap Bass\*)",
+      R"(role Percussion [2]: *)",
   }));
-  EXPECT_EQ(ModelRows(*jazz), (Rows{
-      R"(Melody {"measures":[4,8,16],"genre":[39],"note_span":[3,127],"note_avg_len":[2,20]})",
-      R"(Backing {"measures":[8],"genre":[39],"note_density":[5,11]})",
-      R"(Bass {"measures":[8],"genre":[39],"instrument":[3]})",
-      R"(BassIntro {"measures":[2,4,6,8],"genre":[39]})",
-      R"(Percussion {"measures":[2,4,8],"genre":[39],"instrument":[9],"note_includes":[36,36]})",
+  EXPECT_EQ(RowsOf(*jazz, "model "), (Rows{
+      R"(model Melody {"measures":[4,8,16],"genre":[39],"note_span":[3,127],"note_avg_len":[2,20]})",
+      R"(model Backing {"measures":[8],"genre":[39],"note_density":[5,11]})",
+      R"(model Bass {"measures":[8],"genre":[39],"instrument":[3]})",
+      R"(model BassIntro {"measures":[2,4,6,8],"genre":[39]})",
+      R"(model Percussion {"measures":[2,4,8],"genre":[39],"instrument":[9],"note_includes":[36,36]})",
   }));
   EXPECT_EQ(TrackRows(*jazz), (Rows{
-      R"(LeadA "Lead A" type 1 group 0 volume 90/0/100 role Lead)",
-      R"(  LeadA1 "Lead A1" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(  LeadA2 "Lead A2" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(LeadB "Lead B" type 1 group 0 volume 90/0/100 role Lead)",
-      R"(  LeadB1 "Lead B1" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(  LeadB2 "Lead B2" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(Backing "Backing" type 1 group 0 volume 60/0/70 role Backing)",
-      R"(  Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36-95)",
-      R"(  Backing2 "Backing 2" from Backing [Original] keys 36-95)",
-      R"(Bass "Bass" type 2 group 0 volume 70/0/100 role Bass)",
-      R"(  Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36-60)",
-      R"(  Bass2 "Bass 2" from Bass [Original] keys 36-60)",
-      R"(  BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36-60)",
-      R"(Percussion "Percussion" type 3 group 1 volume 80/0/110 role Percussion)",
-      R"(  Percussion1 "Percussion" from Percussion [Original])",
+      R"(track LeadA "Lead A" kind 1 group 0 volume 90/0/100 role Lead)",
+      R"(  slot LeadA/LeadA1 "Lead A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot LeadA/LeadA2 "Lead A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(track LeadB "Lead B" kind 1 group 0 volume 90/0/100 role Lead)",
+      R"(  slot LeadB/LeadB1 "Lead B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot LeadB/LeadB2 "Lead B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(track Backing "Backing" kind 1 group 0 volume 60/0/70 role Backing)",
+      R"(  slot Backing/Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
+      R"(  slot Backing/Backing2 "Backing 2" from Backing [Original] keys 36..95)",
+      R"(track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(SectionRows(*jazz), (Rows{
-      R"(Intro1 "Intro" 10: BassIntro Original)",
-      R"(IntroRamp "Intro" 10: BassIntro VelocityRamp)",
-      R"(IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
-      R"(Verse1 "Verse" 30: LeadA1 Original fill; Backing1 RandomOffset fill; Bass1 Original fill; )"
+  EXPECT_EQ(RowsOf(*jazz, "section "), (Rows{
+      R"(section Intro1 "Intro" 10: BassIntro Original)",
+      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+      R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse1 "Verse" 30: LeadA1 Original fill; Backing1 RandomOffset fill; Bass1 Original fill; )"
       R"(Percussion1 Original fill)",
-      R"(Verse2 "Verse" 30: LeadA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"
+      R"(section Verse2 "Verse" 30: LeadA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"
       R"(Percussion1 Original fill)",
-      R"(Chorus1 "Chorus" 40: LeadB1 Original fill; Bass2 Original fill; Backing2 Original fill; )"
+      R"(section Chorus1 "Chorus" 40: LeadB1 Original fill; Bass2 Original fill; Backing2 Original fill; )"
       R"(Percussion1 Original fill)",
-      R"(Chorus2 "Chorus" 40: LeadB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(Bridge "Bridge" 50: LeadB2 RandomOffset fill; Backing1 Original fill; Bass2 Original fill)",
-      R"(Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
-      R"(Outro2 "Outro" 60: Percussion1 Original)",
+      R"(section Chorus2 "Chorus" 40: LeadB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+      R"(section Bridge "Bridge" 50: LeadB2 RandomOffset fill; Backing1 Original fill; Bass2 Original fill)",
+      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+      R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(LineRows(*jazz), (Rows{"LeadA", "LeadB", "Backing Backing X", "Bass", "Percussion"}));
-  EXPECT_EQ(OptionRows(*jazz), StandardOptions());
+  EXPECT_EQ(RowsOf(*jazz, "line "), (Rows{"line LeadA", "line LeadB", "line Backing Backing X", "line Bass", "line Percussion"}));
+  EXPECT_EQ(RowsOf(*jazz, "option "), StandardOptionRows());
 }
 
 // Blues takes Jazz's models (but the genre), tracks, slots, sections, lines and options.
@@ -131,13 +108,13 @@ TEST(VxGenreBook03, BluesIsJazzWithOwnGenreTemposAndPaths) {
   auto jazz = Built<VxGenreBook03>();
   EXPECT_EQ(blues->mEditSection["bpm"], VxJson::parse("[40, 45, 50, 55, 60, 60, 65, 65, 70, 70, 70, 75, 75, 75, 75, "
                                                       "80, 80, 80, 85, 85, 85, 90, 90, 95, 100, 105]"));
-  EXPECT_EQ(RoleRows(*blues)[0],
-            R"(Lead [1]: Strings\Piano\Flat Piano, Strings\Piano\FM Piano, Strings\Piano\WW Piano, )"
-            R"(Strings\Piano\DX7 Piano 1, Strings\Piano\Jazz Piano, Strings\Piano\Piano 1, )"
-            R"(Percussion\Pitched\Rhodes Piano\*, Strings\Piano\Electric\*, Strings\Mandolin\*, Wind\Harmonica\+, )"
-            R"(Wind\Organ\Hammond\*, Wind\Organ\Percursive Organ\*, Strings\Guitar\Electric\+, )"
-            R"(Strings\Guitar\Electric\Clean\*, Strings\Guitar\Electric\Muted Clean\*, Strings\Guitar\Jazz\*)");
-  EXPECT_EQ(RoleRows(*blues)[1], R"(Backing [1]: Strings\Pizzicato\*)");
+  EXPECT_EQ(RowsOf(*blues, "role ")[0],
+            R"(role Lead [1]: Strings\Piano\Flat Piano; Strings\Piano\FM Piano; Strings\Piano\WW Piano; )"
+            R"(Strings\Piano\DX7 Piano 1; Strings\Piano\Jazz Piano; Strings\Piano\Piano 1; )"
+            R"(Percussion\Pitched\Rhodes Piano\*; Strings\Piano\Electric\*; Strings\Mandolin\*; Wind\Harmonica\+; )"
+            R"(Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*; Strings\Guitar\Electric\+; )"
+            R"(Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Muted Clean\*; Strings\Guitar\Jazz\*)");
+  EXPECT_EQ(RowsOf(*blues, "role ")[1], R"(role Backing [1]: Strings\Pizzicato\*)");
 
   VxJson expected = AllTables(*jazz);
   expected["settings"] = blues->mEditSection;
@@ -151,94 +128,94 @@ TEST(VxGenreBook03, RnbRecords) {
   auto rnb = Built<VxSynthPianoHelper>();
   EXPECT_EQ(rnb->mEditSection["bpm"], VxJson::parse("[75, 80, 85, 90, 92, 95, 97, 100, 100, 102, 105, 105, 105, "
                                                     "110, 110, 112, 115, 115, 120, 125, 128]"));
-  EXPECT_EQ(RoleRows(*rnb), (Rows{
-      R"(Lead [1]: Percussion\Pitched\Rhodes Piano\*, Strings\Guitar\Electric\Clean\*, )"
-      R"(Strings\Guitar\Electric\Muted\*, Strings\Guitar\Jazz\*, Strings\Piano\*, Synth\Bass & Lead\*, )"
-      R"(Synth\Synth Lead\*, Wind\Organ\+, Wind\Organ\Hammond\*, Wind\Organ\Percursive Organ\*)",
-      R"(Backing [1]: Wind\Saxophone\*, Wind\Trombone\*, Wind\Trumpet\*)",
-      R"(StringSection [1]: Strings\Cello\*, Strings\Slow Strings\*, Strings\String Section\*, )"
-      R"(Strings\Tremolo Strings\*, Strings\Violin\*, Synth\Synth Strings\*)",
-      R"(Bass [1]: Strings\Contrabass\*, Strings\Guitar\Acoustic Bass\*, Strings\Guitar\Electric\Bass\*, )"
-      R"(Strings\Guitar\Electric\Fretless Bass\*, Strings\Guitar\Electric\Picked Bass\*, )"
+  EXPECT_EQ(RowsOf(*rnb, "role "), (Rows{
+      R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Guitar\Electric\Clean\*; )"
+      R"(Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Piano\*; Synth\Bass & Lead\*; )"
+      R"(Synth\Synth Lead\*; Wind\Organ\+; Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+      R"(role Backing [1]: Wind\Saxophone\*; Wind\Trombone\*; Wind\Trumpet\*)",
+      R"(role StringSection [1]: Strings\Cello\*; Strings\Slow Strings\*; Strings\String Section\*; )"
+      R"(Strings\Tremolo Strings\*; Strings\Violin\*; Synth\Synth Strings\*)",
+      R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*; )"
+      R"(Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*; )"
       R"(Strings\Guitar\Electric\Slap Bass\*)",
-      R"(Percussion [2]: *)",
+      R"(role Percussion [2]: *)",
   }));
-  EXPECT_EQ(ModelRows(*rnb)[1], R"(Backing {"measures":[8],"genre":[57],"note_avg_len":[10,40]})");
-  EXPECT_EQ(ModelRows(*rnb)[2], R"(StringSection {"measures":[8],"genre":[57],"note_avg_len":[10,40]})");
-  EXPECT_EQ(ModelRows(*rnb)[4], R"(BassIntro {"measures":[2,4,6,8],"genre":[57],"instrument":[3]})");
-  EXPECT_EQ(TrackRows(*rnb)[6], R"(StringSection "String Section" type 1 group 0 volume 70/0/80 role StringSection)");
-  EXPECT_EQ(TrackRows(*rnb)[7], R"(  StringSection1 "String Section 1" from StringSection [Original] keys 36-95)");
-  EXPECT_EQ(SectionRows(*rnb)[6], R"(Chorus2 "Chorus" 40: Backing2 Original fill; StringSection2 Original fill; )"
+  EXPECT_EQ(RowsOf(*rnb, "model ")[1], R"(model Backing {"measures":[8],"genre":[57],"note_avg_len":[10,40]})");
+  EXPECT_EQ(RowsOf(*rnb, "model ")[2], R"(model StringSection {"measures":[8],"genre":[57],"note_avg_len":[10,40]})");
+  EXPECT_EQ(RowsOf(*rnb, "model ")[4], R"(model BassIntro {"measures":[2,4,6,8],"genre":[57],"instrument":[3]})");
+  EXPECT_EQ(TrackRows(*rnb)[6], R"(track StringSection "String Section" kind 1 group 0 volume 70/0/80 role StringSection)");
+  EXPECT_EQ(TrackRows(*rnb)[7], R"(  slot StringSection/StringSection1 "String Section 1" from StringSection [Original] keys 36..95)");
+  EXPECT_EQ(RowsOf(*rnb, "section ")[6], R"(section Chorus2 "Chorus" 40: Backing2 Original fill; StringSection2 Original fill; )"
                                   R"(Bass2 Original fill; Percussion1 Original fill)");
-  EXPECT_EQ(LineRows(*rnb), (Rows{"Lead", "Backing", "StringSection", "Bass", "Percussion"}));
-  EXPECT_EQ(OptionRows(*rnb), StandardOptions());
+  EXPECT_EQ(RowsOf(*rnb, "line "), (Rows{"line Lead", "line Backing", "line StringSection", "line Bass", "line Percussion"}));
+  EXPECT_EQ(RowsOf(*rnb, "option "), StandardOptionRows());
 }
 
 TEST(VxGenreBook03, FunkRecords) {
   auto funk = Built<VxScheduleTime>();
   EXPECT_EQ(funk->GetPan().dump(), R"({"genre":27,"bpm":[90,95,100,100,105,105,110,110,115]})");
-  EXPECT_EQ(RoleRows(*funk), (Rows{
-      R"(Lead [1]: Strings\Piano\Flat Piano, Strings\Piano\FM Piano, Strings\Piano\WW Piano, )"
-      R"(Strings\Piano\DX7 Piano 1, Strings\Piano\Jazz Piano, Strings\Piano\Piano 1, Strings\Piano\Electric\*, )"
-      R"(Strings\Guitar\Electric\+, Strings\Guitar\Electric\Clean\*, Strings\Guitar\Electric\Muted Clean\*, )"
-      R"(Strings\Guitar\Jazz\*, Percussion\Pitched\Rhodes Piano\*, Wind\Organ\Percursive Organ\*, Wind\Saxophone\*)",
-      R"(Pad [1]: Wind\Organ\Hammond\*, Synth\Atmosphere\*, Synth\Pad\*)",
-      R"(Backing [1]: Strings\Pizzicato\*, Wind\Trombone\*, Wind\Trumpet\*)",
-      R"(Bass [1]: Strings\Contrabass\*, Strings\Guitar\Acoustic Bass\*, Strings\Guitar\Electric\Bass\*, )"
-      R"(Strings\Guitar\Electric\Fingered Bass\*, Strings\Guitar\Electric\Fretless Bass\*, )"
-      R"(Strings\Guitar\Electric\Picked Bass\*, Strings\Guitar\Electric\Slap Bass\*)",
-      R"(Percussion [2]: *)",
+  EXPECT_EQ(RowsOf(*funk, "role "), (Rows{
+      R"(role Lead [1]: Strings\Piano\Flat Piano; Strings\Piano\FM Piano; Strings\Piano\WW Piano; )"
+      R"(Strings\Piano\DX7 Piano 1; Strings\Piano\Jazz Piano; Strings\Piano\Piano 1; Strings\Piano\Electric\*; )"
+      R"(Strings\Guitar\Electric\+; Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Muted Clean\*; )"
+      R"(Strings\Guitar\Jazz\*; Percussion\Pitched\Rhodes Piano\*; Wind\Organ\Percursive Organ\*; Wind\Saxophone\*)",
+      R"(role Pad [1]: Wind\Organ\Hammond\*; Synth\Atmosphere\*; Synth\Pad\*)",
+      R"(role Backing [1]: Strings\Pizzicato\*; Wind\Trombone\*; Wind\Trumpet\*)",
+      R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*; )"
+      R"(Strings\Guitar\Electric\Fingered Bass\*; Strings\Guitar\Electric\Fretless Bass\*; )"
+      R"(Strings\Guitar\Electric\Picked Bass\*; Strings\Guitar\Electric\Slap Bass\*)",
+      R"(role Percussion [2]: *)",
   }));
-  EXPECT_EQ(ModelRows(*funk), (Rows{
-      R"(Melody {"measures":[4,8,16],"genre":[27],"note_span":[3,127],"note_avg_len":[2,20]})",
-      R"(Pad {"measures":[4,8],"genre":[27],"note_avg_len":[35,45]})",
-      R"(Backing {"measures":[8],"genre":[27],"note_density":[5,11]})",
-      R"(Bass {"measures":[8],"genre":[27],"instrument":[3]})",
-      R"(BassIntro {"measures":[2,4,6,8],"genre":[27]})",
-      R"(Percussion {"measures":[2,4,8],"genre":[27],"instrument":[9],"note_includes":[36,36]})",
+  EXPECT_EQ(RowsOf(*funk, "model "), (Rows{
+      R"(model Melody {"measures":[4,8,16],"genre":[27],"note_span":[3,127],"note_avg_len":[2,20]})",
+      R"(model Pad {"measures":[4,8],"genre":[27],"note_avg_len":[35,45]})",
+      R"(model Backing {"measures":[8],"genre":[27],"note_density":[5,11]})",
+      R"(model Bass {"measures":[8],"genre":[27],"instrument":[3]})",
+      R"(model BassIntro {"measures":[2,4,6,8],"genre":[27]})",
+      R"(model Percussion {"measures":[2,4,8],"genre":[27],"instrument":[9],"note_includes":[36,36]})",
   }));
   EXPECT_EQ(TrackRows(*funk), (Rows{
-      R"(LeadA "Lead A" type 1 group 0 volume 90/0/95 role Lead)",
-      R"(  LeadA1 "Lead A1" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(  LeadA2 "Lead A2" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(LeadB "Lead B" type 1 group 0 volume 90/0/95 role Lead)",
-      R"(  LeadB1 "Lead B1" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(  LeadB2 "Lead B2" from Melody [Original, RandomOffset] keys 36-95)",
-      R"(Pad "Pad" type 1 group 0 volume 60/0/75 role Pad)",
-      R"(  Pad1 "Pad 1" from Pad [Original, RandomOffset])",
-      R"(Backing "Backing" type 1 group 0 volume 60/0/70 role Backing)",
-      R"(  Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36-95)",
-      R"(  Backing2 "Backing 2" from Backing [Original] keys 36-95)",
-      R"(Bass "Bass" type 2 group 0 volume 70/0/100 role Bass)",
-      R"(  Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36-60)",
-      R"(  Bass2 "Bass 2" from Bass [Original] keys 36-60)",
-      R"(  BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36-60)",
-      R"(Percussion "Percussion" type 3 group 1 volume 80/0/110 role Percussion)",
-      R"(  Percussion1 "Percussion" from Percussion [Original])",
+      R"(track LeadA "Lead A" kind 1 group 0 volume 90/0/95 role Lead)",
+      R"(  slot LeadA/LeadA1 "Lead A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot LeadA/LeadA2 "Lead A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(track LeadB "Lead B" kind 1 group 0 volume 90/0/95 role Lead)",
+      R"(  slot LeadB/LeadB1 "Lead B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot LeadB/LeadB2 "Lead B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(track Pad "Pad" kind 1 group 0 volume 60/0/75 role Pad)",
+      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+      R"(track Backing "Backing" kind 1 group 0 volume 60/0/70 role Backing)",
+      R"(  slot Backing/Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
+      R"(  slot Backing/Backing2 "Backing 2" from Backing [Original] keys 36..95)",
+      R"(track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(SectionRows(*funk), (Rows{
-      R"(Intro1 "Intro" 10: BassIntro Original)",
-      R"(IntroPad "Intro" 10: Pad1 Original fill; BassIntro Original fill)",
-      R"(IntroRamp "Intro" 10: BassIntro VelocityRamp)",
-      R"(IntroRampPad "Intro" 10: Pad1 Original fill; BassIntro VelocityRamp fill)",
-      R"(IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
-      R"(Verse1 "Verse" 30: LeadA1 Original fill; Pad1 Original fill; Backing1 RandomOffset fill; )"
+  EXPECT_EQ(RowsOf(*funk, "section "), (Rows{
+      R"(section Intro1 "Intro" 10: BassIntro Original)",
+      R"(section IntroPad "Intro" 10: Pad1 Original fill; BassIntro Original fill)",
+      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+      R"(section IntroRampPad "Intro" 10: Pad1 Original fill; BassIntro VelocityRamp fill)",
+      R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse1 "Verse" 30: LeadA1 Original fill; Pad1 Original fill; Backing1 RandomOffset fill; )"
       R"(Bass1 Original fill; Percussion1 Original fill)",
-      R"(Verse2 "Verse" 30: LeadA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"
+      R"(section Verse2 "Verse" 30: LeadA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"
       R"(Percussion1 Original fill)",
-      R"(Chorus1 "Chorus" 40: LeadB1 Original fill; Backing2 Original fill; Bass2 Original fill; )"
+      R"(section Chorus1 "Chorus" 40: LeadB1 Original fill; Backing2 Original fill; Bass2 Original fill; )"
       R"(Percussion1 Original fill)",
-      R"(Chorus2 "Chorus" 40: LeadB2 Original fill; Pad1 RandomOffset fill; Bass2 Original fill; )"
+      R"(section Chorus2 "Chorus" 40: LeadB2 Original fill; Pad1 RandomOffset fill; Bass2 Original fill; )"
       R"(Percussion1 Original fill)",
-      R"(Bridge "Bridge" 50: LeadB2 RandomOffset fill; Backing1 Original fill; Bass2 Original fill)",
-      R"(Outro1 "Outro" 60: Bass2 Original; Pad1 Original fill; Percussion1 Original)",
-      R"(Outro2 "Outro" 60: Pad1 Original fill; Percussion1 Original)",
+      R"(section Bridge "Bridge" 50: LeadB2 RandomOffset fill; Backing1 Original fill; Bass2 Original fill)",
+      R"(section Outro1 "Outro" 60: Bass2 Original; Pad1 Original fill; Percussion1 Original)",
+      R"(section Outro2 "Outro" 60: Pad1 Original fill; Percussion1 Original)",
   }));
-  EXPECT_EQ(LineRows(*funk), (Rows{"LeadA", "LeadB", "Pad Pad X", "Backing Backing X", "Bass", "Percussion"}));
-  Rows options = StandardOptions();
-  options[0] = "1: Intro1 | IntroPad | IntroRamp | IntroRampPad";
-  options[1] = "1: Intro1 | IntroPad | IntroRamp | IntroRampPad > IntroBuildup1";
-  EXPECT_EQ(OptionRows(*funk), options);
+  EXPECT_EQ(RowsOf(*funk, "line "), (Rows{"line LeadA", "line LeadB", "line Pad Pad X", "line Backing Backing X", "line Bass", "line Percussion"}));
+  Rows options = StandardOptionRows();
+  options[0] = "option 1: Intro1 | IntroPad | IntroRamp | IntroRampPad";
+  options[1] = "option 1: Intro1 | IntroPad | IntroRamp | IntroRampPad > IntroBuildup1";
+  EXPECT_EQ(RowsOf(*funk, "option "), options);
   EXPECT_EQ(funk->mSyStructure["parts"]["1"][1]["sections"],
             VxJson::parse(R"([["Intro1", "IntroPad", "IntroRamp", "IntroRampPad"], ["IntroBuildup1"]])"));
 }
@@ -248,42 +225,39 @@ TEST(VxGenreBook03, SoulRecords) {
   auto rnb = Built<VxSynthPianoHelper>();
   EXPECT_EQ(soul->mEditSection["bpm"], VxJson::parse("[70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, "
                                                      "105, 105, 105, 110, 110, 115, 115, 120, 125]"));
-  EXPECT_EQ(RoleRows(*soul)[0],
-            R"(Lead [1]: Percussion\Pitched\Rhodes Piano\*, Strings\Banjo\*, Strings\Guitar\12 String\*, )"
-            R"(Strings\Guitar\Electric\Clean\*, Strings\Guitar\Electric\Muted\*, Strings\Guitar\Jazz\*, )"
-            R"(Strings\Guitar\Nylon\*, Strings\Guitar\Steel\*, Strings\Piano\*, Synth\Bass & Lead\*, )"
-            R"(Synth\Synth Lead\*, Wind\Flute\Flute 10, Wind\Organ\+, Wind\Organ\Hammond\*, )"
+  EXPECT_EQ(RowsOf(*soul, "role ")[0],
+            R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Banjo\*; Strings\Guitar\12 String\*; )"
+            R"(Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; )"
+            R"(Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*; )"
+            R"(Synth\Synth Lead\*; Wind\Flute\Flute 10; Wind\Organ\+; Wind\Organ\Hammond\*; )"
             R"(Wind\Organ\Percursive Organ\*)");
   // Every role's paths stand in ascending character order.
   for (const auto& [name, role] : soul->mGenreLoops.items()) {
     const auto paths = role["filters"]["path"].get<std::vector<std::string>>();
     EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << name;
   }
-  EXPECT_EQ(ModelRows(*soul), (Rows{
-      R"(Melody {"measures":[4,8,16],"genre":[61],"note_span":[3,127],"note_avg_len":[2,20]})",
-      R"(Backing {"measures":[8],"genre":[61],"note_avg_len":[10,40]})",
-      R"(StringSection {"measures":[8],"genre":[61],"note_avg_len":[10,40]})",
-      R"(Bass {"measures":[8],"genre":[61],"instrument":[3]})",
-      R"(BassIntro {"measures":[2,4,6,8],"genre":[61],"instrument":[3]})",
-      R"(Percussion {"measures":[2,4,8],"genre":[61],"instrument":[9],"note_includes":[36,36]})",
+  EXPECT_EQ(RowsOf(*soul, "model "), (Rows{
+      R"(model Melody {"measures":[4,8,16],"genre":[61],"note_span":[3,127],"note_avg_len":[2,20]})",
+      R"(model Backing {"measures":[8],"genre":[61],"note_avg_len":[10,40]})",
+      R"(model StringSection {"measures":[8],"genre":[61],"note_avg_len":[10,40]})",
+      R"(model Bass {"measures":[8],"genre":[61],"instrument":[3]})",
+      R"(model BassIntro {"measures":[2,4,6,8],"genre":[61],"instrument":[3]})",
+      R"(model Percussion {"measures":[2,4,8],"genre":[61],"instrument":[9],"note_includes":[36,36]})",
   }));
-  EXPECT_EQ(TrackRows(*soul)[3], R"(Backing "Backing" type 1 group 0 volume 70/0/80 role Backing)");
-  EXPECT_EQ(SectionRows(*soul)[2], R"(IntroBuildup1 "Intro Buildup" 20: StringSection1 Original fill; )"
+  EXPECT_EQ(TrackRows(*soul)[3], R"(track Backing "Backing" kind 1 group 0 volume 70/0/80 role Backing)");
+  EXPECT_EQ(RowsOf(*soul, "section ")[2], R"(section IntroBuildup1 "Intro Buildup" 20: StringSection1 Original fill; )"
                                    R"(Bass1 Original fill; Percussion1 Original fill)");
-  EXPECT_EQ(SectionRows(*soul)[7], R"(Bridge "Bridge" 50: Backing2 RandomOffset fill; StringSection1 Original fill; )"
+  EXPECT_EQ(RowsOf(*soul, "section ")[7], R"(section Bridge "Bridge" 50: Backing2 RandomOffset fill; StringSection1 Original fill; )"
                                    R"(Bass2 Original fill)");
-  EXPECT_EQ(LineRows(*soul), (Rows{"Lead", "Backing", "StringSection", "Bass", "Percussion"}));
-  EXPECT_EQ(OptionRows(*soul), StandardOptions());
+  EXPECT_EQ(RowsOf(*soul, "line "), (Rows{"line Lead", "line Backing", "line StringSection", "line Bass", "line Percussion"}));
+  EXPECT_EQ(RowsOf(*soul, "option "), StandardOptionRows());
 }
 
-TEST(VxGenreBook03, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook03, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
+// Jazz, Blues and R&B stand in one digest, Funk and Soul in the next.
 TEST(VxGenreBook03, AgreesWithTheStyleDigest) {
-  const VxJson jazzBluesRnb = ReadDigest("styles-06-19.json");
-  const VxJson funkSoul = ReadDigest("styles-20-21.json");
-  if (jazzBluesRnb.is_null() || funkSoul.is_null()) GTEST_SKIP() << "no style digest beside the repository";
   const auto& styles = Styles();
-  for (std::size_t i = 0; i < styles.size(); ++i) ExpectAgreesWithDigest(i < 3 ? jazzBluesRnb : funkSoul, styles[i]);
+  ExpectAgreeWithDigest("styles-06-19.json", {styles.begin(), styles.begin() + 3});
+  ExpectAgreeWithDigest("styles-20-21.json", {styles.begin() + 3, styles.end()});
 }

@@ -10,238 +10,138 @@
 #include "VxConstants.h"
 #include "VxGenreBook05.h"
 #include "VxGenreBook06.h"
-#include "VxStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxstylecheck;
+using namespace vxstyletest;
 
 namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook06>("VxGenreBook06", "VxGenreBook06", VX_MUSICTYPE_HARDMETAL),
-      Case<VxAlbumListingHelper>("VxAlbumListingHelper", "VxGenreBook06", VX_MUSICTYPE_WESTCOAST),
-      Case<VxOperateBright>("VxOperateBright", "VxGenreBook06", VX_MUSICTYPE_FUTUREP),
-      Case<VxCurrentIdentMod>("VxCurrentIdentMod", "VxGenreBook06", VX_MUSICTYPE_REDBL),
+      Case<VxGenreBook06>("VxGenreBook06", VX_MUSICTYPE_HARDMETAL, "VxGenreBook06"),
+      Case<VxAlbumListingHelper>("VxAlbumListingHelper", VX_MUSICTYPE_WESTCOAST, "VxGenreBook06"),
+      Case<VxOperateBright>("VxOperateBright", VX_MUSICTYPE_FUTUREP, "VxGenreBook06"),
+      Case<VxCurrentIdentMod>("VxCurrentIdentMod", VX_MUSICTYPE_REDBL, "VxGenreBook06"),
   };
   return styles;
 }
 
 // Breakbeat, row by row as its tables give it (Jewish's tracks, lines and groups 2 to 6 included).
-constexpr const char* kBreakbeat = R"L(
-genre 6
-tempos 110 115 120 125 128 128 130 130 132 132 135 138 140 145 150
-velocity 210 60
-role Lead [1]
-  Effects\Music\Orchestra Hit\Orchestra Hit Tech
-  Strings\Koto\Koto 28
-  Strings\Piano\*
-  Synth\Bass & Lead\*
-  Synth\Charang\*
-  Synth\Synth Calliope\*
-  Synth\Poly Synth\*
-  Synth\Synth Lead\*
-  Synth\Wave\Saw\*
-  Synth\Wave\Square\*
-  Wind\Calliope\*
-  Wind\Organ\+
-  Wind\Organ\Drawbar\*
-  Wind\Organ\Hammond\*
-  Wind\Organ\Percursive Organ\*
-role Pad [1]
-  Synth\Atmosphere\*
-  Synth\Ethereal\Fantasia\*
-  Synth\Ethereal\Goblin\Goblin 9
-  Synth\Pad\*
-  Synth\Soundtrack\*
-  Synth\Synth Strings\*
-  Synth\Wave\Saw\*
-  Synth\Wave\Square\*
-  Synth\Wave\Sine\*
-  Synth\Wave\Triangle\*
-role Bass [1]
-  Strings\Guitar\Electric\Bass\*
-  Synth\Synth Bass\*
-role Percussion [2]
-  *
-type Original 0 {}
-type OctaveChange 1 {"Offset":-1} < Original
-type RandomOffset 2 {"Seed":"RND 0 999999999999","MaxDelta":6} < Original
-type DoubleVoice 3 {"Offset":12} < Original
-type TripleVoice 4 {"Offset":12,"Offset2":6} < Original
-type VelocityRamp 5 {"StartVel":40,"EndVel":127} < Original
-model Melody {"measures":[4,8,16],"genre":[6,30],"note_span":[3,127],"note_avg_len":[2,30]}
-model Pad {"measures":[8],"genre":[6,30],"note_density":[5,11]}
-model Bass {"measures":[8],"genre":[6,30],"instrument":[3]}
-model BassIntro {"measures":[2,4,6,8],"genre":[6,30]}
-model Percussion {"measures":[2,4,8],"genre":[6,30],"instrument":[9],"note_includes":[36,36]}
-track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead
-  slot MelodyA1 "Melody A1" from Melody: Original RandomOffset; keys 36-95
-  slot MelodyA2 "Melody A2" from Melody: Original RandomOffset; keys 36-95
-track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead
-  slot MelodyB1 "Melody B1" from Melody: Original RandomOffset; keys 36-95
-  slot MelodyB2 "Melody B2" from Melody: Original RandomOffset; keys 36-95
-track Pad "Pad" kind 1 group 0 volume 60/0/70 role Pad
-  slot Pad1 "Pad 1" from Pad: Original RandomOffset
-track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass
-  slot Bass1 "Bass 1" from Bass: Original RandomOffset; keys 36-60
-  slot Bass2 "Bass 2" from Bass: Original; keys 36-60
-  slot BassIntro "Bass Intro" from BassIntro: Original VelocityRamp; keys 36-60
-track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion
-  slot Percussion1 "Percussion" from Percussion: Original
-section Intro1 "Intro" kind 10
-  BassIntro Original
-section IntroPad "Intro" kind 10
-  Pad1 Original fill
-  BassIntro Original fill
-section IntroMelody "Intro" kind 10
-  MelodyA1 Original fill
-  BassIntro Original fill
-section IntroRamp "Intro" kind 10
-  BassIntro VelocityRamp
-section IntroBuildup1 "Intro Buildup" kind 20
-  Pad1 Original fill
-  Bass1 Original fill
-  Percussion1 Original fill
-section Verse1 "Verse" kind 30
-  MelodyA1 Original fill
-  Pad1 RandomOffset fill
-  Bass1 Original fill
-  Percussion1 Original fill
-section Verse2 "Verse" kind 30
-  MelodyA2 Original fill
-  Pad1 Original fill
-  Bass1 RandomOffset fill
-  Percussion1 Original fill
-section Chorus1 "Chorus" kind 40
-  MelodyB1 Original fill
-  Bass2 Original fill
-  Percussion1 Original fill
-section Chorus2 "Chorus" kind 40
-  MelodyB2 Original fill
-  Bass2 Original fill
-  Percussion1 Original fill
-section Bridge "Bridge" kind 50
-  MelodyB2 RandomOffset fill
-  Pad1 Original fill
-  Bass2 Original fill
-section Outro1 "Outro" kind 60
-  Bass2 Original
-  Percussion1 Original
-section Outro2 "Outro" kind 60
-  Percussion1 Original
-line MelodyA
-line MelodyB
-line Pad Pad X
-line Bass
-line Percussion
-option 1: Intro1 | IntroMelody
-option 1: Intro1 | IntroRamp | IntroPad > IntroBuildup1
-option 1: IntroPad | IntroMelody > IntroBuildup1
-option 1: IntroBuildup1
-option 2: Verse1 > Chorus1 > Verse2 > Chorus1
-option 2: Verse1 > Verse2 > Chorus1
-option 3: Bridge
-option 3: Verse1 > Bridge
-option 3: Verse2 > Bridge
-option 4: Verse1 > Chorus2
-option 4: Verse1 > Chorus2 > Chorus2
-option 4: Verse1 > Verse2 > Chorus1
-option 5: Bridge > Verse1 > Verse2 > Chorus2
-option 5: Verse1 > Verse2 > Chorus2
-option 6: Outro1 > Outro2
-option 6: Outro1
-option 6: Outro2
-)L";
+const Rows kBreakbeat = {
+    R"(genre 6)",
+    R"(tempos 110 115 120 125 128 128 130 130 132 132 135 138 140 145 150)",
+    R"(velocity 210 60)",
+    R"(role Lead [1]: Effects\Music\Orchestra Hit\Orchestra Hit Tech; Strings\Koto\Koto 28; Strings\Piano\*;)"
+      R"( Synth\Bass & Lead\*; Synth\Charang\*; Synth\Synth Calliope\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
+      R"( Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\+; Wind\Organ\Drawbar\*;)"
+      R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+    R"(role Pad [1]: Synth\Atmosphere\*; Synth\Ethereal\Fantasia\*; Synth\Ethereal\Goblin\Goblin 9;)"
+      R"( Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*; Synth\Wave\Saw\*; Synth\Wave\Square\*;)"
+      R"( Synth\Wave\Sine\*; Synth\Wave\Triangle\*)",
+    R"(role Bass [1]: Strings\Guitar\Electric\Bass\*; Synth\Synth Bass\*)",
+    R"(role Percussion [2]: *)",
+    R"(type Original 0 {})",
+    R"(type OctaveChange 1 {"Offset":-1} from Original)",
+    R"(type RandomOffset 2 {"Seed":"RND 0 999999999999","MaxDelta":6} from Original)",
+    R"(type DoubleVoice 3 {"Offset":12} from Original)",
+    R"(type TripleVoice 4 {"Offset":12,"Offset2":6} from Original)",
+    R"(type VelocityRamp 5 {"StartVel":40,"EndVel":127} from Original)",
+    R"(model Melody {"measures":[4,8,16],"genre":[6,30],"note_span":[3,127],"note_avg_len":[2,30]})",
+    R"(model Pad {"measures":[8],"genre":[6,30],"note_density":[5,11]})",
+    R"(model Bass {"measures":[8],"genre":[6,30],"instrument":[3]})",
+    R"(model BassIntro {"measures":[2,4,6,8],"genre":[6,30]})",
+    R"(model Percussion {"measures":[2,4,8],"genre":[6,30],"instrument":[9],"note_includes":[36,36]})",
+    R"(track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead)",
+    R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+    R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+    R"(track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead)",
+    R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+    R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+    R"(track Pad "Pad" kind 1 group 0 volume 60/0/70 role Pad)",
+    R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+    R"(track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass)",
+    R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+    R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+    R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+    R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
+    R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+    R"(section Intro1 "Intro" 10: BassIntro Original)",
+    R"(section IntroPad "Intro" 10: Pad1 Original fill; BassIntro Original fill)",
+    R"(section IntroMelody "Intro" 10: MelodyA1 Original fill; BassIntro Original fill)",
+    R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+    R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill;)"
+      R"( Percussion1 Original fill)",
+    R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill;)"
+      R"( Percussion1 Original fill)",
+    R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill;)"
+      R"( Percussion1 Original fill)",
+    R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+    R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+    R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
+    R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+    R"(section Outro2 "Outro" 60: Percussion1 Original)",
+    R"(line MelodyA)",
+    R"(line MelodyB)",
+    R"(line Pad Pad X)",
+    R"(line Bass)",
+    R"(line Percussion)",
+    R"(option 1: Intro1 | IntroMelody)",
+    R"(option 1: Intro1 | IntroRamp | IntroPad > IntroBuildup1)",
+    R"(option 1: IntroPad | IntroMelody > IntroBuildup1)",
+    R"(option 1: IntroBuildup1)",
+    R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1)",
+    R"(option 2: Verse1 > Verse2 > Chorus1)",
+    R"(option 3: Bridge)",
+    R"(option 3: Verse1 > Bridge)",
+    R"(option 3: Verse2 > Bridge)",
+    R"(option 4: Verse1 > Chorus2)",
+    R"(option 4: Verse1 > Chorus2 > Chorus2)",
+    R"(option 4: Verse1 > Verse2 > Chorus1)",
+    R"(option 5: Bridge > Verse1 > Verse2 > Chorus2)",
+    R"(option 5: Verse1 > Verse2 > Chorus2)",
+    R"(option 6: Outro1 > Outro2)",
+    R"(option 6: Outro1)",
+    R"(option 6: Outro2)",
+};
 
 // Hip Hop from its first row to its first variation type.
-constexpr const char* kHipHopMaterial = R"L(
-genre 35
-tempos 85 88 90 92 95 95 100 100 105 105 105 108 110 110 112 115 118 120
-velocity 210 60
-role Lead [1]
-  Strings\Clavinet\Clavinet 28
-  Strings\Dulcimer\Dulcimer 7
-  Strings\Guitar\Electric\Clean\*
-  Strings\Guitar\Electric\Feedback\*
-  Strings\Guitar\Electric\Muted\*
-  Strings\Guitar\Jazz\*
-  Strings\Guitar\Steel\*
-  Strings\Piano\*
-  Synth\Bass & Lead\*
-  Synth\Poly Synth\*
-  Synth\Synth Lead\*
-  Synth\Wave\Saw\Saw Wave 11
-  Wind\Organ\+
-  Wind\Organ\Hammond\*
-  Wind\Organ\Percursive Organ\*
-role Pad [1]
-  Strings\Slow Strings\*
-  Strings\String Section\*
-  Strings\Tremolo Strings\*
-  Synth\Atmosphere\*
-  Synth\Ethereal\Crystal\Crystal
-  Synth\Ethereal\Fantasia\Fantasia 5
-  Synth\Ethereal\Goblin\Goblin 9
-  Synth\Pad\*
-  Synth\Soundtrack\*
-  Synth\Synth Strings\*
-  Wind\Voice\Choir\*
-  Wind\Voice\Solo Vox\*
-  Synth\Synth Vox\*
-role Bass [1]
-  Strings\Guitar\Acoustic Bass\*
-  Strings\Guitar\Electric\Bass\*
-  Strings\Guitar\Electric\Fretless Bass\*
-  Strings\Guitar\Electric\Picked Bass\*
-  Strings\Guitar\Electric\Slap Bass\*
-  Synth\Synth Bass\*
-role Percussion [2]
-  *
-)L";
+const Rows kHipHopMaterial = {
+    R"(genre 35)",
+    R"(tempos 85 88 90 92 95 95 100 100 105 105 105 108 110 110 112 115 118 120)",
+    R"(velocity 210 60)",
+    R"(role Lead [1]: Strings\Clavinet\Clavinet 28; Strings\Dulcimer\Dulcimer 7;)"
+      R"( Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*; Strings\Guitar\Electric\Muted\*;)"
+      R"( Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*;)"
+      R"( Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11; Wind\Organ\+;)"
+      R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+    R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
+      R"( Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal; Synth\Ethereal\Fantasia\Fantasia 5;)"
+      R"( Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*;)"
+      R"( Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*)",
+    R"(role Bass [1]: Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
+      R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
+      R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
+    R"(role Percussion [2]: *)",
+};
 
 // Trap from its first row to its first variation type.
-constexpr const char* kTrapMaterial = R"L(
-genre 67
-tempos 135 138 138 140 140 140 140 142 142 144
-velocity 210 60
-role Lead [1]
-  Strings\Guitar\Electric\Clean\*
-  Strings\Guitar\Electric\Feedback\*
-  Strings\Guitar\Electric\Muted\*
-  Strings\Guitar\Jazz\*
-  Strings\Guitar\Steel\*
-  Strings\Piano\*
-  Synth\Bass & Lead\*
-  Synth\Poly Synth\*
-  Synth\Synth Lead\*
-  Synth\Wave\Saw\Saw Wave 11
-  Wind\Organ\+
-  Wind\Organ\Hammond\*
-  Wind\Organ\Percursive Organ\*
-role Pad [1]
-  Strings\Slow Strings\*
-  Strings\String Section\*
-  Strings\Tremolo Strings\*
-  Synth\Atmosphere\*
-  Synth\Ethereal\Crystal\Crystal
-  Synth\Ethereal\Fantasia\Fantasia 5
-  Synth\Ethereal\Goblin\Goblin 9
-  Synth\Pad\*
-  Synth\Soundtrack\*
-  Synth\Synth Strings\*
-  Wind\Voice\Choir\*
-  Wind\Voice\Solo Vox\*
-  Synth\Synth Vox\*
-role Bass [1]
-  Strings\Guitar\Acoustic Bass\*
-  Strings\Guitar\Electric\Bass\*
-  Strings\Guitar\Electric\Fretless Bass\*
-  Strings\Guitar\Electric\Picked Bass\*
-  Strings\Guitar\Electric\Slap Bass\*
-  Synth\Synth Bass\*
-role Percussion [2]
-  *
-)L";
+const Rows kTrapMaterial = {
+    R"(genre 67)",
+    R"(tempos 135 138 138 140 140 140 140 142 142 144)",
+    R"(velocity 210 60)",
+    R"(role Lead [1]: Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*;)"
+      R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*;)"
+      R"( Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11;)"
+      R"( Wind\Organ\+; Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+    R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
+      R"( Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal; Synth\Ethereal\Fantasia\Fantasia 5;)"
+      R"( Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*;)"
+      R"( Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*)",
+    R"(role Bass [1]: Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
+      R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
+      R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
+    R"(role Percussion [2]: *)",
+};
 
 // Jewish's models under another genre list, the percussion phrases reaching pitch 36.
 VxJson PadModels(const VxJson& aGenres) {
@@ -258,7 +158,7 @@ VxJson PadModels(const VxJson& aGenres) {
 }  // namespace
 
 TEST(VxGenreBook06, EveryStyleBuildsOnceWithoutError) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true});
 }
 
 // The counts that each style's tables state, with the builder calls after the base build.
@@ -273,7 +173,7 @@ TEST(VxGenreBook06, TableSizes) {
 
 TEST(VxGenreBook06, BreakbeatRecordsItsTables) {
   auto breakbeat = Built<VxCurrentIdentMod>();
-  ExpectListing(*breakbeat, kBreakbeat);
+  ExpectRows(*breakbeat, kBreakbeat);
   EXPECT_EQ(breakbeat->mSyStructure["parts"]["1"][1]["sections"],
             VxJson::parse(R"([["Intro1", "IntroRamp", "IntroPad"], ["IntroBuildup1"]])"));
 }
@@ -282,21 +182,20 @@ TEST(VxGenreBook06, BreakbeatRecordsItsTables) {
 // variation types, tracks, sections, lines and options are Jewish's.
 TEST(VxGenreBook06, HipHopAndTrapAreJewishWithTheirMaterial) {
   auto jewish = Built<VxSongViewHolder>();
-  const std::vector<std::string> jewishRows = Listing(*jewish);
-  const std::vector<std::string> jewishLayout = RowsBetween(jewishRows, "type ");
+  const Rows jewishLayout = RowsBetween(AllRows(*jewish), "type ");
   struct Row {
     std::shared_ptr<VxRuleKit> mKit;
-    const char* mMaterial;
+    const Rows& mMaterial;
     int mGenre;
   };
   for (const Row& row : {Row{Built<VxGenreBook06>(), kHipHopMaterial, VX_MUSICTYPE_HARDMETAL},
                          Row{Built<VxAlbumListingHelper>(), kTrapMaterial, VX_MUSICTYPE_WESTCOAST}}) {
     SCOPED_TRACE(row.mGenre);
-    const std::vector<std::string> rows = Listing(*row.mKit);
-    EXPECT_EQ(RowsBetween(rows, "genre ", "type "), Rows(row.mMaterial));
+    const Rows rows = AllRows(*row.mKit);
+    EXPECT_EQ(RowsBetween(rows, "genre ", "type "), row.mMaterial);
     EXPECT_EQ(row.mKit->mLocalSongs, PadModels(VxJson::array({row.mGenre})));
     // Everything from the variation types on but the models is Jewish's.
-    auto withoutModels = [](std::vector<std::string> aRows) {
+    auto withoutModels = [](Rows aRows) {
       std::erase_if(aRows, [](const std::string& aRow) { return aRow.starts_with("model "); });
       return aRows;
     };
@@ -329,12 +228,6 @@ TEST(VxGenreBook06, BreakbeatKeepsJewishLayout) {
   }
 }
 
-TEST(VxGenreBook06, FactoryGivesEachStyleForItsGenre) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook06, FactoryGivesEachStyleForItsGenre) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook06, AgreesWithTheStyleDigest) {
-  const VxJson digest = ReadDigest("styles-20-21.json");
-  if (digest.is_null()) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(digest, style);
-}
+TEST(VxGenreBook06, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-20-21.json", Styles()); }

@@ -5,9 +5,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook09.h"
-#include "VxStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxstylechecks;
+using namespace vxstyletest;
 
 namespace {
 
@@ -23,7 +23,9 @@ const std::vector<StyleCase>& Styles() {
 }  // namespace
 
 TEST(VxGenreBook09, EveryStyleBuildsOnceAndConsistently) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardTypes = true,
+                                  .mGroupedPercussion = true,
+                                  .mVariations = {"Original", "RandomOffset", "VelocityRamp"}});
 }
 
 TEST(VxGenreBook09, TableSizes) {
@@ -59,19 +61,19 @@ TEST(VxGenreBook09, GarageRecordsItsTables) {
       R"(model BassIntro {"measures":[2,4,6,8],"genre":[30,6]})",
       R"(model Percussion {"measures":[2,4,8],"genre":[30,6],"instrument":[9],"note_includes":[36,36]})",
       R"(track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track Pad "Pad" kind 1 group 0 volume 60/0/70 role Pad)",
-      R"(  slot Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
       R"(track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass)",
-      R"(  slot Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
-      R"(  slot Percussion1 "Percussion" from Percussion [Original])",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroPad "Intro" 10: Pad1 Original fill; BassIntro Original fill)",
       R"(section IntroMelody "Intro" 10: MelodyA1 Original fill; BassIntro Original fill)",
@@ -156,13 +158,6 @@ TEST(VxGenreBook09, DubstepAndFutureBassModels) {
             (std::vector<std::string>{"IntroBuildup1", "Verse1", "Verse2", "Chorus1", "Chorus2", "Outro1", "Outro2"}));
 }
 
-// Registered by the composer's genre table (passes once the group's rows name these classes).
-TEST(VxGenreBook09, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook09, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook09, AgreesWithTheStyleDigest) {
-  const VxJson digest = ReadDigest("styles-22-23.json");
-  if (digest.is_null()) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(digest, style);
-}
+TEST(VxGenreBook09, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-22-23.json", Styles()); }

@@ -5,9 +5,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook10.h"
-#include "../VxGenreBook09/VxStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxstylechecks;
+using namespace vxstyletest;
 
 namespace {
 
@@ -23,7 +23,9 @@ const std::vector<StyleCase>& Styles() {
 }  // namespace
 
 TEST(VxGenreBook10, EveryStyleBuildsOnceAndConsistently) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardTypes = true,
+                                  .mGroupedPercussion = true,
+                                  .mVariations = {"Original", "RandomOffset", "VelocityRamp"}});
 }
 
 TEST(VxGenreBook10, TableSizes) {
@@ -61,20 +63,20 @@ TEST(VxGenreBook10, ReggaeRecordsItsTables) {
       R"(model BassIntro {"measures":[2,4,6,8],"genre":[55],"instrument":[3]})",
       R"(model Percussion {"measures":[2,4,8],"genre":[55],"instrument":[9]})",
       R"(track Lead "Lead" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot Lead1 "Lead 1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot Lead2 "Lead 2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot Lead/Lead1 "Lead 1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot Lead/Lead2 "Lead 2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track Backing "Backing" kind 1 group 0 volume 70/0/80 role Backing)",
-      R"(  slot Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
-      R"(  slot Backing2 "Backing 2" from Backing [Original, RandomOffset] keys 36..95)",
+      R"(  slot Backing/Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
+      R"(  slot Backing/Backing2 "Backing 2" from Backing [Original, RandomOffset] keys 36..95)",
       R"(track StringSection "String Section" kind 1 group 0 volume 70/0/80 role StringSection)",
-      R"(  slot StringSection1 "String Section 1" from StringSection [Original] keys 36..95)",
-      R"(  slot StringSection2 "String Section 2" from StringSection [Original] keys 36..95)",
+      R"(  slot StringSection/StringSection1 "String Section 1" from StringSection [Original] keys 36..95)",
+      R"(  slot StringSection/StringSection2 "String Section 2" from StringSection [Original] keys 36..95)",
       R"(track Bass "Bass" kind 2 group 0 volume 90/0/100 role Bass)",
-      R"(  slot Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
-      R"(  slot Percussion1 "Percussion" from Percussion [Original])",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
       R"(section IntroBuildup1 "Intro Buildup" 20: StringSection1 Original fill; Bass1 Original fill;)"
@@ -145,13 +147,6 @@ TEST(VxGenreBook10, ModelsAndOptionalStringSection) {
             VxJson::parse(R"([["Intro1", "IntroRamp", "IntroBacking"], ["IntroBuildup1"]])"));
 }
 
-// Registered by the composer's genre table (passes once the group's rows name these classes).
-TEST(VxGenreBook10, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook10, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook10, AgreesWithTheStyleDigest) {
-  const VxJson digest = ReadDigest("styles-22-23.json");
-  if (digest.is_null()) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(digest, style);
-}
+TEST(VxGenreBook10, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-22-23.json", Styles()); }

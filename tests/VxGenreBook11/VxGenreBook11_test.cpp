@@ -4,9 +4,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook11.h"
-#include "../VxGenreBook09/VxStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxstylechecks;
+using namespace vxstyletest;
 
 namespace {
 
@@ -22,7 +22,9 @@ const std::vector<StyleCase>& Styles() {
 }  // namespace
 
 TEST(VxGenreBook11, EveryStyleBuildsOnceAndConsistently) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardTypes = true,
+                                  .mGroupedPercussion = true,
+                                  .mVariations = {"Original", "RandomOffset", "VelocityRamp"}});
 }
 
 TEST(VxGenreBook11, TableSizes) {
@@ -62,19 +64,19 @@ TEST(VxGenreBook11, FolkRecordsItsTables) {
       R"(model BassIntro {"measures":[2,4,6,8],"genre":[26]})",
       R"(model Percussion {"measures":[2,4,8],"genre":[26],"instrument":[9]})",
       R"(track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track Backing "Backing" kind 1 group 0 volume 60/0/70 role Backing)",
-      R"(  slot Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
+      R"(  slot Backing/Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
       R"(track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass)",
-      R"(  slot Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
-      R"(  slot Percussion1 "Percussion" from Percussion [Original])",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroBacking "Intro" 10: Backing1 Original fill; BassIntro Original fill)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
@@ -138,13 +140,6 @@ TEST(VxGenreBook11, FirstSongPartAndBackingLine) {
   }
 }
 
-// Registered by the composer's genre table (passes once the group's rows name these classes).
-TEST(VxGenreBook11, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook11, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook11, AgreesWithTheStyleDigest) {
-  const VxJson digest = ReadDigest("styles-22-23.json");
-  if (digest.is_null()) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(digest, style);
-}
+TEST(VxGenreBook11, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-22-23.json", Styles()); }

@@ -5,9 +5,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook12.h"
-#include "../VxGenreBook09/VxStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxstylechecks;
+using namespace vxstyletest;
 
 namespace {
 
@@ -23,7 +23,9 @@ const std::vector<StyleCase>& Styles() {
 }  // namespace
 
 TEST(VxGenreBook12, EveryStyleBuildsOnceAndConsistently) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardTypes = true,
+                                  .mGroupedPercussion = true,
+                                  .mVariations = {"Original", "RandomOffset", "VelocityRamp"}});
 }
 
 TEST(VxGenreBook12, TableSizes) {
@@ -59,19 +61,19 @@ TEST(VxGenreBook12, TranceRecordsItsTables) {
       R"(model BassIntro {"measures":[2,4,6,8],"genre":[66],"instrument":[3]})",
       R"(model Percussion {"measures":[2,4,8],"genre":[66],"instrument":[9],"note_includes":[36,36]})",
       R"(track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track Pad "Pad" kind 1 group 0 volume 60/0/70 role Pad)",
-      R"(  slot Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
       R"(track Bass "Bass" kind 2 group 0 volume 70/0/100 role Bass)",
-      R"(  slot Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(track Percussion "Percussion" kind 3 group 1 volume 80/0/110 role Percussion)",
-      R"(  slot Percussion1 "Percussion" from Percussion [Original])",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
       R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill;)"
@@ -114,7 +116,7 @@ TEST(VxGenreBook12, TranceRecordsItsTables) {
 TEST(VxGenreBook12, ProgressiveTranceIsTranceWithItsGenreTemposAndLeadOrder) {
   auto expected = Built<VxGenreBook12>();
   auto progressive = Built<VxRegressiveComposer>();
-  SetGenres(*expected, VxJson::array({VX_MUSICTYPE_POP, VX_MUSICTYPE_TRAP}));
+  SetGenre(*expected, VX_MUSICTYPE_POP, VxJson::array({VX_MUSICTYPE_POP, VX_MUSICTYPE_TRAP}));
   expected->mEditSection["bpm"] =
       VxJson::parse("[128, 130, 130, 132, 132, 135, 135, 135, 138, 138, 140, 140, 145, 150]");
   VxJson& lead = expected->mGenreLoops["Lead"]["filters"]["path"];
@@ -145,13 +147,6 @@ TEST(VxGenreBook12, PsytrancePlaysChorusesTwice) {
   EXPECT_EQ(twice, 5);
 }
 
-// Registered by the composer's genre table (passes once the group's rows name these classes).
-TEST(VxGenreBook12, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook12, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook12, AgreesWithTheStyleDigest) {
-  const VxJson digest = ReadDigest("styles-24.json");
-  if (digest.is_null()) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(digest, style);
-}
+TEST(VxGenreBook12, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-24.json", Styles()); }

@@ -5,9 +5,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook13.h"
-#include "../VxGenreBook09/VxStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxstylechecks;
+using namespace vxstyletest;
 
 namespace {
 
@@ -23,7 +23,9 @@ const std::vector<StyleCase>& Styles() {
 }  // namespace
 
 TEST(VxGenreBook13, EveryStyleBuildsOnceAndConsistently) {
-  for (const auto& style : Styles()) ExpectBuildsOnlyOnce(style);
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardTypes = true,
+                                  .mGroupedPercussion = true,
+                                  .mVariations = {"Original", "RandomOffset", "VelocityRamp"}});
 }
 
 TEST(VxGenreBook13, TableSizes) {
@@ -60,15 +62,15 @@ TEST(VxGenreBook13, DowntempoRecordsItsTables) {
       R"(model Pad {"measures":[4,8,16],"genre":[20],"note_density":[3,8]})",
       R"(model Percussion {"measures":[2,4,8,16],"genre":[20],"instrument":[9],"note_includes":[38,38]})",
       R"(track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
       R"(track Pad "Pad" kind 1 group 0 volume 90/0/70 role Pad)",
-      R"(  slot Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
       R"(track Percussion "Percussion" kind 3 group 1 volume 70/0/110 role Percussion)",
-      R"(  slot Percussion1 "Percussion" from Percussion [Original])",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
       R"(section Intro1 "Intro" 10: Pad1 Original fill)",
       R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Percussion1 Original fill)",
       R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Percussion1 Original fill)",
@@ -103,7 +105,7 @@ TEST(VxGenreBook13, DowntempoRecordsItsTables) {
 TEST(VxGenreBook13, ChilloutIsDowntempoWithItsDifferences) {
   auto expected = Built<VxGenreBook13>();
   auto chillout = Built<VxPointLineBlock>();
-  SetGenres(*expected, VxJson::array({VX_MUSICTYPE_CHINA}));
+  SetGenre(*expected, VX_MUSICTYPE_CHINA, VxJson::array({VX_MUSICTYPE_CHINA}));
   expected->mEditSection["bpm"] = VxJson::parse(
       "[88, 90, 92, 94, 96, 98, 100, 100, 102, 102, 104, 104, 104, 106, 106, 108, 108, 110, 112, 114, 116, 118, "
       "120, 122]");
@@ -121,7 +123,7 @@ TEST(VxGenreBook13, ChilloutIsDowntempoWithItsDifferences) {
 TEST(VxGenreBook13, AmbientIsDowntempoWithItsDifferences) {
   auto expected = Built<VxGenreBook13>();
   auto ambient = Built<VxReflectMethod>();
-  SetGenres(*expected, VxJson::array({VX_MUSICTYPE_ALTROCK}));
+  SetGenre(*expected, VX_MUSICTYPE_ALTROCK, VxJson::array({VX_MUSICTYPE_ALTROCK}));
   expected->mEditSection["bpm"] = VxJson::parse(
       "[50, 52, 54, 56, 56, 58, 58, 60, 60, 62, 62, 64, 64, 64, 66, 66, 66, 68, 68, 70, 70, 72, 72, 74, 74, 76, 76, "
       "78, 78, 80, 82, 84, 86]");
@@ -157,13 +159,6 @@ TEST(VxGenreBook13, AmbientIsDowntempoWithItsDifferences) {
   EXPECT_EQ(AllTables(*expected), AllTables(*ambient));
 }
 
-// Registered by the composer's genre table (passes once the group's rows name these classes).
-TEST(VxGenreBook13, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
-}
+TEST(VxGenreBook13, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook13, AgreesWithTheStyleDigest) {
-  const VxJson digest = ReadDigest("styles-24.json");
-  if (digest.is_null()) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(digest, style);
-}
+TEST(VxGenreBook13, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-24.json", Styles()); }
