@@ -4,9 +4,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook18.h"
-#include "../VxGenreBook16/VxGroupStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxgroupstyle;
+using namespace vxstyletest;
 
 namespace {
 
@@ -21,12 +21,11 @@ const std::vector<StyleCase>& Styles() {
 }  // namespace
 
 TEST(VxGenreBook18, EveryStyleBuildsConsistentlyAndOnlyOnce) {
-  for (const auto& style : Styles()) {
-    ExpectBuildsOnce(style);
-    auto kit = style.mMake();
-    kit->Build();
-    ExpectConsistent(*kit);
-  }
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true,
+                                  .mStandardTypes = true,
+                                  .mGroupedPercussion = true,
+                                  .mVariations = {"Original", "RandomOffset", "VelocityRamp"},
+                                  .mSkipAlternatives = false});
 }
 
 TEST(VxGenreBook18, TableSizes) {
@@ -62,13 +61,7 @@ TEST(VxGenreBook18, PopRecords) {
           "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
           "Strings\\Guitar\\Electric\\Slap Bass\\*", "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(pop->mBlankStrip.dump(),
-            R"({"Original":{"type":0,"params":{},"source":""},)"
-            R"("OctaveChange":{"type":1,"params":{"Offset":-1},"source":"Original"},)"
-            R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"},)"
-            R"("DoubleVoice":{"type":3,"params":{"Offset":12},"source":"Original"},)"
-            R"("TripleVoice":{"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"},)"
-            R"("VelocityRamp":{"type":5,"params":{"StartVel":40,"EndVel":127},"source":"Original"}})");
+  EXPECT_EQ(pop->mBlankStrip.dump(), StandardVariationTypes());
   EXPECT_EQ(pop->mLocalSongs.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[50],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[50],"note_density":[5,11]}},)"
@@ -84,38 +77,35 @@ TEST(VxGenreBook18, PopRecords) {
             R"("MelodyA2":{"selected":false,"source":"Melody","label":"Melody A2","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
             R"("transpose":[36,95]}}})");
-  EXPECT_EQ(SlotLines(*pop), (std::vector<std::string>{
-      "MelodyA/MelodyA1 | Melody | Melody A1 | Original RandomOffset | 36 95",
-      "MelodyA/MelodyA2 | Melody | Melody A2 | Original RandomOffset | 36 95",
-      "MelodyB/MelodyB1 | Melody | Melody B1 | Original RandomOffset | 36 95",
-      "MelodyB/MelodyB2 | Melody | Melody B2 | Original RandomOffset | 36 95",
-      "Pad/Pad1 | Pad | Pad 1 | Original RandomOffset |",
-      "Bass/Bass1 | Bass | Bass 1 | Original RandomOffset | 36 60",
-      "Bass/Bass2 | Bass | Bass 2 | Original | 36 60",
-      "Bass/BassIntro | BassIntro | Bass Intro | Original VelocityRamp | 36 60",
-      "Percussion/Percussion1 | Percussion | Percussion | Original |"}));
-  EXPECT_EQ(SectionLines(*pop), (std::vector<std::string>{
-      "Intro1 | Intro | 10 | BassIntro/Original/-",
-      "IntroRamp | Intro | 10 | BassIntro/VelocityRamp/-",
-      "IntroBuildup1 | Intro Buildup | 20 | Pad1/Original/true; Bass1/Original/true; Percussion1/Original/true",
-      "Verse1 | Verse | 30 | MelodyA1/Original/true; Pad1/RandomOffset/true; Bass1/Original/true; "
-      "Percussion1/Original/true",
-      "Verse2 | Verse | 30 | MelodyA2/Original/true; Pad1/Original/true; Bass1/RandomOffset/true; "
-      "Percussion1/Original/true",
-      "Chorus1 | Chorus | 40 | MelodyB1/Original/true; Bass2/Original/true; Percussion1/Original/true",
-      "Chorus2 | Chorus | 40 | MelodyB2/Original/true; Bass2/Original/true; Percussion1/Original/true",
-      "Bridge | Bridge | 50 | MelodyB2/RandomOffset/true; Pad1/Original/true; Bass2/Original/true",
-      "Outro1 | Outro | 60 | Bass2/Original/-; Percussion1/Original/-",
-      "Outro2 | Outro | 60 | Percussion1/Original/-"}));
+  EXPECT_EQ(RowsOf(*pop, "  slot "), (Rows{
+      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+  }));
+  EXPECT_EQ(RowsOf(*pop, "section "), (Rows{
+      R"(section Intro1 "Intro" 10: BassIntro Original)",
+      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+      R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill; )"
+        R"(Percussion1 Original fill)",
+      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill; )"
+        R"(Percussion1 Original fill)",
+      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill; )"
+        R"(Percussion1 Original fill)",
+      R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+      R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+      R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
+      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+      R"(section Outro2 "Outro" 60: Percussion1 Original)",
+  }));
   EXPECT_EQ(pop->mSyStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
-  EXPECT_EQ(OptionLines(*pop), (std::vector<std::string>{
-      "1: Intro1 | IntroRamp", "1: Intro1 | IntroRamp > IntroBuildup1", "1: IntroBuildup1",
-      "2: Verse1 > Chorus1 > Verse2 > Chorus1", "2: Verse1 > Verse2 > Chorus1",
-      "3: Bridge", "3: Verse1 > Bridge", "3: Verse2 > Bridge",
-      "4: Verse1 > Chorus2", "4: Verse1 > Chorus2 > Chorus2", "4: Verse1 > Verse2 > Chorus1",
-      "5: Bridge > Verse1 > Verse2 > Chorus2", "5: Verse1 > Verse2 > Chorus2",
-      "6: Outro1 > Outro2", "6: Outro1", "6: Outro2"}));
+  EXPECT_EQ(RowsOf(*pop, "option "), StandardOptionRows());
 }
 
 // Synthpop differs from Pop only in its genre, its Lead paths and the seventh and eighth Pad paths.
@@ -135,11 +125,9 @@ TEST(VxGenreBook18, SynthpopIsPopWithItsGenreAndPaths) {
 }
 
 TEST(VxGenreBook18, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
+  ExpectFactoryGives(Styles());
 }
 
 TEST(VxGenreBook18, AgreesWithTheStyleDigest) {
-  const auto digest = LoadDigest("styles-25-26.json");
-  if (!digest) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(*digest, style);
+  ExpectAgreeWithDigest("styles-25-26.json", Styles());
 }

@@ -4,9 +4,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook21.h"
-#include "../VxGenreBook16/VxGroupStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxgroupstyle;
+using namespace vxstyletest;
 
 namespace {
 
@@ -21,12 +21,11 @@ const std::vector<StyleCase>& Styles() {
 }  // namespace
 
 TEST(VxGenreBook21, EveryStyleBuildsConsistentlyAndOnlyOnce) {
-  for (const auto& style : Styles()) {
-    ExpectBuildsOnce(style);
-    auto kit = style.mMake();
-    kit->Build();
-    ExpectConsistent(*kit);
-  }
+  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true,
+                                  .mStandardTypes = true,
+                                  .mGroupedPercussion = true,
+                                  .mVariations = {"Original", "RandomOffset", "VelocityRamp"},
+                                  .mSkipAlternatives = false});
 }
 
 TEST(VxGenreBook21, TableSizes) {
@@ -66,37 +65,33 @@ TEST(VxGenreBook21, MetalRecords) {
             R"({"selected":false,"source":"MelodySolo","label":"Melody A3","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
             R"("transpose":[36,83]})");
-  EXPECT_EQ(SlotLines(*metal), (std::vector<std::string>{
-      "MelodyA/MelodyA1 | Melody | Melody A1 | Original RandomOffset | 36 83",
-      "MelodyA/MelodyA2 | Melody | Melody A2 | Original RandomOffset | 36 83",
-      "MelodyA/MelodyA3 | MelodySolo | Melody A3 | Original RandomOffset | 36 83",
-      "MelodyB/MelodyB1 | Melody | Melody B1 | Original RandomOffset | 36 83",
-      "MelodyB/MelodyB2 | Melody | Melody B2 | Original RandomOffset | 36 83",
-      "Bass/Bass1 | Bass | Bass 1 | Original RandomOffset | 36 60",
-      "Bass/Bass2 | Bass | Bass 2 | Original | 36 60",
-      "Bass/BassIntro | BassIntro | Bass Intro | Original VelocityRamp | 36 60",
-      "Percussion/Percussion1 | Percussion | Percussion | Original |"}));
+  EXPECT_EQ(RowsOf(*metal, "  slot "), (Rows{
+      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..83)",
+      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..83)",
+      R"(  slot MelodyA/MelodyA3 "Melody A3" from MelodySolo [Original, RandomOffset] keys 36..83)",
+      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..83)",
+      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..83)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+  }));
   EXPECT_EQ(metal->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
   EXPECT_EQ(metal->mTrInstruments["Percussion"]["group"], 1);
-  EXPECT_EQ(SectionLines(*metal), (std::vector<std::string>{
-      "Intro1 | Intro | 10 | BassIntro/Original/-",
-      "IntroRamp | Intro | 10 | BassIntro/VelocityRamp/-",
-      "IntroBuildup1 | Intro Buildup | 20 | Bass1/Original/true; Percussion1/Original/true",
-      "Verse1 | Verse | 30 | MelodyA1/Original/true; Bass1/Original/true; Percussion1/Original/true",
-      "Verse2 | Verse | 30 | MelodyA2/Original/true; Bass1/RandomOffset/true; Percussion1/Original/true",
-      "Chorus1 | Chorus | 40 | MelodyB1/Original/true; Bass2/Original/true; Percussion1/Original/true",
-      "Chorus2 | Chorus | 40 | MelodyB2/Original/true; Bass2/Original/true; Percussion1/Original/true",
-      "Bridge | Solo | 50 | MelodyA3/Original/true",
-      "Outro1 | Outro | 60 | Bass2/Original/-; Percussion1/Original/-",
-      "Outro2 | Outro | 60 | Percussion1/Original/-"}));
+  EXPECT_EQ(RowsOf(*metal, "section "), (Rows{
+      R"(section Intro1 "Intro" 10: BassIntro Original)",
+      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+      R"(section IntroBuildup1 "Intro Buildup" 20: Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Bass1 RandomOffset fill; Percussion1 Original fill)",
+      R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+      R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+      R"(section Bridge "Solo" 50: MelodyA3 Original fill)",
+      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+      R"(section Outro2 "Outro" 60: Percussion1 Original)",
+  }));
   EXPECT_EQ(metal->mSyStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Bass"], ["Percussion"]])"));
-  EXPECT_EQ(OptionLines(*metal), (std::vector<std::string>{
-      "1: Intro1 | IntroRamp", "1: Intro1 | IntroRamp > IntroBuildup1", "1: IntroBuildup1",
-      "2: Verse1 > Chorus1 > Verse2 > Chorus1", "2: Verse1 > Verse2 > Chorus1",
-      "3: Bridge", "3: Verse1 > Bridge", "3: Verse2 > Bridge",
-      "4: Verse1 > Chorus2", "4: Verse1 > Chorus2 > Chorus2", "4: Verse1 > Verse2 > Chorus1",
-      "5: Bridge > Verse1 > Verse2 > Chorus2", "5: Verse1 > Verse2 > Chorus2",
-      "6: Outro1 > Outro2", "6: Outro1", "6: Outro2"}));
+  EXPECT_EQ(RowsOf(*metal, "option "), StandardOptionRows());
 }
 
 // The two styles record the same tables except the genre setting and the models' genre filter.
@@ -105,11 +100,9 @@ TEST(VxGenreBook21, HeavyMetalIsMetalWithItsGenre) {
 }
 
 TEST(VxGenreBook21, FactoryGivesTheStylesOfTheirGenres) {
-  for (const auto& style : Styles()) ExpectFactoryGives(style);
+  ExpectFactoryGives(Styles());
 }
 
 TEST(VxGenreBook21, AgreesWithTheStyleDigest) {
-  const auto digest = LoadDigest("styles-25-26.json");
-  if (!digest) GTEST_SKIP() << "no style digest beside the repository";
-  for (const auto& style : Styles()) ExpectAgreesWithDigest(*digest, style);
+  ExpectAgreeWithDigest("styles-25-26.json", Styles());
 }

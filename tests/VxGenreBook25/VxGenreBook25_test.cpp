@@ -4,9 +4,9 @@
 
 #include "VxConstants.h"
 #include "VxGenreBook25.h"
-#include "../VxGenreBook16/VxGroupStyleChecks.h"
+#include "VxStyleTestKit.h"
 
-using namespace vxgroupstyle;
+using namespace vxstyletest;
 
 namespace {
 
@@ -18,10 +18,13 @@ const StyleCase& Style() {
 }  // namespace
 
 TEST(VxGenreBook25, BuildsConsistentlyAndOnlyOnce) {
-  ExpectBuildsOnce(Style());
-  auto kit = Style().mMake();
-  kit->Build();
-  ExpectConsistent(*kit, {"Bass2"}, {"Bass"});
+  ExpectBuildsOnlyOnce(Style(), {.mStandardVelocity = true,
+                                 .mStandardTypes = true,
+                                 .mGroupedPercussion = true,
+                                 .mVariations = {"Original", "RandomOffset", "VelocityRamp"},
+                                 .mSkipAlternatives = false,
+                                 .mUnplacedSlots = {"Bass2"},
+                                 .mUnlinedTracks = {"Bass"}});
 }
 
 TEST(VxGenreBook25, TableSizes) {
@@ -38,13 +41,7 @@ TEST(VxGenreBook25, GameRecords) {
           "Synth\\Synth Lead\\*", "Synth\\Wave\\*"]}},
       "Bass": {"filters": {"type": [1], "path": ["Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(game->mBlankStrip.dump(),
-            R"({"Original":{"type":0,"params":{},"source":""},)"
-            R"("OctaveChange":{"type":1,"params":{"Offset":-1},"source":"Original"},)"
-            R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"},)"
-            R"("DoubleVoice":{"type":3,"params":{"Offset":12},"source":"Original"},)"
-            R"("TripleVoice":{"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"},)"
-            R"("VelocityRamp":{"type":5,"params":{"StartVel":40,"EndVel":127},"source":"Original"}})");
+  EXPECT_EQ(game->mBlankStrip.dump(), StandardVariationTypes());
   EXPECT_EQ(game->mLocalSongs.dump(),
             R"({"Melody":{"filters":{"measures":[2,3,4,5,6,7,8,10,12,16],"genre":[29],"note_span":[3,127],)"
             R"("note_density":[60,255]}},)"
@@ -52,39 +49,50 @@ TEST(VxGenreBook25, GameRecords) {
             R"("BassIntro":{"filters":{"measures":[2,4,6],"genre":[29]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8,16],"genre":[29],"instrument":[9]}}})");
   EXPECT_EQ(Keys(game->mTrInstruments), (std::vector<std::string>{"MelodyA", "MelodyB", "Bass", "Percussion"}));
-  EXPECT_EQ(SlotLines(*game), (std::vector<std::string>{
-      "MelodyA/MelodyA1 | Melody | Melody A1 | Original RandomOffset | 36 95",
-      "MelodyA/MelodyA2 | Melody | Melody A2 | Original RandomOffset | 36 95",
-      "MelodyB/MelodyB1 | Melody | Melody B1 | Original RandomOffset | 36 95",
-      "MelodyB/MelodyB2 | Melody | Melody B2 | Original RandomOffset | 36 95",
-      "Bass/Bass1 | Bass | Bass 1 | Original RandomOffset | 36 60",
-      "Bass/Bass2 | Bass | Bass 2 | Original | 36 60",
-      "Bass/BassIntro | BassIntro | Bass Intro | Original VelocityRamp | 36 60",
-      "Percussion/Percussion1 | Percussion | Percussion | Original |"}));
+  EXPECT_EQ(RowsOf(*game, "  slot "), (Rows{
+      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+  }));
   EXPECT_EQ(game->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
   EXPECT_EQ(game->mTrInstruments["Percussion"].dump(),
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":70,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
-  EXPECT_EQ(SectionLines(*game), (std::vector<std::string>{
-      "Intro1 | Intro | 10 | BassIntro/Original/-",
-      "IntroRamp | Intro | 10 | BassIntro/VelocityRamp/-; Percussion1/Original/true",
-      "IntroBuildup1 | Intro Buildup | 20 | Bass1/Original/true; Percussion1/Original/true",
-      "Verse1 | Verse | 30 | MelodyA1/Original/true; Bass1/Original/true; Percussion1/Original/true",
-      "Verse2 | Verse | 30 | MelodyA2/Original/true; Bass1/Original/true; Percussion1/Original/true",
-      "Chorus1 | Chorus | 40 | MelodyA1/Original/true; MelodyB1/Original/true; Percussion1/Original/true",
-      "Chorus2 | Chorus | 40 | MelodyA2/Original/true; MelodyB2/Original/true; Percussion1/Original/true",
-      "Bridge | Bridge | 50 | MelodyA1/Original/true; MelodyB2/RandomOffset/true; Bass1/Original/true",
-      "Outro1 | Outro | 60 | Percussion1/Original/-"}));
+  EXPECT_EQ(RowsOf(*game, "section "), (Rows{
+      R"(section Intro1 "Intro" 10: BassIntro Original)",
+      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp; Percussion1 Original fill)",
+      R"(section IntroBuildup1 "Intro Buildup" 20: Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      R"(section Chorus1 "Chorus" 40: MelodyA1 Original fill; MelodyB1 Original fill; Percussion1 Original fill)",
+      R"(section Chorus2 "Chorus" 40: MelodyA2 Original fill; MelodyB2 Original fill; Percussion1 Original fill)",
+      R"(section Bridge "Bridge" 50: MelodyA1 Original fill; MelodyB2 RandomOffset fill; Bass1 Original fill)",
+      R"(section Outro1 "Outro" 60: Percussion1 Original)",
+  }));
   // No line names the bass track.
   EXPECT_EQ(game->mSyStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Percussion"]])"));
-  EXPECT_EQ(OptionLines(*game), (std::vector<std::string>{
-      "1: Intro1 | IntroRamp > IntroBuildup1", "1: Intro1 | IntroRamp", "1: IntroBuildup1",
-      "2: Verse1 > Chorus1 > Verse2 > Chorus1", "2: Verse1 > Verse2 > Chorus1",
-      "3: Bridge", "3: Verse1 > Bridge", "3: Verse2 > Bridge",
-      "4: Verse1 > Chorus2", "4: Verse1 > Chorus2 > Chorus2", "4: Verse1 > Verse2 > Chorus1",
-      "5: Bridge > Verse1 > Verse2 > Chorus2", "5: Verse1 > Verse2 > Chorus2",
-      "6: Outro1"}));
+  EXPECT_EQ(RowsOf(*game, "option "), (Rows{
+      R"(option 1: Intro1 | IntroRamp > IntroBuildup1)",
+      R"(option 1: Intro1 | IntroRamp)",
+      R"(option 1: IntroBuildup1)",
+      R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1)",
+      R"(option 2: Verse1 > Verse2 > Chorus1)",
+      R"(option 3: Bridge)",
+      R"(option 3: Verse1 > Bridge)",
+      R"(option 3: Verse2 > Bridge)",
+      R"(option 4: Verse1 > Chorus2)",
+      R"(option 4: Verse1 > Chorus2 > Chorus2)",
+      R"(option 4: Verse1 > Verse2 > Chorus1)",
+      R"(option 5: Bridge > Verse1 > Verse2 > Chorus2)",
+      R"(option 5: Verse1 > Verse2 > Chorus2)",
+      R"(option 6: Outro1)",
+  }));
 }
 
 TEST(VxGenreBook25, FactoryGivesTheStyleOfItsGenre) {
@@ -92,7 +100,5 @@ TEST(VxGenreBook25, FactoryGivesTheStyleOfItsGenre) {
 }
 
 TEST(VxGenreBook25, AgreesWithTheStyleDigest) {
-  const auto digest = LoadDigest("styles-25-26.json");
-  if (!digest) GTEST_SKIP() << "no style digest beside the repository";
-  ExpectAgreesWithDigest(*digest, Style());
+  ExpectAgreeWithDigest("styles-25-26.json", {Style()});
 }
