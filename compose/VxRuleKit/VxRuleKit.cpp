@@ -1,6 +1,8 @@
 #include "VxRuleKit.h"
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "VxConstants.h"
 #include "VxLog.h"
@@ -411,6 +413,40 @@ void VxRuleKit::AmplifyPlacement4(int aGroup, const std::string& aSequence) {
   option["selected"] = false;
   option["sections"] = std::move(steps);
   parts[key].push_back(std::move(option));
+}
+
+void VxRuleKit::AddStandardVariationTypes(int aMaxDelta) {
+  AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
+  AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
+  AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", aMaxDelta}},
+                      {"VARIATION", "Original"});
+  AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
+  AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}}, {"VARIATION", "Original"});
+  AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
+                      {"VARIATION", "Original"});
+}
+
+void VxRuleKit::AddStandardSongFormOptions() {
+  for (const auto& [part, sequence] : std::initializer_list<std::pair<int, const char*>>{
+           {1, "Intro1 | IntroRamp"},
+           {1, "Intro1 | IntroRamp > IntroBuildup1"},
+           {1, "IntroBuildup1"},
+           {2, "Verse1 > Chorus1 > Verse2 > Chorus1"},
+           {2, "Verse1 > Verse2 > Chorus1"},
+           {3, "Bridge"},
+           {3, "Verse1 > Bridge"},
+           {3, "Verse2 > Bridge"},
+           {4, "Verse1 > Chorus2"},
+           {4, "Verse1 > Chorus2 > Chorus2"},
+           {4, "Verse1 > Verse2 > Chorus1"},
+           {5, "Bridge > Verse1 > Verse2 > Chorus2"},
+           {5, "Verse1 > Verse2 > Chorus2"},
+           {6, "Outro1 > Outro2"},
+           {6, "Outro1"},
+           {6, "Outro2"},
+       }) {
+    AmplifyPlacement4(part, sequence);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

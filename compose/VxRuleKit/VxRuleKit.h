@@ -185,6 +185,15 @@ class VxRuleKit : public VxPersistable {
   // error. An arrangement line must have been recorded before.
   void AmplifyPlacement4(int aGroup, const std::string& aSequence);
 
+  // ---- Blocks that most styles record alike ----
+
+  // The six variation types: "Original" as found, and "OctaveChange" (one octave down), "RandomOffset"
+  // (largest offset aMaxDelta), "DoubleVoice", "TripleVoice" and "VelocityRamp" (40 to 127) derived from it.
+  void AddStandardVariationTypes(int aMaxDelta = 6);
+  // The sixteen song-form options of song parts 1 to 6 over the sections Intro1, IntroRamp, IntroBuildup1,
+  // Verse1, Verse2, Chorus1, Chorus2, Bridge, Outro1 and Outro2.
+  void AddStandardSongFormOptions();
+
   // ---- Queries (the tables themselves: what the composer marks stays in this object) ----
 
   VxJson& GetPan();               // settings

@@ -47,18 +47,6 @@ void HouseRoles(VxRuleKit& aRules) {
   aRules.RegenerateSequence4("Percussion", {"*"});
 }
 
-void HouseVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 void HouseTracksAndSlots(VxRuleKit& aRules) {
   aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
   aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -122,25 +110,6 @@ void HouseArrangementLines(VxRuleKit& aRules) {
   aRules.SplitSequence3("Percussion");
 }
 
-void HouseSongFormOptions(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -152,7 +121,7 @@ VxBuildResult VxGenreBook01::Build() {
   DefineGenreStyleTempo({126, 128, 128, 128, 130, 130, 132});
   SetCacheBlueprintMode(210, 60);
   HouseRoles(*this);
-  HouseVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_HARDDANCE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_HARDDANCE}, .note_density = {5, 11}});
@@ -163,7 +132,7 @@ VxBuildResult VxGenreBook01::Build() {
   HouseTracksAndSlots(*this);
   HouseSectionsAndPlacements(*this);
   HouseArrangementLines(*this);
-  HouseSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -176,7 +145,7 @@ VxBuildResult VxCraftSequence::Build() {
   DefineGenreStyleTempo({126, 128, 128, 128, 130, 130, 132});
   SetCacheBlueprintMode(210, 60);
   HouseRoles(*this);
-  HouseVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_ELECTRONIC, VX_MUSICTYPE_HARDDANCE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_ELECTRONIC, VX_MUSICTYPE_HARDDANCE},
@@ -189,7 +158,7 @@ VxBuildResult VxCraftSequence::Build() {
   HouseTracksAndSlots(*this);
   HouseSectionsAndPlacements(*this);
   HouseArrangementLines(*this);
-  HouseSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -203,7 +172,7 @@ VxBuildResult VxReactorCorePower::Build() {
   DefineGenreStyleTempo({110, 112, 115, 118, 118, 120, 120, 122, 125});
   SetCacheBlueprintMode(210, 60);
   HouseRoles(*this);
-  HouseVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_DEEP, VX_MUSICTYPE_HARDDANCE},
                               .note_span = {3, 127}, .note_avg_len = {10, 30}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_DEEP, VX_MUSICTYPE_HARDDANCE},
@@ -285,7 +254,7 @@ VxBuildResult VxProgressiveComposer::Build() {
   DefineGenreStyleTempo({126, 128, 128, 128, 130, 130, 132});
   SetCacheBlueprintMode(210, 60);
   HouseRoles(*this);
-  HouseVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_POPPY, VX_MUSICTYPE_HARDDANCE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_POPPY, VX_MUSICTYPE_HARDDANCE},
@@ -298,7 +267,7 @@ VxBuildResult VxProgressiveComposer::Build() {
   HouseTracksAndSlots(*this);
   HouseSectionsAndPlacements(*this);
   HouseArrangementLines(*this);
-  HouseSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -355,7 +324,7 @@ VxBuildResult VxRoundRoomSimul::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  HouseVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16},
                               .genre = {VX_MUSICTYPE_SYNTHROCK, VX_MUSICTYPE_WAVE, VX_MUSICTYPE_HARDDANCE},
@@ -506,7 +475,7 @@ VxBuildResult VxSpecialModesRegenerator::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  HouseVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_SYNTHP, VX_MUSICTYPE_OLDROCK},
                               .note_span = {3, 127}, .note_avg_len = {10, 30}, .note_density = {5, 40}});
@@ -536,6 +505,6 @@ VxBuildResult VxSpecialModesRegenerator::Build() {
 
   HouseSectionsAndPlacements(*this);
   HouseArrangementLines(*this);
-  HouseSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

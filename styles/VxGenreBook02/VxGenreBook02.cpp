@@ -2,49 +2,15 @@
 
 #include "VxConstants.h"
 
-// The three standard blocks of the group frame, recorded alike by every style of the group, and the two
-// rule sets that two styles each take with their own genre.
+// The two rule sets that two styles each take with their own genre.
 namespace {
-
-void StandardVelocityBounds(VxRuleKit& aRules) { aRules.SetCacheBlueprintMode(210, 60); }
-
-void StandardVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
-void StandardSongFormOptions(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
-}
 
 // Soca and Chutney: the one rule set of both, aOwnGenre standing in the genre setting and first in
 // every model's genre list.
 void SocaChutneyRules(VxRuleKit& aRules, int aOwnGenre) {
   aRules.SetVelocityAverage(aOwnGenre);
   aRules.DefineGenreStyleTempo({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
-  StandardVelocityBounds(aRules);
+  aRules.SetCacheBlueprintMode(210, 60);
 
   aRules.CompletePhase3("Lead");
   aRules.ReplayScene5("Lead", VX_TYPE_STRAIGHT);
@@ -101,7 +67,7 @@ void SocaChutneyRules(VxRuleKit& aRules, int aOwnGenre) {
   aRules.ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   aRules.RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(aRules);
+  aRules.AddStandardVariationTypes();
 
   aRules.AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {aOwnGenre, VX_MUSICTYPE_RANDOM},
                                      .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -170,7 +136,7 @@ void SocaChutneyRules(VxRuleKit& aRules, int aOwnGenre) {
   aRules.AddListingFilter1("Bass");
   aRules.SplitSequence3("Percussion");
 
-  StandardSongFormOptions(aRules);
+  aRules.AddStandardSongFormOptions();
 }
 
 // Calypso and Salsa: the one rule set of both, aOwnGenre standing in the genre setting and first in
@@ -178,7 +144,7 @@ void SocaChutneyRules(VxRuleKit& aRules, int aOwnGenre) {
 void CalypsoSalsaRules(VxRuleKit& aRules, int aOwnGenre) {
   aRules.SetVelocityAverage(aOwnGenre);
   aRules.DefineGenreStyleTempo({130, 135, 135, 140, 140, 145});
-  StandardVelocityBounds(aRules);
+  aRules.SetCacheBlueprintMode(210, 60);
 
   aRules.CompletePhase3("Lead");
   aRules.ReplayScene5("Lead", VX_TYPE_STRAIGHT);
@@ -209,7 +175,7 @@ void CalypsoSalsaRules(VxRuleKit& aRules, int aOwnGenre) {
   aRules.ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   aRules.RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(aRules);
+  aRules.AddStandardVariationTypes();
 
   aRules.AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {aOwnGenre, VX_MUSICTYPE_TRIPHOUSE},
                                      .note_span = {3, 127}, .note_avg_len = {1, 15}});
@@ -274,7 +240,7 @@ void CalypsoSalsaRules(VxRuleKit& aRules, int aOwnGenre) {
   aRules.AddListingFilter1("Bass");
   aRules.SplitSequence3("Percussion");
 
-  StandardSongFormOptions(aRules);
+  aRules.AddStandardSongFormOptions();
 }
 
 }  // namespace
@@ -287,7 +253,7 @@ VxBuildResult VxGenreBook02::Build() {
   SetVelocityAverage(VX_MUSICTYPE_TRIPHOUSE);
   DefineGenreStyleTempo({70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, 105, 105, 105, 110, 110, 115,
                          115, 120, 125, 130});
-  StandardVelocityBounds(*this);
+  SetCacheBlueprintMode(210, 60);
 
   CompletePhase3("Lead");
   ReplayScene5("Lead", VX_TYPE_STRAIGHT);
@@ -314,7 +280,7 @@ VxBuildResult VxGenreBook02::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_TRIPHOUSE},
                               .note_span = {3, 127}, .note_avg_len = {1, 15}});
@@ -377,7 +343,7 @@ VxBuildResult VxGenreBook02::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  StandardSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -418,7 +384,7 @@ VxBuildResult VxSpatialAudioDef::Build() {
   VxRuleKit::Build();
   SetVelocityAverage(VX_MUSICTYPE_GLITCH);
   DefineGenreStyleTempo({120, 125, 130, 130, 135, 135, 140, 140, 140, 145, 145, 150, 150, 155, 160});
-  StandardVelocityBounds(*this);
+  SetCacheBlueprintMode(210, 60);
 
   CompletePhase3("Lead");
   ReplayScene5("Lead", VX_TYPE_STRAIGHT);
@@ -447,7 +413,7 @@ VxBuildResult VxSpatialAudioDef::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_GLITCH, VX_MUSICTYPE_RHYTHMBLUES},
                               .note_span = {3, 127}, .note_range = {50, 108}, .note_avg_len = {1, 15}});
@@ -512,6 +478,6 @@ VxBuildResult VxSpatialAudioDef::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  StandardSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

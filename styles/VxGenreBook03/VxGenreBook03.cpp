@@ -2,59 +2,6 @@
 
 #include "VxConstants.h"
 
-namespace {
-
-// The standard blocks of the group-2 frame that Jazz, RnB and Blues take.
-
-void FrameVelocityBounds(VxRuleKit& aRules) { aRules.SetCacheBlueprintMode(210, 60); }
-
-void FrameVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
-void FrameSongFormOptions(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
-}
-
-// The standard variation set of Funk and Soul. Today it holds the same six types as the frame block
-// above, but the two are defined apart, so each keeps its own rows.
-void StandardVariationSet(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Jazz
 
@@ -62,7 +9,7 @@ VxBuildResult VxGenreBook03::Build() {
   VxRuleKit::Build();
   SetVelocityAverage(VX_MUSICTYPE_INDUSTRIAL);
   DefineGenreStyleTempo({110, 115, 118, 120, 120, 120, 122, 122, 122, 125, 125, 125, 126, 128, 128, 130});
-  FrameVelocityBounds(*this);
+  SetCacheBlueprintMode(210, 60);
 
   CompletePhase3("Lead");
   ReplayScene5("Lead", VX_TYPE_STRAIGHT);
@@ -101,7 +48,7 @@ VxBuildResult VxGenreBook03::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_INDUSTRIAL},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -170,7 +117,7 @@ VxBuildResult VxGenreBook03::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  FrameSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -182,7 +129,7 @@ VxBuildResult VxSynthPianoHelper::Build() {
   SetVelocityAverage(VX_MUSICTYPE_PUNK);
   DefineGenreStyleTempo({75, 80, 85, 90, 92, 95, 97, 100, 100, 102, 105, 105, 105, 110, 110, 112, 115, 115, 120, 125,
                          128});
-  FrameVelocityBounds(*this);
+  SetCacheBlueprintMode(210, 60);
 
   CompletePhase3("Lead");
   ReplayScene5("Lead", VX_TYPE_STRAIGHT);
@@ -221,7 +168,7 @@ VxBuildResult VxSynthPianoHelper::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_PUNK},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -293,7 +240,7 @@ VxBuildResult VxSynthPianoHelper::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  FrameSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -305,7 +252,7 @@ VxBuildResult VxMatterFilter::Build() {
   SetVelocityAverage(VX_MUSICTYPE_JAPAN);
   DefineGenreStyleTempo({40, 45, 50, 55, 60, 60, 65, 65, 70, 70, 70, 75, 75, 75, 75, 80, 80, 80, 85, 85, 85, 90, 90,
                          95, 100, 105});
-  FrameVelocityBounds(*this);
+  SetCacheBlueprintMode(210, 60);
 
   CompletePhase3("Lead");
   ReplayScene5("Lead", VX_TYPE_STRAIGHT);
@@ -341,7 +288,7 @@ VxBuildResult VxMatterFilter::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_JAPAN},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -410,7 +357,7 @@ VxBuildResult VxMatterFilter::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  FrameSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -462,7 +409,7 @@ VxBuildResult VxScheduleTime::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationSet(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_FOLK},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -616,7 +563,7 @@ VxBuildResult VxTrapHipHopHelper::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationSet(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_ROCK},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -688,21 +635,6 @@ VxBuildResult VxTrapHipHopHelper::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 > Outro2");
-  AmplifyPlacement4(6, "Outro1");
-  AmplifyPlacement4(6, "Outro2");
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

@@ -2,23 +2,6 @@
 
 #include "VxConstants.h"
 
-namespace {
-
-// The standard variation set that every style of the group declares right after its roles.
-void StandardVariationSet(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Experimental. "Wind\Accordion\*" stands twice in the lead paths, and "Wind\Basson\*" is spelt so:
 // both are matching data and stay as they are.
@@ -115,7 +98,7 @@ VxBuildResult VxGenreBook04::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationSet(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
                               .genre = {VX_MUSICTYPE_RANDOM, VX_MUSICTYPE_EDM},
@@ -309,7 +292,7 @@ VxBuildResult VxTestBenchUserMode::Build() {
                                       R"(Percussion\Unpitched\Pedal Hi-Hat\*)",
                                       R"(Percussion\Unpitched\Tambourine\*)"});
 
-  StandardVariationSet(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_HOUSE},
                               .note_span = {3, 127}, .note_avg_len = {2, 40}});
@@ -395,22 +378,7 @@ VxBuildResult VxTestBenchUserMode::Build() {
   AddListingFilter1("PercussionA");
   AddListingFilter1("PercussionB");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 > Outro2");
-  AmplifyPlacement4(6, "Outro1");
-  AmplifyPlacement4(6, "Outro2");
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -459,7 +427,7 @@ VxBuildResult VxTrackViewHolder::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationSet(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_HHOP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -623,7 +591,7 @@ VxBuildResult VxBlueModeTheme::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationSet(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_NOISY, VX_MUSICTYPE_RANDOM},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -692,21 +660,6 @@ VxBuildResult VxBlueModeTheme::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 > Outro2");
-  AmplifyPlacement4(6, "Outro1");
-  AmplifyPlacement4(6, "Outro2");
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

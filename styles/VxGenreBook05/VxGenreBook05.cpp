@@ -6,19 +6,6 @@ namespace {
 
 // ---- Blocks of the group frame, recorded by every style of the group ----
 
-// The six variation types; only the largest random offset differs between the two families.
-void FrameVariationTypes(VxRuleKit& aRules, int aMaxDelta) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", aMaxDelta}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 // The thirteen song-form options of the groups 2 to 6; they follow each style's own group-1 options.
 void FrameSongFormGroups2To6(VxRuleKit& aRules) {
   aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
@@ -169,7 +156,7 @@ VxBuildResult VxGenreBook05::Build() {
   VxRuleKit::Build();
   BackingFamilySettings(*this, VX_MUSICTYPE_TECHNO);
   BackingFamilyRoles(*this);
-  FrameVariationTypes(*this, 4);
+  AddStandardVariationTypes(4);
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_DANCE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Backing", {.measures = {8}, .genre = {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_DANCE},
@@ -214,7 +201,7 @@ VxBuildResult VxHaloNormalLists::Build() {
                                   R"(Wind\Whistle\*)"});
   BackingFamilyBassAndPercussionRoles(*this);
 
-  FrameVariationTypes(*this, 4);
+  AddStandardVariationTypes(4);
   AddEventSequence("Melody", {.measures = {4, 8, 16},
                               .genre = {VX_MUSICTYPE_GAMING, VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -261,7 +248,7 @@ VxBuildResult VxHarmonizerGrav::Build() {
   VxRuleKit::Build();
   BackingFamilySettings(*this, VX_MUSICTYPE_DANCE);
   BackingFamilyRoles(*this);
-  FrameVariationTypes(*this, 4);
+  AddStandardVariationTypes(4);
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Backing", {.measures = {8}, .genre = {VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
@@ -345,7 +332,7 @@ VxBuildResult VxSongViewHolder::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this, 6);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_LOFI, VX_MUSICTYPE_RANDOM},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});

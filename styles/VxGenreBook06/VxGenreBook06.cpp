@@ -6,19 +6,6 @@ namespace {
 
 // ---- Blocks of the group frame, recorded by every style of the group ----
 
-// The six variation types; only the largest random offset differs between the two families.
-void FrameVariationTypes(VxRuleKit& aRules, int aMaxDelta) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", aMaxDelta}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 // The thirteen song-form options of the groups 2 to 6; they follow each style's own group-1 options.
 void FrameSongFormGroups2To6(VxRuleKit& aRules) {
   aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
@@ -169,7 +156,7 @@ VxBuildResult VxGenreBook06::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this, 6);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_HARDMETAL},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -239,7 +226,7 @@ VxBuildResult VxAlbumListingHelper::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this, 6);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_WESTCOAST},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -321,7 +308,7 @@ VxBuildResult VxOperateBright::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this, 6);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_FUTUREP, VX_MUSICTYPE_RANDOM},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -389,7 +376,7 @@ VxBuildResult VxCurrentIdentMod::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  FrameVariationTypes(*this, 6);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_REDBL, VX_MUSICTYPE_BASS},
                               .note_span = {3, 127}, .note_avg_len = {2, 30}});

@@ -6,19 +6,6 @@
 
 namespace {
 
-// The six variation types of the group.
-void StandardVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 // The standard material: aGenre is the style's genre, aGenreFilter the genre list of every model.
 void StandardMaterial(VxRuleKit& aRules, int aGenre, const std::vector<int>& aGenreFilter) {
   aRules.SetVelocityAverage(aGenre);
@@ -80,7 +67,7 @@ void StandardMaterial(VxRuleKit& aRules, int aGenre, const std::vector<int>& aGe
   aRules.ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   aRules.RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(aRules);
+  aRules.AddStandardVariationTypes();
 
   aRules.AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = aGenreFilter, .note_span = {3, 127},
                                      .note_avg_len = {2, 20}});
@@ -151,22 +138,7 @@ void StandardLayout(VxRuleKit& aRules, int aPercussionExpression) {
   aRules.AddListingFilter1("Bass");
   aRules.SplitSequence3("Percussion");
 
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
+  aRules.AddStandardSongFormOptions();
 }
 
 }  // namespace

@@ -7,19 +7,6 @@
 
 namespace {
 
-// The six variation types of the group (Classical's too).
-void StandardVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 // The orchestral material: aGenre is the style's genre (alone in every model's genre list),
 // aLeadPaths the style's lead paths.
 void OrchestralMaterial(VxRuleKit& aRules, int aGenre, const std::vector<std::string>& aLeadPaths) {
@@ -51,7 +38,7 @@ void OrchestralMaterial(VxRuleKit& aRules, int aGenre, const std::vector<std::st
   aRules.ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   aRules.RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(aRules);
+  aRules.AddStandardVariationTypes();
 
   aRules.AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {aGenre}, .note_span = {3, 127},
                                      .note_avg_len = {2, 20}});
@@ -124,22 +111,7 @@ void StandardLayout(VxRuleKit& aRules, int aPercussionExpression) {
   aRules.AddListingFilter1("Bass");
   aRules.SplitSequence3("Percussion");
 
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
+  aRules.AddStandardSongFormOptions();
 }
 
 }  // namespace
@@ -348,7 +320,7 @@ VxBuildResult VxProductConfig::Build() {
                        R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 5)",
                        R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 4)"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Lead", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_SOMBER}, .note_span = {3, 127},
                             .note_avg_len = {2, 20}});

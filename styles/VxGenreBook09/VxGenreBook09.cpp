@@ -53,15 +53,7 @@ VxBuildResult VxGenreBook09::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}},
-                      {"VARIATION", "Original"});
-  AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                      {"VARIATION", "Original"});
-  AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                      {"VARIATION", "Original"});
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_BASS, VX_MUSICTYPE_REDBL},
                               .note_span = {3, 127}, .note_avg_len = {2, 30}});
@@ -193,15 +185,7 @@ VxBuildResult VxStabilityAreaNuc::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}},
-                      {"VARIATION", "Original"});
-  AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                      {"VARIATION", "Original"});
-  AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                      {"VARIATION", "Original"});
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {3, 4, 5, 6, 7, 8, 9, 10, 16}, .genre = {VX_MUSICTYPE_TV},
                               .note_span = {2, 60}, .note_avg_len = {20, 140}});
@@ -274,22 +258,7 @@ VxBuildResult VxStabilityAreaNuc::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 > Outro2");
-  AmplifyPlacement4(6, "Outro1");
-  AmplifyPlacement4(6, "Outro2");
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -344,15 +313,7 @@ VxBuildResult VxNeonLightFilter::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}},
-                      {"VARIATION", "Original"});
-  AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                      {"VARIATION", "Original"});
-  AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                      {"VARIATION", "Original"});
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_EXPERIMENT}, .note_span = {3, 127},
                               .note_avg_len = {10, 60}});
@@ -424,21 +385,6 @@ VxBuildResult VxNeonLightFilter::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 > Outro2");
-  AmplifyPlacement4(6, "Outro1");
-  AmplifyPlacement4(6, "Outro2");
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

@@ -2,23 +2,6 @@
 
 #include "VxConstants.h"
 
-// The six standard variation types that every style of groups 8 and 9 declares right after its roles.
-namespace {
-
-void StandardVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Trance: tempos 126-132, models of the own genre alone, the bridge labelled "Breakdown".
 
@@ -65,7 +48,7 @@ VxBuildResult VxGenreBook12::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_TRAP}, .note_span = {3, 127},
                               .note_avg_len = {2, 20}});
@@ -133,22 +116,7 @@ VxBuildResult VxGenreBook12::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 > Outro2");
-  AmplifyPlacement4(6, "Outro1");
-  AmplifyPlacement4(6, "Outro2");
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -199,7 +167,7 @@ VxBuildResult VxRegressiveComposer::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_POP, VX_MUSICTYPE_TRAP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -268,22 +236,7 @@ VxBuildResult VxRegressiveComposer::Build() {
   AddListingFilter1("Bass");
   SplitSequence3("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 > Outro2");
-  AmplifyPlacement4(6, "Outro1");
-  AmplifyPlacement4(6, "Outro2");
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -333,7 +286,7 @@ VxBuildResult VxTechModeQuiet::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_PROGTRANCE, VX_MUSICTYPE_TRAP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});

@@ -2,23 +2,6 @@
 
 #include "VxConstants.h"
 
-// The six standard variation types that every style of groups 8 and 9 declares right after its roles.
-namespace {
-
-void StandardVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Drum & Bass: tempos 155-180, models searching [19, 41], a bass intro model by note length, three
 // verses and two bridges.
@@ -64,7 +47,7 @@ VxBuildResult VxGenreBook14::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_DRUMBASS, VX_MUSICTYPE_OLDHOUSE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
@@ -220,7 +203,7 @@ VxBuildResult VxTestModeHandler::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  StandardVariationTypes(*this);
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_OLDHOUSE, VX_MUSICTYPE_DRUMBASS},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});

@@ -36,18 +36,6 @@ void PunkRoles(VxRuleKit& aRules) {
   aRules.RegenerateSequence4("Percussion", {"*"});
 }
 
-void PunkVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 void PunkTracksAndSlots(VxRuleKit& aRules) {
   aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
   aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "VelocityRamp"}, {36, 95});
@@ -148,7 +136,7 @@ VxBuildResult VxGenreBook16::Build() {
   DefineGenreStyleTempo({140, 145, 150, 155, 160, 160, 165, 165, 170, 175, 180});
   SetCacheBlueprintMode(210, 60);
   PunkRoles(*this);
-  PunkVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_TRANCE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Backing", {.measures = {8}, .genre = {VX_MUSICTYPE_TRANCE}, .note_density = {5, 11}});
@@ -172,7 +160,7 @@ VxBuildResult VxBlobTechAudio::Build() {
   DefineGenreStyleTempo({140, 145, 150, 155, 160, 160, 165, 165, 170, 175, 180});
   SetCacheBlueprintMode(210, 60);
   PunkRoles(*this);
-  PunkVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_FUNKY},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Backing", {.measures = {8}, .genre = {VX_MUSICTYPE_FUNKY}, .note_density = {5, 11}});

@@ -6,18 +6,6 @@
 // with their placements), in recording order.
 namespace {
 
-void PopVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 void PopTracksAndSlots(VxRuleKit& aRules) {
   aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
   aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -79,25 +67,6 @@ void PopArrangementLines(VxRuleKit& aRules) {
   aRules.AddListingFilter1("Pad | Pad | X");
   aRules.AddListingFilter1("Bass");
   aRules.SplitSequence3("Percussion");
-}
-
-void PopSongFormOptions(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
 }
 
 }  // namespace
@@ -164,7 +133,7 @@ VxBuildResult VxGenreBook18::Build() {
   CompletePhase3("Percussion");
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
-  PopVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_NUDE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_NUDE}, .note_density = {5, 11}});
@@ -175,7 +144,7 @@ VxBuildResult VxGenreBook18::Build() {
   PopTracksAndSlots(*this);
   PopSectionsAndPlacements(*this);
   PopArrangementLines(*this);
-  PopSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -230,7 +199,7 @@ VxBuildResult VxOverEchoCraft::Build() {
   CompletePhase3("Percussion");
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
-  PopVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_OLDROCK},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_OLDROCK}, .note_density = {5, 11}});
@@ -241,6 +210,6 @@ VxBuildResult VxOverEchoCraft::Build() {
   PopTracksAndSlots(*this);
   PopSectionsAndPlacements(*this);
   PopArrangementLines(*this);
-  PopSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

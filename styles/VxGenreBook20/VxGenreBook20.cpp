@@ -48,18 +48,6 @@ void RockRoles(VxRuleKit& aRules) {
   aRules.RegenerateSequence4("Percussion", {"*"});
 }
 
-void RockVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 void RockTracksAndSlots(VxRuleKit& aRules) {
   aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
   aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -123,25 +111,6 @@ void RockArrangementLines(VxRuleKit& aRules) {
   aRules.SplitSequence3("Percussion");
 }
 
-void RockSongFormOptions(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +122,7 @@ VxBuildResult VxGenreBook20::Build() {
   DefineGenreStyleTempo({110, 114, 115, 115, 118, 120, 120, 120, 122, 125, 125, 125, 130, 130, 135, 140});
   SetCacheBlueprintMode(210, 60);
   RockRoles(*this);
-  RockVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_REGG},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_REGG}, .note_density = {5, 11}});
@@ -164,7 +133,7 @@ VxBuildResult VxGenreBook20::Build() {
   RockTracksAndSlots(*this);
   RockSectionsAndPlacements(*this);
   RockArrangementLines(*this);
-  RockSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -177,7 +146,7 @@ VxBuildResult VxSpectrumShine::Build() {
   DefineGenreStyleTempo({110, 114, 115, 115, 118, 120, 120, 120, 122, 125, 125, 125, 130, 130, 135, 140});
   SetCacheBlueprintMode(210, 60);
   RockRoles(*this);
-  RockVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_WORSHIP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_WORSHIP}, .note_density = {5, 11}});
@@ -188,6 +157,6 @@ VxBuildResult VxSpectrumShine::Build() {
   RockTracksAndSlots(*this);
   RockSectionsAndPlacements(*this);
   RockArrangementLines(*this);
-  RockSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

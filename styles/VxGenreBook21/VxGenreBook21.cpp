@@ -26,18 +26,6 @@ void MetalRoles(VxRuleKit& aRules) {
   aRules.RegenerateSequence4("Percussion", {"*"});
 }
 
-void MetalVariationTypes(VxRuleKit& aRules) {
-  aRules.AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  aRules.AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                             {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                             {"VARIATION", "Original"});
-  aRules.AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                             {"VARIATION", "Original"});
-}
-
 void MetalTracksAndSlots(VxRuleKit& aRules) {
   aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
   aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 83});
@@ -94,25 +82,6 @@ void MetalArrangementLines(VxRuleKit& aRules) {
   aRules.SplitSequence3("Percussion");
 }
 
-void MetalSongFormOptions(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -125,7 +94,7 @@ VxBuildResult VxGenreBook21::Build() {
                          150, 155});
   SetCacheBlueprintMode(210, 60);
   MetalRoles(*this);
-  MetalVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {2, 4, 5, 7, 8, 12, 16}, .genre = {VX_MUSICTYPE_GARAGE},
                               .note_span = {4, 36}, .note_avg_len = {2, 40}});
   AddEventSequence("MelodySolo", {.measures = {2, 3, 4, 5, 7, 8, 12, 16}, .genre = {VX_MUSICTYPE_GARAGE},
@@ -137,7 +106,7 @@ VxBuildResult VxGenreBook21::Build() {
   MetalTracksAndSlots(*this);
   MetalSectionsAndPlacements(*this);
   MetalArrangementLines(*this);
-  MetalSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }
 
@@ -151,7 +120,7 @@ VxBuildResult VxAurora51::Build() {
                          150, 155});
   SetCacheBlueprintMode(210, 60);
   MetalRoles(*this);
-  MetalVariationTypes(*this);
+  AddStandardVariationTypes();
   AddEventSequence("Melody", {.measures = {2, 4, 5, 7, 8, 12, 16}, .genre = {VX_MUSICTYPE_HARDBEAT},
                               .note_span = {4, 36}, .note_avg_len = {2, 40}});
   AddEventSequence("MelodySolo", {.measures = {2, 3, 4, 5, 7, 8, 12, 16}, .genre = {VX_MUSICTYPE_HARDBEAT},
@@ -163,6 +132,6 @@ VxBuildResult VxAurora51::Build() {
   MetalTracksAndSlots(*this);
   MetalSectionsAndPlacements(*this);
   MetalArrangementLines(*this);
-  MetalSongFormOptions(*this);
+  AddStandardSongFormOptions();
   return {mAccurateLevel, mSyntheticWave};
 }

@@ -46,15 +46,7 @@ VxBuildResult VxGenreBook24::Build() {
   ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
   RegenerateSequence4("Percussion", {"*"});
 
-  AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF,
-                      {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}},
-                      {"VARIATION", "Original"});
-  AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
-                      {"VARIATION", "Original"});
+  AddStandardVariationTypes();
 
   AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_CINEMA},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
