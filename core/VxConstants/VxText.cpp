@@ -99,6 +99,13 @@ std::string SanitizeUtf8(std::string_view aText) {
   return FromCodePoints(ToCodePoints(aText));
 }
 
+std::string FixedFieldText(const char* aField, std::size_t aSize) {
+  std::size_t length = 0;
+  while (length < aSize && aField[length] != '\0') ++length;
+  while (length > 0 && aField[length - 1] == ' ') --length;
+  return SanitizeUtf8(std::string_view(aField, length));
+}
+
 std::string FormatReal(double aValue, bool aJsonNonFinite) {
   if (std::isnan(aValue)) return aJsonNonFinite ? "NaN" : "nan";
   if (std::isinf(aValue)) {

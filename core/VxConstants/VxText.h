@@ -1,6 +1,7 @@
 // Text helpers every module shares: UTF-8 code points and the text form of real numbers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ std::string FromCodePoints(std::u32string_view aCodePoints);
 
 // The text with every ill-formed byte sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view aText);
+
+// The text of a fixed-size name field of a binary file: the bytes up to the first NUL (or all aSize),
+// trailing blanks dropped, ill-formed UTF-8 replaced as SanitizeUtf8 does.
+std::string FixedFieldText(const char* aField, std::size_t aSize);
 
 // Shortest text that reads back to the same double: "1.0", "0.1", "1e-05", "1e+16", "nan", "inf".
 // Scientific notation when the decimal exponent is below -4 or at least 16.

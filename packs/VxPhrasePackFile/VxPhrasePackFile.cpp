@@ -276,15 +276,7 @@ bool VxPhrasePackFile::LoadBytes(const uint8_t* aData, std::size_t aSize, std::s
            "LIBRARY");
   }
 
-  const char* name = reinterpret_cast<const char*>(aData + 8);
-  std::size_t nameLength = 0;
-  while (nameLength < VX_PHRASE_NAME_SIZE && name[nameLength] != '\0') {
-    ++nameLength;
-  }
-  while (nameLength > 0 && name[nameLength - 1] == ' ') {
-    --nameLength;
-  }
-  mName = SanitizeUtf8(std::string_view(name, nameLength));
+  mName = FixedFieldText(reinterpret_cast<const char*>(aData + 8), VX_PHRASE_NAME_SIZE);
   mVersion = aData[4];
   mDay = aData[5];
   mMonth = aData[6];
