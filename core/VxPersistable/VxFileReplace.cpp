@@ -6,10 +6,26 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <system_error>
 
 namespace {
+
+template <class TBuffer>
+bool ReadWholeFileInto(const std::filesystem::path& aPath, TBuffer& aBytes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(aPath, ec)) return false;
+  std::ifstream in(aPath, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const auto end = in.tellg();
+  if (end < 0) return false;
+  aBytes.resize(static_cast<std::size_t>(end));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
+  return static_cast<std::size_t>(in.gcount()) == aBytes.size();
+}
 
 [[noreturn]] void Fail(int aErrno, const std::string& aWhat) {
   throw std::system_error(aErrno, std::generic_category(), aWhat);
@@ -94,3 +110,9 @@ void WriteFileReplacing(const std::string& aPath, std::string_view aBytes) {
     ::close(dirFd);
   }
 }
+
+bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<std::uint8_t>& aBytes) {
+  return ReadWholeFileInto(aPath, aBytes);
+}
+
+bool ReadWholeFile(const std::filesystem::path& aPath, std::string& aBytes) { return ReadWholeFileInto(aPath, aBytes); }

@@ -386,6 +386,16 @@ std::int64_t ReadJsonInt(const VxJson& aMap, std::string_view aKey) {
   return v.get<std::int64_t>();
 }
 
+std::int64_t VxReadRangedInt(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh) {
+  const std::int64_t value = ReadJsonInt(aMap, aKey);
+  if (value < aLow || value > aHigh) {
+    throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
+                      "\"" + std::string(aKey) + "\" is " + std::to_string(value) + ", outside " +
+                          std::to_string(aLow) + ".." + std::to_string(aHigh));
+  }
+  return value;
+}
+
 double ReadJsonReal(const VxJson& aMap, std::string_view aKey) {
   const VxJson& v = NeedJsonKey(aMap, aKey);
   if (!v.is_number()) WrongType(aKey, v, "a number");

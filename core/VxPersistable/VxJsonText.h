@@ -109,6 +109,9 @@ VxJson ParseJsonText(std::string_view aText, std::size_t aMaxDepth = 256);
 const VxJson& NeedJsonKey(const VxJson& aMap, std::string_view aKey);
 // A whole number that fits int64 (not a real, not a truth value).
 std::int64_t ReadJsonInt(const VxJson& aMap, std::string_view aKey);
+// A whole number, as ReadJsonInt reads it, in aLow..aHigh; a value outside the range also raises
+// VxLoadError (WrongType) naming the key.
+std::int64_t VxReadRangedInt(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh);
 // Any number, as a double; NaN and infinities raise BadNumber.
 double ReadJsonReal(const VxJson& aMap, std::string_view aKey);
 bool ReadJsonBool(const VxJson& aMap, std::string_view aKey);

@@ -7,16 +7,6 @@
 
 namespace {
 
-std::int64_t ReadRanged(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh) {
-  const std::int64_t value = ReadJsonInt(aMap, aKey);
-  if (value < aLow || value > aHigh) {
-    throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
-                      "\"" + std::string(aKey) + "\" is " + std::to_string(value) + ", outside " +
-                          std::to_string(aLow) + ".." + std::to_string(aHigh));
-  }
-  return value;
-}
-
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 }  // namespace
@@ -32,8 +22,8 @@ void VxInstrumentRef::SetVariationFilters(const VxJson& aSeqParams) {
 void VxInstrumentRef::SetUserProfileInformation(const VxJson& aMixing) {
   std::string name = ReadJsonText(aMixing, "name");
   std::string file = ReadJsonText(aMixing, "filename");
-  const std::int64_t offset = ReadRanged(aMixing, "offset", -1, kNoLimit);
-  const std::int64_t size = ReadRanged(aMixing, "size", -1, kNoLimit);
+  const std::int64_t offset = VxReadRangedInt(aMixing, "offset", -1, kNoLimit);
+  const std::int64_t size = VxReadRangedInt(aMixing, "size", -1, kNoLimit);
   mUserDestination = VX_INSTR_SYNC_MIDI;
   mMIDIChanText = std::move(name);
   mProjectFilenameExt = std::move(file);
@@ -85,13 +75,13 @@ VxJson VxInstrumentRef::LoadObjSettings() {
 int VxInstrumentRef::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
   const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
   if (status > 0) return status;
-  const std::int64_t kind = ReadRanged(aTrnsltdStr, "SR1", VX_INSTR_SYNC_SYSTEM, VX_INSTR_SYNC_INTERNAL);
+  const std::int64_t kind = VxReadRangedInt(aTrnsltdStr, "SR1", VX_INSTR_SYNC_SYSTEM, VX_INSTR_SYNC_INTERNAL);
   std::string name = ReadJsonText(aTrnsltdStr, "NN1");
   std::string file = ReadJsonText(aTrnsltdStr, "FF1");
-  const std::int64_t offset = ReadRanged(aTrnsltdStr, "OO1", -1, kNoLimit);
-  const std::int64_t size = ReadRanged(aTrnsltdStr, "LL1", -1, kNoLimit);
-  const std::int64_t bank = ReadRanged(aTrnsltdStr, "PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
-  const std::int64_t preset = ReadRanged(aTrnsltdStr, "PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
+  const std::int64_t offset = VxReadRangedInt(aTrnsltdStr, "OO1", -1, kNoLimit);
+  const std::int64_t size = VxReadRangedInt(aTrnsltdStr, "LL1", -1, kNoLimit);
+  const std::int64_t bank = VxReadRangedInt(aTrnsltdStr, "PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
+  const std::int64_t preset = VxReadRangedInt(aTrnsltdStr, "PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
   VxJson filters = ReadJsonMap(aTrnsltdStr, "SS1");
   mUserDestination = kind;
   mMIDIChanText = std::move(name);

@@ -6,16 +6,6 @@
 
 namespace {
 
-std::int64_t ReadRanged(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh) {
-  const std::int64_t value = ReadJsonInt(aMap, aKey);
-  if (value < aLow || value > aHigh) {
-    throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
-                      "\"" + std::string(aKey) + "\" is " + std::to_string(value) + ", outside " +
-                          std::to_string(aLow) + ".." + std::to_string(aHigh));
-  }
-  return value;
-}
-
 std::int64_t CheckedLevel(std::int64_t aValue, std::int64_t aHigh, const char* aName) {
   if (aValue < -1 || aValue > aHigh) throw std::out_of_range(std::string(aName) + " out of range");
   return aValue;
@@ -70,10 +60,10 @@ int VxLane::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJso
   if (aTrnsltdStr.contains("II1")) {
     instrument = LoadChild<VxInstrumentRef>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "II1"));
   }
-  const std::int64_t channel = ReadRanged(aTrnsltdStr, "CC1", -1, VX_TRACK_CHANNEL_MAX);
-  const std::int64_t volume = ReadRanged(aTrnsltdStr, "VV1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t modulation = ReadRanged(aTrnsltdStr, "MM1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t expression = ReadRanged(aTrnsltdStr, "EE1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t channel = VxReadRangedInt(aTrnsltdStr, "CC1", -1, VX_TRACK_CHANNEL_MAX);
+  const std::int64_t volume = VxReadRangedInt(aTrnsltdStr, "VV1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t modulation = VxReadRangedInt(aTrnsltdStr, "MM1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t expression = VxReadRangedInt(aTrnsltdStr, "EE1", -1, VX_TRACK_CONTROLLER_MAX);
   std::string name = ReadJsonText(aTrnsltdStr, "NA1");
   const std::int64_t kind = ReadJsonInt(aTrnsltdStr, "TY1");
   const std::int64_t reserved = ReadJsonInt(aTrnsltdStr, "TA1");

@@ -2,16 +2,6 @@
 
 #include <string>
 
-std::int64_t VxReadRangedInt(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh) {
-  const std::int64_t value = ReadJsonInt(aMap, aKey);
-  if (value < aLow || value > aHigh) {
-    throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
-                      "\"" + std::string(aKey) + "\" is " + std::to_string(value) + ", outside " +
-                          std::to_string(aLow) + ".." + std::to_string(aHigh));
-  }
-  return value;
-}
-
 VxMidiEvent::VxMidiEvent(std::int64_t aSyncEvent, std::int64_t aFlea)
     : mTrModel(aSyncEvent), mFirstTick(VxClampValue(aFlea, 0, VX_NOTE_TICK_LIMIT)) {}
 

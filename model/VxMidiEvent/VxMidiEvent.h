@@ -18,10 +18,6 @@ inline constexpr std::int64_t VX_NOTE_TICK_LIMIT = std::int64_t{1} << 40;  // la
 inline constexpr std::int64_t VX_MEASURE_LIMIT = std::int64_t{1} << 32;    // largest length or offset in measures
 inline constexpr std::int64_t VX_MIDI_DATA_MAX = 127;                      // largest pitch and velocity
 
-// A whole number from aMap[aKey] that lies in aLow..aHigh. Raises VxLoadError naming the key when the
-// key is missing, the value is not a whole number (WrongType) or lies outside the range (WrongType).
-std::int64_t VxReadRangedInt(const VxJson& aMap, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh);
-
 // aValue held within aLow..aHigh.
 constexpr std::int64_t VxClampValue(std::int64_t aValue, std::int64_t aLow, std::int64_t aHigh) {
   return aValue < aLow ? aLow : (aValue > aHigh ? aHigh : aValue);

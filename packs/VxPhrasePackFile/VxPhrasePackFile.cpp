@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxText.h"
 
@@ -37,27 +38,6 @@ double FloatAsShortDouble(float aValue) {
 
 // Smallest descriptor: offset, size, three empty lists, length, tempo, range, count, density, average.
 constexpr std::size_t kMinDescriptorSize = 4 + 4 + 3 + 1 + 2 + 2 + 2 + 4 + 4;
-
-// Reads a whole regular file; false when it is missing or cannot be read.
-bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<uint8_t>& aBytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(aPath, ec)) {
-    return false;
-  }
-  std::ifstream in(aPath, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const auto end = in.tellg();
-  if (end < 0) {
-    return false;
-  }
-  aBytes.resize(static_cast<std::size_t>(end));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
-  return static_cast<std::size_t>(in.gcount()) == aBytes.size();
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "VxConstants.h"
+#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxSf2File.h"
 #include "VxText.h"
@@ -21,26 +22,6 @@ uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1
 uint32_t Be32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<uint8_t>& aBytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(aPath, ec)) {
-    return false;
-  }
-  std::ifstream in(aPath, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const auto end = in.tellg();
-  if (end < 0) {
-    return false;
-  }
-  aBytes.resize(static_cast<std::size_t>(end));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
-  return static_cast<std::size_t>(in.gcount()) == aBytes.size();
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "VxNewsDesk.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,17 +15,6 @@ namespace {
 
 using ReadLock = std::shared_lock<std::shared_mutex>;
 using WriteLock = std::unique_lock<std::shared_mutex>;
-
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& aPath, std::string& aText) {
-  std::ifstream file(aPath, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad()) return false;
-  aText = buffer.str();
-  return true;
-}
 
 }  // namespace
 
