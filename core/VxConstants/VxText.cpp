@@ -39,6 +39,8 @@ std::size_t DecodeOne(std::string_view aText, std::size_t aPos, char32_t& aOut) 
   return len;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& aOut, char32_t aCp) {
   if (aCp > 0x10FFFF || (aCp >= 0xD800 && aCp <= 0xDFFF)) aCp = kReplacement;
   if (aCp < 0x80) {
@@ -57,8 +59,6 @@ void AppendUtf8(std::string& aOut, char32_t aCp) {
     aOut += static_cast<char>(0x80 | (aCp & 0x3F));
   }
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view aText) {
   char32_t cp;

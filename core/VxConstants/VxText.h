@@ -12,6 +12,9 @@ bool IsValidUtf8(std::string_view aText);
 // The code points of a UTF-8 text; each ill-formed byte sequence becomes U+FFFD.
 std::u32string ToCodePoints(std::string_view aText);
 
+// Appends the UTF-8 of one code point; a surrogate or a value above U+10FFFF appends U+FFFD.
+void AppendUtf8(std::string& aOut, char32_t aCp);
+
 // UTF-8 of a sequence of code points; surrogates and values above U+10FFFF become U+FFFD.
 std::string FromCodePoints(std::u32string_view aCodePoints);
 

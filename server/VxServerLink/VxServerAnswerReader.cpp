@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "VxText.h"
+
 namespace {
 
 [[noreturn]] void Fail(const char* aWhat, std::size_t aAt) {
@@ -170,24 +172,6 @@ class Reader {
     }
     mP += 4;
     return v;
-  }
-
-  static void AppendUtf8(std::string& aOut, char32_t aCp) {
-    if (aCp < 0x80) {
-      aOut += static_cast<char>(aCp);
-    } else if (aCp < 0x800) {
-      aOut += static_cast<char>(0xC0 | (aCp >> 6));
-      aOut += static_cast<char>(0x80 | (aCp & 0x3F));
-    } else if (aCp < 0x10000) {
-      aOut += static_cast<char>(0xE0 | (aCp >> 12));
-      aOut += static_cast<char>(0x80 | ((aCp >> 6) & 0x3F));
-      aOut += static_cast<char>(0x80 | (aCp & 0x3F));
-    } else {
-      aOut += static_cast<char>(0xF0 | (aCp >> 18));
-      aOut += static_cast<char>(0x80 | ((aCp >> 12) & 0x3F));
-      aOut += static_cast<char>(0x80 | ((aCp >> 6) & 0x3F));
-      aOut += static_cast<char>(0x80 | (aCp & 0x3F));
-    }
   }
 
   // The length of the well-formed UTF-8 sequence at mP (lead byte >= 0x80), or 0.
