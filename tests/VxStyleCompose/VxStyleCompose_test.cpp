@@ -13,6 +13,12 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -24,6 +30,7 @@
 #include "LibraryBuilder.h"
 #include "StyleCatalog.h"
 #include "StyleCode.h"
+#include "VxComposerDigest.h"
 #include "VxComposerTestKit.h"
 #include "VxGenreFactory.h"
 #include "VxLog.h"
@@ -33,6 +40,40 @@ namespace {
 
 constexpr std::int64_t kFirstSeed = 1;
 constexpr std::int64_t kLastSeed = 50;
+// Seeds at the ends of the range, composed once each besides 1..50.
+constexpr std::int64_t kEdgeSeeds[] = {0, -1, std::numeric_limits<std::int64_t>::max()};
+
+// The recorded digests of every styled genre's compositions: one line per genre and seed, "genre seed
+// status text-hash text-length midi-hash midi-length" (FNV-1a 64 of the song's saved text and of its MIDI
+// rendering). A change of any composition shows here. With VX_RECORD_DIGESTS set to a file name, each
+// genre test appends its lines to that file instead of comparing (sort it into the recorded file).
+constexpr const char* kDigestFile = VX_SOURCE_DIR "/tests/VxStyleCompose/composition-digests.txt";
+
+std::string DigestLine(std::int64_t aGenre, std::int64_t aSeed, const VxComposedSong& aComposed) {
+  std::string text, midi;
+  if (aComposed.mStatus == 0 && aComposed.mSong) {
+    text = VxSongSavedText(*aComposed.mSong);
+    if (aComposed.mSong->PlayGeneratedAudio() == 0 && aComposed.mSong->GetAudioBin()) {
+      const auto& bytes = *aComposed.mSong->GetAudioBin();
+      midi.assign(bytes.begin(), bytes.end());
+    }
+  }
+  std::ostringstream line;
+  line << aGenre << ' ' << aSeed << ' ' << aComposed.mStatus << ' ' << std::hex << VxFnv1a64(text) << std::dec << ' '
+       << text.size() << ' ' << std::hex << VxFnv1a64(midi) << std::dec << ' ' << midi.size();
+  return line.str();
+}
+
+// The recorded lines of one genre, in seed order as recorded.
+std::vector<std::string> RecordedDigests(std::int64_t aGenre) {
+  std::vector<std::string> lines;
+  std::ifstream in(kDigestFile);
+  const std::string prefix = std::to_string(aGenre) + " ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
 
 const VxTestLibrary& FullLibrary() {
   static const std::unique_ptr<VxTestLibrary> library = VxTestLibrary::Shared(VX_PHRASE_LIBRARY_PACKS);
@@ -212,9 +253,15 @@ TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
   composer.TransferData(library.mInstruments, library.mPhrases);
   std::vector<std::string> failures;
   std::set<std::string> texts;
+  std::vector<std::string> digests;
+  for (std::int64_t seed : kEdgeSeeds) {
+    digests.push_back(DigestLine(genre.mGenre, seed, VxComposeWithFake(composer, *library.mPhrases, seed, genre.mGenre)));
+    reports.Take();
+  }
   for (std::int64_t seed = kFirstSeed; seed <= kLastSeed; ++seed) {
     const std::string which = "seed " + std::to_string(seed) + ": ";
     const VxComposedSong first = VxComposeWithFake(composer, *library.mPhrases, seed, genre.mGenre);
+    digests.push_back(DigestLine(genre.mGenre, seed, first));
     const std::vector<std::string> firstReports = reports.Take();
     if (first.mStatus != 0 || !first.mSong) {
       failures.push_back(which + "status " + std::to_string(first.mStatus) + Joined(firstReports));
@@ -235,6 +282,21 @@ TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
       failures.push_back(which + "composed again, the saved song differs");
     }
     if (!texts.insert(text).second) failures.push_back(which + "the same song as an earlier seed");
+  }
+  if (const char* record = std::getenv("VX_RECORD_DIGESTS")) {
+    std::string all;
+    for (const std::string& line : digests) all += line + "\n";
+    std::ofstream(record, std::ios::app) << all << std::flush;
+  } else {
+    std::vector<std::string> recorded = RecordedDigests(genre.mGenre);
+    std::sort(recorded.begin(), recorded.end());
+    std::vector<std::string> sorted = digests;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> changed;
+    std::set_symmetric_difference(sorted.begin(), sorted.end(), recorded.begin(), recorded.end(),
+                                  std::back_inserter(changed));
+    EXPECT_TRUE(changed.empty()) << genre.mName << ": compositions differ from the recorded digests (lines that are "
+                                 << "only on one side)" << Joined(changed, 12);
   }
   EXPECT_TRUE(failures.empty()) << genre.mName << " (genre " << genre.mGenre << ", group " << genre.mGroup << "): "
                                 << failures.size() << " of " << (kLastSeed - kFirstSeed + 1) << " seeds fail"
