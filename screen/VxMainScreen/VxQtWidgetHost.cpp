@@ -63,6 +63,7 @@ bool IsInputEvent(QEvent::Type aType) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -179,6 +180,7 @@ void VxQtWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::st
     combo->clear();
     combo->addItems(ToQt(aRows));
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    const QSignalBlocker blocker(list);
     list->clear();
     list->addItems(ToQt(aRows));
   } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {

@@ -82,6 +82,26 @@ QRgb Pixel(QWidget* aWidget, QPoint aAt) { return aWidget->grab().toImage().pixe
 
 }  // namespace
 
+TEST(MainScreenOnTheEngineFacade, ABridgeOverAnUnpreparedEngine) {
+  // The program's main screen: its own engine facade, whose managers start-up prepares later.
+  VxMainScreen screen;
+  ASSERT_NE(screen.Facade(), nullptr);
+  EXPECT_EQ(screen.objectName(), "MainWindow");
+  VxScreenEngine& engine = screen.Engine();
+  EXPECT_FALSE(engine.HasCurrentSong());
+  EXPECT_EQ(engine.CurrentSong(), nullptr);
+  EXPECT_NE(engine.PlayerStatus(), VX_CONSTANT_PLAYING);
+  EXPECT_EQ(engine.PlayerTick(), 0);
+  EXPECT_EQ(engine.CurrentSongLength().mTicks, 0);
+  EXPECT_TRUE(engine.IsHelpPanelShown());
+  EXPECT_EQ(engine.LoggedInUserId(), 0);
+  EXPECT_FALSE(engine.IsAlbumPackReady());
+  EXPECT_EQ(engine.ShowHelpTopic("home"), std::nullopt) << "no help text yet";
+  const QImage picture = engine.CharacterPicture("question");
+  EXPECT_EQ(picture.size(), QSize(256, 256)) << "transparent until the media library is prepared";
+  EXPECT_EQ(screen.Core().ShowWaitBox("Preparing..."), 1u);
+}
+
 TEST_F(MainScreenWidget, AWaitBoxBlocksTheScreenUntilItsTaskHandlerClosesIt) {
   int clicks = 0;
   QPushButton* beneath = ButtonBeneath(clicks);
