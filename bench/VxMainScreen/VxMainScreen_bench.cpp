@@ -7,6 +7,7 @@
 //                       showing the structure page, the position slider and the elapsed-time label,
 //                       so the slider, the label and the grid's play cursor follow the player on
 //                       every tick.
+// BM_TickAndRepaintWhilePlaying   the same tick followed by the repaint of what it changed.
 // Every benchmark runs its repetitions and reports the median (and mean, deviation). Goal: under 2 ms.
 #include <benchmark/benchmark.h>
 
@@ -96,54 +97,90 @@ QWidget* BuildTransport(QWidget* aScreen) {
   return grid;
 }
 
-void BM_TickWhilePlaying(benchmark::State& aState) {
-  auto player = std::make_shared<VxSynthDriver>("");
-  player->LoadSingleLibrary(FiveThousandNotes());
-  player->ModifySong();
-  // The audio thread: 512 frames at 44.1 kHz every 11.6 ms.
-  std::atomic<bool> running = true;
-  std::thread audio([&] {
-    std::vector<float> left(512), right(512);
-    auto next = std::chrono::steady_clock::now();
-    while (running) {
-      player->MixOutput(left.data(), right.data(), 512);
-      next += std::chrono::microseconds(11610);
-      std::this_thread::sleep_until(next);
-    }
-  });
-
-  auto engine = std::make_shared<PlayingEngine>(player);
-  VxMainScreen screen(engine);
-  QWidget* grid = BuildTransport(&screen);
-  std::int64_t gridCursor = -1;
-  VxQtWidgetHost::CanvasOperations cursorOnly;
-  cursorOnly.mSetPlayCursor = [&](std::int64_t aTick) {
-    if (aTick != gridCursor) {
-      gridCursor = aTick;
-      grid->update(0, 0, 2, grid->height());
-    }
-  };
-  screen.Host().RegisterCanvas(std::string(VX_WIDGET_ARRANGEMENT_GRID), cursorOnly);
-  screen.resize(1280, 800);
-  screen.show();
-  QApplication::processEvents();
-
-  VxScreenState& state = screen.Core().State();
-  state.mSongPlayerState = VX_SYNTH_MUTETRACK;
-  state.mSongLengthTicks = kSongTicks;
-  state.mSongLengthSeconds = 312;
-  if (player->GetResultInt() != VX_CONSTANT_PLAYING) aState.SkipWithError("the song does not play");
-
-  for (auto _ : aState) {
-    screen.RunPlaybackStep();
-    screen.RunSchedulerStep();
+// The main screen on the playing song. Between two measured ticks the player is moved on by the
+// music of 50 ms (100 ticks), so that every tick finds a new position to show, as the real 50 ms
+// tick does.
+class PlayingScreen {
+ public:
+  PlayingScreen() : mPlayer(std::make_shared<VxSynthDriver>("")) {
+    mPlayer->LoadSingleLibrary(FiveThousandNotes());
+    mPlayer->ModifySong();
+    // The audio thread: 512 frames at 44.1 kHz every 11.6 ms.
+    mAudio = std::thread([this] {
+      std::vector<float> left(512), right(512);
+      auto next = std::chrono::steady_clock::now();
+      while (mRunning) {
+        mPlayer->MixOutput(left.data(), right.data(), 512);
+        next += std::chrono::microseconds(11610);
+        std::this_thread::sleep_until(next);
+      }
+    });
+    mScreen = std::make_unique<VxMainScreen>(std::make_shared<PlayingEngine>(mPlayer));
+    QWidget* grid = BuildTransport(mScreen.get());
+    VxQtWidgetHost::CanvasOperations cursorOnly;
+    cursorOnly.mSetPlayCursor = [this, grid](std::int64_t aTick) {
+      if (aTick == mGridCursor) return;
+      mGridCursor = aTick;
+      grid->update(0, 0, 2, grid->height());  // the cursor layer only
+    };
+    mScreen->Host().RegisterCanvas(std::string(VX_WIDGET_ARRANGEMENT_GRID), cursorOnly);
+    mScreen->resize(1280, 800);
+    mScreen->show();
+    QApplication::processEvents();
+    VxScreenState& state = mScreen->Core().State();
+    state.mSongPlayerState = VX_SYNTH_MUTETRACK;
+    state.mSongLengthTicks = kSongTicks;
+    state.mSongLengthSeconds = 312;
   }
-  if (!screen.Core().IsSongPlaying()) aState.SkipWithError("the song ended during the benchmark");
-  aState.counters["position"] = static_cast<double>(state.mSongPositionTicks);
-  running = false;
-  audio.join();
+  ~PlayingScreen() {
+    mRunning = false;
+    mAudio.join();
+  }
+  bool Playing() { return mPlayer->GetResultInt() == VX_CONSTANT_PLAYING && mScreen->Core().IsSongPlaying(); }
+  void MoveOn() {
+    mPosition = (mPosition + 100) % (kSongTicks - 1000);
+    mPlayer->DetectNormalize(mPosition);
+  }
+  VxMainScreen& Screen() { return *mScreen; }
+
+ private:
+  std::shared_ptr<VxSynthDriver> mPlayer;
+  std::atomic<bool> mRunning = true;
+  std::thread mAudio;
+  std::unique_ptr<VxMainScreen> mScreen;
+  std::int64_t mGridCursor = -1;
+  std::int64_t mPosition = 0;
+};
+
+void BM_TickWhilePlaying(benchmark::State& aState) {
+  PlayingScreen playing;
+  if (!playing.Playing()) aState.SkipWithError("the song does not play");
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    playing.MoveOn();
+    aState.ResumeTiming();
+    playing.Screen().RunPlaybackStep();
+    playing.Screen().RunSchedulerStep();
+  }
+  if (!playing.Playing()) aState.SkipWithError("the song stopped during the benchmark");
 }
 BENCHMARK(BM_TickWhilePlaying)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The same tick and the repaint of what it changed (slider, label, the grid's cursor strip).
+void BM_TickAndRepaintWhilePlaying(benchmark::State& aState) {
+  PlayingScreen playing;
+  if (!playing.Playing()) aState.SkipWithError("the song does not play");
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    playing.MoveOn();
+    aState.ResumeTiming();
+    playing.Screen().RunPlaybackStep();
+    playing.Screen().RunSchedulerStep();
+    QApplication::processEvents();
+  }
+  if (!playing.Playing()) aState.SkipWithError("the song stopped during the benchmark");
+}
+BENCHMARK(BM_TickAndRepaintWhilePlaying)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
 
