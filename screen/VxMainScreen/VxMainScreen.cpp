@@ -43,6 +43,10 @@ void VxMainScreen::ConnectTabPanels() {
   }
 }
 
+void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {
+  mCore->RunReportingFailures("Drop-down pick", [&] { mCore->OnDropDownPick(aMenuId, aPosition); });
+}
+
 QWidget* VxMainScreen::TopPopupContent() {
   const std::optional<VxPopupId> top = mCore->TopPopup();
   return top ? mHost->PopupContent(*top) : nullptr;

@@ -104,7 +104,7 @@ class VxMainScreen : public QWidget {
   // built are not reported).
   void ConnectTabPanels();
   // A pick in one of the phrase editor's drop-down menus (the menu widgets call it).
-  void OnDropDownPick(std::string_view aMenuId, int aPosition) { mCore->OnDropDownPick(aMenuId, aPosition); }
+  void OnDropDownPick(std::string_view aMenuId, int aPosition);
 
   // The content widget of an open popup / of the popup on top (null when none).
   QWidget* PopupContent(VxPopupId aPopup) const { return mHost->PopupContent(aPopup); }

@@ -54,6 +54,13 @@ QWidget* Page(QWidget* aPanel, int aIndex) {
   return nullptr;
 }
 
+// Gives the keyboard focus to a popup: to its content when that takes focus, else to its layer, so
+// that no key reaches the widgets beneath.
+void FocusInto(VxPopupOverlay* aLayer) {
+  aLayer->setFocus();
+  aLayer->Content()->setFocus();
+}
+
 bool IsInputEvent(QEvent::Type aType) {
   switch (aType) {
     case QEvent::MouseButtonPress:
@@ -334,7 +341,7 @@ VxPopupId VxQtWidgetHost::OpenPopup(VxPopupRequest aRequest) {
   mPopups.emplace_back(popup, layer);
   layer->show();
   layer->raise();
-  layer->Content()->setFocus();
+  FocusInto(layer);
   if (!mFiltering && qApp) {
     qApp->installEventFilter(this);
     mFiltering = true;
@@ -352,7 +359,7 @@ void VxQtWidgetHost::ClosePopup(VxPopupId aPopup) {
   }
   mPopups.erase(it);
   if (!mPopups.empty()) {
-    if (VxPopupOverlay* top = mPopups.back().second) top->Content()->setFocus();
+    if (VxPopupOverlay* top = mPopups.back().second) FocusInto(top);
   } else if (mFiltering && qApp) {
     qApp->removeEventFilter(this);
     mFiltering = false;
@@ -366,6 +373,6 @@ bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
   VxPopupOverlay* top = mPopups.back().second;
   if (!top) return false;
   if (widget == top || top->isAncestorOf(widget)) return false;
-  if (aEvent->type() == QEvent::KeyPress) top->Content()->setFocus();
+  if (aEvent->type() == QEvent::KeyPress) FocusInto(top);
   return true;
 }

@@ -17,6 +17,7 @@
 //   VxScreenPlayback.cpp    playback display refresh and current-song refresh
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -101,7 +102,7 @@ struct VxScreenState {
 
   // ---- Pages ----
   int mPageId = VX_MENU_HOME;            // page shown, VX_MENU_HOME until the first tab change
-  std::string mSettingsFilePath;         // the user settings file in the data folder
+  std::string mSettingsFilePath;         // the user settings file (set from start-up task 1's result)
   std::map<std::string, std::string> mProjectSaveTarget;  // "path", "filename" of a save in progress
   std::string mProjectFileToLoad;        // project file kept while the user is asked about changes
   int mSelectedProjectSong = -1;         // selected row of the project song list
