@@ -1,0 +1,194 @@
+// One application tick of the main screen while a song plays.
+//
+// BM_TickWhilePlaying   the main screen's steps of one tick (playback display, scheduler step) with
+//                       nothing queued, while a 5,000-note song plays: the player is the synthesiser
+//                       driver without an audio device, rendered in real time by a thread of its own as
+//                       an audio driver would; the widgets (offscreen) are the main tabbed panel
+//                       showing the structure page, the position slider and the elapsed-time label,
+//                       so the slider, the label and the grid's play cursor follow the player on
+//                       every tick.
+// BM_TickAndRepaintWhilePlaying   the same tick followed by the repaint of what it changed.
+// Every benchmark runs its repetitions and reports the median (and mean, deviation). Goal: under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <QApplication>
+#include <QTabWidget>
+
+#include <QLabel>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "VxMainScreen.h"
+#include "VxSmfFile.h"
+#include "VxSynthDriver.h"
+
+namespace {
+
+constexpr int kNotes = 5000;
+
+// 5,000 notes on four channels at 120 beats per minute, one every eighth note on each channel:
+// 625,000 ticks, 312.5 seconds.
+constexpr std::uint32_t kStep = 500;
+constexpr std::int64_t kSongTicks = static_cast<std::int64_t>(kNotes / 4) * kStep;
+
+std::vector<std::uint8_t> FiveThousandNotes() {
+  VxSmfWriter writer(1, 1000);
+  writer.AddTrack().Tempo(0, VxSmfTempoFromBpm(120.0));
+  for (int channel = 0; channel < 4; ++channel) {
+    VxSmfTrackWriter& track = writer.AddTrack();
+    for (int i = 0; i < kNotes / 4; ++i) {
+      const int key = 48 + channel * 7 + i % 12;
+      track.NoteOn(i == 0 ? 0 : kStep - 400, channel, key, 90);
+      track.NoteOff(400, channel, key);
+    }
+  }
+  return writer.Bytes();
+}
+
+// The engine of the main screen with the real player (the rest is not used by a tick).
+class PlayingEngine : public VxScreenEngine {
+ public:
+  explicit PlayingEngine(std::shared_ptr<VxSynthDriver> aPlayer) : mPlayer(std::move(aPlayer)) {}
+  int PlayerStatus() override { return mPlayer->GetResultInt(); }
+  std::int64_t PlayerTick() override { return mPlayer->GetGenPointerFluid(); }
+  bool HasCurrentSong() const override { return false; }
+  std::shared_ptr<VxTune> CurrentSong() const override { return nullptr; }
+  VxSongLength CurrentSongLength() override { return {}; }
+  std::optional<std::string> ShowHelpTopic(std::string_view) override { return std::nullopt; }
+  bool IsHelpPanelShown() const override { return true; }
+  std::int64_t LoggedInUserId() const override { return 0; }
+  QImage CharacterPicture(std::string_view) override { return {}; }
+  bool IsAlbumPackReady() const override { return true; }
+  VxJson SendAppEvent(const VxJson&) override { return VxJson::object(); }
+  int LogOut() override { return 0; }
+
+ private:
+  std::shared_ptr<VxSynthDriver> mPlayer;
+};
+
+// The widgets a tick writes to while the song plays: the main tabbed panel showing the structure
+// page with the arrangement grid, the position slider and the elapsed-time label.
+QWidget* BuildTransport(QWidget* aScreen) {
+  auto* layout = new QVBoxLayout(aScreen);
+  auto* pages = new QTabWidget();
+  pages->setObjectName(QString::fromUtf8(VX_WIDGET_MAIN_PAGES.data()));
+  auto* structure = new QWidget();
+  structure->setObjectName(QString::fromUtf8(VX_WIDGET_STRUCTURE_PAGE.data()));
+  auto* grid = new QWidget(structure);
+  grid->setObjectName(QString::fromUtf8(VX_WIDGET_ARRANGEMENT_GRID.data()));
+  grid->resize(1200, 600);
+  pages->addTab(new QWidget(), "Home");
+  pages->addTab(structure, "Structure");
+  pages->setCurrentWidget(structure);
+  layout->addWidget(pages, 1);
+  auto* slider = new QSlider(Qt::Horizontal);
+  slider->setObjectName(QString::fromUtf8(VX_WIDGET_SONG_POSITION_SLIDER.data()));
+  slider->setRange(0, 10000);
+  layout->addWidget(slider);
+  auto* label = new QLabel("00:00");
+  label->setObjectName(QString::fromUtf8(VX_WIDGET_SONG_POSITION_LABEL.data()));
+  layout->addWidget(label);
+  return grid;
+}
+
+// The main screen on the playing song. Between two measured ticks the player is moved on by the
+// music of 50 ms (100 ticks), so that every tick finds a new position to show, as the real 50 ms
+// tick does.
+class PlayingScreen {
+ public:
+  PlayingScreen() : mPlayer(std::make_shared<VxSynthDriver>("")) {
+    mPlayer->LoadSingleLibrary(FiveThousandNotes());
+    mPlayer->ModifySong();
+    // The audio thread: 512 frames at 44.1 kHz every 11.6 ms.
+    mAudio = std::thread([this] {
+      std::vector<float> left(512), right(512);
+      auto next = std::chrono::steady_clock::now();
+      while (mRunning) {
+        mPlayer->MixOutput(left.data(), right.data(), 512);
+        next += std::chrono::microseconds(11610);
+        std::this_thread::sleep_until(next);
+      }
+    });
+    mScreen = std::make_unique<VxMainScreen>(std::make_shared<PlayingEngine>(mPlayer));
+    QWidget* grid = BuildTransport(mScreen.get());
+    VxQtWidgetHost::CanvasOperations cursorOnly;
+    cursorOnly.mSetPlayCursor = [this, grid](std::int64_t aTick) {
+      if (aTick == mGridCursor) return;
+      mGridCursor = aTick;
+      grid->update(0, 0, 2, grid->height());  // the cursor layer only
+    };
+    mScreen->Host().RegisterCanvas(std::string(VX_WIDGET_ARRANGEMENT_GRID), cursorOnly);
+    mScreen->resize(1280, 800);
+    mScreen->show();
+    QApplication::processEvents();
+    VxScreenState& state = mScreen->Core().State();
+    state.mSongPlayerState = VX_SYNTH_MUTETRACK;
+    state.mSongLengthTicks = kSongTicks;
+    state.mSongLengthSeconds = 312;
+  }
+  ~PlayingScreen() {
+    mRunning = false;
+    mAudio.join();
+  }
+  bool Playing() { return mPlayer->GetResultInt() == VX_CONSTANT_PLAYING && mScreen->Core().IsSongPlaying(); }
+  void MoveOn() {
+    mPosition = (mPosition + 100) % (kSongTicks - 1000);
+    mPlayer->DetectNormalize(mPosition);
+  }
+  VxMainScreen& Screen() { return *mScreen; }
+
+ private:
+  std::shared_ptr<VxSynthDriver> mPlayer;
+  std::atomic<bool> mRunning = true;
+  std::thread mAudio;
+  std::unique_ptr<VxMainScreen> mScreen;
+  std::int64_t mGridCursor = -1;
+  std::int64_t mPosition = 0;
+};
+
+void BM_TickWhilePlaying(benchmark::State& aState) {
+  PlayingScreen playing;
+  if (!playing.Playing()) aState.SkipWithError("the song does not play");
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    playing.MoveOn();
+    aState.ResumeTiming();
+    playing.Screen().RunPlaybackStep();
+    playing.Screen().RunSchedulerStep();
+  }
+  if (!playing.Playing()) aState.SkipWithError("the song stopped during the benchmark");
+}
+BENCHMARK(BM_TickWhilePlaying)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The same tick and the repaint of what it changed (slider, label, the grid's cursor strip).
+void BM_TickAndRepaintWhilePlaying(benchmark::State& aState) {
+  PlayingScreen playing;
+  if (!playing.Playing()) aState.SkipWithError("the song does not play");
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    playing.MoveOn();
+    aState.ResumeTiming();
+    playing.Screen().RunPlaybackStep();
+    playing.Screen().RunSchedulerStep();
+    QApplication::processEvents();
+  }
+  if (!playing.Playing()) aState.SkipWithError("the song stopped during the benchmark");
+}
+BENCHMARK(BM_TickAndRepaintWhilePlaying)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

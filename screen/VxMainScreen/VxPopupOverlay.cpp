@@ -1,0 +1,111 @@
+// The popup layer: dimming, click blocking, frame, title and content.
+#include "VxPopupOverlay.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "VxMessageBoxes.h"
+#include "VxScreenWidgets.h"
+
+namespace {
+
+// Room kept free around a popup that would not fit the screen.
+constexpr int kScreenMargin = 16;
+
+QWidget* BuildContent(VxPopupContent& aContent, QWidget* aParent) {
+  return std::visit(
+      [aParent](auto& aKind) -> QWidget* {
+        using Kind = std::decay_t<decltype(aKind)>;
+        if constexpr (std::is_same_v<Kind, VxMessageBoxContent>) {
+          return new VxMessageBoxPane(aKind.mMessage, aKind.mPicture, aKind.mDismiss, aParent);
+        } else if constexpr (std::is_same_v<Kind, VxConfirmationContent>) {
+          return new VxConfirmationPane(aKind.mMessage, aKind.mPicture, aKind.mCancelCaption, aKind.mOkCaption,
+                                        aKind.mCancel, aKind.mOk, aParent);
+        } else if constexpr (std::is_same_v<Kind, VxWaitBoxContent>) {
+          return new VxWaitBoxPane(aKind.mMessage, aParent);
+        } else {
+          QWidget* built = aKind.mBuild ? aKind.mBuild(aParent) : nullptr;
+          return built ? built : new QWidget(aParent);
+        }
+      },
+      aContent);
+}
+
+}  // namespace
+
+VxPopupOverlay::VxPopupOverlay(QWidget* aScreen, VxPopupRequest aRequest)
+    : QWidget(aScreen), mRequest(std::move(aRequest)) {
+  setObjectName(QString::fromUtf8(VX_WIDGET_POPUP_LAYER.data(), VX_WIDGET_POPUP_LAYER.size()));
+  setAttribute(Qt::WA_NoMousePropagation);
+  setFocusPolicy(Qt::StrongFocus);
+  mOverlay = QColor::fromRgbF(static_cast<float>(mRequest.mOverlay.mRed), static_cast<float>(mRequest.mOverlay.mGreen),
+                              static_cast<float>(mRequest.mOverlay.mBlue), static_cast<float>(mRequest.mOverlay.mAlpha));
+
+  mFrame = new QFrame(this);
+  mFrame->setObjectName(QString::fromUtf8(VX_WIDGET_POPUP_FRAME.data(), VX_WIDGET_POPUP_FRAME.size()));
+  mFrame->setFrameShape(QFrame::StyledPanel);
+  mFrame->setAutoFillBackground(true);
+  mFrame->setStyleSheet(
+      "#popupFrame { background-color: palette(window); border: 1px solid palette(dark); border-radius: 6px; }");
+  auto* frameLayout = new QVBoxLayout(mFrame);
+  if (!mRequest.mTitle.empty()) {
+    auto* title = new QLabel(QString::fromStdString(mRequest.mTitle), mFrame);
+    title->setObjectName(QString::fromUtf8(VX_WIDGET_POPUP_TITLE.data(), VX_WIDGET_POPUP_TITLE.size()));
+    title->setTextFormat(Qt::PlainText);
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    title->setFont(font);
+    frameLayout->addWidget(title);
+    auto* rule = new QFrame(mFrame);
+    rule->setFrameShape(QFrame::HLine);
+    frameLayout->addWidget(rule);
+  }
+  mContent = BuildContent(mRequest.mContent, mFrame);
+  frameLayout->addWidget(mContent, 1);
+
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(mFrame, 0, 0, Qt::AlignCenter);
+  aScreen->installEventFilter(this);
+  FollowScreen();
+}
+
+void VxPopupOverlay::FollowScreen() {
+  const QWidget* screen = parentWidget();
+  setGeometry(screen->rect());
+  const VxPopupSize& size = mRequest.mSize;
+  double width = size.mWidth;
+  double height = size.mHeight;
+  if (size.mRelative) {
+    width *= screen->width();
+    height *= screen->height();
+  }
+  const int room = std::max(1, screen->width() - 2 * kScreenMargin);
+  const int roomHeight = std::max(1, screen->height() - 2 * kScreenMargin);
+  mFrame->setFixedSize(std::min(static_cast<int>(width + 0.5), room), std::min(static_cast<int>(height + 0.5), roomHeight));
+}
+
+bool VxPopupOverlay::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == parentWidget() && aEvent->type() == QEvent::Resize) FollowScreen();
+  return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void VxPopupOverlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), mOverlay);
+}
+
+void VxPopupOverlay::mousePressEvent(QMouseEvent* aEvent) { aEvent->accept(); }
+void VxPopupOverlay::mouseReleaseEvent(QMouseEvent* aEvent) { aEvent->accept(); }
+void VxPopupOverlay::mouseDoubleClickEvent(QMouseEvent* aEvent) { aEvent->accept(); }
+void VxPopupOverlay::wheelEvent(QWheelEvent* aEvent) { aEvent->accept(); }

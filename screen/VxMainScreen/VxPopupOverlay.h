@@ -1,0 +1,40 @@
+// One popup of the main screen as a widget: a full-size layer over the main screen that dims it with
+// the overlay colour and takes every click meant for the widgets beneath, and in its middle the popup
+// frame with its title bar (when titled) and its content. The layer follows the main screen's size.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include "VxWidgetHost.h"
+
+class QFrame;
+class QLabel;
+
+class VxPopupOverlay : public QWidget {
+ public:
+  // Builds the popup's content from the request; the layer is a child of aScreen, not shown yet.
+  VxPopupOverlay(QWidget* aScreen, VxPopupRequest aRequest);
+
+  // The content widget of the popup (the dialog's own widget).
+  QWidget* Content() const { return mContent; }
+  QFrame* Frame() const { return mFrame; }
+  const VxPopupRequest& Request() const { return mRequest; }
+
+ protected:
+  void paintEvent(QPaintEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  // Clicks and wheel turns on the layer around the popup are taken and dropped.
+  void mousePressEvent(QMouseEvent* aEvent) override;
+  void mouseReleaseEvent(QMouseEvent* aEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
+  void wheelEvent(QWheelEvent* aEvent) override;
+
+ private:
+  void FollowScreen();
+
+  VxPopupRequest mRequest;
+  QColor mOverlay;
+  QFrame* mFrame = nullptr;
+  QWidget* mContent = nullptr;
+};

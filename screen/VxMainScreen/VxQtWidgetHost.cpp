@@ -1,0 +1,378 @@
+// The widget host over the Qt widget tree of the main screen.
+#include "VxQtWidgetHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include "VxLog.h"
+
+namespace {
+
+QString ToQt(std::string_view aText) { return QString::fromUtf8(aText.data(), static_cast<qsizetype>(aText.size())); }
+
+QStringList ToQt(const std::vector<std::string>& aRows) {
+  QStringList rows;
+  rows.reserve(static_cast<qsizetype>(aRows.size()));
+  for (const std::string& row : aRows) rows.push_back(QString::fromStdString(row));
+  return rows;
+}
+
+bool HasProperty(const QWidget* aWidget, const char* aName) {
+  return aWidget->metaObject()->indexOfProperty(aName) >= 0;
+}
+
+// The page widgets of a tabbed panel.
+int PageCount(QWidget* aPanel) {
+  if (auto* tabs = qobject_cast<QTabWidget*>(aPanel)) return tabs->count();
+  if (auto* stack = qobject_cast<QStackedWidget*>(aPanel)) return stack->count();
+  return -1;
+}
+
+QWidget* Page(QWidget* aPanel, int aIndex) {
+  if (auto* tabs = qobject_cast<QTabWidget*>(aPanel)) return tabs->widget(aIndex);
+  if (auto* stack = qobject_cast<QStackedWidget*>(aPanel)) return stack->widget(aIndex);
+  return nullptr;
+}
+
+// Gives the keyboard focus to a popup: to its content when that takes focus, else to its layer, so
+// that no key reaches the widgets beneath.
+void FocusInto(VxPopupOverlay* aLayer) {
+  aLayer->setFocus();
+  aLayer->Content()->setFocus();
+}
+
+bool IsInputEvent(QEvent::Type aType) {
+  switch (aType) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+VxQtWidgetHost::VxQtWidgetHost(QWidget* aRoot) : mRoot(aRoot) {}
+
+VxQtWidgetHost::~VxQtWidgetHost() {
+  if (mFiltering && qApp) qApp->removeEventFilter(this);
+}
+
+void VxQtWidgetHost::RegisterCanvas(const std::string& aName, CanvasOperations aOperations) {
+  mCanvases[aName] = std::move(aOperations);
+}
+
+QWidget* VxQtWidgetHost::Widget(std::string_view aName) const {
+  if (!mRoot) return nullptr;
+  const auto it = mFound.find(aName);
+  if (it != mFound.end() && it->second && it->second->objectName() == ToQt(aName)) return it->second;
+  QWidget* widget = mRoot->findChild<QWidget*>(ToQt(aName));
+  if (widget) mFound[std::string(aName)] = widget;
+  return widget;
+}
+
+QWidget* VxQtWidgetHost::Find(std::string_view aName, std::string_view aWhat) const {
+  QWidget* widget = Widget(aName);
+  if (!widget) ReportUnserved(aName, std::string("no widget of that name (") + std::string(aWhat) + ")");
+  return widget;
+}
+
+void VxQtWidgetHost::ReportUnserved(std::string_view aName, std::string_view aWhat) const {
+  if (!mReported.insert(std::string(aName)).second) return;
+  print_error("Widget \"" + std::string(aName) + "\": " + std::string(aWhat), VX_SITE_SCREEN_MISSING_WIDGET, "APP");
+}
+
+const VxQtWidgetHost::CanvasOperations* VxQtWidgetHost::Canvas(std::string_view aName) const {
+  const auto it = mCanvases.find(aName);
+  if (it == mCanvases.end()) {
+    ReportUnserved(aName, "no canvas registered under that name");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Texts, pictures, states
+
+void VxQtWidgetHost::SetText(std::string_view aWidget, const std::string& aText) {
+  QWidget* widget = Find(aWidget, "text");
+  if (!widget) return;
+  const QString text = QString::fromStdString(aText);
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    line->setText(text);
+  } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+    edit->setPlainText(text);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    plain->setPlainText(text);
+  } else {
+    ReportUnserved(aWidget, "does not show a text");
+  }
+}
+
+std::string VxQtWidgetHost::Text(std::string_view aWidget) const {
+  QWidget* widget = Find(aWidget, "text");
+  if (!widget) return {};
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text().toStdString();
+  if (auto* edit = qobject_cast<QTextEdit*>(widget)) return edit->toPlainText().toStdString();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText().toStdString();
+  ReportUnserved(aWidget, "does not show a text");
+  return {};
+}
+
+void VxQtWidgetHost::SetPicture(std::string_view aWidget, const QImage& aPicture) {
+  QWidget* widget = Find(aWidget, "picture");
+  if (!widget) return;
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setPixmap(QPixmap::fromImage(aPicture));
+  } else {
+    ReportUnserved(aWidget, "does not show a picture");
+  }
+}
+
+void VxQtWidgetHost::SetEnabled(std::string_view aWidget, bool aEnabled) {
+  if (QWidget* widget = Find(aWidget, "enabled")) widget->setEnabled(aEnabled);
+}
+
+void VxQtWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
+  if (QWidget* widget = Find(aWidget, "visible")) widget->setVisible(aVisible);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Lists
+
+void VxQtWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) {
+  QWidget* widget = Find(aWidget, "rows");
+  if (!widget) return;
+  if (HasProperty(widget, "rows")) {
+    widget->setProperty("rows", ToQt(aRows));
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(ToQt(aRows));
+  } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(ToQt(aRows));
+  } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+    auto* model = qobject_cast<QStringListModel*>(view->model());
+    if (!model && !view->model()) {
+      model = new QStringListModel(view);
+      view->setModel(model);
+    }
+    if (model) {
+      model->setStringList(ToQt(aRows));
+    } else {
+      ReportUnserved(aWidget, "has a model of its own");
+    }
+  } else {
+    ReportUnserved(aWidget, "shows no rows");
+  }
+}
+
+void VxQtWidgetHost::SelectRow(std::string_view aWidget, int aRow) {
+  QWidget* widget = Find(aWidget, "selection");
+  if (!widget) return;
+  if (HasProperty(widget, "selectedRow")) {
+    widget->setProperty("selectedRow", aRow);
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(aRow);
+  } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+    if (!view->model() || aRow < 0 || aRow >= view->model()->rowCount()) {
+      view->clearSelection();
+      view->setCurrentIndex(QModelIndex());
+    } else {
+      view->setCurrentIndex(view->model()->index(aRow, 0));
+    }
+  } else {
+    ReportUnserved(aWidget, "shows no rows");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scrolling, tabs, sliders
+
+void VxQtWidgetHost::SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) {
+  QWidget* widget = Find(aWidget, "scroll");
+  if (!widget) return;
+  auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+  if (!area) {
+    ReportUnserved(aWidget, "does not scroll");
+    return;
+  }
+  const double fraction = std::clamp(aFraction, 0.0, 1.0);
+  QScrollBar* bar = aAxis == VxScrollAxis::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+  // Qt counts the vertical position from the top; the fraction from the bottom.
+  const double fromStart = aAxis == VxScrollAxis::Horizontal ? fraction : 1.0 - fraction;
+  bar->setValue(bar->minimum() + static_cast<int>(std::lround(fromStart * (bar->maximum() - bar->minimum()))));
+}
+
+std::string VxQtWidgetHost::CurrentTab(std::string_view aPanel) const {
+  QWidget* panel = Find(aPanel, "tabs");
+  if (!panel) return {};
+  if (auto* tabs = qobject_cast<QTabWidget*>(panel)) {
+    return tabs->currentWidget() ? tabs->currentWidget()->objectName().toStdString() : std::string();
+  }
+  if (auto* stack = qobject_cast<QStackedWidget*>(panel)) {
+    return stack->currentWidget() ? stack->currentWidget()->objectName().toStdString() : std::string();
+  }
+  ReportUnserved(aPanel, "has no tabs");
+  return {};
+}
+
+void VxQtWidgetHost::SetCurrentTab(std::string_view aPanel, std::string_view aTab) {
+  QWidget* panel = Find(aPanel, "tabs");
+  if (!panel) return;
+  const int count = PageCount(panel);
+  if (count < 0) {
+    ReportUnserved(aPanel, "has no tabs");
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (Page(panel, i)->objectName() != ToQt(aTab)) continue;
+    if (auto* tabs = qobject_cast<QTabWidget*>(panel)) {
+      tabs->setCurrentIndex(i);
+    } else {
+      qobject_cast<QStackedWidget*>(panel)->setCurrentIndex(i);
+    }
+    return;
+  }
+  ReportUnserved(std::string(aPanel) + "/" + std::string(aTab), "no such tab");
+}
+
+void VxQtWidgetHost::SetSliderValue(std::string_view aWidget, double aValue) {
+  QWidget* widget = Find(aWidget, "slider");
+  if (!widget) return;
+  auto* slider = qobject_cast<QAbstractSlider*>(widget);
+  if (!slider) {
+    ReportUnserved(aWidget, "is no slider");
+    return;
+  }
+  const double fraction = std::clamp(aValue, 0.0, 1.0);
+  const QSignalBlocker blocker(slider);
+  slider->setValue(slider->minimum() +
+                   static_cast<int>(std::lround(fraction * (slider->maximum() - slider->minimum()))));
+}
+
+double VxQtWidgetHost::SliderValue(std::string_view aWidget) const {
+  QWidget* widget = Find(aWidget, "slider");
+  if (!widget) return 0.0;
+  auto* slider = qobject_cast<QAbstractSlider*>(widget);
+  if (!slider) {
+    ReportUnserved(aWidget, "is no slider");
+    return 0.0;
+  }
+  const int range = slider->maximum() - slider->minimum();
+  return range > 0 ? static_cast<double>(slider->value() - slider->minimum()) / range : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Canvases
+
+void VxQtWidgetHost::SetPlayCursor(std::string_view aCanvas, std::int64_t aTick) {
+  if (const CanvasOperations* canvas = Canvas(aCanvas); canvas && canvas->mSetPlayCursor) canvas->mSetPlayCursor(aTick);
+}
+
+void VxQtWidgetHost::RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t aTick) {
+  if (const CanvasOperations* canvas = Canvas(aCanvas); canvas && canvas->mRedrawAtPlayCursor) {
+    canvas->mRedrawAtPlayCursor(aTick);
+  }
+}
+
+void VxQtWidgetHost::ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) {
+  if (const CanvasOperations* canvas = Canvas(aCanvas); canvas && canvas->mShowSong) canvas->mShowSong(aSong);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Popups
+
+VxPopupOverlay* VxQtWidgetHost::PopupLayer(VxPopupId aPopup) const {
+  for (const auto& [id, layer] : mPopups) {
+    if (id == aPopup) return layer;
+  }
+  return nullptr;
+}
+
+QWidget* VxQtWidgetHost::PopupContent(VxPopupId aPopup) const {
+  VxPopupOverlay* layer = PopupLayer(aPopup);
+  return layer ? layer->Content() : nullptr;
+}
+
+VxPopupId VxQtWidgetHost::OpenPopup(VxPopupRequest aRequest) {
+  const VxPopupId popup = mNextPopup++;
+  auto* layer = new VxPopupOverlay(mRoot, std::move(aRequest));
+  mPopups.emplace_back(popup, layer);
+  layer->show();
+  layer->raise();
+  FocusInto(layer);
+  if (!mFiltering && qApp) {
+    qApp->installEventFilter(this);
+    mFiltering = true;
+  }
+  return popup;
+}
+
+void VxQtWidgetHost::ClosePopup(VxPopupId aPopup) {
+  const auto it = std::find_if(mPopups.begin(), mPopups.end(), [aPopup](const auto& aEntry) { return aEntry.first == aPopup; });
+  if (it == mPopups.end()) return;
+  if (VxPopupOverlay* layer = it->second) {
+    layer->hide();
+    // Later: the popup's own button may be the caller.
+    layer->deleteLater();
+  }
+  mPopups.erase(it);
+  if (!mPopups.empty()) {
+    if (VxPopupOverlay* top = mPopups.back().second) FocusInto(top);
+  } else if (mFiltering && qApp) {
+    qApp->removeEventFilter(this);
+    mFiltering = false;
+  }
+}
+
+bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (mPopups.empty() || !mRoot || !IsInputEvent(aEvent->type())) return false;
+  auto* widget = qobject_cast<QWidget*>(aWatched);
+  if (!widget || (widget != mRoot && !mRoot->isAncestorOf(widget))) return false;
+  VxPopupOverlay* top = mPopups.back().second;
+  if (!top) return false;
+  if (widget == top || top->isAncestorOf(widget)) return false;
+  if (aEvent->type() == QEvent::KeyPress) FocusInto(top);
+  return true;
+}

@@ -1,0 +1,96 @@
+// The widget host over a Qt widget tree: widgets are found below the root by object name (and
+// remembered while they live); popups are VxPopupOverlay layers over the root.
+//
+// What each operation serves:
+//   SetText / Text        QLabel, QAbstractButton, QLineEdit, QTextEdit, QPlainTextEdit
+//   SetPicture            QLabel
+//   SetRows / SelectRow   QComboBox, QListWidget, other QAbstractItemViews (a QStringListModel is
+//                         given to a view without a model), and any widget with the Qt properties
+//                         "rows" (QStringList) / "selectedRow" (int)
+//   SetScrollPosition     QAbstractScrollArea
+//   CurrentTab / SetCurrentTab   QTabWidget and QStackedWidget (a tab is named by its page widget);
+//                         a change made by code is reported by the panel like a click
+//   SetSliderValue / SliderValue QAbstractSlider (set without emitting its signals; the layout gives
+//                         position sliders a fine range such as 0..10000)
+//   canvases              the operations a canvas registered under its object name (RegisterCanvas)
+// A name that no widget below the root carries, a widget of another kind or an unregistered canvas
+// is reported once per name (VX_SITE_SCREEN_MISSING_WIDGET) and the call changes nothing.
+//
+// While a popup is open the host filters the application's input: mouse, wheel and key events meant
+// for a widget of the root that is not inside the topmost popup are dropped, and a key press moves
+// the focus back into that popup.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "VxPopupOverlay.h"
+#include "VxWidgetHost.h"
+
+inline constexpr std::int64_t VX_SITE_SCREEN_MISSING_WIDGET = 93660145;
+
+class VxQtWidgetHost : public QObject, public VxWidgetHost {
+ public:
+  // What a canvas does for the host's canvas operations (given by the canvas's page when the layout
+  // is built).
+  struct CanvasOperations {
+    std::function<void(std::int64_t)> mSetPlayCursor;
+    std::function<void(std::int64_t)> mRedrawAtPlayCursor;
+    std::function<void(const std::shared_ptr<VxTune>&)> mShowSong;
+  };
+
+  explicit VxQtWidgetHost(QWidget* aRoot);
+  ~VxQtWidgetHost() override;
+
+  void RegisterCanvas(const std::string& aName, CanvasOperations aOperations);
+  // The widget with an object name below the root, or null.
+  QWidget* Widget(std::string_view aName) const;
+  // The layer and the content widget of an open popup, or null.
+  VxPopupOverlay* PopupLayer(VxPopupId aPopup) const;
+  QWidget* PopupContent(VxPopupId aPopup) const;
+
+  void SetText(std::string_view aWidget, const std::string& aText) override;
+  std::string Text(std::string_view aWidget) const override;
+  void SetPicture(std::string_view aWidget, const QImage& aPicture) override;
+  void SetEnabled(std::string_view aWidget, bool aEnabled) override;
+  void SetVisible(std::string_view aWidget, bool aVisible) override;
+  void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) override;
+  void SelectRow(std::string_view aWidget, int aRow) override;
+  void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) override;
+  std::string CurrentTab(std::string_view aPanel) const override;
+  void SetCurrentTab(std::string_view aPanel, std::string_view aTab) override;
+  void SetSliderValue(std::string_view aWidget, double aValue) override;
+  double SliderValue(std::string_view aWidget) const override;
+  void SetPlayCursor(std::string_view aCanvas, std::int64_t aTick) override;
+  void RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t aTick) override;
+  void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) override;
+  VxPopupId OpenPopup(VxPopupRequest aRequest) override;
+  void ClosePopup(VxPopupId aPopup) override;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+ private:
+  // The widget, or null after reporting a missing one (once per name).
+  QWidget* Find(std::string_view aName, std::string_view aWhat) const;
+  // Reports, once per name, a widget of a kind the operation does not serve.
+  void ReportUnserved(std::string_view aName, std::string_view aWhat) const;
+  const CanvasOperations* Canvas(std::string_view aName) const;
+
+  QPointer<QWidget> mRoot;
+  mutable std::map<std::string, QPointer<QWidget>, std::less<>> mFound;
+  mutable std::set<std::string, std::less<>> mReported;
+  std::map<std::string, CanvasOperations, std::less<>> mCanvases;
+  // Open popups, in the order they were opened.
+  std::vector<std::pair<VxPopupId, QPointer<VxPopupOverlay>>> mPopups;
+  VxPopupId mNextPopup = 1;
+  bool mFiltering = false;
+};

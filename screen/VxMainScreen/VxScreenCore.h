@@ -1,0 +1,320 @@
+// The main screen's core: its state, the UI context stack, the popup stack with the message,
+// confirmation and wait boxes, the error report hook, the background task scheduler, tab navigation,
+// the phrase editor's drop-down menus and the playback display, as plain C++ over two seams (the
+// widget host and the engine interface). VxMainScreen (the widget) owns one core and forwards to it;
+// tests build a core on fakes. Everything runs on the GUI thread unless marked otherwise.
+//
+// Operations of other pages that the core calls go through VxPageHooks: each page binds its hooks when
+// the main screen is built; an unbound hook is skipped (UnboundHooks lists them).
+//
+// One source file per subsystem:
+//   VxScreenCore.cpp        construction, the exit request, the status message, the tick's steps
+//   VxScreenContexts.cpp    UI context stack
+//   VxScreenPopups.cpp      popup stack, overlay colour, message / confirmation / wait boxes
+//   VxScreenReports.cpp     error report hook (task VX_BUILD_STOP_EVENT) and its bound
+//   VxScreenTabs.cpp        tab navigation and contextual help
+//   VxScreenPhraseMenus.cpp phrase editor drop-down menus
+//   VxScreenPlayback.cpp    playback display refresh and current-song refresh
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "VxConstants.h"
+#include "VxRandom.h"
+#include "VxScreenEngine.h"
+#include "VxScreenWidgets.h"
+#include "VxTaskScheduler.h"
+#include "VxWidgetHost.h"
+
+class VxNoteSource;
+
+// ---- Site codes of the consistency checks and reports of the core ----
+inline constexpr std::int64_t VX_SITE_CONTEXT_POP_BOTTOM = 78610908;   // pop with only the bottom left
+inline constexpr std::int64_t VX_SITE_POPUP_CLOSE_EMPTY = 11311290;    // close with no popup open
+inline constexpr std::int64_t VX_SITE_POPUP_TOP_EMPTY = 57778132;      // top asked with no popup open
+inline constexpr std::int64_t VX_SITE_POPUP_NOT_OPEN = 35020764;       // close of a popup not on the stack
+inline constexpr std::int64_t VX_SITE_SONG_REFRESH_STATE = 85268573;   // song refresh while not playing
+inline constexpr std::int64_t VX_SITE_PHRASE_PICK = 71182109;          // phrase pick found nothing
+inline constexpr std::int64_t VX_SITE_VERSION_PICK = 11087542;         // version pick found nothing
+inline constexpr std::int64_t VX_SITE_TRACK_PICK = 52906183;           // track pick outside the menu
+inline constexpr std::int64_t VX_SITE_OPERATION_PICK = 90541277;       // operation pick outside the menu
+inline constexpr std::int64_t VX_SITE_BOX_KIND = 66013952;             // message kind outside 0..7
+inline constexpr std::int64_t VX_SITE_SCREEN_STEP_FAILED = 47771358;   // a tick step or callback raised
+
+// ---- Messages and texts ----
+inline constexpr std::string_view VX_TEXT_FRAGMENT_NOT_FOUND = "Fragment not found!";
+inline constexpr std::string_view VX_TEXT_NO_SELECTION = "(No Selection)";
+inline constexpr std::string_view VX_TEXT_ORIGINAL = "Original";
+inline constexpr std::string_view VX_TEXT_VARIATION_PREFIX = "Variation ";
+inline constexpr std::string_view VX_TEXT_NO_SONG = "(No song)";
+inline constexpr std::string_view VX_TEXT_CONFIRM_TITLE = "Please Confirm:";
+// The five variation operations of the operations menu, kind = position + 1.
+inline constexpr std::array<std::string_view, 5> VX_VARIATION_OPERATIONS{
+    "Octave Change", "Random Offset", "Double Voice", "Triple Voice", "Velocity Ramp"};
+
+// ---- Popup sizes (dp) and overlay opacities ----
+inline constexpr VxPopupSize VX_MESSAGE_BOX_SIZE{false, 780, 280};
+inline constexpr VxPopupSize VX_CONFIRMATION_SIZE{false, 780, 280};
+inline constexpr VxPopupSize VX_WAIT_BOX_SIZE{false, 780, 180};
+inline constexpr double VX_OVERLAY_ALPHA_HELP_SHOWN = 0.4;
+inline constexpr double VX_OVERLAY_ALPHA_HELP_HIDDEN = 0.7;
+
+// ---- Bound of the error reports sent to the server ----
+// Within one window, at most VX_REPORT_REPEAT_LIMIT reports of the same kind, code and text and at
+// most VX_REPORT_WINDOW_LIMIT reports in all are queued; every error is logged all the same.
+inline constexpr std::chrono::seconds VX_REPORT_WINDOW{60};
+inline constexpr int VX_REPORT_REPEAT_LIMIT = 3;
+inline constexpr int VX_REPORT_WINDOW_LIMIT = 30;
+
+// Help topics of the drop-down menus.
+inline constexpr std::string_view VX_HELP_ORIGINAL_SELECTED = "fragments-original-selected!";
+inline constexpr std::string_view VX_HELP_VARIATION_SELECTED = "fragments-variation-selected!";
+
+// One drop-down menu of the phrase editor: the item texts it offers and the position picked last.
+struct VxDropDownMenu {
+  std::vector<std::string> mItems;
+  int mPicked = -1;  // -1 until the user picks an item
+};
+
+// Fields of the main screen. The core owns them; the pages read and write them on the GUI thread
+// (marked exceptions are atomic).
+struct VxScreenState {
+  // ---- Application control ----
+  int mStartupPhase = VX_STARTUP_IDLE;  // VX_STARTUP_IDLE .. VX_STARTUP_RUNNING
+  bool mExitRequested = false;          // set once by RequestExit, never reset
+  bool mLoggedOutForExit = false;       // the exit step has logged the user out
+  std::string mStatusMessage;           // status line message of a page; "!" first marks an error
+  // VX_PROT_WATCHDOG_LICENSE_UPDT while the self-update worker posted a step the tick must show.
+  std::atomic<int> mUpdateProgress{VX_PROT_WATCHDOG};
+
+  // ---- Pages ----
+  int mPageId = VX_MENU_HOME;            // page shown, VX_MENU_HOME until the first tab change
+  std::string mSettingsFilePath;         // the user settings file (set from start-up task 1's result)
+  std::map<std::string, std::string> mProjectSaveTarget;  // "path", "filename" of a save in progress
+  std::string mProjectFileToLoad;        // project file kept while the user is asked about changes
+  int mSelectedProjectSong = -1;         // selected row of the project song list
+  int mOpenProjectSong = -1;             // project song open in the editors
+  int mSelectedSoundfont = -1;           // selected row of the user SoundFont list
+  VxColour mButtonBackground;            // un-highlighted button colour, captured at setup
+  std::atomic<std::int64_t> mNewsCount{0};         // news articles available (written by workers)
+  std::atomic<std::int64_t> mFirstNewsShown{-1};   // first article of the home page's three, -1 none
+
+  // ---- Phrase editor drop-down menus ----
+  VxDropDownMenu mTrackMenu;      // track names of the current song; a position is a track number
+  VxDropDownMenu mPhraseMenu;     // phrase names of the picked track
+  VxDropDownMenu mVersionMenu;    // "Original" and "Variation <n>" labels of the picked phrase
+  VxDropDownMenu mOperationMenu;  // the five variation operations
+
+  // ---- Playback ----
+  int mSongPlayerState = VX_SYNTH_PAUSED;      // VX_SYNTH_PAUSED .. VX_PLAY_STARTED
+  int mPreviewState = VX_INJECTION_PAUSED;     // VX_INJECTION_PAUSED .. VX_INJECTION_REFRESHED
+  bool mSongEditedSinceRender = false;         // the song changed since its audio was built
+  std::int64_t mSongLengthTicks = 0;           // length of the current song in ticks
+  std::int64_t mSongLengthSeconds = 0;         // its length in whole seconds
+  std::int64_t mSongPositionTicks = 0;         // play position as last read from the player
+  bool mUserHoldsPositionSlider = false;       // the refresh leaves the slider alone meanwhile
+  std::int64_t mPreviewPositionTicks = -1;     // position of the phrase preview or recording, -1 none
+
+  // ---- Pointer and keyboard ----
+  std::int64_t mLastClickMs = 0;                           // time of the last click (double-click test)
+  std::pair<int, int> mLastClickPosition{-1, -1};          // position of the last click
+  std::string mLastClickedItem;                            // identity of the last clicked item
+  bool mCtrlHeld = false;
+  bool mShiftHeld = false;
+};
+
+// Operations of other pages that the core calls. Each page binds its hooks when the main screen is
+// built; the comment names the page.
+struct VxPageHooks {
+  // Phrase editor: shows a phrase or passage in the note view (null: nothing), stopping the player
+  // first unless the song plays.
+  std::function<void(std::shared_ptr<VxNoteSource>)> showInNoteView;
+  // Phrase editor: writes the variation caption of what the note view shows.
+  std::function<void()> showVariationCaption;
+  // Phrase editor: opens the parameter dialog of a variation kind (1..5) with its defaults.
+  std::function<void(int)> openVariationDialog;
+  // Phrase editor: fills its drop-down menus again from the current song.
+  std::function<void()> refillPhraseMenus;
+  // Transport: refreshes the song's length display and fields (and the player state) from the song.
+  std::function<void()> refreshSongLength;
+  // Transport: the song reached its end: stop playback, state VX_PLAY_STARTED.
+  std::function<void()> finishSongPlayback;
+  // Transport: the preview (or the recording with it) reached its end.
+  std::function<void()> finishPreview;
+  // Catalogue: fetch an album pack from the server (wait box and task).
+  std::function<void()> requestAlbumPack;
+  // Community: show the activity and notification lists / a song list kind / the artists list.
+  std::function<void()> showActivityLists;
+  std::function<void(int)> showSongList;
+  std::function<void()> showArtistList;
+
+  // Names of the hooks not bound yet.
+  std::vector<std::string> UnboundHooks() const;
+};
+
+class VxScreenCore {
+ public:
+  // The core reaches the widgets and the engine through the two seams, which must outlive it. It
+  // registers its report hook as the log's message callback and its report task with the scheduler.
+  VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine);
+  // As above with a scheduler of the caller's (tests of thread-start failures).
+  VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine, std::unique_ptr<VxTaskScheduler> aTasks);
+  // Unregisters the message callback and shuts the scheduler down.
+  ~VxScreenCore();
+  VxScreenCore(const VxScreenCore&) = delete;
+  VxScreenCore& operator=(const VxScreenCore&) = delete;
+
+  VxScreenState& State() { return mState; }
+  const VxScreenState& State() const { return mState; }
+  VxTaskScheduler& Tasks() { return *mTasks; }
+  VxPageHooks& Pages() { return mPages; }
+  VxWidgetHost& Host() { return mHost; }
+  VxScreenEngine& Engine() { return mEngine; }
+
+  // ---- The application tick's steps, in the tick's order. None of them throws: a failure inside is
+  // reported (VX_SITE_SCREEN_STEP_FAILED) and the next tick runs as usual. ----
+  // Exit: once an exit is requested, logs the user out on the server (once) and answers true, on
+  // this and every later call: the application stops.
+  bool RunExitStep();
+  // Playback display: the preview refresh and the piano roll's cursor while a preview plays, then the
+  // song refresh and the grid's cursor while the song plays.
+  void RunPlaybackStep();
+  // Task scheduler: at most one start or one result handler.
+  void RunSchedulerStep();
+
+  // Runs a step or a widget's callback, reporting what it raises (VX_SITE_SCREEN_STEP_FAILED) instead
+  // of letting it cross the event loop.
+  void RunReportingFailures(std::string_view aWhat, const std::function<void()>& aStep);
+
+  // ---- Exit request and status message ----
+  void RequestExit();
+  bool IsExitRequested() const { return mState.mExitRequested; }
+  // Posts a status-line message ("!" first marks an error); TakeStatusMessage hands it to the status
+  // line once and empties it.
+  void PostStatusMessage(std::string aMessage);
+  std::string TakeStatusMessage();
+
+  // ---- UI context stack: VX_CLOCK_STOPPED at the bottom, never removed ----
+  void PushContext(int aContext);
+  void PopContext();
+  int CurrentContext() const;
+  // The top context for the MIDI input thread (any thread).
+  int CurrentContextFromAnyThread() const { return mContextTop.load(); }
+  const std::vector<int>& ContextStack() const { return mContexts; }
+
+  // ---- Popup stack ----
+  VxPopupId OpenPopup(VxPopupRequest aRequest);
+  // Closes the popup opened last (the close and cancel action of the dialogs).
+  void CloseTopPopup();
+  // Closes one popup wherever it lies in the stack (a wait box by the handler that opened it, even
+  // when another popup opened above it meanwhile).
+  void ClosePopup(VxPopupId aPopup);
+  // Closes the popup opened last and shows the help topic shown before it opened.
+  void CloseTopPopupAndRestoreHelp();
+  // The popup on top; nothing (reported) when none is open.
+  std::optional<VxPopupId> TopPopup();
+  bool IsPopupOpen() const { return !mPopups.empty(); }
+  const std::vector<VxPopupId>& PopupStack() const { return mPopups; }
+  // The overlay colour of a new popup, from the help panel setting.
+  VxColour PopupOverlayColour() const;
+
+  // ---- Message, confirmation and wait boxes ----
+  // A message box of a kind (VX_CONTEXT_PAUSING .. VX_CONTEXT_WAIGING) whose button runs aDismiss
+  // (as a rule a callback that closes the box first, such as CloseTopPopupAction()).
+  VxPopupId ShowMessageBox(int aKind, const std::string& aMessage, std::function<void()> aDismiss);
+  // A confirmation box "Please Confirm:" with a cancelling and a confirming button.
+  VxPopupId ShowConfirmation(int aKind, const std::string& aQuestion, const std::string& aCancelCaption,
+                             const std::string& aOkCaption, std::function<void()> aCancel,
+                             std::function<void()> aOk);
+  // A wait box; the result handler of the task it waits for closes it.
+  VxPopupId ShowWaitBox(const std::string& aMessage);
+  // A callback that closes the popup on top.
+  std::function<void()> CloseTopPopupAction();
+  // The picture name a box of a kind shows: the kind's one name, or one drawn with aDraw(count)
+  // (index 0 .. count - 1). A kind outside 0..7 is reported and takes the names of kind 0.
+  static std::string ChooseBoxPicture(int aKind, const std::function<std::size_t(std::size_t)>& aDraw);
+
+  // ---- Error and event reports (any thread) ----
+  // Logs the error and queues one report task {"type", "code", "text", "user"} within the bound; the
+  // user is aUserId when above 0, else the logged-in user. Registered as the log's message callback.
+  void ReportEvent(const std::string& aKind, const std::string& aText, std::int64_t aCode,
+                   const std::string& aTag = "", const std::string& aExtra = "", std::int64_t aUserId = 0);
+  // Replaces the monotonic clock of the report bound (tests).
+  void SetReportClock(std::function<std::chrono::steady_clock::time_point()> aClock);
+
+  // ---- Tab navigation: a tabbed panel ("main", "community", "library") changed its tab ----
+  void OnTabChanged(std::string_view aPanel);
+
+  // ---- Phrase editor drop-down menus: a pick at a position of a menu (menu id) ----
+  void OnDropDownPick(std::string_view aMenuId, int aPosition);
+  // Gives a menu its items (state and widget).
+  void SetMenuItems(VxDropDownMenu& aMenu, std::string_view aWidget, std::vector<std::string> aItems);
+
+  // ---- Playback display ----
+  bool IsSongPlaying() const { return mState.mSongPlayerState == VX_SYNTH_MUTETRACK; }
+  bool IsPreviewPlaying() const { return mState.mPreviewState == VX_INJECTION_STREAMING; }
+  // Song refresh: position field, slider, elapsed label; the end of the song.
+  void RefreshSongPosition();
+  // The grid's play cursor on the structure page: to aTick while the user holds the slider (nothing
+  // for -1), else to the song position.
+  void MoveGridPlayCursor(std::int64_t aTick = -1);
+  // Preview refresh: preview position; the end of the preview.
+  void RefreshPreviewPosition();
+  // The piano roll's play cursor on the phrase page (redrawn whole while a recording runs).
+  void MovePianoRollPlayCursor();
+  // "mm:ss" (minutes at least two digits) of whole seconds.
+  static std::string MinutesSecondsText(std::int64_t aSeconds);
+
+  // ---- Current song changed: every view that shows it follows ----
+  void RefreshForCurrentSong();
+
+ private:
+  // Wraps a box callback so that what it raises is reported instead of crossing the event loop.
+  std::function<void()> GuardedCallback(std::string aWhat, std::function<void()> aCallback);
+  // Whether a report may be queued now (the bound), counting it when it may.
+  bool AdmitReport(const std::string& aKind, std::int64_t aCode, const std::string& aText);
+  void ShowHelp(std::string_view aKey);
+  void OnMainTabChanged();
+  void OnCommunityTabChanged();
+  void OnLibraryTabChanged();
+  void PickTrack(int aPosition);
+  void PickPhrase(int aPosition);
+  void PickVersion(int aPosition);
+  void PickOperation(int aPosition);
+  void RegisterCoreTasks();
+
+  VxWidgetHost& mHost;
+  VxScreenEngine& mEngine;
+  VxScreenState mState;
+  VxPageHooks mPages;
+  std::unique_ptr<VxTaskScheduler> mTasks;
+
+  std::vector<int> mContexts{VX_CLOCK_STOPPED};
+  std::atomic<int> mContextTop{VX_CLOCK_STOPPED};
+  std::vector<VxPopupId> mPopups;
+  VxPcg64 mBoxRandom;  // the picture draws of the boxes, seeded once from the operating system
+
+  // The report bound (any thread).
+  std::mutex mReportLock;
+  std::function<std::chrono::steady_clock::time_point()> mReportClock;
+  bool mReportWindowOpen = false;
+  std::chrono::steady_clock::time_point mReportWindowStart{};
+  int mReportsInWindow = 0;
+  std::map<std::tuple<std::string, std::int64_t, std::string>, int> mRepeatsInWindow;
+
+  struct ReportGate;
+  std::shared_ptr<ReportGate> mReportGate;  // the log's message callback reaches the core through it
+};

@@ -1,0 +1,316 @@
+// The background task scheduler: queues, start, completion and result dispatch.
+#include "VxTaskScheduler.h"
+
+#include <array>
+#include <exception>
+#include <string_view>
+#include <system_error>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "VxConstants.h"
+#include "VxJsonText.h"
+#include "VxLog.h"
+
+namespace {
+
+constexpr std::string_view kChannel = "APP_BGTASK";
+
+// The line each task code writes when its worker starts, and its channel. Codes 1, 2 and 3 (start-up
+// and the news refresh) start silently.
+struct StartLine {
+  int mCode;
+  std::string_view mMessage;
+  std::string_view mChannel;
+};
+
+constexpr std::array<StartLine, 25> kStartLines{{
+    {VX_CONSTANT_SYNTH_SEQ_GET, "Downloading image...", "ARTICLES"},
+    {VX_CONSTANT_PROFILE, "Downloading user profile...", "USER"},
+    {VX_CONSTANT_GET_LICENSEDATA, "Uploading user profile...", "USER"},
+    {VX_BUILD_SEQUENCE_NOTES, "Composing Tuvora song...", "COMPOSER"},
+    {VX_BUILD_LIBRARY_CONNECT, "Copying application files...", "APP"},
+    {VX_BUILD_STOP_EVENT, "Reporting event...", "APP"},
+    {VX_BUILD_GET_SESSION_DATA, "Download songs for current pack...", "TUVORA"},
+    {VX_BUILD_ADD_NOTES_SEQ, "Download and replace fragment in song...", "TUVORA"},
+    {VX_SIZE_MISSING, "Searching for Tuvora Catalog albums...", "TUVORA"},
+    {VX_TRACK_INTEGER, "Exporting song to audio...", "TUVORA"},
+    {VX_DONT_PRESS_PAUSE, "Checking previous submissions of this song...", "COMMUNITY"},
+    {VX_USERDATA_FIX, "Uploading song to server...", "COMMUNITY"},
+    {VX_EXIT_PROCESS, "Displaying community song list...", "COMMUNITY"},
+    {VX_GET_BEEN_BIN, "Downloading song...", "COMMUNITY"},
+    {VX_EVENT_ORDINARY, "Registering community event...", "COMMUNITY"},
+    {VX_PROTECT_SERIAL_CODE, "Displaying community activity list...", "COMMUNITY"},
+    {VX_TASK_ONE_MORE, "Downloading song information...", "COMMUNITY"},
+    {VX_GO_BULL_FE, "Uploading comment...", "COMMUNITY"},
+    {VX_VERSION_INCOMPLETE, "Downloading comments...", "COMMUNITY"},
+    {VX_EVENT_UNIQUE, "Liking song...", "COMMUNITY"},
+    {VX_BARS_SEQUENCE, "Displaying community user list...", "COMMUNITY"},
+    {VX_POP_ROCK_JAZZ, "Requesting user follow...", "COMMUNITY"},
+    {VX_IGNORE_BOOL_F, "Requesting user unfollow...", "COMMUNITY"},
+    {VX_COMPLETE_TASK_CONFIGURATION_GEN, "Requesting notifications list clear...", "COMMUNITY"},
+    {TU_BGTASK_GET_SONG_CHECKSUM, "Requesting song checksum...", "COMPOSER"},
+}};
+
+const StartLine* FindStartLine(int aCode) {
+  for (const StartLine& line : kStartLines) {
+    if (line.mCode == aCode) return &line;
+  }
+  return nullptr;
+}
+
+std::string TaskLogName(int aCode) { return const_literal("TU_BGTASK", aCode); }
+
+std::string Shortened(std::string aText) {
+  if (aText.size() <= VX_TASK_LOG_VALUE_LIMIT) return aText;
+  aText.resize(VX_TASK_LOG_VALUE_LIMIT);
+  // Do not leave half of a UTF-8 sequence at the cut.
+  while (!aText.empty() && (static_cast<unsigned char>(aText.back()) & 0xC0) == 0x80) aText.pop_back();
+  if (!aText.empty() && (static_cast<unsigned char>(aText.back()) & 0x80) != 0) aText.pop_back();
+  return aText + "...";
+}
+
+// Lists and lists-of-bytes inside JSON values are written by the project's writer; binary values
+// cannot be, so they are replaced by their size first.
+VxJson WithoutBinary(const VxJson& aValue) {
+  if (aValue.is_binary()) return "<" + std::to_string(aValue.get_binary().size()) + " bytes>";
+  if (aValue.is_object()) {
+    VxJson copy = VxJson::object();
+    for (auto it = aValue.begin(); it != aValue.end(); ++it) copy[it.key()] = WithoutBinary(it.value());
+    return copy;
+  }
+  if (aValue.is_array()) {
+    VxJson copy = VxJson::array();
+    for (const VxJson& item : aValue) copy.push_back(WithoutBinary(item));
+    return copy;
+  }
+  return aValue;
+}
+
+std::string FailureText(const std::exception_ptr& aError) {
+  try {
+    std::rethrow_exception(aError);
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Values
+
+std::optional<VxTaskFailure> TaskFailureOf(const VxTaskValue& aValue) {
+  if (const auto* failure = std::any_cast<VxTaskFailure>(&aValue)) return *failure;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> TaskNumberOf(const VxTaskValue& aValue) {
+  if (const auto* number = std::any_cast<std::int64_t>(&aValue)) return *number;
+  if (const auto* number = std::any_cast<int>(&aValue)) return *number;
+  return std::nullopt;
+}
+
+std::string TaskValueLogText(const VxTaskValue& aValue) {
+  if (!aValue.has_value()) return "null";
+  if (const auto number = TaskNumberOf(aValue)) return std::to_string(*number);
+  if (const auto* json = std::any_cast<VxJson>(&aValue)) {
+    try {
+      return Shortened(JsonSavedText(WithoutBinary(*json)));
+    } catch (const VxJsonWriteError&) {
+      return "<unwritable value>";
+    }
+  }
+  if (const auto* text = std::any_cast<std::string>(&aValue)) return Shortened(JsonSavedText(VxJson(*text)));
+  if (const auto* bytes = std::any_cast<std::vector<std::uint8_t>>(&aValue)) {
+    return "<" + std::to_string(bytes->size()) + " bytes>";
+  }
+  if (const auto* flag = std::any_cast<bool>(&aValue)) return *flag ? "true" : "false";
+  if (const auto* real = std::any_cast<double>(&aValue)) return FormatReal(*real);
+  if (const auto failure = TaskFailureOf(aValue)) {
+    return Shortened("<failure " + std::to_string(failure->mCode) + ": " + failure->mMessage + ">");
+  }
+  return "<object>";
+}
+
+std::string TaskRecordLogText(const VxTaskRecord& aRecord) {
+  return "{\"task\": " + std::to_string(aRecord.mTask) + ", \"data\": " + TaskValueLogText(aRecord.mData) +
+         ", \"result\": " + TaskValueLogText(aRecord.mResult) + "}";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The scheduler
+
+VxTaskScheduler::VxTaskScheduler()
+    : VxTaskScheduler([](std::function<void(std::stop_token)> aBody) { return std::jthread(std::move(aBody)); }) {}
+
+VxTaskScheduler::VxTaskScheduler(ThreadStarter aStarter)
+    : mLists(std::make_shared<Lists>()), mStarter(std::move(aStarter)) {}
+
+VxTaskScheduler::~VxTaskScheduler() { Shutdown(VX_TASK_SHUTDOWN_WAIT); }
+
+void VxTaskScheduler::RegisterTask(int aCode, Worker aWorker, ResultHandler aHandler) {
+  std::lock_guard<std::mutex> guard(mRoutesLock);
+  mRoutes[aCode] = Route{std::move(aWorker), std::move(aHandler)};
+}
+
+bool VxTaskScheduler::IsRegistered(int aCode) const { return FindRoute(aCode).has_value(); }
+
+std::optional<VxTaskScheduler::Route> VxTaskScheduler::FindRoute(int aCode) const {
+  std::lock_guard<std::mutex> guard(mRoutesLock);
+  const auto it = mRoutes.find(aCode);
+  if (it == mRoutes.end() || !it->second.mWorker) return std::nullopt;
+  return it->second;
+}
+
+bool VxTaskScheduler::QueueTask(int aCode, VxTaskValue aData) {
+  if (!IsRegistered(aCode)) {
+    print_error("No worker for background task " + TaskLogName(aCode) + "; the task was not queued.",
+                VX_SITE_TASK_UNKNOWN_CODE, kChannel);
+    return false;
+  }
+  std::size_t waiting = 0;
+  {
+    std::lock_guard<std::mutex> guard(mLists->mLock);
+    if (mLists->mClosed) return false;
+    waiting = mLists->mPending.size();
+  }
+  print_("Adding task " + TaskLogName(aCode) + ". Stack contains " + std::to_string(waiting) + " tasks waiting.",
+         kChannel);
+  auto record = std::make_shared<VxTaskRecord>();
+  record->mTask = aCode;
+  record->mData = std::move(aData);
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  if (mLists->mClosed) return false;
+  mLists->mPending.push_back(std::move(record));
+  return true;
+}
+
+bool VxTaskScheduler::HasPendingTasks() const {
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  return !mLists->mPending.empty();
+}
+
+bool VxTaskScheduler::HasRunningTask() const {
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  return !mLists->mRunning.empty();
+}
+
+bool VxTaskScheduler::HasFinishedTask() const {
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  return !mLists->mFinished.empty();
+}
+
+std::size_t VxTaskScheduler::PendingCount() const {
+  std::lock_guard<std::mutex> guard(mLists->mLock);
+  return mLists->mPending.size();
+}
+
+void VxTaskScheduler::CompleteRunningTask(Lists& aLists, VxTaskValue aResult) {
+  {
+    std::lock_guard<std::mutex> guard(aLists.mLock);
+    if (aLists.mRunning.empty()) return;  // cannot happen: the only running record is the caller's
+    std::shared_ptr<VxTaskRecord> record = std::move(aLists.mRunning.front());
+    aLists.mRunning.pop_front();
+    record->mResult = std::move(aResult);
+    aLists.mFinished.push_back(std::move(record));
+  }
+  aLists.mCompleted.notify_all();
+}
+
+void VxTaskScheduler::StartNextTask() {
+  std::shared_ptr<VxTaskRecord> record;
+  {
+    std::lock_guard<std::mutex> guard(mLists->mLock);
+    if (mLists->mClosed || mLists->mPending.empty()) return;
+    record = mLists->mPending.front();
+    mLists->mPending.pop_front();
+    mLists->mRunning.push_back(record);
+  }
+  // The previous worker completed before its handler ran; its thread has ended or is ending.
+  if (mWorkerThread.joinable()) mWorkerThread.join();
+
+  const std::optional<Route> route = FindRoute(record->mTask);
+  if (const StartLine* line = FindStartLine(record->mTask)) print_(std::string(line->mMessage), line->mChannel);
+  if (!route) {  // only when a registration was replaced by an empty one after queuing
+    CompleteRunningTask(*mLists, VxTaskFailure{VX_TASK_WORKER_FAILED, "no worker"});
+    return;
+  }
+
+  std::shared_ptr<Lists> lists = mLists;
+  Worker worker = route->mWorker;
+  const int code = record->mTask;
+  // The thread holds the lists and the record, never the scheduler, so a worker left running at
+  // shut-down still completes into valid memory.
+  auto body = [lists, worker = std::move(worker), record, code](std::stop_token aStop) {
+    VxTaskValue result;
+    try {
+      result = worker(record->mData, aStop);
+    } catch (...) {
+      const std::string what = FailureText(std::current_exception());
+      print_error("Background task " + TaskLogName(code) + " failed: " + what, VX_SITE_TASK_WORKER_FAILED,
+                  kChannel);
+      result = VxTaskFailure{VX_TASK_WORKER_FAILED, what};
+    }
+    CompleteRunningTask(*lists, std::move(result));
+  };
+  try {
+    mWorkerThread = mStarter(std::move(body));
+  } catch (const std::exception& error) {
+    print_error("Background task " + TaskLogName(code) + " could not start: " + error.what(),
+                VX_SITE_TASK_THREAD_FAILED, kChannel);
+    CompleteRunningTask(*mLists, VxTaskFailure{VX_TASK_THREAD_FAILED, error.what()});
+  }
+}
+
+void VxTaskScheduler::FinishNextTask() {
+  std::shared_ptr<VxTaskRecord> record;
+  {
+    std::lock_guard<std::mutex> guard(mLists->mLock);
+    if (!mLists->mFinished.empty()) {
+      record = std::move(mLists->mFinished.front());
+      mLists->mFinished.pop_front();
+    }
+  }
+  if (!record) record = std::make_shared<VxTaskRecord>();  // the empty record {"task": 0, ...}
+  print_("Completing BG Task: " + TaskLogName(record->mTask) + " = " + TaskRecordLogText(*record), kChannel);
+  const std::optional<Route> route = FindRoute(record->mTask);
+  if (route && route->mHandler) route->mHandler(*record);
+}
+
+void VxTaskScheduler::Step() {
+  if (HasPendingTasks() && !HasRunningTask() && !HasFinishedTask()) {
+    StartNextTask();
+  } else if (HasFinishedTask()) {
+    FinishNextTask();
+  }
+}
+
+bool VxTaskScheduler::Shutdown(std::chrono::milliseconds aWait) {
+  bool stopped = true;
+  {
+    std::unique_lock<std::mutex> guard(mLists->mLock);
+    mLists->mClosed = true;
+    mLists->mPending.clear();
+    stopped = mLists->mRunning.empty();
+    if (!stopped && mWorkerThread.joinable()) {
+      mWorkerThread.request_stop();
+      stopped = mLists->mCompleted.wait_for(guard, aWait, [this] { return mLists->mRunning.empty(); });
+    }
+    // Results that no handler will see any more.
+    mLists->mFinished.clear();
+  }
+  if (!mWorkerThread.joinable()) return stopped;
+  if (stopped) {
+    mWorkerThread.join();
+  } else {
+    print_("A background task did not end within " + std::to_string(aWait.count()) +
+               " ms; it is left running while the program closes.",
+           kChannel);
+    mWorkerThread.detach();
+  }
+  return stopped;
+}

@@ -1,0 +1,294 @@
+// The main screen as a widget (offscreen): popups that dim and block the screen beneath until their
+// task's handler closes them, the boxes' titles, sizes and buttons, the playback display and tab
+// navigation on real widgets, and pictures of the screen with a wait box and a confirmation over it
+// (written to $VX_SCREEN_SAMPLE_DIR when it is set).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include "VxFakeScreenEngine.h"
+#include "VxLogCapture.h"
+#include "VxMainScreen.h"
+#include "VxMediaShelf.h"
+#include "VxScreenFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainScreenWidget : public ::testing::Test {
+ protected:
+  MainScreenWidget() : mEngine(std::make_shared<VxFakeScreenEngine>()) {
+    mScreen = std::make_unique<VxMainScreen>(mEngine);
+    BuildScreenFixture(mScreen.get());
+    RegisterFixtureCanvases(mScreen->Host(), mCanvases);
+    mScreen->resize(1280, 800);
+    mScreen->show();
+    QApplication::processEvents();
+  }
+  ~MainScreenWidget() override { mScreen.reset(); }
+
+  VxScreenCore& Core() { return mScreen->Core(); }
+  template <typename W>
+  W* Find(const char* aName) {
+    W* widget = mScreen->findChild<W*>(aName);
+    EXPECT_NE(widget, nullptr) << aName;
+    return widget;
+  }
+  // Lets deleted popups go.
+  static void Settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Runs ticks (scheduler steps and events) until the predicate holds.
+  void TickUntil(const std::function<bool()>& aDone) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!aDone() && std::chrono::steady_clock::now() < deadline) {
+      mScreen->RunPlaybackStep();
+      mScreen->RunSchedulerStep();
+      QApplication::processEvents();
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(aDone());
+  }
+  // A button on the home page, above everything of the page.
+  QPushButton* ButtonBeneath(int& aClicks) {
+    auto* button = new QPushButton("Beneath", Find<QWidget>("homePage"));
+    button->setGeometry(20, 20, 120, 32);
+    button->show();
+    button->raise();
+    QObject::connect(button, &QPushButton::clicked, [&aClicks] { ++aClicks; });
+    return button;
+  }
+
+  VxLogCapture mLog;
+  VxCanvasRecorder mCanvases;
+  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  std::unique_ptr<VxMainScreen> mScreen;
+};
+
+QRgb Pixel(QWidget* aWidget, QPoint aAt) { return aWidget->grab().toImage().pixel(aAt); }
+
+}  // namespace
+
+TEST(MainScreenOnTheEngineFacade, ABridgeOverAnUnpreparedEngine) {
+  // The program's main screen: its own engine facade, whose managers start-up prepares later.
+  VxMainScreen screen;
+  ASSERT_NE(screen.Facade(), nullptr);
+  EXPECT_EQ(screen.objectName(), "MainWindow");
+  VxScreenEngine& engine = screen.Engine();
+  EXPECT_FALSE(engine.HasCurrentSong());
+  EXPECT_EQ(engine.CurrentSong(), nullptr);
+  EXPECT_NE(engine.PlayerStatus(), VX_CONSTANT_PLAYING);
+  EXPECT_EQ(engine.PlayerTick(), 0);
+  EXPECT_EQ(engine.CurrentSongLength().mTicks, 0);
+  EXPECT_TRUE(engine.IsHelpPanelShown());
+  EXPECT_EQ(engine.LoggedInUserId(), 0);
+  EXPECT_FALSE(engine.IsAlbumPackReady());
+  EXPECT_EQ(engine.ShowHelpTopic("home"), std::nullopt) << "no help text yet";
+  const QImage picture = engine.CharacterPicture("question");
+  EXPECT_EQ(picture.size(), QSize(256, 256)) << "transparent until the media library is prepared";
+  EXPECT_EQ(screen.Core().ShowWaitBox("Preparing..."), 1u);
+}
+
+TEST_F(MainScreenWidget, AWaitBoxBlocksTheScreenUntilItsTaskHandlerClosesIt) {
+  int clicks = 0;
+  QPushButton* beneath = ButtonBeneath(clicks);
+  QTest::mouseClick(beneath, Qt::LeftButton);
+  ASSERT_EQ(clicks, 1);
+
+  std::thread::id handlerThread;
+  VxPopupId wait = 0;
+  Core().Tasks().RegisterTask(
+      VX_EXIT_PROCESS,
+      [](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+        std::this_thread::sleep_for(20ms);
+        return VxJson{{"songs", VxJson::array()}, {"request", std::any_cast<const VxJson&>(aData)}};
+      },
+      [&](const VxTaskRecord&) {
+        handlerThread = std::this_thread::get_id();
+        Core().ClosePopup(wait);
+      });
+  wait = Core().ShowWaitBox("Downloading list...");
+  Core().Tasks().QueueTask(VX_EXIT_PROCESS, VxJson{{"listType", 1}});
+
+  VxPopupOverlay* layer = mScreen->Host().PopupLayer(wait);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->isVisible());
+  EXPECT_EQ(layer->geometry(), mScreen->rect());
+  EXPECT_EQ(layer->Frame()->size(), QSize(780, 180));
+  EXPECT_EQ(mScreen->TopPopupContent(), layer->Content());
+  EXPECT_EQ(layer->Content()->findChild<QLabel*>("boxMessage")->text(), "Downloading list...");
+  EXPECT_EQ(layer->findChild<QLabel*>("popupTitle"), nullptr);
+
+  QTest::mouseClick(beneath, Qt::LeftButton);
+  QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));  // beside the box
+  auto* slider = Find<QSlider>("songPositionSlider");
+  QTest::keyClick(slider, Qt::Key_End);
+  EXPECT_EQ(clicks, 1) << "the button beneath got no click";
+  EXPECT_EQ(slider->value(), 0) << "the slider beneath got no key";
+  EXPECT_TRUE(Core().IsPopupOpen()) << "a click beside the box does not close it";
+
+  TickUntil([&] { return !Core().IsPopupOpen(); });
+  EXPECT_EQ(handlerThread, std::this_thread::get_id());
+  Settle();
+  EXPECT_EQ(mScreen->Host().PopupLayer(wait), nullptr);
+  QTest::mouseClick(beneath, Qt::LeftButton);
+  EXPECT_EQ(clicks, 2);
+  QTest::keyClick(slider, Qt::Key_End);
+  EXPECT_EQ(slider->value(), slider->maximum());
+}
+
+TEST_F(MainScreenWidget, ConfirmationAndMessageBoxes) {
+  int cancels = 0;
+  int oks = 0;
+  const VxPopupId question = Core().ShowConfirmation(
+      VX_CONTEXT_SUCCEEDING, "The current project has not been saved! Proceed?", "No", "Yes",
+      [&] {
+        ++cancels;
+        Core().CloseTopPopup();
+      },
+      [&] { ++oks; });
+  VxPopupOverlay* layer = mScreen->Host().PopupLayer(question);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->findChild<QLabel*>("popupTitle")->text(), "Please Confirm:");
+  EXPECT_EQ(layer->Frame()->size(), QSize(780, 280));
+  auto* ok = layer->findChild<QPushButton*>("boxOkButton");
+  auto* cancel = layer->findChild<QPushButton*>("boxCancelButton");
+  ASSERT_TRUE(ok && cancel);
+  EXPECT_EQ(ok->text(), "Yes");
+  EXPECT_EQ(cancel->text(), "No");
+  EXPECT_FALSE(layer->findChild<QLabel*>("boxPicture")->pixmap().isNull());
+
+  // A message box over the question: only the top box takes clicks.
+  const VxPopupId message =
+      Core().ShowMessageBox(VX_CONTEXT_COMPLETING, "The Audio file was saved successfully", Core().CloseTopPopupAction());
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(oks, 0);
+  VxPopupOverlay* messageLayer = mScreen->Host().PopupLayer(message);
+  EXPECT_EQ(messageLayer->Frame()->size(), QSize(780, 280));
+  EXPECT_EQ(messageLayer->findChild<QLabel*>("popupTitle"), nullptr);
+  QTest::mouseClick(messageLayer->findChild<QPushButton*>("boxOkButton"), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Core().PopupStack(), std::vector<VxPopupId>{question});
+
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(oks, 1);
+  EXPECT_TRUE(Core().IsPopupOpen());
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(Core().IsPopupOpen());
+}
+
+TEST_F(MainScreenWidget, PopupSizesFitTheScreen) {
+  const VxPopupId relative = Core().OpenPopup(
+      {"Track Settings", VxWidgetContent{"track settings", [](QWidget* aParent) { return new QLabel("settings", aParent); }},
+       {true, 0.6, 0.8}, Core().PopupOverlayColour()});
+  EXPECT_EQ(mScreen->Host().PopupLayer(relative)->Frame()->size(), QSize(768, 640));
+  EXPECT_EQ(mScreen->PopupContent(relative)->property("text").toString(), "settings");
+  mScreen->resize(600, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(mScreen->Host().PopupLayer(relative)->geometry(), mScreen->rect());
+  const VxPopupId message = Core().ShowMessageBox(VX_CONTEXT_PAUSING, "Small window", Core().CloseTopPopupAction());
+  EXPECT_EQ(mScreen->Host().PopupLayer(message)->Frame()->size(), QSize(568, 280)) << "never wider than the screen";
+}
+
+TEST_F(MainScreenWidget, ThePlaybackDisplayOnRealWidgets) {
+  auto* slider = Find<QSlider>("songPositionSlider");
+  int emitted = 0;
+  QObject::connect(slider, &QSlider::valueChanged, [&] { ++emitted; });
+  Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
+  VxScreenState& state = Core().State();
+  state.mSongPlayerState = VX_SYNTH_MUTETRACK;
+  state.mSongLengthTicks = 18500;
+  state.mSongLengthSeconds = 185;
+  mEngine->mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine->mPlayerTick = 7400;
+  mCanvases.mCalls.clear();
+  mScreen->RunPlaybackStep();
+  EXPECT_EQ(slider->value(), 4000);
+  EXPECT_EQ(Find<QLabel>("songPositionLabel")->text(), "01:14");
+  EXPECT_EQ(emitted, 0) << "a value set by the display is no move of the user";
+  EXPECT_EQ(mCanvases.mCalls, (decltype(mCanvases.mCalls){{"arrangementGrid", "cursor", 7400}}));
+}
+
+TEST_F(MainScreenWidget, TabPanelsReportTheirChanges) {
+  mScreen->ConnectTabPanels();
+  Core().State().mSongPositionTicks = 321;
+  Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
+  EXPECT_EQ(Core().State().mPageId, VX_MENU_ALBUMS);
+  EXPECT_EQ(mEngine->mHelpKeys.back(), "structure-empty!");
+  EXPECT_EQ(mCanvases.mCalls.back(), (std::tuple<std::string, std::string, std::int64_t>{"arrangementGrid", "cursor", 321}));
+  // A change made by code through the host is reported the same way.
+  Core().Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB);
+  EXPECT_EQ(mEngine->mHelpKeys.back(), "community-charts");
+  EXPECT_EQ(Core().State().mPageId, VX_MENU_ALBUMS);
+  Core().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE);
+  EXPECT_EQ(Core().State().mPageId, VX_MENU_LIBRARY);
+  EXPECT_EQ(mEngine->mHelpKeys.back(), "library-system");
+}
+
+TEST_F(MainScreenWidget, TheCurrentSongRefreshScrollsTheViews) {
+  auto* grid = Find<QAbstractScrollArea>("arrangementScroll");
+  auto* roll = Find<QAbstractScrollArea>("pianoRollScroll");
+  Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("phrasePage"));
+  QApplication::processEvents();
+  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+  roll->verticalScrollBar()->setValue(0);
+  Core().RefreshForCurrentSong();
+  EXPECT_EQ(Find<QLabel>("currentSongLabel")->text(), "(No song)");
+  EXPECT_EQ(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
+  const QScrollBar* bar = roll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_NEAR(bar->value(), bar->maximum() / 2.0, 1.0);
+}
+
+TEST_F(MainScreenWidget, AMissingWidgetIsReportedOnce) {
+  Core().Host().SetText("noSuchWidget", "x");
+  Core().Host().SetText("noSuchWidget", "y");
+  EXPECT_EQ(mLog.Matching("ERROR 93660145 : Widget \"noSuchWidget\"").size(), 1u);
+  Core().Host().SetText("homePage", "x");
+  EXPECT_EQ(mLog.Matching("ERROR 93660145 : Widget \"homePage\": does not show a text").size(), 1u);
+}
+
+TEST_F(MainScreenWidget, PicturesWithAWaitBoxAndAConfirmation) {
+  // The character pictures of the media set that the media builder makes for the tests.
+  auto shelf = std::make_shared<VxMediaShelf>();
+  shelf->SetPasteBin(VX_MEDIA_SET);
+  ASSERT_EQ(shelf->TransferData(), 0);
+  mEngine->mPictureSource = [shelf](std::string_view aName) { return shelf->GetSophisticatedMode(aName); };
+  const QPoint besideTheBoxes(40, 700);
+  const QColor plain = QColor::fromRgb(Pixel(mScreen.get(), besideTheBoxes));
+
+  const VxPopupId wait = Core().ShowWaitBox("Composing Tuvora song...");
+  QApplication::processEvents();
+  const QImage waiting = mScreen->grab().toImage();
+  const QColor dimmed = QColor::fromRgb(waiting.pixel(besideTheBoxes));
+  EXPECT_NEAR(dimmed.lightnessF(), plain.lightnessF() * (1.0 - VX_OVERLAY_ALPHA_HELP_SHOWN), 0.03);
+  Core().ClosePopup(wait);
+  Settle();
+
+  mEngine->mHelpPanelShown = false;
+  Core().ShowConfirmation(VX_CONTEXT_SUCCEEDING, "The current project has not been saved! Proceed?", "No", "Yes",
+                          Core().CloseTopPopupAction(), Core().CloseTopPopupAction());
+  QApplication::processEvents();
+  const QImage confirming = mScreen->grab().toImage();
+  EXPECT_NEAR(QColor::fromRgb(confirming.pixel(besideTheBoxes)).lightnessF(),
+              plain.lightnessF() * (1.0 - VX_OVERLAY_ALPHA_HELP_HIDDEN), 0.03);
+
+  if (const char* folder = std::getenv("VX_SCREEN_SAMPLE_DIR")) {
+    EXPECT_TRUE(waiting.save(QString(folder) + "/main-screen-wait-box.png"));
+    EXPECT_TRUE(confirming.save(QString(folder) + "/main-screen-confirmation.png"));
+  }
+}

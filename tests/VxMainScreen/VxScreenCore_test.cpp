@@ -1,0 +1,742 @@
+// The main screen's core on a fake widget host and a fake engine: state, context stack, popups and
+// boxes, error reports, tab navigation, drop-down menus, playback display and the current-song refresh.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "VxFakeScreenEngine.h"
+#include "VxFakeWidgetHost.h"
+#include "VxLog.h"
+#include "VxLogCapture.h"
+#include "VxScreenCore.h"
+#include "VxTuneTestKit.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ScreenCore : public ::testing::Test {
+ protected:
+  ScreenCore() { mCore = std::make_unique<VxScreenCore>(mHost, mEngine); }
+
+  // Steps the scheduler until nothing is pending, running or finished.
+  void RunAllTasks() {
+    VxTaskScheduler& tasks = mCore->Tasks();
+    for (int i = 0; i < 100000 && (tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()); ++i) {
+      mCore->RunSchedulerStep();
+      std::this_thread::sleep_for(50us);
+    }
+  }
+  int PendingReports() const { return static_cast<int>(mCore->Tasks().PendingCount()); }
+
+  VxLogCapture mLog;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenEngine mEngine;
+  std::unique_ptr<VxScreenCore> mCore;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// State, exit, context stack
+
+TEST_F(ScreenCore, AFreshCore) {
+  const VxScreenState& state = mCore->State();
+  EXPECT_EQ(mCore->ContextStack(), std::vector<int>{VX_CLOCK_STOPPED});
+  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_STOPPED);
+  EXPECT_FALSE(mCore->IsPopupOpen());
+  EXPECT_FALSE(mCore->Tasks().HasPendingTasks() || mCore->Tasks().HasRunningTask() || mCore->Tasks().HasFinishedTask());
+  EXPECT_EQ(state.mStartupPhase, VX_STARTUP_IDLE);
+  EXPECT_FALSE(mCore->IsExitRequested());
+  EXPECT_EQ(state.mPageId, VX_MENU_HOME);
+  for (const VxDropDownMenu* menu : {&state.mTrackMenu, &state.mPhraseMenu, &state.mVersionMenu, &state.mOperationMenu}) {
+    EXPECT_TRUE(menu->mItems.empty());
+    EXPECT_EQ(menu->mPicked, -1);
+  }
+  EXPECT_EQ(state.mSongPlayerState, VX_SYNTH_PAUSED);
+  EXPECT_EQ(state.mPreviewState, VX_INJECTION_PAUSED);
+  EXPECT_EQ(state.mPreviewPositionTicks, -1);
+  EXPECT_EQ(state.mFirstNewsShown.load(), -1);
+  EXPECT_EQ(mCore->Pages().UnboundHooks().size(), 11u);
+  EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_BUILD_STOP_EVENT));
+}
+
+TEST_F(ScreenCore, TheExitLogsOutOnceAndStopsOnEveryLaterTick) {
+  EXPECT_FALSE(mCore->RunExitStep());
+  mCore->RequestExit();
+  EXPECT_TRUE(mCore->RunExitStep());
+  EXPECT_TRUE(mCore->RunExitStep());
+  mCore->RequestExit();
+  EXPECT_TRUE(mCore->RunExitStep());
+  EXPECT_EQ(mEngine.LogOutCount(), 1);
+}
+
+TEST_F(ScreenCore, StatusMessagesAreTakenOnce) {
+  mCore->PostStatusMessage("!Could not save");
+  EXPECT_EQ(mCore->TakeStatusMessage(), "!Could not save");
+  EXPECT_EQ(mCore->TakeStatusMessage(), "");
+}
+
+TEST_F(ScreenCore, ContextsArePushedAndPoppedWithTheirLogLines) {
+  mCore->PushContext(VX_CLOCK_TICK_SPEED);
+  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_TICK_SPEED);
+  EXPECT_EQ(mCore->CurrentContextFromAnyThread(), VX_CLOCK_TICK_SPEED);
+  mCore->PopContext();
+  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_STOPPED);
+  EXPECT_EQ(mLog.Lines(), (std::vector<std::string>{"CONTEXT  Pushing Context: ?????? (1)", "CONTEXT  Popping Context: ?????? (1)",
+                                                    "CONTEXT  Current Context: ?????? (0)"}));
+
+  mCore->PushContext(VX_CONTEXT_ENTERING);
+  mCore->PopContext();
+  mCore->PushContext(VX_CLOCK_TICK_NORMAL);
+  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_TICK_NORMAL);
+  mCore->PopContext();
+  EXPECT_EQ(mCore->CurrentContextFromAnyThread(), VX_CLOCK_STOPPED);
+  EXPECT_EQ(PendingReports(), 0);
+}
+
+TEST_F(ScreenCore, PoppingTheBottomContextIsReportedAndKeepsIt) {
+  mCore->PopContext();
+  EXPECT_EQ(mCore->ContextStack(), std::vector<int>{VX_CLOCK_STOPPED});
+  EXPECT_TRUE(mLog.Contains("ERROR 78610908 : ASSERT failed!"));
+  EXPECT_TRUE(mLog.Contains("Popping Context: ?????? (0)"));
+  EXPECT_TRUE(mLog.Contains("Current Context: ?????? (0)"));
+  EXPECT_EQ(PendingReports(), 1) << "the failed check is queued as a report";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Popups and boxes
+
+TEST_F(ScreenCore, PopupsCloseInReverseOrder) {
+  const VxPopupId a = mCore->ShowWaitBox("Downloading list...");
+  const VxPopupId b = mCore->ShowMessageBox(VX_CONTEXT_PAUSING, "Hello", mCore->CloseTopPopupAction());
+  EXPECT_EQ(mCore->TopPopup(), b);
+  mCore->CloseTopPopup();
+  EXPECT_EQ(mHost.OpenPopups(), std::vector<VxPopupId>{a});
+  EXPECT_EQ(mCore->TopPopup(), a);
+  EXPECT_TRUE(mCore->IsPopupOpen());
+  mCore->CloseTopPopup();
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+  EXPECT_FALSE(mCore->IsPopupOpen());
+  EXPECT_EQ(PendingReports(), 0);
+}
+
+TEST_F(ScreenCore, ClosingOrAskingWithNoPopupOpenIsReported) {
+  mCore->CloseTopPopup();
+  EXPECT_TRUE(mLog.Contains("ERROR 11311290 : ASSERT failed!"));
+  EXPECT_EQ(mCore->TopPopup(), std::nullopt);
+  EXPECT_TRUE(mLog.Contains("ERROR 57778132 : ASSERT failed!"));
+  EXPECT_TRUE(mHost.mPopups.empty());
+}
+
+TEST_F(ScreenCore, AWaitBoxIsClosedByItsIdentityUnderAnotherPopup) {
+  const VxPopupId wait = mCore->ShowWaitBox("Exporting audio...");
+  const VxPopupId dialog = mCore->OpenPopup({"Downloads", VxWidgetContent{"download dialog", {}}, {false, 500, 300}, {}});
+  mCore->ClosePopup(wait);
+  EXPECT_EQ(mHost.OpenPopups(), std::vector<VxPopupId>{dialog});
+  EXPECT_EQ(mCore->PopupStack(), std::vector<VxPopupId>{dialog});
+  mCore->ClosePopup(wait);
+  EXPECT_TRUE(mLog.Contains("ERROR 35020764 : ASSERT failed!"));
+  EXPECT_EQ(mHost.OpenPopups(), std::vector<VxPopupId>{dialog});
+}
+
+TEST_F(ScreenCore, ClosingWithHelpRestoreShowsTheEarlierTopic) {
+  mCore->OpenPopup({"About", VxWidgetContent{"about", {}}, {false, 600, 400}, mCore->PopupOverlayColour()});
+  mCore->CloseTopPopupAndRestoreHelp();
+  EXPECT_FALSE(mCore->IsPopupOpen());
+  EXPECT_EQ(mEngine.mHelpKeys, std::vector<std::string>{"!restore"});
+}
+
+TEST_F(ScreenCore, TheOverlayFollowsTheHelpPanelSettingForNewPopups) {
+  const VxPopupId first = mCore->ShowWaitBox("one");
+  mEngine.mHelpPanelShown = false;
+  const VxPopupId second = mCore->ShowWaitBox("two");
+  EXPECT_EQ(mHost.FindPopup(first)->mRequest.mOverlay, (VxColour{0, 0, 0, 0.4}));
+  EXPECT_EQ(mHost.FindPopup(second)->mRequest.mOverlay, (VxColour{0, 0, 0, 0.7}));
+}
+
+TEST_F(ScreenCore, TheThreeBoxes) {
+  int cancels = 0;
+  int oks = 0;
+  const VxPopupId message = mCore->ShowMessageBox(VX_CONTEXT_COMPLETING, "The MIDI file was saved successfully",
+                                                  mCore->CloseTopPopupAction());
+  const VxPopupId question = mCore->ShowConfirmation(
+      VX_CONTEXT_SUCCEEDING, "The current project has not been saved! Proceed?", "No", "Yes", [&] { ++cancels; },
+      [&] { ++oks; });
+  const VxPopupId wait = mCore->ShowWaitBox("Downloading song list...");
+
+  const auto& messageRequest = mHost.FindPopup(message)->mRequest;
+  EXPECT_EQ(messageRequest.mTitle, "");
+  EXPECT_EQ(messageRequest.mSize, (VxPopupSize{false, 780, 280}));
+  EXPECT_EQ(std::get<VxMessageBoxContent>(messageRequest.mContent).mMessage, "The MIDI file was saved successfully");
+  EXPECT_FALSE(std::get<VxMessageBoxContent>(messageRequest.mContent).mPicture.isNull());
+
+  const auto& questionRequest = mHost.FindPopup(question)->mRequest;
+  EXPECT_EQ(questionRequest.mTitle, "Please Confirm:");
+  EXPECT_EQ(questionRequest.mSize, (VxPopupSize{false, 780, 280}));
+  const auto& confirmation = std::get<VxConfirmationContent>(questionRequest.mContent);
+  EXPECT_EQ(confirmation.mCancelCaption, "No");
+  EXPECT_EQ(confirmation.mOkCaption, "Yes");
+
+  const auto& waitRequest = mHost.FindPopup(wait)->mRequest;
+  EXPECT_EQ(waitRequest.mTitle, "");
+  EXPECT_EQ(waitRequest.mSize, (VxPopupSize{false, 780, 180}));
+  EXPECT_EQ(std::get<VxWaitBoxContent>(waitRequest.mContent).mMessage, "Downloading song list...");
+  EXPECT_EQ(mEngine.mPictureNames.size(), 2u) << "the wait box has no picture";
+
+  mHost.PressCancel(question);
+  mHost.PressOk(question);
+  mHost.PressOk(question);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(oks, 2);
+  EXPECT_EQ(mHost.OpenPopups().size(), 3u) << "the boxes close nothing themselves";
+
+  mCore->CloseTopPopup();  // the wait box
+  mCore->CloseTopPopup();  // the question
+  mHost.PressMessageButton(message);
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+}
+
+TEST_F(ScreenCore, OneCallableCanServeBothButtons) {
+  int presses = 0;
+  auto both = [&] { ++presses; };
+  const VxPopupId question = mCore->ShowConfirmation(VX_CONTEXT_REPEATING, "Sure?", "Cancel", "OK", both, both);
+  mHost.PressCancel(question);
+  mHost.PressOk(question);
+  EXPECT_EQ(presses, 2);
+}
+
+TEST_F(ScreenCore, AButtonCallbackThatFailsIsReported) {
+  const VxPopupId box = mCore->ShowMessageBox(VX_CONTEXT_DOING, "Oops", [] { throw std::runtime_error("no file"); });
+  EXPECT_NO_THROW(mHost.PressMessageButton(box));
+  EXPECT_TRUE(mLog.Contains("ERROR 47771358 : Message box button failed: no file"));
+}
+
+TEST_F(ScreenCore, BoxPictures) {
+  struct Case {
+    int mKind;
+    std::size_t mDrawn;           // what the draw returns
+    const char* mPicture;
+    bool mDraws;
+  };
+  const Case cases[] = {
+      {VX_CONTEXT_PAUSING, 8, "studio", true},     {VX_CONTEXT_REPEATING, 0, "question", false},
+      {VX_CONTEXT_SUCESSING, 2, "ok", true},       {VX_CONTEXT_DOING, 0, "sad", true},
+      {VX_CONTEXT_COMPLETING, 1, "listening", true}, {VX_CONTEXT_BACKING, 0, "heart", true},
+      {VX_CONTEXT_SUCCEEDING, 0, "sad", true},      {VX_CONTEXT_WAIGING, 1, "idea", true},
+  };
+  for (const Case& c : cases) {
+    int draws = 0;
+    std::size_t drawnFrom = 0;
+    const std::string picture = VxScreenCore::ChooseBoxPicture(c.mKind, [&](std::size_t aCount) {
+      ++draws;
+      drawnFrom = aCount;
+      return c.mDrawn;
+    });
+    EXPECT_EQ(picture, c.mPicture) << c.mKind;
+    EXPECT_EQ(draws, c.mDraws ? 1 : 0) << c.mKind;
+    if (c.mDraws) {
+      EXPECT_EQ(drawnFrom, VxMessageKindPictures(c.mKind).size());
+    }
+  }
+  // A kind outside the eight is reported and shown as information.
+  const std::string fallback = VxScreenCore::ChooseBoxPicture(9, [](std::size_t) { return std::size_t{0}; });
+  EXPECT_EQ(fallback, "cassette");
+  EXPECT_TRUE(mLog.Contains("ERROR 66013952 : Unknown message kind 9"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Error reports
+
+TEST_F(ScreenCore, AnErrorIsLoggedAndSentWithTheLoggedInUser) {
+  mEngine.mUserId = 42;
+  print_error("Fragment not found!", 71182109, "FRAGMENT");
+  const auto lines = mLog.Matching("ERROR 71182109 : Fragment not found!");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("FRAGMENT")) << lines[0];
+  EXPECT_EQ(PendingReports(), 1);
+  RunAllTasks();
+  const auto events = mEngine.SentEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(JsonSavedText(events[0]), R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!", "user": 42})");
+  EXPECT_TRUE(mLog.Contains("APP  Reporting event..."));
+}
+
+TEST_F(ScreenCore, TheReportedUser) {
+  struct Case {
+    std::int64_t mLoggedIn;
+    std::int64_t mGiven;
+    std::int64_t mSent;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{42, 0, 42}, Case{42, -5, 42}, Case{42, 17, 17}, Case{0, 17, 17}}) {
+    VxFakeWidgetHost host;
+    VxFakeScreenEngine engine;
+    engine.mUserId = c.mLoggedIn;
+    VxScreenCore core(host, engine);
+    core.ReportEvent("app_crash", "Application did not close correctly! No error lines found.", 36844210, "", "",
+                     c.mGiven);
+    while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
+      core.RunSchedulerStep();
+      std::this_thread::sleep_for(50us);
+    }
+    const auto events = engine.SentEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["type"], "app_crash");
+    EXPECT_EQ(events[0]["code"], 36844210);
+    EXPECT_EQ(events[0]["user"], c.mSent) << c.mLoggedIn << " " << c.mGiven;
+  }
+}
+
+TEST_F(ScreenCore, ABurstOfErrorsQueuesABoundedNumberOfReports) {
+  auto now = std::chrono::steady_clock::time_point{} + 1h;
+  mCore->SetReportClock([&] { return now; });
+  for (int i = 0; i < 100; ++i) print_error("Widget \"pianoRoll\": no widget", 93660145, "APP");
+  EXPECT_EQ(mLog.Matching("ERROR 93660145").size(), 100u) << "every error is logged";
+  EXPECT_EQ(PendingReports(), VX_REPORT_REPEAT_LIMIT);
+  for (int i = 0; i < 100; ++i) print_error("Error number " + std::to_string(i), 11111111, "APP");
+  EXPECT_EQ(PendingReports(), VX_REPORT_WINDOW_LIMIT);
+  now += VX_REPORT_WINDOW;
+  print_error("Widget \"pianoRoll\": no widget", 93660145, "APP");
+  EXPECT_EQ(PendingReports(), VX_REPORT_WINDOW_LIMIT + 1) << "a new window admits it again";
+}
+
+TEST_F(ScreenCore, AFailingWorkerIsReportedFromItsThread) {
+  mCore->Tasks().RegisterTask(
+      VX_EXIT_PROCESS, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("bad list"); });
+  mCore->Tasks().QueueTask(VX_EXIT_PROCESS);
+  RunAllTasks();
+  const auto events = mEngine.SentEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["code"], VX_SITE_TASK_WORKER_FAILED);
+}
+
+TEST_F(ScreenCore, ErrorsBeforeAndAfterTheCoreAreOnlyLogged) {
+  mCore.reset();
+  print_error("Late error", 12345678, "APP");
+  EXPECT_TRUE(mLog.Contains("ERROR 12345678 : Late error"));
+  EXPECT_TRUE(mEngine.SentEvents().empty());
+}
+
+TEST_F(ScreenCore, AHandlerThatFailsIsReportedAndTheTickGoesOn) {
+  int handled = 0;
+  mCore->Tasks().RegisterTask(
+      VX_TASK_ONE_MORE, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return {}; },
+      [&](const VxTaskRecord&) {
+        if (++handled == 1) throw std::runtime_error("no song page");
+      });
+  mCore->Tasks().QueueTask(VX_TASK_ONE_MORE);
+  mCore->Tasks().QueueTask(VX_TASK_ONE_MORE);
+  EXPECT_NO_THROW(RunAllTasks());
+  EXPECT_EQ(handled, 2);
+  EXPECT_TRUE(mLog.Contains("ERROR 47771358 : Background task step failed: no song page"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Tab navigation
+
+namespace {
+
+struct Calls {
+  std::vector<std::string> mLog;
+};
+
+void BindNavigationHooks(VxScreenCore& aCore, VxFakeScreenEngine& aEngine, Calls& aCalls) {
+  VxPageHooks& pages = aCore.Pages();
+  pages.requestAlbumPack = [&] { aCalls.mLog.push_back("album pack, page " + std::to_string(aCore.State().mPageId)); };
+  pages.showActivityLists = [&] { aCalls.mLog.push_back("activity"); };
+  pages.showSongList = [&](int aKind) { aCalls.mLog.push_back("song list " + std::to_string(aKind)); };
+  pages.showArtistList = [&] { aCalls.mLog.push_back("artists"); };
+  (void)aEngine;
+}
+
+}  // namespace
+
+TEST_F(ScreenCore, MainTabs) {
+  struct Case {
+    const char* mTab;
+    const char* mSubTab;  // community or library tab
+    bool mSong;
+    bool mPackReady;
+    int mPage;
+    std::vector<std::string> mCalls;
+    std::vector<std::string> mHelp;
+  };
+  const std::vector<Case> cases = {
+      {"homePage", "", false, true, VX_MENU_INSTRUMENT, {}, {"home"}},
+      {"communityPage", "discoveriesTab", false, true, VX_CONTEXT_EGRESS, {"song list 1"}, {"community-discoveries"}},
+      {"communityPage", "activityTab", false, true, VX_CONTEXT_EGRESS, {"activity"}, {"community-activity"}},
+      {"cataloguePage", "", false, true, VX_MENU_SONGS, {}, {"songs"}},
+      {"cataloguePage", "", false, false, VX_MENU_SONGS, {"album pack, page 3"}, {"songs"}},
+      {"projectPage", "", false, true, VX_MENU_ORIGINAL, {}, {"project"}},
+      {"structurePage", "", false, true, VX_MENU_ALBUMS, {}, {"structure-empty!"}},
+      {"structurePage", "", true, true, VX_MENU_ALBUMS, {}, {"structure"}},
+      {"phrasePage", "", false, true, VX_MENU_VARIATION, {}, {"fragments-empty!"}},
+      {"phrasePage", "", true, true, VX_MENU_VARIATION, {}, {"fragments"}},
+      {"libraryPage", "systemLibraryTab", false, true, VX_MENU_LIBRARY, {}, {"library-system"}},
+      {"libraryPage", "soundfontsTab", false, true, VX_MENU_LIBRARY, {}, {"library-soundfonts"}},
+      {"noSuchPage", "", false, true, VX_MENU_HOME, {}, {}},
+  };
+  for (const Case& c : cases) {
+    VxFakeWidgetHost host;
+    VxFakeScreenEngine engine;
+    VxScreenCore core(host, engine);
+    Calls calls;
+    BindNavigationHooks(core, engine, calls);
+    engine.mAlbumPackReady = c.mPackReady;
+    if (c.mSong) engine.mSong = std::make_shared<VxTune>();
+    host.mCurrentTabs["mainPages"] = c.mTab;
+    host.mCurrentTabs["communityLists"] = c.mSubTab;
+    host.mCurrentTabs["libraryLists"] = c.mSubTab;
+    core.State().mSongPositionTicks = 1234;
+    core.OnTabChanged("main");
+    EXPECT_EQ(core.State().mPageId, c.mPage) << c.mTab;
+    EXPECT_EQ(calls.mLog, c.mCalls) << c.mTab;
+    EXPECT_EQ(engine.mHelpKeys, c.mHelp) << c.mTab;
+    const bool structure = std::string(c.mTab) == "structurePage";
+    EXPECT_EQ(host.mCursors.count("arrangementGrid"), structure ? 1u : 0u) << c.mTab;
+    if (structure) {
+      EXPECT_EQ(host.mCursors["arrangementGrid"], 1234);
+    }
+  }
+}
+
+TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
+  Calls calls;
+  BindNavigationHooks(*mCore, mEngine, calls);
+  mCore->State().mPageId = VX_MENU_ORIGINAL;
+  const std::pair<const char*, const char*> tabs[] = {{"activityTab", "activity"},
+                                                      {"discoveriesTab", "song list 1"},
+                                                      {"remixesTab", "song list 2"},
+                                                      {"chartsTab", "song list 3"},
+                                                      {"artistsTab", "artists"}};
+  for (const auto& [tab, call] : tabs) {
+    mHost.mCurrentTabs["communityLists"] = tab;
+    mCore->OnTabChanged("community");
+    EXPECT_EQ(calls.mLog.back(), call);
+  }
+  mHost.mCurrentTabs["libraryLists"] = "soundfontsTab";
+  mCore->OnTabChanged("library");
+  mCore->OnTabChanged("settings");
+  EXPECT_EQ(mEngine.mHelpKeys, (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
+                                                         "community-charts", "community-artists", "library-soundfonts"}));
+  EXPECT_EQ(mCore->State().mPageId, VX_MENU_ORIGINAL);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Phrase editor drop-down menus
+
+namespace {
+
+// Tracks "Bass" and "Lead"; Bass has phrase "Bass 2" with passages of variations 1 and 3 made from one
+// library phrase, and phrase "Bass 5" whose passage has no library phrase; Lead has "Lead 1".
+struct MenuSong {
+  MenuSong() : mSong(std::make_shared<VxTune>()), mPhrase(std::make_shared<VxPhrase>()) {
+    AddTrack(*mSong, "Bass", 0);
+    AddTrack(*mSong, "Lead", 1);
+    mVariation1 = AddPassage(*mSong, 0, 2, 1, {{40, 0, 500, 100}});
+    mVariation3 = AddPassage(*mSong, 0, 2, 3, {{43, 0, 500, 100}});
+    mVariation1->SetMIDIOriginal(mPhrase);
+    mVariation3->SetMIDIOriginal(mPhrase);
+    AddPassage(*mSong, 0, 5, 1, {})->SetMIDIOriginal(nullptr);
+    AddPassage(*mSong, 1, 1, 1, {})->SetMIDIOriginal(std::make_shared<VxPhrase>());
+  }
+  std::shared_ptr<VxTune> mSong;
+  std::shared_ptr<VxPhrase> mPhrase;
+  std::shared_ptr<VxPassage> mVariation1;
+  std::shared_ptr<VxPassage> mVariation3;
+};
+
+}  // namespace
+
+class PhraseMenus : public ScreenCore {
+ protected:
+  PhraseMenus() {
+    mEngine.mSong = mFixture.mSong;
+    VxPageHooks& pages = mCore->Pages();
+    pages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(aNotes); };
+    pages.showVariationCaption = [this] { ++mCaptions; };
+    pages.openVariationDialog = [this](int aKind) { mDialogs.push_back(aKind); };
+    mCore->SetMenuItems(mCore->State().mTrackMenu, VX_WIDGET_TRACK_MENU, mFixture.mSong->GetDeletedTrackNames());
+  }
+  VxScreenState& State() { return mCore->State(); }
+
+  MenuSong mFixture;
+  std::vector<std::shared_ptr<VxNoteSource>> mShown;
+  int mCaptions = 0;
+  std::vector<int> mDialogs;
+};
+
+TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
+  State().mPhraseMenu.mPicked = 4;
+  mCore->OnDropDownPick("FragmentTrack", 0);
+  EXPECT_EQ(State().mTrackMenu.mPicked, 0);
+  EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
+  EXPECT_EQ(mHost.Text("trackMenuButton"), "Bass");
+  EXPECT_EQ(mHost.Text("phraseMenuButton"), "(No Selection)");
+  EXPECT_EQ(mHost.Text("versionMenuButton"), "(No Selection)");
+  EXPECT_EQ(mHost.Text("variationCaption"), "");
+  EXPECT_EQ(mHost.mRows["phraseMenu"], (std::vector<std::string>{"Bass 2", "Bass 5"}));
+  EXPECT_EQ(mHost.mRows["versionMenu"], (std::vector<std::string>{"Original", "Variation 1", "Variation 3"}))
+      << "every version label of the whole song";
+  EXPECT_EQ(State().mPhraseMenu.mPicked, 4) << "left as it was";
+  EXPECT_TRUE(mLog.Contains("APP  Dropdown FragmentTrack selected 0"));
+}
+
+TEST_F(PhraseMenus, APhrasePickShowsTheLibraryPhrase) {
+  mCore->OnDropDownPick("FragmentTrack", 0);
+  mShown.clear();
+  mCore->OnDropDownPick("FragmentModel", 0);
+  EXPECT_EQ(State().mPhraseMenu.mPicked, 0);
+  EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 2");
+  EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
+  EXPECT_EQ(State().mVersionMenu.mPicked, 0);
+  EXPECT_EQ(mHost.mRows["versionMenu"], (std::vector<std::string>{"Original", "Variation 1", "Variation 3"}));
+  ASSERT_EQ(mShown.size(), 1u);
+  EXPECT_EQ(mShown[0], mFixture.mPhrase);
+  EXPECT_EQ(mCaptions, 1);
+}
+
+TEST_F(PhraseMenus, VersionPicks) {
+  mCore->OnDropDownPick("FragmentTrack", 0);
+  mCore->OnDropDownPick("FragmentModel", 0);
+  mShown.clear();
+  mEngine.mHelpKeys.clear();
+  mCore->OnDropDownPick("FragmentVariation", 2);  // "Variation 3"
+  mCore->OnDropDownPick("FragmentVariation", 0);  // "Original"
+  EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
+  EXPECT_EQ(mEngine.mHelpKeys,
+            (std::vector<std::string>{"fragments-variation-selected!", "fragments-original-selected!"}));
+  EXPECT_EQ(State().mVersionMenu.mPicked, 0);
+  EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
+}
+
+TEST_F(PhraseMenus, NothingFoundIsReportedAndTheNoteViewKeepsItsContent) {
+  mCore->OnDropDownPick("FragmentTrack", 0);
+  mShown.clear();
+  mCore->OnDropDownPick("FragmentModel", 1);  // "Bass 5": its passage has no library phrase
+  EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
+  EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 5") << "set before the look-up";
+  State().mVersionMenu.mItems = {"Original", "Variation 7", "Something"};
+  mCore->OnDropDownPick("FragmentVariation", 1);
+  EXPECT_TRUE(mLog.Contains("ERROR 11087542 : Fragment not found!"));
+  EXPECT_EQ(mEngine.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
+  mCore->OnDropDownPick("FragmentVariation", 2);
+  EXPECT_EQ(mLog.Matching("ERROR 11087542").size(), 2u);
+  EXPECT_TRUE(mShown.empty());
+}
+
+TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
+  struct Case {
+    const char* mMenu;
+    int mPosition;
+    const char* mError;
+  };
+  const Case cases[] = {
+      {"FragmentTrack", -1, "ERROR 52906183 : Fragment not found!"},
+      {"FragmentTrack", 2, "ERROR 52906183 : Fragment not found!"},
+      {"FragmentModel", -1, "ERROR 71182109 : Fragment not found!"},
+      {"FragmentModel", 2, "ERROR 71182109 : Fragment not found!"},
+      {"FragmentVariation", -1, "ERROR 11087542 : Fragment not found!"},
+      {"FragmentVariation", 3, "ERROR 11087542 : Fragment not found!"},
+      {"FragmentVariateOps", -1, "ERROR 90541277 : No variation operation at position -1"},
+      {"FragmentVariateOps", 5, "ERROR 90541277 : No variation operation at position 5"},
+  };
+  mCore->OnDropDownPick("FragmentTrack", 1);
+  mCore->OnDropDownPick("FragmentModel", 0);
+  const auto picked = [this] {
+    return std::vector<int>{State().mTrackMenu.mPicked, State().mPhraseMenu.mPicked, State().mVersionMenu.mPicked,
+                            State().mOperationMenu.mPicked};
+  };
+  const std::vector<int> positions = picked();
+  const auto texts = mHost.mTexts;
+  const auto rows = mHost.mRows;
+  for (const Case& c : cases) {
+    mLog.Clear();
+    mShown.clear();
+    mCore->OnDropDownPick(c.mMenu, c.mPosition);
+    EXPECT_TRUE(mLog.Contains(c.mError)) << c.mMenu << " " << c.mPosition;
+    EXPECT_EQ(picked(), positions) << c.mMenu << " " << c.mPosition;
+    EXPECT_EQ(mHost.mTexts, texts) << c.mMenu << " " << c.mPosition;
+    EXPECT_EQ(mHost.mRows, rows) << c.mMenu << " " << c.mPosition;
+    EXPECT_TRUE(mShown.empty());
+    EXPECT_TRUE(mDialogs.empty());
+  }
+}
+
+TEST_F(PhraseMenus, PicksBeforeAnyTrackOrWithoutASongAreReported) {
+  mCore->OnDropDownPick("FragmentModel", 0);  // no track picked yet
+  EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
+  mEngine.mSong.reset();
+  mCore->OnDropDownPick("FragmentTrack", 0);
+  EXPECT_TRUE(mLog.Contains("ERROR 52906183 : Fragment not found!"));
+  EXPECT_EQ(State().mTrackMenu.mPicked, -1);
+}
+
+TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
+  mCore->OnDropDownPick("FragmentVariateOps", 2);  // "Double Voice"
+  EXPECT_EQ(State().mOperationMenu.mPicked, 2);
+  EXPECT_EQ(mDialogs, std::vector<int>{3});
+  mCore->OnDropDownPick("SomethingElse", 4);
+  EXPECT_TRUE(mLog.Contains("APP  Dropdown SomethingElse selected 4"));
+  EXPECT_EQ(mDialogs.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Playback display and current-song refresh
+
+class Playback : public ScreenCore {
+ protected:
+  Playback() {
+    mCore->Pages().finishSongPlayback = [this] {
+      ++mSongEnds;
+      mCore->State().mSongPlayerState = VX_PLAY_STARTED;
+    };
+    mCore->Pages().finishPreview = [this] {
+      ++mPreviewEnds;
+      mCore->State().mPreviewPositionTicks = -1;
+      mCore->State().mPreviewState = VX_INJECTION_REFRESHED;
+    };
+  }
+  void Play(std::int64_t aTick, std::int64_t aLengthTicks, std::int64_t aLengthSeconds) {
+    VxScreenState& state = mCore->State();
+    state.mSongPlayerState = VX_SYNTH_MUTETRACK;
+    state.mSongLengthTicks = aLengthTicks;
+    state.mSongLengthSeconds = aLengthSeconds;
+    mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+    mEngine.mPlayerTick = aTick;
+  }
+  int mSongEnds = 0;
+  int mPreviewEnds = 0;
+};
+
+TEST_F(Playback, SliderAndElapsedTime) {
+  struct Case {
+    std::int64_t mTick, mLengthTicks, mLengthSeconds;
+    double mSlider;
+    const char* mLabel;
+  };
+  const Case cases[] = {
+      {0, 18500, 185, 0.0, "00:00"},     {7400, 18500, 185, 0.4, "01:14"}, {7500, 18500, 185, 7500.0 / 18500, "01:15"},
+      {6005, 6005, 6005, 1.0, "100:05"}, {500, 0, 0, 0.0, "00:00"},         {20000, 18500, 185, 1.0, "03:05"},
+  };
+  for (const Case& c : cases) {
+    Play(c.mTick, c.mLengthTicks, c.mLengthSeconds);
+    mCore->RunPlaybackStep();
+    EXPECT_EQ(mCore->State().mSongPositionTicks, c.mTick);
+    EXPECT_DOUBLE_EQ(mHost.SliderValue("songPositionSlider"), c.mSlider) << c.mTick;
+    EXPECT_EQ(mHost.Text("songPositionLabel"), c.mLabel) << c.mTick;
+  }
+  EXPECT_EQ(mSongEnds, 0);
+}
+
+TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
+  Play(7400, 18500, 185);
+  mHost.mCurrentTabs["mainPages"] = "structurePage";
+  mEngine.mPlayerStatus = VX_CONSTANT_FINISHED;
+  mHost.ClearCalls();
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mSongEnds, 1);
+  EXPECT_EQ(mHost.mSliders.count("songPositionSlider"), 0u);
+  EXPECT_EQ(mHost.mTexts.count("songPositionLabel"), 0u);
+  EXPECT_EQ(mHost.mCursors["arrangementGrid"], 0) << "the grid's call of the same tick still runs";
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mSongEnds, 1);
+}
+
+TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
+  Play(7400, 18500, 185);
+  mHost.mCurrentTabs["mainPages"] = "structurePage";
+  mCore->State().mUserHoldsPositionSlider = true;
+  mCore->State().mSongPositionTicks = 100;
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 100);
+  EXPECT_TRUE(mHost.mSliders.empty());
+  EXPECT_TRUE(mHost.mCanvasCalls.empty());
+  mCore->MoveGridPlayCursor(9000);
+  EXPECT_EQ(mHost.mCursors["arrangementGrid"], 9000);
+}
+
+TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
+  Play(7400, 18500, 185);
+  mCore->State().mPreviewState = VX_INJECTION_STREAMING;
+  mHost.mCurrentTabs["mainPages"] = "phrasePage";
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "cursor", 7400}}));
+  mHost.ClearCalls();
+  mHost.mCurrentTabs["mainPages"] = "structurePage";
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"arrangementGrid", "cursor", 7400}}));
+}
+
+TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
+  mCore->State().mPreviewState = VX_INJECTION_STREAMING;
+  mHost.mCurrentTabs["mainPages"] = "phrasePage";
+  mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine.mPlayerTick = 2500;
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mCore->State().mPreviewPositionTicks, 2500);
+  mEngine.mPlayerStatus = VX_CONSTANT_STOPPLAY;
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mPreviewEnds, 1);
+  EXPECT_EQ(mHost.mCanvasCalls.back(), (VxFakeWidgetHost::CanvasCall{"pianoRoll", "cursor", -1}));
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mPreviewEnds, 1);
+}
+
+TEST_F(Playback, WhileRecordingThePianoRollIsRedrawnWhole) {
+  mCore->State().mPreviewState = VX_INJECTION_STREAMING;
+  mHost.mCurrentTabs["mainPages"] = "phrasePage";
+  mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine.mPlayerTick = 800;
+  mCore->PushContext(VX_CLOCK_TICK_NORMAL);
+  mCore->RunPlaybackStep();
+  EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "redraw", 800}}));
+}
+
+TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
+  mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine.mPlayerTick = 10;
+  mCore->RefreshSongPosition();
+  EXPECT_TRUE(mLog.Contains("ERROR 85268573 : ASSERT failed!"));
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 10);
+}
+
+TEST_F(ScreenCore, RefreshForCurrentSong) {
+  int refills = 0;
+  int lengths = 0;
+  std::vector<std::shared_ptr<VxNoteSource>> shown;
+  mCore->Pages().refillPhraseMenus = [&] {
+    ++refills;
+    mHost.mCalls.push_back("refill menus");
+  };
+  mCore->Pages().refreshSongLength = [&] {
+    ++lengths;
+    mHost.mCalls.push_back("refresh length");
+  };
+  mCore->Pages().showInNoteView = [&](std::shared_ptr<VxNoteSource> aNotes) {
+    shown.push_back(aNotes);
+    mHost.mCalls.push_back("note view");
+  };
+
+  mCore->RefreshForCurrentSong();
+  EXPECT_EQ(mHost.mCalls,
+            (std::vector<std::string>{"SetText currentSongLabel (No song)", "ShowSong trackHeaders none",
+                                      "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
+                                      "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length",
+                                      "note view"}));
+  EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
+
+  mEngine.mSong = std::make_shared<VxTune>();
+  mCore->RefreshForCurrentSong();
+  EXPECT_EQ(mHost.Text("currentSongLabel"), "(no artist) - (no title)");
+  EXPECT_EQ(mHost.mSongs["arrangementGrid"], mEngine.mSong);
+  EXPECT_EQ(mHost.mSongs["trackHeaders"], mEngine.mSong);
+  mEngine.mSong->SetUserName("Nova");
+  mEngine.mSong->SetNameStr("Blue Hour");
+  mCore->RefreshForCurrentSong();
+  EXPECT_EQ(mHost.Text("currentSongLabel"), "Nova - Blue Hour");
+  EXPECT_EQ(refills, 3);
+  EXPECT_EQ(lengths, 3);
+}

@@ -1,0 +1,344 @@
+// The background task scheduler: order, the driving rule, completion of failing workers and thread
+// starts, refused codes, log lines, shut-down.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "VxConstants.h"
+#include "VxJsonText.h"
+#include "VxLogCapture.h"
+#include "VxTaskScheduler.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Steps until the predicate holds (workers run on their own threads); the number of steps taken.
+int StepUntil(VxTaskScheduler& aTasks, const std::function<bool()>& aDone, int aLimit = 20000) {
+  int steps = 0;
+  while (!aDone()) {
+    if (++steps > aLimit) {
+      ADD_FAILURE() << "the scheduler did not get there";
+      break;
+    }
+    aTasks.Step();
+    std::this_thread::sleep_for(100us);
+  }
+  return steps;
+}
+
+// A record of what happened, in order, from any thread.
+class Journal {
+ public:
+  void Add(std::string aEntry) {
+    std::lock_guard<std::mutex> guard(mLock);
+    mEntries.push_back(std::move(aEntry));
+  }
+  std::vector<std::string> Entries() const {
+    std::lock_guard<std::mutex> guard(mLock);
+    return mEntries;
+  }
+  std::size_t Size() const { return Entries().size(); }
+
+ private:
+  mutable std::mutex mLock;
+  std::vector<std::string> mEntries;
+};
+
+// Registers a task whose worker journals "start <code>" and returns the code, and whose handler
+// journals "handled <code>".
+void RegisterJournalled(VxTaskScheduler& aTasks, int aCode, Journal& aJournal) {
+  aTasks.RegisterTask(
+      aCode,
+      [&aJournal, aCode](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+        aJournal.Add("start " + std::to_string(aCode));
+        return std::int64_t{aCode};
+      },
+      [&aJournal](const VxTaskRecord& aRecord) {
+        aJournal.Add("handled " + std::to_string(aRecord.mTask) + " = " + TaskValueLogText(aRecord.mResult));
+      });
+}
+
+}  // namespace
+
+TEST(VxTaskScheduler, TasksRunInQueueOrderEachAfterThePreviousHandler) {
+  VxLogCapture log;
+  VxTaskScheduler tasks;
+  Journal journal;
+  for (int code : {VX_BUILD_SEQUENCE_NOTES, VX_BUILD_GET_SESSION_DATA, VX_SIZE_MISSING}) {
+    RegisterJournalled(tasks, code, journal);
+  }
+  ASSERT_TRUE(tasks.QueueTask(VX_BUILD_SEQUENCE_NOTES));
+  ASSERT_TRUE(tasks.QueueTask(VX_BUILD_GET_SESSION_DATA));
+  ASSERT_TRUE(tasks.QueueTask(VX_SIZE_MISSING));
+  EXPECT_TRUE(tasks.HasPendingTasks()) << "a yes, not a count";
+
+  StepUntil(tasks, [&] { return journal.Size() == 6; });
+  EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"start 7", "handled 7 = 7", "start 10", "handled 10 = 10",
+                                                         "start 13", "handled 13 = 13"}));
+  EXPECT_FALSE(tasks.HasPendingTasks());
+  EXPECT_FALSE(tasks.HasRunningTask());
+  EXPECT_FALSE(tasks.HasFinishedTask());
+  const auto adding = log.Matching("Adding task");
+  ASSERT_EQ(adding.size(), 3u);
+  EXPECT_EQ(adding[0], "APP_BGTASK  Adding task ?????? (7). Stack contains 0 tasks waiting.");
+  EXPECT_EQ(adding[2], "APP_BGTASK  Adding task ?????? (13). Stack contains 2 tasks waiting.");
+}
+
+TEST(VxTaskScheduler, EveryTaskTakesAStartStepAndALaterHandlerStep) {
+  VxTaskScheduler tasks;
+  std::latch release(1);
+  std::atomic<bool> handled = false;
+  tasks.RegisterTask(
+      VX_EXIT_PROCESS,
+      [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+        release.wait();
+        return {};
+      },
+      [&](const VxTaskRecord&) { handled = true; });
+  Journal journal;
+  RegisterJournalled(tasks, VX_TASK_ONE_MORE, journal);
+  tasks.QueueTask(VX_EXIT_PROCESS);
+  tasks.QueueTask(VX_TASK_ONE_MORE);
+
+  tasks.Step();  // starts the first
+  EXPECT_TRUE(tasks.HasRunningTask());
+  EXPECT_TRUE(tasks.HasPendingTasks());
+  for (int i = 0; i < 5; ++i) tasks.Step();  // one runs: nothing else starts, nothing finishes
+  EXPECT_TRUE(tasks.HasRunningTask());
+  EXPECT_EQ(tasks.PendingCount(), 1u);
+
+  release.count_down();
+  while (!tasks.HasFinishedTask()) std::this_thread::sleep_for(100us);
+  tasks.Step();  // the handler; the pending task does not start in the same step
+  EXPECT_TRUE(handled);
+  EXPECT_FALSE(tasks.HasRunningTask());
+  EXPECT_EQ(tasks.PendingCount(), 1u);
+  tasks.Step();
+  EXPECT_EQ(tasks.PendingCount(), 0u);
+}
+
+TEST(VxTaskScheduler, AStepWithNothingToDoDoesNothing) {
+  VxLogCapture log;
+  VxTaskScheduler tasks;
+  tasks.Step();
+  tasks.StartNextTask();
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(VxTaskScheduler, DataReachesTheWorkerAndTheHandlerUnchanged) {
+  VxTaskScheduler tasks;
+  VxJson seen;
+  VxTaskRecord handled;
+  tasks.RegisterTask(
+      VX_CONSTANT_SYNTH_SEQ_GET,
+      [&](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+        seen = std::any_cast<const VxJson&>(aData);
+        return std::int64_t{3};
+      },
+      [&](const VxTaskRecord& aRecord) { handled = aRecord; });
+  tasks.QueueTask(VX_CONSTANT_SYNTH_SEQ_GET, VxJson{{"image", "news/a.png"}, {"id", 4}});
+  StepUntil(tasks, [&] { return handled.mTask != 0; });
+  EXPECT_EQ(JsonSavedText(seen), R"({"image": "news/a.png", "id": 4})");
+  EXPECT_EQ(handled.mTask, VX_CONSTANT_SYNTH_SEQ_GET);
+  EXPECT_EQ(JsonSavedText(std::any_cast<const VxJson&>(handled.mData)), R"({"image": "news/a.png", "id": 4})");
+  EXPECT_EQ(TaskNumberOf(handled.mResult), 3);
+}
+
+TEST(VxTaskScheduler, AWorkerThatThrowsCompletesWithAFailureAndTheQueueGoesOn) {
+  VxLogCapture log;
+  VxTaskScheduler tasks;
+  Journal journal;
+  std::optional<VxTaskFailure> failure;
+  tasks.RegisterTask(
+      VX_TRACK_INTEGER, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("disk full"); },
+      [&](const VxTaskRecord& aRecord) { failure = TaskFailureOf(aRecord.mResult); });
+  RegisterJournalled(tasks, VX_GO_BULL_FE, journal);
+  tasks.QueueTask(VX_TRACK_INTEGER);
+  tasks.QueueTask(VX_GO_BULL_FE);
+  StepUntil(tasks, [&] { return journal.Size() == 2; });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->mCode, VX_TASK_WORKER_FAILED);
+  EXPECT_EQ(failure->mMessage, "disk full");
+  EXPECT_TRUE(log.Contains("ERROR 73390518 : Background task ?????? (14) failed: disk full"));
+}
+
+TEST(VxTaskScheduler, AThreadThatCannotStartCompletesWithAFailure) {
+  VxLogCapture log;
+  std::atomic<int> starts = 0;
+  VxTaskScheduler tasks([&](std::function<void(std::stop_token)> aBody) {
+    if (starts++ == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::jthread(std::move(aBody));
+  });
+  Journal journal;
+  std::optional<VxTaskFailure> failure;
+  tasks.RegisterTask(
+      VX_EXIT_PROCESS, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return {}; },
+      [&](const VxTaskRecord& aRecord) { failure = TaskFailureOf(aRecord.mResult); });
+  RegisterJournalled(tasks, VX_TASK_ONE_MORE, journal);
+  tasks.QueueTask(VX_EXIT_PROCESS);
+  tasks.QueueTask(VX_TASK_ONE_MORE);
+  StepUntil(tasks, [&] { return journal.Size() == 2; });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->mCode, VX_TASK_THREAD_FAILED);
+  EXPECT_TRUE(log.Contains("ERROR 29846071 : Background task ?????? (17) could not start"));
+}
+
+TEST(VxTaskScheduler, CodesWithoutAWorkerAreRefused) {
+  for (int code : {VX_CONSTANT_WAIT_TASK, 12, VX_DELETE_REPORT_12, 31, -1}) {
+    VxLogCapture log;
+    VxTaskScheduler tasks;
+    EXPECT_FALSE(tasks.QueueTask(code)) << code;
+    EXPECT_FALSE(tasks.HasPendingTasks()) << code;
+    EXPECT_EQ(log.Matching("ERROR 40618837 : No worker for background task ?????? (" + std::to_string(code) + ")").size(),
+              1u);
+    EXPECT_TRUE(log.Matching("Adding task").empty());
+  }
+}
+
+TEST(VxTaskScheduler, TasksQueuedByWorkersAndHandlersRunAfterTheEarlierOnes) {
+  VxTaskScheduler tasks;
+  Journal journal;
+  for (int code : {VX_BUILD_ADD_NOTES_SEQ, VX_EVENT_ORDINARY, VX_CONSTANT_SYNTH_SEQ_GET}) RegisterJournalled(tasks, code, journal);
+  // The news refresh queues an image task from its worker; the compose handler queues the checksum task.
+  tasks.RegisterTask(VX_CONSTANT_SYNTH_TASKS_GET, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+    journal.Add("start 3");
+    tasks.QueueTask(VX_CONSTANT_SYNTH_SEQ_GET);
+    return {};
+  });
+  tasks.RegisterTask(
+      VX_BUILD_SEQUENCE_NOTES,
+      [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+        journal.Add("start 7");
+        return {};
+      },
+      [&](const VxTaskRecord&) {
+        journal.Add("handled 7");
+        tasks.QueueTask(TU_BGTASK_GET_SONG_CHECKSUM);
+        EXPECT_FALSE(tasks.HasRunningTask()) << "the follow-up does not start inside the handler";
+      });
+  RegisterJournalled(tasks, TU_BGTASK_GET_SONG_CHECKSUM, journal);
+  tasks.QueueTask(VX_CONSTANT_SYNTH_TASKS_GET);
+  tasks.QueueTask(VX_BUILD_SEQUENCE_NOTES);
+  tasks.QueueTask(VX_BUILD_ADD_NOTES_SEQ);
+  StepUntil(tasks, [&] { return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask() &&
+                                journal.Size() == 9; });
+  EXPECT_EQ(journal.Entries(),
+            (std::vector<std::string>{"start 3", "start 7", "handled 7", "start 11", "handled 11 = 11", "start 4",
+                                      "handled 4 = 4", "start 30", "handled 30 = 30"}));
+}
+
+TEST(VxTaskScheduler, StartAndCompletionLines) {
+  struct Case {
+    int mCode;
+    const char* mStartLine;  // null: none
+  };
+  const Case cases[] = {
+      {VX_TRACK_FLOAT, nullptr},
+      {VX_TRACK_WORD, nullptr},
+      {VX_CONSTANT_SYNTH_TASKS_GET, nullptr},
+      {VX_CONSTANT_SYNTH_SEQ_GET, "ARTICLES  Downloading image..."},
+      {VX_BUILD_SEQUENCE_NOTES, "COMPOSER  Composing Tuvora song..."},
+      {VX_BUILD_STOP_EVENT, "APP  Reporting event..."},
+      {VX_BUILD_GET_SESSION_DATA, "TUVORA  Download songs for current pack..."},
+      {VX_EXIT_PROCESS, "COMMUNITY  Displaying community song list..."},
+      {TU_BGTASK_GET_SONG_CHECKSUM, "COMPOSER  Requesting song checksum..."},
+  };
+  for (const Case& c : cases) {
+    VxLogCapture log;
+    VxTaskScheduler tasks;
+    std::atomic<bool> handled = false;
+    tasks.RegisterTask(
+        c.mCode, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{0}; },
+        [&](const VxTaskRecord&) { handled = true; });
+    tasks.QueueTask(c.mCode);
+    StepUntil(tasks, [&] { return handled.load(); });
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), c.mStartLine ? 3u : 2u) << c.mCode;
+    if (c.mStartLine) {
+      EXPECT_EQ(lines[1], c.mStartLine);
+    }
+    EXPECT_EQ(lines.back(), "APP_BGTASK  Completing BG Task: ?????? (" + std::to_string(c.mCode) + ") = {\"task\": " +
+                                std::to_string(c.mCode) + ", \"data\": null, \"result\": 0}");
+  }
+}
+
+TEST(VxTaskScheduler, TasksWithoutAHandlerAreOnlyLogged) {
+  VxLogCapture log;
+  VxTaskScheduler tasks;
+  std::atomic<bool> ran = false;
+  tasks.RegisterTask(VX_EVENT_UNIQUE, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+    ran = true;
+    return std::int64_t{0};
+  });
+  tasks.QueueTask(VX_EVENT_UNIQUE, VxJson{{"song", 5}});
+  StepUntil(tasks, [&] { return log.Contains("Completing BG Task"); });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(log.Contains("Completing BG Task: ?????? (24) = {\"task\": 24, \"data\": {\"song\": 5}, \"result\": 0}"));
+}
+
+TEST(VxTaskScheduler, ValuesInTheLogAreShortened) {
+  EXPECT_EQ(TaskValueLogText(VxTaskValue()), "null");
+  EXPECT_EQ(TaskValueLogText(std::vector<std::uint8_t>(2048)), "<2048 bytes>");
+  EXPECT_EQ(TaskValueLogText(VxJson{{"file", VxJson::binary({1, 2, 3})}}), R"({"file": "<3 bytes>"})");
+  EXPECT_EQ(TaskValueLogText(std::make_shared<int>(5)), "<object>");
+  EXPECT_EQ(TaskValueLogText(VxTaskFailure{VX_TASK_WORKER_FAILED, "boom"}), "<failure 64180231: boom>");
+  const std::string longText = TaskValueLogText(VxJson(std::string(1000, 'x')));
+  EXPECT_EQ(longText.size(), VX_TASK_LOG_VALUE_LIMIT + 3);
+  EXPECT_TRUE(longText.ends_with("..."));
+  // A cut never leaves half a character.
+  const std::string accented = TaskValueLogText(VxJson(std::string(400, 'a') + std::string(200, '\xc3')));
+  EXPECT_TRUE(accented.ends_with("..."));
+}
+
+TEST(VxTaskScheduler, ShutDownJoinsARunningWorkerAndDropsThePendingTasks) {
+  VxTaskScheduler tasks;
+  std::atomic<bool> sawStop = false;
+  std::atomic<bool> started = false;
+  tasks.RegisterTask(VX_TRACK_INTEGER, [&](const VxTaskValue&, std::stop_token aStop) -> VxTaskValue {
+    started = true;
+    while (!aStop.stop_requested()) std::this_thread::sleep_for(1ms);
+    sawStop = true;
+    return {};
+  });
+  tasks.QueueTask(VX_TRACK_INTEGER);
+  tasks.QueueTask(VX_TRACK_INTEGER);
+  tasks.Step();
+  while (!started) std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(tasks.Shutdown(5s));
+  EXPECT_TRUE(sawStop);
+  EXPECT_FALSE(tasks.HasPendingTasks());
+  EXPECT_FALSE(tasks.QueueTask(VX_TRACK_INTEGER)) << "closed";
+  tasks.Step();
+  EXPECT_FALSE(tasks.HasRunningTask());
+}
+
+TEST(VxTaskScheduler, AWorkerThatDoesNotReturnIsLeftRunningSafely) {
+  std::latch release(1);
+  std::atomic<bool> returned = false;
+  {
+    VxLogCapture log;
+    VxTaskScheduler tasks;
+    tasks.RegisterTask(VX_BUILD_LIBRARY_CONNECT, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+      release.wait();  // ignores the stop request
+      returned = true;
+      return std::vector<std::uint8_t>(16);
+    });
+    tasks.QueueTask(VX_BUILD_LIBRARY_CONNECT);
+    tasks.Step();
+    EXPECT_FALSE(tasks.Shutdown(50ms));
+    EXPECT_TRUE(log.Contains("A background task did not end within 50 ms"));
+  }
+  // The scheduler is gone; the worker still completes into the lists it holds (the sanitizer builds
+  // would report a use of freed memory here).
+  release.count_down();
+  while (!returned) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(50ms);
+}

@@ -1,0 +1,146 @@
+#include "VxFakeWidgetHost.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "VxText.h"
+
+namespace {
+
+std::string Key(std::string_view aName) { return std::string(aName); }
+
+}  // namespace
+
+void VxFakeWidgetHost::SetText(std::string_view aWidget, const std::string& aText) {
+  mTexts[Key(aWidget)] = aText;
+  mCalls.push_back("SetText " + Key(aWidget) + " " + aText);
+}
+
+std::string VxFakeWidgetHost::Text(std::string_view aWidget) const {
+  const auto it = mTexts.find(aWidget);
+  return it == mTexts.end() ? std::string() : it->second;
+}
+
+void VxFakeWidgetHost::SetPicture(std::string_view aWidget, const QImage& aPicture) {
+  mPictures[Key(aWidget)] = aPicture;
+  mCalls.push_back("SetPicture " + Key(aWidget));
+}
+
+void VxFakeWidgetHost::SetEnabled(std::string_view aWidget, bool aEnabled) {
+  mEnabled[Key(aWidget)] = aEnabled;
+  mCalls.push_back("SetEnabled " + Key(aWidget) + (aEnabled ? " true" : " false"));
+}
+
+void VxFakeWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
+  mVisible[Key(aWidget)] = aVisible;
+  mCalls.push_back("SetVisible " + Key(aWidget) + (aVisible ? " true" : " false"));
+}
+
+void VxFakeWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) {
+  mRows[Key(aWidget)] = aRows;
+  mCalls.push_back("SetRows " + Key(aWidget) + " " + std::to_string(aRows.size()));
+}
+
+void VxFakeWidgetHost::SelectRow(std::string_view aWidget, int aRow) {
+  mSelectedRows[Key(aWidget)] = aRow;
+  mCalls.push_back("SelectRow " + Key(aWidget) + " " + std::to_string(aRow));
+}
+
+void VxFakeWidgetHost::SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) {
+  mScroll[{Key(aWidget), aAxis}] = aFraction;
+  mCalls.push_back("SetScrollPosition " + Key(aWidget) + (aAxis == VxScrollAxis::Horizontal ? " h " : " v ") +
+                   FormatReal(aFraction));
+}
+
+std::string VxFakeWidgetHost::CurrentTab(std::string_view aPanel) const {
+  const auto it = mCurrentTabs.find(aPanel);
+  return it == mCurrentTabs.end() ? std::string() : it->second;
+}
+
+void VxFakeWidgetHost::SetCurrentTab(std::string_view aPanel, std::string_view aTab) {
+  mCurrentTabs[Key(aPanel)] = std::string(aTab);
+  mCalls.push_back("SetCurrentTab " + Key(aPanel) + " " + std::string(aTab));
+}
+
+void VxFakeWidgetHost::SetSliderValue(std::string_view aWidget, double aValue) {
+  mSliders[Key(aWidget)] = aValue;
+  mCalls.push_back("SetSliderValue " + Key(aWidget) + " " + FormatReal(aValue));
+}
+
+double VxFakeWidgetHost::SliderValue(std::string_view aWidget) const {
+  const auto it = mSliders.find(aWidget);
+  return it == mSliders.end() ? 0.0 : it->second;
+}
+
+void VxFakeWidgetHost::SetPlayCursor(std::string_view aCanvas, std::int64_t aTick) {
+  mCursors[Key(aCanvas)] = aTick;
+  mCanvasCalls.emplace_back(Key(aCanvas), "cursor", aTick);
+  mCalls.push_back("SetPlayCursor " + Key(aCanvas) + " " + std::to_string(aTick));
+}
+
+void VxFakeWidgetHost::RedrawAtPlayCursor(std::string_view aCanvas, std::int64_t aTick) {
+  mCursors[Key(aCanvas)] = aTick;
+  mCanvasCalls.emplace_back(Key(aCanvas), "redraw", aTick);
+  mCalls.push_back("RedrawAtPlayCursor " + Key(aCanvas) + " " + std::to_string(aTick));
+}
+
+void VxFakeWidgetHost::ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) {
+  mSongs[Key(aCanvas)] = aSong;
+  mCanvasCalls.emplace_back(Key(aCanvas), "song", -1);
+  mCalls.push_back("ShowSong " + Key(aCanvas) + (aSong ? " song" : " none"));
+}
+
+VxPopupId VxFakeWidgetHost::OpenPopup(VxPopupRequest aRequest) {
+  const VxPopupId id = mNextPopup++;
+  mCalls.push_back("OpenPopup " + std::to_string(id) + " " + aRequest.mTitle);
+  mPopups.push_back(Popup{id, std::move(aRequest), true});
+  return id;
+}
+
+void VxFakeWidgetHost::ClosePopup(VxPopupId aPopup) {
+  mCalls.push_back("ClosePopup " + std::to_string(aPopup));
+  if (Popup* popup = FindPopup(aPopup)) popup->mOpen = false;
+}
+
+VxFakeWidgetHost::Popup* VxFakeWidgetHost::FindPopup(VxPopupId aPopup) {
+  for (Popup& popup : mPopups) {
+    if (popup.mId == aPopup) return &popup;
+  }
+  return nullptr;
+}
+
+std::vector<VxPopupId> VxFakeWidgetHost::OpenPopups() const {
+  std::vector<VxPopupId> open;
+  for (const Popup& popup : mPopups) {
+    if (popup.mOpen) open.push_back(popup.mId);
+  }
+  return open;
+}
+
+namespace {
+
+template <typename Content>
+Content& ContentOf(VxFakeWidgetHost::Popup* aPopup) {
+  if (!aPopup || !aPopup->mOpen) throw std::logic_error("the popup is not open");
+  auto* content = std::get_if<Content>(&aPopup->mRequest.mContent);
+  if (!content) throw std::logic_error("the popup has no such button");
+  return *content;
+}
+
+}  // namespace
+
+void VxFakeWidgetHost::PressMessageButton(VxPopupId aPopup) {
+  // Copy: the callback may close (and so change) the popup it belongs to.
+  const auto dismiss = ContentOf<VxMessageBoxContent>(FindPopup(aPopup)).mDismiss;
+  if (dismiss) dismiss();
+}
+
+void VxFakeWidgetHost::PressCancel(VxPopupId aPopup) {
+  const auto cancel = ContentOf<VxConfirmationContent>(FindPopup(aPopup)).mCancel;
+  if (cancel) cancel();
+}
+
+void VxFakeWidgetHost::PressOk(VxPopupId aPopup) {
+  const auto ok = ContentOf<VxConfirmationContent>(FindPopup(aPopup)).mOk;
+  if (ok) ok();
+}
