@@ -50,6 +50,11 @@ constexpr std::chrono::seconds kCutLogInterval{60};
 // and dropped for this long, so that it gets the answer rather than a reset of the connection.
 constexpr milliseconds kLingerTime{2000};
 constexpr std::size_t kLingerBytes = 64u << 20;
+// After an answer the worker waits this long for the client's next request before it hands the
+// connection back to the gate (unless other requests wait for a worker): a client that sends requests
+// one after the other is served without the hand-over (which costs two thread wake-ups), and only a
+// whole request is served.
+constexpr milliseconds kFollowUpWait{2};
 
 // A short plain-text answer that closes the connection (the gate sends it without waiting).
 std::string ClosingAnswer(std::string_view aStatus, std::string_view aText) {
@@ -118,6 +123,26 @@ std::optional<std::string_view> HeaderValue(std::string_view aHead, std::string_
     at = end;
   }
   return std::nullopt;
+}
+
+// How far the bytes of a request that have arrived go.
+enum class Arrival { Partial, Whole, HeadTooLarge };
+
+// A whole request is its head up to the blank line and, when the head announces a body of at most
+// kGateBodyMax bytes, that body; a larger body, one of unknown length, or one the client sends only
+// after "100 Continue" is read by the worker within its own time.
+Arrival ArrivalOf(std::string_view aBytes) {
+  const std::size_t blank = aBytes.find("\r\n\r\n");
+  if (blank == std::string_view::npos) return aBytes.size() >= kHeadMax ? Arrival::HeadTooLarge : Arrival::Partial;
+  if (blank + 4 > kHeadMax) return Arrival::HeadTooLarge;
+  const std::string_view head = aBytes.substr(0, blank + 2);
+  if (HeaderValue(head, "Transfer-Encoding") || HeaderValue(head, "Expect")) return Arrival::Whole;
+  const auto length = HeaderValue(head, "Content-Length");
+  if (!length || length->empty() || length->size() > 9 || length->find_first_not_of("0123456789") != std::string_view::npos) {
+    return Arrival::Whole;
+  }
+  const std::size_t body = std::stoul(std::string(*length));
+  return body > kGateBodyMax || aBytes.size() >= blank + 4 + body ? Arrival::Whole : Arrival::Partial;
 }
 
 // The library's view of a connection while a worker serves it: reads through a buffer, writes
@@ -305,9 +330,9 @@ struct VxRefHttpFront::State {
   void Unwatch(int aFd);
   void Dispatch(int aFd);
   void Cut(int aFd, std::string_view aAnswer);
-  void TakeReturned();
   void WorkerLoop();
-  void Serve(std::unique_ptr<Connection> aConnection);
+  void Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek);
+  bool NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek);
   void ReturnToGate(std::unique_ptr<Connection> aConnection);
   bool Handshake(Connection& aConnection);
 
@@ -323,9 +348,12 @@ struct VxRefHttpFront::State {
   std::thread mGate;
   std::vector<std::thread> mWorkers;
 
-  // The gate's own (only its thread touches them).
+  // The waiting connections and their deadlines: the gate's, and the workers' when they hand a
+  // connection back (then under mGateLock, which the gate holds while it works).
+  std::mutex mGateLock;
   std::unordered_map<int, std::unique_ptr<Connection>> mWaiting;
   std::set<std::pair<Clock::time_point, int>> mDeadlines;
+  // The gate thread's own.
   std::vector<char> mPeek = std::vector<char>(kHeadMax + kGateBodyMax);
   Clock::time_point mAcceptResumes;
   bool mAcceptPaused = false;
@@ -336,9 +364,6 @@ struct VxRefHttpFront::State {
   std::mutex mJobLock;
   std::condition_variable mJobReady;
   std::deque<std::unique_ptr<Connection>> mJobs;
-  // Connections back from the workers, for the gate.
-  std::mutex mReturnLock;
-  std::vector<std::unique_ptr<Connection>> mReturned;
 };
 
 bool VxRefHttpFront::State::LoadCertificate(std::string& aError) {
@@ -401,22 +426,25 @@ bool VxRefHttpFront::State::Listen(std::string& aError) {
 // ---- The gate ----
 
 void VxRefHttpFront::State::GateLoop() {
+  // Deadlines of connections that workers hand back are met within this.
+  constexpr std::int64_t kLongestSleep = 500;
   epoll_event events[64];
   while (!mStopping) {
-    int timeout = -1;
-    const Clock::time_point now = Clock::now();
-    Clock::time_point next = Clock::time_point::max();
-    if (!mDeadlines.empty()) next = mDeadlines.begin()->first;
-    if (mAcceptPaused) next = std::min(next, mAcceptResumes);
-    if (next != Clock::time_point::max()) {
-      timeout = static_cast<int>(std::clamp<long long>(
-          std::chrono::duration_cast<milliseconds>(next - now).count() + 1, 0, 60000));
+    std::int64_t timeout = kLongestSleep;
+    {
+      std::lock_guard lock(mGateLock);
+      const Clock::time_point now = Clock::now();
+      if (!mDeadlines.empty()) {
+        timeout = std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mDeadlines.begin()->first - now).count() + 1);
+      }
+      if (mAcceptPaused) timeout = std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mAcceptResumes - now).count() + 1);
     }
-    const int n = ::epoll_wait(mEpoll, events, 64, timeout);
+    const int n = ::epoll_wait(mEpoll, events, 64, static_cast<int>(std::max<std::int64_t>(0, timeout)));
     if (n < 0 && errno != EINTR) {
       print_error2(std::string("The connection gate failed: ") + std::strerror(errno), 40917263, "SERVER");
       std::this_thread::sleep_for(kAcceptPause);
     }
+    std::lock_guard lock(mGateLock);
     for (int i = 0; i < n; ++i) {
       const int fd = events[i].data.fd;
       if (fd == mListener) {
@@ -424,7 +452,6 @@ void VxRefHttpFront::State::GateLoop() {
       } else if (fd == mWake) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = ::read(mWake, &count, sizeof count);
-        TakeReturned();
       } else {
         Examine(fd, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
       }
@@ -451,11 +478,6 @@ void VxRefHttpFront::State::GateLoop() {
       mCutLogged = after;
     }
   }
-  // Stopping: every waiting connection is closed.
-  for (auto& [fd, connection] : mWaiting) ::epoll_ctl(mEpoll, EPOLL_CTL_DEL, fd, nullptr);
-  mOpen -= static_cast<int>(mWaiting.size());
-  mWaiting.clear();
-  mDeadlines.clear();
 }
 
 void VxRefHttpFront::State::Accept() {
@@ -566,36 +588,18 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
     Dispatch(aFd);
     return;
   }
-  const std::string_view bytes(mPeek.data(), static_cast<std::size_t>(n));
-  const std::size_t blank = bytes.find("\r\n\r\n");
-  if (blank == std::string_view::npos ? bytes.size() >= kHeadMax : blank + 4 > kHeadMax) {
-    Cut(aFd, kHeadTooLargeAnswer);
-    return;
+  switch (ArrivalOf(std::string_view(mPeek.data(), static_cast<std::size_t>(n)))) {
+    case Arrival::HeadTooLarge:
+      Cut(aFd, kHeadTooLargeAnswer);
+      return;
+    case Arrival::Partial:
+      // A client that stopped sending before its request was whole will never complete it.
+      if (aPeerDone) Cut(aFd, {});
+      return;
+    case Arrival::Whole:
+      Dispatch(aFd);
+      return;
   }
-  // A client that stopped sending before its head was whole will never complete it.
-  if (blank == std::string_view::npos) {
-    if (aPeerDone) Cut(aFd, {});
-    return;
-  }
-  const std::string_view head = bytes.substr(0, blank + 2);
-  // A small body is awaited here too; a larger one, one of unknown length, or one the client sends
-  // only after "100 Continue" is read by the worker within its own time.
-  bool waitForBody = false;
-  std::size_t body = 0;
-  if (!HeaderValue(head, "Transfer-Encoding") && !HeaderValue(head, "Expect")) {
-    if (const auto length = HeaderValue(head, "Content-Length")) {
-      const std::string text(*length);
-      if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 9) {
-        body = std::stoul(text);
-        waitForBody = body <= kGateBodyMax;
-      }
-    }
-  }
-  if (waitForBody && bytes.size() < blank + 4 + body) {
-    if (aPeerDone) Cut(aFd, {});
-    return;
-  }
-  Dispatch(aFd);
 }
 
 void VxRefHttpFront::State::Drain(int aFd) {
@@ -609,32 +613,22 @@ void VxRefHttpFront::State::Drain(int aFd) {
   Cut(aFd, {});
 }
 
-void VxRefHttpFront::State::TakeReturned() {
-  std::vector<std::unique_ptr<Connection>> returned;
-  {
-    std::lock_guard lock(mReturnLock);
-    returned.swap(mReturned);
-  }
-  const Clock::time_point now = Clock::now();
-  for (auto& connection : returned) {
-    connection->mIdle = !connection->mDraining;
-    connection->mSeenByte = false;
-    Watch(std::move(connection), now + (connection->mDraining ? kLingerTime : mConfig.mIdleTimeout));
-  }
-}
-
 // ---- The workers ----
 
 void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection) {
-  {
-    std::lock_guard lock(mReturnLock);
-    mReturned.push_back(std::move(aConnection));
+  std::lock_guard lock(mGateLock);
+  if (mStopping) {
+    --mOpen;
+    return;  // the connection closes
   }
-  const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t put = ::write(mWake, &one, sizeof one);
+  Connection& connection = *aConnection;
+  connection.mIdle = !connection.mDraining;
+  connection.mSeenByte = false;
+  Watch(std::move(aConnection), Clock::now() + (connection.mDraining ? kLingerTime : mConfig.mIdleTimeout));
 }
 
 void VxRefHttpFront::State::WorkerLoop() {
+  std::vector<char> peek(kHeadMax + kGateBodyMax);
   for (;;) {
     std::unique_ptr<Connection> connection;
     {
@@ -644,7 +638,7 @@ void VxRefHttpFront::State::WorkerLoop() {
       connection = std::move(mJobs.front());
       mJobs.pop_front();
     }
-    Serve(std::move(connection));
+    Serve(std::move(connection), peek);
   }
 }
 
@@ -662,7 +656,20 @@ bool VxRefHttpFront::State::Handshake(Connection& aConnection) {
   }
 }
 
-void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection) {
+bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek) {
+  if (aConnection.HasInput()) return true;  // sent with the last one (pipelining)
+  {
+    // Other clients' requests come first.
+    std::lock_guard lock(mJobLock);
+    if (!mJobs.empty()) return false;
+  }
+  if (!WaitFor(aConnection.mFd, POLLIN, Clock::now() + kFollowUpWait)) return false;
+  if (aConnection.mSsl) return true;
+  const ssize_t n = ::recv(aConnection.mFd, aPeek.data(), aPeek.size(), MSG_PEEK | MSG_DONTWAIT);
+  return n > 0 && ArrivalOf(std::string_view(aPeek.data(), static_cast<std::size_t>(n))) == Arrival::Whole;
+}
+
+void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek) {
   Connection& connection = *aConnection;
   bool answered = !connection.mSsl || connection.mHandshaken || Handshake(connection);
   while (answered) {
@@ -681,8 +688,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection) {
       ReturnToGate(std::move(aConnection));
       return;
     }
-    if (connection.HasInput()) {
-      // The client sent its next request already (pipelining): it is served at once.
+    if (NextRequestArrives(connection, aPeek)) {
       connection.mDeadline = Clock::now() + mConfig.mHeadDeadline;
       continue;
     }
@@ -741,10 +747,11 @@ void VxRefHttpFront::Stop() {
   if (s.mGate.joinable()) s.mGate.join();
   for (std::thread& worker : s.mWorkers) worker.join();
   s.mWorkers.clear();
-  // Requests that arrived whole but were not taken, and connections back from the workers.
-  s.mOpen -= static_cast<int>(s.mJobs.size() + s.mReturned.size());
+  // Requests that arrived whole but were not taken, and the connections that still wait.
+  s.mOpen -= static_cast<int>(s.mJobs.size() + s.mWaiting.size());
   s.mJobs.clear();
-  s.mReturned.clear();
+  s.mWaiting.clear();
+  s.mDeadlines.clear();
   for (int* fd : {&s.mListener, &s.mEpoll, &s.mWake}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;

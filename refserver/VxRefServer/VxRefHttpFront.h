@@ -4,8 +4,10 @@
 // accepted, so a few clients that send their request slowly, or keep idle connections open, hold
 // every worker and stop all service. Here one gate thread accepts connections and holds them, at the
 // cost of a file descriptor each, until a request has arrived whole; only then does a worker take the
-// connection and run the library's request handling on it (VxRefRequestRouter), and after the answer
-// the connection goes back to the gate to wait for its next request.
+// connection and run the library's request handling on it (VxRefRequestRouter). After the answer the
+// worker waits a moment (2 ms, and only while no other request waits for a worker) for the client's
+// next request and serves it too when it arrived whole; otherwise the connection goes back to the
+// gate to wait for its next request.
 //
 // The gate reads nothing: it looks at the bytes the system holds for a connection (a peek) until they
 // contain the head of a request (up to the blank line) and, when the head announces a body of at most
