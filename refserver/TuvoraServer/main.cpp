@@ -2,12 +2,16 @@
 //
 //   TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]
 //                [--cert <pem> --key <pem>] [--import-news <file.json>]
+//   TuvoraServer --help | -h
 //
 // --port 0 (the default) takes a free port. Once serving it prints "listening on <address>:<port>" on
 // standard output; SIGTERM or SIGINT stop it cleanly (requests in flight are finished, the database is
 // closed). The signing and answer-check texts come from TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT,
 // with the program's defaults. --import-news adds the articles of a JSON list (article dictionaries)
 // and copies their pictures, found beside the file, into the public folder "articles".
+// Exit status: 0 after a clean stop (or --help), 1 when the server cannot start (the reason on standard
+// error), 2 for a wrong command line. Log lines go to standard output one whole line at a time, with
+// colours only when it is a terminal.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include <string>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include "VxLog.h"
 #include "VxJsonText.h"
@@ -27,11 +32,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]\n"
+    "                    [--cert <pem> --key <pem>] [--import-news <file.json>]\n"
+    "  --data <folder>         the server's data (database, mail drop, public files); made when missing\n"
+    "  --port N                the port to listen on, 0 (the default) for a free one\n"
+    "  --library <folder>      the phrase packs (default: the data folder's \"library\")\n"
+    "  --listen <address>      the address to listen on (default 127.0.0.1)\n"
+    "  --cert, --key <pem>     certificate and key for HTTPS\n"
+    "  --import-news <file>    adds the articles of a JSON list before serving\n"
+    "  --help, -h              shows this text\n";
+
 int Usage(const std::string& aProblem) {
-  std::cerr << "TuvoraServer: " << aProblem << "\n"
-            << "usage: TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]\n"
-            << "                    [--cert <pem> --key <pem>] [--import-news <file.json>]\n";
+  std::cerr << "TuvoraServer: " << aProblem << "\n" << kUsage;
   return 2;
+}
+
+bool TakesValue(const std::string& aOption) {
+  for (const char* known : {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news"}) {
+    if (aOption == known) return true;
+  }
+  return false;
+}
+
+// A console line without its colour sequences (ESC "[" ... letter), for output that is no terminal.
+std::string WithoutColours(std::string_view aLine) {
+  std::string out;
+  out.reserve(aLine.size());
+  for (std::size_t i = 0; i < aLine.size(); ++i) {
+    if (aLine[i] == '\x1b' && i + 1 < aLine.size() && aLine[i + 1] == '[') {
+      i += 2;
+      while (i < aLine.size() && !(aLine[i] >= '@' && aLine[i] <= '~')) ++i;
+      continue;
+    }
+    out += aLine[i];
+  }
+  return out;
 }
 
 bool ReadPort(const std::string& aText, int& aPort) {
@@ -80,6 +116,11 @@ int main(int argc, char** argv) {
   std::string importFile;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::cout << "TuvoraServer: the server of Tuvora Music for local use and tests\n" << kUsage;
+      return 0;
+    }
+    if (!TakesValue(option)) return Usage("unknown option " + option);
     if (i + 1 >= argc) return Usage("the option " + option + " needs a value");
     const std::string value = argv[++i];
     if (option == "--data") {
@@ -94,13 +135,19 @@ int main(int argc, char** argv) {
       config.mCertFile = value;
     } else if (option == "--key") {
       config.mKeyFile = value;
-    } else if (option == "--import-news") {
+    } else {  // --import-news
       importFile = value;
-    } else {
-      return Usage("unknown option " + option);
     }
   }
   if (config.mDataFolder.empty()) return Usage("--data is required");
+
+  // Whoever reads the log through a pipe or a file gets every line at once and no colour codes.
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  SetLogConsoleWriter([terminal](std::string_view aLine) {
+    const std::string text = terminal ? std::string(aLine) : WithoutColours(aLine);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  });
 
   // Every thread the server starts inherits this mask: the signals reach only sigwait below.
   sigset_t stopSignals;

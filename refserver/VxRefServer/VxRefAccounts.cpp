@@ -1,5 +1,6 @@
 #include "VxRefAccounts.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <openssl/crypto.h>
@@ -18,13 +19,7 @@ constexpr const char* kVerify = "verify";
 constexpr const char* kRecover = "recover";
 constexpr std::size_t kCodeDigits = 6;
 constexpr std::size_t kTokenBytes = 32;
-// Application events kept: older ones are dropped as new ones arrive.
-constexpr std::int64_t kEventsKept = 100000;
 constexpr std::size_t kArticlesPerAnswer = 500;
-
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::string CodeDigest(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aCode) {
   return WireSha256Hex(std::string(aPurpose) + "\n" + std::to_string(aUser) + "\n" + aEmailKey + "\n" + aCode);
@@ -95,6 +90,20 @@ constexpr const char* kAccountColumns =
 
 }  // namespace
 
+VxRefAccounts::VxRefAccounts(VxRefDatabase& aDb, VxRefMailDrop& aMail, const VxRefServerConfig& aConfig)
+    : mDb(aDb),
+      mMail(aMail),
+      mConfig(aConfig),
+      mHashSlots(aConfig.mHashConcurrency, aConfig.mHashWaiting),
+      mFailedLogins("login_failed", aConfig.mLoginFailuresAllowed, aConfig.mLoginPauseSeconds),
+      mMailedCodes("code_mailed", aConfig.mCodeIssuesAllowed, aConfig.mCodeWindowSeconds),
+      mWrongCodes("code_wrong", aConfig.mCodeFailuresAllowed, aConfig.mCodeWindowSeconds) {}
+
+std::int64_t VxRefAccounts::Now() const {
+  if (mConfig.mClock) return mConfig.mClock();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 // ---- Look-ups (the caller holds the database lock) ----
 
 bool VxRefAccounts::FindAccount(std::int64_t aUser, Account& aAccount) {
@@ -128,13 +137,20 @@ bool VxRefAccounts::FindAccountByEmail(const std::string& aEmailKey, Account& aA
 
 bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
                               const std::string& aCode, bool aConsume) {
+  // Wrong codes count per account and per address, across every code mailed to them.
+  const std::string account = VxRefAccountSubject(aUser);
+  const std::string address = VxRefAddressSubject(aEmailKey);
+  const std::int64_t now = Now();
+  if (const std::int64_t wait = std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
+    throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(wait), wait);
+  }
   std::int64_t row = 0;
   std::string stored;
   {
     VxRefStatement find(mDb,
                         "SELECT id, code_hash FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3 "
                         "AND expires > ?4 AND attempts < ?5 ORDER BY id DESC LIMIT 1");
-    find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, Now()).Bind(5, mConfig.mCodeAttempts);
+    find.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Bind(5, mConfig.mCodeAttempts);
     if (!find.Step()) return false;
     row = find.Int(0);
     stored = find.Text(1);
@@ -142,6 +158,8 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   if (!SameDigest(stored, CodeDigest(aPurpose, aUser, aEmailKey, aCode))) {
     VxRefStatement count(mDb, "UPDATE codes SET attempts = attempts + 1 WHERE id = ?1");
     count.Bind(1, row).Run();
+    mWrongCodes.Count(mDb, account, now);
+    mWrongCodes.Count(mDb, address, now);
     return false;
   }
   if (aConsume) {
@@ -161,6 +179,14 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
   {
     auto lock = mDb.Lock();
     VxRefTransaction transaction(mDb);
+    // Mails are counted per account and per address: neither can be flooded, nor codes drawn without end.
+    const std::string account = VxRefAccountSubject(aUser);
+    const std::string address = VxRefAddressSubject(aEmailKey);
+    if (const std::int64_t wait = std::max(mMailedCodes.SecondsBlocked(mDb, account, now), mMailedCodes.SecondsBlocked(mDb, address, now))) {
+      throw VxRefTryLater("too many codes were mailed for this account or address: try again in " + VxRefWaitText(wait), wait);
+    }
+    mMailedCodes.Count(mDb, account, now);
+    mMailedCodes.Count(mDb, address, now);
     VxRefStatement drop(mDb,
                         "DELETE FROM codes WHERE (purpose = ?1 AND user_id = ?2 AND email_key = ?3) OR expires <= ?4");
     drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Run();
@@ -194,6 +220,35 @@ std::string VxRefAccounts::NewSession(std::int64_t aUser, const std::string& aSe
   add.Bind(1, TokenDigest(token)).Bind(2, aUser).Bind(3, now).Bind(4, now + mConfig.mSessionSeconds).Bind(5, aSerial);
   add.Run();
   return token;
+}
+
+void VxRefAccounts::EndOtherSessions(std::int64_t aUser, const std::string& aKeptToken) {
+  VxRefStatement end(mDb, "DELETE FROM sessions WHERE user_id = ?1 AND token_hash <> ?2");
+  end.Bind(1, aUser).Bind(2, aKeptToken.empty() ? std::string() : TokenDigest(aKeptToken)).Run();
+}
+
+void VxRefAccounts::NeedLoginsAllowed(std::int64_t aUser) {
+  if (const std::int64_t wait = mFailedLogins.SecondsBlocked(mDb, VxRefAccountSubject(aUser), Now())) {
+    throw VxRefTryLater("too many failed log-ins for this account: try again in " + VxRefWaitText(wait), wait);
+  }
+}
+
+bool VxRefAccounts::PasswordMatches(std::int64_t aUser, const std::string& aPassword, const VxRefSlowHash& aStored) {
+  bool matches = false;
+  {
+    const VxRefHashSlots::Turn turn = mHashSlots.Take();
+    matches = VxRefCheckSecret(aPassword, aStored);
+  }
+  if (!matches) {
+    auto lock = mDb.Lock();
+    mFailedLogins.Count(mDb, VxRefAccountSubject(aUser), Now());
+  }
+  return matches;
+}
+
+VxRefSlowHash VxRefAccounts::NewHash(const std::string& aSecret) {
+  const VxRefHashSlots::Turn turn = mHashSlots.Take();
+  return VxRefHashSecret(aSecret, mConfig.mHashRounds);
 }
 
 bool VxRefAccounts::HasSession(std::int64_t aUser, const std::string& aToken) {
@@ -231,6 +286,12 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
            !(aValue->is_number_unsigned() && aValue->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX));
   };
 
+  // The program sends a few hundred bytes; anything far above is no event of it.
+  const std::string body = JsonSavedText(aData);
+  if (body.size() > mConfig.mEventMaxBytes) {
+    throw VxRefFieldError("the event is larger than " + std::to_string(mConfig.mEventMaxBytes) + " bytes");
+  }
+
   auto lock = mDb.Lock();
   VxRefStatement add(mDb, "INSERT INTO app_events (time, user_id, serial, type, code, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   add.Bind(1, Now());
@@ -238,14 +299,39 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
   shortText(serial, VX_REF_SERIAL_MAX) ? add.Bind(3, serial->get_ref<const std::string&>()) : add.BindNull(3);
   shortText(type, VX_REF_SHORT_TEXT_MAX) ? add.Bind(4, type->get_ref<const std::string&>()) : add.BindNull(4);
   wholeNumber(code) ? add.Bind(5, code->get<std::int64_t>()) : add.BindNull(5);
-  add.Bind(6, JsonSavedText(aData));
+  add.Bind(6, body);
   add.Run();
-  const std::int64_t id = mDb.LastRowId();
-  if (id % 1000 == 0) {
-    VxRefStatement prune(mDb, "DELETE FROM app_events WHERE id <= ?1");
-    prune.Bind(1, id - kEventsKept).Run();
+  if (mEventRows >= 0) {
+    ++mEventRows;
+    mEventBytes += static_cast<std::int64_t>(body.size());
   }
+  TrimEvents();
   return VxRefStatus(VX_REF_OK);
+}
+
+void VxRefAccounts::TrimEvents() {
+  if (mEventRows < 0) {
+    VxRefStatement total(mDb, "SELECT COUNT(*), COALESCE(SUM(length(CAST(body AS BLOB))), 0) FROM app_events");
+    total.Step();
+    mEventRows = total.Int(0);
+    mEventBytes = total.Int(1);
+  }
+  if (mEventRows <= mConfig.mEventsKept && mEventBytes <= mConfig.mEventBytesKept) return;
+  // The oldest go until a tenth of each bound is free again, so that trimming is rare.
+  const std::int64_t rowsTarget = mConfig.mEventsKept - mConfig.mEventsKept / 10;
+  const std::int64_t bytesTarget = mConfig.mEventBytesKept - mConfig.mEventBytesKept / 10;
+  std::int64_t lastDropped = -1;
+  {
+    VxRefStatement oldest(mDb, "SELECT id, length(CAST(body AS BLOB)) FROM app_events ORDER BY id");
+    while ((mEventRows > rowsTarget || mEventBytes > bytesTarget) && oldest.Step()) {
+      lastDropped = oldest.Int(0);
+      --mEventRows;
+      mEventBytes -= oldest.Int(1);
+    }
+  }
+  if (lastDropped < 0) return;
+  VxRefStatement drop(mDb, "DELETE FROM app_events WHERE id <= ?1");
+  drop.Bind(1, lastDropped).Run();
 }
 
 // ---- Sign-in, sign-out, registration, profile ----
@@ -260,13 +346,16 @@ VxJson VxRefAccounts::Login(const VxJson& aData) {
   {
     auto lock = mDb.Lock();
     if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    // While the account's log-ins pause, not even the right password is checked.
+    NeedLoginsAllowed(user);
   }
-  if (!VxRefCheckSecret(password, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+  if (!PasswordMatches(user, password, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
 
   std::string token;
   {
     auto lock = mDb.Lock();
     VxRefTransaction transaction(mDb);
+    mFailedLogins.Clear(mDb, VxRefAccountSubject(user));
     token = NewSession(user, serial);
     VxRefStatement seen(mDb, "UPDATE users SET last_login = ?1, serial = ?2 WHERE id = ?3");
     seen.Bind(1, Now()).Bind(2, serial).Bind(3, user).Run();
@@ -318,7 +407,7 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
     transaction.Commit();  // keeps a counted wrong try
     if (status != VX_REF_OK) return VxRefStatus(status);
   }
-  const VxRefSlowHash hash = VxRefHashSecret(password, mConfig.mHashRounds);
+  const VxRefSlowHash hash = NewHash(password);
 
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
@@ -380,7 +469,7 @@ VxJson VxRefAccounts::Challenge(const VxJson& aData) {
   const std::string reply = VxRefNeedText(aData, "answer", VX_REF_QUESTION_MAX);
   const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
   if (!HasSession(user, token)) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
-  const VxRefSlowHash hash = VxRefHashSecret(reply, mConfig.mHashRounds);
+  const VxRefSlowHash hash = NewHash(reply);
   auto lock = mDb.Lock();
   VxRefStatement change(mDb,
                         "UPDATE users SET question = ?1, answer_hash = ?2, answer_salt = ?3, answer_rounds = ?4 "
@@ -500,7 +589,7 @@ VxJson VxRefAccounts::PasswordRecover(const VxJson& aData) {
     transaction.Commit();
     if (status != VX_REF_OK) return VxRefStatus(status);
   }
-  const VxRefSlowHash hash = VxRefHashSecret(password, mConfig.mHashRounds);
+  const VxRefSlowHash hash = NewHash(password);
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   if (const int status = refusal(true); status != VX_REF_OK) {
@@ -509,6 +598,10 @@ VxJson VxRefAccounts::PasswordRecover(const VxJson& aData) {
   }
   VxRefStatement change(mDb, "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 WHERE id = ?4");
   change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user).Run();
+  // Whoever held a session may have known the old password: every session ends. The owner, who
+  // proved the address, may sign in again at once.
+  EndOtherSessions(user, "");
+  mFailedLogins.Clear(mDb, VxRefAccountSubject(user));
   transaction.Commit();
   return VxRefStatus(VX_REF_OK);
 }
@@ -525,10 +618,13 @@ VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
   {
     auto lock = mDb.Lock();
     if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    // A stolen session must not serve to guess the password either.
+    NeedLoginsAllowed(user);
   }
-  if (!VxRefCheckSecret(oldPassword, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
-  const VxRefSlowHash hash = VxRefHashSecret(password, mConfig.mHashRounds);
+  if (!PasswordMatches(user, oldPassword, account.mPassword)) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+  const VxRefSlowHash hash = NewHash(password);
   auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
   // Only the hash that was checked is replaced: a change that raced another one is refused.
   VxRefStatement change(mDb,
                         "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 "
@@ -536,6 +632,8 @@ VxJson VxRefAccounts::PasswordChange(const VxJson& aData) {
   change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user);
   change.BindBlob(5, account.mPassword.mHash).Run();
   if (mDb.Changes() != 1) return VxRefStatus(VX_REF_WRONG_PASSWORD);
+  EndOtherSessions(user, token);
+  transaction.Commit();
   return VxRefStatus(VX_REF_OK);
 }
 
@@ -560,6 +658,7 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
   }
   VxRefStatement change(mDb, "UPDATE users SET email = ?1, email_key = ?2 WHERE id = ?3");
   change.Bind(1, email).Bind(2, key).Bind(3, user).Run();
+  EndOtherSessions(user, token);
   transaction.Commit();
   return VxRefStatus(VX_REF_OK);
 }

@@ -4,8 +4,11 @@
 // registration whose id or name is taken is refused. Passwords and security answers are stored as
 // salted PBKDF2 hashes, session tokens and mailed codes as SHA-256 digests. A session is the token of
 // a sign-in; it lives VxRefServerConfig::mSessionSeconds (the sign-out request carries no token, so it
-// ends no session). A mailed code (six digits) lives mCodeSeconds and is void after mCodeAttempts
-// wrong tries or once it was used; a newer code for the same account and address replaces it.
+// ends no session). A change of the password (by the old one or by a recovery code) or of the e-mail
+// address ends every other session of the account; a recovery ends all of them. A mailed code (six
+// digits) lives mCodeSeconds and is void after mCodeAttempts wrong tries or once it was used; a newer
+// code for the same account and address replaces it. Failed log-ins, mailed codes and wrong codes are
+// counted as VxRefServer.h describes ("Guessing and floods"); refusals raise VxRefTryLater.
 //
 // Every operation takes a checked request (POST data dictionary or GET path items) and returns the
 // data dictionary of the answer; VxRefFieldError escapes for refused input. Slow hashes are computed
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "VxJsonText.h"
+#include "VxRefCounters.h"
+#include "VxRefSecrets.h"
 #include "VxRefServer.h"
 
 class VxRefDatabase;
@@ -25,8 +30,7 @@ class VxRefMailDrop;
 
 class VxRefAccounts {
  public:
-  VxRefAccounts(VxRefDatabase& aDb, VxRefMailDrop& aMail, const VxRefServerConfig& aConfig)
-      : mDb(aDb), mMail(aMail), mConfig(aConfig) {}
+  VxRefAccounts(VxRefDatabase& aDb, VxRefMailDrop& aMail, const VxRefServerConfig& aConfig);
 
   // Application event (any dictionary), kept with its time.
   VxJson AppEvent(const VxJson& aData);
@@ -68,8 +72,25 @@ class VxRefAccounts {
   // Makes, stores and mails a new code; false when the mail cannot be written.
   bool IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aTo);
   std::string NewSession(std::int64_t aUser, const std::string& aSerial);
+  // Ends the sessions of the user but the one of aKeptToken ("" ends all).
+  void EndOtherSessions(std::int64_t aUser, const std::string& aKeptToken);
+  // VxRefTryLater while the account's log-ins pause after failed ones (the caller holds the lock).
+  void NeedLoginsAllowed(std::int64_t aUser);
+  // Checks a password against the account's hash in a hashing turn; a wrong one is counted.
+  bool PasswordMatches(std::int64_t aUser, const std::string& aPassword, const VxRefSlowHash& aStored);
+  VxRefSlowHash NewHash(const std::string& aSecret);
+  // Drops the oldest application events while the table holds more rows or bytes than it keeps.
+  void TrimEvents();
+  std::int64_t Now() const;
 
   VxRefDatabase& mDb;
   VxRefMailDrop& mMail;
   const VxRefServerConfig& mConfig;
+  VxRefHashSlots mHashSlots;
+  const VxRefCounter mFailedLogins;
+  const VxRefCounter mMailedCodes;
+  const VxRefCounter mWrongCodes;
+  // Rows and bytes of the application events (under the database lock; -1 until first counted).
+  std::int64_t mEventRows = -1;
+  std::int64_t mEventBytes = -1;
 };

@@ -84,6 +84,17 @@ CREATE TABLE articles (
 );
 CREATE INDEX articles_time ON articles(language, time);
 )sql",
+    // Version 2: counters of failed log-ins, mailed codes and wrong codes (VxRefCounters.h).
+    R"sql(
+CREATE TABLE counters (
+  scope TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  count INTEGER NOT NULL,
+  expires INTEGER NOT NULL,
+  PRIMARY KEY (scope, subject)
+);
+CREATE INDEX counters_expiry ON counters(expires);
+)sql",
 };
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
@@ -106,14 +117,23 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
     Close();
     return false;
   }
+  // SQLite opens a file it may not write read-only, and every change would fail later: refused here.
+  if (sqlite3_db_readonly(mDb, "main") == 1) {
+    aError = "the database is read-only: " + aPath;
+    Close();
+    return false;
+  }
   try {
     sqlite3_busy_timeout(mDb, 5000);
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = ON");
     Migrate();
+    // A write lock proves that the file and its folder take changes.
+    Exec("BEGIN IMMEDIATE");
+    Exec("COMMIT");
   } catch (const VxRefDatabaseError& e) {
-    aError = e.what();
+    aError = "the database " + aPath + " cannot be used: " + e.what();
     Close();
     return false;
   }

@@ -16,6 +16,18 @@ class VxRefFieldError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A request refused for a while (too many tries, or too busy): the server answers VX_REF_TRY_LATER
+// with the text as "message" and "retry_after" seconds. Nothing of the request is stored.
+class VxRefTryLater : public std::runtime_error {
+ public:
+  VxRefTryLater(const std::string& aMessage, std::int64_t aRetryAfter)
+      : std::runtime_error(aMessage), mRetryAfter(aRetryAfter) {}
+  std::int64_t RetryAfter() const { return mRetryAfter; }
+
+ private:
+  std::int64_t mRetryAfter;
+};
+
 // Longest texts the account fields accept, in bytes.
 inline constexpr std::size_t VX_REF_NAME_MAX = 64;       // user name: letters, digits, "_"
 inline constexpr std::size_t VX_REF_EMAIL_MAX = 254;

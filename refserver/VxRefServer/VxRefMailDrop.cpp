@@ -41,6 +41,11 @@ bool VxRefMailDrop::Open(const std::string& aFolder, std::string& aError) {
     return false;
   }
   mFolder = aFolder;
+  // Mails a stopped server left half written: nobody will ever finish them.
+  for (const auto& entry : fs::directory_iterator(aFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 5 && name.front() == '.' && name.ends_with(".tmp")) fs::remove(entry.path(), ec);
+  }
   return true;
 }
 

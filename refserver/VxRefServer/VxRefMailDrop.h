@@ -16,7 +16,8 @@
 
 class VxRefMailDrop {
  public:
-  // Makes the folder when missing (false with the reason in aError).
+  // Makes the folder when missing (false with the reason in aError) and removes the temporary files
+  // of mails that were never finished.
   bool Open(const std::string& aFolder, std::string& aError);
   const std::string& Folder() const { return mFolder; }
   // Writes one mail; false when it cannot be written. The address must be one header line (checked by

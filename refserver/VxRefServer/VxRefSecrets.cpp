@@ -1,11 +1,15 @@
 #include "VxRefSecrets.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <stdexcept>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include "VxRefFields.h"
 
 namespace {
 
@@ -64,4 +68,27 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
   if (aStored.mHash.size() != kHashBytes || aStored.mSalt.empty() || aStored.mRounds < 1) return false;
   const std::vector<unsigned char> again = Derive(aSecret, aStored.mSalt, aStored.mRounds);
   return CRYPTO_memcmp(again.data(), aStored.mHash.data(), kHashBytes) == 0;
+}
+
+VxRefHashSlots::VxRefHashSlots(int aConcurrent, int aWaiting)
+    : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {}
+
+VxRefHashSlots::Turn VxRefHashSlots::Take() {
+  std::unique_lock lock(mLock);
+  if (mRunning >= mConcurrent) {
+    if (mWaiting >= mWaitingMax) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+    ++mWaiting;
+    mFree.wait(lock, [this] { return mRunning < mConcurrent; });
+    --mWaiting;
+  }
+  ++mRunning;
+  return Turn(*this);
+}
+
+void VxRefHashSlots::Leave() {
+  {
+    std::lock_guard lock(mLock);
+    --mRunning;
+  }
+  mFree.notify_one();
 }

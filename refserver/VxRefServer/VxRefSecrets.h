@@ -3,6 +3,8 @@
 // logged in the clear: sessions and codes are stored as SHA-256 digests, passwords as slow hashes.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,3 +24,34 @@ std::string VxRefRandomDigits(std::size_t aDigits);
 VxRefSlowHash VxRefHashSecret(std::string_view aSecret, int aRounds);
 // True when the secret gives the stored hash (compared in constant time).
 bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);
+
+// Bounds the slow hashes computed at once, so that a flood of log-ins cannot take every processor and
+// every worker: at most aConcurrent hashes run, at most aWaiting callers wait for a turn, and a caller
+// beyond that is refused at once (VxRefTryLater).
+class VxRefHashSlots {
+ public:
+  VxRefHashSlots(int aConcurrent, int aWaiting);
+
+  // A turn to hash, held until the object goes.
+  class Turn {
+   public:
+    explicit Turn(VxRefHashSlots& aSlots) : mSlots(aSlots) {}
+    ~Turn() { mSlots.Leave(); }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+   private:
+    VxRefHashSlots& mSlots;
+  };
+  // Waits for a turn; VxRefTryLater when too many wait already.
+  [[nodiscard]] Turn Take();
+
+ private:
+  void Leave();
+  const int mConcurrent;
+  const int mWaitingMax;
+  std::mutex mLock;
+  std::condition_variable mFree;
+  int mRunning = 0;
+  int mWaiting = 0;
+};

@@ -2,16 +2,14 @@
 // downloads, and starting and stopping.
 #include "VxRefServer.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <httplib.h>
@@ -23,6 +21,7 @@
 #include "VxRefAccounts.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
+#include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
 #include "VxRefServices.h"
 #include "VxServerAnswerReader.h"
@@ -151,19 +150,38 @@ std::shared_ptr<VxPhrasePacks> LoadPhraseLibrary(const std::string& aFolder) {
   auto packs = std::make_shared<VxPhrasePacks>();
   packs->SetPasteBin(aFolder);
   // The packs present, in plan order, up to the first one missing: the client counts its packs the same
-  // way, so pack indexes agree when both read the same library.
+  // way, so pack indexes agree when both read the same library. A pack that cannot be read is skipped
+  // and named (a client cannot use such a library at all); one whose header does not check is passed
+  // over, as the client passes it over.
   const auto plan = VxPlanPacks(VX_PACKS_FRAGMENTS);
-  std::size_t present = 0;
+  std::vector<VxPackEntry> readable;
+  std::vector<std::string> names;
   for (const VxPackEntry& entry : plan) {
     const auto versions = entry.Versions();
-    const int v = versions.empty() ? 1 : versions[0];
+    const std::string name = PhrasePackIndexName(entry.mPack, versions.empty() ? 1 : versions[0]);
+    const fs::path file = fs::path(aFolder) / name;
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(aFolder) / PhrasePackIndexName(entry.mPack, v), ec)) break;
-    ++present;
+    if (!fs::is_regular_file(file, ec)) break;
+    if (!std::ifstream(file, std::ios::binary)) {
+      print_error2("The phrase pack " + name + " cannot be read and is skipped", 62710534, "SERVER");
+      continue;
+    }
+    readable.push_back(entry);
+    names.push_back(name);
   }
-  if (present > 0 && packs->TransferData(plan.first(present)) != 0) {
+  if (readable.empty()) return packs;
+  if (packs->TransferData(readable) != 0) {
     print_error2("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
-    packs = std::make_shared<VxPhrasePacks>();
+    return std::make_shared<VxPhrasePacks>();
+  }
+  std::size_t loaded = 0;
+  for (const std::string& name : names) {
+    const auto& list = packs->GetProtocolList();
+    if (loaded < list.size() && list[loaded]->GetIndexFilename() == name) {
+      ++loaded;
+    } else {
+      print_red("The phrase pack " + name + " does not check and is passed over", "SERVER");
+    }
   }
   return packs;
 }
@@ -195,8 +213,8 @@ struct VxRefServer::Impl {
   std::unique_ptr<VxRefAccounts> mAccounts;
   std::shared_ptr<VxPhrasePacks> mPacks;
   std::unique_ptr<VxRefServices> mServices;
-  std::unique_ptr<httplib::Server> mHttp;
-  std::thread mThread;
+  std::unique_ptr<VxRefRequestRouter> mRouter;
+  std::unique_ptr<VxRefHttpFront> mFront;
   int mPort = 0;
   std::atomic<bool> mRunning{false};
   std::mutex mLifeLock;
@@ -286,6 +304,9 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
     data = aEndpoint.mHandler(*this, aCall);
   } catch (const VxRefFieldError& e) {
     data = VxRefStatus(VX_REF_BAD_FIELD, e.what());
+  } catch (const VxRefTryLater& e) {
+    data = VxRefStatus(VX_REF_TRY_LATER, e.what());
+    data["retry_after"] = e.RetryAfter();
   }
   aRes.status = 200;
   aRes.set_content(WireAnswerBody(aEndpoint.mMethod == Method::Get, mConfig.mCheckText, aRequestText, data),
@@ -295,9 +316,23 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
 void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Response& aRes,
                                    const httplib::ContentReader& aReader) {
   // The body is read here rather than by the HTTP library, which refuses URL-encoded forms above 8 KiB.
+  // Only the song upload takes a large body; a body announced above the limit is not read at all (the
+  // connection is closed after the answer).
   PostBody body;
   bool tooLarge = false;
-  const std::size_t limit = mConfig.mMaxBody;
+  const std::size_t limit = aReq.path == VX_REF_UPLOAD_PATH ? mConfig.mMaxUploadBody : mConfig.mMaxBody;
+  if (const std::string length = aReq.get_header_value("Content-Length"); !length.empty()) {
+    std::size_t announced = 0;
+    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), announced);
+    if (error == std::errc::result_out_of_range || (error == std::errc() && announced > limit)) {
+      Refuse(aRes, 413, aReq.method + " " + LoggedPath(aReq.path), "the body is above the limit");
+      return;
+    }
+    if (error != std::errc() || end != length.data() + length.size()) {
+      Refuse(aRes, 400, aReq.method + " " + LoggedPath(aReq.path), "the body length is malformed");
+      return;
+    }
+  }
   bool read = false;
   try {
     if (aReq.is_multipart_form_data()) {
@@ -537,82 +572,67 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   if (!mMail.Open(mMailFolder, aError)) return false;
   // Mails carry codes and the database holds accounts: readable by the server's user only.
   fs::permissions(mMailFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
+  mPacks = LoadPhraseLibrary(mLibraryFolder);
+  if (!mConfig.mLibraryFolder.empty() && mPacks->GetPacketQuant() == 0) {
+    aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
+    return false;
+  }
   if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError)) return false;
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
-  mPacks = LoadPhraseLibrary(mLibraryFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
   print_("Phrase library: " + std::to_string(mPacks->GetPacketQuant()) + " packs in " + mLibraryFolder, "SERVER");
 
   const bool tls = !mConfig.mCertFile.empty() || !mConfig.mKeyFile.empty();
-  if (tls) {
-    if (mConfig.mCertFile.empty() || mConfig.mKeyFile.empty()) {
-      aError = "HTTPS needs both a certificate and a key file";
-      mDb.Close();
-      return false;
-    }
-    mHttp = std::make_unique<httplib::SSLServer>(mConfig.mCertFile.c_str(), mConfig.mKeyFile.c_str());
-  } else {
-    mHttp = std::make_unique<httplib::Server>();
-  }
-  if (!mHttp->is_valid()) {
-    aError = "the HTTPS certificate or key cannot be read";
-    mDb.Close();
-    return false;
-  }
   if (!tls && !IsLoopback(mConfig.mListen)) {
     print_red("Listening with plain HTTP on " + mConfig.mListen + ": clients speak plain HTTP only to loopback addresses",
               "SERVER");
   }
-  const int threads = std::max(1, mConfig.mThreads);
-  mHttp->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  // One server per port: SO_REUSEADDR only (the library's default would share the port).
-  mHttp->set_socket_options([](socket_t aSocket) {
-    int yes = 1;
-    setsockopt(aSocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  // Answers go out as header and body writes: without TCP_NODELAY the second waits for a delayed ACK.
-  mHttp->set_tcp_nodelay(true);
-  mHttp->set_payload_max_length(mConfig.mMaxBody);
-  mHttp->set_keep_alive_max_count(1000);
-  mHttp->set_keep_alive_timeout(2);
-  mHttp->set_read_timeout(10, 0);
-  mHttp->set_write_timeout(10, 0);
+  mRouter = std::make_unique<VxRefRequestRouter>();
+  // The largest body any endpoint takes; the POST handler applies each endpoint's own limit.
+  mRouter->set_payload_max_length(std::max(mConfig.mMaxBody, mConfig.mMaxUploadBody));
+  // What the answers' "Keep-Alive" header announces; the front applies it.
+  mRouter->set_keep_alive_max_count(VX_REF_REQUESTS_PER_CONNECTION);
+  mRouter->set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(mConfig.mIdleTimeout).count()));
   const auto handler = [this](const httplib::Request& aReq, httplib::Response& aRes) { Handle(aReq, aRes, nullptr); };
-  mHttp->Get(".*", handler);
-  mHttp->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader) {
+  mRouter->Get(".*", handler);
+  mRouter->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader) {
     HandlePost(aReq, aRes, aReader);
   });
-  mHttp->Put(".*", handler);
-  mHttp->Patch(".*", handler);
-  mHttp->Delete(".*", handler);
-  mHttp->Options(".*", handler);
-  mHttp->set_error_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
+  // Other methods are refused without reading a body they may carry.
+  const auto refusing = [handler](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader&) {
+    handler(aReq, aRes);
+  };
+  mRouter->Put(".*", refusing);
+  mRouter->Patch(".*", refusing);
+  mRouter->Delete(".*", refusing);
+  mRouter->Put(".*", handler);
+  mRouter->Patch(".*", handler);
+  mRouter->Delete(".*", handler);
+  mRouter->Options(".*", handler);
+  mRouter->set_error_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
     if (aRes.status == 413) {
       print_("Refused " + aReq.method + " " + LoggedPath(aReq.path) + ": the body is above the limit (413)", "SERVER");
       aRes.set_content("the body is above the limit\n", "text/plain; charset=utf-8");
     }
   });
-
-  mPort = mConfig.mPort == 0 ? mHttp->bind_to_any_port(mConfig.mListen)
-                             : (mHttp->bind_to_port(mConfig.mListen, mConfig.mPort) ? mConfig.mPort : -1);
-  if (mPort <= 0) {
-    aError = "cannot listen on " + mConfig.mListen + ":" + std::to_string(mConfig.mPort);
-    mHttp.reset();
+  mFront = std::make_unique<VxRefHttpFront>(mConfig, *mRouter);
+  if (!mFront->Start(aError)) {
+    mFront.reset();
+    mRouter.reset();
     mDb.Close();
     return false;
   }
-  mThread = std::thread([this] { mHttp->listen_after_bind(); });
-  while (!mHttp->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  mPort = mFront->Port();
   mRunning = true;
   return true;
 }
 
 void VxRefServer::Impl::Stop() {
   std::lock_guard lock(mLifeLock);
-  if (mHttp) {
-    mHttp->stop();
-    if (mThread.joinable()) mThread.join();
-    mHttp.reset();
+  if (mFront) {
+    mFront->Stop();
+    mFront.reset();
+    mRouter.reset();
   }
   mRunning = false;
   mDb.Close();

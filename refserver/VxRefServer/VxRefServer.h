@@ -18,11 +18,22 @@
 // Answers. An envelope that cannot be read gets a plain HTTP error (400; 403 for a request text or a
 // signature that does not check; 404 for an unknown path; 405 for the wrong method; 413 for a body
 // above the limit; 500 for a failure of the server itself), logged on "SERVER" without any field of
-// the request. Everything else gets HTTP 200 with a signed data dictionary whose "status" is 0 or one
-// of the codes below, with a "message" for the codes of refused input.
+// the request. A request whose head does not arrive whole in time gets 408, a head above 32 KiB 431
+// (VxRefHttpFront.h). Everything else gets HTTP 200 with a signed data dictionary whose "status" is 0
+// or one of the codes below, with a "message" for the codes of refused input.
 //
-// Threads: the HTTP server runs a pool of worker threads; the database is one connection behind one
-// lock; password hashing runs outside that lock.
+// Guessing and floods. Wrong passwords are counted per account: after mLoginFailuresAllowed of them
+// within mLoginPauseSeconds the account's log-ins (and password changes) are answered
+// VX_REF_TRY_LATER, without a password check, until that window ends. Mailed codes are counted per
+// account and per e-mail address over mCodeWindowSeconds: at most mCodeIssuesAllowed codes are
+// mailed, and after mCodeFailuresAllowed wrong codes (across every code issued) no code is checked
+// until the window ends. At most mHashConcurrency password hashes are computed at once and at most
+// mHashWaiting requests wait for one; more are answered VX_REF_TRY_LATER. Every VX_REF_TRY_LATER
+// answer carries "retry_after" (seconds) and a "message" for the user.
+//
+// Threads: connections are gathered by one thread until a request has arrived whole and then served
+// by a pool of worker threads (VxRefHttpFront.h); the database is one connection behind one lock;
+// password hashing runs outside that lock.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +41,12 @@
 #include <memory>
 #include <string>
 
+#include <chrono>
+#include <functional>
+
 #include "VxConstants.h"
 #include "VxJsonText.h"
+#include "VxServerLink.h"
 
 // ---- "status" values of signed answers ----
 inline constexpr int VX_REF_OK = 0;
@@ -45,13 +60,17 @@ inline constexpr int VX_REF_ADDRESS_TAKEN = 1007;                  // the addres
 inline constexpr int VX_REF_BAD_FIELD = 1008;                      // a field missing, of a wrong type or value
 inline constexpr int VX_REF_SERVICE_FAILED = 1009;                 // a service cannot serve this request
 inline constexpr int VX_REF_NOT_OFFERED = 1010;                    // an endpoint this server does not offer
+inline constexpr int VX_REF_TRY_LATER = VX_SERVER_TRY_LATER;       // 1011 too many tries, or too busy: wait
 
 // Default limits and lifetimes.
-inline constexpr std::size_t VX_REF_MAX_BODY = 32u << 20;         // largest request body
+inline constexpr std::size_t VX_REF_MAX_BODY = 4u << 20;          // largest request body but for uploads
+inline constexpr std::size_t VX_REF_MAX_UPLOAD_BODY = 32u << 20;  // largest song upload
+inline constexpr const char* VX_REF_UPLOAD_PATH = "/api/community/upload";
 inline constexpr int VX_REF_HASH_ROUNDS = 600000;                 // PBKDF2-HMAC-SHA256 iterations
 inline constexpr std::int64_t VX_REF_SESSION_SECONDS = 30 * 86400;  // a session token lives 30 days
 inline constexpr std::int64_t VX_REF_CODE_SECONDS = 30 * 60;      // a mailed code lives 30 minutes
 inline constexpr int VX_REF_CODE_ATTEMPTS = 5;                    // wrong tries that void a code
+inline constexpr std::size_t VX_REF_EVENT_MAX = 16384;            // bytes of one application event
 
 // File and folder names of the data folder.
 inline constexpr const char* VX_REF_DATABASE_FILE = "tuvora_server.sqlite";
@@ -61,22 +80,50 @@ inline constexpr const char* VX_REF_LIBRARY_DIR = "library";
 
 struct VxRefServerConfig {
   std::string mDataFolder;                 // required; made when missing
-  std::string mLibraryFolder;              // phrase packs; empty: the data folder's "library"
+  std::string mLibraryFolder;              // phrase packs; empty: the data folder's "library" (given: it
+                                           // must hold a readable pack, else the server does not start)
   std::string mListen = "127.0.0.1";       // address to listen on
   int mPort = 0;                           // 0: a free port
   std::string mCertFile;                   // PEM certificate and key: HTTPS when both are given
   std::string mKeyFile;
   std::string mSigningText = VxSigningText();
   std::string mCheckText = VxCheckText();
-  std::size_t mMaxBody = VX_REF_MAX_BODY;
+  std::size_t mMaxBody = VX_REF_MAX_BODY;  // every endpoint but the song upload
+  std::size_t mMaxUploadBody = VX_REF_MAX_UPLOAD_BODY;
   int mHashRounds = VX_REF_HASH_ROUNDS;    // for new password hashes; stored ones keep theirs
   std::int64_t mSessionSeconds = VX_REF_SESSION_SECONDS;
   std::int64_t mCodeSeconds = VX_REF_CODE_SECONDS;
   int mCodeAttempts = VX_REF_CODE_ATTEMPTS;
-  int mThreads = 16;                       // HTTP worker threads
+
+  // Guessing and floods (see above).
+  int mLoginFailuresAllowed = 5;
+  std::int64_t mLoginPauseSeconds = 15 * 60;
+  int mCodeIssuesAllowed = 5;
+  int mCodeFailuresAllowed = 10;
+  std::int64_t mCodeWindowSeconds = 3600;
+  int mHashConcurrency = 2;
+  int mHashWaiting = 8;
+
+  // Application events: the size of one, and the rows and bytes the table keeps (the oldest go).
+  std::size_t mEventMaxBytes = VX_REF_EVENT_MAX;
+  std::int64_t mEventsKept = 100000;
+  std::int64_t mEventBytesKept = 64ll << 20;
+
+  // Connections (VxRefHttpFront.h).
+  int mThreads = 16;                        // worker threads: requests served at once
+  int mListenBacklog = 1024;                // connections the system queues before they are accepted
+  int mMaxConnections = 512;                // connections open at once; more are closed on arrival
+  std::chrono::milliseconds mHeadDeadline{10000};  // a request's head (and a small body) must arrive
+                                                   // whole within this
+  std::chrono::milliseconds mIdleTimeout{15000};   // a kept-alive connection without a request closes
+  std::chrono::milliseconds mPauseTimeout{10000};  // longest pause of a client that sends or receives
+  std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a larger body or answer needs
+
   // What a sign-in answers as the newest build and version of the program.
   std::int64_t mVersionBuild = VX_LICENSE_VERSION_BUILD;
   std::string mVersionText = std::string(VX_ARMOR_VERSION);
+  // Seconds since 1970 (tests replace it); empty: the system clock.
+  std::function<std::int64_t()> mClock;
 };
 
 class VxRefServer {

@@ -101,6 +101,11 @@ inline constexpr int VX_DOWNLOAD_MANIFEST_STATUS = 41937022;  // manifest: statu
 inline constexpr int VX_DOWNLOAD_MANIFEST_TEXT = 99626543;    // manifest: not a JSON object
 inline constexpr int VX_DOWNLOAD_SONG_KIND = 89245612;        // song file: kind neither discovery nor remix
 inline constexpr int VX_DOWNLOAD_SONG_STATUS = 54503762;      // song file: status other than 200
+// "status" of an account answer that asks to wait: too many failed log-ins of the account, too many
+// wrong or mailed codes, or a server too busy to check a password. The answer carries "retry_after"
+// (seconds) and a "message" for the user; a log-in dialog shows it as "try again later", never as a
+// wrong password.
+inline constexpr int VX_SERVER_TRY_LATER = 1011;
 // Largest body the client accepts (answers and downloads); a larger one fails with 10004.
 inline constexpr std::size_t VX_SERVER_MAX_BODY = 64u << 20;
 

@@ -88,7 +88,10 @@ TEST(RefServerEndpoints, EveryClientOperationGetsACheckedAnswer) {
          return answer; }, offered, {"username", "email_address"}, "POST /api/users/verify_recover"},
       {"recovery code", [&](auto& l) { return l.CheckCertificateOrigin("abc", masked, recoveryCode); }, offered, {}, "POST /api/users/verify_reccode"},
       {"password recovery", [&](auto& l) { return l.PSubmitChangeGo("abc", "pw2", masked, recoveryCode); }, offered, {}, "POST /api/users/pass_recover"},
-      {"password change", [](auto& l) { return l.AddSpeed("abc", "pw2", "pw3"); }, offered, {}, "POST /api/users/pass_change"},
+      // The recovery ended every session: the client signs in again.
+      {"password change", [](auto& l) {
+         l.GetAppCredentials(88385, "pw2");
+         return l.AddSpeed("abc", "pw2", "pw3"); }, offered, {}, "POST /api/users/pass_change"},
       {"e-mail change", [&](auto& l) { return l.ChangeNoteStreak("abc", "new@example.org", verifyCode); }, offered, {}, "POST /api/users/email_change"},
       {"tracks", [](auto& l) { return l.ListAvailableSequences(ParseJsonText(R"(["12", 3])")); }, offered, {"seeds"}, "POST /api/services/tracks"},
       {"seeds", [](auto& l) { return l.SaveSongSettings(ParseJsonText(R"(["12", 3, "7", 1])")); }, offered, {"seeds"}, "POST /api/services/seeds"},

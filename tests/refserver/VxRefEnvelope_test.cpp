@@ -213,6 +213,7 @@ TEST(RefServerEnvelope, OversizedBodiesAreRefusedAndTheServerGoesOn) {
   config.mSigningText = kRefSigningText;
   config.mCheckText = kRefCheckText;
   config.mMaxBody = 64 * 1024;
+  config.mEventMaxBytes = 64 * 1024;  // the body limit is what is tested here
   VxRefServer server(config);
   std::string error;
   ASSERT_TRUE(server.Start(error)) << error;

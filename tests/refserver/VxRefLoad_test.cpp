@@ -1,12 +1,16 @@
-// Load on the server: 8 clients send 500 signed requests each at the same time over loopback (GETs and
-// POSTs, reads and writes); every answer is checked and right. The server program's resident memory
-// stays where the first round left it, but for the database's page cache, which takes in the pages
-// that the written events add (about 150 KiB a round, up to its 2 MiB bound); in this process the heap
-// in use apart from the database's own memory is the same after the second and the third round.
+// Load on the server: clients send 500 signed requests each at the same time over loopback (GETs and
+// POSTs, reads and writes); every answer is checked and right.
+// - 8 clients: the server program's resident memory stays where the first round left it, but for the
+//   database's page cache, which takes in the pages that the written events add (about 150 KiB a
+//   round, up to its 2 MiB bound); in this process the heap in use apart from the database's own
+//   memory is the same after the second and the third round.
+// - 32 clients while 50 connections trickle the head of a request: no error, and 99 of 100 requests
+//   answered within 100 ms (the benchmark VxRefServer_bench measures the same with more rounds).
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -18,12 +22,14 @@
 
 namespace {
 
-// AddressSanitizer keeps freed memory in quarantine: memory cannot stay flat under it.
+// AddressSanitizer keeps freed memory in quarantine: memory cannot stay flat under it. It also makes
+// every request several times slower, so that times are no measure either.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryMeasurable = false;
 #else
 constexpr bool kMemoryMeasurable = true;
 #endif
+constexpr bool kTimesMeasurable = kMemoryMeasurable;
 
 constexpr int kClients = 8;
 constexpr int kRequests = 500;
@@ -31,26 +37,52 @@ constexpr int kRequests = 500;
 struct RoundResult {
   int mWrong = 0;
   std::string mFirstWrong;
+  std::vector<double> mMilliseconds;  // of every request
 };
 
-// One round: every client its own server client (own connection), signed in once.
-RoundResult Round(const VxServerLinkConfig& aConfig) {
+std::string LoaderName(int aClient, int aAccounts) { return "loader_" + std::to_string(aClient % aAccounts); }
+
+// Clients signed in before a round: sign-ins hash passwords, which the server bounds.
+std::vector<std::unique_ptr<VxServerLink>> SignedInClients(const VxServerLinkConfig& aConfig, int aClients, int aAccounts) {
+  std::vector<std::unique_ptr<VxServerLink>> links;
+  for (int c = 0; c < aClients; ++c) {
+    auto link = std::make_unique<VxServerLink>(aConfig);
+    link->TransferData("LOAD-" + std::to_string(c));
+    if (VxServerLink::SetNeuronalAIFlow(link->GetAppCredentials(GetSongIDFromCatalog(LoaderName(c, aAccounts)), "load-pw")) != 0) {
+      return {};
+    }
+    links.push_back(std::move(link));
+  }
+  return links;
+}
+
+void RegisterLoaders(const VxServerLinkConfig& aConfig, const std::string& aMailFolder, int aAccounts) {
+  VxServerLink link(aConfig);
+  for (int c = 0; c < aAccounts; ++c) {
+    const std::string name = LoaderName(c, aAccounts);
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, aMailFolder, name, name + "@example.org", "load-pw"), 0);
+  }
+}
+
+// One round: every client its own server client (own connection), signed in before.
+RoundResult Round(const std::vector<std::unique_ptr<VxServerLink>>& aLinks, int aAccounts) {
+  const int clientCount = static_cast<int>(aLinks.size());
+  if (clientCount == 0) return {kRequests, "the clients could not sign in", {}};
   std::atomic<int> wrong{0};
   std::mutex firstLock;
   std::string first;
+  std::vector<std::vector<double>> times(aLinks.size());
   std::vector<std::thread> clients;
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clientCount; ++c) {
     clients.emplace_back([&, c] {
-      VxServerLink link(aConfig);
-      link.TransferData("LOAD-" + std::to_string(c));
-      const std::string name = "loader_" + std::to_string(c);
-      if (VxServerLink::SetNeuronalAIFlow(link.GetAppCredentials(GetSongIDFromCatalog(name), "load-pw")) != 0) {
-        wrong += kRequests;
-        return;
-      }
+      VxServerLink& link = *aLinks[static_cast<std::size_t>(c)];
+      const std::string name = LoaderName(c, aAccounts);
+      std::vector<double>& mine = times[static_cast<std::size_t>(c)];
+      mine.reserve(kRequests);
       for (int i = 0; i < kRequests; ++i) {
         VxJson answer;
         bool right = false;
+        const auto start = std::chrono::steady_clock::now();
         switch (i % 4) {
           case 0:
             answer = link.CheckTrackAvailability(name);
@@ -70,6 +102,7 @@ RoundResult Round(const VxServerLinkConfig& aConfig) {
                     answer["seeds"][0].size() == 4;
             break;
         }
+        mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (!right) {
           ++wrong;
           std::lock_guard lock(firstLock);
@@ -79,7 +112,15 @@ RoundResult Round(const VxServerLinkConfig& aConfig) {
     });
   }
   for (auto& t : clients) t.join();
-  return {wrong.load(), first};
+  RoundResult result{wrong.load(), first, {}};
+  for (const auto& mine : times) result.mMilliseconds.insert(result.mMilliseconds.end(), mine.begin(), mine.end());
+  return result;
+}
+
+double Percentile(std::vector<double> aValues, double aFraction) {
+  if (aValues.empty()) return 0;
+  std::sort(aValues.begin(), aValues.end());
+  return aValues[std::min(aValues.size() - 1, static_cast<std::size_t>(aFraction * static_cast<double>(aValues.size())))];
 }
 
 }  // namespace
@@ -90,24 +131,19 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
   const VxServerLinkConfig config = server.ClientConfig();
-  {
-    VxServerLink link(config);
-    for (int c = 0; c < kClients; ++c) {
-      const std::string name = "loader_" + std::to_string(c);
-      ASSERT_EQ(VxRefRegisterAndSignIn(link, data.Path() + "/maildrop", name, name + "@example.org", "load-pw"), 0);
-    }
-  }
+  RegisterLoaders(config, data.Path() + "/maildrop", kClients);
+  const auto links = SignedInClients(config, kClients, kClients);
 
   const long start = server.ResidentKb();
   const auto begin = std::chrono::steady_clock::now();
-  const RoundResult first = Round(config);
+  const RoundResult first = Round(links, kClients);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_EQ(first.mWrong, 0) << first.mFirstWrong;
   const long afterFirst = server.ResidentKb();
-  const RoundResult second = Round(config);
+  const RoundResult second = Round(links, kClients);
   EXPECT_EQ(second.mWrong, 0) << second.mFirstWrong;
   const long afterSecond = server.ResidentKb();
-  const RoundResult third = Round(config);
+  const RoundResult third = Round(links, kClients);
   EXPECT_EQ(third.mWrong, 0) << third.mFirstWrong;
   const long afterThird = server.ResidentKb();
 
@@ -128,28 +164,55 @@ TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
   VxRefQuietLog();
   VxRefTestServer server;
   const VxServerLinkConfig config = server.ClientConfig();
-  {
-    VxServerLink link(config);
-    for (int c = 0; c < kClients; ++c) {
-      const std::string name = "loader_" + std::to_string(c);
-      ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), name, name + "@example.org", "load-pw"), 0);
-    }
-  }
+  RegisterLoaders(config, server.Server().MailDropFolder(), kClients);
+  const auto links = SignedInClients(config, kClients, kClients);
   // Heap bytes in use by everything but SQLite's own allocations (its page cache grows with the data).
   const auto heap = [] {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long long>(info.uordblks + info.hblkhd) - static_cast<long long>(sqlite3_memory_used());
   };
-  EXPECT_EQ(Round(config).mWrong, 0);
-  EXPECT_EQ(Round(config).mWrong, 0);
+  EXPECT_EQ(Round(links, kClients).mWrong, 0);
+  EXPECT_EQ(Round(links, kClients).mWrong, 0);
   constexpr int kRounds = 3;
   const long long before = heap();
-  for (int i = 0; i < kRounds; ++i) EXPECT_EQ(Round(config).mWrong, 0);
+  for (int i = 0; i < kRounds; ++i) EXPECT_EQ(Round(links, kClients).mWrong, 0);
   const long long after = heap();
   std::printf("heap in use apart from the database: %lld bytes before and %lld after %d rounds of %d requests\n", before,
               after, kRounds, kClients * kRequests);
   // 12000 requests: 24 bytes kept per request would show. (What remains is the allocator's own
   // bookkeeping of the database's growing page cache, about 30 KiB a round.)
   EXPECT_LT(after - before, kRounds * 96 * 1024);
+  ResetLogSeams();
+}
+
+TEST(RefServerLoad, ThirtyTwoClientsAnsweredQuicklyWhileFiftyConnectionsTrickleTheirHead) {
+  VxRefQuietLog();
+  VxRefTestServer server;  // the default connection settings
+  const VxServerLinkConfig config = server.ClientConfig();
+  constexpr int kManyClients = 32;
+  constexpr int kAccounts = 8;
+  RegisterLoaders(config, server.Server().MailDropFolder(), kAccounts);
+  const auto links = SignedInClients(config, kManyClients, kAccounts);
+  ASSERT_EQ(links.size(), static_cast<std::size_t>(kManyClients));
+
+  VxRefSlowClients slow(server.Port(), 50, std::chrono::milliseconds(1000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(slow.Open(), 50);
+  const auto begin = std::chrono::steady_clock::now();
+  const RoundResult round = Round(links, kAccounts);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_EQ(slow.Open(), 50);
+
+  const double median = Percentile(round.mMilliseconds, 0.5);
+  const double p99 = Percentile(round.mMilliseconds, 0.99);
+  std::printf("load: %d x %d requests in %.2f s (%.0f per second) beside 50 slow connections; median %.2f ms, "
+              "p99 %.2f ms, slowest %.2f ms\n",
+              kManyClients, kRequests, seconds, kManyClients * kRequests / seconds, median, p99,
+              Percentile(round.mMilliseconds, 1.0));
+  EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
+  EXPECT_EQ(round.mMilliseconds.size(), static_cast<std::size_t>(kManyClients * kRequests));
+  if (kTimesMeasurable) {
+    EXPECT_LT(p99, 100.0);
+  }
   ResetLogSeams();
 }

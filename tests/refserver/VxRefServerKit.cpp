@@ -1,7 +1,11 @@
 #include "VxRefServerKit.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,13 +42,24 @@ VxRefScratch::~VxRefScratch() {
 
 // ---- In this process ----
 
-VxRefTestServer::VxRefTestServer(const std::string& aLibrary, int aHashRounds) : mData("vxrefserver-data") {
+VxRefServerConfig VxRefTestConfig(const std::string& aDataFolder, int aHashRounds) {
   VxRefServerConfig config;
-  config.mDataFolder = mData.Path();
-  config.mLibraryFolder = aLibrary;
+  config.mDataFolder = aDataFolder;
   config.mSigningText = kRefSigningText;
   config.mCheckText = kRefCheckText;
   config.mHashRounds = aHashRounds;
+  return config;
+}
+
+VxRefTestServer::VxRefTestServer(const std::string& aLibrary, int aHashRounds)
+    : VxRefTestServer([&](VxRefServerConfig& aConfig) {
+        aConfig.mLibraryFolder = aLibrary;
+        aConfig.mHashRounds = aHashRounds;
+      }) {}
+
+VxRefTestServer::VxRefTestServer(const std::function<void(VxRefServerConfig&)>& aAdjust) : mData("vxrefserver-data") {
+  VxRefServerConfig config = VxRefTestConfig(mData.Path());
+  aAdjust(config);
   mServer = std::make_unique<VxRefServer>(config);
   std::string error;
   if (!mServer->Start(error)) throw std::runtime_error("the server does not start: " + error);
@@ -69,11 +84,17 @@ VxServerLinkConfig VxRefTestServer::ClientConfig() const { return ConfigFor(mSer
 
 // ---- As a process ----
 
-VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std::string& aLibrary) {
-  std::vector<std::string> args{VX_TUVORA_SERVER, "--data", aDataFolder, "--port", "0"};
-  if (!aLibrary.empty()) {
-    args.push_back("--library");
-    args.push_back(aLibrary);
+namespace {
+
+constexpr const char* kSetPriv = "/usr/bin/setpriv";
+constexpr int kOrdinaryUser = 65534;
+
+// Starts the server program with aArgs and the test texts; its standard output and error go to the
+// returned pipe.
+pid_t SpawnServer(std::vector<std::string> aArgs, bool aAsOrdinaryUser, int& aPipe) {
+  if (aAsOrdinaryUser && VxRefRunsAsAdministrator()) {
+    const std::string id = std::to_string(kOrdinaryUser);
+    aArgs.insert(aArgs.begin(), {kSetPriv, "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
   }
   // The environment of this process with the test texts.
   std::vector<std::string> env;
@@ -85,23 +106,82 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
   env.push_back(std::string("TUVORA_SIGNING_TEXT=") + kRefSigningText);
   env.push_back(std::string("TUVORA_CHECK_TEXT=") + kRefCheckText);
   std::vector<char*> argv, envp;
-  for (auto& a : args) argv.push_back(a.data());
+  for (auto& a : aArgs) argv.push_back(a.data());
   argv.push_back(nullptr);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  mPid = fork();
-  if (mPid < 0) throw std::runtime_error("no process");
-  if (mPid == 0) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("no process");
+  if (pid == 0) {
     dup2(fds[1], 1);
     dup2(fds[1], 2);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(fds[1]);
-  mPipe = fds[0];
+  aPipe = fds[0];
+  return pid;
+}
+
+int ExitStatusOf(int aStatus) { return WIFEXITED(aStatus) ? WEXITSTATUS(aStatus) : -1; }
+
+}  // namespace
+
+bool VxRefRunsAsAdministrator() { return geteuid() == 0; }
+
+void VxRefGiveToOrdinaryUser(const std::string& aPath) {
+  if (!VxRefRunsAsAdministrator()) return;
+  if (chown(aPath.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) throw std::runtime_error("cannot hand over " + aPath);
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(aPath, ec)) {
+    if (lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
+      throw std::runtime_error("cannot hand over " + entry.path().string());
+    }
+  }
+}
+
+VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser, std::chrono::seconds aWait) {
+  std::vector<std::string> args{VX_TUVORA_SERVER};
+  args.insert(args.end(), aArgs.begin(), aArgs.end());
+  int pipe = -1;
+  const pid_t pid = SpawnServer(args, aAsOrdinaryUser, pipe);
+  VxRefProgramRun run;
+  const auto deadline = std::chrono::steady_clock::now() + aWait;
+  char buffer[4096];
+  for (;;) {
+    pollfd p{pipe, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    const ssize_t n = read(pipe, buffer, sizeof buffer);
+    if (n <= 0) break;
+    run.mOutput.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipe);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  run.mExit = ExitStatusOf(status);
+  return run;
+}
+
+VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std::string& aLibrary,
+                                       const std::vector<std::string>& aMoreArgs, bool aAsOrdinaryUser) {
+  std::vector<std::string> args{VX_TUVORA_SERVER, "--data", aDataFolder, "--port", "0"};
+  if (!aLibrary.empty()) {
+    args.push_back("--library");
+    args.push_back(aLibrary);
+  }
+  args.insert(args.end(), aMoreArgs.begin(), aMoreArgs.end());
+  mPid = SpawnServer(args, aAsOrdinaryUser, mPipe);
   mReader = std::thread([this] {
     char buffer[4096];
     for (;;) {
@@ -122,8 +202,12 @@ VxRefServerProcess::VxRefServerProcess(const std::string& aDataFolder, const std
         return;
       }
     }
-    if (waitpid(mPid, nullptr, WNOHANG) == mPid) {
+    int status = 0;
+    if (waitpid(mPid, &status, WNOHANG) == mPid) {
       mPid = -1;
+      mExitStatus = ExitStatusOf(status);
+      // What it wrote last reaches the reader once the pipe ends.
+      if (mReader.joinable()) mReader.join();
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -155,7 +239,7 @@ int VxRefServerProcess::Stop(int aSeconds) {
   while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(mPid, &status, WNOHANG) == mPid) {
       mPid = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return ExitStatusOf(status);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -305,4 +389,127 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
 
 void VxRefQuietLog() {
   SetLogConsoleWriter([](std::string_view) {});
+}
+
+// ---- Raw connections ----
+
+VxRefRawConnection::VxRefRawConnection(int aPort) {
+  mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(aPort));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (mFd >= 0 && connect(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(mFd);
+    mFd = -1;
+  }
+}
+
+VxRefRawConnection::~VxRefRawConnection() {
+  if (mFd >= 0) close(mFd);
+}
+
+bool VxRefRawConnection::HasInput() const {
+  pollfd p{mFd, POLLIN, 0};
+  return mFd >= 0 && poll(&p, 1, 0) > 0;
+}
+
+bool VxRefRawConnection::Send(const std::string& aBytes) {
+  std::size_t done = 0;
+  while (mFd >= 0 && done < aBytes.size()) {
+    const ssize_t n = send(mFd, aBytes.data() + done, aBytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return mFd >= 0;
+}
+
+namespace {
+
+// Reads what arrives within the time left; false when the connection ended or time ran out.
+bool ReadSome(int aFd, std::string& aInto, std::chrono::steady_clock::time_point aDeadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(aDeadline - std::chrono::steady_clock::now());
+  pollfd p{aFd, POLLIN, 0};
+  if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+  char buffer[16384];
+  const ssize_t n = recv(aFd, buffer, sizeof buffer, 0);
+  if (n <= 0) return false;
+  aInto.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+std::string VxRefRawConnection::ReadAnswer(std::chrono::milliseconds aWait) {
+  const auto deadline = std::chrono::steady_clock::now() + aWait;
+  for (;;) {
+    const std::size_t blank = mPending.find("\r\n\r\n");
+    if (blank != std::string::npos) {
+      std::size_t length = 0;
+      const std::string head = mPending.substr(0, blank);
+      std::string lower = head;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (const auto at = lower.find("content-length:"); at != std::string::npos) length = std::atoll(head.c_str() + at + 15);
+      if (mPending.size() >= blank + 4 + length) {
+        std::string answer = mPending.substr(0, blank + 4 + length);
+        mPending.erase(0, blank + 4 + length);
+        return answer;
+      }
+    }
+    if (mFd < 0 || !ReadSome(mFd, mPending, deadline)) return "";
+  }
+}
+
+std::optional<std::string> VxRefRawConnection::ReadUntilClosed(std::chrono::milliseconds aWait) {
+  const auto deadline = std::chrono::steady_clock::now() + aWait;
+  std::string all = std::move(mPending);
+  mPending.clear();
+  while (mFd >= 0 && std::chrono::steady_clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd p{mFd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) break;
+    char buffer[16384];
+    const ssize_t n = recv(mFd, buffer, sizeof buffer, 0);
+    if (n <= 0) return all;
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  mPending = std::move(all);
+  return std::nullopt;
+}
+
+VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery) {
+  mThread = std::thread([this, aPort, aCount, aByteEvery] {
+    static const std::string kHead = "GET /api/users/availability/1/" + std::string(40, 'x') +
+                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n" + std::string(2000, 'h') + "\r\n\r\n";
+    struct Slow {
+      std::unique_ptr<VxRefRawConnection> mConnection;
+      std::size_t mSent = 0;
+    };
+    std::vector<Slow> clients(static_cast<std::size_t>(aCount));
+    while (!mStop) {
+      int open = 0;
+      for (Slow& client : clients) {
+        if (!client.mConnection || !client.mConnection->Connected()) {
+          client.mConnection = std::make_unique<VxRefRawConnection>(aPort);
+          client.mSent = 0;
+        }
+        // One byte of the head, never its end; a connection the server answered or closed is opened anew.
+        const char byte = kHead[client.mSent % (kHead.size() - 4)];
+        if (!client.mConnection->HasInput() && client.mConnection->Send(std::string(1, byte))) {
+          ++client.mSent;
+          ++open;
+        } else {
+          client.mConnection.reset();
+          ++mClosed;
+        }
+      }
+      mOpen = open;
+      std::this_thread::sleep_for(aByteEvery);
+    }
+  });
+}
+
+VxRefSlowClients::~VxRefSlowClients() {
+  mStop = true;
+  mThread.join();
 }

@@ -5,10 +5,14 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,11 +37,16 @@ class VxRefScratch {
   std::string mPath;
 };
 
+// The settings of a test server in aDataFolder: the test texts, a free loopback port, and few hash
+// rounds (they keep tests of many registrations quick; the default is the real count).
+VxRefServerConfig VxRefTestConfig(const std::string& aDataFolder, int aHashRounds = 1000);
+
 // The server in this process with a fresh data folder, started on a free loopback port.
 class VxRefTestServer {
  public:
-  // aHashRounds: few rounds keep tests of many registrations quick (the default is the real count).
   explicit VxRefTestServer(const std::string& aLibrary = "", int aHashRounds = 1000);
+  // The settings of VxRefTestConfig, changed by aAdjust.
+  explicit VxRefTestServer(const std::function<void(VxRefServerConfig&)>& aAdjust);
   ~VxRefTestServer();
   VxRefServer& Server() { return *mServer; }
   const std::string& DataFolder() const { return mData.Path(); }
@@ -51,15 +60,20 @@ class VxRefTestServer {
 };
 
 // The server as a process of its own (the TuvoraServer program), started on a free loopback port with
-// the test texts; stopped with SIGTERM.
+// the test texts; stopped with SIGTERM. aMoreArgs follow the data folder, port and library; with
+// aAsOrdinaryUser a test run by the administrator starts it as the user "nobody" (65534), whom the
+// folders it needs must then belong to (VxRefGiveToOrdinaryUser).
 class VxRefServerProcess {
  public:
-  VxRefServerProcess(const std::string& aDataFolder, const std::string& aLibrary = "");
+  VxRefServerProcess(const std::string& aDataFolder, const std::string& aLibrary = "",
+                     const std::vector<std::string>& aMoreArgs = {}, bool aAsOrdinaryUser = false);
   ~VxRefServerProcess();
   VxRefServerProcess(const VxRefServerProcess&) = delete;
   VxRefServerProcess& operator=(const VxRefServerProcess&) = delete;
 
   bool Started() const { return mPort > 0; }
+  // The exit status when the program ended before it served (-1 otherwise).
+  int ExitStatus() const { return mExitStatus; }
   int Port() const { return mPort; }
   pid_t Pid() const { return mPid; }
   VxServerLinkConfig ClientConfig() const;
@@ -73,10 +87,64 @@ class VxRefServerProcess {
  private:
   pid_t mPid = -1;
   int mPort = 0;
+  int mExitStatus = -1;
   int mPipe = -1;
   std::thread mReader;
   mutable std::mutex mOutputLock;
   std::string mOutput;
+};
+
+// Runs the server program with exactly aArgs until it ends (at most aWait): its exit status (-1 when it
+// had to be killed) and everything it wrote.
+struct VxRefProgramRun {
+  int mExit = -1;
+  std::string mOutput;
+};
+VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser = false,
+                                      std::chrono::seconds aWait = std::chrono::seconds(30));
+// True when this process runs as the administrator (whom no file permission stops).
+bool VxRefRunsAsAdministrator();
+// Hands the folder and everything in it to the user the server program runs as with aAsOrdinaryUser.
+void VxRefGiveToOrdinaryUser(const std::string& aPath);
+
+// A raw TCP connection to 127.0.0.1, closed with the object.
+class VxRefRawConnection {
+ public:
+  explicit VxRefRawConnection(int aPort);
+  ~VxRefRawConnection();
+  VxRefRawConnection(const VxRefRawConnection&) = delete;
+  VxRefRawConnection& operator=(const VxRefRawConnection&) = delete;
+  bool Connected() const { return mFd >= 0; }
+  // True when the server sent something or closed the connection (nothing read yet).
+  bool HasInput() const;
+  bool Send(const std::string& aBytes);
+  // One answer (head and Content-Length body) within aWait; "" when none came.
+  std::string ReadAnswer(std::chrono::milliseconds aWait);
+  // Everything until the server closes the connection; nothing when it is still open after aWait.
+  std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds aWait);
+
+ private:
+  int mFd = -1;
+  std::string mPending;
+};
+
+// Clients that hold connections open by sending the head of a request one byte at a time; a
+// connection the server closes is opened again at once. A thread of their own sends the bytes.
+class VxRefSlowClients {
+ public:
+  VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery);
+  ~VxRefSlowClients();
+  VxRefSlowClients(const VxRefSlowClients&) = delete;
+  VxRefSlowClients& operator=(const VxRefSlowClients&) = delete;
+  // Connections open now, and how many the server has closed so far.
+  int Open() const { return mOpen; }
+  int ClosedByServer() const { return mClosed; }
+
+ private:
+  std::atomic<bool> mStop{false};
+  std::atomic<int> mOpen{0};
+  std::atomic<int> mClosed{0};
+  std::thread mThread;
 };
 
 // The code of the newest mail to the address in the mail-drop folder, "" when there is none.

@@ -1,0 +1,36 @@
+// Counters of the server over fixed time windows, kept in the database (table "counters"): failed
+// log-ins per account, mailed codes and wrong codes per account and per e-mail address. A counter
+// starts at its first event and counts until its window ends; then it starts again from nothing.
+//
+// The caller holds the database lock. aNow is seconds since 1970.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class VxRefDatabase;
+
+class VxRefCounter {
+ public:
+  // aScope names the kind of event; aLimit events are allowed in aWindowSeconds.
+  VxRefCounter(const char* aScope, int aLimit, std::int64_t aWindowSeconds)
+      : mScope(aScope), mLimit(aLimit), mWindowSeconds(aWindowSeconds) {}
+
+  // Seconds until the subject's window ends when it reached the limit; 0 when it may go on.
+  std::int64_t SecondsBlocked(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
+  // Counts one event of the subject (and drops every counter whose window ended).
+  void Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
+  // Forgets the subject's events.
+  void Clear(VxRefDatabase& aDb, const std::string& aSubject) const;
+
+ private:
+  const char* mScope;
+  int mLimit;
+  std::int64_t mWindowSeconds;
+};
+
+// Subjects: an account (its user id) and an e-mail address (its key, VxRefEmailKey).
+std::string VxRefAccountSubject(std::int64_t aUser);
+std::string VxRefAddressSubject(const std::string& aEmailKey);
+// "3 minutes", "1 minute", "40 seconds": a wait for a message.
+std::string VxRefWaitText(std::int64_t aSeconds);

@@ -1,0 +1,763 @@
+#include "VxRefHttpFront.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include "VxLog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Largest head of a request, and largest body the gate waits for (it stays far below the receive
+// buffer the system gives every connection, so the client can always send it whole).
+constexpr std::size_t kHeadMax = 32 * 1024;
+constexpr std::size_t kGateBodyMax = 16 * 1024;
+constexpr std::size_t kReadChunk = 16 * 1024;
+// A pause of the accepting when the process runs out of file descriptors.
+constexpr milliseconds kAcceptPause{100};
+// Connections cut for slowness are logged at most once in this time.
+constexpr std::chrono::seconds kCutLogInterval{60};
+// After an answer that closes the connection, what the client still sends (a refused body) is read
+// and dropped for this long, so that it gets the answer rather than a reset of the connection.
+constexpr milliseconds kLingerTime{2000};
+constexpr std::size_t kLingerBytes = 64u << 20;
+// After an answer the worker waits this long for the client's next request before it hands the
+// connection back to the gate (unless other requests wait for a worker): a client that sends requests
+// one after the other is served without the hand-over (which costs two thread wake-ups), and only a
+// whole request is served.
+constexpr milliseconds kFollowUpWait{2};
+
+// A short plain-text answer that closes the connection (the gate sends it without waiting).
+std::string ClosingAnswer(std::string_view aStatus, std::string_view aText) {
+  return "HTTP/1.1 " + std::string(aStatus) + "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\n" +
+         "Content-Length: " + std::to_string(aText.size() + 1) + "\r\n\r\n" + std::string(aText) + "\n";
+}
+const std::string kTimeoutAnswer = ClosingAnswer("408 Request Timeout", "the request did not arrive whole in time");
+const std::string kHeadTooLargeAnswer = ClosingAnswer("431 Request Header Fields Too Large", "the request head is too long");
+
+// One client connection; it belongs to the gate or to one worker at a time.
+struct Connection {
+  explicit Connection(int aFd) : mFd(aFd) {}
+  ~Connection() {
+    if (mSsl) {
+      if (mHandshaken) SSL_shutdown(mSsl);  // one try, never waits
+      SSL_free(mSsl);
+    }
+    ::shutdown(mFd, SHUT_RDWR);
+    ::close(mFd);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool HasInput() const { return mInputAt < mInput.size() || (mSsl && SSL_has_pending(mSsl)); }
+
+  int mFd;
+  SSL* mSsl = nullptr;
+  bool mHandshaken = false;
+  std::string mInput;  // bytes read and not yet taken by the request reader
+  std::size_t mInputAt = 0;
+  std::size_t mServed = 0;
+  bool mIdle = false;      // between requests, no byte of the next one yet
+  bool mSeenByte = false;  // a byte of the current request arrived
+  bool mDraining = false;  // answered and closing: what still comes is dropped
+  std::size_t mDrained = 0;
+  Clock::time_point mDeadline;
+};
+
+// Waits until the socket can be read (POLLIN) or written (POLLOUT), at most until aUntil.
+bool WaitFor(int aFd, short aEvents, Clock::time_point aUntil) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<milliseconds>(aUntil - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{aFd, aEvents, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000)));
+    if (n > 0) return true;  // ready, or an error the next read or write reports
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+// A case-insensitive search for a header line "Name:" in a head; its value trimmed, or nothing.
+std::optional<std::string_view> HeaderValue(std::string_view aHead, std::string_view aName) {
+  std::size_t at = aHead.find("\r\n");
+  while (at != std::string_view::npos && at + 2 < aHead.size()) {
+    const std::size_t start = at + 2;
+    const std::size_t end = aHead.find("\r\n", start);
+    const std::string_view line = aHead.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (line.size() > aName.size() && line[aName.size()] == ':' &&
+        std::equal(aName.begin(), aName.end(), line.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); })) {
+      std::string_view value = line.substr(aName.size() + 1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+      return value;
+    }
+    at = end;
+  }
+  return std::nullopt;
+}
+
+// How far the bytes of a request that have arrived go.
+enum class Arrival { Partial, Whole, HeadTooLarge };
+
+// A whole request is its head up to the blank line and, when the head announces a body of at most
+// kGateBodyMax bytes, that body; a larger body, one of unknown length, or one the client sends only
+// after "100 Continue" is read by the worker within its own time.
+Arrival ArrivalOf(std::string_view aBytes) {
+  const std::size_t blank = aBytes.find("\r\n\r\n");
+  if (blank == std::string_view::npos) return aBytes.size() >= kHeadMax ? Arrival::HeadTooLarge : Arrival::Partial;
+  if (blank + 4 > kHeadMax) return Arrival::HeadTooLarge;
+  const std::string_view head = aBytes.substr(0, blank + 2);
+  if (HeaderValue(head, "Transfer-Encoding") || HeaderValue(head, "Expect")) return Arrival::Whole;
+  const auto length = HeaderValue(head, "Content-Length");
+  if (!length || length->empty() || length->size() > 9 || length->find_first_not_of("0123456789") != std::string_view::npos) {
+    return Arrival::Whole;
+  }
+  const std::size_t body = std::stoul(std::string(*length));
+  return body > kGateBodyMax || aBytes.size() >= blank + 4 + body ? Arrival::Whole : Arrival::Partial;
+}
+
+// The library's view of a connection while a worker serves it: reads through a buffer, writes
+// directly, and keeps the deadlines of the current request.
+class ConnectionStream final : public httplib::Stream {
+ public:
+  ConnectionStream(Connection& aConnection, const VxRefServerConfig& aConfig)
+      : mConnection(aConnection), mConfig(aConfig), mReadUntil(aConnection.mDeadline) {}
+
+  // The head was read (the library's setup of the request): from now on the body, if any, and the
+  // answer have their own time.
+  void HeadRead(const httplib::Request& aReq) {
+    mHeadRead = true;
+    mBodyStart = mConsumed;
+    if (aReq.has_header("Transfer-Encoding")) {
+      mBodyLength = mConfig.mMaxUploadBody;
+      mLengthKnown = false;
+    } else {
+      const std::string length = aReq.get_header_value("Content-Length");
+      mBodyLength = length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
+    }
+    mReadUntil = Clock::now() + mConfig.mHeadDeadline + TransferTime(mBodyLength);
+  }
+  // True when the connection cannot carry another request: the head was not read, or the handler
+  // left body bytes unread (a refused upload), or the body's end is unknown.
+  bool Unfinished() const {
+    return !mHeadRead || !mLengthKnown || mConsumed - mBodyStart < mBodyLength;
+  }
+
+  bool is_readable() const override {
+    return mConnection.HasInput() || WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd());
+  }
+  bool is_writable() const override { return WaitFor(mConnection.mFd, POLLOUT, WriteWaitEnd(0)); }
+
+  ssize_t read(char* aData, std::size_t aSize) override {
+    if (mConnection.mInputAt >= mConnection.mInput.size()) {
+      mConnection.mInput.clear();
+      mConnection.mInputAt = 0;
+      const ssize_t got = Fill();
+      if (got <= 0) return got;
+    }
+    const std::size_t n = std::min(aSize, mConnection.mInput.size() - mConnection.mInputAt);
+    std::memcpy(aData, mConnection.mInput.data() + mConnection.mInputAt, n);
+    mConnection.mInputAt += n;
+    mConsumed += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* aData, std::size_t aSize) override {
+    if (!mWriting) {
+      mWriting = true;
+      mWriteStart = Clock::now();
+    }
+    for (;;) {
+      if (mConnection.mSsl) {
+        ERR_clear_error();
+        std::size_t written = 0;
+        if (SSL_write_ex(mConnection.mSsl, aData, aSize, &written) == 1) return Wrote(written);
+        const int error = SSL_get_error(mConnection.mSsl, 0);
+        if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
+          if (!WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, WriteWaitEnd(aSize))) return -1;
+          continue;
+        }
+        return -1;
+      }
+      const ssize_t n = ::send(mConnection.mFd, aData, aSize, MSG_NOSIGNAL);
+      if (n >= 0) return Wrote(static_cast<std::size_t>(n));
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+      if (!WaitFor(mConnection.mFd, POLLOUT, WriteWaitEnd(aSize))) return -1;
+    }
+  }
+
+  void get_remote_ip_and_port(std::string& aIp, int& aPort) const override {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(mConnection.mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0) Describe(address, aIp, aPort);
+  }
+  void get_local_ip_and_port(std::string& aIp, int& aPort) const override {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getsockname(mConnection.mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0) Describe(address, aIp, aPort);
+  }
+  socket_t socket() const override { return mConnection.mFd; }
+
+ private:
+  static void Describe(const sockaddr_storage& aAddress, std::string& aIp, int& aPort) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (aAddress.ss_family == AF_INET) {
+      const auto& v4 = reinterpret_cast<const sockaddr_in&>(aAddress);
+      ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+      aPort = ntohs(v4.sin_port);
+    } else if (aAddress.ss_family == AF_INET6) {
+      const auto& v6 = reinterpret_cast<const sockaddr_in6&>(aAddress);
+      ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+      aPort = ntohs(v6.sin6_port);
+    }
+    aIp = text;
+  }
+
+  Clock::duration TransferTime(std::size_t aBytes) const {
+    const std::size_t rate = std::max<std::size_t>(1, mConfig.mMinTransferRate);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(aBytes) / rate));
+  }
+  Clock::time_point ReadWaitEnd() const { return std::min(Clock::now() + mConfig.mPauseTimeout, mReadUntil); }
+  Clock::time_point WriteWaitEnd(std::size_t aPending) const {
+    const Clock::time_point rateEnd = mWriteStart + mConfig.mPauseTimeout + TransferTime(mWritten + aPending);
+    return std::min(Clock::now() + mConfig.mPauseTimeout, rateEnd);
+  }
+  ssize_t Wrote(std::size_t aBytes) {
+    mWritten += aBytes;
+    return static_cast<ssize_t>(aBytes);
+  }
+
+  // Reads what the connection has (waiting within the deadlines) into the buffer: the byte count,
+  // 0 when the client closed, -1 on a failure or when time ran out.
+  ssize_t Fill() {
+    std::string& buffer = mConnection.mInput;
+    buffer.resize(kReadChunk);
+    for (;;) {
+      if (mConnection.mSsl) {
+        ERR_clear_error();
+        std::size_t got = 0;
+        if (SSL_read_ex(mConnection.mSsl, buffer.data(), buffer.size(), &got) == 1) {
+          buffer.resize(got);
+          return static_cast<ssize_t>(got);
+        }
+        const int error = SSL_get_error(mConnection.mSsl, 0);
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
+          if (WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, ReadWaitEnd())) continue;
+          buffer.clear();
+          return -1;
+        }
+        buffer.clear();
+        return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+      }
+      const ssize_t n = ::recv(mConnection.mFd, buffer.data(), buffer.size(), 0);
+      if (n > 0) {
+        buffer.resize(static_cast<std::size_t>(n));
+        return n;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd())) continue;
+      buffer.clear();
+      return n == 0 ? 0 : -1;
+    }
+  }
+
+  Connection& mConnection;
+  const VxRefServerConfig& mConfig;
+  Clock::time_point mReadUntil;
+  bool mHeadRead = false;
+  bool mLengthKnown = true;
+  std::size_t mConsumed = 0;
+  std::size_t mBodyStart = 0;
+  std::size_t mBodyLength = 0;
+  bool mWriting = false;
+  Clock::time_point mWriteStart;
+  std::size_t mWritten = 0;
+};
+
+std::string ListenFailure(const std::string& aWhere, int aError) {
+  std::string reason = std::strerror(aError);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  if (aError == EADDRINUSE) reason += " (another program uses the port; choose another with --port)";
+  if (aError == EACCES) reason += " (ports below 1024 need administrator rights; choose another with --port)";
+  if (aError == EADDRNOTAVAIL) reason += " (the address is not one of this machine's)";
+  return "cannot listen on " + aWhere + ": " + reason;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------
+
+struct VxRefHttpFront::State {
+  State(const VxRefServerConfig& aConfig, VxRefRequestRouter& aRouter) : mConfig(aConfig), mRouter(aRouter) {}
+
+  bool Listen(std::string& aError);
+  bool LoadCertificate(std::string& aError);
+  void GateLoop();
+  void Accept();
+  void Examine(int aFd, bool aPeerDone);
+  void Drain(int aFd);
+  void Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline);
+  void Unwatch(int aFd);
+  void Dispatch(int aFd);
+  void Cut(int aFd, std::string_view aAnswer);
+  void WorkerLoop();
+  void Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek);
+  bool NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek);
+  void ReturnToGate(std::unique_ptr<Connection> aConnection);
+  bool Handshake(Connection& aConnection);
+
+  const VxRefServerConfig& mConfig;
+  VxRefRequestRouter& mRouter;
+  SSL_CTX* mTls = nullptr;
+  int mListener = -1;
+  int mEpoll = -1;
+  int mWake = -1;
+  int mPort = 0;
+  std::atomic<bool> mStopping{false};
+  std::atomic<int> mOpen{0};  // connections open (gate and workers)
+  std::thread mGate;
+  std::vector<std::thread> mWorkers;
+
+  // The waiting connections and their deadlines: the gate's, and the workers' when they hand a
+  // connection back (then under mGateLock, which the gate holds while it works).
+  std::mutex mGateLock;
+  std::unordered_map<int, std::unique_ptr<Connection>> mWaiting;
+  std::set<std::pair<Clock::time_point, int>> mDeadlines;
+  // The gate thread's own.
+  std::vector<char> mPeek = std::vector<char>(kHeadMax + kGateBodyMax);
+  Clock::time_point mAcceptResumes;
+  bool mAcceptPaused = false;
+  std::size_t mCutCount = 0;
+  Clock::time_point mCutLogged;
+
+  // Connections with a whole request, for the workers.
+  std::mutex mJobLock;
+  std::condition_variable mJobReady;
+  std::deque<std::unique_ptr<Connection>> mJobs;
+};
+
+bool VxRefHttpFront::State::LoadCertificate(std::string& aError) {
+  if (mConfig.mCertFile.empty() && mConfig.mKeyFile.empty()) return true;
+  if (mConfig.mCertFile.empty() || mConfig.mKeyFile.empty()) {
+    aError = "HTTPS needs both a certificate and a key file";
+    return false;
+  }
+  mTls = SSL_CTX_new(TLS_server_method());
+  if (!mTls || SSL_CTX_set_min_proto_version(mTls, TLS1_2_VERSION) != 1 ||
+      SSL_CTX_use_certificate_chain_file(mTls, mConfig.mCertFile.c_str()) != 1 ||
+      SSL_CTX_use_PrivateKey_file(mTls, mConfig.mKeyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+      SSL_CTX_check_private_key(mTls) != 1) {
+    ERR_clear_error();
+    aError = "the HTTPS certificate or key cannot be read";
+    return false;
+  }
+  SSL_CTX_set_options(mTls, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+  SSL_CTX_set_mode(mTls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+  return true;
+}
+
+bool VxRefHttpFront::State::Listen(std::string& aError) {
+  std::string where = mConfig.mListen;
+  if (where.find(':') != std::string::npos) where = "[" + where + "]";
+  where += ":" + std::to_string(mConfig.mPort);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(mConfig.mPort);
+  if (const int rc = ::getaddrinfo(mConfig.mListen.c_str(), port.c_str(), &hints, &found); rc != 0 || !found) {
+    aError = "cannot listen on " + where + ": the address cannot be resolved (" + ::gai_strerror(rc) + ")";
+    return false;
+  }
+  const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, &::freeaddrinfo);
+  const int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+  if (fd < 0) {
+    aError = ListenFailure(where, errno);
+    return false;
+  }
+  // One server per port: SO_REUSEADDR only (no SO_REUSEPORT, which would share the port).
+  const int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, std::max(1, mConfig.mListenBacklog)) != 0) {
+    aError = ListenFailure(where, errno);
+    ::close(fd);
+    return false;
+  }
+  sockaddr_storage bound{};
+  socklen_t length = sizeof bound;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
+  mPort = bound.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port)
+                                      : ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port);
+  mListener = fd;
+  return true;
+}
+
+// ---- The gate ----
+
+void VxRefHttpFront::State::GateLoop() {
+  // Deadlines of connections that workers hand back are met within this.
+  constexpr std::int64_t kLongestSleep = 500;
+  epoll_event events[64];
+  while (!mStopping) {
+    std::int64_t timeout = kLongestSleep;
+    {
+      std::lock_guard lock(mGateLock);
+      const Clock::time_point now = Clock::now();
+      if (!mDeadlines.empty()) {
+        timeout = std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mDeadlines.begin()->first - now).count() + 1);
+      }
+      if (mAcceptPaused) timeout = std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mAcceptResumes - now).count() + 1);
+    }
+    const int n = ::epoll_wait(mEpoll, events, 64, static_cast<int>(std::max<std::int64_t>(0, timeout)));
+    if (n < 0 && errno != EINTR) {
+      print_error2(std::string("The connection gate failed: ") + std::strerror(errno), 40917263, "SERVER");
+      std::this_thread::sleep_for(kAcceptPause);
+    }
+    std::lock_guard lock(mGateLock);
+    for (int i = 0; i < n; ++i) {
+      const int fd = events[i].data.fd;
+      if (fd == mListener) {
+        Accept();
+      } else if (fd == mWake) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = ::read(mWake, &count, sizeof count);
+      } else {
+        Examine(fd, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
+      }
+    }
+    const Clock::time_point after = Clock::now();
+    if (mAcceptPaused && after >= mAcceptResumes) {
+      epoll_event listen{};
+      listen.events = EPOLLIN;
+      listen.data.fd = mListener;
+      ::epoll_ctl(mEpoll, EPOLL_CTL_MOD, mListener, &listen);
+      mAcceptPaused = false;
+    }
+    while (!mDeadlines.empty() && mDeadlines.begin()->first <= after) {
+      const int fd = mDeadlines.begin()->second;
+      const Connection& connection = *mWaiting.at(fd);
+      // A connection that began a request gets an answer; an idle or encrypted one is just closed.
+      if (!connection.mIdle && !connection.mDraining) ++mCutCount;
+      const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining;
+      Cut(fd, answer ? std::string_view(kTimeoutAnswer) : std::string_view());
+    }
+    if (mCutCount > 0 && after - mCutLogged >= kCutLogInterval) {
+      print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time", "SERVER");
+      mCutCount = 0;
+      mCutLogged = after;
+    }
+  }
+}
+
+void VxRefHttpFront::State::Accept() {
+  for (int i = 0; i < 256; ++i) {
+    const int fd = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Out of descriptors: leave the rest in the backlog for a moment instead of spinning.
+        epoll_event none{};
+        none.data.fd = mListener;
+        ::epoll_ctl(mEpoll, EPOLL_CTL_MOD, mListener, &none);
+        mAcceptPaused = true;
+        mAcceptResumes = Clock::now() + kAcceptPause;
+      }
+      return;
+    }
+    if (mOpen >= mConfig.mMaxConnections) {
+      ::close(fd);
+      continue;
+    }
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto connection = std::make_unique<Connection>(fd);
+    if (mTls) {
+      connection->mSsl = SSL_new(mTls);
+      if (!connection->mSsl || SSL_set_fd(connection->mSsl, fd) != 1) continue;
+    }
+    ++mOpen;
+    Watch(std::move(connection), Clock::now() + mConfig.mHeadDeadline);
+  }
+}
+
+void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline) {
+  const int fd = aConnection->mFd;
+  aConnection->mDeadline = aDeadline;
+  epoll_event watch{};
+  // Edge-triggered: the gate only peeks, so the bytes stay readable; every new arrival wakes it.
+  watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+  watch.data.fd = fd;
+  if (::epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &watch) != 0) {
+    --mOpen;
+    return;  // the connection closes with aConnection
+  }
+  mDeadlines.insert({aDeadline, fd});
+  mWaiting.emplace(fd, std::move(aConnection));
+}
+
+void VxRefHttpFront::State::Unwatch(int aFd) {
+  const auto it = mWaiting.find(aFd);
+  ::epoll_ctl(mEpoll, EPOLL_CTL_DEL, aFd, nullptr);
+  mDeadlines.erase({it->second->mDeadline, aFd});
+}
+
+void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
+  if (aAnswer.empty()) {
+    Unwatch(aFd);
+    mWaiting.erase(aFd);
+    --mOpen;
+    return;
+  }
+  // The answer goes out at once; the connection then lingers for what the client still sends.
+  Connection& connection = *mWaiting.at(aFd);
+  ::send(aFd, aAnswer.data(), aAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(aFd, SHUT_WR);
+  connection.mDraining = true;
+  mDeadlines.erase({connection.mDeadline, aFd});
+  connection.mDeadline = Clock::now() + kLingerTime;
+  mDeadlines.insert({connection.mDeadline, aFd});
+  Drain(aFd);
+}
+
+void VxRefHttpFront::State::Dispatch(int aFd) {
+  Unwatch(aFd);
+  auto node = mWaiting.extract(aFd);
+  {
+    std::lock_guard lock(mJobLock);
+    mJobs.push_back(std::move(node.mapped()));
+  }
+  mJobReady.notify_one();
+}
+
+void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
+  const auto it = mWaiting.find(aFd);
+  if (it == mWaiting.end()) return;
+  Connection& connection = *it->second;
+  if (connection.mDraining) {
+    Drain(aFd);
+    return;
+  }
+  const ssize_t n = ::recv(aFd, mPeek.data(), connection.mSsl ? 1 : mPeek.size(), MSG_PEEK | MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  if (n <= 0) {
+    Cut(aFd, {});
+    return;
+  }
+  if (!connection.mSeenByte) {
+    connection.mSeenByte = true;
+    if (connection.mIdle) {
+      // The first byte of the next request on a kept-alive connection: its head deadline starts now.
+      connection.mIdle = false;
+      mDeadlines.erase({connection.mDeadline, aFd});
+      connection.mDeadline = Clock::now() + mConfig.mHeadDeadline;
+      mDeadlines.insert({connection.mDeadline, aFd});
+    }
+  }
+  if (connection.mSsl) {
+    Dispatch(aFd);
+    return;
+  }
+  switch (ArrivalOf(std::string_view(mPeek.data(), static_cast<std::size_t>(n)))) {
+    case Arrival::HeadTooLarge:
+      Cut(aFd, kHeadTooLargeAnswer);
+      return;
+    case Arrival::Partial:
+      // A client that stopped sending before its request was whole will never complete it.
+      if (aPeerDone) Cut(aFd, {});
+      return;
+    case Arrival::Whole:
+      Dispatch(aFd);
+      return;
+  }
+}
+
+void VxRefHttpFront::State::Drain(int aFd) {
+  Connection& connection = *mWaiting.at(aFd);
+  for (;;) {
+    const ssize_t n = ::recv(aFd, mPeek.data(), mPeek.size(), MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n <= 0 || (connection.mDrained += static_cast<std::size_t>(n)) > kLingerBytes) break;
+  }
+  Cut(aFd, {});
+}
+
+// ---- The workers ----
+
+void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection) {
+  std::lock_guard lock(mGateLock);
+  if (mStopping) {
+    --mOpen;
+    return;  // the connection closes
+  }
+  Connection& connection = *aConnection;
+  connection.mIdle = !connection.mDraining;
+  connection.mSeenByte = false;
+  Watch(std::move(aConnection), Clock::now() + (connection.mDraining ? kLingerTime : mConfig.mIdleTimeout));
+}
+
+void VxRefHttpFront::State::WorkerLoop() {
+  std::vector<char> peek(kHeadMax + kGateBodyMax);
+  for (;;) {
+    std::unique_ptr<Connection> connection;
+    {
+      std::unique_lock lock(mJobLock);
+      mJobReady.wait(lock, [this] { return mStopping || !mJobs.empty(); });
+      if (mStopping) return;
+      connection = std::move(mJobs.front());
+      mJobs.pop_front();
+    }
+    Serve(std::move(connection), peek);
+  }
+}
+
+bool VxRefHttpFront::State::Handshake(Connection& aConnection) {
+  for (;;) {
+    ERR_clear_error();
+    const int rc = SSL_accept(aConnection.mSsl);
+    if (rc == 1) {
+      aConnection.mHandshaken = true;
+      return true;
+    }
+    const int error = SSL_get_error(aConnection.mSsl, rc);
+    if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) return false;
+    if (!WaitFor(aConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, aConnection.mDeadline)) return false;
+  }
+}
+
+bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek) {
+  if (aConnection.HasInput()) return true;  // sent with the last one (pipelining)
+  {
+    // Other clients' requests come first.
+    std::lock_guard lock(mJobLock);
+    if (!mJobs.empty()) return false;
+  }
+  if (!WaitFor(aConnection.mFd, POLLIN, Clock::now() + kFollowUpWait)) return false;
+  if (aConnection.mSsl) return true;
+  const ssize_t n = ::recv(aConnection.mFd, aPeek.data(), aPeek.size(), MSG_PEEK | MSG_DONTWAIT);
+  return n > 0 && ArrivalOf(std::string_view(aPeek.data(), static_cast<std::size_t>(n))) == Arrival::Whole;
+}
+
+void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek) {
+  Connection& connection = *aConnection;
+  bool answered = !connection.mSsl || connection.mHandshaken || Handshake(connection);
+  while (answered) {
+    ConnectionStream stream(connection, mConfig);
+    const bool last = mStopping || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
+    bool closed = false;
+    answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) { stream.HeadRead(aReq); });
+    ++connection.mServed;
+    if (!answered) break;
+    if (closed || last || stream.Unfinished() || mStopping) {
+      // The answer was the last one; a plain connection lingers in the gate for what the client still
+      // sends (an encrypted one cannot be read there and just closes).
+      if (connection.mSsl || mStopping) break;
+      ::shutdown(connection.mFd, SHUT_WR);
+      connection.mDraining = true;
+      ReturnToGate(std::move(aConnection));
+      return;
+    }
+    if (NextRequestArrives(connection, aPeek)) {
+      connection.mDeadline = Clock::now() + mConfig.mHeadDeadline;
+      continue;
+    }
+    ReturnToGate(std::move(aConnection));
+    return;
+  }
+  --mOpen;
+}
+
+// ------------------------------------------------------------------------------------------------
+
+VxRefHttpFront::VxRefHttpFront(const VxRefServerConfig& aConfig, VxRefRequestRouter& aRouter)
+    : mState(std::make_unique<State>(aConfig, aRouter)) {}
+
+VxRefHttpFront::~VxRefHttpFront() { Stop(); }
+
+bool VxRefHttpFront::Start(std::string& aError) {
+  State& s = *mState;
+  if (!s.LoadCertificate(aError) || !s.Listen(aError)) {
+    Stop();
+    return false;
+  }
+  s.mEpoll = ::epoll_create1(EPOLL_CLOEXEC);
+  s.mWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  epoll_event listen{};
+  listen.events = EPOLLIN;
+  listen.data.fd = s.mListener;
+  epoll_event wake{};
+  wake.events = EPOLLIN;
+  wake.data.fd = s.mWake;
+  if (s.mEpoll < 0 || s.mWake < 0 || ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mListener, &listen) != 0 ||
+      ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mWake, &wake) != 0) {
+    aError = std::string("the connection gate cannot be made: ") + std::strerror(errno);
+    Stop();
+    return false;
+  }
+  s.mStopping = false;
+  s.mRouter.SetServing(true);
+  s.mGate = std::thread([&s] { s.GateLoop(); });
+  for (int i = 0; i < std::max(1, s.mConfig.mThreads); ++i) s.mWorkers.emplace_back([&s] { s.WorkerLoop(); });
+  return true;
+}
+
+void VxRefHttpFront::Stop() {
+  State& s = *mState;
+  s.mStopping = true;
+  s.mRouter.SetServing(false);
+  if (s.mWake >= 0) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t put = ::write(s.mWake, &one, sizeof one);
+  }
+  {
+    std::lock_guard lock(s.mJobLock);  // a worker between its check and its wait sees the flag
+  }
+  s.mJobReady.notify_all();
+  if (s.mGate.joinable()) s.mGate.join();
+  for (std::thread& worker : s.mWorkers) worker.join();
+  s.mWorkers.clear();
+  // Requests that arrived whole but were not taken, and the connections that still wait.
+  s.mOpen -= static_cast<int>(s.mJobs.size() + s.mWaiting.size());
+  s.mJobs.clear();
+  s.mWaiting.clear();
+  s.mDeadlines.clear();
+  for (int* fd : {&s.mListener, &s.mEpoll, &s.mWake}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  if (s.mTls) SSL_CTX_free(s.mTls);
+  s.mTls = nullptr;
+}
+
+int VxRefHttpFront::Port() const { return mState->mPort; }

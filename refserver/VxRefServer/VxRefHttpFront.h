@@ -1,0 +1,74 @@
+// VxRefHttpFront: the connections of the server, in front of the HTTP library's request handling.
+//
+// The HTTP library would give every connection a worker thread of its own from the moment it is
+// accepted, so a few clients that send their request slowly, or keep idle connections open, hold
+// every worker and stop all service. Here one gate thread accepts connections and holds them, at the
+// cost of a file descriptor each, until a request has arrived whole; only then does a worker take the
+// connection and run the library's request handling on it (VxRefRequestRouter). After the answer the
+// worker waits a moment (2 ms, and only while no other request waits for a worker) for the client's
+// next request and serves it too when it arrived whole; otherwise the connection goes back to the
+// gate to wait for its next request.
+//
+// The gate reads nothing: it looks at the bytes the system holds for a connection (a peek) until they
+// contain the head of a request (up to the blank line) and, when the head announces a body of at most
+// 16 KiB, that body too. Deadlines (VxRefServerConfig):
+//   mHeadDeadline   from the first byte of a request (from the accept for the first request) until
+//                   the head and such a small body are there: then 408 and the connection is closed,
+//                   however slowly the bytes keep coming. A head above 32 KiB gets 431.
+//   mIdleTimeout    a kept-alive connection without a byte of a new request is closed.
+//   mPauseTimeout   once a worker serves the request: the longest pause while a larger body arrives or
+//                   the answer is taken, and a larger body or answer must move at mMinTransferRate on
+//                   average (after a grace of one head deadline or one pause).
+// HTTPS: the gate cannot see into the encrypted bytes; it hands a connection over as soon as any byte
+// arrives, and the worker enforces the head deadline on the handshake and the head itself.
+// mMaxConnections bounds the connections open at once (gate and workers); more are closed as they
+// are accepted. The listen backlog is mListenBacklog.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <httplib.h>
+
+#include "VxRefServer.h"
+
+// Requests served on one connection before it is closed.
+inline constexpr std::size_t VX_REF_REQUESTS_PER_CONNECTION = 1000;
+
+// The library's request handling (routing, handlers, answers), driven by the front one request at a
+// time; it never listens itself.
+class VxRefRequestRouter : public httplib::Server {
+ public:
+  // Reads one request from aStream, runs its handler and writes the answer. aLast: the answer closes
+  // the connection. aClosed: the client asked to close it. aHeadRead runs once the head is read,
+  // before the handler. False when no request could be read or the answer could not be written.
+  bool ServeOne(httplib::Stream& aStream, bool aLast, bool& aClosed,
+                const std::function<void(httplib::Request&)>& aHeadRead) {
+    return process_request(aStream, aLast, aClosed, aHeadRead);
+  }
+  // The library ends answers written from a content provider when it believes it was stopped.
+  void SetServing(bool aServing) { svr_sock_ = aServing ? 0 : INVALID_SOCKET; }
+};
+
+class VxRefHttpFront {
+ public:
+  // aRouter answers the requests; it must outlive the front.
+  VxRefHttpFront(const VxRefServerConfig& aConfig, VxRefRequestRouter& aRouter);
+  ~VxRefHttpFront();  // stops
+  VxRefHttpFront(const VxRefHttpFront&) = delete;
+  VxRefHttpFront& operator=(const VxRefHttpFront&) = delete;
+
+  // Reads the certificate and key (HTTPS), binds, listens and starts the threads. False with the
+  // reason in aError (e.g. "cannot listen on 127.0.0.1:80: permission denied ...").
+  bool Start(std::string& aError);
+  // Closes the listening socket and every waiting connection, lets the workers finish the requests
+  // they serve, and joins every thread. Safe to call twice.
+  void Stop();
+  int Port() const;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> mState;
+};

@@ -1,0 +1,149 @@
+// Connections of the reference server: clients that send their request slowly, idle kept-alive
+// connections and floods of connections hold no worker, a request that does not arrive whole in time
+// is answered 408, an oversized head 431, and requests sent back to back on one connection are served
+// in order. One worker thread makes every held worker show.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "VxLog.h"
+#include "VxRefServerKit.h"
+#include "VxServerWire.h"
+#include "VxToolbox.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+
+double SecondsSince(std::chrono::steady_clock::time_point aStart) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
+}
+
+class RefConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { VxRefQuietLog(); }
+  void TearDown() override { ResetLogSeams(); }
+};
+
+// A request of the client's own kind, written by hand.
+std::string AvailabilityRequest(const std::string& aName, const char* aConnection = "keep-alive") {
+  return "GET " + VxRefSignedGetPath("/api/users/availability", {std::to_string(GetSongIDFromCatalog(aName))}) +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: " + aConnection + "\r\n\r\n";
+}
+
+}  // namespace
+
+TEST_F(RefConnectionTest, SlowClientsHoldNoWorkerAndAreCutAtTheHeadDeadline) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mThreads = 1;
+    aConfig.mHeadDeadline = 800ms;
+  });
+  // Clients that trickle a byte of their head every 100 ms, far within any pause limit.
+  VxRefSlowClients slow(server.Port(), 6, 100ms);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(slow.Open(), 6);
+
+  // Ordinary requests are served at once all the while.
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 3000ms;
+  VxServerLink link(config);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckTrackAvailability("free_name")), 0) << i;
+  EXPECT_LT(SecondsSince(start), 2.0);
+
+  // A head still incomplete at its deadline is answered 408 and closed, although bytes keep coming.
+  VxRefRawConnection trickle(server.Port());
+  ASSERT_TRUE(trickle.Send("GET /api/users/availability/1/"));
+  const auto began = std::chrono::steady_clock::now();
+  std::string answer;
+  while (SecondsSince(began) < 5.0) {
+    trickle.Send("x");
+    if (const auto closed = trickle.ReadUntilClosed(100ms)) {
+      answer = *closed;
+      break;
+    }
+  }
+  EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
+  EXPECT_GT(SecondsSince(began), 0.6);
+  EXPECT_LT(SecondsSince(began), 2.5);
+  EXPECT_GT(slow.ClosedByServer(), 0);
+}
+
+TEST_F(RefConnectionTest, IdleKeptAliveConnectionsHoldNoWorker) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = 1; });
+  // Eight clients, each on its own kept-alive connection, take turns: a worker held by an idle
+  // connection would make every turn wait for that connection's idle time-out.
+  std::vector<std::unique_ptr<VxServerLink>> links;
+  for (int c = 0; c < 8; ++c) links.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < 5; ++round) {
+    for (auto& link : links) ASSERT_EQ(StatusOf(link->CheckTrackAvailability("taker")), 0);
+  }
+  EXPECT_LT(SecondsSince(start), 2.0);
+}
+
+TEST_F(RefConnectionTest, RequestsThatDoNotFitAreAnsweredAndTheServerGoesOn) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mThreads = 1;
+    aConfig.mHeadDeadline = 500ms;
+  });
+  const int port = server.Port();
+  struct Case {
+    const char* mWhat;
+    std::string mSent;
+    const char* mStatus;
+  };
+  const Case cases[] = {
+      {"a head above 32 KiB", "GET / HTTP/1.1\r\nX-Filler: " + std::string(40000, 'f'), "HTTP/1.1 431 "},
+      {"a small body that never comes whole", "POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\ndata=", "HTTP/1.1 408 "},
+      {"a malformed request line", "NONSENSE\r\n\r\n", "HTTP/1.1 400 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefRawConnection connection(port);
+    ASSERT_TRUE(connection.Send(c.mSent));
+    const std::optional<std::string> answer = connection.ReadUntilClosed(3000ms);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->rfind(c.mStatus, 0), 0u) << *answer;
+  }
+  VxServerLink link(server.ClientConfig());
+  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("still_here")), 0);
+}
+
+TEST_F(RefConnectionTest, RequestsSentBackToBackAreAnsweredInOrder) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = 1; });
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "taken_one", "t@example.org", "pw"), 0);
+  VxRefRawConnection connection(server.Port());
+  ASSERT_TRUE(connection.Send(AvailabilityRequest("taken_one") + AvailabilityRequest("free_one") +
+                              AvailabilityRequest("taken_one", "close")));
+  for (const char* available : {"false", "true", "false"}) {
+    const std::string answer = connection.ReadAnswer(3000ms);
+    ASSERT_EQ(answer.rfind("HTTP/1.1 200 ", 0), 0u) << answer;
+    EXPECT_NE(answer.find(std::string("\"available\": ") + available), std::string::npos) << answer;
+  }
+  EXPECT_TRUE(connection.ReadUntilClosed(3000ms).has_value());
+}
+
+TEST_F(RefConnectionTest, ConnectionsAboveTheBoundAreClosedOnArrival) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mMaxConnections = 3; });
+  std::vector<std::unique_ptr<VxRefRawConnection>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
+    ASSERT_TRUE(held.back()->Send("G"));
+  }
+  std::this_thread::sleep_for(100ms);
+  VxRefRawConnection extra(server.Port());
+  const std::optional<std::string> refused = extra.ReadUntilClosed(2000ms);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(*refused, "");
+  // Once one goes, a new one is served.
+  held.pop_back();
+  std::this_thread::sleep_for(100ms);
+  VxRefRawConnection served(server.Port());
+  ASSERT_TRUE(served.Send(AvailabilityRequest("anyone", "close")));
+  EXPECT_EQ(served.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+}

@@ -1,0 +1,313 @@
+// The reference server against an attacker: sessions that end when the password or the address
+// changes, failed log-ins and mailed codes counted per account and per address, bounded password
+// hashing, and application events and request bodies of bounded size.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include <sqlite3.h>
+
+#include "VxLog.h"
+#include "VxRefFields.h"
+#include "VxRefServerKit.h"
+#include "VxServerWire.h"
+#include "VxToolbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+
+std::int64_t QueryNumber(const std::string& aDataFolder, const std::string& aSql) {
+  sqlite3* db = nullptr;
+  std::int64_t value = -1;
+  const std::string path = (fs::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// A clock the test moves: the windows of the counters and the lifetimes of codes follow it.
+struct TestClock {
+  std::shared_ptr<std::atomic<std::int64_t>> mNow = std::make_shared<std::atomic<std::int64_t>>(1'700'000'000);
+  std::function<std::int64_t()> Function() const {
+    return [now = mNow] { return now->load(); };
+  }
+  void Advance(std::int64_t aSeconds) const { *mNow += aSeconds; }
+};
+
+class RefGuardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { VxRefQuietLog(); }
+  void TearDown() override { ResetLogSeams(); }
+};
+
+// The "try later" answer: its status, a wait in seconds and a message for the user.
+void ExpectTryLater(const VxJson& aAnswer, std::int64_t aMaxWait, const std::string& aWords) {
+  EXPECT_EQ(StatusOf(aAnswer), VX_REF_TRY_LATER) << JsonPayloadText(aAnswer);
+  ASSERT_TRUE(aAnswer.contains("retry_after") && aAnswer["retry_after"].is_number_integer()) << JsonPayloadText(aAnswer);
+  EXPECT_GT(aAnswer["retry_after"].get<std::int64_t>(), 0);
+  EXPECT_LE(aAnswer["retry_after"].get<std::int64_t>(), aMaxWait);
+  ASSERT_TRUE(aAnswer.contains("message") && aAnswer["message"].is_string());
+  EXPECT_NE(aAnswer["message"].get<std::string>().find(aWords), std::string::npos) << aAnswer["message"];
+}
+
+}  // namespace
+
+// ---- Sessions end with the secrets they were opened with ----
+
+TEST_F(RefGuardTest, PasswordChangeRecoveryAndAddressChangeEndTheOtherSessions) {
+  VxRefTestServer server;
+  const std::string mail = server.Server().MailDropFolder();
+  const std::int64_t id = GetSongIDFromCatalog("owner");
+  VxServerLink owner(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(owner, mail, "owner", "owner@example.org", "pw-1"), 0);
+  const auto signedInElsewhere = [&](const std::string& aPassword) {
+    auto thief = std::make_unique<VxServerLink>(server.ClientConfig());
+    EXPECT_EQ(StatusOf(thief->GetAppCredentials(id, aPassword)), 0);
+    EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), 0);
+    return thief;
+  };
+
+  // A password change keeps the session it was made in and ends every other one.
+  auto thief = signedInElsewhere("pw-1");
+  ASSERT_EQ(StatusOf(owner.AddSpeed("owner", "pw-1", "pw-2")), 0);
+  EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(thief->SetAlbumDefaults(id, "stolen", "")), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), 0);
+
+  // An address change likewise.
+  thief = signedInElsewhere("pw-2");
+  ASSERT_EQ(StatusOf(owner.CompleteDisplayStep("owner", "moved@example.org")), 0);
+  ASSERT_EQ(StatusOf(owner.ChangeNoteStreak("owner", "moved@example.org", VxRefMailedCode(mail, "moved@example.org"))), 0);
+  EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), 0);
+
+  // A recovery carries no session: it ends every one.
+  thief = signedInElsewhere("pw-2");
+  VxServerLink stranger(server.ClientConfig());
+  ASSERT_EQ(StatusOf(stranger.DisplayEULAInfo("owner", "")), 0);
+  const std::string code = VxRefMailedCode(mail, "moved@example.org");
+  ASSERT_EQ(StatusOf(stranger.PSubmitChangeGo("owner", "pw-3", "moved@example.org", code)), 0);
+  EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.GetAppCredentials(id, "pw-3")), 0);
+  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), 0);
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM sessions"), 1);
+}
+
+// ---- Guessing ----
+
+TEST_F(RefGuardTest, RepeatedWrongPasswordsPauseTheAccountsLogInsEvenForTheRightOne) {
+  TestClock clock;
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mClock = clock.Function();
+    aConfig.mLoginFailuresAllowed = 3;
+    aConfig.mLoginPauseSeconds = 600;
+  });
+  const std::string mail = server.Server().MailDropFolder();
+  VxServerLink owner(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(owner, mail, "target", "target@example.org", "right-pw"), 0);
+  ASSERT_EQ(VxRefRegisterAndSignIn(owner, mail, "bystander", "by@example.org", "by-pw"), 0);
+  const std::int64_t id = GetSongIDFromCatalog("target");
+  VxServerLink attacker(server.ClientConfig());
+
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(attacker.GetAppCredentials(id, "guess-" + std::to_string(i))), VX_REF_WRONG_PASSWORD);
+  ExpectTryLater(attacker.GetAppCredentials(id, "guess-3"), 600, "failed log-ins");
+  ExpectTryLater(attacker.GetAppCredentials(id, "right-pw"), 600, "try again in 10 minutes");
+  // A signed-in session cannot guess through the password change either.
+  ASSERT_EQ(StatusOf(owner.GetAppCredentials(GetSongIDFromCatalog("bystander"), "by-pw")), 0);
+  VxServerLink session(server.ClientConfig());
+  // Other accounts sign in as before.
+  EXPECT_EQ(StatusOf(session.GetAppCredentials(GetSongIDFromCatalog("bystander"), "by-pw")), 0);
+
+  // The pause ends with its window; a right password then clears the count.
+  clock.Advance(601);
+  EXPECT_EQ(StatusOf(attacker.GetAppCredentials(id, "guess-4")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(StatusOf(owner.GetAppCredentials(id, "right-pw")), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.GetAppCredentials(id, "again")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(StatusOf(owner.GetAppCredentials(id, "right-pw")), 0);
+
+  // Wrong old passwords of the password change count as well.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(owner.AddSpeed("target", "not-it", "new-pw")), VX_REF_WRONG_PASSWORD);
+  ExpectTryLater(owner.AddSpeed("target", "right-pw", "new-pw"), 600, "failed log-ins");
+  ExpectTryLater(owner.GetAppCredentials(id, "right-pw"), 600, "failed log-ins");
+}
+
+TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
+  TestClock clock;
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mClock = clock.Function();
+    aConfig.mCodeFailuresAllowed = 4;
+    aConfig.mCodeIssuesAllowed = 100;
+    aConfig.mCodeWindowSeconds = 3600;
+  });
+  const std::string mail = server.Server().MailDropFolder();
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "victim", "victim@example.org", "pw"), 0);
+  VxServerLink attacker(server.ClientConfig());
+  const auto wrongFor = [](const std::string& aCode) { return aCode == "000000" ? std::string("000001") : std::string("000000"); };
+
+  // Recovery: two wrong tries, a new code, two more: the right code is no longer checked.
+  ASSERT_EQ(StatusOf(attacker.DisplayEULAInfo("victim", "")), 0);
+  std::string code = VxRefMailedCode(mail, "victim@example.org");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.CheckCertificateOrigin("victim", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
+  ASSERT_EQ(StatusOf(attacker.DisplayEULAInfo("victim", "")), 0);
+  code = VxRefMailedCode(mail, "victim@example.org");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.PSubmitChangeGo("victim", "taken", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
+  ExpectTryLater(attacker.PSubmitChangeGo("victim", "taken", "victim@example.org", code), 3600, "wrong codes");
+  ExpectTryLater(attacker.CheckCertificateOrigin("victim", "victim@example.org", code), 3600, "wrong codes");
+  EXPECT_EQ(StatusOf(link.GetAppCredentials(GetSongIDFromCatalog("victim"), "pw")), 0);
+
+  // The address counts apart from the account: codes of new names for one address.
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "newcomer_" + std::to_string(i);
+    ASSERT_EQ(StatusOf(attacker.CompleteDisplayStep(name, "shared@example.org")), 0);
+    EXPECT_EQ(StatusOf(attacker.RequestPackChecksum(name, "shared@example.org", wrongFor(VxRefMailedCode(mail, "shared@example.org")))),
+              VX_REF_CODE_WRONG);
+  }
+  ASSERT_EQ(StatusOf(attacker.CompleteDisplayStep("newcomer_9", "shared@example.org")), 0);
+  const std::string fresh = VxRefMailedCode(mail, "shared@example.org");
+  ExpectTryLater(attacker.RequestPackChecksum("newcomer_9", "shared@example.org", fresh), 3600, "wrong codes");
+  ExpectTryLater(attacker.RequestNewsFromServer("newcomer_9", "pw", "shared@example.org", fresh, "", "", ""), 3600, "wrong codes");
+
+  // Once the window ends (and with it the code's life), a new code works.
+  clock.Advance(3601);
+  ASSERT_EQ(StatusOf(attacker.CompleteDisplayStep("newcomer_9", "shared@example.org")), 0);
+  const std::string later = VxRefMailedCode(mail, "shared@example.org");
+  EXPECT_EQ(StatusOf(attacker.RequestNewsFromServer("newcomer_9", "pw", "shared@example.org", later, "", "", "")), 0);
+}
+
+TEST_F(RefGuardTest, MailedCodesAreLimitedPerAccountAndPerAddress) {
+  TestClock clock;
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mClock = clock.Function();
+    aConfig.mCodeIssuesAllowed = 2;
+    aConfig.mCodeWindowSeconds = 3600;
+  });
+  const std::string mail = server.Server().MailDropFolder();
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "member", "member@example.org", "pw"), 0);  // one code mailed
+  VxServerLink attacker(server.ClientConfig());
+  const std::size_t before = VxRefMailCount(mail);
+
+  struct Case {
+    const char* mWhat;
+    std::function<VxJson(int)> mRequest;
+  };
+  const Case cases[] = {
+      // Any address flooded under ever new names.
+      {"one address", [&](int i) { return attacker.CompleteDisplayStep("flood_" + std::to_string(i), "inbox@example.org"); }},
+      // One name drawing codes for ever new addresses.
+      {"one name", [&](int i) { return attacker.CompleteDisplayStep("drawer", "box" + std::to_string(i) + "@example.org"); }},
+      // Recovery codes of one account (its first code was the registration's).
+      {"one account", [&](int) { return attacker.DisplayEULAInfo("member", ""); }},
+  };
+  std::size_t mailed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    int i = 0;
+    while (StatusOf(c.mRequest(i)) == 0) {
+      ++i;
+      ++mailed;
+      ASSERT_LE(i, 2);
+    }
+    EXPECT_EQ(i, std::string(c.mWhat) == "one account" ? 1 : 2);
+    ExpectTryLater(c.mRequest(i + 1), 3600, "too many codes");
+  }
+  EXPECT_EQ(VxRefMailCount(mail), before + mailed);
+  clock.Advance(3601);
+  EXPECT_EQ(StatusOf(attacker.CompleteDisplayStep("flood_late", "inbox@example.org")), 0);
+}
+
+TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mHashRounds = VX_REF_HASH_ROUNDS;  // the real cost
+    aConfig.mHashConcurrency = 1;
+    aConfig.mHashWaiting = 1;
+    aConfig.mLoginFailuresAllowed = 1000;
+  });
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "popular", "popular@example.org", "pw"), 0);
+  const std::int64_t id = GetSongIDFromCatalog("popular");
+
+  // Eight log-ins at once: one hashes, one waits, the others are told to wait at once.
+  constexpr int kClients = 8;
+  std::vector<VxJson> answers(kClients);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      VxServerLink client(server.ClientConfig());
+      answers[static_cast<std::size_t>(c)] = client.GetAppCredentials(id, c % 2 ? "pw" : "wrong");
+    });
+  }
+  for (auto& t : clients) t.join();
+  int hashed = 0;
+  for (const VxJson& answer : answers) {
+    if (StatusOf(answer) == VX_REF_TRY_LATER) {
+      ExpectTryLater(answer, 5, "busy");
+    } else {
+      EXPECT_TRUE(StatusOf(answer) == 0 || StatusOf(answer) == VX_REF_WRONG_PASSWORD) << JsonPayloadText(answer);
+      ++hashed;
+    }
+  }
+  EXPECT_GE(hashed, 1);
+  EXPECT_LE(hashed, 4) << "log-ins that began at once all hashed";
+  // A busy refusal counts as no failed log-in; afterwards the account signs in.
+  EXPECT_EQ(StatusOf(link.GetAppCredentials(id, "pw")), 0);
+}
+
+// ---- Floods of data ----
+
+TEST_F(RefGuardTest, ApplicationEventsAreBoundedInSizeRowsAndBytes) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mEventMaxBytes = 2048;
+    aConfig.mEventsKept = 50;
+    aConfig.mEventBytesKept = 40 * 1024;
+  });
+  VxServerLink link(server.ClientConfig());
+  const auto event = [](std::size_t aText) { return VxJson{{"type", "app_error"}, {"code", 1}, {"text", std::string(aText, 'e')}}; };
+
+  // An event above the size is refused with a clear message and not stored.
+  const VxJson refused = link.VerifyUserLicense(event(4096));
+  EXPECT_EQ(StatusOf(refused), VX_REF_BAD_FIELD);
+  EXPECT_EQ(refused["message"], "the event is larger than 2048 bytes");
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 0);
+
+  // Large events: the table keeps to its bytes. Small ones: it keeps to its rows. The newest stay.
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(StatusOf(link.VerifyUserLicense(event(1900))), 0);
+  EXPECT_LE(QueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 40 * 1024);
+  EXPECT_GE(QueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 30 * 1024);
+  for (int i = 0; i < 120; ++i) ASSERT_EQ(StatusOf(link.VerifyUserLicense(event(10))), 0);
+  EXPECT_LE(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 50);
+  EXPECT_GE(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 40);
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT MAX(id) FROM app_events"), 180);
+}
+
+TEST_F(RefGuardTest, OnlyTheSongUploadTakesALargeBody) {
+  VxRefTestServer server;  // the default limits
+  const int port = server.Port();
+  const std::string large = "{\"text\": \"" + std::string(5u << 20, 'x') + "\"}";
+  for (const char* path : {"/api/app/event", "/api/users/login", "/api/services/render"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(VxRefRawPost(port, path, VxRefSignedForm(large)).mStatus, 413);
+  }
+  // The upload takes it (and answers through the envelope).
+  std::string request;
+  const std::string form = VxRefSignedForm(large, kRefSigningText, &request);
+  const VxRefRawReply upload = VxRefRawPost(port, VX_REF_UPLOAD_PATH, form);
+  ASSERT_EQ(upload.mStatus, 200);
+  EXPECT_EQ(VxRefCheckedData(upload.mBody, false, request)["status"], VX_REF_NOT_OFFERED);
+  // A refused body is never read: the server closes that connection and serves the next one.
+  VxServerLink link(server.ClientConfig());
+  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("after_the_flood")), 0);
+}

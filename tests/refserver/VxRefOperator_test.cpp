@@ -1,0 +1,160 @@
+// The server program as an operator meets it: its command line, the reasons it gives when it cannot
+// start, a phrase library with one bad pack, its log through a pipe, and what a stopped server left
+// behind. Cases that depend on file permissions run the program as an ordinary user.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "VxLog.h"
+#include "VxPhrasePackFile.h"
+#include "VxRefServerKit.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class RefOperatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { VxRefQuietLog(); }
+  void TearDown() override { ResetLogSeams(); }
+};
+
+bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
+
+// The lowest port an ordinary user may bind (ports below need administrator rights).
+int UnprivilegedPortStart() {
+  std::ifstream in("/proc/sys/net/ipv4/ip_unprivileged_port_start");
+  int port = 1024;
+  in >> port;
+  return port;
+}
+
+// A new data folder inside the scratch folder that the program may use when it runs as an ordinary
+// user.
+std::string OrdinaryFolder(const VxRefScratch& aScratch, const std::string& aName = "data") {
+  const std::string folder = aScratch.Path() + "/" + aName;
+  fs::create_directories(folder);
+  VxRefGiveToOrdinaryUser(aScratch.Path());
+  return folder;
+}
+
+}  // namespace
+
+TEST_F(RefOperatorTest, CommandLineHelpAndMistakes) {
+  for (const char* help : {"--help", "-h"}) {
+    SCOPED_TRACE(help);
+    const VxRefProgramRun run = VxRefRunServerProgram({help});
+    EXPECT_EQ(run.mExit, 0);
+    EXPECT_TRUE(Contains(run.mOutput, "usage: TuvoraServer --data <folder>")) << run.mOutput;
+  }
+  struct Case {
+    std::vector<std::string> mArgs;
+    const char* mMessage;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--data", "/tmp/x", "--verbose"}, "unknown option --verbose"},
+      {{"stray"}, "unknown option stray"},
+      {{"--port"}, "the option --port needs a value"},
+      {{"--data", "/tmp/x", "--port", "70000"}, "the port must be a number from 0 to 65535"},
+      {{"--port", "0"}, "--data is required"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mMessage);
+    const VxRefProgramRun run = VxRefRunServerProgram(c.mArgs);
+    EXPECT_EQ(run.mExit, 2);
+    EXPECT_TRUE(Contains(run.mOutput, std::string("TuvoraServer: ") + c.mMessage)) << run.mOutput;
+    EXPECT_TRUE(Contains(run.mOutput, "usage:")) << run.mOutput;
+  }
+}
+
+TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
+  VxRefTestServer running;
+  VxRefScratch scratch;
+  const std::string port = std::to_string(running.Port());
+
+  VxRefProgramRun run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "in-use"), "--port", port});
+  EXPECT_EQ(run.mExit, 1);
+  EXPECT_TRUE(Contains(run.mOutput, "cannot listen on 127.0.0.1:" + port + ": address already in use")) << run.mOutput;
+
+  if (UnprivilegedPortStart() > 80) {
+    run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "low-port"), "--port", "80"}, true);
+    EXPECT_EQ(run.mExit, 1);
+    EXPECT_TRUE(Contains(run.mOutput, "cannot listen on 127.0.0.1:80: permission denied")) << run.mOutput;
+  }
+
+  // A library that is given must hold a readable pack.
+  for (const std::string& library : {scratch.Path() + "/no-such-folder", scratch.Path()}) {
+    run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "library"), "--library", library});
+    EXPECT_EQ(run.mExit, 1);
+    EXPECT_TRUE(Contains(run.mOutput, "the library folder " + library + " holds no readable phrase pack")) << run.mOutput;
+  }
+
+  // A database the server may not write.
+  const std::string data = OrdinaryFolder(scratch, "read-only");
+  {
+    VxRefServerConfig config = VxRefTestConfig(data);
+    VxRefServer once(config);
+    std::string error;
+    ASSERT_TRUE(once.Start(error)) << error;
+  }
+  const std::string database = data + "/" + VX_REF_DATABASE_FILE;
+  VxRefGiveToOrdinaryUser(scratch.Path());
+  ASSERT_EQ(chmod(database.c_str(), 0400), 0);
+  run = VxRefRunServerProgram({"--data", data}, true);
+  EXPECT_EQ(run.mExit, 1);
+  EXPECT_TRUE(Contains(run.mOutput, "the database is read-only: " + database)) << run.mOutput;
+}
+
+TEST_F(RefOperatorTest, OneUnreadablePackIsSkippedAndNamed) {
+  VxRefScratch scratch;
+  const std::string data = OrdinaryFolder(scratch);
+  const std::string library = scratch.Path() + "/library";
+  ASSERT_EQ(std::system((std::string(VX_TVPHRASE) + " build '" + library + "' --packs 3 > /dev/null 2>&1").c_str()), 0);
+  const auto plan = VxPlanPacks(VX_PACKS_FRAGMENTS);
+  const std::string second = PhrasePackIndexName(plan[1].mPack, plan[1].Versions()[0]);
+  VxRefGiveToOrdinaryUser(scratch.Path());
+  ASSERT_EQ(chmod((library + "/" + second).c_str(), 0), 0);
+
+  VxRefServerProcess server(data, library, {}, true);
+  ASSERT_TRUE(server.Started()) << server.Output();
+  EXPECT_TRUE(Contains(server.Output(), "The phrase pack " + second + " cannot be read and is skipped")) << server.Output();
+  EXPECT_TRUE(Contains(server.Output(), "Phrase library: 2 packs in " + library)) << server.Output();
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(RefOperatorTest, LogLinesReachAPipeAtOnceWithoutColourCodes) {
+  VxRefScratch data;
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  // A refused request is logged; the line must arrive while the server keeps running.
+  EXPECT_EQ(VxRefRawGet(server.Port(), "/api/no/such/endpoint").mStatus, 404);
+  const auto start = std::chrono::steady_clock::now();
+  while (!Contains(server.Output(), "Refused GET /api/no/such/endpoint: unknown endpoint (404)") &&
+         std::chrono::steady_clock::now() - start < 3s) {
+    std::this_thread::sleep_for(20ms);
+  }
+  const std::string output = server.Output();
+  EXPECT_TRUE(Contains(output, "SERVER  Refused GET /api/no/such/endpoint: unknown endpoint (404)\n")) << output;
+  EXPECT_FALSE(Contains(output, "\x1b")) << output;
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {
+  VxRefScratch data;
+  const fs::path mail = fs::path(data.Path()) / VX_REF_MAILDROP_DIR;
+  fs::create_directories(mail);
+  std::ofstream(mail / ".1700000000000-3.tmp") << "To: someone@example.org\nSubject: half";
+  std::ofstream(mail / "1700000000000-2.mail") << "To: someone@example.org\nSubject: whole\n\nCode: 123456\n";
+  VxRefServer server(VxRefTestConfig(data.Path()));
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  EXPECT_FALSE(fs::exists(mail / ".1700000000000-3.tmp"));
+  EXPECT_TRUE(fs::exists(mail / "1700000000000-2.mail"));
+}
