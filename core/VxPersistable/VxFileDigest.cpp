@@ -15,7 +15,8 @@ struct VxFileDigest::Sha {
   EVP_MD_CTX* mCtx = nullptr;
 };
 
-VxFileDigest::VxFileDigest() : mSha(std::make_unique<Sha>()) {
+VxFileDigest::VxFileDigest(bool aWithSha256) : mSha(std::make_unique<Sha>()) {
+  if (!aWithSha256) return;
   mSha->mCtx = EVP_MD_CTX_new();
   if (!mSha->mCtx || EVP_DigestInit_ex(mSha->mCtx, EVP_sha256(), nullptr) != 1) {
     EVP_MD_CTX_free(mSha->mCtx);
@@ -35,13 +36,16 @@ void VxFileDigest::Add(const void* aData, std::size_t aBytes) {
     bytes += chunk;
     left -= chunk;
   }
-  if (aBytes > 0 && EVP_DigestUpdate(mSha->mCtx, aData, aBytes) != 1) throw std::runtime_error("SHA-256 failed");
+  if (aBytes > 0 && mSha->mCtx && EVP_DigestUpdate(mSha->mCtx, aData, aBytes) != 1) {
+    throw std::runtime_error("SHA-256 failed");
+  }
   mSize += aBytes;
 }
 
 std::string VxFileDigest::CrcText() const { return Crc32Text(mCrc); }
 
 std::string VxFileDigest::Sha256Text() const {
+  if (!mSha->mCtx) throw std::logic_error("this digest keeps no SHA-256");
   EVP_MD_CTX* copy = EVP_MD_CTX_new();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;

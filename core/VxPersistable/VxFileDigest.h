@@ -10,7 +10,8 @@
 
 class VxFileDigest {
  public:
-  VxFileDigest();
+  // aWithSha256 false: the CRC-32 and the size only (Sha256Text then raises std::logic_error).
+  explicit VxFileDigest(bool aWithSha256 = true);
   ~VxFileDigest();
   VxFileDigest(const VxFileDigest&) = delete;
   VxFileDigest& operator=(const VxFileDigest&) = delete;

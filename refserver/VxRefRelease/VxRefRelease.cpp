@@ -130,10 +130,14 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
   fs::create_directories(aArchive.parent_path(), ec);
   const fs::path temp = aArchive.string() + ".new";
   std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
-  const std::string level = std::to_string(std::clamp(aLevel, 0, 9));
+  // Level 0 stores the bytes as they are (fast, for data that hardly compresses).
+  const int clamped = std::clamp(aLevel, 0, 9);
+  const std::string level = std::to_string(clamped);
   bool ok = writer && archive_write_set_format_7zip(writer.get()) == ARCHIVE_OK &&
-            archive_write_set_format_option(writer.get(), "7zip", "compression", "lzma2") == ARCHIVE_OK &&
-            archive_write_set_format_option(writer.get(), "7zip", "compression-level", level.c_str()) == ARCHIVE_OK &&
+            archive_write_set_format_option(writer.get(), "7zip", "compression", clamped == 0 ? "store" : "lzma2") ==
+                ARCHIVE_OK &&
+            (clamped == 0 ||
+             archive_write_set_format_option(writer.get(), "7zip", "compression-level", level.c_str()) == ARCHIVE_OK) &&
             archive_write_open_filename(writer.get(), temp.c_str()) == ARCHIVE_OK;
   if (ok) {
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);

@@ -36,7 +36,8 @@ bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError)
 std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& aSigningKeyFile);
 
 // Packs one file into a 7z archive that holds it as its only entry, under aEntryName (written to a
-// temporary file and renamed). aLevel: the LZMA2 compression level, 0 to 9. False with the reason.
+// temporary file and renamed). aLevel: the LZMA2 compression level 1 to 9, or 0 for the bytes stored
+// as they are. False with the reason.
 bool PackSingleFileArchive(const std::filesystem::path& aFile, const std::string& aEntryName,
                            const std::filesystem::path& aArchive, int aLevel, std::string& aError);
 

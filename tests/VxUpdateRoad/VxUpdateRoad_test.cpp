@@ -279,7 +279,7 @@ TEST(LibraryRoadTest, DeletedLibraryFilesAreFetchedAgain) {
     WriteTestFile(source / record.mFile, bytes);
     WriteTestFile(library / record.mFile, bytes);
   }
-  ASSERT_EQ(RunTool({"library", "--server-data", serverData.string(), "--library", source.string(), "--level", "1"}), 0);
+  ASSERT_EQ(RunTool({"library", "--server-data", serverData.string(), "--library", source.string(), "--level", "0"}), 0);
   VxRefServerConfig config;
   config.mDataFolder = serverData.string();
   VxRefServer server(config);

@@ -11,6 +11,7 @@
 //       packs the library files present in the folder for the library download (only those whose
 //       archive is missing or older than the file)
 //
+// --level: LZMA2 compression level 1 to 9, or 0 to store the bytes as they are (default 6).
 // Exit status: 0 on success, 1 when the work failed (the reason on standard error), 2 for a wrong
 // command line. A running server announces a newly published version from its next start on.
 #include <filesystem>

@@ -212,7 +212,7 @@ void VxSelfUpdate::SetCopyProgress(double aPercent) {
 std::shared_ptr<VxJson> VxSelfUpdate::DownloadList() const { return mDownloadList; }
 
 std::pair<int, std::string> VxSelfUpdate::ComputeFileCrc32(const std::string& aPath) {
-  VxFileDigest digest;
+  VxFileDigest digest(false);
   if (DigestFile(aPath, digest) != 0) return {VX_UPDATE_FILE_UNREADABLE, ""};
   return {0, digest.CrcText()};
 }
