@@ -23,6 +23,7 @@
 #include "VxRefFields.h"
 #include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
+#include "VxRefRelease.h"
 #include "VxRefServices.h"
 #include "VxServerAnswerReader.h"
 #include "VxServerWire.h"
@@ -569,6 +570,9 @@ bool VxRefServer::Impl::Start(std::string& aError) {
       return false;
     }
   }
+  // The key that signs published updates, and the newest published release, which sign-ins announce.
+  if (!EnsureUpdateSigningKey(mConfig.mDataFolder, aError)) return false;
+  AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText);
   if (!mMail.Open(mMailFolder, aError)) return false;
   // Mails carry codes and the database holds accounts: readable by the server's user only.
   fs::permissions(mMailFolder, fs::perms::owner_all, fs::perm_options::replace, ec);

@@ -14,6 +14,10 @@
 //   public/                files of the unsigned downloads: articles/, update/manifest/, update/files/,
 //                          library/, community/ (a request path maps onto this folder)
 //   library/               the phrase packs (".tfd" + ".tfl") unless another library folder is given
+//   update_signing_key.pem, update_public_key.pem
+//                          the key pair that signs published updates, made on the first start
+//                          (VxRefRelease.h); sign-ins announce the newest release published below
+//                          public/update/manifest/ when it is newer than mVersionBuild
 //
 // Answers. An envelope that cannot be read gets a plain HTTP error (400; 403 for a request text or a
 // signature that does not check; 404 for an unknown path; 405 for the wrong method; 413 for a body

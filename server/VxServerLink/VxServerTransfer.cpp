@@ -28,6 +28,29 @@ size_t WriteBody(char* aData, size_t aSize, size_t aCount, void* aUser) {
   return bytes;
 }
 
+// A download's chunks go to its sink when the reply's status is 200.
+struct SinkTarget {
+  CURL* mCurl;
+  VxDownloadSink* mSink;
+  std::uint64_t mReceived = 0;
+};
+
+size_t WriteToSink(char* aData, size_t aSize, size_t aCount, void* aUser) {
+  auto* target = static_cast<SinkTarget*>(aUser);
+  const size_t bytes = aSize * aCount;
+  long status = 0;
+  curl_easy_getinfo(target->mCurl, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return bytes;  // the body of a refusal is not kept
+  if (target->mSink->mWrite && !target->mSink->mWrite(aData, bytes)) return 0;
+  target->mReceived += bytes;
+  if (target->mSink->mProgress) {
+    curl_off_t total = -1;
+    curl_easy_getinfo(target->mCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    target->mSink->mProgress(target->mReceived, total > 0 ? static_cast<std::uint64_t>(total) : 0);
+  }
+  return bytes;
+}
+
 bool IsLoopbackHost(std::string aHost) {
   std::transform(aHost.begin(), aHost.end(), aHost.begin(), [](unsigned char c) { return std::tolower(c); });
   if (aHost == "localhost" || aHost == "[::1]" || aHost == "::1") return true;
@@ -126,6 +149,14 @@ VxServerReply VxServerTransfer::Get(const std::string& aUrl, const VxTransferSet
   return Perform(aUrl, aSettings);
 }
 
+VxServerReply VxServerTransfer::GetToSink(const std::string& aUrl, const VxTransferSettings& aSettings,
+                                          VxDownloadSink& aSink) {
+  if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
+  curl_easy_reset(mState->mCurl);
+  curl_easy_setopt(mState->mCurl, CURLOPT_HTTPGET, 1L);
+  return Perform(aUrl, aSettings, &aSink);
+}
+
 VxServerReply VxServerTransfer::PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
                                          const std::vector<std::pair<std::string, std::string>>& aFields) {
   if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
@@ -181,7 +212,8 @@ VxServerReply VxServerTransfer::PostMultipart(const std::string& aUrl, const VxT
   return reply;
 }
 
-VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransferSettings& aSettings) {
+VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransferSettings& aSettings,
+                                        VxDownloadSink* aSink) {
   CURL* curl = mState->mCurl;
   VxServerReply reply;
   const auto timeout = std::max(aSettings.mTimeout, std::chrono::milliseconds(1));
@@ -200,9 +232,17 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   // Connecting (TCP and TLS) within the time-out; a whole exchange within a bounded multiple of it.
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs * kWholeExchangeTimeouts);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.mBody);
+  const long wholeMs = aSettings.mWholeExchange.count() > 0 ? static_cast<long>(aSettings.mWholeExchange.count())
+                                                             : timeoutMs * kWholeExchangeTimeouts;
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, wholeMs);
+  SinkTarget sinkTarget{curl, aSink};
+  if (aSink) {
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToSink);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sinkTarget);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.mBody);
+  }
 
   // The reply time-out: once the request has gone out, no pause longer than the time-out in which
   // neither a byte is sent nor one received. Measured here, since the HTTP client's own low-speed

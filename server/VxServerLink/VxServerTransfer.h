@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,17 @@ struct VxServerReply {
 struct VxTransferSettings {
   std::chrono::milliseconds mTimeout{10000};
   std::string mCaFile;
+  // Longest whole exchange; zero: 12 time-outs.
+  std::chrono::milliseconds mWholeExchange{0};
+};
+
+// Where a download's body goes: chunk by chunk, as it arrives, instead of into the reply.
+struct VxDownloadSink {
+  // Takes the next chunk of a reply with the status 200 (the body of any other status is dropped);
+  // false ends the transfer with VX_SERVER_REQUEST_FAILED.
+  std::function<bool(const char* aData, std::size_t aBytes)> mWrite;
+  // After each chunk: the bytes received so far and the length the reply announced (0 unknown).
+  std::function<void(std::uint64_t aReceived, std::uint64_t aTotal)> mProgress;
 };
 
 class VxServerTransfer {
@@ -30,6 +42,8 @@ class VxServerTransfer {
 
   // GET of the address. aPathAsIs sends the path without folding "." and ".." segments.
   VxServerReply Get(const std::string& aUrl, const VxTransferSettings& aSettings, bool aPathAsIs);
+  // GET of a file whose body goes to aSink (the reply's body stays empty); no size limit of its own.
+  VxServerReply GetToSink(const std::string& aUrl, const VxTransferSettings& aSettings, VxDownloadSink& aSink);
   // POST of a URL-encoded form with the fields in the order given (names and values unescaped).
   VxServerReply PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
                          const std::vector<std::pair<std::string, std::string>>& aFields);
@@ -43,6 +57,6 @@ class VxServerTransfer {
 
  private:
   struct State;
-  VxServerReply Perform(const std::string& aUrl, const VxTransferSettings& aSettings);
+  VxServerReply Perform(const std::string& aUrl, const VxTransferSettings& aSettings, VxDownloadSink* aSink = nullptr);
   std::unique_ptr<State> mState;
 };

@@ -1,0 +1,319 @@
+#include "VxRefRelease.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include "VxConstants.h"
+#include "VxFileDigest.h"
+#include "VxFileReplace.h"
+#include "VxLog.h"
+#include "VxPathRules.h"
+#include "VxSelfUpdate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlock = 65536;
+
+std::string ManifestName(std::int64_t aBuild) {
+  return "vx_manifest_" + std::string(VX_APP_STORE_ACCESS) + "_" + std::to_string(aBuild) + ".json";
+}
+
+// Writes a PEM file through a new file of the given permissions; false when it cannot be made.
+bool WritePem(const fs::path& aPath, mode_t aMode, EVP_PKEY* aKey, bool aPrivate) {
+  const fs::path temp = aPath.string() + ".new";
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, aMode);
+  if (fd < 0) return false;
+  FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  bool ok = aPrivate ? PEM_write_PrivateKey(file, aKey, nullptr, nullptr, 0, nullptr, nullptr) == 1
+                     : PEM_write_PUBKEY(file, aKey) == 1;
+  ok = std::fflush(file) == 0 && ::fsync(fd) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  ok = ok && ::rename(temp.c_str(), aPath.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// A name made of the characters that archive names may hold.
+std::string ArchiveStem(const std::string& aName) {
+  std::string stem;
+  for (const char c : aName) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '_' || c == '-';
+    stem += plain ? c : '_';
+  }
+  return stem.substr(0, 100);
+}
+
+}  // namespace
+
+bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError) {
+  const fs::path folder = aDataFolder;
+  const fs::path signing = folder / VX_REF_SIGNING_KEY_FILE;
+  const fs::path publicKey = folder / VX_REF_PUBLIC_KEY_FILE;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (fs::is_regular_file(signing, ec) && fs::is_regular_file(publicKey, ec)) return true;
+  EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+  if (!key) {
+    aError = "no Ed25519 key could be made";
+    return false;
+  }
+  // The public key first: a signing key never stands without its public half.
+  const bool ok = WritePem(publicKey, 0644, key, false) && WritePem(signing, 0600, key, true);
+  EVP_PKEY_free(key);
+  if (!ok) {
+    aError = "the update key cannot be written in " + folder.string();
+    return false;
+  }
+  print_("Made the update signing key " + signing.string(), "SERVER");
+  return true;
+}
+
+std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& aSigningKeyFile) {
+  FILE* file = std::fopen(aSigningKeyFile.c_str(), "rb");
+  if (!file) throw std::runtime_error("the signing key " + aSigningKeyFile + " cannot be read");
+  EVP_PKEY* key = PEM_read_PrivateKey(file, nullptr, nullptr, nullptr);
+  std::fclose(file);
+  if (!key || EVP_PKEY_id(key) != EVP_PKEY_ED25519) {
+    EVP_PKEY_free(key);
+    throw std::runtime_error("the signing key " + aSigningKeyFile + " is no Ed25519 key");
+  }
+  const std::string message = UpdateManifestSignedText(aVersionRecord);
+  unsigned char signature[64];
+  std::size_t length = sizeof signature;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
+                  EVP_DigestSign(ctx, signature, &length, reinterpret_cast<const unsigned char*>(message.data()),
+                                 message.size()) == 1;
+  EVP_MD_CTX_free(ctx);
+  EVP_PKEY_free(key);
+  if (!ok || length != sizeof signature) throw std::runtime_error("signing the manifest failed");
+  std::string text(4 * ((length + 2) / 3) + 1, '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), signature, static_cast<int>(length));
+  text.resize(static_cast<std::size_t>(written));
+  return text;
+}
+
+bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName, const fs::path& aArchive, int aLevel,
+                           std::string& aError) {
+  const int in = ::open(aFile.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (in < 0 || ::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (in >= 0) ::close(in);
+    aError = "the file " + aFile.string() + " cannot be read";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(aArchive.parent_path(), ec);
+  const fs::path temp = aArchive.string() + ".new";
+  std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
+  // Level 0 stores the bytes as they are (fast, for data that hardly compresses).
+  const int clamped = std::clamp(aLevel, 0, 9);
+  const std::string level = std::to_string(clamped);
+  bool ok = writer && archive_write_set_format_7zip(writer.get()) == ARCHIVE_OK &&
+            archive_write_set_format_option(writer.get(), "7zip", "compression", clamped == 0 ? "store" : "lzma2") ==
+                ARCHIVE_OK &&
+            (clamped == 0 ||
+             archive_write_set_format_option(writer.get(), "7zip", "compression-level", level.c_str()) == ARCHIVE_OK) &&
+            archive_write_open_filename(writer.get(), temp.c_str()) == ARCHIVE_OK;
+  if (ok) {
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname(entry.get(), aEntryName.c_str());
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_size(entry.get(), info.st_size);
+    archive_entry_set_mtime(entry.get(), info.st_mtime, 0);
+    ok = archive_write_header(writer.get(), entry.get()) == ARCHIVE_OK;
+    std::vector<char> buffer(kBlock);
+    while (ok) {
+      const ssize_t got = ::read(in, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        ok = got == 0;
+        break;
+      }
+      ok = archive_write_data(writer.get(), buffer.data(), static_cast<std::size_t>(got)) == got;
+    }
+    ok = archive_write_close(writer.get()) == ARCHIVE_OK && ok;
+  }
+  if (!ok) aError = "packing " + aFile.string() + " failed: " + (writer && archive_error_string(writer.get()) ? archive_error_string(writer.get()) : "no archive writer");
+  ::close(in);
+  writer.reset();
+  if (ok) {
+    fs::rename(temp, aArchive, ec);
+    if (ec) {
+      ok = false;
+      aError = "the archive " + aArchive.string() + " cannot be written: " + ec.message();
+    }
+  }
+  if (!ok) fs::remove(temp, ec);
+  return ok;
+}
+
+std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std::string& aError) {
+  const fs::path root = aRequest.mVersionFolder;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    aError = "the version folder " + root.string() + " does not exist";
+    return std::nullopt;
+  }
+  if (!IsVersionFolderName(aRequest.mVersion)) {
+    aError = "the version text \"" + aRequest.mVersion + "\" cannot name a version folder";
+    return std::nullopt;
+  }
+  if (aRequest.mBuild <= 0) {
+    aError = "the build number must be above 0";
+    return std::nullopt;
+  }
+  // Every regular file, in name order so that a version always gives the same manifest.
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::file_status status = it->symlink_status(ec);
+    if (fs::is_symlink(status)) {
+      aError = "the version folder holds a link: " + it->path().string();
+      return std::nullopt;
+    }
+    if (fs::is_regular_file(status)) files.push_back(it->path());
+  }
+  if (ec) {
+    aError = "the version folder cannot be read: " + ec.message();
+    return std::nullopt;
+  }
+  std::sort(files.begin(), files.end());
+
+  const fs::path archives = fs::path(aRequest.mPublicFolder) / "update" / "files";
+  VxJson entries = VxJson::array();
+  for (const fs::path& file : files) {
+    const fs::path relative = file.lexically_relative(root);
+    const std::string name = relative.filename().string();
+    const std::string folder = relative.parent_path().string();
+    if (!IsPlainFileName(name) || !FolderBelow("/", folder)) {
+      aError = "the file " + relative.string() + " has no plain name";
+      return std::nullopt;
+    }
+    VxFileDigest digest;
+    if (const int error = DigestFile(file, digest); error != 0) {
+      aError = "the file " + file.string() + " cannot be read: " + std::strerror(error);
+      return std::nullopt;
+    }
+    const std::string sha256 = digest.Sha256Text();
+    const std::string archive = ArchiveStem(name) + "-" + sha256.substr(0, 16);
+    const fs::path archivePath = archives / (archive + ".7z");
+    if (!fs::is_regular_file(archivePath, ec) &&
+        !PackSingleFileArchive(file, name, archivePath, aRequest.mLevel, aError)) {
+      return std::nullopt;
+    }
+    const auto perms = fs::status(file, ec).permissions();
+    VxJson entry = VxJson::object();
+    entry["subdir"] = folder.empty() ? std::string(VX_VERSION_PLACEHOLDER) : std::string(VX_VERSION_PLACEHOLDER) + "/" + folder;
+    entry["name"] = name;
+    entry["crc"] = digest.CrcText();
+    entry["archive"] = archive;
+    entry["sha256"] = sha256;
+    entry["size"] = digest.Size();
+    entry["executable"] = (perms & fs::perms::owner_exec) != fs::perms::none;
+    entries.push_back(std::move(entry));
+  }
+
+  VxJson record = VxJson::object();
+  record["version"] = aRequest.mVersion;
+  record["build"] = aRequest.mBuild;
+  record["files"] = std::move(entries);
+  std::string signature;
+  try {
+    signature = SignUpdateManifest(record, aRequest.mSigningKeyFile);
+  } catch (const std::exception& e) {
+    aError = e.what();
+    return std::nullopt;
+  }
+  VxJson manifest = VxJson::object();
+  manifest["tuvora"] = std::move(record);
+  manifest["signature"] = signature;
+  const fs::path manifests = fs::path(aRequest.mPublicFolder) / "update" / "manifest";
+  fs::create_directories(manifests, ec);
+  const fs::path path = manifests / ManifestName(aRequest.mBuild);
+  try {
+    WriteFileReplacing(path.string(), JsonIndentedText(manifest) + "\n");
+  } catch (const std::exception& e) {
+    aError = std::string("the manifest cannot be written: ") + e.what();
+    return std::nullopt;
+  }
+  return path.string();
+}
+
+std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder, const std::string& aPublicFolder,
+                                               int aLevel, std::string& aError) {
+  const fs::path archives = fs::path(aPublicFolder) / "library";
+  std::size_t packed = 0;
+  for (const VxCatalogueRecord& record : VX_SHOP_OPTIONS) {
+    const std::string name(record.mFile);
+    const fs::path file = fs::path(aLibraryFolder) / name;
+    const fs::path archive = archives / (name + ".7z");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) continue;
+    const auto fileTime = fs::last_write_time(file, ec);
+    if (fs::is_regular_file(archive, ec) && !ec && fs::last_write_time(archive, ec) >= fileTime && !ec) continue;
+    if (!PackSingleFileArchive(file, name, archive, aLevel, aError)) return std::nullopt;
+    ++packed;
+  }
+  return packed;
+}
+
+std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPublicFolder) {
+  const fs::path folder = fs::path(aPublicFolder) / "update" / "manifest";
+  const std::string prefix = "vx_manifest_" + std::string(VX_APP_STORE_ACCESS) + "_";
+  std::optional<VxPublishedRelease> newest;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + 5 || name.substr(name.size() - 5) != ".json") continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::int64_t build = std::stoll(digits);
+    std::string text;
+    if (!ReadWholeFile(it->path(), text)) continue;
+    try {
+      const VxJson record = ParseJsonText(text).at("tuvora");
+      if (!record.at("build").is_number_integer() || record.at("build").get<std::int64_t>() != build ||
+          !record.at("version").is_string()) {
+        continue;
+      }
+      if (!newest || build > newest->mBuild) newest = VxPublishedRelease{build, record.at("version").get<std::string>()};
+    } catch (const std::exception&) {
+      continue;
+    }
+  }
+  return newest;
+}
+
+void AnnounceNewestRelease(const std::string& aPublicFolder, std::int64_t& aBuild, std::string& aVersion) {
+  const auto release = NewestPublishedRelease(aPublicFolder);
+  if (!release || release->mBuild <= aBuild) return;
+  aBuild = release->mBuild;
+  aVersion = release->mVersion;
+  print_("Sign-ins announce the published version " + aVersion + " (build " + std::to_string(aBuild) + ")", "SERVER");
+}

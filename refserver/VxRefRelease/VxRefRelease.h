@@ -1,0 +1,73 @@
+// VxRefRelease: what the reference server publishes for the program's downloads, and how it is made.
+//
+// Below the server's public folder (served as unsigned downloads, VxRefServer.h):
+//   update/manifest/vx_manifest_<VX_APP_STORE_ACCESS>_<build>.json   a signed update manifest
+//   update/files/<archive>.7z                                        one file of a version each
+//   library/<file>.7z                                                one library file each
+// Every archive holds exactly one entry: the file under its plain name. Update archives are named by
+// the file's name and the start of its SHA-256, so releases share the archives of unchanged files.
+//
+// The update key: an Ed25519 key pair in the server's data folder, made on the server's first start
+// (update_signing_key.pem, readable by its owner only, and update_public_key.pem). A manifest's
+// "signature" is the base64 of the signature over UpdateManifestSignedText(its "tuvora" record)
+// (VxSelfUpdate.h); the program checks it with the public key, which the install step copies into the
+// installation folder.
+//
+// The tool tvrelease (tools/) runs these operations; the server itself makes the key and announces the
+// newest published release as the newest version at sign-in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "VxJsonText.h"
+
+inline constexpr const char* VX_REF_SIGNING_KEY_FILE = "update_signing_key.pem";
+inline constexpr const char* VX_REF_PUBLIC_KEY_FILE = "update_public_key.pem";
+
+// Makes the update key pair in the data folder unless its signing key is there. False with the reason.
+bool EnsureUpdateSigningKey(const std::string& aDataFolder, std::string& aError);
+
+// The base64 signature of a manifest's version record with the signing key in a PEM file.
+// Raises std::runtime_error when the key cannot be read or used.
+std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& aSigningKeyFile);
+
+// Packs one file into a 7z archive that holds it as its only entry, under aEntryName (written to a
+// temporary file and renamed). aLevel: the LZMA2 compression level 1 to 9, or 0 for the bytes stored
+// as they are. False with the reason.
+bool PackSingleFileArchive(const std::filesystem::path& aFile, const std::string& aEntryName,
+                           const std::filesystem::path& aArchive, int aLevel, std::string& aError);
+
+struct VxReleaseRequest {
+  std::string mVersionFolder;   // an installed version folder: every file below it is published
+  std::string mVersion;         // the version text (the new folder's name)
+  std::int64_t mBuild = 0;      // the build number, above every build that should update to it
+  std::string mPublicFolder;    // the server's public folder
+  std::string mSigningKeyFile;  // the update signing key
+  int mLevel = 6;
+};
+
+// Publishes a version: packs each file of the version folder (links are refused) into update/files
+// (archives already there are kept) and writes the signed manifest of the build. Returns the
+// manifest's path, or nothing with the reason.
+std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std::string& aError);
+
+// Packs every library catalogue file present in the library folder into library/<file>.7z of the
+// public folder, unless its archive is newer than the file. The number of archives made, or nothing
+// with the reason.
+std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder, const std::string& aPublicFolder,
+                                               int aLevel, std::string& aError);
+
+// The newest release published in the public folder: the manifest of this platform with the highest
+// build whose record holds that build and a version text. Nothing when there is none.
+struct VxPublishedRelease {
+  std::int64_t mBuild = 0;
+  std::string mVersion;
+};
+std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPublicFolder);
+
+// Raises the newest version that sign-ins announce to the newest published release, if that is newer.
+void AnnounceNewestRelease(const std::string& aPublicFolder, std::int64_t& aBuild, std::string& aVersion);

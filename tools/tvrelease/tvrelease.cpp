@@ -1,0 +1,121 @@
+// tvrelease: publishes what the reference server offers for download (VxRefRelease.h).
+//
+//   tvrelease key --server-data <folder> [--install <folder>]
+//       makes the update key pair in the server's data folder unless it is there; with --install,
+//       copies its public key into that installation folder as "update_public_key.pem"
+//   tvrelease publish --server-data <folder> --version-folder <folder> --version <text> --build <n>
+//                     [--level <0-9>]
+//       packs every file of an installed version folder into the server's public folder and writes
+//       the manifest of the build, signed with the server's key
+//   tvrelease library --server-data <folder> --library <folder> [--level <0-9>]
+//       packs the library files present in the folder for the library download (only those whose
+//       archive is missing or older than the file)
+//
+// --level: LZMA2 compression level 1 to 9, or 0 to store the bytes as they are (default 6).
+// Exit status: 0 on success, 1 when the work failed (the reason on standard error), 2 for a wrong
+// command line. A running server announces a newly published version from its next start on.
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "VxRefRelease.h"
+#include "VxSelfUpdate.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tvrelease key --server-data <folder> [--install <folder>]\n"
+    "       tvrelease publish --server-data <folder> --version-folder <folder> --version <text> --build <n>\n"
+    "                         [--level <0-9>]\n"
+    "       tvrelease library --server-data <folder> --library <folder> [--level <0-9>]\n";
+
+int Usage(const std::string& aProblem) {
+  std::cerr << "tvrelease: " << aProblem << "\n" << kUsage;
+  return 2;
+}
+
+int Failed(const std::string& aProblem) {
+  std::cerr << "tvrelease: " << aProblem << "\n";
+  return 1;
+}
+
+bool ReadNumber(const std::string& aText, long long aMin, long long aMax, long long& aValue) {
+  if (aText.empty() || aText.size() > 18 || aText.find_first_not_of("0123456789") != std::string::npos) return false;
+  aValue = std::stoll(aText);
+  return aValue >= aMin && aValue <= aMax;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command");
+  const std::string command = argv[1];
+  std::map<std::string, std::string> options;
+  for (int i = 2; i < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option.rfind("--", 0) != 0) return Usage("unexpected " + option);
+    if (i + 1 >= argc) return Usage("the option " + option + " needs a value");
+    options[option.substr(2)] = argv[i + 1];
+  }
+  const auto take = [&](const std::string& aName) {
+    const auto it = options.find(aName);
+    if (it == options.end()) return std::string();
+    std::string value = it->second;
+    options.erase(it);
+    return value;
+  };
+  const std::string data = take("server-data");
+  if (data.empty()) return Usage("--server-data is required");
+  long long level = 6;
+  if (const std::string text = take("level"); !text.empty() && !ReadNumber(text, 0, 9, level)) {
+    return Usage("--level must be a number from 0 to 9");
+  }
+  std::string error;
+
+  if (command == "key") {
+    const std::string install = take("install");
+    if (!options.empty()) return Usage("unknown option --" + options.begin()->first);
+    if (!EnsureUpdateSigningKey(data, error)) return Failed(error);
+    if (!install.empty()) {
+      std::error_code ec;
+      fs::create_directories(install, ec);
+      fs::copy_file(fs::path(data) / VX_REF_PUBLIC_KEY_FILE, fs::path(install) / VX_UPDATE_KEY_FILE,
+                    fs::copy_options::overwrite_existing, ec);
+      if (ec) return Failed("the public key cannot be copied into " + install + ": " + ec.message());
+    }
+    return 0;
+  }
+  if (command == "publish") {
+    VxReleaseRequest request;
+    request.mVersionFolder = take("version-folder");
+    request.mVersion = take("version");
+    const std::string build = take("build");
+    if (!options.empty()) return Usage("unknown option --" + options.begin()->first);
+    long long number = 0;
+    if (request.mVersionFolder.empty() || request.mVersion.empty() || !ReadNumber(build, 1, 1LL << 53, number)) {
+      return Usage("publish needs --version-folder, --version and a --build above 0");
+    }
+    request.mBuild = number;
+    request.mPublicFolder = (fs::path(data) / "public").string();
+    request.mSigningKeyFile = (fs::path(data) / VX_REF_SIGNING_KEY_FILE).string();
+    request.mLevel = static_cast<int>(level);
+    if (!EnsureUpdateSigningKey(data, error)) return Failed(error);
+    const auto manifest = PublishRelease(request, error);
+    if (!manifest) return Failed(error);
+    std::cout << "published " << request.mVersion << " (build " << number << "): " << *manifest << std::endl;
+    return 0;
+  }
+  if (command == "library") {
+    const std::string library = take("library");
+    if (!options.empty()) return Usage("unknown option --" + options.begin()->first);
+    if (library.empty()) return Usage("library needs --library");
+    const auto packed = PackLibraryArchives(library, (fs::path(data) / "public").string(), static_cast<int>(level), error);
+    if (!packed) return Failed(error);
+    std::cout << "packed " << *packed << " library archives" << std::endl;
+    return 0;
+  }
+  return Usage("unknown command " + command);
+}

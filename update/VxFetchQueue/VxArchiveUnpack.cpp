@@ -1,0 +1,195 @@
+#include "VxArchiveUnpack.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "VxFileDigest.h"
+#include "VxPathRules.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlock = 65536;
+
+// The archive reader, closed whatever happens.
+class Reader {
+ public:
+  Reader() : mArchive(archive_read_new()) {
+    if (mArchive) archive_read_support_format_7zip(mArchive);
+  }
+  ~Reader() {
+    if (mArchive) archive_read_free(mArchive);
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+  archive* Get() const { return mArchive; }
+
+ private:
+  archive* mArchive;
+};
+
+// An input/output failure of the reader (the file itself could not be read), as opposed to bytes that
+// are no valid archive.
+bool IsInputFailure(archive* aArchive) {
+  const int error = archive_errno(aArchive);
+  return error == EIO || error == ENOENT || error == EACCES || error == EISDIR || error == ENOMEM;
+}
+
+std::string ReaderText(archive* aArchive) {
+  const char* text = archive_error_string(aArchive);
+  return text ? text : "unknown archive error";
+}
+
+VxUnpackResult Failed(VxUnpackResult aResult, int aCode, std::string aDetail) {
+  RemoveUnpackFolder(aResult);
+  aResult.mCode = aCode;
+  aResult.mDetail = std::move(aDetail);
+  aResult.mWorkFolder.clear();
+  aResult.mUnpackedFile.clear();
+  return aResult;
+}
+
+// Why an entry cannot be the expected file: nothing when it is a regular file under the expected name;
+// otherwise the code (a safe regular file of another name is "not found", anything else unsafe).
+std::optional<std::pair<int, std::string>> EntryProblem(archive_entry* aEntry, const VxExpectedFile& aExpected) {
+  const char* path = archive_entry_pathname(aEntry);
+  const std::string name = path ? path : "";
+  if (archive_entry_symlink(aEntry) || archive_entry_hardlink(aEntry)) {
+    return std::pair{VX_FETCH_ARCHIVE_UNSAFE, "the entry \"" + name + "\" is a link"};
+  }
+  if (archive_entry_filetype(aEntry) != AE_IFREG) {
+    return std::pair{VX_FETCH_ARCHIVE_UNSAFE, "the entry \"" + name + "\" is no regular file"};
+  }
+  if (!IsPlainFileName(name)) {
+    return std::pair{VX_FETCH_ARCHIVE_UNSAFE, "the entry \"" + name + "\" is no plain file name"};
+  }
+  if (archive_entry_size_is_set(aEntry) && archive_entry_size(aEntry) >= 0 &&
+      static_cast<std::uint64_t>(archive_entry_size(aEntry)) > aExpected.mMaxBytes) {
+    return std::pair{VX_FETCH_ARCHIVE_UNSAFE, "the entry \"" + name + "\" is larger than allowed"};
+  }
+  if (name != aExpected.mName) return std::pair{VX_FETCH_FILE_NOT_FOUND, "the archive holds \"" + name + "\""};
+  return std::nullopt;
+}
+
+bool WriteAll(int aFd, const char* aData, std::size_t aBytes, int& aError) {
+  while (aBytes > 0) {
+    const ssize_t put = ::write(aFd, aData, aBytes);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      aError = errno;
+      return false;
+    }
+    aData += put;
+    aBytes -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+void RemoveUnpackFolder(const VxUnpackResult& aResult) {
+  if (aResult.mWorkFolder.empty()) return;
+  std::error_code ec;
+  fs::remove_all(aResult.mWorkFolder, ec);
+}
+
+VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFolder, const VxExpectedFile& aExpected) {
+  VxUnpackResult result;
+  if (!IsPlainFileName(aExpected.mName)) return Failed(result, VX_FETCH_FILE_NOT_FOUND, "no plain file name is expected");
+
+  Reader reader;
+  if (!reader.Get()) return Failed(result, VX_FETCH_UNPACK_IO_FAILED, "no archive reader");
+  if (archive_read_open_filename(reader.Get(), aArchive.c_str(), kBlock) != ARCHIVE_OK) {
+    return Failed(result, IsInputFailure(reader.Get()) ? VX_FETCH_UNPACK_IO_FAILED : VX_FETCH_NOT_7Z,
+                  ReaderText(reader.Get()));
+  }
+  archive_entry* entry = nullptr;
+  int status = archive_read_next_header(reader.Get(), &entry);
+  if (status == ARCHIVE_EOF) return Failed(result, VX_FETCH_FILE_NOT_FOUND, "the archive is empty");
+  if (status != ARCHIVE_OK) {
+    return Failed(result, IsInputFailure(reader.Get()) ? VX_FETCH_UNPACK_IO_FAILED : VX_FETCH_NOT_7Z,
+                  ReaderText(reader.Get()));
+  }
+  if (const auto problem = EntryProblem(entry, aExpected)) return Failed(result, problem->first, problem->second);
+
+  std::string folder = (aFolder / ".unpack-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    return Failed(result, VX_FETCH_UNPACK_IO_FAILED, "no private folder in " + aFolder.string() + ": " + std::strerror(errno));
+  }
+  result.mWorkFolder = folder;
+  result.mUnpackedFile = result.mWorkFolder / aExpected.mName;
+  const int fd = ::open(result.mUnpackedFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return Failed(result, VX_FETCH_UNPACK_IO_FAILED, std::string("the file cannot be made: ") + std::strerror(errno));
+
+  VxFileDigest digest;
+  std::vector<char> buffer(kBlock);
+  int error = 0;
+  int code = 0;
+  std::string detail;
+  for (;;) {
+    const la_ssize_t got = archive_read_data(reader.Get(), buffer.data(), buffer.size());
+    if (got == 0) break;
+    if (got < 0) {
+      code = IsInputFailure(reader.Get()) ? VX_FETCH_UNPACK_IO_FAILED : VX_FETCH_NOT_7Z;
+      detail = ReaderText(reader.Get());
+      break;
+    }
+    // Counted here, whatever the archive's header claims.
+    if (digest.Size() + static_cast<std::uint64_t>(got) > aExpected.mMaxBytes) {
+      code = VX_FETCH_ARCHIVE_UNSAFE;
+      detail = "the file grows past " + std::to_string(aExpected.mMaxBytes) + " bytes";
+      break;
+    }
+    if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got), error)) {
+      code = VX_FETCH_UNPACK_IO_FAILED;
+      detail = std::string("writing failed: ") + std::strerror(error);
+      break;
+    }
+    digest.Add(buffer.data(), static_cast<std::size_t>(got));
+  }
+  if (code == 0 && ::fchmod(fd, aExpected.mExecutable ? 0755 : 0644) != 0) {
+    code = VX_FETCH_UNPACK_IO_FAILED;
+    detail = std::string("the permissions cannot be set: ") + std::strerror(errno);
+  }
+  if (code == 0 && ::fsync(fd) != 0) {
+    code = VX_FETCH_UNPACK_IO_FAILED;
+    detail = std::string("flushing failed: ") + std::strerror(errno);
+  }
+  if (::close(fd) != 0 && code == 0) {
+    code = VX_FETCH_UNPACK_IO_FAILED;
+    detail = std::string("closing failed: ") + std::strerror(errno);
+  }
+  if (code != 0) return Failed(result, code, detail);
+
+  status = archive_read_next_header(reader.Get(), &entry);
+  if (status == ARCHIVE_OK) {
+    const char* path = archive_entry_pathname(entry);
+    return Failed(result, VX_FETCH_ARCHIVE_UNSAFE, std::string("a further entry \"") + (path ? path : "") + "\"");
+  }
+  if (status != ARCHIVE_EOF) {
+    return Failed(result, IsInputFailure(reader.Get()) ? VX_FETCH_UNPACK_IO_FAILED : VX_FETCH_NOT_7Z,
+                  ReaderText(reader.Get()));
+  }
+
+  if (aExpected.mSize && digest.Size() != *aExpected.mSize) {
+    return Failed(result, VX_FETCH_FILE_MISMATCH,
+                  std::to_string(digest.Size()) + " bytes instead of " + std::to_string(*aExpected.mSize));
+  }
+  if (!aExpected.mCrc.empty() && digest.CrcText() != aExpected.mCrc) {
+    return Failed(result, VX_FETCH_FILE_MISMATCH, "CRC-32 " + digest.CrcText() + " instead of " + aExpected.mCrc);
+  }
+  if (!aExpected.mSha256.empty() && digest.Sha256Text() != aExpected.mSha256) {
+    return Failed(result, VX_FETCH_FILE_MISMATCH, "SHA-256 " + digest.Sha256Text() + " instead of " + aExpected.mSha256);
+  }
+  return result;
+}
