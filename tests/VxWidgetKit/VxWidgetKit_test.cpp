@@ -289,7 +289,7 @@ TEST(VxPayloadTree, ANodeSelectedByCodeIsReportedAtTheNextKeyOrClick) {
 TEST(VxInstrumentTextList, ThePickIsStoredBeforeTheOwnerHearsOfIt) {
   VxInstrumentTextList list;
   ASSERT_EQ(list.Rows().size(), 1u);
-  EXPECT_EQ(list.Rows()[0].value("text").toString(), "Default item");
+  EXPECT_EQ(list.Rows()[0].Value("text").toString(), "Default item");
   EXPECT_EQ(list.LastPickedIndex(), -1);
   EXPECT_FALSE(list.LastPickedRow());
 
@@ -300,7 +300,7 @@ TEST(VxInstrumentTextList, ThePickIsStoredBeforeTheOwnerHearsOfIt) {
   std::vector<std::tuple<int, std::string, int, std::string>> picks;
   list.SetPickHandler([&](int aRow, const std::string& aName) {
     picks.emplace_back(aRow, aName, list.LastPickedIndex(),
-                       list.LastPickedRow()->value(VX_INSTRUMENT_TEXT_KEY).toString().toStdString());
+                       list.LastPickedRow()->Value(VX_INSTRUMENT_TEXT_KEY).toString().toStdString());
   });
   VxClickRow(list, 2);
   ASSERT_EQ(picks.size(), 1u);

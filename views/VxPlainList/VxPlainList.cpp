@@ -37,7 +37,7 @@ VxSectionPickPane::VxSectionPickPane(const std::vector<std::string>& aSectionNam
   connect(mOkButton, &QPushButton::clicked, this, [this] {
     const std::optional<VxRowRecord> picked = mList->LastPickedRow();
     if (!picked || !mOk) return;
-    const std::string name = picked->value(QString::fromLatin1(VX_SECTION_NAME_KEY)).toString().toStdString();
+    const std::string name = picked->Value(QString::fromLatin1(VX_SECTION_NAME_KEY)).toString().toStdString();
     VxRunGuarded("Section OK", [this, &name] { mOk(name); });
   });
   connect(mCancelButton, &QPushButton::clicked, this, [this] {

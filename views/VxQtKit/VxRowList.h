@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,25 +42,53 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QVariantMap>
+#include <QVariant>
 
 #include "VxMarkup.h"
 
-// One row of a list: its values by key.
-using VxRowRecord = QVariantMap;
+// One row of a list: its values by key. A row holds a handful of keys, so they stay in one flat list
+// (one allocation per row), which keeps filling a list of many rows fast.
+class VxRowRecord {
+ public:
+  VxRowRecord() = default;
+  VxRowRecord(std::initializer_list<std::pair<QString, QVariant>> aValues) : mValues(aValues) {}
 
-// The data role under which the list model hands out a whole row record.
-inline constexpr int VX_ROW_RECORD_ROLE = Qt::UserRole + 1;
+  // The value of a key; an invalid QVariant when the row has none.
+  QVariant Value(const QString& aKey) const {
+    const QVariant* value = Find(aKey);
+    return value ? *value : QVariant();
+  }
+  const QVariant* Find(const QString& aKey) const {
+    for (const auto& [key, value] : mValues) {
+      if (key == aKey) return &value;
+    }
+    return nullptr;
+  }
+  // Sets a key's value (added when the row has no such key yet).
+  void Set(const QString& aKey, QVariant aValue) {
+    for (auto& [key, value] : mValues) {
+      if (key == aKey) {
+        value = std::move(aValue);
+        return;
+      }
+    }
+    mValues.emplace_back(aKey, std::move(aValue));
+  }
+  const std::vector<std::pair<QString, QVariant>>& Values() const { return mValues; }
+
+ private:
+  std::vector<std::pair<QString, QVariant>> mValues;
+};
 
 enum class VxRowColumnKind {
   Text,         // a plain text, one line, cut with "..." when too long
   Markup,       // a marked-up text, wrapped within its column
   Picture,      // a QImage or QPixmap, scaled into the column keeping its proportions
-  PictureFile,  // the path of a picture file, read once and kept in Qt's pixmap cache
+  PictureFile,  // the path of a picture file, read once per list
 };
 
 // One column of a row: the key it shows and how.
@@ -91,17 +120,16 @@ class VxRowListModel : public QAbstractListModel {
     return aParent.isValid() ? 0 : static_cast<int>(mRows.size());
   }
 
-  // The record (VX_ROW_RECORD_ROLE) or, for the display and accessibility roles, the texts of the
-  // shown keys joined by " | ".
+  // For the display and accessibility roles the texts of the shown keys that are not empty, joined by
+  // " | " (the delegate paints from the records themselves).
   QVariant data(const QModelIndex& aIndex, int aRole) const override {
     if (!aIndex.isValid() || aIndex.row() < 0 || aIndex.row() >= rowCount()) return {};
     const VxRowRecord& record = mRows[static_cast<std::size_t>(aIndex.row())];
-    if (aRole == VX_ROW_RECORD_ROLE) return record;
     if (aRole == Qt::DisplayRole || aRole == Qt::AccessibleTextRole) {
       QStringList texts;
       for (const auto& [key, markup] : mTextKeys) {
-        const QString value = record.value(key).toString();
-        texts << (markup ? VxMarkupToPlain(value) : value);
+        const QString value = record.Value(key).toString();
+        if (!value.isEmpty()) texts << (markup ? VxMarkupToPlain(value) : value);
       }
       return texts.join(QStringLiteral(" | "));
     }
@@ -119,7 +147,7 @@ class VxRowListModel : public QAbstractListModel {
   void UpdateRow(int aRow, const VxRowRecord& aChanges) {
     if (aRow < 0 || aRow >= rowCount()) return;
     VxRowRecord& record = mRows[static_cast<std::size_t>(aRow)];
-    for (auto it = aChanges.cbegin(); it != aChanges.cend(); ++it) record.insert(it.key(), it.value());
+    for (const auto& [key, value] : aChanges.Values()) record.Set(key, value);
     emit dataChanged(index(aRow), index(aRow));
   }
 
@@ -190,7 +218,9 @@ class VxRowDelegate : public QStyledItemDelegate {
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, aPainter, widget);
 
-    const VxRowRecord record = aIndex.data(VX_ROW_RECORD_ROLE).toMap();
+    const auto* model = dynamic_cast<const VxRowListModel*>(aIndex.model());
+    if (!model || aIndex.row() < 0 || aIndex.row() >= model->rowCount()) return;
+    const VxRowRecord& record = model->Rows()[static_cast<std::size_t>(aIndex.row())];
     const QColor ink = option.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text);
     const std::vector<QRect> rects = ColumnRects(option.rect);
     aPainter->save();
@@ -198,7 +228,7 @@ class VxRowDelegate : public QStyledItemDelegate {
       const VxRowColumn& column = mColumns[i];
       const QRect cell = rects[i].adjusted(kPadding, 2, -kPadding, -2);
       if (cell.width() <= 0 || cell.height() <= 0) continue;
-      const QVariant value = record.value(column.mKey);
+      const QVariant value = record.Value(column.mKey);
       switch (column.mKind) {
         case VxRowColumnKind::Text:
           PaintText(aPainter, option, cell, column, value.toString(), ink);
@@ -216,11 +246,8 @@ class VxRowDelegate : public QStyledItemDelegate {
         case VxRowColumnKind::PictureFile: {
           const QString path = value.toString();
           if (path.isEmpty()) break;
-          QPixmap picture;
-          if (!QPixmapCache::find(path, &picture)) {
-            if (picture.load(path)) QPixmapCache::insert(path, picture);
-          }
-          if (!picture.isNull()) PaintPicture(aPainter, cell, column, picture.toImage());
+          const QImage& picture = FilePicture(path);
+          if (!picture.isNull()) PaintPicture(aPainter, cell, column, picture);
           break;
         }
       }
@@ -275,9 +302,17 @@ class VxRowDelegate : public QStyledItemDelegate {
     aPainter->drawImage(target, aPicture);
   }
 
+  // A picture file, read once (a file that cannot be read is not tried again).
+  const QImage& FilePicture(const QString& aPath) const {
+    auto it = mFilePictures.find(aPath);
+    if (it == mFilePictures.end()) it = mFilePictures.insert(aPath, QImage(aPath));
+    return *it;
+  }
+
   std::vector<VxRowColumn> mColumns;
   int mRowHeight;
   std::function<int()> mSelectedRow;
+  mutable QHash<QString, QImage> mFilePictures;
 };
 
 // The list view of the family: rows, selection and picks (see the top of this file).
@@ -412,8 +447,8 @@ class VxSelectableList : public QListView {
  private:
   bool IsSelectable(int aRow) const {
     const VxRowRecord& record = Rows()[static_cast<std::size_t>(aRow)];
-    const auto it = record.constFind(QStringLiteral("selectable"));
-    return it == record.constEnd() || it.value().toBool();
+    const QVariant* selectable = record.Find(QStringLiteral("selectable"));
+    return !selectable || selectable->toBool();
   }
 
   void RepaintRow(int aRow) {
