@@ -116,6 +116,8 @@ VxFilePaneBase::VxFilePaneBase(const std::string& aFolder, const std::vector<std
   placesRow->addStretch(1);
 
   mFolderLabel = new QLabel(this);
+  // The label is cut to its width limit; it never widens the dialog.
+  mFolderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   mFolderLabel->setObjectName(QStringLiteral("lastUsedFolder"));
   mFolderLabel->setTextFormat(Qt::PlainText);
   QFont labelFont = mFolderLabel->font();
@@ -126,9 +128,7 @@ VxFilePaneBase::VxFilePaneBase(const std::string& aFolder, const std::vector<std
     QDir folder(VxQ(mCurrentFolder));
     if (folder.cdUp()) OpenFolder(folder.absolutePath().toStdString());
   });
-  auto* folderRow = new QHBoxLayout();
-  folderRow->addWidget(mFolderLabel, 1);
-  folderRow->addWidget(up);
+  placesRow->addWidget(up);
 
   mModel = new QFileSystemModel(this);
   mModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
@@ -167,7 +167,7 @@ VxFilePaneBase::VxFilePaneBase(const std::string& aFolder, const std::vector<std
 
   mLayout = new QVBoxLayout(this);
   mLayout->addLayout(placesRow);
-  mLayout->addLayout(folderRow);
+  mLayout->addWidget(mFolderLabel);
   mLayout->addWidget(mFileList, 1);
   mLayout->addWidget(mProblem, 1);
   mLayout->addLayout(nameRow);

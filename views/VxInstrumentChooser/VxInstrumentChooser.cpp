@@ -164,10 +164,7 @@ void VxInstrumentChooser::OpenOnCurrentInstrument() {
   }
   ListSelectedSource();
   const int row = CurrentInstrumentRow();
-  if (row >= 0) {
-    mList->SelectRow(row);
-    mList->scrollTo(mList->model()->index(row, 0));
-  }
+  if (row >= 0) mList->SelectRow(row);
 }
 
 int VxInstrumentChooser::CurrentInstrumentRow() const {

@@ -343,10 +343,12 @@ class VxSelectableList : public QListView {
   }
 
   // ---- Rows ----
-  // Replaces every row. The selected row stays selected when it still exists; nothing is picked.
+  // Replaces every row and shows the first. The selected row stays selected when it still exists;
+  // nothing is picked.
   void SetRows(std::vector<VxRowRecord> aRows) {
     mModel->SetRows(std::move(aRows));
     if (mSelectedRow >= RowCount()) mSelectedRow = -1;
+    scrollToTop();
     viewport()->update();
   }
   const std::vector<VxRowRecord>& Rows() const { return mModel->Rows(); }
@@ -365,9 +367,11 @@ class VxSelectableList : public QListView {
   void SetPickHandler(PickHandler aHandler) { mHandler = std::move(aHandler); }
 
   // ---- Selection and picks ----
-  // Selects and picks a row from code, as a click does (a row outside the rows: nothing).
+  // Selects and picks a row from code, as a click does, and scrolls it into view (a row outside the
+  // rows: nothing).
   void SelectRow(int aRow) {
     if (aRow < 0 || aRow >= RowCount()) return;
+    scrollTo(mModel->index(aRow));
     Pick(aRow);
   }
   // Takes the selection away; picks nothing and keeps the remembered position.
