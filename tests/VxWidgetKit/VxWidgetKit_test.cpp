@@ -11,7 +11,9 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -116,6 +118,22 @@ TEST(VxByteLimitedLineEdit, TypingPastingAndInputMethodsKeepTheLimit) {
 
   QGuiApplication::clipboard()->setText("0123456789");
   QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), "abc01");
+
+  // The context menu's Paste keeps the limit too.
+  box.setText("abc");
+  box.end(false);
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&box, &menuEvent);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* paste = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QLineEdit::tr("&Paste"))) paste = action;
+  }
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  menu->close();
   EXPECT_EQ(box.text(), "abc01");
 
   box.setText("ab");

@@ -33,6 +33,15 @@ bool InsertsText(const QString& aText) {
   return true;
 }
 
+// The Paste entry of a text box's standard context menu (named "edit-paste" in newer Qt versions).
+QAction* PasteAction(const QMenu& aMenu) {
+  const QString caption = QLineEdit::tr("&Paste");
+  for (QAction* action : aMenu.actions()) {
+    if (action->objectName() == QStringLiteral("edit-paste") || action->text().startsWith(caption)) return action;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QString VxFitInsertion(const QString& aCurrent, const QString& aInsert, int aMaxBytes) {
@@ -103,7 +112,7 @@ void VxByteLimitedLineEdit::contextMenuEvent(QContextMenuEvent* aEvent) {
   QMenu* menu = createStandardContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   if (mMaxBytes > 0) {
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteAction(*menu)) {
       paste->disconnect();
       connect(paste, &QAction::triggered, this, [this] { InsertLimited(QGuiApplication::clipboard()->text()); });
     }
