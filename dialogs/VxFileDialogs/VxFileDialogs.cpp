@@ -78,6 +78,18 @@ const std::vector<VxFileType>& VxAudioFileTypes() {
   return types;
 }
 
+std::string VxNameWithExtension(const std::string& aName, const std::vector<std::string>& aFilter,
+                                const std::string& aAnyExtension) {
+  auto extension = [&](const std::string& aPattern) {
+    const std::string shown = aPattern.rfind('*', 0) == 0 ? aPattern.substr(1) : aPattern;
+    return shown == ".*" ? aAnyExtension : shown;
+  };
+  for (const std::string& pattern : aFilter) {
+    if (EndsWith(aName, extension(pattern))) return aName;
+  }
+  return aFilter.empty() ? aName : aName + extension(aFilter.front());
+}
+
 std::string VxFormatOptionCaption(const std::vector<std::string>& aFilter) {
   if (aFilter.empty()) return "?";
   if (EndsWith(aFilter.front(), ".flac")) return "Compression Speed:";

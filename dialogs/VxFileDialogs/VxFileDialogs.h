@@ -72,6 +72,13 @@ const std::vector<VxFileType>& VxProjectFileTypes();
 const std::vector<VxFileType>& VxMidiFileTypes();
 const std::vector<VxFileType>& VxAudioFileTypes();  // 14 types; the export starts on "*.wav"
 
+// The file name a save dialog's callback writes to: aName unchanged when it already ends with the
+// extension of one of the filter's patterns, else aName with the first pattern's extension appended
+// (aAnyExtension for the pattern "*.*"). "song" with "*.mid", "*.midi" gives "song.mid"; "song.midi"
+// stays; "song" with "*.*" gives "song" + aAnyExtension.
+std::string VxNameWithExtension(const std::string& aName, const std::vector<std::string>& aFilter,
+                                const std::string& aAnyExtension = ".wav");
+
 // The caption of the format option for a filter: "Compression Speed:" for FLAC, "Quality:" for Ogg,
 // "?" for any other.
 std::string VxFormatOptionCaption(const std::vector<std::string>& aFilter);

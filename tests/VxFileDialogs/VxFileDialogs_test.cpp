@@ -257,6 +257,18 @@ TEST(VxSaveFilePane, FileTypesAndFormatOptions) {
                                           std::string(R"({"quality":0.3})")));
 
   EXPECT_EQ(VxFormatOptionCaption({"*.wav"}), "?");
+  struct Case {
+    const char* mName;
+    std::vector<std::string> mFilter;
+    const char* mSaved;
+  };
+  for (const Case& c : {Case{"song", {"*.mid", "*.midi"}, "song.mid"}, Case{"song.midi", {"*.mid", "*.midi"}, "song.midi"},
+                        Case{"album", {"*.tuvora"}, "album.tuvora"}, Case{"album.tuvora", {"*.tuvora"}, "album.tuvora"},
+                        Case{"take", {"*.*"}, "take.wav"}, Case{"take.wav", {"*.*"}, "take.wav"},
+                        Case{"take.wav", {"*.flac"}, "take.wav.flac"}}) {
+    SCOPED_TRACE(c.mName);
+    EXPECT_EQ(VxNameWithExtension(c.mName, c.mFilter), c.mSaved);
+  }
   EXPECT_EQ(ShownNames(pane), std::set<std::string>{"Sub"});
 }
 
