@@ -1,6 +1,6 @@
-// The message, confirmation and wait box contents.
 #include "VxMessageBoxes.h"
 
+#include <exception>
 #include <initializer_list>
 #include <utility>
 
@@ -10,14 +10,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "VxLog.h"
+
 namespace {
 
 QLabel* MessageLabel(const std::string& aMessage, QWidget* aParent) {
   auto* label = new QLabel(QString::fromStdString(aMessage), aParent);
-  label->setObjectName("boxMessage");
+  label->setObjectName(QStringLiteral("boxMessage"));
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignCenter);
-  label->setTextFormat(Qt::PlainText);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont font = label->font();
   font.setPointSizeF(font.pointSizeF() * 1.25);
   label->setFont(font);
@@ -26,26 +29,36 @@ QLabel* MessageLabel(const std::string& aMessage, QWidget* aParent) {
 
 QLabel* PictureLabel(const QImage& aPicture, QWidget* aParent) {
   auto* label = new QLabel(aParent);
-  label->setObjectName("boxPicture");
+  label->setObjectName(QStringLiteral("boxPicture"));
   label->setFixedSize(VX_BOX_PICTURE_SIZE, VX_BOX_PICTURE_SIZE);
   label->setAlignment(Qt::AlignCenter);
   if (!aPicture.isNull()) {
-    label->setPixmap(QPixmap::fromImage(aPicture.scaled(VX_BOX_PICTURE_SIZE, VX_BOX_PICTURE_SIZE,
-                                                        Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QImage fitted =
+        aPicture.scaled(VX_BOX_PICTURE_SIZE, VX_BOX_PICTURE_SIZE, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(QPixmap::fromImage(fitted));
   }
   return label;
 }
 
-QPushButton* Button(const std::string& aCaption, const char* aName, std::function<void()> aAction,
-                    QWidget* aParent) {
+// A button that runs its callback; what the callback raises is logged and goes no further, so that it
+// never crosses Qt's event loop.
+QPushButton* Button(const std::string& aCaption, const char* aName, std::function<void()> aAction, QWidget* aParent) {
   auto* button = new QPushButton(QString::fromStdString(aCaption), aParent);
-  button->setObjectName(aName);
+  button->setObjectName(QString::fromLatin1(aName));
   button->setMinimumWidth(110);
-  if (aAction) QObject::connect(button, &QPushButton::clicked, aParent, [action = std::move(aAction)] { action(); });
+  if (aAction) {
+    QObject::connect(button, &QPushButton::clicked, aParent, [action = std::move(aAction)] {
+      try {
+        action();
+      } catch (const std::exception& aError) {
+        print_error(std::string("A box button failed: ") + aError.what(), VX_SITE_BOX_BUTTON_FAILED, "APP");
+      }
+    });
+  }
   return button;
 }
 
-// Picture on the left; the text and the button row on the right.
+// The picture on the left; the text and the row of buttons on the right.
 void Arrange(QWidget* aPane, QLabel* aPicture, QLabel* aMessage, std::initializer_list<QPushButton*> aButtons) {
   auto* right = new QVBoxLayout();
   right->addWidget(aMessage, 1);
@@ -60,8 +73,8 @@ void Arrange(QWidget* aPane, QLabel* aPicture, QLabel* aMessage, std::initialize
 
 }  // namespace
 
-VxMessageBoxPane::VxMessageBoxPane(const std::string& aMessage, const QImage& aPicture,
-                                   std::function<void()> aDismiss, QWidget* aParent)
+VxMessageBoxPane::VxMessageBoxPane(const std::string& aMessage, const QImage& aPicture, std::function<void()> aDismiss,
+                                   QWidget* aParent)
     : QWidget(aParent) {
   QPushButton* ok = Button(VX_MESSAGE_BOX_BUTTON, "boxOkButton", std::move(aDismiss), this);
   ok->setDefault(true);

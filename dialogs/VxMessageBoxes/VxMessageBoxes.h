@@ -1,24 +1,30 @@
-// The contents of the main screen's three notice boxes: a message box (text, character picture, one
-// button), a confirmation box (question, picture, a cancelling and a confirming button) and a wait
-// box (text only). The popup around them (title, size, overlay) is the main screen's; a content only
-// shows its parts and runs its callbacks, without arguments, when its buttons are clicked. None of
-// them closes itself: the callbacks do (through the main screen's popup stack).
+// The contents of the main screen's three standard boxes:
+//   VxMessageBoxPane    a character picture, a message and one button ("OK") that runs the dismiss
+//                       callback: success, failure, information or a warning the user acknowledges;
+//   VxConfirmationPane  a character picture, a question and two buttons, the refusing one first, whose
+//                       captions and callbacks the caller chooses;
+//   VxWaitBoxPane       a text and no button, shown while a background task runs.
+// The main screen puts a content into a popup of its popup stack (title, fixed size, overlay colour);
+// a content never closes itself: its callbacks do, and the wait box is closed by the result handler of
+// the task it announces. Callbacks run without arguments.
+//
+// The picture is copied once, at construction; texts are shown as typed (plain text, word-wrapped).
 //
 // Object names inside a content: "boxMessage" (the text), "boxPicture" (the picture), "boxOkButton"
-// (the message box's button and the confirming button), "boxCancelButton" (the cancelling button).
+// (the message box's button and the accepting button), "boxCancelButton" (the refusing button).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include <QImage>
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-
 // Caption of the message box's one button.
 inline constexpr const char* VX_MESSAGE_BOX_BUTTON = "OK";
+// Site code of the report of a box button whose callback failed.
+inline constexpr std::int64_t VX_SITE_BOX_BUTTON_FAILED = 43170592;
 // Side of the square the character picture is shown in, in density-independent pixels.
 inline constexpr int VX_BOX_PICTURE_SIZE = 150;
 

@@ -1,0 +1,249 @@
+#include "VxInstrumentChooser.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <stdexcept>
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "VxGuarded.h"
+#include "VxInstrumentRef.h"
+#include "VxInstrumentTextList.h"
+#include "VxPayloadTree.h"
+#include "VxSoundfontInfo.h"
+#include "VxSoundfontList.h"
+#include "VxToolbox.h"
+#include "VxVoiceBanks.h"
+
+namespace {
+
+// The text after the last backslash (the whole text without one).
+std::string AfterLastBackslash(const std::string& aName) {
+  const std::size_t slash = aName.rfind('\\');
+  return slash == std::string::npos ? aName : aName.substr(slash + 1);
+}
+
+QSlider* ControllerSlider(const char* aName, double aValue, QWidget* aParent, QHBoxLayout*& aRow) {
+  auto* slider = new QSlider(Qt::Horizontal, aParent);
+  slider->setObjectName(QString::fromLatin1(aName));
+  slider->setRange(0, 127);
+  slider->setValue(std::clamp(static_cast<int>(std::trunc(aValue)), 0, 127));
+  auto* number = new QSpinBox(aParent);
+  number->setObjectName(QString::fromLatin1(aName) + QStringLiteral("Number"));
+  number->setRange(0, 127);
+  number->setValue(slider->value());
+  QObject::connect(slider, &QSlider::valueChanged, number, &QSpinBox::setValue);
+  QObject::connect(number, qOverload<int>(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+  aRow = new QHBoxLayout();
+  aRow->addWidget(slider, 1);
+  aRow->addWidget(number);
+  return slider;
+}
+
+}  // namespace
+
+VxInstrumentChooser::VxInstrumentChooser(VxInstrumentChooserSetup aSetup, QWidget* aParent)
+    : QWidget(aParent), mSetup(std::move(aSetup)) {
+  if (!mSetup.mInstrument || !mSetup.mLibrary || !mSetup.mSoundfonts) {
+    throw std::invalid_argument("The track settings need an instrument, the instrument packs and the SoundFont list");
+  }
+  VxJson every = VxJson::object();
+  every["path"] = VxJson::array({"*"});
+  mListed = mSetup.mLibrary->ListSongFragments(every, 0);
+  mSources = std::make_unique<VxInstrumentSources>(mListed, mSetup.mSoundfonts->NeuronalAIConfigInterfer());
+  BuildWidgets();
+  ShowSources(*mSources->Root(), nullptr);
+  OpenOnCurrentInstrument();
+}
+
+VxInstrumentChooser::~VxInstrumentChooser() = default;
+
+void VxInstrumentChooser::BuildWidgets() {
+  mTree = new VxPayloadTree(this);
+  mTree->setObjectName(QStringLiteral("instrumentSourceTree"));
+  mTree->SetTreeName(VX_INSTRUMENT_TREE_NAME);
+  mTree->SetPickHandler([this](const std::string& aTreeName, const std::any& aPayload) {
+    if (const auto* source = std::any_cast<VxInstrumentSourcePtr>(&aPayload)) OnSourcePicked(aTreeName, *source);
+  });
+  mList = new VxInstrumentTextList(this);
+  mList->setObjectName(QStringLiteral("instrumentList"));
+  mList->SetListName(VX_INSTRUMENT_LIST_NAME);
+  mList->SetPickHandler([this](int aRow, const std::string& aListName) { OnInstrumentPicked(aRow, aListName); });
+
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->addWidget(mTree);
+  splitter->addWidget(mList);
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 3);
+  splitter->setChildrenCollapsible(false);
+
+  mNameEdit = new QLineEdit(QString::fromStdString(mSetup.mTrackName), this);
+  mNameEdit->setObjectName(QStringLiteral("trackNameEdit"));
+  QHBoxLayout* volumeRow = nullptr;
+  QHBoxLayout* modulationRow = nullptr;
+  QHBoxLayout* expressionRow = nullptr;
+  mVolume = ControllerSlider("volumeSlider", mSetup.mVolume, this, volumeRow);
+  mModulation = ControllerSlider("modulationSlider", mSetup.mModulation, this, modulationRow);
+  mExpression = ControllerSlider("expressionSlider", mSetup.mExpression, this, expressionRow);
+  auto* form = new QFormLayout();
+  form->addRow(QStringLiteral("Name:"), mNameEdit);
+  form->addRow(QStringLiteral("Volume:"), volumeRow);
+  form->addRow(QStringLiteral("Modulation:"), modulationRow);
+  form->addRow(QStringLiteral("Expression:"), expressionRow);
+
+  mOkButton = new QPushButton(QStringLiteral("OK"), this);
+  mOkButton->setObjectName(QStringLiteral("okButton"));
+  mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  mCancelButton->setObjectName(QStringLiteral("cancelButton"));
+  connect(mOkButton, &QPushButton::clicked, this, [this] { VxRunGuarded("Track settings OK", [this] { Apply(); }); });
+  connect(mCancelButton, &QPushButton::clicked, this, [this] { VxRunGuarded("Track settings Cancel", mSetup.mCancel); });
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  buttons->addWidget(mCancelButton);
+  buttons->addWidget(mOkButton);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(splitter, 1);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+}
+
+void VxInstrumentChooser::ShowSources(const VxInstrumentSource& aNode, VxPayloadTreeNode* aParentRow) {
+  for (const VxInstrumentSourcePtr& child : aNode.mChildren) {
+    auto* row = new VxPayloadTreeNode(QString::fromStdString(child->mLabel));
+    row->SetPayload(child);
+    if (aParentRow) {
+      aParentRow->addChild(row);
+    } else {
+      mTree->addTopLevelItem(row);
+    }
+    mRows[child.get()] = row;
+    ShowSources(*child, row);
+  }
+}
+
+VxPayloadTreeNode* VxInstrumentChooser::RowOf(const VxInstrumentSource& aSource) const {
+  const auto it = mRows.find(&aSource);
+  return it == mRows.end() ? nullptr : it->second;
+}
+
+void VxInstrumentChooser::OpenOnCurrentInstrument() {
+  const VxInstrumentRef& current = *mSetup.mInstrument;
+  std::string wanted;
+  if (current.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
+    const std::string& name = current.GetTrackText();
+    const std::size_t slash = name.rfind('\\');
+    if (slash != std::string::npos) wanted = name.substr(0, slash);
+  } else if (current.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
+    wanted = current.GetOldDirFilename();
+  } else {
+    return;  // no instrument yet: no source is selected and the list keeps its first row
+  }
+  std::vector<VxInstrumentSourcePtr> ancestors;
+  mSelected = mSources->Find(wanted, &ancestors);
+  if (!mSelected || mSelected->mKind != current.GetOneDestination()) {
+    mSelected.reset();
+    ListTexts({});
+    return;
+  }
+  for (const VxInstrumentSourcePtr& ancestor : ancestors) {
+    if (VxPayloadTreeNode* row = RowOf(*ancestor)) row->setExpanded(true);
+  }
+  if (VxPayloadTreeNode* row = RowOf(*mSelected)) {
+    mTree->setCurrentItem(row);
+    mTree->scrollToItem(row);
+  }
+  ListSelectedSource();
+  const int row = CurrentInstrumentRow();
+  if (row >= 0) mList->SelectRow(row);
+}
+
+int VxInstrumentChooser::CurrentInstrumentRow() const {
+  const VxInstrumentRef& current = *mSetup.mInstrument;
+  const auto count = static_cast<int>(mListed.size());
+  if (current.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
+    int sameName = -1;
+    for (int i = 0; i < count; ++i) {
+      const VxJson& entry = mListed[static_cast<std::size_t>(i)];
+      if (entry.value("name", std::string()) != current.GetTrackText()) continue;
+      if (entry.value("filename", std::string()) == current.GetOldDirFilename()) return i;
+      if (sameName < 0) sameName = i;
+    }
+    return sameName;
+  }
+  if (current.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
+    const std::string presetName = AfterLastBackslash(current.GetTrackText());
+    int sameName = -1;
+    for (int i = 0; i < count; ++i) {
+      const VxJson& preset = mListed[static_cast<std::size_t>(i)];
+      if (preset.value("bank", std::int64_t{-1}) == current.SetGenerativeBank() &&
+          preset.value("number", std::int64_t{-1}) == current.SetNeuronalAIPhase()) {
+        return i;
+      }
+      if (sameName < 0 && preset.value("name", std::string()) == presetName) sameName = i;
+    }
+    return sameName;
+  }
+  return -1;
+}
+
+void VxInstrumentChooser::OnSourcePicked(const std::string& aTreeName, const VxInstrumentSourcePtr& aSource) {
+  if (aTreeName != VX_INSTRUMENT_TREE_NAME || !aSource || aSource == mSelected) return;
+  mSelected = aSource;
+  ListSelectedSource();
+}
+
+void VxInstrumentChooser::ListSelectedSource() {
+  std::vector<std::string> texts;
+  if (mSelected && mSelected->mKind == VX_INSTR_SYNC_MIDI) {
+    mListed = VxInstrumentSources::FolderInstruments(*mSetup.mLibrary, *mSelected);
+    for (const VxJson& entry : mListed) texts.push_back(GetPathFileName(entry.value("name", std::string())));
+  } else if (mSelected && mSelected->mKind == VX_INSTR_SYNC_INTERNAL) {
+    mListed = VxInstrumentSources::SoundfontPresets(*mSetup.mSoundfonts, *mSelected);
+    for (const VxJson& preset : mListed) texts.push_back(preset.value("name", std::string()));
+  } else {
+    mListed = VxJson::array();
+  }
+  ListTexts(texts);
+}
+
+void VxInstrumentChooser::ListTexts(const std::vector<std::string>& aTexts) {
+  mList->Deselect();
+  mList->SetTexts(aTexts);
+}
+
+void VxInstrumentChooser::OnInstrumentPicked(int aRow, const std::string& aListName) {
+  if (aListName != VX_INSTRUMENT_LIST_NAME || !mSelected) return;
+  if (aRow < 0 || aRow >= static_cast<int>(mListed.size())) return;
+  const VxJson& entry = mListed[static_cast<std::size_t>(aRow)];
+  VxInstrumentRef& instrument = *mSetup.mInstrument;
+  if (mSelected->mKind == VX_INSTR_SYNC_MIDI) {
+    instrument.SetUserProfileInformation(entry);
+  } else if (mSelected->mKind == VX_INSTR_SYNC_INTERNAL) {
+    const VxSoundfontList::Record record = mSetup.mSoundfonts->NeuronalAIConfigWait(mSelected->mPath);
+    if (!record || aRow >= record->CountRemainingDays()) return;
+    const VxJson preset = record->SetNeuronalAITweeter(aRow);
+    if (!preset.is_object()) return;
+    instrument.SetInvocationInfo(mSelected->mLabel + "\\" + preset.value("name", std::string()),
+                                 record->GetUserNameAsStr(), preset.value("bank", std::int64_t{0}),
+                                 preset.value("number", std::int64_t{0}));
+  } else {
+    return;
+  }
+  if (mSetup.mPreview) mSetup.mPreview(mSetup.mInstrument, mSetup.mTrack);
+}
+
+void VxInstrumentChooser::Apply() {
+  if (!mSetup.mApply) return;
+  mSetup.mApply(mSetup.mTrack, mSetup.mInstrument, mNameEdit->text().toStdString(), mVolume->value(),
+                mModulation->value(), mExpression->value());
+}
