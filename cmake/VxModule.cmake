@@ -59,7 +59,8 @@ function(vx_test name)
 endfunction()
 
 # vx_qt_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable of Qt
-# widgets, run with a QApplication on the offscreen platform (main() of tests/VxScreenTestKit).
+# widgets, run with a QApplication on the offscreen platform (main() of tests/VxScreenTestKit), with the
+# helpers of tests/VxWidgetTestKit.
 function(vx_qt_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT T_SOURCES)
@@ -69,11 +70,11 @@ function(vx_qt_test name)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} VxQtTestMain Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock
+  target_link_libraries(${name} PRIVATE ${T_LIBS} VxQtTestMain VxWidgetTestKit Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock
                         Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   vx_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
