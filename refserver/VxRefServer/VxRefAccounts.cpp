@@ -431,9 +431,15 @@ VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {
   const std::int64_t user = VxRefIntItem(aItems.at(0), "the user id");
   if (!HasSession(user, aItems.at(1))) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
   Account account;
+  std::int64_t followers = 0, discoveries = 0, remixes = 0;
   {
     auto lock = mDb.Lock();
     if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    VxRefStatement community(mDb, "SELECT followers, discoveries, remixes FROM users WHERE id = ?1");
+    community.Bind(1, user).Step();
+    followers = community.Int(0);
+    discoveries = community.Int(1);
+    remixes = community.Int(2);
   }
   VxJson answer = VxRefStatus(VX_REF_OK);
   answer["display_name"] = account.mDisplayName;
@@ -441,12 +447,11 @@ VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {
   answer["email"] = account.mEmail;
   answer["avatar"] = account.mAvatar;
   answer["badges"] = account.mBadges;
+  // The member's community score, followers and listed songs (VxRefCommunity.h).
   answer["score"] = account.mScore;
-  // Followers and the counts of shared songs come from the community data, which this server does not
-  // keep yet.
-  answer["followers"] = 0;
-  answer["discoveries"] = 0;
-  answer["remixes"] = 0;
+  answer["followers"] = followers;
+  answer["discoveries"] = discoveries;
+  answer["remixes"] = remixes;
   for (int i = 0; i < 5; ++i) answer["link" + std::to_string(i + 1)] = account.mLinks[i];
   return answer;
 }
