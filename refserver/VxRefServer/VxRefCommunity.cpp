@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "VxConstants.h"
@@ -125,7 +126,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file is larger than " + std::to_string(mConfig.mMaxSongFile) + " bytes");
   }
   // The file is read as the program reads it, before anything is stored (and outside the lock).
-  if (VxTune().infoSecOffset(aFile, mConfig.mMaxSongText) != 0) {
+  if (std::make_shared<VxTune>()->infoSecOffset(aFile, mConfig.mMaxSongText) != 0) {
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
   }
 

@@ -33,10 +33,10 @@ const std::vector<std::string> kSongKeys = {
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
 
 std::vector<std::uint8_t> SongFile(const std::string& aTitle) {
-  VxTune song;
-  song.SetUserName("Song Artist");
-  song.SetNameStr(aTitle);
-  return song.SaveToFavoriteBand();
+  const auto song = std::make_shared<VxTune>();
+  song->SetUserName("Song Artist");
+  song->SetNameStr(aTitle);
+  return song->SaveToFavoriteBand();
 }
 
 // An upload request as the share task builds it.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <sqlite3.h>
@@ -71,13 +72,13 @@ std::map<std::string, std::string> Songs(const std::string& aData) {
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(aData) / "public" / "community")) {
     if (!entry.is_regular_file()) continue;
     std::vector<std::uint8_t> bytes;
-    VxTune song;
-    if (!ReadWholeFile(entry.path(), bytes) || song.infoSecOffset(bytes) != 0) {
+    const auto song = std::make_shared<VxTune>();
+    if (!ReadWholeFile(entry.path(), bytes) || song->infoSecOffset(bytes) != 0) {
       songs[entry.path().filename().string()] = "unreadable";
       continue;
     }
     VxSavePass pass;
-    songs[entry.path().filename().string()] = JsonSavedText(song.LoadObjSettings());
+    songs[entry.path().filename().string()] = JsonSavedText(song->LoadObjSettings());
   }
   return songs;
 }
@@ -136,11 +137,11 @@ TEST_F(RefSeedTest, ASeededServerServesItsCommunityToTheProgram) {
   const VxJson& top = latest["result"][0];
   const auto [code, bytes] = link.TransferSessionCode(1, top["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
-  VxTune song;
-  ASSERT_EQ(song.infoSecOffset(*bytes), 0);
-  EXPECT_EQ(song.GetLabelStr(), top["title"]);
-  EXPECT_EQ(song.GetAlbumStr(), top["artist"]);
-  EXPECT_FALSE(song.GetNewTracksAsList().empty());
+  const auto song = std::make_shared<VxTune>();
+  ASSERT_EQ(song->infoSecOffset(*bytes), 0);
+  EXPECT_EQ(song->GetLabelStr(), top["title"]);
+  EXPECT_EQ(song->GetAlbumStr(), top["artist"]);
+  EXPECT_FALSE(song->GetNewTracksAsList().empty());
 
   const VxJson artists = link.ModeEvolveNext(3, 0);
   ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(artists), 0);
