@@ -363,8 +363,9 @@ class VxTune : public VxPersistable {
   // Fills the song from a blob: 0, or VX_TUNE_BLOB_MALFORMED with the song unchanged (any defect: a
   // version byte other than VX_VISUAL_REPRESENTATION_A, a padding length past the end, a body that is
   // not exactly one Zstandard frame within VX_BLOB_TEXT_LIMIT, text that is not UTF-8 JSON nested at
-  // most VX_BLOB_DEPTH_LIMIT deep, a map that does not load).
-  int infoSecOffset(std::span<const std::uint8_t> aDBConnectBX);
+  // most VX_BLOB_DEPTH_LIMIT deep, a map that does not load). aTextLimit lowers the limit of the text
+  // (a server that checks blobs of others keeps it small).
+  int infoSecOffset(std::span<const std::uint8_t> aDBConnectBX, std::size_t aTextLimit = VX_BLOB_TEXT_LIMIT);
 
   // A new song equal to this one as saved (its saved settings and its object graph, with the sharing
   // kept, copied through its saved map); the unsaved fields start fresh. Runs a save pass of its own,

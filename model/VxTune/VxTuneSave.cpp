@@ -3,6 +3,7 @@
 #include <sys/random.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <stdexcept>
@@ -216,7 +217,7 @@ std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
   return blob;
 }
 
-int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX) {
+int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX, std::size_t aTextLimit) {
   if (aDBConnectBX.size() < 2) return VX_TUNE_BLOB_MALFORMED;
   // Only the format this program writes is read: another version byte means another layout.
   const int version = aDBConnectBX[0];
@@ -226,7 +227,7 @@ int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX) {
   std::vector<std::uint8_t> body(aDBConnectBX.begin() + static_cast<std::ptrdiff_t>(padding + 2), aDBConnectBX.end());
   if (body.size() < VX_BLOB_MASKED_BYTES) return VX_TUNE_BLOB_MALFORMED;
   VxMaskStart(body, VX_BLOB_MASKED_BYTES);
-  const auto text = VxZstdDecompress(body, VX_BLOB_TEXT_LIMIT);
+  const auto text = VxZstdDecompress(body, std::min(aTextLimit, VX_BLOB_TEXT_LIMIT));
   if (!text) return VX_TUNE_BLOB_MALFORMED;
   try {
     const VxJson map = ParseJsonText(*text, VX_BLOB_DEPTH_LIMIT);

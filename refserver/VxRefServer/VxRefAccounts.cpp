@@ -431,9 +431,15 @@ VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {
   const std::int64_t user = VxRefIntItem(aItems.at(0), "the user id");
   if (!HasSession(user, aItems.at(1))) return VxRefStatus(VX_REF_NOT_SIGNED_IN);
   Account account;
+  std::int64_t followers = 0, discoveries = 0, remixes = 0;
   {
     auto lock = mDb.Lock();
     if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    VxRefStatement community(mDb, "SELECT followers, discoveries, remixes FROM users WHERE id = ?1");
+    community.Bind(1, user).Step();
+    followers = community.Int(0);
+    discoveries = community.Int(1);
+    remixes = community.Int(2);
   }
   VxJson answer = VxRefStatus(VX_REF_OK);
   answer["display_name"] = account.mDisplayName;
@@ -441,12 +447,11 @@ VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {
   answer["email"] = account.mEmail;
   answer["avatar"] = account.mAvatar;
   answer["badges"] = account.mBadges;
+  // The member's community score, followers and listed songs (VxRefCommunity.h).
   answer["score"] = account.mScore;
-  // Followers and the counts of shared songs come from the community data, which this server does not
-  // keep yet.
-  answer["followers"] = 0;
-  answer["discoveries"] = 0;
-  answer["remixes"] = 0;
+  answer["followers"] = followers;
+  answer["discoveries"] = discoveries;
+  answer["remixes"] = remixes;
   for (int i = 0; i < 5; ++i) answer["link" + std::to_string(i + 1)] = account.mLinks[i];
   return answer;
 }
@@ -661,6 +666,51 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
   EndOtherSessions(user, token);
   transaction.Commit();
   return VxRefStatus(VX_REF_OK);
+}
+
+// ---- Members made by the operator ----
+
+bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmail, const std::string& aDisplayName,
+                              const std::string& aBio, const std::string& aAvatar, std::int64_t aRegisterTime,
+                              std::string& aError) {
+  if (!VxRefIsUserName(aName)) {
+    aError = "the user name \"" + aName + "\" may hold only letters, digits and \"_\" (1 to 64)";
+    return false;
+  }
+  if (!VxRefIsEmailAddress(aEmail)) {
+    aError = "\"" + aEmail + "\" is no e-mail address";
+    return false;
+  }
+  if (aDisplayName.size() > VX_REF_DISPLAY_MAX || aBio.size() > VX_REF_BIO_MAX || aAvatar.size() > VX_REF_AVATAR_MAX) {
+    aError = "a text of the member " + aName + " is too long";
+    return false;
+  }
+  const std::int64_t id = GetSongIDFromCatalog(aName);
+  const std::string key = VxRefEmailKey(aEmail);
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  VxRefStatement taken(mDb, "SELECT 1 FROM users WHERE id = ?1 OR username = ?2 OR email_key = ?3");
+  taken.Bind(1, id).Bind(2, aName).Bind(3, key);
+  if (taken.Step()) {
+    aError = "the user name, its id or the address of " + aName + " is taken";
+    return false;
+  }
+  // No password: an empty hash never matches (VxRefCheckSecret).
+  VxRefStatement add(mDb,
+                     "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
+                     "password_rounds, display_name, bio, avatar, register_time) "
+                     "VALUES (?1, ?2, ?3, ?4, X'', X'', 0, ?5, ?6, ?7, ?8)");
+  add.Bind(1, id).Bind(2, aName).Bind(3, aEmail).Bind(4, key).Bind(5, aDisplayName).Bind(6, aBio);
+  add.Bind(7, aAvatar).Bind(8, aRegisterTime).Run();
+  transaction.Commit();
+  return true;
+}
+
+std::int64_t VxRefAccounts::MemberCount() {
+  auto lock = mDb.Lock();
+  VxRefStatement count(mDb, "SELECT COUNT(*) FROM users");
+  count.Step();
+  return count.Int(0);
 }
 
 // ---- News ----

@@ -57,6 +57,14 @@ class VxRefAccounts {
   // missing or mistyped fields.
   bool RequestHasSession(const VxJson& aData);
 
+  // A member made by the server's operator (the seeding of a fresh server): the account has no
+  // password and cannot sign in until a recovery gives it one. The id must be the user name's; the
+  // name, id and address must be free. False with the reason in aError (nothing is stored then).
+  bool AddMember(const std::string& aName, const std::string& aEmail, const std::string& aDisplayName,
+                 const std::string& aBio, const std::string& aAvatar, std::int64_t aRegisterTime, std::string& aError);
+  // Number of accounts.
+  std::int64_t MemberCount();
+
   // News: the articles newer than the time, in the language, not expired.
   VxJson Articles(const std::vector<std::string>& aItems);
   std::int64_t AddArticles(const VxJson& aArticles, std::string& aError);

@@ -95,6 +95,98 @@ CREATE TABLE counters (
 );
 CREATE INDEX counters_expiry ON counters(expires);
 )sql",
+    // Version 3: the community (VxRefCommunity.h). A user's "score" becomes the artist score: the sum
+    // of the scores of the user's listed songs; followers and the counts of listed songs are kept
+    // beside it. Songs are numbered per type; a song's score follows from its counters.
+    R"sql(
+ALTER TABLE users ADD COLUMN followers INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN discoveries INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN remixes INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX users_top ON users(score DESC, followers DESC, register_time, id);
+CREATE INDEX users_popular ON users(followers DESC, score DESC, id);
+CREATE INDEX users_newest ON users(register_time DESC, id DESC);
+CREATE TABLE songs (
+  type INTEGER NOT NULL CHECK (type IN (1, 2)),
+  id INTEGER NOT NULL,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  song_id INTEGER NOT NULL,
+  listed INTEGER NOT NULL CHECK (listed IN (0, 1)),
+  origin_type INTEGER NOT NULL,
+  origin_id INTEGER NOT NULL,
+  origin_disc_id INTEGER NOT NULL,
+  origin_remix_id INTEGER NOT NULL,
+  artist TEXT NOT NULL,
+  title TEXT NOT NULL,
+  cover TEXT NOT NULL,
+  description TEXT NOT NULL,
+  genre INTEGER NOT NULL,
+  remix_level INTEGER NOT NULL,
+  songfile TEXT NOT NULL,
+  upload_time INTEGER NOT NULL,
+  plays INTEGER NOT NULL DEFAULT 0,
+  likes INTEGER NOT NULL DEFAULT 0,
+  comments INTEGER NOT NULL DEFAULT 0,
+  remixes INTEGER NOT NULL DEFAULT 0,
+  score INTEGER GENERATED ALWAYS AS (plays + 3 * likes + 4 * comments + 8 * remixes) STORED,
+  PRIMARY KEY (type, id)
+);
+CREATE INDEX songs_latest ON songs(type, listed, upload_time DESC, id DESC);
+CREATE INDEX songs_chart ON songs(type, listed, score DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_genre_chart ON songs(type, listed, genre, score DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_liked ON songs(type, listed, likes DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_user ON songs(user_id, type, listed, upload_time DESC);
+CREATE INDEX songs_origin ON songs(origin_type, origin_id, listed);
+CREATE INDEX songs_song_id ON songs(song_id, type);
+CREATE TABLE likes (
+  user_id INTEGER NOT NULL,
+  type INTEGER NOT NULL,
+  song INTEGER NOT NULL,
+  time INTEGER NOT NULL,
+  PRIMARY KEY (user_id, type, song)
+);
+CREATE TABLE plays (
+  user_id INTEGER NOT NULL,
+  type INTEGER NOT NULL,
+  song INTEGER NOT NULL,
+  time INTEGER NOT NULL,
+  PRIMARY KEY (user_id, type, song)
+);
+CREATE TABLE comments (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  type INTEGER NOT NULL,
+  song INTEGER NOT NULL,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  comment TEXT NOT NULL,
+  time INTEGER NOT NULL
+);
+CREATE INDEX comments_song ON comments(type, song, id DESC);
+CREATE TABLE follows (
+  follower_id INTEGER NOT NULL REFERENCES users(id),
+  followed_id INTEGER NOT NULL REFERENCES users(id),
+  time INTEGER NOT NULL,
+  PRIMARY KEY (follower_id, followed_id)
+);
+CREATE INDEX follows_followed ON follows(followed_id);
+CREATE TABLE activity (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL,
+  time INTEGER NOT NULL,
+  comment_id INTEGER,
+  song_type INTEGER NOT NULL,
+  song INTEGER NOT NULL
+);
+CREATE TABLE notifications (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL,
+  action_user_id INTEGER NOT NULL,
+  time INTEGER NOT NULL,
+  notif_type INTEGER NOT NULL,
+  comment_id INTEGER,
+  song_type INTEGER NOT NULL,
+  song INTEGER NOT NULL
+);
+CREATE INDEX notifications_user ON notifications(user_id, id DESC);
+)sql",
 };
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {

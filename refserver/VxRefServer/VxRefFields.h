@@ -28,6 +28,17 @@ class VxRefTryLater : public std::runtime_error {
   std::int64_t mRetryAfter;
 };
 
+// A request refused with a status of its own (the text becomes the answer's "message"). Nothing of the
+// request is stored.
+class VxRefRefused : public std::runtime_error {
+ public:
+  VxRefRefused(int aStatus, const std::string& aMessage) : std::runtime_error(aMessage), mStatus(aStatus) {}
+  int Status() const { return mStatus; }
+
+ private:
+  int mStatus;
+};
+
 // Longest texts the account fields accept, in bytes.
 inline constexpr std::size_t VX_REF_NAME_MAX = 64;       // user name: letters, digits, "_"
 inline constexpr std::size_t VX_REF_EMAIL_MAX = 254;

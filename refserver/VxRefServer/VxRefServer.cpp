@@ -19,6 +19,7 @@
 #include "VxPhrasePackFile.h"
 #include "VxPhrasePacks.h"
 #include "VxRefAccounts.h"
+#include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxRefHttpFront.h"
@@ -38,8 +39,9 @@ constexpr std::size_t kFileChunk = 64 * 1024;
 
 // One checked request handed to an endpoint.
 struct Call {
-  VxJson mData;                     // POST: the data dictionary
-  std::vector<std::string> mItems;  // GET: the decoded path items
+  VxJson mData;                       // POST: the data dictionary
+  std::vector<std::string> mItems;    // GET: the decoded path items
+  const std::string* mFile = nullptr;  // POST: the bytes of a multipart form's "file" part
 };
 
 // The body of a POST as read: a URL-encoded form, or the parts of a multipart form (name, content).
@@ -147,46 +149,6 @@ bool IsLoopback(const std::string& aHost) {
   return aHost == "localhost" || aHost == "::1" || aHost.rfind("127.", 0) == 0;
 }
 
-std::shared_ptr<VxPhrasePacks> LoadPhraseLibrary(const std::string& aFolder) {
-  auto packs = std::make_shared<VxPhrasePacks>();
-  packs->SetPasteBin(aFolder);
-  // The packs present, in plan order, up to the first one missing: the client counts its packs the same
-  // way, so pack indexes agree when both read the same library. A pack that cannot be read is skipped
-  // and named (a client cannot use such a library at all); one whose header does not check is passed
-  // over, as the client passes it over.
-  const auto plan = VxPlanPacks(VX_PACKS_FRAGMENTS);
-  std::vector<VxPackEntry> readable;
-  std::vector<std::string> names;
-  for (const VxPackEntry& entry : plan) {
-    const auto versions = entry.Versions();
-    const std::string name = PhrasePackIndexName(entry.mPack, versions.empty() ? 1 : versions[0]);
-    const fs::path file = fs::path(aFolder) / name;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) break;
-    if (!std::ifstream(file, std::ios::binary)) {
-      print_error2("The phrase pack " + name + " cannot be read and is skipped", 62710534, "SERVER");
-      continue;
-    }
-    readable.push_back(entry);
-    names.push_back(name);
-  }
-  if (readable.empty()) return packs;
-  if (packs->TransferData(readable) != 0) {
-    print_error2("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
-    return std::make_shared<VxPhrasePacks>();
-  }
-  std::size_t loaded = 0;
-  for (const std::string& name : names) {
-    const auto& list = packs->GetProtocolList();
-    if (loaded < list.size() && list[loaded]->GetIndexFilename() == name) {
-      ++loaded;
-    } else {
-      print_red("The phrase pack " + name + " does not check and is passed over", "SERVER");
-    }
-  }
-  return packs;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -212,6 +174,7 @@ struct VxRefServer::Impl {
   VxRefDatabase mDb;
   VxRefMailDrop mMail;
   std::unique_ptr<VxRefAccounts> mAccounts;
+  std::unique_ptr<VxRefCommunity> mCommunity;
   std::shared_ptr<VxPhrasePacks> mPacks;
   std::unique_ptr<VxRefServices> mServices;
   std::unique_ptr<VxRefRequestRouter> mRouter;
@@ -222,10 +185,6 @@ struct VxRefServer::Impl {
 };
 
 namespace {
-
-VxJson NotOffered(VxRefServer::Impl&, const Call&) {
-  return VxRefStatus(VX_REF_NOT_OFFERED, "the community services are not offered by this server");
-}
 
 // Every signed endpoint of the client. Items: the number of GET path items.
 const Endpoint kEndpoints[] = {
@@ -252,22 +211,21 @@ const Endpoint kEndpoints[] = {
     {Method::Post, "/api/services/midi", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Midi); }},
     {Method::Post, "/api/services/compose", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Compose); }},
     {Method::Post, "/api/services/fragment", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Fragment); }},
-    // The community: known to the envelope, not offered yet.
-    {Method::Get, "/api/community/check", 3, NotOffered},
-    {Method::Post, "/api/community/upload", 0, NotOffered},
-    {Method::Post, "/api/community/edit", 0, NotOffered},
-    {Method::Get, "/api/community/list", 8, NotOffered},
-    {Method::Get, "/api/community/songinfo", 4, NotOffered},
-    {Method::Post, "/api/community/event", 0, NotOffered},
-    {Method::Get, "/api/community/activity", 3, NotOffered},
-    {Method::Get, "/api/community/notifications", 3, NotOffered},
-    {Method::Post, "/api/community/comment", 0, NotOffered},
-    {Method::Get, "/api/community/comments", 4, NotOffered},
-    {Method::Post, "/api/community/like", 0, NotOffered},
-    {Method::Get, "/api/community/artists", 4, NotOffered},
-    {Method::Post, "/api/community/follow", 0, NotOffered},
-    {Method::Post, "/api/community/unfollow", 0, NotOffered},
-    {Method::Post, "/api/community/notifclear", 0, NotOffered},
+    {Method::Get, "/api/community/check", 3, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Check(c.mItems); }},
+    {Method::Post, "/api/community/upload", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Upload(c.mData, c.mFile); }},
+    {Method::Post, "/api/community/edit", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Edit(c.mData); }},
+    {Method::Get, "/api/community/list", 8, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->List(c.mItems); }},
+    {Method::Get, "/api/community/songinfo", 4, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->SongInfo(c.mItems); }},
+    {Method::Post, "/api/community/event", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Event(c.mData); }},
+    {Method::Get, "/api/community/activity", 3, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Activity(c.mItems); }},
+    {Method::Get, "/api/community/notifications", 3, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Notifications(c.mItems); }},
+    {Method::Post, "/api/community/comment", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Comment(c.mData); }},
+    {Method::Get, "/api/community/comments", 4, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Comments(c.mItems); }},
+    {Method::Post, "/api/community/like", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Like(c.mData); }},
+    {Method::Get, "/api/community/artists", 4, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Artists(c.mItems); }},
+    {Method::Post, "/api/community/follow", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Follow(c.mData); }},
+    {Method::Post, "/api/community/unfollow", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Unfollow(c.mData); }},
+    {Method::Post, "/api/community/notifclear", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->ClearNotifications(c.mData); }},
 };
 
 // The endpoint of a method whose path is aPath (POST) or a prefix of it followed by "/" (GET, or any
@@ -308,6 +266,8 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
   } catch (const VxRefTryLater& e) {
     data = VxRefStatus(VX_REF_TRY_LATER, e.what());
     data["retry_after"] = e.RetryAfter();
+  } catch (const VxRefRefused& e) {
+    data = VxRefStatus(e.Status(), e.what());
   }
   aRes.status = 200;
   aRes.set_content(WireAnswerBody(aEndpoint.mMethod == Method::Get, mConfig.mCheckText, aRequestText, data),
@@ -447,11 +407,16 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
     return;
   }
 
-  // POST: a URL-encoded form, or a multipart form (uploads), with one "data" and one "request".
+  // POST: a URL-encoded form, or a multipart form (uploads), with one "data" and one "request", and at
+  // most one "file" (the song file of an upload).
   std::optional<std::string> data;
   std::optional<std::string> request;
+  std::optional<std::string> file;
   const auto take = [&](const std::string& aName, std::string aValue) {
-    std::optional<std::string>* slot = aName == "data" ? &data : aName == "request" ? &request : nullptr;
+    std::optional<std::string>* slot = aName == "data"      ? &data
+                                       : aName == "request" ? &request
+                                       : aName == "file" && aBody->mMultipart ? &file
+                                                                              : nullptr;
     if (!slot) return true;
     if (*slot) return false;
     *slot = std::move(aValue);
@@ -491,6 +456,7 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
     return;
   }
   requestText = *request;
+  if (file) call.mFile = &*file;
   if (!RequestTextWellFormed(requestText) ||
       !SameText(WireSignPost(mConfig.mSigningText, *data), std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
     Refuse(aRes, 403, what, "the request signature does not check");
@@ -576,13 +542,14 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   if (!mMail.Open(mMailFolder, aError)) return false;
   // Mails carry codes and the database holds accounts: readable by the server's user only.
   fs::permissions(mMailFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
-  mPacks = LoadPhraseLibrary(mLibraryFolder);
+  mPacks = VxRefLoadPhraseLibrary(mLibraryFolder);
   if (!mConfig.mLibraryFolder.empty() && mPacks->GetPacketQuant() == 0) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
   if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError)) return false;
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
+  mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
   print_("Phrase library: " + std::to_string(mPacks->GetPacketQuant()) + " packs in " + mLibraryFolder, "SERVER");
 

@@ -5,11 +5,11 @@
 // application events, the accounts (registration with a mailed verification code, sign-in and
 // sign-out, recovery, changes of password, e-mail address and profile), the news, the composition
 // services (seeds, compose and fragment from the phrase packs' note data, MIDI and render note events,
-// validation) and the unsigned downloads below its public folder. The community endpoints are known
-// and answered with VX_REF_NOT_OFFERED.
+// validation), the community (VxRefCommunity.h: songs, plays, likes, comments, remixes, follows,
+// activity, notifications, lists, charts and artists) and the unsigned downloads below its public folder.
 //
 // Data folder (one per server):
-//   tuvora_server.sqlite   the whole state (users, sessions, codes, events, articles)
+//   tuvora_server.sqlite   the whole state (users, sessions, codes, events, articles, the community)
 //   maildrop/              one file per mail sent (verification and recovery codes)
 //   public/                files of the unsigned downloads: articles/, update/manifest/, update/files/,
 //                          library/, community/ (a request path maps onto this folder)
@@ -63,8 +63,12 @@ inline constexpr int VX_REF_ADDRESS_UNKNOWN = 1006;                // recovery: 
 inline constexpr int VX_REF_ADDRESS_TAKEN = 1007;                  // the address belongs to another account
 inline constexpr int VX_REF_BAD_FIELD = 1008;                      // a field missing, of a wrong type or value
 inline constexpr int VX_REF_SERVICE_FAILED = 1009;                 // a service cannot serve this request
-inline constexpr int VX_REF_NOT_OFFERED = 1010;                    // an endpoint this server does not offer
 inline constexpr int VX_REF_TRY_LATER = VX_SERVER_TRY_LATER;       // 1011 too many tries, or too busy: wait
+inline constexpr int VX_REF_NO_SUCH_SONG = 1012;                   // no community song of this type and id
+inline constexpr int VX_REF_NOT_OWNER = 1013;                      // the song belongs to another member
+inline constexpr int VX_REF_ALREADY_SHARED = 1014;                 // a discovery of this song id exists
+inline constexpr int VX_REF_ALREADY_LIKED = 1015;                  // the member liked this song before
+inline constexpr int VX_REF_BAD_SONG = 1016;                       // the song file is missing, too large or damaged
 
 // Default limits and lifetimes.
 inline constexpr std::size_t VX_REF_MAX_BODY = 4u << 20;          // largest request body but for uploads
@@ -75,6 +79,8 @@ inline constexpr std::int64_t VX_REF_SESSION_SECONDS = 30 * 86400;  // a session
 inline constexpr std::int64_t VX_REF_CODE_SECONDS = 30 * 60;      // a mailed code lives 30 minutes
 inline constexpr int VX_REF_CODE_ATTEMPTS = 5;                    // wrong tries that void a code
 inline constexpr std::size_t VX_REF_EVENT_MAX = 16384;            // bytes of one application event
+inline constexpr std::size_t VX_REF_SONG_FILE_MAX = 8u << 20;     // bytes of one community song file
+inline constexpr std::size_t VX_REF_SONG_TEXT_MAX = 16u << 20;    // bytes of the text a song file unpacks to
 
 // File and folder names of the data folder.
 inline constexpr const char* VX_REF_DATABASE_FILE = "tuvora_server.sqlite";
@@ -107,6 +113,14 @@ struct VxRefServerConfig {
   std::int64_t mCodeWindowSeconds = 3600;
   int mHashConcurrency = 2;
   int mHashWaiting = 8;
+
+  // Community songs: the size of a song file and of the text it unpacks to; uploads a member may make
+  // per window; a member's plays of one song count once per play window.
+  std::size_t mMaxSongFile = VX_REF_SONG_FILE_MAX;
+  std::size_t mMaxSongText = VX_REF_SONG_TEXT_MAX;
+  int mUploadsAllowed = 60;
+  std::int64_t mUploadWindowSeconds = 3600;
+  std::int64_t mPlayWindowSeconds = 1800;
 
   // Application events: the size of one, and the rows and bytes the table keeps (the oldest go).
   std::size_t mEventMaxBytes = VX_REF_EVENT_MAX;

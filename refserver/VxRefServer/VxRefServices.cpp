@@ -1,9 +1,13 @@
 #include "VxRefServices.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 #include "VxComposer.h"
 #include "VxConstants.h"
+#include "VxLog.h"
+#include "VxPhrasePackFile.h"
 #include "VxPhraseBlend.h"
 #include "VxPhrasePacks.h"
 #include "VxRefFields.h"
@@ -161,4 +165,45 @@ VxJson VxRefServices::Render(const VxJson& aData) const {
   VxRefNeedText(aData, "format", VX_REF_SHORT_TEXT_MAX);
   VxRefNeedInt(aData, "checksum");
   return VxRefSongEventsAnswer(VxRefNeedMap(aData, "song"), true, "render");
+}
+
+std::shared_ptr<VxPhrasePacks> VxRefLoadPhraseLibrary(const std::string& aFolder) {
+  namespace fs = std::filesystem;
+  auto packs = std::make_shared<VxPhrasePacks>();
+  packs->SetPasteBin(aFolder);
+  // The packs present, in plan order, up to the first one missing: the client counts its packs the same
+  // way, so pack indexes agree when both read the same library. A pack that cannot be read is skipped
+  // and named (a client cannot use such a library at all); one whose header does not check is passed
+  // over, as the client passes it over.
+  const auto plan = VxPlanPacks(VX_PACKS_FRAGMENTS);
+  std::vector<VxPackEntry> readable;
+  std::vector<std::string> names;
+  for (const VxPackEntry& entry : plan) {
+    const auto versions = entry.Versions();
+    const std::string name = PhrasePackIndexName(entry.mPack, versions.empty() ? 1 : versions[0]);
+    const fs::path file = fs::path(aFolder) / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) break;
+    if (!std::ifstream(file, std::ios::binary)) {
+      print_error2("The phrase pack " + name + " cannot be read and is skipped", 62710534, "SERVER");
+      continue;
+    }
+    readable.push_back(entry);
+    names.push_back(name);
+  }
+  if (readable.empty()) return packs;
+  if (packs->TransferData(readable) != 0) {
+    print_error2("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
+    return std::make_shared<VxPhrasePacks>();
+  }
+  std::size_t loaded = 0;
+  for (const std::string& name : names) {
+    const auto& list = packs->GetProtocolList();
+    if (loaded < list.size() && list[loaded]->GetIndexFilename() == name) {
+      ++loaded;
+    } else {
+      print_red("The phrase pack " + name + " does not check and is passed over", "SERVER");
+    }
+  }
+  return packs;
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "VxJsonText.h"
 
@@ -28,6 +29,11 @@ inline constexpr std::size_t VX_REF_COMPOSE_ENTRIES_MAX = 4096;
 inline constexpr std::size_t VX_REF_SEED_ALBUMS_MAX = 10000;
 inline constexpr std::int64_t VX_REF_SEED_SONGS_MAX = 1000;
 inline constexpr std::int64_t VX_REF_SEED_TOTAL_MAX = 100000;
+
+// The phrase packs of a library folder as the program counts them: the packs of the plan present, in plan
+// order, up to the first one missing; a pack that cannot be read is skipped (and logged), one whose
+// header does not check is passed over. An empty library when the folder holds none.
+std::shared_ptr<VxPhrasePacks> VxRefLoadPhraseLibrary(const std::string& aFolder);
 
 class VxRefServices {
  public:

@@ -64,7 +64,6 @@ TEST(RefServerEndpoints, EveryClientOperationGetsACheckedAnswer) {
   const std::vector<const char*> profileKeys = {"display_name", "bio", "email", "avatar", "badges", "score", "followers",
                                                "discoveries", "remixes", "link1", "link2", "link3", "link4", "link5"};
   const std::int64_t offered = 0;
-  const std::int64_t community = VX_REF_NOT_OFFERED;
 
   const Case cases[] = {
       {"event", [](auto& l) { return l.VerifyUserLicense(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!"})")); },
@@ -102,28 +101,30 @@ TEST(RefServerEndpoints, EveryClientOperationGetsACheckedAnswer) {
        offered, {"fragments"}, "POST /api/services/compose"},
       {"fragment without a library", [](auto& l) { return l.SetGenerativeParams(ParseJsonText("[0, 0, 1, 0, 0, 10, -1, -1, -1, 1, 0]")); },
        VX_REF_SERVICE_FAILED, {}, "POST /api/services/fragment"},
-      {"check", [](auto& l) { return l.DuplicateGuiMode(ParseJsonText(R"({"song_id": 17})")); }, community, {}, "GET /api/community/check"},
-      {"upload", [](auto& l) {
+      // The community of a fresh server: no song 44, no member 7.
+      {"check", [](auto& l) { return l.DuplicateGuiMode(ParseJsonText(R"({"song_id": 17})")); }, offered, {"exists", "listed", "upload_id"},
+       "GET /api/community/check"},
+      {"upload of a damaged song file", [](auto& l) {
          VxJson r = ParseJsonText(R"({"type": 1, "song_id": "17", "listed": 1, "origin": 0, "origin_id": 0, "artist": "A", "title": "T",
                                       "cover": "c", "description": "d", "genre": 5, "remix_level": 0})");
          r["blob"] = VxJson::binary({0x01, 0x00, 0xFF});
-         return l.CapacityIncrease(r); }, community, {}, "POST /api/community/upload"},
+         return l.CapacityIncrease(r); }, VX_REF_BAD_SONG, {}, "POST /api/community/upload"},
       {"edit", [](auto& l) { return l.FeatureTuvoranArtist(ParseJsonText(R"({"type": 1, "upload_id": 44, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5})")); },
-       community, {}, "POST /api/community/edit"},
+       VX_REF_NO_SUCH_SONG, {}, "POST /api/community/edit"},
       {"list", [](auto& l) { return l.ContextConnectHelp(ParseJsonText(R"({"userID": 0, "listType": 1, "filterType": 2, "genre": -1, "songType": 0, "songUploadID": 0})")); },
-       community, {}, "GET /api/community/list"},
-      {"song information", [](auto& l) { return l.ModeSecurityShadow(2, 44); }, community, {}, "GET /api/community/songinfo"},
+       offered, {"result"}, "GET /api/community/list"},
+      {"song information", [](auto& l) { return l.ModeSecurityShadow(2, 44); }, VX_REF_NO_SUCH_SONG, {}, "GET /api/community/songinfo"},
       {"community event", [](auto& l) { return l.ContextFirstMeasure(ParseJsonText(R"({"event": 1, "song_type": 2, "id": 44})")); },
-       community, {}, "POST /api/community/event"},
-      {"activity", [](auto& l) { return l.ContextAddMeasure(0); }, community, {}, "GET /api/community/activity"},
-      {"notifications", [](auto& l) { return l.ContextAddBar(0); }, community, {}, "GET /api/community/notifications"},
-      {"comment", [](auto& l) { return l.FeatureSongModeComplete(1, 44, 7, "Nice"); }, community, {}, "POST /api/community/comment"},
-      {"comments", [](auto& l) { return l.UserModePageDisp(1, 44); }, community, {}, "GET /api/community/comments"},
-      {"like", [](auto& l) { return l.FeatureNewTuvoraVersion(1, 44, 30, 500, 7); }, community, {}, "POST /api/community/like"},
-      {"artists", [](auto& l) { return l.ModeEvolveNext(3, 0); }, community, {}, "GET /api/community/artists"},
-      {"follow", [](auto& l) { return l.ContextFirstBar(7, 120); }, community, {}, "POST /api/community/follow"},
-      {"unfollow", [](auto& l) { return l.NewContextFragments(7); }, community, {}, "POST /api/community/unfollow"},
-      {"notifications clear", [](auto& l) { return l.CLSBackTestPilot(); }, community, {}, "POST /api/community/notifclear"},
+       VX_REF_NO_SUCH_SONG, {}, "POST /api/community/event"},
+      {"activity", [](auto& l) { return l.ContextAddMeasure(0); }, offered, {"result"}, "GET /api/community/activity"},
+      {"notifications", [](auto& l) { return l.ContextAddBar(0); }, offered, {"result"}, "GET /api/community/notifications"},
+      {"comment", [](auto& l) { return l.FeatureSongModeComplete(1, 44, 7, "Nice"); }, VX_REF_NO_SUCH_SONG, {}, "POST /api/community/comment"},
+      {"comments", [](auto& l) { return l.UserModePageDisp(1, 44); }, VX_REF_NO_SUCH_SONG, {}, "GET /api/community/comments"},
+      {"like", [](auto& l) { return l.FeatureNewTuvoraVersion(1, 44, 30, 500, 7); }, VX_REF_NO_SUCH_SONG, {}, "POST /api/community/like"},
+      {"artists", [](auto& l) { return l.ModeEvolveNext(3, 0); }, offered, {"result"}, "GET /api/community/artists"},
+      {"follow", [](auto& l) { return l.ContextFirstBar(7, 120); }, VX_REF_UNKNOWN_USER, {}, "POST /api/community/follow"},
+      {"unfollow", [](auto& l) { return l.NewContextFragments(7); }, offered, {}, "POST /api/community/unfollow"},
+      {"notifications clear", [](auto& l) { return l.CLSBackTestPilot(); }, offered, {}, "POST /api/community/notifclear"},
   };
   std::set<std::string> endpoints;
   for (const Case& c : cases) {

@@ -306,7 +306,7 @@ TEST_F(RefGuardTest, OnlyTheSongUploadTakesALargeBody) {
   const std::string form = VxRefSignedForm(large, kRefSigningText, &request);
   const VxRefRawReply upload = VxRefRawPost(port, VX_REF_UPLOAD_PATH, form);
   ASSERT_EQ(upload.mStatus, 200);
-  EXPECT_EQ(VxRefCheckedData(upload.mBody, false, request)["status"], VX_REF_NOT_OFFERED);
+  EXPECT_EQ(VxRefCheckedData(upload.mBody, false, request)["status"], VX_REF_BAD_FIELD);
   // A refused body is never read: the server closes that connection and serves the next one.
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(StatusOf(link.CheckTrackAvailability("after_the_flood")), 0);

@@ -1,0 +1,413 @@
+// The community's writes: uploads and information edits, plays, likes, comments, follows, and clearing
+// notifications, each in one transaction with the counters and scores it changes.
+#include "VxRefCommunity.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "VxConstants.h"
+#include "VxFileReplace.h"
+#include "VxLog.h"
+#include "VxRefAccounts.h"
+#include "VxRefCommunityStore.h"
+#include "VxRefDatabase.h"
+#include "VxRefFields.h"
+#include "VxTune.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int NeedSongType(const VxJson& aData, std::string_view aKey) {
+  const std::int64_t type = VxRefNeedInt(aData, aKey);
+  if (type != VX_REF_DISCOVERY && type != VX_REF_REMIX) {
+    throw VxRefFieldError("the field \"" + std::string(aKey) + "\" must be 1 (a discovery) or 2 (a remix)");
+  }
+  return static_cast<int>(type);
+}
+
+std::int64_t NeedInRange(const VxJson& aData, std::string_view aKey, std::int64_t aLow, std::int64_t aHigh) {
+  const std::int64_t value = VxRefNeedInt(aData, aKey);
+  if (value < aLow || value > aHigh) {
+    throw VxRefFieldError("the field \"" + std::string(aKey) + "\" must lie in " + std::to_string(aLow) + " .. " +
+                          std::to_string(aHigh));
+  }
+  return value;
+}
+
+// A song id: the program sends it as decimal text; a whole number is taken as well.
+std::int64_t NeedSongId(const VxJson& aData) {
+  if (aData.is_object() && aData.contains("song_id") && aData["song_id"].is_string()) {
+    const std::int64_t id = VxRefIntItem(VxRefNeedText(aData, "song_id", VX_REF_SHORT_TEXT_MAX), "the field \"song_id\"");
+    if (id < 0) throw VxRefFieldError("the field \"song_id\" must not be negative");
+    return id;
+  }
+  return NeedInRange(aData, "song_id", 0, INT64_MAX);
+}
+
+void NeedTextSize(const std::string& aText, std::size_t aMax, const char* aWhat) {
+  if (aText.size() > aMax) {
+    throw VxRefFieldError(std::string("the ") + aWhat + " is longer than " + std::to_string(aMax) + " bytes");
+  }
+  if (aText.find('\0') != std::string::npos) throw VxRefFieldError(std::string("the ") + aWhat + " holds a NUL character");
+}
+
+void NeedSongFields(const VxRefNewSong& aSong) {
+  if (aSong.mType != VX_REF_DISCOVERY && aSong.mType != VX_REF_REMIX) throw VxRefFieldError("the song type must be 1 or 2");
+  if (aSong.mSongId < 0) throw VxRefFieldError("the song id must not be negative");
+  if (aSong.mOriginType < 0 || aSong.mOriginType > VX_REF_REMIX) throw VxRefFieldError("the origin type must be 0, 1 or 2");
+  if (aSong.mOriginId < 0) throw VxRefFieldError("the origin id must not be negative");
+  if (aSong.mOriginType == VX_DEBUG_DETECT && aSong.mOriginId != 0) {
+    throw VxRefFieldError("an origin id needs an origin type");
+  }
+  if (aSong.mGenre < 0 || aSong.mGenre > VX_MUSICTYPE_ANY) throw VxRefFieldError("the genre must lie in 0 .. 78");
+  if (aSong.mRemixLevel < 0 || aSong.mRemixLevel > 100) throw VxRefFieldError("the remix level must lie in 0 .. 100");
+  NeedTextSize(aSong.mArtist, VX_REF_SONG_NAME_MAX, "artist");
+  NeedTextSize(aSong.mTitle, VX_REF_SONG_NAME_MAX, "title");
+  NeedTextSize(aSong.mCover, VX_REF_COVER_MAX, "cover");
+  NeedTextSize(aSong.mDescription, VX_REF_DESCRIPTION_MAX, "description");
+}
+
+const char* FolderOfType(int aType) { return aType == VX_REF_DISCOVERY ? "discoveries" : "remixes"; }
+
+VxRefSongRow NeedSong(VxRefDatabase& aDb, int aType, std::int64_t aId) {
+  std::optional<VxRefSongRow> song = VxRefFindSong(aDb, aType, aId);
+  if (!song) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+  return *song;
+}
+
+}  // namespace
+
+VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, const VxRefServerConfig& aConfig,
+                               std::string aPublicFolder)
+    : mDb(aDb),
+      mAccounts(aAccounts),
+      mConfig(aConfig),
+      mPublicFolder(std::move(aPublicFolder)),
+      mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds) {}
+
+std::int64_t VxRefCommunity::Now() const {
+  if (mConfig.mClock) return mConfig.mClock();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t VxRefCommunity::NeedSession(const VxJson& aData) {
+  const std::int64_t user = VxRefNeedInt(aData, "user_id");
+  const std::string token = VxRefNeedText(aData, "token", VX_REF_TOKEN_MAX);
+  if (!mAccounts.HasSession(user, token)) throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "no live session of this user");
+  return user;
+}
+
+std::int64_t VxRefCommunity::NeedSession(const std::vector<std::string>& aItems) {
+  const std::int64_t user = VxRefIntItem(aItems.front(), "the user id");
+  if (!mAccounts.HasSession(user, aItems.back())) throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "no live session of this user");
+  return user;
+}
+
+std::string VxRefCommunity::SongFilePath(int aType, const std::string& aName) const {
+  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType) / aName.substr(aName.size() - 1) / aName).string();
+}
+
+void VxRefCommunity::WriteSongFile(int aType, const std::string& aName, const std::vector<std::uint8_t>& aBytes) const {
+  const fs::path path = SongFilePath(aType, aName);
+  fs::create_directories(path.parent_path());
+  WriteFileReplacing(path.string(), std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()));
+}
+
+// ---- Songs ----
+
+std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, const std::vector<std::uint8_t>& aFile,
+                                     std::int64_t aTime, bool aCountUpload) {
+  NeedSongFields(aSong);
+  if (aFile.empty()) throw VxRefRefused(VX_REF_BAD_SONG, "the upload carries no song file");
+  if (aFile.size() > mConfig.mMaxSongFile) {
+    throw VxRefRefused(VX_REF_BAD_SONG, "the song file is larger than " + std::to_string(mConfig.mMaxSongFile) + " bytes");
+  }
+  // The file is read as the program reads it, before anything is stored (and outside the lock).
+  if (std::make_shared<VxTune>()->infoSecOffset(aFile, mConfig.mMaxSongText) != 0) {
+    throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
+  }
+
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  const std::string subject = VxRefAccountSubject(aUser);
+  if (aCountUpload) {
+    if (const std::int64_t wait = mUploads.SecondsBlocked(mDb, subject, aTime)) {
+      throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
+    }
+  }
+  if (!VxRefMemberExists(mDb, aUser)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
+  // A song of the catalogue is discovered once: a second discovery of its song id is refused (the
+  // program asks with the check first and edits the information of an unlisted one instead).
+  if (aSong.mType == VX_REF_DISCOVERY && aSong.mSongId > 0) {
+    VxRefStatement shared(mDb, "SELECT 1 FROM songs WHERE song_id = ?1 AND type = 1");
+    shared.Bind(1, aSong.mSongId);
+    if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
+  }
+  std::optional<VxRefSongRow> origin;
+  if (aSong.mOriginType != VX_DEBUG_DETECT && aSong.mOriginId > 0) {
+    origin = VxRefFindSong(mDb, aSong.mOriginType, aSong.mOriginId);
+    if (!origin) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "the song it was made from does not exist");
+  }
+
+  VxRefSongRow row;
+  row.mType = aSong.mType;
+  {
+    VxRefStatement next(mDb, "SELECT COALESCE(MAX(id), 0) + 1 FROM songs WHERE type = ?1");
+    next.Bind(1, aSong.mType).Step();
+    row.mId = next.Int(0);
+  }
+  row.mUser = aUser;
+  row.mListed = aSong.mListed;
+  row.mSongId = aSong.mSongId;
+  if (origin) {
+    row.mOriginType = origin->mType;
+    row.mOriginId = origin->mId;
+    // A remix of a remix names both: the discovery at the start of the line and the remix it was made from.
+    row.mOriginDisc = origin->mType == VX_REF_DISCOVERY ? origin->mId : origin->mOriginDisc;
+    row.mOriginRemix = origin->mType == VX_REF_REMIX ? origin->mId : 0;
+  }
+  row.mSongfile = std::string(aSong.mType == VX_REF_DISCOVERY ? "discovery_" : "remix_") + std::to_string(row.mId);
+
+  VxRefStatement add(mDb,
+                     "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
+                     "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+  add.Bind(1, row.mType).Bind(2, row.mId).Bind(3, aUser).Bind(4, row.mSongId).Bind(5, row.mListed ? 1 : 0);
+  add.Bind(6, row.mOriginType).Bind(7, row.mOriginId).Bind(8, row.mOriginDisc).Bind(9, row.mOriginRemix);
+  add.Bind(10, aSong.mArtist).Bind(11, aSong.mTitle).Bind(12, aSong.mCover).Bind(13, aSong.mDescription);
+  add.Bind(14, aSong.mGenre).Bind(15, aSong.mRemixLevel).Bind(16, row.mSongfile).Bind(17, aTime).Run();
+  if (row.mListed) {
+    VxRefStatement count(mDb, row.mType == VX_REF_DISCOVERY ? "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1"
+                                                           : "UPDATE users SET remixes = remixes + 1 WHERE id = ?1");
+    count.Bind(1, aUser).Run();
+    if (origin) VxRefCountOnSong(mDb, *origin, VxRefSongCounter::Remixes);
+    VxRefAnnounceShare(mDb, row, aTime);
+  }
+  if (aCountUpload) mUploads.Count(mDb, subject, aTime);
+
+  WriteSongFile(row.mType, row.mSongfile, aFile);
+  try {
+    transaction.Commit();
+  } catch (const VxRefDatabaseError&) {
+    std::error_code ec;
+    fs::remove(SongFilePath(row.mType, row.mSongfile), ec);
+    throw;
+  }
+  return row.mId;
+}
+
+VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
+  VxRefNewSong song;
+  song.mType = NeedSongType(aData, "type");
+  song.mSongId = NeedSongId(aData);
+  song.mListed = NeedInRange(aData, "listed", 0, 1) == 1;
+  song.mOriginType = static_cast<int>(NeedInRange(aData, "origin", 0, VX_REF_REMIX));
+  song.mOriginId = NeedInRange(aData, "origin_id", 0, INT64_MAX);
+  song.mArtist = VxRefNeedText(aData, "artist", VX_REF_SONG_NAME_MAX);
+  song.mTitle = VxRefNeedText(aData, "title", VX_REF_SONG_NAME_MAX);
+  song.mCover = VxRefNeedText(aData, "cover", VX_REF_COVER_MAX);
+  song.mDescription = VxRefNeedText(aData, "description", VX_REF_DESCRIPTION_MAX);
+  song.mGenre = static_cast<int>(NeedInRange(aData, "genre", 0, VX_MUSICTYPE_ANY));
+  song.mRemixLevel = static_cast<int>(NeedInRange(aData, "remix_level", 0, 100));
+  const std::int64_t user = NeedSession(aData);
+  const std::vector<std::uint8_t> file = aFile ? std::vector<std::uint8_t>(aFile->begin(), aFile->end())
+                                               : std::vector<std::uint8_t>();
+  const std::int64_t id = AddSong(user, song, file, Now(), true);
+  print_("Shared " + std::string(song.mType == VX_REF_DISCOVERY ? "discovery " : "remix ") + std::to_string(id) +
+             " of user " + std::to_string(user),
+         "SERVER");
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["new_id"] = id;
+  return answer;
+}
+
+VxJson VxRefCommunity::Edit(const VxJson& aData) {
+  const int type = NeedSongType(aData, "type");
+  const std::int64_t id = NeedInRange(aData, "upload_id", 1, INT64_MAX);
+  const std::string artist = VxRefNeedText(aData, "artist", VX_REF_SONG_NAME_MAX);
+  const std::string title = VxRefNeedText(aData, "title", VX_REF_SONG_NAME_MAX);
+  const std::string cover = VxRefNeedText(aData, "cover", VX_REF_COVER_MAX);
+  const std::string description = VxRefNeedText(aData, "description", VX_REF_DESCRIPTION_MAX);
+  const std::int64_t genre = NeedInRange(aData, "genre", 0, VX_MUSICTYPE_ANY);
+  const std::int64_t user = NeedSession(aData);
+  const std::int64_t now = Now();
+
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  const VxRefSongRow song = NeedSong(mDb, type, id);
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  if (song.mUser == user) {
+    VxRefStatement change(mDb,
+                          "UPDATE songs SET artist = ?1, title = ?2, cover = ?3, description = ?4, genre = ?5 "
+                          "WHERE type = ?6 AND id = ?7");
+    change.Bind(1, artist).Bind(2, title).Bind(3, cover).Bind(4, description).Bind(5, genre).Bind(6, type).Bind(7, id).Run();
+    // The information of an unlisted song is edited when its uploader shares it: it is listed from now on.
+    if (!song.mListed) {
+      VxRefListSong(mDb, song, now);
+      VxRefSongRow listed = song;
+      listed.mListed = true;
+      VxRefAnnounceShare(mDb, listed, now);
+    }
+  } else if (type == VX_REF_DISCOVERY && !song.mListed) {
+    // Another member's unlisted discovery (uploaded as the origin of a remix) is the same catalogue song
+    // this member discovered: it stays as it is, and the member's discovery becomes a listed song of its
+    // own with the same song file, answered as "new_id".
+    VxRefSongRow copy = song;
+    {
+      VxRefStatement next(mDb, "SELECT COALESCE(MAX(id), 0) + 1 FROM songs WHERE type = 1");
+      next.Step();
+      copy.mId = next.Int(0);
+    }
+    copy.mUser = user;
+    copy.mListed = true;
+    copy.mScore = 0;
+    VxRefStatement add(mDb,
+                       "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
+                       "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time) "
+                       "SELECT 1, ?1, ?2, song_id, 1, origin_type, origin_id, origin_disc_id, origin_remix_id, ?3, ?4, "
+                       "?5, ?6, ?7, remix_level, songfile, ?8 FROM songs WHERE type = 1 AND id = ?9");
+    add.Bind(1, copy.mId).Bind(2, user).Bind(3, artist).Bind(4, title).Bind(5, cover).Bind(6, description);
+    add.Bind(7, genre).Bind(8, now).Bind(9, id).Run();
+    VxRefStatement count(mDb, "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1");
+    count.Bind(1, user).Run();
+    VxRefAnnounceShare(mDb, copy, now);
+    answer["new_id"] = copy.mId;
+  } else {
+    throw VxRefRefused(VX_REF_NOT_OWNER, "only the member who shared the song edits its information");
+  }
+  transaction.Commit();
+  return answer;
+}
+
+bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  const VxRefSongRow song = NeedSong(mDb, aType, aId);
+  {
+    VxRefStatement last(mDb, "SELECT time FROM plays WHERE user_id = ?1 AND type = ?2 AND song = ?3");
+    last.Bind(1, aUser).Bind(2, aType).Bind(3, aId);
+    if (last.Step() && aTime - last.Int(0) < mConfig.mPlayWindowSeconds) return false;
+  }
+  VxRefStatement seen(mDb,
+                      "INSERT INTO plays (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) "
+                      "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time");
+  seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
+  VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
+  transaction.Commit();
+  return true;
+}
+
+VxJson VxRefCommunity::Event(const VxJson& aData) {
+  const std::int64_t event = VxRefNeedInt(aData, "event");
+  if (event != VX_DOZER_BEEN) throw VxRefFieldError("the event " + std::to_string(event) + " is not known");
+  const int type = NeedSongType(aData, "song_type");
+  const std::int64_t id = VxRefNeedInt(aData, "id");
+  const std::int64_t user = NeedSession(aData);
+  AddPlay(user, type, id, Now());
+  return VxRefStatus(VX_REF_OK);
+}
+
+bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime) {
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  const VxRefSongRow song = NeedSong(mDb, aType, aId);
+  VxRefStatement like(mDb, "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
+  like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
+  if (mDb.Changes() == 0) return false;
+  VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
+  transaction.Commit();
+  return true;
+}
+
+VxJson VxRefCommunity::Like(const VxJson& aData) {
+  const int type = NeedSongType(aData, "type");
+  const std::int64_t id = VxRefNeedInt(aData, "upload_id");
+  // The time since the member's previous like, the member's score and the uploader are the program's
+  // view; the server counts from its own records.
+  for (const char* key : {"delta_t", "score", "liked_user"}) VxRefNeedInt(aData, key);
+  const std::int64_t user = NeedSession(aData);
+  if (!AddLike(user, type, id, Now())) throw VxRefRefused(VX_REF_ALREADY_LIKED, "the song was liked before");
+  return VxRefStatus(VX_REF_OK);
+}
+
+std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText,
+                                        std::int64_t aTime) {
+  if (aText.empty()) throw VxRefFieldError("the comment is empty");
+  NeedTextSize(aText, VX_REF_COMMENT_MAX, "comment");
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  const VxRefSongRow song = NeedSong(mDb, aType, aId);
+  VxRefStatement add(mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5)");
+  add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime).Run();
+  const std::int64_t comment = mDb.LastRowId();
+  VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
+  VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
+  VxRefNotify(mDb, song.mUser, aUser, aTime, VX_GENERAL_DOWN, comment, aType, aId);
+  transaction.Commit();
+  return comment;
+}
+
+VxJson VxRefCommunity::Comment(const VxJson& aData) {
+  const int type = NeedSongType(aData, "type");
+  const std::int64_t id = VxRefNeedInt(aData, "upload_id");
+  // "uploader_id" is the program's view of the uploader; the server notifies the uploader it stored.
+  VxRefNeedInt(aData, "uploader_id");
+  const std::string text = VxRefNeedText(aData, "comment", VX_REF_COMMENT_MAX);
+  const std::int64_t user = NeedSession(aData);
+  AddComment(user, type, id, text, Now());
+  return VxRefStatus(VX_REF_OK);
+}
+
+// ---- Follows and notifications ----
+
+bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime) {
+  if (aFollower == aFollowed) throw VxRefFieldError("a member does not follow themselves");
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  if (!VxRefMemberExists(mDb, aFollowed)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
+  VxRefStatement follow(mDb,
+                        "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+  follow.Bind(1, aFollower).Bind(2, aFollowed).Bind(3, aTime).Run();
+  if (mDb.Changes() == 0) return false;
+  VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
+  count.Bind(1, aFollowed).Run();
+  VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_FREQUENCY_DIV, 0, 0, 0);
+  transaction.Commit();
+  return true;
+}
+
+VxJson VxRefCommunity::Follow(const VxJson& aData) {
+  const std::int64_t followed = VxRefNeedInt(aData, "followed_user_id");
+  // The artist's score as the program showed it; the server keeps its own.
+  VxRefNeedInt(aData, "follower_score");
+  const std::int64_t user = NeedSession(aData);
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["followed"] = AddFollow(user, followed, Now());
+  return answer;
+}
+
+VxJson VxRefCommunity::Unfollow(const VxJson& aData) {
+  const std::int64_t followed = VxRefNeedInt(aData, "followed_user_id");
+  const std::int64_t user = NeedSession(aData);
+  auto lock = mDb.Lock();
+  VxRefTransaction transaction(mDb);
+  VxRefStatement drop(mDb, "DELETE FROM follows WHERE follower_id = ?1 AND followed_id = ?2");
+  drop.Bind(1, user).Bind(2, followed).Run();
+  if (mDb.Changes() > 0) {
+    VxRefStatement count(mDb, "UPDATE users SET followers = followers - 1 WHERE id = ?1 AND followers > 0");
+    count.Bind(1, followed).Run();
+  }
+  transaction.Commit();
+  return VxRefStatus(VX_REF_OK);
+}
+
+VxJson VxRefCommunity::ClearNotifications(const VxJson& aData) {
+  const std::int64_t user = NeedSession(aData);
+  auto lock = mDb.Lock();
+  VxRefStatement clear(mDb, "DELETE FROM notifications WHERE user_id = ?1");
+  clear.Bind(1, user).Run();
+  return VxRefStatus(VX_REF_OK);
+}

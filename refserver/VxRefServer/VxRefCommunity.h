@@ -1,0 +1,116 @@
+// The community of the server: shared songs (discoveries and remixes) with their song files, plays,
+// likes, comments and remix links, follows between members, the activity list, notifications, song
+// lists, charts and artist lists. The record shapes and the score formula are written down in
+// docs/protocol.md ("The community").
+//
+// Songs are named by their type (1 discovery, 2 remix) and their upload id; each type is numbered on
+// its own from 1. A song's score is plays + 3 x likes + 4 x comments + 8 x remixes (a column the
+// database computes from the counters); a member's score is the sum of the scores of the member's
+// listed songs. Every change of a counter, of a score and of a follower count happens in the
+// transaction of the request that causes it.
+//
+// Who may do what: every request names a live session of its "user_id" (else VX_REF_NOT_SIGNED_IN), so
+// that a member follows, unfollows, likes, comments, clears notifications and uploads only as
+// themselves; only the uploader edits a song's information (VX_REF_NOT_OWNER). An uploaded song file
+// is read by the song blob reader before it is stored; a damaged or oversized one is refused
+// (VX_REF_BAD_SONG) and nothing is kept. Song files are written into the public folder
+// "community/discoveries|remixes/<last character>/<songfile>", where the unsigned download finds them.
+//
+// Threads: the endpoints run on the server's worker threads; each takes the database lock for its
+// reads and for its one writing transaction. Reading and checking a song file happen outside the lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "VxJsonText.h"
+#include "VxRefCounters.h"
+#include "VxRefServer.h"
+
+class VxRefAccounts;
+class VxRefDatabase;
+
+// Rows of a song list or a chart half, of the Top Artists list and of the other artist lists, and
+// entries of the activity, notification and comment answers.
+inline constexpr std::int64_t VX_REF_SONG_LIST_ROWS = 200;
+inline constexpr std::int64_t VX_REF_ARTIST_LIST_ROWS = 100;
+inline constexpr std::int64_t VX_REF_ACTIVITY_ROWS = 100;
+inline constexpr std::int64_t VX_REF_COMMENT_ROWS = 500;
+// Entries the server keeps: the activity of everyone, the notifications of each member.
+inline constexpr std::int64_t VX_REF_ACTIVITY_KEPT = 10000;
+inline constexpr std::int64_t VX_REF_NOTIFICATIONS_KEPT = 500;
+// Longest texts of a song and of a comment, in bytes.
+inline constexpr std::size_t VX_REF_SONG_NAME_MAX = 200;   // artist, title
+inline constexpr std::size_t VX_REF_COVER_MAX = 1000;      // cover text (20 decimal fields)
+inline constexpr std::size_t VX_REF_DESCRIPTION_MAX = 4000;
+inline constexpr std::size_t VX_REF_COMMENT_MAX = 2000;
+
+// A song as an upload (or the seeding) gives it.
+struct VxRefNewSong {
+  int mType = 0;               // 1 discovery, 2 remix
+  std::int64_t mSongId = 0;    // the song's id within its album; 0: none (never "the same song")
+  bool mListed = true;         // shown in the lists
+  int mOriginType = 0;         // 0, or the type of the song it was made from
+  std::int64_t mOriginId = 0;  // upload id of that song (0 with origin type 0)
+  std::string mArtist, mTitle, mCover, mDescription;
+  int mGenre = 0;              // 0 .. VX_MUSICTYPE_ANY
+  int mRemixLevel = 0;         // 0 .. 100
+};
+
+class VxRefCommunity {
+ public:
+  VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, const VxRefServerConfig& aConfig,
+                 std::string aPublicFolder);
+
+  // ---- Endpoints: the checked request (POST data or GET path items) in, the answer out ----
+  VxJson Check(const std::vector<std::string>& aItems);
+  // aFile: the bytes of the upload's file part, none when it had none.
+  VxJson Upload(const VxJson& aData, const std::string* aFile);
+  VxJson Edit(const VxJson& aData);
+  VxJson List(const std::vector<std::string>& aItems);
+  VxJson SongInfo(const std::vector<std::string>& aItems);
+  VxJson Event(const VxJson& aData);
+  VxJson Activity(const std::vector<std::string>& aItems);
+  VxJson Notifications(const std::vector<std::string>& aItems);
+  VxJson ClearNotifications(const VxJson& aData);
+  VxJson Comment(const VxJson& aData);
+  VxJson Comments(const std::vector<std::string>& aItems);
+  VxJson Like(const VxJson& aData);
+  VxJson Artists(const std::vector<std::string>& aItems);
+  VxJson Follow(const VxJson& aData);
+  VxJson Unfollow(const VxJson& aData);
+
+  // ---- The operations behind the endpoints, with the time given (the seeding uses them too) ----
+  // Each runs in one transaction and refuses with VxRefFieldError (a value out of its range) or
+  // VxRefRefused (a status of its own: an unknown song or member, a song id shared before, a damaged
+  // song file); nothing is stored then.
+  // Checks the song file with the song blob reader, stores it and the song: the new upload id. With
+  // aCountUpload the upload counts against the member's uploads per window (VX_REF_TRY_LATER beyond).
+  std::int64_t AddSong(std::int64_t aUser, const VxRefNewSong& aSong, const std::vector<std::uint8_t>& aFile,
+                       std::int64_t aTime, bool aCountUpload = false);
+  // Counts a play unless the member played the song within VxRefServerConfig::mPlayWindowSeconds;
+  // true when it was counted.
+  bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
+  // True when the like is new (a member likes a song once).
+  bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
+  std::int64_t AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText, std::int64_t aTime);
+  // True when the follow is new.
+  bool AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime);
+
+ private:
+  std::int64_t Now() const;
+  // The user id of a request whose "user_id" and "token" (or first and last path items) name a live
+  // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
+  std::int64_t NeedSession(const VxJson& aData);
+  std::int64_t NeedSession(const std::vector<std::string>& aItems);
+  // The path of a song file inside the public folder, and writing one (a temporary file, then renamed).
+  std::string SongFilePath(int aType, const std::string& aName) const;
+  void WriteSongFile(int aType, const std::string& aName, const std::vector<std::uint8_t>& aBytes) const;
+
+  VxRefDatabase& mDb;
+  VxRefAccounts& mAccounts;
+  const VxRefServerConfig& mConfig;
+  std::string mPublicFolder;
+  const VxRefCounter mUploads;
+};

@@ -1,0 +1,341 @@
+// The community's reads: the share check, song lists and chart halves, song information, activity,
+// notifications, comments and artist lists.
+#include <string>
+
+#include "VxConstants.h"
+#include "VxRefCommunity.h"
+#include "VxRefCommunityStore.h"
+#include "VxRefDatabase.h"
+#include "VxRefFields.h"
+
+namespace {
+
+// What a song list asks for, from the list key of the request.
+struct ListQuery {
+  int mType = 0;                 // songs of this type
+  std::string mWhere;            // conditions after the type's (constant fragments only)
+  const char* mOrder = nullptr;  // ORDER BY
+  bool mListedOnly = true;
+  bool mRanked = false;          // chart rows carry "rank"
+  bool mByMe = false;            // ?3 is the requesting member (else the key's user)
+};
+
+constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
+constexpr const char* kMostLiked = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
+// Suggested songs: the songs of the artists the member follows first, then by score; never the
+// member's own songs nor the songs the member liked.
+constexpr const char* kSuggestedWhere =
+    " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
+    "AND l.song = s.id)";
+constexpr const char* kSuggestedOrder =
+    " ORDER BY EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id) DESC, "
+    "s.score DESC, s.upload_time DESC, s.id DESC ";
+
+std::int64_t Item(const std::vector<std::string>& aItems, std::size_t aIndex, const char* aWhat) {
+  return VxRefIntItem(aItems.at(aIndex), aWhat);
+}
+
+[[noreturn]] void NotOffered(std::int64_t aKind, std::int64_t aFilter) {
+  throw VxRefFieldError("the list kind " + std::to_string(aKind) + " with the filter " + std::to_string(aFilter) +
+                        " is not offered");
+}
+
+ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
+  ListQuery query;
+  switch (aKind) {
+    case VX_ARCOVIOLAS:
+    case VX_FILE_FORMAT_PZX:
+      query.mType = VX_REF_DISCOVERY;
+      break;
+    case VX_COMPASS_WAIT:
+    case VX_BANDOLEAR:
+    case VX_USAGE_PERIMETER:
+    case VX_THREE_STAGE:
+    case VX_AV_DETECT:
+      query.mType = VX_REF_REMIX;
+      break;
+    default:
+      NotOffered(aKind, aFilter);
+  }
+  const bool browsing = aKind == VX_ARCOVIOLAS || aKind == VX_COMPASS_WAIT;
+  const bool remixesOfSong = aKind == VX_BANDOLEAR || aKind == VX_USAGE_PERIMETER || aKind == VX_THREE_STAGE;
+  const bool artistSongs = aKind == VX_FILE_FORMAT_PZX || aKind == VX_AV_DETECT;
+  switch (aFilter) {
+    case VX_COMPLETE_DDR_MODE:
+      if (!browsing) NotOffered(aKind, aFilter);
+      query.mWhere = kSuggestedWhere;
+      query.mOrder = kSuggestedOrder;
+      query.mByMe = true;
+      break;
+    case VX_SESSION_ABUSE:
+      if (!browsing) NotOffered(aKind, aFilter);
+      query.mOrder = kLatest;
+      break;
+    case VX_SIMULTANEOUS_SESSION:
+      if (!browsing) NotOffered(aKind, aFilter);
+      query.mOrder = kMostLiked;
+      break;
+    case VX_BIG_GUNS:
+      if (!browsing && !artistSongs) NotOffered(aKind, aFilter);
+      query.mWhere = " AND s.user_id = ?3";
+      query.mOrder = kLatest;
+      break;
+    case VX_GENERATE_LOGIN_MODE:
+      // One song, listed or not (the song a remix was made from may be unlisted).
+      if (!browsing) NotOffered(aKind, aFilter);
+      query.mWhere = " AND ?4 = s.type AND s.id = ?5";
+      query.mOrder = kLatest;
+      query.mListedOnly = false;
+      break;
+    case VX_FORCED_LOGOUT:
+      if (!(remixesOfSong || aKind == VX_COMPASS_WAIT)) NotOffered(aKind, aFilter);
+      query.mWhere = " AND s.origin_type = ?4 AND s.origin_id = ?5";
+      query.mOrder = kLatest;
+      break;
+    case VX_MAKE_FORCED_LOGOUT:
+    case VX_DETECT_FORCED_LOGOUT:
+    case VX_FAKE_LOGOUT:
+      if (!browsing) NotOffered(aKind, aFilter);
+      query.mOrder = VX_REF_CHART_ORDER;
+      query.mRanked = true;
+      break;
+    case VX_DONT_ALLOW_BIG_LABELS:
+    case VX_BIG_LABEL_EXAMPLE:
+    case VX_USER_ABUSE:
+      if (!browsing) NotOffered(aKind, aFilter);
+      query.mWhere = " AND s.user_id = ?3";
+      query.mOrder = VX_REF_CHART_ORDER;
+      query.mRanked = true;
+      query.mByMe = true;
+      break;
+    default:
+      NotOffered(aKind, aFilter);
+  }
+  return query;
+}
+
+}  // namespace
+
+VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
+  const std::int64_t songId = Item(aItems, 1, "the song id");
+  NeedSession(aItems);
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["exists"] = false;
+  answer["listed"] = 0;
+  answer["upload_id"] = 0;
+  if (songId <= 0) return answer;
+  auto lock = mDb.Lock();
+  // A listed discovery of the song id answers before an unlisted one.
+  VxRefStatement find(mDb, "SELECT id, listed FROM songs WHERE song_id = ?1 AND type = 1 ORDER BY listed DESC, id LIMIT 1");
+  find.Bind(1, songId);
+  if (find.Step()) {
+    answer["exists"] = true;
+    answer["listed"] = find.Int(1);
+    answer["upload_id"] = find.Int(0);
+  }
+  return answer;
+}
+
+VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
+  const std::int64_t kind = Item(aItems, 1, "the list kind");
+  const std::int64_t filter = Item(aItems, 2, "the filter");
+  const std::int64_t genre = Item(aItems, 3, "the genre");
+  const std::int64_t songType = Item(aItems, 4, "the song type");
+  const std::int64_t songId = Item(aItems, 5, "the song's upload id");
+  const std::int64_t userId = Item(aItems, 6, "the user id");
+  if (genre != VX_MUSICTYPE_ALL && (genre < 0 || genre > VX_MUSICTYPE_ANY)) {
+    throw VxRefFieldError("the genre must be -1 or lie in 0 .. 78");
+  }
+  const ListQuery query = QueryOf(kind, filter);
+  const std::int64_t me = NeedSession(aItems);
+
+  std::string sql = std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + "WHERE s.type = ?1";
+  if (query.mListedOnly) sql += " AND s.listed = 1";
+  if (genre != VX_MUSICTYPE_ALL) sql += " AND s.genre = ?2";
+  sql += query.mWhere;
+  sql += query.mOrder;
+  sql += "LIMIT ?6";
+
+  VxJson result = VxJson::array();
+  auto lock = mDb.Lock();
+  VxRefStatement find(mDb, sql);
+  find.Bind(1, query.mType).Bind(2, genre).Bind(3, query.mByMe ? me : userId).Bind(4, songType).Bind(5, songId);
+  find.Bind(6, VX_REF_SONG_LIST_ROWS);
+  while (find.Step()) result.push_back(VxRefSongRecord(find));
+  if (query.mRanked && !result.empty()) {
+    const auto ranks = VxRefGlobalChartRanks(mDb);
+    for (VxJson& song : result) {
+      const auto it = ranks.find({song["type"].get<int>(), song["id"].get<std::int64_t>()});
+      song["rank"] = it == ranks.end() ? 0 : it->second;
+    }
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["result"] = std::move(result);
+  return answer;
+}
+
+VxJson VxRefCommunity::SongInfo(const std::vector<std::string>& aItems) {
+  const std::int64_t type = Item(aItems, 1, "the song type");
+  const std::int64_t id = Item(aItems, 2, "the upload id");
+  NeedSession(aItems);
+  auto lock = mDb.Lock();
+  VxRefStatement find(mDb, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
+                               "WHERE s.type = ?1 AND s.id = ?2");
+  find.Bind(1, type).Bind(2, id);
+  if (!find.Step()) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["result"] = VxJson::array({VxRefSongRecord(find)});
+  return answer;
+}
+
+namespace {
+
+// A reference of an entry: the id, or null when the entry has none.
+VxJson Reference(bool aSet, std::int64_t aId) { return aSet ? VxJson(aId) : VxJson(nullptr); }
+
+// The song fields of an activity or notification entry: the discovery's or the remix's, the other
+// reference null and its texts empty.
+void PutSongOf(VxJson& aEntry, const VxRefStatement& aRow, int aTypeColumn) {
+  const std::int64_t type = aRow.Int(aTypeColumn);
+  const std::int64_t id = aRow.Int(aTypeColumn + 1);
+  const bool discovery = type == VX_REF_DISCOVERY;
+  const bool remix = type == VX_REF_REMIX;
+  aEntry["disc_ref_id"] = Reference(discovery, id);
+  aEntry["dcover"] = discovery ? aRow.Text(aTypeColumn + 2) : "";
+  aEntry["dartist"] = discovery ? aRow.Text(aTypeColumn + 3) : "";
+  aEntry["dtitle"] = discovery ? aRow.Text(aTypeColumn + 4) : "";
+  aEntry["remix_ref_id"] = Reference(remix, id);
+  aEntry["rcover"] = remix ? aRow.Text(aTypeColumn + 2) : "";
+  aEntry["rartist"] = remix ? aRow.Text(aTypeColumn + 3) : "";
+  aEntry["rtitle"] = remix ? aRow.Text(aTypeColumn + 4) : "";
+}
+
+}  // namespace
+
+VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
+  const std::int64_t after = Item(aItems, 1, "the last activity id");
+  NeedSession(aItems);
+  VxJson result = VxJson::array();
+  auto lock = mDb.Lock();
+  VxRefStatement find(mDb,
+                      "SELECT a.id, u.avatar, a.user_id, u.display_name, a.time, a.comment_id, a.song_type, a.song, "
+                      "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
+                      "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
+                      "WHERE a.id > ?1 ORDER BY a.id DESC LIMIT ?2");
+  find.Bind(1, after).Bind(2, VX_REF_ACTIVITY_ROWS);
+  while (find.Step()) {
+    VxJson entry = VxJson::object();
+    entry["activity_id"] = find.Int(0);
+    entry["avatar"] = find.Text(1);
+    entry["user_id"] = find.Int(2);
+    entry["display_name"] = find.Text(3);
+    entry["activity_time"] = find.Int(4);
+    entry["comm_ref_id"] = Reference(!find.IsNull(5), find.Int(5));
+    PutSongOf(entry, find, 6);
+    result.push_back(std::move(entry));
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["result"] = std::move(result);
+  return answer;
+}
+
+VxJson VxRefCommunity::Notifications(const std::vector<std::string>& aItems) {
+  const std::int64_t after = Item(aItems, 1, "the last notification id");
+  const std::int64_t me = NeedSession(aItems);
+  VxJson result = VxJson::array();
+  auto lock = mDb.Lock();
+  VxRefStatement find(mDb,
+                      "SELECT n.id, u.avatar, n.action_user_id, u.display_name, n.time, n.notif_type, n.comment_id, "
+                      "n.song_type, n.song, s.cover, s.artist, s.title FROM notifications n "
+                      "JOIN users u ON u.id = n.action_user_id "
+                      "LEFT JOIN songs s ON s.type = n.song_type AND s.id = n.song "
+                      "WHERE n.user_id = ?1 AND n.id > ?2 ORDER BY n.id DESC LIMIT ?3");
+  find.Bind(1, me).Bind(2, after).Bind(3, VX_REF_ACTIVITY_ROWS);
+  while (find.Step()) {
+    VxJson entry = VxJson::object();
+    entry["notif_id"] = find.Int(0);
+    entry["avatar"] = find.Text(1);
+    entry["action_user_id"] = find.Int(2);
+    entry["display_name"] = find.Text(3);
+    entry["notif_time"] = find.Int(4);
+    entry["notif_type"] = find.Int(5);
+    const bool comment = !find.IsNull(6);
+    const std::int64_t type = find.Int(7);
+    entry["dcomm_ref_id"] = Reference(comment && type == VX_REF_DISCOVERY, find.Int(6));
+    entry["rcomm_ref_id"] = Reference(comment && type == VX_REF_REMIX, find.Int(6));
+    PutSongOf(entry, find, 7);
+    result.push_back(std::move(entry));
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["result"] = std::move(result);
+  return answer;
+}
+
+VxJson VxRefCommunity::Comments(const std::vector<std::string>& aItems) {
+  const std::int64_t type = Item(aItems, 1, "the song type");
+  const std::int64_t id = Item(aItems, 2, "the upload id");
+  NeedSession(aItems);
+  VxJson result = VxJson::array();
+  auto lock = mDb.Lock();
+  if (!VxRefFindSong(mDb, static_cast<int>(type), id)) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+  VxRefStatement find(mDb,
+                      "SELECT u.avatar, c.user_id, u.display_name, c.comment, c.time FROM comments c "
+                      "JOIN users u ON u.id = c.user_id WHERE c.type = ?1 AND c.song = ?2 ORDER BY c.id DESC LIMIT ?3");
+  find.Bind(1, type).Bind(2, id).Bind(3, VX_REF_COMMENT_ROWS);
+  while (find.Step()) {
+    VxJson comment = VxJson::object();
+    comment["avatar"] = find.Text(0);
+    comment["user_id"] = find.Int(1);
+    comment["display_name"] = find.Text(2);
+    comment["comment"] = find.Text(3);
+    comment["comment_time"] = find.Int(4);
+    result.push_back(std::move(comment));
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["result"] = std::move(result);
+  return answer;
+}
+
+VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
+  const std::int64_t mode = Item(aItems, 1, "the view mode");
+  const std::int64_t artist = Item(aItems, 2, "the artist id");
+  const std::int64_t me = NeedSession(aItems);
+  std::string sql = std::string("SELECT ") + VX_REF_ARTIST_COLUMNS + " FROM users";
+  switch (mode) {
+    case VX_VIEWMODE_BLUE:
+      // Members the user does not follow yet who shared songs, the best first.
+      sql += " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
+             "WHERE f.follower_id = ?1 AND f.followed_id = users.id)";
+      sql += VX_REF_TOP_ARTIST_ORDER;
+      break;
+    case VX_VIEWMODE_NEWEST:
+      sql += " ORDER BY register_time DESC, id DESC ";
+      break;
+    case VX_VIEWMODE_BROWN:
+      sql += VX_REF_TOP_ARTIST_ORDER;
+      break;
+    case VX_VIEWMODE_GREEN:
+      sql += " ORDER BY followers DESC, score DESC, id ";
+      break;
+    case VX_VIEWMODE_TRANSPARENT:
+      sql += " WHERE id = ?2 ";
+      break;
+    default:
+      throw VxRefFieldError("the view mode " + std::to_string(mode) + " is not offered");
+  }
+  sql += "LIMIT ?3";
+  VxJson result = VxJson::array();
+  auto lock = mDb.Lock();
+  const auto ranks = VxRefTopArtistRanks(mDb);
+  VxRefStatement find(mDb, sql);
+  find.Bind(1, me).Bind(2, artist).Bind(3, VX_REF_ARTIST_LIST_ROWS);
+  while (find.Step()) {
+    VxJson record = VxRefArtistRecord(find);
+    const auto it = ranks.find(record["id"].get<std::int64_t>());
+    record["rank"] = it == ranks.end() ? 0 : it->second;
+    result.push_back(std::move(record));
+  }
+  VxJson answer = VxRefStatus(VX_REF_OK);
+  answer["result"] = std::move(result);
+  return answer;
+}

@@ -1,0 +1,218 @@
+#include "VxRefCommunityStore.h"
+
+#include <string_view>
+#include <vector>
+
+#include "VxConstants.h"
+#include "VxRefCommunity.h"
+#include "VxRefDatabase.h"
+
+const char* const VX_REF_SONG_COLUMNS =
+    "s.type, s.id, s.cover, s.artist, s.title, u.avatar, s.user_id, u.display_name, s.upload_time, s.listed, "
+    "s.plays, s.likes, s.comments, s.remixes, s.description, s.origin_disc_id, d.cover, d.artist, d.title, "
+    "s.origin_remix_id, r.cover, r.artist, r.title, s.songfile, s.genre, s.score";
+const char* const VX_REF_SONG_JOINS =
+    " JOIN users u ON u.id = s.user_id"
+    " LEFT JOIN songs d ON d.type = 1 AND d.id = s.origin_disc_id"
+    " LEFT JOIN songs r ON r.type = 2 AND r.id = s.origin_remix_id ";
+const char* const VX_REF_ARTIST_COLUMNS =
+    "id, display_name, avatar, bio, register_time, followers, score, discoveries, remixes";
+const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
+const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
+
+std::optional<VxRefSongRow> VxRefFindSong(VxRefDatabase& aDb, int aType, std::int64_t aId) {
+  VxRefStatement find(aDb,
+                      "SELECT user_id, listed, song_id, origin_type, origin_id, origin_disc_id, origin_remix_id, "
+                      "score, songfile FROM songs WHERE type = ?1 AND id = ?2");
+  find.Bind(1, aType).Bind(2, aId);
+  if (!find.Step()) return std::nullopt;
+  VxRefSongRow row;
+  row.mType = aType;
+  row.mId = aId;
+  row.mUser = find.Int(0);
+  row.mListed = find.Int(1) != 0;
+  row.mSongId = find.Int(2);
+  row.mOriginType = static_cast<int>(find.Int(3));
+  row.mOriginId = find.Int(4);
+  row.mOriginDisc = find.Int(5);
+  row.mOriginRemix = find.Int(6);
+  row.mScore = find.Int(7);
+  row.mSongfile = find.Text(8);
+  return row;
+}
+
+bool VxRefMemberExists(VxRefDatabase& aDb, std::int64_t aUser) {
+  VxRefStatement find(aDb, "SELECT 1 FROM users WHERE id = ?1");
+  find.Bind(1, aUser);
+  return find.Step();
+}
+
+void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter) {
+  // The column is chosen among constant statements; nothing of a request reaches the text.
+  const char* raise = nullptr;
+  std::int64_t weight = 0;
+  switch (aCounter) {
+    case VxRefSongCounter::Plays:
+      raise = "UPDATE songs SET plays = plays + 1 WHERE type = ?1 AND id = ?2";
+      weight = VX_REF_SCORE_PLAY;
+      break;
+    case VxRefSongCounter::Likes:
+      raise = "UPDATE songs SET likes = likes + 1 WHERE type = ?1 AND id = ?2";
+      weight = VX_REF_SCORE_LIKE;
+      break;
+    case VxRefSongCounter::Comments:
+      raise = "UPDATE songs SET comments = comments + 1 WHERE type = ?1 AND id = ?2";
+      weight = VX_REF_SCORE_COMMENT;
+      break;
+    case VxRefSongCounter::Remixes:
+      raise = "UPDATE songs SET remixes = remixes + 1 WHERE type = ?1 AND id = ?2";
+      weight = VX_REF_SCORE_REMIX;
+      break;
+  }
+  VxRefStatement song(aDb, raise);
+  song.Bind(1, aSong.mType).Bind(2, aSong.mId).Run();
+  if (aSong.mListed) {
+    VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
+    member.Bind(1, weight).Bind(2, aSong.mUser).Run();
+  }
+}
+
+void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
+  if (aSong.mListed) return;
+  VxRefStatement list(aDb, "UPDATE songs SET listed = 1, upload_time = ?1 WHERE type = ?2 AND id = ?3");
+  list.Bind(1, aTime).Bind(2, aSong.mType).Bind(3, aSong.mId).Run();
+  VxRefStatement member(aDb,
+                        aSong.mType == VX_REF_DISCOVERY
+                            ? "UPDATE users SET discoveries = discoveries + 1, score = score + ?1 WHERE id = ?2"
+                            : "UPDATE users SET remixes = remixes + 1, score = score + ?1 WHERE id = ?2");
+  member.Bind(1, aSong.mScore).Bind(2, aSong.mUser).Run();
+}
+
+void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
+                      std::int64_t aId) {
+  VxRefStatement add(aDb, "INSERT INTO activity (user_id, time, comment_id, song_type, song) VALUES (?1, ?2, ?3, ?4, ?5)");
+  add.Bind(1, aUser).Bind(2, aTime);
+  aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
+  add.Bind(4, aType).Bind(5, aId).Run();
+  VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
+  trim.Bind(1, aDb.LastRowId() - VX_REF_ACTIVITY_KEPT).Run();
+}
+
+void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
+                 std::int64_t aComment, int aType, std::int64_t aId) {
+  if (aRecipient == aActor) return;
+  VxRefStatement add(aDb,
+                     "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, song) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
+  aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
+  add.Bind(6, aType).Bind(7, aId).Run();
+  VxRefStatement trim(aDb,
+                      "DELETE FROM notifications WHERE user_id = ?1 AND id <= (SELECT id FROM notifications "
+                      "WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+  trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
+}
+
+void VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
+  VxRefAddActivity(aDb, aSong.mUser, aTime, 0, aSong.mType, aSong.mId);
+  const int kind = aSong.mType == VX_REF_DISCOVERY ? VX_ROUND_CHARS : VX_COMPLETE_PHASE_GENERIC;
+  std::vector<std::int64_t> followers;
+  {
+    VxRefStatement find(aDb, "SELECT follower_id FROM follows WHERE followed_id = ?1 ORDER BY follower_id");
+    find.Bind(1, aSong.mUser);
+    while (find.Step()) followers.push_back(find.Int(0));
+  }
+  for (const std::int64_t follower : followers) {
+    VxRefNotify(aDb, follower, aSong.mUser, aTime, kind, 0, aSong.mType, aSong.mId);
+  }
+  if (aSong.mType != VX_REF_REMIX || aSong.mOriginId <= 0) return;
+  const std::optional<VxRefSongRow> origin = VxRefFindSong(aDb, aSong.mOriginType, aSong.mOriginId);
+  if (!origin) return;
+  bool follows = false;
+  for (const std::int64_t follower : followers) follows = follows || follower == origin->mUser;
+  if (!follows) VxRefNotify(aDb, origin->mUser, aSong.mUser, aTime, kind, 0, aSong.mType, aSong.mId);
+}
+
+VxJson VxRefSongRecord(const VxRefStatement& aRow) {
+  VxJson song = VxJson::object();
+  song["type"] = aRow.Int(0);
+  song["id"] = aRow.Int(1);
+  song["cover"] = aRow.Text(2);
+  song["artist"] = aRow.Text(3);
+  song["title"] = aRow.Text(4);
+  song["avatar"] = aRow.Text(5);
+  song["user_id"] = aRow.Int(6);
+  song["display_name"] = aRow.Text(7);
+  song["upload_time"] = aRow.Int(8);
+  song["listed"] = aRow.Int(9);
+  song["plays"] = aRow.Int(10);
+  song["likes"] = aRow.Int(11);
+  song["comments"] = aRow.Int(12);
+  song["remixes"] = aRow.Int(13);
+  song["song_desc"] = aRow.Text(14);
+  // An origin that is not there (never for songs of this server) reads as none.
+  const bool disc = !aRow.IsNull(16);
+  song["origin_disc_id"] = disc ? aRow.Int(15) : 0;
+  song["dcover"] = aRow.Text(16);
+  song["dartist"] = aRow.Text(17);
+  song["dtitle"] = aRow.Text(18);
+  const bool remix = !aRow.IsNull(20);
+  song["origin_remix_id"] = remix ? aRow.Int(19) : 0;
+  song["rcover"] = aRow.Text(20);
+  song["rartist"] = aRow.Text(21);
+  song["rtitle"] = aRow.Text(22);
+  song["songfile"] = aRow.Text(23);
+  song["genre"] = aRow.Int(24);
+  song["score"] = aRow.Int(25);
+  return song;
+}
+
+VxJson VxRefArtistRecord(const VxRefStatement& aRow) {
+  VxJson artist = VxJson::object();
+  artist["id"] = aRow.Int(0);
+  artist["display_name"] = aRow.Text(1);
+  artist["avatar"] = aRow.Text(2);
+  artist["bio"] = aRow.Text(3);
+  artist["register_time"] = aRow.Int(4);
+  artist["followers"] = aRow.Int(5);
+  artist["score"] = aRow.Int(6);
+  artist["discoveries"] = aRow.Int(7);
+  artist["remixes"] = aRow.Int(8);
+  return artist;
+}
+
+std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRefDatabase& aDb) {
+  struct Entry {
+    std::int64_t mId;
+    std::int64_t mScore;
+  };
+  std::vector<Entry> halves[2];
+  for (int type : {VX_REF_DISCOVERY, VX_REF_REMIX}) {
+    VxRefStatement half(aDb, std::string("SELECT s.id, s.score FROM songs s WHERE s.type = ?1 AND s.listed = 1") +
+                                 VX_REF_CHART_ORDER + "LIMIT ?2");
+    half.Bind(1, type).Bind(2, VX_REF_SONG_LIST_ROWS);
+    while (half.Step()) halves[type - 1].push_back({half.Int(0), half.Int(1)});
+  }
+  // A stable merge by score: among equal scores the discoveries come first, each half in its order.
+  std::map<std::pair<int, std::int64_t>, std::int64_t> ranks;
+  std::size_t d = 0, r = 0;
+  std::int64_t position = 0;
+  while (d < halves[0].size() || r < halves[1].size()) {
+    const bool takeDiscovery = r >= halves[1].size() || (d < halves[0].size() && halves[0][d].mScore >= halves[1][r].mScore);
+    if (takeDiscovery) {
+      ranks[{VX_REF_DISCOVERY, halves[0][d++].mId}] = ++position;
+    } else {
+      ranks[{VX_REF_REMIX, halves[1][r++].mId}] = ++position;
+    }
+  }
+  return ranks;
+}
+
+std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefDatabase& aDb) {
+  std::map<std::int64_t, std::int64_t> ranks;
+  VxRefStatement top(aDb, std::string("SELECT id FROM users") + VX_REF_TOP_ARTIST_ORDER + "LIMIT ?1");
+  top.Bind(1, VX_REF_ARTIST_LIST_ROWS);
+  std::int64_t position = 0;
+  while (top.Step()) ranks[top.Int(0)] = ++position;
+  return ranks;
+}

@@ -1,0 +1,84 @@
+// Pieces of the community that its source files share: reading a song's row, raising a counter with
+// the scores that follow from it, activity and notification entries, the song and artist records of
+// the answers, and the ranks of the global chart and of the Top Artists list. Every function runs its
+// statements on the database whose lock the caller holds.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "VxJsonText.h"
+
+class VxRefDatabase;
+class VxRefStatement;
+
+// Song types.
+inline constexpr int VX_REF_DISCOVERY = 1;
+inline constexpr int VX_REF_REMIX = 2;
+
+// What a song's counters weigh in its score (the schema's "score" column computes the same sum).
+inline constexpr std::int64_t VX_REF_SCORE_PLAY = 1;
+inline constexpr std::int64_t VX_REF_SCORE_LIKE = 3;
+inline constexpr std::int64_t VX_REF_SCORE_COMMENT = 4;
+inline constexpr std::int64_t VX_REF_SCORE_REMIX = 8;
+
+enum class VxRefSongCounter { Plays, Likes, Comments, Remixes };
+
+// The fields of a song's row that the writes need.
+struct VxRefSongRow {
+  int mType = 0;
+  std::int64_t mId = 0;
+  std::int64_t mUser = 0;
+  bool mListed = false;
+  std::int64_t mSongId = 0;
+  int mOriginType = 0;
+  std::int64_t mOriginId = 0;
+  std::int64_t mOriginDisc = 0;
+  std::int64_t mOriginRemix = 0;
+  std::int64_t mScore = 0;
+  std::string mSongfile;
+};
+
+std::optional<VxRefSongRow> VxRefFindSong(VxRefDatabase& aDb, int aType, std::int64_t aId);
+bool VxRefMemberExists(VxRefDatabase& aDb, std::int64_t aUser);
+
+// Raises a counter of the song by one; its score follows, and so does its uploader's score while the
+// song is listed.
+void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCounter aCounter);
+// Makes an unlisted song listed (shown from aTime on): its uploader's song count and score take it in.
+void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime);
+
+// An activity entry (a share, or a comment when aComment > 0); the oldest beyond VX_REF_ACTIVITY_KEPT go.
+void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
+                      std::int64_t aId);
+// A notification to aRecipient (none to the actor themselves); the recipient's oldest beyond
+// VX_REF_NOTIFICATIONS_KEPT go.
+void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
+                 std::int64_t aComment, int aType, std::int64_t aId);
+// A share: the activity entry, a notification to every follower of the uploader and, for a remix, one
+// to the uploader of the song it was made from.
+void VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime);
+
+// The columns of a song record (after "SELECT ") and the joins that give them (after "FROM songs s").
+extern const char* const VX_REF_SONG_COLUMNS;
+extern const char* const VX_REF_SONG_JOINS;
+// The song record of the current row of a statement that selected VX_REF_SONG_COLUMNS.
+VxJson VxRefSongRecord(const VxRefStatement& aRow);
+
+// The artist record of the current row of a statement that selected VX_REF_ARTIST_COLUMNS.
+extern const char* const VX_REF_ARTIST_COLUMNS;
+VxJson VxRefArtistRecord(const VxRefStatement& aRow);
+
+// Positions in the global chart, 1 .. 2 x VX_REF_SONG_LIST_ROWS: the first VX_REF_SONG_LIST_ROWS listed
+// discoveries and remixes, each half by score (then newest first), merged by score with the
+// discoveries first among equal scores, as the program merges the two halves. Keyed by (type, id).
+std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRefDatabase& aDb);
+// Positions in the Top Artists list (1 .. VX_REF_ARTIST_LIST_ROWS), keyed by user id.
+std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefDatabase& aDb);
+// The ORDER BY of the Top Artists list.
+extern const char* const VX_REF_TOP_ARTIST_ORDER;
+// The ORDER BY of a chart half.
+extern const char* const VX_REF_CHART_ORDER;

@@ -1,0 +1,494 @@
+// The community of the reference server through the real client: sharing songs with their files, the
+// unsigned download of a song file, plays, likes, comments and remixes with the counters and scores
+// they raise, information edits, follows, activity and notifications, song lists, charts and artist
+// lists, and what a member may not do for another.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "VxLog.h"
+#include "VxRefServerKit.h"
+#include "VxToolbox.h"
+#include "VxTune.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kStart = 1'700'000'000;
+
+// The keys of a song record, in the order the server writes them.
+const std::vector<std::string> kSongKeys = {
+    "type",    "id",        "cover",     "artist",         "title",  "avatar", "user_id", "display_name",
+    "upload_time", "listed", "plays",   "likes",          "comments", "remixes", "song_desc", "origin_disc_id",
+    "dcover",  "dartist",   "dtitle",    "origin_remix_id", "rcover", "rartist", "rtitle", "songfile",
+    "genre",   "score"};
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+
+std::vector<std::uint8_t> SongFile(const std::string& aTitle) {
+  const auto song = std::make_shared<VxTune>();
+  song->SetUserName("Song Artist");
+  song->SetNameStr(aTitle);
+  return song->SaveToFavoriteBand();
+}
+
+// An upload request as the share task builds it.
+VxJson Upload(int aType, std::int64_t aSongId, const std::string& aTitle, int aGenre = 5, int aListed = 1,
+              int aOrigin = 0, std::int64_t aOriginId = 0) {
+  VxJson request = VxJson::object();
+  request["type"] = aType;
+  request["song_id"] = std::to_string(aSongId);
+  request["listed"] = aListed;
+  request["origin"] = aOrigin;
+  request["origin_id"] = aOriginId;
+  request["artist"] = "Song Artist";
+  request["title"] = aTitle;
+  request["cover"] = "1,2,3";
+  request["description"] = aListed ? "about " + aTitle : "";
+  request["genre"] = aGenre;
+  request["remix_level"] = aType == 2 ? 40 : 0;
+  const std::vector<std::uint8_t> file = SongFile(aTitle);
+  request["blob"] = VxJson::binary(std::vector<std::uint8_t>(file.begin(), file.end()));
+  return request;
+}
+
+VxJson ListKey(int aKind, int aFilter, int aGenre = -1, int aSongType = 0, std::int64_t aSongId = 0, std::int64_t aUser = 0) {
+  return VxJson{{"listType", aKind}, {"filterType", aFilter}, {"genre", aGenre},
+                {"songType", aSongType}, {"songUploadID", aSongId}, {"userID", aUser}};
+}
+
+std::int64_t QueryNumber(const std::string& aDataFolder, const std::string& aSql) {
+  sqlite3* db = nullptr;
+  std::int64_t value = -1;
+  const std::string path = (fs::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// A server whose clock the test moves, and three members signed in on clients of their own.
+class RefCommunityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VxRefQuietLog();
+    mServer = std::make_unique<VxRefTestServer>([this](VxRefServerConfig& aConfig) {
+      aConfig.mClock = [this] { return mNow.load(); };
+      aConfig.mMaxSongFile = 64 * 1024;
+    });
+    for (const char* name : {"ann", "bob", "cid"}) {
+      auto link = std::make_unique<VxServerLink>(mServer->ClientConfig());
+      ASSERT_EQ(VxRefRegisterAndSignIn(*link, mServer->Server().MailDropFolder(), name, std::string(name) + "@example.org", "pw"), 0);
+      mLinks.push_back(std::move(link));
+      Tick();
+    }
+  }
+  void TearDown() override { ResetLogSeams(); }
+
+  VxServerLink& Ann() { return *mLinks[0]; }
+  VxServerLink& Bob() { return *mLinks[1]; }
+  VxServerLink& Cid() { return *mLinks[2]; }
+  void Tick(std::int64_t aSeconds = 60) { mNow += aSeconds; }
+
+  // Shares a song and answers its upload id.
+  std::int64_t Share(VxServerLink& aLink, const VxJson& aRequest) {
+    const VxJson answer = aLink.CapacityIncrease(aRequest);
+    EXPECT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
+    Tick();
+    return answer.value("new_id", std::int64_t{0});
+  }
+  VxJson Song(VxServerLink& aLink, int aType, std::int64_t aId) {
+    const VxJson answer = aLink.ModeSecurityShadow(aType, aId);
+    EXPECT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
+    return answer.contains("result") && answer["result"].size() == 1 ? answer["result"][0] : VxJson::object();
+  }
+  VxJson Result(const VxJson& aAnswer) {
+    EXPECT_EQ(StatusOf(aAnswer), 0) << JsonPayloadText(aAnswer);
+    return aAnswer.value("result", VxJson::array());
+  }
+  std::vector<std::string> Titles(const VxJson& aList) {
+    std::vector<std::string> titles;
+    for (const VxJson& song : aList) titles.push_back(song["title"].get<std::string>());
+    return titles;
+  }
+  VxJson Profile(VxServerLink& aLink) { return aLink.GetRemoteArtistProf(aLink.GetUserId()); }
+  std::int64_t Id(VxServerLink& aLink) { return aLink.GetUserId(); }
+
+  std::atomic<std::int64_t> mNow{kStart};
+  std::unique_ptr<VxRefTestServer> mServer;
+  std::vector<std::unique_ptr<VxServerLink>> mLinks;
+};
+
+}  // namespace
+
+TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
+  // Not shared yet: the check finds nothing.
+  VxJson check = Ann().DuplicateGuiMode(VxJson{{"song_id", 9001}});
+  EXPECT_EQ(StatusOf(check), 0);
+  EXPECT_EQ(check["exists"], false);
+
+  const VxJson request = Upload(1, 9001, "First Light", 12);
+  const std::int64_t id = Share(Ann(), request);
+  EXPECT_EQ(id, 1);
+  check = Ann().DuplicateGuiMode(VxJson{{"song_id", 9001}});
+  EXPECT_EQ(check["exists"], true);
+  EXPECT_EQ(check["listed"], 1);
+  EXPECT_EQ(check["upload_id"], id);
+
+  // The record carries every key the song pages read, in the server's order.
+  const VxJson song = Song(Bob(), 1, id);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : song.items()) keys.push_back(key);
+  EXPECT_EQ(keys, kSongKeys);
+  EXPECT_EQ(song["title"], "First Light");
+  EXPECT_EQ(song["user_id"], Id(Ann()));
+  EXPECT_EQ(song["display_name"], "ann Display");
+  EXPECT_EQ(song["genre"], 12);
+  EXPECT_EQ(song["song_desc"], "about First Light");
+  EXPECT_EQ(song["upload_time"], kStart + 180);
+  EXPECT_EQ(song["origin_disc_id"], 0);
+
+  // The unsigned download serves exactly the bytes shared.
+  const auto [code, bytes] = Bob().TransferSessionCode(1, song["songfile"].get<std::string>());
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(*bytes, request["blob"].get_binary());
+  // Discoveries and remixes are numbered apart.
+  EXPECT_EQ(Share(Bob(), Upload(2, 9001, "First Remix", 12, 1, 1, id)), 1);
+}
+
+TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
+  const std::int64_t id = Share(Ann(), Upload(1, 500, "Kept"));
+  const auto refused = [&](VxJson aRequest, std::int64_t aStatus) {
+    EXPECT_EQ(StatusOf(Bob().CapacityIncrease(aRequest)), aStatus) << JsonPayloadText(aRequest);
+  };
+  VxJson damaged = Upload(1, 501, "Damaged");
+  std::vector<std::uint8_t> bytes = damaged["blob"].get_binary();
+  bytes.resize(bytes.size() / 2);
+  damaged["blob"] = VxJson::binary(bytes);
+  refused(damaged, VX_REF_BAD_SONG);
+  VxJson flipped = Upload(1, 502, "Flipped");
+  flipped["blob"].get_binary()[0] ^= 0xFF;
+  refused(flipped, VX_REF_BAD_SONG);
+  VxJson oversized = Upload(1, 503, "Oversized");
+  oversized["blob"] = VxJson::binary(std::vector<std::uint8_t>(64 * 1024 + 1, 1));
+  refused(oversized, VX_REF_BAD_SONG);
+  VxJson noFile = Upload(1, 504, "No file");
+  noFile["blob"] = nullptr;
+  refused(noFile, VX_REF_BAD_SONG);
+  refused(Upload(1, 500, "Same song again"), VX_REF_ALREADY_SHARED);
+  refused(Upload(2, 505, "Remix of nothing", 5, 1, 1, 77), VX_REF_NO_SUCH_SONG);
+  refused(Upload(3, 506, "No such type"), VX_REF_BAD_FIELD);
+  refused(Upload(1, 507, "No such genre", 79), VX_REF_BAD_FIELD);
+  refused(Upload(1, 508, "Origin without type", 5, 1, 0, id), VX_REF_BAD_FIELD);
+
+  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
+  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT discoveries FROM users WHERE id = " + std::to_string(Id(Bob()))), 0);
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(mServer->DataFolder()) / "public" / "community")) {
+    files += entry.is_regular_file();
+  }
+  EXPECT_EQ(files, 1u);
+  // Without a session nothing is shared, listed or counted.
+  VxServerLink stranger(mServer->ClientConfig());
+  EXPECT_EQ(StatusOf(stranger.CapacityIncrease(Upload(1, 600, "Anonymous"))), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(stranger.ContextConnectHelp(ListKey(1, 2))), VX_REF_NOT_SIGNED_IN);
+}
+
+TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
+  const std::int64_t disc = Share(Ann(), Upload(1, 700, "Counted"));
+
+  // Plays: one per member and song within the play window.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(Bob().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  EXPECT_EQ(StatusOf(Cid().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  Tick(1801);
+  EXPECT_EQ(StatusOf(Bob().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  EXPECT_EQ(StatusOf(Bob().ContextFirstMeasure(VxJson{{"event", 9}, {"song_type", 1}, {"id", disc}})), VX_REF_BAD_FIELD);
+
+  // Likes: once per member and song; the second changes nothing.
+  EXPECT_EQ(StatusOf(Bob().FeatureNewTuvoraVersion(1, disc, 1700000000, 5, Id(Ann()))), 0);
+  EXPECT_EQ(StatusOf(Bob().FeatureNewTuvoraVersion(1, disc, 30, 5, Id(Ann()))), VX_REF_ALREADY_LIKED);
+  EXPECT_EQ(StatusOf(Ann().FeatureNewTuvoraVersion(1, disc, 30, 5, Id(Ann()))), 0);
+
+  // Comments are stored as given, markup and all, newest first.
+  EXPECT_EQ(StatusOf(Bob().FeatureSongModeComplete(1, disc, Id(Ann()), "<b>x</b> & \"quoted\" é")), 0);
+  Tick();
+  EXPECT_EQ(StatusOf(Cid().FeatureSongModeComplete(1, disc, 0, "second")), 0);
+  EXPECT_EQ(StatusOf(Cid().FeatureSongModeComplete(1, disc, 0, "")), VX_REF_BAD_FIELD);
+  const VxJson comments = Result(Ann().UserModePageDisp(1, disc));
+  ASSERT_EQ(comments.size(), 2u);
+  EXPECT_EQ(comments[0]["comment"], "second");
+  EXPECT_EQ(comments[1]["comment"], "<b>x</b> & \"quoted\" é");
+  EXPECT_EQ(comments[1]["user_id"], Id(Bob()));
+  EXPECT_EQ(comments[1]["display_name"], "bob Display");
+  EXPECT_EQ(comments[1]["avatar"], "avatar:1");
+  EXPECT_EQ(comments[1]["comment_time"], mNow.load() - 60);
+
+  // A remix of the discovery, and a remix of that remix.
+  const std::int64_t remix = Share(Bob(), Upload(2, 700, "Counted (Bob Remix)", 5, 1, 1, disc));
+  const std::int64_t again = Share(Cid(), Upload(2, 700, "Counted (Cid Remix)", 5, 1, 2, remix));
+  const VxJson second = Song(Ann(), 2, again);
+  EXPECT_EQ(second["origin_disc_id"], disc);
+  EXPECT_EQ(second["dtitle"], "Counted");
+  EXPECT_EQ(second["origin_remix_id"], remix);
+  EXPECT_EQ(second["rtitle"], "Counted (Bob Remix)");
+
+  const VxJson song = Song(Ann(), 1, disc);
+  EXPECT_EQ(song["plays"], 3);
+  EXPECT_EQ(song["likes"], 2);
+  EXPECT_EQ(song["comments"], 2);
+  EXPECT_EQ(song["remixes"], 1);  // the remix of the remix counts on the remix
+  EXPECT_EQ(song["score"], 3 * 1 + 2 * 3 + 2 * 4 + 1 * 8);
+  EXPECT_EQ(Song(Ann(), 2, remix)["remixes"], 1);
+  EXPECT_EQ(Song(Ann(), 2, remix)["score"], 8);
+
+  // A member's score is the sum of the member's listed songs' scores.
+  const VxJson ann = Profile(Ann());
+  EXPECT_EQ(ann["score"], 25);
+  EXPECT_EQ(ann["discoveries"], 1);
+  EXPECT_EQ(Profile(Bob())["score"], 8);
+  EXPECT_EQ(Profile(Bob())["remixes"], 1);
+  // Unknown songs are refused with their own status.
+  EXPECT_EQ(StatusOf(Bob().FeatureNewTuvoraVersion(2, 99, 0, 0, 0)), VX_REF_NO_SUCH_SONG);
+  EXPECT_EQ(StatusOf(Bob().FeatureSongModeComplete(1, 99, 0, "lost")), VX_REF_NO_SUCH_SONG);
+}
+
+TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
+  const std::int64_t listed = Share(Ann(), Upload(1, 800, "Mine"));
+  VxJson edit = VxJson{{"type", 1}, {"upload_id", listed}, {"artist", "Other"}, {"title", "Taken"},
+                       {"cover", "9"}, {"description", "not yours"}, {"genre", 3}};
+  EXPECT_EQ(StatusOf(Bob().FeatureTuvoranArtist(edit)), VX_REF_NOT_OWNER);
+  EXPECT_EQ(Song(Ann(), 1, listed)["title"], "Mine");
+  edit["title"] = "Renamed";
+  const VxJson own = Ann().FeatureTuvoranArtist(edit);
+  EXPECT_EQ(StatusOf(own), 0);
+  EXPECT_FALSE(own.contains("new_id"));
+  EXPECT_EQ(Song(Ann(), 1, listed)["title"], "Renamed");
+  EXPECT_EQ(Song(Ann(), 1, listed)["genre"], 3);
+
+  // An unlisted discovery (the origin of a remix) is not in the lists; its uploader lists it by an edit.
+  const std::int64_t origin = Share(Bob(), Upload(1, 801, "Origin", 5, 0));
+  Share(Bob(), Upload(2, 801, "Origin (Remix)", 5, 1, 1, origin));
+  EXPECT_EQ(Titles(Result(Cid().ContextConnectHelp(ListKey(1, 2)))), (std::vector<std::string>{"Renamed"}));
+  EXPECT_EQ(Profile(Bob())["discoveries"], 0);
+  // Another member who discovered the same catalogue song gets a listed discovery of their own.
+  const VxJson check = Cid().DuplicateGuiMode(VxJson{{"song_id", 801}});
+  EXPECT_EQ(check["listed"], 0);
+  EXPECT_EQ(check["upload_id"], origin);
+  const VxJson copy = Cid().FeatureTuvoranArtist(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
+                                                         {"title", "Origin"}, {"cover", "1"}, {"description", "found it"}, {"genre", 5}});
+  ASSERT_EQ(StatusOf(copy), 0);
+  ASSERT_TRUE(copy.contains("new_id"));
+  const VxJson copied = Song(Cid(), 1, copy["new_id"].get<std::int64_t>());
+  EXPECT_EQ(copied["user_id"], Id(Cid()));
+  EXPECT_EQ(copied["listed"], 1);
+  EXPECT_EQ(copied["songfile"], Song(Cid(), 1, origin)["songfile"]);
+  EXPECT_EQ(Song(Cid(), 1, origin)["listed"], 0);
+  EXPECT_EQ(Song(Cid(), 1, origin)["user_id"], Id(Bob()));
+  // The uploader's own edit lists the unlisted song.
+  EXPECT_EQ(StatusOf(Bob().FeatureTuvoranArtist(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
+                                                          {"title", "Origin"}, {"cover", "1"}, {"description", "mine"}, {"genre", 5}})), 0);
+  EXPECT_EQ(Song(Bob(), 1, origin)["listed"], 1);
+  EXPECT_EQ(Profile(Bob())["discoveries"], 1);
+  // A remix of another member stays theirs.
+  EXPECT_EQ(StatusOf(Ann().FeatureTuvoranArtist(VxJson{{"type", 2}, {"upload_id", 1}, {"artist", "A"}, {"title", "T"},
+                                                          {"cover", "1"}, {"description", "d"}, {"genre", 5}})), VX_REF_NOT_OWNER);
+}
+
+TEST_F(RefCommunityTest, FollowsAndNotificationsAreEachMembersOwn) {
+  VxJson followed = Ann().ContextFirstBar(Id(Bob()), 999);
+  EXPECT_EQ(StatusOf(followed), 0);
+  EXPECT_EQ(followed["followed"], true);
+  EXPECT_EQ(Ann().ContextFirstBar(Id(Bob()), 0)["followed"], false);
+  EXPECT_EQ(StatusOf(Ann().ContextFirstBar(Id(Ann()), 0)), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(Ann().ContextFirstBar(424242, 0)), VX_REF_UNKNOWN_USER);
+  EXPECT_EQ(Profile(Bob())["followers"], 1);
+
+  // Bob shares: his follower Ann is told; a comment on Bob's song tells Bob.
+  const std::int64_t disc = Share(Bob(), Upload(1, 900, "Told"));
+  EXPECT_EQ(StatusOf(Cid().FeatureSongModeComplete(1, disc, Id(Bob()), "hi")), 0);
+  const VxJson annNotes = Result(Ann().ContextAddBar(0));
+  ASSERT_EQ(annNotes.size(), 1u);
+  EXPECT_EQ(annNotes[0]["notif_type"], 1);
+  EXPECT_EQ(annNotes[0]["action_user_id"], Id(Bob()));
+  EXPECT_EQ(annNotes[0]["disc_ref_id"], disc);
+  EXPECT_EQ(annNotes[0]["dtitle"], "Told");
+  EXPECT_TRUE(annNotes[0]["remix_ref_id"].is_null());
+  const VxJson bobNotes = Result(Bob().ContextAddBar(0));
+  ASSERT_EQ(bobNotes.size(), 2u);
+  EXPECT_EQ(bobNotes[0]["notif_type"], 3);  // newest first
+  EXPECT_EQ(bobNotes[0]["display_name"], "cid Display");
+  EXPECT_FALSE(bobNotes[0]["dcomm_ref_id"].is_null());
+  EXPECT_TRUE(bobNotes[0]["rcomm_ref_id"].is_null());
+  EXPECT_EQ(bobNotes[1]["notif_type"], 5);
+  EXPECT_EQ(bobNotes[1]["action_user_id"], Id(Ann()));
+  // The activity shows the share and the comment, newest first.
+  const VxJson activity = Result(Cid().ContextAddMeasure(0));
+  ASSERT_EQ(activity.size(), 2u);
+  EXPECT_FALSE(activity[0]["comm_ref_id"].is_null());
+  EXPECT_EQ(activity[0]["user_id"], Id(Cid()));
+  EXPECT_TRUE(activity[1]["comm_ref_id"].is_null());
+  EXPECT_EQ(activity[1]["disc_ref_id"], disc);
+  EXPECT_EQ(activity[1]["activity_time"], kStart + 180);
+
+  // A member cannot act as another: Cid's session does not change Ann's follows or Bob's notifications.
+  VxServerLinkConfig config = mServer->ClientConfig();
+  VxServerLink impostor(config);
+  impostor.GetAppCredentials(GetSongIDFromCatalog("cid"), "pw");
+  ASSERT_EQ(impostor.GetUserId(), Id(Cid()));
+  const std::string cidToken = impostor.GetSessionToken();
+  // The user id is the one of the last log-in attempt: a failed log-in as Ann keeps Cid's token.
+  impostor.GetAppCredentials(GetSongIDFromCatalog("ann"), "wrong");
+  ASSERT_EQ(impostor.GetUserId(), Id(Ann()));
+  ASSERT_EQ(impostor.GetSessionToken(), cidToken);
+  EXPECT_EQ(StatusOf(impostor.NewContextFragments(Id(Bob()))), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(impostor.ContextFirstBar(Id(Cid()), 0)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(impostor.CLSBackTestPilot()), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(impostor.ContextAddBar(0)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(Profile(Bob())["followers"], 1);
+  EXPECT_EQ(Result(Ann().ContextAddBar(0)).size(), 1u);
+
+  // Each clears and unfollows for themselves only.
+  EXPECT_EQ(StatusOf(Bob().CLSBackTestPilot()), 0);
+  EXPECT_EQ(Result(Bob().ContextAddBar(0)).size(), 0u);
+  EXPECT_EQ(Result(Ann().ContextAddBar(0)).size(), 1u);
+  EXPECT_EQ(StatusOf(Ann().NewContextFragments(Id(Bob()))), 0);
+  EXPECT_EQ(StatusOf(Ann().NewContextFragments(Id(Bob()))), 0);
+  EXPECT_EQ(Profile(Bob())["followers"], 0);
+}
+
+TEST_F(RefCommunityTest, RemixesTellTheOriginsUploaderAndListUnderTheirOrigin) {
+  const std::int64_t disc = Share(Ann(), Upload(1, 1000, "Root"));
+  // The program's two uploads for a remix whose origin had no upload id: the origin unlisted, then the remix.
+  const std::int64_t origin = Share(Bob(), Upload(1, 1001, "Plain", 5, 0));
+  const std::int64_t fromPlain = Share(Bob(), Upload(2, 1001, "Plain (Remix)", 5, 1, 1, origin));
+  const std::int64_t fromRoot = Share(Cid(), Upload(2, 1000, "Root (Remix)", 5, 1, 1, disc));
+  const VxJson notes = Result(Ann().ContextAddBar(0));
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["notif_type"], 2);
+  EXPECT_EQ(notes[0]["remix_ref_id"], fromRoot);
+  EXPECT_EQ(notes[0]["rtitle"], "Root (Remix)");
+  // The remixes of a song, from each song page.
+  for (int kind : {2, 4, 5, 6}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(Titles(Result(Ann().ContextConnectHelp(ListKey(kind, 6, -1, 1, disc)))), (std::vector<std::string>{"Root (Remix)"}));
+  }
+  EXPECT_EQ(Titles(Result(Ann().ContextConnectHelp(ListKey(4, 6, -1, 1, origin)))), (std::vector<std::string>{"Plain (Remix)"}));
+  // The unlisted origin opens as the one selected song.
+  const VxJson selected = Result(Ann().ContextConnectHelp(ListKey(1, 5, -1, 1, origin)));
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(selected[0]["listed"], 0);
+  EXPECT_EQ(Result(Ann().ContextConnectHelp(ListKey(2, 5, -1, 2, fromPlain)))[0]["title"], "Plain (Remix)");
+  // Shares are in the activity; the unlisted upload is not.
+  EXPECT_EQ(Result(Ann().ContextAddMeasure(0)).size(), 3u);
+}
+
+TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
+  // Ann: two discoveries of genres 5 and 7; Bob: one of genre 5 and one unlisted; Cid: a remix.
+  const std::int64_t a5 = Share(Ann(), Upload(1, 1100, "A5", 5));
+  const std::int64_t a7 = Share(Ann(), Upload(1, 1101, "A7", 7));
+  const std::int64_t b5 = Share(Bob(), Upload(1, 1102, "B5", 5));
+  Share(Bob(), Upload(1, 1103, "Hidden", 5, 0));
+  Share(Cid(), Upload(2, 1100, "C-remix", 7, 1, 1, a5));
+  // Scores: A5 8 (its remix), A7 6 (two likes), B5 4 (a like and a play), the remix 0.
+  Bob().FeatureNewTuvoraVersion(1, a7, 0, 0, 0);
+  Cid().FeatureNewTuvoraVersion(1, a7, 0, 0, 0);
+  Ann().FeatureNewTuvoraVersion(1, b5, 0, 0, 0);
+  Ann().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", b5}});
+  Cid().ContextFirstBar(Id(Bob()), 0);
+
+  struct Row {
+    VxJson key;
+    std::vector<std::string> titles;
+  };
+  const Row rows[] = {
+      {ListKey(1, 2), {"B5", "A7", "A5"}},                        // latest
+      {ListKey(1, 2, 5), {"B5", "A5"}},                           // latest of a genre
+      {ListKey(1, 3), {"A7", "B5", "A5"}},                        // most liked
+      {ListKey(1, 4, -1, 0, 0, Id(Ann())), {"A7", "A5"}},         // one member's
+      {ListKey(8, 4, -1, 0, 0, Id(Bob())), {"B5"}},               // an artist's discoveries
+      {ListKey(9, 4, -1, 0, 0, Id(Cid())), {"C-remix"}},          // an artist's remixes
+      {ListKey(1, 5, -1, 1, a7), {"A7"}},                         // one song
+      {ListKey(1, 5, -1, 2, a7), {}},                             // a song of another type
+      {ListKey(2, 2), {"C-remix"}},
+      {ListKey(1, 8), {"A5", "A7", "B5"}},                        // discovery chart
+      {ListKey(1, 7), {"A5", "A7", "B5"}},
+      {ListKey(1, 8, 5), {"A5", "B5"}},
+      {ListKey(2, 9), {"C-remix"}},                               // remix chart
+      {ListKey(1, 11), {}},                                       // Cid's own chart
+      {ListKey(2, 12), {"C-remix"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(JsonPayloadText(row.key));
+    EXPECT_EQ(Titles(Result(Cid().ContextConnectHelp(row.key))), row.titles);
+  }
+  // Suggested: never the member's own nor liked songs; songs of followed members come first.
+  EXPECT_EQ(Titles(Result(Cid().ContextConnectHelp(ListKey(1, 1)))), (std::vector<std::string>{"B5", "A5"}));
+  EXPECT_EQ(Titles(Result(Ann().ContextConnectHelp(ListKey(1, 1)))), (std::vector<std::string>{}));
+
+  // Chart rows carry their place in the global chart (discoveries and remixes merged by score).
+  const VxJson chart = Result(Ann().ContextConnectHelp(ListKey(1, 8, 5)));
+  ASSERT_EQ(chart.size(), 2u);
+  EXPECT_EQ(chart[0]["rank"], 1);
+  EXPECT_EQ(chart[1]["rank"], 3);
+  EXPECT_EQ(Result(Ann().ContextConnectHelp(ListKey(2, 9)))[0]["rank"], 4);
+  EXPECT_FALSE(Result(Ann().ContextConnectHelp(ListKey(1, 2)))[0].contains("rank"));
+
+  // Kinds and filters the program never combines are refused.
+  for (const VxJson& key : {ListKey(3, 7), ListKey(1, 6), ListKey(4, 2), ListKey(8, 2), ListKey(1, 13), ListKey(1, 2, 79)}) {
+    SCOPED_TRACE(JsonPayloadText(key));
+    EXPECT_EQ(StatusOf(Ann().ContextConnectHelp(key)), VX_REF_BAD_FIELD);
+  }
+}
+
+TEST_F(RefCommunityTest, ArtistListsAreRankedByTheServersScores) {
+  const std::int64_t a = Share(Ann(), Upload(1, 1200, "Ann's"));
+  const std::int64_t b = Share(Bob(), Upload(1, 1201, "Bob's"));
+  Bob().FeatureNewTuvoraVersion(1, a, 0, 0, 0);   // Ann 3
+  Cid().FeatureNewTuvoraVersion(1, a, 0, 0, 0);   // Ann 6
+  Ann().FeatureSongModeComplete(1, b, 0, "nice");  // Bob 4
+  Ann().ContextFirstBar(Id(Cid()), 0);
+  Bob().ContextFirstBar(Id(Cid()), 0);
+  Ann().ContextFirstBar(Id(Bob()), 0);
+
+  const auto ids = [](const VxJson& aList) {
+    std::vector<std::int64_t> out;
+    for (const VxJson& artist : aList) out.push_back(artist["id"].get<std::int64_t>());
+    return out;
+  };
+  const VxJson top = Result(Cid().ModeEvolveNext(3, 0));
+  EXPECT_EQ(ids(top), (std::vector<std::int64_t>{Id(Ann()), Id(Bob()), Id(Cid())}));
+  for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i]["rank"], static_cast<std::int64_t>(i + 1));
+  EXPECT_EQ(top[0]["score"], 6);
+  EXPECT_EQ(top[0]["discoveries"], 1);
+  EXPECT_EQ(top[0]["display_name"], "ann Display");
+  EXPECT_EQ(top[0]["register_time"], kStart);
+  EXPECT_EQ(top[2]["followers"], 2);
+
+  const VxJson popular = Result(Cid().ModeEvolveNext(4, 0));
+  EXPECT_EQ(ids(popular), (std::vector<std::int64_t>{Id(Cid()), Id(Bob()), Id(Ann())}));
+  EXPECT_EQ(popular[0]["rank"], 3);  // the rank of the Top Artists list
+  EXPECT_EQ(ids(Result(Cid().ModeEvolveNext(2, 0))), (std::vector<std::int64_t>{Id(Cid()), Id(Bob()), Id(Ann())}));
+  const VxJson one = Result(Cid().ModeEvolveNext(5, Id(Bob())));
+  EXPECT_EQ(ids(one), (std::vector<std::int64_t>{Id(Bob())}));
+  EXPECT_EQ(one[0]["rank"], 2);
+  EXPECT_EQ(one[0]["bio"], "my bio");
+  EXPECT_TRUE(Result(Cid().ModeEvolveNext(5, 424242)).empty());
+  // Suggested for Ann: members with songs she does not follow yet, never herself.
+  EXPECT_TRUE(Result(Ann().ModeEvolveNext(1, 0)).empty());
+  EXPECT_EQ(ids(Result(Cid().ModeEvolveNext(1, 0))), (std::vector<std::int64_t>{Id(Ann()), Id(Bob())}));
+  EXPECT_EQ(StatusOf(Cid().ModeEvolveNext(0, 0)), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(Cid().ModeEvolveNext(6, 0)), VX_REF_BAD_FIELD);
+}

@@ -1,0 +1,151 @@
+// The seeding tool: the same seed gives the same community (rows and songs), another seed another one,
+// only a fresh server is filled, and the seeded server serves real composed songs through the client.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "VxFileReplace.h"
+#include "VxLog.h"
+#include "VxRefServerKit.h"
+#include "VxTune.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTables[] = {"users", "songs", "likes", "plays", "comments", "follows", "activity", "notifications"};
+constexpr std::int64_t kNow = 1'750'000'000;
+
+struct SeedRun {
+  int mExit = -1;
+  std::string mOutput;
+};
+
+SeedRun Seed(const std::string& aData, std::int64_t aSeed, const std::string& aMore = "") {
+  const std::string output = aData + ".out";
+  const std::string command = std::string(VX_TUVORA_SEED) + " --data '" + aData + "' --library '" + VX_SEED_LIBRARY +
+                              "' --members 30 --discoveries 8 --remixes 5 --now " + std::to_string(kNow) +
+                              " --seed " + std::to_string(aSeed) + " " + aMore + " > '" + output + "' 2>&1";
+  const int status = std::system(command.c_str());
+  SeedRun run;
+  run.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ReadWholeFile(output, run.mOutput);
+  return run;
+}
+
+// Every row of every community table as text, in row order.
+std::map<std::string, std::string> Rows(const std::string& aData) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  const std::string path = (fs::path(aData) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
+  for (const char* table : kTables) {
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) continue;
+    std::string& text = rows[table];
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        text += value ? value : "NULL";
+        text += '|';
+      }
+      text += '\n';
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// The saved text of every song file (their bytes differ by the random padding of the format).
+std::map<std::string, std::string> Songs(const std::string& aData) {
+  std::map<std::string, std::string> songs;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(aData) / "public" / "community")) {
+    if (!entry.is_regular_file()) continue;
+    std::vector<std::uint8_t> bytes;
+    const auto song = std::make_shared<VxTune>();
+    if (!ReadWholeFile(entry.path(), bytes) || song->infoSecOffset(bytes) != 0) {
+      songs[entry.path().filename().string()] = "unreadable";
+      continue;
+    }
+    VxSavePass pass;
+    songs[entry.path().filename().string()] = JsonSavedText(song->LoadObjSettings());
+  }
+  return songs;
+}
+
+class RefSeedTest : public ::testing::Test {
+ protected:
+  void SetUp() override { VxRefQuietLog(); }
+  void TearDown() override { ResetLogSeams(); }
+  VxRefScratch mFolder{"vxrefseed"};
+  std::string Data(const char* aName) const { return (fs::path(mFolder.Path()) / aName).string(); }
+};
+
+}  // namespace
+
+TEST_F(RefSeedTest, TheSameSeedGivesTheSameCommunity) {
+  const SeedRun first = Seed(Data("first"), 11);
+  ASSERT_EQ(first.mExit, 0) << first.mOutput;
+  EXPECT_NE(first.mOutput.find("seeded 30 members, 8 discoveries, 5 remixes"), std::string::npos) << first.mOutput;
+  ASSERT_EQ(Seed(Data("again"), 11).mExit, 0);
+  ASSERT_EQ(Seed(Data("other"), 12).mExit, 0);
+
+  const auto rows = Rows(Data("first"));
+  ASSERT_EQ(rows.size(), std::size(kTables));
+  EXPECT_EQ(rows, Rows(Data("again")));
+  EXPECT_NE(rows.at("songs"), Rows(Data("other")).at("songs"));
+  const auto songs = Songs(Data("first"));
+  EXPECT_EQ(songs.size(), 13u);
+  for (const auto& [name, text] : songs) EXPECT_NE(text, "unreadable") << name;
+  EXPECT_EQ(songs, Songs(Data("again")));
+
+  // Only a fresh server is filled.
+  const SeedRun refill = Seed(Data("first"), 11);
+  EXPECT_EQ(refill.mExit, 1);
+  EXPECT_NE(refill.mOutput.find("has members already"), std::string::npos) << refill.mOutput;
+  EXPECT_EQ(Rows(Data("first")), rows);
+  EXPECT_EQ(Seed(Data("bad"), 11, "--members lots").mExit, 2);
+}
+
+TEST_F(RefSeedTest, ASeededServerServesItsCommunityToTheProgram) {
+  ASSERT_EQ(Seed(Data("served"), 5).mExit, 0);
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) { aConfig.mDataFolder = Data("served"); });
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "visitor", "visitor@example.org", "pw"), 0);
+
+  const VxJson latest = link.ContextConnectHelp(VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1},
+                                                       {"songType", 0}, {"songUploadID", 0}, {"userID", 0}});
+  ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(latest), 0);
+  ASSERT_EQ(latest["result"].size(), 8u);
+  // The newest first; each song file loads as the song its record names.
+  std::int64_t previous = INT64_MAX;
+  for (const VxJson& song : latest["result"]) {
+    EXPECT_LE(song["upload_time"].get<std::int64_t>(), previous);
+    previous = song["upload_time"].get<std::int64_t>();
+    EXPECT_LT(previous, kNow);
+  }
+  const VxJson& top = latest["result"][0];
+  const auto [code, bytes] = link.TransferSessionCode(1, top["songfile"].get<std::string>());
+  ASSERT_EQ(code, 0);
+  const auto song = std::make_shared<VxTune>();
+  ASSERT_EQ(song->infoSecOffset(*bytes), 0);
+  EXPECT_EQ(song->GetLabelStr(), top["title"]);
+  EXPECT_EQ(song->GetAlbumStr(), top["artist"]);
+  EXPECT_FALSE(song->GetNewTracksAsList().empty());
+
+  const VxJson artists = link.ModeEvolveNext(3, 0);
+  ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(artists), 0);
+  EXPECT_EQ(artists["result"].size(), 31u);
+  EXPECT_GT(artists["result"][0]["score"].get<std::int64_t>(), 0);
+  EXPECT_FALSE(link.ContextAddMeasure(0)["result"].empty());
+}
