@@ -1,13 +1,14 @@
 #include "VxServerTransfer.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <mutex>
+#include <string_view>
 
 #include <curl/curl.h>
 
 #include "VxServerLink.h"
+#include "VxText.h"
 
 namespace {
 
@@ -28,16 +29,29 @@ size_t WriteBody(char* aData, size_t aSize, size_t aCount, void* aUser) {
   return bytes;
 }
 
-bool IsLoopbackHost(std::string aHost) {
-  std::transform(aHost.begin(), aHost.end(), aHost.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (aHost == "localhost" || aHost == "[::1]" || aHost == "::1") return true;
-  // 127.0.0.0/8 in the dotted form that the address parser normalises to.
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  char tail = 0;
-  if (std::sscanf(aHost.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) == 4) {
-    return a == 127 && b < 256 && c < 256 && d < 256;
+// 127.0.0.0/8 in the dotted form that the address parser normalises to: four decimal numbers up to 255.
+bool IsLoopbackIpv4(std::string_view aHost) {
+  const char* at = aHost.data();
+  const char* const end = at + aHost.size();
+  unsigned first = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at == end || *at != '.') return false;
+      ++at;
+    }
+    unsigned part = 0;
+    const auto [next, error] = std::from_chars(at, end, part);
+    if (error != std::errc() || next == at || part > 255) return false;
+    if (i == 0) first = part;
+    at = next;
   }
-  return false;
+  return at == end && first == 127;
+}
+
+// Host names compare in ASCII letter case, whatever the locale.
+bool IsLoopbackHost(std::string_view aHost) {
+  const std::string host = AsciiLowerText(aHost);
+  return host == "localhost" || host == "[::1]" || host == "::1" || IsLoopbackIpv4(host);
 }
 
 // The error code of a failed exchange. aRequestSent: the request went out (so the connection stood).
