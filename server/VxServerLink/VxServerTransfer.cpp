@@ -29,6 +29,23 @@ size_t WriteBody(char* aData, size_t aSize, size_t aCount, void* aUser) {
   return bytes;
 }
 
+// Appends a form name or value URL-encoded as the HTTP client's own escape does: every byte except
+// A-Z a-z 0-9 - . _ ~ as %XX with upper-case hex digits.
+void AppendFormEscaped(std::string& aOut, std::string_view aText) {
+  constexpr char kUpperHex[] = "0123456789ABCDEF";
+  for (const char c : aText) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+        b == '_' || b == '~') {
+      aOut += c;
+    } else {
+      aOut += '%';
+      aOut += kUpperHex[b >> 4];
+      aOut += kUpperHex[b & 0xF];
+    }
+  }
+}
+
 // 127.0.0.0/8 in the dotted form that the address parser normalises to: four decimal numbers up to 255.
 bool IsLoopbackIpv4(std::string_view aHost) {
   const char* at = aHost.data();
@@ -96,6 +113,7 @@ struct VxServerTransfer::State {
   CURLM* mMulti = nullptr;  // keeps the connection between requests
   CURL* mCurl = nullptr;
   curl_slist* mHeaders = nullptr;
+  std::string mFormBody;  // the body of the latest form POST; its room is kept for the next
 };
 
 VxServerTransfer::VxServerTransfer() : mState(std::make_unique<State>()) {
@@ -141,24 +159,16 @@ VxServerReply VxServerTransfer::Get(const std::string& aUrl, const VxTransferSet
 }
 
 VxServerReply VxServerTransfer::PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
-                                         const std::vector<std::pair<std::string, std::string>>& aFields) {
+                                         const std::vector<VxFormField>& aFields) {
   if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
   curl_easy_reset(mState->mCurl);
-  std::string body;
+  std::string& body = mState->mFormBody;
+  body.clear();
   for (const auto& [name, value] : aFields) {
     if (!body.empty()) body += '&';
-    char* n = curl_easy_escape(mState->mCurl, name.data(), static_cast<int>(name.size()));
-    char* v = curl_easy_escape(mState->mCurl, value.data(), static_cast<int>(value.size()));
-    if (!n || !v) {
-      curl_free(n);
-      curl_free(v);
-      return {VX_SERVER_REQUEST_FAILED, 0, {}};
-    }
-    body += n;
+    AppendFormEscaped(body, name);
     body += '=';
-    body += v;
-    curl_free(n);
-    curl_free(v);
+    AppendFormEscaped(body, value);
   }
   curl_easy_setopt(mState->mCurl, CURLOPT_POST, 1L);
   curl_easy_setopt(mState->mCurl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -167,7 +177,7 @@ VxServerReply VxServerTransfer::PostForm(const std::string& aUrl, const VxTransf
 }
 
 VxServerReply VxServerTransfer::PostMultipart(const std::string& aUrl, const VxTransferSettings& aSettings,
-                                              const std::vector<std::pair<std::string, std::string>>& aFields,
+                                              const std::vector<VxFormField>& aFields,
                                               const std::vector<std::uint8_t>& aFile) {
   if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
   curl_easy_reset(mState->mCurl);
@@ -176,7 +186,7 @@ VxServerReply VxServerTransfer::PostMultipart(const std::string& aUrl, const VxT
   bool built = true;
   for (const auto& [name, value] : aFields) {
     curl_mimepart* part = curl_mime_addpart(mime);
-    built = built && part && curl_mime_name(part, name.c_str()) == CURLE_OK &&
+    built = built && part && curl_mime_name(part, std::string(name).c_str()) == CURLE_OK &&
             curl_mime_data(part, value.data(), value.size()) == CURLE_OK;
   }
   curl_mimepart* file = curl_mime_addpart(mime);

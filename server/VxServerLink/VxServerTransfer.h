@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // Outcome of one exchange: mError is 0 and mStatus the HTTP status, or mError is one of
@@ -15,6 +17,9 @@ struct VxServerReply {
   long mStatus = 0;
   std::string mBody;
 };
+
+// One form field: name and value, unescaped (the texts must outlive the call).
+using VxFormField = std::pair<std::string_view, std::string_view>;
 
 struct VxTransferSettings {
   std::chrono::milliseconds mTimeout{10000};
@@ -30,13 +35,13 @@ class VxServerTransfer {
 
   // GET of the address. aPathAsIs sends the path without folding "." and ".." segments.
   VxServerReply Get(const std::string& aUrl, const VxTransferSettings& aSettings, bool aPathAsIs);
-  // POST of a URL-encoded form with the fields in the order given (names and values unescaped).
+  // POST of a URL-encoded form with the fields in the order given (names and values unescaped). The
+  // form is written into one body buffer that every POST reuses.
   VxServerReply PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
-                         const std::vector<std::pair<std::string, std::string>>& aFields);
+                         const std::vector<VxFormField>& aFields);
   // POST of a multipart form: the fields in the order given, then the file part "file".
   VxServerReply PostMultipart(const std::string& aUrl, const VxTransferSettings& aSettings,
-                              const std::vector<std::pair<std::string, std::string>>& aFields,
-                              const std::vector<std::uint8_t>& aFile);
+                              const std::vector<VxFormField>& aFields, const std::vector<std::uint8_t>& aFile);
 
   // True when the address is one the client may use: https, or http to a loopback host.
   static bool AddressAllowed(const std::string& aUrl);
