@@ -1,6 +1,8 @@
 # Third-party libraries, all from Debian packages.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+# FluidSynth loads SoundFonts on OpenMP threads; the synthesiser driver sets their number.
+find_package(OpenMP REQUIRED COMPONENTS CXX)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)

@@ -27,6 +27,8 @@ if [ "$mode" = "test" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     # independent readers and small fixtures the tests compare against
     midicsv timgm6mb-soundfont fluidsynth planetblupi-music-midi
+    # the Turkish and German locales that the locale test runs under
+    locales-all
     # a private desktop secret service for the password test of the user store
     dbus-daemon gnome-keyring
   )

@@ -59,8 +59,11 @@ void ReceiveAnswer(const std::string& aBody, bool aGet) {
   if (!WireCheckAnswer(aBody, aGet, kCheck, kRequest)) throw std::runtime_error("check failed");
 }
 
+// What the client does with a request: the payload text written into its one payload buffer (kept
+// from request to request) and signed on the way.
 std::string Sign(const VxJson& aFields) {
-  return WireSignPost(kSigning, JsonPayloadText(aFields));
+  static std::string payload;
+  return WireWriteSignedPayload(kSigning, aFields, payload);
 }
 
 // Signing a 1 MB request: its payload text and signature.
@@ -97,6 +100,17 @@ void BM_SignAndCheck1MB(benchmark::State& state) {
   }
 }
 
+// A server signing a 1 MB answer: the answer body with its digest.
+void BM_AnswerBodyPost1MB(benchmark::State& state) {
+  const VxJson& data = Data();
+  for (auto _ : state) benchmark::DoNotOptimize(WireAnswerBody(false, kCheck, kRequest, data));
+}
+
+void BM_AnswerBodyGet1MB(benchmark::State& state) {
+  const VxJson& data = Data();
+  for (auto _ : state) benchmark::DoNotOptimize(WireAnswerBody(true, kCheck, kRequest, data));
+}
+
 // The whole receipt of a 1 MB answer body: reading it into the tree, the check, releasing the tree.
 void BM_ReceivePost1MB(benchmark::State& state) {
   const std::string body = WireAnswerBody(false, kCheck, kRequest, Data());
@@ -122,6 +136,8 @@ BENCHMARK(BM_SignPayload1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->Rep
 BENCHMARK(BM_CheckPost1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CheckGet1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SignAndCheck1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnswerBodyPost1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnswerBodyGet1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReceivePost1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReceiveGet1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReadWithSystemReader1MB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -1,7 +1,16 @@
 // Rendering a song to MIDI bytes (the rendering cache fill), and writing and reading its blob.
+//
+// BM_FirstRenderInProcess times the first rendering of a 200,000-note song in a fresh process (as
+// after a start of the program): each iteration runs this program again with --first-render, which
+// builds the song, renders it once and prints the nanoseconds the rendering took.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "VxTune.h"
 
@@ -56,6 +65,29 @@ BENCHMARK_CAPTURE(BM_RenderSong, typical_5k, 12, 6, 24, 17)->Unit(benchmark::kMi
 // 200,000 rendered notes: 16 tracks, 10 parts, 100 slots, 125 notes per passage.
 BENCHMARK_CAPTURE(BM_RenderSong, large_200k, 16, 10, 100, 125)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The rendering time in nanoseconds that a fresh run of this program with --first-render reports, or -1.
+long long FirstRenderInFreshProcess() {
+  static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::FILE* child = popen(("'" + self + "' --first-render").c_str(), "r");
+  if (!child) return -1;
+  long long nanoseconds = -1;
+  if (std::fscanf(child, "%lld", &nanoseconds) != 1) nanoseconds = -1;
+  return pclose(child) == 0 ? nanoseconds : -1;
+}
+
+void BM_FirstRenderInProcess(benchmark::State& aState) {
+  for (auto _ : aState) {
+    const long long nanoseconds = FirstRenderInFreshProcess();
+    if (nanoseconds < 0) {
+      aState.SkipWithError("the fresh process failed");
+      return;
+    }
+    aState.SetIterationTime(static_cast<double>(nanoseconds) * 1e-9);
+  }
+  aState.counters["notes"] = 200000;
+}
+BENCHMARK(BM_FirstRenderInProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(5);
+
 void BM_BlobWrite(benchmark::State& aState) {
   auto song = MakeSong(12, 6, 24, 70);  // 5,040 saved notes
   std::size_t size = 0;
@@ -74,6 +106,24 @@ void BM_BlobRead(benchmark::State& aState) {
 }
 BENCHMARK(BM_BlobRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --first-render: the song of large_200k built, rendered once, the rendering's nanoseconds printed.
+int RenderOnce() {
+  auto song = MakeSong(16, 10, 100, 125);
+  const auto start = std::chrono::steady_clock::now();
+  const int status = song->PlayGeneratedAudio();
+  const auto end = std::chrono::steady_clock::now();
+  if (status != 0 || !song->GetAudioBin()) return 1;
+  std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--first-render") == 0) return RenderOnce();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

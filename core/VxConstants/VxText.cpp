@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -117,7 +116,10 @@ std::string FormatReal(double aValue, bool aJsonNonFinite) {
   auto res = std::to_chars(buf, buf + sizeof buf, aValue, std::chars_format::scientific);
   std::string sci(buf, res.ptr);
   const std::size_t ePos = sci.find('e');
-  const int exponent = std::atoi(sci.c_str() + ePos + 1);
+  int exponent = 0;
+  const char* expText = sci.c_str() + ePos + 1;
+  if (*expText == '+') ++expText;
+  std::from_chars(expText, sci.c_str() + sci.size(), exponent);
   std::string mantissa = sci.substr(0, ePos);
   const bool negative = !mantissa.empty() && mantissa[0] == '-';
   if (negative) mantissa.erase(0, 1);
@@ -187,4 +189,26 @@ std::vector<std::string> SplitTextLines(std::string_view aText) {
   }
   if (start < size) lines.emplace_back(aText.substr(start));
   return lines;
+}
+
+char AsciiLower(char aByte) {
+  return aByte >= 'A' && aByte <= 'Z' ? static_cast<char>(aByte - 'A' + 'a') : aByte;
+}
+
+std::string AsciiLowerText(std::string_view aText) {
+  std::string out(aText);
+  for (char& c : out) c = AsciiLower(c);
+  return out;
+}
+
+std::optional<double> ReadLeadingReal(std::string_view aText) {
+  std::size_t pos = 0;
+  while (pos < aText.size() && (aText[pos] == ' ' || (aText[pos] >= '\t' && aText[pos] <= '\r'))) ++pos;
+  // from_chars takes a minus sign but no plus sign.
+  if (pos + 1 < aText.size() && aText[pos] == '+' && aText[pos + 1] != '-') ++pos;
+  double value = 0.0;
+  const char* first = aText.data() + pos;
+  const auto [end, error] = std::from_chars(first, aText.data() + aText.size(), value);
+  if (error != std::errc() || end == first) return std::nullopt;
+  return value;
 }

@@ -1,7 +1,10 @@
-// Text helpers every module shares: UTF-8 code points and the text form of real numbers.
+// Text helpers every module shares: UTF-8 code points, the text form of real numbers, and the letter
+// case and numbers of machine texts (file extensions, keys, host names) read the same under every
+// locale.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,18 @@ std::string FixedFieldText(const char* aField, std::size_t aSize);
 // Scientific notation when the decimal exponent is below -4 or at least 16.
 // aJsonNonFinite chooses the JSON spellings "NaN", "Infinity" and "-Infinity" instead.
 std::string FormatReal(double aValue, bool aJsonNonFinite = false);
+
+// ASCII letter case: A-Z become a-z and every other byte stays, whatever the process's locale (under a
+// Turkish locale the C library would turn "I" into a dotless i, or leave it). For file extensions,
+// keys and host names; texts of people use the Unicode lower-casing.
+char AsciiLower(char aByte);
+std::string AsciiLowerText(std::string_view aText);
+
+// The real number at the start of a text, read as the C locale reads it whatever the process's locale
+// (the decimal separator is always "."): ASCII blanks, an optional sign, decimal digits with an
+// optional fraction and exponent, or "inf", "infinity", "nan" in any letter case. Text after the number
+// is ignored. Nothing when no number starts the text or it lies beyond the range of a double.
+std::optional<double> ReadLeadingReal(std::string_view aText);
 
 // Splits a text at every Unicode line boundary: LF, CR, CR LF (one boundary), VT, FF, U+001C, U+001D,
 // U+001E, U+0085, U+2028 and U+2029. The boundaries are dropped; text after the last boundary forms a

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct HiddenRange {
   char32_t first;
   char32_t last;
@@ -80,6 +82,12 @@ void AppendQuotedRaw(std::string& aOut, std::string_view aText) {
 
 // A JSON string with every character outside printable ASCII as a \u escape.
 void AppendQuotedAscii(std::string& aOut, std::string_view aText) {
+  const bool printable = std::all_of(aText.begin(), aText.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+  if (printable) {
+    // The common case: nothing but the quote and the backslash needs an escape.
+    AppendQuotedRaw(aOut, aText);
+    return;
+  }
   aOut += '"';
   for (char32_t cp : ToCodePoints(aText)) {
     if (cp >= 0x20 && cp <= 0x7E) {
@@ -151,19 +159,33 @@ void AppendDisplayString(std::string& aOut, std::string_view aText) {
   aOut += quote;
 }
 
+// Size from which a text written in pieces is handed on.
+constexpr std::size_t kPieceSize = 16384;
+
+// Hands the text written so far on when it has grown to a piece (or, with aAll, whenever there is any).
+void HandOn(std::string& aOut, const VxTextPieces* aPieces, bool aAll = false) {
+  if (aPieces && (aOut.size() >= kPieceSize || (aAll && !aOut.empty()))) {
+    (*aPieces)(aOut);
+    aOut.clear();
+  }
+}
+
 class Writer {
  public:
-  explicit Writer(const VxJsonStyle& aStyle) : mStyle(aStyle) {}
+  explicit Writer(const VxJsonStyle& aStyle, const VxTextPieces* aPieces = nullptr)
+      : mStyle(aStyle), mPieces(aPieces) {
+    if (mPieces) mOut.reserve(2 * kPieceSize);
+  }
 
   void Value(const VxJson& aValue, int aDepth) {
     switch (aValue.type()) {
       case VxJson::value_t::object: Object(aValue, aDepth); break;
       case VxJson::value_t::array: Array(aValue, aDepth); break;
       case VxJson::value_t::string: String(aValue.get_ref<const VxJson::string_t&>()); break;
-      case VxJson::value_t::boolean: mOut += aValue.get<bool>() ? "true" : "false"; break;
-      case VxJson::value_t::null: mOut += "null"; break;
-      case VxJson::value_t::number_integer: AppendInteger(mOut, aValue.get<std::int64_t>()); break;
-      case VxJson::value_t::number_unsigned: AppendUnsigned(mOut, aValue.get<std::uint64_t>()); break;
+      case VxJson::value_t::boolean: mOut += aValue.get<bool>() ? "true"sv : "false"sv; break;
+      case VxJson::value_t::null: mOut += "null"sv; break;
+      case VxJson::value_t::number_integer: AppendInteger(mOut, aValue.get_ref<const VxJson::number_integer_t&>()); break;
+      case VxJson::value_t::number_unsigned: AppendUnsigned(mOut, aValue.get_ref<const VxJson::number_unsigned_t&>()); break;
       case VxJson::value_t::number_float: Real(aValue.get<double>()); break;
       case VxJson::value_t::binary: throw VxJsonWriteError("a binary value cannot be written as JSON text");
       case VxJson::value_t::discarded: throw VxJsonWriteError("a discarded value cannot be written as JSON text");
@@ -171,12 +193,14 @@ class Writer {
   }
 
   std::string Take() { return std::move(mOut); }
+  // Hands the rest of the text on.
+  void Finish() { HandOn(mOut, mPieces, true); }
 
  private:
   void Object(const VxJson& aValue, int aDepth) {
     const auto& entries = aValue.get_ref<const VxJson::object_t&>();
     if (entries.empty()) {
-      mOut += "{}";
+      mOut += "{}"sv;
       return;
     }
     mOut += '{';
@@ -184,7 +208,7 @@ class Writer {
     for (const auto& [key, value] : entries) {
       Separator(first, aDepth + 1);
       String(key);
-      mOut += ": ";
+      mOut += ": "sv;
       Value(value, aDepth + 1);
     }
     Close('}', aDepth);
@@ -193,7 +217,7 @@ class Writer {
   void Array(const VxJson& aValue, int aDepth) {
     const auto& items = aValue.get_ref<const VxJson::array_t&>();
     if (items.empty()) {
-      mOut += "[]";
+      mOut += "[]"sv;
       return;
     }
     mOut += '[';
@@ -206,7 +230,8 @@ class Writer {
   }
 
   void Separator(bool& aFirst, int aDepth) {
-    if (!aFirst) mOut += ", ";
+    HandOn(mOut, mPieces);
+    if (!aFirst) mOut += ", "sv;
     aFirst = false;
     if (mStyle.mIndented) {
       mOut += '\n';
@@ -240,20 +265,22 @@ class Writer {
   }
 
   const VxJsonStyle& mStyle;
+  const VxTextPieces* mPieces;
   std::string mOut;
 };
 
-void AppendDisplay(std::string& aOut, const VxJson& aValue) {
+void AppendDisplay(std::string& aOut, const VxJson& aValue, const VxTextPieces* aPieces) {
   switch (aValue.type()) {
     case VxJson::value_t::object: {
       aOut += '{';
       bool first = true;
       for (const auto& [key, value] : aValue.get_ref<const VxJson::object_t&>()) {
-        if (!first) aOut += ", ";
+        HandOn(aOut, aPieces);
+        if (!first) aOut += ", "sv;
         first = false;
         AppendDisplayString(aOut, key);
-        aOut += ": ";
-        AppendDisplay(aOut, value);
+        aOut += ": "sv;
+        AppendDisplay(aOut, value, aPieces);
       }
       aOut += '}';
       break;
@@ -262,18 +289,19 @@ void AppendDisplay(std::string& aOut, const VxJson& aValue) {
       aOut += '[';
       bool first = true;
       for (const auto& item : aValue.get_ref<const VxJson::array_t&>()) {
-        if (!first) aOut += ", ";
+        HandOn(aOut, aPieces);
+        if (!first) aOut += ", "sv;
         first = false;
-        AppendDisplay(aOut, item);
+        AppendDisplay(aOut, item, aPieces);
       }
       aOut += ']';
       break;
     }
     case VxJson::value_t::string: AppendDisplayString(aOut, aValue.get_ref<const VxJson::string_t&>()); break;
-    case VxJson::value_t::boolean: aOut += aValue.get<bool>() ? "True" : "False"; break;
-    case VxJson::value_t::null: aOut += "None"; break;
-    case VxJson::value_t::number_integer: AppendInteger(aOut, aValue.get<std::int64_t>()); break;
-    case VxJson::value_t::number_unsigned: AppendUnsigned(aOut, aValue.get<std::uint64_t>()); break;
+    case VxJson::value_t::boolean: aOut += aValue.get<bool>() ? "True"sv : "False"sv; break;
+    case VxJson::value_t::null: aOut += "None"sv; break;
+    case VxJson::value_t::number_integer: AppendInteger(aOut, aValue.get_ref<const VxJson::number_integer_t&>()); break;
+    case VxJson::value_t::number_unsigned: AppendUnsigned(aOut, aValue.get_ref<const VxJson::number_unsigned_t&>()); break;
     case VxJson::value_t::number_float: aOut += FormatReal(aValue.get<double>(), false); break;
     case VxJson::value_t::binary: throw VxJsonWriteError("a binary value has no display text");
     case VxJson::value_t::discarded: throw VxJsonWriteError("a discarded value has no display text");
@@ -344,8 +372,25 @@ std::string JsonPayloadText(const VxJson& aValue) {
 
 std::string JsonDisplayText(const VxJson& aValue) {
   std::string out;
-  AppendDisplay(out, aValue);
+  AppendDisplay(out, aValue, nullptr);
   return out;
+}
+
+void WriteJsonTextPieces(const VxJson& aValue, const VxJsonStyle& aStyle, const VxTextPieces& aPieces) {
+  Writer writer(aStyle, &aPieces);
+  writer.Value(aValue, 0);
+  writer.Finish();
+}
+
+void JsonPayloadTextPieces(const VxJson& aValue, const VxTextPieces& aPieces) {
+  WriteJsonTextPieces(aValue, VxJsonStyle{false, true, VxJsonNonFinite::Literal}, aPieces);
+}
+
+void JsonDisplayTextPieces(const VxJson& aValue, const VxTextPieces& aPieces) {
+  std::string out;
+  out.reserve(2 * kPieceSize);
+  AppendDisplay(out, aValue, &aPieces);
+  HandOn(out, &aPieces, true);
 }
 
 VxJson ParseJsonText(std::string_view aText, std::size_t aMaxDepth) {

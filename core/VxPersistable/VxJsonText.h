@@ -37,6 +37,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,6 +66,13 @@ struct VxJsonStyle {
 // The JSON text of a value in the given style.
 std::string WriteJsonText(const VxJson& aValue, const VxJsonStyle& aStyle);
 
+// Receives a text in pieces, in order; a piece is valid only during the call.
+using VxTextPieces = std::function<void(std::string_view aPiece)>;
+// The JSON text of a value in the given style, handed on in pieces of some kilobytes, so that a large
+// text (a hash of it, say) never has to be held whole. A value the style cannot write raises
+// VxJsonWriteError, possibly after earlier pieces were handed on.
+void WriteJsonTextPieces(const VxJson& aValue, const VxJsonStyle& aStyle, const VxTextPieces& aPieces);
+
 // Saved (and compared) text: one line, UTF-8, non-finite reals refused.
 std::string JsonSavedText(const VxJson& aValue);
 // Indented, human-readable text (JSON files).
@@ -73,6 +81,9 @@ std::string JsonIndentedText(const VxJson& aValue);
 std::string JsonPayloadText(const VxJson& aValue);
 // Display text of GET answers (see above).
 std::string JsonDisplayText(const VxJson& aValue);
+// JsonPayloadText and JsonDisplayText in pieces (see WriteJsonTextPieces).
+void JsonPayloadTextPieces(const VxJson& aValue, const VxTextPieces& aPieces);
+void JsonDisplayTextPieces(const VxJson& aValue, const VxTextPieces& aPieces);
 
 // ---------------------------------------------------------------------------------------------
 // Reading

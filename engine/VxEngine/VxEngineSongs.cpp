@@ -29,21 +29,21 @@ int VxEngine::HandOver(const std::shared_ptr<VxTune>& aSong) {
   if (!player) return VX_ENGINE_NOT_STARTED;
   const int rendered = aSong->PlayGeneratedAudio();
   if (rendered > 0) return rendered;
-  player->TransferData();
+  // Instruments that the previous song already loaded stay loaded; only the new ones are read from
+  // the packs. A track without an instrument reference (or one with no source) cannot be loaded.
+  std::vector<VxChannelInstrument> channels;
   for (const std::shared_ptr<VxLane>& track : aSong->GetNewTracksAsList()) {
     if (!track) continue;
-    const std::shared_ptr<VxInstrumentRef>& reference = track->GetLibFragment();
-    // A track without an instrument reference plays the default of its channel.
-    const VxInstrumentRef none;
-    const VxInstrumentRef& instrument = reference ? *reference : none;
-    std::optional<std::vector<std::uint8_t>> data;
-    if (instrument.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
-      data = mFragmentLibFromFile->LoadNewSong(instrument);
-      if (!data || data->empty()) return VX_ENGINE_INSTRUMENT_NO_DATA;
-    }
-    const int loaded = player->LoadNewSong(track->GetTrackIndexInt(), instrument, data);
-    if (loaded > 0) return loaded;
+    channels.push_back({track->GetTrackIndexInt(), track->GetLibFragment().get()});
   }
+  const int loaded = player->HandOverInstruments(
+      channels, [this](const VxInstrumentRef& aInstrument, std::vector<std::uint8_t>& aBytes) {
+        std::optional<std::vector<std::uint8_t>> data = mFragmentLibFromFile->LoadNewSong(aInstrument);
+        if (!data || data->empty()) return VX_ENGINE_INSTRUMENT_NO_DATA;
+        aBytes = std::move(*data);
+        return 0;
+      });
+  if (loaded > 0) return loaded;
   const VxMidiBytes& rendering = aSong->GetAudioBin();
   player->LoadSingleLibrary(rendering ? *rendering : std::vector<std::uint8_t>{});
   mCommunityCh->EditSectionTransition(aSong);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "VxText.h"
+
 namespace {
 
 void CheckRange(int aValue, int aLow, int aHigh, const char* aWhat) {
@@ -32,11 +34,11 @@ void AppendBig16(std::vector<std::uint8_t>& aOut, std::uint32_t aValue) {
 
 std::uint32_t VxSmfTempoFromBpm(double aBpm) {
   if (!std::isfinite(aBpm) || aBpm <= 0.0) {
-    throw VxSmfError("tempo " + std::to_string(aBpm) + " beats per minute is not a positive number");
+    throw VxSmfError("tempo " + FormatReal(aBpm) + " beats per minute is not a positive number");
   }
   const double micros = std::nearbyint(60000000.0 / aBpm);
   if (!(micros >= 1.0) || micros > static_cast<double>(VX_SMF_TEMPO_MAX)) {
-    throw VxSmfError("tempo " + std::to_string(aBpm) + " beats per minute does not fit a Set Tempo event");
+    throw VxSmfError("tempo " + FormatReal(aBpm) + " beats per minute does not fit a Set Tempo event");
   }
   return static_cast<std::uint32_t>(micros);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "VxFileReplace.h"
 #include "VxSmfFile.h"
@@ -123,6 +124,45 @@ void SortByTick(std::vector<Record>& aRecords) {
   }
 }
 
+// The records of each note list of a rendering at tick 0, sorted by tick once: a passage that the song
+// form places many times is sorted only the first time.
+class SortedNoteLists {
+ public:
+  const std::vector<Record>& For(const VxNoteList& aNotes) {
+    const auto [entry, added] = mRecords.try_emplace(&aNotes);
+    if (added) {
+      entry->second.reserve(aNotes.size() * 2);
+      AppendRecords(aNotes, 0, entry->second);
+      SortByTick(entry->second);
+    }
+    return entry->second;
+  }
+
+ private:
+  std::unordered_map<const VxNoteList*, std::vector<Record>> mRecords;
+};
+
+// Adds the sorted records of a note list placed at aOffset to the sorted records of a track, in the
+// order that one stable sort by tick of all records in placement order gives: among records of one
+// tick the earlier placement's come first. Only the earlier records after the list's first tick can
+// interleave with it; they are merged through aScratch.
+void MergePlacedRecords(std::vector<Record>& aTrack, const std::vector<Record>& aList, std::int64_t aOffset,
+                        std::vector<Record>& aScratch) {
+  if (aList.empty()) return;
+  const std::int64_t first = aOffset + aList.front().tick;
+  const auto later = std::upper_bound(aTrack.begin(), aTrack.end(), first,
+                                      [](std::int64_t aTick, const Record& aRecord) { return aTick < aRecord.tick; });
+  aScratch.assign(later, aTrack.end());
+  aTrack.erase(later, aTrack.end());
+  std::size_t earlier = 0;
+  for (Record record : aList) {
+    record.tick += aOffset;
+    while (earlier < aScratch.size() && aScratch[earlier].tick <= record.tick) aTrack.push_back(aScratch[earlier++]);
+    aTrack.push_back(record);
+  }
+  aTrack.insert(aTrack.end(), aScratch.begin() + static_cast<std::ptrdiff_t>(earlier), aScratch.end());
+}
+
 // Writes sorted records as Note On / Note Off; returns the tick of the last one (0 without records).
 std::int64_t WriteRecords(VxSmfTrackWriter& aOut, const std::vector<Record>& aRecords, int aChannel) {
   aOut.Reserve(aRecords.size() * 5 + 16);
@@ -232,8 +272,15 @@ VxTune::RenderResult VxTune::ClearSynthAudio() const {
       if (i == 0) WriteTimeSignature(out);
     }
 
-    // Collect the records of every placement, slot after slot.
-    std::vector<std::vector<Record>> records(trackCount);
+    // The placements of every sounding track, slot after slot: each passage's sorted note records and
+    // the tick they start at.
+    struct Placed {
+      const std::vector<Record>* records;
+      std::int64_t start;
+    };
+    std::vector<std::vector<Placed>> placed(trackCount);
+    std::vector<std::size_t> recordCounts(trackCount, 0);
+    SortedNoteLists noteLists;
     std::int64_t form = 0;
     for (const auto& slot : mSyStructure) {
       if (!slot || !slot->GetThisModel()) throw RenderFailure("a slot of the song form plays no part model");
@@ -250,7 +297,12 @@ VxTune::RenderResult VxTune::ClearSynthAudio() const {
             CheckedAdd(form, CheckedMul(VX_SYNTH_ACCURACY, placement->GetPositionInt(), "a placement offset"),
                        "a placement start");
         if (start > VX_RECORD_OFFSET_LIMIT) throw RenderFailure("the song is too long");
-        AppendRecords(*passage->GetExpressionVals(), start, records[static_cast<std::size_t>(track)]);
+        const auto index = static_cast<std::size_t>(track);
+        const std::shared_ptr<VxNoteList> notes = passage->GetExpressionVals();
+        if (!notes || mTrInstruments[index]->GetVolumeOn()) continue;  // no notes, or a muted track
+        const std::vector<Record>& records = noteLists.For(*notes);
+        placed[index].push_back({&records, start});
+        recordCounts[index] += records.size();
       }
       form = CheckedAdd(form, CheckedMul(VX_SYNTH_ACCURACY, part->GetEventCount(), "a part length"),
                         "the song form");
@@ -258,11 +310,15 @@ VxTune::RenderResult VxTune::ClearSynthAudio() const {
 
     std::int64_t lastNoteTick = 0;
     std::vector<std::int64_t> lastTicks(trackCount, 0);
+    std::vector<Record> records;
+    std::vector<Record> scratch;
+    records.reserve(*std::max_element(recordCounts.begin(), recordCounts.end()));
     for (std::size_t i = 0; i < trackCount; ++i) {
       if (mTrInstruments[i]->GetVolumeOn()) continue;  // muted: no notes, no marker
-      SortByTick(records[i]);
+      records.clear();
+      for (const Placed& placement : placed[i]) MergePlacedRecords(records, *placement.records, placement.start, scratch);
       // Sorted: the last record carries the track's largest tick.
-      lastTicks[i] = WriteRecords(writer.Track(i), records[i], channels[i]);
+      lastTicks[i] = WriteRecords(writer.Track(i), records, channels[i]);
       lastNoteTick = std::max(lastNoteTick, lastTicks[i]);
     }
     // Every sounding track ends with the same quiet note 60, 5 ticks after the song's last note event.

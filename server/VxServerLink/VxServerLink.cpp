@@ -95,13 +95,15 @@ VxServerLink::Identity VxServerLink::ReadIdentity() const {
 VxJson VxServerLink::MD5Submit(const std::string& aFileAddr, const VxJson& aTrnsltdStr,
                                const std::vector<std::uint8_t>* aDBConnectBX) {
   const std::string nonce = WireDrawNonce();
-  const std::string payload = JsonPayloadText(aTrnsltdStr);  // raises before anything is sent
-  const std::string request = nonce + WireSignPost(mConfig.mSigningText, payload);
+  // Written into the one payload buffer and signed on the way; raises before anything is sent.
+  const std::string request = nonce + WireWriteSignedPayload(mConfig.mSigningText, aTrnsltdStr, mPayloadText);
+  const std::string& payload = mPayloadText;
   const std::string url = mConfig.mBaseAddress + aFileAddr;
   print_("API POST = " + url, "SERVER");
 
   const VxTransferSettings settings{mConfig.mTimeout, mConfig.mCaFile};
-  const std::vector<std::pair<std::string, std::string>> form{{"data", payload}, {"request", request}};
+  // The payload text that was signed is the one sent.
+  const std::vector<VxFormField> form{{"data", payload}, {"request", request}};
   const VxServerReply reply = (aDBConnectBX && !aDBConnectBX->empty())
                                   ? mTransfer->PostMultipart(url, settings, form, *aDBConnectBX)
                                   : mTransfer->PostForm(url, settings, form);

@@ -254,6 +254,7 @@ class VxServerLink {
   VxServerLinkConfig mConfig;
   std::mutex mReleaseFlag;  // one request at a time
   std::unique_ptr<VxServerTransfer> mTransfer;  // the HTTP handle, used under mReleaseFlag
+  std::string mPayloadText;  // the payload of the latest POST, its room kept for the next (under mReleaseFlag)
 
   mutable std::mutex mIdentityLock;  // guards the three fields below and mSessionUser
   std::int64_t mRandomSeedUser = 0;

@@ -1,13 +1,14 @@
 #include "VxServerTransfer.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <mutex>
+#include <string_view>
 
 #include <curl/curl.h>
 
 #include "VxServerLink.h"
+#include "VxText.h"
 
 namespace {
 
@@ -51,16 +52,46 @@ size_t WriteToSink(char* aData, size_t aSize, size_t aCount, void* aUser) {
   return bytes;
 }
 
-bool IsLoopbackHost(std::string aHost) {
-  std::transform(aHost.begin(), aHost.end(), aHost.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (aHost == "localhost" || aHost == "[::1]" || aHost == "::1") return true;
-  // 127.0.0.0/8 in the dotted form that the address parser normalises to.
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  char tail = 0;
-  if (std::sscanf(aHost.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) == 4) {
-    return a == 127 && b < 256 && c < 256 && d < 256;
+// Appends a form name or value URL-encoded as the HTTP client's own escape does: every byte except
+// A-Z a-z 0-9 - . _ ~ as %XX with upper-case hex digits.
+void AppendFormEscaped(std::string& aOut, std::string_view aText) {
+  constexpr char kUpperHex[] = "0123456789ABCDEF";
+  for (const char c : aText) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+        b == '_' || b == '~') {
+      aOut += c;
+    } else {
+      aOut += '%';
+      aOut += kUpperHex[b >> 4];
+      aOut += kUpperHex[b & 0xF];
+    }
   }
-  return false;
+}
+
+// 127.0.0.0/8 in the dotted form that the address parser normalises to: four decimal numbers up to 255.
+bool IsLoopbackIpv4(std::string_view aHost) {
+  const char* at = aHost.data();
+  const char* const end = at + aHost.size();
+  unsigned first = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at == end || *at != '.') return false;
+      ++at;
+    }
+    unsigned part = 0;
+    const auto [next, error] = std::from_chars(at, end, part);
+    if (error != std::errc() || next == at || part > 255) return false;
+    if (i == 0) first = part;
+    at = next;
+  }
+  return at == end && first == 127;
+}
+
+// Host names compare in ASCII letter case, whatever the locale.
+bool IsLoopbackHost(std::string_view aHost) {
+  const std::string host = AsciiLowerText(aHost);
+  return host == "localhost" || host == "[::1]" || host == "::1" || IsLoopbackIpv4(host);
 }
 
 // The error code of a failed exchange. aRequestSent: the request went out (so the connection stood).
@@ -105,6 +136,7 @@ struct VxServerTransfer::State {
   CURLM* mMulti = nullptr;  // keeps the connection between requests
   CURL* mCurl = nullptr;
   curl_slist* mHeaders = nullptr;
+  std::string mFormBody;  // the body of the latest form POST; its room is kept for the next
 };
 
 VxServerTransfer::VxServerTransfer() : mState(std::make_unique<State>()) {
@@ -158,24 +190,16 @@ VxServerReply VxServerTransfer::GetToSink(const std::string& aUrl, const VxTrans
 }
 
 VxServerReply VxServerTransfer::PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
-                                         const std::vector<std::pair<std::string, std::string>>& aFields) {
+                                         const std::vector<VxFormField>& aFields) {
   if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
   curl_easy_reset(mState->mCurl);
-  std::string body;
+  std::string& body = mState->mFormBody;
+  body.clear();
   for (const auto& [name, value] : aFields) {
     if (!body.empty()) body += '&';
-    char* n = curl_easy_escape(mState->mCurl, name.data(), static_cast<int>(name.size()));
-    char* v = curl_easy_escape(mState->mCurl, value.data(), static_cast<int>(value.size()));
-    if (!n || !v) {
-      curl_free(n);
-      curl_free(v);
-      return {VX_SERVER_REQUEST_FAILED, 0, {}};
-    }
-    body += n;
+    AppendFormEscaped(body, name);
     body += '=';
-    body += v;
-    curl_free(n);
-    curl_free(v);
+    AppendFormEscaped(body, value);
   }
   curl_easy_setopt(mState->mCurl, CURLOPT_POST, 1L);
   curl_easy_setopt(mState->mCurl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -184,7 +208,7 @@ VxServerReply VxServerTransfer::PostForm(const std::string& aUrl, const VxTransf
 }
 
 VxServerReply VxServerTransfer::PostMultipart(const std::string& aUrl, const VxTransferSettings& aSettings,
-                                              const std::vector<std::pair<std::string, std::string>>& aFields,
+                                              const std::vector<VxFormField>& aFields,
                                               const std::vector<std::uint8_t>& aFile) {
   if (!mState->mCurl || !mState->mMulti || !AddressAllowed(aUrl)) return {VX_SERVER_REQUEST_FAILED, 0, {}};
   curl_easy_reset(mState->mCurl);
@@ -193,7 +217,7 @@ VxServerReply VxServerTransfer::PostMultipart(const std::string& aUrl, const VxT
   bool built = true;
   for (const auto& [name, value] : aFields) {
     curl_mimepart* part = curl_mime_addpart(mime);
-    built = built && part && curl_mime_name(part, name.c_str()) == CURLE_OK &&
+    built = built && part && curl_mime_name(part, std::string(name).c_str()) == CURLE_OK &&
             curl_mime_data(part, value.data(), value.size()) == CURLE_OK;
   }
   curl_mimepart* file = curl_mime_addpart(mime);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // Outcome of one exchange: mError is 0 and mStatus the HTTP status, or mError is one of
@@ -16,6 +18,9 @@ struct VxServerReply {
   long mStatus = 0;
   std::string mBody;
 };
+
+// One form field: name and value, unescaped (the texts must outlive the call).
+using VxFormField = std::pair<std::string_view, std::string_view>;
 
 struct VxTransferSettings {
   std::chrono::milliseconds mTimeout{10000};
@@ -44,13 +49,13 @@ class VxServerTransfer {
   VxServerReply Get(const std::string& aUrl, const VxTransferSettings& aSettings, bool aPathAsIs);
   // GET of a file whose body goes to aSink (the reply's body stays empty); no size limit of its own.
   VxServerReply GetToSink(const std::string& aUrl, const VxTransferSettings& aSettings, VxDownloadSink& aSink);
-  // POST of a URL-encoded form with the fields in the order given (names and values unescaped).
+  // POST of a URL-encoded form with the fields in the order given (names and values unescaped). The
+  // form is written into one body buffer that every POST reuses.
   VxServerReply PostForm(const std::string& aUrl, const VxTransferSettings& aSettings,
-                         const std::vector<std::pair<std::string, std::string>>& aFields);
+                         const std::vector<VxFormField>& aFields);
   // POST of a multipart form: the fields in the order given, then the file part "file".
   VxServerReply PostMultipart(const std::string& aUrl, const VxTransferSettings& aSettings,
-                              const std::vector<std::pair<std::string, std::string>>& aFields,
-                              const std::vector<std::uint8_t>& aFile);
+                              const std::vector<VxFormField>& aFields, const std::vector<std::uint8_t>& aFile);
 
   // True when the address is one the client may use: https, or http to a loopback host.
   static bool AddressAllowed(const std::string& aUrl);

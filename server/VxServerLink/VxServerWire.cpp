@@ -82,42 +82,68 @@ void PutAlnum(Sink& aSink, std::string_view aText) {
 }
 
 // The data part of a POST check input: the ASCII payload text without spaces, lower-cased, filtered.
-// (Removing spaces, lower-casing and then filtering is, on ASCII text, filtering and lower-casing.)
+// (Removing spaces, lower-casing and then filtering is, on ASCII text, filtering and lower-casing.) The
+// text goes from the writer into the sink piece by piece; it is never held whole.
 template <typename Sink>
-void PutPostData(Sink& aSink, const VxJson& aData) {
-  const std::string text = JsonPayloadText(aData);
-  for (const char c : text) {
+void PutPostPiece(Sink& aSink, std::string_view aPiece) {
+  for (const char c : aPiece) {
     const auto b = static_cast<unsigned char>(c);
     if (IsAsciiAlnum(b)) aSink.Put(AsciiLower(b));
   }
 }
 
-// The data part of a GET check input: the display text with ": None" as ": null", fully lower-cased,
-// filtered.
 template <typename Sink>
-void PutGetData(Sink& aSink, const VxJson& aData) {
-  const std::string text = JsonDisplayText(aData);
+void PutPostData(Sink& aSink, const VxJson& aData) {
+  JsonPayloadTextPieces(aData, [&aSink](std::string_view aPiece) { PutPostPiece(aSink, aPiece); });
+}
+
+// Puts the filtered, lower-cased form of a part of the display text; returns how many bytes it took.
+// Unless aLast, it stops before an ": None" or a UTF-8 sequence that the part cuts off, which the next
+// part completes.
+template <typename Sink>
+std::size_t PutGetText(Sink& aSink, std::string_view aText, bool aLast) {
   constexpr std::string_view kNone = ": None";
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b == ':' && text.compare(i, kNone.size(), kNone) == 0) {
+  const std::size_t n = aText.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(aText[i]);
+    const std::size_t need = b == ':' ? kNone.size() : (b == 0xC4 ? 2 : (b == 0xE2 ? 3 : 1));
+    if (!aLast && n - i < need) break;
+    if (b == ':' && aText.compare(i, kNone.size(), kNone) == 0) {
       for (const char c : std::string_view("null")) aSink.Put(c);
       i += kNone.size();
     } else if (b < 0x80) {
       if (IsAsciiAlnum(b)) aSink.Put(AsciiLower(b));
       ++i;
-    } else if (b == 0xC4 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0xB0) {
+    } else if (b == 0xC4 && i + 1 < n && static_cast<unsigned char>(aText[i + 1]) == 0xB0) {
       aSink.Put('i');  // U+0130 lower-cases to "i" followed by U+0307, which the filter drops
       i += 2;
-    } else if (b == 0xE2 && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0x84 &&
-               static_cast<unsigned char>(text[i + 2]) == 0xAA) {
+    } else if (b == 0xE2 && i + 2 < n && static_cast<unsigned char>(aText[i + 1]) == 0x84 &&
+               static_cast<unsigned char>(aText[i + 2]) == 0xAA) {
       aSink.Put('k');  // U+212A KELVIN SIGN lower-cases to "k"
       i += 3;
     } else {
       ++i;  // any other byte of a non-ASCII character: its lower case holds no ASCII letter or digit
     }
   }
+  return i;
+}
+
+// The data part of a GET check input: the display text with ": None" as ": null", fully lower-cased,
+// filtered. The text goes from the writer into the sink piece by piece; the few bytes at the end of a
+// piece that the next one completes are held over.
+template <typename Sink>
+void PutGetData(Sink& aSink, const VxJson& aData) {
+  std::string held;
+  JsonDisplayTextPieces(aData, [&](std::string_view aPiece) {
+    if (held.empty()) {
+      held.assign(aPiece.substr(PutGetText(aSink, aPiece, false)));
+      return;
+    }
+    held.append(aPiece);
+    held.erase(0, PutGetText(aSink, held, false));
+  });
+  PutGetText(aSink, held, true);
 }
 
 // A uniform draw in [0, aBound) from the operating system's random source.
@@ -179,6 +205,17 @@ std::string WireSignPost(std::string_view aSigningText, std::string_view aPayloa
   return sink.Hex().substr(0, VX_SIGNATURE_LENGTH);
 }
 
+std::string WireWriteSignedPayload(std::string_view aSigningText, const VxJson& aFields, std::string& aPayload) {
+  aPayload.clear();
+  DigestSink sink;
+  PutAlnum(sink, aSigningText);
+  JsonPayloadTextPieces(aFields, [&](std::string_view aPiece) {
+    aPayload += aPiece;
+    PutAlnum(sink, aPiece);
+  });
+  return sink.Hex().substr(0, VX_SIGNATURE_LENGTH);
+}
+
 std::string WireSignGet(std::string_view aSigningText, std::string_view aNonce,
                         const std::vector<std::string>& aItems) {
   std::string input(aSigningText);
@@ -223,11 +260,21 @@ std::string WireGetAnswerDigest(std::string_view aCheckText, std::string_view aR
 
 std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_view aRequestText,
                            const VxJson& aData) {
-  VxJson answer = VxJson::object();
-  answer["data"] = aData;
-  answer["response"] = aGet ? WireGetAnswerDigest(aCheckText, aRequestText, aData)
-                            : WirePostAnswerDigest(aCheckText, aRequestText, aData);
-  return JsonPayloadText(answer);
+  // The payload text of {"data": data, "response": digest}, written once into the body; a POST digest
+  // is taken from the same pieces on the way.
+  std::string body = "{\"data\": ";
+  DigestSink digest;
+  PutAlnum(digest, aCheckText);
+  PutAlnum(digest, aRequestText);
+  if (aGet) PutGetData(digest, aData);
+  JsonPayloadTextPieces(aData, [&](std::string_view aPiece) {
+    body += aPiece;
+    if (!aGet) PutPostPiece(digest, aPiece);
+  });
+  body += ", \"response\": \"";
+  body += digest.Hex();
+  body += "\"}";
+  return body;
 }
 
 std::optional<VxJson> WireCheckAnswer(std::string_view aBody, bool aGet, std::string_view aCheckText,

@@ -33,6 +33,10 @@ std::string WireSha256Hex(std::string_view aBytes);
 // The payload is the JSON text of the request fields (JsonPayloadText).
 std::string WireSignPost(std::string_view aSigningText, std::string_view aPayloadText);
 
+// The payload text of the request fields (JsonPayloadText) written into aPayload, whose room is
+// reused, and its POST signature (as WireSignPost gives it) taken in the same pass.
+std::string WireWriteSignedPayload(std::string_view aSigningText, const VxJson& aFields, std::string& aPayload);
+
 // Signature of a GET: the first 16 hex characters of SHA-256(signing text + nonce + item1 + item2 ...),
 // nothing removed, nothing between the parts. The items are the unescaped texts.
 std::string WireSignGet(std::string_view aSigningText, std::string_view aNonce,

@@ -20,7 +20,6 @@ int TicksPerBeat(const VxSmfFile& aFile) {
 VxMidiReader::VxMidiReader() : VxPersistable(), mSongNameUnicode(), mNeuronalConfigFile() {}
 
 int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
-  mSongNameUnicode = aRootName;
   std::error_code ec;
   if (aRootName.empty() || !std::filesystem::is_regular_file(aRootName, ec)) {
     return VX_MIDI_OPEN_FAILED;
@@ -42,7 +41,9 @@ int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
     if (TicksPerBeat(file) <= 0) {
       return VX_MIDI_OPEN_FAILED;
     }
+    // The path and the file change together, so the path always names the tracks shown.
     mNeuronalConfigFile = std::move(file);
+    mSongNameUnicode = aRootName;
   } catch (const std::exception&) {
     // A malformed file (VxSmfError) or one too large for memory.
     return VX_MIDI_OPEN_FAILED;

@@ -36,10 +36,10 @@ class VxMidiReader : public VxPersistable {
   // Does nothing; returns 0.
   int TransferData() { return 0; }
 
-  // Stores aRootName (also when the open fails) and parses the file. Returns 0, or VX_MIDI_OPEN_FAILED
-  // when the path names no regular file, the file is larger than VX_MIDI_FILE_MAX, cannot be read, is
-  // no well-formed MIDI file or does not count its time in ticks per beat (SMPTE or 0 division); a
-  // failed open keeps the file opened before.
+  // Parses the file and, when that succeeds, keeps it with its path aRootName. Returns 0, or
+  // VX_MIDI_OPEN_FAILED when the path names no regular file, the file is larger than VX_MIDI_FILE_MAX,
+  // cannot be read, is no well-formed MIDI file or does not count its time in ticks per beat (SMPTE or
+  // 0 division); a failed open keeps the file and the path opened before.
   int LoadExternalLogConfig(const std::string& aRootName);
 
   // {"tracks": track count, "channels": number of distinct channels of the channel messages of all
@@ -60,7 +60,7 @@ class VxMidiReader : public VxPersistable {
   std::optional<std::pair<int, std::int64_t>> ExtendLogEvents(VxPhrase& aTestSequence, std::int64_t aBuilderNumber,
                                                               std::int64_t aListExpression) const;
 
-  // The path given to the latest LoadExternalLogConfig and the parsed file, when one is open.
+  // The path of the open file (empty before the first successful open) and the parsed file.
   const std::string& GetPath() const { return mSongNameUnicode; }
   const std::optional<VxSmfFile>& GetFile() const { return mNeuronalConfigFile; }
 

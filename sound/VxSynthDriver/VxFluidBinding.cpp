@@ -1,9 +1,7 @@
 #include "VxFluidBinding.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +9,10 @@
 #include <mutex>
 #include <new>
 
+#include <omp.h>
+
 #include "VxLog.h"
+#include "VxText.h"
 
 namespace {
 
@@ -156,12 +157,6 @@ constexpr std::array<VxReverbPreset, 4> kReverbPresets{{
     {"Preset 4", 0.85, 0.2, 1.0, 0.5},  // large hall
 }};
 
-std::string Lower(std::string aText) {
-  std::transform(aText.begin(), aText.end(), aText.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return aText;
-}
-
 }  // namespace
 
 void VxRouteFluidLog() {
@@ -194,7 +189,14 @@ int VxLoadSoundfontBytes(fluid_synth_t* aSynth, const std::uint8_t* aData, std::
     std::lock_guard<std::mutex> lock(gMemoryMutex);
     gMemoryFonts[name] = MemoryFont{aData, aSize};
   }
+  // FluidSynth prepares the samples of a SoundFont in a parallel region of OpenMP threads, whose
+  // workers then spin idle after every load and take the processor from the composer and the player.
+  // A pack instrument is one small preset: the calling thread prepares it alone. (SoundFont files
+  // keep the threads: they may hold many compressed samples.)
+  const int threads = omp_get_max_threads();
+  omp_set_num_threads(1);
   const int id = fluid_synth_sfload(aSynth, name.c_str(), 0);
+  omp_set_num_threads(threads);
   {
     std::lock_guard<std::mutex> lock(gMemoryMutex);
     gMemoryFonts.erase(name);
@@ -239,7 +241,7 @@ std::string VxAudioFileType(const std::string& aPath, bool& aKnown) {
   if (!extension.empty() && extension[0] == '.') {
     extension.erase(0, 1);
   }
-  const auto it = kTypes.find(Lower(extension));
+  const auto it = kTypes.find(AsciiLowerText(extension));
   aKnown = it != kTypes.end();
   return aKnown ? it->second : std::string("wav");
 }

@@ -24,7 +24,8 @@ void VxRouteFluidLog();
 void VxAddMemoryLoader(fluid_synth_t* aSynth, fluid_settings_t* aSettings);
 
 // Loads a SoundFont 2 file held in memory into a synthesiser that has the memory loader (presets are
-// not reset). The bytes are read only during the call. Returns the new SoundFont id or FLUID_FAILED.
+// not reset), on the calling thread alone. The bytes are read only during the call. Returns the new
+// SoundFont id or FLUID_FAILED.
 int VxLoadSoundfontBytes(fluid_synth_t* aSynth, const std::uint8_t* aData, std::size_t aSize);
 
 // One named reverb setting: room size, damping, width and level as FluidSynth takes them.
@@ -44,7 +45,7 @@ const VxReverbPreset* VxFindReverbPreset(std::string_view aName);
 bool VxApplyReverbPreset(fluid_synth_t* aSynth, std::string_view aName);
 
 // The audio file type of FluidSynth's file renderer ("audio.file.type") for a file name, from its
-// extension (letter case ignored): the renderer's own type names plus the usual other extensions
+// extension (ASCII letter case ignored, whatever the locale): the renderer's own type names plus the usual other extensions
 // ("aif", "aifc", "ogg", "snd", "ircam"). aKnown is false for a missing or unknown extension, which
 // gives "wav".
 std::string VxAudioFileType(const std::string& aPath, bool& aKnown);

@@ -19,7 +19,6 @@
 // - A deleted player leaves its notes sounding: the driver silences the song synthesiser after it.
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +28,7 @@
 
 #include "VxFluidBinding.h"
 #include "VxSynthDriver.h"
+#include "VxText.h"
 
 namespace {
 
@@ -51,13 +51,8 @@ double RenderQuality(const VxJson& aOptions) {
   } else if (value.is_boolean()) {
     quality = value.get<bool>() ? 1.0 : 0.0;
   } else if (value.is_string()) {
-    const std::string text = value.get<std::string>();
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() && errno == 0) {
-      quality = parsed;
-    }
+    // "0.5" reads as a half under every locale (a German one would stop strtod at the ".").
+    quality = ReadLeadingReal(value.get_ref<const std::string&>()).value_or(quality);
   }
   if (!std::isfinite(quality)) {
     return VX_SYNTH_DEFAULT_QUALITY;

@@ -21,6 +21,28 @@ int FluidNumber(std::int64_t aValue) {
   return aValue < 0 || aValue > INT_MAX ? -1 : static_cast<int>(aValue);
 }
 
+// True when two instruments play from one SoundFont: the same pack instrument, or presets of the same
+// SoundFont file.
+bool SameSoundfont(const VxInstrumentRef& aOne, const VxInstrumentRef& aOther) {
+  const std::int64_t kind = aOne.GetOneDestination();
+  if (kind != aOther.GetOneDestination() || aOne.GetOldDirFilename() != aOther.GetOldDirFilename()) return false;
+  if (kind == VX_INSTR_SYNC_INTERNAL) return true;
+  return kind == VX_INSTR_SYNC_MIDI && aOne.GetTrackText() == aOther.GetTrackText() &&
+         aOne.GetNeuronalAIState() == aOther.GetNeuronalAIState() &&
+         aOne.GetNeuronalAIBatchSize() == aOther.GetNeuronalAIBatchSize();
+}
+
+// True when a program select of the preset on the channel would succeed: the channel exists and the
+// SoundFont holds the preset.
+bool CanSelect(fluid_synth_t* aSynth, std::int64_t aChannel, int aSfid, std::int64_t aBank, std::int64_t aPreset) {
+  const int channel = FluidChannel(aChannel);
+  const int bank = FluidNumber(aBank);
+  const int preset = FluidNumber(aPreset);
+  if (channel < 0 || channel >= fluid_synth_count_midi_channels(aSynth) || bank < 0 || preset < 0) return false;
+  fluid_sfont_t* soundfont = fluid_synth_get_sfont_by_id(aSynth, aSfid);
+  return soundfont && fluid_sfont_get_preset(soundfont, bank, preset);
+}
+
 }  // namespace
 
 // FluidSynth calls these with the driver as its data pointer.
@@ -382,6 +404,98 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
   mSyFragmentSequence.push_back(VxSoundfontEntry{id, c, std::move(copy)});
   print_("New entry created for channel " + Dec(c), tag);
   return 0;
+}
+
+int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& aChannels,
+                                       const VxSoundBytesSource& aBytes) {
+  const std::string tag = "SYNTH_INSTRUMENTS";
+  struct Placed {
+    std::int64_t mChannel;
+    fluid_synth_t* mSynth;
+    int mSfid;
+    const VxInstrumentRef* mInstrument;
+  };
+  std::vector<Placed> placed;
+  std::vector<Placed> loaded;  // SoundFonts this hand-over loaded
+  // The SoundFont of the instrument that the table or this hand-over already holds, or -1.
+  auto held = [&](fluid_synth_t* aSynth, const VxInstrumentRef& aInstrument) {
+    for (const VxSoundfontEntry& e : mSyFragmentSequence) {
+      if (SynthFor(e.mChannel) == aSynth && SameSoundfont(*e.mInfo, aInstrument)) return e.mSfid;
+    }
+    for (const Placed& p : loaded) {
+      if (p.mSynth == aSynth && SameSoundfont(*p.mInstrument, aInstrument)) return p.mSfid;
+    }
+    return -1;
+  };
+  auto fail = [&](int aCode) {
+    for (const Placed& p : loaded) fluid_synth_sfunload(p.mSynth, p.mSfid, 0);
+    return aCode;
+  };
+
+  const VxInstrumentRef none;
+  std::vector<std::uint8_t> bytes;
+  for (const VxChannelInstrument& wanted : aChannels) {
+    const VxInstrumentRef& instrument = wanted.mInstrument ? *wanted.mInstrument : none;
+    fluid_synth_t* synth = SynthFor(wanted.mChannel);
+    int id = held(synth, instrument);
+    if (id < 0) {
+      if (instrument.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
+        bytes.clear();
+        const int fetched = aBytes ? aBytes(instrument, bytes) : VX_SYNTH_LOAD_FAILED;
+        if (fetched != 0) return fail(fetched);
+        id = VxLoadSoundfontBytes(synth, bytes.data(), bytes.size());
+      } else if (instrument.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
+        id = fluid_synth_sfload(synth, instrument.GetOldDirFilename().c_str(), 0);
+      }
+      if (id < 0) {
+        print_error("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
+        return fail(VX_SYNTH_LOAD_FAILED);
+      }
+      print_("Channel " + Dec(wanted.mChannel) + ": instrument '" + instrument.GetTrackText() + "' loaded as SF ID " +
+                 Dec(id),
+             tag);
+      loaded.push_back({wanted.mChannel, synth, id, &instrument});
+    }
+    if (!CanSelect(synth, wanted.mChannel, id, instrument.SetGenerativeBank(), instrument.SetNeuronalAIPhase())) {
+      print_error("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
+      return fail(VX_SYNTH_SELECT_REFUSED);
+    }
+    placed.push_back({wanted.mChannel, synth, id, &instrument});
+  }
+
+  // Every instrument is at hand: the channels select them and the new table replaces the old one.
+  int result = 0;
+  std::vector<VxSoundfontEntry> table;
+  table.reserve(placed.size());
+  for (const Placed& p : placed) {
+    std::erase_if(table, [&](const VxSoundfontEntry& e) { return e.mChannel == p.mChannel; });
+    if (fluid_synth_program_select(p.mSynth, FluidChannel(p.mChannel), p.mSfid,
+                                   FluidNumber(p.mInstrument->SetGenerativeBank()),
+                                   FluidNumber(p.mInstrument->SetNeuronalAIPhase())) != FLUID_OK) {
+      print_error("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
+      if (result == 0) result = VX_SYNTH_SELECT_REFUSED;
+      continue;
+    }
+    auto copy = std::make_shared<VxInstrumentRef>();
+    copy->Copy(*p.mInstrument);
+    table.push_back(VxSoundfontEntry{p.mSfid, p.mChannel, std::move(copy)});
+  }
+  // SoundFonts that no channel plays any more go (each once: entries share ids).
+  std::set<std::pair<fluid_synth_t*, int>> kept;
+  for (const VxSoundfontEntry& e : table) kept.insert({SynthFor(e.mChannel), e.mSfid});
+  std::set<std::pair<fluid_synth_t*, int>> dropped;
+  auto drop = [&](fluid_synth_t* aSynth, int aSfid) {
+    if (!kept.count({aSynth, aSfid}) && dropped.insert({aSynth, aSfid}).second) {
+      fluid_synth_sfunload(aSynth, aSfid, 0);
+    }
+  };
+  for (const VxSoundfontEntry& e : mSyFragmentSequence) drop(SynthFor(e.mChannel), e.mSfid);
+  for (const Placed& p : loaded) drop(p.mSynth, p.mSfid);
+  print_("Instruments handed over to " + Dec(static_cast<std::int64_t>(table.size())) + " channels: SoundFonts loaded " +
+             Dec(static_cast<std::int64_t>(loaded.size())) + ", unloaded " + Dec(static_cast<std::int64_t>(dropped.size())),
+         tag);
+  mSyFragmentSequence = std::move(table);
+  return result;
 }
 
 int VxSynthDriver::UpdateMIDISeqData() {

@@ -81,6 +81,15 @@ struct VxMidiInputEvent {
 };
 using VxMidiInputCallback = std::function<bool(VxMidiInputEvent&)>;
 
+// One channel's instrument of a song being handed to the synthesiser.
+struct VxChannelInstrument {
+  std::int64_t mChannel = 0;
+  const VxInstrumentRef* mInstrument = nullptr;
+};
+// The SoundFont bytes of a pack instrument: 0 with aBytes filled, or the error code that ends the
+// hand-over.
+using VxSoundBytesSource = std::function<int(const VxInstrumentRef& aInstrument, std::vector<std::uint8_t>& aBytes)>;
+
 // One entry of the loaded-SoundFont table.
 struct VxSoundfontEntry {
   int mSfid = -1;                          // the FluidSynth SoundFont id the channel plays
@@ -111,6 +120,17 @@ class VxSynthDriver : public VxPersistable {
                   const std::vector<std::uint8_t>* aMixingData = nullptr);
   int LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
                   const std::optional<std::vector<std::uint8_t>>& aMixingData);
+  // Puts the instruments of a new song onto their channels in one step (a channel named twice takes
+  // its last instrument). A SoundFont that the table already holds stays loaded and is shared: a pack
+  // instrument by its pack file, name, offset and size, a SoundFont file by its path. Only SoundFonts
+  // the table lacks are loaded (pack bytes from aBytes, at most once per instrument), every channel
+  // selects its preset again, and then the channels the song does not use lose their entry and every
+  // SoundFont that no entry uses any more is unloaded. The table lists the song's channels in the
+  // order given. Returns 0, or at the first channel that cannot get its instrument the code of aBytes,
+  // VX_SYNTH_LOAD_FAILED (no pack or file instrument, or FluidSynth refuses the SoundFont) or
+  // VX_SYNTH_SELECT_REFUSED (no such channel or preset); then the SoundFonts loaded for the song are
+  // unloaded again and the table and the channels stay as they were.
+  int HandOverInstruments(const std::vector<VxChannelInstrument>& aChannels, const VxSoundBytesSource& aBytes);
   // Program select of every table entry again, in table order; 0, or VX_SYNTH_RESELECT_REFUSED at the
   // first refusal.
   int UpdateMIDISeqData();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "VxComposerTestKit.h"
@@ -183,11 +184,14 @@ TEST_F(VxEngineSongs, SongsThatCannotBeLoadedLeaveTheCurrentSong) {
   const auto copy = mEngine->GetMeasuresUsed();
   const auto player = mEngine->GetFluidSequencer();
   const std::size_t instruments = player->GetSoundfontTable().size();
+  const int soundfonts = player->CountLoadedSoundfonts(0);
   const std::int64_t ticks = player->GetPanDelay();
   auto expectUnchanged = [&] {
     EXPECT_EQ(mEngine->GetThisProject(), song);
     EXPECT_EQ(mEngine->GetMeasuresUsed(), copy);
     EXPECT_EQ(player->GetSoundfontTable().size(), instruments);
+    // Nothing that the failed song loaded stays behind.
+    EXPECT_EQ(player->CountLoadedSoundfonts(0), soundfonts);
     EXPECT_EQ(player->GetPanDelay(), ticks);
   };
 
@@ -260,6 +264,38 @@ TEST_F(VxEngineSongs, AlbumSongsOpenWithTheAlbumsCopy) {
   mEngine->SetCurrentSongAsFavorite();
   EXPECT_FALSE(mEngine->AllTracksReady());
   EXPECT_EQ(mEngine->GetMeasuresUsed(), nullptr);
+}
+
+TEST_F(VxEngineSongs, AnotherSongKeepsTheInstrumentsBothPlay) {
+  const auto& banks = *mEngine->GetUserDefinedInstr();
+  // Track t plays the t-th pack instrument on channel t.
+  auto two = VxMakeHandSong(banks, 2, 1);
+  auto three = VxMakeHandSong(banks, 3, 1);
+  const auto album = mEngine->GetSongInController();
+  ASSERT_EQ(album->AddSingleSection(two, two->DeepCopy()), 0);
+  ASSERT_EQ(album->AddSingleSection(three, three->DeepCopy()), 0);
+  const auto player = mEngine->GetFluidSequencer();
+  auto ids = [&] {
+    std::map<std::int64_t, int> byChannel;
+    for (const VxSoundfontEntry& e : player->GetSoundfontTable()) byChannel[e.mChannel] = e.mSfid;
+    return byChannel;
+  };
+  ASSERT_EQ(mEngine->ChooseSongPart(0), VxEngineOutcome(0, ""));
+  const auto first = ids();
+  ASSERT_EQ(first.size(), 2u);
+
+  // The third instrument is loaded; the two the songs share keep their SoundFonts.
+  ASSERT_EQ(mEngine->ChooseSongPart(1), VxEngineOutcome(0, ""));
+  auto now = ids();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0], first.at(0));
+  EXPECT_EQ(now[1], first.at(1));
+  EXPECT_EQ(player->CountLoadedSoundfonts(0), 3);
+
+  // Back to the first song: the instrument nobody plays any more goes.
+  ASSERT_EQ(mEngine->ChooseSongPart(0), VxEngineOutcome(0, ""));
+  EXPECT_EQ(ids(), first);
+  EXPECT_EQ(player->CountLoadedSoundfonts(0), 2);
 }
 
 TEST_F(VxEngineSongs, AlbumFilesSaveLoadAndMarkMissingInstruments) {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "VxJsonText.h"
 
@@ -105,6 +108,42 @@ TEST(JsonText, BinaryValuesCannotBeWritten) {
   EXPECT_THROW(JsonIndentedText(value), VxJsonWriteError);
   EXPECT_THROW(JsonPayloadText(value), VxJsonWriteError);
   EXPECT_THROW(JsonDisplayText(value), VxJsonWriteError);
+}
+
+TEST(JsonText, TextInPiecesIsTheWholeTextInBoundedPieces) {
+  // About 300 KB in every style: maps and lists of numbers, reals, texts with escapes and non-ASCII.
+  VxJson value = VxJson::array();
+  for (int i = 0; i < 3000; ++i) {
+    value.push_back(Map({{"n", i}, {"r", i / 7.0}, {"t", "K\u212a \u0130 \"q\" it's \t" + std::to_string(i)},
+                         {"l", VxJson::array({nullptr, true, -i})}}));
+  }
+  const VxJsonStyle styles[] = {VxJsonStyle{}, VxJsonStyle{true, false, VxJsonNonFinite::Literal},
+                                VxJsonStyle{false, true, VxJsonNonFinite::Literal}};
+  for (const VxJsonStyle& style : styles) {
+    SCOPED_TRACE(std::to_string(style.mIndented) + std::to_string(style.mAsciiOnly));
+    std::string joined;
+    std::size_t pieces = 0;
+    WriteJsonTextPieces(value, style, [&](std::string_view aPiece) {
+      EXPECT_FALSE(aPiece.empty());
+      EXPECT_LT(aPiece.size(), 32768u);
+      joined += aPiece;
+      ++pieces;
+    });
+    EXPECT_EQ(joined, WriteJsonText(value, style));
+    EXPECT_GT(pieces, 5u);
+  }
+  std::string payload;
+  JsonPayloadTextPieces(value, [&](std::string_view aPiece) { payload += aPiece; });
+  EXPECT_EQ(payload, JsonPayloadText(value));
+  std::string display;
+  JsonDisplayTextPieces(value, [&](std::string_view aPiece) { display += aPiece; });
+  EXPECT_EQ(display, JsonDisplayText(value));
+  // A small value is one piece; a value the style cannot write raises.
+  std::vector<std::string> small;
+  JsonPayloadTextPieces(Map({{"a", 1}}), [&](std::string_view aPiece) { small.emplace_back(aPiece); });
+  EXPECT_EQ(small, std::vector<std::string>{"{\"a\": 1}"});
+  EXPECT_THROW(WriteJsonTextPieces(VxJson::array({1, kNaN}), VxJsonStyle{}, [](std::string_view) {}),
+               VxJsonWriteError);
 }
 
 TEST(JsonText, IndentedLayout) {

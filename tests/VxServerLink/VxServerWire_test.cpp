@@ -2,6 +2,8 @@
 // independent model on Python's own JSON writer and display text.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <set>
 
 #include "VxServerLink.h"
@@ -150,6 +152,72 @@ TEST(ServerWire, AnswerBodyReadsBackAndChecks) {
     EXPECT_EQ(body["data"], data);
     EXPECT_EQ(body["response"], get ? WireGetAnswerDigest(kTestCheckText, kRequest, data)
                                     : WirePostAnswerDigest(kTestCheckText, kRequest, data));
+  }
+}
+
+// Large data: the check texts are written and digested piece by piece, and must give what the whole
+// texts give. The reference here works on the whole texts.
+TEST(ServerWire, LargeAnswersDigestAsTheirWholeTexts) {
+  VxJson data = VxJson::object();
+  data["status"] = 0;
+  data["songs"] = VxJson::array();
+  for (int i = 0; i < 4000; ++i) {
+    VxJson song = MixedAnswer();
+    song["id"] = i;
+    song["origin"] = nullptr;
+    song["title"] = "\u0130 \u212a x: None " + std::to_string(i);
+    data["songs"].push_back(std::move(song));
+  }
+  const std::string prefix = WireKeepAlnum(std::string(kTestCheckText) + kRequest);
+  std::string post = prefix;
+  for (const char c : JsonPayloadText(data)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) post += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::string display = JsonDisplayText(data);
+  for (std::size_t at = display.find(": None"); at != std::string::npos; at = display.find(": None", at)) {
+    display.replace(at, 6, ": null");
+  }
+  std::string get = prefix;
+  for (std::size_t i = 0; i < display.size(); ++i) {
+    const auto b = static_cast<unsigned char>(display[i]);
+    if (std::isalnum(b) && b < 0x80) {
+      get += static_cast<char>(std::tolower(b));
+    } else if (display.compare(i, 2, "\u0130") == 0) {
+      get += 'i';
+    } else if (display.compare(i, 3, "\u212a") == 0) {
+      get += 'k';
+    }
+  }
+  EXPECT_EQ(WirePostCheckInput(kTestCheckText, kRequest, data), post);
+  EXPECT_EQ(WireGetCheckInput(kTestCheckText, kRequest, data), get);
+  const std::string postDigest = WireSha256Hex(post);
+  const std::string getDigest = WireSha256Hex(get);
+  EXPECT_EQ(WirePostAnswerDigest(kTestCheckText, kRequest, data), postDigest);
+  EXPECT_EQ(WireGetAnswerDigest(kTestCheckText, kRequest, data), getDigest);
+
+  // The answer bodies are the payload text of {"data": data, "response": digest}, and check.
+  for (const bool getAnswer : {false, true}) {
+    VxJson answer = VxJson::object();
+    answer["data"] = data;
+    answer["response"] = getAnswer ? getDigest : postDigest;
+    const std::string body = WireAnswerBody(getAnswer, kTestCheckText, kRequest, data);
+    EXPECT_EQ(body, JsonPayloadText(answer));
+    const std::optional<VxJson> checked = WireCheckAnswer(body, getAnswer, kTestCheckText, kRequest);
+    ASSERT_TRUE(checked.has_value());
+    EXPECT_EQ(*checked, data);
+  }
+}
+
+TEST(ServerWire, SignedPayloadIsWrittenIntoOneReusedBuffer) {
+  VxJson large = VxJson::object();
+  large["notes"] = VxJson::array();
+  for (int i = 0; i < 20000; ++i) large["notes"].push_back(VxJson::array({i, i % 2, 60, "\u00e9"}));
+  const VxJson small = ParseJsonText(R"({"user": 88385, "password": "p\u00e4ss w\"rd"})");
+  std::string buffer = "left over from before";
+  for (const VxJson* fields : std::vector<const VxJson*>{&large, &small, &large}) {
+    const std::string signature = WireWriteSignedPayload(kTestSigningText, *fields, buffer);
+    EXPECT_EQ(buffer, JsonPayloadText(*fields));
+    EXPECT_EQ(signature, WireSignPost(kTestSigningText, JsonPayloadText(*fields)));
   }
 }
 

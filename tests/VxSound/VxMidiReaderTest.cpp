@@ -251,13 +251,22 @@ TEST_F(MidiReaderTest, DamagedFilesAreRefusedAndKeepTheFileOpenedBefore) {
     const std::string path = mDir.File("bad.mid");
     WriteFileBytes(path, c.mBytes);
     EXPECT_EQ(reader.LoadExternalLogConfig(path), VX_MIDI_OPEN_FAILED);
-    EXPECT_EQ(reader.GetPath(), path);
+    // The path stays the one of the tracks still shown.
+    EXPECT_EQ(reader.GetPath(), goodPath);
     EXPECT_EQ(reader.ReadLogConfig()["tracks"], 1);
     EXPECT_EQ(reader.AugmentationChannelTrack()[0]["name"], "Good");
   }
-  EXPECT_EQ(reader.LoadExternalLogConfig(mDir.Path()), VX_MIDI_OPEN_FAILED);
-  EXPECT_EQ(reader.LoadExternalLogConfig(mDir.File("missing.mid")), VX_MIDI_OPEN_FAILED);
+  for (const std::string& path : {mDir.Path(), mDir.File("missing.mid"), std::string()}) {
+    EXPECT_EQ(reader.LoadExternalLogConfig(path), VX_MIDI_OPEN_FAILED) << path;
+    EXPECT_EQ(reader.GetPath(), goodPath) << path;
+  }
   EXPECT_TRUE(mLog.empty());
+
+  // A reader that never opened a file has no path after a failed open either.
+  VxMidiReader fresh;
+  EXPECT_EQ(fresh.LoadExternalLogConfig(mDir.File("missing.mid")), VX_MIDI_OPEN_FAILED);
+  EXPECT_EQ(fresh.GetPath(), "");
+  EXPECT_FALSE(fresh.GetFile().has_value());
 }
 
 // ---- Files no one here wrote, compared with midicsv's reading of them ----

@@ -5,9 +5,13 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <stdexcept>
 
+#include "VxFluidBinding.h"
 #include "VxSoundTestKit.h"
 #include "VxSynthDriver.h"
 #include "VxVoiceBanks.h"
@@ -239,5 +243,72 @@ TEST_F(RenderTest, GeneralMidiSongWithFluidR3AsTheUsersSoundFont) {
   ASSERT_EQ(driver.ResetFluidSynth(mDir.File("fluidr3.wav"), VxJson::object()), 0);
   ExpectGmRender(mDir.File("fluidr3.wav"));
 }
+
+// The process runs under the named locale (C library and C++ global locale) while the object lives.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* aName) {
+    try {
+      std::locale::global(std::locale(aName));
+      mActive = true;
+    } catch (const std::runtime_error&) {
+      mActive = false;
+    }
+  }
+  ~ScopedLocale() {
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, "C");
+  }
+  ScopedLocale(const ScopedLocale&) = delete;
+  ScopedLocale& operator=(const ScopedLocale&) = delete;
+  bool Active() const { return mActive; }
+
+ private:
+  bool mActive = false;
+};
+
+// The program runs under the user's locale. A Turkish one lower-cases "I" to "I" in the C library (so
+// "AIFF" would be no known extension) and a German or Turkish one reads "0.5" as 0.
+class RenderUnderLocale : public RenderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RenderUnderLocale, FileTypeAndQualityTextDoNotDependOnTheLocale) {
+  const ScopedLocale locale(GetParam());
+  if (!locale.Active()) {
+    GTEST_SKIP() << "the locale " << GetParam() << " is not installed (Debian package locales-all)";
+  }
+  bool known = false;
+  EXPECT_EQ(VxAudioFileType("song.AIFF", known), "aiff");
+  EXPECT_TRUE(known);
+  EXPECT_EQ(VxAudioFileType("/tmp/Take.IRCAM", known), "sf");
+  EXPECT_TRUE(known);
+
+  const auto sine = SineSoundfont(440);
+  std::vector<VxTestNote> notes;
+  for (std::uint32_t i = 0; i < 8; ++i) notes.push_back({0, 57 + static_cast<int>(i), i * 250, 240});
+  const auto song = TestSong(notes);
+  auto render = [&](const std::string& aName, const VxJson& aOptions) {
+    VxSynthDriver driver;
+    EXPECT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
+    driver.LoadSingleLibrary(song);
+    const std::string path = mDir.File(aName);
+    EXPECT_EQ(driver.ResetFluidSynth(path, aOptions), 0);
+    return path;
+  };
+  const VxAudioFile aiff = ReadAudioFile(render("song.AIFF", VxJson::object()));
+  ASSERT_TRUE(aiff.mOk);
+  EXPECT_EQ(aiff.mFormat & SF_FORMAT_TYPEMASK, SF_FORMAT_AIFF);
+  EXPECT_FALSE(Logged("Unknown audio file extension"));
+
+  const auto text = std::filesystem::file_size(render("text.ogg", {{"quality", "0.5"}}));
+  const auto number = std::filesystem::file_size(render("number.ogg", {{"quality", 0.5}}));
+  const auto zero = std::filesystem::file_size(render("zero.ogg", {{"quality", 0}}));
+  EXPECT_EQ(text, number);
+  EXPECT_GT(text, zero);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RenderUnderLocale, ::testing::Values("tr_TR.UTF-8", "de_DE.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) {
+                           return std::string(aInfo.param).substr(0, 5);
+                         });
 
 }  // namespace

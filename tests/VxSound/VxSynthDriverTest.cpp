@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VxSoundTestKit.h"
@@ -320,6 +323,140 @@ TEST_F(SynthTableTest, NoAudioDeviceRunsSilently) {
   fluid_midi_event_set_velocity(event, 100);
   driver.PlayInputEvent(event);
   delete_fluid_midi_event(event);
+}
+
+// ---- Handing a whole song's instruments over ----
+
+// The pack bytes of the hand-over tests: each instrument's bytes by name, with the names fetched.
+struct PackShelf {
+  std::map<std::string, std::vector<std::uint8_t>> mBytes;
+  std::vector<std::string> mFetched;
+  int mFailure = 0;  // returned for every instrument not on the shelf
+  VxSoundBytesSource Source() {
+    return [this](const VxInstrumentRef& aInstrument, std::vector<std::uint8_t>& aBytes) {
+      mFetched.push_back(aInstrument.GetTrackText());
+      const auto found = mBytes.find(aInstrument.GetTrackText());
+      if (found == mBytes.end()) return mFailure;
+      aBytes = found->second;
+      return 0;
+    };
+  }
+};
+
+class SynthHandOverTest : public SynthTableTest {
+ protected:
+  void SetUp() override {
+    SynthTableTest::SetUp();
+    mShelf.mBytes = {{"A", mPackA}, {"B", mPackB}, {"C", SineSoundfont(660)}, {"Junk", {1, 2, 3, 4}}};
+    mShelf.mFailure = 4711;
+  }
+  // The channels and instruments of a song; the instruments live as long as the test.
+  std::vector<VxChannelInstrument> Song(const std::vector<std::pair<std::int64_t, VxInstrumentRef>>& aTracks) {
+    std::vector<VxChannelInstrument> channels;
+    for (const auto& [channel, instrument] : aTracks) {
+      mInstruments.push_back(std::make_unique<VxInstrumentRef>());
+      mInstruments.back()->Copy(instrument);
+      channels.push_back({channel, mInstruments.back().get()});
+    }
+    return channels;
+  }
+  int IdOf(const VxSynthDriver& aDriver, std::int64_t aChannel) const {
+    const VxSoundfontEntry* entry = EntryOf(aDriver, aChannel);
+    return entry ? entry->mSfid : -1;
+  }
+
+  PackShelf mShelf;
+  std::vector<std::unique_ptr<VxInstrumentRef>> mInstruments;
+};
+
+TEST_F(SynthHandOverTest, KeepsWhatIsLoadedLoadsWhatIsNewAndDropsWhatNobodyPlays) {
+  VxSynthDriver driver;
+  // A SoundFont on the preview channel belongs to no song: the hand-over drops it.
+  ASSERT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
+  // Pack A on two channels and two presets of file F load once each.
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("A")}, {1, Pack("B")}, {2, File(mFileF)},
+                                             {3, File(mFileF, 0, 1)}, {9, Pack("A")}}),
+                                       mShelf.Source()),
+            0);
+  EXPECT_EQ(mShelf.mFetched, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{0, 1, 2, 3, 9}));
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 3);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 0);
+  EXPECT_EQ(IdOf(driver, 9), IdOf(driver, 0));
+  EXPECT_EQ(IdOf(driver, 3), IdOf(driver, 2));
+  const int packA = IdOf(driver, 0);
+  const int packB = IdOf(driver, 1);
+
+  // The next song moves B and A to other channels, adds file G, and no longer plays file F.
+  mShelf.mFetched.clear();
+  mLog.clear();
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("B")}, {1, File(mFileG)}, {4, Pack("A")}}), mShelf.Source()), 0);
+  EXPECT_TRUE(mShelf.mFetched.empty());
+  EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{0, 1, 4}));
+  EXPECT_EQ(IdOf(driver, 0), packB);
+  EXPECT_EQ(IdOf(driver, 4), packA);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 3);  // A, B and G
+  EXPECT_TRUE(Logged("Instruments handed over to 3 channels: SoundFonts loaded 1, unloaded 1"));
+  EXPECT_EQ(EntryOf(driver, 1)->mInfo->GetOldDirFilename(), mFileG);
+
+  // The channels play what the second song gave them.
+  driver.LoadSingleLibrary(TestSong({{0, 69, 0, 2000}, {1, 69, 2000, 2000}, {4, 69, 4000, 2000}}));
+  const std::string path = mDir.File("handed.wav");
+  ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+  const VxAudioFile wav = ReadAudioFile(path);
+  ASSERT_TRUE(wav.mOk);
+  for (const auto& [from, expected] : {std::pair{0.2, 550.0}, std::pair{1.2, 600.0}, std::pair{2.2, 440.0}}) {
+    SCOPED_TRACE(expected);
+    const auto first = static_cast<std::int64_t>(from * wav.mRate);
+    EXPECT_NEAR(DominantFrequency(wav.Mono(first, first + wav.mRate / 2), wav.mRate, expected * 0.7, expected * 1.3),
+                expected, 1.0);
+  }
+
+  // A song without tracks leaves nothing loaded.
+  ASSERT_EQ(driver.HandOverInstruments({}, mShelf.Source()), 0);
+  EXPECT_TRUE(driver.GetSoundfontTable().empty());
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 0);
+}
+
+TEST_F(SynthHandOverTest, AChannelNamedTwiceTakesItsLastInstrument) {
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.HandOverInstruments(Song({{5, Pack("A")}, {6, Pack("C")}, {5, Pack("B")}}), mShelf.Source()), 0);
+  EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{6, 5}));
+  EXPECT_EQ(EntryOf(driver, 5)->mInfo->GetTrackText(), "B");
+  EXPECT_EQ(driver.CountLoadedSoundfonts(5), 2);  // A went again
+}
+
+TEST_F(SynthHandOverTest, AFailedHandOverLeavesTheTableAndUnloadsWhatItLoaded) {
+  struct Case {
+    const char* mName;
+    VxInstrumentRef mInstrument;
+    std::int64_t mChannel;
+    int mResult;
+  };
+  const Case cases[] = {
+      {"no pack bytes", Pack("Missing"), 2, 4711},
+      {"not a SoundFont", Pack("Junk"), 2, VX_SYNTH_LOAD_FAILED},
+      {"no source", VxInstrumentRef(), 2, VX_SYNTH_LOAD_FAILED},
+      {"missing file", File(mDir.File("missing.sf2")), 2, VX_SYNTH_LOAD_FAILED},
+      {"no such preset", File(mFileG, 3, 7), 2, VX_SYNTH_SELECT_REFUSED},
+      {"no such channel", Pack("B"), VX_SYNTH_PREVIEW_CHANNELS, VX_SYNTH_SELECT_REFUSED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    VxSynthDriver driver;
+    ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("A")}, {1, File(mFileF)}}), mShelf.Source()), 0);
+    const int packA = IdOf(driver, 0);
+    const int fileF = IdOf(driver, 1);
+    // The failing track comes after one that needs a new SoundFont (C) and one that keeps A.
+    EXPECT_EQ(driver.HandOverInstruments(Song({{0, Pack("C")}, {1, Pack("A")}, {c.mChannel, c.mInstrument}}),
+                                         mShelf.Source()),
+              c.mResult);
+    EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{0, 1}));
+    EXPECT_EQ(IdOf(driver, 0), packA);
+    EXPECT_EQ(IdOf(driver, 1), fileF);
+    EXPECT_EQ(driver.CountLoadedSoundfonts(0), 2);
+    EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 0);
+  }
 }
 
 }  // namespace

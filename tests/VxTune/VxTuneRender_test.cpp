@@ -3,6 +3,7 @@
 // values that a MIDI file cannot hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -163,6 +164,50 @@ TEST(VxTuneRender, EqualTicksKeepCollectionOrder) {
             (std::vector<std::string>{"0 on 0 67 94", "0 on 0 60 90", "1000 off 0 60 0", "1000 on 0 62 91",
                                       "2000 off 0 67 0", "2000 off 0 62 0", "2000 on 0 64 92", "2500 off 0 64 0",
                                       "3000 on 0 66 93", "3000 off 0 66 0", "3005 on 0 60 1", "3010 off 0 60 0"}));
+}
+
+TEST(VxTuneRender, OverlappingPlacementsInAnyOrderRenderAsOneStableSortByTick) {
+  VxTune song;
+  song.SetTPQVal(120);
+  AddTrack(song, "T", 0);
+  // Three passages on one track, placed out of time order and overlapping: each note-off at the tick
+  // of a later placement's note-on, long notes across the next placement. The part plays twice.
+  const std::vector<TestNote> first = {{60, 0, 4000, 90}, {61, 4000, 4000, 91}};
+  const std::vector<TestNote> second = {{62, 0, 6000, 92}, {63, 2000, 2000, 93}};
+  const std::vector<TestNote> third = {{65, 0, 8000, 95}, {66, 0, 4000, 96}};
+  auto part = AddPart(song, 1, 1, "P");
+  const auto a = song.AddRhythmSequence(part, AddPassage(song, 0, 1, 1, first), false, 2);
+  const auto b = song.AddRhythmSequence(part, AddPassage(song, 0, 1, 2, second), false, 0);
+  const auto c = song.AddRhythmSequence(part, AddPassage(song, 0, 1, 3, third), false, 1);
+  song.SwapVariationTips(song.RemoveReverbComplete(part));
+  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
+
+  // Every note-on and note-off in collection order (slot, placement, note) at the positions of the
+  // part's layout, then one stable sort by tick.
+  struct Event {
+    std::int64_t tick;
+    std::string line;
+  };
+  std::vector<Event> events;
+  const std::int64_t partTicks = VX_SYNTH_ACCURACY * part->GetEventCount();
+  for (const std::int64_t slot : {std::int64_t{0}, partTicks}) {
+    for (const auto& [notes, placement] : {std::pair{&first, a}, std::pair{&second, b}, std::pair{&third, c}}) {
+      for (const TestNote& n : *notes) {
+        const std::int64_t on = slot + VX_SYNTH_ACCURACY * placement->GetPositionInt() + n[1];
+        events.push_back({on, "on 0 " + std::to_string(n[0]) + " " + std::to_string(n[3])});
+        events.push_back({on + n[2], "off 0 " + std::to_string(n[0]) + " 0"});
+      }
+    }
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
+  std::vector<std::string> expected;
+  for (const Event& e : events) expected.push_back(std::to_string(e.tick) + " " + e.line);
+  const std::int64_t last = events.back().tick;
+  expected.push_back(std::to_string(last + 5) + " on 0 60 1");
+  expected.push_back(std::to_string(last + 10) + " off 0 60 0");
+  EXPECT_EQ(Notes(Dump(song.GetAudioBin())[0]), expected);
+  // The layout overlapped the placements, so the merge had work to do.
+  EXPECT_LT(VX_SYNTH_ACCURACY * c->GetPositionInt(), VX_SYNTH_ACCURACY * b->GetPositionInt() + 6000);
 }
 
 TEST(VxTuneRender, MarkerFollowsTheSongsLastNoteOnEveryTrack) {
