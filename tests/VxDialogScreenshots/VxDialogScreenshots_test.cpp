@@ -78,8 +78,8 @@ class Screenshots : public ::testing::Test {
   void SetUp() override {
     if (VxScreenshotFolder().isEmpty()) GTEST_SKIP() << "VX_SCREENSHOT_DIR is not set";
     mShelf = std::make_shared<VxMediaShelf>();
-    mShelf->SetPasteBin(VX_MEDIA_SET);
-    ASSERT_EQ(mShelf->TransferData(), 0);
+    mShelf->SetFolder(VX_MEDIA_SET);
+    ASSERT_EQ(mShelf->OpenLibraries(), 0);
   }
   std::shared_ptr<VxMediaShelf> mShelf;
 };
@@ -87,22 +87,22 @@ class Screenshots : public ::testing::Test {
 }  // namespace
 
 TEST_F(Screenshots, Boxes) {
-  EXPECT_TRUE(Shoot("", new VxMessageBoxPane("The Audio file was saved successfully", mShelf->GetSophisticatedMode("ok"), {}),
+  EXPECT_TRUE(Shoot("", new VxMessageBoxPane("The Audio file was saved successfully", mShelf->GetCharacterPicture("ok"), {}),
                     QSize(780, 280), "box-message"));
   EXPECT_TRUE(Shoot("Please Confirm:",
                     new VxConfirmationPane("Project was not saved! Do you want to save?",
-                                           mShelf->GetSophisticatedMode("question"), "No", "Yes", {}, {}),
+                                           mShelf->GetCharacterPicture("question"), "No", "Yes", {}, {}),
                     QSize(780, 280), "box-question"));
   EXPECT_TRUE(Shoot("", new VxWaitBoxPane("Composing Tuvora song..."), QSize(780, 180), "box-wait"));
 }
 
 TEST_F(Screenshots, VariationAndPropertyPopups) {
   const std::vector<std::pair<int, nlohmann::ordered_json>> variations = {
-      {VX_LICENSE_TRANSMIT, {{"Type", 1}, {"Octaves", -1}}},
-      {VX_FRAGMENT_FROM_RIFF, {{"Type", 2}, {"MaxDelta", 6}, {"Seed", 412993551227}}},
-      {VX_FRAGMENT_FROM_MELODY, {{"Type", 3}, {"Offset", 5}}},
-      {VX_FRAGMENT_FROM_LIB, {{"Type", 4}, {"Offset1", 5}, {"Offset2", 7}}},
-      {VX_LICENSE_DUPLICATE, {{"Type", 5}, {"StartVel", 20}, {"EndVel", 127}}}};
+      {VX_VARIATION_OCTAVE_CHANGE, {{"Type", 1}, {"Octaves", -1}}},
+      {VX_VARIATION_RANDOM_OFFSET, {{"Type", 2}, {"MaxDelta", 6}, {"Seed", 412993551227}}},
+      {VX_VARIATION_DOUBLE_VOICE, {{"Type", 3}, {"Offset", 5}}},
+      {VX_VARIATION_TRIPLE_VOICE, {{"Type", 4}, {"Offset1", 5}, {"Offset2", 7}}},
+      {VX_VARIATION_VELOCITY_RAMP, {{"Type", 5}, {"StartVel", 20}, {"EndVel", 127}}}};
   for (const auto& [kind, parameters] : variations) {
     const VxVariationPopupKind& popup = *VxVariationPopupFor(kind);
     QString name = QString::fromLatin1(popup.mTitle).toLower().replace(' ', '-');
@@ -165,13 +165,13 @@ TEST_F(Screenshots, InstrumentChooser) {
                               "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto library = std::make_shared<VxVoiceBanks>();
-  library->SetPasteBin(folder.Path());
-  ASSERT_EQ(library->TransferData(), 0);
+  library->SetFolder(folder.Path());
+  ASSERT_EQ(library->LoadPacks(), 0);
   auto soundfonts = std::make_shared<VxSoundfontList>();
-  soundfonts->TransferData({VX_TEST_TIMGM, "/home/ann/SoundFonts/removed.sf2"});
+  soundfonts->LoadFiles({VX_TEST_TIMGM, "/home/ann/SoundFonts/removed.sf2"});
 
   // Open on the instrument of the largest folder.
-  const VxJson every = library->ListSongFragments(VxJson{{"path", VxJson::array({"*"})}});
+  const VxJson every = library->ListMatchingInstruments(VxJson{{"path", VxJson::array({"*"})}});
   std::map<std::string, int> counts;
   for (const VxJson& entry : every) {
     const std::string name = entry["name"].get<std::string>();
@@ -179,9 +179,9 @@ TEST_F(Screenshots, InstrumentChooser) {
   }
   const auto largest = std::max_element(counts.begin(), counts.end(),
                                         [](const auto& aLeft, const auto& aRight) { return aLeft.second < aRight.second; });
-  const VxJson inFolder = library->ListSongFragments(VxJson{{"path", VxJson::array({largest->first + "\\+"})}});
+  const VxJson inFolder = library->ListMatchingInstruments(VxJson{{"path", VxJson::array({largest->first + "\\+"})}});
   auto instrument = std::make_shared<VxInstrumentRef>();
-  instrument->SetUserProfileInformation(inFolder[inFolder.size() / 2]);
+  instrument->SetFromPackEntry(inFolder[inFolder.size() / 2]);
   VxInstrumentChooserSetup setup;
   setup.mTrackName = "Lead Melody";
   setup.mVolume = 100;
@@ -220,7 +220,7 @@ TEST_F(Screenshots, Lists) {
   EXPECT_TRUE(VxWriteScreenshot(*page, QSize(640, 420), "lists-library"));
   delete page;
 
-  const QImage avatar = mShelf->GetSophisticatedMode("hello");
+  const QImage avatar = mShelf->GetCharacterPicture("hello");
   VxCommentList comments;
   comments.SetRows({{{"avatar", avatar},
                      {"author_comment", QString::fromStdString(VxCommentMarkup("Ann", "Lovely bass line!"))},
@@ -243,7 +243,7 @@ TEST_F(Screenshots, Lists) {
   const char* titles[] = {"Glass Harbour", "Night Works", "Paper Lanterns"};
   const char* covers[] = {"studio", "disco", "microphone"};
   for (int i = 0; i < 3; ++i) {
-    rows.push_back({{"cover", mShelf->GetSophisticatedMode(covers[i]).scaled(60, 60)},
+    rows.push_back({{"cover", mShelf->GetCharacterPicture(covers[i]).scaled(60, 60)},
                     {"artist", "Nova Hollow"},
                     {"title", titles[i]},
                     {"genre", "Ambient"},
@@ -257,7 +257,7 @@ TEST_F(Screenshots, Lists) {
 
 TEST_F(Screenshots, HelpPane) {
   auto viewer = std::make_shared<VxHelpViewer>();
-  ASSERT_EQ(viewer->TransferData(mShelf), 0);
+  ASSERT_EQ(viewer->LoadHelpText(mShelf), 0);
   QScrollArea area;
   area.setWidgetResizable(true);
   auto* pane = new VxHelpPane;
