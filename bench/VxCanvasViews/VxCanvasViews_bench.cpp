@@ -28,7 +28,7 @@ std::shared_ptr<VxPhrase> FiveHundredNotes() {
   auto phrase = std::make_shared<VxPhrase>();
   for (int i = 0; i < 500; ++i) {
     const std::int64_t tick = (i * 64) % 32000;
-    phrase->AddSinglePart(36 + (i * 7) % 60, tick, 60 + (i % 5) * 120, 20 + (i * 13) % 108);
+    phrase->AddNote(36 + (i * 7) % 60, tick, 60 + (i % 5) * 120, 20 + (i * 13) % 108);
   }
   return phrase;
 }
@@ -39,23 +39,23 @@ std::shared_ptr<VxTune> SixteenBySixtyFour() {
   auto song = std::make_shared<VxTune>();
   for (int track = 0; track < 16; ++track) {
     auto lane = std::make_shared<VxLane>();
-    lane->SetSoloName("Track " + std::to_string(track));
-    song->AddSingleChannel(lane, true);
+    lane->SetName("Track " + std::to_string(track));
+    song->AddTrack(lane, true);
   }
   for (int slot = 0; slot < 16; ++slot) {
     auto part = std::make_shared<VxPartModel>(slot % 4, 1, "Part " + std::to_string(slot));
     for (int track = 0; track < 16; ++track) {
       for (int half = 0; half < 2; ++half) {
         auto passage = std::make_shared<VxPassage>(0, track, 1 + slot % 3, half, 0);
-        passage->AddSinglePart(60, 0, 2 * VX_SYNTH_ACCURACY, 100);
+        passage->AddNote(60, 0, 2 * VX_TICKS_PER_MEASURE, 100);
         auto placement = std::make_shared<VxPlacement>(passage);
-        placement->SetMIDIInitOffset(2 * half);
-        part->GetAllSegments().push_back(placement);
+        placement->SetOffset(2 * half);
+        part->GetPlacements().push_back(placement);
       }
     }
     auto formSlot = std::make_shared<VxFormSlot>();
-    formSlot->SetSongPartRef(part);
-    song->GetArchitecture().push_back(formSlot);
+    formSlot->SetPartModel(part);
+    song->GetForm().push_back(formSlot);
   }
   return song;
 }
@@ -170,7 +170,7 @@ void RecordingLockHold(benchmark::State& aState) {
     roll.RecordMidiMessage(step * 10, message);
     if (++step % 2000 == 0) {
       aState.PauseTiming();
-      phrase->GetExpressionVals()->resize(500);
+      phrase->GetNotes()->resize(500);
       aState.ResumeTiming();
     }
   }
@@ -205,7 +205,7 @@ void RecordingDuringRedraws(benchmark::State& aState) {
     if (++step % 2000 == 0) {
       aState.PauseTiming();
       auto lock = roll.LockNotes();
-      phrase->GetExpressionVals()->resize(500);
+      phrase->GetNotes()->resize(500);
       aState.ResumeTiming();
     }
   }

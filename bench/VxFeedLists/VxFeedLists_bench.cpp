@@ -22,16 +22,16 @@ constexpr int kRows = 200;
 struct Caches {
   Caches() {
     mShelf = std::make_shared<VxMediaShelf>();
-    mShelf->SetPasteBin(VX_MEDIA_SET);
-    mShelf->TransferData();
-    mHub.TransferData(mShelf);
-    mAvatars.TransferData(mShelf);
+    mShelf->SetFolder(VX_MEDIA_SET);
+    mShelf->OpenLibraries();
+    mHub.SetMediaShelf(mShelf);
+    mAvatars.Prepare(mShelf);
     mPictures = std::make_unique<VxFeedPictures>(HubPictures(mHub, mAvatars, *mShelf));
     std::vector<VxJson> activity;
     std::vector<VxJson> chart;
     for (int i = 0; i < kRows; ++i) {
       activity.push_back(ActivityRecord(i, CoverText(*mShelf, i % 25)));
-      chart.push_back(SongRecord(i, i % 2 == 0 ? VX_STEPPER_DETECT : VX_INJECTOR_DETECT, CoverText(*mShelf, i % 25)));
+      chart.push_back(SongRecord(i, i % 2 == 0 ? VX_SONG_KIND_DISCOVERY : VX_SONG_KIND_REMIX, CoverText(*mShelf, i % 25)));
     }
     mActivity = Records(activity);
     mChart = Records(chart);

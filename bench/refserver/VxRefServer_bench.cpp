@@ -37,8 +37,8 @@ void BM_SignedPostEvent(benchmark::State& aState) {
   VxServerLink link(Server().ClientConfig());
   const VxJson event = VxJson{{"type", "bench"}, {"code", 1}, {"text", "a small event"}};
   for (auto _ : aState) {
-    const VxJson answer = link.VerifyUserLicense(event);
-    if (VxServerLink::SetNeuronalAIFlow(answer) != 0) aState.SkipWithError("a request failed");
+    const VxJson answer = link.SendAppEvent(event);
+    if (VxServerLink::ResultCode(answer) != 0) aState.SkipWithError("a request failed");
   }
   aState.SetItemsProcessed(aState.iterations());
 }
@@ -48,8 +48,8 @@ void BM_SignedGetAvailability(benchmark::State& aState) {
   VxRefQuietLog();
   VxServerLink link(Server().ClientConfig());
   for (auto _ : aState) {
-    const VxJson answer = link.CheckTrackAvailability("bench_user");
-    if (VxServerLink::SetNeuronalAIFlow(answer) != 0) aState.SkipWithError("a request failed");
+    const VxJson answer = link.CheckNameAvailable("bench_user");
+    if (VxServerLink::ResultCode(answer) != 0) aState.SkipWithError("a request failed");
   }
   aState.SetItemsProcessed(aState.iterations());
 }
@@ -73,10 +73,10 @@ void BM_ThirtyTwoClientsBesideSlowConnections(benchmark::State& aState) {
       threads.emplace_back([&, c] {
         for (int i = 0; i < kRequests; ++i) {
           const auto start = std::chrono::steady_clock::now();
-          const VxJson answer = links[static_cast<std::size_t>(c)]->CheckTrackAvailability("bench_user");
+          const VxJson answer = links[static_cast<std::size_t>(c)]->CheckNameAvailable("bench_user");
           times[static_cast<std::size_t>(c)].push_back(
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-          if (VxServerLink::SetNeuronalAIFlow(answer) != 0) ++failed;
+          if (VxServerLink::ResultCode(answer) != 0) ++failed;
         }
       });
     }
@@ -181,7 +181,7 @@ void MeasureRequests(benchmark::State& aState, const std::function<VxJson(VxServ
     const auto start = std::chrono::steady_clock::now();
     const VxJson answer = aRequest(*community.mLink);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    if (VxServerLink::SetNeuronalAIFlow(answer) != 0) aState.SkipWithError("a request failed");
+    if (VxServerLink::ResultCode(answer) != 0) aState.SkipWithError("a request failed");
     rows = answer.value("result", VxJson::array()).size();
   }
   std::sort(times.begin(), times.end());
@@ -195,22 +195,22 @@ VxJson ListKey(int aKind, int aFilter, int aGenre) {
 }
 
 void BM_ChartHalfOf200Rows(benchmark::State& aState) {
-  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.ContextConnectHelp(ListKey(1, 8, -1)); });
+  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.FetchCommunityList(ListKey(1, 8, -1)); });
 }
 BENCHMARK(BM_ChartHalfOf200Rows)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_GenreChartHalf(benchmark::State& aState) {
-  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.ContextConnectHelp(ListKey(2, 9, 17)); });
+  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.FetchCommunityList(ListKey(2, 9, 17)); });
 }
 BENCHMARK(BM_GenreChartHalf)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_LatestDiscoveries(benchmark::State& aState) {
-  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.ContextConnectHelp(ListKey(1, 2, -1)); });
+  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.FetchCommunityList(ListKey(1, 2, -1)); });
 }
 BENCHMARK(BM_LatestDiscoveries)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_TopArtists(benchmark::State& aState) {
-  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.ModeEvolveNext(3, 0); });
+  MeasureRequests(aState, [](VxServerLink& aLink) { return aLink.FetchArtists(3, 0); });
 }
 BENCHMARK(BM_TopArtists)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -178,20 +178,20 @@ namespace {
 class VxServerLinkAccounts : public VxAccountServer {
  public:
   explicit VxServerLinkAccounts(VxServerLink& aLink) : mLink(aLink) {}
-  VxJson CheckNameAvailable(const std::string& aUserName) override { return mLink.CheckTrackAvailability(aUserName); }
-  VxJson RequestEmailVerification(const std::string& aUserName, const std::string& aAddress) override {
-    return mLink.CompleteDisplayStep(aUserName, aAddress);
+  VxJson CheckNameAvailable(const std::string& aTitle) override { return mLink.CheckNameAvailable(aTitle); }
+  VxJson RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) override {
+    return mLink.RequestEmailVerification(aTitle, aAddress);
   }
-  VxJson CheckVerificationCode(const std::string& aUserName, const std::string& aAddress,
+  VxJson CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
                                const std::string& aCode) override {
-    return mLink.RequestPackChecksum(aUserName, aAddress, aCode);
+    return mLink.CheckVerificationCode(aTitle, aAddress, aCode);
   }
-  VxJson RequestRecoveryCode(const std::string& aUserName, const std::string& aAddress) override {
-    return mLink.DisplayEULAInfo(aUserName, aAddress);
+  VxJson RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) override {
+    return mLink.RequestRecoveryCode(aTitle, aAddress);
   }
-  VxJson CheckRecoveryCode(const std::string& aUserName, const std::string& aAddress,
+  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
                            const std::string& aCode) override {
-    return mLink.CheckCertificateOrigin(aUserName, aAddress, aCode);
+    return mLink.CheckRecoveryCode(aTitle, aAddress, aCode);
   }
 
  private:
@@ -226,7 +226,7 @@ void VxEmailVerification::ForgetAcceptedCode() {
   mCodeAccepted = false;
 }
 
-void VxEmailVerification::RequestCode(VxFormView& aView, VxAccountServer& aServer, const std::string& aUserName) {
+void VxEmailVerification::RequestCode(VxFormView& aView, VxAccountServer& aAccountServer, const std::string& aTitle) {
   const std::string address = aView.InputText(mWidgets.mAddressInput);
   VxShowStatus(aView, mWidgets.mCheckLabel, VxStatusColour::Neutral, VX_TEXT_TYPE_CODE);
   const auto refuse = [&](std::string_view aText) {
@@ -239,7 +239,7 @@ void VxEmailVerification::RequestCode(VxFormView& aView, VxAccountServer& aServe
   } else if (!VxIsEmailAddress(address)) {
     refuse(VX_TEXT_ADDRESS_INVALID);
   } else {
-    const VxJson reply = aServer.RequestEmailVerification(aUserName, address);
+    const VxJson reply = aAccountServer.RequestEmailVerification(aTitle, address);
     if (!mLogWhat.empty()) print_(mLogWhat + ": " + VxAnswerOutcomeText(reply));
     const VxAnswer answer = VxReadAnswer(reply);
     if (answer.mKind == VxAnswerKind::Failed) {
@@ -264,14 +264,14 @@ void VxEmailVerification::RequestCode(VxFormView& aView, VxAccountServer& aServe
   VxShowStatus(aView, mWidgets.mCheckLabel, VxStatusColour::Neutral, VX_TEXT_TYPE_CODE);
 }
 
-void VxEmailVerification::CheckCode(VxFormView& aView, VxAccountServer& aServer, const std::string& aUserName) {
+void VxEmailVerification::CheckCode(VxFormView& aView, VxAccountServer& aAccountServer, const std::string& aTitle) {
   const std::string code = aView.InputText(mWidgets.mCodeInput);
   if (code.empty()) {
     VxShowStatus(aView, mWidgets.mCheckLabel, VxStatusColour::Error, VX_TEXT_NO_CODE_YET);
     ForgetAcceptedCode();
     return;
   }
-  const VxAnswer answer = VxReadAnswer(aServer.CheckVerificationCode(aUserName, mMailedAddress, code));
+  const VxAnswer answer = VxReadAnswer(aAccountServer.CheckVerificationCode(aTitle, mMailedAddress, code));
   if (answer.IsSuccess()) {
     VxShowStatus(aView, mWidgets.mCheckLabel, VxStatusColour::Success, VX_TEXT_CODE_CONFIRMED);
     mAcceptedCode = code;

@@ -100,17 +100,17 @@ class VxAccountServer {
  public:
   virtual ~VxAccountServer() = default;
   // Availability of a user name ("status", "available").
-  virtual VxJson CheckNameAvailable(const std::string& aUserName) = 0;
+  virtual VxJson CheckNameAvailable(const std::string& aTitle) = 0;
   // Mails a verification code to the address (status 1007: the address belongs to an account).
-  virtual VxJson RequestEmailVerification(const std::string& aUserName, const std::string& aAddress) = 0;
+  virtual VxJson RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) = 0;
   // Whether the code is the one mailed to the address.
-  virtual VxJson CheckVerificationCode(const std::string& aUserName, const std::string& aAddress,
+  virtual VxJson CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
                                        const std::string& aCode) = 0;
   // Mails a recovery code to the account of a user name or an address (one of them empty); with status
   // 0 the answer holds the account's "username" and "email_address".
-  virtual VxJson RequestRecoveryCode(const std::string& aUserName, const std::string& aAddress) = 0;
+  virtual VxJson RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) = 0;
   // Whether the recovery code is accepted.
-  virtual VxJson CheckRecoveryCode(const std::string& aUserName, const std::string& aAddress,
+  virtual VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
                                    const std::string& aCode) = 0;
 };
 // The server client's requests (it must outlive the result).
@@ -151,9 +151,9 @@ class VxEmailVerification {
 
   // Asks the server to mail a code to the typed address for the user name. Every outcome empties the
   // code input, so an earlier code is never taken over.
-  void RequestCode(VxFormView& aView, VxAccountServer& aServer, const std::string& aUserName);
+  void RequestCode(VxFormView& aView, VxAccountServer& aAccountServer, const std::string& aTitle);
   // Has the server check the typed code for the address the code was mailed to.
-  void CheckCode(VxFormView& aView, VxAccountServer& aServer, const std::string& aUserName);
+  void CheckCode(VxFormView& aView, VxAccountServer& aAccountServer, const std::string& aTitle);
   // True when the form may go on; otherwise the refusals are shown.
   bool PassGate(VxFormView& aView);
 

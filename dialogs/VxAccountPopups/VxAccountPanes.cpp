@@ -69,7 +69,7 @@ class BusyCursor {
 
 }  // namespace
 
-std::string VxAboutVersionLine() { return "Version " + std::string(VX_ARMOR_VERSION); }
+std::string VxAboutVersionLine() { return "Version " + std::string(VX_VERSION_TEXT); }
 
 QLabel* VxPaneText(std::string_view aText, QWidget* aParent, std::string_view aName) {
   auto* label = new QLabel(ToQt(aText), aParent);
@@ -148,33 +148,33 @@ QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std
 
 // ---- Busy cursor around the server requests ----
 
-VxBusyCursorServer::VxBusyCursorServer(std::shared_ptr<VxAccountServer> aServer) : mServer(std::move(aServer)) {}
+VxBusyCursorServer::VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer) : mServer(std::move(aAccountServer)) {}
 
-VxJson VxBusyCursorServer::CheckNameAvailable(const std::string& aUserName) {
+VxJson VxBusyCursorServer::CheckNameAvailable(const std::string& aTitle) {
   BusyCursor busy;
-  return mServer->CheckNameAvailable(aUserName);
+  return mServer->CheckNameAvailable(aTitle);
 }
 
-VxJson VxBusyCursorServer::RequestEmailVerification(const std::string& aUserName, const std::string& aAddress) {
+VxJson VxBusyCursorServer::RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) {
   BusyCursor busy;
-  return mServer->RequestEmailVerification(aUserName, aAddress);
+  return mServer->RequestEmailVerification(aTitle, aAddress);
 }
 
-VxJson VxBusyCursorServer::CheckVerificationCode(const std::string& aUserName, const std::string& aAddress,
+VxJson VxBusyCursorServer::CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
                                                  const std::string& aCode) {
   BusyCursor busy;
-  return mServer->CheckVerificationCode(aUserName, aAddress, aCode);
+  return mServer->CheckVerificationCode(aTitle, aAddress, aCode);
 }
 
-VxJson VxBusyCursorServer::RequestRecoveryCode(const std::string& aUserName, const std::string& aAddress) {
+VxJson VxBusyCursorServer::RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) {
   BusyCursor busy;
-  return mServer->RequestRecoveryCode(aUserName, aAddress);
+  return mServer->RequestRecoveryCode(aTitle, aAddress);
 }
 
-VxJson VxBusyCursorServer::CheckRecoveryCode(const std::string& aUserName, const std::string& aAddress,
+VxJson VxBusyCursorServer::CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
                                              const std::string& aCode) {
   BusyCursor busy;
-  return mServer->CheckRecoveryCode(aUserName, aAddress, aCode);
+  return mServer->CheckRecoveryCode(aTitle, aAddress, aCode);
 }
 
 // ---- The form's widgets by name ----
@@ -231,11 +231,11 @@ VxAboutPane::VxAboutPane(const std::string& aVersionLine, std::function<void()> 
 
 // ---- Change of the e-mail address ----
 
-VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aServer, std::string aUserName, OkCallback aOk,
+VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountServer, std::string aTitle, OkCallback aOk,
                                      std::function<void()> aCancel, QWidget* aParent)
     : QWidget(aParent),
-      mServer(std::make_shared<VxBusyCursorServer>(std::move(aServer))),
-      mUserName(std::move(aUserName)),
+      mServer(std::make_shared<VxBusyCursorServer>(std::move(aAccountServer))),
+      mUserName(std::move(aTitle)),
       mOk(std::move(aOk)),
       mView(this),
       mVerification({VX_NEW_EMAIL_INPUT, VX_NEW_EMAIL_CODE_INPUT, VX_NEW_EMAIL_REQUEST_LABEL,
@@ -350,7 +350,7 @@ VxProfilePane::VxProfilePane(const std::string& aDisplayName, const std::string&
 
 // ---- Log-in ----
 
-VxLogInPane::VxLogInPane(const std::string& aUserName, const std::string& aPassword, const QImage& aPicture,
+VxLogInPane::VxLogInPane(const std::string& aTitle, const std::string& aPassword, const QImage& aPicture,
                          OkCallback aOk, std::function<void()> aCancel, std::function<void()> aRecover,
                          QWidget* aParent)
     : QWidget(aParent) {
@@ -359,7 +359,7 @@ VxLogInPane::VxLogInPane(const std::string& aUserName, const std::string& aPassw
   layout->addWidget(Picture(aPicture, 200, this), 0, Qt::AlignHCenter);
   layout->addWidget(VxPaneText("Username:", this));
   QLineEdit* name = VxPaneInput(VX_LOG_IN_NAME_INPUT, "", this);
-  name->setText(QString::fromStdString(aUserName));
+  name->setText(QString::fromStdString(aTitle));
   layout->addWidget(name);
   layout->addWidget(VxPaneText("Password:", this));
   QLineEdit* password = VxPaneInput(VX_LOG_IN_PASSWORD_INPUT, "", this, true);
@@ -379,7 +379,7 @@ VxLogInPane::VxLogInPane(const std::string& aUserName, const std::string& aPassw
   // Enter in either box logs in.
   QObject::connect(name, &QLineEdit::returnPressed, ok, &QPushButton::click);
   QObject::connect(password, &QLineEdit::returnPressed, ok, &QPushButton::click);
-  setFocusProxy(aUserName.empty() ? name : password);
+  setFocusProxy(aTitle.empty() ? name : password);
 }
 
 // ---- Notices ----
@@ -518,9 +518,9 @@ class DownloadDisplay : public VxDownloadDisplay {
   void ShowStatusText(const std::string& aText) override { SetMarkup(VX_DOWNLOAD_STATUS_LABEL, aText); }
   void ShowListProgress(double aPercent) override { SetPercent(VX_DOWNLOAD_LIST_PROGRESS, aPercent); }
   void ShowItemProgress(double aPercent) override { SetPercent(VX_DOWNLOAD_ITEM_PROGRESS, aPercent); }
-  void EnableControls(bool aStart, bool aPause, bool aFinish) override {
+  void EnableControls(bool aStart, bool aTime, bool aFinish) override {
     SetEnabled(VX_DOWNLOAD_START_BUTTON, aStart);
-    SetEnabled(VX_DOWNLOAD_PAUSE_BUTTON, aPause);
+    SetEnabled(VX_DOWNLOAD_PAUSE_BUTTON, aTime);
     SetEnabled(VX_DOWNLOAD_FINISH_BUTTON, aFinish);
   }
 

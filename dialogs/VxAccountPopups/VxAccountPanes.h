@@ -143,13 +143,13 @@ QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std
 // The server requests of a form, each under a busy cursor (the call blocks the GUI thread).
 class VxBusyCursorServer : public VxAccountServer {
  public:
-  explicit VxBusyCursorServer(std::shared_ptr<VxAccountServer> aServer);
-  VxJson CheckNameAvailable(const std::string& aUserName) override;
-  VxJson RequestEmailVerification(const std::string& aUserName, const std::string& aAddress) override;
-  VxJson CheckVerificationCode(const std::string& aUserName, const std::string& aAddress,
+  explicit VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer);
+  VxJson CheckNameAvailable(const std::string& aTitle) override;
+  VxJson RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) override;
+  VxJson CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
                                const std::string& aCode) override;
-  VxJson RequestRecoveryCode(const std::string& aUserName, const std::string& aAddress) override;
-  VxJson CheckRecoveryCode(const std::string& aUserName, const std::string& aAddress,
+  VxJson RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) override;
+  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
                            const std::string& aCode) override;
 
  private:
@@ -183,7 +183,7 @@ class VxAboutPane : public QWidget {
 class VxChangeEmailPane : public QWidget {
  public:
   using OkCallback = std::function<void(const std::string& aAddress, const std::string& aCode)>;
-  VxChangeEmailPane(std::shared_ptr<VxAccountServer> aServer, std::string aUserName, OkCallback aOk,
+  VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountServer, std::string aTitle, OkCallback aOk,
                     std::function<void()> aCancel, QWidget* aParent = nullptr);
   // The three steps (the buttons call them).
   void RequestCode();
@@ -229,8 +229,8 @@ class VxProfilePane : public QWidget {
 
 class VxLogInPane : public QWidget {
  public:
-  using OkCallback = std::function<void(const std::string& aUserName, const std::string& aPassword)>;
-  VxLogInPane(const std::string& aUserName, const std::string& aPassword, const QImage& aPicture, OkCallback aOk,
+  using OkCallback = std::function<void(const std::string& aTitle, const std::string& aPassword)>;
+  VxLogInPane(const std::string& aTitle, const std::string& aPassword, const QImage& aPicture, OkCallback aOk,
               std::function<void()> aCancel, std::function<void()> aRecover, QWidget* aParent = nullptr);
 };
 

@@ -14,24 +14,24 @@
 
 namespace {
 
-constexpr int kInteger = VX_SERVER_NOT_RESPONDING;
-constexpr int kDigits = VX_SERVER_POSTPONED;
-constexpr int kNotZero = VX_SERVER_ZERO_RESPONSE;
-constexpr int kRange = VX_SERVER_WITHIN_RANGE;
+constexpr int kInteger = VX_VALIDATE_INTEGER;
+constexpr int kDigits = VX_VALIDATE_DIGITS;
+constexpr int kNotZero = VX_VALIDATE_NOT_ZERO;
+constexpr int kRange = VX_VALIDATE_RANGE;
 
 const std::array<VxVariationPopupKind, 5>& Kinds() {
   static const std::array<VxVariationPopupKind, 5> kinds{{
-      {VX_LICENSE_TRANSMIT, "Octave Change", {{"octaves", "Octaves", "octaves", "Octaves", kInteger | kNotZero}}},
-      {VX_FRAGMENT_FROM_RIFF,
+      {VX_VARIATION_OCTAVE_CHANGE, "Octave Change", {{"octaves", "Octaves", "octaves", "Octaves", kInteger | kNotZero}}},
+      {VX_VARIATION_RANDOM_OFFSET,
        "Random Offset",
        {{"max_delta", "MaxDelta", "max_delta", "Max Delta", kDigits | kNotZero},
         {"rng_seed", "Seed", "rand_seed", "RNG Seed", kDigits}}},
-      {VX_FRAGMENT_FROM_MELODY, "Double Voice", {{"offset", "Offset", "offset", "Offset", kInteger | kNotZero}}},
-      {VX_FRAGMENT_FROM_LIB,
+      {VX_VARIATION_DOUBLE_VOICE, "Double Voice", {{"offset", "Offset", "offset", "Offset", kInteger | kNotZero}}},
+      {VX_VARIATION_TRIPLE_VOICE,
        "Triple Voice",
        {{"offset1", "Offset1", "offset1", "Offset 1", kInteger | kNotZero},
         {"offset2", "Offset2", "offset2", "Offset 2", kInteger | kNotZero}}},
-      {VX_LICENSE_DUPLICATE,
+      {VX_VARIATION_VELOCITY_RAMP,
        "Velocity Ramp",
        {{"starting_velocity", "StartVel", "starting_velocity", "Starting Velocity", kInteger | kRange, 0, 127},
         {"ending_velocity", "EndVel", "ending_velocity", "Ending Velocity", kInteger | kRange, 0, 127}}},

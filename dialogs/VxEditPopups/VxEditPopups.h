@@ -2,20 +2,20 @@
 // parameters (kind 0, "As Original", has none):
 //
 //   kind                        title            field   filled from  returned under        label
-//   VX_LICENSE_TRANSMIT (1)     "Octave Change"  octaves            "Octaves"   "octaves"            "Octaves"
-//   VX_FRAGMENT_FROM_RIFF (2)   "Random Offset"  max_delta          "MaxDelta"  "max_delta"          "Max Delta"
+//   VX_VARIATION_OCTAVE_CHANGE (1)     "Octave Change"  octaves            "Octaves"   "octaves"            "Octaves"
+//   VX_VARIATION_RANDOM_OFFSET (2)   "Random Offset"  max_delta          "MaxDelta"  "max_delta"          "Max Delta"
 //                                                rng_seed           "Seed"      "rand_seed"          "RNG Seed"
-//   VX_FRAGMENT_FROM_MELODY (3) "Double Voice"   offset             "Offset"    "offset"             "Offset"
-//   VX_FRAGMENT_FROM_LIB (4)    "Triple Voice"   offset1, offset2   "Offset1",  "offset1",           "Offset 1",
+//   VX_VARIATION_DOUBLE_VOICE (3) "Double Voice"   offset             "Offset"    "offset"             "Offset"
+//   VX_VARIATION_TRIPLE_VOICE (4)    "Triple Voice"   offset1, offset2   "Offset1",  "offset1",           "Offset 1",
 //                                                                   "Offset2"   "offset2"            "Offset 2"
-//   VX_LICENSE_DUPLICATE (5)    "Velocity Ramp"  starting_velocity  "StartVel"  "starting_velocity"  "Starting Velocity"
+//   VX_VARIATION_VELOCITY_RAMP (5)    "Velocity Ramp"  starting_velocity  "StartVel"  "starting_velocity"  "Starting Velocity"
 //                                                ending_velocity    "EndVel"    "ending_velocity"    "Ending Velocity"
 //
 // A content shows one text field per parameter (filled from the passage's variation parameters) and
 // an OK and a Cancel button. OK hands the ok callback the confirm dictionary {"Type": the kind (an
 // integer), and per field its returned-under key with the field's text as typed}; the contents convert
 // and check nothing: the editor checks the texts with the field's checks (the flags of
-// CheckCertificateSignature, applied in the order given) before it converts them. Cancel calls cancel.
+// CheckTypedValue, applied in the order given) before it converts them. Cancel calls cancel.
 // Neither closes the popup: the callbacks do.
 //
 // Object names inside a content: "<field>Field" per field (as "octavesField", "rng_seedField"),
@@ -39,7 +39,7 @@ struct VxVariationField {
   const char* mReturnedUnder;  // key of the confirm dictionary that carries its text
   const char* mLabel;          // caption, and the name the editor's messages give the field
   int mChecks;                 // VX_SERVER_* flags of the editor's check, in the order listed
-  std::int64_t mMin = 0;       // bounds of VX_SERVER_WITHIN_RANGE
+  std::int64_t mMin = 0;       // bounds of VX_VALIDATE_RANGE
   std::int64_t mMax = 0;
 };
 

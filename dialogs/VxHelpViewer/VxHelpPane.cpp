@@ -120,7 +120,7 @@ void VxHelpPane::AddRow(const VxHelpRow& aRow) {
       box->setContentsMargins(10, 5, 10, 5);
       box->setSpacing(5);
       const std::shared_ptr<const VxMediaShelf>& shelf = mViewer->MediaShelf();
-      const QImage icon = shelf ? shelf->GetHipHopHelp(aRow.mIcon) : QImage();
+      const QImage icon = shelf ? shelf->GetHelpPicture(aRow.mIcon) : QImage();
       box->addWidget(PictureLabel(icon, QSize(kIconSize, kIconSize), row), 0, Qt::AlignTop);
       box->addWidget(RowLabel(aRow, row), 1);
       break;
@@ -134,10 +134,10 @@ void VxHelpPane::AddRow(const VxHelpRow& aRow) {
       QImage picture;
       QSize size(256, 256);
       if (aRow.mPicture == VX_HELP_CHARACTER_IMAGE) {
-        if (shelf) picture = shelf->GetSophisticatedMode(VX_HELP_CHARACTER_PREFIX);
+        if (shelf) picture = shelf->GetCharacterPicture(VX_HELP_CHARACTER_PREFIX);
         size = QSize(kCharacterSize, kCharacterSize);
       } else {
-        if (shelf) picture = shelf->GetHipHopHelp(aRow.mPicture);
+        if (shelf) picture = shelf->GetHelpPicture(aRow.mPicture);
         if (!picture.isNull()) size = picture.size();
       }
       box->addStretch(1);

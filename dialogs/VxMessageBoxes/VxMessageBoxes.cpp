@@ -51,7 +51,7 @@ QPushButton* Button(const std::string& aCaption, const char* aName, std::functio
       try {
         action();
       } catch (const std::exception& aError) {
-        print_error(std::string("A box button failed: ") + aError.what(), VX_SITE_BOX_BUTTON_FAILED, "APP");
+        ReportError(std::string("A box button failed: ") + aError.what(), VX_SITE_BOX_BUTTON_FAILED, "APP");
       }
     });
   }

@@ -34,12 +34,12 @@ void AddButtons(QVBoxLayout* aRows, QPushButton* aLeft, std::initializer_list<QP
 
 }  // namespace
 
-VxRecoverWizard::VxRecoverWizard(std::shared_ptr<VxAccountServer> aServer, std::function<void()> aCancel,
+VxRecoverWizard::VxRecoverWizard(std::shared_ptr<VxAccountServer> aAccountServer, std::function<void()> aCancel,
                                  VxRecoveryFinish aFinish, QWidget* aParent)
     : QWidget(aParent), mPages(new QStackedWidget(this)), mView(this, mPages) {
   VxApplyAccountLook(this);
   mPages->setObjectName(ToQt(VX_RECOVERY_PAGES));
-  mFlow = std::make_unique<VxRecoveryFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aServer)),
+  mFlow = std::make_unique<VxRecoveryFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aAccountServer)),
                                            std::move(aCancel), std::move(aFinish));
   mPages->addWidget(StartPage());
   mPages->addWidget(ValidatePage());

@@ -29,8 +29,8 @@ inline constexpr std::string_view VX_RECOVERY_FINISH_BUTTON = "recoveryFinishBut
 
 class VxRecoverWizard : public QWidget {
  public:
-  // aServer: the server client's requests (VxAccountServerOf(link)); they must outlive the wizard.
-  VxRecoverWizard(std::shared_ptr<VxAccountServer> aServer, std::function<void()> aCancel, VxRecoveryFinish aFinish,
+  // aAccountServer: the server client's requests (VxAccountServerOf(link)); they must outlive the wizard.
+  VxRecoverWizard(std::shared_ptr<VxAccountServer> aAccountServer, std::function<void()> aCancel, VxRecoveryFinish aFinish,
                   QWidget* aParent = nullptr);
   ~VxRecoverWizard() override;
 

@@ -5,9 +5,9 @@
 
 #include "VxLog.h"
 
-VxRecoveryFlow::VxRecoveryFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aServer,
+VxRecoveryFlow::VxRecoveryFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aAccountServer,
                                std::function<void()> aCancel, VxRecoveryFinish aFinish)
-    : mView(aView), mServer(std::move(aServer)), mCancel(std::move(aCancel)), mFinish(std::move(aFinish)) {}
+    : mView(aView), mServer(std::move(aAccountServer)), mCancel(std::move(aCancel)), mFinish(std::move(aFinish)) {}
 
 void VxRecoveryFlow::Show(int aPage) {
   mPage = aPage;

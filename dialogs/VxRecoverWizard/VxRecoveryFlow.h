@@ -59,7 +59,7 @@ using VxRecoveryFinish = std::function<void(const VxRecoveredAccount& aAccount)>
 class VxRecoveryFlow {
  public:
   // The view and the server must outlive the flow. The flow opens on Start.
-  VxRecoveryFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aServer, std::function<void()> aCancel,
+  VxRecoveryFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aAccountServer, std::function<void()> aCancel,
                  VxRecoveryFinish aFinish);
 
   // Calls the owner's cancel callback; nothing else.

@@ -12,9 +12,9 @@ std::string VxTermsPageAddress(const std::string& aWebSite) {
   return VxServerTransfer::AddressAllowed(address) ? address : std::string();
 }
 
-VxSignupFlow::VxSignupFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aServer, VxSignupFinish aFinish)
+VxSignupFlow::VxSignupFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aAccountServer, VxSignupFinish aFinish)
     : mView(aView),
-      mServer(std::move(aServer)),
+      mServer(std::move(aAccountServer)),
       mFinish(std::move(aFinish)),
       mVerification({VX_SIGNUP_EMAIL_INPUT, VX_SIGNUP_CODE_INPUT, VX_SIGNUP_REQUEST_LABEL, VX_SIGNUP_REQUEST_LABEL2,
                      VX_SIGNUP_CODE_LABEL},

@@ -64,7 +64,7 @@ struct VxNewAccount {
   std::string mUserName;
   std::string mPassword;
   std::string mEmailAddress;
-  std::string mVerificationCode;
+  std::string mMailedCode;
   std::string mDisplayName;
   std::string mBio;
 };
@@ -77,7 +77,7 @@ std::string VxTermsPageAddress(const std::string& aWebSite);
 class VxSignupFlow {
  public:
   // The view and the server must outlive the flow. The flow opens on Welcome.
-  VxSignupFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aServer, VxSignupFinish aFinish);
+  VxSignupFlow(VxFormView& aView, std::shared_ptr<VxAccountServer> aAccountServer, VxSignupFinish aFinish);
 
   // ---- Plain page switches ----
   void ContinueFromWelcome() { Show(VX_SIGNUP_LICENSE); }

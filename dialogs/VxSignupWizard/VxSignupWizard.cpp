@@ -53,12 +53,12 @@ void AddNavigation(const Page& aPage, int aNumber, std::function<void()> aBack, 
 std::string VxSignupBackButton(int aPage) { return "signupBackButton" + std::to_string(aPage); }
 std::string VxSignupNextButton(int aPage) { return "signupNextButton" + std::to_string(aPage); }
 
-VxSignupWizard::VxSignupWizard(std::shared_ptr<VxAccountServer> aServer, std::function<void()> aLogIn,
+VxSignupWizard::VxSignupWizard(std::shared_ptr<VxAccountServer> aAccountServer, std::function<void()> aLogIn,
                                VxSignupFinish aFinish, QWidget* aParent)
     : QWidget(aParent), mPages(new QStackedWidget(this)), mView(this, mPages) {
   VxApplyAccountLook(this);
   mPages->setObjectName(ToQt(VX_SIGNUP_PAGES));
-  mFlow = std::make_unique<VxSignupFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aServer)),
+  mFlow = std::make_unique<VxSignupFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aAccountServer)),
                                          std::move(aFinish));
   mPages->addWidget(WelcomePage(std::move(aLogIn)));
   mPages->addWidget(LicensePage());

@@ -32,8 +32,8 @@ inline constexpr int VX_SIGNUP_NAME_MAX_LENGTH = 64;
 
 class VxSignupWizard : public QWidget {
  public:
-  // aServer: the server client's requests (VxAccountServerOf(link)); they must outlive the wizard.
-  VxSignupWizard(std::shared_ptr<VxAccountServer> aServer, std::function<void()> aLogIn, VxSignupFinish aFinish,
+  // aAccountServer: the server client's requests (VxAccountServerOf(link)); they must outlive the wizard.
+  VxSignupWizard(std::shared_ptr<VxAccountServer> aAccountServer, std::function<void()> aLogIn, VxSignupFinish aFinish,
                  QWidget* aParent = nullptr);
   ~VxSignupWizard() override;
 

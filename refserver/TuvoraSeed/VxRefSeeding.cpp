@@ -155,19 +155,19 @@ bool Seeder::OpenServer(std::string& aError) {
 bool Seeder::OpenLibrary(std::string& aError) {
   const std::string& folder = mPlan.mLibraryFolder;
   mShelf = std::make_shared<VxMediaShelf>();
-  mShelf->SetPasteBin(folder);
-  if (const int status = mShelf->TransferData(); status != 0) {
+  mShelf->SetFolder(folder);
+  if (const int status = mShelf->OpenLibraries(); status != 0) {
     aError = "the media libraries in " + folder + " cannot be read (" + std::to_string(status) + ")";
     return false;
   }
   mPhrases = VxRefLoadPhraseLibrary(folder);
-  if (mPhrases->GetPacketQuant() == 0) {
+  if (mPhrases->GetPackCount() == 0) {
     aError = "the library folder " + folder + " holds no readable phrase pack";
     return false;
   }
   mInstruments = std::make_shared<VxVoiceBanks>();
-  mInstruments->SetPasteBin(folder);
-  if (const int status = mInstruments->TransferData(); status != 0) {
+  mInstruments->SetFolder(folder);
+  if (const int status = mInstruments->LoadPacks(); status != 0) {
     aError = "the instrument packs in " + folder + " cannot be read (" + std::to_string(status) + ")";
     return false;
   }
@@ -176,19 +176,19 @@ bool Seeder::OpenLibrary(std::string& aError) {
   auto general = std::make_shared<VxPcg64>(mPlan.mSeed + 1);
   mNames->SetGeneralRandom([general](std::int64_t aLow, std::int64_t aHigh) { return general->Integers(aLow, aHigh); });
   mNames->SetClock([now = mNow] { return now; });
-  if (const int status = mNames->TransferData(mShelf, mPhrases->ListMIDISequence(VX_MIN_LIBRARY_INDEX)); status != 0) {
+  if (const int status = mNames->Prepare(mShelf, mPhrases->ListGenresWithPhrases(VX_REPORTED_GENRE_MIN_PHRASES)); status != 0) {
     aError = "the word lists in " + folder + " cannot be read (" + std::to_string(status) + ")";
     return false;
   }
-  mAvatars.TransferData(mShelf);
-  mComposer.TransferData(mInstruments, mPhrases);
+  mAvatars.Prepare(mShelf);
+  mComposer.SetPacks(mInstruments, mPhrases);
   mServices = std::make_unique<VxRefServices>(mPhrases);
   return true;
 }
 
 std::string Seeder::Text(const char* aPattern) {
   try {
-    return mNames->GetActiveUserName(mRandom, aPattern);
+    return mNames->ExpandPattern(mRandom, aPattern);
   } catch (const VxNameForgeError&) {
     return "";
   }
@@ -207,7 +207,7 @@ void Seeder::MakeMembers() {
   std::set<std::int64_t> ids;
   for (int i = 0; static_cast<int>(mMembers.size()) < mPlan.mMembers; ++i) {
     const std::string name = "member_" + std::to_string(i + 1);
-    const std::int64_t id = GetSongIDFromCatalog(name);
+    const std::int64_t id = UserIdOfName(name);
     Member member;
     member.mId = id;
     member.mDisplayName = first[static_cast<std::size_t>(mRandom.Integers(0, static_cast<std::int64_t>(first.size())))] +
@@ -217,7 +217,7 @@ void Seeder::MakeMembers() {
     if (!ids.insert(id).second) continue;  // two names of one id: the later one is left out
     std::string error;
     if (!mAccounts->AddMember(name, name + "@members.invalid", member.mDisplayName, bio,
-                              mAvatars.CatalogDefineOrigin(id, member.mDisplayName), member.mJoined, error)) {
+                              mAvatars.MakeDescription(id, member.mDisplayName), member.mJoined, error)) {
       print_red("A member is left out: " + error, "SERVER");
       ++mReport.mLeftOut;
       continue;
@@ -229,64 +229,64 @@ void Seeder::MakeMembers() {
 
 void Seeder::ComposeDiscoveries() {
   if (mPlan.mDiscoveries <= 0 || mMembers.empty()) return;
-  if (mNames->GenerateRandomSequenceOpt(mPlan.mSeed, mPlan.mDiscoveries) != 0) return;
-  const std::vector<VxAlbumPlanPtr> plans = mNames->GetFreeSongsPack();
+  if (mNames->DrawSeededCatalogue(mPlan.mSeed, mPlan.mDiscoveries) != 0) return;
+  const std::vector<VxAlbumPlanPtr> plans = mNames->GetCatalogue();
   // The seeds and keys of the albums, from the server's seeds service as the catalogue page asks for them.
   VxJson albums = VxJson::array();
   for (const VxAlbumPlanPtr& plan : plans) {
-    albums.push_back(std::to_string(plan->GetHashCode()));
-    albums.push_back(static_cast<std::int64_t>(plan->GetAllPans().size()));
+    albums.push_back(std::to_string(plan->GetId()));
+    albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson seeds = mServices->Seeds(VxJson{{"albums", albums}});
-  if (mNames->SetCompleteSequence(seeds["seeds"]) != 0) return;
+  if (mNames->SetSeedsAndKeys(seeds["seeds"]) != 0) return;
 
   for (const VxAlbumPlanPtr& plan : plans) {
-    const auto& tracks = plan->GetAllPans();
+    const auto& tracks = plan->GetPlannedTracks();
     if (tracks.empty()) continue;
     const std::int64_t position = mRandom.Integers(1, static_cast<std::int64_t>(tracks.size()), true);
     const VxPlannedTrack& track = tracks.at(position);
-    const std::int64_t songId = plan->GetHashCode() + track.seed;
-    const std::int64_t genre = plan->GetBandType();
+    const std::int64_t songId = plan->GetId() + track.seed;
+    const std::int64_t genre = plan->GetGenre();
     // Step one, the composition service, step two: the program's own road for a catalogue song.
-    const VxCompositionResult request = mComposer.CompleteCompositionSend(songId, genre);
+    const VxCompositionResult request = mComposer.StartComposition(songId, genre);
     std::shared_ptr<VxTune> tune;
     if (request.mStatus == 0) {
       const VxJson answer = mServices->Compose(VxJson{{"song_id", std::to_string(songId)},
                                                       {"seeds", request.mSeeds},
                                                       {"structure", request.mStructure},
                                                       {"sections", request.mSections}});
-      if (answer.value("status", -1) == 0) tune = mComposer.NormalizeMIDIRender(answer["fragments"]).second;
+      if (answer.value("status", -1) == 0) tune = mComposer.FinishComposition(answer["fragments"]).second;
     }
     if (!tune) {
       ++mReport.mNotComposed;
       continue;
     }
     Song song;
-    song.mType = VX_STEPPER_DETECT;
+    song.mType = VX_SONG_KIND_DISCOVERY;
     song.mUploader = static_cast<std::size_t>(Skewed(mRandom, 0, static_cast<std::int64_t>(mMembers.size()) - 1));
     const Member& uploader = mMembers[song.mUploader];
     song.mTime = Between(mRandom, uploader.mJoined + kDay, mNow - 2 * kDay);
-    tune->SetUserName(plan->GetTuvoraCubeName());
-    tune->SetNameStr(track.title);
-    tune->SetTuvoraAlbumID(songId);
+    tune->SetArtist(plan->GetArtistName());
+    tune->SetTitle(track.title);
+    tune->SetSongId(songId);
     tune->SetKey(track.key.value_or(0));
-    tune->SetMIDISource(VX_FRAGMENT_FROMTUVORA);
-    tune->SetSongInitLicense(VX_SONG_ALLOWED_BASIC);
-    tune->UnsetUndoVersion(VX_LICENSE_VERSION_BUILD);
-    tune->UnsetMethodRemix(song.mTime);
-    VxJson cover = mNames->CoverOfAlbum(plan->GetHashCode(), plan->GetTuvoraCubeName(), plan->GetLabelStr())
+    tune->SetOrigin(VX_SONG_ORIGIN_CATALOGUE);
+    tune->SetUsageRights(VX_RIGHTS_CC_BY);
+    tune->SetComposerBuild(VX_BUILD_NUMBER);
+    tune->SetCreationTime(song.mTime);
+    VxJson cover = mNames->CoverOfAlbum(plan->GetId(), plan->GetArtistName(), plan->GetTitle())
                        .value_or(VxJson::object());
     cover["AL"] = track.title;
-    tune->UnsetMethodMix(cover);
-    tune->UnsetGeneratorComply(VX_STEPPER_DETECT);
-    song.mFields.mType = VX_STEPPER_DETECT;
+    tune->SetCover(cover);
+    tune->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+    song.mFields.mType = VX_SONG_KIND_DISCOVERY;
     song.mFields.mSongId = songId;
-    song.mFields.mArtist = plan->GetTuvoraCubeName();
+    song.mFields.mArtist = plan->GetArtistName();
     song.mFields.mTitle = track.title;
-    song.mFields.mCover = mShelf->rhythmGeneratorSpecial(cover);
+    song.mFields.mCover = mShelf->CoverText(cover);
     song.mFields.mDescription = Text(Pick(mRandom, kDescriptions));
     song.mFields.mGenre = static_cast<int>(genre);
-    tune->DefineSongConst(song.mFields.mDescription);
+    tune->SetDescription(song.mFields.mDescription);
     song.mTune = std::move(tune);
     mSongs.push_back(std::move(song));
   }
@@ -304,7 +304,7 @@ void Seeder::MakeRemixes() {
     const Song& from = mSongs[origin];
     if (from.mTime >= mNow - kDay) continue;
     Song song;
-    song.mType = VX_INJECTOR_DETECT;
+    song.mType = VX_SONG_KIND_REMIX;
     song.mOrigin = static_cast<std::int64_t>(origin);
     song.mUploader = OtherMember(from.mUploader);
     const Member& remixer = mMembers[song.mUploader];
@@ -312,18 +312,18 @@ void Seeder::MakeRemixes() {
     // The remix plays at another tempo.
     auto tune = from.mTune->DeepCopy();
     const double factor = 0.8 + 0.05 * static_cast<double>(mRandom.Integers(0, 9));
-    tune->SetTPQVal(std::max<std::int64_t>(40, std::llround(tune->GetLenSecs() * factor)));
+    tune->SetTempo(std::max<std::int64_t>(40, std::llround(tune->GetTempo() * factor)));
     const std::string firstName = remixer.mDisplayName.substr(0, remixer.mDisplayName.find(' '));
-    tune->SetNameStr(from.mFields.mTitle + " (" + firstName + " Remix)");
-    tune->SetFakeLicense(song.mTime);
-    tune->UnsetGeneratorComply(VX_INJECTOR_DETECT);
+    tune->SetTitle(from.mFields.mTitle + " (" + firstName + " Remix)");
+    tune->SetLastChangeTime(song.mTime);
+    tune->SetCommunityKind(VX_SONG_KIND_REMIX);
     song.mFields = from.mFields;
-    song.mFields.mType = VX_INJECTOR_DETECT;
-    song.mFields.mTitle = tune->GetLabelStr();
+    song.mFields.mType = VX_SONG_KIND_REMIX;
+    song.mFields.mTitle = tune->GetTitle();
     song.mFields.mOriginType = from.mType;
     song.mFields.mRemixLevel = static_cast<int>(mRandom.Integers(5, 60, true));
     song.mFields.mDescription = Text(Pick(mRandom, kDescriptions));
-    tune->DefineSongConst(song.mFields.mDescription);
+    tune->SetDescription(song.mFields.mDescription);
     song.mTune = std::move(tune);
     mSongs.push_back(std::move(song));
   }
@@ -339,8 +339,8 @@ void Seeder::MakeInteractions() {
         if (from.mId == 0) return;  // its origin was not shared
         song.mFields.mOriginId = from.mId;
       }
-      song.mId = mCommunity->AddSong(mMembers[song.mUploader].mId, song.mFields, song.mTune->SaveToFavoriteBand(), song.mTime);
-      ++(song.mType == VX_STEPPER_DETECT ? mReport.mDiscoveries : mReport.mRemixes);
+      song.mId = mCommunity->AddSong(mMembers[song.mUploader].mId, song.mFields, song.mTune->SaveBlob(), song.mTime);
+      ++(song.mType == VX_SONG_KIND_DISCOVERY ? mReport.mDiscoveries : mReport.mRemixes);
     });
   }
   // Follows: a few members draw most of the followers.

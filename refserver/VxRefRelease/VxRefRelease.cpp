@@ -32,7 +32,7 @@ namespace {
 constexpr std::size_t kBlock = 65536;
 
 std::string ManifestName(std::int64_t aBuild) {
-  return "vx_manifest_" + std::string(VX_APP_STORE_ACCESS) + "_" + std::to_string(aBuild) + ".json";
+  return "vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_" + std::to_string(aBuild) + ".json";
 }
 
 // Writes a PEM file through a new file of the given permissions; false when it cannot be made.
@@ -269,7 +269,7 @@ std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder
                                                int aLevel, std::string& aError) {
   const fs::path archives = fs::path(aPublicFolder) / "library";
   std::size_t packed = 0;
-  for (const VxCatalogueRecord& record : VX_SHOP_OPTIONS) {
+  for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
     const std::string name(record.mFile);
     const fs::path file = fs::path(aLibraryFolder) / name;
     const fs::path archive = archives / (name + ".7z");
@@ -285,7 +285,7 @@ std::optional<std::size_t> PackLibraryArchives(const std::string& aLibraryFolder
 
 std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPublicFolder) {
   const fs::path folder = fs::path(aPublicFolder) / "update" / "manifest";
-  const std::string prefix = "vx_manifest_" + std::string(VX_APP_STORE_ACCESS) + "_";
+  const std::string prefix = "vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_";
   std::optional<VxPublishedRelease> newest;
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {

@@ -1,7 +1,7 @@
 // VxRefRelease: what the reference server publishes for the program's downloads, and how it is made.
 //
 // Below the server's public folder (served as unsigned downloads, VxRefServer.h):
-//   update/manifest/vx_manifest_<VX_APP_STORE_ACCESS>_<build>.json   a signed update manifest
+//   update/manifest/vx_manifest_<VX_PLATFORM_WORD>_<build>.json   a signed update manifest
 //   update/files/<archive>.7z                                        one file of a version each
 //   library/<file>.7z                                                one library file each
 // Every archive holds exactly one entry: the file under its plain name. Update archives are named by

@@ -59,10 +59,10 @@ void NeedSongFields(const VxRefNewSong& aSong) {
   if (aSong.mSongId < 0) throw VxRefFieldError("the song id must not be negative");
   if (aSong.mOriginType < 0 || aSong.mOriginType > VX_REF_REMIX) throw VxRefFieldError("the origin type must be 0, 1 or 2");
   if (aSong.mOriginId < 0) throw VxRefFieldError("the origin id must not be negative");
-  if (aSong.mOriginType == VX_DEBUG_DETECT && aSong.mOriginId != 0) {
+  if (aSong.mOriginType == VX_SONG_KIND_REGULAR && aSong.mOriginId != 0) {
     throw VxRefFieldError("an origin id needs an origin type");
   }
-  if (aSong.mGenre < 0 || aSong.mGenre > VX_MUSICTYPE_ANY) throw VxRefFieldError("the genre must lie in 0 .. 78");
+  if (aSong.mGenre < 0 || aSong.mGenre > VX_GENRE_LAST) throw VxRefFieldError("the genre must lie in 0 .. 78");
   if (aSong.mRemixLevel < 0 || aSong.mRemixLevel > 100) throw VxRefFieldError("the remix level must lie in 0 .. 100");
   NeedTextSize(aSong.mArtist, VX_REF_SONG_NAME_MAX, "artist");
   NeedTextSize(aSong.mTitle, VX_REF_SONG_NAME_MAX, "title");
@@ -126,7 +126,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file is larger than " + std::to_string(mConfig.mMaxSongFile) + " bytes");
   }
   // The file is read as the program reads it, before anything is stored (and outside the lock).
-  if (std::make_shared<VxTune>()->infoSecOffset(aFile, mConfig.mMaxSongText) != 0) {
+  if (std::make_shared<VxTune>()->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
   }
 
@@ -147,7 +147,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
   }
   std::optional<VxRefSongRow> origin;
-  if (aSong.mOriginType != VX_DEBUG_DETECT && aSong.mOriginId > 0) {
+  if (aSong.mOriginType != VX_SONG_KIND_REGULAR && aSong.mOriginId > 0) {
     origin = VxRefFindSong(mDb, aSong.mOriginType, aSong.mOriginId);
     if (!origin) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "the song it was made from does not exist");
   }
@@ -210,7 +210,7 @@ VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
   song.mTitle = VxRefNeedText(aData, "title", VX_REF_SONG_NAME_MAX);
   song.mCover = VxRefNeedText(aData, "cover", VX_REF_COVER_MAX);
   song.mDescription = VxRefNeedText(aData, "description", VX_REF_DESCRIPTION_MAX);
-  song.mGenre = static_cast<int>(NeedInRange(aData, "genre", 0, VX_MUSICTYPE_ANY));
+  song.mGenre = static_cast<int>(NeedInRange(aData, "genre", 0, VX_GENRE_LAST));
   song.mRemixLevel = static_cast<int>(NeedInRange(aData, "remix_level", 0, 100));
   const std::int64_t user = NeedSession(aData);
   const std::vector<std::uint8_t> file = aFile ? std::vector<std::uint8_t>(aFile->begin(), aFile->end())
@@ -231,7 +231,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
   const std::string title = VxRefNeedText(aData, "title", VX_REF_SONG_NAME_MAX);
   const std::string cover = VxRefNeedText(aData, "cover", VX_REF_COVER_MAX);
   const std::string description = VxRefNeedText(aData, "description", VX_REF_DESCRIPTION_MAX);
-  const std::int64_t genre = NeedInRange(aData, "genre", 0, VX_MUSICTYPE_ANY);
+  const std::int64_t genre = NeedInRange(aData, "genre", 0, VX_GENRE_LAST);
   const std::int64_t user = NeedSession(aData);
   const std::int64_t now = Now();
 
@@ -302,7 +302,7 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
 
 VxJson VxRefCommunity::Event(const VxJson& aData) {
   const std::int64_t event = VxRefNeedInt(aData, "event");
-  if (event != VX_DOZER_BEEN) throw VxRefFieldError("the event " + std::to_string(event) + " is not known");
+  if (event != VX_COMMUNITY_EVENT_PLAYED) throw VxRefFieldError("the event " + std::to_string(event) + " is not known");
   const int type = NeedSongType(aData, "song_type");
   const std::int64_t id = VxRefNeedInt(aData, "id");
   const std::int64_t user = NeedSession(aData);
@@ -345,7 +345,7 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
   const std::int64_t comment = mDb.LastRowId();
   VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
   VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
-  VxRefNotify(mDb, song.mUser, aUser, aTime, VX_GENERAL_DOWN, comment, aType, aId);
+  VxRefNotify(mDb, song.mUser, aUser, aTime, VX_NOTIFY_COMMENT, comment, aType, aId);
   transaction.Commit();
   return comment;
 }
@@ -374,7 +374,7 @@ bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, s
   if (mDb.Changes() == 0) return false;
   VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");
   count.Bind(1, aFollowed).Run();
-  VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_FREQUENCY_DIV, 0, 0, 0);
+  VxRefNotify(mDb, aFollowed, aFollower, aTime, VX_NOTIFY_FOLLOW, 0, 0, 0);
   transaction.Commit();
   return true;
 }

@@ -54,7 +54,7 @@ struct VxRefNewSong {
   int mOriginType = 0;         // 0, or the type of the song it was made from
   std::int64_t mOriginId = 0;  // upload id of that song (0 with origin type 0)
   std::string mArtist, mTitle, mCover, mDescription;
-  int mGenre = 0;              // 0 .. VX_MUSICTYPE_ANY
+  int mGenre = 0;              // 0 .. VX_GENRE_LAST
   int mRemixLevel = 0;         // 0 .. 100
 };
 

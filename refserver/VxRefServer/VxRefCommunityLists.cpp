@@ -43,65 +43,65 @@ std::int64_t Item(const std::vector<std::string>& aItems, std::size_t aIndex, co
 ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
   ListQuery query;
   switch (aKind) {
-    case VX_ARCOVIOLAS:
-    case VX_FILE_FORMAT_PZX:
+    case VX_LIST_DISCOVERIES:
+    case VX_LIST_ARTIST_DISCOVERIES:
       query.mType = VX_REF_DISCOVERY;
       break;
-    case VX_COMPASS_WAIT:
-    case VX_BANDOLEAR:
-    case VX_USAGE_PERIMETER:
-    case VX_THREE_STAGE:
-    case VX_AV_DETECT:
+    case VX_LIST_REMIXES:
+    case VX_LIST_DISCOVERY_REMIXES:
+    case VX_LIST_REMIX_REMIXES:
+    case VX_LIST_CHART_REMIXES:
+    case VX_LIST_ARTIST_REMIXES:
       query.mType = VX_REF_REMIX;
       break;
     default:
       NotOffered(aKind, aFilter);
   }
-  const bool browsing = aKind == VX_ARCOVIOLAS || aKind == VX_COMPASS_WAIT;
-  const bool remixesOfSong = aKind == VX_BANDOLEAR || aKind == VX_USAGE_PERIMETER || aKind == VX_THREE_STAGE;
-  const bool artistSongs = aKind == VX_FILE_FORMAT_PZX || aKind == VX_AV_DETECT;
+  const bool browsing = aKind == VX_LIST_DISCOVERIES || aKind == VX_LIST_REMIXES;
+  const bool remixesOfSong = aKind == VX_LIST_DISCOVERY_REMIXES || aKind == VX_LIST_REMIX_REMIXES || aKind == VX_LIST_CHART_REMIXES;
+  const bool artistSongs = aKind == VX_LIST_ARTIST_DISCOVERIES || aKind == VX_LIST_ARTIST_REMIXES;
   switch (aFilter) {
-    case VX_COMPLETE_DDR_MODE:
+    case VX_FILTER_SUGGESTED:
       if (!browsing) NotOffered(aKind, aFilter);
       query.mWhere = kSuggestedWhere;
       query.mOrder = kSuggestedOrder;
       query.mByMe = true;
       break;
-    case VX_SESSION_ABUSE:
+    case VX_FILTER_LATEST:
       if (!browsing) NotOffered(aKind, aFilter);
       query.mOrder = kLatest;
       break;
-    case VX_SIMULTANEOUS_SESSION:
+    case VX_FILTER_MOST_LIKED:
       if (!browsing) NotOffered(aKind, aFilter);
       query.mOrder = kMostLiked;
       break;
-    case VX_BIG_GUNS:
+    case VX_FILTER_USER_SONGS:
       if (!browsing && !artistSongs) NotOffered(aKind, aFilter);
       query.mWhere = " AND s.user_id = ?3";
       query.mOrder = kLatest;
       break;
-    case VX_GENERATE_LOGIN_MODE:
+    case VX_FILTER_SELECTED_SONG:
       // One song, listed or not (the song a remix was made from may be unlisted).
       if (!browsing) NotOffered(aKind, aFilter);
       query.mWhere = " AND ?4 = s.type AND s.id = ?5";
       query.mOrder = kLatest;
       query.mListedOnly = false;
       break;
-    case VX_FORCED_LOGOUT:
-      if (!(remixesOfSong || aKind == VX_COMPASS_WAIT)) NotOffered(aKind, aFilter);
+    case VX_FILTER_SONG_REMIXES:
+      if (!(remixesOfSong || aKind == VX_LIST_REMIXES)) NotOffered(aKind, aFilter);
       query.mWhere = " AND s.origin_type = ?4 AND s.origin_id = ?5";
       query.mOrder = kLatest;
       break;
-    case VX_MAKE_FORCED_LOGOUT:
-    case VX_DETECT_FORCED_LOGOUT:
-    case VX_FAKE_LOGOUT:
+    case VX_FILTER_CHART_GLOBAL:
+    case VX_FILTER_CHART_DISCOVERIES:
+    case VX_FILTER_CHART_REMIXES:
       if (!browsing) NotOffered(aKind, aFilter);
       query.mOrder = VX_REF_CHART_ORDER;
       query.mRanked = true;
       break;
-    case VX_DONT_ALLOW_BIG_LABELS:
-    case VX_BIG_LABEL_EXAMPLE:
-    case VX_USER_ABUSE:
+    case VX_FILTER_CHART_OWN:
+    case VX_FILTER_CHART_OWN_DISCOVERIES:
+    case VX_FILTER_CHART_OWN_REMIXES:
       if (!browsing) NotOffered(aKind, aFilter);
       query.mWhere = " AND s.user_id = ?3";
       query.mOrder = VX_REF_CHART_ORDER;
@@ -143,7 +143,7 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
   const std::int64_t songType = Item(aItems, 4, "the song type");
   const std::int64_t songId = Item(aItems, 5, "the song's upload id");
   const std::int64_t userId = Item(aItems, 6, "the user id");
-  if (genre != VX_MUSICTYPE_ALL && (genre < 0 || genre > VX_MUSICTYPE_ANY)) {
+  if (genre != VX_GENRE_ALL && (genre < 0 || genre > VX_GENRE_LAST)) {
     throw VxRefFieldError("the genre must be -1 or lie in 0 .. 78");
   }
   const ListQuery query = QueryOf(kind, filter);
@@ -151,7 +151,7 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
 
   std::string sql = std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + "WHERE s.type = ?1";
   if (query.mListedOnly) sql += " AND s.listed = 1";
-  if (genre != VX_MUSICTYPE_ALL) sql += " AND s.genre = ?2";
+  if (genre != VX_GENRE_ALL) sql += " AND s.genre = ?2";
   sql += query.mWhere;
   sql += query.mOrder;
   sql += "LIMIT ?6";
@@ -302,22 +302,22 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
   const std::int64_t me = NeedSession(aItems);
   std::string sql = std::string("SELECT ") + VX_REF_ARTIST_COLUMNS + " FROM users";
   switch (mode) {
-    case VX_VIEWMODE_BLUE:
+    case VX_ARTISTS_VIEW_SUGGESTED:
       // Members the user does not follow yet who shared songs, the best first.
       sql += " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
              "WHERE f.follower_id = ?1 AND f.followed_id = users.id)";
       sql += VX_REF_TOP_ARTIST_ORDER;
       break;
-    case VX_VIEWMODE_NEWEST:
+    case VX_ARTISTS_VIEW_NEWEST:
       sql += " ORDER BY register_time DESC, id DESC ";
       break;
-    case VX_VIEWMODE_BROWN:
+    case VX_ARTISTS_VIEW_TOP:
       sql += VX_REF_TOP_ARTIST_ORDER;
       break;
-    case VX_VIEWMODE_GREEN:
+    case VX_ARTISTS_VIEW_POPULAR:
       sql += " ORDER BY followers DESC, score DESC, id ";
       break;
-    case VX_VIEWMODE_TRANSPARENT:
+    case VX_ARTISTS_VIEW_ONE_ARTIST:
       sql += " WHERE id = ?2 ";
       break;
     default:

@@ -115,7 +115,7 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
 
 void VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
   VxRefAddActivity(aDb, aSong.mUser, aTime, 0, aSong.mType, aSong.mId);
-  const int kind = aSong.mType == VX_REF_DISCOVERY ? VX_ROUND_CHARS : VX_COMPLETE_PHASE_GENERIC;
+  const int kind = aSong.mType == VX_REF_DISCOVERY ? VX_NOTIFY_DISCOVERY : VX_NOTIFY_REMIX;
   std::vector<std::int64_t> followers;
   {
     VxRefStatement find(aDb, "SELECT follower_id FROM follows WHERE followed_id = ?1 ORDER BY follower_id");

@@ -441,7 +441,7 @@ void VxRefHttpFront::State::GateLoop() {
     }
     const int n = ::epoll_wait(mEpoll, events, 64, static_cast<int>(std::max<std::int64_t>(0, timeout)));
     if (n < 0 && errno != EINTR) {
-      print_error2(std::string("The connection gate failed: ") + std::strerror(errno), 40917263, "SERVER");
+      LogError(std::string("The connection gate failed: ") + std::strerror(errno), 40917263, "SERVER");
       std::this_thread::sleep_for(kAcceptPause);
     }
     std::lock_guard lock(mGateLock);

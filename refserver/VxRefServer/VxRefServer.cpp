@@ -136,9 +136,9 @@ std::string ContentType(const fs::path& aPath) {
 }
 
 // A path segment of a download that names a plain entry of its folder.
-bool PlainSegment(const std::string& aSegment) {
-  if (aSegment.empty() || aSegment.front() == '.') return false;
-  for (const char c : aSegment) {
+bool PlainSegment(const std::string& aPathSegment) {
+  if (aPathSegment.empty() || aPathSegment.front() == '.') return false;
+  for (const char c : aPathSegment) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F || c == '/' || c == '\\') return false;
   }
@@ -344,7 +344,7 @@ void VxRefServer::Impl::Handle(const httplib::Request& aReq, httplib::Response& 
       Refuse(aRes, 405, what, "only GET reaches the files");
     }
   } catch (const std::exception& e) {
-    print_error2("Request " + what + " failed: " + e.what(), 29340715, "SERVER");
+    LogError("Request " + what + " failed: " + e.what(), 29340715, "SERVER");
     aRes.status = 500;
     aRes.set_content("the server failed\n", "text/plain; charset=utf-8");
   }
@@ -543,7 +543,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   // Mails carry codes and the database holds accounts: readable by the server's user only.
   fs::permissions(mMailFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
   mPacks = VxRefLoadPhraseLibrary(mLibraryFolder);
-  if (!mConfig.mLibraryFolder.empty() && mPacks->GetPacketQuant() == 0) {
+  if (!mConfig.mLibraryFolder.empty() && mPacks->GetPackCount() == 0) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
@@ -551,7 +551,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
-  print_("Phrase library: " + std::to_string(mPacks->GetPacketQuant()) + " packs in " + mLibraryFolder, "SERVER");
+  print_("Phrase library: " + std::to_string(mPacks->GetPackCount()) + " packs in " + mLibraryFolder, "SERVER");
 
   const bool tls = !mConfig.mCertFile.empty() || !mConfig.mKeyFile.empty();
   if (!tls && !IsLoopback(mConfig.mListen)) {
@@ -634,7 +634,7 @@ std::string VxRefServer::BaseAddress() const {
   return std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(mImpl->mPort);
 }
 
-std::int64_t VxRefServer::PhrasePackCount() const { return mImpl->mPacks ? mImpl->mPacks->GetPacketQuant() : 0; }
+std::int64_t VxRefServer::PhrasePackCount() const { return mImpl->mPacks ? mImpl->mPacks->GetPackCount() : 0; }
 
 const std::string& VxRefServer::MailDropFolder() const { return mImpl->mMailFolder; }
 

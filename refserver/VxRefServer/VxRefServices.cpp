@@ -44,7 +44,7 @@ std::array<std::int64_t, kEntrySize> EntryNumbers(const VxJson& aEntry, const st
   if (numbers[9] < 1 || numbers[9] > VX_COMPOSER_RECORD_MEASURES_MAX) {
     throw VxRefFieldError(aWhere + " has a length in measures outside 1.." + std::to_string(VX_COMPOSER_RECORD_MEASURES_MAX));
   }
-  if (numbers[10] != VX_VERIFY_MODE_DEFAULT && numbers[10] != VX_VERIFY_MODE_ALGO1) {
+  if (numbers[10] != VX_PHRASE_RECORD_NO_LOCATION && numbers[10] != VX_PHRASE_RECORD_PACK_LOCATION) {
     throw VxRefFieldError(aWhere + " has an unknown mode");
   }
   return numbers;
@@ -54,14 +54,14 @@ std::array<std::int64_t, kEntrySize> EntryNumbers(const VxJson& aEntry, const st
 
 bool VxRefServices::PhraseRecord(const VxJson& aEntry, VxJson& aRecord, std::string& aError) const {
   const auto n = EntryNumbers(aEntry, "the phrase request");
-  if (!mPacks || mPacks->GetPacketQuant() == 0) {
+  if (!mPacks || mPacks->GetPackCount() == 0) {
     aError = "no phrase library is loaded";
     return false;
   }
   std::vector<VxBlendNote> rhythm;
   if (!VxReadStoredPhrase(*mPacks, n[3], n[4], n[5], rhythm, aError)) return false;
   std::vector<VxBlendNote> notes;
-  if (n[10] == VX_VERIFY_MODE_ALGO1) {
+  if (n[10] == VX_PHRASE_RECORD_PACK_LOCATION) {
     std::vector<VxBlendNote> contour;
     if (!VxReadStoredPhrase(*mPacks, n[6], n[7], n[8], contour, aError)) return false;
     notes = VxBlendPhrases(rhythm, contour, n[9]);
@@ -170,7 +170,7 @@ VxJson VxRefServices::Render(const VxJson& aData) const {
 std::shared_ptr<VxPhrasePacks> VxRefLoadPhraseLibrary(const std::string& aFolder) {
   namespace fs = std::filesystem;
   auto packs = std::make_shared<VxPhrasePacks>();
-  packs->SetPasteBin(aFolder);
+  packs->SetFolder(aFolder);
   // The packs present, in plan order, up to the first one missing: the client counts its packs the same
   // way, so pack indexes agree when both read the same library. A pack that cannot be read is skipped
   // and named (a client cannot use such a library at all); one whose header does not check is passed
@@ -185,20 +185,20 @@ std::shared_ptr<VxPhrasePacks> VxRefLoadPhraseLibrary(const std::string& aFolder
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) break;
     if (!std::ifstream(file, std::ios::binary)) {
-      print_error2("The phrase pack " + name + " cannot be read and is skipped", 62710534, "SERVER");
+      LogError("The phrase pack " + name + " cannot be read and is skipped", 62710534, "SERVER");
       continue;
     }
     readable.push_back(entry);
     names.push_back(name);
   }
   if (readable.empty()) return packs;
-  if (packs->TransferData(readable) != 0) {
-    print_error2("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
+  if (packs->LoadPacks(readable) != 0) {
+    LogError("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
     return std::make_shared<VxPhrasePacks>();
   }
   std::size_t loaded = 0;
   for (const std::string& name : names) {
-    const auto& list = packs->GetProtocolList();
+    const auto& list = packs->GetPacks();
     if (loaded < list.size() && list[loaded]->GetIndexFilename() == name) {
       ++loaded;
     } else {

@@ -17,19 +17,19 @@ int TicksPerBeat(const VxSmfFile& aFile) {
 
 }  // namespace
 
-VxMidiReader::VxMidiReader() : VxPersistable(), mSongNameUnicode(), mNeuronalConfigFile() {}
+VxMidiReader::VxMidiReader() : VxPersistable(), mPath(), mFile() {}
 
-int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
+int VxMidiReader::OpenFile(const std::string& aPath) {
   std::error_code ec;
-  if (aRootName.empty() || !std::filesystem::is_regular_file(aRootName, ec)) {
+  if (aPath.empty() || !std::filesystem::is_regular_file(aPath, ec)) {
     return VX_MIDI_OPEN_FAILED;
   }
-  const std::uintmax_t size = std::filesystem::file_size(aRootName, ec);
+  const std::uintmax_t size = std::filesystem::file_size(aPath, ec);
   if (ec || size > VX_MIDI_FILE_MAX) {
     return VX_MIDI_OPEN_FAILED;
   }
   try {
-    std::ifstream in(aRootName, std::ios::binary);
+    std::ifstream in(aPath, std::ios::binary);
     if (!in) {
       return VX_MIDI_OPEN_FAILED;
     }
@@ -42,8 +42,8 @@ int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
       return VX_MIDI_OPEN_FAILED;
     }
     // The path and the file change together, so the path always names the tracks shown.
-    mNeuronalConfigFile = std::move(file);
-    mSongNameUnicode = aRootName;
+    mFile = std::move(file);
+    mPath = aPath;
   } catch (const std::exception&) {
     // A malformed file (VxSmfError) or one too large for memory.
     return VX_MIDI_OPEN_FAILED;
@@ -51,13 +51,13 @@ int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
   return 0;
 }
 
-VxJson VxMidiReader::ReadLogConfig() const {
-  assert_(VX_SITE_MIDI_NOT_OPEN, mNeuronalConfigFile.has_value());
-  if (!mNeuronalConfigFile) {
+VxJson VxMidiReader::GetOverview() const {
+  assert_(VX_SITE_MIDI_NOT_OPEN, mFile.has_value());
+  if (!mFile) {
     return VxJson();
   }
   std::set<int> channels;
-  for (const VxSmfTrack& track : mNeuronalConfigFile->mTracks) {
+  for (const VxSmfTrack& track : mFile->mTracks) {
     for (const VxSmfEvent& event : track.mEvents) {
       if (event.IsChannelMessage()) {
         channels.insert(event.Channel());
@@ -65,18 +65,18 @@ VxJson VxMidiReader::ReadLogConfig() const {
     }
   }
   VxJson overview = VxJson::object();
-  overview["tracks"] = static_cast<std::int64_t>(mNeuronalConfigFile->mTracks.size());
+  overview["tracks"] = static_cast<std::int64_t>(mFile->mTracks.size());
   overview["channels"] = static_cast<std::int64_t>(channels.size());
   return overview;
 }
 
-VxJson VxMidiReader::AugmentationChannelTrack() const {
-  if (!mNeuronalConfigFile) {
+VxJson VxMidiReader::ListTracks() const {
+  if (!mFile) {
     return VxJson();
   }
   VxJson tracks = VxJson::array();
   std::int64_t number = 0;
-  for (const VxSmfTrack& track : mNeuronalConfigFile->mTracks) {
+  for (const VxSmfTrack& track : mFile->mTracks) {
     std::string name;
     for (const VxSmfEvent& event : track.mEvents) {
       if (event.IsMeta() && event.mMetaType == VX_SMF_META_TRACK_NAME) {
@@ -92,13 +92,13 @@ VxJson VxMidiReader::AugmentationChannelTrack() const {
   return tracks;
 }
 
-std::optional<std::vector<int>> VxMidiReader::AugmentationChannel(std::int64_t aBuilderNumber) const {
-  if (!mNeuronalConfigFile || aBuilderNumber < 0 ||
-      aBuilderNumber >= static_cast<std::int64_t>(mNeuronalConfigFile->mTracks.size())) {
+std::optional<std::vector<int>> VxMidiReader::GetTrackChannels(std::int64_t aTrackNumber) const {
+  if (!mFile || aTrackNumber < 0 ||
+      aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
     return std::nullopt;
   }
   std::set<int> channels;
-  for (const VxSmfEvent& event : mNeuronalConfigFile->mTracks[static_cast<std::size_t>(aBuilderNumber)].mEvents) {
+  for (const VxSmfEvent& event : mFile->mTracks[static_cast<std::size_t>(aTrackNumber)].mEvents) {
     if (event.IsChannelMessage()) {
       channels.insert(event.Channel());
     }
@@ -106,11 +106,11 @@ std::optional<std::vector<int>> VxMidiReader::AugmentationChannel(std::int64_t a
   return std::vector<int>(channels.begin(), channels.end());
 }
 
-std::optional<std::pair<int, std::int64_t>> VxMidiReader::ExtendLogEvents(VxPhrase& aTestSequence,
-                                                                         std::int64_t aBuilderNumber,
-                                                                         std::int64_t aListExpression) const {
-  if (!mNeuronalConfigFile || aBuilderNumber < 0 ||
-      aBuilderNumber >= static_cast<std::int64_t>(mNeuronalConfigFile->mTracks.size())) {
+std::optional<std::pair<int, std::int64_t>> VxMidiReader::ImportNotes(VxPhrase& aPhrase,
+                                                                         std::int64_t aTrackNumber,
+                                                                         std::int64_t aChannel) const {
+  if (!mFile || aTrackNumber < 0 ||
+      aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
     return std::nullopt;
   }
   struct Pending {
@@ -123,11 +123,11 @@ std::optional<std::pair<int, std::int64_t>> VxMidiReader::ExtendLogEvents(VxPhra
   std::int64_t events = 0;
   // Converted once; every delta is multiplied and truncated on its own, so the losses add up exactly as
   // the conversion rule wants (1 tick at 480 per beat gives 2, not 2.083).
-  const double factor = static_cast<double>(VX_RESOLUTION) / static_cast<double>(TicksPerBeat(*mNeuronalConfigFile));
+  const double factor = static_cast<double>(VX_RESOLUTION) / static_cast<double>(TicksPerBeat(*mFile));
   std::int64_t now = 0;
-  for (const VxSmfEvent& event : mNeuronalConfigFile->mTracks[static_cast<std::size_t>(aBuilderNumber)].mEvents) {
+  for (const VxSmfEvent& event : mFile->mTracks[static_cast<std::size_t>(aTrackNumber)].mEvents) {
     now += static_cast<std::int64_t>(static_cast<double>(event.mDelta) * factor);
-    if (!event.IsChannelMessage() || event.Channel() != aListExpression) {
+    if (!event.IsChannelMessage() || event.Channel() != aChannel) {
       continue;
     }
     const std::uint8_t kind = event.Kind();
@@ -146,7 +146,7 @@ std::optional<std::pair<int, std::int64_t>> VxMidiReader::ExtendLogEvents(VxPhra
         --slot.mCounter;
         continue;
       }
-      aTestSequence.AddSinglePart(event.mData1 & 0x7F, slot.mTick, now - slot.mTick, slot.mVelocity);
+      aPhrase.AddNote(event.mData1 & 0x7F, slot.mTick, now - slot.mTick, slot.mVelocity);
       slot = Pending{};
       events += 2;
     }

@@ -24,12 +24,12 @@ int FluidNumber(std::int64_t aValue) {
 // True when two instruments play from one SoundFont: the same pack instrument, or presets of the same
 // SoundFont file.
 bool SameSoundfont(const VxInstrumentRef& aOne, const VxInstrumentRef& aOther) {
-  const std::int64_t kind = aOne.GetOneDestination();
-  if (kind != aOther.GetOneDestination() || aOne.GetOldDirFilename() != aOther.GetOldDirFilename()) return false;
-  if (kind == VX_INSTR_SYNC_INTERNAL) return true;
-  return kind == VX_INSTR_SYNC_MIDI && aOne.GetTrackText() == aOther.GetTrackText() &&
-         aOne.GetNeuronalAIState() == aOther.GetNeuronalAIState() &&
-         aOne.GetNeuronalAIBatchSize() == aOther.GetNeuronalAIBatchSize();
+  const std::int64_t kind = aOne.GetSourceKind();
+  if (kind != aOther.GetSourceKind() || aOne.GetDataFilename() != aOther.GetDataFilename()) return false;
+  if (kind == VX_INSTRUMENT_SOURCE_SOUNDFONT) return true;
+  return kind == VX_INSTRUMENT_SOURCE_PACK && aOne.GetName() == aOther.GetName() &&
+         aOne.GetByteOffset() == aOther.GetByteOffset() &&
+         aOne.GetByteSize() == aOther.GetByteSize();
 }
 
 // True when a program select of the preset on the channel would succeed: the channel exists and the
@@ -63,35 +63,35 @@ struct VxSynthDriverCallbacks {
   }
 };
 
-VxSynthDriver::VxSynthDriver(const std::string& aInput, bool aUseMouse, VxMidiInputCallback aDelCallFunc)
-    : VxPersistable(), mMidiCallback(std::move(aDelCallFunc)) {
+VxSynthDriver::VxSynthDriver(const std::string& aInput, bool aMidiInput, VxMidiInputCallback aMidiCallback)
+    : VxPersistable(), mMidiCallback(std::move(aMidiCallback)) {
   VxRouteFluidLog();
   mSongSettings = new_fluid_settings();
   mPreviewSettings = new_fluid_settings();
   if (mSongSettings && mPreviewSettings) {
     fluid_settings_setint(mSongSettings, "synth.midi-channels", VX_SYNTH_SONG_CHANNELS);
     fluid_settings_setint(mPreviewSettings, "synth.midi-channels", VX_SYNTH_PREVIEW_CHANNELS);
-    mFluidSequencer = new_fluid_synth(mSongSettings);
+    mSongSynth = new_fluid_synth(mSongSettings);
     mPreviewSynth = new_fluid_synth(mPreviewSettings);
   }
-  if (!mFluidSequencer || !mPreviewSynth) {
-    if (mFluidSequencer) delete_fluid_synth(mFluidSequencer);
+  if (!mSongSynth || !mPreviewSynth) {
+    if (mSongSynth) delete_fluid_synth(mSongSynth);
     if (mPreviewSynth) delete_fluid_synth(mPreviewSynth);
     if (mSongSettings) delete_fluid_settings(mSongSettings);
     if (mPreviewSettings) delete_fluid_settings(mPreviewSettings);
     throw std::runtime_error("the synthesiser cannot be created");
   }
-  VxAddMemoryLoader(mFluidSequencer, mSongSettings);
+  VxAddMemoryLoader(mSongSynth, mSongSettings);
   VxAddMemoryLoader(mPreviewSynth, mPreviewSettings);
-  fluid_synth_set_gain(mFluidSequencer, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
+  fluid_synth_set_gain(mSongSynth, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
   StartAudio(aInput);
-  if (aUseMouse) {
+  if (aMidiInput) {
     StartMidiInput();
   }
-  mThisUser = nullptr;
-  mSyFragmentSequence.clear();
-  mSongIsComplete = false;
-  mSongTotalMeasures = 0;
+  mPlayer = nullptr;
+  mSoundfontTable.clear();
+  mPaused = false;
+  mTotalTicks = 0;
 }
 
 VxSynthDriver::~VxSynthDriver() {
@@ -113,7 +113,7 @@ VxSynthDriver::~VxSynthDriver() {
   if (mMeasureSettings) {
     delete_fluid_settings(mMeasureSettings);
   }
-  delete_fluid_synth(mFluidSequencer);
+  delete_fluid_synth(mSongSynth);
   delete_fluid_synth(mPreviewSynth);
   delete_fluid_settings(mSongSettings);
   delete_fluid_settings(mPreviewSettings);
@@ -165,8 +165,8 @@ void VxSynthDriver::Mix(int aLen, float* aLeft, float* aRight) {
   float* fx[4] = {aLeft, aRight, aLeft, aRight};
   if (mRenderMutex.try_lock()) {
     const std::int64_t pending = mPendingTick.load();
-    const bool playing = mThisUser && fluid_player_get_status(mThisUser) == FLUID_PLAYER_PLAYING;
-    fluid_synth_process(mFluidSequencer, aLen, 4, fx, 2, out);
+    const bool playing = mPlayer && fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING;
+    fluid_synth_process(mSongSynth, aLen, 4, fx, 2, out);
     if (pending >= 0 && playing) {
       // The playing player has carried out the seek in this block (unless a newer one came in).
       std::int64_t expected = pending;
@@ -253,7 +253,7 @@ void VxSynthDriver::PlayInputEvent(fluid_midi_event_t* aEvent) {
 // Channel instruments
 
 fluid_synth_t* VxSynthDriver::SynthFor(std::int64_t aChannel) const {
-  return aChannel >= 0 && aChannel < VX_SYNTH_SONG_CHANNELS ? mFluidSequencer : mPreviewSynth;
+  return aChannel >= 0 && aChannel < VX_SYNTH_SONG_CHANNELS ? mSongSynth : mPreviewSynth;
 }
 
 int VxSynthDriver::CountLoadedSoundfonts(std::int64_t aChannel) const {
@@ -261,7 +261,7 @@ int VxSynthDriver::CountLoadedSoundfonts(std::int64_t aChannel) const {
 }
 
 bool VxSynthDriver::IsIdUsed(fluid_synth_t* aSynth, int aSfid) const {
-  return std::any_of(mSyFragmentSequence.begin(), mSyFragmentSequence.end(), [&](const VxSoundfontEntry& e) {
+  return std::any_of(mSoundfontTable.begin(), mSoundfontTable.end(), [&](const VxSoundfontEntry& e) {
     return e.mSfid == aSfid && SynthFor(e.mChannel) == aSynth;
   });
 }
@@ -272,15 +272,15 @@ void VxSynthDriver::UnloadIfUnused(fluid_synth_t* aSynth, int aSfid) {
   }
 }
 
-int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
-                               const std::optional<std::vector<std::uint8_t>>& aMixingData) {
-  return LoadNewSong(aListExpression, aInstrTime, aMixingData ? &*aMixingData : nullptr);
+int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
+                               const std::optional<std::vector<std::uint8_t>>& aSoundfontBytes) {
+  return SetChannelInstrument(aChannel, aInstrumentRef, aSoundfontBytes ? &*aSoundfontBytes : nullptr);
 }
 
-int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
-                               const std::vector<std::uint8_t>* aMixingData) {
-  const std::int64_t c = aListExpression;
-  const VxInstrumentRef& fresh = aInstrTime;
+int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
+                               const std::vector<std::uint8_t>* aSoundfontBytes) {
+  const std::int64_t c = aChannel;
+  const VxInstrumentRef& fresh = aInstrumentRef;
   const std::string tag = "SYNTH_INSTRUMENTS";
   // SoundFont ids belong to one synthesiser: only entries of the channel's own synthesiser share them.
   fluid_synth_t* synth = SynthFor(c);
@@ -291,13 +291,13 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
 
   print_("LOADING INSTRUMENT FOR CHANNEL " + Dec(c), tag);
 
-  auto found = std::find_if(mSyFragmentSequence.begin(), mSyFragmentSequence.end(),
+  auto found = std::find_if(mSoundfontTable.begin(), mSoundfontTable.end(),
                             [&](const VxSoundfontEntry& e) { return e.mChannel == c; });
-  const bool hasEntry = found != mSyFragmentSequence.end();
+  const bool hasEntry = found != mSoundfontTable.end();
   auto otherWithFile = [&](const std::string& aFile) -> const VxSoundfontEntry* {
-    for (const VxSoundfontEntry& e : mSyFragmentSequence) {
+    for (const VxSoundfontEntry& e : mSoundfontTable) {
       if (e.mChannel != c && SynthFor(e.mChannel) == synth &&
-          e.mInfo->GetOneDestination() == VX_INSTR_SYNC_INTERNAL && e.mInfo->GetOldDirFilename() == aFile) {
+          e.mInstrument->GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT && e.mInstrument->GetDataFilename() == aFile) {
         return &e;
       }
     }
@@ -305,38 +305,38 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
   };
 
   if (hasEntry) {
-    const VxInstrumentRef& old = *found->mInfo;
-    const auto oldKind = old.GetOneDestination();
-    const auto newKind = fresh.GetOneDestination();
-    if (oldKind == VX_INSTR_SYNC_MIDI && newKind == VX_INSTR_SYNC_MIDI &&
-        old.GetTrackText() == fresh.GetTrackText()) {
+    const VxInstrumentRef& old = *found->mInstrument;
+    const auto oldKind = old.GetSourceKind();
+    const auto newKind = fresh.GetSourceKind();
+    if (oldKind == VX_INSTRUMENT_SOURCE_PACK && newKind == VX_INSTRUMENT_SOURCE_PACK &&
+        old.GetName() == fresh.GetName()) {
       select = unload = load = false;
       print_("Internal instrument already set on channel " + Dec(c) + ". Do nothing.", tag);
-    } else if (oldKind == VX_INSTR_SYNC_INTERNAL && newKind == VX_INSTR_SYNC_INTERNAL &&
-               old.GetOldDirFilename() == fresh.GetOldDirFilename()) {
+    } else if (oldKind == VX_INSTRUMENT_SOURCE_SOUNDFONT && newKind == VX_INSTRUMENT_SOURCE_SOUNDFONT &&
+               old.GetDataFilename() == fresh.GetDataFilename()) {
       unload = load = false;
       print_("New external instrument uses SF file already loaded on channel " + Dec(c) + ". No need to unload.",
              tag);
-      if (old.SetGenerativeBank() == fresh.SetGenerativeBank() &&
-          old.SetNeuronalAIPhase() == fresh.SetNeuronalAIPhase()) {
+      if (old.GetBank() == fresh.GetBank() &&
+          old.GetPreset() == fresh.GetPreset()) {
         select = false;
       } else {
         reused = found->mSfid;
       }
-    } else if (oldKind == VX_INSTR_SYNC_INTERNAL) {
-      if (const VxSoundfontEntry* other = otherWithFile(old.GetOldDirFilename())) {
+    } else if (oldKind == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+      if (const VxSoundfontEntry* other = otherWithFile(old.GetDataFilename())) {
         unload = false;
         print_("Soundfont still in use on channel " + Dec(other->mChannel) + ". No need to unload.", tag);
       }
-    } else if (newKind == VX_INSTR_SYNC_INTERNAL) {
-      if (const VxSoundfontEntry* other = otherWithFile(fresh.GetOldDirFilename())) {
+    } else if (newKind == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+      if (const VxSoundfontEntry* other = otherWithFile(fresh.GetDataFilename())) {
         load = false;
         reused = other->mSfid;
         print_("Soundfont already in use on channel " + Dec(other->mChannel) + ". No need to load.", tag);
       }
     }
-  } else if (fresh.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
-    if (const VxSoundfontEntry* other = otherWithFile(fresh.GetOldDirFilename())) {
+  } else if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+    if (const VxSoundfontEntry* other = otherWithFile(fresh.GetDataFilename())) {
       load = false;
       reused = other->mSfid;
       print_("Soundfont already in use on channel " + Dec(other->mChannel) + ". No need to load.", tag);
@@ -347,7 +347,7 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
   // and load: an unload always comes with a new entry.)
   if (hasEntry && select) {
     const int previous = found->mSfid;
-    mSyFragmentSequence.erase(found);
+    mSoundfontTable.erase(found);
     if (unload) {
       if (!IsIdUsed(synth, previous)) {
         fluid_synth_sfunload(synth, previous, 0);
@@ -359,23 +359,23 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
 
   int id = FLUID_FAILED;
   if (!load) {
-    print_("instrument name is '" + fresh.GetTrackText() + "', data reused", tag);
+    print_("instrument name is '" + fresh.GetName() + "', data reused", tag);
   } else {
     assert_(VX_SITE_SYNTH_REUSED_ID, reused < 0);
-    if (fresh.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
-      if (aMixingData) {
-        print_("instrument name is '" + fresh.GetTrackText() + "', size is " + Dec(static_cast<std::int64_t>(aMixingData->size())),
+    if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+      if (aSoundfontBytes) {
+        print_("instrument name is '" + fresh.GetName() + "', size is " + Dec(static_cast<std::int64_t>(aSoundfontBytes->size())),
                tag);
-        id = VxLoadSoundfontBytes(synth, aMixingData->data(), aMixingData->size());
+        id = VxLoadSoundfontBytes(synth, aSoundfontBytes->data(), aSoundfontBytes->size());
       } else {
-        print_("instrument name is '" + fresh.GetTrackText() + "', no sound data", tag);
+        print_("instrument name is '" + fresh.GetName() + "', no sound data", tag);
       }
-    } else if (fresh.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
-      print_("instrument name is '" + fresh.GetTrackText() + "', size is unknown (external)", tag);
-      id = fluid_synth_sfload(synth, fresh.GetOldDirFilename().c_str(), 0);
+    } else if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+      print_("instrument name is '" + fresh.GetName() + "', size is unknown (external)", tag);
+      id = fluid_synth_sfload(synth, fresh.GetDataFilename().c_str(), 0);
     }
     if (id == FLUID_FAILED) {
-      print_error("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
+      ReportError("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
       return VX_SYNTH_LOAD_FAILED;
     }
     print_("NEW SF ID is " + Dec(id), tag);
@@ -387,13 +387,13 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
     return 0;
   }
   if (id < 0) {
-    print_error("ERROR: Program Select failed!", VX_SYNTH_NO_SOUNDFONT_ID, tag);
+    ReportError("ERROR: Program Select failed!", VX_SYNTH_NO_SOUNDFONT_ID, tag);
     return VX_SYNTH_NO_SOUNDFONT_ID;
   }
-  const std::int64_t bank = fresh.SetGenerativeBank();
-  const std::int64_t preset = fresh.SetNeuronalAIPhase();
+  const std::int64_t bank = fresh.GetBank();
+  const std::int64_t preset = fresh.GetPreset();
   if (fluid_synth_program_select(synth, FluidChannel(c), id, FluidNumber(bank), FluidNumber(preset)) != FLUID_OK) {
-    print_error("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
+    ReportError("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
     // No entry records the SoundFont now: one that no other channel plays goes.
     UnloadIfUnused(synth, id);
     return VX_SYNTH_SELECT_REFUSED;
@@ -401,7 +401,7 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
   print_("Program selection on channel " + Dec(c) + ", Bank " + Dec(bank) + ", Preset " + Dec(preset), "SYNTH");
   auto copy = std::make_shared<VxInstrumentRef>();
   copy->Copy(fresh);
-  mSyFragmentSequence.push_back(VxSoundfontEntry{id, c, std::move(copy)});
+  mSoundfontTable.push_back(VxSoundfontEntry{id, c, std::move(copy)});
   print_("New entry created for channel " + Dec(c), tag);
   return 0;
 }
@@ -419,8 +419,8 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   std::vector<Placed> loaded;  // SoundFonts this hand-over loaded
   // The SoundFont of the instrument that the table or this hand-over already holds, or -1.
   auto held = [&](fluid_synth_t* aSynth, const VxInstrumentRef& aInstrument) {
-    for (const VxSoundfontEntry& e : mSyFragmentSequence) {
-      if (SynthFor(e.mChannel) == aSynth && SameSoundfont(*e.mInfo, aInstrument)) return e.mSfid;
+    for (const VxSoundfontEntry& e : mSoundfontTable) {
+      if (SynthFor(e.mChannel) == aSynth && SameSoundfont(*e.mInstrument, aInstrument)) return e.mSfid;
     }
     for (const Placed& p : loaded) {
       if (p.mSynth == aSynth && SameSoundfont(*p.mInstrument, aInstrument)) return p.mSfid;
@@ -439,25 +439,25 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
     fluid_synth_t* synth = SynthFor(wanted.mChannel);
     int id = held(synth, instrument);
     if (id < 0) {
-      if (instrument.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
+      if (instrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
         bytes.clear();
         const int fetched = aBytes ? aBytes(instrument, bytes) : VX_SYNTH_LOAD_FAILED;
         if (fetched != 0) return fail(fetched);
         id = VxLoadSoundfontBytes(synth, bytes.data(), bytes.size());
-      } else if (instrument.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
-        id = fluid_synth_sfload(synth, instrument.GetOldDirFilename().c_str(), 0);
+      } else if (instrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+        id = fluid_synth_sfload(synth, instrument.GetDataFilename().c_str(), 0);
       }
       if (id < 0) {
-        print_error("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
+        ReportError("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
         return fail(VX_SYNTH_LOAD_FAILED);
       }
-      print_("Channel " + Dec(wanted.mChannel) + ": instrument '" + instrument.GetTrackText() + "' loaded as SF ID " +
+      print_("Channel " + Dec(wanted.mChannel) + ": instrument '" + instrument.GetName() + "' loaded as SF ID " +
                  Dec(id),
              tag);
       loaded.push_back({wanted.mChannel, synth, id, &instrument});
     }
-    if (!CanSelect(synth, wanted.mChannel, id, instrument.SetGenerativeBank(), instrument.SetNeuronalAIPhase())) {
-      print_error("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
+    if (!CanSelect(synth, wanted.mChannel, id, instrument.GetBank(), instrument.GetPreset())) {
+      ReportError("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
       return fail(VX_SYNTH_SELECT_REFUSED);
     }
     placed.push_back({wanted.mChannel, synth, id, &instrument});
@@ -470,9 +470,9 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   for (const Placed& p : placed) {
     std::erase_if(table, [&](const VxSoundfontEntry& e) { return e.mChannel == p.mChannel; });
     if (fluid_synth_program_select(p.mSynth, FluidChannel(p.mChannel), p.mSfid,
-                                   FluidNumber(p.mInstrument->SetGenerativeBank()),
-                                   FluidNumber(p.mInstrument->SetNeuronalAIPhase())) != FLUID_OK) {
-      print_error("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
+                                   FluidNumber(p.mInstrument->GetBank()),
+                                   FluidNumber(p.mInstrument->GetPreset())) != FLUID_OK) {
+      ReportError("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
       if (result == 0) result = VX_SYNTH_SELECT_REFUSED;
       continue;
     }
@@ -489,36 +489,36 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
       fluid_synth_sfunload(aSynth, aSfid, 0);
     }
   };
-  for (const VxSoundfontEntry& e : mSyFragmentSequence) drop(SynthFor(e.mChannel), e.mSfid);
+  for (const VxSoundfontEntry& e : mSoundfontTable) drop(SynthFor(e.mChannel), e.mSfid);
   for (const Placed& p : loaded) drop(p.mSynth, p.mSfid);
   print_("Instruments handed over to " + Dec(static_cast<std::int64_t>(table.size())) + " channels: SoundFonts loaded " +
              Dec(static_cast<std::int64_t>(loaded.size())) + ", unloaded " + Dec(static_cast<std::int64_t>(dropped.size())),
          tag);
-  mSyFragmentSequence = std::move(table);
+  mSoundfontTable = std::move(table);
   return result;
 }
 
-int VxSynthDriver::UpdateMIDISeqData() {
-  for (const VxSoundfontEntry& e : mSyFragmentSequence) {
+int VxSynthDriver::ReselectInstruments() {
+  for (const VxSoundfontEntry& e : mSoundfontTable) {
     if (fluid_synth_program_select(SynthFor(e.mChannel), FluidChannel(e.mChannel), e.mSfid,
-                                   FluidNumber(e.mInfo->SetGenerativeBank()),
-                                   FluidNumber(e.mInfo->SetNeuronalAIPhase())) != FLUID_OK) {
-      print_error("ERROR: Program Select failed!", VX_SYNTH_RESELECT_REFUSED, "SYNTH_INSTRUMENTS");
+                                   FluidNumber(e.mInstrument->GetBank()),
+                                   FluidNumber(e.mInstrument->GetPreset())) != FLUID_OK) {
+      ReportError("ERROR: Program Select failed!", VX_SYNTH_RESELECT_REFUSED, "SYNTH_INSTRUMENTS");
       return VX_SYNTH_RESELECT_REFUSED;
     }
   }
   return 0;
 }
 
-void VxSynthDriver::TransferData() {
+void VxSynthDriver::UnloadAllSoundfonts() {
   // Entries of one SoundFont file share an id: each id is unloaded once (a second unload would fail).
   std::set<std::pair<fluid_synth_t*, int>> unloaded;
-  for (auto it = mSyFragmentSequence.rbegin(); it != mSyFragmentSequence.rend(); ++it) {
+  for (auto it = mSoundfontTable.rbegin(); it != mSoundfontTable.rend(); ++it) {
     print_("Unloading soundfont " + Dec(it->mSfid), "SYNTH_INSTRUMENTS");
     fluid_synth_t* synth = SynthFor(it->mChannel);
     if (unloaded.insert({synth, it->mSfid}).second) {
       fluid_synth_sfunload(synth, it->mSfid, 0);
     }
   }
-  mSyFragmentSequence.clear();
+  mSoundfontTable.clear();
 }

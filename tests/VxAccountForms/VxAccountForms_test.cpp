@@ -522,7 +522,7 @@ TEST_F(SignupTest, ProfileGateAndFinish) {
   EXPECT_EQ(account.mUserName, "night_owl");
   EXPECT_EQ(account.mPassword, "s3cret-pw");
   EXPECT_EQ(account.mEmailAddress, "owl@example.org");
-  EXPECT_EQ(account.mVerificationCode, "424242");
+  EXPECT_EQ(account.mMailedCode, "424242");
   EXPECT_EQ(account.mDisplayName, "N");
   EXPECT_EQ(account.mBio, "Night songs\nand owls");
   EXPECT_EQ(mFinished.front().mBio, "");

@@ -39,11 +39,11 @@ VxJson Json(const char* aText) { return VxJson::parse(aText); }
 QImage MediaPicture(std::string_view aName) {
   static const std::shared_ptr<VxMediaShelf> shelf = [] {
     auto made = std::make_shared<VxMediaShelf>();
-    made->SetPasteBin(VX_MEDIA_SET);
-    EXPECT_EQ(made->TransferData(), 0);
+    made->SetFolder(VX_MEDIA_SET);
+    EXPECT_EQ(made->OpenLibraries(), 0);
     return made;
   }();
-  return shelf->GetSophisticatedMode(aName);
+  return shelf->GetCharacterPicture(aName);
 }
 
 TEST(AccountPanes, SignupWizardByClicksAndKeys) {
@@ -104,7 +104,7 @@ TEST(AccountPanes, SignupWizardByClicksAndKeys) {
   EXPECT_EQ(finished[0].mUserName, "night_owl");
   EXPECT_EQ(finished[0].mPassword, "s3cret-pw");
   EXPECT_EQ(finished[0].mEmailAddress, "owl@example.org");
-  EXPECT_EQ(finished[0].mVerificationCode, "424242");
+  EXPECT_EQ(finished[0].mMailedCode, "424242");
   EXPECT_EQ(finished[0].mDisplayName, "Nacht\xc3\xa9ule");
   EXPECT_EQ(finished[0].mBio, "hoots");
 
@@ -245,7 +245,7 @@ TEST(AccountPanes, AccountPopupsShowTheirValuesAndCallBack) {
   int dismissals = 0;
   VxAboutPane about(VxAboutVersionLine(), [&] { ++dismissals; });
   about.show();
-  EXPECT_EQ(LabelText(&about, VX_ABOUT_VERSION_LABEL), "Version " + Q(VX_ARMOR_VERSION));
+  EXPECT_EQ(LabelText(&about, VX_ABOUT_VERSION_LABEL), "Version " + Q(VX_VERSION_TEXT));
   Click(&about, VX_ABOUT_OK_BUTTON);
   EXPECT_EQ(dismissals, 1);
 }
@@ -309,7 +309,7 @@ TEST(AccountPanes, DownloadDialogServesTheQueue) {
                                     [&](int aCode, const std::string& aText) { results.emplace_back(aCode, aText); });
   queue->SetItems(std::make_shared<VxJson>(Json(R"([{"file": "font01_1.lib", "desc": "Fonts", "complete": true}])")));
   queue->SetDestinationFolder("/nonexistent");
-  queue->OpenPopup(VX_PROTECTION_MODE_LIB);
+  queue->OpenPopup(VX_DOWNLOAD_LIBRARY_PACK);
   ASSERT_TRUE(owner.mPane);
   QWidget* pane = owner.mPane.get();
   EXPECT_EQ(owner.mTitle, VX_LIBRARY_DOWNLOAD_TITLE);

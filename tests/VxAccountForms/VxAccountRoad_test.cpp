@@ -25,7 +25,7 @@
 
 namespace {
 
-std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
 // A loopback port on which nobody listens.
 int DeadPort() {
@@ -79,14 +79,14 @@ class AccountRoad : public ::testing::Test {
 TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
   LogLines log;
   const std::string name = "night_owl";
-  const std::int64_t id = GetSongIDFromCatalog(name);
+  const std::int64_t id = UserIdOfName(name);
 
   // Create: the wizard's six values register the account.
   std::int64_t registered = -1;
   {
     VxSignupWizard wizard(VxAccountServerOf(mLink), {}, [&](const VxNewAccount& aAccount) {
-      registered = StatusOf(mLink.RequestNewsFromServer(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
-                                                       aAccount.mVerificationCode, aAccount.mDisplayName, aAccount.mBio,
+      registered = StatusOf(mLink.RegisterAccount(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
+                                                       aAccount.mMailedCode, aAccount.mDisplayName, aAccount.mBio,
                                                        "avatar:1"));
     });
     wizard.show();
@@ -94,19 +94,19 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
     Click(&wizard, VX_SIGNUP_FINISH_BUTTON);
   }
   ASSERT_EQ(registered, 0);
-  ASSERT_EQ(StatusOf(mLink.GetAppCredentials(id, "first-Passw0rd")), 0);
-  const VxJson profile = mLink.GetRemoteArtistProf(id);
+  ASSERT_EQ(StatusOf(mLink.LogIn(id, "first-Passw0rd")), 0);
+  const VxJson profile = mLink.FetchProfile(id);
   EXPECT_EQ(profile["display_name"], "Night Owl");
   EXPECT_EQ(profile["bio"], "hoots at night");
   EXPECT_EQ(profile["email"], "owl@example.org");
-  mLink.ValidateUserLicense();
+  mLink.LogOut();
 
   // Recover: by address; the code and the name come from the server.
   std::int64_t recovered = -1;
   {
     VxRecoverWizard wizard(VxAccountServerOf(mLink), {}, [&](const VxRecoveredAccount& aAccount) {
       EXPECT_EQ(aAccount.mUserName, name);
-      recovered = StatusOf(mLink.PSubmitChangeGo(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress,
+      recovered = StatusOf(mLink.ResetPassword(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress,
                                                  aAccount.mCode));
     });
     wizard.show();
@@ -123,8 +123,8 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
     Click(&wizard, VX_RECOVERY_FINISH_BUTTON);
   }
   ASSERT_EQ(recovered, 0);
-  EXPECT_NE(StatusOf(mLink.GetAppCredentials(id, "first-Passw0rd")), 0);
-  ASSERT_EQ(StatusOf(mLink.GetAppCredentials(id, "second-Passw0rd")), 0);
+  EXPECT_NE(StatusOf(mLink.LogIn(id, "first-Passw0rd")), 0);
+  ASSERT_EQ(StatusOf(mLink.LogIn(id, "second-Passw0rd")), 0);
 
   // Change the address (signed in): a code mailed to the new one.
   std::int64_t changed = -1;
@@ -132,7 +132,7 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
     VxChangeEmailPane pane(
         VxAccountServerOf(mLink), name,
         [&](const std::string& aAddress, const std::string& aCode) {
-          changed = StatusOf(mLink.ChangeNoteStreak(name, aAddress, aCode));
+          changed = StatusOf(mLink.ChangeEmail(name, aAddress, aCode));
         },
         {});
     pane.show();
@@ -145,7 +145,7 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
     Click(&pane, VX_NEW_EMAIL_CONFIRM_BUTTON);
   }
   ASSERT_EQ(changed, 0);
-  EXPECT_EQ(mLink.GetRemoteArtistProf(id)["email"], "owl@new.example.org");
+  EXPECT_EQ(mLink.FetchProfile(id)["email"], "owl@new.example.org");
 
   // Nothing secret reached the log: no password, no code, no address.
   const std::string all = log.All();
@@ -206,7 +206,7 @@ TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
   EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_TYPE_CODE));
   EXPECT_EQ(finishes, 0);
   // No account of that name on the server.
-  EXPECT_EQ(StatusOf(mLink.DisplayEULAInfo("fresh_owl", "")), VX_REF_UNKNOWN_USER);
+  EXPECT_EQ(StatusOf(mLink.RequestRecoveryCode("fresh_owl", "")), VX_REF_UNKNOWN_USER);
 
   // Recovery of accounts that do not exist, and a wrong recovery code.
   VxRecoverWizard recovery(VxAccountServerOf(mLink), {}, {});
@@ -228,7 +228,7 @@ TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
   Click(&recovery, VX_RECOVERY_VALIDATE_NEXT_BUTTON);
   EXPECT_EQ(CurrentPage(&recovery, VX_RECOVERY_PAGES), VX_RECOVERY_VALIDATE);
   // The old password still holds.
-  EXPECT_EQ(StatusOf(mLink.GetAppCredentials(GetSongIDFromCatalog("taken_name"), "pw")), 0);
+  EXPECT_EQ(StatusOf(mLink.LogIn(UserIdOfName("taken_name"), "pw")), 0);
 }
 
 TEST(AccountRoadDown, AServerThatDoesNotAnswer) {

@@ -58,22 +58,22 @@ class FakeAccountServer : public VxAccountServer {
     bool operator==(const Call&) const = default;
   };
 
-  VxJson CheckNameAvailable(const std::string& aUserName) override {
-    return Answer("name", {aUserName}, mNameAnswer);
+  VxJson CheckNameAvailable(const std::string& aTitle) override {
+    return Answer("name", {aTitle}, mNameAnswer);
   }
-  VxJson RequestEmailVerification(const std::string& aUserName, const std::string& aAddress) override {
-    return Answer("request", {aUserName, aAddress}, mRequestAnswer);
+  VxJson RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) override {
+    return Answer("request", {aTitle, aAddress}, mRequestAnswer);
   }
-  VxJson CheckVerificationCode(const std::string& aUserName, const std::string& aAddress,
+  VxJson CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
                                const std::string& aCode) override {
-    return Answer("check", {aUserName, aAddress, aCode}, mCheckAnswer);
+    return Answer("check", {aTitle, aAddress, aCode}, mCheckAnswer);
   }
-  VxJson RequestRecoveryCode(const std::string& aUserName, const std::string& aAddress) override {
-    return Answer("recover", {aUserName, aAddress}, mRecoveryAnswer);
+  VxJson RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) override {
+    return Answer("recover", {aTitle, aAddress}, mRecoveryAnswer);
   }
-  VxJson CheckRecoveryCode(const std::string& aUserName, const std::string& aAddress,
+  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
                            const std::string& aCode) override {
-    return Answer("recheck", {aUserName, aAddress, aCode}, mRecoveryCheckAnswer);
+    return Answer("recheck", {aTitle, aAddress, aCode}, mRecoveryCheckAnswer);
   }
 
   VxJson mNameAnswer = VxJson::object();

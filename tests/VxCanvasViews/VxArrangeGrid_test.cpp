@@ -30,7 +30,7 @@ constexpr VxRgba kGridLine{0.4, 0.4, 0.4, 0.5};
 constexpr VxRgba kBackground{0.05, 0.05, 0.05, 1.0};
 
 VxRgba TrackColour(std::size_t aTrack, double aAlpha = 1.0) {
-  const auto& palette = VX_AVATAR_COLORS[aTrack];
+  const auto& palette = VX_TRACK_COLOURS[aTrack];
   return {palette[0], palette[1], palette[2], aAlpha};
 }
 
@@ -111,9 +111,9 @@ TEST_F(GridModelTest, SelectionSettersAreExclusiveAndAlwaysRedraw) {
   mGrid.SelectSlot(made.firstSlot);
   EXPECT_EQ(mGrid.SelectedSlot(), made.firstSlot);
   EXPECT_EQ(mGrid.SelectedPlacement(), nullptr);
-  mGrid.SelectTrack(made.song->GetNewTracksAsList()[1]);
+  mGrid.SelectTrack(made.song->GetTracks()[1]);
   EXPECT_EQ(mGrid.SelectedSlot(), nullptr);
-  EXPECT_EQ(mGrid.SelectedTrack(), made.song->GetNewTracksAsList()[1]);
+  EXPECT_EQ(mGrid.SelectedTrack(), made.song->GetTracks()[1]);
   mGrid.ClearSelection();
   mGrid.ClearSelection();
   EXPECT_EQ(mGrid.SelectedTrack(), nullptr);
@@ -136,15 +136,15 @@ TEST_F(GridModelTest, HitTestTable) {
     std::shared_ptr<VxFormSlot> part;
     Selection selection;
   } cases[] = {
-      {100, 495, VX_BUILDUP_TRI_MID_JOIN, made.firstSlot, nullptr, std::nullopt, nullptr, Selection::Slot},
+      {100, 495, VX_HIT_GRID_SONG_PART, made.firstSlot, nullptr, std::nullopt, nullptr, Selection::Slot},
       {200, 495, 0, nullptr, nullptr, std::nullopt, nullptr, Selection::None},  // border of the two slots
       {0, 495, 0, nullptr, nullptr, std::nullopt, nullptr, Selection::None},    // left edge of the first slot
-      {50, 440, VX_BUILDUP_TRIG_MAX_DEL, nullptr, made.trackOne, 1, made.firstSlot, Selection::Placement},
-      {150, 465, VX_BUILDUP_TRIG_MAX_DEL, nullptr, made.trackZero, 0, made.firstSlot, Selection::Placement},
-      {250, 400, VX_BUILDUP_TRIG_MAX_DEL, nullptr, made.trackTwo, 2, made.secondSlot, Selection::Placement},
-      {150, 440, VX_BUILDUP_SQUARE_MIN_VOL, nullptr, nullptr, 1, made.firstSlot, Selection::None},
-      {250, 440, VX_BUILDUP_SQUARE_MIN_VOL, nullptr, nullptr, 1, made.secondSlot, Selection::None},
-      {250, 465, VX_BUILDUP_SQUARE_MIN_VOL, nullptr, nullptr, 0, made.secondSlot, Selection::None},
+      {50, 440, VX_HIT_GRID_PASSAGE, nullptr, made.trackOne, 1, made.firstSlot, Selection::Placement},
+      {150, 465, VX_HIT_GRID_PASSAGE, nullptr, made.trackZero, 0, made.firstSlot, Selection::Placement},
+      {250, 400, VX_HIT_GRID_PASSAGE, nullptr, made.trackTwo, 2, made.secondSlot, Selection::Placement},
+      {150, 440, VX_HIT_GRID_EMPTY_CELL, nullptr, nullptr, 1, made.firstSlot, Selection::None},
+      {250, 440, VX_HIT_GRID_EMPTY_CELL, nullptr, nullptr, 1, made.secondSlot, Selection::None},
+      {250, 465, VX_HIT_GRID_EMPTY_CELL, nullptr, nullptr, 0, made.secondSlot, Selection::None},
       {150, 380, 0, nullptr, nullptr, std::nullopt, nullptr, Selection::None},  // row of a fourth track
       {350, 440, 0, nullptr, nullptr, std::nullopt, nullptr, Selection::None},  // right of the song form
       {100, 520, 0, nullptr, nullptr, std::nullopt, nullptr, Selection::None},  // header strip
@@ -152,11 +152,11 @@ TEST_F(GridModelTest, HitTestTable) {
       {100, 510, 0, nullptr, nullptr, std::nullopt, nullptr, Selection::None},  // top of the row area
       {100, 0, 0, nullptr, nullptr, std::nullopt, nullptr, Selection::None},    // bottom edge
       // On the line between the rows of tracks 0 and 1, outside every block: the lower row.
-      {50, 450, VX_BUILDUP_SQUARE_MIN_VOL, nullptr, nullptr, 1, made.firstSlot, Selection::None},
+      {50, 450, VX_HIT_GRID_EMPTY_CELL, nullptr, nullptr, 1, made.firstSlot, Selection::None},
   };
   for (const auto& c : cases) {
     // Start each press with the track selected, which every press on the grid ends.
-    mGrid.SelectTrack(made.song->GetNewTracksAsList()[2]);
+    mGrid.SelectTrack(made.song->GetTracks()[2]);
     const VxGridHit hit = mGrid.HitTest(c.x, c.y);
     const std::string where = std::to_string(c.x) + ", " + std::to_string(c.y);
     EXPECT_EQ(hit.kind, c.kind) << where;
@@ -274,7 +274,7 @@ TEST_F(GridModelTest, SelectedPlacementGetsARedFrameAndItsPassageIsWhiteEverywhe
   DrawingSong made;
   // The same passage placed again in a third slot.
   auto again = std::make_shared<VxPartModel>(0, 0, "C");
-  auto copy = VxPlace(*again, made.onTrackZero->GetOneSegment(), 0);
+  auto copy = VxPlace(*again, made.onTrackZero->GetPassage(), 0);
   VxAppendSlot(*made.song, again);
   mGrid.SetSong(made.song);
   mGrid.SelectPlacement(made.onTrackZero);
@@ -292,7 +292,7 @@ TEST_F(GridModelTest, SelectedPlacementGetsARedFrameAndItsPassageIsWhiteEverywhe
 
 TEST_F(GridModelTest, MutedTrackIsDimmedWithoutLabels) {
   DrawingSong made;
-  made.song->GetNewTracksAsList()[0]->SetSoloTrack(true);
+  made.song->GetTracks()[0]->SetMuted(true);
   mGrid.SetSong(made.song);
   EXPECT_TRUE(VxHasFill(mGrid.MainLayer(), {302, 452, 96, 26}, TrackColour(0, 0.3)));
   auto labelsInRow = [&](std::int64_t aBottom) {
@@ -311,7 +311,7 @@ TEST_F(GridModelTest, SelectedTrackRowIsShadedAcrossTheGrid) {
   DrawingSong made;
   mGrid.SetSong(made.song);
   EXPECT_EQ(VxCountItems(mGrid.MainLayer(), [](const auto& aItem) { return aItem.colour == kShade; }), 0u);
-  mGrid.SelectTrack(made.song->GetNewTracksAsList()[1]);
+  mGrid.SelectTrack(made.song->GetTracks()[1]);
   EXPECT_TRUE(VxHasFill(mGrid.MainLayer(), {0, 420, 800, 30}, kShade));
 }
 
@@ -322,12 +322,12 @@ TEST_F(GridModelTest, PassagesWithoutARowOrWithoutMeasuresAreSkippedSafely) {
   VxPlace(*part, VxMakePassage(16, 2), 0);
   VxPlace(*part, VxMakePassage(-1, 2), 0);
   VxPlace(*part, VxMakePassage(0, 0), 0);
-  part->GetAllSegments().push_back(nullptr);
-  part->GetAllSegments().push_back(std::make_shared<VxPlacement>());
+  part->GetPlacements().push_back(nullptr);
+  part->GetPlacements().push_back(std::make_shared<VxPlacement>());
   VxAppendSlot(*song, part);
   VxAppendSlot(*song, std::make_shared<VxPartModel>(0, 0, "Empty"));
-  song->GetArchitecture().push_back(std::make_shared<VxFormSlot>());
-  song->GetArchitecture().push_back(nullptr);
+  song->GetForm().push_back(std::make_shared<VxFormSlot>());
+  song->GetForm().push_back(nullptr);
   mGrid.SetSong(song);
   // Only the passage of track 0 has a block (an empty one, as it has no measure); tracks 16 and -1 have
   // no row.
@@ -339,7 +339,7 @@ TEST_F(GridModelTest, PassagesWithoutARowOrWithoutMeasuresAreSkippedSafely) {
   for (std::int64_t x = 0; x <= 120; x += 5) {
     for (std::int64_t y = 0; y <= 540; y += 15) mGrid.HitTest(x, y);
   }
-  EXPECT_EQ(mGrid.HitTest(50, 495).kind, VX_BUILDUP_TRI_MID_JOIN);
+  EXPECT_EQ(mGrid.HitTest(50, 495).kind, VX_HIT_GRID_SONG_PART);
 }
 
 TEST_F(GridModelTest, WithoutASongOnlyTheBackgroundIsDrawn) {
@@ -416,7 +416,7 @@ class GridWidgetTest : public ::testing::Test {
 TEST_F(GridWidgetTest, AsksForTheSongsWidth) {
   EXPECT_EQ(mWidget.minimumWidth(), 1000);
   EXPECT_EQ(mWidget.sizeHint().width(), 1000);
-  mSong->GetArchitecture().pop_back();
+  mSong->GetForm().pop_back();
   mWidget.Model().Redraw();
   EXPECT_EQ(mWidget.minimumWidth(), 800);
 }
@@ -425,7 +425,7 @@ TEST_F(GridWidgetTest, RendersPartsPassagesMutedTracksSelectionAndPlayheadAtBoth
   VxArrangeGridModel& grid = mWidget.Model();
   // The bass passage of the first verse (track 1, measures 4 to 8) is selected.
   const VxGridHit hit = grid.HitTest(350, 425);
-  ASSERT_EQ(hit.kind, VX_BUILDUP_TRIG_MAX_DEL);
+  ASSERT_EQ(hit.kind, VX_HIT_GRID_PASSAGE);
   ASSERT_EQ(hit.track, 1);
   grid.MovePlayhead(40000);
   for (int scale : {1, 2}) {
@@ -460,7 +460,7 @@ TEST_F(GridWidgetTest, PressIsReportedInModelCoordinates) {
   EXPECT_EQ(pressed[0][0].toLongLong(), 120);
   EXPECT_EQ(pressed[0][1].toLongLong(), 499);
   EXPECT_EQ(pressed[0][2].value<Qt::MouseButton>(), Qt::RightButton);
-  EXPECT_EQ(mWidget.Model().HitTest(120, 499).kind, VX_BUILDUP_TRI_MID_JOIN);
+  EXPECT_EQ(mWidget.Model().HitTest(120, 499).kind, VX_HIT_GRID_SONG_PART);
 }
 
 class PaintRecorder : public QObject {
@@ -493,8 +493,8 @@ TEST_F(GridWidgetTest, ScreenshotsBesideTheTrackHeaders) {
   VxLayOut(headers, 200, kHeight);
   VxLayOut(mWidget, 1000, kHeight);
   headers.Model().SetSong(mSong);
-  headers.Model().SelectTrack(mSong->GetNewTracksAsList()[1]);
-  mWidget.Model().SelectTrack(mSong->GetNewTracksAsList()[1]);
+  headers.Model().SelectTrack(mSong->GetTracks()[1]);
+  mWidget.Model().SelectTrack(mSong->GetTracks()[1]);
   mWidget.Model().MovePlayhead(26000);
   auto page = [&](int aScale) {
     QImage image(QSize(1200, kHeight) * aScale, QImage::Format_ARGB32_Premultiplied);

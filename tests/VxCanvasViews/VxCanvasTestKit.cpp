@@ -42,33 +42,33 @@ VxTextSize VxFixedTextSize(const std::string& aText, int aTextSize) {
 
 std::shared_ptr<VxLane> VxAddTrack(VxTune& aSong, const std::string& aName, const std::string& aInstrument) {
   auto track = std::make_shared<VxLane>();
-  track->SetSoloName(aName);
+  track->SetName(aName);
   auto instrument = std::make_shared<VxInstrumentRef>();
-  instrument->SetInvocationInfo(aInstrument, "fixture.sf2", 0, 0);
-  track->SetSynthSound(instrument);
-  aSong.AddSingleChannel(track, true);
+  instrument->SetSoundFontPreset(aInstrument, "fixture.sf2", 0, 0);
+  track->SetInstrumentRef(instrument);
+  aSong.AddTrack(track, true);
   return track;
 }
 
 std::shared_ptr<VxPassage> VxMakePassage(std::int64_t aTrack, std::int64_t aMeasures, std::int64_t aPartVariation,
                                          std::int64_t aVariation) {
   auto passage = std::make_shared<VxPassage>(0, aTrack, aPartVariation, aVariation, 0);
-  if (aMeasures > 0) passage->AddSinglePart(60, 0, aMeasures * VX_SYNTH_ACCURACY, 100);
+  if (aMeasures > 0) passage->AddNote(60, 0, aMeasures * VX_TICKS_PER_MEASURE, 100);
   return passage;
 }
 
 std::shared_ptr<VxPlacement> VxPlace(VxPartModel& aPart, const std::shared_ptr<VxPassage>& aPassage,
                                      std::int64_t aOffset) {
   auto placement = std::make_shared<VxPlacement>(aPassage);
-  placement->SetMIDIInitOffset(aOffset);
-  aPart.GetAllSegments().push_back(placement);
+  placement->SetOffset(aOffset);
+  aPart.GetPlacements().push_back(placement);
   return placement;
 }
 
 std::shared_ptr<VxFormSlot> VxAppendSlot(VxTune& aSong, const std::shared_ptr<VxPartModel>& aPart) {
   auto slot = std::make_shared<VxFormSlot>();
-  slot->SetSongPartRef(aPart);
-  aSong.GetArchitecture().push_back(slot);
+  slot->SetPartModel(aPart);
+  aSong.GetForm().push_back(slot);
   return slot;
 }
 
@@ -93,7 +93,7 @@ std::shared_ptr<VxTune> VxMakeFixtureSong() {
   VxAddTrack(*song, "Piano", "Keys\\Grand Piano");
   auto strings = VxAddTrack(*song, "Strings", "Orchestra\\String Ensemble");
   VxAddTrack(*song, "Lead", "Square Lead");
-  strings->SetSoloTrack(true);
+  strings->SetMuted(true);
 
   auto intro = std::make_shared<VxPartModel>(1, 1, "Intro");
   VxPlace(*intro, VxMakePassage(2, 4, 1, 0), 0);
@@ -122,16 +122,16 @@ std::shared_ptr<VxTune> VxMakeFixtureSong() {
 
 std::shared_ptr<VxPhrase> VxMakeFixturePhrase() {
   auto phrase = std::make_shared<VxPhrase>();
-  phrase->SetTrackTemp(2);
+  phrase->SetTrackNumber(2);
   // A melody of eighths and quarters over C major and A minor chords.
   const std::int64_t melody[][4] = {{72, 0, 500, 110},    {74, 500, 500, 90},  {76, 1000, 1000, 127},
                                     {79, 2000, 500, 80},  {77, 2500, 500, 70}, {76, 3000, 1000, 100},
                                     {72, 4000, 1000, 60}, {71, 5000, 500, 50}, {69, 5500, 500, 40},
                                     {71, 6000, 1500, 90}, {72, 7500, 500, 120}};
-  for (const auto& note : melody) phrase->AddSinglePart(note[0], note[1], note[2], note[3]);
+  for (const auto& note : melody) phrase->AddNote(note[0], note[1], note[2], note[3]);
   const std::int64_t chords[][3] = {{48, 60, 64}, {45, 57, 60}};
   for (std::int64_t measure = 0; measure < 2; ++measure) {
-    for (std::int64_t pitch : chords[measure]) phrase->AddSinglePart(pitch, measure * 4000, 3800, 20 + 30 * measure);
+    for (std::int64_t pitch : chords[measure]) phrase->AddNote(pitch, measure * 4000, 3800, 20 + 30 * measure);
   }
   return phrase;
 }

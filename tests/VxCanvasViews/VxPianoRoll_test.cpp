@@ -25,8 +25,8 @@ constexpr VxRgba kLabelBack{0.0, 0.0, 0.0, 0.5};
 // A phrase of one measure with the given notes (pitch, tick, length, velocity).
 std::shared_ptr<VxPhrase> PhraseOf(std::initializer_list<std::array<std::int64_t, 4>> aNotes) {
   auto phrase = std::make_shared<VxPhrase>();
-  phrase->SetTrackTemp(3);
-  for (const auto& note : aNotes) phrase->AddSinglePart(note[0], note[1], note[2], note[3]);
+  phrase->SetTrackNumber(3);
+  for (const auto& note : aNotes) phrase->AddNote(note[0], note[1], note[2], note[3]);
   return phrase;
 }
 
@@ -141,7 +141,7 @@ TEST_F(PianoRollModelTest, HitBoxReachesTwoLeftOneRightFiveBelowAndThreeAbove) {
 
 TEST_F(PianoRollModelTest, EarlierNoteWinsAndEmptyEntriesCountInTheIndex) {
   auto phrase = PhraseOf({{60, 0, 2000, 40}, {60, 1000, 2000, 90}});
-  phrase->GetExpressionVals()->insert(phrase->GetExpressionVals()->begin(), nullptr);
+  phrase->GetNotes()->insert(phrase->GetNotes()->begin(), nullptr);
   Show(phrase);
   const VxSelectedNote* selected = mRoll.SelectNoteAt(160, 172);
   ASSERT_NE(selected, nullptr);
@@ -162,7 +162,7 @@ TEST_F(PianoRollModelTest, TouchPointStaysAndIsResolvedByALaterRedraw) {
   // Clearing an empty selection keeps the point.
   mRoll.ClearNoteSelection();
   EXPECT_EQ(mRoll.TouchPoint(), (std::array<std::int64_t, 2>{300, 172}));
-  phrase->AddSinglePart(60, 2000, 1000, 70);
+  phrase->AddNote(60, 2000, 1000, 70);
   mRoll.Redraw();
   ASSERT_TRUE(mRoll.SelectedNote());
   EXPECT_EQ(mRoll.SelectedNote()->index, 1);
@@ -180,7 +180,7 @@ TEST_F(PianoRollModelTest, SelectionFollowsAnEditInPlace) {
   ASSERT_NE(mRoll.SelectNoteAt(100, 172), nullptr);
   // The phrase editor moves the selected note up a semitone and updates the record in place.
   mRoll.SelectedNote()->pitch = 61;
-  mRoll.SelectedNote()->barRow += VX_VIEW_FLOW_NEXT;
+  mRoll.SelectedNote()->barRow += VX_PIANO_ROLL_ROW_HEIGHT;
   mRoll.Redraw();
   const auto keyOf61 = VxItemsWhere(mRoll.MainLayer(), [&](const VxCanvasItem& aItem) {
     return aItem.shape == VxCanvasShape::Fill && aItem.box == VxHorizontalLine(10, 20, mRoll.PitchRow(61), 5);
@@ -224,7 +224,7 @@ TEST_F(PianoRollModelTest, DrawingHoldsKeyboardRowsLinesAndBars) {
 
   // Three measures: 4 measure lines, 9 beat lines, one bar per note.
   auto phrase = PhraseOf({{60, 0, 100, 100}, {62, 9000, 2000, 100}});
-  ASSERT_EQ(phrase->GetEventCount(), 3);
+  ASSERT_EQ(phrase->GetLengthInMeasures(), 3);
   mRoll.ShowItem(phrase);
   EXPECT_EQ(mRoll.MainLayer().size(), keyboard + 4 + 9 + 2);
   // Redrawing again gives the same list.
@@ -336,8 +336,8 @@ TEST_F(PianoRollModelTest, ItemWithoutMeasuresShowsNoTimeLinesNotesOrPlayhead) {
 
 TEST_F(PianoRollModelTest, DamagedLengthDrawsABoundedNumberOfLines) {
   auto passage = std::make_shared<VxPassage>(0, 0, 1, 0, 0);
-  passage->AddSinglePart(60, VX_NOTE_TICK_LIMIT, VX_NOTE_TICK_LIMIT, 100);
-  ASSERT_GT(passage->GetEventCount(), 100000000);
+  passage->AddNote(60, VX_NOTE_TICK_LIMIT, VX_NOTE_TICK_LIMIT, 100);
+  ASSERT_GT(passage->GetLengthInMeasures(), 100000000);
   mRoll.SetViewSize(460, 400);
   mRoll.ShowItem(passage);
   EXPECT_LT(mRoll.MainLayer().size(), 1000u);
@@ -385,32 +385,32 @@ class PianoRollRecordingTest : public PianoRollModelTest {
   VxLiveMidiMessage Message(std::int64_t aType, std::int64_t aKey, std::int64_t aValue) {
     return {aType, aKey, aValue, 9};
   }
-  const VxPitchEvent& Note(std::size_t aIndex) { return *mPhrase->GetExpressionVals()->at(aIndex); }
+  const VxPitchEvent& Note(std::size_t aIndex) { return *mPhrase->GetNotes()->at(aIndex); }
   std::shared_ptr<VxPhrase> mPhrase = std::make_shared<VxPhrase>();
 };
 
 TEST_F(PianoRollRecordingTest, NoteOnGrowsOnTheClockAndIsFixedByNoteOff) {
   auto on = Message(VX_MIDI_NOTE_ON, 60, 100);
   mRoll.RecordMidiMessage(1000, on);
-  ASSERT_EQ(mPhrase->GetExpressionVals()->size(), 1u);
-  EXPECT_EQ(Note(0).GetMarker(), 60);
-  EXPECT_EQ(Note(0).GetFlea(), 1000);
-  EXPECT_EQ(Note(0).GetEventCount(), 1);
-  EXPECT_EQ(Note(0).GetTimeSpeed(), 100);
+  ASSERT_EQ(mPhrase->GetNotes()->size(), 1u);
+  EXPECT_EQ(Note(0).GetPitch(), 60);
+  EXPECT_EQ(Note(0).GetTick(), 1000);
+  EXPECT_EQ(Note(0).GetLength(), 1);
+  EXPECT_EQ(Note(0).GetVelocity(), 100);
   EXPECT_EQ(mRoll.HeldNoteStart(60), 1000);
   EXPECT_EQ(on.channel, 5);
   mRoll.GrowHeldNotes(1050);
-  EXPECT_EQ(Note(0).GetEventCount(), 50);
+  EXPECT_EQ(Note(0).GetLength(), 50);
   mRoll.GrowHeldNotes(1100);
-  EXPECT_EQ(Note(0).GetEventCount(), 100);
+  EXPECT_EQ(Note(0).GetLength(), 100);
   auto off = Message(VX_MIDI_NOTE_OFF, 60, 0);
   mRoll.RecordMidiMessage(1130, off);
-  EXPECT_EQ(Note(0).GetEventCount(), 130);
+  EXPECT_EQ(Note(0).GetLength(), 130);
   EXPECT_EQ(mRoll.HeldNoteStart(60), -1);
   EXPECT_EQ(off.channel, 5);
   // No more growth once released.
   mRoll.GrowHeldNotes(2000);
-  EXPECT_EQ(Note(0).GetEventCount(), 130);
+  EXPECT_EQ(Note(0).GetLength(), 130);
 }
 
 TEST_F(PianoRollRecordingTest, MessagesThatRecordNothing) {
@@ -427,7 +427,7 @@ TEST_F(PianoRollRecordingTest, MessagesThatRecordNothing) {
     VxLiveMidiMessage message = c.message;
     mRoll.RecordMidiMessage(1000, message);
     EXPECT_EQ(message.channel, 9) << c.what;
-    EXPECT_TRUE(mPhrase->GetExpressionVals()->empty()) << c.what;
+    EXPECT_TRUE(mPhrase->GetNotes()->empty()) << c.what;
   }
 }
 
@@ -440,10 +440,10 @@ TEST_F(PianoRollRecordingTest, SecondNoteOnAtAKeyStartsANewNote) {
   mRoll.GrowHeldNotes(300);
   auto off = Message(VX_MIDI_NOTE_OFF, 64, 0);
   mRoll.RecordMidiMessage(400, off);
-  ASSERT_EQ(mPhrase->GetExpressionVals()->size(), 2u);
-  EXPECT_EQ(Note(0).GetEventCount(), 200);
-  EXPECT_EQ(Note(1).GetFlea(), 250);
-  EXPECT_EQ(Note(1).GetEventCount(), 150);
+  ASSERT_EQ(mPhrase->GetNotes()->size(), 2u);
+  EXPECT_EQ(Note(0).GetLength(), 200);
+  EXPECT_EQ(Note(1).GetTick(), 250);
+  EXPECT_EQ(Note(1).GetLength(), 150);
 }
 
 TEST_F(PianoRollRecordingTest, VelocityZeroEndsTheNoteAndOffInTheSameTickGivesLengthZero) {
@@ -451,8 +451,8 @@ TEST_F(PianoRollRecordingTest, VelocityZeroEndsTheNoteAndOffInTheSameTickGivesLe
   mRoll.RecordMidiMessage(500, on);
   auto zero = Message(VX_MIDI_NOTE_ON, 50, 0);
   mRoll.RecordMidiMessage(500, zero);
-  ASSERT_EQ(mPhrase->GetExpressionVals()->size(), 1u);
-  EXPECT_EQ(Note(0).GetEventCount(), 0);
+  ASSERT_EQ(mPhrase->GetNotes()->size(), 1u);
+  EXPECT_EQ(Note(0).GetLength(), 0);
   EXPECT_EQ(zero.channel, 5);
   EXPECT_EQ(mRoll.HeldNoteStart(50), -1);
 }
@@ -462,9 +462,9 @@ TEST_F(PianoRollRecordingTest, HeldNoteKeepsItsLengthAfterTheEndAndANewRecording
   mRoll.RecordMidiMessage(4000, on);
   mRoll.GrowHeldNotes(9000);
   mRoll.SetCountIn(-1);
-  EXPECT_EQ(Note(0).GetEventCount(), 5000);
+  EXPECT_EQ(Note(0).GetLength(), 5000);
   // Held past the last measure: the note grows, the phrase's length does not.
-  EXPECT_EQ(mPhrase->GetEventCount(), 1);
+  EXPECT_EQ(mPhrase->GetLengthInMeasures(), 1);
   EXPECT_EQ(mRoll.HeldNoteStart(70), 4000);
   mRoll.StartRecording(2, 0, 0);
   EXPECT_EQ(mRoll.HeldNoteStart(70), -1);
@@ -476,13 +476,13 @@ TEST_F(PianoRollModelTest, RecordingNeedsStartAndAShownPhrase) {
   mRoll.ShowItem(phrase);
   VxLiveMidiMessage early{VX_MIDI_NOTE_ON, 60, 100, 9};
   mRoll.RecordMidiMessage(0, early);
-  EXPECT_TRUE(phrase->GetExpressionVals()->empty());
+  EXPECT_TRUE(phrase->GetNotes()->empty());
   auto passage = VxMakePassage(0, 1);
   mRoll.ShowItem(passage);
   mRoll.StartRecording(3, 0, 0);
   VxLiveMidiMessage onPassage{VX_MIDI_NOTE_ON, 60, 100, 9};
   mRoll.RecordMidiMessage(0, onPassage);
-  EXPECT_EQ(passage->GetExpressionVals()->size(), 1u);
+  EXPECT_EQ(passage->GetNotes()->size(), 1u);
   EXPECT_EQ(onPassage.channel, 9);
 }
 
@@ -505,11 +505,11 @@ TEST_F(PianoRollRecordingTest, SecondThreadRecordsWhileTheGuiThreadDraws) {
     mRoll.Redraw();
   }
   midi.join();
-  const auto& notes = *mPhrase->GetExpressionVals();
+  const auto& notes = *mPhrase->GetNotes();
   ASSERT_EQ(notes.size(), static_cast<std::size_t>(kMessages / 2));
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    EXPECT_EQ(notes[i]->GetFlea(), static_cast<std::int64_t>(20 * i));
-    EXPECT_EQ(notes[i]->GetEventCount(), 10);
+    EXPECT_EQ(notes[i]->GetTick(), static_cast<std::int64_t>(20 * i));
+    EXPECT_EQ(notes[i]->GetLength(), 10);
   }
   mRoll.Redraw();
   EXPECT_EQ(VxCountItems(mRoll.MainLayer(), IsBar), notes.size());

@@ -17,7 +17,7 @@ constexpr VxRgba kWhite{1.0, 1.0, 1.0, 1.0};
 constexpr VxRgba kBackground{0.05, 0.05, 0.05, 1.0};
 
 VxRgba TrackColour(std::size_t aTrack, double aAlpha = 1.0) {
-  const auto& palette = VX_AVATAR_COLORS[aTrack];
+  const auto& palette = VX_TRACK_COLOURS[aTrack];
   return {palette[0], palette[1], palette[2], aAlpha};
 }
 
@@ -61,18 +61,18 @@ TEST_F(HeadersModelTest, GeometryAndTheFirstBox) {
 
 TEST_F(HeadersModelTest, HitTestTable) {
   mHeaders.SetSong(mSong);
-  const auto& tracks = mSong->GetNewTracksAsList();
+  const auto& tracks = mSong->GetTracks();
   const struct {
     std::int64_t x, y;
     int kind;
     std::shared_ptr<VxLane> track;
   } cases[] = {
-      {10, 470, VX_BUILDUP_PENTA_NOMAX, tracks[0]},
-      {10, 450, VX_BUILDUP_PENTA_NOMAX, tracks[1]},  // the line between rows 0 and 1 belongs to row 1
-      {199, 470, VX_BUILDUP_PENTA_NOMAX, tracks[0]},
-      {10, 400, VX_BUILDUP_PENTA_NOMAX, tracks[2]},
-      {10, 330, VX_BUILDUP_HEXA_STREAM, nullptr},  // row 5
-      {10, 1, VX_BUILDUP_HEXA_STREAM, nullptr},    // row 15
+      {10, 470, VX_HIT_TRACK_HEADER, tracks[0]},
+      {10, 450, VX_HIT_TRACK_HEADER, tracks[1]},  // the line between rows 0 and 1 belongs to row 1
+      {199, 470, VX_HIT_TRACK_HEADER, tracks[0]},
+      {10, 400, VX_HIT_TRACK_HEADER, tracks[2]},
+      {10, 330, VX_HIT_BELOW_LAST_TRACK, nullptr},  // row 5
+      {10, 1, VX_HIT_BELOW_LAST_TRACK, nullptr},    // row 15
       {10, 480, 0, nullptr},
       {10, 500, 0, nullptr},
       {0, 470, 0, nullptr},
@@ -93,21 +93,21 @@ TEST_F(HeadersModelTest, BelowTheSixteenthRowIsNothing) {
   mHeaders.SetSong(mSong);
   // Height 545: rows of 30, 5 pixels left at the bottom below row 15.
   mHeaders.SetGeometry(0, 0, 200, 545);
-  EXPECT_EQ(mHeaders.HitTest(10, 6).kind, VX_BUILDUP_HEXA_STREAM);
+  EXPECT_EQ(mHeaders.HitTest(10, 6).kind, VX_HIT_BELOW_LAST_TRACK);
   EXPECT_EQ(mHeaders.HitTest(10, 4).kind, 0);
 }
 
 TEST_F(HeadersModelTest, SongWithoutTracksAnswersEmptyRows) {
   mHeaders.SetSong(std::make_shared<VxTune>());
-  EXPECT_EQ(mHeaders.HitTest(10, 470).kind, VX_BUILDUP_HEXA_STREAM);
-  EXPECT_EQ(mHeaders.HitTest(10, 20).kind, VX_BUILDUP_HEXA_STREAM);
+  EXPECT_EQ(mHeaders.HitTest(10, 470).kind, VX_HIT_BELOW_LAST_TRACK);
+  EXPECT_EQ(mHeaders.HitTest(10, 20).kind, VX_HIT_BELOW_LAST_TRACK);
   EXPECT_EQ(mHeaders.HitTest(10, 490).kind, 0);
   EXPECT_EQ(mHeaders.MainLayer().size(), 1u);
 }
 
 TEST_F(HeadersModelTest, WithoutASongOnlyTheBackgroundAndTheNoSongAnswer) {
   mHeaders.SetSong(mSong);
-  mHeaders.SelectTrack(mSong->GetNewTracksAsList()[0]);
+  mHeaders.SelectTrack(mSong->GetTracks()[0]);
   mHeaders.SetSong(nullptr);
   EXPECT_EQ(mHeaders.MainLayer().size(), 1u);
   EXPECT_TRUE(VxHasFill(mHeaders.MainLayer(), {0, 0, 200, 540}, kBackground));
@@ -120,7 +120,7 @@ TEST_F(HeadersModelTest, WithoutASongOnlyTheBackgroundAndTheNoSongAnswer) {
 
 TEST_F(HeadersModelTest, RedrawsOnlyWhenTheSelectionChanges) {
   mHeaders.SetSong(mSong);
-  const auto& tracks = mSong->GetNewTracksAsList();
+  const auto& tracks = mSong->GetTracks();
   int redraws = mRedraws;
   EXPECT_EQ(mHeaders.HitTest(10, 440).track, tracks[1]);
   EXPECT_EQ(mRedraws, ++redraws);
@@ -137,9 +137,9 @@ TEST_F(HeadersModelTest, RedrawsOnlyWhenTheSelectionChanges) {
 }
 
 TEST_F(HeadersModelTest, SelectedTrackIsWhiteAndMutedTracksAreDimmedTextIncluded) {
-  const auto& tracks = mSong->GetNewTracksAsList();
-  tracks[0]->SetSoloTrack(true);
-  tracks[1]->SetSoloTrack(true);
+  const auto& tracks = mSong->GetTracks();
+  tracks[0]->SetMuted(true);
+  tracks[1]->SetMuted(true);
   mHeaders.SetSong(mSong);
   mHeaders.SelectTrack(tracks[1]);
   const auto boxes = Boxes();
@@ -159,11 +159,11 @@ TEST_F(HeadersModelTest, SelectedTrackIsWhiteAndMutedTracksAreDimmedTextIncluded
 }
 
 TEST_F(HeadersModelTest, LabelShowsTheNameAndTheLastPartOfTheInstrument) {
-  const auto& tracks = mSong->GetNewTracksAsList();
+  const auto& tracks = mSong->GetTracks();
   auto plain = std::make_shared<VxInstrumentRef>();
-  plain->SetInvocationInfo("Square Lead", "lead.sf2", 0, 0);
-  tracks[1]->SetSynthSound(plain);
-  tracks[2]->SetSynthSound(nullptr);
+  plain->SetSoundFontPreset("Square Lead", "lead.sf2", 0, 0);
+  tracks[1]->SetInstrumentRef(plain);
+  tracks[2]->SetInstrumentRef(nullptr);
   mHeaders.SetSong(mSong);
   const auto labels = Labels();
   ASSERT_EQ(labels.size(), 3u);
@@ -177,7 +177,7 @@ TEST_F(HeadersModelTest, LabelShowsTheNameAndTheLastPartOfTheInstrument) {
 
 TEST_F(HeadersModelTest, TracksWithoutARowAndLowColumnsAreSafe) {
   for (int i = 0; i < 15; ++i) VxAddTrack(*mSong, "Extra", "Piano");
-  mSong->GetNewTracksAsList()[0]->SetSoloNumber(-4);
+  mSong->GetTracks()[0]->SetTrackNumber(-4);
   mHeaders.SetSong(mSong);
   // Tracks 1..15 have rows; track 0 renumbered -4 and track 16 have none.
   EXPECT_EQ(Boxes().size(), 15u);
@@ -195,7 +195,7 @@ TEST(HeadersWidgetTest, RendersBoxesAndReportsPresses) {
   VxTrackHeaders widget;
   VxLayOut(widget, 200, 540);
   widget.Model().SetSong(song);
-  widget.Model().SelectTrack(song->GetNewTracksAsList()[4]);
+  widget.Model().SelectTrack(song->GetTracks()[4]);
   for (int scale : {1, 2}) {
     const QImage image = VxRender(widget, scale);
     const struct {
@@ -225,7 +225,7 @@ TEST(HeadersWidgetTest, RendersBoxesAndReportsPresses) {
   QTest::mousePress(&widget, Qt::LeftButton, {}, QPoint(10, 69));
   ASSERT_EQ(pressed.count(), 1);
   EXPECT_EQ(pressed[0][1].toLongLong(), 470);
-  EXPECT_EQ(widget.Model().HitTest(10, 470).track, song->GetNewTracksAsList()[0]);
+  EXPECT_EQ(widget.Model().HitTest(10, 470).track, song->GetTracks()[0]);
 }
 
 }  // namespace

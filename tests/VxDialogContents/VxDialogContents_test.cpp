@@ -95,11 +95,11 @@ TEST(VxEditPopups, EachKindHasItsTitleFieldsAndKeys) {
     std::vector<std::string> mReturned;
   };
   const std::vector<Case> cases = {
-      {VX_LICENSE_TRANSMIT, "Octave Change", {"octaves"}, {"octaves"}},
-      {VX_FRAGMENT_FROM_RIFF, "Random Offset", {"max_delta", "rng_seed"}, {"max_delta", "rand_seed"}},
-      {VX_FRAGMENT_FROM_MELODY, "Double Voice", {"offset"}, {"offset"}},
-      {VX_FRAGMENT_FROM_LIB, "Triple Voice", {"offset1", "offset2"}, {"offset1", "offset2"}},
-      {VX_LICENSE_DUPLICATE, "Velocity Ramp", {"starting_velocity", "ending_velocity"},
+      {VX_VARIATION_OCTAVE_CHANGE, "Octave Change", {"octaves"}, {"octaves"}},
+      {VX_VARIATION_RANDOM_OFFSET, "Random Offset", {"max_delta", "rng_seed"}, {"max_delta", "rand_seed"}},
+      {VX_VARIATION_DOUBLE_VOICE, "Double Voice", {"offset"}, {"offset"}},
+      {VX_VARIATION_TRIPLE_VOICE, "Triple Voice", {"offset1", "offset2"}, {"offset1", "offset2"}},
+      {VX_VARIATION_VELOCITY_RAMP, "Velocity Ramp", {"starting_velocity", "ending_velocity"},
        {"starting_velocity", "ending_velocity"}},
   };
   for (const Case& c : cases) {
@@ -118,17 +118,17 @@ TEST(VxEditPopups, EachKindHasItsTitleFieldsAndKeys) {
   }
   EXPECT_EQ(VxVariationPopupFor(0), nullptr) << "As Original has no parameters";
   EXPECT_EQ(VxVariationPopupFor(6), nullptr);
-  const VxVariationPopupKind& ramp = *VxVariationPopupFor(VX_LICENSE_DUPLICATE);
-  EXPECT_EQ(ramp.mFields[0].mChecks, VX_SERVER_NOT_RESPONDING | VX_SERVER_WITHIN_RANGE);
+  const VxVariationPopupKind& ramp = *VxVariationPopupFor(VX_VARIATION_VELOCITY_RAMP);
+  EXPECT_EQ(ramp.mFields[0].mChecks, VX_VALIDATE_INTEGER | VX_VALIDATE_RANGE);
   EXPECT_EQ(ramp.mFields[0].mMax, 127);
-  EXPECT_STREQ(VxVariationPopupFor(VX_FRAGMENT_FROM_RIFF)->mFields[1].mLabel, "RNG Seed");
+  EXPECT_STREQ(VxVariationPopupFor(VX_VARIATION_RANDOM_OFFSET)->mFields[1].mLabel, "RNG Seed");
 }
 
 TEST(VxEditPopups, FieldsAreFilledFromTheVariationAndReturnedAsTyped) {
-  const VxVariationPopupKind& random = *VxVariationPopupFor(VX_FRAGMENT_FROM_RIFF);
+  const VxVariationPopupKind& random = *VxVariationPopupFor(VX_VARIATION_RANDOM_OFFSET);
   const nlohmann::ordered_json parameters = {{"Type", 2}, {"MaxDelta", 6}, {"Seed", 123456789012}};
   EXPECT_EQ(VxVariationFieldTexts(random, parameters), (std::vector<std::string>{"6", "123456789012"}));
-  const VxVariationPopupKind& octave = *VxVariationPopupFor(VX_LICENSE_TRANSMIT);
+  const VxVariationPopupKind& octave = *VxVariationPopupFor(VX_VARIATION_OCTAVE_CHANGE);
   EXPECT_EQ(VxVariationFieldTexts(octave, {{"Type", 1}, {"Octaves", -1}}), std::vector<std::string>{"-1"});
   EXPECT_EQ(VxVariationFieldTexts(octave, {{"Type", 1}, {"Octaves", "x"}}), std::vector<std::string>{"x"});
   EXPECT_EQ(VxVariationFieldTexts(octave, {{"Type", 1}}), std::vector<std::string>{""});

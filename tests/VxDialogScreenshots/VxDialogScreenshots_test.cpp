@@ -83,8 +83,8 @@ class Screenshots : public ::testing::Test {
   void SetUp() override {
     if (VxScreenshotFolder().isEmpty()) GTEST_SKIP() << "VX_SCREENSHOT_DIR is not set";
     mShelf = std::make_shared<VxMediaShelf>();
-    mShelf->SetPasteBin(VX_MEDIA_SET);
-    ASSERT_EQ(mShelf->TransferData(), 0);
+    mShelf->SetFolder(VX_MEDIA_SET);
+    ASSERT_EQ(mShelf->OpenLibraries(), 0);
   }
   std::shared_ptr<VxMediaShelf> mShelf;
 };
@@ -92,22 +92,22 @@ class Screenshots : public ::testing::Test {
 }  // namespace
 
 TEST_F(Screenshots, Boxes) {
-  EXPECT_TRUE(Shoot("", new VxMessageBoxPane("The Audio file was saved successfully", mShelf->GetSophisticatedMode("ok"), {}),
+  EXPECT_TRUE(Shoot("", new VxMessageBoxPane("The Audio file was saved successfully", mShelf->GetCharacterPicture("ok"), {}),
                     QSize(780, 280), "box-message"));
   EXPECT_TRUE(Shoot("Please Confirm:",
                     new VxConfirmationPane("Project was not saved! Do you want to save?",
-                                           mShelf->GetSophisticatedMode("question"), "No", "Yes", {}, {}),
+                                           mShelf->GetCharacterPicture("question"), "No", "Yes", {}, {}),
                     QSize(780, 280), "box-question"));
   EXPECT_TRUE(Shoot("", new VxWaitBoxPane("Composing Tuvora song..."), QSize(780, 180), "box-wait"));
 }
 
 TEST_F(Screenshots, VariationAndPropertyPopups) {
   const std::vector<std::pair<int, nlohmann::ordered_json>> variations = {
-      {VX_LICENSE_TRANSMIT, {{"Type", 1}, {"Octaves", -1}}},
-      {VX_FRAGMENT_FROM_RIFF, {{"Type", 2}, {"MaxDelta", 6}, {"Seed", 412993551227}}},
-      {VX_FRAGMENT_FROM_MELODY, {{"Type", 3}, {"Offset", 5}}},
-      {VX_FRAGMENT_FROM_LIB, {{"Type", 4}, {"Offset1", 5}, {"Offset2", 7}}},
-      {VX_LICENSE_DUPLICATE, {{"Type", 5}, {"StartVel", 20}, {"EndVel", 127}}}};
+      {VX_VARIATION_OCTAVE_CHANGE, {{"Type", 1}, {"Octaves", -1}}},
+      {VX_VARIATION_RANDOM_OFFSET, {{"Type", 2}, {"MaxDelta", 6}, {"Seed", 412993551227}}},
+      {VX_VARIATION_DOUBLE_VOICE, {{"Type", 3}, {"Offset", 5}}},
+      {VX_VARIATION_TRIPLE_VOICE, {{"Type", 4}, {"Offset1", 5}, {"Offset2", 7}}},
+      {VX_VARIATION_VELOCITY_RAMP, {{"Type", 5}, {"StartVel", 20}, {"EndVel", 127}}}};
   for (const auto& [kind, parameters] : variations) {
     const VxVariationPopupKind& popup = *VxVariationPopupFor(kind);
     QString name = QString::fromLatin1(popup.mTitle).toLower().replace(' ', '-');
@@ -170,13 +170,13 @@ TEST_F(Screenshots, InstrumentChooser) {
                               "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto library = std::make_shared<VxVoiceBanks>();
-  library->SetPasteBin(folder.Path());
-  ASSERT_EQ(library->TransferData(), 0);
+  library->SetFolder(folder.Path());
+  ASSERT_EQ(library->LoadPacks(), 0);
   auto soundfonts = std::make_shared<VxSoundfontList>();
-  soundfonts->TransferData({VX_TEST_TIMGM, "/home/ann/SoundFonts/removed.sf2"});
+  soundfonts->LoadFiles({VX_TEST_TIMGM, "/home/ann/SoundFonts/removed.sf2"});
 
   // Open on the instrument of the largest folder.
-  const VxJson every = library->ListSongFragments(VxJson{{"path", VxJson::array({"*"})}});
+  const VxJson every = library->ListMatchingInstruments(VxJson{{"path", VxJson::array({"*"})}});
   std::map<std::string, int> counts;
   for (const VxJson& entry : every) {
     const std::string name = entry["name"].get<std::string>();
@@ -184,9 +184,9 @@ TEST_F(Screenshots, InstrumentChooser) {
   }
   const auto largest = std::max_element(counts.begin(), counts.end(),
                                         [](const auto& aLeft, const auto& aRight) { return aLeft.second < aRight.second; });
-  const VxJson inFolder = library->ListSongFragments(VxJson{{"path", VxJson::array({largest->first + "\\+"})}});
+  const VxJson inFolder = library->ListMatchingInstruments(VxJson{{"path", VxJson::array({largest->first + "\\+"})}});
   auto instrument = std::make_shared<VxInstrumentRef>();
-  instrument->SetUserProfileInformation(inFolder[inFolder.size() / 2]);
+  instrument->SetFromPackEntry(inFolder[inFolder.size() / 2]);
   VxInstrumentChooserSetup setup;
   setup.mTrackName = "Lead Melody";
   setup.mVolume = 100;
@@ -235,7 +235,7 @@ TEST_F(Screenshots, Lists) {
   const char* titles[] = {"Glass Harbour", "Night Works", "Paper Lanterns"};
   const char* covers[] = {"studio", "disco", "microphone"};
   for (int i = 0; i < 3; ++i) {
-    rows.push_back({{"cover", mShelf->GetSophisticatedMode(covers[i]).scaled(60, 60)},
+    rows.push_back({{"cover", mShelf->GetCharacterPicture(covers[i]).scaled(60, 60)},
                     {"artist", "Nova Hollow"},
                     {"title", titles[i]},
                     {"genre", "Ambient"},
@@ -254,8 +254,8 @@ class CommunityScreenshots : public Screenshots {
   void SetUp() override {
     Screenshots::SetUp();
     if (IsSkipped()) return;
-    mHub.TransferData(mShelf);
-    ASSERT_EQ(mAvatars.TransferData(mShelf), 0);
+    mHub.SetMediaShelf(mShelf);
+    ASSERT_EQ(mAvatars.Prepare(mShelf), 0);
     mPictures = std::make_unique<VxFeedPictures>(vxfeedtest::HubPictures(mHub, mAvatars, *mShelf));
   }
   struct Member {
@@ -265,7 +265,7 @@ class CommunityScreenshots : public Screenshots {
   VxJson UserFields(const Member& aMember) const {
     return {{"user_id", aMember.mId},
             {"display_name", aMember.mName},
-            {"avatar", mAvatars.CatalogDefineOrigin(aMember.mId * 7919, aMember.mName)}};
+            {"avatar", mAvatars.MakeDescription(aMember.mId * 7919, aMember.mName)}};
   }
   VxJson Song(int aN, int aType, const Member& aBy, const char* aTitle, int aGenre, std::int64_t aAge) const {
     VxJson song = {{"type", aType},
@@ -296,7 +296,7 @@ TEST_F(CommunityScreenshots, Lists) {
   const char* titles[] = {"Glass Harbour", "Night Works", "Paper Lanterns", "Low Tide", "Copper Rain", "Saltwater"};
   std::vector<VxJson> songs;
   for (int i = 0; i < 6; ++i) {
-    songs.push_back(Song(i, i % 3 == 2 ? VX_INJECTOR_DETECT : VX_STEPPER_DETECT, mMembers[i], titles[i], 3 + i * 11,
+    songs.push_back(Song(i, i % 3 == 2 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY, mMembers[i], titles[i], 3 + i * 11,
                          (i + 1) * 5 * 3600));
   }
   songs[2]["artist"] = "[/color]<i>Odd</i>";
@@ -340,7 +340,7 @@ TEST_F(CommunityScreenshots, Lists) {
   std::vector<VxJson> activity;
   for (int i = 0; i < 5; ++i) {
     const VxJson& song = songs[i];
-    const bool discovery = song["type"] == VX_STEPPER_DETECT;
+    const bool discovery = song["type"] == VX_SONG_KIND_DISCOVERY;
     VxJson entry = UserFields(mMembers[(i + 2) % 6]);
     entry.update({{"activity_time", kNow - (i + 1) * 2 * 3600},
                   {"comm_ref_id", i % 2 == 1 ? VxJson(400 + i) : VxJson(nullptr)},
@@ -397,18 +397,18 @@ TEST_F(CommunityScreenshots, Lists) {
 }
 
 TEST_F(CommunityScreenshots, Popups) {
-  const VxJson description = mShelf->DecompressSignal(vxfeedtest::CoverText(*mShelf, 4), "Nova Hollow", "Glass Harbour");
-  const VxCoverResult cover = mShelf->GenerateCatalogList(description);
+  const VxJson description = mShelf->CoverFromText(vxfeedtest::CoverText(*mShelf, 4), "Nova Hollow", "Glass Harbour");
+  const VxCoverResult cover = mShelf->ComposeCover(description);
   ASSERT_TRUE(cover.first);
-  const VxPopupSong song{*cover.first, "Nova Hollow", "Glass Harbour", VX_MUSICTYPE_AMB};
+  const VxPopupSong song{*cover.first, "Nova Hollow", "Glass Harbour", VX_GENRE_ARABIC};
   const QSize songPopup(VX_SONG_POPUP_WIDTH, VX_SONG_POPUP_HEIGHT);
-  EXPECT_TRUE(Shoot(VX_SHARE_POPUP_TITLE, new VxSharePane(song, VX_STEPPER_DETECT, false, {}, {}), songPopup,
+  EXPECT_TRUE(Shoot(VX_SHARE_POPUP_TITLE, new VxSharePane(song, VX_SONG_KIND_DISCOVERY, false, {}, {}), songPopup,
                     "popup-share"));
-  auto* comment = new VxCommentPane(VxPopupSong{QImage(), "<b>x</b>", "Low Tide", 14}, VX_FEEDBACK_GTR,
-                                    VX_INJECTOR_DETECT, {}, {});
+  auto* comment = new VxCommentPane(VxPopupSong{QImage(), "<b>x</b>", "Low Tide", 14}, VX_LIST_CHARTS,
+                                    VX_SONG_KIND_REMIX, {}, {});
   comment->findChild<QPlainTextEdit*>("commentField")->setPlainText("The bridge at 1:20 is perfect.");
   EXPECT_TRUE(Shoot(VX_COMMENT_POPUP_TITLE, comment, songPopup, "popup-comment"));
-  auto* genres = new VxGenreFilterPane(VX_ARCOVIOLAS, {}, {});
+  auto* genres = new VxGenreFilterPane(VX_LIST_DISCOVERIES, {}, {});
   genres->List()->SelectRow(0);
   EXPECT_TRUE(Shoot(VX_GENRE_FILTER_POPUP_TITLE, genres, QSize(VX_GENRE_FILTER_POPUP_WIDTH, VX_GENRE_FILTER_POPUP_HEIGHT),
                     "popup-genre-filter"));
@@ -416,7 +416,7 @@ TEST_F(CommunityScreenshots, Popups) {
 
 TEST_F(Screenshots, HelpPane) {
   auto viewer = std::make_shared<VxHelpViewer>();
-  ASSERT_EQ(viewer->TransferData(mShelf), 0);
+  ASSERT_EQ(viewer->LoadHelpText(mShelf), 0);
   QScrollArea area;
   area.setWidgetResizable(true);
   auto* pane = new VxHelpPane;

@@ -420,11 +420,11 @@ TEST(VxFeedRows, MessageRowsStandInForCommentsRemixesAndAnArtistsSongs) {
          return VxRemixesMessage(With(song, {{"remixes", nullptr}}), false);
        },
        VX_REMIXES_NONE},
-      {"artist's discoveries not loaded", [&] { return VxArtistSongsMessage(artist, VX_FILE_FORMAT_PZX, false); },
+      {"artist's discoveries not loaded", [&] { return VxArtistSongsMessage(artist, VX_LIST_ARTIST_DISCOVERIES, false); },
        VX_ARTIST_SONGS_LOAD},
-      {"artist's discoveries loaded", [&] { return VxArtistSongsMessage(artist, VX_FILE_FORMAT_PZX, true); },
+      {"artist's discoveries loaded", [&] { return VxArtistSongsMessage(artist, VX_LIST_ARTIST_DISCOVERIES, true); },
        std::nullopt},
-      {"artist without remixes", [&] { return VxArtistSongsMessage(artist, VX_AV_DETECT, true); },
+      {"artist without remixes", [&] { return VxArtistSongsMessage(artist, VX_LIST_ARTIST_REMIXES, true); },
        VX_ARTIST_SONGS_NONE},
   };
   for (const Case& c : cases) EXPECT_EQ(c.mMessage(), c.mExpected) << c.mWhat;
@@ -433,7 +433,7 @@ TEST(VxFeedRows, MessageRowsStandInForCommentsRemixesAndAnArtistsSongs) {
   CountingPictures pictures;
   VxArtistSongList list;
   list.SetListName("ArtistRemixesList");
-  list.ShowMessageRow(VxArtistSongMessageRow(*VxArtistSongsMessage(artist, VX_AV_DETECT, false), pictures.mPictures));
+  list.ShowMessageRow(VxArtistSongMessageRow(*VxArtistSongsMessage(artist, VX_LIST_ARTIST_REMIXES, false), pictures.mPictures));
   ASSERT_EQ(list.RowCount(), 1);
   EXPECT_EQ(TextOf(list.Rows()[0], "song_info"), "[color=#999999]No songs submitted[/color]");
   EXPECT_EQ(TextOf(list.Rows()[0], "submit_date"), " ");
@@ -482,7 +482,7 @@ TEST(VxFeedList, EveryInstanceReportsItsPicksWithItsName) {
     EXPECT_EQ(list->LastPickedIndex(), 3);
   }
   EXPECT_EQ(VxFeedListByName("CommunityActivityList")->mObjectName, std::string("activityList"));
-  EXPECT_EQ(VxFeedListByName("ArtistRemixesList")->mListKind, VX_AV_DETECT);
+  EXPECT_EQ(VxFeedListByName("ArtistRemixesList")->mListKind, VX_LIST_ARTIST_REMIXES);
   EXPECT_EQ(VxFeedListByName("Other"), nullptr);
 }
 
@@ -650,10 +650,10 @@ class FeedWithHub : public ::testing::Test {
  protected:
   void SetUp() override {
     mShelf = std::make_shared<VxMediaShelf>();
-    mShelf->SetPasteBin(VX_MEDIA_SET);
-    ASSERT_EQ(mShelf->TransferData(), 0);
-    mHub.TransferData(mShelf);
-    ASSERT_EQ(mAvatars.TransferData(mShelf), 0);
+    mShelf->SetFolder(VX_MEDIA_SET);
+    ASSERT_EQ(mShelf->OpenLibraries(), 0);
+    mHub.SetMediaShelf(mShelf);
+    ASSERT_EQ(mAvatars.Prepare(mShelf), 0);
   }
   std::shared_ptr<VxMediaShelf> mShelf;
   VxCommunityHub mHub;
@@ -667,12 +667,12 @@ TEST_F(FeedWithHub, TwoHundredRowsWithCoversAndAvatarsFromTheCachesOpenQuickly) 
   const VxServerRecordList list = Records(records);
   // The hub composes 25 covers; the songs that share a cover text get the same picture in its caches.
   for (int i = 0; i < 200; ++i) {
-    const int type = i % 2 == 0 ? VX_STEPPER_DETECT : VX_INJECTOR_DETECT;
+    const int type = i % 2 == 0 ? VX_SONG_KIND_DISCOVERY : VX_SONG_KIND_REMIX;
     if (i < 50) {
-      ASSERT_NE(mHub.GetUserImage0(type, 1000 + i, CoverText(*mShelf, i % 25), "A", "T"), nullptr);
+      ASSERT_NE(mHub.GetSongCover(type, 1000 + i, CoverText(*mShelf, i % 25), "A", "T"), nullptr);
     } else {
-      const auto cache = type == VX_STEPPER_DETECT ? mHub.GetPasswordCache() : mHub.GetPasskeyCache();
-      cache->CompleteProcess2(1000 + i, cache->GetLocalCanvas(1000 + i % 50));
+      const auto cache = type == VX_SONG_KIND_DISCOVERY ? mHub.GetDiscoveryCovers() : mHub.GetRemixCovers();
+      cache->AddImage(1000 + i, cache->GetImage(1000 + i % 50));
     }
   }
   VxActivityList activity;
@@ -683,7 +683,7 @@ TEST_F(FeedWithHub, TwoHundredRowsWithCoversAndAvatarsFromTheCachesOpenQuickly) 
   ASSERT_EQ(activity.ShowRecords(list, pictures, kNow), 200);
   EXPECT_EQ(pictures.AvatarsHeld(), 40u);
   const QImage cover = activity.Rows()[0].Value("cover").value<QImage>();
-  EXPECT_EQ(cover.size(), QSize(VX_DETERMINISTIC, VX_DETERMINISTIC));
+  EXPECT_EQ(cover.size(), QSize(VX_COMMUNITY_COVER_SIZE, VX_COMMUNITY_COVER_SIZE));
   EXPECT_EQ(activity.Rows()[0].Value("avatar").value<QImage>().size(), QSize(VX_FEED_AVATAR_SIDE, VX_FEED_AVATAR_SIDE));
 
   // Shown again from the caches: goal 100 ms (bench/VxFeedLists); a loose bound here.

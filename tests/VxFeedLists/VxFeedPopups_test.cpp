@@ -42,20 +42,20 @@ void Click(QWidget& aPane, const char* aButton) {
   QTest::mouseClick(Child<QPushButton>(aPane, aButton), Qt::LeftButton);
 }
 
-const VxPopupSong kSong{Cover(Qt::blue), "<b>Nova</b>", "Glass [b]Harbour", VX_MUSICTYPE_AMB};
+const VxPopupSong kSong{Cover(Qt::blue), "<b>Nova</b>", "Glass [b]Harbour", VX_GENRE_ARABIC};
 
 }  // namespace
 
 TEST(VxFeedPopups, IntroLinesGenreLineAndPlaceholderCover) {
-  EXPECT_EQ(VxShareIntroLine(VX_STEPPER_DETECT), "You are sharing your discovery:");
-  EXPECT_EQ(VxShareIntroLine(VX_INJECTOR_DETECT), "You are sharing your remix:");
-  EXPECT_EQ(VxCommentIntroLine(VX_STEPPER_DETECT), "You are commenting this discovery:");
-  EXPECT_EQ(VxCommentIntroLine(VX_INJECTOR_DETECT), "You are commenting this remix:");
+  EXPECT_EQ(VxShareIntroLine(VX_SONG_KIND_DISCOVERY), "You are sharing your discovery:");
+  EXPECT_EQ(VxShareIntroLine(VX_SONG_KIND_REMIX), "You are sharing your remix:");
+  EXPECT_EQ(VxCommentIntroLine(VX_SONG_KIND_DISCOVERY), "You are commenting this discovery:");
+  EXPECT_EQ(VxCommentIntroLine(VX_SONG_KIND_REMIX), "You are commenting this remix:");
   for (const std::int64_t other : {0, 3, -1}) {
     EXPECT_EQ(VxShareIntroLine(other), "");
     EXPECT_EQ(VxCommentIntroLine(other), "");
   }
-  EXPECT_EQ(VxGenreLineMarkup(VX_MUSICTYPE_AMB), "[color=#ddddff]Genre:[/color] Arabic");
+  EXPECT_EQ(VxGenreLineMarkup(VX_GENRE_ARABIC), "[color=#ddddff]Genre:[/color] Arabic");
   EXPECT_EQ(VxGenreLineMarkup(500), "[color=#ddddff]Genre:[/color] ");
 
   const QImage placeholder = VxShownCover(QImage());
@@ -66,12 +66,12 @@ TEST(VxFeedPopups, IntroLinesGenreLineAndPlaceholderCover) {
 
 TEST(VxFeedPopups, GenreRowsStartWithAllThenFollowTheNames) {
   const std::vector<VxGenreFilterRow> rows = VxGenreFilterRows();
-  ASSERT_EQ(rows.size(), static_cast<std::size_t>(VX_MUSICTYPE_ANY) + 1);
-  EXPECT_EQ(rows[0], (VxGenreFilterRow{"ALL", VX_MUSICTYPE_ALL}));
-  std::vector<bool> seen(VX_MUSICTYPE_ANY + 1, false);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(VX_GENRE_LAST) + 1);
+  EXPECT_EQ(rows[0], (VxGenreFilterRow{"ALL", VX_GENRE_ALL}));
+  std::vector<bool> seen(VX_GENRE_LAST + 1, false);
   for (std::size_t i = 1; i < rows.size(); ++i) {
     ASSERT_GE(rows[i].mId, 1);
-    ASSERT_LE(rows[i].mId, VX_MUSICTYPE_ANY);
+    ASSERT_LE(rows[i].mId, VX_GENRE_LAST);
     EXPECT_FALSE(seen[rows[i].mId]) << rows[i].mName;
     seen[rows[i].mId] = true;
     EXPECT_EQ(rows[i].mName, VxGenreName(static_cast<int>(rows[i].mId)));
@@ -87,8 +87,8 @@ TEST(VxFeedPopups, TheShareContentHandsOverTheDescriptionTheKindAndTheInfoOnlyFl
     bool mInfoOnly;
     const char* mIntro;
   };
-  for (const Case& c : std::vector<Case>{{VX_STEPPER_DETECT, false, "You are sharing your discovery:"},
-                                         {VX_INJECTOR_DETECT, true, "You are sharing your remix:"},
+  for (const Case& c : std::vector<Case>{{VX_SONG_KIND_DISCOVERY, false, "You are sharing your discovery:"},
+                                         {VX_SONG_KIND_REMIX, true, "You are sharing your remix:"},
                                          {0, false, ""}}) {
     SCOPED_TRACE(c.mKind);
     std::vector<std::tuple<std::string, std::int64_t, bool>> oks;
@@ -127,7 +127,7 @@ TEST(VxFeedPopups, TheCommentContentNamesTheSongsKindAndHandsOverThePagesListKin
   int cancels = 0;
   // A remix commented on the charts page.
   VxCommentPane pane(
-      VxPopupSong{QImage(), "Ann", "Low Tide", 0}, VX_FEEDBACK_GTR, VX_INJECTOR_DETECT,
+      VxPopupSong{QImage(), "Ann", "Low Tide", 0}, VX_LIST_CHARTS, VX_SONG_KIND_REMIX,
       [&](std::int64_t aListKind, const std::string& aComment) { oks.emplace_back(aListKind, aComment); },
       [&] { ++cancels; });
   pane.show();
@@ -137,12 +137,12 @@ TEST(VxFeedPopups, TheCommentContentNamesTheSongsKindAndHandsOverThePagesListKin
   QTest::keyClicks(Child<QPlainTextEdit>(pane, "commentField"), "Love the [/color] bass & drums");
   Click(pane, "okButton");
   EXPECT_EQ(oks, (std::vector<std::pair<std::int64_t, std::string>>{
-                     {VX_FEEDBACK_GTR, ""}, {VX_FEEDBACK_GTR, "Love the [/color] bass & drums"}}));
+                     {VX_LIST_CHARTS, ""}, {VX_LIST_CHARTS, "Love the [/color] bass & drums"}}));
   Click(pane, "cancelButton");
   EXPECT_EQ(cancels, 1);
 
   // Callbacks that fail are reported and go no further; missing callbacks do nothing.
-  VxCommentPane failing(kSong, VX_ARCOVIOLAS, VX_STEPPER_DETECT,
+  VxCommentPane failing(kSong, VX_LIST_DISCOVERIES, VX_SONG_KIND_DISCOVERY,
                         [](std::int64_t, const std::string&) { throw std::runtime_error("page failed"); }, {});
   Click(failing, "okButton");
   Click(failing, "cancelButton");
@@ -152,14 +152,14 @@ TEST(VxFeedPopups, TheGenreFilterConfirmsOnlyAPickedGenre) {
   std::vector<std::pair<std::int64_t, VxGenreFilterRow>> oks;
   int cancels = 0;
   VxGenreFilterPane pane(
-      VX_COMPASS_WAIT,
+      VX_LIST_REMIXES,
       [&](std::int64_t aListKind, const VxGenreFilterRow& aGenre) { oks.emplace_back(aListKind, aGenre); },
       [&] { ++cancels; });
   pane.resize(VX_GENRE_FILTER_POPUP_WIDTH, VX_GENRE_FILTER_POPUP_HEIGHT);
   pane.show();
   VxSettle();
   VxGenreFilterList& list = *Child<VxGenreFilterList>(pane, "genreList");
-  ASSERT_EQ(list.RowCount(), VX_MUSICTYPE_ANY + 1);
+  ASSERT_EQ(list.RowCount(), VX_GENRE_LAST + 1);
   EXPECT_EQ(list.Rows()[0].Value("string").toString(), "ALL");
   auto* ok = Child<QPushButton>(pane, "okButton");
   EXPECT_FALSE(ok->isEnabled());
@@ -173,8 +173,8 @@ TEST(VxFeedPopups, TheGenreFilterConfirmsOnlyAPickedGenre) {
   VxClickRow(list, 3);
   Click(pane, "okButton");
   ASSERT_EQ(oks.size(), 2u);
-  EXPECT_EQ(oks[0], std::make_pair(std::int64_t{VX_COMPASS_WAIT}, VxGenreFilterRow{"ALL", VX_MUSICTYPE_ALL}));
-  EXPECT_EQ(oks[1], std::make_pair(std::int64_t{VX_COMPASS_WAIT}, third));
+  EXPECT_EQ(oks[0], std::make_pair(std::int64_t{VX_LIST_REMIXES}, VxGenreFilterRow{"ALL", VX_GENRE_ALL}));
+  EXPECT_EQ(oks[1], std::make_pair(std::int64_t{VX_LIST_REMIXES}, third));
   Click(pane, "cancelButton");
   EXPECT_EQ(cancels, 1);
 }

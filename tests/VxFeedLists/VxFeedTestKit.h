@@ -39,7 +39,7 @@ inline std::string AvatarText(int aN) {
 }
 
 // Valid records of each kind (n varies the values; the upload and user ids are 1000 + n and 500 + n).
-inline VxJson SongRecord(int aN, int aType = VX_STEPPER_DETECT, const std::string& aCover = "") {
+inline VxJson SongRecord(int aN, int aType = VX_SONG_KIND_DISCOVERY, const std::string& aCover = "") {
   return {{"type", aType},
           {"id", 1000 + aN},
           {"user_id", 500 + aN % 40},
@@ -116,21 +116,21 @@ inline VxFeedPictures HubPictures(VxCommunityHub& aHub, const VxAvatarMaker& aAv
   return VxFeedPictures(
       [&aHub](std::int64_t aType, std::int64_t aId, const std::string& aCover, const std::string& aArtist,
               const std::string& aTitle) {
-        const VxGuiImage cover = aHub.GetUserImage0(aType, aId, aCover, aArtist, aTitle);
+        const VxGuiImage cover = aHub.GetSongCover(aType, aId, aCover, aArtist, aTitle);
         return cover ? *cover : QImage();
       },
       [&aAvatars](const std::string& aDescription, std::int64_t aUserId, const std::string& aName) {
         return aAvatars.Render(aDescription, aUserId, aName);
       },
-      aShelf.GenerateCatalogArtist(VxJson::object(), VX_DETERMINISTIC));
+      aShelf.CoverImage(VxJson::object(), VX_COMMUNITY_COVER_SIZE));
 }
 
-// Collects the codes of everything reported through print_error (failed checks included) and the
+// Collects the codes of everything reported through ReportError (failed checks included) and the
 // console lines of the log while alive.
 class LogCapture {
  public:
   LogCapture() {
-    SetMIDIFromServerFunc([this](const std::string&, const std::string&, std::int64_t aCode, const std::string&,
+    SetMessageCallback([this](const std::string&, const std::string&, std::int64_t aCode, const std::string&,
                                  const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> guard(mLock);
       mCodes.push_back(aCode);
@@ -141,7 +141,7 @@ class LogCapture {
     });
   }
   ~LogCapture() {
-    SetMIDIFromServerFunc(nullptr);
+    SetMessageCallback(nullptr);
     ResetLogSeams();
   }
   std::vector<std::int64_t> TakeCodes() {

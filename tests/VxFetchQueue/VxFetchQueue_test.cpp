@@ -53,12 +53,12 @@ class FetchQueueTest : public ::testing::Test {
 
   std::shared_ptr<VxFetchQueue> Open(std::shared_ptr<VxJson> aItems, int aKind, const fs::path& aDestination,
                                      const std::string& aVersion = "") {
-    auto queue = VxFetchQueue::Create(owner, aKind == VX_PROTECTION_MODE_LIB ? std::string(VX_LIBRARY_DOWNLOAD_TITLE)
+    auto queue = VxFetchQueue::Create(owner, aKind == VX_DOWNLOAD_LIBRARY_PACK ? std::string(VX_LIBRARY_DOWNLOAD_TITLE)
                                                                                 : std::string(VX_UPDATE_DOWNLOAD_TITLE),
                                       outcome.Callback(), settings);
     queue->SetItems(std::move(aItems));
     queue->SetDestinationFolder(aDestination.string());
-    if (aKind == VX_PROTECTION_MODE_APP) queue->SetVersionText(aVersion);
+    if (aKind == VX_DOWNLOAD_UPDATE_FILE) queue->SetVersionText(aVersion);
     queue->OpenPopup(aKind);
     return queue;
   }
@@ -90,7 +90,7 @@ TEST_F(FetchQueueTest, LibraryFilesArriveInTheLibraryFolderAndTheOwnerHearsOkOnF
   Serve("/library/help_1.lib.7z", "help_1.lib", "help bytes");
   auto items = ListOf({LibraryItem("font01_1.lib", "Font Library 1"), LibraryItem("help_1.lib", "Help Library")});
   // The library folder does not exist yet (a fresh installation): the queue makes it.
-  auto queue = Open(items, VX_PROTECTION_MODE_LIB, library);
+  auto queue = Open(items, VX_DOWNLOAD_LIBRARY_PACK, library);
   EXPECT_EQ(owner.mTitles, std::vector<std::string>{"Library Files Download"});
   EXPECT_TRUE(server.Requests().empty());  // nothing starts before the start control
 
@@ -119,7 +119,7 @@ TEST_F(FetchQueueTest, UpdateFilesGoBelowTheNewVersionFolderWithTheirPermissions
   server.ServeFile("/update/files/layout.ui-1.7z", {200, TestArchiveBytes("layout.ui", data)});
   auto items = ListOf({UpdateItem("%VERSION%", "TuvoraStudio", program, true),
                        UpdateItem("%VERSION%/ui/%VERSION%", "layout.ui", data)});
-  auto queue = Open(items, VX_PROTECTION_MODE_APP, install, "0.9.2");
+  auto queue = Open(items, VX_DOWNLOAD_UPDATE_FILE, install, "0.9.2");
   ASSERT_EQ(Run(*queue), 0) << outcome.mResult->second;
   EXPECT_EQ(ReadTestFile(install / "0.9.2" / "TuvoraStudio"), program);
   EXPECT_EQ(fs::status(install / "0.9.2" / "TuvoraStudio").permissions(), fs::perms(0755));
@@ -139,7 +139,7 @@ TEST_F(FetchQueueTest, AListWithNothingLeftEndsAtOnceAndFinishesWithOk) {
       item["complete"] = true;
       items->push_back(item);
     }
-    auto queue = Open(items, VX_PROTECTION_MODE_LIB, library);
+    auto queue = Open(items, VX_DOWNLOAD_LIBRARY_PACK, library);
     owner.mActions.mStart();
     EXPECT_TRUE(queue->IsDone());
     EXPECT_EQ(owner.mDisplay->mItemTexts, std::vector<std::string>{"No more downloads"});
@@ -154,7 +154,7 @@ TEST_F(FetchQueueTest, AListWithNothingLeftEndsAtOnceAndFinishesWithOk) {
 TEST_F(FetchQueueTest, StartAndFinishDuringADownloadAreIgnored) {
   Serve("/library/font01_1.lib.7z", "font01_1.lib", "font bytes");
   server.SetHold(300ms);
-  auto queue = Open(ListOf({LibraryItem("font01_1.lib", "Font Library 1")}), VX_PROTECTION_MODE_LIB, library);
+  auto queue = Open(ListOf({LibraryItem("font01_1.lib", "Font Library 1")}), VX_DOWNLOAD_LIBRARY_PACK, library);
   owner.mActions.mStart();
   EXPECT_TRUE(queue->IsDownloading());
   EXPECT_EQ(owner.mDisplay->mControls, (VxFakeDownloadDisplay::Controls{false, true, false}));
@@ -176,7 +176,7 @@ TEST_F(FetchQueueTest, ARunningDownloadKeepsTheQueueAlive) {
   server.SetHold(200ms);
   std::weak_ptr<VxFetchQueue> weak;
   {
-    auto queue = Open(ListOf({LibraryItem("font01_1.lib", "Font Library 1")}), VX_PROTECTION_MODE_LIB, library);
+    auto queue = Open(ListOf({LibraryItem("font01_1.lib", "Font Library 1")}), VX_DOWNLOAD_LIBRARY_PACK, library);
     weak = queue;
     owner.mActions.mStart();
     owner.ClosePopup();
@@ -248,7 +248,7 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
     settings = config;
     outcome.mResult.reset();
     auto items = ListOf({LibraryItem(item, "Font Library 1")});
-    auto queue = Open(items, VX_PROTECTION_MODE_LIB, library);
+    auto queue = Open(items, VX_DOWNLOAD_LIBRARY_PACK, library);
     ASSERT_EQ(Run(*queue), c.mCode);
     EXPECT_EQ(outcome.mResult->second, c.mText);
     EXPECT_FALSE(items->at(0).contains("complete"));
@@ -279,7 +279,7 @@ TEST_F(FetchQueueTest, ItemsThatCannotBeFetchedSafelyFailBeforeAnyRequest) {
   for (const auto& [what, item] : cases) {
     SCOPED_TRACE(what);
     outcome.mResult.reset();
-    auto queue = Open(ListOf({item}), VX_PROTECTION_MODE_APP, install, "0.9.2");
+    auto queue = Open(ListOf({item}), VX_DOWNLOAD_UPDATE_FILE, install, "0.9.2");
     ASSERT_EQ(Run(*queue), VX_FETCH_ITEM_INVALID);
   }
   EXPECT_TRUE(server.Requests().empty());
@@ -292,7 +292,7 @@ TEST_F(FetchQueueTest, AFolderThroughALinkIsRefused) {
   fs::create_directories(elsewhere);
   fs::create_directories(install);
   fs::create_directory_symlink(elsewhere, install / "0.9.2");
-  auto queue = Open(ListOf({UpdateItem("%VERSION%", "a.so", "x")}), VX_PROTECTION_MODE_APP, install, "0.9.2");
+  auto queue = Open(ListOf({UpdateItem("%VERSION%", "a.so", "x")}), VX_DOWNLOAD_UPDATE_FILE, install, "0.9.2");
   ASSERT_EQ(Run(*queue), VX_FETCH_FOLDER_NOT_CREATED);
   EXPECT_EQ(outcome.mResult->second,
             "Operation failed while attempting to create folder " + (install / "0.9.2").string() +
@@ -305,7 +305,7 @@ TEST_F(FetchQueueTest, TheSecondOfThreeFailingKeepsTheFirst) {
   server.ServeFile("/library/b.lib.7z", {404, "missing"});
   Serve("/library/c.lib.7z", "c.lib", "third");
   auto items = ListOf({LibraryItem("a.lib", "A"), LibraryItem("b.lib", "B"), LibraryItem("c.lib", "C")});
-  auto queue = Open(items, VX_PROTECTION_MODE_LIB, library);
+  auto queue = Open(items, VX_DOWNLOAD_LIBRARY_PACK, library);
   ASSERT_EQ(Run(*queue), VX_FETCH_SERVER_REFUSED);
   EXPECT_EQ(outcome.mResult->second, "Operation failed while downloading b.lib.7z! Please try again later.");
   EXPECT_TRUE(items->at(0).contains("complete"));
@@ -320,7 +320,7 @@ TEST_F(FetchQueueTest, TheSecondOfThreeFailingKeepsTheFirst) {
   outcome.mResult.reset();
   server.ServeFile("/library/b.lib.7z", {200, TestArchiveBytes("b.lib", "second")});
   server.ClearRequests();
-  auto again = Open(items, VX_PROTECTION_MODE_LIB, library);
+  auto again = Open(items, VX_DOWNLOAD_LIBRARY_PACK, library);
   ASSERT_EQ(Run(*again), 0);
   EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/library/b.lib.7z", "/library/c.lib.7z"}));
 }
@@ -331,7 +331,7 @@ TEST_F(FetchQueueTest, TheOldFileStaysUntilTheNewOneIsChecked) {
   server.ServeFile("/library/a.lib.7z", {200, TestArchiveBytes("a.lib", "tampered")});
   VxJson item = LibraryItem("a.lib", "A");
   item["sha256"] = Sha256Of("genuine");
-  auto queue = Open(ListOf({item}), VX_PROTECTION_MODE_LIB, library);
+  auto queue = Open(ListOf({item}), VX_DOWNLOAD_LIBRARY_PACK, library);
   ASSERT_EQ(Run(*queue), VX_FETCH_FILE_MISMATCH);
   EXPECT_EQ(outcome.mResult->second,
             "The decompressed file named a.lib is not the expected file! Please try again later.");
@@ -339,7 +339,7 @@ TEST_F(FetchQueueTest, TheOldFileStaysUntilTheNewOneIsChecked) {
 
   outcome.mResult.reset();
   server.ServeFile("/library/a.lib.7z", {200, TestArchiveBytes("a.lib", "genuine")});
-  auto retry = Open(ListOf({item}), VX_PROTECTION_MODE_LIB, library);
+  auto retry = Open(ListOf({item}), VX_DOWNLOAD_LIBRARY_PACK, library);
   ASSERT_EQ(Run(*retry), 0);
   EXPECT_EQ(ReadTestFile(library / "a.lib"), "genuine");
 }

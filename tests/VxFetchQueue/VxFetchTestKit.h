@@ -44,7 +44,7 @@ class VxFakeDownloadDisplay : public VxDownloadDisplay {
   void ShowStatusText(const std::string& aText) override { mStatusTexts.push_back(aText); }
   void ShowListProgress(double aPercent) override { mListProgress.push_back(aPercent); }
   void ShowItemProgress(double aPercent) override { mItemProgress.push_back(aPercent); }
-  void EnableControls(bool aStart, bool aPause, bool aFinish) override { mControls = {aStart, aPause, aFinish}; }
+  void EnableControls(bool aStart, bool aTime, bool aFinish) override { mControls = {aStart, aTime, aFinish}; }
 
   struct Controls {
     bool mStart = false;

@@ -64,10 +64,10 @@ class HelpPaneTest : public ::testing::Test {
                                   {{"help.txt", 0, Bytes(help)}, {"map.png", 0, Png(40, 30)}}, error))
         << error;
     auto shelf = std::make_shared<VxMediaShelf>();
-    shelf->SetPasteBin(mFolder.string());
-    ASSERT_EQ(shelf->TransferData(), 0);
+    shelf->SetFolder(mFolder.string());
+    ASSERT_EQ(shelf->OpenLibraries(), 0);
     mViewer = std::make_shared<VxHelpViewer>();
-    ASSERT_EQ(mViewer->TransferData(shelf), 0);
+    ASSERT_EQ(mViewer->LoadHelpText(shelf), 0);
     mPane.SetViewer(mViewer);
     mPane.resize(320, 800);
     mPane.show();

@@ -55,7 +55,7 @@ VxJson Entry(const std::string& aName) { return VxJson{{"name", aName}, {"filena
 
 std::shared_ptr<VxSoundfontInfo> Soundfont(const std::string& aPath, const std::string& aBankName) {
   auto record = std::make_shared<VxSoundfontInfo>(aPath);
-  record->SetFormType(aBankName);
+  record->SetBankName(aBankName);
   return record;
 }
 
@@ -72,16 +72,16 @@ TEST(VxInstrumentSources, FoldersNestByPathComponentAndSortByCharacterCode) {
   EXPECT_EQ(Labels(root.mChildren), (std::vector<std::string>{"A", "User Soundfonts", "b", "root"}))
       << "a name without a backslash makes no folder; a folder may be called root";
   const VxInstrumentSource& a = *root.mChildren[0];
-  EXPECT_EQ(a.mKind, VX_INSTR_SYNC_MIDI);
+  EXPECT_EQ(a.mKind, VX_INSTRUMENT_SOURCE_PACK);
   EXPECT_EQ(Labels(a.mChildren), (std::vector<std::string>{"B", "C"}));
   EXPECT_EQ(a.mChildren[0]->mPath, "A\\B");
   EXPECT_TRUE(a.mChildren[0]->mChildren.empty()) << "instruments are no nodes";
 
   const VxInstrumentSource& group = *sources.SoundfontGroup();
-  EXPECT_EQ(group.mKind, VX_INSTR_SYNC_SYSTEM);
+  EXPECT_EQ(group.mKind, VX_INSTRUMENT_SOURCE_NONE);
   EXPECT_EQ(Labels(group.mChildren), (std::vector<std::string>{"Same", "Same", "nameless.sf2"}));
   EXPECT_EQ(group.mChildren[1]->mPath, "/sf/two.sf2");
-  EXPECT_EQ(group.mChildren[1]->mKind, VX_INSTR_SYNC_INTERNAL);
+  EXPECT_EQ(group.mChildren[1]->mKind, VX_INSTRUMENT_SOURCE_SOUNDFONT);
 
   std::vector<VxInstrumentSourcePtr> ancestors;
   EXPECT_EQ(sources.Find("A\\B", &ancestors), a.mChildren[0]);
@@ -110,12 +110,12 @@ class ChooserTest : public ::testing::Test {
                                error))
         << error;
     auto sines = SineSoundfontData({{"Low", 0, 0, 300}, {"High", 0, 1, 400}, {"Drums", 128, 0, 500}});
-    sines.mInfo.mBankName = "Sines";
+    sines.mInfoChunk.mBankName = "Sines";
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(WriteSf2Bytes(sines, bytes, error)) << error;
     WriteFileBytes(sFolder->File("sines.sf2"), bytes);
     WriteFileBytes(sFolder->File("copy.sf2"), bytes);
-    sines.mInfo.mBankName = "Zed";
+    sines.mInfoChunk.mBankName = "Zed";
     ASSERT_TRUE(WriteSf2Bytes(sines, bytes, error)) << error;
     WriteFileBytes(sFolder->File("zed.sf2"), bytes);
   }
@@ -123,12 +123,12 @@ class ChooserTest : public ::testing::Test {
 
   void SetUp() override {
     auto library = std::make_shared<VxVoiceBanks>();
-    library->SetPasteBin(sFolder->Path());
+    library->SetFolder(sFolder->Path());
     const VxPackEntry plan[] = {VxPackEntry{1, {1, 1}, 2}};
-    ASSERT_EQ(library->TransferData(plan), 0);
+    ASSERT_EQ(library->LoadPacks(plan), 0);
     mLibrary = library;
     auto soundfonts = std::make_shared<VxSoundfontList>();
-    soundfonts->TransferData({sFolder->File("sines.sf2"), sFolder->File("zed.sf2"), sFolder->File("copy.sf2"),
+    soundfonts->LoadFiles({sFolder->File("sines.sf2"), sFolder->File("zed.sf2"), sFolder->File("copy.sf2"),
                               sFolder->File("gone.sf2")});
     mSoundfonts = soundfonts;
   }
@@ -148,7 +148,7 @@ class ChooserTest : public ::testing::Test {
     setup.mPreview = [this](const std::shared_ptr<VxInstrumentRef>& aInstrument, const std::shared_ptr<VxLane>& aTrack) {
       EXPECT_EQ(aInstrument, mInstrument);
       EXPECT_EQ(aTrack, mTrack);
-      mPreviews.push_back(aInstrument->GetTrackText());
+      mPreviews.push_back(aInstrument->GetName());
     };
     auto chooser = std::make_unique<VxInstrumentChooser>(setup);
     chooser->resize(800, 600);
@@ -219,24 +219,24 @@ TEST_F(ChooserTest, APickStoresTheInstrumentAndPreviewsIt) {
   auto chooser = Open(VxInstrumentRef());
   ClickSource(*chooser, "A\\B");
   VxClickRow(*chooser->List(), 1);
-  EXPECT_EQ(mInstrument->GetOneDestination(), VX_INSTR_SYNC_MIDI);
-  EXPECT_EQ(mInstrument->GetTrackText(), "A\\B\\Z");
-  EXPECT_EQ(mInstrument->GetOldDirFilename(), "inst001_1.til");
-  EXPECT_EQ(mInstrument->GetNeuronalAIState(), chooser->ListedInstruments()[1]["offset"].get<std::int64_t>());
-  EXPECT_EQ(mInstrument->GetNeuronalAIBatchSize(), chooser->ListedInstruments()[1]["size"].get<std::int64_t>());
-  EXPECT_EQ(mInstrument->SetGenerativeBank(), 0);
-  EXPECT_EQ(mInstrument->SetNeuronalAIPhase(), 0);
+  EXPECT_EQ(mInstrument->GetSourceKind(), VX_INSTRUMENT_SOURCE_PACK);
+  EXPECT_EQ(mInstrument->GetName(), "A\\B\\Z");
+  EXPECT_EQ(mInstrument->GetDataFilename(), "inst001_1.til");
+  EXPECT_EQ(mInstrument->GetByteOffset(), chooser->ListedInstruments()[1]["offset"].get<std::int64_t>());
+  EXPECT_EQ(mInstrument->GetByteSize(), chooser->ListedInstruments()[1]["size"].get<std::int64_t>());
+  EXPECT_EQ(mInstrument->GetBank(), 0);
+  EXPECT_EQ(mInstrument->GetPreset(), 0);
 
   ClickSource(*chooser, sFolder->File("copy.sf2"));
   EXPECT_EQ(ListTexts(*chooser->List()), (std::vector<std::string>{"Low", "High", "Drums"}));
   VxClickRow(*chooser->List(), 2);
-  EXPECT_EQ(mInstrument->GetOneDestination(), VX_INSTR_SYNC_INTERNAL);
-  EXPECT_EQ(mInstrument->GetTrackText(), "Sines\\Drums");
-  EXPECT_EQ(mInstrument->GetOldDirFilename(), sFolder->File("copy.sf2"));
-  EXPECT_EQ(mInstrument->SetGenerativeBank(), 128);
-  EXPECT_EQ(mInstrument->SetNeuronalAIPhase(), 0);
-  EXPECT_EQ(mInstrument->GetNeuronalAIState(), -1);
-  EXPECT_EQ(mInstrument->GetNeuronalAIBatchSize(), -1);
+  EXPECT_EQ(mInstrument->GetSourceKind(), VX_INSTRUMENT_SOURCE_SOUNDFONT);
+  EXPECT_EQ(mInstrument->GetName(), "Sines\\Drums");
+  EXPECT_EQ(mInstrument->GetDataFilename(), sFolder->File("copy.sf2"));
+  EXPECT_EQ(mInstrument->GetBank(), 128);
+  EXPECT_EQ(mInstrument->GetPreset(), 0);
+  EXPECT_EQ(mInstrument->GetByteOffset(), -1);
+  EXPECT_EQ(mInstrument->GetByteSize(), -1);
   EXPECT_EQ(mPreviews, (std::vector<std::string>{"A\\B\\Z", "Sines\\Drums"}));
 
   // A SoundFont whose file is gone lists nothing; names of other trees and lists are ignored.
@@ -250,19 +250,19 @@ TEST_F(ChooserTest, APickStoresTheInstrumentAndPreviewsIt) {
 
 TEST_F(ChooserTest, OpeningRevealsTheCurrentInstrumentItself) {
   VxInstrumentRef bass;
-  VxJson entry = mLibrary->ListSongFragments(VxJson{{"path", VxJson::array({"Basses\\Bass"})}});
+  VxJson entry = mLibrary->ListMatchingInstruments(VxJson{{"path", VxJson::array({"Basses\\Bass"})}});
   ASSERT_EQ(entry.size(), 1u);
-  bass.SetUserProfileInformation(entry[0]);
+  bass.SetFromPackEntry(entry[0]);
   auto chooser = Open(bass);
   ASSERT_NE(chooser->SelectedSource(), nullptr);
   EXPECT_EQ(chooser->SelectedSource()->mPath, "Basses");
   EXPECT_EQ(chooser->Tree()->currentItem(), chooser->RowOf(*chooser->SelectedSource()));
   EXPECT_EQ(chooser->List()->SelectedRow(), 1) << "Bass itself, not Slap Bass whose name ends the same";
   EXPECT_EQ(mPreviews, std::vector<std::string>{"Basses\\Bass"});
-  EXPECT_EQ(mInstrument->GetTrackText(), "Basses\\Bass");
+  EXPECT_EQ(mInstrument->GetName(), "Basses\\Bass");
 
   VxInstrumentRef drums;
-  drums.SetInvocationInfo("Sines\\Drums", sFolder->File("copy.sf2"), 128, 0);
+  drums.SetSoundFontPreset("Sines\\Drums", sFolder->File("copy.sf2"), 128, 0);
   mPreviews.clear();
   chooser = Open(drums);
   ASSERT_NE(chooser->SelectedSource(), nullptr);
@@ -277,16 +277,16 @@ TEST_F(ChooserTest, OpeningRevealsTheCurrentInstrumentItself) {
     SCOPED_TRACE(name);
     VxInstrumentRef missing;
     if (name.rfind("Sines", 0) == 0) {
-      missing.SetInvocationInfo(name, file, 0, 0);
+      missing.SetSoundFontPreset(name, file, 0, 0);
     } else {
-      missing.SetUserProfileInformation(VxJson{{"name", name}, {"filename", file}, {"offset", 0}, {"size", 10}});
+      missing.SetFromPackEntry(VxJson{{"name", name}, {"filename", file}, {"offset", 0}, {"size", 10}});
     }
     mPreviews.clear();
     chooser = Open(missing);
     EXPECT_EQ(chooser->SelectedSource(), nullptr);
     EXPECT_EQ(chooser->List()->RowCount(), 0);
     EXPECT_TRUE(mPreviews.empty());
-    EXPECT_EQ(mInstrument->GetTrackText(), name) << "the reference stays as it was";
+    EXPECT_EQ(mInstrument->GetName(), name) << "the reference stays as it was";
   }
 }
 
@@ -334,11 +334,11 @@ TEST(VxInstrumentChooserLibrary, EveryDefaultInstrumentAndEveryUserPresetCanBePi
                               "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto library = std::make_shared<VxVoiceBanks>();
-  library->SetPasteBin(folder.Path());
-  ASSERT_EQ(library->TransferData(), 0);
+  library->SetFolder(folder.Path());
+  ASSERT_EQ(library->LoadPacks(), 0);
   auto soundfonts = std::make_shared<VxSoundfontList>();
-  soundfonts->TransferData({VX_TEST_TIMGM});
-  ASSERT_EQ(soundfonts->NeuronalAIConfigInterfer().front()->CompressFlag(), VX_OK_LIBRARY);
+  soundfonts->LoadFiles({VX_TEST_TIMGM});
+  ASSERT_EQ(soundfonts->GetRecords().front()->GetStatus(), VX_SOUNDFONT_OK);
 
   SetLogConsoleWriter([](std::string_view) {});  // the synthesiser logs every load
   VxSynthDriver synth("alsa:null");
@@ -353,12 +353,12 @@ TEST(VxInstrumentChooserLibrary, EveryDefaultInstrumentAndEveryUserPresetCanBePi
   setup.mSoundfonts = soundfonts;
   setup.mPreview = [&](const std::shared_ptr<VxInstrumentRef>& aInstrument, const std::shared_ptr<VxLane>&) {
     int loaded = -1;
-    if (aInstrument->GetOneDestination() == VX_INSTR_SYNC_MIDI) {
-      loaded = synth.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, *aInstrument, library->LoadNewSong(*aInstrument));
+    if (aInstrument->GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+      loaded = synth.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, *aInstrument, library->ReadInstrumentSound(*aInstrument));
     } else {
-      loaded = synth.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, *aInstrument, nullptr);
+      loaded = synth.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, *aInstrument, nullptr);
     }
-    ASSERT_EQ(loaded, 0) << aInstrument->GetTrackText();
+    ASSERT_EQ(loaded, 0) << aInstrument->GetName();
     fluid_midi_event_t* note = new_fluid_midi_event();
     fluid_midi_event_set_type(note, 0x90);
     fluid_midi_event_set_channel(note, VX_SYNTH_PREVIEW_CHANNEL);
@@ -374,14 +374,14 @@ TEST(VxInstrumentChooserLibrary, EveryDefaultInstrumentAndEveryUserPresetCanBePi
 
   auto previewChannel = [&]() -> std::shared_ptr<VxInstrumentRef> {
     for (const VxSoundfontEntry& entry : synth.GetSoundfontTable()) {
-      if (entry.mChannel == VX_SYNTH_PREVIEW_CHANNEL) return entry.mInfo;
+      if (entry.mChannel == VX_SYNTH_PREVIEW_CHANNEL) return entry.mInstrument;
     }
     return nullptr;
   };
 
   // Every instrument of the packs is listed under its folder; instruments of the first, a middle and
   // the last folder are picked and heard.
-  const VxJson every = library->ListSongFragments(VxJson{{"path", VxJson::array({"*"})}});
+  const VxJson every = library->ListMatchingInstruments(VxJson{{"path", VxJson::array({"*"})}});
   ASSERT_GT(every.size(), 100u);
   std::set<std::string> folders;
   for (const VxJson& entry : every) {
@@ -403,7 +403,7 @@ TEST(VxInstrumentChooserLibrary, EveryDefaultInstrumentAndEveryUserPresetCanBePi
       chooser.List()->SelectRow(static_cast<int>(texts.size()) - 1);
       ++picked;
       ASSERT_TRUE(previewChannel());
-      EXPECT_EQ(previewChannel()->GetTrackText(), path + "\\" + texts.back());
+      EXPECT_EQ(previewChannel()->GetName(), path + "\\" + texts.back());
     }
     ++folderNumber;
   }
@@ -413,16 +413,16 @@ TEST(VxInstrumentChooserLibrary, EveryDefaultInstrumentAndEveryUserPresetCanBePi
   const VxInstrumentSourcePtr user = chooser.Sources().Find(VX_TEST_TIMGM);
   ASSERT_TRUE(user);
   chooser.OnSourcePicked(VX_INSTRUMENT_TREE_NAME, user);
-  const auto record = soundfonts->NeuronalAIConfigWait(VX_TEST_TIMGM);
-  ASSERT_EQ(chooser.List()->RowCount(), record->CountRemainingDays());
-  ASSERT_GT(record->CountRemainingDays(), 100);
+  const auto record = soundfonts->FindRecord(VX_TEST_TIMGM);
+  ASSERT_EQ(chooser.List()->RowCount(), record->CountPresets());
+  ASSERT_GT(record->CountPresets(), 100);
   for (const int row : {0, chooser.List()->RowCount() - 1}) {
     chooser.List()->SelectRow(row);
-    const VxJson preset = record->SetNeuronalAITweeter(row);
+    const VxJson preset = record->GetPreset(row);
     ASSERT_TRUE(previewChannel());
-    EXPECT_EQ(previewChannel()->GetTrackText(), user->mLabel + "\\" + preset["name"].get<std::string>());
-    EXPECT_EQ(previewChannel()->SetGenerativeBank(), preset["bank"].get<std::int64_t>());
-    EXPECT_EQ(previewChannel()->SetNeuronalAIPhase(), preset["number"].get<std::int64_t>());
+    EXPECT_EQ(previewChannel()->GetName(), user->mLabel + "\\" + preset["name"].get<std::string>());
+    EXPECT_EQ(previewChannel()->GetBank(), preset["bank"].get<std::int64_t>());
+    EXPECT_EQ(previewChannel()->GetPreset(), preset["number"].get<std::int64_t>());
   }
   EXPECT_EQ(previews, picked + 2);
   ResetLogSeams();

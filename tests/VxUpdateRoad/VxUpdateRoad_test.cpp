@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kRunning(VX_ARMOR_VERSION);
+const std::string kRunning(VX_VERSION_TEXT);
 const std::string kNewest = "0.9.2";
 
 // Runs the release tool; its exit status.
@@ -112,17 +112,17 @@ class UpdateRoadTest : public ::testing::Test {
   std::pair<std::int64_t, std::string> SignIn() {
     const std::string mail = (serverData / VX_REF_MAILDROP_DIR).string();
     EXPECT_EQ(VxRefRegisterAndSignIn(*link, mail, "updater", "updater@example.com", "long enough 1"), 0);
-    const VxJson answer = link->GetAppCredentials(GetSongIDFromCatalog("updater"), "long enough 1");
+    const VxJson answer = link->LogIn(UserIdOfName("updater"), "long enough 1");
     return {answer.value("version_build", std::int64_t{0}), answer.value("version_text", std::string())};
   }
 
   // The update task, then the download popup (finished by the user), then the switch; the first
   // failing code, or 0.
   int Update(std::int64_t aBuild, const std::string& aVersion) {
-    const auto [fetched, manifest] = link->SaveSessionDefinitions(aBuild);
+    const auto [fetched, manifest] = link->DownloadManifest(aBuild);
     if (fetched != 0) return fetched;
     for (const int code :
-         {updater->TakeUpdateManifest(install.string(), VX_LICENSE_VERSION_BUILD, kRunning, aBuild, aVersion, manifest),
+         {updater->TakeUpdateManifest(install.string(), VX_BUILD_NUMBER, kRunning, aBuild, aVersion, manifest),
           updater->MakeNewVersionFolder(), updater->CopyUnchangedFiles()}) {
       if (code != 0) return code;
     }
@@ -130,7 +130,7 @@ class UpdateRoadTest : public ::testing::Test {
     queue->SetItems(updater->DownloadList());
     queue->SetDestinationFolder(install.string());
     queue->SetVersionText(aVersion);
-    queue->OpenPopup(VX_PROTECTION_MODE_APP);
+    queue->OpenPopup(VX_DOWNLOAD_UPDATE_FILE);
     const int downloaded = RunFetchQueue(loop, owner, outcome, *queue);
     owner.ClosePopup();
     if (downloaded != 0) return downloaded;
@@ -167,7 +167,7 @@ TEST_F(UpdateRoadTest, TheServerOffersBuild3AndTheNextStartRunsIt) {
   const auto [build, version] = SignIn();
   ASSERT_EQ(build, 3);
   ASSERT_EQ(version, kNewest);
-  ASSERT_GT(build, VX_LICENSE_VERSION_BUILD);  // the offer is shown
+  ASSERT_GT(build, VX_BUILD_NUMBER);  // the offer is shown
 
   ASSERT_EQ(Update(build, version), 0) << (outcome.mResult ? outcome.mResult->second : "");
   // Only the changed and the new files were downloaded.
@@ -274,7 +274,7 @@ TEST(LibraryRoadTest, DeletedLibraryFilesAreFetchedAgain) {
   const fs::path library = scratch.Path() / "install" / "library";
   const fs::path serverData = scratch.Path() / "server";
   // A complete library: every catalogue file with its header (the check reads no further).
-  for (const VxCatalogueRecord& record : VX_SHOP_OPTIONS) {
+  for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
     const std::string bytes = std::string(record.mId) + static_cast<char>(record.mVersion) + std::string(record.mFile);
     WriteTestFile(source / record.mFile, bytes);
     WriteTestFile(library / record.mFile, bytes);
@@ -289,8 +289,8 @@ TEST(LibraryRoadTest, DeletedLibraryFilesAreFetchedAgain) {
   fs::remove(library / "font02_1.lib");
   fs::remove(library / "frag003_1.tfd");
   VxLibraryAudit audit;
-  audit.TransferData(library.string());
-  const VxLibraryCheck check = audit.UnloadDuplicates();
+  audit.Prepare(library.string());
+  const VxLibraryCheck check = audit.FindFilesToFetch();
   ASSERT_EQ(check.first, 0);
   auto files = std::make_shared<VxJson>(VxJson::array());
   for (const VxCatalogueRecord& record : check.second) files->push_back(CatalogueRecordMap(record));
@@ -304,12 +304,12 @@ TEST(LibraryRoadTest, DeletedLibraryFilesAreFetchedAgain) {
   auto queue = VxFetchQueue::Create(owner, std::string(VX_LIBRARY_DOWNLOAD_TITLE), outcome.Callback(), settings);
   queue->SetItems(files);
   queue->SetDestinationFolder(library.string());
-  queue->OpenPopup(VX_PROTECTION_MODE_LIB);
+  queue->OpenPopup(VX_DOWNLOAD_LIBRARY_PACK);
   ASSERT_EQ(RunFetchQueue(loop, owner, outcome, *queue), 0) << outcome.mResult->second;
   EXPECT_EQ(outcome.mResult->second, "OK");
   EXPECT_EQ(owner.mDisplay->mItemTexts.front(), "Downloading: [color=#ffdd00]Font Library 2[/color]");
 
-  const VxLibraryCheck again = audit.UnloadDuplicates();
+  const VxLibraryCheck again = audit.FindFilesToFetch();
   EXPECT_EQ(again.first, 0);
   EXPECT_TRUE(again.second.empty());
   EXPECT_EQ(ReadTestFile(library / "frag003_1.tfd"), ReadTestFile(source / "frag003_1.tfd"));

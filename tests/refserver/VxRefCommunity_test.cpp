@@ -30,13 +30,13 @@ const std::vector<std::string> kSongKeys = {
     "dcover",  "dartist",   "dtitle",    "origin_remix_id", "rcover", "rartist", "rtitle", "songfile",
     "genre",   "score"};
 
-std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
 std::vector<std::uint8_t> SongFile(const std::string& aTitle) {
   const auto song = std::make_shared<VxTune>();
-  song->SetUserName("Song Artist");
-  song->SetNameStr(aTitle);
-  return song->SaveToFavoriteBand();
+  song->SetArtist("Song Artist");
+  song->SetTitle(aTitle);
+  return song->SaveBlob();
 }
 
 // An upload request as the share task builds it.
@@ -104,13 +104,13 @@ class RefCommunityTest : public ::testing::Test {
 
   // Shares a song and answers its upload id.
   std::int64_t Share(VxServerLink& aLink, const VxJson& aRequest) {
-    const VxJson answer = aLink.CapacityIncrease(aRequest);
+    const VxJson answer = aLink.UploadSong(aRequest);
     EXPECT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
     Tick();
     return answer.value("new_id", std::int64_t{0});
   }
   VxJson Song(VxServerLink& aLink, int aType, std::int64_t aId) {
-    const VxJson answer = aLink.ModeSecurityShadow(aType, aId);
+    const VxJson answer = aLink.FetchSongInfo(aType, aId);
     EXPECT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
     return answer.contains("result") && answer["result"].size() == 1 ? answer["result"][0] : VxJson::object();
   }
@@ -123,7 +123,7 @@ class RefCommunityTest : public ::testing::Test {
     for (const VxJson& song : aList) titles.push_back(song["title"].get<std::string>());
     return titles;
   }
-  VxJson Profile(VxServerLink& aLink) { return aLink.GetRemoteArtistProf(aLink.GetUserId()); }
+  VxJson Profile(VxServerLink& aLink) { return aLink.FetchProfile(aLink.GetUserId()); }
   std::int64_t Id(VxServerLink& aLink) { return aLink.GetUserId(); }
 
   std::atomic<std::int64_t> mNow{kStart};
@@ -135,14 +135,14 @@ class RefCommunityTest : public ::testing::Test {
 
 TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
   // Not shared yet: the check finds nothing.
-  VxJson check = Ann().DuplicateGuiMode(VxJson{{"song_id", 9001}});
+  VxJson check = Ann().CheckCommunitySong(VxJson{{"song_id", 9001}});
   EXPECT_EQ(StatusOf(check), 0);
   EXPECT_EQ(check["exists"], false);
 
   const VxJson request = Upload(1, 9001, "First Light", 12);
   const std::int64_t id = Share(Ann(), request);
   EXPECT_EQ(id, 1);
-  check = Ann().DuplicateGuiMode(VxJson{{"song_id", 9001}});
+  check = Ann().CheckCommunitySong(VxJson{{"song_id", 9001}});
   EXPECT_EQ(check["exists"], true);
   EXPECT_EQ(check["listed"], 1);
   EXPECT_EQ(check["upload_id"], id);
@@ -161,7 +161,7 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
   EXPECT_EQ(song["origin_disc_id"], 0);
 
   // The unsigned download serves exactly the bytes shared.
-  const auto [code, bytes] = Bob().TransferSessionCode(1, song["songfile"].get<std::string>());
+  const auto [code, bytes] = Bob().DownloadCommunitySong(1, song["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(*bytes, request["blob"].get_binary());
@@ -172,7 +172,7 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
 TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   const std::int64_t id = Share(Ann(), Upload(1, 500, "Kept"));
   const auto refused = [&](VxJson aRequest, std::int64_t aStatus) {
-    EXPECT_EQ(StatusOf(Bob().CapacityIncrease(aRequest)), aStatus) << JsonPayloadText(aRequest);
+    EXPECT_EQ(StatusOf(Bob().UploadSong(aRequest)), aStatus) << JsonPayloadText(aRequest);
   };
   VxJson damaged = Upload(1, 501, "Damaged");
   std::vector<std::uint8_t> bytes = damaged["blob"].get_binary();
@@ -203,31 +203,31 @@ TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   EXPECT_EQ(files, 1u);
   // Without a session nothing is shared, listed or counted.
   VxServerLink stranger(mServer->ClientConfig());
-  EXPECT_EQ(StatusOf(stranger.CapacityIncrease(Upload(1, 600, "Anonymous"))), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(stranger.ContextConnectHelp(ListKey(1, 2))), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(stranger.UploadSong(Upload(1, 600, "Anonymous"))), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(stranger.FetchCommunityList(ListKey(1, 2))), VX_REF_NOT_SIGNED_IN);
 }
 
 TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
   const std::int64_t disc = Share(Ann(), Upload(1, 700, "Counted"));
 
   // Plays: one per member and song within the play window.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(Bob().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
-  EXPECT_EQ(StatusOf(Cid().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  EXPECT_EQ(StatusOf(Cid().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
   Tick(1801);
-  EXPECT_EQ(StatusOf(Bob().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
-  EXPECT_EQ(StatusOf(Bob().ContextFirstMeasure(VxJson{{"event", 9}, {"song_type", 1}, {"id", disc}})), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 9}, {"song_type", 1}, {"id", disc}})), VX_REF_BAD_FIELD);
 
   // Likes: once per member and song; the second changes nothing.
-  EXPECT_EQ(StatusOf(Bob().FeatureNewTuvoraVersion(1, disc, 1700000000, 5, Id(Ann()))), 0);
-  EXPECT_EQ(StatusOf(Bob().FeatureNewTuvoraVersion(1, disc, 30, 5, Id(Ann()))), VX_REF_ALREADY_LIKED);
-  EXPECT_EQ(StatusOf(Ann().FeatureNewTuvoraVersion(1, disc, 30, 5, Id(Ann()))), 0);
+  EXPECT_EQ(StatusOf(Bob().SendLike(1, disc, 1700000000, 5, Id(Ann()))), 0);
+  EXPECT_EQ(StatusOf(Bob().SendLike(1, disc, 30, 5, Id(Ann()))), VX_REF_ALREADY_LIKED);
+  EXPECT_EQ(StatusOf(Ann().SendLike(1, disc, 30, 5, Id(Ann()))), 0);
 
   // Comments are stored as given, markup and all, newest first.
-  EXPECT_EQ(StatusOf(Bob().FeatureSongModeComplete(1, disc, Id(Ann()), "<b>x</b> & \"quoted\" é")), 0);
+  EXPECT_EQ(StatusOf(Bob().PostComment(1, disc, Id(Ann()), "<b>x</b> & \"quoted\" é")), 0);
   Tick();
-  EXPECT_EQ(StatusOf(Cid().FeatureSongModeComplete(1, disc, 0, "second")), 0);
-  EXPECT_EQ(StatusOf(Cid().FeatureSongModeComplete(1, disc, 0, "")), VX_REF_BAD_FIELD);
-  const VxJson comments = Result(Ann().UserModePageDisp(1, disc));
+  EXPECT_EQ(StatusOf(Cid().PostComment(1, disc, 0, "second")), 0);
+  EXPECT_EQ(StatusOf(Cid().PostComment(1, disc, 0, "")), VX_REF_BAD_FIELD);
+  const VxJson comments = Result(Ann().FetchComments(1, disc));
   ASSERT_EQ(comments.size(), 2u);
   EXPECT_EQ(comments[0]["comment"], "second");
   EXPECT_EQ(comments[1]["comment"], "<b>x</b> & \"quoted\" é");
@@ -261,18 +261,18 @@ TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
   EXPECT_EQ(Profile(Bob())["score"], 8);
   EXPECT_EQ(Profile(Bob())["remixes"], 1);
   // Unknown songs are refused with their own status.
-  EXPECT_EQ(StatusOf(Bob().FeatureNewTuvoraVersion(2, 99, 0, 0, 0)), VX_REF_NO_SUCH_SONG);
-  EXPECT_EQ(StatusOf(Bob().FeatureSongModeComplete(1, 99, 0, "lost")), VX_REF_NO_SUCH_SONG);
+  EXPECT_EQ(StatusOf(Bob().SendLike(2, 99, 0, 0, 0)), VX_REF_NO_SUCH_SONG);
+  EXPECT_EQ(StatusOf(Bob().PostComment(1, 99, 0, "lost")), VX_REF_NO_SUCH_SONG);
 }
 
 TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   const std::int64_t listed = Share(Ann(), Upload(1, 800, "Mine"));
   VxJson edit = VxJson{{"type", 1}, {"upload_id", listed}, {"artist", "Other"}, {"title", "Taken"},
                        {"cover", "9"}, {"description", "not yours"}, {"genre", 3}};
-  EXPECT_EQ(StatusOf(Bob().FeatureTuvoranArtist(edit)), VX_REF_NOT_OWNER);
+  EXPECT_EQ(StatusOf(Bob().EditUpload(edit)), VX_REF_NOT_OWNER);
   EXPECT_EQ(Song(Ann(), 1, listed)["title"], "Mine");
   edit["title"] = "Renamed";
-  const VxJson own = Ann().FeatureTuvoranArtist(edit);
+  const VxJson own = Ann().EditUpload(edit);
   EXPECT_EQ(StatusOf(own), 0);
   EXPECT_FALSE(own.contains("new_id"));
   EXPECT_EQ(Song(Ann(), 1, listed)["title"], "Renamed");
@@ -281,13 +281,13 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   // An unlisted discovery (the origin of a remix) is not in the lists; its uploader lists it by an edit.
   const std::int64_t origin = Share(Bob(), Upload(1, 801, "Origin", 5, 0));
   Share(Bob(), Upload(2, 801, "Origin (Remix)", 5, 1, 1, origin));
-  EXPECT_EQ(Titles(Result(Cid().ContextConnectHelp(ListKey(1, 2)))), (std::vector<std::string>{"Renamed"}));
+  EXPECT_EQ(Titles(Result(Cid().FetchCommunityList(ListKey(1, 2)))), (std::vector<std::string>{"Renamed"}));
   EXPECT_EQ(Profile(Bob())["discoveries"], 0);
   // Another member who discovered the same catalogue song gets a listed discovery of their own.
-  const VxJson check = Cid().DuplicateGuiMode(VxJson{{"song_id", 801}});
+  const VxJson check = Cid().CheckCommunitySong(VxJson{{"song_id", 801}});
   EXPECT_EQ(check["listed"], 0);
   EXPECT_EQ(check["upload_id"], origin);
-  const VxJson copy = Cid().FeatureTuvoranArtist(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
+  const VxJson copy = Cid().EditUpload(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
                                                          {"title", "Origin"}, {"cover", "1"}, {"description", "found it"}, {"genre", 5}});
   ASSERT_EQ(StatusOf(copy), 0);
   ASSERT_TRUE(copy.contains("new_id"));
@@ -298,35 +298,35 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   EXPECT_EQ(Song(Cid(), 1, origin)["listed"], 0);
   EXPECT_EQ(Song(Cid(), 1, origin)["user_id"], Id(Bob()));
   // The uploader's own edit lists the unlisted song.
-  EXPECT_EQ(StatusOf(Bob().FeatureTuvoranArtist(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
+  EXPECT_EQ(StatusOf(Bob().EditUpload(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
                                                           {"title", "Origin"}, {"cover", "1"}, {"description", "mine"}, {"genre", 5}})), 0);
   EXPECT_EQ(Song(Bob(), 1, origin)["listed"], 1);
   EXPECT_EQ(Profile(Bob())["discoveries"], 1);
   // A remix of another member stays theirs.
-  EXPECT_EQ(StatusOf(Ann().FeatureTuvoranArtist(VxJson{{"type", 2}, {"upload_id", 1}, {"artist", "A"}, {"title", "T"},
+  EXPECT_EQ(StatusOf(Ann().EditUpload(VxJson{{"type", 2}, {"upload_id", 1}, {"artist", "A"}, {"title", "T"},
                                                           {"cover", "1"}, {"description", "d"}, {"genre", 5}})), VX_REF_NOT_OWNER);
 }
 
 TEST_F(RefCommunityTest, FollowsAndNotificationsAreEachMembersOwn) {
-  VxJson followed = Ann().ContextFirstBar(Id(Bob()), 999);
+  VxJson followed = Ann().FollowUser(Id(Bob()), 999);
   EXPECT_EQ(StatusOf(followed), 0);
   EXPECT_EQ(followed["followed"], true);
-  EXPECT_EQ(Ann().ContextFirstBar(Id(Bob()), 0)["followed"], false);
-  EXPECT_EQ(StatusOf(Ann().ContextFirstBar(Id(Ann()), 0)), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(Ann().ContextFirstBar(424242, 0)), VX_REF_UNKNOWN_USER);
+  EXPECT_EQ(Ann().FollowUser(Id(Bob()), 0)["followed"], false);
+  EXPECT_EQ(StatusOf(Ann().FollowUser(Id(Ann()), 0)), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(Ann().FollowUser(424242, 0)), VX_REF_UNKNOWN_USER);
   EXPECT_EQ(Profile(Bob())["followers"], 1);
 
   // Bob shares: his follower Ann is told; a comment on Bob's song tells Bob.
   const std::int64_t disc = Share(Bob(), Upload(1, 900, "Told"));
-  EXPECT_EQ(StatusOf(Cid().FeatureSongModeComplete(1, disc, Id(Bob()), "hi")), 0);
-  const VxJson annNotes = Result(Ann().ContextAddBar(0));
+  EXPECT_EQ(StatusOf(Cid().PostComment(1, disc, Id(Bob()), "hi")), 0);
+  const VxJson annNotes = Result(Ann().FetchNotifications(0));
   ASSERT_EQ(annNotes.size(), 1u);
   EXPECT_EQ(annNotes[0]["notif_type"], 1);
   EXPECT_EQ(annNotes[0]["action_user_id"], Id(Bob()));
   EXPECT_EQ(annNotes[0]["disc_ref_id"], disc);
   EXPECT_EQ(annNotes[0]["dtitle"], "Told");
   EXPECT_TRUE(annNotes[0]["remix_ref_id"].is_null());
-  const VxJson bobNotes = Result(Bob().ContextAddBar(0));
+  const VxJson bobNotes = Result(Bob().FetchNotifications(0));
   ASSERT_EQ(bobNotes.size(), 2u);
   EXPECT_EQ(bobNotes[0]["notif_type"], 3);  // newest first
   EXPECT_EQ(bobNotes[0]["display_name"], "cid Display");
@@ -335,7 +335,7 @@ TEST_F(RefCommunityTest, FollowsAndNotificationsAreEachMembersOwn) {
   EXPECT_EQ(bobNotes[1]["notif_type"], 5);
   EXPECT_EQ(bobNotes[1]["action_user_id"], Id(Ann()));
   // The activity shows the share and the comment, newest first.
-  const VxJson activity = Result(Cid().ContextAddMeasure(0));
+  const VxJson activity = Result(Cid().FetchActivity(0));
   ASSERT_EQ(activity.size(), 2u);
   EXPECT_FALSE(activity[0]["comm_ref_id"].is_null());
   EXPECT_EQ(activity[0]["user_id"], Id(Cid()));
@@ -346,26 +346,26 @@ TEST_F(RefCommunityTest, FollowsAndNotificationsAreEachMembersOwn) {
   // A member cannot act as another: Cid's session does not change Ann's follows or Bob's notifications.
   VxServerLinkConfig config = mServer->ClientConfig();
   VxServerLink impostor(config);
-  impostor.GetAppCredentials(GetSongIDFromCatalog("cid"), "pw");
+  impostor.LogIn(UserIdOfName("cid"), "pw");
   ASSERT_EQ(impostor.GetUserId(), Id(Cid()));
   const std::string cidToken = impostor.GetSessionToken();
   // The user id is the one of the last log-in attempt: a failed log-in as Ann keeps Cid's token.
-  impostor.GetAppCredentials(GetSongIDFromCatalog("ann"), "wrong");
+  impostor.LogIn(UserIdOfName("ann"), "wrong");
   ASSERT_EQ(impostor.GetUserId(), Id(Ann()));
   ASSERT_EQ(impostor.GetSessionToken(), cidToken);
-  EXPECT_EQ(StatusOf(impostor.NewContextFragments(Id(Bob()))), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(impostor.ContextFirstBar(Id(Cid()), 0)), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(impostor.CLSBackTestPilot()), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(impostor.ContextAddBar(0)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(impostor.UnfollowUser(Id(Bob()))), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(impostor.FollowUser(Id(Cid()), 0)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(impostor.ClearNotifications()), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(impostor.FetchNotifications(0)), VX_REF_NOT_SIGNED_IN);
   EXPECT_EQ(Profile(Bob())["followers"], 1);
-  EXPECT_EQ(Result(Ann().ContextAddBar(0)).size(), 1u);
+  EXPECT_EQ(Result(Ann().FetchNotifications(0)).size(), 1u);
 
   // Each clears and unfollows for themselves only.
-  EXPECT_EQ(StatusOf(Bob().CLSBackTestPilot()), 0);
-  EXPECT_EQ(Result(Bob().ContextAddBar(0)).size(), 0u);
-  EXPECT_EQ(Result(Ann().ContextAddBar(0)).size(), 1u);
-  EXPECT_EQ(StatusOf(Ann().NewContextFragments(Id(Bob()))), 0);
-  EXPECT_EQ(StatusOf(Ann().NewContextFragments(Id(Bob()))), 0);
+  EXPECT_EQ(StatusOf(Bob().ClearNotifications()), 0);
+  EXPECT_EQ(Result(Bob().FetchNotifications(0)).size(), 0u);
+  EXPECT_EQ(Result(Ann().FetchNotifications(0)).size(), 1u);
+  EXPECT_EQ(StatusOf(Ann().UnfollowUser(Id(Bob()))), 0);
+  EXPECT_EQ(StatusOf(Ann().UnfollowUser(Id(Bob()))), 0);
   EXPECT_EQ(Profile(Bob())["followers"], 0);
 }
 
@@ -375,7 +375,7 @@ TEST_F(RefCommunityTest, RemixesTellTheOriginsUploaderAndListUnderTheirOrigin) {
   const std::int64_t origin = Share(Bob(), Upload(1, 1001, "Plain", 5, 0));
   const std::int64_t fromPlain = Share(Bob(), Upload(2, 1001, "Plain (Remix)", 5, 1, 1, origin));
   const std::int64_t fromRoot = Share(Cid(), Upload(2, 1000, "Root (Remix)", 5, 1, 1, disc));
-  const VxJson notes = Result(Ann().ContextAddBar(0));
+  const VxJson notes = Result(Ann().FetchNotifications(0));
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0]["notif_type"], 2);
   EXPECT_EQ(notes[0]["remix_ref_id"], fromRoot);
@@ -383,16 +383,16 @@ TEST_F(RefCommunityTest, RemixesTellTheOriginsUploaderAndListUnderTheirOrigin) {
   // The remixes of a song, from each song page.
   for (int kind : {2, 4, 5, 6}) {
     SCOPED_TRACE(kind);
-    EXPECT_EQ(Titles(Result(Ann().ContextConnectHelp(ListKey(kind, 6, -1, 1, disc)))), (std::vector<std::string>{"Root (Remix)"}));
+    EXPECT_EQ(Titles(Result(Ann().FetchCommunityList(ListKey(kind, 6, -1, 1, disc)))), (std::vector<std::string>{"Root (Remix)"}));
   }
-  EXPECT_EQ(Titles(Result(Ann().ContextConnectHelp(ListKey(4, 6, -1, 1, origin)))), (std::vector<std::string>{"Plain (Remix)"}));
+  EXPECT_EQ(Titles(Result(Ann().FetchCommunityList(ListKey(4, 6, -1, 1, origin)))), (std::vector<std::string>{"Plain (Remix)"}));
   // The unlisted origin opens as the one selected song.
-  const VxJson selected = Result(Ann().ContextConnectHelp(ListKey(1, 5, -1, 1, origin)));
+  const VxJson selected = Result(Ann().FetchCommunityList(ListKey(1, 5, -1, 1, origin)));
   ASSERT_EQ(selected.size(), 1u);
   EXPECT_EQ(selected[0]["listed"], 0);
-  EXPECT_EQ(Result(Ann().ContextConnectHelp(ListKey(2, 5, -1, 2, fromPlain)))[0]["title"], "Plain (Remix)");
+  EXPECT_EQ(Result(Ann().FetchCommunityList(ListKey(2, 5, -1, 2, fromPlain)))[0]["title"], "Plain (Remix)");
   // Shares are in the activity; the unlisted upload is not.
-  EXPECT_EQ(Result(Ann().ContextAddMeasure(0)).size(), 3u);
+  EXPECT_EQ(Result(Ann().FetchActivity(0)).size(), 3u);
 }
 
 TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
@@ -403,11 +403,11 @@ TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
   Share(Bob(), Upload(1, 1103, "Hidden", 5, 0));
   Share(Cid(), Upload(2, 1100, "C-remix", 7, 1, 1, a5));
   // Scores: A5 8 (its remix), A7 6 (two likes), B5 4 (a like and a play), the remix 0.
-  Bob().FeatureNewTuvoraVersion(1, a7, 0, 0, 0);
-  Cid().FeatureNewTuvoraVersion(1, a7, 0, 0, 0);
-  Ann().FeatureNewTuvoraVersion(1, b5, 0, 0, 0);
-  Ann().ContextFirstMeasure(VxJson{{"event", 1}, {"song_type", 1}, {"id", b5}});
-  Cid().ContextFirstBar(Id(Bob()), 0);
+  Bob().SendLike(1, a7, 0, 0, 0);
+  Cid().SendLike(1, a7, 0, 0, 0);
+  Ann().SendLike(1, b5, 0, 0, 0);
+  Ann().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", b5}});
+  Cid().FollowUser(Id(Bob()), 0);
 
   struct Row {
     VxJson key;
@@ -432,43 +432,43 @@ TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(JsonPayloadText(row.key));
-    EXPECT_EQ(Titles(Result(Cid().ContextConnectHelp(row.key))), row.titles);
+    EXPECT_EQ(Titles(Result(Cid().FetchCommunityList(row.key))), row.titles);
   }
   // Suggested: never the member's own nor liked songs; songs of followed members come first.
-  EXPECT_EQ(Titles(Result(Cid().ContextConnectHelp(ListKey(1, 1)))), (std::vector<std::string>{"B5", "A5"}));
-  EXPECT_EQ(Titles(Result(Ann().ContextConnectHelp(ListKey(1, 1)))), (std::vector<std::string>{}));
+  EXPECT_EQ(Titles(Result(Cid().FetchCommunityList(ListKey(1, 1)))), (std::vector<std::string>{"B5", "A5"}));
+  EXPECT_EQ(Titles(Result(Ann().FetchCommunityList(ListKey(1, 1)))), (std::vector<std::string>{}));
 
   // Chart rows carry their place in the global chart (discoveries and remixes merged by score).
-  const VxJson chart = Result(Ann().ContextConnectHelp(ListKey(1, 8, 5)));
+  const VxJson chart = Result(Ann().FetchCommunityList(ListKey(1, 8, 5)));
   ASSERT_EQ(chart.size(), 2u);
   EXPECT_EQ(chart[0]["rank"], 1);
   EXPECT_EQ(chart[1]["rank"], 3);
-  EXPECT_EQ(Result(Ann().ContextConnectHelp(ListKey(2, 9)))[0]["rank"], 4);
-  EXPECT_FALSE(Result(Ann().ContextConnectHelp(ListKey(1, 2)))[0].contains("rank"));
+  EXPECT_EQ(Result(Ann().FetchCommunityList(ListKey(2, 9)))[0]["rank"], 4);
+  EXPECT_FALSE(Result(Ann().FetchCommunityList(ListKey(1, 2)))[0].contains("rank"));
 
   // Kinds and filters the program never combines are refused.
   for (const VxJson& key : {ListKey(3, 7), ListKey(1, 6), ListKey(4, 2), ListKey(8, 2), ListKey(1, 13), ListKey(1, 2, 79)}) {
     SCOPED_TRACE(JsonPayloadText(key));
-    EXPECT_EQ(StatusOf(Ann().ContextConnectHelp(key)), VX_REF_BAD_FIELD);
+    EXPECT_EQ(StatusOf(Ann().FetchCommunityList(key)), VX_REF_BAD_FIELD);
   }
 }
 
 TEST_F(RefCommunityTest, ArtistListsAreRankedByTheServersScores) {
   const std::int64_t a = Share(Ann(), Upload(1, 1200, "Ann's"));
   const std::int64_t b = Share(Bob(), Upload(1, 1201, "Bob's"));
-  Bob().FeatureNewTuvoraVersion(1, a, 0, 0, 0);   // Ann 3
-  Cid().FeatureNewTuvoraVersion(1, a, 0, 0, 0);   // Ann 6
-  Ann().FeatureSongModeComplete(1, b, 0, "nice");  // Bob 4
-  Ann().ContextFirstBar(Id(Cid()), 0);
-  Bob().ContextFirstBar(Id(Cid()), 0);
-  Ann().ContextFirstBar(Id(Bob()), 0);
+  Bob().SendLike(1, a, 0, 0, 0);   // Ann 3
+  Cid().SendLike(1, a, 0, 0, 0);   // Ann 6
+  Ann().PostComment(1, b, 0, "nice");  // Bob 4
+  Ann().FollowUser(Id(Cid()), 0);
+  Bob().FollowUser(Id(Cid()), 0);
+  Ann().FollowUser(Id(Bob()), 0);
 
   const auto ids = [](const VxJson& aList) {
     std::vector<std::int64_t> out;
     for (const VxJson& artist : aList) out.push_back(artist["id"].get<std::int64_t>());
     return out;
   };
-  const VxJson top = Result(Cid().ModeEvolveNext(3, 0));
+  const VxJson top = Result(Cid().FetchArtists(3, 0));
   EXPECT_EQ(ids(top), (std::vector<std::int64_t>{Id(Ann()), Id(Bob()), Id(Cid())}));
   for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i]["rank"], static_cast<std::int64_t>(i + 1));
   EXPECT_EQ(top[0]["score"], 6);
@@ -477,18 +477,18 @@ TEST_F(RefCommunityTest, ArtistListsAreRankedByTheServersScores) {
   EXPECT_EQ(top[0]["register_time"], kStart);
   EXPECT_EQ(top[2]["followers"], 2);
 
-  const VxJson popular = Result(Cid().ModeEvolveNext(4, 0));
+  const VxJson popular = Result(Cid().FetchArtists(4, 0));
   EXPECT_EQ(ids(popular), (std::vector<std::int64_t>{Id(Cid()), Id(Bob()), Id(Ann())}));
   EXPECT_EQ(popular[0]["rank"], 3);  // the rank of the Top Artists list
-  EXPECT_EQ(ids(Result(Cid().ModeEvolveNext(2, 0))), (std::vector<std::int64_t>{Id(Cid()), Id(Bob()), Id(Ann())}));
-  const VxJson one = Result(Cid().ModeEvolveNext(5, Id(Bob())));
+  EXPECT_EQ(ids(Result(Cid().FetchArtists(2, 0))), (std::vector<std::int64_t>{Id(Cid()), Id(Bob()), Id(Ann())}));
+  const VxJson one = Result(Cid().FetchArtists(5, Id(Bob())));
   EXPECT_EQ(ids(one), (std::vector<std::int64_t>{Id(Bob())}));
   EXPECT_EQ(one[0]["rank"], 2);
   EXPECT_EQ(one[0]["bio"], "my bio");
-  EXPECT_TRUE(Result(Cid().ModeEvolveNext(5, 424242)).empty());
+  EXPECT_TRUE(Result(Cid().FetchArtists(5, 424242)).empty());
   // Suggested for Ann: members with songs she does not follow yet, never herself.
-  EXPECT_TRUE(Result(Ann().ModeEvolveNext(1, 0)).empty());
-  EXPECT_EQ(ids(Result(Cid().ModeEvolveNext(1, 0))), (std::vector<std::int64_t>{Id(Ann()), Id(Bob())}));
-  EXPECT_EQ(StatusOf(Cid().ModeEvolveNext(0, 0)), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(Cid().ModeEvolveNext(6, 0)), VX_REF_BAD_FIELD);
+  EXPECT_TRUE(Result(Ann().FetchArtists(1, 0)).empty());
+  EXPECT_EQ(ids(Result(Cid().FetchArtists(1, 0))), (std::vector<std::int64_t>{Id(Ann()), Id(Bob())}));
+  EXPECT_EQ(StatusOf(Cid().FetchArtists(0, 0)), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(Cid().FetchArtists(6, 0)), VX_REF_BAD_FIELD);
 }

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
 double SecondsSince(std::chrono::steady_clock::time_point aStart) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
@@ -30,7 +30,7 @@ class RefConnectionTest : public ::testing::Test {
 
 // A request of the client's own kind, written by hand.
 std::string AvailabilityRequest(const std::string& aName, const char* aConnection = "keep-alive") {
-  return "GET " + VxRefSignedGetPath("/api/users/availability", {std::to_string(GetSongIDFromCatalog(aName))}) +
+  return "GET " + VxRefSignedGetPath("/api/users/availability", {std::to_string(UserIdOfName(aName))}) +
          " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: " + aConnection + "\r\n\r\n";
 }
 
@@ -51,7 +51,7 @@ TEST_F(RefConnectionTest, SlowClientsHoldNoWorkerAndAreCutAtTheHeadDeadline) {
   config.mTimeout = 3000ms;
   VxServerLink link(config);
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckTrackAvailability("free_name")), 0) << i;
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
   EXPECT_LT(SecondsSince(start), 2.0);
 
   // A head still incomplete at its deadline is answered 408 and closed, although bytes keep coming.
@@ -80,7 +80,7 @@ TEST_F(RefConnectionTest, IdleKeptAliveConnectionsHoldNoWorker) {
   for (int c = 0; c < 8; ++c) links.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
   const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < 5; ++round) {
-    for (auto& link : links) ASSERT_EQ(StatusOf(link->CheckTrackAvailability("taker")), 0);
+    for (auto& link : links) ASSERT_EQ(StatusOf(link->CheckNameAvailable("taker")), 0);
   }
   EXPECT_LT(SecondsSince(start), 2.0);
 }
@@ -110,7 +110,7 @@ TEST_F(RefConnectionTest, RequestsThatDoNotFitAreAnsweredAndTheServerGoesOn) {
     EXPECT_EQ(answer->rfind(c.mStatus, 0), 0u) << *answer;
   }
   VxServerLink link(server.ClientConfig());
-  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("still_here")), 0);
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("still_here")), 0);
 }
 
 TEST_F(RefConnectionTest, RequestsSentBackToBackAreAnsweredInOrder) {

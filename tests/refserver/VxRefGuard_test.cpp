@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
 std::int64_t QueryNumber(const std::string& aDataFolder, const std::string& aSql) {
   sqlite3* db = nullptr;
@@ -68,40 +68,40 @@ void ExpectTryLater(const VxJson& aAnswer, std::int64_t aMaxWait, const std::str
 TEST_F(RefGuardTest, PasswordChangeRecoveryAndAddressChangeEndTheOtherSessions) {
   VxRefTestServer server;
   const std::string mail = server.Server().MailDropFolder();
-  const std::int64_t id = GetSongIDFromCatalog("owner");
+  const std::int64_t id = UserIdOfName("owner");
   VxServerLink owner(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(owner, mail, "owner", "owner@example.org", "pw-1"), 0);
   const auto signedInElsewhere = [&](const std::string& aPassword) {
     auto thief = std::make_unique<VxServerLink>(server.ClientConfig());
-    EXPECT_EQ(StatusOf(thief->GetAppCredentials(id, aPassword)), 0);
-    EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), 0);
+    EXPECT_EQ(StatusOf(thief->LogIn(id, aPassword)), 0);
+    EXPECT_EQ(StatusOf(thief->FetchProfile(id)), 0);
     return thief;
   };
 
   // A password change keeps the session it was made in and ends every other one.
   auto thief = signedInElsewhere("pw-1");
-  ASSERT_EQ(StatusOf(owner.AddSpeed("owner", "pw-1", "pw-2")), 0);
-  EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(thief->SetAlbumDefaults(id, "stolen", "")), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), 0);
+  ASSERT_EQ(StatusOf(owner.ChangePassword("owner", "pw-1", "pw-2")), 0);
+  EXPECT_EQ(StatusOf(thief->FetchProfile(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(thief->UploadProfile(id, "stolen", "")), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.FetchProfile(id)), 0);
 
   // An address change likewise.
   thief = signedInElsewhere("pw-2");
-  ASSERT_EQ(StatusOf(owner.CompleteDisplayStep("owner", "moved@example.org")), 0);
-  ASSERT_EQ(StatusOf(owner.ChangeNoteStreak("owner", "moved@example.org", VxRefMailedCode(mail, "moved@example.org"))), 0);
-  EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), 0);
+  ASSERT_EQ(StatusOf(owner.RequestEmailVerification("owner", "moved@example.org")), 0);
+  ASSERT_EQ(StatusOf(owner.ChangeEmail("owner", "moved@example.org", VxRefMailedCode(mail, "moved@example.org"))), 0);
+  EXPECT_EQ(StatusOf(thief->FetchProfile(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.FetchProfile(id)), 0);
 
   // A recovery carries no session: it ends every one.
   thief = signedInElsewhere("pw-2");
   VxServerLink stranger(server.ClientConfig());
-  ASSERT_EQ(StatusOf(stranger.DisplayEULAInfo("owner", "")), 0);
+  ASSERT_EQ(StatusOf(stranger.RequestRecoveryCode("owner", "")), 0);
   const std::string code = VxRefMailedCode(mail, "moved@example.org");
-  ASSERT_EQ(StatusOf(stranger.PSubmitChangeGo("owner", "pw-3", "moved@example.org", code)), 0);
-  EXPECT_EQ(StatusOf(thief->GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(owner.GetAppCredentials(id, "pw-3")), 0);
-  EXPECT_EQ(StatusOf(owner.GetRemoteArtistProf(id)), 0);
+  ASSERT_EQ(StatusOf(stranger.ResetPassword("owner", "pw-3", "moved@example.org", code)), 0);
+  EXPECT_EQ(StatusOf(thief->FetchProfile(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.FetchProfile(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(owner.LogIn(id, "pw-3")), 0);
+  EXPECT_EQ(StatusOf(owner.FetchProfile(id)), 0);
   EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM sessions"), 1);
 }
 
@@ -118,29 +118,29 @@ TEST_F(RefGuardTest, RepeatedWrongPasswordsPauseTheAccountsLogInsEvenForTheRight
   VxServerLink owner(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(owner, mail, "target", "target@example.org", "right-pw"), 0);
   ASSERT_EQ(VxRefRegisterAndSignIn(owner, mail, "bystander", "by@example.org", "by-pw"), 0);
-  const std::int64_t id = GetSongIDFromCatalog("target");
+  const std::int64_t id = UserIdOfName("target");
   VxServerLink attacker(server.ClientConfig());
 
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(attacker.GetAppCredentials(id, "guess-" + std::to_string(i))), VX_REF_WRONG_PASSWORD);
-  ExpectTryLater(attacker.GetAppCredentials(id, "guess-3"), 600, "failed log-ins");
-  ExpectTryLater(attacker.GetAppCredentials(id, "right-pw"), 600, "try again in 10 minutes");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(attacker.LogIn(id, "guess-" + std::to_string(i))), VX_REF_WRONG_PASSWORD);
+  ExpectTryLater(attacker.LogIn(id, "guess-3"), 600, "failed log-ins");
+  ExpectTryLater(attacker.LogIn(id, "right-pw"), 600, "try again in 10 minutes");
   // A signed-in session cannot guess through the password change either.
-  ASSERT_EQ(StatusOf(owner.GetAppCredentials(GetSongIDFromCatalog("bystander"), "by-pw")), 0);
+  ASSERT_EQ(StatusOf(owner.LogIn(UserIdOfName("bystander"), "by-pw")), 0);
   VxServerLink session(server.ClientConfig());
   // Other accounts sign in as before.
-  EXPECT_EQ(StatusOf(session.GetAppCredentials(GetSongIDFromCatalog("bystander"), "by-pw")), 0);
+  EXPECT_EQ(StatusOf(session.LogIn(UserIdOfName("bystander"), "by-pw")), 0);
 
   // The pause ends with its window; a right password then clears the count.
   clock.Advance(601);
-  EXPECT_EQ(StatusOf(attacker.GetAppCredentials(id, "guess-4")), VX_REF_WRONG_PASSWORD);
-  EXPECT_EQ(StatusOf(owner.GetAppCredentials(id, "right-pw")), 0);
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.GetAppCredentials(id, "again")), VX_REF_WRONG_PASSWORD);
-  EXPECT_EQ(StatusOf(owner.GetAppCredentials(id, "right-pw")), 0);
+  EXPECT_EQ(StatusOf(attacker.LogIn(id, "guess-4")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(StatusOf(owner.LogIn(id, "right-pw")), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.LogIn(id, "again")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(StatusOf(owner.LogIn(id, "right-pw")), 0);
 
   // Wrong old passwords of the password change count as well.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(owner.AddSpeed("target", "not-it", "new-pw")), VX_REF_WRONG_PASSWORD);
-  ExpectTryLater(owner.AddSpeed("target", "right-pw", "new-pw"), 600, "failed log-ins");
-  ExpectTryLater(owner.GetAppCredentials(id, "right-pw"), 600, "failed log-ins");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(owner.ChangePassword("target", "not-it", "new-pw")), VX_REF_WRONG_PASSWORD);
+  ExpectTryLater(owner.ChangePassword("target", "right-pw", "new-pw"), 600, "failed log-ins");
+  ExpectTryLater(owner.LogIn(id, "right-pw"), 600, "failed log-ins");
 }
 
 TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
@@ -158,33 +158,33 @@ TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
   const auto wrongFor = [](const std::string& aCode) { return aCode == "000000" ? std::string("000001") : std::string("000000"); };
 
   // Recovery: two wrong tries, a new code, two more: the right code is no longer checked.
-  ASSERT_EQ(StatusOf(attacker.DisplayEULAInfo("victim", "")), 0);
+  ASSERT_EQ(StatusOf(attacker.RequestRecoveryCode("victim", "")), 0);
   std::string code = VxRefMailedCode(mail, "victim@example.org");
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.CheckCertificateOrigin("victim", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
-  ASSERT_EQ(StatusOf(attacker.DisplayEULAInfo("victim", "")), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.CheckRecoveryCode("victim", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
+  ASSERT_EQ(StatusOf(attacker.RequestRecoveryCode("victim", "")), 0);
   code = VxRefMailedCode(mail, "victim@example.org");
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.PSubmitChangeGo("victim", "taken", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
-  ExpectTryLater(attacker.PSubmitChangeGo("victim", "taken", "victim@example.org", code), 3600, "wrong codes");
-  ExpectTryLater(attacker.CheckCertificateOrigin("victim", "victim@example.org", code), 3600, "wrong codes");
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(GetSongIDFromCatalog("victim"), "pw")), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.ResetPassword("victim", "taken", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
+  ExpectTryLater(attacker.ResetPassword("victim", "taken", "victim@example.org", code), 3600, "wrong codes");
+  ExpectTryLater(attacker.CheckRecoveryCode("victim", "victim@example.org", code), 3600, "wrong codes");
+  EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("victim"), "pw")), 0);
 
   // The address counts apart from the account: codes of new names for one address.
   for (int i = 0; i < 4; ++i) {
     const std::string name = "newcomer_" + std::to_string(i);
-    ASSERT_EQ(StatusOf(attacker.CompleteDisplayStep(name, "shared@example.org")), 0);
-    EXPECT_EQ(StatusOf(attacker.RequestPackChecksum(name, "shared@example.org", wrongFor(VxRefMailedCode(mail, "shared@example.org")))),
+    ASSERT_EQ(StatusOf(attacker.RequestEmailVerification(name, "shared@example.org")), 0);
+    EXPECT_EQ(StatusOf(attacker.CheckVerificationCode(name, "shared@example.org", wrongFor(VxRefMailedCode(mail, "shared@example.org")))),
               VX_REF_CODE_WRONG);
   }
-  ASSERT_EQ(StatusOf(attacker.CompleteDisplayStep("newcomer_9", "shared@example.org")), 0);
+  ASSERT_EQ(StatusOf(attacker.RequestEmailVerification("newcomer_9", "shared@example.org")), 0);
   const std::string fresh = VxRefMailedCode(mail, "shared@example.org");
-  ExpectTryLater(attacker.RequestPackChecksum("newcomer_9", "shared@example.org", fresh), 3600, "wrong codes");
-  ExpectTryLater(attacker.RequestNewsFromServer("newcomer_9", "pw", "shared@example.org", fresh, "", "", ""), 3600, "wrong codes");
+  ExpectTryLater(attacker.CheckVerificationCode("newcomer_9", "shared@example.org", fresh), 3600, "wrong codes");
+  ExpectTryLater(attacker.RegisterAccount("newcomer_9", "pw", "shared@example.org", fresh, "", "", ""), 3600, "wrong codes");
 
   // Once the window ends (and with it the code's life), a new code works.
   clock.Advance(3601);
-  ASSERT_EQ(StatusOf(attacker.CompleteDisplayStep("newcomer_9", "shared@example.org")), 0);
+  ASSERT_EQ(StatusOf(attacker.RequestEmailVerification("newcomer_9", "shared@example.org")), 0);
   const std::string later = VxRefMailedCode(mail, "shared@example.org");
-  EXPECT_EQ(StatusOf(attacker.RequestNewsFromServer("newcomer_9", "pw", "shared@example.org", later, "", "", "")), 0);
+  EXPECT_EQ(StatusOf(attacker.RegisterAccount("newcomer_9", "pw", "shared@example.org", later, "", "", "")), 0);
 }
 
 TEST_F(RefGuardTest, MailedCodesAreLimitedPerAccountAndPerAddress) {
@@ -206,11 +206,11 @@ TEST_F(RefGuardTest, MailedCodesAreLimitedPerAccountAndPerAddress) {
   };
   const Case cases[] = {
       // Any address flooded under ever new names.
-      {"one address", [&](int i) { return attacker.CompleteDisplayStep("flood_" + std::to_string(i), "inbox@example.org"); }},
+      {"one address", [&](int i) { return attacker.RequestEmailVerification("flood_" + std::to_string(i), "inbox@example.org"); }},
       // One name drawing codes for ever new addresses.
-      {"one name", [&](int i) { return attacker.CompleteDisplayStep("drawer", "box" + std::to_string(i) + "@example.org"); }},
+      {"one name", [&](int i) { return attacker.RequestEmailVerification("drawer", "box" + std::to_string(i) + "@example.org"); }},
       // Recovery codes of one account (its first code was the registration's).
-      {"one account", [&](int) { return attacker.DisplayEULAInfo("member", ""); }},
+      {"one account", [&](int) { return attacker.RequestRecoveryCode("member", ""); }},
   };
   std::size_t mailed = 0;
   for (const Case& c : cases) {
@@ -226,7 +226,7 @@ TEST_F(RefGuardTest, MailedCodesAreLimitedPerAccountAndPerAddress) {
   }
   EXPECT_EQ(VxRefMailCount(mail), before + mailed);
   clock.Advance(3601);
-  EXPECT_EQ(StatusOf(attacker.CompleteDisplayStep("flood_late", "inbox@example.org")), 0);
+  EXPECT_EQ(StatusOf(attacker.RequestEmailVerification("flood_late", "inbox@example.org")), 0);
 }
 
 TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
@@ -238,7 +238,7 @@ TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
   });
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "popular", "popular@example.org", "pw"), 0);
-  const std::int64_t id = GetSongIDFromCatalog("popular");
+  const std::int64_t id = UserIdOfName("popular");
 
   // Eight log-ins at once: one hashes, one waits, the others are told to wait at once.
   constexpr int kClients = 8;
@@ -247,7 +247,7 @@ TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       VxServerLink client(server.ClientConfig());
-      answers[static_cast<std::size_t>(c)] = client.GetAppCredentials(id, c % 2 ? "pw" : "wrong");
+      answers[static_cast<std::size_t>(c)] = client.LogIn(id, c % 2 ? "pw" : "wrong");
     });
   }
   for (auto& t : clients) t.join();
@@ -263,7 +263,7 @@ TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
   EXPECT_GE(hashed, 1);
   EXPECT_LE(hashed, 4) << "log-ins that began at once all hashed";
   // A busy refusal counts as no failed log-in; afterwards the account signs in.
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(id, "pw")), 0);
+  EXPECT_EQ(StatusOf(link.LogIn(id, "pw")), 0);
 }
 
 // ---- Floods of data ----
@@ -278,16 +278,16 @@ TEST_F(RefGuardTest, ApplicationEventsAreBoundedInSizeRowsAndBytes) {
   const auto event = [](std::size_t aText) { return VxJson{{"type", "app_error"}, {"code", 1}, {"text", std::string(aText, 'e')}}; };
 
   // An event above the size is refused with a clear message and not stored.
-  const VxJson refused = link.VerifyUserLicense(event(4096));
+  const VxJson refused = link.SendAppEvent(event(4096));
   EXPECT_EQ(StatusOf(refused), VX_REF_BAD_FIELD);
   EXPECT_EQ(refused["message"], "the event is larger than 2048 bytes");
   EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 0);
 
   // Large events: the table keeps to its bytes. Small ones: it keeps to its rows. The newest stay.
-  for (int i = 0; i < 60; ++i) ASSERT_EQ(StatusOf(link.VerifyUserLicense(event(1900))), 0);
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(StatusOf(link.SendAppEvent(event(1900))), 0);
   EXPECT_LE(QueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 40 * 1024);
   EXPECT_GE(QueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 30 * 1024);
-  for (int i = 0; i < 120; ++i) ASSERT_EQ(StatusOf(link.VerifyUserLicense(event(10))), 0);
+  for (int i = 0; i < 120; ++i) ASSERT_EQ(StatusOf(link.SendAppEvent(event(10))), 0);
   EXPECT_LE(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 50);
   EXPECT_GE(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 40);
   EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT MAX(id) FROM app_events"), 180);
@@ -309,5 +309,5 @@ TEST_F(RefGuardTest, OnlyTheSongUploadTakesALargeBody) {
   EXPECT_EQ(VxRefCheckedData(upload.mBody, false, request)["status"], VX_REF_BAD_FIELD);
   // A refused body is never read: the server closes that connection and serves the next one.
   VxServerLink link(server.ClientConfig());
-  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("after_the_flood")), 0);
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("after_the_flood")), 0);
 }

@@ -47,8 +47,8 @@ std::vector<std::unique_ptr<VxServerLink>> SignedInClients(const VxServerLinkCon
   std::vector<std::unique_ptr<VxServerLink>> links;
   for (int c = 0; c < aClients; ++c) {
     auto link = std::make_unique<VxServerLink>(aConfig);
-    link->TransferData("LOAD-" + std::to_string(c));
-    if (VxServerLink::SetNeuronalAIFlow(link->GetAppCredentials(GetSongIDFromCatalog(LoaderName(c, aAccounts)), "load-pw")) != 0) {
+    link->SetInstallationId("LOAD-" + std::to_string(c));
+    if (VxServerLink::ResultCode(link->LogIn(UserIdOfName(LoaderName(c, aAccounts)), "load-pw")) != 0) {
       return {};
     }
     links.push_back(std::move(link));
@@ -85,20 +85,20 @@ RoundResult Round(const std::vector<std::unique_ptr<VxServerLink>>& aLinks, int 
         const auto start = std::chrono::steady_clock::now();
         switch (i % 4) {
           case 0:
-            answer = link.CheckTrackAvailability(name);
+            answer = link.CheckNameAvailable(name);
             right = answer == VxJson{{"status", 0}, {"available", false}};
             break;
           case 1:
-            answer = link.VerifyUserLicense(VxJson{{"type", "load"}, {"code", i}, {"text", "client " + std::to_string(c)}});
+            answer = link.SendAppEvent(VxJson{{"type", "load"}, {"code", i}, {"text", "client " + std::to_string(c)}});
             right = answer == VxJson{{"status", 0}};
             break;
           case 2:
-            answer = link.GetTriplexArticle(0, "EN");
+            answer = link.FetchArticles(0, "EN");
             right = answer == VxJson{{"status", 0}, {"articles", "[]"}};
             break;
           default:
-            answer = link.SaveSongSettings(VxJson::array({std::to_string(1000 * c + i), 2}));
-            right = VxServerLink::SetNeuronalAIFlow(answer) == 0 && answer["seeds"].size() == 1 &&
+            answer = link.RequestSeeds(VxJson::array({std::to_string(1000 * c + i), 2}));
+            right = VxServerLink::ResultCode(answer) == 0 && answer["seeds"].size() == 1 &&
                     answer["seeds"][0].size() == 4;
             break;
         }

@@ -73,12 +73,12 @@ std::map<std::string, std::string> Songs(const std::string& aData) {
     if (!entry.is_regular_file()) continue;
     std::vector<std::uint8_t> bytes;
     const auto song = std::make_shared<VxTune>();
-    if (!ReadWholeFile(entry.path(), bytes) || song->infoSecOffset(bytes) != 0) {
+    if (!ReadWholeFile(entry.path(), bytes) || song->LoadBlob(bytes) != 0) {
       songs[entry.path().filename().string()] = "unreadable";
       continue;
     }
     VxSavePass pass;
-    songs[entry.path().filename().string()] = JsonSavedText(song->LoadObjSettings());
+    songs[entry.path().filename().string()] = JsonSavedText(song->SaveToMap());
   }
   return songs;
 }
@@ -123,9 +123,9 @@ TEST_F(RefSeedTest, ASeededServerServesItsCommunityToTheProgram) {
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "visitor", "visitor@example.org", "pw"), 0);
 
-  const VxJson latest = link.ContextConnectHelp(VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1},
+  const VxJson latest = link.FetchCommunityList(VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1},
                                                        {"songType", 0}, {"songUploadID", 0}, {"userID", 0}});
-  ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(latest), 0);
+  ASSERT_EQ(VxServerLink::ResultCode(latest), 0);
   ASSERT_EQ(latest["result"].size(), 8u);
   // The newest first; each song file loads as the song its record names.
   std::int64_t previous = INT64_MAX;
@@ -135,17 +135,17 @@ TEST_F(RefSeedTest, ASeededServerServesItsCommunityToTheProgram) {
     EXPECT_LT(previous, kNow);
   }
   const VxJson& top = latest["result"][0];
-  const auto [code, bytes] = link.TransferSessionCode(1, top["songfile"].get<std::string>());
+  const auto [code, bytes] = link.DownloadCommunitySong(1, top["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
   const auto song = std::make_shared<VxTune>();
-  ASSERT_EQ(song->infoSecOffset(*bytes), 0);
-  EXPECT_EQ(song->GetLabelStr(), top["title"]);
-  EXPECT_EQ(song->GetAlbumStr(), top["artist"]);
-  EXPECT_FALSE(song->GetNewTracksAsList().empty());
+  ASSERT_EQ(song->LoadBlob(*bytes), 0);
+  EXPECT_EQ(song->GetTitle(), top["title"]);
+  EXPECT_EQ(song->GetArtist(), top["artist"]);
+  EXPECT_FALSE(song->GetTracks().empty());
 
-  const VxJson artists = link.ModeEvolveNext(3, 0);
-  ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(artists), 0);
+  const VxJson artists = link.FetchArtists(3, 0);
+  ASSERT_EQ(VxServerLink::ResultCode(artists), 0);
   EXPECT_EQ(artists["result"].size(), 31u);
   EXPECT_GT(artists["result"][0]["score"].get<std::int64_t>(), 0);
-  EXPECT_FALSE(link.ContextAddMeasure(0)["result"].empty());
+  EXPECT_FALSE(link.FetchActivity(0)["result"].empty());
 }

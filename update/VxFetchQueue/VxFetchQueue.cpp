@@ -125,7 +125,7 @@ void VxFetchQueue::SetDestinationFolder(std::string aFolder) { mDestinationFolde
 void VxFetchQueue::SetVersionText(std::string aVersion) { mVersionText = std::move(aVersion); }
 
 void VxFetchQueue::OpenPopup(int aKind) {
-  if (aKind != VX_PROTECTION_MODE_LIB && aKind != VX_PROTECTION_MODE_APP) {
+  if (aKind != VX_DOWNLOAD_LIBRARY_PACK && aKind != VX_DOWNLOAD_UPDATE_FILE) {
     throw std::invalid_argument("unknown download kind " + std::to_string(aKind));
   }
   mKind = aKind;
@@ -143,7 +143,7 @@ bool VxFetchQueue::DescribeItem(const VxJson& aItem, Item& aOut, std::string& aW
     return aItem.contains(aKey) && aItem.at(aKey).is_string() ? aItem.at(aKey).get<std::string>() : std::string();
   };
   std::string subdir;
-  if (mKind == VX_PROTECTION_MODE_LIB) {
+  if (mKind == VX_DOWNLOAD_LIBRARY_PACK) {
     aOut.mArchive = text("file");
     aOut.mExpected.mName = aOut.mArchive;
     aOut.mShownName = text("desc").empty() ? aOut.mArchive : text("desc");
@@ -187,7 +187,7 @@ bool VxFetchQueue::DescribeItem(const VxJson& aItem, Item& aOut, std::string& aW
     aWhy = "its SHA-256 is malformed";
     return false;
   }
-  if (mKind == VX_PROTECTION_MODE_APP && aOut.mExpected.mSha256.empty()) {
+  if (mKind == VX_DOWNLOAD_UPDATE_FILE && aOut.mExpected.mSha256.empty()) {
     aWhy = "it has no SHA-256";
     return false;
   }
@@ -198,7 +198,7 @@ bool VxFetchQueue::DescribeItem(const VxJson& aItem, Item& aOut, std::string& aW
     }
     aOut.mExpected.mExecutable = aItem.at("executable").get<bool>();
   }
-  aOut.mUrl = mSettings.mBaseAddress + (mKind == VX_PROTECTION_MODE_LIB ? "/library/" : "/update/files/") +
+  aOut.mUrl = mSettings.mBaseAddress + (mKind == VX_DOWNLOAD_LIBRARY_PACK ? "/library/" : "/update/files/") +
               aOut.mArchive + ".7z";
   return true;
 }

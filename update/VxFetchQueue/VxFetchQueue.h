@@ -2,7 +2,7 @@
 // other, unpacks the one expected file of each into its folder, checks it and goes on with the next,
 // showing its progress in a popup that its owner opens on the popup stack.
 //
-// Two kinds (VX_PROTECTION_MODE_LIB, VX_PROTECTION_MODE_APP):
+// Two kinds (VX_DOWNLOAD_LIBRARY_PACK, VX_DOWNLOAD_UPDATE_FILE):
 //   kind  items                                   folder of an item                 address
 //   LIB   library catalogue records: "file" (the  the destination folder           B/library/<file>.7z
 //         file's name, also the archive's), "desc"
@@ -39,7 +39,7 @@
 //   auto queue = VxFetchQueue::Create(owner, VX_LIBRARY_DOWNLOAD_TITLE, onFinished);
 //   queue->SetItems(records);                       // a list of CatalogueRecordMap(record)
 //   queue->SetDestinationFolder(dataFolder + "/library");
-//   queue->OpenPopup(VX_PROTECTION_MODE_LIB);
+//   queue->OpenPopup(VX_DOWNLOAD_LIBRARY_PACK);
 #pragma once
 
 #include <chrono>
@@ -83,7 +83,7 @@ class VxDownloadDisplay {
   // Share of the running download received, in percent (0 while the length is unknown).
   virtual void ShowItemProgress(double aPercent) = 0;
   // Which of the three controls can be used.
-  virtual void EnableControls(bool aStart, bool aPause, bool aFinish) = 0;
+  virtual void EnableControls(bool aStart, bool aTime, bool aFinish) = 0;
 };
 
 // The operations that the popup's controls call.
@@ -179,7 +179,7 @@ class VxFetchQueue : public VxPersistable {
   VxFetchSettings mSettings;
   VxGuiPoster mPoster;
 
-  int mKind = VX_PROTECTION_MODE_APP;
+  int mKind = VX_DOWNLOAD_UPDATE_FILE;
   std::shared_ptr<VxJson> mItems = std::make_shared<VxJson>(VxJson::array());
   VxJson mCurrentItem = VxJson::object();
   std::string mDestinationFolder;

@@ -8,7 +8,7 @@
 //   update_public_key.pem    the key that update manifests must be signed with (setting, see below)
 //   library/, logs/, ...     files and folders that every version shares
 //
-// Update manifest (the server's "/update/manifest/vx_manifest_<VX_APP_STORE_ACCESS>_<build>.json"):
+// Update manifest (the server's "/update/manifest/vx_manifest_<VX_PLATFORM_WORD>_<build>.json"):
 //   {"tuvora": {"version": V, "build": B, "files": [entry, ...]}, "signature": S}
 //   entry: {"subdir": folder below the installation folder, "%VERSION%" standing for a version
 //           folder's name (entries whose "subdir" begins with it lie in the version's own folder),

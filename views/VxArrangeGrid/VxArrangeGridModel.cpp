@@ -28,12 +28,12 @@ const char* const kLogTag = "STRUCTURE";
 
 // The part length of a slot in measures; 0 for a slot without a part model.
 std::int64_t SlotMeasures(const std::shared_ptr<VxFormSlot>& aSlot) {
-  if (!aSlot || !aSlot->GetThisModel()) return 0;
-  return aSlot->GetThisModel()->GetEventCount();
+  if (!aSlot || !aSlot->GetPartModel()) return 0;
+  return aSlot->GetPartModel()->GetLengthInMeasures();
 }
 
 std::string PassageLabel(const VxPassage& aPassage) {
-  return "M" + std::to_string(aPassage.GetVariationRef()) + ";V" + std::to_string(aPassage.GetTempoVariation());
+  return "M" + std::to_string(aPassage.GetModelNumber()) + ";V" + std::to_string(aPassage.GetVariation());
 }
 
 }  // namespace
@@ -64,14 +64,14 @@ void VxArrangeGridModel::SetSong(std::shared_ptr<VxTune> aSong) {
 void VxArrangeGridModel::SetGeometry(std::int64_t aX, std::int64_t aY, std::int64_t aWidth, std::int64_t aHeight) {
   mWidth = aWidth;
   mHeight = aHeight;
-  mRowHeight = (aHeight - VX_TRACK_HEIGHT_MEASURES) / kRowCount;
-  mPixelsPerMeasure = VX_TRACK_WIDTH_PIXELS;
-  mPixelsPerTick = static_cast<double>(mPixelsPerMeasure) / static_cast<double>(VX_SYNTH_ACCURACY);
+  mRowHeight = (aHeight - VX_GRID_TOP_BAND_HEIGHT) / kRowCount;
+  mPixelsPerMeasure = VX_GRID_MEASURE_WIDTH;
+  mPixelsPerTick = static_cast<double>(mPixelsPerMeasure) / static_cast<double>(VX_TICKS_PER_MEASURE);
   print_("TICK SCALE = " + FormatReal(mPixelsPerTick), kLogTag);
   mLeftEdge = aX;
   mRightEdge = aX + aWidth;
   mBottomEdge = aY;
-  mRowAreaTop = aY + aHeight - VX_TRACK_HEIGHT_MEASURES;
+  mRowAreaTop = aY + aHeight - VX_GRID_TOP_BAND_HEIGHT;
   mHeaderStripBottom = mRowAreaTop + 1;
   mTopEdge = aY + aHeight;
   Redraw();
@@ -80,7 +80,7 @@ void VxArrangeGridModel::SetGeometry(std::int64_t aX, std::int64_t aY, std::int6
 std::int64_t VxArrangeGridModel::WantedWidth() const {
   if (!mSong) return -1;
   // Held within what a widget can be wide (a damaged song may claim any length).
-  return std::min<std::int64_t>(mSong->JoinTimeFrame(), std::int64_t{1} << 18) * VX_TRACK_WIDTH_PIXELS;
+  return std::min<std::int64_t>(mSong->GetFormLength(), std::int64_t{1} << 18) * VX_GRID_MEASURE_WIDTH;
 }
 
 // ---- Selection ----
@@ -125,8 +125,8 @@ VxGridHit VxArrangeGridModel::HitTest(std::int64_t aX, std::int64_t aY) {
   print_("Selected at " + std::to_string(aX) + ", " + std::to_string(aY) + ", view area", kLogTag);
   const std::int64_t top = mRowAreaTop;
   const std::int64_t rowHeight = mRowHeight;
-  const std::int64_t step = VX_TRACK_WIDTH_PIXELS;
-  const VxFormSlotList& form = mSong->GetArchitecture();
+  const std::int64_t step = VX_GRID_MEASURE_WIDTH;
+  const VxFormSlotList& form = mSong->GetForm();
 
   if (rowHeight > 0 && top - rowHeight < aY && aY < top) {
     print_("User click on Part Headers", kLogTag);
@@ -136,7 +136,7 @@ VxGridHit VxArrangeGridModel::HitTest(std::int64_t aX, std::int64_t aY) {
       if (step * measure < aX && aX < step * (measure + length)) {
         SelectSlot(slot);
         VxGridHit hit;
-        hit.kind = VX_BUILDUP_TRI_MID_JOIN;
+        hit.kind = VX_HIT_GRID_SONG_PART;
         hit.slot = slot;
         return Keep(hit);
       }
@@ -150,16 +150,16 @@ VxGridHit VxArrangeGridModel::HitTest(std::int64_t aX, std::int64_t aY) {
       const std::int64_t length = SlotMeasures(slot);
       if (step * measure < aX && aX < step * (measure + length)) partSlot = slot;
       if (length > 0) {
-        for (const auto& placement : slot->GetThisModel()->GetAllSegments()) {
-          if (!placement || !placement->GetOneSegment()) continue;
-          const VxPassage& passage = *placement->GetOneSegment();
-          const std::int64_t track = passage.GetDeletedTrack();
-          const std::int64_t left = step * (measure + placement->GetPositionInt());
+        for (const auto& placement : slot->GetPartModel()->GetPlacements()) {
+          if (!placement || !placement->GetPassage()) continue;
+          const VxPassage& passage = *placement->GetPassage();
+          const std::int64_t track = passage.GetTrackNumber();
+          const std::int64_t left = step * (measure + placement->GetOffset());
           const std::int64_t bottom = top - rowHeight - rowHeight * (track + 1);
-          if (left < aX && aX < left + step * passage.GetEventCount() && bottom < aY && aY < bottom + rowHeight) {
+          if (left < aX && aX < left + step * passage.GetLengthInMeasures() && bottom < aY && aY < bottom + rowHeight) {
             SelectPlacement(placement);
             VxGridHit hit;
-            hit.kind = VX_BUILDUP_TRIG_MAX_DEL;
+            hit.kind = VX_HIT_GRID_PASSAGE;
             hit.placement = placement;
             hit.track = track;
             hit.part = partSlot;
@@ -184,8 +184,8 @@ VxGridHit VxArrangeGridModel::HitTest(std::int64_t aX, std::int64_t aY) {
     hit.kind = 0;
     if (partSlot) {
       const std::int64_t row = (top - rowHeight - aY) / rowHeight;
-      if (row < static_cast<std::int64_t>(mSong->GetNewTracksAsList().size())) {
-        hit.kind = VX_BUILDUP_SQUARE_MIN_VOL;
+      if (row < static_cast<std::int64_t>(mSong->GetTracks().size())) {
+        hit.kind = VX_HIT_GRID_EMPTY_CELL;
         hit.track = row;
         hit.part = partSlot;
       }
@@ -236,12 +236,12 @@ void VxArrangeGridModel::Redraw() {
     const std::int64_t top = mRowAreaTop;
     const std::int64_t rowHeight = mRowHeight;
     // Measure lines up to the song's end; none beyond the grid's right edge.
-    const std::int64_t measures = mSong->JoinTimeFrame();
-    for (std::int64_t measure = 0; measure < measures && VX_TRACK_WIDTH_PIXELS * measure < mWidth; ++measure) {
-      const std::int64_t column = mLeftEdge + VX_TRACK_WIDTH_PIXELS * measure;
+    const std::int64_t measures = mSong->GetFormLength();
+    for (std::int64_t measure = 0; measure < measures && VX_GRID_MEASURE_WIDTH * measure < mWidth; ++measure) {
+      const std::int64_t column = mLeftEdge + VX_GRID_MEASURE_WIDTH * measure;
       mMainLayer.push_back(VxFillItem(VxVerticalLine(column, mBottomEdge, top, 1), kGridLine));
     }
-    const std::int64_t selectedRow = mSelectedTrack ? mSelectedTrack->GetTrackNumberLast() + 1 : -1;
+    const std::int64_t selectedRow = mSelectedTrack ? mSelectedTrack->GetTrackNumber() + 1 : -1;
     for (std::int64_t row = 0; row < kRowCount; ++row) {
       const std::int64_t bottom = top - rowHeight - rowHeight * row;
       mMainLayer.push_back(VxFillItem(VxHorizontalLine(mLeftEdge, mRightEdge, bottom, 1), kGridLine));
@@ -258,27 +258,27 @@ void VxArrangeGridModel::Redraw() {
 void VxArrangeGridModel::DrawParts() {
   const std::int64_t top = mRowAreaTop;
   const std::int64_t rowHeight = mRowHeight;
-  const std::int64_t step = VX_TRACK_WIDTH_PIXELS;
-  const VxFormSlotList& form = mSong->GetArchitecture();
+  const std::int64_t step = VX_GRID_MEASURE_WIDTH;
+  const VxFormSlotList& form = mSong->GetForm();
 
   // Each distinct passage label is measured once per redraw.
   std::map<std::string, VxTextSize> labels;
   for (const auto& slot : form) {
-    if (!slot || !slot->GetThisModel()) continue;
-    for (const auto& placement : slot->GetThisModel()->GetAllSegments()) {
-      if (!placement || !placement->GetOneSegment()) continue;
-      const std::string text = PassageLabel(*placement->GetOneSegment());
+    if (!slot || !slot->GetPartModel()) continue;
+    for (const auto& placement : slot->GetPartModel()->GetPlacements()) {
+      if (!placement || !placement->GetPassage()) continue;
+      const std::string text = PassageLabel(*placement->GetPassage());
       if (!labels.contains(text)) labels.emplace(text, mMeasure(text, kPassageLabelSize));
     }
   }
 
   const std::shared_ptr<VxPassage> selectedPassage =
-      mSelectedPlacement ? mSelectedPlacement->GetOneSegment() : std::shared_ptr<VxPassage>();
+      mSelectedPlacement ? mSelectedPlacement->GetPassage() : std::shared_ptr<VxPassage>();
   std::int64_t start = 0;
   for (const auto& slot : form) {
-    if (!slot || !slot->GetThisModel()) continue;
-    const VxPartModel& part = *slot->GetThisModel();
-    const std::int64_t length = part.GetEventCount();
+    if (!slot || !slot->GetPartModel()) continue;
+    const VxPartModel& part = *slot->GetPartModel();
+    const std::int64_t length = part.GetLengthInMeasures();
     const std::int64_t left = step * start;
     const std::int64_t right = step * (start + length);
     mMainLayer.push_back(VxFillItem(VxVerticalLine(left, mBottomEdge, top, 1), kWhite));
@@ -289,27 +289,27 @@ void VxArrangeGridModel::DrawParts() {
     const VxCanvasBox block{left + 2, partBottom + 2, width - 4, rowHeight - 4};
     const VxRgba blockColour = slotSelected ? kWhite : kSlotBlock;
     mMainLayer.push_back(VxFillItem(block, blockColour));
-    const VxTextSize nameSize = mMeasure(part.GetTrackText(), kPartLabelSize);
+    const VxTextSize nameSize = mMeasure(part.GetName(), kPartLabelSize);
     VxCanvasItem name =
         VxTextItem({left + 4, partBottom + (rowHeight - nameSize.height) / 2, nameSize.width, nameSize.height},
-                   part.GetTrackText(), kPartLabelSize, VxTintedColour(kLabelText, blockColour));
+                   part.GetName(), kPartLabelSize, VxTintedColour(kLabelText, blockColour));
     name.clip = block;
     mMainLayer.push_back(name);
     if (slotSelected) {
       mMainLayer.push_back(VxFillItem({left + 2, mBottomEdge, width - 4, top - mBottomEdge - rowHeight}, kShade));
     }
 
-    for (const auto& placement : part.GetAllSegments()) {
-      if (!placement || !placement->GetOneSegment()) continue;
-      const std::shared_ptr<VxPassage>& passage = placement->GetOneSegment();
-      const std::int64_t track = passage->GetDeletedTrack();
+    for (const auto& placement : part.GetPlacements()) {
+      if (!placement || !placement->GetPassage()) continue;
+      const std::shared_ptr<VxPassage>& passage = placement->GetPassage();
+      const std::int64_t track = passage->GetTrackNumber();
       // No row and no colour for a track number outside 0..15.
       if (track < 0 || track >= kTrackRows) continue;
-      const std::int64_t passageLeft = step * (start + placement->GetPositionInt());
+      const std::int64_t passageLeft = step * (start + placement->GetOffset());
       const std::int64_t bottom = top - rowHeight - rowHeight * (track + 1);
-      const std::int64_t passageWidth = step * passage->GetEventCount();
-      const std::shared_ptr<VxLane> lane = mSong->GetLeaderTrack(track);
-      const bool muted = lane && lane->GetVolumeOn();
+      const std::int64_t passageWidth = step * passage->GetLengthInMeasures();
+      const std::shared_ptr<VxLane> lane = mSong->GetTrackByNumber(track);
+      const bool muted = lane && lane->IsMuted();
       VxRgba colour;
       if (selectedPassage && selectedPassage == passage) {
         if (placement == mSelectedPlacement) {
@@ -317,7 +317,7 @@ void VxArrangeGridModel::DrawParts() {
         }
         colour = kWhite;
       } else {
-        const auto& palette = VX_AVATAR_COLORS[static_cast<std::size_t>(track)];
+        const auto& palette = VX_TRACK_COLOURS[static_cast<std::size_t>(track)];
         colour = {palette[0], palette[1], palette[2], muted ? 0.3 : 1.0};
       }
       const VxCanvasBox passageBlock{passageLeft + 2, bottom + 2, passageWidth - 4, rowHeight - 4};

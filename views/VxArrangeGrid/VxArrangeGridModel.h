@@ -2,9 +2,9 @@
 // slot, a placed passage or a track), the hit-test, the playhead and the two drawing layers
 // (VxCanvasItems.h) that the widget VxArrangeGrid paints.
 //
-// The grid shows the song form as a timeline, 50 pixels (VX_TRACK_WIDTH_PIXELS) per measure from x = 0:
+// The grid shows the song form as a timeline, 50 pixels (VX_GRID_MEASURE_WIDTH) per measure from x = 0:
 // the slots in play order, each as wide as its part. From the top: a header strip of 30 pixels
-// (VX_TRACK_HEIGHT_MEASURES) that holds the playhead marker, the part row (one block per slot), then one
+// (VX_GRID_TOP_BAND_HEIGHT) that holds the playhead marker, the part row (one block per slot), then one
 // row per track number 0..15 with a block per placed passage. The row height h is the height less 30,
 // divided by 17 and truncated towards zero. With T the top of the row area (the top edge less 30): the
 // part row spans T - h .. T, the row of track n spans T - h * (n + 2) .. T - h * (n + 1).
@@ -30,10 +30,10 @@
 // What a press on the grid hit.
 //   kind absent: no song is shown (nothing was changed);
 //   0: nothing (the selection was cleared);
-//   VX_BUILDUP_SQUARE_MIN_VOL (1): an empty cell of an existing track under a slot (the selection was
+//   VX_HIT_GRID_EMPTY_CELL (1): an empty cell of an existing track under a slot (the selection was
 //      cleared): track = the row index (0 = first track row), part = the slot under the point;
-//   VX_BUILDUP_TRI_MID_JOIN (2): a slot in the part row, now selected: slot;
-//   VX_BUILDUP_TRIG_MAX_DEL (3): a placed passage, now selected: placement, track = the passage's track
+//   VX_HIT_GRID_SONG_PART (2): a slot in the part row, now selected: slot;
+//   VX_HIT_GRID_PASSAGE (3): a placed passage, now selected: placement, track = the passage's track
 //      number, part = the slot that holds the placement.
 struct VxGridHit {
   std::optional<int> kind;

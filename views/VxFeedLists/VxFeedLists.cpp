@@ -33,20 +33,20 @@ VxRowColumn Text(const char* aKey, int aWidth, int aStretch = 1,
 }  // namespace
 
 const VxFeedListInstance VX_FEED_LIST_INSTANCES[14] = {
-    {"discoveryCommentsList", "DiscoveryComments", VX_ARCOVIOLAS},
-    {"remixCommentsList", "RemixComments", VX_COMPASS_WAIT},
-    {"chartCommentsList", "ChartsComments", VX_FEEDBACK_GTR},
-    {"discoveryRemixesList", "DiscoveryRemixList", VX_BANDOLEAR},
-    {"remixRemixesList", "RemixRemixList", VX_USAGE_PERIMETER},
-    {"chartRemixesList", "ChartsRemixList", VX_THREE_STAGE},
-    {"discoveriesList", "DiscoveriesList", VX_ARCOVIOLAS},
-    {"remixesList", "RemixesList", VX_COMPASS_WAIT},
-    {"chartList", "ChartsList", VX_FEEDBACK_GTR},
+    {"discoveryCommentsList", "DiscoveryComments", VX_LIST_DISCOVERIES},
+    {"remixCommentsList", "RemixComments", VX_LIST_REMIXES},
+    {"chartCommentsList", "ChartsComments", VX_LIST_CHARTS},
+    {"discoveryRemixesList", "DiscoveryRemixList", VX_LIST_DISCOVERY_REMIXES},
+    {"remixRemixesList", "RemixRemixList", VX_LIST_REMIX_REMIXES},
+    {"chartRemixesList", "ChartsRemixList", VX_LIST_CHART_REMIXES},
+    {"discoveriesList", "DiscoveriesList", VX_LIST_DISCOVERIES},
+    {"remixesList", "RemixesList", VX_LIST_REMIXES},
+    {"chartList", "ChartsList", VX_LIST_CHARTS},
     {"activityList", "CommunityActivityList", 0},
     {"notificationsList", "CommunityNotificationsList", 0},
     {"artistsList", "ArtistsList", 0},
-    {"artistDiscoveriesList", "ArtistDiscoveriesList", VX_FILE_FORMAT_PZX},
-    {"artistRemixesList", "ArtistRemixesList", VX_AV_DETECT},
+    {"artistDiscoveriesList", "ArtistDiscoveriesList", VX_LIST_ARTIST_DISCOVERIES},
+    {"artistRemixesList", "ArtistRemixesList", VX_LIST_ARTIST_REMIXES},
 };
 
 const VxFeedListInstance* VxFeedListByName(std::string_view aListName) {

@@ -93,14 +93,14 @@ QHBoxLayout* OkCancelRow(QWidget* aPane, std::function<void()> aOk, std::functio
 }  // namespace
 
 std::string VxShareIntroLine(std::int64_t aSongKind) {
-  if (aSongKind == VX_STEPPER_DETECT) return "You are sharing your discovery:";
-  if (aSongKind == VX_INJECTOR_DETECT) return "You are sharing your remix:";
+  if (aSongKind == VX_SONG_KIND_DISCOVERY) return "You are sharing your discovery:";
+  if (aSongKind == VX_SONG_KIND_REMIX) return "You are sharing your remix:";
   return {};
 }
 
 std::string VxCommentIntroLine(std::int64_t aSongKind) {
-  if (aSongKind == VX_STEPPER_DETECT) return "You are commenting this discovery:";
-  if (aSongKind == VX_INJECTOR_DETECT) return "You are commenting this remix:";
+  if (aSongKind == VX_SONG_KIND_DISCOVERY) return "You are commenting this discovery:";
+  if (aSongKind == VX_SONG_KIND_REMIX) return "You are commenting this remix:";
   return {};
 }
 
@@ -116,7 +116,7 @@ QImage VxShownCover(const QImage& aComposedCover) {
 }
 
 std::vector<VxGenreFilterRow> VxGenreFilterRows() {
-  std::vector<VxGenreFilterRow> rows{{VX_GENRE_FILTER_ALL, VX_MUSICTYPE_ALL}};
+  std::vector<VxGenreFilterRow> rows{{VX_GENRE_FILTER_ALL, VX_GENRE_ALL}};
   for (const int id : VxGenresByName()) rows.push_back({std::string(VxGenreName(id)), id});
   return rows;
 }

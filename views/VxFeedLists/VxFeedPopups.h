@@ -57,13 +57,13 @@ std::string VxGenreLineMarkup(std::int64_t aGenreId);
 // composition failed.
 QImage VxShownCover(const QImage& aComposedCover);
 
-// One row of the genre filter: the text shown and the genre id (VX_MUSICTYPE_ALL for "ALL").
+// One row of the genre filter: the text shown and the genre id (VX_GENRE_ALL for "ALL").
 struct VxGenreFilterRow {
   std::string mName;
   std::int64_t mId = 0;
   bool operator==(const VxGenreFilterRow&) const = default;
 };
-// "ALL" first, then every genre id from 1 to VX_MUSICTYPE_ANY, sorted by name in code-point order.
+// "ALL" first, then every genre id from 1 to VX_GENRE_LAST, sorted by name in code-point order.
 std::vector<VxGenreFilterRow> VxGenreFilterRows();
 
 // What the share and comment contents show of a song.

@@ -95,7 +95,7 @@ VxRowRecord RenewRemixRow(const VxJson& aRecord, std::int64_t aNow) {
 
 // The "likes" text of a song: "-" for a discovery that is not listed.
 std::string LikesText(std::int64_t aType, bool aListed, std::int64_t aLikes) {
-  return aType == VX_STEPPER_DETECT && !aListed ? "-" : std::to_string(aLikes);
+  return aType == VX_SONG_KIND_DISCOVERY && !aListed ? "-" : std::to_string(aLikes);
 }
 
 VxFeedRowResult CommunitySongRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
@@ -138,7 +138,7 @@ struct ReferredSong {
 };
 
 ReferredSong ReadReferredSong(VxFeedFields& aFields, int aType) {
-  const bool discovery = aType == VX_STEPPER_DETECT;
+  const bool discovery = aType == VX_SONG_KIND_DISCOVERY;
   ReferredSong song;
   song.mType = aType;
   song.mId = aFields.Whole(discovery ? "disc_ref_id" : "remix_ref_id");
@@ -163,8 +163,8 @@ VxFeedRowResult ActivityRow(const VxJson& aRecord, VxFeedPictures& aPictures, st
   const bool discovery = fields.IsSet("disc_ref_id");
   const bool remix = !discovery && fields.IsSet("remix_ref_id");
   ReferredSong song;
-  if (discovery) song = ReadReferredSong(fields, VX_STEPPER_DETECT);
-  if (remix) song = ReadReferredSong(fields, VX_INJECTOR_DETECT);
+  if (discovery) song = ReadReferredSong(fields, VX_SONG_KIND_DISCOVERY);
+  if (remix) song = ReadReferredSong(fields, VX_SONG_KIND_REMIX);
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
   return {VxRowRecord{{QStringLiteral("avatar"), aPictures.Avatar(avatar, userId, name)},
                       {QStringLiteral("message"), Q(VxActivityMessage(name, commented, discovery, remix))},
@@ -191,17 +191,17 @@ VxFeedRowResult NotificationRow(const VxJson& aRecord, VxFeedPictures& aPictures
   const bool remixComment = fields.IsSet("rcomm_ref_id");
   ReferredSong song;
   if (discoveryComment || fields.IsSet("disc_ref_id")) {
-    song = ReadReferredSong(fields, VX_STEPPER_DETECT);
+    song = ReadReferredSong(fields, VX_SONG_KIND_DISCOVERY);
   } else if (remixComment || fields.IsSet("remix_ref_id")) {
-    song = ReadReferredSong(fields, VX_INJECTOR_DETECT);
+    song = ReadReferredSong(fields, VX_SONG_KIND_REMIX);
   }
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
 
   std::string message = name;
   std::string_view action;
-  if (kind == VX_GENERAL_DOWN) {
-    if (discoveryComment || remixComment) action = VxNotificationText(VX_GENERAL_DOWN, !discoveryComment);
-  } else if (kind >= VX_ROUND_CHARS && kind <= VX_FREQUENCY_DIV) {
+  if (kind == VX_NOTIFY_COMMENT) {
+    if (discoveryComment || remixComment) action = VxNotificationText(VX_NOTIFY_COMMENT, !discoveryComment);
+  } else if (kind >= VX_NOTIFY_DISCOVERY && kind <= VX_NOTIFY_FOLLOW) {
     action = VxNotificationText(static_cast<int>(kind));
   }
   if (action.empty()) {
@@ -322,7 +322,7 @@ std::int64_t VxFeedNow() { return static_cast<std::int64_t>(std::time(nullptr));
 std::string VxFeedAgeText(double aRecordTime, std::int64_t aNow) {
   double age = static_cast<double>(aNow) - aRecordTime;
   if (!(age > 0.0)) age = 0.0;
-  return IntelligenceCompute(std::min(age, kLongestAge));
+  return ElapsedTimeText(std::min(age, kLongestAge));
 }
 
 std::string VxRankText(std::optional<std::int64_t> aRank, std::string_view aUnrankedText) {
@@ -332,7 +332,7 @@ std::string VxRankText(std::optional<std::int64_t> aRank, std::string_view aUnra
 }
 
 std::string VxGenreText(std::int64_t aGenreId) {
-  if (aGenreId < 0 || aGenreId > VX_MUSICTYPE_ANY) return {};
+  if (aGenreId < 0 || aGenreId > VX_GENRE_LAST) return {};
   return std::string(VxGenreName(static_cast<int>(aGenreId)));
 }
 
@@ -434,7 +434,7 @@ double VxFeedFields::Time(const char* aKey) {
 
 std::int64_t VxFeedFields::SongType(const char* aKey) {
   const std::int64_t type = Whole(aKey);
-  if (Ok() && type != VX_STEPPER_DETECT && type != VX_INJECTOR_DETECT) {
+  if (Ok() && type != VX_SONG_KIND_DISCOVERY && type != VX_SONG_KIND_REMIX) {
     Fail(aKey, "is no song type");
     return 0;
   }
@@ -500,7 +500,7 @@ QImage VxFeedPictures::Avatar(const std::string& aDescription, std::int64_t aUse
 
 std::optional<std::string> VxCommentsMessage(const VxJson& aSong, bool aCommentsHeld) {
   VxFeedFields fields(aSong);
-  const bool unlisted = WholeField(aSong, "type") == VX_STEPPER_DETECT && !fields.Flag("listed", true);
+  const bool unlisted = WholeField(aSong, "type") == VX_SONG_KIND_DISCOVERY && !fields.Flag("listed", true);
   if (unlisted) return VX_COMMENTS_UNLISTED;
   if (WholeField(aSong, "comments").value_or(0) > 0) {
     if (aCommentsHeld) return std::nullopt;
@@ -518,7 +518,7 @@ std::optional<std::string> VxRemixesMessage(const VxJson& aSong, bool aRemixesHe
 }
 
 std::optional<std::string> VxArtistSongsMessage(const VxJson& aArtist, int aListKind, bool aSongsHeld) {
-  const char* countKey = aListKind == VX_AV_DETECT ? "remixes" : "discoveries";
+  const char* countKey = aListKind == VX_LIST_ARTIST_REMIXES ? "remixes" : "discoveries";
   if (WholeField(aArtist, countKey).value_or(0) <= 0) return VX_ARTIST_SONGS_NONE;
   if (aSongsHeld) return std::nullopt;
   return VX_ARTIST_SONGS_LOAD;

@@ -93,7 +93,7 @@ class VxFeedFields {
   std::int64_t Score(const char* aKey);
   // A time in seconds since the epoch: any number.
   double Time(const char* aKey);
-  // A song type: VX_STEPPER_DETECT or VX_INJECTOR_DETECT.
+  // A song type: VX_SONG_KIND_DISCOVERY or VX_SONG_KIND_REMIX.
   std::int64_t SongType(const char* aKey);
   // An optional whole number: none when the key is missing or null.
   std::optional<std::int64_t> OptionalWhole(const char* aKey);
@@ -181,7 +181,7 @@ extern const VxFeedRowKind VX_ARTIST_SONG_ROWS;
 std::optional<std::string> VxCommentsMessage(const VxJson& aSong, bool aCommentsHeld);
 // The message of the remixes list of a song, or none: remixes not loaded yet, no remixes.
 std::optional<std::string> VxRemixesMessage(const VxJson& aSong, bool aRemixesHeld);
-// The message of an artist's song list of a kind (VX_FILE_FORMAT_PZX discoveries, VX_AV_DETECT remixes),
+// The message of an artist's song list of a kind (VX_LIST_ARTIST_DISCOVERIES discoveries, VX_LIST_ARTIST_REMIXES remixes),
 // or none: no songs of the kind, songs not loaded yet.
 std::optional<std::string> VxArtistSongsMessage(const VxJson& aArtist, int aListKind, bool aSongsHeld);
 // The message rows of the lists that have them.

@@ -58,8 +58,8 @@ VxInstrumentChooser::VxInstrumentChooser(VxInstrumentChooserSetup aSetup, QWidge
   }
   VxJson every = VxJson::object();
   every["path"] = VxJson::array({"*"});
-  mListed = mSetup.mLibrary->ListSongFragments(every, 0);
-  mSources = std::make_unique<VxInstrumentSources>(mListed, mSetup.mSoundfonts->NeuronalAIConfigInterfer());
+  mListed = mSetup.mLibrary->ListMatchingInstruments(every, 0);
+  mSources = std::make_unique<VxInstrumentSources>(mListed, mSetup.mSoundfonts->GetRecords());
   BuildWidgets();
   ShowSources(*mSources->Root(), nullptr);
   OpenOnCurrentInstrument();
@@ -139,18 +139,18 @@ VxPayloadTreeNode* VxInstrumentChooser::RowOf(const VxInstrumentSource& aSource)
 void VxInstrumentChooser::OpenOnCurrentInstrument() {
   const VxInstrumentRef& current = *mSetup.mInstrument;
   std::string wanted;
-  if (current.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
-    const std::string& name = current.GetTrackText();
+  if (current.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+    const std::string& name = current.GetName();
     const std::size_t slash = name.rfind('\\');
     if (slash != std::string::npos) wanted = name.substr(0, slash);
-  } else if (current.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
-    wanted = current.GetOldDirFilename();
+  } else if (current.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+    wanted = current.GetDataFilename();
   } else {
     return;  // no instrument yet: no source is selected and the list keeps its first row
   }
   std::vector<VxInstrumentSourcePtr> ancestors;
   mSelected = mSources->Find(wanted, &ancestors);
-  if (!mSelected || mSelected->mKind != current.GetOneDestination()) {
+  if (!mSelected || mSelected->mKind != current.GetSourceKind()) {
     mSelected.reset();
     ListTexts({});
     return;
@@ -170,23 +170,23 @@ void VxInstrumentChooser::OpenOnCurrentInstrument() {
 int VxInstrumentChooser::CurrentInstrumentRow() const {
   const VxInstrumentRef& current = *mSetup.mInstrument;
   const auto count = static_cast<int>(mListed.size());
-  if (current.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
+  if (current.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
     int sameName = -1;
     for (int i = 0; i < count; ++i) {
       const VxJson& entry = mListed[static_cast<std::size_t>(i)];
-      if (entry.value("name", std::string()) != current.GetTrackText()) continue;
-      if (entry.value("filename", std::string()) == current.GetOldDirFilename()) return i;
+      if (entry.value("name", std::string()) != current.GetName()) continue;
+      if (entry.value("filename", std::string()) == current.GetDataFilename()) return i;
       if (sameName < 0) sameName = i;
     }
     return sameName;
   }
-  if (current.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
-    const std::string presetName = AfterLastBackslash(current.GetTrackText());
+  if (current.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+    const std::string presetName = AfterLastBackslash(current.GetName());
     int sameName = -1;
     for (int i = 0; i < count; ++i) {
       const VxJson& preset = mListed[static_cast<std::size_t>(i)];
-      if (preset.value("bank", std::int64_t{-1}) == current.SetGenerativeBank() &&
-          preset.value("number", std::int64_t{-1}) == current.SetNeuronalAIPhase()) {
+      if (preset.value("bank", std::int64_t{-1}) == current.GetBank() &&
+          preset.value("number", std::int64_t{-1}) == current.GetPreset()) {
         return i;
       }
       if (sameName < 0 && preset.value("name", std::string()) == presetName) sameName = i;
@@ -204,10 +204,10 @@ void VxInstrumentChooser::OnSourcePicked(const std::string& aTreeName, const VxI
 
 void VxInstrumentChooser::ListSelectedSource() {
   std::vector<std::string> texts;
-  if (mSelected && mSelected->mKind == VX_INSTR_SYNC_MIDI) {
+  if (mSelected && mSelected->mKind == VX_INSTRUMENT_SOURCE_PACK) {
     mListed = VxInstrumentSources::FolderInstruments(*mSetup.mLibrary, *mSelected);
     for (const VxJson& entry : mListed) texts.push_back(GetPathFileName(entry.value("name", std::string())));
-  } else if (mSelected && mSelected->mKind == VX_INSTR_SYNC_INTERNAL) {
+  } else if (mSelected && mSelected->mKind == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
     mListed = VxInstrumentSources::SoundfontPresets(*mSetup.mSoundfonts, *mSelected);
     for (const VxJson& preset : mListed) texts.push_back(preset.value("name", std::string()));
   } else {
@@ -226,15 +226,15 @@ void VxInstrumentChooser::OnInstrumentPicked(int aRow, const std::string& aListN
   if (aRow < 0 || aRow >= static_cast<int>(mListed.size())) return;
   const VxJson& entry = mListed[static_cast<std::size_t>(aRow)];
   VxInstrumentRef& instrument = *mSetup.mInstrument;
-  if (mSelected->mKind == VX_INSTR_SYNC_MIDI) {
-    instrument.SetUserProfileInformation(entry);
-  } else if (mSelected->mKind == VX_INSTR_SYNC_INTERNAL) {
-    const VxSoundfontList::Record record = mSetup.mSoundfonts->NeuronalAIConfigWait(mSelected->mPath);
-    if (!record || aRow >= record->CountRemainingDays()) return;
-    const VxJson preset = record->SetNeuronalAITweeter(aRow);
+  if (mSelected->mKind == VX_INSTRUMENT_SOURCE_PACK) {
+    instrument.SetFromPackEntry(entry);
+  } else if (mSelected->mKind == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+    const VxSoundfontList::Record record = mSetup.mSoundfonts->FindRecord(mSelected->mPath);
+    if (!record || aRow >= record->CountPresets()) return;
+    const VxJson preset = record->GetPreset(aRow);
     if (!preset.is_object()) return;
-    instrument.SetInvocationInfo(mSelected->mLabel + "\\" + preset.value("name", std::string()),
-                                 record->GetUserNameAsStr(), preset.value("bank", std::int64_t{0}),
+    instrument.SetSoundFontPreset(mSelected->mLabel + "\\" + preset.value("name", std::string()),
+                                 record->GetPath(), preset.value("bank", std::int64_t{0}),
                                  preset.value("number", std::int64_t{0}));
   } else {
     return;

@@ -8,8 +8,8 @@
 // path component), or the presets of a picked SoundFont (their names); the group lists nothing.
 //
 // Picking an instrument writes it into the edited instrument reference at once (a pack instrument:
-// kind VX_INSTR_SYNC_MIDI with its name, pack data file, offset and size, bank and preset 0; a preset:
-// kind VX_INSTR_SYNC_INTERNAL, name "<SoundFont label>\<preset name>", the file's path, its bank and
+// kind VX_INSTRUMENT_SOURCE_PACK with its name, pack data file, offset and size, bank and preset 0; a preset:
+// kind VX_INSTRUMENT_SOURCE_SOUNDFONT, name "<SoundFont label>\<preset name>", the file's path, its bank and
 // number, offset and size -1) and calls the preview handler with the reference and the track, so that
 // the user hears it. OK calls the apply handler with the track, the reference and the four values;
 // Cancel calls the cancel handler. Neither closes the popup: the handlers do.

@@ -45,7 +45,7 @@ bool FindIn(const VxInstrumentSourcePtr& aNode, const std::string& aPath, std::v
 
 VxInstrumentSources::VxInstrumentSources(const VxJson& aInstruments,
                                          const std::vector<std::shared_ptr<VxSoundfontInfo>>& aSoundfonts) {
-  mRoot = Node(VX_INSTR_SYNC_SYSTEM, "", "");
+  mRoot = Node(VX_INSTRUMENT_SOURCE_NONE, "", "");
   for (const VxJson& entry : aInstruments) {
     if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) continue;
     const std::string name = entry["name"].get<std::string>();
@@ -58,23 +58,23 @@ VxInstrumentSources::VxInstrumentSources(const VxJson& aInstruments,
       path += path.empty() ? component : "\\" + component;
       const auto it = std::find_if(current->mChildren.begin(), current->mChildren.end(),
                                    [&](const VxInstrumentSourcePtr& aChild) {
-                                     return aChild->mKind == VX_INSTR_SYNC_MIDI && aChild->mLabel == component;
+                                     return aChild->mKind == VX_INSTRUMENT_SOURCE_PACK && aChild->mLabel == component;
                                    });
       if (it != current->mChildren.end()) {
         current = it->get();
       } else {
-        current->mChildren.push_back(Node(VX_INSTR_SYNC_MIDI, component, path));
+        current->mChildren.push_back(Node(VX_INSTRUMENT_SOURCE_PACK, component, path));
         current = current->mChildren.back().get();
       }
     }
   }
-  mGroup = Node(VX_INSTR_SYNC_SYSTEM, VX_USER_SOUNDFONTS_LABEL, "");
+  mGroup = Node(VX_INSTRUMENT_SOURCE_NONE, VX_USER_SOUNDFONTS_LABEL, "");
   mRoot->mChildren.push_back(mGroup);
   for (const std::shared_ptr<VxSoundfontInfo>& record : aSoundfonts) {
     if (!record) continue;
-    std::string label = record->SetGenerativeBankName();
-    if (label.empty()) label = std::filesystem::path(record->GetUserNameAsStr()).filename().string();
-    mGroup->mChildren.push_back(Node(VX_INSTR_SYNC_INTERNAL, std::move(label), record->GetUserNameAsStr()));
+    std::string label = record->GetBankName();
+    if (label.empty()) label = std::filesystem::path(record->GetPath()).filename().string();
+    mGroup->mChildren.push_back(Node(VX_INSTRUMENT_SOURCE_SOUNDFONT, std::move(label), record->GetPath()));
   }
   SortByLabel(*mRoot);
 }
@@ -91,10 +91,10 @@ VxInstrumentSourcePtr VxInstrumentSources::Find(const std::string& aPath,
 VxJson VxInstrumentSources::FolderInstruments(const VxVoiceBanks& aLibrary, const VxInstrumentSource& aFolder) {
   VxJson criteria = VxJson::object();
   criteria["path"] = VxJson::array({aFolder.mPath + "\\+"});
-  return aLibrary.ListSongFragments(criteria, 0);
+  return aLibrary.ListMatchingInstruments(criteria, 0);
 }
 
 VxJson VxInstrumentSources::SoundfontPresets(const VxSoundfontList& aSoundfonts, const VxInstrumentSource& aSoundfont) {
-  const VxSoundfontList::Record record = aSoundfonts.NeuronalAIConfigWait(aSoundfont.mPath);
-  return record ? record->AugmentationChannelPreset() : VxJson::array();
+  const VxSoundfontList::Record record = aSoundfonts.FindRecord(aSoundfont.mPath);
+  return record ? record->ListPresetSummaries() : VxJson::array();
 }

@@ -21,9 +21,9 @@ class VxVoiceBanks;
 inline constexpr const char* VX_USER_SOUNDFONTS_LABEL = "User Soundfonts";
 
 struct VxInstrumentSource {
-  // VX_INSTR_SYNC_SYSTEM for the root and the "User Soundfonts" group, VX_INSTR_SYNC_MIDI for a folder
-  // of pack instruments, VX_INSTR_SYNC_INTERNAL for one SoundFont file.
-  int mKind = VX_INSTR_SYNC_SYSTEM;
+  // VX_INSTRUMENT_SOURCE_NONE for the root and the "User Soundfonts" group, VX_INSTRUMENT_SOURCE_PACK for a folder
+  // of pack instruments, VX_INSTRUMENT_SOURCE_SOUNDFONT for one SoundFont file.
+  int mKind = VX_INSTRUMENT_SOURCE_NONE;
   // A folder's path component; the SoundFont's bank name, or its file name when that is empty.
   std::string mLabel;
   // A folder: its components from the top folder down, joined by backslashes. A SoundFont: its file

@@ -13,7 +13,7 @@ namespace {
 
 // One wheel notch (120 eighths of a degree) scrolls three pitch rows.
 constexpr int kWheelNotch = 120;
-constexpr std::int64_t kPixelsPerNotch = 3 * VX_VIEW_FLOW_NEXT;
+constexpr std::int64_t kPixelsPerNotch = 3 * VX_PIANO_ROLL_ROW_HEIGHT;
 
 }  // namespace
 

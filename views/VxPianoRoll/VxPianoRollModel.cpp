@@ -78,10 +78,10 @@ void VxPianoRollModel::ShowItem(VxRollItem aItem) {
 std::int64_t VxPianoRollModel::ShownMeasures() const {
   std::lock_guard<std::mutex> guard(mNotesLock);
   if (const auto* phrase = std::get_if<std::shared_ptr<VxPhrase>>(&mShown); phrase && *phrase) {
-    return (*phrase)->GetEventCount();
+    return (*phrase)->GetLengthInMeasures();
   }
   if (const auto* passage = std::get_if<std::shared_ptr<VxPassage>>(&mShown); passage && *passage) {
-    return (*passage)->GetEventCount();
+    return (*passage)->GetLengthInMeasures();
   }
   return 0;
 }
@@ -107,7 +107,7 @@ void VxPianoRollModel::ScrollBy(std::int64_t aDelta) {
 
 // ---- Scales ----
 
-std::int64_t VxPianoRollModel::PitchOffset(std::int64_t aPitch) { return aPitch * VX_VIEW_FLOW_NEXT; }
+std::int64_t VxPianoRollModel::PitchOffset(std::int64_t aPitch) { return aPitch * VX_PIANO_ROLL_ROW_HEIGHT; }
 
 std::int64_t VxPianoRollModel::TickOffset(std::int64_t aTick, std::int64_t aMeasures) const {
   assert_(VX_SITE_ROLL_SCALE_LENGTH, aMeasures > 0);
@@ -182,7 +182,7 @@ void VxPianoRollModel::GrowHeldNotes(std::int64_t aTick) {
   std::lock_guard<std::mutex> guard(mNotesLock);
   if (!mRecordingTablesReady) return;
   for (std::size_t key = 0; key < mHeldStart.size(); ++key) {
-    if (mHeldStart[key] >= 0 && mHeldNote[key]) mHeldNote[key]->SetLicenseCheckMethod(aTick - mHeldStart[key]);
+    if (mHeldStart[key] >= 0 && mHeldNote[key]) mHeldNote[key]->SetLength(aTick - mHeldStart[key]);
   }
 }
 
@@ -198,11 +198,11 @@ void VxPianoRollModel::RecordMidiMessage(std::int64_t aTick, VxLiveMidiMessage& 
   if (noteOn) {
     const auto* phrase = std::get_if<std::shared_ptr<VxPhrase>>(&mShown);
     if (phrase == nullptr || !*phrase) return;
-    mHeldNote[key] = (*phrase)->AddSinglePart(aMessage.key, tick, 1, aMessage.value);
+    mHeldNote[key] = (*phrase)->AddNote(aMessage.key, tick, 1, aMessage.value);
     mHeldStart[key] = tick;
   } else {
     if (mHeldStart[key] < 0) return;
-    if (mHeldNote[key]) mHeldNote[key]->SetLicenseCheckMethod(tick - mHeldStart[key]);
+    if (mHeldNote[key]) mHeldNote[key]->SetLength(tick - mHeldStart[key]);
     mHeldStart[key] = -1;
     mHeldNote[key] = nullptr;
   }
@@ -240,9 +240,9 @@ void VxPianoRollModel::Redraw() {
     mNoteCopies.clear();
     auto copyNotes = [&](const auto& aItem) {
       shown = true;
-      measures = aItem->GetEventCount();
-      track = aItem->GetDeletedTrack();
-      const auto notes = aItem->GetExpressionVals();
+      measures = aItem->GetLengthInMeasures();
+      track = aItem->GetTrackNumber();
+      const auto notes = aItem->GetNotes();
       if (!notes) return;
       mNoteCopies.reserve(notes->size());
       for (const auto& note : *notes) {
@@ -251,7 +251,7 @@ void VxPianoRollModel::Redraw() {
           continue;
         }
         mNoteCopies.push_back(
-            {note->GetNextInt(), note->GetMarker(), note->GetFlea(), note->GetEventCount(), note->GetTimeSpeed()});
+            {note->GetEventKind(), note->GetPitch(), note->GetTick(), note->GetLength(), note->GetVelocity()});
       }
     };
     if (const auto* phrase = std::get_if<std::shared_ptr<VxPhrase>>(&mShown); phrase && *phrase) {
@@ -291,8 +291,8 @@ void VxPianoRollModel::DrawCountIn() {
 
 void VxPianoRollModel::DrawTimeLines(std::int64_t aMeasures) {
   const std::int64_t base = BaseRow();
-  const std::int64_t bottom = base - VX_VIEW_FLOW_NEXT;
-  const std::int64_t top = base + kPitchCount * VX_VIEW_FLOW_NEXT;
+  const std::int64_t bottom = base - VX_PIANO_ROLL_ROW_HEIGHT;
+  const std::int64_t top = base + kPitchCount * VX_PIANO_ROLL_ROW_HEIGHT;
   // More measures than pixel columns (a damaged length): the lines would pile up on the same columns,
   // so only every stride-th measure line is drawn, and no beat lines.
   const std::int64_t usable = std::max<std::int64_t>(mWidth - VX_ROLL_GRID_LEFT - VX_ROLL_GRID_RIGHT_MARGIN, 1);
@@ -313,7 +313,7 @@ void VxPianoRollModel::DrawNotes(std::int64_t aMeasures, std::int64_t aTrack) {
   const std::int64_t touchY = mTouchPoint[0] >= 0 && mTouchPoint[1] >= 0 ? mTouchPoint[1] : 0;
   for (std::size_t position = 0; position < mNoteCopies.size(); ++position) {
     const NoteCopy& note = mNoteCopies[position];
-    if (note.type != VX_CONSTANT_MIDI_CHCHANGE) continue;
+    if (note.type != VX_EVENT_NOTE) continue;
     const std::int64_t pitch = std::clamp<std::int64_t>(note.pitch, 0, kPitchCount - 1);
     const std::int64_t row = PitchRow(pitch);
     const std::int64_t left = TickColumn(note.tick, aMeasures);
@@ -360,7 +360,7 @@ void VxPianoRollModel::DrawKeyboard() {
     const std::int64_t row = base + PitchOffset(pitch);
     const bool selected = pitch == selectedPitch;
     const VxRgba colour =
-        selected ? kSelected : (pitch >= VX_TIMEOUT_MIN && pitch <= VX_TIMEOUT_MAX ? kWhiteKey : kWhiteKeyOutsidePiano);
+        selected ? kSelected : (pitch >= VX_PIANO_KEY_LOWEST && pitch <= VX_PIANO_KEY_HIGHEST ? kWhiteKey : kWhiteKeyOutsidePiano);
     if (IsWhiteBelowWhite(pitch)) {
       mMainLayer.push_back(VxFillItem(VxHorizontalLine(10, 30, row - 1, 5), colour));
     } else if (IsWhiteBelowWhite(pitch - 1)) {
@@ -383,7 +383,7 @@ void VxPianoRollModel::DrawKeyboard() {
   for (std::int64_t octave = -1; octave <= 9; ++octave) {
     const std::string text = std::to_string(octave);
     const VxTextSize size = mMeasure(text, kOctaveTextSize);
-    const std::int64_t row = base + VX_VIEW_FLOW_NEXT * 12 * (octave + 1);
+    const std::int64_t row = base + VX_PIANO_ROLL_ROW_HEIGHT * 12 * (octave + 1);
     VxCanvasItem label = VxTextItem({42, row - 11, size.width, size.height}, text, kOctaveTextSize,
                                     VxTintedColour(kPlainText, kOctaveNumber));
     label.quarterTurn = true;
@@ -401,7 +401,7 @@ void VxPianoRollModel::BuildPlayheadLayer() {
   const std::int64_t base = BaseRow();
   const std::int64_t column = TickColumn(mPlayheadTick, measures);
   mPlayheadLayer.push_back(VxFillItem(
-      VxVerticalLine(column, base - VX_VIEW_FLOW_NEXT, base + kPitchCount * VX_VIEW_FLOW_NEXT, 1), kSelected));
+      VxVerticalLine(column, base - VX_PIANO_ROLL_ROW_HEIGHT, base + kPitchCount * VX_PIANO_ROLL_ROW_HEIGHT, 1), kSelected));
 }
 
 void VxPianoRollModel::RedrawPlayhead() {

@@ -3,7 +3,7 @@
 // live MIDI recording with its count-in, and the two drawing layers (VxCanvasItems.h) that the widget
 // VxPianoRoll paints.
 //
-// Content coordinates (pixels, y upwards): the content is 132 pitch rows of VX_VIEW_FLOW_NEXT (7)
+// Content coordinates (pixels, y upwards): the content is 132 pitch rows of VX_PIANO_ROLL_ROW_HEIGHT (7)
 // pixels, 924 pixels: two rows below pitch 0, the 128 pitches, two rows above pitch 127. Pitch p lies
 // on row y = 7 * p + 14 - ScrollOffset(). The shown item's whole length fills the width less 60
 // pixels: tick 0 at x = 50 (right of the keyboard column), the item's end at x = width - 10.
@@ -31,7 +31,7 @@
 // What the piano roll shows: nothing, a library phrase or a passage.
 using VxRollItem = std::variant<std::monostate, std::shared_ptr<VxPhrase>, std::shared_ptr<VxPassage>>;
 
-// Height of the content: 132 rows of VX_VIEW_FLOW_NEXT pixels.
+// Height of the content: 132 rows of VX_PIANO_ROLL_ROW_HEIGHT pixels.
 inline constexpr std::int64_t VX_ROLL_CONTENT_HEIGHT = 924;
 // x of tick 0 (the right side of the keyboard column) and the margin right of the item's end.
 inline constexpr std::int64_t VX_ROLL_GRID_LEFT = 50;
@@ -187,7 +187,7 @@ class VxPianoRollModel {
     std::int64_t velocity;
   };
 
-  std::int64_t BaseRow() const { return 2 * VX_VIEW_FLOW_NEXT - mScrollOffset; }
+  std::int64_t BaseRow() const { return 2 * VX_PIANO_ROLL_ROW_HEIGHT - mScrollOffset; }
   void BuildPlayheadLayer();
   void DrawCountIn();
   void DrawTimeLines(std::int64_t aMeasures);

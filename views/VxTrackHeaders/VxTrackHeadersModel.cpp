@@ -34,8 +34,8 @@ void VxTrackHeadersModel::SetGeometry(std::int64_t aX, std::int64_t aY, std::int
   mBottom = aY;
   mWidth = aWidth;
   mHeight = aHeight;
-  mRowAreaTop = aY + aHeight - VX_TRACK_HEIGHT_MEASURES;
-  mRowHeight = (aHeight - VX_TRACK_HEIGHT_MEASURES) / kRowCount;
+  mRowAreaTop = aY + aHeight - VX_GRID_TOP_BAND_HEIGHT;
+  mRowHeight = (aHeight - VX_GRID_TOP_BAND_HEIGHT) / kRowCount;
   Redraw();
 }
 
@@ -58,12 +58,12 @@ VxTrackHeaderHit VxTrackHeadersModel::HitTest(std::int64_t aX, std::int64_t aY) 
   const std::int64_t top = mRowAreaTop;
   if (rowHeight > 0 && aY < top - rowHeight && aY > 0 && aX > 0 && aX < mWidth) {
     print_("User click on Track Header Area", kLogTag);
-    const VxLaneList& tracks = mSong->GetNewTracksAsList();
+    const VxLaneList& tracks = mSong->GetTracks();
     const std::int64_t row = (top - rowHeight - aY) / rowHeight;
     print_("Track Number : " + std::to_string(row), kLogTag);
     if (row < static_cast<std::int64_t>(tracks.size())) {
       VxTrackHeaderHit hit;
-      hit.kind = VX_BUILDUP_PENTA_NOMAX;
+      hit.kind = VX_HIT_TRACK_HEADER;
       hit.track = tracks[static_cast<std::size_t>(row)];
       SelectTrack(hit.track);
       return hit;
@@ -71,7 +71,7 @@ VxTrackHeaderHit VxTrackHeadersModel::HitTest(std::int64_t aX, std::int64_t aY) 
     if (row < kTrackRows) {
       ClearSelection();
       VxTrackHeaderHit hit;
-      hit.kind = VX_BUILDUP_HEXA_STREAM;
+      hit.kind = VX_HIT_BELOW_LAST_TRACK;
       return hit;
     }
   }
@@ -87,21 +87,21 @@ void VxTrackHeadersModel::Redraw() {
   // A column too low for its rows shows only its background.
   if (mSong && mRowHeight > 0) {
     const std::int64_t rowHeight = mRowHeight;
-    for (const auto& track : mSong->GetNewTracksAsList()) {
+    for (const auto& track : mSong->GetTracks()) {
       if (!track) continue;
-      const std::int64_t number = track->GetTrackNumberLast();
+      const std::int64_t number = track->GetTrackNumber();
       // Only the sixteen rows (and colours) of track numbers 0..15 exist.
       if (number < 0 || number >= kTrackRows) continue;
       const std::int64_t bottom = mRowAreaTop - rowHeight - rowHeight * (number + 1);
       VxRgba colour = kSelected;
       if (track != mSelectedTrack) {
-        const auto& palette = VX_AVATAR_COLORS[static_cast<std::size_t>(number)];
-        colour = {palette[0], palette[1], palette[2], track->GetVolumeOn() ? 0.4 : 1.0};
+        const auto& palette = VX_TRACK_COLOURS[static_cast<std::size_t>(number)];
+        colour = {palette[0], palette[1], palette[2], track->IsMuted() ? 0.4 : 1.0};
       }
       mMainLayer.push_back(VxFillItem({mLeft + 2, bottom + 2, mWidth - 4, rowHeight - 4}, colour));
-      const auto& instrument = track->GetLibFragment();
+      const auto& instrument = track->GetInstrumentRef();
       const std::string text =
-          track->GetTrackText() + "\n" + GetPathFileName(instrument ? instrument->GetTrackText() : std::string());
+          track->GetName() + "\n" + GetPathFileName(instrument ? instrument->GetName() : std::string());
       const VxTextSize size = mMeasure(text, kLabelSize);
       mMainLayer.push_back(VxTextItem({mLeft + 4, bottom + (rowHeight - size.height) / 2, size.width, size.height},
                                       text, kLabelSize, VxTintedColour(kLabelText, colour)));

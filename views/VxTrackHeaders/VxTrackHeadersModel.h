@@ -2,7 +2,7 @@
 // geometry, the hit-test and the drawing layer (VxCanvasItems.h) that the widget VxTrackHeaders paints.
 //
 // The column stands left of the arrangement grid with the same header strip of 30 pixels
-// (VX_TRACK_HEIGHT_MEASURES) and the same row height (height less 30, divided by 17, truncated), so that
+// (VX_GRID_TOP_BAND_HEIGHT) and the same row height (height less 30, divided by 17, truncated), so that
 // the two, laid out side by side at equal height, have aligned rows: below the strip one empty band
 // (beside the grid's part row), then the row of track n (n = 0..15) from T - h * (n + 2) to
 // T - h * (n + 1), T being the top edge less 30. Each track shows a box in its colour with its name and,
@@ -26,8 +26,8 @@
 // What a press on the column hit.
 //   kind absent: no song is shown (nothing was changed);
 //   0: nothing, outside the track rows (the selection was cleared);
-//   VX_BUILDUP_PENTA_NOMAX (4): the row of an existing track, now selected: track;
-//   VX_BUILDUP_HEXA_STREAM (5): a row below the last track (the selection was cleared).
+//   VX_HIT_TRACK_HEADER (4): the row of an existing track, now selected: track;
+//   VX_HIT_BELOW_LAST_TRACK (5): a row below the last track (the selection was cleared).
 struct VxTrackHeaderHit {
   std::optional<int> kind;
   std::shared_ptr<VxLane> track;
