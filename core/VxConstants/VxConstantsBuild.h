@@ -38,11 +38,15 @@ std::string VxServerWeb();
 std::string VxSigningText();
 // Answer-check text of server answers: TUVORA_CHECK_TEXT when set and not empty, else the build default.
 std::string VxCheckText();
+// Address of the maker's web site (scheme and host, no trailing "/"), which serves the terms page
+// "/eula.html": TUVORA_WEBSITE when set and not empty, else the server's address (VxServerWeb()).
+std::string VxWebSite();
 
 // Names of the environment variables that override the server settings.
 inline constexpr std::string_view VX_SERVERWEB_ENV = "TUVORA_SERVERWEB";
 inline constexpr std::string_view VX_SIGNING_TEXT_ENV = "TUVORA_SIGNING_TEXT";
 inline constexpr std::string_view VX_CHECK_TEXT_ENV = "TUVORA_CHECK_TEXT";
+inline constexpr std::string_view VX_WEBSITE_ENV = "TUVORA_WEBSITE";
 // Build defaults of the server settings (the local reference server answers under them).
 inline constexpr std::string_view VX_SERVERWEB_DEFAULT = VX_CFG_SERVERWEB_DEFAULT;
 inline constexpr std::string_view VX_SIGNING_TEXT_DEFAULT = VX_CFG_SIGNING_TEXT_DEFAULT;

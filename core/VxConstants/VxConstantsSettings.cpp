@@ -16,12 +16,23 @@ std::string SettingOr(std::string_view aVariable, std::string_view aDefault) {
 
 }  // namespace
 
-std::string VxServerWeb() {
-  std::string base = SettingOr(VX_SERVERWEB_ENV, VX_SERVERWEB_DEFAULT);
-  while (!base.empty() && base.back() == '/') {
-    base.pop_back();
+namespace {
+
+std::string WithoutTrailingSlashes(std::string aAddress) {
+  while (!aAddress.empty() && aAddress.back() == '/') {
+    aAddress.pop_back();
   }
-  return base;
+  return aAddress;
+}
+
+}  // namespace
+
+std::string VxServerWeb() {
+  return WithoutTrailingSlashes(SettingOr(VX_SERVERWEB_ENV, VX_SERVERWEB_DEFAULT));
+}
+
+std::string VxWebSite() {
+  return WithoutTrailingSlashes(SettingOr(VX_WEBSITE_ENV, VxServerWeb()));
 }
 
 std::string VxSigningText() {

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTreeView>
@@ -23,7 +24,11 @@
 #include "VxConstants.h"
 #include "VxDropDownList.h"
 #include "VxEditPopups.h"
+#include "VxAvatarMaker.h"
+#include "VxCommunityHub.h"
 #include "VxFeedLists.h"
+#include "VxFeedPopups.h"
+#include "VxFeedTestKit.h"
 #include "VxFileDialogs.h"
 #include "VxHelpPane.h"
 #include "VxInstrumentChooser.h"
@@ -220,19 +225,6 @@ TEST_F(Screenshots, Lists) {
   EXPECT_TRUE(VxWriteScreenshot(*page, QSize(640, 420), "lists-library"));
   delete page;
 
-  const QImage avatar = mShelf->GetCharacterPicture("hello");
-  VxCommentList comments;
-  comments.SetRows({{{"avatar", avatar},
-                     {"author_comment", QString::fromStdString(VxCommentMarkup("Ann", "Lovely bass line!"))},
-                     {"comment_date", "2 days ago"}},
-                    {{"avatar", avatar},
-                     {"author_comment",
-                      QString::fromStdString(VxCommentMarkup("<img src=file:///etc/passwd>", "[/color][b]shown as typed"))},
-                     {"comment_date", "3 weeks ago"}},
-                    {{"avatar", QImage()}, {"author_comment", VX_COMMENTS_LOAD}, {"comment_date", " "}}});
-  comments.SelectRow(0);
-  EXPECT_TRUE(VxWriteScreenshot(comments, QSize(600, 220), "lists-comments"));
-
   VxCatalogueSongList catalogue;
   catalogue.SetSongTitles({"Glass Harbour", "Night Works", "Paper Lanterns", "Low Tide"});
   catalogue.SelectRow(1);
@@ -253,6 +245,173 @@ TEST_F(Screenshots, Lists) {
   songs.SetRows(std::move(rows));
   songs.SelectRow(2);
   EXPECT_TRUE(VxWriteScreenshot(songs, QSize(700, 230), "lists-project-songs"));
+}
+
+// A community with a few members and songs, its covers composed by the hub and its avatars drawn by
+// the avatar builder.
+class CommunityScreenshots : public Screenshots {
+ protected:
+  void SetUp() override {
+    Screenshots::SetUp();
+    if (IsSkipped()) return;
+    mHub.SetMediaShelf(mShelf);
+    ASSERT_EQ(mAvatars.Prepare(mShelf), 0);
+    mPictures = std::make_unique<VxFeedPictures>(vxfeedtest::HubPictures(mHub, mAvatars, *mShelf));
+  }
+  struct Member {
+    std::int64_t mId;
+    std::string mName;
+  };
+  VxJson UserFields(const Member& aMember) const {
+    return {{"user_id", aMember.mId},
+            {"display_name", aMember.mName},
+            {"avatar", mAvatars.MakeDescription(aMember.mId * 7919, aMember.mName)}};
+  }
+  VxJson Song(int aN, int aType, const Member& aBy, const char* aTitle, int aGenre, std::int64_t aAge) const {
+    VxJson song = {{"type", aType},
+                   {"id", 3000 + aN},
+                   {"cover", vxfeedtest::CoverText(*mShelf, aN * 3 + 1)},
+                   {"artist", aBy.mName},
+                   {"title", aTitle},
+                   {"genre", aGenre},
+                   {"likes", 40 - aN * 3},
+                   {"listed", aN == 3 ? 0 : 1},
+                   {"score", 900 - aN * 71},
+                   {"rank", aN == 5 ? 0 : aN + 1},
+                   {"upload_time", vxfeedtest::kNow - aAge},
+                   {"song_desc", std::string("My take on ") + aTitle}};
+    song.update(UserFields(aBy));
+    return song;
+  }
+  std::vector<Member> mMembers = {{11, "Nova Hollow"}, {12, "ann_k"}, {13, "<b>x</b>"}, {14, "Marek"},
+                                  {15, "Lumen"},       {16, "Sol Garden"}};
+  VxCommunityHub mHub;
+  VxAvatarMaker mAvatars;
+  std::unique_ptr<VxFeedPictures> mPictures;
+};
+
+TEST_F(CommunityScreenshots, Lists) {
+  using vxfeedtest::kDay;
+  using vxfeedtest::kNow;
+  const char* titles[] = {"Glass Harbour", "Night Works", "Paper Lanterns", "Low Tide", "Copper Rain", "Saltwater"};
+  std::vector<VxJson> songs;
+  for (int i = 0; i < 6; ++i) {
+    songs.push_back(Song(i, i % 3 == 2 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY, mMembers[i], titles[i], 3 + i * 11,
+                         (i + 1) * 5 * 3600));
+  }
+  songs[2]["artist"] = "[/color]<i>Odd</i>";
+  const VxServerRecordList songList = vxfeedtest::Records(songs);
+
+  VxCommunitySongList discoveries;
+  discoveries.ShowRecords(songList, *mPictures, kNow);
+  discoveries.SelectRow(0);
+  EXPECT_TRUE(VxWriteScreenshot(discoveries, QSize(760, 340), "lists-community-songs"));
+
+  VxChartList chart;
+  chart.ShowRecords(songList, *mPictures, kNow);
+  chart.SelectRow(1);
+  EXPECT_TRUE(VxWriteScreenshot(chart, QSize(820, 340), "lists-chart"));
+
+  VxArtistSongList artistSongs;
+  artistSongs.ShowRecords(vxfeedtest::Records({songs[0], songs[1]}), *mPictures, kNow);
+  EXPECT_TRUE(VxWriteScreenshot(artistSongs, QSize(560, 150), "lists-artist-songs"));
+  artistSongs.ShowMessageRow(VxArtistSongMessageRow(VX_ARTIST_SONGS_NONE, *mPictures));
+  EXPECT_TRUE(VxWriteScreenshot(artistSongs, QSize(560, 80), "lists-artist-songs-none"));
+
+  std::vector<VxJson> comments;
+  const char* texts[] = {"Lovely bass line!", "[/color][b]shown as typed <img src=file:///etc/passwd>",
+                         "The bridge at 1:20 is perfect."};
+  for (int i = 0; i < 3; ++i) {
+    VxJson comment = UserFields(mMembers[i + 1]);
+    comment.update({{"comment", texts[i]}, {"comment_time", kNow - (i + 1) * 7 * 3600}});
+    comments.push_back(comment);
+  }
+  VxCommentList commentList;
+  commentList.ShowRecords(vxfeedtest::Records(comments), *mPictures, kNow);
+  commentList.SelectRow(0);
+  EXPECT_TRUE(VxWriteScreenshot(commentList, QSize(600, 200), "lists-comments"));
+  commentList.ShowMessageRow(VxCommentMessageRow(VX_COMMENTS_LOAD, *mPictures));
+  EXPECT_TRUE(VxWriteScreenshot(commentList, QSize(600, 80), "lists-comments-load"));
+
+  VxRemixList remixes;
+  remixes.ShowRecords(vxfeedtest::Records({songs[2], songs[5]}), *mPictures, kNow);
+  EXPECT_TRUE(VxWriteScreenshot(remixes, QSize(600, 140), "lists-song-remixes"));
+
+  std::vector<VxJson> activity;
+  for (int i = 0; i < 5; ++i) {
+    const VxJson& song = songs[i];
+    const bool discovery = song["type"] == VX_SONG_KIND_DISCOVERY;
+    VxJson entry = UserFields(mMembers[(i + 2) % 6]);
+    entry.update({{"activity_time", kNow - (i + 1) * 2 * 3600},
+                  {"comm_ref_id", i % 2 == 1 ? VxJson(400 + i) : VxJson(nullptr)},
+                  {"disc_ref_id", discovery ? song["id"] : VxJson(nullptr)},
+                  {"remix_ref_id", discovery ? VxJson(nullptr) : song["id"]},
+                  {discovery ? "dcover" : "rcover", song["cover"]},
+                  {discovery ? "dartist" : "rartist", song["artist"]},
+                  {discovery ? "dtitle" : "rtitle", song["title"]}});
+    activity.push_back(entry);
+  }
+  VxActivityList activityList;
+  activityList.ShowRecords(vxfeedtest::Records(activity), *mPictures, kNow);
+  EXPECT_TRUE(VxWriteScreenshot(activityList, QSize(600, 320), "lists-activity"));
+
+  std::vector<VxJson> notifications;
+  const int kinds[] = {3, 1, 2, 4, 5};
+  for (int i = 0; i < 5; ++i) {
+    VxJson entry = UserFields(mMembers[i]);
+    entry["action_user_id"] = entry["user_id"];
+    entry.update({{"notif_type", kinds[i]},
+                  {"notif_time", kNow - (i + 1) * 9 * 3600},
+                  {"dcomm_ref_id", i == 0 ? VxJson(88) : VxJson(nullptr)},
+                  {"rcomm_ref_id", nullptr},
+                  {"disc_ref_id", i < 2 ? songs[0]["id"] : VxJson(nullptr)},
+                  {"dcover", songs[0]["cover"]},
+                  {"dartist", songs[0]["artist"]},
+                  {"dtitle", songs[0]["title"]},
+                  {"remix_ref_id", i == 2 ? songs[2]["id"] : VxJson(nullptr)},
+                  {"rcover", songs[2]["cover"]},
+                  {"rartist", songs[2]["artist"]},
+                  {"rtitle", songs[2]["title"]}});
+    notifications.push_back(entry);
+  }
+  VxNotificationList notificationList;
+  notificationList.ShowRecords(vxfeedtest::Records(notifications), *mPictures, kNow);
+  EXPECT_TRUE(VxWriteScreenshot(notificationList, QSize(600, 320), "lists-notifications"));
+
+  std::vector<VxJson> artists;
+  for (int i = 0; i < 6; ++i) {
+    VxJson artist = UserFields(mMembers[i]);
+    artist["id"] = artist["user_id"];
+    artist.update({{"rank", i == 5 ? 0 : i + 1},
+                   {"register_time", kNow - (i + 1) * 40 * kDay},
+                   {"followers", 120 / (i + 1)},
+                   {"score", 5200 - i * 800},
+                   {"discoveries", 3},
+                   {"remixes", i % 2}});
+    artists.push_back(artist);
+  }
+  VxArtistList artistList;
+  artistList.ShowRecords(vxfeedtest::Records(artists), *mPictures, kNow);
+  artistList.SelectRow(0);
+  EXPECT_TRUE(VxWriteScreenshot(artistList, QSize(700, 400), "lists-artists"));
+}
+
+TEST_F(CommunityScreenshots, Popups) {
+  const VxJson description = mShelf->CoverFromText(vxfeedtest::CoverText(*mShelf, 4), "Nova Hollow", "Glass Harbour");
+  const VxCoverResult cover = mShelf->ComposeCover(description);
+  ASSERT_TRUE(cover.first);
+  const VxPopupSong song{*cover.first, "Nova Hollow", "Glass Harbour", VX_GENRE_ARABIC};
+  const QSize songPopup(VX_SONG_POPUP_WIDTH, VX_SONG_POPUP_HEIGHT);
+  EXPECT_TRUE(Shoot(VX_SHARE_POPUP_TITLE, new VxSharePane(song, VX_SONG_KIND_DISCOVERY, false, {}, {}), songPopup,
+                    "popup-share"));
+  auto* comment = new VxCommentPane(VxPopupSong{QImage(), "<b>x</b>", "Low Tide", 14}, VX_LIST_CHARTS,
+                                    VX_SONG_KIND_REMIX, {}, {});
+  comment->findChild<QPlainTextEdit*>("commentField")->setPlainText("The bridge at 1:20 is perfect.");
+  EXPECT_TRUE(Shoot(VX_COMMENT_POPUP_TITLE, comment, songPopup, "popup-comment"));
+  auto* genres = new VxGenreFilterPane(VX_LIST_DISCOVERIES, {}, {});
+  genres->List()->SelectRow(0);
+  EXPECT_TRUE(Shoot(VX_GENRE_FILTER_POPUP_TITLE, genres, QSize(VX_GENRE_FILTER_POPUP_WIDTH, VX_GENRE_FILTER_POPUP_HEIGHT),
+                    "popup-genre-filter"));
 }
 
 TEST_F(Screenshots, HelpPane) {

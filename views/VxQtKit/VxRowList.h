@@ -5,10 +5,12 @@
 // of ten thousand rows opens and scrolls as fast as one of ten.
 //
 // Picks. A click on a row (or Up, Down, Home, End, Page Up, Page Down) selects it and picks it: the
-// pick handler runs with the row's position and the list's name. Clicking the selected row picks it
-// again (the pages tell a double click from two quick picks). SelectRow selects and picks from code,
-// exactly like a click. Deselect takes the selection away and picks nothing. A row whose record holds
-// "selectable" = false takes no clicks.
+// pick handler runs with the row's position and the list's name. A row whose record carries
+// "record_index" (VX_ROW_RECORD_INDEX_KEY) reports that number instead: lists that leave damaged
+// entries of a server list out report the position of the entry in the list their rows came from.
+// Clicking the selected row picks it again (the pages tell a double click from two quick picks).
+// SelectRow selects and picks from code, exactly like a click. Deselect takes the selection away and
+// picks nothing. A row whose record holds "selectable" = false takes no clicks.
 //
 // Memory. Depending on the list, the last picked position is kept (VxPickMemory): after the handler
 // has returned (a handler that throws leaves it as it was), before the handler runs (the handler can
@@ -49,6 +51,9 @@
 #include <QVariant>
 
 #include "VxMarkup.h"
+
+// The key of the position a row reports when it is picked, when it is not the row's own.
+inline constexpr const char* VX_ROW_RECORD_INDEX_KEY = "record_index";
 
 // One row of a list: its values by key. A row holds a handful of keys, so they stay in one flat list
 // (one allocation per row), which keeps filling a list of many rows fast.
@@ -389,6 +394,14 @@ class VxSelectableList : public QListView {
     if (mLastPicked < 0 || mLastPicked >= RowCount()) return std::nullopt;
     return Rows()[static_cast<std::size_t>(mLastPicked)];
   }
+  // The position a pick of a row reports: its "record_index" when it carries one, else the row's own.
+  int ReportedIndex(int aRow) const {
+    if (aRow < 0 || aRow >= RowCount()) return aRow;
+    const QVariant* index = Rows()[static_cast<std::size_t>(aRow)].Find(QString::fromLatin1(VX_ROW_RECORD_INDEX_KEY));
+    bool ok = false;
+    const int value = index ? index->toInt(&ok) : 0;
+    return ok ? value : aRow;
+  }
   // The rectangle of a row in the viewport (tests click there).
   QRect RowRect(int aRow) const { return visualRect(mModel->index(aRow)); }
 
@@ -469,7 +482,7 @@ class VxSelectableList : public QListView {
     if (mHandler) {
       const QPointer<QListView> alive(this);
       const PickHandler handler = mHandler;  // the handler may replace itself
-      handler(aRow, mListName);
+      handler(ReportedIndex(aRow), mListName);
       if (!alive) return;
     }
     if (mMemory == VxPickMemory::AfterHandler) mLastPicked = aRow;

@@ -1,0 +1,272 @@
+// The account forms against the reference server on a free loopback port, driven by clicks and keys on
+// the offscreen platform: an account created through the new-account wizard (the code read from the
+// server's mail drop), the password recovered through the recovery wizard, the e-mail address changed
+// through its popup; a name taken, a code typed wrong three times, unknown accounts and a server that
+// does not answer show the forms' texts and leave no account behind. The owner's part (registration,
+// new password, address change) is played by the test through the same server client.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include "VxAccountPanes.h"
+#include "VxAccountTestKit.h"
+#include "VxAccountWidgetKit.h"
+#include "VxRecoverWizard.h"
+#include "VxRefServerKit.h"
+#include "VxSignupWizard.h"
+#include "VxToolbox.h"
+
+namespace {
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
+
+// A loopback port on which nobody listens.
+int DeadPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof(address);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  const int port = ntohs(address.sin_port);
+  close(fd);
+  return port;
+}
+
+class AccountRoad : public ::testing::Test {
+ protected:
+  AccountRoad() : mLink(mServer.ClientConfig()) {}
+  std::string MailDrop() { return mServer.Server().MailDropFolder(); }
+
+  // The wizard through to its Ready page with a checked name, a verified address and a profile.
+  void WalkSignup(VxSignupWizard& aWizard, const std::string& aName, const std::string& aPassword,
+                  const std::string& aAddress) {
+    Click(&aWizard, VxSignupNextButton(VX_SIGNUP_WELCOME));
+    Click(&aWizard, VxSignupNextButton(VX_SIGNUP_LICENSE));
+    Type(&aWizard, VX_SIGNUP_NAME_INPUT, Q(aName));
+    Click(&aWizard, VX_SIGNUP_CHECK_NAME_BUTTON);
+    ASSERT_EQ(LabelText(&aWizard, VX_SIGNUP_NAME_LABEL), Q(VX_TEXT_NAME_AVAILABLE));
+    Type(&aWizard, VX_SIGNUP_PASSWORD_INPUT, Q(aPassword));
+    Click(&aWizard, VxSignupNextButton(VX_SIGNUP_ACCOUNT));
+    Type(&aWizard, VX_SIGNUP_EMAIL_INPUT, Q(aAddress));
+    Click(&aWizard, VX_SIGNUP_REQUEST_CODE_BUTTON);
+    ASSERT_EQ(LabelText(&aWizard, VX_SIGNUP_REQUEST_LABEL), Q(VX_TEXT_CODE_SENT_CHECK_INBOX));
+    const std::string code = VxRefMailedCode(MailDrop(), aAddress);
+    ASSERT_FALSE(code.empty());
+    Type(&aWizard, VX_SIGNUP_CODE_INPUT, Q(code));
+    Click(&aWizard, VX_SIGNUP_CHECK_CODE_BUTTON);
+    ASSERT_EQ(LabelText(&aWizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_CODE_CONFIRMED));
+    Click(&aWizard, VxSignupNextButton(VX_SIGNUP_EMAIL));
+    Type(&aWizard, VX_SIGNUP_DISPLAY_NAME_INPUT, "Night Owl");
+    Find<QPlainTextEdit>(&aWizard, VX_SIGNUP_BIO_INPUT)->setPlainText("hoots at night");
+    Click(&aWizard, VxSignupNextButton(VX_SIGNUP_PROFILE));
+    ASSERT_EQ(CurrentPage(&aWizard, VX_SIGNUP_PAGES), VX_SIGNUP_READY);
+  }
+
+  VxRefTestServer mServer;
+  VxServerLink mLink;
+};
+
+TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
+  LogLines log;
+  const std::string name = "night_owl";
+  const std::int64_t id = UserIdOfName(name);
+
+  // Create: the wizard's six values register the account.
+  std::int64_t registered = -1;
+  {
+    VxSignupWizard wizard(VxAccountServerOf(mLink), {}, [&](const VxNewAccount& aAccount) {
+      registered = StatusOf(mLink.RegisterAccount(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
+                                                       aAccount.mMailedCode, aAccount.mDisplayName, aAccount.mBio,
+                                                       "avatar:1"));
+    });
+    wizard.show();
+    WalkSignup(wizard, name, "first-Passw0rd", "owl@example.org");
+    Click(&wizard, VX_SIGNUP_FINISH_BUTTON);
+  }
+  ASSERT_EQ(registered, 0);
+  ASSERT_EQ(StatusOf(mLink.LogIn(id, "first-Passw0rd")), 0);
+  const VxJson profile = mLink.FetchProfile(id);
+  EXPECT_EQ(profile["display_name"], "Night Owl");
+  EXPECT_EQ(profile["bio"], "hoots at night");
+  EXPECT_EQ(profile["email"], "owl@example.org");
+  mLink.LogOut();
+
+  // Recover: by address; the code and the name come from the server.
+  std::int64_t recovered = -1;
+  {
+    VxRecoverWizard wizard(VxAccountServerOf(mLink), {}, [&](const VxRecoveredAccount& aAccount) {
+      EXPECT_EQ(aAccount.mUserName, name);
+      recovered = StatusOf(mLink.ResetPassword(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress,
+                                                 aAccount.mCode));
+    });
+    wizard.show();
+    Type(&wizard, VX_RECOVERY_ENTRY_INPUT, "owl@example.org");
+    Click(&wizard, VX_RECOVERY_SEND_BUTTON);
+    ASSERT_EQ(LabelText(&wizard, VX_RECOVERY_SEND_LABEL), Q(VX_TEXT_RECOVERY_SENT));
+    Click(&wizard, VX_RECOVERY_START_NEXT_BUTTON);
+    Type(&wizard, VX_RECOVERY_CODE_INPUT, Q(VxRefMailedCode(MailDrop(), "owl@example.org")));
+    Click(&wizard, VX_RECOVERY_CHECK_BUTTON);
+    ASSERT_EQ(LabelText(&wizard, VX_RECOVERY_CODE_LABEL), Q(VX_TEXT_RECOVERY_CONFIRMED));
+    Click(&wizard, VX_RECOVERY_VALIDATE_NEXT_BUTTON);
+    EXPECT_EQ(LabelText(&wizard, VX_RECOVERY_USER_NAME_LABEL), "Your Username:   night_owl");
+    Type(&wizard, VX_RECOVERY_PASSWORD_INPUT, "second-Passw0rd");
+    Click(&wizard, VX_RECOVERY_FINISH_BUTTON);
+  }
+  ASSERT_EQ(recovered, 0);
+  EXPECT_NE(StatusOf(mLink.LogIn(id, "first-Passw0rd")), 0);
+  ASSERT_EQ(StatusOf(mLink.LogIn(id, "second-Passw0rd")), 0);
+
+  // Change the address (signed in): a code mailed to the new one.
+  std::int64_t changed = -1;
+  {
+    VxChangeEmailPane pane(
+        VxAccountServerOf(mLink), name,
+        [&](const std::string& aAddress, const std::string& aCode) {
+          changed = StatusOf(mLink.ChangeEmail(name, aAddress, aCode));
+        },
+        {});
+    pane.show();
+    Type(&pane, VX_NEW_EMAIL_INPUT, "owl@new.example.org");
+    Click(&pane, VX_NEW_EMAIL_REQUEST_BUTTON);
+    ASSERT_EQ(LabelText(&pane, VX_NEW_EMAIL_REQUEST_LABEL), Q(VX_TEXT_CODE_SENT));
+    Type(&pane, VX_NEW_EMAIL_CODE_INPUT, Q(VxRefMailedCode(MailDrop(), "owl@new.example.org")));
+    Click(&pane, VX_NEW_EMAIL_CHECK_BUTTON);
+    ASSERT_EQ(LabelText(&pane, VX_NEW_EMAIL_CODE_LABEL), Q(VX_TEXT_CODE_CONFIRMED));
+    Click(&pane, VX_NEW_EMAIL_CONFIRM_BUTTON);
+  }
+  ASSERT_EQ(changed, 0);
+  EXPECT_EQ(mLink.FetchProfile(id)["email"], "owl@new.example.org");
+
+  // Nothing secret reached the log: no password, no code, no address.
+  const std::string all = log.All();
+  EXPECT_NE(all.find("Account e-mail verification request: status 0"), std::string::npos);
+  EXPECT_NE(all.find("Account recovery request: status 0"), std::string::npos);
+  for (const std::string& secret : {std::string("Passw0rd"), std::string("example.org"),
+                                    VxRefMailedCode(MailDrop(), "owl@example.org"),
+                                    VxRefMailedCode(MailDrop(), "owl@new.example.org")}) {
+    EXPECT_EQ(all.find(secret), std::string::npos) << secret;
+  }
+}
+
+TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
+  VxRefQuietLog();
+  VxServerLink other(mServer.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(other, MailDrop(), "taken_name", "first@example.org", "pw"), 0);
+
+  int finishes = 0;
+  VxSignupWizard wizard(VxAccountServerOf(mLink), {}, [&](const VxNewAccount&) { ++finishes; });
+  wizard.show();
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_WELCOME));
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_LICENSE));
+  Type(&wizard, VX_SIGNUP_PASSWORD_INPUT, "long enough");
+
+  // A name taken: its message stays, the gate does not open.
+  Type(&wizard, VX_SIGNUP_NAME_INPUT, "taken_name");
+  Click(&wizard, VX_SIGNUP_CHECK_NAME_BUTTON);
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_NAME_LABEL), Q(VX_TEXT_NAME_TAKEN));
+  EXPECT_EQ(LabelColour(&wizard, VX_SIGNUP_NAME_LABEL), kRed);
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_ACCOUNT));
+  EXPECT_EQ(CurrentPage(&wizard, VX_SIGNUP_PAGES), VX_SIGNUP_ACCOUNT);
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_NAME_LABEL), Q(VX_TEXT_NAME_TAKEN));
+
+  // A free name; the address of the other account is refused with both lines.
+  Type(&wizard, VX_SIGNUP_NAME_INPUT, "fresh_owl");
+  Click(&wizard, VX_SIGNUP_CHECK_NAME_BUTTON);
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_ACCOUNT));
+  ASSERT_EQ(CurrentPage(&wizard, VX_SIGNUP_PAGES), VX_SIGNUP_EMAIL);
+  Type(&wizard, VX_SIGNUP_EMAIL_INPUT, "first@example.org");
+  Click(&wizard, VX_SIGNUP_REQUEST_CODE_BUTTON);
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_REQUEST_LABEL), Q(VX_TEXT_ADDRESS_REGISTERED));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_REQUEST_LABEL2), Q(VX_TEXT_ADDRESS_REGISTERED_HINT));
+
+  // A code typed wrong three times.
+  Type(&wizard, VX_SIGNUP_EMAIL_INPUT, "fresh@example.org");
+  Click(&wizard, VX_SIGNUP_REQUEST_CODE_BUTTON);
+  const std::string code = VxRefMailedCode(MailDrop(), "fresh@example.org");
+  ASSERT_FALSE(code.empty());
+  const std::string wrong = code == "123456" ? "654321" : "123456";
+  for (int i = 0; i < 3; ++i) {
+    Type(&wizard, VX_SIGNUP_CODE_INPUT, Q(wrong));
+    Click(&wizard, VX_SIGNUP_CHECK_CODE_BUTTON);
+    EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_CODE_INCORRECT)) << i;
+    EXPECT_EQ(LabelColour(&wizard, VX_SIGNUP_CODE_LABEL), kRed);
+  }
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_EMAIL));
+  EXPECT_EQ(CurrentPage(&wizard, VX_SIGNUP_PAGES), VX_SIGNUP_EMAIL);
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_TYPE_CODE));
+  EXPECT_EQ(finishes, 0);
+  // No account of that name on the server.
+  EXPECT_EQ(StatusOf(mLink.RequestRecoveryCode("fresh_owl", "")), VX_REF_UNKNOWN_USER);
+
+  // Recovery of accounts that do not exist, and a wrong recovery code.
+  VxRecoverWizard recovery(VxAccountServerOf(mLink), {}, {});
+  recovery.show();
+  Type(&recovery, VX_RECOVERY_ENTRY_INPUT, "nobody_here");
+  Click(&recovery, VX_RECOVERY_SEND_BUTTON);
+  EXPECT_EQ(LabelText(&recovery, VX_RECOVERY_SEND_LABEL), Q(VX_TEXT_USER_NOT_REGISTERED));
+  Type(&recovery, VX_RECOVERY_ENTRY_INPUT, "nobody@example.org");
+  Click(&recovery, VX_RECOVERY_SEND_BUTTON);
+  EXPECT_EQ(LabelText(&recovery, VX_RECOVERY_SEND_LABEL), Q(VX_TEXT_ADDRESS_NOT_REGISTERED));
+  Type(&recovery, VX_RECOVERY_ENTRY_INPUT, "taken_name");
+  Click(&recovery, VX_RECOVERY_SEND_BUTTON);
+  EXPECT_EQ(LabelText(&recovery, VX_RECOVERY_SEND_LABEL), Q(VX_TEXT_RECOVERY_SENT));
+  Click(&recovery, VX_RECOVERY_START_NEXT_BUTTON);
+  const std::string recoveryCode = VxRefMailedCode(MailDrop(), "first@example.org");
+  Type(&recovery, VX_RECOVERY_CODE_INPUT, recoveryCode == "123456" ? "654321" : "123456");
+  Click(&recovery, VX_RECOVERY_CHECK_BUTTON);
+  EXPECT_EQ(LabelText(&recovery, VX_RECOVERY_CODE_LABEL), Q(VX_TEXT_RECOVERY_CODE_INCORRECT));
+  Click(&recovery, VX_RECOVERY_VALIDATE_NEXT_BUTTON);
+  EXPECT_EQ(CurrentPage(&recovery, VX_RECOVERY_PAGES), VX_RECOVERY_VALIDATE);
+  // The old password still holds.
+  EXPECT_EQ(StatusOf(mLink.LogIn(UserIdOfName("taken_name"), "pw")), 0);
+}
+
+TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
+  VxRefQuietLog();
+  VxServerLinkConfig config;
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(DeadPort());
+  VxServerLink link(config);
+
+  VxSignupWizard wizard(VxAccountServerOf(link), {}, {});
+  wizard.show();
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_WELCOME));
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_LICENSE));
+  Type(&wizard, VX_SIGNUP_NAME_INPUT, "night_owl");
+  Click(&wizard, VX_SIGNUP_CHECK_NAME_BUTTON);
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_NAME_LABEL), Q(VX_TEXT_SERVER_FAILURE));
+  EXPECT_EQ(LabelColour(&wizard, VX_SIGNUP_NAME_LABEL), kRed);
+  Type(&wizard, VX_SIGNUP_PASSWORD_INPUT, "long enough");
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_ACCOUNT));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_NAME_LABEL), Q(VX_TEXT_CHECK_NAME_FIRST));
+  wizard.Flow().BackToEmail();  // the e-mail page on its own
+  Type(&wizard, VX_SIGNUP_EMAIL_INPUT, "owl@example.org");
+  Click(&wizard, VX_SIGNUP_REQUEST_CODE_BUTTON);
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
+  Type(&wizard, VX_SIGNUP_CODE_INPUT, "123456");
+  Click(&wizard, VX_SIGNUP_CHECK_CODE_BUTTON);
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_SERVER_FAILURE));
+
+  VxRecoverWizard recovery(VxAccountServerOf(link), {}, {});
+  recovery.show();
+  Type(&recovery, VX_RECOVERY_ENTRY_INPUT, "night_owl");
+  Click(&recovery, VX_RECOVERY_SEND_BUTTON);
+  EXPECT_EQ(LabelText(&recovery, VX_RECOVERY_SEND_LABEL), Q(VX_TEXT_RECOVERY_NOT_SENT));
+
+  VxChangeEmailPane pane(VxAccountServerOf(link), "night_owl", {}, {});
+  pane.show();
+  Type(&pane, VX_NEW_EMAIL_INPUT, "owl@example.org");
+  Click(&pane, VX_NEW_EMAIL_REQUEST_BUTTON);
+  EXPECT_EQ(LabelText(&pane, VX_NEW_EMAIL_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
+}
+
+}  // namespace
