@@ -2,4 +2,6 @@
 
 namespace VxBlankA {
 std::ostream* followerDataFile = nullptr;
+std::optional<int> windowWidth;
+std::optional<int> windowHeight;
 }  // namespace VxBlankA
