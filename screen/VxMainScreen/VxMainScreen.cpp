@@ -71,8 +71,9 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
 }
 
 VxMainScreen::~VxMainScreen() {
-  // The core first: it stops reporting into itself and ends the background work that uses the engine
-  // (and the pages whose workers it runs).
+  // No more MIDI input into the pages; then the core: it stops reporting into itself and ends the
+  // background work that uses the engine (and the pages whose workers it runs).
+  mStartup->CloseMidiInput();
   mCore.reset();
   mHost.reset();
 }

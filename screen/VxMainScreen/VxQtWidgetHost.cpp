@@ -230,11 +230,14 @@ void VxQtWidgetHost::SetBackgroundColour(std::string_view aWidget, const VxColou
     return;
   }
   const QColor colour = QtColourOf(aColour);
-  widget->setStyleSheet(QStringLiteral("background-color: rgba(%1, %2, %3, %4);")
+  // The text stays readable: dark on a light background, light on a dark one.
+  const bool light = colour.lightnessF() > 0.6 && colour.alphaF() > 0.5;
+  widget->setStyleSheet(QStringLiteral("background-color: rgba(%1, %2, %3, %4); color: %5;")
                             .arg(colour.red())
                             .arg(colour.green())
                             .arg(colour.blue())
-                            .arg(colour.alpha()));
+                            .arg(colour.alpha())
+                            .arg(light ? QStringLiteral("#101418") : QStringLiteral("#f2f4f8")));
 }
 
 // ---------------------------------------------------------------------------------------------------

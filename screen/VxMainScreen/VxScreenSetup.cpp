@@ -77,7 +77,7 @@ void VxScreenSetup::SetUpMainScreen() {
   mCore.State().mStartupPhase = VX_STARTUP_RUNNING;
 
   // The GUI toolkit logs from the information level on; the libraries' debug output stays quiet.
-  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.*.info=true"));
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 }
 
 void VxScreenSetup::ToggleHelpPanel() {

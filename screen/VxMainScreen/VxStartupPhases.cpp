@@ -54,8 +54,12 @@ std::string VxDataFolderFor(const std::string& aWorkingFolder) {
 }
 
 VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, std::string aWorkingFolder, LibraryCheck aCheck)
-    : mCore(aCore), mWorkingFolder(std::move(aWorkingFolder)), mCheck(std::move(aCheck)) {
+    : mCore(aCore),
+      mWorkingFolder(std::move(aWorkingFolder)),
+      mCheck(std::move(aCheck)),
+      mMidiGate(std::make_shared<MidiGate>()) {
   if (!mCheck) mCheck = AuditLibrary;
+  mMidiGate->mCore = &mCore;
   mCore.Tasks().RegisterTask(
       VX_TRACK_FLOAT,
       [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return CheckLibraryInBackground(); },
@@ -162,11 +166,12 @@ void VxStartupPhases::QueueEnginePreparation() { mCore.Tasks().QueueTask(VX_TRAC
 
 std::int64_t VxStartupPhases::PrepareEngineInBackground() {
   VxScreenEngine& engine = mCore.Engine();
-  VxScreenCore& core = mCore;
   // The synthesiser's MIDI thread calls this for every incoming event; the phrase page's handler
-  // decides (no handler yet: the event is not taken).
-  int result = engine.PrepareManagers([&core](VxMidiInputEvent& aEvent) {
-    const auto& handler = core.Pages().midiInput;
+  // decides (no handler yet, or the screen is going away: the event is not taken).
+  int result = engine.PrepareManagers([gate = mMidiGate](VxMidiInputEvent& aEvent) {
+    std::lock_guard<std::mutex> guard(gate->mLock);
+    if (!gate->mCore) return false;
+    const auto& handler = gate->mCore->Pages().midiInput;
     return handler ? handler(aEvent) : false;
   });
   if (result > 0) {
@@ -216,4 +221,9 @@ void VxStartupPhases::SaveUserSettings() {
   const std::string& path = mCore.State().mSettingsFilePath;
   if (path.empty()) return;
   mCore.Engine().SaveUserSettings(path);
+}
+
+void VxStartupPhases::CloseMidiInput() {
+  std::lock_guard<std::mutex> guard(mMidiGate->mLock);
+  mMidiGate->mCore = nullptr;
 }

@@ -19,6 +19,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "VxLibraryAudit.h"
@@ -97,12 +99,22 @@ class VxStartupPhases {
   // ---- Shut-down ----
   // Writes the user settings file (nothing when task 1 never fixed its path).
   void SaveUserSettings();
+  // Stops handing the synthesiser's MIDI input to the pages (before the core goes away: the MIDI
+  // thread may be inside the callback; this waits for it).
+  void CloseMidiInput();
 
  private:
+  // What the MIDI-input callback reaches the core through, so that it outlives the core harmlessly.
+  struct MidiGate {
+    std::mutex mLock;
+    VxScreenCore* mCore = nullptr;
+  };
+
   // Shows the start-up error box for a code; closing it ends the program.
   void ShowStartupError(std::int64_t aCode);
 
   VxScreenCore& mCore;
   std::string mWorkingFolder;
   LibraryCheck mCheck;
+  std::shared_ptr<MidiGate> mMidiGate;
 };
