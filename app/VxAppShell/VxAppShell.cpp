@@ -89,6 +89,8 @@ bool VxAppShell::BuildWindow() {
     text = layout.mText;
   }
 
+  // The widgets are made under the theme they are shown with.
+  ApplyTheme();
   VxLayoutLoader loader;
   loader.SetFactory("VxScreenStack", [](QWidget* aParent) { return new VxScreenStack(aParent); });
   loader.SetFactory("VxSplashScreen", [](QWidget* aParent) { return new VxSplashScreen(aParent); });
@@ -118,7 +120,6 @@ bool VxAppShell::BuildWindow() {
     return false;
   }
 
-  ApplyTheme();
   if (QLabel* version = mScreens->findChild<QLabel*>(QString::fromUtf8(VX_WIDGET_SPLASH_VERSION.data(),
                                                                        VX_WIDGET_SPLASH_VERSION.size()))) {
     version->setText(QStringLiteral("Version %1").arg(QString::fromUtf8(VX_ARMOR_VERSION.data(), VX_ARMOR_VERSION.size())));
@@ -145,9 +146,11 @@ void VxAppShell::PlaceForFirstRun() {
   VxWindowGeometry geometry = FirstRunGeometry(widthPixels, heightPixels, density);
   std::printf("Pre-Scaled Window Size X = %d\nPre-Scaled Window Size Y = %d\n", geometry.mWidth, geometry.mHeight);
   std::fflush(stdout);
-  // A screen too small for the computed size still gets a usable window on it.
-  const QRect area = screen->availableGeometry();
-  geometry = ClampOntoScreens(geometry, {VxScreenArea{area.x(), area.y(), area.width(), area.height()}});
+  // A screen too small for any size left after the margins still gets a usable window on it.
+  if (geometry.mWidth <= 0 || geometry.mHeight <= 0) {
+    const QRect area = screen->availableGeometry();
+    geometry = ClampOntoScreens(geometry, {VxScreenArea{area.x(), area.y(), area.width(), area.height()}});
+  }
   mScreens->move(geometry.mLeft, geometry.mTop);
   mScreens->resize(geometry.mWidth, geometry.mHeight);
 }

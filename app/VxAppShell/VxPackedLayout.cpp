@@ -79,9 +79,17 @@ std::vector<std::uint8_t> PackLayoutText(std::string_view aText) {
   std::vector<std::uint8_t> bytes(VX_PACKED_LAYOUT_HEADER + VX_PACKED_LAYOUT_FILLER, 0);
   std::copy(VX_PACKED_LAYOUT_MAGIC.begin(), VX_PACKED_LAYOUT_MAGIC.end(), bytes.begin());
   bytes[VX_PACKED_LAYOUT_HEADER - 1] = VX_PACKED_LAYOUT_VERSION;
+  // The frame carries its content checksum, so that any changed byte of the file is found on reading.
   std::vector<std::uint8_t> body(ZSTD_compressBound(aText.size()));
-  const std::size_t size = ZSTD_compress(body.data(), body.size(), aText.data(), aText.size(), 19);
-  body.resize(ZSTD_isError(size) ? 0 : size);
+  ZSTD_CCtx* context = ZSTD_createCCtx();
+  std::size_t size = 0;
+  if (context) {
+    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 19);
+    ZSTD_CCtx_setParameter(context, ZSTD_c_checksumFlag, 1);
+    size = ZSTD_compress2(context, body.data(), body.size(), aText.data(), aText.size());
+    ZSTD_freeCCtx(context);
+  }
+  body.resize(!context || ZSTD_isError(size) ? 0 : size);
   ScrambleLayoutBytes(body);
   bytes.insert(bytes.end(), body.begin(), body.end());
   return bytes;

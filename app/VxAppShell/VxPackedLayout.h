@@ -5,8 +5,9 @@
 // Packed file, byte offsets from the start:
 //   0   9 bytes   header: "TVLAYOUT" and the format version (byte 8, read but not checked)
 //   9   53 bytes  filler (zeros), skipped
-//   62  the rest  body: the layout text (UTF-8) compressed as one Zstandard frame, then scrambled with
-//                 the running-key byte scramble (VX_LAYOUT_SCRAMBLE_* of the constants module)
+//   62  the rest  body: the layout text (UTF-8) compressed as one Zstandard frame with its content
+//                 checksum, then scrambled with the running-key byte scramble (VX_LAYOUT_SCRAMBLE_* of
+//                 the constants module)
 // (Not the user settings file "settings.bin" of the data folder, which shares the name.)
 #pragma once
 
@@ -27,8 +28,8 @@ inline constexpr std::size_t VX_LAYOUT_TEXT_LIMIT = 64u << 20;
 
 // ---- Result codes of reading a layout file ----
 inline constexpr int VX_LAYOUT_MISSING = 61935207;  // no such file, or it cannot be opened or read
-inline constexpr int VX_LAYOUT_DAMAGED = 25086694;  // too short, no complete Zstandard frame, too large,
-                                                    // or not UTF-8
+inline constexpr int VX_LAYOUT_DAMAGED = 25086694;  // too short, no complete Zstandard frame, a wrong
+                                                    // checksum, too large, or not UTF-8
 
 struct VxLayoutText {
   int mCode = 0;          // 0, VX_LAYOUT_MISSING or VX_LAYOUT_DAMAGED

@@ -15,10 +15,10 @@ inline constexpr int VX_FIRST_RUN_MAX_WIDTH = 1920;
 inline constexpr int VX_FIRST_RUN_MAX_HEIGHT = 1080;
 inline constexpr int VX_FIRST_RUN_LEFT = 10;
 inline constexpr int VX_FIRST_RUN_TOP = 30;
-// The smallest window the pages lay out in; a smaller kept or computed size grows to it (or to the
-// screen, when that is smaller still).
-inline constexpr int VX_MIN_WINDOW_WIDTH = 960;
-inline constexpr int VX_MIN_WINDOW_HEIGHT = 600;
+// The smallest kept window size taken as it is; a smaller one (a damaged settings file) grows to it, or
+// to the screen when that is smaller still.
+inline constexpr int VX_MIN_WINDOW_WIDTH = 640;
+inline constexpr int VX_MIN_WINDOW_HEIGHT = 400;
 
 struct VxWindowGeometry {
   int mLeft = 0;

@@ -215,7 +215,8 @@ VxColour VxQtWidgetHost::BackgroundColour(std::string_view aWidget) const {
   QWidget* widget = Find(aWidget, "background colour");
   if (!widget) return {};
   widget->ensurePolished();
-  return ColourOf(widget->palette().color(QPalette::Button));
+  // The colour of the enabled widget, whatever state it is in now.
+  return ColourOf(widget->palette().color(QPalette::Active, QPalette::Button));
 }
 
 void VxQtWidgetHost::SetBackgroundColour(std::string_view aWidget, const VxColour& aColour) {
@@ -224,7 +225,7 @@ void VxQtWidgetHost::SetBackgroundColour(std::string_view aWidget, const VxColou
   const auto themed = mThemedColours.find(aWidget);
   if (themed == mThemedColours.end()) {
     widget->ensurePolished();
-    mThemedColours.emplace(std::string(aWidget), ColourOf(widget->palette().color(QPalette::Button)));
+    mThemedColours.emplace(std::string(aWidget), ColourOf(widget->palette().color(QPalette::Active, QPalette::Button)));
   } else if (QtColourOf(themed->second).rgba() == QtColourOf(aColour).rgba()) {
     widget->setStyleSheet(QString());
     return;
