@@ -103,5 +103,5 @@ class VxAppShell : public QObject {
   VxScreenStack* mScreens = nullptr;     // the window (owned by this object)
   VxMainScreen* mMainScreen = nullptr;   // its screen "MainWindow"
   VxStatusLine mStatusLine;
-  QTimer mTick;
+  QTimer mTick{this};
 };

@@ -218,13 +218,13 @@ TEST(WindowPlacement, TheKeptGeometryRoundTripsAndLeavesOtherEntries) {
   const fs::path folder = TempFolder("ini");
   const std::string ini = (folder / "tuvora_music.ini").string();
   EXPECT_FALSE(ReadKeptGeometry(ini)) << "a first run has no file";
-  WriteText(ini, "[kivy]\nlog_level = info\n\n[graphics]\nleft=3\nfullscreen=0\n");
+  WriteText(ini, "[sound]\nvolume=80\n\n[graphics]\nleft=3\nfullscreen=0\n");
   EXPECT_FALSE(ReadKeptGeometry(ini)) << "a key is missing";
   ASSERT_TRUE(WriteKeptGeometry(ini, {12, 34, 1000, 667}));
   EXPECT_EQ(ReadKeptGeometry(ini), (VxWindowGeometry{12, 34, 1000, 667}));
   std::ifstream in(ini);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(text.find("log_level"), std::string::npos);
+  EXPECT_NE(text.find("volume=80"), std::string::npos);
   EXPECT_NE(text.find("fullscreen=0"), std::string::npos);
   WriteText(ini, "[graphics]\nleft=1\ntop=2\nwidth=wide\nheight=600\n");
   EXPECT_FALSE(ReadKeptGeometry(ini)) << "not a whole number";

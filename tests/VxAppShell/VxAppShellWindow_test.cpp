@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "VxAppShell.h"
 #include "VxFakeScreenEngine.h"
@@ -219,6 +220,8 @@ TEST_F(AppShellWindow, AStartRunsThePhasesToTheMainWindow) {
   Build();
   EXPECT_TRUE(mApp->IsFirstRun());
   mApp->Start();
+  // The test ticks alone, so that it sees the phase after every tick.
+  for (QTimer* timer : mApp->findChildren<QTimer*>()) timer->stop();
   EXPECT_EQ(State().mStartupPhase, VX_STARTUP_SPLASH);
   std::vector<int> phases{State().mStartupPhase};
   ASSERT_TRUE(TickUntil([&] {
