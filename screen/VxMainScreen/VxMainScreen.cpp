@@ -64,6 +64,11 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore);
   mSetup = std::make_unique<VxScreenSetup>(*mCore, *mPhrase);
 
+  // Start-up's download of missing library files: the self-updater's download queue binds its dialog
+  // here when it joins the program (until then start-up names the missing files and ends):
+  //   mCore->Pages().openLibraryDownload = [this](const VxJson& aRecords, const std::string& aFolder,
+  //                                               auto aFinished) { /* VxFetchQueue::Create(...) */ };
+
   // The actions of the layout's controls that the pages carry out so far.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
