@@ -87,7 +87,18 @@ bool EnsureLibrary(const fs::path& aLibrary) {
   return true;
 }
 
-// An Xvfb server of its own when no display is set; its process id, or -1.
+// An Xvfb server of its own when no display is set, for the whole run of the benchmark; its process id,
+// or -1.
+pid_t gDisplay = -1;
+
+void StopDisplay() {
+  if (gDisplay > 0) {
+    ::kill(gDisplay, SIGTERM);
+    WaitFor(gDisplay);
+    gDisplay = -1;
+  }
+}
+
 pid_t StartDisplay() {
   if (const char* display = std::getenv("DISPLAY"); display && *display) return -1;
   for (int number = 90; number < 140; ++number) {
@@ -102,6 +113,7 @@ pid_t StartDisplay() {
       std::this_thread::sleep_for(20ms);
     }
     setenv("DISPLAY", name.c_str(), 1);
+    std::atexit(StopDisplay);
     return pid;
   }
   return -1;
@@ -113,7 +125,7 @@ void BM_StartToMainWindow(benchmark::State& aState) {
     aState.SkipWithError("the default library could not be built");
     return;
   }
-  const pid_t display = StartDisplay();
+  if (gDisplay < 0) gDisplay = StartDisplay();
   const fs::path root = fs::temp_directory_path() / ("vx-start-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "0.9.1");
@@ -146,10 +158,6 @@ void BM_StartToMainWindow(benchmark::State& aState) {
       break;
     }
     if (!warmUp) aState.SetIterationTime(seconds);
-  }
-  if (display > 0) {
-    ::kill(display, SIGTERM);
-    WaitFor(display);
   }
   fs::remove_all(root);
 }
