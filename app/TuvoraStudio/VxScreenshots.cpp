@@ -59,7 +59,7 @@ class ScreenshotRun : public QObject {
   void Write(const QString& aName) {
     QCoreApplication::processEvents();
     const QString path = mFolder + "/" + aName + "-" + QString::number(mScale) + ".png";
-    if (!mApp.Screens()->grab().save(path)) print_error("Cannot write the screenshot " + path.toStdString(), 0, "APP");
+    if (!mApp.Screens()->grab().save(path)) ReportError("Cannot write the screenshot " + path.toStdString(), 0, "APP");
   }
 
   void Poll() {
@@ -82,7 +82,7 @@ class ScreenshotRun : public QObject {
     screen.Setup().ToggleHelpPanel();
     screen.Core().PostStatusMessage("Welcome to Tuvora Music!");
     for (int tick = 0; tick < 8; ++tick) mApp.RunStatusLineStep();
-    screen.Core().ShowMessageBox(VX_CONTEXT_PAUSING, "The project was saved successfully", screen.Core().CloseTopPopupAction());
+    screen.Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "The project was saved successfully", screen.Core().CloseTopPopupAction());
     Write("message-box");
     screen.Core().CloseTopPopup();
     QCoreApplication::exit(0);

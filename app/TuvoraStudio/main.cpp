@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName("tuvora-music");
   QApplication application(argc, argv);
   QApplication::setApplicationName(VX_WINDOW_TITLE);
-  QApplication::setApplicationVersion(QString::fromUtf8(VX_ARMOR_VERSION.data(), VX_ARMOR_VERSION.size()));
+  QApplication::setApplicationVersion(QString::fromUtf8(VX_VERSION_TEXT.data(), VX_VERSION_TEXT.size()));
 
   // 3: the application object and its window.
   print_("Starting up...");

@@ -122,7 +122,7 @@ bool VxAppShell::BuildWindow() {
 
   if (QLabel* version = mScreens->findChild<QLabel*>(QString::fromUtf8(VX_WIDGET_SPLASH_VERSION.data(),
                                                                        VX_WIDGET_SPLASH_VERSION.size()))) {
-    version->setText(QStringLiteral("Version %1").arg(QString::fromUtf8(VX_ARMOR_VERSION.data(), VX_ARMOR_VERSION.size())));
+    version->setText(QStringLiteral("Version %1").arg(QString::fromUtf8(VX_VERSION_TEXT.data(), VX_VERSION_TEXT.size())));
   }
   mScreens->setWindowTitle(VX_WINDOW_TITLE);
   mScreens->setWindowIcon(QIcon(VX_WINDOW_ICON));
@@ -190,11 +190,11 @@ void VxAppShell::RunTick() {
   screen.RunPlaybackStep();
   screen.RunSchedulerStep();
 
-  if (state.mUpdateProgress.load() == VX_PROT_WATCHDOG_LICENSE_UPDT) {
+  if (state.mUpdateProgress.load() == VX_UPDATE_POPUP_REFRESH) {
     CallHook(core, "Update progress", core.Pages().refreshUpdateProgress);
   }
-  if (core.CurrentContext() == VX_CONTEXT_ENTERING) CallHook(core, "Count-in", core.Pages().countInStep);
-  if (core.CurrentContext() == VX_CLOCK_TICK_NORMAL) CallHook(core, "Recording", core.Pages().recordingStep);
+  if (core.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) CallHook(core, "Count-in", core.Pages().countInStep);
+  if (core.CurrentContext() == VX_UI_CONTEXT_RECORDING) CallHook(core, "Recording", core.Pages().recordingStep);
 
   RunStatusLineStep();
 }
@@ -229,7 +229,7 @@ void VxAppShell::ShutDown() {
   VxScreenCore& core = mMainScreen->Core();
   mTick.stop();
   core.RunReportingFailures("Saving the user settings", [this] { mMainScreen->Startup().SaveUserSettings(); });
-  if (VX_BUILD_STANDALONE) DebugTraceLabelGreen();
+  if (VX_BUILD_STANDALONE) CloseSessionLog();
 }
 
 bool VxAppShell::StopBackgroundWork(std::chrono::milliseconds aWait) {

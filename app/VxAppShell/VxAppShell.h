@@ -45,7 +45,7 @@ inline constexpr const char* VX_MAIN_SCREEN = "MainWindow";
 inline constexpr int VX_TICK_MILLISECONDS = 50;
 inline constexpr int VX_STARTUP_DELAY_MILLISECONDS = 20;
 // The status line's text size in density-independent pixels (Qt's logical pixels).
-inline constexpr int VX_STATUS_TEXT_SIZE = VX_LICENSE_LABEL_COLOR3;
+inline constexpr int VX_STATUS_TEXT_SIZE = VX_STATUS_FONT_SIZE;
 
 // How the application object builds its window.
 struct VxAppShellOptions {

@@ -138,6 +138,6 @@ VxLayoutText ReadPlainLayout(const std::string& aPath) {
 VxLayoutText ReadProgramLayout(const std::string& aProgramFolder) {
   const std::string plain = aProgramFolder + "/" + VX_LAYOUT_FILE;
   std::error_code error;
-  if (VX_CONSTANT_RELEASEMODE || std::filesystem::exists(plain, error)) return ReadPlainLayout(plain);
+  if (VX_BUILD_RELEASE_MODE || std::filesystem::exists(plain, error)) return ReadPlainLayout(plain);
   return ReadPackedLayout(aProgramFolder + "/" + VX_PACKED_LAYOUT_FILE);
 }

@@ -18,7 +18,7 @@ std::string FirstCharacters(const std::string& aText, std::size_t aCount) {
 std::size_t CharacterCount(const std::string& aText) { return QString::fromStdString(aText).toStdU32String().size(); }
 
 std::string Markup(const std::string& aShown, bool aError, int aSize) {
-  const std::string colour(aError ? VX_CONTEXT_EXITING : VX_LICENSE_LABEL_COLOR2);
+  const std::string colour(aError ? VX_STATUS_ERROR_COLOUR : VX_STATUS_MESSAGE_COLOUR);
   return "[size=" + std::to_string(aSize) + "][color=" + colour + "]" + aShown + "[/color][/size]";
 }
 

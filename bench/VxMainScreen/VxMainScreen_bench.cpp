@@ -55,8 +55,8 @@ std::vector<std::uint8_t> FiveThousandNotes() {
 class PlayingEngine : public VxScreenEngine {
  public:
   explicit PlayingEngine(std::shared_ptr<VxSynthDriver> aPlayer) : mPlayer(std::move(aPlayer)) {}
-  int PlayerStatus() override { return mPlayer->GetResultInt(); }
-  std::int64_t PlayerTick() override { return mPlayer->GetGenPointerFluid(); }
+  int PlayerStatus() override { return mPlayer->GetPlayerStatus(); }
+  std::int64_t PlayerTick() override { return mPlayer->GetCurrentTick(); }
   bool HasCurrentSong() const override { return false; }
   std::shared_ptr<VxTune> CurrentSong() const override { return nullptr; }
   VxSongLength CurrentSongLength() override { return {}; }
@@ -117,8 +117,8 @@ QWidget* BuildTransport(QWidget* aScreen) {
 class PlayingScreen {
  public:
   PlayingScreen() : mPlayer(std::make_shared<VxSynthDriver>("")) {
-    mPlayer->LoadSingleLibrary(FiveThousandNotes());
-    mPlayer->ModifySong();
+    mPlayer->LoadSong(FiveThousandNotes());
+    mPlayer->Play();
     // The audio thread: 512 frames at 44.1 kHz every 11.6 ms.
     mAudio = std::thread([this] {
       std::vector<float> left(512), right(512);
@@ -142,7 +142,7 @@ class PlayingScreen {
     mScreen->show();
     QApplication::processEvents();
     VxScreenState& state = mScreen->Core().State();
-    state.mSongPlayerState = VX_SYNTH_MUTETRACK;
+    state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     state.mSongLengthTicks = kSongTicks;
     state.mSongLengthSeconds = 312;
   }
@@ -150,10 +150,10 @@ class PlayingScreen {
     mRunning = false;
     mAudio.join();
   }
-  bool Playing() { return mPlayer->GetResultInt() == VX_CONSTANT_PLAYING && mScreen->Core().IsSongPlaying(); }
+  bool Playing() { return mPlayer->GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING && mScreen->Core().IsSongPlaying(); }
   void MoveOn() {
     mPosition = (mPosition + 100) % (kSongTicks - 1000);
-    mPlayer->DetectNormalize(mPosition);
+    mPlayer->Seek(mPosition);
   }
   VxMainScreen& Screen() { return *mScreen; }
 

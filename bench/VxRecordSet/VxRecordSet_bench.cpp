@@ -11,33 +11,33 @@ namespace {
 // A song of 12 tracks and 6 part models, each placing one 70-note passage per track: 5,040 notes.
 std::shared_ptr<VxTune> MakeSong(int aSeed) {
   auto song = std::make_shared<VxTune>();
-  song->SetTPQVal(100 + aSeed);
-  song->SetNameStr("Song " + std::to_string(aSeed));
-  song->SetTuvoraAlbumID(1000 * aSeed + 7);
+  song->SetTempo(100 + aSeed);
+  song->SetTitle("Song " + std::to_string(aSeed));
+  song->SetSongId(1000 * aSeed + 7);
   for (int t = 0; t < 12; ++t) {
     auto lane = std::make_shared<VxLane>();
-    lane->SetSoloName("Track " + std::to_string(t));
-    lane->SetAudioChannel(t);
-    lane->SetModulationVal(100);
-    lane->SetExpressionVal(0);
-    lane->SetStyleEquation(127);
+    lane->SetName("Track " + std::to_string(t));
+    lane->SetChannel(t);
+    lane->SetVolume(100);
+    lane->SetModulation(0);
+    lane->SetExpression(127);
     auto instrument = std::make_shared<VxInstrumentRef>();
-    instrument->SetUserProfileInformation({{"name", "Instrument " + std::to_string(t)}, {"filename", "inst001_1.til"},
+    instrument->SetFromPackEntry({{"name", "Instrument " + std::to_string(t)}, {"filename", "inst001_1.til"},
                                            {"offset", 4096 * t}, {"size", 4096}});
-    lane->SetSynthSound(instrument);
-    song->AddSingleChannel(lane, true);
+    lane->SetInstrumentRef(instrument);
+    song->AddTrack(lane, true);
   }
   for (int p = 0; p < 6; ++p) {
-    auto part = song->CreateSongPartEvents(p, 1, "Part " + std::to_string(p));
+    auto part = song->CreatePartModel(p, 1, "Part " + std::to_string(p));
     for (int t = 0; t < 12; ++t) {
-      auto passage = song->CreateUserTrack(p, t, p, 1, 0);
+      auto passage = song->CreatePassage(p, t, p, 1, 0);
       for (int n = 0; n < 70; ++n) {
-        passage->AddSinglePart(36 + (n * 7 + t + aSeed) % 60, n * 228, 200 + n % 5 * 10, 60 + (n + aSeed) % 60);
+        passage->AddNote(36 + (n * 7 + t + aSeed) % 60, n * 228, 200 + n % 5 * 10, 60 + (n + aSeed) % 60);
       }
-      song->AddRhythmSequence(part, passage);
+      song->Place(part, passage);
     }
-    song->SwapVariationTips(song->RemoveReverbComplete(part));
-    song->SwapVariationTips(song->RemoveReverbComplete(part));
+    song->AppendFormSlot(song->MakeFormSlot(part));
+    song->AppendFormSlot(song->MakeFormSlot(part));
   }
   return song;
 }
@@ -46,7 +46,7 @@ std::shared_ptr<VxRecordSet> MakeAlbum() {
   auto album = std::make_shared<VxRecordSet>();
   for (int s = 0; s < 20; ++s) {
     auto song = MakeSong(s);
-    album->AddSingleSection(song, song->DeepCopy());
+    album->AddSong(song, song->DeepCopy());
   }
   return album;
 }
@@ -60,7 +60,7 @@ void BM_AlbumSave(benchmark::State& aState) {
   auto album = MakeAlbum();
   const std::string path = FilePath();
   for (auto _ : aState) {
-    if (album->SaveFragmentToCache(path) != 0) aState.SkipWithError("save failed");
+    if (album->SaveAlbumFile(path) != 0) aState.SkipWithError("save failed");
   }
   aState.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove(path);
@@ -69,10 +69,10 @@ BENCHMARK(BM_AlbumSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AlbumLoad(benchmark::State& aState) {
   const std::string path = FilePath();
-  MakeAlbum()->SaveFragmentToCache(path);
+  MakeAlbum()->SaveAlbumFile(path);
   for (auto _ : aState) {
     VxRecordSet album;
-    if (album.LoadFragmentFromCache(path) != 0) aState.SkipWithError("load failed");
+    if (album.LoadAlbumFile(path) != 0) aState.SkipWithError("load failed");
   }
   std::filesystem::remove(path);
 }

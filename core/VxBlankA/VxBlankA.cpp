@@ -1,7 +1,7 @@
 #include "VxBlankA.h"
 
 namespace VxBlankA {
-std::ostream* followerDataFile = nullptr;
+std::ostream* traceFile = nullptr;
 std::optional<int> windowWidth;
 std::optional<int> windowHeight;
 }  // namespace VxBlankA

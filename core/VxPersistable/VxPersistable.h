@@ -12,14 +12,14 @@
 // Rules for a saved class:
 // - Derive from VxPersistable and create every instance with std::make_shared (loading registers the
 //   object itself in the table, which needs shared ownership); give it a constructor without arguments.
-// - LoadObjSettings: call the base first; when it returned a back-reference, return it unchanged;
+// - SaveToMap: call the base first; when it returned a back-reference, return it unchanged;
 //   otherwise append your own entries after "ID" and write nested objects with SaveChild/SaveChildren.
-// - JoinToProject: call the base first and return its status when it is above 0; read your own entries
+// - LoadFromMap: call the base first and return its status when it is above 0; read your own entries
 //   with ReadJsonInt/ReadJsonText/... (VxJsonText.h) and load nested objects with LoadChild/
-//   LoadChildren, in the order in which LoadObjSettings wrote them. A defect raises VxLoadError.
+//   LoadChildren, in the order in which SaveToMap wrote them. A defect raises VxLoadError.
 // - A writer runs the whole save inside one VxSavePass; a reader loads into a fresh object with
 //   LoadRoot and hands that object over only when the load succeeded, so a failed load changes nothing.
-// - The save identity (mPositiveID, mPositiveOP) is not copied with an object, and loading does not
+// - The save identity (mSaveNumber, mSavePass) is not copied with an object, and loading does not
 //   restore it: a copied or loaded object gets a fresh number the next time it is written.
 //
 // Example: a part with a name, one shared lead note and a list of notes.
@@ -27,16 +27,16 @@
 //   class VxDemoNote : public VxPersistable {
 //    public:
 //     std::int64_t mPitch = 60;
-//     VxJson LoadObjSettings() override {
-//       VxJson map = VxPersistable::LoadObjSettings();
+//     VxJson SaveToMap() override {
+//       VxJson map = VxPersistable::SaveToMap();
 //       if (IsBackReference(map)) return map;
 //       map["NN1"] = mPitch;
 //       return map;
 //     }
-//     int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override {
-//       const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+//     int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
+//       const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
 //       if (status > 0) return status;
-//       mPitch = ReadJsonInt(aTrnsltdStr, "NN1");
+//       mPitch = ReadJsonInt(aMap, "NN1");
 //       return 0;
 //     }
 //   };
@@ -46,27 +46,27 @@
 //     std::string mName;
 //     std::shared_ptr<VxDemoNote> mLead;                 // may also stand in mNotes or elsewhere
 //     std::vector<std::shared_ptr<VxDemoNote>> mNotes;
-//     VxJson LoadObjSettings() override {
-//       VxJson map = VxPersistable::LoadObjSettings();
+//     VxJson SaveToMap() override {
+//       VxJson map = VxPersistable::SaveToMap();
 //       if (IsBackReference(map)) return map;
 //       map["NA1"] = mName;
 //       map["LD1"] = SaveChild(mLead);
 //       map["NT1"] = SaveChildren(mNotes);
 //       return map;
 //     }
-//     int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override {
-//       const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+//     int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
+//       const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
 //       if (status > 0) return status;
-//       mName = ReadJsonText(aTrnsltdStr, "NA1");
-//       mLead = LoadChild<VxDemoNote>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "LD1"));
-//       for (auto& note : LoadChildren<VxDemoNote>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "NT1")))
+//       mName = ReadJsonText(aMap, "NA1");
+//       mLead = LoadChild<VxDemoNote>(aFormatVersion, aObjectTable, NeedJsonKey(aMap, "LD1"));
+//       for (auto& note : LoadChildren<VxDemoNote>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "NT1")))
 //         mNotes.push_back(note);
 //       return 0;
 //     }
 //   };
 //
 //   Saving:   std::string text;
-//             { VxSavePass pass; text = JsonSavedText(part->LoadObjSettings()); }
+//             { VxSavePass pass; text = JsonSavedText(part->SaveToMap()); }
 //   Loading:  try { auto loaded = LoadRoot<VxDemoPart>(version, ParseJsonText(text)); ...adopt it... }
 //             catch (const VxLoadError& e) { ...report the reader's error code; nothing changed... }
 #pragma once
@@ -99,25 +99,25 @@ class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
   // otherwise {"ID": next number}, after which the object counts as written in this pass. Call it
   // (on the root) inside a VxSavePass; before the first pass of the process every object counts as
   // written and yields {"SID": 0}.
-  virtual VxJson LoadObjSettings();
+  virtual VxJson SaveToMap();
 
-  // Registers the object in aEventTable under aTrnsltdStr["ID"] (replacing an earlier entry) and
-  // returns 0. aJunction is the format version of the data being read; the base ignores it, subclasses
-  // pass it on to the objects they load. Raises VxLoadError (nothing stored) when aTrnsltdStr is not a
+  // Registers the object in aObjectTable under aMap["ID"] (replacing an earlier entry) and
+  // returns 0. aFormatVersion is the format version of the data being read; the base ignores it, subclasses
+  // pass it on to the objects they load. Raises VxLoadError (nothing stored) when aMap is not a
   // map (WrongType), has no "ID" (MissingKey) or its "ID" is not a whole number (WrongType).
   // The object must be owned by a std::shared_ptr (std::logic_error otherwise).
-  virtual int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr);
+  virtual int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap);
 
   // The object's number in the save pass in which it was last written, and that pass (0 = never).
-  std::int64_t mPositiveID = 0;
-  std::int64_t mPositiveOP = 0;
+  std::int64_t mSaveNumber = 0;
+  std::int64_t mSavePass = 0;
 };
 
 // Starts a save pass: the object counter goes back to 1, the pass number grows by one and is returned.
 // Writers use VxSavePass, which calls it while holding the pass lock. Called on a thread that holds a
 // VxSavePass it raises std::logic_error (it would renumber the running pass); called elsewhere it
 // waits until no pass runs.
-std::int64_t globalStartProtection();
+std::int64_t StartSavePass();
 
 // The current pass number (0 before the first pass) and the number the next first-written object gets.
 std::int64_t CurrentSavePass();
@@ -153,7 +153,7 @@ bool IsBackReference(const VxJson& aMap);
 template <class T>
 VxJson SaveChild(const std::shared_ptr<T>& aChild) {
   if (!aChild) throw std::invalid_argument("a nested object to save is missing");
-  return aChild->LoadObjSettings();
+  return aChild->SaveToMap();
 }
 
 // The maps of a list of nested objects, in the list's order.
@@ -170,9 +170,9 @@ VxJson SaveChildren(const std::vector<std::shared_ptr<T>>& aChildren) {
 // The object registered under aNumber, which must be a T. Raises VxLoadError (BadReference) when no
 // object has that number or it is of another class.
 template <class T>
-std::shared_ptr<T> FindLoaded(const VxObjectTable& aEventTable, std::int64_t aNumber) {
-  const auto it = aEventTable.find(aNumber);
-  if (it == aEventTable.end() || !it->second) {
+std::shared_ptr<T> FindLoaded(const VxObjectTable& aObjectTable, std::int64_t aNumber) {
+  const auto it = aObjectTable.find(aNumber);
+  if (it == aObjectTable.end() || !it->second) {
     throw VxLoadError(VxLoadError::Kind::BadReference, "SID",
                       "back-reference " + std::to_string(aNumber) + " names no loaded object");
   }
@@ -185,31 +185,31 @@ std::shared_ptr<T> FindLoaded(const VxObjectTable& aEventTable, std::int64_t aNu
 }
 
 // One nested object from its item: a back-reference is taken from the table (FindLoaded), any other
-// map makes a new T and loads it with JoinToProject. The child's status lands in *aStatus when given
+// map makes a new T and loads it with LoadFromMap. The child's status lands in *aStatus when given
 // (0 for a back-reference). Raises VxLoadError when the item is not a map or the load fails.
 template <class T>
-std::shared_ptr<T> LoadChild(int aJunction, VxObjectTable& aEventTable, const VxJson& aItem,
+std::shared_ptr<T> LoadChild(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aItem,
                              int* aStatus = nullptr) {
   if (!aItem.is_object()) {
     throw VxLoadError(VxLoadError::Kind::WrongType, "", "a nested object is not a map");
   }
   if (aStatus) *aStatus = 0;
-  if (IsBackReference(aItem)) return FindLoaded<T>(aEventTable, ReadJsonInt(aItem, "SID"));
+  if (IsBackReference(aItem)) return FindLoaded<T>(aObjectTable, ReadJsonInt(aItem, "SID"));
   auto object = std::make_shared<T>();
-  const int status = object->JoinToProject(aJunction, aEventTable, aItem);
+  const int status = object->LoadFromMap(aFormatVersion, aObjectTable, aItem);
   if (aStatus) *aStatus = status;
   return object;
 }
 
 // The objects of a list of items, in order (see LoadChild). aList must be a list.
 template <class T>
-std::vector<std::shared_ptr<T>> LoadChildren(int aJunction, VxObjectTable& aEventTable, const VxJson& aList) {
+std::vector<std::shared_ptr<T>> LoadChildren(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aList) {
   if (!aList.is_array()) {
     throw VxLoadError(VxLoadError::Kind::WrongType, "", "a list of nested objects is not a list");
   }
   std::vector<std::shared_ptr<T>> out;
   out.reserve(aList.size());
-  for (const auto& item : aList) out.push_back(LoadChild<T>(aJunction, aEventTable, item));
+  for (const auto& item : aList) out.push_back(LoadChild<T>(aFormatVersion, aObjectTable, item));
   return out;
 }
 
@@ -217,10 +217,10 @@ std::vector<std::shared_ptr<T>> LoadChildren(int aJunction, VxObjectTable& aEven
 // *aStatus when given. A defect raises VxLoadError and the new object is dropped, so whatever the
 // caller holds stays as it was.
 template <class T>
-std::shared_ptr<T> LoadRoot(int aJunction, const VxJson& aMap, int* aStatus = nullptr) {
+std::shared_ptr<T> LoadRoot(int aFormatVersion, const VxJson& aMap, int* aStatus = nullptr) {
   VxObjectTable table;
   auto root = std::make_shared<T>();
-  const int status = root->JoinToProject(aJunction, table, aMap);
+  const int status = root->LoadFromMap(aFormatVersion, table, aMap);
   if (aStatus) *aStatus = status;
   return root;
 }

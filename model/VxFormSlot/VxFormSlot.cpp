@@ -1,30 +1,30 @@
 #include "VxFormSlot.h"
 
-VxFormSlot::VxFormSlot(std::int64_t aCodeID, std::int64_t aTemplate) : mTrModel(aCodeID), mEventChainI(aTemplate) {}
+VxFormSlot::VxFormSlot(std::int64_t aPartType, std::int64_t aModelNumber) : mPartType(aPartType), mModelNumber(aModelNumber) {}
 
-VxJson VxFormSlot::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
+VxJson VxFormSlot::SaveToMap() {
+  VxJson map = VxPersistable::SaveToMap();
   if (IsBackReference(map)) return map;
-  map["OO1"] = nCompleteOrder;
-  map["TT1"] = mTrModel;
-  map["MM1"] = mEventChainI;
-  if (mFinalOffsetTicks) map["SS1"] = mFinalOffsetTicks->LoadObjSettings();
+  map["OO1"] = mOrderNumber;
+  map["TT1"] = mPartType;
+  map["MM1"] = mModelNumber;
+  if (mPartModel) map["SS1"] = mPartModel->SaveToMap();
   return map;
 }
 
-int VxFormSlot::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+int VxFormSlot::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
   if (status > 0) return status;
-  const std::int64_t order = ReadJsonInt(aTrnsltdStr, "OO1");
-  const std::int64_t partType = ReadJsonInt(aTrnsltdStr, "TT1");
-  const std::int64_t variation = ReadJsonInt(aTrnsltdStr, "MM1");
-  std::shared_ptr<VxPartModel> part = mFinalOffsetTicks;
-  if (aTrnsltdStr.contains("SS1")) {
-    part = LoadChild<VxPartModel>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "SS1"));
+  const std::int64_t order = ReadJsonInt(aMap, "OO1");
+  const std::int64_t partType = ReadJsonInt(aMap, "TT1");
+  const std::int64_t variation = ReadJsonInt(aMap, "MM1");
+  std::shared_ptr<VxPartModel> part = mPartModel;
+  if (aMap.contains("SS1")) {
+    part = LoadChild<VxPartModel>(aFormatVersion, aObjectTable, NeedJsonKey(aMap, "SS1"));
   }
-  nCompleteOrder = order;
-  mTrModel = partType;
-  mEventChainI = variation;
-  mFinalOffsetTicks = std::move(part);
+  mOrderNumber = order;
+  mPartType = partType;
+  mModelNumber = variation;
+  mPartModel = std::move(part);
   return 0;
 }

@@ -12,84 +12,84 @@ constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 }  // namespace
 
 VxInstrumentRef::VxInstrumentRef()
-    : mUserDestination(VX_INSTR_SYNC_SYSTEM), mTrackOffset(-1), mSizeMatters(-1), mAssymetric(0), mRealAddress(0) {}
+    : mSourceKind(VX_INSTRUMENT_SOURCE_NONE), mByteOffset(-1), mByteSize(-1), mBank(0), mPreset(0) {}
 
-void VxInstrumentRef::SetVariationFilters(const VxJson& aSeqParams) {
-  if (!aSeqParams.is_object()) throw std::invalid_argument("aSeqParams is not a map");
-  mConvergenceOps = aSeqParams;
+void VxInstrumentRef::SetFilters(const VxJson& aFilters) {
+  if (!aFilters.is_object()) throw std::invalid_argument("aFilters is not a map");
+  mFilters = aFilters;
 }
 
-void VxInstrumentRef::SetUserProfileInformation(const VxJson& aMixing) {
-  std::string name = ReadJsonText(aMixing, "name");
-  std::string file = ReadJsonText(aMixing, "filename");
-  const std::int64_t offset = VxReadRangedInt(aMixing, "offset", -1, kNoLimit);
-  const std::int64_t size = VxReadRangedInt(aMixing, "size", -1, kNoLimit);
-  mUserDestination = VX_INSTR_SYNC_MIDI;
-  mMIDIChanText = std::move(name);
-  mProjectFilenameExt = std::move(file);
-  mTrackOffset = offset;
-  mSizeMatters = size;
-  mAssymetric = 0;
-  mRealAddress = 0;
+void VxInstrumentRef::SetFromPackEntry(const VxJson& aEntry) {
+  std::string name = ReadJsonText(aEntry, "name");
+  std::string file = ReadJsonText(aEntry, "filename");
+  const std::int64_t offset = VxReadRangedInt(aEntry, "offset", -1, kNoLimit);
+  const std::int64_t size = VxReadRangedInt(aEntry, "size", -1, kNoLimit);
+  mSourceKind = VX_INSTRUMENT_SOURCE_PACK;
+  mName = std::move(name);
+  mDataFilename = std::move(file);
+  mByteOffset = offset;
+  mByteSize = size;
+  mBank = 0;
+  mPreset = 0;
 }
 
-void VxInstrumentRef::SetInvocationInfo(const std::string& aSolo, const std::string& aDateFileMask,
-                                        std::int64_t aBanking, std::int64_t aPNb) {
-  if (aBanking < 0 || aBanking > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aBanking out of range");
-  if (aPNb < 0 || aPNb > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aPNb out of range");
-  mUserDestination = VX_INSTR_SYNC_INTERNAL;
-  mMIDIChanText = aSolo;
-  mProjectFilenameExt = aDateFileMask;
-  mTrackOffset = -1;
-  mSizeMatters = -1;
-  mAssymetric = aBanking;
-  mRealAddress = aPNb;
+void VxInstrumentRef::SetSoundFontPreset(const std::string& aName, const std::string& aFile,
+                                        std::int64_t aBank, std::int64_t aPreset) {
+  if (aBank < 0 || aBank > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aBank out of range");
+  if (aPreset < 0 || aPreset > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aPreset out of range");
+  mSourceKind = VX_INSTRUMENT_SOURCE_SOUNDFONT;
+  mName = aName;
+  mDataFilename = aFile;
+  mByteOffset = -1;
+  mByteSize = -1;
+  mBank = aBank;
+  mPreset = aPreset;
 }
 
-void VxInstrumentRef::Copy(const VxInstrumentRef& aServerSource) {
-  if (&aServerSource == this) return;
-  mUserDestination = aServerSource.GetOneDestination();
-  mMIDIChanText = aServerSource.GetTrackText();
-  mProjectFilenameExt = aServerSource.GetOldDirFilename();
-  mTrackOffset = aServerSource.GetNeuronalAIState();
-  mSizeMatters = aServerSource.GetNeuronalAIBatchSize();
-  mAssymetric = aServerSource.SetGenerativeBank();
-  mRealAddress = aServerSource.SetNeuronalAIPhase();
-  mConvergenceOps = aServerSource.SetNeuronalAIFilters();
+void VxInstrumentRef::Copy(const VxInstrumentRef& aOther) {
+  if (&aOther == this) return;
+  mSourceKind = aOther.GetSourceKind();
+  mName = aOther.GetName();
+  mDataFilename = aOther.GetDataFilename();
+  mByteOffset = aOther.GetByteOffset();
+  mByteSize = aOther.GetByteSize();
+  mBank = aOther.GetBank();
+  mPreset = aOther.GetPreset();
+  mFilters = aOther.GetFilters();
 }
 
-VxJson VxInstrumentRef::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
+VxJson VxInstrumentRef::SaveToMap() {
+  VxJson map = VxPersistable::SaveToMap();
   if (IsBackReference(map)) return map;
-  map["SR1"] = mUserDestination;
-  map["NN1"] = mMIDIChanText;
-  map["FF1"] = mProjectFilenameExt;
-  map["OO1"] = mTrackOffset;
-  map["LL1"] = mSizeMatters;
-  map["PR1"] = mAssymetric;
-  map["PR2"] = mRealAddress;
-  map["SS1"] = mConvergenceOps;
+  map["SR1"] = mSourceKind;
+  map["NN1"] = mName;
+  map["FF1"] = mDataFilename;
+  map["OO1"] = mByteOffset;
+  map["LL1"] = mByteSize;
+  map["PR1"] = mBank;
+  map["PR2"] = mPreset;
+  map["SS1"] = mFilters;
   return map;
 }
 
-int VxInstrumentRef::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+int VxInstrumentRef::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
   if (status > 0) return status;
-  const std::int64_t kind = VxReadRangedInt(aTrnsltdStr, "SR1", VX_INSTR_SYNC_SYSTEM, VX_INSTR_SYNC_INTERNAL);
-  std::string name = ReadJsonText(aTrnsltdStr, "NN1");
-  std::string file = ReadJsonText(aTrnsltdStr, "FF1");
-  const std::int64_t offset = VxReadRangedInt(aTrnsltdStr, "OO1", -1, kNoLimit);
-  const std::int64_t size = VxReadRangedInt(aTrnsltdStr, "LL1", -1, kNoLimit);
-  const std::int64_t bank = VxReadRangedInt(aTrnsltdStr, "PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
-  const std::int64_t preset = VxReadRangedInt(aTrnsltdStr, "PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
-  VxJson filters = ReadJsonMap(aTrnsltdStr, "SS1");
-  mUserDestination = kind;
-  mMIDIChanText = std::move(name);
-  mProjectFilenameExt = std::move(file);
-  mTrackOffset = offset;
-  mSizeMatters = size;
-  mAssymetric = bank;
-  mRealAddress = preset;
-  mConvergenceOps = std::move(filters);
+  const std::int64_t kind = VxReadRangedInt(aMap, "SR1", VX_INSTRUMENT_SOURCE_NONE, VX_INSTRUMENT_SOURCE_SOUNDFONT);
+  std::string name = ReadJsonText(aMap, "NN1");
+  std::string file = ReadJsonText(aMap, "FF1");
+  const std::int64_t offset = VxReadRangedInt(aMap, "OO1", -1, kNoLimit);
+  const std::int64_t size = VxReadRangedInt(aMap, "LL1", -1, kNoLimit);
+  const std::int64_t bank = VxReadRangedInt(aMap, "PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
+  const std::int64_t preset = VxReadRangedInt(aMap, "PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
+  VxJson filters = ReadJsonMap(aMap, "SS1");
+  mSourceKind = kind;
+  mName = std::move(name);
+  mDataFilename = std::move(file);
+  mByteOffset = offset;
+  mByteSize = size;
+  mBank = bank;
+  mPreset = preset;
+  mFilters = std::move(filters);
   return 0;
 }

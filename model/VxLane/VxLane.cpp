@@ -13,74 +13,74 @@ std::int64_t CheckedLevel(std::int64_t aValue, std::int64_t aHigh, const char* a
 
 }  // namespace
 
-VxLane::VxLane() : mTrModel(VX_CHANNEL_PARAM_CONTROL) {}
+VxLane::VxLane() : mTrackKind(VX_TRACK_KIND_NONE) {}
 
-void VxLane::SetAudioChannel(std::int64_t aListExpression) {
-  mRedirectPlay = CheckedLevel(aListExpression, VX_TRACK_CHANNEL_MAX, "aListExpression");
+void VxLane::SetChannel(std::int64_t aChannel) {
+  mChannel = CheckedLevel(aChannel, VX_TRACK_CHANNEL_MAX, "aChannel");
 }
 
-void VxLane::SetModulationVal(std::int64_t aBigness) {
-  mExpressionNb = CheckedLevel(aBigness, VX_TRACK_CONTROLLER_MAX, "aBigness");
+void VxLane::SetVolume(std::int64_t aVolume) {
+  mVolume = CheckedLevel(aVolume, VX_TRACK_CONTROLLER_MAX, "aVolume");
 }
 
-void VxLane::SetExpressionVal(std::int64_t aPitchRegulateY) {
-  mMIDILVolume = CheckedLevel(aPitchRegulateY, VX_TRACK_CONTROLLER_MAX, "aPitchRegulateY");
+void VxLane::SetModulation(std::int64_t aModulation) {
+  mModulation = CheckedLevel(aModulation, VX_TRACK_CONTROLLER_MAX, "aModulation");
 }
 
-void VxLane::SetStyleEquation(std::int64_t aMaskTxt) {
-  mTrackVolCopy = CheckedLevel(aMaskTxt, VX_TRACK_CONTROLLER_MAX, "aMaskTxt");
+void VxLane::SetExpression(std::int64_t aExpression) {
+  mExpression = CheckedLevel(aExpression, VX_TRACK_CONTROLLER_MAX, "aExpression");
 }
 
-VxJson VxLane::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
+VxJson VxLane::SaveToMap() {
+  VxJson map = VxPersistable::SaveToMap();
   if (IsBackReference(map)) return map;
-  map["TG1"] = mBandGroup;
-  map["NN1"] = mInteger;
-  map["ON1"] = nMutateNote;
-  if (mDummyIFace) map["II1"] = mDummyIFace->LoadObjSettings();
-  map["CC1"] = mRedirectPlay;
-  map["VV1"] = mExpressionNb;
-  map["MM1"] = mMIDILVolume;
-  map["EE1"] = mTrackVolCopy;
-  map["NA1"] = mMIDIChanText;
-  map["TY1"] = mTrModel;
-  map["TA1"] = mLastTick;
-  map["VI1"] = mHidden;
-  map["MM2"] = mIsMIDI;
+  map["TG1"] = mGroup;
+  map["NN1"] = mTrackNumber;
+  map["ON1"] = mFirstNumber;
+  if (mInstrumentRef) map["II1"] = mInstrumentRef->SaveToMap();
+  map["CC1"] = mChannel;
+  map["VV1"] = mVolume;
+  map["MM1"] = mModulation;
+  map["EE1"] = mExpression;
+  map["NA1"] = mName;
+  map["TY1"] = mTrackKind;
+  map["TA1"] = mReservedValue;
+  map["VI1"] = mAudible;
+  map["MM2"] = mMuted;
   return map;
 }
 
-int VxLane::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+int VxLane::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
   if (status > 0) return status;
-  const std::int64_t group = ReadJsonInt(aTrnsltdStr, "TG1");
-  const std::int64_t number = ReadJsonInt(aTrnsltdStr, "NN1");
-  const std::int64_t firstNumber = ReadJsonInt(aTrnsltdStr, "ON1");
-  std::shared_ptr<VxInstrumentRef> instrument = mDummyIFace;
-  if (aTrnsltdStr.contains("II1")) {
-    instrument = LoadChild<VxInstrumentRef>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "II1"));
+  const std::int64_t group = ReadJsonInt(aMap, "TG1");
+  const std::int64_t number = ReadJsonInt(aMap, "NN1");
+  const std::int64_t firstNumber = ReadJsonInt(aMap, "ON1");
+  std::shared_ptr<VxInstrumentRef> instrument = mInstrumentRef;
+  if (aMap.contains("II1")) {
+    instrument = LoadChild<VxInstrumentRef>(aFormatVersion, aObjectTable, NeedJsonKey(aMap, "II1"));
   }
-  const std::int64_t channel = VxReadRangedInt(aTrnsltdStr, "CC1", -1, VX_TRACK_CHANNEL_MAX);
-  const std::int64_t volume = VxReadRangedInt(aTrnsltdStr, "VV1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t modulation = VxReadRangedInt(aTrnsltdStr, "MM1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t expression = VxReadRangedInt(aTrnsltdStr, "EE1", -1, VX_TRACK_CONTROLLER_MAX);
-  std::string name = ReadJsonText(aTrnsltdStr, "NA1");
-  const std::int64_t kind = ReadJsonInt(aTrnsltdStr, "TY1");
-  const std::int64_t reserved = ReadJsonInt(aTrnsltdStr, "TA1");
-  const bool audible = ReadJsonBool(aTrnsltdStr, "VI1");
-  const bool muted = ReadJsonBool(aTrnsltdStr, "MM2");
-  mBandGroup = group;
-  mInteger = number;
-  nMutateNote = firstNumber;
-  mDummyIFace = std::move(instrument);
-  mRedirectPlay = channel;
-  mExpressionNb = volume;
-  mMIDILVolume = modulation;
-  mTrackVolCopy = expression;
-  mMIDIChanText = std::move(name);
-  mTrModel = kind;
-  mLastTick = reserved;
-  mHidden = audible;
-  mIsMIDI = muted;
+  const std::int64_t channel = VxReadRangedInt(aMap, "CC1", -1, VX_TRACK_CHANNEL_MAX);
+  const std::int64_t volume = VxReadRangedInt(aMap, "VV1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t modulation = VxReadRangedInt(aMap, "MM1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t expression = VxReadRangedInt(aMap, "EE1", -1, VX_TRACK_CONTROLLER_MAX);
+  std::string name = ReadJsonText(aMap, "NA1");
+  const std::int64_t kind = ReadJsonInt(aMap, "TY1");
+  const std::int64_t reserved = ReadJsonInt(aMap, "TA1");
+  const bool audible = ReadJsonBool(aMap, "VI1");
+  const bool muted = ReadJsonBool(aMap, "MM2");
+  mGroup = group;
+  mTrackNumber = number;
+  mFirstNumber = firstNumber;
+  mInstrumentRef = std::move(instrument);
+  mChannel = channel;
+  mVolume = volume;
+  mModulation = modulation;
+  mExpression = expression;
+  mName = std::move(name);
+  mTrackKind = kind;
+  mReservedValue = reserved;
+  mAudible = audible;
+  mMuted = muted;
   return 0;
 }

@@ -2,23 +2,23 @@
 
 #include <string>
 
-VxMidiEvent::VxMidiEvent(std::int64_t aSyncEvent, std::int64_t aFlea)
-    : mTrModel(aSyncEvent), mFirstTick(VxClampValue(aFlea, 0, VX_NOTE_TICK_LIMIT)) {}
+VxMidiEvent::VxMidiEvent(std::int64_t aKind, std::int64_t aTick)
+    : mEventKind(aKind), mFirstTick(VxClampValue(aTick, 0, VX_NOTE_TICK_LIMIT)) {}
 
-VxJson VxMidiEvent::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
+VxJson VxMidiEvent::SaveToMap() {
+  VxJson map = VxPersistable::SaveToMap();
   if (IsBackReference(map)) return map;
-  map["TY1"] = mTrModel;
+  map["TY1"] = mEventKind;
   map["TI1"] = mFirstTick;
   return map;
 }
 
-int VxMidiEvent::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+int VxMidiEvent::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
   if (status > 0) return status;
-  const std::int64_t type = VxReadRangedInt(aTrnsltdStr, "TY1", VX_CONSTANT_MIDI_DEFAULT, VX_CONSTANT_MIDI_CHCHANGE);
-  const std::int64_t tick = VxReadRangedInt(aTrnsltdStr, "TI1", 0, VX_NOTE_TICK_LIMIT);
-  mTrModel = type;
+  const std::int64_t type = VxReadRangedInt(aMap, "TY1", VX_EVENT_PLAIN, VX_EVENT_NOTE);
+  const std::int64_t tick = VxReadRangedInt(aMap, "TI1", 0, VX_NOTE_TICK_LIMIT);
+  mEventKind = type;
   mFirstTick = tick;
   return 0;
 }

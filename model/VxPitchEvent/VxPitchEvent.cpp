@@ -7,42 +7,42 @@ std::int64_t ClampTicks(std::int64_t aValue) { return VxClampValue(aValue, 0, VX
 
 }  // namespace
 
-VxPitchEvent::VxPitchEvent(std::int64_t aTickEv, std::int64_t aSongEnd, std::int64_t aTransposeSz,
-                           std::int64_t aSpeed)
-    : VxMidiEvent(VX_CONSTANT_MIDI_CHCHANGE, aSongEnd),
-      mLongure(ClampTicks(aTransposeSz)),
-      mRoundNumber(ClampMidi(aTickEv)),
-      mPlaySpeedV(ClampMidi(aSpeed)) {}
+VxPitchEvent::VxPitchEvent(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength,
+                           std::int64_t aVelocity)
+    : VxMidiEvent(VX_EVENT_NOTE, aTick),
+      mLength(ClampTicks(aLength)),
+      mPitch(ClampMidi(aPitch)),
+      mVelocity(ClampMidi(aVelocity)) {}
 
-void VxPitchEvent::SetAltVelocity(std::int64_t aTickEv) { mRoundNumber = ClampMidi(aTickEv); }
+void VxPitchEvent::SetPitch(std::int64_t aPitch) { mPitch = ClampMidi(aPitch); }
 
-void VxPitchEvent::SetLicenseCheckMethod(std::int64_t aTransposeSz) { mLongure = ClampTicks(aTransposeSz); }
+void VxPitchEvent::SetLength(std::int64_t aLength) { mLength = ClampTicks(aLength); }
 
-void VxPitchEvent::SetAltNote(std::int64_t aSpeed) { mPlaySpeedV = ClampMidi(aSpeed); }
+void VxPitchEvent::SetVelocity(std::int64_t aVelocity) { mVelocity = ClampMidi(aVelocity); }
 
-VxJson VxPitchEvent::LoadObjSettings() {
-  VxJson map = VxMidiEvent::LoadObjSettings();
+VxJson VxPitchEvent::SaveToMap() {
+  VxJson map = VxMidiEvent::SaveToMap();
   if (IsBackReference(map)) return map;
-  map["LL1"] = mLongure;
-  map["NN1"] = mRoundNumber;
-  map["VV1"] = mPlaySpeedV;
+  map["LL1"] = mLength;
+  map["NN1"] = mPitch;
+  map["VV1"] = mVelocity;
   return map;
 }
 
-int VxPitchEvent::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const std::int64_t oldType = mTrModel;
+int VxPitchEvent::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  const std::int64_t oldType = mEventKind;
   const std::int64_t oldTick = mFirstTick;
-  const int status = VxMidiEvent::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+  const int status = VxMidiEvent::LoadFromMap(aFormatVersion, aObjectTable, aMap);
   if (status > 0) return status;
   try {
-    const std::int64_t length = VxReadRangedInt(aTrnsltdStr, "LL1", 0, VX_NOTE_TICK_LIMIT);
-    const std::int64_t pitch = VxReadRangedInt(aTrnsltdStr, "NN1", 0, VX_MIDI_DATA_MAX);
-    const std::int64_t velocity = VxReadRangedInt(aTrnsltdStr, "VV1", 0, VX_MIDI_DATA_MAX);
-    mLongure = length;
-    mRoundNumber = pitch;
-    mPlaySpeedV = velocity;
+    const std::int64_t length = VxReadRangedInt(aMap, "LL1", 0, VX_NOTE_TICK_LIMIT);
+    const std::int64_t pitch = VxReadRangedInt(aMap, "NN1", 0, VX_MIDI_DATA_MAX);
+    const std::int64_t velocity = VxReadRangedInt(aMap, "VV1", 0, VX_MIDI_DATA_MAX);
+    mLength = length;
+    mPitch = pitch;
+    mVelocity = velocity;
   } catch (...) {
-    mTrModel = oldType;
+    mEventKind = oldType;
     mFirstTick = oldTick;
     throw;
   }
@@ -51,7 +51,7 @@ int VxPitchEvent::JoinToProject(int aJunction, VxObjectTable& aEventTable, const
 
 std::int64_t VxNoteMeasures(std::int64_t aTick, std::int64_t aLength) {
   std::int64_t end = aTick + aLength;
-  if (end > VX_SYNTH_ACCURACY) end -= VX_SYNTH_ACCURACY / 100;
+  if (end > VX_TICKS_PER_MEASURE) end -= VX_TICKS_PER_MEASURE / 100;
   if (end <= 0) return 0;
-  return (end + VX_SYNTH_ACCURACY - 1) / VX_SYNTH_ACCURACY;
+  return (end + VX_TICKS_PER_MEASURE - 1) / VX_TICKS_PER_MEASURE;
 }

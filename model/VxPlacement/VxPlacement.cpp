@@ -2,41 +2,41 @@
 
 #include <stdexcept>
 
-VxPlacement::VxPlacement(std::shared_ptr<VxPassage> aTestSequence, bool aFull)
-    : mMenuCache(std::move(aTestSequence)), mNoFiller(aFull) {}
+VxPlacement::VxPlacement(std::shared_ptr<VxPassage> aPassage, bool aFull)
+    : mPassage(std::move(aPassage)), mFull(aFull) {}
 
-void VxPlacement::SetMIDIInitOffset(std::int64_t aSizeBars) {
-  if (aSizeBars < 0 || aSizeBars > VX_MEASURE_LIMIT) throw std::out_of_range("aSizeBars out of range");
-  mAbsolutePt = aSizeBars;
+void VxPlacement::SetOffset(std::int64_t aOffset) {
+  if (aOffset < 0 || aOffset > VX_MEASURE_LIMIT) throw std::out_of_range("aOffset out of range");
+  mOffset = aOffset;
 }
 
-void VxPlacement::SetMIDIInitialStatus(std::int64_t aMergeStatus) {
-  if (aMergeStatus < VX_SONGPART_DOUBLE || aMergeStatus > VX_SONGPART_SINGLE) {
-    throw std::out_of_range("aMergeStatus out of range");
+void VxPlacement::SetFillState(std::int64_t aFillState) {
+  if (aFillState < VX_FILL_PLAIN || aFillState > VX_FILL_REPEAT) {
+    throw std::out_of_range("aFillState out of range");
   }
-  mSegmentFillState = aMergeStatus;
+  mFillState = aFillState;
 }
 
-VxJson VxPlacement::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
+VxJson VxPlacement::SaveToMap() {
+  VxJson map = VxPersistable::SaveToMap();
   if (IsBackReference(map)) return map;
-  map["OF1"] = mAbsolutePt;
-  map["FS1"] = mSegmentFillState;
-  if (mMenuCache) map["FF1"] = mMenuCache->LoadObjSettings();
+  map["OF1"] = mOffset;
+  map["FS1"] = mFillState;
+  if (mPassage) map["FF1"] = mPassage->SaveToMap();
   return map;
 }
 
-int VxPlacement::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+int VxPlacement::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
   if (status > 0) return status;
-  const std::int64_t offset = VxReadRangedInt(aTrnsltdStr, "OF1", 0, VX_MEASURE_LIMIT);
-  const std::int64_t fillState = VxReadRangedInt(aTrnsltdStr, "FS1", VX_SONGPART_DOUBLE, VX_SONGPART_SINGLE);
-  std::shared_ptr<VxPassage> passage = mMenuCache;
-  if (aTrnsltdStr.contains("FF1")) {
-    passage = LoadChild<VxPassage>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "FF1"));
+  const std::int64_t offset = VxReadRangedInt(aMap, "OF1", 0, VX_MEASURE_LIMIT);
+  const std::int64_t fillState = VxReadRangedInt(aMap, "FS1", VX_FILL_PLAIN, VX_FILL_REPEAT);
+  std::shared_ptr<VxPassage> passage = mPassage;
+  if (aMap.contains("FF1")) {
+    passage = LoadChild<VxPassage>(aFormatVersion, aObjectTable, NeedJsonKey(aMap, "FF1"));
   }
-  mAbsolutePt = offset;
-  mSegmentFillState = fillState;
-  mMenuCache = std::move(passage);
+  mOffset = offset;
+  mFillState = fillState;
+  mPassage = std::move(passage);
   return 0;
 }

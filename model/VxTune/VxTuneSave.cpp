@@ -89,117 +89,117 @@ int DrawPaddingLength() {
 // ---------------------------------------------------------------------------------------------
 // Saved map
 
-VxJson VxTune::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
+VxJson VxTune::SaveToMap() {
+  VxJson map = VxPersistable::SaveToMap();
   if (IsBackReference(map)) return map;
-  map["SIP"] = mInCache;
-  map["CV"] = mmSettingsVariations;
-  map["CT1"] = mmSettingsCreation;
-  map["LCT"] = nCompleteDing;
-  map["OR1"] = mDestinationParc;
-  map["CST"] = mmSettingsTime;
-  map["CSI"] = mmNextTrk;
-  map["AX1"] = mGeneratorSong;
-  map["TT1"] = mLabelUni;
-  map["SG1"] = mSpecific;
-  map["SL1"] = mProfileBioUnicode;
-  map["UU1"] = nDrumBassTitles;
-  map["CVR"] = mmSettingsFilter;
-  map["CC1"] = mTrackingBias;
-  map["TUS"] = mSynthID;
+  map["SIP"] = mInAlbum;
+  map["CV"] = mComposerBuild;
+  map["CT1"] = mCreationTime;
+  map["LCT"] = mLastChangeTime;
+  map["OR1"] = mOrigin;
+  map["CST"] = mCommunityKind;
+  map["CSI"] = mCommunityId;
+  map["AX1"] = mArtist;
+  map["TT1"] = mTitle;
+  map["SG1"] = mGenre;
+  map["SL1"] = mUsageRights;
+  map["UU1"] = mDescription;
+  map["CVR"] = mCover;
+  map["CC1"] = mValidationCode;
+  map["TUS"] = mSongId;
   if (IsTempoWhole()) {
-    map["BB1"] = std::get<std::int64_t>(mTicksPerBeat);
+    map["BB1"] = std::get<std::int64_t>(mTempo);
   } else {
-    map["BB1"] = std::get<double>(mTicksPerBeat);
+    map["BB1"] = std::get<double>(mTempo);
   }
-  map["TS1"] = mBeatsPerSeconds;
-  map["TTR"] = SaveChildren(mTrInstruments);
-  map["TST"] = SaveChildren(mSyStructure);
-  map["TSE"] = SaveChildren(mSongEventsList);
-  map["TFR"] = SaveChildren(mLocalSongs);
+  map["TS1"] = mTicksPerSecond;
+  map["TTR"] = SaveChildren(mTracks);
+  map["TST"] = SaveChildren(mForm);
+  map["TSE"] = SaveChildren(mPartModels);
+  map["TFR"] = SaveChildren(mPassages);
   return map;
 }
 
-int VxTune::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+int VxTune::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
   if (status > 0) return status;
   // Everything is read and checked first; the song changes only once the whole map has loaded.
   VxTune loaded;
-  loaded.mInCache = ReadJsonBool(aTrnsltdStr, "SIP");
-  loaded.mmSettingsVariations = ReadJsonInt(aTrnsltdStr, "CV");
-  loaded.mmSettingsCreation = ReadJsonInt(aTrnsltdStr, "CT1");
-  loaded.nCompleteDing = ReadJsonInt(aTrnsltdStr, "LCT");
-  loaded.mDestinationParc = ReadJsonInt(aTrnsltdStr, "OR1");
-  loaded.mmSettingsTime = ReadJsonInt(aTrnsltdStr, "CST");
-  loaded.mmNextTrk = ReadJsonInt(aTrnsltdStr, "CSI");
-  loaded.mGeneratorSong = ReadJsonText(aTrnsltdStr, "AX1");
-  loaded.mLabelUni = ReadJsonText(aTrnsltdStr, "TT1");
-  loaded.mSpecific = ReadJsonInt(aTrnsltdStr, "SG1");
-  loaded.mProfileBioUnicode = ReadJsonInt(aTrnsltdStr, "SL1");
-  loaded.nDrumBassTitles = ReadJsonText(aTrnsltdStr, "UU1");
-  loaded.mmSettingsFilter = ReadJsonMap(aTrnsltdStr, "CVR");
-  loaded.mTrackingBias = ReadJsonInt(aTrnsltdStr, "CC1");
-  loaded.mSynthID = ReadJsonInt(aTrnsltdStr, "TUS");
+  loaded.mInAlbum = ReadJsonBool(aMap, "SIP");
+  loaded.mComposerBuild = ReadJsonInt(aMap, "CV");
+  loaded.mCreationTime = ReadJsonInt(aMap, "CT1");
+  loaded.mLastChangeTime = ReadJsonInt(aMap, "LCT");
+  loaded.mOrigin = ReadJsonInt(aMap, "OR1");
+  loaded.mCommunityKind = ReadJsonInt(aMap, "CST");
+  loaded.mCommunityId = ReadJsonInt(aMap, "CSI");
+  loaded.mArtist = ReadJsonText(aMap, "AX1");
+  loaded.mTitle = ReadJsonText(aMap, "TT1");
+  loaded.mGenre = ReadJsonInt(aMap, "SG1");
+  loaded.mUsageRights = ReadJsonInt(aMap, "SL1");
+  loaded.mDescription = ReadJsonText(aMap, "UU1");
+  loaded.mCover = ReadJsonMap(aMap, "CVR");
+  loaded.mValidationCode = ReadJsonInt(aMap, "CC1");
+  loaded.mSongId = ReadJsonInt(aMap, "TUS");
   // The tempo keeps its number form: a whole number stays whole, a real stays real.
-  const VxJson& tempo = NeedJsonKey(aTrnsltdStr, "BB1");
+  const VxJson& tempo = NeedJsonKey(aMap, "BB1");
   if (tempo.is_number_integer()) {
-    loaded.mTicksPerBeat = ReadJsonInt(aTrnsltdStr, "BB1");
+    loaded.mTempo = ReadJsonInt(aMap, "BB1");
   } else if (tempo.is_number_float()) {
-    loaded.mTicksPerBeat = ReadJsonReal(aTrnsltdStr, "BB1");
+    loaded.mTempo = ReadJsonReal(aMap, "BB1");
   } else {
     throw VxLoadError(VxLoadError::Kind::WrongType, "BB1", "\"BB1\" is not a number");
   }
-  loaded.mBeatsPerSeconds = ReadJsonInt(aTrnsltdStr, "TS1");
-  loaded.mTrInstruments = LoadChildren<VxLane>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TTR"));
-  loaded.mSyStructure = LoadChildren<VxFormSlot>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TST"));
-  loaded.mSongEventsList = LoadChildren<VxPartModel>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TSE"));
-  loaded.mLocalSongs = LoadChildren<VxPassage>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TFR"));
+  loaded.mTicksPerSecond = ReadJsonInt(aMap, "TS1");
+  loaded.mTracks = LoadChildren<VxLane>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TTR"));
+  loaded.mForm = LoadChildren<VxFormSlot>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TST"));
+  loaded.mPartModels = LoadChildren<VxPartModel>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TSE"));
+  loaded.mPassages = LoadChildren<VxPassage>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TFR"));
   AdoptLoaded(loaded);
   return 0;
 }
 
 void VxTune::AdoptLoaded(VxTune& aLoaded) {
-  mInCache = aLoaded.mInCache;
-  mmSettingsVariations = aLoaded.mmSettingsVariations;
-  mmSettingsCreation = aLoaded.mmSettingsCreation;
-  nCompleteDing = aLoaded.nCompleteDing;
-  mDestinationParc = aLoaded.mDestinationParc;
-  mmSettingsTime = aLoaded.mmSettingsTime;
-  mmNextTrk = aLoaded.mmNextTrk;
-  mGeneratorSong = std::move(aLoaded.mGeneratorSong);
-  mLabelUni = std::move(aLoaded.mLabelUni);
-  mSpecific = aLoaded.mSpecific;
-  mProfileBioUnicode = aLoaded.mProfileBioUnicode;
-  nDrumBassTitles = std::move(aLoaded.nDrumBassTitles);
-  mmSettingsFilter = std::move(aLoaded.mmSettingsFilter);
-  mTrackingBias = aLoaded.mTrackingBias;
-  mSynthID = aLoaded.mSynthID;
-  mTicksPerBeat = aLoaded.mTicksPerBeat;
-  mBeatsPerSeconds = aLoaded.mBeatsPerSeconds;
+  mInAlbum = aLoaded.mInAlbum;
+  mComposerBuild = aLoaded.mComposerBuild;
+  mCreationTime = aLoaded.mCreationTime;
+  mLastChangeTime = aLoaded.mLastChangeTime;
+  mOrigin = aLoaded.mOrigin;
+  mCommunityKind = aLoaded.mCommunityKind;
+  mCommunityId = aLoaded.mCommunityId;
+  mArtist = std::move(aLoaded.mArtist);
+  mTitle = std::move(aLoaded.mTitle);
+  mGenre = aLoaded.mGenre;
+  mUsageRights = aLoaded.mUsageRights;
+  mDescription = std::move(aLoaded.mDescription);
+  mCover = std::move(aLoaded.mCover);
+  mValidationCode = aLoaded.mValidationCode;
+  mSongId = aLoaded.mSongId;
+  mTempo = aLoaded.mTempo;
+  mTicksPerSecond = aLoaded.mTicksPerSecond;
   // Loaded elements are appended behind what the lists already hold.
-  mTrInstruments.insert(mTrInstruments.end(), aLoaded.mTrInstruments.begin(), aLoaded.mTrInstruments.end());
-  mSyStructure.insert(mSyStructure.end(), aLoaded.mSyStructure.begin(), aLoaded.mSyStructure.end());
-  mSongEventsList.insert(mSongEventsList.end(), aLoaded.mSongEventsList.begin(), aLoaded.mSongEventsList.end());
-  mLocalSongs.insert(mLocalSongs.end(), aLoaded.mLocalSongs.begin(), aLoaded.mLocalSongs.end());
+  mTracks.insert(mTracks.end(), aLoaded.mTracks.begin(), aLoaded.mTracks.end());
+  mForm.insert(mForm.end(), aLoaded.mForm.begin(), aLoaded.mForm.end());
+  mPartModels.insert(mPartModels.end(), aLoaded.mPartModels.begin(), aLoaded.mPartModels.end());
+  mPassages.insert(mPassages.end(), aLoaded.mPassages.begin(), aLoaded.mPassages.end());
 }
 
 std::shared_ptr<VxTune> VxTune::DeepCopy() {
   VxJson map;
   {
     VxSavePass pass;
-    map = LoadObjSettings();
+    map = SaveToMap();
   }
-  return LoadRoot<VxTune>(VX_VISUAL_REPRESENTATION_A, map);
+  return LoadRoot<VxTune>(VX_SONG_FORMAT_VERSION, map);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Song blob
 
-std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
+std::vector<std::uint8_t> VxTune::SaveBlob() {
   std::string text;
   {
     VxSavePass pass;
-    const VxJson map = LoadObjSettings();
+    const VxJson map = SaveToMap();
     print_("Finished serializing", "SONG");
     text = JsonSavedText(map);
   }
@@ -207,7 +207,7 @@ std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
   const int padding = DrawPaddingLength();
   std::vector<std::uint8_t> blob;
   blob.reserve(2 + static_cast<std::size_t>(padding) + compressed.size());
-  blob.push_back(static_cast<std::uint8_t>(VX_VISUAL_REPRESENTATION_A));
+  blob.push_back(static_cast<std::uint8_t>(VX_SONG_FORMAT_VERSION));
   blob.push_back(static_cast<std::uint8_t>(padding ^ VX_BLOB_MASK_BYTE));
   const auto filler = VxRandomBytes(static_cast<std::size_t>(padding));
   blob.insert(blob.end(), filler.begin(), filler.end());
@@ -216,14 +216,14 @@ std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
   return blob;
 }
 
-int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX) {
-  if (aDBConnectBX.size() < 2) return VX_TUNE_BLOB_MALFORMED;
+int VxTune::LoadBlob(std::span<const std::uint8_t> aBlob) {
+  if (aBlob.size() < 2) return VX_TUNE_BLOB_MALFORMED;
   // Only the format this program writes is read: another version byte means another layout.
-  const int version = aDBConnectBX[0];
-  if (version != VX_VISUAL_REPRESENTATION_A) return VX_TUNE_BLOB_MALFORMED;
-  const std::size_t padding = static_cast<std::size_t>(aDBConnectBX[1] ^ VX_BLOB_MASK_BYTE);
-  if (padding + 2 > aDBConnectBX.size()) return VX_TUNE_BLOB_MALFORMED;
-  std::vector<std::uint8_t> body(aDBConnectBX.begin() + static_cast<std::ptrdiff_t>(padding + 2), aDBConnectBX.end());
+  const int version = aBlob[0];
+  if (version != VX_SONG_FORMAT_VERSION) return VX_TUNE_BLOB_MALFORMED;
+  const std::size_t padding = static_cast<std::size_t>(aBlob[1] ^ VX_BLOB_MASK_BYTE);
+  if (padding + 2 > aBlob.size()) return VX_TUNE_BLOB_MALFORMED;
+  std::vector<std::uint8_t> body(aBlob.begin() + static_cast<std::ptrdiff_t>(padding + 2), aBlob.end());
   if (body.size() < VX_BLOB_MASKED_BYTES) return VX_TUNE_BLOB_MALFORMED;
   VxMaskStart(body, VX_BLOB_MASKED_BYTES);
   const auto text = VxZstdDecompress(body, VX_BLOB_TEXT_LIMIT);
@@ -243,12 +243,12 @@ int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX) {
 // ---------------------------------------------------------------------------------------------
 // Descriptions
 
-void VxTune::SetLicenseStatusLater() {
-  for (std::size_t i = 0; i < mLocalSongs.size(); ++i) {
-    if (mLocalSongs[i]) mLocalSongs[i]->SetTemperatureID(static_cast<std::int64_t>(i));
+void VxTune::AssignRunTimeIndexes() {
+  for (std::size_t i = 0; i < mPassages.size(); ++i) {
+    if (mPassages[i]) mPassages[i]->SetRunTimeIndex(static_cast<std::int64_t>(i));
   }
-  for (std::size_t j = 0; j < mSongEventsList.size(); ++j) {
-    if (mSongEventsList[j]) mSongEventsList[j]->SetTemperatureID(static_cast<std::int64_t>(j));
+  for (std::size_t j = 0; j < mPartModels.size(); ++j) {
+    if (mPartModels[j]) mPartModels[j]->SetRunTimeIndex(static_cast<std::int64_t>(j));
   }
 }
 
@@ -261,13 +261,13 @@ class DescribeFailure : public std::runtime_error {
 
 VxJson NoteEntries(const VxPassage& aPassage) {
   VxJson notes = VxJson::array();
-  for (const auto& note : *aPassage.GetExpressionVals()) {
+  for (const auto& note : *aPassage.GetNotes()) {
     if (!note) continue;
     VxJson entry = VxJson::object();
-    entry["t"] = note->GetFlea();
-    entry["l"] = note->GetEventCount();
-    entry["n"] = note->GetMarker();
-    entry["v"] = note->GetTimeSpeed();
+    entry["t"] = note->GetTick();
+    entry["l"] = note->GetLength();
+    entry["n"] = note->GetPitch();
+    entry["v"] = note->GetVelocity();
     notes.push_back(std::move(entry));
   }
   return notes;
@@ -278,7 +278,7 @@ template <class T>
 std::int64_t IndexIn(const std::vector<std::shared_ptr<T>>& aList, const std::shared_ptr<T>& aObject,
                      const char* aWhat) {
   if (!aObject) throw DescribeFailure(std::string("a ") + aWhat + " is missing");
-  const std::int64_t index = aObject->GetNewIndex();
+  const std::int64_t index = aObject->GetRunTimeIndex();
   if (index < 0 || index >= static_cast<std::int64_t>(aList.size()) || aList[static_cast<std::size_t>(index)] != aObject) {
     throw DescribeFailure(std::string("a ") + aWhat + " is not in the song's list");
   }
@@ -290,17 +290,17 @@ VxJson PartEntries(const VxPartModelList& aParts, const VxPassageList& aPassages
   for (const auto& part : aParts) {
     if (!part) throw DescribeFailure("a part model is missing");
     VxJson placements = VxJson::array();
-    for (const auto& placement : part->GetAllSegments()) {
+    for (const auto& placement : part->GetPlacements()) {
       if (!placement) throw DescribeFailure("a placement is missing");
       VxJson entry = VxJson::object();
-      entry["f"] = IndexIn(aPassages, placement->GetOneSegment(), "placed passage");
-      entry["o"] = placement->GetPositionInt();
-      if (aFull) entry["s"] = placement->GetNeuronalAIPropagatio();
+      entry["f"] = IndexIn(aPassages, placement->GetPassage(), "placed passage");
+      entry["o"] = placement->GetOffset();
+      if (aFull) entry["s"] = placement->GetFillState();
       placements.push_back(std::move(entry));
     }
     VxJson entry = VxJson::object();
     entry["i"] = std::move(placements);
-    entry["l"] = part->GetEventCount();
+    entry["l"] = part->GetLengthInMeasures();
     parts.push_back(std::move(entry));
   }
   return parts;
@@ -310,7 +310,7 @@ VxJson FormEntries(const VxFormSlotList& aSlots, const VxPartModelList& aParts) 
   VxJson form = VxJson::array();
   for (const auto& slot : aSlots) {
     if (!slot) throw DescribeFailure("a form slot is missing");
-    form.push_back(IndexIn(aParts, slot->GetThisModel(), "part model of a form slot"));
+    form.push_back(IndexIn(aParts, slot->GetPartModel(), "part model of a form slot"));
   }
   return form;
 }
@@ -318,13 +318,13 @@ VxJson FormEntries(const VxFormSlotList& aSlots, const VxPartModelList& aParts) 
 std::int64_t NoteChecksum(const VxPhrase& aPhrase) {
   std::int64_t sum = 0;
   std::int64_t position = 0;
-  for (const auto& note : *aPhrase.GetExpressionVals()) {
+  for (const auto& note : *aPhrase.GetNotes()) {
     if (!note) continue;
     std::int64_t term = 0;
     std::int64_t weight = 0;
-    if (__builtin_mul_overflow(note->GetMarker(), note->GetTimeSpeed(), &term) ||
-        __builtin_add_overflow(term, note->GetFlea(), &term) ||
-        __builtin_add_overflow(term, note->GetEventCount(), &term) ||
+    if (__builtin_mul_overflow(note->GetPitch(), note->GetVelocity(), &term) ||
+        __builtin_add_overflow(term, note->GetTick(), &term) ||
+        __builtin_add_overflow(term, note->GetLength(), &term) ||
         __builtin_mul_overflow(position, VX_NOTE_CHECKSUM_WEIGHT, &weight) ||
         __builtin_add_overflow(term, weight, &term) || __builtin_add_overflow(sum, term, &sum)) {
       throw DescribeFailure("a phrase's note checksum is too large");
@@ -335,39 +335,39 @@ std::int64_t NoteChecksum(const VxPhrase& aPhrase) {
 }
 
 VxJson Failed(const std::exception& aError) {
-  print_error2(std::string("The song cannot be described: ") + aError.what(), VX_TUNE_DESCRIBE_FAILED, "SONG");
+  LogError(std::string("The song cannot be described: ") + aError.what(), VX_TUNE_DESCRIBE_FAILED, "SONG");
   return VxJson();
 }
 
 }  // namespace
 
-VxJson VxTune::GenerateAlbumCoverMasks() {
+VxJson VxTune::DescribeSongBrief() {
   try {
-    SetLicenseStatusLater();
+    AssignRunTimeIndexes();
     VxJson tracks = VxJson::array();
-    for (const auto& track : mTrInstruments) {
+    for (const auto& track : mTracks) {
       if (!track) throw DescribeFailure("a track is missing");
       VxJson entry = VxJson::object();
-      entry["n"] = track->GetTrackNumberLast();
-      entry["c"] = track->GetTrackIndexInt();
-      entry["v"] = track->GetTrDelay();
-      entry["m"] = track->GetExpressionInt();
-      entry["e"] = track->GetControlCCVal();
+      entry["n"] = track->GetTrackNumber();
+      entry["c"] = track->GetChannel();
+      entry["v"] = track->GetVolume();
+      entry["m"] = track->GetModulation();
+      entry["e"] = track->GetExpression();
       tracks.push_back(std::move(entry));
     }
     VxJson passages = VxJson::array();
-    for (const auto& passage : mLocalSongs) {
+    for (const auto& passage : mPassages) {
       if (!passage) throw DescribeFailure("a passage is missing");
       VxJson entry = VxJson::object();
-      entry["t"] = passage->GetDeletedTrack();
+      entry["t"] = passage->GetTrackNumber();
       entry["e"] = NoteEntries(*passage);
       passages.push_back(std::move(entry));
     }
     VxJson out = VxJson::object();
     out["t"] = std::move(tracks);
     out["f"] = std::move(passages);
-    out["s"] = PartEntries(mSongEventsList, mLocalSongs, false);
-    out["p"] = FormEntries(mSyStructure, mSongEventsList);
+    out["s"] = PartEntries(mPartModels, mPassages, false);
+    out["p"] = FormEntries(mForm, mPartModels);
     return out;
   } catch (const DescribeFailure& e) {
     return Failed(e);
@@ -376,45 +376,45 @@ VxJson VxTune::GenerateAlbumCoverMasks() {
 
 VxJson VxTune::DescribeSong() {
   try {
-    SetLicenseStatusLater();
+    AssignRunTimeIndexes();
     VxJson tracks = VxJson::array();
-    for (const auto& track : mTrInstruments) {
+    for (const auto& track : mTracks) {
       if (!track) throw DescribeFailure("a track is missing");
       VxJson entry = VxJson::object();
-      entry["n"] = track->GetTrackNumberLast();
-      entry["g"] = track->GetMixGroup();
-      entry["c"] = track->GetTrackIndexInt();
-      entry["v"] = track->GetTrDelay();
-      entry["m"] = track->GetExpressionInt();
-      entry["e"] = track->GetControlCCVal();
+      entry["n"] = track->GetTrackNumber();
+      entry["g"] = track->GetGroup();
+      entry["c"] = track->GetChannel();
+      entry["v"] = track->GetVolume();
+      entry["m"] = track->GetModulation();
+      entry["e"] = track->GetExpression();
       tracks.push_back(std::move(entry));
     }
     VxJson passages = VxJson::array();
     std::vector<std::shared_ptr<VxPhrase>> phrases;
     std::unordered_set<const VxPhrase*> seen;
-    for (const auto& passage : mLocalSongs) {
+    for (const auto& passage : mPassages) {
       if (!passage) throw DescribeFailure("a passage is missing");
       VxJson entry = VxJson::object();
-      entry["t"] = passage->GetDeletedTrack();
-      entry["m"] = passage->GetVariationRef();
-      entry["v"] = passage->GetTempoVariation();
+      entry["t"] = passage->GetTrackNumber();
+      entry["m"] = passage->GetModelNumber();
+      entry["v"] = passage->GetVariation();
       entry["e"] = NoteEntries(*passage);
       passages.push_back(std::move(entry));
-      const auto track = GetProceduralNumber(passage->GetDeletedTrack());
+      const auto track = FindTrackByNumber(passage->GetTrackNumber());
       if (!track) {
-        throw DescribeFailure("a passage is on track " + std::to_string(passage->GetDeletedTrack()) +
+        throw DescribeFailure("a passage is on track " + std::to_string(passage->GetTrackNumber()) +
                               ", which the song does not have");
       }
-      if (track->GetMixGroup() != 0) continue;
-      const auto& phrase = passage->GetClone();
+      if (track->GetGroup() != 0) continue;
+      const auto& phrase = passage->GetSourcePhrase();
       if (!phrase) throw DescribeFailure("a passage on a group-0 track has no source phrase");
       if (seen.insert(phrase.get()).second) phrases.push_back(phrase);
     }
     VxJson sources = VxJson::array();
     for (const auto& phrase : phrases) {
       VxJson entry = VxJson::object();
-      entry["t"] = phrase->GetDeletedTrack();
-      entry["m"] = phrase->GetVariationRef();
+      entry["t"] = phrase->GetTrackNumber();
+      entry["m"] = phrase->GetModelNumber();
       entry["c"] = NoteChecksum(*phrase);
       sources.push_back(std::move(entry));
     }
@@ -422,8 +422,8 @@ VxJson VxTune::DescribeSong() {
     out["t"] = std::move(tracks);
     out["f"] = std::move(passages);
     out["o"] = std::move(sources);
-    out["s"] = PartEntries(mSongEventsList, mLocalSongs, true);
-    out["p"] = FormEntries(mSyStructure, mSongEventsList);
+    out["s"] = PartEntries(mPartModels, mPassages, true);
+    out["p"] = FormEntries(mForm, mPartModels);
     return out;
   } catch (const DescribeFailure& e) {
     return Failed(e);

@@ -25,7 +25,7 @@ class VxAccountPage {
   // Opens the log-in dialog pre-filled with the stored user name and password.
   void OpenLogInDialog();
   // The dialog's confirm: logs in on the server and greets the user, or says why not.
-  void LogIn(const std::string& aUserName, const std::string& aPassword);
+  void LogIn(const std::string& aTitle, const std::string& aPassword);
   // The dialog's cancel: closes it and ends the program.
   void CancelLogIn();
   // Dismiss of a log-in failure: closes the message and opens the log-in dialog again.
@@ -35,7 +35,7 @@ class VxAccountPage {
   // Opens the password-recovery wizard.
   void OpenAccountRecovery();
   // The wizard's finish: sets the new password on the server.
-  void FinishAccountRecovery(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail, const std::string& aCode);
+  void FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail, const std::string& aCode);
   // Dismiss of a recovery failure: opens the wizard again.
   void ReopenAccountRecovery();
   // Opens the new-account wizard.
@@ -43,7 +43,7 @@ class VxAccountPage {
   // The wizard's "I have an account": closes it and opens the log-in dialog.
   void SwitchToLogIn();
   // The wizard's finish: registers the account on the server.
-  void FinishAccountCreation(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail, const std::string& aCode, const std::string& aDisplayName, const std::string& aBio);
+  void FinishAccountCreation(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail, const std::string& aCode, const std::string& aDisplayName, const std::string& aBio);
   // Dismiss of a success message: closes it and opens the log-in dialog.
   void CloseMessageAndLogIn();
   // Dismiss of a creation failure: opens the new-account wizard again.

@@ -22,7 +22,7 @@ class VxCommunitySongPage {
 
   // ---- Filling the song pages ----
   // Puts the song page of a list kind, or every song page, back into its empty state.
-  void ResetSongPages(int aKind = VX_NOT_DONE_NOW);
+  void ResetSongPages(int aKind = VX_LIST_NONE);
   // A row of a song list became selected: fills the page of its kind with the song.
   void FillSongPage(int aRow, std::string_view aList);
 

@@ -9,68 +9,68 @@ VxEngineBridge::VxEngineBridge(std::shared_ptr<VxEngine> aEngine) : mEngine(std:
 
 VxEngineBridge::~VxEngineBridge() = default;
 
-int VxEngineBridge::PlayerStatus() { return mEngine->GetSongMeasureTickStatus(); }
+int VxEngineBridge::PlayerStatus() { return mEngine->GetPlayerStatus(); }
 
-std::int64_t VxEngineBridge::PlayerTick() { return mEngine->GetSongMeasureTickPos(); }
+std::int64_t VxEngineBridge::PlayerTick() { return mEngine->GetPlayPosition(); }
 
-bool VxEngineBridge::HasCurrentSong() const { return mEngine->AllTracksReady(); }
+bool VxEngineBridge::HasCurrentSong() const { return mEngine->HasCurrentSong(); }
 
-std::shared_ptr<VxTune> VxEngineBridge::CurrentSong() const { return mEngine->GetThisProject(); }
+std::shared_ptr<VxTune> VxEngineBridge::CurrentSong() const { return mEngine->GetCurrentSong(); }
 
 VxSongLength VxEngineBridge::CurrentSongLength() {
-  const auto [ticks, minutes, seconds] = mEngine->GetProjectLenSongs();
+  const auto [ticks, minutes, seconds] = mEngine->GetSongLength();
   return VxSongLength{ticks, minutes, seconds};
 }
 
 std::optional<std::string> VxEngineBridge::ShowHelpTopic(std::string_view aKey) {
-  return mEngine->GetLoFiHelp()->PutOnDisplay(aKey);
+  return mEngine->GetHelpViewer()->PutOnDisplay(aKey);
 }
 
-bool VxEngineBridge::IsHelpPanelShown() const { return mEngine->GetUpdaterMgr()->GetGUITableSideP(); }
+bool VxEngineBridge::IsHelpPanelShown() const { return mEngine->GetUserStore()->GetHelpPanelOpen(); }
 
-std::int64_t VxEngineBridge::LoggedInUserId() const { return mEngine->GetUpdaterMgr()->GetSongID(); }
+std::int64_t VxEngineBridge::LoggedInUserId() const { return mEngine->GetUserStore()->GetUserId(); }
 
 QImage VxEngineBridge::CharacterPicture(std::string_view aNamePrefix) {
-  return mEngine->GetFragmentLibManager()->GetSophisticatedMode(aNamePrefix);
+  return mEngine->GetMediaShelf()->GetCharacterPicture(aNamePrefix);
 }
 
-bool VxEngineBridge::IsAlbumPackReady() const { return mEngine->GetComposerInterface()->GetFreePackStats(); }
+bool VxEngineBridge::IsAlbumPackReady() const { return mEngine->GetCatalogueGenerator()->IsCatalogueReady(); }
 
 int VxEngineBridge::PrepareDataFolder(const std::string& aFolder) { return VxEngine::PrepareDataFolder(aFolder); }
 
-void VxEngineBridge::SetDataFolder(const std::string& aFolder) { mEngine->SetRemovalCacheDir(aFolder); }
+void VxEngineBridge::SetDataFolder(const std::string& aFolder) { mEngine->SetDataFolder(aFolder); }
 
-std::string VxEngineBridge::DataFolder() const { return mEngine->GetAppDataDir(); }
+std::string VxEngineBridge::DataFolder() const { return mEngine->GetDataFolder(); }
 
 int VxEngineBridge::LoadUserSettings(const std::string& aPath) {
-  return mEngine->GetUpdaterMgr()->LoadUserDefaults(aPath);
+  return mEngine->GetUserStore()->LoadUserDefaults(aPath);
 }
 
 int VxEngineBridge::SaveUserSettings(const std::string& aPath) {
-  return mEngine->GetUpdaterMgr()->SaveUserDefaults(aPath);
+  return mEngine->GetUserStore()->SaveUserDefaults(aPath);
 }
 
 int VxEngineBridge::PrepareManagers(VxScreenMidiInput aMidiInput) {
-  return mEngine->TransferData(std::move(aMidiInput));
+  return mEngine->PrepareManagers(std::move(aMidiInput));
 }
 
-int VxEngineBridge::LoadCachedNews() { return mEngine->LoadApplicationStngs(); }
+int VxEngineBridge::LoadCachedNews() { return mEngine->LoadNewsCache(); }
 
-std::pair<std::int64_t, std::int64_t> VxEngineBridge::NewsPageStart() const { return mEngine->GetServerCommandsAuto(); }
+std::pair<std::int64_t, std::int64_t> VxEngineBridge::NewsPageStart() const { return mEngine->GetNewsCountAndLastPage(); }
 
-std::string VxEngineBridge::StoredUserName() const { return mEngine->GetUpdaterMgr()->GetRemoteSongArtist(); }
+std::string VxEngineBridge::StoredUserName() const { return mEngine->GetUserStore()->GetAccountName(); }
 
-void VxEngineBridge::SetHelpPanelShown(bool aShown) { mEngine->GetUpdaterMgr()->ShowPanelSideTuvorans(aShown); }
+void VxEngineBridge::SetHelpPanelShown(bool aShown) { mEngine->GetUserStore()->SetHelpPanelOpen(aShown); }
 
 namespace {
 
 template <typename Pack>
 VxPackSummary SummaryOf(const Pack& aPack, std::int64_t aItems) {
   VxPackSummary summary;
-  summary.mName = aPack.GetTrackText();
+  summary.mName = aPack.GetName();
   summary.mItems = aItems;
-  summary.mVersion = aPack.GetMIDIVersion();
-  const std::vector<int> date = aPack.GetFirstDate();
+  summary.mVersion = aPack.GetVersion();
+  const std::vector<int> date = aPack.GetDate();
   if (date.size() == 3) {
     summary.mDay = date[0];
     summary.mMonth = date[1];
@@ -83,29 +83,29 @@ VxPackSummary SummaryOf(const Pack& aPack, std::int64_t aItems) {
 
 std::vector<VxPackSummary> VxEngineBridge::InstrumentPacks() const {
   std::vector<VxPackSummary> packs;
-  for (const auto& pack : mEngine->GetUserDefinedInstr()->GetProtocolList()) {
-    if (pack) packs.push_back(SummaryOf(*pack, pack->CountFragmentsInSong()));
+  for (const auto& pack : mEngine->GetInstrumentPacks()->GetPacks()) {
+    if (pack) packs.push_back(SummaryOf(*pack, pack->CountInstruments()));
   }
   return packs;
 }
 
 std::vector<VxPackSummary> VxEngineBridge::PhrasePacks() const {
   std::vector<VxPackSummary> packs;
-  for (const auto& pack : mEngine->GetKnowledgeLib()->GetProtocolList()) {
-    if (pack) packs.push_back(SummaryOf(*pack, pack->CountUserSelectedVls()));
+  for (const auto& pack : mEngine->GetPhrasePacks()->GetPacks()) {
+    if (pack) packs.push_back(SummaryOf(*pack, pack->CountRecords()));
   }
   return packs;
 }
 
 bool VxEngineBridge::IsProjectUnsaved() const {
-  const auto album = mEngine->GetSongInController();
-  return album && album->IsNotSaved();
+  const auto album = mEngine->GetCurrentAlbum();
+  return album && album->HasUnsavedChanges();
 }
 
 void VxEngineBridge::MarkProjectSaved() {
-  if (const auto album = mEngine->GetSongInController()) album->SetMinified(false);
+  if (const auto album = mEngine->GetCurrentAlbum()) album->SetUnsavedChanges(false);
 }
 
-VxJson VxEngineBridge::SendAppEvent(const VxJson& aEvent) { return mEngine->GetSrChannel()->VerifyUserLicense(aEvent); }
+VxJson VxEngineBridge::SendAppEvent(const VxJson& aEvent) { return mEngine->GetServerLink()->SendAppEvent(aEvent); }
 
-int VxEngineBridge::LogOut() { return mEngine->generalSetLaserOut(); }
+int VxEngineBridge::LogOut() { return mEngine->LogOut(); }

@@ -62,7 +62,7 @@
 //                                 as a rule with Core().CloseTopPopupAction() first)
 //   open a dialog                 Core().OpenPopup({title, VxWidgetContent{name, build}, size,
 //                                 Core().PopupOverlayColour()}); its buttons call CloseTopPopup
-//   report an error               print_error(text, site code, tag): logged and sent to the server
+//   report an error               ReportError(text, site code, tag): logged and sent to the server
 //   react to the core             bind the page's VxPageHooks in the main screen's construction
 //   show a canvas                 Host().RegisterCanvas(name, {set cursor, redraw, show song})
 //   reach the dialog on top       TopPopupContent() (the download dialog updates its progress so)

@@ -16,7 +16,7 @@ bool VxProjectPage::HasUnsavedChanges() { return mCore.Engine().IsProjectUnsaved
 
 void VxProjectPage::AskSaveBeforeClose() {
   mCore.ShowConfirmation(
-      VX_CONTEXT_SUCCEEDING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); },
+      VX_MESSAGE_WARNING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); },
       [this] { SaveBeforeClose(); });
 }
 

@@ -113,7 +113,7 @@ QWidget* VxQtWidgetHost::Find(std::string_view aName, std::string_view aWhat) co
 
 void VxQtWidgetHost::ReportUnserved(std::string_view aName, std::string_view aWhat) const {
   if (!mReported.insert(std::string(aName)).second) return;
-  print_error("Widget \"" + std::string(aName) + "\": " + std::string(aWhat), VX_SITE_SCREEN_MISSING_WIDGET, "APP");
+  ReportError("Widget \"" + std::string(aName) + "\": " + std::string(aWhat), VX_SITE_SCREEN_MISSING_WIDGET, "APP");
 }
 
 const VxQtWidgetHost::CanvasOperations* VxQtWidgetHost::Canvas(std::string_view aName) const {

@@ -1,5 +1,5 @@
 // The UI context stack: what special activity runs (track settings preview, recording count-in,
-// recording). The bottom entry VX_CLOCK_STOPPED is never removed.
+// recording). The bottom entry VX_UI_CONTEXT_NONE is never removed.
 #include <string>
 
 #include "VxLog.h"
@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kChannel = "CONTEXT";
 
-std::string ContextLogName(int aContext) { return const_literal("TU_CTX", aContext); }
+std::string ContextLogName(int aContext) { return UnknownConstantText("TU_CTX", aContext); }
 
 }  // namespace
 

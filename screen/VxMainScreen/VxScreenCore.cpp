@@ -70,19 +70,19 @@ VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine, std::un
   RegisterCoreTasks();
   mReportGate->mCore = this;
   std::shared_ptr<ReportGate> gate = mReportGate;
-  SetMIDIFromServerFunc([gate](const std::string& aKind, const std::string& aText, std::int64_t aCode,
+  SetMessageCallback([gate](const std::string& aKind, const std::string& aText, std::int64_t aCode,
                                const std::string& aTag, const std::string& aExtra, std::int64_t aUserId) {
     std::lock_guard<std::recursive_mutex> guard(gate->mLock);
     if (gate->mCore) {
       gate->mCore->ReportEvent(aKind, aText, aCode, aTag, aExtra, aUserId);
     } else {
-      print_error2(aText, aCode, aTag, aExtra);
+      LogError(aText, aCode, aTag, aExtra);
     }
   });
 }
 
 VxScreenCore::~VxScreenCore() {
-  SetMIDIFromServerFunc({});
+  SetMessageCallback({});
   {
     std::lock_guard<std::recursive_mutex> guard(mReportGate->mLock);
     mReportGate->mCore = nullptr;
@@ -135,7 +135,7 @@ void VxScreenCore::RunReportingFailures(std::string_view aWhat, const std::funct
   } catch (...) {
     failure = "unknown error";
   }
-  print_error(std::string(aWhat) + " failed: " + failure, VX_SITE_SCREEN_STEP_FAILED, "APP");
+  ReportError(std::string(aWhat) + " failed: " + failure, VX_SITE_SCREEN_STEP_FAILED, "APP");
 }
 
 std::function<void()> VxScreenCore::GuardedCallback(std::string aWhat, std::function<void()> aCallback) {

@@ -11,7 +11,7 @@
 //   VxScreenCore.cpp        construction, the exit request, the status message, the tick's steps
 //   VxScreenContexts.cpp    UI context stack
 //   VxScreenPopups.cpp      popup stack, overlay colour, message / confirmation / wait boxes
-//   VxScreenReports.cpp     error report hook (task VX_BUILD_STOP_EVENT) and its bound
+//   VxScreenReports.cpp     error report hook (task VX_TASK_SEND_REPORT) and its bound
 //   VxScreenTabs.cpp        tab navigation and contextual help
 //   VxScreenPhraseMenus.cpp phrase editor drop-down menus
 //   VxScreenPlayback.cpp    playback display refresh and current-song refresh
@@ -98,11 +98,11 @@ struct VxScreenState {
   bool mExitRequested = false;          // set once by RequestExit, never reset
   bool mLoggedOutForExit = false;       // the exit step has logged the user out
   std::string mStatusMessage;           // status line message of a page; "!" first marks an error
-  // VX_PROT_WATCHDOG_LICENSE_UPDT while the self-update worker posted a step the tick must show.
-  std::atomic<int> mUpdateProgress{VX_PROT_WATCHDOG};
+  // VX_UPDATE_POPUP_REFRESH while the self-update worker posted a step the tick must show.
+  std::atomic<int> mUpdateProgress{VX_UPDATE_POPUP_UNCHANGED};
 
   // ---- Pages ----
-  int mPageId = VX_MENU_HOME;            // page shown, VX_MENU_HOME until the first tab change
+  int mPageId = VX_PAGE_NONE;            // page shown, VX_PAGE_NONE until the first tab change
   std::string mSettingsFilePath;         // the user settings file (set from start-up task 1's result)
   std::map<std::string, std::string> mProjectSaveTarget;  // "path", "filename" of a save in progress
   std::string mProjectFileToLoad;        // project file kept while the user is asked about changes
@@ -120,8 +120,8 @@ struct VxScreenState {
   VxDropDownMenu mOperationMenu;  // the five variation operations
 
   // ---- Playback ----
-  int mSongPlayerState = VX_SYNTH_PAUSED;      // VX_SYNTH_PAUSED .. VX_PLAY_STARTED
-  int mPreviewState = VX_INJECTION_PAUSED;     // VX_INJECTION_PAUSED .. VX_INJECTION_REFRESHED
+  int mSongPlayerState = VX_SONG_PLAYER_STOPPED;      // VX_SONG_PLAYER_STOPPED .. VX_SONG_PLAYER_ENDED
+  int mPreviewState = VX_PREVIEW_NOTHING;     // VX_PREVIEW_NOTHING .. VX_PREVIEW_STOPPED
   bool mSongEditedSinceRender = false;         // the song changed since its audio was built
   std::int64_t mSongLengthTicks = 0;           // length of the current song in ticks
   std::int64_t mSongLengthSeconds = 0;         // its length in whole seconds
@@ -151,7 +151,7 @@ struct VxPageHooks {
   std::function<void()> refillPhraseMenus;
   // Transport: refreshes the song's length display and fields (and the player state) from the song.
   std::function<void()> refreshSongLength;
-  // Transport: the song reached its end: stop playback, state VX_PLAY_STARTED.
+  // Transport: the song reached its end: stop playback, state VX_SONG_PLAYER_ENDED.
   std::function<void()> finishSongPlayback;
   // Transport: the preview (or the recording with it) reached its end.
   std::function<void()> finishPreview;
@@ -241,7 +241,7 @@ class VxScreenCore {
   void PostStatusMessage(std::string aMessage);
   std::string TakeStatusMessage();
 
-  // ---- UI context stack: VX_CLOCK_STOPPED at the bottom, never removed ----
+  // ---- UI context stack: VX_UI_CONTEXT_NONE at the bottom, never removed ----
   void PushContext(int aContext);
   void PopContext();
   int CurrentContext() const;
@@ -266,7 +266,7 @@ class VxScreenCore {
   VxColour PopupOverlayColour() const;
 
   // ---- Message, confirmation and wait boxes ----
-  // A message box of a kind (VX_CONTEXT_PAUSING .. VX_CONTEXT_WAIGING) whose button runs aDismiss
+  // A message box of a kind (VX_MESSAGE_INFORMATION .. VX_MESSAGE_IDEA) whose button runs aDismiss
   // (as a rule a callback that closes the box first, such as CloseTopPopupAction()).
   VxPopupId ShowMessageBox(int aKind, const std::string& aMessage, std::function<void()> aDismiss);
   // A confirmation box "Please Confirm:" with a cancelling and a confirming button.
@@ -298,8 +298,8 @@ class VxScreenCore {
   void SetMenuItems(VxDropDownMenu& aMenu, std::string_view aWidget, std::vector<std::string> aItems);
 
   // ---- Playback display ----
-  bool IsSongPlaying() const { return mState.mSongPlayerState == VX_SYNTH_MUTETRACK; }
-  bool IsPreviewPlaying() const { return mState.mPreviewState == VX_INJECTION_STREAMING; }
+  bool IsSongPlaying() const { return mState.mSongPlayerState == VX_SONG_PLAYER_PLAYING; }
+  bool IsPreviewPlaying() const { return mState.mPreviewState == VX_PREVIEW_PLAYING; }
   // Song refresh: position field, slider, elapsed label; the end of the song.
   void RefreshSongPosition();
   // The grid's play cursor on the structure page: to aTick while the user holds the slider (nothing
@@ -336,8 +336,8 @@ class VxScreenCore {
   VxPageHooks mPages;
   std::unique_ptr<VxTaskScheduler> mTasks;
 
-  std::vector<int> mContexts{VX_CLOCK_STOPPED};
-  std::atomic<int> mContextTop{VX_CLOCK_STOPPED};
+  std::vector<int> mContexts{VX_UI_CONTEXT_NONE};
+  std::atomic<int> mContextTop{VX_UI_CONTEXT_NONE};
   std::vector<VxPopupId> mPopups;
   VxPcg64 mBoxRandom;  // the picture draws of the boxes, seeded once from the operating system
 

@@ -53,7 +53,7 @@ class VxScreenEngine {
   virtual ~VxScreenEngine() = default;
 
   // ---- Player ----
-  // The player's status: VX_CONSTANT_PLAYING (1) while it plays; any other value once it ended or stopped.
+  // The player's status: VX_MIDI_PLAYER_PLAYING (1) while it plays; any other value once it ended or stopped.
   virtual int PlayerStatus() = 0;
   // The player's current position in song ticks (VX_RESOLUTION per beat).
   virtual std::int64_t PlayerTick() = 0;

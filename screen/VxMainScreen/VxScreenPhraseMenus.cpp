@@ -27,7 +27,7 @@ std::optional<std::int64_t> VariationNumber(const std::string& aLabel) {
   return number;
 }
 
-void ReportNotFound(std::int64_t aSite) { print_error(std::string(VX_TEXT_FRAGMENT_NOT_FOUND), aSite, kChannel); }
+void ReportNotFound(std::int64_t aSite) { ReportError(std::string(VX_TEXT_FRAGMENT_NOT_FOUND), aSite, kChannel); }
 
 }  // namespace
 
@@ -59,10 +59,10 @@ void VxScreenCore::PickTrack(int aPosition) {
   if (mPages.showInNoteView) mPages.showInNoteView(nullptr);
   mHost.SetText(VX_WIDGET_TRACK_MENU_BUTTON, mState.mTrackMenu.mItems[aPosition]);
   mHost.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, std::string(VX_TEXT_NO_SELECTION));
-  SetMenuItems(mState.mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetVariationListRef(aPosition));
+  SetMenuItems(mState.mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(aPosition));
   mHost.SetText(VX_WIDGET_VERSION_MENU_BUTTON, std::string(VX_TEXT_NO_SELECTION));
   // Every version label of the whole song until a phrase is picked.
-  SetMenuItems(mState.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetTempoOptions(""));
+  SetMenuItems(mState.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(""));
   mHost.SetText(VX_WIDGET_VARIATION_CAPTION, "");
 }
 
@@ -73,7 +73,7 @@ void VxScreenCore::PickPhrase(int aPosition) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
     return;
   }
-  std::vector<std::string> phrases = song->GetVariationListRef(track);
+  std::vector<std::string> phrases = song->GetPassageLabels(track);
   if (aPosition < 0 || static_cast<std::size_t>(aPosition) >= phrases.size()) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
     return;
@@ -82,11 +82,11 @@ void VxScreenCore::PickPhrase(int aPosition) {
   SetMenuItems(mState.mPhraseMenu, VX_WIDGET_PHRASE_MENU, std::move(phrases));
   const std::string phrase = mState.mPhraseMenu.mItems[aPosition];
   mHost.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, phrase);
-  SetMenuItems(mState.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetTempoOptions(phrase));
+  SetMenuItems(mState.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(phrase));
   mState.mVersionMenu.mPicked = 0;
   mHost.SetText(VX_WIDGET_VERSION_MENU_BUTTON, std::string(VX_TEXT_ORIGINAL));
 
-  const std::shared_ptr<VxPhrase> source = song->GetNeuronalAIGroup(mState.mTrackMenu.mItems[track], phrase);
+  const std::shared_ptr<VxPhrase> source = song->FindLabelledSourcePhrase(mState.mTrackMenu.mItems[track], phrase);
   if (!source) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
     return;
@@ -112,10 +112,10 @@ void VxScreenCore::PickVersion(int aPosition) {
 
   std::shared_ptr<VxNoteSource> found;
   if (label == VX_TEXT_ORIGINAL) {
-    found = song->GetNeuronalAIGroup(trackName, phrase);
+    found = song->FindLabelledSourcePhrase(trackName, phrase);
     ShowHelp(VX_HELP_ORIGINAL_SELECTED);
   } else if (label.starts_with(VX_TEXT_VARIATION_PREFIX.substr(0, VX_TEXT_VARIATION_PREFIX.size() - 1))) {
-    if (const auto number = VariationNumber(label)) found = song->GetNeuronalAIDivision(trackName, phrase, *number);
+    if (const auto number = VariationNumber(label)) found = song->FindLabelledPassage(trackName, phrase, *number);
     ShowHelp(VX_HELP_VARIATION_SELECTED);
   }
   if (!found) {
@@ -128,7 +128,7 @@ void VxScreenCore::PickVersion(int aPosition) {
 
 void VxScreenCore::PickOperation(int aPosition) {
   if (aPosition < 0 || static_cast<std::size_t>(aPosition) >= VX_VARIATION_OPERATIONS.size()) {
-    print_error("No variation operation at position " + std::to_string(aPosition), VX_SITE_OPERATION_PICK,
+    ReportError("No variation operation at position " + std::to_string(aPosition), VX_SITE_OPERATION_PICK,
                 kChannel);
     return;
   }

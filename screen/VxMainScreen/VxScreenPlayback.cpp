@@ -17,7 +17,7 @@ std::string VxScreenCore::MinutesSecondsText(std::int64_t aSeconds) {
 
 void VxScreenCore::RefreshSongPosition() {
   assert_(VX_SITE_SONG_REFRESH_STATE, IsSongPlaying());
-  if (mEngine.PlayerStatus() != VX_CONSTANT_PLAYING) {
+  if (mEngine.PlayerStatus() != VX_MIDI_PLAYER_PLAYING) {
     // The end of the song: the transport stops it; the display keeps its last values this tick.
     if (mPages.finishSongPlayback) mPages.finishSongPlayback();
     return;
@@ -47,7 +47,7 @@ void VxScreenCore::MoveGridPlayCursor(std::int64_t aTick) {
 
 void VxScreenCore::RefreshPreviewPosition() {
   if (!IsPreviewPlaying()) return;
-  if (mEngine.PlayerStatus() == VX_CONSTANT_PLAYING) {
+  if (mEngine.PlayerStatus() == VX_MIDI_PLAYER_PLAYING) {
     mState.mPreviewPositionTicks = mEngine.PlayerTick();
   } else if (mPages.finishPreview) {
     mPages.finishPreview();
@@ -56,7 +56,7 @@ void VxScreenCore::RefreshPreviewPosition() {
 
 void VxScreenCore::MovePianoRollPlayCursor() {
   if (mHost.CurrentTab(VX_WIDGET_MAIN_PAGES) != VX_WIDGET_PHRASE_PAGE) return;
-  if (CurrentContext() == VX_CLOCK_TICK_NORMAL) {
+  if (CurrentContext() == VX_UI_CONTEXT_RECORDING) {
     mHost.RedrawAtPlayCursor(VX_WIDGET_PIANO_ROLL, mState.mPreviewPositionTicks);
   } else {
     mHost.SetPlayCursor(VX_WIDGET_PIANO_ROLL, mState.mPreviewPositionTicks);
@@ -67,7 +67,7 @@ void VxScreenCore::RefreshForCurrentSong() {
   std::string label(VX_TEXT_NO_SONG);
   std::shared_ptr<VxTune> song;
   if (mEngine.HasCurrentSong()) song = mEngine.CurrentSong();
-  if (song) label = song->GetAlbumStr() + " - " + song->GetLabelStr();
+  if (song) label = song->GetArtist() + " - " + song->GetTitle();
   mHost.SetText(VX_WIDGET_CURRENT_SONG_LABEL, label);
   mHost.ShowSong(VX_WIDGET_TRACK_HEADERS, song);
   mHost.ShowSong(VX_WIDGET_ARRANGEMENT_GRID, song);

@@ -59,9 +59,9 @@ std::function<void()> VxScreenCore::CloseTopPopupAction() {
 std::string VxScreenCore::ChooseBoxPicture(int aKind, const std::function<std::size_t(std::size_t)>& aDraw) {
   std::span<const std::string_view> names = VxMessageKindPictures(aKind);
   if (names.empty()) {
-    print_error("Unknown message kind " + std::to_string(aKind) + ": shown as information.", VX_SITE_BOX_KIND,
+    ReportError("Unknown message kind " + std::to_string(aKind) + ": shown as information.", VX_SITE_BOX_KIND,
                 "APP");
-    names = VxMessageKindPictures(VX_CONTEXT_PAUSING);
+    names = VxMessageKindPictures(VX_MESSAGE_INFORMATION);
   }
   if (names.size() == 1) return std::string(names.front());
   const std::size_t index = aDraw(names.size());

@@ -1,4 +1,4 @@
-// The error report hook: every error reported with print_error (and the crash report of the previous
+// The error report hook: every error reported with ReportError (and the crash report of the previous
 // run) is logged and sent to the server as an application event by the report task, within a bound
 // so that a burst of errors cannot flood the queue or the server.
 #include <utility>
@@ -17,7 +17,7 @@ void VxScreenCore::RegisterCoreTasks() {
   VxScreenEngine& engine = mEngine;
   // The report task: sends the report as it was queued; the answer is not looked at and there is
   // no result handler.
-  mTasks->RegisterTask(VX_BUILD_STOP_EVENT, [&engine](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+  mTasks->RegisterTask(VX_TASK_SEND_REPORT, [&engine](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
     engine.SendAppEvent(std::any_cast<const VxJson&>(aData));
     return std::int64_t{0};
   });
@@ -25,7 +25,7 @@ void VxScreenCore::RegisterCoreTasks() {
 
 void VxScreenCore::ReportEvent(const std::string& aKind, const std::string& aText, std::int64_t aCode,
                                const std::string& aTag, const std::string& aExtra, std::int64_t aUserId) {
-  print_error2(aText, aCode, aTag, aExtra);
+  LogError(aText, aCode, aTag, aExtra);
   if (tReporting) return;
   tReporting = true;
   struct Reset {
@@ -38,7 +38,7 @@ void VxScreenCore::ReportEvent(const std::string& aKind, const std::string& aTex
   report["code"] = aCode;
   report["text"] = aText;
   report["user"] = user;
-  mTasks->QueueTask(VX_BUILD_STOP_EVENT, VxTaskValue(std::move(report)));
+  mTasks->QueueTask(VX_TASK_SEND_REPORT, VxTaskValue(std::move(report)));
 }
 
 void VxScreenCore::SetReportClock(std::function<std::chrono::steady_clock::time_point()> aClock) {

@@ -43,7 +43,7 @@ void VxScreenSetup::SetUpMainScreen() {
   VxPageHooks& pages = mCore.Pages();
 
   // The news refresh runs in the background once its worker is there.
-  if (mCore.Tasks().IsRegistered(VX_CONSTANT_SYNTH_TASKS_GET)) mCore.Tasks().QueueTask(VX_CONSTANT_SYNTH_TASKS_GET);
+  if (mCore.Tasks().IsRegistered(VX_TASK_REFRESH_NEWS)) mCore.Tasks().QueueTask(VX_TASK_REFRESH_NEWS);
   if (engine.StoredUserName().empty()) {
     CallHook(pages.openAccountCreation);
   } else {
@@ -73,7 +73,7 @@ void VxScreenSetup::SetUpMainScreen() {
   CallHook(pages.redrawSoundfontList);
 
   engine.ShowHelpTopic(VX_HELP_WELCOME_KEY);
-  RecoverProtectionChecksum(engine.LoggedInUserId());
+  ReportPreviousRun(engine.LoggedInUserId());
   mCore.State().mStartupPhase = VX_STARTUP_RUNNING;
 
   // The GUI toolkit logs from the information level on; the libraries' debug output stays quiet.

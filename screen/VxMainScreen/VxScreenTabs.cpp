@@ -27,27 +27,27 @@ void VxScreenCore::OnMainTabChanged() {
   // Within each page: the page id first, then the page's data, the help topic last.
   const std::string tab = mHost.CurrentTab(VX_WIDGET_MAIN_PAGES);
   if (tab == VX_WIDGET_HOME_PAGE) {
-    mState.mPageId = VX_MENU_INSTRUMENT;
+    mState.mPageId = VX_PAGE_HOME;
     ShowHelp("home");
   } else if (tab == VX_WIDGET_COMMUNITY_PAGE) {
-    mState.mPageId = VX_CONTEXT_EGRESS;
+    mState.mPageId = VX_PAGE_COMMUNITY;
     OnCommunityTabChanged();
   } else if (tab == VX_WIDGET_CATALOGUE_PAGE) {
-    mState.mPageId = VX_MENU_SONGS;
+    mState.mPageId = VX_PAGE_CATALOGUE;
     if (!mEngine.IsAlbumPackReady()) CallHook(mPages.requestAlbumPack);
     ShowHelp("songs");
   } else if (tab == VX_WIDGET_PROJECT_PAGE) {
-    mState.mPageId = VX_MENU_ORIGINAL;
+    mState.mPageId = VX_PAGE_PROJECT;
     ShowHelp("project");
   } else if (tab == VX_WIDGET_STRUCTURE_PAGE) {
-    mState.mPageId = VX_MENU_ALBUMS;
+    mState.mPageId = VX_PAGE_STRUCTURE;
     mHost.SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, mState.mSongPositionTicks);
     ShowHelp(mEngine.CurrentSong() ? "structure" : "structure-empty!");
   } else if (tab == VX_WIDGET_PHRASE_PAGE) {
-    mState.mPageId = VX_MENU_VARIATION;
+    mState.mPageId = VX_PAGE_PHRASES;
     ShowHelp(mEngine.CurrentSong() ? "fragments" : "fragments-empty!");
   } else if (tab == VX_WIDGET_LIBRARY_PAGE) {
-    mState.mPageId = VX_MENU_LIBRARY;
+    mState.mPageId = VX_PAGE_LIBRARY;
     OnLibraryTabChanged();
   }
 }
@@ -58,13 +58,13 @@ void VxScreenCore::OnCommunityTabChanged() {
     CallHook(mPages.showActivityLists);
     ShowHelp("community-activity");
   } else if (tab == VX_WIDGET_DISCOVERIES_TAB) {
-    CallHook(mPages.showSongList, VX_ARCOVIOLAS);
+    CallHook(mPages.showSongList, VX_LIST_DISCOVERIES);
     ShowHelp("community-discoveries");
   } else if (tab == VX_WIDGET_REMIXES_TAB) {
-    CallHook(mPages.showSongList, VX_COMPASS_WAIT);
+    CallHook(mPages.showSongList, VX_LIST_REMIXES);
     ShowHelp("community-remixes");
   } else if (tab == VX_WIDGET_CHARTS_TAB) {
-    CallHook(mPages.showSongList, VX_FEEDBACK_GTR);
+    CallHook(mPages.showSongList, VX_LIST_CHARTS);
     ShowHelp("community-charts");
   } else if (tab == VX_WIDGET_ARTISTS_TAB) {
     CallHook(mPages.showArtistList);

@@ -28,9 +28,9 @@ bool IsFile(const std::string& aPath) {
 // The real check of the library files against the library catalogue.
 VxLibraryCheck AuditLibrary(const std::string& aLibraryFolder) {
   VxLibraryAudit audit;
-  const int prepared = audit.TransferData(aLibraryFolder);
-  if (prepared > 0) print_error("Library manager failed to prepare", prepared, "STARTUP");
-  return audit.UnloadDuplicates();
+  const int prepared = audit.Prepare(aLibraryFolder);
+  if (prepared > 0) ReportError("Library manager failed to prepare", prepared, "STARTUP");
+  return audit.FindFilesToFetch();
 }
 
 }  // namespace
@@ -61,11 +61,11 @@ VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, std::string aWorkingFolder
   if (!mCheck) mCheck = AuditLibrary;
   mMidiGate->mCore = &mCore;
   mCore.Tasks().RegisterTask(
-      VX_TRACK_FLOAT,
+      VX_TASK_PREPARE_LIBRARY,
       [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return CheckLibraryInBackground(); },
       [this](const VxTaskRecord& aRecord) { OnLibraryChecked(aRecord); });
   mCore.Tasks().RegisterTask(
-      VX_TRACK_WORD,
+      VX_TASK_PREPARE_ENGINE,
       [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return PrepareEngineInBackground(); },
       [this](const VxTaskRecord& aRecord) { OnEnginePrepared(aRecord); });
 }
@@ -73,7 +73,7 @@ VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, std::string aWorkingFolder
 // ---------------------------------------------------------------------------------------------------
 // Step 1
 
-void VxStartupPhases::QueueLibraryCheck() { mCore.Tasks().QueueTask(VX_TRACK_FLOAT); }
+void VxStartupPhases::QueueLibraryCheck() { mCore.Tasks().QueueTask(VX_TASK_PREPARE_LIBRARY); }
 
 VxLibraryStepResult VxStartupPhases::CheckLibraryInBackground() {
   VxLibraryStepResult result;
@@ -86,30 +86,30 @@ VxLibraryStepResult VxStartupPhases::CheckLibraryInBackground() {
   // The data folder with its "logs" and "library" is made when missing (a first start, or folders the
   // user removed), so that neither the session log nor the library check meets a missing folder.
   engine.PrepareDataFolder(dataFolder);
-  if (VX_BUILD_STANDALONE && !DebugTraceLabelRed(dataFolder + "/" + VX_LOGS_FOLDER)) {
-    print_error("Cannot open the session log in " + dataFolder + "/" + VX_LOGS_FOLDER, VX_STARTUP_NO_SESSION_LOG,
+  if (VX_BUILD_STANDALONE && !OpenSessionLog(dataFolder + "/" + VX_LOGS_FOLDER)) {
+    ReportError("Cannot open the session log in " + dataFolder + "/" + VX_LOGS_FOLDER, VX_STARTUP_NO_SESSION_LOG,
                 "STARTUP");
   }
   if (IsFolder(dataFolder)) {
     engine.SetDataFolder(dataFolder);
     if (IsFile(result.mSettingsPath)) engine.LoadUserSettings(result.mSettingsPath);
     if (!IsFolder(libraryFolder)) {
-      print_error("Cannot access local library folder", VX_STARTUP_NO_LIBRARY_FOLDER, "STARTUP");
+      ReportError("Cannot access local library folder", VX_STARTUP_NO_LIBRARY_FOLDER, "STARTUP");
     }
   } else {
-    print_error("Cannot access local data folder", VX_STARTUP_NO_DATA_FOLDER, "STARTUP");
+    ReportError("Cannot access local data folder", VX_STARTUP_NO_DATA_FOLDER, "STARTUP");
   }
 
   const auto [status, records] = mCheck(libraryFolder);
   if (status > 0) {
-    print_error("Error checking library files", status, "STARTUP");
+    ReportError("Error checking library files", status, "STARTUP");
   } else if (!records.empty()) {
     VxJson files = VxJson::array();
     for (const VxCatalogueRecord& record : records) files.push_back(CatalogueRecordMap(record));
-    result.mStatus["status"] = VX_LICENSE_STATUS_NEW;
+    result.mStatus["status"] = VX_LIBRARY_CHECK_FILES_TO_FETCH;
     result.mStatus["files"] = std::move(files);
   } else {
-    result.mStatus["status"] = VX_LICENSE_STATUS_FREE;
+    result.mStatus["status"] = VX_LIBRARY_CHECK_NOTHING_TO_FETCH;
   }
   return result;
 }
@@ -124,7 +124,7 @@ void VxStartupPhases::OnLibraryChecked(const VxTaskRecord& aRecord) {
   const VxJson& status = result.mStatus;
   // A check that failed itself left no status: its error is reported, and the start goes on as if
   // nothing had to be fetched (the check only advises; the engine reports packs it cannot read).
-  if (!status.contains("status") || status["status"] != VX_LICENSE_STATUS_NEW) {
+  if (!status.contains("status") || status["status"] != VX_LIBRARY_CHECK_FILES_TO_FETCH) {
     mCore.State().mStartupPhase = VX_STARTUP_PREPARE;
     return;
   }
@@ -144,7 +144,7 @@ void VxStartupPhases::OnLibraryChecked(const VxTaskRecord& aRecord) {
     return;
   }
   // Without the download dialog the program cannot fetch the files: it names them and ends.
-  mCore.ShowMessageBox(VX_CONTEXT_SUCCEEDING,
+  mCore.ShowMessageBox(VX_MESSAGE_WARNING,
                        std::string(VX_MISSING_LIBRARY_TEXT) + names + "\n\n" + VX_MISSING_LIBRARY_ADVICE,
                        [this] { CloseStartupErrorAndExit(); });
 }
@@ -155,14 +155,14 @@ void VxStartupPhases::OnLibraryDownloadFinished(int aCode, const std::string& aM
     mCore.State().mStartupPhase = VX_STARTUP_PREPARE;
     return;
   }
-  print_error(aMessage, aCode, "LIBRARY");
-  mCore.ShowMessageBox(VX_CONTEXT_SUCCEEDING, aMessage, [this] { CloseStartupErrorAndExit(); });
+  ReportError(aMessage, aCode, "LIBRARY");
+  mCore.ShowMessageBox(VX_MESSAGE_WARNING, aMessage, [this] { CloseStartupErrorAndExit(); });
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Step 2
 
-void VxStartupPhases::QueueEnginePreparation() { mCore.Tasks().QueueTask(VX_TRACK_WORD); }
+void VxStartupPhases::QueueEnginePreparation() { mCore.Tasks().QueueTask(VX_TASK_PREPARE_ENGINE); }
 
 std::int64_t VxStartupPhases::PrepareEngineInBackground() {
   VxScreenEngine& engine = mCore.Engine();
@@ -175,12 +175,12 @@ std::int64_t VxStartupPhases::PrepareEngineInBackground() {
     return handler ? handler(aEvent) : false;
   });
   if (result > 0) {
-    print_error("Session failed to prepare", result, "STARTUP");
+    ReportError("Session failed to prepare", result, "STARTUP");
     return result;
   }
   result = engine.LoadCachedNews();
   if (result > 0) {
-    print_error("Error loading articles from cache", result, "ARTICLES");
+    ReportError("Error loading articles from cache", result, "ARTICLES");
     return result;
   }
   const auto [count, first] = engine.NewsPageStart();
@@ -205,7 +205,7 @@ void VxStartupPhases::OnEnginePrepared(const VxTaskRecord& aRecord) {
 }
 
 void VxStartupPhases::ShowStartupError(std::int64_t aCode) {
-  mCore.ShowMessageBox(VX_CONTEXT_DOING, VX_STARTUP_ERROR_TEXT + std::to_string(aCode),
+  mCore.ShowMessageBox(VX_MESSAGE_FAILURE, VX_STARTUP_ERROR_TEXT + std::to_string(aCode),
                        [this] { CloseStartupErrorAndExit(); });
 }
 

@@ -26,31 +26,31 @@ struct StartLine {
 };
 
 constexpr std::array<StartLine, 25> kStartLines{{
-    {VX_CONSTANT_SYNTH_SEQ_GET, "Downloading image...", "ARTICLES"},
-    {VX_CONSTANT_PROFILE, "Downloading user profile...", "USER"},
-    {VX_CONSTANT_GET_LICENSEDATA, "Uploading user profile...", "USER"},
-    {VX_BUILD_SEQUENCE_NOTES, "Composing Tuvora song...", "COMPOSER"},
-    {VX_BUILD_LIBRARY_CONNECT, "Copying application files...", "APP"},
-    {VX_BUILD_STOP_EVENT, "Reporting event...", "APP"},
-    {VX_BUILD_GET_SESSION_DATA, "Download songs for current pack...", "TUVORA"},
-    {VX_BUILD_ADD_NOTES_SEQ, "Download and replace fragment in song...", "TUVORA"},
-    {VX_SIZE_MISSING, "Searching for Tuvora Catalog albums...", "TUVORA"},
-    {VX_TRACK_INTEGER, "Exporting song to audio...", "TUVORA"},
-    {VX_DONT_PRESS_PAUSE, "Checking previous submissions of this song...", "COMMUNITY"},
-    {VX_USERDATA_FIX, "Uploading song to server...", "COMMUNITY"},
-    {VX_EXIT_PROCESS, "Displaying community song list...", "COMMUNITY"},
-    {VX_GET_BEEN_BIN, "Downloading song...", "COMMUNITY"},
-    {VX_EVENT_ORDINARY, "Registering community event...", "COMMUNITY"},
-    {VX_PROTECT_SERIAL_CODE, "Displaying community activity list...", "COMMUNITY"},
-    {VX_TASK_ONE_MORE, "Downloading song information...", "COMMUNITY"},
-    {VX_GO_BULL_FE, "Uploading comment...", "COMMUNITY"},
-    {VX_VERSION_INCOMPLETE, "Downloading comments...", "COMMUNITY"},
-    {VX_EVENT_UNIQUE, "Liking song...", "COMMUNITY"},
-    {VX_BARS_SEQUENCE, "Displaying community user list...", "COMMUNITY"},
-    {VX_POP_ROCK_JAZZ, "Requesting user follow...", "COMMUNITY"},
-    {VX_IGNORE_BOOL_F, "Requesting user unfollow...", "COMMUNITY"},
-    {VX_COMPLETE_TASK_CONFIGURATION_GEN, "Requesting notifications list clear...", "COMMUNITY"},
-    {TU_BGTASK_GET_SONG_CHECKSUM, "Requesting song checksum...", "COMPOSER"},
+    {VX_TASK_DOWNLOAD_ARTICLE_IMAGE, "Downloading image...", "ARTICLES"},
+    {VX_TASK_DOWNLOAD_PROFILE, "Downloading user profile...", "USER"},
+    {VX_TASK_UPLOAD_PROFILE, "Uploading user profile...", "USER"},
+    {VX_TASK_COMPOSE_CATALOGUE_SONG, "Composing Tuvora song...", "COMPOSER"},
+    {VX_TASK_SELF_UPDATE, "Copying application files...", "APP"},
+    {VX_TASK_SEND_REPORT, "Reporting event...", "APP"},
+    {VX_TASK_ALBUM_PACK_SEEDS, "Download songs for current pack...", "TUVORA"},
+    {VX_TASK_REPLACEMENT_PHRASE, "Download and replace fragment in song...", "TUVORA"},
+    {VX_TASK_BUILD_ALBUM_PACK, "Searching for Tuvora Catalog albums...", "TUVORA"},
+    {VX_TASK_RENDER_AUDIO, "Exporting song to audio...", "TUVORA"},
+    {VX_TASK_ASK_SHARED_BEFORE, "Checking previous submissions of this song...", "COMMUNITY"},
+    {VX_TASK_UPLOAD_SONG, "Uploading song to server...", "COMMUNITY"},
+    {VX_TASK_DOWNLOAD_SONG_LIST, "Displaying community song list...", "COMMUNITY"},
+    {VX_TASK_DOWNLOAD_SONG, "Downloading song...", "COMMUNITY"},
+    {VX_TASK_REGISTER_EVENT, "Registering community event...", "COMMUNITY"},
+    {VX_TASK_ACTIVITY_LIST, "Displaying community activity list...", "COMMUNITY"},
+    {VX_TASK_SONG_INFO, "Downloading song information...", "COMMUNITY"},
+    {VX_TASK_UPLOAD_COMMENT, "Uploading comment...", "COMMUNITY"},
+    {VX_TASK_DOWNLOAD_COMMENTS, "Downloading comments...", "COMMUNITY"},
+    {VX_TASK_LIKE_SONG, "Liking song...", "COMMUNITY"},
+    {VX_TASK_DOWNLOAD_USER_LIST, "Displaying community user list...", "COMMUNITY"},
+    {VX_TASK_FOLLOW_USER, "Requesting user follow...", "COMMUNITY"},
+    {VX_TASK_UNFOLLOW_USER, "Requesting user unfollow...", "COMMUNITY"},
+    {VX_TASK_CLEAR_NOTIFICATIONS, "Requesting notifications list clear...", "COMMUNITY"},
+    {VX_TASK_SONG_VALIDATION_TEXT, "Requesting song checksum...", "COMPOSER"},
 }};
 
 const StartLine* FindStartLine(int aCode) {
@@ -60,7 +60,7 @@ const StartLine* FindStartLine(int aCode) {
   return nullptr;
 }
 
-std::string TaskLogName(int aCode) { return const_literal("TU_BGTASK", aCode); }
+std::string TaskLogName(int aCode) { return UnknownConstantText("TU_BGTASK", aCode); }
 
 std::string Shortened(std::string aText) {
   if (aText.size() <= VX_TASK_LOG_VALUE_LIMIT) return aText;
@@ -168,7 +168,7 @@ std::optional<VxTaskScheduler::Route> VxTaskScheduler::FindRoute(int aCode) cons
 
 bool VxTaskScheduler::QueueTask(int aCode, VxTaskValue aData) {
   if (!IsRegistered(aCode)) {
-    print_error("No worker for background task " + TaskLogName(aCode) + "; the task was not queued.",
+    ReportError("No worker for background task " + TaskLogName(aCode) + "; the task was not queued.",
                 VX_SITE_TASK_UNKNOWN_CODE, kChannel);
     return false;
   }
@@ -251,7 +251,7 @@ void VxTaskScheduler::StartNextTask() {
       result = worker(record->mData, aStop);
     } catch (...) {
       const std::string what = FailureText(std::current_exception());
-      print_error("Background task " + TaskLogName(code) + " failed: " + what, VX_SITE_TASK_WORKER_FAILED,
+      ReportError("Background task " + TaskLogName(code) + " failed: " + what, VX_SITE_TASK_WORKER_FAILED,
                   kChannel);
       result = VxTaskFailure{VX_TASK_WORKER_FAILED, what};
     }
@@ -260,7 +260,7 @@ void VxTaskScheduler::StartNextTask() {
   try {
     mWorkerThread = mStarter(std::move(body));
   } catch (const std::exception& error) {
-    print_error("Background task " + TaskLogName(code) + " could not start: " + error.what(),
+    ReportError("Background task " + TaskLogName(code) + " could not start: " + error.what(),
                 VX_SITE_TASK_THREAD_FAILED, kChannel);
     CompleteRunningTask(*mLists, VxTaskFailure{VX_TASK_THREAD_FAILED, error.what()});
   }

@@ -35,7 +35,7 @@
 // process without destroying the engine (std::quick_exit) when Shutdown returns false. Workers are
 // bounded by the time-outs of the network and file operations they run, so this is the exception.
 //
-// Logging (channel "APP_BGTASK"; a task's log name is const_literal of its code, "?????? (<code>)"):
+// Logging (channel "APP_BGTASK"; a task's log name is UnknownConstantText of its code, "?????? (<code>)"):
 //   "Adding task <name>. Stack contains <pending count before adding> tasks waiting."
 //   the start line of the task's code (table in VxTaskScheduler.cpp), on that code's channel
 //   "Completing BG Task: <name> = {"task": <code>, "data": <data>, "result": <result>}"

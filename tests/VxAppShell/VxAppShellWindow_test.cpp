@@ -245,11 +245,11 @@ TEST_F(AppShellWindow, TabChangesRecordThePageAndShowItsHelp) {
     int mPage;
     std::string mHelp;
   };
-  const Case cases[] = {{VX_WIDGET_STRUCTURE_PAGE, VX_MENU_ALBUMS, "structure-empty!"},
-                        {VX_WIDGET_PHRASE_PAGE, VX_MENU_VARIATION, "fragments-empty!"},
-                        {VX_WIDGET_PROJECT_PAGE, VX_MENU_ORIGINAL, "project"},
-                        {VX_WIDGET_LIBRARY_PAGE, VX_MENU_LIBRARY, "library-system"},
-                        {VX_WIDGET_HOME_PAGE, VX_MENU_INSTRUMENT, "home"}};
+  const Case cases[] = {{VX_WIDGET_STRUCTURE_PAGE, VX_PAGE_STRUCTURE, "structure-empty!"},
+                        {VX_WIDGET_PHRASE_PAGE, VX_PAGE_PHRASES, "fragments-empty!"},
+                        {VX_WIDGET_PROJECT_PAGE, VX_PAGE_PROJECT, "project"},
+                        {VX_WIDGET_LIBRARY_PAGE, VX_PAGE_LIBRARY, "library-system"},
+                        {VX_WIDGET_HOME_PAGE, VX_PAGE_HOME, "home"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mTab);
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
@@ -259,7 +259,7 @@ TEST_F(AppShellWindow, TabChangesRecordThePageAndShowItsHelp) {
   }
   library->setCurrentWidget(Find(VX_WIDGET_SOUNDFONTS_TAB));
   EXPECT_EQ(mEngine->mHelpKeys.back(), "library-soundfonts");
-  EXPECT_EQ(State().mPageId, VX_MENU_INSTRUMENT) << "the library's own tabs do not change the page";
+  EXPECT_EQ(State().mPageId, VX_PAGE_HOME) << "the library's own tabs do not change the page";
 }
 
 TEST_F(AppShellWindow, TheHelpToggleFoldsThePanelAndKeepsTheChoiceForTheNextStart) {

@@ -90,7 +90,7 @@ TEST(MainScreenOnTheEngineFacade, ABridgeOverAnUnpreparedEngine) {
   VxScreenEngine& engine = screen.Engine();
   EXPECT_FALSE(engine.HasCurrentSong());
   EXPECT_EQ(engine.CurrentSong(), nullptr);
-  EXPECT_NE(engine.PlayerStatus(), VX_CONSTANT_PLAYING);
+  EXPECT_NE(engine.PlayerStatus(), VX_MIDI_PLAYER_PLAYING);
   EXPECT_EQ(engine.PlayerTick(), 0);
   EXPECT_EQ(engine.CurrentSongLength().mTicks, 0);
   EXPECT_TRUE(engine.IsHelpPanelShown());
@@ -111,7 +111,7 @@ TEST_F(MainScreenWidget, AWaitBoxBlocksTheScreenUntilItsTaskHandlerClosesIt) {
   std::thread::id handlerThread;
   VxPopupId wait = 0;
   Core().Tasks().RegisterTask(
-      VX_EXIT_PROCESS,
+      VX_TASK_DOWNLOAD_SONG_LIST,
       [](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
         std::this_thread::sleep_for(20ms);
         return VxJson{{"songs", VxJson::array()}, {"request", std::any_cast<const VxJson&>(aData)}};
@@ -121,7 +121,7 @@ TEST_F(MainScreenWidget, AWaitBoxBlocksTheScreenUntilItsTaskHandlerClosesIt) {
         Core().ClosePopup(wait);
       });
   wait = Core().ShowWaitBox("Downloading list...");
-  Core().Tasks().QueueTask(VX_EXIT_PROCESS, VxJson{{"listType", 1}});
+  Core().Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, VxJson{{"listType", 1}});
 
   VxPopupOverlay* layer = mScreen->Host().PopupLayer(wait);
   ASSERT_NE(layer, nullptr);
@@ -154,7 +154,7 @@ TEST_F(MainScreenWidget, ConfirmationAndMessageBoxes) {
   int cancels = 0;
   int oks = 0;
   const VxPopupId question = Core().ShowConfirmation(
-      VX_CONTEXT_SUCCEEDING, "The current project has not been saved! Proceed?", "No", "Yes",
+      VX_MESSAGE_WARNING, "The current project has not been saved! Proceed?", "No", "Yes",
       [&] {
         ++cancels;
         Core().CloseTopPopup();
@@ -173,7 +173,7 @@ TEST_F(MainScreenWidget, ConfirmationAndMessageBoxes) {
 
   // A message box over the question: only the top box takes clicks.
   const VxPopupId message =
-      Core().ShowMessageBox(VX_CONTEXT_COMPLETING, "The Audio file was saved successfully", Core().CloseTopPopupAction());
+      Core().ShowMessageBox(VX_MESSAGE_DONE, "The Audio file was saved successfully", Core().CloseTopPopupAction());
   QTest::mouseClick(ok, Qt::LeftButton);
   EXPECT_EQ(oks, 0);
   VxPopupOverlay* messageLayer = mScreen->Host().PopupLayer(message);
@@ -200,7 +200,7 @@ TEST_F(MainScreenWidget, PopupSizesFitTheScreen) {
   mScreen->resize(600, 400);
   QApplication::processEvents();
   EXPECT_EQ(mScreen->Host().PopupLayer(relative)->geometry(), mScreen->rect());
-  const VxPopupId message = Core().ShowMessageBox(VX_CONTEXT_PAUSING, "Small window", Core().CloseTopPopupAction());
+  const VxPopupId message = Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "Small window", Core().CloseTopPopupAction());
   EXPECT_EQ(mScreen->Host().PopupLayer(message)->Frame()->size(), QSize(568, 280)) << "never wider than the screen";
 }
 
@@ -210,10 +210,10 @@ TEST_F(MainScreenWidget, ThePlaybackDisplayOnRealWidgets) {
   QObject::connect(slider, &QSlider::valueChanged, [&] { ++emitted; });
   Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
   VxScreenState& state = Core().State();
-  state.mSongPlayerState = VX_SYNTH_MUTETRACK;
+  state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
   state.mSongLengthTicks = 18500;
   state.mSongLengthSeconds = 185;
-  mEngine->mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine->mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine->mPlayerTick = 7400;
   mCanvases.mCalls.clear();
   mScreen->RunPlaybackStep();
@@ -227,15 +227,15 @@ TEST_F(MainScreenWidget, TabPanelsReportTheirChanges) {
   mScreen->ConnectTabPanels();
   Core().State().mSongPositionTicks = 321;
   Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
-  EXPECT_EQ(Core().State().mPageId, VX_MENU_ALBUMS);
+  EXPECT_EQ(Core().State().mPageId, VX_PAGE_STRUCTURE);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "structure-empty!");
   EXPECT_EQ(mCanvases.mCalls.back(), (std::tuple<std::string, std::string, std::int64_t>{"arrangementGrid", "cursor", 321}));
   // A change made by code through the host is reported the same way.
   Core().Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "community-charts");
-  EXPECT_EQ(Core().State().mPageId, VX_MENU_ALBUMS);
+  EXPECT_EQ(Core().State().mPageId, VX_PAGE_STRUCTURE);
   Core().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE);
-  EXPECT_EQ(Core().State().mPageId, VX_MENU_LIBRARY);
+  EXPECT_EQ(Core().State().mPageId, VX_PAGE_LIBRARY);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "library-system");
 }
 
@@ -265,9 +265,9 @@ TEST_F(MainScreenWidget, AMissingWidgetIsReportedOnce) {
 TEST_F(MainScreenWidget, PicturesWithAWaitBoxAndAConfirmation) {
   // The character pictures of the media set that the media builder makes for the tests.
   auto shelf = std::make_shared<VxMediaShelf>();
-  shelf->SetPasteBin(VX_MEDIA_SET);
-  ASSERT_EQ(shelf->TransferData(), 0);
-  mEngine->mPictureSource = [shelf](std::string_view aName) { return shelf->GetSophisticatedMode(aName); };
+  shelf->SetFolder(VX_MEDIA_SET);
+  ASSERT_EQ(shelf->OpenLibraries(), 0);
+  mEngine->mPictureSource = [shelf](std::string_view aName) { return shelf->GetCharacterPicture(aName); };
   const QPoint besideTheBoxes(40, 700);
   const QColor plain = QColor::fromRgb(Pixel(mScreen.get(), besideTheBoxes));
 
@@ -280,7 +280,7 @@ TEST_F(MainScreenWidget, PicturesWithAWaitBoxAndAConfirmation) {
   Settle();
 
   mEngine->mHelpPanelShown = false;
-  Core().ShowConfirmation(VX_CONTEXT_SUCCEEDING, "The current project has not been saved! Proceed?", "No", "Yes",
+  Core().ShowConfirmation(VX_MESSAGE_WARNING, "The current project has not been saved! Proceed?", "No", "Yes",
                           Core().CloseTopPopupAction(), Core().CloseTopPopupAction());
   QApplication::processEvents();
   const QImage confirming = mScreen->grab().toImage();

@@ -44,23 +44,23 @@ class ScreenCore : public ::testing::Test {
 
 TEST_F(ScreenCore, AFreshCore) {
   const VxScreenState& state = mCore->State();
-  EXPECT_EQ(mCore->ContextStack(), std::vector<int>{VX_CLOCK_STOPPED});
-  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_STOPPED);
+  EXPECT_EQ(mCore->ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
+  EXPECT_EQ(mCore->CurrentContext(), VX_UI_CONTEXT_NONE);
   EXPECT_FALSE(mCore->IsPopupOpen());
   EXPECT_FALSE(mCore->Tasks().HasPendingTasks() || mCore->Tasks().HasRunningTask() || mCore->Tasks().HasFinishedTask());
   EXPECT_EQ(state.mStartupPhase, VX_STARTUP_IDLE);
   EXPECT_FALSE(mCore->IsExitRequested());
-  EXPECT_EQ(state.mPageId, VX_MENU_HOME);
+  EXPECT_EQ(state.mPageId, VX_PAGE_NONE);
   for (const VxDropDownMenu* menu : {&state.mTrackMenu, &state.mPhraseMenu, &state.mVersionMenu, &state.mOperationMenu}) {
     EXPECT_TRUE(menu->mItems.empty());
     EXPECT_EQ(menu->mPicked, -1);
   }
-  EXPECT_EQ(state.mSongPlayerState, VX_SYNTH_PAUSED);
-  EXPECT_EQ(state.mPreviewState, VX_INJECTION_PAUSED);
+  EXPECT_EQ(state.mSongPlayerState, VX_SONG_PLAYER_STOPPED);
+  EXPECT_EQ(state.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_EQ(state.mPreviewPositionTicks, -1);
   EXPECT_EQ(state.mFirstNewsShown.load(), -1);
   EXPECT_EQ(mCore->Pages().UnboundHooks().size(), 27u);
-  EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_BUILD_STOP_EVENT));
+  EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 }
 
 TEST_F(ScreenCore, TheExitLogsOutOnceAndStopsOnEveryLaterTick) {
@@ -80,26 +80,26 @@ TEST_F(ScreenCore, StatusMessagesAreTakenOnce) {
 }
 
 TEST_F(ScreenCore, ContextsArePushedAndPoppedWithTheirLogLines) {
-  mCore->PushContext(VX_CLOCK_TICK_SPEED);
-  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_TICK_SPEED);
-  EXPECT_EQ(mCore->CurrentContextFromAnyThread(), VX_CLOCK_TICK_SPEED);
+  mCore->PushContext(VX_UI_CONTEXT_TRACK_SETTINGS);
+  EXPECT_EQ(mCore->CurrentContext(), VX_UI_CONTEXT_TRACK_SETTINGS);
+  EXPECT_EQ(mCore->CurrentContextFromAnyThread(), VX_UI_CONTEXT_TRACK_SETTINGS);
   mCore->PopContext();
-  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_STOPPED);
+  EXPECT_EQ(mCore->CurrentContext(), VX_UI_CONTEXT_NONE);
   EXPECT_EQ(mLog.Lines(), (std::vector<std::string>{"CONTEXT  Pushing Context: ?????? (1)", "CONTEXT  Popping Context: ?????? (1)",
                                                     "CONTEXT  Current Context: ?????? (0)"}));
 
-  mCore->PushContext(VX_CONTEXT_ENTERING);
+  mCore->PushContext(VX_UI_CONTEXT_COUNT_IN);
   mCore->PopContext();
-  mCore->PushContext(VX_CLOCK_TICK_NORMAL);
-  EXPECT_EQ(mCore->CurrentContext(), VX_CLOCK_TICK_NORMAL);
+  mCore->PushContext(VX_UI_CONTEXT_RECORDING);
+  EXPECT_EQ(mCore->CurrentContext(), VX_UI_CONTEXT_RECORDING);
   mCore->PopContext();
-  EXPECT_EQ(mCore->CurrentContextFromAnyThread(), VX_CLOCK_STOPPED);
+  EXPECT_EQ(mCore->CurrentContextFromAnyThread(), VX_UI_CONTEXT_NONE);
   EXPECT_EQ(PendingReports(), 0);
 }
 
 TEST_F(ScreenCore, PoppingTheBottomContextIsReportedAndKeepsIt) {
   mCore->PopContext();
-  EXPECT_EQ(mCore->ContextStack(), std::vector<int>{VX_CLOCK_STOPPED});
+  EXPECT_EQ(mCore->ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
   EXPECT_TRUE(mLog.Contains("ERROR 78610908 : ASSERT failed!"));
   EXPECT_TRUE(mLog.Contains("Popping Context: ?????? (0)"));
   EXPECT_TRUE(mLog.Contains("Current Context: ?????? (0)"));
@@ -111,7 +111,7 @@ TEST_F(ScreenCore, PoppingTheBottomContextIsReportedAndKeepsIt) {
 
 TEST_F(ScreenCore, PopupsCloseInReverseOrder) {
   const VxPopupId a = mCore->ShowWaitBox("Downloading list...");
-  const VxPopupId b = mCore->ShowMessageBox(VX_CONTEXT_PAUSING, "Hello", mCore->CloseTopPopupAction());
+  const VxPopupId b = mCore->ShowMessageBox(VX_MESSAGE_INFORMATION, "Hello", mCore->CloseTopPopupAction());
   EXPECT_EQ(mCore->TopPopup(), b);
   mCore->CloseTopPopup();
   EXPECT_EQ(mHost.OpenPopups(), std::vector<VxPopupId>{a});
@@ -160,10 +160,10 @@ TEST_F(ScreenCore, TheOverlayFollowsTheHelpPanelSettingForNewPopups) {
 TEST_F(ScreenCore, TheThreeBoxes) {
   int cancels = 0;
   int oks = 0;
-  const VxPopupId message = mCore->ShowMessageBox(VX_CONTEXT_COMPLETING, "The MIDI file was saved successfully",
+  const VxPopupId message = mCore->ShowMessageBox(VX_MESSAGE_DONE, "The MIDI file was saved successfully",
                                                   mCore->CloseTopPopupAction());
   const VxPopupId question = mCore->ShowConfirmation(
-      VX_CONTEXT_SUCCEEDING, "The current project has not been saved! Proceed?", "No", "Yes", [&] { ++cancels; },
+      VX_MESSAGE_WARNING, "The current project has not been saved! Proceed?", "No", "Yes", [&] { ++cancels; },
       [&] { ++oks; });
   const VxPopupId wait = mCore->ShowWaitBox("Downloading song list...");
 
@@ -202,14 +202,14 @@ TEST_F(ScreenCore, TheThreeBoxes) {
 TEST_F(ScreenCore, OneCallableCanServeBothButtons) {
   int presses = 0;
   auto both = [&] { ++presses; };
-  const VxPopupId question = mCore->ShowConfirmation(VX_CONTEXT_REPEATING, "Sure?", "Cancel", "OK", both, both);
+  const VxPopupId question = mCore->ShowConfirmation(VX_MESSAGE_QUESTION, "Sure?", "Cancel", "OK", both, both);
   mHost.PressCancel(question);
   mHost.PressOk(question);
   EXPECT_EQ(presses, 2);
 }
 
 TEST_F(ScreenCore, AButtonCallbackThatFailsIsReported) {
-  const VxPopupId box = mCore->ShowMessageBox(VX_CONTEXT_DOING, "Oops", [] { throw std::runtime_error("no file"); });
+  const VxPopupId box = mCore->ShowMessageBox(VX_MESSAGE_FAILURE, "Oops", [] { throw std::runtime_error("no file"); });
   EXPECT_NO_THROW(mHost.PressMessageButton(box));
   EXPECT_TRUE(mLog.Contains("ERROR 47771358 : Message box button failed: no file"));
 }
@@ -222,10 +222,10 @@ TEST_F(ScreenCore, BoxPictures) {
     bool mDraws;
   };
   const Case cases[] = {
-      {VX_CONTEXT_PAUSING, 8, "studio", true},     {VX_CONTEXT_REPEATING, 0, "question", false},
-      {VX_CONTEXT_SUCESSING, 2, "ok", true},       {VX_CONTEXT_DOING, 0, "sad", true},
-      {VX_CONTEXT_COMPLETING, 1, "listening", true}, {VX_CONTEXT_BACKING, 0, "heart", true},
-      {VX_CONTEXT_SUCCEEDING, 0, "sad", true},      {VX_CONTEXT_WAIGING, 1, "idea", true},
+      {VX_MESSAGE_INFORMATION, 8, "studio", true},     {VX_MESSAGE_QUESTION, 0, "question", false},
+      {VX_MESSAGE_SUCCESS, 2, "ok", true},       {VX_MESSAGE_FAILURE, 0, "sad", true},
+      {VX_MESSAGE_DONE, 1, "listening", true}, {VX_MESSAGE_GREETING, 0, "heart", true},
+      {VX_MESSAGE_WARNING, 0, "sad", true},      {VX_MESSAGE_IDEA, 1, "idea", true},
   };
   for (const Case& c : cases) {
     int draws = 0;
@@ -252,7 +252,7 @@ TEST_F(ScreenCore, BoxPictures) {
 
 TEST_F(ScreenCore, AnErrorIsLoggedAndSentWithTheLoggedInUser) {
   mEngine.mUserId = 42;
-  print_error("Fragment not found!", 71182109, "FRAGMENT");
+  ReportError("Fragment not found!", 71182109, "FRAGMENT");
   const auto lines = mLog.Matching("ERROR 71182109 : Fragment not found!");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("FRAGMENT")) << lines[0];
@@ -292,20 +292,20 @@ TEST_F(ScreenCore, TheReportedUser) {
 TEST_F(ScreenCore, ABurstOfErrorsQueuesABoundedNumberOfReports) {
   auto now = std::chrono::steady_clock::time_point{} + 1h;
   mCore->SetReportClock([&] { return now; });
-  for (int i = 0; i < 100; ++i) print_error("Widget \"pianoRoll\": no widget", 93660145, "APP");
+  for (int i = 0; i < 100; ++i) ReportError("Widget \"pianoRoll\": no widget", 93660145, "APP");
   EXPECT_EQ(mLog.Matching("ERROR 93660145").size(), 100u) << "every error is logged";
   EXPECT_EQ(PendingReports(), VX_REPORT_REPEAT_LIMIT);
-  for (int i = 0; i < 100; ++i) print_error("Error number " + std::to_string(i), 11111111, "APP");
+  for (int i = 0; i < 100; ++i) ReportError("Error number " + std::to_string(i), 11111111, "APP");
   EXPECT_EQ(PendingReports(), VX_REPORT_WINDOW_LIMIT);
   now += VX_REPORT_WINDOW;
-  print_error("Widget \"pianoRoll\": no widget", 93660145, "APP");
+  ReportError("Widget \"pianoRoll\": no widget", 93660145, "APP");
   EXPECT_EQ(PendingReports(), VX_REPORT_WINDOW_LIMIT + 1) << "a new window admits it again";
 }
 
 TEST_F(ScreenCore, AFailingWorkerIsReportedFromItsThread) {
   mCore->Tasks().RegisterTask(
-      VX_EXIT_PROCESS, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("bad list"); });
-  mCore->Tasks().QueueTask(VX_EXIT_PROCESS);
+      VX_TASK_DOWNLOAD_SONG_LIST, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("bad list"); });
+  mCore->Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST);
   RunAllTasks();
   const auto events = mEngine.SentEvents();
   ASSERT_EQ(events.size(), 1u);
@@ -314,7 +314,7 @@ TEST_F(ScreenCore, AFailingWorkerIsReportedFromItsThread) {
 
 TEST_F(ScreenCore, ErrorsBeforeAndAfterTheCoreAreOnlyLogged) {
   mCore.reset();
-  print_error("Late error", 12345678, "APP");
+  ReportError("Late error", 12345678, "APP");
   EXPECT_TRUE(mLog.Contains("ERROR 12345678 : Late error"));
   EXPECT_TRUE(mEngine.SentEvents().empty());
 }
@@ -322,12 +322,12 @@ TEST_F(ScreenCore, ErrorsBeforeAndAfterTheCoreAreOnlyLogged) {
 TEST_F(ScreenCore, AHandlerThatFailsIsReportedAndTheTickGoesOn) {
   int handled = 0;
   mCore->Tasks().RegisterTask(
-      VX_TASK_ONE_MORE, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return {}; },
+      VX_TASK_SONG_INFO, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return {}; },
       [&](const VxTaskRecord&) {
         if (++handled == 1) throw std::runtime_error("no song page");
       });
-  mCore->Tasks().QueueTask(VX_TASK_ONE_MORE);
-  mCore->Tasks().QueueTask(VX_TASK_ONE_MORE);
+  mCore->Tasks().QueueTask(VX_TASK_SONG_INFO);
+  mCore->Tasks().QueueTask(VX_TASK_SONG_INFO);
   EXPECT_NO_THROW(RunAllTasks());
   EXPECT_EQ(handled, 2);
   EXPECT_TRUE(mLog.Contains("ERROR 47771358 : Background task step failed: no song page"));
@@ -364,19 +364,19 @@ TEST_F(ScreenCore, MainTabs) {
     std::vector<std::string> mHelp;
   };
   const std::vector<Case> cases = {
-      {"homePage", "", false, true, VX_MENU_INSTRUMENT, {}, {"home"}},
-      {"communityPage", "discoveriesTab", false, true, VX_CONTEXT_EGRESS, {"song list 1"}, {"community-discoveries"}},
-      {"communityPage", "activityTab", false, true, VX_CONTEXT_EGRESS, {"activity"}, {"community-activity"}},
-      {"cataloguePage", "", false, true, VX_MENU_SONGS, {}, {"songs"}},
-      {"cataloguePage", "", false, false, VX_MENU_SONGS, {"album pack, page 3"}, {"songs"}},
-      {"projectPage", "", false, true, VX_MENU_ORIGINAL, {}, {"project"}},
-      {"structurePage", "", false, true, VX_MENU_ALBUMS, {}, {"structure-empty!"}},
-      {"structurePage", "", true, true, VX_MENU_ALBUMS, {}, {"structure"}},
-      {"phrasePage", "", false, true, VX_MENU_VARIATION, {}, {"fragments-empty!"}},
-      {"phrasePage", "", true, true, VX_MENU_VARIATION, {}, {"fragments"}},
-      {"libraryPage", "systemLibraryTab", false, true, VX_MENU_LIBRARY, {}, {"library-system"}},
-      {"libraryPage", "soundfontsTab", false, true, VX_MENU_LIBRARY, {}, {"library-soundfonts"}},
-      {"noSuchPage", "", false, true, VX_MENU_HOME, {}, {}},
+      {"homePage", "", false, true, VX_PAGE_HOME, {}, {"home"}},
+      {"communityPage", "discoveriesTab", false, true, VX_PAGE_COMMUNITY, {"song list 1"}, {"community-discoveries"}},
+      {"communityPage", "activityTab", false, true, VX_PAGE_COMMUNITY, {"activity"}, {"community-activity"}},
+      {"cataloguePage", "", false, true, VX_PAGE_CATALOGUE, {}, {"songs"}},
+      {"cataloguePage", "", false, false, VX_PAGE_CATALOGUE, {"album pack, page 3"}, {"songs"}},
+      {"projectPage", "", false, true, VX_PAGE_PROJECT, {}, {"project"}},
+      {"structurePage", "", false, true, VX_PAGE_STRUCTURE, {}, {"structure-empty!"}},
+      {"structurePage", "", true, true, VX_PAGE_STRUCTURE, {}, {"structure"}},
+      {"phrasePage", "", false, true, VX_PAGE_PHRASES, {}, {"fragments-empty!"}},
+      {"phrasePage", "", true, true, VX_PAGE_PHRASES, {}, {"fragments"}},
+      {"libraryPage", "systemLibraryTab", false, true, VX_PAGE_LIBRARY, {}, {"library-system"}},
+      {"libraryPage", "soundfontsTab", false, true, VX_PAGE_LIBRARY, {}, {"library-soundfonts"}},
+      {"noSuchPage", "", false, true, VX_PAGE_NONE, {}, {}},
   };
   for (const Case& c : cases) {
     VxFakeWidgetHost host;
@@ -405,7 +405,7 @@ TEST_F(ScreenCore, MainTabs) {
 TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   Calls calls;
   BindNavigationHooks(*mCore, mEngine, calls);
-  mCore->State().mPageId = VX_MENU_ORIGINAL;
+  mCore->State().mPageId = VX_PAGE_PROJECT;
   const std::pair<const char*, const char*> tabs[] = {{"activityTab", "activity"},
                                                       {"discoveriesTab", "song list 1"},
                                                       {"remixesTab", "song list 2"},
@@ -421,7 +421,7 @@ TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   mCore->OnTabChanged("settings");
   EXPECT_EQ(mEngine.mHelpKeys, (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
                                                          "community-charts", "community-artists", "library-soundfonts"}));
-  EXPECT_EQ(mCore->State().mPageId, VX_MENU_ORIGINAL);
+  EXPECT_EQ(mCore->State().mPageId, VX_PAGE_PROJECT);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -437,10 +437,10 @@ struct MenuSong {
     AddTrack(*mSong, "Lead", 1);
     mVariation1 = AddPassage(*mSong, 0, 2, 1, {{40, 0, 500, 100}});
     mVariation3 = AddPassage(*mSong, 0, 2, 3, {{43, 0, 500, 100}});
-    mVariation1->SetMIDIOriginal(mPhrase);
-    mVariation3->SetMIDIOriginal(mPhrase);
-    AddPassage(*mSong, 0, 5, 1, {})->SetMIDIOriginal(nullptr);
-    AddPassage(*mSong, 1, 1, 1, {})->SetMIDIOriginal(std::make_shared<VxPhrase>());
+    mVariation1->SetSourcePhrase(mPhrase);
+    mVariation3->SetSourcePhrase(mPhrase);
+    AddPassage(*mSong, 0, 5, 1, {})->SetSourcePhrase(nullptr);
+    AddPassage(*mSong, 1, 1, 1, {})->SetSourcePhrase(std::make_shared<VxPhrase>());
   }
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;
@@ -458,7 +458,7 @@ class PhraseMenus : public ScreenCore {
     pages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(aNotes); };
     pages.showVariationCaption = [this] { ++mCaptions; };
     pages.openVariationDialog = [this](int aKind) { mDialogs.push_back(aKind); };
-    mCore->SetMenuItems(mCore->State().mTrackMenu, VX_WIDGET_TRACK_MENU, mFixture.mSong->GetDeletedTrackNames());
+    mCore->SetMenuItems(mCore->State().mTrackMenu, VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
   }
   VxScreenState& State() { return mCore->State(); }
 
@@ -591,20 +591,20 @@ class Playback : public ScreenCore {
   Playback() {
     mCore->Pages().finishSongPlayback = [this] {
       ++mSongEnds;
-      mCore->State().mSongPlayerState = VX_PLAY_STARTED;
+      mCore->State().mSongPlayerState = VX_SONG_PLAYER_ENDED;
     };
     mCore->Pages().finishPreview = [this] {
       ++mPreviewEnds;
       mCore->State().mPreviewPositionTicks = -1;
-      mCore->State().mPreviewState = VX_INJECTION_REFRESHED;
+      mCore->State().mPreviewState = VX_PREVIEW_STOPPED;
     };
   }
   void Play(std::int64_t aTick, std::int64_t aLengthTicks, std::int64_t aLengthSeconds) {
     VxScreenState& state = mCore->State();
-    state.mSongPlayerState = VX_SYNTH_MUTETRACK;
+    state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     state.mSongLengthTicks = aLengthTicks;
     state.mSongLengthSeconds = aLengthSeconds;
-    mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
     mEngine.mPlayerTick = aTick;
   }
   int mSongEnds = 0;
@@ -634,7 +634,7 @@ TEST_F(Playback, SliderAndElapsedTime) {
 TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
   Play(7400, 18500, 185);
   mHost.mCurrentTabs["mainPages"] = "structurePage";
-  mEngine.mPlayerStatus = VX_CONSTANT_FINISHED;
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
   mHost.ClearCalls();
   mCore->RunPlaybackStep();
   EXPECT_EQ(mSongEnds, 1);
@@ -660,7 +660,7 @@ TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
 
 TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
   Play(7400, 18500, 185);
-  mCore->State().mPreviewState = VX_INJECTION_STREAMING;
+  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mCore->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "cursor", 7400}}));
@@ -671,13 +671,13 @@ TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
 }
 
 TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
-  mCore->State().mPreviewState = VX_INJECTION_STREAMING;
+  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
-  mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 2500;
   mCore->RunPlaybackStep();
   EXPECT_EQ(mCore->State().mPreviewPositionTicks, 2500);
-  mEngine.mPlayerStatus = VX_CONSTANT_STOPPLAY;
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
   mCore->RunPlaybackStep();
   EXPECT_EQ(mPreviewEnds, 1);
   EXPECT_EQ(mHost.mCanvasCalls.back(), (VxFakeWidgetHost::CanvasCall{"pianoRoll", "cursor", -1}));
@@ -686,17 +686,17 @@ TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
 }
 
 TEST_F(Playback, WhileRecordingThePianoRollIsRedrawnWhole) {
-  mCore->State().mPreviewState = VX_INJECTION_STREAMING;
+  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
-  mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 800;
-  mCore->PushContext(VX_CLOCK_TICK_NORMAL);
+  mCore->PushContext(VX_UI_CONTEXT_RECORDING);
   mCore->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "redraw", 800}}));
 }
 
 TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
-  mEngine.mPlayerStatus = VX_CONSTANT_PLAYING;
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 10;
   mCore->RefreshSongPosition();
   EXPECT_TRUE(mLog.Contains("ERROR 85268573 : ASSERT failed!"));
@@ -733,8 +733,8 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   EXPECT_EQ(mHost.Text("currentSongLabel"), "(no artist) - (no title)");
   EXPECT_EQ(mHost.mSongs["arrangementGrid"], mEngine.mSong);
   EXPECT_EQ(mHost.mSongs["trackHeaders"], mEngine.mSong);
-  mEngine.mSong->SetUserName("Nova");
-  mEngine.mSong->SetNameStr("Blue Hour");
+  mEngine.mSong->SetArtist("Nova");
+  mEngine.mSong->SetTitle("Blue Hour");
   mCore->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "Nova - Blue Hour");
   EXPECT_EQ(refills, 3);

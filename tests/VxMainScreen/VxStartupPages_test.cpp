@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 // The records that a library check finds missing (the first n of the catalogue).
 VxLibraryCheck Missing(std::size_t aCount) {
-  return {0, std::vector<VxCatalogueRecord>(VX_SHOP_OPTIONS.begin(), VX_SHOP_OPTIONS.begin() + aCount)};
+  return {0, std::vector<VxCatalogueRecord>(VX_LIBRARY_CATALOGUE.begin(), VX_LIBRARY_CATALOGUE.begin() + aCount)};
 }
 
 class StartupPages : public ::testing::Test {
@@ -117,10 +117,10 @@ TEST_F(StartupPages, MissingFilesWithoutTheDownloadDialogAreNamedAndClosingEnds)
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_IDLE);
   const std::string text = LastBoxText();
-  EXPECT_NE(text.find(std::string(VX_SHOP_OPTIONS[0].mFile)), std::string::npos) << text;
-  EXPECT_NE(text.find(std::string(VX_SHOP_OPTIONS[1].mFile)), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(VX_LIBRARY_CATALOGUE[0].mFile)), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(VX_LIBRARY_CATALOGUE[1].mFile)), std::string::npos) << text;
   EXPECT_TRUE(log.Contains("DOWNLOAD  Files must be downloaded:"));
-  EXPECT_TRUE(log.Contains("DOWNLOAD    - " + std::string(VX_SHOP_OPTIONS[1].mFile)));
+  EXPECT_TRUE(log.Contains("DOWNLOAD    - " + std::string(VX_LIBRARY_CATALOGUE[1].mFile)));
   mHost.PressMessageButton(mHost.OpenPopups().back());
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_TRUE(mCore.IsExitRequested());
@@ -156,7 +156,7 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     }
     ASSERT_TRUE(finished);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0]["file"], std::string(VX_SHOP_OPTIONS[0].mFile));
+    EXPECT_EQ(records[0]["file"], std::string(VX_LIBRARY_CATALOGUE[0].mFile));
     EXPECT_EQ(folder, "/opt/tuvora/library");
     EXPECT_EQ(core.State().mStartupPhase, VX_STARTUP_IDLE);
     finished(c.mCode, c.mMessage);
@@ -253,7 +253,7 @@ TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
   RunTasks();
   EXPECT_EQ(mEngine.DataFolder(), root.string());
   EXPECT_EQ(mEngine.LoadedSettings(), std::vector<std::string>{(root / "settings.bin").string()});
-  DebugTraceLabelGreen();
+  CloseSessionLog();
   const auto logs = std::filesystem::directory_iterator(root / "logs");
   EXPECT_NE(logs, std::filesystem::directory_iterator()) << "the session log is opened there";
   std::filesystem::remove_all(root);

@@ -29,7 +29,7 @@ TEST(VxTaskSchedulerStress, EightProducersTenThousandTasks) {
   int outOfOrder = 0;
 
   tasks.RegisterTask(
-      VX_EVENT_ORDINARY,
+      VX_TASK_REGISTER_EVENT,
       [&](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
         const int now = ++inFlight;
         int most = mostInFlight.load();
@@ -54,7 +54,7 @@ TEST(VxTaskSchedulerStress, EightProducersTenThousandTasks) {
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&tasks, p] {
-      for (int i = 0; i < kPerProducer; ++i) tasks.QueueTask(VX_EVENT_ORDINARY, VxJson{{"producer", p}, {"sequence", i}});
+      for (int i = 0; i < kPerProducer; ++i) tasks.QueueTask(VX_TASK_REGISTER_EVENT, VxJson{{"producer", p}, {"sequence", i}});
     });
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);

@@ -72,12 +72,12 @@ TEST(VxTaskScheduler, TasksRunInQueueOrderEachAfterThePreviousHandler) {
   VxLogCapture log;
   VxTaskScheduler tasks;
   Journal journal;
-  for (int code : {VX_BUILD_SEQUENCE_NOTES, VX_BUILD_GET_SESSION_DATA, VX_SIZE_MISSING}) {
+  for (int code : {VX_TASK_COMPOSE_CATALOGUE_SONG, VX_TASK_ALBUM_PACK_SEEDS, VX_TASK_BUILD_ALBUM_PACK}) {
     RegisterJournalled(tasks, code, journal);
   }
-  ASSERT_TRUE(tasks.QueueTask(VX_BUILD_SEQUENCE_NOTES));
-  ASSERT_TRUE(tasks.QueueTask(VX_BUILD_GET_SESSION_DATA));
-  ASSERT_TRUE(tasks.QueueTask(VX_SIZE_MISSING));
+  ASSERT_TRUE(tasks.QueueTask(VX_TASK_COMPOSE_CATALOGUE_SONG));
+  ASSERT_TRUE(tasks.QueueTask(VX_TASK_ALBUM_PACK_SEEDS));
+  ASSERT_TRUE(tasks.QueueTask(VX_TASK_BUILD_ALBUM_PACK));
   EXPECT_TRUE(tasks.HasPendingTasks()) << "a yes, not a count";
 
   StepUntil(tasks, [&] { return journal.Size() == 6; });
@@ -97,16 +97,16 @@ TEST(VxTaskScheduler, EveryTaskTakesAStartStepAndALaterHandlerStep) {
   std::latch release(1);
   std::atomic<bool> handled = false;
   tasks.RegisterTask(
-      VX_EXIT_PROCESS,
+      VX_TASK_DOWNLOAD_SONG_LIST,
       [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
         release.wait();
         return {};
       },
       [&](const VxTaskRecord&) { handled = true; });
   Journal journal;
-  RegisterJournalled(tasks, VX_TASK_ONE_MORE, journal);
-  tasks.QueueTask(VX_EXIT_PROCESS);
-  tasks.QueueTask(VX_TASK_ONE_MORE);
+  RegisterJournalled(tasks, VX_TASK_SONG_INFO, journal);
+  tasks.QueueTask(VX_TASK_DOWNLOAD_SONG_LIST);
+  tasks.QueueTask(VX_TASK_SONG_INFO);
 
   tasks.Step();  // starts the first
   EXPECT_TRUE(tasks.HasRunningTask());
@@ -138,16 +138,16 @@ TEST(VxTaskScheduler, DataReachesTheWorkerAndTheHandlerUnchanged) {
   VxJson seen;
   VxTaskRecord handled;
   tasks.RegisterTask(
-      VX_CONSTANT_SYNTH_SEQ_GET,
+      VX_TASK_DOWNLOAD_ARTICLE_IMAGE,
       [&](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
         seen = std::any_cast<const VxJson&>(aData);
         return std::int64_t{3};
       },
       [&](const VxTaskRecord& aRecord) { handled = aRecord; });
-  tasks.QueueTask(VX_CONSTANT_SYNTH_SEQ_GET, VxJson{{"image", "news/a.png"}, {"id", 4}});
+  tasks.QueueTask(VX_TASK_DOWNLOAD_ARTICLE_IMAGE, VxJson{{"image", "news/a.png"}, {"id", 4}});
   StepUntil(tasks, [&] { return handled.mTask != 0; });
   EXPECT_EQ(JsonSavedText(seen), R"({"image": "news/a.png", "id": 4})");
-  EXPECT_EQ(handled.mTask, VX_CONSTANT_SYNTH_SEQ_GET);
+  EXPECT_EQ(handled.mTask, VX_TASK_DOWNLOAD_ARTICLE_IMAGE);
   EXPECT_EQ(JsonSavedText(std::any_cast<const VxJson&>(handled.mData)), R"({"image": "news/a.png", "id": 4})");
   EXPECT_EQ(TaskNumberOf(handled.mResult), 3);
 }
@@ -158,11 +158,11 @@ TEST(VxTaskScheduler, AWorkerThatThrowsCompletesWithAFailureAndTheQueueGoesOn) {
   Journal journal;
   std::optional<VxTaskFailure> failure;
   tasks.RegisterTask(
-      VX_TRACK_INTEGER, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("disk full"); },
+      VX_TASK_RENDER_AUDIO, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("disk full"); },
       [&](const VxTaskRecord& aRecord) { failure = TaskFailureOf(aRecord.mResult); });
-  RegisterJournalled(tasks, VX_GO_BULL_FE, journal);
-  tasks.QueueTask(VX_TRACK_INTEGER);
-  tasks.QueueTask(VX_GO_BULL_FE);
+  RegisterJournalled(tasks, VX_TASK_UPLOAD_COMMENT, journal);
+  tasks.QueueTask(VX_TASK_RENDER_AUDIO);
+  tasks.QueueTask(VX_TASK_UPLOAD_COMMENT);
   StepUntil(tasks, [&] { return journal.Size() == 2; });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->mCode, VX_TASK_WORKER_FAILED);
@@ -180,11 +180,11 @@ TEST(VxTaskScheduler, AThreadThatCannotStartCompletesWithAFailure) {
   Journal journal;
   std::optional<VxTaskFailure> failure;
   tasks.RegisterTask(
-      VX_EXIT_PROCESS, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return {}; },
+      VX_TASK_DOWNLOAD_SONG_LIST, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return {}; },
       [&](const VxTaskRecord& aRecord) { failure = TaskFailureOf(aRecord.mResult); });
-  RegisterJournalled(tasks, VX_TASK_ONE_MORE, journal);
-  tasks.QueueTask(VX_EXIT_PROCESS);
-  tasks.QueueTask(VX_TASK_ONE_MORE);
+  RegisterJournalled(tasks, VX_TASK_SONG_INFO, journal);
+  tasks.QueueTask(VX_TASK_DOWNLOAD_SONG_LIST);
+  tasks.QueueTask(VX_TASK_SONG_INFO);
   StepUntil(tasks, [&] { return journal.Size() == 2; });
   ASSERT_TRUE(failure.has_value());
   EXPECT_EQ(failure->mCode, VX_TASK_THREAD_FAILED);
@@ -192,7 +192,7 @@ TEST(VxTaskScheduler, AThreadThatCannotStartCompletesWithAFailure) {
 }
 
 TEST(VxTaskScheduler, CodesWithoutAWorkerAreRefused) {
-  for (int code : {VX_CONSTANT_WAIT_TASK, 12, VX_DELETE_REPORT_12, 31, -1}) {
+  for (int code : {VX_TASK_NONE, 12, VX_TASK_UNUSED_25, 31, -1}) {
     VxLogCapture log;
     VxTaskScheduler tasks;
     EXPECT_FALSE(tasks.QueueTask(code)) << code;
@@ -206,28 +206,28 @@ TEST(VxTaskScheduler, CodesWithoutAWorkerAreRefused) {
 TEST(VxTaskScheduler, TasksQueuedByWorkersAndHandlersRunAfterTheEarlierOnes) {
   VxTaskScheduler tasks;
   Journal journal;
-  for (int code : {VX_BUILD_ADD_NOTES_SEQ, VX_EVENT_ORDINARY, VX_CONSTANT_SYNTH_SEQ_GET}) RegisterJournalled(tasks, code, journal);
+  for (int code : {VX_TASK_REPLACEMENT_PHRASE, VX_TASK_REGISTER_EVENT, VX_TASK_DOWNLOAD_ARTICLE_IMAGE}) RegisterJournalled(tasks, code, journal);
   // The news refresh queues an image task from its worker; the compose handler queues the checksum task.
-  tasks.RegisterTask(VX_CONSTANT_SYNTH_TASKS_GET, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+  tasks.RegisterTask(VX_TASK_REFRESH_NEWS, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
     journal.Add("start 3");
-    tasks.QueueTask(VX_CONSTANT_SYNTH_SEQ_GET);
+    tasks.QueueTask(VX_TASK_DOWNLOAD_ARTICLE_IMAGE);
     return {};
   });
   tasks.RegisterTask(
-      VX_BUILD_SEQUENCE_NOTES,
+      VX_TASK_COMPOSE_CATALOGUE_SONG,
       [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
         journal.Add("start 7");
         return {};
       },
       [&](const VxTaskRecord&) {
         journal.Add("handled 7");
-        tasks.QueueTask(TU_BGTASK_GET_SONG_CHECKSUM);
+        tasks.QueueTask(VX_TASK_SONG_VALIDATION_TEXT);
         EXPECT_FALSE(tasks.HasRunningTask()) << "the follow-up does not start inside the handler";
       });
-  RegisterJournalled(tasks, TU_BGTASK_GET_SONG_CHECKSUM, journal);
-  tasks.QueueTask(VX_CONSTANT_SYNTH_TASKS_GET);
-  tasks.QueueTask(VX_BUILD_SEQUENCE_NOTES);
-  tasks.QueueTask(VX_BUILD_ADD_NOTES_SEQ);
+  RegisterJournalled(tasks, VX_TASK_SONG_VALIDATION_TEXT, journal);
+  tasks.QueueTask(VX_TASK_REFRESH_NEWS);
+  tasks.QueueTask(VX_TASK_COMPOSE_CATALOGUE_SONG);
+  tasks.QueueTask(VX_TASK_REPLACEMENT_PHRASE);
   StepUntil(tasks, [&] { return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask() &&
                                 journal.Size() == 9; });
   EXPECT_EQ(journal.Entries(),
@@ -241,15 +241,15 @@ TEST(VxTaskScheduler, StartAndCompletionLines) {
     const char* mStartLine;  // null: none
   };
   const Case cases[] = {
-      {VX_TRACK_FLOAT, nullptr},
-      {VX_TRACK_WORD, nullptr},
-      {VX_CONSTANT_SYNTH_TASKS_GET, nullptr},
-      {VX_CONSTANT_SYNTH_SEQ_GET, "ARTICLES  Downloading image..."},
-      {VX_BUILD_SEQUENCE_NOTES, "COMPOSER  Composing Tuvora song..."},
-      {VX_BUILD_STOP_EVENT, "APP  Reporting event..."},
-      {VX_BUILD_GET_SESSION_DATA, "TUVORA  Download songs for current pack..."},
-      {VX_EXIT_PROCESS, "COMMUNITY  Displaying community song list..."},
-      {TU_BGTASK_GET_SONG_CHECKSUM, "COMPOSER  Requesting song checksum..."},
+      {VX_TASK_PREPARE_LIBRARY, nullptr},
+      {VX_TASK_PREPARE_ENGINE, nullptr},
+      {VX_TASK_REFRESH_NEWS, nullptr},
+      {VX_TASK_DOWNLOAD_ARTICLE_IMAGE, "ARTICLES  Downloading image..."},
+      {VX_TASK_COMPOSE_CATALOGUE_SONG, "COMPOSER  Composing Tuvora song..."},
+      {VX_TASK_SEND_REPORT, "APP  Reporting event..."},
+      {VX_TASK_ALBUM_PACK_SEEDS, "TUVORA  Download songs for current pack..."},
+      {VX_TASK_DOWNLOAD_SONG_LIST, "COMMUNITY  Displaying community song list..."},
+      {VX_TASK_SONG_VALIDATION_TEXT, "COMPOSER  Requesting song checksum..."},
   };
   for (const Case& c : cases) {
     VxLogCapture log;
@@ -274,11 +274,11 @@ TEST(VxTaskScheduler, TasksWithoutAHandlerAreOnlyLogged) {
   VxLogCapture log;
   VxTaskScheduler tasks;
   std::atomic<bool> ran = false;
-  tasks.RegisterTask(VX_EVENT_UNIQUE, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+  tasks.RegisterTask(VX_TASK_LIKE_SONG, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
     ran = true;
     return std::int64_t{0};
   });
-  tasks.QueueTask(VX_EVENT_UNIQUE, VxJson{{"song", 5}});
+  tasks.QueueTask(VX_TASK_LIKE_SONG, VxJson{{"song", 5}});
   StepUntil(tasks, [&] { return log.Contains("Completing BG Task"); });
   EXPECT_TRUE(ran);
   EXPECT_TRUE(log.Contains("Completing BG Task: ?????? (24) = {\"task\": 24, \"data\": {\"song\": 5}, \"result\": 0}"));
@@ -302,20 +302,20 @@ TEST(VxTaskScheduler, ShutDownJoinsARunningWorkerAndDropsThePendingTasks) {
   VxTaskScheduler tasks;
   std::atomic<bool> sawStop = false;
   std::atomic<bool> started = false;
-  tasks.RegisterTask(VX_TRACK_INTEGER, [&](const VxTaskValue&, std::stop_token aStop) -> VxTaskValue {
+  tasks.RegisterTask(VX_TASK_RENDER_AUDIO, [&](const VxTaskValue&, std::stop_token aStop) -> VxTaskValue {
     started = true;
     while (!aStop.stop_requested()) std::this_thread::sleep_for(1ms);
     sawStop = true;
     return {};
   });
-  tasks.QueueTask(VX_TRACK_INTEGER);
-  tasks.QueueTask(VX_TRACK_INTEGER);
+  tasks.QueueTask(VX_TASK_RENDER_AUDIO);
+  tasks.QueueTask(VX_TASK_RENDER_AUDIO);
   tasks.Step();
   while (!started) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(tasks.Shutdown(5s));
   EXPECT_TRUE(sawStop);
   EXPECT_FALSE(tasks.HasPendingTasks());
-  EXPECT_FALSE(tasks.QueueTask(VX_TRACK_INTEGER)) << "closed";
+  EXPECT_FALSE(tasks.QueueTask(VX_TASK_RENDER_AUDIO)) << "closed";
   tasks.Step();
   EXPECT_FALSE(tasks.HasRunningTask());
 }
@@ -326,12 +326,12 @@ TEST(VxTaskScheduler, AWorkerThatDoesNotReturnIsLeftRunningSafely) {
   {
     VxLogCapture log;
     VxTaskScheduler tasks;
-    tasks.RegisterTask(VX_BUILD_LIBRARY_CONNECT, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+    tasks.RegisterTask(VX_TASK_SELF_UPDATE, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
       release.wait();  // ignores the stop request
       returned = true;
       return std::vector<std::uint8_t>(16);
     });
-    tasks.QueueTask(VX_BUILD_LIBRARY_CONNECT);
+    tasks.QueueTask(VX_TASK_SELF_UPDATE);
     tasks.Step();
     EXPECT_FALSE(tasks.Shutdown(50ms));
     EXPECT_TRUE(log.Contains("A background task did not end within 50 ms"));

@@ -17,7 +17,7 @@
 // The saved text of one object written first in a new pass.
 inline std::string SaveText(VxPersistable& aObject) {
   VxSavePass pass;
-  return JsonSavedText(aObject.LoadObjSettings());
+  return JsonSavedText(aObject.SaveToMap());
 }
 
 // Loads a saved text into a new T.
@@ -34,8 +34,8 @@ class TestSong : public VxPersistable {
   std::vector<std::shared_ptr<VxPartModel>> mParts;
   std::vector<std::shared_ptr<VxPassage>> mPassages;
 
-  VxJson LoadObjSettings() override {
-    VxJson map = VxPersistable::LoadObjSettings();
+  VxJson SaveToMap() override {
+    VxJson map = VxPersistable::SaveToMap();
     if (IsBackReference(map)) return map;
     map["TTR"] = SaveChildren(mTracks);
     map["TST"] = SaveChildren(mSlots);
@@ -43,13 +43,13 @@ class TestSong : public VxPersistable {
     map["TFR"] = SaveChildren(mPassages);
     return map;
   }
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override {
-    const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
+    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
     if (status > 0) return status;
-    mTracks = LoadChildren<VxLane>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TTR"));
-    mSlots = LoadChildren<VxFormSlot>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TST"));
-    mParts = LoadChildren<VxPartModel>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TSE"));
-    mPassages = LoadChildren<VxPassage>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TFR"));
+    mTracks = LoadChildren<VxLane>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TTR"));
+    mSlots = LoadChildren<VxFormSlot>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TST"));
+    mParts = LoadChildren<VxPartModel>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TSE"));
+    mPassages = LoadChildren<VxPassage>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TFR"));
     return 0;
   }
 };
@@ -57,6 +57,6 @@ class TestSong : public VxPersistable {
 // A passage on aTrack whose length is aMeasures whole measures (one note filling them).
 inline std::shared_ptr<VxPassage> MakePassage(std::int64_t aTrack, std::int64_t aMeasures) {
   auto passage = std::make_shared<VxPassage>(0, aTrack);
-  if (aMeasures > 0) passage->AddSinglePart(60, 0, aMeasures * VX_SYNTH_ACCURACY, 100);
+  if (aMeasures > 0) passage->AddNote(60, 0, aMeasures * VX_TICKS_PER_MEASURE, 100);
   return passage;
 }

@@ -12,18 +12,18 @@ class DemoNote : public VxPersistable {
   std::int64_t mPitch = 60;
   double mWeight = 0.1;
 
-  VxJson LoadObjSettings() override {
-    VxJson map = VxPersistable::LoadObjSettings();
+  VxJson SaveToMap() override {
+    VxJson map = VxPersistable::SaveToMap();
     if (IsBackReference(map)) return map;
     map["NN1"] = mPitch;
     map["WW1"] = mWeight;
     return map;
   }
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override {
-    const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
+    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
     if (status > 0) return status;
-    mPitch = ReadJsonInt(aTrnsltdStr, "NN1");
-    mWeight = ReadJsonReal(aTrnsltdStr, "WW1");
+    mPitch = ReadJsonInt(aMap, "NN1");
+    mWeight = ReadJsonReal(aMap, "WW1");
     return 0;
   }
 };
@@ -34,20 +34,20 @@ class DemoPart : public VxPersistable {
   std::shared_ptr<DemoNote> mLead;  // optional
   std::vector<std::shared_ptr<DemoNote>> mNotes;
 
-  VxJson LoadObjSettings() override {
-    VxJson map = VxPersistable::LoadObjSettings();
+  VxJson SaveToMap() override {
+    VxJson map = VxPersistable::SaveToMap();
     if (IsBackReference(map)) return map;
     map["NA1"] = mName;
     if (mLead) map["LD1"] = SaveChild(mLead);
     map["NT1"] = SaveChildren(mNotes);
     return map;
   }
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override {
-    const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
+    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
     if (status > 0) return status;
-    mName = ReadJsonText(aTrnsltdStr, "NA1");
-    if (aTrnsltdStr.contains("LD1")) mLead = LoadChild<DemoNote>(aJunction, aEventTable, aTrnsltdStr["LD1"]);
-    for (auto& note : LoadChildren<DemoNote>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "NT1"))) {
+    mName = ReadJsonText(aMap, "NA1");
+    if (aMap.contains("LD1")) mLead = LoadChild<DemoNote>(aFormatVersion, aObjectTable, aMap["LD1"]);
+    for (auto& note : LoadChildren<DemoNote>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "NT1"))) {
       mNotes.push_back(note);
     }
     return 0;
@@ -62,8 +62,8 @@ class DemoSong : public VxPersistable {
   std::vector<std::shared_ptr<DemoPart>> mParts;
   std::vector<std::shared_ptr<DemoNote>> mNotes;
 
-  VxJson LoadObjSettings() override {
-    VxJson map = VxPersistable::LoadObjSettings();
+  VxJson SaveToMap() override {
+    VxJson map = VxPersistable::SaveToMap();
     if (IsBackReference(map)) return map;
     map["TT1"] = mTitle;
     map["BB1"] = mTempo;
@@ -71,16 +71,16 @@ class DemoSong : public VxPersistable {
     map["NTS"] = SaveChildren(mNotes);
     return map;
   }
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override {
-    const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
+  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
+    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
     if (status > 0) return status;
-    mJunction = aJunction;
-    mTitle = ReadJsonText(aTrnsltdStr, "TT1");
-    mTempo = ReadJsonReal(aTrnsltdStr, "BB1");
-    for (auto& part : LoadChildren<DemoPart>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "PRT"))) {
+    mJunction = aFormatVersion;
+    mTitle = ReadJsonText(aMap, "TT1");
+    mTempo = ReadJsonReal(aMap, "BB1");
+    for (auto& part : LoadChildren<DemoPart>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "PRT"))) {
       mParts.push_back(part);
     }
-    for (auto& note : LoadChildren<DemoNote>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "NTS"))) {
+    for (auto& note : LoadChildren<DemoNote>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "NTS"))) {
       mNotes.push_back(note);
     }
     return 0;
