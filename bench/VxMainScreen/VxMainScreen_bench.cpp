@@ -65,6 +65,20 @@ class PlayingEngine : public VxScreenEngine {
   std::int64_t LoggedInUserId() const override { return 0; }
   QImage CharacterPicture(std::string_view) override { return {}; }
   bool IsAlbumPackReady() const override { return true; }
+  int PrepareDataFolder(const std::string&) override { return 0; }
+  void SetDataFolder(const std::string&) override {}
+  std::string DataFolder() const override { return {}; }
+  int LoadUserSettings(const std::string&) override { return 0; }
+  int SaveUserSettings(const std::string&) override { return 0; }
+  int PrepareManagers(VxScreenMidiInput) override { return 0; }
+  int LoadCachedNews() override { return 0; }
+  std::pair<std::int64_t, std::int64_t> NewsPageStart() const override { return {0, 0}; }
+  std::string StoredUserName() const override { return {}; }
+  void SetHelpPanelShown(bool) override {}
+  std::vector<VxPackSummary> InstrumentPacks() const override { return {}; }
+  std::vector<VxPackSummary> PhrasePacks() const override { return {}; }
+  bool IsProjectUnsaved() const override { return false; }
+  void MarkProjectSaved() override {}
   VxJson SendAppEvent(const VxJson&) override { return VxJson::object(); }
   int LogOut() override { return 0; }
 

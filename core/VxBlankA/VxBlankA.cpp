@@ -2,4 +2,6 @@
 
 namespace VxBlankA {
 std::ostream* traceFile = nullptr;
+std::optional<int> windowWidth;
+std::optional<int> windowHeight;
 }  // namespace VxBlankA

@@ -36,6 +36,76 @@ QImage VxEngineBridge::CharacterPicture(std::string_view aNamePrefix) {
 
 bool VxEngineBridge::IsAlbumPackReady() const { return mEngine->GetCatalogueGenerator()->IsCatalogueReady(); }
 
+int VxEngineBridge::PrepareDataFolder(const std::string& aFolder) { return VxEngine::PrepareDataFolder(aFolder); }
+
+void VxEngineBridge::SetDataFolder(const std::string& aFolder) { mEngine->SetDataFolder(aFolder); }
+
+std::string VxEngineBridge::DataFolder() const { return mEngine->GetDataFolder(); }
+
+int VxEngineBridge::LoadUserSettings(const std::string& aPath) {
+  return mEngine->GetUserStore()->LoadUserDefaults(aPath);
+}
+
+int VxEngineBridge::SaveUserSettings(const std::string& aPath) {
+  return mEngine->GetUserStore()->SaveUserDefaults(aPath);
+}
+
+int VxEngineBridge::PrepareManagers(VxScreenMidiInput aMidiInput) {
+  return mEngine->PrepareManagers(std::move(aMidiInput));
+}
+
+int VxEngineBridge::LoadCachedNews() { return mEngine->LoadNewsCache(); }
+
+std::pair<std::int64_t, std::int64_t> VxEngineBridge::NewsPageStart() const { return mEngine->GetNewsCountAndLastPage(); }
+
+std::string VxEngineBridge::StoredUserName() const { return mEngine->GetUserStore()->GetAccountName(); }
+
+void VxEngineBridge::SetHelpPanelShown(bool aShown) { mEngine->GetUserStore()->SetHelpPanelOpen(aShown); }
+
+namespace {
+
+template <typename Pack>
+VxPackSummary SummaryOf(const Pack& aPack, std::int64_t aItems) {
+  VxPackSummary summary;
+  summary.mName = aPack.GetName();
+  summary.mItems = aItems;
+  summary.mVersion = aPack.GetVersion();
+  const std::vector<int> date = aPack.GetDate();
+  if (date.size() == 3) {
+    summary.mDay = date[0];
+    summary.mMonth = date[1];
+    summary.mYearSince2000 = date[2];
+  }
+  return summary;
+}
+
+}  // namespace
+
+std::vector<VxPackSummary> VxEngineBridge::InstrumentPacks() const {
+  std::vector<VxPackSummary> packs;
+  for (const auto& pack : mEngine->GetInstrumentPacks()->GetPacks()) {
+    if (pack) packs.push_back(SummaryOf(*pack, pack->CountInstruments()));
+  }
+  return packs;
+}
+
+std::vector<VxPackSummary> VxEngineBridge::PhrasePacks() const {
+  std::vector<VxPackSummary> packs;
+  for (const auto& pack : mEngine->GetPhrasePacks()->GetPacks()) {
+    if (pack) packs.push_back(SummaryOf(*pack, pack->CountRecords()));
+  }
+  return packs;
+}
+
+bool VxEngineBridge::IsProjectUnsaved() const {
+  const auto album = mEngine->GetCurrentAlbum();
+  return album && album->HasUnsavedChanges();
+}
+
+void VxEngineBridge::MarkProjectSaved() {
+  if (const auto album = mEngine->GetCurrentAlbum()) album->SetUnsavedChanges(false);
+}
+
 VxJson VxEngineBridge::SendAppEvent(const VxJson& aEvent) { return mEngine->GetServerLink()->SendAppEvent(aEvent); }
 
 int VxEngineBridge::LogOut() { return mEngine->LogOut(); }

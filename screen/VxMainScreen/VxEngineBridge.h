@@ -26,6 +26,20 @@ class VxEngineBridge : public VxScreenEngine {
   std::int64_t LoggedInUserId() const override;
   QImage CharacterPicture(std::string_view aNamePrefix) override;
   bool IsAlbumPackReady() const override;
+  int PrepareDataFolder(const std::string& aFolder) override;
+  void SetDataFolder(const std::string& aFolder) override;
+  std::string DataFolder() const override;
+  int LoadUserSettings(const std::string& aPath) override;
+  int SaveUserSettings(const std::string& aPath) override;
+  int PrepareManagers(VxScreenMidiInput aMidiInput) override;
+  int LoadCachedNews() override;
+  std::pair<std::int64_t, std::int64_t> NewsPageStart() const override;
+  std::string StoredUserName() const override;
+  void SetHelpPanelShown(bool aShown) override;
+  std::vector<VxPackSummary> InstrumentPacks() const override;
+  std::vector<VxPackSummary> PhrasePacks() const override;
+  bool IsProjectUnsaved() const override;
+  void MarkProjectSaved() override;
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
 

@@ -1,17 +1,42 @@
-// The main screen widget: its engine, its widget host and its core.
+// The main screen widget: its engine, its widget host, its core and its pages, and the connection of
+// the loaded layout to them.
 #include "VxMainScreen.h"
 
+#include <filesystem>
 #include <utility>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTabWidget>
 
+#include "VxAccountPage.h"
+#include "VxCataloguePage.h"
+#include "VxCommunityBrowse.h"
+#include "VxCommunitySongPage.h"
 #include "VxEngine.h"
 #include "VxEngineBridge.h"
+#include "VxExportPage.h"
+#include "VxHomePage.h"
+#include "VxLibraryPage.h"
+#include "VxLog.h"
+#include "VxNoticesPage.h"
+#include "VxPhrasePage.h"
+#include "VxProjectPage.h"
+#include "VxScreenSetup.h"
+#include "VxServerTasks.h"
+#include "VxStructurePage.h"
+#include "VxTransportPage.h"
 
-VxMainScreen::VxMainScreen(QWidget* aParent) : VxMainScreen(std::shared_ptr<VxScreenEngine>(), aParent) {}
+VxMainScreen::VxMainScreen(QWidget* aParent) : VxMainScreen(VxMainScreenOptions{}, aParent) {}
 
 VxMainScreen::VxMainScreen(std::shared_ptr<VxScreenEngine> aEngine, QWidget* aParent)
-    : QWidget(aParent), mEngine(std::move(aEngine)) {
+    : VxMainScreen(VxMainScreenOptions{std::move(aEngine), {}, {}}, aParent) {}
+
+VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
+    : QWidget(aParent), mEngine(std::move(aOptions.mEngine)) {
   setObjectName("MainWindow");
   setAutoFillBackground(true);
   if (!mEngine) {
@@ -20,12 +45,53 @@ VxMainScreen::VxMainScreen(std::shared_ptr<VxScreenEngine> aEngine, QWidget* aPa
   }
   mHost = std::make_unique<VxQtWidgetHost>(this);
   mCore = std::make_unique<VxScreenCore>(*mHost, *mEngine);
+
+  std::string workingFolder = std::move(aOptions.mWorkingFolder);
+  if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
+  mStartup = std::make_unique<VxStartupPhases>(*mCore, std::move(workingFolder), std::move(aOptions.mLibraryCheck));
+  mStructure = std::make_unique<VxStructurePage>(*mCore);
+  mPhrase = std::make_unique<VxPhrasePage>(*mCore);
+  mLibrary = std::make_unique<VxLibraryPage>(*mCore);
+  mTransport = std::make_unique<VxTransportPage>(*mCore);
+  mExport = std::make_unique<VxExportPage>(*mCore);
+  mCatalogue = std::make_unique<VxCataloguePage>(*mCore);
+  mProject = std::make_unique<VxProjectPage>(*mCore);
+  mServerTasks = std::make_unique<VxServerTasks>(*mCore);
+  mHome = std::make_unique<VxHomePage>(*mCore);
+  mAccount = std::make_unique<VxAccountPage>(*mCore);
+  mNotices = std::make_unique<VxNoticesPage>(*mCore);
+  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore);
+  mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore);
+  mSetup = std::make_unique<VxScreenSetup>(*mCore, *mPhrase);
+
+  // Start-up's download of missing library files: the self-updater's download queue binds its dialog
+  // here when it joins the program (until then start-up names the missing files and ends):
+  //   mCore->Pages().openLibraryDownload = [this](const VxJson& aRecords, const std::string& aFolder,
+  //                                               auto aFinished) { /* VxFetchQueue::Create(...) */ };
+
+  // The actions of the layout's controls that the pages carry out so far.
+  RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
+  RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
+                 [this] { mHost->SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });
 }
 
 VxMainScreen::~VxMainScreen() {
-  // The core first: it stops reporting into itself and ends the background work that uses the engine.
+  // No more MIDI input into the pages; then the core: it stops reporting into itself and ends the
+  // background work that uses the engine (and the pages whose workers it runs).
+  mStartup->CloseMidiInput();
   mCore.reset();
   mHost.reset();
+}
+
+void VxMainScreen::ConnectLayout() {
+  if (mConnected) return;
+  mConnected = true;
+  ConnectTabPanels();
+  BindLayoutActions();
+  BindRecentProjectLinks();
+  // Key handling is window-wide: whichever widget has the focus, the pages see every key.
+  qApp->installEventFilter(this);
+  if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
 }
 
 void VxMainScreen::ConnectTabPanels() {
@@ -41,6 +107,91 @@ void VxMainScreen::ConnectTabPanels() {
       mCore->RunReportingFailures("Tab change", [this, &name] { mCore->OnTabChanged(name); });
     });
   }
+}
+
+void VxMainScreen::RegisterAction(std::string_view aAction, std::function<void()> aRun) {
+  mActions[std::string(aAction)] = std::move(aRun);
+}
+
+bool VxMainScreen::HasAction(std::string_view aAction) const { return mActions.find(aAction) != mActions.end(); }
+
+bool VxMainScreen::RunAction(std::string_view aAction) {
+  const auto it = mActions.find(aAction);
+  if (it == mActions.end()) return false;
+  const std::function<void()> run = it->second;
+  mCore->RunReportingFailures(std::string("Action ") + std::string(aAction), run);
+  return true;
+}
+
+void VxMainScreen::BindLayoutActions() {
+  // Buttons and menu items name their action; one without a registered action cannot be used yet.
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    const QString action = button->property(VX_LAYOUT_ACTION_PROPERTY).toString();
+    if (action.isEmpty()) continue;
+    const std::string name = action.toStdString();
+    if (!HasAction(name)) {
+      button->setEnabled(false);
+      continue;
+    }
+    connect(button, &QAbstractButton::clicked, this, [this, name] { RunAction(name); });
+  }
+  for (QAction* item : findChildren<QAction*>()) {
+    const QString action = item->property(VX_LAYOUT_ACTION_PROPERTY).toString();
+    if (action.isEmpty()) continue;
+    const std::string name = action.toStdString();
+    if (!HasAction(name)) {
+      item->setEnabled(false);
+      continue;
+    }
+    connect(item, &QAction::triggered, this, [this, name] { RunAction(name); });
+  }
+}
+
+void VxMainScreen::BindRecentProjectLinks() {
+  for (int row = 0; row < 5; ++row) {
+    auto* label = qobject_cast<QLabel*>(mHost->Widget(VX_WIDGET_RECENT_PROJECT_LABELS[row]));
+    if (!label) continue;
+    connect(label, &QLabel::linkActivated, this, [this, row](const QString&) {
+      mCore->RunReportingFailures("Recent project", [this, row] {
+        if (mCore->Pages().openRecentProject) mCore->Pages().openRecentProject(row);
+      });
+    });
+  }
+}
+
+bool VxMainScreen::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  switch (aEvent->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      // A key event reaches the application filter once for each widget it passes on its way up from
+      // the focus widget; it counts once, at its first receiver, and only inside this screen's window.
+      auto* widget = qobject_cast<QWidget*>(aWatched);
+      if (!widget || widget->window() != window()) break;
+      QWidget* first = QApplication::focusWidget();
+      if (widget != (first ? first : window())) break;
+      auto* key = static_cast<QKeyEvent*>(aEvent);
+      const bool press = aEvent->type() == QEvent::KeyPress;
+      // Holding Ctrl or Shift repeats press-release pairs: a repeated release does not clear a flag.
+      if (!press && key->isAutoRepeat()) break;
+      const auto& hook = press ? mCore->Pages().keyPressed : mCore->Pages().keyReleased;
+      if (hook) {
+        const int code = key->key();
+        const int scan = static_cast<int>(key->nativeScanCode());
+        const int modifiers = static_cast<int>(key->modifiers());
+        mCore->RunReportingFailures("Key", [&] { hook(code, scan, modifiers); });
+      }
+      break;
+    }
+    case QEvent::Resize:
+      if (aWatched == window()) {
+        const QWidget* top = window();
+        mSetup->OnWindowResized(top->width(), top->height());
+      }
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(aWatched, aEvent);
 }
 
 void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {

@@ -24,12 +24,25 @@
 // GoogleTest on the two fakes; VxMainScreen's own methods for a page stay thin (connect widgets, call
 // the logic). One source file per page or subsystem; no nested event loop anywhere (no exec()).
 //
+// The pages, each a plain C++ class over the core that the main screen owns (header = its handlers):
+//   VxStartupPhases      start-up steps 1 and 2, saving the user settings at shut-down
+//   VxScreenSetup        the main-screen setup, the help side panel, the window size
+//   VxStructurePage      song form editor          VxPhrasePage         phrase and note editor
+//   VxTransportPage      transport, previews       VxExportPage         MIDI and audio export
+//   VxLibraryPage        packs and SoundFonts      VxCataloguePage      catalogue albums
+//   VxProjectPage        the project (album)       VxHomePage           news and recent projects
+//   VxAccountPage        account popups            VxNoticesPage        notices, update, About
+//   VxCommunityBrowse    community lists, artists  VxCommunitySongPage  community song pages, sharing
+//   VxServerTasks        the workers of the server tasks
+// A page binds its handlers to the layout's controls with RegisterAction (the control's "action"
+// property names it) and to the core's hooks in the main screen's construction.
+//
 // ================================================================================================
 // The application tick (every 50 ms on the GUI thread; the application object owns the QTimer)
 // ================================================================================================
 //   1. RunExitStep()       true once an exit was requested (the user is logged out once): stop the
 //                          application (the rest of the tick still runs)
-//   2. the start-up phase steps (application shell)
+//   2. the start-up phase steps: Startup() and Setup() (VxStartupPhases.h)
 //   3. RunPlaybackStep()   preview refresh and note-view cursor, song refresh and grid cursor
 //   4. RunSchedulerStep()  at most one task start or one result handler
 //   5. the update progress refresh (State().mUpdateProgress), 6. recording steps (CurrentContext()),
@@ -66,6 +79,8 @@
 //                  RefreshPreviewPosition MovePianoRollPlayCursor RefreshForCurrentSong
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,8 +90,31 @@
 #include "VxQtWidgetHost.h"
 #include "VxScreenCore.h"
 #include "VxScreenEngine.h"
+#include "VxStartupPhases.h"
 
 class VxEngine;
+class VxStructurePage;
+class VxPhrasePage;
+class VxLibraryPage;
+class VxTransportPage;
+class VxExportPage;
+class VxCataloguePage;
+class VxProjectPage;
+class VxServerTasks;
+class VxHomePage;
+class VxAccountPage;
+class VxNoticesPage;
+class VxCommunityBrowse;
+class VxCommunitySongPage;
+class VxScreenSetup;
+
+// How a main screen is built: its engine (null: the program's own engine facade), the program's
+// working folder (empty: the process's), and the library check of start-up (empty: the library audit).
+struct VxMainScreenOptions {
+  std::shared_ptr<VxScreenEngine> mEngine;
+  std::string mWorkingFolder;
+  VxStartupPhases::LibraryCheck mLibraryCheck;
+};
 
 class VxMainScreen : public QWidget {
   Q_OBJECT
@@ -86,6 +124,7 @@ class VxMainScreen : public QWidget {
   explicit VxMainScreen(QWidget* aParent = nullptr);
   // A main screen on another engine (tests, benchmarks).
   explicit VxMainScreen(std::shared_ptr<VxScreenEngine> aEngine, QWidget* aParent = nullptr);
+  explicit VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent = nullptr);
   ~VxMainScreen() override;
 
   VxScreenCore& Core() { return *mCore; }
@@ -94,25 +133,77 @@ class VxMainScreen : public QWidget {
   // The engine facade itself; null on another engine.
   const std::shared_ptr<VxEngine>& Facade() const { return mFacade; }
 
+  // ---- The pages ----
+  VxStartupPhases& Startup() { return *mStartup; }
+  VxScreenSetup& Setup() { return *mSetup; }
+  VxStructurePage& Structure() { return *mStructure; }
+  VxPhrasePage& Phrase() { return *mPhrase; }
+  VxLibraryPage& Library() { return *mLibrary; }
+  VxTransportPage& Transport() { return *mTransport; }
+  VxExportPage& Export() { return *mExport; }
+  VxCataloguePage& Catalogue() { return *mCatalogue; }
+  VxProjectPage& Project() { return *mProject; }
+  VxServerTasks& ServerTasks() { return *mServerTasks; }
+  VxHomePage& Home() { return *mHome; }
+  VxAccountPage& Account() { return *mAccount; }
+  VxNoticesPage& Notices() { return *mNotices; }
+  VxCommunityBrowse& CommunityBrowse() { return *mCommunityBrowse; }
+  VxCommunitySongPage& CommunitySongs() { return *mCommunitySongs; }
+
   // ---- The main screen's steps of the application tick (see above) ----
   bool RunExitStep() { return mCore->RunExitStep(); }
   void RunPlaybackStep() { mCore->RunPlaybackStep(); }
   void RunSchedulerStep() { mCore->RunSchedulerStep(); }
 
+  // Connects the loaded layout to the pages (call once, after the layout was loaded into the screen):
+  // the tab panels, the layout actions, the recent-project links, the window's keys and size.
+  void ConnectLayout();
   // Reports every change of the current tab of the main, community and library panels of the loaded
-  // layout to the tab navigation (call once, after the layout is loaded: changes made while it is
-  // built are not reported).
+  // layout to the tab navigation (ConnectLayout does it; changes made while it is built are not
+  // reported).
   void ConnectTabPanels();
   // A pick in one of the phrase editor's drop-down menus (the menu widgets call it).
   void OnDropDownPick(std::string_view aMenuId, int aPosition);
+
+  // ---- Layout actions ----
+  // Registers what a layout action does (replacing an earlier registration); controls that name it are
+  // enabled and run it when pressed.
+  void RegisterAction(std::string_view aAction, std::function<void()> aRun);
+  bool HasAction(std::string_view aAction) const;
+  // Runs a registered action (reporting what it raises); false when nobody registered it.
+  bool RunAction(std::string_view aAction);
 
   // The content widget of an open popup / of the popup on top (null when none).
   QWidget* PopupContent(VxPopupId aPopup) const { return mHost->PopupContent(aPopup); }
   QWidget* TopPopupContent();
 
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
  private:
+  void BindLayoutActions();
+  void BindRecentProjectLinks();
+
   std::shared_ptr<VxEngine> mFacade;
   std::shared_ptr<VxScreenEngine> mEngine;
   std::unique_ptr<VxQtWidgetHost> mHost;
   std::unique_ptr<VxScreenCore> mCore;
+  std::map<std::string, std::function<void()>, std::less<>> mActions;
+  bool mConnected = false;
+
+  std::unique_ptr<VxStartupPhases> mStartup;
+  std::unique_ptr<VxStructurePage> mStructure;
+  std::unique_ptr<VxPhrasePage> mPhrase;
+  std::unique_ptr<VxLibraryPage> mLibrary;
+  std::unique_ptr<VxTransportPage> mTransport;
+  std::unique_ptr<VxExportPage> mExport;
+  std::unique_ptr<VxCataloguePage> mCatalogue;
+  std::unique_ptr<VxProjectPage> mProject;
+  std::unique_ptr<VxServerTasks> mServerTasks;
+  std::unique_ptr<VxHomePage> mHome;
+  std::unique_ptr<VxAccountPage> mAccount;
+  std::unique_ptr<VxNoticesPage> mNotices;
+  std::unique_ptr<VxCommunityBrowse> mCommunityBrowse;
+  std::unique_ptr<VxCommunitySongPage> mCommunitySongs;
+  std::unique_ptr<VxScreenSetup> mSetup;
 };

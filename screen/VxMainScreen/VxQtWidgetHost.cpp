@@ -20,6 +20,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -174,6 +177,70 @@ void VxQtWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
   if (QWidget* widget = Find(aWidget, "visible")) widget->setVisible(aVisible);
 }
 
+void VxQtWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {
+  QWidget* widget = Find(aWidget, "width");
+  if (!widget) return;
+  if (aWidth <= 0.0) {
+    widget->setFixedWidth(0);
+    widget->setVisible(false);
+    return;
+  }
+  widget->setFixedWidth(static_cast<int>(std::lround(aWidth)));
+  widget->setVisible(true);
+}
+
+double VxQtWidgetHost::Width(std::string_view aWidget) const {
+  QWidget* widget = Find(aWidget, "width");
+  if (!widget || widget->isHidden()) return 0.0;
+  // A fixed width counts even before the layout has given it to the widget.
+  return widget->minimumWidth() == widget->maximumWidth() ? widget->maximumWidth() : widget->width();
+}
+
+namespace {
+
+VxColour ColourOf(const QColor& aColour) {
+  return VxColour{aColour.redF(), aColour.greenF(), aColour.blueF(), aColour.alphaF()};
+}
+
+QColor QtColourOf(const VxColour& aColour) {
+  return QColor::fromRgbF(static_cast<float>(std::clamp(aColour.mRed, 0.0, 1.0)),
+                          static_cast<float>(std::clamp(aColour.mGreen, 0.0, 1.0)),
+                          static_cast<float>(std::clamp(aColour.mBlue, 0.0, 1.0)),
+                          static_cast<float>(std::clamp(aColour.mAlpha, 0.0, 1.0)));
+}
+
+}  // namespace
+
+VxColour VxQtWidgetHost::BackgroundColour(std::string_view aWidget) const {
+  QWidget* widget = Find(aWidget, "background colour");
+  if (!widget) return {};
+  widget->ensurePolished();
+  // The colour of the enabled widget, whatever state it is in now.
+  return ColourOf(widget->palette().color(QPalette::Active, QPalette::Button));
+}
+
+void VxQtWidgetHost::SetBackgroundColour(std::string_view aWidget, const VxColour& aColour) {
+  QWidget* widget = Find(aWidget, "background colour");
+  if (!widget) return;
+  const auto themed = mThemedColours.find(aWidget);
+  if (themed == mThemedColours.end()) {
+    widget->ensurePolished();
+    mThemedColours.emplace(std::string(aWidget), ColourOf(widget->palette().color(QPalette::Active, QPalette::Button)));
+  } else if (QtColourOf(themed->second).rgba() == QtColourOf(aColour).rgba()) {
+    widget->setStyleSheet(QString());
+    return;
+  }
+  const QColor colour = QtColourOf(aColour);
+  // The text stays readable: dark on a light background, light on a dark one.
+  const bool light = colour.lightnessF() > 0.6 && colour.alphaF() > 0.5;
+  widget->setStyleSheet(QStringLiteral("background-color: rgba(%1, %2, %3, %4); color: %5;")
+                            .arg(colour.red())
+                            .arg(colour.green())
+                            .arg(colour.blue())
+                            .arg(colour.alpha())
+                            .arg(light ? QStringLiteral("#101418") : QStringLiteral("#f2f4f8")));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Lists
 
@@ -203,6 +270,54 @@ void VxQtWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::st
     }
   } else {
     ReportUnserved(aWidget, "shows no rows");
+  }
+}
+
+void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) {
+  QWidget* widget = Find(aWidget, "records");
+  if (!widget) return;
+  if (HasProperty(widget, "records")) {
+    QVariantList rows;
+    for (const VxTextRecord& record : aRows) {
+      QVariantMap row;
+      for (const auto& [key, text] : record) row.insert(QString::fromStdString(key), QString::fromStdString(text));
+      rows.push_back(row);
+    }
+    widget->setProperty("records", rows);
+    return;
+  }
+  auto* view = qobject_cast<QAbstractItemView*>(widget);
+  if (!view) {
+    ReportUnserved(aWidget, "shows no records");
+    return;
+  }
+  auto* model = qobject_cast<QStandardItemModel*>(view->model());
+  if (!model) {
+    if (view->model()) {
+      ReportUnserved(aWidget, "has a model of its own");
+      return;
+    }
+    model = new QStandardItemModel(view);
+    view->setModel(model);
+  }
+  model->clear();
+  const bool columns = qobject_cast<QTableView*>(view) || qobject_cast<QTreeView*>(view);
+  if (columns && !aRows.empty()) {
+    QStringList headers;
+    for (const auto& field : aRows.front()) headers.push_back(QString::fromStdString(field.first));
+    model->setHorizontalHeaderLabels(headers);
+  }
+  for (const VxTextRecord& record : aRows) {
+    QList<QStandardItem*> items;
+    if (columns) {
+      for (const auto& field : record) items.push_back(new QStandardItem(QString::fromStdString(field.second)));
+    } else {
+      QStringList texts;
+      for (const auto& field : record) texts.push_back(QString::fromStdString(field.second));
+      items.push_back(new QStandardItem(texts.join(QStringLiteral("   \u00b7   "))));
+    }
+    for (QStandardItem* item : items) item->setEditable(false);
+    model->appendRow(items);
   }
 }
 

@@ -4,9 +4,16 @@
 // What each operation serves:
 //   SetText / Text        QLabel, QAbstractButton, QLineEdit, QTextEdit, QPlainTextEdit
 //   SetPicture            QLabel
+//   SetWidth / Width      any widget: a fixed width in logical pixels (dp); 0 hides it
+//   BackgroundColour / SetBackgroundColour   any widget: read from its palette (button role) after the
+//                         style sheet has polished it; set through a widget style sheet, which is
+//                         removed again when the widget's first colour is set back
 //   SetRows / SelectRow   QComboBox, QListWidget, other QAbstractItemViews (a QStringListModel is
 //                         given to a view without a model), and any widget with the Qt properties
 //                         "rows" (QStringList) / "selectedRow" (int)
+//   SetRecords            any widget with the Qt property "records" (a QVariantList of QVariantMaps);
+//                         else a QAbstractItemView: a table or tree shows one column per key, any other
+//                         view one line per record (its texts joined)
 //   SetScrollPosition     QAbstractScrollArea
 //   CurrentTab / SetCurrentTab   QTabWidget and QStackedWidget (a tab is named by its page widget);
 //                         a change made by code is reported by the panel like a click
@@ -62,8 +69,13 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void SetPicture(std::string_view aWidget, const QImage& aPicture) override;
   void SetEnabled(std::string_view aWidget, bool aEnabled) override;
   void SetVisible(std::string_view aWidget, bool aVisible) override;
+  void SetWidth(std::string_view aWidget, double aWidth) override;
+  double Width(std::string_view aWidget) const override;
+  VxColour BackgroundColour(std::string_view aWidget) const override;
+  void SetBackgroundColour(std::string_view aWidget, const VxColour& aColour) override;
   void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) override;
   void SelectRow(std::string_view aWidget, int aRow) override;
+  void SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) override;
   void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) override;
   std::string CurrentTab(std::string_view aPanel) const override;
   void SetCurrentTab(std::string_view aPanel, std::string_view aTab) override;
@@ -89,6 +101,8 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   mutable std::map<std::string, QPointer<QWidget>, std::less<>> mFound;
   mutable std::set<std::string, std::less<>> mReported;
   std::map<std::string, CanvasOperations, std::less<>> mCanvases;
+  // The themed colour of each widget whose colour was set, from before the first setting.
+  std::map<std::string, VxColour, std::less<>> mThemedColours;
   // Open popups, in the order they were opened.
   std::vector<std::pair<VxPopupId, QPointer<VxPopupOverlay>>> mPopups;
   VxPopupId mNextPopup = 1;

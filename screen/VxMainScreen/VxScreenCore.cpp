@@ -39,6 +39,22 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(showActivityLists, "showActivityLists");
   check(showSongList, "showSongList");
   check(showArtistList, "showArtistList");
+  check(openLibraryDownload, "openLibraryDownload");
+  check(openLogIn, "openLogIn");
+  check(openAccountCreation, "openAccountCreation");
+  check(redrawRecentProjects, "redrawRecentProjects");
+  check(redrawNewsPanel, "redrawNewsPanel");
+  check(openRecentProject, "openRecentProject");
+  check(showProjectPath, "showProjectPath");
+  check(saveProject, "saveProject");
+  check(resetCommunitySongPages, "resetCommunitySongPages");
+  check(redrawSoundfontList, "redrawSoundfontList");
+  check(keyPressed, "keyPressed");
+  check(keyReleased, "keyReleased");
+  check(midiInput, "midiInput");
+  check(refreshUpdateProgress, "refreshUpdateProgress");
+  check(countInStep, "countInStep");
+  check(recordingStep, "recordingStep");
   return unbound;
 }
 

@@ -40,6 +40,7 @@
 #include "VxWidgetHost.h"
 
 class VxNoteSource;
+struct VxMidiInputEvent;
 
 // ---- Site codes of the consistency checks and reports of the core ----
 inline constexpr std::int64_t VX_SITE_CONTEXT_POP_BOTTOM = 78610908;   // pop with only the bottom left
@@ -160,6 +161,39 @@ struct VxPageHooks {
   std::function<void()> showActivityLists;
   std::function<void(int)> showSongList;
   std::function<void()> showArtistList;
+
+  // ---- Start-up and main-screen setup ----
+  // Self-update: opens the download dialog for the library records still to fetch, into the folder;
+  // the dialog calls back with (0, "OK") or (code, message).
+  std::function<void(const VxJson& aRecords, const std::string& aFolder,
+                     std::function<void(int, const std::string&)> aFinished)>
+      openLibraryDownload;
+  // Account: opens the log-in dialog / the account creation.
+  std::function<void()> openLogIn;
+  std::function<void()> openAccountCreation;
+  // Home: redraws the recent projects / the news panel; opens the recent project of a row (0..4).
+  std::function<void()> redrawRecentProjects;
+  std::function<void()> redrawNewsPanel;
+  std::function<void(int)> openRecentProject;
+  // Project: shows the project file's folder and name; saves the project (plainly or through its dialog).
+  std::function<void()> showProjectPath;
+  std::function<void()> saveProject;
+  // Community song pages: back to their empty state.
+  std::function<void()> resetCommunitySongPages;
+  // Library: redraws the user SoundFont list.
+  std::function<void()> redrawSoundfontList;
+  // Phrase editor: the window's key presses and releases (key code, native scan code, modifiers) and
+  // the MIDI input (synthesiser's MIDI thread; true: play the event on its channel).
+  std::function<void(int aKey, int aScanCode, int aModifiers)> keyPressed;
+  std::function<void(int aKey, int aScanCode, int aModifiers)> keyReleased;
+  std::function<bool(VxMidiInputEvent&)> midiInput;
+
+  // ---- The application tick ----
+  // Self-update: refreshes the update progress popup.
+  std::function<void()> refreshUpdateProgress;
+  // Recording: one count-in step; one recording step (lengthens the held notes).
+  std::function<void()> countInStep;
+  std::function<void()> recordingStep;
 
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;

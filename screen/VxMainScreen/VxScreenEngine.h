@@ -12,16 +12,34 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 
 #include "VxJsonText.h"
 
 class VxTune;
+struct VxMidiInputEvent;
+
+// The MIDI-input callback handed to the player at start-up (called on the synthesiser's MIDI thread;
+// true: play the event on the channel the callback left in it).
+using VxScreenMidiInput = std::function<bool(VxMidiInputEvent&)>;
+
+// What the library page lists of one installed pack.
+struct VxPackSummary {
+  std::string mName;         // the pack's name as stored (may hold folder parts)
+  std::int64_t mItems = 0;   // instruments of an instrument pack, phrases of a phrase pack
+  int mVersion = 0;          // the pack's version number
+  int mDay = 0;              // its date: day, month and year less 2000
+  int mMonth = 0;
+  int mYearSince2000 = 0;
+};
 
 // The length of the current song as the transport shows it.
 struct VxSongLength {
@@ -60,6 +78,43 @@ class VxScreenEngine {
   virtual QImage CharacterPicture(std::string_view aNamePrefix) = 0;
   // The catalogue generator holds an album pack to show.
   virtual bool IsAlbumPackReady() const = 0;
+
+  // ---- Start-up (the marked calls run on the start-up workers; the rest on the GUI thread) ----
+  // Makes "logs", "library" and the installation stamp in the data folder when they are missing
+  // (worker): 0 or the failure's code (reported).
+  virtual int PrepareDataFolder(const std::string& aFolder) = 0;
+  // Hands the data folder to the managers that keep files there (worker, before PrepareManagers).
+  virtual void SetDataFolder(const std::string& aFolder) = 0;
+  // The data folder handed over, "" before.
+  virtual std::string DataFolder() const = 0;
+  // Reads the user settings file into the user store (worker): 0, or the store's code (it then keeps
+  // its defaults).
+  virtual int LoadUserSettings(const std::string& aPath) = 0;
+  // Writes the user settings file from the user store: 0 or the store's code.
+  virtual int SaveUserSettings(const std::string& aPath) = 0;
+  // Prepares every manager and the player, which calls aMidiInput for each incoming MIDI event
+  // (worker): 0, or the code of the last preparation that failed.
+  virtual int PrepareManagers(VxScreenMidiInput aMidiInput) = 0;
+  // Loads the cached news articles (worker): 0 or a code above 0.
+  virtual int LoadCachedNews() = 0;
+  // (number of news articles, position of the first article of the newest page of three).
+  virtual std::pair<std::int64_t, std::int64_t> NewsPageStart() const = 0;
+
+  // ---- User settings ----
+  // The stored account user name, "" when none is stored.
+  virtual std::string StoredUserName() const = 0;
+  // Sets the user's setting that the help panel is shown (kept in memory; saved at exit).
+  virtual void SetHelpPanelShown(bool aShown) = 0;
+
+  // ---- Installed packs, in their loading order ----
+  virtual std::vector<VxPackSummary> InstrumentPacks() const = 0;
+  virtual std::vector<VxPackSummary> PhrasePacks() const = 0;
+
+  // ---- Project (the current album) ----
+  // The project has changes that were not saved.
+  virtual bool IsProjectUnsaved() const = 0;
+  // Marks the project as having no unsaved changes (its file is not written).
+  virtual void MarkProjectSaved() = 0;
 
   // ---- Server ----
   // Sends an application event or error report {"type", "code", "text", "user"} (any thread; blocks

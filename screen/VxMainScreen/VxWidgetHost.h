@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,6 +33,9 @@
 
 class QWidget;
 class VxTune;
+
+// One row of a list that shows records: (key, text) pairs in the order of the list's columns.
+using VxTextRecord = std::vector<std::pair<std::string, std::string>>;
 
 // A colour of four numbers from 0.0 to 1.0: red, green, blue, opacity.
 struct VxColour {
@@ -105,10 +109,19 @@ class VxWidgetHost {
   virtual void SetPicture(std::string_view aWidget, const QImage& aPicture) = 0;
   virtual void SetEnabled(std::string_view aWidget, bool aEnabled) = 0;
   virtual void SetVisible(std::string_view aWidget, bool aVisible) = 0;
+  // A panel's width in density-independent pixels; 0 folds it away entirely.
+  virtual void SetWidth(std::string_view aWidget, double aWidth) = 0;
+  virtual double Width(std::string_view aWidget) const = 0;
+  // A button's background colour: the theme's until one is set; setting the theme's colour again
+  // gives the button back its themed look.
+  virtual VxColour BackgroundColour(std::string_view aWidget) const = 0;
+  virtual void SetBackgroundColour(std::string_view aWidget, const VxColour& aColour) = 0;
 
   // ---- Lists and drop-down menus: their rows (item texts) and the selected row (-1 none) ----
   virtual void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) = 0;
   virtual void SelectRow(std::string_view aWidget, int aRow) = 0;
+  // Lists whose rows are records (the pack lists, the SoundFont lists, the community lists).
+  virtual void SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) = 0;
 
   // ---- Scrolling containers ----
   virtual void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) = 0;

@@ -29,3 +29,48 @@ std::vector<VxJson> VxFakeScreenEngine::SentEvents() const {
   std::lock_guard<std::mutex> guard(mLock);
   return mEvents;
 }
+
+int VxFakeScreenEngine::PrepareDataFolder(const std::string&) { return mDataFolderResult.load(); }
+
+void VxFakeScreenEngine::SetDataFolder(const std::string& aFolder) {
+  std::lock_guard<std::mutex> guard(mLock);
+  mDataFolder = aFolder;
+}
+
+std::string VxFakeScreenEngine::DataFolder() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mDataFolder;
+}
+
+int VxFakeScreenEngine::LoadUserSettings(const std::string& aPath) {
+  std::lock_guard<std::mutex> guard(mLock);
+  mLoaded.push_back(aPath);
+  return 0;
+}
+
+int VxFakeScreenEngine::SaveUserSettings(const std::string& aPath) {
+  std::lock_guard<std::mutex> guard(mLock);
+  mSaved.push_back(aPath);
+  return 0;
+}
+
+int VxFakeScreenEngine::PrepareManagers(VxScreenMidiInput aMidiInput) {
+  ++mManagerPreparations;
+  mMidiInput = std::move(aMidiInput);
+  return mManagersResult.load();
+}
+
+std::pair<std::int64_t, std::int64_t> VxFakeScreenEngine::NewsPageStart() const {
+  const std::int64_t count = mNewsCount.load();
+  return {count, count > 3 ? count - 3 : 0};
+}
+
+std::vector<std::string> VxFakeScreenEngine::LoadedSettings() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mLoaded;
+}
+
+std::vector<std::string> VxFakeScreenEngine::SavedSettings() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mSaved;
+}

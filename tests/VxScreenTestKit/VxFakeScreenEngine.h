@@ -24,9 +24,26 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::int64_t LoggedInUserId() const override { return mUserId.load(); }
   QImage CharacterPicture(std::string_view aNamePrefix) override;
   bool IsAlbumPackReady() const override { return mAlbumPackReady; }
+  int PrepareDataFolder(const std::string& aFolder) override;
+  void SetDataFolder(const std::string& aFolder) override;
+  std::string DataFolder() const override;
+  int LoadUserSettings(const std::string& aPath) override;
+  int SaveUserSettings(const std::string& aPath) override;
+  int PrepareManagers(VxScreenMidiInput aMidiInput) override;
+  int LoadCachedNews() override { return mNewsLoadResult.load(); }
+  std::pair<std::int64_t, std::int64_t> NewsPageStart() const override;
+  std::string StoredUserName() const override { return mStoredUserName; }
+  void SetHelpPanelShown(bool aShown) override { mHelpPanelShown = aShown; }
+  std::vector<VxPackSummary> InstrumentPacks() const override { return mInstrumentPacks; }
+  std::vector<VxPackSummary> PhrasePacks() const override { return mPhrasePacks; }
+  bool IsProjectUnsaved() const override { return mProjectUnsaved; }
+  void MarkProjectSaved() override { mProjectUnsaved = false; }
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
 
+  // Settings files loaded and saved, in order (any thread).
+  std::vector<std::string> LoadedSettings() const;
+  std::vector<std::string> SavedSettings() const;
   // Events sent so far (any thread).
   std::vector<VxJson> SentEvents() const;
   int LogOutCount() const { return mLogOuts.load(); }
@@ -43,11 +60,25 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::vector<std::string> mPictureNames;
   // Where CharacterPicture takes its pictures from; a plain square when not set.
   std::function<QImage(std::string_view)> mPictureSource;
+  // Start-up: what the preparations answer, and what they were given.
+  std::atomic<int> mDataFolderResult{0};
+  std::atomic<int> mManagersResult{0};
+  std::atomic<int> mNewsLoadResult{0};
+  std::atomic<std::int64_t> mNewsCount{0};
+  std::atomic<int> mManagerPreparations{0};
+  VxScreenMidiInput mMidiInput;  // the callback handed to PrepareManagers (read after the task ended)
+  std::string mStoredUserName;
+  std::vector<VxPackSummary> mInstrumentPacks;
+  std::vector<VxPackSummary> mPhrasePacks;
+  bool mProjectUnsaved = false;
   // Called by SendAppEvent before it records the event (any thread); may block or throw.
   std::function<void(const VxJson&)> mOnSendEvent;
 
  private:
   mutable std::mutex mLock;
   std::vector<VxJson> mEvents;
+  std::string mDataFolder;
+  std::vector<std::string> mLoaded;
+  std::vector<std::string> mSaved;
   std::atomic<int> mLogOuts{0};
 };

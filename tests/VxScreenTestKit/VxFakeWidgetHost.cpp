@@ -36,9 +36,34 @@ void VxFakeWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
   mCalls.push_back("SetVisible " + Key(aWidget) + (aVisible ? " true" : " false"));
 }
 
+void VxFakeWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {
+  mWidths[Key(aWidget)] = aWidth;
+  mCalls.push_back("SetWidth " + Key(aWidget) + " " + std::to_string(aWidth));
+}
+
+double VxFakeWidgetHost::Width(std::string_view aWidget) const {
+  const auto it = mWidths.find(aWidget);
+  return it == mWidths.end() ? 0.0 : it->second;
+}
+
+VxColour VxFakeWidgetHost::BackgroundColour(std::string_view aWidget) const {
+  const auto it = mBackgrounds.find(aWidget);
+  return it == mBackgrounds.end() ? VxColour{} : it->second;
+}
+
+void VxFakeWidgetHost::SetBackgroundColour(std::string_view aWidget, const VxColour& aColour) {
+  mBackgrounds[Key(aWidget)] = aColour;
+  mCalls.push_back("SetBackgroundColour " + Key(aWidget));
+}
+
 void VxFakeWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) {
   mRows[Key(aWidget)] = aRows;
   mCalls.push_back("SetRows " + Key(aWidget) + " " + std::to_string(aRows.size()));
+}
+
+void VxFakeWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) {
+  mRecords[Key(aWidget)] = aRows;
+  mCalls.push_back("SetRecords " + Key(aWidget) + " " + std::to_string(aRows.size()));
 }
 
 void VxFakeWidgetHost::SelectRow(std::string_view aWidget, int aRow) {

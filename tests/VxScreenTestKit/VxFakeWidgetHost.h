@@ -28,8 +28,13 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void SetPicture(std::string_view aWidget, const QImage& aPicture) override;
   void SetEnabled(std::string_view aWidget, bool aEnabled) override;
   void SetVisible(std::string_view aWidget, bool aVisible) override;
+  void SetWidth(std::string_view aWidget, double aWidth) override;
+  double Width(std::string_view aWidget) const override;
+  VxColour BackgroundColour(std::string_view aWidget) const override;
+  void SetBackgroundColour(std::string_view aWidget, const VxColour& aColour) override;
   void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) override;
   void SelectRow(std::string_view aWidget, int aRow) override;
+  void SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) override;
   void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) override;
   std::string CurrentTab(std::string_view aPanel) const override;
   void SetCurrentTab(std::string_view aPanel, std::string_view aTab) override;
@@ -57,8 +62,11 @@ class VxFakeWidgetHost : public VxWidgetHost {
   std::map<std::string, QImage, std::less<>> mPictures;
   std::map<std::string, bool, std::less<>> mEnabled;
   std::map<std::string, bool, std::less<>> mVisible;
+  std::map<std::string, double, std::less<>> mWidths;
+  std::map<std::string, VxColour, std::less<>> mBackgrounds;
   std::map<std::string, std::vector<std::string>, std::less<>> mRows;
   std::map<std::string, int, std::less<>> mSelectedRows;
+  std::map<std::string, std::vector<VxTextRecord>, std::less<>> mRecords;
   std::map<std::pair<std::string, VxScrollAxis>, double> mScroll;
   std::map<std::string, std::string, std::less<>> mCurrentTabs;
   std::map<std::string, double, std::less<>> mSliders;

@@ -1,0 +1,239 @@
+// The application object: building the window, the tick, closing and shut-down.
+#include "VxAppShell.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include "VxLayoutLoader.h"
+#include "VxLog.h"
+#include "VxPackedLayout.h"
+#include "VxProjectPage.h"
+#include "VxScreenSetup.h"
+#include "VxScreenStack.h"
+#include "VxScreenStubs.h"
+#include "VxStartupPhases.h"
+
+namespace {
+
+void CallHook(VxScreenCore& aCore, const char* aWhat, const std::function<void()>& aHook) {
+  if (aHook) aCore.RunReportingFailures(aWhat, aHook);
+}
+
+// The theme: Qt's Fusion style with the dark palette of the style sheet, so that what the style sheet
+// does not reach (views, popups, widgets of other modules) matches it.
+void ApplyTheme() {
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+  QPalette palette;
+  const QColor window(0x1b, 0x1e, 0x25);
+  const QColor surface(0x23, 0x27, 0x31);
+  const QColor text(0xe3, 0xe7, 0xef);
+  const QColor muted(0x5e, 0x66, 0x77);
+  palette.setColor(QPalette::Window, surface);
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Base, QColor(0x1f, 0x23, 0x2b));
+  palette.setColor(QPalette::AlternateBase, surface);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::Button, QColor(0x2b, 0x30, 0x3c));
+  palette.setColor(QPalette::ButtonText, text);
+  palette.setColor(QPalette::BrightText, Qt::white);
+  palette.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0x57));
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  palette.setColor(QPalette::ToolTipBase, QColor(0x2b, 0x30, 0x3c));
+  palette.setColor(QPalette::ToolTipText, text);
+  palette.setColor(QPalette::PlaceholderText, QColor(0x97, 0xa0, 0xb3));
+  palette.setColor(QPalette::Link, QColor(0x63, 0xb4, 0xff));
+  palette.setColor(QPalette::Light, QColor(0x3a, 0x41, 0x50));
+  palette.setColor(QPalette::Midlight, QColor(0x33, 0x39, 0x47));
+  palette.setColor(QPalette::Mid, QColor(0x2b, 0x30, 0x3c));
+  palette.setColor(QPalette::Dark, QColor(0x15, 0x18, 0x1e));
+  palette.setColor(QPalette::Shadow, Qt::black);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    palette.setColor(QPalette::Disabled, role, muted);
+  }
+  QApplication::setPalette(palette);
+  QFile sheet(VX_THEME_STYLE_SHEET);
+  if (sheet.open(QIODevice::ReadOnly)) qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+}  // namespace
+
+VxAppShell::VxAppShell(VxAppShellOptions aOptions) : mOptions(std::move(aOptions)) {
+  if (mOptions.mProgramFolder.empty()) mOptions.mProgramFolder = std::filesystem::current_path().string();
+  mTick.setTimerType(Qt::PreciseTimer);
+  mTick.setInterval(VX_TICK_MILLISECONDS);
+  connect(&mTick, &QTimer::timeout, this, [this] { RunTick(); });
+}
+
+VxAppShell::~VxAppShell() {
+  mTick.stop();
+  delete mScreens;
+}
+
+bool VxAppShell::BuildWindow() {
+  std::string text = mOptions.mLayoutText;
+  if (text.empty()) {
+    const VxLayoutText layout = ReadProgramLayout(mOptions.mProgramFolder);
+    if (layout.mCode != 0) {
+      mBuildFailure = "The layout file " + layout.mPath + " cannot be used: " + layout.mProblem + ".";
+      return false;
+    }
+    text = layout.mText;
+  }
+
+  // The widgets are made under the theme they are shown with.
+  ApplyTheme();
+  VxLayoutLoader loader;
+  loader.SetFactory("VxScreenStack", [](QWidget* aParent) { return new VxScreenStack(aParent); });
+  loader.SetFactory("VxSplashScreen", [](QWidget* aParent) { return new VxSplashScreen(aParent); });
+  loader.SetFactory("VxPlainScreen", [](QWidget* aParent) { return new VxPlainScreen(aParent); });
+  loader.SetFactory("VxMainScreen", [this](QWidget* aParent) {
+    return new VxMainScreen(VxMainScreenOptions{mOptions.mEngine, mOptions.mProgramFolder, mOptions.mLibraryCheck},
+                            aParent);
+  });
+  std::string error;
+  QWidget* root = loader.Load(text, nullptr, error);
+  if (!root) {
+    mBuildFailure = "The layout rules cannot be used: " + error + ".";
+    return false;
+  }
+  mScreens = qobject_cast<VxScreenStack*>(root);
+  if (!mScreens) {
+    delete root;
+    mBuildFailure = "The layout rules cannot be used: their root is not the screen stack.";
+    return false;
+  }
+  mMainScreen = qobject_cast<VxMainScreen*>(mScreens->Screen(VX_MAIN_SCREEN));
+  if (!mMainScreen || !mScreens->Screen(VX_SPLASH_SCREEN)) {
+    delete mScreens;
+    mScreens = nullptr;
+    mMainScreen = nullptr;
+    mBuildFailure = "The layout rules cannot be used: they lack the screen \"Splash\" or \"MainWindow\".";
+    return false;
+  }
+
+  if (QLabel* version = mScreens->findChild<QLabel*>(QString::fromUtf8(VX_WIDGET_SPLASH_VERSION.data(),
+                                                                       VX_WIDGET_SPLASH_VERSION.size()))) {
+    version->setText(QStringLiteral("Version %1").arg(QString::fromUtf8(VX_VERSION_TEXT.data(), VX_VERSION_TEXT.size())));
+  }
+  mScreens->setWindowTitle(VX_WINDOW_TITLE);
+  mScreens->setWindowIcon(QIcon(VX_WINDOW_ICON));
+  mScreens->setCurrentIndex(0);
+  mMainScreen->ConnectLayout();
+  mScreens->SetCloseHandler([this] { return OnCloseRequest(); });
+
+  std::error_code exists;
+  mFirstRun = !mDataFolder.empty() &&
+              !std::filesystem::exists(mDataFolder + "/" + VX_USER_SETTINGS_FILE, exists);
+  if (mFirstRun) PlaceForFirstRun();
+  return true;
+}
+
+void VxAppShell::PlaceForFirstRun() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const double density = screen->devicePixelRatio();
+  const int widthPixels = static_cast<int>(screen->geometry().width() * density);
+  const int heightPixels = static_cast<int>(screen->geometry().height() * density);
+  VxWindowGeometry geometry = FirstRunGeometry(widthPixels, heightPixels, density);
+  std::printf("Pre-Scaled Window Size X = %d\nPre-Scaled Window Size Y = %d\n", geometry.mWidth, geometry.mHeight);
+  std::fflush(stdout);
+  // A screen too small for any size left after the margins still gets a usable window on it.
+  if (geometry.mWidth <= 0 || geometry.mHeight <= 0) {
+    const QRect area = screen->availableGeometry();
+    geometry = ClampOntoScreens(geometry, {VxScreenArea{area.x(), area.y(), area.width(), area.height()}});
+  }
+  mScreens->move(geometry.mLeft, geometry.mTop);
+  mScreens->resize(geometry.mWidth, geometry.mHeight);
+}
+
+void VxAppShell::Start() {
+  mMainScreen->Core().State().mStartupPhase = VX_STARTUP_SPLASH;
+  mTick.start();
+}
+
+void VxAppShell::RunTick() {
+  if (!mMainScreen) return;
+  VxMainScreen& screen = *mMainScreen;
+  VxScreenCore& core = screen.Core();
+  VxScreenState& state = core.State();
+
+  if (screen.RunExitStep()) QCoreApplication::exit(VX_EXIT_OK);
+
+  if (state.mStartupPhase != VX_STARTUP_RUNNING) {
+    if (state.mStartupPhase == VX_STARTUP_SPLASH) {
+      mScreens->ShowScreen(VX_SPLASH_SCREEN);
+      state.mStartupPhase = VX_STARTUP_IDLE;
+      QTimer::singleShot(VX_STARTUP_DELAY_MILLISECONDS, this, [this] {
+        if (mMainScreen) mMainScreen->Startup().QueueLibraryCheck();
+      });
+    }
+    if (state.mStartupPhase == VX_STARTUP_PREPARE) {
+      state.mStartupPhase = VX_STARTUP_IDLE;
+      screen.Startup().QueueEnginePreparation();
+    }
+    if (state.mStartupPhase == VX_STARTUP_MAINWINDOW) {
+      state.mStartupPhase = VX_STARTUP_IDLE;
+      mScreens->ShowScreen(VX_MAIN_SCREEN);
+      core.RunReportingFailures("Main-screen setup", [&screen] { screen.Setup().SetUpMainScreen(); });
+    }
+  }
+
+  screen.RunPlaybackStep();
+  screen.RunSchedulerStep();
+
+  if (state.mUpdateProgress.load() == VX_UPDATE_POPUP_REFRESH) {
+    CallHook(core, "Update progress", core.Pages().refreshUpdateProgress);
+  }
+  if (core.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) CallHook(core, "Count-in", core.Pages().countInStep);
+  if (core.CurrentContext() == VX_UI_CONTEXT_RECORDING) CallHook(core, "Recording", core.Pages().recordingStep);
+
+  RunStatusLineStep();
+}
+
+void VxAppShell::RunStatusLineStep() {
+  if (!mMainScreen) return;
+  VxScreenCore& core = mMainScreen->Core();
+  const std::optional<std::string> markup = mStatusLine.Step(core.TakeStatusMessage(), VX_STATUS_TEXT_SIZE);
+  if (markup) core.Host().SetText(VX_WIDGET_STATUS_LINE, VxStatusLine::MarkupToRichText(*markup));
+}
+
+bool VxAppShell::OnCloseRequest() {
+  if (!mMainScreen) return false;
+  VxScreenCore& core = mMainScreen->Core();
+  bool keepOpen = false;
+  core.RunReportingFailures("Close request", [this, &core, &keepOpen] {
+    VxProjectPage& project = mMainScreen->Project();
+    if (project.HasUnsavedChanges()) {
+      project.AskSaveBeforeClose();
+      keepOpen = true;
+      return;
+    }
+    // The log-out waits for the server (bounded by its time-out): the window goes first.
+    mScreens->hide();
+    core.Engine().LogOut();
+  });
+  return keepOpen;
+}
+
+void VxAppShell::ShutDown() {
+  if (!mMainScreen) return;
+  VxScreenCore& core = mMainScreen->Core();
+  mTick.stop();
+  core.RunReportingFailures("Saving the user settings", [this] { mMainScreen->Startup().SaveUserSettings(); });
+  if (VX_BUILD_STANDALONE) CloseSessionLog();
+}
+
+bool VxAppShell::StopBackgroundWork(std::chrono::milliseconds aWait) {
+  if (!mMainScreen) return true;
+  mMainScreen->Startup().CloseMidiInput();
+  return mMainScreen->Core().Tasks().Shutdown(aWait);
+}

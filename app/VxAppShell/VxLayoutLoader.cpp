@@ -1,0 +1,103 @@
+// The layout loader.
+#include "VxLayoutLoader.h"
+
+#include <QBuffer>
+#include <QMetaType>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+#include "VxLog.h"
+
+namespace {
+
+// A widget of a class that Qt's type registry knows (see the header), or null.
+QWidget* CreateRegistered(const QString& aClass, QWidget* aParent) {
+  const QMetaType type = QMetaType::fromName(QByteArray(aClass.toUtf8() + '*'));
+  if (!type.isValid() || !(type.flags() & QMetaType::PointerToQObject)) return nullptr;
+  const QMetaObject* meta = type.metaObject();
+  if (!meta || !meta->inherits(&QWidget::staticMetaObject)) return nullptr;
+  QObject* object = meta->newInstance(Q_ARG(QWidget*, aParent));
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) delete object;
+  return widget;
+}
+
+}  // namespace
+
+VxLayoutLoader::VxLayoutLoader(QObject* aParent) : QUiLoader(aParent) {}
+
+void VxLayoutLoader::SetFactory(const QString& aClass, Factory aFactory) { mFactories[aClass] = std::move(aFactory); }
+
+QString VxLayoutLoader::StandInClass(const QString& aClass) const {
+  QString current = aClass;
+  // A chain of custom classes ends in a Qt class; a loop or a dead end ends in QWidget.
+  for (int depth = 0; depth < 16; ++depth) {
+    const auto it = mExtends.find(current);
+    if (it == mExtends.end() || it->second.isEmpty()) break;
+    current = it->second;
+    if (availableWidgets().contains(current)) return current;
+  }
+  return QStringLiteral("QWidget");
+}
+
+QWidget* VxLayoutLoader::createWidget(const QString& aClass, QWidget* aParent, const QString& aName) {
+  QWidget* widget = nullptr;
+  if (const auto factory = mFactories.find(aClass); factory != mFactories.end()) {
+    widget = factory->second(aParent);
+  } else if ((widget = CreateRegistered(aClass, aParent)) == nullptr) {
+    if (availableWidgets().contains(aClass)) return QUiLoader::createWidget(aClass, aParent, aName);
+    const QString standIn = StandInClass(aClass);
+    widget = QUiLoader::createWidget(standIn, aParent, aName);
+    if (!widget) widget = new QWidget(aParent);
+    mStandIns.push_back(aClass + " (" + aName + ")");
+    print_yellow("Layout: the widget class " + aClass.toStdString() + " of \"" + aName.toStdString() +
+                     "\" is not part of this program yet; it is shown as " + standIn.toStdString(),
+                 "APP");
+  }
+  if (widget) widget->setObjectName(aName);
+  return widget;
+}
+
+QWidget* VxLayoutLoader::Load(const std::string& aText, QWidget* aParent, std::string& aError) {
+  mStandIns.clear();
+  mExtends.clear();
+  const QByteArray bytes = QByteArray::fromStdString(aText);
+  // Read the custom classes first (and find any XML error before a single widget is made).
+  QXmlStreamReader reader(bytes);
+  bool sawUi = false;
+  QString customClass;
+  QString element;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement()) {
+      element = reader.name().toString();
+      if (element == QLatin1String("ui")) sawUi = true;
+      if (element == QLatin1String("customwidget")) customClass.clear();
+    } else if (reader.isCharacters() && !reader.isWhitespace()) {
+      if (element == QLatin1String("class")) customClass = reader.text().toString().trimmed();
+      if (element == QLatin1String("extends") && !customClass.isEmpty()) {
+        mExtends[customClass] = reader.text().toString().trimmed();
+      }
+    } else if (reader.isEndElement()) {
+      element.clear();
+    }
+  }
+  if (reader.hasError()) {
+    aError = "it is not a well-formed layout (line " + std::to_string(reader.lineNumber()) + ", column " +
+             std::to_string(reader.columnNumber()) + ": " + reader.errorString().toStdString() + ")";
+    return nullptr;
+  }
+  if (!sawUi) {
+    aError = "it holds no layout";
+    return nullptr;
+  }
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QWidget* root = load(&buffer, aParent);
+  if (!root) {
+    aError = "its widgets cannot be built (" + errorString().toStdString() + ")";
+    return nullptr;
+  }
+  return root;
+}

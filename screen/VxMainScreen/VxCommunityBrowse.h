@@ -1,0 +1,133 @@
+// The community page: its song lists (discoveries, remixes, charts) with their filters and genre
+// filter, the activity and notification lists, the artists list and the artist page with following.
+//
+// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// control (a layout action) or to the hook of the main-screen core that calls it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "VxJsonText.h"
+#include "VxTaskScheduler.h"
+
+class VxScreenCore;
+
+class VxCommunityBrowse {
+ public:
+  explicit VxCommunityBrowse(VxScreenCore& aCore);
+  VxCommunityBrowse(const VxCommunityBrowse&) = delete;
+  VxCommunityBrowse& operator=(const VxCommunityBrowse&) = delete;
+
+  // ---- Song lists ----
+  // Shows a community song list of a kind from the cache, or downloads it behind a wait box.
+  void ShowSongList(int aKind, bool aForce = false);
+  // Result handler of a song-list download (every list kind): stores the list and draws it.
+  void OnSongListArrived(const VxTaskRecord& aRecord);
+  // Draws a song-list tab from the cache entry of a list key.
+  void DrawSongList(const VxJson& aListKey, bool aJustDownloaded);
+
+  // ---- Filter buttons, genre filter and labels ----
+  // Filter button: the suggested discoveries.
+  void ShowSuggestedDiscoveries();
+  // Filter button: the latest discoveries.
+  void ShowLatestDiscoveries();
+  // Filter button: the most-liked discoveries.
+  void ShowMostLikedDiscoveries();
+  // Filter button: the user's own discoveries.
+  void ShowOwnDiscoveries();
+  // Filter button: the suggested remixes.
+  void ShowSuggestedRemixes();
+  // Filter button: the latest remixes.
+  void ShowLatestRemixes();
+  // Filter button: the most-liked remixes.
+  void ShowMostLikedRemixes();
+  // Filter button: the user's own remixes.
+  void ShowOwnRemixes();
+  // Filter button: the discovery chart.
+  void ShowDiscoveryChart();
+  // Filter button: the remix chart.
+  void ShowRemixChart();
+  // Filter button: the global chart.
+  void ShowGlobalChart();
+  // Filter button: the user's own chart.
+  void ShowOwnChart();
+  // Opens the genre filter of the discoveries.
+  void OpenDiscoveriesGenreFilter();
+  // Opens the genre filter of the remixes.
+  void OpenRemixesGenreFilter();
+  // Opens the genre filter of the charts.
+  void OpenChartsGenreFilter();
+  // Builds and opens the genre filter popup of a list kind.
+  void OpenGenreFilter(int aKind);
+  // The popup's confirm: stores the chosen genre and shows the list again.
+  void ApplyGenreFilter(int aKind, const VxJson& aGenreRow);
+  // Shows the discoveries' genre (and its chip), or blanks it.
+  void ShowDiscoveriesGenreLabel(bool aShowGenre);
+  // Shows the remixes' genre (and its chip), or blanks it.
+  void ShowRemixesGenreLabel(bool aShowGenre);
+
+  // ---- Activity and notifications ----
+  // The activity tab: downloads the outdated activity and notification lists, or refreshes the rows shown.
+  void ShowActivityLists();
+  // Result handler of the activity download: stores and redraws each list that came back.
+  void OnActivityListsArrived(const VxTaskRecord& aRecord);
+  // Draws the notifications list from its cache (rebuilds every row, or only their age texts).
+  void DrawNotificationsList(bool aRebuild);
+  // Draws the activity list from its cache (rebuilds every row, or only their age texts).
+  void DrawActivityList(bool aRebuild);
+  // A pick in the activity or notifications list: a double click opens the song of the entry in its own
+  // list.
+  void OnActivityRowPick(int aRow, std::string_view aList);
+  // The clear button: asks the server to clear the user's notifications.
+  void ClearNotifications();
+  // Result handler of the clear request: empties and redraws the notifications list, or reports the
+  // failure.
+  void OnNotificationsCleared(const VxTaskRecord& aRecord);
+  // The refresh button: downloads the activity list again when it is older than five minutes.
+  void RefreshActivityList();
+  // Opens a community song inside the song list of its kind and selects it.
+  void OpenSongInItsList(const VxJson& aSong);
+  // Result handler of the song information request: opens the song in its list.
+  void OnSongInfoArrived(const VxTaskRecord& aRecord);
+
+  // ---- Artists and the artist page ----
+  // Shows the artists list of the current view mode, from the cache or downloaded behind a wait box.
+  void ShowArtistList();
+  // Result handler of an artists-list download: stores the list and shows it.
+  void OnArtistListArrived(const VxTaskRecord& aRecord);
+  // Draws a cached artists list (or refreshes the counts of the rows shown).
+  void DrawArtistList(const VxJson& aListKey, bool aRebuild);
+  // View-mode button: the suggested artists.
+  void ShowSuggestedArtists();
+  // View-mode button: the newest artists.
+  void ShowNewestArtists();
+  // View-mode button: the top artists.
+  void ShowTopArtists();
+  // View-mode button: the popular artists.
+  void ShowPopularArtists();
+  // View-mode button: the user's own artist page.
+  void ShowOwnArtistPage();
+  // A row of the artists list became selected: fills the artist page.
+  void OnArtistRowPick(int aRow, std::string_view aList);
+  // Fills one of the artist page's two song lists from the caches (a click-to-load row when not cached).
+  void FillArtistSongList(int aKind, const VxJson& aArtist);
+  // A pick in an artist song list: downloads it when needed; a double click opens the list in its
+  // community tab.
+  void OnArtistSongRowPick(int aRow, std::string_view aList);
+  // Draws an artist's song list (discoveries or remixes) after its download.
+  void DrawArtistSongList(const VxJson& aListKey, bool aJustDownloaded);
+
+  // ---- Following artists ----
+  // The follow button: follows the artist shown, or asks before unfollowing.
+  void OnFollowPressed();
+  // Result handler of a follow request: updates the button and the counts.
+  void OnArtistFollowed(const VxTaskRecord& aRecord);
+  // The unfollow question's confirm: asks the server to unfollow the artist.
+  void UnfollowShownArtist();
+  // Result handler of an unfollow request: updates the button and the counts.
+  void OnArtistUnfollowed(const VxTaskRecord& aRecord);
+
+ private:
+  VxScreenCore& mCore;
+};

@@ -1,0 +1,98 @@
+// The community song pages beside the three song lists: filling them from a selection, comments,
+// remixes, playing a community song, origins, likes, the artist buttons, and sharing the current song.
+//
+// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// control (a layout action) or to the hook of the main-screen core that calls it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "VxConstants.h"
+#include "VxJsonText.h"
+#include "VxTaskScheduler.h"
+
+class VxScreenCore;
+
+class VxCommunitySongPage {
+ public:
+  explicit VxCommunitySongPage(VxScreenCore& aCore);
+  VxCommunitySongPage(const VxCommunitySongPage&) = delete;
+  VxCommunitySongPage& operator=(const VxCommunitySongPage&) = delete;
+
+  // ---- Filling the song pages ----
+  // Puts the song page of a list kind, or every song page, back into its empty state.
+  void ResetSongPages(int aKind = VX_LIST_NONE);
+  // A row of a song list became selected: fills the page of its kind with the song.
+  void FillSongPage(int aRow, std::string_view aList);
+
+  // ---- Comments ----
+  // Fills the comment list of a page for a song, asking for the comments when they are not at hand.
+  void FillCommentList(int aKind, const VxJson& aSong);
+  // A pick in a comment list: asks for the comments of the page's song when they are not at hand.
+  void OnCommentListPick(int aRow, std::string_view aList);
+  // Result handler of the comments request: stores and shows them.
+  void OnCommentsArrived(const VxTaskRecord& aRecord);
+  // Opens the comment popup for the song selected in a list, or refuses.
+  void OpenCommentPopup(int aKind);
+  // The comment popup's confirm: posts the comment behind a wait box.
+  void PostComment(int aKind, const std::string& aText);
+  // Result handler of the comment post: refreshes the counter and the list, or says why not.
+  void OnCommentPosted(const VxTaskRecord& aRecord);
+  // The discoveries page's add-comment button.
+  void AddDiscoveryComment();
+  // The remixes page's add-comment button.
+  void AddRemixComment();
+  // The charts page's add-comment button.
+  void AddChartComment();
+
+  // ---- Remixes ----
+  // Fills the remix list of a page for the song it shows.
+  void FillRemixList(int aKind, const VxJson& aSong);
+  // Fills the remix list when the server's list of remixes has arrived.
+  void OnRemixListArrived(const VxJson& aListKey);
+  // A pick in a remix list: opens that remix in the remixes list.
+  void OnRemixListPick(int aRow, std::string_view aList);
+
+  // ---- Playing, origins, likes and artists ----
+  // The discoveries page's play button: downloads, loads and plays the selected song.
+  void PlayDiscovery();
+  // The remixes page's play button.
+  void PlayRemix();
+  // The charts page's play button.
+  void PlayChartSong();
+  // Result handler of a song download: makes the song current and plays it, or says why not.
+  void OnCommunitySongDownloaded(const VxTaskRecord& aRecord);
+  // The remixes page's origin button: opens the song the remix was made from.
+  void OpenRemixOrigin();
+  // The charts page's origin button.
+  void OpenChartSongOrigin();
+  // Opens the origin song of a remix in its own list.
+  void OpenOriginOf(const VxJson& aRemix);
+  // The discoveries page's like button.
+  void LikeDiscovery();
+  // The remixes page's like button.
+  void LikeRemix();
+  // The charts page's like button.
+  void LikeChartSong();
+  // The discoveries page's artist button: opens the uploader's artist page.
+  void ShowDiscoveryArtist();
+  // The remixes page's artist button.
+  void ShowRemixArtist();
+  // The charts page's artist button.
+  void ShowChartArtist();
+
+  // ---- Sharing the current song ----
+  // The share button: checks whether the current song may be shared and asks the server about earlier
+  // submissions.
+  void ShareCurrentSong();
+  // Result handler of the check: decides discovery or remix and opens the share popup, or refuses.
+  void OnShareCheckArrived(const VxTaskRecord& aRecord);
+  // The share popup's confirm: stores the description and uploads the song behind a wait box.
+  void UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly);
+  // Result handler of the upload: reports it, stores the upload id and marks the affected lists outdated.
+  void OnSongShared(const VxTaskRecord& aRecord);
+
+ private:
+  VxScreenCore& mCore;
+};

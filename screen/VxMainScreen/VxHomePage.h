@@ -1,0 +1,43 @@
+// The home page: the news panel (three articles a page) and the five recent projects. (The account
+// panel beside them is the account page's.)
+//
+// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// control (a layout action) or to the hook of the main-screen core that calls it.
+#pragma once
+
+#include <string>
+
+#include "VxTaskScheduler.h"
+
+class VxScreenCore;
+
+class VxHomePage {
+ public:
+  explicit VxHomePage(VxScreenCore& aCore);
+  VxHomePage(const VxHomePage&) = delete;
+  VxHomePage& operator=(const VxHomePage&) = delete;
+
+  // ---- News panel ----
+  // Redraws the three article slots, the position text and the paging buttons.
+  void RedrawNewsPanel();
+  // Result handler of a picture download: shows the picture when its article is on the page.
+  void OnNewsPictureDownloaded(const VxTaskRecord& aRecord);
+  // Shows the three older articles.
+  void ShowOlderNews();
+  // Shows the three newer articles.
+  void ShowNewerNews();
+  // Opens the link of the article in a slot (1..3).
+  void OpenNewsLink(int aSlot);
+
+  // ---- Recent projects ----
+  // Adds a project file that was opened or saved to the recent list (nothing for ""), then redraws the
+  // five rows.
+  void RedrawRecentProjects(const std::string& aOpenedPath);
+  // Opens the project of a row (0..4).
+  void OpenRecentProject(int aRow);
+  // Removes a row (0..4) from the recent list.
+  void RemoveRecentProject(int aRow);
+
+ private:
+  VxScreenCore& mCore;
+};

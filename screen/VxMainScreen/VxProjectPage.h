@@ -1,0 +1,79 @@
+// The project page: the current album (the project) with its title, its file and its songs; the
+// properties popups, opening and saving project files, picking and deleting songs, and the question
+// before closing with unsaved changes.
+//
+// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// control (a layout action) or to the hook of the main-screen core that calls it.
+#pragma once
+
+#include <string>
+
+class VxScreenCore;
+
+class VxProjectPage {
+ public:
+  explicit VxProjectPage(VxScreenCore& aCore);
+  VxProjectPage(const VxProjectPage&) = delete;
+  VxProjectPage& operator=(const VxProjectPage&) = delete;
+
+  // ---- The page's three parts ----
+  // Rewrites the project's title line (artist and title).
+  void RedrawProjectTitle();
+  // Rewrites the line that shows the project file's folder and name.
+  void RedrawProjectPath();
+  // Rebuilds every row of the project's song list.
+  void RedrawProjectSongList();
+
+  // ---- Properties popups and new projects ----
+  // Opens "Project Settings" (artist and title of the project).
+  void OpenProjectSettings();
+  // Applies the project's artist and title.
+  void ApplyProjectSettings(const std::string& aArtist, const std::string& aTitle);
+  // Opens "Song Properties" for the selected song.
+  void OpenSongProperties();
+  // Applies the song's artist, title and tempo (a whole number as text).
+  void ApplySongProperties(const std::string& aArtist, const std::string& aTitle, const std::string& aTempo);
+  // Opens "New Project Settings".
+  void OpenNewProjectSettings();
+  // Starts a new, empty project with an artist and a title.
+  void StartNewProject(const std::string& aArtist, const std::string& aTitle);
+
+  // ---- Opening and saving project files ----
+  // The open button: shows the "Load Project" file dialog.
+  void OpenLoadProjectDialog();
+  // The dialog's load: builds the path, remembers the folder and opens the file when it exists.
+  void OnLoadProjectFileChosen(const std::string& aFolder, const std::string& aFileName);
+  // Opens a project file by its path, asking first when the project has unsaved changes.
+  void OpenProjectFile(const std::string& aPath);
+  // Loads a project file, reports the result and refreshes the page.
+  void LoadProjectFile(const std::string& aPath);
+  // The save button: saves to the project's file, or shows "Save Project" when it has none.
+  void SaveProject();
+  // The dialog's save: completes the name, remembers the folder and asks before overwriting.
+  void OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName);
+  // Saves the project to a file and reports the result.
+  void SaveProjectAs(const std::string& aPath);
+
+  // ---- Songs of the project ----
+  // A pick in the project's song list: makes that song the current song.
+  void OpenProjectSong(int aRow);
+  // Clears the song list's selection and disables the song buttons.
+  void ClearProjectSongSelection();
+  // The delete button: asks before deleting the selected song.
+  void AskDeleteSelectedSong();
+  // Deletes the selected song from the project.
+  void DeleteSelectedSong();
+
+  // ---- Closing with unsaved changes ----
+  // True while the project has changes that were not saved.
+  bool HasUnsavedChanges();
+  // Asks "Project was not saved! Do you want to save?" ("No" / "Yes").
+  void AskSaveBeforeClose();
+  // "Yes": closes the question and saves the project; the program keeps running.
+  void SaveBeforeClose();
+  // "No": closes the question, forgets the unsaved changes, logs the user out and ends the program.
+  void DiscardAndQuit();
+
+ private:
+  VxScreenCore& mCore;
+};

@@ -1,0 +1,100 @@
+// The main-screen setup, the help side panel and the window size.
+#include "VxScreenSetup.h"
+
+#include <cstdio>
+
+#include <QLoggingCategory>
+
+#include "VxBlankA.h"
+#include "VxLog.h"
+#include "VxPhrasePage.h"
+#include "VxScreenCore.h"
+
+namespace {
+
+template <typename Hook>
+void CallHook(const Hook& aHook) {
+  if (aHook) aHook();
+}
+
+}  // namespace
+
+VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxPhrasePage& aPhrasePage)
+    : mCore(aCore), mPhrasePage(aPhrasePage) {}
+
+std::string VxScreenSetup::PackDateText(int aDay, int aMonth, int aYearSince2000) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%4d-%02d-%02d", 2000 + aYearSince2000, aMonth, aDay);
+  return text;
+}
+
+VxTextRecord VxScreenSetup::PackRow(const VxPackSummary& aPack) {
+  const std::size_t separator = aPack.mName.find_last_of("/\\");
+  const std::string name = separator == std::string::npos ? aPack.mName : aPack.mName.substr(separator + 1);
+  return {{"name", name},
+          {"items", std::to_string(aPack.mItems)},
+          {"version", std::to_string(aPack.mVersion)},
+          {"date", PackDateText(aPack.mDay, aPack.mMonth, aPack.mYearSince2000)}};
+}
+
+void VxScreenSetup::SetUpMainScreen() {
+  VxWidgetHost& host = mCore.Host();
+  VxScreenEngine& engine = mCore.Engine();
+  VxPageHooks& pages = mCore.Pages();
+
+  // The news refresh runs in the background once its worker is there.
+  if (mCore.Tasks().IsRegistered(VX_TASK_REFRESH_NEWS)) mCore.Tasks().QueueTask(VX_TASK_REFRESH_NEWS);
+  if (engine.StoredUserName().empty()) {
+    CallHook(pages.openAccountCreation);
+  } else {
+    CallHook(pages.openLogIn);
+  }
+  CallHook(pages.redrawRecentProjects);
+  CallHook(pages.showProjectPath);
+  CallHook(pages.resetCommunitySongPages);
+
+  mCore.State().mButtonBackground = host.BackgroundColour(VX_WIDGET_EXPORT_AUDIO_BUTTON);
+  if (engine.IsHelpPanelShown()) {
+    host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
+    host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
+  } else {
+    host.SetWidth(VX_WIDGET_HELP_PANEL, 0.0);
+  }
+
+  if (pages.showInNoteView) pages.showInNoteView(nullptr);
+  mPhrasePage.FillOperationMenu();
+
+  std::vector<VxTextRecord> rows;
+  for (const VxPackSummary& pack : engine.InstrumentPacks()) rows.push_back(PackRow(pack));
+  host.SetRecords(VX_WIDGET_INSTRUMENT_PACK_LIST, rows);
+  rows.clear();
+  for (const VxPackSummary& pack : engine.PhrasePacks()) rows.push_back(PackRow(pack));
+  host.SetRecords(VX_WIDGET_PHRASE_PACK_LIST, rows);
+  CallHook(pages.redrawSoundfontList);
+
+  engine.ShowHelpTopic(VX_HELP_WELCOME_KEY);
+  ReportPreviousRun(engine.LoggedInUserId());
+  mCore.State().mStartupPhase = VX_STARTUP_RUNNING;
+
+  // The GUI toolkit logs from the information level on; the libraries' debug output stays quiet.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+}
+
+void VxScreenSetup::ToggleHelpPanel() {
+  VxWidgetHost& host = mCore.Host();
+  VxScreenEngine& engine = mCore.Engine();
+  if (engine.IsHelpPanelShown()) {
+    host.SetWidth(VX_WIDGET_HELP_PANEL, 0.0);
+    engine.SetHelpPanelShown(false);
+    host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, mCore.State().mButtonBackground);
+  } else {
+    host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
+    engine.SetHelpPanelShown(true);
+    host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
+  }
+}
+
+void VxScreenSetup::OnWindowResized(int aWidth, int aHeight) {
+  VxBlankA::windowWidth = aWidth;
+  VxBlankA::windowHeight = aHeight;
+}

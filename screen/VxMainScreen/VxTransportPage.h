@@ -1,0 +1,81 @@
+// The transport bar and the player: play, pause, stop and the position slider of the current song, the
+// song-changed hook and the song length display, the previews of a phrase or a single note, and the
+// count-in and start of a recording.
+//
+// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// control (a layout action) or to the hook of the main-screen core that calls it.
+#pragma once
+
+#include "VxJsonText.h"
+
+class VxScreenCore;
+class VxNoteSource;
+
+class VxTransportPage {
+ public:
+  explicit VxTransportPage(VxScreenCore& aCore);
+  VxTransportPage(const VxTransportPage&) = delete;
+  VxTransportPage& operator=(const VxTransportPage&) = delete;
+
+  // ---- Buttons and the position slider ----
+  // The play button: plays the current song (nothing without one).
+  void OnPlayPressed();
+  // The pause button: pauses or continues the current song.
+  void OnPausePressed();
+  // The stop button: stops the current song, also when paused, and rewinds it.
+  void OnStopPressed();
+  // The position slider is pressed: the display stops following the player; true.
+  bool OnPositionSliderPressed();
+  // The position slider moves: the position label and the grid cursor follow it; true.
+  bool OnPositionSliderMoved();
+  // The position slider is released: seeks a playing song there; true.
+  bool OnPositionSliderReleased();
+  // Takes the play position from the slider: the position field, the label and the grid cursor.
+  void TakePositionFromSlider();
+
+  // ---- Playing the song ----
+  // Starts the current song, or continues it when paused (reloading it into the player when needed).
+  void PlaySong();
+  // Pauses a playing song, continues a paused one.
+  void TogglePause();
+  // Stops and rewinds the song: a playing one, and a paused one too when asked.
+  void StopSong(bool aAlsoWhenPaused = false);
+  // The end of the song (the tick noticed it): the slider and label back to the start.
+  void FinishSongPlayback();
+  // Hands the player to a phrase preview: a playing song pauses and must be loaded again.
+  void ReleasePlayerToPreview();
+
+  // ---- The current song ----
+  // Hands the current song to the player again (after a track's instrument changed).
+  void ReloadSongIntoPlayer();
+  // Leaves no current song (the project page removed it).
+  void DropCurrentSong();
+  // The song-changed hook of every edit: marks the song changed, adds it to the project when needed,
+  // refreshes lengths and lists.
+  void OnSongChanged();
+  // Refreshes the song length and puts the position back to the start after the current song changed.
+  void RefreshLengthAndRewind();
+  // Refreshes the song length display and fields from the current song.
+  void RefreshSongLength();
+
+  // ---- Phrase preview and recording ----
+  // The phrase page's preview button: plays what the note grid shows alone.
+  void PreviewShownPhrase();
+  // Starts a preview of a passage, phrase or note run, stopping a running preview first.
+  void StartPreview(const VxNoteSource& aSource);
+  // Plays one note ("pitch", "tick", "length", "velocity") alone.
+  void PreviewNote(const VxJson& aNote);
+  // Ends a preview whose playback has stopped (the tick noticed it), and a recording with it.
+  void FinishStoppedPreview();
+  // Stops a running preview at once.
+  void StopPreview();
+  // The record button: prepares the note grid for a recording of the shown phrase and starts the count-in.
+  void StartRecording();
+  // One count-in step of the tick; the last one starts the recording.
+  void CountInStep();
+  // Starts the preview of the shown phrase and the recording context.
+  void StartRecordingAfterCountIn();
+
+ private:
+  VxScreenCore& mCore;
+};

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Pictures of the real program for docs/images/: it runs TuvoraStudio under Xvfb (a 1280 x 800 window,
+# at 100 % and at 200 % scale) on a data folder of its own with the default library, against a reference
+# server on a free loopback port, and lets the program write one PNG per page (its screenshot run,
+# TUVORA_SCREENSHOTS). Look at every picture before you commit it.
+#
+# Usage: scripts/screenshots.sh [build folder]      (default: build; it is built as needed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-${VX_BUILD_DIR:-build}}"
+out="docs/images"
+version="$(sed -n 's/^project(TuvoraMusic VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+
+cmake --build "$build" --target TuvoraStudio TuvoraServer VxLayoutFiles tvphrase tvinstr tvmedia >/dev/null
+
+# The default library, built once into the build folder.
+library="$build/default-library"
+if [ ! -f "$library/.complete" ]; then
+  echo "Building the default library into $library (once)"
+  mkdir -p "$library"
+  "$build/bin/tvphrase" build "$library" >/dev/null
+  "$build/bin/tvinstr" --sf2 /usr/share/sounds/sf2/FluidR3_GM.sf2 --out "$library" --if-changed >/dev/null
+  QT_QPA_PLATFORM=offscreen "$build/bin/tvmedia" build "$library" >/dev/null 2>&1
+  touch "$library/.complete"
+fi
+
+work="$(mktemp -d)"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An installation folder of its own: the version folder with the packed layout, the library beside it.
+mkdir -p "$work/install/$version" "$work/server"
+cp "$build/bin/settings.bin" "$work/install/$version/"
+ln -s "$(realpath "$library")" "$work/install/library"
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+"$build/bin/TuvoraServer" --data "$work/server" --library "$library" --port "$port" >"$work/server.log" 2>&1 &
+server_pid=$!
+export TUVORA_SERVERWEB="http://127.0.0.1:$port"
+
+run() {  # run <scale> <picture folder>
+  (cd "$work/install/$version" &&
+   QT_SCALE_FACTOR="$1" TUVORA_SCREENSHOTS="$2" \
+     xvfb-run -a -s "-screen 0 2600x1700x24" "$(realpath "$OLDPWD/$build/bin/TuvoraStudio")" >"$work/run.log" 2>&1) || {
+    echo "The program's screenshot run failed; its output:" >&2
+    tail -40 "$work/run.log" >&2
+    exit 1
+  }
+}
+
+# A first run makes the user settings file, so that the runs below open the window where the GUI
+# settings file says (a first run would size it to the screen).
+run 1 "$work/first"
+for scale in 1 2; do
+  printf '[graphics]\nleft=0\ntop=0\nwidth=1280\nheight=800\n' >"$work/install/tuvora_music.ini"
+  run "$scale" "$work/pictures"
+done
+
+mkdir -p "$out"
+cp "$work/pictures/"*.png "$out/"
+ls "$work/pictures"
+echo "Pictures written to $out/"

@@ -1,0 +1,438 @@
+// The application shell with the program's own merged layout on the offscreen platform and a fake
+// engine: every widget name the pages use is in the layout; a start runs through the phases by ticks
+// to the main window; tabs, the help panel toggle and its kept flag, the status line, closing with and
+// without unsaved changes, the layout loader's stand-ins and its refusals.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "VxAppShell.h"
+#include "VxFakeScreenEngine.h"
+#include "VxLayoutLoader.h"
+#include "VxLogCapture.h"
+#include "VxPackedLayout.h"
+#include "VxScreenSetup.h"
+#include "VxScreenStack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ProgramLayout() {
+  const VxLayoutText layout = ReadPlainLayout(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui");
+  EXPECT_EQ(layout.mCode, 0) << layout.mProblem;
+  return layout.mText;
+}
+
+// Every name of VxScreenWidgets.h that the layout must hold.
+const std::vector<std::string_view> kWidgetNames = {
+    VX_WIDGET_HEADER_BAR, VX_WIDGET_PROFILE_BUTTON, VX_WIDGET_SETTINGS_BUTTON, VX_WIDGET_ABOUT_BUTTON,
+    VX_WIDGET_HELP_PANEL, VX_WIDGET_HELP_PANEL_TOGGLE, VX_WIDGET_HELP_PANE, VX_WIDGET_STATUS_LINE,
+    VX_WIDGET_MAIN_PAGES, VX_WIDGET_HOME_PAGE, VX_WIDGET_COMMUNITY_PAGE, VX_WIDGET_CATALOGUE_PAGE,
+    VX_WIDGET_PROJECT_PAGE, VX_WIDGET_STRUCTURE_PAGE, VX_WIDGET_PHRASE_PAGE, VX_WIDGET_LIBRARY_PAGE,
+    VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ACTIVITY_TAB, VX_WIDGET_DISCOVERIES_TAB, VX_WIDGET_REMIXES_TAB,
+    VX_WIDGET_CHARTS_TAB, VX_WIDGET_ARTISTS_TAB, VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SYSTEM_LIBRARY_TAB,
+    VX_WIDGET_SOUNDFONTS_TAB, VX_WIDGET_CURRENT_SONG_LABEL, VX_WIDGET_PLAY_BUTTON, VX_WIDGET_PAUSE_BUTTON,
+    VX_WIDGET_STOP_BUTTON, VX_WIDGET_SONG_POSITION_SLIDER, VX_WIDGET_SONG_POSITION_LABEL, VX_WIDGET_SONG_LENGTH_LABEL,
+    VX_WIDGET_EXPORT_MIDI_BUTTON, VX_WIDGET_EXPORT_AUDIO_BUTTON, VX_WIDGET_SHARE_SONG_BUTTON, VX_WIDGET_SPLASH_VERSION,
+    VX_WIDGET_ACCOUNT_USER_NAME, VX_WIDGET_ACCOUNT_DISPLAY_NAME, VX_WIDGET_ACCOUNT_BIO, VX_WIDGET_ACCOUNT_AVATAR,
+    VX_WIDGET_NEWS_SLOT1_DATE, VX_WIDGET_NEWS_SLOT1_TITLE, VX_WIDGET_NEWS_SLOT1_CONTENT, VX_WIDGET_NEWS_SLOT1_LINK,
+    VX_WIDGET_NEWS_SLOT1_PICTURE, VX_WIDGET_NEWS_SLOT2_DATE, VX_WIDGET_NEWS_SLOT2_TITLE, VX_WIDGET_NEWS_SLOT2_CONTENT,
+    VX_WIDGET_NEWS_SLOT2_LINK, VX_WIDGET_NEWS_SLOT2_PICTURE, VX_WIDGET_NEWS_SLOT3_DATE, VX_WIDGET_NEWS_SLOT3_TITLE,
+    VX_WIDGET_NEWS_SLOT3_CONTENT, VX_WIDGET_NEWS_SLOT3_LINK, VX_WIDGET_NEWS_SLOT3_PICTURE, VX_WIDGET_NEWS_POSITION,
+    VX_WIDGET_OLDER_NEWS_BUTTON, VX_WIDGET_NEWER_NEWS_BUTTON, VX_WIDGET_RECENT_PROJECT_LABELS[0],
+    VX_WIDGET_RECENT_PROJECT_LABELS[4], VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[0],
+    VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[4], VX_WIDGET_ALBUM_ARTIST_TITLE, VX_WIDGET_ALBUM_GENRE,
+    VX_WIDGET_ALBUM_COVER, VX_WIDGET_ALBUM_COUNTER, VX_WIDGET_CATALOGUE_SONG_LIST, VX_WIDGET_PREVIOUS_ALBUM_BUTTON,
+    VX_WIDGET_NEXT_ALBUM_BUTTON, VX_WIDGET_ADD_TO_PROJECT_BUTTON, VX_WIDGET_RANDOM_PACK_BUTTON,
+    VX_WIDGET_ARTIST_PACK_BUTTON, VX_WIDGET_GENRE_PACK_BUTTON, VX_WIDGET_PROJECT_TITLE, VX_WIDGET_PROJECT_PATH,
+    VX_WIDGET_PROJECT_SONG_LIST, VX_WIDGET_NEW_PROJECT_BUTTON, VX_WIDGET_OPEN_PROJECT_BUTTON,
+    VX_WIDGET_SAVE_PROJECT_BUTTON, VX_WIDGET_SAVE_PROJECT_AS_BUTTON, VX_WIDGET_PROJECT_SETTINGS_BUTTON,
+    VX_WIDGET_EDIT_SELECTED_SONG_BUTTON, VX_WIDGET_SONG_PROPERTIES_BUTTON, VX_WIDGET_DELETE_SONG_BUTTON,
+    VX_WIDGET_ARRANGEMENT_GRID, VX_WIDGET_ARRANGEMENT_SCROLL, VX_WIDGET_TRACK_HEADERS, VX_WIDGET_TRACK_HEADERS_SCROLL,
+    VX_WIDGET_MOVE_LEFT_BUTTON, VX_WIDGET_MOVE_RIGHT_BUTTON, VX_WIDGET_INSERT_PART_BUTTON, VX_WIDGET_REMOVE_BUTTON,
+    VX_WIDGET_EDIT_BUTTON, VX_WIDGET_DUPLICATE_BUTTON, VX_WIDGET_PIANO_ROLL, VX_WIDGET_PIANO_ROLL_SCROLL,
+    VX_WIDGET_TRACK_MENU_BUTTON, VX_WIDGET_PHRASE_MENU_BUTTON, VX_WIDGET_VERSION_MENU_BUTTON, VX_WIDGET_VARIATION_CAPTION,
+    VX_WIDGET_REPLACE_BOTH_BUTTON, VX_WIDGET_REPLACE_FIRST_BUTTON, VX_WIDGET_REPLACE_SECOND_BUTTON,
+    VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON, VX_WIDGET_EDIT_VARIATION_BUTTON,
+    VX_WIDGET_OCTAVE_UP_BUTTON, VX_WIDGET_OCTAVE_DOWN_BUTTON, VX_WIDGET_PREVIEW_PHRASE_BUTTON, VX_WIDGET_RECORD_BUTTON,
+    VX_WIDGET_IMPORT_MIDI_BUTTON, VX_WIDGET_TRACK_MENU, VX_WIDGET_PHRASE_MENU, VX_WIDGET_VERSION_MENU,
+    VX_WIDGET_OPERATION_MENU, VX_WIDGET_INSTRUMENT_PACK_LIST, VX_WIDGET_PHRASE_PACK_LIST, VX_WIDGET_SOUNDFONT_FILE_LIST,
+    VX_WIDGET_ADD_SOUNDFONT_BUTTON, VX_WIDGET_REMOVE_SOUNDFONT_BUTTON, VX_WIDGET_SOUNDFONT_PATH,
+    VX_WIDGET_SOUNDFONT_BANK_NAME, VX_WIDGET_SOUNDFONT_INSTRUMENT_COUNT, VX_WIDGET_SOUNDFONT_SAMPLE_COUNT,
+    VX_WIDGET_SOUNDFONT_DATE, VX_WIDGET_SOUNDFONT_COPYRIGHT, VX_WIDGET_SOUNDFONT_AUTHOR, VX_WIDGET_SOUNDFONT_COMMENTS,
+    VX_WIDGET_SOUNDFONT_PRESET_LIST, VX_WIDGET_PRESET_BANK, VX_WIDGET_PRESET_NUMBER, VX_WIDGET_PRESET_NAME,
+    VX_WIDGET_PRESET_INSTRUMENTS, VX_WIDGET_ACTIVITY_LIST, VX_WIDGET_NOTIFICATIONS_LIST,
+    VX_WIDGET_REFRESH_ACTIVITY_BUTTON, VX_WIDGET_CLEAR_NOTIFICATIONS_BUTTON, VX_WIDGET_DISCOVERIES_TITLE,
+    VX_WIDGET_DISCOVERIES_LIST, VX_WIDGET_SUGGESTED_DISCOVERIES_BUTTON, VX_WIDGET_LATEST_DISCOVERIES_BUTTON,
+    VX_WIDGET_MOST_LIKED_DISCOVERIES_BUTTON, VX_WIDGET_OWN_DISCOVERIES_BUTTON, VX_WIDGET_DISCOVERIES_GENRE_BUTTON,
+    VX_WIDGET_DISCOVERIES_GENRE_LABEL, VX_WIDGET_DISCOVERIES_GENRE_CHIP, VX_WIDGET_REMIXES_TITLE, VX_WIDGET_REMIXES_LIST,
+    VX_WIDGET_SUGGESTED_REMIXES_BUTTON, VX_WIDGET_LATEST_REMIXES_BUTTON, VX_WIDGET_MOST_LIKED_REMIXES_BUTTON,
+    VX_WIDGET_OWN_REMIXES_BUTTON, VX_WIDGET_REMIXES_GENRE_BUTTON, VX_WIDGET_REMIXES_GENRE_LABEL,
+    VX_WIDGET_REMIXES_GENRE_CHIP, VX_WIDGET_CHARTS_TITLE, VX_WIDGET_CHARTS_LIST, VX_WIDGET_DISCOVERY_CHART_BUTTON,
+    VX_WIDGET_REMIX_CHART_BUTTON, VX_WIDGET_GLOBAL_CHART_BUTTON, VX_WIDGET_OWN_CHART_BUTTON,
+    VX_WIDGET_CHARTS_GENRE_BUTTON, VX_WIDGET_DISCOVERY_ARTIST, VX_WIDGET_DISCOVERY_TITLE, VX_WIDGET_DISCOVERY_UPLOADER,
+    VX_WIDGET_DISCOVERY_UPLOAD_DATE, VX_WIDGET_DISCOVERY_PLAYS, VX_WIDGET_DISCOVERY_LIKES,
+    VX_WIDGET_DISCOVERY_DESCRIPTION, VX_WIDGET_DISCOVERY_COVER, VX_WIDGET_DISCOVERY_UPLOADER_AVATAR,
+    VX_WIDGET_DISCOVERY_COMMENTS_LABEL, VX_WIDGET_DISCOVERY_COMMENT_LIST, VX_WIDGET_DISCOVERY_REMIXES_LABEL,
+    VX_WIDGET_DISCOVERY_REMIX_LIST, VX_WIDGET_DISCOVERY_LIKE_BUTTON, VX_WIDGET_DISCOVERY_ADD_COMMENT_BUTTON,
+    VX_WIDGET_DISCOVERY_FIRST_ACTION, VX_WIDGET_DISCOVERY_SECOND_ACTION, VX_WIDGET_REMIX_ARTIST, VX_WIDGET_REMIX_TITLE,
+    VX_WIDGET_REMIX_UPLOADER, VX_WIDGET_REMIX_UPLOAD_DATE, VX_WIDGET_REMIX_PLAYS, VX_WIDGET_REMIX_LIKES,
+    VX_WIDGET_REMIX_DESCRIPTION, VX_WIDGET_REMIX_COVER, VX_WIDGET_REMIX_UPLOADER_AVATAR, VX_WIDGET_REMIX_ORIGIN_HEADING,
+    VX_WIDGET_REMIX_ORIGIN_COVER, VX_WIDGET_REMIX_ORIGIN_ARTIST, VX_WIDGET_REMIX_ORIGIN_TITLE,
+    VX_WIDGET_REMIX_COMMENTS_LABEL, VX_WIDGET_REMIX_COMMENT_LIST, VX_WIDGET_REMIX_REMIXES_LABEL,
+    VX_WIDGET_REMIX_REMIX_LIST, VX_WIDGET_REMIX_LIKE_BUTTON, VX_WIDGET_REMIX_ADD_COMMENT_BUTTON,
+    VX_WIDGET_REMIX_FIRST_ACTION, VX_WIDGET_REMIX_SECOND_ACTION, VX_WIDGET_REMIX_THIRD_ACTION, VX_WIDGET_CHART_ARTIST,
+    VX_WIDGET_CHART_TITLE, VX_WIDGET_CHART_UPLOADER, VX_WIDGET_CHART_UPLOAD_DATE, VX_WIDGET_CHART_PLAYS,
+    VX_WIDGET_CHART_LIKES, VX_WIDGET_CHART_DESCRIPTION, VX_WIDGET_CHART_COVER, VX_WIDGET_CHART_UPLOADER_AVATAR,
+    VX_WIDGET_CHART_ORIGIN_HEADING, VX_WIDGET_CHART_ORIGIN_COVER, VX_WIDGET_CHART_ORIGIN_ARTIST,
+    VX_WIDGET_CHART_ORIGIN_TITLE, VX_WIDGET_CHART_COMMENTS_LABEL, VX_WIDGET_CHART_COMMENT_LIST,
+    VX_WIDGET_CHART_REMIXES_LABEL, VX_WIDGET_CHART_REMIX_LIST, VX_WIDGET_CHART_LIKE_BUTTON,
+    VX_WIDGET_CHART_ADD_COMMENT_BUTTON, VX_WIDGET_CHART_FIRST_ACTION, VX_WIDGET_CHART_SECOND_ACTION,
+    VX_WIDGET_CHART_ORIGIN_BUTTON, VX_WIDGET_ARTISTS_TITLE, VX_WIDGET_ARTISTS_LIST, VX_WIDGET_SUGGESTED_ARTISTS_BUTTON,
+    VX_WIDGET_NEWEST_ARTISTS_BUTTON, VX_WIDGET_TOP_ARTISTS_BUTTON, VX_WIDGET_POPULAR_ARTISTS_BUTTON,
+    VX_WIDGET_OWN_ARTIST_BUTTON, VX_WIDGET_ARTIST_AVATAR, VX_WIDGET_ARTIST_NAME, VX_WIDGET_ARTIST_BIO,
+    VX_WIDGET_ARTIST_JOINED, VX_WIDGET_ARTIST_SCORE, VX_WIDGET_ARTIST_FOLLOWERS, VX_WIDGET_FOLLOW_ARTIST_BUTTON,
+    VX_WIDGET_ARTIST_MESSAGE_BUTTON, VX_WIDGET_ARTIST_DISCOVERIES_LABEL, VX_WIDGET_ARTIST_DISCOVERIES_LIST,
+    VX_WIDGET_ARTIST_REMIXES_LABEL, VX_WIDGET_ARTIST_REMIXES_LIST};
+
+class AppShellWindow : public ::testing::Test {
+ protected:
+  AppShellWindow() : mEngine(std::make_shared<VxFakeScreenEngine>()), mFolder(fs::temp_directory_path() / Name()) {
+    fs::remove_all(mFolder);
+    fs::create_directories(mFolder / "0.9.1");
+    VxAppShellOptions options;
+    options.mProgramFolder = (mFolder / "0.9.1").string();
+    options.mEngine = mEngine;
+    options.mLibraryCheck = [this](const std::string&) { return mCheck; };
+    options.mLayoutText = ProgramLayout();
+    mApp = std::make_unique<VxAppShell>(options);
+    mApp->SetDataFolder(mFolder.string());
+  }
+  ~AppShellWindow() override {
+    mApp.reset();
+    fs::remove_all(mFolder);
+  }
+  static std::string Name() {
+    return "vx-window-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+
+  // Builds and shows the window; Start is left to the test.
+  void Build() {
+    ASSERT_TRUE(mApp->BuildWindow()) << mApp->BuildFailure();
+    mApp->Screens()->resize(1280, 800);
+    mApp->Screens()->show();
+    QApplication::processEvents();
+  }
+  VxMainScreen& Screen() { return *mApp->MainScreen(); }
+  VxScreenState& State() { return Screen().Core().State(); }
+  template <typename W = QWidget>
+  W* Find(std::string_view aName) {
+    return mApp->Screens()->findChild<W*>(QString::fromUtf8(aName.data(), static_cast<qsizetype>(aName.size())));
+  }
+  // Ticks (and lets events and single-shot timers run) until the predicate holds or 10 s passed.
+  bool TickUntil(const std::function<bool()>& aDone) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!aDone() && std::chrono::steady_clock::now() < deadline) {
+      mApp->RunTick();
+      QTest::qWait(5);
+    }
+    return aDone();
+  }
+  void StartToTheMainWindow() {
+    Build();
+    mApp->Start();
+    ASSERT_TRUE(TickUntil([this] { return State().mStartupPhase == VX_STARTUP_RUNNING; }));
+  }
+
+  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  fs::path mFolder;
+  VxLibraryCheck mCheck{0, {}};
+  std::unique_ptr<VxAppShell> mApp;
+};
+
+TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
+  Build();
+  for (std::string_view name : kWidgetNames) EXPECT_TRUE(Find(name)) << name;
+  EXPECT_TRUE(mApp->Screens()->Screen("Splash"));
+  EXPECT_EQ(mApp->Screens()->Screen("MainWindow"), &Screen());
+  EXPECT_EQ(mApp->Screens()->windowTitle(), "Tuvora Music");
+  // The structure page's context menus with their sub-menus and the two items the page sets.
+  auto* placed = Find<QMenu>(VX_WIDGET_PLACED_PHRASE_MENU);
+  ASSERT_TRUE(placed);
+  QStringList submenus;
+  for (QAction* action : placed->actions()) {
+    if (action->menu()) submenus << action->menu()->objectName();
+  }
+  EXPECT_EQ(submenus, (QStringList{"appendPhraseMenu", "replacePhraseMenu"}));
+  auto* mute = Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()));
+  ASSERT_TRUE(mute);
+  EXPECT_TRUE(Find<QMenu>(VX_WIDGET_TRACK_HEADER_MENU)->actions().contains(mute));
+  EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_UNMUTE_ALL_ITEM.data())));
+  // The canvases sit in their scroll areas.
+  EXPECT_EQ(Find<QScrollArea>(VX_WIDGET_ARRANGEMENT_SCROLL)->widget(), Find(VX_WIDGET_ARRANGEMENT_GRID));
+  EXPECT_EQ(Find<QScrollArea>(VX_WIDGET_PIANO_ROLL_SCROLL)->widget(), Find(VX_WIDGET_PIANO_ROLL));
+}
+
+TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
+  Build();
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
+  EXPECT_FALSE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());
+  EXPECT_FALSE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
+  // A page that carries an action out later registers it before the layout is connected.
+  VxMainScreen screen(mEngine);
+  int plays = 0;
+  screen.RegisterAction("onPlayPressed", [&] { ++plays; });
+  auto* play = new QPushButton(&screen);
+  play->setProperty(VX_LAYOUT_ACTION_PROPERTY, "onPlayPressed");
+  screen.ConnectLayout();
+  EXPECT_TRUE(play->isEnabled());
+  play->click();
+  EXPECT_EQ(plays, 1);
+}
+
+TEST_F(AppShellWindow, AStartRunsThePhasesToTheMainWindow) {
+  mEngine->mNewsCount = 4;
+  mEngine->mPhrasePacks = {{"frag001_1", 322, 1, 1, 6, 25}};
+  Build();
+  EXPECT_TRUE(mApp->IsFirstRun());
+  mApp->Start();
+  // The test ticks alone, so that it sees the phase after every tick.
+  for (QTimer* timer : mApp->findChildren<QTimer*>()) timer->stop();
+  EXPECT_EQ(State().mStartupPhase, VX_STARTUP_SPLASH);
+  std::vector<int> phases{State().mStartupPhase};
+  ASSERT_TRUE(TickUntil([&] {
+    if (phases.back() != State().mStartupPhase) phases.push_back(State().mStartupPhase);
+    return State().mStartupPhase == VX_STARTUP_RUNNING;
+  }));
+  EXPECT_EQ(phases, (std::vector<int>{VX_STARTUP_SPLASH, VX_STARTUP_IDLE, VX_STARTUP_PREPARE, VX_STARTUP_IDLE,
+                                      VX_STARTUP_MAINWINDOW, VX_STARTUP_RUNNING}));
+  EXPECT_EQ(mApp->Screens()->ShownScreen(), "MainWindow");
+  EXPECT_EQ(mEngine->mHelpKeys.back(), "home-welcome");
+  EXPECT_EQ(Find<QListView>(VX_WIDGET_PHRASE_PACK_LIST)->model()->rowCount(), 1);
+  EXPECT_EQ(State().mFirstNewsShown.load(), 1);
+}
+
+TEST_F(AppShellWindow, TabChangesRecordThePageAndShowItsHelp) {
+  StartToTheMainWindow();
+  auto* pages = Find<QTabWidget>(VX_WIDGET_MAIN_PAGES);
+  auto* library = Find<QTabWidget>(VX_WIDGET_LIBRARY_LISTS);
+  struct Case {
+    std::string_view mTab;
+    int mPage;
+    std::string mHelp;
+  };
+  const Case cases[] = {{VX_WIDGET_STRUCTURE_PAGE, VX_PAGE_STRUCTURE, "structure-empty!"},
+                        {VX_WIDGET_PHRASE_PAGE, VX_PAGE_PHRASES, "fragments-empty!"},
+                        {VX_WIDGET_PROJECT_PAGE, VX_PAGE_PROJECT, "project"},
+                        {VX_WIDGET_LIBRARY_PAGE, VX_PAGE_LIBRARY, "library-system"},
+                        {VX_WIDGET_HOME_PAGE, VX_PAGE_HOME, "home"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mTab);
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                      pages->tabBar()->tabRect(pages->indexOf(Find(c.mTab))).center());
+    EXPECT_EQ(State().mPageId, c.mPage);
+    EXPECT_EQ(mEngine->mHelpKeys.back(), c.mHelp);
+  }
+  library->setCurrentWidget(Find(VX_WIDGET_SOUNDFONTS_TAB));
+  EXPECT_EQ(mEngine->mHelpKeys.back(), "library-soundfonts");
+  EXPECT_EQ(State().mPageId, VX_PAGE_HOME) << "the library's own tabs do not change the page";
+}
+
+TEST_F(AppShellWindow, TheHelpToggleFoldsThePanelAndKeepsTheChoiceForTheNextStart) {
+  StartToTheMainWindow();
+  auto* toggle = Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE);
+  auto* panel = Find(VX_WIDGET_HELP_PANEL);
+  ASSERT_TRUE(mEngine->IsHelpPanelShown());
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->width(), VX_HELP_PANEL_WIDTH);
+
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(mEngine->IsHelpPanelShown()) << "the flag the user settings keep";
+  EXPECT_TRUE(toggle->styleSheet().isEmpty()) << "the toggle has its themed colour back";
+  const int pagesWidthWithout = Find(VX_WIDGET_MAIN_PAGES)->width();
+
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->width(), VX_HELP_PANEL_WIDTH);
+  EXPECT_TRUE(mEngine->IsHelpPanelShown());
+  EXPECT_TRUE(toggle->styleSheet().contains("background-color: rgba(128, 255, 128, 255)"))
+      << toggle->styleSheet().toStdString();
+  EXPECT_EQ(Find(VX_WIDGET_MAIN_PAGES)->width(), pagesWidthWithout - VX_HELP_PANEL_WIDTH);
+
+  // The flag is written with the user settings at shut-down, to the data folder's settings file.
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  mApp->ShutDown();
+  EXPECT_EQ(mEngine->SavedSettings(), std::vector<std::string>{(mFolder / "settings.bin").string()});
+}
+
+TEST_F(AppShellWindow, ANextStartShowsThePanelAsItWasLeft) {
+  mEngine->mHelpPanelShown = false;
+  StartToTheMainWindow();
+  EXPECT_FALSE(Find(VX_WIDGET_HELP_PANEL)->isVisible());
+}
+
+TEST_F(AppShellWindow, TheStatusLineTypesAPostedMessage) {
+  StartToTheMainWindow();
+  Screen().Core().PostStatusMessage("Song added to the current project.");
+  for (int tick = 0; tick < 3; ++tick) mApp->RunTick();
+  const QString text = Find<QLabel>(VX_WIDGET_STATUS_LINE)->text();
+  EXPECT_EQ(text, "<span style=\"font-size:16px; color:#ddff55\">Song added t</span>");
+}
+
+TEST_F(AppShellWindow, ClosingWithUnsavedChangesAsksAndKeepsTheWindow) {
+  StartToTheMainWindow();
+  int saves = 0;
+  Screen().Core().Pages().saveProject = [&] { ++saves; };
+  mEngine->mProjectUnsaved = true;
+
+  EXPECT_FALSE(mApp->Screens()->close()) << "the close is refused";
+  EXPECT_TRUE(mApp->Screens()->isVisible());
+  const auto& popups = Screen().Core().PopupStack();
+  ASSERT_EQ(popups.size(), 1u);
+  QWidget* content = Screen().PopupContent(popups.back());
+  QList<QAbstractButton*> buttons = content->findChildren<QAbstractButton*>();
+  QStringList captions;
+  for (auto* button : buttons) captions << button->text();
+  EXPECT_TRUE(captions.contains("No") && captions.contains("Yes")) << captions.join(",").toStdString();
+  QStringList texts;
+  for (auto* label : content->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("Project was not saved! Do you want to save?"));
+
+  // "Yes": the project is saved and the program keeps running.
+  for (auto* button : buttons) {
+    if (button->text() == "Yes") button->click();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(Screen().Core().PopupStack().empty());
+  EXPECT_TRUE(mApp->Screens()->isVisible());
+  EXPECT_FALSE(Screen().Core().IsExitRequested());
+  EXPECT_EQ(mEngine->LogOutCount(), 0);
+
+  // Again, and "No": the changes are dropped and the next tick logs out and ends the program.
+  EXPECT_FALSE(mApp->Screens()->close());
+  for (auto* button : Screen().PopupContent(popups.back())->findChildren<QAbstractButton*>()) {
+    if (button->text() == "No") button->click();
+  }
+  EXPECT_FALSE(mEngine->IsProjectUnsaved());
+  EXPECT_TRUE(Screen().Core().IsExitRequested());
+  mApp->RunTick();
+  EXPECT_EQ(mEngine->LogOutCount(), 1);
+}
+
+TEST_F(AppShellWindow, ClosingWithoutUnsavedChangesLogsOutAndCloses) {
+  StartToTheMainWindow();
+  EXPECT_TRUE(mApp->Screens()->close());
+  EXPECT_EQ(mEngine->LogOutCount(), 1);
+  EXPECT_TRUE(Screen().Core().PopupStack().empty());
+}
+
+TEST_F(AppShellWindow, AFailedStartEndsThroughTheExitRequest) {
+  mEngine->mManagersResult = 7;
+  Build();
+  mApp->Start();
+  ASSERT_TRUE(TickUntil([this] { return !Screen().Core().PopupStack().empty(); }));
+  EXPECT_EQ(mApp->Screens()->ShownScreen(), "Splash") << "the main window never shows";
+  QWidget* content = Screen().PopupContent(Screen().Core().PopupStack().back());
+  QStringList texts;
+  for (auto* label : content->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("There was a problem starting Tuvora Music. Error 7"));
+  content->findChild<QAbstractButton*>()->click();
+  QApplication::processEvents();
+  mApp->RunTick();
+  EXPECT_EQ(mEngine->LogOutCount(), 1);
+}
+
+TEST_F(AppShellWindow, AFirstRunIsPlacedOnTheScreenAndALaterOneIsNot) {
+  Build();
+  EXPECT_TRUE(mApp->IsFirstRun());
+  EXPECT_EQ(mApp->Screens()->pos(), QPoint(10, 30));
+  std::ofstream(mFolder / "settings.bin") << "kept";
+  VxAppShellOptions options;
+  options.mEngine = mEngine;
+  options.mLayoutText = ProgramLayout();
+  VxAppShell later(options);
+  later.SetDataFolder(mFolder.string());
+  ASSERT_TRUE(later.BuildWindow());
+  EXPECT_FALSE(later.IsFirstRun());
+}
+
+TEST_F(AppShellWindow, TheWindowFitsAFullHdScreenAtTwiceTheScale) {
+  Build();
+  // 1920 x 1080 pixels at 200 % leave 960 x 540 logical pixels.
+  const QSize minimum = mApp->Screens()->minimumSizeHint();
+  EXPECT_LE(minimum.width(), 960);
+  EXPECT_LE(minimum.height(), 540);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The loader
+
+TEST(LayoutLoader, UnknownClassesBecomeStandInsAndBrokenLayoutsAreRefused) {
+  VxLogCapture log;
+  VxLayoutLoader loader;
+  std::string error;
+  const std::string layout = R"(<ui version="4.0"><widget class="QWidget" name="root"><layout class="QVBoxLayout">
+    <item><widget class="VxFutureList" name="songs"/></item>
+    <item><widget class="VxNothingKnown" name="pane"/></item></layout></widget>
+    <customwidgets><customwidget><class>VxFutureList</class><extends>QListView</extends></customwidget></customwidgets></ui>)";
+  std::unique_ptr<QWidget> root(loader.Load(layout, nullptr, error));
+  ASSERT_TRUE(root) << error;
+  EXPECT_TRUE(root->findChild<QListView*>("songs")) << "the declared base class stands in";
+  QWidget* pane = root->findChild<QWidget*>("pane");
+  ASSERT_TRUE(pane);
+  EXPECT_STREQ(pane->metaObject()->className(), "QWidget");
+  EXPECT_EQ(loader.StandIns(), (QStringList{"VxFutureList (songs)", "VxNothingKnown (pane)"}));
+  EXPECT_TRUE(log.Contains("VxNothingKnown"));
+
+  for (const std::string& broken : {std::string("<ui><widget class=\"QWidget\" name=\"a\">"), std::string("plain text"),
+                                   std::string("<other/>")}) {
+    SCOPED_TRACE(broken);
+    error.clear();
+    EXPECT_EQ(loader.Load(broken, nullptr, error), nullptr);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(LayoutLoader, ALayoutWithoutTheScreensIsRefused) {
+  VxAppShellOptions options;
+  options.mEngine = std::make_shared<VxFakeScreenEngine>();
+  options.mLayoutText = R"(<ui version="4.0"><widget class="VxScreenStack" name="screens">
+    <widget class="VxSplashScreen" name="Splash"/></widget></ui>)";
+  VxAppShell app(options);
+  EXPECT_FALSE(app.BuildWindow());
+  EXPECT_NE(app.BuildFailure().find("MainWindow"), std::string::npos);
+  options.mLayoutText = R"(<ui version="4.0"><widget class="QWidget" name="screens"/></ui>)";
+  VxAppShell other(options);
+  EXPECT_FALSE(other.BuildWindow());
+  EXPECT_NE(other.BuildFailure().find("screen stack"), std::string::npos);
+}
+
+}  // namespace
