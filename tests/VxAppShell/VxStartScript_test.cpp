@@ -264,7 +264,7 @@ TEST(Starter, StartsTheVersionNamedInTheFileAndNeverFails) {
       fs::create_directories(versionFolder);
       // A stand-in program that notes its working folder and argument count, then keeps running.
       WriteText(versionFolder / "TuvoraStudio",
-                "#!/bin/sh\necho \"$(pwd) $#\" > '" + marker.string() + "'\nsleep 2\n");
+                "#!/bin/sh\necho \"$(pwd) $#\" > '" + marker.string() + "'\nsleep 6\n");
       fs::permissions(versionFolder / "TuvoraStudio", fs::perms::owner_all);
     }
     std::string file = c.mFile;
@@ -274,7 +274,8 @@ TEST(Starter, StartsTheVersionNamedInTheFileAndNeverFails) {
     const auto start = Clock::now();
     Process starter = Start(kStarter, root, {});
     EXPECT_EQ(starter.Wait(), 0);
-    EXPECT_LT(Clock::now() - start, 1500ms) << "the launcher does not wait for the program";
+    // The stand-in runs for 6 s: a launcher that waited for it could not return sooner, even on a busy machine.
+    EXPECT_LT(Clock::now() - start, 4500ms) << "the launcher does not wait for the program";
     if (c.mStarted) {
       const auto deadline = Clock::now() + 5s;
       while (!fs::exists(marker) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
