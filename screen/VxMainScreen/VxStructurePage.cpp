@@ -96,7 +96,10 @@ void VxStructurePage::RunSongChanged() {
   if (mCore.Pages().songChanged) mCore.Pages().songChanged();
 }
 
-void VxStructurePage::RefreshPosition() { mCore.RefreshSongPosition(); }
+void VxStructurePage::RefreshPosition() {
+  // A stopped song's display went back to the start with the stop; a paused one keeps its place.
+  if (mCore.IsSongPlaying()) mCore.RefreshSongPosition();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Pointer on the grid and the track headers

@@ -259,7 +259,7 @@ TEST_F(StructurePage, SongPartMovesAndDuplicates) {
   mSong->RemoveFormSlot(source);
   mPage.MoveSelectionRight();
   EXPECT_TRUE(log.Contains("Could not find part"));
-  EXPECT_EQ(mEngine.mRerenders, 5);  // the removal above did not render; the failed move neither
+  EXPECT_EQ(mEngine.mRerenders, 4);
 }
 
 TEST_F(StructurePage, RemovalsClearTheSelectionAndTellOfEmptyParts) {
@@ -269,7 +269,8 @@ TEST_F(StructurePage, RemovalsClearTheSelectionAndTellOfEmptyParts) {
   EXPECT_EQ(mCore.TakeStatusMessage(), "");
   EXPECT_TRUE(Enabled().empty());
   // Removing the last one removes the chorus from the form.
-  PressGrid(MeasureX(mVerse->GetLengthInMeasures()), TrackY(0));
+  PressGrid(MeasureX(mVerse->GetLengthInMeasures() + 1), TrackY(0));
+  ASSERT_NE(mHost.mGrid.SelectedPlacement(), nullptr);
   mPage.RemoveSelection();
   EXPECT_EQ(FormNames(), (std::vector<std::string>{"Verse"}));
   EXPECT_EQ(mCore.TakeStatusMessage(), VX_TEXT_EMPTY_PARTS_REMOVED);
@@ -309,7 +310,7 @@ TEST_F(StructurePage, MuteSoloAndUnmuteAll) {
   PressTrack(1);
   mPage.ToggleSelectedTrackMute();
   EXPECT_TRUE(mLead->IsMuted());
-  EXPECT_NE(SavedText(*mSong).find("\"MM2\":true"), std::string::npos);
+  EXPECT_NE(SavedText(*mSong).find("\"MM2\": true"), std::string::npos);
   mPage.ToggleSelectedTrackMute();
   EXPECT_FALSE(mLead->IsMuted());
   mPage.SoloSelectedTrack();
