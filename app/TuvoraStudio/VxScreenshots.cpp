@@ -14,8 +14,6 @@
 #include <QTimer>
 
 #include "VxAppShell.h"
-#include "VxArrangeGridModel.h"
-#include "VxEngine.h"
 #include "VxLog.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
@@ -87,28 +85,7 @@ class ScreenshotRun : public QObject {
     screen.Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "The project was saved successfully", screen.Core().CloseTopPopupAction());
     Write("message-box");
     screen.Core().CloseTopPopup();
-    WriteStructureWithASong(screen);
     QCoreApplication::exit(0);
-  }
-
-  // The structure page with a composed song of the album of the day, a placed phrase selected.
-  void WriteStructureWithASong(VxMainScreen& aScreen) {
-    const std::shared_ptr<VxEngine>& facade = aScreen.Facade();
-    if (!facade || facade->ComposeCatalogueSong(facade->GetAlbumOfTheDay(), 0) != 0) {
-      ReportError("No song composed for the structure picture", 0, "APP");
-      return;
-    }
-    aScreen.Core().RefreshForCurrentSong();
-    VxQtWidgetHost& host = aScreen.Host();
-    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE);
-    QCoreApplication::processEvents();
-    if (VxArrangeGridModel* grid = host.ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) {
-      const auto& form = facade->GetCurrentSong()->GetForm();
-      if (!form.empty() && form[0]->GetPartModel() && !form[0]->GetPartModel()->GetPlacements().empty()) {
-        grid->SelectPlacement(form[0]->GetPartModel()->GetPlacements().front());
-      }
-    }
-    Write("structure-song");
   }
 
   VxAppShell& mApp;
