@@ -4,6 +4,7 @@
 // changes the song as expected and runs the song-changed hook, which marks the project unsaved.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,6 +180,12 @@ TEST_F(StructureRoad, EditsByMouseAndButtons) {
   EXPECT_FALSE(mScreen.Core().IsPopupOpen());
   EXPECT_EQ(mScreen.Core().CurrentContext(), VX_UI_CONTEXT_NONE);
   EXPECT_EQ(mChanges, 5);
+
+  // VX_SCREEN_SAMPLE_DIR=<folder>: a picture of the page after these edits, the bass phrase selected.
+  if (const char* folder = std::getenv("VX_SCREEN_SAMPLE_DIR")) {
+    ClickGrid(GridPoint(1, 0));
+    mScreen.grab().save(QString::fromLocal8Bit(folder) + "/structure-edited.png");
+  }
 
   // A double click on a placed phrase opens the phrase page.
   ClickGrid(GridPoint(0, 0));
