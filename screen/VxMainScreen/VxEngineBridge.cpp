@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "VxEngine.h"
+#include "VxInstrumentRef.h"
+#include "VxSoundfontList.h"
+#include "VxSynthDriver.h"
+#include "VxVoiceBanks.h"
 
 VxEngineBridge::VxEngineBridge(std::shared_ptr<VxEngine> aEngine) : mEngine(std::move(aEngine)) {}
 
@@ -109,3 +113,24 @@ void VxEngineBridge::MarkProjectSaved() {
 VxJson VxEngineBridge::SendAppEvent(const VxJson& aEvent) { return mEngine->GetServerLink()->SendAppEvent(aEvent); }
 
 int VxEngineBridge::LogOut() { return mEngine->LogOut(); }
+
+int VxEngineBridge::RerenderCurrentSong() { return mEngine->RerenderCurrentSong(); }
+
+std::shared_ptr<const VxVoiceBanks> VxEngineBridge::InstrumentLibrary() const { return mEngine->GetInstrumentPacks(); }
+
+std::shared_ptr<const VxSoundfontList> VxEngineBridge::SoundfontLibrary() const { return mEngine->GetSoundfontList(); }
+
+int VxEngineBridge::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
+  const std::shared_ptr<VxSynthDriver> player = mEngine->GetPlayer();
+  if (!player) return VX_SYNTH_LOAD_FAILED;
+  if (aInstrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+    const auto packs = mEngine->GetInstrumentPacks();
+    const std::optional<std::vector<std::uint8_t>> sound = packs ? packs->ReadInstrumentSound(aInstrument) : std::nullopt;
+    if (!sound || sound->empty()) return VX_SYNTH_LOAD_FAILED;
+    return player->SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, aInstrument, &*sound);
+  }
+  if (aInstrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+    return player->SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, aInstrument, nullptr);
+  }
+  return VX_SYNTH_LOAD_FAILED;
+}

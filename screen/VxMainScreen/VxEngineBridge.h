@@ -42,6 +42,10 @@ class VxEngineBridge : public VxScreenEngine {
   void MarkProjectSaved() override;
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
+  int RerenderCurrentSong() override;
+  std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override;
+  std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override;
+  int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
 
  private:
   std::shared_ptr<VxEngine> mEngine;

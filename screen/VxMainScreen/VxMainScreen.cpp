@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "VxAccountPage.h"
+#include "VxArrangeGrid.h"
 #include "VxCataloguePage.h"
 #include "VxCommunityBrowse.h"
 #include "VxCommunitySongPage.h"
@@ -29,6 +30,7 @@
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
 #include "VxStructurePage.h"
+#include "VxTrackHeaders.h"
 #include "VxTransportPage.h"
 
 VxMainScreen::VxMainScreen(QWidget* aParent) : VxMainScreen(VxMainScreenOptions{}, aParent) {}
@@ -76,6 +78,29 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
                  [this] { mHost->SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });
+
+  // The structure page's buttons and menu items.
+  const std::pair<std::string_view, void (VxStructurePage::*)()> structureActions[] = {
+      {"moveSelectionLeft", &VxStructurePage::MoveSelectionLeft},
+      {"moveSelectionRight", &VxStructurePage::MoveSelectionRight},
+      {"insertSongPart", &VxStructurePage::InsertSongPart},
+      {"duplicateSelection", &VxStructurePage::DuplicateSelection},
+      {"editSelection", &VxStructurePage::EditSelection},
+      {"removeSelection", &VxStructurePage::RemoveSelection},
+      {"duplicateSelectedPlacement", &VxStructurePage::DuplicateSelectedPlacement},
+      {"removeSelectedPlacement", &VxStructurePage::RemoveSelectedPlacement},
+      {"moveSelectedSongPartEarlier", &VxStructurePage::MoveSelectedSongPartEarlier},
+      {"moveSelectedSongPartLater", &VxStructurePage::MoveSelectedSongPartLater},
+      {"duplicateSelectedSongPart", &VxStructurePage::DuplicateSelectedSongPart},
+      {"removeSelectedSongPart", &VxStructurePage::RemoveSelectedSongPart},
+      {"toggleSelectedTrackMute", &VxStructurePage::ToggleSelectedTrackMute},
+      {"soloSelectedTrack", &VxStructurePage::SoloSelectedTrack},
+      {"unmuteAllTracks", &VxStructurePage::UnmuteAllTracks},
+      {"deleteSelectedTrack", &VxStructurePage::DeleteSelectedTrack},
+  };
+  for (const auto& [action, handler] : structureActions) {
+    RegisterAction(action, [this, handler = handler] { (mStructure.get()->*handler)(); });
+  }
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -91,6 +116,7 @@ void VxMainScreen::ConnectLayout() {
   if (mConnected) return;
   mConnected = true;
   ConnectTabPanels();
+  ConnectStructureCanvases();
   BindLayoutActions();
   BindRecentProjectLinks();
   // Key handling is window-wide: whichever widget has the focus, the pages see every key.
@@ -196,6 +222,45 @@ bool VxMainScreen::eventFilter(QObject* aWatched, QEvent* aEvent) {
       break;
   }
   return QWidget::eventFilter(aWatched, aEvent);
+}
+
+void VxMainScreen::ConnectStructureCanvases() {
+  // The grid and the track headers show the current song; their presses go to the structure page with
+  // the pointer's window position.
+  auto pointerOf = [this](QWidget* aCanvas, qint64 aX, qint64 aY) {
+    const QPoint atWindow = aCanvas->mapTo(window(), QPoint(static_cast<int>(aX), aCanvas->height() - static_cast<int>(aY)));
+    return VxPointerAt{atWindow.x(), atWindow.y(), aX, aY};
+  };
+  auto buttonOf = [](Qt::MouseButton aButton) {
+    switch (aButton) {
+      case Qt::LeftButton: return VxPointerButton::Left;
+      case Qt::RightButton: return VxPointerButton::Right;
+      default: return VxPointerButton::Middle;
+    }
+  };
+  if (auto* grid = qobject_cast<VxArrangeGrid*>(mHost->Widget(VX_WIDGET_ARRANGEMENT_GRID))) {
+    mHost->RegisterCanvas(std::string(VX_WIDGET_ARRANGEMENT_GRID),
+                          {[grid](std::int64_t aTick) { grid->Model().MovePlayhead(aTick); },
+                           [grid](std::int64_t aTick) {
+                             grid->Model().Redraw();
+                             grid->Model().MovePlayhead(aTick);
+                           },
+                           [grid](const std::shared_ptr<VxTune>& aSong) { grid->Model().SetSong(aSong); }});
+    connect(grid, &VxArrangeGrid::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
+      mHost->RecordPress(VX_WIDGET_ARRANGEMENT_GRID, pointerOf(grid, aX, aY));
+      mCore->RunReportingFailures("Grid press", [&] { mStructure->OnGridPointerPress(buttonOf(aButton)); });
+    });
+  }
+  if (auto* headers = qobject_cast<VxTrackHeaders*>(mHost->Widget(VX_WIDGET_TRACK_HEADERS))) {
+    mHost->RegisterCanvas(std::string(VX_WIDGET_TRACK_HEADERS),
+                          {[](std::int64_t) {}, [headers](std::int64_t) { headers->Model().Redraw(); },
+                           [headers](const std::shared_ptr<VxTune>& aSong) { headers->Model().SetSong(aSong); }});
+    connect(headers, &VxTrackHeaders::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
+      mHost->RecordPress(VX_WIDGET_TRACK_HEADERS, pointerOf(headers, aX, aY));
+      mCore->RunReportingFailures("Track header press",
+                                  [&] { mStructure->OnTrackHeaderPointerPress(buttonOf(aButton)); });
+    });
+  }
 }
 
 void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {

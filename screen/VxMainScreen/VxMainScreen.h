@@ -163,6 +163,9 @@ class VxMainScreen : public QWidget {
   // layout to the tab navigation (ConnectLayout does it; changes made while it is built are not
   // reported).
   void ConnectTabPanels();
+  // Shows the current song in the structure page's grid and track headers (canvas operations) and hands
+  // their presses to the structure page (ConnectLayout does it).
+  void ConnectStructureCanvases();
   // A pick in one of the phrase editor's drop-down menus (the menu widgets call it).
   void OnDropDownPick(std::string_view aMenuId, int aPosition);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -27,7 +29,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "VxArrangeGrid.h"
 #include "VxLog.h"
+#include "VxTrackHeaders.h"
 
 namespace {
 
@@ -490,4 +494,74 @@ bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (widget == top || top->isAncestorOf(widget)) return false;
   if (aEvent->type() == QEvent::KeyPress) FocusInto(top);
   return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The structure page's canvases and context menus
+
+VxArrangeGridModel* VxQtWidgetHost::ArrangeGridModel(std::string_view aCanvas) {
+  QWidget* widget = Find(aCanvas, "arrangement grid");
+  auto* grid = qobject_cast<VxArrangeGrid*>(widget);
+  if (widget && !grid) ReportUnserved(aCanvas, "arrangement grid");
+  return grid ? &grid->Model() : nullptr;
+}
+
+VxTrackHeadersModel* VxQtWidgetHost::TrackHeadersModel(std::string_view aCanvas) {
+  QWidget* widget = Find(aCanvas, "track headers");
+  auto* headers = qobject_cast<VxTrackHeaders*>(widget);
+  if (widget && !headers) ReportUnserved(aCanvas, "track headers");
+  return headers ? &headers->Model() : nullptr;
+}
+
+VxPointerAt VxQtWidgetHost::PointerAt(std::string_view aCanvas) const {
+  const auto it = mPresses.find(aCanvas);
+  return it == mPresses.end() ? VxPointerAt{} : it->second;
+}
+
+void VxQtWidgetHost::RecordPress(std::string_view aCanvas, const VxPointerAt& aPointer) {
+  mPresses[std::string(aCanvas)] = aPointer;
+  mLastPress = aPointer;
+}
+
+void VxQtWidgetHost::ClearMenuItems(std::string_view aMenu) {
+  auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"));
+  if (!menu) return;
+  // Plain items only: the actions of sub-menus and the separators stay.
+  for (QAction* item : menu->actions()) {
+    if (item->menu() || item->isSeparator()) continue;
+    if (!item->objectName().isEmpty()) continue;  // a fixed item of the layout
+    menu->removeAction(item);
+    item->deleteLater();
+  }
+}
+
+void VxQtWidgetHost::AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) {
+  auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"));
+  if (!menu) return;
+  QAction* item = menu->addAction(QString::fromStdString(aText));
+  QObject::connect(item, &QAction::triggered, item, [run = std::move(aRun)] {
+    if (run) run();
+  });
+}
+
+void VxQtWidgetHost::ShowMenuAtPointer(std::string_view aMenu) {
+  auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"));
+  if (!menu || !mRoot) return;
+  QWidget* top = mRoot->window();
+  menu->popup(top->mapToGlobal(QPoint(mLastPress.mWindowX, mLastPress.mWindowY)));
+}
+
+void VxQtWidgetHost::HideMenu(std::string_view aMenu) {
+  if (auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"))) menu->hide();
+}
+
+void VxQtWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) {
+  if (!mRoot) return;
+  auto* item = mRoot->findChild<QAction*>(ToQt(aItem));
+  if (!item) {
+    ReportUnserved(aItem, "menu item");
+    return;
+  }
+  item->setText(QString::fromStdString(aText));
+  item->setEnabled(aEnabled);
 }

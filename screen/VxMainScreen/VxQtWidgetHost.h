@@ -86,6 +86,18 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) override;
   VxPopupId OpenPopup(VxPopupRequest aRequest) override;
   void ClosePopup(VxPopupId aPopup) override;
+  // The structure page's canvases (VxArrangeGrid, VxTrackHeaders) and context menus (QMenu; a fixed
+  // item is a QAction by object name).
+  VxArrangeGridModel* ArrangeGridModel(std::string_view aCanvas) override;
+  VxTrackHeadersModel* TrackHeadersModel(std::string_view aCanvas) override;
+  VxPointerAt PointerAt(std::string_view aCanvas) const override;
+  void ClearMenuItems(std::string_view aMenu) override;
+  void AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) override;
+  void ShowMenuAtPointer(std::string_view aMenu) override;
+  void HideMenu(std::string_view aMenu) override;
+  void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) override;
+  // Keeps where a press on a canvas happened (the canvas's press handler calls it first).
+  void RecordPress(std::string_view aCanvas, const VxPointerAt& aPointer);
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -107,4 +119,8 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   std::vector<std::pair<VxPopupId, QPointer<VxPopupOverlay>>> mPopups;
   VxPopupId mNextPopup = 1;
   bool mFiltering = false;
+  // The last press per canvas, and the window position of the last press on any canvas (where menus
+  // open).
+  std::map<std::string, VxPointerAt, std::less<>> mPresses;
+  VxPointerAt mLastPress;
 };

@@ -55,6 +55,11 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(refreshUpdateProgress, "refreshUpdateProgress");
   check(countInStep, "countInStep");
   check(recordingStep, "recordingStep");
+  check(stopPlayingSong, "stopPlayingSong");
+  check(songChanged, "songChanged");
+  check(reloadSongIntoPlayer, "reloadSongIntoPlayer");
+  check(startPreview, "startPreview");
+  check(stopPreview, "stopPreview");
   return unbound;
 }
 

@@ -195,6 +195,19 @@ struct VxPageHooks {
   std::function<void()> countInStep;
   std::function<void()> recordingStep;
 
+  // ---- What the edits of the structure and phrase pages ask of the transport ----
+  // Transport: stops a playing song and puts the position display back to the start (a paused or
+  // stopped song is left alone).
+  std::function<void()> stopPlayingSong;
+  // Transport: the song-changed hook (marks the song changed and the project unsaved, adds a song that
+  // is not in the project to it).
+  std::function<void()> songChanged;
+  // Transport: hands the current song to the player again (after a track's instrument changed).
+  std::function<void()> reloadSongIntoPlayer;
+  // Transport: plays a note run alone as the preview (a running preview stops first); stops it.
+  std::function<void(const VxNoteSource&)> startPreview;
+  std::function<void()> stopPreview;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };

@@ -26,6 +26,9 @@
 
 class VxTune;
 struct VxMidiInputEvent;
+class VxInstrumentRef;
+class VxSoundfontList;
+class VxVoiceBanks;
 
 // The MIDI-input callback handed to the player at start-up (called on the synthesiser's MIDI thread;
 // true: play the event on the channel the callback left in it).
@@ -122,4 +125,15 @@ class VxScreenEngine {
   virtual VxJson SendAppEvent(const VxJson& aEvent) = 0;
   // Logs the user out on the server (blocks until answered or timed out); the engine's result.
   virtual int LogOut() = 0;
+
+  // ---- Structure page: the song after an edit, the instruments of the track settings ----
+  // Renders the current song again and loads the rendering into the player; the engine's result.
+  virtual int RerenderCurrentSong() = 0;
+  // The installed instrument packs and the user's SoundFont list (null before the engine is prepared).
+  virtual std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const = 0;
+  virtual std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const = 0;
+  // Puts an instrument on the preview channel: a pack instrument from its sound in the packs, a
+  // SoundFont preset from its file. 0 when it is loaded; the code of the failure otherwise (a
+  // reference without a source, no sound, no player, the synthesiser's refusal).
+  virtual int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) = 0;
 };

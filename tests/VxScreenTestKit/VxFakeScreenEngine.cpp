@@ -1,5 +1,7 @@
 #include "VxFakeScreenEngine.h"
 
+#include "VxInstrumentRef.h"
+
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
   return std::string(aKey);
@@ -73,4 +75,9 @@ std::vector<std::string> VxFakeScreenEngine::LoadedSettings() const {
 std::vector<std::string> VxFakeScreenEngine::SavedSettings() const {
   std::lock_guard<std::mutex> guard(mLock);
   return mSaved;
+}
+
+int VxFakeScreenEngine::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
+  mPreviewInstruments.push_back(aInstrument.GetName());
+  return mPreviewLoadResult;
 }

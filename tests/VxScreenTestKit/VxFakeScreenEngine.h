@@ -40,6 +40,13 @@ class VxFakeScreenEngine : public VxScreenEngine {
   void MarkProjectSaved() override { mProjectUnsaved = false; }
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
+  int RerenderCurrentSong() override {
+    ++mRerenders;
+    return 0;
+  }
+  std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override { return mInstrumentLibrary; }
+  std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
+  int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
 
   // Settings files loaded and saved, in order (any thread).
   std::vector<std::string> LoadedSettings() const;
@@ -73,6 +80,13 @@ class VxFakeScreenEngine : public VxScreenEngine {
   bool mProjectUnsaved = false;
   // Called by SendAppEvent before it records the event (any thread); may block or throw.
   std::function<void(const VxJson&)> mOnSendEvent;
+  // Structure page: renderings asked for, the libraries the chooser lists, the instruments put on the
+  // preview channel (their names) and what loading one answers.
+  int mRerenders = 0;
+  std::shared_ptr<const VxVoiceBanks> mInstrumentLibrary;
+  std::shared_ptr<const VxSoundfontList> mSoundfontLibrary;
+  std::vector<std::string> mPreviewInstruments;
+  int mPreviewLoadResult = 0;
 
  private:
   mutable std::mutex mLock;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "VxArrangeGridModel.h"
+#include "VxTrackHeadersModel.h"
 #include "VxWidgetHost.h"
 
 class VxFakeWidgetHost : public VxWidgetHost {
@@ -45,6 +47,14 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) override;
   VxPopupId OpenPopup(VxPopupRequest aRequest) override;
   void ClosePopup(VxPopupId aPopup) override;
+  VxArrangeGridModel* ArrangeGridModel(std::string_view aCanvas) override;
+  VxTrackHeadersModel* TrackHeadersModel(std::string_view aCanvas) override;
+  VxPointerAt PointerAt(std::string_view aCanvas) const override;
+  void ClearMenuItems(std::string_view aMenu) override;
+  void AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) override;
+  void ShowMenuAtPointer(std::string_view aMenu) override;
+  void HideMenu(std::string_view aMenu) override;
+  void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) override;
 
   // ---- For tests ----
   // The popup with an id (null when never opened).
@@ -76,6 +86,18 @@ class VxFakeWidgetHost : public VxWidgetHost {
   // Every call, "<operation> <widget> <value>", in order.
   std::vector<std::string> mCalls;
   std::vector<CanvasCall> mCanvasCalls;
+
+  // ---- Canvases and context menus of the structure page ----
+  // The grid and the track headers (one model each, whatever the name), laid out by the test.
+  VxArrangeGridModel mGrid;
+  VxTrackHeadersModel mTrackHeaders;
+  // The pointer of the last press per canvas (set by the test before it calls a press handler).
+  std::map<std::string, VxPointerAt, std::less<>> mPointers;
+  // The items added to each menu since it was last cleared (text, what it runs), the menus shown (in
+  // order) and the fixed items' (text, enabled).
+  std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>, std::less<>> mMenuItems;
+  std::vector<std::string> mMenusShown;
+  std::map<std::string, std::pair<std::string, bool>, std::less<>> mFixedItems;
 
  private:
   VxPopupId mNextPopup = 1;
