@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "VxScreenEngine.h"
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
@@ -39,5 +40,8 @@ class VxHomePage {
   void RemoveRecentProject(int aRow);
 
  private:
+  // The cached picture file of an article ("" when it has no usable picture name).
+  std::string NewsPicturePath(const VxNewsItem& aArticle) const;
+
   VxScreenCore& mCore;
 };

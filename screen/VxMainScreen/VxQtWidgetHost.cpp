@@ -1,6 +1,8 @@
 // The widget host over the Qt widget tree of the main screen.
 #include "VxQtWidgetHost.h"
 
+#include "VxRowList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -490,4 +492,27 @@ bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (widget == top || top->isAncestorOf(widget)) return false;
   if (aEvent->type() == QEvent::KeyPress) FocusInto(top);
   return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Selectable row lists
+// ---------------------------------------------------------------------------------------------------
+
+void VxQtWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
+  QWidget* widget = Find(aWidget, "list rows");
+  if (!widget) return;
+  auto* list = dynamic_cast<VxSelectableList*>(widget);
+  if (!list) {
+    ReportUnserved(aWidget, "is no row list");
+    return;
+  }
+  std::vector<VxRowRecord> rows;
+  rows.reserve(aRows.size());
+  for (const VxListRow& row : aRows) {
+    VxRowRecord record;
+    for (const auto& [key, text] : row.mTexts) record.Set(QString::fromStdString(key), QString::fromStdString(text));
+    for (const auto& [key, picture] : row.mPictures) record.Set(QString::fromStdString(key), picture);
+    rows.push_back(std::move(record));
+  }
+  list->SetRows(std::move(rows));
 }

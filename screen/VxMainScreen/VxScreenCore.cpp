@@ -55,6 +55,10 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(refreshUpdateProgress, "refreshUpdateProgress");
   check(countInStep, "countInStep");
   check(recordingStep, "recordingStep");
+  check(stopSong, "stopSong");
+  check(stopPreview, "stopPreview");
+  check(clearProjectSongSelection, "clearProjectSongSelection");
+  check(redrawProjectSongs, "redrawProjectSongs");
   return unbound;
 }
 

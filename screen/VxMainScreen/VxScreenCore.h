@@ -195,6 +195,14 @@ struct VxPageHooks {
   std::function<void()> countInStep;
   std::function<void()> recordingStep;
 
+  // ---- Catalogue and project pages ----
+  // Transport: stops the song (a paused one too when true) / stops the phrase preview and recording.
+  std::function<void(bool)> stopSong;
+  std::function<void()> stopPreview;
+  // Project: clears the song list's selection / rebuilds the song list.
+  std::function<void()> clearProjectSongSelection;
+  std::function<void()> redrawProjectSongs;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };

@@ -97,6 +97,12 @@ struct VxPopupRequest {
   VxColour mOverlay;  // the colour laid over the window behind the popup
 };
 
+// One row of a selectable row list (the catalogue and project song lists): its texts and pictures by key.
+struct VxListRow {
+  VxTextRecord mTexts;
+  std::vector<std::pair<std::string, QImage>> mPictures;
+};
+
 class VxWidgetHost {
  public:
   virtual ~VxWidgetHost() = default;
@@ -145,4 +151,8 @@ class VxWidgetHost {
   // ---- Popups ----
   virtual VxPopupId OpenPopup(VxPopupRequest aRequest) = 0;
   virtual void ClosePopup(VxPopupId aPopup) = 0;
+
+  // ---- Selectable row lists (the catalogue and project song lists) ----
+  // Replaces every row at once; the selection is cleared with SelectRow(aWidget, -1).
+  virtual void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) = 0;
 };

@@ -169,3 +169,10 @@ void VxFakeWidgetHost::PressOk(VxPopupId aPopup) {
   const auto ok = ContentOf<VxConfirmationContent>(FindPopup(aPopup)).mOk;
   if (ok) ok();
 }
+
+void VxFakeWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
+  std::vector<VxTextRecord> texts;
+  for (const VxListRow& row : aRows) texts.push_back(row.mTexts);
+  mRecords[std::string(aWidget)] = std::move(texts);
+  mListRows[std::string(aWidget)] = aRows;
+}
