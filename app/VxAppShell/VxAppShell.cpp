@@ -13,14 +13,17 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "VxArrangeGrid.h"
 #include "VxLayoutLoader.h"
 #include "VxLog.h"
+#include "VxPianoRoll.h"
 #include "VxPackedLayout.h"
 #include "VxProjectPage.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
 #include "VxScreenStubs.h"
 #include "VxStartupPhases.h"
+#include "VxTrackHeaders.h"
 
 namespace {
 
@@ -95,6 +98,9 @@ bool VxAppShell::BuildWindow() {
   loader.SetFactory("VxScreenStack", [](QWidget* aParent) { return new VxScreenStack(aParent); });
   loader.SetFactory("VxSplashScreen", [](QWidget* aParent) { return new VxSplashScreen(aParent); });
   loader.SetFactory("VxPlainScreen", [](QWidget* aParent) { return new VxPlainScreen(aParent); });
+  loader.SetFactory("VxArrangeGrid", [](QWidget* aParent) { return new VxArrangeGrid(aParent); });
+  loader.SetFactory("VxPianoRoll", [](QWidget* aParent) { return new VxPianoRoll(aParent); });
+  loader.SetFactory("VxTrackHeaders", [](QWidget* aParent) { return new VxTrackHeaders(aParent); });
   loader.SetFactory("VxMainScreen", [this](QWidget* aParent) {
     return new VxMainScreen(VxMainScreenOptions{mOptions.mEngine, mOptions.mProgramFolder, mOptions.mLibraryCheck},
                             aParent);

@@ -7,22 +7,7 @@
 #include <QXmlStreamReader>
 
 #include "VxLog.h"
-
-namespace {
-
-// A widget of a class that Qt's type registry knows (see the header), or null.
-QWidget* CreateRegistered(const QString& aClass, QWidget* aParent) {
-  const QMetaType type = QMetaType::fromName(QByteArray(aClass.toUtf8() + '*'));
-  if (!type.isValid() || !(type.flags() & QMetaType::PointerToQObject)) return nullptr;
-  const QMetaObject* meta = type.metaObject();
-  if (!meta || !meta->inherits(&QWidget::staticMetaObject)) return nullptr;
-  QObject* object = meta->newInstance(Q_ARG(QWidget*, aParent));
-  auto* widget = qobject_cast<QWidget*>(object);
-  if (!widget) delete object;
-  return widget;
-}
-
-}  // namespace
+#include "VxWidgetFactory.h"
 
 VxLayoutLoader::VxLayoutLoader(QObject* aParent) : QUiLoader(aParent) {}
 
@@ -44,7 +29,7 @@ QWidget* VxLayoutLoader::createWidget(const QString& aClass, QWidget* aParent, c
   QWidget* widget = nullptr;
   if (const auto factory = mFactories.find(aClass); factory != mFactories.end()) {
     widget = factory->second(aParent);
-  } else if ((widget = CreateRegistered(aClass, aParent)) == nullptr) {
+  } else if ((widget = VxCreateRegisteredWidget(aClass, aParent)) == nullptr) {
     if (availableWidgets().contains(aClass)) return QUiLoader::createWidget(aClass, aParent, aName);
     const QString standIn = StandInClass(aClass);
     widget = QUiLoader::createWidget(standIn, aParent, aName);

@@ -16,6 +16,7 @@
 #include "VxCataloguePage.h"
 #include "VxCommunityBrowse.h"
 #include "VxCommunitySongPage.h"
+#include "VxDownloadDialogs.h"
 #include "VxEngine.h"
 #include "VxEngineBridge.h"
 #include "VxExportPage.h"
@@ -66,10 +67,12 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore);
   mSetup = std::make_unique<VxScreenSetup>(*mCore, *mPhrase);
 
-  // Start-up's download of missing library files: the self-updater's download queue binds its dialog
-  // here when it joins the program (until then start-up names the missing files and ends):
-  //   mCore->Pages().openLibraryDownload = [this](const VxJson& aRecords, const std::string& aFolder,
-  //                                               auto aFinished) { /* VxFetchQueue::Create(...) */ };
+  // Start-up's download of missing library files.
+  mDownloads = std::make_unique<VxDownloadDialogs>(*mCore);
+  mCore->Pages().openLibraryDownload = [this](const VxJson& aRecords, const std::string& aFolder,
+                                              std::function<void(int, const std::string&)> aFinished) {
+    mDownloads->OpenLibraryDownload(aRecords, aFolder, std::move(aFinished));
+  };
 
   // The actions of the layout's controls that the pages carry out so far.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
@@ -84,6 +87,7 @@ VxMainScreen::~VxMainScreen() {
   // No more MIDI input into the pages; then the core: it stops reporting into itself and ends the
   // background work that uses the engine (and the pages whose workers it runs).
   mStartup->CloseMidiInput();
+  mDownloads.reset();
   mCore.reset();
   mHost.reset();
 }

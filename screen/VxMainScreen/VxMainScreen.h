@@ -107,6 +107,7 @@ class VxNoticesPage;
 class VxCommunityBrowse;
 class VxCommunitySongPage;
 class VxScreenSetup;
+class VxDownloadDialogs;
 
 // How a main screen is built: its engine (null: the program's own engine facade), the program's
 // working folder (empty: the process's), and the library check of start-up (empty: the library audit).
@@ -209,4 +210,5 @@ class VxMainScreen : public QWidget {
   std::unique_ptr<VxCommunityBrowse> mCommunityBrowse;
   std::unique_ptr<VxCommunitySongPage> mCommunitySongs;
   std::unique_ptr<VxScreenSetup> mSetup;
+  std::unique_ptr<VxDownloadDialogs> mDownloads;
 };
