@@ -243,8 +243,7 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
   hooks.redrawNewsPanel = [this] { mHome->RedrawNewsPanel(); };
   hooks.showProjectPath = [this] { mProject->RedrawProjectPath(); };
   hooks.saveProject = [this] { mProject->SaveProject(); };
-  hooks.stopSong = [this](bool aAlsoWhenPaused) { mTransport->StopSong(aAlsoWhenPaused); };
-  hooks.stopPreview = [this] { mTransport->StopPreview(); };
+  // stopSong and stopPreview are bound with the transport page's handlers.
   hooks.clearProjectSongSelection = [this] { mProject->ClearProjectSongSelection(); };
   hooks.redrawProjectSongs = [this] { mProject->RedrawProjectSongList(); };
 

@@ -388,7 +388,7 @@ void VxProjectPage::AskSaveBeforeClose() {
 void VxProjectPage::SaveBeforeClose() {
   mCore.CloseTopPopup();
   // The program keeps running; a later close request passes once the save cleared the mark.
-  SaveProject(false);
+  if (mCore.Pages().saveProject) mCore.Pages().saveProject();
 }
 
 void VxProjectPage::DiscardAndQuit() {
