@@ -337,6 +337,10 @@ void VxEngineBridge::SetProjectFolder(const std::string& aFolder) {
 
 void VxEngineBridge::AddRecentProject(const std::string& aPath) { mEngine->GetUserStore()->AddRecentFile(aPath); }
 
+std::vector<std::string> VxEngineBridge::RecentProjects() const { return mEngine->GetUserStore()->GetRecentFiles(); }
+
+void VxEngineBridge::RemoveRecentProject(std::int64_t aIndex) { mEngine->GetUserStore()->RemoveRecentFile(aIndex); }
+
 std::pair<std::vector<VxNewsItem>, int> VxEngineBridge::FetchNews() {
   auto [articles, code] = mEngine->FetchNews();
   std::vector<VxNewsItem> items;

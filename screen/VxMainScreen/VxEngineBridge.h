@@ -77,6 +77,8 @@ class VxEngineBridge : public VxScreenEngine {
   std::string ProjectFolder() const override;
   void SetProjectFolder(const std::string& aFolder) override;
   void AddRecentProject(const std::string& aPath) override;
+  std::vector<std::string> RecentProjects() const override;
+  void RemoveRecentProject(std::int64_t aIndex) override;
   std::pair<std::vector<VxNewsItem>, int> FetchNews() override;
   int DownloadNewsPicture(const VxNewsItem& aArticle) override;
   std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override;

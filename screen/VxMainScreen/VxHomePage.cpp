@@ -1,4 +1,4 @@
-// VxHomePage: the news panel (three articles a page); the recent projects' handlers are added by their issue.
+// VxHomePage: the news panel (three articles a page) and the five recent projects.
 #include "VxHomePage.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "VxLog.h"
+#include "VxMarkup.h"
 #include "VxScreenCore.h"
 
 VxHomePage::VxHomePage(VxScreenCore& aCore) : mCore(aCore) {}
@@ -104,4 +105,45 @@ void VxHomePage::OpenNewsLink(int aSlot) {
   print_("Opening: " + link, "ARTICLES");
   // Only web links reach the browser; an empty or other link opens nothing.
   if (IsWebLink(link)) mCore.Engine().OpenWebLink(link);
+}
+
+// ---- Recent projects ----
+
+void VxHomePage::RedrawRecentProjects(const std::string& aOpenedPath) {
+  if (!aOpenedPath.empty()) mCore.Engine().AddRecentProject(aOpenedPath);
+  const std::vector<std::string> recent = mCore.Engine().RecentProjects();
+  for (std::size_t row = 0; row < std::size(VX_WIDGET_RECENT_PROJECT_LABELS); ++row) {
+    const std::string entry = row < recent.size() ? recent[row] : std::string();
+    std::string name;
+    std::string folder;
+    if (!entry.empty()) {
+      const std::filesystem::path path(entry);
+      name = path.filename().string();
+      folder = path.parent_path().string();
+    }
+    // The file name, two blanks and the folder in grey; the names are shown as typed.
+    mCore.Host().SetText(VX_WIDGET_RECENT_PROJECT_LABELS[row],
+                         VxEscapeMarkup(name) + "  [color=#7f7f7f]" + VxEscapeMarkup(folder) + "[/color]");
+    mCore.Host().SetEnabled(VX_WIDGET_RECENT_PROJECT_LABELS[row], !entry.empty());
+    mCore.Host().SetVisible(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], !entry.empty());
+    mCore.Host().SetEnabled(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], !entry.empty());
+  }
+}
+
+void VxHomePage::OpenRecentProject(int aRow) {
+  const std::vector<std::string> recent = mCore.Engine().RecentProjects();
+  const std::string path =
+      aRow >= 0 && static_cast<std::size_t>(aRow) < recent.size() ? recent[static_cast<std::size_t>(aRow)] : "";
+  assert_(VX_SITE_RECENT_PROJECT_EMPTY_ROW, !path.empty());
+  // The entry leaves the list and the rows follow at once, so that they always show the stored list
+  // (also when the unsaved-project question is answered by staying); a successful open puts the file
+  // back at the top, a file that is gone stays out.
+  mCore.Engine().RemoveRecentProject(aRow);
+  RedrawRecentProjects("");
+  if (mCore.Pages().openProjectFile) mCore.Pages().openProjectFile(path);
+}
+
+void VxHomePage::RemoveRecentProject(int aRow) {
+  mCore.Engine().RemoveRecentProject(aRow);
+  RedrawRecentProjects("");
 }

@@ -246,6 +246,12 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
   // stopSong and stopPreview are bound with the transport page's handlers.
   hooks.clearProjectSongSelection = [this] { mProject->ClearProjectSongSelection(); };
   hooks.redrawProjectSongs = [this] { mProject->RedrawProjectSongList(); };
+  hooks.openProjectFile = [this](const std::string& aPath) { mProject->OpenProjectFile(aPath); };
+  hooks.redrawRecentProjects = [this] { mHome->RedrawRecentProjects(""); };
+  hooks.openRecentProject = [this](int aRow) { mHome->OpenRecentProject(aRow); };
+  for (int row = 0; row < 5; ++row) {
+    RegisterAction("removeRecentProject" + std::to_string(row + 1), [this, row] { mHome->RemoveRecentProject(row); });
+  }
 
   RegisterAction("showPreviousAlbum", [this] { mCatalogue->ShowPreviousAlbum(); });
   RegisterAction("showNextAlbum", [this] { mCatalogue->ShowNextAlbum(); });

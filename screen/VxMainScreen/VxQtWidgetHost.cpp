@@ -30,6 +30,7 @@
 #include <QTextEdit>
 
 #include "VxLog.h"
+#include "VxMarkup.h"
 
 namespace {
 
@@ -135,7 +136,17 @@ void VxQtWidgetHost::SetText(std::string_view aWidget, const std::string& aText)
   if (!widget) return;
   const QString text = QString::fromStdString(aText);
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
+    // A label marked "vxMarkup" in the layout shows the program's markup; "link" makes the whole text
+    // the label's one link (the page binds the label's link signal).
+    const QString markup = label->property("vxMarkup").toString();
+    if (markup.isEmpty()) {
+      label->setText(text);
+    } else if (markup == QLatin1String("link") && !text.isEmpty()) {
+      label->setText(QStringLiteral("<a href=\"open\" style=\"text-decoration:none; color:#ffffff\">") +
+                     VxMarkupToHtml(text) + QStringLiteral("</a>"));
+    } else {
+      label->setText(VxMarkupToHtml(text));
+    }
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

@@ -59,6 +59,7 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(stopPreview, "stopPreview");
   check(clearProjectSongSelection, "clearProjectSongSelection");
   check(redrawProjectSongs, "redrawProjectSongs");
+  check(openProjectFile, "openProjectFile");
   return unbound;
 }
 

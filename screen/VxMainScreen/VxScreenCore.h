@@ -202,6 +202,8 @@ struct VxPageHooks {
   // Project: clears the song list's selection / rebuilds the song list.
   std::function<void()> clearProjectSongSelection;
   std::function<void()> redrawProjectSongs;
+  // Project: opens a project file by its full path (asking first when the project has unsaved changes).
+  std::function<void(const std::string&)> openProjectFile;
 
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;

@@ -249,6 +249,10 @@ class VxScreenEngine {
   virtual void SetProjectFolder(const std::string& /*aFolder*/) {}
   // Records a project file among the five recent ones (nothing when it is there already).
   virtual void AddRecentProject(const std::string& /*aPath*/) {}
+  // The five recent project files, newest first ("" a free place).
+  virtual std::vector<std::string> RecentProjects() const { return std::vector<std::string>(5); }
+  // Removes the recent project file at a position (0..4); a free place is added at the end.
+  virtual void RemoveRecentProject(std::int64_t /*aIndex*/) {}
 
   // ---- News and account panel ----
   // Fetches the articles newer than those held (worker): (the added articles, 0 or a code above 0).
