@@ -2,6 +2,7 @@
 // the project file names, the path line, and the news panel's paging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,6 +48,19 @@ class CatalogueEngine : public VxFakeScreenEngine {
     return page;
   }
 
+  // The recent list as the user store keeps it: five places, newest first.
+  void AddRecentProject(const std::string& aPath) override {
+    if (std::find(mRecent.begin(), mRecent.end(), aPath) != mRecent.end()) return;
+    mRecent.insert(mRecent.begin(), aPath);
+    mRecent.pop_back();
+  }
+  std::vector<std::string> RecentProjects() const override { return mRecent; }
+  void RemoveRecentProject(std::int64_t aIndex) override {
+    mRecent.erase(mRecent.begin() + aIndex);
+    mRecent.emplace_back();
+  }
+
+  std::vector<std::string> mRecent = std::vector<std::string>(5);
   std::int64_t mShown = 0;
   std::int64_t mAlbums = 100;
   std::int64_t mArticles = 0;
@@ -125,6 +139,37 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   mCore.State().mFirstNewsShown = 0;
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
+}
+
+TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesToTheTop) {
+  auto label = [&](int aRow) { return mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[aRow])]; };
+  auto removable = [&](int aRow) { return mHost.mVisible[std::string(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[aRow])]; };
+  mHome.RedrawRecentProjects("");
+  EXPECT_EQ(label(0), "  [color=#7f7f7f][/color]");
+  EXPECT_FALSE(removable(0));
+  for (const char* path : {"/songs/a.tuvora", "/songs/b.tuvora", "/other/[c].tuvora", "/songs/a.tuvora"}) {
+    mHome.RedrawRecentProjects(path);
+  }
+  EXPECT_EQ(label(0), "&bl;c&br;.tuvora  [color=#7f7f7f]/other[/color]") << "names are shown as typed";
+  EXPECT_EQ(label(2), "a.tuvora  [color=#7f7f7f]/songs[/color]") << "a file already listed keeps its place";
+  EXPECT_TRUE(removable(2));
+  EXPECT_FALSE(removable(3));
+
+  // Opening row 3 hands its path to the project page; a successful open records it again at the top.
+  std::vector<std::string> opened;
+  mCore.Pages().openProjectFile = [&](const std::string& aPath) {
+    opened.push_back(aPath);
+    mHome.RedrawRecentProjects(aPath);
+  };
+  mHome.OpenRecentProject(2);
+  EXPECT_EQ(opened, std::vector<std::string>{"/songs/a.tuvora"});
+  EXPECT_EQ(mEngine.mRecent, (std::vector<std::string>{"/songs/a.tuvora", "/other/[c].tuvora", "/songs/b.tuvora", "", ""}));
+
+  // Removing row 1 moves the others up and leaves the last used place free.
+  mHome.RemoveRecentProject(0);
+  EXPECT_EQ(mEngine.mRecent, (std::vector<std::string>{"/other/[c].tuvora", "/songs/b.tuvora", "", "", ""}));
+  EXPECT_TRUE(removable(1));
+  EXPECT_FALSE(removable(2));
 }
 
 }  // namespace
