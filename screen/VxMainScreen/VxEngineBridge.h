@@ -2,7 +2,9 @@
 // the only place of the GUI that calls VxEngine's own methods, so renaming them touches one place.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "VxScreenEngine.h"
 
@@ -47,6 +49,52 @@ class VxEngineBridge : public VxScreenEngine {
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override;
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
 
+  // ---- Catalogue, project, news and account panel ----
+  std::int64_t ShownAlbumIndex() const override;
+  void SetShownAlbumIndex(std::int64_t aIndex) override;
+  std::int64_t CatalogueSize() const override;
+  std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override;
+  QImage CatalogueCover(std::int64_t aIndex) override;
+  VxJson RequestCatalogueSeeds() override;
+  int StoreCatalogueSeeds(const VxJson& aSeeds) override;
+  int ComposeCatalogueSong(std::int64_t aAlbum, std::int64_t aSong) override;
+  int DrawRandomCatalogue() override;
+  std::optional<int> DrawArtistCatalogue(std::int64_t aIndex) override;
+  int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) override;
+  VxJson RequestSongValidation(const std::shared_ptr<VxTune>& aSong) override;
+  void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) override;
+  std::optional<std::int64_t> CurrentSongId() const override;
+  void DropCurrentSong() override;
+  int RerenderCurrentSong() override;
+  VxProjectSummary Project() const override;
+  std::vector<VxProjectSongSummary> ProjectSongs() override;
+  void SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) override;
+  void NewProject() override;
+  int LoadProject(const std::string& aPath) override;
+  int SaveProject(const std::string& aPath) override;
+  std::optional<int> AddCurrentSongToProject() override;
+  int RemoveProjectSong(std::int64_t aIndex) override;
+  std::pair<int, std::string> OpenProjectSong(std::int64_t aIndex) override;
+  bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
+                                std::optional<std::int64_t> aTempo) override;
+  void MarkCurrentSongChanged() override;
+  std::string ProjectFolder() const override;
+  void SetProjectFolder(const std::string& aFolder) override;
+  void AddRecentProject(const std::string& aPath) override;
+  std::vector<std::string> RecentProjects() const override;
+  void RemoveRecentProject(std::int64_t aIndex) override;
+  std::pair<std::vector<VxNewsItem>, int> FetchNews() override;
+  int DownloadNewsPicture(const VxNewsItem& aArticle) override;
+  std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override;
+  std::string NewsLink(std::int64_t aPosition) const override;
+  void OpenWebLink(const std::string& aLink) override;
+  int FetchOwnProfile() override;
+  int UploadProfile() override;
+  VxAccountSummary AccountSummary() const override;
+
  private:
+  // Covers of the project's songs by the text of their description (a refresh composes only new ones).
+  mutable std::mutex mCoverLock;
+  std::map<std::string, QImage> mSongCovers;
   std::shared_ptr<VxEngine> mEngine;
 };

@@ -27,8 +27,10 @@
 #include "VxNoticesPage.h"
 #include "VxPhrasePage.h"
 #include "VxProjectPage.h"
+#include "VxProjectSongsView.h"
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
+#include "VxSongListRows.h"
 #include "VxStructurePage.h"
 #include "VxTrackHeaders.h"
 #include "VxTransportPage.h"
@@ -101,6 +103,8 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   for (const auto& [action, handler] : structureActions) {
     RegisterAction(action, [this, handler = handler] { (mStructure.get()->*handler)(); });
   }
+  // ---- Catalogue, project, news and account panel: their tasks, hooks and actions ----
+  BindCatalogueAndProjectPages();
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -119,6 +123,7 @@ void VxMainScreen::ConnectLayout() {
   ConnectStructureCanvases();
   BindLayoutActions();
   BindRecentProjectLinks();
+  BindSongLists();
   // Key handling is window-wide: whichever widget has the focus, the pages see every key.
   qApp->installEventFilter(this);
   if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
@@ -270,4 +275,77 @@ void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {
 QWidget* VxMainScreen::TopPopupContent() {
   const std::optional<VxPopupId> top = mCore->TopPopup();
   return top ? mHost->PopupContent(*top) : nullptr;
+}
+
+void VxMainScreen::BindCatalogueAndProjectPages() {
+  VxTaskScheduler& tasks = mCore->Tasks();
+  VxServerTasks& workers = *mServerTasks;
+  auto worker = [&workers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
+    return [&workers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
+      return (workers.*aWorker)(aData, std::move(aStop));
+    };
+  };
+  tasks.RegisterTask(VX_TASK_REFRESH_NEWS, worker(&VxServerTasks::RefreshNewsWorker),
+                     [this](const VxTaskRecord&) { mHome->RedrawNewsPanel(); });
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_ARTICLE_IMAGE, worker(&VxServerTasks::DownloadNewsPictureWorker),
+                     [this](const VxTaskRecord& aRecord) { mHome->OnNewsPictureDownloaded(aRecord); });
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_PROFILE, worker(&VxServerTasks::FetchProfileWorker),
+                     [this](const VxTaskRecord&) { mAccount->RedrawAccountPanel(); });
+  // The profile upload's result handler comes with the profile popup.
+  tasks.RegisterTask(VX_TASK_UPLOAD_PROFILE, worker(&VxServerTasks::UploadProfileWorker));
+  tasks.RegisterTask(VX_TASK_COMPOSE_CATALOGUE_SONG, worker(&VxServerTasks::ComposeCatalogueSongWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnCatalogueSongComposed(aRecord); });
+  tasks.RegisterTask(VX_TASK_ALBUM_PACK_SEEDS, worker(&VxServerTasks::FetchAlbumPackWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnAlbumPackArrived(aRecord); });
+  tasks.RegisterTask(VX_TASK_BUILD_ALBUM_PACK, worker(&VxServerTasks::DrawGenreAlbumPackWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnGenreAlbumPackDrawn(aRecord); });
+  tasks.RegisterTask(VX_TASK_SONG_VALIDATION_TEXT, worker(&VxServerTasks::FetchSongValidationWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnSongValidationArrived(aRecord); });
+
+  VxPageHooks& hooks = mCore->Pages();
+  hooks.requestAlbumPack = [this] { mCatalogue->RequestAlbumPack(); };
+  hooks.redrawNewsPanel = [this] { mHome->RedrawNewsPanel(); };
+  hooks.showProjectPath = [this] { mProject->RedrawProjectPath(); };
+  hooks.saveProject = [this] { mProject->SaveProject(); };
+  // stopSong and stopPreview are bound with the transport page's handlers.
+  hooks.clearProjectSongSelection = [this] { mProject->ClearProjectSongSelection(); };
+  hooks.redrawProjectSongs = [this] { mProject->RedrawProjectSongList(); };
+  hooks.openProjectFile = [this](const std::string& aPath) { mProject->OpenProjectFile(aPath); };
+  hooks.redrawRecentProjects = [this] { mHome->RedrawRecentProjects(""); };
+  hooks.openRecentProject = [this](int aRow) { mHome->OpenRecentProject(aRow); };
+  for (int row = 0; row < 5; ++row) {
+    RegisterAction("removeRecentProject" + std::to_string(row + 1), [this, row] { mHome->RemoveRecentProject(row); });
+  }
+
+  RegisterAction("showPreviousAlbum", [this] { mCatalogue->ShowPreviousAlbum(); });
+  RegisterAction("showNextAlbum", [this] { mCatalogue->ShowNextAlbum(); });
+  RegisterAction("addCurrentSongToProject", [this] { mCatalogue->AddCurrentSongToProject(); });
+  RegisterAction("drawRandomAlbumPack", [this] { mCatalogue->DrawRandomAlbumPack(); });
+  RegisterAction("drawArtistAlbumPack", [this] { mCatalogue->DrawArtistAlbumPack(); });
+  RegisterAction("drawGenreAlbumPack", [this] { mCatalogue->DrawGenreAlbumPack(); });
+  RegisterAction("openNewProjectSettings", [this] { mProject->OpenNewProjectSettings(); });
+  RegisterAction("openLoadProjectDialog", [this] { mProject->OpenLoadProjectDialog(); });
+  RegisterAction("saveProject", [this] { mProject->SaveProject(false); });
+  RegisterAction("saveProjectAs", [this] { mProject->SaveProject(true); });
+  RegisterAction("openProjectSettings", [this] { mProject->OpenProjectSettings(); });
+  RegisterAction("openSongProperties", [this] { mProject->OpenSongProperties(); });
+  RegisterAction("askDeleteSelectedSong", [this] { mProject->AskDeleteSelectedSong(); });
+  RegisterAction("showOlderNews", [this] { mHome->ShowOlderNews(); });
+  RegisterAction("showNewerNews", [this] { mHome->ShowNewerNews(); });
+  for (int slot = 1; slot <= 3; ++slot) {
+    RegisterAction("openNewsLink" + std::to_string(slot), [this, slot] { mHome->OpenNewsLink(slot); });
+  }
+}
+
+void VxMainScreen::BindSongLists() {
+  if (auto* list = qobject_cast<VxCatalogueSongList*>(mHost->Widget(VX_WIDGET_CATALOGUE_SONG_LIST))) {
+    list->SetSongPickHandler([this](int aRow) {
+      mCore->RunReportingFailures("Catalogue song", [this, aRow] { mCatalogue->ComposeCatalogueSong(aRow); });
+    });
+  }
+  if (auto* list = qobject_cast<VxProjectSongList*>(mHost->Widget(VX_WIDGET_PROJECT_SONG_LIST))) {
+    list->SetSongPickHandler([this](int aRow) {
+      mCore->RunReportingFailures("Project song", [this, aRow] { mProject->OpenProjectSong(aRow); });
+    });
+  }
 }

@@ -187,6 +187,9 @@ class VxMainScreen : public QWidget {
  private:
   void BindLayoutActions();
   void BindRecentProjectLinks();
+  // The tasks, hooks and actions of the catalogue, project, news and account pages / their song lists.
+  void BindCatalogueAndProjectPages();
+  void BindSongLists();
 
   std::shared_ptr<VxEngine> mFacade;
   std::shared_ptr<VxScreenEngine> mEngine;

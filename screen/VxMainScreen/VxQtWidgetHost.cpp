@@ -1,6 +1,8 @@
 // The widget host over the Qt widget tree of the main screen.
 #include "VxQtWidgetHost.h"
 
+#include "VxRowList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -32,6 +34,7 @@
 #include "VxArrangeGrid.h"
 #include "VxLog.h"
 #include "VxTrackHeaders.h"
+#include "VxMarkup.h"
 
 namespace {
 
@@ -137,7 +140,17 @@ void VxQtWidgetHost::SetText(std::string_view aWidget, const std::string& aText)
   if (!widget) return;
   const QString text = QString::fromStdString(aText);
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
+    // A label marked "vxMarkup" in the layout shows the program's markup; "link" makes the whole text
+    // the label's one link (the page binds the label's link signal).
+    const QString markup = label->property("vxMarkup").toString();
+    if (markup.isEmpty()) {
+      label->setText(text);
+    } else if (markup == QLatin1String("link") && !text.isEmpty()) {
+      label->setText(QStringLiteral("<a href=\"open\" style=\"text-decoration:none; color:#ffffff\">") +
+                     VxMarkupToHtml(text) + QStringLiteral("</a>"));
+    } else {
+      label->setText(VxMarkupToHtml(text));
+    }
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
@@ -564,4 +577,24 @@ void VxQtWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aTex
   }
   item->setText(QString::fromStdString(aText));
   item->setEnabled(aEnabled);
+// Selectable row lists
+// ---------------------------------------------------------------------------------------------------
+
+void VxQtWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
+  QWidget* widget = Find(aWidget, "list rows");
+  if (!widget) return;
+  auto* list = dynamic_cast<VxSelectableList*>(widget);
+  if (!list) {
+    ReportUnserved(aWidget, "is no row list");
+    return;
+  }
+  std::vector<VxRowRecord> rows;
+  rows.reserve(aRows.size());
+  for (const VxListRow& row : aRows) {
+    VxRowRecord record;
+    for (const auto& [key, text] : row.mTexts) record.Set(QString::fromStdString(key), QString::fromStdString(text));
+    for (const auto& [key, picture] : row.mPictures) record.Set(QString::fromStdString(key), picture);
+    rows.push_back(std::move(record));
+  }
+  list->SetRows(std::move(rows));
 }

@@ -76,6 +76,7 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) override;
   void SelectRow(std::string_view aWidget, int aRow) override;
   void SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) override;
+  void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) override;
   void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) override;
   std::string CurrentTab(std::string_view aPanel) const override;
   void SetCurrentTab(std::string_view aPanel, std::string_view aTab) override;

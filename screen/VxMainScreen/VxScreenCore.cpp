@@ -60,6 +60,10 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(reloadSongIntoPlayer, "reloadSongIntoPlayer");
   check(startPreview, "startPreview");
   check(stopPreview, "stopPreview");
+  check(stopSong, "stopSong");
+  check(clearProjectSongSelection, "clearProjectSongSelection");
+  check(redrawProjectSongs, "redrawProjectSongs");
+  check(openProjectFile, "openProjectFile");
   return unbound;
 }
 

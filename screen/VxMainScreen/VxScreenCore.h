@@ -207,6 +207,14 @@ struct VxPageHooks {
   // Transport: plays a note run alone as the preview (a running preview stops first); stops it.
   std::function<void(const VxNoteSource&)> startPreview;
   std::function<void()> stopPreview;
+  // ---- Catalogue and project pages ----
+  // Transport: stops the song (a paused one too when true); stopPreview above also ends a recording.
+  std::function<void(bool)> stopSong;
+  // Project: clears the song list's selection / rebuilds the song list.
+  std::function<void()> clearProjectSongSelection;
+  std::function<void()> redrawProjectSongs;
+  // Project: opens a project file by its full path (asking first when the project has unsaved changes).
+  std::function<void(const std::string&)> openProjectFile;
 
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;

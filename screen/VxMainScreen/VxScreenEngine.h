@@ -51,6 +51,69 @@ struct VxSongLength {
   std::int64_t mSeconds = 0;
 };
 
+// ---- What the catalogue, project, news and account pages see of the model ----
+// Codes of a project file that could not be read or decoded / written.
+inline constexpr int VX_PROJECT_FILE_UNREADABLE = 62048117;
+inline constexpr int VX_PROJECT_FILE_UNWRITABLE = 62048118;
+// Code of a news picture whose name is not one plain file name.
+inline constexpr int VX_NEWS_PICTURE_NAME_UNSAFE = 62048119;
+// Result of an operation this engine does not offer.
+inline constexpr int VX_ENGINE_OPERATION_MISSING = 62048120;
+// Side of the covers of the project's song rows, in pixels.
+inline constexpr int VX_PROJECT_COVER_SIZE = 60;
+
+// One album of the catalogue: its id, artist, title, genre, track count and the titles and song ids of
+// its planned songs (position 0 is planned song 1).
+struct VxCatalogueAlbum {
+  std::int64_t mId = 0;
+  std::string mArtist;
+  std::string mTitle;
+  std::int64_t mGenre = 0;
+  std::int64_t mTrackCount = 0;
+  std::vector<std::string> mSongTitles;
+  std::vector<std::int64_t> mSongIds;
+};
+
+// The project (the current album): artist, title and the path of its file ("" before it had one).
+struct VxProjectSummary {
+  std::string mArtist;
+  std::string mTitle;
+  std::string mPath;
+};
+
+// One song of the project as its row shows it.
+struct VxProjectSongSummary {
+  QImage mCover;               // 60 x 60
+  std::string mArtist;
+  std::string mTitle;
+  std::int64_t mGenre = 0;
+  std::int64_t mTempo = 0;     // beats per minute
+  std::int64_t mMinutes = 0;   // play length
+  std::int64_t mSeconds = 0;
+  std::string mStatusPicture;  // file name of the picture of the song's load status
+  bool mEdited = false;        // the song was changed since it was composed, loaded or saved
+};
+
+// One news article as the news panel shows it. The identity is the article itself: the picture task
+// of an article hands it back, and the panel compares identities.
+struct VxNewsItem {
+  std::shared_ptr<const void> mIdentity;
+  std::string mDate;         // "%Y-%m-%d", local time
+  std::string mTitle;
+  std::string mContent;
+  std::string mLinkText;
+  std::string mPictureName;  // a plain file name in "image_cache"; "" when the article has none usable
+  bool mPicturePresent = false;
+};
+
+// The account panel's contents.
+struct VxAccountSummary {
+  std::string mUserName;
+  std::string mDisplayName;
+  std::string mBio;
+  QImage mAvatar;
+};
+
 class VxScreenEngine {
  public:
   virtual ~VxScreenEngine() = default;
@@ -136,4 +199,87 @@ class VxScreenEngine {
   // SoundFont preset from its file. 0 when it is loaded; the code of the failure otherwise (a
   // reference without a source, no sound, no player, the synthesiser's refusal).
   virtual int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) = 0;
+  // ---- Catalogue of generated albums (GUI thread unless marked) ----
+  // Index of the album shown, 0 at first; makes another one the shown album.
+  virtual std::int64_t ShownAlbumIndex() const { return 0; }
+  virtual void SetShownAlbumIndex(std::int64_t /*aIndex*/) {}
+  // Number of albums in the catalogue.
+  virtual std::int64_t CatalogueSize() const { return 0; }
+  // The album at an index; nothing for an index the catalogue does not hold.
+  virtual std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t /*aIndex*/) const { return std::nullopt; }
+  // The cover of the album at an index, composed at its own size (a null picture when it cannot be).
+  virtual QImage CatalogueCover(std::int64_t /*aIndex*/) { return {}; }
+  // Sends the ids and song counts of every catalogue album to the seeds service (worker); the answer.
+  virtual VxJson RequestCatalogueSeeds() { return VxJson::object(); }
+  // Stores the "seeds" list of the service's answer: 0 and the catalogue is ready, or a code above 0.
+  virtual int StoreCatalogueSeeds(const VxJson& /*aSeeds*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Composes a planned song (from 0) of a catalogue album and makes it the current song (worker): 0 or
+  // a code above 0.
+  virtual int ComposeCatalogueSong(std::int64_t /*aAlbum*/, std::int64_t /*aSong*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Draws a new catalogue from a fresh random seed / of the shown album's artist (nothing when there
+  // is no album there) / of a genre (worker): 0 or a code above 0.
+  virtual int DrawRandomCatalogue() { return VX_ENGINE_OPERATION_MISSING; }
+  virtual std::optional<int> DrawArtistCatalogue(std::int64_t /*aIndex*/) { return std::nullopt; }
+  virtual int DrawGenreCatalogue(std::int64_t /*aGenre*/, std::int64_t /*aMaxAlbums*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Asks the validation service for a song's validation value (worker); the answer.
+  virtual VxJson RequestSongValidation(const std::shared_ptr<VxTune>& /*aSong*/) { return VxJson::object(); }
+  // Stores a validation value in a song.
+  virtual void StoreSongValidation(const std::shared_ptr<VxTune>& /*aSong*/, std::int64_t /*aValue*/) {}
+  // The current song's id, nothing without a current song.
+  virtual std::optional<std::int64_t> CurrentSongId() const { return std::nullopt; }
+  // Leaves the engine without a current song.
+  virtual void DropCurrentSong() {}
+  // Re-renders the current song and loads it into the player again: 0 or a code.
+  virtual int RerenderCurrentSong() { return VX_ENGINE_OPERATION_MISSING; }
+
+  // ---- Project (the current album) ----
+  virtual VxProjectSummary Project() const { return {}; }
+  // Every song of the project in its order.
+  virtual std::vector<VxProjectSongSummary> ProjectSongs() { return {}; }
+  virtual void SetProjectArtistAndTitle(const std::string& /*aArtist*/, const std::string& /*aTitle*/) {}
+  // Replaces the project by a new, empty one ("(Unnamed)", no file, nothing unsaved).
+  virtual void NewProject() {}
+  // Reads a project file: 0, -1 (loaded, some songs have problems), or a code above 0 (the project
+  // stays; a file that cannot be read or decoded gives a code too).
+  virtual int LoadProject(const std::string& /*aPath*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Writes the project to a file (a temporary file renamed over it): 0, or a code above 0 (the old
+  // file, the project's path and its unsaved mark stay).
+  virtual int SaveProject(const std::string& /*aPath*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Adds the current song to the project: nothing without one, else 0 or VX_STATUS_ALREADY_DONE.
+  virtual std::optional<int> AddCurrentSongToProject() { return std::nullopt; }
+  // Removes the project's song at a position: 0 or a code.
+  virtual int RemoveProjectSong(std::int64_t /*aIndex*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Makes the project's song at a position the current song: (0, "") or (code, message).
+  virtual std::pair<int, std::string> OpenProjectSong(std::int64_t /*aIndex*/) { return {VX_ENGINE_OPERATION_MISSING, std::string()}; }
+  // Sets artist and title of the project's song at a position; its tempo too when given and different
+  // (true then: the song was changed and must be rendered again).
+  virtual bool SetProjectSongProperties(std::int64_t /*aIndex*/, const std::string& /*aArtist*/, const std::string& /*aTitle*/,
+                                        std::optional<std::int64_t> /*aTempo*/) { return false; }
+  // Marks the current song as changed (and the project unsaved when it holds the song).
+  virtual void MarkCurrentSongChanged() {}
+  // The remembered folder of the project file dialogs ("" none).
+  virtual std::string ProjectFolder() const { return {}; }
+  virtual void SetProjectFolder(const std::string& /*aFolder*/) {}
+  // Records a project file among the five recent ones (nothing when it is there already).
+  virtual void AddRecentProject(const std::string& /*aPath*/) {}
+  // The five recent project files, newest first ("" a free place).
+  virtual std::vector<std::string> RecentProjects() const { return std::vector<std::string>(5); }
+  // Removes the recent project file at a position (0..4); a free place is added at the end.
+  virtual void RemoveRecentProject(std::int64_t /*aIndex*/) {}
+
+  // ---- News and account panel ----
+  // Fetches the articles newer than those held (worker): (the added articles, 0 or a code above 0).
+  virtual std::pair<std::vector<VxNewsItem>, int> FetchNews() { return {{}, VX_ENGINE_OPERATION_MISSING}; }
+  // Downloads an article's picture into "image_cache" and marks it present (worker): 0 or a code.
+  virtual int DownloadNewsPicture(const VxNewsItem& /*aArticle*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // The articles at positions /*aFirst*/, aFirst + 1, aFirst + 2 that exist (none for aFirst < 0).
+  virtual std::vector<VxNewsItem> NewsPage(std::int64_t /*aFirst*/) const { return {}; }
+  // The link of the article at a position, "" outside the list.
+  virtual std::string NewsLink(std::int64_t /*aPosition*/) const { return {}; }
+  // Opens a web link in the desktop's browser.
+  virtual void OpenWebLink(const std::string& /*aLink*/) {}
+  // Downloads the user's profile into the user store / uploads display name and bio (workers).
+  virtual int FetchOwnProfile() { return VX_ENGINE_OPERATION_MISSING; }
+  virtual int UploadProfile() { return VX_ENGINE_OPERATION_MISSING; }
+  virtual VxAccountSummary AccountSummary() const { return {}; }
 };

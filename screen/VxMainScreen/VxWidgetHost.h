@@ -108,6 +108,12 @@ struct VxPopupRequest {
   VxColour mOverlay;  // the colour laid over the window behind the popup
 };
 
+// One row of a selectable row list (the catalogue and project song lists): its texts and pictures by key.
+struct VxListRow {
+  VxTextRecord mTexts;
+  std::vector<std::pair<std::string, QImage>> mPictures;
+};
+
 class VxWidgetHost {
  public:
   virtual ~VxWidgetHost() = default;
@@ -171,4 +177,7 @@ class VxWidgetHost {
   virtual void ShowMenuAtPointer(std::string_view aMenu) = 0;
   virtual void HideMenu(std::string_view aMenu) = 0;
   virtual void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) = 0;
+  // ---- Selectable row lists (the catalogue and project song lists) ----
+  // Replaces every row at once; the selection is cleared with SelectRow(aWidget, -1).
+  virtual void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) = 0;
 };

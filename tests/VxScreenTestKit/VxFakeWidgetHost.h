@@ -37,6 +37,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) override;
   void SelectRow(std::string_view aWidget, int aRow) override;
   void SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) override;
+  void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) override;
   void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) override;
   std::string CurrentTab(std::string_view aPanel) const override;
   void SetCurrentTab(std::string_view aPanel, std::string_view aTab) override;
@@ -77,6 +78,8 @@ class VxFakeWidgetHost : public VxWidgetHost {
   std::map<std::string, std::vector<std::string>, std::less<>> mRows;
   std::map<std::string, int, std::less<>> mSelectedRows;
   std::map<std::string, std::vector<VxTextRecord>, std::less<>> mRecords;
+  // Rows of the selectable row lists (their texts also go to mRecords).
+  std::map<std::string, std::vector<VxListRow>, std::less<>> mListRows;
   std::map<std::pair<std::string, VxScrollAxis>, double> mScroll;
   std::map<std::string, std::string, std::less<>> mCurrentTabs;
   std::map<std::string, double, std::less<>> mSliders;
