@@ -149,6 +149,8 @@ int VxEngineBridge::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
     return player->SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, aInstrument, nullptr);
   }
   return VX_SYNTH_LOAD_FAILED;
+}
+
 // ---- Catalogue, project, news and account panel ----
 
 namespace {
@@ -248,8 +250,6 @@ std::optional<std::int64_t> VxEngineBridge::CurrentSongId() const {
 }
 
 void VxEngineBridge::DropCurrentSong() { mEngine->DropCurrentSong(); }
-
-int VxEngineBridge::RerenderCurrentSong() { return mEngine->RerenderCurrentSong(); }
 
 VxProjectSummary VxEngineBridge::Project() const {
   const std::shared_ptr<VxRecordSet> album = mEngine->GetCurrentAlbum();

@@ -65,7 +65,6 @@ class VxEngineBridge : public VxScreenEngine {
   void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) override;
   std::optional<std::int64_t> CurrentSongId() const override;
   void DropCurrentSong() override;
-  int RerenderCurrentSong() override;
   VxProjectSummary Project() const override;
   std::vector<VxProjectSongSummary> ProjectSongs() override;
   void SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) override;

@@ -577,6 +577,9 @@ void VxQtWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aTex
   }
   item->setText(QString::fromStdString(aText));
   item->setEnabled(aEnabled);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Selectable row lists
 // ---------------------------------------------------------------------------------------------------
 

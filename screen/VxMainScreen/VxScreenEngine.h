@@ -229,8 +229,6 @@ class VxScreenEngine {
   virtual std::optional<std::int64_t> CurrentSongId() const { return std::nullopt; }
   // Leaves the engine without a current song.
   virtual void DropCurrentSong() {}
-  // Re-renders the current song and loads it into the player again: 0 or a code.
-  virtual int RerenderCurrentSong() { return VX_ENGINE_OPERATION_MISSING; }
 
   // ---- Project (the current album) ----
   virtual VxProjectSummary Project() const { return {}; }

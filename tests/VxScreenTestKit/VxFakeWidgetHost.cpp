@@ -199,6 +199,8 @@ void VxFakeWidgetHost::HideMenu(std::string_view aMenu) { mCalls.push_back("Hide
 void VxFakeWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) {
   mFixedItems[Key(aItem)] = {aText, aEnabled};
   mCalls.push_back("SetMenuItem " + Key(aItem) + " " + aText + (aEnabled ? " true" : " false"));
+}
+
 void VxFakeWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
   std::vector<VxTextRecord> texts;
   for (const VxListRow& row : aRows) texts.push_back(row.mTexts);
