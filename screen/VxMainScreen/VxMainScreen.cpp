@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSlider>
 #include <QTabWidget>
 
 #include "VxAccountPage.h"
@@ -25,6 +26,7 @@
 #include "VxNoticesPage.h"
 #include "VxPhrasePage.h"
 #include "VxProjectPage.h"
+#include "VxRowList.h"
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
 #include "VxStructurePage.h"
@@ -73,6 +75,19 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
                  [this] { mHost->SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });
+
+  // Transport, exports and the user's SoundFonts.
+  RegisterAction(VX_ACTION_PLAY, [this] { mTransport->OnPlayPressed(); });
+  RegisterAction(VX_ACTION_PAUSE, [this] { mTransport->OnPausePressed(); });
+  RegisterAction(VX_ACTION_STOP, [this] { mTransport->OnStopPressed(); });
+  RegisterAction(VX_ACTION_EXPORT_MIDI, [this] { mExport->OpenMidiExportDialog(); });
+  RegisterAction(VX_ACTION_EXPORT_AUDIO, [this] { mExport->OpenAudioExportDialog(); });
+  RegisterAction(VX_ACTION_ADD_SOUNDFONT, [this] { mLibrary->OpenAddSoundfontDialog(); });
+  RegisterAction(VX_ACTION_REMOVE_SOUNDFONT, [this] { mLibrary->RemoveSelectedSoundfont(); });
+  mCore->Pages().refreshSongLength = [this] { mTransport->RefreshLengthAndRewind(); };
+  mCore->Pages().finishSongPlayback = [this] { mTransport->FinishSongPlayback(); };
+  mCore->Pages().redrawSoundfontList = [this] { mLibrary->RedrawSoundfontList(); };
+  mExport->RegisterExportTasks(*mServerTasks);
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -89,6 +104,7 @@ void VxMainScreen::ConnectLayout() {
   ConnectTabPanels();
   BindLayoutActions();
   BindRecentProjectLinks();
+  BindTransportAndSoundfontLists();
   // Key handling is window-wide: whichever widget has the focus, the pages see every key.
   qApp->installEventFilter(this);
   if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
@@ -201,4 +217,46 @@ void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {
 QWidget* VxMainScreen::TopPopupContent() {
   const std::optional<VxPopupId> top = mCore->TopPopup();
   return top ? mHost->PopupContent(*top) : nullptr;
+}
+
+void VxMainScreen::BindTransportAndSoundfontLists() {
+  // The position slider: one drag is a press, its moves and a release; a click beside the handle
+  // steps the slider and counts as a whole drag to the new place.
+  if (auto* slider = qobject_cast<QAbstractSlider*>(mHost->Widget(VX_WIDGET_SONG_POSITION_SLIDER))) {
+    connect(slider, &QAbstractSlider::sliderPressed, this, [this] {
+      mCore->RunReportingFailures("Slider press", [this] { mTransport->OnPositionSliderPressed(); });
+    });
+    connect(slider, &QAbstractSlider::sliderMoved, this, [this](int) {
+      mCore->RunReportingFailures("Slider move", [this] { mTransport->OnPositionSliderMoved(); });
+    });
+    connect(slider, &QAbstractSlider::sliderReleased, this, [this] {
+      mCore->RunReportingFailures("Slider release", [this] { mTransport->OnPositionSliderReleased(); });
+    });
+    connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider](int aAction) {
+      if (slider->isSliderDown() || aAction == QAbstractSlider::SliderMove || aAction == QAbstractSlider::SliderNoAction) {
+        return;
+      }
+      // The slider takes its new value after this signal.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            mCore->RunReportingFailures("Slider step", [this] {
+              mTransport->OnPositionSliderPressed();
+              mTransport->OnPositionSliderMoved();
+              mTransport->OnPositionSliderReleased();
+            });
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  if (auto* files = dynamic_cast<VxSelectableList*>(mHost->Widget(VX_WIDGET_SOUNDFONT_FILE_LIST))) {
+    files->SetPickHandler([this](int aRow, const std::string& aList) {
+      mCore->RunReportingFailures("SoundFont pick", [&] { mLibrary->OnSoundfontFilePick(aRow, aList); });
+    });
+  }
+  if (auto* presets = dynamic_cast<VxSelectableList*>(mHost->Widget(VX_WIDGET_SOUNDFONT_PRESET_LIST))) {
+    presets->SetPickHandler([this](int aRow, const std::string& aList) {
+      mCore->RunReportingFailures("Preset pick", [&] { mLibrary->OnSoundfontPresetPick(aRow, aList); });
+    });
+  }
 }

@@ -183,6 +183,8 @@ class VxMainScreen : public QWidget {
  private:
   void BindLayoutActions();
   void BindRecentProjectLinks();
+  // The transport's position slider and the library page's SoundFont file and preset lists.
+  void BindTransportAndSoundfontLists();
 
   std::shared_ptr<VxEngine> mFacade;
   std::shared_ptr<VxScreenEngine> mEngine;

@@ -28,6 +28,7 @@
 #include <QTextEdit>
 
 #include "VxLog.h"
+#include "VxRowList.h"
 
 namespace {
 
@@ -284,6 +285,18 @@ void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTe
       rows.push_back(row);
     }
     widget->setProperty("records", rows);
+    return;
+  }
+  // The row lists of the widget kit keep their rows as records of their own.
+  if (auto* list = dynamic_cast<VxSelectableList*>(widget)) {
+    std::vector<VxRowRecord> rows;
+    rows.reserve(aRows.size());
+    for (const VxTextRecord& record : aRows) {
+      VxRowRecord row;
+      for (const auto& [key, text] : record) row.Set(QString::fromStdString(key), QString::fromStdString(text));
+      rows.push_back(std::move(row));
+    }
+    list->SetRows(std::move(rows));
     return;
   }
   auto* view = qobject_cast<QAbstractItemView*>(widget);

@@ -12,6 +12,7 @@
 //                         given to a view without a model), and any widget with the Qt properties
 //                         "rows" (QStringList) / "selectedRow" (int)
 //   SetRecords            any widget with the Qt property "records" (a QVariantList of QVariantMaps);
+//                         the widget kit's row lists (VxSelectableList: one record per row);
 //                         else a QAbstractItemView: a table or tree shows one column per key, any other
 //                         view one line per record (its texts joined)
 //   SetScrollPosition     QAbstractScrollArea

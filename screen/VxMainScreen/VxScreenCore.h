@@ -161,6 +161,10 @@ struct VxPageHooks {
   std::function<void()> showActivityLists;
   std::function<void(int)> showSongList;
   std::function<void()> showArtistList;
+  // Transport: stops a running preview of a phrase or note at once (the song is about to play).
+  std::function<void()> stopPreview;
+  // Project: fills the list of the project's songs again (a changed song may have joined the project).
+  std::function<void()> refillProjectSongList;
 
   // ---- Start-up and main-screen setup ----
   // Self-update: opens the download dialog for the library records still to fetch, into the folder;

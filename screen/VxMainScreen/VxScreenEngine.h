@@ -25,6 +25,7 @@
 #include "VxJsonText.h"
 
 class VxTune;
+class VxSoundfontList;
 struct VxMidiInputEvent;
 
 // The MIDI-input callback handed to the player at start-up (called on the synthesiser's MIDI thread;
@@ -122,4 +123,44 @@ class VxScreenEngine {
   virtual VxJson SendAppEvent(const VxJson& aEvent) = 0;
   // Logs the user out on the server (blocks until answered or timed out); the engine's result.
   virtual int LogOut() = 0;
+
+  // ---- The song player (transport) ----
+  // Hands the current song to the player: renders it anew, loads its instruments, stops the new player
+  // at tick 0. 0 or a code.
+  virtual int LoadSongIntoPlayer() = 0;
+  // Loads the song's last rendering into a new player at tick 0 (instruments selected again). 0 or a code.
+  virtual int ReloadSongRendering() = 0;
+  // Renders the current song again and loads it into a new player at tick 0. 0 or a code.
+  virtual int RerenderSong() = 0;
+  // Starts the player from its tick / halts it keeping its tick / lets the halted player go on / moves
+  // it to a tick / stops it and rewinds it to tick 0. The player's results.
+  virtual int StartPlayer() = 0;
+  virtual int PausePlayer() = 0;
+  virtual int ResumePlayer() = 0;
+  virtual int SeekPlayer(std::int64_t aTick) = 0;
+  virtual int StopAndRewindPlayer() = 0;
+
+  // ---- The current song and the project ----
+  // Adds the current song (and its copy) to the project: VX_STATUS_ALLOK or VX_SONG_ALREADY_IN_ALBUM;
+  // nothing without a current song.
+  virtual std::optional<int> AddCurrentSongToProject() = 0;
+  // Forgets the current song and its copy.
+  virtual void DropCurrentSong() = 0;
+
+  // ---- Exports through the server's services (block until done) ----
+  // Writes the current song as a MIDI file (GUI thread): 0 or a code.
+  virtual int ExportMidi(const std::string& aPath) = 0;
+  // Renders the current song to an audio file whose type the extension names (background worker; the
+  // options' "quality" for compressed types): 0 or a code.
+  virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions) = 0;
+
+  // ---- The user's SoundFont files and the folders of the file dialogs (user settings) ----
+  virtual VxSoundfontList& SoundfontList() = 0;
+  virtual std::string SoundfontFolder() const = 0;
+  virtual void SetSoundfontFolder(const std::string& aFolder) = 0;
+  virtual void SetSoundfontPaths(std::vector<std::string> aPaths) = 0;
+  virtual std::string MidiExportFolder() const = 0;
+  virtual void SetMidiExportFolder(const std::string& aFolder) = 0;
+  virtual std::string AudioExportFolder() const = 0;
+  virtual void SetAudioExportFolder(const std::string& aFolder) = 0;
 };
