@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QSlider>
 
+#include "VxComposerTestKit.h"
 #include "VxEngineBridge.h"
 #include "VxEngineTestKit.h"
 #include "VxExportPage.h"
@@ -206,7 +207,8 @@ TEST_F(PlaybackExportRoad, EveryAudioTypeIsWrittenWholeOrReportedWithoutAFile) {
       ++written;
       SF_INFO info{};
       SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-      ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+      EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+      if (!file) continue;
       sf_close(file);
       const VxAudioFacts audio = VxReadAudio(path);
       EXPECT_GT(audio.mPeak, 0.01);
@@ -222,7 +224,7 @@ TEST_F(PlaybackExportRoad, EveryAudioTypeIsWrittenWholeOrReportedWithoutAFile) {
     }
     // No half-written file is left beside it.
     for (const auto& entry : fs::directory_iterator(mFolder)) {
-      EXPECT_EQ(entry.path().filename().string().rfind("song", 0), 0u) << entry.path();
+      EXPECT_EQ(entry.path().filename().string().rfind("song.", 0), 0u) << entry.path();
       EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
     }
   }
