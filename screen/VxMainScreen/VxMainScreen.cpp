@@ -249,12 +249,12 @@ void VxMainScreen::BindTransportAndSoundfontLists() {
           Qt::QueuedConnection);
     });
   }
-  if (auto* files = dynamic_cast<VxSelectableList*>(mHost->Widget(VX_WIDGET_SOUNDFONT_FILE_LIST))) {
+  if (auto* files = VxLibraryRowList(mHost->Widget(VX_WIDGET_SOUNDFONT_FILE_LIST))) {
     files->SetPickHandler([this](int aRow, const std::string& aList) {
       mCore->RunReportingFailures("SoundFont pick", [&] { mLibrary->OnSoundfontFilePick(aRow, aList); });
     });
   }
-  if (auto* presets = dynamic_cast<VxSelectableList*>(mHost->Widget(VX_WIDGET_SOUNDFONT_PRESET_LIST))) {
+  if (auto* presets = VxLibraryRowList(mHost->Widget(VX_WIDGET_SOUNDFONT_PRESET_LIST))) {
     presets->SetPickHandler([this](int aRow, const std::string& aList) {
       mCore->RunReportingFailures("Preset pick", [&] { mLibrary->OnSoundfontPresetPick(aRow, aList); });
     });

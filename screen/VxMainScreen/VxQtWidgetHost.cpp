@@ -29,6 +29,7 @@
 
 #include "VxLog.h"
 #include "VxRowList.h"
+#include "VxShareLists.h"
 
 namespace {
 
@@ -288,7 +289,7 @@ void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTe
     return;
   }
   // The row lists of the widget kit keep their rows as records of their own.
-  if (auto* list = dynamic_cast<VxSelectableList*>(widget)) {
+  if (VxSelectableList* list = VxLibraryRowList(widget)) {
     std::vector<VxRowRecord> rows;
     rows.reserve(aRows.size());
     for (const VxTextRecord& record : aRows) {
@@ -503,4 +504,11 @@ bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (widget == top || top->isAncestorOf(widget)) return false;
   if (aEvent->type() == QEvent::KeyPress) FocusInto(top);
   return true;
+}
+
+VxSelectableList* VxLibraryRowList(QWidget* aWidget) {
+  if (auto* list = qobject_cast<VxSoundfontFileList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxSoundfontPresetList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxLibraryPackList*>(aWidget)) return list;
+  return nullptr;
 }

@@ -45,6 +45,11 @@
 
 inline constexpr std::int64_t VX_SITE_SCREEN_MISSING_WIDGET = 93660145;
 
+class VxSelectableList;
+// The widget as one of the library page's row lists (the pack and SoundFont lists), or null. The row
+// lists' common base has no meta-object of its own, so each list class is asked for by name.
+VxSelectableList* VxLibraryRowList(QWidget* aWidget);
+
 class VxQtWidgetHost : public QObject, public VxWidgetHost {
  public:
   // What a canvas does for the host's canvas operations (given by the canvas's page when the layout

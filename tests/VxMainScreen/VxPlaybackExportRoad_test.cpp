@@ -25,7 +25,9 @@
 #include "VxExportPage.h"
 #include "VxFileDialogs.h"
 #include "VxMainScreen.h"
+#include "VxLibraryPage.h"
 #include "VxRefServerKit.h"
+#include "VxShareLists.h"
 #include "VxTransportPage.h"
 
 namespace {
@@ -91,6 +93,15 @@ class PlaybackExportRoad : public ::testing::Test {
       auto* label = new QLabel(mScreen.get());
       label->setObjectName(QString::fromUtf8(name.data(), name.size()));
     }
+    mFiles = new VxSoundfontFileList(mScreen.get());
+    mFiles->setObjectName(QString::fromUtf8(VX_WIDGET_SOUNDFONT_FILE_LIST.data(), VX_WIDGET_SOUNDFONT_FILE_LIST.size()));
+    mFiles->SetListName(VX_LIST_SOUNDFONT_FILES);
+    mPresets = new VxSoundfontPresetList(mScreen.get());
+    mPresets->setObjectName(
+        QString::fromUtf8(VX_WIDGET_SOUNDFONT_PRESET_LIST.data(), VX_WIDGET_SOUNDFONT_PRESET_LIST.size()));
+    mPresets->SetListName(VX_LIST_SOUNDFONT_PRESETS);
+    auto* path = new QLabel(mScreen.get());
+    path->setObjectName(QString::fromUtf8(VX_WIDGET_SOUNDFONT_PATH.data(), VX_WIDGET_SOUNDFONT_PATH.size()));
     mScreen->ConnectLayout();
     mScreen->show();
     mScreen->Core().RefreshForCurrentSong();
@@ -123,6 +134,8 @@ class PlaybackExportRoad : public ::testing::Test {
   std::shared_ptr<VxEngine> mEngine;
   std::unique_ptr<VxMainScreen> mScreen;
   QSlider* mSlider = nullptr;
+  VxSoundfontFileList* mFiles = nullptr;
+  VxSoundfontPresetList* mPresets = nullptr;
   std::string mFolder;
 };
 
@@ -230,4 +243,18 @@ TEST_F(PlaybackExportRoad, EveryAudioTypeIsWrittenWholeOrReportedWithoutAFile) {
   }
   EXPECT_GE(written, 12);
   for (const char* needed : {"/song.wav", "/song.flac", "/song.oga"}) EXPECT_GT(VxReadAudio(mFolder + needed).mFrames, 0);
+}
+
+TEST_F(PlaybackExportRoad, TheSoundfontListsShowTheirRowsAndReportPicks) {
+  mScreen->Library().AddSoundfontFile("/usr/share/sounds/sf2", "TimGM6mb.sf2");
+  mScreen->Core().CloseTopPopup();
+  ASSERT_EQ(mFiles->RowCount(), 1);
+  EXPECT_EQ(mFiles->Rows()[0].Value("filename").toString(), "TimGM6mb.sf2");
+  mFiles->SelectRow(0);  // as a click picks it
+  EXPECT_EQ(mScreen->Core().State().mSelectedSoundfont, 0);
+  EXPECT_EQ(mScreen->Host().Text(VX_WIDGET_SOUNDFONT_PATH), "/usr/share/sounds/sf2/TimGM6mb.sf2");
+  EXPECT_GT(mPresets->RowCount(), 100);
+  EXPECT_EQ(mPresets->Rows()[0].Value("preset").toString(), "000:000");
+  EXPECT_EQ(mEngine->GetUserStore()->GetSoundfontPaths(),
+            (std::vector<std::string>{"/usr/share/sounds/sf2/TimGM6mb.sf2"}));
 }
