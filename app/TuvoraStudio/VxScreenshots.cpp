@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include "VxAppShell.h"
+#include "VxFileDialogs.h"
+#include "VxLibraryPage.h"
 #include "VxLog.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
@@ -75,6 +77,32 @@ class ScreenshotRun : public QObject {
       for (const Shot& step : steps) host.SetCurrentTab(step.mPanel, step.mTab);
       Write(steps.front().mName);
     }
+    // The SoundFont page with a file added, picked and one of its presets picked.
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE);
+    host.SetCurrentTab(VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SOUNDFONTS_TAB);
+    screen.Library().OpenAddSoundfontDialog();
+    Write("soundfont-add-dialog");
+    screen.Library().AddSoundfontFile("/usr/share/sounds/sf2", "TimGM6mb.sf2");
+    Write("soundfont-added");
+    screen.Core().CloseTopPopup();
+    screen.Library().OnSoundfontFilePick(0, "GeneratedMIDIFileFolder");
+    screen.Library().OnSoundfontPresetPick(0, "GeneratedMIDIFilePresets");
+    Write("library-soundfonts-picked");
+    screen.Library().RemoveSelectedSoundfont();
+    // The audio export dialog as the export button opens it (this run has no song to export).
+    screen.Core().OpenPopup(VxPopupRequest{
+        "Save Song as Audio",
+        VxWidgetContent{"Save Song as Audio",
+                        [&screen](QWidget* aParent) -> QWidget* {
+                          return new VxSaveFilePane(QDir::homePath().toStdString(), VxAudioFileTypes(), {"*.wav"},
+                                                    {}, screen.Core().CloseTopPopupAction(), VxFilePlaces(), aParent);
+                        }},
+        VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT}, screen.Core().PopupOverlayColour()});
+    Write("export-audio-dialog");
+    screen.Core().CloseTopPopup();
+    screen.Core().ShowWaitBox("Exporting audio...");
+    Write("export-wait-box");
+    screen.Core().CloseTopPopup();
     // The home page with the help panel folded away, and a message box over it.
     host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_HOME_PAGE);
     screen.Setup().ToggleHelpPanel();

@@ -406,3 +406,51 @@ VxAccountSummary VxEngineBridge::AccountSummary() const {
   summary.mAvatar = mEngine->GetAvatarMaker()->Render(store->GetAvatar(), store->GetUserId(), summary.mDisplayName);
   return summary;
 }
+
+int VxEngineBridge::LoadSongIntoPlayer() { return mEngine->HandCurrentSongToPlayer(); }
+
+int VxEngineBridge::ReloadSongRendering() { return mEngine->ReloadLastRendering(); }
+
+int VxEngineBridge::RerenderSong() { return mEngine->RerenderCurrentSong(); }
+
+int VxEngineBridge::StartPlayer() { return mEngine->Play(); }
+
+int VxEngineBridge::PausePlayer() { return mEngine->Pause(); }
+
+int VxEngineBridge::ResumePlayer() { return mEngine->Resume(); }
+
+int VxEngineBridge::SeekPlayer(std::int64_t aTick) { return mEngine->Seek(aTick); }
+
+int VxEngineBridge::StopAndRewindPlayer() { return mEngine->StopAndRewind(); }
+
+
+
+int VxEngineBridge::ExportMidi(const std::string& aPath) { return mEngine->ExportMidi(aPath); }
+
+int VxEngineBridge::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
+  return mEngine->ExportAudio(aPath, aOptions);
+}
+
+VxSoundfontList& VxEngineBridge::SoundfontList() { return *mEngine->GetSoundfontList(); }
+
+std::string VxEngineBridge::SoundfontFolder() const { return mEngine->GetUserStore()->GetSoundfontFolder(); }
+
+void VxEngineBridge::SetSoundfontFolder(const std::string& aFolder) {
+  mEngine->GetUserStore()->SetSoundfontFolder(aFolder);
+}
+
+void VxEngineBridge::SetSoundfontPaths(std::vector<std::string> aPaths) {
+  mEngine->GetUserStore()->SetSoundfontPaths(std::move(aPaths));
+}
+
+std::string VxEngineBridge::MidiExportFolder() const { return mEngine->GetUserStore()->GetMidiExportFolder(); }
+
+void VxEngineBridge::SetMidiExportFolder(const std::string& aFolder) {
+  mEngine->GetUserStore()->SetMidiExportFolder(aFolder);
+}
+
+std::string VxEngineBridge::AudioExportFolder() const { return mEngine->GetUserStore()->GetAudioExportFolder(); }
+
+void VxEngineBridge::SetAudioExportFolder(const std::string& aFolder) {
+  mEngine->GetUserStore()->SetAudioExportFolder(aFolder);
+}

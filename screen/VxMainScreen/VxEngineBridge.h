@@ -90,6 +90,24 @@ class VxEngineBridge : public VxScreenEngine {
   int FetchOwnProfile() override;
   int UploadProfile() override;
   VxAccountSummary AccountSummary() const override;
+  int LoadSongIntoPlayer() override;
+  int ReloadSongRendering() override;
+  int RerenderSong() override;
+  int StartPlayer() override;
+  int PausePlayer() override;
+  int ResumePlayer() override;
+  int SeekPlayer(std::int64_t aTick) override;
+  int StopAndRewindPlayer() override;
+  int ExportMidi(const std::string& aPath) override;
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions) override;
+  VxSoundfontList& SoundfontList() override;
+  std::string SoundfontFolder() const override;
+  void SetSoundfontFolder(const std::string& aFolder) override;
+  void SetSoundfontPaths(std::vector<std::string> aPaths) override;
+  std::string MidiExportFolder() const override;
+  void SetMidiExportFolder(const std::string& aFolder) override;
+  std::string AudioExportFolder() const override;
+  void SetAudioExportFolder(const std::string& aFolder) override;
 
  private:
   // Covers of the project's songs by the text of their description (a refresh composes only new ones).

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSlider>
 #include <QTabWidget>
 
 #include "VxAccountPage.h"
@@ -28,6 +29,7 @@
 #include "VxPhrasePage.h"
 #include "VxProjectPage.h"
 #include "VxProjectSongsView.h"
+#include "VxRowList.h"
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
 #include "VxSongListRows.h"
@@ -105,6 +107,18 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   }
   // ---- Catalogue, project, news and account panel: their tasks, hooks and actions ----
   BindCatalogueAndProjectPages();
+  // Transport, exports and the user's SoundFonts.
+  RegisterAction(VX_ACTION_PLAY, [this] { mTransport->OnPlayPressed(); });
+  RegisterAction(VX_ACTION_PAUSE, [this] { mTransport->OnPausePressed(); });
+  RegisterAction(VX_ACTION_STOP, [this] { mTransport->OnStopPressed(); });
+  RegisterAction(VX_ACTION_EXPORT_MIDI, [this] { mExport->OpenMidiExportDialog(); });
+  RegisterAction(VX_ACTION_EXPORT_AUDIO, [this] { mExport->OpenAudioExportDialog(); });
+  RegisterAction(VX_ACTION_ADD_SOUNDFONT, [this] { mLibrary->OpenAddSoundfontDialog(); });
+  RegisterAction(VX_ACTION_REMOVE_SOUNDFONT, [this] { mLibrary->RemoveSelectedSoundfont(); });
+  mCore->Pages().refreshSongLength = [this] { mTransport->RefreshLengthAndRewind(); };
+  mCore->Pages().finishSongPlayback = [this] { mTransport->FinishSongPlayback(); };
+  mCore->Pages().redrawSoundfontList = [this] { mLibrary->RedrawSoundfontList(); };
+  mExport->RegisterExportTasks(*mServerTasks);
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -124,6 +138,7 @@ void VxMainScreen::ConnectLayout() {
   BindLayoutActions();
   BindRecentProjectLinks();
   BindSongLists();
+  BindTransportAndSoundfontLists();
   // Key handling is window-wide: whichever widget has the focus, the pages see every key.
   qApp->installEventFilter(this);
   if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
@@ -346,6 +361,48 @@ void VxMainScreen::BindSongLists() {
   if (auto* list = qobject_cast<VxProjectSongList*>(mHost->Widget(VX_WIDGET_PROJECT_SONG_LIST))) {
     list->SetSongPickHandler([this](int aRow) {
       mCore->RunReportingFailures("Project song", [this, aRow] { mProject->OpenProjectSong(aRow); });
+    });
+  }
+}
+
+void VxMainScreen::BindTransportAndSoundfontLists() {
+  // The position slider: one drag is a press, its moves and a release; a click beside the handle
+  // steps the slider and counts as a whole drag to the new place.
+  if (auto* slider = qobject_cast<QAbstractSlider*>(mHost->Widget(VX_WIDGET_SONG_POSITION_SLIDER))) {
+    connect(slider, &QAbstractSlider::sliderPressed, this, [this] {
+      mCore->RunReportingFailures("Slider press", [this] { mTransport->OnPositionSliderPressed(); });
+    });
+    connect(slider, &QAbstractSlider::sliderMoved, this, [this](int) {
+      mCore->RunReportingFailures("Slider move", [this] { mTransport->OnPositionSliderMoved(); });
+    });
+    connect(slider, &QAbstractSlider::sliderReleased, this, [this] {
+      mCore->RunReportingFailures("Slider release", [this] { mTransport->OnPositionSliderReleased(); });
+    });
+    connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider](int aAction) {
+      if (slider->isSliderDown() || aAction == QAbstractSlider::SliderMove || aAction == QAbstractSlider::SliderNoAction) {
+        return;
+      }
+      // The slider takes its new value after this signal.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            mCore->RunReportingFailures("Slider step", [this] {
+              mTransport->OnPositionSliderPressed();
+              mTransport->OnPositionSliderMoved();
+              mTransport->OnPositionSliderReleased();
+            });
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  if (auto* files = VxRowListOf(mHost->Widget(VX_WIDGET_SOUNDFONT_FILE_LIST))) {
+    files->SetPickHandler([this](int aRow, const std::string& aList) {
+      mCore->RunReportingFailures("SoundFont pick", [&] { mLibrary->OnSoundfontFilePick(aRow, aList); });
+    });
+  }
+  if (auto* presets = VxRowListOf(mHost->Widget(VX_WIDGET_SOUNDFONT_PRESET_LIST))) {
+    presets->SetPickHandler([this](int aRow, const std::string& aList) {
+      mCore->RunReportingFailures("Preset pick", [&] { mLibrary->OnSoundfontPresetPick(aRow, aList); });
     });
   }
 }

@@ -190,6 +190,8 @@ class VxMainScreen : public QWidget {
   // The tasks, hooks and actions of the catalogue, project, news and account pages / their song lists.
   void BindCatalogueAndProjectPages();
   void BindSongLists();
+  // The transport's position slider and the library page's SoundFont file and preset lists.
+  void BindTransportAndSoundfontLists();
 
   std::shared_ptr<VxEngine> mFacade;
   std::shared_ptr<VxScreenEngine> mEngine;

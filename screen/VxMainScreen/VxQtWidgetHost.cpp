@@ -35,6 +35,10 @@
 #include "VxLog.h"
 #include "VxTrackHeaders.h"
 #include "VxMarkup.h"
+#include "VxProjectSongsView.h"
+#include "VxRowList.h"
+#include "VxShareLists.h"
+#include "VxSongListRows.h"
 
 namespace {
 
@@ -301,6 +305,18 @@ void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTe
       rows.push_back(row);
     }
     widget->setProperty("records", rows);
+    return;
+  }
+  // The row lists of the widget kit keep their rows as records of their own.
+  if (VxSelectableList* list = VxRowListOf(widget)) {
+    std::vector<VxRowRecord> rows;
+    rows.reserve(aRows.size());
+    for (const VxTextRecord& record : aRows) {
+      VxRowRecord row;
+      for (const auto& [key, text] : record) row.Set(QString::fromStdString(key), QString::fromStdString(text));
+      rows.push_back(std::move(row));
+    }
+    list->SetRows(std::move(rows));
     return;
   }
   auto* view = qobject_cast<QAbstractItemView*>(widget);
@@ -586,7 +602,7 @@ void VxQtWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aTex
 void VxQtWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
   QWidget* widget = Find(aWidget, "list rows");
   if (!widget) return;
-  auto* list = dynamic_cast<VxSelectableList*>(widget);
+  VxSelectableList* list = VxRowListOf(widget);
   if (!list) {
     ReportUnserved(aWidget, "is no row list");
     return;
@@ -600,4 +616,13 @@ void VxQtWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxL
     rows.push_back(std::move(record));
   }
   list->SetRows(std::move(rows));
+}
+
+VxSelectableList* VxRowListOf(QWidget* aWidget) {
+  if (auto* list = qobject_cast<VxSoundfontFileList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxSoundfontPresetList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxLibraryPackList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxCatalogueSongList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxProjectSongList*>(aWidget)) return list;
+  return nullptr;
 }

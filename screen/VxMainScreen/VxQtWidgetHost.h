@@ -12,6 +12,7 @@
 //                         given to a view without a model), and any widget with the Qt properties
 //                         "rows" (QStringList) / "selectedRow" (int)
 //   SetRecords            any widget with the Qt property "records" (a QVariantList of QVariantMaps);
+//                         the widget kit's row lists (VxSelectableList: one record per row);
 //                         else a QAbstractItemView: a table or tree shows one column per key, any other
 //                         view one line per record (its texts joined)
 //   SetScrollPosition     QAbstractScrollArea
@@ -43,6 +44,11 @@
 #include "VxWidgetHost.h"
 
 inline constexpr std::int64_t VX_SITE_SCREEN_MISSING_WIDGET = 93660145;
+
+class VxSelectableList;
+// The widget as one of the row lists of the library page (the pack and SoundFont lists) or of the
+// catalogue and project pages (their song lists), or null. The row lists' common base has no meta-object of its own, so each list class is asked for by name.
+VxSelectableList* VxRowListOf(QWidget* aWidget);
 
 class VxQtWidgetHost : public QObject, public VxWidgetHost {
  public:

@@ -39,6 +39,8 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(showActivityLists, "showActivityLists");
   check(showSongList, "showSongList");
   check(showArtistList, "showArtistList");
+  check(stopPreview, "stopPreview");
+  check(refillProjectSongList, "refillProjectSongList");
   check(openLibraryDownload, "openLibraryDownload");
   check(openLogIn, "openLogIn");
   check(openAccountCreation, "openAccountCreation");
@@ -59,7 +61,6 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(songChanged, "songChanged");
   check(reloadSongIntoPlayer, "reloadSongIntoPlayer");
   check(startPreview, "startPreview");
-  check(stopPreview, "stopPreview");
   check(stopSong, "stopSong");
   check(clearProjectSongSelection, "clearProjectSongSelection");
   check(redrawProjectSongs, "redrawProjectSongs");

@@ -161,6 +161,10 @@ struct VxPageHooks {
   std::function<void()> showActivityLists;
   std::function<void(int)> showSongList;
   std::function<void()> showArtistList;
+  // Transport: stops a running preview of a phrase or note at once (the song is about to play).
+  std::function<void()> stopPreview;
+  // Project: fills the list of the project's songs again (a changed song may have joined the project).
+  std::function<void()> refillProjectSongList;
 
   // ---- Start-up and main-screen setup ----
   // Self-update: opens the download dialog for the library records still to fetch, into the folder;
@@ -204,9 +208,9 @@ struct VxPageHooks {
   std::function<void()> songChanged;
   // Transport: hands the current song to the player again (after a track's instrument changed).
   std::function<void()> reloadSongIntoPlayer;
-  // Transport: plays a note run alone as the preview (a running preview stops first); stops it.
+  // Transport: plays a note run alone as the preview (a running preview stops first); stopPreview
+  // (above) stops it.
   std::function<void(const VxNoteSource&)> startPreview;
-  std::function<void()> stopPreview;
   // ---- Catalogue and project pages ----
   // Transport: stops the song (a paused one too when true); stopPreview above also ends a recording.
   std::function<void(bool)> stopSong;

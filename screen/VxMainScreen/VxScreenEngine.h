@@ -25,6 +25,7 @@
 #include "VxJsonText.h"
 
 class VxTune;
+class VxSoundfontList;
 struct VxMidiInputEvent;
 class VxInstrumentRef;
 class VxSoundfontList;
@@ -227,8 +228,6 @@ class VxScreenEngine {
   virtual void StoreSongValidation(const std::shared_ptr<VxTune>& /*aSong*/, std::int64_t /*aValue*/) {}
   // The current song's id, nothing without a current song.
   virtual std::optional<std::int64_t> CurrentSongId() const { return std::nullopt; }
-  // Leaves the engine without a current song.
-  virtual void DropCurrentSong() {}
 
   // ---- Project (the current album) ----
   virtual VxProjectSummary Project() const { return {}; }
@@ -243,8 +242,6 @@ class VxScreenEngine {
   // Writes the project to a file (a temporary file renamed over it): 0, or a code above 0 (the old
   // file, the project's path and its unsaved mark stay).
   virtual int SaveProject(const std::string& /*aPath*/) { return VX_ENGINE_OPERATION_MISSING; }
-  // Adds the current song to the project: nothing without one, else 0 or VX_STATUS_ALREADY_DONE.
-  virtual std::optional<int> AddCurrentSongToProject() { return std::nullopt; }
   // Removes the project's song at a position: 0 or a code.
   virtual int RemoveProjectSong(std::int64_t /*aIndex*/) { return VX_ENGINE_OPERATION_MISSING; }
   // Makes the project's song at a position the current song: (0, "") or (code, message).
@@ -280,4 +277,43 @@ class VxScreenEngine {
   virtual int FetchOwnProfile() { return VX_ENGINE_OPERATION_MISSING; }
   virtual int UploadProfile() { return VX_ENGINE_OPERATION_MISSING; }
   virtual VxAccountSummary AccountSummary() const { return {}; }
+  // ---- The song player (transport) ----
+  // Hands the current song to the player: renders it anew, loads its instruments, stops the new player
+  // at tick 0. 0 or a code.
+  virtual int LoadSongIntoPlayer() = 0;
+  // Loads the song's last rendering into a new player at tick 0 (instruments selected again). 0 or a code.
+  virtual int ReloadSongRendering() = 0;
+  // Renders the current song again and loads it into a new player at tick 0. 0 or a code.
+  virtual int RerenderSong() = 0;
+  // Starts the player from its tick / halts it keeping its tick / lets the halted player go on / moves
+  // it to a tick / stops it and rewinds it to tick 0. The player's results.
+  virtual int StartPlayer() = 0;
+  virtual int PausePlayer() = 0;
+  virtual int ResumePlayer() = 0;
+  virtual int SeekPlayer(std::int64_t aTick) = 0;
+  virtual int StopAndRewindPlayer() = 0;
+
+  // ---- The current song and the project ----
+  // Adds the current song (and its copy) to the project: VX_STATUS_ALLOK or VX_SONG_ALREADY_IN_ALBUM;
+  // nothing without a current song.
+  virtual std::optional<int> AddCurrentSongToProject() = 0;
+  // Forgets the current song and its copy.
+  virtual void DropCurrentSong() = 0;
+
+  // ---- Exports through the server's services (block until done) ----
+  // Writes the current song as a MIDI file (GUI thread): 0 or a code.
+  virtual int ExportMidi(const std::string& aPath) = 0;
+  // Renders the current song to an audio file whose type the extension names (background worker; the
+  // options' "quality" for compressed types): 0 or a code.
+  virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions) = 0;
+
+  // ---- The user's SoundFont files and the folders of the file dialogs (user settings) ----
+  virtual VxSoundfontList& SoundfontList() = 0;
+  virtual std::string SoundfontFolder() const = 0;
+  virtual void SetSoundfontFolder(const std::string& aFolder) = 0;
+  virtual void SetSoundfontPaths(std::vector<std::string> aPaths) = 0;
+  virtual std::string MidiExportFolder() const = 0;
+  virtual void SetMidiExportFolder(const std::string& aFolder) = 0;
+  virtual std::string AudioExportFolder() const = 0;
+  virtual void SetAudioExportFolder(const std::string& aFolder) = 0;
 };

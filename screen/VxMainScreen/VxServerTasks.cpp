@@ -11,6 +11,9 @@
 
 #include "VxConstants.h"
 #include "VxLog.h"
+#include <string>
+
+#include "VxJsonText.h"
 #include "VxScreenCore.h"
 
 namespace {
@@ -100,4 +103,13 @@ VxTaskValue VxServerTasks::FetchSongValidationWorker(const VxTaskValue& aData, s
   if (!song || !*song) return VxJson::object();
   // The song itself stays in the task's data, where the handler finds it.
   return mCore.Engine().RequestSongValidation(*song);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Audio export (task VX_TASK_RENDER_AUDIO): data {"filename", "options"}, result the export's code.
+
+VxTaskValue VxServerTasks::ExportAudioWorker(const VxTaskValue& aData, std::stop_token) {
+  const auto& data = std::any_cast<const VxJson&>(aData);
+  return static_cast<std::int64_t>(
+      mCore.Engine().ExportAudio(data.at("filename").get<std::string>(), data.at("options")));
 }

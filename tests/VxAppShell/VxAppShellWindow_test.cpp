@@ -200,8 +200,8 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
 TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
-  EXPECT_FALSE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());
-  EXPECT_FALSE(Find<QAbstractButton>(VX_WIDGET_PREVIEW_PHRASE_BUTTON)->isEnabled());
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());  // the transport carries it out
+  EXPECT_FALSE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(mEngine);

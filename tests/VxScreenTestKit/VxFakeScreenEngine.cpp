@@ -1,6 +1,8 @@
 #include "VxFakeScreenEngine.h"
 
 #include "VxInstrumentRef.h"
+#include "VxConstants.h"
+#include "VxTune.h"
 
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
@@ -80,4 +82,50 @@ std::vector<std::string> VxFakeScreenEngine::SavedSettings() const {
 int VxFakeScreenEngine::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
   mPreviewInstruments.push_back(aInstrument.GetName());
   return mPreviewLoadResult;
+}
+
+int VxFakeScreenEngine::Record(const std::string& aCall, int aResult) {
+  std::lock_guard<std::mutex> guard(mLock);
+  mPlayerCalls.push_back(aCall);
+  return aResult;
+}
+
+std::optional<int> VxFakeScreenEngine::AddCurrentSongToProject() {
+  Record("add", 0);
+  if (!mSong) return std::nullopt;
+  if (mAddResult) return mAddResult;
+  mSong->SetInAlbum(true);
+  return VX_STATUS_ALLOK;
+}
+
+void VxFakeScreenEngine::DropCurrentSong() {
+  Record("drop", 0);
+  mSong.reset();
+  mLength = VxSongLength{};
+}
+
+int VxFakeScreenEngine::ExportMidi(const std::string& aPath) { return Record("midi " + aPath, mMidiExportResult); }
+
+int VxFakeScreenEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
+  {
+    std::lock_guard<std::mutex> guard(mLock);
+    mAudioOptions.push_back(aOptions);
+  }
+  if (mOnAudioExport) mOnAudioExport(aPath);
+  return Record("audio " + aPath, mAudioExportResult.load());
+}
+
+std::vector<std::string> VxFakeScreenEngine::PlayerCalls() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mPlayerCalls;
+}
+
+void VxFakeScreenEngine::ClearPlayerCalls() {
+  std::lock_guard<std::mutex> guard(mLock);
+  mPlayerCalls.clear();
+}
+
+std::vector<VxJson> VxFakeScreenEngine::AudioExportOptions() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mAudioOptions;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "VxScreenEngine.h"
+#include "VxSoundfontList.h"
 
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
@@ -47,6 +48,33 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override { return mInstrumentLibrary; }
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
+  // Transport and exports: each call is recorded in mPlayerCalls ("load", "reload", "rerender", "play",
+  // "pause", "resume", "seek <tick>", "rewind", "add", "drop", "midi <path>", "audio <path>").
+  int LoadSongIntoPlayer() override { return Record("load", mLoadResult); }
+  int ReloadSongRendering() override { return Record("reload", mReloadResult); }
+  int RerenderSong() override { return Record("rerender", mRerenderResult); }
+  int StartPlayer() override { return Record("play", 0); }
+  int PausePlayer() override { return Record("pause", 0); }
+  int ResumePlayer() override { return Record("resume", 0); }
+  int SeekPlayer(std::int64_t aTick) override { return Record("seek " + std::to_string(aTick), 0); }
+  int StopAndRewindPlayer() override { return Record("rewind", 0); }
+  std::optional<int> AddCurrentSongToProject() override;
+  void DropCurrentSong() override;
+  int ExportMidi(const std::string& aPath) override;
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions) override;
+  VxSoundfontList& SoundfontList() override { return mSoundfonts; }
+  std::string SoundfontFolder() const override { return mSoundfontFolder; }
+  void SetSoundfontFolder(const std::string& aFolder) override { mSoundfontFolder = aFolder; }
+  void SetSoundfontPaths(std::vector<std::string> aPaths) override { mSoundfontPaths = std::move(aPaths); }
+  std::string MidiExportFolder() const override { return mMidiExportFolder; }
+  void SetMidiExportFolder(const std::string& aFolder) override { mMidiExportFolder = aFolder; }
+  std::string AudioExportFolder() const override { return mAudioExportFolder; }
+  void SetAudioExportFolder(const std::string& aFolder) override { mAudioExportFolder = aFolder; }
+  // The calls recorded so far (any thread).
+  std::vector<std::string> PlayerCalls() const;
+  void ClearPlayerCalls();
+  // The options the audio exports were given, in order (any thread).
+  std::vector<VxJson> AudioExportOptions() const;
 
   // Settings files loaded and saved, in order (any thread).
   std::vector<std::string> LoadedSettings() const;
@@ -87,9 +115,29 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<const VxSoundfontList> mSoundfontLibrary;
   std::vector<std::string> mPreviewInstruments;
   int mPreviewLoadResult = 0;
+  // Transport and exports: what the calls answer.
+  int mLoadResult = 0;
+  int mReloadResult = 0;
+  int mRerenderResult = 0;
+  // Without a value the song is added (marked in the project) and VX_STATUS_ALLOK answered.
+  std::optional<int> mAddResult;
+  int mMidiExportResult = 0;
+  std::atomic<int> mAudioExportResult{0};
+  // Called by ExportAudio (worker thread) before it answers; may block or throw.
+  std::function<void(const std::string&)> mOnAudioExport;
+  // The user's SoundFont files and the dialogs' folders.
+  VxSoundfontList mSoundfonts;
+  std::string mSoundfontFolder;
+  std::vector<std::string> mSoundfontPaths;
+  std::string mMidiExportFolder;
+  std::string mAudioExportFolder;
 
  private:
+  int Record(const std::string& aCall, int aResult);
+
   mutable std::mutex mLock;
+  std::vector<std::string> mPlayerCalls;
+  std::vector<VxJson> mAudioOptions;
   std::vector<VxJson> mEvents;
   std::string mDataFolder;
   std::vector<std::string> mLoaded;
