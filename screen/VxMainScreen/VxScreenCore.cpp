@@ -60,6 +60,7 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(reloadSongIntoPlayer, "reloadSongIntoPlayer");
   check(startPreview, "startPreview");
   check(stopPreview, "stopPreview");
+  check(finishRecording, "finishRecording");
   return unbound;
 }
 

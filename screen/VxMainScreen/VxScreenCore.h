@@ -208,6 +208,11 @@ struct VxPageHooks {
   std::function<void(const VxNoteSource&)> startPreview;
   std::function<void()> stopPreview;
 
+  // ---- What the transport asks of the phrase page ----
+  // Phrase editor: the preview that a recording runs with ended (or was stopped) while the recording
+  // context is on top: the recorded notes become a finished edit of the song.
+  std::function<void()> finishRecording;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };

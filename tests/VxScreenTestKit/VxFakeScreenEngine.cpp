@@ -1,6 +1,8 @@
 #include "VxFakeScreenEngine.h"
 
+#include "VxComposer.h"
 #include "VxInstrumentRef.h"
+#include "VxRandom.h"
 
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
@@ -80,4 +82,42 @@ std::vector<std::string> VxFakeScreenEngine::SavedSettings() const {
 int VxFakeScreenEngine::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
   mPreviewInstruments.push_back(aInstrument.GetName());
   return mPreviewLoadResult;
+}
+
+VxComposer& VxFakeScreenEngine::Composer() {
+  if (!mComposer) mComposer = std::make_shared<VxComposer>();
+  if (mComposer->GetSong() != mSong) mComposer->SetSong(mSong);
+  return *mComposer;
+}
+
+int VxFakeScreenEngine::RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) {
+  ++mRecomputes;
+  return Composer().RecomputeFrom(aPassage);
+}
+
+int VxFakeScreenEngine::RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) {
+  ++mRecomputes;
+  return Composer().RecomputeFrom(aPhrase);
+}
+
+std::int64_t VxFakeScreenEngine::DrawSessionNumber(std::int64_t aBelow) {
+  if (!mSessionRandom) mSessionRandom = std::make_shared<VxPcg64>(mSessionSeed);
+  return mSessionRandom->Integers(0, aBelow);
+}
+
+std::pair<int, VxJson> VxFakeScreenEngine::RenewPhraseSources(const std::shared_ptr<VxPhrase>&, int aWhich) {
+  mRenewals.push_back(aWhich);
+  return mRenewalAnswer;
+}
+
+VxJson VxFakeScreenEngine::RequestPhraseNotes(const VxJson& aRequest) {
+  {
+    std::lock_guard<std::mutex> guard(mLock);
+    mNoteRequests.push_back(aRequest);
+  }
+  return mNoteAnswer;
+}
+
+int VxFakeScreenEngine::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
+  return Composer().ApplyRefitRecord(aPhrase, aRecord);
 }

@@ -12,6 +12,9 @@
 
 #include "VxScreenEngine.h"
 
+class VxComposer;
+class VxPcg64;
+
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
   int PlayerStatus() override { return mPlayerStatus.load(); }
@@ -47,6 +50,15 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override { return mInstrumentLibrary; }
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
+  void StopPlayer() override { ++mPlayerStops; }
+  std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
+  std::string MidiImportFolder() const override { return mMidiImportFolder; }
+  void SetMidiImportFolder(const std::string& aFolder) override { mMidiImportFolder = aFolder; }
+  std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
+  VxJson RequestPhraseNotes(const VxJson& aRequest) override;
+  int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
 
   // Settings files loaded and saved, in order (any thread).
   std::vector<std::string> LoadedSettings() const;
@@ -87,8 +99,22 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<const VxSoundfontList> mSoundfontLibrary;
   std::vector<std::string> mPreviewInstruments;
   int mPreviewLoadResult = 0;
+  // Phrase page: the notes are derived by a real composer on mSong; player stops; the session draws
+  // (from mSessionSeed); the import folder; the source renewals asked for (which) and what they answer;
+  // the note requests sent (any thread) and the service's answer to them.
+  int mRecomputes = 0;
+  int mPlayerStops = 0;
+  std::int64_t mSessionSeed = 7;
+  std::string mMidiImportFolder;
+  std::vector<int> mRenewals;
+  std::pair<int, VxJson> mRenewalAnswer{0, VxJson::array()};
+  std::vector<VxJson> mNoteRequests;
+  VxJson mNoteAnswer = VxJson::object();
 
  private:
+  VxComposer& Composer();
+  std::shared_ptr<VxComposer> mComposer;
+  std::shared_ptr<VxPcg64> mSessionRandom;
   mutable std::mutex mLock;
   std::vector<VxJson> mEvents;
   std::string mDataFolder;

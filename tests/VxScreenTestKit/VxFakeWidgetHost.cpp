@@ -200,3 +200,10 @@ void VxFakeWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aT
   mFixedItems[Key(aItem)] = {aText, aEnabled};
   mCalls.push_back("SetMenuItem " + Key(aItem) + " " + aText + (aEnabled ? " true" : " false"));
 }
+
+VxPianoRollModel* VxFakeWidgetHost::PianoRollModel(std::string_view) { return &mPianoRoll; }
+
+void VxFakeWidgetHost::OpenDropDown(std::string_view aList, std::string_view aAnchor) {
+  mCalls.push_back("OpenDropDown " + std::string(aList) + " " + std::string(aAnchor));
+  mDropDownsOpened.emplace_back(std::string(aList), std::string(aAnchor));
+}
