@@ -10,10 +10,14 @@
 #include "VxAlbumPlan.h"
 #include "VxArticleStore.h"
 #include "VxAvatarMaker.h"
+#include "VxComposer.h"
 #include "VxEngine.h"
 #include "VxInstrumentRef.h"
+#include "VxRandom.h"
+#include "VxServerLink.h"
 #include "VxSoundfontList.h"
 #include "VxSynthDriver.h"
+#include "VxUserStore.h"
 #include "VxVoiceBanks.h"
 #include "VxLog.h"
 #include "VxMediaShelf.h"
@@ -453,4 +457,45 @@ std::string VxEngineBridge::AudioExportFolder() const { return mEngine->GetUserS
 
 void VxEngineBridge::SetAudioExportFolder(const std::string& aFolder) {
   mEngine->GetUserStore()->SetAudioExportFolder(aFolder);
+}
+
+int VxEngineBridge::RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) {
+  const std::shared_ptr<VxComposer> composer = mEngine->GetComposer();
+  return composer ? composer->RecomputeFrom(aPassage) : VX_COMPOSER_NO_SONG;
+}
+
+int VxEngineBridge::RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) {
+  const std::shared_ptr<VxComposer> composer = mEngine->GetComposer();
+  return composer ? composer->RecomputeFrom(aPhrase) : VX_COMPOSER_NO_SONG;
+}
+
+void VxEngineBridge::StopPlayer() { mEngine->EndPreview(); }
+
+std::int64_t VxEngineBridge::DrawSessionNumber(std::int64_t aBelow) {
+  const std::shared_ptr<VxPcg64> generator = mEngine->GetRandomGenerator();
+  return generator ? generator->Integers(0, aBelow) : 0;
+}
+
+std::string VxEngineBridge::MidiImportFolder() const { return mEngine->GetUserStore()->GetMidiImportFolder(); }
+
+void VxEngineBridge::SetMidiImportFolder(const std::string& aFolder) {
+  mEngine->GetUserStore()->SetMidiImportFolder(aFolder);
+}
+
+std::pair<int, VxJson> VxEngineBridge::RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) {
+  const std::shared_ptr<VxComposer> composer = mEngine->GetComposer();
+  const std::shared_ptr<VxPcg64> generator = mEngine->GetRandomGenerator();
+  if (!composer || !generator) return {VX_COMPOSER_NO_SONG, VxJson()};
+  if (aWhich == 1) return composer->RefitFirstSource(aPhrase, *generator);
+  if (aWhich == 2) return composer->RefitSecondSource(aPhrase, *generator);
+  return composer->RefitBothSources(aPhrase, *generator);
+}
+
+VxJson VxEngineBridge::RequestPhraseNotes(const VxJson& aRequest) {
+  return mEngine->GetServerLink()->RequestFragment(aRequest);
+}
+
+int VxEngineBridge::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
+  const std::shared_ptr<VxComposer> composer = mEngine->GetComposer();
+  return composer ? composer->ApplyRefitRecord(aPhrase, aRecord) : VX_COMPOSER_NO_SONG;
 }

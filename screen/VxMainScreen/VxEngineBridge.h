@@ -48,6 +48,15 @@ class VxEngineBridge : public VxScreenEngine {
   std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override;
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override;
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
+  void StopPlayer() override;
+  std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
+  std::string MidiImportFolder() const override;
+  void SetMidiImportFolder(const std::string& aFolder) override;
+  std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
+  VxJson RequestPhraseNotes(const VxJson& aRequest) override;
+  int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
 
   // ---- Catalogue, project, news and account panel ----
   std::int64_t ShownAlbumIndex() const override;

@@ -19,6 +19,7 @@
 #include "VxCommunityBrowse.h"
 #include "VxCommunitySongPage.h"
 #include "VxDownloadDialogs.h"
+#include "VxDropDownList.h"
 #include "VxEngine.h"
 #include "VxEngineBridge.h"
 #include "VxExportPage.h"
@@ -27,6 +28,7 @@
 #include "VxLog.h"
 #include "VxNoticesPage.h"
 #include "VxPhrasePage.h"
+#include "VxPianoRoll.h"
 #include "VxProjectPage.h"
 #include "VxProjectSongsView.h"
 #include "VxRowList.h"
@@ -119,6 +121,34 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mCore->Pages().finishSongPlayback = [this] { mTransport->FinishSongPlayback(); };
   mCore->Pages().redrawSoundfontList = [this] { mLibrary->RedrawSoundfontList(); };
   mExport->RegisterExportTasks(*mServerTasks);
+
+  // The phrase page's buttons.
+  const std::pair<std::string_view, void (VxPhrasePage::*)()> phraseActions[] = {
+      {"openMidiImportDialog", &VxPhrasePage::OpenMidiImportDialog},
+      {"editVariationParameters", &VxPhrasePage::EditVariationParameters},
+      {"resetToOriginal", &VxPhrasePage::ResetToOriginal},
+      {"octaveDown", &VxPhrasePage::OctaveDown},
+      {"octaveUp", &VxPhrasePage::OctaveUp},
+      {"replaceNotesFromFirstSource", &VxPhrasePage::ReplaceNotesFromFirstSource},
+      {"replaceNotesFromSecondSource", &VxPhrasePage::ReplaceNotesFromSecondSource},
+      {"replaceNotesFromBothSources", &VxPhrasePage::ReplaceNotesFromBothSources},
+  };
+  for (const auto& [action, handler] : phraseActions) {
+    RegisterAction(action, [this, handler = handler] { (mPhrase.get()->*handler)(); });
+  }
+  const std::pair<std::string_view, void (VxPhrasePage::*)(std::string_view)> phraseMenuActions[] = {
+      {"openTrackMenu", &VxPhrasePage::OpenTrackMenu},
+      {"openPhraseMenu", &VxPhrasePage::OpenPhraseMenu},
+      {"openVersionMenu", &VxPhrasePage::OpenVersionMenu},
+      {"openOperationMenu", &VxPhrasePage::OpenOperationMenu},
+  };
+  const std::string_view menuButtons[] = {VX_WIDGET_TRACK_MENU_BUTTON, VX_WIDGET_PHRASE_MENU_BUTTON,
+                                          VX_WIDGET_VERSION_MENU_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON};
+  for (std::size_t i = 0; i < std::size(phraseMenuActions); ++i) {
+    RegisterAction(phraseMenuActions[i].first, [this, handler = phraseMenuActions[i].second, button = menuButtons[i]] {
+      (mPhrase.get()->*handler)(button);
+    });
+  }
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -135,6 +165,7 @@ void VxMainScreen::ConnectLayout() {
   mConnected = true;
   ConnectTabPanels();
   ConnectStructureCanvases();
+  ConnectPhraseEditor();
   BindLayoutActions();
   BindRecentProjectLinks();
   BindSongLists();
@@ -281,6 +312,32 @@ void VxMainScreen::ConnectStructureCanvases() {
                                   [&] { mStructure->OnTrackHeaderPointerPress(buttonOf(aButton)); });
     });
   }
+}
+
+void VxMainScreen::ConnectPhraseEditor() {
+  for (VxDropDownList* list : findChildren<VxDropDownList*>()) {
+    list->SetOwner([this](const std::string& aMenuId, int aPosition) { OnDropDownPick(aMenuId, aPosition); });
+  }
+  auto* roll = qobject_cast<VxPianoRoll*>(mHost->Widget(VX_WIDGET_PIANO_ROLL));
+  if (!roll) return;
+  mHost->RegisterCanvas(std::string(VX_WIDGET_PIANO_ROLL),
+                        {[roll](std::int64_t aTick) {
+                           if (aTick < 0) {
+                             roll->Model().HidePlayhead();
+                           } else {
+                             roll->Model().MovePlayhead(aTick);
+                           }
+                         },
+                         [roll](std::int64_t aTick) { roll->Model().MovePlayheadAndRedraw(aTick); },
+                         [](const std::shared_ptr<VxTune>&) {}});
+  connect(roll, &VxPianoRoll::Pressed, this, [this, roll](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
+    const QPoint atWindow = roll->mapTo(window(), QPoint(static_cast<int>(aX), roll->height() - static_cast<int>(aY)));
+    mHost->RecordPress(VX_WIDGET_PIANO_ROLL, VxPointerAt{atWindow.x(), atWindow.y(), aX, aY});
+    const VxPointerButton button = aButton == Qt::LeftButton    ? VxPointerButton::Left
+                                   : aButton == Qt::RightButton ? VxPointerButton::Right
+                                                                : VxPointerButton::Middle;
+    mCore->RunReportingFailures("Note view press", [&] { mPhrase->OnNoteGridPointerPress(button); });
+  });
 }
 
 void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {

@@ -166,6 +166,8 @@ class VxMainScreen : public QWidget {
   // Shows the current song in the structure page's grid and track headers (canvas operations) and hands
   // their presses to the structure page (ConnectLayout does it).
   void ConnectStructureCanvases();
+  // The phrase page's piano roll (presses, play cursor) and its drop-down lists (picks).
+  void ConnectPhraseEditor();
   // A pick in one of the phrase editor's drop-down menus (the menu widgets call it).
   void OnDropDownPick(std::string_view aMenuId, int aPosition);
 

@@ -32,7 +32,9 @@
 #include <QTextEdit>
 
 #include "VxArrangeGrid.h"
+#include "VxDropDownList.h"
 #include "VxLog.h"
+#include "VxPianoRoll.h"
 #include "VxTrackHeaders.h"
 #include "VxMarkup.h"
 #include "VxProjectSongsView.h"
@@ -270,6 +272,8 @@ void VxQtWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::st
   if (!widget) return;
   if (HasProperty(widget, "rows")) {
     widget->setProperty("rows", ToQt(aRows));
+  } else if (auto* dropDown = qobject_cast<VxDropDownList*>(widget)) {
+    dropDown->SetEntries(aRows);
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     const QSignalBlocker blocker(combo);
     combo->clear();
@@ -625,4 +629,18 @@ VxSelectableList* VxRowListOf(QWidget* aWidget) {
   if (auto* list = qobject_cast<VxCatalogueSongList*>(aWidget)) return list;
   if (auto* list = qobject_cast<VxProjectSongList*>(aWidget)) return list;
   return nullptr;
+}
+
+VxPianoRollModel* VxQtWidgetHost::PianoRollModel(std::string_view aCanvas) {
+  QWidget* widget = Find(aCanvas, "piano roll");
+  auto* roll = qobject_cast<VxPianoRoll*>(widget);
+  if (widget && !roll) ReportUnserved(aCanvas, "piano roll");
+  return roll ? &roll->Model() : nullptr;
+}
+
+void VxQtWidgetHost::OpenDropDown(std::string_view aList, std::string_view aAnchor) {
+  auto* list = qobject_cast<VxDropDownList*>(Find(aList, "drop-down"));
+  QWidget* anchor = Find(aAnchor, "drop-down anchor");
+  if (!list || !anchor) return;
+  list->OpenBelow(anchor);
 }

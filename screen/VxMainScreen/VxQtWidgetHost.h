@@ -103,6 +103,8 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void ShowMenuAtPointer(std::string_view aMenu) override;
   void HideMenu(std::string_view aMenu) override;
   void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) override;
+  VxPianoRollModel* PianoRollModel(std::string_view aCanvas) override;
+  void OpenDropDown(std::string_view aList, std::string_view aAnchor) override;
   // Keeps where a press on a canvas happened (the canvas's press handler calls it first).
   void RecordPress(std::string_view aCanvas, const VxPointerAt& aPointer);
 

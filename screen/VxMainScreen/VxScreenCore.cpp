@@ -65,6 +65,8 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(clearProjectSongSelection, "clearProjectSongSelection");
   check(redrawProjectSongs, "redrawProjectSongs");
   check(openProjectFile, "openProjectFile");
+  check(stopPreview, "stopPreview");
+  check(finishRecording, "finishRecording");
   return unbound;
 }
 

@@ -220,6 +220,11 @@ struct VxPageHooks {
   // Project: opens a project file by its full path (asking first when the project has unsaved changes).
   std::function<void(const std::string&)> openProjectFile;
 
+  // ---- What the transport asks of the phrase page ----
+  // Phrase editor: the preview that a recording runs with ended (or was stopped) while the recording
+  // context is on top: the recorded notes become a finished edit of the song.
+  std::function<void()> finishRecording;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };

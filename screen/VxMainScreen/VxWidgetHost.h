@@ -35,6 +35,7 @@ class QWidget;
 class VxTune;
 class VxArrangeGridModel;
 class VxTrackHeadersModel;
+class VxPianoRollModel;
 
 // One row of a list that shows records: (key, text) pairs in the order of the list's columns.
 using VxTextRecord = std::vector<std::pair<std::string, std::string>>;
@@ -180,4 +181,11 @@ class VxWidgetHost {
   // ---- Selectable row lists (the catalogue and project song lists) ----
   // Replaces every row at once; the selection is cleared with SelectRow(aWidget, -1).
   virtual void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) = 0;
+
+  // ---- The phrase page's piano roll and drop-down lists ----
+  // The piano roll's model (null when the layout has none).
+  virtual VxPianoRollModel* PianoRollModel(std::string_view aCanvas) = 0;
+  // Opens a drop-down list (its rows set with SetRows) attached below a button; a pick reaches the
+  // main screen's drop-down handler with the list's menu id and the picked row.
+  virtual void OpenDropDown(std::string_view aList, std::string_view aAnchor) = 0;
 };

@@ -278,8 +278,12 @@ TEST(Starter, StartsTheVersionNamedInTheFileAndNeverFails) {
     EXPECT_LT(Clock::now() - start, 4500ms) << "the launcher does not wait for the program";
     if (c.mStarted) {
       const auto deadline = Clock::now() + 5s;
-      while (!fs::exists(marker) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+      // The stand-in's redirect makes the file before its line is in it: wait for the whole line.
       std::string line = ReadText(marker);
+      while ((line.empty() || line.back() != '\n') && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        line = ReadText(marker);
+      }
       ASSERT_FALSE(line.empty());
       line.pop_back();
       EXPECT_EQ(line, fs::canonical(versionFolder).string() + " 0");

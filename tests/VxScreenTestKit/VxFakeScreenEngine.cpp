@@ -1,8 +1,10 @@
 #include "VxFakeScreenEngine.h"
 
+#include "VxComposer.h"
 #include "VxInstrumentRef.h"
 #include "VxConstants.h"
 #include "VxTune.h"
+#include "VxRandom.h"
 
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
@@ -128,4 +130,42 @@ void VxFakeScreenEngine::ClearPlayerCalls() {
 std::vector<VxJson> VxFakeScreenEngine::AudioExportOptions() const {
   std::lock_guard<std::mutex> guard(mLock);
   return mAudioOptions;
+}
+
+VxComposer& VxFakeScreenEngine::Composer() {
+  if (!mComposer) mComposer = std::make_shared<VxComposer>();
+  if (mComposer->GetSong() != mSong) mComposer->SetSong(mSong);
+  return *mComposer;
+}
+
+int VxFakeScreenEngine::RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) {
+  ++mRecomputes;
+  return Composer().RecomputeFrom(aPassage);
+}
+
+int VxFakeScreenEngine::RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) {
+  ++mRecomputes;
+  return Composer().RecomputeFrom(aPhrase);
+}
+
+std::int64_t VxFakeScreenEngine::DrawSessionNumber(std::int64_t aBelow) {
+  if (!mSessionRandom) mSessionRandom = std::make_shared<VxPcg64>(mSessionSeed);
+  return mSessionRandom->Integers(0, aBelow);
+}
+
+std::pair<int, VxJson> VxFakeScreenEngine::RenewPhraseSources(const std::shared_ptr<VxPhrase>&, int aWhich) {
+  mRenewals.push_back(aWhich);
+  return mRenewalAnswer;
+}
+
+VxJson VxFakeScreenEngine::RequestPhraseNotes(const VxJson& aRequest) {
+  {
+    std::lock_guard<std::mutex> guard(mLock);
+    mNoteRequests.push_back(aRequest);
+  }
+  return mNoteAnswer;
+}
+
+int VxFakeScreenEngine::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
+  return Composer().ApplyRefitRecord(aPhrase, aRecord);
 }

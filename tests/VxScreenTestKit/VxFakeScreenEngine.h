@@ -13,6 +13,9 @@
 #include "VxScreenEngine.h"
 #include "VxSoundfontList.h"
 
+class VxComposer;
+class VxPcg64;
+
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
   int PlayerStatus() override { return mPlayerStatus.load(); }
@@ -75,6 +78,15 @@ class VxFakeScreenEngine : public VxScreenEngine {
   void ClearPlayerCalls();
   // The options the audio exports were given, in order (any thread).
   std::vector<VxJson> AudioExportOptions() const;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
+  void StopPlayer() override { ++mPlayerStops; }
+  std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
+  std::string MidiImportFolder() const override { return mMidiImportFolder; }
+  void SetMidiImportFolder(const std::string& aFolder) override { mMidiImportFolder = aFolder; }
+  std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
+  VxJson RequestPhraseNotes(const VxJson& aRequest) override;
+  int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
 
   // Settings files loaded and saved, in order (any thread).
   std::vector<std::string> LoadedSettings() const;
@@ -132,9 +144,23 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::string mMidiExportFolder;
   std::string mAudioExportFolder;
 
+  // Phrase page: the notes are derived by a real composer on mSong; player stops; the session draws
+  // (from mSessionSeed); the import folder; the source renewals asked for (which) and what they answer;
+  // the note requests sent (any thread) and the service's answer to them.
+  int mRecomputes = 0;
+  int mPlayerStops = 0;
+  std::int64_t mSessionSeed = 7;
+  std::string mMidiImportFolder;
+  std::vector<int> mRenewals;
+  std::pair<int, VxJson> mRenewalAnswer{0, VxJson::array()};
+  std::vector<VxJson> mNoteRequests;
+  VxJson mNoteAnswer = VxJson::object();
+
  private:
   int Record(const std::string& aCall, int aResult);
-
+  VxComposer& Composer();
+  std::shared_ptr<VxComposer> mComposer;
+  std::shared_ptr<VxPcg64> mSessionRandom;
   mutable std::mutex mLock;
   std::vector<std::string> mPlayerCalls;
   std::vector<VxJson> mAudioOptions;

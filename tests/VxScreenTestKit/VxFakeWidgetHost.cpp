@@ -207,3 +207,10 @@ void VxFakeWidgetHost::SetListRows(std::string_view aWidget, const std::vector<V
   mRecords[std::string(aWidget)] = std::move(texts);
   mListRows[std::string(aWidget)] = aRows;
 }
+
+VxPianoRollModel* VxFakeWidgetHost::PianoRollModel(std::string_view) { return &mPianoRoll; }
+
+void VxFakeWidgetHost::OpenDropDown(std::string_view aList, std::string_view aAnchor) {
+  mCalls.push_back("OpenDropDown " + std::string(aList) + " " + std::string(aAnchor));
+  mDropDownsOpened.emplace_back(std::string(aList), std::string(aAnchor));
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VxArrangeGridModel.h"
+#include "VxPianoRollModel.h"
 #include "VxTrackHeadersModel.h"
 #include "VxWidgetHost.h"
 
@@ -56,6 +57,8 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void ShowMenuAtPointer(std::string_view aMenu) override;
   void HideMenu(std::string_view aMenu) override;
   void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) override;
+  VxPianoRollModel* PianoRollModel(std::string_view aCanvas) override;
+  void OpenDropDown(std::string_view aList, std::string_view aAnchor) override;
 
   // ---- For tests ----
   // The popup with an id (null when never opened).
@@ -101,6 +104,11 @@ class VxFakeWidgetHost : public VxWidgetHost {
   std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>, std::less<>> mMenuItems;
   std::vector<std::string> mMenusShown;
   std::map<std::string, std::pair<std::string, bool>, std::less<>> mFixedItems;
+
+  // ---- The phrase page's piano roll (one model, whatever the name) and the drop-downs opened
+  // ((list, anchor), in order) ----
+  VxPianoRollModel mPianoRoll;
+  std::vector<std::pair<std::string, std::string>> mDropDownsOpened;
 
  private:
   VxPopupId mNextPopup = 1;
