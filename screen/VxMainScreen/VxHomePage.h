@@ -5,11 +5,15 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
+
+// Site code of the check that an opened recent-project row holds a file.
+inline constexpr std::int64_t VX_SITE_RECENT_PROJECT_EMPTY = 89035678;
 
 class VxHomePage {
  public:
@@ -37,6 +41,9 @@ class VxHomePage {
   void OpenRecentProject(int aRow);
   // Removes a row (0..4) from the recent list.
   void RemoveRecentProject(int aRow);
+  // The text of a recent-project row: the file name as a link, two spaces, the folder in grey (rich
+  // text, the path escaped); "" for a free place.
+  static std::string RecentProjectText(const std::string& aPath);
 
  private:
   VxScreenCore& mCore;

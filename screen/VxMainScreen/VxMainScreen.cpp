@@ -74,6 +74,29 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
     mDownloads->OpenLibraryDownload(aRecords, aFolder, std::move(aFinished));
   };
 
+  // ---- Log-in, account dialogs, notices, update, About and recent projects ----
+  {
+    VxPageHooks& hooks = mCore->Pages();
+    hooks.openLogIn = [this] { mAccount->OpenLogInDialog(); };
+    hooks.openAccountCreation = [this] { mAccount->OpenAccountCreation(); };
+    hooks.afterLogInGreeting = [this] { mNotices->AfterLogInGreeting(); };
+    hooks.refreshUpdateProgress = [this] { mNotices->RefreshUpdateProgress(); };
+    hooks.redrawRecentProjects = [this] { mHome->RedrawRecentProjects(std::string()); };
+    hooks.openRecentProject = [this](int aRow) { mHome->OpenRecentProject(aRow); };
+    mNotices->SetDownloadOwner(*mDownloads);
+    // The profile upload (its worker is one of the server tasks) reports to mAccount->OnProfileUploaded.
+    mCore->Tasks().RegisterTask(
+        VX_TASK_SELF_UPDATE,
+        [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices->PrepareUpdateWorker(aData, aStop); },
+        [this](const VxTaskRecord& aRecord) { mNotices->OnUpdatePrepared(aRecord); });
+    RegisterAction("openProfileEditor", [this] { mAccount->OpenProfileEditor(); });
+    RegisterAction("openSettings", [this] { mAccount->OpenSettings(); });
+    RegisterAction("openAbout", [this] { mNotices->OpenAbout(); });
+    for (int row = 0; row < 5; ++row) {
+      RegisterAction("removeRecentProject" + std::to_string(row + 1), [this, row] { mHome->RemoveRecentProject(row); });
+    }
+  }
+
   // The actions of the layout's controls that the pages carry out so far.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,

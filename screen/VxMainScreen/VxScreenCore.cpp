@@ -60,6 +60,9 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(reloadSongIntoPlayer, "reloadSongIntoPlayer");
   check(startPreview, "startPreview");
   check(stopPreview, "stopPreview");
+  check(afterLogInGreeting, "afterLogInGreeting");
+  check(showCatalogueAlbum, "showCatalogueAlbum");
+  check(openProjectFile, "openProjectFile");
   return unbound;
 }
 

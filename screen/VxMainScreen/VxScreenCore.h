@@ -208,6 +208,14 @@ struct VxPageHooks {
   std::function<void(const VxNoteSource&)> startPreview;
   std::function<void()> stopPreview;
 
+  // ---- Log-in, notices and recent projects ----
+  // Notices: the log-in greeting was dismissed (the start-up notices follow).
+  std::function<void()> afterLogInGreeting;
+  // Catalogue: shows the catalogue album at an index.
+  std::function<void(std::int64_t)> showCatalogueAlbum;
+  // Project: opens a project file by its path, asking first when the project has unsaved changes.
+  std::function<void(const std::string&)> openProjectFile;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };

@@ -1,6 +1,7 @@
 #include "VxFakeScreenEngine.h"
 
 #include "VxInstrumentRef.h"
+#include "VxToolbox.h"
 
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
@@ -80,4 +81,55 @@ std::vector<std::string> VxFakeScreenEngine::SavedSettings() const {
 int VxFakeScreenEngine::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
   mPreviewInstruments.push_back(aInstrument.GetName());
   return mPreviewLoadResult;
+}
+
+std::shared_ptr<VxUserStore> VxFakeScreenEngine::NewUserStore() {
+  auto store = std::make_shared<VxUserStore>();
+  store->SetSecretStore(std::make_shared<VxMemorySecretStore>());
+  return store;
+}
+
+int VxFakeScreenEngine::LogIn(const std::string& aUserName, const std::string& aPassword) {
+  mAccountRequests.push_back({"login", aUserName, aPassword});
+  if (mLogInResult == 0) {
+    mUserStore->SetAccountName(aUserName);
+    mUserStore->SetUserId(UserIdOfName(aUserName));
+    mUserId = UserIdOfName(aUserName);
+  }
+  return mLogInResult;
+}
+
+int VxFakeScreenEngine::RegisterAccount(const std::string& aUserName, const std::string& aPassword,
+                                        const std::string& aEmail, const std::string& aCode,
+                                        const std::string& aDisplayName, const std::string& aBio,
+                                        const std::string& aAvatar) {
+  mAccountRequests.push_back({"register", aUserName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ResetPassword(const std::string& aUserName, const std::string& aPassword,
+                                      const std::string& aEmail, const std::string& aCode) {
+  mAccountRequests.push_back({"reset", aUserName, aPassword, aEmail, aCode});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+                                       const std::string& aNewPassword) {
+  mAccountRequests.push_back({"password", aUserName, aOldPassword, aNewPassword});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) {
+  mAccountRequests.push_back({"email", aUserName, aEmail, aCode});
+  return mAccountResult;
+}
+
+std::string VxFakeScreenEngine::AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
+  return "avatar " + std::to_string(aUserId) + " " + aDisplayName;
+}
+
+std::pair<int, VxJson> VxFakeScreenEngine::DownloadUpdateManifest(std::int64_t aBuild) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mManifestBuilds.push_back(aBuild);
+  return mManifest;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "VxScreenEngine.h"
+#include "VxUserStore.h"
 
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
@@ -47,6 +48,23 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override { return mInstrumentLibrary; }
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
+  // Log-in and account: each request is recorded (its name and texts) and answered with the value the
+  // test set; a log-in answered 0 stores the user name and id as the engine does.
+  std::shared_ptr<VxUserStore> UserStore() const override { return mUserStore; }
+  int LogIn(const std::string& aUserName, const std::string& aPassword) override;
+  int RegisterAccount(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+                      const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
+                      const std::string& aAvatar) override;
+  int ResetPassword(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+                    const std::string& aCode) override;
+  int ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+                     const std::string& aNewPassword) override;
+  int ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) override;
+  std::shared_ptr<VxAccountServer> AccountServer() override { return mAccountServer; }
+  std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::int64_t NewestBuild() const override { return mNewestBuild; }
+  std::string NewestVersionText() const override { return mNewestVersionText; }
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
   // Settings files loaded and saved, in order (any thread).
   std::vector<std::string> LoadedSettings() const;
@@ -87,8 +105,20 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<const VxSoundfontList> mSoundfontLibrary;
   std::vector<std::string> mPreviewInstruments;
   int mPreviewLoadResult = 0;
+  // Log-in and account: the store (a real one with an in-process secret store), the answers, the
+  // requests made ({name, texts...}), the newest build and version, the update manifest.
+  std::shared_ptr<VxUserStore> mUserStore = NewUserStore();
+  int mLogInResult = 0;
+  int mAccountResult = 0;
+  std::vector<std::vector<std::string>> mAccountRequests;
+  std::shared_ptr<VxAccountServer> mAccountServer;
+  std::int64_t mNewestBuild = 0;
+  std::string mNewestVersionText;
+  std::pair<int, VxJson> mManifest{0, VxJson::object()};
+  std::vector<std::int64_t> mManifestBuilds;
 
  private:
+  static std::shared_ptr<VxUserStore> NewUserStore();
   mutable std::mutex mLock;
   std::vector<VxJson> mEvents;
   std::string mDataFolder;
