@@ -1,5 +1,6 @@
 #include "VxFakeScreenEngine.h"
 
+#include "VxAccountForms.h"
 #include "VxInstrumentRef.h"
 #include "VxToolbox.h"
 
@@ -132,4 +133,19 @@ std::pair<int, VxJson> VxFakeScreenEngine::DownloadUpdateManifest(std::int64_t a
   std::lock_guard<std::mutex> lock(mLock);
   mManifestBuilds.push_back(aBuild);
   return mManifest;
+}
+
+std::shared_ptr<VxAccountServer> VxFakeScreenEngine::UnreachableAccountServer() {
+  class Unreachable : public VxAccountServer {
+   public:
+    VxJson CheckNameAvailable(const std::string&) override { return Failed(); }
+    VxJson RequestEmailVerification(const std::string&, const std::string&) override { return Failed(); }
+    VxJson CheckVerificationCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
+    VxJson RequestRecoveryCode(const std::string&, const std::string&) override { return Failed(); }
+    VxJson CheckRecoveryCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
+
+   private:
+    static VxJson Failed() { return VxJson{{"error", 10001}}; }
+  };
+  return std::make_shared<Unreachable>();
 }

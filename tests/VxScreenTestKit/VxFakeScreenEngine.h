@@ -111,7 +111,8 @@ class VxFakeScreenEngine : public VxScreenEngine {
   int mLogInResult = 0;
   int mAccountResult = 0;
   std::vector<std::vector<std::string>> mAccountRequests;
-  std::shared_ptr<VxAccountServer> mAccountServer;
+  // The wizards' requests: by default a server that never answers (every request a failed exchange).
+  std::shared_ptr<VxAccountServer> mAccountServer = UnreachableAccountServer();
   std::int64_t mNewestBuild = 0;
   std::string mNewestVersionText;
   std::pair<int, VxJson> mManifest{0, VxJson::object()};
@@ -119,6 +120,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
 
  private:
   static std::shared_ptr<VxUserStore> NewUserStore();
+  static std::shared_ptr<VxAccountServer> UnreachableAccountServer();
   mutable std::mutex mLock;
   std::vector<VxJson> mEvents;
   std::string mDataFolder;
