@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include <QApplication>
 #include <QPointer>
 
 #include "VxAccountPanes.h"
@@ -21,6 +22,19 @@
 #include "VxUserStore.h"
 
 namespace {
+
+// A wait cursor while a request holds the GUI thread (nothing without an application object).
+class BusyCursor {
+ public:
+  BusyCursor() {
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyCursor() {
+    if (qApp) QApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 VxPopupSize FixedSize(VxPaneSize aSize) { return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)}; }
 
@@ -67,7 +81,10 @@ void VxAccountPage::OpenLogInDialog() {
 
 void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPassword) {
   mCore.CloseTopPopup();
-  const int code = mCore.Engine().LogIn(aTitle, aPassword);
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().LogIn(aTitle, aPassword);
+  }();
   auto retry = [this] { RetryLogIn(); };
   switch (code) {
     case VX_STATUS_ALLOK: {
@@ -132,7 +149,10 @@ void VxAccountPage::OpenRecoveryWizard() {
 void VxAccountPage::FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword,
                                           const std::string& aEmail, const std::string& aCode) {
   mCore.CloseTopPopup();
-  const int code = mCore.Engine().ResetPassword(aTitle, aPassword, aEmail, aCode);
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().ResetPassword(aTitle, aPassword, aEmail, aCode);
+  }();
   if (code == VX_STATUS_ALLOK) {
     VxUserStore& store = Store();
     store.SetUserId(UserIdOfName(aTitle));
@@ -185,7 +205,10 @@ void VxAccountPage::FinishAccountCreation(const std::string& aTitle, const std::
   mCore.CloseTopPopup();
   const std::int64_t userId = UserIdOfName(aTitle);
   const std::string avatar = mCore.Engine().AvatarDescription(userId, aDisplayName);
-  const int code = mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar);
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar);
+  }();
   if (code == VX_STATUS_ALLOK) {
     VxUserStore& store = Store();
     store.SetUserId(userId);
@@ -224,7 +247,10 @@ void VxAccountPage::OpenPasswordChange() {
 void VxAccountPage::ChangePassword(const std::string& aNewPassword) {
   mCore.CloseTopPopup();
   VxUserStore& store = Store();
-  const int code = mCore.Engine().ChangePassword(store.GetAccountName(), store.GetPassword(), aNewPassword);
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().ChangePassword(store.GetAccountName(), store.GetPassword(), aNewPassword);
+  }();
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_PASSWORD_CHANGED), mCore.CloseTopPopupAction());
     store.SetPassword(aNewPassword);
@@ -326,7 +352,10 @@ void VxAccountPage::OpenEmailChange() {
 void VxAccountPage::ChangeEmail(const std::string& aEmail, const std::string& aCode) {
   mCore.CloseTopPopup();
   VxUserStore& store = Store();
-  const int code = mCore.Engine().ChangeEmail(store.GetAccountName(), aEmail, aCode);
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().ChangeEmail(store.GetAccountName(), aEmail, aCode);
+  }();
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_EMAIL_CHANGED), mCore.CloseTopPopupAction());
     store.SetEmail(aEmail);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "VxTaskScheduler.h"
 
@@ -14,6 +15,8 @@ class VxScreenCore;
 
 // Site code of the check that an opened recent-project row holds a file.
 inline constexpr std::int64_t VX_SITE_RECENT_PROJECT_EMPTY = 89035678;
+// The first recent-project row while the list is empty.
+inline constexpr std::string_view VX_TEXT_NO_RECENT_PROJECTS = "No recent projects yet.";
 
 class VxHomePage {
  public:

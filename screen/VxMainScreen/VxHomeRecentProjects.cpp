@@ -5,6 +5,7 @@
 // an empty row whose controls are hidden and disabled.
 #include "VxHomePage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -40,13 +41,16 @@ void VxHomePage::RedrawRecentProjects(const std::string& aOpenedPath) {
   const std::shared_ptr<VxUserStore> store = StoreOf(mCore);
   if (!aOpenedPath.empty()) store->AddRecentFile(aOpenedPath);
   const std::vector<std::string> files = store->GetRecentFiles();
+  const bool none = std::all_of(files.begin(), files.end(), [](const std::string& aFile) { return aFile.empty(); });
   VxWidgetHost& host = mCore.Host();
   for (std::size_t row = 0; row < 5; ++row) {
     const std::string entry = row < files.size() ? files[row] : std::string();
     const bool used = !entry.empty();
-    host.SetText(VX_WIDGET_RECENT_PROJECT_LABELS[row], RecentProjectText(entry));
-    host.SetVisible(VX_WIDGET_RECENT_PROJECT_LABELS[row], used);
-    host.SetEnabled(VX_WIDGET_RECENT_PROJECT_LABELS[row], used);
+    // An empty list says so on its first row.
+    const bool hint = none && row == 0;
+    host.SetText(VX_WIDGET_RECENT_PROJECT_LABELS[row], hint ? std::string(VX_TEXT_NO_RECENT_PROJECTS) : RecentProjectText(entry));
+    host.SetVisible(VX_WIDGET_RECENT_PROJECT_LABELS[row], used || hint);
+    host.SetEnabled(VX_WIDGET_RECENT_PROJECT_LABELS[row], used || hint);
     host.SetVisible(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], used);
     host.SetEnabled(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], used);
   }

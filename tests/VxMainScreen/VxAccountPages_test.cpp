@@ -361,8 +361,11 @@ TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
 
 TEST_F(AccountPages, TheRecentProjectRowsFollowTheStoredList) {
   mHome.RedrawRecentProjects("");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[0])], "No recent projects yet.");
   for (std::size_t row = 0; row < 5; ++row) {
-    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[row])], "");
+    if (row > 0) {
+      EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[row])], "");
+    }
     EXPECT_FALSE(mHost.mEnabled[std::string(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row])]);
     EXPECT_FALSE(mHost.mVisible[std::string(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row])]);
   }
