@@ -21,6 +21,7 @@
 #include "VxAccountPanes.h"
 #include "VxAccountWidgetKit.h"
 #include "VxFakeScreenEngine.h"
+#include "VxLogCapture.h"
 #include "VxMainScreen.h"
 #include "VxRecoverWizard.h"
 #include "VxRefServerKit.h"
@@ -133,6 +134,7 @@ class MainScreenAccountRoad : public ::testing::Test {
 };
 
 TEST_F(MainScreenAccountRoad, CreateRefuseRecoverLogInAndChangeTheAccount) {
+  VxLogCapture log;
   const std::string name = "lark_song";
   const std::int64_t id = UserIdOfName(name);
 
@@ -230,6 +232,12 @@ TEST_F(MainScreenAccountRoad, CreateRefuseRecoverLogInAndChangeTheAccount) {
   const VxJson profile = mCheck.FetchProfile(id);
   EXPECT_EQ(profile["display_name"], "Lark Two");
   EXPECT_EQ(profile["bio"], "sings at dusk");
+
+  // No password and no mailed code reached the log.
+  for (const std::string& secret : {std::string("Passw0rd"), VxRefMailedCode(MailDrop(), "lark@example.org"),
+                                    VxRefMailedCode(MailDrop(), "lark@new.example.org")}) {
+    EXPECT_FALSE(log.Contains(secret)) << secret;
+  }
 }
 
 TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNothing) {
