@@ -73,6 +73,15 @@ class ScreenshotRun : public QObject {
     if (screen.Core().State().mStartupPhase != VX_STARTUP_RUNNING) return;
     mPoll.stop();
     VxQtWidgetHost& host = screen.Host();
+    // The start ends in the account popups: the account creation without a stored user name, else the
+    // log-in dialog. Then the log-in dialog on its own; the pages are shown without them.
+    Write("start-account");
+    while (screen.Core().IsPopupOpen()) screen.Core().CloseTopPopup();
+    if (screen.Core().Pages().openLogIn) {
+      screen.Core().Pages().openLogIn();
+      Write("log-in");
+      while (screen.Core().IsPopupOpen()) screen.Core().CloseTopPopup();
+    }
     for (const std::vector<Shot>& steps : kShots) {
       for (const Shot& step : steps) host.SetCurrentTab(step.mPanel, step.mTab);
       Write(steps.front().mName);

@@ -1,4 +1,4 @@
-// VxAccountPage: the account panel; the log-in and account dialogs' handlers are added by their issue.
+// VxAccountPage: the account panel. (The log-in and account dialogs are in VxAccountDialogs.cpp.)
 #include "VxAccountPage.h"
 
 #include "VxScreenCore.h"

@@ -11,6 +11,7 @@
 #include "VxArticleStore.h"
 #include "VxAvatarMaker.h"
 #include "VxComposer.h"
+#include "VxAccountForms.h"
 #include "VxEngine.h"
 #include "VxInstrumentRef.h"
 #include "VxRandom.h"
@@ -498,4 +499,56 @@ VxJson VxEngineBridge::RequestPhraseNotes(const VxJson& aRequest) {
 int VxEngineBridge::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
   const std::shared_ptr<VxComposer> composer = mEngine->GetComposer();
   return composer ? composer->ApplyRefitRecord(aPhrase, aRecord) : VX_COMPOSER_NO_SONG;
+}
+
+// ---- Log-in, account and self-update ----
+
+std::shared_ptr<VxUserStore> VxEngineBridge::UserStore() const { return mEngine->GetUserStore(); }
+
+int VxEngineBridge::LogIn(const std::string& aUserName, const std::string& aPassword) {
+  return mEngine->LogIn(aUserName, aPassword);
+}
+
+int VxEngineBridge::RegisterAccount(const std::string& aUserName, const std::string& aPassword,
+                                    const std::string& aEmail, const std::string& aCode,
+                                    const std::string& aDisplayName, const std::string& aBio,
+                                    const std::string& aAvatar) {
+  return mEngine->RegisterAccount(aUserName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar);
+}
+
+int VxEngineBridge::ResetPassword(const std::string& aUserName, const std::string& aPassword,
+                                  const std::string& aEmail, const std::string& aCode) {
+  return mEngine->ResetPassword(aUserName, aPassword, aEmail, aCode);
+}
+
+int VxEngineBridge::ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+                                   const std::string& aNewPassword) {
+  return mEngine->ChangePassword(aUserName, aOldPassword, aNewPassword);
+}
+
+int VxEngineBridge::ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) {
+  return mEngine->ChangeEmail(aUserName, aEmail, aCode);
+}
+
+std::shared_ptr<VxAccountServer> VxEngineBridge::AccountServer() {
+  std::lock_guard<std::mutex> lock(mAccountServerLock);
+  if (!mAccountServer) {
+    const std::shared_ptr<VxServerLink> link = mEngine->GetServerLink();
+    if (!link) return nullptr;
+    // The requests hold the link through the engine, which the bridge keeps alive.
+    mAccountServer = VxAccountServerOf(*link);
+  }
+  return mAccountServer;
+}
+
+std::string VxEngineBridge::AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
+  return mEngine->GetAvatarMaker()->MakeDescription(aUserId, aDisplayName);
+}
+
+std::int64_t VxEngineBridge::NewestBuild() const { return mEngine->GetNewestBuild(); }
+
+std::string VxEngineBridge::NewestVersionText() const { return mEngine->GetNewestVersionText(); }
+
+std::pair<int, VxJson> VxEngineBridge::DownloadUpdateManifest(std::int64_t aBuild) {
+  return mEngine->GetServerLink()->DownloadManifest(aBuild);
 }

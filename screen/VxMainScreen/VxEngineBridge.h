@@ -118,9 +118,28 @@ class VxEngineBridge : public VxScreenEngine {
   std::string AudioExportFolder() const override;
   void SetAudioExportFolder(const std::string& aFolder) override;
 
+  // Log-in, account and self-update.
+  std::shared_ptr<VxUserStore> UserStore() const override;
+  int LogIn(const std::string& aUserName, const std::string& aPassword) override;
+  int RegisterAccount(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+                      const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
+                      const std::string& aAvatar) override;
+  int ResetPassword(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+                    const std::string& aCode) override;
+  int ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+                     const std::string& aNewPassword) override;
+  int ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) override;
+  std::shared_ptr<VxAccountServer> AccountServer() override;
+  std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::int64_t NewestBuild() const override;
+  std::string NewestVersionText() const override;
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
+
  private:
   // Covers of the project's songs by the text of their description (a refresh composes only new ones).
   mutable std::mutex mCoverLock;
   std::map<std::string, QImage> mSongCovers;
   std::shared_ptr<VxEngine> mEngine;
+  std::mutex mAccountServerLock;
+  std::shared_ptr<VxAccountServer> mAccountServer;  // made at the first request
 };

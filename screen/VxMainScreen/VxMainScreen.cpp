@@ -80,6 +80,24 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
     mDownloads->OpenLibraryDownload(aRecords, aFolder, std::move(aFinished));
   };
 
+  // ---- Log-in, account dialogs, notices, update, About and recent projects ----
+  {
+    VxPageHooks& hooks = mCore->Pages();
+    hooks.openLogIn = [this] { mAccount->OpenLogInDialog(); };
+    hooks.openAccountCreation = [this] { mAccount->OpenAccountCreation(); };
+    hooks.afterLogInGreeting = [this] { mNotices->AfterLogInGreeting(); };
+    hooks.refreshUpdateProgress = [this] { mNotices->RefreshUpdateProgress(); };
+    mNotices->SetDownloadOwner(*mDownloads);
+    // The profile upload (its worker is one of the server tasks) reports to mAccount->OnProfileUploaded.
+    mCore->Tasks().RegisterTask(
+        VX_TASK_SELF_UPDATE,
+        [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices->PrepareUpdateWorker(aData, aStop); },
+        [this](const VxTaskRecord& aRecord) { mNotices->OnUpdatePrepared(aRecord); });
+    RegisterAction("openProfileEditor", [this] { mAccount->OpenProfileEditor(); });
+    RegisterAction("openSettings", [this] { mAccount->OpenSettings(); });
+    RegisterAction("openAbout", [this] { mNotices->OpenAbout(); });
+  }
+
   // The actions of the layout's controls that the pages carry out so far.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
@@ -363,8 +381,8 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
                      [this](const VxTaskRecord& aRecord) { mHome->OnNewsPictureDownloaded(aRecord); });
   tasks.RegisterTask(VX_TASK_DOWNLOAD_PROFILE, worker(&VxServerTasks::FetchProfileWorker),
                      [this](const VxTaskRecord&) { mAccount->RedrawAccountPanel(); });
-  // The profile upload's result handler comes with the profile popup.
-  tasks.RegisterTask(VX_TASK_UPLOAD_PROFILE, worker(&VxServerTasks::UploadProfileWorker));
+  tasks.RegisterTask(VX_TASK_UPLOAD_PROFILE, worker(&VxServerTasks::UploadProfileWorker),
+                     [this](const VxTaskRecord& aRecord) { mAccount->OnProfileUploaded(aRecord); });
   tasks.RegisterTask(VX_TASK_COMPOSE_CATALOGUE_SONG, worker(&VxServerTasks::ComposeCatalogueSongWorker),
                      [this](const VxTaskRecord& aRecord) { mCatalogue->OnCatalogueSongComposed(aRecord); });
   tasks.RegisterTask(VX_TASK_ALBUM_PACK_SEEDS, worker(&VxServerTasks::FetchAlbumPackWorker),
@@ -383,6 +401,7 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
   hooks.clearProjectSongSelection = [this] { mProject->ClearProjectSongSelection(); };
   hooks.redrawProjectSongs = [this] { mProject->RedrawProjectSongList(); };
   hooks.openProjectFile = [this](const std::string& aPath) { mProject->OpenProjectFile(aPath); };
+  hooks.showCatalogueAlbum = [this](std::int64_t aAlbum) { mCatalogue->ShowAlbum(aAlbum); };
   hooks.redrawRecentProjects = [this] { mHome->RedrawRecentProjects(""); };
   hooks.openRecentProject = [this](int aRow) { mHome->OpenRecentProject(aRow); };
   for (int row = 0; row < 5; ++row) {

@@ -67,6 +67,8 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(openProjectFile, "openProjectFile");
   check(stopPreview, "stopPreview");
   check(finishRecording, "finishRecording");
+  check(afterLogInGreeting, "afterLogInGreeting");
+  check(showCatalogueAlbum, "showCatalogueAlbum");
   return unbound;
 }
 

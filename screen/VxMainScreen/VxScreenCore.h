@@ -225,6 +225,12 @@ struct VxPageHooks {
   // context is on top: the recorded notes become a finished edit of the song.
   std::function<void()> finishRecording;
 
+  // ---- Log-in and notices ----
+  // Notices: the log-in greeting was dismissed (the start-up notices follow).
+  std::function<void()> afterLogInGreeting;
+  // Catalogue: shows the catalogue album at an index.
+  std::function<void(std::int64_t)> showCatalogueAlbum;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };

@@ -22,6 +22,7 @@
 
 #include <QImage>
 
+#include "VxConstantsApp.h"
 #include "VxJsonText.h"
 
 class VxTune;
@@ -32,6 +33,8 @@ class VxSoundfontList;
 class VxVoiceBanks;
 class VxPassage;
 class VxPhrase;
+class VxUserStore;
+class VxAccountServer;
 
 // The MIDI-input callback handed to the player at start-up (called on the synthesiser's MIDI thread;
 // true: play the event on the channel the callback left in it).
@@ -340,4 +343,41 @@ class VxScreenEngine {
   // Replaces the phrase's notes with those of the service's record and derives its passages again: 0,
   // or the composer's code of a refused record (the phrase then keeps its notes).
   virtual int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) = 0;
+
+  // ---- Log-in, account and self-update (GUI thread unless marked). The account requests block the GUI
+  // thread until the server answered or the client's time-outs ran out; none logs a password or a code.
+  // The defaults are those of an engine without a server: no store, no answer. ----
+  // The user store (account, profile, notice flags, recent projects); null when the engine has none.
+  virtual std::shared_ptr<VxUserStore> UserStore() const { return nullptr; }
+  // Logs in: VX_STATUS_ALLOK (name, id and log-in time stored, newest build known, first catalogue
+  // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_ACCOUNT_NO_ANSWER, or another code.
+  virtual int LogIn(const std::string& /*aUserName*/, const std::string& /*aPassword*/) { return VX_ACCOUNT_NO_ANSWER; }
+  // Registers an account / sets a new password with a recovery code / changes the password / changes
+  // the e-mail address with a verification code: 0 when the server did it, another code otherwise.
+  virtual int RegisterAccount(const std::string& /*aUserName*/, const std::string& /*aPassword*/,
+                              const std::string& /*aEmail*/, const std::string& /*aCode*/,
+                              const std::string& /*aDisplayName*/, const std::string& /*aBio*/,
+                              const std::string& /*aAvatar*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  virtual int ResetPassword(const std::string& /*aUserName*/, const std::string& /*aPassword*/,
+                            const std::string& /*aEmail*/, const std::string& /*aCode*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  virtual int ChangePassword(const std::string& /*aUserName*/, const std::string& /*aOldPassword*/,
+                             const std::string& /*aNewPassword*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  virtual int ChangeEmail(const std::string& /*aUserName*/, const std::string& /*aEmail*/, const std::string& /*aCode*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  // The requests of the account wizards and of the change-e-mail popup; null without a server client.
+  virtual std::shared_ptr<VxAccountServer> AccountServer() { return nullptr; }
+  // The avatar description of a new account (the same for the same user id and display name).
+  virtual std::string AvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) { return {}; }
+  // The newest build number and version text the server announced at the last log-in (0 and "" before).
+  virtual std::int64_t NewestBuild() const { return 0; }
+  virtual std::string NewestVersionText() const { return {}; }
+  // The signed update manifest of a build (worker): (0, manifest) or (a code, nothing usable).
+  virtual std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) { return {VX_ACCOUNT_NO_ANSWER, VxJson()}; }
 };

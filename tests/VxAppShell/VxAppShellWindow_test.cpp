@@ -166,6 +166,10 @@ class AppShellWindow : public ::testing::Test {
     Build();
     mApp->Start();
     ASSERT_TRUE(TickUntil([this] { return State().mStartupPhase == VX_STARTUP_RUNNING; }));
+    // The start ends in the account creation (no user name is stored); these tests use the window
+    // beneath it.
+    while (Screen().Core().IsPopupOpen()) Screen().Core().CloseTopPopup();
+    QApplication::processEvents();
   }
 
   std::shared_ptr<VxFakeScreenEngine> mEngine;

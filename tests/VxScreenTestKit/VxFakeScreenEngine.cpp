@@ -5,6 +5,9 @@
 #include "VxConstants.h"
 #include "VxTune.h"
 #include "VxRandom.h"
+#include "VxAccountForms.h"
+#include "VxInstrumentRef.h"
+#include "VxToolbox.h"
 
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
@@ -168,4 +171,70 @@ VxJson VxFakeScreenEngine::RequestPhraseNotes(const VxJson& aRequest) {
 
 int VxFakeScreenEngine::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
   return Composer().ApplyRefitRecord(aPhrase, aRecord);
+}
+
+std::shared_ptr<VxUserStore> VxFakeScreenEngine::NewUserStore() {
+  auto store = std::make_shared<VxUserStore>();
+  store->SetSecretStore(std::make_shared<VxMemorySecretStore>());
+  return store;
+}
+
+int VxFakeScreenEngine::LogIn(const std::string& aUserName, const std::string& aPassword) {
+  mAccountRequests.push_back({"login", aUserName, aPassword});
+  if (mLogInResult == 0) {
+    mUserStore->SetAccountName(aUserName);
+    mUserStore->SetUserId(UserIdOfName(aUserName));
+    mUserId = UserIdOfName(aUserName);
+  }
+  return mLogInResult;
+}
+
+int VxFakeScreenEngine::RegisterAccount(const std::string& aUserName, const std::string& aPassword,
+                                        const std::string& aEmail, const std::string& aCode,
+                                        const std::string& aDisplayName, const std::string& aBio,
+                                        const std::string& aAvatar) {
+  mAccountRequests.push_back({"register", aUserName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ResetPassword(const std::string& aUserName, const std::string& aPassword,
+                                      const std::string& aEmail, const std::string& aCode) {
+  mAccountRequests.push_back({"reset", aUserName, aPassword, aEmail, aCode});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+                                       const std::string& aNewPassword) {
+  mAccountRequests.push_back({"password", aUserName, aOldPassword, aNewPassword});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) {
+  mAccountRequests.push_back({"email", aUserName, aEmail, aCode});
+  return mAccountResult;
+}
+
+std::string VxFakeScreenEngine::AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
+  return "avatar " + std::to_string(aUserId) + " " + aDisplayName;
+}
+
+std::pair<int, VxJson> VxFakeScreenEngine::DownloadUpdateManifest(std::int64_t aBuild) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mManifestBuilds.push_back(aBuild);
+  return mManifest;
+}
+
+std::shared_ptr<VxAccountServer> VxFakeScreenEngine::UnreachableAccountServer() {
+  class Unreachable : public VxAccountServer {
+   public:
+    VxJson CheckNameAvailable(const std::string&) override { return Failed(); }
+    VxJson RequestEmailVerification(const std::string&, const std::string&) override { return Failed(); }
+    VxJson CheckVerificationCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
+    VxJson RequestRecoveryCode(const std::string&, const std::string&) override { return Failed(); }
+    VxJson CheckRecoveryCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
+
+   private:
+    static VxJson Failed() { return VxJson{{"error", 10001}}; }
+  };
+  return std::make_shared<Unreachable>();
 }

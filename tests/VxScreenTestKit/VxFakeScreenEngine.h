@@ -15,6 +15,7 @@
 
 class VxComposer;
 class VxPcg64;
+#include "VxUserStore.h"
 
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
@@ -87,6 +88,31 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
   VxJson RequestPhraseNotes(const VxJson& aRequest) override;
   int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
+  // Log-in and account: each request is recorded (its name and texts) and answered with the value the
+  // test set; a log-in answered 0 stores the user name and id as the engine does.
+  std::shared_ptr<VxUserStore> UserStore() const override { return mUserStore; }
+  // The account panel's texts from the store (no avatar picture).
+  VxAccountSummary AccountSummary() const override {
+    VxAccountSummary summary;
+    summary.mUserName = mUserStore->GetAccountName();
+    summary.mDisplayName = mUserStore->GetDisplayName();
+    summary.mBio = mUserStore->GetBio();
+    return summary;
+  }
+  int LogIn(const std::string& aUserName, const std::string& aPassword) override;
+  int RegisterAccount(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+                      const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
+                      const std::string& aAvatar) override;
+  int ResetPassword(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+                    const std::string& aCode) override;
+  int ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+                     const std::string& aNewPassword) override;
+  int ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) override;
+  std::shared_ptr<VxAccountServer> AccountServer() override { return mAccountServer; }
+  std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::int64_t NewestBuild() const override { return mNewestBuild; }
+  std::string NewestVersionText() const override { return mNewestVersionText; }
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
   // Settings files loaded and saved, in order (any thread).
   std::vector<std::string> LoadedSettings() const;
@@ -156,11 +182,26 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::vector<VxJson> mNoteRequests;
   VxJson mNoteAnswer = VxJson::object();
 
+  // Log-in and account: the store (a real one with an in-process secret store), the answers, the
+  // requests made ({name, texts...}), the newest build and version, the update manifest.
+  std::shared_ptr<VxUserStore> mUserStore = NewUserStore();
+  int mLogInResult = 0;
+  int mAccountResult = 0;
+  std::vector<std::vector<std::string>> mAccountRequests;
+  // The wizards' requests: by default a server that never answers (every request a failed exchange).
+  std::shared_ptr<VxAccountServer> mAccountServer = UnreachableAccountServer();
+  std::int64_t mNewestBuild = 0;
+  std::string mNewestVersionText;
+  std::pair<int, VxJson> mManifest{0, VxJson::object()};
+  std::vector<std::int64_t> mManifestBuilds;
+
  private:
   int Record(const std::string& aCall, int aResult);
   VxComposer& Composer();
   std::shared_ptr<VxComposer> mComposer;
   std::shared_ptr<VxPcg64> mSessionRandom;
+  static std::shared_ptr<VxUserStore> NewUserStore();
+  static std::shared_ptr<VxAccountServer> UnreachableAccountServer();
   mutable std::mutex mLock;
   std::vector<std::string> mPlayerCalls;
   std::vector<VxJson> mAudioOptions;
