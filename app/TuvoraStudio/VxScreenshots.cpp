@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include "VxAppShell.h"
@@ -64,6 +66,20 @@ class ScreenshotRun : public QObject {
     if (!mApp.Screens()->grab().save(path)) ReportError("Cannot write the screenshot " + path.toStdString(), 0, "APP");
   }
 
+  // Lets the background work a page started end (its results handled by the tick), then closes what it
+  // left open: this run has no logged-in user, so a page's server request ends in a message box, and
+  // the pictures show the pages themselves.
+  void SettlePage(VxMainScreen& aScreen) {
+    const VxTaskScheduler& tasks = aScreen.Core().Tasks();
+    QElapsedTimer waited;
+    waited.start();
+    while ((tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) && waited.elapsed() < 5000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    while (aScreen.Core().IsPopupOpen()) aScreen.Core().CloseTopPopup();
+  }
+
   void Poll() {
     VxMainScreen& screen = *mApp.MainScreen();
     if (!mSplashDone && mApp.Screens()->ShownScreen() == QLatin1String(VX_SPLASH_SCREEN)) {
@@ -84,6 +100,7 @@ class ScreenshotRun : public QObject {
     }
     for (const std::vector<Shot>& steps : kShots) {
       for (const Shot& step : steps) host.SetCurrentTab(step.mPanel, step.mTab);
+      SettlePage(screen);
       Write(steps.front().mName);
     }
     // The SoundFont page with a file added, picked and one of its presets picked.
