@@ -505,29 +505,29 @@ int VxEngineBridge::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, c
 
 std::shared_ptr<VxUserStore> VxEngineBridge::UserStore() const { return mEngine->GetUserStore(); }
 
-int VxEngineBridge::LogIn(const std::string& aUserName, const std::string& aPassword) {
-  return mEngine->LogIn(aUserName, aPassword);
+int VxEngineBridge::LogIn(const std::string& aAccountName, const std::string& aPassword) {
+  return mEngine->LogIn(aAccountName, aPassword);
 }
 
-int VxEngineBridge::RegisterAccount(const std::string& aUserName, const std::string& aPassword,
+int VxEngineBridge::RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
                                     const std::string& aEmail, const std::string& aCode,
                                     const std::string& aDisplayName, const std::string& aBio,
                                     const std::string& aAvatar) {
-  return mEngine->RegisterAccount(aUserName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar);
+  return mEngine->RegisterAccount(aAccountName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar);
 }
 
-int VxEngineBridge::ResetPassword(const std::string& aUserName, const std::string& aPassword,
+int VxEngineBridge::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
                                   const std::string& aEmail, const std::string& aCode) {
-  return mEngine->ResetPassword(aUserName, aPassword, aEmail, aCode);
+  return mEngine->ResetPassword(aAccountName, aPassword, aEmail, aCode);
 }
 
-int VxEngineBridge::ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+int VxEngineBridge::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                                    const std::string& aNewPassword) {
-  return mEngine->ChangePassword(aUserName, aOldPassword, aNewPassword);
+  return mEngine->ChangePassword(aAccountName, aOldPassword, aNewPassword);
 }
 
-int VxEngineBridge::ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) {
-  return mEngine->ChangeEmail(aUserName, aEmail, aCode);
+int VxEngineBridge::ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) {
+  return mEngine->ChangeEmail(aAccountName, aEmail, aCode);
 }
 
 std::shared_ptr<VxAccountServer> VxEngineBridge::AccountServer() {

@@ -351,24 +351,24 @@ class VxScreenEngine {
   virtual std::shared_ptr<VxUserStore> UserStore() const { return nullptr; }
   // Logs in: VX_STATUS_ALLOK (name, id and log-in time stored, newest build known, first catalogue
   // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_ACCOUNT_NO_ANSWER, or another code.
-  virtual int LogIn(const std::string& /*aUserName*/, const std::string& /*aPassword*/) { return VX_ACCOUNT_NO_ANSWER; }
+  virtual int LogIn(const std::string& /*aAccountName*/, const std::string& /*aPassword*/) { return VX_ACCOUNT_NO_ANSWER; }
   // Registers an account / sets a new password with a recovery code / changes the password / changes
   // the e-mail address with a verification code: 0 when the server did it, another code otherwise.
-  virtual int RegisterAccount(const std::string& /*aUserName*/, const std::string& /*aPassword*/,
+  virtual int RegisterAccount(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
                               const std::string& /*aEmail*/, const std::string& /*aCode*/,
                               const std::string& /*aDisplayName*/, const std::string& /*aBio*/,
                               const std::string& /*aAvatar*/) {
     return VX_ACCOUNT_NO_ANSWER;
   }
-  virtual int ResetPassword(const std::string& /*aUserName*/, const std::string& /*aPassword*/,
+  virtual int ResetPassword(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
                             const std::string& /*aEmail*/, const std::string& /*aCode*/) {
     return VX_ACCOUNT_NO_ANSWER;
   }
-  virtual int ChangePassword(const std::string& /*aUserName*/, const std::string& /*aOldPassword*/,
+  virtual int ChangePassword(const std::string& /*aAccountName*/, const std::string& /*aOldPassword*/,
                              const std::string& /*aNewPassword*/) {
     return VX_ACCOUNT_NO_ANSWER;
   }
-  virtual int ChangeEmail(const std::string& /*aUserName*/, const std::string& /*aEmail*/, const std::string& /*aCode*/) {
+  virtual int ChangeEmail(const std::string& /*aAccountName*/, const std::string& /*aEmail*/, const std::string& /*aCode*/) {
     return VX_ACCOUNT_NO_ANSWER;
   }
   // The requests of the account wizards and of the change-e-mail popup; null without a server client.

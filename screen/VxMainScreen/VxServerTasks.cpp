@@ -19,11 +19,11 @@
 namespace {
 
 // Waits a fixed time unless the scheduler shuts down meanwhile; false when it did.
-bool PauseUnlessStopped(std::chrono::milliseconds aPause, const std::stop_token& aStop) {
+bool PauseUnlessStopped(std::chrono::milliseconds aWait, const std::stop_token& aStop) {
   std::mutex lock;
   std::condition_variable_any wake;
   std::unique_lock<std::mutex> guard(lock);
-  wake.wait_for(guard, aStop, aPause, [] { return false; });
+  wake.wait_for(guard, aStop, aWait, [] { return false; });
   return !aStop.stop_requested();
 }
 

@@ -51,31 +51,31 @@ int DeadPort() {
 class ServerAccountEngine : public VxFakeScreenEngine {
  public:
   explicit ServerAccountEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {}
-  int LogIn(const std::string& aUserName, const std::string& aPassword) override {
-    const VxJson answer = mLink.LogIn(UserIdOfName(aUserName), aPassword);
+  int LogIn(const std::string& aAccountName, const std::string& aPassword) override {
+    const VxJson answer = mLink.LogIn(UserIdOfName(aAccountName), aPassword);
     if (!answer.is_object() || answer.contains("error") || !answer.contains("status")) return VX_ACCOUNT_NO_ANSWER;
     const int status = static_cast<int>(VxServerLink::ResultCode(answer));
     if (status == 0) {
-      mUserStore->SetAccountName(aUserName);
-      mUserStore->SetUserId(UserIdOfName(aUserName));
+      mUserStore->SetAccountName(aAccountName);
+      mUserStore->SetUserId(UserIdOfName(aAccountName));
     }
     return status;
   }
-  int RegisterAccount(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
                       const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
                       const std::string& aAvatar) override {
-    return Code(mLink.RegisterAccount(aUserName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar));
+    return Code(mLink.RegisterAccount(aAccountName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar));
   }
-  int ResetPassword(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+  int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
                     const std::string& aCode) override {
-    return Code(mLink.ResetPassword(aUserName, aPassword, aEmail, aCode));
+    return Code(mLink.ResetPassword(aAccountName, aPassword, aEmail, aCode));
   }
-  int ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                      const std::string& aNewPassword) override {
-    return Code(mLink.ChangePassword(aUserName, aOldPassword, aNewPassword));
+    return Code(mLink.ChangePassword(aAccountName, aOldPassword, aNewPassword));
   }
-  int ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) override {
-    return Code(mLink.ChangeEmail(aUserName, aEmail, aCode));
+  int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override {
+    return Code(mLink.ChangeEmail(aAccountName, aEmail, aCode));
   }
   std::shared_ptr<VxAccountServer> AccountServer() override { return VxAccountServerOf(mLink); }
 

@@ -179,38 +179,38 @@ std::shared_ptr<VxUserStore> VxFakeScreenEngine::NewUserStore() {
   return store;
 }
 
-int VxFakeScreenEngine::LogIn(const std::string& aUserName, const std::string& aPassword) {
-  mAccountRequests.push_back({"login", aUserName, aPassword});
+int VxFakeScreenEngine::LogIn(const std::string& aAccountName, const std::string& aPassword) {
+  mAccountRequests.push_back({"login", aAccountName, aPassword});
   if (mLogInResult == 0) {
-    mUserStore->SetAccountName(aUserName);
-    mUserStore->SetUserId(UserIdOfName(aUserName));
-    mUserId = UserIdOfName(aUserName);
+    mUserStore->SetAccountName(aAccountName);
+    mUserStore->SetUserId(UserIdOfName(aAccountName));
+    mUserId = UserIdOfName(aAccountName);
   }
   return mLogInResult;
 }
 
-int VxFakeScreenEngine::RegisterAccount(const std::string& aUserName, const std::string& aPassword,
+int VxFakeScreenEngine::RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
                                         const std::string& aEmail, const std::string& aCode,
                                         const std::string& aDisplayName, const std::string& aBio,
                                         const std::string& aAvatar) {
-  mAccountRequests.push_back({"register", aUserName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar});
+  mAccountRequests.push_back({"register", aAccountName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar});
   return mAccountResult;
 }
 
-int VxFakeScreenEngine::ResetPassword(const std::string& aUserName, const std::string& aPassword,
+int VxFakeScreenEngine::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
                                       const std::string& aEmail, const std::string& aCode) {
-  mAccountRequests.push_back({"reset", aUserName, aPassword, aEmail, aCode});
+  mAccountRequests.push_back({"reset", aAccountName, aPassword, aEmail, aCode});
   return mAccountResult;
 }
 
-int VxFakeScreenEngine::ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+int VxFakeScreenEngine::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                                        const std::string& aNewPassword) {
-  mAccountRequests.push_back({"password", aUserName, aOldPassword, aNewPassword});
+  mAccountRequests.push_back({"password", aAccountName, aOldPassword, aNewPassword});
   return mAccountResult;
 }
 
-int VxFakeScreenEngine::ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) {
-  mAccountRequests.push_back({"email", aUserName, aEmail, aCode});
+int VxFakeScreenEngine::ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) {
+  mAccountRequests.push_back({"email", aAccountName, aEmail, aCode});
   return mAccountResult;
 }
 

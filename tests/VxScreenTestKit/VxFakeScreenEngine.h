@@ -99,15 +99,15 @@ class VxFakeScreenEngine : public VxScreenEngine {
     summary.mBio = mUserStore->GetBio();
     return summary;
   }
-  int LogIn(const std::string& aUserName, const std::string& aPassword) override;
-  int RegisterAccount(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+  int LogIn(const std::string& aAccountName, const std::string& aPassword) override;
+  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
                       const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
                       const std::string& aAvatar) override;
-  int ResetPassword(const std::string& aUserName, const std::string& aPassword, const std::string& aEmail,
+  int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
                     const std::string& aCode) override;
-  int ChangePassword(const std::string& aUserName, const std::string& aOldPassword,
+  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                      const std::string& aNewPassword) override;
-  int ChangeEmail(const std::string& aUserName, const std::string& aEmail, const std::string& aCode) override;
+  int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override;
   std::shared_ptr<VxAccountServer> AccountServer() override { return mAccountServer; }
   std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
   std::int64_t NewestBuild() const override { return mNewestBuild; }
