@@ -303,6 +303,8 @@ std::vector<VxProjectSongSummary> VxEngineBridge::ProjectSongs() {
 
 void VxEngineBridge::SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) {
   const std::shared_ptr<VxRecordSet> album = mEngine->GetCurrentAlbum();
+  // A changed text is a change of the project: closing asks before it is lost.
+  if (album->GetArtist() != aArtist || album->GetTitle() != aTitle) album->SetUnsavedChanges(true);
   album->SetArtist(aArtist);
   album->SetTitle(aTitle);
 }
@@ -340,6 +342,11 @@ bool VxEngineBridge::SetProjectSongProperties(std::int64_t aIndex, const std::st
                                               const std::string& aTitle, std::optional<std::int64_t> aTempo) {
   const std::shared_ptr<VxTune> song = mEngine->GetCurrentAlbum()->GetSong(aIndex);
   if (!song) return false;
+  // Any edit of a project song is a change of the project, the texts included.
+  if (song->GetArtist() != aArtist || song->GetTitle() != aTitle) {
+    song->SetUnsavedChanges(true);
+    mEngine->GetCurrentAlbum()->SetUnsavedChanges(true);
+  }
   song->SetArtist(aArtist);
   song->SetTitle(aTitle);
   if (!aTempo || *aTempo == std::llround(song->GetTempo())) return false;

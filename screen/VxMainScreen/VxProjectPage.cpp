@@ -171,6 +171,8 @@ void VxProjectPage::StartNewProject(const std::string& aArtist, const std::strin
   mCore.CloseTopPopup();
   mCore.Engine().NewProject();
   mCore.Engine().SetProjectArtistAndTitle(aArtist, aTitle);
+  // A new project holds nothing yet that a close could lose.
+  mCore.Engine().MarkProjectSaved();
   ClearProjectSongSelection();
   RedrawProjectTitle();
   RedrawProjectPath();
