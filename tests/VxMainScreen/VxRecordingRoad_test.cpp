@@ -1,7 +1,7 @@
 // Recording on the real player, offscreen: an engine on the default library whose player plays on
 // ALSA's null device, started with the main screen's MIDI-input callback, a catalogue song composed
 // against the reference server on a free loopback port, and the phrase page's note view. While the
-// player plays the shown phrase, note-on and note-off events arrive through the synthesiser's MIDI
+// player plays, note-on and note-off events arrive through the synthesiser's MIDI
 // input (on a thread of their own, as the MIDI driver delivers them); the recorded notes land in the
 // phrase at the player's ticks, a note still held when the recording ends runs to the last tick.
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ class RecordingRoad : public ::testing::Test {
   }
   void TearDown() override {
     mMidiScreen.store(nullptr);
-    if (mEngine) mEngine->EndPreview();
+    if (mEngine) mEngine->StopAndRewind();
     mScreen.reset();
     mEngine.reset();
   }
@@ -161,12 +161,13 @@ TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   const std::vector<Note> before = Notes(*phrase);
 
   // The phrase page's recording entry: the note view records on the track's channel, the recording
-  // context is on, and the player plays the shown phrase.
+  // context is on, and the player plays the song (ALSA's null device plays faster than real time: a
+  // phrase alone can end before the events arrive on a busy machine).
   VxPianoRollModel& roll = mRoll->Model();
   roll.StartRecording(channel, 0, 0);
   roll.SetCountIn(0);
   core.PushContext(VX_UI_CONTEXT_RECORDING);
-  ASSERT_EQ(mEngine->PlayPreview(*phrase), 0);
+  ASSERT_EQ(mEngine->Play(), 0);
   const auto start = std::chrono::steady_clock::now();
   while (mEngine->GetPlayPosition() < 100 && std::chrono::steady_clock::now() - start < 5s) std::this_thread::sleep_for(5ms);
   ASSERT_EQ(mEngine->GetPlayerStatus(), VX_PLAYER_PLAYING);
