@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the real program for docs/images/: it runs TuvoraStudio under Xvfb (a 1280 x 800 window,
 # at 100 % and at 200 % scale) on a data folder of its own with the default library, against a reference
-# server on a free loopback port, and lets the program write one PNG per page (its screenshot run,
-# TUVORA_SCREENSHOTS). Look at every picture before you commit it.
+# server on a free loopback port that TuvoraSeed filled with a small community, and lets the program write
+# one PNG per page (its screenshot run, TUVORA_SCREENSHOTS). The run logs in through the log-in dialog as
+# the seeded account, composes a catalogue song and adds it to the project before it draws the pages.
+# Look at every picture before you commit it.
 #
 # Usage: scripts/screenshots.sh [build folder]      (default: build; it is built as needed)
 set -euo pipefail
@@ -11,7 +13,7 @@ build="${1:-${VX_BUILD_DIR:-build}}"
 out="docs/images"
 version="$(sed -n 's/^project(TuvoraMusic VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 
-cmake --build "$build" --target TuvoraStudio TuvoraServer VxLayoutFiles tvphrase tvinstr tvmedia >/dev/null
+cmake --build "$build" --target TuvoraStudio TuvoraServer TuvoraSeed VxLayoutFiles tvphrase tvinstr tvmedia >/dev/null
 
 # The default library, built once into the build folder.
 library="$build/default-library"
@@ -37,6 +39,16 @@ mkdir -p "$work/install/$version" "$work/server"
 cp "$build/bin/settings.bin" "$work/install/$version/"
 ln -s "$(realpath "$library")" "$work/install/library"
 
+# A small community (quick to make) with one account that signs in; its password lives only in this run.
+account="stage_user"
+password="$(head -c 12 /dev/urandom | base64 | tr -d '/+=')"
+TUVORA_SEED_PASSWORD="$password" "$build/bin/TuvoraSeed" --data "$work/server" --library "$library" \
+  --members 24 --discoveries 12 --remixes 8 --account "$account" >"$work/seed.log" 2>&1 || {
+  echo "The community could not be made; its output:" >&2
+  cat "$work/seed.log" >&2
+  exit 1
+}
+
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 "$build/bin/TuvoraServer" --data "$work/server" --library "$library" --port "$port" >"$work/server.log" 2>&1 &
 server_pid=$!
@@ -44,7 +56,8 @@ export TUVORA_SERVERWEB="http://127.0.0.1:$port"
 
 run() {  # run <scale> <picture folder>
   (cd "$work/install/$version" &&
-   QT_SCALE_FACTOR="$1" TUVORA_SCREENSHOTS="$2" \
+   QT_SCALE_FACTOR="$1" TUVORA_SCREENSHOTS="$2" TUVORA_SCREENSHOTS_ACCOUNT="$account" \
+     TUVORA_SCREENSHOTS_PASSWORD="$password" \
      xvfb-run -a -s "-screen 0 2600x1700x24" "$(realpath "$OLDPWD/$build/bin/TuvoraStudio")" >"$work/run.log" 2>&1) || {
     echo "The program's screenshot run failed; its output:" >&2
     tail -40 "$work/run.log" >&2

@@ -1,7 +1,9 @@
 // The screenshot run.
 #include "VxScreenshots.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -9,20 +11,31 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 
 #include "VxAppShell.h"
+#include "VxArrangeGridModel.h"
 #include "VxFileDialogs.h"
 #include "VxLibraryPage.h"
 #include "VxLog.h"
+#include "VxRowList.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
 
 namespace {
+
+// The log-in dialog's fields and button (VxAccountPanes.h, which cannot share this file with the
+// arrangement grid's model: both name a colour type VxRgba).
+constexpr std::string_view kLogInNameInput = "logInNameInput";
+constexpr std::string_view kLogInPasswordInput = "logInPasswordInput";
+constexpr std::string_view kLogInOkButton = "logInOkButton";
 
 struct Shot {
   const char* mName;
@@ -30,23 +43,36 @@ struct Shot {
   std::string_view mTab;
 };
 
-// The pages in the order a user meets them; a sub-tab is shown with its page.
-const std::vector<std::vector<Shot>> kShots = {
-    {{"home", VX_WIDGET_MAIN_PAGES, VX_WIDGET_HOME_PAGE}},
+// The community pages in the order of their tabs; a sub-tab is shown with its page.
+const std::vector<std::vector<Shot>> kCommunityShots = {
     {{"community-activity", VX_WIDGET_MAIN_PAGES, VX_WIDGET_COMMUNITY_PAGE},
      {"", VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ACTIVITY_TAB}},
     {{"community-discoveries", VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_DISCOVERIES_TAB}},
     {{"community-remixes", VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_REMIXES_TAB}},
     {{"community-charts", VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB}},
     {{"community-artists", VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ARTISTS_TAB}},
-    {{"catalogue", VX_WIDGET_MAIN_PAGES, VX_WIDGET_CATALOGUE_PAGE}},
-    {{"project", VX_WIDGET_MAIN_PAGES, VX_WIDGET_PROJECT_PAGE}},
-    {{"structure", VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE}},
-    {{"phrase", VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE}},
-    {{"library-packs", VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE},
-     {"", VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SYSTEM_LIBRARY_TAB}},
-    {{"library-soundfonts", VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SOUNDFONTS_TAB}},
 };
+
+template <typename T>
+T* FindNamed(QWidget* aRoot, std::string_view aName) {
+  if (!aRoot) return nullptr;
+  const QString name = QString::fromUtf8(aName.data(), static_cast<qsizetype>(aName.size()));
+  if (aRoot->objectName() == name) {
+    if (T* self = qobject_cast<T*>(aRoot)) return self;
+  }
+  return aRoot->findChild<T*>(name);
+}
+
+// A left click at a point of a widget, as the mouse gives it.
+void ClickAt(QWidget* aWidget, QPoint aAt) {
+  const QPointF local(aAt);
+  const QPointF global(aWidget->mapToGlobal(aAt));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(aWidget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(aWidget, &release);
+  QCoreApplication::processEvents();
+}
 
 class ScreenshotRun : public QObject {
  public:
@@ -54,6 +80,9 @@ class ScreenshotRun : public QObject {
     QDir().mkpath(mFolder);
     const QScreen* screen = mApp.Screens()->screen();
     mScale = static_cast<int>(std::lround((screen ? screen->devicePixelRatio() : 1.0) * 100.0));
+    // The account the run logs in with (scripts/screenshots.sh seeds its server with it).
+    if (const char* name = std::getenv("TUVORA_SCREENSHOTS_ACCOUNT")) mAccountName = name;
+    if (const char* password = std::getenv("TUVORA_SCREENSHOTS_PASSWORD")) mPassword = password;
     mPoll.setInterval(20);
     connect(&mPoll, &QTimer::timeout, this, [this] { Poll(); });
     mPoll.start();
@@ -66,18 +95,104 @@ class ScreenshotRun : public QObject {
     if (!mApp.Screens()->grab().save(path)) ReportError("Cannot write the screenshot " + path.toStdString(), 0, "APP");
   }
 
-  // Lets the background work a page started end (its results handled by the tick), then closes what it
-  // left open: this run has no logged-in user, so a page's server request ends in a message box, and
-  // the pictures show the pages themselves.
-  void SettlePage(VxMainScreen& aScreen) {
+  // Lets the background work a page started end (its results handled by the tick).
+  void WaitForTasks(VxMainScreen& aScreen, int aMilliseconds = 20000) {
     const VxTaskScheduler& tasks = aScreen.Core().Tasks();
     QElapsedTimer waited;
     waited.start();
-    while ((tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) && waited.elapsed() < 5000) {
+    while ((tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) &&
+           waited.elapsed() < aMilliseconds) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       QThread::msleep(5);
     }
+    QCoreApplication::processEvents();
+  }
+
+  // Lets a page's background work end, then closes what it left open (a help topic, a message), so
+  // that the pictures show the pages themselves.
+  void SettlePage(VxMainScreen& aScreen) {
+    WaitForTasks(aScreen);
+    CloseAllPopups(aScreen);
+  }
+
+  static void CloseAllPopups(VxMainScreen& aScreen) {
     while (aScreen.Core().IsPopupOpen()) aScreen.Core().CloseTopPopup();
+  }
+
+  static bool ClickButton(QWidget* aRoot, std::string_view aName) {
+    auto* button = FindNamed<QAbstractButton>(aRoot, aName);
+    if (!button || !button->isEnabled()) return false;
+    button->click();
+    QCoreApplication::processEvents();
+    return true;
+  }
+
+  // Logs in through the log-in dialog as a user does: name, password, the log-in button, then the
+  // greeting's button. False (reported) when the server refused.
+  bool LogIn(VxMainScreen& aScreen) {
+    QWidget* dialog = aScreen.TopPopupContent();
+    auto* name = FindNamed<QLineEdit>(dialog, kLogInNameInput);
+    auto* password = FindNamed<QLineEdit>(dialog, kLogInPasswordInput);
+    if (!name || !password) {
+      ReportError("The screenshot run finds no log-in dialog", 0, "APP");
+      return false;
+    }
+    name->setText(QString::fromStdString(mAccountName));
+    password->setText(QString::fromStdString(mPassword));
+    Write("log-in");
+    ClickButton(dialog, kLogInOkButton);
+    if (aScreen.Core().Engine().StoredUserName() != mAccountName || !aScreen.Core().IsPopupOpen()) {
+      ReportError("The screenshot run could not log in as " + mAccountName, 0, "APP");
+      return false;
+    }
+    Write("logged-in");
+    ClickButton(aScreen.TopPopupContent(), "boxOkButton");
+    SettlePage(aScreen);
+    return true;
+  }
+
+  // Composes the first song of the shown catalogue album by a click on its row and adds it to the
+  // project with the page's button.
+  void ComposeCatalogueSong(VxMainScreen& aScreen) {
+    VxQtWidgetHost& host = aScreen.Host();
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_CATALOGUE_PAGE);
+    SettlePage(aScreen);
+    auto* songs = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_CATALOGUE_SONG_LIST));
+    if (!songs || songs->RowCount() == 0) {
+      ReportError("The screenshot run finds no catalogue song to compose", 0, "APP");
+      return;
+    }
+    ClickAt(songs->viewport(), songs->RowRect(0).center());
+    SettlePage(aScreen);
+    ClickButton(host.Widget(VX_WIDGET_CATALOGUE_PAGE), VX_WIDGET_ADD_TO_PROJECT_BUTTON);
+    SettlePage(aScreen);
+  }
+
+  // Selects a placed phrase of the song in the arrangement grid by a click on it: one on the second
+  // track when there is one (the first holds the drums in most songs).
+  bool SelectPlacedPhrase(VxMainScreen& aScreen) {
+    QWidget* grid = aScreen.Host().Widget(VX_WIDGET_ARRANGEMENT_GRID);
+    VxArrangeGridModel* model = aScreen.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID);
+    if (!grid || !model || !model->Song()) return false;
+    std::optional<QPoint> found;
+    std::int64_t foundTrack = -1;
+    const int right = std::min(grid->width(), static_cast<int>(model->PixelsPerMeasure()) * 8);
+    for (int y = 0; y < grid->height() && foundTrack != 1; y += 4) {
+      for (int x = 4; x < right; x += 8) {
+        // The model's rows count upwards from the widget's lower edge.
+        const VxGridHit hit = model->HitTest(x, grid->height() - 1 - y);
+        if (hit.kind != VX_HIT_GRID_PASSAGE || !hit.track) continue;
+        if (!found || *hit.track == 1) {
+          found = QPoint(x, y);
+          foundTrack = *hit.track;
+        }
+        break;
+      }
+    }
+    model->ClearSelection();
+    if (!found) return false;
+    ClickAt(grid, *found);
+    return model->SelectedPlacement() != nullptr;
   }
 
   void Poll() {
@@ -90,22 +205,67 @@ class ScreenshotRun : public QObject {
     mPoll.stop();
     VxQtWidgetHost& host = screen.Host();
     // The start ends in the account popups: the account creation without a stored user name, else the
-    // log-in dialog. Then the log-in dialog on its own; the pages are shown without them.
+    // log-in dialog. Then the log-in dialog on its own, filled in and sent when the run has an account.
     Write("start-account");
-    while (screen.Core().IsPopupOpen()) screen.Core().CloseTopPopup();
+    CloseAllPopups(screen);
+    bool loggedIn = false;
     if (screen.Core().Pages().openLogIn) {
       screen.Core().Pages().openLogIn();
-      Write("log-in");
-      while (screen.Core().IsPopupOpen()) screen.Core().CloseTopPopup();
+      if (!mAccountName.empty()) {
+        loggedIn = LogIn(screen);
+      } else {
+        Write("log-in");
+      }
+      CloseAllPopups(screen);
     }
-    for (const std::vector<Shot>& steps : kShots) {
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_HOME_PAGE);
+    SettlePage(screen);
+    Write("home");
+
+    // The catalogue with a composed song, then the community, the project and the song's pages.
+    if (loggedIn) ComposeCatalogueSong(screen);
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_CATALOGUE_PAGE);
+    SettlePage(screen);
+    Write("catalogue");
+    for (const std::vector<Shot>& steps : kCommunityShots) {
       for (const Shot& step : steps) host.SetCurrentTab(step.mPanel, step.mTab);
       SettlePage(screen);
       Write(steps.front().mName);
     }
-    // The SoundFont page with a file added, picked and one of its presets picked.
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PROJECT_PAGE);
+    SettlePage(screen);
+    Write("project");
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE);
+    SettlePage(screen);
+    const bool selected = SelectPlacedPhrase(screen);
+    QCoreApplication::processEvents();
+    Write("structure");
+    // The transport while the song plays: the position, the slider and the playhead move on.
+    if (ClickButton(host.Widget(VX_WIDGET_MAIN_PAGES)->window(), VX_WIDGET_PLAY_BUTTON)) {
+      QElapsedTimer playing;
+      playing.start();
+      while (playing.elapsed() < 2500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+      }
+      Write("transport-playing");
+      ClickButton(host.Widget(VX_WIDGET_MAIN_PAGES)->window(), VX_WIDGET_STOP_BUTTON);
+      SettlePage(screen);
+    }
+    // The phrase editor on the selected phrase, as the structure page's edit button opens it.
+    if (selected) ClickButton(host.Widget(VX_WIDGET_STRUCTURE_PAGE), VX_WIDGET_EDIT_BUTTON);
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
+    SettlePage(screen);
+    Write("phrase");
+
     host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE);
+    host.SetCurrentTab(VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SYSTEM_LIBRARY_TAB);
+    SettlePage(screen);
+    Write("library-packs");
     host.SetCurrentTab(VX_WIDGET_LIBRARY_LISTS, VX_WIDGET_SOUNDFONTS_TAB);
+    SettlePage(screen);
+    Write("library-soundfonts");
+    // The SoundFont page with a file added, picked and one of its presets picked.
     screen.Library().OpenAddSoundfontDialog();
     Write("soundfont-add-dialog");
     screen.Library().AddSoundfontFile("/usr/share/sounds/sf2", "TimGM6mb.sf2");
@@ -115,7 +275,7 @@ class ScreenshotRun : public QObject {
     screen.Library().OnSoundfontPresetPick(0, "GeneratedMIDIFilePresets");
     Write("library-soundfonts-picked");
     screen.Library().RemoveSelectedSoundfont();
-    // The audio export dialog as the export button opens it (this run has no song to export).
+    // The audio export dialog as the export button opens it.
     screen.Core().OpenPopup(VxPopupRequest{
         "Save Song as Audio",
         VxWidgetContent{"Save Song as Audio",
@@ -139,11 +299,14 @@ class ScreenshotRun : public QObject {
     screen.Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "The project was saved successfully", screen.Core().CloseTopPopupAction());
     Write("message-box");
     screen.Core().CloseTopPopup();
+    // The song stays unsaved in this run's data folder: no question about it at the end.
     QCoreApplication::exit(0);
   }
 
   VxAppShell& mApp;
   QString mFolder;
+  std::string mAccountName;
+  std::string mPassword;
   int mScale = 100;
   bool mSplashDone = false;
   QTimer mPoll;

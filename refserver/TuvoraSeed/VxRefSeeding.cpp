@@ -206,7 +206,7 @@ void Seeder::MakeMembers() {
   const auto& last = mNames->LastNames();
   std::set<std::int64_t> ids;
   for (int i = 0; static_cast<int>(mMembers.size()) < mPlan.mMembers; ++i) {
-    const std::string name = "member_" + std::to_string(i + 1);
+    const std::string name = i == 0 && !mPlan.mAccountName.empty() ? mPlan.mAccountName : "member_" + std::to_string(i + 1);
     const std::int64_t id = UserIdOfName(name);
     Member member;
     member.mId = id;
@@ -221,6 +221,10 @@ void Seeder::MakeMembers() {
       print_red("A member is left out: " + error, "SERVER");
       ++mReport.mLeftOut;
       continue;
+    }
+    if (i == 0 && !mPlan.mAccountName.empty() && !mAccounts->SetMemberPassword(name, mPlan.mAccountPassword, error)) {
+      print_red("The account cannot sign in: " + error, "SERVER");
+      ++mReport.mLeftOut;
     }
     mMembers.push_back(std::move(member));
   }

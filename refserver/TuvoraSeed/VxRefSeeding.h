@@ -8,7 +8,9 @@
 // song file carries). Every row goes through the community's own operations (VxRefCommunity.h), so
 // counters, scores, activity and notifications are what the endpoints would have made.
 //
-// Members have no password (VxRefAccounts::AddMember). Events happen in time order between the
+// Members have no password (VxRefAccounts::AddMember), but for the one account the plan may name: the
+// first member then takes that name and password, so that a person (or the screenshot run) can sign
+// in as a member with songs, followers and activity. Events happen in time order between the
 // members' registrations and the given time.
 #pragma once
 
@@ -23,6 +25,8 @@ struct VxRefSeedPlan {
   int mDiscoveries = 150;
   int mRemixes = 100;
   std::int64_t mNow = 0;       // seconds since 1970: the end of the community's history
+  std::string mAccountName;      // the first member's name when not empty (else "member_1")
+  std::string mAccountPassword;  // its password (needed with mAccountName)
 };
 
 struct VxRefSeedReport {

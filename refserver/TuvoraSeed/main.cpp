@@ -1,28 +1,32 @@
 // TuvoraSeed: fills a fresh reference server with a community of members and songs the program composes.
 //
 //   TuvoraSeed --data <folder> --library <folder> [--seed N] [--members N] [--discoveries N] [--remixes N]
-//              [--now SECONDS]
+//              [--now SECONDS] [--account NAME]
 //   TuvoraSeed --help | -h
 //
 // --data is the server's data folder (made when missing; its database must hold no member yet), --library
 // the content library (phrase packs, instrument packs, media libraries). The same seed, counts, time and
 // library give the same community (VxRefSeeding.h); --now (seconds since 1970, default the clock) is the
-// end of its history. Run it before the server starts, or while no client uses that server.
+// end of its history. --account names the first member, who can sign in with the password in the
+// environment variable TUVORA_SEED_PASSWORD (never on the command line, where other users see it).
+// Run it before the server starts, or while no client uses that server.
 // Exit status: 0 when the community was stored, 1 when it could not be (the reason on standard error),
 // 2 for a wrong command line.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "VxLog.h"
+#include "VxRefFields.h"
 #include "VxRefSeeding.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: TuvoraSeed --data <folder> --library <folder> [--seed N] [--members N] [--discoveries N]\n"
-    "                  [--remixes N] [--now SECONDS]\n"
+    "                  [--remixes N] [--now SECONDS] [--account NAME]\n"
     "  --data <folder>      the server's data folder; its database must hold no member yet\n"
     "  --library <folder>   phrase packs, instrument packs and media libraries\n"
     "  --seed N             the seed of the whole community (default 1)\n"
@@ -30,6 +34,8 @@ constexpr const char* kUsage =
     "  --discoveries N      catalogue songs composed and shared (default 150)\n"
     "  --remixes N          remixes of shared songs (default 100)\n"
     "  --now SECONDS        the end of the community's history (default: now)\n"
+    "  --account NAME       the first member's name; it signs in with the password in the\n"
+    "                       environment variable TUVORA_SEED_PASSWORD\n"
     "  --help, -h           shows this text\n";
 
 int Usage(const std::string& aProblem) {
@@ -75,11 +81,22 @@ int main(int argc, char** argv) {
     } else if (option == "--now") {
       if (!ReadNumber(value, 0, INT64_MAX / 2, number)) return Usage("--now must be seconds since 1970");
       plan.mNow = number;
+    } else if (option == "--account") {
+      if (!VxRefIsUserName(value)) return Usage("the account name may hold only letters, digits and \"_\" (1 to 64)");
+      plan.mAccountName = value;
     } else {
       return Usage("unknown option " + option);
     }
   }
   if (plan.mDataFolder.empty() || plan.mLibraryFolder.empty()) return Usage("--data and --library are required");
+  if (!plan.mAccountName.empty()) {
+    const char* password = std::getenv("TUVORA_SEED_PASSWORD");
+    plan.mAccountPassword = password ? password : "";
+    if (plan.mAccountPassword.empty() || plan.mAccountPassword.size() > VX_REF_PASSWORD_MAX) {
+      return Usage("--account needs a password of 1 to " + std::to_string(VX_REF_PASSWORD_MAX) +
+                   " bytes in TUVORA_SEED_PASSWORD");
+    }
+  }
 
   // The composer reports every phrase search: only this tool's own lines reach the console.
   SetLogConsoleWriter([](std::string_view) {});

@@ -713,6 +713,24 @@ std::int64_t VxRefAccounts::MemberCount() {
   return count.Int(0);
 }
 
+bool VxRefAccounts::SetMemberPassword(const std::string& aName, const std::string& aPassword, std::string& aError) {
+  if (aPassword.empty() || aPassword.size() > VX_REF_PASSWORD_MAX) {
+    aError = "the password of " + aName + " must hold 1 to " + std::to_string(VX_REF_PASSWORD_MAX) + " bytes";
+    return false;
+  }
+  const VxRefSlowHash hash = NewHash(aPassword);
+  auto lock = mDb.Lock();
+  VxRefStatement change(mDb,
+                        "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 "
+                        "WHERE username = ?4");
+  change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, aName).Run();
+  if (mDb.Changes() != 1) {
+    aError = "there is no member " + aName;
+    return false;
+  }
+  return true;
+}
+
 // ---- News ----
 
 VxJson VxRefAccounts::Articles(const std::vector<std::string>& aItems) {

@@ -64,6 +64,10 @@ class VxRefAccounts {
                  const std::string& aBio, const std::string& aAvatar, std::int64_t aRegisterTime, std::string& aError);
   // Number of accounts.
   std::int64_t MemberCount();
+  // Gives a member made by the operator a password to sign in with (a demonstration account of a
+  // seeded server). False with the reason in aError when the member does not exist or the password is
+  // empty or too long.
+  bool SetMemberPassword(const std::string& aName, const std::string& aPassword, std::string& aError);
 
   // News: the articles newer than the time, in the language, not expired.
   VxJson Articles(const std::vector<std::string>& aItems);

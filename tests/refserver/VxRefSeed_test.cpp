@@ -15,6 +15,7 @@
 #include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxRefServerKit.h"
+#include "VxToolbox.h"
 #include "VxTune.h"
 
 namespace fs = std::filesystem;
@@ -148,4 +149,25 @@ TEST_F(RefSeedTest, ASeededServerServesItsCommunityToTheProgram) {
   EXPECT_EQ(artists["result"].size(), 31u);
   EXPECT_GT(artists["result"][0]["score"].get<std::int64_t>(), 0);
   EXPECT_FALSE(link.FetchActivity(0)["result"].empty());
+}
+
+TEST_F(RefSeedTest, TheNamedAccountSignsInWithThePasswordFromTheEnvironment) {
+  // Without a password the account is refused before anything is stored.
+  unsetenv("TUVORA_SEED_PASSWORD");
+  const SeedRun refused = Seed(Data("nopassword"), 3, "--account stage_user");
+  EXPECT_EQ(refused.mExit, 2);
+  EXPECT_NE(refused.mOutput.find("TUVORA_SEED_PASSWORD"), std::string::npos) << refused.mOutput;
+  EXPECT_FALSE(fs::exists(fs::path(Data("nopassword")) / VX_REF_DATABASE_FILE));
+
+  setenv("TUVORA_SEED_PASSWORD", "stage Passw0rd", 1);
+  const SeedRun run = Seed(Data("account"), 3, "--account stage_user");
+  unsetenv("TUVORA_SEED_PASSWORD");
+  ASSERT_EQ(run.mExit, 0) << run.mOutput;
+  EXPECT_EQ(run.mOutput.find("stage Passw0rd"), std::string::npos);
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) { aConfig.mDataFolder = Data("account"); });
+  VxServerLink link(server.ClientConfig());
+  EXPECT_EQ(VxServerLink::ResultCode(link.LogIn(UserIdOfName("stage_user"), "wrong")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(VxServerLink::ResultCode(link.LogIn(UserIdOfName("stage_user"), "stage Passw0rd")), 0);
+  // The other members still cannot sign in.
+  EXPECT_EQ(VxServerLink::ResultCode(link.LogIn(UserIdOfName("member_2"), "stage Passw0rd")), VX_REF_WRONG_PASSWORD);
 }
