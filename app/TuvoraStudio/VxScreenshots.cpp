@@ -25,17 +25,12 @@
 #include "VxFileDialogs.h"
 #include "VxLibraryPage.h"
 #include "VxLog.h"
+#include "VxAccountPanes.h"
 #include "VxRowList.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
 
 namespace {
-
-// The log-in dialog's fields and button (VxAccountPanes.h, which cannot share this file with the
-// arrangement grid's model: both name a colour type VxRgba).
-constexpr std::string_view kLogInNameInput = "logInNameInput";
-constexpr std::string_view kLogInPasswordInput = "logInPasswordInput";
-constexpr std::string_view kLogInOkButton = "logInOkButton";
 
 struct Shot {
   const char* mName;
@@ -131,8 +126,8 @@ class ScreenshotRun : public QObject {
   // greeting's button. False (reported) when the server refused.
   bool LogIn(VxMainScreen& aScreen) {
     QWidget* dialog = aScreen.TopPopupContent();
-    auto* name = FindNamed<QLineEdit>(dialog, kLogInNameInput);
-    auto* password = FindNamed<QLineEdit>(dialog, kLogInPasswordInput);
+    auto* name = FindNamed<QLineEdit>(dialog, VX_LOG_IN_NAME_INPUT);
+    auto* password = FindNamed<QLineEdit>(dialog, VX_LOG_IN_PASSWORD_INPUT);
     if (!name || !password) {
       ReportError("The screenshot run finds no log-in dialog", 0, "APP");
       return false;
@@ -140,7 +135,7 @@ class ScreenshotRun : public QObject {
     name->setText(QString::fromStdString(mAccountName));
     password->setText(QString::fromStdString(mPassword));
     Write("log-in");
-    ClickButton(dialog, kLogInOkButton);
+    ClickButton(dialog, VX_LOG_IN_OK_BUTTON);
     if (aScreen.Core().Engine().StoredUserName() != mAccountName || !aScreen.Core().IsPopupOpen()) {
       ReportError("The screenshot run could not log in as " + mAccountName, 0, "APP");
       return false;

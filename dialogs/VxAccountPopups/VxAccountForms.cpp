@@ -7,7 +7,7 @@
 #include "VxLog.h"
 #include "VxServerLink.h"
 
-VxRgba VxStatusRgba(VxStatusColour aColour) {
+VxStatusTint VxStatusRgba(VxStatusColour aColour) {
   switch (aColour) {
     case VxStatusColour::Error:
       return VX_STATUS_ERROR_RGBA;

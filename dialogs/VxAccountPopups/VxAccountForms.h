@@ -23,16 +23,16 @@ class VxServerLink;
 
 // ---- Status colours (red, green, blue, opacity from 0 to 1) ----
 enum class VxStatusColour { Error, Success, Neutral };
-struct VxRgba {
+struct VxStatusTint {
   double mRed;
   double mGreen;
   double mBlue;
   double mAlpha;
 };
-inline constexpr VxRgba VX_STATUS_ERROR_RGBA{0.89, 0.32, 0.32, 1.0};
-inline constexpr VxRgba VX_STATUS_SUCCESS_RGBA{0.0, 1.0, 0.0, 1.0};
-inline constexpr VxRgba VX_STATUS_NEUTRAL_RGBA{1.0, 1.0, 1.0, 1.0};
-VxRgba VxStatusRgba(VxStatusColour aColour);
+inline constexpr VxStatusTint VX_STATUS_ERROR_RGBA{0.89, 0.32, 0.32, 1.0};
+inline constexpr VxStatusTint VX_STATUS_SUCCESS_RGBA{0.0, 1.0, 0.0, 1.0};
+inline constexpr VxStatusTint VX_STATUS_NEUTRAL_RGBA{1.0, 1.0, 1.0, 1.0};
+VxStatusTint VxStatusRgba(VxStatusColour aColour);
 
 // ---- Texts shared by the forms ----
 inline constexpr std::string_view VX_TEXT_NO_ADDRESS_YET = "You need to type your email address first.";

@@ -125,7 +125,7 @@ void VxApplyAccountLook(QWidget* aPane) {
 }
 
 void VxSetStatusColour(QLabel* aLabel, VxStatusColour aColour) {
-  const VxRgba rgba = VxStatusRgba(aColour);
+  const VxStatusTint rgba = VxStatusRgba(aColour);
   const auto component = [](double aValue) { return QString::number(static_cast<int>(std::lround(aValue * 255.0))); };
   aLabel->setStyleSheet("color: rgba(" + component(rgba.mRed) + ", " + component(rgba.mGreen) + ", " +
                         component(rgba.mBlue) + ", " + component(rgba.mAlpha) + ");");
