@@ -38,6 +38,8 @@
 #include "VxLog.h"
 #include "VxPackedLayout.h"
 #include "VxRefServerKit.h"
+#include "VxScreenStack.h"
+#include "VxTransportPage.h"
 
 namespace {
 
@@ -71,9 +73,16 @@ double ResidentMegabytes() {
 // The program on the reference server, built once for all benchmarks.
 class Program {
  public:
+  // Made once and ended by the last benchmark (ShutDown), while the application object still exists.
   static Program& Get() {
-    static Program program;
-    return program;
+    static Program* program = new Program();
+    return *program;
+  }
+  void ShutDown() {
+    mApp.reset();
+    mEngine.reset();
+    mServer.reset();
+    mReady = false;
   }
   bool Ready() const { return mReady; }
   VxEngine& Engine() { return *mEngine; }
@@ -152,6 +161,7 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
   }
   const std::chrono::milliseconds tick(aState.range(0));
   VxMainScreen& screen = program.Screen();
+  double composed = 0;  // the part of the time until the song is the current one
   for (auto _ : aState) {
     aState.PauseTiming();
     screen.Transport().StopSong(true);
@@ -168,6 +178,7 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
     while (!IsPlaying(program) && Clock::now() - start < 20s) {
       program.Tick(tick);
       if (!pressed && !screen.Core().IsPopupOpen() && program.Engine().HasCurrentSong()) {
+        composed += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         pressed = screen.RunAction(VX_ACTION_PLAY);
       }
     }
@@ -177,6 +188,7 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
     }
   }
   screen.Transport().StopSong(true);
+  aState.counters["until_composed_ms"] = benchmark::Counter(composed, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ComposeToPlaying)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
@@ -230,6 +242,7 @@ void BM_MemoryAfterComposing(benchmark::State& aState) {
     aState.counters["rss_after_100_MB"] = after100;
     aState.counters["growth_percent"] = (after100 / after10 - 1.0) * 100.0;
   }
+  program.ShutDown();  // the last benchmark
 }
 BENCHMARK(BM_MemoryAfterComposing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
