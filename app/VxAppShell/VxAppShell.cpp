@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include "VxAccessibleNames.h"
 #include "VxArrangeGrid.h"
 #include "VxLayoutLoader.h"
 #include "VxLog.h"
@@ -94,6 +95,7 @@ bool VxAppShell::BuildWindow() {
 
   // The widgets are made under the theme they are shown with.
   ApplyTheme();
+  VxAccessibleNames::InstallForApplication();
   VxLayoutLoader loader;
   loader.SetFactory("VxScreenStack", [](QWidget* aParent) { return new VxScreenStack(aParent); });
   loader.SetFactory("VxSplashScreen", [](QWidget* aParent) { return new VxSplashScreen(aParent); });

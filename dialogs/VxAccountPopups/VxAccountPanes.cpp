@@ -118,6 +118,8 @@ void VxApplyAccountLook(QWidget* aPane) {
       "  padding: 5px 12px; }"
       "QPushButton:hover { background-color: #515663; }"
       "QPushButton:default { border-color: #3a78d8; }"
+      "QCheckBox { border: 1px solid transparent; border-radius: 3px; padding: 2px; }"
+      "QPushButton:focus, QCheckBox:focus { border-color: #7cb7ff; }"
       "QPushButton:disabled { color: #808080; background-color: #383b42; border-color: #484b52; }"
       "QProgressBar { background-color: #1d1f24; color: #eeeeee; border: 1px solid #5a5f6b; border-radius: 3px;"
       "  text-align: center; }"

@@ -148,6 +148,7 @@ VxFilePaneBase::VxFilePaneBase(const std::string& aFolder, const std::vector<std
   mModel->setReadOnly(true);
   mFileList = new QTreeView(this);
   mFileList->setObjectName(QStringLiteral("fileList"));
+  mFileList->setAccessibleName(QStringLiteral("Files and folders"));
   mFileList->setModel(mModel);
   mFileList->setRootIsDecorated(false);
   mFileList->setItemsExpandable(false);

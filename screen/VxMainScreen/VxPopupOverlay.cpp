@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -109,3 +110,17 @@ void VxPopupOverlay::mousePressEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::mouseReleaseEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::mouseDoubleClickEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::wheelEvent(QWheelEvent* aEvent) { aEvent->accept(); }
+
+bool VxPopupOverlay::focusNextPrevChild(bool aNext) {
+  QWidget* current = QApplication::focusWidget();
+  if (!current || (current != this && !isAncestorOf(current))) current = this;
+  for (QWidget* next = current;;) {
+    next = aNext ? next->nextInFocusChain() : next->previousInFocusChain();
+    if (next == current) return false;
+    if (next != this && isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() && !next->focusProxy() &&
+        (next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+      next->setFocus(aNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+}

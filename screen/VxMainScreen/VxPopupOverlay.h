@@ -29,6 +29,8 @@ class VxPopupOverlay : public QWidget {
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  // Tab and Shift+Tab go round the popup's own controls and never to the widgets beneath.
+  bool focusNextPrevChild(bool aNext) override;
 
  private:
   void FollowScreen();

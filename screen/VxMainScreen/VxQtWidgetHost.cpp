@@ -525,7 +525,9 @@ bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
   VxPopupOverlay* top = mPopups.back().second;
   if (!top) return false;
   if (widget == top || top->isAncestorOf(widget)) return false;
-  if (aEvent->type() == QEvent::KeyPress) FocusInto(top);
+  // A key the popup's control left unused travels up to the screen: the focus stays where it is then.
+  QWidget* focused = QApplication::focusWidget();
+  if (aEvent->type() == QEvent::KeyPress && !(focused && top->isAncestorOf(focused))) FocusInto(top);
   return true;
 }
 

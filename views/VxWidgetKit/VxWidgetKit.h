@@ -4,10 +4,12 @@
 //   VxInstrumentTextList.h   a one-column list of texts (the instruments of the track settings)
 //   VxByteLimitedLineEdit.h  a text box whose text never grows past a number of UTF-8 bytes
 //   VxPageTabs.h             tabbed pages that report every change of the current tab by name
+//   VxAccessibleNames.h      fills the accessible names of controls from their tool tips and labels
 // The layout file creates the widgets by class name (VxWidgetFactory.h); their owners find them by
 // object name and give them their handlers. The module loads no other module of the program.
 #pragma once
 
+#include "VxAccessibleNames.h"
 #include "VxByteLimitedLineEdit.h"
 #include "VxDropDownList.h"
 #include "VxInstrumentTextList.h"

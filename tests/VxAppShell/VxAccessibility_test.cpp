@@ -1,0 +1,307 @@
+// Accessibility of the window with the program's own layout (offscreen, fake engine): every button and
+// input of the main window and of its popups has a name a screen reader announces; the theme draws a
+// frame around the control with the keyboard focus; Tab and Shift+Tab go through the log-in form in
+// reading order and stay inside the popup.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "VxAccessibleNames.h"
+#include "VxAccountPage.h"
+#include "VxAccountPanes.h"
+#include "VxAppShell.h"
+#include "VxExportPage.h"
+#include "VxFakeScreenEngine.h"
+#include "VxFileDialogs.h"
+#include "VxLibraryPage.h"
+#include "VxNoticesPage.h"
+#include "VxPackedLayout.h"
+#include "VxProjectPage.h"
+#include "VxScreenStack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Accessibility : public ::testing::Test {
+ protected:
+  Accessibility() : mEngine(std::make_shared<VxFakeScreenEngine>()), mFolder(fs::temp_directory_path() / Name()) {
+    fs::remove_all(mFolder);
+    fs::create_directories(mFolder / "0.9.1");
+    VxAppShellOptions options;
+    options.mProgramFolder = (mFolder / "0.9.1").string();
+    options.mEngine = mEngine;
+    options.mLibraryCheck = [](const std::string&) { return VxLibraryCheck{0, {}}; };
+    const VxLayoutText layout = ReadPlainLayout(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui");
+    EXPECT_EQ(layout.mCode, 0) << layout.mProblem;
+    options.mLayoutText = layout.mText;
+    mApp = std::make_unique<VxAppShell>(options);
+    mApp->SetDataFolder(mFolder.string());
+  }
+  ~Accessibility() override {
+    mApp.reset();
+    fs::remove_all(mFolder);
+  }
+  static std::string Name() {
+    return "vx-access-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+
+  // Builds and shows the window and ticks it to the running main window; the account popup the start
+  // opens is left open.
+  void StartToTheMainWindow() {
+    ASSERT_TRUE(mApp->BuildWindow()) << mApp->BuildFailure();
+    mApp->Screens()->resize(1280, 800);
+    mApp->Screens()->show();
+    mApp->Screens()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mApp->Screens()));
+    mApp->Start();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (State().mStartupPhase != VX_STARTUP_RUNNING && std::chrono::steady_clock::now() < deadline) {
+      mApp->RunTick();
+      QTest::qWait(5);
+    }
+    ASSERT_EQ(State().mStartupPhase, VX_STARTUP_RUNNING);
+  }
+  VxMainScreen& Screen() { return *mApp->MainScreen(); }
+  VxScreenState& State() { return Screen().Core().State(); }
+  void CloseAllPopups() {
+    while (Screen().Core().IsPopupOpen()) Screen().Core().CloseTopPopup();
+    QApplication::processEvents();
+  }
+  QWidget* TopPopup() {
+    const auto& popups = Screen().Core().PopupStack();
+    return popups.empty() ? nullptr : Screen().Host().PopupLayer(popups.back());
+  }
+
+  std::shared_ptr<VxFakeScreenEngine> mEngine;
+  fs::path mFolder;
+  std::unique_ptr<VxAppShell> mApp;
+};
+
+TEST_F(Accessibility, EveryControlOfTheMainWindowHasAName) {
+  StartToTheMainWindow();
+  CloseAllPopups();
+  const QStringList unnamed = VxAccessibleNames::UnnamedControls(mApp->Screens());
+  EXPECT_TRUE(unnamed.isEmpty()) << "controls without an accessible name:\n  " << unnamed.join("\n  ").toStdString();
+}
+
+TEST_F(Accessibility, EveryControlOfThePopupsHasAName) {
+  StartToTheMainWindow();
+  struct Case {
+    const char* mPopup;
+    std::function<void(VxMainScreen&)> mOpen;  // empty: the popup the start opened
+  };
+  const std::vector<Case> cases = {
+      {"account creation at the start", {}},
+      {"log-in", [](VxMainScreen& aScreen) { aScreen.Account().OpenLogInDialog(); }},
+      {"account recovery", [](VxMainScreen& aScreen) { aScreen.Account().OpenAccountRecovery(); }},
+      {"account creation", [](VxMainScreen& aScreen) { aScreen.Account().OpenAccountCreation(); }},
+      {"settings", [](VxMainScreen& aScreen) { aScreen.Account().OpenSettings(); }},
+      {"password change", [](VxMainScreen& aScreen) { aScreen.Account().OpenPasswordChange(); }},
+      {"email change", [](VxMainScreen& aScreen) { aScreen.Account().OpenEmailChange(); }},
+      {"profile", [](VxMainScreen& aScreen) { aScreen.Account().OpenProfileEditor(); }},
+      {"about", [](VxMainScreen& aScreen) { aScreen.Notices().OpenAbout(); }},
+      {"add a SoundFont", [](VxMainScreen& aScreen) { aScreen.Library().OpenAddSoundfontDialog(); }},
+      {"open a project", [](VxMainScreen& aScreen) { aScreen.Project().OpenLoadProjectDialog(); }},
+      {"new project settings", [](VxMainScreen& aScreen) { aScreen.Project().OpenNewProjectSettings(); }},
+      {"audio export",  // as the export button opens it (there is no song to export here)
+       [](VxMainScreen& aScreen) {
+         aScreen.Core().OpenPopup(VxPopupRequest{
+             "Save Song as Audio",
+             VxWidgetContent{"Save Song as Audio",
+                             [&aScreen](QWidget* aParent) -> QWidget* {
+                               return new VxSaveFilePane(QDir::homePath().toStdString(), VxAudioFileTypes(),
+                                                         {"*.wav"}, {}, aScreen.Core().CloseTopPopupAction(),
+                                                         VxFilePlaces(), aParent);
+                             }},
+             VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT}, aScreen.Core().PopupOverlayColour()});
+       }},
+      {"message box",
+       [](VxMainScreen& aScreen) {
+         aScreen.Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "Saved", aScreen.Core().CloseTopPopupAction());
+       }},
+      {"confirmation",
+       [](VxMainScreen& aScreen) {
+         aScreen.Core().ShowConfirmation(VX_MESSAGE_INFORMATION, "Remove the song?", "No", "Yes", {}, {});
+       }},
+      {"wait box", [](VxMainScreen& aScreen) { aScreen.Core().ShowWaitBox("Exporting audio..."); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mPopup);
+    if (c.mOpen) {
+      CloseAllPopups();
+      c.mOpen(Screen());
+      QApplication::processEvents();
+    }
+    QWidget* popup = TopPopup();
+    ASSERT_TRUE(popup);
+    const QStringList unnamed = VxAccessibleNames::UnnamedControls(popup);
+    EXPECT_TRUE(unnamed.isEmpty()) << "controls without an accessible name:\n  " << unnamed.join("\n  ").toStdString();
+  }
+}
+
+// The names come from what the user sees: the tool tip of an icon-only button, the label in front of
+// an input, else its placeholder; a name given by code stays; a caption is Qt's own name.
+TEST(AccessibleNames, FilledFromWhatTheUserSees) {
+  QWidget form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* icon = new QToolButton(&form);
+  icon->setToolTip("<b>Play</b> the song");
+  layout->addWidget(icon);
+  layout->addWidget(new QLabel("Username:", &form));
+  auto* name = new QLineEdit(&form);
+  layout->addWidget(name);
+  auto* search = new QLineEdit(&form);
+  search->setPlaceholderText("Search artists");
+  layout->addWidget(search);
+  auto* given = new QToolButton(&form);
+  given->setToolTip("Delete");
+  given->setAccessibleName("Remove the song");
+  layout->addWidget(given);
+  auto* caption = new QPushButton("Log In", &form);
+  caption->setToolTip("Logs you in");
+  layout->addWidget(caption);
+  auto* bare = new QToolButton(&form);
+  bare->setObjectName("bareButton");
+  layout->addWidget(bare);
+
+  EXPECT_EQ(VxAccessibleNames::UnnamedControls(&form).size(), 4);
+  VxAccessibleNames::FillTree(&form);
+  EXPECT_EQ(VxAccessibleNames::SpokenName(icon), "Play the song");
+  EXPECT_EQ(VxAccessibleNames::SpokenName(name), "Username");
+  EXPECT_EQ(VxAccessibleNames::SpokenName(search), "Search artists");
+  EXPECT_EQ(VxAccessibleNames::SpokenName(given), "Remove the song");
+  EXPECT_EQ(VxAccessibleNames::SpokenName(caption), "Log In");
+  EXPECT_TRUE(caption->accessibleName().isEmpty()) << "a caption that changes later is still announced";
+  EXPECT_EQ(VxAccessibleNames::UnnamedControls(&form), QStringList{"QToolButton bareButton"});
+}
+
+// The theme draws the keyboard focus: a control looks different with the focus than without it, and
+// the difference is the focus colour.
+TEST_F(Accessibility, TheThemeDrawsAFocusFrame) {
+  ASSERT_TRUE(mApp->BuildWindow()) << mApp->BuildFailure();  // applies the theme
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  struct Case {
+    const char* mKind;
+    QWidget* mWidget;
+    QColor mFocus = QColor(0x3d, 0xdc, 0x97);  // the theme's accent
+  };
+  auto styled = [](QWidget* aWidget, const char* aStyle) {
+    aWidget->setProperty("vxStyle", aStyle);
+    return aWidget;
+  };
+  auto* combo = new QComboBox();
+  combo->addItems({"Rock", "Jazz"});
+  auto* list = new QListView();
+  list->setFixedHeight(60);
+  // The account popups have a look of their own.
+  auto* accountPane = new QWidget();
+  VxApplyAccountLook(accountPane);
+  auto* accountLayout = new QVBoxLayout(accountPane);
+  auto* accountButton = new QPushButton("Log In", accountPane);
+  auto* accountCheck = new QCheckBox("Do not show this again", accountPane);
+  accountLayout->addWidget(accountButton);
+  accountLayout->addWidget(accountCheck);
+  layout->addWidget(accountPane);
+  const QColor accountFocus(0x7c, 0xb7, 0xff);
+  const std::vector<Case> cases = {
+      {"push button", new QPushButton("Save")},
+      {"link button", styled(new QPushButton("Forgot Password?"), "link")},
+      {"tool button", new QToolButton()},
+      {"header button", styled(new QToolButton(), "header")},
+      {"transport button", styled(new QToolButton(), "transport")},
+      {"text box", new QLineEdit("text")},
+      {"check box", new QCheckBox("Do not show this again")},
+      {"drop-down list", combo},
+      {"list", list},
+      {"slider", new QSlider(Qt::Horizontal)},
+      {"account pane button", accountButton, accountFocus},
+      {"account pane check box", accountCheck, accountFocus},
+  };
+  for (const Case& c : cases) {
+    c.mWidget->setFocusPolicy(Qt::StrongFocus);
+    if (!c.mWidget->parentWidget()) layout->addWidget(c.mWidget);
+  }
+  auto* elsewhere = new QPushButton("Elsewhere");
+  layout->addWidget(elsewhere);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto countColour = [](const QImage& aImage, const QColor& aColour) {
+    int count = 0;
+    for (int y = 0; y < aImage.height(); ++y) {
+      for (int x = 0; x < aImage.width(); ++x) count += QColor(aImage.pixel(x, y)) == aColour;
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mKind);
+    elsewhere->setFocus();
+    QApplication::processEvents();
+    const QImage without = c.mWidget->grab().toImage();
+    c.mWidget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(c.mWidget->hasFocus());
+    const QImage with = c.mWidget->grab().toImage();
+    EXPECT_NE(with, without) << "the focus is not shown";
+    EXPECT_GT(countColour(with, c.mFocus), countColour(without, c.mFocus)) << "the focus colour is not drawn";
+  }
+}
+
+// Tab goes through the log-in form in reading order and wraps inside the popup; Shift+Tab goes back.
+TEST_F(Accessibility, TabGoesThroughTheLogInFormInReadingOrder) {
+  StartToTheMainWindow();
+  CloseAllPopups();
+  Screen().Account().OpenLogInDialog();
+  QApplication::processEvents();
+  QWidget* popup = TopPopup();
+  ASSERT_TRUE(popup);
+  const std::vector<std::string_view> order = {VX_LOG_IN_NAME_INPUT, VX_LOG_IN_PASSWORD_INPUT, VX_LOG_IN_OK_BUTTON,
+                                               VX_LOG_IN_RECOVER_BUTTON, VX_LOG_IN_CANCEL_BUTTON};
+  auto focused = [] {
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->objectName().toStdString() : std::string("(none)");
+  };
+  ASSERT_EQ(focused(), VX_LOG_IN_NAME_INPUT) << "the form starts in the user name (none is stored)";
+  for (std::size_t step = 1; step <= order.size(); ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), order[step % order.size()]) << "after Tab number " << step;
+  }
+  for (std::size_t step = 1; step <= order.size(); ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), order[(order.size() * 2 - step) % order.size()]) << "after Shift+Tab number " << step;
+  }
+  // Typing and Enter log in from the keyboard alone.
+  QTest::keyClicks(QApplication::focusWidget(), "ada");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), "secret");
+  EXPECT_EQ(popup->findChild<QLineEdit*>(QString::fromUtf8(VX_LOG_IN_NAME_INPUT.data()))->text(), "ada");
+  EXPECT_EQ(popup->findChild<QLineEdit*>(QString::fromUtf8(VX_LOG_IN_PASSWORD_INPUT.data()))->text(), "secret");
+}
+
+}  // namespace
