@@ -5,13 +5,50 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
 #include "VxJsonText.h"
 #include "VxTaskScheduler.h"
+#include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxFeedListHost;
+class VxCommunityHub;
+
+// ---- Site codes of the page's consistency checks ----
+inline constexpr std::int64_t VX_SITE_SONG_LIST_KIND = 75443142;         // a song list of no browsable kind
+inline constexpr std::int64_t VX_SITE_OTHER_DISCOVERIES_USER = 80551748; // discoveries of an unknown user
+inline constexpr std::int64_t VX_SITE_OTHER_REMIXES_USER = 66862083;     // remixes of an unknown user
+inline constexpr std::int64_t VX_SITE_SONG_ROWS_RENEWED = 10035458;      // song rows of another length
+inline constexpr std::int64_t VX_SITE_ARTIST_SONG_KIND = 59896432;       // an artist song list of no kind
+inline constexpr std::int64_t VX_SITE_ARTIST_SONG_LIST = 59898154;       // a pick in no artist song list
+inline constexpr std::int64_t VX_SITE_NO_ARTIST_SELECTED = 58231006;     // an artist song pick, no artist
+inline constexpr std::int64_t VX_SITE_ARTIST_SONGS_MISSING = 89801676;   // downloaded artist songs not held
+inline constexpr std::int64_t VX_SITE_ACTIVITY_ENTRY = 63439188;         // a pick of no cached entry
+inline constexpr std::int64_t VX_SITE_ACTIVITY_SONG = 93765982;          // an entry of no song
+inline constexpr std::int64_t VX_SITE_NOTIFICATION_ROWS = 54170358;      // notification rows of another length
+inline constexpr std::int64_t VX_SITE_ACTIVITY_ROWS = 54581003;          // activity rows of another length
+inline constexpr std::int64_t VX_SITE_FOLLOW_NO_ARTIST = 10085833;       // follow with no artist shown
+inline constexpr std::int64_t VX_SITE_UNFOLLOW_NO_ARTIST = 36508991;     // unfollow with no artist shown
+
+// ---- Codes of results that hold no answer ----
+inline constexpr std::int64_t VX_SONG_LIST_NO_ANSWER = 42375608;
+inline constexpr std::int64_t VX_USER_LIST_NO_ANSWER = 10293855;
+inline constexpr std::int64_t VX_ACTIVITY_NO_ANSWER = 14337074;
+inline constexpr std::int64_t VX_NOTIFICATIONS_NO_ANSWER = 20947443;
+inline constexpr std::int64_t VX_SONG_INFO_NO_ANSWER = 58316308;
+inline constexpr std::int64_t VX_FOLLOW_NO_ANSWER = 48676002;
+inline constexpr std::int64_t VX_UNFOLLOW_NO_ANSWER = 59475322;
+
+// The colour of the follow button while the artist shown is followed.
+inline constexpr VxColour VX_FOLLOWING_COLOUR{0.5, 1.0, 0.5, 1.0};
+// The click memory's name of both artist song lists.
+inline constexpr std::string_view VX_ARTIST_SONGS_CLICK = "CommunityArtistsSong";
 
 class VxCommunityBrowse {
  public:
@@ -128,6 +165,32 @@ class VxCommunityBrowse {
   // Result handler of an unfollow request: updates the button and the counts.
   void OnArtistUnfollowed(const VxTaskRecord& aRecord);
 
+ // ---- Seams ----
+  // The community lists the page fills (without them nothing is drawn into a list).
+  void SetFeedLists(VxFeedListHost* aLists) { mLists = aLists; }
+  // The wall clock of the double-click rule, in milliseconds since the epoch.
+  void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
+
  private:
+  std::shared_ptr<VxCommunityHub> Hub() const;
+  // A wait box for a task; the task's result handler closes the oldest one of its code.
+  void OpenWait(int aTask, const std::string& aText);
+  void CloseWait(int aTask);
+  // Logs a failure and shows it in a warning box.
+  void ReportFailure(const std::string& aMessage, std::int64_t aCode);
+  // The double-click rule of the community lists: true for the second click of a double click; a
+  // single click is remembered.
+  bool IsDoubleClick(std::string_view aList);
+  void SetSongListSettings(int aKind, std::int64_t aFilter, std::int64_t aUserId, bool aWriteUser);
+  void ShowChart(std::int64_t aFilter);
+  void SetArtistsView(std::int64_t aViewMode, std::int64_t aUserId);
+  void ShowFollowState(std::int64_t aArtistId, std::int64_t aFollowers);
+  void SwitchToArtistsTab();
+  // The artists list of the current settings; forced: drawn (counts renewed) even when shown.
+  void ShowArtists(bool aForce);
+
   VxScreenCore& mCore;
+  VxFeedListHost* mLists = nullptr;
+  std::function<std::int64_t()> mClockMs;
+  std::map<int, std::deque<VxPopupId>> mWaits;
 };

@@ -10,6 +10,7 @@
 #include "VxAlbumPlan.h"
 #include "VxArticleStore.h"
 #include "VxAvatarMaker.h"
+#include "VxCommunityHub.h"
 #include "VxComposer.h"
 #include "VxAccountForms.h"
 #include "VxEngine.h"
@@ -558,4 +559,71 @@ std::string VxEngineBridge::NewestVersionText() const { return mEngine->GetNewes
 
 std::pair<int, VxJson> VxEngineBridge::DownloadUpdateManifest(std::int64_t aBuild) {
   return mEngine->GetServerLink()->DownloadManifest(aBuild);
+}
+
+// ---- Community browsing ----
+
+std::shared_ptr<VxCommunityHub> VxEngineBridge::CommunityHub() const { return mEngine->GetCommunityHub(); }
+
+namespace {
+
+// The answer of a community request, or the failure of an engine without a server client.
+template <typename Request>
+VxJson AskServer(const std::shared_ptr<VxServerLink>& aLink, Request aRequest) {
+  if (!aLink) return {{"error", VX_ENGINE_OPERATION_MISSING}};
+  return aRequest(*aLink);
+}
+
+}  // namespace
+
+VxJson VxEngineBridge::FetchCommunityList(const VxJson& aListKey) {
+  return AskServer(mEngine->GetServerLink(), [&](VxServerLink& aLink) { return aLink.FetchCommunityList(aListKey); });
+}
+
+VxJson VxEngineBridge::FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) {
+  return AskServer(mEngine->GetServerLink(), [&](VxServerLink& aLink) { return aLink.FetchArtists(aViewMode, aUserId); });
+}
+
+VxJson VxEngineBridge::FetchActivity(std::int64_t aLastId) {
+  return AskServer(mEngine->GetServerLink(), [&](VxServerLink& aLink) { return aLink.FetchActivity(aLastId); });
+}
+
+VxJson VxEngineBridge::FetchNotifications(std::int64_t aLastId) {
+  return AskServer(mEngine->GetServerLink(), [&](VxServerLink& aLink) { return aLink.FetchNotifications(aLastId); });
+}
+
+VxJson VxEngineBridge::ClearNotifications() {
+  return AskServer(mEngine->GetServerLink(), [](VxServerLink& aLink) { return aLink.ClearNotifications(); });
+}
+
+VxJson VxEngineBridge::FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) {
+  return AskServer(mEngine->GetServerLink(),
+                   [&](VxServerLink& aLink) { return aLink.FetchSongInfo(aSongType, aUploadId); });
+}
+
+VxJson VxEngineBridge::FollowUser(std::int64_t aUserId, std::int64_t aScore) {
+  return AskServer(mEngine->GetServerLink(), [&](VxServerLink& aLink) { return aLink.FollowUser(aUserId, aScore); });
+}
+
+VxJson VxEngineBridge::UnfollowUser(std::int64_t aUserId) {
+  return AskServer(mEngine->GetServerLink(), [&](VxServerLink& aLink) { return aLink.UnfollowUser(aUserId); });
+}
+
+QImage VxEngineBridge::CommunityCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCover,
+                                      const std::string& aArtist, const std::string& aTitle) {
+  const std::shared_ptr<VxCommunityHub> hub = mEngine->GetCommunityHub();
+  if (!hub) return {};
+  const VxGuiImage cover = hub->GetSongCover(aSongType, aUploadId, aCover, aArtist, aTitle);
+  return cover ? *cover : QImage();
+}
+
+QImage VxEngineBridge::MemberAvatar(const std::string& aDescription, std::int64_t aUserId,
+                                    const std::string& aDisplayName) {
+  const std::shared_ptr<VxAvatarMaker> avatars = mEngine->GetAvatarMaker();
+  return avatars ? avatars->Render(aDescription, aUserId, aDisplayName) : QImage();
+}
+
+QImage VxEngineBridge::BlankCommunityCover() {
+  const std::shared_ptr<VxMediaShelf> shelf = mEngine->GetMediaShelf();
+  return shelf ? shelf->CoverImage(VxJson::object(), VX_COMMUNITY_COVER_SIZE) : QImage();
 }

@@ -135,6 +135,21 @@ class VxEngineBridge : public VxScreenEngine {
   std::string NewestVersionText() const override;
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
+  // Community browsing.
+  std::shared_ptr<VxCommunityHub> CommunityHub() const override;
+  VxJson FetchCommunityList(const VxJson& aListKey) override;
+  VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override;
+  VxJson FetchActivity(std::int64_t aLastId) override;
+  VxJson FetchNotifications(std::int64_t aLastId) override;
+  VxJson ClearNotifications() override;
+  VxJson FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) override;
+  VxJson FollowUser(std::int64_t aUserId, std::int64_t aScore) override;
+  VxJson UnfollowUser(std::int64_t aUserId) override;
+  QImage CommunityCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCover,
+                        const std::string& aArtist, const std::string& aTitle) override;
+  QImage MemberAvatar(const std::string& aDescription, std::int64_t aUserId, const std::string& aDisplayName) override;
+  QImage BlankCommunityCover() override;
+
  private:
   // Covers of the project's songs by the text of their description (a refresh composes only new ones).
   mutable std::mutex mCoverLock;

@@ -22,6 +22,8 @@
 #include "VxDropDownList.h"
 #include "VxEngine.h"
 #include "VxEngineBridge.h"
+#include "VxFeedListHost.h"
+#include "VxFeedLists.h"
 #include "VxExportPage.h"
 #include "VxHomePage.h"
 #include "VxLibraryPage.h"
@@ -97,6 +99,9 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
     RegisterAction("openSettings", [this] { mAccount->OpenSettings(); });
     RegisterAction("openAbout", [this] { mNotices->OpenAbout(); });
   }
+
+  // ---- Community browsing: its tasks, hooks and actions ----
+  BindCommunityBrowsing();
 
   // The actions of the layout's controls that the pages carry out so far.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
@@ -174,6 +179,7 @@ VxMainScreen::~VxMainScreen() {
   // background work that uses the engine (and the pages whose workers it runs).
   mStartup->CloseMidiInput();
   mDownloads.reset();
+  mCommunityBrowse->SetFeedLists(nullptr);
   mCore.reset();
   mHost.reset();
 }
@@ -188,6 +194,7 @@ void VxMainScreen::ConnectLayout() {
   BindRecentProjectLinks();
   BindSongLists();
   BindTransportAndSoundfontLists();
+  BindCommunityLists();
   // Key handling is window-wide: whichever widget has the focus, the pages see every key.
   qApp->installEventFilter(this);
   if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
@@ -481,4 +488,101 @@ void VxMainScreen::BindTransportAndSoundfontLists() {
       mCore->RunReportingFailures("Preset pick", [&] { mLibrary->OnSoundfontPresetPick(aRow, aList); });
     });
   }
+}
+
+void VxMainScreen::BindCommunityBrowsing() {
+  VxTaskScheduler& tasks = mCore->Tasks();
+  VxServerTasks& workers = *mServerTasks;
+  VxCommunityBrowse& browse = *mCommunityBrowse;
+  auto worker = [&workers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
+    return [&workers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
+      return (workers.*aWorker)(aData, std::move(aStop));
+    };
+  };
+  auto handler = [&browse](void (VxCommunityBrowse::*aHandler)(const VxTaskRecord&)) {
+    return [&browse, aHandler](const VxTaskRecord& aRecord) { (browse.*aHandler)(aRecord); };
+  };
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG_LIST, worker(&VxServerTasks::FetchSongListWorker),
+                     handler(&VxCommunityBrowse::OnSongListArrived));
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_USER_LIST, worker(&VxServerTasks::FetchUserListWorker),
+                     handler(&VxCommunityBrowse::OnArtistListArrived));
+  tasks.RegisterTask(VX_TASK_ACTIVITY_LIST, worker(&VxServerTasks::FetchActivityWorker),
+                     handler(&VxCommunityBrowse::OnActivityListsArrived));
+  tasks.RegisterTask(VX_TASK_CLEAR_NOTIFICATIONS, worker(&VxServerTasks::ClearNotificationsWorker),
+                     handler(&VxCommunityBrowse::OnNotificationsCleared));
+  tasks.RegisterTask(VX_TASK_SONG_INFO, worker(&VxServerTasks::FetchSongInfoWorker),
+                     handler(&VxCommunityBrowse::OnSongInfoArrived));
+  tasks.RegisterTask(VX_TASK_FOLLOW_USER, worker(&VxServerTasks::FollowArtistWorker),
+                     handler(&VxCommunityBrowse::OnArtistFollowed));
+  tasks.RegisterTask(VX_TASK_UNFOLLOW_USER, worker(&VxServerTasks::UnfollowArtistWorker),
+                     handler(&VxCommunityBrowse::OnArtistUnfollowed));
+
+  VxPageHooks& hooks = mCore->Pages();
+  hooks.showActivityLists = [this] { mCommunityBrowse->ShowActivityLists(); };
+  hooks.showSongList = [this](int aKind) { mCommunityBrowse->ShowSongList(aKind); };
+  hooks.redrawSongList = [this](int aKind) { mCommunityBrowse->ShowSongList(aKind, true); };
+  hooks.showArtistList = [this] { mCommunityBrowse->ShowArtistList(); };
+  hooks.openSongInItsList = [this](const VxJson& aSong) { mCommunityBrowse->OpenSongInItsList(aSong); };
+  hooks.showRemixesGenreLabel = [this](bool aShow) { mCommunityBrowse->ShowRemixesGenreLabel(aShow); };
+
+  const std::pair<std::string_view, void (VxCommunityBrowse::*)()> actions[] = {
+      {"showSuggestedDiscoveries", &VxCommunityBrowse::ShowSuggestedDiscoveries},
+      {"showLatestDiscoveries", &VxCommunityBrowse::ShowLatestDiscoveries},
+      {"showMostLikedDiscoveries", &VxCommunityBrowse::ShowMostLikedDiscoveries},
+      {"showOwnDiscoveries", &VxCommunityBrowse::ShowOwnDiscoveries},
+      {"showSuggestedRemixes", &VxCommunityBrowse::ShowSuggestedRemixes},
+      {"showLatestRemixes", &VxCommunityBrowse::ShowLatestRemixes},
+      {"showMostLikedRemixes", &VxCommunityBrowse::ShowMostLikedRemixes},
+      {"showOwnRemixes", &VxCommunityBrowse::ShowOwnRemixes},
+      {"showDiscoveryChart", &VxCommunityBrowse::ShowDiscoveryChart},
+      {"showRemixChart", &VxCommunityBrowse::ShowRemixChart},
+      {"showGlobalChart", &VxCommunityBrowse::ShowGlobalChart},
+      {"showOwnChart", &VxCommunityBrowse::ShowOwnChart},
+      {"openDiscoveriesGenreFilter", &VxCommunityBrowse::OpenDiscoveriesGenreFilter},
+      {"openRemixesGenreFilter", &VxCommunityBrowse::OpenRemixesGenreFilter},
+      {"openChartsGenreFilter", &VxCommunityBrowse::OpenChartsGenreFilter},
+      {"refreshActivityList", &VxCommunityBrowse::RefreshActivityList},
+      {"clearNotifications", &VxCommunityBrowse::ClearNotifications},
+      {"showSuggestedArtists", &VxCommunityBrowse::ShowSuggestedArtists},
+      {"showNewestArtists", &VxCommunityBrowse::ShowNewestArtists},
+      {"showTopArtists", &VxCommunityBrowse::ShowTopArtists},
+      {"showPopularArtists", &VxCommunityBrowse::ShowPopularArtists},
+      {"showOwnArtistPage", &VxCommunityBrowse::ShowOwnArtistPage},
+      {"onFollowPressed", &VxCommunityBrowse::OnFollowPressed},
+  };
+  for (const auto& [action, run] : actions) {
+    RegisterAction(action, [this, run = run] { (mCommunityBrowse.get()->*run)(); });
+  }
+}
+
+void VxMainScreen::BindCommunityLists() {
+  mFeedLists = std::make_unique<VxQtFeedLists>(*this, *mEngine);
+  mCommunityBrowse->SetFeedLists(mFeedLists.get());
+  auto bind = [this](std::string_view aList, std::function<void(int, const std::string&)> aPick) {
+    if (auto* list = findChild<VxFeedList*>(QString::fromUtf8(aList.data(), static_cast<qsizetype>(aList.size())))) {
+      list->SetPickHandler([this, pick = std::move(aPick)](int aRow, const std::string& aName) {
+        mCore->RunReportingFailures("Community list pick", [&] { pick(aRow, aName); });
+      });
+    }
+  };
+  // The song lists show their picked song on the song page beside them.
+  for (const std::string_view list : {VX_WIDGET_DISCOVERIES_LIST, VX_WIDGET_REMIXES_LIST, VX_WIDGET_CHARTS_LIST}) {
+    bind(list, [this](int aRow, const std::string& aName) {
+      if (mCore->Pages().fillCommunitySongPage) mCore->Pages().fillCommunitySongPage(aRow, aName);
+    });
+  }
+  for (const std::string_view list : {VX_WIDGET_ACTIVITY_LIST, VX_WIDGET_NOTIFICATIONS_LIST}) {
+    bind(list, [this](int aRow, const std::string& aName) { mCommunityBrowse->OnActivityRowPick(aRow, aName); });
+  }
+  bind(VX_WIDGET_ARTISTS_LIST,
+       [this](int aRow, const std::string& aName) { mCommunityBrowse->OnArtistRowPick(aRow, aName); });
+  for (const std::string_view list : {VX_WIDGET_ARTIST_DISCOVERIES_LIST, VX_WIDGET_ARTIST_REMIXES_LIST}) {
+    bind(list, [this](int aRow, const std::string& aName) { mCommunityBrowse->OnArtistSongRowPick(aRow, aName); });
+  }
+  // Names and biographies are the members' own texts: shown as typed, never as rich text. The score
+  // label shows the program's markup.
+  for (const std::string_view name : {VX_WIDGET_ARTIST_NAME, VX_WIDGET_ARTIST_BIO}) {
+    if (auto* label = qobject_cast<QLabel*>(mHost->Widget(name))) label->setTextFormat(Qt::PlainText);
+  }
+  if (auto* label = qobject_cast<QLabel*>(mHost->Widget(VX_WIDGET_ARTIST_SCORE))) label->setProperty("vxMarkup", "markup");
 }

@@ -105,6 +105,7 @@ class VxHomePage;
 class VxAccountPage;
 class VxNoticesPage;
 class VxCommunityBrowse;
+class VxQtFeedLists;
 class VxCommunitySongPage;
 class VxScreenSetup;
 class VxDownloadDialogs;
@@ -194,6 +195,10 @@ class VxMainScreen : public QWidget {
   void BindSongLists();
   // The transport's position slider and the library page's SoundFont file and preset lists.
   void BindTransportAndSoundfontLists();
+  // Community browsing: the tasks, hooks and actions (construction) / the community lists' picks and
+  // the labels that show server text (ConnectLayout).
+  void BindCommunityBrowsing();
+  void BindCommunityLists();
 
   std::shared_ptr<VxEngine> mFacade;
   std::shared_ptr<VxScreenEngine> mEngine;
@@ -218,4 +223,5 @@ class VxMainScreen : public QWidget {
   std::unique_ptr<VxCommunitySongPage> mCommunitySongs;
   std::unique_ptr<VxScreenSetup> mSetup;
   std::unique_ptr<VxDownloadDialogs> mDownloads;
+  std::unique_ptr<VxQtFeedLists> mFeedLists;  // the community lists of the loaded layout
 };

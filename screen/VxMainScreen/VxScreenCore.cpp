@@ -69,6 +69,12 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(finishRecording, "finishRecording");
   check(afterLogInGreeting, "afterLogInGreeting");
   check(showCatalogueAlbum, "showCatalogueAlbum");
+  check(fillCommunitySongPage, "fillCommunitySongPage");
+  check(resetCommunitySongPage, "resetCommunitySongPage");
+  check(showSongRemixList, "showSongRemixList");
+  check(redrawSongList, "redrawSongList");
+  check(openSongInItsList, "openSongInItsList");
+  check(showRemixesGenreLabel, "showRemixesGenreLabel");
   return unbound;
 }
 

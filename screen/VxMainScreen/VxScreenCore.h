@@ -231,6 +231,21 @@ struct VxPageHooks {
   // Catalogue: shows the catalogue album at an index.
   std::function<void(std::int64_t)> showCatalogueAlbum;
 
+  // ---- Community browsing ----
+  // Community song pages: a row of the discoveries, remixes or chart list became selected (the row's
+  // record position and the list's name) / the song page of one list kind back to its empty state.
+  std::function<void(int, std::string_view)> fillCommunitySongPage;
+  std::function<void(int)> resetCommunitySongPage;
+  // Community song pages: the remixes of a page's song (list kinds 4 to 6) were downloaded and stored
+  // under the list key given.
+  std::function<void(const VxJson&)> showSongRemixList;
+  // Community browsing: shows a song list kind again even when it is on display (a like changed its
+  // counters); opens a community song inside the list of its kind; shows or blanks the remixes' genre
+  // label.
+  std::function<void(int)> redrawSongList;
+  std::function<void(const VxJson&)> openSongInItsList;
+  std::function<void(bool)> showRemixesGenreLabel;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };

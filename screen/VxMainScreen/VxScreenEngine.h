@@ -35,6 +35,7 @@ class VxPassage;
 class VxPhrase;
 class VxUserStore;
 class VxAccountServer;
+class VxCommunityHub;
 
 // The MIDI-input callback handed to the player at start-up (called on the synthesiser's MIDI thread;
 // true: play the event on the channel the callback left in it).
@@ -380,4 +381,33 @@ class VxScreenEngine {
   virtual std::string NewestVersionText() const { return {}; }
   // The signed update manifest of a build (worker): (0, manifest) or (a code, nothing usable).
   virtual std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) { return {VX_ACCOUNT_NO_ANSWER, VxJson()}; }
+
+  // ---- Community browsing: the hub (GUI thread, and the artists-list worker), the server requests
+  // (workers; each blocks until answered or timed out and gives the server client's answer, with
+  // {"error": code} for a failed exchange) and the pictures of the community rows (GUI thread) ----
+  // The community data hub; null for an engine without one.
+  virtual std::shared_ptr<VxCommunityHub> CommunityHub() const { return nullptr; }
+  // GET /api/community/list with a list key ({"listType", "filterType", "genre", "songType",
+  // "songUploadID", "userID"}).
+  virtual VxJson FetchCommunityList(const VxJson& /*aListKey*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  // GET /api/community/artists of a view mode (and the artist of the one-artist view).
+  virtual VxJson FetchArtists(std::int64_t /*aViewMode*/, std::int64_t /*aUserId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  // GET /api/community/activity and /api/community/notifications after an entry id (0: all).
+  virtual VxJson FetchActivity(std::int64_t /*aLastId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson FetchNotifications(std::int64_t /*aLastId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  // POST /api/community/notifclear for the logged-in user.
+  virtual VxJson ClearNotifications() { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  // GET /api/community/songinfo of one song.
+  virtual VxJson FetchSongInfo(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  // POST /api/community/follow (with the follower's score) and /api/community/unfollow.
+  virtual VxJson FollowUser(std::int64_t /*aUserId*/, std::int64_t /*aScore*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson UnfollowUser(std::int64_t /*aUserId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  // A community song's cover (type 1 or 2), composed once per upload id by the hub; null otherwise.
+  virtual QImage CommunityCover(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, const std::string& /*aCover*/,
+                                const std::string& /*aArtist*/, const std::string& /*aTitle*/) { return {}; }
+  // A member's avatar drawn from its description, user id and display name.
+  virtual QImage MemberAvatar(const std::string& /*aDescription*/, std::int64_t /*aUserId*/,
+                              const std::string& /*aDisplayName*/) { return {}; }
+  // The cover of an empty cover description (the message rows and the covers of no song).
+  virtual QImage BlankCommunityCover() { return {}; }
 };

@@ -238,3 +238,19 @@ std::shared_ptr<VxAccountServer> VxFakeScreenEngine::UnreachableAccountServer() 
   };
   return std::make_shared<Unreachable>();
 }
+
+VxJson VxFakeScreenEngine::AskCommunity(const std::string& aCall, const VxJson& aArguments) {
+  std::function<VxJson(const std::string&, const VxJson&)> server;
+  {
+    std::lock_guard<std::mutex> guard(mLock);
+    mCommunityCalls.emplace_back(aCall, aArguments);
+    server = mCommunityServer;
+  }
+  if (server) return server(aCall, aArguments);
+  return {{"status", 0}, {"result", VxJson::array()}};
+}
+
+std::vector<std::pair<std::string, VxJson>> VxFakeScreenEngine::CommunityCalls() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mCommunityCalls;
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "VxCommunityHub.h"
 #include "VxScreenEngine.h"
 #include "VxSoundfontList.h"
 
@@ -195,7 +196,31 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::pair<int, VxJson> mManifest{0, VxJson::object()};
   std::vector<std::int64_t> mManifestBuilds;
 
+  // ---- Community browsing: a real hub; the server requests (any thread) are recorded as (call,
+  // arguments) and answered by mCommunityServer (by default a success with an empty "result") ----
+  std::shared_ptr<VxCommunityHub> CommunityHub() const override { return mHub; }
+  VxJson FetchCommunityList(const VxJson& aListKey) override { return AskCommunity("list", aListKey); }
+  VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override {
+    return AskCommunity("artists", {{"filterType", aViewMode}, {"userID", aUserId}});
+  }
+  VxJson FetchActivity(std::int64_t aLastId) override { return AskCommunity("activity", {{"last", aLastId}}); }
+  VxJson FetchNotifications(std::int64_t aLastId) override { return AskCommunity("notifications", {{"last", aLastId}}); }
+  VxJson ClearNotifications() override { return AskCommunity("notifclear", VxJson::object()); }
+  VxJson FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) override {
+    return AskCommunity("songinfo", {{"songType", aSongType}, {"uploadID", aUploadId}});
+  }
+  VxJson FollowUser(std::int64_t aUserId, std::int64_t aScore) override {
+    return AskCommunity("follow", {{"id", aUserId}, {"score", aScore}});
+  }
+  VxJson UnfollowUser(std::int64_t aUserId) override { return AskCommunity("unfollow", {{"id", aUserId}}); }
+  // The community requests made so far, in order.
+  std::vector<std::pair<std::string, VxJson>> CommunityCalls() const;
+  std::shared_ptr<VxCommunityHub> mHub = std::make_shared<VxCommunityHub>();
+  std::function<VxJson(const std::string& aCall, const VxJson& aArguments)> mCommunityServer;
+
  private:
+  VxJson AskCommunity(const std::string& aCall, const VxJson& aArguments);
+  std::vector<std::pair<std::string, VxJson>> mCommunityCalls;
   int Record(const std::string& aCall, int aResult);
   VxComposer& Composer();
   std::shared_ptr<VxComposer> mComposer;

@@ -1,0 +1,344 @@
+// The community browsing page on the fakes: song lists from the cache or the server (freshness, the
+// chart's two halves, the failure box that leaves the cache alone), the genre filter, the double-click
+// rule of the activity lists, the artists list and following an artist.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <variant>
+
+#include "VxCommunityBrowse.h"
+#include "VxFakeFeedLists.h"
+#include "VxFakeScreenEngine.h"
+#include "VxFeedRows.h"
+#include "VxFakeWidgetHost.h"
+#include "VxLogCapture.h"
+#include "VxScreenCore.h"
+#include "VxServerTasks.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+VxJson Song(std::int64_t aId, std::int64_t aScore = 0) {
+  return {{"id", aId},         {"artist", "Artist " + std::to_string(aId)}, {"title", "Song"},
+          {"upload_time", 1}, {"likes", 2}, {"listed", 1}, {"cover", ""}, {"genre", 3}, {"score", aScore}, {"user_id", 7}};
+}
+
+VxJson Artist(std::int64_t aId, std::int64_t aFollowers) {
+  return {{"id", aId},           {"display_name", "<b>x</b>"}, {"avatar", "DEF"}, {"bio", "bio"},
+          {"register_time", 1}, {"followers", aFollowers},   {"score", 40},      {"discoveries", 2},
+          {"remixes", 0}};
+}
+
+VxJson Ok(VxJson aResult) { return {{"status", 0}, {"result", std::move(aResult)}}; }
+
+class CommunityBrowseTest : public ::testing::Test {
+ protected:
+  CommunityBrowseTest() {
+    mEngine.mHub->SetClock([this] { return mNow; });
+    mEngine.mUserId = 7;
+    mPage.SetFeedLists(&mLists);
+    mPage.SetClock([this] { return mClockMs; });
+    auto worker = [this](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
+      return [this, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
+        return (mWorkers.*aWorker)(aData, std::move(aStop));
+      };
+    };
+    auto handler = [this](void (VxCommunityBrowse::*aHandler)(const VxTaskRecord&)) {
+      return [this, aHandler](const VxTaskRecord& aRecord) { (mPage.*aHandler)(aRecord); };
+    };
+    VxTaskScheduler& tasks = mCore.Tasks();
+    tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG_LIST, worker(&VxServerTasks::FetchSongListWorker),
+                       handler(&VxCommunityBrowse::OnSongListArrived));
+    tasks.RegisterTask(VX_TASK_DOWNLOAD_USER_LIST, worker(&VxServerTasks::FetchUserListWorker),
+                       handler(&VxCommunityBrowse::OnArtistListArrived));
+    tasks.RegisterTask(VX_TASK_ACTIVITY_LIST, worker(&VxServerTasks::FetchActivityWorker),
+                       handler(&VxCommunityBrowse::OnActivityListsArrived));
+    tasks.RegisterTask(VX_TASK_SONG_INFO, worker(&VxServerTasks::FetchSongInfoWorker),
+                       handler(&VxCommunityBrowse::OnSongInfoArrived));
+    tasks.RegisterTask(VX_TASK_FOLLOW_USER, worker(&VxServerTasks::FollowArtistWorker),
+                       handler(&VxCommunityBrowse::OnArtistFollowed));
+    tasks.RegisterTask(VX_TASK_UNFOLLOW_USER, worker(&VxServerTasks::UnfollowArtistWorker),
+                       handler(&VxCommunityBrowse::OnArtistUnfollowed));
+    mLists.mPickHandlers[std::string(VX_WIDGET_ARTISTS_LIST)] = [this](int aRow) {
+      mPage.OnArtistRowPick(aRow, "CommunityArtistsList");
+    };
+  }
+
+  void RunTasks() {
+    VxTaskScheduler& tasks = mCore.Tasks();
+    for (int i = 0; i < 100000 && (tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()); ++i) {
+      mCore.RunSchedulerStep();
+      std::this_thread::sleep_for(100us);
+    }
+  }
+  std::vector<std::pair<std::string, VxJson>> Calls(const std::string& aCall) const {
+    std::vector<std::pair<std::string, VxJson>> calls;
+    for (auto& call : mEngine.CommunityCalls()) {
+      if (call.first == aCall) calls.push_back(call);
+    }
+    return calls;
+  }
+  // Texts of the message boxes still open.
+  std::vector<std::string> OpenMessages() {
+    std::vector<std::string> texts;
+    for (VxPopupId id : mHost.OpenPopups()) {
+      const auto& content = mHost.FindPopup(id)->mRequest.mContent;
+      if (const auto* box = std::get_if<VxMessageBoxContent>(&content)) texts.push_back(box->mMessage);
+      if (const auto* wait = std::get_if<VxWaitBoxContent>(&content)) texts.push_back("wait: " + wait->mMessage);
+    }
+    return texts;
+  }
+  std::vector<std::int64_t> ShownIds(std::string_view aList) {
+    std::vector<std::int64_t> ids;
+    for (const VxJson& record : mLists.mLists[std::string(aList)].mRecords) ids.push_back(record.value("id", -1));
+    return ids;
+  }
+
+  VxStampTime mNow = VxStampTime{} + 10h;
+  std::int64_t mClockMs = 1'000'000;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenEngine mEngine;
+  VxScreenCore mCore{mHost, mEngine};
+  VxServerTasks mWorkers{mCore};
+  VxCommunityBrowse mPage{mCore};
+  VxFakeFeedLists mLists;
+};
+
+TEST_F(CommunityBrowseTest, SongListsComeFromTheServerOnceAnHourInTheServersOrder) {
+  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return Ok({Song(5), 17, Song(3), Song(9)}); };
+  VxLogCapture log;
+  mPage.ShowSongList(VX_LIST_DISCOVERIES);
+  EXPECT_EQ(OpenMessages(), std::vector<std::string>{"wait: Downloading list..."});
+  RunTasks();
+  ASSERT_EQ(Calls("list").size(), 1u);
+  EXPECT_EQ(Calls("list")[0].second, (VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1}, {"songType", 0},
+                                             {"songUploadID", 0}, {"userID", 0}}));
+  EXPECT_TRUE(OpenMessages().empty());
+  // The entry that is no record is left out and logged; the others keep the server's order.
+  EXPECT_EQ(ShownIds(VX_WIDGET_DISCOVERIES_LIST), (std::vector<std::int64_t>{5, 3, 9}));
+  EXPECT_TRUE(log.Contains("left out"));
+  EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_DISCOVERIES_LIST)].mSelected, 0);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERIES_TITLE)], "Latest Discoveries");
+  EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_DISCOVERIES_LIST)].mRecords[0]["type"], VX_SONG_KIND_DISCOVERY);
+
+  // Within the hour: no request; the list on display only has its changing texts renewed when forced.
+  mNow += 3599s;
+  mPage.ShowSongList(VX_LIST_DISCOVERIES);
+  mPage.ShowSongList(VX_LIST_DISCOVERIES, true);
+  RunTasks();
+  EXPECT_EQ(Calls("list").size(), 1u);
+  EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_DISCOVERIES_LIST)].mRenewals, 1);
+  // An hour after the store the list is asked for again.
+  mNow += 1s;
+  mPage.ShowSongList(VX_LIST_DISCOVERIES);
+  RunTasks();
+  EXPECT_EQ(Calls("list").size(), 2u);
+}
+
+TEST_F(CommunityBrowseTest, AFailedDownloadShowsTheWarningAndLeavesTheCachedListAsItWas) {
+  mPage.ShowSongList(VX_LIST_REMIXES);
+  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return Ok({Song(1), Song(2)}); };
+  RunTasks();
+  const VxSongFeedPtr cached = mEngine.mHub->GetSongList(VX_LIST_REMIXES, VX_FILTER_LATEST, VX_GENRE_ALL);
+  ASSERT_TRUE(cached);
+  // The first answer came with the default (empty) list; store two songs, then fail the next download.
+  mNow += 2h;
+  mPage.ShowSongList(VX_LIST_REMIXES);
+  RunTasks();
+  ASSERT_EQ(cached->CountItems(), 2);
+  mNow += 2h;
+  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return VxJson{{"error", 10002}}; };
+  mPage.ShowSongList(VX_LIST_REMIXES);
+  RunTasks();
+  EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to download song list from the server!"});
+  EXPECT_EQ(cached->CountItems(), 2);
+  EXPECT_EQ(ShownIds(VX_WIDGET_REMIXES_LIST), (std::vector<std::int64_t>{1, 2}));
+  mHost.PressMessageButton(mHost.OpenPopups().back());
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+}
+
+TEST_F(CommunityBrowseTest, ChartsComeInTwoHalvesMergedByScore) {
+  struct Case {
+    std::int64_t mFilter;
+    std::int64_t mFirstHalf, mSecondHalf;   // filters sent
+    std::vector<std::int64_t> mFreshAfter;  // chart filters cached afterwards
+    bool mRemixesFail;
+  };
+  const Case cases[] = {
+      {VX_FILTER_CHART_GLOBAL, 8, 9, {7, 8, 9}, false},
+      {VX_FILTER_CHART_OWN, 11, 12, {10}, false},
+      {VX_FILTER_CHART_DISCOVERIES, 8, 8, {7, 8, 9}, false},
+      {VX_FILTER_CHART_GLOBAL, 8, 9, {}, true},
+  };
+  for (const Case& c : cases) {
+    mEngine.mHub = std::make_shared<VxCommunityHub>();
+    mEngine.mHub->SetClock([this] { return mNow; });
+    mEngine.mCommunityServer = [&c](const std::string&, const VxJson& aKey) {
+      if (aKey["listType"] == 2) return c.mRemixesFail ? VxJson{{"status", 5}} : Ok({Song(20, 50)});
+      return Ok({Song(10, 10), Song(11, 90)});
+    };
+    const std::size_t before = Calls("list").size();
+    mEngine.mHub->SetChartsFilter(c.mFilter);
+    mPage.ShowSongList(VX_LIST_CHARTS);
+    RunTasks();
+    const auto calls = Calls("list");
+    ASSERT_EQ(calls.size(), before + 2) << c.mFilter;
+    EXPECT_EQ(calls[before].second["listType"], 1);
+    EXPECT_EQ(calls[before].second["filterType"], c.mFirstHalf);
+    EXPECT_EQ(calls[before + 1].second["listType"], 2);
+    EXPECT_EQ(calls[before + 1].second["filterType"], c.mSecondHalf);
+    for (std::int64_t filter = 7; filter <= 10; ++filter) {
+      const bool expected = std::find(c.mFreshAfter.begin(), c.mFreshAfter.end(), filter) != c.mFreshAfter.end();
+      EXPECT_EQ(mEngine.mHub->IsSongListFresh(VX_LIST_CHARTS, filter, VX_GENRE_ALL), expected) << c.mFilter << " " << filter;
+    }
+    if (c.mRemixesFail) {
+      EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to download song list from the server!"});
+      mHost.PressMessageButton(mHost.OpenPopups().back());
+    } else if (c.mFilter == VX_FILTER_CHART_GLOBAL) {
+      EXPECT_EQ(ShownIds(VX_WIDGET_CHARTS_LIST), (std::vector<std::int64_t>{11, 20, 10}));
+      EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_CHARTS_TITLE)], "Global Chart");
+    }
+  }
+}
+
+TEST_F(CommunityBrowseTest, AChosenGenreNarrowsTheRequestAndSurvivesTheFilterButtons) {
+  mPage.OpenRemixesGenreFilter();
+  ASSERT_EQ(mHost.OpenPopups().size(), 1u);
+  EXPECT_EQ(mHost.FindPopup(mHost.OpenPopups()[0])->mRequest.mTitle, "Filter By Genre");
+  mPage.ApplyGenreFilter(VX_LIST_REMIXES, {{"string", "Drum & Bass"}, {"id", 19}});
+  RunTasks();
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_REMIXES_GENRE_LABEL)], "Genre: Drum & Bass");
+  EXPECT_EQ(mEngine.mHub->GetDiscoveriesGenre(), VX_GENRE_ALL);
+  mPage.ShowMostLikedRemixes();
+  RunTasks();
+  const auto calls = Calls("list");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].second["genre"], 19);
+  EXPECT_EQ(calls[1].second["genre"], 19);
+  EXPECT_EQ(calls[1].second["filterType"], VX_FILTER_MOST_LIKED);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_REMIXES_GENRE_LABEL)], "Genre: Drum & Bass");
+  EXPECT_TRUE(mHost.mVisible[std::string(VX_WIDGET_REMIXES_GENRE_CHIP)]);
+  // "ALL" gives every genre back.
+  mPage.OpenRemixesGenreFilter();
+  mPage.ApplyGenreFilter(VX_LIST_REMIXES, {{"string", "ALL"}, {"id", -1}});
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_REMIXES_GENRE_LABEL)], "Genre: All");
+  EXPECT_FALSE(mHost.mVisible[std::string(VX_WIDGET_REMIXES_GENRE_CHIP)]);
+}
+
+TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixelsOpensTheSong) {
+  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
+    if (aCall == "activity") {
+      return Ok({{{"user_id", 3}, {"display_name", "Ann"}, {"avatar", "DEF"}, {"activity_time", 1}, {"comm_ref_id", 0},
+                  {"disc_ref_id", 4711}, {"remix_ref_id", 12}}});
+    }
+    if (aCall == "songinfo") return Ok({Song(4711)});
+    return Ok(VxJson::array());
+  };
+  mPage.ShowActivityLists();
+  RunTasks();
+  ASSERT_EQ(mLists.mLists[std::string(VX_WIDGET_ACTIVITY_LIST)].mRecords.size(), 1u);
+
+  struct Click {
+    std::int64_t mAfterMs;
+    int mDx, mDy;
+    const char* mList;
+    bool mOpens;
+  };
+  // Each table starts from a single click at (100, 100) on the activity list.
+  const std::vector<std::vector<Click>> roads = {
+      {{999, 2, 2, "CommunityActivityList", true}},
+      {{1000, 0, 0, "CommunityActivityList", false}},
+      {{10, 3, 0, "CommunityActivityList", false}},
+      {{10, 0, -3, "CommunityActivityList", false}},
+      {{10, 0, 0, "CommunityNotificationsList", false}},
+      // A double click leaves the memory as it was: a third click within the second opens again.
+      {{400, 1, 1, "CommunityActivityList", true}, {800, 0, 0, "CommunityActivityList", true}},
+  };
+  for (const auto& road : roads) {
+    mCore.State().mLastClickMs = 0;
+    mLists.mPointer = {100, 100};
+    mClockMs += 10'000;
+    const std::int64_t start = mClockMs;
+    mPage.OnActivityRowPick(0, "CommunityActivityList");
+    for (const Click& click : road) {
+      // An opened song ends selected in the discoveries list.
+      mLists.mLists[std::string(VX_WIDGET_DISCOVERIES_LIST)].mSelected = -1;
+      mClockMs = start + click.mAfterMs;
+      mLists.mPointer = {100 + click.mDx, 100 + click.mDy};
+      mPage.OnActivityRowPick(0, click.mList);
+      RunTasks();
+      EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_DISCOVERIES_LIST)].mSelected == 0, click.mOpens)
+          << click.mAfterMs << " " << click.mList;
+    }
+  }
+  // The song opened in the discoveries list under its own single-song key.
+  EXPECT_EQ(mEngine.mHub->GetDiscoveriesFilter(), VX_FILTER_SELECTED_SONG);
+  EXPECT_EQ(mEngine.mHub->GetDiscoveriesUploadId(), 4711);
+  EXPECT_EQ(mHost.mCurrentTabs[std::string(VX_WIDGET_COMMUNITY_LISTS)], VX_WIDGET_DISCOVERIES_TAB);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERIES_TITLE)], "Selected Discovery");
+  // Once held, the song opens from the cache with no request.
+  const std::size_t asked = Calls("songinfo").size();
+  mClockMs += 10'000;
+  mPage.OnActivityRowPick(0, "CommunityActivityList");
+  mClockMs += 5;
+  mPage.OnActivityRowPick(0, "CommunityActivityList");
+  RunTasks();
+  EXPECT_EQ(Calls("songinfo").size(), asked);
+}
+
+TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollowing) {
+  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
+    if (aCall == "artists") return Ok({Artist(42, 1)});
+    if (aCall == "follow") return VxJson{{"status", 0}, {"followed", true}};
+    return VxJson{{"status", 0}};
+  };
+  mPage.ShowArtistList();
+  RunTasks();
+  // The top artists are both the ranking list and the asked one: asked twice on the first visit.
+  EXPECT_EQ(Calls("artists").size(), 2u);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTISTS_TITLE)], "Top Artists");
+  // The member's name is shown as typed.
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_NAME)], "<b>x</b>");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Follow");
+  EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LIST)].mMessage, VX_ARTIST_SONGS_LOAD);
+
+  mPage.OnFollowPressed();
+  RunTasks();
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "2 Followers");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Following");
+  EXPECT_EQ(mHost.mBackgrounds[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], VX_FOLLOWING_COLOUR);
+  EXPECT_EQ(OpenMessages(), std::vector<std::string>{"You are now following <b>x</b>!"});
+  mHost.PressMessageButton(mHost.OpenPopups().back());
+  EXPECT_TRUE(mEngine.mUserStore->IsArtistFollowed(42));
+
+  // Unfollowing asks first; "No" changes nothing.
+  mPage.OnFollowPressed();
+  ASSERT_EQ(mHost.OpenPopups().size(), 1u);
+  mHost.PressCancel(mHost.OpenPopups()[0]);
+  RunTasks();
+  EXPECT_TRUE(Calls("unfollow").empty());
+  mPage.OnFollowPressed();
+  mHost.PressOk(mHost.OpenPopups()[0]);
+  RunTasks();
+  ASSERT_EQ(Calls("unfollow").size(), 1u);
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Follow");
+  EXPECT_FALSE(mEngine.mUserStore->IsArtistFollowed(42));
+  EXPECT_EQ(mEngine.mHub->FindUser(42)->value("followers", -1), 1);
+
+  // A failed follow leaves the count and the button alone.
+  mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return VxJson{{"error", 10003}}; };
+  mPage.OnFollowPressed();
+  RunTasks();
+  EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to follow user at this time!"});
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
+  EXPECT_FALSE(mEngine.mUserStore->IsArtistFollowed(42));
+}
+
+}  // namespace
