@@ -8,6 +8,9 @@
 #include "VxAccountForms.h"
 #include "VxInstrumentRef.h"
 #include "VxToolbox.h"
+#include "VxPassage.h"
+#include "VxPhrase.h"
+#include "VxPitchEvent.h"
 
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
@@ -237,4 +240,19 @@ std::shared_ptr<VxAccountServer> VxFakeScreenEngine::UnreachableAccountServer() 
     static VxJson Failed() { return VxJson{{"error", 10001}}; }
   };
   return std::make_shared<Unreachable>();
+}
+
+int VxFakeScreenEngine::StartPreviewPlayback(const VxNoteSource& aSource) {
+  std::string call = "preview notes";
+  if (dynamic_cast<const VxPhrase*>(&aSource)) {
+    call = "preview phrase";
+  } else if (dynamic_cast<const VxPassage*>(&aSource)) {
+    call = "preview passage";
+  } else if (const std::shared_ptr<VxNoteList> notes = aSource.GetNotes()) {
+    for (const auto& note : *notes) {
+      call += " " + std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetTick()) + "/" +
+              std::to_string(note->GetLength()) + "/" + std::to_string(note->GetVelocity());
+    }
+  }
+  return Record(call, mPreviewResult);
 }
