@@ -436,6 +436,8 @@ int VxEngineBridge::SeekPlayer(std::int64_t aTick) { return mEngine->Seek(aTick)
 
 int VxEngineBridge::StopAndRewindPlayer() { return mEngine->StopAndRewind(); }
 
+int VxEngineBridge::StartPreviewPlayback(const VxNoteSource& aSource) { return mEngine->PlayPreview(aSource); }
+
 
 
 int VxEngineBridge::ExportMidi(const std::string& aPath) { return mEngine->ExportMidi(aPath); }

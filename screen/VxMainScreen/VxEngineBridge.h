@@ -107,6 +107,7 @@ class VxEngineBridge : public VxScreenEngine {
   int ResumePlayer() override;
   int SeekPlayer(std::int64_t aTick) override;
   int StopAndRewindPlayer() override;
+  int StartPreviewPlayback(const VxNoteSource& aSource) override;
   int ExportMidi(const std::string& aPath) override;
   int ExportAudio(const std::string& aPath, const VxJson& aOptions) override;
   VxSoundfontList& SoundfontList() override;

@@ -144,6 +144,20 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mCore->Pages().finishSongPlayback = [this] { mTransport->FinishSongPlayback(); };
   mCore->Pages().redrawSoundfontList = [this] { mLibrary->RedrawSoundfontList(); };
   mExport->RegisterExportTasks(*mServerTasks);
+  // The previews and the recording start, and what the other pages ask of the transport.
+  RegisterAction(VX_ACTION_PREVIEW_PHRASE, [this] { mTransport->PreviewShownPhrase(); });
+  RegisterAction(VX_ACTION_START_RECORDING, [this] { mTransport->StartRecording(); });
+  {
+    VxPageHooks& hooks = mCore->Pages();
+    hooks.startPreview = [this](const VxNoteSource& aSource) { mTransport->StartPreview(aSource); };
+    hooks.stopPreview = [this] { mTransport->StopPreview(); };
+    hooks.finishPreview = [this] { mTransport->FinishStoppedPreview(); };
+    hooks.countInStep = [this] { mTransport->CountInStep(); };
+    hooks.stopSong = [this](bool aAlsoWhenPaused) { mTransport->StopSong(aAlsoWhenPaused); };
+    hooks.stopPlayingSong = [this] { mTransport->StopSong(false); };
+    hooks.songChanged = [this] { mTransport->OnSongChanged(); };
+    hooks.reloadSongIntoPlayer = [this] { mTransport->ReloadSongIntoPlayer(); };
+  }
 
   // The phrase page's buttons.
   const std::pair<std::string_view, void (VxPhrasePage::*)()> phraseActions[] = {

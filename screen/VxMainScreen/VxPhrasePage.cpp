@@ -243,8 +243,14 @@ void VxPhrasePage::UpdateActionButtons() {
 }
 
 void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
-  // A recording belongs to the phrase it records into: it ends before anything else is shown.
+  // A recording belongs to the phrase it records into: it ends, with its preview, before anything else
+  // is shown; a count-in for it is called off.
+  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING && mCore.Pages().stopPreview) mCore.Pages().stopPreview();
   if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) FinishRecording();
+  if (mCore.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) {
+    mCore.PopContext();
+    if (VxPianoRollModel* roll = Roll()) roll->SetCountIn(-1);
+  }
   if (!mCore.IsSongPlaying()) mCore.Engine().StopPlayer();
   VxRollItem item;
   if (auto passage = std::dynamic_pointer_cast<VxPassage>(aShown)) {

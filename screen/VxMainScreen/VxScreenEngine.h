@@ -31,6 +31,7 @@ struct VxMidiInputEvent;
 class VxInstrumentRef;
 class VxSoundfontList;
 class VxVoiceBanks;
+class VxNoteSource;
 class VxPassage;
 class VxPhrase;
 class VxUserStore;
@@ -298,6 +299,9 @@ class VxScreenEngine {
   virtual int ResumePlayer() = 0;
   virtual int SeekPlayer(std::int64_t aTick) = 0;
   virtual int StopAndRewindPlayer() = 0;
+  // Plays a passage, phrase or note run of the current song alone: renders it, selects the instruments
+  // again and starts a new player with it. 0, or a code above 0 (then nothing new plays).
+  virtual int StartPreviewPlayback(const VxNoteSource& aSource) = 0;
 
   // ---- The current song and the project ----
   // Adds the current song (and its copy) to the project: VX_STATUS_ALLOK or VX_SONG_ALREADY_IN_ALBUM;

@@ -371,3 +371,6 @@ inline constexpr std::string_view VX_ACTION_EXPORT_MIDI = "openMidiExportDialog"
 inline constexpr std::string_view VX_ACTION_EXPORT_AUDIO = "openAudioExportDialog";
 inline constexpr std::string_view VX_ACTION_ADD_SOUNDFONT = "openAddSoundfontDialog";
 inline constexpr std::string_view VX_ACTION_REMOVE_SOUNDFONT = "removeSelectedSoundfont";
+// The phrase page's preview and record buttons.
+inline constexpr std::string_view VX_ACTION_PREVIEW_PHRASE = "previewShownPhrase";
+inline constexpr std::string_view VX_ACTION_START_RECORDING = "startRecording";

@@ -8,15 +8,29 @@
 //   PAUSED   halted, keeps its position         -> start or pause toggle              -> PLAYING
 //   ENDED    the run is over (end, preview)     -> start: reload the rendering, play  -> PLAYING
 // The song-changed hook and a new current song put it to READY (STOPPED without a song).
-// The preview phrase and note handlers and the recording start (declared in the header) belong to the
-// phrase preview and stay to be defined with it.
+//
+// A preview shares the player with the song (State().mPreviewState):
+//   NOTHING / SHOWN / STOPPED  no preview runs
+//   PLAYING       a passage or phrase plays alone; the tick follows it and ends it when the player stops
+//   SINGLE_NOTE   a note run was started (it may have ended already); the tick does not follow it
+// Starting a preview pauses a playing song and leaves it ENDED (the next start loads it again);
+// starting the song stops a running preview first.
+//
+// A recording is the preview of the shown phrase with the recording context on top: the record
+// button pushes the count-in context, each tick counts down, the last step starts the preview and
+// pushes the recording context; whatever ends that preview finishes the recording (phrase page).
 #include "VxTransportPage.h"
 
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "VxLane.h"
 #include "VxLog.h"
+#include "VxPassage.h"
+#include "VxPhrase.h"
+#include "VxPianoRollModel.h"
+#include "VxPitchRun.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
 
@@ -26,6 +40,16 @@ namespace {
 constexpr std::int64_t kSiteHookWithoutSong = 26384069;
 constexpr std::int64_t kSiteSongAddedTwice = 68120398;
 constexpr std::int64_t kSiteLengthWithoutSong = 12435465;
+constexpr std::int64_t kSiteRecordNothingShown = 47748231;
+constexpr std::int64_t kSiteRecordTrackMissing = 61930274;
+constexpr std::int64_t kSiteNotePreviewRequest = 83401756;
+
+// A single note preview lasts one beat and two ticks beyond the note: a silent note of the same pitch
+// there keeps the player going while the note dies away.
+constexpr std::int64_t kNotePreviewTail = 1000;
+constexpr std::int64_t kNotePreviewTailLength = 2;
+
+constexpr std::string_view kRecordPassageRefused = "Only notes for original fragments can be recorded!";
 
 // The wait between starting the player and moving it to the stored position: the new player takes
 // its first audio blocks before a seek reaches it.
@@ -221,4 +245,136 @@ void VxTransportPage::RefreshSongLength() {
   state.mSongLengthTicks = length.mTicks;
   state.mSongLengthSeconds = seconds;
   state.mSongPlayerState = VX_SONG_PLAYER_READY;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Phrase preview and recording
+
+namespace {
+
+// What the note view shows: a phrase, a passage, or nothing.
+VxRollItem ShownInNoteView(VxScreenCore& aCore) {
+  VxPianoRollModel* roll = aCore.Host().PianoRollModel(VX_WIDGET_PIANO_ROLL);
+  return roll ? roll->ShownItem() : VxRollItem{};
+}
+
+const VxNoteSource* SourceOf(const VxRollItem& aItem) {
+  if (const auto* phrase = std::get_if<std::shared_ptr<VxPhrase>>(&aItem)) return phrase->get();
+  if (const auto* passage = std::get_if<std::shared_ptr<VxPassage>>(&aItem)) return passage->get();
+  return nullptr;
+}
+
+bool IsPreviewRunning(const VxScreenState& aState) {
+  return aState.mPreviewState == VX_PREVIEW_PLAYING || aState.mPreviewState == VX_PREVIEW_SINGLE_NOTE;
+}
+
+}  // namespace
+
+void VxTransportPage::PreviewShownPhrase() {
+  // The item stays alive while it plays: the view holds it, and this copy until the start is done.
+  const VxRollItem shown = ShownInNoteView(mCore);
+  if (const VxNoteSource* source = SourceOf(shown)) StartPreview(*source);
+}
+
+void VxTransportPage::StartPreview(const VxNoteSource& aSource) {
+  ReleasePlayerToPreview();
+  if (IsPreviewRunning(mCore.State())) StopPreview();
+  // A preview that does not start is ended by the next tick (the player does not play).
+  mCore.Engine().StartPreviewPlayback(aSource);
+  if (dynamic_cast<const VxPassage*>(&aSource) || dynamic_cast<const VxPhrase*>(&aSource)) {
+    mCore.State().mPreviewState = VX_PREVIEW_PLAYING;
+  } else if (dynamic_cast<const VxPitchRun*>(&aSource)) {
+    mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+  }
+}
+
+void VxTransportPage::PreviewNote(const VxJson& aNote) {
+  for (const char* key : {"track", "note", "length", "velocity"}) {
+    const auto it = aNote.find(key);
+    if (it == aNote.end() || !it->is_number_integer()) {
+      ReportError(std::string("Note preview without a whole number \"") + key + "\"", kSiteNotePreviewRequest, "FRAGMENT");
+      return;
+    }
+  }
+  const auto value = [&aNote](const char* aKey) { return aNote[aKey].get<std::int64_t>(); };
+  const std::int64_t pitch = value("note");
+  const std::int64_t length = value("length");
+  VxPitchRun run(value("track"));
+  run.AddNote(pitch, 0, length, value("velocity"));
+  run.AddNote(pitch, length + kNotePreviewTail, kNotePreviewTailLength, 0);
+  StartPreview(run);
+}
+
+void VxTransportPage::FinishStoppedPreview() {
+  VxScreenState& state = mCore.State();
+  mCore.Engine().StopAndRewindPlayer();
+  state.mPreviewPositionTicks = -1;
+  mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, -1);
+  state.mPreviewState = VX_PREVIEW_STOPPED;
+  // A recording lasts as long as its preview.
+  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING && mCore.Pages().finishRecording) mCore.Pages().finishRecording();
+}
+
+void VxTransportPage::StopPreview() {
+  VxScreenState& state = mCore.State();
+  if (!IsPreviewRunning(state)) return;
+  mCore.Engine().StopAndRewindPlayer();
+  // A note run never moved the cursor.
+  if (state.mPreviewState == VX_PREVIEW_PLAYING) {
+    state.mPreviewPositionTicks = -1;
+    mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, -1);
+  }
+  state.mPreviewState = VX_PREVIEW_STOPPED;
+  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING && mCore.Pages().finishRecording) mCore.Pages().finishRecording();
+}
+
+void VxTransportPage::StartRecording() {
+  // One recording at a time: a second press during the count-in or the recording changes nothing.
+  const int context = mCore.CurrentContext();
+  if (context == VX_UI_CONTEXT_COUNT_IN || context == VX_UI_CONTEXT_RECORDING) return;
+  VxPianoRollModel* roll = mCore.Host().PianoRollModel(VX_WIDGET_PIANO_ROLL);
+  const VxRollItem shown = roll ? roll->ShownItem() : VxRollItem{};
+  if (std::holds_alternative<std::shared_ptr<VxPassage>>(shown)) {
+    mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, std::string(kRecordPassageRefused), mCore.CloseTopPopupAction());
+    return;
+  }
+  const auto* phrase = std::get_if<std::shared_ptr<VxPhrase>>(&shown);
+  if (!phrase || !*phrase) {
+    ReportError("Unknown object received!", kSiteRecordNothingShown, "FRAGMENT");
+    return;
+  }
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxLane> track = song ? song->GetTrackByNumber((*phrase)->GetTrackNumber()) : nullptr;
+  if (!track) {
+    ReportError("Track of the recorded phrase not found!", kSiteRecordTrackMissing, "FRAGMENT");
+    return;
+  }
+  // The note view scrolls its content itself and draws the count-in in its visible area's
+  // coordinates: the visible corner is its origin.
+  roll->StartRecording(track->GetChannel(), 0, 0);
+  mCore.PushContext(VX_UI_CONTEXT_COUNT_IN);
+}
+
+void VxTransportPage::CountInStep() {
+  VxPianoRollModel* roll = mCore.Host().PianoRollModel(VX_WIDGET_PIANO_ROLL);
+  if (!roll) return;
+  const std::int64_t value = roll->CountIn() - 1;
+  roll->SetCountIn(value);
+  if (value != 0) return;
+  mCore.PopContext();
+  StartRecordingAfterCountIn();
+}
+
+void VxTransportPage::StartRecordingAfterCountIn() {
+  // What the view shows now: the phrase page cancels a count-in when it shows something else.
+  const VxRollItem shown = ShownInNoteView(mCore);
+  const auto* phrase = std::get_if<std::shared_ptr<VxPhrase>>(&shown);
+  if (!phrase || !*phrase) {
+    if (VxPianoRollModel* roll = mCore.Host().PianoRollModel(VX_WIDGET_PIANO_ROLL)) roll->SetCountIn(-1);
+    return;
+  }
+  // The count-in context is gone and the recording one not yet on top: a preview stopped here
+  // finishes no recording.
+  StartPreview(**phrase);
+  mCore.PushContext(VX_UI_CONTEXT_RECORDING);
 }

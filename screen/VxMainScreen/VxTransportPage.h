@@ -63,7 +63,8 @@ class VxTransportPage {
   void PreviewShownPhrase();
   // Starts a preview of a passage, phrase or note run, stopping a running preview first.
   void StartPreview(const VxNoteSource& aSource);
-  // Plays one note ("pitch", "tick", "length", "velocity") alone.
+  // Plays one note ("track", "note", "length", "velocity"; other keys are ignored) alone, one beat
+  // beyond its end.
   void PreviewNote(const VxJson& aNote);
   // Ends a preview whose playback has stopped (the tick noticed it), and a recording with it.
   void FinishStoppedPreview();

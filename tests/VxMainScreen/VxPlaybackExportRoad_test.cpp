@@ -3,13 +3,16 @@
 // with the transport's slider and labels. A catalogue song is composed, played (the position, the
 // slider and the time text follow), paused, sought and stopped; it is exported as a MIDI file (read
 // back by midicsv: the song's notes) and as an audio file of every type of the dialog (readable by
-// libsndfile and not silent, or the failure box and no file at all).
+// libsndfile and not silent, or the failure box and no file at all). A phrase is previewed alone to its
+// end, and a recording after its count-in takes notes played on the MIDI input into a phrase.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <atomic>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -18,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 
 #include "VxComposerTestKit.h"
 #include "VxEngineBridge.h"
@@ -26,6 +30,10 @@
 #include "VxFileDialogs.h"
 #include "VxMainScreen.h"
 #include "VxLibraryPage.h"
+#include "VxPassage.h"
+#include "VxPhrase.h"
+#include "VxPianoRoll.h"
+#include "VxPianoRollModel.h"
 #include "VxRefServerKit.h"
 #include "VxShareLists.h"
 #include "VxTransportPage.h"
@@ -78,7 +86,11 @@ class PlaybackExportRoad : public ::testing::Test {
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
     VxEngine::PrepareDataFolder(mData.Path());
     mEngine->SetDataFolder(mData.Path());
-    ASSERT_EQ(mEngine->PrepareManagers(), 0);
+    // The MIDI input reaches the pages as the start-up hands it to them.
+    ASSERT_EQ(mEngine->PrepareManagers([this](VxMidiInputEvent& aEvent) {
+      VxMainScreen* screen = mMidiScreen.load();
+      return screen && screen->Core().Pages().midiInput && screen->Core().Pages().midiInput(aEvent);
+    }), 0);
     ASSERT_EQ(mEngine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
     ASSERT_EQ(mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], 10), 0);
     ASSERT_EQ(FetchSeeds(*mEngine), 0);
@@ -102,13 +114,23 @@ class PlaybackExportRoad : public ::testing::Test {
     mPresets->SetListName(VX_LIST_SOUNDFONT_PRESETS);
     auto* path = new QLabel(mScreen.get());
     path->setObjectName(QString::fromUtf8(VX_WIDGET_SOUNDFONT_PATH.data(), VX_WIDGET_SOUNDFONT_PATH.size()));
+    mRoll = new VxPianoRoll(mScreen.get());
+    mRoll->setObjectName(QString::fromUtf8(VX_WIDGET_PIANO_ROLL.data(), VX_WIDGET_PIANO_ROLL.size()));
+    mRoll->setGeometry(0, 100, 800, 400);
+    for (const auto& [button, action] : {std::pair{&mPreviewButton, VX_ACTION_PREVIEW_PHRASE},
+                                         std::pair{&mRecordButton, VX_ACTION_START_RECORDING}}) {
+      *button = new QToolButton(mScreen.get());
+      (*button)->setProperty(VX_LAYOUT_ACTION_PROPERTY, QString::fromUtf8(action.data(), action.size()));
+    }
     mScreen->ConnectLayout();
+    mMidiScreen = mScreen.get();
     mScreen->show();
     mScreen->Core().RefreshForCurrentSong();
     mFolder = mData.Path() + "/exports";
     fs::create_directories(mFolder);
   }
   void TearDown() override {
+    mMidiScreen = nullptr;
     mScreen.reset();
     mEngine.reset();
   }
@@ -136,6 +158,10 @@ class PlaybackExportRoad : public ::testing::Test {
   QSlider* mSlider = nullptr;
   VxSoundfontFileList* mFiles = nullptr;
   VxSoundfontPresetList* mPresets = nullptr;
+  VxPianoRoll* mRoll = nullptr;
+  QToolButton* mPreviewButton = nullptr;
+  QToolButton* mRecordButton = nullptr;
+  std::atomic<VxMainScreen*> mMidiScreen{nullptr};
   std::string mFolder;
 };
 
@@ -257,4 +283,94 @@ TEST_F(PlaybackExportRoad, TheSoundfontListsShowTheirRowsAndReportPicks) {
   EXPECT_EQ(mPresets->Rows()[0].Value("preset").toString(), "000:000");
   EXPECT_EQ(mEngine->GetUserStore()->GetSoundfontPaths(),
             (std::vector<std::string>{"/usr/share/sounds/sf2/TimGM6mb.sf2"}));
+}
+
+namespace {
+
+// One note message of the MIDI input, handed to the player's driver as FluidSynth's MIDI input does.
+void PlayOnMidiInput(VxSynthDriver& aPlayer, int aType, int aKey, int aVelocity) {
+  fluid_midi_event_t* event = new_fluid_midi_event();
+  fluid_midi_event_set_type(event, aType);
+  fluid_midi_event_set_channel(event, 0);
+  fluid_midi_event_set_key(event, aKey);
+  fluid_midi_event_set_velocity(event, aVelocity);
+  aPlayer.HandleMidiInput(event);
+  delete_fluid_midi_event(event);
+}
+
+}  // namespace
+
+TEST_F(PlaybackExportRoad, APhrasePreviewPlaysToItsEndAndARecordingTakesTheMidiInput) {
+  if (!mEngine->GetPlayer()->HasAudioOutput()) GTEST_SKIP() << "ALSA's null device is not available";
+  VxScreenCore& core = mScreen->Core();
+  VxScreenState& state = core.State();
+  const std::shared_ptr<VxTune> song = mEngine->GetCurrentSong();
+  ASSERT_FALSE(song->GetPassages().empty());
+  const std::shared_ptr<VxPhrase> recorded = song->GetPassages().front()->GetSourcePhrase();
+  ASSERT_NE(recorded, nullptr);
+  auto untilOrTimeout = [this](const std::function<bool()>& aDone, std::chrono::seconds aLimit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!aDone() && std::chrono::steady_clock::now() - start < aLimit) {
+      std::this_thread::sleep_for(50ms);
+      mScreen->RunPlaybackStep();
+      QApplication::processEvents();
+    }
+    return aDone();
+  };
+
+  // The song plays; the preview of a one-measure phrase of its first track pauses it and plays alone.
+  ASSERT_TRUE(mScreen->RunAction(VX_ACTION_PLAY));
+  ASSERT_TRUE(untilOrTimeout([&] { return state.mSongPositionTicks > 500; }, 10s));
+  const std::int64_t ticksOfSong = mEngine->GetPlayer()->GetTotalTicks();
+  auto shortPhrase = std::make_shared<VxPhrase>();
+  shortPhrase->SetTrackNumber(recorded->GetTrackNumber());
+  shortPhrase->AddNote(60, 0, 500, 100);
+  core.Pages().showInNoteView(shortPhrase);
+  mPreviewButton->click();
+  EXPECT_EQ(state.mSongPlayerState, VX_SONG_PLAYER_ENDED);
+  EXPECT_EQ(state.mPreviewState, VX_PREVIEW_PLAYING);
+  EXPECT_NE(mEngine->GetPlayer()->GetTotalTicks(), ticksOfSong);
+  // It ends by itself (the null device takes the samples faster than real time): the player rewound,
+  // no position, no cursor.
+  ASSERT_TRUE(untilOrTimeout([&] { return state.mPreviewState == VX_PREVIEW_STOPPED; }, 10s));
+  EXPECT_EQ(state.mPreviewPositionTicks, -1);
+  EXPECT_EQ(mEngine->GetPlayPosition(), 0);
+  EXPECT_EQ(mRoll->Model().PlayheadTick(), -1);
+
+  // Record into a phrase of the song: the count-in takes 30 ticks, then its preview is the clock.
+  core.Pages().showInNoteView(recorded);
+  const std::size_t notesBefore = recorded->GetNotes()->size();
+  mRecordButton->click();
+  ASSERT_EQ(core.CurrentContext(), VX_UI_CONTEXT_COUNT_IN);
+  for (int tick = 0; tick < 30; ++tick) {
+    EXPECT_EQ(mRoll->Model().CountIn(), 30 - tick);
+    core.Pages().countInStep();
+  }
+  ASSERT_EQ(core.CurrentContext(), VX_UI_CONTEXT_RECORDING);
+  // The player holds the phrase's preview, the recording's clock.
+  const std::int64_t previewTicks = mEngine->GetPlayer()->GetTotalTicks();
+  EXPECT_GE(previewTicks, recorded->GetLengthInMeasures() * VX_TICKS_PER_MEASURE);
+  // A key pressed and released on the MIDI input thread. The preview may have played to its end
+  // already (the null device is fast), but until a tick notices that, the recording goes on.
+  std::thread keyboard([&] {
+    PlayOnMidiInput(*mEngine->GetPlayer(), 0x90, 77, 100);
+    std::this_thread::sleep_for(20ms);
+    PlayOnMidiInput(*mEngine->GetPlayer(), 0x80, 77, 0);
+  });
+  keyboard.join();
+  core.Pages().recordingStep();
+
+  // The song's play button ends the preview and with it the recording.
+  ASSERT_TRUE(mScreen->RunAction(VX_ACTION_PLAY));
+  EXPECT_EQ(core.CurrentContext(), VX_UI_CONTEXT_NONE);
+  EXPECT_EQ(state.mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  ASSERT_EQ(recorded->GetNotes()->size(), notesBefore + 1);
+  const auto& note = recorded->GetNotes()->back();
+  EXPECT_EQ(note->GetPitch(), 77);
+  EXPECT_EQ(note->GetVelocity(), 100);
+  EXPECT_GE(note->GetTick(), 0);
+  EXPECT_LE(note->GetTick() + note->GetLength(), previewTicks);
+  EXPECT_EQ(recorded->GetOrigin(), VX_PHRASE_ORIGIN_RECORDED);
+  EXPECT_EQ(core.TakeStatusMessage(), "MIDI recorded successfully.");
+  ASSERT_TRUE(mScreen->RunAction(VX_ACTION_STOP));
 }

@@ -8,6 +8,9 @@
 #include "VxAccountForms.h"
 #include "VxInstrumentRef.h"
 #include "VxToolbox.h"
+#include "VxPassage.h"
+#include "VxPhrase.h"
+#include "VxPitchEvent.h"
 
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
@@ -253,4 +256,19 @@ VxJson VxFakeScreenEngine::AskCommunity(const std::string& aCall, const VxJson& 
 std::vector<std::pair<std::string, VxJson>> VxFakeScreenEngine::CommunityCalls() const {
   std::lock_guard<std::mutex> guard(mLock);
   return mCommunityCalls;
+}
+
+int VxFakeScreenEngine::StartPreviewPlayback(const VxNoteSource& aSource) {
+  std::string call = "preview notes";
+  if (dynamic_cast<const VxPhrase*>(&aSource)) {
+    call = "preview phrase";
+  } else if (dynamic_cast<const VxPassage*>(&aSource)) {
+    call = "preview passage";
+  } else if (const std::shared_ptr<VxNoteList> notes = aSource.GetNotes()) {
+    for (const auto& note : *notes) {
+      call += " " + std::to_string(note->GetPitch()) + "@" + std::to_string(note->GetTick()) + "/" +
+              std::to_string(note->GetLength()) + "/" + std::to_string(note->GetVelocity());
+    }
+  }
+  return Record(call, mPreviewResult);
 }

@@ -54,7 +54,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
   // Transport and exports: each call is recorded in mPlayerCalls ("load", "reload", "rerender", "play",
-  // "pause", "resume", "seek <tick>", "rewind", "add", "drop", "midi <path>", "audio <path>").
+  // "pause", "resume", "seek <tick>", "rewind", "add", "drop", "midi <path>", "audio <path>", the previews).
   int LoadSongIntoPlayer() override { return Record("load", mLoadResult); }
   int ReloadSongRendering() override { return Record("reload", mReloadResult); }
   int RerenderSong() override { return Record("rerender", mRerenderResult); }
@@ -63,6 +63,9 @@ class VxFakeScreenEngine : public VxScreenEngine {
   int ResumePlayer() override { return Record("resume", 0); }
   int SeekPlayer(std::int64_t aTick) override { return Record("seek " + std::to_string(aTick), 0); }
   int StopAndRewindPlayer() override { return Record("rewind", 0); }
+  // Records "preview phrase", "preview passage" or "preview notes <pitch>/<length>/<velocity> ..." (the
+  // note run's notes) and answers mPreviewResult.
+  int StartPreviewPlayback(const VxNoteSource& aSource) override;
   std::optional<int> AddCurrentSongToProject() override;
   void DropCurrentSong() override;
   int ExportMidi(const std::string& aPath) override;
@@ -158,6 +161,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
   int mLoadResult = 0;
   int mReloadResult = 0;
   int mRerenderResult = 0;
+  int mPreviewResult = 0;
   // Without a value the song is added (marked in the project) and VX_STATUS_ALLOK answered.
   std::optional<int> mAddResult;
   int mMidiExportResult = 0;

@@ -1,0 +1,377 @@
+// Previews and the start of a recording on the fake widget host and the fake engine: the preview button
+// with each thing the note view may show, the hand-over of the one player between the song and a
+// preview, note previews, the tick that follows and ends a phrase preview, the record button's refusals,
+// the count-in, and the recording that ends with its preview however that preview ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VxFakeScreenEngine.h"
+#include "VxFakeWidgetHost.h"
+#include "VxLogCapture.h"
+#include "VxPhrasePage.h"
+#include "VxPianoRollModel.h"
+#include "VxScreenCore.h"
+#include "VxSynthDriver.h"
+#include "VxTransportPage.h"
+#include "VxTuneTestKit.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class PreviewAndRecording : public ::testing::Test {
+ protected:
+  PreviewAndRecording() : mCore(mHost, mEngine), mPhrasePage(mCore), mTransport(mCore) {
+    // The hooks the main screen binds to the transport.
+    VxPageHooks& hooks = mCore.Pages();
+    hooks.startPreview = [this](const VxNoteSource& aSource) { mTransport.StartPreview(aSource); };
+    hooks.stopPreview = [this] { mTransport.StopPreview(); };
+    hooks.finishPreview = [this] { mTransport.FinishStoppedPreview(); };
+    hooks.countInStep = [this] { mTransport.CountInStep(); };
+    hooks.refreshSongLength = [this] { mTransport.RefreshLengthAndRewind(); };
+    hooks.finishSongPlayback = [this] { mTransport.FinishSongPlayback(); };
+    hooks.songChanged = [this] { ++mSongChanges; };
+
+    mSong = std::make_shared<VxTune>();
+    AddTrack(*mSong, "Bass", 0);
+    AddTrack(*mSong, "Lead", 6);
+    mPhrase = std::make_shared<VxPhrase>();
+    mPhrase->SetTrackNumber(1);
+    mPhrase->SetModelNumber(1);
+    mPhrase->AddNote(60, 0, 1000, 100);
+    mPassage = AddPassage(*mSong, 1, 1, 1, {});
+    mPassage->SetSourcePhrase(mPhrase);
+    mEngine.mSong = mSong;
+    mEngine.mLength = VxSongLength{40000, 0, 20};
+    mHost.mPianoRoll.SetViewSize(1060, 924);
+    mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
+    mCore.State().mPageId = VX_PAGE_PHRASES;
+    mTransport.RefreshLengthAndRewind();
+  }
+
+  void Show(const std::shared_ptr<VxNoteSource>& aShown) { mCore.Pages().showInNoteView(aShown); }
+  // The song plays (from the start), with the player's calls forgotten.
+  void PlaySong() {
+    mTransport.PlaySong();
+    ASSERT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    mEngine.ClearPlayerCalls();
+  }
+  // One application tick: the playback display, then the count-in or the recording step.
+  void Tick() {
+    mCore.RunPlaybackStep();
+    if (mCore.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) mCore.Pages().countInStep();
+    if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) mCore.Pages().recordingStep();
+  }
+  void Ticks(int aCount) {
+    for (int i = 0; i < aCount; ++i) Tick();
+  }
+  // Record pressed on the shown phrase and the whole count-in ticked away: the recording runs.
+  void RecordAfterCountIn() {
+    mTransport.StartRecording();
+    ASSERT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_COUNT_IN);
+    Ticks(29);
+    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    Tick();
+    ASSERT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_RECORDING);
+  }
+  void Play(int aType, int aKey, int aVelocity, std::int64_t aTick) {
+    mEngine.mPlayerTick = aTick;
+    VxMidiInputEvent event{aType, 0, aKey, aVelocity};
+    EXPECT_TRUE(mCore.Pages().midiInput(event));
+  }
+  int PreviewState() const { return mCore.State().mPreviewState; }
+  std::int64_t RollCursor() { return mHost.mCursors[std::string(VX_WIDGET_PIANO_ROLL)]; }
+  std::string LastMessage() {
+    if (mHost.mPopups.empty()) return {};
+    const auto* box = std::get_if<VxMessageBoxContent>(&mHost.mPopups.back().mRequest.mContent);
+    return box ? box->mMessage : std::string();
+  }
+
+  VxLogCapture mCapture;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenEngine mEngine;
+  VxScreenCore mCore;
+  VxPhrasePage mPhrasePage;
+  VxTransportPage mTransport;
+  int mSongChanges = 0;
+  std::shared_ptr<VxTune> mSong;
+  std::shared_ptr<VxPhrase> mPhrase;
+  std::shared_ptr<VxPassage> mPassage;
+};
+
+}  // namespace
+
+TEST_F(PreviewAndRecording, ThePreviewButtonWithNothingShownLeavesAPlayingSongAlone) {
+  PlaySong();
+  mTransport.PreviewShownPhrase();
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_NOTHING);
+}
+
+TEST_F(PreviewAndRecording, APreviewTakesThePlayerFromTheSongInEveryState) {
+  struct Case {
+    const char* name;
+    int songState;
+    std::shared_ptr<VxNoteSource> shown;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"phrase over a playing song", VX_SONG_PLAYER_PLAYING, mPhrase, {"pause", "preview phrase"}},
+      {"passage over a playing song", VX_SONG_PLAYER_PLAYING, mPassage, {"pause", "preview passage"}},
+      {"phrase over a paused song", VX_SONG_PLAYER_PAUSED, mPhrase, {"preview phrase"}},
+      {"phrase over a stopped song", VX_SONG_PLAYER_READY, mPhrase, {"preview phrase"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.shown);
+    mCore.State().mSongPlayerState = c.songState;
+    mEngine.ClearPlayerCalls();
+    mTransport.PreviewShownPhrase();
+    EXPECT_EQ(mEngine.PlayerCalls(), c.calls);
+    EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
+    // The next start of the song loads it into the player again.
+    EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_ENDED);
+    mTransport.StopPreview();
+  }
+}
+
+TEST_F(PreviewAndRecording, PlayingTheSongStopsThePreviewAndLoadsTheSongAgain) {
+  Show(mPhrase);
+  PlaySong();
+  mEngine.mPlayerTick = 4000;
+  Tick();
+  mTransport.PreviewShownPhrase();
+  mEngine.mPlayerTick = 700;
+  Tick();
+  EXPECT_EQ(mCore.State().mPreviewPositionTicks, 700);
+  EXPECT_EQ(RollCursor(), 700);
+  mEngine.ClearPlayerCalls();
+
+  mTransport.OnPlayPressed();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "reload", "play", "seek 4000"}));
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_STOPPED);
+  EXPECT_EQ(mCore.State().mPreviewPositionTicks, -1);
+  EXPECT_EQ(RollCursor(), -1);
+  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+}
+
+TEST_F(PreviewAndRecording, ANewPreviewStopsTheRunningOneFirst) {
+  Show(mPhrase);
+  mTransport.PreviewShownPhrase();
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mEngine.mPlayerTick = 1200;
+  Tick();
+  mEngine.ClearPlayerCalls();
+  mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 64}, {"length", 300}, {"velocity", 90}, {"index", 0}});
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "preview notes 64@0/300/90 64@1300/2/0"}));
+  EXPECT_EQ(RollCursor(), -1);
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_SINGLE_NOTE);
+
+  // A note run never moved the cursor, so its stop leaves the cursor where the phrase put it.
+  mHost.SetPlayCursor(VX_WIDGET_PIANO_ROLL, 500);
+  mEngine.ClearPlayerCalls();
+  mTransport.PreviewShownPhrase();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "preview phrase"}));
+  EXPECT_EQ(RollCursor(), 500);
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
+}
+
+TEST_F(PreviewAndRecording, ANotePreviewIsNotFollowedByTheTick) {
+  mTransport.PreviewNote(VxJson{{"track", 0}, {"note", 140}, {"length", 250}, {"velocity", -3}});
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"preview notes 127@0/250/0 127@1250/2/0"}));
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mEngine.ClearPlayerCalls();
+  Ticks(3);
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_SINGLE_NOTE);
+  EXPECT_EQ(mCore.State().mPreviewPositionTicks, -1);
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+}
+
+TEST_F(PreviewAndRecording, ANoteRequestWithoutItsNumbersIsReportedAndPlaysNothing) {
+  const VxJson requests[] = {
+      VxJson{{"note", 60}, {"length", 100}, {"velocity", 90}},
+      VxJson{{"track", 0}, {"note", "C4"}, {"length", 100}, {"velocity", 90}},
+      VxJson::array(),
+  };
+  for (const VxJson& request : requests) {
+    SCOPED_TRACE(request.dump());
+    mCapture.Clear();
+    mTransport.PreviewNote(request);
+    EXPECT_TRUE(mCapture.Contains("83401756"));
+  }
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_NOTHING);
+}
+
+TEST_F(PreviewAndRecording, TheTickEndsAPhrasePreviewWhenThePlayerStops) {
+  Show(mPassage);
+  mTransport.PreviewShownPhrase();
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mEngine.mPlayerTick = 3000;
+  Tick();
+  EXPECT_EQ(RollCursor(), 3000);
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mEngine.ClearPlayerCalls();
+  Tick();
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{"rewind"});
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_STOPPED);
+  EXPECT_EQ(mCore.State().mPreviewPositionTicks, -1);
+  EXPECT_EQ(RollCursor(), -1);
+  // Nothing left to stop.
+  mEngine.ClearPlayerCalls();
+  Tick();
+  mTransport.StopPreview();
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+}
+
+TEST_F(PreviewAndRecording, StoppingWithoutAPreviewTouchesNeitherThePlayerNorARecording) {
+  Show(mPhrase);
+  mCore.PushContext(VX_UI_CONTEXT_RECORDING);
+  mTransport.StopPreview();
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_RECORDING);
+  EXPECT_EQ(mCore.TakeStatusMessage(), "");
+}
+
+TEST_F(PreviewAndRecording, RecordRefusesAPassageAndReportsAnEmptyView) {
+  Show(mPassage);
+  mTransport.StartRecording();
+  EXPECT_EQ(LastMessage(), "Only notes for original fragments can be recorded!");
+  EXPECT_EQ(mCore.ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), -1);
+
+  const std::size_t boxes = mHost.mPopups.size();
+  Show(nullptr);
+  mTransport.StartRecording();
+  EXPECT_TRUE(mCapture.Contains("Unknown object received!"));
+  EXPECT_TRUE(mCapture.Contains("47748231"));
+  EXPECT_EQ(mHost.mPopups.size(), boxes);
+  EXPECT_EQ(mCore.ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
+}
+
+TEST_F(PreviewAndRecording, TheCountInRunsThirtyTicksThenThePreviewStartsAndRecords) {
+  Show(mPhrase);
+  PlaySong();
+  mTransport.StartRecording();
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), 30);
+  EXPECT_EQ(mHost.mPianoRoll.RecordingChannel(), 6);  // the phrase's track
+  EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_COUNT_IN);
+  Tick();
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), 29);
+  // Record again during the count-in: nothing changes.
+  mTransport.StartRecording();
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), 29);
+  EXPECT_EQ(mCore.ContextStack(), (std::vector<int>{VX_UI_CONTEXT_NONE, VX_UI_CONTEXT_COUNT_IN}));
+  Ticks(27);
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), 2);
+  // The song plays on through the count-in.
+  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  VxMidiInputEvent early{VX_MIDI_NOTE_ON, 0, 50, 90};
+  EXPECT_FALSE(mCore.Pages().midiInput(early));  // not taken during the count-in
+  EXPECT_EQ(mPhrase->GetNotes()->size(), 1u);
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+
+  Tick();
+  mEngine.mPlayerTick = 40;
+  Tick();  // the 30th tick: the preview starts, the recording context goes on top, the first step runs
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), 0);
+  EXPECT_EQ(mCore.ContextStack(), (std::vector<int>{VX_UI_CONTEXT_NONE, VX_UI_CONTEXT_RECORDING}));
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"pause", "preview phrase"}));
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
+  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_ENDED);
+  // Record during the recording: ignored as well.
+  mTransport.StartRecording();
+  EXPECT_EQ(mCore.ContextStack(), (std::vector<int>{VX_UI_CONTEXT_NONE, VX_UI_CONTEXT_RECORDING}));
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), 0);
+}
+
+TEST_F(PreviewAndRecording, APreviewRunningWhenTheCountInEndsStopsWithoutFinishingARecording) {
+  Show(mPhrase);
+  mTransport.StartRecording();
+  mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 64}, {"length", 300}, {"velocity", 90}});
+  mEngine.ClearPlayerCalls();
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  Ticks(30);
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "preview phrase"}));
+  EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_RECORDING);
+  EXPECT_EQ(mCore.TakeStatusMessage(), "");
+  EXPECT_EQ(mSongChanges, 0);
+}
+
+TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+    bool songPlays;  // the song is rebuilt with the recorded notes at once, and says so
+  };
+  const Case cases[] = {
+      {"the phrase played to its end",
+       [this] {
+         mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+         Tick();
+       },
+       false},
+      {"the song's play button", [this] { mTransport.OnPlayPressed(); }, true},
+      {"a note picked for its preview",
+       [this] { mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 40}, {"length", 10}, {"velocity", 9}}); },
+       false},
+      {"another phrase shown", [this] { Show(mPassage); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mPhrase->ClearNotes();
+    mPhrase->SetOrigin(VX_PHRASE_ORIGIN_PACK);
+    Show(mPhrase);
+    mSongChanges = 0;
+    mEngine.mPlayerTick = 0;
+    RecordAfterCountIn();
+    mEngine.ClearPlayerCalls();
+    Play(VX_MIDI_NOTE_ON, 70, 90, 500);
+    Play(VX_MIDI_NOTE_ON, 72, 80, 600);
+    Play(VX_MIDI_NOTE_OFF, 70, 0, 1100);
+    mEngine.mPlayerTick = 1800;
+    Tick();  // the held key grows with the player
+    c.end();
+    EXPECT_EQ(mCore.ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
+    EXPECT_EQ(mHost.mPianoRoll.CountIn(), -1);
+    std::vector<std::vector<std::int64_t>> notes;
+    for (const auto& note : *mPhrase->GetNotes()) {
+      notes.push_back({note->GetPitch(), note->GetTick(), note->GetLength(), note->GetVelocity()});
+    }
+    EXPECT_EQ(notes, (std::vector<std::vector<std::int64_t>>{{70, 500, 600, 90}, {72, 600, 1200, 80}}));
+    EXPECT_EQ(mPhrase->GetOrigin(), VX_PHRASE_ORIGIN_RECORDED);
+    EXPECT_EQ(mSongChanges, 1);
+    if (c.songPlays) {
+      const Calls calls = mEngine.PlayerCalls();
+      EXPECT_NE(std::find(calls.begin(), calls.end(), "rerender"), calls.end());
+      EXPECT_FALSE(mCore.State().mSongEditedSinceRender);
+      mCore.TakeStatusMessage();
+    } else {
+      EXPECT_EQ(mCore.TakeStatusMessage(), "MIDI recorded successfully.");
+      EXPECT_TRUE(mCore.State().mSongEditedSinceRender);
+    }
+    // Later input is not taken.
+    VxMidiInputEvent late{VX_MIDI_NOTE_ON, 0, 75, 90};
+    EXPECT_FALSE(mCore.Pages().midiInput(late));
+    mTransport.StopPreview();
+  }
+}
+
+TEST_F(PreviewAndRecording, ShowingSomethingElseCallsTheCountInOff) {
+  Show(mPhrase);
+  mTransport.StartRecording();
+  Ticks(5);
+  Show(mPassage);
+  EXPECT_EQ(mCore.ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
+  EXPECT_EQ(mHost.mPianoRoll.CountIn(), -1);
+  Ticks(30);
+  EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
+  EXPECT_EQ(PreviewState(), VX_PREVIEW_SHOWN);
+}
