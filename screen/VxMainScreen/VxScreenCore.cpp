@@ -69,6 +69,12 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(finishRecording, "finishRecording");
   check(afterLogInGreeting, "afterLogInGreeting");
   check(showCatalogueAlbum, "showCatalogueAlbum");
+  check(redrawSongList, "redrawSongList");
+  check(openSongInItsList, "openSongInItsList");
+  check(showRemixesGenreLabel, "showRemixesGenreLabel");
+  check(fillSongPage, "fillSongPage");
+  check(resetSongPage, "resetSongPage");
+  check(drawRemixList, "drawRemixList");
   return unbound;
 }
 

@@ -231,6 +231,18 @@ struct VxPageHooks {
   // Catalogue: shows the catalogue album at an index.
   std::function<void(std::int64_t)> showCatalogueAlbum;
 
+  // ---- Community song pages and the community browsing ----
+  // Browsing: shows a song list kind again, rebuilding its rows (the counts changed); opens one song
+  // by itself in the list of its type; shows or blanks the remixes' genre label.
+  std::function<void(int)> redrawSongList;
+  std::function<void(const VxJson&)> openSongInItsList;
+  std::function<void(bool)> showRemixesGenreLabel;
+  // Song pages: a row of a song list was picked (row, list name); a song page (or all: 0) back to
+  // empty; the remixes of a song arrived (the list key of the request).
+  std::function<void(int, const std::string&)> fillSongPage;
+  std::function<void(int)> resetSongPage;
+  std::function<void(const VxJson&)> drawRemixList;
+
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;
 };
