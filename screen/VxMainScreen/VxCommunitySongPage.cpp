@@ -1,6 +1,813 @@
-// VxCommunitySongPage: its construction; the page's issue adds the definitions of its handlers here.
+// VxCommunitySongPage: the song pages of the discoveries, remixes and charts lists, and sharing the
+// current song. Everything shown comes from the community hub's caches; the server is asked through
+// the community song tasks (workers in VxCommunitySongTasks.cpp), whose results come back here.
 #include "VxCommunitySongPage.h"
 
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VxCommunityHub.h"
+#include "VxConstants.h"
+#include "VxFeedPopups.h"
+#include "VxFeedRows.h"
+#include "VxLog.h"
+#include "VxMarkup.h"
+#include "VxRowList.h"
 #include "VxScreenCore.h"
+#include "VxServerLink.h"
+#include "VxServerTasks.h"
+#include "VxToolbox.h"
+#include "VxTune.h"
+#include "VxUserStore.h"
+
+namespace {
+
+// The widgets of one song page (names of VxScreenWidgets.h; empty where the page has none).
+struct SongPageWidgets {
+  int mKind;
+  int mRemixKind;
+  std::string_view mCommentListName;
+  std::string_view mRemixListName;
+  std::string_view mArtist, mTitle, mUploader, mDate, mPlays, mLikes, mDescription, mCover, mAvatar;
+  std::string_view mOriginHeading, mOriginCover, mOriginArtist, mOriginTitle;
+  std::string_view mCommentsLabel, mCommentList, mRemixesLabel, mRemixList;
+  std::string_view mLikeButton, mAddCommentButton;
+  std::vector<std::string_view> mActions;  // play, artist and (remixes) origin
+  std::string_view mOriginButton;          // charts only
+};
+
+const SongPageWidgets& PageOf(int aKind) {
+  static const SongPageWidgets discoveries{
+      VX_LIST_DISCOVERIES, VX_LIST_DISCOVERY_REMIXES, "DiscoveryComments", "DiscoveryRemixList",
+      VX_WIDGET_DISCOVERY_ARTIST, VX_WIDGET_DISCOVERY_TITLE, VX_WIDGET_DISCOVERY_UPLOADER,
+      VX_WIDGET_DISCOVERY_UPLOAD_DATE, VX_WIDGET_DISCOVERY_PLAYS, VX_WIDGET_DISCOVERY_LIKES,
+      VX_WIDGET_DISCOVERY_DESCRIPTION, VX_WIDGET_DISCOVERY_COVER, VX_WIDGET_DISCOVERY_UPLOADER_AVATAR, {}, {}, {}, {},
+      VX_WIDGET_DISCOVERY_COMMENTS_LABEL, VX_WIDGET_DISCOVERY_COMMENT_LIST, VX_WIDGET_DISCOVERY_REMIXES_LABEL,
+      VX_WIDGET_DISCOVERY_REMIX_LIST, VX_WIDGET_DISCOVERY_LIKE_BUTTON, VX_WIDGET_DISCOVERY_ADD_COMMENT_BUTTON,
+      {VX_WIDGET_DISCOVERY_FIRST_ACTION, VX_WIDGET_DISCOVERY_SECOND_ACTION}, {}};
+  static const SongPageWidgets remixes{
+      VX_LIST_REMIXES, VX_LIST_REMIX_REMIXES, "RemixComments", "RemixRemixList", VX_WIDGET_REMIX_ARTIST,
+      VX_WIDGET_REMIX_TITLE, VX_WIDGET_REMIX_UPLOADER, VX_WIDGET_REMIX_UPLOAD_DATE, VX_WIDGET_REMIX_PLAYS,
+      VX_WIDGET_REMIX_LIKES, VX_WIDGET_REMIX_DESCRIPTION, VX_WIDGET_REMIX_COVER, VX_WIDGET_REMIX_UPLOADER_AVATAR,
+      VX_WIDGET_REMIX_ORIGIN_HEADING, VX_WIDGET_REMIX_ORIGIN_COVER, VX_WIDGET_REMIX_ORIGIN_ARTIST,
+      VX_WIDGET_REMIX_ORIGIN_TITLE, VX_WIDGET_REMIX_COMMENTS_LABEL, VX_WIDGET_REMIX_COMMENT_LIST,
+      VX_WIDGET_REMIX_REMIXES_LABEL, VX_WIDGET_REMIX_REMIX_LIST, VX_WIDGET_REMIX_LIKE_BUTTON,
+      VX_WIDGET_REMIX_ADD_COMMENT_BUTTON,
+      {VX_WIDGET_REMIX_FIRST_ACTION, VX_WIDGET_REMIX_SECOND_ACTION, VX_WIDGET_REMIX_THIRD_ACTION}, {}};
+  static const SongPageWidgets charts{
+      VX_LIST_CHARTS, VX_LIST_CHART_REMIXES, "ChartsComments", "ChartsRemixList", VX_WIDGET_CHART_ARTIST,
+      VX_WIDGET_CHART_TITLE, VX_WIDGET_CHART_UPLOADER, VX_WIDGET_CHART_UPLOAD_DATE, VX_WIDGET_CHART_PLAYS,
+      VX_WIDGET_CHART_LIKES, VX_WIDGET_CHART_DESCRIPTION, VX_WIDGET_CHART_COVER, VX_WIDGET_CHART_UPLOADER_AVATAR,
+      VX_WIDGET_CHART_ORIGIN_HEADING, VX_WIDGET_CHART_ORIGIN_COVER, VX_WIDGET_CHART_ORIGIN_ARTIST,
+      VX_WIDGET_CHART_ORIGIN_TITLE, VX_WIDGET_CHART_COMMENTS_LABEL, VX_WIDGET_CHART_COMMENT_LIST,
+      VX_WIDGET_CHART_REMIXES_LABEL, VX_WIDGET_CHART_REMIX_LIST, VX_WIDGET_CHART_LIKE_BUTTON,
+      VX_WIDGET_CHART_ADD_COMMENT_BUTTON, {VX_WIDGET_CHART_FIRST_ACTION, VX_WIDGET_CHART_SECOND_ACTION},
+      VX_WIDGET_CHART_ORIGIN_BUTTON};
+  switch (aKind) {
+    case VX_LIST_REMIXES:
+    case VX_LIST_REMIX_REMIXES:
+      return remixes;
+    case VX_LIST_CHARTS:
+    case VX_LIST_CHART_REMIXES:
+      return charts;
+    default:
+      return discoveries;
+  }
+}
+
+bool IsSongPageKind(int aKind) {
+  return aKind == VX_LIST_DISCOVERIES || aKind == VX_LIST_REMIXES || aKind == VX_LIST_CHARTS;
+}
+
+// The list kind a song list, comment list or remix list view name stands for (0 for none).
+int SongListKindOf(std::string_view aList) {
+  if (aList == "DiscoveriesList") return VX_LIST_DISCOVERIES;
+  if (aList == "RemixesList") return VX_LIST_REMIXES;
+  if (aList == "ChartsList") return VX_LIST_CHARTS;
+  return VX_LIST_NONE;
+}
+int CommentListKindOf(std::string_view aList) {
+  for (int kind : {VX_LIST_DISCOVERIES, VX_LIST_REMIXES, VX_LIST_CHARTS}) {
+    if (PageOf(kind).mCommentListName == aList) return kind;
+  }
+  return VX_LIST_NONE;
+}
+int RemixListKindOf(std::string_view aList) {
+  for (int kind : {VX_LIST_DISCOVERIES, VX_LIST_REMIXES, VX_LIST_CHARTS}) {
+    if (PageOf(kind).mRemixListName == aList) return PageOf(kind).mRemixKind;
+  }
+  return VX_LIST_NONE;
+}
+
+// Values of a song record; a missing or mistyped value reads as empty.
+std::int64_t IntOf(const VxJson& aRecord, const char* aKey) {
+  const auto found = aRecord.find(aKey);
+  return found != aRecord.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+}
+std::string TextOf(const VxJson& aRecord, const char* aKey) {
+  const auto found = aRecord.find(aKey);
+  return found != aRecord.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+bool IsEmpty(const VxRecord& aRecord) { return !aRecord || !aRecord->is_object() || aRecord->empty(); }
+
+std::string CountText(std::int64_t aCount, const char* aOne, const char* aMany) {
+  return std::to_string(aCount) + (aCount == 1 ? aOne : aMany);
+}
+
+// The light green of a liked song's like button.
+constexpr VxColour VX_LIKED_COLOUR{0.5, 1.0, 0.5, 1.0};
+constexpr const char* VX_NO_DESCRIPTION = "(Unlisted song - No description)";
+constexpr const char* VX_ORIGIN_HEADING = "Is a Remix of:";
+
+// The fully transparent 64 x 64 picture of an image that shows nothing.
+QImage BlankPicture() {
+  QImage blank(64, 64, QImage::Format_ARGB32);
+  blank.fill(Qt::transparent);
+  return blank;
+}
+
+void ShowButton(VxWidgetHost& aHost, std::string_view aButton, bool aShown) {
+  if (aButton.empty()) return;
+  aHost.SetVisible(aButton, aShown);
+  aHost.SetEnabled(aButton, aShown);
+}
+
+std::int64_t NowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// A comment or remix row: the author's avatar, the markup text and the age.
+VxListRow FeedRow(VxScreenEngine& aEngine, const VxJson& aRecord, const char* aTextKey, const std::string& aText,
+                  const char* aDateKey, const char* aTimeKey, int aIndex) {
+  VxListRow row;
+  row.mTexts = {{aTextKey, aText},
+                {aDateKey, VxFeedAgeText(static_cast<double>(IntOf(aRecord, aTimeKey)), VxFeedNow())},
+                {VX_ROW_RECORD_INDEX_KEY, std::to_string(aIndex)}};
+  row.mPictures = {{"avatar", aEngine.MemberAvatar(TextOf(aRecord, "avatar"), IntOf(aRecord, "user_id"),
+                                                   TextOf(aRecord, "display_name"))}};
+  return row;
+}
+VxListRow MessageRow(VxScreenEngine& aEngine, const char* aTextKey, const char* aText, const char* aDateKey) {
+  VxListRow row;
+  row.mTexts = {{aTextKey, aText}, {aDateKey, VX_FEED_MESSAGE_DATE}, {VX_ROW_RECORD_INDEX_KEY, "-1"}};
+  row.mPictures = {{"avatar", aEngine.MemberAvatar("", 0, "")}};
+  return row;
+}
+
+void ShowRows(VxWidgetHost& aHost, std::string_view aList, const std::vector<VxListRow>& aRows) {
+  aHost.SelectRow(aList, -1);
+  aHost.SetListRows(aList, aRows);
+}
+
+}  // namespace
 
 VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore) : mCore(aCore) {}
+
+void VxCommunitySongPage::CloseWaitBox() {
+  if (mWaitBox) {
+    mCore.ClosePopup(*mWaitBox);
+    mWaitBox.reset();
+  } else if (mCore.IsPopupOpen()) {
+    mCore.CloseTopPopup();
+  }
+}
+
+void VxCommunitySongPage::ShowWarning(const std::string& aText) {
+  mCore.ShowMessageBox(VX_MESSAGE_WARNING, aText, mCore.CloseTopPopupAction());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Filling the song pages
+
+void VxCommunitySongPage::ResetSongPages(int aKind) {
+  VxWidgetHost& host = mCore.Host();
+  const QImage blank = BlankPicture();
+  for (int kind : {VX_LIST_DISCOVERIES, VX_LIST_REMIXES, VX_LIST_CHARTS}) {
+    if (aKind != kind && aKind != VX_LIST_NONE) continue;
+    const SongPageWidgets& page = PageOf(kind);
+    for (std::string_view label : {page.mArtist, page.mTitle, page.mUploader, page.mDate, page.mOriginArtist,
+                                   page.mOriginTitle, page.mPlays, page.mLikes, page.mDescription, page.mOriginHeading}) {
+      if (!label.empty()) host.SetText(label, "");
+    }
+    host.SetPicture(page.mCover, blank);
+    if (!page.mOriginCover.empty()) host.SetPicture(page.mOriginCover, blank);
+    for (std::string_view button : page.mActions) ShowButton(host, button, false);
+    ShowButton(host, page.mOriginButton, false);
+    host.SetText(page.mCommentsLabel, "Comments (0)");
+    ShowRows(host, page.mCommentList, {});
+    host.SetText(page.mRemixesLabel, "Remixes (0)");
+    ShowRows(host, page.mRemixList, {});
+    ShowButton(host, page.mLikeButton, false);
+  }
+  // The artist page belongs to the community browsing; its widgets are emptied there.
+}
+
+void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
+  const int kind = SongListKindOf(aList);
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  if (kind == VX_LIST_NONE || !hub) return;
+  const VxRecord record = hub->SelectDisplayedSong(kind, aRow);
+  if (IsEmpty(record)) return;
+  const VxJson& song = *record;
+  VxScreenEngine& engine = mCore.Engine();
+  VxWidgetHost& host = mCore.Host();
+  const SongPageWidgets& page = PageOf(kind);
+  const std::int64_t type = IntOf(song, "type");
+  const std::int64_t id = IntOf(song, "id");
+  const std::shared_ptr<VxTune> current = engine.CurrentSong();
+  const bool isCurrent = current && current->GetCommunityKind() == type && current->GetCommunityId() == id;
+  const bool listed = IntOf(song, "listed") == 1;
+  const std::string name = VxEscapeMarkup(TextOf(song, "display_name"));
+
+  host.SetPicture(page.mCover, engine.CommunityPageCover(TextOf(song, "cover"), TextOf(song, "artist"), TextOf(song, "title")));
+  host.SetText(page.mArtist, TextOf(song, "artist"));
+  host.SetText(page.mTitle, TextOf(song, "title"));
+  host.SetText(page.mDate, DateText(IntOf(song, "upload_time")));
+  const QImage avatar = engine.MemberAvatar(TextOf(song, "avatar"), IntOf(song, "user_id"), TextOf(song, "display_name"));
+  const std::string plays = CountText(IntOf(song, "plays"), " Play", " Plays");
+  const std::string likes = CountText(IntOf(song, "likes"), " Like", " Likes");
+  if (kind == VX_LIST_DISCOVERIES) {
+    if (listed) {
+      host.SetText(page.mUploader, "Discovered By: [color=#ffccaa]" + name + "[/color]");
+      host.SetText(page.mPlays, plays);
+      host.SetText(page.mLikes, likes);
+      host.SetPicture(page.mAvatar, avatar);
+    } else {
+      host.SetText(page.mUploader, "Used In a Remix By: [color=#ffccaa]" + name + "[/color]");
+      host.SetText(page.mPlays, "");
+      host.SetText(page.mLikes, "");
+    }
+  } else {
+    host.SetText(page.mUploader, (kind == VX_LIST_REMIXES ? "Remixed By: [color=#ffccaa]" : "Submitted By: [color=#ffccaa]") +
+                                     name + "[/color]");
+    host.SetText(page.mPlays, plays);
+    host.SetText(page.mLikes, likes);
+    host.SetPicture(page.mAvatar, avatar);
+    // The origin area: the song the remix was made from (the remix origin wins when both are set).
+    bool showOrigin = kind == VX_LIST_REMIXES || type == VX_SONG_KIND_REMIX;
+    if (kind == VX_LIST_CHARTS && type == VX_SONG_KIND_DISCOVERY) {
+      host.SetPicture(page.mOriginCover, BlankPicture());
+      host.SetText(page.mOriginHeading, "");
+      host.SetText(page.mOriginArtist, "");
+      host.SetText(page.mOriginTitle, "");
+      ShowButton(host, page.mOriginButton, false);
+    } else if (showOrigin) {
+      if (kind == VX_LIST_CHARTS) {
+        host.SetText(page.mOriginHeading, VX_ORIGIN_HEADING);
+        ShowButton(host, page.mOriginButton, true);
+      }
+      const std::pair<std::int64_t, const char*> origins[] = {{VX_SONG_KIND_DISCOVERY, "d"}, {VX_SONG_KIND_REMIX, "r"}};
+      for (const auto& [originKind, prefix] : origins) {
+        const std::int64_t originId = IntOf(song, originKind == VX_SONG_KIND_DISCOVERY ? "origin_disc_id" : "origin_remix_id");
+        if (originId <= 0) continue;
+        const std::string p(prefix);
+        const std::string artist = TextOf(song, (p + "artist").c_str());
+        const std::string title = TextOf(song, (p + "title").c_str());
+        const VxGuiImage cover = hub->GetSongCover(originKind, originId, TextOf(song, (p + "cover").c_str()), artist, title);
+        host.SetPicture(page.mOriginCover, cover ? *cover : BlankPicture());
+        host.SetText(page.mOriginArtist, artist);
+        host.SetText(page.mOriginTitle, title);
+        host.SetText(page.mOriginHeading, VX_ORIGIN_HEADING);
+      }
+    }
+  }
+  const std::string description = TextOf(song, "song_desc");
+  host.SetText(page.mDescription, description.empty() ? VX_NO_DESCRIPTION : description);
+  host.SetText(page.mCommentsLabel, "Comments (" + std::to_string(IntOf(song, "comments")) + ")");
+  host.SetText(page.mRemixesLabel, "Remixes (" + std::to_string(IntOf(song, "remixes")) + ")");
+  FillCommentList(kind, song);
+  FillRemixList(page.mRemixKind, song);
+  for (std::string_view button : page.mActions) ShowButton(host, button, true);
+  ShowButton(host, page.mLikeButton, true);
+  const bool closed = !isCurrent || (kind == VX_LIST_DISCOVERIES && !listed);
+  host.SetEnabled(page.mLikeButton, !closed);
+  host.SetEnabled(page.mAddCommentButton, !closed);
+  bool liked = false;
+  if (const std::shared_ptr<VxUserStore> store = engine.UserStore()) {
+    if (type == VX_SONG_KIND_DISCOVERY) liked = store->IsDiscoveryLiked(id);
+    if (type == VX_SONG_KIND_REMIX) liked = store->IsRemixLiked(id);
+  }
+  host.SetBackgroundColour(page.mLikeButton, liked ? VX_LIKED_COLOUR : mCore.State().mButtonBackground);
+  host.SetText(page.mLikeButton, liked ? "Liked" : "Like");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Comments
+
+void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
+  VxScreenEngine& engine = mCore.Engine();
+  std::vector<VxListRow> rows;
+  const std::int64_t type = IntOf(aSong, "type");
+  if (type == VX_SONG_KIND_DISCOVERY && IntOf(aSong, "listed") == 0) {
+    rows.push_back(MessageRow(engine, "author_comment", VX_COMMENTS_UNLISTED, "comment_date"));
+  } else if (IntOf(aSong, "comments") > 0) {
+    const std::shared_ptr<VxCommunityHub> hub = engine.CommunityHub();
+    const VxStampCacheAPtr cache = hub ? hub->GetSongPage(type, IntOf(aSong, "id")) : nullptr;
+    if (cache) {
+      const VxServerRecordListPtr comments = cache->GetList();
+      for (std::size_t i = 0; comments && i < comments->size(); ++i) {
+        const VxJson& comment = *(*comments)[i];
+        rows.push_back(FeedRow(engine, comment, "author_comment",
+                               VxCommentMarkup(TextOf(comment, "display_name"), TextOf(comment, "comment")),
+                               "comment_date", "comment_time", static_cast<int>(i)));
+      }
+    } else {
+      rows.push_back(MessageRow(engine, "author_comment", VX_COMMENTS_LOAD, "comment_date"));
+    }
+  } else {
+    rows.push_back(MessageRow(engine, "author_comment", VX_COMMENTS_NONE, "comment_date"));
+  }
+  if (IsSongPageKind(aKind)) ShowRows(mCore.Host(), PageOf(aKind).mCommentList, rows);
+}
+
+void VxCommunitySongPage::OnCommentListPick(int, std::string_view aList) {
+  const int kind = CommentListKindOf(aList);
+  assert_(VX_SITE_COMMENT_LIST_NAME, kind != VX_LIST_NONE);
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  if (kind == VX_LIST_NONE || !hub) return;
+  const VxRecord song = hub->GetSelectedSong(kind);
+  if (IsEmpty(song) || !song->contains("comments") || IntOf(*song, "comments") <= 0) return;
+  if (hub->GetSongPage(IntOf(*song, "type"), IntOf(*song, "id"))) return;
+  mWaitBox = mCore.ShowWaitBox("Downloading comments...");
+  mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_COMMENTS, VxJson{{"listType", kind}, {"songInfo", *song}});
+}
+
+void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
+  CloseWaitBox();
+  const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
+  std::int64_t status = VX_COMMENTS_NO_ANSWER;
+  if (result && result->contains("serverResponse")) status = VxServerLink::ResultCode((*result)["serverResponse"]);
+  if (status > 0) {
+    ReportError("Unable to download song comments from the server!", status, "COMMUNITY");
+    ShowWarning("Unable to download song comments from the server!");
+    return;
+  }
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  if (!hub) return;
+  const VxJson& request = (*result)["songDefs"];
+  const VxJson song = request.value("songInfo", VxJson::object());
+  const VxStampCacheAPtr cache = hub->ObtainSongPage(IntOf(song, "type"), IntOf(song, "id"));
+  assert_(VX_SITE_COMMENTS_STORED_TWICE, !cache->GetList() || cache->GetList()->empty());
+  cache->StoreList(VxMakeRecordList((*result)["serverResponse"].value("result", VxJson::array())));
+  // The page shows the hub's own record of the song, whose counts may have moved meanwhile.
+  const VxRecord held = hub->FindSong(IntOf(song, "type"), IntOf(song, "id"));
+  FillCommentList(static_cast<int>(IntOf(request, "listType")), IsEmpty(held) ? song : *held);
+}
+
+void VxCommunitySongPage::OpenCommentPopup(int aKind) {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  if (!hub) return;
+  const VxRecord song = hub->GetSelectedSong(aKind);
+  if (IsEmpty(song) || !song->contains("id")) return;
+  const std::shared_ptr<VxTune> current = mCore.Engine().CurrentSong();
+  if (!current || current->GetCommunityKind() != IntOf(*song, "type") || current->GetCommunityId() != IntOf(*song, "id")) {
+    mCore.ShowMessageBox(VX_MESSAGE_INFORMATION,
+                         "You can only comment on the current song. Play this song before commenting.",
+                         mCore.CloseTopPopupAction());
+    return;
+  }
+  VxPopupSong shown{mCore.Engine().SongCover(current->GetCover()), current->GetArtist(), current->GetTitle(),
+                    current->GetGenre()};
+  const std::int64_t songKind = IntOf(*song, "type");
+  VxWidgetContent content{"comment", [this, shown, aKind, songKind](QWidget* aParent) -> QWidget* {
+                            return new VxCommentPane(
+                                shown, aKind, songKind,
+                                [this](std::int64_t aListKind, const std::string& aText) {
+                                  PostComment(static_cast<int>(aListKind), aText);
+                                },
+                                [this] { mCore.CloseTopPopup(); }, aParent);
+                          }};
+  mCore.OpenPopup({VX_COMMENT_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
+}
+
+void VxCommunitySongPage::PostComment(int aKind, const std::string& aText) {
+  mCore.CloseTopPopup();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  assert_(VX_SITE_COMMENT_NO_SONG, !IsEmpty(song));
+  if (IsEmpty(song)) return;
+  VxJson request{{"listType", aKind},
+                 {"songType", IntOf(*song, "type")},
+                 {"uploadID", IntOf(*song, "id")},
+                 {"uploaderID", IntOf(*song, "user_id")},
+                 {"comment", aText}};
+  mWaitBox = mCore.ShowWaitBox("Sharing your comment...");
+  mCore.Tasks().QueueTask(VX_TASK_UPLOAD_COMMENT, std::move(request));
+}
+
+void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
+  CloseWaitBox();
+  const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
+  const std::int64_t status =
+      result && result->contains("serverResponse") ? VxServerLink::ResultCode((*result)["serverResponse"]) : VX_COMMENTS_NO_ANSWER;
+  if (status > 0) {
+    ReportError("Unable to upload comment to the server!", status, "COMMUNITY");
+    ShowWarning("Unable to upload comment to the server!");
+    return;
+  }
+  const int kind = static_cast<int>(IntOf((*result)["commentInfo"], "listType"));
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord song = hub ? hub->GetSelectedSong(kind) : VxEmptyRecord();
+  assert_(VX_SITE_COMMENTED_NO_SONG, !IsEmpty(song));
+  if (IsEmpty(song)) return;
+  hub->CountComment(IntOf(*song, "type"), IntOf(*song, "id"));
+  if (IsSongPageKind(kind)) {
+    mCore.Host().SetText(PageOf(kind).mCommentsLabel, "Comments (" + std::to_string(IntOf(*song, "comments")) + ")");
+  }
+  mCore.ShowMessageBox(VX_MESSAGE_DONE, "Your comment was successfuly shared with the community!",
+                       mCore.CloseTopPopupAction());
+}
+
+void VxCommunitySongPage::AddDiscoveryComment() { OpenCommentPopup(VX_LIST_DISCOVERIES); }
+void VxCommunitySongPage::AddRemixComment() { OpenCommentPopup(VX_LIST_REMIXES); }
+void VxCommunitySongPage::AddChartComment() { OpenCommentPopup(VX_LIST_CHARTS); }
+
+// ---------------------------------------------------------------------------------------------------
+// Remixes
+
+void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
+  assert_(VX_SITE_REMIX_LIST_KIND, aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES);
+  VxScreenEngine& engine = mCore.Engine();
+  std::vector<VxListRow> rows;
+  if (IntOf(aSong, "remixes") > 0) {
+    const std::shared_ptr<VxCommunityHub> hub = engine.CommunityHub();
+    const VxSongFeedPtr list = hub ? hub->GetSongList(aKind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, IntOf(aSong, "type"),
+                                                      IntOf(aSong, "id"), 0)
+                                   : nullptr;
+    if (list) {
+      const VxServerRecordListPtr remixes = list->GetList();
+      for (std::size_t i = 0; remixes && i < remixes->size(); ++i) {
+        const VxJson& remix = *(*remixes)[i];
+        rows.push_back(FeedRow(engine, remix, "remixer_info",
+                               VxRemixerMarkup(TextOf(remix, "display_name"), TextOf(remix, "song_desc")), "remix_date",
+                               "upload_time", static_cast<int>(i)));
+      }
+    } else {
+      rows.push_back(MessageRow(engine, "remixer_info", VX_REMIXES_LOAD, "remix_date"));
+    }
+  } else {
+    rows.push_back(MessageRow(engine, "remixer_info", VX_REMIXES_NONE, "remix_date"));
+  }
+  if (aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES) ShowRows(mCore.Host(), PageOf(aKind).mRemixList, rows);
+}
+
+void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const int kind = static_cast<int>(IntOf(aListKey, "listType"));
+  const VxSongFeedPtr list =
+      hub ? hub->GetSongList(kind, IntOf(aListKey, "filterType"), aListKey.value("genre", std::int64_t{VX_GENRE_ALL}),
+                             IntOf(aListKey, "songType"), IntOf(aListKey, "songUploadID"), 0)
+          : nullptr;
+  assert_(VX_SITE_REMIX_LIST_MISSING, list != nullptr);
+  if (!list || kind < VX_LIST_DISCOVERY_REMIXES || kind > VX_LIST_CHART_REMIXES) return;
+  // Always a full rebuild: the list arrived just now.
+  hub->DisplaySongList(list);
+  VxJson parent{{"type", IntOf(aListKey, "songType")}, {"id", IntOf(aListKey, "songUploadID")},
+                {"remixes", std::max<std::int64_t>(1, list->CountItems())}};
+  FillRemixList(kind, parent);
+}
+
+void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
+  const int kind = RemixListKindOf(aList);
+  assert_(VX_SITE_REMIX_PICK_NAME, kind != VX_LIST_NONE);
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  if (kind == VX_LIST_NONE || !hub) return;
+  const int parentKind = PageOf(kind).mKind;
+  const VxRecord parent = hub->GetSelectedSong(parentKind);
+  assert_(VX_SITE_REMIX_PICK_NO_SONG, !IsEmpty(parent));
+  if (IsEmpty(parent)) return;
+  const std::int64_t type = IntOf(*parent, "type");
+  const std::int64_t id = IntOf(*parent, "id");
+  VxScreenState& state = mCore.State();
+  const std::int64_t now = NowMilliseconds();
+  const bool cached = hub->GetSongList(kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0) != nullptr;
+  // A double click on a cached list opens the remix; on a message row it counts as a single click.
+  if (cached && aRow >= 0 && state.mLastClickedItem == VX_CLICK_TAG_REMIX_LISTS &&
+      now - state.mLastClickMs < VX_REMIX_DOUBLE_CLICK_MS) {
+    const VxSongFeedPtr copy = hub->CopyList(VX_LIST_REMIXES, kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0);
+    hub->SetRemixesFilter(VX_FILTER_SONG_REMIXES);
+    hub->SetRemixesSongType(type);
+    hub->SetRemixesUploadId(id);
+    hub->SetRemixesUserId(0);
+    mCore.Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, "remixesTab");
+    if (mCore.Pages().showSongList) mCore.Pages().showSongList(VX_LIST_REMIXES);
+    mCore.Host().SelectRow(VX_WIDGET_REMIXES_LIST, aRow);
+    const std::int64_t count = copy ? copy->CountItems() : 0;
+    if (count > 0) {
+      mCore.Host().SetScrollPosition(VX_WIDGET_REMIXES_LIST, VxScrollAxis::Vertical,
+                                     1.0 - static_cast<double>(aRow) / static_cast<double>(count));
+    }
+    if (mCore.Pages().showRemixesGenreLabel) mCore.Pages().showRemixesGenreLabel(false);
+    return;
+  }
+  state.mLastClickMs = now;
+  state.mLastClickedItem = std::string(VX_CLICK_TAG_REMIX_LISTS);
+  if (parent->contains("remixes") && IntOf(*parent, "remixes") > 0 && !cached) {
+    VxJson request{{"listType", kind}, {"filterType", VX_FILTER_SONG_REMIXES}, {"genre", VX_GENRE_ALL},
+                   {"songType", type}, {"songUploadID", id}, {"userID", 0}};
+    mCore.ShowWaitBox("Downloading remixes...");
+    mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, std::move(request));
+    state.mLastClickMs = 0;
+    state.mLastClickedItem.clear();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Playing, origins, likes and artists
+
+void VxCommunitySongPage::PlayDiscovery() { PlaySelected(VX_LIST_DISCOVERIES); }
+void VxCommunitySongPage::PlayRemix() { PlaySelected(VX_LIST_REMIXES); }
+void VxCommunitySongPage::PlayChartSong() { PlaySelected(VX_LIST_CHARTS); }
+
+void VxCommunitySongPage::PlaySelected(int aKind) {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  if (IsEmpty(song)) return;
+  const std::int64_t type = IntOf(*song, "type");
+  const std::shared_ptr<VxTune> current = mCore.Engine().CurrentSong();
+  if (current && current->GetCommunityKind() == type && current->GetCommunityId() == IntOf(*song, "id")) return;
+  const std::int64_t songType = aKind == VX_LIST_DISCOVERIES ? VX_SONG_KIND_DISCOVERY
+                                : aKind == VX_LIST_REMIXES   ? VX_SONG_KIND_REMIX
+                                                             : type;
+  mWaitBox = mCore.ShowWaitBox("Downloading song...");
+  mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG, VxJson{{"listType", aKind}, {"songType", songType}, {"songInfo", *song}});
+}
+
+void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord) {
+  CloseWaitBox();
+  const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
+  std::int64_t status = VX_DOWNLOAD_SONG_STATUS;
+  if (result && result->contains("serverResponse") && (*result)["serverResponse"].is_array() &&
+      (*result)["serverResponse"].size() == 2 && (*result)["serverResponse"][0].is_number_integer()) {
+    status = (*result)["serverResponse"][0].get<std::int64_t>();
+  }
+  if (status > 0) {
+    ReportError("Unable to download song from the server!", status, "COMMUNITY");
+    ShowWarning("Unable to download song from the server!");
+    return;
+  }
+  const VxJson& request = (*result)["songInfo"];
+  const VxJson& blobValue = (*result)["serverResponse"][1];
+  const std::vector<std::uint8_t> blob = blobValue.is_binary() ? std::vector<std::uint8_t>(blobValue.get_binary())
+                                                               : std::vector<std::uint8_t>();
+  const auto [loaded, message] = mCore.Engine().OpenCommunitySong(blob, request);
+  mCore.State().mSongEditedSinceRender = false;
+  if (loaded > 0) {
+    // The song that was current stays current: a damaged download costs the user nothing.
+    ShowWarning(message);
+    return;
+  }
+  if (mCore.Pages().stopSong) mCore.Pages().stopSong(true);
+  mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
+  if (mCore.Pages().clearProjectSongSelection) mCore.Pages().clearProjectSongSelection();
+  const int kind = static_cast<int>(IntOf(request, "listType"));
+  const std::int64_t songType = IntOf(request, "songType");
+  const std::int64_t id = IntOf(request.value("songInfo", VxJson::object()), "id");
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord held = hub ? hub->FindSong(songType, id) : VxEmptyRecord();
+  if (!IsEmpty(held)) {
+    const bool unlisted = songType != VX_SONG_KIND_REMIX && IntOf(*held, "listed") == 0;
+    if (!unlisted) {
+      mCore.Tasks().QueueTask(VX_TASK_REGISTER_EVENT,
+                              VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", songType}, {"id", id}});
+      hub->CountPlay(songType, id);
+    }
+    const bool own = IntOf(*held, "user_id") == mCore.Engine().LoggedInUserId();
+    if (IsSongPageKind(kind)) {
+      const SongPageWidgets& page = PageOf(kind);
+      mCore.Host().SetText(page.mPlays, unlisted ? "" : CountText(IntOf(*held, "plays"), " Play", " Plays"));
+      const bool closed = own || (kind == VX_LIST_DISCOVERIES && unlisted);
+      mCore.Host().SetEnabled(page.mLikeButton, !closed);
+      mCore.Host().SetEnabled(page.mAddCommentButton, !closed);
+    }
+    mCore.Engine().ShowHelpTopic("community-song-selected");
+  }
+  mCore.RefreshForCurrentSong();
+  mCore.Engine().StartPlayer();
+  mCore.State().mSongPlayerState = VX_SONG_PLAYER_PLAYING;
+}
+
+void VxCommunitySongPage::OpenRemixOrigin() {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord song = hub ? hub->GetSelectedSong(VX_LIST_REMIXES) : VxEmptyRecord();
+  if (!IsEmpty(song)) OpenOriginOf(*song);
+}
+
+void VxCommunitySongPage::OpenChartSongOrigin() {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord song = hub ? hub->GetSelectedSong(VX_LIST_CHARTS) : VxEmptyRecord();
+  if (!IsEmpty(song)) OpenOriginOf(*song);
+}
+
+void VxCommunitySongPage::OpenOriginOf(const VxJson& aRemix) {
+  assert_(VX_SITE_ORIGIN_NOT_REMIX, IntOf(aRemix, "type") == VX_SONG_KIND_REMIX);
+  std::int64_t originKind = VX_SONG_KIND_REGULAR;
+  std::int64_t originId = 0;
+  if (IntOf(aRemix, "origin_disc_id") > 0) {
+    originKind = VX_SONG_KIND_DISCOVERY;
+    originId = IntOf(aRemix, "origin_disc_id");
+  } else if (IntOf(aRemix, "origin_remix_id") > 0) {
+    originKind = VX_SONG_KIND_REMIX;
+    originId = IntOf(aRemix, "origin_remix_id");
+  }
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord held = hub ? hub->FindSong(originKind, originId) : VxEmptyRecord();
+  if (!IsEmpty(held)) {
+    if (mCore.Pages().openSongInItsList) mCore.Pages().openSongInItsList(*held);
+    return;
+  }
+  mCore.ShowWaitBox("Getting song information...");
+  mCore.Tasks().QueueTask(VX_TASK_SONG_INFO, VxJson{{"songType", originKind}, {"uploadID", originId}});
+}
+
+void VxCommunitySongPage::LikeDiscovery() { LikeSelected(VX_LIST_DISCOVERIES); }
+void VxCommunitySongPage::LikeRemix() { LikeSelected(VX_LIST_REMIXES); }
+void VxCommunitySongPage::LikeChartSong() { LikeSelected(VX_LIST_CHARTS); }
+
+void VxCommunitySongPage::LikeSelected(int aKind) {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
+  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  if (IsEmpty(song) || !store) return;
+  const std::int64_t type = IntOf(*song, "type");
+  const std::int64_t id = IntOf(*song, "id");
+  // The song type decides the liked list on every page: a song of another type is never liked.
+  if (type == VX_SONG_KIND_DISCOVERY ? store->IsDiscoveryLiked(id) : type == VX_SONG_KIND_REMIX ? store->IsRemixLiked(id) : true) {
+    return;
+  }
+  mCore.Tasks().QueueTask(VX_TASK_LIKE_SONG, *song);
+  if (type == VX_SONG_KIND_DISCOVERY) store->AddLikedDiscovery(id);
+  if (type == VX_SONG_KIND_REMIX) store->AddLikedRemix(id);
+  const SongPageWidgets& page = PageOf(aKind);
+  mCore.Host().SetText(page.mLikeButton, "Liked");
+  mCore.Host().SetBackgroundColour(page.mLikeButton, VX_LIKED_COLOUR);
+  hub->CountLike(type, id);
+  mCore.Host().SetText(page.mLikes, CountText(IntOf(*song, "likes"), " Like", " Likes"));
+  if (mCore.Pages().redrawSongList) mCore.Pages().redrawSongList(aKind);
+}
+
+void VxCommunitySongPage::ShowDiscoveryArtist() { ShowArtistOf(VX_LIST_DISCOVERIES, VX_SITE_ARTIST_DISCOVERY); }
+void VxCommunitySongPage::ShowRemixArtist() { ShowArtistOf(VX_LIST_REMIXES, VX_SITE_ARTIST_REMIX); }
+void VxCommunitySongPage::ShowChartArtist() { ShowArtistOf(VX_LIST_CHARTS, VX_SITE_ARTIST_CHART); }
+
+void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  assert_(aSite, !IsEmpty(song));
+  if (IsEmpty(song)) return;
+  hub->SetArtistsViewMode(VX_ARTISTS_VIEW_ONE_ARTIST);
+  hub->SetArtistsUserId(IntOf(*song, "user_id"));
+  if (mCore.Pages().showArtistList) mCore.Pages().showArtistList();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sharing the current song
+
+void VxCommunitySongPage::ShareCurrentSong() {
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!song) return;
+  if (song->HasNonPackInstrument()) {
+    mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Sorry, but songs using custom instruments cannot be shared.",
+                         mCore.CloseTopPopupAction());
+    return;
+  }
+  const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
+  print_("1 Current song: Type = " + std::to_string(song->GetCommunityKind()) + "; ID = " +
+             std::to_string(song->GetCommunityId()),
+         "COMMUNITY");
+  if (copy) {
+    print_("1 Current original: Type = " + std::to_string(copy->GetCommunityKind()) + "; ID = " +
+               std::to_string(copy->GetCommunityId()),
+           "COMMUNITY");
+  }
+  mWaitBox = mCore.ShowWaitBox("Checking for previous submissions...");
+  mCore.Tasks().QueueTask(VX_TASK_ASK_SHARED_BEFORE, VxJson{{"song_id", song->GetSongId()}});
+}
+
+void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
+  CloseWaitBox();
+  const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
+  if (!answer || VxServerLink::ResultCode(*answer) != 0) {
+    ShowWarning("Unable to check song! Please try again later.");
+    return;
+  }
+  if (!song) return;
+  const std::int64_t kind = song->GetLastChangeTime() > 0 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY;
+  song->SetCommunityKind(kind);
+  const bool exists = answer->value("exists", false);
+  const std::int64_t listed = IntOf(*answer, "listed");
+  const std::int64_t uploadId = IntOf(*answer, "upload_id");
+  if (exists && kind == VX_SONG_KIND_DISCOVERY && listed == 1) {
+    mCore.ShowMessageBox(VX_MESSAGE_IDEA, "This song has already been shared.", mCore.CloseTopPopupAction());
+    return;
+  }
+  if (exists && copy && copy->GetCommunityId() == 0) {
+    print_("Original song already on server with UploadID " + std::to_string(uploadId), "COMMUNITY");
+    copy->SetCommunityId(uploadId);
+    copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+    mCore.Engine().MarkCurrentSongChanged();
+  }
+  const bool infoOnly = exists && kind == VX_SONG_KIND_DISCOVERY && listed == 0;
+  if (infoOnly) print_("Original song already on server, unlisted with UploadID " + std::to_string(uploadId), "COMMUNITY");
+  VxPopupSong shown{mCore.Engine().SongCover(song->GetCover()), song->GetArtist(), song->GetTitle(), song->GetGenre()};
+  VxWidgetContent content{"share", [this, shown, kind, infoOnly](QWidget* aParent) -> QWidget* {
+                            return new VxSharePane(
+                                shown, kind, infoOnly,
+                                [this](const std::string& aDescription, std::int64_t aKind, bool aInfoOnly) {
+                                  UploadSharedSong(aDescription, static_cast<int>(aKind), aInfoOnly);
+                                },
+                                [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
+                          }};
+  mCore.OpenPopup({VX_SHARE_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
+  mCore.Engine().ShowHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!" : "community-share-remix!");
+}
+
+void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly) {
+  mCore.CloseTopPopup();
+  if (const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong()) {
+    song->SetDescription(aDescription);
+    mCore.Engine().MarkCurrentSongChanged();
+  }
+  mWaitBox = mCore.ShowWaitBox(aCommunityType == VX_SONG_KIND_DISCOVERY ? "Sharing your discovery..." : "Sharing your remix...");
+  mCore.Tasks().QueueTask(VX_TASK_UPLOAD_SONG,
+                          VxJson{{"type", aCommunityType}, {"description", aDescription}, {"set_info_only", aInfoOnly}});
+}
+
+void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
+  CloseWaitBox();
+  const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
+  const std::int64_t code =
+      result && result->contains("response") ? VxServerLink::ResultCode((*result)["response"]) : VX_ENGINE_NO_SONG_TO_SHARE;
+  if (code > 0) {
+    ReportError("Unable to upload song to the server!", code, "COMMUNITY");
+    ShowWarning("Unable to upload song to the server!");
+    mCore.Engine().ShowHelpTopic("!restore");
+    return;
+  }
+  const VxJson& request = (*result)["songInfo"];
+  const VxJson& answer = (*result)["response"];
+  const std::int64_t kind = IntOf(request, "type");
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  if (hub && song) {
+    hub->OutdateSongLists(kind, VX_FILTER_LATEST, song->GetGenre());
+    hub->OutdateSongLists(kind, VX_FILTER_USER_SONGS, song->GetGenre());
+    hub->GetActivityCache()->MarkOutdated();
+  }
+  if (song) {
+    if (answer.contains("new_id") && answer["new_id"].is_number_integer()) song->SetCommunityId(answer["new_id"].get<std::int64_t>());
+    mCore.Engine().MarkCurrentSongChanged();
+  }
+  if (kind == VX_SONG_KIND_REMIX && copy && hub) {
+    const std::int64_t originKind = copy->GetCommunityKind();
+    const std::int64_t originId = copy->GetCommunityId();
+    hub->CountRemix(originKind, originId);
+    const int page = originKind == VX_SONG_KIND_DISCOVERY ? VX_LIST_DISCOVERIES
+                     : originKind == VX_SONG_KIND_REMIX   ? VX_LIST_REMIXES
+                                                          : VX_LIST_NONE;
+    if (page != VX_LIST_NONE) {
+      const VxRecord shown = hub->GetSelectedSong(page);
+      if (!IsEmpty(shown) && IntOf(*shown, "id") == originId) {
+        mCore.Host().SetText(PageOf(page).mRemixesLabel, "Remixes (" + std::to_string(IntOf(*shown, "remixes")) + ")");
+      }
+    }
+  }
+  if (song) {
+    print_("3 Current song: Type = " + std::to_string(song->GetCommunityKind()) + "; ID = " +
+               std::to_string(song->GetCommunityId()),
+           "COMMUNITY");
+  }
+  mCore.ShowMessageBox(VX_MESSAGE_DONE, "The song was successfuly shared with the community!", mCore.CloseTopPopupAction());
+  mCore.Engine().ShowHelpTopic("!restore");
+}
+
+void RegisterCommunitySongTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunitySongPage& aPage) {
+  auto worker = [&aWorkers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
+    return [&aWorkers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
+      return (aWorkers.*aWorker)(aData, std::move(aStop));
+    };
+  };
+  auto handler = [&aPage](void (VxCommunitySongPage::*aHandler)(const VxTaskRecord&)) {
+    return [&aPage, aHandler](const VxTaskRecord& aRecord) { (aPage.*aHandler)(aRecord); };
+  };
+  VxTaskScheduler& tasks = aCore.Tasks();
+  tasks.RegisterTask(VX_TASK_ASK_SHARED_BEFORE, worker(&VxServerTasks::CheckCommunitySongWorker),
+                     handler(&VxCommunitySongPage::OnShareCheckArrived));
+  tasks.RegisterTask(VX_TASK_UPLOAD_SONG, worker(&VxServerTasks::ShareSongWorker),
+                     handler(&VxCommunitySongPage::OnSongShared));
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG, worker(&VxServerTasks::DownloadSongFileWorker),
+                     handler(&VxCommunitySongPage::OnCommunitySongDownloaded));
+  tasks.RegisterTask(VX_TASK_REGISTER_EVENT, worker(&VxServerTasks::SendCommunityEventWorker));
+  tasks.RegisterTask(VX_TASK_UPLOAD_COMMENT, worker(&VxServerTasks::PostCommentWorker),
+                     handler(&VxCommunitySongPage::OnCommentPosted));
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_COMMENTS, worker(&VxServerTasks::FetchCommentsWorker),
+                     handler(&VxCommunitySongPage::OnCommentsArrived));
+  tasks.RegisterTask(VX_TASK_LIKE_SONG, worker(&VxServerTasks::LikeSongWorker));
+}

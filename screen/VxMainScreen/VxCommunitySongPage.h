@@ -5,14 +5,40 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "VxConstants.h"
 #include "VxJsonText.h"
 #include "VxTaskScheduler.h"
+#include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxServerTasks;
+
+// A share that found no current song or no loaded copy when its turn came.
+inline constexpr int VX_ENGINE_NO_SONG_TO_SHARE = 36251877;
+// Status of a comments result that holds no server answer.
+inline constexpr int VX_COMMENTS_NO_ANSWER = 61208094;
+// Site codes of the consistency checks of the song pages.
+inline constexpr std::int64_t VX_SITE_ORIGIN_NOT_REMIX = 14265289;
+inline constexpr std::int64_t VX_SITE_COMMENT_LIST_NAME = 58701102;
+inline constexpr std::int64_t VX_SITE_COMMENTS_STORED_TWICE = 37264960;
+inline constexpr std::int64_t VX_SITE_COMMENT_NO_SONG = 47712349;
+inline constexpr std::int64_t VX_SITE_COMMENTED_NO_SONG = 23210098;
+inline constexpr std::int64_t VX_SITE_REMIX_LIST_KIND = 27005143;
+inline constexpr std::int64_t VX_SITE_REMIX_LIST_MISSING = 86769801;
+inline constexpr std::int64_t VX_SITE_REMIX_PICK_NAME = 65654098;
+inline constexpr std::int64_t VX_SITE_REMIX_PICK_NO_SONG = 58562531;
+inline constexpr std::int64_t VX_SITE_ARTIST_DISCOVERY = 31425650;
+inline constexpr std::int64_t VX_SITE_ARTIST_REMIX = 21889857;
+inline constexpr std::int64_t VX_SITE_ARTIST_CHART = 78564410;
+// A second pick of a remix list within this many milliseconds is a double click.
+inline constexpr std::int64_t VX_REMIX_DOUBLE_CLICK_MS = 1000;
+// The tag of the remix lists in the main screen's click state.
+inline constexpr std::string_view VX_CLICK_TAG_REMIX_LISTS = "CommunityRemixesSimple";
 
 class VxCommunitySongPage {
  public:
@@ -94,5 +120,17 @@ class VxCommunitySongPage {
   void OnSongShared(const VxTaskRecord& aRecord);
 
  private:
+  void PlaySelected(int aKind);
+  void LikeSelected(int aKind);
+  void ShowArtistOf(int aKind, std::int64_t aSite);
+  // Closes the wait box of the page's request (the top popup when none is known).
+  void CloseWaitBox();
+  void ShowWarning(const std::string& aText);
+
   VxScreenCore& mCore;
+  std::optional<VxPopupId> mWaitBox;
 };
+
+// Registers the community song tasks with the core's scheduler: the workers of VxServerTasks and the
+// result handlers of the song pages.
+void RegisterCommunitySongTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunitySongPage& aPage);

@@ -629,3 +629,57 @@ QImage VxEngineBridge::BlankCommunityCover() {
   const std::shared_ptr<VxMediaShelf> shelf = mEngine->GetMediaShelf();
   return shelf ? shelf->CoverImage(VxJson::object(), VX_COMMUNITY_COVER_SIZE) : QImage();
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Community song pages and their server tasks
+
+std::shared_ptr<VxTune> VxEngineBridge::CurrentSongCopy() const { return mEngine->GetCurrentSongCopy(); }
+
+std::pair<int, std::string> VxEngineBridge::OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
+                                                              const VxJson& aRequest) {
+  return mEngine->OpenCommunitySong(aBlob, aRequest);
+}
+
+int VxEngineBridge::MeasureSongChange() const { return mEngine->MeasureSongChange(); }
+
+std::string VxEngineBridge::CoverText(const VxJson& aCover) const { return mEngine->GetMediaShelf()->CoverText(aCover); }
+
+QImage VxEngineBridge::SongCover(const VxJson& aCover) { return mEngine->GetMediaShelf()->CoverImage(aCover); }
+
+QImage VxEngineBridge::CommunityPageCover(const std::string& aCoverText, const std::string& aArtist, const std::string& aTitle) {
+  const std::shared_ptr<VxMediaShelf> shelf = mEngine->GetMediaShelf();
+  return shelf->CoverImage(shelf->CoverFromText(aCoverText, aArtist, aTitle));
+}
+
+VxJson VxEngineBridge::CheckCommunitySong(const VxJson& aRequest) {
+  return mEngine->GetServerLink()->CheckCommunitySong(aRequest);
+}
+
+VxJson VxEngineBridge::UploadCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->UploadSong(aFields); }
+
+VxJson VxEngineBridge::EditCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->EditUpload(aFields); }
+
+std::pair<int, std::vector<std::uint8_t>> VxEngineBridge::DownloadCommunitySong(std::int64_t aSongType,
+                                                                                const std::string& aFileName) {
+  auto [code, bytes] = mEngine->GetServerLink()->DownloadCommunitySong(aSongType, aFileName);
+  if (code == 0 && !bytes) code = VX_DOWNLOAD_SONG_STATUS;
+  return {code, code == 0 ? std::move(*bytes) : std::vector<std::uint8_t>()};
+}
+
+VxJson VxEngineBridge::SendCommunityEvent(const VxJson& aEvent) {
+  return mEngine->GetServerLink()->SendCommunityEvent(aEvent);
+}
+
+VxJson VxEngineBridge::PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                                   const std::string& aComment) {
+  return mEngine->GetServerLink()->PostComment(aSongType, aUploadId, aUploaderId, aComment);
+}
+
+VxJson VxEngineBridge::FetchComments(std::int64_t aSongType, std::int64_t aUploadId) {
+  return mEngine->GetServerLink()->FetchComments(aSongType, aUploadId);
+}
+
+VxJson VxEngineBridge::SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
+                                std::int64_t aScore, std::int64_t aLikedUser) {
+  return mEngine->GetServerLink()->SendLike(aSongType, aUploadId, aSecondsSinceLastLike, aScore, aLikedUser);
+}

@@ -150,6 +150,24 @@ class VxEngineBridge : public VxScreenEngine {
                         const std::string& aArtist, const std::string& aTitle) override;
   QImage MemberAvatar(const std::string& aDescription, std::int64_t aUserId, const std::string& aDisplayName) override;
   QImage BlankCommunityCover() override;
+  // Community song pages and their server tasks.
+  std::shared_ptr<VxTune> CurrentSongCopy() const override;
+  std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob, const VxJson& aRequest) override;
+  int MeasureSongChange() const override;
+  std::string CoverText(const VxJson& aCover) const override;
+  QImage SongCover(const VxJson& aCover) override;
+  QImage CommunityPageCover(const std::string& aCoverText, const std::string& aArtist, const std::string& aTitle) override;
+  VxJson CheckCommunitySong(const VxJson& aRequest) override;
+  VxJson UploadCommunitySong(const VxJson& aFields) override;
+  VxJson EditCommunitySong(const VxJson& aFields) override;
+  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
+                                                                  const std::string& aFileName) override;
+  VxJson SendCommunityEvent(const VxJson& aEvent) override;
+  VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                     const std::string& aComment) override;
+  VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) override;
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike, std::int64_t aScore,
+                  std::int64_t aLikedUser) override;
 
  private:
   // Covers of the project's songs by the text of their description (a refresh composes only new ones).

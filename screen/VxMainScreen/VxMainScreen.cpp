@@ -186,6 +186,36 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
       (mPhrase.get()->*handler)(button);
     });
   }
+
+  // ---- Community song pages: their tasks, hooks and buttons ----
+  {
+    RegisterCommunitySongTasks(*mCore, *mServerTasks, *mCommunitySongs);
+    VxPageHooks& hooks = mCore->Pages();
+    hooks.resetCommunitySongPages = [this] { mCommunitySongs->ResetSongPages(); };
+    hooks.resetCommunitySongPage = [this](int aKind) { mCommunitySongs->ResetSongPages(aKind); };
+    hooks.fillCommunitySongPage = [this](int aRow, std::string_view aList) { mCommunitySongs->FillSongPage(aRow, aList); };
+    hooks.showSongRemixList = [this](const VxJson& aListKey) { mCommunitySongs->OnRemixListArrived(aListKey); };
+    const std::pair<std::string_view, void (VxCommunitySongPage::*)()> songActions[] = {
+        {"playDiscovery", &VxCommunitySongPage::PlayDiscovery},
+        {"playRemix", &VxCommunitySongPage::PlayRemix},
+        {"playChartSong", &VxCommunitySongPage::PlayChartSong},
+        {"showDiscoveryArtist", &VxCommunitySongPage::ShowDiscoveryArtist},
+        {"showRemixArtist", &VxCommunitySongPage::ShowRemixArtist},
+        {"showChartArtist", &VxCommunitySongPage::ShowChartArtist},
+        {"openRemixOrigin", &VxCommunitySongPage::OpenRemixOrigin},
+        {"openChartSongOrigin", &VxCommunitySongPage::OpenChartSongOrigin},
+        {"likeDiscovery", &VxCommunitySongPage::LikeDiscovery},
+        {"likeRemix", &VxCommunitySongPage::LikeRemix},
+        {"likeChartSong", &VxCommunitySongPage::LikeChartSong},
+        {"addDiscoveryComment", &VxCommunitySongPage::AddDiscoveryComment},
+        {"addRemixComment", &VxCommunitySongPage::AddRemixComment},
+        {"addChartComment", &VxCommunitySongPage::AddChartComment},
+        {"shareCurrentSong", &VxCommunitySongPage::ShareCurrentSong},
+    };
+    for (const auto& [action, run] : songActions) {
+      RegisterAction(action, [this, run = run] { (mCommunitySongs.get()->*run)(); });
+    }
+  }
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -450,6 +480,23 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
 }
 
 void VxMainScreen::BindSongLists() {
+  // The comment and remix lists of the community song pages.
+  const std::pair<std::string_view, bool> feedbackLists[] = {
+      {VX_WIDGET_DISCOVERY_COMMENT_LIST, true}, {VX_WIDGET_REMIX_COMMENT_LIST, true}, {VX_WIDGET_CHART_COMMENT_LIST, true},
+      {VX_WIDGET_DISCOVERY_REMIX_LIST, false},  {VX_WIDGET_REMIX_REMIX_LIST, false},  {VX_WIDGET_CHART_REMIX_LIST, false}};
+  for (const auto& [widget, comments] : feedbackLists) {
+    VxSelectableList* list = VxRowListOf(mHost->Widget(widget));
+    if (!list) continue;
+    list->SetPickHandler([this, comments = comments](int aRow, const std::string& aList) {
+      mCore->RunReportingFailures("Community song page list", [&] {
+        if (comments) {
+          mCommunitySongs->OnCommentListPick(aRow, aList);
+        } else {
+          mCommunitySongs->OnRemixListPick(aRow, aList);
+        }
+      });
+    });
+  }
   if (auto* list = qobject_cast<VxCatalogueSongList*>(mHost->Widget(VX_WIDGET_CATALOGUE_SONG_LIST))) {
     list->SetSongPickHandler([this](int aRow) {
       mCore->RunReportingFailures("Catalogue song", [this, aRow] { mCatalogue->ComposeCatalogueSong(aRow); });

@@ -2,6 +2,7 @@
 #include "VxQtWidgetHost.h"
 
 #include "VxRowList.h"
+#include "VxFeedLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -630,6 +631,8 @@ VxSelectableList* VxRowListOf(QWidget* aWidget) {
   if (auto* list = qobject_cast<VxLibraryPackList*>(aWidget)) return list;
   if (auto* list = qobject_cast<VxCatalogueSongList*>(aWidget)) return list;
   if (auto* list = qobject_cast<VxProjectSongList*>(aWidget)) return list;
+  // The community lists.
+  if (auto* list = dynamic_cast<VxFeedList*>(aWidget)) return list;
   return nullptr;
 }
 

@@ -414,4 +414,47 @@ class VxScreenEngine {
                               const std::string& /*aDisplayName*/) { return {}; }
   // The cover of an empty cover description (the message rows and the covers of no song).
   virtual QImage BlankCommunityCover() { return {}; }
+  // ---- Community song pages and their server tasks. The requests run on workers (any thread) and
+  // block until answered or timed out; an answer is the server client's ({"error": code} on failure).
+  // The defaults are those of an engine without a server. ----
+  // The copy of the current song taken when it became current (null without one).
+  virtual std::shared_ptr<VxTune> CurrentSongCopy() const { return nullptr; }
+  // Makes a downloaded community song current (a song blob and the song-file request whose
+  // "songInfo" holds the song's information): (0, "") or (code, the message the user reads). A
+  // failure leaves the current song and the player as they were.
+  virtual std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& /*aBlob*/,
+                                                        const VxJson& /*aRequest*/) {
+    return {VX_ENGINE_OPERATION_MISSING, std::string()};
+  }
+  // How far the current song has moved from its copy, 0 to 100 (worker).
+  virtual int MeasureSongChange() const { return 0; }
+  // The one-line text of a cover description (worker).
+  virtual std::string CoverText(const VxJson& /*aCover*/) const { return {}; }
+  // The cover picture of a cover description; of a community song, page-sized, from its cover text,
+  // artist and title (the avatars are MemberAvatar's). A null picture when they cannot be made.
+  virtual QImage SongCover(const VxJson& /*aCover*/) { return {}; }
+  virtual QImage CommunityPageCover(const std::string& /*aCoverText*/, const std::string& /*aArtist*/,
+                                    const std::string& /*aTitle*/) {
+    return {};
+  }
+  virtual VxJson CheckCommunitySong(const VxJson& /*aRequest*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson UploadCommunitySong(const VxJson& /*aFields*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson EditCommunitySong(const VxJson& /*aFields*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  // The song file of a community song: (0, bytes) or (a code above 0, nothing).
+  virtual std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t /*aSongType*/,
+                                                                          const std::string& /*aFileName*/) {
+    return {VX_ENGINE_OPERATION_MISSING, {}};
+  }
+  virtual VxJson SendCommunityEvent(const VxJson& /*aEvent*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson PostComment(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, std::int64_t /*aUploaderId*/,
+                             const std::string& /*aComment*/) {
+    return {{"error", VX_ENGINE_OPERATION_MISSING}};
+  }
+  virtual VxJson FetchComments(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/) {
+    return {{"error", VX_ENGINE_OPERATION_MISSING}};
+  }
+  virtual VxJson SendLike(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, std::int64_t /*aSecondsSinceLastLike*/,
+                          std::int64_t /*aScore*/, std::int64_t /*aLikedUser*/) {
+    return {{"error", VX_ENGINE_OPERATION_MISSING}};
+  }
 };

@@ -205,7 +205,7 @@ TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());  // the transport carries it out
-  EXPECT_FALSE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());  // the song pages do
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(mEngine);
@@ -213,8 +213,11 @@ TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   screen.RegisterAction("onPlayPressed", [&] { ++plays; });
   auto* play = new QPushButton(&screen);
   play->setProperty(VX_LAYOUT_ACTION_PROPERTY, "onPlayPressed");
+  auto* unknown = new QPushButton(&screen);
+  unknown->setProperty(VX_LAYOUT_ACTION_PROPERTY, "anActionNobodyCarriesOut");
   screen.ConnectLayout();
   EXPECT_TRUE(play->isEnabled());
+  EXPECT_FALSE(unknown->isEnabled());
   play->click();
   EXPECT_EQ(plays, 1);
 }

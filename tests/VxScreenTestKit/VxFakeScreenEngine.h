@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class VxComposer;
 class VxPcg64;
 #include "VxUserStore.h"
+#include "VxCommunityHub.h"
 
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
@@ -221,6 +223,42 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::vector<std::pair<std::string, VxJson>> CommunityCalls() const;
   std::shared_ptr<VxCommunityHub> mHub = std::make_shared<VxCommunityHub>();
   std::function<VxJson(const std::string& aCall, const VxJson& aArguments)> mCommunityServer;
+  // ---- Community song pages: a real hub; the server requests are recorded ({"op": name, ...}) and
+  // answered with the value the test set (any thread) ----
+  std::shared_ptr<VxTune> CurrentSongCopy() const override { return mSongCopy; }
+  // Loads the blob as the engine does: a blob that does not load leaves the current song.
+  std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob, const VxJson& aRequest) override;
+  int MeasureSongChange() const override { return mSongChange; }
+  std::string CoverText(const VxJson& aCover) const override { return aCover.is_object() ? "cover" : ""; }
+  VxJson CheckCommunitySong(const VxJson& aRequest) override { return Answer({{"op", "check"}, {"request", aRequest}}, mCheckAnswer); }
+  VxJson UploadCommunitySong(const VxJson& aFields) override;
+  VxJson EditCommunitySong(const VxJson& aFields) override { return Answer({{"op", "edit"}, {"fields", aFields}}, mEditAnswer); }
+  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType, const std::string& aFileName) override;
+  VxJson SendCommunityEvent(const VxJson& aEvent) override { return Answer({{"op", "event"}, {"event", aEvent}}, VxJson{{"status", 0}}); }
+  VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                     const std::string& aComment) override {
+    return Answer({{"op", "comment"}, {"type", aSongType}, {"id", aUploadId}, {"uploader", aUploaderId}, {"comment", aComment}},
+                  mCommentAnswer);
+  }
+  VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) override {
+    return Answer({{"op", "comments"}, {"type", aSongType}, {"id", aUploadId}}, mCommentsAnswer);
+  }
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike, std::int64_t aScore,
+                  std::int64_t aLikedUser) override {
+    return Answer({{"op", "like"}, {"type", aSongType}, {"id", aUploadId}, {"delta", aSecondsSinceLastLike},
+                   {"score", aScore}, {"liked_user", aLikedUser}},
+                  VxJson{{"status", 0}});
+  }
+  std::vector<VxJson> CommunityRequests() const;
+  std::shared_ptr<VxTune> mSongCopy;
+  int mSongChange = 0;
+  VxJson mCheckAnswer{{"status", 0}, {"exists", false}, {"listed", 0}, {"upload_id", 0}};
+  // Uploads answer in turn from this list (the last one again when it runs out).
+  std::vector<VxJson> mUploadAnswers{VxJson{{"status", 0}, {"new_id", 50}}};
+  VxJson mEditAnswer{{"status", 0}};
+  VxJson mCommentAnswer{{"status", 0}};
+  VxJson mCommentsAnswer{{"status", 0}, {"result", VxJson::array()}};
+  std::pair<int, std::vector<std::uint8_t>> mDownload{0, {}};
 
  private:
   VxJson AskCommunity(const std::string& aCall, const VxJson& aArguments);
@@ -235,6 +273,9 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::vector<std::string> mPlayerCalls;
   std::vector<VxJson> mAudioOptions;
   std::vector<VxJson> mEvents;
+  VxJson Answer(VxJson aRequest, const VxJson& aAnswer);
+  std::vector<VxJson> mCommunityRequests;
+  std::size_t mUploads = 0;
   std::string mDataFolder;
   std::vector<std::string> mLoaded;
   std::vector<std::string> mSaved;

@@ -1,0 +1,273 @@
+// The community song pages on the fake widget host and the fake engine (a real community hub and a
+// real user store): filling and resetting a page, the share decisions, playing a download, likes and
+// comments, with the real workers of the song tasks over the fake engine's recorded requests.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "VxCommunityHub.h"
+#include "VxCommunitySongPage.h"
+#include "VxConstants.h"
+#include "VxFakeScreenEngine.h"
+#include "VxFakeWidgetHost.h"
+#include "VxScreenCore.h"
+#include "VxServerTasks.h"
+#include "VxTuneTestKit.h"
+
+namespace {
+
+VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int64_t aLikes, std::int64_t aListed = 1) {
+  return VxJson{{"type", aType},       {"id", aId},          {"cover", ""},        {"artist", "Ann"},
+                {"title", "Tune"},     {"avatar", ""},       {"user_id", 9},       {"display_name", "[b]ann"},
+                {"upload_time", 0},    {"listed", aListed},  {"plays", aPlays},    {"likes", aLikes},
+                {"comments", 0},       {"remixes", 0},       {"song_desc", ""},    {"origin_disc_id", 0},
+                {"origin_remix_id", 0}, {"songfile", "a.tvs"}, {"score", 0}};
+}
+
+class CommunitySongPage : public ::testing::Test {
+ protected:
+  CommunitySongPage() : mCore(mHost, mEngine), mPage(mCore), mWorkers(mCore) {
+    RegisterCommunitySongTasks(mCore, mWorkers, mPage);
+    mEngine.mUserId = 1;
+  }
+
+  // Caches a discoveries list under the hub's current settings and puts it on display.
+  void CacheDiscoveries(const VxJson& aSongs) {
+    VxCommunityHub& hub = *mEngine.mHub;
+    auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
+    list->StoreList(VxMakeRecordList(aSongs));
+    hub.DisplaySongList(list);
+  }
+
+  // Runs the scheduler until every queued task and handler has run.
+  void RunTasks() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      VxTaskScheduler& tasks = mCore.Tasks();
+      if (!tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask()) return;
+      mCore.RunSchedulerStep();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FAIL() << "tasks did not finish";
+  }
+
+  // The message of the popup on top ("" when it is no message box).
+  std::string TopMessage() {
+    if (mHost.OpenPopups().empty()) return "";
+    const auto* box = std::get_if<VxMessageBoxContent>(&mHost.FindPopup(mHost.OpenPopups().back())->mRequest.mContent);
+    return box ? box->mMessage : "";
+  }
+  std::string TopPopupName() {
+    if (mHost.OpenPopups().empty()) return "";
+    const auto* content = std::get_if<VxWidgetContent>(&mHost.FindPopup(mHost.OpenPopups().back())->mRequest.mContent);
+    return content ? content->mName : "";
+  }
+  std::vector<std::string> RequestOps() {
+    std::vector<std::string> ops;
+    for (const VxJson& request : mEngine.CommunityRequests()) ops.push_back(request["op"].get<std::string>());
+    return ops;
+  }
+
+  VxFakeWidgetHost mHost;
+  VxFakeScreenEngine mEngine;
+  VxScreenCore mCore;
+  VxCommunitySongPage mPage;
+  VxServerTasks mWorkers;
+};
+
+TEST_F(CommunitySongPage, FillShowsTheCountsAndTheUploaderAndResetEmptiesThePage) {
+  struct Case {
+    std::int64_t mPlays, mLikes, mListed;
+    const char* mPlaysText;
+    const char* mLikesText;
+    const char* mUploader;
+  };
+  const Case cases[] = {
+      {0, 0, 1, "0 Plays", "0 Likes", "Discovered By: [color=#ffccaa]&bl;b&br;ann[/color]"},
+      {1, 1, 1, "1 Play", "1 Like", "Discovered By: [color=#ffccaa]&bl;b&br;ann[/color]"},
+      {2, 2, 1, "2 Plays", "2 Likes", "Discovered By: [color=#ffccaa]&bl;b&br;ann[/color]"},
+      {5, 5, 0, "", "", "Used In a Remix By: [color=#ffccaa]&bl;b&br;ann[/color]"},
+  };
+  for (const Case& c : cases) {
+    CacheDiscoveries(VxJson::array({Song(1, 7, c.mPlays, c.mLikes, c.mListed)}));
+    mPage.FillSongPage(0, "DiscoveriesList");
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_PLAYS)], c.mPlaysText);
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], c.mLikesText);
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_UPLOADER)], c.mUploader);
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_DESCRIPTION)], "(Unlisted song - No description)");
+    // Not the current song: shown, but neither like nor comment is possible.
+    EXPECT_TRUE(mHost.mVisible[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)]);
+    EXPECT_FALSE(mHost.mEnabled[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)]);
+    EXPECT_FALSE(mHost.mEnabled[std::string(VX_WIDGET_DISCOVERY_ADD_COMMENT_BUTTON)]);
+  }
+  EXPECT_EQ(mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_REMIX_LIST)].size(), 1u);
+
+  mPage.ResetSongPages();
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_TITLE)], "");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (0)");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_CHART_REMIXES_LABEL)], "Remixes (0)");
+  EXPECT_TRUE(mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_REMIX_LIST)].empty());
+  EXPECT_FALSE(mHost.mVisible[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)]);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Like");  // the text stays
+}
+
+TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformationEdit) {
+  struct Case {
+    const char* mName;
+    std::int64_t mChangeTime;
+    bool mExists;
+    std::int64_t mListed;
+    const char* mMessage;  // nullptr: the share popup opens
+    std::int64_t mKind;
+    std::vector<std::string> mRequests;  // after confirming the popup
+  };
+  const Case cases[] = {
+      {"new discovery", 0, false, 0, nullptr, VX_SONG_KIND_DISCOVERY, {"check", "upload"}},
+      {"already listed", 0, true, 1, "This song has already been shared.", VX_SONG_KIND_DISCOVERY, {"check"}},
+      {"unlisted on the server", 0, true, 0, nullptr, VX_SONG_KIND_DISCOVERY, {"check", "edit"}},
+      {"remix of an unshared song", 100, false, 0, nullptr, VX_SONG_KIND_REMIX, {"check", "upload", "upload"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    VxFakeWidgetHost host;
+    VxFakeScreenEngine engine;
+    VxScreenCore core(host, engine);
+    VxCommunitySongPage page(core);
+    VxServerTasks workers(core);
+    RegisterCommunitySongTasks(core, workers, page);
+    engine.mSong = std::make_shared<VxTune>();
+    engine.mSong->SetLastChangeTime(c.mChangeTime);
+    engine.mSongCopy = engine.mSong->DeepCopy();
+    engine.mCheckAnswer = {{"status", 0}, {"exists", c.mExists}, {"listed", c.mListed}, {"upload_id", 31}};
+    engine.mUploadAnswers = {VxJson{{"status", 0}, {"new_id", 40}}, VxJson{{"status", 0}, {"new_id", 41}}};
+    page.ShareCurrentSong();
+    auto run = [&core] {
+      for (int i = 0; i < 10000 && (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() ||
+                                    core.Tasks().HasFinishedTask());
+           ++i) {
+        core.RunSchedulerStep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+    run();
+    EXPECT_EQ(engine.mSong->GetCommunityKind(), c.mKind);
+    const auto* top = std::get_if<VxMessageBoxContent>(&host.FindPopup(host.OpenPopups().back())->mRequest.mContent);
+    if (c.mMessage) {
+      ASSERT_NE(top, nullptr);
+      EXPECT_EQ(top->mMessage, c.mMessage);
+    } else {
+      ASSERT_EQ(top, nullptr);
+      page.UploadSharedSong("my words", static_cast<int>(c.mKind), c.mExists && c.mListed == 0);
+      run();
+      EXPECT_EQ(std::get<VxMessageBoxContent>(host.FindPopup(host.OpenPopups().back())->mRequest.mContent).mMessage,
+                "The song was successfuly shared with the community!");
+    }
+    const std::vector<VxJson> requests = engine.CommunityRequests();
+    std::vector<std::string> ops;
+    for (const VxJson& request : requests) ops.push_back(request["op"].get<std::string>());
+    EXPECT_EQ(ops, c.mRequests);
+    if (c.mExists && c.mListed == 0) {
+      EXPECT_EQ(requests.back()["fields"]["upload_id"], 31);  // the edit names the server's id
+    }
+    if (c.mKind == VX_SONG_KIND_REMIX) {
+      // The unshared origin goes first, unlisted; the remix names it by its new id.
+      EXPECT_EQ(requests[1]["fields"]["listed"], 0);
+      EXPECT_EQ(requests[2]["fields"]["origin"], VX_SONG_KIND_DISCOVERY);
+      EXPECT_EQ(requests[2]["fields"]["origin_id"], 40);
+      EXPECT_EQ(engine.mSong->GetCommunityId(), 41);
+    }
+  }
+}
+
+TEST_F(CommunitySongPage, SongsWithCustomInstrumentsAreRefusedBeforeAnyRequest) {
+  mEngine.mSong = std::make_shared<VxTune>();
+  AddTrack(*mEngine.mSong, "SoundFont piano", 0);  // no pack instrument
+  mPage.ShareCurrentSong();
+  EXPECT_EQ(TopMessage(), "Sorry, but songs using custom instruments cannot be shared.");
+  EXPECT_FALSE(mCore.Tasks().HasPendingTasks());
+}
+
+TEST_F(CommunitySongPage, ADownloadThatDoesNotLoadLeavesTheCurrentSong) {
+  auto before = std::make_shared<VxTune>();
+  before->SetTitle("Mine");
+  mEngine.mSong = before;
+  CacheDiscoveries(VxJson::array({Song(1, 7, 4, 0)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mEngine.mDownload = {0, {1, 2, 3}};  // not a song blob
+  mPage.PlayDiscovery();
+  RunTasks();
+  EXPECT_EQ(mEngine.mSong, before);
+  EXPECT_EQ(TopMessage(), "Unable to prepare downloaded song.");
+  EXPECT_EQ(mEngine.mHub->FindSong(1, 7)->at("plays"), 4);  // no play counted
+
+  // A good blob becomes current: one play event, the counter counts it, and play again does nothing.
+  auto downloaded = MakeRichSong();
+  downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  mEngine.mDownload = {0, downloaded->SaveBlob()};
+  mPage.PlayDiscovery();
+  RunTasks();
+  ASSERT_NE(mEngine.mSong, before);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_PLAYS)], "5 Plays");
+  EXPECT_EQ(RequestOps(), (std::vector<std::string>{"download", "download", "event"}));
+  mPage.PlayDiscovery();
+  EXPECT_FALSE(mCore.Tasks().HasPendingTasks());
+}
+
+TEST_F(CommunitySongPage, ASongIsLikedOnce) {
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mPage.LikeDiscovery();
+  mPage.LikeDiscovery();
+  RunTasks();
+  EXPECT_EQ(RequestOps(), std::vector<std::string>{"like"});
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKES)], "1 Like");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Liked");
+  EXPECT_TRUE(mEngine.mUserStore->IsDiscoveryLiked(7));
+  EXPECT_EQ(mEngine.mHub->FindSong(1, 7)->at("score"), 3);
+}
+
+TEST_F(CommunitySongPage, CommentsAreDownloadedOnceAndShownEscaped) {
+  VxJson song = Song(1, 7, 0, 0);
+  song["comments"] = 1;
+  CacheDiscoveries(VxJson::array({song}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  ASSERT_EQ(mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_COMMENT_LIST)].size(), 1u);
+  mEngine.mCommentsAnswer = {{"status", 0},
+                             {"result", VxJson::array({VxJson{{"avatar", ""}, {"user_id", 3}, {"display_name", "[/color]"},
+                                                              {"comment", "[b]hi"}, {"comment_time", 0}}})}};
+  mPage.OnCommentListPick(0, "DiscoveryComments");
+  RunTasks();
+  mPage.OnCommentListPick(0, "DiscoveryComments");  // at hand now: no second download
+  RunTasks();
+  EXPECT_EQ(RequestOps(), std::vector<std::string>{"comments"});
+  const VxListRow& row = mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_COMMENT_LIST)].at(0);
+  EXPECT_EQ(row.mTexts.at(0).second, "[color=#ffccaa]&bl;/color&br;[/color] : &bl;b&br;hi");
+}
+
+TEST_F(CommunitySongPage, AFailedCommentChangesNoCount) {
+  mEngine.mSong = MakeRichSong();
+  mEngine.mSong->SetCommunityKind(1);
+  mEngine.mSong->SetCommunityId(7);
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mPage.AddDiscoveryComment();
+  EXPECT_EQ(TopPopupName(), "comment");
+  mEngine.mCommentAnswer = {{"error", 10002}};
+  mPage.PostComment(VX_LIST_DISCOVERIES, "nice");
+  RunTasks();
+  EXPECT_EQ(TopMessage(), "Unable to upload comment to the server!");
+  EXPECT_EQ(mEngine.mHub->FindSong(1, 7)->at("comments"), 0);
+
+  mCore.CloseTopPopup();
+  mPage.AddDiscoveryComment();
+  mEngine.mCommentAnswer = {{"status", 0}};
+  mPage.PostComment(VX_LIST_DISCOVERIES, "");  // an empty comment is sent like any other
+  RunTasks();
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
+}
+
+}  // namespace
