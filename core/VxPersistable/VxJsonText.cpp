@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "VxJsonReader.h"
 #include "VxText.h"
 
 namespace {
@@ -153,7 +154,7 @@ void AppendDisplayString(std::string& aOut, std::string_view aText) {
 
 class Writer {
  public:
-  explicit Writer(const VxJsonStyle& aStyle) : mStyle(aStyle) {}
+  Writer(const VxJsonStyle& aStyle, std::string& aOut) : mStyle(aStyle), mOut(aOut) {}
 
   void Value(const VxJson& aValue, int aDepth) {
     switch (aValue.type()) {
@@ -170,7 +171,7 @@ class Writer {
     }
   }
 
-  std::string Take() { return std::move(mOut); }
+  void String(const std::string& aText) { StringView(aText); }
 
  private:
   void Object(const VxJson& aValue, int aDepth) {
@@ -222,7 +223,7 @@ class Writer {
     mOut += aBracket;
   }
 
-  void String(const std::string& aText) {
+  void StringView(std::string_view aText) {
     if (mStyle.mAsciiOnly) {
       AppendQuotedAscii(mOut, aText);
     } else if (IsValidUtf8(aText)) {
@@ -240,7 +241,7 @@ class Writer {
   }
 
   const VxJsonStyle& mStyle;
-  std::string mOut;
+  std::string& mOut;
 };
 
 void AppendDisplay(std::string& aOut, const VxJson& aValue) {
@@ -280,29 +281,6 @@ void AppendDisplay(std::string& aOut, const VxJson& aValue) {
   }
 }
 
-// The deepest nesting of lists and maps in a JSON text, stopping once it exceeds aLimit.
-bool NestingWithin(std::string_view aText, std::size_t aLimit) {
-  std::size_t depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    const char c = aText[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > aLimit) return false;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return true;
-}
-
 const char* TypeWord(const VxJson& aValue) {
   switch (aValue.type()) {
     case VxJson::value_t::object: return "a map";
@@ -325,9 +303,22 @@ const char* TypeWord(const VxJson& aValue) {
 }  // namespace
 
 std::string WriteJsonText(const VxJson& aValue, const VxJsonStyle& aStyle) {
-  Writer writer(aStyle);
+  std::string out;
+  AppendJsonText(out, aValue, aStyle);
+  return out;
+}
+
+void AppendJsonText(std::string& aOut, const VxJson& aValue, const VxJsonStyle& aStyle) {
+  Writer writer(aStyle, aOut);
   writer.Value(aValue, 0);
-  return writer.Take();
+}
+
+void AppendSavedJsonString(std::string& aOut, std::string_view aText) {
+  if (IsValidUtf8(aText)) {
+    AppendQuotedRaw(aOut, aText);
+  } else {
+    AppendQuotedRaw(aOut, SanitizeUtf8(aText));
+  }
 }
 
 std::string JsonSavedText(const VxJson& aValue) {
@@ -349,15 +340,16 @@ std::string JsonDisplayText(const VxJson& aValue) {
 }
 
 VxJson ParseJsonText(std::string_view aText, std::size_t aMaxDepth) {
-  if (!NestingWithin(aText, aMaxDepth)) {
-    throw VxLoadError(VxLoadError::Kind::BadText, "",
-                      "JSON text nests deeper than " + std::to_string(aMaxDepth) + " levels");
-  }
-  try {
-    return VxJson::parse(aText.begin(), aText.end());
-  } catch (const VxJson::exception& e) {
-    throw VxLoadError(VxLoadError::Kind::BadText, "", std::string("not a readable JSON text: ") + e.what());
-  }
+  VxJsonLimits limits;
+  limits.mMaxDepth = aMaxDepth;
+  return ParseJsonText(aText, limits);
+}
+
+VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits) {
+  VxJsonReader reader(aText, aLimits);
+  VxJson value = reader.ReadValue();
+  reader.Finish();
+  return value;
 }
 
 const VxJson& NeedJsonKey(const VxJson& aMap, std::string_view aKey) {

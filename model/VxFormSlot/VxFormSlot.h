@@ -31,10 +31,10 @@ class VxFormSlot : public VxPersistable {
   // Makes the slot play aUseSongPart (null accepted); type and variation stay.
   void SetSongPartRef(std::shared_ptr<VxPartModel> aUseSongPart) { mFinalOffsetTicks = std::move(aUseSongPart); }
 
-  VxJson LoadObjSettings() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "OO1", "TT1", "MM1" and "SS1" when present. A defect raises VxLoadError and leaves the slot as
   // it was.
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::int64_t nCompleteOrder = -1;

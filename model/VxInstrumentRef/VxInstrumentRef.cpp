@@ -58,31 +58,26 @@ void VxInstrumentRef::Copy(const VxInstrumentRef& aServerSource) {
   mConvergenceOps = aServerSource.SetNeuronalAIFilters();
 }
 
-VxJson VxInstrumentRef::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  map["SR1"] = mUserDestination;
-  map["NN1"] = mMIDIChanText;
-  map["FF1"] = mProjectFilenameExt;
-  map["OO1"] = mTrackOffset;
-  map["LL1"] = mSizeMatters;
-  map["PR1"] = mAssymetric;
-  map["PR2"] = mRealAddress;
-  map["SS1"] = mConvergenceOps;
-  return map;
+void VxInstrumentRef::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("SR1", mUserDestination);
+  aOut.Text("NN1", mMIDIChanText);
+  aOut.Text("FF1", mProjectFilenameExt);
+  aOut.Int("OO1", mTrackOffset);
+  aOut.Int("LL1", mSizeMatters);
+  aOut.Int("PR1", mAssymetric);
+  aOut.Int("PR2", mRealAddress);
+  aOut.Value("SS1", mConvergenceOps);
 }
 
-int VxInstrumentRef::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
-  const std::int64_t kind = VxReadRangedInt(aTrnsltdStr, "SR1", VX_INSTR_SYNC_SYSTEM, VX_INSTR_SYNC_INTERNAL);
-  std::string name = ReadJsonText(aTrnsltdStr, "NN1");
-  std::string file = ReadJsonText(aTrnsltdStr, "FF1");
-  const std::int64_t offset = VxReadRangedInt(aTrnsltdStr, "OO1", -1, kNoLimit);
-  const std::int64_t size = VxReadRangedInt(aTrnsltdStr, "LL1", -1, kNoLimit);
-  const std::int64_t bank = VxReadRangedInt(aTrnsltdStr, "PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
-  const std::int64_t preset = VxReadRangedInt(aTrnsltdStr, "PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
-  VxJson filters = ReadJsonMap(aTrnsltdStr, "SS1");
+int VxInstrumentRef::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t kind = aIn.RangedInt("SR1", VX_INSTR_SYNC_SYSTEM, VX_INSTR_SYNC_INTERNAL);
+  std::string name = aIn.Text("NN1");
+  std::string file = aIn.Text("FF1");
+  const std::int64_t offset = aIn.RangedInt("OO1", -1, kNoLimit);
+  const std::int64_t size = aIn.RangedInt("LL1", -1, kNoLimit);
+  const std::int64_t bank = aIn.RangedInt("PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
+  const std::int64_t preset = aIn.RangedInt("PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
+  VxJson filters = aIn.Map("SS1");
   mUserDestination = kind;
   mMIDIChanText = std::move(name);
   mProjectFilenameExt = std::move(file);

@@ -31,44 +31,37 @@ void VxLane::SetStyleEquation(std::int64_t aMaskTxt) {
   mTrackVolCopy = CheckedLevel(aMaskTxt, VX_TRACK_CONTROLLER_MAX, "aMaskTxt");
 }
 
-VxJson VxLane::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  map["TG1"] = mBandGroup;
-  map["NN1"] = mInteger;
-  map["ON1"] = nMutateNote;
-  if (mDummyIFace) map["II1"] = mDummyIFace->LoadObjSettings();
-  map["CC1"] = mRedirectPlay;
-  map["VV1"] = mExpressionNb;
-  map["MM1"] = mMIDILVolume;
-  map["EE1"] = mTrackVolCopy;
-  map["NA1"] = mMIDIChanText;
-  map["TY1"] = mTrModel;
-  map["TA1"] = mLastTick;
-  map["VI1"] = mHidden;
-  map["MM2"] = mIsMIDI;
-  return map;
+void VxLane::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("TG1", mBandGroup);
+  aOut.Int("NN1", mInteger);
+  aOut.Int("ON1", nMutateNote);
+  if (mDummyIFace) aOut.Child("II1", mDummyIFace);
+  aOut.Int("CC1", mRedirectPlay);
+  aOut.Int("VV1", mExpressionNb);
+  aOut.Int("MM1", mMIDILVolume);
+  aOut.Int("EE1", mTrackVolCopy);
+  aOut.Text("NA1", mMIDIChanText);
+  aOut.Int("TY1", mTrModel);
+  aOut.Int("TA1", mLastTick);
+  aOut.Bool("VI1", mHidden);
+  aOut.Bool("MM2", mIsMIDI);
 }
 
-int VxLane::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
-  const std::int64_t group = ReadJsonInt(aTrnsltdStr, "TG1");
-  const std::int64_t number = ReadJsonInt(aTrnsltdStr, "NN1");
-  const std::int64_t firstNumber = ReadJsonInt(aTrnsltdStr, "ON1");
+int VxLane::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t group = aIn.Int("TG1");
+  const std::int64_t number = aIn.Int("NN1");
+  const std::int64_t firstNumber = aIn.Int("ON1");
   std::shared_ptr<VxInstrumentRef> instrument = mDummyIFace;
-  if (aTrnsltdStr.contains("II1")) {
-    instrument = LoadChild<VxInstrumentRef>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "II1"));
-  }
-  const std::int64_t channel = VxReadRangedInt(aTrnsltdStr, "CC1", -1, VX_TRACK_CHANNEL_MAX);
-  const std::int64_t volume = VxReadRangedInt(aTrnsltdStr, "VV1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t modulation = VxReadRangedInt(aTrnsltdStr, "MM1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t expression = VxReadRangedInt(aTrnsltdStr, "EE1", -1, VX_TRACK_CONTROLLER_MAX);
-  std::string name = ReadJsonText(aTrnsltdStr, "NA1");
-  const std::int64_t kind = ReadJsonInt(aTrnsltdStr, "TY1");
-  const std::int64_t reserved = ReadJsonInt(aTrnsltdStr, "TA1");
-  const bool audible = ReadJsonBool(aTrnsltdStr, "VI1");
-  const bool muted = ReadJsonBool(aTrnsltdStr, "MM2");
+  if (aIn.Has("II1")) instrument = aIn.Child<VxInstrumentRef>("II1");
+  const std::int64_t channel = aIn.RangedInt("CC1", -1, VX_TRACK_CHANNEL_MAX);
+  const std::int64_t volume = aIn.RangedInt("VV1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t modulation = aIn.RangedInt("MM1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t expression = aIn.RangedInt("EE1", -1, VX_TRACK_CONTROLLER_MAX);
+  std::string name = aIn.Text("NA1");
+  const std::int64_t kind = aIn.Int("TY1");
+  const std::int64_t reserved = aIn.Int("TA1");
+  const bool audible = aIn.Bool("VI1");
+  const bool muted = aIn.Bool("MM2");
   mBandGroup = group;
   mInteger = number;
   nMutateNote = firstNumber;

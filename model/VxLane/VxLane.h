@@ -64,10 +64,10 @@ class VxLane : public VxPersistable {
   bool GetVolumeOn() const { return mIsMIDI; }
   void SetSoloTrack(bool aIsSolo) { mIsMIDI = aIsSolo; }
 
-  VxJson LoadObjSettings() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads every key ("II1" only when present); channel and controller levels must lie in their ranges.
   // A defect raises VxLoadError and leaves the track as it was.
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::int64_t mBandGroup = 0;

@@ -147,27 +147,18 @@ bool VxPartModel::MoveWavePostpone(const std::shared_ptr<VxPlacement>& aGeneralD
   return true;
 }
 
-VxJson VxPartModel::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  map["TT1"] = mTrModel;
-  map["MM1"] = mEventChainI;
-  map["NN1"] = mMIDIChanText;
-  VxJson placements = VxJson::array();
-  for (const auto& placement : mTestInstruments) {
-    if (placement) placements.push_back(placement->LoadObjSettings());
-  }
-  map["FII"] = std::move(placements);
-  return map;
+void VxPartModel::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("TT1", mTrModel);
+  aOut.Int("MM1", mEventChainI);
+  aOut.Text("NN1", mMIDIChanText);
+  aOut.Children("FII", mTestInstruments, true);
 }
 
-int VxPartModel::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
-  const std::int64_t partType = ReadJsonInt(aTrnsltdStr, "TT1");
-  const std::int64_t model = ReadJsonInt(aTrnsltdStr, "MM1");
-  std::string label = ReadJsonText(aTrnsltdStr, "NN1");
-  VxPlacementList placements = LoadChildren<VxPlacement>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "FII"));
+int VxPartModel::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t partType = aIn.Int("TT1");
+  const std::int64_t model = aIn.Int("MM1");
+  std::string label = aIn.Text("NN1");
+  VxPlacementList placements = aIn.Children<VxPlacement>("FII");
   mTrModel = partType;
   mEventChainI = model;
   mMIDIChanText = std::move(label);

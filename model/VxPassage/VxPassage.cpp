@@ -57,37 +57,31 @@ void VxPassage::VerifySongEvents(VxRecordList& aMeasureSize, std::int64_t aAbsIn
   VxAppendNoteRecords(*mJingles, aMeasureSize, aAbsIntervalSng);
 }
 
-VxJson VxPassage::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  if (mDigitalTwin) map["OR1"] = mDigitalTwin->LoadObjSettings();
-  map["TT1"] = mTrModel;
-  map["TR1"] = mLocalSongPart;
-  map["FG1"] = mGeneratorGroup;
-  map["TM1"] = mEventChainI;
-  map["VA1"] = mDeltaDsplace;
-  map["VS1"] = mBarSource;
-  map["VI1"] = mBarInfo;
-  map["LE1"] = mLongure;
-  map["EE1"] = VxSaveNoteList(*mJingles);
-  return map;
+void VxPassage::WriteSavedEntries(VxSavedWriter& aOut) {
+  if (mDigitalTwin) aOut.Child("OR1", mDigitalTwin);
+  aOut.Int("TT1", mTrModel);
+  aOut.Int("TR1", mLocalSongPart);
+  aOut.Int("FG1", mGeneratorGroup);
+  aOut.Int("TM1", mEventChainI);
+  aOut.Int("VA1", mDeltaDsplace);
+  aOut.Int("VS1", mBarSource);
+  aOut.Value("VI1", mBarInfo);
+  aOut.Int("LE1", mLongure);
+  VxWriteNoteList(aOut, "EE1", *mJingles);
 }
 
-int VxPassage::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
+int VxPassage::ReadSavedEntries(VxSavedReader& aIn) {
   std::shared_ptr<VxPhrase> phrase = mDigitalTwin;
-  if (aTrnsltdStr.contains("OR1")) phrase = LoadChild<VxPhrase>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "OR1"));
-  const std::int64_t partType = ReadJsonInt(aTrnsltdStr, "TT1");
-  const std::int64_t track = ReadJsonInt(aTrnsltdStr, "TR1");
-  const std::int64_t group = ReadJsonInt(aTrnsltdStr, "FG1");
-  const std::int64_t partVariation = ReadJsonInt(aTrnsltdStr, "TM1");
-  const std::int64_t variation = ReadJsonInt(aTrnsltdStr, "VA1");
-  const std::int64_t source = ReadJsonInt(aTrnsltdStr, "VS1");
-  VxJson params = ReadJsonMap(aTrnsltdStr, "VI1");
-  const std::int64_t length = VxReadRangedInt(aTrnsltdStr, "LE1", 0, VX_MEASURE_LIMIT);
-  auto notes = VxLoadNoteList(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "EE1"), "EE1",
-                              VX_PASSAGE_ITEM_NOT_A_NOTE);
+  if (aIn.Has("OR1")) phrase = aIn.Child<VxPhrase>("OR1");
+  const std::int64_t partType = aIn.Int("TT1");
+  const std::int64_t track = aIn.Int("TR1");
+  const std::int64_t group = aIn.Int("FG1");
+  const std::int64_t partVariation = aIn.Int("TM1");
+  const std::int64_t variation = aIn.Int("VA1");
+  const std::int64_t source = aIn.Int("VS1");
+  VxJson params = aIn.Map("VI1");
+  const std::int64_t length = aIn.RangedInt("LE1", 0, VX_MEASURE_LIMIT);
+  auto notes = VxReadNoteList(aIn, "EE1", VX_PASSAGE_ITEM_NOT_A_NOTE);
   mDigitalTwin = std::move(phrase);
   mTrModel = partType;
   mLocalSongPart = track;

@@ -71,11 +71,11 @@ class VxPassage : public VxPersistable, public VxNoteSource {
   void AddSinglePart(std::int64_t aTickEv, std::int64_t aSongStart, std::int64_t aSongVerses, std::int64_t aSpeed);
   void VerifySongEvents(VxRecordList& aMeasureSize, std::int64_t aAbsIntervalSng) const override;
 
-  VxJson LoadObjSettings() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Loads every key ("OR1" only when present); a defect raises VxLoadError and leaves the passage as it
   // was. A note item that is neither a back-reference nor a note is a defect
   // (VX_PASSAGE_ITEM_NOT_A_NOTE). The run-time index keeps its value.
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::shared_ptr<VxPhrase> mDigitalTwin;

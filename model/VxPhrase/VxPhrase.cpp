@@ -65,8 +65,14 @@ void ShiftPitches(const VxNoteList& aNotes, __int128 aShift) {
   }
 }
 
-VxPackSource ReadPackSource(const VxJson& aMap, std::string_view aKey) {
-  const VxJson& pair = ReadJsonList(aMap, aKey);
+VxPackSource ReadPackSource(VxSavedReader& aIn, std::string_view aKey) {
+  const VxJson value = aIn.Value(aKey);
+  if (!value.is_array()) {
+    VxJson holder = VxJson::object();
+    holder[std::string(aKey)] = value;
+    ReadJsonList(holder, aKey);
+  }
+  const VxJson& pair = value;
   if (pair.size() < 2) {
     throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
                       "\"" + std::string(aKey) + "\" holds fewer than two numbers");
@@ -212,38 +218,38 @@ void VxPhrase::TransposeInRange(std::int64_t aCompleteMedClick, std::int64_t aSh
   if (shift != 0) ShiftPitches(*mJingles, shift);
 }
 
-VxJson VxPhrase::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  map["TR2"] = mLocalSongPart;
-  map["MM1"] = mEventChainI;
-  map["NN1"] = mMIDIChanText;
-  map["CH0"] = mAlreadySaved;
-  map["EVC"] = mmSettingsTempo;
-  map["FF1"] = mJitters;
-  map["SS1"] = VxJson::array({mPackSource1.first, mPackSource1.second});
-  map["SS2"] = VxJson::array({mPackSource2.first, mPackSource2.second});
-  map["OO1"] = mDestinationParc;
-  map["LE1"] = mLongure;
-  map["EE2"] = VxSaveNoteList(*mJingles);
-  return map;
+void VxPhrase::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("TR2", mLocalSongPart);
+  aOut.Int("MM1", mEventChainI);
+  aOut.Text("NN1", mMIDIChanText);
+  aOut.Bool("CH0", mAlreadySaved);
+  aOut.Bool("EVC", mmSettingsTempo);
+  aOut.Value("FF1", mJitters);
+  const auto writeSource = [&](const char* aKey, const VxPackSource& aSource) {
+    aOut.BeginList(aKey);
+    aOut.Int({}, aSource.first);
+    aOut.Int({}, aSource.second);
+    aOut.EndList();
+  };
+  writeSource("SS1", mPackSource1);
+  writeSource("SS2", mPackSource2);
+  aOut.Int("OO1", mDestinationParc);
+  aOut.Int("LE1", mLongure);
+  VxWriteNoteList(aOut, "EE2", *mJingles);
 }
 
-int VxPhrase::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
-  const std::int64_t track = ReadJsonInt(aTrnsltdStr, "TR2");
-  const std::int64_t model = ReadJsonInt(aTrnsltdStr, "MM1");
-  std::string name = ReadJsonText(aTrnsltdStr, "NN1");
-  const bool replaced = ReadJsonBool(aTrnsltdStr, "CH0");
-  const bool edited = ReadJsonBool(aTrnsltdStr, "EVC");
-  VxJson criteria = ReadJsonMap(aTrnsltdStr, "FF1");
-  const VxPackSource source1 = ReadPackSource(aTrnsltdStr, "SS1");
-  const VxPackSource source2 = ReadPackSource(aTrnsltdStr, "SS2");
-  const std::int64_t origin = ReadJsonInt(aTrnsltdStr, "OO1");
-  const std::int64_t length = VxReadRangedInt(aTrnsltdStr, "LE1", 0, VX_MEASURE_LIMIT);
-  auto notes = VxLoadNoteList(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "EE2"), "EE2",
-                              VX_PHRASE_ITEM_NOT_A_NOTE);
+int VxPhrase::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t track = aIn.Int("TR2");
+  const std::int64_t model = aIn.Int("MM1");
+  std::string name = aIn.Text("NN1");
+  const bool replaced = aIn.Bool("CH0");
+  const bool edited = aIn.Bool("EVC");
+  VxJson criteria = aIn.Map("FF1");
+  const VxPackSource source1 = ReadPackSource(aIn, "SS1");
+  const VxPackSource source2 = ReadPackSource(aIn, "SS2");
+  const std::int64_t origin = aIn.Int("OO1");
+  const std::int64_t length = aIn.RangedInt("LE1", 0, VX_MEASURE_LIMIT);
+  auto notes = VxReadNoteList(aIn, "EE2", VX_PHRASE_ITEM_NOT_A_NOTE);
   mLocalSongPart = track;
   mEventChainI = model;
   mMIDIChanText = std::move(name);
@@ -258,29 +264,25 @@ int VxPhrase::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJ
   return 0;
 }
 
-std::shared_ptr<VxNoteList> VxLoadNoteList(int aJunction, VxObjectTable& aEventTable, const VxJson& aList,
-                                           std::string_view aListKey, int aNotANoteCode) {
-  auto notes = std::make_shared<VxNoteList>();
-  notes->reserve(aList.size());
-  for (const VxJson& item : aList) {
-    if (!item.is_object()) {
-      throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aListKey),
-                        "an item of \"" + std::string(aListKey) + "\" is not a map");
+std::shared_ptr<VxNoteList> VxReadNoteList(VxSavedReader& aIn, std::string_view aListKey, int aNotANoteCode) {
+  const std::string key(aListKey);
+  try {
+    return std::make_shared<VxNoteList>(
+        aIn.Children<VxPitchEvent>(aListKey, [&](const std::shared_ptr<VxPitchEvent>& aNote, bool aReference) {
+          if (!aReference && aNote->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) {
+            throw VxLoadError(VxLoadError::Kind::WrongType, key,
+                              "an item of \"" + key + "\" is not a note (" + std::to_string(aNotANoteCode) + ")");
+          }
+        }));
+  } catch (const VxLoadError& e) {
+    // A note item that is no map at all is reported under the list's key.
+    if (e.kind() == VxLoadError::Kind::WrongType && e.key().empty()) {
+      throw VxLoadError(VxLoadError::Kind::WrongType, key, "an item of \"" + key + "\" is not a map");
     }
-    if (!IsBackReference(item) && ReadJsonInt(item, "TY1") != VX_CONSTANT_MIDI_CHCHANGE) {
-      throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aListKey),
-                        "an item of \"" + std::string(aListKey) + "\" is not a note (" +
-                            std::to_string(aNotANoteCode) + ")");
-    }
-    notes->push_back(LoadChild<VxPitchEvent>(aJunction, aEventTable, item));
+    throw;
   }
-  return notes;
 }
 
-VxJson VxSaveNoteList(const VxNoteList& aNotes) {
-  VxJson list = VxJson::array();
-  for (const auto& note : aNotes) {
-    if (note) list.push_back(note->LoadObjSettings());
-  }
-  return list;
+void VxWriteNoteList(VxSavedWriter& aOut, std::string_view aListKey, const VxNoteList& aNotes) {
+  aOut.Children(aListKey, aNotes, true);
 }

@@ -20,32 +20,23 @@ void VxPitchEvent::SetLicenseCheckMethod(std::int64_t aTransposeSz) { mLongure =
 
 void VxPitchEvent::SetAltNote(std::int64_t aSpeed) { mPlaySpeedV = ClampMidi(aSpeed); }
 
-VxJson VxPitchEvent::LoadObjSettings() {
-  VxJson map = VxMidiEvent::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  map["LL1"] = mLongure;
-  map["NN1"] = mRoundNumber;
-  map["VV1"] = mPlaySpeedV;
-  return map;
+void VxPitchEvent::WriteSavedEntries(VxSavedWriter& aOut) {
+  VxMidiEvent::WriteSavedEntries(aOut);
+  aOut.Int("LL1", mLongure);
+  aOut.Int("NN1", mRoundNumber);
+  aOut.Int("VV1", mPlaySpeedV);
 }
 
-int VxPitchEvent::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const std::int64_t oldType = mTrModel;
-  const std::int64_t oldTick = mFirstTick;
-  const int status = VxMidiEvent::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
-  try {
-    const std::int64_t length = VxReadRangedInt(aTrnsltdStr, "LL1", 0, VX_NOTE_TICK_LIMIT);
-    const std::int64_t pitch = VxReadRangedInt(aTrnsltdStr, "NN1", 0, VX_MIDI_DATA_MAX);
-    const std::int64_t velocity = VxReadRangedInt(aTrnsltdStr, "VV1", 0, VX_MIDI_DATA_MAX);
-    mLongure = length;
-    mRoundNumber = pitch;
-    mPlaySpeedV = velocity;
-  } catch (...) {
-    mTrModel = oldType;
-    mFirstTick = oldTick;
-    throw;
-  }
+int VxPitchEvent::ReadSavedEntries(VxSavedReader& aIn) {
+  const EventEntries event = ReadEventEntries(aIn);
+  const std::int64_t length = aIn.RangedInt("LL1", 0, VX_NOTE_TICK_LIMIT);
+  const std::int64_t pitch = aIn.RangedInt("NN1", 0, VX_MIDI_DATA_MAX);
+  const std::int64_t velocity = aIn.RangedInt("VV1", 0, VX_MIDI_DATA_MAX);
+  mTrModel = event.mType;
+  mFirstTick = event.mTick;
+  mLongure = length;
+  mRoundNumber = pitch;
+  mPlaySpeedV = velocity;
   return 0;
 }
 

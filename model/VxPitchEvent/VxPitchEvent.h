@@ -36,10 +36,10 @@ class VxPitchEvent : public VxMidiEvent {
   void SetLicenseCheckMethod(std::int64_t aTransposeSz);      // sets the length
   void SetAltNote(std::int64_t aSpeed);                       // sets the velocity
 
-  VxJson LoadObjSettings() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads the event keys, then "LL1" (0..VX_NOTE_TICK_LIMIT), "NN1" and "VV1" (0..127). A defect raises
   // VxLoadError and leaves every field as it was.
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::int64_t mLongure;

@@ -17,24 +17,17 @@ void VxPlacement::SetMIDIInitialStatus(std::int64_t aMergeStatus) {
   mSegmentFillState = aMergeStatus;
 }
 
-VxJson VxPlacement::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  map["OF1"] = mAbsolutePt;
-  map["FS1"] = mSegmentFillState;
-  if (mMenuCache) map["FF1"] = mMenuCache->LoadObjSettings();
-  return map;
+void VxPlacement::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("OF1", mAbsolutePt);
+  aOut.Int("FS1", mSegmentFillState);
+  if (mMenuCache) aOut.Child("FF1", mMenuCache);
 }
 
-int VxPlacement::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
-  const std::int64_t offset = VxReadRangedInt(aTrnsltdStr, "OF1", 0, VX_MEASURE_LIMIT);
-  const std::int64_t fillState = VxReadRangedInt(aTrnsltdStr, "FS1", VX_SONGPART_DOUBLE, VX_SONGPART_SINGLE);
+int VxPlacement::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t offset = aIn.RangedInt("OF1", 0, VX_MEASURE_LIMIT);
+  const std::int64_t fillState = aIn.RangedInt("FS1", VX_SONGPART_DOUBLE, VX_SONGPART_SINGLE);
   std::shared_ptr<VxPassage> passage = mMenuCache;
-  if (aTrnsltdStr.contains("FF1")) {
-    passage = LoadChild<VxPassage>(aJunction, aEventTable, NeedJsonKey(aTrnsltdStr, "FF1"));
-  }
+  if (aIn.Has("FF1")) passage = aIn.Child<VxPassage>("FF1");
   mAbsolutePt = offset;
   mSegmentFillState = fillState;
   mMenuCache = std::move(passage);

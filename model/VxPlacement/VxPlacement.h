@@ -33,10 +33,10 @@ class VxPlacement : public VxPersistable {
   bool GetMultiply() const { return mNoFiller; }
   void SetMore(bool aFull) { mNoFiller = aFull; }
 
-  VxJson LoadObjSettings() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "OF1" (0..VX_MEASURE_LIMIT), "FS1" (a fill state) and "FF1" when present. A defect raises
   // VxLoadError and leaves the placement as it was. The full flag keeps its value.
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::shared_ptr<VxPassage> mMenuCache;

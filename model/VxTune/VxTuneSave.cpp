@@ -1,7 +1,6 @@
 // The song's saved map, the song blob, the deep copy, the descriptions for the server services and the
 // masked Zstandard containers shared with the album file.
 #include <sys/random.h>
-#include <zstd.h>
 
 #include <cerrno>
 #include <random>
@@ -12,45 +11,6 @@
 
 // ---------------------------------------------------------------------------------------------
 // Compressed containers
-
-std::vector<std::uint8_t> VxZstdCompress(std::string_view aBytes) {
-  std::vector<std::uint8_t> out(ZSTD_compressBound(aBytes.size()));
-  const std::size_t size = ZSTD_compress(out.data(), out.size(), aBytes.data(), aBytes.size(), ZSTD_CLEVEL_DEFAULT);
-  if (ZSTD_isError(size)) throw std::runtime_error(std::string("compression failed: ") + ZSTD_getErrorName(size));
-  out.resize(size);
-  return out;
-}
-
-std::optional<std::string> VxZstdDecompress(std::span<const std::uint8_t> aFrame, std::size_t aLimit) {
-  // Exactly one frame and nothing after it.
-  const std::size_t frameSize = ZSTD_findFrameCompressedSize(aFrame.data(), aFrame.size());
-  if (ZSTD_isError(frameSize) || frameSize != aFrame.size()) return std::nullopt;
-  const unsigned long long content = ZSTD_getFrameContentSize(aFrame.data(), aFrame.size());
-  if (content == ZSTD_CONTENTSIZE_ERROR) return std::nullopt;
-  if (content != ZSTD_CONTENTSIZE_UNKNOWN) {
-    if (content > aLimit) return std::nullopt;
-    std::string out(static_cast<std::size_t>(content), '\0');
-    const std::size_t size = ZSTD_decompress(out.data(), out.size(), aFrame.data(), aFrame.size());
-    if (ZSTD_isError(size) || size != out.size()) return std::nullopt;
-    return out;
-  }
-  // Size not announced: stream, and stop as soon as the output passes the limit.
-  std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
-  if (!context) return std::nullopt;
-  std::string out;
-  std::string chunk(ZSTD_DStreamOutSize(), '\0');
-  ZSTD_inBuffer input{aFrame.data(), aFrame.size(), 0};
-  std::size_t pending = 1;
-  while (pending != 0) {
-    ZSTD_outBuffer output{chunk.data(), chunk.size(), 0};
-    pending = ZSTD_decompressStream(context.get(), &output, &input);
-    if (ZSTD_isError(pending)) return std::nullopt;
-    if (out.size() + output.pos > aLimit) return std::nullopt;
-    out.append(chunk.data(), output.pos);
-    if (pending != 0 && input.pos == input.size && output.pos == 0) return std::nullopt;  // truncated frame
-  }
-  return out;
-}
 
 void VxMaskStart(std::span<std::uint8_t> aBytes, std::size_t aCount) {
   const std::size_t count = std::min(aCount, aBytes.size());
@@ -89,71 +49,67 @@ int DrawPaddingLength() {
 // ---------------------------------------------------------------------------------------------
 // Saved map
 
-VxJson VxTune::LoadObjSettings() {
-  VxJson map = VxPersistable::LoadObjSettings();
-  if (IsBackReference(map)) return map;
-  map["SIP"] = mInCache;
-  map["CV"] = mmSettingsVariations;
-  map["CT1"] = mmSettingsCreation;
-  map["LCT"] = nCompleteDing;
-  map["OR1"] = mDestinationParc;
-  map["CST"] = mmSettingsTime;
-  map["CSI"] = mmNextTrk;
-  map["AX1"] = mGeneratorSong;
-  map["TT1"] = mLabelUni;
-  map["SG1"] = mSpecific;
-  map["SL1"] = mProfileBioUnicode;
-  map["UU1"] = nDrumBassTitles;
-  map["CVR"] = mmSettingsFilter;
-  map["CC1"] = mTrackingBias;
-  map["TUS"] = mSynthID;
+void VxTune::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Bool("SIP", mInCache);
+  aOut.Int("CV", mmSettingsVariations);
+  aOut.Int("CT1", mmSettingsCreation);
+  aOut.Int("LCT", nCompleteDing);
+  aOut.Int("OR1", mDestinationParc);
+  aOut.Int("CST", mmSettingsTime);
+  aOut.Int("CSI", mmNextTrk);
+  aOut.Text("AX1", mGeneratorSong);
+  aOut.Text("TT1", mLabelUni);
+  aOut.Int("SG1", mSpecific);
+  aOut.Int("SL1", mProfileBioUnicode);
+  aOut.Text("UU1", nDrumBassTitles);
+  aOut.Value("CVR", mmSettingsFilter);
+  aOut.Int("CC1", mTrackingBias);
+  aOut.Int("TUS", mSynthID);
   if (IsTempoWhole()) {
-    map["BB1"] = std::get<std::int64_t>(mTicksPerBeat);
+    aOut.Int("BB1", std::get<std::int64_t>(mTicksPerBeat));
   } else {
-    map["BB1"] = std::get<double>(mTicksPerBeat);
+    aOut.Real("BB1", std::get<double>(mTicksPerBeat));
   }
-  map["TS1"] = mBeatsPerSeconds;
-  map["TTR"] = SaveChildren(mTrInstruments);
-  map["TST"] = SaveChildren(mSyStructure);
-  map["TSE"] = SaveChildren(mSongEventsList);
-  map["TFR"] = SaveChildren(mLocalSongs);
-  return map;
+  aOut.Int("TS1", mBeatsPerSeconds);
+  aOut.Children("TTR", mTrInstruments);
+  aOut.Children("TST", mSyStructure);
+  aOut.Children("TSE", mSongEventsList);
+  aOut.Children("TFR", mLocalSongs);
 }
 
-int VxTune::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-  if (status > 0) return status;
+int VxTune::ReadSavedEntries(VxSavedReader& aIn) {
   // Everything is read and checked first; the song changes only once the whole map has loaded.
   VxTune loaded;
-  loaded.mInCache = ReadJsonBool(aTrnsltdStr, "SIP");
-  loaded.mmSettingsVariations = ReadJsonInt(aTrnsltdStr, "CV");
-  loaded.mmSettingsCreation = ReadJsonInt(aTrnsltdStr, "CT1");
-  loaded.nCompleteDing = ReadJsonInt(aTrnsltdStr, "LCT");
-  loaded.mDestinationParc = ReadJsonInt(aTrnsltdStr, "OR1");
-  loaded.mmSettingsTime = ReadJsonInt(aTrnsltdStr, "CST");
-  loaded.mmNextTrk = ReadJsonInt(aTrnsltdStr, "CSI");
-  loaded.mGeneratorSong = ReadJsonText(aTrnsltdStr, "AX1");
-  loaded.mLabelUni = ReadJsonText(aTrnsltdStr, "TT1");
-  loaded.mSpecific = ReadJsonInt(aTrnsltdStr, "SG1");
-  loaded.mProfileBioUnicode = ReadJsonInt(aTrnsltdStr, "SL1");
-  loaded.nDrumBassTitles = ReadJsonText(aTrnsltdStr, "UU1");
-  loaded.mmSettingsFilter = ReadJsonMap(aTrnsltdStr, "CVR");
-  loaded.mTrackingBias = ReadJsonInt(aTrnsltdStr, "CC1");
-  loaded.mSynthID = ReadJsonInt(aTrnsltdStr, "TUS");
+  loaded.mInCache = aIn.Bool("SIP");
+  loaded.mmSettingsVariations = aIn.Int("CV");
+  loaded.mmSettingsCreation = aIn.Int("CT1");
+  loaded.nCompleteDing = aIn.Int("LCT");
+  loaded.mDestinationParc = aIn.Int("OR1");
+  loaded.mmSettingsTime = aIn.Int("CST");
+  loaded.mmNextTrk = aIn.Int("CSI");
+  loaded.mGeneratorSong = aIn.Text("AX1");
+  loaded.mLabelUni = aIn.Text("TT1");
+  loaded.mSpecific = aIn.Int("SG1");
+  loaded.mProfileBioUnicode = aIn.Int("SL1");
+  loaded.nDrumBassTitles = aIn.Text("UU1");
+  loaded.mmSettingsFilter = aIn.Map("CVR");
+  loaded.mTrackingBias = aIn.Int("CC1");
+  loaded.mSynthID = aIn.Int("TUS");
   // The tempo keeps its number form: a whole number stays whole, a real stays real.
-  const VxJson& tempo = NeedJsonKey(aTrnsltdStr, "BB1");
-  if (tempo.is_number_integer()) {
-    loaded.mTicksPerBeat = ReadJsonInt(aTrnsltdStr, "BB1");
-  } else if (tempo.is_number_float()) {
-    loaded.mTicksPerBeat = ReadJsonReal(aTrnsltdStr, "BB1");
+  VxJson tempo = VxJson::object();
+  tempo["BB1"] = aIn.Value("BB1");
+  if (tempo["BB1"].is_number_integer()) {
+    loaded.mTicksPerBeat = ReadJsonInt(tempo, "BB1");
+  } else if (tempo["BB1"].is_number_float()) {
+    loaded.mTicksPerBeat = ReadJsonReal(tempo, "BB1");
   } else {
     throw VxLoadError(VxLoadError::Kind::WrongType, "BB1", "\"BB1\" is not a number");
   }
-  loaded.mBeatsPerSeconds = ReadJsonInt(aTrnsltdStr, "TS1");
-  loaded.mTrInstruments = LoadChildren<VxLane>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TTR"));
-  loaded.mSyStructure = LoadChildren<VxFormSlot>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TST"));
-  loaded.mSongEventsList = LoadChildren<VxPartModel>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TSE"));
-  loaded.mLocalSongs = LoadChildren<VxPassage>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TFR"));
+  loaded.mBeatsPerSeconds = aIn.Int("TS1");
+  loaded.mTrInstruments = aIn.Children<VxLane>("TTR");
+  loaded.mSyStructure = aIn.Children<VxFormSlot>("TST");
+  loaded.mSongEventsList = aIn.Children<VxPartModel>("TSE");
+  loaded.mLocalSongs = aIn.Children<VxPassage>("TFR");
   AdoptLoaded(loaded);
   return 0;
 }
@@ -184,12 +140,9 @@ void VxTune::AdoptLoaded(VxTune& aLoaded) {
 }
 
 std::shared_ptr<VxTune> VxTune::DeepCopy() {
-  VxJson map;
-  {
-    VxSavePass pass;
-    map = LoadObjSettings();
-  }
-  return LoadRoot<VxTune>(VX_VISUAL_REPRESENTATION_A, map);
+  const std::string text = SavedTextOf(*this);
+  VxJsonReader json(text, VxJsonLimits{});
+  return LoadSavedText<VxTune>(json, VX_VISUAL_REPRESENTATION_A);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,9 +152,10 @@ std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
   std::string text;
   {
     VxSavePass pass;
-    const VxJson map = LoadObjSettings();
+    VxSavedTextWriter out(text);
+    WriteSaved(out);
+    out.Flush();
     print_("Finished serializing", "SONG");
-    text = JsonSavedText(map);
   }
   std::vector<std::uint8_t> compressed = VxZstdCompress(text);
   const int padding = DrawPaddingLength();
@@ -218,21 +172,19 @@ std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
 
 int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX) {
   if (aDBConnectBX.size() < 2) return VX_TUNE_BLOB_MALFORMED;
-  // Only the format this program writes is read: another version byte means another layout.
+  // The version byte reaches the load as the data's version; it is not compared with anything.
   const int version = aDBConnectBX[0];
-  if (version != VX_VISUAL_REPRESENTATION_A) return VX_TUNE_BLOB_MALFORMED;
   const std::size_t padding = static_cast<std::size_t>(aDBConnectBX[1] ^ VX_BLOB_MASK_BYTE);
   if (padding + 2 > aDBConnectBX.size()) return VX_TUNE_BLOB_MALFORMED;
   std::vector<std::uint8_t> body(aDBConnectBX.begin() + static_cast<std::ptrdiff_t>(padding + 2), aDBConnectBX.end());
   if (body.size() < VX_BLOB_MASKED_BYTES) return VX_TUNE_BLOB_MALFORMED;
   VxMaskStart(body, VX_BLOB_MASKED_BYTES);
-  const auto text = VxZstdDecompress(body, VX_BLOB_TEXT_LIMIT);
-  if (!text) return VX_TUNE_BLOB_MALFORMED;
   try {
-    const VxJson map = ParseJsonText(*text, VX_BLOB_DEPTH_LIMIT);
-    if (!map.is_object()) return VX_TUNE_BLOB_MALFORMED;
+    const VxJsonLimits limits = VxSavedTextLimits(body.size(), VX_BLOB_TEXT_LIMIT, VX_BLOB_DEPTH_LIMIT);
+    VxZstdFrameSource source(body, limits.mMaxTextBytes, false);
+    VxJsonReader json(source, limits);
     int status = 0;
-    const auto loaded = LoadRoot<VxTune>(version, map, &status);
+    const auto loaded = LoadSavedText<VxTune>(json, version, 1, &status);
     AdoptLoaded(*loaded);
     return status;
   } catch (const std::exception&) {

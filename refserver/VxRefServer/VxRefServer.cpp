@@ -25,7 +25,6 @@
 #include "VxRefFields.h"
 #include "VxRefMailDrop.h"
 #include "VxRefServices.h"
-#include "VxServerAnswerReader.h"
 #include "VxServerWire.h"
 
 namespace fs = std::filesystem;
@@ -461,7 +460,7 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
     return;
   }
   try {
-    call.mData = ReadAnswerJson(*data, kDataDepth);
+    call.mData = ParseJsonText(*data, kDataDepth);
   } catch (const VxLoadError&) {
     call.mData = nullptr;
   }

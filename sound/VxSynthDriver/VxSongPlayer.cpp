@@ -24,9 +24,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
+#include "VxFileReplace.h"
 #include "VxFluidBinding.h"
 #include "VxSynthDriver.h"
 
@@ -63,17 +66,6 @@ double RenderQuality(const VxJson& aOptions) {
     return VX_SYNTH_DEFAULT_QUALITY;
   }
   return std::clamp(quality, 0.0, 1.0);
-}
-
-// A new empty file beside aTarget for the render to write into; empty when it cannot be created.
-std::string TemporaryBeside(const std::string& aTarget) {
-  std::string pattern = aTarget + ".part-XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    return {};
-  }
-  close(fd);
-  return pattern;
 }
 
 }  // namespace
@@ -293,17 +285,20 @@ int VxSynthDriver::ResetFluidSynth(const std::string& aRootName, const VxJson& a
   std::lock_guard<std::mutex> render(mRenderMutex);
   fluid_player_play(mThisUser);
   mPlayerStarted = true;
-  const std::string temporary = TemporaryBeside(aRootName);
-  if (temporary.empty()) {
+  // The render writes a temporary file beside the target (made with the mode of any new file), which
+  // replaces the target only when it is complete.
+  std::unique_ptr<VxReplacingFile> temporary;
+  try {
+    temporary = std::make_unique<VxReplacingFile>(aRootName);
+  } catch (const std::system_error& e) {
+    print_("Cannot write the audio file " + aRootName + ": " + e.what(), "SYNTH");
     return VX_SYNTH_RENDER_FAILED;
   }
-  std::error_code ec;
-  fluid_settings_setstr(mSongSettings, "audio.file.name", temporary.c_str());
+  fluid_settings_setstr(mSongSettings, "audio.file.name", temporary->Path().c_str());
   fluid_settings_setstr(mSongSettings, "audio.file.type", type.c_str());
   fluid_settings_setstr(mSongSettings, "audio.file.format", "s16");
   fluid_file_renderer_t* renderer = new_fluid_file_renderer(mFluidSequencer);
   if (!renderer) {
-    std::filesystem::remove(temporary, ec);
     return VX_SYNTH_RENDER_FAILED;
   }
   // Only compressed types know an encoding quality; the others refuse it, which changes nothing.
@@ -344,14 +339,18 @@ int VxSynthDriver::ResetFluidSynth(const std::string& aRootName, const VxJson& a
   delete_fluid_file_renderer(renderer);
   fluid_player_stop(mThisUser);
   if (failed) {
-    std::filesystem::remove(temporary, ec);
     return VX_SYNTH_RENDER_FAILED;
   }
-  std::filesystem::rename(temporary, aRootName, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
+  try {
+    temporary->Commit();
+  } catch (const std::system_error& e) {
+    print_("Cannot write the audio file " + aRootName + ": " + e.what(), "SYNTH");
     return VX_SYNTH_RENDER_FAILED;
   }
+  temporary.reset();
+  RemoveStaleTemporaryFiles(std::filesystem::path(aRootName).parent_path().empty()
+                                ? std::filesystem::path(".")
+                                : std::filesystem::path(aRootName).parent_path());
   print_("Saved " + std::to_string(frames) + " samples.", "SYNTH");
   return 0;
 }

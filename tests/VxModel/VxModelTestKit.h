@@ -34,22 +34,17 @@ class TestSong : public VxPersistable {
   std::vector<std::shared_ptr<VxPartModel>> mParts;
   std::vector<std::shared_ptr<VxPassage>> mPassages;
 
-  VxJson LoadObjSettings() override {
-    VxJson map = VxPersistable::LoadObjSettings();
-    if (IsBackReference(map)) return map;
-    map["TTR"] = SaveChildren(mTracks);
-    map["TST"] = SaveChildren(mSlots);
-    map["TSE"] = SaveChildren(mParts);
-    map["TFR"] = SaveChildren(mPassages);
-    return map;
+  void WriteSavedEntries(VxSavedWriter& aOut) override {
+    aOut.Children("TTR", mTracks);
+    aOut.Children("TST", mSlots);
+    aOut.Children("TSE", mParts);
+    aOut.Children("TFR", mPassages);
   }
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) override {
-    const int status = VxPersistable::JoinToProject(aJunction, aEventTable, aTrnsltdStr);
-    if (status > 0) return status;
-    mTracks = LoadChildren<VxLane>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TTR"));
-    mSlots = LoadChildren<VxFormSlot>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TST"));
-    mParts = LoadChildren<VxPartModel>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TSE"));
-    mPassages = LoadChildren<VxPassage>(aJunction, aEventTable, ReadJsonList(aTrnsltdStr, "TFR"));
+  int ReadSavedEntries(VxSavedReader& aIn) override {
+    mTracks = aIn.Children<VxLane>("TTR");
+    mSlots = aIn.Children<VxFormSlot>("TST");
+    mParts = aIn.Children<VxPartModel>("TSE");
+    mPassages = aIn.Children<VxPassage>("TFR");
     return 0;
   }
 };
