@@ -263,7 +263,8 @@ class VxSavedTextWriter final : public VxSavedWriter {
   ~VxSavedTextWriter() override { Trim(); }
   VxSavedTextWriter(const VxSavedTextWriter&) = delete;
   VxSavedTextWriter& operator=(const VxSavedTextWriter&) = delete;
-  // aSink takes the text so far (it may move it away; the writer goes on with what it leaves).
+  // aSink takes the text so far (it may move it away or swap in another buffer); the writer then
+  // starts over at the beginning of the buffer it leaves, whose bytes count as room.
   void SetSink(std::size_t aPartBytes, std::function<void(std::string&)> aSink);
   void Flush();
 

@@ -39,12 +39,15 @@ void VxSavedTextWriter::Flush() {
   Trim();
   if (mSink && !mOut->empty()) {
     mSink(*mOut);
-    mLength = mOut->size();
+    mLength = 0;
   }
 }
 
 void VxSavedTextWriter::Grow(std::size_t aBytes) {
-  mOut->resize(std::max({mLength + aBytes, mOut->size() * 2, mOut->capacity(), std::size_t{4096}}));
+  // Within the capacity first (the room is filled with zeros once), then by doubling.
+  const std::size_t need = mLength + aBytes;
+  const std::size_t size = mOut->capacity() >= need ? mOut->capacity() : std::max(need, mOut->size() * 2);
+  mOut->resize(std::max(size, std::size_t{4096}));
 }
 
 void VxSavedTextWriter::Entry(std::string_view aKey) {

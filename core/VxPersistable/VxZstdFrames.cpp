@@ -61,6 +61,7 @@ enum class Turn { Idle, Queued, Running };
 struct VxZstdFrameWriter::Shared {
   std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> mCctx{ZSTD_createCCtx(), &ZSTD_freeCCtx};
   std::vector<std::uint8_t> mFrame;
+  std::vector<std::uint8_t> mBlock;
   std::mutex mMutex;
   std::condition_variable mChanged;
   std::deque<std::string> mParts;
@@ -73,13 +74,13 @@ struct VxZstdFrameWriter::Shared {
   void Compress(std::string& aPart, bool aLast) {
     ZSTD_inBuffer in{aPart.data(), aPart.size(), 0};
     const ZSTD_EndDirective mode = aLast ? ZSTD_e_end : ZSTD_e_continue;
+    // The compressed bytes come out in a block of their own (made once) and are appended to the frame.
+    if (mBlock.empty()) mBlock.resize(ZSTD_CStreamOutSize());
     for (;;) {
-      const std::size_t before = mFrame.size();
-      mFrame.resize(before + ZSTD_CStreamOutSize());
-      ZSTD_outBuffer out{mFrame.data() + before, ZSTD_CStreamOutSize(), 0};
+      ZSTD_outBuffer out{mBlock.data(), mBlock.size(), 0};
       const std::size_t left = ZSTD_compressStream2(mCctx.get(), &out, &in, mode);
-      mFrame.resize(before + out.pos);
       Check(left, "compression failed");
+      mFrame.insert(mFrame.end(), mBlock.begin(), mBlock.begin() + static_cast<std::ptrdiff_t>(out.pos));
       if (aLast ? left == 0 : in.pos == in.size) break;
     }
   }
@@ -103,9 +104,9 @@ struct VxZstdFrameWriter::Shared {
       } catch (const std::exception& e) {
         error = e.what();
       }
-      part.clear();
       aLock.lock();
       if (!error.empty() && mError.empty()) mError = error;
+      // Handed back with its size: a writer that fills it again finds the room already made.
       mFree.push_back(std::move(part));
       mChanged.notify_all();
     }

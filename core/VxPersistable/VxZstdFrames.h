@@ -50,7 +50,8 @@ class VxZstdFrameWriter {
   VxZstdFrameWriter(const VxZstdFrameWriter&) = delete;
   VxZstdFrameWriter& operator=(const VxZstdFrameWriter&) = delete;
 
-  // An empty buffer for the next part (one handed back after its text was compressed, when there is).
+  // A buffer for the next part: one handed back after its text was compressed (its bytes are stale,
+  // room to write over), or a new empty one.
   std::string TakeBuffer();
   // Hands the next part over. Raises std::runtime_error when compressing has failed.
   void Add(std::string&& aPart);
