@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "VxHelperThreads.h"
 
@@ -222,7 +223,8 @@ struct VxZstdFrameSource::Shared {
   std::atomic<bool> mFrameEnded{false};
   std::mutex mMutex;
   std::condition_variable mChanged;
-  std::deque<std::string> mReady;
+  // Parts decompressed ahead: a buffer and how many of its bytes hold the text.
+  std::deque<std::pair<std::string, std::size_t>> mReady;
   std::vector<std::string> mFree;
   Turn mTurn = Turn::Idle;
   bool mStop = false;
@@ -231,31 +233,38 @@ struct VxZstdFrameSource::Shared {
   // Decompresses the next part into aOut (appended): false once the frame has ended. Only the holder
   // of the running turn calls it.
   bool DecompressPart(std::string& aOut) {
-    if (mFrameEnded) return false;
     const std::size_t before = aOut.size();
     aOut.resize(before + VX_ZSTD_PART_BYTES);
-    ZSTD_outBuffer out{aOut.data() + before, VX_ZSTD_PART_BYTES, 0};
+    std::size_t produced = 0;
+    try {
+      produced = DecompressInto(aOut.data() + before);
+    } catch (...) {
+      aOut.resize(before);
+      throw;
+    }
+    aOut.resize(before + produced);
+    return produced > 0;
+  }
+
+  // Decompresses the next part into the VX_ZSTD_PART_BYTES bytes at aAt and returns how many it
+  // wrote (0 once the frame has ended). Only the holder of the running turn calls it.
+  std::size_t DecompressInto(char* aAt) {
+    if (mFrameEnded) return 0;
+    ZSTD_outBuffer out{aAt, VX_ZSTD_PART_BYTES, 0};
     ZSTD_inBuffer in{mFrame.data(), mFrame.size(), mInputPos};
     while (out.pos < out.size) {
       const std::size_t left = ZSTD_decompressStream(mDctx.get(), &out, &in);
-      if (ZSTD_isError(left)) {
-        aOut.resize(before);
-        Damaged(ZSTD_getErrorName(left));
-      }
+      if (ZSTD_isError(left)) Damaged(ZSTD_getErrorName(left));
       if (left == 0) {
         mFrameEnded = true;
         break;
       }
-      if (in.pos == in.size && out.pos < out.size) {
-        aOut.resize(before);
-        Damaged("the frame is cut short");
-      }
+      if (in.pos == in.size && out.pos < out.size) Damaged("the frame is cut short");
     }
     mInputPos = in.pos;
-    aOut.resize(before + out.pos);
     mProduced += out.pos;
     if (mProduced > mLimit) Damaged("the text is larger than allowed");
-    return out.pos > 0;
+    return out.pos;
   }
 
   // Decompresses parts ahead of the reader, waiting for it while enough are ready, until the frame
@@ -267,6 +276,7 @@ struct VxZstdFrameSource::Shared {
         mChanged.wait(aLock);
         continue;
       }
+      // A buffer handed back keeps its size, so that its room is not filled with zeros again.
       std::string part;
       if (!mFree.empty()) {
         part = std::move(mFree.back());
@@ -274,15 +284,16 @@ struct VxZstdFrameSource::Shared {
       }
       aLock.unlock();
       std::optional<VxLoadError> error;
+      std::size_t produced = 0;
       try {
-        part.clear();
-        DecompressPart(part);
+        if (part.size() < VX_ZSTD_PART_BYTES) part.resize(VX_ZSTD_PART_BYTES);
+        produced = DecompressInto(part.data());
       } catch (const VxLoadError& e) {
         error = e;
       }
       aLock.lock();
       if (error) mError = *error;
-      if (!part.empty()) mReady.push_back(std::move(part));
+      if (produced > 0) mReady.push_back({std::move(part), produced});
       mChanged.notify_all();
     }
     mTurn = Turn::Idle;
@@ -349,12 +360,12 @@ bool VxZstdFrameSource::AppendNext(std::string& aOut) {
   std::unique_lock<std::mutex> lock(shared.mMutex);
   for (;;) {
     if (!shared.mReady.empty()) {
-      std::string part = std::move(shared.mReady.front());
+      auto [part, length] = std::move(shared.mReady.front());
       shared.mReady.pop_front();
       shared.mChanged.notify_all();
       shared.Schedule(mShared);
       lock.unlock();
-      aOut.append(part);
+      aOut.append(part.data(), length);
       lock.lock();
       shared.mFree.push_back(std::move(part));
       return true;
