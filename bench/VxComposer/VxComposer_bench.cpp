@@ -1,4 +1,4 @@
-// Composing one song, both steps (CompleteCompositionSend, then NormalizeMIDIRender with the answer of
+// Composing one song, both steps (StartComposition, then FinishComposition with the answer of
 // the fake composition service), per style of the first group, on the full default library. Each
 // iteration composes another seed; the time of the two composer calls is measured (the fake service's
 // answer is made outside the measured time) and the median over the songs is reported as "median_ms".
@@ -39,18 +39,18 @@ void BM_ComposeSong(benchmark::State& aState) {
   }
   const auto genre = static_cast<std::int64_t>(aState.range(0));
   VxComposer composer;
-  composer.TransferData(library.mInstruments, library.mPhrases);
+  composer.SetPacks(library.mInstruments, library.mPhrases);
   std::vector<double> times;
   std::int64_t seed = 1;
   std::int64_t failures = 0;
   for (auto _ : aState) {
     const auto start = std::chrono::steady_clock::now();
-    const VxCompositionResult request = composer.CompleteCompositionSend(seed, genre);
+    const VxCompositionResult request = composer.StartComposition(seed, genre);
     auto elapsed = std::chrono::steady_clock::now() - start;
     if (request.mStatus == 0) {
       const VxJson answer = VxFakeComposeAnswer(*library.mPhrases, request.mSeeds);
       const auto second = std::chrono::steady_clock::now();
-      const auto [status, song] = composer.NormalizeMIDIRender(answer["fragments"]);
+      const auto [status, song] = composer.FinishComposition(answer["fragments"]);
       elapsed += std::chrono::steady_clock::now() - second;
       benchmark::DoNotOptimize(song);
       failures += status != 0;
@@ -70,12 +70,12 @@ void BM_ComposeSong(benchmark::State& aState) {
 
 BENCHMARK(BM_ComposeSong)
     ->ArgName("genre")
-    ->Arg(VX_MUSICTYPE_HARDDANCE)
-    ->Arg(VX_MUSICTYPE_ELECTRONIC)
-    ->Arg(VX_MUSICTYPE_DEEP)
-    ->Arg(VX_MUSICTYPE_POPPY)
-    ->Arg(VX_MUSICTYPE_SYNTHROCK)
-    ->Arg(VX_MUSICTYPE_SYNTHP)
+    ->Arg(VX_GENRE_HOUSE)
+    ->Arg(VX_GENRE_ELECTRO_HOUSE)
+    ->Arg(VX_GENRE_DEEP_HOUSE)
+    ->Arg(VX_GENRE_PROGRESSIVE_HOUSE)
+    ->Arg(VX_GENRE_TECH_HOUSE)
+    ->Arg(VX_GENRE_SYNTHWAVE)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

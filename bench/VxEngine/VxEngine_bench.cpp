@@ -1,8 +1,8 @@
 // The engine's start-up and the road from a picked catalogue song to a playable current song.
 //
 // BM_EngineStartUp      a new engine on a fresh data folder whose "library" links to the full default
-//                       library: data folder prepared, folder set, every manager prepared (TransferData).
-// BM_ComposeToPlayable  ChooseTuvoraSimulation for a planned song of a catalogue album of one genre of
+//                       library: data folder prepared, folder set, every manager prepared (PrepareManagers).
+// BM_ComposeToPlayable  ComposeCatalogueSong for a planned song of a catalogue album of one genre of
 //                       the first group: first pass, the composition request to the reference server on
 //                       a loopback port, completion, naming, copy, instruments and MIDI in the player.
 // Every benchmark runs its repetitions and reports the median (and mean, deviation) of the iterations.
@@ -45,20 +45,20 @@ class DataFolder {
   std::string mPath;
 };
 
-VxEngineSettings Quiet(const VxServerLinkConfig& aServer) {
+VxEngineSettings Quiet(const VxServerLinkConfig& aServerConfig) {
   VxEngineSettings settings;
   settings.mAudioDriver = "";
   settings.mMidiInput = false;
-  settings.mServer = aServer;
+  settings.mServer = aServerConfig;
   return settings;
 }
 
-std::unique_ptr<VxEngine> Start(const std::string& aFolder, const VxServerLinkConfig& aServer, int& aResult) {
-  auto engine = std::make_unique<VxEngine>(Quiet(aServer));
-  engine->GetUpdaterMgr()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
+std::unique_ptr<VxEngine> Start(const std::string& aFolder, const VxServerLinkConfig& aServerConfig, int& aResult) {
+  auto engine = std::make_unique<VxEngine>(Quiet(aServerConfig));
+  engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
   VxEngine::PrepareDataFolder(aFolder);
-  engine->SetRemovalCacheDir(aFolder);
-  aResult = engine->TransferData();
+  engine->SetDataFolder(aFolder);
+  aResult = engine->PrepareManagers();
   return engine;
 }
 
@@ -99,7 +99,7 @@ ComposeSetup& Setup() {
     s.mFolder = std::make_unique<DataFolder>();
     int result = 0;
     s.mEngine = Start(s.mFolder->Path(), s.mServer->ClientConfig(), result);
-    if (result != 0 || s.mEngine->LogOutAutoOnce("bench_user", "pw") != 0) s.mError = "start-up or log-in failed";
+    if (result != 0 || s.mEngine->LogIn("bench_user", "pw") != 0) s.mError = "start-up or log-in failed";
     return s;
   }();
   return setup;
@@ -114,45 +114,45 @@ void BM_ComposeToPlayable(benchmark::State& aState) {
   }
   VxEngine& engine = *setup.mEngine;
   const auto genre = static_cast<int>(aState.range(0));
-  if (engine.PrepareSpectrumAnalyser(genre, 10) != 0) {
+  if (engine.DrawGenreCatalogue(genre, 10) != 0) {
     aState.SkipWithError("no catalogue of the genre");
     return;
   }
   // The seeds and keys of the catalogue, as the catalogue page fetches them.
   VxJson albums = VxJson::array();
-  for (const VxAlbumPlanPtr& plan : engine.GetComposerInterface()->GetFreeSongsPack()) {
-    albums.push_back(std::to_string(plan->GetHashCode()));
-    albums.push_back(static_cast<std::int64_t>(plan->GetAllPans().size()));
+  for (const VxAlbumPlanPtr& plan : engine.GetCatalogueGenerator()->GetCatalogue()) {
+    albums.push_back(std::to_string(plan->GetId()));
+    albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
-  const VxJson answer = engine.GetSrChannel()->SaveSongSettings(albums);
-  if (VxServerLink::SetNeuronalAIFlow(answer) != 0 || engine.GetComposerInterface()->SetCompleteSequence(answer["seeds"]) != 0) {
+  const VxJson answer = engine.GetServerLink()->RequestSeeds(albums);
+  if (VxServerLink::ResultCode(answer) != 0 || engine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]) != 0) {
     aState.SkipWithError("no seeds");
     return;
   }
-  const auto songs = static_cast<std::int64_t>(engine.GetInstrumentPack(0)->GetAllPans().size());
+  const auto songs = static_cast<std::int64_t>(engine.GetAlbumPlan(0)->GetPlannedTracks().size());
   std::int64_t next = 0;
   double tracks = 0.0;
   double ticks = 0.0;
   for (auto _ : aState) {
-    const int result = engine.ChooseTuvoraSimulation(0, next++ % songs);
+    const int result = engine.ComposeCatalogueSong(0, next++ % songs);
     if (result != 0) aState.SkipWithError("composition failed");
     aState.PauseTiming();
     // What was made: a current song in the player.
-    const auto song = engine.GetThisProject();
-    tracks += song ? static_cast<double>(song->GetNewTracksAsList().size()) : 0.0;
-    ticks += static_cast<double>(engine.GetFluidSequencer()->GetPanDelay());
+    const auto song = engine.GetCurrentSong();
+    tracks += song ? static_cast<double>(song->GetTracks().size()) : 0.0;
+    ticks += static_cast<double>(engine.GetPlayer()->GetTotalTicks());
     aState.ResumeTiming();
   }
   aState.counters["tracks"] = benchmark::Counter(tracks, benchmark::Counter::kAvgIterations);
   aState.counters["song_ticks"] = benchmark::Counter(ticks, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ComposeToPlayable)
-    ->Arg(VX_MUSICTYPE_HARDDANCE)
-    ->Arg(VX_MUSICTYPE_ELECTRONIC)
-    ->Arg(VX_MUSICTYPE_DEEP)
-    ->Arg(VX_MUSICTYPE_POPPY)
-    ->Arg(VX_MUSICTYPE_SYNTHROCK)
-    ->Arg(VX_MUSICTYPE_SYNTHP)
+    ->Arg(VX_GENRE_HOUSE)
+    ->Arg(VX_GENRE_ELECTRO_HOUSE)
+    ->Arg(VX_GENRE_DEEP_HOUSE)
+    ->Arg(VX_GENRE_PROGRESSIVE_HOUSE)
+    ->Arg(VX_GENRE_TECH_HOUSE)
+    ->Arg(VX_GENRE_SYNTHWAVE)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(5)

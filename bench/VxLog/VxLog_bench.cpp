@@ -11,12 +11,12 @@ static void BM_LogLineConsoleAndFile(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   std::FILE* saved = stdout;
   stdout = std::fopen("/dev/null", "w");
-  DebugTraceLabelRed(folder.string());
+  OpenSessionLog(folder.string());
   std::int64_t i = 0;
   for (auto _ : state) {
     print_("Checking frag" + std::to_string(++i) + "_1.tfd", "LIBRARY");
   }
-  DebugTraceLabelGreen();
+  CloseSessionLog();
   std::fclose(stdout);
   stdout = saved;
   std::filesystem::remove_all(folder);

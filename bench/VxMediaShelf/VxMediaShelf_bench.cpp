@@ -37,8 +37,8 @@ VxJson Description(int aStep) {
 VxMediaShelf& Shelf() {
   static VxMediaShelf* shelf = [] {
     auto* opened = new VxMediaShelf;
-    opened->SetPasteBin(VX_MEDIA_SET);
-    if (opened->TransferData() != 0) std::abort();
+    opened->SetFolder(VX_MEDIA_SET);
+    if (opened->OpenLibraries() != 0) std::abort();
     // Fonts are registered once per run; register them before measuring.
     for (int font = 0; font < opened->CountCoverFonts(); ++font) opened->LoadCoverFont(font);
     return opened;
@@ -50,7 +50,7 @@ void ComposeOneCover(benchmark::State& aState) {
   VxMediaShelf& shelf = Shelf();
   int step = 0;
   for (auto _ : aState) {
-    VxCoverResult cover = shelf.GenerateCatalogList(Description(step++ % 28));
+    VxCoverResult cover = shelf.ComposeCover(Description(step++ % 28));
     if (cover.second != 0) aState.SkipWithError("composition failed");
     benchmark::DoNotOptimize(cover);
   }
@@ -61,7 +61,7 @@ void CommunityCover(benchmark::State& aState) {
   VxMediaShelf& shelf = Shelf();
   int step = 0;
   for (auto _ : aState) {
-    QImage cover = shelf.GenerateCatalogArtist(Description(step++ % 28), 80);
+    QImage cover = shelf.CoverImage(Description(step++ % 28), 80);
     benchmark::DoNotOptimize(cover);
   }
 }

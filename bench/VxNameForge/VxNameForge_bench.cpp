@@ -18,19 +18,19 @@ std::unique_ptr<VxNameForge> Prepared(std::vector<int> aGenres) {
   SetLogConsoleWriter([](std::string_view) {});
   static std::shared_ptr<VxMediaShelf> shelf = [] {
     auto made = std::make_shared<VxMediaShelf>();
-    made->SetPasteBin(VX_MEDIA_SET);
-    made->TransferData();
+    made->SetFolder(VX_MEDIA_SET);
+    made->OpenLibraries();
     return made;
   }();
   auto forge = std::make_unique<VxNameForge>();
   forge->SetGeneralRandom([](std::int64_t aLow, std::int64_t) { return aLow; });
-  forge->TransferData(shelf, std::move(aGenres));
+  forge->Prepare(shelf, std::move(aGenres));
   return forge;
 }
 
 std::vector<int> GenresWithStyle() {
   std::vector<int> genres;
-  for (int genre = 1; genre <= VX_MUSICTYPE_ANY; ++genre) {
+  for (int genre = 1; genre <= VX_GENRE_LAST; ++genre) {
     if (VxGenreHasStyle(genre)) genres.push_back(genre);
   }
   return genres;
@@ -40,16 +40,16 @@ void BM_CataloguePage(benchmark::State& aState) {
   auto forge = Prepared(GenresWithStyle());
   std::int64_t seed = 1;
   for (auto _ : aState) {
-    if (forge->GenerateRandomSequenceOpt(seed++, kCataloguePage) != 0) aState.SkipWithError("draw failed");
+    if (forge->DrawSeededCatalogue(seed++, kCataloguePage) != 0) aState.SkipWithError("draw failed");
   }
 }
 BENCHMARK(BM_CataloguePage)->Unit(benchmark::kMillisecond);
 
 void BM_CataloguePageOneRareGenre(benchmark::State& aState) {
-  auto forge = Prepared({VX_MUSICTYPE_AMB});  // 2 of the 1693 entries of the genre weight map
+  auto forge = Prepared({VX_GENRE_ARABIC});  // 2 of the 1693 entries of the genre weight map
   std::int64_t seed = 1;
   for (auto _ : aState) {
-    if (forge->GenerateRandomSequenceOpt(seed++, kCataloguePage) != 0) aState.SkipWithError("draw failed");
+    if (forge->DrawSeededCatalogue(seed++, kCataloguePage) != 0) aState.SkipWithError("draw failed");
   }
 }
 BENCHMARK(BM_CataloguePageOneRareGenre)->Unit(benchmark::kMillisecond);
@@ -60,7 +60,7 @@ void BM_GenreSearch(benchmark::State& aState) {
   forge->SetClock([&clock] { return clock; });
   for (auto _ : aState) {
     ++clock;
-    if (forge->PrepareWaveGeneration(1, kCataloguePage) != 0) aState.SkipWithError("search failed");
+    if (forge->DrawGenreCatalogue(1, kCataloguePage) != 0) aState.SkipWithError("search failed");
   }
 }
 BENCHMARK(BM_GenreSearch)->Unit(benchmark::kMillisecond);

@@ -43,7 +43,7 @@ std::string MakeLibrary() {
     if (!WritePhrasePack(folder, pack, "Bench", 1, 1, 2025, phrases, error)) std::abort();
   }
   VxSf2Data sf2;
-  sf2.mInfo.mBankName = "Bench";
+  sf2.mInfoChunk.mBankName = "Bench";
   std::vector<uint8_t> bytes(1, 0);
   for (int pack = 1; pack <= 43; ++pack) {
     std::vector<VxPackInstrument> instruments;
@@ -67,21 +67,21 @@ void BM_LoadAllPacks(benchmark::State& aState) {
   for (auto _ : aState) {
     VxPhrasePacks phrases;
     VxVoiceBanks voices;
-    phrases.SetPasteBin(Library());
-    voices.SetPasteBin(Library());
-    if (phrases.TransferData() != 0 || voices.TransferData() != 0) {
+    phrases.SetFolder(Library());
+    voices.SetFolder(Library());
+    if (phrases.LoadPacks() != 0 || voices.LoadPacks() != 0) {
       aState.SkipWithError("library does not load");
       break;
     }
-    benchmark::DoNotOptimize(phrases.GetPacketQuant());
+    benchmark::DoNotOptimize(phrases.GetPackCount());
   }
 }
 BENCHMARK(BM_LoadAllPacks)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 void BM_SearchAllPacks(benchmark::State& aState) {
   VxPhrasePacks phrases;
-  phrases.SetPasteBin(Library());
-  if (phrases.TransferData() != 0) {
+  phrases.SetFolder(Library());
+  if (phrases.LoadPacks() != 0) {
     aState.SkipWithError("library does not load");
     return;
   }

@@ -66,33 +66,33 @@ namespace {
 // A song of 12 tracks and 6 part models, each placing one 70-note passage per track: 5,040 notes.
 std::shared_ptr<VxTune> MakeSong(int aSeed) {
   auto song = std::make_shared<VxTune>();
-  song->SetTPQVal(100 + aSeed);
-  song->SetNameStr("Song " + std::to_string(aSeed));
-  song->SetTuvoraAlbumID(1000 * aSeed + 7);
+  song->SetTempo(100 + aSeed);
+  song->SetTitle("Song " + std::to_string(aSeed));
+  song->SetSongId(1000 * aSeed + 7);
   for (int t = 0; t < 12; ++t) {
     auto lane = std::make_shared<VxLane>();
-    lane->SetSoloName("Track " + std::to_string(t));
-    lane->SetAudioChannel(t);
-    lane->SetModulationVal(100);
-    lane->SetExpressionVal(0);
-    lane->SetStyleEquation(127);
+    lane->SetName("Track " + std::to_string(t));
+    lane->SetChannel(t);
+    lane->SetVolume(100);
+    lane->SetModulation(0);
+    lane->SetExpression(127);
     auto instrument = std::make_shared<VxInstrumentRef>();
-    instrument->SetUserProfileInformation({{"name", "Instrument " + std::to_string(t)}, {"filename", "inst001_1.til"},
+    instrument->SetFromPackEntry({{"name", "Instrument " + std::to_string(t)}, {"filename", "inst001_1.til"},
                                            {"offset", 4096 * t}, {"size", 4096}});
-    lane->SetSynthSound(instrument);
-    song->AddSingleChannel(lane, true);
+    lane->SetInstrumentRef(instrument);
+    song->AddTrack(lane, true);
   }
   for (int p = 0; p < 6; ++p) {
-    auto part = song->CreateSongPartEvents(p, 1, "Part " + std::to_string(p));
+    auto part = song->CreatePartModel(p, 1, "Part " + std::to_string(p));
     for (int t = 0; t < 12; ++t) {
-      auto passage = song->CreateUserTrack(p, t, p, 1, 0);
+      auto passage = song->CreatePassage(p, t, p, 1, 0);
       for (int n = 0; n < 70; ++n) {
-        passage->AddSinglePart(36 + (n * 7 + t + aSeed) % 60, n * 228, 200 + n % 5 * 10, 60 + (n + aSeed) % 60);
+        passage->AddNote(36 + (n * 7 + t + aSeed) % 60, n * 228, 200 + n % 5 * 10, 60 + (n + aSeed) % 60);
       }
-      song->AddRhythmSequence(part, passage);
+      song->Place(part, passage);
     }
-    song->SwapVariationTips(song->RemoveReverbComplete(part));
-    song->SwapVariationTips(song->RemoveReverbComplete(part));
+    song->AppendFormSlot(song->MakeFormSlot(part));
+    song->AppendFormSlot(song->MakeFormSlot(part));
   }
   return song;
 }
@@ -117,7 +117,7 @@ AlbumCase& Case(int aSongs) {
     c.mAlbum = std::make_shared<VxRecordSet>();
     for (int s = 0; s < aSongs; ++s) {
       auto song = MakeSong(s);
-      c.mAlbum->AddSingleSection(song, song->DeepCopy());
+      c.mAlbum->AddSong(song, song->DeepCopy());
     }
     c.mText = SavedTextOf(*c.mAlbum);
     c.mFrame.resize(ZSTD_compressBound(c.mText.size()));
@@ -125,7 +125,7 @@ AlbumCase& Case(int aSongs) {
     c.mPath = (std::filesystem::temp_directory_path() /
                ("vxrecordset-bench-" + std::to_string(::getpid()) + "-" + std::to_string(aSongs) + ".tuvora"))
                   .string();
-    c.mAlbum->SaveFragmentToCache(c.mPath);
+    c.mAlbum->SaveAlbumFile(c.mPath);
     MadeFiles().push_back(c.mPath);
   }
   return c;
@@ -141,7 +141,7 @@ void BM_AlbumSave(benchmark::State& aState) {
   std::size_t written = 0;
   SetAlbumFileWriter([&](const std::string&, std::string_view aBytes) { written = aBytes.size(); });
   for (auto _ : aState) {
-    if (c.mAlbum->SaveFragmentToCache(c.mPath) != 0) aState.SkipWithError("save failed");
+    if (c.mAlbum->SaveAlbumFile(c.mPath) != 0) aState.SkipWithError("save failed");
   }
   SetAlbumFileWriter(nullptr);
   aState.counters["file_MB"] = static_cast<double>(written) / 1e6;
@@ -161,7 +161,7 @@ void BM_AlbumLoad(benchmark::State& aState) {
   const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
   for (auto _ : aState) {
     VxRecordSet album;
-    if (album.LoadFragmentFromCache(c.mPath) != 0) aState.SkipWithError("load failed");
+    if (album.LoadAlbumFile(c.mPath) != 0) aState.SkipWithError("load failed");
   }
   SetCounters(aState, c);
 }
@@ -186,7 +186,7 @@ void BM_AlbumLoadMemory(benchmark::State& aState) {
     gCounting = true;
     {
       VxRecordSet album;
-      if (album.LoadFragmentFromCache(c.mPath) != 0) aState.SkipWithError("load failed");
+      if (album.LoadAlbumFile(c.mPath) != 0) aState.SkipWithError("load failed");
       held = static_cast<double>(gLiveBytes.load());
       peak = static_cast<double>(gPeakBytes.load());
     }

@@ -104,13 +104,13 @@ bool RenderOurs(const std::vector<std::uint8_t>& aSong, Timing& aTiming) {
     for (int channel : {0, 1, 2, 3, 4, 9}) {
       VxInstrumentRef ref;
       // The song's own program changes pick the presets; the driver loads the file once.
-      ref.SetInvocationInfo("bench", gSoundfont, channel == 9 ? 128 : 0, 0);
-      if (driver.LoadNewSong(channel, ref, nullptr) != 0) {
+      ref.SetSoundFontPreset("bench", gSoundfont, channel == 9 ? 128 : 0, 0);
+      if (driver.SetChannelInstrument(channel, ref, nullptr) != 0) {
         return false;
       }
     }
-    driver.LoadSingleLibrary(aSong);
-    if (driver.ResetFluidSynth(gFolder + "/ours.wav", VxJson::object()) != 0) {
+    driver.LoadSong(aSong);
+    if (driver.RenderToFile(gFolder + "/ours.wav", VxJson::object()) != 0) {
       return false;
     }
   }

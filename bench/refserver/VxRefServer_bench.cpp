@@ -24,8 +24,8 @@ void BM_SignedPostEvent(benchmark::State& aState) {
   VxServerLink link(Server().ClientConfig());
   const VxJson event = VxJson{{"type", "bench"}, {"code", 1}, {"text", "a small event"}};
   for (auto _ : aState) {
-    const VxJson answer = link.VerifyUserLicense(event);
-    if (VxServerLink::SetNeuronalAIFlow(answer) != 0) aState.SkipWithError("a request failed");
+    const VxJson answer = link.SendAppEvent(event);
+    if (VxServerLink::ResultCode(answer) != 0) aState.SkipWithError("a request failed");
   }
   aState.SetItemsProcessed(aState.iterations());
 }
@@ -35,8 +35,8 @@ void BM_SignedGetAvailability(benchmark::State& aState) {
   VxRefQuietLog();
   VxServerLink link(Server().ClientConfig());
   for (auto _ : aState) {
-    const VxJson answer = link.CheckTrackAvailability("bench_user");
-    if (VxServerLink::SetNeuronalAIFlow(answer) != 0) aState.SkipWithError("a request failed");
+    const VxJson answer = link.CheckNameAvailable("bench_user");
+    if (VxServerLink::ResultCode(answer) != 0) aState.SkipWithError("a request failed");
   }
   aState.SetItemsProcessed(aState.iterations());
 }

@@ -2,20 +2,20 @@
 // server's composition service, and serves the phrase editor's refits.
 //
 // Engine road:
-//   composer.TransferData(instrumentPacks, phrasePacks);                 // once, after both loaded
-//   auto [status, seeds, structure, sections] = composer.CompleteCompositionSend(seed, genre);
+//   composer.SetPacks(instrumentPacks, phrasePacks);  // once, after both loaded
+//   auto [status, seeds, structure, sections] = composer.StartComposition(seed, genre);
 //   ... the server client sends "song_id", "seeds", "structure", "sections" to the composition service ...
-//   auto [status2, song] = composer.NormalizeMIDIRender(answer["fragments"]);
-//   composer.EditSectionTransition(songNowInThePlayer);                  // after loading any song
+//   auto [status2, song] = composer.FinishComposition(answer["fragments"]);
+//   composer.SetSong(songNowInThePlayer);             // after loading any song
 //
-// Phrase editor road (on the song on screen, mEditSection):
-//   auto [s, request] = composer.NormalizeGeneratedPerc(phrase, engineGenerator);   // or ...Melody,
-//                                                                                    //    ...Velocities
+// Phrase editor road (on the song on screen, mSong):
+//   auto [s, request] = composer.RefitFirstSource(phrase, engineGenerator);
+//                       // or RefitSecondSource, RefitBothSources
 //   ... the fragment service answers {"fragment": record} for the eleven-number request ...
-//   composer.NormalizeGeneratedSeq(phrase, record);
-//   composer.CheckTrackRecursive(passage or phrase);       // after editing variation parameters or notes
+//   composer.ApplyRefitRecord(phrase, record);
+//   composer.RecomputeFrom(passage or phrase);        // after editing variation parameters or notes
 //
-// Every choice of a composition draws from one PCG64 generator (mLicenseSeedGen) seeded with the song's
+// Every choice of a composition draws from one PCG64 generator (mSongGenerator) seeded with the song's
 // seed, in a fixed order: the tempo, the arrangement lines, the song-form options and steps, per built
 // track its instrument and its drawn variation parameters (assembly); the phrase searches of every
 // passage (phrase choice); after the answer, one instrument per drum track of the percussion split.
@@ -25,7 +25,7 @@
 // code of the failing step, passed up unchanged. A pass that fails keeps what it did before, with two
 // exceptions that keep the song whole: an answer of the composition service is checked completely
 // (shape, value ranges, one record for every phrase asked for, what the later passes need of it) before
-// NormalizeMIDIRender changes anything, and a fragment record is checked before NormalizeGeneratedSeq
+// FinishComposition changes anything, and a fragment record is checked before ApplyRefitRecord
 // replaces a phrase's notes. Faults that a pass cannot report by its own codes (a draw over an empty
 // range, a style whose tables break their own references, a pack record that does not exist) end the
 // operation with a code of this file and one error report on "COMPOSER"; they never escape the public
@@ -87,14 +87,14 @@ inline constexpr int VX_COMPOSER_REFIT_NO_PAIR = 66598772;
 inline constexpr int VX_COMPOSER_EMPTY_DRAW = 63018427;
 // A variation parameter "RND <low> <high>" without two whole numbers after "RND".
 inline constexpr int VX_COMPOSER_BAD_RANDOM_TEXT = 27459316;
-// The arrangement would build more tracks than a song may hold (VX_MAX_LIBRARIES, one MIDI channel each).
+// The arrangement would build more tracks than a song may hold (VX_MAX_TRACKS, one MIDI channel each).
 inline constexpr int VX_COMPOSER_TOO_MANY_TRACKS = 84261937;
 // Any other fault met inside an operation (a style whose tables name ids they lack, a value of a
 // wrong type in a table, a model operation refusing a value): reported with its text.
 inline constexpr int VX_COMPOSER_UNEXPECTED_FAULT = 59613084;
 // A phrase source (pack index, record index) that names no record of the loaded phrase packs.
 inline constexpr int VX_COMPOSER_SOURCE_NOT_FOUND = 71950263;
-// The composer has no song (nothing composed or handed over) or no pack managers (TransferData).
+// The composer has no song (nothing composed or handed over) or no pack managers (SetPacks).
 inline constexpr int VX_COMPOSER_NO_SONG = 68124590;
 inline constexpr int VX_COMPOSER_NO_PACKS = 35570418;
 // Variation parameters that the operator cannot apply (a missing or non-integer parameter of its kind,
@@ -120,7 +120,7 @@ inline constexpr int VX_COMPOSER_ANSWER_MISSING_PHRASE = 93047511;  // a phrase 
 inline constexpr int VX_COMPOSER_ANSWER_EMPTY_PHRASE = 25719864;    // a pitched phrase without notes
 inline constexpr int VX_COMPOSER_ANSWER_NO_DRUMS = 81637025;        // a split drum phrase without drum keys
 inline constexpr int VX_COMPOSER_ANSWER_TOO_MANY_DRUMS = 29051784;  // the drums would need more than
-                                                                    // VX_MAX_LIBRARIES tracks
+                                                                    // VX_MAX_TRACKS tracks
 
 // Most notes one answer record may hold.
 inline constexpr std::int64_t VX_COMPOSER_RECORD_NOTES_MAX = 16384;
@@ -152,7 +152,7 @@ class VxComposeFault : public std::runtime_error {
   int mCode;
 };
 
-// What CompleteCompositionSend returns: the status and the three lists of the composition request
+// What StartComposition returns: the status and the three lists of the composition request
 // (empty unless the status is 0).
 struct VxCompositionResult {
   int mStatus = 0;
@@ -180,99 +180,99 @@ class VxComposer : public VxPersistable {
   // ---- Engine operations ----
 
   // The song being composed, composed last or handed over; nothing at first.
-  std::shared_ptr<VxTune> GetPan() const { return mEditSection; }
+  std::shared_ptr<VxTune> GetSong() const { return mSong; }
   // Keeps the two pack managers (the engine's; only read) and the number of loaded phrase packs.
-  int TransferData(std::shared_ptr<const VxVoiceBanks> aInstrumentPacks,
+  int SetPacks(std::shared_ptr<const VxVoiceBanks> aInstrumentPacks,
                    std::shared_ptr<const VxPhrasePacks> aPhrasePacks);
   // Drops the song and the style.
-  void ClearLicenseRegistry();
+  void DropSong();
   // Makes aSong the song of the phrase editor's operations and drops the style.
-  void EditSectionTransition(std::shared_ptr<VxTune> aSong);
+  void SetSong(std::shared_ptr<VxTune> aSong);
   // Step one of a composition: reseeds the song generator with aSeed, assembles the song of the genre,
   // chooses the source phrases of every passage and returns the three lists for the composition
-  // service. On a failure of the assembly mEditSection and mDarkRoom stay nothing; on a failure of the
-  // phrase choice mEditSection holds the partly composed song.
-  VxCompositionResult CompleteCompositionSend(std::int64_t aSeed, std::int64_t aGenre);
+  // service. On a failure of the assembly mSong and mStyle stay nothing; on a failure of the
+  // phrase choice mSong holds the partly composed song.
+  VxCompositionResult StartComposition(std::int64_t aSeed, std::int64_t aGenre);
   // Step two: checks the service's "fragments" list, writes the notes into the song phrases, normalises
   // their velocities, moves them into the style's key ranges, splits the percussion, gives every
   // passage its notes and completes the song form. (0, the song) or (status, nothing).
-  std::pair<int, std::shared_ptr<VxTune>> NormalizeMIDIRender(const VxJson& aCrackedNuts);
+  std::pair<int, std::shared_ptr<VxTune>> FinishComposition(const VxJson& aRecords);
 
   // ---- Genre style factory ----
 
   // A new, unbuilt style of the genre (VxNewGenreStyle), or nothing. Virtual so that a caller may
   // compose from styles of its own.
-  virtual std::shared_ptr<VxRuleKit> TempoAdjustDefault(std::int64_t aGenericAudioMode) const;
+  virtual std::shared_ptr<VxRuleKit> NewGenreStyle(std::int64_t aGenre) const;
 
   // ---- The passes (called by the entry points in the order above; public so that each can be
   // driven on its own). They may raise VxComposeFault; the entry points report it. ----
 
   // Song assembly: style, tempo, arrangement and song-form draws, then the song model.
-  std::pair<int, std::shared_ptr<VxTune>> SongAudioBuild(std::int64_t aGenre);
+  std::pair<int, std::shared_ptr<VxTune>> AssembleSong(std::int64_t aGenre);
 
   // Phrase search. The result: {"status": 0, "pack", "order", "info": descriptor} or {"status": 70900261}.
-  VxJson PickInstrument(VxPcg64& aGenerator, const VxJson& aCriteria);
+  VxJson SearchPhrase(VxPcg64& aGenerator, const VxJson& aCriteria);
   // [value - d, value + d] with d = trunc(aPercent / 100.0 * aValue).
-  static VxJson CalculateAverageRating(std::int64_t aValue, double aPercent);
+  static VxJson RangeAround(std::int64_t aValue, double aPercent);
   // Gives a song phrase two compatible sources: 0 or VX_COMPOSER_NO_PAIR.
-  int AllUserTracks(const std::shared_ptr<VxPhrase>& aPhrase);
+  int ChooseSourcePair(const std::shared_ptr<VxPhrase>& aPhrase);
 
   // Phrase choice per passage.
-  int MatchChannelsParams();
-  int FindUserTrack(const std::shared_ptr<VxPassage>& aPassage);
-  int ChordFragment(const std::shared_ptr<VxPassage>& aPassage);
-  int PercussionRemix(const std::shared_ptr<VxPassage>& aPassage);
+  int ChoosePhrases();
+  int ChooseBassPhrase(const std::shared_ptr<VxPassage>& aPassage);
+  int ChooseMelodyPhrase(const std::shared_ptr<VxPassage>& aPassage);
+  int ChooseDrumPhrase(const std::shared_ptr<VxPassage>& aPassage);
 
   // The three lists of the composition request.
-  VxJson ListAvailableLicenseNames();
-  VxJson ListLongStructure();
-  VxJson ListLongSections();
+  VxJson ListSeeds();
+  VxJson ListStructure();
+  VxJson ListSections();
 
   // Variation operators: recompute one passage; recompute a passage (or the passages made directly from
   // a phrase) and, depth first, everything derived from it.
-  int SequenceCatalyst(const std::shared_ptr<VxPassage>& aTestSequence);
-  int CheckTrackRecursive(const std::shared_ptr<VxPassage>& aTestSequence);
-  int CheckTrackRecursive(const std::shared_ptr<VxPhrase>& aTestSequence);
+  int ApplyVariation(const std::shared_ptr<VxPassage>& aPassage);
+  int RecomputeFrom(const std::shared_ptr<VxPassage>& aPassage);
+  int RecomputeFrom(const std::shared_ptr<VxPhrase>& aPhrase);
 
   // Passage variation pass and its wrappers.
-  int ExchangeNotesFragments();
-  int ExchangePercussion(const std::shared_ptr<VxPassage>& aTestSequence);
-  int UseBasslineInSequence(const std::shared_ptr<VxPassage>& aTestSequence);
-  int ResetMelodyToNew(const std::shared_ptr<VxPassage>& aTestSequence);
+  int VaryAllPassages();
+  int VaryMelodyPassage(const std::shared_ptr<VxPassage>& aPassage);
+  int VaryBassPassage(const std::shared_ptr<VxPassage>& aPassage);
+  int VaryDrumPassage(const std::shared_ptr<VxPassage>& aPassage);
 
-  // Completion passes. TransposeFragments returns 0 where it returns nothing.
-  int FillPartBlueprint(const VxJson& aCrackedNuts);
-  int TransposeFragments(const VxJson& aCrackedNuts);
-  void RemovePartsFromSong();
-  int NormalizeFragmentVelocities(const VxJson& aCrackedNuts, std::int64_t aProbability1, std::int64_t aProbability2);
+  // Completion passes. TransposeToKeyRanges returns 0 where it returns nothing.
+  int FillPhraseNotes(const VxJson& aRecords);
+  int TransposeToKeyRanges(const VxJson& aRecords);
+  void ExpandPlacements();
+  int NormalizeFragmentVelocities(const VxJson& aRecords, std::int64_t aPeakMax, std::int64_t aPeakMin);
 
-  // The check of the service's answer that NormalizeMIDIRender makes before it changes anything:
+  // The check of the service's answer that FinishComposition makes before it changes anything:
   // 0 or a VX_COMPOSER_ANSWER_ code (reported on "COMPOSER").
-  int CheckCompositionAnswer(const VxJson& aCrackedNuts);
+  int CheckCompositionAnswer(const VxJson& aRecords);
 
   // Percussion split.
-  std::shared_ptr<VxPhrase> StartMIDIInputDefs(const VxPhrase& aNoteDispenser) const;
-  VxDrumSplit SplitTrackGroups(const VxPhrase& aNoteDispenser) const;
-  int CompleteSegmentVariations();
-  int SaveMelody(const std::shared_ptr<VxPassage>& aTestSequence);
+  std::shared_ptr<VxPhrase> NewPhraseLike(const VxPhrase& aPhrase) const;
+  VxDrumSplit SplitDrumPhrase(const VxPhrase& aPhrase) const;
+  int SplitPercussion();
+  int SplitDrumPassage(const std::shared_ptr<VxPassage>& aPassage);
 
   // ---- Phrase refits of the phrase editor ----
 
-  VxRefitResult NormalizeGeneratedPerc(const std::shared_ptr<VxPhrase>& aTestSequence, VxPcg64& aMatrixL);
-  VxRefitResult NormalizeGeneratedMelody(const std::shared_ptr<VxPhrase>& aTestSequence, VxPcg64& aMatrixL);
-  VxRefitResult NormalizeGeneratedVelocities(const std::shared_ptr<VxPhrase>& aTestSequence, VxPcg64& aMatrixL);
+  VxRefitResult RefitFirstSource(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator);
+  VxRefitResult RefitSecondSource(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator);
+  VxRefitResult RefitBothSources(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator);
   // Replaces the phrase's notes with the record's and recomputes the passages derived from it. A record
   // that is not {"t": n, "m": n, "e": [[tick, length, pitch, velocity], ...]} with values in range is
   // refused (VX_COMPOSER_ANSWER_ codes) and the phrase keeps its notes.
-  int NormalizeGeneratedSeq(const std::shared_ptr<VxPhrase>& aTestSequence, const VxJson& aTimingSeq);
+  int ApplyRefitRecord(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord);
 
   // ---- State ----
-  std::shared_ptr<VxTune> mEditSection;           // the song being composed or on screen
-  std::shared_ptr<VxRuleKit> mDarkRoom;           // the style that built the current song
-  std::int64_t mInstrumentationList = -1;         // phrase packs the pack draws cover (-1: none handed)
-  VxPcg64 mLicenseSeedGen{0};                     // the song generator
-  std::shared_ptr<const VxVoiceBanks> mFragmentLibFromFile;  // instrument packs
-  std::shared_ptr<const VxPhrasePacks> mMenuItemsCatalog;    // phrase packs
+  std::shared_ptr<VxTune> mSong;           // the song being composed or on screen
+  std::shared_ptr<VxRuleKit> mStyle;           // the style that built the current song
+  std::int64_t mPhrasePackCount = -1;         // phrase packs the pack draws cover (-1: none handed)
+  VxPcg64 mSongGenerator{0};
+  std::shared_ptr<const VxVoiceBanks> mInstrumentPacks;
+  std::shared_ptr<const VxPhrasePacks> mPhrasePacks;
 
  private:
   // Logs the passages of the song on "COMPOSER_FRAGMENT_REPLICATE".
@@ -285,7 +285,7 @@ class VxComposer : public VxPersistable {
   // the record does not exist.
   VxJson SourceDescriptor(std::int64_t aPack, std::int64_t aRecord) const;
   // One variation wrapper of the pass.
-  int VaryPassage(const std::shared_ptr<VxPassage>& aTestSequence, std::int64_t aSite, bool aLogFailure,
+  int VaryPassage(const std::shared_ptr<VxPassage>& aPassage, std::int64_t aSite, bool aLogFailure,
                   int aFailureCode);
   // A refit's request: [track, group, part variation, p1, offset1, size1, p2, offset2, size2, length, 2].
   VxJson RefitRequest(const VxPhrase& aPhrase, std::int64_t aPack1, const VxJson& aInfo1, std::int64_t aPack2,

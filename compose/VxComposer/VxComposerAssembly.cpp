@@ -74,40 +74,40 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
   // Passages by (slot id, variation type id).
   std::map<std::pair<std::string, std::string>, std::shared_ptr<VxPassage>> passages;
   std::int64_t trackCounter = 0;
-  for (auto& [trackId, track] : aStyle.GetNewTracksAsList().items()) {
+  for (auto& [trackId, track] : aStyle.GetTracks().items()) {
     if (!IsSelected(track)) continue;
     bool anySlot = false;
     for (const auto& [slotId, slot] : track.at("fragments").items()) anySlot = anySlot || IsSelected(slot);
     if (!anySlot) continue;
-    if (trackCounter >= VX_MAX_LIBRARIES) {
+    if (trackCounter >= VX_MAX_TRACKS) {
       throw VxComposeFault(VX_COMPOSER_TOO_MANY_TRACKS, "the arrangement selects more than " +
-                                                            std::to_string(VX_MAX_LIBRARIES) + " tracks");
+                                                            std::to_string(VX_MAX_TRACKS) + " tracks");
     }
     const std::string where = "track " + trackId;
     auto lane = std::make_shared<VxLane>();
     const std::int64_t group = VxNeedWhole(track, "group", VX_COMPOSER_UNEXPECTED_FAULT, where);
-    lane->SetSequenceGroup(group);
-    lane->SetBioType(VxNeedWhole(track, "type", VX_COMPOSER_UNEXPECTED_FAULT, where));
-    lane->SetSoloName(track.at("label").get<std::string>());
-    lane->SetModulationVal(VxNeedWhole(track, "volume", VX_COMPOSER_UNEXPECTED_FAULT, where));
-    lane->SetExpressionVal(VxNeedWhole(track, "modulation", VX_COMPOSER_UNEXPECTED_FAULT, where));
-    lane->SetStyleEquation(VxNeedWhole(track, "expression", VX_COMPOSER_UNEXPECTED_FAULT, where));
-    lane->SetAudioChannel(trackCounter);
+    lane->SetGroup(group);
+    lane->SetTrackKind(VxNeedWhole(track, "type", VX_COMPOSER_UNEXPECTED_FAULT, where));
+    lane->SetName(track.at("label").get<std::string>());
+    lane->SetVolume(VxNeedWhole(track, "volume", VX_COMPOSER_UNEXPECTED_FAULT, where));
+    lane->SetModulation(VxNeedWhole(track, "modulation", VX_COMPOSER_UNEXPECTED_FAULT, where));
+    lane->SetExpression(VxNeedWhole(track, "expression", VX_COMPOSER_UNEXPECTED_FAULT, where));
+    lane->SetChannel(trackCounter);
     track["number"] = trackCounter;
     ++trackCounter;
 
     // The instrument: one draw among the entries of the instrument packs that match the role's filters.
-    const VxJson filters = aStyle.CopyLicenseFeatures(track.at("instrument").get<std::string>());
+    const VxJson filters = aStyle.CopyRoleFilters(track.at("instrument").get<std::string>());
     auto instrument = std::make_shared<VxInstrumentRef>();
-    instrument->SetVariationFilters(filters);
-    const VxJson entries = aInstruments.ListSongFragments(filters);
+    instrument->SetFilters(filters);
+    const VxJson entries = aInstruments.ListMatchingInstruments(filters);
     const std::int64_t r = VxDrawBelow(aGenerator, static_cast<std::int64_t>(entries.size()),
-                                       "the instrument of track " + lane->GetTrackText() + " (role " +
+                                       "the instrument of track " + lane->GetName() + " (role " +
                                            Text(track["instrument"]) + ")");
-    instrument->SetUserProfileInformation(entries[static_cast<std::size_t>(r)]);
-    lane->SetSynthSound(instrument);
-    const std::int64_t t = aSong.AddSingleChannel(lane, true);
-    print_("Created Track " + lane->GetTrackText(), "COMPOSER");
+    instrument->SetFromPackEntry(entries[static_cast<std::size_t>(r)]);
+    lane->SetInstrumentRef(instrument);
+    const std::int64_t t = aSong.AddTrack(lane, true);
+    print_("Created Track " + lane->GetName(), "COMPOSER");
 
     // Taken after "number" was added: adding a key may move the record's values.
     VxJson& slots = track["fragments"];
@@ -115,10 +115,10 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
     for (auto& [slotId, slot] : slots.items()) {
       if (!IsSelected(slot)) continue;
       auto phrase = std::make_shared<VxPhrase>();
-      phrase->SetModelSkin(k);
-      phrase->SetSoloName(slot.at("label").get<std::string>());
-      phrase->SetTrackTemp(t);
-      phrase->SetMIDIFilters(aStyle.CopyLicenseRemainingDays(slot.at("source").get<std::string>()));
+      phrase->SetModelNumber(k);
+      phrase->SetName(slot.at("label").get<std::string>());
+      phrase->SetTrackNumber(t);
+      phrase->SetCriteria(aStyle.CopyModelFilters(slot.at("source").get<std::string>()));
       slot["number"] = k;
       std::int64_t v = 1;
       for (auto& entry : slot["variations"]) {
@@ -126,17 +126,17 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
         entry["number"] = v;
         const std::string typeName = entry.at("name").get<std::string>();
         std::int64_t source = 0;
-        const std::string base = aStyle.ClipSourceMedium(typeName);
+        const std::string base = aStyle.GetBaseType(typeName);
         if (!base.empty()) {
-          source = VxJsonWhole(aStyle.ClipTrackExcess(trackId, slotId, base), "number").value_or(0);
+          source = VxJsonWhole(aStyle.FindVariationEntry(trackId, slotId, base), "number").value_or(0);
         }
-        auto passage = std::make_shared<VxPassage>(lane->GetNextInt(), t, k, v, source);
-        passage->SetMIDIOriginal(phrase);
-        VxJson parameters = aStyle.DuplicateLicenseRegistry(typeName);
+        auto passage = std::make_shared<VxPassage>(lane->GetTrackKind(), t, k, v, source);
+        passage->SetSourcePhrase(phrase);
+        VxJson parameters = aStyle.CopyTypeParameters(typeName);
         DrawRandomParameters(aGenerator, parameters, typeName);
-        passage->SetLocationInfo1(parameters);
-        if (group > 0) passage->SetIntelGroup(group);
-        aSong.AddEventSequence(passage);
+        passage->SetParameters(parameters);
+        if (group > 0) passage->SetGroup(group);
+        aSong.AddPassage(passage);
         passages[{slotId, typeName}] = passage;
         ++v;
       }
@@ -146,7 +146,7 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
 
   // Section numbers: "model" counts the selected sections of one label; a label shared by several of
   // them gets the number appended.
-  VxJson& sections = aStyle.GetModelListOrdered();
+  VxJson& sections = aStyle.GetSections();
   std::map<std::string, std::int64_t> labelCount;
   for (const auto& [sectionId, section] : sections.items()) {
     if (IsSelected(section)) ++labelCount[section.at("label").get<std::string>()];
@@ -167,22 +167,22 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
     if (!IsSelected(section)) continue;
     const std::string where = "section " + sectionId;
     auto part = std::make_shared<VxPartModel>();
-    part->SetSoloName(section.at("label").get<std::string>());
-    part->SetBioType(VxNeedWhole(section, "type", VX_COMPOSER_UNEXPECTED_FAULT, where));
-    part->SetModelSkin(VxNeedWhole(section, "model", VX_COMPOSER_UNEXPECTED_FAULT, where));
-    aSong.AppendVariationTips(part);
+    part->SetName(section.at("label").get<std::string>());
+    part->SetPartType(VxNeedWhole(section, "type", VX_COMPOSER_UNEXPECTED_FAULT, where));
+    part->SetModelNumber(VxNeedWhole(section, "model", VX_COMPOSER_UNEXPECTED_FAULT, where));
+    aSong.AddPartModel(part);
     for (const auto& placement : section["fragments"]) {
       const auto it = passages.find({placement.at("name").get<std::string>(),
                                      placement.at("variation").get<std::string>()});
       if (it == passages.end()) continue;
       const auto fill = placement.find("fill");
-      aSong.AddRhythmSequence(part, it->second, fill != placement.end() && fill->is_boolean() && fill->get<bool>());
+      aSong.Place(part, it->second, fill != placement.end() && fill->is_boolean() && fill->get<bool>());
     }
     partModels[sectionId] = part;
   }
 
   // The song form: one slot for every played step of the chosen options, groups in increasing order.
-  const VxJson& structure = aStyle.GetArchitecture();
+  const VxJson& structure = aStyle.GetStructure();
   const auto parts = structure.find("parts");
   if (parts == structure.end()) return;
   std::int64_t order = 0;
@@ -199,10 +199,10 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
           throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT,
                                "the song form plays the section " + sectionId + ", which has no part model");
         }
-        auto slot = std::make_shared<VxFormSlot>(part->second->GetNextInt(), part->second->GetVariationRef());
-        slot->SetSongPartRef(part->second);
-        slot->SetExtendedNonceCode(order++);
-        aSong.SwapVariationTips(slot);
+        auto slot = std::make_shared<VxFormSlot>(part->second->GetPartType(), part->second->GetModelNumber());
+        slot->SetPartModel(part->second);
+        slot->SetOrderNumber(order++);
+        aSong.AppendFormSlot(slot);
       }
     }
   }
@@ -210,37 +210,37 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
 
 }  // namespace
 
-std::pair<int, std::shared_ptr<VxTune>> VxComposer::SongAudioBuild(std::int64_t aGenre) {
+std::pair<int, std::shared_ptr<VxTune>> VxComposer::AssembleSong(std::int64_t aGenre) {
   auto song = std::make_shared<VxTune>();
-  std::shared_ptr<VxRuleKit> style = TempoAdjustDefault(aGenre);
+  std::shared_ptr<VxRuleKit> style = NewGenreStyle(aGenre);
   if (!style) return {VX_COMPOSER_NO_STYLE, nullptr};
   const VxBuildResult built = style->Build();
   if (built.first > 0) {
-    print_error(built.second, built.first, "COMPOSER");
+    ReportError(built.second, built.first, "COMPOSER");
     return {built.first, nullptr};
   }
   const VxVoiceBanks& instruments = InstrumentPacks();
 
   // Genre and tempo.
-  const VxJson& settings = style->GetPan();
-  song->SetGender(VxNeedWhole(settings, "genre", VX_COMPOSER_UNEXPECTED_FAULT, "the style's settings"));
+  const VxJson& settings = style->GetSettings();
+  song->SetGenre(VxNeedWhole(settings, "genre", VX_COMPOSER_UNEXPECTED_FAULT, "the style's settings"));
   std::int64_t tempo = 120;
   if (settings.contains("bpm")) {
-    const VxJson& tempoChoice = PickAlternative(mLicenseSeedGen, settings["bpm"], "the tempo");
+    const VxJson& tempoChoice = PickAlternative(mSongGenerator, settings["bpm"], "the tempo");
     if (!tempoChoice.is_number_integer()) {
       throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT, "a tempo of the style is not a whole number");
     }
     tempo = tempoChoice.get<std::int64_t>();
   }
-  song->SetTPQVal(tempo);
+  song->SetTempo(tempo);
 
   // The tracks of the arrangement: one choice per line.
-  VxJson& structure = style->GetArchitecture();
+  VxJson& structure = style->GetStructure();
   if (structure.contains("tracks")) {
     std::size_t line = 0;
     for (const auto& alternatives : structure["tracks"]) {
-      const VxJson& chosen = PickAlternative(mLicenseSeedGen, alternatives, "arrangement line " + std::to_string(line++));
-      if (chosen != "X") style->DeleteNextTrack(chosen.get<std::string>());
+      const VxJson& chosen = PickAlternative(mSongGenerator, alternatives, "arrangement line " + std::to_string(line++));
+      if (chosen != "X") style->SelectTrack(chosen.get<std::string>());
     }
   }
 
@@ -256,7 +256,7 @@ std::pair<int, std::shared_ptr<VxTune>> VxComposer::SongAudioBuild(std::int64_t 
       }
       std::size_t pick = 0;
       if (options.size() != 1) {
-        pick = static_cast<std::size_t>(VxDrawBelow(mLicenseSeedGen, static_cast<std::int64_t>(options.size()),
+        pick = static_cast<std::size_t>(VxDrawBelow(mSongGenerator, static_cast<std::int64_t>(options.size()),
                                                     "the options of song part group " + key));
       }
       VxJson& option = options[pick];
@@ -264,14 +264,14 @@ std::pair<int, std::shared_ptr<VxTune>> VxComposer::SongAudioBuild(std::int64_t 
       std::size_t stepNumber = 0;
       for (auto& step : option.at("sections")) {
         const std::string what = "step " + std::to_string(stepNumber++) + " of song part group " + key;
-        VxJson chosen = PickAlternative(mLicenseSeedGen, step, what);
+        VxJson chosen = PickAlternative(mSongGenerator, step, what);
         if (step.size() > 1) step = VxJson::array({chosen});
-        if (chosen != "X") style->SelectAlbumGenre(chosen.get<std::string>());
+        if (chosen != "X") style->SelectSection(chosen.get<std::string>());
       }
     }
   }
 
-  BuildSongModel(*style, *song, mLicenseSeedGen, instruments);
-  mDarkRoom = style;
+  BuildSongModel(*style, *song, mSongGenerator, instruments);
+  mStyle = style;
   return {0, song};
 }

@@ -11,7 +11,7 @@
 #include "VxComposer.h"
 
 // Runs aBody and turns a VxComposeFault or any other exception into its status, reported once with
-// print_error on "COMPOSER".
+// ReportError on "COMPOSER".
 int VxComposerGuard(const std::function<int()>& aBody);
 
 // aMap[aKey] when it is a whole number (not a truth value, not a real), else nothing.
@@ -36,7 +36,7 @@ inline std::int64_t VxNeedWhole(const VxJson& aMap, std::string_view aKey, int a
 std::vector<std::shared_ptr<VxPhrase>> VxSongPhrases(const VxTune& aSong);
 
 // The style's selected fragment slot numbered aSlotNo on its selected track numbered aTrackNo, as
-// CompleteTrackSequence finds it, but without its consistency report; nullptr when there is none.
+// FindSelectedSlot finds it, but without its consistency report; nullptr when there is none.
 const VxJson* VxFindStyleSlot(const VxRuleKit& aStyle, std::int64_t aTrackNo, std::int64_t aSlotNo);
 
 // Checks the note entries of one record: a list of at most VX_COMPOSER_RECORD_NOTES_MAX entries, each

@@ -12,21 +12,21 @@ constexpr int VX_REFIT_TRIES = 5;
 
 VxJson VxComposer::RefitRequest(const VxPhrase& aPhrase, std::int64_t aPack1, const VxJson& aInfo1,
                                 std::int64_t aPack2, const VxJson& aInfo2) const {
-  const auto track = Song().GetProceduralNumber(aPhrase.GetDeletedTrack());
+  const auto track = Song().FindTrackByNumber(aPhrase.GetTrackNumber());
   if (!track) {
     throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT,
-                         "the song has no track " + std::to_string(aPhrase.GetDeletedTrack()));
+                         "the song has no track " + std::to_string(aPhrase.GetTrackNumber()));
   }
-  return VxJson::array({aPhrase.GetDeletedTrack(), track->GetMixGroup(), aPhrase.GetVariationRef(), aPack1,
+  return VxJson::array({aPhrase.GetTrackNumber(), track->GetGroup(), aPhrase.GetModelNumber(), aPack1,
                         aInfo1.at("offset"), aInfo1.at("size"), aPack2, aInfo2.at("offset"), aInfo2.at("size"),
-                        aPhrase.GetEventCount(), VX_VERIFY_MODE_ALGO1});
+                        aPhrase.GetLengthInMeasures(), VX_PHRASE_RECORD_PACK_LOCATION});
 }
 
 VxRefitResult VxComposer::RefitOneSource(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator, bool aFirst) {
   VxRefitResult result{0, VxJson::array()};
   result.first = VxComposerGuard([&] {
-    const auto [p1, r1] = aPhrase->GetMinVolumeDb();
-    const auto [p2, r2] = aPhrase->GetMaxVolumeDb();
+    const auto [p1, r1] = aPhrase->GetFirstPackSource();
+    const auto [p2, r2] = aPhrase->GetSecondPackSource();
     // Both sources go into the request: a phrase that lacks one cannot be refitted (a drum phrase has a
     // first source only). Nothing changes then.
     VxJson d1, d2;
@@ -34,23 +34,23 @@ VxRefitResult VxComposer::RefitOneSource(const std::shared_ptr<VxPhrase>& aPhras
       d1 = SourceDescriptor(p1, r1);
       d2 = SourceDescriptor(p2, r2);
     } catch (const VxComposeFault&) {
-      print_error("The phrase " + aPhrase->GetTrackText() + " has no " + (p1 < 0 || r1 < 0 ? "first" : "second") +
+      ReportError("The phrase " + aPhrase->GetName() + " has no " + (p1 < 0 || r1 < 0 ? "first" : "second") +
                       " source to refit with",
                   VX_COMPOSER_REFIT_NO_SOURCE, "COMPOSER");
       return VX_COMPOSER_REFIT_NO_SOURCE;
     }
-    VxJson criteria = aPhrase->CopyLicenseTime();
+    VxJson criteria = aPhrase->CopyCriteria();
     const VxJson& kept = aFirst ? d1 : d2;
     if (aFirst) {
       criteria["measures"] = VxJson::array({d1.at("length")});
     } else {
-      criteria["measures"] = VxJson::array({aPhrase->GetEventCount()});
+      criteria["measures"] = VxJson::array({aPhrase->GetLengthInMeasures()});
     }
-    criteria["note_count"] = CalculateAverageRating(kept.at("count").get<std::int64_t>(), VX_EVENT_COUNT_LIMIT);
+    criteria["note_count"] = RangeAround(kept.at("count").get<std::int64_t>(), VX_NOTE_COUNT_TOLERANCE_PERCENT);
     const std::int64_t oldPack = aFirst ? p1 : p2;
     const std::int64_t oldOrder = aFirst ? r1 : r2;
     for (int tries = VX_REFIT_TRIES; tries > 0; --tries) {
-      const VxJson found = PickInstrument(aGenerator, criteria);
+      const VxJson found = SearchPhrase(aGenerator, criteria);
       const int status = found.at("status").get<int>();
       if (status != 0) return status;
       const std::int64_t pack = found.at("pack").get<std::int64_t>();
@@ -58,10 +58,10 @@ VxRefitResult VxComposer::RefitOneSource(const std::shared_ptr<VxPhrase>& aPhras
       if (pack == oldPack && order == oldOrder) continue;
       if (aFirst) {
         result.second = RefitRequest(*aPhrase, pack, found.at("info"), p2, d2);
-        aPhrase->SetMinVolumeDb(pack, order);
+        aPhrase->SetFirstPackSource(pack, order);
       } else {
         result.second = RefitRequest(*aPhrase, p1, d1, pack, found.at("info"));
-        aPhrase->SetMaxVolumeDb(pack, order);
+        aPhrase->SetSecondPackSource(pack, order);
       }
       return 0;
     }
@@ -72,48 +72,48 @@ VxRefitResult VxComposer::RefitOneSource(const std::shared_ptr<VxPhrase>& aPhras
   return result;
 }
 
-VxRefitResult VxComposer::NormalizeGeneratedPerc(const std::shared_ptr<VxPhrase>& aTestSequence, VxPcg64& aMatrixL) {
-  assert_(VX_SITE_COMPOSER_REFIT_FIRST, aTestSequence != nullptr);
-  if (!aTestSequence) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
-  return RefitOneSource(aTestSequence, aMatrixL, true);
+VxRefitResult VxComposer::RefitFirstSource(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator) {
+  assert_(VX_SITE_COMPOSER_REFIT_FIRST, aPhrase != nullptr);
+  if (!aPhrase) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
+  return RefitOneSource(aPhrase, aGenerator, true);
 }
 
-VxRefitResult VxComposer::NormalizeGeneratedMelody(const std::shared_ptr<VxPhrase>& aTestSequence, VxPcg64& aMatrixL) {
-  assert_(VX_SITE_COMPOSER_REFIT_SECOND, aTestSequence != nullptr);
-  if (!aTestSequence) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
-  return RefitOneSource(aTestSequence, aMatrixL, false);
+VxRefitResult VxComposer::RefitSecondSource(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator) {
+  assert_(VX_SITE_COMPOSER_REFIT_SECOND, aPhrase != nullptr);
+  if (!aPhrase) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
+  return RefitOneSource(aPhrase, aGenerator, false);
 }
 
-VxRefitResult VxComposer::NormalizeGeneratedVelocities(const std::shared_ptr<VxPhrase>& aTestSequence,
-                                                       VxPcg64& aMatrixL) {
-  assert_(VX_SITE_COMPOSER_REFIT_BOTH, aTestSequence != nullptr);
-  if (!aTestSequence) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
+VxRefitResult VxComposer::RefitBothSources(const std::shared_ptr<VxPhrase>& aPhrase,
+                                                       VxPcg64& aGenerator) {
+  assert_(VX_SITE_COMPOSER_REFIT_BOTH, aPhrase != nullptr);
+  if (!aPhrase) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
   VxRefitResult result{0, VxJson::array()};
   result.first = VxComposerGuard([&] {
-    VxPhrase& phrase = *aTestSequence;
-    const auto [p1, r1] = phrase.GetMinVolumeDb();
+    VxPhrase& phrase = *aPhrase;
+    const auto [p1, r1] = phrase.GetFirstPackSource();
     VxJson d1;
     try {
       d1 = SourceDescriptor(p1, r1);
     } catch (const VxComposeFault&) {
-      print_error("The phrase " + phrase.GetTrackText() + " has no first source to refit with",
+      ReportError("The phrase " + phrase.GetName() + " has no first source to refit with",
                   VX_COMPOSER_REFIT_NO_SOURCE, "COMPOSER");
       return VX_COMPOSER_REFIT_NO_SOURCE;
     }
     // The group lookup of the request must not fail after a source has been stored.
     RefitRequest(phrase, p1, d1, p1, d1);
-    VxJson criteria = phrase.CopyLicenseTime();
+    VxJson criteria = phrase.CopyCriteria();
     criteria["measures"] = VxJson::array({d1.at("length")});
     for (int tries = VX_REFIT_TRIES; tries > 0;) {
       --tries;
-      const VxJson a = PickInstrument(aMatrixL, criteria);
+      const VxJson a = SearchPhrase(aGenerator, criteria);
       if (a.at("status") != 0) continue;
-      phrase.SetMinVolumeDb(a.at("pack").get<std::int64_t>(), a.at("order").get<std::int64_t>());
-      criteria["note_count"] = CalculateAverageRating(a.at("info").at("count").get<std::int64_t>(), VX_EVENT_COUNT_LIMIT);
-      const VxJson b = PickInstrument(aMatrixL, criteria);
+      phrase.SetFirstPackSource(a.at("pack").get<std::int64_t>(), a.at("order").get<std::int64_t>());
+      criteria["note_count"] = RangeAround(a.at("info").at("count").get<std::int64_t>(), VX_NOTE_COUNT_TOLERANCE_PERCENT);
+      const VxJson b = SearchPhrase(aGenerator, criteria);
       if (b.at("status") != 0) continue;
       if (b.at("pack") != a.at("pack") && b.at("order") != a.at("order")) {
-        phrase.SetMaxVolumeDb(b.at("pack").get<std::int64_t>(), b.at("order").get<std::int64_t>());
+        phrase.SetSecondPackSource(b.at("pack").get<std::int64_t>(), b.at("order").get<std::int64_t>());
         result.second = RefitRequest(phrase, a.at("pack").get<std::int64_t>(), a.at("info"),
                                      b.at("pack").get<std::int64_t>(), b.at("info"));
         print_("Compatibility found at try " + std::to_string(VX_REFIT_TRIES - tries), "COMPOSER");
@@ -127,44 +127,44 @@ VxRefitResult VxComposer::NormalizeGeneratedVelocities(const std::shared_ptr<VxP
   return result;
 }
 
-int VxComposer::NormalizeGeneratedSeq(const std::shared_ptr<VxPhrase>& aTestSequence, const VxJson& aTimingSeq) {
-  assert_(VX_SITE_COMPOSER_APPLY_PHRASE, aTestSequence != nullptr);
-  if (!aTestSequence) return VX_COMPOSER_REFIT_NOT_A_PHRASE;
+int VxComposer::ApplyRefitRecord(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
+  assert_(VX_SITE_COMPOSER_APPLY_PHRASE, aPhrase != nullptr);
+  if (!aPhrase) return VX_COMPOSER_REFIT_NOT_A_PHRASE;
   return VxComposerGuard([&] {
     VxTune& song = Song();
     const auto refuse = [](int aCode, const std::string& aWhy) {
-      print_error("The fragment service's answer is refused: " + aWhy, aCode, "COMPOSER");
+      ReportError("The fragment service's answer is refused: " + aWhy, aCode, "COMPOSER");
       return aCode;
     };
-    if (!aTimingSeq.is_object()) return refuse(VX_COMPOSER_ANSWER_MALFORMED, "the record is not a dictionary");
-    const auto t = VxJsonWhole(aTimingSeq, "t");
-    const auto m = VxJsonWhole(aTimingSeq, "m");
+    if (!aRecord.is_object()) return refuse(VX_COMPOSER_ANSWER_MALFORMED, "the record is not a dictionary");
+    const auto t = VxJsonWhole(aRecord, "t");
+    const auto m = VxJsonWhole(aRecord, "m");
     if (!t || !m) return refuse(VX_COMPOSER_ANSWER_MALFORMED, "the record lacks a whole number under \"t\" or \"m\"");
-    if (!aTimingSeq.contains("e")) return refuse(VX_COMPOSER_ANSWER_MALFORMED, "the record has no notes under \"e\"");
+    if (!aRecord.contains("e")) return refuse(VX_COMPOSER_ANSWER_MALFORMED, "the record has no notes under \"e\"");
     std::string why;
-    const int code = VxCheckNoteEntries(aTimingSeq["e"], VX_COMPOSER_RECORD_MEASURES_MAX * VX_SYNTH_ACCURACY, why);
+    const int code = VxCheckNoteEntries(aRecord["e"], VX_COMPOSER_RECORD_MEASURES_MAX * VX_TICKS_PER_MEASURE, why);
     if (code > 0) return refuse(code, why);
 
-    VxPhrase& phrase = *aTestSequence;
-    assert_(VX_SITE_COMPOSER_APPLY_TRACK, phrase.GetDeletedTrack() == *t);
-    assert_(VX_SITE_COMPOSER_APPLY_MODEL, phrase.GetVariationRef() == *m);
-    phrase.FlattenNotes();
-    for (const VxJson& entry : aTimingSeq["e"]) {
-      phrase.AddSinglePart(entry[2].get<std::int64_t>(), entry[0].get<std::int64_t>(), entry[1].get<std::int64_t>(),
+    VxPhrase& phrase = *aPhrase;
+    assert_(VX_SITE_COMPOSER_APPLY_TRACK, phrase.GetTrackNumber() == *t);
+    assert_(VX_SITE_COMPOSER_APPLY_MODEL, phrase.GetModelNumber() == *m);
+    phrase.ClearNotes();
+    for (const VxJson& entry : aRecord["e"]) {
+      phrase.AddNote(entry[2].get<std::int64_t>(), entry[0].get<std::int64_t>(), entry[1].get<std::int64_t>(),
                            entry[3].get<std::int64_t>());
     }
-    phrase.SetMIDISource(VX_ORIGIN_SOUNDFONT);
-    phrase.SetMinified(true);
+    phrase.SetOrigin(VX_PHRASE_ORIGIN_SERVER);
+    phrase.SetReplaced(true);
     // The passages made directly from the phrase, and everything derived from them.
     VxPassageList direct;
-    for (const auto& passage : song.GetEventsAsGroup()) {
-      if (passage->GetDeletedTrack() == phrase.GetDeletedTrack() &&
-          passage->GetVariationRef() == phrase.GetVariationRef() && passage->GetAudioSource() == 0) {
+    for (const auto& passage : song.GetPassages()) {
+      if (passage->GetTrackNumber() == phrase.GetTrackNumber() &&
+          passage->GetModelNumber() == phrase.GetModelNumber() && passage->GetSourceVariation() == 0) {
         direct.push_back(passage);
       }
     }
     for (const auto& passage : direct) {
-      const int status = CheckTrackRecursive(passage);
+      const int status = RecomputeFrom(passage);
       if (status > 0) return status;
     }
     return 0;

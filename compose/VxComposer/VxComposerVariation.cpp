@@ -62,20 +62,20 @@ bool ReadParameters(const VxJson& aParameters, Parameters& aOut, std::string& aW
     return true;
   };
   switch (aOut.mKind) {
-    case VX_LICENSE_TRANSMIT:
+    case VX_VARIATION_OCTAVE_CHANGE:
       return need({"Octaves", "Offset"}, aOut.mFirst);
-    case VX_FRAGMENT_FROM_RIFF:
+    case VX_VARIATION_RANDOM_OFFSET:
       if (!need({"MaxDelta"}, aOut.mFirst) || !need({"Seed"}, aOut.mSecond)) return false;
       if (aOut.mFirst < 0) {
         aWhy = "\"MaxDelta\" is negative";
         return false;
       }
       return true;
-    case VX_FRAGMENT_FROM_MELODY:
+    case VX_VARIATION_DOUBLE_VOICE:
       return need({"Offset"}, aOut.mFirst);
-    case VX_FRAGMENT_FROM_LIB:
+    case VX_VARIATION_TRIPLE_VOICE:
       return need({"Offset1", "Offset"}, aOut.mFirst) && need({"Offset2"}, aOut.mSecond);
-    case VX_LICENSE_DUPLICATE:
+    case VX_VARIATION_VELOCITY_RAMP:
       return need({"StartVel"}, aOut.mFirst) && need({"EndVel"}, aOut.mSecond);
     default:
       return true;
@@ -105,7 +105,7 @@ void ApplyRandomOffset(VxPassage& aPassage, const std::vector<BaseNote>& aBase, 
         break;
       }
     }
-    aPassage.AddSinglePart(pitch, note.mTick, note.mLength, note.mVelocity);
+    aPassage.AddNote(pitch, note.mTick, note.mLength, note.mVelocity);
   }
 }
 
@@ -128,37 +128,37 @@ void ApplyVelocityRamp(VxPassage& aPassage, const std::vector<BaseNote>& aBase, 
     // Rounded in the default rounding mode (to nearest, ties to even), then held where a whole number
     // can take it; the passage holds velocities within 0..127 anyway.
     const double rounded = std::fmax(-1.0, std::fmin(128.0, std::nearbyint(v)));
-    aPassage.AddSinglePart(note.mPitch, note.mTick, note.mLength, static_cast<std::int64_t>(rounded));
+    aPassage.AddNote(note.mPitch, note.mTick, note.mLength, static_cast<std::int64_t>(rounded));
     v += step;
   }
 }
 
 }  // namespace
 
-int VxComposer::SequenceCatalyst(const std::shared_ptr<VxPassage>& aTestSequence) {
+int VxComposer::ApplyVariation(const std::shared_ptr<VxPassage>& aPassage) {
   VxTune& song = Song();
-  if (!aTestSequence) throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT, "no passage to vary");
-  VxPassage& passage = *aTestSequence;
+  if (!aPassage) throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT, "no passage to vary");
+  VxPassage& passage = *aPassage;
   std::shared_ptr<VxNoteList> base;
-  if (passage.GetAudioSource() > 0) {
-    const auto from = song.OrganizeFragments(passage.GetDeletedTrack(), passage.GetVariationRef(),
-                                             passage.GetTempoVariation() - 1);
+  if (passage.GetSourceVariation() > 0) {
+    const auto from = song.FindPassage(passage.GetTrackNumber(), passage.GetModelNumber(),
+                                             passage.GetVariation() - 1);
     if (!from) return VX_COMPOSER_NO_BASE_PASSAGE;
-    base = from->GetExpressionVals();
+    base = from->GetNotes();
   } else {
-    if (!passage.GetClone()) {
-      print_error("Passage " + std::to_string(passage.GetTempoVariation()) + " of track " +
-                      std::to_string(passage.GetDeletedTrack()) + " has no phrase to vary",
+    if (!passage.GetSourcePhrase()) {
+      ReportError("Passage " + std::to_string(passage.GetVariation()) + " of track " +
+                      std::to_string(passage.GetTrackNumber()) + " has no phrase to vary",
                   VX_COMPOSER_PASSAGE_WITHOUT_PHRASE, "COMPOSER");
       return VX_COMPOSER_PASSAGE_WITHOUT_PHRASE;
     }
-    base = passage.GetClone()->GetExpressionVals();
+    base = passage.GetSourcePhrase()->GetNotes();
   }
   Parameters parameters;
   std::string why;
-  if (!ReadParameters(passage.GetSequenceInfo(), parameters, why)) {
-    print_error("The variation of passage " + std::to_string(passage.GetTempoVariation()) + " of track " +
-                    std::to_string(passage.GetDeletedTrack()) + " cannot be applied: " + why,
+  if (!ReadParameters(passage.GetParameters(), parameters, why)) {
+    ReportError("The variation of passage " + std::to_string(passage.GetVariation()) + " of track " +
+                    std::to_string(passage.GetTrackNumber()) + " cannot be applied: " + why,
                 VX_COMPOSER_VARIATION_PARAMETERS, "COMPOSER");
     return VX_COMPOSER_VARIATION_PARAMETERS;
   }
@@ -166,38 +166,38 @@ int VxComposer::SequenceCatalyst(const std::shared_ptr<VxPassage>& aTestSequence
   if (base) {
     notes.reserve(base->size());
     for (const auto& note : *base) {
-      if (!note || note->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) continue;
-      notes.push_back({note->GetMarker(), note->GetFlea(), note->GetEventCount(), note->GetTimeSpeed()});
+      if (!note || note->GetEventKind() != VX_EVENT_NOTE) continue;
+      notes.push_back({note->GetPitch(), note->GetTick(), note->GetLength(), note->GetVelocity()});
     }
   }
-  passage.FlattenNotes();
+  passage.ClearNotes();
   switch (parameters.mKind) {
-    case VX_FRAGMENT_NOTNEEDED:
-      for (const BaseNote& n : notes) passage.AddSinglePart(n.mPitch, n.mTick, n.mLength, n.mVelocity);
+    case VX_VARIATION_AS_ORIGINAL:
+      for (const BaseNote& n : notes) passage.AddNote(n.mPitch, n.mTick, n.mLength, n.mVelocity);
       break;
-    case VX_LICENSE_TRANSMIT: {
+    case VX_VARIATION_OCTAVE_CHANGE: {
       const std::int64_t shift = SaturatedProduct(12, parameters.mFirst);
-      for (const BaseNote& n : notes) passage.AddSinglePart(SaturatedSum(n.mPitch, shift), n.mTick, n.mLength, n.mVelocity);
+      for (const BaseNote& n : notes) passage.AddNote(SaturatedSum(n.mPitch, shift), n.mTick, n.mLength, n.mVelocity);
       break;
     }
-    case VX_FRAGMENT_FROM_RIFF:
+    case VX_VARIATION_RANDOM_OFFSET:
       ApplyRandomOffset(passage, notes, parameters.mFirst, parameters.mSecond);
       break;
-    case VX_FRAGMENT_FROM_MELODY:
+    case VX_VARIATION_DOUBLE_VOICE:
       for (const BaseNote& n : notes) {
-        passage.AddSinglePart(n.mPitch, n.mTick, n.mLength, n.mVelocity);
-        passage.AddSinglePart(SaturatedSum(n.mPitch, parameters.mFirst), n.mTick, n.mLength, n.mVelocity);
+        passage.AddNote(n.mPitch, n.mTick, n.mLength, n.mVelocity);
+        passage.AddNote(SaturatedSum(n.mPitch, parameters.mFirst), n.mTick, n.mLength, n.mVelocity);
       }
       break;
-    case VX_FRAGMENT_FROM_LIB:
+    case VX_VARIATION_TRIPLE_VOICE:
       for (const BaseNote& n : notes) {
         const std::int64_t second = SaturatedSum(n.mPitch, parameters.mFirst);
-        passage.AddSinglePart(n.mPitch, n.mTick, n.mLength, n.mVelocity);
-        passage.AddSinglePart(second, n.mTick, n.mLength, n.mVelocity);
-        passage.AddSinglePart(SaturatedSum(second, parameters.mSecond), n.mTick, n.mLength, n.mVelocity);
+        passage.AddNote(n.mPitch, n.mTick, n.mLength, n.mVelocity);
+        passage.AddNote(second, n.mTick, n.mLength, n.mVelocity);
+        passage.AddNote(SaturatedSum(second, parameters.mSecond), n.mTick, n.mLength, n.mVelocity);
       }
       break;
-    case VX_LICENSE_DUPLICATE:
+    case VX_VARIATION_VELOCITY_RAMP:
       ApplyVelocityRamp(passage, notes, parameters.mFirst, parameters.mSecond);
       break;
     default:
@@ -227,12 +227,12 @@ int RecomputeBelow(VxComposer& aComposer, const VxPassageList& aRoots, DerivedOf
     path.resize(item.mDepth);
     const VxPassage* raw = item.mPassage.get();
     if (std::find(path.begin(), path.end(), raw) != path.end()) {
-      print_error("Passages of track " + std::to_string(raw->GetDeletedTrack()) + " derive from each other in a ring",
+      ReportError("Passages of track " + std::to_string(raw->GetTrackNumber()) + " derive from each other in a ring",
                   VX_COMPOSER_VARIATION_CYCLE, "COMPOSER");
       return VX_COMPOSER_VARIATION_CYCLE;
     }
     if (!done.insert(raw).second) continue;
-    const int status = aComposer.SequenceCatalyst(item.mPassage);
+    const int status = aComposer.ApplyVariation(item.mPassage);
     if (status > 0) return status;
     path.push_back(raw);
     const VxPassageList derived = aDerivedOf(item.mPassage);
@@ -243,28 +243,28 @@ int RecomputeBelow(VxComposer& aComposer, const VxPassageList& aRoots, DerivedOf
 
 }  // namespace
 
-int VxComposer::CheckTrackRecursive(const std::shared_ptr<VxPassage>& aTestSequence) {
+int VxComposer::RecomputeFrom(const std::shared_ptr<VxPassage>& aPassage) {
   return VxComposerGuard([&] {
     VxTune& song = Song();
-    if (!aTestSequence) throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT, "no passage to recompute");
-    return RecomputeBelow(*this, VxPassageList{aTestSequence},
-                          [&](const std::shared_ptr<VxPassage>& aPassage) { return song.ListLicensingVariations(aPassage); });
+    if (!aPassage) throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT, "no passage to recompute");
+    return RecomputeBelow(*this, VxPassageList{aPassage},
+                          [&](const std::shared_ptr<VxPassage>& aPassage) { return song.ListDerivedPassages(aPassage); });
   });
 }
 
-int VxComposer::CheckTrackRecursive(const std::shared_ptr<VxPhrase>& aTestSequence) {
+int VxComposer::RecomputeFrom(const std::shared_ptr<VxPhrase>& aPhrase) {
   return VxComposerGuard([&] {
     VxTune& song = Song();
-    if (!aTestSequence) throw VxComposeFault(VX_COMPOSER_REFIT_NOT_A_PHRASE, "no phrase to recompute");
-    return RecomputeBelow(*this, song.ListLicensingVariations(aTestSequence),
-                          [&](const std::shared_ptr<VxPassage>& aPassage) { return song.ListLicensingVariations(aPassage); });
+    if (!aPhrase) throw VxComposeFault(VX_COMPOSER_REFIT_NOT_A_PHRASE, "no phrase to recompute");
+    return RecomputeBelow(*this, song.ListDerivedPassages(aPhrase),
+                          [&](const std::shared_ptr<VxPassage>& aPassage) { return song.ListDerivedPassages(aPassage); });
   });
 }
 
-int VxComposer::VaryPassage(const std::shared_ptr<VxPassage>& aTestSequence, std::int64_t aSite, bool aLogFailure,
+int VxComposer::VaryPassage(const std::shared_ptr<VxPassage>& aPassage, std::int64_t aSite, bool aLogFailure,
                             int aFailureCode) {
-  assert_(aSite, !aTestSequence->CarriesCode());
-  const int status = SequenceCatalyst(aTestSequence);
+  assert_(aSite, !aPassage->HasNotes());
+  const int status = ApplyVariation(aPassage);
   if (status > 0) {
     if (aLogFailure) print_red("Variation error!", "COMPOSER");
     return aFailureCode > 0 ? aFailureCode : status;
@@ -272,30 +272,30 @@ int VxComposer::VaryPassage(const std::shared_ptr<VxPassage>& aTestSequence, std
   return 0;
 }
 
-int VxComposer::ExchangePercussion(const std::shared_ptr<VxPassage>& aTestSequence) {
-  return VaryPassage(aTestSequence, VX_SITE_COMPOSER_VARY_MELODY, true, 0);
+int VxComposer::VaryMelodyPassage(const std::shared_ptr<VxPassage>& aPassage) {
+  return VaryPassage(aPassage, VX_SITE_COMPOSER_VARY_MELODY, true, 0);
 }
 
-int VxComposer::UseBasslineInSequence(const std::shared_ptr<VxPassage>& aTestSequence) {
-  return VaryPassage(aTestSequence, VX_SITE_COMPOSER_VARY_BASS, true, 0);
+int VxComposer::VaryBassPassage(const std::shared_ptr<VxPassage>& aPassage) {
+  return VaryPassage(aPassage, VX_SITE_COMPOSER_VARY_BASS, true, 0);
 }
 
-int VxComposer::ResetMelodyToNew(const std::shared_ptr<VxPassage>& aTestSequence) {
-  return VaryPassage(aTestSequence, VX_SITE_COMPOSER_VARY_DRUMS, false, VX_COMPOSER_DRUM_VARIATION);
+int VxComposer::VaryDrumPassage(const std::shared_ptr<VxPassage>& aPassage) {
+  return VaryPassage(aPassage, VX_SITE_COMPOSER_VARY_DRUMS, false, VX_COMPOSER_DRUM_VARIATION);
 }
 
-int VxComposer::ExchangeNotesFragments() {
-  const VxPassageList passages = Song().GetEventsAsGroup();
+int VxComposer::VaryAllPassages() {
+  const VxPassageList passages = Song().GetPassages();
   for (const auto& passage : passages) {
     int status = 0;
-    if (passage->GetNextInt() == VX_CHANNEL_PARAM_EXPRESS) {
-      status = UseBasslineInSequence(passage);
-    } else if (passage->GetNextInt() == VX_CHANNEL_PARAM_VOL) {
-      status = ExchangePercussion(passage);
-    } else if (passage->GetNextInt() == VX_CHANNEL_PARAM_BANK) {
-      status = ResetMelodyToNew(passage);
-    } else if (passage->GetNextInt() == VX_EFFECT_TYPE_TRACK) {
-      status = ExchangePercussion(passage);
+    if (passage->GetPartType() == VX_TRACK_KIND_BASS) {
+      status = VaryBassPassage(passage);
+    } else if (passage->GetPartType() == VX_TRACK_KIND_MELODIC) {
+      status = VaryMelodyPassage(passage);
+    } else if (passage->GetPartType() == VX_TRACK_KIND_PERCUSSION) {
+      status = VaryDrumPassage(passage);
+    } else if (passage->GetPartType() == VX_TRACK_KIND_EFFECT) {
+      status = VaryMelodyPassage(passage);
     } else {
       print_red("Unknown fragment type", "COMPOSER");
       return VX_COMPOSER_UNKNOWN_KIND_VARIATION;

@@ -7,22 +7,22 @@
 #include "VxComposerInternal.h"
 #include "VxLog.h"
 
-int VxComposer::NormalizeFragmentVelocities(const VxJson& aCrackedNuts, std::int64_t aProbability1,
-                                            std::int64_t aProbability2) {
+int VxComposer::NormalizeFragmentVelocities(const VxJson& aRecords, std::int64_t aPeakMax,
+                                            std::int64_t aPeakMin) {
   VxTune& song = Song();
   constexpr const char* kChannel = "COMPOSER_VELOCITY_NORMALIZE";
-  for (const VxJson& record : aCrackedNuts) {
+  for (const VxJson& record : aRecords) {
     const std::int64_t t = record.at("t").get<std::int64_t>();
     const std::int64_t m = record.at("m").get<std::int64_t>();
     std::int64_t peak = 0;
-    const auto passage = song.OrganizeFragments(t, m, 1);
+    const auto passage = song.FindPassage(t, m, 1);
     if (!passage) return VX_COMPOSER_VELOCITY_NO_PASSAGE;
-    const auto track = song.GetProceduralNumber(passage->GetDeletedTrack());
+    const auto track = song.FindTrackByNumber(passage->GetTrackNumber());
     if (!track) return VX_COMPOSER_VELOCITY_NO_TRACK;
-    if (track->GetNextInt() == VX_CHANNEL_PARAM_BANK) continue;
-    const std::shared_ptr<VxPhrase>& phrase = passage->GetClone();
+    if (track->GetTrackKind() == VX_TRACK_KIND_PERCUSSION) continue;
+    const std::shared_ptr<VxPhrase>& phrase = passage->GetSourcePhrase();
     if (!phrase) throw VxComposeFault(VX_COMPOSER_PASSAGE_WITHOUT_PHRASE, "a passage has no song phrase");
-    const VxNoteList& notes = *phrase->GetExpressionVals();
+    const VxNoteList& notes = *phrase->GetNotes();
     if (notes.empty()) return VX_COMPOSER_VELOCITY_NO_NOTES;
 
     print_(" ", kChannel);
@@ -30,48 +30,48 @@ int VxComposer::NormalizeFragmentVelocities(const VxJson& aCrackedNuts, std::int
     print_(" =============== TRACK " + std::to_string(t) + " - MODEL " + std::to_string(m) +
                " =======================================",
            kChannel);
-    print_(" TYPE : " + const_literal("TU_TRACK_TYPE", track->GetNextInt()), kChannel);
-    const std::int64_t armTicks = phrase->GetEventCount() * VX_SYNTH_ACCURACY;
+    print_(" TYPE : " + UnknownConstantText("TU_TRACK_TYPE", track->GetTrackKind()), kChannel);
+    const std::int64_t phraseTicks = phrase->GetLengthInMeasures() * VX_TICKS_PER_MEASURE;
     const std::int64_t checkStep = VX_RESOLUTION / 4;
     print_(" ----- ", kChannel);
-    for (std::int64_t checkPoint = 0; checkPoint < armTicks; checkPoint += checkStep) {
+    for (std::int64_t checkPoint = 0; checkPoint < phraseTicks; checkPoint += checkStep) {
       std::int64_t loudest = 0;
       std::int64_t sum = 0;
       for (const auto& note : notes) {
-        const std::int64_t start = note->GetFlea();
-        if (start < checkPoint && start + note->GetEventCount() > checkPoint) {
-          sum += note->GetTimeSpeed();
-          if (note->GetTimeSpeed() > loudest) loudest = note->GetTimeSpeed();
+        const std::int64_t start = note->GetTick();
+        if (start < checkPoint && start + note->GetLength() > checkPoint) {
+          sum += note->GetVelocity();
+          if (note->GetVelocity() > loudest) loudest = note->GetVelocity();
         }
       }
-      const auto trackSyncVel =
+      const auto combinedVelocity =
           static_cast<std::int64_t>(std::trunc(static_cast<double>(loudest) + static_cast<double>(sum - loudest) * 0.3));
-      if (trackSyncVel > peak) {
-        peak = trackSyncVel;
-        print_("     Max combined velocity is now at " + std::to_string(trackSyncVel), kChannel);
+      if (combinedVelocity > peak) {
+        peak = combinedVelocity;
+        print_("     Max combined velocity is now at " + std::to_string(combinedVelocity), kChannel);
       }
     }
     if (peak == 0) continue;
     double scaleToApply = 1.0;
     bool applyScale = false;
-    if (peak > aProbability1) {
-      scaleToApply = static_cast<double>(aProbability1) / static_cast<double>(peak);
+    if (peak > aPeakMax) {
+      scaleToApply = static_cast<double>(aPeakMax) / static_cast<double>(peak);
       applyScale = true;
     }
-    if (peak < aProbability2) {
-      scaleToApply = static_cast<double>(aProbability2) / static_cast<double>(peak);
+    if (peak < aPeakMin) {
+      scaleToApply = static_cast<double>(aPeakMin) / static_cast<double>(peak);
       applyScale = true;
     }
     if (!applyScale) continue;
     print_(" ------------- TRACK " + std::to_string(t) + " - MODEL " + std::to_string(m) + " ----------------------",
            kChannel);
     print_(" ---------- SCALING FACTOR: " + FormatReal(scaleToApply), kChannel);
-    for (const auto& note : *phrase->GetExpressionVals()) {
-      const double scaled = std::trunc(static_cast<double>(note->GetTimeSpeed()) * scaleToApply);
+    for (const auto& note : *phrase->GetNotes()) {
+      const double scaled = std::trunc(static_cast<double>(note->GetVelocity()) * scaleToApply);
       std::int64_t v = scaled > 127.0 ? 127 : static_cast<std::int64_t>(std::fmax(scaled, 0.0));
       if (v == 0) v = 1;
       if (v > 127) v = 127;
-      note->SetAltNote(v);
+      note->SetVelocity(v);
     }
   }
   return 0;

@@ -32,6 +32,6 @@ struct VxGenreStyleRow {
 // The genre table, in the order its rows are tested.
 std::span<const VxGenreStyleRow> VxGenreStyleTable();
 
-// The composer's TempoAdjustDefault: a new object of the style class of the genre aGenericAudioMode,
+// The composer's NewGenreStyle: a new object of the style class of the genre aGenre,
 // or nullptr when the genre has no style (or no row).
-std::shared_ptr<VxRuleKit> VxNewGenreStyle(int aGenericAudioMode);
+std::shared_ptr<VxRuleKit> VxNewGenreStyle(int aGenre);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::int64_t kMeasure = VX_SYNTH_ACCURACY;
-constexpr std::int64_t kHalfMeasure = VX_SYNTH_ACCURACY / 2;
+constexpr std::int64_t kMeasure = VX_TICKS_PER_MEASURE;
+constexpr std::int64_t kHalfMeasure = VX_TICKS_PER_MEASURE / 2;
 constexpr std::int64_t kHighestPitch = 127;
 
 using PitchClasses = std::bitset<12>;
@@ -126,7 +126,7 @@ std::vector<VxBlendNote> VxBlendPhrases(const std::vector<VxBlendNote>& aRhythm,
 bool VxReadStoredPhrase(const VxPhrasePacks& aPacks, std::int64_t aPack, std::int64_t aOffset, std::int64_t aSize,
                         std::vector<VxBlendNote>& aNotes, std::string& aError) {
   aNotes.clear();
-  const auto& packs = aPacks.GetProtocolList();
+  const auto& packs = aPacks.GetPacks();
   if (aPack < 0 || aPack >= static_cast<std::int64_t>(packs.size()) || !packs[static_cast<std::size_t>(aPack)]) {
     aError = "phrase pack " + std::to_string(aPack) + " is not loaded";
     return false;

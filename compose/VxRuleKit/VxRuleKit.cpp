@@ -58,68 +58,68 @@ bool ListsType(const VxJson& aSlot, const std::string& aType) {
 }  // namespace
 
 VxRuleKit::VxRuleKit()
-    : mEditSection(VxJson::object()),
-      mGenreLoops(VxJson::object()),
-      mBlankStrip(VxJson::object()),
-      mLocalSongs(VxJson::object()),
-      mTrInstruments(VxJson::object()),
-      mSongEventsList(VxJson::object()),
-      mSyStructure(VxJson::object()),
-      mTrickQuestions(VxJson::object()) {}
+    : mSettings(VxJson::object()),
+      mRoles(VxJson::object()),
+      mVariationTypes(VxJson::object()),
+      mPhraseModels(VxJson::object()),
+      mTracks(VxJson::object()),
+      mSections(VxJson::object()),
+      mStructure(VxJson::object()),
+      mOptions(VxJson::object()) {}
 
 VxBuildResult VxRuleKit::Build() { return {0, ""}; }
 
-void VxRuleKit::BuildError(int aCodedAlbumID, const std::string& aEventStr) {
-  mAccurateLevel = aCodedAlbumID;
-  mSyntheticWave = aEventStr;
+void VxRuleKit::BuildError(int aCode, const std::string& aText) {
+  mErrorCode = aCode;
+  mErrorText = aText;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Settings and options
 
-void VxRuleKit::SetVelocityAverage(int aGeneric) {
-  if (mAccurateLevel != 0) return;
-  mEditSection["genre"] = aGeneric;
+void VxRuleKit::SetGenre(int aGenre) {
+  if (mErrorCode != 0) return;
+  mSettings["genre"] = aGenre;
 }
 
-void VxRuleKit::DefineGenreStyleTempo(const std::vector<int>& aModulusType) {
-  if (mAccurateLevel != 0) return;
-  mEditSection["bpm"] = IntList(aModulusType);
+void VxRuleKit::SetTempos(const std::vector<int>& aTempos) {
+  if (mErrorCode != 0) return;
+  mSettings["bpm"] = IntList(aTempos);
 }
 
-void VxRuleKit::SetCacheBlueprintMode(int aMax, int aMin) {
-  if (mAccurateLevel != 0) return;
-  mTrickQuestions["VelocityNormalizationMax"] = aMax;
-  mTrickQuestions["VelocityNormalizationMin"] = aMin;
+void VxRuleKit::SetVelocityBounds(int aMax, int aMin) {
+  if (mErrorCode != 0) return;
+  mOptions["VelocityNormalizationMax"] = aMax;
+  mOptions["VelocityNormalizationMin"] = aMin;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Instrument roles
 
-void VxRuleKit::CompletePhase3(const std::string& aName) {
-  if (mAccurateLevel != 0) return;
-  if (FindEntry(mGenreLoops, aName)) {
+void VxRuleKit::AddRole(const std::string& aName) {
+  if (mErrorCode != 0) return;
+  if (FindEntry(mRoles, aName)) {
     BuildError(VX_RULE_ROLE_EXISTS, aName + ": ID already exists");
     return;
   }
-  mGenreLoops[aName] = VxJson{{"filters", VxJson::object()}};
+  mRoles[aName] = VxJson{{"filters", VxJson::object()}};
 }
 
-void VxRuleKit::ReplayScene5(const std::string& aName, int aItype) {
-  if (mAccurateLevel != 0) return;
-  VxJson* role = FindEntry(mGenreLoops, aName);
+void VxRuleKit::AddRoleKind(const std::string& aName, int aKind) {
+  if (mErrorCode != 0) return;
+  VxJson* role = FindEntry(mRoles, aName);
   if (!role) {
     BuildError(VX_RULE_KIND_ROLE_UNKNOWN, aName + ": Instrument is unknown");
     return;
   }
   VxJson& filters = (*role)["filters"];
   if (!filters.contains("type")) filters["type"] = VxJson::array();
-  filters["type"].push_back(aItype);
+  filters["type"].push_back(aKind);
 }
 
-void VxRuleKit::RegenerateSequence4(const std::string& aName, const std::vector<std::string>& aPaths) {
-  if (mAccurateLevel != 0) return;
-  VxJson* role = FindEntry(mGenreLoops, aName);
+void VxRuleKit::AddRoleInstruments(const std::string& aName, const std::vector<std::string>& aPaths) {
+  if (mErrorCode != 0) return;
+  VxJson* role = FindEntry(mRoles, aName);
   if (!role) {
     BuildError(VX_RULE_PATH_ROLE_UNKNOWN, aName + ": Instrument is unknown");
     return;
@@ -132,10 +132,10 @@ void VxRuleKit::RegenerateSequence4(const std::string& aName, const std::vector<
 // ---------------------------------------------------------------------------------------------
 // Variation types
 
-void VxRuleKit::AppendObjectsGridLx(const std::string& aName, int aBxVar, const VxRuleParams& aParams,
+void VxRuleKit::AddVariationType(const std::string& aName, int aKind, const VxRuleParams& aParams,
                                     const std::vector<std::string>& aSource) {
-  if (mAccurateLevel != 0) return;
-  if (FindEntry(mBlankStrip, aName)) {
+  if (mErrorCode != 0) return;
+  if (FindEntry(mVariationTypes, aName)) {
     BuildError(VX_RULE_TYPE_EXISTS, aName + ": ID already exists");
     return;
   }
@@ -147,9 +147,9 @@ void VxRuleKit::AppendObjectsGridLx(const std::string& aName, int aBxVar, const 
       params[key] = std::get<std::string>(value);
     }
   }
-  VxJson& record = mBlankStrip[aName];
+  VxJson& record = mVariationTypes[aName];
   record = VxJson::object();
-  record["type"] = aBxVar;
+  record["type"] = aKind;
   record["params"] = params;
   record["source"] = "";
 
@@ -170,24 +170,24 @@ void VxRuleKit::AppendObjectsGridLx(const std::string& aName, int aBxVar, const 
 
   const auto has = [&params](const char* aKey) { return params.contains(aKey); };
   int code = 0;
-  switch (aBxVar) {
-    case VX_FRAGMENT_NOTNEEDED:
-      if (!params.empty()) code = VX_RULE_PARAMS_KIND0;
+  switch (aKind) {
+    case VX_VARIATION_AS_ORIGINAL:
+      if (!params.empty()) code = VX_RULE_PARAMS_ORIGINAL;
       break;
-    case VX_LICENSE_TRANSMIT:
-      if (!has("Offset")) code = VX_RULE_PARAMS_KIND1;
+    case VX_VARIATION_OCTAVE_CHANGE:
+      if (!has("Offset")) code = VX_RULE_PARAMS_OCTAVE_CHANGE;
       break;
-    case VX_FRAGMENT_FROM_RIFF:
-      if (!has("Seed") && !has("MaxDelta")) code = VX_RULE_PARAMS_KIND2;
+    case VX_VARIATION_RANDOM_OFFSET:
+      if (!has("Seed") && !has("MaxDelta")) code = VX_RULE_PARAMS_RANDOM_OFFSET;
       break;
-    case VX_FRAGMENT_FROM_MELODY:
-      if (!has("Offset")) code = VX_RULE_PARAMS_KIND3;
+    case VX_VARIATION_DOUBLE_VOICE:
+      if (!has("Offset")) code = VX_RULE_PARAMS_DOUBLE_VOICE;
       break;
-    case VX_FRAGMENT_FROM_LIB:
-      if (!has("Offset") && !has("Offset2")) code = VX_RULE_PARAMS_KIND4;
+    case VX_VARIATION_TRIPLE_VOICE:
+      if (!has("Offset") && !has("Offset2")) code = VX_RULE_PARAMS_TRIPLE_VOICE;
       break;
-    case VX_LICENSE_DUPLICATE:
-      if (!has("StartVel") && !has("EndVel")) code = VX_RULE_PARAMS_KIND5;
+    case VX_VARIATION_VELOCITY_RAMP:
+      if (!has("StartVel") && !has("EndVel")) code = VX_RULE_PARAMS_VELOCITY_RAMP;
       break;
     default:
       break;  // other kinds take any parameters
@@ -198,9 +198,9 @@ void VxRuleKit::AppendObjectsGridLx(const std::string& aName, int aBxVar, const 
 // ---------------------------------------------------------------------------------------------
 // Phrase models
 
-void VxRuleKit::AddEventSequence(const std::string& aName, const VxModelFilters& aFilters) {
-  if (mAccurateLevel != 0) return;
-  if (FindEntry(mLocalSongs, aName)) {
+void VxRuleKit::AddPhraseModel(const std::string& aName, const VxModelFilters& aFilters) {
+  if (mErrorCode != 0) return;
+  if (FindEntry(mPhraseModels, aName)) {
     BuildError(VX_RULE_MODEL_EXISTS, aName + ": ID already exists");
     return;
   }
@@ -210,8 +210,8 @@ void VxRuleKit::AddEventSequence(const std::string& aName, const VxModelFilters&
   };
   put("measures", aFilters.measures);
   put("genre", aFilters.genre);
-  put("instrument", aFilters.cMarker);
-  put("structure", aFilters.pMarker);
+  put("instrument", aFilters.sound_kinds);
+  put("structure", aFilters.part_types);
   put("note_span", aFilters.note_span);
   put("note_range", aFilters.note_range);
   put("note_avg_len", aFilters.note_avg_len);
@@ -219,48 +219,48 @@ void VxRuleKit::AddEventSequence(const std::string& aName, const VxModelFilters&
   put("note_includes", aFilters.note_includes);
   put("note_count", aFilters.note_count);
   put("tempo", aFilters.tempo);
-  mLocalSongs[aName] = VxJson{{"filters", filters}};
+  mPhraseModels[aName] = VxJson{{"filters", filters}};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Tracks and their phrase slots
 
-void VxRuleKit::AddSingleChannel(const std::string& aName, const std::string& aLabel, int aAxMethod, int aVolume,
-                                 int aModulation, int aExpression, const std::string& aCMarker, int aGroup) {
-  if (mAccurateLevel != 0) return;
-  if (FindEntry(mTrInstruments, aName)) {
+void VxRuleKit::AddTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume,
+                                 int aModulation, int aExpression, const std::string& aRole, int aGroup) {
+  if (mErrorCode != 0) return;
+  if (FindEntry(mTracks, aName)) {
     BuildError(VX_RULE_TRACK_EXISTS, aName + ": ID already exists");
     return;
   }
   VxJson track = VxJson::object();
   track["selected"] = false;
-  track["type"] = aAxMethod;
+  track["type"] = aKind;
   track["label"] = aLabel;
   track["group"] = aGroup;
   track["volume"] = aVolume;
   track["modulation"] = aModulation;
   track["expression"] = aExpression;
-  track["instrument"] = aCMarker;
+  track["instrument"] = aRole;
   track["fragments"] = VxJson::object();
-  mTrInstruments[aName] = std::move(track);
+  mTracks[aName] = std::move(track);
 }
 
-void VxRuleKit::GroupTrackChannel1(const std::string& aName, const std::string& aLabel, int aAxMethod,
-                                   int aVolume, int aModulation, int aExpression, const std::string& aCMarker) {
-  if (mAccurateLevel != 0) return;
-  ++mCompelGroup;
-  AddSingleChannel(aName, aLabel, aAxMethod, aVolume, aModulation, aExpression, aCMarker, mCompelGroup);
+void VxRuleKit::AddGroupedTrack(const std::string& aName, const std::string& aLabel, int aKind,
+                                   int aVolume, int aModulation, int aExpression, const std::string& aRole) {
+  if (mErrorCode != 0) return;
+  ++mGroupCounter;
+  AddTrack(aName, aLabel, aKind, aVolume, aModulation, aExpression, aRole, mGroupCounter);
 }
 
-void VxRuleKit::ModelTraceFollow(const std::string& aName, const std::string& aTrack,
-                                 const std::string& aVVariation, const std::string& aLabel,
+void VxRuleKit::AddSlot(const std::string& aName, const std::string& aTrack,
+                                 const std::string& aModel, const std::string& aLabel,
                                  const std::vector<std::string>& aVariations, const std::vector<int>& aTranspose) {
-  if (mAccurateLevel != 0) return;
-  if (!FindEntry(mLocalSongs, aVVariation)) {
-    BuildError(VX_RULE_SLOT_MODEL_UNKNOWN, aVVariation + ": Fragment type does not exist");
+  if (mErrorCode != 0) return;
+  if (!FindEntry(mPhraseModels, aModel)) {
+    BuildError(VX_RULE_SLOT_MODEL_UNKNOWN, aModel + ": Fragment type does not exist");
     return;
   }
-  VxJson* track = FindEntry(mTrInstruments, aTrack);
+  VxJson* track = FindEntry(mTracks, aTrack);
   if (!track) {
     BuildError(VX_RULE_SLOT_TRACK_UNKNOWN, aTrack + ": Track does not exist");
     return;
@@ -273,14 +273,14 @@ void VxRuleKit::ModelTraceFollow(const std::string& aName, const std::string& aT
   VxJson& slot = slots[aName];
   slot = VxJson::object();
   slot["selected"] = false;
-  slot["source"] = aVVariation;
+  slot["source"] = aModel;
   slot["label"] = aLabel;
   slot["variations"] = VxJson::array();
   slot["transpose"] = IntList(aTranspose);
 
   VxJson& entries = slot["variations"];
   for (const auto& typeName : aVariations) {
-    const VxJson* type = FindEntry(mBlankStrip, typeName);
+    const VxJson* type = FindEntry(mVariationTypes, typeName);
     if (!type) {
       BuildError(VX_RULE_SLOT_TYPE_UNKNOWN, typeName + ": Unknown variation type");
       return;
@@ -306,30 +306,30 @@ void VxRuleKit::ModelTraceFollow(const std::string& aName, const std::string& aT
 // ---------------------------------------------------------------------------------------------
 // Sections and their placements
 
-void VxRuleKit::AppendVariationTips(const std::string& aName, const std::string& aLabel, int aStype) {
-  if (mAccurateLevel != 0) return;
-  if (FindEntry(mSongEventsList, aName)) {
+void VxRuleKit::AddSection(const std::string& aName, const std::string& aLabel, int aKind) {
+  if (mErrorCode != 0) return;
+  if (FindEntry(mSections, aName)) {
     BuildError(VX_RULE_SECTION_EXISTS, aName + ": ID already exists");
     return;
   }
   VxJson section = VxJson::object();
   section["selected"] = false;
   section["label"] = aLabel;
-  section["type"] = aStype;
+  section["type"] = aKind;
   section["model"] = 0;
   section["fragments"] = VxJson::array();
-  mSongEventsList[aName] = std::move(section);
+  mSections[aName] = std::move(section);
 }
 
-void VxRuleKit::RepeatSequence6(const std::string& aSection, const std::string& aModel,
+void VxRuleKit::Place(const std::string& aSection, const std::string& aModel,
                                 const std::string& aVariation, bool aFill) {
-  if (mAccurateLevel != 0) return;
-  if (!CheckIfCertificateExists(aModel, aVariation)) {
+  if (mErrorCode != 0) return;
+  if (!SlotListsType(aModel, aVariation)) {
     BuildError(VX_RULE_PLACEMENT_UNDEFINED,
                aSection + ": Model " + aModel + ", Variation " + aVariation + " not defined");
     return;
   }
-  VxJson* section = FindEntry(mSongEventsList, aSection);
+  VxJson* section = FindEntry(mSections, aSection);
   if (!section) {
     BuildError(VX_RULE_PLACEMENT_SECTION_UNKNOWN, aSection + ": Section does not exist");
     return;
@@ -352,37 +352,37 @@ void VxRuleKit::RepeatSequence6(const std::string& aSection, const std::string& 
 // ---------------------------------------------------------------------------------------------
 // Arrangement lines and song-form options
 
-void VxRuleKit::AddListingFilter1(const std::string& aTracks, bool /*aGroup*/) {
-  if (mAccurateLevel != 0) return;
-  if (mSyStructure.empty()) {
-    mSyStructure["tracks"] = VxJson::array();
-    mSyStructure["parts"] = VxJson::object();
+void VxRuleKit::AddArrangementLine(const std::string& aTracks, bool /*aGroup*/) {
+  if (mErrorCode != 0) return;
+  if (mStructure.empty()) {
+    mStructure["tracks"] = VxJson::array();
+    mStructure["parts"] = VxJson::object();
   }
   VxJson line = VxJson::array();
   for (const auto& token : CutAtBlanks(aTracks)) {
     if (token == "|") continue;
-    if (token != "X" && !FindEntry(mTrInstruments, token)) {
+    if (token != "X" && !FindEntry(mTracks, token)) {
       BuildError(VX_RULE_LINE_TRACK_UNKNOWN, token + ": track ID not defined");
       break;
     }
     line.push_back(token);
   }
-  mSyStructure["tracks"].push_back(std::move(line));
+  mStructure["tracks"].push_back(std::move(line));
 }
 
-void VxRuleKit::SplitSequence3(const std::string& aTracks) {
-  if (mAccurateLevel != 0) return;
-  AddListingFilter1(aTracks, true);
+void VxRuleKit::AddGroupedArrangementLine(const std::string& aTracks) {
+  if (mErrorCode != 0) return;
+  AddArrangementLine(aTracks, true);
 }
 
-void VxRuleKit::AmplifyPlacement4(int aGroup, const std::string& aSequence) {
-  if (mAccurateLevel != 0) return;
+void VxRuleKit::AddSongFormOption(int aGroup, const std::string& aSequence) {
+  if (mErrorCode != 0) return;
   const std::string partText = "PART " + std::to_string(aGroup) + " " + aSequence;
-  if (!mSyStructure.contains("parts")) {
+  if (!mStructure.contains("parts")) {
     BuildError(VX_RULE_OPTION_NO_LINE, partText + ": No arrangement line given");
     return;
   }
-  VxJson& parts = mSyStructure["parts"];
+  VxJson& parts = mStructure["parts"];
   const std::string key = std::to_string(aGroup);
   if (!parts.contains(key)) parts[key] = VxJson::array();
 
@@ -399,7 +399,7 @@ void VxRuleKit::AmplifyPlacement4(int aGroup, const std::string& aSequence) {
       continue;
     }
     if (token == "|") continue;
-    if (token != "X" && !FindEntry(mSongEventsList, token)) {
+    if (token != "X" && !FindEntry(mSections, token)) {
       BuildError(VX_RULE_OPTION_SECTION_UNKNOWN, token + ": Unknown section");
     }
     step.push_back(token);
@@ -416,13 +416,13 @@ void VxRuleKit::AmplifyPlacement4(int aGroup, const std::string& aSequence) {
 }
 
 void VxRuleKit::AddStandardVariationTypes(int aMaxDelta) {
-  AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-  AppendObjectsGridLx("OctaveChange", VX_LICENSE_TRANSMIT, {{"Offset", -1}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", aMaxDelta}},
+  AddVariationType("Original", VX_VARIATION_AS_ORIGINAL, {}, {"ORIGINAL"});
+  AddVariationType("OctaveChange", VX_VARIATION_OCTAVE_CHANGE, {{"Offset", -1}}, {"VARIATION", "Original"});
+  AddVariationType("RandomOffset", VX_VARIATION_RANDOM_OFFSET, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", aMaxDelta}},
                       {"VARIATION", "Original"});
-  AppendObjectsGridLx("DoubleVoice", VX_FRAGMENT_FROM_MELODY, {{"Offset", 12}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("TripleVoice", VX_FRAGMENT_FROM_LIB, {{"Offset", 12}, {"Offset2", 6}}, {"VARIATION", "Original"});
-  AppendObjectsGridLx("VelocityRamp", VX_LICENSE_DUPLICATE, {{"StartVel", 40}, {"EndVel", 127}},
+  AddVariationType("DoubleVoice", VX_VARIATION_DOUBLE_VOICE, {{"Offset", 12}}, {"VARIATION", "Original"});
+  AddVariationType("TripleVoice", VX_VARIATION_TRIPLE_VOICE, {{"Offset", 12}, {"Offset2", 6}}, {"VARIATION", "Original"});
+  AddVariationType("VelocityRamp", VX_VARIATION_VELOCITY_RAMP, {{"StartVel", 40}, {"EndVel", 127}},
                       {"VARIATION", "Original"});
 }
 
@@ -445,35 +445,35 @@ void VxRuleKit::AddStandardSongFormOptions() {
            {6, "Outro1"},
            {6, "Outro2"},
        }) {
-    AmplifyPlacement4(part, sequence);
+    AddSongFormOption(part, sequence);
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-VxJson& VxRuleKit::GetPan() { return mEditSection; }
-VxJson& VxRuleKit::GetOptions() { return mTrickQuestions; }
-VxJson& VxRuleKit::SetNeuronalAIWeights() { return mGenreLoops; }
-VxJson& VxRuleKit::GetEventsAsGroup() { return mLocalSongs; }
-VxJson& VxRuleKit::GetNewTracksAsList() { return mTrInstruments; }
-VxJson& VxRuleKit::GetModelListOrdered() { return mSongEventsList; }
-VxJson& VxRuleKit::GetArchitecture() { return mSyStructure; }
+VxJson& VxRuleKit::GetSettings() { return mSettings; }
+VxJson& VxRuleKit::GetOptions() { return mOptions; }
+VxJson& VxRuleKit::GetRoles() { return mRoles; }
+VxJson& VxRuleKit::GetPhraseModels() { return mPhraseModels; }
+VxJson& VxRuleKit::GetTracks() { return mTracks; }
+VxJson& VxRuleKit::GetSections() { return mSections; }
+VxJson& VxRuleKit::GetStructure() { return mStructure; }
 
-void VxRuleKit::DeleteNextTrack(const std::string& aTrackId) {
-  VxJson* track = FindEntry(mTrInstruments, aTrackId);
+void VxRuleKit::SelectTrack(const std::string& aTrackId) {
+  VxJson* track = FindEntry(mTracks, aTrackId);
   if (!track) throw std::out_of_range(aTrackId + ": track ID not defined");
   (*track)["selected"] = true;
 }
 
-void VxRuleKit::SelectAlbumGenre(const std::string& aSectionId) {
-  VxJson* section = FindEntry(mSongEventsList, aSectionId);
+void VxRuleKit::SelectSection(const std::string& aSectionId) {
+  VxJson* section = FindEntry(mSections, aSectionId);
   if (!section) throw std::out_of_range(aSectionId + ": Unknown section");
   (*section)["selected"] = true;
   for (auto& placement : (*section)["fragments"]) {
     const std::string slotName = placement["name"].get<std::string>();
     VxJson* holder = nullptr;
-    for (auto& [trackName, track] : mTrInstruments.items()) {
+    for (auto& [trackName, track] : mTracks.items()) {
       if (FindEntry(track["fragments"], slotName)) {
         holder = &track;
         break;
@@ -490,7 +490,7 @@ void VxRuleKit::SelectAlbumGenre(const std::string& aSectionId) {
     bool placed = false;
     for (auto& entry : slot["variations"]) {
       const std::string typeName = entry["name"].get<std::string>();
-      if (ClipSourceMedium(typeName).empty()) entry["selected"] = true;
+      if (GetBaseType(typeName).empty()) entry["selected"] = true;
       if (typeName == placement["variation"]) {
         entry["selected"] = true;
         placed = true;
@@ -500,20 +500,20 @@ void VxRuleKit::SelectAlbumGenre(const std::string& aSectionId) {
   }
 }
 
-VxJson VxRuleKit::CopyLicenseFeatures(const std::string& aRole) const {
-  const VxJson* role = FindEntry(mGenreLoops, aRole);
+VxJson VxRuleKit::CopyRoleFilters(const std::string& aRole) const {
+  const VxJson* role = FindEntry(mRoles, aRole);
   if (!role) throw std::out_of_range(aRole + ": Instrument is unknown");
   return (*role)["filters"];
 }
 
-VxJson VxRuleKit::CopyLicenseRemainingDays(const std::string& aModel) const {
-  const VxJson* model = FindEntry(mLocalSongs, aModel);
+VxJson VxRuleKit::CopyModelFilters(const std::string& aModel) const {
+  const VxJson* model = FindEntry(mPhraseModels, aModel);
   if (!model) throw std::out_of_range(aModel + ": Fragment type does not exist");
   return (*model)["filters"];
 }
 
-VxJson VxRuleKit::DuplicateLicenseRegistry(const std::string& aType) const {
-  const VxJson* type = FindEntry(mBlankStrip, aType);
+VxJson VxRuleKit::CopyTypeParameters(const std::string& aType) const {
+  const VxJson* type = FindEntry(mVariationTypes, aType);
   if (!type) throw std::out_of_range(aType + ": Unknown variation type");
   VxJson table = VxJson::object();
   table[std::string(VX_VARIATION_TYPE_KEY)] = (*type)["type"];
@@ -521,8 +521,8 @@ VxJson VxRuleKit::DuplicateLicenseRegistry(const std::string& aType) const {
   return table;
 }
 
-std::string VxRuleKit::ClipSourceMedium(const std::string& aType) const {
-  const VxJson* type = FindEntry(mBlankStrip, aType);
+std::string VxRuleKit::GetBaseType(const std::string& aType) const {
+  const VxJson* type = FindEntry(mVariationTypes, aType);
   if (!type) {
     assert_(VX_RULE_ASSERT_SOURCE_TYPE, false);
     return "";
@@ -530,9 +530,9 @@ std::string VxRuleKit::ClipSourceMedium(const std::string& aType) const {
   return (*type)["source"].get<std::string>();
 }
 
-const VxJson& VxRuleKit::ClipTrackExcess(const std::string& aTrack, const std::string& aSlot,
+const VxJson& VxRuleKit::FindVariationEntry(const std::string& aTrack, const std::string& aSlot,
                                          const std::string& aType) const {
-  if (const VxJson* track = FindEntry(mTrInstruments, aTrack)) {
+  if (const VxJson* track = FindEntry(mTracks, aTrack)) {
     if (const VxJson* slot = FindEntry((*track)["fragments"], aSlot)) {
       for (const auto& entry : (*slot)["variations"]) {
         if (entry["name"] == aType) return entry;
@@ -543,12 +543,12 @@ const VxJson& VxRuleKit::ClipTrackExcess(const std::string& aTrack, const std::s
   return EmptyRecord();
 }
 
-const VxJson& VxRuleKit::CompleteTrackSequence(std::int64_t aTrackNo, std::int64_t aSlotNo) const {
+const VxJson& VxRuleKit::FindSelectedSlot(std::int64_t aTrackNo, std::int64_t aSlotNo) const {
   const auto numberIs = [](const VxJson& aRecord, std::int64_t aNumber) {
     const auto it = aRecord.find("number");
     return it != aRecord.end() && it->is_number_integer() && it->get<std::int64_t>() == aNumber;
   };
-  for (const auto& [trackName, track] : mTrInstruments.items()) {
+  for (const auto& [trackName, track] : mTracks.items()) {
     if (!track["selected"].get<bool>() || !numberIs(track, aTrackNo)) continue;
     for (const auto& [slotName, slot] : track["fragments"].items()) {
       if (slot["selected"].get<bool>() && numberIs(slot, aSlotNo)) return slot;
@@ -558,10 +558,10 @@ const VxJson& VxRuleKit::CompleteTrackSequence(std::int64_t aTrackNo, std::int64
   return EmptyRecord();
 }
 
-bool VxRuleKit::CheckIfCertificateExists(const std::string& aTestSequence, const std::string& aTypeStyle) const {
-  for (const auto& [trackName, track] : mTrInstruments.items()) {
-    if (const VxJson* slot = FindEntry(track["fragments"], aTestSequence)) {
-      if (ListsType(*slot, aTypeStyle)) return true;
+bool VxRuleKit::SlotListsType(const std::string& aSlot, const std::string& aType) const {
+  for (const auto& [trackName, track] : mTracks.items()) {
+    if (const VxJson* slot = FindEntry(track["fragments"], aSlot)) {
+      if (ListsType(*slot, aType)) return true;
     }
   }
   return false;

@@ -1,5 +1,5 @@
 #include "VxBlankA.h"
 
 namespace VxBlankA {
-std::ostream* followerDataFile = nullptr;
+std::ostream* traceFile = nullptr;
 }  // namespace VxBlankA

@@ -5,5 +5,5 @@
 
 namespace VxBlankA {
 // The open HTML trace file; the log writes one trace line per message to it when tracing is on.
-extern std::ostream* followerDataFile;
+extern std::ostream* traceFile;
 }  // namespace VxBlankA

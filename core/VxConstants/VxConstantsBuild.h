@@ -7,27 +7,27 @@
 #include "VxBuildConfig.h"
 
 // Version text of the running program; also the name of its version folder.
-inline constexpr std::string_view VX_ARMOR_VERSION = "0.9.1";
+inline constexpr std::string_view VX_VERSION_TEXT = "0.9.1";
 // Build number of the running program, compared with the server's newest build.
-inline constexpr int VX_LICENSE_VERSION_BUILD = 2;
+inline constexpr int VX_BUILD_NUMBER = 2;
 // Platform word: names the update manifest of this platform.
-inline constexpr std::string_view VX_APP_STORE_ACCESS = "linux";
+inline constexpr std::string_view VX_PLATFORM_WORD = "linux";
 
 // Release-mode switch.
-inline constexpr bool VX_CONSTANT_RELEASEMODE = VX_RELEASEMODE != 0;
+inline constexpr bool VX_BUILD_RELEASE_MODE = VX_RELEASEMODE != 0;
 // Standalone switch: data folder beside the program, session log and crash report.
 inline constexpr bool VX_BUILD_STANDALONE = VX_STANDALONE != 0;
 // HTML trace output of the log.
 inline constexpr bool VX_BUILD_TRACE = VX_TRACE != 0;
 
 // Format version of the song blob and of the album file.
-inline constexpr int VX_VISUAL_REPRESENTATION_A = 1;
+inline constexpr int VX_SONG_FORMAT_VERSION = 1;
 // Format version of the user settings file.
-inline constexpr int VX_ARTIST_DJ = 1;
+inline constexpr int VX_SETTINGS_FORMAT_VERSION = 1;
 // Format version of the cover description text.
-inline constexpr int VX_GENERATE_GO_BIN = 1;
+inline constexpr int VX_COVER_FORMAT_VERSION = 1;
 // Format version of the avatar description text.
-inline constexpr int VX_STATUS_COMMUNITY_WAITING = 1;
+inline constexpr int VX_AVATAR_FORMAT_VERSION = 1;
 
 // ---- Server settings ----
 // Base address of the server (scheme and host, no trailing "/"): the environment variable

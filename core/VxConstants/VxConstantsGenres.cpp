@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-constinit const std::array<std::pair<int, std::string_view>, 79> VX_MUSICTYPE_GENERIC{{
+constinit const std::array<std::pair<int, std::string_view>, 79> VX_GENRE_NAMES{{
     {0, "None"},
     {1, "Alternative Rock"},
     {2, "Ambient"},
@@ -86,7 +86,7 @@ constinit const std::array<std::pair<int, std::string_view>, 79> VX_MUSICTYPE_GE
     {78, "Ragtime"},
 }};
 
-constinit const std::array<std::pair<int, std::string_view>, 79> VX_MUSICTYPE_CRAZY{{
+constinit const std::array<std::pair<int, std::string_view>, 79> VX_GENRE_CODES{{
     {0, "NONE"},
     {1, "ALTERNATIVE_ROCK"},
     {2, "AMBIENT"},
@@ -168,7 +168,7 @@ constinit const std::array<std::pair<int, std::string_view>, 79> VX_MUSICTYPE_CR
     {78, "RAGTIME"},
 }};
 
-constinit const std::array<std::pair<int, double>, 78> VX_MUSICTYPE_USAGE{{
+constinit const std::array<std::pair<int, double>, 78> VX_GENRE_WEIGHTS{{
     {1, 7.8},
     {2, 3.71},
     {3, 0.25},
@@ -252,7 +252,7 @@ constinit const std::array<std::pair<int, double>, 78> VX_MUSICTYPE_USAGE{{
 namespace {
 
 // The tables hold one entry per id in id order, so an id is its own index (weights start at id 1).
-static_assert(VX_MUSICTYPE_ANY + 1 == static_cast<int>(VX_MUSICTYPE_GENERIC.size()));
+static_assert(VX_GENRE_LAST + 1 == static_cast<int>(VX_GENRE_NAMES.size()));
 
 std::size_t Index(int aGenreId) {
   return static_cast<std::size_t>(aGenreId);
@@ -261,19 +261,19 @@ std::size_t Index(int aGenreId) {
 }  // namespace
 
 bool VxIsGenre(int aGenreId) {
-  return aGenreId >= VX_MUSICTYPE_RANDOM && aGenreId <= VX_MUSICTYPE_ANY;
+  return aGenreId >= VX_GENRE_NONE && aGenreId <= VX_GENRE_LAST;
 }
 
 std::string_view VxGenreName(int aGenreId) {
-  return VxIsGenre(aGenreId) ? VX_MUSICTYPE_GENERIC[Index(aGenreId)].second : std::string_view();
+  return VxIsGenre(aGenreId) ? VX_GENRE_NAMES[Index(aGenreId)].second : std::string_view();
 }
 
 std::string_view VxGenreCode(int aGenreId) {
-  return VxIsGenre(aGenreId) ? VX_MUSICTYPE_CRAZY[Index(aGenreId)].second : std::string_view();
+  return VxIsGenre(aGenreId) ? VX_GENRE_CODES[Index(aGenreId)].second : std::string_view();
 }
 
 int VxGenreIdFromCode(std::string_view aCode) {
-  for (const auto& [id, code] : VX_MUSICTYPE_CRAZY) {
+  for (const auto& [id, code] : VX_GENRE_CODES) {
     if (code == aCode) {
       return id;
     }
@@ -282,7 +282,7 @@ int VxGenreIdFromCode(std::string_view aCode) {
 }
 
 int VxGenreIdFromName(std::string_view aName) {
-  for (const auto& [id, name] : VX_MUSICTYPE_GENERIC) {
+  for (const auto& [id, name] : VX_GENRE_NAMES) {
     if (name == aName) {
       return id;
     }
@@ -291,17 +291,17 @@ int VxGenreIdFromName(std::string_view aName) {
 }
 
 bool VxGenreHasStyle(int aGenreId) {
-  if (!VxIsGenre(aGenreId) || aGenreId == VX_MUSICTYPE_RANDOM) {
+  if (!VxIsGenre(aGenreId) || aGenreId == VX_GENRE_NONE) {
     return false;
   }
-  return aGenreId < VX_MUSICTYPE_HAPPY || aGenreId > VX_MUSICTYPE_BRAZIL;
+  return aGenreId < VX_GENRE_CHA_CHA || aGenreId > VX_GENRE_BEMBE;
 }
 
 double VxGenreWeight(int aGenreId) {
-  if (aGenreId < 1 || aGenreId > VX_MUSICTYPE_ANY) {
+  if (aGenreId < 1 || aGenreId > VX_GENRE_LAST) {
     return 0.0;
   }
-  return VX_MUSICTYPE_USAGE[Index(aGenreId) - 1].second;
+  return VX_GENRE_WEIGHTS[Index(aGenreId) - 1].second;
 }
 
 int VxGenreMapEntries(int aGenreId) {
@@ -315,7 +315,7 @@ int VxGenreCatalogueLimit(int aGenreId) {
 
 std::vector<int> VxBuildGenreMap(std::vector<int>* aWithoutEntries) {
   std::vector<int> map;
-  for (int id = 1; id <= VX_MUSICTYPE_ANY; ++id) {
+  for (int id = 1; id <= VX_GENRE_LAST; ++id) {
     const int entries = VxGenreMapEntries(id);
     if (entries > 0) {
       map.insert(map.end(), static_cast<std::size_t>(entries), id);
@@ -328,7 +328,7 @@ std::vector<int> VxBuildGenreMap(std::vector<int>* aWithoutEntries) {
 
 std::vector<int> VxGenresByName() {
   std::vector<int> ids;
-  for (int id = 1; id <= VX_MUSICTYPE_ANY; ++id) {
+  for (int id = 1; id <= VX_GENRE_LAST; ++id) {
     ids.push_back(id);
   }
   // Comparing UTF-8 bytes (as unsigned) orders the names by code point.

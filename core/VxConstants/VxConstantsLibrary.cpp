@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-constinit const std::array<VxCatalogueRecord, 371> VX_SHOP_OPTIONS{{
+constinit const std::array<VxCatalogueRecord, 371> VX_LIBRARY_CATALOGUE{{
     {"font01_1.lib", "VXMF", 1, "Font Library 1"},
     {"font02_1.lib", "VXMF", 1, "Font Library 2"},
     {"font03_1.lib", "VXMF", 1, "Font Library 3"},
@@ -411,12 +411,12 @@ constinit const std::array<VxPackCategory, 8> kCategories{{
 
 }  // namespace
 
-constinit const std::array<VxPackPlan, 1> VX_SONG_GEN_PLAN{{
-    {VX_LICENSE_MATRIX_SCHEMA, kCategories},
+constinit const std::array<VxPackPlan, 1> VX_PACK_PLANS{{
+    {VX_PACK_PLAN_NUMBER, kCategories},
 }};
 
 const VxPackPlan* VxFindPackPlan(int aPlan) {
-  for (const VxPackPlan& plan : VX_SONG_GEN_PLAN) {
+  for (const VxPackPlan& plan : VX_PACK_PLANS) {
     if (plan.mPlan == aPlan) {
       return &plan;
     }
@@ -425,7 +425,7 @@ const VxPackPlan* VxFindPackPlan(int aPlan) {
 }
 
 std::span<const VxPackEntry> VxPlanPacks(std::string_view aCategory) {
-  const VxPackPlan* plan = VxFindPackPlan(VX_LICENSE_MATRIX_SCHEMA);
+  const VxPackPlan* plan = VxFindPackPlan(VX_PACK_PLAN_NUMBER);
   if (plan != nullptr) {
     for (const VxPackCategory& category : plan->mCategories) {
       if (category.mKey == aCategory) {

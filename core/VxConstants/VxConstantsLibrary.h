@@ -22,11 +22,11 @@ struct VxCatalogueRecord {
 // word lists, the character pictures, help, the 269 phrase pack directories and, for each of the 43
 // instrument packs, its ".tid" index then its ".til" sound data. The phrase packs' ".tfl" files are
 // not listed.
-extern const std::array<VxCatalogueRecord, 371> VX_SHOP_OPTIONS;
+extern const std::array<VxCatalogueRecord, 371> VX_LIBRARY_CATALOGUE;
 
 // ---- Pack plan ----
 // The only plan number; readers look the plan up under this name.
-inline constexpr int VX_LICENSE_MATRIX_SCHEMA = 1;
+inline constexpr int VX_PACK_PLAN_NUMBER = 1;
 
 // One pack of a category: its number (from 1) and the version numbers in the names of its files
 // (one for a media library, two for an instrument or phrase pack: the first file, then the second).
@@ -60,12 +60,12 @@ inline constexpr std::string_view VX_PACKS_TUVORANS = "tuvorans";
 inline constexpr std::string_view VX_PACKS_INSTRUMENTS = "instruments";
 inline constexpr std::string_view VX_PACKS_FRAGMENTS = "fragments";
 
-// The pack plan: one plan, number VX_LICENSE_MATRIX_SCHEMA (4 + 5 + 4 + 1 + 1 + 1 + 43 + 269 = 328 packs).
-extern const std::array<VxPackPlan, 1> VX_SONG_GEN_PLAN;
+// The pack plan: one plan, number VX_PACK_PLAN_NUMBER (4 + 5 + 4 + 1 + 1 + 1 + 43 + 269 = 328 packs).
+extern const std::array<VxPackPlan, 1> VX_PACK_PLANS;
 
-// The plan of a plan number; nullptr for any number but VX_LICENSE_MATRIX_SCHEMA.
+// The plan of a plan number; nullptr for any number but VX_PACK_PLAN_NUMBER.
 const VxPackPlan* VxFindPackPlan(int aPlan);
-// The packs of a category of the plan VX_LICENSE_MATRIX_SCHEMA; empty for an unknown key.
+// The packs of a category of the plan VX_PACK_PLAN_NUMBER; empty for an unknown key.
 std::span<const VxPackEntry> VxPlanPacks(std::string_view aCategory);
 
 // Name of a file of a pack, as the loaders form it: aFileIndex 0 is the first (or only) file,
@@ -76,9 +76,9 @@ std::span<const VxPackEntry> VxPlanPacks(std::string_view aCategory);
 std::string VxPackFileName(std::string_view aCategory, const VxPackEntry& aEntry, std::size_t aFileIndex = 0);
 
 // ---- Header sizes of the library files, in bytes ----
-inline constexpr int VX_STREAM_TAIL = 556;      // phrase pack ".tfd": the phrase records begin here
-inline constexpr int VX_CONST_LIBS_MAX = 44;    // instrument pack index ".tid": the first entry begins here
-inline constexpr int VX_APPDATA_FOLDER_ID = 11; // media library ".lib": the resource directory begins here
+inline constexpr int VX_PHRASE_PACK_HEADER_BYTES = 556;      // phrase pack ".tfd": the phrase records begin here
+inline constexpr int VX_INSTRUMENT_INDEX_HEADER_BYTES = 44;    // instrument pack index ".tid": the first entry begins here
+inline constexpr int VX_MEDIA_LIBRARY_HEADER_BYTES = 11; // media library ".lib": the resource directory begins here
 
 // A genre is reported by the phrase packs when it has at least this many phrases.
-inline constexpr int VX_MIN_LIBRARY_INDEX = 100;
+inline constexpr int VX_REPORTED_GENRE_MIN_PHRASES = 100;

@@ -6,7 +6,7 @@
 #include <utility>
 
 // Channel tag -> three flags: "C" console, "F" session log file, "T" HTML trace; "." switches one off.
-inline constexpr std::array<std::pair<std::string_view, std::string_view>, 32> VX_STREAM_TAGS{{
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 32> VX_LOG_CHANNELS{{
     {"APP", "CFT"},
     {"APP_BGTASK", "C.T"},
     {"ARTICLES", "CFT"},

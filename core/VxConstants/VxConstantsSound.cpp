@@ -1,7 +1,7 @@
 // Tables of sound kinds, part types and the General MIDI percussion map.
 #include "VxConstantsSound.h"
 
-constinit const std::array<std::pair<int, std::string_view>, 44> VX_SOUND_GENRE{{
+constinit const std::array<std::pair<int, std::string_view>, 44> VX_SOUND_KIND_NAMES{{
     {0, "None"},
     {1, "808"},
     {2, "Arpeggio"},
@@ -48,7 +48,7 @@ constinit const std::array<std::pair<int, std::string_view>, 44> VX_SOUND_GENRE{
     {43, "Tom"},
 }};
 
-constinit const std::array<std::pair<int, std::string_view>, 6> VX_SSTRUCTURE_LAST2{{
+constinit const std::array<std::pair<int, std::string_view>, 6> VX_PART_TYPE_NAMES{{
     {0, "None"},
     {1, "Bridge"},
     {2, "Chorus"},
@@ -57,7 +57,7 @@ constinit const std::array<std::pair<int, std::string_view>, 6> VX_SSTRUCTURE_LA
     {5, "Verse"},
 }};
 
-constinit const std::array<VxPercussionCriteria, 47> VX_HARMONY_INSTRUMENTS{{
+constinit const std::array<VxPercussionCriteria, 47> VX_PERCUSSION_MAP{{
     {35, {"Percussion\\Unpitched\\Acoustic Bass Drum\\+", "Percussion\\Unpitched\\Bass Drum\\+"}, 2},
     {36, {"Percussion\\Unpitched\\Electric Bass Drum\\+"}, 1},
     {37, {"Percussion\\Unpitched\\Drum Stick\\+", "Percussion\\Unpitched\\Side Stick\\+"}, 2},
@@ -108,22 +108,22 @@ constinit const std::array<VxPercussionCriteria, 47> VX_HARMONY_INSTRUMENTS{{
 }};
 
 std::string_view VxSoundKindName(int aSoundKind) {
-  if (aSoundKind < 0 || aSoundKind >= static_cast<int>(VX_SOUND_GENRE.size())) {
+  if (aSoundKind < 0 || aSoundKind >= static_cast<int>(VX_SOUND_KIND_NAMES.size())) {
     return {};
   }
-  return VX_SOUND_GENRE[static_cast<std::size_t>(aSoundKind)].second;
+  return VX_SOUND_KIND_NAMES[static_cast<std::size_t>(aSoundKind)].second;
 }
 
 std::string_view VxPartTypeName(int aPartType) {
-  if (aPartType < 0 || aPartType >= static_cast<int>(VX_SSTRUCTURE_LAST2.size())) {
+  if (aPartType < 0 || aPartType >= static_cast<int>(VX_PART_TYPE_NAMES.size())) {
     return {};
   }
-  return VX_SSTRUCTURE_LAST2[static_cast<std::size_t>(aPartType)].second;
+  return VX_PART_TYPE_NAMES[static_cast<std::size_t>(aPartType)].second;
 }
 
 const VxPercussionCriteria* VxPercussionCriteriaFor(int aKey) {
   if (aKey < VX_PERCUSSION_KEY_FIRST || aKey > VX_PERCUSSION_KEY_LAST) {
     return nullptr;
   }
-  return &VX_HARMONY_INSTRUMENTS[static_cast<std::size_t>(aKey - VX_PERCUSSION_KEY_FIRST)];
+  return &VX_PERCUSSION_MAP[static_cast<std::size_t>(aKey - VX_PERCUSSION_KEY_FIRST)];
 }

@@ -50,23 +50,23 @@ bool IsRegularFile(const std::string& aPath) {
 
 }  // namespace
 
-VxLibraryAudit::VxLibraryAudit() : VxPersistable(), mAIFolder("") {}
+VxLibraryAudit::VxLibraryAudit() : VxPersistable(), mLibraryFolder("") {}
 
-int VxLibraryAudit::TransferData(const std::string& aBrightNote) {
-  mAIFolder = aBrightNote;
+int VxLibraryAudit::Prepare(const std::string& aLibraryFolder) {
+  mLibraryFolder = aLibraryFolder;
   return 0;
 }
 
-VxLibraryCheck VxLibraryAudit::UnloadDuplicates() {
-  return UnloadDuplicates(VX_SHOP_OPTIONS);
+VxLibraryCheck VxLibraryAudit::FindFilesToFetch() {
+  return FindFilesToFetch(VX_LIBRARY_CATALOGUE);
 }
 
-VxLibraryCheck VxLibraryAudit::UnloadDuplicates(std::span<const VxCatalogueRecord> aCatalogue) {
-  assert_(kAssertEmptyFolder, !mAIFolder.empty());
+VxLibraryCheck VxLibraryAudit::FindFilesToFetch(std::span<const VxCatalogueRecord> aCatalogue) {
+  assert_(kAssertEmptyFolder, !mLibraryFolder.empty());
   int status = 0;
   std::vector<VxCatalogueRecord> fetch;
   for (const VxCatalogueRecord& record : aCatalogue) {
-    const std::string path = mAIFolder + "/" + std::string(record.mFile);
+    const std::string path = mLibraryFolder + "/" + std::string(record.mFile);
     print_("Checking " + path, "LIBRARY");
     if (!IsRegularFile(path)) {
       fetch.push_back(record);

@@ -25,16 +25,16 @@ class VxLibraryAudit : public VxPersistable {
   VxLibraryAudit();
 
   // Sets the library folder (without a trailing separator); returns 0.
-  int TransferData(const std::string& aBrightNote);
+  int Prepare(const std::string& aLibraryFolder);
 
-  // Checks every record of the catalogue VX_SHOP_OPTIONS, in catalogue order. The status is 0, or
+  // Checks every record of the catalogue VX_LIBRARY_CATALOGUE, in catalogue order. The status is 0, or
   // VX_LIBRARY_READ_FAILED when an existing file could not be opened, read or closed (that record is
   // not listed; the others are still checked).
-  VxLibraryCheck UnloadDuplicates();
+  VxLibraryCheck FindFilesToFetch();
   // The same check against another list of records.
-  VxLibraryCheck UnloadDuplicates(std::span<const VxCatalogueRecord> aCatalogue);
+  VxLibraryCheck FindFilesToFetch(std::span<const VxCatalogueRecord> aCatalogue);
 
-  std::string mAIFolder;
+  std::string mLibraryFolder;
 };
 
 // A catalogue record as a map with the keys "file", "id", "version" and "desc" (the form in which the

@@ -62,7 +62,7 @@ std::vector<std::string> SplitLines(const std::string& aText) {
 
 }  // namespace
 
-void RecoverProtectionChecksum(std::int64_t aEmailAddr) {
+void ReportPreviousRun(std::int64_t aUserId) {
   if (!LogStandaloneSwitch()) return;
   const VxMessageCallback callback = CurrentMessageCallback();
   if (!callback) return;
@@ -96,8 +96,8 @@ void RecoverProtectionChecksum(std::int64_t aEmailAddr) {
     }
   }
   if (!errors.empty()) {
-    callback("app_crash", errors, kCrashErrorLinesCode, "", "", aEmailAddr);
+    callback("app_crash", errors, kCrashErrorLinesCode, "", "", aUserId);
   } else if (lines.empty() || lines.back().find("Leaving application") == std::string::npos) {
-    callback("app_crash", kCrashAbruptEndText, kCrashAbruptEndCode, "", "", aEmailAddr);
+    callback("app_crash", kCrashAbruptEndText, kCrashAbruptEndCode, "", "", aUserId);
   }
 }

@@ -51,18 +51,18 @@ std::string_view ConsoleStyle(std::string_view aName) {
 }
 
 const std::string_view* FindTag(std::string_view aTag) {
-  for (const auto& entry : VX_STREAM_TAGS) {
+  for (const auto& entry : VX_LOG_CHANNELS) {
     if (entry.first == aTag) return &entry.second;
   }
   return nullptr;
 }
 
-constexpr VxLogSwitches kBuildSwitches{VX_CONSTANT_RELEASEMODE, VX_BUILD_STANDALONE, VX_BUILD_TRACE};
+constexpr VxLogSwitches kBuildSwitches{VX_BUILD_RELEASE_MODE, VX_BUILD_STANDALONE, VX_BUILD_TRACE};
 
 // All state of the log lives behind one lock: the three outputs, the session file and the seams.
 struct LogState {
   std::mutex lock;
-  std::FILE* sConfigFile = nullptr;
+  std::FILE* sessionFile = nullptr;
   VxLogSwitches switches = kBuildSwitches;
   std::function<void(std::string_view)> console;
   std::function<std::chrono::system_clock::time_point()> clock;
@@ -163,124 +163,124 @@ std::string BuildTraceLine(std::string_view aText, std::string_view aColour, std
   return line;
 }
 
-void report_failure(const VxLogText& aNumberTxt, std::string_view aModuleCh, std::string_view aGame,
-                    std::string_view aStringFrag) {
-  const std::string& text = aNumberTxt.str();
+void WriteLogMessage(const VxLogText& aText, std::string_view aColour, std::string_view aTag,
+                    std::string_view aElement) {
+  const std::string& text = aText.str();
   LogState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
-  const VxLogRouting routing = RouteLogMessage(state.switches, aGame, text);
+  const VxLogRouting routing = RouteLogMessage(state.switches, aTag, text);
   // Build every line first, so that an unknown colour writes nothing.
   std::string consoleLine;
   if (routing.console) {
-    consoleLine = BuildConsoleLine(text, aModuleCh, aGame);
+    consoleLine = BuildConsoleLine(text, aColour, aTag);
     consoleLine += '\n';
   }
   std::string traceLine;
-  if (routing.trace) traceLine = BuildTraceLine(text, aModuleCh, aStringFrag);
+  if (routing.trace) traceLine = BuildTraceLine(text, aColour, aElement);
 
-  if (routing.trace && VxBlankA::followerDataFile) {
-    VxBlankA::followerDataFile->write(traceLine.data(), static_cast<std::streamsize>(traceLine.size()));
+  if (routing.trace && VxBlankA::traceFile) {
+    VxBlankA::traceFile->write(traceLine.data(), static_cast<std::streamsize>(traceLine.size()));
   }
-  if (routing.file && state.sConfigFile) {
+  if (routing.file && state.sessionFile) {
     std::string fileLine;
-    fileLine.reserve(aGame.size() + text.size() + 4);
-    fileLine += aGame;
+    fileLine.reserve(aTag.size() + text.size() + 4);
+    fileLine += aTag;
     fileLine += " | ";
     fileLine += text;
     fileLine += '\n';
-    std::fwrite(fileLine.data(), 1, fileLine.size(), state.sConfigFile);
+    std::fwrite(fileLine.data(), 1, fileLine.size(), state.sessionFile);
   }
   if (routing.console) WriteConsoleLocked(state, consoleLine);
 }
 
-void print_(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "", aGame, aStringFrag);
+void print_(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "", aTag, aElement);
 }
-void print_red(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "RED", aGame, aStringFrag);
+void print_red(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "RED", aTag, aElement);
 }
-void print_green(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "GREEN", aGame, aStringFrag);
+void print_green(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "GREEN", aTag, aElement);
 }
-void print_yellow(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "YELLOW", aGame, aStringFrag);
+void print_yellow(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "YELLOW", aTag, aElement);
 }
-void print_blue(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "BLUE", aGame, aStringFrag);
+void print_blue(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "BLUE", aTag, aElement);
 }
-void print_magenta(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "MAGENTA", aGame, aStringFrag);
+void print_magenta(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "MAGENTA", aTag, aElement);
 }
-void print_cyan(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "CYAN", aGame, aStringFrag);
+void print_cyan(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "CYAN", aTag, aElement);
 }
-void print_white(const VxLogText& aNumberTxt, std::string_view aGame, std::string_view aStringFrag) {
-  report_failure(aNumberTxt, "WHITE", aGame, aStringFrag);
-}
-
-void print_error2(std::string_view aNumberTxt, std::int64_t aCodedAlbumID, std::string_view aGame,
-                  std::string_view aStringFrag) {
-  std::string line = "ERROR " + std::to_string(aCodedAlbumID) + " : ";
-  line += aNumberTxt;
-  report_failure(VxLogText(std::move(line)), "BRED", aGame, aStringFrag);
+void print_white(const VxLogText& aText, std::string_view aTag, std::string_view aElement) {
+  WriteLogMessage(aText, "WHITE", aTag, aElement);
 }
 
-void print_error(std::string_view aNumberTxt, std::int64_t aCodedAlbumID, std::string_view aGame,
-                 std::string_view aStringFrag) {
+void LogError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag,
+                  std::string_view aElement) {
+  std::string line = "ERROR " + std::to_string(aSiteCode) + " : ";
+  line += aText;
+  WriteLogMessage(VxLogText(std::move(line)), "BRED", aTag, aElement);
+}
+
+void ReportError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag,
+                 std::string_view aElement) {
   VxMessageCallback callback;
   {
     std::lock_guard<std::mutex> guard(CallbackLock());
     callback = Callback();
   }
   if (callback) {
-    callback("app_error", std::string(aNumberTxt), aCodedAlbumID, std::string(aGame), std::string(aStringFrag), 0);
+    callback("app_error", std::string(aText), aSiteCode, std::string(aTag), std::string(aElement), 0);
     return;
   }
-  print_error2(aNumberTxt, aCodedAlbumID, aGame, aStringFrag);
+  LogError(aText, aSiteCode, aTag, aElement);
 }
 
-void assert_(std::int64_t aEqZone, bool aSolution) {
-  if (aSolution) return;
+void assert_(std::int64_t aSiteCode, bool aCondition) {
+  if (aCondition) return;
   VxLogSwitches switches;
   {
     LogState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     switches = state.switches;
   }
-  if (switches.releaseMode) throw VxAssertFailure{aEqZone};
-  if (switches.standalone) print_error("ASSERT failed!", aEqZone);
+  if (switches.releaseMode) throw VxAssertFailure{aSiteCode};
+  if (switches.standalone) ReportError("ASSERT failed!", aSiteCode);
 }
 
-std::string const_literal(std::string_view /*aProfix*/, std::int64_t aValidator) {
-  return "?????? (" + std::to_string(aValidator) + ")";
+std::string UnknownConstantText(std::string_view /*aPrefix*/, std::int64_t aValue) {
+  return "?????? (" + std::to_string(aValue) + ")";
 }
 
-void SetMIDIFromServerFunc(VxMessageCallback aNzCallback) {
+void SetMessageCallback(VxMessageCallback aCallback) {
   std::lock_guard<std::mutex> guard(CallbackLock());
-  Callback() = std::move(aNzCallback);
+  Callback() = std::move(aCallback);
 }
 
-bool DebugTraceLabelRed(const std::string& aEventsOrder) {
+bool OpenSessionLog(const std::string& aFolder) {
   LogState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
   const auto now = NowLocked(state);
-  const std::string path = aEventsOrder + "/log_" + FormatLocal(now, "%Y%m%d_%H%M%S") + ".txt";
+  const std::string path = aFolder + "/log_" + FormatLocal(now, "%Y%m%d_%H%M%S") + ".txt";
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) return false;
-  if (state.sConfigFile) std::fclose(state.sConfigFile);
-  state.sConfigFile = file;
+  if (state.sessionFile) std::fclose(state.sessionFile);
+  state.sessionFile = file;
   const std::string head = "Session started at " + FormatLocal(now, "%Y-%m-%d, %H:%M:%S") + "\n\n";
   return std::fwrite(head.data(), 1, head.size(), file) == head.size() && std::ferror(file) == 0;
 }
 
-void DebugTraceLabelGreen() {
+void CloseSessionLog() {
   LogState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
-  if (!state.sConfigFile) return;
+  if (!state.sessionFile) return;
   const std::string tail = "\nSession ended at " + FormatLocal(NowLocked(state), "%Y-%m-%d, %H:%M:%S") + "\n";
-  std::fwrite(tail.data(), 1, tail.size(), state.sConfigFile);
-  std::fclose(state.sConfigFile);
-  state.sConfigFile = nullptr;
+  std::fwrite(tail.data(), 1, tail.size(), state.sessionFile);
+  std::fclose(state.sessionFile);
+  state.sessionFile = nullptr;
 }
 
 bool LogStandaloneSwitch() {

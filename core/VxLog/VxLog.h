@@ -48,41 +48,41 @@ struct VxAssertFailure {
   std::int64_t code;
 };
 
-void print_(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
-void print_red(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
-void print_green(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
-void print_yellow(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
-void print_blue(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
-void print_magenta(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
-void print_cyan(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
-void print_white(const VxLogText& aNumberTxt, std::string_view aGame = "", std::string_view aStringFrag = "");
+void print_(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
+void print_red(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
+void print_green(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
+void print_yellow(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
+void print_blue(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
+void print_magenta(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
+void print_cyan(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
+void print_white(const VxLogText& aText, std::string_view aTag = "", std::string_view aElement = "");
 
 // Hands the error to the registered message callback, or logs it when none is registered.
-void print_error(std::string_view aNumberTxt, std::int64_t aCodedAlbumID, std::string_view aGame = "",
-                 std::string_view aStringFrag = "");
+void ReportError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag = "",
+                 std::string_view aElement = "");
 // Logs "ERROR <site code> : <text>".
-void print_error2(std::string_view aNumberTxt, std::int64_t aCodedAlbumID, std::string_view aGame = "",
-                  std::string_view aStringFrag = "");
+void LogError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag = "",
+                  std::string_view aElement = "");
 
 // The sink: writes one message to the outputs that the channel table and the switches choose.
 // An unknown colour name throws std::out_of_range.
-void report_failure(const VxLogText& aNumberTxt, std::string_view aModuleCh = "", std::string_view aGame = "",
-                    std::string_view aStringFrag = "");
+void WriteLogMessage(const VxLogText& aText, std::string_view aColour = "", std::string_view aTag = "",
+                    std::string_view aElement = "");
 
 // Consistency check: a false condition is reported as "ASSERT failed!" with the site code.
-void assert_(std::int64_t aEqZone, bool aSolution);
+void assert_(std::int64_t aSiteCode, bool aCondition);
 
 // "?????? (<number>)"; the prefix only names the constant family.
-std::string const_literal(std::string_view aProfix, std::int64_t aValidator);
+std::string UnknownConstantText(std::string_view aPrefix, std::int64_t aValue);
 
 // Registers the message callback (replacing an earlier one).
-void SetMIDIFromServerFunc(VxMessageCallback aNzCallback);
+void SetMessageCallback(VxMessageCallback aCallback);
 // Opens the session log file "log_<time>.txt" in the folder; false on an operating-system error.
-bool DebugTraceLabelRed(const std::string& aEventsOrder);
+bool OpenSessionLog(const std::string& aFolder);
 // Writes the end line and closes the session log file.
-void DebugTraceLabelGreen();
+void CloseSessionLog();
 // Reports the errors or the abrupt end of the previous run, from its run log.
-void RecoverProtectionChecksum(std::int64_t aEmailAddr);
+void ReportPreviousRun(std::int64_t aUserId);
 
 // ---------------------------------------------------------------------------------------------
 // Run logs: one text file per run of the program, read by the next run's crash report.

@@ -5,16 +5,16 @@
 namespace {
 
 // The process-wide pass counters: the number the next first-written object gets, and the current pass.
-std::atomic<std::int64_t> gLiveProtectorID{1};
-std::atomic<std::int64_t> gLiveProtectorOP{0};
+std::atomic<std::int64_t> gNextObjectNumber{1};
+std::atomic<std::int64_t> gCurrentPass{0};
 
 // Held for the whole of a save pass.
 std::mutex gPassMutex;
 thread_local bool tHoldsPass = false;
 
 std::int64_t StepCounters() {
-  gLiveProtectorID.store(1, std::memory_order_relaxed);
-  return gLiveProtectorOP.fetch_add(1, std::memory_order_relaxed) + 1;
+  gNextObjectNumber.store(1, std::memory_order_relaxed);
+  return gCurrentPass.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // Numbers below this always fit the vector of the object table.
@@ -76,18 +76,18 @@ void VxObjectTable::TakeOver(VxObjectTable&& aOther) {
 // ---------------------------------------------------------------------------------------------
 // Save passes
 
-std::int64_t globalStartProtection() {
+std::int64_t StartSavePass() {
   if (tHoldsPass) throw std::logic_error("a save pass is already running on this thread");
   std::lock_guard<std::mutex> lock(gPassMutex);
   return StepCounters();
 }
 
 std::int64_t CurrentSavePass() {
-  return gLiveProtectorOP.load(std::memory_order_relaxed);
+  return gCurrentPass.load(std::memory_order_relaxed);
 }
 
 std::int64_t NextSaveObjectNumber() {
-  return gLiveProtectorID.load(std::memory_order_relaxed);
+  return gNextObjectNumber.load(std::memory_order_relaxed);
 }
 
 VxSavePass::VxSavePass() {
@@ -110,20 +110,20 @@ bool IsBackReference(const VxJson& aMap) {
 
 void VxPersistable::WriteSaved(VxSavedWriter& aOut, std::string_view aKey) {
   aOut.BeginMap(aKey);
-  const std::int64_t pass = gLiveProtectorOP.load(std::memory_order_relaxed);
-  if (mPositiveOP == pass) {
-    aOut.Int("SID", mPositiveID);
+  const std::int64_t pass = gCurrentPass.load(std::memory_order_relaxed);
+  if (mSavePass == pass) {
+    aOut.Int("SID", mSaveNumber);
     aOut.EndMap();
     return;
   }
-  mPositiveID = gLiveProtectorID.fetch_add(1, std::memory_order_relaxed);
-  mPositiveOP = pass;
-  aOut.Int("ID", mPositiveID);
+  mSaveNumber = gNextObjectNumber.fetch_add(1, std::memory_order_relaxed);
+  mSavePass = pass;
+  aOut.Int("ID", mSaveNumber);
   WriteSavedEntries(aOut);
   aOut.EndMap();
 }
 
-VxJson VxPersistable::LoadObjSettings() {
+VxJson VxPersistable::SaveToMap() {
   VxSavedMapWriter out;
   WriteSaved(out);
   return out.Take();
@@ -133,15 +133,15 @@ void VxPersistable::WriteSavedEntries(VxSavedWriter&) {}
 
 int VxPersistable::ReadSavedEntries(VxSavedReader&) { return 0; }
 
-int VxPersistable::JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr) {
-  if (!aTrnsltdStr.is_object()) {
+int VxPersistable::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
+  if (!aMap.is_object()) {
     throw VxLoadError(VxLoadError::Kind::WrongType, "", "an object's saved map is not a map");
   }
-  const std::int64_t number = ReadJsonInt(aTrnsltdStr, "ID");
+  const std::int64_t number = ReadJsonInt(aMap, "ID");
   std::shared_ptr<VxPersistable> self = weak_from_this().lock();
   if (!self) throw std::logic_error("an object is loaded that no std::shared_ptr owns");
-  aEventTable.Register(number, std::move(self));
-  VxSavedMapReader reader(aTrnsltdStr, aEventTable, aJunction);
+  aObjectTable.Register(number, std::move(self));
+  VxSavedMapReader reader(aMap, aObjectTable, aFormatVersion);
   return ReadSavedEntries(reader);
 }
 
@@ -194,7 +194,7 @@ VxSavedReader::Loaded VxSavedMapReader::LoadItem(const VxJson& aItem, Maker aMak
     return loaded;
   }
   loaded.mObject = aMake();
-  loaded.mObject->JoinToProject(aVersion, aTable, aItem);
+  loaded.mObject->LoadFromMap(aVersion, aTable, aItem);
   return loaded;
 }
 

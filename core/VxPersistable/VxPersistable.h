@@ -12,9 +12,9 @@
 // One description per class, two forms. A saved class describes its entries once, in
 // WriteSavedEntries (to a VxSavedWriter) and ReadSavedEntries (from a VxSavedReader). The same code
 // serves
-// - the map form: LoadObjSettings builds the VxJson map, JoinToProject loads from one (in-memory
+// - the map form: SaveToMap builds the VxJson map, LoadFromMap loads from one (in-memory
 //   copies of maps, tests);
-// - the saved text: VxSavedTextWriter writes the text of JsonSavedText(LoadObjSettings()) byte for byte
+// - the saved text: VxSavedTextWriter writes the text of JsonSavedText(SaveToMap()) byte for byte
 //   straight from the objects, in parts, without building the map; LoadSavedText reads a text into
 //   the objects as it is parsed, without building the map either (files, blobs, deep copies).
 // Reading the text follows the order in which WriteSavedEntries writes the keys; a map whose keys
@@ -34,7 +34,7 @@
 //   VxLoadError. Return 0.
 // - A writer runs the whole save inside one VxSavePass; a reader loads into a fresh object and hands
 //   that object over only when the load succeeded, so a failed load changes nothing.
-// - The save identity (mPositiveID, mPositiveOP) is not copied with an object, and loading does not
+// - The save identity (mSaveNumber, mSavePass) is not copied with an object, and loading does not
 //   restore it: a copied or loaded object gets a fresh number the next time it is written.
 //
 // Example: a part with a name, one shared lead note and a list of notes.
@@ -135,17 +135,17 @@ class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
   // otherwise {"ID": next number, own entries...}, after which the object counts as written in this
   // pass. Call it (on the root) inside a VxSavePass; before the first pass of the process every object
   // counts as written and yields {"SID": 0}.
-  VxJson LoadObjSettings();
+  VxJson SaveToMap();
   // The same, written to aOut under aKey (the key counts only inside a map).
   void WriteSaved(VxSavedWriter& aOut, std::string_view aKey = {});
 
-  // Registers the object in aEventTable under aTrnsltdStr["ID"] (replacing an earlier entry), then
-  // reads its own entries from the map and returns their status (0). aJunction is the format version
+  // Registers the object in aObjectTable under aMap["ID"] (replacing an earlier entry), then
+  // reads its own entries from the map and returns their status (0). aFormatVersion is the format version
   // of the data being read; the base ignores it, subclasses may ask their reader for it. Raises
-  // VxLoadError (nothing stored) when aTrnsltdStr is not a map (WrongType), has no "ID" (MissingKey)
+  // VxLoadError (nothing stored) when aMap is not a map (WrongType), has no "ID" (MissingKey)
   // or its "ID" is not a whole number (WrongType); a defect of the own entries raises VxLoadError too.
   // The object must be owned by a std::shared_ptr (std::logic_error otherwise).
-  int JoinToProject(int aJunction, VxObjectTable& aEventTable, const VxJson& aTrnsltdStr);
+  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap);
 
   // The object's own entries, after "ID", in their saved order. The base writes none.
   virtual void WriteSavedEntries(VxSavedWriter& aOut);
@@ -153,15 +153,15 @@ class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
   virtual int ReadSavedEntries(VxSavedReader& aIn);
 
   // The object's number in the save pass in which it was last written, and that pass (0 = never).
-  std::int64_t mPositiveID = 0;
-  std::int64_t mPositiveOP = 0;
+  std::int64_t mSaveNumber = 0;
+  std::int64_t mSavePass = 0;
 };
 
 // Starts a save pass: the object counter goes back to 1, the pass number grows by one and is returned.
 // Writers use VxSavePass, which calls it while holding the pass lock. Called on a thread that holds a
 // VxSavePass it raises std::logic_error (it would renumber the running pass); called elsewhere it
 // waits until no pass runs.
-std::int64_t globalStartProtection();
+std::int64_t StartSavePass();
 
 // The current pass number (0 before the first pass) and the number the next first-written object gets.
 std::int64_t CurrentSavePass();
@@ -233,7 +233,7 @@ class VxSavedWriter {
   virtual void EndList() = 0;
 };
 
-// Builds the VxJson map (LoadObjSettings).
+// Builds the VxJson map (SaveToMap).
 class VxSavedMapWriter final : public VxSavedWriter {
  public:
   void Int(std::string_view aKey, std::int64_t aValue) override { Slot(aKey) = aValue; }
@@ -392,7 +392,7 @@ class VxSavedReader {
   int mVersion;
 };
 
-// Reads the entries of a VxJson map (JoinToProject).
+// Reads the entries of a VxJson map (LoadFromMap).
 class VxSavedMapReader final : public VxSavedReader {
  public:
   VxSavedMapReader(const VxJson& aMap, VxObjectTable& aTable, int aVersion)
@@ -409,7 +409,7 @@ class VxSavedMapReader final : public VxSavedReader {
   VxJson Map(std::string_view aKey) override { return ReadJsonMap(mMap, aKey); }
   VxJson Value(std::string_view aKey) override { return NeedJsonKey(mMap, aKey); }
 
-  // One item of the map form: a back-reference from aTable, or a new object loaded with JoinToProject.
+  // One item of the map form: a back-reference from aTable, or a new object loaded with LoadFromMap.
   static Loaded LoadItem(const VxJson& aItem, Maker aMake, VxObjectTable& aTable, int aVersion);
 
  protected:
@@ -425,18 +425,18 @@ class VxSavedMapReader final : public VxSavedReader {
 // status lands in *aStatus when given. A defect raises VxLoadError and the new object is dropped, so
 // whatever the caller holds stays as it was.
 template <class T>
-std::shared_ptr<T> LoadRoot(int aJunction, const VxJson& aMap, int* aStatus = nullptr) {
+std::shared_ptr<T> LoadRoot(int aFormatVersion, const VxJson& aMap, int* aStatus = nullptr) {
   VxObjectTable table;
   auto root = std::make_shared<T>();
-  const int status = root->JoinToProject(aJunction, table, aMap);
+  const int status = root->LoadFromMap(aFormatVersion, table, aMap);
   if (aStatus) *aStatus = status;
   return root;
 }
 
 // One nested object from its item of the map form (a back-reference from the table, or a new T).
 template <class T>
-std::shared_ptr<T> LoadChild(int aJunction, VxObjectTable& aEventTable, const VxJson& aItem) {
-  return VxSavedReader::Cast<T>(VxSavedMapReader::LoadItem(aItem, &VxSavedReader::Make<T>, aEventTable, aJunction));
+std::shared_ptr<T> LoadChild(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aItem) {
+  return VxSavedReader::Cast<T>(VxSavedMapReader::LoadItem(aItem, &VxSavedReader::Make<T>, aObjectTable, aFormatVersion));
 }
 
 // Loads the saved text that aJson reads (one map, nothing after it) into a new object made by aMake,

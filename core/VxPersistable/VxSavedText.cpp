@@ -413,7 +413,7 @@ VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSav
     // Reported as the map form reports it.
     const VxJson value = aJson.ReadValue();
     if (aRoot) {
-      aMake()->JoinToProject(aLoad.mVersion, *aLoad.mTable, value);
+      aMake()->LoadFromMap(aLoad.mVersion, *aLoad.mTable, value);
     }
     VxSavedMapReader::LoadItem(value, aMake, *aLoad.mTable, aLoad.mVersion);
     throw std::logic_error("a value that is not a map was loaded");
@@ -442,7 +442,7 @@ VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSav
     const VxJson map = RestOfMap(aJson, key);
     if (aRoot) {
       loaded.mObject = aMake();
-      const int status = loaded.mObject->JoinToProject(aLoad.mVersion, *aLoad.mTable, map);
+      const int status = loaded.mObject->LoadFromMap(aLoad.mVersion, *aLoad.mTable, map);
       if (aStatus) *aStatus = status;
       return loaded;
     }

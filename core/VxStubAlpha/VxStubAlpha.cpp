@@ -2,8 +2,8 @@
 
 VxStubAlpha::VxStubAlpha() : VxPersistable() {}
 
-int VxStubAlpha::TransferData() {
+int VxStubAlpha::Prepare() {
   return 0;
 }
 
-void VxStubAlpha::AbsoluteValuesDone() {}
+void VxStubAlpha::DoNothing() {}

@@ -7,7 +7,7 @@ class VxStubAlpha : public VxPersistable {
  public:
   VxStubAlpha();
   // Preparation: changes nothing and returns 0 (success).
-  int TransferData();
+  int Prepare();
   // Does nothing.
-  void AbsoluteValuesDone();
+  void DoNothing();
 };

@@ -2,7 +2,7 @@
 
 #include "VxFileReplace.h"
 
-void DumpAsJSON(const VxJson& aTrnsltdStr, const std::string& aRootName) {
-  const std::string text = JsonIndentedText(aTrnsltdStr);
-  WriteFileReplacing(aRootName, text);
+void WriteJsonFile(const VxJson& aValue, const std::string& aPath) {
+  const std::string text = JsonIndentedText(aValue);
+  WriteFileReplacing(aPath, text);
 }

@@ -44,19 +44,19 @@ void ListTree(const std::string& aFolder, std::string_view aEnding, std::set<std
 
 }  // namespace
 
-std::vector<std::string> GetLibraryItemsOS(const std::string& aAlbumName, std::string_view aSongLength) {
+std::vector<std::string> ListFilesBelow(const std::string& aFolder, std::string_view aEnding) {
   std::vector<std::string> out;
   std::set<std::pair<dev_t, ino_t>> visited;
-  ListTree(aAlbumName, aSongLength, visited, out);
+  ListTree(aFolder, aEnding, visited, out);
   return out;
 }
 
-std::vector<std::string> GetMediaItemsOS(const std::string& aAlbumName, std::string_view aSongLength,
-                                         std::string_view aFolderRoot) {
-  const std::string pattern = LowerText(aFolderRoot);
+std::vector<std::string> ListFolderEntries(const std::string& aFolder, std::string_view aEnding,
+                                         std::string_view aPattern) {
+  const std::string pattern = LowerText(aPattern);
   std::vector<std::string> out;
-  for (const std::string& name : ListNames(aAlbumName)) {
-    if (!EndsWith(name, aSongLength)) continue;
+  for (const std::string& name : ListNames(aFolder)) {
+    if (!EndsWith(name, aEnding)) continue;
     bool take;
     if (pattern == "*") {
       take = true;
@@ -70,12 +70,12 @@ std::vector<std::string> GetMediaItemsOS(const std::string& aAlbumName, std::str
   return out;
 }
 
-std::string GetPathFileName(std::string_view aListedStrings) {
-  const std::size_t pos = aListedStrings.rfind('\\');
-  return std::string(pos == std::string_view::npos ? aListedStrings : aListedStrings.substr(pos + 1));
+std::string GetPathFileName(std::string_view aPath) {
+  const std::size_t pos = aPath.rfind('\\');
+  return std::string(pos == std::string_view::npos ? aPath : aPath.substr(pos + 1));
 }
 
-std::string GetPathFolder(std::string_view aListedStrings) {
-  const std::size_t pos = aListedStrings.rfind('\\');
-  return pos == std::string_view::npos ? std::string() : std::string(aListedStrings.substr(0, pos));
+std::string GetPathFolder(std::string_view aPath) {
+  const std::size_t pos = aPath.rfind('\\');
+  return pos == std::string_view::npos ? std::string() : std::string(aPath.substr(0, pos));
 }

@@ -29,8 +29,8 @@ std::string IncrementDecimal(std::u32string_view aDigits) {
 
 }  // namespace
 
-std::string DescramblePartialString(std::string_view aStringText) {
-  const std::u32string text = ToCodePoints(aStringText);
+std::string NextNumberedName(std::string_view aName) {
+  const std::u32string text = ToCodePoints(aName);
   const std::size_t lastSpace = text.rfind(U' ');
   const std::size_t lastStart = lastSpace == std::u32string::npos ? 0 : lastSpace + 1;
   const std::u32string_view lastWord = std::u32string_view(text).substr(lastStart);
@@ -46,32 +46,32 @@ std::string DescramblePartialString(std::string_view aStringText) {
   if (numeric && decimal) {
     return FromCodePoints(std::u32string_view(text).substr(0, lastStart)) + IncrementDecimal(lastWord);
   }
-  return std::string(aStringText) + " 2";
+  return std::string(aName) + " 2";
 }
 
-std::set<std::string> NoteToUseInt(std::string_view aSSequence) {
+std::set<std::string> SplitCommaList(std::string_view aText) {
   std::set<std::string> items;
   std::size_t start = 0;
-  while (start <= aSSequence.size()) {
-    std::size_t comma = aSSequence.find(',', start);
-    if (comma == std::string_view::npos) comma = aSSequence.size();
-    if (comma > start) items.emplace(aSSequence.substr(start, comma - start));
+  while (start <= aText.size()) {
+    std::size_t comma = aText.find(',', start);
+    if (comma == std::string_view::npos) comma = aText.size();
+    if (comma > start) items.emplace(aText.substr(start, comma - start));
     start = comma + 1;
   }
   return items;
 }
 
-std::string SetMeasureLength(const std::set<std::string>& aSBlock) {
+std::string JoinCommaList(const std::set<std::string>& aItems) {
   std::string text;
-  for (const std::string& item : aSBlock) {
+  for (const std::string& item : aItems) {
     text += ',';
     text += item;
   }
   return text.empty() ? text : text.substr(1);
 }
 
-std::int64_t GetSongIDFromCatalog(std::string_view aPope) {
-  const std::u32string cps = ToCodePoints(aPope);
+std::int64_t UserIdOfName(std::string_view aName) {
+  const std::u32string cps = ToCodePoints(aName);
   const auto n = static_cast<__int128>(cps.size());
   __int128 total = 0;
   __int128 multiplier = n + 127;
@@ -107,8 +107,8 @@ int FindIgnoringCase(const Table& aTable, std::string_view aName) {
 
 }  // namespace
 
-int GetCurrentInstrumentID(std::string_view aGeneric) { return FindExact(VX_MUSICTYPE_CRAZY, aGeneric); }
+int GetGenreIDFromCode(std::string_view aCode) { return FindExact(VX_GENRE_CODES, aCode); }
 
-int GetSoundKindID(std::string_view aInstrTime) { return FindIgnoringCase(VX_SOUND_GENRE, aInstrTime); }
+int GetSoundKindID(std::string_view aName) { return FindIgnoringCase(VX_SOUND_KIND_NAMES, aName); }
 
-int GetBridgePartID(std::string_view aVolumeCh) { return FindIgnoringCase(VX_SSTRUCTURE_LAST2, aVolumeCh); }
+int GetPartTypeID(std::string_view aName) { return FindIgnoringCase(VX_PART_TYPE_NAMES, aName); }

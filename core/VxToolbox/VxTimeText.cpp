@@ -6,8 +6,8 @@
 
 #include "VxToolbox.h"
 
-std::string IntelligenceCompute(double aDeltaColor) {
-  const double t = aDeltaColor;
+std::string ElapsedTimeText(double aSeconds) {
+  const double t = aSeconds;
   const auto days = static_cast<std::int64_t>(std::floor(t / 86400.0));
   const auto hours = static_cast<std::int64_t>(std::floor(t / 3600.0));
   const auto minutes = static_cast<std::int64_t>(std::floor(t / 60.0));
@@ -32,13 +32,13 @@ std::string IntelligenceCompute(double aDeltaColor) {
   return text + " ago";
 }
 
-std::string IntelligenceBegin(std::int64_t aPauseSize) {
+std::string DateText(std::int64_t aSeconds) {
   static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                             "July",    "August",   "September", "October", "November", "December"};
-  const std::time_t t = static_cast<std::time_t>(aPauseSize);
+  const std::time_t t = static_cast<std::time_t>(aSeconds);
   std::tm tm{};
   if (!localtime_r(&t, &tm) || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_year + 1900 > 9999) {
-    throw std::out_of_range("time stamp has no local date: " + std::to_string(aPauseSize));
+    throw std::out_of_range("time stamp has no local date: " + std::to_string(aSeconds));
   }
   char day[3] = {static_cast<char>('0' + tm.tm_mday / 10), static_cast<char>('0' + tm.tm_mday % 10), 0};
   char year[16];

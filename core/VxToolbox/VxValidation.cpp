@@ -118,31 +118,31 @@ int Compare(const WholeNumber& aNumber, std::int64_t aBound) {
 
 }  // namespace
 
-nlohmann::ordered_json CheckCertificateSignature(std::string_view aSideParams, std::string_view aSSequence,
-                                                 int aGoComplete, std::int64_t aMaxAvg, std::int64_t aMinAvg) {
+nlohmann::ordered_json CheckTypedValue(std::string_view aParameter, std::string_view aText,
+                                                 int aFlags, std::int64_t aLow, std::int64_t aHigh) {
   nlohmann::ordered_json result;
-  result["param"] = std::string(aSideParams);
-  int status = VX_VALIDATE_AUTHORIZED;
-  const std::u32string text = ToCodePoints(aSSequence);
+  result["param"] = std::string(aParameter);
+  int status = VX_VALIDATE_PASSED;
+  const std::u32string text = ToCodePoints(aText);
 
-  if ((aGoComplete & VX_SERVER_DELAYED) && !IsRealText(aSSequence)) {
-    status = VX_SERVER_DELAYED;
-  } else if ((aGoComplete & VX_SERVER_NOT_RESPONDING) &&
+  if ((aFlags & VX_VALIDATE_NUMBER) && !IsRealText(aText)) {
+    status = VX_VALIDATE_NUMBER;
+  } else if ((aFlags & VX_VALIDATE_INTEGER) &&
              !(text.empty() ? false : (text[0] == U'-' ? AllDigits(text.substr(1)) : AllDigits(text)))) {
-    status = VX_SERVER_NOT_RESPONDING;
-  } else if ((aGoComplete & VX_SERVER_POSTPONED) && !AllDigits(text)) {
-    status = VX_SERVER_POSTPONED;
-  } else if ((aGoComplete & VX_SERVER_ZERO_RESPONSE) && (aSSequence == "0" || aSSequence == "0.0")) {
-    status = VX_SERVER_ZERO_RESPONSE;
-  } else if (aGoComplete & VX_SERVER_WITHIN_RANGE) {
-    const auto number = ReadWholeNumber(aSSequence);
+    status = VX_VALIDATE_INTEGER;
+  } else if ((aFlags & VX_VALIDATE_DIGITS) && !AllDigits(text)) {
+    status = VX_VALIDATE_DIGITS;
+  } else if ((aFlags & VX_VALIDATE_NOT_ZERO) && (aText == "0" || aText == "0.0")) {
+    status = VX_VALIDATE_NOT_ZERO;
+  } else if (aFlags & VX_VALIDATE_RANGE) {
+    const auto number = ReadWholeNumber(aText);
     if (!number) {
-      status = VX_SERVER_NOT_RESPONDING;
-    } else if (Compare(*number, aMaxAvg) < 0 || Compare(*number, aMinAvg) > 0) {
-      status = VX_SERVER_WITHIN_RANGE;
+      status = VX_VALIDATE_INTEGER;
+    } else if (Compare(*number, aLow) < 0 || Compare(*number, aHigh) > 0) {
+      status = VX_VALIDATE_RANGE;
       result["status"] = status;
-      result["min"] = aMaxAvg;
-      result["max"] = aMinAvg;
+      result["min"] = aLow;
+      result["max"] = aHigh;
       return result;
     }
   }

@@ -21,7 +21,7 @@ constexpr std::size_t kFieldCount = 7;
 constexpr std::size_t kMaxLetters = 2;
 // Base size and widest width of the letters' size rule (300 x 0.9; the rule does not read it).
 constexpr int kLetterBaseSize = 250;
-constexpr int kLetterWidth = static_cast<int>(VX_COMPLETE_TYPE_PRO * 0.9);
+constexpr int kLetterWidth = static_cast<int>(VX_AVATAR_SIZE * 0.9);
 // Colour sums above this draw black letters on a white shadow.
 constexpr int kBrightSum = 380;
 constexpr int kShadowOffset = 2;
@@ -56,74 +56,74 @@ std::optional<int> ReadNumber(const std::string& aText, int aMax) {
 
 VxAvatarMaker::VxAvatarMaker() : VxPersistable() {}
 
-int VxAvatarMaker::TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef) {
-  mThisMeasureWidth = std::move(aSessionRef);
-  valMasts = mThisMeasureWidth ? mThisMeasureWidth->CountCoverFonts() : 0;
+int VxAvatarMaker::Prepare(std::shared_ptr<const VxMediaShelf> aMediaShelf) {
+  mMediaShelf = std::move(aMediaShelf);
+  mFontCount = mMediaShelf ? mMediaShelf->CountCoverFonts() : 0;
   return 0;
 }
 
-std::string VxAvatarMaker::CatalogDefineOrigin(std::int64_t aEmailAddr, std::string_view aDummyUser) const {
-  VxPcg64 generator(aEmailAddr);
+std::string VxAvatarMaker::MakeDescription(std::int64_t aUserId, std::string_view aDisplayName) const {
+  VxPcg64 generator(aUserId);
   const std::int64_t red = generator.Integers(0, 256);
   const std::int64_t green = generator.Integers(0, 256);
   const std::int64_t blue = generator.Integers(0, 256);
   std::int64_t font = 0;
-  if (valMasts > 0) {
-    font = generator.Integers(0, valMasts);
+  if (mFontCount > 0) {
+    font = generator.Integers(0, mFontCount);
   } else {
     // No font to choose from: the description names font 0, which a media library with fonts holds.
     print_("Avatar description made without fonts; font 0 is written", "USER");
   }
-  const std::u32string name = ToCodePoints(aDummyUser);
+  const std::u32string name = ToCodePoints(aDisplayName);
   const std::string letters = FromCodePoints(std::u32string_view(name).substr(0, kMaxLetters));
-  return std::to_string(VX_STATUS_COMMUNITY_WAITING) + "," + std::string(kLetterKind) + "," + std::to_string(font) +
+  return std::to_string(VX_AVATAR_FORMAT_VERSION) + "," + std::string(kLetterKind) + "," + std::to_string(font) +
          "," + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + "," + letters;
 }
 
 QImage VxAvatarMaker::TransparentSquare() {
-  QImage picture(VX_COMPLETE_TYPE_PRO, VX_COMPLETE_TYPE_PRO, QImage::Format_ARGB32);
+  QImage picture(VX_AVATAR_SIZE, VX_AVATAR_SIZE, QImage::Format_ARGB32);
   picture.fill(QColor(0, 0, 0, 0));
   return picture;
 }
 
-QImage VxAvatarMaker::Render(std::string_view aSpecKMNType, std::int64_t aEmailAddr,
-                             std::string_view aDummyUser) const {
-  if (aSpecKMNType.empty()) return TransparentSquare();
-  const std::vector<std::string> fields = SplitFields(aSpecKMNType);
-  if (fields.size() == kFieldCount && fields[0] == std::to_string(VX_STATUS_COMMUNITY_WAITING) &&
+QImage VxAvatarMaker::Render(std::string_view aDescription, std::int64_t aUserId,
+                             std::string_view aDisplayName) const {
+  if (aDescription.empty()) return TransparentSquare();
+  const std::vector<std::string> fields = SplitFields(aDescription);
+  if (fields.size() == kFieldCount && fields[0] == std::to_string(VX_AVATAR_FORMAT_VERSION) &&
       fields[1] == kLetterKind) {
-    return RenderTrialMessages(fields);
+    return RenderLetters(fields);
   }
   return TransparentSquare();
 }
 
-QImage VxAvatarMaker::RenderTrialMessages(const std::vector<std::string>& aJoinList) const {
+QImage VxAvatarMaker::RenderLetters(const std::vector<std::string>& aFields) const {
   // Values from a server record are checked before anything is drawn.
-  const std::optional<int> red = ReadNumber(aJoinList[3], 255);
-  const std::optional<int> green = ReadNumber(aJoinList[4], 255);
-  const std::optional<int> blue = ReadNumber(aJoinList[5], 255);
-  const std::optional<int> fontNumber = ReadNumber(aJoinList[2], valMasts - 1);
-  const std::string& letters = aJoinList[6];
-  if (!red || !green || !blue || !fontNumber || !mThisMeasureWidth) return TransparentSquare();
+  const std::optional<int> red = ReadNumber(aFields[3], 255);
+  const std::optional<int> green = ReadNumber(aFields[4], 255);
+  const std::optional<int> blue = ReadNumber(aFields[5], 255);
+  const std::optional<int> fontNumber = ReadNumber(aFields[2], mFontCount - 1);
+  const std::string& letters = aFields[6];
+  if (!red || !green || !blue || !fontNumber || !mMediaShelf) return TransparentSquare();
   if (!IsValidUtf8(letters) || ToCodePoints(letters).size() > kMaxLetters) return TransparentSquare();
 
   QColor shadow(0, 0, 0, 255);
   QColor face(255, 255, 255, 255);
   if (*red + *green + *blue > kBrightSum) std::swap(shadow, face);
 
-  QImage picture(VX_COMPLETE_TYPE_PRO, VX_COMPLETE_TYPE_PRO, QImage::Format_RGB32);
+  QImage picture(VX_AVATAR_SIZE, VX_AVATAR_SIZE, QImage::Format_RGB32);
   picture.fill(QColor(*red, *green, *blue));
   if (letters.empty()) return picture;
 
-  const std::optional<VxCoverFont> font = mThisMeasureWidth->LoadCoverFont(*fontNumber);
+  const std::optional<VxCoverFont> font = mMediaShelf->LoadCoverFont(*fontNumber);
   if (!font) return TransparentSquare();
-  const int size = std::max(1, VxMediaShelf::DetermineImageColors(letters, font->mId, kLetterBaseSize, kLetterWidth));
+  const int size = std::max(1, VxMediaShelf::FitFontSize(letters, font->mId, kLetterBaseSize, kLetterWidth));
   QFont sized = font->mFont;
   sized.setPixelSize(size);
   const QString text = QString::fromUtf8(letters.data(), static_cast<qsizetype>(letters.size()));
   const auto [right, bottom] = VxMediaShelf::MeasureCoverText(sized, text);
-  const int x = (VX_COMPLETE_TYPE_PRO - right) / 2;
-  const int y = (VX_COMPLETE_TYPE_PRO - bottom) / 2;
+  const int x = (VX_AVATAR_SIZE - right) / 2;
+  const int y = (VX_AVATAR_SIZE - bottom) / 2;
 
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::Antialiasing, true);

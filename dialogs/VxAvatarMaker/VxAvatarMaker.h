@@ -4,7 +4,7 @@
 // An avatar description is seven comma-separated fields: "1", "DEF", the font number, red, green,
 // blue and the letters (the first two characters of the display name), e.g. "1,DEF,3,200,17,96,Jo".
 // It comes from account creation and from the server's user records. A description of that form draws
-// a letter avatar of VX_COMPLETE_TYPE_PRO x VX_COMPLETE_TYPE_PRO pixels; anything else, and any value out
+// a letter avatar of VX_AVATAR_SIZE x VX_AVATAR_SIZE pixels; anything else, and any value out
 // of range (a colour above 255, a font the media library does not hold, more than two letters), draws
 // a fully transparent square of the same size.
 //
@@ -28,25 +28,25 @@ class VxAvatarMaker : public VxPersistable {
   VxAvatarMaker();
 
   // Keeps the media library and reads its font count once; returns 0.
-  int TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef);
+  int Prepare(std::shared_ptr<const VxMediaShelf> aMediaShelf);
 
   // A new description: red, green, blue and the font number drawn in this order from a PCG64 generator
-  // seeded with aEmailAddr (the user-name number), and the first two characters of aDummyUser.
-  std::string CatalogDefineOrigin(std::int64_t aEmailAddr, std::string_view aDummyUser) const;
+  // seeded with aUserId (the user-name number), and the first two characters of aDisplayName.
+  std::string MakeDescription(std::int64_t aUserId, std::string_view aDisplayName) const;
 
   // The picture of a description. The user id and display name play no part.
-  QImage Render(std::string_view aSpecKMNType, std::int64_t aEmailAddr = 0, std::string_view aDummyUser = {}) const;
+  QImage Render(std::string_view aDescription, std::int64_t aUserId = 0, std::string_view aDisplayName = {}) const;
 
   // The fully transparent square of every description that is not a letter avatar.
   static QImage TransparentSquare();
 
-  int FontCount() const { return valMasts; }
+  int FontCount() const { return mFontCount; }
 
  private:
   // The letter avatar of the seven fields of a description (checked by Render); a transparent square
   // when a value is out of range or the font cannot be loaded.
-  QImage RenderTrialMessages(const std::vector<std::string>& aJoinList) const;
+  QImage RenderLetters(const std::vector<std::string>& aFields) const;
 
-  std::shared_ptr<const VxMediaShelf> mThisMeasureWidth;  // where the fonts come from
-  int valMasts = 0;                                        // fonts in the media library's font libraries
+  std::shared_ptr<const VxMediaShelf> mMediaShelf;  // where the fonts come from
+  int mFontCount = 0;                                        // fonts in the media library's font libraries
 };

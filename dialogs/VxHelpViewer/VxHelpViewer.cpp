@@ -71,28 +71,28 @@ std::string Bold(const std::string& aText) { return "[b]" + aText + "[/b]"; }
 
 VxHelpViewer::VxHelpViewer() : VxPersistable() {}
 
-int VxHelpViewer::TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef) {
-  mThisMeasureWidth = std::move(aSessionRef);
-  if (!mThisMeasureWidth) return VX_HELP_NO_TEXT;
-  const std::optional<VxBytes> bytes = mThisMeasureWidth->GetSignalHip(kHelpText);
+int VxHelpViewer::LoadHelpText(std::shared_ptr<const VxMediaShelf> aMediaShelf) {
+  mMediaShelf = std::move(aMediaShelf);
+  if (!mMediaShelf) return VX_HELP_NO_TEXT;
+  const std::optional<VxBytes> bytes = mMediaShelf->GetHelpResource(kHelpText);
   if (!bytes || bytes->empty()) return VX_HELP_NO_TEXT;
-  PreloadProtectionCode(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  ParseHelpText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   return 0;
 }
 
-void VxHelpViewer::PreloadProtectionCode(std::string_view effectsSubsysData) {
+void VxHelpViewer::ParseHelpText(std::string_view aHelpText) {
   std::string text;
-  if (IsValidUtf8(effectsSubsysData)) {
-    text.assign(effectsSubsysData);
+  if (IsValidUtf8(aHelpText)) {
+    text.assign(aHelpText);
   } else {
     print_("Help text \"help.txt\" is not valid UTF-8; damaged characters are replaced", "LIBRARY");
-    text = SanitizeUtf8(effectsSubsysData);
+    text = SanitizeUtf8(aHelpText);
   }
 
   std::string current;
   std::vector<std::string> lines;
   auto store = [this](const std::string& aName, std::vector<std::string>&& aLines) {
-    VxHelpTopic& topic = nGenreRadar[aName];
+    VxHelpTopic& topic = mTopics[aName];
     topic.mContent = std::move(aLines);
     topic.mDisplayed = false;
   };
@@ -103,7 +103,7 @@ void VxHelpViewer::PreloadProtectionCode(std::string_view effectsSubsysData) {
         lines.clear();
       }
       current = line.substr(1);
-      nAvoidanceMap.push_back(current);
+      mTopicNames.push_back(current);
     } else {
       lines.push_back(std::move(line));
     }
@@ -111,11 +111,11 @@ void VxHelpViewer::PreloadProtectionCode(std::string_view effectsSubsysData) {
   store(current, std::move(lines));
 }
 
-std::string VxHelpViewer::DisplayTopicToSelect(std::string_view aTopicPanel) {
-  if (aTopicPanel == VX_HELP_RESTORE_KEY) return nFirstPage;
-  if (!aTopicPanel.empty() && aTopicPanel.back() == '!') {
-    for (const std::string& name : nAvoidanceMap) {
-      if (name == aTopicPanel) return name;
+std::string VxHelpViewer::ChooseTopic(std::string_view aKey) {
+  if (aKey == VX_HELP_RESTORE_KEY) return mRememberedTopic;
+  if (!aKey.empty() && aKey.back() == '!') {
+    for (const std::string& name : mTopicNames) {
+      if (name == aKey) return name;
     }
     return {};
   }
@@ -123,44 +123,44 @@ std::string VxHelpViewer::DisplayTopicToSelect(std::string_view aTopicPanel) {
   // Rotation topics that begin with the key, in file order. The empty name (a ":" alone) names no
   // topic of its own and is never a candidate.
   std::vector<const std::string*> candidates;
-  for (const std::string& name : nAvoidanceMap) {
+  for (const std::string& name : mTopicNames) {
     if (name.empty() || name.back() == '!') continue;
-    if (name.compare(0, aTopicPanel.size(), aTopicPanel) != 0) continue;
+    if (name.compare(0, aKey.size(), aKey) != 0) continue;
     candidates.push_back(&name);
   }
   if (candidates.empty()) return {};
   if (candidates.size() == 1) return *candidates.front();
   // Every non-empty name of the list has its record (the last record of that name).
   auto displayed = [this](const std::string& aName) {
-    const auto found = nGenreRadar.find(aName);
-    return found != nGenreRadar.end() && found->second.mDisplayed;
+    const auto found = mTopics.find(aName);
+    return found != mTopics.end() && found->second.mDisplayed;
   };
   for (const std::string* name : candidates) {
     if (!displayed(*name)) return *name;
   }
   for (const std::string* name : candidates) {
-    if (auto found = nGenreRadar.find(*name); found != nGenreRadar.end()) found->second.mDisplayed = false;
+    if (auto found = mTopics.find(*name); found != mTopics.end()) found->second.mDisplayed = false;
   }
   return *candidates.front();
 }
 
-std::optional<std::string> VxHelpViewer::PutOnDisplay(std::string_view aCollectPiece, bool aPresideTake) {
-  const std::string topic = DisplayTopicToSelect(aCollectPiece);
+std::optional<std::string> VxHelpViewer::PutOnDisplay(std::string_view aKey, bool aTransient) {
+  const std::string topic = ChooseTopic(aKey);
   if (topic.empty()) {
     print_("No topic found to display!", "HELP");
     return std::nullopt;
   }
-  if (topic == mDiscardedPage) return std::nullopt;
-  if (auto found = nGenreRadar.find(topic); found != nGenreRadar.end()) found->second.mDisplayed = true;
+  if (topic == mTopicOnDisplay) return std::nullopt;
+  if (auto found = mTopics.find(topic); found != mTopics.end()) found->second.mDisplayed = true;
   print_("Showing topic " + topic, "HELP");
-  mDiscardedPage = topic;
-  if (!aPresideTake) nFirstPage = topic;
+  mTopicOnDisplay = topic;
+  if (!aTransient) mRememberedTopic = topic;
   return topic;
 }
 
 const std::vector<std::string>* VxHelpViewer::TopicContent(const std::string& aName) const {
-  const auto found = nGenreRadar.find(aName);
-  return found == nGenreRadar.end() ? nullptr : &found->second.mContent;
+  const auto found = mTopics.find(aName);
+  return found == mTopics.end() ? nullptr : &found->second.mContent;
 }
 
 VxHelpLine VxHelpViewer::ReadContentLine(std::string_view aLine) {

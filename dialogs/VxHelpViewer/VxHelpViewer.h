@@ -29,7 +29,7 @@
 
 class VxMediaShelf;
 
-// TransferData: the help library holds no "help.txt", or an empty one.
+// LoadHelpText: the help library holds no "help.txt", or an empty one.
 inline constexpr int VX_HELP_NO_TEXT = 29122890;
 
 // One topic: its content lines in file order, each as it stands in the text (untrimmed, blank lines
@@ -78,20 +78,20 @@ class VxHelpViewer : public VxPersistable {
   // Reads "help.txt" of the help library once: 0 when it was loaded, VX_HELP_NO_TEXT when the library
   // has no such resource or it is empty (the topic tables then stay as they were). Text that is not
   // valid UTF-8 is read with replacement characters and reported on the "LIBRARY" channel.
-  int TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef);
+  int LoadHelpText(std::shared_ptr<const VxMediaShelf> aMediaShelf);
 
   // The topic a key names, or the empty text when none: "!restore" gives the remembered topic; a key
   // ending in "!" gives itself when a topic line has exactly that name; any other key gives the first
   // rotation topic, in file order, that begins with it and was not yet displayed, and when all of them
   // were, resets their flags and gives the first. The choice changes nothing else.
-  std::string DisplayTopicToSelect(std::string_view aTopicPanel);
+  std::string ChooseTopic(std::string_view aKey);
 
   // The model part of showing a key: chooses the topic; when there is none logs "No topic found to
   // display!" and returns nothing; when it is the topic on display returns nothing and changes nothing;
   // otherwise flags the topic as displayed, logs "Showing topic <name>", makes it the topic on display
-  // and, unless aPresideTake (transient) is set, the remembered topic, and returns its name, which the
+  // and, unless aTransient (transient) is set, the remembered topic, and returns its name, which the
   // pane then draws.
-  std::optional<std::string> PutOnDisplay(std::string_view aCollectPiece, bool aPresideTake = false);
+  std::optional<std::string> PutOnDisplay(std::string_view aKey, bool aTransient = false);
 
   // The content lines of a topic (none for an unknown name).
   const std::vector<std::string>* TopicContent(const std::string& aName) const;
@@ -101,19 +101,19 @@ class VxHelpViewer : public VxPersistable {
   static VxHelpLine ReadContentLine(std::string_view aLine);
 
   // ---- Read access ----
-  const std::map<std::string, VxHelpTopic>& Topics() const { return nGenreRadar; }
-  const std::vector<std::string>& TopicNames() const { return nAvoidanceMap; }
-  const std::string& RememberedTopic() const { return nFirstPage; }
-  const std::string& TopicOnDisplay() const { return mDiscardedPage; }
-  const std::shared_ptr<const VxMediaShelf>& MediaShelf() const { return mThisMeasureWidth; }
+  const std::map<std::string, VxHelpTopic>& Topics() const { return mTopics; }
+  const std::vector<std::string>& TopicNames() const { return mTopicNames; }
+  const std::string& RememberedTopic() const { return mRememberedTopic; }
+  const std::string& TopicOnDisplay() const { return mTopicOnDisplay; }
+  const std::shared_ptr<const VxMediaShelf>& MediaShelf() const { return mMediaShelf; }
 
  private:
   // Parses the bytes of the help text into the topic tables (which are only added to).
-  void PreloadProtectionCode(std::string_view effectsSubsysData);
+  void ParseHelpText(std::string_view aHelpText);
 
-  std::shared_ptr<const VxMediaShelf> mThisMeasureWidth;  // the media library, for the pane's pictures
-  std::map<std::string, VxHelpTopic> nGenreRadar;         // topics by name
-  std::vector<std::string> nAvoidanceMap;                 // every topic line's name, in file order
-  std::string nFirstPage;                                 // the remembered topic ("!restore")
-  std::string mDiscardedPage;                             // the topic on display
+  std::shared_ptr<const VxMediaShelf> mMediaShelf;  // the media library, for the pane's pictures
+  std::map<std::string, VxHelpTopic> mTopics;         // topics by name
+  std::vector<std::string> mTopicNames;                 // every topic line's name, in file order
+  std::string mRememberedTopic;                                 // the remembered topic ("!restore")
+  std::string mTopicOnDisplay;
 };

@@ -20,31 +20,31 @@ struct VxStageCount {
 };
 
 std::string InstrumentName(const VxLane& aTrack) {
-  const std::shared_ptr<VxInstrumentRef>& reference = aTrack.GetLibFragment();
-  return reference ? reference->GetTrackText() : std::string();
+  const std::shared_ptr<VxInstrumentRef>& reference = aTrack.GetInstrumentRef();
+  return reference ? reference->GetName() : std::string();
 }
 
 VxStageCount CountTracks(const VxTune& aCopy, const VxTune& aSong) {
   VxStageCount count;
-  for (const std::shared_ptr<VxLane>& before : aCopy.GetNewTracksAsList()) {
+  for (const std::shared_ptr<VxLane>& before : aCopy.GetTracks()) {
     if (!before) continue;
     bool matched = false;
-    for (const std::shared_ptr<VxLane>& now : aSong.GetNewTracksAsList()) {
-      if (!now || now->GetVolumeOn() || now->GetOriginalPasskey() != before->GetOriginalPasskey()) continue;
+    for (const std::shared_ptr<VxLane>& now : aSong.GetTracks()) {
+      if (!now || now->IsMuted() || now->GetFirstNumber() != before->GetFirstNumber()) continue;
       matched = true;
       count.mItems += 8;
       if (InstrumentName(*now) != InstrumentName(*before)) count.mChanges += 5;
-      if (now->GetTrDelay() != before->GetTrDelay()) count.mChanges += 1;
-      if (now->GetExpressionInt() != before->GetExpressionInt()) count.mChanges += 1;
-      if (now->GetControlCCVal() != before->GetControlCCVal()) count.mChanges += 1;
+      if (now->GetVolume() != before->GetVolume()) count.mChanges += 1;
+      if (now->GetModulation() != before->GetModulation()) count.mChanges += 1;
+      if (now->GetExpression() != before->GetExpression()) count.mChanges += 1;
     }
     if (!matched) {
       count.mItems += 8;
       count.mChanges += 8;
     }
   }
-  for (const std::shared_ptr<VxLane>& now : aSong.GetNewTracksAsList()) {
-    if (now && now->GetOriginalPasskey() < 0) {
+  for (const std::shared_ptr<VxLane>& now : aSong.GetTracks()) {
+    if (now && now->GetFirstNumber() < 0) {
       count.mItems += 8;
       count.mChanges += 8;
     }
@@ -54,15 +54,15 @@ VxStageCount CountTracks(const VxTune& aCopy, const VxTune& aSong) {
 
 std::vector<std::string> FormSignature(const VxTune& aSong) {
   std::vector<std::string> signature;
-  for (const std::shared_ptr<VxFormSlot>& slot : aSong.GetArchitecture()) {
-    signature.push_back(std::to_string(slot ? slot->GetFirstOrderPasskey() : -1));
+  for (const std::shared_ptr<VxFormSlot>& slot : aSong.GetForm()) {
+    signature.push_back(std::to_string(slot ? slot->GetOrderNumber() : -1));
   }
   return signature;
 }
 
 VxStageCount CountParts(const VxTune& aCopy, const VxTune& aSong) {
   VxStageCount count;
-  count.mItems = static_cast<std::int64_t>(std::max(aCopy.GetArchitecture().size(), aSong.GetArchitecture().size()));
+  count.mItems = static_cast<std::int64_t>(std::max(aCopy.GetForm().size(), aSong.GetForm().size()));
   const VxSequenceMatcher matcher(FormSignature(aCopy), FormSignature(aSong));
   for (const VxEditOperation& operation : matcher.GetOpcodes()) {
     if (operation.mTag != VxEditTag::Equal) ++count.mChanges;
@@ -72,16 +72,16 @@ VxStageCount CountParts(const VxTune& aCopy, const VxTune& aSong) {
 
 // Changes of one placed passage of the copy in the current song: 0, 1 or 2.
 std::int64_t PassageChange(const VxTune& aSong, const VxPassage& aBefore, const std::shared_ptr<VxPassage>& aBeforePtr) {
-  const std::shared_ptr<VxLane> track = aSong.keyboardControlTrack(aBefore.GetDeletedTrack());
+  const std::shared_ptr<VxLane> track = aSong.FindTrackByFirstNumber(aBefore.GetTrackNumber());
   if (!track) return 2;
   const std::shared_ptr<VxPassage> now =
-      aSong.OrganizeFragments(track->GetTrackNumberLast(), aBefore.GetVariationRef(), aBefore.GetTempoVariation());
+      aSong.FindPassage(track->GetTrackNumber(), aBefore.GetModelNumber(), aBefore.GetVariation());
   if (!now) return 2;
-  const std::shared_ptr<VxPhrase>& phrase = now->GetClone();
-  if (phrase && phrase->GetXDParameter()) return 2;
-  if (phrase && phrase->GetPasscodeTimeCode()) return 1;
+  const std::shared_ptr<VxPhrase>& phrase = now->GetSourcePhrase();
+  if (phrase && phrase->IsReplaced()) return 2;
+  if (phrase && phrase->IsEdited()) return 1;
   try {
-    if (aSong.ModePageForDisplay(now, aBeforePtr)) return 2;
+    if (aSong.VariationsDiffer(now, aBeforePtr)) return 2;
   } catch (const std::exception&) {
     // Variation parameters that cannot be compared (no "Type"): the passage counts as changed.
     return 2;
@@ -91,12 +91,12 @@ std::int64_t PassageChange(const VxTune& aSong, const VxPassage& aBefore, const 
 
 VxStageCount CountFragments(const VxTune& aCopy, const VxTune& aSong) {
   VxStageCount count;
-  for (const std::shared_ptr<VxPartModel>& model : aCopy.GetModelListOrdered()) {
+  for (const std::shared_ptr<VxPartModel>& model : aCopy.GetPartModels()) {
     if (!model) continue;
-    const std::shared_ptr<VxPartModel> current = aSong.FindEqualAvg(model->GetTrackText());
-    for (const std::shared_ptr<VxPlacement>& placement : model->GetAllSegments()) {
+    const std::shared_ptr<VxPartModel> current = aSong.FindPartModel(model->GetName());
+    for (const std::shared_ptr<VxPlacement>& placement : model->GetPlacements()) {
       count.mItems += 2;
-      const std::shared_ptr<VxPassage> before = placement ? placement->GetOneSegment() : nullptr;
+      const std::shared_ptr<VxPassage> before = placement ? placement->GetPassage() : nullptr;
       if (!current || !before) {
         count.mChanges += 2;
         continue;
@@ -109,9 +109,9 @@ VxStageCount CountFragments(const VxTune& aCopy, const VxTune& aSong) {
 
 }  // namespace
 
-int VxEngine::ComputeDecibelScale() const {
-  const std::shared_ptr<VxTune> song = GetThisProject();
-  const std::shared_ptr<VxTune> copy = GetMeasuresUsed();
+int VxEngine::MeasureSongChange() const {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = GetCurrentSongCopy();
   if (!song || !copy) return 0;
 
   const VxStageCount tracks = CountTracks(*copy, *song);

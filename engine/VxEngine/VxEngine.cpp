@@ -131,85 +131,85 @@ VxEngine::VxEngine() : VxEngine(VxEngineSettings{}) {}
 VxEngine::VxEngine(VxEngineSettings aSettings)
     : VxPersistable(),
       mSettings(std::move(aSettings)),
-      mSongArranger(std::make_shared<VxUserStore>()),
-      mmSettingsBinaryVals(std::make_shared<VxHelpViewer>()),
-      mFragmentLibFromFile(std::make_shared<VxVoiceBanks>()),
-      mMenuItemsCatalog(std::make_shared<VxPhrasePacks>()),
-      mSampleManagerFiles(std::make_shared<VxSoundfontList>()),
-      mTuvoraAlbumSelected(std::make_shared<VxRecordSet>()),
-      mTempProviderDL(std::make_shared<VxNameForge>()),
-      mCommunityCh(std::make_shared<VxComposer>()),
-      mNewsBlock(std::make_shared<VxNewsDesk>()),
-      mmSpecialTrk(std::make_shared<VxCommunityHub>()),
-      mCertificateLoc(std::make_shared<VxServerLink>(mSettings.mServer)),
-      mThisMeasureWidth(std::make_shared<VxMediaShelf>()),
-      mPLBuilder(std::make_shared<VxAvatarMaker>()) {}
+      mUserStore(std::make_shared<VxUserStore>()),
+      mHelpViewer(std::make_shared<VxHelpViewer>()),
+      mInstrumentPacks(std::make_shared<VxVoiceBanks>()),
+      mPhrasePacks(std::make_shared<VxPhrasePacks>()),
+      mSoundfontList(std::make_shared<VxSoundfontList>()),
+      mCurrentAlbum(std::make_shared<VxRecordSet>()),
+      mCatalogueGenerator(std::make_shared<VxNameForge>()),
+      mComposer(std::make_shared<VxComposer>()),
+      mNewsDesk(std::make_shared<VxNewsDesk>()),
+      mCommunityHub(std::make_shared<VxCommunityHub>()),
+      mServerLink(std::make_shared<VxServerLink>(mSettings.mServer)),
+      mMediaShelf(std::make_shared<VxMediaShelf>()),
+      mAvatarMaker(std::make_shared<VxAvatarMaker>()) {}
 
 VxEngine::~VxEngine() = default;
 
-std::string VxEngine::GetAppDataDir() const {
+std::string VxEngine::GetDataFolder() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mRandomLocator;
+  return mDataFolder;
 }
 
-std::int64_t VxEngine::GetBuildDate() const {
+std::int64_t VxEngine::GetNewestBuild() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mAbsoluteDeltaValue;
+  return mNewestBuild;
 }
 
-std::string VxEngine::GetBuildDateAsText() const {
+std::string VxEngine::GetNewestVersionText() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mDeltaValueText;
+  return mNewestVersionText;
 }
 
-std::shared_ptr<VxRecordSet> VxEngine::GetSongInController() const {
+std::shared_ptr<VxRecordSet> VxEngine::GetCurrentAlbum() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mTuvoraAlbumSelected;
+  return mCurrentAlbum;
 }
 
-std::int64_t VxEngine::GetFreeAlbumTodayID() const {
+std::int64_t VxEngine::GetAlbumOfTheDay() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mCoverShowNow;
+  return mAlbumOfTheDay;
 }
 
-std::shared_ptr<VxPcg64> VxEngine::GetNxCounter() const {
+std::shared_ptr<VxPcg64> VxEngine::GetRandomGenerator() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mLicenseSeedGen;
+  return mRandomGenerator;
 }
 
-std::shared_ptr<VxSynthDriver> VxEngine::GetFluidSequencer() const {
+std::shared_ptr<VxSynthDriver> VxEngine::GetPlayer() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mFluidSequencer;
+  return mPlayer;
 }
 
-std::shared_ptr<VxTune> VxEngine::GetThisProject() const {
+std::shared_ptr<VxTune> VxEngine::GetCurrentSong() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mPlTrixJoiner;
+  return mCurrentSong;
 }
 
-std::shared_ptr<VxTune> VxEngine::GetMeasuresUsed() const {
+std::shared_ptr<VxTune> VxEngine::GetCurrentSongCopy() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mmSettingsOriginals;
+  return mCurrentSongCopy;
 }
 
 void VxEngine::SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy) {
   std::lock_guard<std::mutex> lock(mStateLock);
-  mPlTrixJoiner = std::move(aSong);
-  mmSettingsOriginals = std::move(aCopy);
+  mCurrentSong = std::move(aSong);
+  mCurrentSongCopy = std::move(aCopy);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Start-up
 
-int VxEngine::PrepareDataFolder(const std::string& aFolderID) {
+int VxEngine::PrepareDataFolder(const std::string& aDataFolder) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path folder(aFolderID);
+  const fs::path folder(aDataFolder);
   for (const char* name : {VX_ENGINE_LOGS_DIR, VX_ENGINE_LIBRARY_DIR}) {
     if (!fs::is_directory(folder / name, ec)) {
       fs::create_directories(folder / name, ec);
       if (ec) {
-        print_error("Unable to create the folder " + (folder / name).string() + ": " + ec.message(),
+        ReportError("Unable to create the folder " + (folder / name).string() + ": " + ec.message(),
                     VX_ENGINE_DATA_FOLDER_FAILED, "SESSION");
         return VX_ENGINE_DATA_FOLDER_FAILED;
       }
@@ -220,7 +220,7 @@ int VxEngine::PrepareDataFolder(const std::string& aFolderID) {
     // O_EXCL: a stamp made meanwhile by another start keeps its time.
     const int fd = open(stamp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) {
-      print_error("Unable to create the installation stamp " + stamp.string(), VX_ENGINE_DATA_FOLDER_FAILED,
+      ReportError("Unable to create the installation stamp " + stamp.string(), VX_ENGINE_DATA_FOLDER_FAILED,
                   "SESSION");
       return VX_ENGINE_DATA_FOLDER_FAILED;
     }
@@ -232,70 +232,70 @@ int VxEngine::PrepareDataFolder(const std::string& aFolderID) {
   return 0;
 }
 
-void VxEngine::SetRemovalCacheDir(const std::string& aFolderID) {
+void VxEngine::SetDataFolder(const std::string& aDataFolder) {
   {
     std::lock_guard<std::mutex> lock(mStateLock);
-    mRandomLocator = aFolderID;
+    mDataFolder = aDataFolder;
   }
-  mNewsBlock->SetRemovalCacheDir(aFolderID);
-  mSongArranger->SetRemovalCacheDir(aFolderID);
-  const std::string library = aFolderID + "/" + VX_ENGINE_LIBRARY_DIR;
-  mMenuItemsCatalog->SetPasteBin(library);
-  mFragmentLibFromFile->SetPasteBin(library);
-  mThisMeasureWidth->SetPasteBin(library);
+  mNewsDesk->SetDataFolder(aDataFolder);
+  mUserStore->SetDataFolder(aDataFolder);
+  const std::string library = aDataFolder + "/" + VX_ENGINE_LIBRARY_DIR;
+  mPhrasePacks->SetFolder(library);
+  mInstrumentPacks->SetFolder(library);
+  mMediaShelf->SetFolder(library);
 }
 
-int VxEngine::TransferData(VxMidiInputCallback aDelHandler) {
+int VxEngine::PrepareManagers(VxMidiInputCallback aMidiCallback) {
   int result = 0;
   const char* step = "";
   // One preparation: its number above 0 is reported under the step's message and kept.
   auto prepare = [&result](int aCode, const char* aMessage) {
     if (aCode > 0) {
-      print_error(aMessage, aCode, "SESSION");
+      ReportError(aMessage, aCode, "SESSION");
       result = aCode;
     }
   };
   try {
     step = "instrument packs";
-    prepare(mFragmentLibFromFile->TransferData(), "Instrument library failed to prepare");
+    prepare(mInstrumentPacks->LoadPacks(), "Instrument library failed to prepare");
     step = "phrase packs";
-    prepare(mMenuItemsCatalog->TransferData(), "Fragment library failed to prepare");
+    prepare(mPhrasePacks->LoadPacks(), "Fragment library failed to prepare");
     step = "SoundFont list";
-    prepare(mSampleManagerFiles->TransferData(mSongArranger->GetProceduralRange()),
+    prepare(mSoundfontList->LoadFiles(mUserStore->GetSoundfontPaths()),
             "Soundfont manager failed to prepare");
     step = "media library";
-    prepare(mThisMeasureWidth->TransferData(), "Media Manager failed to prepare");
+    prepare(mMediaShelf->OpenLibraries(), "Media Manager failed to prepare");
     step = "help viewer";
-    prepare(mmSettingsBinaryVals->TransferData(mThisMeasureWidth), "Help Manager failed to prepare");
+    prepare(mHelpViewer->LoadHelpText(mMediaShelf), "Help Manager failed to prepare");
     step = "avatar builder";
-    prepare(mPLBuilder->TransferData(mThisMeasureWidth), "Avatar Builder failed to prepare");
+    prepare(mAvatarMaker->Prepare(mMediaShelf), "Avatar Builder failed to prepare");
     step = "community hub";
-    prepare(mmSpecialTrk->TransferData(mThisMeasureWidth), "Community Manager failed to prepare");
+    prepare(mCommunityHub->SetMediaShelf(mMediaShelf), "Community Manager failed to prepare");
     step = "server client";
-    prepare(mCertificateLoc->TransferData(GetInstallationID()), "Server connector failed to prepare");
+    prepare(mServerLink->SetInstallationId(GetInstallationID()), "Server connector failed to prepare");
     step = "player";
     {
-      auto player = std::make_shared<VxSynthDriver>(mSettings.mAudioDriver, mSettings.mMidiInput, std::move(aDelHandler));
+      auto player = std::make_shared<VxSynthDriver>(mSettings.mAudioDriver, mSettings.mMidiInput, std::move(aMidiCallback));
       std::lock_guard<std::mutex> lock(mStateLock);
-      mFluidSequencer = std::move(player);
+      mPlayer = std::move(player);
     }
     step = "genre list";
-    std::vector<int> genres = mMenuItemsCatalog->ListMIDISequence(VX_MIN_LIBRARY_INDEX);
+    std::vector<int> genres = mPhrasePacks->ListGenresWithPhrases(VX_REPORTED_GENRE_MIN_PHRASES);
     step = "catalogue generator";
-    prepare(mTempProviderDL->TransferData(mThisMeasureWidth, std::move(genres)),
+    prepare(mCatalogueGenerator->Prepare(mMediaShelf, std::move(genres)),
             "Tuvora music provider failed to prepare");
     step = "news desk";
-    prepare(mNewsBlock->TransferData(), "Info and news manager failed to prepare");
+    prepare(mNewsDesk->Prepare(), "Info and news manager failed to prepare");
     step = "random generator";
     {
       auto generator = std::make_shared<VxPcg64>(ClockSecondsNow());
       std::lock_guard<std::mutex> lock(mStateLock);
-      mLicenseSeedGen = std::move(generator);
+      mRandomGenerator = std::move(generator);
     }
     step = "composer";
-    mCommunityCh->TransferData(mFragmentLibFromFile, mMenuItemsCatalog);
+    mComposer->SetPacks(mInstrumentPacks, mPhrasePacks);
   } catch (const std::exception& e) {
-    print_error(std::string("Engine start-up stopped at the ") + step + ": " + e.what(), VX_ENGINE_STARTUP_FAULT,
+    ReportError(std::string("Engine start-up stopped at the ") + step + ": " + e.what(), VX_ENGINE_STARTUP_FAULT,
                 "SESSION");
     return VX_ENGINE_STARTUP_FAULT;
   }
@@ -303,7 +303,7 @@ int VxEngine::TransferData(VxMidiInputCallback aDelHandler) {
 }
 
 std::string VxEngine::GetInstallationID() const {
-  const std::string folder = GetAppDataDir();
+  const std::string folder = GetDataFolder();
   // Without a data folder there is no stamp to look for.
   const std::int64_t stamp = folder.empty() ? 0 : StampSeconds(folder + "/" + VX_ENGINE_INSTALL_STAMP);
   return VxInstallationId(stamp, VxLoginName(), folder);

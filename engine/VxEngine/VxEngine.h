@@ -4,50 +4,14 @@
 // composing, loading, playing, exporting, the account and news requests and the catalogue draws.
 //
 // Life of an engine:
-//   VxEngine engine;                              // managers exist, empty; no file, network or audio
-//   VxEngine::PrepareDataFolder(dataFolder);      // start-up task 1: "logs", "library", install stamp
-//   engine.SetRemovalCacheDir(dataFolder);        // hands the folder to the managers that keep files
-//   engine.TransferData(midiCallback);            // start-up task 2: every manager, the player, the
-//                                                 // engine's random generator; 0 or the last failure
-//   engine.LogOutAutoOnce(name, password);        // log-in: account data, first catalogue
-//   engine.ChooseTuvoraSimulation(album, song);   // compose a planned song: current song, in the player
-//   engine.PlaySongFromTuvora(); ...
-//
-// Names that do not describe what they do (the pairing is binding):
-//   accessors   GetAppDataDir data folder         GetUpdaterMgr user store      GetLoFiHelp help viewer
-//               GetUserDefinedInstr instrument packs    GetKnowledgeLib phrase packs
-//               NeuronalAIConfigInterleave SoundFont list  GetSongInController current album
-//               GetComposerInterface catalogue generator   GetFreeAlbumTodayID album of the day
-//               GetThisProject current song   GetMeasuresUsed its load-time copy
-//               GetNxCounter random generator GetEntityCompH community hub  GetFragmentLibManager media
-//               GetPartialBJA avatar builder  GetInstructor composer        GetSrChannel server client
-//               GetBuildDate / GetBuildDateAsText newest build and version text of the last log-in
-//               GetFluidSequencer the player (null before TransferData)
-//   player      LoadInstrumentFromLib hand the current song to the player (instruments and MIDI)
-//               CancelCurrentOperation select again, give the player the song's last rendering
-//               RebuildAudioTrackSingle select again, render again, give the player the new rendering
-//   songs       ChooseTuvoraSimulation compose a catalogue song  ChooseSongPart open an album song
-//               CompleteAIProcess open a downloaded community song
-//               SetCurrentSongAsFavorite drop the current song and its copy
-//   playback    PlaySongFromTuvora play  StopPlayingCurrSong pause  PauseSynthSong resume
-//               SeekSyncProblems seek    MuteSound stop and rewind  AbortMIDIGeneration end a preview
-//               StartBlueprintCheck preview one item  GetProjectLenSongs length
-//               GetSongMeasureTickPos position  GetSongMeasureTickStatus player status
-//   album       AllTracksReady there is a current song  GetAuthorNameStr album file path
-//               AddTrackToCurrentSong add the current song  RemoveOptionsSet remove a song
-//               NewSegment new album  SaveProjectInstruments save  LoadGeneratorDefaults load
-//   export      AppendMIDIToSection MIDI file  AppendAudioToSection audio file
-//   account     LogOutAutoOnce log IN   generalSetLaserOut log out   CreateCommunityLink register
-//               PSubmitUserDefs new password after recovery  ChangeUserPreference change password
-//               GetUserProfileCommunity change e-mail address  ServerDlUserID fetch the own profile
-//               DownloadMIDIProfile upload display name and bio
-//   news        LoadApplicationStngs load the cache  DownloadMIDILicenseUse fetch new articles
-//               ServerDownloadCertificate fetch a picture  GetServerCommandsAuto count and last page
-//               GetNewsFromLocalDiskInt page of three  GetNewsIDOnServer link action
-//   catalogue   SetTodayFreeAlbum  PrepareRandomGenerator (seed)  PrepareSwitchBalance (artist of an
-//               album)  PrepareSpectrumAnalyser (genre)  SetNeuronalAIPacking count
-//               GetInstrumentPack plan  GetProjectCoverImg cover description
-//   other       GetInstallationID  ComputeDecibelScale change of the current song against its copy
+//   VxEngine engine;                          // managers exist, empty; no file, network or audio
+//   VxEngine::PrepareDataFolder(dataFolder);  // start-up task 1: "logs", "library", install stamp
+//   engine.SetDataFolder(dataFolder);         // hands the folder to the managers that keep files
+//   engine.PrepareManagers(midiCallback);     // start-up task 2: every manager, the player, the
+//                                             // engine's random generator; 0 or the last failure
+//   engine.LogIn(name, password);             // account data, first catalogue
+//   engine.ComposeCatalogueSong(album, song); // compose a planned song: current song, in the player
+//   engine.Play(); ...
 //
 // Results: 0 for success, a positive code for a failure (codes of called parts pass unchanged); the
 // operations whose failure the user reads return (code, message).
@@ -99,9 +63,9 @@
 
 // ---- Result codes of the engine's own failures ----
 // The current song in the player: no current song.
-inline constexpr int VX_ENGINE_LOAD_NO_SONG = 27829182;      // LoadInstrumentFromLib
-inline constexpr int VX_ENGINE_RESELECT_NO_SONG = 85652110;  // CancelCurrentOperation
-inline constexpr int VX_ENGINE_REBUILD_NO_SONG = 51231876;   // RebuildAudioTrackSingle
+inline constexpr int VX_ENGINE_LOAD_NO_SONG = 27829182;      // HandCurrentSongToPlayer
+inline constexpr int VX_ENGINE_RESELECT_NO_SONG = 85652110;  // ReloadLastRendering
+inline constexpr int VX_ENGINE_REBUILD_NO_SONG = 51231876;   // RerenderCurrentSong
 // A pack instrument of the song gave no sound bytes (its pack is not loaded).
 inline constexpr int VX_ENGINE_INSTRUMENT_NO_DATA = 38212343;
 // The audio export: an instrument of the song has no sound bytes in the instrument packs.
@@ -190,136 +154,136 @@ class VxEngine : public VxPersistable {
   VxEngine& operator=(const VxEngine&) = delete;
 
   // ---- Accessors: each returns the engine's own object, the same one on every call ----
-  std::string GetAppDataDir() const;
-  std::shared_ptr<VxHelpViewer> GetLoFiHelp() const { return mmSettingsBinaryVals; }
-  std::shared_ptr<VxUserStore> GetUpdaterMgr() const { return mSongArranger; }
-  std::int64_t GetBuildDate() const;
-  std::string GetBuildDateAsText() const;
-  std::shared_ptr<VxVoiceBanks> GetUserDefinedInstr() const { return mFragmentLibFromFile; }
-  std::shared_ptr<VxPhrasePacks> GetKnowledgeLib() const { return mMenuItemsCatalog; }
-  std::shared_ptr<VxSoundfontList> NeuronalAIConfigInterleave() const { return mSampleManagerFiles; }
-  std::shared_ptr<VxRecordSet> GetSongInController() const;
-  std::shared_ptr<VxNameForge> GetComposerInterface() const { return mTempProviderDL; }
-  std::int64_t GetFreeAlbumTodayID() const;
-  std::shared_ptr<VxTune> GetThisProject() const;
-  std::shared_ptr<VxTune> GetMeasuresUsed() const;
-  std::shared_ptr<VxPcg64> GetNxCounter() const;
-  std::shared_ptr<VxCommunityHub> GetEntityCompH() const { return mmSpecialTrk; }
-  std::shared_ptr<VxMediaShelf> GetFragmentLibManager() const { return mThisMeasureWidth; }
-  std::shared_ptr<VxAvatarMaker> GetPartialBJA() const { return mPLBuilder; }
-  std::shared_ptr<VxComposer> GetInstructor() const { return mCommunityCh; }
-  std::shared_ptr<VxServerLink> GetSrChannel() const { return mCertificateLoc; }
+  std::string GetDataFolder() const;
+  std::shared_ptr<VxHelpViewer> GetHelpViewer() const { return mHelpViewer; }
+  std::shared_ptr<VxUserStore> GetUserStore() const { return mUserStore; }
+  std::int64_t GetNewestBuild() const;
+  std::string GetNewestVersionText() const;
+  std::shared_ptr<VxVoiceBanks> GetInstrumentPacks() const { return mInstrumentPacks; }
+  std::shared_ptr<VxPhrasePacks> GetPhrasePacks() const { return mPhrasePacks; }
+  std::shared_ptr<VxSoundfontList> GetSoundfontList() const { return mSoundfontList; }
+  std::shared_ptr<VxRecordSet> GetCurrentAlbum() const;
+  std::shared_ptr<VxNameForge> GetCatalogueGenerator() const { return mCatalogueGenerator; }
+  std::int64_t GetAlbumOfTheDay() const;
+  std::shared_ptr<VxTune> GetCurrentSong() const;
+  std::shared_ptr<VxTune> GetCurrentSongCopy() const;
+  std::shared_ptr<VxPcg64> GetRandomGenerator() const;
+  std::shared_ptr<VxCommunityHub> GetCommunityHub() const { return mCommunityHub; }
+  std::shared_ptr<VxMediaShelf> GetMediaShelf() const { return mMediaShelf; }
+  std::shared_ptr<VxAvatarMaker> GetAvatarMaker() const { return mAvatarMaker; }
+  std::shared_ptr<VxComposer> GetComposer() const { return mComposer; }
+  std::shared_ptr<VxServerLink> GetServerLink() const { return mServerLink; }
   // The player (the instrument preview of the track settings loads onto it directly).
-  std::shared_ptr<VxSynthDriver> GetFluidSequencer() const;
+  std::shared_ptr<VxSynthDriver> GetPlayer() const;
 
   // ---- Start-up ----
   // Makes "logs" and "library" in the data folder and the installation stamp when they are missing,
   // and removes the temporary files that interrupted saves left in the data folder (start-up task 1,
-  // before SetRemovalCacheDir). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
-  static int PrepareDataFolder(const std::string& aFolderID);
+  // before SetDataFolder). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
+  static int PrepareDataFolder(const std::string& aDataFolder);
   // Keeps the data folder and hands it (or its "library") to the managers that keep files. Nothing on
   // disk is read or made.
-  void SetRemovalCacheDir(const std::string& aFolderID);
+  void SetDataFolder(const std::string& aDataFolder);
   // Prepares every manager in the fixed order, each failure reported under its own message on
-  // "SESSION"; creates the player (with aDelHandler as its MIDI-input callback) and the engine's random
+  // "SESSION"; creates the player (with aMidiCallback as its MIDI-input callback) and the engine's random
   // generator. 0, or the code of the last preparation that failed; a preparation that raises stops the
   // start-up with VX_ENGINE_STARTUP_FAULT (reported).
-  int TransferData(VxMidiInputCallback aDelHandler = {});
+  int PrepareManagers(VxMidiInputCallback aMidiCallback = {});
   // The installation identifier: 32 lower-case hexadecimal characters from the installation stamp's
   // creation time, the login name and the data folder.
   std::string GetInstallationID() const;
 
   // ---- Current song in the player ----
-  int LoadInstrumentFromLib();
-  int CancelCurrentOperation();
-  int RebuildAudioTrackSingle();
+  int HandCurrentSongToPlayer();
+  int ReloadLastRendering();
+  int RerenderCurrentSong();
 
   // ---- Songs becoming current ----
-  // Composes planned song aNoteIndexer (from 0) of catalogue album aNoteIndex and makes it the current
-  // song, loaded in the player. 0; the result of ChooseSongPart (0 or -1) when the current album holds
+  // Composes planned song aSongIndex (from 0) of catalogue album aCatalogueIndex and makes it the current
+  // song, loaded in the player. 0; the result of OpenAlbumSong (0 or -1) when the current album holds
   // the song already; otherwise a positive code, the current song left as it was.
-  int ChooseTuvoraSimulation(std::int64_t aNoteIndex, std::int64_t aNoteIndexer);
+  int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex);
   // Makes the album's song at a position current, with the album's kept copy as its copy. (-1, "")
   // when it already is the current song.
-  VxEngineOutcome ChooseSongPart(std::int64_t aNoteIndexer);
+  VxEngineOutcome OpenAlbumSong(std::int64_t aSongIndex);
   // Makes a downloaded community song (song blob plus the server's song information) current.
-  VxEngineOutcome CompleteAIProcess(const std::vector<std::uint8_t>& aAlbumData, const VxJson& aServerReport);
+  VxEngineOutcome OpenCommunitySong(const std::vector<std::uint8_t>& aSongBlob, const VxJson& aSongInfo);
 
   // ---- Playback and previews ----
-  void SetCurrentSongAsFavorite();
-  int PlaySongFromTuvora();
-  int StopPlayingCurrSong();
-  int PauseSynthSong();
-  int SeekSyncProblems(std::int64_t aFlea);
-  int MuteSound();
-  int AbortMIDIGeneration();
+  void DropCurrentSong();
+  int Play();
+  int Pause();
+  int Resume();
+  int Seek(std::int64_t aTick);
+  int StopAndRewind();
+  int EndPreview();
   // Plays one passage, phrase or note run of the current song alone.
-  int StartBlueprintCheck(const VxNoteSource& aTestSequence);
+  int PlayPreview(const VxNoteSource& aSource);
   // (total ticks of the last rendering, minutes, seconds); (0, 0, 0) without a current song.
-  std::tuple<std::int64_t, std::int64_t, std::int64_t> GetProjectLenSongs();
-  std::int64_t GetSongMeasureTickPos();
-  int GetSongMeasureTickStatus();
+  std::tuple<std::int64_t, std::int64_t, std::int64_t> GetSongLength();
+  std::int64_t GetPlayPosition();
+  int GetPlayerStatus();
 
   // ---- Album operations and album files ----
-  bool AllTracksReady() const;
-  std::string GetAuthorNameStr() const;
+  bool HasCurrentSong() const;
+  std::string GetAlbumPath() const;
   // The album's result; nothing without a current song.
-  std::optional<int> AddTrackToCurrentSong();
-  int RemoveOptionsSet(std::int64_t aLNote);
-  void NewSegment();
-  int SaveProjectInstruments(const std::string& aRootName);
+  std::optional<int> AddCurrentSongToAlbum();
+  int RemoveAlbumSong(std::int64_t aIndex);
+  void NewAlbum();
+  int SaveAlbum(const std::string& aPath);
   // 0, -1 when a song's instrument is missing (the album is loaded, its songs marked), or the album
   // file's failure code (the current album stays).
-  int LoadGeneratorDefaults(const std::string& aRootName);
+  int LoadAlbum(const std::string& aPath);
 
   // ---- Exports through the server services ----
-  int AppendMIDIToSection(const std::string& aRootName);
-  int AppendAudioToSection(const std::string& aRootName, const VxJson& aSideOptions);
+  int ExportMidi(const std::string& aPath);
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions);
 
   // ---- Log-in and account ----
-  int LogOutAutoOnce(const std::string& aTrackNameEng, const std::string& aCodeLic);
-  int generalSetLaserOut();
-  int CreateCommunityLink(const std::string& aTrackNameEng, const std::string& aCodeLic,
-                          const std::string& aSeqString, const std::string& aEqCode, const std::string& aDummyUser,
-                          const std::string& aLicenseCode, const std::string& aConnGenHigh);
-  int PSubmitUserDefs(const std::string& aTrackNameEng, const std::string& aCodeLic, const std::string& aSeqString,
-                      const std::string& aCodedAlbumID);
-  int ChangeUserPreference(const std::string& aTrackNameEng, const std::string& aNewPassLoop,
-                           const std::string& aNewLoop);
-  int GetUserProfileCommunity(const std::string& aTrackNameEng, const std::string& aOldAddressStr,
-                              const std::string& aCodedAlbumID);
-  int ServerDlUserID();
-  int DownloadMIDIProfile();
+  int LogIn(const std::string& aAccountName, const std::string& aPassword);
+  int LogOut();
+  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                          const std::string& aEmail, const std::string& aVerificationCode, const std::string& aDisplayName,
+                          const std::string& aBio, const std::string& aAvatar);
+  int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                      const std::string& aVerificationCode);
+  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                           const std::string& aNewPassword);
+  int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
+                              const std::string& aVerificationCode);
+  int FetchOwnProfile();
+  int UploadProfile();
 
   // ---- News and server files ----
-  int LoadApplicationStngs();
-  std::pair<VxArticleList, int> DownloadMIDILicenseUse();
-  int ServerDownloadCertificate(const std::string& aServerAddr);
-  std::pair<std::int64_t, std::int64_t> GetServerCommandsAuto() const;
-  VxArticleList GetNewsFromLocalDiskInt(std::int64_t aLNote) const;
-  std::string GetNewsIDOnServer(std::int64_t aStringLen) const;
+  int LoadNewsCache();
+  std::pair<VxArticleList, int> FetchNews();
+  int DownloadArticlePicture(const std::string& aRemotePath);
+  std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const;
+  VxArticleList GetArticlePage(std::int64_t aIndex) const;
+  std::string GetArticleLinkAction(std::int64_t aIndex) const;
 
   // ---- Catalogue of generated albums ----
-  void SetTodayFreeAlbum(std::int64_t aNoteIndex);
-  int PrepareRandomGenerator(std::int64_t aSower);
+  void SetAlbumOfTheDay(std::int64_t aCatalogueIndex);
+  int DrawSeededCatalogue(std::int64_t aSeed);
   // The generator's result; nothing when there is no album at the index.
-  std::optional<int> PrepareSwitchBalance(std::int64_t aNoteIndex);
-  int PrepareSpectrumAnalyser(std::int64_t aGeneric, std::int64_t aMaxItems);
-  std::int64_t SetNeuronalAIPacking() const;
+  std::optional<int> DrawArtistCatalogue(std::int64_t aCatalogueIndex);
+  int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums);
+  std::int64_t GetCatalogueSize() const;
   // The plan at an index; null before the generator is prepared or for an index it does not hold.
-  VxAlbumPlanPtr GetInstrumentPack(std::int64_t aNoteIndex) const;
+  VxAlbumPlanPtr GetAlbumPlan(std::int64_t aCatalogueIndex) const;
   // The cover description at an index; an empty dictionary before the generator is prepared or for
   // an index it does not hold.
-  VxJson GetProjectCoverImg(std::int64_t aNoteIndex) const;
+  VxJson GetCoverDescription(std::int64_t aCatalogueIndex) const;
 
   // ---- Change measure ----
   // How far the current song has moved from its load-time copy, 0 to 100 (0 without both songs).
-  int ComputeDecibelScale() const;
+  int MeasureSongChange() const;
 
  private:
   // The current song and its copy, set together under the lock.
   void SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy);
-  // Hands aSong to the player (the steps of LoadInstrumentFromLib) without touching the current song.
+  // Hands aSong to the player (the steps of HandCurrentSongToPlayer) without touching the current song.
   int HandOver(const std::shared_ptr<VxTune>& aSong);
   // After a failed hand-over of a new song: the previous song and copy become current again and, when
   // the failure had already unloaded the player's instruments, the previous song is loaded again.
@@ -335,27 +299,27 @@ class VxEngine : public VxPersistable {
   // Guards the swaps of the data folder, the build and version text, the current album, the player, the
   // album of the day, the current song, its copy and the random generator (the pointers, not the objects).
   mutable std::mutex mStateLock;
-  std::string mRandomLocator;                              // data folder
-  std::shared_ptr<VxUserStore> mSongArranger;              // user store
-  std::int64_t mAbsoluteDeltaValue = 0;                    // newest build number from the server
-  std::string mDeltaValueText;                             // newest version text from the server
-  std::shared_ptr<VxHelpViewer> mmSettingsBinaryVals;      // help viewer
-  std::shared_ptr<VxVoiceBanks> mFragmentLibFromFile;      // instrument packs
-  std::shared_ptr<VxPhrasePacks> mMenuItemsCatalog;        // phrase packs
-  std::shared_ptr<VxSoundfontList> mSampleManagerFiles;    // the user's SoundFonts
-  std::shared_ptr<VxRecordSet> mTuvoraAlbumSelected;       // current album
-  std::shared_ptr<VxSynthDriver> mFluidSequencer;          // player
-  std::shared_ptr<VxNameForge> mTempProviderDL;            // catalogue generator
-  std::int64_t mCoverShowNow = 0;                          // catalogue album of the day
-  std::shared_ptr<VxTune> mPlTrixJoiner;                   // current song
-  std::shared_ptr<VxTune> mmSettingsOriginals;             // its load-time copy
-  std::shared_ptr<VxPcg64> mLicenseSeedGen;                // the engine's random generator
-  std::shared_ptr<VxComposer> mCommunityCh;                // composer
-  std::shared_ptr<VxNewsDesk> mNewsBlock;                  // news desk
-  std::shared_ptr<VxCommunityHub> mmSpecialTrk;            // community data hub
-  std::shared_ptr<VxServerLink> mCertificateLoc;           // server client
-  std::shared_ptr<VxMediaShelf> mThisMeasureWidth;         // media library
-  std::shared_ptr<VxAvatarMaker> mPLBuilder;               // avatar builder
+  std::string mDataFolder;
+  std::shared_ptr<VxUserStore> mUserStore;
+  std::int64_t mNewestBuild = 0;                    // newest build number from the server
+  std::string mNewestVersionText;                             // newest version text from the server
+  std::shared_ptr<VxHelpViewer> mHelpViewer;
+  std::shared_ptr<VxVoiceBanks> mInstrumentPacks;
+  std::shared_ptr<VxPhrasePacks> mPhrasePacks;
+  std::shared_ptr<VxSoundfontList> mSoundfontList;    // the user's SoundFonts
+  std::shared_ptr<VxRecordSet> mCurrentAlbum;
+  std::shared_ptr<VxSynthDriver> mPlayer;
+  std::shared_ptr<VxNameForge> mCatalogueGenerator;
+  std::int64_t mAlbumOfTheDay = 0;                          // catalogue album of the day
+  std::shared_ptr<VxTune> mCurrentSong;
+  std::shared_ptr<VxTune> mCurrentSongCopy;             // its load-time copy
+  std::shared_ptr<VxPcg64> mRandomGenerator;                // the engine's random generator
+  std::shared_ptr<VxComposer> mComposer;
+  std::shared_ptr<VxNewsDesk> mNewsDesk;
+  std::shared_ptr<VxCommunityHub> mCommunityHub;            // community data hub
+  std::shared_ptr<VxServerLink> mServerLink;           // server client
+  std::shared_ptr<VxMediaShelf> mMediaShelf;         // media library
+  std::shared_ptr<VxAvatarMaker> mAvatarMaker;               // avatar builder
 };
 
 // "H:MM:SS" or "H:MM:SS.ffffff" (microseconds when not 0), with "N day(s), " in front from one day on.

@@ -49,7 +49,7 @@ VxJson SafeRequest(const char* aWhat, const char* aTag, F&& aRequest) {
   try {
     return aRequest();
   } catch (const std::exception& e) {
-    print_error(std::string("The ") + aWhat + " request could not be sent: " + e.what(), VX_ENGINE_REQUEST_FAULT, aTag);
+    ReportError(std::string("The ") + aWhat + " request could not be sent: " + e.what(), VX_ENGINE_REQUEST_FAULT, aTag);
     return VxJson{{"error", VX_ENGINE_REQUEST_FAULT}};
   }
 }
@@ -65,53 +65,53 @@ int ErrorCode(const VxJson& aAnswer) {
 // ---------------------------------------------------------------------------------------------------
 // Exports
 
-int VxEngine::AppendMIDIToSection(const std::string& aRootName) {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+int VxEngine::ExportMidi(const std::string& aPath) {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   assert_(VX_SITE_ENGINE_MIDI_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
-  const VxJson description = song->GenerateAlbumCoverMasks();
+  const VxJson description = song->DescribeSongBrief();
   if (description.is_null()) return VX_TUNE_DESCRIBE_FAILED;
   const VxJson answer = SafeRequest("MIDI", "SONG", [&] {
-    return mCertificateLoc->SaveCompletedTask(song->GetFreeSongID(), description);
+    return mServerLink->RequestMidi(song->GetSongId(), description);
   });
-  const int code = AsCode(VxServerLink::SetNeuronalAIFlow(answer));
+  const int code = AsCode(VxServerLink::ResultCode(answer));
   if (code > 0) return code;
   std::vector<std::int64_t> channels;
-  if (!ReadTrackChannels(answer, "midi", song->GetNewTracksAsList().size(), channels)) {
-    print_error("The MIDI answer does not fit the song", VX_ENGINE_BAD_EXPORT_ANSWER, "SONG");
+  if (!ReadTrackChannels(answer, "midi", song->GetTracks().size(), channels)) {
+    ReportError("The MIDI answer does not fit the song", VX_ENGINE_BAD_EXPORT_ANSWER, "SONG");
     return VX_ENGINE_BAD_EXPORT_ANSWER;
   }
   VxJson lists = VxJson::array();
   for (const std::int64_t channel : channels) lists.push_back(answer["midi"][static_cast<std::size_t>(channel)]);
-  return song->SaveEventsToSongFromAnswer(aRootName, lists);
+  return song->ExportMidiFromAnswer(aPath, lists);
 }
 
-int VxEngine::AppendAudioToSection(const std::string& aRootName, const VxJson& aSideOptions) {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   assert_(VX_SITE_ENGINE_AUDIO_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
-  if (!aSideOptions.is_object()) return VX_ENGINE_BAD_OPTIONS;
+  if (!aOptions.is_object()) return VX_ENGINE_BAD_OPTIONS;
   // A synthesiser of the export's own, without an audio driver: only the file renderer pulls samples.
   VxSynthDriver renderer("", false, {});
-  renderer.TransferData();
+  renderer.UnloadAllSoundfonts();
   const VxJson description = song->DescribeSong();
   if (description.is_null()) return VX_TUNE_DESCRIBE_FAILED;
-  const std::string extension = VxFileExtension(aRootName);
+  const std::string extension = VxFileExtension(aPath);
   const std::string format = extension.empty() ? extension : extension.substr(1);
   const VxJson answer = SafeRequest("render", "SONG", [&] {
-    return mCertificateLoc->SaveProjectTasks(song->GetFreeSongID(), description, song->SetGenerativeCreationDate(),
+    return mServerLink->RequestRender(song->GetSongId(), description, song->GetValidationCode(),
                                              format);
   });
-  const int code = AsCode(VxServerLink::SetNeuronalAIFlow(answer));
+  const int code = AsCode(VxServerLink::ResultCode(answer));
   if (code > 0) return code;
-  const VxLaneList& tracks = song->GetNewTracksAsList();
+  const VxLaneList& tracks = song->GetTracks();
   std::vector<std::int64_t> channels;
   if (!ReadTrackChannels(answer, "render", tracks.size(), channels) ||
       channels.size() > static_cast<std::size_t>(VX_SYNTH_SONG_CHANNELS)) {
-    print_error("The render answer does not fit the song", VX_ENGINE_BAD_EXPORT_ANSWER, "SONG");
+    ReportError("The render answer does not fit the song", VX_ENGINE_BAD_EXPORT_ANSWER, "SONG");
     return VX_ENGINE_BAD_EXPORT_ANSWER;
   }
-  const auto [built, midi] = song->VerifyAudioSyncFromAnswer(answer["t"], answer["render"]);
+  const auto [built, midi] = song->RenderNoteListsFromAnswer(answer["t"], answer["render"]);
   if (built > 0) return built;
   if (!midi) return VX_TUNE_RENDER_FAILED;
   for (std::size_t channel = 0; channel < channels.size(); ++channel) {
@@ -122,57 +122,57 @@ int VxEngine::AppendAudioToSection(const std::string& aRootName, const VxJson& a
         break;
       }
     }
-    const std::shared_ptr<VxInstrumentRef>& reference = tracks[track] ? tracks[track]->GetLibFragment() : nullptr;
+    const std::shared_ptr<VxInstrumentRef>& reference = tracks[track] ? tracks[track]->GetInstrumentRef() : nullptr;
     if (!reference) return VX_ENGINE_EXPORT_NO_DATA;
-    const std::optional<std::vector<std::uint8_t>> data = mFragmentLibFromFile->LoadNewSong(*reference);
+    const std::optional<std::vector<std::uint8_t>> data = mInstrumentPacks->ReadInstrumentSound(*reference);
     if (!data || data->empty()) return VX_ENGINE_EXPORT_NO_DATA;
-    const int loaded = renderer.LoadNewSong(static_cast<std::int64_t>(channel), *reference, data);
+    const int loaded = renderer.SetChannelInstrument(static_cast<std::int64_t>(channel), *reference, data);
     if (loaded > 0) return loaded;
   }
-  renderer.LoadSingleLibrary(*midi);
-  return renderer.ResetFluidSynth(aRootName, aSideOptions);
+  renderer.LoadSong(*midi);
+  return renderer.RenderToFile(aPath, aOptions);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Log-in and account
 
-int VxEngine::LogOutAutoOnce(const std::string& aTrackNameEng, const std::string& aCodeLic) {
-  const std::int64_t userId = GetSongIDFromCatalog(aTrackNameEng);
+int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPassword) {
+  const std::int64_t userId = UserIdOfName(aAccountName);
   const VxJson answer =
-      SafeRequest("log-in", "USER", [&] { return mCertificateLoc->GetAppCredentials(userId, aCodeLic); });
+      SafeRequest("log-in", "USER", [&] { return mServerLink->LogIn(userId, aPassword); });
   if (answer.is_object() && answer.contains("error")) {
     print_("Could not connect to server. Error: " + CodeText(answer["error"]), "USER");
-    return VX_SSTATUS_NOT_AUTHORIZED;
+    return VX_ACCOUNT_NO_ANSWER;
   }
   if (!answer.is_object() || !answer.contains("status") || !answer["status"].is_number_integer()) {
     print_("Malformed server answer.", "USER");
-    return VX_SSTATUS_NOT_AUTHORIZED;
+    return VX_ACCOUNT_NO_ANSWER;
   }
   const std::int64_t status = answer["status"].get<std::int64_t>();
   if (status != 0) {
     print_("Returned status code: " + std::to_string(status), "USER");
     return AsCode(status);
   }
-  mSongArranger->SetAlbumArtistStr(aTrackNameEng);
-  mSongArranger->SetLibLastDate(static_cast<std::int64_t>(std::time(nullptr)));
-  mSongArranger->SetLocLicenseID(userId);
+  mUserStore->SetAccountName(aAccountName);
+  mUserStore->SetLastLogin(static_cast<std::int64_t>(std::time(nullptr)));
+  mUserStore->SetUserId(userId);
   {
     std::lock_guard<std::mutex> lock(mStateLock);
     // A successful answer always carries both; one that lacks them keeps the values known so far.
     if (answer.contains("version_build") && answer["version_build"].is_number_integer()) {
-      mAbsoluteDeltaValue = answer["version_build"].get<std::int64_t>();
+      mNewestBuild = answer["version_build"].get<std::int64_t>();
     }
     if (answer.contains("version_text") && answer["version_text"].is_string()) {
-      mDeltaValueText = answer["version_text"].get<std::string>();
+      mNewestVersionText = answer["version_text"].get<std::string>();
     }
   }
-  const std::shared_ptr<VxPcg64> generator = GetNxCounter();
+  const std::shared_ptr<VxPcg64> generator = GetRandomGenerator();
   if (!generator) return VX_ENGINE_NOT_STARTED;
   const std::int64_t seed = generator->Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE);
   print_("Starting pack's Seed : " + std::to_string(seed), "TUVORA");
-  const int code = PrepareRandomGenerator(seed);
+  const int code = DrawSeededCatalogue(seed);
   if (code > 0) {
-    print_error("Tuvora music provider failed to prepare albums", code, "SESSION");
+    ReportError("Tuvora music provider failed to prepare albums", code, "SESSION");
     return code;
   }
   return VX_STATUS_ALLOK;
@@ -185,58 +185,58 @@ int VxEngine::AccountResult(const VxJson& aAnswer) {
   }
   if (!aAnswer.is_object() || !aAnswer.contains("status") || !aAnswer["status"].is_number_integer()) {
     print_("Malformed server answer.", "USER");
-    return VX_SSTATUS_NOT_AUTHORIZED;
+    return VX_ACCOUNT_NO_ANSWER;
   }
   return AsCode(aAnswer["status"].get<std::int64_t>());
 }
 
-int VxEngine::generalSetLaserOut() {
+int VxEngine::LogOut() {
   try {
-    mCertificateLoc->ValidateUserLicense();
+    mServerLink->LogOut();
   } catch (const std::exception& e) {
-    print_error(std::string("The log-out request could not be sent: ") + e.what(), VX_ENGINE_REQUEST_FAULT, "USER");
+    ReportError(std::string("The log-out request could not be sent: ") + e.what(), VX_ENGINE_REQUEST_FAULT, "USER");
   }
   return VX_STATUS_ALLOK;
 }
 
-int VxEngine::CreateCommunityLink(const std::string& aTrackNameEng, const std::string& aCodeLic,
-                                  const std::string& aSeqString, const std::string& aEqCode,
-                                  const std::string& aDummyUser, const std::string& aLicenseCode,
-                                  const std::string& aConnGenHigh) {
+int VxEngine::RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                                  const std::string& aEmail, const std::string& aVerificationCode,
+                                  const std::string& aDisplayName, const std::string& aBio,
+                                  const std::string& aAvatar) {
   return AccountResult(SafeRequest("registration", "USER", [&] {
-    return mCertificateLoc->RequestNewsFromServer(aTrackNameEng, aCodeLic, aSeqString, aEqCode, aDummyUser,
-                                                  aLicenseCode, aConnGenHigh);
+    return mServerLink->RegisterAccount(aAccountName, aPassword, aEmail, aVerificationCode, aDisplayName,
+                                                  aBio, aAvatar);
   }));
 }
 
-int VxEngine::PSubmitUserDefs(const std::string& aTrackNameEng, const std::string& aCodeLic,
-                              const std::string& aSeqString, const std::string& aCodedAlbumID) {
+int VxEngine::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
+                              const std::string& aEmail, const std::string& aVerificationCode) {
   return AccountResult(SafeRequest("recovery", "USER", [&] {
-    return mCertificateLoc->PSubmitChangeGo(aTrackNameEng, aCodeLic, aSeqString, aCodedAlbumID);
+    return mServerLink->ResetPassword(aAccountName, aPassword, aEmail, aVerificationCode);
   }));
 }
 
-int VxEngine::ChangeUserPreference(const std::string& aTrackNameEng, const std::string& aNewPassLoop,
-                                   const std::string& aNewLoop) {
+int VxEngine::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                                   const std::string& aNewPassword) {
   return AccountResult(SafeRequest("password change", "USER", [&] {
-    return mCertificateLoc->AddSpeed(aTrackNameEng, aNewPassLoop, aNewLoop);
+    return mServerLink->ChangePassword(aAccountName, aOldPassword, aNewPassword);
   }));
 }
 
-int VxEngine::GetUserProfileCommunity(const std::string& aTrackNameEng, const std::string& aOldAddressStr,
-                                      const std::string& aCodedAlbumID) {
+int VxEngine::ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
+                                      const std::string& aVerificationCode) {
   return AccountResult(SafeRequest("e-mail change", "USER", [&] {
-    return mCertificateLoc->ChangeNoteStreak(aTrackNameEng, aOldAddressStr, aCodedAlbumID);
+    return mServerLink->ChangeEmail(aAccountName, aNewEmail, aVerificationCode);
   }));
 }
 
-int VxEngine::ServerDlUserID() {
-  const std::int64_t userId = mSongArranger->GetSongID();
+int VxEngine::FetchOwnProfile() {
+  const std::int64_t userId = mUserStore->GetUserId();
   if (userId <= 0) return VX_ENGINE_PROFILE_NO_USER;
   const VxJson answer =
-      SafeRequest("profile", "USER", [&] { return mCertificateLoc->GetRemoteArtistProf(userId); });
+      SafeRequest("profile", "USER", [&] { return mServerLink->FetchProfile(userId); });
   if (answer.is_object() && answer.contains("error")) return ErrorCode(answer);
-  const int status = AsCode(VxServerLink::SetNeuronalAIFlow(answer));
+  const int status = AsCode(VxServerLink::ResultCode(answer));
   if (status != 0) return status;
   // Every value must be there with its type before any of them reaches the user store.
   static const char* const kTexts[] = {"display_name", "bio", "email", "avatar", "badges",
@@ -248,113 +248,113 @@ int VxEngine::ServerDlUserID() {
   for (const char* key : kNumbers) {
     if (!answer.contains(key) || !answer[key].is_number_integer()) return VX_SERVER_NO_RESULT;
   }
-  mSongArranger->SetProfileStorageLoc(answer["display_name"].get<std::string>());
-  mSongArranger->SetUserDisplayAck(answer["bio"].get<std::string>());
-  mSongArranger->SetReportConnection(answer["email"].get<std::string>());
-  mSongArranger->CompleteUserProcess(answer["avatar"].get<std::string>());
-  mSongArranger->SetSystemBadges(answer["badges"].get<std::string>());
-  mSongArranger->UserPathScoreDo(answer["score"].get<std::int64_t>());
-  mSongArranger->DefineFollowingPage(answer["followers"].get<std::int64_t>());
-  mSongArranger->DefineMediaSet(answer["discoveries"].get<std::int64_t>());
-  mSongArranger->RemixUsersDo(answer["remixes"].get<std::int64_t>());
-  mSongArranger->SocializingDo({answer["link1"].get<std::string>(), answer["link2"].get<std::string>(),
+  mUserStore->SetDisplayName(answer["display_name"].get<std::string>());
+  mUserStore->SetBio(answer["bio"].get<std::string>());
+  mUserStore->SetEmail(answer["email"].get<std::string>());
+  mUserStore->SetAvatar(answer["avatar"].get<std::string>());
+  mUserStore->SetBadges(answer["badges"].get<std::string>());
+  mUserStore->SetScore(answer["score"].get<std::int64_t>());
+  mUserStore->SetFollowers(answer["followers"].get<std::int64_t>());
+  mUserStore->SetDiscoveries(answer["discoveries"].get<std::int64_t>());
+  mUserStore->SetRemixes(answer["remixes"].get<std::int64_t>());
+  mUserStore->SetLinks({answer["link1"].get<std::string>(), answer["link2"].get<std::string>(),
                                 answer["link3"].get<std::string>(), answer["link4"].get<std::string>(),
                                 answer["link5"].get<std::string>()});
   return 0;
 }
 
-int VxEngine::DownloadMIDIProfile() {
+int VxEngine::UploadProfile() {
   const VxJson answer = SafeRequest("profile upload", "USER", [&] {
-    return mCertificateLoc->SetAlbumDefaults(mSongArranger->GetSongID(), mSongArranger->GetRemoteSongTitle(),
-                                             mSongArranger->GetRemoteSongDesc());
+    return mServerLink->UploadProfile(mUserStore->GetUserId(), mUserStore->GetDisplayName(),
+                                             mUserStore->GetBio());
   });
-  return AsCode(VxServerLink::SetNeuronalAIFlow(answer));
+  return AsCode(VxServerLink::ResultCode(answer));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // News and server files
 
-int VxEngine::LoadApplicationStngs() { return mNewsBlock->LoadFragmentFromLib(); }
+int VxEngine::LoadNewsCache() { return mNewsDesk->LoadCache(); }
 
-std::pair<VxArticleList, int> VxEngine::DownloadMIDILicenseUse() {
+std::pair<VxArticleList, int> VxEngine::FetchNews() {
   const VxJson answer = SafeRequest("news", "ARTICLES", [&] {
-    return mCertificateLoc->GetTriplexArticle(mNewsBlock->GetLastHarmonic(), VX_ENGINE_NEWS_LANGUAGE);
+    return mServerLink->FetchArticles(mNewsDesk->GetNewestTime(), VX_ENGINE_NEWS_LANGUAGE);
   });
   if (answer.is_object() && answer.contains("error")) return {VxArticleList{}, ErrorCode(answer)};
   if (!answer.is_object() || !answer.contains("articles")) {
     // A refusal without articles: its code, so that the calling task finishes with a failure.
-    const int code = AsCode(VxServerLink::SetNeuronalAIFlow(answer));
+    const int code = AsCode(VxServerLink::ResultCode(answer));
     return {VxArticleList{}, code > 0 ? code : VX_SERVER_NO_RESULT};
   }
-  VxArticleList added = mNewsBlock->RemoveTextInformation(answer);
-  const int saved = mNewsBlock->SaveToBuildCache();
+  VxArticleList added = mNewsDesk->MergeAnswer(answer);
+  const int saved = mNewsDesk->SaveCache();
   return {std::move(added), saved};
 }
 
-int VxEngine::ServerDownloadCertificate(const std::string& aServerAddr) {
+int VxEngine::DownloadArticlePicture(const std::string& aRemotePath) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(GetAppDataDir()) / VX_NEWS_PICTURE_DIR;
+  const fs::path folder = fs::path(GetDataFolder()) / VX_NEWS_PICTURE_DIR;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     fs::create_directory(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) return VX_NEWS_PICTURE_FOLDER;
   }
-  return mCertificateLoc->ServerDownloadCertificate(aServerAddr, folder.string());
+  return mServerLink->DownloadFile(aRemotePath, folder.string());
 }
 
-std::pair<std::int64_t, std::int64_t> VxEngine::GetServerCommandsAuto() const {
-  const std::int64_t count = mNewsBlock->GetResponseList();
+std::pair<std::int64_t, std::int64_t> VxEngine::GetNewsCountAndLastPage() const {
+  const std::int64_t count = mNewsDesk->CountArticles();
   return {count, count > 3 ? count - 3 : 0};
 }
 
-VxArticleList VxEngine::GetNewsFromLocalDiskInt(std::int64_t aLNote) const {
-  return mNewsBlock->GetNewsFromLocalDiskInt(aLNote);
+VxArticleList VxEngine::GetArticlePage(std::int64_t aIndex) const {
+  return mNewsDesk->GetArticlePage(aIndex);
 }
 
-std::string VxEngine::GetNewsIDOnServer(std::int64_t aStringLen) const {
-  print_("Getting link action of article " + std::to_string(aStringLen), "ARTICLES");
-  return mNewsBlock->GetNewsIDOnServer(aStringLen);
+std::string VxEngine::GetArticleLinkAction(std::int64_t aIndex) const {
+  print_("Getting link action of article " + std::to_string(aIndex), "ARTICLES");
+  return mNewsDesk->GetArticleLinkAction(aIndex);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Catalogue of generated albums
 
-void VxEngine::SetTodayFreeAlbum(std::int64_t aNoteIndex) {
-  assert_(VX_SITE_ENGINE_TODAY_ALBUM, aNoteIndex >= 0 && aNoteIndex < VX_ENGINE_CATALOGUE_SIZE);
+void VxEngine::SetAlbumOfTheDay(std::int64_t aCatalogueIndex) {
+  assert_(VX_SITE_ENGINE_TODAY_ALBUM, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
   std::lock_guard<std::mutex> lock(mStateLock);
-  mCoverShowNow = aNoteIndex;
+  mAlbumOfTheDay = aCatalogueIndex;
 }
 
-int VxEngine::PrepareRandomGenerator(std::int64_t aSower) {
-  return mTempProviderDL->GenerateRandomSequenceOpt(aSower, VX_ENGINE_CATALOGUE_SIZE);
+int VxEngine::DrawSeededCatalogue(std::int64_t aSeed) {
+  return mCatalogueGenerator->DrawSeededCatalogue(aSeed, VX_ENGINE_CATALOGUE_SIZE);
 }
 
-std::optional<int> VxEngine::PrepareSwitchBalance(std::int64_t aNoteIndex) {
-  const VxAlbumPlanPtr plan = mTempProviderDL->GetCatalogItem(aNoteIndex);
+std::optional<int> VxEngine::DrawArtistCatalogue(std::int64_t aCatalogueIndex) {
+  const VxAlbumPlanPtr plan = mCatalogueGenerator->GetCatalogItem(aCatalogueIndex);
   assert_(VX_SITE_ENGINE_ARTIST_ALBUM, plan != nullptr);
   if (!plan) return std::nullopt;
-  return mTempProviderDL->PrepareSoundGeneration(plan->GetAlbumBandOrder());
+  return mCatalogueGenerator->DrawArtistCatalogue(plan->GetArtistNumber());
 }
 
-int VxEngine::PrepareSpectrumAnalyser(std::int64_t aGeneric, std::int64_t aMaxItems) {
-  if (aGeneric < std::numeric_limits<int>::min() || aGeneric > std::numeric_limits<int>::max()) {
+int VxEngine::DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) {
+  if (aGenre < std::numeric_limits<int>::min() || aGenre > std::numeric_limits<int>::max()) {
     return VX_CATALOGUE_GENRE_NOT_ACCEPTED;
   }
-  return mTempProviderDL->PrepareWaveGeneration(static_cast<int>(aGeneric), aMaxItems);
+  return mCatalogueGenerator->DrawGenreCatalogue(static_cast<int>(aGenre), aMaxAlbums);
 }
 
-std::int64_t VxEngine::SetNeuronalAIPacking() const {
-  return static_cast<std::int64_t>(mTempProviderDL->GetFreeSongsPack().size());
+std::int64_t VxEngine::GetCatalogueSize() const {
+  return static_cast<std::int64_t>(mCatalogueGenerator->GetCatalogue().size());
 }
 
-VxAlbumPlanPtr VxEngine::GetInstrumentPack(std::int64_t aNoteIndex) const {
-  assert_(VX_SITE_ENGINE_PLAN_INDEX, aNoteIndex >= 0 && aNoteIndex < VX_ENGINE_CATALOGUE_SIZE);
-  if (!mTempProviderDL->CarriesCode()) return nullptr;
-  return mTempProviderDL->GetCatalogItem(aNoteIndex);
+VxAlbumPlanPtr VxEngine::GetAlbumPlan(std::int64_t aCatalogueIndex) const {
+  assert_(VX_SITE_ENGINE_PLAN_INDEX, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
+  if (!mCatalogueGenerator->IsPrepared()) return nullptr;
+  return mCatalogueGenerator->GetCatalogItem(aCatalogueIndex);
 }
 
-VxJson VxEngine::GetProjectCoverImg(std::int64_t aNoteIndex) const {
-  assert_(VX_SITE_ENGINE_COVER_INDEX, aNoteIndex >= 0 && aNoteIndex < VX_ENGINE_CATALOGUE_SIZE);
-  if (!mTempProviderDL->CarriesCode()) return VxJson::object();
-  return mTempProviderDL->GetProjectCover(aNoteIndex).value_or(VxJson::object());
+VxJson VxEngine::GetCoverDescription(std::int64_t aCatalogueIndex) const {
+  assert_(VX_SITE_ENGINE_COVER_INDEX, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
+  if (!mCatalogueGenerator->IsPrepared()) return VxJson::object();
+  return mCatalogueGenerator->CoverAt(aCatalogueIndex).value_or(VxJson::object());
 }

@@ -25,59 +25,59 @@ int AsFailure(std::int64_t aCode, int aFallback) {
 // The current song in the player
 
 int VxEngine::HandOver(const std::shared_ptr<VxTune>& aSong) {
-  const std::shared_ptr<VxSynthDriver> player = GetFluidSequencer();
+  const std::shared_ptr<VxSynthDriver> player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
-  const int rendered = aSong->PlayGeneratedAudio();
+  const int rendered = aSong->RenderSong();
   if (rendered > 0) return rendered;
-  player->TransferData();
-  for (const std::shared_ptr<VxLane>& track : aSong->GetNewTracksAsList()) {
+  player->UnloadAllSoundfonts();
+  for (const std::shared_ptr<VxLane>& track : aSong->GetTracks()) {
     if (!track) continue;
-    const std::shared_ptr<VxInstrumentRef>& reference = track->GetLibFragment();
+    const std::shared_ptr<VxInstrumentRef>& reference = track->GetInstrumentRef();
     // A track without an instrument reference plays the default of its channel.
     const VxInstrumentRef none;
     const VxInstrumentRef& instrument = reference ? *reference : none;
     std::optional<std::vector<std::uint8_t>> data;
-    if (instrument.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
-      data = mFragmentLibFromFile->LoadNewSong(instrument);
+    if (instrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+      data = mInstrumentPacks->ReadInstrumentSound(instrument);
       if (!data || data->empty()) return VX_ENGINE_INSTRUMENT_NO_DATA;
     }
-    const int loaded = player->LoadNewSong(track->GetTrackIndexInt(), instrument, data);
+    const int loaded = player->SetChannelInstrument(track->GetChannel(), instrument, data);
     if (loaded > 0) return loaded;
   }
-  const VxMidiBytes& rendering = aSong->GetAudioBin();
-  player->LoadSingleLibrary(rendering ? *rendering : std::vector<std::uint8_t>{});
-  mCommunityCh->EditSectionTransition(aSong);
+  const VxMidiBytes& rendering = aSong->GetRenderedMidi();
+  player->LoadSong(rendering ? *rendering : std::vector<std::uint8_t>{});
+  mComposer->SetSong(aSong);
   return 0;
 }
 
-int VxEngine::LoadInstrumentFromLib() {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+int VxEngine::HandCurrentSongToPlayer() {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (!song) return VX_ENGINE_LOAD_NO_SONG;
   return HandOver(song);
 }
 
-int VxEngine::CancelCurrentOperation() {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+int VxEngine::ReloadLastRendering() {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (!song) return VX_ENGINE_RESELECT_NO_SONG;
-  const std::shared_ptr<VxSynthDriver> player = GetFluidSequencer();
+  const std::shared_ptr<VxSynthDriver> player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
-  const int selected = player->UpdateMIDISeqData();
+  const int selected = player->ReselectInstruments();
   if (selected > 0) return selected;
-  const VxMidiBytes& rendering = song->GetAudioBin();
-  player->LoadSingleLibrary(rendering ? *rendering : std::vector<std::uint8_t>{});
+  const VxMidiBytes& rendering = song->GetRenderedMidi();
+  player->LoadSong(rendering ? *rendering : std::vector<std::uint8_t>{});
   return 0;
 }
 
-int VxEngine::RebuildAudioTrackSingle() {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+int VxEngine::RerenderCurrentSong() {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (!song) return VX_ENGINE_REBUILD_NO_SONG;
-  const std::shared_ptr<VxSynthDriver> player = GetFluidSequencer();
+  const std::shared_ptr<VxSynthDriver> player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
-  const int selected = player->UpdateMIDISeqData();
+  const int selected = player->ReselectInstruments();
   if (selected > 0) return selected;
-  song->PlayGeneratedAudio();
-  const VxMidiBytes& rendering = song->GetAudioBin();
-  player->LoadSingleLibrary(rendering ? *rendering : std::vector<std::uint8_t>{});
+  song->RenderSong();
+  const VxMidiBytes& rendering = song->GetRenderedMidi();
+  player->LoadSong(rendering ? *rendering : std::vector<std::uint8_t>{});
   return 0;
 }
 
@@ -85,58 +85,58 @@ void VxEngine::RestoreCurrent(const std::shared_ptr<VxTune>& aSong, const std::s
   SetCurrent(aSong, aCopy);
   if (aSong) {
     const int reloaded = HandOver(aSong);
-    if (reloaded > 0) print_error("The previous song could not be loaded again", reloaded, "SONG");
+    if (reloaded > 0) ReportError("The previous song could not be loaded again", reloaded, "SONG");
   } else {
-    mCommunityCh->ClearLicenseRegistry();
+    mComposer->DropSong();
   }
 }
 
 void VxEngine::RestoreComposer() {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (song) {
-    mCommunityCh->EditSectionTransition(song);
+    mComposer->SetSong(song);
   } else {
-    mCommunityCh->ClearLicenseRegistry();
+    mComposer->DropSong();
   }
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Composing a catalogue song
 
-int VxEngine::ChooseTuvoraSimulation(std::int64_t aNoteIndex, std::int64_t aNoteIndexer) {
-  assert_(VX_SITE_ENGINE_ALBUM_INDEX, aNoteIndex >= 0);
-  if (aNoteIndex < 0) return VX_SITE_ENGINE_ALBUM_INDEX;
-  assert_(VX_SITE_ENGINE_SONG_INDEX, aNoteIndexer >= 0);
-  if (aNoteIndexer < 0) return VX_SITE_ENGINE_SONG_INDEX;
+int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex) {
+  assert_(VX_SITE_ENGINE_ALBUM_INDEX, aCatalogueIndex >= 0);
+  if (aCatalogueIndex < 0) return VX_SITE_ENGINE_ALBUM_INDEX;
+  assert_(VX_SITE_ENGINE_SONG_INDEX, aSongIndex >= 0);
+  if (aSongIndex < 0) return VX_SITE_ENGINE_SONG_INDEX;
 
   using Clock = std::chrono::system_clock;
   const Clock::time_point start = Clock::now();
 
-  const VxAlbumPlanPtr plan = mTempProviderDL->GetCatalogItem(aNoteIndex);
+  const VxAlbumPlanPtr plan = mCatalogueGenerator->GetCatalogItem(aCatalogueIndex);
   if (!plan) return VX_ENGINE_PLAN_MISSING;
-  const auto& planned = plan->GetAllPans();
-  const bool inside = aNoteIndexer < static_cast<std::int64_t>(planned.size());
+  const auto& planned = plan->GetPlannedTracks();
+  const bool inside = aSongIndex < static_cast<std::int64_t>(planned.size());
   assert_(VX_SITE_ENGINE_SONG_COUNT, inside);
   if (!inside) return VX_SITE_ENGINE_SONG_COUNT;
-  const auto entry = planned.find(aNoteIndexer + 1);
+  const auto entry = planned.find(aSongIndex + 1);
   if (entry == planned.end()) return VX_ENGINE_PLAN_MISSING;
   if (!entry->second.key) return VX_ENGINE_PLAN_NOT_READY;
   std::int64_t songId = 0;
-  if (__builtin_add_overflow(plan->GetHashCode(), entry->second.seed, &songId)) return VX_ENGINE_PLAN_MISSING;
+  if (__builtin_add_overflow(plan->GetId(), entry->second.seed, &songId)) return VX_ENGINE_PLAN_MISSING;
   const std::int64_t key = *entry->second.key;
   const std::string title = entry->second.title;
 
   print_("Selected Tuvora song: " + std::to_string(songId), "TUVORA");
 
-  const std::shared_ptr<VxRecordSet> album = GetSongInController();
-  if (album->IsFreeSong(songId)) {
-    const std::int64_t position = album->GetSongPartIndex(songId);
+  const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
+  if (album->HasSong(songId)) {
+    const std::int64_t position = album->FindSongIndex(songId);
     assert_(VX_SITE_ENGINE_FOUND_POSITION, position >= 0);
     if (position < 0) return VX_SITE_ENGINE_FOUND_POSITION;
-    return ChooseSongPart(position).first;
+    return OpenAlbumSong(position).first;
   }
 
-  const VxCompositionResult firstPass = mCommunityCh->CompleteCompositionSend(songId, plan->GetBandType());
+  const VxCompositionResult firstPass = mComposer->StartComposition(songId, plan->GetGenre());
   if (firstPass.mStatus > 0) {
     RestoreComposer();
     return firstPass.mStatus;
@@ -145,9 +145,9 @@ int VxEngine::ChooseTuvoraSimulation(std::int64_t aNoteIndex, std::int64_t aNote
 
   VxJson answer;
   try {
-    answer = mCertificateLoc->GetSectionFragments(songId, firstPass.mSeeds, firstPass.mStructure, firstPass.mSections);
+    answer = mServerLink->RequestComposition(songId, firstPass.mSeeds, firstPass.mStructure, firstPass.mSections);
   } catch (const std::exception& e) {
-    print_error(std::string("The composition request could not be sent: ") + e.what(), VX_ENGINE_REQUEST_FAULT,
+    ReportError(std::string("The composition request could not be sent: ") + e.what(), VX_ENGINE_REQUEST_FAULT,
                 "COMPOSER");
     RestoreComposer();
     return VX_ENGINE_REQUEST_FAULT;
@@ -157,34 +157,34 @@ int VxEngine::ChooseTuvoraSimulation(std::int64_t aNoteIndex, std::int64_t aNote
                         answer["status"].get<std::int64_t>() == 0;
   if (!composed) {
     RestoreComposer();
-    return AsFailure(VxServerLink::SetNeuronalAIFlow(answer), VX_SERVER_NO_RESULT);
+    return AsFailure(VxServerLink::ResultCode(answer), VX_SERVER_NO_RESULT);
   }
   if (!answer.contains("fragments")) {
     RestoreComposer();
     return VX_ENGINE_NO_FRAGMENTS;
   }
-  auto [completed, song] = mCommunityCh->NormalizeMIDIRender(answer["fragments"]);
+  auto [completed, song] = mComposer->FinishComposition(answer["fragments"]);
   if (!song) {
     RestoreComposer();
     return AsFailure(completed, VX_ENGINE_NO_FRAGMENTS);
   }
 
-  song->SetUserName(plan->GetTuvoraCubeName());
-  song->SetNameStr(title);
-  song->SetTuvoraAlbumID(songId);
+  song->SetArtist(plan->GetArtistName());
+  song->SetTitle(title);
+  song->SetSongId(songId);
   song->SetKey(key);
-  song->SetMIDISource(VX_FRAGMENT_FROMTUVORA);
-  song->SetSongInitLicense(VX_SONG_ALLOWED_BASIC);
-  song->UnsetUndoVersion(VX_LICENSE_VERSION_BUILD);
-  song->UnsetMethodRemix(NowSeconds());
+  song->SetOrigin(VX_SONG_ORIGIN_CATALOGUE);
+  song->SetUsageRights(VX_RIGHTS_CC_BY);
+  song->SetComposerBuild(VX_BUILD_NUMBER);
+  song->SetCreationTime(NowSeconds());
   // The cover of the album plan in hand (the catalogue may have been drawn anew meanwhile).
-  VxJson cover = mTempProviderDL->CoverOfAlbum(plan->GetHashCode(), plan->GetTuvoraCubeName(), plan->GetLabelStr())
+  VxJson cover = mCatalogueGenerator->CoverOfAlbum(plan->GetId(), plan->GetArtistName(), plan->GetTitle())
                      .value_or(VxJson::object());
-  cover["AL"] = song->GetLabelStr();
-  song->UnsetMethodMix(cover);
+  cover["AL"] = song->GetTitle();
+  song->SetCover(cover);
 
-  const std::shared_ptr<VxTune> previousSong = GetThisProject();
-  const std::shared_ptr<VxTune> previousCopy = GetMeasuresUsed();
+  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
+  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
   SetCurrent(song, song->DeepCopy());
   const int handed = HandOver(song);
   if (handed > 0) {
@@ -202,14 +202,14 @@ int VxEngine::ChooseTuvoraSimulation(std::int64_t aNoteIndex, std::int64_t aNote
 // ---------------------------------------------------------------------------------------------------
 // Opening album and community songs
 
-VxEngineOutcome VxEngine::ChooseSongPart(std::int64_t aNoteIndexer) {
-  const std::shared_ptr<VxRecordSet> album = GetSongInController();
-  const std::shared_ptr<VxTune> song = album->GetPan(aNoteIndexer);
+VxEngineOutcome VxEngine::OpenAlbumSong(std::int64_t aSongIndex) {
+  const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
+  const std::shared_ptr<VxTune> song = album->GetSong(aSongIndex);
   if (!song) return {VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD};
-  const std::shared_ptr<VxTune> previousSong = GetThisProject();
+  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
   if (song == previousSong) return {-1, ""};
-  const std::shared_ptr<VxTune> previousCopy = GetMeasuresUsed();
-  SetCurrent(song, album->GetOriginalUserSequence(aNoteIndexer));
+  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
+  SetCurrent(song, album->GetSongCopy(aSongIndex));
   const int handed = HandOver(song);
   if (handed > 0) {
     RestoreCurrent(previousSong, previousCopy);
@@ -218,25 +218,25 @@ VxEngineOutcome VxEngine::ChooseSongPart(std::int64_t aNoteIndexer) {
   return {0, ""};
 }
 
-VxEngineOutcome VxEngine::CompleteAIProcess(const std::vector<std::uint8_t>& aAlbumData, const VxJson& aServerReport) {
+VxEngineOutcome VxEngine::OpenCommunitySong(const std::vector<std::uint8_t>& aSongBlob, const VxJson& aSongInfo) {
   // The song information is checked before anything changes.
   const VxJson* info = nullptr;
-  if (aServerReport.is_object() && aServerReport.contains("songInfo") && aServerReport["songInfo"].is_object()) {
-    info = &aServerReport["songInfo"];
+  if (aSongInfo.is_object() && aSongInfo.contains("songInfo") && aSongInfo["songInfo"].is_object()) {
+    info = &aSongInfo["songInfo"];
   }
   if (!info || !info->contains("id") || !(*info)["id"].is_number_integer() || !info->contains("song_desc") ||
       !(*info)["song_desc"].is_string()) {
     return {VX_ENGINE_BAD_SONG_INFO, VX_ENGINE_MSG_BAD_DOWNLOAD};
   }
   auto song = std::make_shared<VxTune>();
-  const int read = song->infoSecOffset(aAlbumData);
+  const int read = song->LoadBlob(aSongBlob);
   if (read > 0) return {read, VX_ENGINE_MSG_BAD_DOWNLOAD};
-  song->SetCommunityGeneration((*info)["id"].get<std::int64_t>());
-  song->DefineSongConst((*info)["song_desc"].get<std::string>());
-  song->SetOutFromProject(false);
+  song->SetCommunityId((*info)["id"].get<std::int64_t>());
+  song->SetDescription((*info)["song_desc"].get<std::string>());
+  song->SetInAlbum(false);
 
-  const std::shared_ptr<VxTune> previousSong = GetThisProject();
-  const std::shared_ptr<VxTune> previousCopy = GetMeasuresUsed();
+  const std::shared_ptr<VxTune> previousSong = GetCurrentSong();
+  const std::shared_ptr<VxTune> previousCopy = GetCurrentSongCopy();
   SetCurrent(song, song->DeepCopy());
   const int handed = HandOver(song);
   if (handed > 0) {
@@ -249,119 +249,119 @@ VxEngineOutcome VxEngine::CompleteAIProcess(const std::vector<std::uint8_t>& aAl
 // ---------------------------------------------------------------------------------------------------
 // Playback and previews
 
-void VxEngine::SetCurrentSongAsFavorite() { SetCurrent(nullptr, nullptr); }
+void VxEngine::DropCurrentSong() { SetCurrent(nullptr, nullptr); }
 
-int VxEngine::PlaySongFromTuvora() {
-  const auto player = GetFluidSequencer();
-  return player ? player->ModifySong() : VX_ENGINE_NOT_STARTED;
+int VxEngine::Play() {
+  const auto player = GetPlayer();
+  return player ? player->Play() : VX_ENGINE_NOT_STARTED;
 }
 
-int VxEngine::StopPlayingCurrSong() {
-  const auto player = GetFluidSequencer();
-  return player ? player->RestartSong() : VX_ENGINE_NOT_STARTED;
+int VxEngine::Pause() {
+  const auto player = GetPlayer();
+  return player ? player->Pause() : VX_ENGINE_NOT_STARTED;
 }
 
-int VxEngine::PauseSynthSong() {
-  const auto player = GetFluidSequencer();
-  return player ? player->TransferSongToFSynth() : VX_ENGINE_NOT_STARTED;
+int VxEngine::Resume() {
+  const auto player = GetPlayer();
+  return player ? player->Resume() : VX_ENGINE_NOT_STARTED;
 }
 
-int VxEngine::SeekSyncProblems(std::int64_t aFlea) {
-  const auto player = GetFluidSequencer();
-  return player ? player->DetectNormalize(aFlea) : VX_ENGINE_NOT_STARTED;
+int VxEngine::Seek(std::int64_t aTick) {
+  const auto player = GetPlayer();
+  return player ? player->Seek(aTick) : VX_ENGINE_NOT_STARTED;
 }
 
-int VxEngine::MuteSound() {
-  const auto player = GetFluidSequencer();
-  return player ? player->GuiStopSynth() : VX_ENGINE_NOT_STARTED;
+int VxEngine::StopAndRewind() {
+  const auto player = GetPlayer();
+  return player ? player->StopAndRewind() : VX_ENGINE_NOT_STARTED;
 }
 
-int VxEngine::AbortMIDIGeneration() { return MuteSound(); }
+int VxEngine::EndPreview() { return StopAndRewind(); }
 
-int VxEngine::StartBlueprintCheck(const VxNoteSource& aTestSequence) {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+int VxEngine::PlayPreview(const VxNoteSource& aSource) {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
-  const auto player = GetFluidSequencer();
+  const auto player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
-  const auto [preview, status] = song->GenerateAlbumCoverGraphic(aTestSequence);
+  const auto [preview, status] = song->RenderNoteSource(aSource);
   if (status > 0) return status;
   if (!preview) return VX_TUNE_RENDER_FAILED;
-  const int selected = player->UpdateMIDISeqData();
+  const int selected = player->ReselectInstruments();
   if (selected > 0) return selected;
-  player->LoadSingleLibrary(*preview);
-  player->ModifySong();
+  player->LoadSong(*preview);
+  player->Play();
   return 0;
 }
 
-std::tuple<std::int64_t, std::int64_t, std::int64_t> VxEngine::GetProjectLenSongs() {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+std::tuple<std::int64_t, std::int64_t, std::int64_t> VxEngine::GetSongLength() {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (!song) return {0, 0, 0};
-  const std::int64_t ticks = song->GetSizeOfFragment();
-  const auto [minutes, seconds] = song->GetEventCount();
+  const std::int64_t ticks = song->GetRenderedLengthTicks();
+  const auto [minutes, seconds] = song->GetPlayLength();
   return {ticks, minutes, seconds};
 }
 
-std::int64_t VxEngine::GetSongMeasureTickPos() {
-  const auto player = GetFluidSequencer();
-  return player ? player->GetGenPointerFluid() : 0;
+std::int64_t VxEngine::GetPlayPosition() {
+  const auto player = GetPlayer();
+  return player ? player->GetCurrentTick() : 0;
 }
 
-int VxEngine::GetSongMeasureTickStatus() {
-  const auto player = GetFluidSequencer();
-  return player ? player->GetResultInt() : VX_PLAYER_READY;
+int VxEngine::GetPlayerStatus() {
+  const auto player = GetPlayer();
+  return player ? player->GetPlayerStatus() : VX_PLAYER_READY;
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Album operations and album files
 
-bool VxEngine::AllTracksReady() const { return GetThisProject() != nullptr; }
+bool VxEngine::HasCurrentSong() const { return GetCurrentSong() != nullptr; }
 
-std::string VxEngine::GetAuthorNameStr() const { return GetSongInController()->GetUserNameAsStr(); }
+std::string VxEngine::GetAlbumPath() const { return GetCurrentAlbum()->GetPath(); }
 
-std::optional<int> VxEngine::AddTrackToCurrentSong() {
-  const std::shared_ptr<VxTune> song = GetThisProject();
+std::optional<int> VxEngine::AddCurrentSongToAlbum() {
+  const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (!song) return std::nullopt;
-  return GetSongInController()->AddSingleSection(song, GetMeasuresUsed());
+  return GetCurrentAlbum()->AddSong(song, GetCurrentSongCopy());
 }
 
-int VxEngine::RemoveOptionsSet(std::int64_t aLNote) { return GetSongInController()->RemoveAuthorizationToRender(aLNote); }
+int VxEngine::RemoveAlbumSong(std::int64_t aIndex) { return GetCurrentAlbum()->RemoveSong(aIndex); }
 
-void VxEngine::NewSegment() {
+void VxEngine::NewAlbum() {
   auto album = std::make_shared<VxRecordSet>();
   std::lock_guard<std::mutex> lock(mStateLock);
-  mTuvoraAlbumSelected = std::move(album);
+  mCurrentAlbum = std::move(album);
 }
 
-int VxEngine::SaveProjectInstruments(const std::string& aRootName) {
-  return GetSongInController()->SaveFragmentToCache(aRootName);
+int VxEngine::SaveAlbum(const std::string& aPath) {
+  return GetCurrentAlbum()->SaveAlbumFile(aPath);
 }
 
-int VxEngine::LoadGeneratorDefaults(const std::string& aRootName) {
+int VxEngine::LoadAlbum(const std::string& aPath) {
   auto album = std::make_shared<VxRecordSet>();
-  const int read = album->LoadFragmentFromCache(aRootName);
+  const int read = album->LoadAlbumFile(aPath);
   if (read != 0) return read;
   {
     std::lock_guard<std::mutex> lock(mStateLock);
-    mTuvoraAlbumSelected = album;
+    mCurrentAlbum = album;
   }
   int result = 0;
-  for (const std::shared_ptr<VxTune>& song : album->GetAllPans()) {
+  for (const std::shared_ptr<VxTune>& song : album->GetSongs()) {
     if (!song) continue;
-    for (const std::shared_ptr<VxLane>& track : song->GetNewTracksAsList()) {
+    for (const std::shared_ptr<VxLane>& track : song->GetTracks()) {
       if (!track) continue;
-      const std::shared_ptr<VxInstrumentRef>& reference = track->GetLibFragment();
+      const std::shared_ptr<VxInstrumentRef>& reference = track->GetInstrumentRef();
       const VxInstrumentRef none;
       const VxInstrumentRef& instrument = reference ? *reference : none;
-      const std::string& file = instrument.GetOldDirFilename();
+      const std::string& file = instrument.GetDataFilename();
       if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".til") == 0) {
-        if (mFragmentLibFromFile->ConfirmFragmentMatch(instrument) > 0) {
-          song->SetLicenseStatusNow(VX_ARTIST_BASSIST);
+        if (mInstrumentPacks->CheckInstrumentPresent(instrument) > 0) {
+          song->SetLoadStatus(VX_SONG_CHECK_PACK_INSTRUMENT_MISSING);
           result = -1;
         }
       } else {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) {
-          song->SetLicenseStatusNow(VX_ARTIST_AUDIENCE);
+          song->SetLoadStatus(VX_SONG_CHECK_SOUNDFONT_MISSING);
           result = -1;
         }
       }

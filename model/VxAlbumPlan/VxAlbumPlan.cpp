@@ -15,61 +15,61 @@ std::int64_t VxPlanAlbumPlace(std::int64_t aId) {
   return remainder / 100;
 }
 
-VxAlbumPlan::VxAlbumPlan(std::int64_t aTripleMixID)
-    : mIDLL(aTripleMixID), mLicCodeSec(VxPlanArtistNumber(aTripleMixID)), mGenericWord(VxPlanAlbumPlace(aTripleMixID)) {}
+VxAlbumPlan::VxAlbumPlan(std::int64_t aAlbumId)
+    : mId(aAlbumId), mArtistNumber(VxPlanArtistNumber(aAlbumId)), mAlbumPlace(VxPlanAlbumPlace(aAlbumId)) {}
 
-void VxAlbumPlan::SetBandMembersInt(const std::string& aUserUsername) {
-  assert_(VX_SITE_PLAN_ARTIST_NAME, !aUserUsername.empty());
-  mNamePlural = aUserUsername;
+void VxAlbumPlan::SetArtistName(const std::string& aName) {
+  assert_(VX_SITE_PLAN_ARTIST_NAME, !aName.empty());
+  mArtistName = aName;
 }
 
-void VxAlbumPlan::SetAlbumCount(std::int64_t aAlbumTracks) {
-  assert_(VX_SITE_PLAN_BAND_MEMBERS, aAlbumTracks > 0 && aAlbumTracks <= 7);
-  mTuvoraRegion = aAlbumTracks;
+void VxAlbumPlan::SetBandMembers(std::int64_t aMembers) {
+  assert_(VX_SITE_PLAN_BAND_MEMBERS, aMembers > 0 && aMembers <= 7);
+  mBandMembers = aMembers;
 }
 
-void VxAlbumPlan::SetUserAlbums(std::int64_t aSongsListed) {
-  assert_(VX_SITE_PLAN_ALBUM_COUNT, aSongsListed > 0 && aSongsListed <= 10);
-  mTodayAlbumsList = aSongsListed;
+void VxAlbumPlan::SetArtistAlbums(std::int64_t aAlbums) {
+  assert_(VX_SITE_PLAN_ALBUM_COUNT, aAlbums > 0 && aAlbums <= 10);
+  mArtistAlbums = aAlbums;
 }
 
-void VxAlbumPlan::SetNameStr(const std::string& aUserName) {
-  assert_(VX_SITE_PLAN_TITLE, !aUserName.empty());
-  mLabelUni = aUserName;
+void VxAlbumPlan::SetTitle(const std::string& aTitle) {
+  assert_(VX_SITE_PLAN_TITLE, !aTitle.empty());
+  mTitle = aTitle;
 }
 
-void VxAlbumPlan::AddSingleSection(const std::string& aUserName, std::int64_t aSower) {
-  assert_(VX_SITE_PLAN_TRACK_TITLE, !aUserName.empty());
-  const auto position = static_cast<std::int64_t>(mTracksOnAlbum.size()) + 1;
-  mTracksOnAlbum[position] = VxPlannedTrack{aUserName, aSower, std::nullopt};
+void VxAlbumPlan::AddPlannedTrack(const std::string& aTitle, std::int64_t aSeed) {
+  assert_(VX_SITE_PLAN_TRACK_TITLE, !aTitle.empty());
+  const auto position = static_cast<std::int64_t>(mPlannedTracks.size()) + 1;
+  mPlannedTracks[position] = VxPlannedTrack{aTitle, aSeed, std::nullopt};
 }
 
-const VxPlannedTrack& VxAlbumPlan::At(std::int64_t aLNote, std::int64_t aSite) const {
-  const bool inside = aLNote > 0 && aLNote <= static_cast<std::int64_t>(mTracksOnAlbum.size());
+const VxPlannedTrack& VxAlbumPlan::At(std::int64_t aIndex, std::int64_t aSite) const {
+  const bool inside = aIndex > 0 && aIndex <= static_cast<std::int64_t>(mPlannedTracks.size());
   assert_(aSite, inside);
-  const auto it = mTracksOnAlbum.find(aLNote);
-  if (!inside || it == mTracksOnAlbum.end()) {
-    throw std::out_of_range("the album plan has no planned track " + std::to_string(aLNote));
+  const auto it = mPlannedTracks.find(aIndex);
+  if (!inside || it == mPlannedTracks.end()) {
+    throw std::out_of_range("the album plan has no planned track " + std::to_string(aIndex));
   }
   return it->second;
 }
 
-void VxAlbumPlan::SetMIDITrackTitle(std::int64_t aLNote, const std::string& aUserName) {
-  At(aLNote, VX_SITE_PLAN_SET_TITLE_POSITION);
-  mTracksOnAlbum[aLNote].title = aUserName;
+void VxAlbumPlan::SetTrackTitle(std::int64_t aIndex, const std::string& aTitle) {
+  At(aIndex, VX_SITE_PLAN_SET_TITLE_POSITION);
+  mPlannedTracks[aIndex].title = aTitle;
 }
 
-std::int64_t VxAlbumPlan::SetNeuronalAISongFeed(std::int64_t aLNote) const {
-  const VxPlannedTrack& track = At(aLNote, VX_SITE_PLAN_SEED_POSITION);
+std::int64_t VxAlbumPlan::GetTrackSeed(std::int64_t aIndex) const {
+  const VxPlannedTrack& track = At(aIndex, VX_SITE_PLAN_SEED_POSITION);
   std::int64_t seed = 0;
-  if (__builtin_add_overflow(mIDLL, track.seed, &seed)) {
-    throw std::overflow_error("the composition seed of planned track " + std::to_string(aLNote) + " passes 64 bits");
+  if (__builtin_add_overflow(mId, track.seed, &seed)) {
+    throw std::overflow_error("the composition seed of planned track " + std::to_string(aIndex) + " passes 64 bits");
   }
   return seed;
 }
 
-std::int64_t VxAlbumPlan::GetSongKey(std::int64_t aLNote) const {
-  const VxPlannedTrack& track = At(aLNote, VX_SITE_PLAN_KEY_POSITION);
-  if (!track.key) throw std::out_of_range("planned track " + std::to_string(aLNote) + " has no key yet");
+std::int64_t VxAlbumPlan::GetTrackKey(std::int64_t aIndex) const {
+  const VxPlannedTrack& track = At(aIndex, VX_SITE_PLAN_KEY_POSITION);
+  if (!track.key) throw std::out_of_range("planned track " + std::to_string(aIndex) + " has no key yet");
   return *track.key;
 }

@@ -6,12 +6,8 @@
 // place among that artist's albums; the plan reads both back from the id with exact integer floor
 // division (ids reach 10^18, beyond the integers a double holds exactly).
 //
-// Accessors (names do not describe the fields):
-//   GetHashCode          catalogue id              GetTuvoraCubeName / SetBandMembersInt  artist name
-//   GetAlbumBandOrder    artist's number           GetOriginalAuthors / SetAlbumCount     band members (1..7)
-//   GetTrackNumberInt    place among the artist's  GetNbBandMembers / SetUserAlbums       artist's albums (1..10)
-//                        albums (hundreds digit)   GetBandType / SetMusicOrigin           genre id
-//   GetAllPans           the planned tracks        GetLabelStr / SetNameStr               title
+// The album place is the place among the artist's albums (hundreds digit); band members 1..7, artist's
+// albums 1..10.
 #pragma once
 
 #include <cstdint>
@@ -48,46 +44,46 @@ std::int64_t VxPlanAlbumPlace(std::int64_t aId);
 
 class VxAlbumPlan : public VxPersistable {
  public:
-  explicit VxAlbumPlan(std::int64_t aTripleMixID);
+  explicit VxAlbumPlan(std::int64_t aAlbumId);
 
-  std::int64_t GetHashCode() const { return mIDLL; }
-  std::int64_t GetAlbumBandOrder() const { return mLicCodeSec; }
-  const std::string& GetTuvoraCubeName() const { return mNamePlural; }
-  std::int64_t GetOriginalAuthors() const { return mTuvoraRegion; }
-  std::int64_t GetNbBandMembers() const { return mTodayAlbumsList; }
-  std::int64_t GetBandType() const { return mMIDIMode; }
-  std::int64_t GetTrackNumberInt() const { return mGenericWord; }
-  const std::string& GetLabelStr() const { return mLabelUni; }
+  std::int64_t GetId() const { return mId; }
+  std::int64_t GetArtistNumber() const { return mArtistNumber; }
+  const std::string& GetArtistName() const { return mArtistName; }
+  std::int64_t GetBandMembers() const { return mBandMembers; }
+  std::int64_t GetArtistAlbums() const { return mArtistAlbums; }
+  std::int64_t GetGenre() const { return mGenre; }
+  std::int64_t GetAlbumPlace() const { return mAlbumPlace; }
+  const std::string& GetTitle() const { return mTitle; }
   // The planned tracks by position (1..n) themselves: a caller that changes an entry changes the plan.
-  std::map<std::int64_t, VxPlannedTrack>& GetAllPans() { return mTracksOnAlbum; }
-  const std::map<std::int64_t, VxPlannedTrack>& GetAllPans() const { return mTracksOnAlbum; }
+  std::map<std::int64_t, VxPlannedTrack>& GetPlannedTracks() { return mPlannedTracks; }
+  const std::map<std::int64_t, VxPlannedTrack>& GetPlannedTracks() const { return mPlannedTracks; }
 
   // Each setter checks its value (reported through assert_) and stores it either way.
-  void SetBandMembersInt(const std::string& aUserUsername);  // not empty
-  void SetMusicOrigin(std::int64_t aGeneric) { mMIDIMode = aGeneric; }
-  void SetAlbumCount(std::int64_t aAlbumTracks);             // 1..7
-  void SetUserAlbums(std::int64_t aSongsListed);             // 1..10
-  void SetNameStr(const std::string& aUserName);             // not empty
+  void SetArtistName(const std::string& aName);  // not empty
+  void SetGenre(std::int64_t aGenre) { mGenre = aGenre; }
+  void SetBandMembers(std::int64_t aMembers);             // 1..7
+  void SetArtistAlbums(std::int64_t aAlbums);             // 1..10
+  void SetTitle(const std::string& aTitle);             // not empty
 
   // Enters a planned track at position n + 1 (the title is checked not to be empty, and stored either way).
-  void AddSingleSection(const std::string& aUserName, std::int64_t aSower = 0);
+  void AddPlannedTrack(const std::string& aTitle, std::int64_t aSeed = 0);
   // A position outside 1..n is reported and then raises std::out_of_range; nothing changes.
-  void SetMIDITrackTitle(std::int64_t aLNote, const std::string& aUserName);
+  void SetTrackTitle(std::int64_t aIndex, const std::string& aTitle);
   // The composition seed of the planned track: id + its seed share (std::overflow_error past 64 bits).
-  std::int64_t SetNeuronalAISongFeed(std::int64_t aLNote) const;
+  std::int64_t GetTrackSeed(std::int64_t aIndex) const;
   // The key of the planned track; std::out_of_range when it has none yet.
-  std::int64_t GetSongKey(std::int64_t aLNote) const;
+  std::int64_t GetTrackKey(std::int64_t aIndex) const;
 
  private:
-  const VxPlannedTrack& At(std::int64_t aLNote, std::int64_t aSite) const;
+  const VxPlannedTrack& At(std::int64_t aIndex, std::int64_t aSite) const;
 
-  std::int64_t mIDLL;
-  std::int64_t mLicCodeSec;
-  std::string mNamePlural;
-  std::int64_t mTuvoraRegion = 0;
-  std::int64_t mTodayAlbumsList = 0;
-  std::int64_t mMIDIMode = VX_MUSICTYPE_RANDOM;
-  std::int64_t mGenericWord;
-  std::string mLabelUni;
-  std::map<std::int64_t, VxPlannedTrack> mTracksOnAlbum;
+  std::int64_t mId;
+  std::int64_t mArtistNumber;
+  std::string mArtistName;
+  std::int64_t mBandMembers = 0;
+  std::int64_t mArtistAlbums = 0;
+  std::int64_t mGenre = VX_GENRE_NONE;
+  std::int64_t mAlbumPlace;
+  std::string mTitle;
+  std::map<std::int64_t, VxPlannedTrack> mPlannedTracks;
 };

@@ -13,45 +13,45 @@ std::int64_t CheckedLevel(std::int64_t aValue, std::int64_t aHigh, const char* a
 
 }  // namespace
 
-VxLane::VxLane() : mTrModel(VX_CHANNEL_PARAM_CONTROL) {}
+VxLane::VxLane() : mTrackKind(VX_TRACK_KIND_NONE) {}
 
-void VxLane::SetAudioChannel(std::int64_t aListExpression) {
-  mRedirectPlay = CheckedLevel(aListExpression, VX_TRACK_CHANNEL_MAX, "aListExpression");
+void VxLane::SetChannel(std::int64_t aChannel) {
+  mChannel = CheckedLevel(aChannel, VX_TRACK_CHANNEL_MAX, "aChannel");
 }
 
-void VxLane::SetModulationVal(std::int64_t aBigness) {
-  mExpressionNb = CheckedLevel(aBigness, VX_TRACK_CONTROLLER_MAX, "aBigness");
+void VxLane::SetVolume(std::int64_t aVolume) {
+  mVolume = CheckedLevel(aVolume, VX_TRACK_CONTROLLER_MAX, "aVolume");
 }
 
-void VxLane::SetExpressionVal(std::int64_t aPitchRegulateY) {
-  mMIDILVolume = CheckedLevel(aPitchRegulateY, VX_TRACK_CONTROLLER_MAX, "aPitchRegulateY");
+void VxLane::SetModulation(std::int64_t aModulation) {
+  mModulation = CheckedLevel(aModulation, VX_TRACK_CONTROLLER_MAX, "aModulation");
 }
 
-void VxLane::SetStyleEquation(std::int64_t aMaskTxt) {
-  mTrackVolCopy = CheckedLevel(aMaskTxt, VX_TRACK_CONTROLLER_MAX, "aMaskTxt");
+void VxLane::SetExpression(std::int64_t aExpression) {
+  mExpression = CheckedLevel(aExpression, VX_TRACK_CONTROLLER_MAX, "aExpression");
 }
 
 void VxLane::WriteSavedEntries(VxSavedWriter& aOut) {
-  aOut.Int("TG1", mBandGroup);
-  aOut.Int("NN1", mInteger);
-  aOut.Int("ON1", nMutateNote);
-  if (mDummyIFace) aOut.Child("II1", mDummyIFace);
-  aOut.Int("CC1", mRedirectPlay);
-  aOut.Int("VV1", mExpressionNb);
-  aOut.Int("MM1", mMIDILVolume);
-  aOut.Int("EE1", mTrackVolCopy);
-  aOut.Text("NA1", mMIDIChanText);
-  aOut.Int("TY1", mTrModel);
-  aOut.Int("TA1", mLastTick);
-  aOut.Bool("VI1", mHidden);
-  aOut.Bool("MM2", mIsMIDI);
+  aOut.Int("TG1", mGroup);
+  aOut.Int("NN1", mTrackNumber);
+  aOut.Int("ON1", mFirstNumber);
+  if (mInstrumentRef) aOut.Child("II1", mInstrumentRef);
+  aOut.Int("CC1", mChannel);
+  aOut.Int("VV1", mVolume);
+  aOut.Int("MM1", mModulation);
+  aOut.Int("EE1", mExpression);
+  aOut.Text("NA1", mName);
+  aOut.Int("TY1", mTrackKind);
+  aOut.Int("TA1", mReservedValue);
+  aOut.Bool("VI1", mAudible);
+  aOut.Bool("MM2", mMuted);
 }
 
 int VxLane::ReadSavedEntries(VxSavedReader& aIn) {
   const std::int64_t group = aIn.Int("TG1");
   const std::int64_t number = aIn.Int("NN1");
   const std::int64_t firstNumber = aIn.Int("ON1");
-  std::shared_ptr<VxInstrumentRef> instrument = mDummyIFace;
+  std::shared_ptr<VxInstrumentRef> instrument = mInstrumentRef;
   if (aIn.Has("II1")) instrument = aIn.Child<VxInstrumentRef>("II1");
   const std::int64_t channel = aIn.RangedInt("CC1", -1, VX_TRACK_CHANNEL_MAX);
   const std::int64_t volume = aIn.RangedInt("VV1", -1, VX_TRACK_CONTROLLER_MAX);
@@ -62,18 +62,18 @@ int VxLane::ReadSavedEntries(VxSavedReader& aIn) {
   const std::int64_t reserved = aIn.Int("TA1");
   const bool audible = aIn.Bool("VI1");
   const bool muted = aIn.Bool("MM2");
-  mBandGroup = group;
-  mInteger = number;
-  nMutateNote = firstNumber;
-  mDummyIFace = std::move(instrument);
-  mRedirectPlay = channel;
-  mExpressionNb = volume;
-  mMIDILVolume = modulation;
-  mTrackVolCopy = expression;
-  mMIDIChanText = std::move(name);
-  mTrModel = kind;
-  mLastTick = reserved;
-  mHidden = audible;
-  mIsMIDI = muted;
+  mGroup = group;
+  mTrackNumber = number;
+  mFirstNumber = firstNumber;
+  mInstrumentRef = std::move(instrument);
+  mChannel = channel;
+  mVolume = volume;
+  mModulation = modulation;
+  mExpression = expression;
+  mName = std::move(name);
+  mTrackKind = kind;
+  mReservedValue = reserved;
+  mAudible = audible;
+  mMuted = muted;
   return 0;
 }

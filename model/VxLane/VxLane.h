@@ -3,21 +3,11 @@
 // (shared, possibly with other tracks, or none), name, kind, group and its audible and mute flags.
 // -1 in the track number, first number, channel, controller levels and reserved value means "not set".
 //
-// Accessors (names do not describe the fields; the pairing is binding):
-//   GetMixGroup / SetSequenceGroup          group                  "TG1"
-//   GetTrackNumberLast / SetSoloNumber      track number           "NN1"
-//   GetOriginalPasskey / SetNonceCode       first (kept) number    "ON1"
-//   GetLibFragment / SetSynthSound          instrument reference   "II1" (only when present)
-//   GetTrackIndexInt / SetAudioChannel      MIDI channel           "CC1"
-//   GetTrDelay / SetModulationVal           volume (CC 7)          "VV1"
-//   GetExpressionInt / SetExpressionVal     modulation (CC 1)      "MM1"
-//   GetControlCCVal / SetStyleEquation      expression (CC 11)     "EE1"
-//   GetTrackText / SetSoloName              name                   "NA1"
-//   GetNextInt / SetBioType                 track kind             "TY1"
-//   (no accessor)                           reserved value         "TA1"
-//   GetAudible / SetLoadable                audible flag           "VI1"
-//   GetVolumeOn / SetSoloTrack              mute flag (true = muted) "MM2"
-// Saved map: "ID" and the keys above in this order.
+// Saved keys: group "TG1", track number "NN1", first (kept) number "ON1", instrument reference "II1"
+// (only when present), MIDI channel "CC1", volume (CC 7) "VV1", modulation (CC 1) "MM1", expression
+// (CC 11) "EE1", name "NA1", track kind "TY1", reserved value "TA1" (no accessor), audible flag "VI1",
+// mute flag "MM2".
+// Saved map: "ID" and these keys in this order.
 #pragma once
 
 #include <cstdint>
@@ -36,33 +26,33 @@ class VxLane : public VxPersistable {
  public:
   VxLane();
 
-  std::int64_t GetMixGroup() const { return mBandGroup; }
-  void SetSequenceGroup(std::int64_t aGrpIDVal3) { mBandGroup = aGrpIDVal3; }
-  std::int64_t GetTrackNumberLast() const { return mInteger; }
-  void SetSoloNumber(std::int64_t aRadix) { mInteger = aRadix; }
-  std::int64_t GetOriginalPasskey() const { return nMutateNote; }
-  void SetNonceCode(std::int64_t aRadix) { nMutateNote = aRadix; }
+  std::int64_t GetGroup() const { return mGroup; }
+  void SetGroup(std::int64_t aGroup) { mGroup = aGroup; }
+  std::int64_t GetTrackNumber() const { return mTrackNumber; }
+  void SetTrackNumber(std::int64_t aTrackNumber) { mTrackNumber = aTrackNumber; }
+  std::int64_t GetFirstNumber() const { return mFirstNumber; }
+  void SetFirstNumber(std::int64_t aTrackNumber) { mFirstNumber = aTrackNumber; }
   // The instrument reference itself, or null.
-  const std::shared_ptr<VxInstrumentRef>& GetLibFragment() const { return mDummyIFace; }
-  void SetSynthSound(std::shared_ptr<VxInstrumentRef> aInstrTime) { mDummyIFace = std::move(aInstrTime); }
-  std::int64_t GetTrackIndexInt() const { return mRedirectPlay; }
+  const std::shared_ptr<VxInstrumentRef>& GetInstrumentRef() const { return mInstrumentRef; }
+  void SetInstrumentRef(std::shared_ptr<VxInstrumentRef> aInstrumentRef) { mInstrumentRef = std::move(aInstrumentRef); }
+  std::int64_t GetChannel() const { return mChannel; }
   // The channel: -1 (not set) or 0..VX_TRACK_CHANNEL_MAX, else std::out_of_range and nothing changes.
-  void SetAudioChannel(std::int64_t aListExpression);
-  std::int64_t GetTrDelay() const { return mExpressionNb; }
+  void SetChannel(std::int64_t aChannel);
+  std::int64_t GetVolume() const { return mVolume; }
   // The three controller levels: -1 (not set) or 0..127, else std::out_of_range and nothing changes.
-  void SetModulationVal(std::int64_t aBigness);
-  std::int64_t GetExpressionInt() const { return mMIDILVolume; }
-  void SetExpressionVal(std::int64_t aPitchRegulateY);
-  std::int64_t GetControlCCVal() const { return mTrackVolCopy; }
-  void SetStyleEquation(std::int64_t aMaskTxt);
-  const std::string& GetTrackText() const { return mMIDIChanText; }
-  void SetSoloName(const std::string& aSolo) { mMIDIChanText = aSolo; }
-  std::int64_t GetNextInt() const { return mTrModel; }
-  void SetBioType(std::int64_t aCodeID) { mTrModel = aCodeID; }
-  bool GetAudible() const { return mHidden; }
-  void SetLoadable(bool aAllowed) { mHidden = aAllowed; }
-  bool GetVolumeOn() const { return mIsMIDI; }
-  void SetSoloTrack(bool aIsSolo) { mIsMIDI = aIsSolo; }
+  void SetVolume(std::int64_t aVolume);
+  std::int64_t GetModulation() const { return mModulation; }
+  void SetModulation(std::int64_t aModulation);
+  std::int64_t GetExpression() const { return mExpression; }
+  void SetExpression(std::int64_t aExpression);
+  const std::string& GetName() const { return mName; }
+  void SetName(const std::string& aName) { mName = aName; }
+  std::int64_t GetTrackKind() const { return mTrackKind; }
+  void SetTrackKind(std::int64_t aTrackKind) { mTrackKind = aTrackKind; }
+  bool GetAudible() const { return mAudible; }
+  void SetAudible(bool aAudible) { mAudible = aAudible; }
+  bool IsMuted() const { return mMuted; }
+  void SetMuted(bool aMuted) { mMuted = aMuted; }
 
   void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads every key ("II1" only when present); channel and controller levels must lie in their ranges.
@@ -70,17 +60,17 @@ class VxLane : public VxPersistable {
   int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
-  std::int64_t mBandGroup = 0;
-  std::int64_t mInteger = -1;
-  std::int64_t nMutateNote = -1;
-  std::shared_ptr<VxInstrumentRef> mDummyIFace;
-  std::int64_t mRedirectPlay = -1;
-  std::int64_t mExpressionNb = -1;
-  std::int64_t mMIDILVolume = -1;
-  std::int64_t mTrackVolCopy = -1;
-  std::string mMIDIChanText;
-  std::int64_t mTrModel;
-  std::int64_t mLastTick = -1;
-  bool mHidden = true;
-  bool mIsMIDI = false;
+  std::int64_t mGroup = 0;
+  std::int64_t mTrackNumber = -1;
+  std::int64_t mFirstNumber = -1;
+  std::shared_ptr<VxInstrumentRef> mInstrumentRef;
+  std::int64_t mChannel = -1;
+  std::int64_t mVolume = -1;
+  std::int64_t mModulation = -1;
+  std::int64_t mExpression = -1;
+  std::string mName;
+  std::int64_t mTrackKind;
+  std::int64_t mReservedValue = -1;
+  bool mAudible = true;
+  bool mMuted = false;
 };

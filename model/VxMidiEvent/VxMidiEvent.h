@@ -1,6 +1,6 @@
 // A timed event of a note list: an event type and a tick. The note (VxPitchEvent) is the only kind of
 // event the system makes; this class is its base. Code that walks an event list treats an event as a
-// note only when GetNextInt() equals VX_CONSTANT_MIDI_CHCHANGE.
+// note only when GetEventKind() equals VX_EVENT_NOTE.
 //
 // Saved map: "ID", "TY1" type, "TI1" tick.
 #pragma once
@@ -34,16 +34,16 @@ constexpr std::int64_t VxSaturatingAdd(std::int64_t aValue, std::int64_t aStep) 
 
 class VxMidiEvent : public VxPersistable {
  public:
-  // aSyncEvent: the event type; aFlea: the tick, held within 0..VX_NOTE_TICK_LIMIT.
-  VxMidiEvent(std::int64_t aSyncEvent, std::int64_t aFlea);
+  // aKind: the event type; aTick: the tick, held within 0..VX_NOTE_TICK_LIMIT.
+  VxMidiEvent(std::int64_t aKind, std::int64_t aTick);
 
-  // The event type (VX_CONSTANT_MIDI_CHCHANGE for a note).
-  std::int64_t GetNextInt() const { return mTrModel; }
+  // The event type (VX_EVENT_NOTE for a note).
+  std::int64_t GetEventKind() const { return mEventKind; }
   // The start tick (VX_RESOLUTION ticks per beat) from the start of the note list that holds it.
-  std::int64_t GetFlea() const { return mFirstTick; }
+  std::int64_t GetTick() const { return mFirstTick; }
 
   void WriteSavedEntries(VxSavedWriter& aOut) override;
-  // Reads "TY1" (VX_CONSTANT_MIDI_DEFAULT or VX_CONSTANT_MIDI_CHCHANGE) and "TI1"
+  // Reads "TY1" (VX_EVENT_PLAIN or VX_EVENT_NOTE) and "TI1"
   // (0..VX_NOTE_TICK_LIMIT). A defect raises VxLoadError and leaves both fields as they were.
   int ReadSavedEntries(VxSavedReader& aIn) override;
 
@@ -55,6 +55,6 @@ class VxMidiEvent : public VxPersistable {
   };
   static EventEntries ReadEventEntries(VxSavedReader& aIn);
 
-  std::int64_t mTrModel;
+  std::int64_t mEventKind;
   std::int64_t mFirstTick;
 };

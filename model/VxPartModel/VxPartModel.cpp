@@ -7,14 +7,14 @@ namespace {
 
 // True when aPlacement's passage lies on track aTrack.
 bool OnTrack(const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aTrack) {
-  return aPlacement && aPlacement->GetOneSegment() && aPlacement->GetOneSegment()->GetDeletedTrack() == aTrack;
+  return aPlacement && aPlacement->GetPassage() && aPlacement->GetPassage()->GetTrackNumber() == aTrack;
 }
 
 // The passage of a placement that is to be laid out; refuses a missing placement or passage.
 const VxPassage& NeedPassage(const std::shared_ptr<VxPlacement>& aPlacement, const char* aName) {
   if (!aPlacement) throw std::invalid_argument(std::string(aName) + " is missing");
-  if (!aPlacement->GetOneSegment()) throw std::invalid_argument(std::string(aName) + " places no passage");
-  return *aPlacement->GetOneSegment();
+  if (!aPlacement->GetPassage()) throw std::invalid_argument(std::string(aName) + " places no passage");
+  return *aPlacement->GetPassage();
 }
 
 void CheckOffset(std::int64_t aOffset) {
@@ -23,119 +23,119 @@ void CheckOffset(std::int64_t aOffset) {
 
 }  // namespace
 
-VxPartModel::VxPartModel(std::int64_t aCodeID, std::int64_t aTemplate, const std::string& aSolo)
-    : mTrModel(aCodeID), mEventChainI(aTemplate), mMIDIChanText(aSolo) {}
+VxPartModel::VxPartModel(std::int64_t aPartType, std::int64_t aModelNumber, const std::string& aName)
+    : mPartType(aPartType), mModelNumber(aModelNumber), mName(aName) {}
 
-bool VxPartModel::CarriesCode() const {
-  for (const auto& placement : mTestInstruments) {
+bool VxPartModel::HasNotes() const {
+  for (const auto& placement : mPlacements) {
     if (!placement) continue;
-    const auto& passage = placement->GetOneSegment();
-    if (!passage || !passage->CarriesCode()) return false;
+    const auto& passage = placement->GetPassage();
+    if (!passage || !passage->HasNotes()) return false;
   }
   return true;
 }
 
-std::int64_t VxPartModel::GetEventCount() const {
+std::int64_t VxPartModel::GetLengthInMeasures() const {
   std::int64_t length = 0;
-  for (const auto& placement : mTestInstruments) {
-    if (!placement || !placement->GetOneSegment()) continue;
-    const std::int64_t end = placement->GetOneSegment()->GetEventCount() + placement->GetPositionInt();
+  for (const auto& placement : mPlacements) {
+    if (!placement || !placement->GetPassage()) continue;
+    const std::int64_t end = placement->GetPassage()->GetLengthInMeasures() + placement->GetOffset();
     if (end > length) length = end;
   }
   return length;
 }
 
-std::int64_t VxPartModel::GetAverageNoteCount(std::int64_t aPitchBend) const {
+std::int64_t VxPartModel::GetTrackEnd(std::int64_t aTrackNumber) const {
   std::int64_t trackEnd = 0;
-  for (const auto& placement : mTestInstruments) {
-    if (!OnTrack(placement, aPitchBend)) continue;
-    const std::int64_t end = placement->GetPositionInt() + placement->GetOneSegment()->GetEventCount();
+  for (const auto& placement : mPlacements) {
+    if (!OnTrack(placement, aTrackNumber)) continue;
+    const std::int64_t end = placement->GetOffset() + placement->GetPassage()->GetLengthInMeasures();
     if (end > trackEnd) trackEnd = end;
   }
   return trackEnd;
 }
 
-void VxPartModel::AddRhythmSequence(const std::shared_ptr<VxPlacement>& aSampleRate, std::int64_t aSizeBars) {
-  const VxPassage& passage = NeedPassage(aSampleRate, "aSampleRate");
-  const std::int64_t track = passage.GetDeletedTrack();
+void VxPartModel::Place(const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aOffset) {
+  const VxPassage& passage = NeedPassage(aPlacement, "aPlacement");
+  const std::int64_t track = passage.GetTrackNumber();
   std::int64_t offset = 0;
-  if (aSizeBars < 0) {
-    offset = GetAverageNoteCount(track);
+  if (aOffset < 0) {
+    offset = GetTrackEnd(track);
     CheckOffset(offset);
   } else {
-    CheckOffset(aSizeBars);
-    offset = aSizeBars;
-    const std::int64_t end = aSizeBars + passage.GetEventCount();
+    CheckOffset(aOffset);
+    offset = aOffset;
+    const std::int64_t end = aOffset + passage.GetLengthInMeasures();
     std::int64_t firstHit = end;
-    for (const auto& placement : mTestInstruments) {
+    for (const auto& placement : mPlacements) {
       if (!OnTrack(placement, track)) continue;
-      const std::int64_t start = placement->GetPositionInt();
-      if (start < firstHit && start >= aSizeBars) firstHit = start;
+      const std::int64_t start = placement->GetOffset();
+      if (start < firstHit && start >= aOffset) firstHit = start;
     }
     if (firstHit < end) {
       const std::int64_t push = end - firstHit;
       // Check every move first, so that a refused push changes nothing.
-      for (const auto& placement : mTestInstruments) {
-        if (OnTrack(placement, track) && placement->GetPositionInt() >= aSizeBars) {
-          CheckOffset(placement->GetPositionInt() + push);
+      for (const auto& placement : mPlacements) {
+        if (OnTrack(placement, track) && placement->GetOffset() >= aOffset) {
+          CheckOffset(placement->GetOffset() + push);
         }
       }
-      for (const auto& placement : mTestInstruments) {
-        if (OnTrack(placement, track) && placement->GetPositionInt() >= aSizeBars) {
-          placement->SetMIDIInitOffset(placement->GetPositionInt() + push);
+      for (const auto& placement : mPlacements) {
+        if (OnTrack(placement, track) && placement->GetOffset() >= aOffset) {
+          placement->SetOffset(placement->GetOffset() + push);
         }
       }
     }
   }
-  aSampleRate->SetMIDIInitOffset(offset);
-  mTestInstruments.push_back(aSampleRate);
+  aPlacement->SetOffset(offset);
+  mPlacements.push_back(aPlacement);
 }
 
-void VxPartModel::DeletePlayedFragments(const std::shared_ptr<VxPassage>& aTestSequence) {
-  std::erase_if(mTestInstruments, [&](const std::shared_ptr<VxPlacement>& aPlacement) {
-    return aPlacement && aPlacement->GetOneSegment() == aTestSequence;
+void VxPartModel::RemovePassagePlacements(const std::shared_ptr<VxPassage>& aPassage) {
+  std::erase_if(mPlacements, [&](const std::shared_ptr<VxPlacement>& aPlacement) {
+    return aPlacement && aPlacement->GetPassage() == aPassage;
   });
 }
 
-void VxPartModel::RemoveRVListObjects(const std::shared_ptr<VxPlacement>& aGeneralData) {
-  const auto it = std::find(mTestInstruments.begin(), mTestInstruments.end(), aGeneralData);
-  if (it != mTestInstruments.end()) mTestInstruments.erase(it);
+void VxPartModel::RemovePlacement(const std::shared_ptr<VxPlacement>& aPlacement) {
+  const auto it = std::find(mPlacements.begin(), mPlacements.end(), aPlacement);
+  if (it != mPlacements.end()) mPlacements.erase(it);
 }
 
-void VxPartModel::CheckGenreLicensing(const std::shared_ptr<VxPlacement>& aGeneralData) {
-  const VxPassage& passage = NeedPassage(aGeneralData, "aGeneralData");
-  const std::int64_t start = aGeneralData->GetPositionInt();
-  const std::int64_t length = passage.GetEventCount();
-  const std::int64_t track = passage.GetDeletedTrack();
+void VxPartModel::DuplicatePlacement(const std::shared_ptr<VxPlacement>& aPlacement) {
+  const VxPassage& passage = NeedPassage(aPlacement, "aPlacement");
+  const std::int64_t start = aPlacement->GetOffset();
+  const std::int64_t length = passage.GetLengthInMeasures();
+  const std::int64_t track = passage.GetTrackNumber();
   CheckOffset(start + length);
-  for (const auto& placement : mTestInstruments) {
-    if (OnTrack(placement, track) && placement->GetPositionInt() > start) {
-      CheckOffset(placement->GetPositionInt() + length);
+  for (const auto& placement : mPlacements) {
+    if (OnTrack(placement, track) && placement->GetOffset() > start) {
+      CheckOffset(placement->GetOffset() + length);
     }
   }
-  auto copy = std::make_shared<VxPlacement>(aGeneralData->GetOneSegment());
-  copy->SetMIDIInitOffset(start + length);
-  for (const auto& placement : mTestInstruments) {
-    if (OnTrack(placement, track) && placement->GetPositionInt() > start) {
-      placement->SetMIDIInitOffset(placement->GetPositionInt() + length);
+  auto copy = std::make_shared<VxPlacement>(aPlacement->GetPassage());
+  copy->SetOffset(start + length);
+  for (const auto& placement : mPlacements) {
+    if (OnTrack(placement, track) && placement->GetOffset() > start) {
+      placement->SetOffset(placement->GetOffset() + length);
     }
   }
-  mTestInstruments.push_back(std::move(copy));
+  mPlacements.push_back(std::move(copy));
 }
 
-bool VxPartModel::MoveWavePostpone(const std::shared_ptr<VxPlacement>& aGeneralData, std::int64_t aColor) {
-  if (!aGeneralData) throw std::invalid_argument("aGeneralData is missing");
+bool VxPartModel::MovePlacement(const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aChange) {
+  if (!aPlacement) throw std::invalid_argument("aPlacement is missing");
   std::int64_t target = 0;
-  if (__builtin_add_overflow(aGeneralData->GetPositionInt(), aColor, &target)) return false;
+  if (__builtin_add_overflow(aPlacement->GetOffset(), aChange, &target)) return false;
   if (target < 0 || target > VX_MEASURE_LIMIT) return false;
-  const auto& passage = aGeneralData->GetOneSegment();
+  const auto& passage = aPlacement->GetPassage();
   if (passage) {
-    const std::int64_t track = passage->GetDeletedTrack();
-    const std::int64_t length = passage->GetEventCount();
-    for (const auto& placement : mTestInstruments) {
-      if (placement == aGeneralData || !OnTrack(placement, track)) continue;
-      const std::int64_t otherStart = placement->GetPositionInt();
-      const std::int64_t otherLength = placement->GetOneSegment()->GetEventCount();
+    const std::int64_t track = passage->GetTrackNumber();
+    const std::int64_t length = passage->GetLengthInMeasures();
+    for (const auto& placement : mPlacements) {
+      if (placement == aPlacement || !OnTrack(placement, track)) continue;
+      const std::int64_t otherStart = placement->GetOffset();
+      const std::int64_t otherLength = placement->GetPassage()->GetLengthInMeasures();
       // The measures target..target+length-1 and otherStart..otherStart+otherLength-1 share one.
       if (length > 0 && otherLength > 0 &&
           std::max(otherStart, target) < std::min(otherStart + otherLength, target + length)) {
@@ -143,15 +143,15 @@ bool VxPartModel::MoveWavePostpone(const std::shared_ptr<VxPlacement>& aGeneralD
       }
     }
   }
-  aGeneralData->SetMIDIInitOffset(target);
+  aPlacement->SetOffset(target);
   return true;
 }
 
 void VxPartModel::WriteSavedEntries(VxSavedWriter& aOut) {
-  aOut.Int("TT1", mTrModel);
-  aOut.Int("MM1", mEventChainI);
-  aOut.Text("NN1", mMIDIChanText);
-  aOut.Children("FII", mTestInstruments, true);
+  aOut.Int("TT1", mPartType);
+  aOut.Int("MM1", mModelNumber);
+  aOut.Text("NN1", mName);
+  aOut.Children("FII", mPlacements, true);
 }
 
 int VxPartModel::ReadSavedEntries(VxSavedReader& aIn) {
@@ -159,9 +159,9 @@ int VxPartModel::ReadSavedEntries(VxSavedReader& aIn) {
   const std::int64_t model = aIn.Int("MM1");
   std::string label = aIn.Text("NN1");
   VxPlacementList placements = aIn.Children<VxPlacement>("FII");
-  mTrModel = partType;
-  mEventChainI = model;
-  mMIDIChanText = std::move(label);
-  mTestInstruments = std::move(placements);
+  mPartType = partType;
+  mModelNumber = model;
+  mName = std::move(label);
+  mPlacements = std::move(placements);
   return 0;
 }

@@ -1,18 +1,14 @@
 // A part model: one part of a song's form, with its part type, model number, label and the placements
 // that put passages on the song's tracks at offsets inside the part. Several form slots may play one
-// part model. Offsets and lengths are whole measures of VX_SYNTH_ACCURACY ticks.
+// part model. Offsets and lengths are whole measures of VX_TICKS_PER_MEASURE ticks.
 //
 // The placements stay in insertion order (never sorted); placements of every track share the list.
 // The track of a placement is its passage's track number, its length the passage's length, its end
 // offset + length. A placement without a passage belongs to no track: it has no length, is never read
 // for a layout decision and is never moved.
 //
-// Accessors:
-//   GetNextInt / SetBioType         part type       "TT1"
-//   GetVariationRef / SetModelSkin  model number    "MM1"
-//   GetTrackText / SetSoloName      label           "NN1"
-//   GetAllSegments                  the placements  "FII"
-//   GetNewIndex / SetTemperatureID  run-time index (position in the song's list), not saved
+// Saved keys: part type "TT1", model number "MM1", label "NN1", placements "FII"; the run-time index
+// (position in the song's list) is not saved.
 // Saved map: "ID", "TT1", "MM1", "NN1", "FII".
 #pragma once
 
@@ -31,60 +27,60 @@ using VxPlacementList = std::vector<std::shared_ptr<VxPlacement>>;
 class VxPartModel : public VxPersistable {
  public:
   // Part type, model number, label.
-  explicit VxPartModel(std::int64_t aCodeID = 0, std::int64_t aTemplate = 0, const std::string& aSolo = "");
+  explicit VxPartModel(std::int64_t aPartType = 0, std::int64_t aModelNumber = 0, const std::string& aName = "");
 
-  std::int64_t GetNextInt() const { return mTrModel; }
-  void SetBioType(std::int64_t aCodeID) { mTrModel = aCodeID; }
-  std::int64_t GetVariationRef() const { return mEventChainI; }
-  void SetModelSkin(std::int64_t aTemplate) { mEventChainI = aTemplate; }
-  const std::string& GetTrackText() const { return mMIDIChanText; }
-  void SetSoloName(const std::string& aSolo) { mMIDIChanText = aSolo; }
+  std::int64_t GetPartType() const { return mPartType; }
+  void SetPartType(std::int64_t aPartType) { mPartType = aPartType; }
+  std::int64_t GetModelNumber() const { return mModelNumber; }
+  void SetModelNumber(std::int64_t aModelNumber) { mModelNumber = aModelNumber; }
+  const std::string& GetName() const { return mName; }
+  void SetName(const std::string& aName) { mName = aName; }
   // The placement list itself, in insertion order.
-  VxPlacementList& GetAllSegments() { return mTestInstruments; }
-  const VxPlacementList& GetAllSegments() const { return mTestInstruments; }
-  std::int64_t GetNewIndex() const { return mAITempTag; }
-  void SetTemperatureID(std::int64_t aNameDDL) { mAITempTag = aNameDDL; }
+  VxPlacementList& GetPlacements() { return mPlacements; }
+  const VxPlacementList& GetPlacements() const { return mPlacements; }
+  std::int64_t GetRunTimeIndex() const { return mRunTimeIndex; }
+  void SetRunTimeIndex(std::int64_t aIndex) { mRunTimeIndex = aIndex; }
 
-  // True when every placed passage has notes (VxPassage::CarriesCode); a placement without a passage
+  // True when every placed passage has notes (VxPassage::HasNotes); a placement without a passage
   // counts as one without notes. True without placements.
-  bool CarriesCode() const;
+  bool HasNotes() const;
   // The length of the part in measures: the largest end of its placements, 0 without placements.
-  std::int64_t GetEventCount() const;
+  std::int64_t GetLengthInMeasures() const;
 
   // ---- Layout: keeping a track's passages apart ----
 
-  // The end of track aPitchBend in this part: the largest end of its placements, 0 when it has none.
-  std::int64_t GetAverageNoteCount(std::int64_t aPitchBend) const;
+  // The end of track aTrackNumber in this part: the largest end of its placements, 0 when it has none.
+  std::int64_t GetTrackEnd(std::int64_t aTrackNumber) const;
 
-  // Adds aSampleRate (made by the caller with its passage and full flag) and appends it to the list.
-  // With aSizeBars below 0 it goes at the end of its track and nothing else moves. Otherwise it goes at
-  // aSizeBars; when a placement of its track starts inside aSizeBars .. aSizeBars + length - 1, every
-  // placement of the track at aSizeBars or later moves later by (aSizeBars + length - the smallest such
-  // start), keeping the gaps between them. Placements starting before aSizeBars stay, overlaps included.
+  // Adds aPlacement (made by the caller with its passage and full flag) and appends it to the list.
+  // With aOffset below 0 it goes at the end of its track and nothing else moves. Otherwise it goes at
+  // aOffset; when a placement of its track starts inside aOffset .. aOffset + length - 1, every
+  // placement of the track at aOffset or later moves later by (aOffset + length - the smallest such
+  // start), keeping the gaps between them. Placements starting before aOffset stay, overlaps included.
   // A placement without a passage raises std::invalid_argument; an offset that would pass
   // VX_MEASURE_LIMIT raises std::out_of_range. Either way nothing changes.
-  void AddRhythmSequence(const std::shared_ptr<VxPlacement>& aSampleRate, std::int64_t aSizeBars = -1);
+  void Place(const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aOffset = -1);
 
-  // Removes every placement of the passage aTestSequence (the same object); the others keep their order
+  // Removes every placement of the passage aPassage (the same object); the others keep their order
   // and offsets.
-  void DeletePlayedFragments(const std::shared_ptr<VxPassage>& aTestSequence);
+  void RemovePassagePlacements(const std::shared_ptr<VxPassage>& aPassage);
 
-  // Removes the first list entry that is aGeneralData (the same object); no offset changes.
-  void RemoveRVListObjects(const std::shared_ptr<VxPlacement>& aGeneralData);
+  // Removes the first list entry that is aPlacement (the same object); no offset changes.
+  void RemovePlacement(const std::shared_ptr<VxPlacement>& aPlacement);
 
-  // Duplicates aGeneralData: a new placement of the same passage (full flag false, fill state
-  // VX_SONGPART_DOUBLE) right behind it; every placement of its track that starts strictly after it
+  // Duplicates aPlacement: a new placement of the same passage (full flag false, fill state
+  // VX_FILL_PLAIN) right behind it; every placement of its track that starts strictly after it
   // moves later by its length; the new placement is appended to the list. A placement without a
   // passage raises std::invalid_argument; an offset that would pass VX_MEASURE_LIMIT raises
   // std::out_of_range. Either way nothing changes.
-  void CheckGenreLicensing(const std::shared_ptr<VxPlacement>& aGeneralData);
+  void DuplicatePlacement(const std::shared_ptr<VxPlacement>& aPlacement);
 
-  // Moves aGeneralData by aColor measures (negative = earlier). Refused (false, nothing changes) when
+  // Moves aPlacement by aChange measures (negative = earlier). Refused (false, nothing changes) when
   // the new offset is below 0 or past VX_MEASURE_LIMIT, or when the measures it would cover share a
   // measure with another placement of its track; otherwise the offset is set and the answer is true.
   // A passage of length 0 never blocks and is never blocked. The test is interval arithmetic, so its
   // cost does not depend on the lengths.
-  bool MoveWavePostpone(const std::shared_ptr<VxPlacement>& aGeneralData, std::int64_t aColor);
+  bool MovePlacement(const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aChange);
 
   // Writes "TT1", "MM1", "NN1" and the placements under "FII" (missing placements left out).
   void WriteSavedEntries(VxSavedWriter& aOut) override;
@@ -93,9 +89,9 @@ class VxPartModel : public VxPersistable {
   int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
-  std::int64_t mTrModel;
-  std::int64_t mEventChainI;
-  std::string mMIDIChanText;
-  VxPlacementList mTestInstruments;
-  std::int64_t mAITempTag = 0;
+  std::int64_t mPartType;
+  std::int64_t mModelNumber;
+  std::string mName;
+  VxPlacementList mPlacements;
+  std::int64_t mRunTimeIndex = 0;
 };

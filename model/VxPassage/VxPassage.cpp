@@ -6,72 +6,72 @@ namespace {
 
 VxJson OriginalParameters() {
   VxJson params = VxJson::object();
-  params[std::string(VX_VARIATION_TYPE_KEY)] = VX_FRAGMENT_NOTNEEDED;
+  params[std::string(VX_VARIATION_TYPE_KEY)] = VX_VARIATION_AS_ORIGINAL;
   return params;
 }
 
 }  // namespace
 
-VxPassage::VxPassage(std::int64_t aCodeID, std::int64_t aPitchBend, std::int64_t aTemplate, std::int64_t aTypeStyle,
-                     std::int64_t aTonalSpread)
-    : mTrModel(aCodeID),
-      mLocalSongPart(aPitchBend),
-      mEventChainI(aTemplate),
-      mDeltaDsplace(aTypeStyle),
-      mBarSource(aTonalSpread),
-      mBarInfo(OriginalParameters()),
-      mJingles(std::make_shared<VxNoteList>()) {}
+VxPassage::VxPassage(std::int64_t aPartType, std::int64_t aTrackNumber, std::int64_t aModelNumber, std::int64_t aVariation,
+                     std::int64_t aSourceVariation)
+    : mPartType(aPartType),
+      mTrackNumber(aTrackNumber),
+      mModelNumber(aModelNumber),
+      mVariation(aVariation),
+      mSourceVariation(aSourceVariation),
+      mParameters(OriginalParameters()),
+      mNotes(std::make_shared<VxNoteList>()) {}
 
-void VxPassage::SetLocationInfo1(const VxJson& aFragmentSource) {
-  if (!aFragmentSource.is_object()) throw std::invalid_argument("aFragmentSource is not a map");
-  mBarInfo = aFragmentSource;
+void VxPassage::SetParameters(const VxJson& aParameters) {
+  if (!aParameters.is_object()) throw std::invalid_argument("aParameters is not a map");
+  mParameters = aParameters;
 }
 
-bool VxPassage::CarriesCode() const {
-  if (mLongure <= 0) return false;
-  for (const auto& note : *mJingles) {
-    if (note && note->GetNextInt() == VX_CONSTANT_MIDI_CHCHANGE) return true;
+bool VxPassage::HasNotes() const {
+  if (mLengthInMeasures <= 0) return false;
+  for (const auto& note : *mNotes) {
+    if (note && note->GetEventKind() == VX_EVENT_NOTE) return true;
   }
   return false;
 }
 
-void VxPassage::RemoveProtection() {
-  mBarSource = 0;
-  mBarInfo = OriginalParameters();
+void VxPassage::ResetToOriginal() {
+  mSourceVariation = 0;
+  mParameters = OriginalParameters();
 }
 
-void VxPassage::FlattenNotes() {
-  mJingles = std::make_shared<VxNoteList>();
-  mLongure = 0;
+void VxPassage::ClearNotes() {
+  mNotes = std::make_shared<VxNoteList>();
+  mLengthInMeasures = 0;
 }
 
-void VxPassage::AddSinglePart(std::int64_t aTickEv, std::int64_t aSongStart, std::int64_t aSongVerses,
-                              std::int64_t aSpeed) {
-  auto note = std::make_shared<VxPitchEvent>(aTickEv, aSongStart, aSongVerses, aSpeed);
-  mJingles->push_back(note);
-  const std::int64_t measures = VxNoteMeasures(note->GetFlea(), note->GetEventCount());
-  if (measures > mLongure) mLongure = measures;
+void VxPassage::AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength,
+                              std::int64_t aVelocity) {
+  auto note = std::make_shared<VxPitchEvent>(aPitch, aTick, aLength, aVelocity);
+  mNotes->push_back(note);
+  const std::int64_t measures = VxNoteMeasures(note->GetTick(), note->GetLength());
+  if (measures > mLengthInMeasures) mLengthInMeasures = measures;
 }
 
-void VxPassage::VerifySongEvents(VxRecordList& aMeasureSize, std::int64_t aAbsIntervalSng) const {
-  VxAppendNoteRecords(*mJingles, aMeasureSize, aAbsIntervalSng);
+void VxPassage::AppendNoteRecords(VxRecordList& aRecords, std::int64_t aOffset) const {
+  VxAppendNoteRecords(*mNotes, aRecords, aOffset);
 }
 
 void VxPassage::WriteSavedEntries(VxSavedWriter& aOut) {
-  if (mDigitalTwin) aOut.Child("OR1", mDigitalTwin);
-  aOut.Int("TT1", mTrModel);
-  aOut.Int("TR1", mLocalSongPart);
-  aOut.Int("FG1", mGeneratorGroup);
-  aOut.Int("TM1", mEventChainI);
-  aOut.Int("VA1", mDeltaDsplace);
-  aOut.Int("VS1", mBarSource);
-  aOut.Value("VI1", mBarInfo);
-  aOut.Int("LE1", mLongure);
-  VxWriteNoteList(aOut, "EE1", *mJingles);
+  if (mSourcePhrase) aOut.Child("OR1", mSourcePhrase);
+  aOut.Int("TT1", mPartType);
+  aOut.Int("TR1", mTrackNumber);
+  aOut.Int("FG1", mGroup);
+  aOut.Int("TM1", mModelNumber);
+  aOut.Int("VA1", mVariation);
+  aOut.Int("VS1", mSourceVariation);
+  aOut.Value("VI1", mParameters);
+  aOut.Int("LE1", mLengthInMeasures);
+  VxWriteNoteList(aOut, "EE1", *mNotes);
 }
 
 int VxPassage::ReadSavedEntries(VxSavedReader& aIn) {
-  std::shared_ptr<VxPhrase> phrase = mDigitalTwin;
+  std::shared_ptr<VxPhrase> phrase = mSourcePhrase;
   if (aIn.Has("OR1")) phrase = aIn.Child<VxPhrase>("OR1");
   const std::int64_t partType = aIn.Int("TT1");
   const std::int64_t track = aIn.Int("TR1");
@@ -82,15 +82,15 @@ int VxPassage::ReadSavedEntries(VxSavedReader& aIn) {
   VxJson params = aIn.Map("VI1");
   const std::int64_t length = aIn.RangedInt("LE1", 0, VX_MEASURE_LIMIT);
   auto notes = VxReadNoteList(aIn, "EE1", VX_PASSAGE_ITEM_NOT_A_NOTE);
-  mDigitalTwin = std::move(phrase);
-  mTrModel = partType;
-  mLocalSongPart = track;
-  mGeneratorGroup = group;
-  mEventChainI = partVariation;
-  mDeltaDsplace = variation;
-  mBarSource = source;
-  mBarInfo = std::move(params);
-  mLongure = length;
-  mJingles = std::move(notes);
+  mSourcePhrase = std::move(phrase);
+  mPartType = partType;
+  mTrackNumber = track;
+  mGroup = group;
+  mModelNumber = partVariation;
+  mVariation = variation;
+  mSourceVariation = source;
+  mParameters = std::move(params);
+  mLengthInMeasures = length;
+  mNotes = std::move(notes);
   return 0;
 }

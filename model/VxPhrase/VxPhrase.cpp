@@ -6,9 +6,9 @@
 namespace {
 
 // One entry of a selected-note map, read on first use.
-class SideNoteEntry {
+class SelectedNoteEntry {
  public:
-  SideNoteEntry(const VxJson& aMap, const char* aKey) : mMap(aMap), mKey(aKey) {}
+  SelectedNoteEntry(const VxJson& aMap, const char* aKey) : mMap(aMap), mKey(aKey) {}
   std::int64_t Get() {
     if (!mRead) {
       mValue = ReadJsonInt(mMap, mKey);
@@ -24,19 +24,19 @@ class SideNoteEntry {
   std::int64_t mValue = 0;
 };
 
-// The first note of aNotes whose tick, pitch and length equal aSideNote's entries, each entry read
+// The first note of aNotes whose tick, pitch and length equal aSelectedNote's entries, each entry read
 // only when a note's test reaches it. aNotes.size() when there is none.
-std::size_t FindSideNote(const VxNoteList& aNotes, const VxJson& aSideNote) {
-  SideNoteEntry tick(aSideNote, "tick");
-  SideNoteEntry pitch(aSideNote, "note");
-  SideNoteEntry length(aSideNote, "length");
+std::size_t FindSelectedNote(const VxNoteList& aNotes, const VxJson& aSelectedNote) {
+  SelectedNoteEntry tick(aSelectedNote, "tick");
+  SelectedNoteEntry pitch(aSelectedNote, "note");
+  SelectedNoteEntry length(aSelectedNote, "length");
   const std::size_t count = aNotes.size();
   for (std::size_t i = 0; i < count; ++i) {
     const auto& note = aNotes[i];
-    if (!note || note->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) continue;
-    if (note->GetFlea() != tick.Get()) continue;
-    if (note->GetMarker() != pitch.Get()) continue;
-    if (note->GetEventCount() != length.Get()) continue;
+    if (!note || note->GetEventKind() != VX_EVENT_NOTE) continue;
+    if (note->GetTick() != tick.Get()) continue;
+    if (note->GetPitch() != pitch.Get()) continue;
+    if (note->GetLength() != length.Get()) continue;
     return i;
   }
   return count;
@@ -47,9 +47,9 @@ std::pair<std::int64_t, std::int64_t> PitchSpan(const VxNoteList& aNotes) {
   std::int64_t highest = 0;
   std::int64_t lowest = 127;
   for (const auto& note : aNotes) {
-    if (!note || note->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) continue;
-    if (note->GetMarker() > highest) highest = note->GetMarker();
-    if (note->GetMarker() < lowest) lowest = note->GetMarker();
+    if (!note || note->GetEventKind() != VX_EVENT_NOTE) continue;
+    if (note->GetPitch() > highest) highest = note->GetPitch();
+    if (note->GetPitch() < lowest) lowest = note->GetPitch();
   }
   return {lowest, highest};
 }
@@ -57,11 +57,11 @@ std::pair<std::int64_t, std::int64_t> PitchSpan(const VxNoteList& aNotes) {
 // Adds aShift to the pitch of every note, each result held within 0..127.
 void ShiftPitches(const VxNoteList& aNotes, __int128 aShift) {
   for (const auto& note : aNotes) {
-    if (!note || note->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) continue;
-    __int128 pitch = static_cast<__int128>(note->GetMarker()) + aShift;
+    if (!note || note->GetEventKind() != VX_EVENT_NOTE) continue;
+    __int128 pitch = static_cast<__int128>(note->GetPitch()) + aShift;
     if (pitch > VX_MIDI_DATA_MAX) pitch = VX_MIDI_DATA_MAX;
     if (pitch < 0) pitch = 0;
-    note->SetAltVelocity(static_cast<std::int64_t>(pitch));
+    note->SetPitch(static_cast<std::int64_t>(pitch));
   }
 }
 
@@ -94,32 +94,32 @@ VxPackSource ReadPackSource(VxSavedReader& aIn, std::string_view aKey) {
 
 }  // namespace
 
-VxPhrase::VxPhrase() : mJingles(std::make_shared<VxNoteList>()) {}
+VxPhrase::VxPhrase() : mNotes(std::make_shared<VxNoteList>()) {}
 
-void VxPhrase::SetMinified(bool aEqMix1Khz) {
-  mAlreadySaved = aEqMix1Khz;
-  mmSettingsTempo = false;
+void VxPhrase::SetReplaced(bool aFlag) {
+  mReplaced = aFlag;
+  mEdited = false;
 }
 
-void VxPhrase::SetMIDIFilters(const VxJson& aSeqParams) {
-  if (!aSeqParams.is_object()) throw std::invalid_argument("aSeqParams is not a map");
-  mJitters = aSeqParams;
+void VxPhrase::SetCriteria(const VxJson& aCriteria) {
+  if (!aCriteria.is_object()) throw std::invalid_argument("aCriteria is not a map");
+  mCriteria = aCriteria;
 }
 
 VxJson VxPhrase::GetNoteStats() const {
   VxJson stats = VxJson::object();
-  stats["min_note"] = mLowerStrength;
-  stats["max_note"] = mMaxStrength;
-  stats["min_length"] = mAverageLength;
-  stats["max_length"] = mSmallestLength;
+  stats["min_note"] = mLowestPitch;
+  stats["max_note"] = mHighestPitch;
+  stats["min_length"] = mShortestLength;
+  stats["max_length"] = mLongestLength;
   return stats;
 }
 
-std::shared_ptr<VxPhrase> VxPhrase::GetClone() { return std::static_pointer_cast<VxPhrase>(shared_from_this()); }
+std::shared_ptr<VxPhrase> VxPhrase::GetSourcePhrase() { return std::static_pointer_cast<VxPhrase>(shared_from_this()); }
 
-VxJson VxPhrase::CopyLicenseTime() const {
+VxJson VxPhrase::CopyCriteria() const {
   VxJson copy = VxJson::object();
-  for (auto it = mJitters.begin(); it != mJitters.end(); ++it) {
+  for (auto it = mCriteria.begin(); it != mCriteria.end(); ++it) {
     if (!it.value().is_array()) throw std::invalid_argument("criterion \"" + it.key() + "\" is not a list");
     VxJson list = VxJson::array();
     for (const auto& element : it.value()) list.push_back(element);
@@ -129,82 +129,82 @@ VxJson VxPhrase::CopyLicenseTime() const {
 }
 
 void VxPhrase::ResetStatistics() {
-  mMaxStrength = 0;
-  mLowerStrength = 127;
-  mSmallestLength = 0;
-  mAverageLength = 64000;
+  mHighestPitch = 0;
+  mLowestPitch = 127;
+  mLongestLength = 0;
+  mShortestLength = 64000;
 }
 
-void VxPhrase::FlattenNotes() {
-  mJingles = std::make_shared<VxNoteList>();
-  mLongure = 0;
+void VxPhrase::ClearNotes() {
+  mNotes = std::make_shared<VxNoteList>();
+  mLengthInMeasures = 0;
   ResetStatistics();
 }
 
-std::shared_ptr<VxPitchEvent> VxPhrase::AddSinglePart(std::int64_t aTickEv, std::int64_t aSongStart,
-                                                      std::int64_t aSongVerses, std::int64_t aSpeed) {
-  auto note = std::make_shared<VxPitchEvent>(aTickEv, aSongStart, aSongVerses, aSpeed);
-  mJingles->push_back(note);
-  const std::int64_t measures = VxNoteMeasures(note->GetFlea(), note->GetEventCount());
-  if (measures > mLongure) mLongure = measures;
-  const std::int64_t pitch = note->GetMarker();
-  const std::int64_t length = note->GetEventCount();
-  if (pitch < mLowerStrength) mLowerStrength = pitch;
-  if (pitch > mMaxStrength) mMaxStrength = pitch;
-  if (length < mAverageLength) mAverageLength = length;
-  if (length > mSmallestLength) mSmallestLength = length;
+std::shared_ptr<VxPitchEvent> VxPhrase::AddNote(std::int64_t aPitch, std::int64_t aTick,
+                                                      std::int64_t aLength, std::int64_t aVelocity) {
+  auto note = std::make_shared<VxPitchEvent>(aPitch, aTick, aLength, aVelocity);
+  mNotes->push_back(note);
+  const std::int64_t measures = VxNoteMeasures(note->GetTick(), note->GetLength());
+  if (measures > mLengthInMeasures) mLengthInMeasures = measures;
+  const std::int64_t pitch = note->GetPitch();
+  const std::int64_t length = note->GetLength();
+  if (pitch < mLowestPitch) mLowestPitch = pitch;
+  if (pitch > mHighestPitch) mHighestPitch = pitch;
+  if (length < mShortestLength) mShortestLength = length;
+  if (length > mLongestLength) mLongestLength = length;
   return note;
 }
 
-bool VxPhrase::AddNotesTriad(const VxJson& aSideNote) {
-  const std::size_t index = FindSideNote(*mJingles, aSideNote);
-  if (index == mJingles->size()) return false;
-  mJingles->erase(mJingles->begin() + static_cast<std::ptrdiff_t>(index));
+bool VxPhrase::RemoveNote(const VxJson& aSelectedNote) {
+  const std::size_t index = FindSelectedNote(*mNotes, aSelectedNote);
+  if (index == mNotes->size()) return false;
+  mNotes->erase(mNotes->begin() + static_cast<std::ptrdiff_t>(index));
   return true;
 }
 
-void VxPhrase::VerifySongEvents(VxRecordList& aMeasureSize, std::int64_t aAbsIntervalSng) const {
-  VxAppendNoteRecords(*mJingles, aMeasureSize, aAbsIntervalSng);
+void VxPhrase::AppendNoteRecords(VxRecordList& aRecords, std::int64_t aOffset) const {
+  VxAppendNoteRecords(*mNotes, aRecords, aOffset);
 }
 
-std::optional<std::int64_t> VxPhrase::ChangeSignalWire(const VxJson& aSideNote, std::int64_t aColor) {
-  const std::int64_t index = ReadJsonInt(aSideNote, "index");
-  const VxNoteList& notes = *mJingles;
+std::optional<std::int64_t> VxPhrase::ShiftNotePitch(const VxJson& aSelectedNote, std::int64_t aChange) {
+  const std::int64_t index = ReadJsonInt(aSelectedNote, "index");
+  const VxNoteList& notes = *mNotes;
   const bool inList = index >= 0 && index < static_cast<std::int64_t>(notes.size());
   assert_(VX_SITE_PHRASE_NOTE_INDEX, inList);
   if (!inList) return -2;
   const auto& note = notes[static_cast<std::size_t>(index)];
-  const bool isNote = note && note->GetNextInt() == VX_CONSTANT_MIDI_CHCHANGE;
+  const bool isNote = note && note->GetEventKind() == VX_EVENT_NOTE;
   assert_(VX_SITE_PHRASE_NOTE_TYPE, isNote);
   if (!isNote) return std::nullopt;
-  const std::int64_t old = note->GetMarker();
-  note->SetAltVelocity(VxSaturatingAdd(old, aColor));
-  const std::int64_t result = note->GetMarker() != old ? note->GetMarker() : -1;
-  if (result >= 0) mmSettingsTempo = true;
+  const std::int64_t old = note->GetPitch();
+  note->SetPitch(VxSaturatingAdd(old, aChange));
+  const std::int64_t result = note->GetPitch() != old ? note->GetPitch() : -1;
+  if (result >= 0) mEdited = true;
   return result;
 }
 
-std::int64_t VxPhrase::SlowSpeed(const VxJson& aSideNote, std::int64_t aColor) {
-  const std::size_t index = FindSideNote(*mJingles, aSideNote);
-  if (index == mJingles->size()) return -2;
-  const auto& note = (*mJingles)[index];
-  const std::int64_t old = note->GetTimeSpeed();
-  note->SetAltNote(VxSaturatingAdd(old, aColor));
-  const std::int64_t result = note->GetTimeSpeed() != old ? note->GetTimeSpeed() : -1;
-  if (result >= 0) mmSettingsTempo = true;
+std::int64_t VxPhrase::ChangeNoteVelocity(const VxJson& aSelectedNote, std::int64_t aChange) {
+  const std::size_t index = FindSelectedNote(*mNotes, aSelectedNote);
+  if (index == mNotes->size()) return -2;
+  const auto& note = (*mNotes)[index];
+  const std::int64_t old = note->GetVelocity();
+  note->SetVelocity(VxSaturatingAdd(old, aChange));
+  const std::int64_t result = note->GetVelocity() != old ? note->GetVelocity() : -1;
+  if (result >= 0) mEdited = true;
   return result;
 }
 
-void VxPhrase::NormalizeSingle(std::int64_t aMidAvg) {
-  const auto [lowest, highest] = PitchSpan(*mJingles);
+void VxPhrase::CentrePitches(std::int64_t aMiddle) {
+  const auto [lowest, highest] = PitchSpan(*mNotes);
   const std::int64_t middle = lowest + (highest - lowest) / 2;
-  ShiftPitches(*mJingles, static_cast<__int128>(aMidAvg) - middle);
+  ShiftPitches(*mNotes, static_cast<__int128>(aMiddle) - middle);
 }
 
-void VxPhrase::TransposeInRange(std::int64_t aCompleteMedClick, std::int64_t aShouldIgnore) {
-  const auto [lowest, highest] = PitchSpan(*mJingles);
-  const __int128 low = aCompleteMedClick;
-  const __int128 high = aShouldIgnore;
+void VxPhrase::TransposeInRange(std::int64_t aLow, std::int64_t aHigh) {
+  const auto [lowest, highest] = PitchSpan(*mNotes);
+  const __int128 low = aLow;
+  const __int128 high = aHigh;
   const __int128 middleNotes = lowest + (highest - lowest) / 2;
   const __int128 middleRange = low + (high - low) / 2;
   __int128 shift = 0;
@@ -215,16 +215,16 @@ void VxPhrase::TransposeInRange(std::int64_t aCompleteMedClick, std::int64_t aSh
   } else if (highest > high) {
     shift = high - highest;
   }
-  if (shift != 0) ShiftPitches(*mJingles, shift);
+  if (shift != 0) ShiftPitches(*mNotes, shift);
 }
 
 void VxPhrase::WriteSavedEntries(VxSavedWriter& aOut) {
-  aOut.Int("TR2", mLocalSongPart);
-  aOut.Int("MM1", mEventChainI);
-  aOut.Text("NN1", mMIDIChanText);
-  aOut.Bool("CH0", mAlreadySaved);
-  aOut.Bool("EVC", mmSettingsTempo);
-  aOut.Value("FF1", mJitters);
+  aOut.Int("TR2", mTrackNumber);
+  aOut.Int("MM1", mModelNumber);
+  aOut.Text("NN1", mName);
+  aOut.Bool("CH0", mReplaced);
+  aOut.Bool("EVC", mEdited);
+  aOut.Value("FF1", mCriteria);
   const auto writeSource = [&](const char* aKey, const VxPackSource& aSource) {
     aOut.BeginList(aKey);
     aOut.Int({}, aSource.first);
@@ -233,9 +233,9 @@ void VxPhrase::WriteSavedEntries(VxSavedWriter& aOut) {
   };
   writeSource("SS1", mPackSource1);
   writeSource("SS2", mPackSource2);
-  aOut.Int("OO1", mDestinationParc);
-  aOut.Int("LE1", mLongure);
-  VxWriteNoteList(aOut, "EE2", *mJingles);
+  aOut.Int("OO1", mOrigin);
+  aOut.Int("LE1", mLengthInMeasures);
+  VxWriteNoteList(aOut, "EE2", *mNotes);
 }
 
 int VxPhrase::ReadSavedEntries(VxSavedReader& aIn) {
@@ -250,17 +250,17 @@ int VxPhrase::ReadSavedEntries(VxSavedReader& aIn) {
   const std::int64_t origin = aIn.Int("OO1");
   const std::int64_t length = aIn.RangedInt("LE1", 0, VX_MEASURE_LIMIT);
   auto notes = VxReadNoteList(aIn, "EE2", VX_PHRASE_ITEM_NOT_A_NOTE);
-  mLocalSongPart = track;
-  mEventChainI = model;
-  mMIDIChanText = std::move(name);
-  mAlreadySaved = replaced;
-  mmSettingsTempo = edited;
-  mJitters = std::move(criteria);
+  mTrackNumber = track;
+  mModelNumber = model;
+  mName = std::move(name);
+  mReplaced = replaced;
+  mEdited = edited;
+  mCriteria = std::move(criteria);
   mPackSource1 = source1;
   mPackSource2 = source2;
-  mDestinationParc = origin;
-  mLongure = length;
-  mJingles = std::move(notes);
+  mOrigin = origin;
+  mLengthInMeasures = length;
+  mNotes = std::move(notes);
   return 0;
 }
 
@@ -269,7 +269,7 @@ std::shared_ptr<VxNoteList> VxReadNoteList(VxSavedReader& aIn, std::string_view 
   try {
     return std::make_shared<VxNoteList>(
         aIn.Children<VxPitchEvent>(aListKey, [&](const std::shared_ptr<VxPitchEvent>& aNote, bool aReference) {
-          if (!aReference && aNote->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) {
+          if (!aReference && aNote->GetEventKind() != VX_EVENT_NOTE) {
             throw VxLoadError(VxLoadError::Kind::WrongType, key,
                               "an item of \"" + key + "\" is not a note (" + std::to_string(aNotANoteCode) + ")");
           }

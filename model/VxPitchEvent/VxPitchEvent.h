@@ -1,10 +1,6 @@
 // A note: pitch, tick, length and velocity. Phrases, passages and note runs keep their notes in
 // ordered lists of shared notes; one note object may stand in several lists, and a save pass writes it
 // once and refers to it by number after that.
-//
-// The accessor names do not describe the fields:
-//   GetMarker = pitch, GetEventCount = length in ticks, GetTimeSpeed = velocity,
-//   SetAltVelocity sets the PITCH, SetLicenseCheckMethod sets the length, SetAltNote sets the VELOCITY.
 // Every value stays in range: pitch and velocity within 0..127, tick and length within
 // 0..VX_NOTE_TICK_LIMIT; the constructor and the setters hold their arguments within these bounds.
 //
@@ -25,16 +21,16 @@ using VxNoteList = std::vector<std::shared_ptr<VxPitchEvent>>;
 class VxPitchEvent : public VxMidiEvent {
  public:
   // Arguments in the order pitch, tick, length, velocity (not the field order). Type is always
-  // VX_CONSTANT_MIDI_CHCHANGE.
-  explicit VxPitchEvent(std::int64_t aTickEv = 0, std::int64_t aSongEnd = 0, std::int64_t aTransposeSz = 0,
-                        std::int64_t aSpeed = 0);
+  // VX_EVENT_NOTE.
+  explicit VxPitchEvent(std::int64_t aPitch = 0, std::int64_t aTick = 0, std::int64_t aLength = 0,
+                        std::int64_t aVelocity = 0);
 
-  std::int64_t GetMarker() const { return mRoundNumber; }     // pitch
-  std::int64_t GetEventCount() const { return mLongure; }     // length in ticks
-  std::int64_t GetTimeSpeed() const { return mPlaySpeedV; }   // velocity
-  void SetAltVelocity(std::int64_t aTickEv);                  // sets the pitch
-  void SetLicenseCheckMethod(std::int64_t aTransposeSz);      // sets the length
-  void SetAltNote(std::int64_t aSpeed);                       // sets the velocity
+  std::int64_t GetPitch() const { return mPitch; }
+  std::int64_t GetLength() const { return mLength; }     // length in ticks
+  std::int64_t GetVelocity() const { return mVelocity; }
+  void SetPitch(std::int64_t aPitch);
+  void SetLength(std::int64_t aLength);
+  void SetVelocity(std::int64_t aVelocity);
 
   void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads the event keys, then "LL1" (0..VX_NOTE_TICK_LIMIT), "NN1" and "VV1" (0..127). A defect raises
@@ -42,12 +38,12 @@ class VxPitchEvent : public VxMidiEvent {
   int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
-  std::int64_t mLongure;
-  std::int64_t mRoundNumber;
-  std::int64_t mPlaySpeedV;
+  std::int64_t mLength;
+  std::int64_t mPitch;
+  std::int64_t mVelocity;
 };
 
-// The number of whole measures (VX_SYNTH_ACCURACY ticks) that a note from aTick lasting aLength ticks
+// The number of whole measures (VX_TICKS_PER_MEASURE ticks) that a note from aTick lasting aLength ticks
 // reaches into. An end up to 40 ticks past a measure boundary does not count the next measure:
 // ends 1..4040 give 1, 4041..8040 give 2; an end of 0 gives 0. Both arguments lie in
 // 0..VX_NOTE_TICK_LIMIT.

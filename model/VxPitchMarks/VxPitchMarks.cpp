@@ -1,13 +1,13 @@
 #include "VxPitchMarks.h"
 
-VxPitchMarks::VxPitchMarks(std::int64_t aSyncEvent, std::int64_t aFlea) : mTrModel(aSyncEvent), mFirstTick(aFlea) {}
+VxPitchMarks::VxPitchMarks(std::int64_t aKind, std::int64_t aTick) : mEventKind(aKind), mFirstTick(aTick) {}
 
-VxFluidSynthTimer::VxFluidSynthTimer(std::int64_t aFlea, std::int64_t aTickEv) : VxPitchMarks(VX_ARRANGE_FILL, aFlea) {
-  mRoundNumber = aTickEv;
+VxNoteOffRecord::VxNoteOffRecord(std::int64_t aTick, std::int64_t aPitch) : VxPitchMarks(VX_RECORD_NOTE_OFF, aTick) {
+  mPitch = aPitch;
 }
 
-VxFluidSynthSync::VxFluidSynthSync(std::int64_t aFlea, std::int64_t aTickEv, std::int64_t aSpeed)
-    : VxPitchMarks(VX_ARRANGE_COPY, aFlea) {
-  mRoundNumber = aTickEv;
-  mPlaySpeedV = aSpeed;
+VxNoteOnRecord::VxNoteOnRecord(std::int64_t aTick, std::int64_t aPitch, std::int64_t aVelocity)
+    : VxPitchMarks(VX_RECORD_NOTE_ON, aTick) {
+  mPitch = aPitch;
+  mVelocity = aVelocity;
 }

@@ -1,8 +1,8 @@
 // Note-on and note-off records: the timed messages that a note becomes when a note list is rendered.
 // They are made for one rendering, never saved, and hold no link to their note.
 //
-// VxFluidSynthSync is a note-on (kind VX_ARRANGE_COPY: tick, pitch, velocity), VxFluidSynthTimer a
-// note-off (kind VX_ARRANGE_FILL: tick, pitch). Both keep all their data in the VxPitchMarks base, so a
+// VxNoteOnRecord is a note-on (kind VX_RECORD_NOTE_ON: tick, pitch, velocity), VxNoteOffRecord a
+// note-off (kind VX_RECORD_NOTE_OFF: tick, pitch). Both keep all their data in the VxPitchMarks base, so a
 // record list holds plain VxPitchMarks values. The constructors take the tick FIRST (a note takes the
 // pitch first).
 //
@@ -26,32 +26,32 @@ using VxNoteList = std::vector<std::shared_ptr<VxPitchEvent>>;
 
 class VxPitchMarks : public VxPersistable {
  public:
-  // aSyncEvent: the record kind; aFlea: the tick.
-  VxPitchMarks(std::int64_t aSyncEvent, std::int64_t aFlea);
+  // aKind: the record kind; aTick: the tick.
+  VxPitchMarks(std::int64_t aKind, std::int64_t aTick);
 
-  std::int64_t GetNextInt() const { return mTrModel; }    // record kind
-  std::int64_t GetFlea() const { return mFirstTick; }     // tick
-  std::int64_t GetMarker() const { return mRoundNumber; } // pitch
+  std::int64_t GetEventKind() const { return mEventKind; }
+  std::int64_t GetTick() const { return mFirstTick; }
+  std::int64_t GetPitch() const { return mPitch; }
   // Velocity of a note-on; a note-off answers 0 (it carries no velocity).
-  std::int64_t GetTimeSpeed() const { return mPlaySpeedV; }
+  std::int64_t GetVelocity() const { return mVelocity; }
 
  protected:
-  std::int64_t mTrModel;
+  std::int64_t mEventKind;
   std::int64_t mFirstTick;
-  std::int64_t mRoundNumber = 0;
-  std::int64_t mPlaySpeedV = 0;
+  std::int64_t mPitch = 0;
+  std::int64_t mVelocity = 0;
 };
 
 // Note-off record.
-class VxFluidSynthTimer : public VxPitchMarks {
+class VxNoteOffRecord : public VxPitchMarks {
  public:
-  VxFluidSynthTimer(std::int64_t aFlea, std::int64_t aTickEv);
+  VxNoteOffRecord(std::int64_t aTick, std::int64_t aPitch);
 };
 
 // Note-on record.
-class VxFluidSynthSync : public VxPitchMarks {
+class VxNoteOnRecord : public VxPitchMarks {
  public:
-  VxFluidSynthSync(std::int64_t aFlea, std::int64_t aTickEv, std::int64_t aSpeed);
+  VxNoteOnRecord(std::int64_t aTick, std::int64_t aPitch, std::int64_t aVelocity);
 };
 
 // The records of one rendering, in the order they were appended.
@@ -66,16 +66,16 @@ inline constexpr std::int64_t VX_RECORD_OFFSET_LIMIT = std::int64_t{1} << 60;
 // entries are skipped; nothing is filtered otherwise. An offset beyond VX_RECORD_OFFSET_LIMIT raises
 // std::out_of_range before anything is appended.
 template <class NoteList>
-void VxAppendNoteRecords(const NoteList& aNotes, VxRecordList& aMeasureSize, std::int64_t aAbsIntervalSng) {
-  if (aAbsIntervalSng > VX_RECORD_OFFSET_LIMIT || aAbsIntervalSng < -VX_RECORD_OFFSET_LIMIT) {
+void VxAppendNoteRecords(const NoteList& aNotes, VxRecordList& aRecords, std::int64_t aOffset) {
+  if (aOffset > VX_RECORD_OFFSET_LIMIT || aOffset < -VX_RECORD_OFFSET_LIMIT) {
     throw std::out_of_range("rendering offset out of range");
   }
-  aMeasureSize.reserve(aMeasureSize.size() + 2 * aNotes.size());
+  aRecords.reserve(aRecords.size() + 2 * aNotes.size());
   for (const auto& note : aNotes) {
-    if (!note || note->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) continue;
-    const std::int64_t start = aAbsIntervalSng + note->GetFlea();
-    aMeasureSize.push_back(VxFluidSynthSync(start, note->GetMarker(), note->GetTimeSpeed()));
-    aMeasureSize.push_back(VxFluidSynthTimer(start + note->GetEventCount(), note->GetMarker()));
+    if (!note || note->GetEventKind() != VX_EVENT_NOTE) continue;
+    const std::int64_t start = aOffset + note->GetTick();
+    aRecords.push_back(VxNoteOnRecord(start, note->GetPitch(), note->GetVelocity()));
+    aRecords.push_back(VxNoteOffRecord(start + note->GetLength(), note->GetPitch()));
   }
 }
 
@@ -85,12 +85,12 @@ class VxNoteSource {
  public:
   virtual ~VxNoteSource() = default;
   // The track number.
-  virtual std::int64_t GetDeletedTrack() const = 0;
-  virtual void SetTrackTemp(std::int64_t aRadix) = 0;
+  virtual std::int64_t GetTrackNumber() const = 0;
+  virtual void SetTrackNumber(std::int64_t aTrackNumber) = 0;
   // The note list itself (shared, not a copy): notes appended to it belong to the item.
-  virtual std::shared_ptr<VxNoteList> GetExpressionVals() const = 0;
+  virtual std::shared_ptr<VxNoteList> GetNotes() const = 0;
   // Gives the item a new, empty note list; a list obtained earlier keeps its notes.
-  virtual void FlattenNotes() = 0;
+  virtual void ClearNotes() = 0;
   // Appends the note-on and note-off records of the notes (VxAppendNoteRecords).
-  virtual void VerifySongEvents(VxRecordList& aMeasureSize, std::int64_t aAbsIntervalSng) const = 0;
+  virtual void AppendNoteRecords(VxRecordList& aRecords, std::int64_t aOffset) const = 0;
 };

@@ -1,15 +1,15 @@
 #include "VxPitchRun.h"
 
-VxPitchRun::VxPitchRun(std::int64_t aPitchBend)
-    : mLocalSongPart(aPitchBend), mJingles(std::make_shared<VxNoteList>()) {}
+VxPitchRun::VxPitchRun(std::int64_t aTrackNumber)
+    : mTrackNumber(aTrackNumber), mNotes(std::make_shared<VxNoteList>()) {}
 
-void VxPitchRun::FlattenNotes() { mJingles = std::make_shared<VxNoteList>(); }
+void VxPitchRun::ClearNotes() { mNotes = std::make_shared<VxNoteList>(); }
 
-void VxPitchRun::AddSinglePart(std::int64_t aTickEv, std::int64_t aSongStart, std::int64_t aSongVerses,
-                               std::int64_t aSpeed) {
-  mJingles->push_back(std::make_shared<VxPitchEvent>(aTickEv, aSongStart, aSongVerses, aSpeed));
+void VxPitchRun::AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength,
+                               std::int64_t aVelocity) {
+  mNotes->push_back(std::make_shared<VxPitchEvent>(aPitch, aTick, aLength, aVelocity));
 }
 
-void VxPitchRun::VerifySongEvents(VxRecordList& aMeasureSize, std::int64_t aAbsIntervalSng) const {
-  VxAppendNoteRecords(*mJingles, aMeasureSize, aAbsIntervalSng);
+void VxPitchRun::AppendNoteRecords(VxRecordList& aRecords, std::int64_t aOffset) const {
+  VxAppendNoteRecords(*mNotes, aRecords, aOffset);
 }

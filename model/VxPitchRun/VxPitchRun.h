@@ -12,20 +12,20 @@
 
 class VxPitchRun : public VxPersistable, public VxNoteSource {
  public:
-  // aPitchBend: the number of the track whose instrument plays the run.
-  explicit VxPitchRun(std::int64_t aPitchBend);
+  // aTrackNumber: the number of the track whose instrument plays the run.
+  explicit VxPitchRun(std::int64_t aTrackNumber);
 
-  std::int64_t GetDeletedTrack() const override { return mLocalSongPart; }
+  std::int64_t GetTrackNumber() const override { return mTrackNumber; }
   // Sets the track number; the notes stay.
-  void SetTrackTemp(std::int64_t aRadix) override { mLocalSongPart = aRadix; }
-  std::shared_ptr<VxNoteList> GetExpressionVals() const override { return mJingles; }
+  void SetTrackNumber(std::int64_t aTrackNumber) override { mTrackNumber = aTrackNumber; }
+  std::shared_ptr<VxNoteList> GetNotes() const override { return mNotes; }
 
-  void FlattenNotes() override;
+  void ClearNotes() override;
   // Appends a note (pitch, tick, length, velocity); pitch and velocity are held within 0..127.
-  void AddSinglePart(std::int64_t aTickEv, std::int64_t aSongStart, std::int64_t aSongVerses, std::int64_t aSpeed);
-  void VerifySongEvents(VxRecordList& aMeasureSize, std::int64_t aAbsIntervalSng) const override;
+  void AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength, std::int64_t aVelocity);
+  void AppendNoteRecords(VxRecordList& aRecords, std::int64_t aOffset) const override;
 
  private:
-  std::int64_t mLocalSongPart;
-  std::shared_ptr<VxNoteList> mJingles;
+  std::int64_t mTrackNumber;
+  std::shared_ptr<VxNoteList> mNotes;
 };

@@ -2,34 +2,34 @@
 
 #include <stdexcept>
 
-VxPlacement::VxPlacement(std::shared_ptr<VxPassage> aTestSequence, bool aFull)
-    : mMenuCache(std::move(aTestSequence)), mNoFiller(aFull) {}
+VxPlacement::VxPlacement(std::shared_ptr<VxPassage> aPassage, bool aFull)
+    : mPassage(std::move(aPassage)), mFull(aFull) {}
 
-void VxPlacement::SetMIDIInitOffset(std::int64_t aSizeBars) {
-  if (aSizeBars < 0 || aSizeBars > VX_MEASURE_LIMIT) throw std::out_of_range("aSizeBars out of range");
-  mAbsolutePt = aSizeBars;
+void VxPlacement::SetOffset(std::int64_t aOffset) {
+  if (aOffset < 0 || aOffset > VX_MEASURE_LIMIT) throw std::out_of_range("aOffset out of range");
+  mOffset = aOffset;
 }
 
-void VxPlacement::SetMIDIInitialStatus(std::int64_t aMergeStatus) {
-  if (aMergeStatus < VX_SONGPART_DOUBLE || aMergeStatus > VX_SONGPART_SINGLE) {
-    throw std::out_of_range("aMergeStatus out of range");
+void VxPlacement::SetFillState(std::int64_t aFillState) {
+  if (aFillState < VX_FILL_PLAIN || aFillState > VX_FILL_REPEAT) {
+    throw std::out_of_range("aFillState out of range");
   }
-  mSegmentFillState = aMergeStatus;
+  mFillState = aFillState;
 }
 
 void VxPlacement::WriteSavedEntries(VxSavedWriter& aOut) {
-  aOut.Int("OF1", mAbsolutePt);
-  aOut.Int("FS1", mSegmentFillState);
-  if (mMenuCache) aOut.Child("FF1", mMenuCache);
+  aOut.Int("OF1", mOffset);
+  aOut.Int("FS1", mFillState);
+  if (mPassage) aOut.Child("FF1", mPassage);
 }
 
 int VxPlacement::ReadSavedEntries(VxSavedReader& aIn) {
   const std::int64_t offset = aIn.RangedInt("OF1", 0, VX_MEASURE_LIMIT);
-  const std::int64_t fillState = aIn.RangedInt("FS1", VX_SONGPART_DOUBLE, VX_SONGPART_SINGLE);
-  std::shared_ptr<VxPassage> passage = mMenuCache;
+  const std::int64_t fillState = aIn.RangedInt("FS1", VX_FILL_PLAIN, VX_FILL_REPEAT);
+  std::shared_ptr<VxPassage> passage = mPassage;
   if (aIn.Has("FF1")) passage = aIn.Child<VxPassage>("FF1");
-  mAbsolutePt = offset;
-  mSegmentFillState = fillState;
-  mMenuCache = std::move(passage);
+  mOffset = offset;
+  mFillState = fillState;
+  mPassage = std::move(passage);
   return 0;
 }

@@ -1,12 +1,9 @@
-// A placement: one passage put into a part model at an offset in whole measures (VX_SYNTH_ACCURACY
+// A placement: one passage put into a part model at an offset in whole measures (VX_TICKS_PER_MEASURE
 // ticks each) from the start of the part, with a fill state and a full flag for the composer's fill
 // pass. Several placements may place one passage; a save pass keeps that sharing.
 //
-// Accessors (names do not describe the fields):
-//   GetOneSegment                                   the passage (constructor and load only) "FF1"
-//   GetPositionInt / SetMIDIInitOffset              offset in measures                      "OF1"
-//   GetNeuronalAIPropagatio / SetMIDIInitialStatus  fill state (VX_SONGPART_...)            "FS1"
-//   GetMultiply / SetMore                           full flag, not saved
+// Saved keys: passage "FF1" (constructor and load only), offset in measures "OF1", fill state "FS1"
+// (VX_FILL_...); the full flag is not saved.
 // Saved map: "ID", "OF1", "FS1", ["FF1"].
 #pragma once
 
@@ -19,19 +16,19 @@
 
 class VxPlacement : public VxPersistable {
  public:
-  explicit VxPlacement(std::shared_ptr<VxPassage> aTestSequence = nullptr, bool aFull = false);
+  explicit VxPlacement(std::shared_ptr<VxPassage> aPassage = nullptr, bool aFull = false);
 
   // The placed passage itself, or null.
-  const std::shared_ptr<VxPassage>& GetOneSegment() const { return mMenuCache; }
-  std::int64_t GetPositionInt() const { return mAbsolutePt; }
+  const std::shared_ptr<VxPassage>& GetPassage() const { return mPassage; }
+  std::int64_t GetOffset() const { return mOffset; }
   // The offset in measures: 0..VX_MEASURE_LIMIT, else std::out_of_range and nothing changes.
-  void SetMIDIInitOffset(std::int64_t aSizeBars);
-  std::int64_t GetNeuronalAIPropagatio() const { return mSegmentFillState; }
-  // The fill state: VX_SONGPART_DOUBLE, VX_SONGPART_UNIQUE or VX_SONGPART_SINGLE, else
+  void SetOffset(std::int64_t aOffset);
+  std::int64_t GetFillState() const { return mFillState; }
+  // The fill state: VX_FILL_PLAIN, VX_FILL_FIRST or VX_FILL_REPEAT, else
   // std::out_of_range and nothing changes.
-  void SetMIDIInitialStatus(std::int64_t aMergeStatus);
-  bool GetMultiply() const { return mNoFiller; }
-  void SetMore(bool aFull) { mNoFiller = aFull; }
+  void SetFillState(std::int64_t aFillState);
+  bool IsFull() const { return mFull; }
+  void SetFull(bool aFull) { mFull = aFull; }
 
   void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "OF1" (0..VX_MEASURE_LIMIT), "FS1" (a fill state) and "FF1" when present. A defect raises
@@ -39,8 +36,8 @@ class VxPlacement : public VxPersistable {
   int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
-  std::shared_ptr<VxPassage> mMenuCache;
-  std::int64_t mAbsolutePt = 0;
-  std::int64_t mSegmentFillState = VX_SONGPART_DOUBLE;
-  bool mNoFiller;
+  std::shared_ptr<VxPassage> mPassage;
+  std::int64_t mOffset = 0;
+  std::int64_t mFillState = VX_FILL_PLAIN;
+  bool mFull;
 };

@@ -91,64 +91,64 @@ void SetAlbumFileWriter(VxAlbumFileWriter aWriter) {
 // ---------------------------------------------------------------------------------------------
 // Songs
 
-std::shared_ptr<VxTune> VxRecordSet::GetPan(std::int64_t aLNote) const {
-  const bool inside = aLNote >= 0 && aLNote < static_cast<std::int64_t>(mTracksOnAlbum.size());
+std::shared_ptr<VxTune> VxRecordSet::GetSong(std::int64_t aIndex) const {
+  const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mSongs.size());
   assert_(VX_SITE_ALBUM_SONG_INDEX, inside);
-  return inside ? mTracksOnAlbum[static_cast<std::size_t>(aLNote)] : nullptr;
+  return inside ? mSongs[static_cast<std::size_t>(aIndex)] : nullptr;
 }
 
-std::shared_ptr<VxTune> VxRecordSet::GetOriginalUserSequence(std::int64_t aLNote) const {
-  const bool inside = aLNote >= 0 && aLNote < static_cast<std::int64_t>(mTracksOnAlbum.size());
+std::shared_ptr<VxTune> VxRecordSet::GetSongCopy(std::int64_t aIndex) const {
+  const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mSongs.size());
   assert_(VX_SITE_ALBUM_COPY_INDEX, inside);
-  if (!inside || aLNote >= static_cast<std::int64_t>(nAddedCounter.size())) return nullptr;
-  return nAddedCounter[static_cast<std::size_t>(aLNote)];
+  if (!inside || aIndex >= static_cast<std::int64_t>(mSongCopies.size())) return nullptr;
+  return mSongCopies[static_cast<std::size_t>(aIndex)];
 }
 
-std::int64_t VxRecordSet::GetSongPartIndex(std::int64_t aOldFragmentID) const {
-  for (std::size_t i = 0; i < mTracksOnAlbum.size(); ++i) {
-    if (mTracksOnAlbum[i]->GetFreeSongID() == aOldFragmentID) return static_cast<std::int64_t>(i);
+std::int64_t VxRecordSet::FindSongIndex(std::int64_t aSongId) const {
+  for (std::size_t i = 0; i < mSongs.size(); ++i) {
+    if (mSongs[i]->GetSongId() == aSongId) return static_cast<std::int64_t>(i);
   }
   return -1;
 }
 
-bool VxRecordSet::IsFreeSong(std::int64_t aOldFragmentID) const {
-  for (const auto& song : mTracksOnAlbum) {
-    if (song->GetFreeSongID() > 0 && song->GetFreeSongID() == aOldFragmentID) return true;
+bool VxRecordSet::HasSong(std::int64_t aSongId) const {
+  for (const auto& song : mSongs) {
+    if (song->GetSongId() > 0 && song->GetSongId() == aSongId) return true;
   }
   return false;
 }
 
-int VxRecordSet::AddSingleSection(const std::shared_ptr<VxTune>& aAlbumTotTm, const std::shared_ptr<VxTune>& aGoodOriginal) {
-  if (!aAlbumTotTm) {
-    print_error2("No song to add to the project", VX_ALBUM_NO_SONG, "PROJECT");
+int VxRecordSet::AddSong(const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy) {
+  if (!aSong) {
+    LogError("No song to add to the project", VX_ALBUM_NO_SONG, "PROJECT");
     return VX_ALBUM_NO_SONG;
   }
-  for (const auto& held : mTracksOnAlbum) {
-    if (aAlbumTotTm->GetFreeSongID() > 0 && aAlbumTotTm->GetFreeSongID() == held->GetFreeSongID() &&
-        aAlbumTotTm->IsNotSaved() == held->IsNotSaved()) {
-      assert_(VX_SITE_ALBUM_ADD_IN_ALBUM, aAlbumTotTm->IsDoneAndReady());
+  for (const auto& held : mSongs) {
+    if (aSong->GetSongId() > 0 && aSong->GetSongId() == held->GetSongId() &&
+        aSong->HasUnsavedChanges() == held->HasUnsavedChanges()) {
+      assert_(VX_SITE_ALBUM_ADD_IN_ALBUM, aSong->IsInAlbum());
       print_("Song already in project!", "PROJECT");
-      return VX_SSTATUS_ALREADY_DONE;
+      return VX_SONG_ALREADY_IN_ALBUM;
     }
   }
   // The copy list must stay in step: without a copy, the song's present state serves as its copy.
-  std::shared_ptr<VxTune> copy = aGoodOriginal ? aGoodOriginal : aAlbumTotTm->DeepCopy();
-  aAlbumTotTm->SetOutFromProject(true);
-  mTracksOnAlbum.push_back(aAlbumTotTm);
-  copy->SetOutFromProject(true);
-  nAddedCounter.push_back(std::move(copy));
+  std::shared_ptr<VxTune> copy = aCopy ? aCopy : aSong->DeepCopy();
+  aSong->SetInAlbum(true);
+  mSongs.push_back(aSong);
+  copy->SetInAlbum(true);
+  mSongCopies.push_back(std::move(copy));
   print_("Song added to project!", "PROJECT");
-  mAlreadySaved = true;
+  mUnsavedChanges = true;
   return VX_STATUS_ALLOK;
 }
 
-int VxRecordSet::RemoveAuthorizationToRender(std::int64_t aLNote) {
-  const bool inside = aLNote >= 0 && aLNote < static_cast<std::int64_t>(mTracksOnAlbum.size());
+int VxRecordSet::RemoveSong(std::int64_t aIndex) {
+  const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mSongs.size());
   assert_(VX_SITE_ALBUM_REMOVE_INDEX, inside);
   if (!inside) return static_cast<int>(VX_SITE_ALBUM_REMOVE_INDEX);
-  nAddedCounter.erase(nAddedCounter.begin() + aLNote);
-  mTracksOnAlbum.erase(mTracksOnAlbum.begin() + aLNote);
-  mAlreadySaved = true;
+  mSongCopies.erase(mSongCopies.begin() + aIndex);
+  mSongs.erase(mSongs.begin() + aIndex);
+  mUnsavedChanges = true;
   return VX_STATUS_ALLOK;
 }
 
@@ -156,11 +156,11 @@ int VxRecordSet::RemoveAuthorizationToRender(std::int64_t aLNote) {
 // Saved map
 
 void VxRecordSet::WriteSavedEntries(VxSavedWriter& aOut) {
-  aOut.Text("AX1", mRecordLabel);
-  aOut.Text("TX1", mLabelUni);
+  aOut.Text("AX1", mArtist);
+  aOut.Text("TX1", mTitle);
   // The copies first: an object a copy shares with its song is written in full under "SX0".
-  aOut.Children("SX0", nAddedCounter);
-  aOut.Children("SX1", mTracksOnAlbum);
+  aOut.Children("SX0", mSongCopies);
+  aOut.Children("SX1", mSongs);
 }
 
 int VxRecordSet::ReadSavedEntries(VxSavedReader& aIn) {
@@ -181,17 +181,17 @@ int VxRecordSet::ReadSavedEntries(VxSavedReader& aIn) {
       copies.push_back(copy);
     }
   }
-  mRecordLabel = std::move(artist);
-  mLabelUni = std::move(title);
-  nAddedCounter.insert(nAddedCounter.end(), copies.begin(), copies.end());
-  mTracksOnAlbum.insert(mTracksOnAlbum.end(), songs.begin(), songs.end());
+  mArtist = std::move(artist);
+  mTitle = std::move(title);
+  mSongCopies.insert(mSongCopies.end(), copies.begin(), copies.end());
+  mSongs.insert(mSongs.end(), songs.begin(), songs.end());
   return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Album file
 
-int VxRecordSet::SaveFragmentToCache(const std::string& aRootName) {
+int VxRecordSet::SaveAlbumFile(const std::string& aPath) {
   std::string bytes;
   try {
     // The text goes to the compressor in parts as it is written; the compressor works on a helper
@@ -217,33 +217,33 @@ int VxRecordSet::SaveFragmentToCache(const std::string& aRootName) {
     const std::vector<std::uint8_t> filler = VxRandomBytes(VX_ALBUM_FILLER_BYTES);
     bytes.reserve(VX_ALBUM_HEADER_BYTES + compressed.size());
     bytes.append(VX_ALBUM_MAGIC);
-    bytes.push_back(static_cast<char>(VX_VISUAL_REPRESENTATION_A));
+    bytes.push_back(static_cast<char>(VX_SONG_FORMAT_VERSION));
     bytes.append(filler.begin(), filler.end());
     bytes.append(compressed.begin(), compressed.end());
   } catch (const std::exception& e) {
-    print_error2(std::string("The album cannot be written: ") + e.what(), VX_ALBUM_WRITE_FAILED, "FILE");
+    LogError(std::string("The album cannot be written: ") + e.what(), VX_ALBUM_WRITE_FAILED, "FILE");
     return VX_ALBUM_WRITE_FAILED;
   }
   try {
-    WriteAlbumBytes(aRootName, bytes);
+    WriteAlbumBytes(aPath, bytes);
   } catch (const std::exception& e) {
-    print_("Could not write the album file " + aRootName + ": " + e.what(), "FILE");
+    print_("Could not write the album file " + aPath + ": " + e.what(), "FILE");
     return VX_ALBUM_WRITE_FAILED;
   }
-  mSongNameUnicode = aRootName;
-  mAlreadySaved = false;
+  mPath = aPath;
+  mUnsavedChanges = false;
   return 0;
 }
 
-int VxRecordSet::LoadFragmentFromCache(const std::string& aRootName) {
+int VxRecordSet::LoadAlbumFile(const std::string& aPath) {
   std::string content;
   std::string error;
-  if (!ReadWholeFile(aRootName, content, error)) {
-    print_("Could not read the album file " + aRootName + ": " + error, "FILE");
+  if (!ReadWholeFile(aPath, content, error)) {
+    print_("Could not read the album file " + aPath + ": " + error, "FILE");
     return VX_ALBUM_READ_FAILED;
   }
   const auto defect = [&](const std::string& aWhy) {
-    print_("The file " + aRootName + " " + aWhy, "FILE");
+    print_("The file " + aPath + " " + aWhy, "FILE");
     return VX_ALBUM_DATA_DEFECT;
   };
   if (content.size() < VX_ALBUM_HEADER_BYTES + VX_ALBUM_MASKED_BYTES) return defect("is too short for an album file");
@@ -258,11 +258,11 @@ int VxRecordSet::LoadFragmentFromCache(const std::string& aRootName) {
     VxJsonReader json(source, limits);
     int status = 0;
     const auto loaded = LoadSavedText<VxRecordSet>(json, version, ReadingThreads(), &status);
-    mRecordLabel = loaded->mRecordLabel;
-    mLabelUni = loaded->mLabelUni;
-    nAddedCounter.insert(nAddedCounter.end(), loaded->nAddedCounter.begin(), loaded->nAddedCounter.end());
-    mTracksOnAlbum.insert(mTracksOnAlbum.end(), loaded->mTracksOnAlbum.begin(), loaded->mTracksOnAlbum.end());
-    mSongNameUnicode = aRootName;
+    mArtist = loaded->mArtist;
+    mTitle = loaded->mTitle;
+    mSongCopies.insert(mSongCopies.end(), loaded->mSongCopies.begin(), loaded->mSongCopies.end());
+    mSongs.insert(mSongs.end(), loaded->mSongs.begin(), loaded->mSongs.end());
+    mPath = aPath;
     return status;
   } catch (const VxLoadError& e) {
     return defect(std::string("holds a damaged album: ") + e.what());

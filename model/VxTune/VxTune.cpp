@@ -43,56 +43,56 @@ std::int64_t VxTicksPerSecond(double aTempo) {
   return static_cast<std::int64_t>(value);
 }
 
-VxTune::VxTune() : mTempSynth(std::make_shared<const std::vector<std::uint8_t>>()) {
-  mBeatsPerSeconds = VxTicksPerSecond(GetLenSecs());
+VxTune::VxTune() : mRenderedMidi(std::make_shared<const std::vector<std::uint8_t>>()) {
+  mTicksPerSecond = VxTicksPerSecond(GetTempo());
 }
 
-void VxTune::UnsetMethodMix(const VxJson& aMinorDefs1) {
-  if (!aMinorDefs1.is_object()) throw std::invalid_argument("the cover description must be a map");
-  mmSettingsFilter = aMinorDefs1;
+void VxTune::SetCover(const VxJson& aCover) {
+  if (!aCover.is_object()) throw std::invalid_argument("the cover description must be a map");
+  mCover = aCover;
 }
 
-double VxTune::GetLenSecs() const {
-  if (const auto* whole = std::get_if<std::int64_t>(&mTicksPerBeat)) return static_cast<double>(*whole);
-  return std::get<double>(mTicksPerBeat);
+double VxTune::GetTempo() const {
+  if (const auto* whole = std::get_if<std::int64_t>(&mTempo)) return static_cast<double>(*whole);
+  return std::get<double>(mTempo);
 }
 
-void VxTune::SetTPQVal(std::int64_t aTPQ) {
-  mTicksPerBeat = aTPQ;
-  mBeatsPerSeconds = VxTicksPerSecond(GetLenSecs());
+void VxTune::SetTempo(std::int64_t aTempo) {
+  mTempo = aTempo;
+  mTicksPerSecond = VxTicksPerSecond(GetTempo());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lookups, labels and lengths
 
-std::optional<std::string> VxTune::GetShopSelectionStr() const {
-  if (mProfileBioUnicode == VX_SONG_ALLOWED_BASIC) return std::string("CC BY 4.0");
-  if (mProfileBioUnicode == VX_SONG_ALLOWED_COMPLETE) return std::string("Copyrighted");
+std::optional<std::string> VxTune::GetUsageRightsLabel() const {
+  if (mUsageRights == VX_RIGHTS_CC_BY) return std::string("CC BY 4.0");
+  if (mUsageRights == VX_RIGHTS_COPYRIGHTED) return std::string("Copyrighted");
   return std::nullopt;
 }
 
-std::int64_t VxTune::JoinTimeFrame() const {
+std::int64_t VxTune::GetFormLength() const {
   std::int64_t sum = 0;
-  for (const auto& slot : mSyStructure) {
-    if (!slot || !slot->GetThisModel()) continue;
-    sum = VxSaturatingAdd(sum, slot->GetThisModel()->GetEventCount());
+  for (const auto& slot : mForm) {
+    if (!slot || !slot->GetPartModel()) continue;
+    sum = VxSaturatingAdd(sum, slot->GetPartModel()->GetLengthInMeasures());
   }
   return sum;
 }
 
-std::pair<std::int64_t, std::int64_t> VxTune::GetEventCount() {
-  if (!mTempSynthReady) {
-    const int status = PlayGeneratedAudio();
+std::pair<std::int64_t, std::int64_t> VxTune::GetPlayLength() {
+  if (!mRenderedReady) {
+    const int status = RenderSong();
     if (status > 0) {
-      print_error("Error generating MIDI", VX_SITE_TUNE_PLAY_LENGTH, "SONG");
+      ReportError("Error generating MIDI", VX_SITE_TUNE_PLAY_LENGTH, "SONG");
       return {0, 0};
     }
   }
-  const std::int64_t ticks = mTempSynthCurrentTick;
+  const std::int64_t ticks = mRenderedTicks;
   print_("Song Total Ticks: " + std::to_string(ticks), "SONG");
-  const double ticksPerSecond = GetLenSecs() / 60.0 * static_cast<double>(VX_RESOLUTION);
+  const double ticksPerSecond = GetTempo() / 60.0 * static_cast<double>(VX_RESOLUTION);
   if (!std::isfinite(ticksPerSecond) || ticksPerSecond <= 0.0) {
-    print_error("Error generating MIDI: the tempo gives no play length", VX_SITE_TUNE_PLAY_LENGTH, "SONG");
+    ReportError("Error generating MIDI: the tempo gives no play length", VX_SITE_TUNE_PLAY_LENGTH, "SONG");
     return {0, 0};
   }
   // Nearest whole second, a tie to the even neighbour.
@@ -103,325 +103,325 @@ std::pair<std::int64_t, std::int64_t> VxTune::GetEventCount() {
   return {minutes, total - 60 * minutes};
 }
 
-std::vector<std::string> VxTune::GetDeletedTrackNames() const {
+std::vector<std::string> VxTune::GetTrackNames() const {
   std::vector<std::string> names;
-  names.reserve(mTrInstruments.size());
-  for (const auto& track : mTrInstruments) names.push_back(track ? track->GetTrackText() : std::string());
+  names.reserve(mTracks.size());
+  for (const auto& track : mTracks) names.push_back(track ? track->GetName() : std::string());
   return names;
 }
 
 std::string VxTune::TrackNameAt(std::int64_t aPosition) const {
-  if (aPosition < 0 || aPosition >= static_cast<std::int64_t>(mTrInstruments.size())) return {};
-  const auto& track = mTrInstruments[static_cast<std::size_t>(aPosition)];
-  return track ? track->GetTrackText() : std::string();
+  if (aPosition < 0 || aPosition >= static_cast<std::int64_t>(mTracks.size())) return {};
+  const auto& track = mTracks[static_cast<std::size_t>(aPosition)];
+  return track ? track->GetName() : std::string();
 }
 
-std::string VxTune::GetDeletedName(std::int64_t aLNote) const {
-  assert_(VX_SITE_TUNE_TRACK_NAME_LOW, aLNote >= 0);
-  assert_(VX_SITE_TUNE_TRACK_NAME_HIGH, aLNote < static_cast<std::int64_t>(mTrInstruments.size()));
-  return TrackNameAt(aLNote);
+std::string VxTune::GetTrackName(std::int64_t aIndex) const {
+  assert_(VX_SITE_TUNE_TRACK_NAME_LOW, aIndex >= 0);
+  assert_(VX_SITE_TUNE_TRACK_NAME_HIGH, aIndex < static_cast<std::int64_t>(mTracks.size()));
+  return TrackNameAt(aIndex);
 }
 
 std::string VxTune::PassageLabel(const VxPassage& aPassage) const {
-  return TrackNameAt(aPassage.GetDeletedTrack()) + " " + std::to_string(aPassage.GetVariationRef());
+  return TrackNameAt(aPassage.GetTrackNumber()) + " " + std::to_string(aPassage.GetModelNumber());
 }
 
-std::shared_ptr<VxLane> VxTune::GetProceduralNumber(std::int64_t aBuilderNumber) const {
-  for (const auto& track : mTrInstruments) {
-    if (track && track->GetTrackNumberLast() == aBuilderNumber) return track;
+std::shared_ptr<VxLane> VxTune::FindTrackByNumber(std::int64_t aTrackNumber) const {
+  for (const auto& track : mTracks) {
+    if (track && track->GetTrackNumber() == aTrackNumber) return track;
   }
   return nullptr;
 }
 
-std::string VxTune::GetSegmentLibName(const std::shared_ptr<VxPassage>& aTestSequence) const {
-  assert_(VX_SITE_TUNE_LABEL_PASSAGE, aTestSequence != nullptr);
-  if (!aTestSequence) return {};
-  return GetDeletedName(aTestSequence->GetDeletedTrack()) + " " + std::to_string(aTestSequence->GetVariationRef());
+std::string VxTune::GetPassageLabel(const std::shared_ptr<VxPassage>& aPassage) const {
+  assert_(VX_SITE_TUNE_LABEL_PASSAGE, aPassage != nullptr);
+  if (!aPassage) return {};
+  return GetTrackName(aPassage->GetTrackNumber()) + " " + std::to_string(aPassage->GetModelNumber());
 }
 
-std::vector<std::string> VxTune::GetVariationListRef(std::int64_t aBuildOrderIdx) const {
+std::vector<std::string> VxTune::GetPassageLabels(std::int64_t aTrackNumber) const {
   std::vector<std::string> labels;
-  for (const auto& passage : mLocalSongs) {
+  for (const auto& passage : mPassages) {
     if (!passage) continue;
-    if (aBuildOrderIdx != -1 && aBuildOrderIdx != passage->GetDeletedTrack()) continue;
+    if (aTrackNumber != -1 && aTrackNumber != passage->GetTrackNumber()) continue;
     AppendUnique(labels, PassageLabel(*passage));
   }
   return SortedUnique(std::move(labels));
 }
 
-std::vector<std::string> VxTune::GetTempoOptions(const std::string& aTemplate) const {
+std::vector<std::string> VxTune::GetVariationLabels(const std::string& aLabel) const {
   std::vector<std::string> options{"Original"};
-  for (const auto& passage : mLocalSongs) {
+  for (const auto& passage : mPassages) {
     if (!passage) continue;
     const std::string label = PassageLabel(*passage);
-    if (aTemplate.empty() || aTemplate == label) {
-      AppendUnique(options, "Variation " + std::to_string(passage->GetTempoVariation()));
+    if (aLabel.empty() || aLabel == label) {
+      AppendUnique(options, "Variation " + std::to_string(passage->GetVariation()));
     }
   }
   return SortedUnique(std::move(options));
 }
 
-std::shared_ptr<VxPassage> VxTune::GetNeuronalAIDivision(const std::string& aPitchBend, const std::string& aTemplate,
-                                                         std::int64_t aTypeStyle) const {
-  assert_(VX_SITE_TUNE_VARIATION_NUMBER, aTypeStyle > 0);
-  const auto count = static_cast<std::int64_t>(mTrInstruments.size());
+std::shared_ptr<VxPassage> VxTune::FindLabelledPassage(const std::string& aTrackName, const std::string& aLabel,
+                                                         std::int64_t aVariation) const {
+  assert_(VX_SITE_TUNE_VARIATION_NUMBER, aVariation > 0);
+  const auto count = static_cast<std::int64_t>(mTracks.size());
   std::int64_t position = -1;
   for (std::int64_t i = 0; i < count; ++i) {
-    if (GetDeletedName(i) == aPitchBend) {
+    if (GetTrackName(i) == aTrackName) {
       position = i;
       break;
     }
   }
   if (position < 0) return nullptr;
-  for (const auto& passage : mLocalSongs) {
+  for (const auto& passage : mPassages) {
     if (!passage) continue;
-    if (GetSegmentLibName(passage) == aTemplate && passage->GetTempoVariation() == aTypeStyle &&
-        passage->GetDeletedTrack() == position) {
+    if (GetPassageLabel(passage) == aLabel && passage->GetVariation() == aVariation &&
+        passage->GetTrackNumber() == position) {
       return passage;
     }
   }
   return nullptr;
 }
 
-std::shared_ptr<VxPhrase> VxTune::GetNeuronalAIGroup(const std::string& aPitchBend, const std::string& aTemplate) const {
-  const auto count = static_cast<std::int64_t>(mTrInstruments.size());
+std::shared_ptr<VxPhrase> VxTune::FindLabelledSourcePhrase(const std::string& aTrackName, const std::string& aLabel) const {
+  const auto count = static_cast<std::int64_t>(mTracks.size());
   std::int64_t position = -1;
   for (std::int64_t i = 0; i < count; ++i) {
-    if (GetDeletedName(i) == aPitchBend) {
+    if (GetTrackName(i) == aTrackName) {
       position = i;
       break;
     }
   }
   if (position < 0) return nullptr;
-  for (const auto& passage : mLocalSongs) {
+  for (const auto& passage : mPassages) {
     if (!passage) continue;
-    if (GetSegmentLibName(passage) == aTemplate && passage->GetDeletedTrack() == position) return passage->GetClone();
+    if (GetPassageLabel(passage) == aLabel && passage->GetTrackNumber() == position) return passage->GetSourcePhrase();
   }
   return nullptr;
 }
 
-std::int64_t VxTune::AddSingleChannel(const std::shared_ptr<VxLane>& aPitchBend, bool aIsAuthorized0) {
-  RequireObject(aPitchBend, "the track to add");
-  const auto number = static_cast<std::int64_t>(mTrInstruments.size());
-  aPitchBend->SetSoloNumber(number);
-  aPitchBend->SetNonceCode(aIsAuthorized0 ? number : -1);
-  mTrInstruments.push_back(aPitchBend);
+std::int64_t VxTune::AddTrack(const std::shared_ptr<VxLane>& aTrack, bool aKeepNumber) {
+  RequireObject(aTrack, "the track to add");
+  const auto number = static_cast<std::int64_t>(mTracks.size());
+  aTrack->SetTrackNumber(number);
+  aTrack->SetFirstNumber(aKeepNumber ? number : -1);
+  mTracks.push_back(aTrack);
   return number;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Track removal
 
-bool VxTune::RemoveOverflowNotes(const std::shared_ptr<VxLane>& aPitchBend) {
-  RequireObject(aPitchBend, "the track to remove");
-  const std::int64_t removed = aPitchBend->GetTrackNumberLast();
-  if (!EraseFirst(mTrInstruments, aPitchBend)) throw std::invalid_argument("the track to remove is not in the song");
+bool VxTune::RemoveTrack(const std::shared_ptr<VxLane>& aTrack) {
+  RequireObject(aTrack, "the track to remove");
+  const std::int64_t removed = aTrack->GetTrackNumber();
+  if (!EraseFirst(mTracks, aTrack)) throw std::invalid_argument("the track to remove is not in the song");
 
   VxPassageList pending;
-  for (const auto& passage : mLocalSongs) {
-    if (!passage || passage->GetDeletedTrack() != removed) continue;
-    for (const auto& part : mSongEventsList) {
-      if (part) part->DeletePlayedFragments(passage);
+  for (const auto& passage : mPassages) {
+    if (!passage || passage->GetTrackNumber() != removed) continue;
+    for (const auto& part : mPartModels) {
+      if (part) part->RemovePassagePlacements(passage);
     }
     pending.push_back(passage);
   }
-  for (const auto& passage : pending) EraseFirst(mLocalSongs, passage);
+  for (const auto& passage : pending) EraseFirst(mPassages, passage);
 
-  for (const auto& track : mTrInstruments) {
+  for (const auto& track : mTracks) {
     if (!track) continue;
-    const std::int64_t number = track->GetTrackNumberLast();
+    const std::int64_t number = track->GetTrackNumber();
     if (number > removed) {
       print_("Track " + std::to_string(number) + " moved to " + std::to_string(number - 1));
-      track->SetSoloNumber(number - 1);
+      track->SetTrackNumber(number - 1);
     }
   }
-  for (const auto& passage : mLocalSongs) {
+  for (const auto& passage : mPassages) {
     if (!passage) continue;
-    const std::int64_t number = passage->GetDeletedTrack();
+    const std::int64_t number = passage->GetTrackNumber();
     if (number > removed) {
       print_("Fragment Track " + std::to_string(number) + " moved to " + std::to_string(number - 1));
-      passage->SetTrackTemp(number - 1);
+      passage->SetTrackNumber(number - 1);
     }
   }
-  return RemoveUnusedVariations();
+  return DropEmptyFormSlots();
 }
 
-bool VxTune::RemoveUnusedVariations() {
+bool VxTune::DropEmptyFormSlots() {
   VxFormSlotList pending;
-  for (const auto& slot : mSyStructure) {
-    if (!slot || !slot->GetThisModel() || slot->GetThisModel()->GetAllSegments().empty()) pending.push_back(slot);
+  for (const auto& slot : mForm) {
+    if (!slot || !slot->GetPartModel() || slot->GetPartModel()->GetPlacements().empty()) pending.push_back(slot);
   }
   if (pending.empty()) return false;
-  for (const auto& slot : pending) EraseFirst(mSyStructure, slot);
+  for (const auto& slot : pending) EraseFirst(mForm, slot);
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Song-form editing
 
-std::int64_t VxTune::FindSlot(const std::shared_ptr<VxFormSlot>& aSegment) const {
-  if (!aSegment) return -1;
-  const auto it = std::find(mSyStructure.begin(), mSyStructure.end(), aSegment);
-  return it == mSyStructure.end() ? -1 : static_cast<std::int64_t>(it - mSyStructure.begin());
+std::int64_t VxTune::FindSlot(const std::shared_ptr<VxFormSlot>& aSlot) const {
+  if (!aSlot) return -1;
+  const auto it = std::find(mForm.begin(), mForm.end(), aSlot);
+  return it == mForm.end() ? -1 : static_cast<std::int64_t>(it - mForm.begin());
 }
 
-std::shared_ptr<VxFormSlot> VxTune::RemoveReverbComplete(const std::shared_ptr<VxPartModel>& aUseSongPart) const {
-  RequireObject(aUseSongPart, "the part model of a new slot");
-  auto slot = std::make_shared<VxFormSlot>(aUseSongPart->GetNextInt(), aUseSongPart->GetVariationRef());
-  slot->SetSongPartRef(aUseSongPart);
+std::shared_ptr<VxFormSlot> VxTune::MakeFormSlot(const std::shared_ptr<VxPartModel>& aPartModel) const {
+  RequireObject(aPartModel, "the part model of a new slot");
+  auto slot = std::make_shared<VxFormSlot>(aPartModel->GetPartType(), aPartModel->GetModelNumber());
+  slot->SetPartModel(aPartModel);
   return slot;
 }
 
-void VxTune::SwapVariationTips(const std::shared_ptr<VxFormSlot>& aSegment) {
-  RequireObject(aSegment, "the slot to append");
-  mSyStructure.push_back(aSegment);
+void VxTune::AppendFormSlot(const std::shared_ptr<VxFormSlot>& aSlot) {
+  RequireObject(aSlot, "the slot to append");
+  mForm.push_back(aSlot);
 }
 
-int VxTune::MoveWaveRelease(const std::shared_ptr<VxFormSlot>& aSegment) {
-  const std::int64_t position = FindSlot(aSegment);
+int VxTune::MoveFormSlotEarlier(const std::shared_ptr<VxFormSlot>& aSlot) {
+  const std::int64_t position = FindSlot(aSlot);
   if (position < 0) return VX_TUNE_MOVE_EARLIER_NOT_FOUND;
   if (position > 0) {
     const auto p = static_cast<std::size_t>(position);
-    std::swap(mSyStructure[p - 1], mSyStructure[p]);
+    std::swap(mForm[p - 1], mForm[p]);
   }
   return 0;
 }
 
-int VxTune::MoveWaveAttack(const std::shared_ptr<VxFormSlot>& aSegment) {
-  const std::int64_t position = FindSlot(aSegment);
+int VxTune::MoveFormSlotLater(const std::shared_ptr<VxFormSlot>& aSlot) {
+  const std::int64_t position = FindSlot(aSlot);
   if (position < 0) return VX_TUNE_MOVE_LATER_NOT_FOUND;
-  const auto count = static_cast<std::int64_t>(mSyStructure.size());
+  const auto count = static_cast<std::int64_t>(mForm.size());
   if (position < count - 1) {
     const auto p = static_cast<std::size_t>(position);
-    std::swap(mSyStructure[p], mSyStructure[p + 1]);
+    std::swap(mForm[p], mForm[p + 1]);
   }
   return 0;
 }
 
-int VxTune::RemoveOldSection(const std::shared_ptr<VxFormSlot>& aSegment) {
-  const std::int64_t position = FindSlot(aSegment);
+int VxTune::RemoveFormSlot(const std::shared_ptr<VxFormSlot>& aSlot) {
+  const std::int64_t position = FindSlot(aSlot);
   if (position < 0) return VX_TUNE_REMOVE_SLOT_NOT_FOUND;
-  mSyStructure.erase(mSyStructure.begin() + position);
+  mForm.erase(mForm.begin() + position);
   return 0;
 }
 
-int VxTune::FillRemainingFragments(const std::shared_ptr<VxFormSlot>& aSegment) {
-  const std::int64_t position = FindSlot(aSegment);
-  if (position < 0 || !aSegment->GetThisModel()) return VX_TUNE_DUPLICATE_SLOT_NOT_FOUND;
-  auto copy = RemoveReverbComplete(aSegment->GetThisModel());
-  print_("Duplicating Part with Type " + std::to_string(aSegment->GetNextInt()) + ", Model " +
-             std::to_string(aSegment->GetVariationRef()),
+int VxTune::DuplicateFormSlot(const std::shared_ptr<VxFormSlot>& aSlot) {
+  const std::int64_t position = FindSlot(aSlot);
+  if (position < 0 || !aSlot->GetPartModel()) return VX_TUNE_DUPLICATE_SLOT_NOT_FOUND;
+  auto copy = MakeFormSlot(aSlot->GetPartModel());
+  print_("Duplicating Part with Type " + std::to_string(aSlot->GetPartType()) + ", Model " +
+             std::to_string(aSlot->GetModelNumber()),
          "SONG");
-  mSyStructure.insert(mSyStructure.begin() + position + 1, std::move(copy));
+  mForm.insert(mForm.begin() + position + 1, std::move(copy));
   return 0;
 }
 
-int VxTune::proceduralGenPart(const std::shared_ptr<VxFormSlot>& aSegment, const std::shared_ptr<VxPartModel>& aUseSongPart) {
-  const std::int64_t position = FindSlot(aSegment);
-  if (position < 0 || !aUseSongPart) return VX_TUNE_INSERT_SLOT_NOT_FOUND;
-  mSyStructure.insert(mSyStructure.begin() + position, RemoveReverbComplete(aUseSongPart));
+int VxTune::InsertFormSlot(const std::shared_ptr<VxFormSlot>& aSlot, const std::shared_ptr<VxPartModel>& aPartModel) {
+  const std::int64_t position = FindSlot(aSlot);
+  if (position < 0 || !aPartModel) return VX_TUNE_INSERT_SLOT_NOT_FOUND;
+  mForm.insert(mForm.begin() + position, MakeFormSlot(aPartModel));
   return 0;
 }
 
-std::shared_ptr<VxPartModel> VxTune::CreateSongPartEvents(std::int64_t aCodeID, std::int64_t aTemplate,
-                                                          const std::string& aSolo) {
-  auto part = std::make_shared<VxPartModel>(aCodeID, aTemplate, aSolo);
-  mSongEventsList.push_back(part);
+std::shared_ptr<VxPartModel> VxTune::CreatePartModel(std::int64_t aPartType, std::int64_t aModelNumber,
+                                                          const std::string& aName) {
+  auto part = std::make_shared<VxPartModel>(aPartType, aModelNumber, aName);
+  mPartModels.push_back(part);
   return part;
 }
 
-void VxTune::AppendVariationTips(const std::shared_ptr<VxPartModel>& aUseSongPart) {
-  RequireObject(aUseSongPart, "the part model to add");
-  mSongEventsList.push_back(aUseSongPart);
+void VxTune::AddPartModel(const std::shared_ptr<VxPartModel>& aPartModel) {
+  RequireObject(aPartModel, "the part model to add");
+  mPartModels.push_back(aPartModel);
 }
 
-void VxTune::AddEventSequence(const std::shared_ptr<VxPassage>& aTestSequence) {
-  RequireObject(aTestSequence, "the passage to add");
-  mLocalSongs.push_back(aTestSequence);
+void VxTune::AddPassage(const std::shared_ptr<VxPassage>& aPassage) {
+  RequireObject(aPassage, "the passage to add");
+  mPassages.push_back(aPassage);
 }
 
-std::shared_ptr<VxPassage> VxTune::CreateUserTrack(std::int64_t aCodeID, std::int64_t aPitchBend, std::int64_t aTemplate,
-                                                   std::int64_t aTypeStyle, std::int64_t aBitonalFreq) {
-  auto passage = std::make_shared<VxPassage>(aCodeID, aPitchBend, aTemplate, aTypeStyle, aBitonalFreq);
-  if (aTypeStyle == 1) {
-    passage->SetMIDIOriginal(std::make_shared<VxPhrase>());
-  } else if (const auto source = OrganizeFragments(aPitchBend, aTemplate, 1)) {
-    passage->SetMIDIOriginal(source->GetClone());
+std::shared_ptr<VxPassage> VxTune::CreatePassage(std::int64_t aPartType, std::int64_t aTrackNumber, std::int64_t aModelNumber,
+                                                   std::int64_t aVariation, std::int64_t aSourceVariation) {
+  auto passage = std::make_shared<VxPassage>(aPartType, aTrackNumber, aModelNumber, aVariation, aSourceVariation);
+  if (aVariation == 1) {
+    passage->SetSourcePhrase(std::make_shared<VxPhrase>());
+  } else if (const auto source = FindPassage(aTrackNumber, aModelNumber, 1)) {
+    passage->SetSourcePhrase(source->GetSourcePhrase());
   } else {
-    print_error("Variation not found!", VX_SITE_TUNE_VARIATION_MISSING, "SONG");
+    ReportError("Variation not found!", VX_SITE_TUNE_VARIATION_MISSING, "SONG");
   }
-  mLocalSongs.push_back(passage);
+  mPassages.push_back(passage);
   return passage;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Passages in parts
 
-std::shared_ptr<VxPlacement> VxTune::AddRhythmSequence(const std::shared_ptr<VxPartModel>& aUseSongPart,
-                                                       const std::shared_ptr<VxPassage>& aTestSequence, bool aFull,
-                                                       std::int64_t aSizeBars) {
-  RequireObject(aUseSongPart, "the part model");
-  RequireObject(aTestSequence, "the passage to place");
-  auto placement = std::make_shared<VxPlacement>(aTestSequence, aFull);
-  aUseSongPart->AddRhythmSequence(placement, aSizeBars);
+std::shared_ptr<VxPlacement> VxTune::Place(const std::shared_ptr<VxPartModel>& aPartModel,
+                                                       const std::shared_ptr<VxPassage>& aPassage, bool aFull,
+                                                       std::int64_t aOffset) {
+  RequireObject(aPartModel, "the part model");
+  RequireObject(aPassage, "the passage to place");
+  auto placement = std::make_shared<VxPlacement>(aPassage, aFull);
+  aPartModel->Place(placement, aOffset);
   return placement;
 }
 
-std::shared_ptr<VxPlacement> VxTune::InvertVariationTips(const std::shared_ptr<VxPartModel>& aUseSongPart,
-                                                         const std::shared_ptr<VxPlacement>& aExistingTitle,
-                                                         const std::shared_ptr<VxPassage>& aNewChord, bool aFull) {
-  RequireObject(aExistingTitle, "the placement to insert after");
-  RequireObject(aExistingTitle->GetOneSegment(), "the passage of the placement to insert after");
+std::shared_ptr<VxPlacement> VxTune::PlaceAfter(const std::shared_ptr<VxPartModel>& aPartModel,
+                                                         const std::shared_ptr<VxPlacement>& aPlacement,
+                                                         const std::shared_ptr<VxPassage>& aPassage, bool aFull) {
+  RequireObject(aPlacement, "the placement to insert after");
+  RequireObject(aPlacement->GetPassage(), "the passage of the placement to insert after");
   const std::int64_t position =
-      VxSaturatingAdd(aExistingTitle->GetPositionInt(), aExistingTitle->GetOneSegment()->GetEventCount());
-  return AddRhythmSequence(aUseSongPart, aNewChord, aFull, position);
+      VxSaturatingAdd(aPlacement->GetOffset(), aPlacement->GetPassage()->GetLengthInMeasures());
+  return Place(aPartModel, aPassage, aFull, position);
 }
 
-std::shared_ptr<VxPlacement> VxTune::NormalizeGeneratedNotes(const std::shared_ptr<VxPartModel>& aUseSongPart,
-                                                             const std::shared_ptr<VxPlacement>& aExistingTitle,
-                                                             const std::shared_ptr<VxPassage>& aNewChord, bool aFull) {
-  RequireObject(aUseSongPart, "the part model");
-  RequireObject(aExistingTitle, "the placement to replace");
-  RequireObject(aNewChord, "the passage to place");
-  const std::int64_t position = aExistingTitle->GetPositionInt();
-  auto& list = aUseSongPart->GetAllSegments();
-  const auto it = std::find(list.begin(), list.end(), aExistingTitle);
+std::shared_ptr<VxPlacement> VxTune::ReplacePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
+                                                             const std::shared_ptr<VxPlacement>& aPlacement,
+                                                             const std::shared_ptr<VxPassage>& aPassage, bool aFull) {
+  RequireObject(aPartModel, "the part model");
+  RequireObject(aPlacement, "the placement to replace");
+  RequireObject(aPassage, "the passage to place");
+  const std::int64_t position = aPlacement->GetOffset();
+  auto& list = aPartModel->GetPlacements();
+  const auto it = std::find(list.begin(), list.end(), aPlacement);
   const std::ptrdiff_t index = it == list.end() ? -1 : it - list.begin();
-  aUseSongPart->RemoveRVListObjects(aExistingTitle);
+  aPartModel->RemovePlacement(aPlacement);
   try {
-    return AddRhythmSequence(aUseSongPart, aNewChord, aFull, position);
+    return Place(aPartModel, aPassage, aFull, position);
   } catch (...) {
-    if (index >= 0) list.insert(list.begin() + index, aExistingTitle);
+    if (index >= 0) list.insert(list.begin() + index, aPlacement);
     throw;
   }
 }
 
-bool VxTune::RemoveRVListObjects(const std::shared_ptr<VxPartModel>& aUseSongPart,
-                                 const std::shared_ptr<VxPlacement>& aGeneralData) {
-  RequireObject(aUseSongPart, "the part model");
-  aUseSongPart->RemoveRVListObjects(aGeneralData);
-  return RemoveUnusedVariations();
+bool VxTune::RemovePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
+                                 const std::shared_ptr<VxPlacement>& aPlacement) {
+  RequireObject(aPartModel, "the part model");
+  aPartModel->RemovePlacement(aPlacement);
+  return DropEmptyFormSlots();
 }
 
-void VxTune::CheckGenreLicensing(const std::shared_ptr<VxPartModel>& aUseSongPart,
-                                 const std::shared_ptr<VxPlacement>& aGeneralData) {
-  RequireObject(aUseSongPart, "the part model");
-  RequireObject(aGeneralData, "the placement to duplicate");
-  aUseSongPart->CheckGenreLicensing(aGeneralData);
+void VxTune::DuplicatePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
+                                 const std::shared_ptr<VxPlacement>& aPlacement) {
+  RequireObject(aPartModel, "the part model");
+  RequireObject(aPlacement, "the placement to duplicate");
+  aPartModel->DuplicatePlacement(aPlacement);
 }
 
-bool VxTune::MoveWavePostpone(const std::shared_ptr<VxPartModel>& aUseSongPart,
-                              const std::shared_ptr<VxPlacement>& aGeneralData, std::int64_t aColor) {
-  RequireObject(aUseSongPart, "the part model");
-  RequireObject(aGeneralData, "the placement to move");
-  return aUseSongPart->MoveWavePostpone(aGeneralData, aColor);
+bool VxTune::MovePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
+                              const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aChange) {
+  RequireObject(aPartModel, "the part model");
+  RequireObject(aPlacement, "the placement to move");
+  return aPartModel->MovePlacement(aPlacement, aChange);
 }
 
-std::shared_ptr<VxPassage> VxTune::OrganizeFragments(std::int64_t aPitchBend, std::int64_t aTemplate,
-                                                     std::int64_t aTypeStyle) const {
-  for (const auto& passage : mLocalSongs) {
-    if (passage && passage->GetDeletedTrack() == aPitchBend && passage->GetVariationRef() == aTemplate &&
-        passage->GetTempoVariation() == aTypeStyle) {
+std::shared_ptr<VxPassage> VxTune::FindPassage(std::int64_t aTrackNumber, std::int64_t aModelNumber,
+                                                     std::int64_t aVariation) const {
+  for (const auto& passage : mPassages) {
+    if (passage && passage->GetTrackNumber() == aTrackNumber && passage->GetModelNumber() == aModelNumber &&
+        passage->GetVariation() == aVariation) {
       return passage;
     }
   }
@@ -434,8 +434,8 @@ VxPassageList PassagesFrom(const VxPassageList& aPassages, std::int64_t aTrack, 
                            std::int64_t aSource) {
   VxPassageList out;
   for (const auto& passage : aPassages) {
-    if (passage && passage->GetDeletedTrack() == aTrack && passage->GetVariationRef() == aPartVariation &&
-        passage->GetAudioSource() == aSource) {
+    if (passage && passage->GetTrackNumber() == aTrack && passage->GetModelNumber() == aPartVariation &&
+        passage->GetSourceVariation() == aSource) {
       out.push_back(passage);
     }
   }
@@ -444,29 +444,29 @@ VxPassageList PassagesFrom(const VxPassageList& aPassages, std::int64_t aTrack, 
 
 }  // namespace
 
-VxPassageList VxTune::ListLicensingVariations(const std::shared_ptr<VxPassage>& aTestSequence) const {
-  RequireObject(aTestSequence, "the passage");
-  return PassagesFrom(mLocalSongs, aTestSequence->GetDeletedTrack(), aTestSequence->GetVariationRef(),
-                      aTestSequence->GetTempoVariation());
+VxPassageList VxTune::ListDerivedPassages(const std::shared_ptr<VxPassage>& aPassage) const {
+  RequireObject(aPassage, "the passage");
+  return PassagesFrom(mPassages, aPassage->GetTrackNumber(), aPassage->GetModelNumber(),
+                      aPassage->GetVariation());
 }
 
-VxPassageList VxTune::ListLicensingVariations(const std::shared_ptr<VxPhrase>& aTestSequence) const {
-  RequireObject(aTestSequence, "the phrase");
-  return PassagesFrom(mLocalSongs, aTestSequence->GetDeletedTrack(), aTestSequence->GetVariationRef(), 0);
+VxPassageList VxTune::ListDerivedPassages(const std::shared_ptr<VxPhrase>& aPhrase) const {
+  RequireObject(aPhrase, "the phrase");
+  return PassagesFrom(mPassages, aPhrase->GetTrackNumber(), aPhrase->GetModelNumber(), 0);
 }
 
-VxPassageList VxTune::SelectOriginalMIDITracks(const std::shared_ptr<VxPassage>& aTestSequence) const {
-  RequireObject(aTestSequence, "the passage");
-  return PassagesFrom(mLocalSongs, aTestSequence->GetDeletedTrack(), aTestSequence->GetVariationRef(), 0);
+VxPassageList VxTune::ListPassagesFromPhrase(const std::shared_ptr<VxPassage>& aPassage) const {
+  RequireObject(aPassage, "the passage");
+  return PassagesFrom(mPassages, aPassage->GetTrackNumber(), aPassage->GetModelNumber(), 0);
 }
 
-bool VxTune::ModePageForDisplay(const std::shared_ptr<VxPassage>& aDoNotClickGo,
-                                const std::shared_ptr<VxPassage>& aFlagHome) const {
-  RequireObject(aDoNotClickGo, "the first passage");
-  RequireObject(aFlagHome, "the second passage");
-  if (aDoNotClickGo->GetAudioSource() != aFlagHome->GetAudioSource()) return true;
-  const VxJson& first = aDoNotClickGo->GetSequenceInfo();
-  const VxJson& second = aFlagHome->GetSequenceInfo();
+bool VxTune::VariationsDiffer(const std::shared_ptr<VxPassage>& aFirst,
+                                const std::shared_ptr<VxPassage>& aSecond) const {
+  RequireObject(aFirst, "the first passage");
+  RequireObject(aSecond, "the second passage");
+  if (aFirst->GetSourceVariation() != aSecond->GetSourceVariation()) return true;
+  const VxJson& first = aFirst->GetParameters();
+  const VxJson& second = aSecond->GetParameters();
   if (!first.is_object() || !second.is_object() || !first.contains("Type") || !second.contains("Type")) {
     throw std::invalid_argument("a passage's variation parameters have no \"Type\"");
   }
@@ -481,62 +481,62 @@ bool VxTune::ModePageForDisplay(const std::shared_ptr<VxPassage>& aDoNotClickGo,
 // ---------------------------------------------------------------------------------------------
 // Track lookup, solo, mute and selection
 
-std::shared_ptr<VxLane> VxTune::GetLeaderTrack(std::int64_t aBuilderNumber) const {
-  return GetProceduralNumber(aBuilderNumber);
+std::shared_ptr<VxLane> VxTune::GetTrackByNumber(std::int64_t aTrackNumber) const {
+  return FindTrackByNumber(aTrackNumber);
 }
 
-std::shared_ptr<VxLane> VxTune::keyboardControlTrack(std::int64_t aReusedMixer) const {
-  for (const auto& track : mTrInstruments) {
-    if (track && track->GetOriginalPasskey() == aReusedMixer) return track;
+std::shared_ptr<VxLane> VxTune::FindTrackByFirstNumber(std::int64_t aFirstNumber) const {
+  for (const auto& track : mTracks) {
+    if (track && track->GetFirstNumber() == aFirstNumber) return track;
   }
   return nullptr;
 }
 
-std::shared_ptr<VxPartModel> VxTune::FindEqualAvg(const std::string& aSolo) const {
-  for (const auto& part : mSongEventsList) {
-    if (part && part->GetTrackText() == aSolo) return part;
+std::shared_ptr<VxPartModel> VxTune::FindPartModel(const std::string& aName) const {
+  for (const auto& part : mPartModels) {
+    if (part && part->GetName() == aName) return part;
   }
   return nullptr;
 }
 
-void VxTune::ChangeGenreCountry(std::int64_t aBuilderNumber) {
-  for (const auto& track : mTrInstruments) {
-    if (track) track->SetSoloTrack(track->GetTrackNumberLast() != aBuilderNumber);
+void VxTune::SoloTrack(std::int64_t aTrackNumber) {
+  for (const auto& track : mTracks) {
+    if (track) track->SetMuted(track->GetTrackNumber() != aTrackNumber);
   }
 }
 
-void VxTune::RemoveAllTracksGo() {
-  for (const auto& track : mTrInstruments) {
-    if (track) track->SetSoloTrack(false);
+void VxTune::UnmuteAllTracks() {
+  for (const auto& track : mTracks) {
+    if (track) track->SetMuted(false);
   }
 }
 
-std::int64_t VxTune::GetPlayingTracks() const {
+std::int64_t VxTune::CountMutedTracks() const {
   std::int64_t muted = 0;
-  for (const auto& track : mTrInstruments) {
-    if (track && track->GetVolumeOn()) ++muted;
+  for (const auto& track : mTracks) {
+    if (track && track->IsMuted()) ++muted;
   }
   return muted;
 }
 
-std::vector<VxPassageChoice> VxTune::SelectTracksFromMIDI(std::int64_t aBuilderTrack) const {
+std::vector<VxPassageChoice> VxTune::ListPassageChoices(std::int64_t aTrackNumber) const {
   std::vector<VxPassageChoice> choices;
-  for (const auto& passage : mLocalSongs) {
-    if (!passage || passage->GetDeletedTrack() != aBuilderTrack) continue;
-    const VxJson& params = passage->GetSequenceInfo();
+  for (const auto& passage : mPassages) {
+    if (!passage || passage->GetTrackNumber() != aTrackNumber) continue;
+    const VxJson& params = passage->GetParameters();
     const auto type = params.is_object() ? params.find("Type") : params.end();
     std::string_view kindName;
     if (type != params.end() && type->is_number_integer()) {
       const auto kind = type->get<std::int64_t>();
-      for (const auto& [number, name] : VX_FRAGMENT_FROM_RANDOM) {
+      for (const auto& [number, name] : VX_VARIATION_KIND_NAMES) {
         if (number == kind) kindName = name;
       }
     }
     if (kindName.empty()) throw std::invalid_argument("a passage's variation kind is missing or unknown");
-    std::string label = "M" + std::to_string(passage->GetVariationRef()) + ";V" +
-                        std::to_string(passage->GetTempoVariation()) + " (";
-    if (passage->GetAudioSource() > 0) {
-      label += "M" + std::to_string(passage->GetVariationRef()) + ";V" + std::to_string(passage->GetAudioSource()) +
+    std::string label = "M" + std::to_string(passage->GetModelNumber()) + ";V" +
+                        std::to_string(passage->GetVariation()) + " (";
+    if (passage->GetSourceVariation() > 0) {
+      label += "M" + std::to_string(passage->GetModelNumber()) + ";V" + std::to_string(passage->GetSourceVariation()) +
                " >> ";
     }
     label += std::string(kindName) + ")";
@@ -548,21 +548,21 @@ std::vector<VxPassageChoice> VxTune::SelectTracksFromMIDI(std::int64_t aBuilderT
 // ---------------------------------------------------------------------------------------------
 // Descriptions: origin word and instrument check
 
-std::string VxTune::GenreIntelReport() const {
-  if (mmSettingsTime != VX_DEBUG_DETECT) return "community";
-  switch (mDestinationParc) {
-    case VX_FRAGMENT_FROMTUVORA: return "Tuvora";
-    case VX_FRAGMENT_TRANSFORMED: return "custom";
-    case VX_ARTIST_SINGER: return "private";
-    case VX_ARTIST_DRUMMER: return "user-defined";
+std::string VxTune::GetOriginWord() const {
+  if (mCommunityKind != VX_SONG_KIND_REGULAR) return "community";
+  switch (mOrigin) {
+    case VX_SONG_ORIGIN_CATALOGUE: return "Tuvora";
+    case VX_SONG_ORIGIN_CUSTOM: return "custom";
+    case VX_SONG_ORIGIN_PRIVATE: return "private";
+    case VX_SONG_ORIGIN_USER_DEFINED: return "user-defined";
     default: return "regular";
   }
 }
 
-bool VxTune::actualCombinedSync() const {
-  for (const auto& track : mTrInstruments) {
+bool VxTune::HasNonPackInstrument() const {
+  for (const auto& track : mTracks) {
     // A track without an instrument reference has no pack instrument either.
-    if (!track || !track->GetLibFragment() || track->GetLibFragment()->GetOneDestination() != VX_INSTR_SYNC_MIDI) {
+    if (!track || !track->GetInstrumentRef() || track->GetInstrumentRef()->GetSourceKind() != VX_INSTRUMENT_SOURCE_PACK) {
       return true;
     }
   }

@@ -24,7 +24,7 @@ class RenderFailure : public std::runtime_error {
 // A note-on or note-off at a tick.
 struct Record {
   std::int64_t tick;
-  std::uint8_t kind;  // VX_ARRANGE_COPY or VX_ARRANGE_FILL
+  std::uint8_t kind;  // VX_RECORD_NOTE_ON or VX_RECORD_NOTE_OFF
   std::uint8_t pitch;
   std::uint8_t velocity;
 };
@@ -50,11 +50,11 @@ std::uint32_t Delta(std::int64_t aDelta) {
 }
 
 std::string TrackTitle(std::size_t aIndex, const VxLane& aTrack) {
-  return "track " + std::to_string(aIndex) + " \"" + SanitizeUtf8(aTrack.GetTrackText()) + "\"";
+  return "track " + std::to_string(aIndex) + " \"" + SanitizeUtf8(aTrack.GetName()) + "\"";
 }
 
 int Channel(std::size_t aIndex, const VxLane& aTrack) {
-  const std::int64_t channel = aTrack.GetTrackIndexInt();
+  const std::int64_t channel = aTrack.GetChannel();
   if (channel < 0 || channel > 15) {
     throw RenderFailure(TrackTitle(aIndex, aTrack) + " has MIDI channel " + std::to_string(channel) +
                         ", outside 0..15");
@@ -73,14 +73,14 @@ int Controller(std::size_t aIndex, const VxLane& aTrack, std::int64_t aValue, co
 // Set Tempo, [Track Name], [Instrument Name], controllers 7, 1 and 11 of aTrack on aChannel.
 void WriteHeader(VxSmfTrackWriter& aOut, std::uint32_t aTempo, std::size_t aIndex, const VxLane& aTrack, int aChannel,
                  bool aTrackName, bool aInstrumentName) {
-  const int volume = Controller(aIndex, aTrack, aTrack.GetTrDelay(), "volume");
-  const int modulation = Controller(aIndex, aTrack, aTrack.GetExpressionInt(), "modulation");
-  const int expression = Controller(aIndex, aTrack, aTrack.GetControlCCVal(), "expression");
+  const int volume = Controller(aIndex, aTrack, aTrack.GetVolume(), "volume");
+  const int modulation = Controller(aIndex, aTrack, aTrack.GetModulation(), "modulation");
+  const int expression = Controller(aIndex, aTrack, aTrack.GetExpression(), "expression");
   aOut.Tempo(0, aTempo);
-  if (aTrackName) aOut.TrackName(0, SanitizeUtf8(aTrack.GetTrackText()));
-  if (aInstrumentName && aTrack.GetLibFragment()) {
+  if (aTrackName) aOut.TrackName(0, SanitizeUtf8(aTrack.GetName()));
+  if (aInstrumentName && aTrack.GetInstrumentRef()) {
     std::string name;
-    for (const char c : SanitizeUtf8(aTrack.GetLibFragment()->GetTrackText())) {
+    for (const char c : SanitizeUtf8(aTrack.GetInstrumentRef()->GetName())) {
       if (c == '\\') {
         name += ", ";
       } else {
@@ -107,12 +107,12 @@ std::uint32_t TempoOf(double aBpm) {
 // Appends the records of a note list (note-on then note-off per note, in list order) at aOffset.
 void AppendRecords(const VxNoteList& aNotes, std::int64_t aOffset, std::vector<Record>& aOut) {
   for (const auto& note : aNotes) {
-    if (!note || note->GetNextInt() != VX_CONSTANT_MIDI_CHCHANGE) continue;
-    const std::int64_t start = aOffset + note->GetFlea();
-    const auto pitch = static_cast<std::uint8_t>(VxClampValue(note->GetMarker(), 0, 127));
-    const auto velocity = static_cast<std::uint8_t>(VxClampValue(note->GetTimeSpeed(), 0, 127));
-    aOut.push_back({start, static_cast<std::uint8_t>(VX_ARRANGE_COPY), pitch, velocity});
-    aOut.push_back({start + note->GetEventCount(), static_cast<std::uint8_t>(VX_ARRANGE_FILL), pitch, 0});
+    if (!note || note->GetEventKind() != VX_EVENT_NOTE) continue;
+    const std::int64_t start = aOffset + note->GetTick();
+    const auto pitch = static_cast<std::uint8_t>(VxClampValue(note->GetPitch(), 0, 127));
+    const auto velocity = static_cast<std::uint8_t>(VxClampValue(note->GetVelocity(), 0, 127));
+    aOut.push_back({start, static_cast<std::uint8_t>(VX_RECORD_NOTE_ON), pitch, velocity});
+    aOut.push_back({start + note->GetLength(), static_cast<std::uint8_t>(VX_RECORD_NOTE_OFF), pitch, 0});
   }
 }
 
@@ -129,7 +129,7 @@ std::int64_t WriteRecords(VxSmfTrackWriter& aOut, const std::vector<Record>& aRe
   std::int64_t previous = 0;
   for (const auto& record : aRecords) {
     const std::uint32_t delta = Delta(record.tick - previous);
-    if (record.kind == VX_ARRANGE_COPY) {
+    if (record.kind == VX_RECORD_NOTE_ON) {
       aOut.NoteOn(delta, aChannel, record.pitch, record.velocity);
     } else {
       aOut.NoteOff(delta, aChannel, record.pitch, 0);
@@ -144,7 +144,7 @@ VxMidiBytes Finish(const VxSmfWriter& aWriter) {
 }
 
 int ReportFailure(const std::string& aWhat, const std::string& aReason) {
-  print_error2(aWhat + ": " + aReason, VX_TUNE_RENDER_FAILED, "SONG");
+  LogError(aWhat + ": " + aReason, VX_TUNE_RENDER_FAILED, "SONG");
   return VX_TUNE_RENDER_FAILED;
 }
 
@@ -215,16 +215,16 @@ bool ReadNoteLists(const VxJson& aLists, std::vector<VxNoteEventList>& aOut) {
 // ---------------------------------------------------------------------------------------------
 // The whole song
 
-VxTune::RenderResult VxTune::ClearSynthAudio() const {
+VxTune::RenderResult VxTune::BuildSongMidi() const {
   RenderResult result;
   try {
-    const std::size_t trackCount = mTrInstruments.size();
+    const std::size_t trackCount = mTracks.size();
     if (trackCount == 0) throw RenderFailure("the song has no tracks");
-    const std::uint32_t tempo = TempoOf(GetLenSecs());
+    const std::uint32_t tempo = TempoOf(GetTempo());
     VxSmfWriter writer(1, VX_RESOLUTION);
     std::vector<int> channels(trackCount);
     for (std::size_t i = 0; i < trackCount; ++i) {
-      const auto& track = mTrInstruments[i];
+      const auto& track = mTracks[i];
       if (!track) throw RenderFailure("track " + std::to_string(i) + " is missing");
       channels[i] = Channel(i, *track);
       auto& out = writer.AddTrack();
@@ -235,31 +235,31 @@ VxTune::RenderResult VxTune::ClearSynthAudio() const {
     // Collect the records of every placement, slot after slot.
     std::vector<std::vector<Record>> records(trackCount);
     std::int64_t form = 0;
-    for (const auto& slot : mSyStructure) {
-      if (!slot || !slot->GetThisModel()) throw RenderFailure("a slot of the song form plays no part model");
-      const auto& part = slot->GetThisModel();
-      for (const auto& placement : part->GetAllSegments()) {
-        if (!placement || !placement->GetOneSegment()) continue;  // a placement without a passage has no notes
-        const auto& passage = placement->GetOneSegment();
-        const std::int64_t track = passage->GetDeletedTrack();
+    for (const auto& slot : mForm) {
+      if (!slot || !slot->GetPartModel()) throw RenderFailure("a slot of the song form plays no part model");
+      const auto& part = slot->GetPartModel();
+      for (const auto& placement : part->GetPlacements()) {
+        if (!placement || !placement->GetPassage()) continue;  // a placement without a passage has no notes
+        const auto& passage = placement->GetPassage();
+        const std::int64_t track = passage->GetTrackNumber();
         if (track < 0 || track >= static_cast<std::int64_t>(trackCount)) {
           throw RenderFailure("a passage is on track " + std::to_string(track) + " of a song with " +
                               std::to_string(trackCount) + " tracks");
         }
         const std::int64_t start =
-            CheckedAdd(form, CheckedMul(VX_SYNTH_ACCURACY, placement->GetPositionInt(), "a placement offset"),
+            CheckedAdd(form, CheckedMul(VX_TICKS_PER_MEASURE, placement->GetOffset(), "a placement offset"),
                        "a placement start");
         if (start > VX_RECORD_OFFSET_LIMIT) throw RenderFailure("the song is too long");
-        AppendRecords(*passage->GetExpressionVals(), start, records[static_cast<std::size_t>(track)]);
+        AppendRecords(*passage->GetNotes(), start, records[static_cast<std::size_t>(track)]);
       }
-      form = CheckedAdd(form, CheckedMul(VX_SYNTH_ACCURACY, part->GetEventCount(), "a part length"),
+      form = CheckedAdd(form, CheckedMul(VX_TICKS_PER_MEASURE, part->GetLengthInMeasures(), "a part length"),
                         "the song form");
     }
 
     std::int64_t lastNoteTick = 0;
     std::vector<std::int64_t> lastTicks(trackCount, 0);
     for (std::size_t i = 0; i < trackCount; ++i) {
-      if (mTrInstruments[i]->GetVolumeOn()) continue;  // muted: no notes, no marker
+      if (mTracks[i]->IsMuted()) continue;  // muted: no notes, no marker
       SortByTick(records[i]);
       // Sorted: the last record carries the track's largest tick.
       lastTicks[i] = WriteRecords(writer.Track(i), records[i], channels[i]);
@@ -268,13 +268,13 @@ VxTune::RenderResult VxTune::ClearSynthAudio() const {
     // Every sounding track ends with the same quiet note 60, 5 ticks after the song's last note event.
     const std::int64_t marker = lastNoteTick + 5;
     for (std::size_t i = 0; i < trackCount; ++i) {
-      if (mTrInstruments[i]->GetVolumeOn()) continue;
+      if (mTracks[i]->IsMuted()) continue;
       auto& out = writer.Track(i);
       out.NoteOn(Delta(marker - lastTicks[i]), channels[i], 60, 1);
       out.NoteOff(5, channels[i], 60, 0);
     }
     result.mBytes = Finish(writer);
-    result.mLastTick = lastNoteTick;
+    result.mLastNoteTick = lastNoteTick;
   } catch (const RenderFailure& e) {
     result = {ReportFailure("The song cannot be rendered", e.what()), nullptr, 0};
   } catch (const VxSmfError& e) {
@@ -283,16 +283,16 @@ VxTune::RenderResult VxTune::ClearSynthAudio() const {
   return result;
 }
 
-int VxTune::PlayGeneratedAudio() {
-  RenderResult result = ClearSynthAudio();
+int VxTune::RenderSong() {
+  RenderResult result = BuildSongMidi();
   if (result.mStatus > 0) {
-    mTempSynth = nullptr;
-    mTempSynthCurrentTick = 0;
-    mTempSynthReady = false;
+    mRenderedMidi = nullptr;
+    mRenderedTicks = 0;
+    mRenderedReady = false;
   } else {
-    mTempSynth = std::move(result.mBytes);
-    mTempSynthCurrentTick = result.mLastTick;
-    mTempSynthReady = true;
+    mRenderedMidi = std::move(result.mBytes);
+    mRenderedTicks = result.mLastNoteTick;
+    mRenderedReady = true;
   }
   return result.mStatus;
 }
@@ -300,35 +300,35 @@ int VxTune::PlayGeneratedAudio() {
 // ---------------------------------------------------------------------------------------------
 // One passage, phrase or note run
 
-std::pair<VxMidiBytes, int> VxTune::GenerateAlbumCoverGraphic(const VxNoteSource& aTestSequence) const {
+std::pair<VxMidiBytes, int> VxTune::RenderNoteSource(const VxNoteSource& aSource) const {
   try {
-    const std::int64_t trackNumber = aTestSequence.GetDeletedTrack();
-    const auto trackCount = static_cast<std::int64_t>(mTrInstruments.size());
+    const std::int64_t trackNumber = aSource.GetTrackNumber();
+    const auto trackCount = static_cast<std::int64_t>(mTracks.size());
     assert_(VX_SITE_TUNE_PREVIEW_TRACK, trackNumber < trackCount);
-    if (trackNumber < 0 || trackNumber >= trackCount || !mTrInstruments[static_cast<std::size_t>(trackNumber)]) {
+    if (trackNumber < 0 || trackNumber >= trackCount || !mTracks[static_cast<std::size_t>(trackNumber)]) {
       throw RenderFailure("track " + std::to_string(trackNumber) + " is not a track of the song");
     }
     const auto index = static_cast<std::size_t>(trackNumber);
-    const VxLane& track = *mTrInstruments[index];
+    const VxLane& track = *mTracks[index];
     const int channel = Channel(index, track);
     VxSmfWriter writer(1, VX_RESOLUTION);
     auto& out = writer.AddTrack();
-    WriteHeader(out, TempoOf(GetLenSecs()), index, track, channel, false, false);
+    WriteHeader(out, TempoOf(GetTempo()), index, track, channel, false, false);
 
     std::vector<Record> records;
-    if (const auto notes = aTestSequence.GetExpressionVals()) AppendRecords(*notes, 0, records);
+    if (const auto notes = aSource.GetNotes()) AppendRecords(*notes, 0, records);
     SortByTick(records);
     const std::int64_t last = WriteRecords(out, records, channel);
 
     std::optional<std::int64_t> measures;
-    if (const auto* passage = dynamic_cast<const VxPassage*>(&aTestSequence)) {
-      measures = passage->GetEventCount();
-    } else if (const auto* phrase = dynamic_cast<const VxPhrase*>(&aTestSequence)) {
-      measures = phrase->GetEventCount();
+    if (const auto* passage = dynamic_cast<const VxPassage*>(&aSource)) {
+      measures = passage->GetLengthInMeasures();
+    } else if (const auto* phrase = dynamic_cast<const VxPhrase*>(&aSource)) {
+      measures = phrase->GetLengthInMeasures();
     }
     if (measures) {
       // A quiet note 60 one tick past the item's last measure keeps the player going to its end.
-      const std::int64_t end = *measures * VX_SYNTH_ACCURACY + 1;
+      const std::int64_t end = *measures * VX_TICKS_PER_MEASURE + 1;
       if (end - last > 0) {
         out.NoteOn(Delta(end - last), channel, 60, 1);
         out.NoteOff(1, channel, 60, 0);
@@ -345,26 +345,26 @@ std::pair<VxMidiBytes, int> VxTune::GenerateAlbumCoverGraphic(const VxNoteSource
 // ---------------------------------------------------------------------------------------------
 // Note lists of the server services
 
-std::pair<int, VxMidiBytes> VxTune::RefreshSynthAudio(const std::vector<std::int64_t>& aBuilderOrder,
-                                                      const std::vector<VxNoteEventList>& aSurrender) const {
+std::pair<int, VxMidiBytes> VxTune::BuildNoteListsMidi(const std::vector<std::int64_t>& aTrackOrder,
+                                                      const std::vector<VxNoteEventList>& aNoteLists) const {
   try {
-    const std::size_t trackCount = mTrInstruments.size();
-    if (aBuilderOrder.empty()) throw RenderFailure("the order list is empty");
-    const std::uint32_t tempo = TempoOf(GetLenSecs());
+    const std::size_t trackCount = mTracks.size();
+    if (aTrackOrder.empty()) throw RenderFailure("the order list is empty");
+    const std::uint32_t tempo = TempoOf(GetTempo());
     VxSmfWriter writer(1, VX_RESOLUTION);
-    for (std::size_t p = 0; p < aBuilderOrder.size(); ++p) {
+    for (std::size_t p = 0; p < aTrackOrder.size(); ++p) {
       if (p > 15) throw RenderFailure("output track " + std::to_string(p) + " would need a MIDI channel above 15");
       std::size_t source = 0;
-      const auto found = std::find(aBuilderOrder.begin(), aBuilderOrder.end(), static_cast<std::int64_t>(p));
-      if (found != aBuilderOrder.end()) source = static_cast<std::size_t>(found - aBuilderOrder.begin());
-      if (source >= trackCount || !mTrInstruments[source]) {
+      const auto found = std::find(aTrackOrder.begin(), aTrackOrder.end(), static_cast<std::int64_t>(p));
+      if (found != aTrackOrder.end()) source = static_cast<std::size_t>(found - aTrackOrder.begin());
+      if (source >= trackCount || !mTracks[source]) {
         throw RenderFailure("output track " + std::to_string(p) + " takes song track " + std::to_string(source) +
                             ", which the song does not have");
       }
-      WriteHeader(writer.AddTrack(), tempo, source, *mTrInstruments[source], static_cast<int>(p), false, false);
+      WriteHeader(writer.AddTrack(), tempo, source, *mTracks[source], static_cast<int>(p), false, false);
     }
     WriteTimeSignature(writer.Track(0));
-    WriteNoteLists(writer, trackCount, aSurrender);
+    WriteNoteLists(writer, trackCount, aNoteLists);
     return {0, Finish(writer)};
   } catch (const RenderFailure& e) {
     return {ReportFailure("The note lists cannot be rendered", e.what()), nullptr};
@@ -373,19 +373,19 @@ std::pair<int, VxMidiBytes> VxTune::RefreshSynthAudio(const std::vector<std::int
   }
 }
 
-std::pair<int, VxMidiBytes> VxTune::VerifyAudioSync(const std::vector<std::int64_t>& aBuilderOrder,
-                                                    const std::vector<VxNoteEventList>& aSurrender) const {
-  auto result = RefreshSynthAudio(aBuilderOrder, aSurrender);
+std::pair<int, VxMidiBytes> VxTune::RenderNoteLists(const std::vector<std::int64_t>& aTrackOrder,
+                                                    const std::vector<VxNoteEventList>& aNoteLists) const {
+  auto result = BuildNoteListsMidi(aTrackOrder, aNoteLists);
   if (result.first > 0) result.second = nullptr;
   return result;
 }
 
-std::pair<int, VxMidiBytes> VxTune::VerifyAudioSyncFromAnswer(const VxJson& aBuilderOrder,
-                                                              const VxJson& aSurrender) const {
+std::pair<int, VxMidiBytes> VxTune::RenderNoteListsFromAnswer(const VxJson& aTrackOrder,
+                                                              const VxJson& aNoteLists) const {
   std::vector<std::int64_t> order;
-  bool good = aBuilderOrder.is_array();
+  bool good = aTrackOrder.is_array();
   if (good) {
-    for (const auto& value : aBuilderOrder) {
+    for (const auto& value : aTrackOrder) {
       if (!value.is_number_integer() ||
           (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))) {
         good = false;
@@ -395,30 +395,30 @@ std::pair<int, VxMidiBytes> VxTune::VerifyAudioSyncFromAnswer(const VxJson& aBui
     }
   }
   std::vector<VxNoteEventList> lists;
-  if (!good || !ReadNoteLists(aSurrender, lists)) {
+  if (!good || !ReadNoteLists(aNoteLists, lists)) {
     return {ReportFailure("The note lists cannot be rendered", "the order or note lists have the wrong shape"),
             nullptr};
   }
-  return VerifyAudioSync(order, lists);
+  return RenderNoteLists(order, lists);
 }
 
-std::pair<int, VxMidiBytes> VxTune::ReloadSynthAudio(const std::vector<VxNoteEventList>& aSurrender) const {
+std::pair<int, VxMidiBytes> VxTune::BuildExportMidi(const std::vector<VxNoteEventList>& aNoteLists) const {
   try {
-    const std::size_t trackCount = mTrInstruments.size();
+    const std::size_t trackCount = mTracks.size();
     if (trackCount == 0) throw RenderFailure("the song has no tracks");
-    if (aSurrender.size() != trackCount) {
-      throw RenderFailure(std::to_string(aSurrender.size()) + " note lists for " + std::to_string(trackCount) +
+    if (aNoteLists.size() != trackCount) {
+      throw RenderFailure(std::to_string(aNoteLists.size()) + " note lists for " + std::to_string(trackCount) +
                           " tracks");
     }
-    const std::uint32_t tempo = TempoOf(GetLenSecs());
+    const std::uint32_t tempo = TempoOf(GetTempo());
     VxSmfWriter writer(1, VX_RESOLUTION);
     for (std::size_t i = 0; i < trackCount; ++i) {
-      if (!mTrInstruments[i]) throw RenderFailure("track " + std::to_string(i) + " is missing");
+      if (!mTracks[i]) throw RenderFailure("track " + std::to_string(i) + " is missing");
       if (i > 15) throw RenderFailure("track " + std::to_string(i) + " would need a MIDI channel above 15");
-      WriteHeader(writer.AddTrack(), tempo, i, *mTrInstruments[i], static_cast<int>(i), true, true);
+      WriteHeader(writer.AddTrack(), tempo, i, *mTracks[i], static_cast<int>(i), true, true);
     }
     WriteTimeSignature(writer.Track(0));
-    WriteNoteLists(writer, trackCount, aSurrender);
+    WriteNoteLists(writer, trackCount, aNoteLists);
     return {0, Finish(writer)};
   } catch (const RenderFailure& e) {
     return {ReportFailure("The MIDI export cannot be rendered", e.what()), nullptr};
@@ -427,21 +427,21 @@ std::pair<int, VxMidiBytes> VxTune::ReloadSynthAudio(const std::vector<VxNoteEve
   }
 }
 
-int VxTune::SaveEventsToSong(const std::string& aRootName, const std::vector<VxNoteEventList>& aSurrender) const {
-  const auto [status, bytes] = ReloadSynthAudio(aSurrender);
+int VxTune::ExportMidi(const std::string& aPath, const std::vector<VxNoteEventList>& aNoteLists) const {
+  const auto [status, bytes] = BuildExportMidi(aNoteLists);
   if (status > 0) return status;
   try {
-    WriteFileReplacing(aRootName, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    WriteFileReplacing(aPath, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   } catch (const std::exception&) {
     return VX_TUNE_EXPORT_WRITE_FAILED;
   }
   return 0;
 }
 
-int VxTune::SaveEventsToSongFromAnswer(const std::string& aRootName, const VxJson& aSurrender) const {
+int VxTune::ExportMidiFromAnswer(const std::string& aPath, const VxJson& aNoteLists) const {
   std::vector<VxNoteEventList> lists;
-  if (!ReadNoteLists(aSurrender, lists)) {
+  if (!ReadNoteLists(aNoteLists, lists)) {
     return ReportFailure("The MIDI export cannot be rendered", "the note lists have the wrong shape");
   }
-  return SaveEventsToSong(aRootName, lists);
+  return ExportMidi(aPath, lists);
 }

@@ -50,105 +50,105 @@ int DrawPaddingLength() {
 // Saved map
 
 void VxTune::WriteSavedEntries(VxSavedWriter& aOut) {
-  aOut.Bool("SIP", mInCache);
-  aOut.Int("CV", mmSettingsVariations);
-  aOut.Int("CT1", mmSettingsCreation);
-  aOut.Int("LCT", nCompleteDing);
-  aOut.Int("OR1", mDestinationParc);
-  aOut.Int("CST", mmSettingsTime);
-  aOut.Int("CSI", mmNextTrk);
-  aOut.Text("AX1", mGeneratorSong);
-  aOut.Text("TT1", mLabelUni);
-  aOut.Int("SG1", mSpecific);
-  aOut.Int("SL1", mProfileBioUnicode);
-  aOut.Text("UU1", nDrumBassTitles);
-  aOut.Value("CVR", mmSettingsFilter);
-  aOut.Int("CC1", mTrackingBias);
-  aOut.Int("TUS", mSynthID);
+  aOut.Bool("SIP", mInAlbum);
+  aOut.Int("CV", mComposerBuild);
+  aOut.Int("CT1", mCreationTime);
+  aOut.Int("LCT", mLastChangeTime);
+  aOut.Int("OR1", mOrigin);
+  aOut.Int("CST", mCommunityKind);
+  aOut.Int("CSI", mCommunityId);
+  aOut.Text("AX1", mArtist);
+  aOut.Text("TT1", mTitle);
+  aOut.Int("SG1", mGenre);
+  aOut.Int("SL1", mUsageRights);
+  aOut.Text("UU1", mDescription);
+  aOut.Value("CVR", mCover);
+  aOut.Int("CC1", mValidationCode);
+  aOut.Int("TUS", mSongId);
   if (IsTempoWhole()) {
-    aOut.Int("BB1", std::get<std::int64_t>(mTicksPerBeat));
+    aOut.Int("BB1", std::get<std::int64_t>(mTempo));
   } else {
-    aOut.Real("BB1", std::get<double>(mTicksPerBeat));
+    aOut.Real("BB1", std::get<double>(mTempo));
   }
-  aOut.Int("TS1", mBeatsPerSeconds);
-  aOut.Children("TTR", mTrInstruments);
-  aOut.Children("TST", mSyStructure);
-  aOut.Children("TSE", mSongEventsList);
-  aOut.Children("TFR", mLocalSongs);
+  aOut.Int("TS1", mTicksPerSecond);
+  aOut.Children("TTR", mTracks);
+  aOut.Children("TST", mForm);
+  aOut.Children("TSE", mPartModels);
+  aOut.Children("TFR", mPassages);
 }
 
 int VxTune::ReadSavedEntries(VxSavedReader& aIn) {
   // Everything is read and checked first; the song changes only once the whole map has loaded.
   VxTune loaded;
-  loaded.mInCache = aIn.Bool("SIP");
-  loaded.mmSettingsVariations = aIn.Int("CV");
-  loaded.mmSettingsCreation = aIn.Int("CT1");
-  loaded.nCompleteDing = aIn.Int("LCT");
-  loaded.mDestinationParc = aIn.Int("OR1");
-  loaded.mmSettingsTime = aIn.Int("CST");
-  loaded.mmNextTrk = aIn.Int("CSI");
-  loaded.mGeneratorSong = aIn.Text("AX1");
-  loaded.mLabelUni = aIn.Text("TT1");
-  loaded.mSpecific = aIn.Int("SG1");
-  loaded.mProfileBioUnicode = aIn.Int("SL1");
-  loaded.nDrumBassTitles = aIn.Text("UU1");
-  loaded.mmSettingsFilter = aIn.Map("CVR");
-  loaded.mTrackingBias = aIn.Int("CC1");
-  loaded.mSynthID = aIn.Int("TUS");
+  loaded.mInAlbum = aIn.Bool("SIP");
+  loaded.mComposerBuild = aIn.Int("CV");
+  loaded.mCreationTime = aIn.Int("CT1");
+  loaded.mLastChangeTime = aIn.Int("LCT");
+  loaded.mOrigin = aIn.Int("OR1");
+  loaded.mCommunityKind = aIn.Int("CST");
+  loaded.mCommunityId = aIn.Int("CSI");
+  loaded.mArtist = aIn.Text("AX1");
+  loaded.mTitle = aIn.Text("TT1");
+  loaded.mGenre = aIn.Int("SG1");
+  loaded.mUsageRights = aIn.Int("SL1");
+  loaded.mDescription = aIn.Text("UU1");
+  loaded.mCover = aIn.Map("CVR");
+  loaded.mValidationCode = aIn.Int("CC1");
+  loaded.mSongId = aIn.Int("TUS");
   // The tempo keeps its number form: a whole number stays whole, a real stays real.
   VxJson tempo = VxJson::object();
   tempo["BB1"] = aIn.Value("BB1");
   if (tempo["BB1"].is_number_integer()) {
-    loaded.mTicksPerBeat = ReadJsonInt(tempo, "BB1");
+    loaded.mTempo = ReadJsonInt(tempo, "BB1");
   } else if (tempo["BB1"].is_number_float()) {
-    loaded.mTicksPerBeat = ReadJsonReal(tempo, "BB1");
+    loaded.mTempo = ReadJsonReal(tempo, "BB1");
   } else {
     throw VxLoadError(VxLoadError::Kind::WrongType, "BB1", "\"BB1\" is not a number");
   }
-  loaded.mBeatsPerSeconds = aIn.Int("TS1");
-  loaded.mTrInstruments = aIn.Children<VxLane>("TTR");
-  loaded.mSyStructure = aIn.Children<VxFormSlot>("TST");
-  loaded.mSongEventsList = aIn.Children<VxPartModel>("TSE");
-  loaded.mLocalSongs = aIn.Children<VxPassage>("TFR");
+  loaded.mTicksPerSecond = aIn.Int("TS1");
+  loaded.mTracks = aIn.Children<VxLane>("TTR");
+  loaded.mForm = aIn.Children<VxFormSlot>("TST");
+  loaded.mPartModels = aIn.Children<VxPartModel>("TSE");
+  loaded.mPassages = aIn.Children<VxPassage>("TFR");
   AdoptLoaded(loaded);
   return 0;
 }
 
 void VxTune::AdoptLoaded(VxTune& aLoaded) {
-  mInCache = aLoaded.mInCache;
-  mmSettingsVariations = aLoaded.mmSettingsVariations;
-  mmSettingsCreation = aLoaded.mmSettingsCreation;
-  nCompleteDing = aLoaded.nCompleteDing;
-  mDestinationParc = aLoaded.mDestinationParc;
-  mmSettingsTime = aLoaded.mmSettingsTime;
-  mmNextTrk = aLoaded.mmNextTrk;
-  mGeneratorSong = std::move(aLoaded.mGeneratorSong);
-  mLabelUni = std::move(aLoaded.mLabelUni);
-  mSpecific = aLoaded.mSpecific;
-  mProfileBioUnicode = aLoaded.mProfileBioUnicode;
-  nDrumBassTitles = std::move(aLoaded.nDrumBassTitles);
-  mmSettingsFilter = std::move(aLoaded.mmSettingsFilter);
-  mTrackingBias = aLoaded.mTrackingBias;
-  mSynthID = aLoaded.mSynthID;
-  mTicksPerBeat = aLoaded.mTicksPerBeat;
-  mBeatsPerSeconds = aLoaded.mBeatsPerSeconds;
+  mInAlbum = aLoaded.mInAlbum;
+  mComposerBuild = aLoaded.mComposerBuild;
+  mCreationTime = aLoaded.mCreationTime;
+  mLastChangeTime = aLoaded.mLastChangeTime;
+  mOrigin = aLoaded.mOrigin;
+  mCommunityKind = aLoaded.mCommunityKind;
+  mCommunityId = aLoaded.mCommunityId;
+  mArtist = std::move(aLoaded.mArtist);
+  mTitle = std::move(aLoaded.mTitle);
+  mGenre = aLoaded.mGenre;
+  mUsageRights = aLoaded.mUsageRights;
+  mDescription = std::move(aLoaded.mDescription);
+  mCover = std::move(aLoaded.mCover);
+  mValidationCode = aLoaded.mValidationCode;
+  mSongId = aLoaded.mSongId;
+  mTempo = aLoaded.mTempo;
+  mTicksPerSecond = aLoaded.mTicksPerSecond;
   // Loaded elements are appended behind what the lists already hold.
-  mTrInstruments.insert(mTrInstruments.end(), aLoaded.mTrInstruments.begin(), aLoaded.mTrInstruments.end());
-  mSyStructure.insert(mSyStructure.end(), aLoaded.mSyStructure.begin(), aLoaded.mSyStructure.end());
-  mSongEventsList.insert(mSongEventsList.end(), aLoaded.mSongEventsList.begin(), aLoaded.mSongEventsList.end());
-  mLocalSongs.insert(mLocalSongs.end(), aLoaded.mLocalSongs.begin(), aLoaded.mLocalSongs.end());
+  mTracks.insert(mTracks.end(), aLoaded.mTracks.begin(), aLoaded.mTracks.end());
+  mForm.insert(mForm.end(), aLoaded.mForm.begin(), aLoaded.mForm.end());
+  mPartModels.insert(mPartModels.end(), aLoaded.mPartModels.begin(), aLoaded.mPartModels.end());
+  mPassages.insert(mPassages.end(), aLoaded.mPassages.begin(), aLoaded.mPassages.end());
 }
 
 std::shared_ptr<VxTune> VxTune::DeepCopy() {
   const std::string text = SavedTextOf(*this);
   VxJsonReader json(text, VxJsonLimits{});
-  return LoadSavedText<VxTune>(json, VX_VISUAL_REPRESENTATION_A);
+  return LoadSavedText<VxTune>(json, VX_SONG_FORMAT_VERSION);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Song blob
 
-std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
+std::vector<std::uint8_t> VxTune::SaveBlob() {
   std::string text;
   {
     VxSavePass pass;
@@ -161,7 +161,7 @@ std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
   const int padding = DrawPaddingLength();
   std::vector<std::uint8_t> blob;
   blob.reserve(2 + static_cast<std::size_t>(padding) + compressed.size());
-  blob.push_back(static_cast<std::uint8_t>(VX_VISUAL_REPRESENTATION_A));
+  blob.push_back(static_cast<std::uint8_t>(VX_SONG_FORMAT_VERSION));
   blob.push_back(static_cast<std::uint8_t>(padding ^ VX_BLOB_MASK_BYTE));
   const auto filler = VxRandomBytes(static_cast<std::size_t>(padding));
   blob.insert(blob.end(), filler.begin(), filler.end());
@@ -170,13 +170,13 @@ std::vector<std::uint8_t> VxTune::SaveToFavoriteBand() {
   return blob;
 }
 
-int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX) {
-  if (aDBConnectBX.size() < 2) return VX_TUNE_BLOB_MALFORMED;
+int VxTune::LoadBlob(std::span<const std::uint8_t> aBlob) {
+  if (aBlob.size() < 2) return VX_TUNE_BLOB_MALFORMED;
   // The version byte reaches the load as the data's version; it is not compared with anything.
-  const int version = aDBConnectBX[0];
-  const std::size_t padding = static_cast<std::size_t>(aDBConnectBX[1] ^ VX_BLOB_MASK_BYTE);
-  if (padding + 2 > aDBConnectBX.size()) return VX_TUNE_BLOB_MALFORMED;
-  std::vector<std::uint8_t> body(aDBConnectBX.begin() + static_cast<std::ptrdiff_t>(padding + 2), aDBConnectBX.end());
+  const int version = aBlob[0];
+  const std::size_t padding = static_cast<std::size_t>(aBlob[1] ^ VX_BLOB_MASK_BYTE);
+  if (padding + 2 > aBlob.size()) return VX_TUNE_BLOB_MALFORMED;
+  std::vector<std::uint8_t> body(aBlob.begin() + static_cast<std::ptrdiff_t>(padding + 2), aBlob.end());
   if (body.size() < VX_BLOB_MASKED_BYTES) return VX_TUNE_BLOB_MALFORMED;
   VxMaskStart(body, VX_BLOB_MASKED_BYTES);
   try {
@@ -195,12 +195,12 @@ int VxTune::infoSecOffset(std::span<const std::uint8_t> aDBConnectBX) {
 // ---------------------------------------------------------------------------------------------
 // Descriptions
 
-void VxTune::SetLicenseStatusLater() {
-  for (std::size_t i = 0; i < mLocalSongs.size(); ++i) {
-    if (mLocalSongs[i]) mLocalSongs[i]->SetTemperatureID(static_cast<std::int64_t>(i));
+void VxTune::AssignRunTimeIndexes() {
+  for (std::size_t i = 0; i < mPassages.size(); ++i) {
+    if (mPassages[i]) mPassages[i]->SetRunTimeIndex(static_cast<std::int64_t>(i));
   }
-  for (std::size_t j = 0; j < mSongEventsList.size(); ++j) {
-    if (mSongEventsList[j]) mSongEventsList[j]->SetTemperatureID(static_cast<std::int64_t>(j));
+  for (std::size_t j = 0; j < mPartModels.size(); ++j) {
+    if (mPartModels[j]) mPartModels[j]->SetRunTimeIndex(static_cast<std::int64_t>(j));
   }
 }
 
@@ -213,13 +213,13 @@ class DescribeFailure : public std::runtime_error {
 
 VxJson NoteEntries(const VxPassage& aPassage) {
   VxJson notes = VxJson::array();
-  for (const auto& note : *aPassage.GetExpressionVals()) {
+  for (const auto& note : *aPassage.GetNotes()) {
     if (!note) continue;
     VxJson entry = VxJson::object();
-    entry["t"] = note->GetFlea();
-    entry["l"] = note->GetEventCount();
-    entry["n"] = note->GetMarker();
-    entry["v"] = note->GetTimeSpeed();
+    entry["t"] = note->GetTick();
+    entry["l"] = note->GetLength();
+    entry["n"] = note->GetPitch();
+    entry["v"] = note->GetVelocity();
     notes.push_back(std::move(entry));
   }
   return notes;
@@ -230,7 +230,7 @@ template <class T>
 std::int64_t IndexIn(const std::vector<std::shared_ptr<T>>& aList, const std::shared_ptr<T>& aObject,
                      const char* aWhat) {
   if (!aObject) throw DescribeFailure(std::string("a ") + aWhat + " is missing");
-  const std::int64_t index = aObject->GetNewIndex();
+  const std::int64_t index = aObject->GetRunTimeIndex();
   if (index < 0 || index >= static_cast<std::int64_t>(aList.size()) || aList[static_cast<std::size_t>(index)] != aObject) {
     throw DescribeFailure(std::string("a ") + aWhat + " is not in the song's list");
   }
@@ -242,17 +242,17 @@ VxJson PartEntries(const VxPartModelList& aParts, const VxPassageList& aPassages
   for (const auto& part : aParts) {
     if (!part) throw DescribeFailure("a part model is missing");
     VxJson placements = VxJson::array();
-    for (const auto& placement : part->GetAllSegments()) {
+    for (const auto& placement : part->GetPlacements()) {
       if (!placement) throw DescribeFailure("a placement is missing");
       VxJson entry = VxJson::object();
-      entry["f"] = IndexIn(aPassages, placement->GetOneSegment(), "placed passage");
-      entry["o"] = placement->GetPositionInt();
-      if (aFull) entry["s"] = placement->GetNeuronalAIPropagatio();
+      entry["f"] = IndexIn(aPassages, placement->GetPassage(), "placed passage");
+      entry["o"] = placement->GetOffset();
+      if (aFull) entry["s"] = placement->GetFillState();
       placements.push_back(std::move(entry));
     }
     VxJson entry = VxJson::object();
     entry["i"] = std::move(placements);
-    entry["l"] = part->GetEventCount();
+    entry["l"] = part->GetLengthInMeasures();
     parts.push_back(std::move(entry));
   }
   return parts;
@@ -262,7 +262,7 @@ VxJson FormEntries(const VxFormSlotList& aSlots, const VxPartModelList& aParts) 
   VxJson form = VxJson::array();
   for (const auto& slot : aSlots) {
     if (!slot) throw DescribeFailure("a form slot is missing");
-    form.push_back(IndexIn(aParts, slot->GetThisModel(), "part model of a form slot"));
+    form.push_back(IndexIn(aParts, slot->GetPartModel(), "part model of a form slot"));
   }
   return form;
 }
@@ -270,13 +270,13 @@ VxJson FormEntries(const VxFormSlotList& aSlots, const VxPartModelList& aParts) 
 std::int64_t NoteChecksum(const VxPhrase& aPhrase) {
   std::int64_t sum = 0;
   std::int64_t position = 0;
-  for (const auto& note : *aPhrase.GetExpressionVals()) {
+  for (const auto& note : *aPhrase.GetNotes()) {
     if (!note) continue;
     std::int64_t term = 0;
     std::int64_t weight = 0;
-    if (__builtin_mul_overflow(note->GetMarker(), note->GetTimeSpeed(), &term) ||
-        __builtin_add_overflow(term, note->GetFlea(), &term) ||
-        __builtin_add_overflow(term, note->GetEventCount(), &term) ||
+    if (__builtin_mul_overflow(note->GetPitch(), note->GetVelocity(), &term) ||
+        __builtin_add_overflow(term, note->GetTick(), &term) ||
+        __builtin_add_overflow(term, note->GetLength(), &term) ||
         __builtin_mul_overflow(position, VX_NOTE_CHECKSUM_WEIGHT, &weight) ||
         __builtin_add_overflow(term, weight, &term) || __builtin_add_overflow(sum, term, &sum)) {
       throw DescribeFailure("a phrase's note checksum is too large");
@@ -287,39 +287,39 @@ std::int64_t NoteChecksum(const VxPhrase& aPhrase) {
 }
 
 VxJson Failed(const std::exception& aError) {
-  print_error2(std::string("The song cannot be described: ") + aError.what(), VX_TUNE_DESCRIBE_FAILED, "SONG");
+  LogError(std::string("The song cannot be described: ") + aError.what(), VX_TUNE_DESCRIBE_FAILED, "SONG");
   return VxJson();
 }
 
 }  // namespace
 
-VxJson VxTune::GenerateAlbumCoverMasks() {
+VxJson VxTune::DescribeSongBrief() {
   try {
-    SetLicenseStatusLater();
+    AssignRunTimeIndexes();
     VxJson tracks = VxJson::array();
-    for (const auto& track : mTrInstruments) {
+    for (const auto& track : mTracks) {
       if (!track) throw DescribeFailure("a track is missing");
       VxJson entry = VxJson::object();
-      entry["n"] = track->GetTrackNumberLast();
-      entry["c"] = track->GetTrackIndexInt();
-      entry["v"] = track->GetTrDelay();
-      entry["m"] = track->GetExpressionInt();
-      entry["e"] = track->GetControlCCVal();
+      entry["n"] = track->GetTrackNumber();
+      entry["c"] = track->GetChannel();
+      entry["v"] = track->GetVolume();
+      entry["m"] = track->GetModulation();
+      entry["e"] = track->GetExpression();
       tracks.push_back(std::move(entry));
     }
     VxJson passages = VxJson::array();
-    for (const auto& passage : mLocalSongs) {
+    for (const auto& passage : mPassages) {
       if (!passage) throw DescribeFailure("a passage is missing");
       VxJson entry = VxJson::object();
-      entry["t"] = passage->GetDeletedTrack();
+      entry["t"] = passage->GetTrackNumber();
       entry["e"] = NoteEntries(*passage);
       passages.push_back(std::move(entry));
     }
     VxJson out = VxJson::object();
     out["t"] = std::move(tracks);
     out["f"] = std::move(passages);
-    out["s"] = PartEntries(mSongEventsList, mLocalSongs, false);
-    out["p"] = FormEntries(mSyStructure, mSongEventsList);
+    out["s"] = PartEntries(mPartModels, mPassages, false);
+    out["p"] = FormEntries(mForm, mPartModels);
     return out;
   } catch (const DescribeFailure& e) {
     return Failed(e);
@@ -328,45 +328,45 @@ VxJson VxTune::GenerateAlbumCoverMasks() {
 
 VxJson VxTune::DescribeSong() {
   try {
-    SetLicenseStatusLater();
+    AssignRunTimeIndexes();
     VxJson tracks = VxJson::array();
-    for (const auto& track : mTrInstruments) {
+    for (const auto& track : mTracks) {
       if (!track) throw DescribeFailure("a track is missing");
       VxJson entry = VxJson::object();
-      entry["n"] = track->GetTrackNumberLast();
-      entry["g"] = track->GetMixGroup();
-      entry["c"] = track->GetTrackIndexInt();
-      entry["v"] = track->GetTrDelay();
-      entry["m"] = track->GetExpressionInt();
-      entry["e"] = track->GetControlCCVal();
+      entry["n"] = track->GetTrackNumber();
+      entry["g"] = track->GetGroup();
+      entry["c"] = track->GetChannel();
+      entry["v"] = track->GetVolume();
+      entry["m"] = track->GetModulation();
+      entry["e"] = track->GetExpression();
       tracks.push_back(std::move(entry));
     }
     VxJson passages = VxJson::array();
     std::vector<std::shared_ptr<VxPhrase>> phrases;
     std::unordered_set<const VxPhrase*> seen;
-    for (const auto& passage : mLocalSongs) {
+    for (const auto& passage : mPassages) {
       if (!passage) throw DescribeFailure("a passage is missing");
       VxJson entry = VxJson::object();
-      entry["t"] = passage->GetDeletedTrack();
-      entry["m"] = passage->GetVariationRef();
-      entry["v"] = passage->GetTempoVariation();
+      entry["t"] = passage->GetTrackNumber();
+      entry["m"] = passage->GetModelNumber();
+      entry["v"] = passage->GetVariation();
       entry["e"] = NoteEntries(*passage);
       passages.push_back(std::move(entry));
-      const auto track = GetProceduralNumber(passage->GetDeletedTrack());
+      const auto track = FindTrackByNumber(passage->GetTrackNumber());
       if (!track) {
-        throw DescribeFailure("a passage is on track " + std::to_string(passage->GetDeletedTrack()) +
+        throw DescribeFailure("a passage is on track " + std::to_string(passage->GetTrackNumber()) +
                               ", which the song does not have");
       }
-      if (track->GetMixGroup() != 0) continue;
-      const auto& phrase = passage->GetClone();
+      if (track->GetGroup() != 0) continue;
+      const auto& phrase = passage->GetSourcePhrase();
       if (!phrase) throw DescribeFailure("a passage on a group-0 track has no source phrase");
       if (seen.insert(phrase.get()).second) phrases.push_back(phrase);
     }
     VxJson sources = VxJson::array();
     for (const auto& phrase : phrases) {
       VxJson entry = VxJson::object();
-      entry["t"] = phrase->GetDeletedTrack();
-      entry["m"] = phrase->GetVariationRef();
+      entry["t"] = phrase->GetTrackNumber();
+      entry["m"] = phrase->GetModelNumber();
       entry["c"] = NoteChecksum(*phrase);
       sources.push_back(std::move(entry));
     }
@@ -374,8 +374,8 @@ VxJson VxTune::DescribeSong() {
     out["t"] = std::move(tracks);
     out["f"] = std::move(passages);
     out["o"] = std::move(sources);
-    out["s"] = PartEntries(mSongEventsList, mLocalSongs, true);
-    out["p"] = FormEntries(mSyStructure, mSongEventsList);
+    out["s"] = PartEntries(mPartModels, mPassages, true);
+    out["p"] = FormEntries(mForm, mPartModels);
     return out;
   } catch (const DescribeFailure& e) {
     return Failed(e);

@@ -41,15 +41,15 @@ constexpr std::size_t kMinDescriptorSize = 4 + 4 + 3 + 1 + 2 + 2 + 2 + 4 + 4;
 
 }  // namespace
 
-std::string PhrasePackIndexName(int aPackNumber, int aV) {
+std::string PhrasePackIndexName(int aPackNumber, int aIndexVersion) {
   char name[64];
-  std::snprintf(name, sizeof name, "frag%03d_%d.tfd", aPackNumber, aV);
+  std::snprintf(name, sizeof name, "frag%03d_%d.tfd", aPackNumber, aIndexVersion);
   return name;
 }
 
-std::string PhrasePackDataName(int aPackNumber, int aW) {
+std::string PhrasePackDataName(int aPackNumber, int aDataVersion) {
   char name[64];
-  std::snprintf(name, sizeof name, "frag%03d_%d.tfl", aPackNumber, aW);
+  std::snprintf(name, sizeof name, "frag%03d_%d.tfl", aPackNumber, aDataVersion);
   return name;
 }
 
@@ -144,11 +144,11 @@ bool VxPhraseCriteria::Matches(const VxPhraseRecord& aRecord, const uint8_t* aPo
 // ---------------------------------------------------------------------------------------------
 // Pack
 
-VxPhrasePackFile::VxPhrasePackFile(const std::string& aFolder, int aPackNumber, int aV, int aW)
+VxPhrasePackFile::VxPhrasePackFile(const std::string& aFolder, int aPackNumber, int aIndexVersion, int aDataVersion)
     : mFolder(aFolder),
       mPackNumber(aPackNumber),
-      mIndexName(PhrasePackIndexName(aPackNumber, aV)),
-      mDataName(PhrasePackDataName(aPackNumber, aW)) {}
+      mIndexName(PhrasePackIndexName(aPackNumber, aIndexVersion)),
+      mDataName(PhrasePackDataName(aPackNumber, aDataVersion)) {}
 
 void VxPhrasePackFile::Clear() {
   mUsable = false;
@@ -270,7 +270,7 @@ bool VxPhrasePackFile::LoadBytes(const uint8_t* aData, std::size_t aSize, std::s
   return true;
 }
 
-std::vector<int> VxPhrasePackFile::GetFirstDate() const { return {mDay, mMonth, mYear}; }
+std::vector<int> VxPhrasePackFile::GetDate() const { return {mDay, mMonth, mYear}; }
 
 std::span<const uint8_t> VxPhrasePackFile::Genres(const VxPhraseRecord& aRecord) const {
   return {mListPool.data() + aRecord.mListsAt, aRecord.mGenreCount};
@@ -285,11 +285,11 @@ std::span<const uint8_t> VxPhrasePackFile::PartTypes(const VxPhraseRecord& aReco
           aRecord.mPartTypeCount};
 }
 
-std::vector<int> VxPhrasePackFile::ListAllInstruments(const VxJson& aCriteria) const {
-  return ListAllInstruments(VxPhraseCriteria::FromJson(aCriteria));
+std::vector<int> VxPhrasePackFile::ListMatches(const VxJson& aCriteria) const {
+  return ListMatches(VxPhraseCriteria::FromJson(aCriteria));
 }
 
-std::vector<int> VxPhrasePackFile::ListAllInstruments(const VxPhraseCriteria& aCriteria) const {
+std::vector<int> VxPhrasePackFile::ListMatches(const VxPhraseCriteria& aCriteria) const {
   std::vector<int> found;
   const uint8_t* pool = mListPool.data();
   for (std::size_t i = 0; i < mRecords.size(); ++i) {
@@ -310,8 +310,8 @@ bool VxPhrasePackFile::HasMatch(const VxPhraseCriteria& aCriteria) const {
   return false;
 }
 
-int64_t VxPhrasePackFile::GetMIDIDataOffset(int64_t aIndex) const {
-  if (aIndex < 0 || aIndex >= CountUserSelectedVls()) {
+int64_t VxPhrasePackFile::GetDescriptorPosition(int64_t aIndex) const {
+  if (aIndex < 0 || aIndex >= CountRecords()) {
     print_("Order is out of range (" + std::to_string(aIndex) + ")", "LIBRARY");
     return -1;
   }
@@ -327,7 +327,7 @@ int64_t VxPhrasePackFile::RecordAtPosition(int64_t aPosition) const {
   return it - mRecords.begin();
 }
 
-VxJson VxPhrasePackFile::GetMIDIChannelDefs(int64_t aPosition) const {
+VxJson VxPhrasePackFile::GetDescriptor(int64_t aPosition) const {
   const int64_t index = RecordAtPosition(aPosition);
   if (index < 0) {
     print_("No phrase descriptor at position " + std::to_string(aPosition) + " of " + mIndexName, "LIBRARY");
@@ -358,7 +358,7 @@ VxJson VxPhrasePackFile::GetMIDIChannelDefs(int64_t aPosition) const {
 
 bool VxPhrasePackFile::ReadPhraseNotes(int64_t aIndex, std::vector<VxStoredNote>& aNotes, std::string& aError) const {
   aNotes.clear();
-  if (aIndex < 0 || aIndex >= CountUserSelectedVls()) {
+  if (aIndex < 0 || aIndex >= CountRecords()) {
     aError = "record index out of range";
     return false;
   }

@@ -85,9 +85,9 @@ struct VxStoredNote {
 
 class VxPhrasePackFile : public VxPersistable {
  public:
-  // The pack with number aPackNumber of the library folder aFolder; directory "frag%03d_<aV>.tfd",
-  // note data "frag%03d_<aW>.tfl". Reads nothing.
-  VxPhrasePackFile(const std::string& aFolder, int aPackNumber, int aV, int aW);
+  // The pack with number aPackNumber of the library folder aFolder; directory "frag%03d_<aIndexVersion>.tfd",
+  // note data "frag%03d_<aDataVersion>.tfl". Reads nothing.
+  VxPhrasePackFile(const std::string& aFolder, int aPackNumber, int aIndexVersion, int aDataVersion);
 
   // Reads the directory. Returns 0, or VX_PHRASE_PACK_UNREADABLE when the file is missing or cannot be
   // read. With status 0 the pack is usable only when its header and descriptors check (IsUsable); a
@@ -99,31 +99,31 @@ class VxPhrasePackFile : public VxPersistable {
   bool IsUsable() const { return mUsable; }
 
   // Header.
-  const std::string& GetTrackText() const { return mName; }  // name, trailing padding removed
-  int GetMIDIVersion() const { return mVersion; }             // version byte
-  std::vector<int> GetFirstDate() const;                      // [day, month, year - 2000]
-  int64_t CountUserSelectedVls() const { return static_cast<int64_t>(mRecords.size()); }
+  const std::string& GetName() const { return mName; }  // name, trailing padding removed
+  int GetVersion() const { return mVersion; }             // version byte
+  std::vector<int> GetDate() const;                      // [day, month, year - 2000]
+  int64_t CountRecords() const { return static_cast<int64_t>(mRecords.size()); }
   const std::array<uint16_t, 256>& GetGenreCounts() const { return mGenreCounts; }
 
   // File names (without folder) and the full path of the note data file.
   const std::string& GetIndexFilename() const { return mIndexName; }
-  const std::string& GetOldDirFilename() const { return mDataName; }
+  const std::string& GetDataFilename() const { return mDataName; }
   std::string GetDataPath() const;
   int GetPackNumber() const { return mPackNumber; }
 
   // Indexes (0-based, file order) of the records that satisfy every criterion present.
-  std::vector<int> ListAllInstruments(const VxJson& aCriteria) const;
-  std::vector<int> ListAllInstruments(const VxPhraseCriteria& aCriteria) const;
+  std::vector<int> ListMatches(const VxJson& aCriteria) const;
+  std::vector<int> ListMatches(const VxPhraseCriteria& aCriteria) const;
   // True when at least one record satisfies the criteria (stops at the first).
   bool HasMatch(const VxPhraseCriteria& aCriteria) const;
 
   // Byte position of record aIndex's descriptor in the directory; for an index outside the records it
   // logs "Order is out of range (<index>)" on "LIBRARY" and returns -1.
-  int64_t GetMIDIDataOffset(int64_t aIndex) const;
+  int64_t GetDescriptorPosition(int64_t aIndex) const;
   // The descriptor at byte position aPosition: {"offset", "size", "genres", "instruments", "structure",
   // "length", "tempo", "range", "count", "density", "average"}; an empty map for a position at which no
   // descriptor begins.
-  VxJson GetMIDIChannelDefs(int64_t aPosition) const;
+  VxJson GetDescriptor(int64_t aPosition) const;
 
   // Parsed records, in file order, and their code lists.
   const std::vector<VxPhraseRecord>& GetRecords() const { return mRecords; }
@@ -154,5 +154,5 @@ class VxPhrasePackFile : public VxPersistable {
 };
 
 // The directory file name of a pack ("frag%03d_%d.tfd") and of its note data file ("frag%03d_%d.tfl").
-std::string PhrasePackIndexName(int aPackNumber, int aV);
-std::string PhrasePackDataName(int aPackNumber, int aW);
+std::string PhrasePackIndexName(int aPackNumber, int aIndexVersion);
+std::string PhrasePackDataName(int aPackNumber, int aDataVersion);

@@ -2,16 +2,16 @@
 
 #include "VxLog.h"
 
-static_assert(VX_PHRASE_HEADER_SIZE == static_cast<std::size_t>(VX_STREAM_TAIL),
+static_assert(VX_PHRASE_HEADER_SIZE == static_cast<std::size_t>(VX_PHRASE_PACK_HEADER_BYTES),
               "phrase pack header size differs from the shared constant");
 
 VxPhrasePacks::VxPhrasePacks() = default;
 
-void VxPhrasePacks::SetPasteBin(const std::string& aFolder) { mFolder = aFolder; }
+void VxPhrasePacks::SetFolder(const std::string& aFolder) { mFolder = aFolder; }
 
-int VxPhrasePacks::TransferData() { return TransferData(VxPlanPacks(VX_PACKS_FRAGMENTS)); }
+int VxPhrasePacks::LoadPacks() { return LoadPacks(VxPlanPacks(VX_PACKS_FRAGMENTS)); }
 
-int VxPhrasePacks::TransferData(std::span<const VxPackEntry> aPlan) {
+int VxPhrasePacks::LoadPacks(std::span<const VxPackEntry> aPlan) {
   mGenreTotals.fill(0);
   mPacks.clear();
   mLoaded = false;
@@ -37,8 +37,8 @@ int VxPhrasePacks::TransferData(std::span<const VxPackEntry> aPlan) {
   return 0;
 }
 
-std::shared_ptr<VxPhrasePackFile> VxPhrasePacks::GetPacket(int64_t aIndex) const {
-  const bool inRange = aIndex >= 0 && aIndex < GetPacketQuant();
+std::shared_ptr<VxPhrasePackFile> VxPhrasePacks::GetPack(int64_t aIndex) const {
+  const bool inRange = aIndex >= 0 && aIndex < GetPackCount();
   assert_(81267735, inRange);
   if (!inRange) {
     return nullptr;
@@ -46,31 +46,31 @@ std::shared_ptr<VxPhrasePackFile> VxPhrasePacks::GetPacket(int64_t aIndex) const
   return mPacks[static_cast<std::size_t>(aIndex)];
 }
 
-VxJson VxPhrasePacks::GetMIDIChannelDefs(int64_t aPack, int64_t aRecord) const {
-  const std::shared_ptr<VxPhrasePackFile> pack = GetPacket(aPack);
+VxJson VxPhrasePacks::GetDescriptor(int64_t aPack, int64_t aRecord) const {
+  const std::shared_ptr<VxPhrasePackFile> pack = GetPack(aPack);
   if (!pack) {
     return VxJson::object();
   }
-  const int64_t position = pack->GetMIDIDataOffset(aRecord);
+  const int64_t position = pack->GetDescriptorPosition(aRecord);
   if (position < 0) {
     return VxJson::object();
   }
-  return pack->GetMIDIChannelDefs(position);
+  return pack->GetDescriptor(position);
 }
 
-std::pair<int64_t, int64_t> VxPhrasePacks::GetMIDIDataLocation(int64_t aPack, int64_t aRecord) const {
-  const std::shared_ptr<VxPhrasePackFile> pack = GetPacket(aPack);
+std::pair<int64_t, int64_t> VxPhrasePacks::GetNoteDataLocation(int64_t aPack, int64_t aRecord) const {
+  const std::shared_ptr<VxPhrasePackFile> pack = GetPack(aPack);
   if (!pack) {
     return {-1, -1};
   }
-  if (pack->GetMIDIDataOffset(aRecord) < 0) {
+  if (pack->GetDescriptorPosition(aRecord) < 0) {
     return {-1, -1};
   }
   const VxPhraseRecord& r = pack->GetRecords()[static_cast<std::size_t>(aRecord)];
   return {static_cast<int64_t>(r.mOffset), static_cast<int64_t>(r.mSize)};
 }
 
-std::vector<int> VxPhrasePacks::ListMIDISequence(int64_t aLeast) const {
+std::vector<int> VxPhrasePacks::ListGenresWithPhrases(int64_t aLeast) const {
   std::vector<int> genres;
   if (!mLoaded) {
     return genres;
@@ -99,7 +99,7 @@ std::vector<std::vector<int>> VxPhrasePacks::ListMatchesPerPack(const VxPhraseCr
   std::vector<std::vector<int>> found;
   found.reserve(mPacks.size());
   for (const auto& pack : mPacks) {
-    found.push_back(pack->ListAllInstruments(aCriteria));
+    found.push_back(pack->ListMatches(aCriteria));
   }
   return found;
 }

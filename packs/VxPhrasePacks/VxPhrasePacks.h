@@ -8,7 +8,7 @@
 //   of each). A record matches when it satisfies every known key present; unknown keys are ignored; an
 //   empty list or a malformed range counts as absent; a dictionary without known keys matches every
 //   record. Note density is in notes per ten beats, average note length in tenths of a beat.
-// - One pack:   GetPacket(p)->ListAllInstruments(criteria)  -> record indexes of pack p, in file order.
+// - One pack:   GetPack(p)->ListMatches(criteria)  -> record indexes of pack p, in file order.
 // - All packs:  ListMatchesPerPack(criteria)                -> for every loaded pack, its record indexes.
 //               CountPacksWithMatch(criteria)               -> how many loaded packs hold a match.
 // For many searches with one dictionary, compile it once: VxPhraseCriteria::FromJson(criteria).
@@ -32,35 +32,36 @@ class VxPhrasePacks : public VxPersistable {
   VxPhrasePacks();
 
   // Stores the folder the packs are read from; reads nothing.
-  void SetPasteBin(const std::string& aFolder);
-  const std::string& GetPasteBin() const { return mFolder; }
+  void SetFolder(const std::string& aFolder);
+  const std::string& GetFolder() const { return mFolder; }
 
   // Reads every phrase pack of the pack plan ("fragments"), in plan order. A pack whose header does not
   // check is passed over; a pack that cannot be read stops the walk and its load code (41429783) is
   // returned, the manager then counting as not loaded. Returns 0 when no pack failed.
-  int TransferData();
+  int LoadPacks();
   // The same walk over the given plan entries (tests and tools use small plans).
-  int TransferData(std::span<const VxPackEntry> aPlan);
+  int LoadPacks(std::span<const VxPackEntry> aPlan);
   bool IsLoaded() const { return mLoaded; }
 
-  // Number of loaded packs (both names).
-  int64_t GetPacketQuant() const { return static_cast<int64_t>(mPacks.size()); }
-  int64_t GetInterestVersionsQuant() const { return GetPacketQuant(); }
+  // Number of loaded packs.
+  int64_t GetPackCount() const { return static_cast<int64_t>(mPacks.size()); }
+  // Number of random pack tries of one phrase search: one per loaded pack.
+  int64_t GetSearchTryCount() const { return GetPackCount(); }
   // The loaded packs, in load order (a pack's position is its pack index everywhere).
-  const std::vector<std::shared_ptr<VxPhrasePackFile>>& GetProtocolList() const { return mPacks; }
+  const std::vector<std::shared_ptr<VxPhrasePackFile>>& GetPacks() const { return mPacks; }
   // The pack at aIndex (consistency check 81267735 on the range); nullptr outside 0..count-1.
-  std::shared_ptr<VxPhrasePackFile> GetPacket(int64_t aIndex) const;
+  std::shared_ptr<VxPhrasePackFile> GetPack(int64_t aIndex) const;
 
-  // Descriptor of record aRecord of pack aPack (see VxPhrasePackFile::GetMIDIChannelDefs); an empty map
+  // Descriptor of record aRecord of pack aPack (see VxPhrasePackFile::GetDescriptor); an empty map
   // when the pack or the record does not exist.
-  VxJson GetMIDIChannelDefs(int64_t aPack, int64_t aRecord) const;
+  VxJson GetDescriptor(int64_t aPack, int64_t aRecord) const;
   // (offset, size) of the record's note data in its pack's ".tfl" file; (-1, -1) when the pack or the
   // record does not exist.
-  std::pair<int64_t, int64_t> GetMIDIDataLocation(int64_t aPack, int64_t aRecord) const;
+  std::pair<int64_t, int64_t> GetNoteDataLocation(int64_t aPack, int64_t aRecord) const;
 
   // Genre ids 0..255, ascending, with at least aLeast phrases in the packs read; logs one line per listed
   // genre on "LIBRARY_GENRES". Empty when not loaded.
-  std::vector<int> ListMIDISequence(int64_t aLeast) const;
+  std::vector<int> ListGenresWithPhrases(int64_t aLeast) const;
   // Phrase count of each genre id over the packs read.
   const std::array<int64_t, 256>& GetGenreTotals() const { return mGenreTotals; }
 

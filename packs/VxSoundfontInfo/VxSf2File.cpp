@@ -197,7 +197,7 @@ bool Reader::ReadInfo(const Chunk& aList) {
   if (!ListChunks(aList.mData + 4, aList.mData + aList.mSize, subs)) {
     return false;
   }
-  VxSf2Info& info = mOut.mInfo;
+  VxSf2Info& info = mOut.mInfoChunk;
   bool haveVersion = false;
   for (const Chunk& c : subs) {
     const auto* id = reinterpret_cast<const uint8_t*>(c.mId);
@@ -591,7 +591,7 @@ bool WriteSf2Bytes(const VxSf2Data& aData, std::vector<uint8_t>& aOut, std::stri
   o.Id("sfbk");
 
   // INFO
-  const VxSf2Info& info = aData.mInfo;
+  const VxSf2Info& info = aData.mInfoChunk;
   const std::size_t infoAt = o.Begin("LIST");
   o.Id("INFO");
   {

@@ -94,7 +94,7 @@ struct VxSf2Info {
 // A whole SoundFont. The lists hold no terminal records ("EOP", "EOI", "EOS"): presets, instruments and
 // samples are exactly the real ones, in file order; zones refer to instruments and samples by index.
 struct VxSf2Data {
-  VxSf2Info mInfo;
+  VxSf2Info mInfoChunk;
   std::vector<VxSf2Preset> mPresets;
   std::vector<VxSf2Instrument> mInstruments;
   std::vector<VxSf2Sample> mSamples;

@@ -6,18 +6,18 @@
 #include "VxLog.h"
 
 VxSoundfontInfo::VxSoundfontInfo(const std::string& aPath)
-    : mPath(aPath), mStatus(VX_OK_LIBRARY), mPresets(VxJson::array()) {}
+    : mPath(aPath), mStatus(VX_SOUNDFONT_OK), mPresets(VxJson::array()) {}
 
-void VxSoundfontInfo::DecompressFlag(int aStatus) { mStatus = aStatus; }
-void VxSoundfontInfo::SetFormType(const std::string& aText) { mBankName = aText; }
-void VxSoundfontInfo::SetFormComments(const std::string& aText) { mComments = aText; }
-void VxSoundfontInfo::SetFormCreationDate(const std::string& aText) { mCopyright = aText; }
-void VxSoundfontInfo::SetFormSignature(const std::string& aText) { mCreationDate = aText; }
-void VxSoundfontInfo::SetMIDISyncMode(const std::string& aText) { mDesigners = aText; }
-void VxSoundfontInfo::SetMutedTrackQuant(int64_t aCount) { mInstrumentCount = aCount; }
-void VxSoundfontInfo::SetSamplingRate(int64_t aCount) { mSampleCount = aCount; }
+void VxSoundfontInfo::SetStatus(int aStatus) { mStatus = aStatus; }
+void VxSoundfontInfo::SetBankName(const std::string& aText) { mBankName = aText; }
+void VxSoundfontInfo::SetComments(const std::string& aText) { mComments = aText; }
+void VxSoundfontInfo::SetCopyright(const std::string& aText) { mCopyright = aText; }
+void VxSoundfontInfo::SetCreationDate(const std::string& aText) { mCreationDate = aText; }
+void VxSoundfontInfo::SetDesigners(const std::string& aText) { mDesigners = aText; }
+void VxSoundfontInfo::SetInstrumentCount(int64_t aCount) { mInstrumentCount = aCount; }
+void VxSoundfontInfo::SetSampleCount(int64_t aCount) { mSampleCount = aCount; }
 
-void VxSoundfontInfo::EditVariationTips(const std::string& aName, int64_t aBank, int64_t aNumber,
+void VxSoundfontInfo::AddPreset(const std::string& aName, int64_t aBank, int64_t aNumber,
                                         const VxJson& aInstruments) {
   VxJson preset = VxJson::object();
   preset["name"] = aName;
@@ -27,7 +27,7 @@ void VxSoundfontInfo::EditVariationTips(const std::string& aName, int64_t aBank,
   mPresets.push_back(std::move(preset));
 }
 
-void VxSoundfontInfo::SortTickSequence() {
+void VxSoundfontInfo::SortPresets() {
   auto key = [](const VxJson& aPreset) {
     return aPreset.value("bank", int64_t{0}) * 1000 + aPreset.value("number", int64_t{0});
   };
@@ -37,8 +37,8 @@ void VxSoundfontInfo::SortTickSequence() {
   mPresets = VxJson(presets);
 }
 
-VxJson VxSoundfontInfo::SetNeuronalAITweeter(int64_t aIndex) const {
-  const bool inRange = aIndex >= 0 && aIndex < CountRemainingDays();
+VxJson VxSoundfontInfo::GetPreset(int64_t aIndex) const {
+  const bool inRange = aIndex >= 0 && aIndex < CountPresets();
   assert_(40318851, inRange);
   if (!inRange) {
     return VxJson();
@@ -46,7 +46,7 @@ VxJson VxSoundfontInfo::SetNeuronalAITweeter(int64_t aIndex) const {
   return mPresets[static_cast<std::size_t>(aIndex)];
 }
 
-VxJson VxSoundfontInfo::AugmentationChannelPreset() const {
+VxJson VxSoundfontInfo::ListPresetSummaries() const {
   VxJson list = VxJson::array();
   for (const VxJson& preset : mPresets) {
     VxJson entry = VxJson::object();

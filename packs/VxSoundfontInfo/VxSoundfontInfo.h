@@ -11,40 +11,40 @@
 
 class VxSoundfontInfo : public VxPersistable {
  public:
-  // A record for the file at aPath: status VX_OK_LIBRARY, empty texts, counts 0, no presets.
+  // A record for the file at aPath: status VX_SOUNDFONT_OK, empty texts, counts 0, no presets.
   explicit VxSoundfontInfo(const std::string& aPath);
 
   // ---- Filling (setters) ----
-  void DecompressFlag(int aStatus);                  // load status (VX_OK_LIBRARY, VX_MISSING_LIBRARY, VX_ERROR_FILE)
-  void SetFormType(const std::string& aText);        // bank name ("INAM")
-  void SetFormComments(const std::string& aText);    // comments ("ICMT")
-  void SetFormCreationDate(const std::string& aText);  // copyright ("ICOP")
-  void SetFormSignature(const std::string& aText);   // creation date ("ICRD")
-  void SetMIDISyncMode(const std::string& aText);    // designers ("IENG")
-  void SetMutedTrackQuant(int64_t aCount);           // number of instruments
-  void SetSamplingRate(int64_t aCount);              // number of samples
+  void SetStatus(int aStatus);  // VX_SOUNDFONT_OK, VX_SOUNDFONT_MISSING or VX_SOUNDFONT_CORRUPT
+  void SetBankName(const std::string& aText);  // "INAM"
+  void SetComments(const std::string& aText);  // "ICMT"
+  void SetCopyright(const std::string& aText);  // "ICOP"
+  void SetCreationDate(const std::string& aText);  // "ICRD"
+  void SetDesigners(const std::string& aText);  // "IENG"
+  void SetInstrumentCount(int64_t aCount);
+  void SetSampleCount(int64_t aCount);
   // Appends the preset {"name", "bank", "number", "instruments"}.
-  void EditVariationTips(const std::string& aName, int64_t aBank, int64_t aNumber, const VxJson& aInstruments);
+  void AddPreset(const std::string& aName, int64_t aBank, int64_t aNumber, const VxJson& aInstruments);
   // Sorts the presets ascending by bank x 1000 + preset number; equal keys keep their order.
-  void SortTickSequence();
+  void SortPresets();
 
   // ---- Reading (getters) ----
-  const std::string& GetUserNameAsStr() const { return mPath; }
-  int CompressFlag() const { return mStatus; }
-  const std::string& SetGenerativeBankName() const { return mBankName; }
-  const std::string& SetGenerativeStyle() const { return mComments; }
-  const std::string& SetCooperativeFunction() const { return mCopyright; }
-  const std::string& SetCooperativeFeed() const { return mCreationDate; }
-  const std::string& GetNeuronalAINetworkUse() const { return mDesigners; }
-  int64_t SetNeuronalAIBatchFunc() const { return mInstrumentCount; }
-  int64_t SetNeuronalAISampler() const { return mSampleCount; }
+  const std::string& GetPath() const { return mPath; }
+  int GetStatus() const { return mStatus; }
+  const std::string& GetBankName() const { return mBankName; }
+  const std::string& GetComments() const { return mComments; }
+  const std::string& GetCopyright() const { return mCopyright; }
+  const std::string& GetCreationDate() const { return mCreationDate; }
+  const std::string& GetDesigners() const { return mDesigners; }
+  int64_t GetInstrumentCount() const { return mInstrumentCount; }
+  int64_t GetSampleCount() const { return mSampleCount; }
   // The record's own preset list (a list of preset maps).
-  const VxJson& SetNeuronalAIBaser() const { return mPresets; }
-  int64_t CountRemainingDays() const { return static_cast<int64_t>(mPresets.size()); }
+  const VxJson& GetPresets() const { return mPresets; }
+  int64_t CountPresets() const { return static_cast<int64_t>(mPresets.size()); }
   // The preset map at aIndex; an index outside 0..count-1 fails a consistency check and gives null.
-  VxJson SetNeuronalAITweeter(int64_t aIndex) const;
+  VxJson GetPreset(int64_t aIndex) const;
   // A new list of {"name", "bank", "number"}, one per preset, in the record's preset order.
-  VxJson AugmentationChannelPreset() const;
+  VxJson ListPresetSummaries() const;
 
  private:
   std::string mPath;

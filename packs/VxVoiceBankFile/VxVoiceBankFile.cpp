@@ -11,7 +11,7 @@
 #include "VxSf2File.h"
 #include "VxText.h"
 
-static_assert(VX_VOICE_HEADER_SIZE == static_cast<std::size_t>(VX_CONST_LIBS_MAX),
+static_assert(VX_VOICE_HEADER_SIZE == static_cast<std::size_t>(VX_INSTRUMENT_INDEX_HEADER_BYTES),
               "instrument pack header size differs from the shared constant");
 static_assert(VX_PACK_SCRAMBLE_LIMIT + VX_PACK_SCRAMBLE_STEP <= 255 && VX_PACK_SCRAMBLE_WRAP <= VX_PACK_SCRAMBLE_LIMIT + 1,
               "the scramble key must stay within 0..255");
@@ -37,23 +37,23 @@ void ScramblePackBytes(uint8_t* aData, std::size_t aSize) {
   }
 }
 
-std::string VoiceBankIndexName(int aPackNumber, int aV) {
+std::string VoiceBankIndexName(int aPackNumber, int aIndexVersion) {
   char name[64];
-  std::snprintf(name, sizeof name, "inst%03d_%d.tid", aPackNumber, aV);
+  std::snprintf(name, sizeof name, "inst%03d_%d.tid", aPackNumber, aIndexVersion);
   return name;
 }
 
-std::string VoiceBankDataName(int aPackNumber, int aW) {
+std::string VoiceBankDataName(int aPackNumber, int aDataVersion) {
   char name[64];
-  std::snprintf(name, sizeof name, "inst%03d_%d.til", aPackNumber, aW);
+  std::snprintf(name, sizeof name, "inst%03d_%d.til", aPackNumber, aDataVersion);
   return name;
 }
 
-VxVoiceBankFile::VxVoiceBankFile(const std::string& aFolder, int aPackNumber, int aV, int aW)
+VxVoiceBankFile::VxVoiceBankFile(const std::string& aFolder, int aPackNumber, int aIndexVersion, int aDataVersion)
     : mFolder(aFolder),
       mPackNumber(aPackNumber),
-      mIndexName(VoiceBankIndexName(aPackNumber, aV)),
-      mDataName(VoiceBankDataName(aPackNumber, aW)) {}
+      mIndexName(VoiceBankIndexName(aPackNumber, aIndexVersion)),
+      mDataName(VoiceBankDataName(aPackNumber, aDataVersion)) {}
 
 void VxVoiceBankFile::Clear() {
   mUsable = false;
@@ -176,7 +176,7 @@ bool VxVoiceBankFile::LoadBytes(const uint8_t* aData, std::size_t aSize, uint64_
   return true;
 }
 
-std::vector<int> VxVoiceBankFile::GetFirstDate() const { return {mDay, mMonth, mYear}; }
+std::vector<int> VxVoiceBankFile::GetDate() const { return {mDay, mMonth, mYear}; }
 
 VxJson VxVoiceBankFile::EntryToJson(const VxVoiceBankEntry& aEntry) const {
   VxJson j = VxJson::object();
@@ -193,7 +193,7 @@ std::shared_ptr<VxInstrumentRef> VxVoiceBankFile::GetFirstInstrument() const {
     return nullptr;
   }
   auto ref = std::make_shared<VxInstrumentRef>();
-  ref->SetUserProfileInformation(EntryToJson(mEntries.front()));
+  ref->SetFromPackEntry(EntryToJson(mEntries.front()));
   return ref;
 }
 

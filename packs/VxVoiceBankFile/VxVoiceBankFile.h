@@ -47,9 +47,9 @@ struct VxVoiceBankEntry {
 
 class VxVoiceBankFile : public VxPersistable {
  public:
-  // The pack with number aPackNumber of folder aFolder: index "inst%03d_<aV>.tid", data
-  // "inst%03d_<aW>.til". Reads nothing.
-  VxVoiceBankFile(const std::string& aFolder, int aPackNumber, int aV, int aW);
+  // The pack with number aPackNumber of folder aFolder: index "inst%03d_<aIndexVersion>.tid", data
+  // "inst%03d_<aDataVersion>.til". Reads nothing.
+  VxVoiceBankFile(const std::string& aFolder, int aPackNumber, int aIndexVersion, int aDataVersion);
 
   // Reads the index and checks the data file's header. Returns 0, or VX_VOICE_PACK_UNREADABLE when a file
   // is missing or cannot be read. With status 0 the pack is usable only when both headers check
@@ -60,14 +60,14 @@ class VxVoiceBankFile : public VxPersistable {
   bool IsUsable() const { return mUsable; }
 
   // Header.
-  const std::string& GetTrackText() const { return mName; }
-  int GetMIDIVersion() const { return mVersion; }
-  std::vector<int> GetFirstDate() const;  // [day, month, year - 2000]
-  int64_t CountFragmentsInSong() const { return static_cast<int64_t>(mEntries.size()); }
+  const std::string& GetName() const { return mName; }
+  int GetVersion() const { return mVersion; }
+  std::vector<int> GetDate() const;  // [day, month, year - 2000]
+  int64_t CountInstruments() const { return static_cast<int64_t>(mEntries.size()); }
 
   // File names without folder: the index file and the data file ("inst001_1.til").
   const std::string& GetIndexFilename() const { return mIndexName; }
-  const std::string& GetOldDirFilename() const { return mDataName; }
+  const std::string& GetDataFilename() const { return mDataName; }
   int GetPackNumber() const { return mPackNumber; }
 
   // The instruments, in index order.
@@ -98,5 +98,5 @@ class VxVoiceBankFile : public VxPersistable {
 };
 
 // File names of an instrument pack: "inst%03d_%d.tid" and "inst%03d_%d.til".
-std::string VoiceBankIndexName(int aPackNumber, int aV);
-std::string VoiceBankDataName(int aPackNumber, int aW);
+std::string VoiceBankIndexName(int aPackNumber, int aIndexVersion);
+std::string VoiceBankDataName(int aPackNumber, int aDataVersion);

@@ -76,11 +76,11 @@ bool Selected(const std::vector<Pattern>& aPatterns, const std::string& aPath) {
 
 VxVoiceBanks::VxVoiceBanks() = default;
 
-void VxVoiceBanks::SetPasteBin(const std::string& aFolder) { mFolder = aFolder; }
+void VxVoiceBanks::SetFolder(const std::string& aFolder) { mFolder = aFolder; }
 
-int VxVoiceBanks::TransferData() { return TransferData(VxPlanPacks(VX_PACKS_INSTRUMENTS)); }
+int VxVoiceBanks::LoadPacks() { return LoadPacks(VxPlanPacks(VX_PACKS_INSTRUMENTS)); }
 
-int VxVoiceBanks::TransferData(std::span<const VxPackEntry> aPlan) {
+int VxVoiceBanks::LoadPacks(std::span<const VxPackEntry> aPlan) {
   mPacks.clear();
   for (const VxPackEntry& entry : aPlan) {
     const std::span<const int> versions = entry.Versions();
@@ -102,7 +102,7 @@ bool VxVoiceBanks::PathSelected(const VxJson& aPatterns, const std::string& aPat
   return Selected(CompilePatterns(aPatterns), aPath);
 }
 
-VxJson VxVoiceBanks::ListSongFragments(const VxJson& aCriteria, int64_t aPackLimit) const {
+VxJson VxVoiceBanks::ListMatchingInstruments(const VxJson& aCriteria, int64_t aPackLimit) const {
   VxJson found = VxJson::array();
   if (!aCriteria.is_object()) {
     return found;
@@ -141,24 +141,24 @@ VxJson VxVoiceBanks::ListSongFragments(const VxJson& aCriteria, int64_t aPackLim
   return found;
 }
 
-std::optional<std::vector<uint8_t>> VxVoiceBanks::LoadNewSong(const VxInstrumentRef& aRef) const {
-  const std::string& file = aRef.GetOldDirFilename();
+std::optional<std::vector<uint8_t>> VxVoiceBanks::ReadInstrumentSound(const VxInstrumentRef& aRef) const {
+  const std::string& file = aRef.GetDataFilename();
   for (const auto& pack : mPacks) {
-    if (pack->GetOldDirFilename() != file) {
+    if (pack->GetDataFilename() != file) {
       continue;
     }
-    const VxVoiceBankEntry* entry = pack->FindEntry(aRef.GetTrackText());
+    const VxVoiceBankEntry* entry = pack->FindEntry(aRef.GetName());
     if (!entry) {
       for (const VxVoiceBankEntry& e : pack->GetEntries()) {
-        if (static_cast<int64_t>(e.mOffset) == aRef.GetNeuronalAIState() &&
-            static_cast<int64_t>(e.mSize) == aRef.GetNeuronalAIBatchSize()) {
+        if (static_cast<int64_t>(e.mOffset) == aRef.GetByteOffset() &&
+            static_cast<int64_t>(e.mSize) == aRef.GetByteSize()) {
           entry = &e;
           break;
         }
       }
     }
     if (!entry) {
-      print_("Instrument \"" + aRef.GetTrackText() + "\" is not in " + file, "LIBRARY");
+      print_("Instrument \"" + aRef.GetName() + "\" is not in " + file, "LIBRARY");
       return std::nullopt;
     }
     std::string error;
@@ -168,17 +168,17 @@ std::optional<std::vector<uint8_t>> VxVoiceBanks::LoadNewSong(const VxInstrument
     }
     return bytes;
   }
-  print_error("Instrument not found!", VX_VOICE_FILE_NOT_FOUND, "LIBRARY");
+  ReportError("Instrument not found!", VX_VOICE_FILE_NOT_FOUND, "LIBRARY");
   return std::nullopt;
 }
 
-int VxVoiceBanks::ConfirmFragmentMatch(const VxInstrumentRef& aRef) const {
-  const std::string& file = aRef.GetOldDirFilename();
+int VxVoiceBanks::CheckInstrumentPresent(const VxInstrumentRef& aRef) const {
+  const std::string& file = aRef.GetDataFilename();
   for (const auto& pack : mPacks) {
-    if (pack->GetOldDirFilename() == file && pack->FindEntry(aRef.GetTrackText())) {
+    if (pack->GetDataFilename() == file && pack->FindEntry(aRef.GetName())) {
       return 0;
     }
   }
-  print_("ERROR: Instrument not found: " + aRef.GetTrackText(), "LIBRARY");
+  print_("ERROR: Instrument not found: " + aRef.GetName(), "LIBRARY");
   return VX_VOICE_NOT_FOUND;
 }

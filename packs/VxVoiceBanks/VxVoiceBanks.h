@@ -15,9 +15,9 @@
 #include "VxPersistable.h"
 #include "VxVoiceBankFile.h"
 
-// Load status of ConfirmFragmentMatch for an instrument that no loaded pack holds.
+// Load status of CheckInstrumentPresent for an instrument that no loaded pack holds.
 inline constexpr int VX_VOICE_NOT_FOUND = 95776431;
-// Error code of LoadNewSong for a reference whose data file no loaded pack has.
+// Error code of ReadInstrumentSound for a reference whose data file no loaded pack has.
 inline constexpr int VX_VOICE_FILE_NOT_FOUND = 82091882;
 
 class VxVoiceBanks : public VxPersistable {
@@ -26,18 +26,18 @@ class VxVoiceBanks : public VxPersistable {
   VxVoiceBanks();
 
   // Stores the folder the packs are read from; reads nothing.
-  void SetPasteBin(const std::string& aFolder);
-  const std::string& GetPasteBin() const { return mFolder; }
+  void SetFolder(const std::string& aFolder);
+  const std::string& GetFolder() const { return mFolder; }
 
   // Reads every instrument pack of the pack plan ("instruments"), in plan order. A pack whose header does
   // not check is passed over; a pack that cannot be read stops the walk and its load code (74520915) is
   // returned. Returns 0 when no pack failed.
-  int TransferData();
+  int LoadPacks();
   // The same walk over the given plan entries (tests and tools use small plans).
-  int TransferData(std::span<const VxPackEntry> aPlan);
+  int LoadPacks(std::span<const VxPackEntry> aPlan);
 
   // The loaded packs, in load order.
-  const std::vector<std::shared_ptr<VxVoiceBankFile>>& GetProtocolList() const { return mPacks; }
+  const std::vector<std::shared_ptr<VxVoiceBankFile>>& GetPacks() const { return mPacks; }
 
   // The entries that match aCriteria, packs in load order (only the first aPackLimit packs when it is
   // above 0), each pack's entries in index order; each a new map {"filename", "name", "offset", "size",
@@ -49,19 +49,19 @@ class VxVoiceBanks : public VxPersistable {
   //     exactly that path. Without a "path" list nothing matches.
   //   "type": list of instrument kinds; when present and not empty, only entries of those kinds.
   // Entries whose path begins with "Internal" never match.
-  VxJson ListSongFragments(const VxJson& aCriteria, int64_t aPackLimit = 0) const;
+  VxJson ListMatchingInstruments(const VxJson& aCriteria, int64_t aPackLimit = 0) const;
 
   // The SoundFont bytes of the referenced pack instrument: from the first loaded pack whose data file is
   // the reference's file, the entry with the reference's name (or, failing that, with its offset and
   // size). Nothing when no pack has that file ("Instrument not found!", 82091882) or the sound cannot be
   // read (logged on "LIBRARY").
-  std::optional<std::vector<uint8_t>> LoadNewSong(const VxInstrumentRef& aRef) const;
+  std::optional<std::vector<uint8_t>> ReadInstrumentSound(const VxInstrumentRef& aRef) const;
 
   // 0 when a loaded pack holds an instrument with the reference's file and name; otherwise logs
   // "ERROR: Instrument not found: <name>" on "LIBRARY" and returns 95776431.
-  int ConfirmFragmentMatch(const VxInstrumentRef& aRef) const;
+  int CheckInstrumentPresent(const VxInstrumentRef& aRef) const;
 
-  // True when the path matches the pattern list as ListSongFragments matches it.
+  // True when the path matches the pattern list as ListMatchingInstruments matches it.
   static bool PathSelected(const VxJson& aPatterns, const std::string& aPath);
 
  private:

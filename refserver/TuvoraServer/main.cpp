@@ -41,7 +41,7 @@ bool ReadPort(const std::string& aText, int& aPort) {
 }
 
 // Adds the articles of the file and copies their pictures; false with a message on standard error.
-bool ImportNews(VxRefServer& aServer, const std::string& aFile) {
+bool ImportNews(VxRefServer& aRefServer, const std::string& aFile) {
   VxJson articles;
   try {
     std::ifstream in(aFile, std::ios::binary);
@@ -54,12 +54,12 @@ bool ImportNews(VxRefServer& aServer, const std::string& aFile) {
     return false;
   }
   std::string error;
-  const std::int64_t added = aServer.AddArticles(articles, error);
+  const std::int64_t added = aRefServer.AddArticles(articles, error);
   if (added < 0) {
     std::cerr << "TuvoraServer: the news file is refused: " << error << "\n";
     return false;
   }
-  const fs::path pictures = fs::path(aServer.PublicFolder()) / "articles";
+  const fs::path pictures = fs::path(aRefServer.PublicFolder()) / "articles";
   std::error_code ec;
   fs::create_directories(pictures, ec);
   for (const VxJson& article : articles) {

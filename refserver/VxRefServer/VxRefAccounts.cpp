@@ -60,7 +60,7 @@ std::string NeedEmail(const VxJson& aData, std::string_view aKey) {
 
 // The user id sent with a user name must be the one the name gives.
 void NeedIdOfName(std::int64_t aUser, const std::string& aName, std::string_view aKey) {
-  if (aUser != GetSongIDFromCatalog(aName)) {
+  if (aUser != UserIdOfName(aName)) {
     throw VxRefFieldError("the field \"" + std::string(aKey) + "\" is not the user id of the user name");
   }
 }
@@ -178,7 +178,7 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
                            "Code: " + code + "\nThe code is valid for " +
                            std::to_string(mConfig.mCodeSeconds / 60) + " minutes.\n";
   if (mMail.Send(aTo, subject, body)) return true;
-  print_error2("A mail cannot be written to the mail-drop folder", 51730218, "SERVER");
+  LogError("A mail cannot be written to the mail-drop folder", 51730218, "SERVER");
   auto lock = mDb.Lock();
   VxRefStatement drop(mDb, "DELETE FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3");
   drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Run();

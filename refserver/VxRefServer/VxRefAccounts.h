@@ -1,6 +1,6 @@
 // Accounts, sessions, mailed codes, application events and news of the server.
 //
-// Users are keyed by the user id the client computes from the user name (GetSongIDFromCatalog); a
+// Users are keyed by the user id the client computes from the user name (UserIdOfName); a
 // registration whose id or name is taken is refused. Passwords and security answers are stored as
 // salted PBKDF2 hashes, session tokens and mailed codes as SHA-256 digests. A session is the token of
 // a sign-in; it lives VxRefServerConfig::mSessionSeconds (the sign-out request carries no token, so it

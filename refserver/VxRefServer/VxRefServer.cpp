@@ -133,9 +133,9 @@ std::string ContentType(const fs::path& aPath) {
 }
 
 // A path segment of a download that names a plain entry of its folder.
-bool PlainSegment(const std::string& aSegment) {
-  if (aSegment.empty() || aSegment.front() == '.') return false;
-  for (const char c : aSegment) {
+bool PlainSegment(const std::string& aPathSegment) {
+  if (aPathSegment.empty() || aPathSegment.front() == '.') return false;
+  for (const char c : aPathSegment) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F || c == '/' || c == '\\') return false;
   }
@@ -148,7 +148,7 @@ bool IsLoopback(const std::string& aHost) {
 
 std::shared_ptr<VxPhrasePacks> LoadPhraseLibrary(const std::string& aFolder) {
   auto packs = std::make_shared<VxPhrasePacks>();
-  packs->SetPasteBin(aFolder);
+  packs->SetFolder(aFolder);
   // The packs present, in plan order, up to the first one missing: the client counts its packs the same
   // way, so pack indexes agree when both read the same library.
   const auto plan = VxPlanPacks(VX_PACKS_FRAGMENTS);
@@ -160,8 +160,8 @@ std::shared_ptr<VxPhrasePacks> LoadPhraseLibrary(const std::string& aFolder) {
     if (!fs::is_regular_file(fs::path(aFolder) / PhrasePackIndexName(entry.mPack, v), ec)) break;
     ++present;
   }
-  if (present > 0 && packs->TransferData(plan.first(present)) != 0) {
-    print_error2("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
+  if (present > 0 && packs->LoadPacks(plan.first(present)) != 0) {
+    LogError("The phrase library cannot be read: " + aFolder, 62710534, "SERVER");
     packs = std::make_shared<VxPhrasePacks>();
   }
   return packs;
@@ -347,7 +347,7 @@ void VxRefServer::Impl::Handle(const httplib::Request& aReq, httplib::Response& 
       Refuse(aRes, 405, what, "only GET reaches the files");
     }
   } catch (const std::exception& e) {
-    print_error2("Request " + what + " failed: " + e.what(), 29340715, "SERVER");
+    LogError("Request " + what + " failed: " + e.what(), 29340715, "SERVER");
     aRes.status = 500;
     aRes.set_content("the server failed\n", "text/plain; charset=utf-8");
   }
@@ -540,7 +540,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mPacks = LoadPhraseLibrary(mLibraryFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
-  print_("Phrase library: " + std::to_string(mPacks->GetPacketQuant()) + " packs in " + mLibraryFolder, "SERVER");
+  print_("Phrase library: " + std::to_string(mPacks->GetPackCount()) + " packs in " + mLibraryFolder, "SERVER");
 
   const bool tls = !mConfig.mCertFile.empty() || !mConfig.mKeyFile.empty();
   if (tls) {
@@ -642,7 +642,7 @@ std::string VxRefServer::BaseAddress() const {
   return std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(mImpl->mPort);
 }
 
-std::int64_t VxRefServer::PhrasePackCount() const { return mImpl->mPacks ? mImpl->mPacks->GetPacketQuant() : 0; }
+std::int64_t VxRefServer::PhrasePackCount() const { return mImpl->mPacks ? mImpl->mPacks->GetPackCount() : 0; }
 
 const std::string& VxRefServer::MailDropFolder() const { return mImpl->mMailFolder; }
 

@@ -35,8 +35,8 @@
 
 // ---- "status" values of signed answers ----
 inline constexpr int VX_REF_OK = 0;
-inline constexpr int VX_REF_WRONG_PASSWORD = VX_MIDI_INCOMPLETE;  // 1001 sign-in or change: wrong password
-inline constexpr int VX_REF_UNKNOWN_USER = VX_MIDI_NOT_GENERATED;  // 1002 no account with this user id
+inline constexpr int VX_REF_WRONG_PASSWORD = VX_LOGIN_WRONG_PASSWORD;  // 1001 sign-in or change: wrong password
+inline constexpr int VX_REF_UNKNOWN_USER = VX_LOGIN_UNKNOWN_USER;  // 1002 no account with this user id
 inline constexpr int VX_REF_NAME_TAKEN = 1003;                     // registration: the user id is taken
 inline constexpr int VX_REF_CODE_WRONG = 1004;                     // a code that is wrong, used up or expired
 inline constexpr int VX_REF_NOT_SIGNED_IN = 1005;                  // no live session of this user for the token
@@ -75,8 +75,8 @@ struct VxRefServerConfig {
   int mCodeAttempts = VX_REF_CODE_ATTEMPTS;
   int mThreads = 16;                       // HTTP worker threads
   // What a sign-in answers as the newest build and version of the program.
-  std::int64_t mVersionBuild = VX_LICENSE_VERSION_BUILD;
-  std::string mVersionText = std::string(VX_ARMOR_VERSION);
+  std::int64_t mVersionBuild = VX_BUILD_NUMBER;
+  std::string mVersionText = std::string(VX_VERSION_TEXT);
 };
 
 class VxRefServer {

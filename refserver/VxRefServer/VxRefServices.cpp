@@ -40,7 +40,7 @@ std::array<std::int64_t, kEntrySize> EntryNumbers(const VxJson& aEntry, const st
   if (numbers[9] < 1 || numbers[9] > VX_COMPOSER_RECORD_MEASURES_MAX) {
     throw VxRefFieldError(aWhere + " has a length in measures outside 1.." + std::to_string(VX_COMPOSER_RECORD_MEASURES_MAX));
   }
-  if (numbers[10] != VX_VERIFY_MODE_DEFAULT && numbers[10] != VX_VERIFY_MODE_ALGO1) {
+  if (numbers[10] != VX_PHRASE_RECORD_NO_LOCATION && numbers[10] != VX_PHRASE_RECORD_PACK_LOCATION) {
     throw VxRefFieldError(aWhere + " has an unknown mode");
   }
   return numbers;
@@ -50,14 +50,14 @@ std::array<std::int64_t, kEntrySize> EntryNumbers(const VxJson& aEntry, const st
 
 bool VxRefServices::PhraseRecord(const VxJson& aEntry, VxJson& aRecord, std::string& aError) const {
   const auto n = EntryNumbers(aEntry, "the phrase request");
-  if (!mPacks || mPacks->GetPacketQuant() == 0) {
+  if (!mPacks || mPacks->GetPackCount() == 0) {
     aError = "no phrase library is loaded";
     return false;
   }
   std::vector<VxBlendNote> rhythm;
   if (!VxReadStoredPhrase(*mPacks, n[3], n[4], n[5], rhythm, aError)) return false;
   std::vector<VxBlendNote> notes;
-  if (n[10] == VX_VERIFY_MODE_ALGO1) {
+  if (n[10] == VX_PHRASE_RECORD_PACK_LOCATION) {
     std::vector<VxBlendNote> contour;
     if (!VxReadStoredPhrase(*mPacks, n[6], n[7], n[8], contour, aError)) return false;
     notes = VxBlendPhrases(rhythm, contour, n[9]);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::int64_t kMeasure = VX_SYNTH_ACCURACY;
+constexpr std::int64_t kMeasure = VX_TICKS_PER_MEASURE;
 // Bounds that keep every tick well inside 64 bits: note ticks and lengths, offsets and part lengths in
 // measures, and the end of the song form.
 constexpr std::int64_t kNoteTickMax = 1'000'000'000;

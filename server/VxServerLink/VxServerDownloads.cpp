@@ -46,32 +46,32 @@ std::string Segment(const std::string& aText) {
 
 }  // namespace
 
-int VxServerLink::ServerDownloadCertificate(const std::string& aServerAddr, const std::string& aIsRemote) {
-  std::lock_guard lock(mReleaseFlag);
-  const VxServerReply reply = Fetch(mConfig.mBaseAddress + "/" + WireEscapePathItem(aServerAddr));
+int VxServerLink::DownloadFile(const std::string& aRemotePath, const std::string& aFolder) {
+  std::lock_guard lock(mRequestLock);
+  const VxServerReply reply = Fetch(mConfig.mBaseAddress + "/" + WireEscapePathItem(aRemotePath));
   if (reply.mError != 0) return reply.mError;
   if (reply.mStatus != 200) return VX_DOWNLOAD_FILE_STATUS;
-  const std::size_t slash = aServerAddr.rfind('/');
-  const std::string name = slash == std::string::npos ? aServerAddr : aServerAddr.substr(slash + 1);
+  const std::size_t slash = aRemotePath.rfind('/');
+  const std::string name = slash == std::string::npos ? aRemotePath : aRemotePath.substr(slash + 1);
   if (!IsPlainFileName(name)) return VX_DOWNLOAD_FILE_WRITE;
   try {
     // Written to a temporary file and renamed: an existing file is replaced whole or not at all.
-    WriteFileReplacing(aIsRemote + "/" + name, reply.mBody);
+    WriteFileReplacing(aFolder + "/" + name, reply.mBody);
   } catch (const std::exception&) {
     return VX_DOWNLOAD_FILE_WRITE;
   }
   return 0;
 }
 
-std::pair<int, VxJson> VxServerLink::SaveSessionDefinitions(std::int64_t aTripBuild) {
-  std::lock_guard lock(mReleaseFlag);
-  const std::string url = mConfig.mBaseAddress + "/update/manifest/vx_manifest_" + std::string(VX_APP_STORE_ACCESS) +
-                          "_" + std::to_string(aTripBuild) + ".json";
+std::pair<int, VxJson> VxServerLink::DownloadManifest(std::int64_t aBuild) {
+  std::lock_guard lock(mRequestLock);
+  const std::string url = mConfig.mBaseAddress + "/update/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) +
+                          "_" + std::to_string(aBuild) + ".json";
   print_("DOWNLOAD = " + url, "SERVER");
   const VxServerReply reply = Fetch(url);
   if (reply.mError != 0) return {reply.mError, VxJson::object()};
   if (reply.mStatus != 200) {
-    print_error("Server returned error code", reply.mStatus, "SERVER");
+    ReportError("Server returned error code", reply.mStatus, "SERVER");
     return {VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()};
   }
   try {
@@ -84,22 +84,22 @@ std::pair<int, VxJson> VxServerLink::SaveSessionDefinitions(std::int64_t aTripBu
   }
 }
 
-std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::TransferSessionCode(
-    std::int64_t aBkLMType, const std::string& aRootName) {
-  std::lock_guard lock(mReleaseFlag);
+std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadCommunitySong(
+    std::int64_t aSongType, const std::string& aName) {
+  std::lock_guard lock(mRequestLock);
   std::string folder;
-  if (aBkLMType == VX_STEPPER_DETECT) {
+  if (aSongType == VX_SONG_KIND_DISCOVERY) {
     folder = "discoveries";
-  } else if (aBkLMType == VX_INJECTOR_DETECT) {
+  } else if (aSongType == VX_SONG_KIND_REMIX) {
     folder = "remixes";
   } else {
     return {VX_DOWNLOAD_SONG_KIND, std::nullopt};
   }
   // An empty name has no last character: no address can be formed.
-  if (aRootName.empty()) return {VX_SERVER_REQUEST_FAILED, std::nullopt};
+  if (aName.empty()) return {VX_SERVER_REQUEST_FAILED, std::nullopt};
   // The name comes from a server list: each part is escaped so that it stays one path segment.
   const VxServerReply reply = Fetch(mConfig.mBaseAddress + "/community/" + folder + "/" +
-                                    Segment(LastCharacter(aRootName)) + "/" + Segment(aRootName));
+                                    Segment(LastCharacter(aName)) + "/" + Segment(aName));
   if (reply.mError != 0) return {reply.mError, std::nullopt};
   if (reply.mStatus != 200) return {VX_DOWNLOAD_SONG_STATUS, std::nullopt};
   return {0, std::vector<std::uint8_t>(reply.mBody.begin(), reply.mBody.end())};

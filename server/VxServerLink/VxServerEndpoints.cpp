@@ -62,38 +62,38 @@ VxJson Fields() {
 
 // ---- Application event, log-in, registration, news, profile ----
 
-VxJson VxServerLink::VerifyUserLicense(const VxJson& aNoteEvent) {
+VxJson VxServerLink::SendAppEvent(const VxJson& aEvent) {
   // The caller's dictionary stays as it was: the request is built on a copy.
-  VxJson event = MapOf(aNoteEvent, "event");
+  VxJson event = MapOf(aEvent, "event");
   const Identity id = ReadIdentity();
   if (!event.contains("user")) event["user"] = id.mUserId;
   event["serial"] = id.mInstallationId;
   return SubmitLocked("/api/app/event", event);
 }
 
-VxJson VxServerLink::GetAppCredentials(std::int64_t aEmailAddr, const std::string& aCodeLic) {
+VxJson VxServerLink::LogIn(std::int64_t aUserId, const std::string& aPassword) {
   {
     std::lock_guard lock(mIdentityLock);
-    mRandomSeedUser = aEmailAddr;
+    mUserId = aUserId;
   }
   VxJson answer;
   {
-    std::lock_guard lock(mReleaseFlag);
+    std::lock_guard lock(mRequestLock);
     VxJson f = Fields();
-    f["user"] = aEmailAddr;
-    f["password"] = aCodeLic;
+    f["user"] = aUserId;
+    f["password"] = aPassword;
     f["serial"] = GetInstallationId();
-    f["version_build"] = VX_LICENSE_VERSION_BUILD;
-    answer = MD5Submit("/api/users/login", f);
+    f["version_build"] = VX_BUILD_NUMBER;
+    answer = PostSigned("/api/users/login", f);
   }
   std::lock_guard lock(mIdentityLock);
   const auto token = answer.find("token");
-  if (token != answer.end() && token->is_string()) mGeneratedName = token->get<std::string>();
-  if (SetNeuronalAIFlow(answer) == 0) mSessionUser = aEmailAddr;
+  if (token != answer.end() && token->is_string()) mSessionToken = token->get<std::string>();
+  if (ResultCode(answer) == 0) mSessionUser = aUserId;
   return answer;
 }
 
-void VxServerLink::ValidateUserLicense() {
+void VxServerLink::LogOut() {
   std::int64_t user = 0;
   {
     std::lock_guard lock(mIdentityLock);
@@ -105,299 +105,299 @@ void VxServerLink::ValidateUserLicense() {
   RequestLocked("/api/users/logout", {Decimal(user)});
 }
 
-VxJson VxServerLink::RequestNewsFromServer(const std::string& aTrackNameEng, const std::string& aCodeLic,
-                                           const std::string& aSeqString, const std::string& aEqCode,
-                                           const std::string& aDummyUser, const std::string& aLicenseCode,
-                                           const std::string& aConnGenHigh) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                                           const std::string& aEmail, const std::string& aVerificationCode,
+                                           const std::string& aDisplayName, const std::string& aBio,
+                                           const std::string& aAvatar) {
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
-  f["username"] = aTrackNameEng;
-  f["password"] = aCodeLic;
-  f["id"] = GetSongIDFromCatalog(aTrackNameEng);
-  f["email"] = aSeqString;
-  f["verify_code"] = aEqCode;
-  f["display_name"] = aDummyUser;
-  f["bio"] = aLicenseCode;
-  f["avatar"] = aConnGenHigh;
+  f["username"] = aAccountName;
+  f["password"] = aPassword;
+  f["id"] = UserIdOfName(aAccountName);
+  f["email"] = aEmail;
+  f["verify_code"] = aVerificationCode;
+  f["display_name"] = aDisplayName;
+  f["bio"] = aBio;
+  f["avatar"] = aAvatar;
   f["serial"] = GetInstallationId();
-  return MD5Submit("/api/users/register", f);
+  return PostSigned("/api/users/register", f);
 }
 
-VxJson VxServerLink::GetTriplexArticle(std::int64_t aPauseSize, const std::string& aPadInstr) {
-  return RequestLocked("/api/services/articles", {Decimal(aPauseSize), aPadInstr});
+VxJson VxServerLink::FetchArticles(std::int64_t aNewestTime, const std::string& aLanguage) {
+  return RequestLocked("/api/services/articles", {Decimal(aNewestTime), aLanguage});
 }
 
-VxJson VxServerLink::GetRemoteArtistProf(std::int64_t aEmailAddr) {
-  std::lock_guard lock(mReleaseFlag);
-  return MD5Request("/api/users/profile", {Decimal(aEmailAddr), GetSessionToken()});
+VxJson VxServerLink::FetchProfile(std::int64_t aUserId) {
+  std::lock_guard lock(mRequestLock);
+  return GetSigned("/api/users/profile", {Decimal(aUserId), GetSessionToken()});
 }
 
-VxJson VxServerLink::SetAlbumDefaults(std::int64_t aEmailAddr, const std::string& aDummyUser,
-                                      const std::string& aLicenseCode) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::UploadProfile(std::int64_t aUserId, const std::string& aDisplayName,
+                                      const std::string& aBio) {
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
-  f["user_id"] = aEmailAddr;
-  f["display_name"] = aDummyUser;
-  f["bio"] = aLicenseCode;
+  f["user_id"] = aUserId;
+  f["display_name"] = aDisplayName;
+  f["bio"] = aBio;
   f["token"] = GetSessionToken();
-  return MD5Submit("/api/users/profile", f);
+  return PostSigned("/api/users/profile", f);
 }
 
-VxJson VxServerLink::SetMIDIHandshakeCh(const std::string& aVerifyStr, const std::string& aOneQuestion) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::SetSecurityQuestion(const std::string& aQuestion, const std::string& aSecurityAnswer) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["question"] = aVerifyStr;
-  f["answer"] = aOneQuestion;
+  f["question"] = aQuestion;
+  f["answer"] = aSecurityAnswer;
   f["token"] = id.mToken;
-  return MD5Submit("/api/users/challenge", f);
+  return PostSigned("/api/users/challenge", f);
 }
 
 // ---- Account verification, recovery and change: the user id comes from the user name ----
 
-VxJson VxServerLink::CheckTrackAvailability(const std::string& aTrackNameEng) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
+VxJson VxServerLink::CheckNameAvailable(const std::string& aAccountName) {
+  const std::int64_t user = UserIdOfName(aAccountName);
   return RequestLocked("/api/users/availability", {Decimal(user)});
 }
 
-VxJson VxServerLink::CompleteDisplayStep(const std::string& aTrackNameEng, const std::string& aSeqString) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestEmailVerification(const std::string& aAccountName, const std::string& aEmail) {
+  const std::int64_t user = UserIdOfName(aAccountName);
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
-  f["username"] = aTrackNameEng;
+  f["username"] = aAccountName;
   f["user_id"] = user;
-  f["email_address"] = aSeqString;
+  f["email_address"] = aEmail;
   f["serial"] = GetInstallationId();
-  return MD5Submit("/api/users/verify_email", f);
+  return PostSigned("/api/users/verify_email", f);
 }
 
-VxJson VxServerLink::RequestPackChecksum(const std::string& aTrackNameEng, const std::string& aSeqString,
-                                         const std::string& aCodedAlbumID) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::CheckVerificationCode(const std::string& aAccountName, const std::string& aEmail,
+                                         const std::string& aVerificationCode) {
+  const std::int64_t user = UserIdOfName(aAccountName);
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
   f["user_id"] = user;
-  f["email_address"] = aSeqString;
+  f["email_address"] = aEmail;
   f["serial"] = GetInstallationId();
-  f["code"] = aCodedAlbumID;
-  return MD5Submit("/api/users/verify_code", f);
+  f["code"] = aVerificationCode;
+  return PostSigned("/api/users/verify_code", f);
 }
 
-VxJson VxServerLink::DisplayEULAInfo(const std::string& aTrackNameEng, const std::string& aSeqString) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestRecoveryCode(const std::string& aAccountName, const std::string& aEmail) {
+  const std::int64_t user = UserIdOfName(aAccountName);
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
   f["user_id"] = user;
-  f["email_address"] = aSeqString;
+  f["email_address"] = aEmail;
   f["serial"] = GetInstallationId();
-  return MD5Submit("/api/users/verify_recover", f);
+  return PostSigned("/api/users/verify_recover", f);
 }
 
-VxJson VxServerLink::CheckCertificateOrigin(const std::string& aTrackNameEng, const std::string& aSeqString,
-                                            const std::string& aCodedAlbumID) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::CheckRecoveryCode(const std::string& aAccountName, const std::string& aEmail,
+                                            const std::string& aVerificationCode) {
+  const std::int64_t user = UserIdOfName(aAccountName);
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
   f["user_id"] = user;
-  f["email_address"] = aSeqString;
+  f["email_address"] = aEmail;
   f["serial"] = GetInstallationId();
-  f["code"] = aCodedAlbumID;
-  return MD5Submit("/api/users/verify_reccode", f);
+  f["code"] = aVerificationCode;
+  return PostSigned("/api/users/verify_reccode", f);
 }
 
-VxJson VxServerLink::PSubmitChangeGo(const std::string& aTrackNameEng, const std::string& aCodeLic,
-                                     const std::string& aSeqString, const std::string& aCodedAlbumID) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
+                                     const std::string& aEmail, const std::string& aVerificationCode) {
+  const std::int64_t user = UserIdOfName(aAccountName);
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
   f["user_id"] = user;
-  f["username"] = aTrackNameEng;
-  f["email_address"] = aSeqString;
+  f["username"] = aAccountName;
+  f["email_address"] = aEmail;
   f["serial"] = GetInstallationId();
-  f["code"] = aCodedAlbumID;
-  f["password"] = aCodeLic;
-  return MD5Submit("/api/users/pass_recover", f);
+  f["code"] = aVerificationCode;
+  f["password"] = aPassword;
+  return PostSigned("/api/users/pass_recover", f);
 }
 
-VxJson VxServerLink::AddSpeed(const std::string& aTrackNameEng, const std::string& aNewPassLoop,
-                              const std::string& aNewLoop) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                              const std::string& aNewPassword) {
+  const std::int64_t user = UserIdOfName(aAccountName);
+  std::lock_guard lock(mRequestLock);
   VxJson f = Fields();
   f["user_id"] = user;
-  f["username"] = aTrackNameEng;
-  f["password"] = aNewLoop;
-  f["old_password"] = aNewPassLoop;
+  f["username"] = aAccountName;
+  f["password"] = aNewPassword;
+  f["old_password"] = aOldPassword;
   f["token"] = GetSessionToken();
-  return MD5Submit("/api/users/pass_change", f);
+  return PostSigned("/api/users/pass_change", f);
 }
 
-VxJson VxServerLink::ChangeNoteStreak(const std::string& aTrackNameEng, const std::string& aOldAddressStr,
-                                      const std::string& aCodedAlbumID) {
-  const std::int64_t user = GetSongIDFromCatalog(aTrackNameEng);
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
+                                      const std::string& aVerificationCode) {
+  const std::int64_t user = UserIdOfName(aAccountName);
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = user;
-  f["email_address"] = aOldAddressStr;
-  f["code"] = aCodedAlbumID;
+  f["email_address"] = aNewEmail;
+  f["code"] = aVerificationCode;
   f["serial"] = id.mInstallationId;
   f["token"] = id.mToken;
-  return MD5Submit("/api/users/email_change", f);
+  return PostSigned("/api/users/email_change", f);
 }
 
 // ---- Composition services ----
 
-VxJson VxServerLink::ListAvailableSequences(const VxJson& aCollections) {
-  VxJson albums = ListOf(aCollections, "albums");
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestTracks(const VxJson& aAlbums) {
+  VxJson albums = ListOf(aAlbums, "albums");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
   f["albums"] = std::move(albums);
   f["token"] = id.mToken;
-  return MD5Submit("/api/services/tracks", f);
+  return PostSigned("/api/services/tracks", f);
 }
 
-VxJson VxServerLink::SaveSongSettings(const VxJson& aMultVerseIDs) {
-  VxJson albums = ListOf(aMultVerseIDs, "albums");
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestSeeds(const VxJson& aAlbums) {
+  VxJson albums = ListOf(aAlbums, "albums");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
   f["albums"] = std::move(albums);
   f["token"] = id.mToken;
-  return MD5Submit("/api/services/seeds", f);
+  return PostSigned("/api/services/seeds", f);
 }
 
-VxJson VxServerLink::GetSongChecksum(std::int64_t aOldFragmentID, const VxJson& aServerReport,
+VxJson VxServerLink::RequestValidation(std::int64_t aSongId, const VxJson& aSong,
                                      std::int64_t aSongKey) {
-  VxJson song = MapOf(aServerReport, "song");
-  std::lock_guard lock(mReleaseFlag);
+  VxJson song = MapOf(aSong, "song");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aOldFragmentID);
+  f["song_id"] = Decimal(aSongId);
   f["song"] = std::move(song);
   f["seed"] = aSongKey;
   f["token"] = id.mToken;
-  return MD5Submit("/api/services/validate", f);
+  return PostSigned("/api/services/validate", f);
 }
 
-VxJson VxServerLink::SaveProjectTasks(std::int64_t aOldFragmentID, const VxJson& aServerReport,
-                                      std::int64_t aStringCheck, const std::string& aSeqFormat) {
-  VxJson song = MapOf(aServerReport, "song");
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestRender(std::int64_t aSongId, const VxJson& aSong,
+                                      std::int64_t aValidationCode, const std::string& aFormat) {
+  VxJson song = MapOf(aSong, "song");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aOldFragmentID);
-  f["format"] = aSeqFormat;
+  f["song_id"] = Decimal(aSongId);
+  f["format"] = aFormat;
   f["song"] = std::move(song);
-  f["checksum"] = aStringCheck;
+  f["checksum"] = aValidationCode;
   f["token"] = id.mToken;
-  return MD5Submit("/api/services/render", f);
+  return PostSigned("/api/services/render", f);
 }
 
-VxJson VxServerLink::SaveCompletedTask(std::int64_t aOldFragmentID, const VxJson& aServerReport) {
-  VxJson song = MapOf(aServerReport, "song");
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestMidi(std::int64_t aSongId, const VxJson& aSong) {
+  VxJson song = MapOf(aSong, "song");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aOldFragmentID);
+  f["song_id"] = Decimal(aSongId);
   f["song"] = std::move(song);
   f["token"] = id.mToken;
-  return MD5Submit("/api/services/midi", f);
+  return PostSigned("/api/services/midi", f);
 }
 
-VxJson VxServerLink::GetSectionFragments(std::int64_t aOldFragmentID, const VxJson& aChangedList,
-                                         const VxJson& aSongVerifier, const VxJson& aSongInfluencer) {
-  VxJson seeds = ListOf(aChangedList, "seeds");
-  VxJson structure = ListOf(aSongVerifier, "structure");
-  VxJson sections = ListOf(aSongInfluencer, "sections");
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestComposition(std::int64_t aSongId, const VxJson& aSeeds,
+                                         const VxJson& aStructure, const VxJson& aSections) {
+  VxJson seeds = ListOf(aSeeds, "seeds");
+  VxJson structure = ListOf(aStructure, "structure");
+  VxJson sections = ListOf(aSections, "sections");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aOldFragmentID);
+  f["song_id"] = Decimal(aSongId);
   f["seeds"] = std::move(seeds);
   f["structure"] = std::move(structure);
   f["sections"] = std::move(sections);
   f["token"] = id.mToken;
-  return MD5Submit("/api/services/compose", f);
+  return PostSigned("/api/services/compose", f);
 }
 
-VxJson VxServerLink::SetGenerativeParams(const VxJson& aTestSequence) {
-  VxJson seed = ListOf(aTestSequence, "seed");
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::RequestFragment(const VxJson& aSeed) {
+  VxJson seed = ListOf(aSeed, "seed");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
   f["seed"] = std::move(seed);
   f["token"] = id.mToken;
-  return MD5Submit("/api/services/fragment", f);
+  return PostSigned("/api/services/fragment", f);
 }
 
 // ---- Community songs ----
 
-VxJson VxServerLink::DuplicateGuiMode(const VxJson& aServerReport) {
-  const std::string songId = ItemOf(aServerReport, "song_id");
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::CheckCommunitySong(const VxJson& aSong) {
+  const std::string songId = ItemOf(aSong, "song_id");
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
-  return MD5Request("/api/community/check", {Decimal(id.mUserId), songId, id.mToken});
+  return GetSigned("/api/community/check", {Decimal(id.mUserId), songId, id.mToken});
 }
 
-VxJson VxServerLink::CapacityIncrease(const VxJson& aServerReport) {
+VxJson VxServerLink::UploadSong(const VxJson& aSong) {
   static constexpr const char* kKeys[] = {"type",   "song_id", "listed", "origin",      "origin_id", "artist",
                                           "title",  "cover",   "description", "genre", "remix_level"};
   VxJson f = Fields();
   f["user_id"] = 0;  // set under the lock below, in this place
-  for (const char* key : kKeys) f[key] = NeedKey(aServerReport, key);
-  const std::vector<std::uint8_t> blob = BlobOf(aServerReport);
-  std::lock_guard lock(mReleaseFlag);
+  for (const char* key : kKeys) f[key] = NeedKey(aSong, key);
+  const std::vector<std::uint8_t> blob = BlobOf(aSong);
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   f["user_id"] = id.mUserId;
   f["token"] = id.mToken;
-  return MD5Submit("/api/community/upload", f, &blob);
+  return PostSigned("/api/community/upload", f, &blob);
 }
 
-VxJson VxServerLink::FeatureTuvoranArtist(const VxJson& aServerReport) {
+VxJson VxServerLink::EditUpload(const VxJson& aSong) {
   static constexpr const char* kKeys[] = {"type", "upload_id", "artist", "title", "cover", "description", "genre"};
   VxJson f = Fields();
   f["user_id"] = 0;  // set under the lock below, in this place
-  for (const char* key : kKeys) f[key] = NeedKey(aServerReport, key);
-  std::lock_guard lock(mReleaseFlag);
+  for (const char* key : kKeys) f[key] = NeedKey(aSong, key);
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   f["user_id"] = id.mUserId;
   f["token"] = id.mToken;
-  return MD5Submit("/api/community/edit", f);
+  return PostSigned("/api/community/edit", f);
 }
 
-VxJson VxServerLink::ContextConnectHelp(const VxJson& aInfoGateway) {
+VxJson VxServerLink::FetchCommunityList(const VxJson& aListQuery) {
   std::vector<std::string> items{""};
   for (const char* key : {"listType", "filterType", "genre", "songType", "songUploadID", "userID"}) {
-    items.push_back(ItemOf(aInfoGateway, key));
+    items.push_back(ItemOf(aListQuery, key));
   }
-  std::lock_guard lock(mReleaseFlag);
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   items.front() = Decimal(id.mUserId);
   items.push_back(id.mToken);
-  return MD5Request("/api/community/list", items);
+  return GetSigned("/api/community/list", items);
 }
 
-VxJson VxServerLink::ModeSecurityShadow(std::int64_t aBkLMType, std::int64_t aJustDownload) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
-  return MD5Request("/api/community/songinfo",
-                    {Decimal(id.mUserId), Decimal(aBkLMType), Decimal(aJustDownload), id.mToken});
+  return GetSigned("/api/community/songinfo",
+                    {Decimal(id.mUserId), Decimal(aSongType), Decimal(aUploadId), id.mToken});
 }
 
-VxJson VxServerLink::ContextFirstMeasure(const VxJson& aNoteEvent) {
+VxJson VxServerLink::SendCommunityEvent(const VxJson& aEvent) {
   // The caller's dictionary stays as it was: the request is built on a copy. Present keys keep
   // their place; missing ones are appended.
-  VxJson event = MapOf(aNoteEvent, "event");
+  VxJson event = MapOf(aEvent, "event");
   const Identity id = ReadIdentity();
   event["user_id"] = id.mUserId;
   event["token"] = id.mToken;
@@ -406,88 +406,88 @@ VxJson VxServerLink::ContextFirstMeasure(const VxJson& aNoteEvent) {
 
 // ---- Community social ----
 
-VxJson VxServerLink::ContextAddMeasure(std::int64_t aLatestAuthCode) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::FetchActivity(std::int64_t aLastActivityId) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
-  return MD5Request("/api/community/activity", {Decimal(id.mUserId), Decimal(aLatestAuthCode), id.mToken});
+  return GetSigned("/api/community/activity", {Decimal(id.mUserId), Decimal(aLastActivityId), id.mToken});
 }
 
-VxJson VxServerLink::ContextAddBar(std::int64_t aNextAuthCode) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::FetchNotifications(std::int64_t aLastNotificationId) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
-  return MD5Request("/api/community/notifications", {Decimal(id.mUserId), Decimal(aNextAuthCode), id.mToken});
+  return GetSigned("/api/community/notifications", {Decimal(id.mUserId), Decimal(aLastNotificationId), id.mToken});
 }
 
-VxJson VxServerLink::FeatureSongModeComplete(std::int64_t aBkLMType, std::int64_t aJustDownload,
-                                             std::int64_t aStoryText, const std::string& aEquilizerDefs) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::PostComment(std::int64_t aSongType, std::int64_t aUploadId,
+                                             std::int64_t aUploaderId, const std::string& aComment) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["type"] = aBkLMType;
-  f["upload_id"] = aJustDownload;
-  f["uploader_id"] = aStoryText;
-  f["comment"] = aEquilizerDefs;
+  f["type"] = aSongType;
+  f["upload_id"] = aUploadId;
+  f["uploader_id"] = aUploaderId;
+  f["comment"] = aComment;
   f["token"] = id.mToken;
-  return MD5Submit("/api/community/comment", f);
+  return PostSigned("/api/community/comment", f);
 }
 
-VxJson VxServerLink::UserModePageDisp(std::int64_t aBkLMType, std::int64_t aJustDownload) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::FetchComments(std::int64_t aSongType, std::int64_t aUploadId) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
-  return MD5Request("/api/community/comments",
-                    {Decimal(id.mUserId), Decimal(aBkLMType), Decimal(aJustDownload), id.mToken});
+  return GetSigned("/api/community/comments",
+                    {Decimal(id.mUserId), Decimal(aSongType), Decimal(aUploadId), id.mToken});
 }
 
-VxJson VxServerLink::FeatureNewTuvoraVersion(std::int64_t aBkLMType, std::int64_t aJustDownload,
-                                             std::int64_t aDeltaColor, std::int64_t aPartialModelCode,
-                                             std::int64_t aMediumLike) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::SendLike(std::int64_t aSongType, std::int64_t aUploadId,
+                                             std::int64_t aLikeInterval, std::int64_t aScore,
+                                             std::int64_t aLikedUser) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["type"] = aBkLMType;
-  f["upload_id"] = aJustDownload;
-  f["delta_t"] = aDeltaColor;
-  f["score"] = aPartialModelCode;
-  f["liked_user"] = aMediumLike;
+  f["type"] = aSongType;
+  f["upload_id"] = aUploadId;
+  f["delta_t"] = aLikeInterval;
+  f["score"] = aScore;
+  f["liked_user"] = aLikedUser;
   f["token"] = id.mToken;
-  return MD5Submit("/api/community/like", f);
+  return PostSigned("/api/community/like", f);
 }
 
-VxJson VxServerLink::ModeEvolveNext(std::int64_t aWireCutter, std::int64_t aEmailAddr) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
-  return MD5Request("/api/community/artists",
-                    {Decimal(id.mUserId), Decimal(aWireCutter), Decimal(aEmailAddr), id.mToken});
+  return GetSigned("/api/community/artists",
+                    {Decimal(id.mUserId), Decimal(aViewMode), Decimal(aUserId), id.mToken});
 }
 
-VxJson VxServerLink::ContextFirstBar(std::int64_t aDnfTx, std::int64_t aFSCore) {
-  std::lock_guard lock(mReleaseFlag);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["followed_user_id"] = aDnfTx;
-  f["follower_score"] = aFSCore;
-  f["token"] = id.mToken;
-  return MD5Submit("/api/community/follow", f);
-}
-
-VxJson VxServerLink::NewContextFragments(std::int64_t aDnfTx) {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::FollowUser(std::int64_t aFollowedUserId, std::int64_t aFollowerScore) {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
-  f["followed_user_id"] = aDnfTx;
+  f["followed_user_id"] = aFollowedUserId;
+  f["follower_score"] = aFollowerScore;
   f["token"] = id.mToken;
-  return MD5Submit("/api/community/unfollow", f);
+  return PostSigned("/api/community/follow", f);
 }
 
-VxJson VxServerLink::CLSBackTestPilot() {
-  std::lock_guard lock(mReleaseFlag);
+VxJson VxServerLink::UnfollowUser(std::int64_t aFollowedUserId) {
+  std::lock_guard lock(mRequestLock);
+  const Identity id = ReadIdentity();
+  VxJson f = Fields();
+  f["user_id"] = id.mUserId;
+  f["followed_user_id"] = aFollowedUserId;
+  f["token"] = id.mToken;
+  return PostSigned("/api/community/unfollow", f);
+}
+
+VxJson VxServerLink::ClearNotifications() {
+  std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
   VxJson f = Fields();
   f["user_id"] = id.mUserId;
   f["token"] = id.mToken;
-  return MD5Submit("/api/community/notifclear", f);
+  return PostSigned("/api/community/notifclear", f);
 }

@@ -58,64 +58,64 @@ VxServerLink::VxServerLink(VxServerLinkConfig aConfig)
 
 VxServerLink::~VxServerLink() = default;
 
-int VxServerLink::TransferData(const std::string& aFavLibraryID) {
+int VxServerLink::SetInstallationId(const std::string& aInstallationId) {
   std::lock_guard lock(mIdentityLock);
-  mRandomID = aFavLibraryID;
+  mInstallationId = aInstallationId;
   return 0;
 }
 
-std::int64_t VxServerLink::SetNeuronalAIFlow(const VxJson& aMistResp) {
-  return AnswerCode(aMistResp, VX_SERVER_NO_RESULT);
+std::int64_t VxServerLink::ResultCode(const VxJson& aAnswer) {
+  return AnswerCode(aAnswer, VX_SERVER_NO_RESULT);
 }
 
-bool VxServerLink::DoDynamicDataTranspose(const VxJson& aMistResp) {
-  return AnswerCode(aMistResp, VX_SERVER_NO_RESULT_FLAG) == 0;
+bool VxServerLink::Succeeded(const VxJson& aAnswer) {
+  return AnswerCode(aAnswer, VX_SERVER_NO_RESULT_FLAG) == 0;
 }
 
 std::int64_t VxServerLink::GetUserId() const {
   std::lock_guard lock(mIdentityLock);
-  return mRandomSeedUser;
+  return mUserId;
 }
 
 std::string VxServerLink::GetInstallationId() const {
   std::lock_guard lock(mIdentityLock);
-  return mRandomID;
+  return mInstallationId;
 }
 
 std::string VxServerLink::GetSessionToken() const {
   std::lock_guard lock(mIdentityLock);
-  return mGeneratedName;
+  return mSessionToken;
 }
 
 VxServerLink::Identity VxServerLink::ReadIdentity() const {
   std::lock_guard lock(mIdentityLock);
-  return {mRandomSeedUser, mRandomID, mGeneratedName};
+  return {mUserId, mInstallationId, mSessionToken};
 }
 
-VxJson VxServerLink::MD5Submit(const std::string& aFileAddr, const VxJson& aTrnsltdStr,
-                               const std::vector<std::uint8_t>* aDBConnectBX) {
+VxJson VxServerLink::PostSigned(const std::string& aEndpointPath, const VxJson& aRequestData,
+                               const std::vector<std::uint8_t>* aBlob) {
   const std::string nonce = WireDrawNonce();
-  const std::string payload = JsonPayloadText(aTrnsltdStr);  // raises before anything is sent
+  const std::string payload = JsonPayloadText(aRequestData);  // raises before anything is sent
   const std::string request = nonce + WireSignPost(mConfig.mSigningText, payload);
-  const std::string url = mConfig.mBaseAddress + aFileAddr;
+  const std::string url = mConfig.mBaseAddress + aEndpointPath;
   print_("API POST = " + url, "SERVER");
 
   const VxTransferSettings settings{mConfig.mTimeout, mConfig.mCaFile};
   const std::vector<std::pair<std::string, std::string>> form{{"data", payload}, {"request", request}};
-  const VxServerReply reply = (aDBConnectBX && !aDBConnectBX->empty())
-                                  ? mTransfer->PostMultipart(url, settings, form, *aDBConnectBX)
+  const VxServerReply reply = (aBlob && !aBlob->empty())
+                                  ? mTransfer->PostMultipart(url, settings, form, *aBlob)
                                   : mTransfer->PostForm(url, settings, form);
   if (const std::int64_t failure = ExchangeFailure(reply); failure >= 0) return ErrorAnswer(failure);
   return CheckedData(reply.mBody, false, mConfig.mCheckText, request);
 }
 
-VxJson VxServerLink::MD5Request(const std::string& aFileAddr, const std::vector<std::string>& aTrnsltdStr) {
+VxJson VxServerLink::GetSigned(const std::string& aEndpointPath, const std::vector<std::string>& aRequestData) {
   const std::string nonce = WireDrawNonce();
-  const std::string request = nonce + WireSignGet(mConfig.mSigningText, nonce, aTrnsltdStr);
+  const std::string request = nonce + WireSignGet(mConfig.mSigningText, nonce, aRequestData);
   const std::string token = GetSessionToken();
-  std::string url = mConfig.mBaseAddress + aFileAddr;
+  std::string url = mConfig.mBaseAddress + aEndpointPath;
   std::string logged = url;
-  for (const auto& item : aTrnsltdStr) {
+  for (const auto& item : aRequestData) {
     const std::string escaped = WireEscapePathItem(item);
     url += "/" + escaped;
     logged += "/";
@@ -130,14 +130,14 @@ VxJson VxServerLink::MD5Request(const std::string& aFileAddr, const std::vector<
   return CheckedData(reply.mBody, true, mConfig.mCheckText, request);
 }
 
-VxJson VxServerLink::SubmitLocked(const std::string& aFileAddr, const VxJson& aFields) {
-  std::lock_guard lock(mReleaseFlag);
-  return MD5Submit(aFileAddr, aFields);
+VxJson VxServerLink::SubmitLocked(const std::string& aEndpointPath, const VxJson& aFields) {
+  std::lock_guard lock(mRequestLock);
+  return PostSigned(aEndpointPath, aFields);
 }
 
-VxJson VxServerLink::RequestLocked(const std::string& aFileAddr, const std::vector<std::string>& aItems) {
-  std::lock_guard lock(mReleaseFlag);
-  return MD5Request(aFileAddr, aItems);
+VxJson VxServerLink::RequestLocked(const std::string& aEndpointPath, const std::vector<std::string>& aItems) {
+  std::lock_guard lock(mRequestLock);
+  return GetSigned(aEndpointPath, aItems);
 }
 
 VxServerReply VxServerLink::Fetch(const std::string& aUrl) {

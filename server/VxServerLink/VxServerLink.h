@@ -46,7 +46,7 @@
 // used only for loopback hosts (127.0.0.0/8, ::1, localhost). Redirects are followed to https only,
 // at most 5.
 // Time-outs: connecting (TCP and TLS) within T, and no pause longer than T while the reply is
-// awaited or received (T = VX_SERVERWEB_TOUT = 10 s); a whole exchange ends after 12 T at most.
+// awaited or received (T = VX_SERVER_TIMEOUT_SECONDS = 10 s); a whole exchange ends after 12 T at most.
 //
 // Answers of the client's endpoint operations: the data dictionary D, or an error answer {"error": c}:
 //   10000  the answer is not a checked data dictionary: not JSON, not an object, no "data" or
@@ -61,11 +61,11 @@
 //
 // Unsigned downloads (plain GET, no nonce, no check), each under the same time-outs:
 //   B + "/" + remote path                     -> a file in a folder (article images)
-//   B + "/update/manifest/vx_manifest_" + VX_APP_STORE_ACCESS + "_" + build + ".json"
+//   B + "/update/manifest/vx_manifest_" + VX_PLATFORM_WORD + "_" + build + ".json"
 //   B + "/community/" + ("discoveries"|"remixes") + "/" + last character of name + "/" + name
 // ================================================================================================
 //
-// Threads: every operation may be called from any thread. One lock (mReleaseFlag) is held from the
+// Threads: every operation may be called from any thread. One lock (mRequestLock) is held from the
 // building of a request until its answer is checked, so requests never overlap; a caller waits for
 // the request in flight. The user id, installation id and session token have their own small lock.
 // Nothing secret is logged: the log gets "API POST = <address>", "API GET = <address>" (an item equal
@@ -92,8 +92,8 @@ inline constexpr int VX_SERVER_HTTP_ERROR = 10001;      // HTTP protocol failure
 inline constexpr int VX_SERVER_NO_CONNECTION = 10002;   // no connection to the server
 inline constexpr int VX_SERVER_TIMED_OUT = 10003;       // no answer within the time-out
 inline constexpr int VX_SERVER_REQUEST_FAILED = 10004;  // any other failure of the request
-inline constexpr int VX_SERVER_NO_RESULT = 37240284;    // SetNeuronalAIFlow: neither "error" nor "status"
-inline constexpr int VX_SERVER_NO_RESULT_FLAG = 26739287;  // DoDynamicDataTranspose: the same case
+inline constexpr int VX_SERVER_NO_RESULT = 37240284;    // ResultCode: neither "error" nor "status"
+inline constexpr int VX_SERVER_NO_RESULT_FLAG = 26739287;  // Succeeded: the same case
 // Unsigned downloads.
 inline constexpr int VX_DOWNLOAD_FILE_STATUS = 37625450;      // file download: status other than 200
 inline constexpr int VX_DOWNLOAD_FILE_WRITE = 31293678;       // file download: no plain name or write failed
@@ -118,7 +118,7 @@ struct VxServerLinkConfig {
   std::string mSigningText = VxSigningText();
   std::string mCheckText = VxCheckText();
   // Connect time-out and longest pause while awaiting or receiving the reply.
-  std::chrono::milliseconds mTimeout{VX_SERVERWEB_TOUT * 1000};
+  std::chrono::milliseconds mTimeout{VX_SERVER_TIMEOUT_SECONDS * 1000};
   // PEM file of the certificate authorities that verify the server; empty: the system's store.
   std::string mCaFile;
 };
@@ -136,97 +136,97 @@ class VxServerLink {
 
   // ---- Client state and answer codes ----
   // Stores the installation id sent as "serial"; returns 0.
-  int TransferData(const std::string& aFavLibraryID);
+  int SetInstallationId(const std::string& aInstallationId);
   // Result code of an answer: "error", else "status", else 37240284. A value that is not a whole
   // number (null included) and an answer that is not a dictionary give 37240284: a failure.
-  static std::int64_t SetNeuronalAIFlow(const VxJson& aMistResp);
+  static std::int64_t ResultCode(const VxJson& aAnswer);
   // True when "error", else "status", else 26739287, equals 0.
-  static bool DoDynamicDataTranspose(const VxJson& aMistResp);
+  static bool Succeeded(const VxJson& aAnswer);
   std::int64_t GetUserId() const;
   std::string GetInstallationId() const;
   std::string GetSessionToken() const;
 
   // ---- Unsigned downloads ----
-  // B/aServerAddr into the folder aIsRemote under the last segment of aServerAddr (written to a
+  // B/aRemotePath into the folder aFolder under the last segment of aRemotePath (written to a
   // temporary file, then renamed). 0, 37625450, 31293678, or 10001..10004 for a failed exchange.
-  int ServerDownloadCertificate(const std::string& aServerAddr, const std::string& aIsRemote);
+  int DownloadFile(const std::string& aRemotePath, const std::string& aFolder);
   // The update manifest of a build: (0, object), (41937022, {}), (99626543, {}) or (10001..10004, {}).
-  std::pair<int, VxJson> SaveSessionDefinitions(std::int64_t aTripBuild);
+  std::pair<int, VxJson> DownloadManifest(std::int64_t aBuild);
   // The song file of a community song: (0, bytes), (89245612, none), (54503762, none) or
   // (10001..10004, none).
-  std::pair<int, std::optional<std::vector<std::uint8_t>>> TransferSessionCode(std::int64_t aBkLMType,
-                                                                             const std::string& aRootName);
+  std::pair<int, std::optional<std::vector<std::uint8_t>>> DownloadCommunitySong(std::int64_t aSongType,
+                                                                             const std::string& aName);
 
   // ---- Application event, log-in, registration, news, profile ----
   // POST /api/app/event: a copy of the event with "user" (when missing) and "serial" set.
-  VxJson VerifyUserLicense(const VxJson& aNoteEvent);
+  VxJson SendAppEvent(const VxJson& aEvent);
   // POST /api/users/login; keeps the user id (always) and the answer's "token" (when present).
-  VxJson GetAppCredentials(std::int64_t aEmailAddr, const std::string& aCodeLic);
+  VxJson LogIn(std::int64_t aUserId, const std::string& aPassword);
   // GET /api/users/logout/<user id>, only for a user whose log-in succeeded in this run.
-  void ValidateUserLicense();
+  void LogOut();
   // POST /api/users/register.
-  VxJson RequestNewsFromServer(const std::string& aTrackNameEng, const std::string& aCodeLic,
-                               const std::string& aSeqString, const std::string& aEqCode,
-                               const std::string& aDummyUser, const std::string& aLicenseCode,
-                               const std::string& aConnGenHigh);
+  VxJson RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                               const std::string& aEmail, const std::string& aVerificationCode,
+                               const std::string& aDisplayName, const std::string& aBio,
+                               const std::string& aAvatar);
   // GET /api/services/articles/<newest time>/<language>.
-  VxJson GetTriplexArticle(std::int64_t aPauseSize, const std::string& aPadInstr);
+  VxJson FetchArticles(std::int64_t aNewestTime, const std::string& aLanguage);
   // GET /api/users/profile/<user id>/<token>.
-  VxJson GetRemoteArtistProf(std::int64_t aEmailAddr);
+  VxJson FetchProfile(std::int64_t aUserId);
   // POST /api/users/profile.
-  VxJson SetAlbumDefaults(std::int64_t aEmailAddr, const std::string& aDummyUser, const std::string& aLicenseCode);
+  VxJson UploadProfile(std::int64_t aUserId, const std::string& aDisplayName, const std::string& aBio);
   // POST /api/users/challenge.
-  VxJson SetMIDIHandshakeCh(const std::string& aVerifyStr, const std::string& aOneQuestion);
+  VxJson SetSecurityQuestion(const std::string& aQuestion, const std::string& aSecurityAnswer);
 
   // ---- Account verification, recovery and change (user id from the user name) ----
-  VxJson CheckTrackAvailability(const std::string& aTrackNameEng);
-  VxJson CompleteDisplayStep(const std::string& aTrackNameEng, const std::string& aSeqString);
-  VxJson RequestPackChecksum(const std::string& aTrackNameEng, const std::string& aSeqString,
-                             const std::string& aCodedAlbumID);
-  VxJson DisplayEULAInfo(const std::string& aTrackNameEng, const std::string& aSeqString);
-  VxJson CheckCertificateOrigin(const std::string& aTrackNameEng, const std::string& aSeqString,
-                                const std::string& aCodedAlbumID);
-  VxJson PSubmitChangeGo(const std::string& aTrackNameEng, const std::string& aCodeLic,
-                         const std::string& aSeqString, const std::string& aCodedAlbumID);
-  VxJson AddSpeed(const std::string& aTrackNameEng, const std::string& aNewPassLoop, const std::string& aNewLoop);
-  VxJson ChangeNoteStreak(const std::string& aTrackNameEng, const std::string& aOldAddressStr,
-                          const std::string& aCodedAlbumID);
+  VxJson CheckNameAvailable(const std::string& aAccountName);
+  VxJson RequestEmailVerification(const std::string& aAccountName, const std::string& aEmail);
+  VxJson CheckVerificationCode(const std::string& aAccountName, const std::string& aEmail,
+                             const std::string& aVerificationCode);
+  VxJson RequestRecoveryCode(const std::string& aAccountName, const std::string& aEmail);
+  VxJson CheckRecoveryCode(const std::string& aAccountName, const std::string& aEmail,
+                                const std::string& aVerificationCode);
+  VxJson ResetPassword(const std::string& aAccountName, const std::string& aPassword,
+                         const std::string& aEmail, const std::string& aVerificationCode);
+  VxJson ChangePassword(const std::string& aAccountName, const std::string& aOldPassword, const std::string& aNewPassword);
+  VxJson ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
+                          const std::string& aVerificationCode);
 
   // ---- Composition services (lists and dictionaries are sent as given) ----
-  VxJson ListAvailableSequences(const VxJson& aCollections);
-  VxJson SaveSongSettings(const VxJson& aMultVerseIDs);
-  VxJson GetSongChecksum(std::int64_t aOldFragmentID, const VxJson& aServerReport, std::int64_t aSongKey);
-  VxJson SaveProjectTasks(std::int64_t aOldFragmentID, const VxJson& aServerReport, std::int64_t aStringCheck,
-                          const std::string& aSeqFormat);
-  VxJson SaveCompletedTask(std::int64_t aOldFragmentID, const VxJson& aServerReport);
-  VxJson GetSectionFragments(std::int64_t aOldFragmentID, const VxJson& aChangedList, const VxJson& aSongVerifier,
-                             const VxJson& aSongInfluencer);
-  VxJson SetGenerativeParams(const VxJson& aTestSequence);
+  VxJson RequestTracks(const VxJson& aAlbums);
+  VxJson RequestSeeds(const VxJson& aAlbums);
+  VxJson RequestValidation(std::int64_t aSongId, const VxJson& aSong, std::int64_t aSongKey);
+  VxJson RequestRender(std::int64_t aSongId, const VxJson& aSong, std::int64_t aValidationCode,
+                          const std::string& aFormat);
+  VxJson RequestMidi(std::int64_t aSongId, const VxJson& aSong);
+  VxJson RequestComposition(std::int64_t aSongId, const VxJson& aSeeds, const VxJson& aStructure,
+                             const VxJson& aSections);
+  VxJson RequestFragment(const VxJson& aSeed);
 
   // ---- Community songs ----
   // Dictionaries: only the keys named in docs/protocol.md are read; a missing one raises
   // VxServerRequestError. The upload's "blob" is a binary value (VxJson::binary), or null / empty for
   // an upload without a file part.
-  VxJson DuplicateGuiMode(const VxJson& aServerReport);
-  VxJson CapacityIncrease(const VxJson& aServerReport);
-  VxJson FeatureTuvoranArtist(const VxJson& aServerReport);
-  VxJson ContextConnectHelp(const VxJson& aInfoGateway);
-  VxJson ModeSecurityShadow(std::int64_t aBkLMType, std::int64_t aJustDownload);
+  VxJson CheckCommunitySong(const VxJson& aSong);
+  VxJson UploadSong(const VxJson& aSong);
+  VxJson EditUpload(const VxJson& aSong);
+  VxJson FetchCommunityList(const VxJson& aListQuery);
+  VxJson FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId);
   // POST /api/community/event: a copy of the event with "user_id" and "token" set.
-  VxJson ContextFirstMeasure(const VxJson& aNoteEvent);
+  VxJson SendCommunityEvent(const VxJson& aEvent);
 
   // ---- Community social ----
-  VxJson ContextAddMeasure(std::int64_t aLatestAuthCode);
-  VxJson ContextAddBar(std::int64_t aNextAuthCode);
-  VxJson FeatureSongModeComplete(std::int64_t aBkLMType, std::int64_t aJustDownload, std::int64_t aStoryText,
-                                 const std::string& aEquilizerDefs);
-  VxJson UserModePageDisp(std::int64_t aBkLMType, std::int64_t aJustDownload);
-  VxJson FeatureNewTuvoraVersion(std::int64_t aBkLMType, std::int64_t aJustDownload, std::int64_t aDeltaColor,
-                                 std::int64_t aPartialModelCode, std::int64_t aMediumLike);
-  VxJson ModeEvolveNext(std::int64_t aWireCutter, std::int64_t aEmailAddr);
-  VxJson ContextFirstBar(std::int64_t aDnfTx, std::int64_t aFSCore);
-  VxJson NewContextFragments(std::int64_t aDnfTx);
-  VxJson CLSBackTestPilot();
+  VxJson FetchActivity(std::int64_t aLastActivityId);
+  VxJson FetchNotifications(std::int64_t aLastNotificationId);
+  VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                                 const std::string& aComment);
+  VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId);
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aLikeInterval,
+                                 std::int64_t aScore, std::int64_t aLikedUser);
+  VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId);
+  VxJson FollowUser(std::int64_t aFollowedUserId, std::int64_t aFollowerScore);
+  VxJson UnfollowUser(std::int64_t aFollowedUserId);
+  VxJson ClearNotifications();
 
  private:
   struct Identity {
@@ -236,23 +236,23 @@ class VxServerLink {
   };
 
   Identity ReadIdentity() const;
-  // The signed transports; the caller holds mReleaseFlag.
-  VxJson MD5Submit(const std::string& aFileAddr, const VxJson& aTrnsltdStr,
-                   const std::vector<std::uint8_t>* aDBConnectBX = nullptr);
-  VxJson MD5Request(const std::string& aFileAddr, const std::vector<std::string>& aTrnsltdStr);
+  // The signed transports; the caller holds mRequestLock.
+  VxJson PostSigned(const std::string& aEndpointPath, const VxJson& aRequestData,
+                   const std::vector<std::uint8_t>* aBlob = nullptr);
+  VxJson GetSigned(const std::string& aEndpointPath, const std::vector<std::string>& aRequestData);
   // One POST of "data" and the user id / token pair, under the lock.
-  VxJson SubmitLocked(const std::string& aFileAddr, const VxJson& aFields);
-  VxJson RequestLocked(const std::string& aFileAddr, const std::vector<std::string>& aItems);
-  // A plain GET of a whole body, the caller holds mReleaseFlag.
+  VxJson SubmitLocked(const std::string& aEndpointPath, const VxJson& aFields);
+  VxJson RequestLocked(const std::string& aEndpointPath, const std::vector<std::string>& aItems);
+  // A plain GET of a whole body, the caller holds mRequestLock.
   VxServerReply Fetch(const std::string& aUrl);
 
   VxServerLinkConfig mConfig;
-  std::mutex mReleaseFlag;  // one request at a time
-  std::unique_ptr<VxServerTransfer> mTransfer;  // the HTTP handle, used under mReleaseFlag
+  std::mutex mRequestLock;  // one request at a time
+  std::unique_ptr<VxServerTransfer> mTransfer;  // the HTTP handle, used under mRequestLock
 
   mutable std::mutex mIdentityLock;  // guards the three fields below and mSessionUser
-  std::int64_t mRandomSeedUser = 0;
-  std::string mRandomID = "0000000000000000";
-  std::string mGeneratedName;
+  std::int64_t mUserId = 0;
+  std::string mInstallationId = "0000000000000000";
+  std::string mSessionToken;
   std::int64_t mSessionUser = 0;  // user of the last log-in that succeeded (0: none)
 };

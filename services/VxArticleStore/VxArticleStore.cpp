@@ -117,57 +117,57 @@ bool VxIsPlainFileName(std::string_view aName) {
   return true;
 }
 
-std::optional<std::string> VxArticleStore::GetLabelStr() const { return TextOf(mLabelUni, "title"); }
-std::optional<std::string> VxArticleStore::GetTitlesOrdered() const { return TextOf(mNotesMIDIEvs, "content"); }
-std::optional<std::string> VxArticleStore::GetSystemLanguage() const { return TextOf(mCurrentLangUI, "language"); }
-std::optional<std::string> VxArticleStore::GetAbsoluteAlt() const { return TextOf(mLinkAnchorID, "link_text"); }
-std::optional<std::string> VxArticleStore::GetServerURLRem() const {
-  return TextOf(mVerificationCode, "link_action");
+std::optional<std::string> VxArticleStore::GetTitle() const { return TextOf(mTitle, "title"); }
+std::optional<std::string> VxArticleStore::GetContent() const { return TextOf(mContent, "content"); }
+std::optional<std::string> VxArticleStore::GetLanguage() const { return TextOf(mLanguage, "language"); }
+std::optional<std::string> VxArticleStore::GetLinkText() const { return TextOf(mLinkText, "link_text"); }
+std::optional<std::string> VxArticleStore::GetLinkAction() const {
+  return TextOf(mLinkAction, "link_action");
 }
-std::optional<std::string> VxArticleStore::GetLocalCanvas() const { return TextOf(mTaskGraph, "image_name"); }
+std::optional<std::string> VxArticleStore::GetPictureName() const { return TextOf(mPictureName, "image_name"); }
 
 std::optional<std::string> VxArticleStore::PlainPictureName() const {
-  if (!mTaskGraph.is_string()) return std::nullopt;
-  std::string name = mTaskGraph.get<std::string>();
+  if (!mPictureName.is_string()) return std::nullopt;
+  std::string name = mPictureName.get<std::string>();
   if (!VxIsPlainFileName(name)) return std::nullopt;
   return name;
 }
 
-void VxArticleStore::Load(const VxJson& aTrnsltdStr) {
-  if (!aTrnsltdStr.is_object()) {
+void VxArticleStore::Load(const VxJson& aArticle) {
+  if (!aArticle.is_object()) {
     throw VxLoadError(VxLoadError::Kind::WrongType, "", "an article is not a dictionary");
   }
-  mTrModel = ToInteger(aTrnsltdStr, kKeys[0]);
-  mLastChangeDt = ToInteger(aTrnsltdStr, kKeys[1]);
-  mRotationDates = ToInteger(aTrnsltdStr, kKeys[2]);
-  mLabelUni = Required(aTrnsltdStr, kKeys[3]);
-  mNotesMIDIEvs = Required(aTrnsltdStr, kKeys[4]);
-  mCurrentLangUI = Required(aTrnsltdStr, kKeys[5]);
-  mLinkAnchorID = Required(aTrnsltdStr, kKeys[6]);
-  mVerificationCode = Required(aTrnsltdStr, kKeys[7]);
-  mTaskGraph = Required(aTrnsltdStr, kKeys[8]);
-  const auto flag = aTrnsltdStr.find(kKeys[9]);
-  if (flag != aTrnsltdStr.end()) mAlreadyGenerated.store(Truth(*flag));
+  mKind = ToInteger(aArticle, kKeys[0]);
+  mTime = ToInteger(aArticle, kKeys[1]);
+  mExpiration = ToInteger(aArticle, kKeys[2]);
+  mTitle = Required(aArticle, kKeys[3]);
+  mContent = Required(aArticle, kKeys[4]);
+  mLanguage = Required(aArticle, kKeys[5]);
+  mLinkText = Required(aArticle, kKeys[6]);
+  mLinkAction = Required(aArticle, kKeys[7]);
+  mPictureName = Required(aArticle, kKeys[8]);
+  const auto flag = aArticle.find(kKeys[9]);
+  if (flag != aArticle.end()) mHasPicture.store(Truth(*flag));
 }
 
 VxJson VxArticleStore::Save() const {
   VxJson out = VxJson::object();
-  out[kKeys[0]] = mTrModel;
-  out[kKeys[1]] = mLastChangeDt;
-  out[kKeys[2]] = mRotationDates;
-  out[kKeys[3]] = mLabelUni;
-  out[kKeys[4]] = mNotesMIDIEvs;
-  out[kKeys[5]] = mCurrentLangUI;
-  out[kKeys[6]] = mLinkAnchorID;
-  out[kKeys[7]] = mVerificationCode;
-  out[kKeys[8]] = mTaskGraph;
-  out[kKeys[9]] = mAlreadyGenerated.load();
+  out[kKeys[0]] = mKind;
+  out[kKeys[1]] = mTime;
+  out[kKeys[2]] = mExpiration;
+  out[kKeys[3]] = mTitle;
+  out[kKeys[4]] = mContent;
+  out[kKeys[5]] = mLanguage;
+  out[kKeys[6]] = mLinkText;
+  out[kKeys[7]] = mLinkAction;
+  out[kKeys[8]] = mPictureName;
+  out[kKeys[9]] = mHasPicture.load();
   return out;
 }
 
-std::string VxArticleStore::GetVersionDate() const {
+std::string VxArticleStore::GetDateText() const {
   static_assert(sizeof(std::time_t) >= sizeof(std::int64_t), "times are 64-bit");
-  const std::time_t when = static_cast<std::time_t>(mLastChangeDt);
+  const std::time_t when = static_cast<std::time_t>(mTime);
   std::tm local{};
   if (localtime_r(&when, &local) == nullptr) throw std::out_of_range("the article's time has no local date");
   char text[64];

@@ -36,21 +36,21 @@ class VxArticleStore : public VxPersistable {
   VxArticleStore(const VxArticleStore&) = delete;
   VxArticleStore& operator=(const VxArticleStore&) = delete;
 
-  std::int64_t GetNextInt() const { return mTrModel; }             // "art_type"
-  std::int64_t GetTimeFromBegin() const { return mLastChangeDt; }  // "time", seconds since 1970 (UTC)
-  std::int64_t GetReportDate() const { return mRotationDates; }    // "expiration"
+  std::int64_t GetKind() const { return mKind; }             // "art_type"
+  std::int64_t GetTime() const { return mTime; }  // "time", seconds since 1970 (UTC)
+  std::int64_t GetExpiration() const { return mExpiration; }
 
   // The texts: the stored text, none for a stored null; VxArticleTypeError for any other kind.
-  std::optional<std::string> GetLabelStr() const;        // "title"
-  std::optional<std::string> GetTitlesOrdered() const;   // "content"
-  std::optional<std::string> GetSystemLanguage() const;  // "language"
-  std::optional<std::string> GetAbsoluteAlt() const;     // "link_text"
-  std::optional<std::string> GetServerURLRem() const;    // "link_action"
-  std::optional<std::string> GetLocalCanvas() const;     // "image_name"
+  std::optional<std::string> GetTitle() const;
+  std::optional<std::string> GetContent() const;
+  std::optional<std::string> GetLanguage() const;
+  std::optional<std::string> GetLinkText() const;
+  std::optional<std::string> GetLinkAction() const;
+  std::optional<std::string> GetPictureName() const;     // "image_name"
 
   // The picture flag as stored (the file is not looked at), and its setter.
-  bool AllowedToUseItem() const { return mAlreadyGenerated.load(); }
-  void SetIfCoverExists(bool aIsNeeded) { mAlreadyGenerated.store(aIsNeeded); }
+  bool HasPicture() const { return mHasPicture.load(); }
+  void SetHasPicture(bool aHasPicture) { mHasPicture.store(aHasPicture); }
 
   // The picture file name when it is a text that passes VxIsPlainFileName; none otherwise.
   std::optional<std::string> PlainPictureName() const;
@@ -61,23 +61,23 @@ class VxArticleStore : public VxPersistable {
   // anything else fails. "image_exists" is optional and taken for its truth value. Raises VxLoadError:
   // WrongType when the value is not a dictionary (nothing changes) or a number cannot be converted,
   // MissingKey (naming the key) when a required key is absent.
-  void Load(const VxJson& aTrnsltdStr);
+  void Load(const VxJson& aArticle);
   // A new dictionary with the ten keys "art_type", "time", "expiration", "title", "content",
   // "language", "link_text", "link_action", "image_name", "image_exists", in this order.
   VxJson Save() const;
   // The publication date in local time as "%Y-%m-%d". Raises std::out_of_range when the time has no
   // local date.
-  std::string GetVersionDate() const;
+  std::string GetDateText() const;
 
  private:
-  std::int64_t mTrModel = 0;
-  std::int64_t mLastChangeDt = 0;
-  std::int64_t mRotationDates = 0;
-  VxJson mLabelUni = "";
-  VxJson mNotesMIDIEvs = "";
-  VxJson mCurrentLangUI = "";
-  VxJson mLinkAnchorID = "";
-  VxJson mVerificationCode = "";
-  VxJson mTaskGraph = "";
-  std::atomic<bool> mAlreadyGenerated{false};
+  std::int64_t mKind = 0;
+  std::int64_t mTime = 0;
+  std::int64_t mExpiration = 0;
+  VxJson mTitle = "";
+  VxJson mContent = "";
+  VxJson mLanguage = "";
+  VxJson mLinkText = "";
+  VxJson mLinkAction = "";
+  VxJson mPictureName = "";
+  std::atomic<bool> mHasPicture{false};
 };

@@ -26,10 +26,10 @@ bool HasScore(const VxRecord& aItem) { return aItem && VxCanAddToNumber(*aItem, 
 }  // namespace
 
 VxCommunityHub::VxCommunityHub()
-    : mGeneralSettingLM(std::make_shared<VxStampCacheC>()),
-      nInplaceMode(std::make_shared<VxStampCacheB>()),
-      mmSettingsTiming(std::make_shared<VxImageCache>()),
-      nAvatarVariant(std::make_shared<VxImageCache>()) {}
+    : mActivity(std::make_shared<VxStampCacheC>()),
+      mNotifications(std::make_shared<VxStampCacheB>()),
+      mDiscoveryCovers(std::make_shared<VxImageCache>()),
+      mRemixCovers(std::make_shared<VxImageCache>()) {}
 
 // ---------------------------------------------------------------------------------------------
 // Settings
@@ -44,275 +44,275 @@ void VxCommunityHub::Write(std::int64_t& aSetting, std::int64_t aValue) {
   aSetting = aValue;
 }
 
-std::int64_t VxCommunityHub::GetParam8Avg() const { return Read(mmSettingsType); }
-void VxCommunityHub::SetCommunityAvatars(std::int64_t aValue) { Write(mmSettingsType, aValue); }
-std::int64_t VxCommunityHub::GetParam10Avg() const { return Read(mmSettingsSongs); }
-void VxCommunityHub::SetGoodStanding(std::int64_t aValue) { Write(mmSettingsSongs, aValue); }
-std::int64_t VxCommunityHub::GetIsoCompleteMark() const { return Read(mmSettingsUploadIDs); }
-void VxCommunityHub::RejectCompletion(std::int64_t aValue) { Write(mmSettingsUploadIDs, aValue); }
-std::int64_t VxCommunityHub::GetDopeSignal() const { return Read(mmSettingsUserIDs); }
-void VxCommunityHub::SetKNLHFlag(std::int64_t aValue) { Write(mmSettingsUserIDs, aValue); }
-std::int64_t VxCommunityHub::GetIntensitySignal() const { return Read(mmSettingsFiltersLists); }
-void VxCommunityHub::SetBHTGFlag(std::int64_t aValue) { Write(mmSettingsFiltersLists, aValue); }
-std::int64_t VxCommunityHub::GetWireSignalConn() const { return Read(mmSettingsFiltering); }
-void VxCommunityHub::SetIOPPFlag(std::int64_t aValue) { Write(mmSettingsFiltering, aValue); }
-std::int64_t VxCommunityHub::GetThisModeNow() const { return Read(mmSettingsTyping); }
-void VxCommunityHub::SetVCVBFlag(std::int64_t aValue) { Write(mmSettingsTyping, aValue); }
-std::int64_t VxCommunityHub::GetSongUserArtist() const { return Read(mmSettingsTuvorans); }
-void VxCommunityHub::SetBB1Signal(std::int64_t aValue) { Write(mmSettingsTuvorans, aValue); }
-std::int64_t VxCommunityHub::GetRemixLengthInSec() const { return Read(mmSettingsRemixes); }
-void VxCommunityHub::SetBV2Signal(std::int64_t aValue) { Write(mmSettingsRemixes, aValue); }
-std::int64_t VxCommunityHub::GetIDOfRemixAsStr() const { return Read(mmSettingsDiscoveries); }
-void VxCommunityHub::SetCF1Signal(std::int64_t aValue) { Write(mmSettingsDiscoveries, aValue); }
-std::int64_t VxCommunityHub::GetParam4Min() const { return Read(mmSettingsGenre); }
-void VxCommunityHub::UndoCommunityAction(std::int64_t aValue) { Write(mmSettingsGenre, aValue); }
-std::int64_t VxCommunityHub::GetParam11Min() const { return Read(mmSettingsVersion); }
-void VxCommunityHub::SetCommunityActionList(std::int64_t aValue) { Write(mmSettingsVersion, aValue); }
-std::int64_t VxCommunityHub::GetSongPartsRemoved() const { return Read(mmSettingsLibrary); }
-void VxCommunityHub::CompleteLink0Task(std::int64_t aValue) { Write(mmSettingsLibrary, aValue); }
-std::int64_t VxCommunityHub::GetPlayerBaseComune() const { return Read(mmSettingsSoundfonts); }
-void VxCommunityHub::CompleteLink2Task(std::int64_t aValue) { Write(mmSettingsSoundfonts, aValue); }
+std::int64_t VxCommunityHub::GetDiscoveriesFilter() const { return Read(mDiscoveriesFilter); }
+void VxCommunityHub::SetDiscoveriesFilter(std::int64_t aValue) { Write(mDiscoveriesFilter, aValue); }
+std::int64_t VxCommunityHub::GetDiscoveriesGenre() const { return Read(mDiscoveriesGenre); }
+void VxCommunityHub::SetDiscoveriesGenre(std::int64_t aValue) { Write(mDiscoveriesGenre, aValue); }
+std::int64_t VxCommunityHub::GetDiscoveriesSongType() const { return Read(mDiscoveriesSongType); }
+void VxCommunityHub::SetDiscoveriesSongType(std::int64_t aValue) { Write(mDiscoveriesSongType, aValue); }
+std::int64_t VxCommunityHub::GetDiscoveriesUploadId() const { return Read(mDiscoveriesUploadId); }
+void VxCommunityHub::SetDiscoveriesUploadId(std::int64_t aValue) { Write(mDiscoveriesUploadId, aValue); }
+std::int64_t VxCommunityHub::GetDiscoveriesUserId() const { return Read(mDiscoveriesUserId); }
+void VxCommunityHub::SetDiscoveriesUserId(std::int64_t aValue) { Write(mDiscoveriesUserId, aValue); }
+std::int64_t VxCommunityHub::GetRemixesFilter() const { return Read(mRemixesFilter); }
+void VxCommunityHub::SetRemixesFilter(std::int64_t aValue) { Write(mRemixesFilter, aValue); }
+std::int64_t VxCommunityHub::GetRemixesGenre() const { return Read(mRemixesGenre); }
+void VxCommunityHub::SetRemixesGenre(std::int64_t aValue) { Write(mRemixesGenre, aValue); }
+std::int64_t VxCommunityHub::GetRemixesSongType() const { return Read(mRemixesSongType); }
+void VxCommunityHub::SetRemixesSongType(std::int64_t aValue) { Write(mRemixesSongType, aValue); }
+std::int64_t VxCommunityHub::GetRemixesUploadId() const { return Read(mRemixesUploadId); }
+void VxCommunityHub::SetRemixesUploadId(std::int64_t aValue) { Write(mRemixesUploadId, aValue); }
+std::int64_t VxCommunityHub::GetRemixesUserId() const { return Read(mRemixesUserId); }
+void VxCommunityHub::SetRemixesUserId(std::int64_t aValue) { Write(mRemixesUserId, aValue); }
+std::int64_t VxCommunityHub::GetChartsFilter() const { return Read(mChartsFilter); }
+void VxCommunityHub::SetChartsFilter(std::int64_t aValue) { Write(mChartsFilter, aValue); }
+std::int64_t VxCommunityHub::GetChartsGenre() const { return Read(mChartsGenre); }
+void VxCommunityHub::SetChartsGenre(std::int64_t aValue) { Write(mChartsGenre, aValue); }
+std::int64_t VxCommunityHub::GetArtistsViewMode() const { return Read(mArtistsViewMode); }
+void VxCommunityHub::SetArtistsViewMode(std::int64_t aValue) { Write(mArtistsViewMode, aValue); }
+std::int64_t VxCommunityHub::GetArtistsUserId() const { return Read(mArtistsUserId); }
+void VxCommunityHub::SetArtistsUserId(std::int64_t aValue) { Write(mArtistsUserId, aValue); }
 
-std::shared_ptr<VxStampCacheC> VxCommunityHub::GetCompleteHWL() const { return mGeneralSettingLM; }
-std::shared_ptr<VxStampCacheB> VxCommunityHub::GetAudioRenderPasskeys() const { return nInplaceMode; }
-std::shared_ptr<VxImageCache> VxCommunityHub::GetPasswordCache() const { return mmSettingsTiming; }
-std::shared_ptr<VxImageCache> VxCommunityHub::GetPasskeyCache() const { return nAvatarVariant; }
+std::shared_ptr<VxStampCacheC> VxCommunityHub::GetActivityCache() const { return mActivity; }
+std::shared_ptr<VxStampCacheB> VxCommunityHub::GetNotificationsCache() const { return mNotifications; }
+std::shared_ptr<VxImageCache> VxCommunityHub::GetDiscoveryCovers() const { return mDiscoveryCovers; }
+std::shared_ptr<VxImageCache> VxCommunityHub::GetRemixCovers() const { return mRemixCovers; }
 
-int VxCommunityHub::TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef) {
+int VxCommunityHub::SetMediaShelf(std::shared_ptr<const VxMediaShelf> aMediaShelf) {
   Lock guard(mLock);
-  mThisMeasureWidth = std::move(aSessionRef);
+  mMediaShelf = std::move(aMediaShelf);
   return 0;
 }
 
 void VxCommunityHub::SetClock(VxStampClock aClock) {
   Lock guard(mLock);
   mClock = aClock ? std::move(aClock) : VxStampClock(VxStampNow);
-  for (const auto& list : nArtistLists) list->SetClock(mClock);
-  for (const auto& list : nUserFollowers) list->SetClock(mClock);
-  for (const auto& page : mmStatsWebLists) page->SetClock(mClock);
-  mGeneralSettingLM->SetClock(mClock);
-  nInplaceMode->SetClock(mClock);
+  for (const auto& list : mSongLists) list->SetClock(mClock);
+  for (const auto& list : mUserLists) list->SetClock(mClock);
+  for (const auto& page : mSongPages) page->SetClock(mClock);
+  mActivity->SetClock(mClock);
+  mNotifications->SetClock(mClock);
 }
 
 std::size_t VxCommunityHub::SongListCount() const {
   Lock guard(mLock);
-  return nArtistLists.size();
+  return mSongLists.size();
 }
 std::size_t VxCommunityHub::UserListCount() const {
   Lock guard(mLock);
-  return nUserFollowers.size();
+  return mUserLists.size();
 }
 std::size_t VxCommunityHub::SongPageCount() const {
   Lock guard(mLock);
-  return mmStatsWebLists.size();
+  return mSongPages.size();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Look-ups and freshness
 
-VxSongFeedPtr VxCommunityHub::FindSongList(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                                           std::int64_t aBkLMType, std::int64_t aVskIType,
-                                           std::int64_t aEmailAddr) const {
-  for (const auto& list : nArtistLists) {
-    if (list->GetTranceTracks1() == aDetectVM && list->GetFilter2Filter() == aGreatFilter &&
-        list->GetCurrentInstrument() == aGeneric && list->GetMIDIKeysType() == aBkLMType &&
-        list->GetCustomSongLstID() == aVskIType && list->GetSongID() == aEmailAddr) {
+VxSongFeedPtr VxCommunityHub::FindSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                                           std::int64_t aSongType, std::int64_t aUploadId,
+                                           std::int64_t aUserId) const {
+  for (const auto& list : mSongLists) {
+    if (list->GetListType() == aListType && list->GetFilter() == aFilter &&
+        list->GetGenre() == aGenre && list->GetSongType() == aSongType &&
+        list->GetUploadId() == aUploadId && list->GetUserId() == aUserId) {
       return list;
     }
   }
   return nullptr;
 }
 
-VxUserFeedPtr VxCommunityHub::FindUserList(std::int64_t aKeepToSelf, std::int64_t aEmailAddr) const {
-  for (const auto& list : nUserFollowers) {
-    if (list->GetFilter2Filter() == aKeepToSelf && list->GetSongID() == aEmailAddr) return list;
+VxUserFeedPtr VxCommunityHub::FindUserList(std::int64_t aViewMode, std::int64_t aUserId) const {
+  for (const auto& list : mUserLists) {
+    if (list->GetFilter() == aViewMode && list->GetUserId() == aUserId) return list;
   }
   return nullptr;
 }
 
-// Young: stored less than VX_GO_VIRTUAL whole seconds ago on the monotonic clock. A stamp that lies
+// Young: stored less than VX_COMMUNITY_CACHE_SECONDS whole seconds ago on the monotonic clock. A stamp that lies
 // ahead of the clock (only a copied stamp can) counts as not young.
 bool VxCommunityHub::IsYoung(const VxStamp& aStamp) const {
   if (!aStamp) return false;
   const auto now = mClock();
   if (now < *aStamp) return false;
   const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - *aStamp).count();
-  return age < VX_GO_VIRTUAL;
+  return age < VX_COMMUNITY_CACHE_SECONDS;
 }
 
-VxSongFeedPtr VxCommunityHub::GetListOfUserSongs(std::int64_t aDetectVM, std::int64_t aGreatFilter,
-                                                 std::int64_t aGeneric, std::int64_t aBkLMType,
-                                                 std::int64_t aVskIType, std::int64_t aEmailAddr) const {
+VxSongFeedPtr VxCommunityHub::GetSongList(std::int64_t aListType, std::int64_t aFilter,
+                                                 std::int64_t aGenre, std::int64_t aSongType,
+                                                 std::int64_t aUploadId, std::int64_t aUserId) const {
   Lock guard(mLock);
-  return FindSongList(aDetectVM, aGreatFilter, aGeneric, aBkLMType, aVskIType, aEmailAddr);
+  return FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
 }
 
-VxUserFeedPtr VxCommunityHub::GetUserNNA(std::int64_t aKeepToSelf, std::int64_t aEmailAddr) const {
+VxUserFeedPtr VxCommunityHub::GetUserList(std::int64_t aViewMode, std::int64_t aUserId) const {
   Lock guard(mLock);
-  return FindUserList(aKeepToSelf, aEmailAddr);
+  return FindUserList(aViewMode, aUserId);
 }
 
-VxStampCacheAPtr VxCommunityHub::GetPLParameter(std::int64_t aBkLMType, std::int64_t aJustDownload) const {
+VxStampCacheAPtr VxCommunityHub::GetSongPage(std::int64_t aSongType, std::int64_t aUploadId) const {
   Lock guard(mLock);
-  for (const auto& page : mmStatsWebLists) {
-    if (page->GetMIDIKeysType() == aBkLMType && page->GetIntricateDesign() == aJustDownload) return page;
+  for (const auto& page : mSongPages) {
+    if (page->GetSongType() == aSongType && page->GetUploadId() == aUploadId) return page;
   }
   return nullptr;
 }
 
-bool VxCommunityHub::IsThisAppReady(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                                    std::int64_t aBkLMType, std::int64_t aOldFragmentID,
-                                    std::int64_t aEmailAddr) const {
+bool VxCommunityHub::IsSongListFresh(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                                    std::int64_t aSongType, std::int64_t aUploadId,
+                                    std::int64_t aUserId) const {
   Lock guard(mLock);
-  const auto list = FindSongList(aDetectVM, aGreatFilter, aGeneric, aBkLMType, aOldFragmentID, aEmailAddr);
+  const auto list = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   if (!list) return false;
   // The list of one song is fetched once per run.
-  if (aOldFragmentID > 0) return true;
-  return IsYoung(list->GetLastPopUpdate());
+  if (aUploadId > 0) return true;
+  return IsYoung(list->GetStamp());
 }
 
-bool VxCommunityHub::UserIsInAList(std::int64_t aKeepToSelf, std::int64_t aEmailAddr) const {
+bool VxCommunityHub::IsUserListFresh(std::int64_t aViewMode, std::int64_t aUserId) const {
   Lock guard(mLock);
-  const auto list = FindUserList(aKeepToSelf, aEmailAddr);
+  const auto list = FindUserList(aViewMode, aUserId);
   if (!list) return false;
   // The list of one artist is fetched once per run.
-  if (aEmailAddr > 0) return true;
-  return IsYoung(list->GetLastPopUpdate());
+  if (aUserId > 0) return true;
+  return IsYoung(list->GetStamp());
 }
 
-bool VxCommunityHub::IsNotHelping(std::int64_t aBkLMType, std::int64_t aJustDownload) const {
+bool VxCommunityHub::IsSongPageFresh(std::int64_t aSongType, std::int64_t aUploadId) const {
   Lock guard(mLock);
-  const auto page = GetPLParameter(aBkLMType, aJustDownload);
-  return page && IsYoung(page->GetLastPopUpdate());
+  const auto page = GetSongPage(aSongType, aUploadId);
+  return page && IsYoung(page->GetStamp());
 }
 
-bool VxCommunityHub::IsNotDoneNow() const {
+bool VxCommunityHub::IsActivityFresh() const {
   Lock guard(mLock);
-  return IsYoung(mGeneralSettingLM->GetLastPopUpdate());
+  return IsYoung(mActivity->GetStamp());
 }
 
-bool VxCommunityHub::IsArtistReadyToPlay() const {
+bool VxCommunityHub::AreNotificationsFresh() const {
   Lock guard(mLock);
-  return IsYoung(nInplaceMode->GetLastPopUpdate());
+  return IsYoung(mNotifications->GetStamp());
 }
 
-VxSongFeedPtr VxCommunityHub::GetBPMFizzed(std::int64_t aDetectVM) const {
+VxSongFeedPtr VxCommunityHub::GetDisplayedSongList(std::int64_t aListType) const {
   Lock guard(mLock);
   VxSongFeedPtr list;
-  if (aDetectVM == VX_ARCOVIOLAS) {
-    list = FindSongList(VX_ARCOVIOLAS, mmSettingsType, mmSettingsSongs, mmSettingsUploadIDs, mmSettingsUserIDs,
-                        mmSettingsFiltersLists);
-  } else if (aDetectVM == VX_COMPASS_WAIT) {
-    list = FindSongList(VX_COMPASS_WAIT, mmSettingsFiltering, mmSettingsTyping, mmSettingsTuvorans,
-                        mmSettingsRemixes, mmSettingsDiscoveries);
-  } else if (aDetectVM == VX_FEEDBACK_GTR) {
-    list = FindSongList(VX_FEEDBACK_GTR, mmSettingsGenre, mmSettingsVersion, VX_DEBUG_DETECT, 0, 0);
+  if (aListType == VX_LIST_DISCOVERIES) {
+    list = FindSongList(VX_LIST_DISCOVERIES, mDiscoveriesFilter, mDiscoveriesGenre, mDiscoveriesSongType, mDiscoveriesUploadId,
+                        mDiscoveriesUserId);
+  } else if (aListType == VX_LIST_REMIXES) {
+    list = FindSongList(VX_LIST_REMIXES, mRemixesFilter, mRemixesGenre, mRemixesSongType,
+                        mRemixesUploadId, mRemixesUserId);
+  } else if (aListType == VX_LIST_CHARTS) {
+    list = FindSongList(VX_LIST_CHARTS, mChartsFilter, mChartsGenre, VX_SONG_KIND_REGULAR, 0, 0);
   } else {
     return nullptr;
   }
-  if (list) assert_(VX_HUB_DISPLAYED_SONGS_CHECK, list->IsBehindPane());
+  if (list) assert_(VX_HUB_DISPLAYED_SONGS_CHECK, list->IsDisplayed());
   return list;
 }
 
-VxUserFeedPtr VxCommunityHub::GetDisplayedUserNNA() const {
+VxUserFeedPtr VxCommunityHub::GetDisplayedUserList() const {
   Lock guard(mLock);
-  const auto list = FindUserList(mmSettingsLibrary, mmSettingsSoundfonts);
-  if (list) assert_(VX_HUB_DISPLAYED_USERS_CHECK, list->IsBehindPane());
+  const auto list = FindUserList(mArtistsViewMode, mArtistsUserId);
+  if (list) assert_(VX_HUB_DISPLAYED_USERS_CHECK, list->IsDisplayed());
   return list;
 }
 
-VxRecord VxCommunityHub::GetCompleteItemList(std::int64_t aDetectVM, std::int64_t aLNote) const {
+VxRecord VxCommunityHub::GetDisplayedSongAt(std::int64_t aListType, std::int64_t aIndex) const {
   Lock guard(mLock);
-  const auto list = GetBPMFizzed(aDetectVM);
-  return list ? list->GetPan(aLNote) : VxEmptyRecord();
+  const auto list = GetDisplayedSongList(aListType);
+  return list ? list->RecordAt(aIndex) : VxEmptyRecord();
 }
 
 // ---------------------------------------------------------------------------------------------
 // On display
 
-void VxCommunityHub::SetChecksumTaks(const VxSongFeedPtr& aListAverage) {
-  if (!aListAverage) return;
+void VxCommunityHub::DisplaySongList(const VxSongFeedPtr& aList) {
+  if (!aList) return;
   Lock guard(mLock);
-  MelodyGenerateFromRhythm(aListAverage->GetTranceTracks1());
-  aListAverage->CompleteLink8Task(true);
-  aListAverage->SetAutorizationNonce(-1);
+  HideSongLists(aList->GetListType());
+  aList->SetDisplayed(true);
+  aList->Select(-1);
 }
 
-void VxCommunityHub::MelodyGenerateFromRhythm(std::int64_t aDetectVM) {
+void VxCommunityHub::HideSongLists(std::int64_t aListType) {
   Lock guard(mLock);
-  for (const auto& list : nArtistLists) {
-    if (list->GetTranceTracks1() != aDetectVM) continue;
-    list->CompleteLink8Task(false);
-    list->SetAutorizationNonce(-1);
+  for (const auto& list : mSongLists) {
+    if (list->GetListType() != aListType) continue;
+    list->SetDisplayed(false);
+    list->Select(-1);
   }
 }
 
-void VxCommunityHub::DefineInfoDefinitions(const VxUserFeedPtr& aListAverage) {
+void VxCommunityHub::DisplayUserList(const VxUserFeedPtr& aList) {
   Lock guard(mLock);
-  for (const auto& list : nUserFollowers) {
-    list->CompleteLink8Task(false);
-    list->SetAutorizationNonce(-1);
+  for (const auto& list : mUserLists) {
+    list->SetDisplayed(false);
+    list->Select(-1);
   }
-  if (aListAverage) aListAverage->CompleteLink8Task(true);
+  if (aList) aList->SetDisplayed(true);
 }
 
-bool VxCommunityHub::IsAppOnDisplay(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                                    std::int64_t aBkLMType, std::int64_t aOldFragmentID,
-                                    std::int64_t aEmailAddr) const {
+bool VxCommunityHub::IsSongListDisplayed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                                    std::int64_t aSongType, std::int64_t aUploadId,
+                                    std::int64_t aUserId) const {
   Lock guard(mLock);
-  const auto list = FindSongList(aDetectVM, aGreatFilter, aGeneric, aBkLMType, aOldFragmentID, aEmailAddr);
+  const auto list = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   assert_(VX_HUB_SONG_ON_DISPLAY_CHECK, list != nullptr);
-  return list && list->IsBehindPane();
+  return list && list->IsDisplayed();
 }
 
-bool VxCommunityHub::UserIsNotAtTheMoment(std::int64_t aKeepToSelf, std::int64_t aEmailAddr) const {
+bool VxCommunityHub::IsUserListDisplayed(std::int64_t aViewMode, std::int64_t aUserId) const {
   Lock guard(mLock);
-  const auto list = FindUserList(aKeepToSelf, aEmailAddr);
+  const auto list = FindUserList(aViewMode, aUserId);
   assert_(VX_HUB_USER_ON_DISPLAY_CHECK, list != nullptr);
-  return list && list->IsBehindPane();
+  return list && list->IsDisplayed();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Storing server lists
 
-VxSongFeedPtr VxCommunityHub::DestroyListAmbient(std::int64_t aDetectVM, std::int64_t aGreatFilter,
-                                                 std::int64_t aGeneric, std::int64_t aBkLMType,
-                                                 std::int64_t aVskIType, std::int64_t aEmailAddr) {
+VxSongFeedPtr VxCommunityHub::ObtainSongList(std::int64_t aListType, std::int64_t aFilter,
+                                                 std::int64_t aGenre, std::int64_t aSongType,
+                                                 std::int64_t aUploadId, std::int64_t aUserId) {
   Lock guard(mLock);
-  if (auto list = FindSongList(aDetectVM, aGreatFilter, aGeneric, aBkLMType, aVskIType, aEmailAddr)) return list;
-  auto list = std::make_shared<VxSongFeed>(aDetectVM, aGreatFilter, aGeneric, aBkLMType, aVskIType, aEmailAddr);
+  if (auto list = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId)) return list;
+  auto list = std::make_shared<VxSongFeed>(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   list->SetClock(mClock);
-  nArtistLists.push_back(list);
+  mSongLists.push_back(list);
   return list;
 }
 
-VxStampCacheAPtr VxCommunityHub::CreateNormalizedShha(std::int64_t aBkLMType, std::int64_t aJustDownload) {
+VxStampCacheAPtr VxCommunityHub::ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) {
   Lock guard(mLock);
-  if (auto page = GetPLParameter(aBkLMType, aJustDownload)) return page;
-  auto page = std::make_shared<VxStampCacheA>(aBkLMType, aJustDownload);
+  if (auto page = GetSongPage(aSongType, aUploadId)) return page;
+  auto page = std::make_shared<VxStampCacheA>(aSongType, aUploadId);
   page->SetClock(mClock);
-  mmStatsWebLists.push_back(page);
+  mSongPages.push_back(page);
   return page;
 }
 
-void VxCommunityHub::CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGeneric, VxServerRecordListPtr aBufferLink,
-                                     VxServerRecordListPtr aFlowStateDiag) {
-  if (!aBufferLink) aBufferLink = std::make_shared<VxServerRecordList>();
-  if (!aFlowStateDiag) aFlowStateDiag = std::make_shared<VxServerRecordList>();
+void VxCommunityHub::StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
+                                     VxServerRecordListPtr aRemixes) {
+  if (!aDiscoveries) aDiscoveries = std::make_shared<VxServerRecordList>();
+  if (!aRemixes) aRemixes = std::make_shared<VxServerRecordList>();
   Lock guard(mLock);
 
   // Each half learns its song type, in place.
-  for (const auto& item : *aBufferLink) {
-    if (item && item->is_object()) (*item)["type"] = VX_STEPPER_DETECT;
+  for (const auto& item : *aDiscoveries) {
+    if (item && item->is_object()) (*item)["type"] = VX_SONG_KIND_DISCOVERY;
   }
-  for (const auto& item : *aFlowStateDiag) {
-    if (item && item->is_object()) (*item)["type"] = VX_INJECTOR_DETECT;
+  for (const auto& item : *aRemixes) {
+    if (item && item->is_object()) (*item)["type"] = VX_SONG_KIND_REMIX;
   }
 
   // Deep copies of both halves, discoveries first; a stable sort keeps that order among equal scores.
   auto merged = std::make_shared<VxServerRecordList>();
   std::size_t skipped = 0;
-  for (const auto* half : {aBufferLink.get(), aFlowStateDiag.get()}) {
+  for (const auto* half : {aDiscoveries.get(), aRemixes.get()}) {
     for (const auto& item : *half) {
       if (HasScore(item)) {
         merged->push_back(VxCopyRecord(item));
@@ -328,33 +328,33 @@ void VxCommunityHub::CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGen
                    [](const VxRecord& aLeft, const VxRecord& aRight) { return ScoreAbove(*aLeft, *aRight); });
 
   const std::int64_t chart =
-      aWireCutter == VX_DONT_ALLOW_BIG_LABELS ? VX_DONT_ALLOW_BIG_LABELS : VX_MAKE_FORCED_LOGOUT;
-  const auto chartList = DestroyListAmbient(VX_FEEDBACK_GTR, chart, aGeneric);
-  chartList->SetChecksumFlags(merged);
+      aChart == VX_FILTER_CHART_OWN ? VX_FILTER_CHART_OWN : VX_FILTER_CHART_GLOBAL;
+  const auto chartList = ObtainSongList(VX_LIST_CHARTS, chart, aGenre);
+  chartList->StoreList(merged);
 
-  if (chart == VX_MAKE_FORCED_LOGOUT && aGeneric == VX_MUSICTYPE_ALL) {
+  if (chart == VX_FILTER_CHART_GLOBAL && aGenre == VX_GENRE_ALL) {
     std::int64_t rank = 1;
     for (const auto& item : *merged) (*item)["rank"] = rank++;
   } else {
-    ApplyGenerativeReasoning(chartList);
+    RankFromGlobalChart(chartList);
   }
 
-  if (chart == VX_MAKE_FORCED_LOGOUT) {
-    const auto discoveries = DestroyListAmbient(VX_FEEDBACK_GTR, VX_DETECT_FORCED_LOGOUT, aGeneric);
-    discoveries->SetChecksumFlags(aBufferLink);
-    const auto remixes = DestroyListAmbient(VX_FEEDBACK_GTR, VX_FAKE_LOGOUT, aGeneric);
-    remixes->SetChecksumFlags(aFlowStateDiag);
-    ApplyGenerativeReasoning(discoveries);
-    ApplyGenerativeReasoning(remixes);
+  if (chart == VX_FILTER_CHART_GLOBAL) {
+    const auto discoveries = ObtainSongList(VX_LIST_CHARTS, VX_FILTER_CHART_DISCOVERIES, aGenre);
+    discoveries->StoreList(aDiscoveries);
+    const auto remixes = ObtainSongList(VX_LIST_CHARTS, VX_FILTER_CHART_REMIXES, aGenre);
+    remixes->StoreList(aRemixes);
+    RankFromGlobalChart(discoveries);
+    RankFromGlobalChart(remixes);
   }
 }
 
-void VxCommunityHub::ApplyGenerativeReasoning(const VxSongFeedPtr& aoChootIt) {
-  const auto global = FindSongList(VX_FEEDBACK_GTR, VX_MAKE_FORCED_LOGOUT, VX_MUSICTYPE_ALL, VX_DEBUG_DETECT, 0, 0);
+void VxCommunityHub::RankFromGlobalChart(const VxSongFeedPtr& aList) {
+  const auto global = FindSongList(VX_LIST_CHARTS, VX_FILTER_CHART_GLOBAL, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, 0);
   assert_(VX_HUB_GLOBAL_CHART_CHECK, global != nullptr);
   if (!global) return;
-  const auto globalItems = global->GetAllPans();
-  const auto items = aoChootIt->GetAllPans();
+  const auto globalItems = global->GetList();
+  const auto items = aList->GetList();
   for (const auto& item : *items) {
     if (!item || !item->is_object()) continue;
     VxJson rank = 0;
@@ -372,27 +372,27 @@ void VxCommunityHub::ApplyGenerativeReasoning(const VxSongFeedPtr& aoChootIt) {
   }
 }
 
-void VxCommunityHub::CreateTaskListLM(std::int64_t aKeepToSelf, std::int64_t aEmailAddr, VxServerRecordListPtr aGotIt) {
-  if (!aGotIt) aGotIt = std::make_shared<VxServerRecordList>();
+void VxCommunityHub::StoreUserList(std::int64_t aViewMode, std::int64_t aUserId, VxServerRecordListPtr aUsers) {
+  if (!aUsers) aUsers = std::make_shared<VxServerRecordList>();
   Lock guard(mLock);
-  auto list = FindUserList(aKeepToSelf, aEmailAddr);
+  auto list = FindUserList(aViewMode, aUserId);
   const bool isNew = !list;
   if (isNew) {
-    list = std::make_shared<VxUserFeed>(aKeepToSelf, aEmailAddr);
+    list = std::make_shared<VxUserFeed>(aViewMode, aUserId);
     list->SetClock(mClock);
   }
 
-  if (aKeepToSelf == VX_VIEWMODE_BROWN && aEmailAddr == 0) {
+  if (aViewMode == VX_ARTISTS_VIEW_TOP && aUserId == 0) {
     std::int64_t rank = 1;
-    for (const auto& user : *aGotIt) {
+    for (const auto& user : *aUsers) {
       if (user && user->is_object()) (*user)["rank"] = rank++;
     }
   } else {
-    const auto top = FindUserList(VX_VIEWMODE_BROWN, 0);
+    const auto top = FindUserList(VX_ARTISTS_VIEW_TOP, 0);
     assert_(VX_HUB_TOP_ARTISTS_CHECK, top != nullptr);
     if (top) {
-      const auto topUsers = top->GetNNA();
-      for (const auto& user : *aGotIt) {
+      const auto topUsers = top->GetList();
+      for (const auto& user : *aUsers) {
         if (!user || !user->is_object()) continue;
         VxJson rank = 0;
         if (const auto id = VxRecordInt(*user, "id")) {
@@ -408,167 +408,167 @@ void VxCommunityHub::CreateTaskListLM(std::int64_t aKeepToSelf, std::int64_t aEm
     }
   }
 
-  list->RemixSettingsDo(aGotIt);
-  if (isNew) nUserFollowers.push_back(list);
+  list->StoreList(aUsers);
+  if (isNew) mUserLists.push_back(list);
 }
 
-void VxCommunityHub::CreateCompleteJamJam(const VxRecord& aNotUsefulNow) {
-  const auto id = aNotUsefulNow ? VxRecordInt(*aNotUsefulNow, "id") : std::nullopt;
+void VxCommunityHub::StoreArtistList(const VxRecord& aUser) {
+  const auto id = aUser ? VxRecordInt(*aUser, "id") : std::nullopt;
   if (!id) {
     print_("A user record without a whole-number \"id\" cannot make an artist's list", "COMMUNITY");
     return;
   }
   auto single = std::make_shared<VxServerRecordList>();
-  single->push_back(VxCopyRecord(aNotUsefulNow));
-  CreateTaskListLM(VX_VIEWMODE_TRANSPARENT, *id, single);
+  single->push_back(VxCopyRecord(aUser));
+  StoreUserList(VX_ARTISTS_VIEW_ONE_ARTIST, *id, single);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Selection, invalidation, counters
 
-void VxCommunityHub::InvalidateProcGen(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric) {
+void VxCommunityHub::OutdateSongLists(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre) {
   Lock guard(mLock);
-  for (const auto& list : nArtistLists) {
-    if (list->GetTranceTracks1() != aDetectVM || list->GetFilter2Filter() != aGreatFilter) continue;
-    const auto genre = list->GetCurrentInstrument();
-    if (genre == aGeneric || genre == VX_MUSICTYPE_ALL) list->InitializeLM();
+  for (const auto& list : mSongLists) {
+    if (list->GetListType() != aListType || list->GetFilter() != aFilter) continue;
+    const auto genre = list->GetGenre();
+    if (genre == aGenre || genre == VX_GENRE_ALL) list->MarkOutdated();
   }
 }
 
-VxRecord VxCommunityHub::GenerateHelpPageDo(std::int64_t aDetectVM, std::int64_t aLNote) {
+VxRecord VxCommunityHub::SelectDisplayedSong(std::int64_t aListType, std::int64_t aIndex) {
   Lock guard(mLock);
-  const auto list = GetBPMFizzed(aDetectVM);
+  const auto list = GetDisplayedSongList(aListType);
   if (!list) return VxEmptyRecord();
-  list->SetAutorizationNonce(aLNote);
-  return list->GetPan(aLNote);
+  list->Select(aIndex);
+  return list->RecordAt(aIndex);
 }
 
-VxRecord VxCommunityHub::UndoPredictions(std::int64_t aLNote) {
+VxRecord VxCommunityHub::SelectDisplayedUser(std::int64_t aIndex) {
   Lock guard(mLock);
-  const auto list = GetDisplayedUserNNA();
+  const auto list = GetDisplayedUserList();
   if (!list) return VxEmptyRecord();
-  list->SetAutorizationNonce(aLNote);
-  return list->GetArtistMood(aLNote);
+  list->Select(aIndex);
+  return list->RecordAt(aIndex);
 }
 
-VxRecord VxCommunityHub::GetBluesSong(std::int64_t aDetectVM) const {
+VxRecord VxCommunityHub::GetSelectedSong(std::int64_t aListType) const {
   Lock guard(mLock);
-  const auto list = GetBPMFizzed(aDetectVM);
+  const auto list = GetDisplayedSongList(aListType);
   if (!list) return VxEmptyRecord();
-  const auto selection = list->SelectUserSongA();
-  return selection >= 0 ? list->GetPan(selection) : VxEmptyRecord();
+  const auto selection = list->GetSelection();
+  return selection >= 0 ? list->RecordAt(selection) : VxEmptyRecord();
 }
 
-VxRecord VxCommunityHub::GetJazzSong() const {
+VxRecord VxCommunityHub::GetSelectedUser() const {
   Lock guard(mLock);
-  const auto list = GetDisplayedUserNNA();
+  const auto list = GetDisplayedUserList();
   if (!list) return VxEmptyRecord();
-  const auto selection = list->SelectUserSongA();
-  return selection >= 0 ? list->GetArtistMood(selection) : VxEmptyRecord();
+  const auto selection = list->GetSelection();
+  return selection >= 0 ? list->RecordAt(selection) : VxEmptyRecord();
 }
 
-void VxCommunityHub::RecoverKeywordClover(std::int64_t aBkLMType, std::int64_t aJustDownload) {
+void VxCommunityHub::CountPlay(std::int64_t aSongType, std::int64_t aUploadId) {
   Lock guard(mLock);
-  for (const auto& list : nArtistLists) list->RecoverKeywordClover(aBkLMType, aJustDownload);
+  for (const auto& list : mSongLists) list->CountPlay(aSongType, aUploadId);
 }
 
-void VxCommunityHub::RecoverKeywordLiker(std::int64_t aBkLMType, std::int64_t aJustDownload) {
+void VxCommunityHub::CountRemix(std::int64_t aSongType, std::int64_t aUploadId) {
   Lock guard(mLock);
-  for (const auto& list : nArtistLists) list->RecoverKeywordLiker(aBkLMType, aJustDownload);
+  for (const auto& list : mSongLists) list->CountRemix(aSongType, aUploadId);
 }
 
-void VxCommunityHub::RecoverKeywordPinter(std::int64_t aBkLMType, std::int64_t aJustDownload) {
+void VxCommunityHub::CountLike(std::int64_t aSongType, std::int64_t aUploadId) {
   Lock guard(mLock);
-  for (const auto& list : nArtistLists) list->RecoverKeywordPinter(aBkLMType, aJustDownload);
+  for (const auto& list : mSongLists) list->CountLike(aSongType, aUploadId);
 }
 
-void VxCommunityHub::RecoverKeywordPlace(std::int64_t aBkLMType, std::int64_t aJustDownload) {
+void VxCommunityHub::CountComment(std::int64_t aSongType, std::int64_t aUploadId) {
   Lock guard(mLock);
-  for (const auto& list : nArtistLists) list->RecoverKeywordPlace(aBkLMType, aJustDownload);
+  for (const auto& list : mSongLists) list->CountComment(aSongType, aUploadId);
 }
 
-void VxCommunityHub::AddLinkFollowers(std::int64_t aEmailAddr, std::int64_t aGenderIdent) {
+void VxCommunityHub::ChangeFollowers(std::int64_t aUserId, std::int64_t aFollowerChange) {
   Lock guard(mLock);
-  for (const auto& list : nUserFollowers) list->AddLinkFollowers(aEmailAddr, aGenderIdent);
+  for (const auto& list : mUserLists) list->ChangeFollowers(aUserId, aFollowerChange);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Across caches
 
-VxRecord VxCommunityHub::keyboardControlSong(std::int64_t aBkLMType, std::int64_t aJustDownload) const {
+VxRecord VxCommunityHub::FindSong(std::int64_t aSongType, std::int64_t aUploadId) const {
   Lock guard(mLock);
-  for (const auto& list : nArtistLists) {
-    auto song = list->keyboardControlSong(aBkLMType, aJustDownload);
+  for (const auto& list : mSongLists) {
+    auto song = list->FindSong(aSongType, aUploadId);
     if (!song->empty()) return song;
   }
   return VxEmptyRecord();
 }
 
-VxRecord VxCommunityHub::keyboardControlUser(std::int64_t aEmailAddr) const {
+VxRecord VxCommunityHub::FindUser(std::int64_t aUserId) const {
   Lock guard(mLock);
-  for (const auto& list : nUserFollowers) {
-    auto user = list->keyboardControlUser(aEmailAddr);
+  for (const auto& list : mUserLists) {
+    auto user = list->FindUser(aUserId);
     if (!user->empty()) return user;
   }
   return VxEmptyRecord();
 }
 
-bool VxCommunityHub::CalculateScaleChord() const {
+bool VxCommunityHub::IsActivityDue() const {
   Lock guard(mLock);
-  const auto stamp = mGeneralSettingLM->GetLastPopUpdate();
+  const auto stamp = mActivity->GetStamp();
   if (!stamp) return true;
   const auto now = mClock();
   if (now < *stamp) return true;
-  return std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count() > VX_PINCH_TIME_GEN;
+  return std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count() > VX_ACTIVITY_RELOAD_SECONDS;
 }
 
-VxGuiImage VxCommunityHub::GetUserImage0(std::int64_t aBkLMType, std::int64_t aOldFragmentID,
-                                         const std::string& aMajorDefs1, const std::string& aChannelDrop,
-                                         const std::string& aUserName) {
+VxGuiImage VxCommunityHub::GetSongCover(std::int64_t aSongType, std::int64_t aUploadId,
+                                         const std::string& aCoverText, const std::string& aArtist,
+                                         const std::string& aTitle) {
   Lock guard(mLock);
   std::shared_ptr<VxImageCache> cache;
-  if (aBkLMType == VX_STEPPER_DETECT) {
-    cache = mmSettingsTiming;
-  } else if (aBkLMType == VX_INJECTOR_DETECT) {
-    cache = nAvatarVariant;
+  if (aSongType == VX_SONG_KIND_DISCOVERY) {
+    cache = mDiscoveryCovers;
+  } else if (aSongType == VX_SONG_KIND_REMIX) {
+    cache = mRemixCovers;
   } else {
     return nullptr;
   }
-  if (cache->AllowedToUseItem(aOldFragmentID)) return cache->GetLocalCanvas(aOldFragmentID);
-  if (!mThisMeasureWidth) {
-    print_("No media shelf yet: the cover of community song " + std::to_string(aOldFragmentID) +
+  if (cache->HasImage(aUploadId)) return cache->GetImage(aUploadId);
+  if (!mMediaShelf) {
+    print_("No media shelf yet: the cover of community song " + std::to_string(aUploadId) +
                " is not composed",
            "COMMUNITY");
     return nullptr;
   }
   // The shelf range-checks every number of the cover text and gives its placeholder picture for a
   // text it cannot use, so a hostile cover text from the server never reaches past its tables.
-  const VxJson description = mThisMeasureWidth->DecompressSignal(aMajorDefs1, aChannelDrop, aUserName);
+  const VxJson description = mMediaShelf->CoverFromText(aCoverText, aArtist, aTitle);
   auto picture =
-      std::make_shared<const QImage>(mThisMeasureWidth->GenerateCatalogArtist(description, VX_DETERMINISTIC));
-  cache->CompleteProcess2(aOldFragmentID, picture);
+      std::make_shared<const QImage>(mMediaShelf->CoverImage(description, VX_COMMUNITY_COVER_SIZE));
+  cache->AddImage(aUploadId, picture);
   return picture;
 }
 
-VxSongFeedPtr VxCommunityHub::CopyList(std::int64_t aRememberIt, std::int64_t aDetectVM, std::int64_t aTupleGo,
-                                       std::int64_t aGeneric, std::int64_t aBkLMType, std::int64_t aVskIType,
-                                       std::int64_t aEmailAddr) {
+VxSongFeedPtr VxCommunityHub::CopyList(std::int64_t aTargetListType, std::int64_t aListType, std::int64_t aFilter,
+                                       std::int64_t aGenre, std::int64_t aSongType, std::int64_t aUploadId,
+                                       std::int64_t aUserId) {
   Lock guard(mLock);
-  if (IsThisAppReady(aRememberIt, aTupleGo, aGeneric, aBkLMType, aVskIType, aEmailAddr)) {
-    const auto target = FindSongList(aRememberIt, aTupleGo, aGeneric, aBkLMType, aVskIType, aEmailAddr);
+  if (IsSongListFresh(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId)) {
+    const auto target = FindSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
     assert_(VX_HUB_FRESH_TARGET_CHECK, target != nullptr);
     return target;
   }
-  const auto source = FindSongList(aDetectVM, aTupleGo, aGeneric, aBkLMType, aVskIType, aEmailAddr);
+  const auto source = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   assert_(VX_HUB_COPY_SOURCE_CHECK, source != nullptr);
   if (!source) return nullptr;
 
-  const auto target = DestroyListAmbient(aRememberIt, aTupleGo, aGeneric, aBkLMType, aVskIType, aEmailAddr);
+  const auto target = ObtainSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   auto copy = std::make_shared<VxServerRecordList>();
-  const auto sourceItems = source->GetAllPans();
+  const auto sourceItems = source->GetList();
   copy->reserve(sourceItems->size());
   for (const auto& item : *sourceItems) copy->push_back(VxCopyRecord(item));
-  target->SetChecksumFlags(copy);
-  target->SetRealLicense(source->GetLastPopUpdate());
+  target->StoreList(copy);
+  target->SetStamp(source->GetStamp());
   return target;
 }

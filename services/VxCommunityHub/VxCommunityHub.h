@@ -58,133 +58,133 @@ class VxCommunityHub : public VxPersistable {
 
   // ---- Browser settings (stored as given, no range check) ----
   // Discoveries list: filter, genre, song type, song upload id, user id.
-  std::int64_t GetParam8Avg() const;
-  void SetCommunityAvatars(std::int64_t aValue);
-  std::int64_t GetParam10Avg() const;
-  void SetGoodStanding(std::int64_t aValue);
-  std::int64_t GetIsoCompleteMark() const;
-  void RejectCompletion(std::int64_t aValue);
-  std::int64_t GetDopeSignal() const;
-  void SetKNLHFlag(std::int64_t aValue);
-  std::int64_t GetIntensitySignal() const;
-  void SetBHTGFlag(std::int64_t aValue);
+  std::int64_t GetDiscoveriesFilter() const;
+  void SetDiscoveriesFilter(std::int64_t aValue);
+  std::int64_t GetDiscoveriesGenre() const;
+  void SetDiscoveriesGenre(std::int64_t aValue);
+  std::int64_t GetDiscoveriesSongType() const;
+  void SetDiscoveriesSongType(std::int64_t aValue);
+  std::int64_t GetDiscoveriesUploadId() const;
+  void SetDiscoveriesUploadId(std::int64_t aValue);
+  std::int64_t GetDiscoveriesUserId() const;
+  void SetDiscoveriesUserId(std::int64_t aValue);
   // Remixes list: filter, genre, song type, song upload id, user id.
-  std::int64_t GetWireSignalConn() const;
-  void SetIOPPFlag(std::int64_t aValue);
-  std::int64_t GetThisModeNow() const;
-  void SetVCVBFlag(std::int64_t aValue);
-  std::int64_t GetSongUserArtist() const;
-  void SetBB1Signal(std::int64_t aValue);
-  std::int64_t GetRemixLengthInSec() const;
-  void SetBV2Signal(std::int64_t aValue);
-  std::int64_t GetIDOfRemixAsStr() const;
-  void SetCF1Signal(std::int64_t aValue);
+  std::int64_t GetRemixesFilter() const;
+  void SetRemixesFilter(std::int64_t aValue);
+  std::int64_t GetRemixesGenre() const;
+  void SetRemixesGenre(std::int64_t aValue);
+  std::int64_t GetRemixesSongType() const;
+  void SetRemixesSongType(std::int64_t aValue);
+  std::int64_t GetRemixesUploadId() const;
+  void SetRemixesUploadId(std::int64_t aValue);
+  std::int64_t GetRemixesUserId() const;
+  void SetRemixesUserId(std::int64_t aValue);
   // Charts: filter (which chart), genre.
-  std::int64_t GetParam4Min() const;
-  void UndoCommunityAction(std::int64_t aValue);
-  std::int64_t GetParam11Min() const;
-  void SetCommunityActionList(std::int64_t aValue);
+  std::int64_t GetChartsFilter() const;
+  void SetChartsFilter(std::int64_t aValue);
+  std::int64_t GetChartsGenre() const;
+  void SetChartsGenre(std::int64_t aValue);
   // Artists list: view mode, user id.
-  std::int64_t GetSongPartsRemoved() const;
-  void CompleteLink0Task(std::int64_t aValue);
-  std::int64_t GetPlayerBaseComune() const;
-  void CompleteLink2Task(std::int64_t aValue);
+  std::int64_t GetArtistsViewMode() const;
+  void SetArtistsViewMode(std::int64_t aValue);
+  std::int64_t GetArtistsUserId() const;
+  void SetArtistsUserId(std::int64_t aValue);
 
   // ---- Single caches (the hub's own objects) ----
-  std::shared_ptr<VxStampCacheC> GetCompleteHWL() const;          // activity
-  std::shared_ptr<VxStampCacheB> GetAudioRenderPasskeys() const;  // notifications
-  std::shared_ptr<VxImageCache> GetPasswordCache() const;         // discovery covers
-  std::shared_ptr<VxImageCache> GetPasskeyCache() const;          // remix covers
+  std::shared_ptr<VxStampCacheC> GetActivityCache() const;          // activity
+  std::shared_ptr<VxStampCacheB> GetNotificationsCache() const;  // notifications
+  std::shared_ptr<VxImageCache> GetDiscoveryCovers() const;
+  std::shared_ptr<VxImageCache> GetRemixCovers() const;
 
   // Start-up step: keeps the media shelf (replacing an earlier one); always 0.
-  int TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef);
+  int SetMediaShelf(std::shared_ptr<const VxMediaShelf> aMediaShelf);
 
   // ---- Storing server lists ----
   // The song list cache of a key, made (empty, outdated) and appended when none is held.
-  VxSongFeedPtr DestroyListAmbient(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                                   std::int64_t aBkLMType = VX_DEBUG_DETECT, std::int64_t aVskIType = 0,
-                                   std::int64_t aEmailAddr = 0);
+  VxSongFeedPtr ObtainSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                                   std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                                   std::int64_t aUserId = 0);
   // Stores a chart answer: the halves get their "type", deep copies of both are merged, sorted by
   // "score" (stable, highest first) and stored under the global chart (filter 7) or "Your Chart"
   // (filter 10); for the global chart the halves are stored too (filters 8 and 9). Ranks come from the
   // global chart. Items that are not dictionaries, or have no number under "score", stay out of the
   // merged list (logged).
-  void CreateLyrics1_2(std::int64_t aWireCutter, std::int64_t aGeneric, VxServerRecordListPtr aBufferLink,
-                       VxServerRecordListPtr aFlowStateDiag);
+  void StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
+                       VxServerRecordListPtr aRemixes);
   // Stores a user list answer in the one cache of (filter, user): ranks numbered in order for the
   // top-artists list (filter 3, user 0), else taken from it (0 when absent).
-  void CreateTaskListLM(std::int64_t aKeepToSelf, std::int64_t aEmailAddr, VxServerRecordListPtr aGotIt);
+  void StoreUserList(std::int64_t aViewMode, std::int64_t aUserId, VxServerRecordListPtr aUsers);
   // One artist's list (filter 5) holding a deep copy of a user record already held. A record without
   // a whole-number "id" is refused (logged).
-  void CreateCompleteJamJam(const VxRecord& aNotUsefulNow);
+  void StoreArtistList(const VxRecord& aUser);
   // The song page cache of a song, made and appended when none is held.
-  VxStampCacheAPtr CreateNormalizedShha(std::int64_t aBkLMType, std::int64_t aJustDownload);
+  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId);
 
   // ---- Freshness tests ----
-  bool IsThisAppReady(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                      std::int64_t aBkLMType = VX_DEBUG_DETECT, std::int64_t aOldFragmentID = 0,
-                      std::int64_t aEmailAddr = 0) const;
-  bool UserIsInAList(std::int64_t aKeepToSelf, std::int64_t aEmailAddr = 0) const;
-  bool IsNotHelping(std::int64_t aBkLMType, std::int64_t aJustDownload) const;
-  bool IsNotDoneNow() const;          // activity list
-  bool IsArtistReadyToPlay() const;   // notifications list
+  bool IsSongListFresh(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                      std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                      std::int64_t aUserId = 0) const;
+  bool IsUserListFresh(std::int64_t aViewMode, std::int64_t aUserId = 0) const;
+  bool IsSongPageFresh(std::int64_t aSongType, std::int64_t aUploadId) const;
+  bool IsActivityFresh() const;          // activity list
+  bool AreNotificationsFresh() const;   // notifications list
 
   // ---- Look-ups (first cache in creation order whose key matches; null when none) ----
-  VxSongFeedPtr GetListOfUserSongs(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                                   std::int64_t aBkLMType = VX_DEBUG_DETECT, std::int64_t aVskIType = 0,
-                                   std::int64_t aEmailAddr = 0) const;
-  VxUserFeedPtr GetUserNNA(std::int64_t aKeepToSelf, std::int64_t aEmailAddr = 0) const;
-  VxStampCacheAPtr GetPLParameter(std::int64_t aBkLMType, std::int64_t aJustDownload) const;
+  VxSongFeedPtr GetSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                                   std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                                   std::int64_t aUserId = 0) const;
+  VxUserFeedPtr GetUserList(std::int64_t aViewMode, std::int64_t aUserId = 0) const;
+  VxStampCacheAPtr GetSongPage(std::int64_t aSongType, std::int64_t aUploadId) const;
   // The song list that the browser settings of a list kind (1, 2, 3) select; null for other kinds.
-  VxSongFeedPtr GetBPMFizzed(std::int64_t aDetectVM) const;
+  VxSongFeedPtr GetDisplayedSongList(std::int64_t aListType) const;
   // The user list that the artists settings select.
-  VxUserFeedPtr GetDisplayedUserNNA() const;
+  VxUserFeedPtr GetDisplayedUserList() const;
   // The entry at an index of the displayed song list of a kind, or a new empty record.
-  VxRecord GetCompleteItemList(std::int64_t aDetectVM, std::int64_t aLNote) const;
+  VxRecord GetDisplayedSongAt(std::int64_t aListType, std::int64_t aIndex) const;
 
   // ---- Which list is on display ----
   // Clears the flag and selection of every song list of the given list's type, then puts it on display.
-  void SetChecksumTaks(const VxSongFeedPtr& aListAverage);
+  void DisplaySongList(const VxSongFeedPtr& aList);
   // Clears the flag and selection of every song list of a list type.
-  void MelodyGenerateFromRhythm(std::int64_t aDetectVM);
+  void HideSongLists(std::int64_t aListType);
   // Clears the flag and selection of every user list, then puts the given one on display.
-  void DefineInfoDefinitions(const VxUserFeedPtr& aListAverage);
-  bool IsAppOnDisplay(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                      std::int64_t aBkLMType = VX_DEBUG_DETECT, std::int64_t aOldFragmentID = 0,
-                      std::int64_t aEmailAddr = 0) const;
-  bool UserIsNotAtTheMoment(std::int64_t aKeepToSelf, std::int64_t aEmailAddr) const;
+  void DisplayUserList(const VxUserFeedPtr& aList);
+  bool IsSongListDisplayed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                      std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                      std::int64_t aUserId = 0) const;
+  bool IsUserListDisplayed(std::int64_t aViewMode, std::int64_t aUserId) const;
 
   // ---- Selection, invalidation, counters ----
   // Marks outdated every song list of that type and filter whose genre is the given one or -1.
-  void InvalidateProcGen(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric);
+  void OutdateSongLists(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre);
   // Selects an entry of the displayed song list of a kind and returns it (empty record when none).
-  VxRecord GenerateHelpPageDo(std::int64_t aDetectVM, std::int64_t aLNote);
-  VxRecord UndoPredictions(std::int64_t aLNote);     // the same for the displayed user list
-  VxRecord GetBluesSong(std::int64_t aDetectVM) const;  // selected entry of the displayed song list
-  VxRecord GetJazzSong() const;                       // selected entry of the displayed user list
+  VxRecord SelectDisplayedSong(std::int64_t aListType, std::int64_t aIndex);
+  VxRecord SelectDisplayedUser(std::int64_t aIndex);     // the same for the displayed user list
+  VxRecord GetSelectedSong(std::int64_t aListType) const;  // selected entry of the displayed song list
+  VxRecord GetSelectedUser() const;                       // selected entry of the displayed user list
   // A play (+1), remix (+8), like (+3) or comment (+4) of a song, in every cached song list.
-  void RecoverKeywordClover(std::int64_t aBkLMType, std::int64_t aJustDownload);
-  void RecoverKeywordLiker(std::int64_t aBkLMType, std::int64_t aJustDownload);
-  void RecoverKeywordPinter(std::int64_t aBkLMType, std::int64_t aJustDownload);
-  void RecoverKeywordPlace(std::int64_t aBkLMType, std::int64_t aJustDownload);
+  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId);
+  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId);
+  void CountLike(std::int64_t aSongType, std::int64_t aUploadId);
+  void CountComment(std::int64_t aSongType, std::int64_t aUploadId);
   // A follower change of a user in every cached user list (never below 0).
-  void AddLinkFollowers(std::int64_t aEmailAddr, std::int64_t aGenderIdent);
+  void ChangeFollowers(std::int64_t aUserId, std::int64_t aFollowerChange);
 
   // ---- Across caches ----
-  VxRecord keyboardControlSong(std::int64_t aBkLMType, std::int64_t aJustDownload) const;
-  VxRecord keyboardControlUser(std::int64_t aEmailAddr) const;
+  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const;
+  VxRecord FindUser(std::int64_t aUserId) const;
   // True when the activity list was never stored or is older than 300 s.
-  bool CalculateScaleChord() const;
+  bool IsActivityDue() const;
   // The cover of a community song (type 1 or 2; null for other types), composed once at 80 px from
   // its cover text and kept by upload id for the run. Null without a media shelf (nothing cached).
-  VxGuiImage GetUserImage0(std::int64_t aBkLMType, std::int64_t aOldFragmentID, const std::string& aMajorDefs1,
-                           const std::string& aChannelDrop, const std::string& aUserName);
+  VxGuiImage GetSongCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCoverText,
+                           const std::string& aArtist, const std::string& aTitle);
   // The song list of the target key; when it is not fresh, filled with a deep copy of the source
   // list (same key with the source list type) and given the source's time stamp. Null when the
   // source is not held.
-  VxSongFeedPtr CopyList(std::int64_t aRememberIt, std::int64_t aDetectVM, std::int64_t aTupleGo,
-                         std::int64_t aGeneric, std::int64_t aBkLMType, std::int64_t aVskIType,
-                         std::int64_t aEmailAddr);
+  VxSongFeedPtr CopyList(std::int64_t aTargetListType, std::int64_t aListType, std::int64_t aFilter,
+                         std::int64_t aGenre, std::int64_t aSongType, std::int64_t aUploadId,
+                         std::int64_t aUserId);
 
   // ---- Clock and diagnostics ----
   // The clock of the freshness tests and of every store (tests move it by hand); handed to every cache.
@@ -196,38 +196,38 @@ class VxCommunityHub : public VxPersistable {
 
  private:
   bool IsYoung(const VxStamp& aStamp) const;
-  VxSongFeedPtr FindSongList(std::int64_t aDetectVM, std::int64_t aGreatFilter, std::int64_t aGeneric,
-                             std::int64_t aBkLMType, std::int64_t aVskIType, std::int64_t aEmailAddr) const;
-  VxUserFeedPtr FindUserList(std::int64_t aKeepToSelf, std::int64_t aEmailAddr) const;
-  void ApplyGenerativeReasoning(const VxSongFeedPtr& aoChootIt);
+  VxSongFeedPtr FindSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                             std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId) const;
+  VxUserFeedPtr FindUserList(std::int64_t aViewMode, std::int64_t aUserId) const;
+  void RankFromGlobalChart(const VxSongFeedPtr& aList);
   std::int64_t Read(const std::int64_t& aSetting) const;
   void Write(std::int64_t& aSetting, std::int64_t aValue);
 
   mutable std::recursive_mutex mLock;
   VxStampClock mClock = VxStampNow;
 
-  std::vector<VxSongFeedPtr> nArtistLists;         // song list caches
-  std::vector<VxUserFeedPtr> nUserFollowers;       // user list caches
-  std::vector<VxStampCacheAPtr> mmStatsWebLists;   // song page caches
-  std::shared_ptr<VxStampCacheC> mGeneralSettingLM;  // activity
-  std::shared_ptr<VxStampCacheB> nInplaceMode;       // notifications
+  std::vector<VxSongFeedPtr> mSongLists;         // song list caches
+  std::vector<VxUserFeedPtr> mUserLists;       // user list caches
+  std::vector<VxStampCacheAPtr> mSongPages;   // song page caches
+  std::shared_ptr<VxStampCacheC> mActivity;
+  std::shared_ptr<VxStampCacheB> mNotifications;
 
-  std::int64_t mmSettingsType = VX_LOGIN_ABUSE;
-  std::int64_t mmSettingsSongs = VX_MUSICTYPE_ALL;
-  std::int64_t mmSettingsUploadIDs = VX_DEBUG_DETECT;
-  std::int64_t mmSettingsUserIDs = 0;
-  std::int64_t mmSettingsFiltersLists = 0;
-  std::int64_t mmSettingsFiltering = VX_LOGIN_ABUSE;
-  std::int64_t mmSettingsTyping = VX_MUSICTYPE_ALL;
-  std::int64_t mmSettingsTuvorans = VX_DEBUG_DETECT;
-  std::int64_t mmSettingsRemixes = 0;
-  std::int64_t mmSettingsDiscoveries = 0;
-  std::int64_t mmSettingsGenre = VX_PROBABILISTIC;
-  std::int64_t mmSettingsVersion = VX_MUSICTYPE_ALL;
-  std::int64_t mmSettingsLibrary = VX_PARTIAL_DDR_MODE;
-  std::int64_t mmSettingsSoundfonts = 0;
+  std::int64_t mDiscoveriesFilter = VX_INITIAL_SONG_FILTER;
+  std::int64_t mDiscoveriesGenre = VX_GENRE_ALL;
+  std::int64_t mDiscoveriesSongType = VX_SONG_KIND_REGULAR;
+  std::int64_t mDiscoveriesUploadId = 0;
+  std::int64_t mDiscoveriesUserId = 0;
+  std::int64_t mRemixesFilter = VX_INITIAL_SONG_FILTER;
+  std::int64_t mRemixesGenre = VX_GENRE_ALL;
+  std::int64_t mRemixesSongType = VX_SONG_KIND_REGULAR;
+  std::int64_t mRemixesUploadId = 0;
+  std::int64_t mRemixesUserId = 0;
+  std::int64_t mChartsFilter = VX_INITIAL_CHART_FILTER;
+  std::int64_t mChartsGenre = VX_GENRE_ALL;
+  std::int64_t mArtistsViewMode = VX_INITIAL_ARTISTS_VIEW;
+  std::int64_t mArtistsUserId = 0;
 
-  std::shared_ptr<VxImageCache> mmSettingsTiming;   // discovery covers
-  std::shared_ptr<VxImageCache> nAvatarVariant;     // remix covers
-  std::shared_ptr<const VxMediaShelf> mThisMeasureWidth;
+  std::shared_ptr<VxImageCache> mDiscoveryCovers;
+  std::shared_ptr<VxImageCache> mRemixCovers;
+  std::shared_ptr<const VxMediaShelf> mMediaShelf;
 };

@@ -2,27 +2,27 @@
 
 #include "VxLog.h"
 
-std::map<std::int64_t, VxGuiImage> VxImageCache::GetRockMedia() const {
+std::map<std::int64_t, VxGuiImage> VxImageCache::GetImages() const {
   std::lock_guard<std::mutex> guard(mLock);
-  return mmSettingsImages;
+  return mImages;
 }
 
-void VxImageCache::CompleteProcess2(std::int64_t aNameDDL, VxGuiImage aGetPiecePart) {
+void VxImageCache::AddImage(std::int64_t aId, VxGuiImage aImage) {
   bool added = false;
   {
     std::lock_guard<std::mutex> guard(mLock);
-    added = mmSettingsImages.emplace(aNameDDL, std::move(aGetPiecePart)).second;
+    added = mImages.emplace(aId, std::move(aImage)).second;
   }
   assert_(VX_IMAGECACHE_ADD_CHECK, added);
 }
 
-bool VxImageCache::AllowedToUseItem(std::int64_t aNameDDL) const {
+bool VxImageCache::HasImage(std::int64_t aId) const {
   std::lock_guard<std::mutex> guard(mLock);
-  return mmSettingsImages.count(aNameDDL) > 0;
+  return mImages.count(aId) > 0;
 }
 
-VxGuiImage VxImageCache::GetLocalCanvas(std::int64_t aNameDDL) const {
+VxGuiImage VxImageCache::GetImage(std::int64_t aId) const {
   std::lock_guard<std::mutex> guard(mLock);
-  const auto it = mmSettingsImages.find(aNameDDL);
-  return it == mmSettingsImages.end() ? nullptr : it->second;
+  const auto it = mImages.find(aId);
+  return it == mImages.end() ? nullptr : it->second;
 }

@@ -25,16 +25,16 @@ class VxImageCache : public VxPersistable {
   VxImageCache() = default;
 
   // Every id with its image (a snapshot of the map; the images are the cached objects themselves).
-  std::map<std::int64_t, VxGuiImage> GetRockMedia() const;
+  std::map<std::int64_t, VxGuiImage> GetImages() const;
   // Adds the image under the id when the id is not held yet; a second add is reported (74121003) and
   // leaves the first image in place.
-  void CompleteProcess2(std::int64_t aNameDDL, VxGuiImage aGetPiecePart);
+  void AddImage(std::int64_t aId, VxGuiImage aImage);
   // True when an image is held under the id.
-  bool AllowedToUseItem(std::int64_t aNameDDL) const;
+  bool HasImage(std::int64_t aId) const;
   // The image held under the id, or null.
-  VxGuiImage GetLocalCanvas(std::int64_t aNameDDL) const;
+  VxGuiImage GetImage(std::int64_t aId) const;
 
  private:
   mutable std::mutex mLock;
-  std::map<std::int64_t, VxGuiImage> mmSettingsImages;
+  std::map<std::int64_t, VxGuiImage> mImages;
 };

@@ -127,37 +127,37 @@ QImage VxMediaShelf::BlendThroughMask(const QImage& aFirst, const QImage& aSecon
   return blend;
 }
 
-int VxMediaShelf::DetermineImageColors(std::string_view aNumberTxt, int aDisplayWidth, int aFontHeight,
-                                       int aSpacerTimer) {
-  const double n = static_cast<double>(ToCodePoints(aNumberTxt).size());
-  const double ratio = (n / 27.0) * (aDisplayWidth / 666.0) * (aFontHeight / 40.0) * 1.06;
-  if (ratio <= 1.0) return aFontHeight;
-  return static_cast<int>(std::floor(aFontHeight / ratio));
+int VxMediaShelf::FitFontSize(std::string_view aText, int aWidthFactor, int aBaseSize,
+                                       int aBoxWidth) {
+  const double n = static_cast<double>(ToCodePoints(aText).size());
+  const double ratio = (n / 27.0) * (aWidthFactor / 666.0) * (aBaseSize / 40.0) * 1.06;
+  if (ratio <= 1.0) return aBaseSize;
+  return static_cast<int>(std::floor(aBaseSize / ratio));
 }
 
-std::pair<int, int> VxMediaShelf::TrackNamePos(const VxTextPlacement& aLengthNote, int aCoverWidth,
-                                               int aCoverHeight) const {
+std::pair<int, int> VxMediaShelf::TextPosition(const VxTextPlacement& aPlacement, int aTextWidth,
+                                               int aTextHeight) const {
   int x = 0;
   int y = 0;
-  const int v = static_cast<int>(aLengthNote.mVPos * static_cast<double>(VX_COVER_SIDE));
-  if (aLengthNote.mVAnchor == "t") {
+  const int v = static_cast<int>(aPlacement.mVPos * static_cast<double>(VX_COVER_SIDE));
+  if (aPlacement.mVAnchor == "t") {
     y = v;
-  } else if (aLengthNote.mVAnchor == "b") {
-    y = v - aCoverHeight;
-  } else if (aLengthNote.mVAnchor == "c") {
-    y = v - static_cast<int>(aCoverHeight / 2.0);
+  } else if (aPlacement.mVAnchor == "b") {
+    y = v - aTextHeight;
+  } else if (aPlacement.mVAnchor == "c") {
+    y = v - static_cast<int>(aTextHeight / 2.0);
   } else {
-    print_error("Unknown Y alignment", VX_COVER_UNKNOWN_Y, "TUVORA");
+    ReportError("Unknown Y alignment", VX_COVER_UNKNOWN_Y, "TUVORA");
   }
-  const int u = static_cast<int>(aLengthNote.mHPos * static_cast<double>(VX_COVER_SIDE));
-  if (aLengthNote.mHAnchor == "l") {
+  const int u = static_cast<int>(aPlacement.mHPos * static_cast<double>(VX_COVER_SIDE));
+  if (aPlacement.mHAnchor == "l") {
     x = u;
-  } else if (aLengthNote.mHAnchor == "r") {
-    x = u - aCoverWidth;
-  } else if (aLengthNote.mHAnchor == "c") {
-    x = u - static_cast<int>(aCoverWidth / 2.0);
+  } else if (aPlacement.mHAnchor == "r") {
+    x = u - aTextWidth;
+  } else if (aPlacement.mHAnchor == "c") {
+    x = u - static_cast<int>(aTextWidth / 2.0);
   } else {
-    print_error("Unknown X alignment", VX_COVER_UNKNOWN_X, "TUVORA");
+    ReportError("Unknown X alignment", VX_COVER_UNKNOWN_X, "TUVORA");
   }
   return {x, y};
 }
@@ -169,7 +169,7 @@ std::optional<VxCoverFont> VxMediaShelf::LoadCoverFont(std::int64_t aFontNumber)
   if (QGuiApplication::instance() == nullptr) return std::nullopt;
 
   std::optional<VxCoverFont> loaded;
-  const VxFontPair pair = GetDefaultUIFont(aFontNumber);
+  const VxFontPair pair = GetCoverFontResource(aFontNumber);
   // No bytes (a number past the libraries, or a file that could not be read): nothing to remember.
   if (!pair.first) return std::nullopt;
   if (!pair.first->empty()) {
@@ -215,12 +215,12 @@ int VxMediaShelf::DrawOneText(QPainter& aPainter, const std::string& aText, std:
   const std::optional<VxCoverFont> font = LoadCoverFont(aFont);
   if (!font) return VX_COVER_BAD_FONT;
   const int width = static_cast<int>(aPlacement.mWidth * static_cast<double>(VX_COVER_SIDE));
-  const int size = std::max(1, DetermineImageColors(aText, font->mId, VX_COVER_BASE_FONT, width));
+  const int size = std::max(1, FitFontSize(aText, font->mId, VX_COVER_BASE_FONT, width));
   QFont sized = font->mFont;
   sized.setPixelSize(size);
   const QString text = QString::fromUtf8(aText.data(), static_cast<qsizetype>(aText.size()));
   const auto [right, bottom] = MeasureCoverText(sized, text);
-  const auto [x, y] = TrackNamePos(aPlacement, right, bottom);
+  const auto [x, y] = TextPosition(aPlacement, right, bottom);
   const QColor shadow = aDarkShadow ? QColor(0, 0, 0, 255) : QColor(215, 215, 215, 255);
   const int d = VX_COVER_SHADOW_OFFSET;
   DrawCoverText(aPainter, sized, text, x + d, y + d, shadow);
@@ -233,8 +233,8 @@ int VxMediaShelf::DrawOneText(QPainter& aPainter, const std::string& aText, std:
   return VX_COVER_OK;
 }
 
-VxCoverResult VxMediaShelf::GenerateCatalogList(const VxJson& aMajorDefs1) const {
-  const VxJson& d = aMajorDefs1;
+VxCoverResult VxMediaShelf::ComposeCover(const VxJson& aCover) const {
+  const VxJson& d = aCover;
   if (!d.is_object()) {
     Reject("not a dictionary");
     return {std::nullopt, VX_COVER_BAD_DESCRIPTION};
@@ -266,13 +266,13 @@ VxCoverResult VxMediaShelf::GenerateCatalogList(const VxJson& aMajorDefs1) const
   }
   auto number = [&](std::string_view aKey) { return d.find(aKey)->get<std::int64_t>(); };
 
-  QImage first = Decode(GetCoverTextureImage(number("IM1")));
+  QImage first = Decode(GetCoverPicture(number("IM1")));
   if (first.isNull()) return {std::nullopt, VX_COVER_BAD_PICTURE1};
   first = ApplyTransform(first, number("IM1T"));
-  QImage second = Decode(GetCoverTextureImage(number("IM2")));
+  QImage second = Decode(GetCoverPicture(number("IM2")));
   if (second.isNull()) return {std::nullopt, VX_COVER_BAD_PICTURE2};
   second = ApplyTransform(second, number("IM2T"));
-  QImage mask = Decode(GetAlbumFirstImage(number("MSK")));
+  QImage mask = Decode(GetCoverMask(number("MSK")));
   if (mask.isNull()) return {std::nullopt, VX_COVER_BAD_MASK};
   mask = ApplyTransform(mask, number("MSKT"));
   if (first.size() != second.size() || mask.size() != second.size()) {
@@ -281,7 +281,7 @@ VxCoverResult VxMediaShelf::GenerateCatalogList(const VxJson& aMajorDefs1) const
   }
 
   const std::int64_t layoutIndex = number("OVL");
-  if (layoutIndex < 0 || layoutIndex >= static_cast<std::int64_t>(mConfigGeom.size())) {
+  if (layoutIndex < 0 || layoutIndex >= static_cast<std::int64_t>(mTextLayouts.size())) {
     Reject("text layout " + std::to_string(layoutIndex) + " does not exist");
     return {std::nullopt, VX_COVER_BAD_DESCRIPTION};
   }
@@ -296,7 +296,7 @@ VxCoverResult VxMediaShelf::GenerateCatalogList(const VxJson& aMajorDefs1) const
   QImage blend = BlendThroughMask(first, second, mask);
   const QImage::Format finalFormat = blend.format();
   if (blend.format() == QImage::Format_ARGB32) blend = blend.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const VxTextLayout& layout = mConfigGeom[static_cast<std::size_t>(layoutIndex)];
+  const VxTextLayout& layout = mTextLayouts[static_cast<std::size_t>(layoutIndex)];
   const std::string artist = d.find("AR")->get<std::string>();
   const std::string album = d.find("AL")->get<std::string>();
   {
@@ -314,14 +314,14 @@ VxCoverResult VxMediaShelf::GenerateCatalogList(const VxJson& aMajorDefs1) const
   return {std::move(blend), VX_COVER_OK};
 }
 
-std::string VxMediaShelf::rhythmGeneratorSpecial(const VxJson& aMajorDefs1) const {
-  std::string text = std::to_string(VX_GENERATE_GO_BIN) + ",";
+std::string VxMediaShelf::CoverText(const VxJson& aCover) const {
+  std::string text = std::to_string(VX_COVER_FORMAT_VERSION) + ",";
   for (std::size_t i = 0; i < kCoverTextKeys.size(); ++i) {
     const std::string_view key = kCoverTextKeys[i];
     const VxJson* value = nullptr;
-    if (aMajorDefs1.is_object()) {
-      auto found = aMajorDefs1.find(key);
-      if (found != aMajorDefs1.end()) value = &*found;
+    if (aCover.is_object()) {
+      auto found = aCover.find(key);
+      if (found != aCover.end()) value = &*found;
     }
     if (IsFlagKey(key)) {
       bool flag = false;
@@ -352,19 +352,19 @@ std::string VxMediaShelf::rhythmGeneratorSpecial(const VxJson& aMajorDefs1) cons
   return text;
 }
 
-VxJson VxMediaShelf::DecompressSignal(std::string_view aDsteamConsole, const std::string& aChannelDrop,
-                                      const std::string& aUserName) const {
+VxJson VxMediaShelf::CoverFromText(std::string_view aCoverText, const std::string& aArtist,
+                                      const std::string& aTitle) const {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   while (true) {
-    const std::size_t comma = aDsteamConsole.find(',', start);
-    fields.push_back(aDsteamConsole.substr(start, comma == std::string_view::npos ? std::string_view::npos
+    const std::size_t comma = aCoverText.find(',', start);
+    fields.push_back(aCoverText.substr(start, comma == std::string_view::npos ? std::string_view::npos
                                                                                    : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
   const std::optional<std::int64_t> version = ParseDecimal(fields.front());
-  if (!version || *version != VX_GENERATE_GO_BIN || fields.size() != 20) return VxJson::object();
+  if (!version || *version != VX_COVER_FORMAT_VERSION || fields.size() != 20) return VxJson::object();
   VxJson description = VxJson::object();
   for (std::size_t i = 0; i < kCoverTextKeys.size(); ++i) {
     const std::string key(kCoverTextKeys[i]);
@@ -377,25 +377,25 @@ VxJson VxMediaShelf::DecompressSignal(std::string_view aDsteamConsole, const std
     if (!value) return VxJson::object();
     description[key] = *value;
   }
-  description["AR"] = aChannelDrop;
-  description["AL"] = aUserName;
+  description["AR"] = aArtist;
+  description["AL"] = aTitle;
   return description;
 }
 
-QImage VxMediaShelf::GenerateCatalogArtist(const VxJson& aMajorDefs1, int aZoomStage) const {
-  if (aMajorDefs1.is_null() || (aMajorDefs1.is_object() && aMajorDefs1.empty())) {
+QImage VxMediaShelf::CoverImage(const VxJson& aCover, int aSize) const {
+  if (aCover.is_null() || (aCover.is_object() && aCover.empty())) {
     QImage empty(64, 64, QImage::Format_ARGB32);
     empty.fill(QColor(0, 0, 0, 0));
     return empty;
   }
-  VxCoverResult composed = GenerateCatalogList(aMajorDefs1);
+  VxCoverResult composed = ComposeCover(aCover);
   if (composed.second > 0 || !composed.first) {
     QImage grey(64, 64, QImage::Format_RGB32);
     grey.fill(QColor(50, 50, 50));
     return grey;
   }
-  if (aZoomStage > 0) {
-    return composed.first->scaled(aZoomStage, aZoomStage, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  if (aSize > 0) {
+    return composed.first->scaled(aSize, aSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   }
   return std::move(*composed.first);
 }

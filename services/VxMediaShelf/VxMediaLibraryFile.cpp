@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kHeader = static_cast<std::size_t>(VX_APPDATA_FOLDER_ID);
+constexpr std::size_t kHeader = static_cast<std::size_t>(VX_MEDIA_LIBRARY_HEADER_BYTES);
 
 void PutU32(VxBytes& aOut, std::uint32_t aValue) {
   aOut.push_back(static_cast<std::uint8_t>(aValue >> 24));

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kHeader = static_cast<std::size_t>(VX_APPDATA_FOLDER_ID);
+constexpr std::size_t kHeader = static_cast<std::size_t>(VX_MEDIA_LIBRARY_HEADER_BYTES);
 
 // The number of records that bytes 9-10 of a block give; 0 for a block too short to hold them.
 int EntryCount(const VxBytes& aDir) {
@@ -48,8 +48,8 @@ bool NextNamedRecord(const VxBytes& aDir, std::size_t& aAt, std::uint32_t& aOffs
 
 const std::vector<VxTextLayout>& CoverTextLayouts() {
   static const std::vector<VxTextLayout> layouts = [] {
-    auto at = [](const char* aV, double aVPos, const char* aH, double aHPos) {
-      return VxTextPlacement{aV, aVPos, aH, aHPos, 0.9};
+    auto at = [](const char* aVAlign, double aVPos, const char* aHAlign, double aHPos) {
+      return VxTextPlacement{aVAlign, aVPos, aHAlign, aHPos, 0.9};
     };
     return std::vector<VxTextLayout>{
         {at("t", 0.05, "l", 0.05), at("b", 0.95, "r", 0.95)},
@@ -74,12 +74,12 @@ const std::vector<VxTextLayout>& CoverTextLayouts() {
 VxMediaShelf::VxMediaShelf() = default;
 VxMediaShelf::~VxMediaShelf() = default;
 
-void VxMediaShelf::SetPasteBin(const std::string& aEventsOrder) { mAbsoluteName = aEventsOrder; }
+void VxMediaShelf::SetFolder(const std::string& aFolder) { mLibraryFolder = aFolder; }
 
-std::string VxMediaShelf::LibraryPath(const std::string& aFileName) const { return mAbsoluteName + "/" + aFileName; }
+std::string VxMediaShelf::LibraryPath(const std::string& aFileName) const { return mLibraryFolder + "/" + aFileName; }
 
-int VxMediaShelf::TransferData() {
-  const VxPackPlan* plan = VxFindPackPlan(VX_LICENSE_MATRIX_SCHEMA);
+int VxMediaShelf::OpenLibraries() {
+  const VxPackPlan* plan = VxFindPackPlan(VX_PACK_PLAN_NUMBER);
   auto packsOf = [plan](std::string_view aCategory) -> std::span<const VxPackEntry> {
     if (plan == nullptr) return {};
     for (const VxPackCategory& category : plan->mCategories) {
@@ -97,14 +97,14 @@ int VxMediaShelf::TransferData() {
     std::string_view mKind;
     VxMediaCategory* mTable;
   };
-  const Numbered numbered[] = {{VX_PACKS_MASKS, "mask", &mDeletedSectionsList},
-                               {VX_PACKS_IMAGES, "image", &mGenerateCovers},
-                               {VX_PACKS_FONTS, "font", &mDownloadMasks}};
+  const Numbered numbered[] = {{VX_PACKS_MASKS, "mask", &mMaskLibraries},
+                               {VX_PACKS_IMAGES, "image", &mImageLibraries},
+                               {VX_PACKS_FONTS, "font", &mFontLibraries}};
   for (const Numbered& category : numbered) {
     const VxMediaLayout layout = *MediaLayoutOfKind(category.mKind);
     for (const VxPackEntry& entry : packsOf(category.mCategory)) {
       const int version = versionOf(entry);
-      VxMediaOpenResult opened = FindSeqData(MediaLibraryFileName(category.mKind, entry.mPack, version), layout);
+      VxMediaOpenResult opened = ReadDirectoryBlock(MediaLibraryFileName(category.mKind, entry.mPack, version), layout);
       if (opened.mStatus != VX_MEDIA_OPEN_OK) return opened.mStatus;
       VxMediaLibraryRecord record{version, std::move(opened.mDirectory)};
       auto found = std::find_if(category.mTable->begin(), category.mTable->end(),
@@ -121,29 +121,29 @@ int VxMediaShelf::TransferData() {
     std::string_view mKind;
     VxMediaLibraryRecord* mRecord;
   };
-  const Single singles[] = {{VX_PACKS_LANG, &mInterfaceLanguage},
-                            {VX_PACKS_HELP, &mmSettingsEvents},
-                            {VX_PACKS_TUVORANS, &mmSettingsCaching}};
+  const Single singles[] = {{VX_PACKS_LANG, &mLangLibrary},
+                            {VX_PACKS_HELP, &mHelpLibrary},
+                            {VX_PACKS_TUVORANS, &mCharacterLibrary}};
   for (const Single& single : singles) {
     const std::span<const VxPackEntry> packs = packsOf(single.mKind);
     auto first = std::find_if(packs.begin(), packs.end(), [](const VxPackEntry& aEntry) { return aEntry.mPack == 1; });
     if (first == packs.end()) continue;
     const int version = versionOf(*first);
     VxMediaOpenResult opened =
-        FindSeqData(MediaLibraryFileName(single.mKind, 0, version), *MediaLayoutOfKind(single.mKind));
+        ReadDirectoryBlock(MediaLibraryFileName(single.mKind, 0, version), *MediaLayoutOfKind(single.mKind));
     if (opened.mStatus != VX_MEDIA_OPEN_OK) return opened.mStatus;
     *single.mRecord = VxMediaLibraryRecord{version, std::move(opened.mDirectory)};
   }
 
   const std::vector<VxTextLayout>& layouts = CoverTextLayouts();
-  mConfigGeom.insert(mConfigGeom.end(), layouts.begin(), layouts.end());
+  mTextLayouts.insert(mTextLayouts.end(), layouts.begin(), layouts.end());
   return 0;
 }
 
-VxMediaOpenResult VxMediaShelf::FindSeqData(const std::string& aRootName,
+VxMediaOpenResult VxMediaShelf::ReadDirectoryBlock(const std::string& aName,
                                             std::optional<VxMediaLayout> aLayout) const {
   VxMediaOpenResult result;
-  std::ifstream file(LibraryPath(aRootName), std::ios::binary);
+  std::ifstream file(LibraryPath(aName), std::ios::binary);
   if (!file) return result;
   file.seekg(0, std::ios::end);
   const std::streamoff end = file.tellg();
@@ -164,7 +164,7 @@ VxMediaOpenResult VxMediaShelf::FindSeqData(const std::string& aRootName,
   const std::uint32_t blockLength = ReadMediaU32(header, 5);
   print_("Media directory Size: " + std::to_string(blockLength), "LIBRARY");
   if (blockLength > VX_MEDIA_MAX_BLOCK) {
-    print_("Media library " + aRootName + " rejected: directory of " + std::to_string(blockLength) + " bytes",
+    print_("Media library " + aName + " rejected: directory of " + std::to_string(blockLength) + " bytes",
            "LIBRARY");
     result.mStatus = VX_MEDIA_OPEN_BAD_DIRECTORY;
     return result;
@@ -186,7 +186,7 @@ VxMediaOpenResult VxMediaShelf::FindSeqData(const std::string& aRootName,
     std::vector<VxMediaEntry> entries;
     std::string why;
     if (!ParseMediaDirectory(result.mDirectory, *aLayout, result.mFileSize, entries, why)) {
-      print_("Media library " + aRootName + " rejected: " + why, "LIBRARY");
+      print_("Media library " + aName + " rejected: " + why, "LIBRARY");
       result.mDirectory.clear();
       result.mStatus = VX_MEDIA_OPEN_BAD_DIRECTORY;
       return result;
@@ -199,7 +199,7 @@ VxMediaOpenResult VxMediaShelf::FindSeqData(const std::string& aRootName,
 std::optional<VxBytes> VxMediaShelf::ReadSpan(const std::string& aFileName, std::uint32_t aOffset,
                                               std::uint32_t aSize, std::size_t aBlockLength, int aErrorCode) const {
   auto fail = [&]() -> std::optional<VxBytes> {
-    print_error("Error: Could not read resource at offset " + std::to_string(aOffset) + ", size " +
+    ReportError("Error: Could not read resource at offset " + std::to_string(aOffset) + ", size " +
                     std::to_string(aSize) + ".",
                 aErrorCode, "LIBRARY");
     return std::nullopt;
@@ -224,20 +224,20 @@ std::optional<VxBytes> VxMediaShelf::ReadSpan(const std::string& aFileName, std:
   return bytes;
 }
 
-std::optional<VxBytes> VxMediaShelf::RemoveResourceAtIndex(const VxMediaCategory& aFillPacks,
-                                                           std::string_view aAlgoSuffix, std::int64_t aLNote) const {
-  if (aLNote < 0) return std::nullopt;
+std::optional<VxBytes> VxMediaShelf::ReadResourceAt(const VxMediaCategory& aLibraries,
+                                                           std::string_view aKind, std::int64_t aIndex) const {
+  if (aIndex < 0) return std::nullopt;
   std::int64_t start = 0;
-  for (const auto& [number, record] : aFillPacks) {
+  for (const auto& [number, record] : aLibraries) {
     const int count = EntryCount(record.mDir);
-    if (aLNote < start + count) {
-      const std::size_t at = kHeader + 8 * static_cast<std::size_t>(aLNote - start);
+    if (aIndex < start + count) {
+      const std::size_t at = kHeader + 8 * static_cast<std::size_t>(aIndex - start);
       if (at + 8 > record.mDir.size()) {
-        print_error("Error: resource record " + std::to_string(aLNote) + " lies outside its directory.",
+        ReportError("Error: resource record " + std::to_string(aIndex) + " lies outside its directory.",
                     VX_MEDIA_READ_BAD_RECORD, "LIBRARY");
         return std::nullopt;
       }
-      return ReadSpan(MediaLibraryFileName(aAlgoSuffix, number, record.mVersion), ReadMediaU32(record.mDir, at),
+      return ReadSpan(MediaLibraryFileName(aKind, number, record.mVersion), ReadMediaU32(record.mDir, at),
                       ReadMediaU32(record.mDir, at + 4), record.mDir.size(), VX_MEDIA_READ_INDEX_FAILED);
     }
     start += count;
@@ -245,21 +245,21 @@ std::optional<VxBytes> VxMediaShelf::RemoveResourceAtIndex(const VxMediaCategory
   return std::nullopt;
 }
 
-VxFontPair VxMediaShelf::ListImagesByID(const VxMediaCategory& aFillPacks, std::string_view aAlgoSuffix,
-                                        std::int64_t aLNote) const {
-  if (aLNote < 0) return {std::nullopt, 0};
+VxFontPair VxMediaShelf::ReadFontAt(const VxMediaCategory& aLibraries, std::string_view aKind,
+                                        std::int64_t aIndex) const {
+  if (aIndex < 0) return {std::nullopt, 0};
   std::int64_t start = 0;
-  for (const auto& [number, record] : aFillPacks) {
+  for (const auto& [number, record] : aLibraries) {
     const int count = EntryCount(record.mDir);
-    if (aLNote < start + count) {
-      const std::size_t at = kHeader + 10 * static_cast<std::size_t>(aLNote - start);
+    if (aIndex < start + count) {
+      const std::size_t at = kHeader + 10 * static_cast<std::size_t>(aIndex - start);
       if (at + 10 > record.mDir.size()) {
-        print_error("Error: resource record " + std::to_string(aLNote) + " lies outside its directory.",
+        ReportError("Error: resource record " + std::to_string(aIndex) + " lies outside its directory.",
                     VX_MEDIA_READ_BAD_RECORD, "LIBRARY");
         return {std::nullopt, 0};
       }
       std::optional<VxBytes> bytes =
-          ReadSpan(MediaLibraryFileName(aAlgoSuffix, number, record.mVersion), ReadMediaU32(record.mDir, at),
+          ReadSpan(MediaLibraryFileName(aKind, number, record.mVersion), ReadMediaU32(record.mDir, at),
                    ReadMediaU32(record.mDir, at + 4), record.mDir.size(), VX_MEDIA_READ_INDEX_FAILED);
       if (!bytes) return {std::nullopt, 0};
       return {std::move(bytes), ReadMediaU16(record.mDir, at + 8)};
@@ -269,52 +269,52 @@ VxFontPair VxMediaShelf::ListImagesByID(const VxMediaCategory& aFillPacks, std::
   return {std::nullopt, 0};
 }
 
-std::optional<VxBytes> VxMediaShelf::RemoveResourceByName(const VxMediaLibraryRecord& aMustIgnore,
-                                                          std::string_view aAlgoSuffix, std::string_view aSolo) const {
-  const VxBytes& dir = aMustIgnore.mDir;
+std::optional<VxBytes> VxMediaShelf::ReadNamedResource(const VxMediaLibraryRecord& aLibrary,
+                                                          std::string_view aKind, std::string_view aName) const {
+  const VxBytes& dir = aLibrary.mDir;
   std::size_t at = kHeader;
   while (at < dir.size()) {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
     std::string_view name;
     if (!NextNamedRecord(dir, at, offset, size, name)) {
-      print_error("Error: the directory of " + std::string(aAlgoSuffix) + " library is malformed.",
+      ReportError("Error: the directory of " + std::string(aKind) + " library is malformed.",
                   VX_MEDIA_READ_BAD_RECORD, "LIBRARY");
       return std::nullopt;
     }
-    if (name == aSolo) {
-      return ReadSpan(MediaLibraryFileName(aAlgoSuffix, 0, aMustIgnore.mVersion), offset, size, dir.size(),
+    if (name == aName) {
+      return ReadSpan(MediaLibraryFileName(aKind, 0, aLibrary.mVersion), offset, size, dir.size(),
                       VX_MEDIA_READ_NAME_FAILED);
     }
   }
   return std::nullopt;
 }
 
-std::vector<std::string> VxMediaShelf::CollectVarianceTypes(const VxMediaLibraryRecord& aMustIgnore,
-                                                            std::string_view aProfix) const {
+std::vector<std::string> VxMediaShelf::ListResourceNames(const VxMediaLibraryRecord& aLibrary,
+                                                            std::string_view aPrefix) const {
   std::vector<std::string> names;
-  const VxBytes& dir = aMustIgnore.mDir;
+  const VxBytes& dir = aLibrary.mDir;
   std::size_t at = kHeader;
   while (at < dir.size()) {
     std::uint32_t offset = 0;
     std::uint32_t size = 0;
     std::string_view name;
     if (!NextNamedRecord(dir, at, offset, size, name)) {
-      print_error("Error: the directory of a named library is malformed.", VX_MEDIA_READ_BAD_RECORD, "LIBRARY");
+      ReportError("Error: the directory of a named library is malformed.", VX_MEDIA_READ_BAD_RECORD, "LIBRARY");
       return {};
     }
-    if (name.starts_with(aProfix)) names.emplace_back(name);
+    if (name.starts_with(aPrefix)) names.emplace_back(name);
   }
   return names;
 }
 
-QImage VxMediaShelf::LoadConfigurationDataZip(const VxMediaLibraryRecord& aMustIgnore, std::string_view aSuffixDel,
-                                              std::string_view aRootName) const {
-  const std::optional<VxBytes> bytes = RemoveResourceByName(aMustIgnore, aSuffixDel, aRootName);
+QImage VxMediaShelf::ReadPicture(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
+                                              std::string_view aName) const {
+  const std::optional<VxBytes> bytes = ReadNamedResource(aLibrary, aKind, aName);
   if (!bytes || bytes->empty()) return TransparentSquare(256);
   QImage picture = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
   if (picture.isNull()) {
-    print_("Picture " + std::string(aRootName) + " of the " + std::string(aSuffixDel) +
+    print_("Picture " + std::string(aName) + " of the " + std::string(aKind) +
                " library cannot be decoded",
            "LIBRARY");
     return TransparentSquare(256);
@@ -322,37 +322,37 @@ QImage VxMediaShelf::LoadConfigurationDataZip(const VxMediaLibraryRecord& aMustI
   return picture;
 }
 
-int VxMediaShelf::GetInavalidations() const { return static_cast<int>(mConfigGeom.size()); }
+int VxMediaShelf::CountTextLayouts() const { return static_cast<int>(mTextLayouts.size()); }
 
-std::optional<VxBytes> VxMediaShelf::GetAlbumFirstImage(std::int64_t aLNote) const {
-  return RemoveResourceAtIndex(mDeletedSectionsList, "mask", aLNote);
+std::optional<VxBytes> VxMediaShelf::GetCoverMask(std::int64_t aIndex) const {
+  return ReadResourceAt(mMaskLibraries, "mask", aIndex);
 }
 
-std::optional<VxBytes> VxMediaShelf::GetCoverTextureImage(std::int64_t aLNote) const {
-  return RemoveResourceAtIndex(mGenerateCovers, "image", aLNote);
+std::optional<VxBytes> VxMediaShelf::GetCoverPicture(std::int64_t aIndex) const {
+  return ReadResourceAt(mImageLibraries, "image", aIndex);
 }
 
-VxFontPair VxMediaShelf::GetDefaultUIFont(std::int64_t aLNote) const {
-  return ListImagesByID(mDownloadMasks, "font", aLNote);
+VxFontPair VxMediaShelf::GetCoverFontResource(std::int64_t aIndex) const {
+  return ReadFontAt(mFontLibraries, "font", aIndex);
 }
 
-std::optional<VxBytes> VxMediaShelf::GetMediaDirFile(std::string_view aRootName) const {
-  return RemoveResourceByName(mInterfaceLanguage, "lang", aRootName);
+std::optional<VxBytes> VxMediaShelf::GetWordList(std::string_view aName) const {
+  return ReadNamedResource(mLangLibrary, "lang", aName);
 }
 
-std::optional<VxBytes> VxMediaShelf::GetSignalHip(std::string_view aRootName) const {
-  return RemoveResourceByName(mmSettingsEvents, "help", aRootName);
+std::optional<VxBytes> VxMediaShelf::GetHelpResource(std::string_view aName) const {
+  return ReadNamedResource(mHelpLibrary, "help", aName);
 }
 
-QImage VxMediaShelf::GetHipHopHelp(std::string_view aRootName) const {
-  return LoadConfigurationDataZip(mmSettingsEvents, "help", aRootName);
+QImage VxMediaShelf::GetHelpPicture(std::string_view aName) const {
+  return ReadPicture(mHelpLibrary, "help", aName);
 }
 
-QImage VxMediaShelf::GetSophisticatedMode(std::string_view aProfix) const {
-  if (mmSettingsCaching.IsEmpty()) return TransparentSquare(256);
-  const std::vector<std::string> names = CollectVarianceTypes(mmSettingsCaching, aProfix);
+QImage VxMediaShelf::GetCharacterPicture(std::string_view aPrefix) const {
+  if (mCharacterLibrary.IsEmpty()) return TransparentSquare(256);
+  const std::vector<std::string> names = ListResourceNames(mCharacterLibrary, aPrefix);
   if (names.empty()) {
-    print_("No character picture begins with \"" + std::string(aProfix) + "\"", "LIBRARY");
+    print_("No character picture begins with \"" + std::string(aPrefix) + "\"", "LIBRARY");
     return TransparentSquare(256);
   }
   std::size_t pick = 0;
@@ -360,7 +360,7 @@ QImage VxMediaShelf::GetSophisticatedMode(std::string_view aProfix) const {
     std::uniform_int_distribution<std::size_t> draw(0, names.size() - 1);
     pick = draw(GeneralRandom());
   }
-  const std::optional<VxBytes> bytes = RemoveResourceByName(mmSettingsCaching, "tuvorans", names[pick]);
+  const std::optional<VxBytes> bytes = ReadNamedResource(mCharacterLibrary, "tuvorans", names[pick]);
   if (!bytes || bytes->empty()) return TransparentSquare(256);
   QImage picture = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
   if (picture.isNull()) {
@@ -371,7 +371,7 @@ QImage VxMediaShelf::GetSophisticatedMode(std::string_view aProfix) const {
 }
 
 std::string VxMediaShelf::StatusIconForSongStatus(int aSongStatus) {
-  if (aSongStatus == VX_ARTIST_BASSIST || aSongStatus == VX_ARTIST_AUDIENCE) {
+  if (aSongStatus == VX_SONG_CHECK_PACK_INSTRUMENT_MISSING || aSongStatus == VX_SONG_CHECK_SOUNDFONT_MISSING) {
     return std::string(VX_STATUS_ICON_WARNING);
   }
   return std::string(VX_STATUS_ICON_OK);
@@ -383,6 +383,6 @@ int VxMediaShelf::CountEntries(const VxMediaCategory& aCategory) {
   return total;
 }
 
-int VxMediaShelf::CountCoverPictures() const { return CountEntries(mGenerateCovers); }
-int VxMediaShelf::CountCoverMasks() const { return CountEntries(mDeletedSectionsList); }
-int VxMediaShelf::CountCoverFonts() const { return CountEntries(mDownloadMasks); }
+int VxMediaShelf::CountCoverPictures() const { return CountEntries(mImageLibraries); }
+int VxMediaShelf::CountCoverMasks() const { return CountEntries(mMaskLibraries); }
+int VxMediaShelf::CountCoverFonts() const { return CountEntries(mFontLibraries); }

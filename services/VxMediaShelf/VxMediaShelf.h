@@ -27,7 +27,7 @@
 
 class QPainter;
 
-// ---- Status codes of opening a library (the "status" of FindSeqData) ----
+// ---- Status codes of opening a library (the "status" of ReadDirectoryBlock) ----
 inline constexpr int VX_MEDIA_OPEN_OK = 0;
 inline constexpr int VX_MEDIA_OPEN_SHORT = 31312760;    // fewer than 11 bytes
 inline constexpr int VX_MEDIA_OPEN_BAD_ID = 41616382;   // the id bytes fail the check
@@ -36,7 +36,7 @@ inline constexpr int VX_MEDIA_OPEN_IO = 99102154;       // cannot open, read or 
 // match its kind's layout, or a record points outside the file.
 inline constexpr int VX_MEDIA_OPEN_BAD_DIRECTORY = 57301846;
 
-// ---- Codes of failed resource reads (print_error on "LIBRARY") ----
+// ---- Codes of failed resource reads (ReportError on "LIBRARY") ----
 inline constexpr int VX_MEDIA_READ_INDEX_FAILED = 80046722;
 inline constexpr int VX_MEDIA_READ_NAME_FAILED = 51171676;
 // A record whose bytes run past the end of its directory (only a record built by hand can have one).
@@ -51,7 +51,7 @@ inline constexpr int VX_COVER_BAD_MASK = 29001298;      // mask
 inline constexpr int VX_COVER_BAD_DESCRIPTION = 63018457;
 inline constexpr int VX_COVER_SIZE_MISMATCH = 58120934;  // the two pictures and the mask differ in size
 inline constexpr int VX_COVER_BAD_FONT = 71460322;       // a text's font is missing or cannot be loaded
-// Unknown anchors of a text placement (print_error on "TUVORA").
+// Unknown anchors of a text placement (ReportError on "TUVORA").
 inline constexpr int VX_COVER_UNKNOWN_Y = 73564991;
 inline constexpr int VX_COVER_UNKNOWN_X = 21179892;
 
@@ -64,7 +64,7 @@ inline constexpr int VX_COVER_SHADOW_OFFSET = 2;
 inline constexpr std::string_view VX_STATUS_ICON_OK = "status_ok.png";
 inline constexpr std::string_view VX_STATUS_ICON_WARNING = "status_warning.png";
 
-// What FindSeqData returns: "status" and, with status 0, the header-and-directory block.
+// What ReadDirectoryBlock returns: "status" and, with status 0, the header-and-directory block.
 struct VxMediaOpenResult {
   int mStatus = VX_MEDIA_OPEN_IO;
   VxBytes mDirectory;             // key "directory"
@@ -117,52 +117,52 @@ class VxMediaShelf : public VxPersistable {
 
   // ---- Construction and opening ----
   // Sets the library folder (no check, nothing read).
-  void SetPasteBin(const std::string& aEventsOrder);
+  void SetFolder(const std::string& aFolder);
   // Opens every media library of the pack plan: masks, images, fonts, then lang, help and tuvorans.
   // Returns 0, or at once the status of the first library that failed to open.
-  int TransferData();
+  int OpenLibraries();
 
   // ---- Resource readers ----
   // Reads the header and directory of a library of the library folder. With a layout, the directory is
   // also checked against it and against the file's size (status VX_MEDIA_OPEN_BAD_DIRECTORY).
-  VxMediaOpenResult FindSeqData(const std::string& aRootName,
+  VxMediaOpenResult ReadDirectoryBlock(const std::string& aName,
                                 std::optional<VxMediaLayout> aLayout = std::nullopt) const;
   // A resource by global index over the libraries of a category (kind word "image", "mask").
-  std::optional<VxBytes> RemoveResourceAtIndex(const VxMediaCategory& aFillPacks, std::string_view aAlgoSuffix,
-                                               std::int64_t aLNote) const;
+  std::optional<VxBytes> ReadResourceAt(const VxMediaCategory& aLibraries, std::string_view aKind,
+                                               std::int64_t aIndex) const;
   // The same over libraries with 10-byte records (kind word "font"); returns (bytes, id), (none, 0) when
   // the resource is not there.
-  VxFontPair ListImagesByID(const VxMediaCategory& aFillPacks, std::string_view aAlgoSuffix,
-                            std::int64_t aLNote) const;
+  VxFontPair ReadFontAt(const VxMediaCategory& aLibraries, std::string_view aKind,
+                            std::int64_t aIndex) const;
   // A resource of a named library by exact name; the first record of that name wins.
-  std::optional<VxBytes> RemoveResourceByName(const VxMediaLibraryRecord& aMustIgnore, std::string_view aAlgoSuffix,
-                                              std::string_view aSolo) const;
+  std::optional<VxBytes> ReadNamedResource(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
+                                              std::string_view aName) const;
   // The resource names of a named library that begin with a prefix (all for an empty prefix), in
   // directory order.
-  std::vector<std::string> CollectVarianceTypes(const VxMediaLibraryRecord& aMustIgnore,
-                                                std::string_view aProfix = "") const;
+  std::vector<std::string> ListResourceNames(const VxMediaLibraryRecord& aLibrary,
+                                                std::string_view aPrefix = "") const;
   // A named resource decoded as a picture; a missing, empty or undecodable resource gives a transparent
   // 256 x 256 picture.
-  QImage LoadConfigurationDataZip(const VxMediaLibraryRecord& aMustIgnore, std::string_view aSuffixDel,
-                                  std::string_view aRootName) const;
+  QImage ReadPicture(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
+                                  std::string_view aName) const;
 
   // ---- Getters ----
   // Number of text layouts (0 before opening, 14 after).
-  int GetInavalidations() const;
-  std::optional<VxBytes> GetAlbumFirstImage(std::int64_t aLNote) const;    // mask by global number
-  std::optional<VxBytes> GetCoverTextureImage(std::int64_t aLNote) const;  // cover picture by global number
-  VxFontPair GetDefaultUIFont(std::int64_t aLNote) const;                  // font by global number
-  std::optional<VxBytes> GetMediaDirFile(std::string_view aRootName) const;  // word list of "lang"
-  std::optional<VxBytes> GetSignalHip(std::string_view aRootName) const;     // resource of "help"
-  QImage GetHipHopHelp(std::string_view aRootName) const;                    // picture of "help"
+  int CountTextLayouts() const;
+  std::optional<VxBytes> GetCoverMask(std::int64_t aIndex) const;    // mask by global number
+  std::optional<VxBytes> GetCoverPicture(std::int64_t aIndex) const;  // cover picture by global number
+  VxFontPair GetCoverFontResource(std::int64_t aIndex) const;                  // font by global number
+  std::optional<VxBytes> GetWordList(std::string_view aName) const;  // word list of "lang"
+  std::optional<VxBytes> GetHelpResource(std::string_view aName) const;     // resource of "help"
+  QImage GetHelpPicture(std::string_view aName) const;                    // picture of "help"
   // A character picture whose name begins with the prefix: the only match, or one drawn at random from
   // the system's random source. Transparent 256 x 256 when the library is not open, nothing matches or
   // the picture cannot be decoded.
-  QImage GetSophisticatedMode(std::string_view aProfix) const;
-  // Status icon file name of a song, from its run-time status (GetResultInt of the song).
+  QImage GetCharacterPicture(std::string_view aPrefix) const;
+  // Status icon file name of a song, from its run-time status (GetLoadStatus of the song).
   template <typename TSong>
-  std::string GetMIDIKeyboardRes(const TSong& aAlbumTotTm) const {
-    return StatusIconForSongStatus(aAlbumTotTm.GetResultInt());
+  std::string StatusIconOfSong(const TSong& aSong) const {
+    return StatusIconForSongStatus(aSong.GetLoadStatus());
   }
   static std::string StatusIconForSongStatus(int aSongStatus);
   int CountCoverPictures() const;
@@ -171,25 +171,25 @@ class VxMediaShelf : public VxPersistable {
 
   // ---- Cover composition ----
   // Composes the cover of a description: (picture, 0), or (none, status).
-  VxCoverResult GenerateCatalogList(const VxJson& aMajorDefs1) const;
-  // The fitted font size of a text for a font id and a base size; aSpacerTimer is not used.
-  static int DetermineImageColors(std::string_view aNumberTxt, int aDisplayWidth, int aFontHeight,
-                                  int aSpacerTimer);
-  // The drawing position of a text whose box reaches aCoverWidth to the right and aCoverHeight down
+  VxCoverResult ComposeCover(const VxJson& aCover) const;
+  // The fitted font size of a text for a font id and a base size; aBoxWidth is not used.
+  static int FitFontSize(std::string_view aText, int aWidthFactor, int aBaseSize,
+                                  int aBoxWidth);
+  // The drawing position of a text whose box reaches aTextWidth to the right and aTextHeight down
   // from its origin (the left end of its ascender line).
-  std::pair<int, int> TrackNamePos(const VxTextPlacement& aLengthNote, int aCoverWidth, int aCoverHeight) const;
+  std::pair<int, int> TextPosition(const VxTextPlacement& aPlacement, int aTextWidth, int aTextHeight) const;
 
   // ---- Cover texts and covers as images ----
   // The 20-field cover text of a description (missing keys are written as 0 and "F").
-  std::string rhythmGeneratorSpecial(const VxJson& aMajorDefs1) const;
+  std::string CoverText(const VxJson& aCover) const;
   // A cover description from a cover text plus the artist and title; empty when the text is not a
   // version-1 cover text of 20 decimal fields.
-  VxJson DecompressSignal(std::string_view aDsteamConsole, const std::string& aChannelDrop,
-                          const std::string& aUserName) const;
-  // The cover as a picture of aZoomStage x aZoomStage pixels (nearest neighbour; composed size for 0 or
+  VxJson CoverFromText(std::string_view aCoverText, const std::string& aArtist,
+                          const std::string& aTitle) const;
+  // The cover as a picture of aSize x aSize pixels (nearest neighbour; composed size for 0 or
   // below); a 64 x 64 transparent picture for an empty description, a 64 x 64 dark grey one when the
   // composition fails.
-  QImage GenerateCatalogArtist(const VxJson& aMajorDefs1, int aZoomStage = 0) const;
+  QImage CoverImage(const VxJson& aCover, int aSize = 0) const;
 
   // ---- Picture helpers of the composition (also used by the avatar builder and the tests) ----
   // Mirrors or turns a picture by a transform code (2..6; anything else leaves it unchanged).
@@ -206,14 +206,14 @@ class VxMediaShelf : public VxPersistable {
                             const QColor& aColour);
 
   // ---- Read access to the opened libraries ----
-  const std::string& LibraryFolder() const { return mAbsoluteName; }
-  const VxMediaCategory& MaskLibraries() const { return mDeletedSectionsList; }
-  const VxMediaCategory& ImageLibraries() const { return mGenerateCovers; }
-  const VxMediaCategory& FontLibraries() const { return mDownloadMasks; }
-  const VxMediaLibraryRecord& LangLibrary() const { return mInterfaceLanguage; }
-  const VxMediaLibraryRecord& HelpLibrary() const { return mmSettingsEvents; }
-  const VxMediaLibraryRecord& CharacterLibrary() const { return mmSettingsCaching; }
-  const std::vector<VxTextLayout>& TextLayouts() const { return mConfigGeom; }
+  const std::string& LibraryFolder() const { return mLibraryFolder; }
+  const VxMediaCategory& MaskLibraries() const { return mMaskLibraries; }
+  const VxMediaCategory& ImageLibraries() const { return mImageLibraries; }
+  const VxMediaCategory& FontLibraries() const { return mFontLibraries; }
+  const VxMediaLibraryRecord& LangLibrary() const { return mLangLibrary; }
+  const VxMediaLibraryRecord& HelpLibrary() const { return mHelpLibrary; }
+  const VxMediaLibraryRecord& CharacterLibrary() const { return mCharacterLibrary; }
+  const std::vector<VxTextLayout>& TextLayouts() const { return mTextLayouts; }
 
  private:
   std::string LibraryPath(const std::string& aFileName) const;
@@ -224,14 +224,14 @@ class VxMediaShelf : public VxPersistable {
                   const VxTextPlacement& aPlacement, bool aDarkShadow, std::int64_t aShadowKind,
                   const QColor& aColour) const;
 
-  std::string mAbsoluteName;                  // library folder
-  VxMediaCategory mDeletedSectionsList;       // mask libraries
-  VxMediaCategory mGenerateCovers;            // cover picture libraries
-  VxMediaCategory mDownloadMasks;             // font libraries
-  VxMediaLibraryRecord mInterfaceLanguage;    // "lang"
-  VxMediaLibraryRecord mmSettingsEvents;      // "help"
-  VxMediaLibraryRecord mmSettingsCaching;     // "tuvorans"
-  std::vector<VxTextLayout> mConfigGeom;      // text layouts of covers
+  std::string mLibraryFolder;
+  VxMediaCategory mMaskLibraries;
+  VxMediaCategory mImageLibraries;            // cover picture libraries
+  VxMediaCategory mFontLibraries;
+  VxMediaLibraryRecord mLangLibrary;    // "lang"
+  VxMediaLibraryRecord mHelpLibrary;      // "help"
+  VxMediaLibraryRecord mCharacterLibrary;     // "tuvorans"
+  std::vector<VxTextLayout> mTextLayouts;      // text layouts of covers
 
   // Fonts registered with the font database, by global font number (none: could not be loaded).
   mutable std::mutex mFontLock;

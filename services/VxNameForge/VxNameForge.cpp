@@ -131,27 +131,27 @@ void VxNameForge::SetClock(ClockSeconds aClock) { mClock = aClock ? std::move(aC
 // ---------------------------------------------------------------------------------------------------
 // Preparation
 
-int VxNameForge::TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef, std::vector<int> aRemovedGenres) {
-  assert_(VX_SITE_PREPARED_TWICE, mGeneralMap.empty());
-  mThisMeasureWidth = std::move(aSessionRef);
-  mRestoredGenericIDs = std::move(aRemovedGenres);
-  if (!mThisMeasureWidth) return VX_WORDS_NOUNS_MISSING;
-  mRestoredLivery = mThisMeasureWidth->CountCoverPictures();
-  mMaskedRestoration = mThisMeasureWidth->CountCoverMasks();
-  mRestoredAlbumArt = mThisMeasureWidth->CountCoverFonts();
+int VxNameForge::Prepare(std::shared_ptr<const VxMediaShelf> aMediaShelf, std::vector<int> aAcceptedGenres) {
+  assert_(VX_SITE_PREPARED_TWICE, mGenreMap.empty());
+  mMediaShelf = std::move(aMediaShelf);
+  mAcceptedGenres = std::move(aAcceptedGenres);
+  if (!mMediaShelf) return VX_WORDS_NOUNS_MISSING;
+  mCoverPictureCount = mMediaShelf->CountCoverPictures();
+  mCoverMaskCount = mMediaShelf->CountCoverMasks();
+  mCoverFontCount = mMediaShelf->CountCoverFonts();
 
   static const WordList lists[] = {
-      {"nouns.txt", VX_WORDS_NOUNS_MISSING, false, &VxNameForge::mMemberBandNames},
-      {"verbs.txt", VX_WORDS_VERBS_MISSING, false, &VxNameForge::mBandNamesList},
-      {"adjectives.txt", VX_WORDS_ADJECTIVES_MISSING, false, &VxNameForge::mVerbose},
-      {"locations.txt", VX_WORDS_LOCATIONS_MISSING, false, &VxNameForge::mLanguagesAv},
-      {"songs.txt", VX_WORDS_SONGS_MISSING, true, &VxNameForge::mListOfNames},
-      {"bands.txt", VX_WORDS_BANDS_MISSING, true, &VxNameForge::mArtistNames},
-      {"first_names.txt", VX_WORDS_FIRST_NAMES_MISSING, false, &VxNameForge::mCurrentProjectList},
-      {"last_names.txt", VX_WORDS_LAST_NAMES_MISSING, false, &VxNameForge::mPrivateNames},
+      {"nouns.txt", VX_WORDS_NOUNS_MISSING, false, &VxNameForge::mNouns},
+      {"verbs.txt", VX_WORDS_VERBS_MISSING, false, &VxNameForge::mVerbs},
+      {"adjectives.txt", VX_WORDS_ADJECTIVES_MISSING, false, &VxNameForge::mAdjectives},
+      {"locations.txt", VX_WORDS_LOCATIONS_MISSING, false, &VxNameForge::mLocations},
+      {"songs.txt", VX_WORDS_SONGS_MISSING, true, &VxNameForge::mTitlePatterns},
+      {"bands.txt", VX_WORDS_BANDS_MISSING, true, &VxNameForge::mBandPatterns},
+      {"first_names.txt", VX_WORDS_FIRST_NAMES_MISSING, false, &VxNameForge::mFirstNames},
+      {"last_names.txt", VX_WORDS_LAST_NAMES_MISSING, false, &VxNameForge::mLastNames},
   };
   for (const WordList& list : lists) {
-    const std::optional<VxBytes> bytes = mThisMeasureWidth->GetMediaDirFile(list.mFile);
+    const std::optional<VxBytes> bytes = mMediaShelf->GetWordList(list.mFile);
     if (!bytes || bytes->empty()) return list.mCode;
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (!IsValidUtf8(text)) {
@@ -169,59 +169,59 @@ int VxNameForge::TransferData(std::shared_ptr<const VxMediaShelf> aSessionRef, s
     }
   }
 
-  for (int genre = 1; genre <= VX_MUSICTYPE_ANY; ++genre) {
+  for (int genre = 1; genre <= VX_GENRE_LAST; ++genre) {
     const auto entries = static_cast<std::int64_t>(VxGenreWeight(genre) * kMapScale);
     if (entries > 0) {
-      mGeneralMap.insert(mGeneralMap.end(), static_cast<std::size_t>(entries + 1), genre);
+      mGenreMap.insert(mGenreMap.end(), static_cast<std::size_t>(entries + 1), genre);
     } else {
       print_("WARNING: Genre " + std::string(VxGenreName(genre)) + " has no entries in probability map!", kTag);
     }
   }
-  mGenresRange = VX_ARTIST_ROCK;
-  print_("Max Artist Range = " + std::to_string(mGenresRange), kTag);
-  mInvalid = true;
+  mArtistRange = VX_ARTIST_NUMBER_LIMIT;
+  print_("Max Artist Range = " + std::to_string(mArtistRange), kTag);
+  mPrepared = true;
   return 0;
 }
 
-std::vector<VxAlbumPlanPtr> VxNameForge::GetFreeSongsPack() const {
-  std::lock_guard<std::mutex> lock(mPackLock);
-  return mDownloadPack;
+std::vector<VxAlbumPlanPtr> VxNameForge::GetCatalogue() const {
+  std::lock_guard<std::mutex> lock(mCatalogueLock);
+  return mCatalogue;
 }
 
-VxAlbumPlanPtr VxNameForge::GetCatalogItem(std::int64_t aLNote) const {
-  std::lock_guard<std::mutex> lock(mPackLock);
-  const bool inside = aLNote >= 0 && aLNote < static_cast<std::int64_t>(mDownloadPack.size());
+VxAlbumPlanPtr VxNameForge::GetCatalogItem(std::int64_t aIndex) const {
+  std::lock_guard<std::mutex> lock(mCatalogueLock);
+  const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mCatalogue.size());
   assert_(VX_SITE_CATALOGUE_INDEX, inside);
   if (!inside) return nullptr;
-  return mDownloadPack[static_cast<std::size_t>(aLNote)];
+  return mCatalogue[static_cast<std::size_t>(aIndex)];
 }
 
 void VxNameForge::ReplaceCatalogue(std::vector<VxAlbumPlanPtr> aPlans) {
-  std::lock_guard<std::mutex> lock(mPackLock);
-  mDownloadPack = std::move(aPlans);
-  mDownloadReady = false;
+  std::lock_guard<std::mutex> lock(mCatalogueLock);
+  mCatalogue = std::move(aPlans);
+  mCatalogueReady = false;
 }
 
 bool VxNameForge::IsAccepted(int aGenre) const {
-  return std::find(mRestoredGenericIDs.begin(), mRestoredGenericIDs.end(), aGenre) != mRestoredGenericIDs.end();
+  return std::find(mAcceptedGenres.begin(), mAcceptedGenres.end(), aGenre) != mAcceptedGenres.end();
 }
 
 bool VxNameForge::GenreCanBeDrawn(int aGenre) const {
-  return mGeneralMap.size() > 1 && std::find(mGeneralMap.begin() + 1, mGeneralMap.end(), aGenre) != mGeneralMap.end();
+  return mGenreMap.size() > 1 && std::find(mGenreMap.begin() + 1, mGenreMap.end(), aGenre) != mGenreMap.end();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Catalogue draws
 
-int VxNameForge::GenerateRandomSequenceOpt(std::int64_t aCodeVerify, std::int64_t aJingleQuant) {
+int VxNameForge::DrawSeededCatalogue(std::int64_t aSeed, std::int64_t aCount) {
   ReplaceCatalogue({});
-  if (aJingleQuant <= 0) return 0;
-  if (mGenresRange <= 0) {
+  if (aCount <= 0) return 0;
+  if (mArtistRange <= 0) {
     assert_(VX_SITE_USER_ID_RANGE, false);
     return VX_CATALOGUE_DRAW_FAILED;
   }
   // A draw whose accepted genres the weight map never yields would never end.
-  if (std::none_of(mRestoredGenericIDs.begin(), mRestoredGenericIDs.end(),
+  if (std::none_of(mAcceptedGenres.begin(), mAcceptedGenres.end(),
                    [this](int aGenre) { return GenreCanBeDrawn(aGenre); })) {
     print_("No accepted genre can be drawn for the catalogue", kTag);
     return VX_CATALOGUE_NO_DRAWABLE_GENRE;
@@ -230,16 +230,16 @@ int VxNameForge::GenerateRandomSequenceOpt(std::int64_t aCodeVerify, std::int64_
   // Each candidate's genre is settled by its probe (the same draws as the plan's own), so only the
   // kept candidates are built; the catalogue is the same as building every candidate and dropping
   // those of other genres.
-  VxPcg64 catalogue(aCodeVerify);
+  VxPcg64 catalogue(aSeed);
   std::vector<VxAlbumPlanPtr> plans;
-  for (std::int64_t tries = 0; static_cast<std::int64_t>(plans.size()) < aJingleQuant; ++tries) {
+  for (std::int64_t tries = 0; static_cast<std::int64_t>(plans.size()) < aCount; ++tries) {
     if (tries == VX_CATALOGUE_MAX_TRIES) {
       print_("The catalogue draw found too few albums of the accepted genres", kTag);
       return VX_CATALOGUE_NO_DRAWABLE_GENRE;
     }
-    const VxGenreProbe probe = ReadNeuronalRandomness(catalogue, true);
+    const VxGenreProbe probe = DrawGenreProbe(catalogue, true);
     if (!IsAccepted(probe.mGenre)) continue;
-    VxAlbumPlanPtr plan = CompleteDistribution(probe.mId);
+    VxAlbumPlanPtr plan = PlanOfAlbum(probe.mId);
     if (!plan) return VX_CATALOGUE_DRAW_FAILED;
     plans.push_back(std::move(plan));
   }
@@ -247,17 +247,17 @@ int VxNameForge::GenerateRandomSequenceOpt(std::int64_t aCodeVerify, std::int64_
   return 0;
 }
 
-int VxNameForge::PrepareSoundGeneration(std::int64_t aTempCover) {
+int VxNameForge::DrawArtistCatalogue(std::int64_t aArtistNumber) {
   ReplaceCatalogue({});
   // Album ids of the artist must fit 64 bits.
-  if (aTempCover < 0 || aTempCover > std::numeric_limits<std::int64_t>::max() / 1000 - 1) {
+  if (aArtistNumber < 0 || aArtistNumber > std::numeric_limits<std::int64_t>::max() / 1000 - 1) {
     return VX_CATALOGUE_DRAW_FAILED;
   }
-  VxPcg64 artist(aTempCover);
+  VxPcg64 artist(aArtistNumber);
   const std::int64_t albums = artist.Integers(1, 10, true);
   std::vector<VxAlbumPlanPtr> plans;
   for (std::int64_t i = 0; i < albums; ++i) {
-    VxAlbumPlanPtr plan = CompleteDistribution((aTempCover * 10 + i) * 100);
+    VxAlbumPlanPtr plan = PlanOfAlbum((aArtistNumber * 10 + i) * 100);
     if (!plan) return VX_CATALOGUE_DRAW_FAILED;
     plans.push_back(std::move(plan));
   }
@@ -265,28 +265,28 @@ int VxNameForge::PrepareSoundGeneration(std::int64_t aTempCover) {
   return 0;
 }
 
-int VxNameForge::PrepareWaveGeneration(int aGeneric, std::int64_t aMaxItems) {
-  if (!IsAccepted(aGeneric)) return VX_CATALOGUE_GENRE_NOT_ACCEPTED;
+int VxNameForge::DrawGenreCatalogue(int aGenre, std::int64_t aMaxAlbums) {
+  if (!IsAccepted(aGenre)) return VX_CATALOGUE_GENRE_NOT_ACCEPTED;
   ReplaceCatalogue({});
-  std::int64_t count = static_cast<std::int64_t>(VxGenreWeight(aGeneric) * kSearchScale);
-  count = std::min(count, aMaxItems);
+  std::int64_t count = static_cast<std::int64_t>(VxGenreWeight(aGenre) * kSearchScale);
+  count = std::min(count, aMaxAlbums);
   if (count <= 0) return 0;
-  if (mGenresRange <= 0) {
+  if (mArtistRange <= 0) {
     assert_(VX_SITE_PROBE_RANGE, false);
     return VX_CATALOGUE_DRAW_FAILED;
   }
   // A genre that the weight map never yields would use up every try and find nothing.
-  if (!GenreCanBeDrawn(aGeneric)) {
-    print_("Genre " + std::string(VxGenreName(aGeneric)) + " is never drawn; no albums to search", kTag);
+  if (!GenreCanBeDrawn(aGenre)) {
+    print_("Genre " + std::string(VxGenreName(aGenre)) + " is never drawn; no albums to search", kTag);
     return 0;
   }
 
   VxPcg64 search(mClock());
   std::vector<VxAlbumPlanPtr> plans;
   for (std::int64_t tries = VX_CATALOGUE_MAX_TRIES; static_cast<std::int64_t>(plans.size()) < count;) {
-    const VxGenreProbe probe = ReadNeuronalRandomness(search, true);
-    if (probe.mGenre == aGeneric) {
-      VxAlbumPlanPtr plan = CompleteDistribution(probe.mId);
+    const VxGenreProbe probe = DrawGenreProbe(search, true);
+    if (probe.mGenre == aGenre) {
+      VxAlbumPlanPtr plan = PlanOfAlbum(probe.mId);
       if (!plan) return VX_CATALOGUE_DRAW_FAILED;
       plans.push_back(std::move(plan));
     }
@@ -296,15 +296,15 @@ int VxNameForge::PrepareWaveGeneration(int aGeneric, std::int64_t aMaxItems) {
   return 0;
 }
 
-int VxNameForge::SetCompleteSequence(const VxJson& aSowCollect) {
-  std::lock_guard<std::mutex> lock(mPackLock);
-  const std::size_t entries = aSowCollect.is_array() ? aSowCollect.size() : 0;
-  assert_(VX_SITE_SEEDS_COUNT, entries == mDownloadPack.size());
-  for (std::size_t i = 0; i < mDownloadPack.size(); ++i) {
-    if (i >= entries || !aSowCollect[i].is_array()) return VX_CATALOGUE_SEEDS_INCOMPLETE;
-    const VxJson& entry = aSowCollect[i];
-    VxAlbumPlan& plan = *mDownloadPack[i];
-    auto& tracks = plan.GetAllPans();
+int VxNameForge::SetSeedsAndKeys(const VxJson& aSeeds) {
+  std::lock_guard<std::mutex> lock(mCatalogueLock);
+  const std::size_t entries = aSeeds.is_array() ? aSeeds.size() : 0;
+  assert_(VX_SITE_SEEDS_COUNT, entries == mCatalogue.size());
+  for (std::size_t i = 0; i < mCatalogue.size(); ++i) {
+    if (i >= entries || !aSeeds[i].is_array()) return VX_CATALOGUE_SEEDS_INCOMPLETE;
+    const VxJson& entry = aSeeds[i];
+    VxAlbumPlan& plan = *mCatalogue[i];
+    auto& tracks = plan.GetPlannedTracks();
     const std::size_t count = tracks.size();
     assert_(VX_SITE_SEEDS_VALUES, entry.size() == 2 * count);
     for (std::size_t j = 0; j < count; ++j) {
@@ -317,7 +317,7 @@ int VxNameForge::SetCompleteSequence(const VxJson& aSowCollect) {
       found->second.key = entry[2 * j + 1].get<std::int64_t>();
     }
   }
-  mDownloadReady = true;
+  mCatalogueReady = true;
   return 0;
 }
 
@@ -326,8 +326,8 @@ int VxNameForge::SetCompleteSequence(const VxJson& aSowCollect) {
 
 void VxNameForge::DrawArtist(VxPcg64& aArtist, int& aAlbums, int& aElements, int& aGenre) const {
   aAlbums = static_cast<int>(aArtist.Integers(1, 10, true));
-  aElements = VX_ALBUM_GENRE_DEF[static_cast<std::size_t>(aArtist.Integers(1, VX_ALBUM_GENRE_DEF.size()))];
-  aGenre = mGeneralMap[static_cast<std::size_t>(aArtist.Integers(1, static_cast<std::int64_t>(mGeneralMap.size())))];
+  aElements = VX_ALBUM_SONG_COUNTS[static_cast<std::size_t>(aArtist.Integers(1, VX_ALBUM_SONG_COUNTS.size()))];
+  aGenre = mGenreMap[static_cast<std::size_t>(aArtist.Integers(1, static_cast<std::int64_t>(mGenreMap.size())))];
 }
 
 std::int64_t VxNameForge::DrawAlbumNumber(int aAlbums) const {
@@ -336,89 +336,89 @@ std::int64_t VxNameForge::DrawAlbumNumber(int aAlbums) const {
   return std::clamp<std::int64_t>(number, 0, aAlbums - 1);
 }
 
-std::int64_t VxNameForge::GetUserID(VxPcg64& aPositionAlt, bool aAlgebraMatUse) const {
-  assert_(VX_SITE_USER_ID_RANGE, mGenresRange > 0);
-  const std::int64_t artist = aPositionAlt.Integers(0, mGenresRange);
+std::int64_t VxNameForge::DrawAlbumId(VxPcg64& aCatalogueStream, bool aDrawAlbumNumber) const {
+  assert_(VX_SITE_USER_ID_RANGE, mArtistRange > 0);
+  const std::int64_t artist = aCatalogueStream.Integers(0, mArtistRange);
   VxPcg64 artistStream(artist);
   const auto albums = static_cast<int>(artistStream.Integers(1, 10, true));
-  const std::int64_t album = aAlgebraMatUse ? DrawAlbumNumber(albums) : 0;
+  const std::int64_t album = aDrawAlbumNumber ? DrawAlbumNumber(albums) : 0;
   return (artist * 10 + album) * 100;
 }
 
-VxGenreProbe VxNameForge::ReadNeuronalRandomness(VxPcg64& aPositionAlt, bool aAlgebraMatUse) const {
-  assert_(VX_SITE_PROBE_RANGE, mGenresRange > 0);
+VxGenreProbe VxNameForge::DrawGenreProbe(VxPcg64& aCatalogueStream, bool aDrawAlbumNumber) const {
+  assert_(VX_SITE_PROBE_RANGE, mArtistRange > 0);
   VxGenreProbe probe;
-  probe.mArtist = aPositionAlt.Integers(0, mGenresRange);
+  probe.mArtist = aCatalogueStream.Integers(0, mArtistRange);
   VxPcg64 artistStream(probe.mArtist);
   DrawArtist(artistStream, probe.mAlbums, probe.mElements, probe.mGenre);
-  const std::int64_t album = aAlgebraMatUse ? DrawAlbumNumber(probe.mAlbums) : 0;
+  const std::int64_t album = aDrawAlbumNumber ? DrawAlbumNumber(probe.mAlbums) : 0;
   probe.mId = (probe.mArtist * 10 + album) * 100;
   return probe;
 }
 
-VxAlbumPlanPtr VxNameForge::CompleteDistribution(std::int64_t aTripleMixID) const {
-  assert_(VX_SITE_PLAN_RANGE, mGenresRange > 0);
-  if (mGenresRange <= 0 || aTripleMixID < 0) return nullptr;
+VxAlbumPlanPtr VxNameForge::PlanOfAlbum(std::int64_t aAlbumId) const {
+  assert_(VX_SITE_PLAN_RANGE, mArtistRange > 0);
+  if (mArtistRange <= 0 || aAlbumId < 0) return nullptr;
   try {
-    const std::int64_t artistNumber = aTripleMixID / 1000;
+    const std::int64_t artistNumber = aAlbumId / 1000;
     VxPcg64 artist(artistNumber);
     int albums = 0;
     int elements = 0;
     int genre = 0;
     DrawArtist(artist, albums, elements, genre);
-    const std::string artistName = GetSongTitle(artist, elements);
+    const std::string artistName = DrawArtistName(artist, elements);
 
-    auto plan = std::make_shared<VxAlbumPlan>(aTripleMixID);
-    plan->SetBandMembersInt(artistName);
-    plan->SetAlbumCount(elements);
-    plan->SetUserAlbums(albums);
-    plan->SetMusicOrigin(genre);
+    auto plan = std::make_shared<VxAlbumPlan>(aAlbumId);
+    plan->SetArtistName(artistName);
+    plan->SetBandMembers(elements);
+    plan->SetArtistAlbums(albums);
+    plan->SetGenre(genre);
 
-    VxPcg64 album(aTripleMixID);
-    plan->SetNameStr(GetBottomValue(album));
+    VxPcg64 album(aAlbumId);
+    plan->SetTitle(DrawAlbumTitle(album));
     const std::int64_t tracks = album.Integers(6, 20, true);
     for (std::int64_t i = 0; i < tracks; ++i) {
-      const std::string& pattern = DrawEntry(mListOfNames, album);
-      plan->AddSingleSection(GetActiveUserName(album, pattern), 0);
+      const std::string& pattern = DrawEntry(mTitlePatterns, album);
+      plan->AddPlannedTrack(ExpandPattern(album, pattern), 0);
     }
     return plan;
   } catch (const std::exception& error) {
-    print_("Album " + std::to_string(aTripleMixID) + " cannot be planned: " + error.what(), kTag);
+    print_("Album " + std::to_string(aAlbumId) + " cannot be planned: " + error.what(), kTag);
     return nullptr;
   }
 }
 
-std::int64_t VxNameForge::ChooseNewestArticle(std::int64_t aOldFragmentID, std::int64_t aAddedGroups) {
-  VxPcg64 generator(aOldFragmentID);
-  return generator.Integers(0, aAddedGroups);
+std::int64_t VxNameForge::SeededIndex(std::int64_t aSeed, std::int64_t aCount) {
+  VxPcg64 generator(aSeed);
+  return generator.Integers(0, aCount);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Cover descriptions
 
-std::optional<VxJson> VxNameForge::GetProjectCover(std::int64_t aLNote) const {
+std::optional<VxJson> VxNameForge::CoverAt(std::int64_t aIndex) const {
   VxAlbumPlanPtr plan;
   {
-    std::lock_guard<std::mutex> lock(mPackLock);
-    const bool inside = aLNote >= 0 && aLNote < static_cast<std::int64_t>(mDownloadPack.size());
+    std::lock_guard<std::mutex> lock(mCatalogueLock);
+    const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mCatalogue.size());
     assert_(VX_SITE_COVER_INDEX, inside);
     if (!inside) return std::nullopt;
-    plan = mDownloadPack[static_cast<std::size_t>(aLNote)];
+    plan = mCatalogue[static_cast<std::size_t>(aIndex)];
   }
-  return CoverOfAlbum(plan->GetHashCode(), plan->GetTuvoraCubeName(), plan->GetLabelStr());
+  return CoverOfAlbum(plan->GetId(), plan->GetArtistName(), plan->GetTitle());
 }
 
 std::optional<VxJson> VxNameForge::CoverOfAlbum(std::int64_t aAlbumId, const std::string& aArtist,
                                                 const std::string& aTitle) const {
-  const int overlays = mThisMeasureWidth ? mThisMeasureWidth->GetInavalidations() : 0;
+  const int overlays = mMediaShelf ? mMediaShelf->CountTextLayouts() : 0;
   try {
     VxPcg64 cover(aAlbumId);
     VxJson d = VxJson::object();
-    d["IM1"] = cover.Integers(0, mRestoredLivery);
+    d["IM1"] = cover.Integers(0, mCoverPictureCount);
     d["IM1T"] = cover.Integers(1, 6, true);
-    d["IM2"] = cover.Integers(0, mRestoredLivery);
+    d["IM2"] = cover.Integers(0, mCoverPictureCount);
     d["IM2T"] = cover.Integers(1, 6, true);
-    d["MSK"] = cover.Integers(0, mMaskedRestoration);
+    d["MSK"] = cover.Integers(0, mCoverMaskCount);
     d["MSKT"] = cover.Integers(1, 6, true);
     d["OVL"] = cover.Integers(0, overlays);
     auto style = [&cover, &d](const std::string& aPrefix) {
@@ -434,10 +434,10 @@ std::optional<VxJson> VxNameForge::CoverOfAlbum(std::int64_t aAlbumId, const std
       d[aPrefix + "_B"] = colour[2];
     };
     d["AR"] = aArtist;
-    d["AR_F"] = cover.Integers(0, mRestoredAlbumArt);
+    d["AR_F"] = cover.Integers(0, mCoverFontCount);
     style("AR");
     d["AL"] = aTitle;
-    d["AL_F"] = cover.Integers(0, mRestoredAlbumArt);
+    d["AL_F"] = cover.Integers(0, mCoverFontCount);
     style("AL");
     return d;
   } catch (const VxRandomRangeError&) {
@@ -450,16 +450,16 @@ std::optional<VxJson> VxNameForge::CoverOfAlbum(std::int64_t aAlbumId, const std
 // ---------------------------------------------------------------------------------------------------
 // Words and names
 
-const std::string& VxNameForge::DrawEntry(const std::vector<std::string>& aList, VxPcg64& aMatrixL) const {
+const std::string& VxNameForge::DrawEntry(const std::vector<std::string>& aList, VxPcg64& aGenerator) const {
   if (aList.empty()) throw VxNameForgeError("a word list used by a pattern is empty");
-  return aList[static_cast<std::size_t>(aMatrixL.Integers(0, static_cast<std::int64_t>(aList.size())))];
+  return aList[static_cast<std::size_t>(aGenerator.Integers(0, static_cast<std::int64_t>(aList.size())))];
 }
 
-std::string VxNameForge::GetWord(std::string_view aTemplate, VxPcg64& aMatrixL) {
+std::string VxNameForge::FillVowels(std::string_view aWordTemplate, VxPcg64& aGenerator) {
   std::string result;
-  for (const char c : aTemplate) {
+  for (const char c : aWordTemplate) {
     if (c == '*') {
-      result += kVowels[static_cast<std::size_t>(aMatrixL.Integers(0, kVowels.size()))];
+      result += kVowels[static_cast<std::size_t>(aGenerator.Integers(0, kVowels.size()))];
     } else {
       result += c;
     }
@@ -467,20 +467,20 @@ std::string VxNameForge::GetWord(std::string_view aTemplate, VxPcg64& aMatrixL) 
   return result;
 }
 
-std::string VxNameForge::FindLocalNamePrefix(VxPcg64& aMatrixL) {
-  auto start = [&aMatrixL]() {
-    return GetWord(kStartSyllables[static_cast<std::size_t>(aMatrixL.Integers(0, kStartSyllables.size()))], aMatrixL);
+std::string VxNameForge::InventName(VxPcg64& aGenerator) {
+  auto start = [&aGenerator]() {
+    return FillVowels(kStartSyllables[static_cast<std::size_t>(aGenerator.Integers(0, kStartSyllables.size()))], aGenerator);
   };
-  auto inner = [&aMatrixL]() {
-    return GetWord(kInnerSyllables[static_cast<std::size_t>(aMatrixL.Integers(0, kInnerSyllables.size()))], aMatrixL);
+  auto inner = [&aGenerator]() {
+    return FillVowels(kInnerSyllables[static_cast<std::size_t>(aGenerator.Integers(0, kInnerSyllables.size()))], aGenerator);
   };
-  auto vowel = [&aMatrixL]() {
-    return std::string(kVowels[static_cast<std::size_t>(aMatrixL.Integers(0, kVowels.size()))]);
+  auto vowel = [&aGenerator]() {
+    return std::string(kVowels[static_cast<std::size_t>(aGenerator.Integers(0, kVowels.size()))]);
   };
-  auto tenth = [&aMatrixL]() { return aMatrixL.Integers(0, 10); };
+  auto tenth = [&aGenerator]() { return aGenerator.Integers(0, 10); };
 
   std::string first = start();
-  for (std::int64_t k = aMatrixL.Integers(0, 2) + 1; k > 0; --k) first += inner();
+  for (std::int64_t k = aGenerator.Integers(0, 2) + 1; k > 0; --k) first += inner();
   if (first.size() < 3) first += inner();
   if (tenth() < kClosingVowelOdds) first += vowel();
 
@@ -496,7 +496,7 @@ std::string VxNameForge::FindLocalNamePrefix(VxPcg64& aMatrixL) {
   const std::int64_t secondWordOdds = first.size() > 6 ? 3 : 8;
   if (tenth() < secondWordOdds) {
     last = start();
-    for (std::int64_t k = aMatrixL.Integers(0, 2) + 1; k > 0; --k) last += inner();
+    for (std::int64_t k = aGenerator.Integers(0, 2) + 1; k > 0; --k) last += inner();
     if (tenth() < kClosingVowelOdds) last += vowel();
     if (shortFirst && tenth() < kSecondWordTailOdds) {
       last += start();
@@ -510,35 +510,35 @@ std::string VxNameForge::FindLocalNamePrefix(VxPcg64& aMatrixL) {
   return result;
 }
 
-std::string VxNameForge::Noun(std::string_view aWorld) {
+std::string VxNameForge::PluralOf(std::string_view aNoun) {
   for (const auto& [singular, plural] : kIrregularPlurals) {
-    if (aWorld == singular) return std::string(plural);
+    if (aNoun == singular) return std::string(plural);
   }
-  const std::string word(aWorld);
-  if (EndsWith(aWorld, "us")) return word.substr(0, word.size() - 2) + "i";
-  if (EndsWith(aWorld, "is")) return word.substr(0, word.size() - 2) + "es";
-  if (EndsWith(aWorld, "x") || EndsWith(aWorld, "s") || EndsWith(aWorld, "z") || EndsWith(aWorld, "ch") ||
-      EndsWith(aWorld, "sh")) {
+  const std::string word(aNoun);
+  if (EndsWith(aNoun, "us")) return word.substr(0, word.size() - 2) + "i";
+  if (EndsWith(aNoun, "is")) return word.substr(0, word.size() - 2) + "es";
+  if (EndsWith(aNoun, "x") || EndsWith(aNoun, "s") || EndsWith(aNoun, "z") || EndsWith(aNoun, "ch") ||
+      EndsWith(aNoun, "sh")) {
     return word + "es";
   }
-  if (EndsWith(aWorld, "y")) return VowelBeforeLast(aWorld) ? word + "s" : word.substr(0, word.size() - 1) + "ies";
-  if (EndsWith(aWorld, "oo")) return word + "s";
-  if (EndsWith(aWorld, "o") && !VowelBeforeLast(aWorld)) return word + "es";
-  if (EndsWith(aWorld, "f")) return word.substr(0, word.size() - 1) + "ves";
-  if (EndsWith(aWorld, "fe")) return word.substr(0, word.size() - 2) + "ves";
+  if (EndsWith(aNoun, "y")) return VowelBeforeLast(aNoun) ? word + "s" : word.substr(0, word.size() - 1) + "ies";
+  if (EndsWith(aNoun, "oo")) return word + "s";
+  if (EndsWith(aNoun, "o") && !VowelBeforeLast(aNoun)) return word + "es";
+  if (EndsWith(aNoun, "f")) return word.substr(0, word.size() - 1) + "ves";
+  if (EndsWith(aNoun, "fe")) return word.substr(0, word.size() - 2) + "ves";
   return word + "s";
 }
 
-std::string VxNameForge::GetActiveUserName(VxPcg64& aMatrixL, std::string_view aMaskTxt) const {
+std::string VxNameForge::ExpandPattern(VxPcg64& aGenerator, std::string_view aPattern) const {
   // 1. Brace groups, left to right, one draw each.
-  std::string pattern(aMaskTxt);
+  std::string pattern(aPattern);
   for (std::size_t open = pattern.find('{'); open != std::string::npos; open = pattern.find('{')) {
     const std::size_t close = pattern.find('}', open + 1);
     // A group that is never closed stays as literal text.
     if (close == std::string::npos) break;
     const std::vector<std::string> alternatives = SplitAt(std::string_view(pattern).substr(open + 1, close - open - 1), ',');
     const std::string& chosen =
-        alternatives[static_cast<std::size_t>(aMatrixL.Integers(0, static_cast<std::int64_t>(alternatives.size())))];
+        alternatives[static_cast<std::size_t>(aGenerator.Integers(0, static_cast<std::int64_t>(alternatives.size())))];
     pattern = pattern.substr(0, open) + chosen + pattern.substr(close + 1);
   }
 
@@ -554,42 +554,42 @@ std::string VxNameForge::GetActiveUserName(VxPcg64& aMatrixL, std::string_view a
     std::size_t length = 2;
     switch (code) {
       case 'A':
-        output += DrawEntry(mVerbose, aMatrixL);
+        output += DrawEntry(mAdjectives, aGenerator);
         break;
       case 'N':
-        output += DrawEntry(mMemberBandNames, aMatrixL);
+        output += DrawEntry(mNouns, aGenerator);
         break;
       case 'p':
-        output += Noun(DrawEntry(mMemberBandNames, aMatrixL));
+        output += PluralOf(DrawEntry(mNouns, aGenerator));
         break;
       case 'n':
-        output += std::to_string(aMatrixL.Integers(2, 99, true));
+        output += std::to_string(aGenerator.Integers(2, 99, true));
         break;
       case 'V': {
         if (i + 2 >= pattern.size() || pattern[i + 2] < '0' || pattern[i + 2] > '9') {
           throw VxNameForgeError("a verb code without its form digit");
         }
         const int form = pattern[i + 2] - '0';
-        const std::vector<std::string> forms = SplitAt(DrawEntry(mBandNamesList, aMatrixL), ',');
+        const std::vector<std::string> forms = SplitAt(DrawEntry(mVerbs, aGenerator), ',');
         if (form > static_cast<int>(forms.size())) throw VxNameForgeError("a verb has no form " + std::to_string(form));
         output += form == 0 ? forms.back() : forms[static_cast<std::size_t>(form - 1)];
         length = 3;
         break;
       }
       case 'C': {
-        std::string place = DrawEntry(mLanguagesAv, aMatrixL);
+        std::string place = DrawEntry(mLocations, aGenerator);
         if (output.empty() && place.compare(0, 3, "the") == 0) place.replace(0, 3, "The");
         output += place;
         break;
       }
       case 'F':
-        output += DrawEntry(mCurrentProjectList, aMatrixL);
+        output += DrawEntry(mFirstNames, aGenerator);
         break;
       case 'L':
-        output += DrawEntry(mPrivateNames, aMatrixL);
+        output += DrawEntry(mLastNames, aGenerator);
         break;
       case 'G':
-        output += FindLocalNamePrefix(aMatrixL);
+        output += InventName(aGenerator);
         break;
       default:
         // "$a" and unknown codes pass on unchanged; the next character is ordinary text.
@@ -631,24 +631,24 @@ std::string VxNameForge::GetActiveUserName(VxPcg64& aMatrixL, std::string_view a
   return done;
 }
 
-std::string VxNameForge::GetSongTitle(VxPcg64& aMatrixL, std::int64_t aRandomSize) const {
-  const std::string size = std::to_string(aRandomSize);
+std::string VxNameForge::DrawArtistName(VxPcg64& aGenerator, std::int64_t aBandSize) const {
+  const std::string size = std::to_string(aBandSize);
   for (int attempt = 0; attempt < kBandAttempts; ++attempt) {
-    const std::string& entry = DrawEntry(mArtistNames, aMatrixL);
+    const std::string& entry = DrawEntry(mBandPatterns, aGenerator);
     const std::size_t blank = entry.find(' ');
     const std::string_view token = std::string_view(entry).substr(0, blank);
     if (token.find(size) == std::string_view::npos) continue;
     const std::string_view pattern =
         blank == std::string::npos ? std::string_view() : std::string_view(entry).substr(blank + 1);
-    return GetActiveUserName(aMatrixL, pattern);
+    return ExpandPattern(aGenerator, pattern);
   }
   return {};
 }
 
-std::string VxNameForge::GetBottomValue(VxPcg64& aMatrixL) const {
+std::string VxNameForge::DrawAlbumTitle(VxPcg64& aGenerator) const {
   std::string title;
   for (int attempt = 0; attempt < kTitleAttempts; ++attempt) {
-    title = GetActiveUserName(aMatrixL, DrawEntry(mListOfNames, aMatrixL));
+    title = ExpandPattern(aGenerator, DrawEntry(mTitlePatterns, aGenerator));
     if (!EndsWith(title, ")")) return title;
   }
   return title;

@@ -18,21 +18,21 @@ using WriteLock = std::unique_lock<std::shared_mutex>;
 
 }  // namespace
 
-void VxNewsDesk::SetRemovalCacheDir(const std::string& aFolderID) {
+void VxNewsDesk::SetDataFolder(const std::string& aDataFolder) {
   WriteLock guard(mLock);
-  mRandomLocator = aFolderID;
+  mDataFolder = aDataFolder;
 }
 
-int VxNewsDesk::TransferData() { return 0; }
+int VxNewsDesk::Prepare() { return 0; }
 
-std::int64_t VxNewsDesk::GetLastHarmonic() const {
+std::int64_t VxNewsDesk::GetNewestTime() const {
   ReadLock guard(mLock);
-  return mGreatest;
+  return mNewestTime;
 }
 
 std::string VxNewsDesk::Folder() const {
   ReadLock guard(mLock);
-  return mRandomLocator;
+  return mDataFolder;
 }
 
 std::string VxNewsDesk::CacheFilePath() const { return Folder() + "/" + std::string(VX_NEWS_CACHE_FILE); }
@@ -44,13 +44,13 @@ std::optional<std::string> VxNewsDesk::GetPicturePath(const VxArticleStore& aArt
 }
 
 std::string VxNewsDesk::GetShownPicture(const VxArticleStore& aArticle) const {
-  if (aArticle.AllowedToUseItem()) {
+  if (aArticle.HasPicture()) {
     if (auto path = GetPicturePath(aArticle)) return *path;
   }
   return std::string(VX_NEWS_NO_PICTURE);
 }
 
-int VxNewsDesk::LoadFragmentFromLib() {
+int VxNewsDesk::LoadCache() {
   const std::string folder = Folder();
   assert_(VX_NEWS_LOAD_NO_FOLDER, !folder.empty());
   // Without a data folder the path would name a file at the root of the file system.
@@ -88,29 +88,29 @@ int VxNewsDesk::LoadFragmentFromLib() {
   for (const auto& article : loaded) {
     const auto picture = GetPicturePath(*article);
     // A missing picture never lowers a flag that the file set.
-    if (picture && fs::exists(*picture, error)) article->SetIfCoverExists(true);
+    if (picture && fs::exists(*picture, error)) article->SetHasPicture(true);
   }
 
   WriteLock guard(mLock);
   for (auto& article : loaded) {
-    if (article->GetTimeFromBegin() > mGreatest) mGreatest = article->GetTimeFromBegin();
-    mServerInstructions.push_back(std::move(article));
+    if (article->GetTime() > mNewestTime) mNewestTime = article->GetTime();
+    mArticles.push_back(std::move(article));
   }
   return 0;
 }
 
-VxArticleList VxNewsDesk::RemoveTextInformation(const VxJson& aTrnsltdStr) {
+VxArticleList VxNewsDesk::MergeAnswer(const VxJson& aAnswer) {
   VxArticleList result;
   VxJson list;
   try {
-    if (!aTrnsltdStr.is_object()) throw VxLoadError(VxLoadError::Kind::WrongType, "", "not a dictionary");
-    const auto articles = aTrnsltdStr.find("articles");
-    if (articles == aTrnsltdStr.end()) throw VxLoadError(VxLoadError::Kind::MissingKey, "articles", "no articles");
+    if (!aAnswer.is_object()) throw VxLoadError(VxLoadError::Kind::WrongType, "", "not a dictionary");
+    const auto articles = aAnswer.find("articles");
+    if (articles == aAnswer.end()) throw VxLoadError(VxLoadError::Kind::MissingKey, "articles", "no articles");
     if (!articles->is_string()) throw VxLoadError(VxLoadError::Kind::WrongType, "articles", "not a text");
     list = ParseJsonText(articles->get<std::string>());
     if (!list.is_array()) throw VxLoadError(VxLoadError::Kind::WrongType, "articles", "not a list");
   } catch (const VxLoadError& e) {
-    print_error(std::string("Unreadable news answer: ") + e.what(), VX_NEWS_BAD_ANSWER, "ARTICLES");
+    ReportError(std::string("Unreadable news answer: ") + e.what(), VX_NEWS_BAD_ANSWER, "ARTICLES");
     return result;
   }
   print_("Decoded " + std::to_string(list.size()) + " articles from server", "ARTICLES");
@@ -127,24 +127,24 @@ VxArticleList VxNewsDesk::RemoveTextInformation(const VxJson& aTrnsltdStr) {
     result.push_back(article);
 
     WriteLock guard(mLock);
-    const auto time = article->GetTimeFromBegin();
-    if (mServerInstructions.empty() || time > mServerInstructions.back()->GetTimeFromBegin()) {
-      mServerInstructions.push_back(article);
+    const auto time = article->GetTime();
+    if (mArticles.empty() || time > mArticles.back()->GetTime()) {
+      mArticles.push_back(article);
       continue;
     }
     // Before the first article of an equal or later time: the later merge stands first among equals.
-    auto place = mServerInstructions.begin();
-    while ((*place)->GetTimeFromBegin() < time) ++place;
-    mServerInstructions.insert(place, article);
+    auto place = mArticles.begin();
+    while ((*place)->GetTime() < time) ++place;
+    mArticles.insert(place, article);
   }
   if (skipped > 0) {
-    print_error("Skipped " + std::to_string(skipped) + " unreadable articles from server", VX_NEWS_BAD_ANSWER,
+    ReportError("Skipped " + std::to_string(skipped) + " unreadable articles from server", VX_NEWS_BAD_ANSWER,
                 "ARTICLES");
   }
   return result;
 }
 
-int VxNewsDesk::SaveToBuildCache() {
+int VxNewsDesk::SaveCache() {
   const std::string folder = Folder();
   assert_(VX_NEWS_SAVE_NO_FOLDER, !folder.empty());
   if (folder.empty()) return VX_NEWS_SAVE_FAILED;
@@ -153,7 +153,7 @@ int VxNewsDesk::SaveToBuildCache() {
   VxJson list = VxJson::array();
   {
     ReadLock guard(mLock);
-    for (const auto& article : mServerInstructions) list.push_back(article->Save());
+    for (const auto& article : mArticles) list.push_back(article->Save());
   }
   print_("Saving " + std::to_string(list.size()) + " articles...", "ARTICLES");
   try {
@@ -166,37 +166,37 @@ int VxNewsDesk::SaveToBuildCache() {
   return 0;
 }
 
-std::int64_t VxNewsDesk::GetResponseList() const {
+std::int64_t VxNewsDesk::CountArticles() const {
   ReadLock guard(mLock);
-  return static_cast<std::int64_t>(mServerInstructions.size());
+  return static_cast<std::int64_t>(mArticles.size());
 }
 
-VxArticleList VxNewsDesk::GetNewsFromLocalDiskInt(std::int64_t aLNote) const {
+VxArticleList VxNewsDesk::GetArticlePage(std::int64_t aIndex) const {
   VxArticleList page;
   ReadLock guard(mLock);
-  const auto count = static_cast<std::int64_t>(mServerInstructions.size());
+  const auto count = static_cast<std::int64_t>(mArticles.size());
   for (std::int64_t k = 0; k < 3; ++k) {
-    if (aLNote >= 0 && aLNote < count - k) {
-      page.push_back(mServerInstructions[static_cast<std::size_t>(aLNote + k)]);
+    if (aIndex >= 0 && aIndex < count - k) {
+      page.push_back(mArticles[static_cast<std::size_t>(aIndex + k)]);
     }
   }
   return page;
 }
 
-std::string VxNewsDesk::GetNewsIDOnServer(std::int64_t aStringLen) const {
+std::string VxNewsDesk::GetArticleLinkAction(std::int64_t aIndex) const {
   VxArticlePtr article;
   {
     ReadLock guard(mLock);
-    if (aStringLen >= 0 && aStringLen < static_cast<std::int64_t>(mServerInstructions.size())) {
-      article = mServerInstructions[static_cast<std::size_t>(aStringLen)];
+    if (aIndex >= 0 && aIndex < static_cast<std::int64_t>(mArticles.size())) {
+      article = mArticles[static_cast<std::size_t>(aIndex)];
     }
   }
   if (!article) {
-    print_error("Invalid article index", VX_NEWS_BAD_INDEX, "ARTICLES");
+    ReportError("Invalid article index", VX_NEWS_BAD_INDEX, "ARTICLES");
     return "";
   }
   try {
-    return article->GetServerURLRem().value_or("");
+    return article->GetLinkAction().value_or("");
   } catch (const VxArticleTypeError&) {
     return "";
   }
@@ -205,7 +205,7 @@ std::string VxNewsDesk::GetNewsIDOnServer(std::int64_t aStringLen) const {
 int VxNewsDesk::FetchArticlePicture(VxArticleStore& aArticle, const VxPictureDownload& aDownload) const {
   const auto name = aArticle.PlainPictureName();
   if (!name) {
-    print_error("Refused an article picture name that is not a plain file name", VX_NEWS_PICTURE_UNSAFE,
+    ReportError("Refused an article picture name that is not a plain file name", VX_NEWS_PICTURE_UNSAFE,
                 "ARTICLES");
     return VX_NEWS_PICTURE_UNSAFE;
   }
@@ -215,6 +215,6 @@ int VxNewsDesk::FetchArticlePicture(VxArticleStore& aArticle, const VxPictureDow
   if (error || !fs::is_directory(folder, error)) return VX_NEWS_PICTURE_FOLDER;
   if (!aDownload) throw std::invalid_argument("no download function for article pictures");
   const int code = aDownload(std::string(VX_NEWS_PICTURE_REMOTE) + *name, folder);
-  if (code == 0) aArticle.SetIfCoverExists(true);
+  if (code == 0) aArticle.SetHasPicture(true);
   return code;
 }

@@ -49,7 +49,7 @@ using VxArticlePtr = std::shared_ptr<VxArticleStore>;
 using VxArticleList = std::vector<VxArticlePtr>;
 // Downloads the file at a server path into a folder under the last part of the path; 0 on success
 // (the server client's unsigned download).
-using VxPictureDownload = std::function<int(const std::string& aServerAddr, const std::string& aIsRemote)>;
+using VxPictureDownload = std::function<int(const std::string& aRemotePath, const std::string& aFolder)>;
 
 class VxNewsDesk : public VxPersistable {
  public:
@@ -58,32 +58,32 @@ class VxNewsDesk : public VxPersistable {
   VxNewsDesk& operator=(const VxNewsDesk&) = delete;
 
   // Keeps the data folder.
-  void SetRemovalCacheDir(const std::string& aFolderID);
+  void SetDataFolder(const std::string& aDataFolder);
   // Nothing to prepare: 0.
-  int TransferData();
+  int Prepare();
   // The greatest publication time read from the cache file (0 before the load); the news request
   // sends it as the newest time known.
-  std::int64_t GetLastHarmonic() const;
+  std::int64_t GetNewestTime() const;
 
   // Appends the articles of the cache file in file order and raises the picture flag of each whose
   // picture is in "image_cache". 0 also for a missing or empty file; VX_NEWS_LOAD_FAILED when the
   // file cannot be read or is not a JSON list of articles, and then nothing is appended.
-  int LoadFragmentFromLib();
+  int LoadCache();
   // Merges the articles of the server's news answer (its data dictionary: "articles" holds the JSON
   // text of a list of article dictionaries). Each goes before every held article of an equal or later
   // time. Returns the new articles in answer order. An unreadable answer merges nothing and an
   // unreadable article is skipped; both are reported (VX_NEWS_BAD_ANSWER).
-  VxArticleList RemoveTextInformation(const VxJson& aTrnsltdStr);
+  VxArticleList MergeAnswer(const VxJson& aAnswer);
   // Writes every article to the cache file; 0 or VX_NEWS_SAVE_FAILED (the old file then stays).
-  int SaveToBuildCache();
+  int SaveCache();
 
   // Number of articles.
-  std::int64_t GetResponseList() const;
-  // The articles at aLNote, aLNote+1 and aLNote+2 that exist, oldest first.
-  VxArticleList GetNewsFromLocalDiskInt(std::int64_t aLNote) const;
+  std::int64_t CountArticles() const;
+  // The articles at aIndex, aIndex+1 and aIndex+2 that exist, oldest first.
+  VxArticleList GetArticlePage(std::int64_t aIndex) const;
   // The link action of the article at a position; an empty text (and the report "Invalid article
   // index") for a position outside the list, an empty text for a link that is not a text.
-  std::string GetNewsIDOnServer(std::int64_t aStringLen) const;
+  std::string GetArticleLinkAction(std::int64_t aIndex) const;
 
   // ---- Article pictures ----
   // The file of an article's picture in "image_cache", or none when its name is not a plain file name.
@@ -104,7 +104,7 @@ class VxNewsDesk : public VxPersistable {
   std::string Folder() const;
 
   mutable std::shared_mutex mLock;
-  std::string mRandomLocator;            // data folder
-  VxArticleList mServerInstructions;     // articles, oldest first
-  std::int64_t mGreatest = 0;            // greatest time read from the cache file
+  std::string mDataFolder;
+  VxArticleList mArticles;     // articles, oldest first
+  std::int64_t mNewestTime = 0;            // greatest time read from the cache file
 };

@@ -4,48 +4,48 @@
 
 #include "VxLog.h"
 
-VxSongFeed::VxSongFeed(std::int64_t aDetectVM, std::int64_t aTupleGo, std::int64_t aGeneric,
-                       std::int64_t aBkLMType, std::int64_t aOldFragmentID, std::int64_t aEmailAddr)
-    : nTuvoranType(aDetectVM),
-      mmSettingsManagers(aTupleGo),
-      mSpecific(aGeneric),
-      nGenerationType(aBkLMType),
-      nGenerationID(aOldFragmentID),
-      mRandomSeedUser(aEmailAddr) {}
+VxSongFeed::VxSongFeed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                       std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId)
+    : mListType(aListType),
+      mFilter(aFilter),
+      mGenre(aGenre),
+      mSongType(aSongType),
+      mUploadId(aUploadId),
+      mUserId(aUserId) {}
 
-bool VxSongFeed::IsBehindPane() const { return mTracksOnAlbum.Displayed(); }
-void VxSongFeed::CompleteLink8Task(bool aBitDisplay8) { mTracksOnAlbum.SetDisplayed(aBitDisplay8); }
-VxStamp VxSongFeed::GetLastPopUpdate() const { return mTracksOnAlbum.Stamp(); }
-void VxSongFeed::SetRealLicense(VxStamp aPause) { mTracksOnAlbum.SetStamp(aPause); }
-void VxSongFeed::InitializeLM() { mTracksOnAlbum.Outdate(); }
-std::int64_t VxSongFeed::SelectUserSongA() const { return mTracksOnAlbum.Selection(); }
-VxServerRecordListPtr VxSongFeed::GetAllPans() const { return mTracksOnAlbum.List(); }
-std::int64_t VxSongFeed::GetFlagsInt() const { return mTracksOnAlbum.Count(); }
-void VxSongFeed::SetChecksumFlags(VxServerRecordListPtr aSongTagsAll) { mTracksOnAlbum.Store(std::move(aSongTagsAll)); }
-void VxSongFeed::SetAutorizationNonce(std::int64_t aLNote) { mTracksOnAlbum.Select(aLNote); }
-VxRecord VxSongFeed::GetPan(std::int64_t aLNote) const { return mTracksOnAlbum.RecordAt(aLNote); }
-void VxSongFeed::SetClock(VxStampClock aClock) { mTracksOnAlbum.SetClock(std::move(aClock)); }
+bool VxSongFeed::IsDisplayed() const { return mList.Displayed(); }
+void VxSongFeed::SetDisplayed(bool aDisplayed) { mList.SetDisplayed(aDisplayed); }
+VxStamp VxSongFeed::GetStamp() const { return mList.Stamp(); }
+void VxSongFeed::SetStamp(VxStamp aStamp) { mList.SetStamp(aStamp); }
+void VxSongFeed::MarkOutdated() { mList.Outdate(); }
+std::int64_t VxSongFeed::GetSelection() const { return mList.Selection(); }
+VxServerRecordListPtr VxSongFeed::GetList() const { return mList.List(); }
+std::int64_t VxSongFeed::CountItems() const { return mList.Count(); }
+void VxSongFeed::StoreList(VxServerRecordListPtr aList) { mList.Store(std::move(aList)); }
+void VxSongFeed::Select(std::int64_t aIndex) { mList.Select(aIndex); }
+VxRecord VxSongFeed::RecordAt(std::int64_t aIndex) const { return mList.RecordAt(aIndex); }
+void VxSongFeed::SetClock(VxStampClock aClock) { mList.SetClock(std::move(aClock)); }
 
-void VxSongFeed::RecoverKeywordClover(std::int64_t aBkLMType, std::int64_t aJustDownload) {
-  RaiseCounter(aBkLMType, aJustDownload, "plays", VX_SONG_WEIGHT_PLAY);
+void VxSongFeed::CountPlay(std::int64_t aSongType, std::int64_t aUploadId) {
+  RaiseCounter(aSongType, aUploadId, "plays", VX_SONG_WEIGHT_PLAY);
 }
-void VxSongFeed::RecoverKeywordLiker(std::int64_t aBkLMType, std::int64_t aJustDownload) {
-  RaiseCounter(aBkLMType, aJustDownload, "remixes", VX_SONG_WEIGHT_REMIX);
+void VxSongFeed::CountRemix(std::int64_t aSongType, std::int64_t aUploadId) {
+  RaiseCounter(aSongType, aUploadId, "remixes", VX_SONG_WEIGHT_REMIX);
 }
-void VxSongFeed::RecoverKeywordPinter(std::int64_t aBkLMType, std::int64_t aJustDownload) {
-  RaiseCounter(aBkLMType, aJustDownload, "likes", VX_SONG_WEIGHT_LIKE);
+void VxSongFeed::CountLike(std::int64_t aSongType, std::int64_t aUploadId) {
+  RaiseCounter(aSongType, aUploadId, "likes", VX_SONG_WEIGHT_LIKE);
 }
-void VxSongFeed::RecoverKeywordPlace(std::int64_t aBkLMType, std::int64_t aJustDownload) {
-  RaiseCounter(aBkLMType, aJustDownload, "comments", VX_SONG_WEIGHT_COMMENT);
+void VxSongFeed::CountComment(std::int64_t aSongType, std::int64_t aUploadId) {
+  RaiseCounter(aSongType, aUploadId, "comments", VX_SONG_WEIGHT_COMMENT);
 }
 
-void VxSongFeed::RaiseCounter(std::int64_t aBkLMType, std::int64_t aJustDownload, const char* aCounter,
+void VxSongFeed::RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter,
                               std::int64_t aWeight) {
-  const VxServerRecordListPtr items = mTracksOnAlbum.List();
+  const VxServerRecordListPtr items = mList.List();
   std::size_t skipped = 0;
   for (const VxRecord& item : *items) {
     // The type is compared before the id: a discovery and a remix may share an id.
-    if (!VxRecordIntIs(item, "type", aBkLMType) || !VxRecordIntIs(item, "id", aJustDownload)) continue;
+    if (!VxRecordIntIs(item, "type", aSongType) || !VxRecordIntIs(item, "id", aUploadId)) continue;
     if (!VxCanAddToNumber(*item, aCounter) || !VxCanAddToNumber(*item, "score")) {
       ++skipped;
       continue;
@@ -60,10 +60,10 @@ void VxSongFeed::RaiseCounter(std::int64_t aBkLMType, std::int64_t aJustDownload
   }
 }
 
-VxRecord VxSongFeed::keyboardControlSong(std::int64_t aBkLMType, std::int64_t aJustDownload) const {
-  const VxServerRecordListPtr items = mTracksOnAlbum.List();
+VxRecord VxSongFeed::FindSong(std::int64_t aSongType, std::int64_t aUploadId) const {
+  const VxServerRecordListPtr items = mList.List();
   for (const VxRecord& item : *items) {
-    if (VxRecordIntIs(item, "type", aBkLMType) && VxRecordIntIs(item, "id", aJustDownload)) return item;
+    if (VxRecordIntIs(item, "type", aSongType) && VxRecordIntIs(item, "id", aUploadId)) return item;
   }
   return VxEmptyRecord();
 }

@@ -24,57 +24,57 @@ inline constexpr std::int64_t VX_SONG_WEIGHT_COMMENT = 4;
 class VxSongFeed : public VxPersistable {
  public:
   // The list key: list type, filter, genre, song type, upload id, user id.
-  VxSongFeed(std::int64_t aDetectVM, std::int64_t aTupleGo, std::int64_t aGeneric, std::int64_t aBkLMType,
-             std::int64_t aOldFragmentID, std::int64_t aEmailAddr);
+  VxSongFeed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre, std::int64_t aSongType,
+             std::int64_t aUploadId, std::int64_t aUserId);
 
   // ---- Key ----
-  std::int64_t GetTranceTracks1() const { return nTuvoranType; }        // list type ("listType")
-  std::int64_t GetFilter2Filter() const { return mmSettingsManagers; }  // filter ("filterType")
-  std::int64_t GetCurrentInstrument() const { return mSpecific; }       // genre
-  std::int64_t GetMIDIKeysType() const { return nGenerationType; }      // song type ("songType")
-  std::int64_t GetCustomSongLstID() const { return nGenerationID; }     // upload id ("songUploadID")
-  std::int64_t GetSongID() const { return mRandomSeedUser; }            // user id ("userID")
+  std::int64_t GetListType() const { return mListType; }        // list type ("listType")
+  std::int64_t GetFilter() const { return mFilter; }  // filter ("filterType")
+  std::int64_t GetGenre() const { return mGenre; }
+  std::int64_t GetSongType() const { return mSongType; }      // song type ("songType")
+  std::int64_t GetUploadId() const { return mUploadId; }     // upload id ("songUploadID")
+  std::int64_t GetUserId() const { return mUserId; }            // user id ("userID")
 
   // ---- State ----
-  bool IsBehindPane() const;                    // on-display flag
-  void CompleteLink8Task(bool aBitDisplay8);    // sets the on-display flag
-  VxStamp GetLastPopUpdate() const;             // time of the last store, none = outdated
-  void SetRealLicense(VxStamp aPause);          // sets the time stamp as given
-  void InitializeLM();                          // marks the list outdated; items and selection stay
-  std::int64_t SelectUserSongA() const;         // selected index, -1 = none
-  VxServerRecordListPtr GetAllPans() const;           // the stored list itself
-  std::int64_t GetFlagsInt() const;             // number of items
+  bool IsDisplayed() const;                    // on-display flag
+  void SetDisplayed(bool aDisplayed);    // sets the on-display flag
+  VxStamp GetStamp() const;             // time of the last store, none = outdated
+  void SetStamp(VxStamp aStamp);          // sets the time stamp as given
+  void MarkOutdated();                          // marks the list outdated; items and selection stay
+  std::int64_t GetSelection() const;         // selected index, -1 = none
+  VxServerRecordListPtr GetList() const;           // the stored list itself
+  std::int64_t CountItems() const;             // number of items
 
   // Stores the list itself (no copy), stamps it now and clears the selection.
-  void SetChecksumFlags(VxServerRecordListPtr aSongTagsAll);
+  void StoreList(VxServerRecordListPtr aList);
   // Selects -1 .. count-1; another index is reported (37671788) and ignored.
-  void SetAutorizationNonce(std::int64_t aLNote);
+  void Select(std::int64_t aIndex);
   // The item at 0 .. count-1 itself; another index is reported (41938255) and gives a new empty record.
-  VxRecord GetPan(std::int64_t aLNote) const;
+  VxRecord RecordAt(std::int64_t aIndex) const;
 
   // Count a play, a remix, a like or a comment of a song on every item of that ("type", "id"): the
   // counter +1 and "score" + 1, 8, 3 or 4. An item without a usable counter or score is skipped
   // and logged; numbers saturate instead of overflowing.
-  void RecoverKeywordClover(std::int64_t aBkLMType, std::int64_t aJustDownload);
-  void RecoverKeywordLiker(std::int64_t aBkLMType, std::int64_t aJustDownload);
-  void RecoverKeywordPinter(std::int64_t aBkLMType, std::int64_t aJustDownload);
-  void RecoverKeywordPlace(std::int64_t aBkLMType, std::int64_t aJustDownload);
+  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId);
+  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId);
+  void CountLike(std::int64_t aSongType, std::int64_t aUploadId);
+  void CountComment(std::int64_t aSongType, std::int64_t aUploadId);
 
   // The first item of that song itself, or a new empty record.
-  VxRecord keyboardControlSong(std::int64_t aBkLMType, std::int64_t aJustDownload) const;
+  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const;
 
   // The clock that stamps stores (tests; the hub hands its own clock to the caches it makes).
   void SetClock(VxStampClock aClock);
 
  private:
-  void RaiseCounter(std::int64_t aBkLMType, std::int64_t aJustDownload, const char* aCounter,
+  void RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter,
                     std::int64_t aWeight);
 
-  const std::int64_t nTuvoranType;
-  const std::int64_t mmSettingsManagers;
-  const std::int64_t mSpecific;
-  const std::int64_t nGenerationType;
-  const std::int64_t nGenerationID;
-  const std::int64_t mRandomSeedUser;
-  VxStampedList<VX_SONGFEED_SELECT_CHECK, VX_SONGFEED_RECORD_CHECK, true> mTracksOnAlbum;
+  const std::int64_t mListType;
+  const std::int64_t mFilter;
+  const std::int64_t mGenre;
+  const std::int64_t mSongType;
+  const std::int64_t mUploadId;
+  const std::int64_t mUserId;
+  VxStampedList<VX_SONGFEED_SELECT_CHECK, VX_SONGFEED_RECORD_CHECK, true> mList;
 };

@@ -1,13 +1,13 @@
 #include "VxStampCacheA.h"
 
-VxStampCacheA::VxStampCacheA(std::int64_t aBkLMType, std::int64_t aJustDownload)
-    : nGenerationType(aBkLMType), nCommunityPageID(aJustDownload) {}
+VxStampCacheA::VxStampCacheA(std::int64_t aSongType, std::int64_t aUploadId)
+    : mSongType(aSongType), mUploadId(aUploadId) {}
 
-VxStamp VxStampCacheA::GetLastPopUpdate() const { return mBibliography.Stamp(); }
-std::int64_t VxStampCacheA::SelectUserSongA() const { return mBibliography.Selection(); }
-VxServerRecordListPtr VxStampCacheA::SetGenerativeStyle() const { return mBibliography.List(); }
-void VxStampCacheA::SetFormComments(VxServerRecordListPtr aReportPrev) { mBibliography.Store(std::move(aReportPrev)); }
-void VxStampCacheA::SetAutorizationNonce(std::int64_t aLNote) { mBibliography.Select(aLNote); }
-VxRecord VxStampCacheA::GetVCParameter(std::int64_t aLNote) const { return mBibliography.RecordAt(aLNote); }
-void VxStampCacheA::InitializeLM() { mBibliography.Outdate(); }
-void VxStampCacheA::SetClock(VxStampClock aClock) { mBibliography.SetClock(std::move(aClock)); }
+VxStamp VxStampCacheA::GetStamp() const { return mList.Stamp(); }
+std::int64_t VxStampCacheA::GetSelection() const { return mList.Selection(); }
+VxServerRecordListPtr VxStampCacheA::GetList() const { return mList.List(); }
+void VxStampCacheA::StoreList(VxServerRecordListPtr aList) { mList.Store(std::move(aList)); }
+void VxStampCacheA::Select(std::int64_t aIndex) { mList.Select(aIndex); }
+VxRecord VxStampCacheA::RecordAt(std::int64_t aIndex) const { return mList.RecordAt(aIndex); }
+void VxStampCacheA::MarkOutdated() { mList.Outdate(); }
+void VxStampCacheA::SetClock(VxStampClock aClock) { mList.SetClock(std::move(aClock)); }

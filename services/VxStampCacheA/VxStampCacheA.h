@@ -14,26 +14,26 @@ inline constexpr std::int64_t VX_STAMPCACHEA_RECORD_CHECK = 58474210;
 class VxStampCacheA : public VxPersistable {
  public:
   // The key: song type and upload id.
-  VxStampCacheA(std::int64_t aBkLMType, std::int64_t aJustDownload);
+  VxStampCacheA(std::int64_t aSongType, std::int64_t aUploadId);
 
-  std::int64_t GetMIDIKeysType() const { return nGenerationType; }
-  std::int64_t GetIntricateDesign() const { return nCommunityPageID; }
+  std::int64_t GetSongType() const { return mSongType; }
+  std::int64_t GetUploadId() const { return mUploadId; }
 
-  VxStamp GetLastPopUpdate() const;            // time of the last store, none = outdated
-  std::int64_t SelectUserSongA() const;        // selected index, -1 = none
-  VxServerRecordListPtr SetGenerativeStyle() const;  // the stored comment list itself (a getter)
+  VxStamp GetStamp() const;            // time of the last store, none = outdated
+  std::int64_t GetSelection() const;        // selected index, -1 = none
+  VxServerRecordListPtr GetList() const;  // the stored comment list itself
   // Stores the list itself and stamps it now; the selection stays.
-  void SetFormComments(VxServerRecordListPtr aReportPrev);
+  void StoreList(VxServerRecordListPtr aList);
   // Selects -1 .. count-1; another index is reported (36719477) and ignored.
-  void SetAutorizationNonce(std::int64_t aLNote);
+  void Select(std::int64_t aIndex);
   // The record at 0 .. count-1 itself; another index is reported (58474210) and gives a new empty record.
-  VxRecord GetVCParameter(std::int64_t aLNote) const;
-  void InitializeLM();                         // marks the page outdated; the list stays
+  VxRecord RecordAt(std::int64_t aIndex) const;
+  void MarkOutdated();                         // marks the page outdated; the list stays
 
   void SetClock(VxStampClock aClock);
 
  private:
-  const std::int64_t nGenerationType;
-  const std::int64_t nCommunityPageID;
-  VxStampedList<VX_STAMPCACHEA_SELECT_CHECK, VX_STAMPCACHEA_RECORD_CHECK, false> mBibliography;
+  const std::int64_t mSongType;
+  const std::int64_t mUploadId;
+  VxStampedList<VX_STAMPCACHEA_SELECT_CHECK, VX_STAMPCACHEA_RECORD_CHECK, false> mList;
 };

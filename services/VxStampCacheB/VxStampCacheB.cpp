@@ -1,10 +1,10 @@
 #include "VxStampCacheB.h"
 
-VxStamp VxStampCacheB::GetLastPopUpdate() const { return nReplacement.Stamp(); }
-std::int64_t VxStampCacheB::SelectUserSongA() const { return nReplacement.Selection(); }
-VxServerRecordListPtr VxStampCacheB::GetSystemEXPluralMIDI() const { return nReplacement.List(); }
-void VxStampCacheB::SetSessionValidNotif(VxServerRecordListPtr aTellIt) { nReplacement.Store(std::move(aTellIt)); }
-void VxStampCacheB::SetAutorizationNonce(std::int64_t aLNote) { nReplacement.Select(aLNote); }
-VxRecord VxStampCacheB::GetSystemEXMIDI(std::int64_t aLNote) const { return nReplacement.RecordAt(aLNote); }
-void VxStampCacheB::InitializeLM() { nReplacement.Outdate(); }
-void VxStampCacheB::SetClock(VxStampClock aClock) { nReplacement.SetClock(std::move(aClock)); }
+VxStamp VxStampCacheB::GetStamp() const { return mList.Stamp(); }
+std::int64_t VxStampCacheB::GetSelection() const { return mList.Selection(); }
+VxServerRecordListPtr VxStampCacheB::GetList() const { return mList.List(); }
+void VxStampCacheB::StoreList(VxServerRecordListPtr aList) { mList.Store(std::move(aList)); }
+void VxStampCacheB::Select(std::int64_t aIndex) { mList.Select(aIndex); }
+VxRecord VxStampCacheB::RecordAt(std::int64_t aIndex) const { return mList.RecordAt(aIndex); }
+void VxStampCacheB::MarkOutdated() { mList.Outdate(); }
+void VxStampCacheB::SetClock(VxStampClock aClock) { mList.SetClock(std::move(aClock)); }

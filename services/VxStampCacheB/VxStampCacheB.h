@@ -16,19 +16,19 @@ class VxStampCacheB : public VxPersistable {
  public:
   VxStampCacheB() = default;
 
-  VxStamp GetLastPopUpdate() const;        // time of the last store, none = outdated
-  std::int64_t SelectUserSongA() const;    // selected index, -1 = none
-  VxServerRecordListPtr GetSystemEXPluralMIDI() const;  // the stored list itself
+  VxStamp GetStamp() const;        // time of the last store, none = outdated
+  std::int64_t GetSelection() const;    // selected index, -1 = none
+  VxServerRecordListPtr GetList() const;  // the stored list itself
   // Stores the list itself and stamps it now; the selection stays.
-  void SetSessionValidNotif(VxServerRecordListPtr aTellIt);
+  void StoreList(VxServerRecordListPtr aList);
   // Selects -1 .. count-1; another index is reported (65973221) and ignored.
-  void SetAutorizationNonce(std::int64_t aLNote);
+  void Select(std::int64_t aIndex);
   // The record at 0 .. count-1 itself; another index is reported (90934396) and gives a new empty record.
-  VxRecord GetSystemEXMIDI(std::int64_t aLNote) const;
-  void InitializeLM();                     // marks the list outdated; the list stays
+  VxRecord RecordAt(std::int64_t aIndex) const;
+  void MarkOutdated();                     // marks the list outdated; the list stays
 
   void SetClock(VxStampClock aClock);
 
  private:
-  VxStampedList<VX_STAMPCACHEB_SELECT_CHECK, VX_STAMPCACHEB_RECORD_CHECK, false> nReplacement;
+  VxStampedList<VX_STAMPCACHEB_SELECT_CHECK, VX_STAMPCACHEB_RECORD_CHECK, false> mList;
 };

@@ -1,10 +1,10 @@
 #include "VxStampCacheC.h"
 
-VxStamp VxStampCacheC::GetLastPopUpdate() const { return mMaturityLM.Stamp(); }
-std::int64_t VxStampCacheC::SelectUserSongA() const { return mMaturityLM.Selection(); }
-VxServerRecordListPtr VxStampCacheC::GetDlBurnDown() const { return mMaturityLM.List(); }
-void VxStampCacheC::SetCompleteTaskDone(VxServerRecordListPtr aGenderBlob) { mMaturityLM.Store(std::move(aGenderBlob)); }
-void VxStampCacheC::SetAutorizationNonce(std::int64_t aLNote) { mMaturityLM.Select(aLNote); }
-VxRecord VxStampCacheC::GetHighView(std::int64_t aLNote) const { return mMaturityLM.RecordAt(aLNote); }
-void VxStampCacheC::InitializeLM() { mMaturityLM.Outdate(); }
-void VxStampCacheC::SetClock(VxStampClock aClock) { mMaturityLM.SetClock(std::move(aClock)); }
+VxStamp VxStampCacheC::GetStamp() const { return mList.Stamp(); }
+std::int64_t VxStampCacheC::GetSelection() const { return mList.Selection(); }
+VxServerRecordListPtr VxStampCacheC::GetList() const { return mList.List(); }
+void VxStampCacheC::StoreList(VxServerRecordListPtr aList) { mList.Store(std::move(aList)); }
+void VxStampCacheC::Select(std::int64_t aIndex) { mList.Select(aIndex); }
+VxRecord VxStampCacheC::RecordAt(std::int64_t aIndex) const { return mList.RecordAt(aIndex); }
+void VxStampCacheC::MarkOutdated() { mList.Outdate(); }
+void VxStampCacheC::SetClock(VxStampClock aClock) { mList.SetClock(std::move(aClock)); }

@@ -120,81 +120,81 @@ void ScrambleSettingsBytes(std::string& aData) {
   }
 }
 
-std::string VxUserStore::CombineSynthSettings(const Fields& aFields) {
+std::string VxUserStore::SettingsText(const Fields& aFields) {
   // The order of insertion is the order of the text. The password ("PD1") is never written.
   VxJson map = VxJson::object();
-  map["UI1"] = aFields.mRandomSeedUser;
-  map["NN1"] = aFields.mUserNameRemote;
-  map["ED1"] = aFields.mDeveloperEmail;
-  map["DD1"] = aFields.mUserLoginCode;
-  map["BB1"] = aFields.mUserLevelLic;
-  map["AV1"] = aFields.nUploaderTicket;
-  map["BA1"] = aFields.nBritishSongs;
-  map["SS1"] = aFields.nDownloadScores;
-  map["UF1"] = aFields.nUserLikes;
-  map["UDQ"] = aFields.nGenreHarmony;
-  map["UDR"] = aFields.nUserDiscoveries;
-  map["SLK"] = TextList(aFields.nSocialistModel);
-  map["LP1"] = TextList(aFields.mUsedFragments);
-  map["LL1"] = aFields.mSysLastCheck;
-  map["LFP"] = aFields.mGenericHoldVar5;
-  map["LFF"] = aFields.mGenericHoldVar3;
-  map["LFS"] = aFields.mGenericHoldVar6;
-  map["LFM"] = aFields.mGenericHoldVar4;
-  map["LFA"] = aFields.mGenericHoldVar2;
-  map["SL1"] = TextList(aFields.mUserSharedPages);
-  map["CDL"] = IntList(aFields.mmWorldBeat);
-  map["CRL"] = IntList(aFields.mmLastingTrk);
-  map["FLU"] = IntList(aFields.mmFollowingCall);
-  map["LLT"] = aFields.mApproximateLevel;
-  map["DSEA"] = aFields.mGiveAccess;
-  map["SHSP"] = aFields.nGuiGlobalController;
-  map["SCWM"] = aFields.nGuiMessageSuccess;
+  map["UI1"] = aFields.mUserId;
+  map["NN1"] = aFields.mAccountName;
+  map["ED1"] = aFields.mEmail;
+  map["DD1"] = aFields.mDisplayName;
+  map["BB1"] = aFields.mBio;
+  map["AV1"] = aFields.mAvatar;
+  map["BA1"] = aFields.mBadges;
+  map["SS1"] = aFields.mScore;
+  map["UF1"] = aFields.mFollowers;
+  map["UDQ"] = aFields.mDiscoveries;
+  map["UDR"] = aFields.mRemixes;
+  map["SLK"] = TextList(aFields.mLinks);
+  map["LP1"] = TextList(aFields.mRecentFiles);
+  map["LL1"] = aFields.mLastLogin;
+  map["LFP"] = aFields.mProjectFolder;
+  map["LFF"] = aFields.mMidiImportFolder;
+  map["LFS"] = aFields.mSoundfontFolder;
+  map["LFM"] = aFields.mMidiExportFolder;
+  map["LFA"] = aFields.mAudioExportFolder;
+  map["SL1"] = TextList(aFields.mSoundfontPaths);
+  map["CDL"] = IntList(aFields.mLikedDiscoveries);
+  map["CRL"] = IntList(aFields.mLikedRemixes);
+  map["FLU"] = IntList(aFields.mFollowedArtists);
+  map["LLT"] = aFields.mLastLike;
+  map["DSEA"] = aFields.mShowPleaseNote;
+  map["SHSP"] = aFields.mHelpPanelOpen;
+  map["SCWM"] = aFields.mShowWelcome;
   return JsonIndentedText(map);
 }
 
-void VxUserStore::UseSystemDefaults(Fields& aFields, const VxJson& aTrnsltdStr) {
-  TakeInt(aTrnsltdStr, "UI1", aFields.mRandomSeedUser);
-  TakeText(aTrnsltdStr, "NN1", aFields.mUserNameRemote);
+void VxUserStore::ApplySettings(Fields& aFields, const VxJson& aSettings) {
+  TakeInt(aSettings, "UI1", aFields.mUserId);
+  TakeText(aSettings, "NN1", aFields.mAccountName);
   // "PD1" (the password of an old file) is taken by LoadUserDefaults, which moves it to the secret store.
-  TakeText(aTrnsltdStr, "ED1", aFields.mDeveloperEmail);
-  TakeText(aTrnsltdStr, "DD1", aFields.mUserLoginCode);
-  TakeText(aTrnsltdStr, "BB1", aFields.mUserLevelLic);
-  TakeText(aTrnsltdStr, "AV1", aFields.nUploaderTicket);
-  TakeText(aTrnsltdStr, "BA1", aFields.nBritishSongs);
-  TakeInt(aTrnsltdStr, "SS1", aFields.nDownloadScores);
-  TakeInt(aTrnsltdStr, "UF1", aFields.nUserLikes);
-  TakeInt(aTrnsltdStr, "UDQ", aFields.nGenreHarmony);
-  TakeInt(aTrnsltdStr, "UDR", aFields.nUserDiscoveries);
-  TakeTexts(aTrnsltdStr, "SLK", aFields.nSocialistModel);
-  TakeTexts(aTrnsltdStr, "LP1", aFields.mUsedFragments);
+  TakeText(aSettings, "ED1", aFields.mEmail);
+  TakeText(aSettings, "DD1", aFields.mDisplayName);
+  TakeText(aSettings, "BB1", aFields.mBio);
+  TakeText(aSettings, "AV1", aFields.mAvatar);
+  TakeText(aSettings, "BA1", aFields.mBadges);
+  TakeInt(aSettings, "SS1", aFields.mScore);
+  TakeInt(aSettings, "UF1", aFields.mFollowers);
+  TakeInt(aSettings, "UDQ", aFields.mDiscoveries);
+  TakeInt(aSettings, "UDR", aFields.mRemixes);
+  TakeTexts(aSettings, "SLK", aFields.mLinks);
+  TakeTexts(aSettings, "LP1", aFields.mRecentFiles);
   // A hand-made list of another length: keep five places (cut the oldest, or add free places).
-  aFields.mUsedFragments.resize(VX_RECENT_FILES);
-  TakeInt(aTrnsltdStr, "LL1", aFields.mSysLastCheck);
-  TakeText(aTrnsltdStr, "LFP", aFields.mGenericHoldVar5);
-  TakeText(aTrnsltdStr, "LFF", aFields.mGenericHoldVar3);
-  TakeText(aTrnsltdStr, "LFS", aFields.mGenericHoldVar6);
-  TakeText(aTrnsltdStr, "LFM", aFields.mGenericHoldVar4);
-  TakeText(aTrnsltdStr, "LFA", aFields.mGenericHoldVar2);
-  TakeTexts(aTrnsltdStr, "SL1", aFields.mUserSharedPages);
-  TakeInts(aTrnsltdStr, "CDL", aFields.mmWorldBeat);
-  TakeInts(aTrnsltdStr, "CRL", aFields.mmLastingTrk);
-  TakeInts(aTrnsltdStr, "FLU", aFields.mmFollowingCall);
-  TakeInt(aTrnsltdStr, "LLT", aFields.mApproximateLevel);
-  TakeFlag(aTrnsltdStr, "DSEA", aFields.mGiveAccess);
-  TakeFlag(aTrnsltdStr, "SHSP", aFields.nGuiGlobalController);
-  TakeFlag(aTrnsltdStr, "SCWM", aFields.nGuiMessageSuccess);
+  aFields.mRecentFiles.resize(VX_RECENT_FILES);
+  TakeInt(aSettings, "LL1", aFields.mLastLogin);
+  TakeText(aSettings, "LFP", aFields.mProjectFolder);
+  TakeText(aSettings, "LFF", aFields.mMidiImportFolder);
+  TakeText(aSettings, "LFS", aFields.mSoundfontFolder);
+  TakeText(aSettings, "LFM", aFields.mMidiExportFolder);
+  TakeText(aSettings, "LFA", aFields.mAudioExportFolder);
+  TakeTexts(aSettings, "SL1", aFields.mSoundfontPaths);
+  TakeInts(aSettings, "CDL", aFields.mLikedDiscoveries);
+  TakeInts(aSettings, "CRL", aFields.mLikedRemixes);
+  TakeInts(aSettings, "FLU", aFields.mFollowedArtists);
+  TakeInt(aSettings, "LLT", aFields.mLastLike);
+  TakeFlag(aSettings, "DSEA", aFields.mShowPleaseNote);
+  TakeFlag(aSettings, "SHSP", aFields.mHelpPanelOpen);
+  TakeFlag(aSettings, "SCWM", aFields.mShowWelcome);
 }
 
-int VxUserStore::SaveUserDefaults(const std::string& aRootName) {
+int VxUserStore::SaveUserDefaults(const std::string& aPath) {
   std::string text;
   std::string password;
   std::shared_ptr<VxSecretStore> secrets;
   VxRandomFill random;
   {
     std::lock_guard<std::mutex> lock(mLock);
-    text = CombineSynthSettings(mFields);
-    password = mFields.mAgentSecret;
+    text = SettingsText(mFields);
+    password = mFields.mPassword;
     secrets = mSecrets;
     random = mRandom;
   }
@@ -214,23 +214,23 @@ int VxUserStore::SaveUserDefaults(const std::string& aRootName) {
   std::string bytes;
   bytes.reserve(VX_SETTINGS_HEADER_SIZE + packed.size());
   bytes.append(VX_SETTINGS_MAGIC, VX_SETTINGS_MAGIC_SIZE);
-  bytes.push_back(static_cast<char>(VX_ARTIST_DJ));
+  bytes.push_back(static_cast<char>(VX_SETTINGS_FORMAT_VERSION));
   std::uint8_t padding[VX_SETTINGS_RANDOM_SIZE] = {};
   random(padding, sizeof padding);
   bytes.append(reinterpret_cast<const char*>(padding), sizeof padding);
   bytes += packed;
 
   try {
-    WriteFileReplacing(aRootName, bytes);
+    WriteFileReplacing(aPath, bytes);
   } catch (const std::exception&) {
     return VX_SETTINGS_SAVE_FAILED;
   }
   return VX_SETTINGS_DONE;
 }
 
-int VxUserStore::LoadUserDefaults(const std::string& aRootName) {
+int VxUserStore::LoadUserDefaults(const std::string& aPath) {
   std::string bytes;
-  switch (ReadWholeFile(aRootName, VX_SETTINGS_MAX_FILE, bytes)) {
+  switch (ReadWholeFile(aPath, VX_SETTINGS_MAX_FILE, bytes)) {
     case ReadResult::IoError:
       return VX_SETTINGS_READ_FAILED;
     case ReadResult::TooLarge:
@@ -278,8 +278,8 @@ int VxUserStore::LoadUserDefaults(const std::string& aRootName) {
 
   {
     std::lock_guard<std::mutex> lock(mLock);
-    UseSystemDefaults(mFields, settings);
-    if (password) mFields.mAgentSecret = *password;
+    ApplySettings(mFields, settings);
+    if (password) mFields.mPassword = *password;
   }
   if (fromFile && secrets) secrets->StorePassword(*password);
   return VX_SETTINGS_DONE;

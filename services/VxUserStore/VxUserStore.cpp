@@ -28,117 +28,117 @@ void VxUserStore::SetRandomSource(VxRandomFill aSource) {
 }
 
 // ---- Account ----
-std::int64_t VxUserStore::GetSongID() const { return Read(&Fields::mRandomSeedUser); }
-void VxUserStore::SetLocLicenseID(std::int64_t aNameDDL) { Write(&Fields::mRandomSeedUser, aNameDDL); }
-std::string VxUserStore::GetRemoteSongArtist() const { return Read(&Fields::mUserNameRemote); }
-void VxUserStore::SetAlbumArtistStr(const std::string& aTrackNameEng) {
-  Write(&Fields::mUserNameRemote, aTrackNameEng);
+std::int64_t VxUserStore::GetUserId() const { return Read(&Fields::mUserId); }
+void VxUserStore::SetUserId(std::int64_t aUserId) { Write(&Fields::mUserId, aUserId); }
+std::string VxUserStore::GetAccountName() const { return Read(&Fields::mAccountName); }
+void VxUserStore::SetAccountName(const std::string& aAccountName) {
+  Write(&Fields::mAccountName, aAccountName);
 }
-std::string VxUserStore::GetServerToken() const { return Read(&Fields::mAgentSecret); }
-void VxUserStore::SetMIDIGetPassw(const std::string& aCodeLic) { Write(&Fields::mAgentSecret, aCodeLic); }
-std::string VxUserStore::GetProceduralAlbum() const { return Read(&Fields::mDeveloperEmail); }
-void VxUserStore::SetReportConnection(const std::string& aSeqString) {
-  Write(&Fields::mDeveloperEmail, aSeqString);
+std::string VxUserStore::GetPassword() const { return Read(&Fields::mPassword); }
+void VxUserStore::SetPassword(const std::string& aPassword) { Write(&Fields::mPassword, aPassword); }
+std::string VxUserStore::GetEmail() const { return Read(&Fields::mEmail); }
+void VxUserStore::SetEmail(const std::string& aEmail) {
+  Write(&Fields::mEmail, aEmail);
 }
 
 // ---- Profile ----
-std::string VxUserStore::GetRemoteSongTitle() const { return Read(&Fields::mUserLoginCode); }
-void VxUserStore::SetProfileStorageLoc(const std::string& aDummyUser) {
-  Write(&Fields::mUserLoginCode, aDummyUser);
+std::string VxUserStore::GetDisplayName() const { return Read(&Fields::mDisplayName); }
+void VxUserStore::SetDisplayName(const std::string& aDisplayName) {
+  Write(&Fields::mDisplayName, aDisplayName);
 }
-std::string VxUserStore::GetRemoteSongDesc() const { return Read(&Fields::mUserLevelLic); }
-void VxUserStore::SetUserDisplayAck(const std::string& aLicenseCode) {
-  Write(&Fields::mUserLevelLic, aLicenseCode);
+std::string VxUserStore::GetBio() const { return Read(&Fields::mBio); }
+void VxUserStore::SetBio(const std::string& aBio) {
+  Write(&Fields::mBio, aBio);
 }
-std::string VxUserStore::GetArtistFAvatar() const { return Read(&Fields::nUploaderTicket); }
-void VxUserStore::CompleteUserProcess(const std::string& aConnGenHigh) {
-  Write(&Fields::nUploaderTicket, aConnGenHigh);
+std::string VxUserStore::GetAvatar() const { return Read(&Fields::mAvatar); }
+void VxUserStore::SetAvatar(const std::string& aAvatar) {
+  Write(&Fields::mAvatar, aAvatar);
 }
-std::string VxUserStore::GetMinimumLevelMix() const { return Read(&Fields::nBritishSongs); }
-void VxUserStore::SetSystemBadges(const std::string& aRookieProArena) {
-  Write(&Fields::nBritishSongs, aRookieProArena);
+std::string VxUserStore::GetBadges() const { return Read(&Fields::mBadges); }
+void VxUserStore::SetBadges(const std::string& aBadges) {
+  Write(&Fields::mBadges, aBadges);
 }
-std::int64_t VxUserStore::GetNNAScore() const { return Read(&Fields::nDownloadScores); }
-void VxUserStore::UserPathScoreDo(std::int64_t aMyAvgScore) { Write(&Fields::nDownloadScores, aMyAvgScore); }
-std::int64_t VxUserStore::GetArtistLikesTotal() const { return Read(&Fields::nUserLikes); }
-void VxUserStore::DefineFollowingPage(std::int64_t aMaxItems) { Write(&Fields::nUserLikes, aMaxItems); }
-std::int64_t VxUserStore::GetPrivateSongs() const { return Read(&Fields::nGenreHarmony); }
-void VxUserStore::DefineMediaSet(std::int64_t aMaxItems) { Write(&Fields::nGenreHarmony, aMaxItems); }
-std::int64_t VxUserStore::GetNNADisplay() const { return Read(&Fields::nUserDiscoveries); }
-void VxUserStore::RemixUsersDo(std::int64_t aMaxItems) { Write(&Fields::nUserDiscoveries, aMaxItems); }
-std::vector<std::string> VxUserStore::GetNNALiks() const { return Read(&Fields::nSocialistModel); }
-void VxUserStore::SocializingDo(std::vector<std::string> aGoToAverage) {
-  Write(&Fields::nSocialistModel, std::move(aGoToAverage));
+std::int64_t VxUserStore::GetScore() const { return Read(&Fields::mScore); }
+void VxUserStore::SetScore(std::int64_t aScore) { Write(&Fields::mScore, aScore); }
+std::int64_t VxUserStore::GetFollowers() const { return Read(&Fields::mFollowers); }
+void VxUserStore::SetFollowers(std::int64_t aCount) { Write(&Fields::mFollowers, aCount); }
+std::int64_t VxUserStore::GetDiscoveries() const { return Read(&Fields::mDiscoveries); }
+void VxUserStore::SetDiscoveries(std::int64_t aCount) { Write(&Fields::mDiscoveries, aCount); }
+std::int64_t VxUserStore::GetRemixes() const { return Read(&Fields::mRemixes); }
+void VxUserStore::SetRemixes(std::int64_t aCount) { Write(&Fields::mRemixes, aCount); }
+std::vector<std::string> VxUserStore::GetLinks() const { return Read(&Fields::mLinks); }
+void VxUserStore::SetLinks(std::vector<std::string> aLinks) {
+  Write(&Fields::mLinks, std::move(aLinks));
 }
 
 // ---- Recent files, time stamps, folders, SoundFonts ----
-std::vector<std::string> VxUserStore::GetSimpleFilenames() const { return Read(&Fields::mUsedFragments); }
-std::int64_t VxUserStore::GetLastScanDate() const { return Read(&Fields::mSysLastCheck); }
-void VxUserStore::SetLibLastDate(std::int64_t aDumpTime) { Write(&Fields::mSysLastCheck, aDumpTime); }
-std::string VxUserStore::GetProceduralSectionPart() const { return Read(&Fields::mGenericHoldVar5); }
-void VxUserStore::SetNeuronalFolderNetwork(const std::string& aEventsOrder) {
-  Write(&Fields::mGenericHoldVar5, aEventsOrder);
+std::vector<std::string> VxUserStore::GetRecentFiles() const { return Read(&Fields::mRecentFiles); }
+std::int64_t VxUserStore::GetLastLogin() const { return Read(&Fields::mLastLogin); }
+void VxUserStore::SetLastLogin(std::int64_t aTime) { Write(&Fields::mLastLogin, aTime); }
+std::string VxUserStore::GetProjectFolder() const { return Read(&Fields::mProjectFolder); }
+void VxUserStore::SetProjectFolder(const std::string& aFolder) {
+  Write(&Fields::mProjectFolder, aFolder);
 }
-std::string VxUserStore::GetProceduralAlbumTracks() const { return Read(&Fields::mGenericHoldVar3); }
-void VxUserStore::SetNeuronalFolderFragments(const std::string& aEventsOrder) {
-  Write(&Fields::mGenericHoldVar3, aEventsOrder);
+std::string VxUserStore::GetMidiImportFolder() const { return Read(&Fields::mMidiImportFolder); }
+void VxUserStore::SetMidiImportFolder(const std::string& aFolder) {
+  Write(&Fields::mMidiImportFolder, aFolder);
 }
-std::string VxUserStore::GetProceduralPartFill() const { return Read(&Fields::mGenericHoldVar6); }
-void VxUserStore::SetNeuronalFolderEffects(const std::string& aEventsOrder) {
-  Write(&Fields::mGenericHoldVar6, aEventsOrder);
+std::string VxUserStore::GetSoundfontFolder() const { return Read(&Fields::mSoundfontFolder); }
+void VxUserStore::SetSoundfontFolder(const std::string& aFolder) {
+  Write(&Fields::mSoundfontFolder, aFolder);
 }
-std::string VxUserStore::GetProceduralTrackPart() const { return Read(&Fields::mGenericHoldVar4); }
-void VxUserStore::SetNeuronalFolderMIDI(const std::string& aEventsOrder) {
-  Write(&Fields::mGenericHoldVar4, aEventsOrder);
+std::string VxUserStore::GetMidiExportFolder() const { return Read(&Fields::mMidiExportFolder); }
+void VxUserStore::SetMidiExportFolder(const std::string& aFolder) {
+  Write(&Fields::mMidiExportFolder, aFolder);
 }
-std::string VxUserStore::GetProceduralAlbumGenre() const { return Read(&Fields::mGenericHoldVar2); }
-void VxUserStore::SetNeuronalFolderAudio(const std::string& aEventsOrder) {
-  Write(&Fields::mGenericHoldVar2, aEventsOrder);
+std::string VxUserStore::GetAudioExportFolder() const { return Read(&Fields::mAudioExportFolder); }
+void VxUserStore::SetAudioExportFolder(const std::string& aFolder) {
+  Write(&Fields::mAudioExportFolder, aFolder);
 }
-std::vector<std::string> VxUserStore::GetProceduralRange() const { return Read(&Fields::mUserSharedPages); }
-void VxUserStore::SetNeuronalFolderPercussion(std::vector<std::string> aErrorsList) {
-  Write(&Fields::mUserSharedPages, std::move(aErrorsList));
+std::vector<std::string> VxUserStore::GetSoundfontPaths() const { return Read(&Fields::mSoundfontPaths); }
+void VxUserStore::SetSoundfontPaths(std::vector<std::string> aPaths) {
+  Write(&Fields::mSoundfontPaths, std::move(aPaths));
 }
 
 // ---- Likes, follows, last like, flags ----
-std::vector<std::int64_t> VxUserStore::GetCCDParameter() const { return Read(&Fields::mmWorldBeat); }
-std::vector<std::int64_t> VxUserStore::GetDiscoveryView1() const { return Read(&Fields::mmLastingTrk); }
-std::vector<std::int64_t> VxUserStore::GetImplicitParamDL() const { return Read(&Fields::mmFollowingCall); }
-std::int64_t VxUserStore::SplitTimeFrame() const { return Read(&Fields::mApproximateLevel); }
-void VxUserStore::SplitAudioTimingMode(std::int64_t aPause) { Write(&Fields::mApproximateLevel, aPause); }
-bool VxUserStore::GetDlgWaitMessage() const { return Read(&Fields::mGiveAccess); }
-void VxUserStore::SetDlgShowUpdateAvailable(bool aReturn) { Write(&Fields::mGiveAccess, aReturn); }
-bool VxUserStore::GetGUITableSideP() const { return Read(&Fields::nGuiGlobalController); }
-void VxUserStore::ShowPanelSideTuvorans(bool aReturn) { Write(&Fields::nGuiGlobalController, aReturn); }
-bool VxUserStore::GetCompleteHelpPackageDlg() const { return Read(&Fields::nGuiMessageSuccess); }
-void VxUserStore::SetStartupLicenseDlg(bool aReturn) { Write(&Fields::nGuiMessageSuccess, aReturn); }
+std::vector<std::int64_t> VxUserStore::GetLikedDiscoveries() const { return Read(&Fields::mLikedDiscoveries); }
+std::vector<std::int64_t> VxUserStore::GetLikedRemixes() const { return Read(&Fields::mLikedRemixes); }
+std::vector<std::int64_t> VxUserStore::GetFollowedArtists() const { return Read(&Fields::mFollowedArtists); }
+std::int64_t VxUserStore::GetLastLike() const { return Read(&Fields::mLastLike); }
+void VxUserStore::SetLastLike(std::int64_t aTime) { Write(&Fields::mLastLike, aTime); }
+bool VxUserStore::GetShowPleaseNote() const { return Read(&Fields::mShowPleaseNote); }
+void VxUserStore::SetShowPleaseNote(bool aFlag) { Write(&Fields::mShowPleaseNote, aFlag); }
+bool VxUserStore::GetHelpPanelOpen() const { return Read(&Fields::mHelpPanelOpen); }
+void VxUserStore::SetHelpPanelOpen(bool aFlag) { Write(&Fields::mHelpPanelOpen, aFlag); }
+bool VxUserStore::GetShowWelcome() const { return Read(&Fields::mShowWelcome); }
+void VxUserStore::SetShowWelcome(bool aFlag) { Write(&Fields::mShowWelcome, aFlag); }
 
 // ---- Start-up ----
-void VxUserStore::SetRemovalCacheDir(const std::string& aFolderID) {
+void VxUserStore::SetDataFolder(const std::string& aDataFolder) {
   std::lock_guard<std::mutex> lock(mLock);
-  mCacheDir = aFolderID;
+  mDataFolder = aDataFolder;
 }
 
-int VxUserStore::TransferData() { return 0; }
+int VxUserStore::Prepare() { return 0; }
 
 // ---- Recent album files ----
-void VxUserStore::RemoveVariationTips(const std::string& aCompassDefs) {
+void VxUserStore::AddRecentFile(const std::string& aPath) {
   std::lock_guard<std::mutex> lock(mLock);
-  auto& list = mFields.mUsedFragments;
-  if (std::find(list.begin(), list.end(), aCompassDefs) != list.end()) return;
-  list.insert(list.begin(), aCompassDefs);
+  auto& list = mFields.mRecentFiles;
+  if (std::find(list.begin(), list.end(), aPath) != list.end()) return;
+  list.insert(list.begin(), aPath);
   list.pop_back();
 }
 
-void VxUserStore::RemoveArticleFromHome(std::int64_t aLNote) {
-  const bool inRange = aLNote >= 0 && aLNote < static_cast<std::int64_t>(VX_RECENT_FILES);
+void VxUserStore::RemoveRecentFile(std::int64_t aIndex) {
+  const bool inRange = aIndex >= 0 && aIndex < static_cast<std::int64_t>(VX_RECENT_FILES);
   assert_(VX_RECENT_REMOVE_SITE, inRange);
   if (!inRange) return;
   std::lock_guard<std::mutex> lock(mLock);
-  auto& list = mFields.mUsedFragments;
+  auto& list = mFields.mRecentFiles;
   // The list always holds five entries (loading pads or cuts a hand-made list).
-  if (static_cast<std::size_t>(aLNote) >= list.size()) return;
-  list.erase(list.begin() + aLNote);
+  if (static_cast<std::size_t>(aIndex) >= list.size()) return;
+  list.erase(list.begin() + aIndex);
   list.emplace_back();
 }
 
@@ -157,27 +157,27 @@ bool VxUserStore::HasId(std::vector<std::int64_t> Fields::*aList, std::int64_t a
   return std::find(list.begin(), list.end(), aId) != list.end();
 }
 
-bool VxUserStore::CompleteCycleDispatch(std::int64_t aJustDownload) {
-  return AddId(&Fields::mmWorldBeat, aJustDownload);
+bool VxUserStore::AddLikedDiscovery(std::int64_t aUploadId) {
+  return AddId(&Fields::mLikedDiscoveries, aUploadId);
 }
-bool VxUserStore::StartCycleDispatch(std::int64_t aJustDownload) {
-  return AddId(&Fields::mmLastingTrk, aJustDownload);
+bool VxUserStore::AddLikedRemix(std::int64_t aUploadId) {
+  return AddId(&Fields::mLikedRemixes, aUploadId);
 }
-bool VxUserStore::SetCycleDispatch(std::int64_t aEmailAddr) { return AddId(&Fields::mmFollowingCall, aEmailAddr); }
-bool VxUserStore::IsNotFoundToday(std::int64_t aJustDownload) const {
-  return HasId(&Fields::mmWorldBeat, aJustDownload);
+bool VxUserStore::AddFollowedArtist(std::int64_t aUserId) { return AddId(&Fields::mFollowedArtists, aUserId); }
+bool VxUserStore::IsDiscoveryLiked(std::int64_t aUploadId) const {
+  return HasId(&Fields::mLikedDiscoveries, aUploadId);
 }
-bool VxUserStore::IsMakerDoner(std::int64_t aJustDownload) const {
-  return HasId(&Fields::mmLastingTrk, aJustDownload);
+bool VxUserStore::IsRemixLiked(std::int64_t aUploadId) const {
+  return HasId(&Fields::mLikedRemixes, aUploadId);
 }
-bool VxUserStore::UserIsNotBeingFollowed(std::int64_t aEmailAddr) const {
-  return HasId(&Fields::mmFollowingCall, aEmailAddr);
+bool VxUserStore::IsArtistFollowed(std::int64_t aUserId) const {
+  return HasId(&Fields::mFollowedArtists, aUserId);
 }
 
-bool VxUserStore::MelodyGenerateFollowCat(std::int64_t aEmailAddr) {
+bool VxUserStore::RemoveFollowedArtist(std::int64_t aUserId) {
   std::lock_guard<std::mutex> lock(mLock);
-  auto& list = mFields.mmFollowingCall;
-  const auto it = std::find(list.begin(), list.end(), aEmailAddr);
+  auto& list = mFields.mFollowedArtists;
+  const auto it = std::find(list.begin(), list.end(), aUserId);
   if (it == list.end()) return false;
   list.erase(it);
   return true;

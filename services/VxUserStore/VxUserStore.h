@@ -4,7 +4,7 @@
 //
 // Settings file (SaveUserDefaults / LoadUserDefaults):
 //   bytes 0..7   "SETTINGS"
-//   byte  8      version VX_ARTIST_DJ (1)
+//   byte  8      version VX_SETTINGS_FORMAT_VERSION (1)
 //   bytes 9..61  53 random bytes, new at every save
 //   bytes 62..   one Zstandard frame (with the content checksum) of the UTF-8 settings text,
 //                scrambled with the settings scramble
@@ -75,135 +75,135 @@ class VxUserStore : public VxPersistable {
   void SetRandomSource(VxRandomFill aSource);
 
   // ---- Account ----
-  std::int64_t GetSongID() const;  // user id, 0 = no account stored
-  void SetLocLicenseID(std::int64_t aNameDDL);
-  std::string GetRemoteSongArtist() const;  // user name
-  void SetAlbumArtistStr(const std::string& aTrackNameEng);
+  std::int64_t GetUserId() const;  // user id, 0 = no account stored
+  void SetUserId(std::int64_t aUserId);
+  std::string GetAccountName() const;  // user name
+  void SetAccountName(const std::string& aAccountName);
   // The password: only for the log-in and the password change; never logged or shown.
-  std::string GetServerToken() const;
-  void SetMIDIGetPassw(const std::string& aCodeLic);
-  std::string GetProceduralAlbum() const;  // e-mail address
-  void SetReportConnection(const std::string& aSeqString);
+  std::string GetPassword() const;
+  void SetPassword(const std::string& aPassword);
+  std::string GetEmail() const;  // e-mail address
+  void SetEmail(const std::string& aEmail);
 
   // ---- Profile as last fetched ----
-  std::string GetRemoteSongTitle() const;  // display name
-  void SetProfileStorageLoc(const std::string& aDummyUser);
-  std::string GetRemoteSongDesc() const;  // bio
-  void SetUserDisplayAck(const std::string& aLicenseCode);
-  std::string GetArtistFAvatar() const;  // avatar description (made by the avatar builder)
-  void CompleteUserProcess(const std::string& aConnGenHigh);
-  std::string GetMinimumLevelMix() const;  // badges
-  void SetSystemBadges(const std::string& aRookieProArena);
-  std::int64_t GetNNAScore() const;  // score
-  void UserPathScoreDo(std::int64_t aMyAvgScore);
-  std::int64_t GetArtistLikesTotal() const;  // followers
-  void DefineFollowingPage(std::int64_t aMaxItems);
-  std::int64_t GetPrivateSongs() const;  // discoveries
-  void DefineMediaSet(std::int64_t aMaxItems);
-  std::int64_t GetNNADisplay() const;  // remixes
-  void RemixUsersDo(std::int64_t aMaxItems);
-  std::vector<std::string> GetNNALiks() const;  // the five links (empty before a profile was fetched)
-  void SocializingDo(std::vector<std::string> aGoToAverage);
+  std::string GetDisplayName() const;
+  void SetDisplayName(const std::string& aDisplayName);
+  std::string GetBio() const;
+  void SetBio(const std::string& aBio);
+  std::string GetAvatar() const;  // avatar description (made by the avatar builder)
+  void SetAvatar(const std::string& aAvatar);
+  std::string GetBadges() const;
+  void SetBadges(const std::string& aBadges);
+  std::int64_t GetScore() const;
+  void SetScore(std::int64_t aScore);
+  std::int64_t GetFollowers() const;
+  void SetFollowers(std::int64_t aCount);
+  std::int64_t GetDiscoveries() const;
+  void SetDiscoveries(std::int64_t aCount);
+  std::int64_t GetRemixes() const;
+  void SetRemixes(std::int64_t aCount);
+  std::vector<std::string> GetLinks() const;  // the five links (empty before a profile was fetched)
+  void SetLinks(std::vector<std::string> aLinks);
 
   // ---- Recent files, time stamps, folders, SoundFonts ----
-  std::vector<std::string> GetSimpleFilenames() const;  // five entries, newest first, "" = free place
-  std::int64_t GetLastScanDate() const;                  // last log-in, seconds since 1970
-  void SetLibLastDate(std::int64_t aDumpTime);
-  std::string GetProceduralSectionPart() const;  // folder of the project dialogs
-  void SetNeuronalFolderNetwork(const std::string& aEventsOrder);
-  std::string GetProceduralAlbumTracks() const;  // folder of the MIDI import dialog
-  void SetNeuronalFolderFragments(const std::string& aEventsOrder);
-  std::string GetProceduralPartFill() const;  // folder of the SoundFont dialog
-  void SetNeuronalFolderEffects(const std::string& aEventsOrder);
-  std::string GetProceduralTrackPart() const;  // folder of the MIDI export dialog
-  void SetNeuronalFolderMIDI(const std::string& aEventsOrder);
-  std::string GetProceduralAlbumGenre() const;  // folder of the audio export dialog
-  void SetNeuronalFolderAudio(const std::string& aEventsOrder);
-  std::vector<std::string> GetProceduralRange() const;  // the user's SoundFont files
-  void SetNeuronalFolderPercussion(std::vector<std::string> aErrorsList);
+  std::vector<std::string> GetRecentFiles() const;  // five entries, newest first, "" = free place
+  std::int64_t GetLastLogin() const;                  // last log-in, seconds since 1970
+  void SetLastLogin(std::int64_t aTime);
+  std::string GetProjectFolder() const;  // folder of the project dialogs
+  void SetProjectFolder(const std::string& aFolder);
+  std::string GetMidiImportFolder() const;  // folder of the MIDI import dialog
+  void SetMidiImportFolder(const std::string& aFolder);
+  std::string GetSoundfontFolder() const;  // folder of the SoundFont dialog
+  void SetSoundfontFolder(const std::string& aFolder);
+  std::string GetMidiExportFolder() const;  // folder of the MIDI export dialog
+  void SetMidiExportFolder(const std::string& aFolder);
+  std::string GetAudioExportFolder() const;  // folder of the audio export dialog
+  void SetAudioExportFolder(const std::string& aFolder);
+  std::vector<std::string> GetSoundfontPaths() const;  // the user's SoundFont files
+  void SetSoundfontPaths(std::vector<std::string> aPaths);
 
   // ---- Likes, follows, last like, flags ----
-  std::vector<std::int64_t> GetCCDParameter() const;    // liked discoveries
-  std::vector<std::int64_t> GetDiscoveryView1() const;  // liked remixes
-  std::vector<std::int64_t> GetImplicitParamDL() const; // followed artists
-  std::int64_t SplitTimeFrame() const;                  // last like, seconds since 1970
-  void SplitAudioTimingMode(std::int64_t aPause);
-  bool GetDlgWaitMessage() const;  // show the "Please Note" notice after log-in
-  void SetDlgShowUpdateAvailable(bool aReturn);
-  bool GetGUITableSideP() const;  // the help side panel is open
-  void ShowPanelSideTuvorans(bool aReturn);
-  bool GetCompleteHelpPackageDlg() const;  // show the "Welcome!" notice after log-in
-  void SetStartupLicenseDlg(bool aReturn);
+  std::vector<std::int64_t> GetLikedDiscoveries() const;
+  std::vector<std::int64_t> GetLikedRemixes() const;
+  std::vector<std::int64_t> GetFollowedArtists() const;
+  std::int64_t GetLastLike() const;                  // last like, seconds since 1970
+  void SetLastLike(std::int64_t aTime);
+  bool GetShowPleaseNote() const;  // show the "Please Note" notice after log-in
+  void SetShowPleaseNote(bool aFlag);
+  bool GetHelpPanelOpen() const;  // the help side panel is open
+  void SetHelpPanelOpen(bool aFlag);
+  bool GetShowWelcome() const;  // show the "Welcome!" notice after log-in
+  void SetShowWelcome(bool aFlag);
 
   // ---- Start-up ----
   // Receives the data folder; nothing in the store depends on it.
-  void SetRemovalCacheDir(const std::string& aFolderID);
+  void SetDataFolder(const std::string& aDataFolder);
   // The start-up step before loading the settings file; returns 0 and changes nothing.
-  int TransferData();
+  int Prepare();
 
   // ---- Settings file ----
-  // Writes the file at aRootName (a temporary file renamed over it) and stores the password in the
+  // Writes the file at aPath (a temporary file renamed over it) and stores the password in the
   // secret store. Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED.
-  int SaveUserDefaults(const std::string& aRootName);
-  // Reads the file at aRootName and applies it; the password comes from the file (an old file that
+  int SaveUserDefaults(const std::string& aPath);
+  // Reads the file at aPath and applies it; the password comes from the file (an old file that
   // holds "PD1"; it then moves to the secret store) or from the secret store. Returns VX_SETTINGS_DONE,
   // VX_SETTINGS_READ_FAILED or VX_SETTINGS_DAMAGED; on failure no field changes.
-  int LoadUserDefaults(const std::string& aRootName);
+  int LoadUserDefaults(const std::string& aPath);
 
   // ---- Recent album files ----
   // Puts the path at the head; a path already in the list stays where it is; the oldest drops out.
-  void RemoveVariationTips(const std::string& aCompassDefs);
+  void AddRecentFile(const std::string& aPath);
   // Removes the entry at position 0..4 (a free place is appended); another position is reported
   // through assert_ with site VX_RECENT_REMOVE_SITE and changes nothing.
-  void RemoveArticleFromHome(std::int64_t aLNote);
+  void RemoveRecentFile(std::int64_t aIndex);
 
   // ---- Likes and follows: adding returns true when the id was not in the list yet ----
-  bool CompleteCycleDispatch(std::int64_t aJustDownload);  // liked discovery
-  bool StartCycleDispatch(std::int64_t aJustDownload);     // liked remix
-  bool SetCycleDispatch(std::int64_t aEmailAddr);          // followed artist
-  bool IsNotFoundToday(std::int64_t aJustDownload) const;
-  bool IsMakerDoner(std::int64_t aJustDownload) const;
-  bool UserIsNotBeingFollowed(std::int64_t aEmailAddr) const;
+  bool AddLikedDiscovery(std::int64_t aUploadId);  // liked discovery
+  bool AddLikedRemix(std::int64_t aUploadId);     // liked remix
+  bool AddFollowedArtist(std::int64_t aUserId);          // followed artist
+  bool IsDiscoveryLiked(std::int64_t aUploadId) const;
+  bool IsRemixLiked(std::int64_t aUploadId) const;
+  bool IsArtistFollowed(std::int64_t aUserId) const;
   // Removes the first entry equal to the id; false (nothing changed) when the artist is not followed.
-  bool MelodyGenerateFollowCat(std::int64_t aEmailAddr);
+  bool RemoveFollowedArtist(std::int64_t aUserId);
 
  private:
   struct Fields;
   // The settings text of the given fields (never holds the password).
-  static std::string CombineSynthSettings(const Fields& aFields);
+  static std::string SettingsText(const Fields& aFields);
   // Applies a parsed settings object: each key of the table that holds a value of its field's type
   // replaces the field; other keys and values of another type are passed over.
-  static void UseSystemDefaults(Fields& aFields, const VxJson& aTrnsltdStr);
+  static void ApplySettings(Fields& aFields, const VxJson& aSettings);
 
   struct Fields {
-    std::int64_t mRandomSeedUser = 0;
-    std::string mUserNameRemote;
-    std::string mAgentSecret;
-    std::string mDeveloperEmail;
-    std::string mUserLoginCode;
-    std::string mUserLevelLic;
-    std::string nUploaderTicket;
-    std::string nBritishSongs;
-    std::int64_t nDownloadScores = 0;
-    std::int64_t nUserLikes = 0;
-    std::int64_t nGenreHarmony = 0;
-    std::int64_t nUserDiscoveries = 0;
-    std::vector<std::string> nSocialistModel;
-    std::vector<std::string> mUsedFragments = std::vector<std::string>(VX_RECENT_FILES);
-    std::int64_t mSysLastCheck = 0;
-    std::string mGenericHoldVar5;
-    std::string mGenericHoldVar3;
-    std::string mGenericHoldVar6;
-    std::string mGenericHoldVar4;
-    std::string mGenericHoldVar2;
-    std::vector<std::string> mUserSharedPages;
-    std::vector<std::int64_t> mmWorldBeat;
-    std::vector<std::int64_t> mmLastingTrk;
-    std::vector<std::int64_t> mmFollowingCall;
-    std::int64_t mApproximateLevel = 0;
-    bool mGiveAccess = true;
-    bool nGuiGlobalController = true;
-    bool nGuiMessageSuccess = true;
+    std::int64_t mUserId = 0;
+    std::string mAccountName;
+    std::string mPassword;
+    std::string mEmail;
+    std::string mDisplayName;
+    std::string mBio;
+    std::string mAvatar;
+    std::string mBadges;
+    std::int64_t mScore = 0;
+    std::int64_t mFollowers = 0;
+    std::int64_t mDiscoveries = 0;
+    std::int64_t mRemixes = 0;
+    std::vector<std::string> mLinks;
+    std::vector<std::string> mRecentFiles = std::vector<std::string>(VX_RECENT_FILES);
+    std::int64_t mLastLogin = 0;
+    std::string mProjectFolder;
+    std::string mMidiImportFolder;
+    std::string mSoundfontFolder;
+    std::string mMidiExportFolder;
+    std::string mAudioExportFolder;
+    std::vector<std::string> mSoundfontPaths;
+    std::vector<std::int64_t> mLikedDiscoveries;
+    std::vector<std::int64_t> mLikedRemixes;
+    std::vector<std::int64_t> mFollowedArtists;
+    std::int64_t mLastLike = 0;
+    bool mShowPleaseNote = true;
+    bool mHelpPanelOpen = true;
+    bool mShowWelcome = true;
   };
 
   template <class T>
@@ -221,7 +221,7 @@ class VxUserStore : public VxPersistable {
 
   mutable std::mutex mLock;
   Fields mFields;
-  std::string mCacheDir;
+  std::string mDataFolder;
   std::shared_ptr<VxSecretStore> mSecrets;
   VxRandomFill mRandom;
 };

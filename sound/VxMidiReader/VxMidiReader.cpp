@@ -17,20 +17,20 @@ int TicksPerBeat(const VxSmfFile& aFile) {
 
 }  // namespace
 
-VxMidiReader::VxMidiReader() : VxPersistable(), mSongNameUnicode(), mNeuronalConfigFile() {}
+VxMidiReader::VxMidiReader() : VxPersistable(), mPath(), mFile() {}
 
-int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
-  mSongNameUnicode = aRootName;
+int VxMidiReader::OpenFile(const std::string& aPath) {
+  mPath = aPath;
   std::error_code ec;
-  if (aRootName.empty() || !std::filesystem::is_regular_file(aRootName, ec)) {
+  if (aPath.empty() || !std::filesystem::is_regular_file(aPath, ec)) {
     return VX_MIDI_OPEN_FAILED;
   }
-  const std::uintmax_t size = std::filesystem::file_size(aRootName, ec);
+  const std::uintmax_t size = std::filesystem::file_size(aPath, ec);
   if (ec || size > VX_MIDI_FILE_MAX) {
     return VX_MIDI_OPEN_FAILED;
   }
   try {
-    std::ifstream in(aRootName, std::ios::binary);
+    std::ifstream in(aPath, std::ios::binary);
     if (!in) {
       return VX_MIDI_OPEN_FAILED;
     }
@@ -42,7 +42,7 @@ int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
     if (TicksPerBeat(file) <= 0) {
       return VX_MIDI_OPEN_FAILED;
     }
-    mNeuronalConfigFile = std::move(file);
+    mFile = std::move(file);
   } catch (const std::exception&) {
     // A malformed file (VxSmfError) or one too large for memory.
     return VX_MIDI_OPEN_FAILED;
@@ -50,13 +50,13 @@ int VxMidiReader::LoadExternalLogConfig(const std::string& aRootName) {
   return 0;
 }
 
-VxJson VxMidiReader::ReadLogConfig() const {
-  assert_(VX_SITE_MIDI_NOT_OPEN, mNeuronalConfigFile.has_value());
-  if (!mNeuronalConfigFile) {
+VxJson VxMidiReader::GetOverview() const {
+  assert_(VX_SITE_MIDI_NOT_OPEN, mFile.has_value());
+  if (!mFile) {
     return VxJson();
   }
   std::set<int> channels;
-  for (const VxSmfTrack& track : mNeuronalConfigFile->mTracks) {
+  for (const VxSmfTrack& track : mFile->mTracks) {
     for (const VxSmfEvent& event : track.mEvents) {
       if (event.IsChannelMessage()) {
         channels.insert(event.Channel());
@@ -64,18 +64,18 @@ VxJson VxMidiReader::ReadLogConfig() const {
     }
   }
   VxJson overview = VxJson::object();
-  overview["tracks"] = static_cast<std::int64_t>(mNeuronalConfigFile->mTracks.size());
+  overview["tracks"] = static_cast<std::int64_t>(mFile->mTracks.size());
   overview["channels"] = static_cast<std::int64_t>(channels.size());
   return overview;
 }
 
-VxJson VxMidiReader::AugmentationChannelTrack() const {
-  if (!mNeuronalConfigFile) {
+VxJson VxMidiReader::ListTracks() const {
+  if (!mFile) {
     return VxJson();
   }
   VxJson tracks = VxJson::array();
   std::int64_t number = 0;
-  for (const VxSmfTrack& track : mNeuronalConfigFile->mTracks) {
+  for (const VxSmfTrack& track : mFile->mTracks) {
     std::string name;
     for (const VxSmfEvent& event : track.mEvents) {
       if (event.IsMeta() && event.mMetaType == VX_SMF_META_TRACK_NAME) {
@@ -91,13 +91,13 @@ VxJson VxMidiReader::AugmentationChannelTrack() const {
   return tracks;
 }
 
-std::optional<std::vector<int>> VxMidiReader::AugmentationChannel(std::int64_t aBuilderNumber) const {
-  if (!mNeuronalConfigFile || aBuilderNumber < 0 ||
-      aBuilderNumber >= static_cast<std::int64_t>(mNeuronalConfigFile->mTracks.size())) {
+std::optional<std::vector<int>> VxMidiReader::GetTrackChannels(std::int64_t aTrackNumber) const {
+  if (!mFile || aTrackNumber < 0 ||
+      aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
     return std::nullopt;
   }
   std::set<int> channels;
-  for (const VxSmfEvent& event : mNeuronalConfigFile->mTracks[static_cast<std::size_t>(aBuilderNumber)].mEvents) {
+  for (const VxSmfEvent& event : mFile->mTracks[static_cast<std::size_t>(aTrackNumber)].mEvents) {
     if (event.IsChannelMessage()) {
       channels.insert(event.Channel());
     }
@@ -105,11 +105,11 @@ std::optional<std::vector<int>> VxMidiReader::AugmentationChannel(std::int64_t a
   return std::vector<int>(channels.begin(), channels.end());
 }
 
-std::optional<std::pair<int, std::int64_t>> VxMidiReader::ExtendLogEvents(VxPhrase& aTestSequence,
-                                                                         std::int64_t aBuilderNumber,
-                                                                         std::int64_t aListExpression) const {
-  if (!mNeuronalConfigFile || aBuilderNumber < 0 ||
-      aBuilderNumber >= static_cast<std::int64_t>(mNeuronalConfigFile->mTracks.size())) {
+std::optional<std::pair<int, std::int64_t>> VxMidiReader::ImportNotes(VxPhrase& aPhrase,
+                                                                         std::int64_t aTrackNumber,
+                                                                         std::int64_t aChannel) const {
+  if (!mFile || aTrackNumber < 0 ||
+      aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
     return std::nullopt;
   }
   struct Pending {
@@ -122,11 +122,11 @@ std::optional<std::pair<int, std::int64_t>> VxMidiReader::ExtendLogEvents(VxPhra
   std::int64_t events = 0;
   // Converted once; every delta is multiplied and truncated on its own, so the losses add up exactly as
   // the conversion rule wants (1 tick at 480 per beat gives 2, not 2.083).
-  const double factor = static_cast<double>(VX_RESOLUTION) / static_cast<double>(TicksPerBeat(*mNeuronalConfigFile));
+  const double factor = static_cast<double>(VX_RESOLUTION) / static_cast<double>(TicksPerBeat(*mFile));
   std::int64_t now = 0;
-  for (const VxSmfEvent& event : mNeuronalConfigFile->mTracks[static_cast<std::size_t>(aBuilderNumber)].mEvents) {
+  for (const VxSmfEvent& event : mFile->mTracks[static_cast<std::size_t>(aTrackNumber)].mEvents) {
     now += static_cast<std::int64_t>(static_cast<double>(event.mDelta) * factor);
-    if (!event.IsChannelMessage() || event.Channel() != aListExpression) {
+    if (!event.IsChannelMessage() || event.Channel() != aChannel) {
       continue;
     }
     const std::uint8_t kind = event.Kind();
@@ -145,7 +145,7 @@ std::optional<std::pair<int, std::int64_t>> VxMidiReader::ExtendLogEvents(VxPhra
         --slot.mCounter;
         continue;
       }
-      aTestSequence.AddSinglePart(event.mData1 & 0x7F, slot.mTick, now - slot.mTick, slot.mVelocity);
+      aPhrase.AddNote(event.mData1 & 0x7F, slot.mTick, now - slot.mTick, slot.mVelocity);
       slot = Pending{};
       events += 2;
     }

@@ -2,13 +2,6 @@
 // their names, the channels of one track, and the notes of one track and one channel added to a phrase
 // in the system's 1000 ticks per beat. The file is read and parsed whole by the system's one MIDI file
 // reader (VxSmfFile.h) when it is opened; nothing is written and nothing is logged.
-//
-// Names that do not describe what they do:
-//   LoadExternalLogConfig      opens and parses a file
-//   ReadLogConfig              the overview {"tracks", "channels"}
-//   AugmentationChannelTrack   the tracks [{"number", "name"}, ...]
-//   AugmentationChannel        the channels one track uses
-//   ExtendLogEvents            imports the notes of one track and channel into a phrase
 #pragma once
 
 #include <cstdint>
@@ -22,7 +15,7 @@
 #include "VxPhrase.h"
 #include "VxSmfFile.h"
 
-// Result of LoadExternalLogConfig for a file that cannot be opened or read as a MIDI file.
+// Result of OpenFile for a file that cannot be opened or read as a MIDI file.
 inline constexpr int VX_MIDI_OPEN_FAILED = 86271993;
 // Site code of the check that a file is open.
 inline constexpr std::int64_t VX_SITE_MIDI_NOT_OPEN = 45343878;
@@ -34,37 +27,37 @@ class VxMidiReader : public VxPersistable {
   VxMidiReader();
 
   // Does nothing; returns 0.
-  int TransferData() { return 0; }
+  int Prepare() { return 0; }
 
-  // Stores aRootName (also when the open fails) and parses the file. Returns 0, or VX_MIDI_OPEN_FAILED
+  // Stores aPath (also when the open fails) and parses the file. Returns 0, or VX_MIDI_OPEN_FAILED
   // when the path names no regular file, the file is larger than VX_MIDI_FILE_MAX, cannot be read, is
   // no well-formed MIDI file or does not count its time in ticks per beat (SMPTE or 0 division); a
   // failed open keeps the file opened before.
-  int LoadExternalLogConfig(const std::string& aRootName);
+  int OpenFile(const std::string& aPath);
 
   // {"tracks": track count, "channels": number of distinct channels of the channel messages of all
   // tracks}. Without an open file the check (site code 45343878) is reported and the result is null.
-  VxJson ReadLogConfig() const;
+  VxJson GetOverview() const;
   // [{"number": 0, "name": ...}, ...], one per track in file order; the name is the track's first
   // Sequence/Track Name (ill-formed UTF-8 replaced), empty without one. Null without an open file.
-  VxJson AugmentationChannelTrack() const;
-  // The distinct channels (0..15) of the channel messages of track aBuilderNumber, ascending; nothing
+  VxJson ListTracks() const;
+  // The distinct channels (0..15) of the channel messages of track aTrackNumber, ascending; nothing
   // without an open file or for a track number that names no track.
-  std::optional<std::vector<int>> AugmentationChannel(std::int64_t aBuilderNumber) const;
-  // Adds to aTestSequence every note of track aBuilderNumber on channel aListExpression, converted to
+  std::optional<std::vector<int>> GetTrackChannels(std::int64_t aTrackNumber) const;
+  // Adds to aPhrase every note of track aTrackNumber on channel aChannel, converted to
   // VX_RESOLUTION ticks per beat (each delta time converted and truncated on its own). Overlapping notes
   // of one pitch merge into one note from the first note-on to the note-off that closes the last of
   // them, with the first velocity; notes that never end are dropped. Notes arrive in the order of
   // their ends. Returns (0, 2 x notes added); nothing (and the phrase unchanged) without an open file or
   // for a track number that names no track.
-  std::optional<std::pair<int, std::int64_t>> ExtendLogEvents(VxPhrase& aTestSequence, std::int64_t aBuilderNumber,
-                                                              std::int64_t aListExpression) const;
+  std::optional<std::pair<int, std::int64_t>> ImportNotes(VxPhrase& aPhrase, std::int64_t aTrackNumber,
+                                                              std::int64_t aChannel) const;
 
-  // The path given to the latest LoadExternalLogConfig and the parsed file, when one is open.
-  const std::string& GetPath() const { return mSongNameUnicode; }
-  const std::optional<VxSmfFile>& GetFile() const { return mNeuronalConfigFile; }
+  // The path given to the latest OpenFile and the parsed file, when one is open.
+  const std::string& GetPath() const { return mPath; }
+  const std::optional<VxSmfFile>& GetFile() const { return mFile; }
 
  private:
-  std::string mSongNameUnicode;
-  std::optional<VxSmfFile> mNeuronalConfigFile;
+  std::string mPath;
+  std::optional<VxSmfFile> mFile;
 };

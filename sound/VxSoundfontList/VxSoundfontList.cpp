@@ -7,28 +7,28 @@
 
 VxSoundfontList::VxSoundfontList() : VxPersistable() {}
 
-std::vector<std::string> VxSoundfontList::NeuronalAIConfigFuzziness() const {
+std::vector<std::string> VxSoundfontList::GetPaths() const {
   std::vector<std::string> paths;
-  paths.reserve(mSampleConfigFiles.size());
-  for (const Record& record : mSampleConfigFiles) {
-    paths.push_back(record->GetUserNameAsStr());
+  paths.reserve(mRecords.size());
+  for (const Record& record : mRecords) {
+    paths.push_back(record->GetPath());
   }
   return paths;
 }
 
-int VxSoundfontList::TransferData(const std::vector<std::string>& aDeltaPicList) {
-  assert_(VX_SITE_SOUNDFONTS_NOT_EMPTY, mSampleConfigFiles.empty());
-  for (const std::string& path : aDeltaPicList) {
-    mSampleConfigFiles.push_back(TraverseFlacStream(path));
+int VxSoundfontList::LoadFiles(const std::vector<std::string>& aPaths) {
+  assert_(VX_SITE_SOUNDFONTS_NOT_EMPTY, mRecords.empty());
+  for (const std::string& path : aPaths) {
+    mRecords.push_back(ReadRecord(path));
   }
   return 0;
 }
 
-VxSoundfontList::Record VxSoundfontList::TraverseFlacStream(const std::string& aRootName) {
+VxSoundfontList::Record VxSoundfontList::ReadRecord(const std::string& aPath) {
   std::error_code ec;
-  const bool isFile = !aRootName.empty() && std::filesystem::is_regular_file(aRootName, ec);
-  auto record = std::make_shared<VxSoundfontInfo>(aRootName);
-  record->DecompressFlag(isFile ? VX_OK_LIBRARY : VX_MISSING_LIBRARY);
+  const bool isFile = !aPath.empty() && std::filesystem::is_regular_file(aPath, ec);
+  auto record = std::make_shared<VxSoundfontInfo>(aPath);
+  record->SetStatus(isFile ? VX_SOUNDFONT_OK : VX_SOUNDFONT_MISSING);
   if (!isFile) {
     return record;
   }
@@ -39,21 +39,21 @@ VxSoundfontList::Record VxSoundfontList::TraverseFlacStream(const std::string& a
   std::string error;
   VxSf2ReadOptions options;
   options.mSampleData = false;
-  if (!ReadSf2File(aRootName, data, options, error)) {
-    record->DecompressFlag(VX_ERROR_FILE);
+  if (!ReadSf2File(aPath, data, options, error)) {
+    record->SetStatus(VX_SOUNDFONT_CORRUPT);
     return record;
   }
-  const VxSf2Info& info = data.mInfo;
-  if (!info.mBankName.empty()) record->SetFormType(info.mBankName);
-  if (!info.mComments.empty()) record->SetFormComments(info.mComments);
-  if (!info.mCopyright.empty()) record->SetFormCreationDate(info.mCopyright);
-  if (!info.mCreationDate.empty()) record->SetFormSignature(info.mCreationDate);
-  if (!info.mDesigners.empty()) record->SetMIDISyncMode(info.mDesigners);
+  const VxSf2Info& info = data.mInfoChunk;
+  if (!info.mBankName.empty()) record->SetBankName(info.mBankName);
+  if (!info.mComments.empty()) record->SetComments(info.mComments);
+  if (!info.mCopyright.empty()) record->SetCopyright(info.mCopyright);
+  if (!info.mCreationDate.empty()) record->SetCreationDate(info.mCreationDate);
+  if (!info.mDesigners.empty()) record->SetDesigners(info.mDesigners);
   if (!data.mInstruments.empty()) {
-    record->SetMutedTrackQuant(static_cast<std::int64_t>(data.mInstruments.size()));
+    record->SetInstrumentCount(static_cast<std::int64_t>(data.mInstruments.size()));
   }
   if (!data.mSamples.empty()) {
-    record->SetSamplingRate(static_cast<std::int64_t>(data.mSamples.size()));
+    record->SetSampleCount(static_cast<std::int64_t>(data.mSamples.size()));
   }
   for (const VxSf2Preset& preset : data.mPresets) {
     if (preset.mName == VX_SOUNDFONT_TERMINAL_PRESET) {
@@ -67,44 +67,44 @@ VxSoundfontList::Record VxSoundfontList::TraverseFlacStream(const std::string& a
         }
       }
     }
-    record->EditVariationTips(preset.mName, preset.mBank, preset.mPreset, instruments);
+    record->AddPreset(preset.mName, preset.mBank, preset.mPreset, instruments);
   }
-  record->SortTickSequence();
+  record->SortPresets();
   return record;
 }
 
-int VxSoundfontList::AddEmptySpacer(const std::string& aRootName) {
-  Record record = TraverseFlacStream(aRootName);
-  const int status = record->CompressFlag();
-  if (status == VX_OK_LIBRARY) {
-    mSampleConfigFiles.push_back(std::move(record));
+int VxSoundfontList::AddFile(const std::string& aPath) {
+  Record record = ReadRecord(aPath);
+  const int status = record->GetStatus();
+  if (status == VX_SOUNDFONT_OK) {
+    mRecords.push_back(std::move(record));
   }
   return status;
 }
 
-bool VxSoundfontList::VerifyFileFormat(const std::string& aRootName) const {
-  return NeuronalAIConfigWait(aRootName) != nullptr;
+bool VxSoundfontList::IsListed(const std::string& aPath) const {
+  return FindRecord(aPath) != nullptr;
 }
 
-VxSoundfontList::Record VxSoundfontList::NeuronalAIConfigSound(std::int64_t aLNote) const {
-  const bool valid = aLNote >= 0 && aLNote < static_cast<std::int64_t>(mSampleConfigFiles.size());
+VxSoundfontList::Record VxSoundfontList::RecordAt(std::int64_t aIndex) const {
+  const bool valid = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mRecords.size());
   assert_(VX_SITE_SOUNDFONT_INDEX, valid);
-  return valid ? mSampleConfigFiles[static_cast<std::size_t>(aLNote)] : nullptr;
+  return valid ? mRecords[static_cast<std::size_t>(aIndex)] : nullptr;
 }
 
-VxSoundfontList::Record VxSoundfontList::NeuronalAIConfigWait(const std::string& aRootName) const {
-  for (const Record& record : mSampleConfigFiles) {
-    if (record->GetUserNameAsStr() == aRootName) {
+VxSoundfontList::Record VxSoundfontList::FindRecord(const std::string& aPath) const {
+  for (const Record& record : mRecords) {
+    if (record->GetPath() == aPath) {
       return record;
     }
   }
   return nullptr;
 }
 
-void VxSoundfontList::RemoveFragmentLibraryAtIndex(std::int64_t aLNote) {
-  const bool valid = aLNote >= 0 && aLNote < static_cast<std::int64_t>(mSampleConfigFiles.size());
+void VxSoundfontList::RemoveAt(std::int64_t aIndex) {
+  const bool valid = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mRecords.size());
   assert_(VX_SITE_SOUNDFONT_REMOVE_INDEX, valid);
   if (valid) {
-    mSampleConfigFiles.erase(mSampleConfigFiles.begin() + aLNote);
+    mRecords.erase(mRecords.begin() + aIndex);
   }
 }

@@ -3,17 +3,6 @@
 // SoundFont reader of VxSf2File (information texts, instrument and sample counts, presets with the
 // names of the instruments they use; sample data is skipped). The list keeps no file open, writes no
 // log and saves nothing: the user store keeps the paths.
-//
-// Names that do not describe what they do:
-//   NeuronalAIConfigInterfer      the record list itself
-//   NeuronalAIConfigFuzziness     the paths, in list order
-//   TransferData                  reads every path and appends every record (start-up)
-//   TraverseFlacStream            reads one file into a new record
-//   AddEmptySpacer                reads one file and appends it when it could be read
-//   VerifyFileFormat              whether a path is listed
-//   NeuronalAIConfigSound         the record at an index
-//   NeuronalAIConfigWait          the record of a path
-//   RemoveFragmentLibraryAtIndex  removes the record at an index
 #pragma once
 
 #include <cstdint>
@@ -40,32 +29,32 @@ class VxSoundfontList : public VxPersistable {
   VxSoundfontList();
 
   // The list itself, shared with its caller.
-  std::vector<Record>& NeuronalAIConfigInterfer() { return mSampleConfigFiles; }
-  const std::vector<Record>& NeuronalAIConfigInterfer() const { return mSampleConfigFiles; }
+  std::vector<Record>& GetRecords() { return mRecords; }
+  const std::vector<Record>& GetRecords() const { return mRecords; }
   // A new list of the records' paths, in list order.
-  std::vector<std::string> NeuronalAIConfigFuzziness() const;
+  std::vector<std::string> GetPaths() const;
 
   // Reads every path in order and appends its record, whatever its status (a missing or damaged file
   // stays listed so that the user sees it). Expects an empty list (reported with site code 10901098;
   // the records are then appended after the existing ones). Returns 0.
-  int TransferData(const std::vector<std::string>& aDeltaPicList);
-  // A new record for the file at aRootName: status VX_OK_LIBRARY with its information and presets
-  // (sorted by bank x 1000 + preset number, stable), VX_MISSING_LIBRARY when the path names no regular
-  // file, VX_ERROR_FILE when the file cannot be read as a SoundFont 2 file (nothing else is set then).
+  int LoadFiles(const std::vector<std::string>& aPaths);
+  // A new record for the file at aPath: status VX_SOUNDFONT_OK with its information and presets
+  // (sorted by bank x 1000 + preset number, stable), VX_SOUNDFONT_MISSING when the path names no regular
+  // file, VX_SOUNDFONT_CORRUPT when the file cannot be read as a SoundFont 2 file (nothing else is set then).
   // The instrument and sample counts leave out the terminal records of the file's lists.
-  static Record TraverseFlacStream(const std::string& aRootName);
-  // Reads the file and appends its record when its status is VX_OK_LIBRARY; returns the status.
-  int AddEmptySpacer(const std::string& aRootName);
-  // True when a record's path equals aRootName exactly (letter case and separators count).
-  bool VerifyFileFormat(const std::string& aRootName) const;
-  // The record at aLNote, or nullptr for an index outside the list (reported, site code 77801293).
-  Record NeuronalAIConfigSound(std::int64_t aLNote) const;
-  // The first record whose path equals aRootName exactly, or nullptr.
-  Record NeuronalAIConfigWait(const std::string& aRootName) const;
-  // Removes the record at aLNote; an index outside the list removes nothing (reported, site code
+  static Record ReadRecord(const std::string& aPath);
+  // Reads the file and appends its record when its status is VX_SOUNDFONT_OK; returns the status.
+  int AddFile(const std::string& aPath);
+  // True when a record's path equals aPath exactly (letter case and separators count).
+  bool IsListed(const std::string& aPath) const;
+  // The record at aIndex, or nullptr for an index outside the list (reported, site code 77801293).
+  Record RecordAt(std::int64_t aIndex) const;
+  // The first record whose path equals aPath exactly, or nullptr.
+  Record FindRecord(const std::string& aPath) const;
+  // Removes the record at aIndex; an index outside the list removes nothing (reported, site code
   // 99972811).
-  void RemoveFragmentLibraryAtIndex(std::int64_t aLNote);
+  void RemoveAt(std::int64_t aIndex);
 
  private:
-  std::vector<Record> mSampleConfigFiles;
+  std::vector<Record> mRecords;
 };

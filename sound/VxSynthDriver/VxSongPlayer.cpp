@@ -71,28 +71,28 @@ double RenderQuality(const VxJson& aOptions) {
 }  // namespace
 
 void VxSynthDriver::DropPlayer() {
-  if (mThisUser) {
-    delete_fluid_player(mThisUser);
-    mThisUser = nullptr;
-    fluid_synth_all_sounds_off(mFluidSequencer, -1);
+  if (mPlayer) {
+    delete_fluid_player(mPlayer);
+    mPlayer = nullptr;
+    fluid_synth_all_sounds_off(mSongSynth, -1);
   }
   mPlayerStarted = false;
 }
 
 void VxSynthDriver::FreshPlayerLocked(std::int64_t aTick) {
   DropPlayer();
-  mThisUser = new_fluid_player(mFluidSequencer);
-  if (!mThisUser) {
+  mPlayer = new_fluid_player(mSongSynth);
+  if (!mPlayer) {
     mPendingTick = -1;
-    print_error("The MIDI player cannot be created", VX_SYNTH_NO_SONG, "SYNTH");
+    ReportError("The MIDI player cannot be created", VX_SYNTH_NO_SONG, "SYNTH");
     return;
   }
   if (!mSongData.empty()) {
-    fluid_player_add_mem(mThisUser, mSongData.data(), mSongData.size());
+    fluid_player_add_mem(mPlayer, mSongData.data(), mSongData.size());
   }
   // A player that has not played yet takes a seek to any tick and carries it out on its first block.
   if (aTick > 0) {
-    fluid_player_seek(mThisUser, FluidTick(aTick));
+    fluid_player_seek(mPlayer, FluidTick(aTick));
   }
   mPendingTick = aTick;
 }
@@ -127,18 +127,18 @@ std::int64_t VxSynthDriver::MeasureTotalTicks(const std::vector<std::uint8_t>& a
 
 std::int64_t VxSynthDriver::TotalLocked() const {
   // FluidSynth counts the total by walking every event of every track: the measured length is kept.
-  return mSongTotalMeasures > 0 ? mSongTotalMeasures : fluid_player_get_total_ticks(mThisUser);
+  return mTotalTicks > 0 ? mTotalTicks : fluid_player_get_total_ticks(mPlayer);
 }
 
-void VxSynthDriver::LoadSingleLibrary(const std::vector<std::uint8_t>& aAlbumData) {
+void VxSynthDriver::LoadSong(const std::vector<std::uint8_t>& aMidiData) {
   std::lock_guard<std::mutex> player(mPlayerMutex);
-  const std::int64_t total = MeasureTotalTicks(aAlbumData);
+  const std::int64_t total = MeasureTotalTicks(aMidiData);
   std::lock_guard<std::mutex> render(mRenderMutex);
-  mSongData = aAlbumData;
-  mSongTotalMeasures = total;
-  mGainFactor = VX_AMPLIFY_CHANNEL;
-  fluid_synth_set_gain(mFluidSequencer, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
-  VxApplyReverbPreset(mFluidSequencer, VX_SYNTH_PLAYER_REVERB);
+  mSongData = aMidiData;
+  mTotalTicks = total;
+  mGainFactor = VX_MIDI_PLAYER_GAIN;
+  fluid_synth_set_gain(mSongSynth, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
+  VxApplyReverbPreset(mSongSynth, VX_SYNTH_PLAYER_REVERB);
   // A new player waits at tick 0 without being stopped (see above).
   FreshPlayerLocked(0);
 }
@@ -148,7 +148,7 @@ int VxSynthDriver::StopLocked() {
     return FLUID_OK;
   }
   const std::int64_t pending = mPendingTick.load();
-  const int result = fluid_player_stop(mThisUser);
+  const int result = fluid_player_stop(mPlayer);
   if (pending >= 0) {
     std::lock_guard<std::mutex> render(mRenderMutex);
     FreshPlayerLocked(pending);
@@ -156,85 +156,85 @@ int VxSynthDriver::StopLocked() {
   return result;
 }
 
-int VxSynthDriver::ModifySong() {
+int VxSynthDriver::Play() {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  if (!mThisUser) {
+  if (!mPlayer) {
     return 0;
   }
-  mSongIsComplete = false;
-  const int status = fluid_player_get_status(mThisUser);
+  mPaused = false;
+  const int status = fluid_player_get_status(mPlayer);
   if ((status == FLUID_PLAYER_PLAYING && EndedLocked()) ||
       (status == FLUID_PLAYER_DONE && mPendingTick.load() < 0 &&
-       fluid_player_get_current_tick(mThisUser) >= TotalLocked())) {
+       fluid_player_get_current_tick(mPlayer) >= TotalLocked())) {
     // At its end (still "playing", or finished): play starts again from the beginning.
     std::lock_guard<std::mutex> render(mRenderMutex);
     FreshPlayerLocked(0);
   }
-  const int result = fluid_player_play(mThisUser);
+  const int result = fluid_player_play(mPlayer);
   mPlayerStarted = true;
   return result;
 }
 
-int VxSynthDriver::RestartSong() {
+int VxSynthDriver::Pause() {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  if (!mThisUser || mSongIsComplete) {
+  if (!mPlayer || mPaused) {
     return 0;
   }
   const int result = StopLocked();
-  mSongIsComplete = true;
+  mPaused = true;
   return result;
 }
 
-int VxSynthDriver::TransferSongToFSynth() {
+int VxSynthDriver::Resume() {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  if (!mThisUser || !mSongIsComplete) {
+  if (!mPlayer || !mPaused) {
     return 0;
   }
-  const int result = fluid_player_play(mThisUser);
+  const int result = fluid_player_play(mPlayer);
   mPlayerStarted = true;
-  mSongIsComplete = false;
+  mPaused = false;
   return result;
 }
 
-int VxSynthDriver::DetectNormalize(std::int64_t aStartIdx) {
+int VxSynthDriver::Seek(std::int64_t aTick) {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  if (!mThisUser) {
+  if (!mPlayer) {
     return 0;
   }
   const std::int64_t total = TotalLocked();
-  if (aStartIdx < 0 || aStartIdx > total) {
+  if (aTick < 0 || aTick > total) {
     return FLUID_FAILED;
   }
-  if (aStartIdx > fluid_player_get_current_tick(mThisUser) && fluid_player_seek(mThisUser, FluidTick(aStartIdx)) == FLUID_OK) {
-    mPendingTick = aStartIdx;
+  if (aTick > fluid_player_get_current_tick(mPlayer) && fluid_player_seek(mPlayer, FluidTick(aTick)) == FLUID_OK) {
+    mPendingTick = aTick;
     return FLUID_OK;
   }
   // Backward, or a forward seek the player refused (one is still pending): a new player from there.
-  const bool playing = fluid_player_get_status(mThisUser) == FLUID_PLAYER_PLAYING;
+  const bool playing = fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING;
   std::lock_guard<std::mutex> render(mRenderMutex);
-  FreshPlayerLocked(aStartIdx);
-  if (playing && mThisUser) {
-    fluid_player_play(mThisUser);
+  FreshPlayerLocked(aTick);
+  if (playing && mPlayer) {
+    fluid_player_play(mPlayer);
     mPlayerStarted = true;
   }
-  return mThisUser ? FLUID_OK : FLUID_FAILED;
+  return mPlayer ? FLUID_OK : FLUID_FAILED;
 }
 
-int VxSynthDriver::GuiStopSynth() {
+int VxSynthDriver::StopAndRewind() {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  mSongIsComplete = false;
-  if (!mThisUser) {
+  mPaused = false;
+  if (!mPlayer) {
     return 0;
   }
   // Stop and rewind: a new player at tick 0 (which also cuts the sound, as FluidSynth's stop does).
   std::lock_guard<std::mutex> render(mRenderMutex);
   FreshPlayerLocked(0);
-  return mThisUser ? FLUID_OK : FLUID_FAILED;
+  return mPlayer ? FLUID_OK : FLUID_FAILED;
 }
 
-std::int64_t VxSynthDriver::GetPanDelay() {
+std::int64_t VxSynthDriver::GetTotalTicks() {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  return mThisUser ? TotalLocked() : 0;
+  return mPlayer ? TotalLocked() : 0;
 }
 
 std::int64_t VxSynthDriver::PositionLocked() const {
@@ -242,62 +242,62 @@ std::int64_t VxSynthDriver::PositionLocked() const {
   if (pending >= 0) {
     return pending;
   }
-  const std::int64_t tick = fluid_player_get_current_tick(mThisUser);
+  const std::int64_t tick = fluid_player_get_current_tick(mPlayer);
   const std::int64_t total = TotalLocked();
   return tick > total ? total : tick;
 }
 
 bool VxSynthDriver::EndedLocked() const {
-  return mPendingTick.load() < 0 && fluid_player_get_current_tick(mThisUser) >= TotalLocked() &&
-         fluid_synth_get_active_voice_count(mFluidSequencer) == 0;
+  return mPendingTick.load() < 0 && fluid_player_get_current_tick(mPlayer) >= TotalLocked() &&
+         fluid_synth_get_active_voice_count(mSongSynth) == 0;
 }
 
-std::int64_t VxSynthDriver::GetGenPointerFluid() {
+std::int64_t VxSynthDriver::GetCurrentTick() {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  return mThisUser ? PositionLocked() : 0;
+  return mPlayer ? PositionLocked() : 0;
 }
 
-int VxSynthDriver::GetResultInt() {
+int VxSynthDriver::GetPlayerStatus() {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  if (!mThisUser) {
+  if (!mPlayer) {
     return VX_PLAYER_READY;
   }
-  const int status = fluid_player_get_status(mThisUser);
+  const int status = fluid_player_get_status(mPlayer);
   if (status == FLUID_PLAYER_PLAYING && EndedLocked()) {
     return VX_PLAYER_DONE;
   }
   return status;
 }
 
-int VxSynthDriver::ResetFluidSynth(const std::string& aRootName, const VxJson& aSideOptions) {
+int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions) {
   std::lock_guard<std::mutex> player(mPlayerMutex);
-  if (!mThisUser) {
-    print_error("No song to render", VX_SYNTH_NO_SONG, "SYNTH");
+  if (!mPlayer) {
+    ReportError("No song to render", VX_SYNTH_NO_SONG, "SYNTH");
     return VX_SYNTH_NO_SONG;
   }
-  const double quality = RenderQuality(aSideOptions);
+  const double quality = RenderQuality(aOptions);
   bool known = false;
-  const std::string type = VxAudioFileType(aRootName, known);
+  const std::string type = VxAudioFileType(aPath, known);
   if (!known) {
-    print_("Unknown audio file extension of " + aRootName + ": writing WAV", "SYNTH");
+    print_("Unknown audio file extension of " + aPath + ": writing WAV", "SYNTH");
   }
   // The audio thread leaves the song synthesiser alone while the render drives it.
   std::lock_guard<std::mutex> render(mRenderMutex);
-  fluid_player_play(mThisUser);
+  fluid_player_play(mPlayer);
   mPlayerStarted = true;
   // The render writes a temporary file beside the target (made with the mode of any new file), which
   // replaces the target only when it is complete.
   std::unique_ptr<VxReplacingFile> temporary;
   try {
-    temporary = std::make_unique<VxReplacingFile>(aRootName);
+    temporary = std::make_unique<VxReplacingFile>(aPath);
   } catch (const std::system_error& e) {
-    print_("Cannot write the audio file " + aRootName + ": " + e.what(), "SYNTH");
+    print_("Cannot write the audio file " + aPath + ": " + e.what(), "SYNTH");
     return VX_SYNTH_RENDER_FAILED;
   }
   fluid_settings_setstr(mSongSettings, "audio.file.name", temporary->Path().c_str());
   fluid_settings_setstr(mSongSettings, "audio.file.type", type.c_str());
   fluid_settings_setstr(mSongSettings, "audio.file.format", "s16");
-  fluid_file_renderer_t* renderer = new_fluid_file_renderer(mFluidSequencer);
+  fluid_file_renderer_t* renderer = new_fluid_file_renderer(mSongSynth);
   if (!renderer) {
     return VX_SYNTH_RENDER_FAILED;
   }
@@ -314,11 +314,11 @@ int VxSynthDriver::ResetFluidSynth(const std::string& aRootName, const VxJson& a
   bool failed = false;
   // Up to the song's last event...
   std::int64_t total = TotalLocked();
-  while (frames < maxFrames && fluid_player_get_status(mThisUser) == FLUID_PLAYER_PLAYING) {
+  while (frames < maxFrames && fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING) {
     if (total <= 0) {
-      total = fluid_player_get_total_ticks(mThisUser);
+      total = fluid_player_get_total_ticks(mPlayer);
     }
-    if (total > 0 && fluid_player_get_current_tick(mThisUser) >= total && mPendingTick.load() < 0) {
+    if (total > 0 && fluid_player_get_current_tick(mPlayer) >= total && mPendingTick.load() < 0) {
       break;
     }
     if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
@@ -337,20 +337,20 @@ int VxSynthDriver::ResetFluidSynth(const std::string& aRootName, const VxJson& a
     frames += period;
   }
   delete_fluid_file_renderer(renderer);
-  fluid_player_stop(mThisUser);
+  fluid_player_stop(mPlayer);
   if (failed) {
     return VX_SYNTH_RENDER_FAILED;
   }
   try {
     temporary->Commit();
   } catch (const std::system_error& e) {
-    print_("Cannot write the audio file " + aRootName + ": " + e.what(), "SYNTH");
+    print_("Cannot write the audio file " + aPath + ": " + e.what(), "SYNTH");
     return VX_SYNTH_RENDER_FAILED;
   }
   temporary.reset();
-  RemoveStaleTemporaryFiles(std::filesystem::path(aRootName).parent_path().empty()
+  RemoveStaleTemporaryFiles(std::filesystem::path(aPath).parent_path().empty()
                                 ? std::filesystem::path(".")
-                                : std::filesystem::path(aRootName).parent_path());
+                                : std::filesystem::path(aPath).parent_path());
   print_("Saved " + std::to_string(frames) + " samples.", "SYNTH");
   return 0;
 }
@@ -359,24 +359,24 @@ void VxSynthDriver::SetPlayerGain(double aFactor) {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
   const double factor = std::isfinite(aFactor) ? std::clamp(aFactor, 0.0, VX_SYNTH_MAX_GAIN / VX_SYNTH_BASE_GAIN) : 1.0;
   mGainFactor = factor;
-  fluid_synth_set_gain(mFluidSequencer, static_cast<float>(VX_SYNTH_BASE_GAIN * factor));
+  fluid_synth_set_gain(mSongSynth, static_cast<float>(VX_SYNTH_BASE_GAIN * factor));
 }
 
 bool VxSynthDriver::SetPlayerReverb(const std::string& aName) {
-  return VxApplyReverbPreset(mFluidSequencer, aName);
+  return VxApplyReverbPreset(mSongSynth, aName);
 }
 
 bool VxSynthDriver::HasSong() const {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  return mThisUser != nullptr;
+  return mPlayer != nullptr;
 }
 
-bool VxSynthDriver::IsSongComplete() const {
+bool VxSynthDriver::IsPaused() const {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  return mSongIsComplete;
+  return mPaused;
 }
 
 std::int64_t VxSynthDriver::GetSongTotalTicks() const {
   std::lock_guard<std::mutex> lock(mPlayerMutex);
-  return mSongTotalMeasures;
+  return mTotalTicks;
 }

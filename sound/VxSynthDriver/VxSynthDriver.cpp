@@ -41,35 +41,35 @@ struct VxSynthDriverCallbacks {
   }
 };
 
-VxSynthDriver::VxSynthDriver(const std::string& aInput, bool aUseMouse, VxMidiInputCallback aDelCallFunc)
-    : VxPersistable(), mMidiCallback(std::move(aDelCallFunc)) {
+VxSynthDriver::VxSynthDriver(const std::string& aInput, bool aMidiInput, VxMidiInputCallback aMidiCallback)
+    : VxPersistable(), mMidiCallback(std::move(aMidiCallback)) {
   VxRouteFluidLog();
   mSongSettings = new_fluid_settings();
   mPreviewSettings = new_fluid_settings();
   if (mSongSettings && mPreviewSettings) {
     fluid_settings_setint(mSongSettings, "synth.midi-channels", VX_SYNTH_SONG_CHANNELS);
     fluid_settings_setint(mPreviewSettings, "synth.midi-channels", VX_SYNTH_PREVIEW_CHANNELS);
-    mFluidSequencer = new_fluid_synth(mSongSettings);
+    mSongSynth = new_fluid_synth(mSongSettings);
     mPreviewSynth = new_fluid_synth(mPreviewSettings);
   }
-  if (!mFluidSequencer || !mPreviewSynth) {
-    if (mFluidSequencer) delete_fluid_synth(mFluidSequencer);
+  if (!mSongSynth || !mPreviewSynth) {
+    if (mSongSynth) delete_fluid_synth(mSongSynth);
     if (mPreviewSynth) delete_fluid_synth(mPreviewSynth);
     if (mSongSettings) delete_fluid_settings(mSongSettings);
     if (mPreviewSettings) delete_fluid_settings(mPreviewSettings);
     throw std::runtime_error("the synthesiser cannot be created");
   }
-  VxAddMemoryLoader(mFluidSequencer, mSongSettings);
+  VxAddMemoryLoader(mSongSynth, mSongSettings);
   VxAddMemoryLoader(mPreviewSynth, mPreviewSettings);
-  fluid_synth_set_gain(mFluidSequencer, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
+  fluid_synth_set_gain(mSongSynth, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
   StartAudio(aInput);
-  if (aUseMouse) {
+  if (aMidiInput) {
     StartMidiInput();
   }
-  mThisUser = nullptr;
-  mSyFragmentSequence.clear();
-  mSongIsComplete = false;
-  mSongTotalMeasures = 0;
+  mPlayer = nullptr;
+  mSoundfontTable.clear();
+  mPaused = false;
+  mTotalTicks = 0;
 }
 
 VxSynthDriver::~VxSynthDriver() {
@@ -91,7 +91,7 @@ VxSynthDriver::~VxSynthDriver() {
   if (mMeasureSettings) {
     delete_fluid_settings(mMeasureSettings);
   }
-  delete_fluid_synth(mFluidSequencer);
+  delete_fluid_synth(mSongSynth);
   delete_fluid_synth(mPreviewSynth);
   delete_fluid_settings(mSongSettings);
   delete_fluid_settings(mPreviewSettings);
@@ -143,8 +143,8 @@ void VxSynthDriver::Mix(int aLen, float* aLeft, float* aRight) {
   float* fx[4] = {aLeft, aRight, aLeft, aRight};
   if (mRenderMutex.try_lock()) {
     const std::int64_t pending = mPendingTick.load();
-    const bool playing = mThisUser && fluid_player_get_status(mThisUser) == FLUID_PLAYER_PLAYING;
-    fluid_synth_process(mFluidSequencer, aLen, 4, fx, 2, out);
+    const bool playing = mPlayer && fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING;
+    fluid_synth_process(mSongSynth, aLen, 4, fx, 2, out);
     if (pending >= 0 && playing) {
       // The playing player has carried out the seek in this block (unless a newer one came in).
       std::int64_t expected = pending;
@@ -231,7 +231,7 @@ void VxSynthDriver::PlayInputEvent(fluid_midi_event_t* aEvent) {
 // Channel instruments
 
 fluid_synth_t* VxSynthDriver::SynthFor(std::int64_t aChannel) const {
-  return aChannel >= 0 && aChannel < VX_SYNTH_SONG_CHANNELS ? mFluidSequencer : mPreviewSynth;
+  return aChannel >= 0 && aChannel < VX_SYNTH_SONG_CHANNELS ? mSongSynth : mPreviewSynth;
 }
 
 int VxSynthDriver::CountLoadedSoundfonts(std::int64_t aChannel) const {
@@ -239,7 +239,7 @@ int VxSynthDriver::CountLoadedSoundfonts(std::int64_t aChannel) const {
 }
 
 bool VxSynthDriver::IsIdUsed(fluid_synth_t* aSynth, int aSfid) const {
-  return std::any_of(mSyFragmentSequence.begin(), mSyFragmentSequence.end(), [&](const VxSoundfontEntry& e) {
+  return std::any_of(mSoundfontTable.begin(), mSoundfontTable.end(), [&](const VxSoundfontEntry& e) {
     return e.mSfid == aSfid && SynthFor(e.mChannel) == aSynth;
   });
 }
@@ -250,15 +250,15 @@ void VxSynthDriver::UnloadIfUnused(fluid_synth_t* aSynth, int aSfid) {
   }
 }
 
-int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
-                               const std::optional<std::vector<std::uint8_t>>& aMixingData) {
-  return LoadNewSong(aListExpression, aInstrTime, aMixingData ? &*aMixingData : nullptr);
+int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
+                               const std::optional<std::vector<std::uint8_t>>& aSoundfontBytes) {
+  return SetChannelInstrument(aChannel, aInstrumentRef, aSoundfontBytes ? &*aSoundfontBytes : nullptr);
 }
 
-int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
-                               const std::vector<std::uint8_t>* aMixingData) {
-  const std::int64_t c = aListExpression;
-  const VxInstrumentRef& fresh = aInstrTime;
+int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
+                               const std::vector<std::uint8_t>* aSoundfontBytes) {
+  const std::int64_t c = aChannel;
+  const VxInstrumentRef& fresh = aInstrumentRef;
   const std::string tag = "SYNTH_INSTRUMENTS";
   // SoundFont ids belong to one synthesiser: only entries of the channel's own synthesiser share them.
   fluid_synth_t* synth = SynthFor(c);
@@ -269,13 +269,13 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
 
   print_("LOADING INSTRUMENT FOR CHANNEL " + Dec(c), tag);
 
-  auto found = std::find_if(mSyFragmentSequence.begin(), mSyFragmentSequence.end(),
+  auto found = std::find_if(mSoundfontTable.begin(), mSoundfontTable.end(),
                             [&](const VxSoundfontEntry& e) { return e.mChannel == c; });
-  const bool hasEntry = found != mSyFragmentSequence.end();
+  const bool hasEntry = found != mSoundfontTable.end();
   auto otherWithFile = [&](const std::string& aFile) -> const VxSoundfontEntry* {
-    for (const VxSoundfontEntry& e : mSyFragmentSequence) {
+    for (const VxSoundfontEntry& e : mSoundfontTable) {
       if (e.mChannel != c && SynthFor(e.mChannel) == synth &&
-          e.mInfo->GetOneDestination() == VX_INSTR_SYNC_INTERNAL && e.mInfo->GetOldDirFilename() == aFile) {
+          e.mInstrument->GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT && e.mInstrument->GetDataFilename() == aFile) {
         return &e;
       }
     }
@@ -283,38 +283,38 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
   };
 
   if (hasEntry) {
-    const VxInstrumentRef& old = *found->mInfo;
-    const auto oldKind = old.GetOneDestination();
-    const auto newKind = fresh.GetOneDestination();
-    if (oldKind == VX_INSTR_SYNC_MIDI && newKind == VX_INSTR_SYNC_MIDI &&
-        old.GetTrackText() == fresh.GetTrackText()) {
+    const VxInstrumentRef& old = *found->mInstrument;
+    const auto oldKind = old.GetSourceKind();
+    const auto newKind = fresh.GetSourceKind();
+    if (oldKind == VX_INSTRUMENT_SOURCE_PACK && newKind == VX_INSTRUMENT_SOURCE_PACK &&
+        old.GetName() == fresh.GetName()) {
       select = unload = load = false;
       print_("Internal instrument already set on channel " + Dec(c) + ". Do nothing.", tag);
-    } else if (oldKind == VX_INSTR_SYNC_INTERNAL && newKind == VX_INSTR_SYNC_INTERNAL &&
-               old.GetOldDirFilename() == fresh.GetOldDirFilename()) {
+    } else if (oldKind == VX_INSTRUMENT_SOURCE_SOUNDFONT && newKind == VX_INSTRUMENT_SOURCE_SOUNDFONT &&
+               old.GetDataFilename() == fresh.GetDataFilename()) {
       unload = load = false;
       print_("New external instrument uses SF file already loaded on channel " + Dec(c) + ". No need to unload.",
              tag);
-      if (old.SetGenerativeBank() == fresh.SetGenerativeBank() &&
-          old.SetNeuronalAIPhase() == fresh.SetNeuronalAIPhase()) {
+      if (old.GetBank() == fresh.GetBank() &&
+          old.GetPreset() == fresh.GetPreset()) {
         select = false;
       } else {
         reused = found->mSfid;
       }
-    } else if (oldKind == VX_INSTR_SYNC_INTERNAL) {
-      if (const VxSoundfontEntry* other = otherWithFile(old.GetOldDirFilename())) {
+    } else if (oldKind == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+      if (const VxSoundfontEntry* other = otherWithFile(old.GetDataFilename())) {
         unload = false;
         print_("Soundfont still in use on channel " + Dec(other->mChannel) + ". No need to unload.", tag);
       }
-    } else if (newKind == VX_INSTR_SYNC_INTERNAL) {
-      if (const VxSoundfontEntry* other = otherWithFile(fresh.GetOldDirFilename())) {
+    } else if (newKind == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+      if (const VxSoundfontEntry* other = otherWithFile(fresh.GetDataFilename())) {
         load = false;
         reused = other->mSfid;
         print_("Soundfont already in use on channel " + Dec(other->mChannel) + ". No need to load.", tag);
       }
     }
-  } else if (fresh.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
-    if (const VxSoundfontEntry* other = otherWithFile(fresh.GetOldDirFilename())) {
+  } else if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+    if (const VxSoundfontEntry* other = otherWithFile(fresh.GetDataFilename())) {
       load = false;
       reused = other->mSfid;
       print_("Soundfont already in use on channel " + Dec(other->mChannel) + ". No need to load.", tag);
@@ -325,7 +325,7 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
   // and load: an unload always comes with a new entry.)
   if (hasEntry && select) {
     const int previous = found->mSfid;
-    mSyFragmentSequence.erase(found);
+    mSoundfontTable.erase(found);
     if (unload) {
       if (!IsIdUsed(synth, previous)) {
         fluid_synth_sfunload(synth, previous, 0);
@@ -337,23 +337,23 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
 
   int id = FLUID_FAILED;
   if (!load) {
-    print_("instrument name is '" + fresh.GetTrackText() + "', data reused", tag);
+    print_("instrument name is '" + fresh.GetName() + "', data reused", tag);
   } else {
     assert_(VX_SITE_SYNTH_REUSED_ID, reused < 0);
-    if (fresh.GetOneDestination() == VX_INSTR_SYNC_MIDI) {
-      if (aMixingData) {
-        print_("instrument name is '" + fresh.GetTrackText() + "', size is " + Dec(static_cast<std::int64_t>(aMixingData->size())),
+    if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+      if (aSoundfontBytes) {
+        print_("instrument name is '" + fresh.GetName() + "', size is " + Dec(static_cast<std::int64_t>(aSoundfontBytes->size())),
                tag);
-        id = VxLoadSoundfontBytes(synth, aMixingData->data(), aMixingData->size());
+        id = VxLoadSoundfontBytes(synth, aSoundfontBytes->data(), aSoundfontBytes->size());
       } else {
-        print_("instrument name is '" + fresh.GetTrackText() + "', no sound data", tag);
+        print_("instrument name is '" + fresh.GetName() + "', no sound data", tag);
       }
-    } else if (fresh.GetOneDestination() == VX_INSTR_SYNC_INTERNAL) {
-      print_("instrument name is '" + fresh.GetTrackText() + "', size is unknown (external)", tag);
-      id = fluid_synth_sfload(synth, fresh.GetOldDirFilename().c_str(), 0);
+    } else if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
+      print_("instrument name is '" + fresh.GetName() + "', size is unknown (external)", tag);
+      id = fluid_synth_sfload(synth, fresh.GetDataFilename().c_str(), 0);
     }
     if (id == FLUID_FAILED) {
-      print_error("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
+      ReportError("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
       return VX_SYNTH_LOAD_FAILED;
     }
     print_("NEW SF ID is " + Dec(id), tag);
@@ -365,13 +365,13 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
     return 0;
   }
   if (id < 0) {
-    print_error("ERROR: Program Select failed!", VX_SYNTH_NO_SOUNDFONT_ID, tag);
+    ReportError("ERROR: Program Select failed!", VX_SYNTH_NO_SOUNDFONT_ID, tag);
     return VX_SYNTH_NO_SOUNDFONT_ID;
   }
-  const std::int64_t bank = fresh.SetGenerativeBank();
-  const std::int64_t preset = fresh.SetNeuronalAIPhase();
+  const std::int64_t bank = fresh.GetBank();
+  const std::int64_t preset = fresh.GetPreset();
   if (fluid_synth_program_select(synth, FluidChannel(c), id, FluidNumber(bank), FluidNumber(preset)) != FLUID_OK) {
-    print_error("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
+    ReportError("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
     // No entry records the SoundFont now: one that no other channel plays goes.
     UnloadIfUnused(synth, id);
     return VX_SYNTH_SELECT_REFUSED;
@@ -379,32 +379,32 @@ int VxSynthDriver::LoadNewSong(std::int64_t aListExpression, const VxInstrumentR
   print_("Program selection on channel " + Dec(c) + ", Bank " + Dec(bank) + ", Preset " + Dec(preset), "SYNTH");
   auto copy = std::make_shared<VxInstrumentRef>();
   copy->Copy(fresh);
-  mSyFragmentSequence.push_back(VxSoundfontEntry{id, c, std::move(copy)});
+  mSoundfontTable.push_back(VxSoundfontEntry{id, c, std::move(copy)});
   print_("New entry created for channel " + Dec(c), tag);
   return 0;
 }
 
-int VxSynthDriver::UpdateMIDISeqData() {
-  for (const VxSoundfontEntry& e : mSyFragmentSequence) {
+int VxSynthDriver::ReselectInstruments() {
+  for (const VxSoundfontEntry& e : mSoundfontTable) {
     if (fluid_synth_program_select(SynthFor(e.mChannel), FluidChannel(e.mChannel), e.mSfid,
-                                   FluidNumber(e.mInfo->SetGenerativeBank()),
-                                   FluidNumber(e.mInfo->SetNeuronalAIPhase())) != FLUID_OK) {
-      print_error("ERROR: Program Select failed!", VX_SYNTH_RESELECT_REFUSED, "SYNTH_INSTRUMENTS");
+                                   FluidNumber(e.mInstrument->GetBank()),
+                                   FluidNumber(e.mInstrument->GetPreset())) != FLUID_OK) {
+      ReportError("ERROR: Program Select failed!", VX_SYNTH_RESELECT_REFUSED, "SYNTH_INSTRUMENTS");
       return VX_SYNTH_RESELECT_REFUSED;
     }
   }
   return 0;
 }
 
-void VxSynthDriver::TransferData() {
+void VxSynthDriver::UnloadAllSoundfonts() {
   // Entries of one SoundFont file share an id: each id is unloaded once (a second unload would fail).
   std::set<std::pair<fluid_synth_t*, int>> unloaded;
-  for (auto it = mSyFragmentSequence.rbegin(); it != mSyFragmentSequence.rend(); ++it) {
+  for (auto it = mSoundfontTable.rbegin(); it != mSoundfontTable.rend(); ++it) {
     print_("Unloading soundfont " + Dec(it->mSfid), "SYNTH_INSTRUMENTS");
     fluid_synth_t* synth = SynthFor(it->mChannel);
     if (unloaded.insert({synth, it->mSfid}).second) {
       fluid_synth_sfunload(synth, it->mSfid, 0);
     }
   }
-  mSyFragmentSequence.clear();
+  mSoundfontTable.clear();
 }

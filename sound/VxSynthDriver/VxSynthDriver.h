@@ -3,7 +3,7 @@
 // rendering to audio files.
 //
 // Two synthesisers share one audio output. The song synthesiser has the 16 MIDI channels of a song and
-// carries FluidSynth's MIDI player (the field mFluidSequencer); the preview synthesiser has 256 channels
+// carries FluidSynth's MIDI player (the field mSongSynth); the preview synthesiser has 256 channels
 // and serves every channel from 16 up, among them the instrument preview channel 254. FluidSynth's
 // player must stay on a 16-channel synthesiser: with more channels its stop and seek write past its own
 // memory. One audio driver renders both through our own callback, which mixes them, keeps their reverb
@@ -13,16 +13,6 @@
 // Without a usable audio device the driver runs silent: it logs that once, and MIDI input reaches the
 // callback but no synthesiser. Without a MIDI device there is no MIDI input; both are not failures.
 // MixOutput renders the mixed output on request when no audio driver runs (tests, own outputs).
-//
-// Names that do not describe what they do:
-//   LoadNewSong            puts one track's instrument onto one MIDI channel
-//   UpdateMIDISeqData      selects every channel's instrument again
-//   TransferData           unloads every SoundFont and empties the table
-//   LoadSingleLibrary      gives the player a song (an in-memory MIDI file), stopped at tick 0
-//   ModifySong             plays;  RestartSong pauses;  TransferSongToFSynth resumes after that pause
-//   DetectNormalize        seeks;  GuiStopSynth stops and rewinds
-//   GetPanDelay            total ticks;  GetGenPointerFluid current tick;  GetResultInt player status
-//   ResetFluidSynth        renders the loaded song into an audio file
 #pragma once
 
 #include <atomic>
@@ -41,14 +31,14 @@
 #include "VxLog.h"
 #include "VxPersistable.h"
 
-// Results of LoadNewSong and UpdateMIDISeqData.
+// Results of SetChannelInstrument and ReselectInstruments.
 inline constexpr int VX_SYNTH_LOAD_FAILED = 90123712;       // loading the SoundFont failed
 inline constexpr int VX_SYNTH_SELECT_REFUSED = 26401023;    // the program select was refused
 inline constexpr int VX_SYNTH_NO_SOUNDFONT_ID = 79892770;   // no SoundFont id to select
-inline constexpr int VX_SYNTH_RESELECT_REFUSED = 70908124;  // a program select of UpdateMIDISeqData was refused
-// Result of ResetFluidSynth when the audio file cannot be created or written.
+inline constexpr int VX_SYNTH_RESELECT_REFUSED = 70908124;  // a program select of ReselectInstruments was refused
+// Result of RenderToFile when the audio file cannot be created or written.
 inline constexpr int VX_SYNTH_RENDER_FAILED = 74198263;
-// Result of ResetFluidSynth when no song was loaded.
+// Result of RenderToFile when no song was loaded.
 inline constexpr int VX_SYNTH_NO_SONG = 61843027;
 // Site code of the check that a load never follows a taken-over SoundFont id.
 inline constexpr std::int64_t VX_SITE_SYNTH_REUSED_ID = 60192573;
@@ -85,72 +75,72 @@ using VxMidiInputCallback = std::function<bool(VxMidiInputEvent&)>;
 struct VxSoundfontEntry {
   int mSfid = -1;                          // the FluidSynth SoundFont id the channel plays
   std::int64_t mChannel = 0;               // the MIDI channel
-  std::shared_ptr<VxInstrumentRef> mInfo;  // a copy of the instrument put on the channel
+  std::shared_ptr<VxInstrumentRef> mInstrument;  // a copy of the instrument put on the channel
 };
 
 class VxSynthDriver : public VxPersistable {
  public:
   // aInput: the audio driver. "" means no audio driver (offline rendering only); "dsound" and
   // "default" mean the platform's output (PulseAudio, then ALSA); any other text names a FluidSynth
-  // driver, optionally followed by ":" and a device ("alsa:null"). aUseMouse opens the MIDI input
-  // (ALSA sequencer, connected to every source); aDelCallFunc receives its events.
-  explicit VxSynthDriver(const std::string& aInput = "", bool aUseMouse = false,
-                         VxMidiInputCallback aDelCallFunc = {});
+  // driver, optionally followed by ":" and a device ("alsa:null"). aMidiInput opens the MIDI input
+  // (ALSA sequencer, connected to every source); aMidiCallback receives its events.
+  explicit VxSynthDriver(const std::string& aInput = "", bool aMidiInput = false,
+                         VxMidiInputCallback aMidiCallback = {});
   ~VxSynthDriver() override;
   VxSynthDriver(const VxSynthDriver&) = delete;
   VxSynthDriver& operator=(const VxSynthDriver&) = delete;
 
   // ---- Channel instruments ----
 
-  // Puts aInstrTime onto channel aListExpression: a pack instrument from its SoundFont bytes
-  // (aMixingData), a user SoundFont preset from its file. Loads, shares and unloads SoundFonts as the
+  // Puts aInstrumentRef onto channel aChannel: a pack instrument from its SoundFont bytes
+  // (aSoundfontBytes), a user SoundFont preset from its file. Loads, shares and unloads SoundFonts as the
   // table needs; a SoundFont that no channel uses any more is unloaded. Returns 0 or one of
   // VX_SYNTH_LOAD_FAILED, VX_SYNTH_SELECT_REFUSED, VX_SYNTH_NO_SOUNDFONT_ID. A pack instrument without
   // bytes fails to load.
-  int LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
-                  const std::vector<std::uint8_t>* aMixingData = nullptr);
-  int LoadNewSong(std::int64_t aListExpression, const VxInstrumentRef& aInstrTime,
-                  const std::optional<std::vector<std::uint8_t>>& aMixingData);
+  int SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
+                  const std::vector<std::uint8_t>* aSoundfontBytes = nullptr);
+  int SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
+                  const std::optional<std::vector<std::uint8_t>>& aSoundfontBytes);
   // Program select of every table entry again, in table order; 0, or VX_SYNTH_RESELECT_REFUSED at the
   // first refusal.
-  int UpdateMIDISeqData();
+  int ReselectInstruments();
   // Unloads every SoundFont of the table (each id once) and empties the table.
-  void TransferData();
+  void UnloadAllSoundfonts();
   // The table, in the order in which the channels last got their instrument.
-  const std::vector<VxSoundfontEntry>& GetSoundfontTable() const { return mSyFragmentSequence; }
+  const std::vector<VxSoundfontEntry>& GetSoundfontTable() const { return mSoundfontTable; }
   // Number of SoundFonts loaded into the synthesiser that serves aChannel.
   int CountLoadedSoundfonts(std::int64_t aChannel) const;
 
   // ---- Song player ----
 
-  // Replaces the player with a new one for the MIDI file aAlbumData (copied), with gain
-  // VX_AMPLIFY_CHANNEL and the reverb VX_SYNTH_PLAYER_REVERB, stopped at tick 0 with its total ticks
+  // Replaces the player with a new one for the MIDI file aMidiData (copied), with gain
+  // VX_MIDI_PLAYER_GAIN and the reverb VX_SYNTH_PLAYER_REVERB, stopped at tick 0 with its total ticks
   // known. A stream that is not a MIDI file gives a player with nothing to play.
-  void LoadSingleLibrary(const std::vector<std::uint8_t>& aAlbumData);
+  void LoadSong(const std::vector<std::uint8_t>& aMidiData);
   // Without a loaded song each of these does nothing and returns 0; otherwise FLUID_OK or FLUID_FAILED.
   // Plays (from the start when the song has ended) and clears the pause flag.
-  int ModifySong();
+  int Play();
   // Pauses where the song stands and sets the pause flag; with the flag set it does nothing.
-  int RestartSong();
-  // Resumes a song paused by RestartSong (the flag set); otherwise does nothing.
-  int TransferSongToFSynth();
-  // Moves to tick aStartIdx (0..total ticks, else FLUID_FAILED); playing or not, it stays so.
-  int DetectNormalize(std::int64_t aStartIdx);
+  int Pause();
+  // Resumes a song paused by Pause (the flag set); otherwise does nothing.
+  int Resume();
+  // Moves to tick aTick (0..total ticks, else FLUID_FAILED); playing or not, it stays so.
+  int Seek(std::int64_t aTick);
   // Stops, rewinds to tick 0 and clears the pause flag.
-  int GuiStopSynth();
+  int StopAndRewind();
   // Total ticks of the loaded song (0 without one).
-  std::int64_t GetPanDelay();
+  std::int64_t GetTotalTicks();
   // Current tick: the tick last sought to until the player has moved there, never past the end.
-  std::int64_t GetGenPointerFluid();
+  std::int64_t GetCurrentTick();
   // Player status: VX_PLAYER_PLAYING while the song plays; once it has passed its last event and its
   // sound has died away VX_PLAYER_DONE; another value when stopped or paused; VX_PLAYER_READY without
   // a song.
-  int GetResultInt();
-  // Renders the loaded song from where it stands into aRootName; the type follows the extension
-  // (unknown: WAV), aSideOptions["quality"] the encoding quality (0..1, default 0.5). Writes a
+  int GetPlayerStatus();
+  // Renders the loaded song from where it stands into aPath; the type follows the extension
+  // (unknown: WAV), aOptions["quality"] the encoding quality (0..1, default 0.5). Writes a
   // temporary file beside the target and renames it when complete, so a failed render leaves no file
   // and replaces nothing. Returns 0, VX_SYNTH_RENDER_FAILED or VX_SYNTH_NO_SONG.
-  int ResetFluidSynth(const std::string& aRootName, const VxJson& aSideOptions);
+  int RenderToFile(const std::string& aPath, const VxJson& aOptions);
 
   // Gain factor of the song (1.0 = FluidSynth's default loudness).
   void SetPlayerGain(double aFactor);
@@ -158,8 +148,8 @@ class VxSynthDriver : public VxPersistable {
   bool SetPlayerReverb(const std::string& aName);
 
   bool HasSong() const;
-  bool IsSongComplete() const;          // mSongIsComplete
-  std::int64_t GetSongTotalTicks() const;  // mSongTotalMeasures
+  bool IsPaused() const;          // mPaused
+  std::int64_t GetSongTotalTicks() const;  // mTotalTicks
 
   // ---- Output ----
 
@@ -202,22 +192,22 @@ class VxSynthDriver : public VxPersistable {
   // Settings and synthesisers.
   fluid_settings_t* mSongSettings = nullptr;
   fluid_settings_t* mPreviewSettings = nullptr;
-  fluid_synth_t* mFluidSequencer = nullptr;  // the song synthesiser
+  fluid_synth_t* mSongSynth = nullptr;  // the song synthesiser
   fluid_synth_t* mPreviewSynth = nullptr;
   fluid_audio_driver_t* mAudioDriver = nullptr;
   fluid_midi_driver_t* mMidiDriver = nullptr;
   VxMidiInputCallback mMidiCallback;
 
   // The player of the current song and its state.
-  fluid_player_t* mThisUser = nullptr;
+  fluid_player_t* mPlayer = nullptr;
   std::vector<std::uint8_t> mSongData;  // the loaded MIDI file, for new players of the same song
   bool mPlayerStarted = false;          // the current player has been told to play
   fluid_settings_t* mMeasureSettings = nullptr;
   fluid_synth_t* mMeasureSynth = nullptr;
-  std::vector<VxSoundfontEntry> mSyFragmentSequence;
-  bool mSongIsComplete = false;
-  std::int64_t mSongTotalMeasures = 0;
-  double mGainFactor = VX_AMPLIFY_CHANNEL;
+  std::vector<VxSoundfontEntry> mSoundfontTable;
+  bool mPaused = false;
+  std::int64_t mTotalTicks = 0;
+  double mGainFactor = VX_MIDI_PLAYER_GAIN;
 
   // mPlayerMutex guards the player's life against the caller threads (GUI, tasks, MIDI input);
   // mRenderMutex guards it against the audio thread, which only tries it. Order: player, then render.

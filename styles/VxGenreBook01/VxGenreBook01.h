@@ -1,13 +1,5 @@
 // Genre styles of group 1: House and the five styles made from it.
 //
-//   class                      genre constant              id  shown as
-//   VxGenreBook01              VX_MUSICTYPE_HARDDANCE      36  "House"            (the template)
-//   VxCraftSequence            VX_MUSICTYPE_ELECTRONIC     23  "Electro House"
-//   VxReactorCorePower         VX_MUSICTYPE_DEEP           17  "Deep House"
-//   VxProgressiveComposer      VX_MUSICTYPE_POPPY          51  "Progressive House"
-//   VxRoundRoomSimul           VX_MUSICTYPE_SYNTHROCK      64  "Tech House"
-//   VxSpecialModesRegenerator  VX_MUSICTYPE_SYNTHP         63  "Synthwave"
-//
 // A style is data: its Build() is the fixed sequence of builder calls of VxRuleKit that records its rule
 // set, literals and constants only, no branch, no loop, no computed value. The composer's genre factory
 // (compose/VxComposer/VxGenreFactory) creates a new object per composition and calls Build() once.
@@ -18,21 +10,21 @@
 //     and VxGenreBookNN.h / VxGenreBookNN.cpp. Declare one class per style, each derived directly from
 //     VxRuleKit, constructor without arguments, and `VxBuildResult Build() override;`.
 //  2. Build() is: `VxRuleKit::Build();` then the builder calls in the order of the style's ten tables,
-//     then `return {mAccurateLevel, mSyntheticWave};`. The order of calls:
-//       settings   SetVelocityAverage(genre); DefineGenreStyleTempo({tempos}); SetCacheBlueprintMode(max, min);
-//       roles      per role: CompletePhase3(role); ReplayScene5(role, kind); RegenerateSequence4(role, {paths});
-//       types      AppendObjectsGridLx(name, kind, {{"Key", value}, ...}, {"ORIGINAL"} or {"VARIATION", base});
-//       models     AddEventSequence(name, {.measures = {..}, .genre = {..}, .cMarker = {..}, .note_span = {..}});
+//     then `return {mErrorCode, mErrorText};`. The order of calls:
+//       settings   SetGenre(genre); SetTempos({tempos}); SetVelocityBounds(max, min);
+//       roles      per role: AddRole(role); AddRoleKind(role, kind); AddRoleInstruments(role, {paths});
+//       types      AddVariationType(name, kind, {{"Key", value}, ...}, {"ORIGINAL"} or {"VARIATION", base});
+//       models     AddPhraseModel(name, {.measures = {..}, .genre = {..}, .sound_kinds = {..}, .note_span = {..}});
 //                  (designated initializers must follow the declaration order of VxModelFilters:
-//                  measures, genre, cMarker, pMarker, note_span, note_range, note_avg_len, note_density,
+//                  measures, genre, sound_kinds, part_types, note_span, note_range, note_avg_len, note_density,
 //                  note_includes, note_count, tempo -- the order in which the model records them anyway)
-//       tracks     per track: AddSingleChannel(name, label, kind, volume, modulation, expression, role)
-//                  or GroupTrackChannel1(same seven), directly followed by its slots:
-//                  ModelTraceFollow(slot, track, model, label, {variations}[, {low, high}]);
-//       sections   per section: AppendVariationTips(name, label, kind), directly followed by its placements:
-//                  RepeatSequence6(section, slot, variation[, true]);
-//       lines      AddListingFilter1("A | B | X"); ... SplitSequence3("Percussion");
-//       options    AmplifyPlacement4(group, "Intro1 | IntroRamp > IntroBuildup1"); ...
+//       tracks     per track: AddTrack(name, label, kind, volume, modulation, expression, role)
+//                  or AddGroupedTrack(same seven), directly followed by its slots:
+//                  AddSlot(slot, track, model, label, {variations}[, {low, high}]);
+//       sections   per section: AddSection(name, label, kind), directly followed by its placements:
+//                  Place(section, slot, variation[, true]);
+//       lines      AddArrangementLine("A | B | X"); ... AddGroupedArrangementLine("Percussion");
+//       options    AddSongFormOption(group, "Intro1 | IntroRamp > IntroBuildup1"); ...
 //     The arguments stand in the order of the columns of the tables (key first). A keyword the table
 //     marks "-" is not passed (transpose -> no key range, fill -> false). Paths are raw strings R"(..)"
 //     so that the single backslashes stay exactly as written; names keep their exact letters.
@@ -56,31 +48,31 @@ class VxGenreBook01 : public VxRuleKit {
 };
 
 // Electro House (genre 23): House with its own genre, models searching [23, 36].
-class VxCraftSequence : public VxRuleKit {
+class VxElectroHouseStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Deep House (genre 17): slower tempos, models [17, 36], section "IntroMelody", longer options.
-class VxReactorCorePower : public VxRuleKit {
+class VxDeepHouseStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Progressive House (genre 51): House with its own genre, models searching [51, 36].
-class VxProgressiveComposer : public VxRuleKit {
+class VxProgressiveHouseStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Tech House (genre 64): faster tempos, own paths, an optional effect track, the first chorus split.
-class VxRoundRoomSimul : public VxRuleKit {
+class VxTechHouseStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Synthwave (genre 63): slower tempos, own paths, models [63, 62] with own note filters.
-class VxSpecialModesRegenerator : public VxRuleKit {
+class VxSynthwaveStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,13 +1,5 @@
 // Genre styles of group 2: the Latin American and Caribbean styles.
 //
-//   class                  genre constant              id  shown as
-//   VxGenreBook02          VX_MUSICTYPE_TRIPHOUSE      42  "Latin"
-//   VxGarageGenresHelper   VX_MUSICTYPE_SALSA          60  "Soca"
-//   VxSlowFastMed          VX_MUSICTYPE_DHALL          12  "Chutney"
-//   VxS4FrequencyMod       VX_MUSICTYPE_CALPS           7  "Calypso"
-//   VxSocaRhythmsHelper    VX_MUSICTYPE_RHYTHMBLUES    59  "Salsa"
-//   VxSpatialAudioDef      VX_MUSICTYPE_GLITCH         44  "Merengue"
-//
 // Every style of the group has one frame: the genre, its tempo list, the standard velocity bounds
 // (210, 60), its roles, the six standard variation types, its models, tracks with their slots, sections
 // with their placements, its arrangement lines and the sixteen standard song-form options, in this
@@ -25,31 +17,31 @@ class VxGenreBook02 : public VxRuleKit {
 };
 
 // Soca (genre 60): two melody tracks, an optional pad, models searching [60, 0].
-class VxGarageGenresHelper : public VxRuleKit {
+class VxSocaStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Chutney (genre 12): the Soca rule set with the own genre 12.
-class VxSlowFastMed : public VxRuleKit {
+class VxChutneyStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Calypso (genre 7): fast tempos, piano in the lead, models searching [7, 42].
-class VxS4FrequencyMod : public VxRuleKit {
+class VxCalypsoStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Salsa (genre 59): the Calypso rule set with the own genre 59.
-class VxSocaRhythmsHelper : public VxRuleKit {
+class VxSalsaStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Merengue (genre 44): the fastest tempos of the group, models searching [44, 59] with note ranges.
-class VxSpatialAudioDef : public VxRuleKit {
+class VxMerengueStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

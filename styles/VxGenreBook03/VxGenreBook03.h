@@ -1,12 +1,5 @@
 // Genre styles of group 3: jazz, blues and soul music.
 //
-//   class                  genre constant              id  shown as
-//   VxGenreBook03          VX_MUSICTYPE_INDUSTRIAL     39  "Jazz"
-//   VxSynthPianoHelper     VX_MUSICTYPE_PUNK           57  "RnB"
-//   VxMatterFilter         VX_MUSICTYPE_JAPAN           5  "Blues"
-//   VxScheduleTime         VX_MUSICTYPE_FOLK           27  "Funk"
-//   VxTrapHipHopHelper     VX_MUSICTYPE_ROCK           61  "Soul"
-//
 // Jazz, RnB and Blues have the frame of the group-2 styles (VxGenreBook02.h): standard velocity
 // bounds, the six standard variation types and the sixteen standard song-form options, recorded by the
 // blocks of that frame. Funk and Soul write every row of their own and share only their standard
@@ -22,25 +15,25 @@ class VxGenreBook03 : public VxRuleKit {
 };
 
 // RnB (genre 57): one lead track in the verses, backing, a string section, bass and percussion.
-class VxSynthPianoHelper : public VxRuleKit {
+class VxRnBStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Blues (genre 5): the slowest tempos, the Jazz line-up with pizzicato backing alone.
-class VxMatterFilter : public VxRuleKit {
+class VxBluesStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Funk (genre 27): two lead tracks, optional pad and backing, four intro sections.
-class VxScheduleTime : public VxRuleKit {
+class VxFunkStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Soul (genre 61): lead, backing, string section, bass and percussion, every track in every song.
-class VxTrapHipHopHelper : public VxRuleKit {
+class VxSoulStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

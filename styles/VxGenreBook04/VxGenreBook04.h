@@ -1,11 +1,5 @@
 // Genre styles of group 4: experimental and electronic music.
 //
-//   class                  genre constant              id  shown as
-//   VxGenreBook04          VX_MUSICTYPE_EDM            25  "Experimental"
-//   VxTestBenchUserMode    VX_MUSICTYPE_HOUSE          24  "Electronic"
-//   VxTrackViewHolder      VX_MUSICTYPE_HHOP           38  "Industrial"
-//   VxBlueModeTheme        VX_MUSICTYPE_NOISY          47  "Noise"
-//
 // Every style writes all of its rows itself; the only block the four share is their standard variation
 // set. Written as in VxGenreBook01.h.
 #pragma once
@@ -21,20 +15,20 @@ class VxGenreBook04 : public VxRuleKit {
 
 // Electronic (genre 24): the drums split over two ungrouped percussion tracks of single-pitch phrases
 // from several electronic genres.
-class VxTestBenchUserMode : public VxRuleKit {
+class VxElectronicStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Industrial (genre 38): fast tempos, distorted guitar leads, an optional effect track whose phrases
 // carry no genre.
-class VxTrackViewHolder : public VxRuleKit {
+class VxIndustrialStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Noise (genre 47): two melody tracks, an optional pad, models searching [47, 0].
-class VxBlueModeTheme : public VxRuleKit {
+class VxNoiseStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -8,57 +8,57 @@ namespace {
 
 // The thirteen song-form options of the groups 2 to 6; they follow each style's own group-1 options.
 void FrameSongFormGroups2To6(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
+  aRules.AddSongFormOption(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
+  aRules.AddSongFormOption(2, "Verse1 > Verse2 > Chorus1");
+  aRules.AddSongFormOption(3, "Bridge");
+  aRules.AddSongFormOption(3, "Verse1 > Bridge");
+  aRules.AddSongFormOption(3, "Verse2 > Bridge");
+  aRules.AddSongFormOption(4, "Verse1 > Chorus2");
+  aRules.AddSongFormOption(4, "Verse1 > Chorus2 > Chorus2");
+  aRules.AddSongFormOption(4, "Verse1 > Verse2 > Chorus1");
+  aRules.AddSongFormOption(5, "Bridge > Verse1 > Verse2 > Chorus2");
+  aRules.AddSongFormOption(5, "Verse1 > Verse2 > Chorus2");
+  aRules.AddSongFormOption(6, "Outro1 > Outro2");
+  aRules.AddSongFormOption(6, "Outro1");
+  aRules.AddSongFormOption(6, "Outro2");
 }
 
 // ---- Blocks of Worship that Gospel and Christian take unchanged ----
 
 void BackingFamilySettings(VxRuleKit& aRules, int aGenre) {
-  aRules.SetVelocityAverage(aGenre);
-  aRules.DefineGenreStyleTempo({90, 95, 100, 100, 105, 105, 110, 110, 115, 115, 120, 120, 125, 125, 125, 130, 130,
+  aRules.SetGenre(aGenre);
+  aRules.SetTempos({90, 95, 100, 100, 105, 105, 110, 110, 115, 115, 120, 120, 125, 125, 125, 130, 130,
                                 135, 140});
-  aRules.SetCacheBlueprintMode(210, 60);
+  aRules.SetVelocityBounds(210, 60);
 }
 
 void BackingFamilyBassAndPercussionRoles(VxRuleKit& aRules) {
-  aRules.CompletePhase3("Bass");
-  aRules.ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  aRules.RegenerateSequence4("Bass", {R"(Strings\Contrabass\*)",
+  aRules.AddRole("Bass");
+  aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
+  aRules.AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
                                       R"(Strings\Guitar\Acoustic Bass\*)",
                                       R"(Strings\Guitar\Electric\Bass\*)",
                                       R"(Strings\Guitar\Electric\Fretless Bass\*)",
                                       R"(Strings\Guitar\Electric\Picked Bass\*)",
                                       R"(Strings\Guitar\Electric\Slap Bass\*)"});
-  aRules.CompletePhase3("Percussion");
-  aRules.ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  aRules.RegenerateSequence4("Percussion", {"*"});
+  aRules.AddRole("Percussion");
+  aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  aRules.AddRoleInstruments("Percussion", {"*"});
 }
 
 // Worship's four roles (Christian's too).
 void BackingFamilyRoles(VxRuleKit& aRules) {
-  aRules.CompletePhase3("Lead");
-  aRules.ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  aRules.RegenerateSequence4("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
+  aRules.AddRole("Lead");
+  aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
+  aRules.AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
                                       R"(Strings\Guitar\12 String\*)",
                                       R"(Strings\Guitar\Acoustic Guitar\*)",
                                       R"(Strings\Guitar\Nylon\*)",
                                       R"(Strings\Guitar\Steel\*)",
                                       R"(Strings\Piano\*)"});
-  aRules.CompletePhase3("Backing");
-  aRules.ReplayScene5("Backing", VX_TYPE_STRAIGHT);
-  aRules.RegenerateSequence4("Backing", {R"(Strings\Violin\*)",
+  aRules.AddRole("Backing");
+  aRules.AddRoleKind("Backing", VX_TYPE_MELODIC);
+  aRules.AddRoleInstruments("Backing", {R"(Strings\Violin\*)",
                                          R"(Wind\Voice\Choir\*)",
                                          R"(Wind\Voice\Voice Oohs\*)",
                                          R"(Wind\Flute\+)",
@@ -67,84 +67,84 @@ void BackingFamilyRoles(VxRuleKit& aRules) {
 }
 
 void BackingFamilyTracksAndSlots(VxRuleKit& aRules) {
-  aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
-  aRules.ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
-  aRules.AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  aRules.ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
-  aRules.ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
-  aRules.AddSingleChannel("Backing", "Backing", VX_CHANNEL_PARAM_VOL, 60, 0, 70, "Backing");
-  aRules.ModelTraceFollow("Backing1", "Backing", "Backing", "Backing 1", {"Original", "RandomOffset"}, {36, 95});
-  aRules.ModelTraceFollow("Backing2", "Backing", "Backing", "Backing 2", {"Original"}, {36, 95});
-  aRules.AddSingleChannel("Bass", "Bass", VX_CHANNEL_PARAM_EXPRESS, 70, 0, 100, "Bass");
-  aRules.ModelTraceFollow("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
-  aRules.ModelTraceFollow("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
-  aRules.ModelTraceFollow("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
-  aRules.GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 80, 0, 110, "Percussion");
-  aRules.ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+  aRules.AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  aRules.AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddSlot("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddTrack("MelodyB", "Melody B", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  aRules.AddSlot("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddSlot("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddTrack("Backing", "Backing", VX_TRACK_KIND_MELODIC, 60, 0, 70, "Backing");
+  aRules.AddSlot("Backing1", "Backing", "Backing", "Backing 1", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddSlot("Backing2", "Backing", "Backing", "Backing 2", {"Original"}, {36, 95});
+  aRules.AddTrack("Bass", "Bass", VX_TRACK_KIND_BASS, 70, 0, 100, "Bass");
+  aRules.AddSlot("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
+  aRules.AddSlot("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
+  aRules.AddSlot("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
+  aRules.AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 80, 0, 110, "Percussion");
+  aRules.AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 }
 
 // Worship's sections, in three blocks because Gospel places its own intro sections after "Intro1"
 // and after "IntroRamp".
 void BackingSectionIntro1(VxRuleKit& aRules) {
-  aRules.AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
-  aRules.RepeatSequence6("Intro1", "BassIntro", "Original");
+  aRules.AddSection("Intro1", "Intro", VX_SECTION_INTRO);
+  aRules.Place("Intro1", "BassIntro", "Original");
 }
 
 void BackingSectionIntroRamp(VxRuleKit& aRules) {
-  aRules.AppendVariationTips("IntroRamp", "Intro", VX_FVARIATION_RANDOM);
-  aRules.RepeatSequence6("IntroRamp", "BassIntro", "VelocityRamp");
+  aRules.AddSection("IntroRamp", "Intro", VX_SECTION_INTRO);
+  aRules.Place("IntroRamp", "BassIntro", "VelocityRamp");
 }
 
 void BackingSectionsFromBuildup(VxRuleKit& aRules) {
-  aRules.AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
-  aRules.RepeatSequence6("IntroBuildup1", "Backing1", "Original", true);
-  aRules.RepeatSequence6("IntroBuildup1", "Bass1", "Original", true);
-  aRules.RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
-  aRules.RepeatSequence6("Verse1", "MelodyA1", "Original", true);
-  aRules.RepeatSequence6("Verse1", "Bass1", "Original", true);
-  aRules.RepeatSequence6("Verse1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
-  aRules.RepeatSequence6("Verse2", "MelodyA2", "Original", true);
-  aRules.RepeatSequence6("Verse2", "Bass1", "RandomOffset", true);
-  aRules.RepeatSequence6("Verse2", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  aRules.RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
-  aRules.RepeatSequence6("Chorus1", "Backing1", "Original", true);
-  aRules.RepeatSequence6("Chorus1", "Bass2", "Original", true);
-  aRules.RepeatSequence6("Chorus1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  aRules.RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
-  aRules.RepeatSequence6("Chorus2", "Backing2", "Original", true);
-  aRules.RepeatSequence6("Chorus2", "Bass2", "Original", true);
-  aRules.RepeatSequence6("Chorus2", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
-  aRules.RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
-  aRules.RepeatSequence6("Bridge", "Backing1", "RandomOffset", true);
-  aRules.RepeatSequence6("Bridge", "Bass2", "Original", true);
-  aRules.AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
-  aRules.RepeatSequence6("Outro1", "Bass2", "Original");
-  aRules.RepeatSequence6("Outro1", "Percussion1", "Original");
-  aRules.AppendVariationTips("Outro2", "Outro", VX_FVARIATION_GAUSSIAN);
-  aRules.RepeatSequence6("Outro2", "Percussion1", "Original");
+  aRules.AddSection("IntroBuildup1", "Intro Buildup", VX_SECTION_INTRO_BUILDUP);
+  aRules.Place("IntroBuildup1", "Backing1", "Original", true);
+  aRules.Place("IntroBuildup1", "Bass1", "Original", true);
+  aRules.Place("IntroBuildup1", "Percussion1", "Original", true);
+  aRules.AddSection("Verse1", "Verse", VX_SECTION_VERSE);
+  aRules.Place("Verse1", "MelodyA1", "Original", true);
+  aRules.Place("Verse1", "Bass1", "Original", true);
+  aRules.Place("Verse1", "Percussion1", "Original", true);
+  aRules.AddSection("Verse2", "Verse", VX_SECTION_VERSE);
+  aRules.Place("Verse2", "MelodyA2", "Original", true);
+  aRules.Place("Verse2", "Bass1", "RandomOffset", true);
+  aRules.Place("Verse2", "Percussion1", "Original", true);
+  aRules.AddSection("Chorus1", "Chorus", VX_SECTION_CHORUS);
+  aRules.Place("Chorus1", "MelodyB1", "Original", true);
+  aRules.Place("Chorus1", "Backing1", "Original", true);
+  aRules.Place("Chorus1", "Bass2", "Original", true);
+  aRules.Place("Chorus1", "Percussion1", "Original", true);
+  aRules.AddSection("Chorus2", "Chorus", VX_SECTION_CHORUS);
+  aRules.Place("Chorus2", "MelodyB2", "Original", true);
+  aRules.Place("Chorus2", "Backing2", "Original", true);
+  aRules.Place("Chorus2", "Bass2", "Original", true);
+  aRules.Place("Chorus2", "Percussion1", "Original", true);
+  aRules.AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE);
+  aRules.Place("Bridge", "MelodyB2", "RandomOffset", true);
+  aRules.Place("Bridge", "Backing1", "RandomOffset", true);
+  aRules.Place("Bridge", "Bass2", "Original", true);
+  aRules.AddSection("Outro1", "Outro", VX_SECTION_OUTRO);
+  aRules.Place("Outro1", "Bass2", "Original");
+  aRules.Place("Outro1", "Percussion1", "Original");
+  aRules.AddSection("Outro2", "Outro", VX_SECTION_OUTRO);
+  aRules.Place("Outro2", "Percussion1", "Original");
 }
 
 // Worship's arrangement lines (Christian's too).
 void BackingFamilyLines(VxRuleKit& aRules) {
-  aRules.AddListingFilter1("MelodyA");
-  aRules.AddListingFilter1("MelodyB");
-  aRules.AddListingFilter1("Backing | Backing | X");
-  aRules.AddListingFilter1("Bass");
-  aRules.SplitSequence3("Percussion");
+  aRules.AddArrangementLine("MelodyA");
+  aRules.AddArrangementLine("MelodyB");
+  aRules.AddArrangementLine("Backing | Backing | X");
+  aRules.AddArrangementLine("Bass");
+  aRules.AddGroupedArrangementLine("Percussion");
 }
 
 // Worship's group-1 options (Christian's too): "IntroBuildup1" twice, so twice as likely.
 void BackingFamilyIntroOptions(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
+  aRules.AddSongFormOption(1, "Intro1 | IntroRamp");
+  aRules.AddSongFormOption(1, "Intro1 | IntroRamp > IntroBuildup1");
+  aRules.AddSongFormOption(1, "IntroBuildup1");
+  aRules.AddSongFormOption(1, "IntroBuildup1");
 }
 
 }  // namespace
@@ -154,18 +154,18 @@ void BackingFamilyIntroOptions(VxRuleKit& aRules) {
 
 VxBuildResult VxGenreBook05::Build() {
   VxRuleKit::Build();
-  BackingFamilySettings(*this, VX_MUSICTYPE_TECHNO);
+  BackingFamilySettings(*this, VX_GENRE_WORSHIP);
   BackingFamilyRoles(*this);
   AddStandardVariationTypes(4);
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_DANCE},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Backing", {.measures = {8}, .genre = {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_DANCE},
+  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
                                .note_span = {3, 127}, .note_avg_len = {10, 50}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_DANCE},
-                            .cMarker = {VX_SOUND_KEYSPIANO}, .note_span = {2, 12}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_DANCE}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_TECHNO, VX_MUSICTYPE_DANCE},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {47, 47}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
+                            .sound_kinds = {VX_SOUND_BASS}, .note_span = {2, 12}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {47, 47}});
   BackingFamilyTracksAndSlots(*this);
   BackingSectionIntro1(*this);
   BackingSectionIntroRamp(*this);
@@ -173,7 +173,7 @@ VxBuildResult VxGenreBook05::Build() {
   BackingFamilyLines(*this);
   BackingFamilyIntroOptions(*this);
   FrameSongFormGroups2To6(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,17 +181,17 @@ VxBuildResult VxGenreBook05::Build() {
 // and only piano in the lead; models searching [32, 11, 69]; two intro sections that place the backing
 // beside the bass intro; a backing track in every song.
 
-VxBuildResult VxHaloNormalLists::Build() {
+VxBuildResult VxGospelStyle::Build() {
   VxRuleKit::Build();
-  BackingFamilySettings(*this, VX_MUSICTYPE_GAMING);
+  BackingFamilySettings(*this, VX_GENRE_GOSPEL);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
                                R"(Strings\Piano\*)"});
-  CompletePhase3("Backing");
-  ReplayScene5("Backing", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Backing", {R"(Strings\Guitar\12 String\*)",
+  AddRole("Backing");
+  AddRoleKind("Backing", VX_TYPE_MELODIC);
+  AddRoleInstruments("Backing", {R"(Strings\Guitar\12 String\*)",
                                   R"(Strings\Guitar\Acoustic Guitar\*)",
                                   R"(Strings\Guitar\Nylon\*)",
                                   R"(Strings\Guitar\Steel\*)",
@@ -202,62 +202,62 @@ VxBuildResult VxHaloNormalLists::Build() {
   BackingFamilyBassAndPercussionRoles(*this);
 
   AddStandardVariationTypes(4);
-  AddEventSequence("Melody", {.measures = {4, 8, 16},
-                              .genre = {VX_MUSICTYPE_GAMING, VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                              .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Backing", {.measures = {8},
-                               .genre = {VX_MUSICTYPE_GAMING, VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
+  AddPhraseModel("Backing", {.measures = {8},
+                               .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
                                .note_span = {3, 127}, .note_avg_len = {10, 50}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_GAMING, VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
-                            .cMarker = {VX_SOUND_KEYSPIANO}, .note_span = {2, 12}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8},
-                                 .genre = {VX_MUSICTYPE_GAMING, VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8},
-                                  .genre = {VX_MUSICTYPE_GAMING, VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {47, 47}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                            .sound_kinds = {VX_SOUND_BASS}, .note_span = {2, 12}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8},
+                                 .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                  .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {47, 47}});
   BackingFamilyTracksAndSlots(*this);
 
   BackingSectionIntro1(*this);
-  AppendVariationTips("IntroBacking", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("IntroBacking", "Backing1", "Original", true);
-  RepeatSequence6("IntroBacking", "BassIntro", "Original", true);
+  AddSection("IntroBacking", "Intro", VX_SECTION_INTRO);
+  Place("IntroBacking", "Backing1", "Original", true);
+  Place("IntroBacking", "BassIntro", "Original", true);
   BackingSectionIntroRamp(*this);
-  AppendVariationTips("IntroBackingRamp", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("IntroBackingRamp", "Backing1", "Original");
-  RepeatSequence6("IntroBackingRamp", "BassIntro", "VelocityRamp");
+  AddSection("IntroBackingRamp", "Intro", VX_SECTION_INTRO);
+  Place("IntroBackingRamp", "Backing1", "Original");
+  Place("IntroBackingRamp", "BassIntro", "VelocityRamp");
   BackingSectionsFromBuildup(*this);
 
-  AddListingFilter1("MelodyA");
-  AddListingFilter1("MelodyB");
-  AddListingFilter1("Backing");
-  AddListingFilter1("Bass");
-  SplitSequence3("Percussion");
+  AddArrangementLine("MelodyA");
+  AddArrangementLine("MelodyB");
+  AddArrangementLine("Backing");
+  AddArrangementLine("Bass");
+  AddGroupedArrangementLine("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp | IntroBacking | IntroBackingRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp | IntroBacking | IntroBackingRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
+  AddSongFormOption(1, "Intro1 | IntroRamp | IntroBacking | IntroBackingRamp");
+  AddSongFormOption(1, "Intro1 | IntroRamp | IntroBacking | IntroBackingRamp > IntroBuildup1");
+  AddSongFormOption(1, "IntroBuildup1");
+  AddSongFormOption(1, "IntroBuildup1");
   FrameSongFormGroups2To6(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Christian: Worship under genre 11, every model searching [11, 69].
 
-VxBuildResult VxHarmonizerGrav::Build() {
+VxBuildResult VxChristianStyle::Build() {
   VxRuleKit::Build();
-  BackingFamilySettings(*this, VX_MUSICTYPE_DANCE);
+  BackingFamilySettings(*this, VX_GENRE_CHRISTIAN);
   BackingFamilyRoles(*this);
   AddStandardVariationTypes(4);
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Backing", {.measures = {8}, .genre = {VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
+  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
                                .note_span = {3, 127}, .note_avg_len = {10, 50}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
-                            .cMarker = {VX_SOUND_KEYSPIANO}, .note_span = {2, 12}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_DANCE, VX_MUSICTYPE_TECHNO},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {47, 47}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                            .sound_kinds = {VX_SOUND_BASS}, .note_span = {2, 12}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {47, 47}});
   BackingFamilyTracksAndSlots(*this);
   BackingSectionIntro1(*this);
   BackingSectionIntroRamp(*this);
@@ -265,21 +265,21 @@ VxBuildResult VxHarmonizerGrav::Build() {
   BackingFamilyLines(*this);
   BackingFamilyIntroOptions(*this);
   FrameSongFormGroups2To6(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Jewish: the pad family, whose other members (VxGenreBook06) are this rule set with differences.
 
-VxBuildResult VxSongViewHolder::Build() {
+VxBuildResult VxJewishStyle::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_LOFI);
-  DefineGenreStyleTempo({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
-  SetCacheBlueprintMode(210, 60);
+  SetGenre(VX_GENRE_JEWISH);
+  SetTempos({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
+  SetVelocityBounds(210, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Strings\Banjo\*)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
                                R"(Strings\Clavinet\Clavinet 28)",
                                R"(Strings\Dulcimer\Dulcimer 7)",
                                R"(Strings\Guitar\12 String\*)",
@@ -300,9 +300,9 @@ VxBuildResult VxSongViewHolder::Build() {
                                R"(Wind\Organ\Hammond\*)",
                                R"(Wind\Organ\Percursive Organ\*)",
                                R"(Wind\Saxophone\*)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Cello\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
                               R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
@@ -319,91 +319,91 @@ VxBuildResult VxSongViewHolder::Build() {
                               R"(Wind\Voice\Solo Vox\*)",
                               R"(Synth\Synth Vox\*)",
                               R"(Wind\Whistle\*)"});
-  CompletePhase3("Bass");
-  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Bass", {R"(Strings\Contrabass\*)",
+  AddRole("Bass");
+  AddRoleKind("Bass", VX_TYPE_MELODIC);
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
                                R"(Strings\Guitar\Acoustic Bass\*)",
                                R"(Strings\Guitar\Electric\Bass\*)",
                                R"(Strings\Guitar\Electric\Fretless Bass\*)",
                                R"(Strings\Guitar\Electric\Picked Bass\*)",
                                R"(Strings\Guitar\Electric\Slap Bass\*)",
                                R"(Synth\Synth Bass\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_LOFI, VX_MUSICTYPE_RANDOM},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_LOFI, VX_MUSICTYPE_RANDOM},
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
                            .note_density = {5, 11}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_LOFI, VX_MUSICTYPE_RANDOM},
-                            .cMarker = {VX_SOUND_KEYSPIANO}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_LOFI, VX_MUSICTYPE_RANDOM}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_LOFI, VX_MUSICTYPE_RANDOM},
-                                  .cMarker = {VX_SOUND_HIHAT}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
+                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
+                                  .sound_kinds = {VX_SOUND_DRUMS}});
 
-  AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 60, 0, 70, "Pad");
-  ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
-  AddSingleChannel("Bass", "Bass", VX_CHANNEL_PARAM_EXPRESS, 70, 0, 100, "Bass");
-  ModelTraceFollow("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
-  ModelTraceFollow("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
-  ModelTraceFollow("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
-  GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 80, 0, 110, "Percussion");
-  ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+  AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("MelodyB", "Melody B", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("Pad", "Pad", VX_TRACK_KIND_MELODIC, 60, 0, 70, "Pad");
+  AddSlot("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  AddTrack("Bass", "Bass", VX_TRACK_KIND_BASS, 70, 0, 100, "Bass");
+  AddSlot("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
+  AddSlot("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
+  AddSlot("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
+  AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 80, 0, 110, "Percussion");
+  AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 
-  AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("Intro1", "BassIntro", "Original");
-  AppendVariationTips("IntroRamp", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("IntroRamp", "BassIntro", "VelocityRamp");
-  AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
-  RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
-  RepeatSequence6("IntroBuildup1", "Bass1", "Original", true);
-  RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse1", "MelodyA1", "Original", true);
-  RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
-  RepeatSequence6("Verse1", "Bass1", "Original", true);
-  RepeatSequence6("Verse1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse2", "MelodyA2", "Original", true);
-  RepeatSequence6("Verse2", "Pad1", "Original", true);
-  RepeatSequence6("Verse2", "Bass1", "RandomOffset", true);
-  RepeatSequence6("Verse2", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
-  RepeatSequence6("Chorus1", "Bass2", "Original", true);
-  RepeatSequence6("Chorus1", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
-  RepeatSequence6("Chorus2", "Bass2", "Original", true);
-  RepeatSequence6("Chorus2", "Percussion1", "Original", true);
-  AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
-  RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
-  RepeatSequence6("Bridge", "Pad1", "Original", true);
-  RepeatSequence6("Bridge", "Bass2", "Original", true);
-  AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
-  RepeatSequence6("Outro1", "Bass2", "Original");
-  RepeatSequence6("Outro1", "Percussion1", "Original");
-  AppendVariationTips("Outro2", "Outro", VX_FVARIATION_GAUSSIAN);
-  RepeatSequence6("Outro2", "Percussion1", "Original");
+  AddSection("Intro1", "Intro", VX_SECTION_INTRO);
+  Place("Intro1", "BassIntro", "Original");
+  AddSection("IntroRamp", "Intro", VX_SECTION_INTRO);
+  Place("IntroRamp", "BassIntro", "VelocityRamp");
+  AddSection("IntroBuildup1", "Intro Buildup", VX_SECTION_INTRO_BUILDUP);
+  Place("IntroBuildup1", "Pad1", "Original", true);
+  Place("IntroBuildup1", "Bass1", "Original", true);
+  Place("IntroBuildup1", "Percussion1", "Original", true);
+  AddSection("Verse1", "Verse", VX_SECTION_VERSE);
+  Place("Verse1", "MelodyA1", "Original", true);
+  Place("Verse1", "Pad1", "RandomOffset", true);
+  Place("Verse1", "Bass1", "Original", true);
+  Place("Verse1", "Percussion1", "Original", true);
+  AddSection("Verse2", "Verse", VX_SECTION_VERSE);
+  Place("Verse2", "MelodyA2", "Original", true);
+  Place("Verse2", "Pad1", "Original", true);
+  Place("Verse2", "Bass1", "RandomOffset", true);
+  Place("Verse2", "Percussion1", "Original", true);
+  AddSection("Chorus1", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus1", "MelodyB1", "Original", true);
+  Place("Chorus1", "Bass2", "Original", true);
+  Place("Chorus1", "Percussion1", "Original", true);
+  AddSection("Chorus2", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus2", "MelodyB2", "Original", true);
+  Place("Chorus2", "Bass2", "Original", true);
+  Place("Chorus2", "Percussion1", "Original", true);
+  AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE);
+  Place("Bridge", "MelodyB2", "RandomOffset", true);
+  Place("Bridge", "Pad1", "Original", true);
+  Place("Bridge", "Bass2", "Original", true);
+  AddSection("Outro1", "Outro", VX_SECTION_OUTRO);
+  Place("Outro1", "Bass2", "Original");
+  Place("Outro1", "Percussion1", "Original");
+  AddSection("Outro2", "Outro", VX_SECTION_OUTRO);
+  Place("Outro2", "Percussion1", "Original");
 
-  AddListingFilter1("MelodyA");
-  AddListingFilter1("MelodyB");
-  AddListingFilter1("Pad | Pad | X");
-  AddListingFilter1("Bass");
-  SplitSequence3("Percussion");
+  AddArrangementLine("MelodyA");
+  AddArrangementLine("MelodyB");
+  AddArrangementLine("Pad | Pad | X");
+  AddArrangementLine("Bass");
+  AddGroupedArrangementLine("Percussion");
 
-  AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
+  AddSongFormOption(1, "Intro1 | IntroRamp");
+  AddSongFormOption(1, "Intro1 | IntroRamp > IntroBuildup1");
+  AddSongFormOption(1, "IntroBuildup1");
   FrameSongFormGroups2To6(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }

@@ -1,11 +1,5 @@
 // Genre styles of group 5, first module: the backing family and the first member of the pad family.
 //
-//   class               genre constant            id  shown as
-//   VxGenreBook05       VX_MUSICTYPE_TECHNO       69  "Worship"     (the template of the backing family)
-//   VxHaloNormalLists   VX_MUSICTYPE_GAMING       32  "Gospel"
-//   VxHarmonizerGrav    VX_MUSICTYPE_DANCE        11  "Christian"
-//   VxSongViewHolder    VX_MUSICTYPE_LOFI         40  "Jewish"      (the template of the pad family)
-//
 // Every style of the group (this module and VxGenreBook06) records, in this order: its genre, tempos and
 // the velocity bounds (210, 60); four roles ("Lead", "Backing" or "Pad", "Bass", "Percussion"); the six
 // variation types of the group, alike but for MaxDelta (4 in the backing family, 6 in the pad family);
@@ -27,19 +21,19 @@ class VxGenreBook05 : public VxRuleKit {
 
 // Gospel (genre 32): Worship with the guitars moved to the backing role, models searching [32, 11, 69],
 // the intro sections "IntroBacking" and "IntroBackingRamp", and the backing track in every song.
-class VxHaloNormalLists : public VxRuleKit {
+class VxGospelStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Christian (genre 11): Worship under its own genre, models searching [11, 69].
-class VxHarmonizerGrav : public VxRuleKit {
+class VxChristianStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Jewish (genre 40): the pad family told in full; models searching [40, 0].
-class VxSongViewHolder : public VxRuleKit {
+class VxJewishStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -8,95 +8,95 @@ namespace {
 
 // The thirteen song-form options of the groups 2 to 6; they follow each style's own group-1 options.
 void FrameSongFormGroups2To6(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(3, "Bridge");
-  aRules.AmplifyPlacement4(3, "Verse1 > Bridge");
-  aRules.AmplifyPlacement4(3, "Verse2 > Bridge");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  aRules.AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  aRules.AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  aRules.AmplifyPlacement4(6, "Outro1 > Outro2");
-  aRules.AmplifyPlacement4(6, "Outro1");
-  aRules.AmplifyPlacement4(6, "Outro2");
+  aRules.AddSongFormOption(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
+  aRules.AddSongFormOption(2, "Verse1 > Verse2 > Chorus1");
+  aRules.AddSongFormOption(3, "Bridge");
+  aRules.AddSongFormOption(3, "Verse1 > Bridge");
+  aRules.AddSongFormOption(3, "Verse2 > Bridge");
+  aRules.AddSongFormOption(4, "Verse1 > Chorus2");
+  aRules.AddSongFormOption(4, "Verse1 > Chorus2 > Chorus2");
+  aRules.AddSongFormOption(4, "Verse1 > Verse2 > Chorus1");
+  aRules.AddSongFormOption(5, "Bridge > Verse1 > Verse2 > Chorus2");
+  aRules.AddSongFormOption(5, "Verse1 > Verse2 > Chorus2");
+  aRules.AddSongFormOption(6, "Outro1 > Outro2");
+  aRules.AddSongFormOption(6, "Outro1");
+  aRules.AddSongFormOption(6, "Outro2");
 }
 
 // ---- Blocks of the Jewish rule set that every style of this module takes unchanged ----
 
 void PadFamilyTracksAndSlots(VxRuleKit& aRules) {
-  aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
-  aRules.ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
-  aRules.AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  aRules.ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
-  aRules.ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
-  aRules.AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 60, 0, 70, "Pad");
-  aRules.ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
-  aRules.AddSingleChannel("Bass", "Bass", VX_CHANNEL_PARAM_EXPRESS, 70, 0, 100, "Bass");
-  aRules.ModelTraceFollow("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
-  aRules.ModelTraceFollow("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
-  aRules.ModelTraceFollow("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
-  aRules.GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 80, 0, 110, "Percussion");
-  aRules.ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+  aRules.AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  aRules.AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddSlot("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddTrack("MelodyB", "Melody B", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  aRules.AddSlot("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddSlot("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddTrack("Pad", "Pad", VX_TRACK_KIND_MELODIC, 60, 0, 70, "Pad");
+  aRules.AddSlot("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  aRules.AddTrack("Bass", "Bass", VX_TRACK_KIND_BASS, 70, 0, 100, "Bass");
+  aRules.AddSlot("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
+  aRules.AddSlot("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
+  aRules.AddSlot("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
+  aRules.AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 80, 0, 110, "Percussion");
+  aRules.AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 }
 
 // The sections, in two blocks because Breakbeat places its own intro sections after "Intro1".
 void PadSectionIntro1(VxRuleKit& aRules) {
-  aRules.AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
-  aRules.RepeatSequence6("Intro1", "BassIntro", "Original");
+  aRules.AddSection("Intro1", "Intro", VX_SECTION_INTRO);
+  aRules.Place("Intro1", "BassIntro", "Original");
 }
 
 void PadSectionsFromIntroRamp(VxRuleKit& aRules) {
-  aRules.AppendVariationTips("IntroRamp", "Intro", VX_FVARIATION_RANDOM);
-  aRules.RepeatSequence6("IntroRamp", "BassIntro", "VelocityRamp");
-  aRules.AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
-  aRules.RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
-  aRules.RepeatSequence6("IntroBuildup1", "Bass1", "Original", true);
-  aRules.RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
-  aRules.RepeatSequence6("Verse1", "MelodyA1", "Original", true);
-  aRules.RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
-  aRules.RepeatSequence6("Verse1", "Bass1", "Original", true);
-  aRules.RepeatSequence6("Verse1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
-  aRules.RepeatSequence6("Verse2", "MelodyA2", "Original", true);
-  aRules.RepeatSequence6("Verse2", "Pad1", "Original", true);
-  aRules.RepeatSequence6("Verse2", "Bass1", "RandomOffset", true);
-  aRules.RepeatSequence6("Verse2", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  aRules.RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
-  aRules.RepeatSequence6("Chorus1", "Bass2", "Original", true);
-  aRules.RepeatSequence6("Chorus1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  aRules.RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
-  aRules.RepeatSequence6("Chorus2", "Bass2", "Original", true);
-  aRules.RepeatSequence6("Chorus2", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
-  aRules.RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
-  aRules.RepeatSequence6("Bridge", "Pad1", "Original", true);
-  aRules.RepeatSequence6("Bridge", "Bass2", "Original", true);
-  aRules.AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
-  aRules.RepeatSequence6("Outro1", "Bass2", "Original");
-  aRules.RepeatSequence6("Outro1", "Percussion1", "Original");
-  aRules.AppendVariationTips("Outro2", "Outro", VX_FVARIATION_GAUSSIAN);
-  aRules.RepeatSequence6("Outro2", "Percussion1", "Original");
+  aRules.AddSection("IntroRamp", "Intro", VX_SECTION_INTRO);
+  aRules.Place("IntroRamp", "BassIntro", "VelocityRamp");
+  aRules.AddSection("IntroBuildup1", "Intro Buildup", VX_SECTION_INTRO_BUILDUP);
+  aRules.Place("IntroBuildup1", "Pad1", "Original", true);
+  aRules.Place("IntroBuildup1", "Bass1", "Original", true);
+  aRules.Place("IntroBuildup1", "Percussion1", "Original", true);
+  aRules.AddSection("Verse1", "Verse", VX_SECTION_VERSE);
+  aRules.Place("Verse1", "MelodyA1", "Original", true);
+  aRules.Place("Verse1", "Pad1", "RandomOffset", true);
+  aRules.Place("Verse1", "Bass1", "Original", true);
+  aRules.Place("Verse1", "Percussion1", "Original", true);
+  aRules.AddSection("Verse2", "Verse", VX_SECTION_VERSE);
+  aRules.Place("Verse2", "MelodyA2", "Original", true);
+  aRules.Place("Verse2", "Pad1", "Original", true);
+  aRules.Place("Verse2", "Bass1", "RandomOffset", true);
+  aRules.Place("Verse2", "Percussion1", "Original", true);
+  aRules.AddSection("Chorus1", "Chorus", VX_SECTION_CHORUS);
+  aRules.Place("Chorus1", "MelodyB1", "Original", true);
+  aRules.Place("Chorus1", "Bass2", "Original", true);
+  aRules.Place("Chorus1", "Percussion1", "Original", true);
+  aRules.AddSection("Chorus2", "Chorus", VX_SECTION_CHORUS);
+  aRules.Place("Chorus2", "MelodyB2", "Original", true);
+  aRules.Place("Chorus2", "Bass2", "Original", true);
+  aRules.Place("Chorus2", "Percussion1", "Original", true);
+  aRules.AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE);
+  aRules.Place("Bridge", "MelodyB2", "RandomOffset", true);
+  aRules.Place("Bridge", "Pad1", "Original", true);
+  aRules.Place("Bridge", "Bass2", "Original", true);
+  aRules.AddSection("Outro1", "Outro", VX_SECTION_OUTRO);
+  aRules.Place("Outro1", "Bass2", "Original");
+  aRules.Place("Outro1", "Percussion1", "Original");
+  aRules.AddSection("Outro2", "Outro", VX_SECTION_OUTRO);
+  aRules.Place("Outro2", "Percussion1", "Original");
 }
 
 void PadFamilyLines(VxRuleKit& aRules) {
-  aRules.AddListingFilter1("MelodyA");
-  aRules.AddListingFilter1("MelodyB");
-  aRules.AddListingFilter1("Pad | Pad | X");
-  aRules.AddListingFilter1("Bass");
-  aRules.SplitSequence3("Percussion");
+  aRules.AddArrangementLine("MelodyA");
+  aRules.AddArrangementLine("MelodyB");
+  aRules.AddArrangementLine("Pad | Pad | X");
+  aRules.AddArrangementLine("Bass");
+  aRules.AddGroupedArrangementLine("Percussion");
 }
 
 // Jewish's song-form options: its three group-1 options, then the frame's groups 2 to 6.
 void PadFamilySongForm(VxRuleKit& aRules) {
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp");
-  aRules.AmplifyPlacement4(1, "Intro1 | IntroRamp > IntroBuildup1");
-  aRules.AmplifyPlacement4(1, "IntroBuildup1");
+  aRules.AddSongFormOption(1, "Intro1 | IntroRamp");
+  aRules.AddSongFormOption(1, "Intro1 | IntroRamp > IntroBuildup1");
+  aRules.AddSongFormOption(1, "IntroBuildup1");
   FrameSongFormGroups2To6(aRules);
 }
 
@@ -108,13 +108,13 @@ void PadFamilySongForm(VxRuleKit& aRules) {
 
 VxBuildResult VxGenreBook06::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_HARDMETAL);
-  DefineGenreStyleTempo({85, 88, 90, 92, 95, 95, 100, 100, 105, 105, 105, 108, 110, 110, 112, 115, 118, 120});
-  SetCacheBlueprintMode(210, 60);
+  SetGenre(VX_GENRE_HIP_HOP);
+  SetTempos({85, 88, 90, 92, 95, 95, 100, 100, 105, 105, 105, 108, 110, 110, 112, 115, 118, 120});
+  SetVelocityBounds(210, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Strings\Clavinet\Clavinet 28)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Strings\Clavinet\Clavinet 28)",
                                R"(Strings\Dulcimer\Dulcimer 7)",
                                R"(Strings\Guitar\Electric\Clean\*)",
                                R"(Strings\Guitar\Electric\Feedback\*)",
@@ -129,9 +129,9 @@ VxBuildResult VxGenreBook06::Build() {
                                R"(Wind\Organ\+)",
                                R"(Wind\Organ\Hammond\*)",
                                R"(Wind\Organ\Percursive Organ\*)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Slow Strings\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
                               R"(Synth\Atmosphere\*)",
@@ -144,49 +144,49 @@ VxBuildResult VxGenreBook06::Build() {
                               R"(Wind\Voice\Choir\*)",
                               R"(Wind\Voice\Solo Vox\*)",
                               R"(Synth\Synth Vox\*)"});
-  CompletePhase3("Bass");
-  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
+  AddRole("Bass");
+  AddRoleKind("Bass", VX_TYPE_MELODIC);
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
                                R"(Strings\Guitar\Electric\Bass\*)",
                                R"(Strings\Guitar\Electric\Fretless Bass\*)",
                                R"(Strings\Guitar\Electric\Picked Bass\*)",
                                R"(Strings\Guitar\Electric\Slap Bass\*)",
                                R"(Synth\Synth Bass\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_HARDMETAL},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_HIP_HOP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_HARDMETAL}, .note_density = {5, 11}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_HARDMETAL}, .cMarker = {VX_SOUND_KEYSPIANO}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_HARDMETAL}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_HARDMETAL},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_HIP_HOP}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_HIP_HOP}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_HIP_HOP}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_HIP_HOP},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
   PadSectionIntro1(*this);
   PadSectionsFromIntroRamp(*this);
   PadFamilyLines(*this);
   PadFamilySongForm(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Trap: tempos 135-144; "Lead" without banjo, clavinet, dulcimer, 12-string and nylon guitars, chiffer
 // lead, flute and saxophone; "Pad" and "Bass" shortened as in Hip Hop.
 
-VxBuildResult VxAlbumListingHelper::Build() {
+VxBuildResult VxTrapStyle::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_WESTCOAST);
-  DefineGenreStyleTempo({135, 138, 138, 140, 140, 140, 140, 142, 142, 144});
-  SetCacheBlueprintMode(210, 60);
+  SetGenre(VX_GENRE_TRAP);
+  SetTempos({135, 138, 138, 140, 140, 140, 140, 142, 142, 144});
+  SetVelocityBounds(210, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Strings\Guitar\Electric\Clean\*)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Clean\*)",
                                R"(Strings\Guitar\Electric\Feedback\*)",
                                R"(Strings\Guitar\Electric\Muted\*)",
                                R"(Strings\Guitar\Jazz\*)",
@@ -199,9 +199,9 @@ VxBuildResult VxAlbumListingHelper::Build() {
                                R"(Wind\Organ\+)",
                                R"(Wind\Organ\Hammond\*)",
                                R"(Wind\Organ\Percursive Organ\*)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Slow Strings\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
                               R"(Synth\Atmosphere\*)",
@@ -214,48 +214,48 @@ VxBuildResult VxAlbumListingHelper::Build() {
                               R"(Wind\Voice\Choir\*)",
                               R"(Wind\Voice\Solo Vox\*)",
                               R"(Synth\Synth Vox\*)"});
-  CompletePhase3("Bass");
-  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
+  AddRole("Bass");
+  AddRoleKind("Bass", VX_TYPE_MELODIC);
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
                                R"(Strings\Guitar\Electric\Bass\*)",
                                R"(Strings\Guitar\Electric\Fretless Bass\*)",
                                R"(Strings\Guitar\Electric\Picked Bass\*)",
                                R"(Strings\Guitar\Electric\Slap Bass\*)",
                                R"(Synth\Synth Bass\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_WESTCOAST},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_TRAP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_WESTCOAST}, .note_density = {5, 11}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_WESTCOAST}, .cMarker = {VX_SOUND_KEYSPIANO}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_WESTCOAST}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_WESTCOAST},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_TRAP}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_TRAP}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_TRAP}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_TRAP},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
   PadSectionIntro1(*this);
   PadSectionsFromIntroRamp(*this);
   PadFamilyLines(*this);
   PadFamilySongForm(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Glitch Hop: Jewish's tempos and roles, models searching [31, 0], percussion reaching pitch 36.
 
-VxBuildResult VxOperateBright::Build() {
+VxBuildResult VxGlitchHopStyle::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_FUTUREP);
-  DefineGenreStyleTempo({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
-  SetCacheBlueprintMode(210, 60);
+  SetGenre(VX_GENRE_GLITCH_HOP);
+  SetTempos({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
+  SetVelocityBounds(210, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Strings\Banjo\*)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
                                R"(Strings\Clavinet\Clavinet 28)",
                                R"(Strings\Dulcimer\Dulcimer 7)",
                                R"(Strings\Guitar\12 String\*)",
@@ -276,9 +276,9 @@ VxBuildResult VxOperateBright::Build() {
                                R"(Wind\Organ\Hammond\*)",
                                R"(Wind\Organ\Percursive Organ\*)",
                                R"(Wind\Saxophone\*)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Cello\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
                               R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
@@ -295,37 +295,37 @@ VxBuildResult VxOperateBright::Build() {
                               R"(Wind\Voice\Solo Vox\*)",
                               R"(Synth\Synth Vox\*)",
                               R"(Wind\Whistle\*)"});
-  CompletePhase3("Bass");
-  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Bass", {R"(Strings\Contrabass\*)",
+  AddRole("Bass");
+  AddRoleKind("Bass", VX_TYPE_MELODIC);
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
                                R"(Strings\Guitar\Acoustic Bass\*)",
                                R"(Strings\Guitar\Electric\Bass\*)",
                                R"(Strings\Guitar\Electric\Fretless Bass\*)",
                                R"(Strings\Guitar\Electric\Picked Bass\*)",
                                R"(Strings\Guitar\Electric\Slap Bass\*)",
                                R"(Synth\Synth Bass\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_FUTUREP, VX_MUSICTYPE_RANDOM},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_FUTUREP, VX_MUSICTYPE_RANDOM},
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
                            .note_density = {5, 11}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_FUTUREP, VX_MUSICTYPE_RANDOM},
-                            .cMarker = {VX_SOUND_KEYSPIANO}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_FUTUREP, VX_MUSICTYPE_RANDOM}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_FUTUREP, VX_MUSICTYPE_RANDOM},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
+                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
   PadSectionIntro1(*this);
   PadSectionsFromIntroRamp(*this);
   PadFamilyLines(*this);
   PadFamilySongForm(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,15 +333,15 @@ VxBuildResult VxOperateBright::Build() {
 // with longer melody notes and percussion reaching pitch 36; "IntroPad" and "IntroMelody" after
 // "Intro1", and four group-1 options that use them.
 
-VxBuildResult VxCurrentIdentMod::Build() {
+VxBuildResult VxBreakbeatStyle::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_REDBL);
-  DefineGenreStyleTempo({110, 115, 120, 125, 128, 128, 130, 130, 132, 132, 135, 138, 140, 145, 150});
-  SetCacheBlueprintMode(210, 60);
+  SetGenre(VX_GENRE_BREAKBEAT);
+  SetTempos({110, 115, 120, 125, 128, 128, 130, 130, 132, 132, 135, 138, 140, 145, 150});
+  SetVelocityBounds(210, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
                                R"(Strings\Koto\Koto 28)",
                                R"(Strings\Piano\*)",
                                R"(Synth\Bass & Lead\*)",
@@ -356,9 +356,9 @@ VxBuildResult VxCurrentIdentMod::Build() {
                                R"(Wind\Organ\Drawbar\*)",
                                R"(Wind\Organ\Hammond\*)",
                                R"(Wind\Organ\Percursive Organ\*)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Synth\Atmosphere\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Synth\Atmosphere\*)",
                               R"(Synth\Ethereal\Fantasia\*)",
                               R"(Synth\Ethereal\Goblin\Goblin 9)",
                               R"(Synth\Pad\*)",
@@ -368,43 +368,43 @@ VxBuildResult VxCurrentIdentMod::Build() {
                               R"(Synth\Wave\Square\*)",
                               R"(Synth\Wave\Sine\*)",
                               R"(Synth\Wave\Triangle\*)"});
-  CompletePhase3("Bass");
-  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Bass", {R"(Strings\Guitar\Electric\Bass\*)",
+  AddRole("Bass");
+  AddRoleKind("Bass", VX_TYPE_MELODIC);
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)",
                                R"(Synth\Synth Bass\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_REDBL, VX_MUSICTYPE_BASS},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
                               .note_span = {3, 127}, .note_avg_len = {2, 30}});
-  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_REDBL, VX_MUSICTYPE_BASS},
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
                            .note_density = {5, 11}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_REDBL, VX_MUSICTYPE_BASS},
-                            .cMarker = {VX_SOUND_KEYSPIANO}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_REDBL, VX_MUSICTYPE_BASS}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_REDBL, VX_MUSICTYPE_BASS},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
+                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
 
   PadSectionIntro1(*this);
-  AppendVariationTips("IntroPad", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("IntroPad", "Pad1", "Original", true);
-  RepeatSequence6("IntroPad", "BassIntro", "Original", true);
-  AppendVariationTips("IntroMelody", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("IntroMelody", "MelodyA1", "Original", true);
-  RepeatSequence6("IntroMelody", "BassIntro", "Original", true);
+  AddSection("IntroPad", "Intro", VX_SECTION_INTRO);
+  Place("IntroPad", "Pad1", "Original", true);
+  Place("IntroPad", "BassIntro", "Original", true);
+  AddSection("IntroMelody", "Intro", VX_SECTION_INTRO);
+  Place("IntroMelody", "MelodyA1", "Original", true);
+  Place("IntroMelody", "BassIntro", "Original", true);
   PadSectionsFromIntroRamp(*this);
 
   PadFamilyLines(*this);
 
-  AmplifyPlacement4(1, "Intro1 | IntroMelody");
-  AmplifyPlacement4(1, "Intro1 | IntroRamp | IntroPad > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroPad | IntroMelody > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
+  AddSongFormOption(1, "Intro1 | IntroMelody");
+  AddSongFormOption(1, "Intro1 | IntroRamp | IntroPad > IntroBuildup1");
+  AddSongFormOption(1, "IntroPad | IntroMelody > IntroBuildup1");
+  AddSongFormOption(1, "IntroBuildup1");
   FrameSongFormGroups2To6(*this);
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }

@@ -1,10 +1,4 @@
-// Genre styles of group 5, second module: the pad family after Jewish (VxSongViewHolder in VxGenreBook05).
-//
-//   class                  genre constant            id  shown as
-//   VxGenreBook06          VX_MUSICTYPE_HARDMETAL    35  "Hip Hop"
-//   VxAlbumListingHelper   VX_MUSICTYPE_WESTCOAST    67  "Trap"
-//   VxOperateBright        VX_MUSICTYPE_FUTUREP      31  "Glitch Hop"
-//   VxCurrentIdentMod      VX_MUSICTYPE_REDBL         6  "Breakbeat"
+// Genre styles of group 5, second module: the pad family after Jewish (VxJewishStyle in VxGenreBook05).
 //
 // Each is the Jewish rule set with the differences its class comment names: the roles "Lead", "Pad",
 // "Bass", "Percussion", the tracks "MelodyA", "MelodyB", "Pad", "Bass", "Percussion" (grouped), the six
@@ -23,21 +17,21 @@ class VxGenreBook06 : public VxRuleKit {
 
 // Trap (genre 67): fast tempos around 140, fewer paths in three roles, models searching [67] alone, the
 // percussion phrases reaching pitch 36.
-class VxAlbumListingHelper : public VxRuleKit {
+class VxTrapStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Glitch Hop (genre 31): Jewish under its own genre, models searching [31, 0], the percussion phrases
 // reaching pitch 36.
-class VxOperateBright : public VxRuleKit {
+class VxGlitchHopStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Breakbeat (genre 6): faster tempos, synth paths, models searching [6, 30], the intro sections
 // "IntroPad" and "IntroMelody" with their own group-1 options.
-class VxCurrentIdentMod : public VxRuleKit {
+class VxBreakbeatStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,11 +1,5 @@
 // Genre styles of group 6, first module: the four styles of the standard material.
 //
-//   class                genre constant          id  shown as
-//   VxGenreBook07        VX_MUSICTYPE_ARAB        4  "Asian"
-//   VxReflexBass         VX_MUSICTYPE_AMB         3  "Arabic"
-//   VxBuilderDistorter   VX_MUSICTYPE_CELT       10  "Chinese"
-//   VxHelpLibTreble      VX_MUSICTYPE_INDIA      37  "Indian"
-//
 // Each Build records the standard material (genre, tempos, velocity bounds 210/60, the roles "Lead",
 // "Pad", "Bass", "Percussion", the six variation types, five phrase models) and then the standard song
 // layout (five tracks with nine slots, ten sections, five arrangement lines, sixteen song-form options).
@@ -24,19 +18,19 @@ class VxGenreBook07 : public VxRuleKit {
 };
 
 // Arabic (genre 3): models searching [3, 0].
-class VxReflexBass : public VxRuleKit {
+class VxArabicStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Chinese (genre 10): models searching [10, 0].
-class VxBuilderDistorter : public VxRuleKit {
+class VxChineseStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Indian (genre 37): models searching [37] alone.
-class VxHelpLibTreble : public VxRuleKit {
+class VxIndianStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

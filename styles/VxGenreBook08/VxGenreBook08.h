@@ -1,10 +1,5 @@
 // Genre styles of group 6, second module: the orchestral styles and Classical.
 //
-//   class                 genre constant            id  shown as
-//   VxGenreBook08         VX_MUSICTYPE_MINIMALIST   49  "Orchestral"
-//   VxCompleteStripMake   VX_MUSICTYPE_CHUT         13  "Cinematic"
-//   VxProductConfig       VX_MUSICTYPE_SOMBER       70  "Classical"
-//
 // Orchestral and Cinematic record the orchestral material (genre, slow tempos, velocity bounds 210/60,
 // the roles "Lead", "Pad", "Bass", "Percussion", the six variation types of the group, five phrase
 // models searching the own genre alone) and then the standard song layout of the group (as in
@@ -22,14 +17,14 @@ class VxGenreBook08 : public VxRuleKit {
 };
 
 // Cinematic (genre 13): 36 lead paths, "Wind\Organ\*" among them.
-class VxCompleteStripMake : public VxRuleKit {
+class VxCinematicStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Classical (genre 70): lead, brass, wind, strings, bass and single-pitch percussion, five verses,
 // optional intro and outro.
-class VxProductConfig : public VxRuleKit {
+class VxClassicalStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,10 +1,5 @@
 // Genre styles of group 7, first module: Garage, Dubstep and Future Bass.
 //
-//   class                      genre constant              id  shown as
-//   VxGenreBook09              VX_MUSICTYPE_BASS           30  "Garage"
-//   VxStabilityAreaNuc         VX_MUSICTYPE_TV             21  "Dubstep"
-//   VxNeonLightFilter          VX_MUSICTYPE_EXPERIMENT     28  "Future Bass"
-//
 // Every style records all its tables in full (only the frame of Build() is common). Written as the
 // guide in VxGenreBook01.h describes.
 #pragma once
@@ -20,14 +15,14 @@ class VxGenreBook09 : public VxRuleKit {
 
 // Dubstep (genre 21): tempos 130-150, lead and backing tracks with long-note models of 3 to 16 measures, two
 // unranged pad slots, a bass model without genre, percussion searching [21, 28].
-class VxStabilityAreaNuc : public VxRuleKit {
+class VxDubstepStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Future Bass (genre 28): tempos 130-150, a backing model of arpeggios of any genre, a bass model of any genre
 // with a narrow note length, a string section, percussion searching [28, 21].
-class VxNeonLightFilter : public VxRuleKit {
+class VxFutureBassStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,10 +1,5 @@
 // Genre styles of group 8, second module: Trance, Progressive Trance and Psytrance.
 //
-//   class                      genre constant              id  shown as
-//   VxGenreBook12              VX_MUSICTYPE_TRAP           66  "Trance"
-//   VxRegressiveComposer       VX_MUSICTYPE_POP            52  "Progressive Trance"
-//   VxTechModeQuiet            VX_MUSICTYPE_PROGTRANCE     53  "Psytrance"
-//
 // Every style records all its tables in full except the six standard variation types, which every
 // style of groups 8 and 9 declares alike right after its roles. Written as the guide in
 // VxGenreBook01.h describes.
@@ -20,14 +15,14 @@ class VxGenreBook12 : public VxRuleKit {
 
 // Progressive Trance (genre 52): tempos 128-150, models searching [52, 66], "Synth Lead" before "Synth Calliope"
 // in the lead paths.
-class VxRegressiveComposer : public VxRuleKit {
+class VxProgressiveTranceStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Psytrance (genre 53): tempos 135-160, models searching [53, 66], a lead without pianos, choruses played twice in
 // a row, fifteen song-form options.
-class VxTechModeQuiet : public VxRuleKit {
+class VxPsytranceStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

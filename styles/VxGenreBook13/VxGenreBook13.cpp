@@ -8,14 +8,14 @@
 
 VxBuildResult VxGenreBook13::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_SERIES);
-  DefineGenreStyleTempo({68, 70, 72, 74, 76, 76, 78, 78, 80, 80, 80, 82, 82, 84, 84, 85, 85, 85, 88, 88, 90, 90, 92,
+  SetGenre(VX_GENRE_DOWNTEMPO);
+  SetTempos({68, 70, 72, 74, 76, 76, 78, 78, 80, 80, 80, 82, 82, 84, 84, 85, 85, 85, 88, 88, 90, 90, 92,
                          94, 96, 100, 105});
-  SetCacheBlueprintMode(210, 60);
+  SetVelocityBounds(210, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Combinations\Strings & Horns)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Combinations\Strings & Horns)",
                                R"(Strings\Cello\*)",
                                R"(Strings\Piano\Electric\*)",
                                R"(Strings\Violin\*)",
@@ -40,9 +40,9 @@ VxBuildResult VxGenreBook13::Build() {
                                R"(Wind\Voice\Solo Vox\*)",
                                R"(Wind\Voice\Space Voice\*)",
                                R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Slow Strings\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
                               R"(Synth\Atmosphere\*)",
@@ -56,90 +56,90 @@ VxBuildResult VxGenreBook13::Build() {
                               R"(Synth\Synth Vox\*)",
                               R"(Wind\Voice\Voice Oohs\*)",
                               R"(Wind\Voice\Whistle\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_MUSICTYPE_SERIES},
+  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_GENRE_DOWNTEMPO},
                               .note_span = {3, 127}, .note_avg_len = {20, 200}});
-  AddEventSequence("Pad", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_SERIES}, .note_density = {3, 8}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_MUSICTYPE_SERIES},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {38, 38}});
+  AddPhraseModel("Pad", {.measures = {4, 8, 16}, .genre = {VX_GENRE_DOWNTEMPO}, .note_density = {3, 8}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_DOWNTEMPO},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {38, 38}});
 
-  AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 90, 0, 70, "Pad");
-  ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
-  GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 70, 0, 110, "Percussion");
-  ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+  AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("MelodyB", "Melody B", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("Pad", "Pad", VX_TRACK_KIND_MELODIC, 90, 0, 70, "Pad");
+  AddSlot("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 70, 0, 110, "Percussion");
+  AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 
-  AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("Intro1", "Pad1", "Original", true);
-  AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
-  RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
-  RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse1", "MelodyA1", "Original", true);
-  RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
-  RepeatSequence6("Verse1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse2", "MelodyA2", "Original", true);
-  RepeatSequence6("Verse2", "Pad1", "Original", true);
-  RepeatSequence6("Verse2", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
-  RepeatSequence6("Chorus1", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
-  RepeatSequence6("Chorus2", "Percussion1", "Original", true);
-  AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
-  RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
-  RepeatSequence6("Bridge", "Pad1", "Original", true);
-  AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
-  RepeatSequence6("Outro1", "Percussion1", "Original");
+  AddSection("Intro1", "Intro", VX_SECTION_INTRO);
+  Place("Intro1", "Pad1", "Original", true);
+  AddSection("IntroBuildup1", "Intro Buildup", VX_SECTION_INTRO_BUILDUP);
+  Place("IntroBuildup1", "Pad1", "Original", true);
+  Place("IntroBuildup1", "Percussion1", "Original", true);
+  AddSection("Verse1", "Verse", VX_SECTION_VERSE);
+  Place("Verse1", "MelodyA1", "Original", true);
+  Place("Verse1", "Pad1", "RandomOffset", true);
+  Place("Verse1", "Percussion1", "Original", true);
+  AddSection("Verse2", "Verse", VX_SECTION_VERSE);
+  Place("Verse2", "MelodyA2", "Original", true);
+  Place("Verse2", "Pad1", "Original", true);
+  Place("Verse2", "Percussion1", "Original", true);
+  AddSection("Chorus1", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus1", "MelodyB1", "Original", true);
+  Place("Chorus1", "Percussion1", "Original", true);
+  AddSection("Chorus2", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus2", "MelodyB2", "Original", true);
+  Place("Chorus2", "Percussion1", "Original", true);
+  AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE);
+  Place("Bridge", "MelodyB2", "RandomOffset", true);
+  Place("Bridge", "Pad1", "Original", true);
+  AddSection("Outro1", "Outro", VX_SECTION_OUTRO);
+  Place("Outro1", "Percussion1", "Original");
 
-  AddListingFilter1("MelodyA");
-  AddListingFilter1("MelodyB");
-  AddListingFilter1("Pad");
-  SplitSequence3("Percussion");
+  AddArrangementLine("MelodyA");
+  AddArrangementLine("MelodyB");
+  AddArrangementLine("Pad");
+  AddGroupedArrangementLine("Percussion");
 
-  AmplifyPlacement4(1, "Intro1");
-  AmplifyPlacement4(1, "Intro1 > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1");
-  return {mAccurateLevel, mSyntheticWave};
+  AddSongFormOption(1, "Intro1");
+  AddSongFormOption(1, "Intro1 > IntroBuildup1");
+  AddSongFormOption(1, "IntroBuildup1");
+  AddSongFormOption(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
+  AddSongFormOption(2, "Verse1 > Verse2 > Chorus1");
+  AddSongFormOption(3, "Bridge");
+  AddSongFormOption(3, "Verse1 > Bridge");
+  AddSongFormOption(3, "Verse2 > Bridge");
+  AddSongFormOption(4, "Verse1 > Chorus2");
+  AddSongFormOption(4, "Verse1 > Chorus2 > Chorus2");
+  AddSongFormOption(4, "Verse1 > Verse2 > Chorus1");
+  AddSongFormOption(5, "Bridge > Verse1 > Verse2 > Chorus2");
+  AddSongFormOption(5, "Verse1 > Verse2 > Chorus2");
+  AddSongFormOption(6, "Outro1");
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Chillout: tempos 88-122, the Downtempo tables with a shorter lead list, shorter melody notes and
 // percussion searching for note 36.
 
-VxBuildResult VxPointLineBlock::Build() {
+VxBuildResult VxChilloutStyle::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_CHINA);
-  DefineGenreStyleTempo({88, 90, 92, 94, 96, 98, 100, 100, 102, 102, 104, 104, 104, 106, 106, 108, 108, 110, 112, 114,
+  SetGenre(VX_GENRE_CHILLOUT);
+  SetTempos({88, 90, 92, 94, 96, 98, 100, 100, 102, 102, 104, 104, 104, 106, 106, 108, 108, 110, 112, 114,
                          116, 118, 120, 122});
-  SetCacheBlueprintMode(210, 60);
+  SetVelocityBounds(210, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Combinations\Strings & Horns)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Combinations\Strings & Horns)",
                                R"(Strings\Cello\*)",
                                R"(Strings\Piano\Electric\*)",
                                R"(Strings\Violin\*)",
@@ -160,9 +160,9 @@ VxBuildResult VxPointLineBlock::Build() {
                                R"(Wind\Voice\Solo Vox\*)",
                                R"(Wind\Voice\Space Voice\*)",
                                R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Slow Strings\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
                               R"(Synth\Atmosphere\*)",
@@ -176,90 +176,90 @@ VxBuildResult VxPointLineBlock::Build() {
                               R"(Synth\Synth Vox\*)",
                               R"(Wind\Voice\Voice Oohs\*)",
                               R"(Wind\Voice\Whistle\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_MUSICTYPE_CHINA},
+  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_GENRE_CHILLOUT},
                               .note_span = {3, 127}, .note_avg_len = {10, 40}});
-  AddEventSequence("Pad", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_CHINA}, .note_density = {3, 8}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_MUSICTYPE_CHINA},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+  AddPhraseModel("Pad", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CHILLOUT}, .note_density = {3, 8}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_CHILLOUT},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
-  AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 90, 0, 70, "Pad");
-  ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
-  GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 70, 0, 110, "Percussion");
-  ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+  AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("MelodyB", "Melody B", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("Pad", "Pad", VX_TRACK_KIND_MELODIC, 90, 0, 70, "Pad");
+  AddSlot("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 70, 0, 110, "Percussion");
+  AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 
-  AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("Intro1", "Pad1", "Original", true);
-  AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
-  RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
-  RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse1", "MelodyA1", "Original", true);
-  RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
-  RepeatSequence6("Verse1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse2", "MelodyA2", "Original", true);
-  RepeatSequence6("Verse2", "Pad1", "Original", true);
-  RepeatSequence6("Verse2", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
-  RepeatSequence6("Chorus1", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
-  RepeatSequence6("Chorus2", "Percussion1", "Original", true);
-  AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
-  RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
-  RepeatSequence6("Bridge", "Pad1", "Original", true);
-  AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
-  RepeatSequence6("Outro1", "Percussion1", "Original");
+  AddSection("Intro1", "Intro", VX_SECTION_INTRO);
+  Place("Intro1", "Pad1", "Original", true);
+  AddSection("IntroBuildup1", "Intro Buildup", VX_SECTION_INTRO_BUILDUP);
+  Place("IntroBuildup1", "Pad1", "Original", true);
+  Place("IntroBuildup1", "Percussion1", "Original", true);
+  AddSection("Verse1", "Verse", VX_SECTION_VERSE);
+  Place("Verse1", "MelodyA1", "Original", true);
+  Place("Verse1", "Pad1", "RandomOffset", true);
+  Place("Verse1", "Percussion1", "Original", true);
+  AddSection("Verse2", "Verse", VX_SECTION_VERSE);
+  Place("Verse2", "MelodyA2", "Original", true);
+  Place("Verse2", "Pad1", "Original", true);
+  Place("Verse2", "Percussion1", "Original", true);
+  AddSection("Chorus1", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus1", "MelodyB1", "Original", true);
+  Place("Chorus1", "Percussion1", "Original", true);
+  AddSection("Chorus2", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus2", "MelodyB2", "Original", true);
+  Place("Chorus2", "Percussion1", "Original", true);
+  AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE);
+  Place("Bridge", "MelodyB2", "RandomOffset", true);
+  Place("Bridge", "Pad1", "Original", true);
+  AddSection("Outro1", "Outro", VX_SECTION_OUTRO);
+  Place("Outro1", "Percussion1", "Original");
 
-  AddListingFilter1("MelodyA");
-  AddListingFilter1("MelodyB");
-  AddListingFilter1("Pad");
-  SplitSequence3("Percussion");
+  AddArrangementLine("MelodyA");
+  AddArrangementLine("MelodyB");
+  AddArrangementLine("Pad");
+  AddGroupedArrangementLine("Percussion");
 
-  AmplifyPlacement4(1, "Intro1");
-  AmplifyPlacement4(1, "Intro1 > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1");
-  return {mAccurateLevel, mSyntheticWave};
+  AddSongFormOption(1, "Intro1");
+  AddSongFormOption(1, "Intro1 > IntroBuildup1");
+  AddSongFormOption(1, "IntroBuildup1");
+  AddSongFormOption(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
+  AddSongFormOption(2, "Verse1 > Verse2 > Chorus1");
+  AddSongFormOption(3, "Bridge");
+  AddSongFormOption(3, "Verse1 > Bridge");
+  AddSongFormOption(3, "Verse2 > Bridge");
+  AddSongFormOption(4, "Verse1 > Chorus2");
+  AddSongFormOption(4, "Verse1 > Chorus2 > Chorus2");
+  AddSongFormOption(4, "Verse1 > Verse2 > Chorus1");
+  AddSongFormOption(5, "Bridge > Verse1 > Verse2 > Chorus2");
+  AddSongFormOption(5, "Verse1 > Verse2 > Chorus2");
+  AddSongFormOption(6, "Outro1");
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Ambient: tempos 50-86, velocity bounds (170, 60), a nature effect track of any genre, percussion
 // searching for note 41, one song-form option of two outros.
 
-VxBuildResult VxReflectMethod::Build() {
+VxBuildResult VxAmbientStyle::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_ALTROCK);
-  DefineGenreStyleTempo({50, 52, 54, 56, 56, 58, 58, 60, 60, 62, 62, 64, 64, 64, 66, 66, 66, 68, 68, 70, 70, 72, 72,
+  SetGenre(VX_GENRE_AMBIENT);
+  SetTempos({50, 52, 54, 56, 56, 58, 58, 60, 60, 62, 62, 64, 64, 64, 66, 66, 66, 68, 68, 70, 70, 72, 72,
                          74, 74, 76, 76, 78, 78, 80, 82, 84, 86});
-  SetCacheBlueprintMode(170, 60);
+  SetVelocityBounds(170, 60);
 
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Combinations\Strings & Horns)",
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Combinations\Strings & Horns)",
                                R"(Strings\Cello\*)",
                                R"(Strings\Piano\Electric\*)",
                                R"(Strings\Violin\*)",
@@ -284,9 +284,9 @@ VxBuildResult VxReflectMethod::Build() {
                                R"(Wind\Voice\Solo Vox\*)",
                                R"(Wind\Voice\Space Voice\*)",
                                R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Slow Strings\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
                               R"(Synth\Atmosphere\*)",
@@ -300,84 +300,84 @@ VxBuildResult VxReflectMethod::Build() {
                               R"(Wind\Voice\Choir\*)",
                               R"(Wind\Voice\Voice Oohs\*)",
                               R"(Wind\Voice\Whistle\*)"});
-  CompletePhase3("NatureEffect");
-  ReplayScene5("NatureEffect", VX_TYPE_TRIPLEEFFECT);
-  RegenerateSequence4("NatureEffect", {R"(Effects\Nature\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("NatureEffect");
+  AddRoleKind("NatureEffect", VX_TYPE_EFFECT);
+  AddRoleInstruments("NatureEffect", {R"(Effects\Nature\*)"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddEventSequence("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_MUSICTYPE_ALTROCK},
+  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_GENRE_AMBIENT},
                               .note_span = {3, 127}, .note_avg_len = {20, 200}});
-  AddEventSequence("Pad", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_ALTROCK}, .note_density = {3, 8}});
-  AddEventSequence("NatureFrag", {.measures = {2, 3, 4}, .note_avg_len = {30, 160}, .note_density = {10, 20}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_MUSICTYPE_ALTROCK},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {41, 41}});
+  AddPhraseModel("Pad", {.measures = {4, 8, 16}, .genre = {VX_GENRE_AMBIENT}, .note_density = {3, 8}});
+  AddPhraseModel("NatureFrag", {.measures = {2, 3, 4}, .note_avg_len = {30, 160}, .note_density = {10, 20}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_AMBIENT},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {41, 41}});
 
-  AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
-  ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
-  AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 90, 0, 70, "Pad");
-  ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
-  AddSingleChannel("Nature", "Nature", VX_EFFECT_TYPE_TRACK, 80, 0, 90, "NatureEffect");
-  ModelTraceFollow("Nature1", "Nature", "NatureFrag", "Nature 1", {"Original"});
-  GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 70, 0, 100, "Percussion");
-  ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+  AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("MelodyB", "Melody B", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  AddSlot("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  AddSlot("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  AddTrack("Pad", "Pad", VX_TRACK_KIND_MELODIC, 90, 0, 70, "Pad");
+  AddSlot("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  AddTrack("Nature", "Nature", VX_TRACK_KIND_EFFECT, 80, 0, 90, "NatureEffect");
+  AddSlot("Nature1", "Nature", "NatureFrag", "Nature 1", {"Original"});
+  AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 70, 0, 100, "Percussion");
+  AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 
-  AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
-  RepeatSequence6("Intro1", "Pad1", "Original", true);
-  AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
-  RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
-  RepeatSequence6("IntroBuildup1", "Nature1", "Original");
-  RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse1", "MelodyA1", "Original", true);
-  RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
-  RepeatSequence6("Verse1", "Percussion1", "Original", true);
-  AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
-  RepeatSequence6("Verse2", "MelodyA2", "Original", true);
-  RepeatSequence6("Verse2", "Pad1", "Original", true);
-  RepeatSequence6("Verse2", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
-  RepeatSequence6("Chorus1", "Percussion1", "Original", true);
-  AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
-  RepeatSequence6("Chorus2", "Percussion1", "Original", true);
-  AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
-  RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
-  RepeatSequence6("Bridge", "Pad1", "Original", true);
-  RepeatSequence6("Bridge", "Nature1", "Original");
-  AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
-  RepeatSequence6("Outro1", "Percussion1", "Original");
-  AppendVariationTips("Outro2", "Outro", VX_FVARIATION_GAUSSIAN);
-  RepeatSequence6("Outro2", "Percussion1", "Original");
-  RepeatSequence6("Outro2", "Nature1", "Original");
+  AddSection("Intro1", "Intro", VX_SECTION_INTRO);
+  Place("Intro1", "Pad1", "Original", true);
+  AddSection("IntroBuildup1", "Intro Buildup", VX_SECTION_INTRO_BUILDUP);
+  Place("IntroBuildup1", "Pad1", "Original", true);
+  Place("IntroBuildup1", "Nature1", "Original");
+  Place("IntroBuildup1", "Percussion1", "Original", true);
+  AddSection("Verse1", "Verse", VX_SECTION_VERSE);
+  Place("Verse1", "MelodyA1", "Original", true);
+  Place("Verse1", "Pad1", "RandomOffset", true);
+  Place("Verse1", "Percussion1", "Original", true);
+  AddSection("Verse2", "Verse", VX_SECTION_VERSE);
+  Place("Verse2", "MelodyA2", "Original", true);
+  Place("Verse2", "Pad1", "Original", true);
+  Place("Verse2", "Percussion1", "Original", true);
+  AddSection("Chorus1", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus1", "MelodyB1", "Original", true);
+  Place("Chorus1", "Percussion1", "Original", true);
+  AddSection("Chorus2", "Chorus", VX_SECTION_CHORUS);
+  Place("Chorus2", "MelodyB2", "Original", true);
+  Place("Chorus2", "Percussion1", "Original", true);
+  AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE);
+  Place("Bridge", "MelodyB2", "RandomOffset", true);
+  Place("Bridge", "Pad1", "Original", true);
+  Place("Bridge", "Nature1", "Original");
+  AddSection("Outro1", "Outro", VX_SECTION_OUTRO);
+  Place("Outro1", "Percussion1", "Original");
+  AddSection("Outro2", "Outro", VX_SECTION_OUTRO);
+  Place("Outro2", "Percussion1", "Original");
+  Place("Outro2", "Nature1", "Original");
 
-  AddListingFilter1("MelodyA");
-  AddListingFilter1("MelodyB");
-  AddListingFilter1("Pad");
-  AddListingFilter1("Nature | X | X");
-  SplitSequence3("Percussion");
+  AddArrangementLine("MelodyA");
+  AddArrangementLine("MelodyB");
+  AddArrangementLine("Pad");
+  AddArrangementLine("Nature | X | X");
+  AddGroupedArrangementLine("Percussion");
 
-  AmplifyPlacement4(1, "Intro1");
-  AmplifyPlacement4(1, "Intro1 > IntroBuildup1");
-  AmplifyPlacement4(1, "IntroBuildup1");
-  AmplifyPlacement4(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
-  AmplifyPlacement4(2, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(3, "Bridge");
-  AmplifyPlacement4(3, "Verse1 > Bridge");
-  AmplifyPlacement4(3, "Verse2 > Bridge");
-  AmplifyPlacement4(4, "Verse1 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Chorus2 > Chorus2");
-  AmplifyPlacement4(4, "Verse1 > Verse2 > Chorus1");
-  AmplifyPlacement4(5, "Bridge > Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(5, "Verse1 > Verse2 > Chorus2");
-  AmplifyPlacement4(6, "Outro1 | Outro2");
-  return {mAccurateLevel, mSyntheticWave};
+  AddSongFormOption(1, "Intro1");
+  AddSongFormOption(1, "Intro1 > IntroBuildup1");
+  AddSongFormOption(1, "IntroBuildup1");
+  AddSongFormOption(2, "Verse1 > Chorus1 > Verse2 > Chorus1");
+  AddSongFormOption(2, "Verse1 > Verse2 > Chorus1");
+  AddSongFormOption(3, "Bridge");
+  AddSongFormOption(3, "Verse1 > Bridge");
+  AddSongFormOption(3, "Verse2 > Bridge");
+  AddSongFormOption(4, "Verse1 > Chorus2");
+  AddSongFormOption(4, "Verse1 > Chorus2 > Chorus2");
+  AddSongFormOption(4, "Verse1 > Verse2 > Chorus1");
+  AddSongFormOption(5, "Bridge > Verse1 > Verse2 > Chorus2");
+  AddSongFormOption(5, "Verse1 > Verse2 > Chorus2");
+  AddSongFormOption(6, "Outro1 | Outro2");
+  return {mErrorCode, mErrorText};
 }

@@ -1,10 +1,5 @@
 // Genre styles of group 9, first module: Downtempo, Chillout and Ambient.
 //
-//   class                      genre constant              id  shown as
-//   VxGenreBook13              VX_MUSICTYPE_SERIES         20  "Downtempo"
-//   VxPointLineBlock           VX_MUSICTYPE_CHINA           9  "Chillout"
-//   VxReflectMethod            VX_MUSICTYPE_ALTROCK         2  "Ambient"
-//
 // Every style records all its tables in full except the six standard variation types, which every
 // style of groups 8 and 9 declares alike right after its roles. Written as the guide in
 // VxGenreBook01.h describes.
@@ -21,14 +16,14 @@ class VxGenreBook13 : public VxRuleKit {
 
 // Chillout (genre 9): tempos 88-122, the Downtempo tables with a shorter lead list, shorter melody notes and
 // percussion searching for note 36.
-class VxPointLineBlock : public VxRuleKit {
+class VxChilloutStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };
 
 // Ambient (genre 2): tempos 50-86, velocity bounds (170, 60), a nature effect track of any genre, percussion
 // searching for note 41, one song-form option of two outros.
-class VxReflectMethod : public VxRuleKit {
+class VxAmbientStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,9 +1,5 @@
 // Genre styles of group 9, second module: Drum & Bass and Jungle.
 //
-//   class                      genre constant              id  shown as
-//   VxGenreBook14              VX_MUSICTYPE_DRUMBASS       19  "Drum & Bass"
-//   VxTestModeHandler          VX_MUSICTYPE_OLDHOUSE       41  "Jungle"
-//
 // Every style records all its tables in full except the six standard variation types, which every
 // style of groups 8 and 9 declares alike right after its roles. Written as the guide in
 // VxGenreBook01.h describes.
@@ -20,7 +16,7 @@ class VxGenreBook14 : public VxRuleKit {
 
 // Jungle (genre 41): the Drum & Bass tables with its own genre first, a longer lead and bass list and its own
 // first options of song parts 2 and 4.
-class VxTestModeHandler : public VxRuleKit {
+class VxJungleStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,9 +1,5 @@
 // Genre styles of group 9, third module: Techno and Minimal.
 //
-//   class                      genre constant              id  shown as
-//   VxGenreBook15              VX_MUSICTYPE_WAVE           65  "Techno"
-//   VxLunatickSpaceFilter      VX_MUSICTYPE_FUTGAR         46  "Minimal"
-//
 // Every style records all its tables in full except the six standard variation types, which every
 // style of groups 8 and 9 declares alike right after its roles. Written as the guide in
 // VxGenreBook01.h describes.
@@ -19,7 +15,7 @@ class VxGenreBook15 : public VxRuleKit {
 };
 
 // Minimal (genre 46): tempos 100-130, models searching [46, 0], a lead of guitars and keys, no effect role.
-class VxLunatickSpaceFilter : public VxRuleKit {
+class VxMinimalStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

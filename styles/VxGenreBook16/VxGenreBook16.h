@@ -1,9 +1,5 @@
 // Genre styles of group 10, first module: Punk and Hardcore.
 //
-//   class             genre constant        id  shown as
-//   VxGenreBook16     VX_MUSICTYPE_TRANCE   54  "Punk"
-//   VxBlobTechAudio   VX_MUSICTYPE_FUNKY    33  "Hardcore"
-//
 // The two styles make the same builder calls with the same values and differ only in their genre
 // constant (the genre setting and the genre filter of the five phrase models). A guitar band: lead and
 // backing guitars, bass with an intro phrase of its own, percussion; four alternative intro sections.
@@ -19,7 +15,7 @@ class VxGenreBook16 : public VxRuleKit {
 };
 
 // Hardcore (genre 33): Punk's rule set with its own genre.
-class VxBlobTechAudio : public VxRuleKit {
+class VxHardcoreStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

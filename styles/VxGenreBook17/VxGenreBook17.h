@@ -1,12 +1,8 @@
 // Genre styles of group 10, second module: Disco and Nudisco.
 //
-//   class              genre constant        id  shown as
-//   VxGenreBook17      VX_MUSICTYPE_DISCBT   18  "Disco"
-//   VxWhiteModeTheme   VX_MUSICTYPE_MER      48  "Nudisco"
-//
 // Nudisco makes Disco's calls with the same values except in four places: its genre, its tempo list,
 // the paths of the roles "Lead", "Pad" and "Bass", and the genre filter of the phrase models, which also
-// accepts phrases without a genre (VX_MUSICTYPE_RANDOM).
+// accepts phrases without a genre (VX_GENRE_NONE).
 // How a style module is written: see the guide at the top of VxGenreBook01.h.
 #pragma once
 
@@ -19,7 +15,7 @@ class VxGenreBook17 : public VxRuleKit {
 };
 
 // Nudisco (genre 48): Disco with its own tempos and role paths, models searching [48, 0].
-class VxWhiteModeTheme : public VxRuleKit {
+class VxNudiscoStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

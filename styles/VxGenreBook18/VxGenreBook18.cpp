@@ -7,66 +7,66 @@
 namespace {
 
 void PopTracksAndSlots(VxRuleKit& aRules) {
-  aRules.AddSingleChannel("MelodyA", "Melody A", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  aRules.ModelTraceFollow("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
-  aRules.ModelTraceFollow("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
-  aRules.AddSingleChannel("MelodyB", "Melody B", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-  aRules.ModelTraceFollow("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
-  aRules.ModelTraceFollow("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
-  aRules.AddSingleChannel("Pad", "Pad", VX_CHANNEL_PARAM_VOL, 60, 0, 70, "Pad");
-  aRules.ModelTraceFollow("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
-  aRules.AddSingleChannel("Bass", "Bass", VX_CHANNEL_PARAM_EXPRESS, 70, 0, 100, "Bass");
-  aRules.ModelTraceFollow("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
-  aRules.ModelTraceFollow("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
-  aRules.ModelTraceFollow("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
-  aRules.GroupTrackChannel1("Percussion", "Percussion", VX_CHANNEL_PARAM_BANK, 80, 0, 110, "Percussion");
-  aRules.ModelTraceFollow("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
+  aRules.AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  aRules.AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddSlot("MelodyA2", "MelodyA", "Melody", "Melody A2", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddTrack("MelodyB", "Melody B", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+  aRules.AddSlot("MelodyB1", "MelodyB", "Melody", "Melody B1", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddSlot("MelodyB2", "MelodyB", "Melody", "Melody B2", {"Original", "RandomOffset"}, {36, 95});
+  aRules.AddTrack("Pad", "Pad", VX_TRACK_KIND_MELODIC, 60, 0, 70, "Pad");
+  aRules.AddSlot("Pad1", "Pad", "Pad", "Pad 1", {"Original", "RandomOffset"});
+  aRules.AddTrack("Bass", "Bass", VX_TRACK_KIND_BASS, 70, 0, 100, "Bass");
+  aRules.AddSlot("Bass1", "Bass", "Bass", "Bass 1", {"Original", "RandomOffset"}, {36, 60});
+  aRules.AddSlot("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
+  aRules.AddSlot("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
+  aRules.AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 80, 0, 110, "Percussion");
+  aRules.AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 }
 
 void PopSectionsAndPlacements(VxRuleKit& aRules) {
-  aRules.AppendVariationTips("Intro1", "Intro", VX_FVARIATION_RANDOM);
-  aRules.RepeatSequence6("Intro1", "BassIntro", "Original");
-  aRules.AppendVariationTips("IntroRamp", "Intro", VX_FVARIATION_RANDOM);
-  aRules.RepeatSequence6("IntroRamp", "BassIntro", "VelocityRamp");
-  aRules.AppendVariationTips("IntroBuildup1", "Intro Buildup", VX_FVARIATION_HEURISTIC);
-  aRules.RepeatSequence6("IntroBuildup1", "Pad1", "Original", true);
-  aRules.RepeatSequence6("IntroBuildup1", "Bass1", "Original", true);
-  aRules.RepeatSequence6("IntroBuildup1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Verse1", "Verse", VX_FVARIATION_PERCEPTIVE);
-  aRules.RepeatSequence6("Verse1", "MelodyA1", "Original", true);
-  aRules.RepeatSequence6("Verse1", "Pad1", "RandomOffset", true);
-  aRules.RepeatSequence6("Verse1", "Bass1", "Original", true);
-  aRules.RepeatSequence6("Verse1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Verse2", "Verse", VX_FVARIATION_PERCEPTIVE);
-  aRules.RepeatSequence6("Verse2", "MelodyA2", "Original", true);
-  aRules.RepeatSequence6("Verse2", "Pad1", "Original", true);
-  aRules.RepeatSequence6("Verse2", "Bass1", "RandomOffset", true);
-  aRules.RepeatSequence6("Verse2", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Chorus1", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  aRules.RepeatSequence6("Chorus1", "MelodyB1", "Original", true);
-  aRules.RepeatSequence6("Chorus1", "Bass2", "Original", true);
-  aRules.RepeatSequence6("Chorus1", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Chorus2", "Chorus", VX_FVARIATION_OCTAVEDWN);
-  aRules.RepeatSequence6("Chorus2", "MelodyB2", "Original", true);
-  aRules.RepeatSequence6("Chorus2", "Bass2", "Original", true);
-  aRules.RepeatSequence6("Chorus2", "Percussion1", "Original", true);
-  aRules.AppendVariationTips("Bridge", "Bridge", VX_FVARIATION_OCTAVEUP);
-  aRules.RepeatSequence6("Bridge", "MelodyB2", "RandomOffset", true);
-  aRules.RepeatSequence6("Bridge", "Pad1", "Original", true);
-  aRules.RepeatSequence6("Bridge", "Bass2", "Original", true);
-  aRules.AppendVariationTips("Outro1", "Outro", VX_FVARIATION_GAUSSIAN);
-  aRules.RepeatSequence6("Outro1", "Bass2", "Original");
-  aRules.RepeatSequence6("Outro1", "Percussion1", "Original");
-  aRules.AppendVariationTips("Outro2", "Outro", VX_FVARIATION_GAUSSIAN);
-  aRules.RepeatSequence6("Outro2", "Percussion1", "Original");
+  aRules.AddSection("Intro1", "Intro", VX_SECTION_INTRO);
+  aRules.Place("Intro1", "BassIntro", "Original");
+  aRules.AddSection("IntroRamp", "Intro", VX_SECTION_INTRO);
+  aRules.Place("IntroRamp", "BassIntro", "VelocityRamp");
+  aRules.AddSection("IntroBuildup1", "Intro Buildup", VX_SECTION_INTRO_BUILDUP);
+  aRules.Place("IntroBuildup1", "Pad1", "Original", true);
+  aRules.Place("IntroBuildup1", "Bass1", "Original", true);
+  aRules.Place("IntroBuildup1", "Percussion1", "Original", true);
+  aRules.AddSection("Verse1", "Verse", VX_SECTION_VERSE);
+  aRules.Place("Verse1", "MelodyA1", "Original", true);
+  aRules.Place("Verse1", "Pad1", "RandomOffset", true);
+  aRules.Place("Verse1", "Bass1", "Original", true);
+  aRules.Place("Verse1", "Percussion1", "Original", true);
+  aRules.AddSection("Verse2", "Verse", VX_SECTION_VERSE);
+  aRules.Place("Verse2", "MelodyA2", "Original", true);
+  aRules.Place("Verse2", "Pad1", "Original", true);
+  aRules.Place("Verse2", "Bass1", "RandomOffset", true);
+  aRules.Place("Verse2", "Percussion1", "Original", true);
+  aRules.AddSection("Chorus1", "Chorus", VX_SECTION_CHORUS);
+  aRules.Place("Chorus1", "MelodyB1", "Original", true);
+  aRules.Place("Chorus1", "Bass2", "Original", true);
+  aRules.Place("Chorus1", "Percussion1", "Original", true);
+  aRules.AddSection("Chorus2", "Chorus", VX_SECTION_CHORUS);
+  aRules.Place("Chorus2", "MelodyB2", "Original", true);
+  aRules.Place("Chorus2", "Bass2", "Original", true);
+  aRules.Place("Chorus2", "Percussion1", "Original", true);
+  aRules.AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE);
+  aRules.Place("Bridge", "MelodyB2", "RandomOffset", true);
+  aRules.Place("Bridge", "Pad1", "Original", true);
+  aRules.Place("Bridge", "Bass2", "Original", true);
+  aRules.AddSection("Outro1", "Outro", VX_SECTION_OUTRO);
+  aRules.Place("Outro1", "Bass2", "Original");
+  aRules.Place("Outro1", "Percussion1", "Original");
+  aRules.AddSection("Outro2", "Outro", VX_SECTION_OUTRO);
+  aRules.Place("Outro2", "Percussion1", "Original");
 }
 
 void PopArrangementLines(VxRuleKit& aRules) {
-  aRules.AddListingFilter1("MelodyA");
-  aRules.AddListingFilter1("MelodyB");
-  aRules.AddListingFilter1("Pad | Pad | X");
-  aRules.AddListingFilter1("Bass");
-  aRules.SplitSequence3("Percussion");
+  aRules.AddArrangementLine("MelodyA");
+  aRules.AddArrangementLine("MelodyB");
+  aRules.AddArrangementLine("Pad | Pad | X");
+  aRules.AddArrangementLine("Bass");
+  aRules.AddGroupedArrangementLine("Percussion");
 }
 
 }  // namespace
@@ -76,12 +76,12 @@ void PopArrangementLines(VxRuleKit& aRules) {
 
 VxBuildResult VxGenreBook18::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_NUDE);
-  DefineGenreStyleTempo({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
-  SetCacheBlueprintMode(210, 60);
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Strings\Banjo\*)",
+  SetGenre(VX_GENRE_POP);
+  SetTempos({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
+  SetVelocityBounds(210, 60);
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
                                R"(Strings\Clavinet\Clavinet 28)",
                                R"(Strings\Dulcimer\Dulcimer 7)",
                                R"(Strings\Guitar\12 String\*)",
@@ -102,9 +102,9 @@ VxBuildResult VxGenreBook18::Build() {
                                R"(Wind\Organ\Hammond\*)",
                                R"(Wind\Organ\Percursive Organ\*)",
                                R"(Wind\Saxophone\*)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Cello\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
                               R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
@@ -121,45 +121,45 @@ VxBuildResult VxGenreBook18::Build() {
                               R"(Wind\Voice\Solo Vox\*)",
                               R"(Synth\Synth Vox\*)",
                               R"(Wind\Whistle\*)"});
-  CompletePhase3("Bass");
-  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Bass", {R"(Strings\Contrabass\*)",
+  AddRole("Bass");
+  AddRoleKind("Bass", VX_TYPE_MELODIC);
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
                                R"(Strings\Guitar\Acoustic Bass\*)",
                                R"(Strings\Guitar\Electric\Bass\*)",
                                R"(Strings\Guitar\Electric\Fretless Bass\*)",
                                R"(Strings\Guitar\Electric\Picked Bass\*)",
                                R"(Strings\Guitar\Electric\Slap Bass\*)",
                                R"(Synth\Synth Bass\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
   AddStandardVariationTypes();
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_NUDE},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_POP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_NUDE}, .note_density = {5, 11}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_NUDE}, .cMarker = {VX_SOUND_KEYSPIANO}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_NUDE}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_NUDE},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_POP}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_POP}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_POP}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_POP},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
   PopTracksAndSlots(*this);
   PopSectionsAndPlacements(*this);
   PopArrangementLines(*this);
   AddStandardSongFormOptions();
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Synthpop: Pop with genre 62, nine Lead paths of its own, and "Synth\Ethereal\+" as the seventh Pad
 // path in place of the Fantasia instrument.
 
-VxBuildResult VxOverEchoCraft::Build() {
+VxBuildResult VxSynthpopStyle::Build() {
   VxRuleKit::Build();
-  SetVelocityAverage(VX_MUSICTYPE_OLDROCK);
-  DefineGenreStyleTempo({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
-  SetCacheBlueprintMode(210, 60);
-  CompletePhase3("Lead");
-  ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Lead", {R"(Synth\Bass & Lead\*)",
+  SetGenre(VX_GENRE_SYNTHPOP);
+  SetTempos({100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130});
+  SetVelocityBounds(210, 60);
+  AddRole("Lead");
+  AddRoleKind("Lead", VX_TYPE_MELODIC);
+  AddRoleInstruments("Lead", {R"(Synth\Bass & Lead\*)",
                                R"(Synth\Ethereal\Fantasia\*)",
                                R"(Synth\Poly Synth\*)",
                                R"(Synth\Synth Lead\*)",
@@ -168,9 +168,9 @@ VxBuildResult VxOverEchoCraft::Build() {
                                R"(Synth\Wave\Square\Square Wave 5)",
                                R"(Synth\Wave\Triangle\*)",
                                R"(Wind\Flute\Flute 10)"});
-  CompletePhase3("Pad");
-  ReplayScene5("Pad", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Pad", {R"(Strings\Cello\*)",
+  AddRole("Pad");
+  AddRoleKind("Pad", VX_TYPE_MELODIC);
+  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
                               R"(Strings\Slow Strings\*)",
                               R"(Strings\String Section\*)",
                               R"(Strings\Tremolo Strings\*)",
@@ -187,29 +187,29 @@ VxBuildResult VxOverEchoCraft::Build() {
                               R"(Wind\Voice\Solo Vox\*)",
                               R"(Synth\Synth Vox\*)",
                               R"(Wind\Whistle\*)"});
-  CompletePhase3("Bass");
-  ReplayScene5("Bass", VX_TYPE_STRAIGHT);
-  RegenerateSequence4("Bass", {R"(Strings\Contrabass\*)",
+  AddRole("Bass");
+  AddRoleKind("Bass", VX_TYPE_MELODIC);
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
                                R"(Strings\Guitar\Acoustic Bass\*)",
                                R"(Strings\Guitar\Electric\Bass\*)",
                                R"(Strings\Guitar\Electric\Fretless Bass\*)",
                                R"(Strings\Guitar\Electric\Picked Bass\*)",
                                R"(Strings\Guitar\Electric\Slap Bass\*)",
                                R"(Synth\Synth Bass\*)"});
-  CompletePhase3("Percussion");
-  ReplayScene5("Percussion", VX_TYPE_CONTINUOUS);
-  RegenerateSequence4("Percussion", {"*"});
+  AddRole("Percussion");
+  AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
+  AddRoleInstruments("Percussion", {"*"});
   AddStandardVariationTypes();
-  AddEventSequence("Melody", {.measures = {4, 8, 16}, .genre = {VX_MUSICTYPE_OLDROCK},
+  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_SYNTHPOP},
                               .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddEventSequence("Pad", {.measures = {8}, .genre = {VX_MUSICTYPE_OLDROCK}, .note_density = {5, 11}});
-  AddEventSequence("Bass", {.measures = {8}, .genre = {VX_MUSICTYPE_OLDROCK}, .cMarker = {VX_SOUND_KEYSPIANO}});
-  AddEventSequence("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_MUSICTYPE_OLDROCK}});
-  AddEventSequence("Percussion", {.measures = {2, 4, 8}, .genre = {VX_MUSICTYPE_OLDROCK},
-                                  .cMarker = {VX_SOUND_HIHAT}, .note_includes = {36, 36}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_SYNTHPOP}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_SYNTHPOP}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_SYNTHPOP}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_SYNTHPOP},
+                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
   PopTracksAndSlots(*this);
   PopSectionsAndPlacements(*this);
   PopArrangementLines(*this);
   AddStandardSongFormOptions();
-  return {mAccurateLevel, mSyntheticWave};
+  return {mErrorCode, mErrorText};
 }

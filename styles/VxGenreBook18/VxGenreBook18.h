@@ -1,9 +1,5 @@
 // Genre styles of group 10, third module: Pop and Synthpop.
 //
-//   class             genre constant         id  shown as
-//   VxGenreBook18     VX_MUSICTYPE_NUDE      50  "Pop"
-//   VxOverEchoCraft   VX_MUSICTYPE_OLDROCK   62  "Synthpop"
-//
 // Synthpop differs from Pop only in its genre constant and in the paths of two roles: nine "Lead"
 // paths of its own, and "Synth\Ethereal\+" as the seventh "Pad" path.
 // How a style module is written: see the guide at the top of VxGenreBook01.h.
@@ -18,7 +14,7 @@ class VxGenreBook18 : public VxRuleKit {
 };
 
 // Synthpop (genre 62): Pop with synthesizer leads.
-class VxOverEchoCraft : public VxRuleKit {
+class VxSynthpopStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,9 +1,5 @@
 // Genre styles of group 11, first module: EDM and Dance.
 //
-//   class                 genre constant         id  shown as
-//   VxGenreBook19         VX_MUSICTYPE_DUB       22  "EDM"
-//   VxTimelineSequencer   VX_MUSICTYPE_DPHOUSE   15  "Dance"
-//
 // Dance differs from EDM only in its genre constant, its tempo list, the lower velocity bound (60
 // instead of 70) and the paths of the role "Bass" (eight instead of four).
 // How a style module is written: see the guide at the top of VxGenreBook01.h.
@@ -18,7 +14,7 @@ class VxGenreBook19 : public VxRuleKit {
 };
 
 // Dance (genre 15): EDM with a wider tempo range and more bass instruments.
-class VxTimelineSequencer : public VxRuleKit {
+class VxDanceStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,9 +1,5 @@
 // Genre styles of group 11, second module: Rock and Alternative Rock.
 //
-//   class             genre constant         id  shown as
-//   VxGenreBook20     VX_MUSICTYPE_REGG      58  "Rock"
-//   VxSpectrumShine   VX_MUSICTYPE_WORSHIP    1  "Alternative Rock"
-//
 // A four-part band: guitar, piano and organ leads on two melody tracks, strings and synth pads, bass
 // with an intro phrase of its own, percussion. The two styles record the same tables and differ only in
 // the genre id.
@@ -19,7 +15,7 @@ class VxGenreBook20 : public VxRuleKit {
 };
 
 // Alternative Rock (genre 1): Rock's rule set with its own genre.
-class VxSpectrumShine : public VxRuleKit {
+class VxAlternativeRockStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -1,9 +1,5 @@
 // Genre styles of group 11, third module: Metal and Heavy Metal.
 //
-//   class           genre constant          id  shown as
-//   VxGenreBook21   VX_MUSICTYPE_GARAGE     45  "Metal"
-//   VxAurora51      VX_MUSICTYPE_HARDBEAT   34  "Heavy Metal"
-//
 // A three-part band without a pad: distorted guitar leads on two melody tracks, the first of which also
 // carries a solo slot that the section "Bridge" (labelled "Solo") plays alone, bass with an intro phrase
 // of its own, percussion. The two styles record the same tables and differ only in the genre id.
@@ -19,7 +15,7 @@ class VxGenreBook21 : public VxRuleKit {
 };
 
 // Heavy Metal (genre 34): Metal's rule set with its own genre.
-class VxAurora51 : public VxRuleKit {
+class VxHeavyMetalStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

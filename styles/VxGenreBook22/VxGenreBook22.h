@@ -1,8 +1,5 @@
 // Genre style of group 12, first module: Ragtime.
 //
-//   class           genre constant         id  shown as
-//   VxGenreBook22   VX_MUSICTYPE_RICHES    78  "Ragtime"   (78 is also VX_MUSICTYPE_ANY)
-//
 // The four-part band of the group: leads on two melody tracks, pad, bass with an intro phrase of its
 // own, percussion. Every phrase model searches [78, 0], so phrases without a genre fit as well.
 // How a style module is written: see the guide at the top of VxGenreBook01.h.

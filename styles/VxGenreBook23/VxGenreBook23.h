@@ -1,8 +1,5 @@
 // Genre style of group 12, second module: Lo-Fi.
 //
-//   class           genre constant        id  shown as
-//   VxGenreBook23   VX_MUSICTYPE_METAL    43  "Lo-Fi"
-//
 // The four-part band of the group at slow tempos (100 to 125): leads on two melody tracks, pad, bass
 // with an intro phrase of its own, percussion.
 // How a style module is written: see the guide at the top of VxGenreBook01.h.

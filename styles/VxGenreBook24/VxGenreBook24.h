@@ -1,8 +1,5 @@
 // Genre style of group 12, third module: Country.
 //
-//   class           genre constant         id  shown as
-//   VxGenreBook24   VX_MUSICTYPE_CINEMA    14  "Country"
-//
 // The four-part band of the group with banjo, guitar and violin leads; the bass track is optional
 // ("Bass | Bass | X"), and the options of song parts 2 and 5 end on their chorus twice.
 // How a style module is written: see the guide at the top of VxGenreBook01.h.

@@ -1,8 +1,5 @@
 // Genre style of group 12, fourth module: Game.
 //
-//   class             genre constant         id  shown as
-//   VxOxygenToolMod   VX_MUSICTYPE_FUSION    29  "Game"
-//
 // Synthesizer leads on two melody tracks, a synth bass, percussion; no pad and a single outro. The bass
 // track is named by no arrangement line and the slot "Bass2" by no section: both are declared on
 // purpose and stay unused.
@@ -12,7 +9,7 @@
 #include "VxRuleKit.h"
 
 // Game (genre 29).
-class VxOxygenToolMod : public VxRuleKit {
+class VxGameStyle : public VxRuleKit {
  public:
   VxBuildResult Build() override;
 };

@@ -40,8 +40,8 @@ const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 std::shared_ptr<VxMediaShelf> BuiltShelf() {
   static std::shared_ptr<VxMediaShelf> shelf = [] {
     auto made = std::make_shared<VxMediaShelf>();
-    made->SetPasteBin(VX_MEDIA_SET);
-    EXPECT_EQ(made->TransferData(), 0);
+    made->SetFolder(VX_MEDIA_SET);
+    EXPECT_EQ(made->OpenLibraries(), 0);
     return made;
   }();
   return shelf;
@@ -49,12 +49,12 @@ std::shared_ptr<VxMediaShelf> BuiltShelf() {
 
 class VxAvatarMakerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(mMaker.TransferData(BuiltShelf()), 0); }
+  void SetUp() override { ASSERT_EQ(mMaker.Prepare(BuiltShelf()), 0); }
   VxAvatarMaker mMaker;
 };
 
 bool IsTransparentSquare(const QImage& aPicture) {
-  if (aPicture.width() != VX_COMPLETE_TYPE_PRO || aPicture.height() != VX_COMPLETE_TYPE_PRO) return false;
+  if (aPicture.width() != VX_AVATAR_SIZE || aPicture.height() != VX_AVATAR_SIZE) return false;
   if (!aPicture.hasAlphaChannel()) return false;
   for (int y = 0; y < aPicture.height(); ++y) {
     for (int x = 0; x < aPicture.width(); ++x) {
@@ -104,18 +104,18 @@ TEST_F(VxAvatarMakerTest, DescriptionsOfSeedsAndNames) {
       {1099511627783, "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x8D", "1,DEF,4,52,212,156,\xE6\x9D\x8E\xE5\xB0\x8F"},
   };
   for (const auto& [seed, name, expected] : table) {
-    EXPECT_EQ(mMaker.CatalogDefineOrigin(seed, name), expected) << "seed " << seed;
-    EXPECT_EQ(mMaker.CatalogDefineOrigin(seed, name), expected) << "seed " << seed << ", second call";
+    EXPECT_EQ(mMaker.MakeDescription(seed, name), expected) << "seed " << seed;
+    EXPECT_EQ(mMaker.MakeDescription(seed, name), expected) << "seed " << seed << ", second call";
   }
   // Account creation seeds with the number of the user name.
-  EXPECT_EQ(mMaker.CatalogDefineOrigin(GetSongIDFromCatalog("abc"), "abc"), "1,DEF,12,120,54,191,ab");
+  EXPECT_EQ(mMaker.MakeDescription(UserIdOfName("abc"), "abc"), "1,DEF,12,120,54,191,ab");
 }
 
 TEST(VxAvatarMaker, WithoutFontsTheFontIsZero) {
   VxAvatarMaker maker;
-  EXPECT_EQ(maker.TransferData(nullptr), 0);
+  EXPECT_EQ(maker.Prepare(nullptr), 0);
   EXPECT_EQ(maker.FontCount(), 0);
-  EXPECT_EQ(maker.CatalogDefineOrigin(0, "Joanna"), "1,DEF,0,217,163,130,Jo");
+  EXPECT_EQ(maker.MakeDescription(0, "Joanna"), "1,DEF,0,217,163,130,Jo");
   // Nothing to draw letters with: the square stays transparent.
   EXPECT_TRUE(IsTransparentSquare(maker.Render("1,DEF,0,217,163,130,Jo")));
 }
@@ -145,7 +145,7 @@ TEST_F(VxAvatarMakerTest, AnythingButALetterAvatarIsTransparent) {
 
 TEST_F(VxAvatarMakerTest, LetterAvatars) {
   const QImage picture = mMaker.Render("1,DEF,3,200,17,96,Jo");
-  ASSERT_EQ(picture.size(), QSize(VX_COMPLETE_TYPE_PRO, VX_COMPLETE_TYPE_PRO));
+  ASSERT_EQ(picture.size(), QSize(VX_AVATAR_SIZE, VX_AVATAR_SIZE));
   EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(200, 17, 96));
   EXPECT_EQ(QColor(picture.pixel(299, 299)), QColor(200, 17, 96));
   const Ink white = InkOf(picture, qRgb(255, 255, 255));
@@ -163,7 +163,7 @@ TEST_F(VxAvatarMakerTest, LetterAvatars) {
   // One letter; no letters give a plain square.
   EXPECT_GT(InkOf(mMaker.Render("1,DEF,0,10,20,30,J"), qRgb(255, 255, 255)).mCount, 1000);
   const QImage plain = mMaker.Render("1,DEF,0,10,20,30,");
-  EXPECT_EQ(InkOf(plain, qRgb(10, 20, 30)).mCount, VX_COMPLETE_TYPE_PRO * VX_COMPLETE_TYPE_PRO);
+  EXPECT_EQ(InkOf(plain, qRgb(10, 20, 30)).mCount, VX_AVATAR_SIZE * VX_AVATAR_SIZE);
 
   // Every font of the media set draws letters.
   for (int font = 0; font < mMaker.FontCount(); ++font) {
@@ -197,13 +197,13 @@ TEST_F(VxAvatarMakerTest, BrightBackgroundsTakeBlackLetters) {
 TEST_F(VxAvatarMakerTest, SamplePicture) {
   const char* target = std::getenv("VX_AVATAR_SAMPLE_PNG");
   if (target == nullptr || *target == '\0') GTEST_SKIP() << "VX_AVATAR_SAMPLE_PNG not set";
-  const QImage first = mMaker.Render(mMaker.CatalogDefineOrigin(GetSongIDFromCatalog("joanna"), "Joanna"));
-  const QImage second = mMaker.Render(mMaker.CatalogDefineOrigin(GetSongIDFromCatalog("kwame"), "Kwame"));
-  QImage sample(2 * VX_COMPLETE_TYPE_PRO + 20, VX_COMPLETE_TYPE_PRO, QImage::Format_ARGB32);
+  const QImage first = mMaker.Render(mMaker.MakeDescription(UserIdOfName("joanna"), "Joanna"));
+  const QImage second = mMaker.Render(mMaker.MakeDescription(UserIdOfName("kwame"), "Kwame"));
+  QImage sample(2 * VX_AVATAR_SIZE + 20, VX_AVATAR_SIZE, QImage::Format_ARGB32);
   sample.fill(QColor(0, 0, 0, 0));
   QPainter painter(&sample);
   painter.drawImage(0, 0, first);
-  painter.drawImage(VX_COMPLETE_TYPE_PRO + 20, 0, second);
+  painter.drawImage(VX_AVATAR_SIZE + 20, 0, second);
   painter.end();
   EXPECT_TRUE(sample.save(QString::fromUtf8(target), "PNG"));
 }

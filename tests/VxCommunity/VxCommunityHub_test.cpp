@@ -22,8 +22,8 @@ class Hub : public ::testing::Test {
   // Stores a song list under a key, as the list task's result handler does.
   VxSongFeedPtr StoreSongs(std::int64_t aType, std::int64_t aFilter, std::int64_t aGenre, const char* aItems,
                            std::int64_t aSongType = 0, std::int64_t aUpload = 0, std::int64_t aUser = 0) {
-    auto list = mHub.DestroyListAmbient(aType, aFilter, aGenre, aSongType, aUpload, aUser);
-    list->SetChecksumFlags(Records(aItems));
+    auto list = mHub.ObtainSongList(aType, aFilter, aGenre, aSongType, aUpload, aUser);
+    list->StoreList(Records(aItems));
     return list;
   }
 
@@ -40,35 +40,35 @@ class Hub : public ::testing::Test {
 
 TEST_F(Hub, StartsWithTheInitialSettingsAndEmptyCaches) {
   const std::vector<std::int64_t> settings = {
-      mHub.GetParam8Avg(),      mHub.GetParam10Avg(),       mHub.GetIsoCompleteMark(),  mHub.GetDopeSignal(),
-      mHub.GetIntensitySignal(), mHub.GetWireSignalConn(),  mHub.GetThisModeNow(),      mHub.GetSongUserArtist(),
-      mHub.GetRemixLengthInSec(), mHub.GetIDOfRemixAsStr(), mHub.GetParam4Min(),       mHub.GetParam11Min(),
-      mHub.GetSongPartsRemoved(), mHub.GetPlayerBaseComune()};
+      mHub.GetDiscoveriesFilter(),      mHub.GetDiscoveriesGenre(),       mHub.GetDiscoveriesSongType(),  mHub.GetDiscoveriesUploadId(),
+      mHub.GetDiscoveriesUserId(), mHub.GetRemixesFilter(),  mHub.GetRemixesGenre(),      mHub.GetRemixesSongType(),
+      mHub.GetRemixesUploadId(), mHub.GetRemixesUserId(), mHub.GetChartsFilter(),       mHub.GetChartsGenre(),
+      mHub.GetArtistsViewMode(), mHub.GetArtistsUserId()};
   EXPECT_EQ(settings, (std::vector<std::int64_t>{2, -1, 0, 0, 0, 2, -1, 0, 0, 0, 7, -1, 3, 0}));
   EXPECT_EQ(mHub.SongListCount() + mHub.UserListCount() + mHub.SongPageCount(), 0u);
-  EXPECT_TRUE(mHub.GetCompleteHWL()->GetDlBurnDown()->empty());
-  EXPECT_EQ(mHub.GetCompleteHWL(), mHub.GetCompleteHWL());
-  EXPECT_EQ(mHub.GetAudioRenderPasskeys(), mHub.GetAudioRenderPasskeys());
-  EXPECT_TRUE(mHub.GetPasswordCache()->GetRockMedia().empty());
-  EXPECT_NE(mHub.GetPasswordCache(), mHub.GetPasskeyCache());
-  EXPECT_EQ(mHub.TransferData(nullptr), 0);
+  EXPECT_TRUE(mHub.GetActivityCache()->GetList()->empty());
+  EXPECT_EQ(mHub.GetActivityCache(), mHub.GetActivityCache());
+  EXPECT_EQ(mHub.GetNotificationsCache(), mHub.GetNotificationsCache());
+  EXPECT_TRUE(mHub.GetDiscoveryCovers()->GetImages().empty());
+  EXPECT_NE(mHub.GetDiscoveryCovers(), mHub.GetRemixCovers());
+  EXPECT_EQ(mHub.SetMediaShelf(nullptr), 0);
 }
 
 TEST_F(Hub, EachSetterChangesOnlyItsSetting) {
   using Setter = void (VxCommunityHub::*)(std::int64_t);
-  const Setter setters[] = {&VxCommunityHub::SetCommunityAvatars, &VxCommunityHub::SetGoodStanding,
-                            &VxCommunityHub::RejectCompletion,    &VxCommunityHub::SetKNLHFlag,
-                            &VxCommunityHub::SetBHTGFlag,         &VxCommunityHub::SetIOPPFlag,
-                            &VxCommunityHub::SetVCVBFlag,         &VxCommunityHub::SetBB1Signal,
-                            &VxCommunityHub::SetBV2Signal,        &VxCommunityHub::SetCF1Signal,
-                            &VxCommunityHub::UndoCommunityAction, &VxCommunityHub::SetCommunityActionList,
-                            &VxCommunityHub::CompleteLink0Task,   &VxCommunityHub::CompleteLink2Task};
+  const Setter setters[] = {&VxCommunityHub::SetDiscoveriesFilter, &VxCommunityHub::SetDiscoveriesGenre,
+                            &VxCommunityHub::SetDiscoveriesSongType,    &VxCommunityHub::SetDiscoveriesUploadId,
+                            &VxCommunityHub::SetDiscoveriesUserId,         &VxCommunityHub::SetRemixesFilter,
+                            &VxCommunityHub::SetRemixesGenre,         &VxCommunityHub::SetRemixesSongType,
+                            &VxCommunityHub::SetRemixesUploadId,        &VxCommunityHub::SetRemixesUserId,
+                            &VxCommunityHub::SetChartsFilter, &VxCommunityHub::SetChartsGenre,
+                            &VxCommunityHub::SetArtistsViewMode,   &VxCommunityHub::SetArtistsUserId};
   const auto read = [](const VxCommunityHub& h) {
-    return std::vector<std::int64_t>{h.GetParam8Avg(),        h.GetParam10Avg(),      h.GetIsoCompleteMark(),
-                                     h.GetDopeSignal(),       h.GetIntensitySignal(), h.GetWireSignalConn(),
-                                     h.GetThisModeNow(),      h.GetSongUserArtist(),  h.GetRemixLengthInSec(),
-                                     h.GetIDOfRemixAsStr(),   h.GetParam4Min(),       h.GetParam11Min(),
-                                     h.GetSongPartsRemoved(), h.GetPlayerBaseComune()};
+    return std::vector<std::int64_t>{h.GetDiscoveriesFilter(),        h.GetDiscoveriesGenre(),      h.GetDiscoveriesSongType(),
+                                     h.GetDiscoveriesUploadId(),       h.GetDiscoveriesUserId(), h.GetRemixesFilter(),
+                                     h.GetRemixesGenre(),      h.GetRemixesSongType(),  h.GetRemixesUploadId(),
+                                     h.GetRemixesUserId(),   h.GetChartsFilter(),       h.GetChartsGenre(),
+                                     h.GetArtistsViewMode(), h.GetArtistsUserId()};
   };
   std::size_t index = 0;
   for (const Setter setter : setters) {
@@ -100,68 +100,68 @@ TEST_F(Hub, SongListFreshnessFollowsElapsedMonotonicTime) {
     VxCommunityHub hub;
     FakeClock clock;
     hub.SetClock(clock.Function());
-    hub.DestroyListAmbient(1, 2, -1)->SetChecksumFlags(Records("[]"));
+    hub.ObtainSongList(1, 2, -1)->StoreList(Records("[]"));
     clock.Advance(std::chrono::milliseconds(c.elapsedMs));
-    EXPECT_EQ(hub.IsThisAppReady(1, 2, -1), c.fresh);
-    EXPECT_EQ(hub.IsThisAppReady(1, 2, -1, 0, 0, 0), c.fresh);
+    EXPECT_EQ(hub.IsSongListFresh(1, 2, -1), c.fresh);
+    EXPECT_EQ(hub.IsSongListFresh(1, 2, -1, 0, 0, 0), c.fresh);
   }
 }
 
 TEST_F(Hub, FreshnessOfStampsAheadOfTheClockNeverStoredAndOutdatedLists) {
-  EXPECT_FALSE(mHub.IsThisAppReady(1, 2, -1));  // no cache of the key
-  auto list = mHub.DestroyListAmbient(1, 2, -1);
-  EXPECT_FALSE(mHub.IsThisAppReady(1, 2, -1));  // held, never stored
-  list->SetChecksumFlags(Records("[]"));
-  list->SetRealLicense(mClock.Now() + std::chrono::seconds(10));
-  EXPECT_FALSE(mHub.IsThisAppReady(1, 2, -1));  // a copied stamp ahead of the clock
-  list->SetChecksumFlags(Records("[]"));
-  EXPECT_TRUE(mHub.IsThisAppReady(1, 2, -1));
-  list->InitializeLM();
-  EXPECT_FALSE(mHub.IsThisAppReady(1, 2, -1));
+  EXPECT_FALSE(mHub.IsSongListFresh(1, 2, -1));  // no cache of the key
+  auto list = mHub.ObtainSongList(1, 2, -1);
+  EXPECT_FALSE(mHub.IsSongListFresh(1, 2, -1));  // held, never stored
+  list->StoreList(Records("[]"));
+  list->SetStamp(mClock.Now() + std::chrono::seconds(10));
+  EXPECT_FALSE(mHub.IsSongListFresh(1, 2, -1));  // a copied stamp ahead of the clock
+  list->StoreList(Records("[]"));
+  EXPECT_TRUE(mHub.IsSongListFresh(1, 2, -1));
+  list->MarkOutdated();
+  EXPECT_FALSE(mHub.IsSongListFresh(1, 2, -1));
   // The three-value form looks for song type 0, upload id 0 and user id 0 only.
   StoreSongs(1, 2, -1, "[]", 1, 57, 0);
-  EXPECT_FALSE(mHub.IsThisAppReady(1, 2, -1));
-  EXPECT_EQ(mHub.GetListOfUserSongs(1, 2, -1), list);
+  EXPECT_FALSE(mHub.IsSongListFresh(1, 2, -1));
+  EXPECT_EQ(mHub.GetSongList(1, 2, -1), list);
 }
 
 TEST_F(Hub, ListsOfOneSongOrOneArtistAreFreshOnceHeld) {
   auto remixes = StoreSongs(2, 6, -1, "[]", 1, 57, 0);
   auto userSongs = StoreSongs(1, 4, -1, "[]", 0, 0, 42);
-  mHub.CreateTaskListLM(3, 0, Records(R"([{"id": 1}])"));
-  mHub.CreateTaskListLM(5, 42, Records(R"([{"id": 42}])"));
+  mHub.StoreUserList(3, 0, Records(R"([{"id": 1}])"));
+  mHub.StoreUserList(5, 42, Records(R"([{"id": 42}])"));
   mClock.AdvanceSeconds(7200);
-  EXPECT_TRUE(mHub.IsThisAppReady(2, 6, -1, 1, 57, 0));
-  remixes->InitializeLM();
-  EXPECT_TRUE(mHub.IsThisAppReady(2, 6, -1, 1, 57, 0));
-  EXPECT_FALSE(mHub.IsThisAppReady(1, 4, -1, 0, 0, 42));  // one user's songs follow their stamp
-  EXPECT_TRUE(mHub.UserIsInAList(5, 42));
-  EXPECT_FALSE(mHub.UserIsInAList(3));
-  EXPECT_FALSE(mHub.UserIsInAList(4));
-  mHub.CreateTaskListLM(3, 0, Records(R"([{"id": 1}])"));
+  EXPECT_TRUE(mHub.IsSongListFresh(2, 6, -1, 1, 57, 0));
+  remixes->MarkOutdated();
+  EXPECT_TRUE(mHub.IsSongListFresh(2, 6, -1, 1, 57, 0));
+  EXPECT_FALSE(mHub.IsSongListFresh(1, 4, -1, 0, 0, 42));  // one user's songs follow their stamp
+  EXPECT_TRUE(mHub.IsUserListFresh(5, 42));
+  EXPECT_FALSE(mHub.IsUserListFresh(3));
+  EXPECT_FALSE(mHub.IsUserListFresh(4));
+  mHub.StoreUserList(3, 0, Records(R"([{"id": 1}])"));
   mClock.AdvanceSeconds(600);
-  EXPECT_TRUE(mHub.UserIsInAList(3));
+  EXPECT_TRUE(mHub.IsUserListFresh(3));
 }
 
 TEST_F(Hub, SongPageActivityAndNotificationFreshness) {
-  EXPECT_FALSE(mHub.IsNotHelping(1, 57));
-  EXPECT_FALSE(mHub.IsNotDoneNow());
-  EXPECT_FALSE(mHub.IsArtistReadyToPlay());
-  auto page = mHub.CreateNormalizedShha(1, 57);
-  EXPECT_EQ(mHub.CreateNormalizedShha(1, 57), page);
-  EXPECT_NE(mHub.CreateNormalizedShha(2, 57), page);
+  EXPECT_FALSE(mHub.IsSongPageFresh(1, 57));
+  EXPECT_FALSE(mHub.IsActivityFresh());
+  EXPECT_FALSE(mHub.AreNotificationsFresh());
+  auto page = mHub.ObtainSongPage(1, 57);
+  EXPECT_EQ(mHub.ObtainSongPage(1, 57), page);
+  EXPECT_NE(mHub.ObtainSongPage(2, 57), page);
   EXPECT_EQ(mHub.SongPageCount(), 2u);
-  EXPECT_FALSE(mHub.IsNotHelping(1, 57));
-  page->SetFormComments(Records(R"([{"comment": "hi"}])"));
-  mHub.GetCompleteHWL()->SetCompleteTaskDone(Records("[]"));
-  mHub.GetAudioRenderPasskeys()->SetSessionValidNotif(Records("[]"));
+  EXPECT_FALSE(mHub.IsSongPageFresh(1, 57));
+  page->StoreList(Records(R"([{"comment": "hi"}])"));
+  mHub.GetActivityCache()->StoreList(Records("[]"));
+  mHub.GetNotificationsCache()->StoreList(Records("[]"));
   mClock.AdvanceSeconds(600);
-  EXPECT_TRUE(mHub.IsNotHelping(1, 57));
-  EXPECT_TRUE(mHub.IsNotDoneNow());
-  EXPECT_TRUE(mHub.IsArtistReadyToPlay());
+  EXPECT_TRUE(mHub.IsSongPageFresh(1, 57));
+  EXPECT_TRUE(mHub.IsActivityFresh());
+  EXPECT_TRUE(mHub.AreNotificationsFresh());
   mClock.AdvanceSeconds(3000);
-  EXPECT_FALSE(mHub.IsNotHelping(1, 57));
-  EXPECT_FALSE(mHub.IsNotDoneNow());
-  EXPECT_FALSE(mHub.IsArtistReadyToPlay());
+  EXPECT_FALSE(mHub.IsSongPageFresh(1, 57));
+  EXPECT_FALSE(mHub.IsActivityFresh());
+  EXPECT_FALSE(mHub.AreNotificationsFresh());
 }
 
 TEST_F(Hub, ActivityIsDueAfterThreeHundredSeconds) {
@@ -175,12 +175,12 @@ TEST_F(Hub, ActivityIsDueAfterThreeHundredSeconds) {
                         {"301 s", 301'000, true},
                         {"one day and 120 s", 86'520'000, true},
                         {"400 s ahead of the clock", -400'000, true}};
-  EXPECT_TRUE(mHub.CalculateScaleChord());  // never stored
+  EXPECT_TRUE(mHub.IsActivityDue());  // never stored
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    mHub.GetCompleteHWL()->SetCompleteTaskDone(Records("[]"));
+    mHub.GetActivityCache()->StoreList(Records("[]"));
     mClock.Advance(std::chrono::milliseconds(c.elapsedMs));
-    EXPECT_EQ(mHub.CalculateScaleChord(), c.due);
+    EXPECT_EQ(mHub.IsActivityDue(), c.due);
     mClock.Advance(std::chrono::milliseconds(1'000'000));
   }
 }
@@ -191,19 +191,19 @@ TEST_F(Hub, ActivityIsDueAfterThreeHundredSeconds) {
 TEST_F(Hub, GlobalChartIsMergedSortedRankedAndSplit) {
   auto discoveries = Records(R"([{"id": 9, "score": 9}, {"id": 5, "score": 5}])");
   auto remixes = Records(R"([{"id": 7, "score": 7}, {"id": 5, "score": 5}])");
-  mHub.CreateLyrics1_2(7, -1, discoveries, remixes);
+  mHub.StoreChart(7, -1, discoveries, remixes);
 
-  const auto global = mHub.GetListOfUserSongs(3, 7, -1)->GetAllPans();
+  const auto global = mHub.GetSongList(3, 7, -1)->GetList();
   EXPECT_EQ(Column(global, "id"), (std::vector<std::int64_t>{9, 7, 5, 5}));
   EXPECT_EQ(Column(global, "type"), (std::vector<std::int64_t>{1, 2, 1, 2}));
   EXPECT_EQ(Column(global, "rank"), (std::vector<std::int64_t>{1, 2, 3, 4}));
 
   // The halves hold the lists that were passed in, in server order, ranked from their copies.
-  const auto discoveryChart = mHub.GetListOfUserSongs(3, 8, -1);
-  const auto remixChart = mHub.GetListOfUserSongs(3, 9, -1);
-  EXPECT_EQ(discoveryChart->GetAllPans(), discoveries);
+  const auto discoveryChart = mHub.GetSongList(3, 8, -1);
+  const auto remixChart = mHub.GetSongList(3, 9, -1);
+  EXPECT_EQ(discoveryChart->GetList(), discoveries);
   EXPECT_EQ(Column(discoveries, "rank"), (std::vector<std::int64_t>{1, 3}));
-  EXPECT_EQ(Column(remixChart->GetAllPans(), "rank"), (std::vector<std::int64_t>{2, 4}));
+  EXPECT_EQ(Column(remixChart->GetList(), "rank"), (std::vector<std::int64_t>{2, 4}));
   EXPECT_NE((*global)[0].get(), (*discoveries)[0].get());
   EXPECT_TRUE(mReports.Take().empty());
   EXPECT_EQ(mHub.SongListCount(), 3u);
@@ -211,32 +211,32 @@ TEST_F(Hub, GlobalChartIsMergedSortedRankedAndSplit) {
   // A like reaches the copy in the global chart and the item of the half, once each.
   (*discoveries)[0]->update(ParseJsonText(R"({"likes": 0})"));
   (*global)[0]->update(ParseJsonText(R"({"likes": 0})"));
-  mHub.RecoverKeywordPinter(1, 9);
+  mHub.CountLike(1, 9);
   EXPECT_EQ((*discoveries)[0]->at("score"), 12);
   EXPECT_EQ((*global)[0]->at("score"), 12);
 }
 
 TEST_F(Hub, OtherChartsRankFromTheGlobalChart) {
-  mHub.CreateLyrics1_2(7, -1, Records(R"([{"id": 9, "score": 9}, {"id": 5, "score": 5}])"),
+  mHub.StoreChart(7, -1, Records(R"([{"id": 9, "score": 9}, {"id": 5, "score": 5}])"),
                        Records(R"([{"id": 5, "score": 7}])"));
   // A filter other than 10 is stored as the global chart of its genre.
-  mHub.CreateLyrics1_2(8, 12, Records(R"([{"id": 5, "score": 1}])"), Records(R"([{"id": 5, "score": 2}])"));
-  EXPECT_EQ(mHub.GetListOfUserSongs(3, 8, 12)->GetFlagsInt(), 1);
-  const auto genreChart = mHub.GetListOfUserSongs(3, 7, 12)->GetAllPans();
+  mHub.StoreChart(8, 12, Records(R"([{"id": 5, "score": 1}])"), Records(R"([{"id": 5, "score": 2}])"));
+  EXPECT_EQ(mHub.GetSongList(3, 8, 12)->CountItems(), 1);
+  const auto genreChart = mHub.GetSongList(3, 7, 12)->GetList();
   EXPECT_EQ(Column(genreChart, "type"), (std::vector<std::int64_t>{2, 1}));
   EXPECT_EQ(Column(genreChart, "rank"), (std::vector<std::int64_t>{2, 3}));
 
   // "Your Chart": one merged list, 0 for songs outside the global chart, no halves.
-  mHub.CreateLyrics1_2(10, -1, Records(R"([{"id": 5, "score": 1}, {"id": 77, "score": 100}])"), Records("[]"));
-  EXPECT_EQ(Column(mHub.GetListOfUserSongs(3, 10, -1)->GetAllPans(), "rank"), (std::vector<std::int64_t>{0, 3}));
-  EXPECT_EQ(mHub.GetListOfUserSongs(3, 8, -1)->GetFlagsInt(), 2);
+  mHub.StoreChart(10, -1, Records(R"([{"id": 5, "score": 1}, {"id": 77, "score": 100}])"), Records("[]"));
+  EXPECT_EQ(Column(mHub.GetSongList(3, 10, -1)->GetList(), "rank"), (std::vector<std::int64_t>{0, 3}));
+  EXPECT_EQ(mHub.GetSongList(3, 8, -1)->CountItems(), 2);
   EXPECT_TRUE(mReports.Take().empty());
 }
 
 TEST_F(Hub, ChartsWithoutAGlobalChartKeepTheRanksTheyCameWith) {
-  mHub.CreateLyrics1_2(7, 12, Records(R"([{"id": 1, "score": 3, "rank": 40}])"), Records(R"([{"id": 2, "score": 4}])"));
+  mHub.StoreChart(7, 12, Records(R"([{"id": 1, "score": 3, "rank": 40}])"), Records(R"([{"id": 2, "score": 4}])"));
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>(3, VX_HUB_GLOBAL_CHART_CHECK));
-  const auto chart = mHub.GetListOfUserSongs(3, 7, 12)->GetAllPans();
+  const auto chart = mHub.GetSongList(3, 7, 12)->GetList();
   EXPECT_FALSE((*chart)[0]->contains("rank"));
   EXPECT_EQ((*chart)[1]->at("rank"), 40);
 }
@@ -246,15 +246,15 @@ TEST_F(Hub, ChartStoreSurvivesMalformedServerItems) {
                                  {"id": 4, "score": 9223372036854775807}, {"id": 5, "score": 2.5}])");
   discoveries->push_back(nullptr);
   discoveries->push_back(std::make_shared<VxJson>("not a song"));
-  mHub.CreateLyrics1_2(7, -1, discoveries, nullptr);
-  const auto global = mHub.GetListOfUserSongs(3, 7, -1)->GetAllPans();
+  mHub.StoreChart(7, -1, discoveries, nullptr);
+  const auto global = mHub.GetSongList(3, 7, -1)->GetList();
   EXPECT_EQ(Column(global, "id"), (std::vector<std::int64_t>{4, 1, 5}));
   EXPECT_EQ(Column(global, "rank"), (std::vector<std::int64_t>{1, 2, 3}));
   // The half keeps every entry it came with; each dictionary gets its rank (0 outside the chart).
-  const auto half = mHub.GetListOfUserSongs(3, 8, -1);
-  EXPECT_EQ(half->GetFlagsInt(), 7);
+  const auto half = mHub.GetSongList(3, 8, -1);
+  EXPECT_EQ(half->CountItems(), 7);
   std::vector<std::int64_t> ranks;
-  const auto halfItems = half->GetAllPans();
+  const auto halfItems = half->GetList();
   for (const auto& item : *halfItems) {
     if (item && item->is_object()) ranks.push_back(item->at("rank").get<std::int64_t>());
   }
@@ -263,50 +263,50 @@ TEST_F(Hub, ChartStoreSurvivesMalformedServerItems) {
 
 TEST_F(Hub, StoringAKeyAgainReusesItsCache) {
   auto list = StoreSongs(1, 2, -1, R"([{"id": 1}, {"id": 2}])");
-  list->SetAutorizationNonce(1);
+  list->Select(1);
   mClock.AdvanceSeconds(5);
-  EXPECT_EQ(mHub.DestroyListAmbient(1, 2, -1), list);  // unchanged: stamp, items, selection
-  EXPECT_EQ(list->SelectUserSongA(), 1);
+  EXPECT_EQ(mHub.ObtainSongList(1, 2, -1), list);  // unchanged: stamp, items, selection
+  EXPECT_EQ(list->GetSelection(), 1);
   StoreSongs(1, 2, -1, R"([{"id": 3}, {"id": 4}])");
   EXPECT_EQ(mHub.SongListCount(), 1u);
-  EXPECT_EQ(list->SelectUserSongA(), -1);
-  EXPECT_EQ(list->GetLastPopUpdate(), VxStamp(mClock.Now()));
+  EXPECT_EQ(list->GetSelection(), -1);
+  EXPECT_EQ(list->GetStamp(), VxStamp(mClock.Now()));
 }
 
 TEST_F(Hub, UserListsReuseOneCachePerKeyAndRankFromTheTopArtists) {
-  mHub.CreateTaskListLM(3, 0, Records(R"([{"id": 8, "score": 1}, {"id": 3, "score": 50}, {"id": 4},
+  mHub.StoreUserList(3, 0, Records(R"([{"id": 8, "score": 1}, {"id": 3, "score": 50}, {"id": 4},
                                           {"id": 6}, {"id": 11, "rank": 99}])"));
-  const auto top = mHub.GetUserNNA(3);
-  EXPECT_EQ(Column(top->GetNNA(), "rank"), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+  const auto top = mHub.GetUserList(3);
+  EXPECT_EQ(Column(top->GetList(), "rank"), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
 
-  mHub.CreateTaskListLM(2, 0, Records(R"([{"id": 4}, {"id": 12}, {"name": "no id"}])"));
-  EXPECT_EQ(Column(mHub.GetUserNNA(2)->GetNNA(), "rank"), (std::vector<std::int64_t>{3, 0, 0}));
+  mHub.StoreUserList(2, 0, Records(R"([{"id": 4}, {"id": 12}, {"name": "no id"}])"));
+  EXPECT_EQ(Column(mHub.GetUserList(2)->GetList(), "rank"), (std::vector<std::int64_t>{3, 0, 0}));
 
   // The one-artist list from a user record: rank 5 from the top artists, the given record untouched.
-  EXPECT_EQ(mHub.keyboardControlUser(11)->at("rank"), 5);
+  EXPECT_EQ(mHub.FindUser(11)->at("rank"), 5);
   const auto held = std::make_shared<VxJson>(ParseJsonText(R"({"id": 11, "rank": 1234})"));
-  mHub.CreateCompleteJamJam(held);
-  EXPECT_EQ(mHub.GetUserNNA(5, 11)->GetArtistMood(0)->at("rank"), 5);
+  mHub.StoreArtistList(held);
+  EXPECT_EQ(mHub.GetUserList(5, 11)->RecordAt(0)->at("rank"), 5);
   EXPECT_EQ(held->at("rank"), 1234);
 
   // Storing the top artists again refills the same cache.
   mClock.AdvanceSeconds(4000);
-  mHub.CreateTaskListLM(3, 0, Records(R"([{"id": 6}])"));
-  EXPECT_EQ(mHub.GetUserNNA(3), top);
+  mHub.StoreUserList(3, 0, Records(R"([{"id": 6}])"));
+  EXPECT_EQ(mHub.GetUserList(3), top);
   EXPECT_EQ(mHub.UserListCount(), 3u);
-  EXPECT_EQ(top->GetLastPopUpdate(), VxStamp(mClock.Now()));
+  EXPECT_EQ(top->GetStamp(), VxStamp(mClock.Now()));
   EXPECT_TRUE(mReports.Take().empty());
 
   // Without a usable "id" no artist's list is made.
-  mHub.CreateCompleteJamJam(std::make_shared<VxJson>(ParseJsonText(R"({"id": "11"})")));
-  mHub.CreateCompleteJamJam(nullptr);
+  mHub.StoreArtistList(std::make_shared<VxJson>(ParseJsonText(R"({"id": "11"})")));
+  mHub.StoreArtistList(nullptr);
   EXPECT_EQ(mHub.UserListCount(), 3u);
 }
 
 TEST_F(Hub, UserListWithoutTopArtistsKeepsItsRanks) {
-  mHub.CreateTaskListLM(1, 0, Records(R"([{"id": 4, "rank": 7}, {"id": 5}])"));
+  mHub.StoreUserList(1, 0, Records(R"([{"id": 4, "rank": 7}, {"id": 5}])"));
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_HUB_TOP_ARTISTS_CHECK});
-  EXPECT_EQ(Column(mHub.GetUserNNA(1)->GetNNA(), "rank"), (std::vector<std::int64_t>{7, 0}));
+  EXPECT_EQ(Column(mHub.GetUserList(1)->GetList(), "rank"), (std::vector<std::int64_t>{7, 0}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,85 +316,85 @@ TEST_F(Hub, OnDisplayMarksAndSelections) {
   auto a = StoreSongs(1, 2, -1, R"([{"id": 0}, {"id": 1}, {"id": 2}, {"id": 3}, {"id": 4}])");
   auto b = StoreSongs(1, 3, -1, R"([{"id": 0}, {"id": 1}, {"id": 2}])");
   auto c = StoreSongs(2, 2, -1, R"([{"id": 0}, {"id": 1}])");
-  a->SetAutorizationNonce(4);
-  b->SetAutorizationNonce(2);
-  b->CompleteLink8Task(true);
-  c->SetAutorizationNonce(1);
-  c->CompleteLink8Task(true);
+  a->Select(4);
+  b->Select(2);
+  b->SetDisplayed(true);
+  c->Select(1);
+  c->SetDisplayed(true);
 
-  mHub.SetChecksumTaks(a);
-  EXPECT_TRUE(a->IsBehindPane());
-  EXPECT_FALSE(b->IsBehindPane());
-  EXPECT_EQ(a->SelectUserSongA(), -1);
-  EXPECT_EQ(b->SelectUserSongA(), -1);
-  EXPECT_TRUE(c->IsBehindPane());
-  EXPECT_EQ(c->SelectUserSongA(), 1);
-  EXPECT_TRUE(mHub.IsAppOnDisplay(1, 2, -1));
-  EXPECT_FALSE(mHub.IsAppOnDisplay(1, 3, -1));
+  mHub.DisplaySongList(a);
+  EXPECT_TRUE(a->IsDisplayed());
+  EXPECT_FALSE(b->IsDisplayed());
+  EXPECT_EQ(a->GetSelection(), -1);
+  EXPECT_EQ(b->GetSelection(), -1);
+  EXPECT_TRUE(c->IsDisplayed());
+  EXPECT_EQ(c->GetSelection(), 1);
+  EXPECT_TRUE(mHub.IsSongListDisplayed(1, 2, -1));
+  EXPECT_FALSE(mHub.IsSongListDisplayed(1, 3, -1));
 
-  mHub.MelodyGenerateFromRhythm(2);
-  EXPECT_FALSE(c->IsBehindPane());
-  EXPECT_EQ(c->SelectUserSongA(), -1);
-  EXPECT_TRUE(a->IsBehindPane());
+  mHub.HideSongLists(2);
+  EXPECT_FALSE(c->IsDisplayed());
+  EXPECT_EQ(c->GetSelection(), -1);
+  EXPECT_TRUE(a->IsDisplayed());
 
-  EXPECT_FALSE(mHub.IsAppOnDisplay(1, 9, -1));
+  EXPECT_FALSE(mHub.IsSongListDisplayed(1, 9, -1));
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_HUB_SONG_ON_DISPLAY_CHECK});
 }
 
 TEST_F(Hub, UserListOnDisplay) {
-  mHub.CreateTaskListLM(3, 0, Records(R"([{"id": 1}, {"id": 2}, {"id": 3}, {"id": 4}])"));
-  mHub.CreateTaskListLM(2, 0, Records(R"([{"id": 1}])"));
-  const auto u = mHub.GetUserNNA(2);
-  const auto v = mHub.GetUserNNA(3);
-  v->CompleteLink8Task(true);
-  v->SetAutorizationNonce(3);
-  mHub.DefineInfoDefinitions(u);
-  EXPECT_TRUE(u->IsBehindPane());
-  EXPECT_FALSE(v->IsBehindPane());
-  EXPECT_EQ(v->SelectUserSongA(), -1);
+  mHub.StoreUserList(3, 0, Records(R"([{"id": 1}, {"id": 2}, {"id": 3}, {"id": 4}])"));
+  mHub.StoreUserList(2, 0, Records(R"([{"id": 1}])"));
+  const auto u = mHub.GetUserList(2);
+  const auto v = mHub.GetUserList(3);
+  v->SetDisplayed(true);
+  v->Select(3);
+  mHub.DisplayUserList(u);
+  EXPECT_TRUE(u->IsDisplayed());
+  EXPECT_FALSE(v->IsDisplayed());
+  EXPECT_EQ(v->GetSelection(), -1);
 
   // A list the hub does not hold is put on display as it is; every held list is cleared.
   auto w = std::make_shared<VxUserFeed>(9, 9);
-  w->RemixSettingsDo(Records(R"([{"id": 1}, {"id": 2}])"));
-  w->SetAutorizationNonce(1);
-  mHub.DefineInfoDefinitions(w);
-  EXPECT_TRUE(w->IsBehindPane());
-  EXPECT_EQ(w->SelectUserSongA(), 1);
-  EXPECT_FALSE(u->IsBehindPane());
-  EXPECT_FALSE(mHub.UserIsNotAtTheMoment(9, 9));
+  w->StoreList(Records(R"([{"id": 1}, {"id": 2}])"));
+  w->Select(1);
+  mHub.DisplayUserList(w);
+  EXPECT_TRUE(w->IsDisplayed());
+  EXPECT_EQ(w->GetSelection(), 1);
+  EXPECT_FALSE(u->IsDisplayed());
+  EXPECT_FALSE(mHub.IsUserListDisplayed(9, 9));
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_HUB_USER_ON_DISPLAY_CHECK});
 }
 
 TEST_F(Hub, DisplayedListsFollowTheBrowserSettings) {
-  EXPECT_EQ(mHub.GetBPMFizzed(3), nullptr);
+  EXPECT_EQ(mHub.GetDisplayedSongList(3), nullptr);
   auto chart = StoreSongs(3, 7, -1, R"([{"id": 1}, {"id": 2}, {"id": 3}])");
   StoreSongs(4, 2, -1, R"([{"id": 1}])");
-  EXPECT_EQ(mHub.GetBPMFizzed(4), nullptr);
-  EXPECT_EQ(mHub.GetBPMFizzed(3), chart);
+  EXPECT_EQ(mHub.GetDisplayedSongList(4), nullptr);
+  EXPECT_EQ(mHub.GetDisplayedSongList(3), chart);
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_HUB_DISPLAYED_SONGS_CHECK});  // returned all the same
-  mHub.SetChecksumTaks(chart);
+  mHub.DisplaySongList(chart);
 
-  EXPECT_EQ(mHub.GetCompleteItemList(3, 2).get(), chart->GetPan(2).get());
-  EXPECT_TRUE(mHub.GetCompleteItemList(3, 3)->empty());
-  EXPECT_TRUE(mHub.GetCompleteItemList(1, 0)->empty());
+  EXPECT_EQ(mHub.GetDisplayedSongAt(3, 2).get(), chart->RecordAt(2).get());
+  EXPECT_TRUE(mHub.GetDisplayedSongAt(3, 3)->empty());
+  EXPECT_TRUE(mHub.GetDisplayedSongAt(1, 0)->empty());
   mReports.Take();
 
-  EXPECT_TRUE(mHub.GetBluesSong(3)->empty());
-  EXPECT_EQ(mHub.GenerateHelpPageDo(3, 1)->at("id"), 2);
-  EXPECT_EQ(mHub.GetBluesSong(3)->at("id"), 2);
-  EXPECT_EQ(chart->SelectUserSongA(), 1);
-  EXPECT_TRUE(mHub.GenerateHelpPageDo(1, 0)->empty());
+  EXPECT_TRUE(mHub.GetSelectedSong(3)->empty());
+  EXPECT_EQ(mHub.SelectDisplayedSong(3, 1)->at("id"), 2);
+  EXPECT_EQ(mHub.GetSelectedSong(3)->at("id"), 2);
+  EXPECT_EQ(chart->GetSelection(), 1);
+  EXPECT_TRUE(mHub.SelectDisplayedSong(1, 0)->empty());
 
   // Changing the chart setting points the look-ups at another key at once.
-  mHub.UndoCommunityAction(10);
-  EXPECT_EQ(mHub.GetBPMFizzed(3), nullptr);
-  EXPECT_TRUE(mHub.GetBluesSong(3)->empty());
+  mHub.SetChartsFilter(10);
+  EXPECT_EQ(mHub.GetDisplayedSongList(3), nullptr);
+  EXPECT_TRUE(mHub.GetSelectedSong(3)->empty());
 
-  mHub.CreateTaskListLM(3, 0, Records(R"([{"id": 1}, {"id": 2}])"));
-  mHub.DefineInfoDefinitions(mHub.GetUserNNA(3));
-  EXPECT_TRUE(mHub.GetJazzSong()->empty());
-  EXPECT_EQ(mHub.UndoPredictions(1)->at("id"), 2);
-  EXPECT_EQ(mHub.GetJazzSong()->at("id"), 2);
+  mHub.StoreUserList(3, 0, Records(R"([{"id": 1}, {"id": 2}])"));
+  mHub.DisplayUserList(mHub.GetUserList(3));
+  EXPECT_TRUE(mHub.GetSelectedUser()->empty());
+  EXPECT_EQ(mHub.SelectDisplayedUser(1)->at("id"), 2);
+  EXPECT_EQ(mHub.GetSelectedUser()->at("id"), 2);
   EXPECT_TRUE(mReports.Take().empty());
 }
 
@@ -407,12 +407,12 @@ TEST_F(Hub, InvalidationMarksTheGenreAndTheAllGenreLists) {
                       {1, 2, -1, 0, 0, 42, true}, {1, 2, 7, 0, 0, 0, false}, {1, 4, 5, 0, 0, 0, false},
                       {2, 2, 5, 0, 0, 0, false}};
   for (const Key& k : keys) StoreSongs(k.type, k.filter, k.genre, "[{}]", k.songType, k.upload, k.user);
-  mHub.InvalidateProcGen(1, 2, 5);
+  mHub.OutdateSongLists(1, 2, 5);
   for (const Key& k : keys) {
-    const auto list = mHub.GetListOfUserSongs(k.type, k.filter, k.genre, k.songType, k.upload, k.user);
-    EXPECT_EQ(!list->GetLastPopUpdate().has_value(), k.outdated)
+    const auto list = mHub.GetSongList(k.type, k.filter, k.genre, k.songType, k.upload, k.user);
+    EXPECT_EQ(!list->GetStamp().has_value(), k.outdated)
         << k.type << "," << k.filter << "," << k.genre << "," << k.upload << "," << k.user;
-    EXPECT_EQ(list->GetFlagsInt(), 1);
+    EXPECT_EQ(list->CountItems(), 1);
   }
 }
 
@@ -424,57 +424,57 @@ TEST_F(Hub, CountersAndFollowersReachEveryCachedCopy) {
   auto genreList = StoreSongs(1, 2, 12, song);
   auto allList = StoreSongs(1, 2, -1, song);
   auto stale = StoreSongs(3, 7, -1, song);
-  stale->InitializeLM();
-  mHub.RecoverKeywordClover(1, 5);
+  stale->MarkOutdated();
+  mHub.CountPlay(1, 5);
   for (const auto& list : {genreList, allList, stale}) {
-    EXPECT_EQ(list->GetPan(0)->at("plays"), 3);
-    EXPECT_EQ(list->GetPan(0)->at("score"), 10);
+    EXPECT_EQ(list->RecordAt(0)->at("plays"), 3);
+    EXPECT_EQ(list->RecordAt(0)->at("score"), 10);
   }
-  mHub.RecoverKeywordClover(2, 5);  // a remix of the same id is another song
-  EXPECT_EQ(allList->GetPan(0)->at("plays"), 3);
+  mHub.CountPlay(2, 5);  // a remix of the same id is another song
+  EXPECT_EQ(allList->RecordAt(0)->at("plays"), 3);
   // The first list made wins the cross-cache look-up, fresh or not.
-  EXPECT_EQ(mHub.keyboardControlSong(1, 5).get(), genreList->GetPan(0).get());
-  EXPECT_TRUE(mHub.keyboardControlSong(1, 6)->empty());
+  EXPECT_EQ(mHub.FindSong(1, 5).get(), genreList->RecordAt(0).get());
+  EXPECT_TRUE(mHub.FindSong(1, 6)->empty());
 
-  mHub.CreateTaskListLM(3, 0, Records(R"([{"id": 4, "followers": 0}])"));
-  mHub.CreateTaskListLM(2, 0, Records(R"([{"id": 4, "followers": 0}])"));
-  mHub.AddLinkFollowers(4, 1);
-  mHub.AddLinkFollowers(4, -1);
-  mHub.AddLinkFollowers(4, -1);
-  mHub.AddLinkFollowers(4, 1);
-  EXPECT_EQ(mHub.GetUserNNA(3)->GetArtistMood(0)->at("followers"), 1);
-  EXPECT_EQ(mHub.GetUserNNA(2)->GetArtistMood(0)->at("followers"), 1);
+  mHub.StoreUserList(3, 0, Records(R"([{"id": 4, "followers": 0}])"));
+  mHub.StoreUserList(2, 0, Records(R"([{"id": 4, "followers": 0}])"));
+  mHub.ChangeFollowers(4, 1);
+  mHub.ChangeFollowers(4, -1);
+  mHub.ChangeFollowers(4, -1);
+  mHub.ChangeFollowers(4, 1);
+  EXPECT_EQ(mHub.GetUserList(3)->RecordAt(0)->at("followers"), 1);
+  EXPECT_EQ(mHub.GetUserList(2)->RecordAt(0)->at("followers"), 1);
 }
 
 TEST_F(Hub, CopyListCopiesDeeplyWithTheSourceStamp) {
   auto source = StoreSongs(8, 4, -1, R"([{"type": 1, "id": 5, "likes": 0, "score": 0, "tags": ["a"]}])", 0, 0, 42);
   mClock.AdvanceSeconds(100);
-  const VxStamp sourceStamp = source->GetLastPopUpdate();
+  const VxStamp sourceStamp = source->GetStamp();
 
   auto target = mHub.CopyList(1, 8, 4, -1, 0, 0, 42);
   ASSERT_NE(target, nullptr);
-  EXPECT_EQ(target->GetTranceTracks1(), 1);
-  EXPECT_EQ(target->GetLastPopUpdate(), sourceStamp);
-  EXPECT_EQ(*target->GetPan(0), *source->GetPan(0));
-  EXPECT_NE(target->GetPan(0).get(), source->GetPan(0).get());
-  (*target->GetPan(0))["tags"].push_back("b");
-  EXPECT_EQ(source->GetPan(0)->at("tags").size(), 1u);
+  EXPECT_EQ(target->GetListType(), 1);
+  EXPECT_EQ(target->GetStamp(), sourceStamp);
+  EXPECT_EQ(*target->RecordAt(0), *source->RecordAt(0));
+  EXPECT_NE(target->RecordAt(0).get(), source->RecordAt(0).get());
+  (*target->RecordAt(0))["tags"].push_back("b");
+  EXPECT_EQ(source->RecordAt(0)->at("tags").size(), 1u);
 
   // A fresh target comes back untouched, whatever the source holds now.
-  source->SetChecksumFlags(Records("[]"));
+  source->StoreList(Records("[]"));
   EXPECT_EQ(mHub.CopyList(1, 8, 4, -1, 0, 0, 42), target);
-  EXPECT_EQ(target->GetFlagsInt(), 1);
+  EXPECT_EQ(target->CountItems(), 1);
 
-  mHub.RecoverKeywordPinter(1, 5);
-  EXPECT_EQ(target->GetPan(0)->at("likes"), 1);
+  mHub.CountLike(1, 5);
+  EXPECT_EQ(target->RecordAt(0)->at("likes"), 1);
 
   // An outdated target is refilled in place: one cache per key.
   mClock.AdvanceSeconds(4000);
-  source->SetChecksumFlags(Records(R"([{"id": 1}, {"id": 2}])"));
-  source->InitializeLM();
+  source->StoreList(Records(R"([{"id": 1}, {"id": 2}])"));
+  source->MarkOutdated();
   EXPECT_EQ(mHub.CopyList(1, 8, 4, -1, 0, 0, 42), target);
-  EXPECT_EQ(target->GetFlagsInt(), 2);
-  EXPECT_FALSE(target->GetLastPopUpdate().has_value());  // as old as its source: outdated
+  EXPECT_EQ(target->CountItems(), 2);
+  EXPECT_FALSE(target->GetStamp().has_value());  // as old as its source: outdated
   EXPECT_EQ(mHub.SongListCount(), 2u);
   EXPECT_TRUE(mReports.Take().empty());
 
@@ -485,29 +485,29 @@ TEST_F(Hub, CopyListCopiesDeeplyWithTheSourceStamp) {
 
 TEST_F(Hub, CoversAreComposedOncePerTypeAndUploadId) {
   const char* cover = "1,3,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30";
-  EXPECT_EQ(mHub.GetUserImage0(1, 17, cover, "Artist", "Title"), nullptr);  // no media shelf yet
-  EXPECT_FALSE(mHub.GetPasswordCache()->AllowedToUseItem(17));
+  EXPECT_EQ(mHub.GetSongCover(1, 17, cover, "Artist", "Title"), nullptr);  // no media shelf yet
+  EXPECT_FALSE(mHub.GetDiscoveryCovers()->HasImage(17));
 
   // A shelf without libraries: every composition falls back to the shelf's placeholder picture.
-  mHub.TransferData(std::make_shared<VxMediaShelf>());
-  const VxGuiImage discovery = mHub.GetUserImage0(1, 17, cover, "Artist", "Title");
-  const VxGuiImage remix = mHub.GetUserImage0(2, 17, cover, "Artist", "Title");
+  mHub.SetMediaShelf(std::make_shared<VxMediaShelf>());
+  const VxGuiImage discovery = mHub.GetSongCover(1, 17, cover, "Artist", "Title");
+  const VxGuiImage remix = mHub.GetSongCover(2, 17, cover, "Artist", "Title");
   ASSERT_NE(discovery, nullptr);
   ASSERT_NE(remix, nullptr);
   EXPECT_NE(discovery, remix);
   EXPECT_FALSE(discovery->isNull());
-  EXPECT_EQ(mHub.GetUserImage0(1, 17, "2,hostile,999999,-1", "Other", "Title"), discovery);
-  EXPECT_EQ(mHub.GetPasswordCache()->GetLocalCanvas(17), discovery);
-  EXPECT_EQ(mHub.GetPasskeyCache()->GetLocalCanvas(17), remix);
-  EXPECT_EQ(mHub.GetUserImage0(0, 18, cover, "A", "T"), nullptr);
-  EXPECT_FALSE(mHub.GetPasswordCache()->AllowedToUseItem(18));
+  EXPECT_EQ(mHub.GetSongCover(1, 17, "2,hostile,999999,-1", "Other", "Title"), discovery);
+  EXPECT_EQ(mHub.GetDiscoveryCovers()->GetImage(17), discovery);
+  EXPECT_EQ(mHub.GetRemixCovers()->GetImage(17), remix);
+  EXPECT_EQ(mHub.GetSongCover(0, 18, cover, "A", "T"), nullptr);
+  EXPECT_FALSE(mHub.GetDiscoveryCovers()->HasImage(18));
 
   // Hostile cover texts from the server give a placeholder, never a crash.
   std::int64_t id = 100;
   for (const char* text : {"", "1,,,,,,,,,,,,,,,,,,,", "1,999999999,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30",
                            "1,3,1,7,0,2,4,-5,1,T,2,255,200,0,3,F,0,10,20,30",
                            "1,3,1,7,0,2,4,11,99999,T,2,999,200,0,3,F,0,10,20,30"}) {
-    EXPECT_NE(mHub.GetUserImage0(2, ++id, text, "A", "T"), nullptr) << text;
+    EXPECT_NE(mHub.GetSongCover(2, ++id, text, "A", "T"), nullptr) << text;
   }
   EXPECT_TRUE(mReports.Take().empty());
 }
@@ -529,14 +529,14 @@ TEST(HubRecords, ServerListsWithWrongTypesBecomeDictionariesOnly) {
 TEST(HubThreads, WorkerStoresTopArtistsWhileTheGuiThreadReads) {
   ReportedCodes reports;
   VxCommunityHub hub;
-  hub.CreateTaskListLM(2, 0, Records(R"([{"id": 1, "followers": 0}])"));
+  hub.StoreUserList(2, 0, Records(R"([{"id": 1, "followers": 0}])"));
   std::atomic<bool> stop{false};
   std::atomic<bool> reading{false};
   std::thread worker([&] {
     while (!reading) std::this_thread::yield();
     for (int i = 0; i < 2000; ++i) {
-      if (!hub.UserIsInAList(VX_VIEWMODE_BROWN) || i % 3 == 0) {
-        hub.CreateTaskListLM(VX_VIEWMODE_BROWN, 0,
+      if (!hub.IsUserListFresh(VX_ARTISTS_VIEW_TOP) || i % 3 == 0) {
+        hub.StoreUserList(VX_ARTISTS_VIEW_TOP, 0,
                              Records(R"([{"id": 1, "followers": 3}, {"id": 2, "followers": 1}])"));
       }
     }
@@ -545,16 +545,16 @@ TEST(HubThreads, WorkerStoresTopArtistsWhileTheGuiThreadReads) {
   std::size_t reads = 0;
   while (!stop) {
     reading = true;
-    if (const auto top = hub.GetUserNNA(VX_VIEWMODE_BROWN)) {
-      hub.DefineInfoDefinitions(top);
+    if (const auto top = hub.GetUserList(VX_ARTISTS_VIEW_TOP)) {
+      hub.DisplayUserList(top);
       // Hold the list while reading it: a store on the worker may drop the cache's reference meanwhile.
-      const VxServerRecordListPtr users = top->GetNNA();
+      const VxServerRecordListPtr users = top->GetList();
       for (const auto& user : *users) EXPECT_TRUE(user->contains("rank"));
-      hub.UndoPredictions(0);
-      hub.GetJazzSong();
+      hub.SelectDisplayedUser(0);
+      hub.GetSelectedUser();
     }
-    hub.AddLinkFollowers(1, 1);
-    hub.keyboardControlUser(2);
+    hub.ChangeFollowers(1, 1);
+    hub.FindUser(2);
     ++reads;
   }
   worker.join();

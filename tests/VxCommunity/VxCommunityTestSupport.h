@@ -30,18 +30,18 @@ class FakeClock {
   std::shared_ptr<VxStampTime> mNow = std::make_shared<VxStampTime>(std::chrono::hours(1000));
 };
 
-// Collects the codes of everything reported through print_error (failed checks included) while alive.
+// Collects the codes of everything reported through ReportError (failed checks included) while alive.
 class ReportedCodes {
  public:
   ReportedCodes() {
-    SetMIDIFromServerFunc([this](const std::string&, const std::string& aText, std::int64_t aCode,
+    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
                                  const std::string&, const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> guard(mLock);
       mCodes.push_back(aCode);
       mTexts.push_back(aText);
     });
   }
-  ~ReportedCodes() { SetMIDIFromServerFunc(nullptr); }
+  ~ReportedCodes() { SetMessageCallback(nullptr); }
   std::vector<std::int64_t> Take() {
     std::lock_guard<std::mutex> guard(mLock);
     auto out = std::move(mCodes);

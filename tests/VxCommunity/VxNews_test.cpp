@@ -82,7 +82,7 @@ TEST(Article, IntegerKeysAreConverted) {
     VxArticleStore article;
     if (c.expected) {
       article.Load(dictionary);
-      EXPECT_EQ(article.GetTimeFromBegin(), *c.expected);
+      EXPECT_EQ(article.GetTime(), *c.expected);
     } else {
       try {
         article.Load(dictionary);
@@ -108,13 +108,13 @@ TEST(Article, PictureFlagTakesTheTruthOfImageExists) {
     VxJson dictionary = ParseJsonText(ArticleText(0));
     dictionary["image_exists"] = ParseJsonText(c.value);
     VxArticleStore article;
-    article.SetIfCoverExists(!c.expected);
+    article.SetHasPicture(!c.expected);
     article.Load(dictionary);
-    EXPECT_EQ(article.AllowedToUseItem(), c.expected);
+    EXPECT_EQ(article.HasPicture(), c.expected);
   }
   VxArticleStore absent;
   absent.Load(ParseJsonText(ArticleText(0)));
-  EXPECT_FALSE(absent.AllowedToUseItem());
+  EXPECT_FALSE(absent.HasPicture());
   EXPECT_EQ(absent.Save()["image_exists"], false);
 }
 
@@ -129,12 +129,12 @@ TEST(Article, LoadStopsAtTheFirstMissingKey) {
     EXPECT_EQ(e.kind(), VxLoadError::Kind::MissingKey);
     EXPECT_EQ(e.key(), "image_name");
   }
-  EXPECT_EQ(article.GetTimeFromBegin(), 44);
-  EXPECT_EQ(article.GetServerURLRem(), "link44");
-  EXPECT_FALSE(article.AllowedToUseItem());
+  EXPECT_EQ(article.GetTime(), 44);
+  EXPECT_EQ(article.GetLinkAction(), "link44");
+  EXPECT_FALSE(article.HasPicture());
 
   EXPECT_THROW(article.Load(VxJson::array()), VxLoadError);
-  EXPECT_EQ(article.GetTimeFromBegin(), 44);
+  EXPECT_EQ(article.GetTime(), 44);
 }
 
 TEST(Article, TextsAreCarriedAsTheyCame) {
@@ -143,8 +143,8 @@ TEST(Article, TextsAreCarriedAsTheyCame) {
   dictionary["content"] = 12;
   VxArticleStore article;
   article.Load(dictionary);
-  EXPECT_EQ(article.GetLabelStr(), std::nullopt);
-  EXPECT_THROW(article.GetTitlesOrdered(), VxArticleTypeError);
+  EXPECT_EQ(article.GetTitle(), std::nullopt);
+  EXPECT_THROW(article.GetContent(), VxArticleTypeError);
   const VxJson saved = article.Save();
   EXPECT_FALSE(saved.contains("extra"));
   EXPECT_EQ(saved["content"], 12);
@@ -166,7 +166,7 @@ TEST(Article, VersionDateIsTheLocalDate) {
     tzset();
     VxArticleStore article;
     article.Load(ParseJsonText(ArticleText(1700000000)));
-    EXPECT_EQ(article.GetVersionDate(), c.date) << c.zone;
+    EXPECT_EQ(article.GetDateText(), c.date) << c.zone;
   }
   if (old) {
     setenv("TZ", saved.c_str(), 1);
@@ -176,7 +176,7 @@ TEST(Article, VersionDateIsTheLocalDate) {
   tzset();
   VxArticleStore far;
   far.Load(ParseJsonText(ArticleText(std::numeric_limits<std::int64_t>::max())));
-  EXPECT_THROW(far.GetVersionDate(), std::out_of_range);
+  EXPECT_THROW(far.GetDateText(), std::out_of_range);
 }
 
 TEST(Article, PlainFileNames) {
@@ -194,19 +194,19 @@ TEST(Article, PlainFileNames) {
 
 class NewsDesk : public ::testing::Test {
  protected:
-  void SetUp() override { mDesk.SetRemovalCacheDir(mData.Str()); }
+  void SetUp() override { mDesk.SetDataFolder(mData.Str()); }
 
   VxArticleList Merge(std::initializer_list<std::int64_t> aTimes) {
     std::string text = "[";
     for (const auto time : aTimes) text += (text.size() > 1 ? ", " : "") + ArticleText(time);
-    return mDesk.RemoveTextInformation(Answer(text + "]"));
+    return mDesk.MergeAnswer(Answer(text + "]"));
   }
 
   std::vector<std::int64_t> Times() const {
     std::vector<std::int64_t> out;
-    for (const auto& article : mDesk.GetNewsFromLocalDiskInt(0)) out.push_back(article->GetTimeFromBegin());
-    for (std::int64_t i = 3; i < mDesk.GetResponseList(); i += 3) {
-      for (const auto& article : mDesk.GetNewsFromLocalDiskInt(i)) out.push_back(article->GetTimeFromBegin());
+    for (const auto& article : mDesk.GetArticlePage(0)) out.push_back(article->GetTime());
+    for (std::int64_t i = 3; i < mDesk.CountArticles(); i += 3) {
+      for (const auto& article : mDesk.GetArticlePage(i)) out.push_back(article->GetTime());
     }
     return out;
   }
@@ -219,11 +219,11 @@ class NewsDesk : public ::testing::Test {
 };
 
 TEST_F(NewsDesk, NewDeskIsEmpty) {
-  EXPECT_EQ(mDesk.TransferData(), 0);
-  EXPECT_EQ(mDesk.GetResponseList(), 0);
-  EXPECT_EQ(mDesk.GetLastHarmonic(), 0);
-  EXPECT_TRUE(mDesk.GetNewsFromLocalDiskInt(0).empty());
-  EXPECT_EQ(mDesk.GetNewsIDOnServer(0), "");
+  EXPECT_EQ(mDesk.Prepare(), 0);
+  EXPECT_EQ(mDesk.CountArticles(), 0);
+  EXPECT_EQ(mDesk.GetNewestTime(), 0);
+  EXPECT_TRUE(mDesk.GetArticlePage(0).empty());
+  EXPECT_EQ(mDesk.GetArticleLinkAction(0), "");
   EXPECT_EQ(mReports.Texts(), std::vector<std::string>{"Invalid article index"});
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_NEWS_BAD_INDEX});
 }
@@ -231,7 +231,7 @@ TEST_F(NewsDesk, NewDeskIsEmpty) {
 TEST_F(NewsDesk, MergeKeepsTimeOrderWithLaterMergesFirstAmongEquals) {
   const auto returned = Merge({5, 3, 5});
   ASSERT_EQ(returned.size(), 3u);
-  const auto list = mDesk.GetNewsFromLocalDiskInt(0);
+  const auto list = mDesk.GetArticlePage(0);
   // a(5), b(3), c(5) give b, c, a.
   EXPECT_EQ(list[0], returned[1]);
   EXPECT_EQ(list[1], returned[2]);
@@ -240,10 +240,10 @@ TEST_F(NewsDesk, MergeKeepsTimeOrderWithLaterMergesFirstAmongEquals) {
   Merge({10, 20, 1});
   EXPECT_EQ(Times(), (std::vector<std::int64_t>{1, 3, 5, 5, 10, 20}));
   const auto equalToLast = Merge({20});
-  EXPECT_EQ(mDesk.GetNewsFromLocalDiskInt(5)[0], equalToLast[0]);
-  EXPECT_EQ(mDesk.GetLastHarmonic(), 0);  // only the cache file sets it
+  EXPECT_EQ(mDesk.GetArticlePage(5)[0], equalToLast[0]);
+  EXPECT_EQ(mDesk.GetNewestTime(), 0);  // only the cache file sets it
   EXPECT_TRUE(Merge({}).empty());
-  EXPECT_EQ(mDesk.GetResponseList(), 7);
+  EXPECT_EQ(mDesk.CountArticles(), 7);
   EXPECT_TRUE(mReports.Take().empty());
 }
 
@@ -251,10 +251,10 @@ TEST_F(NewsDesk, UnreadableAnswersMergeNothingAndBadArticlesAreSkipped) {
   const VxJson answers[] = {VxJson::array(), ParseJsonText(R"({"error": 1})"), ParseJsonText(R"({"articles": 5})"),
                             Answer("not json ["), Answer(R"({"time": 1})"), Answer("\xff\xfe")};
   for (const auto& answer : answers) {
-    EXPECT_TRUE(mDesk.RemoveTextInformation(answer).empty());
+    EXPECT_TRUE(mDesk.MergeAnswer(answer).empty());
     EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_NEWS_BAD_ANSWER});
   }
-  const auto merged = mDesk.RemoveTextInformation(
+  const auto merged = mDesk.MergeAnswer(
       Answer("[" + ArticleText(2) + R"(, 17, {"time": 3}, null, )" + ArticleText(1) + "]"));
   EXPECT_EQ(merged.size(), 2u);
   EXPECT_EQ(Times(), (std::vector<std::int64_t>{1, 2}));
@@ -269,8 +269,8 @@ TEST_F(NewsDesk, CacheFileIsOneAsciiLineAndReadsBack) {
   const std::string second =
       R"({"art_type": "2", "time": 1700000100.7, "expiration": 5, "title": null, "content": "", )"
       R"("language": "en", "link_text": "", "link_action": "", "image_name": "", "image_exists": "yes", "x": 1})";
-  mDesk.RemoveTextInformation(Answer("[" + second + ", " + first + "]"));
-  ASSERT_EQ(mDesk.SaveToBuildCache(), 0);
+  mDesk.MergeAnswer(Answer("[" + second + ", " + first + "]"));
+  ASSERT_EQ(mDesk.SaveCache(), 0);
   // The form a standard JSON writer with ASCII escapes gives, byte for byte.
   EXPECT_EQ(ReadFile(CacheFile()),
             R"([{"art_type": 1, "time": 1700000000, "expiration": 0, "title": "Gr\u00fc\u00dfe \u20ac \ud83d\ude00", )"
@@ -280,23 +280,23 @@ TEST_F(NewsDesk, CacheFileIsOneAsciiLineAndReadsBack) {
             R"("link_text": "", "link_action": "", "image_name": "", "image_exists": true}])");
 
   VxNewsDesk reader;
-  reader.SetRemovalCacheDir(mData.Str());
-  ASSERT_EQ(reader.LoadFragmentFromLib(), 0);
-  EXPECT_EQ(reader.GetResponseList(), 2);
-  EXPECT_EQ(reader.GetLastHarmonic(), 1700000100);
-  EXPECT_EQ(reader.GetNewsFromLocalDiskInt(0)[0]->GetLabelStr(), "Grüße € 😀");
-  EXPECT_EQ(reader.GetNewsFromLocalDiskInt(0)[0]->Save(), mDesk.GetNewsFromLocalDiskInt(0)[0]->Save());
-  EXPECT_EQ(reader.GetNewsFromLocalDiskInt(0)[1]->Save(), mDesk.GetNewsFromLocalDiskInt(0)[1]->Save());
+  reader.SetDataFolder(mData.Str());
+  ASSERT_EQ(reader.LoadCache(), 0);
+  EXPECT_EQ(reader.CountArticles(), 2);
+  EXPECT_EQ(reader.GetNewestTime(), 1700000100);
+  EXPECT_EQ(reader.GetArticlePage(0)[0]->GetTitle(), "Grüße € 😀");
+  EXPECT_EQ(reader.GetArticlePage(0)[0]->Save(), mDesk.GetArticlePage(0)[0]->Save());
+  EXPECT_EQ(reader.GetArticlePage(0)[1]->Save(), mDesk.GetArticlePage(0)[1]->Save());
 }
 
 TEST_F(NewsDesk, EmptyAndMissingCacheFiles) {
-  EXPECT_EQ(mDesk.LoadFragmentFromLib(), 0);  // no file
+  EXPECT_EQ(mDesk.LoadCache(), 0);  // no file
   WriteFile(CacheFile(), "");
-  EXPECT_EQ(mDesk.LoadFragmentFromLib(), 0);
-  EXPECT_EQ(mDesk.SaveToBuildCache(), 0);
+  EXPECT_EQ(mDesk.LoadCache(), 0);
+  EXPECT_EQ(mDesk.SaveCache(), 0);
   EXPECT_EQ(ReadFile(CacheFile()), "[]");
-  EXPECT_EQ(mDesk.LoadFragmentFromLib(), 0);
-  EXPECT_EQ(mDesk.GetResponseList(), 0);
+  EXPECT_EQ(mDesk.LoadCache(), 0);
+  EXPECT_EQ(mDesk.CountArticles(), 0);
 }
 
 TEST_F(NewsDesk, CorruptOrForeignCacheFilesLoadNothingAndAreReplacedOnSave) {
@@ -307,43 +307,43 @@ TEST_F(NewsDesk, CorruptOrForeignCacheFilesLoadNothingAndAreReplacedOnSave) {
     SCOPED_TRACE(bytes.substr(0, 40));
     WriteFile(CacheFile(), bytes);
     VxNewsDesk desk;
-    desk.SetRemovalCacheDir(mData.Str());
-    EXPECT_EQ(desk.LoadFragmentFromLib(), VX_NEWS_LOAD_FAILED);
-    EXPECT_EQ(desk.GetResponseList(), 0);
-    EXPECT_EQ(desk.GetLastHarmonic(), 0);
+    desk.SetDataFolder(mData.Str());
+    EXPECT_EQ(desk.LoadCache(), VX_NEWS_LOAD_FAILED);
+    EXPECT_EQ(desk.CountArticles(), 0);
+    EXPECT_EQ(desk.GetNewestTime(), 0);
 
-    desk.RemoveTextInformation(Answer("[" + ArticleText(9) + "]"));
-    ASSERT_EQ(desk.SaveToBuildCache(), 0);
+    desk.MergeAnswer(Answer("[" + ArticleText(9) + "]"));
+    ASSERT_EQ(desk.SaveCache(), 0);
     VxNewsDesk after;
-    after.SetRemovalCacheDir(mData.Str());
-    EXPECT_EQ(after.LoadFragmentFromLib(), 0);
-    EXPECT_EQ(after.GetResponseList(), 1);
+    after.SetDataFolder(mData.Str());
+    EXPECT_EQ(after.LoadCache(), 0);
+    EXPECT_EQ(after.CountArticles(), 1);
   }
   // Not a file at all.
   fs::remove(CacheFile());
   fs::create_directories(CacheFile());
-  EXPECT_EQ(mDesk.LoadFragmentFromLib(), VX_NEWS_LOAD_FAILED);
-  EXPECT_EQ(mDesk.SaveToBuildCache(), VX_NEWS_SAVE_FAILED);
+  EXPECT_EQ(mDesk.LoadCache(), VX_NEWS_LOAD_FAILED);
+  EXPECT_EQ(mDesk.SaveCache(), VX_NEWS_SAVE_FAILED);
 }
 
 TEST_F(NewsDesk, LoadKeepsFileOrderAndFindsTheGreatestTime) {
   WriteFile(CacheFile(), "[" + ArticleText(100) + ", " + ArticleText(300) + ", " + ArticleText(-5) + ", " +
                              ArticleText(200) + "]");
-  ASSERT_EQ(mDesk.LoadFragmentFromLib(), 0);
+  ASSERT_EQ(mDesk.LoadCache(), 0);
   EXPECT_EQ(Times(), (std::vector<std::int64_t>{100, 300, -5, 200}));
-  EXPECT_EQ(mDesk.GetLastHarmonic(), 300);
+  EXPECT_EQ(mDesk.GetNewestTime(), 300);
 }
 
 TEST_F(NewsDesk, NoDataFolderIsReportedAndTouchesNoFile) {
   VxNewsDesk desk;
-  EXPECT_EQ(desk.LoadFragmentFromLib(), VX_NEWS_LOAD_FAILED);
-  EXPECT_EQ(desk.SaveToBuildCache(), VX_NEWS_SAVE_FAILED);
+  EXPECT_EQ(desk.LoadCache(), VX_NEWS_LOAD_FAILED);
+  EXPECT_EQ(desk.SaveCache(), VX_NEWS_SAVE_FAILED);
   EXPECT_EQ(mReports.Take(), (std::vector<std::int64_t>{VX_NEWS_LOAD_NO_FOLDER, VX_NEWS_SAVE_NO_FOLDER}));
 
-  desk.SetRemovalCacheDir((mData.Path() / "missing").string());
-  desk.RemoveTextInformation(Answer("[" + ArticleText(1) + "]"));
-  EXPECT_EQ(desk.SaveToBuildCache(), VX_NEWS_SAVE_FAILED);
-  EXPECT_EQ(desk.GetResponseList(), 1);
+  desk.SetDataFolder((mData.Path() / "missing").string());
+  desk.MergeAnswer(Answer("[" + ArticleText(1) + "]"));
+  EXPECT_EQ(desk.SaveCache(), VX_NEWS_SAVE_FAILED);
+  EXPECT_EQ(desk.CountArticles(), 1);
 }
 
 TEST_F(NewsDesk, PagesAndLinks) {
@@ -354,13 +354,13 @@ TEST_F(NewsDesk, PagesAndLinks) {
   };
   for (const Case& c : {Case{0, {1, 2, 3}}, Case{2, {3, 4, 5}}, Case{4, {5}}, Case{5, {}}, Case{-1, {}}}) {
     std::vector<std::int64_t> times;
-    for (const auto& article : mDesk.GetNewsFromLocalDiskInt(c.start)) times.push_back(article->GetTimeFromBegin());
+    for (const auto& article : mDesk.GetArticlePage(c.start)) times.push_back(article->GetTime());
     EXPECT_EQ(times, c.times) << c.start;
   }
-  EXPECT_EQ(mDesk.GetNewsIDOnServer(4), "link5");
+  EXPECT_EQ(mDesk.GetArticleLinkAction(4), "link5");
   EXPECT_TRUE(mReports.Take().empty());
-  EXPECT_EQ(mDesk.GetNewsIDOnServer(5), "");
-  EXPECT_EQ(mDesk.GetNewsIDOnServer(-1), "");
+  EXPECT_EQ(mDesk.GetArticleLinkAction(5), "");
+  EXPECT_EQ(mDesk.GetArticleLinkAction(-1), "");
   EXPECT_EQ(mReports.Take(), (std::vector<std::int64_t>{VX_NEWS_BAD_INDEX, VX_NEWS_BAD_INDEX}));
 }
 
@@ -384,13 +384,13 @@ TEST_F(NewsDesk, PictureFlagsAndHostileNamesOnLoad) {
     text += (i ? ", " : "") + JsonSavedText(article);
   }
   WriteFile(CacheFile(), text + "]");
-  ASSERT_EQ(mDesk.LoadFragmentFromLib(), 0);
+  ASSERT_EQ(mDesk.LoadCache(), 0);
 
   std::vector<bool> flags;
   std::vector<std::string> shown;
-  for (std::int64_t i = 0; i < mDesk.GetResponseList(); i += 3) {
-    for (const auto& article : mDesk.GetNewsFromLocalDiskInt(i)) {
-      flags.push_back(article->AllowedToUseItem());
+  for (std::int64_t i = 0; i < mDesk.CountArticles(); i += 3) {
+    for (const auto& article : mDesk.GetArticlePage(i)) {
+      flags.push_back(article->HasPicture());
       shown.push_back(mDesk.GetShownPicture(*article));
     }
   }
@@ -403,10 +403,10 @@ TEST_F(NewsDesk, PictureFlagsAndHostileNamesOnLoad) {
 TEST_F(NewsDesk, PictureDownloadsWriteOnlyInsideImageCache) {
   std::vector<std::pair<std::string, std::string>> calls;
   // Writes like the server client: into the folder, under the last part of the server path.
-  const VxPictureDownload download = [&](const std::string& aServerAddr, const std::string& aIsRemote) {
-    calls.emplace_back(aServerAddr, aIsRemote);
-    const auto slash = aServerAddr.rfind('/');
-    WriteFile(fs::path(aIsRemote) / aServerAddr.substr(slash == std::string::npos ? 0 : slash + 1), "picture");
+  const VxPictureDownload download = [&](const std::string& aRemotePath, const std::string& aFolder) {
+    calls.emplace_back(aRemotePath, aFolder);
+    const auto slash = aRemotePath.rfind('/');
+    WriteFile(fs::path(aFolder) / aRemotePath.substr(slash == std::string::npos ? 0 : slash + 1), "picture");
     return 0;
   };
   const auto before = [&] {
@@ -421,7 +421,7 @@ TEST_F(NewsDesk, PictureDownloadsWriteOnlyInsideImageCache) {
     dictionary["image_name"] = name;
     article.Load(dictionary);
     EXPECT_EQ(mDesk.FetchArticlePicture(article, download), VX_NEWS_PICTURE_UNSAFE) << name;
-    EXPECT_FALSE(article.AllowedToUseItem());
+    EXPECT_FALSE(article.HasPicture());
     EXPECT_EQ(mDesk.GetShownPicture(article), "no_image.jpg");
   }
   VxArticleStore numberName;
@@ -440,7 +440,7 @@ TEST_F(NewsDesk, PictureDownloadsWriteOnlyInsideImageCache) {
   EXPECT_EQ(mDesk.FetchArticlePicture(good, download), 0);
   const fs::path cacheDir = mData.Path() / "image_cache";
   EXPECT_EQ(calls, (std::vector<std::pair<std::string, std::string>>{{"articles/news 1.png", cacheDir.string()}}));
-  EXPECT_TRUE(good.AllowedToUseItem());
+  EXPECT_TRUE(good.HasPicture());
   EXPECT_EQ(mDesk.GetShownPicture(good), (cacheDir / "news 1.png").string());
   EXPECT_EQ(ReadFile(cacheDir / "news 1.png"), "picture");
 
@@ -449,7 +449,7 @@ TEST_F(NewsDesk, PictureDownloadsWriteOnlyInsideImageCache) {
   failing.Load(dictionary);
   EXPECT_EQ(mDesk.FetchArticlePicture(failing, [](const std::string&, const std::string&) { return 37625450; }),
             37625450);
-  EXPECT_FALSE(failing.AllowedToUseItem());
+  EXPECT_FALSE(failing.HasPicture());
 }
 
 // A worker merges (and raises picture flags) while the GUI thread reads counts, pages and links: every
@@ -466,29 +466,29 @@ TEST_F(NewsDesk, ReadersNeverSeeHalfAMerge) {
         seed = seed * 1664525u + 1013904223u;
         text += (i ? ", " : "") + ArticleText(seed % 1000);
       }
-      for (const auto& article : mDesk.RemoveTextInformation(Answer(text + "]"))) article->SetIfCoverExists(true);
+      for (const auto& article : mDesk.MergeAnswer(Answer(text + "]"))) article->SetHasPicture(true);
     }
     stop = true;
   });
   std::size_t reads = 0;
   while (!stop) {
     reading = true;
-    const auto count = mDesk.GetResponseList();
+    const auto count = mDesk.CountArticles();
     for (std::int64_t start = 0; start < count; start += 97) {
-      const auto page = mDesk.GetNewsFromLocalDiskInt(start);
+      const auto page = mDesk.GetArticlePage(start);
       for (std::size_t k = 1; k < page.size(); ++k) {
-        EXPECT_LE(page[k - 1]->GetTimeFromBegin(), page[k]->GetTimeFromBegin());
+        EXPECT_LE(page[k - 1]->GetTime(), page[k]->GetTime());
       }
       for (const auto& article : page) {
-        EXPECT_EQ(article->GetServerURLRem(), "link" + std::to_string(article->GetTimeFromBegin()));
-        article->AllowedToUseItem();
+        EXPECT_EQ(article->GetLinkAction(), "link" + std::to_string(article->GetTime()));
+        article->HasPicture();
       }
-      mDesk.GetNewsIDOnServer(start);
+      mDesk.GetArticleLinkAction(start);
     }
     ++reads;
   }
   worker.join();
-  EXPECT_EQ(mDesk.GetResponseList(), 1000);
+  EXPECT_EQ(mDesk.CountArticles(), 1000);
   EXPECT_GT(reads, 0u);
 }
 

@@ -35,9 +35,9 @@ struct CacheOps {
 
 template <typename T>
 void BindCommon(CacheOps& aOps, const std::shared_ptr<T>& aCache) {
-  aOps.select = [aCache](std::int64_t i) { aCache->SetAutorizationNonce(i); };
-  aOps.selection = [aCache] { return aCache->SelectUserSongA(); };
-  aOps.stamp = [aCache] { return aCache->GetLastPopUpdate(); };
+  aOps.select = [aCache](std::int64_t i) { aCache->Select(i); };
+  aOps.selection = [aCache] { return aCache->GetSelection(); };
+  aOps.stamp = [aCache] { return aCache->GetStamp(); };
   aOps.clock = [aCache](VxStampClock c) { aCache->SetClock(std::move(c)); };
 }
 
@@ -47,39 +47,39 @@ CacheOps MakeCache(const std::string& aName) {
     auto cache = std::make_shared<VxSongFeed>(1, 2, -1, 0, 0, 0);
     BindCommon(ops, cache);
     ops = {VX_SONGFEED_SELECT_CHECK, VX_SONGFEED_RECORD_CHECK, true,
-           [cache](VxServerRecordListPtr l) { cache->SetChecksumFlags(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->GetPan(i); }, [cache] { return cache->GetAllPans(); },
-           ops.stamp, [cache] { cache->InitializeLM(); }, ops.clock};
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); }, [cache] { return cache->GetList(); },
+           ops.stamp, [cache] { cache->MarkOutdated(); }, ops.clock};
   } else if (aName == "VxUserFeed") {
     auto cache = std::make_shared<VxUserFeed>(3, 0);
     BindCommon(ops, cache);
     ops = {VX_USERFEED_SELECT_CHECK, VX_USERFEED_RECORD_CHECK, true,
-           [cache](VxServerRecordListPtr l) { cache->RemixSettingsDo(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->GetArtistMood(i); }, [cache] { return cache->GetNNA(); },
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); }, [cache] { return cache->GetList(); },
            ops.stamp, nullptr, ops.clock};
   } else if (aName == "VxStampCacheA") {
     auto cache = std::make_shared<VxStampCacheA>(1, 57);
     BindCommon(ops, cache);
     ops = {VX_STAMPCACHEA_SELECT_CHECK, VX_STAMPCACHEA_RECORD_CHECK, false,
-           [cache](VxServerRecordListPtr l) { cache->SetFormComments(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->GetVCParameter(i); },
-           [cache] { return cache->SetGenerativeStyle(); }, ops.stamp, [cache] { cache->InitializeLM(); },
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); },
+           [cache] { return cache->GetList(); }, ops.stamp, [cache] { cache->MarkOutdated(); },
            ops.clock};
   } else if (aName == "VxStampCacheB") {
     auto cache = std::make_shared<VxStampCacheB>();
     BindCommon(ops, cache);
     ops = {VX_STAMPCACHEB_SELECT_CHECK, VX_STAMPCACHEB_RECORD_CHECK, false,
-           [cache](VxServerRecordListPtr l) { cache->SetSessionValidNotif(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->GetSystemEXMIDI(i); },
-           [cache] { return cache->GetSystemEXPluralMIDI(); }, ops.stamp, [cache] { cache->InitializeLM(); },
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); },
+           [cache] { return cache->GetList(); }, ops.stamp, [cache] { cache->MarkOutdated(); },
            ops.clock};
   } else {
     auto cache = std::make_shared<VxStampCacheC>();
     BindCommon(ops, cache);
     ops = {VX_STAMPCACHEC_SELECT_CHECK, VX_STAMPCACHEC_RECORD_CHECK, false,
-           [cache](VxServerRecordListPtr l) { cache->SetCompleteTaskDone(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->GetHighView(i); }, [cache] { return cache->GetDlBurnDown(); },
-           ops.stamp, [cache] { cache->InitializeLM(); }, ops.clock};
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); }, [cache] { return cache->GetList(); },
+           ops.stamp, [cache] { cache->MarkOutdated(); }, ops.clock};
   }
   return ops;
 }
@@ -190,40 +190,40 @@ INSTANTIATE_TEST_SUITE_P(AllButUserLists, OutdatableCache,
 
 TEST(SongFeed, KeepsItsKeyInOrder) {
   const VxSongFeed feed(2, 6, -1, 1, 57, 9);
-  EXPECT_EQ(feed.GetTranceTracks1(), 2);
-  EXPECT_EQ(feed.GetFilter2Filter(), 6);
-  EXPECT_EQ(feed.GetCurrentInstrument(), -1);
-  EXPECT_EQ(feed.GetMIDIKeysType(), 1);
-  EXPECT_EQ(feed.GetCustomSongLstID(), 57);
-  EXPECT_EQ(feed.GetSongID(), 9);
-  EXPECT_FALSE(feed.IsBehindPane());
-  EXPECT_EQ(feed.GetFlagsInt(), 0);
+  EXPECT_EQ(feed.GetListType(), 2);
+  EXPECT_EQ(feed.GetFilter(), 6);
+  EXPECT_EQ(feed.GetGenre(), -1);
+  EXPECT_EQ(feed.GetSongType(), 1);
+  EXPECT_EQ(feed.GetUploadId(), 57);
+  EXPECT_EQ(feed.GetUserId(), 9);
+  EXPECT_FALSE(feed.IsDisplayed());
+  EXPECT_EQ(feed.CountItems(), 0);
 }
 
 TEST(SongFeed, CountersRaiseEveryMatchingItemByTypeAndId) {
   VxSongFeed feed(1, 2, -1, 0, 0, 0);
-  feed.SetChecksumFlags(Records(R"([
+  feed.StoreList(Records(R"([
       {"type": 1, "id": 5, "plays": 0, "remixes": 4, "likes": 0, "comments": 0, "score": 10},
       {"type": 2, "id": 5, "plays": 0, "remixes": 0, "likes": 0, "comments": 0, "score": 0},
       {"type": 1, "id": 5, "plays": 7, "remixes": 0, "likes": 2, "comments": 0, "score": 1}])"));
-  feed.RecoverKeywordLiker(1, 5);
-  EXPECT_EQ(feed.GetPan(0)->at("remixes"), 5);
-  EXPECT_EQ(feed.GetPan(0)->at("score"), 18);
-  feed.RecoverKeywordPinter(1, 5);
-  EXPECT_EQ(feed.GetPan(0)->at("score"), 21);
-  feed.RecoverKeywordPlace(1, 5);
-  EXPECT_EQ(feed.GetPan(0)->at("score"), 25);
-  feed.RecoverKeywordClover(1, 5);
-  EXPECT_EQ(feed.GetPan(0)->at("score"), 26);
+  feed.CountRemix(1, 5);
+  EXPECT_EQ(feed.RecordAt(0)->at("remixes"), 5);
+  EXPECT_EQ(feed.RecordAt(0)->at("score"), 18);
+  feed.CountLike(1, 5);
+  EXPECT_EQ(feed.RecordAt(0)->at("score"), 21);
+  feed.CountComment(1, 5);
+  EXPECT_EQ(feed.RecordAt(0)->at("score"), 25);
+  feed.CountPlay(1, 5);
+  EXPECT_EQ(feed.RecordAt(0)->at("score"), 26);
   // The duplicate got the same four raises (8 + 3 + 4 + 1); the remix of the same id none.
-  EXPECT_EQ(feed.GetPan(2)->at("score"), 17);
-  EXPECT_EQ(feed.GetPan(2)->at("plays"), 8);
-  EXPECT_EQ(feed.GetPan(2)->at("likes"), 3);
-  EXPECT_EQ(*feed.GetPan(1), ParseJsonText(R"({"type": 2, "id": 5, "plays": 0, "remixes": 0, "likes": 0,
+  EXPECT_EQ(feed.RecordAt(2)->at("score"), 17);
+  EXPECT_EQ(feed.RecordAt(2)->at("plays"), 8);
+  EXPECT_EQ(feed.RecordAt(2)->at("likes"), 3);
+  EXPECT_EQ(*feed.RecordAt(1), ParseJsonText(R"({"type": 2, "id": 5, "plays": 0, "remixes": 0, "likes": 0,
                                                 "comments": 0, "score": 0})"));
   // The look-up hands out the first stored item itself.
-  EXPECT_EQ(feed.keyboardControlSong(1, 5).get(), feed.GetPan(0).get());
-  EXPECT_TRUE(feed.keyboardControlSong(3, 5)->empty());
+  EXPECT_EQ(feed.FindSong(1, 5).get(), feed.RecordAt(0).get());
+  EXPECT_TRUE(feed.FindSong(3, 5)->empty());
 }
 
 TEST(SongFeed, MalformedServerItemsAreSkippedNotFatal) {
@@ -239,9 +239,9 @@ TEST(SongFeed, MalformedServerItemsAreSkippedNotFatal) {
       {"type": 1, "id": 5, "likes": 1, "score": 1}])");
   items->push_back(nullptr);
   items->insert(items->begin(), std::make_shared<VxJson>(17));
-  feed.SetChecksumFlags(items);
-  feed.RecoverKeywordPinter(1, 5);
-  const auto& list = *feed.GetAllPans();
+  feed.StoreList(items);
+  feed.CountLike(1, 5);
+  const auto& list = *feed.GetList();
   EXPECT_EQ(*list[1], ParseJsonText(R"({"type": 1, "id": 5, "score": 3})"));
   EXPECT_EQ(list[2]->at("likes"), "many");
   EXPECT_TRUE(list[3]->at("score").is_null());
@@ -253,21 +253,21 @@ TEST(SongFeed, MalformedServerItemsAreSkippedNotFatal) {
   EXPECT_EQ(list[7]->at("likes"), 2.5);
   EXPECT_EQ(list[7]->at("score"), 5.5);
   EXPECT_EQ(list[8]->at("likes"), 2);
-  EXPECT_EQ(*feed.GetPan(0), VxJson(17));
-  EXPECT_TRUE(feed.GetPan(9)->empty());
+  EXPECT_EQ(*feed.RecordAt(0), VxJson(17));
+  EXPECT_TRUE(feed.RecordAt(9)->empty());
 }
 
 TEST(SongFeed, SetRealLicenseSetsOrClearsTheStamp) {
   FakeClock clock;
   VxSongFeed feed(1, 2, -1, 0, 0, 0);
   feed.SetClock(clock.Function());
-  feed.SetChecksumFlags(Records(R"([{"id": 1}])"));
-  feed.SetRealLicense(std::nullopt);
-  EXPECT_FALSE(feed.GetLastPopUpdate().has_value());
-  EXPECT_EQ(feed.GetFlagsInt(), 1);
+  feed.StoreList(Records(R"([{"id": 1}])"));
+  feed.SetStamp(std::nullopt);
+  EXPECT_FALSE(feed.GetStamp().has_value());
+  EXPECT_EQ(feed.CountItems(), 1);
   const VxStampTime earlier = clock.Now() - std::chrono::seconds(30);
-  feed.SetRealLicense(earlier);
-  EXPECT_EQ(feed.GetLastPopUpdate(), VxStamp(earlier));
+  feed.SetStamp(earlier);
+  EXPECT_EQ(feed.GetStamp(), VxStamp(earlier));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,32 +275,32 @@ TEST(SongFeed, SetRealLicenseSetsOrClearsTheStamp) {
 
 TEST(UserFeed, StoreRanksRecordsWithoutRank) {
   VxUserFeed feed(3, 0);
-  EXPECT_EQ(feed.GetFilter2Filter(), 3);
-  EXPECT_EQ(feed.GetSongID(), 0);
-  feed.RemixSettingsDo(Records(R"([{"id": 1}, {"id": 2, "rank": 2}, {"id": 3, "rank": "x"}])"));
-  EXPECT_EQ(feed.GetArtistMood(0)->at("rank"), 0);
-  EXPECT_EQ(feed.GetArtistMood(1)->at("rank"), 2);
-  EXPECT_EQ(feed.GetArtistMood(2)->at("rank"), "x");
-  EXPECT_TRUE(feed.GetLastPopUpdate().has_value());
+  EXPECT_EQ(feed.GetFilter(), 3);
+  EXPECT_EQ(feed.GetUserId(), 0);
+  feed.StoreList(Records(R"([{"id": 1}, {"id": 2, "rank": 2}, {"id": 3, "rank": "x"}])"));
+  EXPECT_EQ(feed.RecordAt(0)->at("rank"), 0);
+  EXPECT_EQ(feed.RecordAt(1)->at("rank"), 2);
+  EXPECT_EQ(feed.RecordAt(2)->at("rank"), "x");
+  EXPECT_TRUE(feed.GetStamp().has_value());
 }
 
 TEST(UserFeed, FollowersNeverGoBelowZero) {
   VxUserFeed feed(1, 0);
-  feed.RemixSettingsDo(Records(R"([{"id": 4, "followers": 4}, {"id": 7, "followers": 0},
+  feed.StoreList(Records(R"([{"id": 4, "followers": 4}, {"id": 7, "followers": 0},
                                    {"id": 4, "followers": 0}, {"id": 4}, {"id": 4, "followers": "x"},
                                    {"id": 8, "followers": -9223372036854775807}])"));
-  feed.AddLinkFollowers(4, 1);
-  feed.AddLinkFollowers(7, -1);
-  feed.AddLinkFollowers(8, -5);
-  EXPECT_EQ(feed.GetArtistMood(0)->at("followers"), 5);
-  EXPECT_EQ(feed.GetArtistMood(1)->at("followers"), 0);
-  EXPECT_EQ(feed.GetArtistMood(2)->at("followers"), 1);
-  EXPECT_FALSE(feed.GetArtistMood(3)->contains("followers"));
-  EXPECT_EQ(feed.GetArtistMood(4)->at("followers"), "x");
-  EXPECT_EQ(feed.GetArtistMood(5)->at("followers"), 0);
-  EXPECT_EQ(feed.keyboardControlUser(4).get(), feed.GetArtistMood(0).get());
-  EXPECT_TRUE(feed.keyboardControlUser(99)->empty());
-  EXPECT_EQ(feed.GetNNA()->size(), 6u);
+  feed.ChangeFollowers(4, 1);
+  feed.ChangeFollowers(7, -1);
+  feed.ChangeFollowers(8, -5);
+  EXPECT_EQ(feed.RecordAt(0)->at("followers"), 5);
+  EXPECT_EQ(feed.RecordAt(1)->at("followers"), 0);
+  EXPECT_EQ(feed.RecordAt(2)->at("followers"), 1);
+  EXPECT_FALSE(feed.RecordAt(3)->contains("followers"));
+  EXPECT_EQ(feed.RecordAt(4)->at("followers"), "x");
+  EXPECT_EQ(feed.RecordAt(5)->at("followers"), 0);
+  EXPECT_EQ(feed.FindUser(4).get(), feed.RecordAt(0).get());
+  EXPECT_TRUE(feed.FindUser(99)->empty());
+  EXPECT_EQ(feed.GetList()->size(), 6u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,20 +309,20 @@ TEST(UserFeed, FollowersNeverGoBelowZero) {
 TEST(ImageCache, AddsOnceAndHandsBackTheSameObject) {
   ReportedCodes reports;
   VxImageCache cache;
-  EXPECT_TRUE(cache.GetRockMedia().empty());
-  EXPECT_FALSE(cache.AllowedToUseItem(7));
-  EXPECT_EQ(cache.GetLocalCanvas(7), nullptr);
+  EXPECT_TRUE(cache.GetImages().empty());
+  EXPECT_FALSE(cache.HasImage(7));
+  EXPECT_EQ(cache.GetImage(7), nullptr);
 
   const VxGuiImage a = std::make_shared<const QImage>(4, 4, QImage::Format_RGB32);
   const VxGuiImage b = std::make_shared<const QImage>(4, 4, QImage::Format_RGB32);
-  for (std::int64_t id : {7, 0, -3}) cache.CompleteProcess2(id, id == 7 ? a : b);
+  for (std::int64_t id : {7, 0, -3}) cache.AddImage(id, id == 7 ? a : b);
   EXPECT_TRUE(reports.Take().empty());
-  cache.CompleteProcess2(7, b);
+  cache.AddImage(7, b);
   EXPECT_EQ(reports.Take(), std::vector<std::int64_t>{VX_IMAGECACHE_ADD_CHECK});
-  EXPECT_EQ(cache.GetLocalCanvas(7), a);
-  EXPECT_TRUE(cache.AllowedToUseItem(0));
-  EXPECT_TRUE(cache.AllowedToUseItem(-3));
-  EXPECT_EQ(cache.GetRockMedia().size(), 3u);
+  EXPECT_EQ(cache.GetImage(7), a);
+  EXPECT_TRUE(cache.HasImage(0));
+  EXPECT_TRUE(cache.HasImage(-3));
+  EXPECT_EQ(cache.GetImages().size(), 3u);
 }
 
 }  // namespace

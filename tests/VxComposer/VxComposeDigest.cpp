@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   VxComposer composer;
-  composer.TransferData(library.mInstruments, library.mPhrases);
+  composer.SetPacks(library.mInstruments, library.mPhrases);
   const long long first = std::atoll(argv[3]);
   const long long last = std::atoll(argv[4]);
   for (int genre : VX_GROUP1_GENRES) {

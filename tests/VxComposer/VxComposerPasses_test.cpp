@@ -41,7 +41,7 @@ class ComposerPassTest : public ::testing::Test {
   void SetUp() override {
     VxQuietLog();
     mSong = std::make_shared<VxTune>();
-    mComposer.EditSectionTransition(mSong);
+    mComposer.SetSong(mSong);
   }
   void TearDown() override { ResetLogSeams(); }
   std::shared_ptr<VxTune> mSong;
@@ -90,18 +90,18 @@ TEST_F(ComposerPassTest, VariationOperatorsGiveTheNotesOfTheirKind) {
        {{63, 0, 1000, 100}, {65, 0, 2000, 100}, {62, 3000, 500, 100}}},
       {"unknown kind leaves the passage empty", {{"Type", 9}}, two, {}},
   };
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   for (const OperatorCase& c : cases) {
     auto phrase = VxMakeTestPhrase(0, 1, c.mBase);
     auto passage = VxAddTestPassage(*mSong, phrase, 1, 0, c.mParameters);
-    EXPECT_EQ(mComposer.SequenceCatalyst(passage), 0) << c.mName;
-    EXPECT_EQ(VxNotesOf(*passage->GetExpressionVals()), c.mExpected) << c.mName;
-    mSong->GetEventsAsGroup().clear();
+    EXPECT_EQ(mComposer.ApplyVariation(passage), 0) << c.mName;
+    EXPECT_EQ(VxNotesOf(*passage->GetNotes()), c.mExpected) << c.mName;
+    mSong->GetPassages().clear();
   }
 }
 
 TEST_F(ComposerPassTest, AnEmptyBaseGivesAnEmptyPassageOfEveryKind) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   const std::vector<VxJson> kinds{{{"Type", 0}},
                                   {{"Type", 1}, {"Octaves", 1}},
                                   {{"Type", 2}, {"MaxDelta", 6}, {"Seed", 5}},
@@ -110,10 +110,10 @@ TEST_F(ComposerPassTest, AnEmptyBaseGivesAnEmptyPassageOfEveryKind) {
                                   {{"Type", 5}, {"StartVel", 20}, {"EndVel", 127}}};
   for (const VxJson& parameters : kinds) {
     auto passage = VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 1, {}), 1, 0, parameters);
-    passage->AddSinglePart(60, 0, 4000, 100);
-    EXPECT_EQ(mComposer.SequenceCatalyst(passage), 0) << parameters.dump();
-    EXPECT_TRUE(passage->GetExpressionVals()->empty()) << parameters.dump();
-    EXPECT_EQ(passage->GetEventCount(), 0) << parameters.dump();
+    passage->AddNote(60, 0, 4000, 100);
+    EXPECT_EQ(mComposer.ApplyVariation(passage), 0) << parameters.dump();
+    EXPECT_TRUE(passage->GetNotes()->empty()) << parameters.dump();
+    EXPECT_EQ(passage->GetLengthInMeasures(), 0) << parameters.dump();
   }
 }
 
@@ -131,13 +131,13 @@ TEST_F(ComposerPassTest, RandomOffsetDrawsAsNumpyDoes) {
       {424242, {60, 64, 65, 72, 55, 62, 65, 64, 43, 65, 68, 64}},
       {999999999999, {57, 61, 67, 72, 55, 61, 65, 68, 47, 76, 79, 57}},
   };
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   auto phrase = VxMakeTestPhrase(0, 1, base);
   for (const auto& [seed, pitches] : golden) {
     auto passage = VxAddTestPassage(*mSong, phrase, 1, 0, {{"Type", 2}, {"MaxDelta", 6}, {"Seed", seed}});
     for (int round = 0; round < 2; ++round) {  // applied again, the same seed gives the same notes
-      ASSERT_EQ(mComposer.SequenceCatalyst(passage), 0);
-      const auto notes = VxNotesOf(*passage->GetExpressionVals());
+      ASSERT_EQ(mComposer.ApplyVariation(passage), 0);
+      const auto notes = VxNotesOf(*passage->GetNotes());
       ASSERT_EQ(notes.size(), base.size());
       for (std::size_t i = 0; i < base.size(); ++i) {
         EXPECT_EQ(notes[i][0], pitches[i]) << "seed " << seed << " note " << i;
@@ -150,7 +150,7 @@ TEST_F(ComposerPassTest, RandomOffsetDrawsAsNumpyDoes) {
 }
 
 TEST_F(ComposerPassTest, ParametersThatCannotBeAppliedLeaveThePassageAsItWas) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   const std::vector<VxJson> broken{{{"Kind", 0}},
                                    {{"Type", "2"}},
                                    {{"Type", 1}},
@@ -161,81 +161,81 @@ TEST_F(ComposerPassTest, ParametersThatCannotBeAppliedLeaveThePassageAsItWas) {
                                    {{"Type", 5}, {"StartVel", 1.5}, {"EndVel", 100}}};
   for (const VxJson& parameters : broken) {
     auto passage = VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 1, {{60, 0, 100, 80}}), 1, 0, parameters);
-    passage->AddSinglePart(50, 0, 4000, 100);
-    EXPECT_EQ(mComposer.SequenceCatalyst(passage), VX_COMPOSER_VARIATION_PARAMETERS) << parameters.dump();
-    EXPECT_EQ(VxNotesOf(*passage->GetExpressionVals()), (std::vector<VxTestNote>{{50, 0, 4000, 100}}));
-    EXPECT_EQ(passage->GetEventCount(), 1);
+    passage->AddNote(50, 0, 4000, 100);
+    EXPECT_EQ(mComposer.ApplyVariation(passage), VX_COMPOSER_VARIATION_PARAMETERS) << parameters.dump();
+    EXPECT_EQ(VxNotesOf(*passage->GetNotes()), (std::vector<VxTestNote>{{50, 0, 4000, 100}}));
+    EXPECT_EQ(passage->GetLengthInMeasures(), 1);
   }
 }
 
 TEST_F(ComposerPassTest, ADerivedPassageWithoutItsBaseIsLeftAsItWas) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   auto phrase = VxMakeTestPhrase(0, 1, {{60, 0, 100, 80}});
   // Variation 1 derived from another: the song numbers from 1, so no base numbered 0 exists.
   auto orphan = VxAddTestPassage(*mSong, phrase, 1, 2, {{"Type", 0}});
-  orphan->AddSinglePart(40, 0, 100, 10);
-  EXPECT_EQ(mComposer.SequenceCatalyst(orphan), VX_COMPOSER_NO_BASE_PASSAGE);
-  EXPECT_EQ(VxNotesOf(*orphan->GetExpressionVals()), (std::vector<VxTestNote>{{40, 0, 100, 10}}));
+  orphan->AddNote(40, 0, 100, 10);
+  EXPECT_EQ(mComposer.ApplyVariation(orphan), VX_COMPOSER_NO_BASE_PASSAGE);
+  EXPECT_EQ(VxNotesOf(*orphan->GetNotes()), (std::vector<VxTestNote>{{40, 0, 100, 10}}));
 }
 
 TEST_F(ComposerPassTest, RecomputingAPhraseFollowsEveryDerivation) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   auto phrase = VxMakeTestPhrase(0, 1, {{60, 0, 1000, 80}});
   auto v1 = VxAddTestPassage(*mSong, phrase, 1, 0, {{"Type", 0}});
   auto v2 = VxAddTestPassage(*mSong, phrase, 2, 1, {{"Type", 1}, {"Octaves", 1}});   // from v1
   auto v3 = VxAddTestPassage(*mSong, phrase, 3, 2, {{"Type", 3}, {"Offset", 7}});    // from v2
   auto other = VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 2, {{50, 0, 100, 80}}), 1, 0, {{"Type", 0}});
-  ASSERT_EQ(mComposer.CheckTrackRecursive(phrase), 0);
-  EXPECT_EQ(VxNotesOf(*v1->GetExpressionVals()), (std::vector<VxTestNote>{{60, 0, 1000, 80}}));
-  EXPECT_EQ(VxNotesOf(*v2->GetExpressionVals()), (std::vector<VxTestNote>{{72, 0, 1000, 80}}));
-  EXPECT_EQ(VxNotesOf(*v3->GetExpressionVals()), (std::vector<VxTestNote>{{72, 0, 1000, 80}, {79, 0, 1000, 80}}));
-  EXPECT_TRUE(other->GetExpressionVals()->empty()) << "a passage of another phrase is not touched";
+  ASSERT_EQ(mComposer.RecomputeFrom(phrase), 0);
+  EXPECT_EQ(VxNotesOf(*v1->GetNotes()), (std::vector<VxTestNote>{{60, 0, 1000, 80}}));
+  EXPECT_EQ(VxNotesOf(*v2->GetNotes()), (std::vector<VxTestNote>{{72, 0, 1000, 80}}));
+  EXPECT_EQ(VxNotesOf(*v3->GetNotes()), (std::vector<VxTestNote>{{72, 0, 1000, 80}, {79, 0, 1000, 80}}));
+  EXPECT_TRUE(other->GetNotes()->empty()) << "a passage of another phrase is not touched";
 
   // The phrase changes: everything below it follows; recomputing from v2 leaves v1 alone.
-  phrase->FlattenNotes();
-  phrase->AddSinglePart(62, 0, 500, 70);
-  v1->FlattenNotes();
-  ASSERT_EQ(mComposer.CheckTrackRecursive(v2), 0);
-  EXPECT_TRUE(v1->GetExpressionVals()->empty());
-  EXPECT_TRUE(v2->GetExpressionVals()->empty()) << "v2's base v1 is empty now";
-  ASSERT_EQ(mComposer.CheckTrackRecursive(phrase), 0);
-  EXPECT_EQ(VxNotesOf(*v3->GetExpressionVals()), (std::vector<VxTestNote>{{74, 0, 500, 70}, {81, 0, 500, 70}}));
+  phrase->ClearNotes();
+  phrase->AddNote(62, 0, 500, 70);
+  v1->ClearNotes();
+  ASSERT_EQ(mComposer.RecomputeFrom(v2), 0);
+  EXPECT_TRUE(v1->GetNotes()->empty());
+  EXPECT_TRUE(v2->GetNotes()->empty()) << "v2's base v1 is empty now";
+  ASSERT_EQ(mComposer.RecomputeFrom(phrase), 0);
+  EXPECT_EQ(VxNotesOf(*v3->GetNotes()), (std::vector<VxTestNote>{{74, 0, 500, 70}, {81, 0, 500, 70}}));
 }
 
 TEST_F(ComposerPassTest, RecomputingStopsAtTheFirstFailureAndAtARing) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   auto phrase = VxMakeTestPhrase(0, 1, {{60, 0, 1000, 80}});
   auto v1 = VxAddTestPassage(*mSong, phrase, 1, 0, {{"Type", 0}});
   auto v2 = VxAddTestPassage(*mSong, phrase, 2, 1, {{"Type", 1}});  // no "Octaves": fails
   auto v3 = VxAddTestPassage(*mSong, phrase, 3, 2, {{"Type", 0}});
-  EXPECT_EQ(mComposer.CheckTrackRecursive(phrase), VX_COMPOSER_VARIATION_PARAMETERS);
-  EXPECT_FALSE(v1->GetExpressionVals()->empty());
-  EXPECT_TRUE(v3->GetExpressionVals()->empty());
+  EXPECT_EQ(mComposer.RecomputeFrom(phrase), VX_COMPOSER_VARIATION_PARAMETERS);
+  EXPECT_FALSE(v1->GetNotes()->empty());
+  EXPECT_TRUE(v3->GetNotes()->empty());
 
   // A damaged song: passages 5 and 6 of another phrase derive from each other.
   auto ringPhrase = VxMakeTestPhrase(0, 2, {{60, 0, 1000, 80}});
   auto a = VxAddTestPassage(*mSong, ringPhrase, 5, 6, {{"Type", 0}});
   auto b = VxAddTestPassage(*mSong, ringPhrase, 6, 5, {{"Type", 0}});
   auto base = VxAddTestPassage(*mSong, ringPhrase, 4, 0, {{"Type", 0}});
-  EXPECT_EQ(mComposer.CheckTrackRecursive(b), VX_COMPOSER_VARIATION_CYCLE);
+  EXPECT_EQ(mComposer.RecomputeFrom(b), VX_COMPOSER_VARIATION_CYCLE);
 }
 
 TEST_F(ComposerPassTest, TheVariationPassChoosesItsWrapperByTrackKind) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
-  VxAddTestTrack(*mSong, "Drums", VX_CHANNEL_PARAM_BANK, 1);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
+  VxAddTestTrack(*mSong, "Drums", VX_TRACK_KIND_PERCUSSION, 1);
   VxAddTestTrack(*mSong, "Odd", 5, 2);
   auto lead = VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 1, {{60, 0, 100, 80}}), 1, 0, {{"Type", 0}});
   auto drums = VxAddTestPassage(*mSong, VxMakeTestPhrase(1, 1, {{36, 0, 100, 80}}), 2, 1, {{"Type", 0}});
   {
     LogCapture log;
-    EXPECT_EQ(mComposer.ExchangeNotesFragments(), VX_COMPOSER_DRUM_VARIATION);
+    EXPECT_EQ(mComposer.VaryAllPassages(), VX_COMPOSER_DRUM_VARIATION);
     EXPECT_FALSE(log.Has("Variation error!")) << "a drum failure is reported by its status alone";
   }
-  EXPECT_FALSE(lead->GetExpressionVals()->empty());
-  mSong->GetEventsAsGroup().erase(mSong->GetEventsAsGroup().begin() + 1);
+  EXPECT_FALSE(lead->GetNotes()->empty());
+  mSong->GetPassages().erase(mSong->GetPassages().begin() + 1);
   auto odd = VxAddTestPassage(*mSong, VxMakeTestPhrase(2, 1, {{60, 0, 100, 80}}), 1, 0, {{"Type", 0}});
-  EXPECT_EQ(mComposer.ExchangeNotesFragments(), VX_COMPOSER_UNKNOWN_KIND_VARIATION);
-  EXPECT_TRUE(odd->GetExpressionVals()->empty());
+  EXPECT_EQ(mComposer.VaryAllPassages(), VX_COMPOSER_UNKNOWN_KIND_VARIATION);
+  EXPECT_TRUE(odd->GetNotes()->empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,16 +266,16 @@ TEST_F(ComposerPassTest, VelocityNormalisationScalesThePeakOntoABound) {
        {100, 127}, "5.0"},
       {"bounds crossed: the lower bound wins", {{60, 0, 1000, 80}}, 50, 100, {100}, "1.25"},
   };
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   const VxJson records = VxJson::array({{{"t", 0}, {"m", 1}, {"e", VxJson::array()}}});
   for (const VelocityCase& c : cases) {
-    mSong->GetEventsAsGroup().clear();
+    mSong->GetPassages().clear();
     auto phrase = VxMakeTestPhrase(0, 1, c.mNotes);
     VxAddTestPassage(*mSong, phrase, 1, 0, {{"Type", 0}});
     LogCapture log;
     ASSERT_EQ(mComposer.NormalizeFragmentVelocities(records, c.mUpper, c.mLower), 0) << c.mName;
     std::vector<std::int64_t> velocities;
-    for (const auto& note : VxNotesOf(*phrase->GetExpressionVals())) velocities.push_back(note[3]);
+    for (const auto& note : VxNotesOf(*phrase->GetNotes())) velocities.push_back(note[3]);
     EXPECT_EQ(velocities, c.mVelocities) << c.mName;
     if (c.mFactor) {
       EXPECT_TRUE(log.Has(std::string(" ---------- SCALING FACTOR: ") + c.mFactor)) << c.mName << "\n" << log.Text();
@@ -287,8 +287,8 @@ TEST_F(ComposerPassTest, VelocityNormalisationScalesThePeakOntoABound) {
 }
 
 TEST_F(ComposerPassTest, VelocityNormalisationLogsThePeakAndSkipsDrums) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 0);
-  VxAddTestTrack(*mSong, "Drums", VX_CHANNEL_PARAM_BANK, 9);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
+  VxAddTestTrack(*mSong, "Drums", VX_TRACK_KIND_PERCUSSION, 9);
   VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 1, {{60, 0, 1000, 120}, {64, 0, 1000, 120}}), 1, 0, {{"Type", 0}});
   VxAddTestPassage(*mSong, VxMakeTestPhrase(1, 1, {}), 1, 0, {{"Type", 0}});
   const VxJson records = VxJson::parse(R"([{"t": 1, "m": 1, "e": []}, {"t": 0, "m": 1, "e": []}])");
@@ -300,7 +300,7 @@ TEST_F(ComposerPassTest, VelocityNormalisationLogsThePeakAndSkipsDrums) {
   EXPECT_FALSE(log.Has("TRACK 1")) << "a drum record is skipped before anything is logged";
 
   // A pitched record without notes ends the pass; a missing passage as well.
-  mSong->GetEventsAsGroup().front()->GetClone()->FlattenNotes();
+  mSong->GetPassages().front()->GetSourcePhrase()->ClearNotes();
   EXPECT_EQ(mComposer.NormalizeFragmentVelocities(records, 210, 60), VX_COMPOSER_VELOCITY_NO_NOTES);
   EXPECT_EQ(mComposer.NormalizeFragmentVelocities(VxJson::parse(R"([{"t": 4, "m": 1, "e": []}])"), 210, 60),
             VX_COMPOSER_VELOCITY_NO_PASSAGE);
@@ -312,35 +312,35 @@ TEST_F(ComposerPassTest, VelocityNormalisationLogsThePeakAndSkipsDrums) {
 TEST_F(ComposerPassTest, SplittingADrumPhraseMakesOnePhrasePerKey) {
   auto source = VxMakeTestPhrase(3, 2, {{42, 0, 60, 90}, {36, 0, 80, 100}, {42, 500, 60, 70}, {38, 1000, 0, 110},
                                         {36, 4100, 80, 100}, {34, 0, 60, 90}, {82, 0, 60, 90}, {81, 0, 60, 90}});
-  source->SetMIDIFilters({{"genre", {36}}});
-  source->SetMinVolumeDb(4, 17);
-  source->SetMaxVolumeDb(-1, -1);
-  const auto before = VxNotesOf(*source->GetExpressionVals());
+  source->SetCriteria({{"genre", {36}}});
+  source->SetFirstPackSource(4, 17);
+  source->SetSecondPackSource(-1, -1);
+  const auto before = VxNotesOf(*source->GetNotes());
   LogCapture log;
-  const VxDrumSplit split = mComposer.SplitTrackGroups(*source);
+  const VxDrumSplit split = mComposer.SplitDrumPhrase(*source);
   EXPECT_EQ(split.mStatus, 0);
   EXPECT_EQ(split.mKeys, (std::vector<std::int64_t>{42, 36, 38, 81}));
   ASSERT_EQ(split.mPhrases.size(), 4u);
-  EXPECT_EQ(VxNotesOf(*split.mPhrases[0]->GetExpressionVals()),
+  EXPECT_EQ(VxNotesOf(*split.mPhrases[0]->GetNotes()),
             (std::vector<VxTestNote>{{60, 0, 60, 90}, {60, 500, 60, 70}}));
-  EXPECT_EQ(VxNotesOf(*split.mPhrases[1]->GetExpressionVals()),
+  EXPECT_EQ(VxNotesOf(*split.mPhrases[1]->GetNotes()),
             (std::vector<VxTestNote>{{60, 0, 80, 100}, {60, 4100, 80, 100}}));
-  EXPECT_EQ(split.mPhrases[0]->GetEventCount(), 1) << "a split phrase is as long as its own notes";
-  EXPECT_EQ(split.mPhrases[1]->GetEventCount(), 2);
-  EXPECT_EQ(split.mPhrases[2]->GetExpressionVals()->size(), 1u);
+  EXPECT_EQ(split.mPhrases[0]->GetLengthInMeasures(), 1) << "a split phrase is as long as its own notes";
+  EXPECT_EQ(split.mPhrases[1]->GetLengthInMeasures(), 2);
+  EXPECT_EQ(split.mPhrases[2]->GetNotes()->size(), 1u);
   EXPECT_TRUE(log.Has("WARNING: Zero length note!"));
   for (const auto& phrase : split.mPhrases) {
-    EXPECT_EQ(phrase->GetDeletedTrack(), 3);
-    EXPECT_EQ(phrase->GetVariationRef(), 2);
-    EXPECT_EQ(phrase->GetTrackText(), source->GetTrackText());
-    EXPECT_EQ(phrase->GetMinVolumeDb(), (VxPackSource{4, 17}));
-    EXPECT_EQ(phrase->GetMaxVolumeDb(), (VxPackSource{-1, -1}));
-    EXPECT_EQ(phrase->GetNeuronalAIValue(), source->GetNeuronalAIValue());
+    EXPECT_EQ(phrase->GetTrackNumber(), 3);
+    EXPECT_EQ(phrase->GetModelNumber(), 2);
+    EXPECT_EQ(phrase->GetName(), source->GetName());
+    EXPECT_EQ(phrase->GetFirstPackSource(), (VxPackSource{4, 17}));
+    EXPECT_EQ(phrase->GetSecondPackSource(), (VxPackSource{-1, -1}));
+    EXPECT_EQ(phrase->GetCriteria(), source->GetCriteria());
   }
-  split.mPhrases[0]->GetNeuronalAIValue()["genre"].push_back(5);
-  EXPECT_EQ(source->GetNeuronalAIValue()["genre"].size(), 1u) << "each phrase has its own criteria";
-  EXPECT_EQ(VxNotesOf(*source->GetExpressionVals()), before) << "the source phrase is not changed";
-  EXPECT_TRUE(mComposer.SplitTrackGroups(*VxMakeTestPhrase(0, 1, {{20, 0, 10, 10}})).mPhrases.empty());
+  split.mPhrases[0]->GetCriteria()["genre"].push_back(5);
+  EXPECT_EQ(source->GetCriteria()["genre"].size(), 1u) << "each phrase has its own criteria";
+  EXPECT_EQ(VxNotesOf(*source->GetNotes()), before) << "the source phrase is not changed";
+  EXPECT_TRUE(mComposer.SplitDrumPhrase(*VxMakeTestPhrase(0, 1, {{20, 0, 10, 10}})).mPhrases.empty());
 }
 
 class ComposerSplitTest : public ComposerPassTest {
@@ -348,118 +348,118 @@ class ComposerSplitTest : public ComposerPassTest {
   void SetUp() override {
     ComposerPassTest::SetUp();
     ASSERT_TRUE(Library().Ok()) << Library().Error();
-    mComposer.TransferData(Library().mInstruments, Library().mPhrases);
+    mComposer.SetPacks(Library().mInstruments, Library().mPhrases);
   }
   // A grouped drum track "Drums" on aChannel with one passage playing aNotes.
   std::shared_ptr<VxPassage> AddDrums(std::int64_t aChannel, const std::vector<VxTestNote>& aNotes,
                                       std::int64_t aGroup = 1) {
-    auto track = VxAddTestTrack(*mSong, "Drums", VX_CHANNEL_PARAM_BANK, aChannel, aGroup);
-    auto phrase = VxMakeTestPhrase(track->GetTrackNumberLast(), 1, aNotes);
+    auto track = VxAddTestTrack(*mSong, "Drums", VX_TRACK_KIND_PERCUSSION, aChannel, aGroup);
+    auto phrase = VxMakeTestPhrase(track->GetTrackNumber(), 1, aNotes);
     return VxAddTestPassage(*mSong, phrase, 1, 0, {{"Type", 0}}, aGroup);
   }
 };
 
 TEST_F(ComposerSplitTest, EveryDrumGetsATrackOfItsOwnWithADrawnPreset) {
-  VxAddTestTrack(*mSong, "Bass", VX_CHANNEL_PARAM_EXPRESS, 0);
+  VxAddTestTrack(*mSong, "Bass", VX_TRACK_KIND_BASS, 0);
   auto drums = AddDrums(9, {{36, 0, 80, 100}, {42, 0, 60, 90}, {38, 1000, 60, 110}, {42, 500, 60, 70}});
-  const VxPcg64 before = mComposer.mLicenseSeedGen;
-  ASSERT_EQ(mComposer.CompleteSegmentVariations(), 0);
-  const auto& tracks = mSong->GetNewTracksAsList();
+  const VxPcg64 before = mComposer.mSongGenerator;
+  ASSERT_EQ(mComposer.SplitPercussion(), 0);
+  const auto& tracks = mSong->GetTracks();
   ASSERT_EQ(tracks.size(), 4u);
-  EXPECT_EQ(tracks[2]->GetTrackText(), "Drums 2");
-  EXPECT_EQ(tracks[3]->GetTrackText(), "Drums 3");
-  EXPECT_EQ(tracks[2]->GetTrackIndexInt(), 10);
-  EXPECT_EQ(tracks[3]->GetTrackIndexInt(), 11);
+  EXPECT_EQ(tracks[2]->GetName(), "Drums 2");
+  EXPECT_EQ(tracks[3]->GetName(), "Drums 3");
+  EXPECT_EQ(tracks[2]->GetChannel(), 10);
+  EXPECT_EQ(tracks[3]->GetChannel(), 11);
   for (std::size_t i = 1; i < 4; ++i) {
-    EXPECT_EQ(tracks[i]->GetMixGroup(), 1);
-    EXPECT_EQ(tracks[i]->GetNextInt(), VX_CHANNEL_PARAM_BANK);
-    EXPECT_EQ(tracks[i]->GetTrDelay(), 90);
-    EXPECT_EQ(tracks[i]->GetExpressionInt(), 3);
-    EXPECT_EQ(tracks[i]->GetControlCCVal(), 100);
-    ASSERT_TRUE(tracks[i]->GetLibFragment());
-    EXPECT_EQ(tracks[i]->GetLibFragment()->GetOneDestination(), VX_INSTR_SYNC_MIDI);
+    EXPECT_EQ(tracks[i]->GetGroup(), 1);
+    EXPECT_EQ(tracks[i]->GetTrackKind(), VX_TRACK_KIND_PERCUSSION);
+    EXPECT_EQ(tracks[i]->GetVolume(), 90);
+    EXPECT_EQ(tracks[i]->GetModulation(), 3);
+    EXPECT_EQ(tracks[i]->GetExpression(), 100);
+    ASSERT_TRUE(tracks[i]->GetInstrumentRef());
+    EXPECT_EQ(tracks[i]->GetInstrumentRef()->GetSourceKind(), VX_INSTRUMENT_SOURCE_PACK);
   }
-  EXPECT_NE(tracks[1]->GetLibFragment()->GetTrackText().find("Bass Drum"), std::string::npos)
-      << tracks[1]->GetLibFragment()->GetTrackText();
-  EXPECT_NE(tracks[2]->GetLibFragment()->GetTrackText().find("Hi-Hat"), std::string::npos);
-  EXPECT_NE(tracks[3]->GetLibFragment()->GetTrackText().find("Snare"), std::string::npos);
-  const auto& passages = mSong->GetEventsAsGroup();
+  EXPECT_NE(tracks[1]->GetInstrumentRef()->GetName().find("Bass Drum"), std::string::npos)
+      << tracks[1]->GetInstrumentRef()->GetName();
+  EXPECT_NE(tracks[2]->GetInstrumentRef()->GetName().find("Hi-Hat"), std::string::npos);
+  EXPECT_NE(tracks[3]->GetInstrumentRef()->GetName().find("Snare"), std::string::npos);
+  const auto& passages = mSong->GetPassages();
   ASSERT_EQ(passages.size(), 3u);
-  EXPECT_EQ(VxNotesOf(*drums->GetClone()->GetExpressionVals()), (std::vector<VxTestNote>{{60, 0, 80, 100}}));
+  EXPECT_EQ(VxNotesOf(*drums->GetSourcePhrase()->GetNotes()), (std::vector<VxTestNote>{{60, 0, 80, 100}}));
   for (std::size_t i = 1; i < 3; ++i) {
-    EXPECT_EQ(passages[i]->GetDeletedTrack(), static_cast<std::int64_t>(i + 1));
-    EXPECT_EQ(passages[i]->GetClone()->GetDeletedTrack(), static_cast<std::int64_t>(i + 1));
-    EXPECT_EQ(passages[i]->GetTempoVariation(), 1);
-    EXPECT_EQ(passages[i]->GetAudioSource(), 0);
-    EXPECT_EQ(passages[i]->GetMIDITrackGroup(), 1);
-    EXPECT_EQ(passages[i]->GetSequenceInfo(), (VxJson{{"Type", 0}}));
+    EXPECT_EQ(passages[i]->GetTrackNumber(), static_cast<std::int64_t>(i + 1));
+    EXPECT_EQ(passages[i]->GetSourcePhrase()->GetTrackNumber(), static_cast<std::int64_t>(i + 1));
+    EXPECT_EQ(passages[i]->GetVariation(), 1);
+    EXPECT_EQ(passages[i]->GetSourceVariation(), 0);
+    EXPECT_EQ(passages[i]->GetGroup(), 1);
+    EXPECT_EQ(passages[i]->GetParameters(), (VxJson{{"Type", 0}}));
   }
   // Exactly one draw per drum.
   VxPcg64 expected = before;
   for (int i = 0; i < 3; ++i) expected.Next32();
-  EXPECT_EQ(mComposer.mLicenseSeedGen.Next64(), expected.Next64());
+  EXPECT_EQ(mComposer.mSongGenerator.Next64(), expected.Next64());
 }
 
 TEST_F(ComposerSplitTest, NewDrumTracksNeverShareOrPassTheSongsChannels) {
-  VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, 1);
-  VxAddTestTrack(*mSong, "Pad", VX_CHANNEL_PARAM_VOL, 15);
+  VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 1);
+  VxAddTestTrack(*mSong, "Pad", VX_TRACK_KIND_MELODIC, 15);
   AddDrums(14, {{36, 0, 80, 100}, {38, 0, 60, 90}, {42, 0, 60, 90}, {46, 0, 60, 90}});
-  ASSERT_EQ(mComposer.CompleteSegmentVariations(), 0);
+  ASSERT_EQ(mComposer.SplitPercussion(), 0);
   std::set<std::int64_t> channels;
-  for (const auto& track : mSong->GetNewTracksAsList()) {
-    EXPECT_GE(track->GetTrackIndexInt(), 0);
-    EXPECT_LE(track->GetTrackIndexInt(), 15);
-    channels.insert(track->GetTrackIndexInt());
+  for (const auto& track : mSong->GetTracks()) {
+    EXPECT_GE(track->GetChannel(), 0);
+    EXPECT_LE(track->GetChannel(), 15);
+    channels.insert(track->GetChannel());
   }
-  EXPECT_EQ(channels.size(), mSong->GetNewTracksAsList().size());
+  EXPECT_EQ(channels.size(), mSong->GetTracks().size());
   // Drums 2 would take 15 (the pad's), Drums 3 16: they get the lowest free channels.
-  EXPECT_EQ(mSong->GetNewTracksAsList()[3]->GetTrackIndexInt(), 0);
-  EXPECT_EQ(mSong->GetNewTracksAsList()[4]->GetTrackIndexInt(), 2);
-  EXPECT_EQ(mSong->GetNewTracksAsList()[5]->GetTrackIndexInt(), 3);
+  EXPECT_EQ(mSong->GetTracks()[3]->GetChannel(), 0);
+  EXPECT_EQ(mSong->GetTracks()[4]->GetChannel(), 2);
+  EXPECT_EQ(mSong->GetTracks()[5]->GetChannel(), 3);
 }
 
 TEST_F(ComposerSplitTest, TheSplitStopsAtSixteenTracks) {
-  for (int i = 0; i < 14; ++i) VxAddTestTrack(*mSong, "Lead", VX_CHANNEL_PARAM_VOL, i);
+  for (int i = 0; i < 14; ++i) VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, i);
   auto drums = AddDrums(14, {{36, 0, 80, 100}, {38, 0, 60, 90}, {42, 0, 60, 90}});
-  EXPECT_EQ(mComposer.CompleteSegmentVariations(), VX_COMPOSER_SPLIT_TRACK_LIMIT);
-  EXPECT_EQ(mSong->GetNewTracksAsList().size(), 16u);
-  EXPECT_EQ(drums->GetClone()->GetExpressionVals()->size(), 1u) << "the first drum stays split";
-  EXPECT_TRUE(mSong->GetNewTracksAsList()[14]->GetLibFragment());
+  EXPECT_EQ(mComposer.SplitPercussion(), VX_COMPOSER_SPLIT_TRACK_LIMIT);
+  EXPECT_EQ(mSong->GetTracks().size(), 16u);
+  EXPECT_EQ(drums->GetSourcePhrase()->GetNotes()->size(), 1u) << "the first drum stays split";
+  EXPECT_TRUE(mSong->GetTracks()[14]->GetInstrumentRef());
 }
 
 TEST_F(ComposerSplitTest, ADrumPhraseWithoutDrumKeysIsRefused) {
   auto drums = AddDrums(9, {{20, 0, 80, 100}, {90, 0, 60, 90}});
-  const auto phrase = drums->GetClone();
-  EXPECT_EQ(mComposer.CompleteSegmentVariations(), VX_COMPOSER_SPLIT_NO_DRUMS);
-  EXPECT_EQ(drums->GetClone(), phrase);
-  EXPECT_EQ(mSong->GetNewTracksAsList().size(), 1u);
+  const auto phrase = drums->GetSourcePhrase();
+  EXPECT_EQ(mComposer.SplitPercussion(), VX_COMPOSER_SPLIT_NO_DRUMS);
+  EXPECT_EQ(drums->GetSourcePhrase(), phrase);
+  EXPECT_EQ(mSong->GetTracks().size(), 1u);
 }
 
 TEST_F(ComposerSplitTest, AnUngroupedDrumPhraseIsCentredOnSixty) {
   auto drums = AddDrums(9, {{36, 0, 80, 100}, {42, 500, 60, 90}}, 0);
-  ASSERT_EQ(mComposer.CompleteSegmentVariations(), 0);
-  EXPECT_EQ(VxNotesOf(*drums->GetClone()->GetExpressionVals()),
+  ASSERT_EQ(mComposer.SplitPercussion(), 0);
+  EXPECT_EQ(VxNotesOf(*drums->GetSourcePhrase()->GetNotes()),
             (std::vector<VxTestNote>{{57, 0, 80, 100}, {63, 500, 60, 90}}));
-  EXPECT_EQ(mSong->GetNewTracksAsList().size(), 1u);
+  EXPECT_EQ(mSong->GetTracks().size(), 1u);
 }
 
 TEST_F(ComposerSplitTest, NoPresetForADrumNorTheFallbackIsReported) {
   auto empty = std::make_shared<VxVoiceBanks>();
-  mComposer.TransferData(empty, Library().mPhrases);
+  mComposer.SetPacks(empty, Library().mPhrases);
   AddDrums(9, {{36, 0, 80, 100}});
   LogCapture log;
-  EXPECT_EQ(mComposer.CompleteSegmentVariations(), VX_COMPOSER_SPLIT_NO_PRESET);
+  EXPECT_EQ(mComposer.SplitPercussion(), VX_COMPOSER_SPLIT_NO_PRESET);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Song-form completion
 
 TEST_F(ComposerPassTest, AFullPlacementIsRepeatedOverItsPart) {
-  VxAddTestTrack(*mSong, "Bass", VX_CHANNEL_PARAM_EXPRESS, 0);
-  VxAddTestTrack(*mSong, "Pad", VX_CHANNEL_PARAM_VOL, 1);
+  VxAddTestTrack(*mSong, "Bass", VX_TRACK_KIND_BASS, 0);
+  VxAddTestTrack(*mSong, "Pad", VX_TRACK_KIND_MELODIC, 1);
   auto make = [&](std::int64_t aTrack, std::int64_t aMeasures) {
     auto passage = VxAddTestPassage(*mSong, VxMakeTestPhrase(aTrack, 1, {}), 1, 0, {{"Type", 0}});
-    passage->AddSinglePart(60, aMeasures * 4000 - 100, 100, 90);
+    passage->AddNote(60, aMeasures * 4000 - 100, 100, 90);
     return passage;
   };
   struct Case {
@@ -468,49 +468,49 @@ TEST_F(ComposerPassTest, AFullPlacementIsRepeatedOverItsPart) {
     std::vector<std::int64_t> mCopyOffsets;
   };
   for (const Case& c : std::vector<Case>{{16, 4, {4, 8, 12}}, {10, 4, {4}}, {4, 4, {}}}) {
-    mSong->GetEventsAsGroup().clear();
-    mSong->GetModelListOrdered().clear();
-    auto part = mSong->CreateSongPartEvents(2, 1, "Verse");
+    mSong->GetPassages().clear();
+    mSong->GetPartModels().clear();
+    auto part = mSong->CreatePartModel(2, 1, "Verse");
     auto full = make(0, c.mPassage);
-    mSong->AddRhythmSequence(part, make(1, c.mPart), false);
-    auto placement = mSong->AddRhythmSequence(part, full, true);
-    mComposer.RemovePartsFromSong();
-    EXPECT_FALSE(placement->GetMultiply());
-    EXPECT_EQ(placement->GetNeuronalAIPropagatio(), VX_SONGPART_UNIQUE);
+    mSong->Place(part, make(1, c.mPart), false);
+    auto placement = mSong->Place(part, full, true);
+    mComposer.ExpandPlacements();
+    EXPECT_FALSE(placement->IsFull());
+    EXPECT_EQ(placement->GetFillState(), VX_FILL_FIRST);
     std::vector<std::int64_t> offsets;
-    for (const auto& p : part->GetAllSegments()) {
-      if (p->GetOneSegment() != full || p == placement) continue;
-      offsets.push_back(p->GetPositionInt());
-      EXPECT_FALSE(p->GetMultiply());
-      EXPECT_EQ(p->GetNeuronalAIPropagatio(), VX_SONGPART_SINGLE);
+    for (const auto& p : part->GetPlacements()) {
+      if (p->GetPassage() != full || p == placement) continue;
+      offsets.push_back(p->GetOffset());
+      EXPECT_FALSE(p->IsFull());
+      EXPECT_EQ(p->GetFillState(), VX_FILL_REPEAT);
     }
     EXPECT_EQ(offsets, c.mCopyOffsets) << c.mPart << " / " << c.mPassage;
   }
   // A full passage without length fills nothing.
-  auto part = mSong->CreateSongPartEvents(2, 1, "Empty");
+  auto part = mSong->CreatePartModel(2, 1, "Empty");
   auto silent = VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 1, {}), 1, 0, {{"Type", 0}});
-  mSong->AddRhythmSequence(part, make(1, 8), false);
-  mSong->AddRhythmSequence(part, silent, true);
-  mComposer.RemovePartsFromSong();
-  EXPECT_EQ(part->GetAllSegments().size(), 2u);
+  mSong->Place(part, make(1, 8), false);
+  mSong->Place(part, silent, true);
+  mComposer.ExpandPlacements();
+  EXPECT_EQ(part->GetPlacements().size(), 2u);
 }
 
 TEST_F(ComposerPassTest, PassagesOfATrackGroupArePlacedTogether) {
-  VxAddTestTrack(*mSong, "Drums", VX_CHANNEL_PARAM_BANK, 0, 2);
-  VxAddTestTrack(*mSong, "Drums 2", VX_CHANNEL_PARAM_BANK, 1, 2);
-  VxAddTestTrack(*mSong, "Bass", VX_CHANNEL_PARAM_EXPRESS, 2);
+  VxAddTestTrack(*mSong, "Drums", VX_TRACK_KIND_PERCUSSION, 0, 2);
+  VxAddTestTrack(*mSong, "Drums 2", VX_TRACK_KIND_PERCUSSION, 1, 2);
+  VxAddTestTrack(*mSong, "Bass", VX_TRACK_KIND_BASS, 2);
   auto a = VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 1, {{60, 0, 7900, 90}}), 1, 0, {{"Type", 0}}, 2);
   auto b = VxAddTestPassage(*mSong, VxMakeTestPhrase(1, 1, {{60, 0, 3900, 90}}), 1, 0, {{"Type", 0}}, 2);
   auto bass = VxAddTestPassage(*mSong, VxMakeTestPhrase(2, 1, {{40, 0, 15900, 90}}), 1, 0, {{"Type", 0}});
-  for (const auto& p : {a, b, bass}) p->AddSinglePart(60, 0, p->GetClone()->GetExpressionVals()->front()->GetEventCount(), 90);
-  auto part = mSong->CreateSongPartEvents(2, 1, "Verse");
-  mSong->AddRhythmSequence(part, bass, false);
-  mSong->AddRhythmSequence(part, a, true);
-  mComposer.RemovePartsFromSong();
+  for (const auto& p : {a, b, bass}) p->AddNote(60, 0, p->GetSourcePhrase()->GetNotes()->front()->GetLength(), 90);
+  auto part = mSong->CreatePartModel(2, 1, "Verse");
+  mSong->Place(part, bass, false);
+  mSong->Place(part, a, true);
+  mComposer.ExpandPlacements();
   // b joins with a's full flag and is then repeated like any full placement: 4 measures in 4 -> 0, 1, 2, 3.
   std::vector<std::int64_t> offsetsOfB;
-  for (const auto& p : part->GetAllSegments()) {
-    if (p->GetOneSegment() == b) offsetsOfB.push_back(p->GetPositionInt());
+  for (const auto& p : part->GetPlacements()) {
+    if (p->GetPassage() == b) offsetsOfB.push_back(p->GetOffset());
   }
   EXPECT_EQ(offsetsOfB, (std::vector<std::int64_t>{0, 1, 2, 3}));
 }

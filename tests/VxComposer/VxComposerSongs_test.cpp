@@ -48,7 +48,7 @@ class ComposerSongTest : public ::testing::Test {
   void SetUp() override {
     VxQuietLog();
     ASSERT_TRUE(Library().Ok()) << Library().Error();
-    mComposer.TransferData(Library().mInstruments, Library().mPhrases);
+    mComposer.SetPacks(Library().mInstruments, Library().mPhrases);
   }
   void TearDown() override { ResetLogSeams(); }
   static const VxTestLibrary& Library() { return SharedLibrary(); }
@@ -69,12 +69,12 @@ std::string RunAndRead(const std::string& aCommand) {
 // The loudest combined velocity of a phrase on the sixteenth-note grid (loudest + 0.3 x the others).
 std::int64_t CombinedPeak(const VxPhrase& aPhrase) {
   std::int64_t peak = 0;
-  for (std::int64_t t = 0; t < aPhrase.GetEventCount() * 4000; t += 250) {
+  for (std::int64_t t = 0; t < aPhrase.GetLengthInMeasures() * 4000; t += 250) {
     std::int64_t loudest = 0, sum = 0;
-    for (const auto& note : *aPhrase.GetExpressionVals()) {
-      if (note->GetFlea() < t && note->GetFlea() + note->GetEventCount() > t) {
-        sum += note->GetTimeSpeed();
-        loudest = std::max(loudest, note->GetTimeSpeed());
+    for (const auto& note : *aPhrase.GetNotes()) {
+      if (note->GetTick() < t && note->GetTick() + note->GetLength() > t) {
+        sum += note->GetVelocity();
+        loudest = std::max(loudest, note->GetVelocity());
       }
     }
     peak = std::max(peak, static_cast<std::int64_t>(loudest + (sum - loudest) * 0.3));
@@ -95,7 +95,7 @@ TEST_F(ComposerSongTest, EveryGroupOneGenreComposesTheSameSongForTheSameSeed) {
       const std::string text = VxSongSavedText(*first.mSong);
       // A fresh composer and the one that composed other songs meanwhile give the same bytes.
       VxComposer other;
-      other.TransferData(Library().mInstruments, Library().mPhrases);
+      other.SetPacks(Library().mInstruments, Library().mPhrases);
       const VxComposedSong again = VxComposeWithFake(other, Packs(), seed, genre);
       ASSERT_EQ(again.mStatus, 0);
       EXPECT_EQ(VxSongSavedText(*again.mSong), text) << "genre " << genre << " seed " << seed;
@@ -126,61 +126,61 @@ TEST_F(ComposerSongTest, EveryGroupOneGenreComposesACompleteSong) {
       const VxComposedSong composed = VxComposeWithFake(mComposer, Packs(), seed, genre);
       ASSERT_EQ(composed.mStatus, 0);
       VxTune& song = *composed.mSong;
-      EXPECT_EQ(mComposer.GetPan(), composed.mSong);
-      EXPECT_EQ(song.GetCurrentInstrument(), genre);
+      EXPECT_EQ(mComposer.GetSong(), composed.mSong);
+      EXPECT_EQ(song.GetGenre(), genre);
 
       // Tracks: at most 16, each on its own channel 0..15, each with an instrument of the packs.
-      const auto& tracks = song.GetNewTracksAsList();
+      const auto& tracks = song.GetTracks();
       ASSERT_FALSE(tracks.empty());
       EXPECT_LE(tracks.size(), 16u);
       std::set<std::int64_t> channels;
       for (const auto& track : tracks) {
-        EXPECT_GE(track->GetTrackIndexInt(), 0);
-        EXPECT_LE(track->GetTrackIndexInt(), 15);
-        channels.insert(track->GetTrackIndexInt());
-        ASSERT_TRUE(track->GetLibFragment()) << track->GetTrackText();
-        EXPECT_EQ(track->GetLibFragment()->GetOneDestination(), VX_INSTR_SYNC_MIDI);
-        EXPECT_FALSE(track->GetLibFragment()->GetTrackText().empty());
+        EXPECT_GE(track->GetChannel(), 0);
+        EXPECT_LE(track->GetChannel(), 15);
+        channels.insert(track->GetChannel());
+        ASSERT_TRUE(track->GetInstrumentRef()) << track->GetName();
+        EXPECT_EQ(track->GetInstrumentRef()->GetSourceKind(), VX_INSTRUMENT_SOURCE_PACK);
+        EXPECT_FALSE(track->GetInstrumentRef()->GetName().empty());
       }
       EXPECT_EQ(channels.size(), tracks.size()) << "two tracks share a channel";
 
       // Every passage has notes; pitched phrases peak within the style's velocity bounds.
-      for (const auto& passage : song.GetEventsAsGroup()) {
-        EXPECT_TRUE(passage->CarriesCode()) << "track " << passage->GetDeletedTrack() << " phrase "
-                                            << passage->GetVariationRef() << " variation "
-                                            << passage->GetTempoVariation();
-        const auto track = song.GetProceduralNumber(passage->GetDeletedTrack());
+      for (const auto& passage : song.GetPassages()) {
+        EXPECT_TRUE(passage->HasNotes()) << "track " << passage->GetTrackNumber() << " phrase "
+                                            << passage->GetModelNumber() << " variation "
+                                            << passage->GetVariation();
+        const auto track = song.FindTrackByNumber(passage->GetTrackNumber());
         ASSERT_TRUE(track);
-        if (track->GetNextInt() != VX_CHANNEL_PARAM_BANK) {
-          const std::int64_t peak = CombinedPeak(*passage->GetClone());
-          EXPECT_LE(peak, VX_PHASE_GENERATORS_TREBLE);
+        if (track->GetTrackKind() != VX_TRACK_KIND_PERCUSSION) {
+          const std::int64_t peak = CombinedPeak(*passage->GetSourcePhrase());
+          EXPECT_LE(peak, VX_PEAK_VELOCITY_MAX_DEFAULT);
           if (peak > 0) {
-            EXPECT_GE(peak, VX_PHASE_GENERATORS_BASS - 2);
+            EXPECT_GE(peak, VX_PEAK_VELOCITY_MIN_DEFAULT - 2);
           }
-          EXPECT_EQ(passage->GetClone()->GetNatural(), VX_ORIGIN_SOUNDFONT);
+          EXPECT_EQ(passage->GetSourcePhrase()->GetOrigin(), VX_PHRASE_ORIGIN_SERVER);
         } else {
-          for (const auto& note : *passage->GetClone()->GetExpressionVals()) {
-            if (passage->GetMIDITrackGroup() > 0) {
-              EXPECT_EQ(note->GetMarker(), 60) << "a split drum plays at 60";
+          for (const auto& note : *passage->GetSourcePhrase()->GetNotes()) {
+            if (passage->GetGroup() > 0) {
+              EXPECT_EQ(note->GetPitch(), 60) << "a split drum plays at 60";
             }
           }
         }
       }
 
       // The song form plays part models that place passages, and no placement is left full.
-      ASSERT_FALSE(song.GetArchitecture().empty());
-      for (std::size_t i = 0; i < song.GetArchitecture().size(); ++i) {
-        const auto& slot = song.GetArchitecture()[i];
-        EXPECT_EQ(slot->GetFirstOrderPasskey(), static_cast<std::int64_t>(i));
-        ASSERT_TRUE(slot->GetThisModel());
-        EXPECT_FALSE(slot->GetThisModel()->GetAllSegments().empty());
-        for (const auto& placement : slot->GetThisModel()->GetAllSegments()) EXPECT_FALSE(placement->GetMultiply());
+      ASSERT_FALSE(song.GetForm().empty());
+      for (std::size_t i = 0; i < song.GetForm().size(); ++i) {
+        const auto& slot = song.GetForm()[i];
+        EXPECT_EQ(slot->GetOrderNumber(), static_cast<std::int64_t>(i));
+        ASSERT_TRUE(slot->GetPartModel());
+        EXPECT_FALSE(slot->GetPartModel()->GetPlacements().empty());
+        for (const auto& placement : slot->GetPartModel()->GetPlacements()) EXPECT_FALSE(placement->IsFull());
       }
-      EXPECT_GT(song.JoinTimeFrame(), 0);
+      EXPECT_GT(song.GetFormLength(), 0);
 
       // The MIDI rendering is a valid file with notes on the tracks' channels.
-      ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-      const VxSmfFile midi = VxReadSmf(*song.GetAudioBin());
+      ASSERT_EQ(song.RenderSong(), 0);
+      const VxSmfFile midi = VxReadSmf(*song.GetRenderedMidi());
       EXPECT_EQ(midi.mDivision, VX_RESOLUTION);
       std::size_t noteOns = 0;
       for (const auto& track : midi.mTracks) {
@@ -200,57 +200,57 @@ TEST_F(ComposerSongTest, EveryGroupOneGenreComposesACompleteSong) {
 // The request lists
 
 TEST_F(ComposerSongTest, TheRequestListsDescribeTheSong) {
-  const VxCompositionResult result = mComposer.CompleteCompositionSend(7, VX_MUSICTYPE_SYNTHROCK);
+  const VxCompositionResult result = mComposer.StartComposition(7, VX_GENRE_TECH_HOUSE);
   ASSERT_EQ(result.mStatus, 0);
-  VxTune& song = *mComposer.GetPan();
+  VxTune& song = *mComposer.GetSong();
   const auto phrases = VxSongPhrases(song);
   ASSERT_EQ(result.mSeeds.size(), phrases.size());
   for (std::size_t i = 0; i < phrases.size(); ++i) {
     const VxJson& entry = result.mSeeds[i];
     const VxPhrase& phrase = *phrases[i];
     ASSERT_EQ(entry.size(), 11u);
-    const auto [p1, r1] = phrase.GetMinVolumeDb();
-    const auto [p2, r2] = phrase.GetMaxVolumeDb();
-    const auto track = song.GetProceduralNumber(phrase.GetDeletedTrack());
-    EXPECT_EQ(entry[0], phrase.GetDeletedTrack());
-    EXPECT_EQ(entry[1], track->GetMixGroup());
-    EXPECT_EQ(entry[2], phrase.GetVariationRef());
+    const auto [p1, r1] = phrase.GetFirstPackSource();
+    const auto [p2, r2] = phrase.GetSecondPackSource();
+    const auto track = song.FindTrackByNumber(phrase.GetTrackNumber());
+    EXPECT_EQ(entry[0], phrase.GetTrackNumber());
+    EXPECT_EQ(entry[1], track->GetGroup());
+    EXPECT_EQ(entry[2], phrase.GetModelNumber());
     EXPECT_EQ(entry[3], p1);
-    const auto location1 = Packs().GetMIDIDataLocation(p1, r1);
+    const auto location1 = Packs().GetNoteDataLocation(p1, r1);
     EXPECT_EQ(entry[4], location1.first);
     EXPECT_EQ(entry[5], location1.second);
-    EXPECT_EQ(entry[9], Packs().GetMIDIChannelDefs(p1, r1)["length"]);
-    if (track->GetNextInt() == VX_CHANNEL_PARAM_BANK) {
+    EXPECT_EQ(entry[9], Packs().GetDescriptor(p1, r1)["length"]);
+    if (track->GetTrackKind() == VX_TRACK_KIND_PERCUSSION) {
       EXPECT_EQ(entry, VxJson::array({entry[0], entry[1], entry[2], p1, entry[4], entry[5], -1, -1, -1, entry[9], 0}));
     } else {
-      const auto location2 = Packs().GetMIDIDataLocation(p2, r2);
+      const auto location2 = Packs().GetNoteDataLocation(p2, r2);
       EXPECT_EQ(entry[6], p2);
       EXPECT_EQ(entry[7], location2.first);
       EXPECT_EQ(entry[8], location2.second);
-      EXPECT_EQ(entry[10], VX_VERIFY_MODE_ALGO1);
+      EXPECT_EQ(entry[10], VX_PHRASE_RECORD_PACK_LOCATION);
       // A compatible pair: other pack, other record, same length, a similar number of notes.
       EXPECT_NE(p1, p2);
       EXPECT_NE(r1, r2);
-      const VxJson d1 = Packs().GetMIDIChannelDefs(p1, r1);
-      const VxJson d2 = Packs().GetMIDIChannelDefs(p2, r2);
+      const VxJson d1 = Packs().GetDescriptor(p1, r1);
+      const VxJson d2 = Packs().GetDescriptor(p2, r2);
       EXPECT_EQ(d1["length"], d2["length"]);
       const std::int64_t count = d1["count"].get<std::int64_t>();
       EXPECT_LE(std::abs(d2["count"].get<std::int64_t>() - count), count * 30 / 100);
     }
   }
-  ASSERT_EQ(result.mStructure.size(), song.GetArchitecture().size());
-  for (std::size_t i = 0; i < song.GetArchitecture().size(); ++i) {
-    const auto& model = song.GetArchitecture()[i]->GetThisModel();
-    const auto position = std::find(song.GetModelListOrdered().begin(), song.GetModelListOrdered().end(), model);
-    EXPECT_EQ(result.mStructure[i], position - song.GetModelListOrdered().begin());
+  ASSERT_EQ(result.mStructure.size(), song.GetForm().size());
+  for (std::size_t i = 0; i < song.GetForm().size(); ++i) {
+    const auto& model = song.GetForm()[i]->GetPartModel();
+    const auto position = std::find(song.GetPartModels().begin(), song.GetPartModels().end(), model);
+    EXPECT_EQ(result.mStructure[i], position - song.GetPartModels().begin());
   }
-  ASSERT_EQ(result.mSections.size(), song.GetModelListOrdered().size());
-  for (std::size_t i = 0; i < song.GetModelListOrdered().size(); ++i) {
+  ASSERT_EQ(result.mSections.size(), song.GetPartModels().size());
+  for (std::size_t i = 0; i < song.GetPartModels().size(); ++i) {
     VxJson row = VxJson::array();
-    for (const auto& placement : song.GetModelListOrdered()[i]->GetAllSegments()) {
-      const auto& p = placement->GetOneSegment();
-      if (song.GetProceduralNumber(p->GetDeletedTrack())->GetMixGroup() == 0) {
-        row.push_back((p->GetDeletedTrack() + 1) * p->GetVariationRef() * p->GetTempoVariation());
+    for (const auto& placement : song.GetPartModels()[i]->GetPlacements()) {
+      const auto& p = placement->GetPassage();
+      if (song.FindTrackByNumber(p->GetTrackNumber())->GetGroup() == 0) {
+        row.push_back((p->GetTrackNumber() + 1) * p->GetModelNumber() * p->GetVariation());
       }
     }
     EXPECT_EQ(result.mSections[i], row);
@@ -260,16 +260,16 @@ TEST_F(ComposerSongTest, TheRequestListsDescribeTheSong) {
 TEST_F(ComposerSongTest, AGenreWithoutAStyleComposesNothing) {
   for (std::int64_t genre : {71, 77, 0, -1, 79}) {
     LogCapture log;
-    const VxCompositionResult result = mComposer.CompleteCompositionSend(5, genre);
+    const VxCompositionResult result = mComposer.StartComposition(5, genre);
     EXPECT_EQ(result.mStatus, VX_COMPOSER_NO_STYLE) << genre;
     EXPECT_TRUE(result.mSeeds.empty() && result.mStructure.empty() && result.mSections.empty());
-    EXPECT_EQ(mComposer.GetPan(), nullptr);
-    EXPECT_EQ(mComposer.mDarkRoom, nullptr);
+    EXPECT_EQ(mComposer.GetSong(), nullptr);
+    EXPECT_EQ(mComposer.mStyle, nullptr);
     EXPECT_EQ(log.Count("SONG OK!"), 0u);
   }
   VxComposer bare;
-  EXPECT_EQ(bare.CompleteCompositionSend(5, VX_MUSICTYPE_HARDDANCE).mStatus, VX_COMPOSER_NO_PACKS);
-  EXPECT_EQ(bare.NormalizeMIDIRender(VxJson::array()).first, VX_COMPOSER_NO_SONG);
+  EXPECT_EQ(bare.StartComposition(5, VX_GENRE_HOUSE).mStatus, VX_COMPOSER_NO_PACKS);
+  EXPECT_EQ(bare.FinishComposition(VxJson::array()).first, VX_COMPOSER_NO_SONG);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,18 +284,18 @@ struct AnswerCase {
 // The index of the first record of a drum track (aDrums) or of a pitched track.
 std::size_t RecordOfKind(const VxJson& aFragments, const VxTune& aSong, bool aDrums) {
   for (std::size_t i = 0; i < aFragments.size(); ++i) {
-    const auto track = aSong.GetProceduralNumber(aFragments[i]["t"].get<std::int64_t>());
-    if ((track->GetNextInt() == VX_CHANNEL_PARAM_BANK) == aDrums) return i;
+    const auto track = aSong.FindTrackByNumber(aFragments[i]["t"].get<std::int64_t>());
+    if ((track->GetTrackKind() == VX_TRACK_KIND_PERCUSSION) == aDrums) return i;
   }
   return 0;
 }
 
 TEST_F(ComposerSongTest, ABrokenAnswerIsRefusedAndTheSongStaysWhole) {
-  const VxCompositionResult request = mComposer.CompleteCompositionSend(3, VX_MUSICTYPE_HARDDANCE);
+  const VxCompositionResult request = mComposer.StartComposition(3, VX_GENRE_HOUSE);
   ASSERT_EQ(request.mStatus, 0);
   const VxJson answer = VxFakeComposeAnswer(Packs(), request.mSeeds);
   ASSERT_EQ(answer["status"], 0);
-  const auto song = mComposer.GetPan();
+  const auto song = mComposer.GetSong();
   const std::string before = VxSongSavedText(*song);
   const std::vector<AnswerCase> cases{
       {"not a list", VX_COMPOSER_ANSWER_MALFORMED, [](VxJson& f, const VxTune&) { f = VxJson{{"t", 0}}; }},
@@ -346,14 +346,14 @@ TEST_F(ComposerSongTest, ABrokenAnswerIsRefusedAndTheSongStaysWhole) {
   for (const AnswerCase& c : cases) {
     VxJson fragments = answer["fragments"];
     c.mBreak(fragments, *song);
-    const auto [status, finished] = mComposer.NormalizeMIDIRender(fragments);
+    const auto [status, finished] = mComposer.FinishComposition(fragments);
     EXPECT_EQ(status, c.mCode) << c.mName;
     EXPECT_EQ(finished, nullptr) << c.mName;
-    EXPECT_EQ(mComposer.GetPan(), song) << c.mName;
+    EXPECT_EQ(mComposer.GetSong(), song) << c.mName;
     EXPECT_EQ(VxSongSavedText(*song), before) << c.mName << ": the song changed";
   }
   // The song is still whole: the right answer completes it.
-  const auto [status, finished] = mComposer.NormalizeMIDIRender(answer["fragments"]);
+  const auto [status, finished] = mComposer.FinishComposition(answer["fragments"]);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(finished, song);
 }
@@ -362,12 +362,12 @@ TEST_F(ComposerSongTest, ABrokenAnswerIsRefusedAndTheSongStaysWhole) {
 // Phrase search
 
 TEST(ComposerPhraseSearch, TheNoteCountWindowIsThirtyPercent) {
-  EXPECT_EQ(VxComposer::CalculateAverageRating(10, 30.0), VxJson::array({7, 13}));
-  EXPECT_EQ(VxComposer::CalculateAverageRating(3, 30.0), VxJson::array({3, 3}));
-  EXPECT_EQ(VxComposer::CalculateAverageRating(0, 30.0), VxJson::array({0, 0}));
+  EXPECT_EQ(VxComposer::RangeAround(10, 30.0), VxJson::array({7, 13}));
+  EXPECT_EQ(VxComposer::RangeAround(3, 30.0), VxJson::array({3, 3}));
+  EXPECT_EQ(VxComposer::RangeAround(0, 30.0), VxJson::array({0, 0}));
   for (std::int64_t value = 0; value <= 65535; ++value) {
     const std::int64_t d = 30 * value / 100;
-    ASSERT_EQ(VxComposer::CalculateAverageRating(value, 30.0), VxJson::array({value - d, value + d})) << value;
+    ASSERT_EQ(VxComposer::RangeAround(value, 30.0), VxJson::array({value - d, value + d})) << value;
   }
 }
 
@@ -376,124 +376,124 @@ TEST_F(ComposerSongTest, ASearchDrawsPacksUntilOneHoldsAMatch) {
   VxPcg64 expected(11);
   {
     LogCapture log;
-    const VxJson none = mComposer.PickInstrument(generator, {{"measures", {200}}});
+    const VxJson none = mComposer.SearchPhrase(generator, {{"measures", {200}}});
     EXPECT_EQ(none, (VxJson{{"status", VX_COMPOSER_NO_MATCH}}));
     EXPECT_EQ(log.Count("Matching fragments: 0"), static_cast<std::size_t>(kPhrasePacks));
     for (int i = 0; i < kPhrasePacks; ++i) expected.Integers(0, kPhrasePacks);
     EXPECT_EQ(generator.Next64(), expected.Next64()) << "one pack draw per try, nothing more";
   }
   // Criteria without a known key match every phrase of the first pack drawn: one pack draw, one record draw.
-  const VxJson any = mComposer.PickInstrument(generator, {{"colour", {1}}});
+  const VxJson any = mComposer.SearchPhrase(generator, {{"colour", {1}}});
   ASSERT_EQ(any["status"], 0);
   const std::int64_t pack = expected.Integers(0, kPhrasePacks);
-  const auto records = Packs().GetPacket(pack)->CountUserSelectedVls();
+  const auto records = Packs().GetPack(pack)->CountRecords();
   const std::int64_t order = expected.Integers(0, records);
   EXPECT_EQ(any["pack"], pack);
   EXPECT_EQ(any["order"], order);
-  EXPECT_EQ(any["info"], Packs().GetMIDIChannelDefs(pack, order));
+  EXPECT_EQ(any["info"], Packs().GetDescriptor(pack, order));
   EXPECT_EQ(generator.Next64(), expected.Next64());
 }
 
 TEST_F(ComposerSongTest, APhraseGetsTwoCompatibleSources) {
   for (int i = 0; i < 20; ++i) {
     auto phrase = std::make_shared<VxPhrase>();
-    phrase->SetMIDIFilters({{"measures", {4}}, {"genre", {VX_MUSICTYPE_HARDDANCE}}});
-    const VxJson criteria = phrase->GetNeuronalAIValue();
-    ASSERT_EQ(mComposer.AllUserTracks(phrase), 0);
-    const auto [p1, r1] = phrase->GetMinVolumeDb();
-    const auto [p2, r2] = phrase->GetMaxVolumeDb();
+    phrase->SetCriteria({{"measures", {4}}, {"genre", {VX_GENRE_HOUSE}}});
+    const VxJson criteria = phrase->GetCriteria();
+    ASSERT_EQ(mComposer.ChooseSourcePair(phrase), 0);
+    const auto [p1, r1] = phrase->GetFirstPackSource();
+    const auto [p2, r2] = phrase->GetSecondPackSource();
     EXPECT_NE(p1, p2);
     EXPECT_NE(r1, r2);
-    const VxJson d1 = Packs().GetMIDIChannelDefs(p1, r1);
-    const VxJson d2 = Packs().GetMIDIChannelDefs(p2, r2);
+    const VxJson d1 = Packs().GetDescriptor(p1, r1);
+    const VxJson d2 = Packs().GetDescriptor(p2, r2);
     EXPECT_EQ(d1["length"], 4);
     EXPECT_EQ(d2["length"], 4);
     const std::int64_t count = d1["count"].get<std::int64_t>();
     EXPECT_LE(std::abs(d2["count"].get<std::int64_t>() - count), count * 30 / 100);
-    EXPECT_EQ(phrase->GetNeuronalAIValue(), criteria) << "the phrase's own criteria stay";
+    EXPECT_EQ(phrase->GetCriteria(), criteria) << "the phrase's own criteria stay";
   }
   auto impossible = std::make_shared<VxPhrase>();
-  impossible->SetMIDIFilters({{"measures", {200}}});
+  impossible->SetCriteria({{"measures", {200}}});
   LogCapture log;
-  EXPECT_EQ(mComposer.AllUserTracks(impossible), VX_COMPOSER_NO_PAIR);
+  EXPECT_EQ(mComposer.ChooseSourcePair(impossible), VX_COMPOSER_NO_PAIR);
   EXPECT_EQ(log.Count("ERROR: Unable to obtain a compatibility match!"), 1u);
-  EXPECT_EQ(impossible->GetMinVolumeDb(), (VxPackSource{-1, -1}));
+  EXPECT_EQ(impossible->GetFirstPackSource(), (VxPackSource{-1, -1}));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Phrase refits
 
 TEST_F(ComposerSongTest, RefitsGiveAPhraseNewSourcesAndApplyTheNewNotes) {
-  const VxComposedSong composed = VxComposeWithFake(mComposer, Packs(), 5, VX_MUSICTYPE_HARDDANCE);
+  const VxComposedSong composed = VxComposeWithFake(mComposer, Packs(), 5, VX_GENRE_HOUSE);
   ASSERT_EQ(composed.mStatus, 0);
   VxTune& song = *composed.mSong;
   std::shared_ptr<VxPhrase> melody, drums;
-  for (const auto& passage : song.GetEventsAsGroup()) {
-    const auto kind = song.GetProceduralNumber(passage->GetDeletedTrack())->GetNextInt();
-    if (kind == VX_CHANNEL_PARAM_VOL && !melody) melody = passage->GetClone();
-    if (kind == VX_CHANNEL_PARAM_BANK && !drums) drums = passage->GetClone();
+  for (const auto& passage : song.GetPassages()) {
+    const auto kind = song.FindTrackByNumber(passage->GetTrackNumber())->GetTrackKind();
+    if (kind == VX_TRACK_KIND_MELODIC && !melody) melody = passage->GetSourcePhrase();
+    if (kind == VX_TRACK_KIND_PERCUSSION && !drums) drums = passage->GetSourcePhrase();
   }
   ASSERT_TRUE(melody && drums);
   VxPcg64 engine(424242);
 
   // A new first source: the second stays.
-  const VxPackSource first = melody->GetMinVolumeDb();
-  const VxPackSource second = melody->GetMaxVolumeDb();
-  const auto [status, request] = mComposer.NormalizeGeneratedPerc(melody, engine);
+  const VxPackSource first = melody->GetFirstPackSource();
+  const VxPackSource second = melody->GetSecondPackSource();
+  const auto [status, request] = mComposer.RefitFirstSource(melody, engine);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(request.size(), 11u);
-  EXPECT_NE(melody->GetMinVolumeDb(), first);
-  EXPECT_EQ(melody->GetMaxVolumeDb(), second);
-  const auto [p1, r1] = melody->GetMinVolumeDb();
-  const auto location1 = Packs().GetMIDIDataLocation(p1, r1);
-  const auto location2 = Packs().GetMIDIDataLocation(second.first, second.second);
-  EXPECT_EQ(request, VxJson::array({melody->GetDeletedTrack(), 0, melody->GetVariationRef(), p1, location1.first,
+  EXPECT_NE(melody->GetFirstPackSource(), first);
+  EXPECT_EQ(melody->GetSecondPackSource(), second);
+  const auto [p1, r1] = melody->GetFirstPackSource();
+  const auto location1 = Packs().GetNoteDataLocation(p1, r1);
+  const auto location2 = Packs().GetNoteDataLocation(second.first, second.second);
+  EXPECT_EQ(request, VxJson::array({melody->GetTrackNumber(), 0, melody->GetModelNumber(), p1, location1.first,
                                     location1.second, second.first, location2.first, location2.second,
-                                    melody->GetEventCount(), VX_VERIFY_MODE_ALGO1}));
+                                    melody->GetLengthInMeasures(), VX_PHRASE_RECORD_PACK_LOCATION}));
 
   // The service's answer replaces the notes; the passages made from the phrase follow.
   const VxJson answer = VxFakeFragmentAnswer(Packs(), request);
   ASSERT_EQ(answer["status"], 0);
-  ASSERT_EQ(mComposer.NormalizeGeneratedSeq(melody, answer["fragment"]), 0);
-  EXPECT_EQ(melody->GetExpressionVals()->size(), answer["fragment"]["e"].size());
-  EXPECT_EQ(melody->GetNatural(), VX_ORIGIN_SOUNDFONT);
-  EXPECT_TRUE(melody->GetXDParameter());
-  const auto original = song.OrganizeFragments(melody->GetDeletedTrack(), melody->GetVariationRef(), 1);
+  ASSERT_EQ(mComposer.ApplyRefitRecord(melody, answer["fragment"]), 0);
+  EXPECT_EQ(melody->GetNotes()->size(), answer["fragment"]["e"].size());
+  EXPECT_EQ(melody->GetOrigin(), VX_PHRASE_ORIGIN_SERVER);
+  EXPECT_TRUE(melody->IsReplaced());
+  const auto original = song.FindPassage(melody->GetTrackNumber(), melody->GetModelNumber(), 1);
   ASSERT_TRUE(original);
-  EXPECT_EQ(VxNotesOf(*original->GetExpressionVals()), VxNotesOf(*melody->GetExpressionVals()));
+  EXPECT_EQ(VxNotesOf(*original->GetNotes()), VxNotesOf(*melody->GetNotes()));
 
   // A new second source; a new pair.
-  const auto [status2, request2] = mComposer.NormalizeGeneratedMelody(melody, engine);
+  const auto [status2, request2] = mComposer.RefitSecondSource(melody, engine);
   ASSERT_EQ(status2, 0);
-  EXPECT_NE(melody->GetMaxVolumeDb(), second);
-  EXPECT_EQ(request2[9], melody->GetEventCount());
-  const auto [status3, request3] = mComposer.NormalizeGeneratedVelocities(melody, engine);
+  EXPECT_NE(melody->GetSecondPackSource(), second);
+  EXPECT_EQ(request2[9], melody->GetLengthInMeasures());
+  const auto [status3, request3] = mComposer.RefitBothSources(melody, engine);
   ASSERT_EQ(status3, 0);
   EXPECT_NE(request3[3], request3[6]);
-  EXPECT_NE(melody->GetMinVolumeDb().second, melody->GetMaxVolumeDb().second);
+  EXPECT_NE(melody->GetFirstPackSource().second, melody->GetSecondPackSource().second);
 
   // A drum phrase has a first source only: the refits that need both change nothing.
-  const VxPackSource drumSource = drums->GetMinVolumeDb();
-  EXPECT_EQ(mComposer.NormalizeGeneratedPerc(drums, engine).first, VX_COMPOSER_REFIT_NO_SOURCE);
-  EXPECT_EQ(mComposer.NormalizeGeneratedMelody(drums, engine).first, VX_COMPOSER_REFIT_NO_SOURCE);
-  EXPECT_EQ(drums->GetMinVolumeDb(), drumSource);
-  EXPECT_EQ(drums->GetMaxVolumeDb(), (VxPackSource{-1, -1}));
+  const VxPackSource drumSource = drums->GetFirstPackSource();
+  EXPECT_EQ(mComposer.RefitFirstSource(drums, engine).first, VX_COMPOSER_REFIT_NO_SOURCE);
+  EXPECT_EQ(mComposer.RefitSecondSource(drums, engine).first, VX_COMPOSER_REFIT_NO_SOURCE);
+  EXPECT_EQ(drums->GetFirstPackSource(), drumSource);
+  EXPECT_EQ(drums->GetSecondPackSource(), (VxPackSource{-1, -1}));
 
   // A broken record is refused before the notes change; a record for another phrase is reported and
   // applied all the same.
-  const auto notes = VxNotesOf(*melody->GetExpressionVals());
+  const auto notes = VxNotesOf(*melody->GetNotes());
   VxJson broken = answer["fragment"];
   broken["e"].push_back(VxJson::array({0, 10, 200, 90}));
-  EXPECT_EQ(mComposer.NormalizeGeneratedSeq(melody, broken), VX_COMPOSER_ANSWER_NOTE_RANGE);
-  EXPECT_EQ(mComposer.NormalizeGeneratedSeq(melody, VxJson::array()), VX_COMPOSER_ANSWER_MALFORMED);
-  EXPECT_EQ(VxNotesOf(*melody->GetExpressionVals()), notes);
-  VxJson elsewhere = VxJson{{"t", 99}, {"m", melody->GetVariationRef()}, {"e", {{0, 1000, 60, 100}}}};
+  EXPECT_EQ(mComposer.ApplyRefitRecord(melody, broken), VX_COMPOSER_ANSWER_NOTE_RANGE);
+  EXPECT_EQ(mComposer.ApplyRefitRecord(melody, VxJson::array()), VX_COMPOSER_ANSWER_MALFORMED);
+  EXPECT_EQ(VxNotesOf(*melody->GetNotes()), notes);
+  VxJson elsewhere = VxJson{{"t", 99}, {"m", melody->GetModelNumber()}, {"e", {{0, 1000, 60, 100}}}};
   {
     LogCapture log;
-    EXPECT_EQ(mComposer.NormalizeGeneratedSeq(melody, elsewhere), 0);
+    EXPECT_EQ(mComposer.ApplyRefitRecord(melody, elsewhere), 0);
     EXPECT_EQ(log.Count("ASSERT failed!"), 1u);
   }
-  EXPECT_EQ(VxNotesOf(*melody->GetExpressionVals()), (std::vector<VxTestNote>{{60, 0, 1000, 100}}));
+  EXPECT_EQ(VxNotesOf(*melody->GetNotes()), (std::vector<VxTestNote>{{60, 0, 1000, 100}}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -510,28 +510,28 @@ class TestStyle : public VxRuleKit {
   explicit TestStyle(TestStyleSetup aSetup) : mSetup(std::move(aSetup)) {}
   VxBuildResult Build() override {
     VxRuleKit::Build();
-    SetVelocityAverage(VX_MUSICTYPE_HARDDANCE);
-    DefineGenreStyleTempo(mSetup.mTempos);
-    CompletePhase3("Lead");
-    ReplayScene5("Lead", VX_TYPE_STRAIGHT);
-    RegenerateSequence4("Lead", {mSetup.mRolePath});
-    AppendObjectsGridLx("Original", VX_FRAGMENT_NOTNEEDED, {}, {"ORIGINAL"});
-    AppendObjectsGridLx("RandomOffset", VX_FRAGMENT_FROM_RIFF, {{"Seed", mSetup.mSeedText}, {"MaxDelta", 6}},
+    SetGenre(VX_GENRE_HOUSE);
+    SetTempos(mSetup.mTempos);
+    AddRole("Lead");
+    AddRoleKind("Lead", VX_TYPE_MELODIC);
+    AddRoleInstruments("Lead", {mSetup.mRolePath});
+    AddVariationType("Original", VX_VARIATION_AS_ORIGINAL, {}, {"ORIGINAL"});
+    AddVariationType("RandomOffset", VX_VARIATION_RANDOM_OFFSET, {{"Seed", mSetup.mSeedText}, {"MaxDelta", 6}},
                         {"VARIATION", "Original"});
-    AddEventSequence("Melody", {.measures = {4}});
-    AddSingleChannel("Lead", "Lead", VX_CHANNEL_PARAM_VOL, 90, 0, 100, "Lead");
-    ModelTraceFollow("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"});
-    AppendVariationTips("Verse1", "Verse", 5);
-    RepeatSequence6("Verse1", "Lead1", "Original", true);
-    AppendVariationTips("Chorus1", "Chorus", 2);
-    RepeatSequence6("Chorus1", "Lead1", "RandomOffset");
-    AppendVariationTips("Chorus2", "Chorus", 2);
-    RepeatSequence6("Chorus2", "Lead1", "Original");
-    AppendVariationTips("Chorus3", "Chorus", 2);
-    AddListingFilter1("Lead");
-    AmplifyPlacement4(1, "Verse1 > Chorus1 > X > Chorus1");
-    AmplifyPlacement4(2, "Chorus2");
-    return {mAccurateLevel, mSyntheticWave};
+    AddPhraseModel("Melody", {.measures = {4}});
+    AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
+    AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"});
+    AddSection("Verse1", "Verse", 5);
+    Place("Verse1", "Lead1", "Original", true);
+    AddSection("Chorus1", "Chorus", 2);
+    Place("Chorus1", "Lead1", "RandomOffset");
+    AddSection("Chorus2", "Chorus", 2);
+    Place("Chorus2", "Lead1", "Original");
+    AddSection("Chorus3", "Chorus", 2);
+    AddArrangementLine("Lead");
+    AddSongFormOption(1, "Verse1 > Chorus1 > X > Chorus1");
+    AddSongFormOption(2, "Chorus2");
+    return {mErrorCode, mErrorText};
   }
 
  private:
@@ -541,7 +541,7 @@ class TestStyle : public VxRuleKit {
 class TestStyleComposer : public VxComposer {
  public:
   explicit TestStyleComposer(TestStyleSetup aSetup) : mSetup(std::move(aSetup)) {}
-  std::shared_ptr<VxRuleKit> TempoAdjustDefault(std::int64_t) const override {
+  std::shared_ptr<VxRuleKit> NewGenreStyle(std::int64_t) const override {
     return std::make_shared<TestStyle>(mSetup);
   }
 
@@ -555,38 +555,38 @@ TEST_F(ComposerSongTest, TheAssemblyBuildsTheSongModelFromTheMarkedStyle) {
                                                    {5, 130}, {6, 128}, {7, 132}, {8, 130}};
   for (const auto& [seed, tempo] : tempos) {
     TestStyleComposer composer({});
-    composer.TransferData(Library().mInstruments, Library().mPhrases);
-    const VxCompositionResult result = composer.CompleteCompositionSend(seed, 1);
+    composer.SetPacks(Library().mInstruments, Library().mPhrases);
+    const VxCompositionResult result = composer.StartComposition(seed, 1);
     ASSERT_EQ(result.mStatus, 0);
-    VxTune& song = *composer.GetPan();
-    EXPECT_EQ(song.GetLenSecs(), static_cast<double>(tempo)) << seed;
-    EXPECT_EQ(song.GetCurrentInstrument(), VX_MUSICTYPE_HARDDANCE);
-    ASSERT_EQ(song.GetNewTracksAsList().size(), 1u);
-    EXPECT_EQ(song.GetNewTracksAsList()[0]->GetTrackIndexInt(), 0);
+    VxTune& song = *composer.GetSong();
+    EXPECT_EQ(song.GetTempo(), static_cast<double>(tempo)) << seed;
+    EXPECT_EQ(song.GetGenre(), VX_GENRE_HOUSE);
+    ASSERT_EQ(song.GetTracks().size(), 1u);
+    EXPECT_EQ(song.GetTracks()[0]->GetChannel(), 0);
 
     // Two passages share the phrase; the derived one counts from the first and took its drawn seed.
-    const auto& passages = song.GetEventsAsGroup();
+    const auto& passages = song.GetPassages();
     ASSERT_EQ(passages.size(), 2u);
-    EXPECT_EQ(passages[0]->GetClone(), passages[1]->GetClone());
-    EXPECT_EQ(passages[0]->GetAudioSource(), 0);
-    EXPECT_EQ(passages[1]->GetTempoVariation(), 2);
-    EXPECT_EQ(passages[1]->GetAudioSource(), 1);
-    EXPECT_EQ(passages[1]->GetSequenceInfo(), (VxJson{{"Type", 2}, {"Seed", 5}, {"MaxDelta", 6}}));
+    EXPECT_EQ(passages[0]->GetSourcePhrase(), passages[1]->GetSourcePhrase());
+    EXPECT_EQ(passages[0]->GetSourceVariation(), 0);
+    EXPECT_EQ(passages[1]->GetVariation(), 2);
+    EXPECT_EQ(passages[1]->GetSourceVariation(), 1);
+    EXPECT_EQ(passages[1]->GetParameters(), (VxJson{{"Type", 2}, {"Seed", 5}, {"MaxDelta", 6}}));
 
     // Sections of one label are numbered; an unplayed one counts for nothing.
     std::vector<std::string> labels;
-    for (const auto& part : song.GetModelListOrdered()) {
-      labels.push_back(part->GetTrackText() + "/" + std::to_string(part->GetVariationRef()));
+    for (const auto& part : song.GetPartModels()) {
+      labels.push_back(part->GetName() + "/" + std::to_string(part->GetModelNumber()));
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"Verse/1", "Chorus 1/1", "Chorus 2/2"}));
     // "Verse1 > Chorus1 > X > Chorus1" and "Chorus2": four slots, numbered on, two sharing a part.
-    const auto& form = song.GetArchitecture();
+    const auto& form = song.GetForm();
     ASSERT_EQ(form.size(), 4u);
-    for (std::size_t i = 0; i < form.size(); ++i) EXPECT_EQ(form[i]->GetFirstOrderPasskey(), static_cast<std::int64_t>(i));
-    EXPECT_EQ(form[1]->GetThisModel(), form[2]->GetThisModel());
-    EXPECT_EQ(form[3]->GetThisModel(), song.GetModelListOrdered()[2]);
+    for (std::size_t i = 0; i < form.size(); ++i) EXPECT_EQ(form[i]->GetOrderNumber(), static_cast<std::int64_t>(i));
+    EXPECT_EQ(form[1]->GetPartModel(), form[2]->GetPartModel());
+    EXPECT_EQ(form[3]->GetPartModel(), song.GetPartModels()[2]);
     EXPECT_EQ(result.mStructure, VxJson::array({0, 1, 1, 2}));
-    EXPECT_TRUE(song.GetModelListOrdered()[0]->GetAllSegments()[0]->GetMultiply());
+    EXPECT_TRUE(song.GetPartModels()[0]->GetPlacements()[0]->IsFull());
   }
 }
 
@@ -604,12 +604,12 @@ TEST_F(ComposerSongTest, FaultsOfTheAssemblyEndTheCompositionWithAStatus) {
   };
   for (const Case& c : cases) {
     TestStyleComposer composer(c.mSetup);
-    composer.TransferData(Library().mInstruments, Library().mPhrases);
+    composer.SetPacks(Library().mInstruments, Library().mPhrases);
     LogCapture log;
-    const VxCompositionResult result = composer.CompleteCompositionSend(1, 1);
+    const VxCompositionResult result = composer.StartComposition(1, 1);
     EXPECT_EQ(result.mStatus, c.mCode) << c.mName;
-    EXPECT_EQ(composer.GetPan(), nullptr) << c.mName;
-    EXPECT_EQ(composer.mDarkRoom, nullptr) << c.mName;
+    EXPECT_EQ(composer.GetSong(), nullptr) << c.mName;
+    EXPECT_EQ(composer.mStyle, nullptr) << c.mName;
     EXPECT_TRUE(result.mSeeds.empty()) << c.mName;
     EXPECT_EQ(log.Count("ERROR " + std::to_string(c.mCode)), 1u) << c.mName << ": reported once";
   }

@@ -40,7 +40,7 @@ bool RecordOf(const VxPhrasePacks& aPacks, const VxJson& aEntry, VxJson& aRecord
   }
   const std::int64_t measures = aEntry[9].get<std::int64_t>();
   std::vector<VxBlendNote> notes;
-  if (aEntry[10].get<std::int64_t>() == VX_VERIFY_MODE_ALGO1) {
+  if (aEntry[10].get<std::int64_t>() == VX_PHRASE_RECORD_PACK_LOCATION) {
     if (!VxReadStoredPhrase(aPacks, aEntry[6].get<std::int64_t>(), aEntry[7].get<std::int64_t>(),
                             aEntry[8].get<std::int64_t>(), contour, error)) {
       return false;
@@ -81,16 +81,16 @@ VxTestLibrary::VxTestLibrary(const std::string& aFolder, int aPhrasePacks, bool 
     }
   }
   mPhrases = std::make_shared<VxPhrasePacks>();
-  mPhrases->SetPasteBin(aFolder);
+  mPhrases->SetFolder(aFolder);
   const auto plan = VxPlanPacks(VX_PACKS_FRAGMENTS);
-  if (mPhrases->TransferData(plan.first(static_cast<std::size_t>(aPhrasePacks))) != 0 ||
-      mPhrases->GetPacketQuant() != aPhrasePacks) {
+  if (mPhrases->LoadPacks(plan.first(static_cast<std::size_t>(aPhrasePacks))) != 0 ||
+      mPhrases->GetPackCount() != aPhrasePacks) {
     mError = "the phrase packs do not load";
     return;
   }
   mInstruments = std::make_shared<VxVoiceBanks>();
-  mInstruments->SetPasteBin(aFolder);
-  if (mInstruments->TransferData() != 0) {
+  mInstruments->SetFolder(aFolder);
+  if (mInstruments->LoadPacks() != 0) {
     mError = "the instrument packs do not load";
     return;
   }
@@ -143,7 +143,7 @@ VxJson VxFakeFragmentAnswer(const VxPhrasePacks& aPacks, const VxJson& aRequest)
 VxComposedSong VxComposeWithFake(VxComposer& aComposer, const VxPhrasePacks& aPacks, std::int64_t aSeed,
                                  std::int64_t aGenre) {
   VxComposedSong out;
-  out.mRequest = aComposer.CompleteCompositionSend(aSeed, aGenre);
+  out.mRequest = aComposer.StartComposition(aSeed, aGenre);
   if (out.mRequest.mStatus != 0) {
     out.mStatus = out.mRequest.mStatus;
     return out;
@@ -153,7 +153,7 @@ VxComposedSong VxComposeWithFake(VxComposer& aComposer, const VxPhrasePacks& aPa
     out.mStatus = -1;
     return out;
   }
-  auto [status, song] = aComposer.NormalizeMIDIRender(out.mAnswer["fragments"]);
+  auto [status, song] = aComposer.FinishComposition(out.mAnswer["fragments"]);
   out.mStatus = status;
   out.mSong = song;
   return out;
@@ -161,7 +161,7 @@ VxComposedSong VxComposeWithFake(VxComposer& aComposer, const VxPhrasePacks& aPa
 
 std::string VxSongSavedText(VxTune& aSong) {
   VxSavePass pass;
-  return JsonSavedText(aSong.LoadObjSettings());
+  return JsonSavedText(aSong.SaveToMap());
 }
 
 void VxQuietLog() {
@@ -171,43 +171,43 @@ void VxQuietLog() {
 std::shared_ptr<VxLane> VxAddTestTrack(VxTune& aSong, const std::string& aName, std::int64_t aKind,
                                        std::int64_t aChannel, std::int64_t aGroup) {
   auto lane = std::make_shared<VxLane>();
-  lane->SetSoloName(aName);
-  lane->SetBioType(aKind);
-  lane->SetAudioChannel(aChannel);
-  lane->SetModulationVal(90);
-  lane->SetExpressionVal(3);
-  lane->SetStyleEquation(100);
-  lane->SetSequenceGroup(aGroup);
-  aSong.AddSingleChannel(lane, true);
+  lane->SetName(aName);
+  lane->SetTrackKind(aKind);
+  lane->SetChannel(aChannel);
+  lane->SetVolume(90);
+  lane->SetModulation(3);
+  lane->SetExpression(100);
+  lane->SetGroup(aGroup);
+  aSong.AddTrack(lane, true);
   return lane;
 }
 
 std::shared_ptr<VxPhrase> VxMakeTestPhrase(std::int64_t aTrack, std::int64_t aSlot, const std::vector<VxTestNote>& aNotes) {
   auto phrase = std::make_shared<VxPhrase>();
-  phrase->SetTrackTemp(aTrack);
-  phrase->SetModelSkin(aSlot);
-  phrase->SetSoloName("Phrase " + std::to_string(aTrack) + "." + std::to_string(aSlot));
-  for (const VxTestNote& note : aNotes) phrase->AddSinglePart(note[0], note[1], note[2], note[3]);
+  phrase->SetTrackNumber(aTrack);
+  phrase->SetModelNumber(aSlot);
+  phrase->SetName("Phrase " + std::to_string(aTrack) + "." + std::to_string(aSlot));
+  for (const VxTestNote& note : aNotes) phrase->AddNote(note[0], note[1], note[2], note[3]);
   return phrase;
 }
 
 std::shared_ptr<VxPassage> VxAddTestPassage(VxTune& aSong, const std::shared_ptr<VxPhrase>& aPhrase,
                                             std::int64_t aVariation, std::int64_t aSource, const VxJson& aParameters,
                                             std::int64_t aGroup) {
-  const auto track = aSong.GetProceduralNumber(aPhrase->GetDeletedTrack());
-  auto passage = std::make_shared<VxPassage>(track ? track->GetNextInt() : 0, aPhrase->GetDeletedTrack(),
-                                             aPhrase->GetVariationRef(), aVariation, aSource);
-  passage->SetMIDIOriginal(aPhrase);
-  passage->SetLocationInfo1(aParameters);
-  passage->SetIntelGroup(aGroup);
-  aSong.AddEventSequence(passage);
+  const auto track = aSong.FindTrackByNumber(aPhrase->GetTrackNumber());
+  auto passage = std::make_shared<VxPassage>(track ? track->GetTrackKind() : 0, aPhrase->GetTrackNumber(),
+                                             aPhrase->GetModelNumber(), aVariation, aSource);
+  passage->SetSourcePhrase(aPhrase);
+  passage->SetParameters(aParameters);
+  passage->SetGroup(aGroup);
+  aSong.AddPassage(passage);
   return passage;
 }
 
 std::vector<VxTestNote> VxNotesOf(const VxNoteList& aNotes) {
   std::vector<VxTestNote> out;
   for (const auto& note : aNotes) {
-    out.push_back({note->GetMarker(), note->GetFlea(), note->GetEventCount(), note->GetTimeSpeed()});
+    out.push_back({note->GetPitch(), note->GetTick(), note->GetLength(), note->GetVelocity()});
   }
   return out;
 }

@@ -15,8 +15,8 @@
 #include "VxVoiceBanks.h"
 
 // The genres of the first group of styles.
-inline constexpr std::array<int, 6> VX_GROUP1_GENRES{VX_MUSICTYPE_HARDDANCE, VX_MUSICTYPE_ELECTRONIC, VX_MUSICTYPE_DEEP,
-                                                     VX_MUSICTYPE_POPPY,     VX_MUSICTYPE_SYNTHROCK,  VX_MUSICTYPE_SYNTHP};
+inline constexpr std::array<int, 6> VX_GROUP1_GENRES{VX_GENRE_HOUSE, VX_GENRE_ELECTRO_HOUSE, VX_GENRE_DEEP_HOUSE,
+                                                     VX_GENRE_PROGRESSIVE_HOUSE,     VX_GENRE_TECH_HOUSE,  VX_GENRE_SYNTHWAVE};
 
 // A content library in a folder: aPhrasePacks phrase packs from tvphrase and the instrument packs that
 // tvinstr builds from a SoundFont, loaded into the two managers.

@@ -47,310 +47,310 @@ const std::vector<Row>& ConstantRows() {
     ROW(VX_STARTUP_PREPARE, 2),
     ROW(VX_STARTUP_MAINWINDOW, 3),
     ROW(VX_STARTUP_RUNNING, 4),
-    ROW(VX_LICENSE_STATUS_FREE, 0),
-    ROW(VX_LICENSE_STATUS_NEW, 1),
-    ROW(VX_MENU_HOME, 0),
-    ROW(VX_MENU_INSTRUMENT, 1),
-    ROW(VX_CONTEXT_EGRESS, 2),
-    ROW(VX_MENU_SONGS, 3),
-    ROW(VX_MENU_ORIGINAL, 4),
-    ROW(VX_MENU_ALBUMS, 5),
-    ROW(VX_MENU_VARIATION, 6),
-    ROW(VX_MENU_LIBRARY, 7),
-    ROW(VX_CLOCK_STOPPED, 0),
-    ROW(VX_CLOCK_TICK_SPEED, 1),
-    ROW(VX_CONTEXT_ENTERING, 2),
-    ROW(VX_CLOCK_TICK_NORMAL, 3),
-    ROW(VX_PROTECTION_DELAY_MS, 3),
-    ROW(VX_PROTECTION_TOLERANCE_MS, 1000),
-    ROW(VX_MAX_LIBRARIES, 16),
-    ROW(VX_EVENT_COUNT_LIMIT, 30.0),
-    ROW(VX_CONSTANT_MAXSERVERS, 100),
-    ROW(VX_SERVERWEB_TOUT, 10),
+    ROW(VX_LIBRARY_CHECK_NOTHING_TO_FETCH, 0),
+    ROW(VX_LIBRARY_CHECK_FILES_TO_FETCH, 1),
+    ROW(VX_PAGE_NONE, 0),
+    ROW(VX_PAGE_HOME, 1),
+    ROW(VX_PAGE_COMMUNITY, 2),
+    ROW(VX_PAGE_CATALOGUE, 3),
+    ROW(VX_PAGE_PROJECT, 4),
+    ROW(VX_PAGE_STRUCTURE, 5),
+    ROW(VX_PAGE_PHRASES, 6),
+    ROW(VX_PAGE_LIBRARY, 7),
+    ROW(VX_UI_CONTEXT_NONE, 0),
+    ROW(VX_UI_CONTEXT_TRACK_SETTINGS, 1),
+    ROW(VX_UI_CONTEXT_COUNT_IN, 2),
+    ROW(VX_UI_CONTEXT_RECORDING, 3),
+    ROW(VX_DOUBLE_CLICK_MAX_MOVE, 3),
+    ROW(VX_DOUBLE_CLICK_MAX_MS, 1000),
+    ROW(VX_MAX_TRACKS, 16),
+    ROW(VX_NOTE_COUNT_TOLERANCE_PERCENT, 30.0),
+    ROW(VX_ALBUMS_PER_ALBUM_PACK, 100),
+    ROW(VX_SERVER_TIMEOUT_SECONDS, 10),
     ROW(VX_RESOLUTION, 1000),
-    ROW(VX_SYNTH_ACCURACY, 4000),
-    ROW(VX_TIMEOUT_MIN, 21),
-    ROW(VX_TIMEOUT_MAX, 108),
-    ROW(VX_PHASE_GENERATORS_BASS, 60),
-    ROW(VX_PHASE_GENERATORS_TREBLE, 210),
-    ROW(VX_TILT_PHASE_SEUQNCE_TX, 5),
-    ROW(VX_SSTATUS_NOT_AUTHORIZED, 94732166),
-    ROW(VX_MIDI_INCOMPLETE, 1001),
-    ROW(VX_MIDI_NOT_GENERATED, 1002),
-    ROW(VX_CONTEXT_PAUSING, 0),
-    ROW(VX_CONTEXT_REPEATING, 1),
-    ROW(VX_CONTEXT_SUCESSING, 2),
-    ROW(VX_CONTEXT_DOING, 3),
-    ROW(VX_CONTEXT_COMPLETING, 4),
-    ROW(VX_CONTEXT_BACKING, 5),
-    ROW(VX_CONTEXT_SUCCEEDING, 6),
-    ROW(VX_CONTEXT_WAIGING, 7),
-    ROW(VX_CONSTANT_WAIT_TASK, 0),
-    ROW(VX_TRACK_FLOAT, 1),
-    ROW(VX_TRACK_WORD, 2),
-    ROW(VX_CONSTANT_SYNTH_TASKS_GET, 3),
-    ROW(VX_CONSTANT_SYNTH_SEQ_GET, 4),
-    ROW(VX_CONSTANT_PROFILE, 5),
-    ROW(VX_CONSTANT_GET_LICENSEDATA, 6),
-    ROW(VX_BUILD_SEQUENCE_NOTES, 7),
-    ROW(VX_BUILD_LIBRARY_CONNECT, 8),
-    ROW(VX_BUILD_STOP_EVENT, 9),
-    ROW(VX_BUILD_GET_SESSION_DATA, 10),
-    ROW(VX_BUILD_ADD_NOTES_SEQ, 11),
-    ROW(VX_SIZE_MISSING, 13),
-    ROW(VX_TRACK_INTEGER, 14),
-    ROW(VX_DONT_PRESS_PAUSE, 15),
-    ROW(VX_USERDATA_FIX, 16),
-    ROW(VX_EXIT_PROCESS, 17),
-    ROW(VX_GET_BEEN_BIN, 18),
-    ROW(VX_EVENT_ORDINARY, 19),
-    ROW(VX_PROTECT_SERIAL_CODE, 20),
-    ROW(VX_TASK_ONE_MORE, 21),
-    ROW(VX_GO_BULL_FE, 22),
-    ROW(VX_VERSION_INCOMPLETE, 23),
-    ROW(VX_EVENT_UNIQUE, 24),
-    ROW(VX_BARS_SEQUENCE, 26),
-    ROW(VX_POP_ROCK_JAZZ, 27),
-    ROW(VX_IGNORE_BOOL_F, 28),
-    ROW(VX_COMPLETE_TASK_CONFIGURATION_GEN, 29),
-    ROW(TU_BGTASK_GET_SONG_CHECKSUM, 30),
-    ROW(VX_PROT_WATCHDOG, 0),
-    ROW(VX_PROT_WATCHDOG_LICENSE_UPDT, 1),
-    ROW(VX_PROTECTION_MODE_LIB, 1),
-    ROW(VX_PROTECTION_MODE_APP, 2),
-    ROW(VX_BUILDUP_SQUARE_MIN_VOL, 1),
-    ROW(VX_BUILDUP_TRI_MID_JOIN, 2),
-    ROW(VX_BUILDUP_TRIG_MAX_DEL, 3),
-    ROW(VX_BUILDUP_PENTA_NOMAX, 4),
-    ROW(VX_BUILDUP_HEXA_STREAM, 5),
-    ROW(VX_VIEW_FLOW_NEXT, 7),
-    ROW(VX_TRACK_HEIGHT_MEASURES, 30),
-    ROW(VX_TRACK_WIDTH_PIXELS, 50),
-    ROW(VX_LICENSE_LABEL_COLOR2, "#ddff55"),
-    ROW(VX_CONTEXT_EXITING, "#ff0000"),
-    ROW(VX_LICENSE_LABEL_COLOR3, 16),
-    ROW(VX_FRAGMENT_NOTNEEDED, 0),
-    ROW(VX_LICENSE_TRANSMIT, 1),
-    ROW(VX_FRAGMENT_FROM_RIFF, 2),
-    ROW(VX_FRAGMENT_FROM_MELODY, 3),
-    ROW(VX_FRAGMENT_FROM_LIB, 4),
-    ROW(VX_LICENSE_DUPLICATE, 5),
-    ROW(VX_ARTIST_BLUES, 0),
-    ROW(VX_FRAGMENT_FROMTUVORA, 1),
-    ROW(VX_FRAGMENT_TRANSFORMED, 2),
-    ROW(VX_ARTIST_DRUMMER, 3),
-    ROW(VX_ARTIST_SINGER, 4),
-    ROW(VX_SONG_ALLOWED_EXTENDED, 0),
-    ROW(VX_SONG_ALLOWED_BASIC, 1),
-    ROW(VX_SONG_ALLOWED_COMPLETE, 2),
-    ROW(VX_STATUS_COMMUNITY_OK, 0),
-    ROW(VX_ARTIST_BASSIST, 1),
-    ROW(VX_ARTIST_AUDIENCE, 3),
-    ROW(VX_FVARIATION_RANDOM, 10),
-    ROW(VX_FVARIATION_HEURISTIC, 20),
-    ROW(VX_FVARIATION_PERCEPTIVE, 30),
-    ROW(VX_FVARIATION_OCTAVEDWN, 40),
-    ROW(VX_FVARIATION_OCTAVEUP, 50),
-    ROW(VX_FVARIATION_GAUSSIAN, 60),
-    ROW(VX_SONGPART_DOUBLE, 0),
-    ROW(VX_SONGPART_UNIQUE, 1),
-    ROW(VX_SONGPART_SINGLE, 2),
-    ROW(VX_CHANNEL_PARAM_CONTROL, 0),
-    ROW(VX_CHANNEL_PARAM_VOL, 1),
-    ROW(VX_CHANNEL_PARAM_EXPRESS, 2),
-    ROW(VX_CHANNEL_PARAM_BANK, 3),
-    ROW(VX_EFFECT_TYPE_TRACK, 4),
-    ROW(VX_ORIGIN_DEFAULT, 0),
-    ROW(VX_ORIGIN_SOUNDFONT, 1),
-    ROW(VX_ORIGIN_CHANNEL, 2),
-    ROW(VX_ORIGIN_SMTP, 3),
-    ROW(VX_INSTR_SYNC_SYSTEM, 0),
-    ROW(VX_INSTR_SYNC_MIDI, 1),
-    ROW(VX_INSTR_SYNC_INTERNAL, 2),
-    ROW(VX_SYNTH_PAUSED, 200),
-    ROW(VX_SYNTH_SOLOTRACK, 201),
-    ROW(VX_SYNTH_MUTETRACK, 202),
-    ROW(VX_SYNTH_MULTITRACK, 203),
-    ROW(VX_PLAY_STARTED, 204),
-    ROW(VX_INJECTION_PAUSED, 300),
-    ROW(VX_INJECTION_FINISHED, 301),
-    ROW(VX_INJECTION_STREAMING, 302),
-    ROW(VX_SYNC_PARTIAL, 303),
-    ROW(VX_INJECTION_REFRESHED, 305),
-    ROW(VX_STREAM_TAIL, 556),
-    ROW(VX_CONST_LIBS_MAX, 44),
-    ROW(VX_APPDATA_FOLDER_ID, 11),
+    ROW(VX_TICKS_PER_MEASURE, 4000),
+    ROW(VX_PIANO_KEY_LOWEST, 21),
+    ROW(VX_PIANO_KEY_HIGHEST, 108),
+    ROW(VX_PEAK_VELOCITY_MIN_DEFAULT, 60),
+    ROW(VX_PEAK_VELOCITY_MAX_DEFAULT, 210),
+    ROW(VX_SOURCE_PAIR_TRIES, 5),
+    ROW(VX_ACCOUNT_NO_ANSWER, 94732166),
+    ROW(VX_LOGIN_WRONG_PASSWORD, 1001),
+    ROW(VX_LOGIN_UNKNOWN_USER, 1002),
+    ROW(VX_MESSAGE_INFORMATION, 0),
+    ROW(VX_MESSAGE_QUESTION, 1),
+    ROW(VX_MESSAGE_SUCCESS, 2),
+    ROW(VX_MESSAGE_FAILURE, 3),
+    ROW(VX_MESSAGE_DONE, 4),
+    ROW(VX_MESSAGE_GREETING, 5),
+    ROW(VX_MESSAGE_WARNING, 6),
+    ROW(VX_MESSAGE_IDEA, 7),
+    ROW(VX_TASK_NONE, 0),
+    ROW(VX_TASK_PREPARE_LIBRARY, 1),
+    ROW(VX_TASK_PREPARE_ENGINE, 2),
+    ROW(VX_TASK_REFRESH_NEWS, 3),
+    ROW(VX_TASK_DOWNLOAD_ARTICLE_IMAGE, 4),
+    ROW(VX_TASK_DOWNLOAD_PROFILE, 5),
+    ROW(VX_TASK_UPLOAD_PROFILE, 6),
+    ROW(VX_TASK_COMPOSE_CATALOGUE_SONG, 7),
+    ROW(VX_TASK_SELF_UPDATE, 8),
+    ROW(VX_TASK_SEND_REPORT, 9),
+    ROW(VX_TASK_ALBUM_PACK_SEEDS, 10),
+    ROW(VX_TASK_REPLACEMENT_PHRASE, 11),
+    ROW(VX_TASK_BUILD_ALBUM_PACK, 13),
+    ROW(VX_TASK_RENDER_AUDIO, 14),
+    ROW(VX_TASK_ASK_SHARED_BEFORE, 15),
+    ROW(VX_TASK_UPLOAD_SONG, 16),
+    ROW(VX_TASK_DOWNLOAD_SONG_LIST, 17),
+    ROW(VX_TASK_DOWNLOAD_SONG, 18),
+    ROW(VX_TASK_REGISTER_EVENT, 19),
+    ROW(VX_TASK_ACTIVITY_LIST, 20),
+    ROW(VX_TASK_SONG_INFO, 21),
+    ROW(VX_TASK_UPLOAD_COMMENT, 22),
+    ROW(VX_TASK_DOWNLOAD_COMMENTS, 23),
+    ROW(VX_TASK_LIKE_SONG, 24),
+    ROW(VX_TASK_DOWNLOAD_USER_LIST, 26),
+    ROW(VX_TASK_FOLLOW_USER, 27),
+    ROW(VX_TASK_UNFOLLOW_USER, 28),
+    ROW(VX_TASK_CLEAR_NOTIFICATIONS, 29),
+    ROW(VX_TASK_SONG_VALIDATION_TEXT, 30),
+    ROW(VX_UPDATE_POPUP_UNCHANGED, 0),
+    ROW(VX_UPDATE_POPUP_REFRESH, 1),
+    ROW(VX_DOWNLOAD_LIBRARY_PACK, 1),
+    ROW(VX_DOWNLOAD_UPDATE_FILE, 2),
+    ROW(VX_HIT_GRID_EMPTY_CELL, 1),
+    ROW(VX_HIT_GRID_SONG_PART, 2),
+    ROW(VX_HIT_GRID_PASSAGE, 3),
+    ROW(VX_HIT_TRACK_HEADER, 4),
+    ROW(VX_HIT_BELOW_LAST_TRACK, 5),
+    ROW(VX_PIANO_ROLL_ROW_HEIGHT, 7),
+    ROW(VX_GRID_TOP_BAND_HEIGHT, 30),
+    ROW(VX_GRID_MEASURE_WIDTH, 50),
+    ROW(VX_STATUS_MESSAGE_COLOUR, "#ddff55"),
+    ROW(VX_STATUS_ERROR_COLOUR, "#ff0000"),
+    ROW(VX_STATUS_FONT_SIZE, 16),
+    ROW(VX_VARIATION_AS_ORIGINAL, 0),
+    ROW(VX_VARIATION_OCTAVE_CHANGE, 1),
+    ROW(VX_VARIATION_RANDOM_OFFSET, 2),
+    ROW(VX_VARIATION_DOUBLE_VOICE, 3),
+    ROW(VX_VARIATION_TRIPLE_VOICE, 4),
+    ROW(VX_VARIATION_VELOCITY_RAMP, 5),
+    ROW(VX_SONG_ORIGIN_REGULAR, 0),
+    ROW(VX_SONG_ORIGIN_CATALOGUE, 1),
+    ROW(VX_SONG_ORIGIN_CUSTOM, 2),
+    ROW(VX_SONG_ORIGIN_USER_DEFINED, 3),
+    ROW(VX_SONG_ORIGIN_PRIVATE, 4),
+    ROW(VX_RIGHTS_NONE, 0),
+    ROW(VX_RIGHTS_CC_BY, 1),
+    ROW(VX_RIGHTS_COPYRIGHTED, 2),
+    ROW(VX_SONG_CHECK_OK, 0),
+    ROW(VX_SONG_CHECK_PACK_INSTRUMENT_MISSING, 1),
+    ROW(VX_SONG_CHECK_SOUNDFONT_MISSING, 3),
+    ROW(VX_SECTION_INTRO, 10),
+    ROW(VX_SECTION_INTRO_BUILDUP, 20),
+    ROW(VX_SECTION_VERSE, 30),
+    ROW(VX_SECTION_CHORUS, 40),
+    ROW(VX_SECTION_BRIDGE, 50),
+    ROW(VX_SECTION_OUTRO, 60),
+    ROW(VX_FILL_PLAIN, 0),
+    ROW(VX_FILL_FIRST, 1),
+    ROW(VX_FILL_REPEAT, 2),
+    ROW(VX_TRACK_KIND_NONE, 0),
+    ROW(VX_TRACK_KIND_MELODIC, 1),
+    ROW(VX_TRACK_KIND_BASS, 2),
+    ROW(VX_TRACK_KIND_PERCUSSION, 3),
+    ROW(VX_TRACK_KIND_EFFECT, 4),
+    ROW(VX_PHRASE_ORIGIN_PACK, 0),
+    ROW(VX_PHRASE_ORIGIN_SERVER, 1),
+    ROW(VX_PHRASE_ORIGIN_MIDI_IMPORT, 2),
+    ROW(VX_PHRASE_ORIGIN_RECORDED, 3),
+    ROW(VX_INSTRUMENT_SOURCE_NONE, 0),
+    ROW(VX_INSTRUMENT_SOURCE_PACK, 1),
+    ROW(VX_INSTRUMENT_SOURCE_SOUNDFONT, 2),
+    ROW(VX_SONG_PLAYER_STOPPED, 200),
+    ROW(VX_SONG_PLAYER_READY, 201),
+    ROW(VX_SONG_PLAYER_PLAYING, 202),
+    ROW(VX_SONG_PLAYER_PAUSED, 203),
+    ROW(VX_SONG_PLAYER_ENDED, 204),
+    ROW(VX_PREVIEW_NOTHING, 300),
+    ROW(VX_PREVIEW_SHOWN, 301),
+    ROW(VX_PREVIEW_PLAYING, 302),
+    ROW(VX_PREVIEW_SINGLE_NOTE, 303),
+    ROW(VX_PREVIEW_STOPPED, 305),
+    ROW(VX_PHRASE_PACK_HEADER_BYTES, 556),
+    ROW(VX_INSTRUMENT_INDEX_HEADER_BYTES, 44),
+    ROW(VX_MEDIA_LIBRARY_HEADER_BYTES, 11),
     ROW(VX_TYPE_NONE, 0),
-    ROW(VX_TYPE_STRAIGHT, 1),
-    ROW(VX_TYPE_CONTINUOUS, 2),
-    ROW(VX_TYPE_TRIPLEEFFECT, 3),
+    ROW(VX_TYPE_MELODIC, 1),
+    ROW(VX_TYPE_DRUM_KIT, 2),
+    ROW(VX_TYPE_EFFECT, 3),
     ROW(VX_STATUS_ALLOK, 0),
-    ROW(VX_SSTATUS_ALREADY_DONE, 4001),
-    ROW(VX_VALIDATE_AUTHORIZED, 0),
-    ROW(VX_SERVER_DELAYED, 1),
-    ROW(VX_SERVER_NOT_RESPONDING, 2),
-    ROW(VX_SERVER_POSTPONED, 4),
-    ROW(VX_SERVER_ZERO_RESPONSE, 8),
-    ROW(VX_SERVER_WITHIN_RANGE, 16),
-    ROW(VX_OK_LIBRARY, 0),
-    ROW(VX_MISSING_LIBRARY, 1),
-    ROW(VX_ERROR_FILE, 2),
-    ROW(VX_DEBUG_DETECT, 0),
-    ROW(VX_STEPPER_DETECT, 1),
-    ROW(VX_INJECTOR_DETECT, 2),
-    ROW(VX_NOT_DONE_NOW, 0),
-    ROW(VX_ARCOVIOLAS, 1),
-    ROW(VX_COMPASS_WAIT, 2),
-    ROW(VX_FEEDBACK_GTR, 3),
-    ROW(VX_BANDOLEAR, 4),
-    ROW(VX_USAGE_PERIMETER, 5),
-    ROW(VX_THREE_STAGE, 6),
-    ROW(VX_GET_THREE_ONE, 7),
-    ROW(VX_FILE_FORMAT_PZX, 8),
-    ROW(VX_AV_DETECT, 9),
-    ROW(VX_PATIENCE_ABUSE, 0),
-    ROW(VX_COMPLETE_DDR_MODE, 1),
-    ROW(VX_SESSION_ABUSE, 2),
-    ROW(VX_SIMULTANEOUS_SESSION, 3),
-    ROW(VX_BIG_GUNS, 4),
-    ROW(VX_GENERATE_LOGIN_MODE, 5),
-    ROW(VX_FORCED_LOGOUT, 6),
-    ROW(VX_MAKE_FORCED_LOGOUT, 7),
-    ROW(VX_DETECT_FORCED_LOGOUT, 8),
-    ROW(VX_FAKE_LOGOUT, 9),
-    ROW(VX_DONT_ALLOW_BIG_LABELS, 10),
-    ROW(VX_BIG_LABEL_EXAMPLE, 11),
-    ROW(VX_USER_ABUSE, 12),
-    ROW(VX_VIEWMODE_OLDEST, 0),
-    ROW(VX_VIEWMODE_BLUE, 1),
-    ROW(VX_VIEWMODE_NEWEST, 2),
-    ROW(VX_VIEWMODE_BROWN, 3),
-    ROW(VX_VIEWMODE_GREEN, 4),
-    ROW(VX_VIEWMODE_TRANSPARENT, 5),
-    ROW(VX_GO_VIRTUAL, 3600),
-    ROW(VX_PINCH_TIME_GEN, 300),
-    ROW(VX_DETERMINISTIC, 80),
-    ROW(VX_DOZER_BEEN, 1),
-    ROW(VX_ROUND_CHARS, 1),
-    ROW(VX_COMPLETE_PHASE_GENERIC, 2),
-    ROW(VX_GENERAL_DOWN, 3),
-    ROW(VX_1KHZ_MEAN, 4),
-    ROW(VX_FREQUENCY_DIV, 5),
-    ROW(VX_MUSICTYPE_ALL, -1),
-    ROW(VX_MUSICTYPE_RANDOM, 0),
-    ROW(VX_MUSICTYPE_ANY, 78),
-    ROW(VX_MUSICTYPE_WORSHIP, 1),
-    ROW(VX_MUSICTYPE_ALTROCK, 2),
-    ROW(VX_MUSICTYPE_AMB, 3),
-    ROW(VX_MUSICTYPE_ARAB, 4),
-    ROW(VX_MUSICTYPE_JAPAN, 5),
-    ROW(VX_MUSICTYPE_REDBL, 6),
-    ROW(VX_MUSICTYPE_CALPS, 7),
-    ROW(VX_MUSICTYPE_BRKBT, 8),
-    ROW(VX_MUSICTYPE_CHINA, 9),
-    ROW(VX_MUSICTYPE_CELT, 10),
-    ROW(VX_MUSICTYPE_DANCE, 11),
-    ROW(VX_MUSICTYPE_DHALL, 12),
-    ROW(VX_MUSICTYPE_CHUT, 13),
-    ROW(VX_MUSICTYPE_CINEMA, 14),
-    ROW(VX_MUSICTYPE_DPHOUSE, 15),
-    ROW(VX_MUSICTYPE_CONTRY, 16),
-    ROW(VX_MUSICTYPE_DEEP, 17),
-    ROW(VX_MUSICTYPE_DISCBT, 18),
-    ROW(VX_MUSICTYPE_DRUMBASS, 19),
-    ROW(VX_MUSICTYPE_SERIES, 20),
-    ROW(VX_MUSICTYPE_TV, 21),
-    ROW(VX_MUSICTYPE_DUB, 22),
-    ROW(VX_MUSICTYPE_ELECTRONIC, 23),
-    ROW(VX_MUSICTYPE_HOUSE, 24),
-    ROW(VX_MUSICTYPE_EDM, 25),
-    ROW(VX_MUSICTYPE_IRISH, 26),
-    ROW(VX_MUSICTYPE_FOLK, 27),
-    ROW(VX_MUSICTYPE_EXPERIMENT, 28),
-    ROW(VX_MUSICTYPE_FUSION, 29),
-    ROW(VX_MUSICTYPE_BASS, 30),
-    ROW(VX_MUSICTYPE_FUTUREP, 31),
-    ROW(VX_MUSICTYPE_GAMING, 32),
-    ROW(VX_MUSICTYPE_FUNKY, 33),
-    ROW(VX_MUSICTYPE_HARDBEAT, 34),
-    ROW(VX_MUSICTYPE_HARDMETAL, 35),
-    ROW(VX_MUSICTYPE_HARDDANCE, 36),
-    ROW(VX_MUSICTYPE_INDIA, 37),
-    ROW(VX_MUSICTYPE_HHOP, 38),
-    ROW(VX_MUSICTYPE_INDUSTRIAL, 39),
-    ROW(VX_MUSICTYPE_LOFI, 40),
-    ROW(VX_MUSICTYPE_OLDHOUSE, 41),
-    ROW(VX_MUSICTYPE_TRIPHOUSE, 42),
-    ROW(VX_MUSICTYPE_METAL, 43),
-    ROW(VX_MUSICTYPE_GLITCH, 44),
-    ROW(VX_MUSICTYPE_GARAGE, 45),
-    ROW(VX_MUSICTYPE_FUTGAR, 46),
-    ROW(VX_MUSICTYPE_NOISY, 47),
-    ROW(VX_MUSICTYPE_MER, 48),
-    ROW(VX_MUSICTYPE_MINIMALIST, 49),
-    ROW(VX_MUSICTYPE_NUDE, 50),
-    ROW(VX_MUSICTYPE_POPPY, 51),
-    ROW(VX_MUSICTYPE_POP, 52),
-    ROW(VX_MUSICTYPE_PROGTRANCE, 53),
-    ROW(VX_MUSICTYPE_TRANCE, 54),
-    ROW(VX_MUSICTYPE_PSY, 55),
-    ROW(VX_MUSICTYPE_ORCHESTRA, 56),
-    ROW(VX_MUSICTYPE_PUNK, 57),
-    ROW(VX_MUSICTYPE_REGG, 58),
-    ROW(VX_MUSICTYPE_RHYTHMBLUES, 59),
-    ROW(VX_MUSICTYPE_SALSA, 60),
-    ROW(VX_MUSICTYPE_ROCK, 61),
-    ROW(VX_MUSICTYPE_OLDROCK, 62),
-    ROW(VX_MUSICTYPE_SYNTHP, 63),
-    ROW(VX_MUSICTYPE_SYNTHROCK, 64),
-    ROW(VX_MUSICTYPE_WAVE, 65),
-    ROW(VX_MUSICTYPE_TRAP, 66),
-    ROW(VX_MUSICTYPE_WESTCOAST, 67),
-    ROW(VX_MUSICTYPE_WORLD, 68),
-    ROW(VX_MUSICTYPE_TECHNO, 69),
-    ROW(VX_MUSICTYPE_SOMBER, 70),
-    ROW(VX_MUSICTYPE_HAPPY, 71),
-    ROW(VX_MUSICTYPE_EXQUISITE, 72),
-    ROW(VX_MUSICTYPE_BONGO, 73),
-    ROW(VX_MUSICTYPE_MOZAMBIQUE, 74),
-    ROW(VX_MUSICTYPE_PIMBA, 75),
-    ROW(VX_MUSICTYPE_PYLON, 76),
-    ROW(VX_MUSICTYPE_BRAZIL, 77),
-    ROW(VX_MUSICTYPE_RICHES, 78),
-    ROW(VX_ARMOR_VERSION, "0.9.1"),
-    ROW(VX_LICENSE_VERSION_BUILD, 2),
-    ROW(VX_APP_STORE_ACCESS, "linux"),
-    ROW(VX_CONSTANT_RELEASEMODE, false),
+    ROW(VX_SONG_ALREADY_IN_ALBUM, 4001),
+    ROW(VX_VALIDATE_PASSED, 0),
+    ROW(VX_VALIDATE_NUMBER, 1),
+    ROW(VX_VALIDATE_INTEGER, 2),
+    ROW(VX_VALIDATE_DIGITS, 4),
+    ROW(VX_VALIDATE_NOT_ZERO, 8),
+    ROW(VX_VALIDATE_RANGE, 16),
+    ROW(VX_SOUNDFONT_OK, 0),
+    ROW(VX_SOUNDFONT_MISSING, 1),
+    ROW(VX_SOUNDFONT_CORRUPT, 2),
+    ROW(VX_SONG_KIND_REGULAR, 0),
+    ROW(VX_SONG_KIND_DISCOVERY, 1),
+    ROW(VX_SONG_KIND_REMIX, 2),
+    ROW(VX_LIST_NONE, 0),
+    ROW(VX_LIST_DISCOVERIES, 1),
+    ROW(VX_LIST_REMIXES, 2),
+    ROW(VX_LIST_CHARTS, 3),
+    ROW(VX_LIST_DISCOVERY_REMIXES, 4),
+    ROW(VX_LIST_REMIX_REMIXES, 5),
+    ROW(VX_LIST_CHART_REMIXES, 6),
+    ROW(VX_LIST_ARTIST_SONGS, 7),
+    ROW(VX_LIST_ARTIST_DISCOVERIES, 8),
+    ROW(VX_LIST_ARTIST_REMIXES, 9),
+    ROW(VX_FILTER_NONE, 0),
+    ROW(VX_FILTER_SUGGESTED, 1),
+    ROW(VX_FILTER_LATEST, 2),
+    ROW(VX_FILTER_MOST_LIKED, 3),
+    ROW(VX_FILTER_USER_SONGS, 4),
+    ROW(VX_FILTER_SELECTED_SONG, 5),
+    ROW(VX_FILTER_SONG_REMIXES, 6),
+    ROW(VX_FILTER_CHART_GLOBAL, 7),
+    ROW(VX_FILTER_CHART_DISCOVERIES, 8),
+    ROW(VX_FILTER_CHART_REMIXES, 9),
+    ROW(VX_FILTER_CHART_OWN, 10),
+    ROW(VX_FILTER_CHART_OWN_DISCOVERIES, 11),
+    ROW(VX_FILTER_CHART_OWN_REMIXES, 12),
+    ROW(VX_ARTISTS_VIEW_NONE, 0),
+    ROW(VX_ARTISTS_VIEW_SUGGESTED, 1),
+    ROW(VX_ARTISTS_VIEW_NEWEST, 2),
+    ROW(VX_ARTISTS_VIEW_TOP, 3),
+    ROW(VX_ARTISTS_VIEW_POPULAR, 4),
+    ROW(VX_ARTISTS_VIEW_ONE_ARTIST, 5),
+    ROW(VX_COMMUNITY_CACHE_SECONDS, 3600),
+    ROW(VX_ACTIVITY_RELOAD_SECONDS, 300),
+    ROW(VX_COMMUNITY_COVER_SIZE, 80),
+    ROW(VX_COMMUNITY_EVENT_PLAYED, 1),
+    ROW(VX_NOTIFY_DISCOVERY, 1),
+    ROW(VX_NOTIFY_REMIX, 2),
+    ROW(VX_NOTIFY_COMMENT, 3),
+    ROW(VX_NOTIFY_MESSAGE, 4),
+    ROW(VX_NOTIFY_FOLLOW, 5),
+    ROW(VX_GENRE_ALL, -1),
+    ROW(VX_GENRE_NONE, 0),
+    ROW(VX_GENRE_LAST, 78),
+    ROW(VX_GENRE_ALTERNATIVE_ROCK, 1),
+    ROW(VX_GENRE_AMBIENT, 2),
+    ROW(VX_GENRE_ARABIC, 3),
+    ROW(VX_GENRE_ASIAN, 4),
+    ROW(VX_GENRE_BLUES, 5),
+    ROW(VX_GENRE_BREAKBEAT, 6),
+    ROW(VX_GENRE_CALYPSO, 7),
+    ROW(VX_GENRE_CELTIC, 8),
+    ROW(VX_GENRE_CHILLOUT, 9),
+    ROW(VX_GENRE_CHINESE, 10),
+    ROW(VX_GENRE_CHRISTIAN, 11),
+    ROW(VX_GENRE_CHUTNEY, 12),
+    ROW(VX_GENRE_CINEMATIC, 13),
+    ROW(VX_GENRE_COUNTRY, 14),
+    ROW(VX_GENRE_DANCE, 15),
+    ROW(VX_GENRE_DANCEHALL, 16),
+    ROW(VX_GENRE_DEEP_HOUSE, 17),
+    ROW(VX_GENRE_DISCO, 18),
+    ROW(VX_GENRE_DRUM_AND_BASS, 19),
+    ROW(VX_GENRE_DOWNTEMPO, 20),
+    ROW(VX_GENRE_DUBSTEP, 21),
+    ROW(VX_GENRE_EDM, 22),
+    ROW(VX_GENRE_ELECTRO_HOUSE, 23),
+    ROW(VX_GENRE_ELECTRONIC, 24),
+    ROW(VX_GENRE_EXPERIMENTAL, 25),
+    ROW(VX_GENRE_FOLK, 26),
+    ROW(VX_GENRE_FUNK, 27),
+    ROW(VX_GENRE_FUTURE_BASS, 28),
+    ROW(VX_GENRE_GAME, 29),
+    ROW(VX_GENRE_GARAGE, 30),
+    ROW(VX_GENRE_GLITCH_HOP, 31),
+    ROW(VX_GENRE_GOSPEL, 32),
+    ROW(VX_GENRE_HARDCORE, 33),
+    ROW(VX_GENRE_HEAVY_METAL, 34),
+    ROW(VX_GENRE_HIP_HOP, 35),
+    ROW(VX_GENRE_HOUSE, 36),
+    ROW(VX_GENRE_INDIAN, 37),
+    ROW(VX_GENRE_INDUSTRIAL, 38),
+    ROW(VX_GENRE_JAZZ, 39),
+    ROW(VX_GENRE_JEWISH, 40),
+    ROW(VX_GENRE_JUNGLE, 41),
+    ROW(VX_GENRE_LATIN, 42),
+    ROW(VX_GENRE_LO_FI, 43),
+    ROW(VX_GENRE_MERENGUE, 44),
+    ROW(VX_GENRE_METAL, 45),
+    ROW(VX_GENRE_MINIMAL, 46),
+    ROW(VX_GENRE_NOISE, 47),
+    ROW(VX_GENRE_NUDISCO, 48),
+    ROW(VX_GENRE_ORCHESTRAL, 49),
+    ROW(VX_GENRE_POP, 50),
+    ROW(VX_GENRE_PROGRESSIVE_HOUSE, 51),
+    ROW(VX_GENRE_PROGRESSIVE_TRANCE, 52),
+    ROW(VX_GENRE_PSYTRANCE, 53),
+    ROW(VX_GENRE_PUNK, 54),
+    ROW(VX_GENRE_REGGAE, 55),
+    ROW(VX_GENRE_REGGAETON, 56),
+    ROW(VX_GENRE_RNB, 57),
+    ROW(VX_GENRE_ROCK, 58),
+    ROW(VX_GENRE_SALSA, 59),
+    ROW(VX_GENRE_SOCA, 60),
+    ROW(VX_GENRE_SOUL, 61),
+    ROW(VX_GENRE_SYNTHPOP, 62),
+    ROW(VX_GENRE_SYNTHWAVE, 63),
+    ROW(VX_GENRE_TECH_HOUSE, 64),
+    ROW(VX_GENRE_TECHNO, 65),
+    ROW(VX_GENRE_TRANCE, 66),
+    ROW(VX_GENRE_TRAP, 67),
+    ROW(VX_GENRE_WORLD, 68),
+    ROW(VX_GENRE_WORSHIP, 69),
+    ROW(VX_GENRE_CLASSICAL, 70),
+    ROW(VX_GENRE_CHA_CHA, 71),
+    ROW(VX_GENRE_MAMBO, 72),
+    ROW(VX_GENRE_SONGO, 73),
+    ROW(VX_GENRE_MOZAMBIQUE, 74),
+    ROW(VX_GENRE_TIMBA, 75),
+    ROW(VX_GENRE_PILON, 76),
+    ROW(VX_GENRE_BEMBE, 77),
+    ROW(VX_GENRE_RAGTIME, 78),
+    ROW(VX_VERSION_TEXT, "0.9.1"),
+    ROW(VX_BUILD_NUMBER, 2),
+    ROW(VX_PLATFORM_WORD, "linux"),
+    ROW(VX_BUILD_RELEASE_MODE, false),
     ROW(VX_BUILD_STANDALONE, true),
     ROW(VX_BUILD_TRACE, false),
-    ROW(VX_VISUAL_REPRESENTATION_A, 1),
-    ROW(VX_ARTIST_DJ, 1),
-    ROW(VX_GENERATE_GO_BIN, 1),
-    ROW(VX_STATUS_COMMUNITY_WAITING, 1),
-    ROW(VX_ARTIST_ROCK, 1000000000000000),
-    ROW(VX_LICENSE_MATRIX_SCHEMA, 1),
-    ROW(VX_CONSTANT_PLAYING, 1),
-    ROW(VX_VERIFY_MODE_DEFAULT, 0),
-    ROW(VX_VERIFY_MODE_ALGO1, 2),
-    ROW(VX_AMPLIFY_CHANNEL, 1.0),
-    ROW(VX_MIN_LIBRARY_INDEX, 100),
-    ROW(VX_COMPLETE_TYPE_PRO, 300),
-    ROW(VX_SOUND_PIPE, 2),
-    ROW(VX_SOUND_KEYSPIANO, 3),
-    ROW(VX_SOUND_HIHAT, 9),
-    ROW(VX_LOGIN_ABUSE, 2),
-    ROW(VX_PROBABILISTIC, 7),
-    ROW(VX_PARTIAL_DDR_MODE, 3),
+    ROW(VX_SONG_FORMAT_VERSION, 1),
+    ROW(VX_SETTINGS_FORMAT_VERSION, 1),
+    ROW(VX_COVER_FORMAT_VERSION, 1),
+    ROW(VX_AVATAR_FORMAT_VERSION, 1),
+    ROW(VX_ARTIST_NUMBER_LIMIT, 1000000000000000),
+    ROW(VX_PACK_PLAN_NUMBER, 1),
+    ROW(VX_MIDI_PLAYER_PLAYING, 1),
+    ROW(VX_PHRASE_RECORD_NO_LOCATION, 0),
+    ROW(VX_PHRASE_RECORD_PACK_LOCATION, 2),
+    ROW(VX_MIDI_PLAYER_GAIN, 1.0),
+    ROW(VX_REPORTED_GENRE_MIN_PHRASES, 100),
+    ROW(VX_AVATAR_SIZE, 300),
+    ROW(VX_SOUND_ARPEGGIO, 2),
+    ROW(VX_SOUND_BASS, 3),
+    ROW(VX_SOUND_DRUMS, 9),
+    ROW(VX_INITIAL_SONG_FILTER, 2),
+    ROW(VX_INITIAL_CHART_FILTER, 7),
+    ROW(VX_INITIAL_ARTISTS_VIEW, 3),
     // Codes that the event, player and task modules name.
-    ROW(VX_ARRANGE_NONE, 0),
-    ROW(VX_ARRANGE_COPY, 1),
-    ROW(VX_ARRANGE_FILL, 2),
-    ROW(VX_CONSTANT_MIDI_DEFAULT, 0),
-    ROW(VX_CONSTANT_MIDI_CHCHANGE, 1),
-    ROW(VX_CONSTANT_FINISHED, 0),
-    ROW(VX_CONSTANT_STOPPLAY, 2),
-    ROW(VX_INJECTION_WAITING, 304),
-    ROW(VX_DELETE_REPORT_12, 25),
+    ROW(VX_RECORD_NONE, 0),
+    ROW(VX_RECORD_NOTE_ON, 1),
+    ROW(VX_RECORD_NOTE_OFF, 2),
+    ROW(VX_EVENT_PLAIN, 0),
+    ROW(VX_EVENT_NOTE, 1),
+    ROW(VX_MIDI_PLAYER_FINISHED, 0),
+    ROW(VX_MIDI_PLAYER_STOPPING, 2),
+    ROW(VX_PREVIEW_UNUSED, 304),
+    ROW(VX_TASK_UNUSED_25, 25),
   };
   return rows;
 }
@@ -358,12 +358,12 @@ const std::vector<Row>& ConstantRows() {
 // Texts tied to code values.
 const std::vector<Row>& TextRows() {
   static const std::vector<Row> rows{
-    ROW(std::get<1>(VX_FRAGMENT_FROM_RANDOM[0]), "As Original"),
-    ROW(std::get<1>(VX_FRAGMENT_FROM_RANDOM[1]), "Octave Change"),
-    ROW(std::get<1>(VX_FRAGMENT_FROM_RANDOM[2]), "Random Offset"),
-    ROW(std::get<1>(VX_FRAGMENT_FROM_RANDOM[3]), "Double Voice"),
-    ROW(std::get<1>(VX_FRAGMENT_FROM_RANDOM[4]), "Triple Voice"),
-    ROW(std::get<1>(VX_FRAGMENT_FROM_RANDOM[5]), "Velocity Ramp"),
+    ROW(std::get<1>(VX_VARIATION_KIND_NAMES[0]), "As Original"),
+    ROW(std::get<1>(VX_VARIATION_KIND_NAMES[1]), "Octave Change"),
+    ROW(std::get<1>(VX_VARIATION_KIND_NAMES[2]), "Random Offset"),
+    ROW(std::get<1>(VX_VARIATION_KIND_NAMES[3]), "Double Voice"),
+    ROW(std::get<1>(VX_VARIATION_KIND_NAMES[4]), "Triple Voice"),
+    ROW(std::get<1>(VX_VARIATION_KIND_NAMES[5]), "Velocity Ramp"),
     ROW(VxSongOriginText(0), "regular"),
     ROW(VxSongOriginText(1), "Tuvora"),
     ROW(VxSongOriginText(2), "custom"),
@@ -388,14 +388,14 @@ const std::vector<Row>& TextRows() {
     ROW(VxSoundFontStateMessage(2), "The file is either damaged or is not a soundfont file!"),
     ROW(VxSoundFontStateLabel(1), "!! File is missing !!"),
     ROW(VxSoundFontStateLabel(2), "!! File is corrupted !!"),
-    ROW(VxSongListTitle(VX_ARCOVIOLAS, 1), "Suggested Discoveries"),
-    ROW(VxSongListTitle(VX_COMPASS_WAIT, 3), "Most-Liked Remixes"),
-    ROW(VxSongListTitle(VX_COMPASS_WAIT, 6), "Selected Song's Remixes"),
-    ROW(VxSongListTitle(VX_ARCOVIOLAS, 6), ""),
-    ROW(VxSongListTitle(VX_ARCOVIOLAS, 4), ""),
-    ROW(VxSongListTitle(VX_FEEDBACK_GTR, 7), "Global Chart"),
-    ROW(VxSongListTitle(VX_FEEDBACK_GTR, 10), "Your Chart"),
-    ROW(VxSongListTitle(VX_FEEDBACK_GTR, 11), ""),
+    ROW(VxSongListTitle(VX_LIST_DISCOVERIES, 1), "Suggested Discoveries"),
+    ROW(VxSongListTitle(VX_LIST_REMIXES, 3), "Most-Liked Remixes"),
+    ROW(VxSongListTitle(VX_LIST_REMIXES, 6), "Selected Song's Remixes"),
+    ROW(VxSongListTitle(VX_LIST_DISCOVERIES, 6), ""),
+    ROW(VxSongListTitle(VX_LIST_DISCOVERIES, 4), ""),
+    ROW(VxSongListTitle(VX_LIST_CHARTS, 7), "Global Chart"),
+    ROW(VxSongListTitle(VX_LIST_CHARTS, 10), "Your Chart"),
+    ROW(VxSongListTitle(VX_LIST_CHARTS, 11), ""),
     ROW(VxArtistsViewTitle(3), "Top Artists"),
     ROW(VxArtistsViewTitle(0), ""),
     ROW(VxNotificationText(3), " commented your discovery"),
@@ -418,27 +418,27 @@ TEST(VxConstants, NamedValuesMatch) {
 }
 
 TEST(VxConstants, AliasesShareOneValue) {
-  EXPECT_EQ(VX_MUSICTYPE_ANY, VX_MUSICTYPE_RICHES);
-  EXPECT_EQ(VX_LOGIN_ABUSE, VX_SESSION_ABUSE);
-  EXPECT_EQ(VX_PROBABILISTIC, VX_MAKE_FORCED_LOGOUT);
-  EXPECT_EQ(VX_PARTIAL_DDR_MODE, VX_VIEWMODE_BROWN);
-  EXPECT_EQ(VX_SYNTH_ACCURACY, 4 * VX_RESOLUTION);
+  EXPECT_EQ(VX_GENRE_LAST, VX_GENRE_RAGTIME);
+  EXPECT_EQ(VX_INITIAL_SONG_FILTER, VX_FILTER_LATEST);
+  EXPECT_EQ(VX_INITIAL_CHART_FILTER, VX_FILTER_CHART_GLOBAL);
+  EXPECT_EQ(VX_INITIAL_ARTISTS_VIEW, VX_ARTISTS_VIEW_TOP);
+  EXPECT_EQ(VX_TICKS_PER_MEASURE, 4 * VX_RESOLUTION);
 }
 
-static_assert(std::is_same_v<decltype(VX_ARTIST_ROCK), const std::int64_t>, "artist numbers need 64 bits");
+static_assert(std::is_same_v<decltype(VX_ARTIST_NUMBER_LIMIT), const std::int64_t>, "artist numbers need 64 bits");
 
 TEST(VxConstants, SmallTables) {
   // Listed songs of a catalogue album: positions 1..20 give 1 to 7 songs with 3,3,4,5,3,1,1 chances.
   std::vector<int> counts(8, 0);
-  for (std::size_t p = 1; p < VX_ALBUM_GENRE_DEF.size(); ++p) {
-    ++counts[static_cast<std::size_t>(VX_ALBUM_GENRE_DEF[p])];
+  for (std::size_t p = 1; p < VX_ALBUM_SONG_COUNTS.size(); ++p) {
+    ++counts[static_cast<std::size_t>(VX_ALBUM_SONG_COUNTS[p])];
   }
   EXPECT_EQ(counts, (std::vector<int>{0, 3, 3, 4, 5, 3, 1, 1}));
-  EXPECT_EQ(VX_ALBUM_GENRE_DEF.size(), 21u);
+  EXPECT_EQ(VX_ALBUM_SONG_COUNTS.size(), 21u);
 
-  EXPECT_EQ(VX_AVATAR_COLORS[0], (std::array<double, 3>{0.98, 0.6, 0.31}));
-  EXPECT_EQ(VX_AVATAR_COLORS[5], (std::array<double, 3>{0.67, 0.51, 1.0}));
-  EXPECT_EQ(VX_AVATAR_COLORS[15], (std::array<double, 3>{0.88, 0.93, 0.88}));
+  EXPECT_EQ(VX_TRACK_COLOURS[0], (std::array<double, 3>{0.98, 0.6, 0.31}));
+  EXPECT_EQ(VX_TRACK_COLOURS[5], (std::array<double, 3>{0.67, 0.51, 1.0}));
+  EXPECT_EQ(VX_TRACK_COLOURS[15], (std::array<double, 3>{0.88, 0.93, 0.88}));
 
   // Variation parameters: defaults and editor checks per key.
   std::vector<std::string> keys;
@@ -459,19 +459,19 @@ std::string_view Extension(std::string_view aFile) {
 }
 
 TEST(VxConstants, CatalogueListsEveryLibraryFileOnce) {
-  ASSERT_EQ(VX_SHOP_OPTIONS.size(), 371u);
-  const VxCatalogueRecord& first = VX_SHOP_OPTIONS.front();
+  ASSERT_EQ(VX_LIBRARY_CATALOGUE.size(), 371u);
+  const VxCatalogueRecord& first = VX_LIBRARY_CATALOGUE.front();
   EXPECT_EQ(first.mFile, "font01_1.lib");
   EXPECT_EQ(first.mId, "VXMF");
   EXPECT_EQ(first.mDesc, "Font Library 1");
-  const VxCatalogueRecord& last = VX_SHOP_OPTIONS.back();
+  const VxCatalogueRecord& last = VX_LIBRARY_CATALOGUE.back();
   EXPECT_EQ(last.mFile, "inst043_1.til");
   EXPECT_EQ(last.mId, "VXIL");
   EXPECT_EQ(last.mDesc, "Instrument Library 43 Data");
 
   std::set<std::string_view> files;
-  for (std::size_t i = 0; i < VX_SHOP_OPTIONS.size(); ++i) {
-    const VxCatalogueRecord& record = VX_SHOP_OPTIONS[i];
+  for (std::size_t i = 0; i < VX_LIBRARY_CATALOGUE.size(); ++i) {
+    const VxCatalogueRecord& record = VX_LIBRARY_CATALOGUE[i];
     EXPECT_TRUE(files.insert(record.mFile).second) << record.mFile;
     EXPECT_NE(Extension(record.mFile), ".tfl") << record.mFile;
     EXPECT_EQ(record.mVersion, 1) << record.mFile;
@@ -480,8 +480,8 @@ TEST(VxConstants, CatalogueListsEveryLibraryFileOnce) {
     const std::size_t underscore = record.mFile.rfind('_');
     EXPECT_EQ(record.mFile.substr(underscore + 1, record.mFile.rfind('.') - underscore - 1), "1") << record.mFile;
     if (Extension(record.mFile) == ".tid") {
-      ASSERT_LT(i + 1, VX_SHOP_OPTIONS.size());
-      const VxCatalogueRecord& data = VX_SHOP_OPTIONS[i + 1];
+      ASSERT_LT(i + 1, VX_LIBRARY_CATALOGUE.size());
+      const VxCatalogueRecord& data = VX_LIBRARY_CATALOGUE[i + 1];
       EXPECT_EQ(data.mFile.substr(0, 8), record.mFile.substr(0, 8));
       EXPECT_EQ(Extension(data.mFile), ".til");
       EXPECT_EQ(record.mId, "VXID");
@@ -490,7 +490,7 @@ TEST(VxConstants, CatalogueListsEveryLibraryFileOnce) {
   }
 
   auto find = [](std::string_view aFile) -> const VxCatalogueRecord* {
-    for (const VxCatalogueRecord& record : VX_SHOP_OPTIONS) {
+    for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
       if (record.mFile == aFile) return &record;
     }
     return nullptr;
@@ -521,9 +521,9 @@ TEST(VxConstants, CatalogueListsEveryLibraryFileOnce) {
 TEST(VxConstants, PackPlanNamesTheCataloguedPacks) {
   EXPECT_EQ(VxFindPackPlan(0), nullptr);
   EXPECT_EQ(VxFindPackPlan(2), nullptr);
-  const VxPackPlan* plan = VxFindPackPlan(VX_LICENSE_MATRIX_SCHEMA);
+  const VxPackPlan* plan = VxFindPackPlan(VX_PACK_PLAN_NUMBER);
   ASSERT_NE(plan, nullptr);
-  ASSERT_EQ(VX_SONG_GEN_PLAN.size(), 1u);
+  ASSERT_EQ(VX_PACK_PLANS.size(), 1u);
 
   const struct {
     std::string_view mKey;
@@ -577,7 +577,7 @@ TEST(VxConstants, PackPlanNamesTheCataloguedPacks) {
 
   // Every planned file but the phrase packs' ".tfl" files is in the catalogue, and nothing more.
   std::set<std::string> catalogueFiles;
-  for (const VxCatalogueRecord& record : VX_SHOP_OPTIONS) {
+  for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
     catalogueFiles.insert(std::string(record.mFile));
   }
   std::set<std::string> plannedWithoutTfl;
@@ -591,14 +591,14 @@ TEST(VxConstants, PackPlanNamesTheCataloguedPacks) {
 // ---- Genres ----
 
 TEST(VxConstants, GenreTablesRoundTrip) {
-  ASSERT_EQ(VX_MUSICTYPE_GENERIC.size(), 79u);
-  ASSERT_EQ(VX_MUSICTYPE_CRAZY.size(), 79u);
+  ASSERT_EQ(VX_GENRE_NAMES.size(), 79u);
+  ASSERT_EQ(VX_GENRE_CODES.size(), 79u);
   std::set<std::string_view> names;
   std::set<std::string_view> codes;
   int styled = 0;
-  for (int id = 0; id <= VX_MUSICTYPE_ANY; ++id) {
-    EXPECT_EQ(VX_MUSICTYPE_GENERIC[static_cast<std::size_t>(id)].first, id);
-    EXPECT_EQ(VX_MUSICTYPE_CRAZY[static_cast<std::size_t>(id)].first, id);
+  for (int id = 0; id <= VX_GENRE_LAST; ++id) {
+    EXPECT_EQ(VX_GENRE_NAMES[static_cast<std::size_t>(id)].first, id);
+    EXPECT_EQ(VX_GENRE_CODES[static_cast<std::size_t>(id)].first, id);
     EXPECT_TRUE(VxIsGenre(id));
     EXPECT_EQ(VxGenreIdFromName(VxGenreName(id)), id);
     EXPECT_EQ(VxGenreIdFromCode(VxGenreCode(id)), id);
@@ -610,21 +610,21 @@ TEST(VxConstants, GenreTablesRoundTrip) {
   for (int id : {0, 71, 72, 73, 74, 75, 76, 77}) {
     EXPECT_FALSE(VxGenreHasStyle(id)) << id;
   }
-  EXPECT_TRUE(VxGenreHasStyle(VX_MUSICTYPE_SOMBER));
-  EXPECT_TRUE(VxGenreHasStyle(VX_MUSICTYPE_RICHES));
+  EXPECT_TRUE(VxGenreHasStyle(VX_GENRE_CLASSICAL));
+  EXPECT_TRUE(VxGenreHasStyle(VX_GENRE_RAGTIME));
 
-  for (int id : {VX_MUSICTYPE_ALL, 79, 256}) {
+  for (int id : {VX_GENRE_ALL, 79, 256}) {
     EXPECT_FALSE(VxIsGenre(id));
     EXPECT_EQ(VxGenreName(id), "");
     EXPECT_EQ(VxGenreCode(id), "");
   }
-  EXPECT_EQ(VxGenreName(VX_MUSICTYPE_RANDOM), "None");
-  EXPECT_EQ(VxGenreName(VX_MUSICTYPE_WORSHIP), "Alternative Rock");
-  EXPECT_EQ(VxGenreName(VX_MUSICTYPE_TECHNO), "Worship");
-  EXPECT_EQ(VxGenreName(VX_MUSICTYPE_RICHES), "Ragtime");
-  EXPECT_EQ(VxGenreName(VX_MUSICTYPE_DRUMBASS), "Drum & Bass");
-  EXPECT_EQ(VxGenreCode(VX_MUSICTYPE_DRUMBASS), "DRUM_BASS");
-  EXPECT_EQ(VxGenreCode(VX_MUSICTYPE_LOFI + 3), "LO_FI");
+  EXPECT_EQ(VxGenreName(VX_GENRE_NONE), "None");
+  EXPECT_EQ(VxGenreName(VX_GENRE_ALTERNATIVE_ROCK), "Alternative Rock");
+  EXPECT_EQ(VxGenreName(VX_GENRE_WORSHIP), "Worship");
+  EXPECT_EQ(VxGenreName(VX_GENRE_RAGTIME), "Ragtime");
+  EXPECT_EQ(VxGenreName(VX_GENRE_DRUM_AND_BASS), "Drum & Bass");
+  EXPECT_EQ(VxGenreCode(VX_GENRE_DRUM_AND_BASS), "DRUM_BASS");
+  EXPECT_EQ(VxGenreCode(VX_GENRE_JEWISH + 3), "LO_FI");
 
   const struct {
     std::string_view mCode;
@@ -723,14 +723,14 @@ TEST(VxConstants, GenreWeightsGiveMapAndLimits) {
     {77, 0.01, 0, 0},
     {78, 0.0, 0, 0},
   };
-  ASSERT_EQ(std::size(table), VX_MUSICTYPE_USAGE.size());
+  ASSERT_EQ(std::size(table), VX_GENRE_WEIGHTS.size());
   double sum = 0.0;
   for (std::size_t i = 0; i < std::size(table); ++i) {
-    EXPECT_EQ(VX_MUSICTYPE_USAGE[i].first, table[i].mId);
+    EXPECT_EQ(VX_GENRE_WEIGHTS[i].first, table[i].mId);
     EXPECT_EQ(VxGenreWeight(table[i].mId), table[i].mWeight) << table[i].mId;
     EXPECT_EQ(VxGenreMapEntries(table[i].mId), table[i].mEntries) << table[i].mId;
     EXPECT_EQ(VxGenreCatalogueLimit(table[i].mId), table[i].mLimit) << table[i].mId;
-    sum += VX_MUSICTYPE_USAGE[i].second;
+    sum += VX_GENRE_WEIGHTS[i].second;
   }
   EXPECT_NEAR(sum, 333.06, 1e-9);
   EXPECT_EQ(VxGenreWeight(0), 0.0);
@@ -741,8 +741,8 @@ TEST(VxConstants, GenreWeightsGiveMapAndLimits) {
   EXPECT_EQ(map.size(), 1693u);
   EXPECT_EQ(std::count(map.begin(), map.begin() + 40, 1), 40);
   EXPECT_EQ(map[40], 2);
-  EXPECT_EQ(std::count(map.begin(), map.end(), VX_MUSICTYPE_REGG), 161);  // "Rock"
-  EXPECT_EQ(std::count(map.begin(), map.end(), VX_MUSICTYPE_EXQUISITE), 0);  // "Mambo"
+  EXPECT_EQ(std::count(map.begin(), map.end(), VX_GENRE_ROCK), 161);  // "Rock"
+  EXPECT_EQ(std::count(map.begin(), map.end(), VX_GENRE_MAMBO), 0);  // "Mambo"
   EXPECT_TRUE(std::is_sorted(map.begin(), map.end()));
   std::vector<std::string_view> warned;
   for (int id : without) {
@@ -781,22 +781,22 @@ TEST(VxConstants, SoundKindAndPartTypeNames) {
     "Repinique", "Pandeiro", "Shaker", "Conga", "Clave", "Cajon", "Agogo", "Cowbell",
     "Guiro", "Shekere", "Maracas", "Tom",
   };
-  ASSERT_EQ(VX_SOUND_GENRE.size(), kinds.size());
+  ASSERT_EQ(VX_SOUND_KIND_NAMES.size(), kinds.size());
   for (std::size_t id = 0; id < kinds.size(); ++id) {
-    EXPECT_EQ(VX_SOUND_GENRE[id].first, static_cast<int>(id));
-    EXPECT_EQ(VX_SOUND_GENRE[id].second, kinds[id]) << id;
+    EXPECT_EQ(VX_SOUND_KIND_NAMES[id].first, static_cast<int>(id));
+    EXPECT_EQ(VX_SOUND_KIND_NAMES[id].second, kinds[id]) << id;
     EXPECT_EQ(VxSoundKindName(static_cast<int>(id)), kinds[id]);
   }
   EXPECT_EQ(VxSoundKindName(44), "");
   EXPECT_EQ(VxSoundKindName(-1), "");
-  EXPECT_EQ(VxSoundKindName(VX_SOUND_PIPE), "Arpeggio");
-  EXPECT_EQ(VxSoundKindName(VX_SOUND_KEYSPIANO), "Bass");
-  EXPECT_EQ(VxSoundKindName(VX_SOUND_HIHAT), "Drums");
+  EXPECT_EQ(VxSoundKindName(VX_SOUND_ARPEGGIO), "Arpeggio");
+  EXPECT_EQ(VxSoundKindName(VX_SOUND_BASS), "Bass");
+  EXPECT_EQ(VxSoundKindName(VX_SOUND_DRUMS), "Drums");
 
   const std::vector<std::string_view> parts{"None", "Bridge", "Chorus", "Drop", "Intro", "Verse"};
-  ASSERT_EQ(VX_SSTRUCTURE_LAST2.size(), parts.size());
+  ASSERT_EQ(VX_PART_TYPE_NAMES.size(), parts.size());
   for (std::size_t id = 0; id < parts.size(); ++id) {
-    EXPECT_EQ(VX_SSTRUCTURE_LAST2[id].first, static_cast<int>(id));
+    EXPECT_EQ(VX_PART_TYPE_NAMES[id].first, static_cast<int>(id));
     EXPECT_EQ(VxPartTypeName(static_cast<int>(id)), parts[id]);
   }
   EXPECT_EQ(VxPartTypeName(6), "");
@@ -857,10 +857,10 @@ TEST(VxConstants, PercussionMapCoversEveryGeneralMidiKey) {
     {80, {"Mute Triangle", "Triangle"}, {}},
     {81, {"Open Triangle", "Triangle"}, {}},
   };
-  ASSERT_EQ(VX_HARMONY_INSTRUMENTS.size(), std::size(table));
-  EXPECT_EQ(VX_HARMONY_INSTRUMENT_TYPES, (std::array<int, 1>{VX_TYPE_CONTINUOUS}));
+  ASSERT_EQ(VX_PERCUSSION_MAP.size(), std::size(table));
+  EXPECT_EQ(VX_PERCUSSION_TYPES, (std::array<int, 1>{VX_TYPE_DRUM_KIT}));
   for (std::size_t i = 0; i < std::size(table); ++i) {
-    const VxPercussionCriteria& criteria = VX_HARMONY_INSTRUMENTS[i];
+    const VxPercussionCriteria& criteria = VX_PERCUSSION_MAP[i];
     ASSERT_EQ(criteria.mKey, table[i].mKey);
     EXPECT_EQ(VxPercussionCriteriaFor(table[i].mKey), &criteria);
     std::vector<std::string> expected;

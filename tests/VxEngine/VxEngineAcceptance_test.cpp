@@ -35,20 +35,20 @@ std::unique_ptr<VxRefTestServer> StartServerWithAccount() {
 // catalogue, written into it.
 std::int64_t FetchSeeds(VxEngine& aEngine) {
   VxJson albums = VxJson::array();
-  for (const VxAlbumPlanPtr& plan : aEngine.GetComposerInterface()->GetFreeSongsPack()) {
-    albums.push_back(std::to_string(plan->GetHashCode()));
-    albums.push_back(static_cast<std::int64_t>(plan->GetAllPans().size()));
+  for (const VxAlbumPlanPtr& plan : aEngine.GetCatalogueGenerator()->GetCatalogue()) {
+    albums.push_back(std::to_string(plan->GetId()));
+    albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
-  const VxJson answer = aEngine.GetSrChannel()->SaveSongSettings(albums);
-  const std::int64_t code = VxServerLink::SetNeuronalAIFlow(answer);
+  const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
+  const std::int64_t code = VxServerLink::ResultCode(answer);
   if (code != 0) return code;
-  return aEngine.GetComposerInterface()->SetCompleteSequence(answer["seeds"]);
+  return aEngine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]);
 }
 
 // Plays the loaded song for a moment through the player's own mixing (no audio device).
 void PlayAWhile(VxEngine& aEngine) {
   std::vector<float> left(4410), right(4410);
-  for (int i = 0; i < 20; ++i) aEngine.GetFluidSequencer()->MixOutput(left.data(), right.data(), 4410);
+  for (int i = 0; i < 20; ++i) aEngine.GetPlayer()->MixOutput(left.data(), right.data(), 4410);
 }
 
 class VxEngineAcceptance : public ::testing::Test {
@@ -77,73 +77,73 @@ TEST_F(VxEngineAcceptance, ComposePlayRenderExportSaveAndLoad) {
   const double startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   ASSERT_EQ(started, 0);
   EXPECT_LT(startSeconds, 2.0);
-  ASSERT_EQ(engine->LogOutAutoOnce(kUser, kPassword), VX_STATUS_ALLOK);
-  EXPECT_EQ(engine->GetBuildDate(), VX_LICENSE_VERSION_BUILD);
-  EXPECT_EQ(engine->GetUpdaterMgr()->GetSongID(), GetSongIDFromCatalog(kUser));
+  ASSERT_EQ(engine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
+  EXPECT_EQ(engine->GetNewestBuild(), VX_BUILD_NUMBER);
+  EXPECT_EQ(engine->GetUserStore()->GetUserId(), UserIdOfName(kUser));
 
   for (const int genre : VX_GROUP1_GENRES) {
     SCOPED_TRACE("genre " + std::to_string(genre));
-    ASSERT_EQ(engine->PrepareSpectrumAnalyser(genre, 10), 0);
+    ASSERT_EQ(engine->DrawGenreCatalogue(genre, 10), 0);
     ASSERT_EQ(FetchSeeds(*engine), 0);
-    ASSERT_EQ(engine->ChooseTuvoraSimulation(0, 0), 0);
-    const auto song = engine->GetThisProject();
+    ASSERT_EQ(engine->ComposeCatalogueSong(0, 0), 0);
+    const auto song = engine->GetCurrentSong();
     ASSERT_NE(song, nullptr);
-    EXPECT_EQ(song->GetCurrentInstrument(), genre);
-    EXPECT_EQ(song->GetFreeSongID(), engine->GetInstrumentPack(0)->SetNeuronalAISongFeed(1));
+    EXPECT_EQ(song->GetGenre(), genre);
+    EXPECT_EQ(song->GetSongId(), engine->GetAlbumPlan(0)->GetTrackSeed(1));
 
     // It plays.
-    ASSERT_EQ(engine->PlaySongFromTuvora(), FLUID_OK);
+    ASSERT_EQ(engine->Play(), FLUID_OK);
     PlayAWhile(*engine);
-    EXPECT_EQ(engine->GetSongMeasureTickStatus(), VX_PLAYER_PLAYING);
-    EXPECT_GT(engine->GetSongMeasureTickPos(), 0);
-    EXPECT_EQ(engine->MuteSound(), FLUID_OK);
+    EXPECT_EQ(engine->GetPlayerStatus(), VX_PLAYER_PLAYING);
+    EXPECT_GT(engine->GetPlayPosition(), 0);
+    EXPECT_EQ(engine->StopAndRewind(), FLUID_OK);
 
     // It renders to audio that is not silent.
     const std::string wav = data.Path() + "/song" + std::to_string(genre) + ".wav";
-    ASSERT_EQ(engine->AppendAudioToSection(wav, VxJson::object()), 0);
+    ASSERT_EQ(engine->ExportAudio(wav, VxJson::object()), 0);
     const VxAudioFacts audio = VxReadAudio(wav);
     EXPECT_GT(audio.mPeak, 0.01);
     EXPECT_GT(audio.mFrames, 44100);
 
     // It exports a MIDI file that midicsv reads, with the song's notes.
     const std::string mid = data.Path() + "/song" + std::to_string(genre) + ".mid";
-    ASSERT_EQ(engine->AppendMIDIToSection(mid), 0);
+    ASSERT_EQ(engine->ExportMidi(mid), 0);
     int status = -1;
     const std::string csv = VxRunCommand("midicsv '" + mid + "' 2>&1", &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(csv.find("Note_on_c"), std::string::npos);
 
-    ASSERT_EQ(engine->AddTrackToCurrentSong(), std::optional<int>(VX_STATUS_ALLOK));
+    ASSERT_EQ(engine->AddCurrentSongToAlbum(), std::optional<int>(VX_STATUS_ALLOK));
   }
 
   const std::string album = data.Path() + "/group1.tuvora";
-  ASSERT_EQ(engine->SaveProjectInstruments(album), 0);
-  const std::string saved = VxAlbumSavedText(*engine->GetSongInController());
+  ASSERT_EQ(engine->SaveAlbum(album), 0);
+  const std::string saved = VxAlbumSavedText(*engine->GetCurrentAlbum());
 
   VxEngineDataFolder otherData;
   int otherStarted = -1;
   auto fresh = VxStartEngine(otherData.Path(), sServer->ClientConfig(), &otherStarted);
   ASSERT_EQ(otherStarted, 0);
-  ASSERT_EQ(fresh->LoadGeneratorDefaults(album), 0);
-  EXPECT_EQ(VxAlbumSavedText(*fresh->GetSongInController()), saved);
-  EXPECT_EQ(fresh->GetSongInController()->GetAllPans().size(), VX_GROUP1_GENRES.size());
+  ASSERT_EQ(fresh->LoadAlbum(album), 0);
+  EXPECT_EQ(VxAlbumSavedText(*fresh->GetCurrentAlbum()), saved);
+  EXPECT_EQ(fresh->GetCurrentAlbum()->GetSongs().size(), VX_GROUP1_GENRES.size());
   // The loaded songs open and play in the fresh engine.
-  EXPECT_EQ(fresh->ChooseSongPart(2), VxEngineOutcome(0, ""));
-  EXPECT_EQ(fresh->ComputeDecibelScale(), 0);
+  EXPECT_EQ(fresh->OpenAlbumSong(2), VxEngineOutcome(0, ""));
+  EXPECT_EQ(fresh->MeasureSongChange(), 0);
 }
 
 TEST_F(VxEngineAcceptance, NewsPicturesAndAccountThroughTheServer) {
   VxEngineDataFolder data;
   auto engine = VxStartEngine(data.Path(), sServer->ClientConfig());
-  ASSERT_EQ(engine->LogOutAutoOnce(kUser, kPassword), VX_STATUS_ALLOK);
-  EXPECT_EQ(engine->LogOutAutoOnce(kUser, "wrong"), VX_REF_WRONG_PASSWORD);
-  engine->GetUpdaterMgr()->SetProfileStorageLoc("Tester");
-  engine->GetUpdaterMgr()->SetUserDisplayAck("A new bio");
-  EXPECT_EQ(engine->DownloadMIDIProfile(), 0);
-  EXPECT_EQ(engine->ServerDlUserID(), 0);  // the profile comes back with the server's types
-  EXPECT_EQ(engine->ChangeUserPreference(kUser, kPassword, "another pass 8"), 0);
-  EXPECT_EQ(engine->LogOutAutoOnce(kUser, "another pass 8"), VX_STATUS_ALLOK);
-  EXPECT_EQ(engine->ChangeUserPreference(kUser, "another pass 8", kPassword), 0);
+  ASSERT_EQ(engine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
+  EXPECT_EQ(engine->LogIn(kUser, "wrong"), VX_REF_WRONG_PASSWORD);
+  engine->GetUserStore()->SetDisplayName("Tester");
+  engine->GetUserStore()->SetBio("A new bio");
+  EXPECT_EQ(engine->UploadProfile(), 0);
+  EXPECT_EQ(engine->FetchOwnProfile(), 0);  // the profile comes back with the server's types
+  EXPECT_EQ(engine->ChangePassword(kUser, kPassword, "another pass 8"), 0);
+  EXPECT_EQ(engine->LogIn(kUser, "another pass 8"), VX_STATUS_ALLOK);
+  EXPECT_EQ(engine->ChangePassword(kUser, "another pass 8", kPassword), 0);
 
   std::string error;
   const VxJson articles = VxJson::array(
@@ -154,23 +154,23 @@ TEST_F(VxEngineAcceptance, NewsPicturesAndAccountThroughTheServer) {
               {"language", "EN"}, {"link_text", "Read"}, {"link_action", "https://example.org/2"},
               {"image_name", "again.png"}}});
   ASSERT_EQ(sServer->Server().AddArticles(articles, error), 2) << error;
-  ASSERT_EQ(engine->LoadApplicationStngs(), 0);
-  const auto [added, saved] = engine->DownloadMIDILicenseUse();
+  ASSERT_EQ(engine->LoadNewsCache(), 0);
+  const auto [added, saved] = engine->FetchNews();
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(added.size(), 2u);
-  EXPECT_EQ(engine->GetNewsIDOnServer(1), "https://example.org/2");
+  EXPECT_EQ(engine->GetArticleLinkAction(1), "https://example.org/2");
   // The next run asks only for what is newer than its cache.
   auto next = VxStartEngine(data.Path(), sServer->ClientConfig());
-  ASSERT_EQ(next->LoadApplicationStngs(), 0);
-  EXPECT_TRUE(next->DownloadMIDILicenseUse().first.empty());
-  EXPECT_EQ(next->GetServerCommandsAuto().first, 2);
+  ASSERT_EQ(next->LoadNewsCache(), 0);
+  EXPECT_TRUE(next->FetchNews().first.empty());
+  EXPECT_EQ(next->GetNewsCountAndLastPage().first, 2);
 
   fs::create_directories(sServer->Server().PublicFolder() + "/articles");
   std::ofstream(sServer->Server().PublicFolder() + "/articles/hello.png") << "picture bytes";
-  EXPECT_EQ(engine->ServerDownloadCertificate("articles/hello.png"), 0);
+  EXPECT_EQ(engine->DownloadArticlePicture("articles/hello.png"), 0);
   EXPECT_TRUE(fs::is_regular_file(data.Path() + "/image_cache/hello.png"));
-  EXPECT_EQ(engine->ServerDownloadCertificate("articles/missing.png"), VX_DOWNLOAD_FILE_STATUS);
-  EXPECT_EQ(engine->generalSetLaserOut(), VX_STATUS_ALLOK);
+  EXPECT_EQ(engine->DownloadArticlePicture("articles/missing.png"), VX_DOWNLOAD_FILE_STATUS);
+  EXPECT_EQ(engine->LogOut(), VX_STATUS_ALLOK);
 }
 
 TEST(VxEngineServerLost, ComposingWithoutTheServerKeepsTheSong) {
@@ -178,25 +178,25 @@ TEST(VxEngineServerLost, ComposingWithoutTheServerKeepsTheSong) {
   auto server = StartServerWithAccount();
   VxEngineDataFolder data;
   auto engine = VxStartEngine(data.Path(), server->ClientConfig());
-  ASSERT_EQ(engine->LogOutAutoOnce(kUser, kPassword), VX_STATUS_ALLOK);
+  ASSERT_EQ(engine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
   ASSERT_EQ(FetchSeeds(*engine), 0);
-  ASSERT_EQ(engine->ChooseTuvoraSimulation(0, 0), 0);
-  const auto song = engine->GetThisProject();
-  const auto copy = engine->GetMeasuresUsed();
-  const std::int64_t ticks = engine->GetFluidSequencer()->GetPanDelay();
+  ASSERT_EQ(engine->ComposeCatalogueSong(0, 0), 0);
+  const auto song = engine->GetCurrentSong();
+  const auto copy = engine->GetCurrentSongCopy();
+  const std::int64_t ticks = engine->GetPlayer()->GetTotalTicks();
 
   server.reset();  // the server goes away
   VxLogCapture log;
-  EXPECT_EQ(engine->ChooseTuvoraSimulation(0, 1), VX_SERVER_NO_CONNECTION);
-  EXPECT_EQ(engine->GetThisProject(), song);
-  EXPECT_EQ(engine->GetMeasuresUsed(), copy);
-  EXPECT_EQ(engine->GetFluidSequencer()->GetPanDelay(), ticks);
-  EXPECT_EQ(engine->GetInstructor()->GetPan(), song);
+  EXPECT_EQ(engine->ComposeCatalogueSong(0, 1), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->GetCurrentSong(), song);
+  EXPECT_EQ(engine->GetCurrentSongCopy(), copy);
+  EXPECT_EQ(engine->GetPlayer()->GetTotalTicks(), ticks);
+  EXPECT_EQ(engine->GetComposer()->GetSong(), song);
   // The song still plays and exports offline what needs no server.
-  EXPECT_EQ(engine->PlaySongFromTuvora(), FLUID_OK);
+  EXPECT_EQ(engine->Play(), FLUID_OK);
   PlayAWhile(*engine);
-  EXPECT_GT(engine->GetSongMeasureTickPos(), 0);
-  EXPECT_EQ(engine->AppendMIDIToSection(data.Path() + "/lost.mid"), VX_SERVER_NO_CONNECTION);
+  EXPECT_GT(engine->GetPlayPosition(), 0);
+  EXPECT_EQ(engine->ExportMidi(data.Path() + "/lost.mid"), VX_SERVER_NO_CONNECTION);
   ResetLogSeams();
 }
 

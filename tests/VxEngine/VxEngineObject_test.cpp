@@ -28,50 +28,50 @@ bool IsLowerHex(const std::string& aText) {
 TEST(VxEngineObject, FreshEngineHoldsEmptyManagersAndNothingElse) {
   VxLogCapture log;
   VxEngine engine(VxQuietEngineSettings(VxDeadServerConfig()));
-  EXPECT_EQ(engine.GetAppDataDir(), "");
-  EXPECT_EQ(engine.GetBuildDate(), 0);
-  EXPECT_EQ(engine.GetBuildDateAsText(), "");
-  EXPECT_EQ(engine.GetFreeAlbumTodayID(), 0);
-  EXPECT_EQ(engine.GetThisProject(), nullptr);
-  EXPECT_EQ(engine.GetMeasuresUsed(), nullptr);
-  EXPECT_EQ(engine.GetNxCounter(), nullptr);
-  EXPECT_EQ(engine.GetFluidSequencer(), nullptr);
-  EXPECT_FALSE(engine.AllTracksReady());
-  EXPECT_EQ(engine.GetAuthorNameStr(), "");
-  EXPECT_TRUE(engine.GetSongInController()->GetAllPans().empty());
-  EXPECT_FALSE(engine.GetComposerInterface()->CarriesCode());
-  EXPECT_EQ(engine.GetSrChannel()->GetInstallationId(), "0000000000000000");
+  EXPECT_EQ(engine.GetDataFolder(), "");
+  EXPECT_EQ(engine.GetNewestBuild(), 0);
+  EXPECT_EQ(engine.GetNewestVersionText(), "");
+  EXPECT_EQ(engine.GetAlbumOfTheDay(), 0);
+  EXPECT_EQ(engine.GetCurrentSong(), nullptr);
+  EXPECT_EQ(engine.GetCurrentSongCopy(), nullptr);
+  EXPECT_EQ(engine.GetRandomGenerator(), nullptr);
+  EXPECT_EQ(engine.GetPlayer(), nullptr);
+  EXPECT_FALSE(engine.HasCurrentSong());
+  EXPECT_EQ(engine.GetAlbumPath(), "");
+  EXPECT_TRUE(engine.GetCurrentAlbum()->GetSongs().empty());
+  EXPECT_FALSE(engine.GetCatalogueGenerator()->IsPrepared());
+  EXPECT_EQ(engine.GetServerLink()->GetInstallationId(), "0000000000000000");
   // Every accessor hands out the engine's own object.
-  EXPECT_EQ(engine.GetUpdaterMgr(), engine.GetUpdaterMgr());
-  EXPECT_EQ(engine.GetKnowledgeLib(), engine.GetKnowledgeLib());
-  EXPECT_EQ(engine.GetInstructor(), engine.GetInstructor());
-  EXPECT_EQ(engine.GetSongInController(), engine.GetSongInController());
-  EXPECT_TRUE(engine.GetLoFiHelp() && engine.GetUserDefinedInstr() && engine.NeuronalAIConfigInterleave() &&
-              engine.GetEntityCompH() && engine.GetFragmentLibManager() && engine.GetPartialBJA());
+  EXPECT_EQ(engine.GetUserStore(), engine.GetUserStore());
+  EXPECT_EQ(engine.GetPhrasePacks(), engine.GetPhrasePacks());
+  EXPECT_EQ(engine.GetComposer(), engine.GetComposer());
+  EXPECT_EQ(engine.GetCurrentAlbum(), engine.GetCurrentAlbum());
+  EXPECT_TRUE(engine.GetHelpViewer() && engine.GetInstrumentPacks() && engine.GetSoundfontList() &&
+              engine.GetCommunityHub() && engine.GetMediaShelf() && engine.GetAvatarMaker());
   // Without a player or a song the operations answer with codes, never touch anything.
-  EXPECT_EQ(engine.PlaySongFromTuvora(), VX_ENGINE_NOT_STARTED);
-  EXPECT_EQ(engine.GetSongMeasureTickPos(), 0);
-  EXPECT_EQ(engine.LoadInstrumentFromLib(), VX_ENGINE_LOAD_NO_SONG);
-  EXPECT_EQ(engine.CancelCurrentOperation(), VX_ENGINE_RESELECT_NO_SONG);
-  EXPECT_EQ(engine.RebuildAudioTrackSingle(), VX_ENGINE_REBUILD_NO_SONG);
-  EXPECT_EQ(engine.GetProjectLenSongs(), std::make_tuple(std::int64_t{0}, std::int64_t{0}, std::int64_t{0}));
-  EXPECT_FALSE(engine.AddTrackToCurrentSong().has_value());
-  EXPECT_EQ(engine.ComputeDecibelScale(), 0);
-  engine.SetCurrentSongAsFavorite();
-  EXPECT_EQ(engine.GetThisProject(), nullptr);
+  EXPECT_EQ(engine.Play(), VX_ENGINE_NOT_STARTED);
+  EXPECT_EQ(engine.GetPlayPosition(), 0);
+  EXPECT_EQ(engine.HandCurrentSongToPlayer(), VX_ENGINE_LOAD_NO_SONG);
+  EXPECT_EQ(engine.ReloadLastRendering(), VX_ENGINE_RESELECT_NO_SONG);
+  EXPECT_EQ(engine.RerenderCurrentSong(), VX_ENGINE_REBUILD_NO_SONG);
+  EXPECT_EQ(engine.GetSongLength(), std::make_tuple(std::int64_t{0}, std::int64_t{0}, std::int64_t{0}));
+  EXPECT_FALSE(engine.AddCurrentSongToAlbum().has_value());
+  EXPECT_EQ(engine.MeasureSongChange(), 0);
+  engine.DropCurrentSong();
+  EXPECT_EQ(engine.GetCurrentSong(), nullptr);
   // Before the catalogue generator is prepared there is no plan and no cover.
-  EXPECT_EQ(engine.GetInstrumentPack(0), nullptr);
-  EXPECT_TRUE(engine.GetProjectCoverImg(0).empty());
+  EXPECT_EQ(engine.GetAlbumPlan(0), nullptr);
+  EXPECT_TRUE(engine.GetCoverDescription(0).empty());
 }
 
 TEST(VxEngineObject, SettingTheDataFolderReadsAndMakesNothing) {
   VxEngineDataFolder data(false);
   VxEngine engine(VxQuietEngineSettings(VxDeadServerConfig()));
-  engine.SetRemovalCacheDir(data.Path());
-  EXPECT_EQ(engine.GetAppDataDir(), data.Path());
-  EXPECT_EQ(engine.GetKnowledgeLib()->GetPasteBin(), data.Path() + "/library");
-  EXPECT_EQ(engine.GetUserDefinedInstr()->GetPasteBin(), data.Path() + "/library");
-  EXPECT_EQ(engine.GetFragmentLibManager()->LibraryFolder(), data.Path() + "/library");
+  engine.SetDataFolder(data.Path());
+  EXPECT_EQ(engine.GetDataFolder(), data.Path());
+  EXPECT_EQ(engine.GetPhrasePacks()->GetFolder(), data.Path() + "/library");
+  EXPECT_EQ(engine.GetInstrumentPacks()->GetFolder(), data.Path() + "/library");
+  EXPECT_EQ(engine.GetMediaShelf()->LibraryFolder(), data.Path() + "/library");
   EXPECT_TRUE(fs::is_empty(data.Path()));
 }
 
@@ -124,7 +124,7 @@ TEST(VxEngineObject, InstallationIdentifierVectors) {
 TEST(VxEngineObject, InstallationIdentifierFollowsStampLoginAndFolder) {
   VxEngineDataFolder data(false);
   VxEngine engine(VxQuietEngineSettings(VxDeadServerConfig()));
-  engine.SetRemovalCacheDir(data.Path());
+  engine.SetDataFolder(data.Path());
   // No stamp: time 0, still 32 hexadecimal characters and stable.
   const std::string missing = engine.GetInstallationID();
   EXPECT_EQ(missing.size(), 32u);
@@ -145,7 +145,7 @@ TEST(VxEngineObject, InstallationIdentifierFollowsStampLoginAndFolder) {
   const std::int64_t seconds = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
   EXPECT_EQ(stamped, VxInstallationId(seconds, VxLoginName(), data.Path()));
   // The folder is taken exactly as held: a final separator gives another second half.
-  engine.SetRemovalCacheDir(data.Path() + "/");
+  engine.SetDataFolder(data.Path() + "/");
   EXPECT_NE(engine.GetInstallationID().substr(16), stamped.substr(16));
 }
 
@@ -182,101 +182,101 @@ TEST(VxEngineObject, StartUpOnAnEmptyFolderRunsEveryStepAndReturnsTheLastFailure
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(result, reports.back().mCode);
   // The later steps ran all the same.
-  EXPECT_NE(engine->GetFluidSequencer(), nullptr);
-  EXPECT_FALSE(engine->GetFluidSequencer()->HasAudioOutput());
-  EXPECT_NE(engine->GetNxCounter(), nullptr);
-  EXPECT_EQ(engine->GetSrChannel()->GetInstallationId(), engine->GetInstallationID());
-  EXPECT_FALSE(engine->GetComposerInterface()->CarriesCode());
+  EXPECT_NE(engine->GetPlayer(), nullptr);
+  EXPECT_FALSE(engine->GetPlayer()->HasAudioOutput());
+  EXPECT_NE(engine->GetRandomGenerator(), nullptr);
+  EXPECT_EQ(engine->GetServerLink()->GetInstallationId(), engine->GetInstallationID());
+  EXPECT_FALSE(engine->GetCatalogueGenerator()->IsPrepared());
 }
 
 TEST(VxEngineObject, StartUpOnTheDefaultLibraryPreparesEverything) {
   VxEngineDataFolder data;
   VxLogCapture log;
   auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(VxDeadServerConfig()));
-  engine->GetUpdaterMgr()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  engine->GetUpdaterMgr()->SetNeuronalFolderPercussion({data.Path() + "/missing-b.sf2", data.Path() + "/missing-a.sf2"});
+  engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
+  engine->GetUserStore()->SetSoundfontPaths({data.Path() + "/missing-b.sf2", data.Path() + "/missing-a.sf2"});
   ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
-  engine->SetRemovalCacheDir(data.Path());
+  engine->SetDataFolder(data.Path());
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
-  EXPECT_EQ(engine->TransferData(), 0);
+  EXPECT_EQ(engine->PrepareManagers(), 0);
   const std::int64_t after = static_cast<std::int64_t>(std::time(nullptr));
   EXPECT_TRUE(log.Reports().empty());
-  EXPECT_TRUE(engine->GetKnowledgeLib()->IsLoaded());
-  EXPECT_TRUE(engine->GetComposerInterface()->CarriesCode());
-  const auto& genres = engine->GetComposerInterface()->AcceptedGenres();
+  EXPECT_TRUE(engine->GetPhrasePacks()->IsLoaded());
+  EXPECT_TRUE(engine->GetCatalogueGenerator()->IsPrepared());
+  const auto& genres = engine->GetCatalogueGenerator()->AcceptedGenres();
   for (const int genre : VX_GROUP1_GENRES) EXPECT_NE(std::find(genres.begin(), genres.end(), genre), genres.end());
   EXPECT_EQ(std::find(genres.begin(), genres.end(), 0), genres.end());
   // The SoundFont list gets the stored paths in their order, missing files included.
-  const auto paths = engine->NeuronalAIConfigInterleave()->NeuronalAIConfigFuzziness();
+  const auto paths = engine->GetSoundfontList()->GetPaths();
   EXPECT_EQ(paths, (std::vector<std::string>{data.Path() + "/missing-b.sf2", data.Path() + "/missing-a.sf2"}));
   // The engine's generator is seeded with the clock's whole seconds.
-  VxPcg64 probe = *engine->GetNxCounter();
+  VxPcg64 probe = *engine->GetRandomGenerator();
   const std::int64_t draw = probe.Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE);
   bool seeded = false;
   for (std::int64_t t = before; t <= after; ++t) seeded |= VxPcg64(t).Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE) == draw;
   EXPECT_TRUE(seeded);
-  EXPECT_NE(engine->GetLoFiHelp()->TopicNames().size(), 0u);
+  EXPECT_NE(engine->GetHelpViewer()->TopicNames().size(), 0u);
 }
 
 TEST(VxEngineObject, CatalogueDrawsAndIndexChecks) {
   VxEngineDataFolder data;
   VxLogCapture log;
   auto engine = VxStartEngine(data.Path(), VxDeadServerConfig());
-  ASSERT_EQ(engine->PrepareRandomGenerator(4242), 0);
-  EXPECT_EQ(engine->SetNeuronalAIPacking(), VX_ENGINE_CATALOGUE_SIZE);
+  ASSERT_EQ(engine->DrawSeededCatalogue(4242), 0);
+  EXPECT_EQ(engine->GetCatalogueSize(), VX_ENGINE_CATALOGUE_SIZE);
   // The same seed draws the same artists (the album of each artist comes from the general source).
   std::vector<std::int64_t> first;
-  for (const auto& plan : engine->GetComposerInterface()->GetFreeSongsPack()) first.push_back(plan->GetAlbumBandOrder());
-  ASSERT_EQ(engine->PrepareRandomGenerator(4242), 0);
+  for (const auto& plan : engine->GetCatalogueGenerator()->GetCatalogue()) first.push_back(plan->GetArtistNumber());
+  ASSERT_EQ(engine->DrawSeededCatalogue(4242), 0);
   std::vector<std::int64_t> second;
-  for (const auto& plan : engine->GetComposerInterface()->GetFreeSongsPack()) second.push_back(plan->GetAlbumBandOrder());
+  for (const auto& plan : engine->GetCatalogueGenerator()->GetCatalogue()) second.push_back(plan->GetArtistNumber());
   EXPECT_EQ(first, second);
 
-  const VxAlbumPlanPtr plan = engine->GetInstrumentPack(3);
+  const VxAlbumPlanPtr plan = engine->GetAlbumPlan(3);
   ASSERT_NE(plan, nullptr);
-  EXPECT_EQ(plan->GetAlbumBandOrder(), first[3]);
-  const VxJson cover = engine->GetProjectCoverImg(3);
-  EXPECT_EQ(cover["AL"], plan->GetLabelStr());
-  EXPECT_EQ(cover["AR"], plan->GetTuvoraCubeName());
+  EXPECT_EQ(plan->GetArtistNumber(), first[3]);
+  const VxJson cover = engine->GetCoverDescription(3);
+  EXPECT_EQ(cover["AL"], plan->GetTitle());
+  EXPECT_EQ(cover["AR"], plan->GetArtistName());
 
   log.Clear();
-  engine->SetTodayFreeAlbum(99);
+  engine->SetAlbumOfTheDay(99);
   EXPECT_TRUE(log.Reports().empty());
-  EXPECT_EQ(engine->GetFreeAlbumTodayID(), 99);
-  engine->SetTodayFreeAlbum(100);
+  EXPECT_EQ(engine->GetAlbumOfTheDay(), 99);
+  engine->SetAlbumOfTheDay(100);
   ASSERT_EQ(log.Reports().size(), 1u);
   EXPECT_EQ(log.Reports()[0].mCode, VX_SITE_ENGINE_TODAY_ALBUM);
-  EXPECT_EQ(engine->GetFreeAlbumTodayID(), 100);
+  EXPECT_EQ(engine->GetAlbumOfTheDay(), 100);
 
   // The artist draw: every album of the artist of album 3.
-  ASSERT_EQ(engine->PrepareSwitchBalance(3), std::optional<int>(0));
-  for (const auto& album : engine->GetComposerInterface()->GetFreeSongsPack()) {
-    EXPECT_EQ(album->GetAlbumBandOrder(), plan->GetAlbumBandOrder());
+  ASSERT_EQ(engine->DrawArtistCatalogue(3), std::optional<int>(0));
+  for (const auto& album : engine->GetCatalogueGenerator()->GetCatalogue()) {
+    EXPECT_EQ(album->GetArtistNumber(), plan->GetArtistNumber());
   }
   // An index beyond the catalogue: reported, nothing drawn, no plan, no cover.
-  const std::int64_t count = engine->SetNeuronalAIPacking();
+  const std::int64_t count = engine->GetCatalogueSize();
   log.Clear();
-  EXPECT_FALSE(engine->PrepareSwitchBalance(count + 1).has_value());
-  EXPECT_EQ(engine->GetInstrumentPack(count + 1), nullptr);
-  EXPECT_TRUE(engine->GetProjectCoverImg(-1).empty());
+  EXPECT_FALSE(engine->DrawArtistCatalogue(count + 1).has_value());
+  EXPECT_EQ(engine->GetAlbumPlan(count + 1), nullptr);
+  EXPECT_TRUE(engine->GetCoverDescription(-1).empty());
   EXPECT_FALSE(log.Reports().empty());
-  EXPECT_EQ(engine->SetNeuronalAIPacking(), count);
+  EXPECT_EQ(engine->GetCatalogueSize(), count);
 
   // A genre draw keeps to its genre.
-  ASSERT_EQ(engine->PrepareSpectrumAnalyser(VX_MUSICTYPE_DEEP, 10), 0);
-  EXPECT_GT(engine->SetNeuronalAIPacking(), 0);
-  for (const auto& album : engine->GetComposerInterface()->GetFreeSongsPack()) {
-    EXPECT_EQ(album->GetBandType(), VX_MUSICTYPE_DEEP);
+  ASSERT_EQ(engine->DrawGenreCatalogue(VX_GENRE_DEEP_HOUSE, 10), 0);
+  EXPECT_GT(engine->GetCatalogueSize(), 0);
+  for (const auto& album : engine->GetCatalogueGenerator()->GetCatalogue()) {
+    EXPECT_EQ(album->GetGenre(), VX_GENRE_DEEP_HOUSE);
   }
-  EXPECT_EQ(engine->PrepareSpectrumAnalyser(0, 10), VX_CATALOGUE_GENRE_NOT_ACCEPTED);
+  EXPECT_EQ(engine->DrawGenreCatalogue(0, 10), VX_CATALOGUE_GENRE_NOT_ACCEPTED);
 }
 
 TEST(VxEngineObject, NewsPagesAndPictureFolder) {
   VxEngineDataFolder data(false);
   VxLogCapture log;
   auto engine = VxStartEngine(data.Path(), VxDeadServerConfig());
-  EXPECT_EQ(engine->LoadApplicationStngs(), 0);
-  EXPECT_EQ(engine->GetServerCommandsAuto(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
+  EXPECT_EQ(engine->LoadNewsCache(), 0);
+  EXPECT_EQ(engine->GetNewsCountAndLastPage(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
 
   VxJson articles = VxJson::array();
   for (int i = 0; i < 5; ++i) {
@@ -293,20 +293,20 @@ TEST(VxEngineObject, NewsPagesAndPictureFolder) {
   }
   auto fresh = VxStartEngine(data.Path(), VxDeadServerConfig());
   std::ofstream(data.Path() + "/article_cache.json") << articles.dump();
-  ASSERT_EQ(fresh->LoadApplicationStngs(), 0);
-  EXPECT_EQ(fresh->GetServerCommandsAuto(), std::make_pair(std::int64_t{5}, std::int64_t{2}));
-  const auto newest = fresh->GetNewsFromLocalDiskInt(2);
+  ASSERT_EQ(fresh->LoadNewsCache(), 0);
+  EXPECT_EQ(fresh->GetNewsCountAndLastPage(), std::make_pair(std::int64_t{5}, std::int64_t{2}));
+  const auto newest = fresh->GetArticlePage(2);
   ASSERT_EQ(newest.size(), 3u);
-  EXPECT_EQ(fresh->GetNewsFromLocalDiskInt(4).size(), 1u);
-  EXPECT_TRUE(fresh->GetNewsFromLocalDiskInt(-1).empty());
+  EXPECT_EQ(fresh->GetArticlePage(4).size(), 1u);
+  EXPECT_TRUE(fresh->GetArticlePage(-1).empty());
   log.Clear();
-  EXPECT_EQ(fresh->GetNewsIDOnServer(4), "https://example.org/4");
+  EXPECT_EQ(fresh->GetArticleLinkAction(4), "https://example.org/4");
   EXPECT_TRUE(log.Contains("Getting link action of article 4"));
-  EXPECT_EQ(fresh->GetNewsIDOnServer(7), "");
+  EXPECT_EQ(fresh->GetArticleLinkAction(7), "");
 
   // "image_cache" as a regular file: the picture folder cannot be made and nothing is asked.
   std::ofstream(data.Path() + "/image_cache") << "x";
-  EXPECT_EQ(fresh->ServerDownloadCertificate("articles/p.png"), VX_NEWS_PICTURE_FOLDER);
+  EXPECT_EQ(fresh->DownloadArticlePicture("articles/p.png"), VX_NEWS_PICTURE_FOLDER);
 }
 
 }  // namespace

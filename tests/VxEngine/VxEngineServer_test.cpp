@@ -45,46 +45,46 @@ class VxEngineServer : public ::testing::Test {
 TEST_F(VxEngineServer, LogInStoresTheAccountAndDrawsACatalogue) {
   VxJson answer = {{"status", 0}, {"token", "t0k"}, {"version_build", 7}, {"version_text", "7.0 beta"}};
   mServer.OnPost("/api/users/login", [&answer](const VxJson&) { return answer; });
-  const auto store = mEngine->GetUpdaterMgr();
-  VxPcg64 probe = *mEngine->GetNxCounter();
+  const auto store = mEngine->GetUserStore();
+  VxPcg64 probe = *mEngine->GetRandomGenerator();
   const std::int64_t firstSeed = probe.Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE);
   const std::int64_t secondSeed = probe.Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE);
 
   VxLogCapture log;
   const std::string name = " Dee Bass";  // used exactly as typed
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
-  ASSERT_EQ(mEngine->LogOutAutoOnce(name, "secret"), VX_STATUS_ALLOK);
+  ASSERT_EQ(mEngine->LogIn(name, "secret"), VX_STATUS_ALLOK);
   const VxJson sent = mServer.LastData("/api/users/login");
-  EXPECT_EQ(sent["user"], GetSongIDFromCatalog(name));
+  EXPECT_EQ(sent["user"], UserIdOfName(name));
   EXPECT_EQ(sent["password"], "secret");
   EXPECT_EQ(sent["serial"], mEngine->GetInstallationID());
-  EXPECT_EQ(sent["version_build"], VX_LICENSE_VERSION_BUILD);
-  EXPECT_EQ(store->GetRemoteSongArtist(), name);
-  EXPECT_EQ(store->GetSongID(), GetSongIDFromCatalog(name));
-  EXPECT_GE(store->GetLastScanDate(), before);
-  EXPECT_EQ(store->GetServerToken(), "");  // the engine keeps no password
-  EXPECT_EQ(mEngine->GetBuildDate(), 7);
-  EXPECT_EQ(mEngine->GetBuildDateAsText(), "7.0 beta");
-  EXPECT_EQ(mEngine->SetNeuronalAIPacking(), VX_ENGINE_CATALOGUE_SIZE);
+  EXPECT_EQ(sent["version_build"], VX_BUILD_NUMBER);
+  EXPECT_EQ(store->GetAccountName(), name);
+  EXPECT_EQ(store->GetUserId(), UserIdOfName(name));
+  EXPECT_GE(store->GetLastLogin(), before);
+  EXPECT_EQ(store->GetPassword(), "");  // the engine keeps no password
+  EXPECT_EQ(mEngine->GetNewestBuild(), 7);
+  EXPECT_EQ(mEngine->GetNewestVersionText(), "7.0 beta");
+  EXPECT_EQ(mEngine->GetCatalogueSize(), VX_ENGINE_CATALOGUE_SIZE);
   EXPECT_TRUE(log.Contains("Starting pack's Seed : " + std::to_string(firstSeed)));
   // A second log-in takes the next draw and a new catalogue.
-  ASSERT_EQ(mEngine->LogOutAutoOnce(name, "secret"), VX_STATUS_ALLOK);
+  ASSERT_EQ(mEngine->LogIn(name, "secret"), VX_STATUS_ALLOK);
   EXPECT_TRUE(log.Contains("Starting pack's Seed : " + std::to_string(secondSeed)));
   EXPECT_TRUE(log.Reports().empty());
 
   // Refusals and malformed answers change nothing.
-  store->SetAlbumArtistStr("kept");
+  store->SetAccountName("kept");
   answer = {{"status", 1001}};
-  EXPECT_EQ(mEngine->LogOutAutoOnce("other", "wrong"), 1001);
+  EXPECT_EQ(mEngine->LogIn("other", "wrong"), 1001);
   EXPECT_TRUE(log.Contains("Returned status code: 1001"));
   answer = {{"token", "x"}};
-  EXPECT_EQ(mEngine->LogOutAutoOnce("other", "pw"), VX_SSTATUS_NOT_AUTHORIZED);
+  EXPECT_EQ(mEngine->LogIn("other", "pw"), VX_ACCOUNT_NO_ANSWER);
   EXPECT_TRUE(log.Contains("Malformed server answer."));
   answer = {{"http", 502}};
-  EXPECT_EQ(mEngine->LogOutAutoOnce("other", "pw"), VX_SSTATUS_NOT_AUTHORIZED);
+  EXPECT_EQ(mEngine->LogIn("other", "pw"), VX_ACCOUNT_NO_ANSWER);
   EXPECT_TRUE(log.Contains("Could not connect to server. Error: 502"));
-  EXPECT_EQ(store->GetRemoteSongArtist(), "kept");
-  EXPECT_EQ(mEngine->GetBuildDate(), 7);
+  EXPECT_EQ(store->GetAccountName(), "kept");
+  EXPECT_EQ(mEngine->GetNewestBuild(), 7);
 }
 
 TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
@@ -94,10 +94,10 @@ TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
     mServer.OnPost(path, [&answer](const VxJson&) { return answer; });
   }
   auto all = [this] {
-    return std::vector<int>{mEngine->CreateCommunityLink("dee", "pw", "d@example.org", "123", "Dee", "bio", "av"),
-                            mEngine->PSubmitUserDefs("dee", "new", "d@example.org", "456"),
-                            mEngine->ChangeUserPreference("dee", "old", "new"),
-                            mEngine->GetUserProfileCommunity("dee", "e@example.org", "789")};
+    return std::vector<int>{mEngine->RegisterAccount("dee", "pw", "d@example.org", "123", "Dee", "bio", "av"),
+                            mEngine->ResetPassword("dee", "new", "d@example.org", "456"),
+                            mEngine->ChangePassword("dee", "old", "new"),
+                            mEngine->ChangeEmail("dee", "e@example.org", "789")};
   };
   VxLogCapture log;
   EXPECT_EQ(all(), std::vector<int>(4, 0));
@@ -105,47 +105,47 @@ TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
   EXPECT_EQ(all(), std::vector<int>(4, 1003));
   EXPECT_FALSE(log.Contains("Returned status code"));
   answer = {{"other", 1}};
-  EXPECT_EQ(all(), std::vector<int>(4, VX_SSTATUS_NOT_AUTHORIZED));
+  EXPECT_EQ(all(), std::vector<int>(4, VX_ACCOUNT_NO_ANSWER));
   EXPECT_TRUE(log.Contains("Malformed server answer."));
-  EXPECT_EQ(mServer.LastData("/api/users/register")["id"], GetSongIDFromCatalog("dee"));
+  EXPECT_EQ(mServer.LastData("/api/users/register")["id"], UserIdOfName("dee"));
 }
 
 TEST_F(VxEngineServer, OwnProfileGoesIntoTheUserStoreWhole) {
   VxJson answer = Profile();
   mServer.OnGet("/api/users/profile", [&answer](const VxJson&) { return answer; });
   mServer.OnPost("/api/users/profile", [](const VxJson&) { return VxJson::object(); });
-  const auto store = mEngine->GetUpdaterMgr();
-  EXPECT_EQ(mEngine->ServerDlUserID(), VX_ENGINE_PROFILE_NO_USER);
+  const auto store = mEngine->GetUserStore();
+  EXPECT_EQ(mEngine->FetchOwnProfile(), VX_ENGINE_PROFILE_NO_USER);
   EXPECT_EQ(mServer.Count("/api/users/profile"), 0);
 
-  store->SetLocLicenseID(4321);
-  ASSERT_EQ(mEngine->ServerDlUserID(), 0);
+  store->SetUserId(4321);
+  ASSERT_EQ(mEngine->FetchOwnProfile(), 0);
   EXPECT_EQ(mServer.LastData("/api/users/profile")["items"][0], "4321");
-  EXPECT_EQ(store->GetRemoteSongTitle(), "Dee");
-  EXPECT_EQ(store->GetRemoteSongDesc(), "Plays bass");
-  EXPECT_EQ(store->GetProceduralAlbum(), "d@example.org");
-  EXPECT_EQ(store->GetArtistFAvatar(), "1,DEF,0,1,2,3,De");
-  EXPECT_EQ(store->GetMinimumLevelMix(), "b1");
-  EXPECT_EQ(store->GetNNAScore(), 12);
-  EXPECT_EQ(store->GetArtistLikesTotal(), 3);
-  EXPECT_EQ(store->GetPrivateSongs(), 4);
-  EXPECT_EQ(store->GetNNADisplay(), 5);
-  EXPECT_EQ(store->GetNNALiks(), (std::vector<std::string>{"l1", "l2", "l3", "l4", "l5"}));
+  EXPECT_EQ(store->GetDisplayName(), "Dee");
+  EXPECT_EQ(store->GetBio(), "Plays bass");
+  EXPECT_EQ(store->GetEmail(), "d@example.org");
+  EXPECT_EQ(store->GetAvatar(), "1,DEF,0,1,2,3,De");
+  EXPECT_EQ(store->GetBadges(), "b1");
+  EXPECT_EQ(store->GetScore(), 12);
+  EXPECT_EQ(store->GetFollowers(), 3);
+  EXPECT_EQ(store->GetDiscoveries(), 4);
+  EXPECT_EQ(store->GetRemixes(), 5);
+  EXPECT_EQ(store->GetLinks(), (std::vector<std::string>{"l1", "l2", "l3", "l4", "l5"}));
 
   // A profile with a value missing or mistyped changes nothing.
   answer = Profile();
   answer.erase("link3");
   answer["display_name"] = "Other";
-  EXPECT_EQ(mEngine->ServerDlUserID(), VX_SERVER_NO_RESULT);
+  EXPECT_EQ(mEngine->FetchOwnProfile(), VX_SERVER_NO_RESULT);
   answer = Profile();
   answer["score"] = "12";
-  EXPECT_EQ(mEngine->ServerDlUserID(), VX_SERVER_NO_RESULT);
-  EXPECT_EQ(store->GetRemoteSongTitle(), "Dee");
+  EXPECT_EQ(mEngine->FetchOwnProfile(), VX_SERVER_NO_RESULT);
+  EXPECT_EQ(store->GetDisplayName(), "Dee");
   answer = {{"status", 1005}};
-  EXPECT_EQ(mEngine->ServerDlUserID(), 1005);
+  EXPECT_EQ(mEngine->FetchOwnProfile(), 1005);
 
   // The upload sends the stored name and bio; an answer without status or error is a failure.
-  EXPECT_EQ(mEngine->DownloadMIDIProfile(), VX_SERVER_NO_RESULT);
+  EXPECT_EQ(mEngine->UploadProfile(), VX_SERVER_NO_RESULT);
   const VxJson sent = mServer.LastData("/api/users/profile");
   EXPECT_EQ(sent["user_id"], 4321);
   EXPECT_EQ(sent["display_name"], "Dee");
@@ -156,18 +156,18 @@ TEST_F(VxEngineServer, NewsArrivesInTimeOrderAndPicturesLandInTheCache) {
   VxJson articles = VxJson::array({Article(300, "a.png"), Article(100, "b.png")});
   VxJson answer = {{"status", 0}, {"articles", articles.dump()}};
   mServer.OnGet("/api/services/articles", [&answer](const VxJson&) { return answer; });
-  ASSERT_EQ(mEngine->LoadApplicationStngs(), 0);
-  auto [added, saved] = mEngine->DownloadMIDILicenseUse();
+  ASSERT_EQ(mEngine->LoadNewsCache(), 0);
+  auto [added, saved] = mEngine->FetchNews();
   EXPECT_EQ(saved, 0);
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(mServer.LastData("/api/services/articles")["items"], VxJson::array({"0", "EN"}));
   EXPECT_TRUE(fs::exists(mData.Path() + "/article_cache.json"));
-  EXPECT_EQ(mEngine->GetServerCommandsAuto(), std::make_pair(std::int64_t{2}, std::int64_t{0}));
+  EXPECT_EQ(mEngine->GetNewsCountAndLastPage(), std::make_pair(std::int64_t{2}, std::int64_t{0}));
 
   // An empty answer still rewrites the cache.
   answer = {{"status", 0}, {"articles", "[]"}};
   fs::remove(mData.Path() + "/article_cache.json");
-  std::tie(added, saved) = mEngine->DownloadMIDILicenseUse();
+  std::tie(added, saved) = mEngine->FetchNews();
   EXPECT_TRUE(added.empty());
   EXPECT_EQ(saved, 0);
   EXPECT_TRUE(fs::exists(mData.Path() + "/article_cache.json"));
@@ -175,21 +175,21 @@ TEST_F(VxEngineServer, NewsArrivesInTimeOrderAndPicturesLandInTheCache) {
   // Failures: the transport's code, or the refusal's status; nothing stored.
   VxLogCapture log;
   answer = {{"http", 500}};
-  EXPECT_EQ(mEngine->DownloadMIDILicenseUse().second, 500);
+  EXPECT_EQ(mEngine->FetchNews().second, 500);
   answer = {{"status", 5}};
-  EXPECT_EQ(mEngine->DownloadMIDILicenseUse().second, 5);
+  EXPECT_EQ(mEngine->FetchNews().second, 5);
   answer = {{"other", 5}};
-  EXPECT_EQ(mEngine->DownloadMIDILicenseUse().second, VX_SERVER_NO_RESULT);
-  EXPECT_EQ(mEngine->GetServerCommandsAuto().first, 2);
+  EXPECT_EQ(mEngine->FetchNews().second, VX_SERVER_NO_RESULT);
+  EXPECT_EQ(mEngine->GetNewsCountAndLastPage().first, 2);
 
   // Pictures: the file lands in "image_cache" (made on first use) under the path's last part.
   mServer.OnFile("/articles/deep/a.png", "PNGDATA");
-  EXPECT_EQ(mEngine->ServerDownloadCertificate("articles/deep/a.png"), 0);
+  EXPECT_EQ(mEngine->DownloadArticlePicture("articles/deep/a.png"), 0);
   std::ifstream in(mData.Path() + "/image_cache/a.png");
   std::string bytes;
   in >> bytes;
   EXPECT_EQ(bytes, "PNGDATA");
-  EXPECT_EQ(mEngine->ServerDownloadCertificate("articles/none.png"), VX_DOWNLOAD_FILE_STATUS);
+  EXPECT_EQ(mEngine->DownloadArticlePicture("articles/none.png"), VX_DOWNLOAD_FILE_STATUS);
   EXPECT_FALSE(fs::exists(mData.Path() + "/image_cache/none.png"));
 }
 
@@ -198,24 +198,24 @@ TEST(VxEngineServerDown, EveryRequestEndsWithTheTransportCode) {
   VxEngineDataFolder data;
   auto engine = VxStartEngine(data.Path(), VxDeadServerConfig());
   VxLogCapture log;
-  EXPECT_EQ(engine->LogOutAutoOnce("dee", "pw"), VX_SSTATUS_NOT_AUTHORIZED);
+  EXPECT_EQ(engine->LogIn("dee", "pw"), VX_ACCOUNT_NO_ANSWER);
   EXPECT_TRUE(log.Contains("Could not connect to server. Error: 10002"));
-  EXPECT_EQ(engine->GetBuildDate(), 0);
-  EXPECT_EQ(engine->GetUpdaterMgr()->GetSongID(), 0);
+  EXPECT_EQ(engine->GetNewestBuild(), 0);
+  EXPECT_EQ(engine->GetUserStore()->GetUserId(), 0);
   log.Clear();
-  EXPECT_EQ(engine->CreateCommunityLink("dee", "pw", "e", "c", "d", "b", "a"), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->RegisterAccount("dee", "pw", "e", "c", "d", "b", "a"), VX_SERVER_NO_CONNECTION);
   EXPECT_TRUE(log.Contains("Could not connect to server. Error: 10002"));
-  EXPECT_EQ(engine->ChangeUserPreference("dee", "a", "b"), VX_SERVER_NO_CONNECTION);
-  EXPECT_EQ(engine->generalSetLaserOut(), VX_STATUS_ALLOK);
-  EXPECT_EQ(engine->DownloadMIDIProfile(), VX_SERVER_NO_CONNECTION);
-  EXPECT_EQ(engine->DownloadMIDILicenseUse(), std::make_pair(VxArticleList{}, int{VX_SERVER_NO_CONNECTION}));
-  EXPECT_EQ(engine->ServerDownloadCertificate("articles/x.png"), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->ChangePassword("dee", "a", "b"), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->LogOut(), VX_STATUS_ALLOK);
+  EXPECT_EQ(engine->UploadProfile(), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->FetchNews(), std::make_pair(VxArticleList{}, int{VX_SERVER_NO_CONNECTION}));
+  EXPECT_EQ(engine->DownloadArticlePicture("articles/x.png"), VX_SERVER_NO_CONNECTION);
 
   // Composing with keys at hand fails at the request and leaves no song behind.
-  ASSERT_EQ(engine->PrepareRandomGenerator(5), 0);
+  ASSERT_EQ(engine->DrawSeededCatalogue(5), 0);
   VxFillCatalogueSeeds(*engine);
-  EXPECT_EQ(engine->ChooseTuvoraSimulation(0, 0), VX_SERVER_NO_CONNECTION);
-  EXPECT_EQ(engine->GetThisProject(), nullptr);
+  EXPECT_EQ(engine->ComposeCatalogueSong(0, 0), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(engine->GetCurrentSong(), nullptr);
   ResetLogSeams();
 }
 

@@ -27,14 +27,14 @@ class VxEngineSongs : public ::testing::Test {
     mServer.OnPost("/api/services/compose", [this](const VxJson& aData) { return Compose(aData); });
     mEngine = VxStartEngine(mData.Path(), mServer.ClientConfig(), &mStartResult);
     ASSERT_EQ(mStartResult, 0);
-    ASSERT_EQ(mEngine->PrepareRandomGenerator(77), 0);
+    ASSERT_EQ(mEngine->DrawSeededCatalogue(77), 0);
     VxFillCatalogueSeeds(*mEngine);
   }
   void TearDown() override { ResetLogSeams(); }
 
   VxJson Compose(const VxJson& aData) {
     switch (mMode) {
-      case ComposeMode::Good: return VxFakeComposeAnswer(*mEngine->GetKnowledgeLib(), aData["seeds"]);
+      case ComposeMode::Good: return VxFakeComposeAnswer(*mEngine->GetPhrasePacks(), aData["seeds"]);
       case ComposeMode::Status3: return VxJson{{"status", 3}};
       case ComposeMode::Neither: return VxJson{{"other", 1}};
       case ComposeMode::NoFragments: return VxJson{{"status", 0}};
@@ -49,9 +49,9 @@ class VxEngineSongs : public ::testing::Test {
   // Composes planned song aSong of catalogue album aAlbum; the song on success.
   std::shared_ptr<VxTune> ComposeSong(std::int64_t aAlbum = 0, std::int64_t aSong = 0) {
     mMode = ComposeMode::Good;
-    const int result = mEngine->ChooseTuvoraSimulation(aAlbum, aSong);
+    const int result = mEngine->ComposeCatalogueSong(aAlbum, aSong);
     EXPECT_EQ(result, 0);
-    return result == 0 ? mEngine->GetThisProject() : nullptr;
+    return result == 0 ? mEngine->GetCurrentSong() : nullptr;
   }
 
   std::string Temp(const std::string& aName) const { return mData.Path() + "/" + aName; }
@@ -65,13 +65,13 @@ class VxEngineSongs : public ::testing::Test {
 
 TEST_F(VxEngineSongs, ComposingMakesANamedSongCurrentAndLoadsIt) {
   VxLogCapture log;
-  const VxAlbumPlanPtr plan = mEngine->GetInstrumentPack(0);
+  const VxAlbumPlanPtr plan = mEngine->GetAlbumPlan(0);
   ASSERT_NE(plan, nullptr);
-  const VxPlannedTrack planned = plan->GetAllPans().at(2);
-  const std::int64_t songId = plan->GetHashCode() + planned.seed;
+  const VxPlannedTrack planned = plan->GetPlannedTracks().at(2);
+  const std::int64_t songId = plan->GetId() + planned.seed;
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
-  ASSERT_EQ(mEngine->ChooseTuvoraSimulation(0, 1), 0);
-  const auto song = mEngine->GetThisProject();
+  ASSERT_EQ(mEngine->ComposeCatalogueSong(0, 1), 0);
+  const auto song = mEngine->GetCurrentSong();
   ASSERT_NE(song, nullptr);
 
   EXPECT_TRUE(log.Contains("Selected Tuvora song: " + std::to_string(songId)));
@@ -79,41 +79,41 @@ TEST_F(VxEngineSongs, ComposingMakesANamedSongCurrentAndLoadsIt) {
   EXPECT_TRUE(log.Contains("Total time: 0:00:"));
   EXPECT_EQ(mServer.LastData("/api/services/compose")["song_id"], std::to_string(songId));
 
-  EXPECT_EQ(song->GetAlbumStr(), plan->GetTuvoraCubeName());
-  EXPECT_EQ(song->GetLabelStr(), planned.title);
-  EXPECT_EQ(song->GetFreeSongID(), songId);
+  EXPECT_EQ(song->GetArtist(), plan->GetArtistName());
+  EXPECT_EQ(song->GetTitle(), planned.title);
+  EXPECT_EQ(song->GetSongId(), songId);
   EXPECT_EQ(song->GetKey(), *planned.key);
-  EXPECT_EQ(song->GetNatural(), VX_FRAGMENT_FROMTUVORA);
-  EXPECT_EQ(song->GetShopSelection(), VX_SONG_ALLOWED_BASIC);
-  EXPECT_EQ(song->GetParam3Max(), VX_LICENSE_VERSION_BUILD);
-  EXPECT_GE(song->GetParam1Min(), before);
-  EXPECT_LE(song->GetParam1Min(), static_cast<std::int64_t>(std::time(nullptr)));
+  EXPECT_EQ(song->GetOrigin(), VX_SONG_ORIGIN_CATALOGUE);
+  EXPECT_EQ(song->GetUsageRights(), VX_RIGHTS_CC_BY);
+  EXPECT_EQ(song->GetComposerBuild(), VX_BUILD_NUMBER);
+  EXPECT_GE(song->GetCreationTime(), before);
+  EXPECT_LE(song->GetCreationTime(), static_cast<std::int64_t>(std::time(nullptr)));
   // The cover is the album's, with the song's title as album text.
-  VxJson cover = mEngine->GetProjectCoverImg(0);
+  VxJson cover = mEngine->GetCoverDescription(0);
   cover["AL"] = planned.title;
-  EXPECT_EQ(song->GetTuvoransImageXL(), cover);
+  EXPECT_EQ(song->GetCover(), cover);
 
   // The copy is a separate object equal to the song.
-  const auto copy = mEngine->GetMeasuresUsed();
+  const auto copy = mEngine->GetCurrentSongCopy();
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, song);
   EXPECT_EQ(VxSongSavedText(*copy), VxSongSavedText(*song));
-  song->GetNewTracksAsList()[0]->SetModulationVal(3);
-  EXPECT_NE(copy->GetNewTracksAsList()[0]->GetTrDelay(), 3);
+  song->GetTracks()[0]->SetVolume(3);
+  EXPECT_NE(copy->GetTracks()[0]->GetVolume(), 3);
 
   // In the player: one instrument per track, the rendering loaded at tick 0; the composer edits it.
-  const auto player = mEngine->GetFluidSequencer();
-  EXPECT_EQ(player->GetSoundfontTable().size(), song->GetNewTracksAsList().size());
-  EXPECT_GE(player->GetPanDelay(), song->GetSizeOfFragment());
-  EXPECT_EQ(mEngine->GetSongMeasureTickPos(), 0);
-  EXPECT_EQ(mEngine->GetInstructor()->GetPan(), song);
+  const auto player = mEngine->GetPlayer();
+  EXPECT_EQ(player->GetSoundfontTable().size(), song->GetTracks().size());
+  EXPECT_GE(player->GetTotalTicks(), song->GetRenderedLengthTicks());
+  EXPECT_EQ(mEngine->GetPlayPosition(), 0);
+  EXPECT_EQ(mEngine->GetComposer()->GetSong(), song);
 
   // Once the song is in the album, choosing it again opens it from there: no request.
-  ASSERT_EQ(mEngine->AddTrackToCurrentSong(), std::optional<int>(VX_STATUS_ALLOK));
-  EXPECT_EQ(mEngine->AddTrackToCurrentSong(), std::optional<int>(VX_SSTATUS_ALREADY_DONE));
+  ASSERT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(VX_STATUS_ALLOK));
+  EXPECT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
   const int requests = mServer.Count("/api/services/compose");
   log.Clear();
-  EXPECT_EQ(mEngine->ChooseTuvoraSimulation(0, 1), -1);
+  EXPECT_EQ(mEngine->ComposeCatalogueSong(0, 1), -1);
   EXPECT_EQ(mServer.Count("/api/services/compose"), requests);
   EXPECT_FALSE(log.Contains("Compose time"));
 }
@@ -121,9 +121,9 @@ TEST_F(VxEngineSongs, ComposingMakesANamedSongCurrentAndLoadsIt) {
 TEST_F(VxEngineSongs, FailedCompositionsKeepTheUsersSong) {
   const auto song = ComposeSong(0, 0);
   ASSERT_NE(song, nullptr);
-  const auto copy = mEngine->GetMeasuresUsed();
-  const auto player = mEngine->GetFluidSequencer();
-  const std::int64_t ticks = player->GetPanDelay();
+  const auto copy = mEngine->GetCurrentSongCopy();
+  const auto player = mEngine->GetPlayer();
+  const std::int64_t ticks = player->GetTotalTicks();
   struct Case {
     ComposeMode mode;
     int code;
@@ -138,21 +138,21 @@ TEST_F(VxEngineSongs, FailedCompositionsKeepTheUsersSong) {
   };
   for (const Case& c : cases) {
     mMode = c.mode;
-    EXPECT_EQ(mEngine->ChooseTuvoraSimulation(0, 1), c.code) << static_cast<int>(c.mode);
-    EXPECT_EQ(mEngine->GetThisProject(), song);
-    EXPECT_EQ(mEngine->GetMeasuresUsed(), copy);
-    EXPECT_EQ(player->GetPanDelay(), ticks);
-    EXPECT_EQ(mEngine->GetInstructor()->GetPan(), song);
+    EXPECT_EQ(mEngine->ComposeCatalogueSong(0, 1), c.code) << static_cast<int>(c.mode);
+    EXPECT_EQ(mEngine->GetCurrentSong(), song);
+    EXPECT_EQ(mEngine->GetCurrentSongCopy(), copy);
+    EXPECT_EQ(player->GetTotalTicks(), ticks);
+    EXPECT_EQ(mEngine->GetComposer()->GetSong(), song);
   }
   // A good answer afterwards composes as usual.
   mMode = ComposeMode::Good;
-  EXPECT_EQ(mEngine->ChooseTuvoraSimulation(0, 1), 0);
-  EXPECT_NE(mEngine->GetThisProject(), song);
+  EXPECT_EQ(mEngine->ComposeCatalogueSong(0, 1), 0);
+  EXPECT_NE(mEngine->GetCurrentSong(), song);
 }
 
 TEST_F(VxEngineSongs, RefusedPreconditionsSendNothing) {
   VxLogCapture log;
-  const std::int64_t songs = static_cast<std::int64_t>(mEngine->GetInstrumentPack(0)->GetAllPans().size());
+  const std::int64_t songs = static_cast<std::int64_t>(mEngine->GetAlbumPlan(0)->GetPlannedTracks().size());
   struct Case {
     std::int64_t album, song;
     int code;
@@ -166,196 +166,196 @@ TEST_F(VxEngineSongs, RefusedPreconditionsSendNothing) {
   };
   for (const Case& c : cases) {
     log.Clear();
-    EXPECT_EQ(mEngine->ChooseTuvoraSimulation(c.album, c.song), c.code);
+    EXPECT_EQ(mEngine->ComposeCatalogueSong(c.album, c.song), c.code);
     ASSERT_FALSE(log.Reports().empty());
     EXPECT_EQ(log.Reports()[0].mCode, c.reported);
   }
   // A new draw has no seeds and keys until the server sent them.
-  ASSERT_EQ(mEngine->PrepareRandomGenerator(78), 0);
-  EXPECT_EQ(mEngine->ChooseTuvoraSimulation(0, 0), VX_ENGINE_PLAN_NOT_READY);
+  ASSERT_EQ(mEngine->DrawSeededCatalogue(78), 0);
+  EXPECT_EQ(mEngine->ComposeCatalogueSong(0, 0), VX_ENGINE_PLAN_NOT_READY);
   EXPECT_EQ(mServer.Count("/api/services/compose"), 0);
-  EXPECT_EQ(mEngine->GetThisProject(), nullptr);
+  EXPECT_EQ(mEngine->GetCurrentSong(), nullptr);
 }
 
 TEST_F(VxEngineSongs, SongsThatCannotBeLoadedLeaveTheCurrentSong) {
   const auto song = ComposeSong();
   ASSERT_NE(song, nullptr);
-  const auto copy = mEngine->GetMeasuresUsed();
-  const auto player = mEngine->GetFluidSequencer();
+  const auto copy = mEngine->GetCurrentSongCopy();
+  const auto player = mEngine->GetPlayer();
   const std::size_t instruments = player->GetSoundfontTable().size();
-  const std::int64_t ticks = player->GetPanDelay();
+  const std::int64_t ticks = player->GetTotalTicks();
   auto expectUnchanged = [&] {
-    EXPECT_EQ(mEngine->GetThisProject(), song);
-    EXPECT_EQ(mEngine->GetMeasuresUsed(), copy);
+    EXPECT_EQ(mEngine->GetCurrentSong(), song);
+    EXPECT_EQ(mEngine->GetCurrentSongCopy(), copy);
     EXPECT_EQ(player->GetSoundfontTable().size(), instruments);
-    EXPECT_EQ(player->GetPanDelay(), ticks);
+    EXPECT_EQ(player->GetTotalTicks(), ticks);
   };
 
   // An album song whose pack instrument is in no loaded pack: the hand-over fails on its second track.
-  auto broken = VxMakeHandSong(*mEngine->GetUserDefinedInstr(), 3, 2);
-  VxJson missing = VxFirstPackInstrument(*mEngine->GetUserDefinedInstr(), 0);
+  auto broken = VxMakeHandSong(*mEngine->GetInstrumentPacks(), 3, 2);
+  VxJson missing = VxFirstPackInstrument(*mEngine->GetInstrumentPacks(), 0);
   missing["filename"] = "inst999_1.til";
-  broken->GetNewTracksAsList()[1]->GetLibFragment()->SetUserProfileInformation(missing);
+  broken->GetTracks()[1]->GetInstrumentRef()->SetFromPackEntry(missing);
   {
     VxLogCapture log;
-    ASSERT_EQ(mEngine->GetSongInController()->AddSingleSection(broken, broken->DeepCopy()), 0);
-    EXPECT_EQ(mEngine->ChooseSongPart(0), VxEngineOutcome(VX_ENGINE_INSTRUMENT_NO_DATA, VX_ENGINE_MSG_CANNOT_LOAD));
+    ASSERT_EQ(mEngine->GetCurrentAlbum()->AddSong(broken, broken->DeepCopy()), 0);
+    EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(VX_ENGINE_INSTRUMENT_NO_DATA, VX_ENGINE_MSG_CANNOT_LOAD));
   }
   expectUnchanged();
 
   // Downloaded songs: an unreadable blob, information without "songInfo", a blob of the broken song.
   const VxJson info = {{"songInfo", {{"id", 77}, {"song_desc", "from the community"}}}};
-  EXPECT_EQ(mEngine->CompleteAIProcess({1, 2, 3}, info), VxEngineOutcome(VX_TUNE_BLOB_MALFORMED, VX_ENGINE_MSG_BAD_DOWNLOAD));
+  EXPECT_EQ(mEngine->OpenCommunitySong({1, 2, 3}, info), VxEngineOutcome(VX_TUNE_BLOB_MALFORMED, VX_ENGINE_MSG_BAD_DOWNLOAD));
   expectUnchanged();
-  const std::vector<std::uint8_t> blob = song->SaveToFavoriteBand();
-  EXPECT_EQ(mEngine->CompleteAIProcess(blob, VxJson{{"id", 77}}),
+  const std::vector<std::uint8_t> blob = song->SaveBlob();
+  EXPECT_EQ(mEngine->OpenCommunitySong(blob, VxJson{{"id", 77}}),
             VxEngineOutcome(VX_ENGINE_BAD_SONG_INFO, VX_ENGINE_MSG_BAD_DOWNLOAD));
-  EXPECT_EQ(mEngine->CompleteAIProcess(blob, VxJson{{"songInfo", {{"id", "77"}, {"song_desc", ""}}}}).first,
+  EXPECT_EQ(mEngine->OpenCommunitySong(blob, VxJson{{"songInfo", {{"id", "77"}, {"song_desc", ""}}}}).first,
             VX_ENGINE_BAD_SONG_INFO);
   expectUnchanged();
   {
     VxLogCapture log;
-    EXPECT_EQ(mEngine->CompleteAIProcess(broken->SaveToFavoriteBand(), info),
+    EXPECT_EQ(mEngine->OpenCommunitySong(broken->SaveBlob(), info),
               VxEngineOutcome(VX_ENGINE_INSTRUMENT_NO_DATA, VX_ENGINE_MSG_CANNOT_LOAD));
   }
   expectUnchanged();
 
   // A readable download becomes current with the community's id and description and its own copy.
-  song->SetOutFromProject(true);
-  ASSERT_EQ(mEngine->CompleteAIProcess(song->SaveToFavoriteBand(), info), VxEngineOutcome(0, ""));
-  const auto downloaded = mEngine->GetThisProject();
+  song->SetInAlbum(true);
+  ASSERT_EQ(mEngine->OpenCommunitySong(song->SaveBlob(), info), VxEngineOutcome(0, ""));
+  const auto downloaded = mEngine->GetCurrentSong();
   ASSERT_NE(downloaded, song);
-  EXPECT_EQ(downloaded->GetArtistsLen(), 77);
-  EXPECT_EQ(downloaded->GetSysExMessages(), "from the community");
-  EXPECT_FALSE(downloaded->IsDoneAndReady());
-  ASSERT_NE(mEngine->GetMeasuresUsed(), nullptr);
-  EXPECT_NE(mEngine->GetMeasuresUsed(), downloaded);
-  EXPECT_EQ(VxSongSavedText(*mEngine->GetMeasuresUsed()), VxSongSavedText(*downloaded));
+  EXPECT_EQ(downloaded->GetCommunityId(), 77);
+  EXPECT_EQ(downloaded->GetDescription(), "from the community");
+  EXPECT_FALSE(downloaded->IsInAlbum());
+  ASSERT_NE(mEngine->GetCurrentSongCopy(), nullptr);
+  EXPECT_NE(mEngine->GetCurrentSongCopy(), downloaded);
+  EXPECT_EQ(VxSongSavedText(*mEngine->GetCurrentSongCopy()), VxSongSavedText(*downloaded));
 }
 
 TEST_F(VxEngineSongs, AlbumSongsOpenWithTheAlbumsCopy) {
-  const auto& banks = *mEngine->GetUserDefinedInstr();
+  const auto& banks = *mEngine->GetInstrumentPacks();
   auto first = VxMakeHandSong(banks, 2, 2);
   auto second = VxMakeHandSong(banks, 3, 1);
-  const auto album = mEngine->GetSongInController();
-  ASSERT_EQ(album->AddSingleSection(first, first->DeepCopy()), 0);
-  ASSERT_EQ(album->AddSingleSection(second, second->DeepCopy()), 0);
-  EXPECT_EQ(mEngine->ChooseSongPart(0), VxEngineOutcome(0, ""));
-  EXPECT_EQ(mEngine->GetThisProject(), first);
-  EXPECT_EQ(mEngine->GetMeasuresUsed(), album->GetOriginalUserSequence(0));
-  EXPECT_EQ(mEngine->ChooseSongPart(0), VxEngineOutcome(-1, ""));
-  EXPECT_EQ(mEngine->ChooseSongPart(1), VxEngineOutcome(0, ""));
-  EXPECT_EQ(mEngine->GetFluidSequencer()->GetSoundfontTable().size(), 3u);
-  EXPECT_EQ(mEngine->ChooseSongPart(0), VxEngineOutcome(0, ""));
-  EXPECT_EQ(mEngine->GetMeasuresUsed(), album->GetOriginalUserSequence(0));
+  const auto album = mEngine->GetCurrentAlbum();
+  ASSERT_EQ(album->AddSong(first, first->DeepCopy()), 0);
+  ASSERT_EQ(album->AddSong(second, second->DeepCopy()), 0);
+  EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(0, ""));
+  EXPECT_EQ(mEngine->GetCurrentSong(), first);
+  EXPECT_EQ(mEngine->GetCurrentSongCopy(), album->GetSongCopy(0));
+  EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(-1, ""));
+  EXPECT_EQ(mEngine->OpenAlbumSong(1), VxEngineOutcome(0, ""));
+  EXPECT_EQ(mEngine->GetPlayer()->GetSoundfontTable().size(), 3u);
+  EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(0, ""));
+  EXPECT_EQ(mEngine->GetCurrentSongCopy(), album->GetSongCopy(0));
   {
     VxLogCapture log;
-    EXPECT_EQ(mEngine->ChooseSongPart(5), VxEngineOutcome(VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD));
+    EXPECT_EQ(mEngine->OpenAlbumSong(5), VxEngineOutcome(VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD));
   }
-  EXPECT_EQ(mEngine->GetThisProject(), first);
+  EXPECT_EQ(mEngine->GetCurrentSong(), first);
   // A new album does not touch the current song.
-  mEngine->NewSegment();
-  EXPECT_TRUE(mEngine->GetSongInController()->GetAllPans().empty());
-  EXPECT_EQ(mEngine->GetThisProject(), first);
-  mEngine->SetCurrentSongAsFavorite();
-  EXPECT_FALSE(mEngine->AllTracksReady());
-  EXPECT_EQ(mEngine->GetMeasuresUsed(), nullptr);
+  mEngine->NewAlbum();
+  EXPECT_TRUE(mEngine->GetCurrentAlbum()->GetSongs().empty());
+  EXPECT_EQ(mEngine->GetCurrentSong(), first);
+  mEngine->DropCurrentSong();
+  EXPECT_FALSE(mEngine->HasCurrentSong());
+  EXPECT_EQ(mEngine->GetCurrentSongCopy(), nullptr);
 }
 
 TEST_F(VxEngineSongs, AlbumFilesSaveLoadAndMarkMissingInstruments) {
-  const auto& banks = *mEngine->GetUserDefinedInstr();
+  const auto& banks = *mEngine->GetInstrumentPacks();
   const auto song = ComposeSong();
   ASSERT_NE(song, nullptr);
-  ASSERT_EQ(mEngine->AddTrackToCurrentSong(), std::optional<int>(0));
+  ASSERT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(0));
   auto packMissing = VxMakeHandSong(banks, 2, 1);
   VxJson entry = VxFirstPackInstrument(banks, 0);
   entry["name"] = "Nowhere Instrument";
-  packMissing->GetNewTracksAsList()[0]->GetLibFragment()->SetUserProfileInformation(entry);
+  packMissing->GetTracks()[0]->GetInstrumentRef()->SetFromPackEntry(entry);
   auto fontMissing = VxMakeHandSong(banks, 2, 1);
-  fontMissing->GetNewTracksAsList()[1]->GetLibFragment()->SetInvocationInfo("Piano", Temp("gone.sf2"), 0, 0);
+  fontMissing->GetTracks()[1]->GetInstrumentRef()->SetSoundFontPreset("Piano", Temp("gone.sf2"), 0, 0);
   auto both = VxMakeHandSong(banks, 2, 1);
-  both->GetNewTracksAsList()[0]->GetLibFragment()->SetUserProfileInformation(entry);
-  both->GetNewTracksAsList()[1]->GetLibFragment()->SetInvocationInfo("Piano", Temp("gone.sf2"), 0, 0);
-  const auto album = mEngine->GetSongInController();
-  for (const auto& hand : {packMissing, fontMissing, both}) ASSERT_EQ(album->AddSingleSection(hand, nullptr), 0);
+  both->GetTracks()[0]->GetInstrumentRef()->SetFromPackEntry(entry);
+  both->GetTracks()[1]->GetInstrumentRef()->SetSoundFontPreset("Piano", Temp("gone.sf2"), 0, 0);
+  const auto album = mEngine->GetCurrentAlbum();
+  for (const auto& hand : {packMissing, fontMissing, both}) ASSERT_EQ(album->AddSong(hand, nullptr), 0);
 
-  EXPECT_EQ(mEngine->GetAuthorNameStr(), "");
+  EXPECT_EQ(mEngine->GetAlbumPath(), "");
   const std::string path = Temp("project.tuvora");
-  ASSERT_EQ(mEngine->SaveProjectInstruments(path), 0);
-  EXPECT_EQ(mEngine->GetAuthorNameStr(), path);
+  ASSERT_EQ(mEngine->SaveAlbum(path), 0);
+  EXPECT_EQ(mEngine->GetAlbumPath(), path);
   const std::string saved = VxAlbumSavedText(*album);
 
   VxLogCapture log;
-  EXPECT_EQ(mEngine->LoadGeneratorDefaults(Temp("absent.tuvora")), VX_ALBUM_READ_FAILED);
-  EXPECT_EQ(mEngine->GetSongInController(), album);
-  EXPECT_EQ(mEngine->LoadGeneratorDefaults(path), -1);
-  const auto loaded = mEngine->GetSongInController();
+  EXPECT_EQ(mEngine->LoadAlbum(Temp("absent.tuvora")), VX_ALBUM_READ_FAILED);
+  EXPECT_EQ(mEngine->GetCurrentAlbum(), album);
+  EXPECT_EQ(mEngine->LoadAlbum(path), -1);
+  const auto loaded = mEngine->GetCurrentAlbum();
   ASSERT_NE(loaded, album);
-  EXPECT_EQ(mEngine->GetThisProject(), song);
+  EXPECT_EQ(mEngine->GetCurrentSong(), song);
   EXPECT_EQ(VxAlbumSavedText(*loaded), saved);
-  ASSERT_EQ(loaded->GetAllPans().size(), 4u);
-  EXPECT_EQ(loaded->GetAllPans()[0]->GetResultInt(), VX_STATUS_COMMUNITY_OK);
-  EXPECT_EQ(loaded->GetAllPans()[1]->GetResultInt(), VX_ARTIST_BASSIST);
-  EXPECT_EQ(loaded->GetAllPans()[2]->GetResultInt(), VX_ARTIST_AUDIENCE);
-  EXPECT_EQ(loaded->GetAllPans()[3]->GetResultInt(), VX_ARTIST_AUDIENCE);
+  ASSERT_EQ(loaded->GetSongs().size(), 4u);
+  EXPECT_EQ(loaded->GetSongs()[0]->GetLoadStatus(), VX_SONG_CHECK_OK);
+  EXPECT_EQ(loaded->GetSongs()[1]->GetLoadStatus(), VX_SONG_CHECK_PACK_INSTRUMENT_MISSING);
+  EXPECT_EQ(loaded->GetSongs()[2]->GetLoadStatus(), VX_SONG_CHECK_SOUNDFONT_MISSING);
+  EXPECT_EQ(loaded->GetSongs()[3]->GetLoadStatus(), VX_SONG_CHECK_SOUNDFONT_MISSING);
   EXPECT_TRUE(log.Contains("ERROR: Instrument not found: Nowhere Instrument"));
-  EXPECT_EQ(mEngine->RemoveOptionsSet(1), 0);
-  EXPECT_EQ(loaded->GetAllPans().size(), 3u);
+  EXPECT_EQ(mEngine->RemoveAlbumSong(1), 0);
+  EXPECT_EQ(loaded->GetSongs().size(), 3u);
 
   // An album whose songs are all complete loads with 0.
-  mEngine->NewSegment();
-  ASSERT_EQ(mEngine->AddTrackToCurrentSong(), std::optional<int>(0));
-  ASSERT_EQ(mEngine->SaveProjectInstruments(Temp("good.tuvora")), 0);
-  EXPECT_EQ(mEngine->LoadGeneratorDefaults(Temp("good.tuvora")), 0);
+  mEngine->NewAlbum();
+  ASSERT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(0));
+  ASSERT_EQ(mEngine->SaveAlbum(Temp("good.tuvora")), 0);
+  EXPECT_EQ(mEngine->LoadAlbum(Temp("good.tuvora")), 0);
 }
 
 TEST_F(VxEngineSongs, PlaybackCommandsAndPreviews) {
   const auto song = ComposeSong();
   ASSERT_NE(song, nullptr);
-  const auto player = mEngine->GetFluidSequencer();
+  const auto player = mEngine->GetPlayer();
   std::vector<float> left(4410), right(4410);
   auto run = [&](int aBlocks) {
     for (int i = 0; i < aBlocks; ++i) player->MixOutput(left.data(), right.data(), 4410);
   };
-  EXPECT_EQ(mEngine->PlaySongFromTuvora(), FLUID_OK);
+  EXPECT_EQ(mEngine->Play(), FLUID_OK);
   run(5);
-  EXPECT_EQ(mEngine->GetSongMeasureTickStatus(), VX_PLAYER_PLAYING);
-  const std::int64_t playing = mEngine->GetSongMeasureTickPos();
+  EXPECT_EQ(mEngine->GetPlayerStatus(), VX_PLAYER_PLAYING);
+  const std::int64_t playing = mEngine->GetPlayPosition();
   EXPECT_GT(playing, 0);
-  EXPECT_EQ(mEngine->StopPlayingCurrSong(), FLUID_OK);
-  const std::int64_t paused = mEngine->GetSongMeasureTickPos();
+  EXPECT_EQ(mEngine->Pause(), FLUID_OK);
+  const std::int64_t paused = mEngine->GetPlayPosition();
   run(5);
-  EXPECT_EQ(mEngine->GetSongMeasureTickPos(), paused);
-  EXPECT_EQ(mEngine->PauseSynthSong(), FLUID_OK);
+  EXPECT_EQ(mEngine->GetPlayPosition(), paused);
+  EXPECT_EQ(mEngine->Resume(), FLUID_OK);
   run(5);
-  EXPECT_GT(mEngine->GetSongMeasureTickPos(), paused);
-  EXPECT_EQ(mEngine->SeekSyncProblems(4000), FLUID_OK);
-  EXPECT_EQ(mEngine->GetSongMeasureTickPos(), 4000);
-  EXPECT_EQ(mEngine->MuteSound(), FLUID_OK);
-  EXPECT_EQ(mEngine->GetSongMeasureTickPos(), 0);
-  EXPECT_NE(mEngine->GetSongMeasureTickStatus(), VX_PLAYER_PLAYING);
+  EXPECT_GT(mEngine->GetPlayPosition(), paused);
+  EXPECT_EQ(mEngine->Seek(4000), FLUID_OK);
+  EXPECT_EQ(mEngine->GetPlayPosition(), 4000);
+  EXPECT_EQ(mEngine->StopAndRewind(), FLUID_OK);
+  EXPECT_EQ(mEngine->GetPlayPosition(), 0);
+  EXPECT_NE(mEngine->GetPlayerStatus(), VX_PLAYER_PLAYING);
 
-  const std::int64_t playerTicks = player->GetPanDelay();
-  const auto [ticks, minutes, seconds] = mEngine->GetProjectLenSongs();
-  EXPECT_EQ(ticks, song->GetSizeOfFragment());
-  const double exact = static_cast<double>(ticks) / (song->GetLenSecs() / 60.0 * 1000.0);
+  const std::int64_t playerTicks = player->GetTotalTicks();
+  const auto [ticks, minutes, seconds] = mEngine->GetSongLength();
+  EXPECT_EQ(ticks, song->GetRenderedLengthTicks());
+  const double exact = static_cast<double>(ticks) / (song->GetTempo() / 60.0 * 1000.0);
   EXPECT_NEAR(static_cast<double>(minutes * 60 + seconds), exact, 1.0);
   EXPECT_LT(seconds, 60);
 
   // A preview of one passage replaces the player's song and plays at once; the song comes back with
   // a new hand-over.
-  const auto passage = song->GetEventsAsGroup().front();
-  EXPECT_EQ(mEngine->StartBlueprintCheck(*passage), 0);
-  EXPECT_EQ(mEngine->GetSongMeasureTickStatus(), VX_PLAYER_PLAYING);
-  EXPECT_GT(player->GetPanDelay(), 0);
-  EXPECT_LT(player->GetPanDelay(), playerTicks);
-  EXPECT_EQ(mEngine->AbortMIDIGeneration(), FLUID_OK);
-  EXPECT_EQ(mEngine->CancelCurrentOperation(), 0);
-  EXPECT_EQ(player->GetPanDelay(), playerTicks);
-  EXPECT_EQ(mEngine->RebuildAudioTrackSingle(), 0);
-  EXPECT_EQ(player->GetPanDelay(), playerTicks);
-  mEngine->SetCurrentSongAsFavorite();
-  EXPECT_EQ(mEngine->StartBlueprintCheck(*passage), VX_ENGINE_NO_CURRENT_SONG);
+  const auto passage = song->GetPassages().front();
+  EXPECT_EQ(mEngine->PlayPreview(*passage), 0);
+  EXPECT_EQ(mEngine->GetPlayerStatus(), VX_PLAYER_PLAYING);
+  EXPECT_GT(player->GetTotalTicks(), 0);
+  EXPECT_LT(player->GetTotalTicks(), playerTicks);
+  EXPECT_EQ(mEngine->EndPreview(), FLUID_OK);
+  EXPECT_EQ(mEngine->ReloadLastRendering(), 0);
+  EXPECT_EQ(player->GetTotalTicks(), playerTicks);
+  EXPECT_EQ(mEngine->RerenderCurrentSong(), 0);
+  EXPECT_EQ(player->GetTotalTicks(), playerTicks);
+  mEngine->DropCurrentSong();
+  EXPECT_EQ(mEngine->PlayPreview(*passage), VX_ENGINE_NO_CURRENT_SONG);
 }
 
 // The notes [tick, kind, note, velocity] of one channel in the scripted answers.
@@ -382,7 +382,7 @@ std::map<int, std::vector<int>> NoteOnsByTrack(const std::string& aPath, int* aS
 TEST_F(VxEngineSongs, MidiExportPutsEveryTracksNotesWhereTheServerSays) {
   const auto song = ComposeSong();
   ASSERT_NE(song, nullptr);
-  const std::int64_t tracks = static_cast<std::int64_t>(song->GetNewTracksAsList().size());
+  const std::int64_t tracks = static_cast<std::int64_t>(song->GetTracks().size());
   ASSERT_GE(tracks, 2);
   VxJson order = VxJson::array();
   VxJson midi = VxJson::array();
@@ -394,8 +394,8 @@ TEST_F(VxEngineSongs, MidiExportPutsEveryTracksNotesWhereTheServerSays) {
   mServer.OnPost("/api/services/midi", [&answer](const VxJson&) { return answer; });
 
   const std::string path = Temp("song.mid");
-  ASSERT_EQ(mEngine->AppendMIDIToSection(path), 0);
-  EXPECT_EQ(mServer.LastData("/api/services/midi")["song_id"], std::to_string(song->GetFreeSongID()));
+  ASSERT_EQ(mEngine->ExportMidi(path), 0);
+  EXPECT_EQ(mServer.LastData("/api/services/midi")["song_id"], std::to_string(song->GetSongId()));
   int status = -1;
   const auto notes = NoteOnsByTrack(path, &status);
   EXPECT_EQ(status, 0);
@@ -416,21 +416,21 @@ TEST_F(VxEngineSongs, MidiExportPutsEveryTracksNotesWhereTheServerSays) {
   text[0] = "0";
   for (const VxJson& bad : {outside, negative, shorter, text}) {
     answer = {{"status", 0}, {"t", bad}, {"midi", midi}};
-    EXPECT_EQ(mEngine->AppendMIDIToSection(Temp("bad.mid")), VX_ENGINE_BAD_EXPORT_ANSWER) << bad.dump();
+    EXPECT_EQ(mEngine->ExportMidi(Temp("bad.mid")), VX_ENGINE_BAD_EXPORT_ANSWER) << bad.dump();
   }
   answer = {{"status", 0}, {"t", order}};
-  EXPECT_EQ(mEngine->AppendMIDIToSection(Temp("bad.mid")), VX_ENGINE_BAD_EXPORT_ANSWER);
+  EXPECT_EQ(mEngine->ExportMidi(Temp("bad.mid")), VX_ENGINE_BAD_EXPORT_ANSWER);
   answer = {{"http", 503}};
-  EXPECT_EQ(mEngine->AppendMIDIToSection(Temp("bad.mid")), 503);
+  EXPECT_EQ(mEngine->ExportMidi(Temp("bad.mid")), 503);
   answer = {{"status", 12}};
-  EXPECT_EQ(mEngine->AppendMIDIToSection(Temp("bad.mid")), 12);
+  EXPECT_EQ(mEngine->ExportMidi(Temp("bad.mid")), 12);
   EXPECT_FALSE(fs::exists(Temp("bad.mid")));
 }
 
 TEST_F(VxEngineSongs, AudioExportRendersWithItsOwnSynthesiser) {
   const auto song = ComposeSong();
   ASSERT_NE(song, nullptr);
-  const std::int64_t tracks = static_cast<std::int64_t>(song->GetNewTracksAsList().size());
+  const std::int64_t tracks = static_cast<std::int64_t>(song->GetTracks().size());
   VxJson order = VxJson::array();
   VxJson render = VxJson::array();
   for (std::int64_t i = 0; i < tracks; ++i) {
@@ -439,40 +439,40 @@ TEST_F(VxEngineSongs, AudioExportRendersWithItsOwnSynthesiser) {
   }
   VxJson answer = {{"status", 0}, {"t", order}, {"render", render}};
   mServer.OnPost("/api/services/render", [&answer](const VxJson&) { return answer; });
-  const auto player = mEngine->GetFluidSequencer();
-  const std::int64_t ticks = player->GetPanDelay();
+  const auto player = mEngine->GetPlayer();
+  const std::int64_t ticks = player->GetTotalTicks();
 
   const std::string path = Temp("song.final.wav");
-  ASSERT_EQ(mEngine->AppendAudioToSection(path, VxJson::object()), 0);
+  ASSERT_EQ(mEngine->ExportAudio(path, VxJson::object()), 0);
   const VxJson sent = mServer.LastData("/api/services/render");
   EXPECT_EQ(sent["format"], "wav");
-  EXPECT_EQ(sent["song_id"], std::to_string(song->GetFreeSongID()));
+  EXPECT_EQ(sent["song_id"], std::to_string(song->GetSongId()));
   const VxAudioFacts facts = VxReadAudio(path);
   EXPECT_GT(facts.mPeak, 0.01);
   EXPECT_EQ(facts.mChannels, 2);
   EXPECT_EQ(facts.mRate, 44100);
   // The interactive player is not touched.
-  EXPECT_EQ(player->GetPanDelay(), ticks);
-  EXPECT_EQ(mEngine->GetThisProject(), song);
+  EXPECT_EQ(player->GetTotalTicks(), ticks);
+  EXPECT_EQ(mEngine->GetCurrentSong(), song);
 
-  ASSERT_EQ(mEngine->AppendAudioToSection(Temp("noext"), VxJson{{"quality", 1.0}}), 0);
+  ASSERT_EQ(mEngine->ExportAudio(Temp("noext"), VxJson{{"quality", 1.0}}), 0);
   EXPECT_EQ(mServer.LastData("/api/services/render")["format"], "");
 
   VxLogCapture log;
   VxJson outside = order;
   outside[0] = static_cast<std::int64_t>(render.size());
   answer = {{"status", 0}, {"t", outside}, {"render", render}};
-  EXPECT_EQ(mEngine->AppendAudioToSection(Temp("bad.wav"), VxJson::object()), VX_ENGINE_BAD_EXPORT_ANSWER);
+  EXPECT_EQ(mEngine->ExportAudio(Temp("bad.wav"), VxJson::object()), VX_ENGINE_BAD_EXPORT_ANSWER);
   answer = {{"error", 10003}};
-  EXPECT_EQ(mEngine->AppendAudioToSection(Temp("bad.wav"), VxJson::object()), VX_SERVER_TIMED_OUT);
-  EXPECT_EQ(mEngine->AppendAudioToSection(Temp("bad.wav"), VxJson::array()), VX_ENGINE_BAD_OPTIONS);
+  EXPECT_EQ(mEngine->ExportAudio(Temp("bad.wav"), VxJson::object()), VX_SERVER_TIMED_OUT);
+  EXPECT_EQ(mEngine->ExportAudio(Temp("bad.wav"), VxJson::array()), VX_ENGINE_BAD_OPTIONS);
   EXPECT_FALSE(fs::exists(Temp("bad.wav")));
 }
 
 TEST_F(VxEngineSongs, SoundFontInstrumentsExportOnlyAsMidi) {
-  const auto& banks = *mEngine->GetUserDefinedInstr();
+  const auto& banks = *mEngine->GetInstrumentPacks();
   auto song = VxMakeHandSong(banks, 2, 1);
-  song->GetNewTracksAsList()[1]->GetLibFragment()->SetInvocationInfo("Piano", "/usr/share/sounds/sf2/TimGM6mb.sf2", 0, 0);
+  song->GetTracks()[1]->GetInstrumentRef()->SetSoundFontPreset("Piano", "/usr/share/sounds/sf2/TimGM6mb.sf2", 0, 0);
   ASSERT_EQ(VxOpenWithCopy(*mEngine, song, song->DeepCopy()), 0);
   const VxJson lists = VxJson::array({ChannelNotes(0), ChannelNotes(1)});
   mServer.OnPost("/api/services/render", [&lists](const VxJson&) {
@@ -483,16 +483,16 @@ TEST_F(VxEngineSongs, SoundFontInstrumentsExportOnlyAsMidi) {
   });
   {
     VxLogCapture log;
-    EXPECT_EQ(mEngine->AppendAudioToSection(Temp("font.wav"), VxJson::object()), VX_ENGINE_EXPORT_NO_DATA);
+    EXPECT_EQ(mEngine->ExportAudio(Temp("font.wav"), VxJson::object()), VX_ENGINE_EXPORT_NO_DATA);
   }
   EXPECT_FALSE(fs::exists(Temp("font.wav")));
-  EXPECT_EQ(mEngine->AppendMIDIToSection(Temp("font.mid")), 0);
+  EXPECT_EQ(mEngine->ExportMidi(Temp("font.mid")), 0);
 
   // Without a current song both refuse.
-  mEngine->SetCurrentSongAsFavorite();
+  mEngine->DropCurrentSong();
   VxLogCapture log;
-  EXPECT_EQ(mEngine->AppendMIDIToSection(Temp("none.mid")), VX_ENGINE_NO_CURRENT_SONG);
-  EXPECT_EQ(mEngine->AppendAudioToSection(Temp("none.wav"), VxJson::object()), VX_ENGINE_NO_CURRENT_SONG);
+  EXPECT_EQ(mEngine->ExportMidi(Temp("none.mid")), VX_ENGINE_NO_CURRENT_SONG);
+  EXPECT_EQ(mEngine->ExportAudio(Temp("none.wav"), VxJson::object()), VX_ENGINE_NO_CURRENT_SONG);
   ASSERT_EQ(log.Reports().size(), 2u);
   EXPECT_EQ(log.Reports()[0].mCode, VX_SITE_ENGINE_MIDI_EXPORT);
   EXPECT_EQ(log.Reports()[1].mCode, VX_SITE_ENGINE_AUDIO_EXPORT);
@@ -505,14 +505,14 @@ class VxChangeMeasure : public VxEngineSongs {
  protected:
   // Opens a hand-made song with its deep copy and returns the song (the current one).
   std::shared_ptr<VxTune> Open(int aTracks, int aSlots) {
-    auto song = VxMakeHandSong(*mEngine->GetUserDefinedInstr(), aTracks, aSlots);
+    auto song = VxMakeHandSong(*mEngine->GetInstrumentPacks(), aTracks, aSlots);
     EXPECT_EQ(VxOpenWithCopy(*mEngine, song, song->DeepCopy()), 0);
     return song;
   }
   // The measure and the lines it logged.
   int Measure(std::vector<std::string>* aLines = nullptr) {
     VxLogCapture log;
-    const int result = mEngine->ComputeDecibelScale();
+    const int result = mEngine->MeasureSongChange();
     if (aLines) {
       aLines->clear();
       for (const std::string& line : log.Lines()) {
@@ -540,8 +540,8 @@ TEST_F(VxChangeMeasure, TrackEdits) {
   {
     auto song = Open(2, 1);
     auto other = std::make_shared<VxInstrumentRef>();
-    other->SetUserProfileInformation(VxFirstPackInstrument(*mEngine->GetUserDefinedInstr(), 5));
-    song->GetNewTracksAsList()[1]->SetSynthSound(other);
+    other->SetFromPackEntry(VxFirstPackInstrument(*mEngine->GetInstrumentPacks(), 5));
+    song->GetTracks()[1]->SetInstrumentRef(other);
     std::vector<std::string> lines;
     EXPECT_EQ(Measure(&lines), 5);  // 16 items, 5 changes: 0.15 x 0.3125 x 100 = 4.6875
     EXPECT_EQ(lines[0], "Track Items: 16; Track changes: 5");
@@ -550,7 +550,7 @@ TEST_F(VxChangeMeasure, TrackEdits) {
   {
     // A muted track no longer matches its copy track: 8 of 8 as if removed.
     auto song = Open(2, 1);
-    song->GetNewTracksAsList()[0]->SetSoloTrack(true);
+    song->GetTracks()[0]->SetMuted(true);
     std::vector<std::string> lines;
     EXPECT_EQ(Measure(&lines), 8);  // 0.15 x 0.5 x 100 = 7.5, to the even neighbour
     EXPECT_EQ(lines[0], "Track Items: 16; Track changes: 8");
@@ -558,11 +558,11 @@ TEST_F(VxChangeMeasure, TrackEdits) {
   {
     // Volume, modulation and expression count one each; a track added later counts 8 of 8.
     auto song = Open(2, 1);
-    song->GetNewTracksAsList()[0]->SetModulationVal(50);
-    song->GetNewTracksAsList()[0]->SetExpressionVal(20);
-    song->GetNewTracksAsList()[1]->SetStyleEquation(10);
+    song->GetTracks()[0]->SetVolume(50);
+    song->GetTracks()[0]->SetModulation(20);
+    song->GetTracks()[1]->SetExpression(10);
     AddTrack(*song, "New", 5);
-    song->GetNewTracksAsList().back()->SetNonceCode(-1);
+    song->GetTracks().back()->SetFirstNumber(-1);
     std::vector<std::string> lines;
     Measure(&lines);
     EXPECT_EQ(lines[0], "Track Items: 24; Track changes: 11");
@@ -576,10 +576,10 @@ TEST_F(VxChangeMeasure, FormEdits) {
     int result;
   };
   const std::vector<Case> cases = {
-      {[](VxTune& s) { s.MoveWaveRelease(s.GetArchitecture()[2]); }, "Part Items: 3; Part changes: 2", 10},
-      {[](VxTune& s) { s.SwapVariationTips(s.RemoveReverbComplete(s.GetModelListOrdered()[0])); },
+      {[](VxTune& s) { s.MoveFormSlotEarlier(s.GetForm()[2]); }, "Part Items: 3; Part changes: 2", 10},
+      {[](VxTune& s) { s.AppendFormSlot(s.MakeFormSlot(s.GetPartModels()[0])); },
        "Part Items: 4; Part changes: 1", 4},
-      {[](VxTune& s) { s.GetArchitecture().clear(); }, "Part Items: 3; Part changes: 1", 5},
+      {[](VxTune& s) { s.GetForm().clear(); }, "Part Items: 3; Part changes: 1", 5},
   };
   for (const Case& c : cases) {
     auto song = Open(2, 3);
@@ -594,7 +594,7 @@ TEST_F(VxChangeMeasure, FragmentEdits) {
   {
     // One of four placed passages with edited notes: 1 of 8, 12.5 to the even neighbour.
     auto song = Open(4, 1);
-    song->GetEventsAsGroup()[2]->GetClone()->CompleteLink4Task(true);
+    song->GetPassages()[2]->GetSourcePhrase()->SetEdited(true);
     std::vector<std::string> lines;
     EXPECT_EQ(Measure(&lines), 12);
     EXPECT_EQ(lines[2], "Fragment Items: 8; Fragment changes: 1");
@@ -604,33 +604,33 @@ TEST_F(VxChangeMeasure, FragmentEdits) {
     // Replaced phrases count 2 whatever the edit flag; 6 of 8 above 0.7 gives the weight 0.125.
     auto song = Open(4, 3);
     for (int i = 0; i < 3; ++i) {
-      song->GetEventsAsGroup()[static_cast<std::size_t>(i)]->GetClone()->SetMinified(true);
-      song->GetEventsAsGroup()[static_cast<std::size_t>(i)]->GetClone()->CompleteLink4Task(true);
+      song->GetPassages()[static_cast<std::size_t>(i)]->GetSourcePhrase()->SetReplaced(true);
+      song->GetPassages()[static_cast<std::size_t>(i)]->GetSourcePhrase()->SetEdited(true);
     }
-    song->MoveWaveRelease(song->GetArchitecture()[2]);
+    song->MoveFormSlotEarlier(song->GetForm()[2]);
     EXPECT_EQ(Measure(), 83);  // (0.125 x 2/3 + 0.75) x 100 = 83.33
   }
   {
     // Exactly 0.7 keeps the weight 0.15: 7 of 10.
     auto song = Open(5, 3);
-    for (int i = 0; i < 3; ++i) song->GetEventsAsGroup()[static_cast<std::size_t>(i)]->GetClone()->SetMinified(true);
-    song->GetEventsAsGroup()[3]->GetClone()->CompleteLink4Task(true);
-    song->MoveWaveRelease(song->GetArchitecture()[2]);
+    for (int i = 0; i < 3; ++i) song->GetPassages()[static_cast<std::size_t>(i)]->GetSourcePhrase()->SetReplaced(true);
+    song->GetPassages()[3]->GetSourcePhrase()->SetEdited(true);
+    song->MoveFormSlotEarlier(song->GetForm()[2]);
     EXPECT_EQ(Measure(), 80);  // (0.15 x 2/3 + 0.7) x 100
   }
   {
     // A renamed part model: all its placements count 2 of 2, and so does a changed variation.
     auto song = Open(2, 1);
-    song->GetModelListOrdered()[0]->SetSoloName("B");
+    song->GetPartModels()[0]->SetName("B");
     std::vector<std::string> lines;
     EXPECT_EQ(Measure(&lines), 100);
     EXPECT_EQ(lines[2], "Fragment Items: 4; Fragment changes: 4");
   }
   {
     auto song = Open(2, 1);
-    song->GetEventsAsGroup()[0]->SetLocationInfo1(VxJson{{"Type", VX_FRAGMENT_FROM_MELODY}, {"Offset", 5}});
-    song->GetEventsAsGroup()[1]->GetClone()->SetMinified(true);
-    song->GetEventsAsGroup()[1]->GetClone()->CompleteLink4Task(true);
+    song->GetPassages()[0]->SetParameters(VxJson{{"Type", VX_VARIATION_DOUBLE_VOICE}, {"Offset", 5}});
+    song->GetPassages()[1]->GetSourcePhrase()->SetReplaced(true);
+    song->GetPassages()[1]->GetSourcePhrase()->SetEdited(true);
     std::vector<std::string> lines;
     Measure(&lines);
     EXPECT_EQ(lines[2], "Fragment Items: 4; Fragment changes: 4");
@@ -639,15 +639,15 @@ TEST_F(VxChangeMeasure, FragmentEdits) {
 
 TEST_F(VxChangeMeasure, StagesWithoutItemsCountAsUnchanged) {
   // No form and no placement: part and fragment items are 0; the track stage alone decides.
-  auto song = VxMakeHandSong(*mEngine->GetUserDefinedInstr(), 1, 0);
-  song->GetModelListOrdered()[0]->GetAllSegments().clear();
+  auto song = VxMakeHandSong(*mEngine->GetInstrumentPacks(), 1, 0);
+  song->GetPartModels()[0]->GetPlacements().clear();
   ASSERT_EQ(VxOpenWithCopy(*mEngine, song, song->DeepCopy()), 0);
   std::vector<std::string> lines;
   EXPECT_EQ(Measure(&lines), 0);
   EXPECT_EQ(lines[1], "Part Items: 0; Part changes: 0");
   EXPECT_EQ(lines[2], "Fragment Items: 0; Fragment changes: 0");
   EXPECT_EQ(lines[4], "Part Percentage: 0.0");
-  song->GetNewTracksAsList()[0]->SetSoloTrack(true);
+  song->GetTracks()[0]->SetMuted(true);
   EXPECT_EQ(Measure(&lines), 15);  // 0.15 x 1.0 x 100
 }
 

@@ -71,11 +71,11 @@ VxEngineDataFolder::~VxEngineDataFolder() {
   fs::remove_all(mPath, ec);
 }
 
-VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServer) {
+VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig) {
   VxEngineSettings settings;
   settings.mAudioDriver = "";
   settings.mMidiInput = false;
-  settings.mServer = aServer;
+  settings.mServer = aServerConfig;
   return settings;
 }
 
@@ -103,13 +103,13 @@ VxServerLinkConfig VxDeadServerConfig() {
   return config;
 }
 
-std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const VxServerLinkConfig& aServer,
+std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const VxServerLinkConfig& aServerConfig,
                                         int* aResult) {
-  auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(aServer));
-  engine->GetUpdaterMgr()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
+  auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(aServerConfig));
+  engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
   VxEngine::PrepareDataFolder(aDataFolder);
-  engine->SetRemovalCacheDir(aDataFolder);
-  const int result = engine->TransferData();
+  engine->SetDataFolder(aDataFolder);
+  const int result = engine->PrepareManagers();
   if (aResult) *aResult = result;
   return engine;
 }
@@ -122,7 +122,7 @@ VxLogCapture::VxLogCapture() {
     std::lock_guard<std::mutex> lock(mLock);
     mLines.emplace_back(aLine);
   });
-  SetMIDIFromServerFunc([this](const std::string&, const std::string& aText, std::int64_t aCode,
+  SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
                                const std::string& aTag, const std::string&, std::int64_t) {
     std::lock_guard<std::mutex> lock(mLock);
     mReports.push_back({aText, aCode, aTag});
@@ -130,7 +130,7 @@ VxLogCapture::VxLogCapture() {
 }
 
 VxLogCapture::~VxLogCapture() {
-  SetMIDIFromServerFunc({});
+  SetMessageCallback({});
   ResetLogSeams();
   SetLogConsoleWriter([](std::string_view) {});
 }
@@ -317,23 +317,23 @@ VxJson VxScriptServer::LastData(const std::string& aPath) const {
 // Catalogue, songs and files
 
 void VxFillCatalogueSeeds(VxEngine& aEngine) {
-  const auto forge = aEngine.GetComposerInterface();
+  const auto forge = aEngine.GetCatalogueGenerator();
   VxJson seeds = VxJson::array();
   std::int64_t n = 0;
-  for (const VxAlbumPlanPtr& plan : forge->GetFreeSongsPack()) {
+  for (const VxAlbumPlanPtr& plan : forge->GetCatalogue()) {
     VxJson entry = VxJson::array();
-    for (std::size_t i = 0; i < plan->GetAllPans().size(); ++i) {
+    for (std::size_t i = 0; i < plan->GetPlannedTracks().size(); ++i) {
       entry.push_back(1000 + 37 * n + static_cast<std::int64_t>(i));
       entry.push_back(static_cast<std::int64_t>((n + i) % 12));
     }
     seeds.push_back(entry);
     ++n;
   }
-  if (forge->SetCompleteSequence(seeds) != 0) throw std::runtime_error("the catalogue takes no seeds");
+  if (forge->SetSeedsAndKeys(seeds) != 0) throw std::runtime_error("the catalogue takes no seeds");
 }
 
 VxJson VxFirstPackInstrument(const VxVoiceBanks& aBanks, int aNumber) {
-  const VxJson entries = aBanks.ListSongFragments(VxJson{{"path", VxJson::array({"*"})}});
+  const VxJson entries = aBanks.ListMatchingInstruments(VxJson{{"path", VxJson::array({"*"})}});
   if (!entries.is_array() || entries.size() <= static_cast<std::size_t>(aNumber)) {
     throw std::runtime_error("no pack instrument");
   }
@@ -342,32 +342,32 @@ VxJson VxFirstPackInstrument(const VxVoiceBanks& aBanks, int aNumber) {
 
 std::shared_ptr<VxTune> VxMakeHandSong(const VxVoiceBanks& aBanks, int aTracks, int aSlots) {
   auto song = std::make_shared<VxTune>();
-  song->SetTPQVal(120);
-  song->SetNameStr("Hand song");
+  song->SetTempo(120);
+  song->SetTitle("Hand song");
   std::vector<std::shared_ptr<VxPassage>> passages;
   for (int t = 0; t < aTracks; ++t) {
     auto lane = AddTrack(*song, "Track " + std::to_string(t), t, 100, 0, 127);
     auto instrument = std::make_shared<VxInstrumentRef>();
-    instrument->SetUserProfileInformation(VxFirstPackInstrument(aBanks, t));
-    lane->SetSynthSound(instrument);
+    instrument->SetFromPackEntry(VxFirstPackInstrument(aBanks, t));
+    lane->SetInstrumentRef(instrument);
     auto passage = AddPassage(*song, t, 1, 1, {{60 + t, 0, 500, 90}, {64 + t, 1000, 500, 90}, {67 + t, 2000, 1500, 90}});
-    passage->SetLocationInfo1(VxJson{{"Type", VX_FRAGMENT_NOTNEEDED}});
+    passage->SetParameters(VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}});
     passages.push_back(passage);
   }
-  auto part = song->CreateSongPartEvents(1, 1, "A");
-  for (const auto& passage : passages) song->AddRhythmSequence(part, passage);
+  auto part = song->CreatePartModel(1, 1, "A");
+  for (const auto& passage : passages) song->Place(part, passage);
   for (int s = 0; s < aSlots; ++s) {
-    auto slot = song->RemoveReverbComplete(part);
-    slot->SetExtendedNonceCode(s);
-    song->SwapVariationTips(slot);
+    auto slot = song->MakeFormSlot(part);
+    slot->SetOrderNumber(s);
+    song->AppendFormSlot(slot);
   }
   return song;
 }
 
 int VxOpenWithCopy(VxEngine& aEngine, const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy) {
-  const auto album = aEngine.GetSongInController();
-  if (album->AddSingleSection(aSong, aCopy) != 0) return -2;
-  return aEngine.ChooseSongPart(static_cast<std::int64_t>(album->GetAllPans().size()) - 1).first;
+  const auto album = aEngine.GetCurrentAlbum();
+  if (album->AddSong(aSong, aCopy) != 0) return -2;
+  return aEngine.OpenAlbumSong(static_cast<std::int64_t>(album->GetSongs().size()) - 1).first;
 }
 
 VxAudioFacts VxReadAudio(const std::string& aPath) {
@@ -406,5 +406,5 @@ std::string VxRunCommand(const std::string& aCommand, int* aStatus) {
 
 std::string VxAlbumSavedText(VxRecordSet& aAlbum) {
   VxSavePass pass;
-  return JsonSavedText(aAlbum.LoadObjSettings());
+  return JsonSavedText(aAlbum.SaveToMap());
 }

@@ -32,16 +32,16 @@ class VxEngineDataFolder {
 };
 
 // Settings of an engine for tests: no audio driver, no MIDI input, the given server.
-VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServer);
+VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig);
 // A server configuration whose address refuses every connection (a loopback port nobody listens on).
 VxServerLinkConfig VxDeadServerConfig();
 
 // An engine on a data folder, started as the program starts it (data folder prepared, folder set,
-// managers prepared) with an in-process secret store. aResult receives TransferData's result.
-std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const VxServerLinkConfig& aServer,
+// managers prepared) with an in-process secret store. aResult receives PrepareManagers's result.
+std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const VxServerLinkConfig& aServerConfig,
                                         int* aResult = nullptr);
 
-// Captures the log while it lives: console lines (print_ and friends) and error reports (print_error),
+// Captures the log while it lives: console lines (print_ and friends) and error reports (ReportError),
 // and restores the log afterwards.
 class VxLogCapture {
  public:
@@ -108,7 +108,7 @@ VxJson VxFirstPackInstrument(const VxVoiceBanks& aBanks, int aNumber = 0);
 std::shared_ptr<VxTune> VxMakeHandSong(const VxVoiceBanks& aBanks, int aTracks, int aSlots);
 
 // Puts aSong with aCopy into the engine's current album and opens it: the song becomes current with
-// aCopy as its copy. The result of ChooseSongPart.
+// aCopy as its copy. The result of OpenAlbumSong.
 int VxOpenWithCopy(VxEngine& aEngine, const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy);
 
 // The peak sample of an audio file (0..1) and its frame count; peak -1 when it cannot be read.

@@ -15,12 +15,12 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook02>("VxGenreBook02", VX_MUSICTYPE_TRIPHOUSE),
-      Case<VxGarageGenresHelper>("VxGarageGenresHelper", VX_MUSICTYPE_SALSA),
-      Case<VxSlowFastMed>("VxSlowFastMed", VX_MUSICTYPE_DHALL),
-      Case<VxS4FrequencyMod>("VxS4FrequencyMod", VX_MUSICTYPE_CALPS),
-      Case<VxSocaRhythmsHelper>("VxSocaRhythmsHelper", VX_MUSICTYPE_RHYTHMBLUES),
-      Case<VxSpatialAudioDef>("VxSpatialAudioDef", VX_MUSICTYPE_GLITCH),
+      Case<VxGenreBook02>("VxGenreBook02", VX_GENRE_LATIN),
+      Case<VxSocaStyle>("VxSocaStyle", VX_GENRE_SOCA),
+      Case<VxChutneyStyle>("VxChutneyStyle", VX_GENRE_CHUTNEY),
+      Case<VxCalypsoStyle>("VxCalypsoStyle", VX_GENRE_CALYPSO),
+      Case<VxSalsaStyle>("VxSalsaStyle", VX_GENRE_SALSA),
+      Case<VxMerengueStyle>("VxMerengueStyle", VX_GENRE_MERENGUE),
   };
   return styles;
 }
@@ -36,11 +36,11 @@ TEST(VxGenreBook02, TableSizes) {
   const Counts latin{4, 6, 5, 4, 8, 10, 23, 18, 4, 16, 91};
   const Counts soca{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};
   EXPECT_EQ(CountRows(*Built<VxGenreBook02>()), latin);
-  EXPECT_EQ(CountRows(*Built<VxGarageGenresHelper>()), soca);
-  EXPECT_EQ(CountRows(*Built<VxSlowFastMed>()), soca);
-  EXPECT_EQ(CountRows(*Built<VxS4FrequencyMod>()), latin);
-  EXPECT_EQ(CountRows(*Built<VxSocaRhythmsHelper>()), latin);
-  EXPECT_EQ(CountRows(*Built<VxSpatialAudioDef>()), latin);
+  EXPECT_EQ(CountRows(*Built<VxSocaStyle>()), soca);
+  EXPECT_EQ(CountRows(*Built<VxChutneyStyle>()), soca);
+  EXPECT_EQ(CountRows(*Built<VxCalypsoStyle>()), latin);
+  EXPECT_EQ(CountRows(*Built<VxSalsaStyle>()), latin);
+  EXPECT_EQ(CountRows(*Built<VxMerengueStyle>()), latin);
 }
 
 // Every style records the sixteen standard song-form options of the group.
@@ -51,13 +51,13 @@ TEST(VxGenreBook02, StandardSongFormOptions) {
     EXPECT_EQ(RowsOf(*kit, "option "), StandardOptionRows()) << style.mClass;
   }
   auto latin = Built<VxGenreBook02>();
-  EXPECT_EQ(latin->mSyStructure["parts"]["1"][1]["sections"],
+  EXPECT_EQ(latin->mStructure["parts"]["1"][1]["sections"],
             VxJson::parse(R"([["Intro1", "IntroRamp"], ["IntroBuildup1"]])"));
 }
 
 TEST(VxGenreBook02, LatinRecords) {
   auto latin = Built<VxGenreBook02>();
-  EXPECT_EQ(latin->GetPan().dump(), R"({"genre":42,"bpm":[70,75,80,80,85,85,90,90,95,95,95,100,100,100,105,105,)"
+  EXPECT_EQ(latin->GetSettings().dump(), R"({"genre":42,"bpm":[70,75,80,80,85,85,90,90,95,95,95,100,100,100,105,105,)"
                                     R"(105,110,110,115,115,120,125,130]})");
   EXPECT_EQ(RowsOf(*latin, "role "), (Rows{
       R"(role Lead [1]: Strings\Banjo\*; Strings\Guitar\12 String\*; Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; )"
@@ -103,28 +103,28 @@ TEST(VxGenreBook02, LatinRecords) {
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
   EXPECT_EQ(RowsOf(*latin, "line "), (Rows{"line Lead", "line Backing", "line Bass", "line Percussion"}));
-  EXPECT_EQ(latin->mCompelGroup, 1);
+  EXPECT_EQ(latin->mGroupCounter, 1);
 }
 
 // Soca and Chutney record one rule set; only the genre and the first entry of every genre list differ.
 TEST(VxGenreBook02, SocaAndChutneyDifferOnlyInTheirGenre) {
-  auto soca = Built<VxGarageGenresHelper>();
-  auto chutney = Built<VxSlowFastMed>();
-  EXPECT_EQ(soca->mEditSection["genre"], 60);
-  for (const auto& [name, model] : soca->mLocalSongs.items()) {
+  auto soca = Built<VxSocaStyle>();
+  auto chutney = Built<VxChutneyStyle>();
+  EXPECT_EQ(soca->mSettings["genre"], 60);
+  for (const auto& [name, model] : soca->mPhraseModels.items()) {
     EXPECT_EQ(model["filters"]["genre"], VxJson::parse("[60, 0]")) << name;
   }
   EXPECT_EQ(WithGenre(*chutney, 60, VxJson::parse("[60, 0]")), AllTables(*soca));
 
-  EXPECT_EQ(soca->mEditSection["bpm"],
+  EXPECT_EQ(soca->mSettings["bpm"],
             VxJson::parse("[100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130]"));
-  const VxJson& lead = soca->mGenreLoops["Lead"]["filters"]["path"];
+  const VxJson& lead = soca->mRoles["Lead"]["filters"]["path"];
   ASSERT_EQ(lead.size(), 21u);
   EXPECT_EQ(lead[14], "Synth\\Wave\\Saw\\Saw Wave 11");
   EXPECT_EQ(lead[15], "Synth\\Chiffer Lead\\Chiffer Lead 25");
   EXPECT_EQ(lead[20], "Wind\\Saxophone\\*");
-  EXPECT_EQ(soca->mGenreLoops["Pad"]["filters"]["path"].size(), 17u);
-  EXPECT_EQ(soca->mGenreLoops["Bass"]["filters"]["path"].back(), "Synth\\Synth Bass\\*");
+  EXPECT_EQ(soca->mRoles["Pad"]["filters"]["path"].size(), 17u);
+  EXPECT_EQ(soca->mRoles["Bass"]["filters"]["path"].back(), "Synth\\Synth Bass\\*");
   EXPECT_EQ(RowsOf(*soca, "model "), (Rows{
       R"(model Melody {"measures":[4,8,16],"genre":[60,0],"note_span":[3,127],"note_avg_len":[2,20]})",
       R"(model Pad {"measures":[8],"genre":[60,0],"note_density":[5,11]})",
@@ -143,11 +143,11 @@ TEST(VxGenreBook02, SocaAndChutneyDifferOnlyInTheirGenre) {
 
 // Calypso and Salsa record one rule set, which differs from Latin's in six places and nowhere else.
 TEST(VxGenreBook02, CalypsoAndSalsaAreLatinWithSixDifferences) {
-  auto calypso = Built<VxS4FrequencyMod>();
-  auto salsa = Built<VxSocaRhythmsHelper>();
+  auto calypso = Built<VxCalypsoStyle>();
+  auto salsa = Built<VxSalsaStyle>();
   EXPECT_EQ(WithGenre(*salsa, 7, VxJson::parse("[7, 42]")), AllTables(*calypso));
-  EXPECT_EQ(salsa->mEditSection["genre"], 59);
-  EXPECT_EQ(salsa->mLocalSongs["Melody"]["filters"]["genre"], VxJson::parse("[59, 42]"));
+  EXPECT_EQ(salsa->mSettings["genre"], 59);
+  EXPECT_EQ(salsa->mPhraseModels["Melody"]["filters"]["genre"], VxJson::parse("[59, 42]"));
 
   VxJson latin = AllTables(*Built<VxGenreBook02>());
   latin["settings"] = VxJson::parse(R"({"genre": 7, "bpm": [130, 135, 135, 140, 140, 145]})");
@@ -163,15 +163,15 @@ TEST(VxGenreBook02, CalypsoAndSalsaAreLatinWithSixDifferences) {
 
 // Merengue: Latin's tracks, slots, sections, lines and options with its own tempos, paths and models.
 TEST(VxGenreBook02, MerengueRecords) {
-  auto merengue = Built<VxSpatialAudioDef>();
+  auto merengue = Built<VxMerengueStyle>();
   auto latin = Built<VxGenreBook02>();
-  EXPECT_EQ(merengue->mEditSection["bpm"],
+  EXPECT_EQ(merengue->mSettings["bpm"],
             VxJson::parse("[120, 125, 130, 130, 135, 135, 140, 140, 140, 145, 145, 150, 150, 155, 160]"));
   EXPECT_EQ(RowsOf(*merengue, "role ")[0],
             R"(role Lead [1]: Strings\Banjo\*; Strings\Guitar\12 String\*; Strings\Guitar\Nylon\*; )"
             R"(Strings\Guitar\Steel\*; Wind\Brass\*; Synth\Synth Brass\*; Wind\Trumpet\*)");
   EXPECT_EQ(RowsOf(*merengue, "role ")[1], R"(role Backing [1]: Strings\Piano\*; Wind\Brass\*; Wind\Trombone\*; Wind\Tuba\*)");
-  EXPECT_EQ(merengue->mGenreLoops["Bass"], latin->mGenreLoops["Bass"]);
+  EXPECT_EQ(merengue->mRoles["Bass"], latin->mRoles["Bass"]);
   EXPECT_EQ(RowsOf(*merengue, "model "), (Rows{
       R"(model Melody {"measures":[4,8,16],"genre":[44,59],"note_span":[3,127],"note_range":[50,108],)"
       R"("note_avg_len":[1,15]})",
@@ -180,9 +180,9 @@ TEST(VxGenreBook02, MerengueRecords) {
       R"(model BassIntro {"measures":[2,4,6,8],"genre":[44,59],"instrument":[3]})",
       R"(model Percussion {"measures":[2,4,8],"genre":[44,59],"instrument":[9]})",
   }));
-  EXPECT_EQ(merengue->mTrInstruments, latin->mTrInstruments);
-  EXPECT_EQ(merengue->mSongEventsList, latin->mSongEventsList);
-  EXPECT_EQ(merengue->mSyStructure, latin->mSyStructure);
+  EXPECT_EQ(merengue->mTracks, latin->mTracks);
+  EXPECT_EQ(merengue->mSections, latin->mSections);
+  EXPECT_EQ(merengue->mStructure, latin->mStructure);
 }
 
 TEST(VxGenreBook02, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }

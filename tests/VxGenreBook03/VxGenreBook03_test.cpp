@@ -17,11 +17,11 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook03>("VxGenreBook03", VX_MUSICTYPE_INDUSTRIAL),
-      Case<VxSynthPianoHelper>("VxSynthPianoHelper", VX_MUSICTYPE_PUNK),
-      Case<VxMatterFilter>("VxMatterFilter", VX_MUSICTYPE_JAPAN),
-      Case<VxScheduleTime>("VxScheduleTime", VX_MUSICTYPE_FOLK),
-      Case<VxTrapHipHopHelper>("VxTrapHipHopHelper", VX_MUSICTYPE_ROCK),
+      Case<VxGenreBook03>("VxGenreBook03", VX_GENRE_JAZZ),
+      Case<VxRnBStyle>("VxRnBStyle", VX_GENRE_RNB),
+      Case<VxBluesStyle>("VxBluesStyle", VX_GENRE_BLUES),
+      Case<VxFunkStyle>("VxFunkStyle", VX_GENRE_FUNK),
+      Case<VxSoulStyle>("VxSoulStyle", VX_GENRE_SOUL),
   };
   return styles;
 }
@@ -37,15 +37,15 @@ TEST(VxGenreBook03, TableSizes) {
   const Counts jazz{4, 6, 5, 5, 10, 10, 26, 21, 5, 16, 98};
   const Counts rnb{5, 6, 6, 5, 10, 10, 27, 22, 5, 16, 103};
   EXPECT_EQ(CountRows(*Built<VxGenreBook03>()), jazz);
-  EXPECT_EQ(CountRows(*Built<VxSynthPianoHelper>()), rnb);
-  EXPECT_EQ(CountRows(*Built<VxMatterFilter>()), jazz);
-  EXPECT_EQ(CountRows(*Built<VxScheduleTime>()), (Counts{5, 6, 6, 6, 11, 12, 34, 29, 6, 16, 115}));
-  EXPECT_EQ(CountRows(*Built<VxTrapHipHopHelper>()), rnb);
+  EXPECT_EQ(CountRows(*Built<VxRnBStyle>()), rnb);
+  EXPECT_EQ(CountRows(*Built<VxBluesStyle>()), jazz);
+  EXPECT_EQ(CountRows(*Built<VxFunkStyle>()), (Counts{5, 6, 6, 6, 11, 12, 34, 29, 6, 16, 115}));
+  EXPECT_EQ(CountRows(*Built<VxSoulStyle>()), rnb);
 }
 
 TEST(VxGenreBook03, JazzRecords) {
   auto jazz = Built<VxGenreBook03>();
-  EXPECT_EQ(jazz->GetPan().dump(),
+  EXPECT_EQ(jazz->GetSettings().dump(),
             R"({"genre":39,"bpm":[110,115,118,120,120,120,122,122,122,125,125,125,126,128,128,130]})");
   EXPECT_EQ(RowsOf(*jazz, "role "), (Rows{
       R"(role Lead [1]: Strings\Piano\Flat Piano; Strings\Piano\FM Piano; Strings\Piano\WW Piano; )"
@@ -104,9 +104,9 @@ TEST(VxGenreBook03, JazzRecords) {
 
 // Blues takes Jazz's models (but the genre), tracks, slots, sections, lines and options.
 TEST(VxGenreBook03, BluesIsJazzWithOwnGenreTemposAndPaths) {
-  auto blues = Built<VxMatterFilter>();
+  auto blues = Built<VxBluesStyle>();
   auto jazz = Built<VxGenreBook03>();
-  EXPECT_EQ(blues->mEditSection["bpm"], VxJson::parse("[40, 45, 50, 55, 60, 60, 65, 65, 70, 70, 70, 75, 75, 75, 75, "
+  EXPECT_EQ(blues->mSettings["bpm"], VxJson::parse("[40, 45, 50, 55, 60, 60, 65, 65, 70, 70, 70, 75, 75, 75, 75, "
                                                       "80, 80, 80, 85, 85, 85, 90, 90, 95, 100, 105]"));
   EXPECT_EQ(RowsOf(*blues, "role ")[0],
             R"(role Lead [1]: Strings\Piano\Flat Piano; Strings\Piano\FM Piano; Strings\Piano\WW Piano; )"
@@ -117,16 +117,16 @@ TEST(VxGenreBook03, BluesIsJazzWithOwnGenreTemposAndPaths) {
   EXPECT_EQ(RowsOf(*blues, "role ")[1], R"(role Backing [1]: Strings\Pizzicato\*)");
 
   VxJson expected = AllTables(*jazz);
-  expected["settings"] = blues->mEditSection;
-  expected["roles"]["Lead"] = blues->mGenreLoops["Lead"];
-  expected["roles"]["Backing"] = blues->mGenreLoops["Backing"];
+  expected["settings"] = blues->mSettings;
+  expected["roles"]["Lead"] = blues->mRoles["Lead"];
+  expected["roles"]["Backing"] = blues->mRoles["Backing"];
   for (auto& model : expected["models"]) model["filters"]["genre"] = VxJson::array({5});
   EXPECT_EQ(AllTables(*blues), expected);
 }
 
 TEST(VxGenreBook03, RnbRecords) {
-  auto rnb = Built<VxSynthPianoHelper>();
-  EXPECT_EQ(rnb->mEditSection["bpm"], VxJson::parse("[75, 80, 85, 90, 92, 95, 97, 100, 100, 102, 105, 105, 105, "
+  auto rnb = Built<VxRnBStyle>();
+  EXPECT_EQ(rnb->mSettings["bpm"], VxJson::parse("[75, 80, 85, 90, 92, 95, 97, 100, 100, 102, 105, 105, 105, "
                                                     "110, 110, 112, 115, 115, 120, 125, 128]"));
   EXPECT_EQ(RowsOf(*rnb, "role "), (Rows{
       R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Guitar\Electric\Clean\*; )"
@@ -152,8 +152,8 @@ TEST(VxGenreBook03, RnbRecords) {
 }
 
 TEST(VxGenreBook03, FunkRecords) {
-  auto funk = Built<VxScheduleTime>();
-  EXPECT_EQ(funk->GetPan().dump(), R"({"genre":27,"bpm":[90,95,100,100,105,105,110,110,115]})");
+  auto funk = Built<VxFunkStyle>();
+  EXPECT_EQ(funk->GetSettings().dump(), R"({"genre":27,"bpm":[90,95,100,100,105,105,110,110,115]})");
   EXPECT_EQ(RowsOf(*funk, "role "), (Rows{
       R"(role Lead [1]: Strings\Piano\Flat Piano; Strings\Piano\FM Piano; Strings\Piano\WW Piano; )"
       R"(Strings\Piano\DX7 Piano 1; Strings\Piano\Jazz Piano; Strings\Piano\Piano 1; Strings\Piano\Electric\*; )"
@@ -216,14 +216,14 @@ TEST(VxGenreBook03, FunkRecords) {
   options[0] = "option 1: Intro1 | IntroPad | IntroRamp | IntroRampPad";
   options[1] = "option 1: Intro1 | IntroPad | IntroRamp | IntroRampPad > IntroBuildup1";
   EXPECT_EQ(RowsOf(*funk, "option "), options);
-  EXPECT_EQ(funk->mSyStructure["parts"]["1"][1]["sections"],
+  EXPECT_EQ(funk->mStructure["parts"]["1"][1]["sections"],
             VxJson::parse(R"([["Intro1", "IntroPad", "IntroRamp", "IntroRampPad"], ["IntroBuildup1"]])"));
 }
 
 TEST(VxGenreBook03, SoulRecords) {
-  auto soul = Built<VxTrapHipHopHelper>();
-  auto rnb = Built<VxSynthPianoHelper>();
-  EXPECT_EQ(soul->mEditSection["bpm"], VxJson::parse("[70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, "
+  auto soul = Built<VxSoulStyle>();
+  auto rnb = Built<VxRnBStyle>();
+  EXPECT_EQ(soul->mSettings["bpm"], VxJson::parse("[70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, "
                                                      "105, 105, 105, 110, 110, 115, 115, 120, 125]"));
   EXPECT_EQ(RowsOf(*soul, "role ")[0],
             R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Banjo\*; Strings\Guitar\12 String\*; )"
@@ -232,7 +232,7 @@ TEST(VxGenreBook03, SoulRecords) {
             R"(Synth\Synth Lead\*; Wind\Flute\Flute 10; Wind\Organ\+; Wind\Organ\Hammond\*; )"
             R"(Wind\Organ\Percursive Organ\*)");
   // Every role's paths stand in ascending character order.
-  for (const auto& [name, role] : soul->mGenreLoops.items()) {
+  for (const auto& [name, role] : soul->mRoles.items()) {
     const auto paths = role["filters"]["path"].get<std::vector<std::string>>();
     EXPECT_TRUE(std::is_sorted(paths.begin(), paths.end())) << name;
   }

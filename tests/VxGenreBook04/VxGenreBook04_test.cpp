@@ -15,10 +15,10 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook04>("VxGenreBook04", VX_MUSICTYPE_EDM),
-      Case<VxTestBenchUserMode>("VxTestBenchUserMode", VX_MUSICTYPE_HOUSE),
-      Case<VxTrackViewHolder>("VxTrackViewHolder", VX_MUSICTYPE_HHOP),
-      Case<VxBlueModeTheme>("VxBlueModeTheme", VX_MUSICTYPE_NOISY),
+      Case<VxGenreBook04>("VxGenreBook04", VX_GENRE_EXPERIMENTAL),
+      Case<VxElectronicStyle>("VxElectronicStyle", VX_GENRE_ELECTRONIC),
+      Case<VxIndustrialStyle>("VxIndustrialStyle", VX_GENRE_INDUSTRIAL),
+      Case<VxNoiseStyle>("VxNoiseStyle", VX_GENRE_NOISE),
   };
   return styles;
 }
@@ -33,27 +33,27 @@ TEST(VxGenreBook04, TableSizes) {
   //                                            roles types models tracks slots sections placements filled lines
   //                                            options calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook04>()), (Counts{6, 6, 7, 6, 11, 13, 38, 31, 6, 27, 135}));
-  EXPECT_EQ(CountRows(*Built<VxTestBenchUserMode>()), (Counts{5, 6, 5, 6, 13, 10, 34, 31, 6, 16, 114}));
-  EXPECT_EQ(CountRows(*Built<VxTrackViewHolder>()), (Counts{5, 6, 6, 6, 10, 12, 31, 26, 6, 17, 112}));
-  EXPECT_EQ(CountRows(*Built<VxBlueModeTheme>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96}));
+  EXPECT_EQ(CountRows(*Built<VxElectronicStyle>()), (Counts{5, 6, 5, 6, 13, 10, 34, 31, 6, 16, 114}));
+  EXPECT_EQ(CountRows(*Built<VxIndustrialStyle>()), (Counts{5, 6, 6, 6, 10, 12, 31, 26, 6, 17, 112}));
+  EXPECT_EQ(CountRows(*Built<VxNoiseStyle>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96}));
 }
 
 TEST(VxGenreBook04, ExperimentalRecords) {
   auto experimental = Built<VxGenreBook04>();
-  EXPECT_EQ(experimental->mEditSection["bpm"],
+  EXPECT_EQ(experimental->mSettings["bpm"],
             VxJson::parse("[50, 55, 60, 65, 70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, 105, 105, 105, "
                           "110, 110, 115, 115, 120, 120, 120, 125, 125, 125, 130, 130, 135, 135, 140, 145, 150, 155, "
                           "160, 165, 170]"));
-  EXPECT_EQ(Keys(experimental->mGenreLoops),
+  EXPECT_EQ(Keys(experimental->mRoles),
             (Rows{"Lead", "Backing", "StringSection", "Effect", "Bass", "Percussion"}));
-  const VxJson& lead = experimental->mGenreLoops["Lead"]["filters"]["path"];
+  const VxJson& lead = experimental->mRoles["Lead"]["filters"]["path"];
   ASSERT_EQ(lead.size(), 28u);
   EXPECT_EQ(lead[15], "Synth\\Wave\\+");
   EXPECT_EQ(lead[18], "Wind\\Accordion\\*");
   EXPECT_EQ(lead[20], "Wind\\Basson\\*");
   EXPECT_EQ(lead[21], "Wind\\Accordion\\*");
   EXPECT_EQ(lead[27], "Wind\\Shehnai\\*");
-  EXPECT_EQ(experimental->mGenreLoops["Backing"]["filters"]["path"].size(), 24u);
+  EXPECT_EQ(experimental->mRoles["Backing"]["filters"]["path"].size(), 24u);
   EXPECT_EQ(RowsOf(*experimental, "role ")[2],
             R"(role StringSection [1]: Synth\Atmosphere\*; Synth\Pad\*; Strings\Cello\*; Strings\Contrabass\*; )"
             R"(Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*; Strings\Viola\*; )"
@@ -130,8 +130,8 @@ TEST(VxGenreBook04, ExperimentalRecords) {
 }
 
 TEST(VxGenreBook04, ElectronicRecords) {
-  auto electronic = Built<VxTestBenchUserMode>();
-  EXPECT_EQ(electronic->GetPan().dump(), R"({"genre":24,"bpm":[80,85,90,95,100,100,105,110,115,118,120,120,125,)"
+  auto electronic = Built<VxElectronicStyle>();
+  EXPECT_EQ(electronic->GetSettings().dump(), R"({"genre":24,"bpm":[80,85,90,95,100,100,105,110,115,118,120,120,125,)"
                                          R"(128,128,130,135,140,145,150]})");
   EXPECT_EQ(RowsOf(*electronic, "role "), (Rows{
       R"(role Lead [1]: Synth\Bass & Lead\*; Synth\Flute\*; Synth\Poly Synth\*; Synth\Synth Calliope\*; )"
@@ -200,16 +200,16 @@ TEST(VxGenreBook04, ElectronicRecords) {
   }));
   EXPECT_EQ(RowsOf(*electronic, "line "), (Rows{"line MelodyA", "line MelodyB", "line Pad Pad X", "line Bass", "line PercussionA", "line PercussionB"}));
   EXPECT_EQ(RowsOf(*electronic, "option "), StandardOptionRows());
-  EXPECT_EQ(electronic->mCompelGroup, 0);
+  EXPECT_EQ(electronic->mGroupCounter, 0);
 }
 
 TEST(VxGenreBook04, IndustrialRecords) {
-  auto industrial = Built<VxTrackViewHolder>();
-  EXPECT_EQ(industrial->GetPan().dump(), R"({"genre":38,"bpm":[140,145,150,155,160,160,165,165,170,175,180]})");
+  auto industrial = Built<VxIndustrialStyle>();
+  EXPECT_EQ(industrial->GetSettings().dump(), R"({"genre":38,"bpm":[140,145,150,155,160,160,165,165,170,175,180]})");
   EXPECT_EQ(RowsOf(*industrial, "role ")[0],
             R"(role Lead [1]: Strings\Guitar\Electric\Distortion\*; Strings\Guitar\Electric\Feedback\*; )"
             R"(Strings\Guitar\Electric\Overdriven\*; Strings\Guitar\Electric\Harmonics\*)");
-  EXPECT_EQ(industrial->mGenreLoops["Backing"]["filters"]["path"][6], "Synth\\+");
+  EXPECT_EQ(industrial->mRoles["Backing"]["filters"]["path"][6], "Synth\\+");
   EXPECT_EQ(RowsOf(*industrial, "role ")[2], R"(role Effect [3]: Effects\Abstract\*; Effects\Music\Scratch\*)");
   EXPECT_EQ(RowsOf(*industrial, "role ")[3],
             R"(role Bass [1]: Strings\Guitar\Acoustic Bass\*; Strings\Contrabass\*; Strings\Guitar\Electric\Bass\*; )"
@@ -225,7 +225,7 @@ TEST(VxGenreBook04, IndustrialRecords) {
   EXPECT_EQ(tracks[1], R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, VelocityRamp] keys 36..95)");
   EXPECT_EQ(tracks[8], R"(track Effect "Effect" kind 4 group 0 volume 70/0/100 role Effect)");
   EXPECT_EQ(tracks[9], R"(  slot Effect/Effect1 "Effect 1" from Effect [Original, RandomOffset] keys 36..95)");
-  EXPECT_EQ(Keys(industrial->mSongEventsList),
+  EXPECT_EQ(Keys(industrial->mSections),
             (Rows{"Intro1", "IntroBacking", "IntroRamp", "IntroRamp2", "IntroBuildup1", "Verse1", "Verse2", "Chorus1",
                   "Chorus2", "Bridge", "Outro1", "Outro2"}));
   EXPECT_EQ(RowsOf(*industrial, "section ")[3], R"(section IntroRamp2 "Intro" 10: MelodyA1 VelocityRamp fill; )"
@@ -255,19 +255,19 @@ TEST(VxGenreBook04, IndustrialRecords) {
 }
 
 TEST(VxGenreBook04, NoiseRecords) {
-  auto noise = Built<VxBlueModeTheme>();
-  EXPECT_EQ(noise->GetPan().dump(),
+  auto noise = Built<VxNoiseStyle>();
+  EXPECT_EQ(noise->GetSettings().dump(),
             R"({"genre":47,"bpm":[100,105,110,110,114,115,115,120,120,120,120,122,125,125,125,130]})");
-  const VxJson& lead = noise->mGenreLoops["Lead"]["filters"]["path"];
+  const VxJson& lead = noise->mRoles["Lead"]["filters"]["path"];
   ASSERT_EQ(lead.size(), 21u);
   EXPECT_EQ(lead[14], "Synth\\Wave\\Saw\\Saw Wave 11");
   EXPECT_EQ(lead[15], "Synth\\Chiffer Lead\\Chiffer Lead 25");
   EXPECT_EQ(lead[17], "Wind\\Organ\\+");
-  const VxJson& pad = noise->mGenreLoops["Pad"]["filters"]["path"];
+  const VxJson& pad = noise->mRoles["Pad"]["filters"]["path"];
   ASSERT_EQ(pad.size(), 17u);
   EXPECT_EQ(pad[14], "Wind\\Voice\\Solo Vox\\*");
   EXPECT_EQ(pad[15], "Synth\\Synth Vox\\*");
-  EXPECT_EQ(noise->mGenreLoops["Bass"]["filters"]["path"].size(), 7u);
+  EXPECT_EQ(noise->mRoles["Bass"]["filters"]["path"].size(), 7u);
   EXPECT_EQ(RowsOf(*noise, "model "), (Rows{
       R"(model Melody {"measures":[4,8,16],"genre":[47,0],"note_span":[3,127],"note_avg_len":[2,20]})",
       R"(model Pad {"measures":[8],"genre":[47,0],"note_density":[5,11]})",

@@ -16,10 +16,10 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook05>("VxGenreBook05", VX_MUSICTYPE_TECHNO, "VxGenreBook05"),
-      Case<VxHaloNormalLists>("VxHaloNormalLists", VX_MUSICTYPE_GAMING, "VxGenreBook05"),
-      Case<VxHarmonizerGrav>("VxHarmonizerGrav", VX_MUSICTYPE_DANCE, "VxGenreBook05"),
-      Case<VxSongViewHolder>("VxSongViewHolder", VX_MUSICTYPE_LOFI, "VxGenreBook05"),
+      Case<VxGenreBook05>("VxGenreBook05", VX_GENRE_WORSHIP, "VxGenreBook05"),
+      Case<VxGospelStyle>("VxGospelStyle", VX_GENRE_GOSPEL, "VxGenreBook05"),
+      Case<VxChristianStyle>("VxChristianStyle", VX_GENRE_CHRISTIAN, "VxGenreBook05"),
+      Case<VxJewishStyle>("VxJewishStyle", VX_GENRE_JEWISH, "VxGenreBook05"),
   };
   return styles;
 }
@@ -194,41 +194,41 @@ TEST(VxGenreBook05, TableSizes) {
   const Counts gospel{4, 6, 5, 5, 10, 12, 29, 22, 5, 17, 104};
   const Counts jewish{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};
   EXPECT_EQ(CountRows(*Built<VxGenreBook05>()), worship);
-  EXPECT_EQ(CountRows(*Built<VxHaloNormalLists>()), gospel);
-  EXPECT_EQ(CountRows(*Built<VxHarmonizerGrav>()), worship);
-  EXPECT_EQ(CountRows(*Built<VxSongViewHolder>()), jewish);
+  EXPECT_EQ(CountRows(*Built<VxGospelStyle>()), gospel);
+  EXPECT_EQ(CountRows(*Built<VxChristianStyle>()), worship);
+  EXPECT_EQ(CountRows(*Built<VxJewishStyle>()), jewish);
 }
 
 TEST(VxGenreBook05, WorshipRecordsItsTables) {
   auto worship = Built<VxGenreBook05>();
   ExpectRows(*worship, kWorship);
   // The repeated group-1 option is stored as a second option of its own.
-  EXPECT_EQ(worship->mSyStructure["parts"]["1"][3], VxJson::parse(R"({"selected": false, "sections": [["IntroBuildup1"]]})"));
-  EXPECT_EQ(worship->ClipSourceMedium("VelocityRamp"), "Original");
-  EXPECT_EQ(worship->ClipSourceMedium("Original"), "");
+  EXPECT_EQ(worship->mStructure["parts"]["1"][3], VxJson::parse(R"({"selected": false, "sections": [["IntroBuildup1"]]})"));
+  EXPECT_EQ(worship->GetBaseType("VelocityRamp"), "Original");
+  EXPECT_EQ(worship->GetBaseType("Original"), "");
 }
 
-TEST(VxGenreBook05, JewishRecordsItsTables) { ExpectRows(*Built<VxSongViewHolder>(), kJewish); }
+TEST(VxGenreBook05, JewishRecordsItsTables) { ExpectRows(*Built<VxJewishStyle>(), kJewish); }
 
 // Christian's tables equal Worship's but for the genre and the order of the two genres of every model.
 TEST(VxGenreBook05, ChristianIsWorshipUnderItsOwnGenre) {
   auto expected = Built<VxGenreBook05>();
-  SetGenre(*expected, VX_MUSICTYPE_DANCE, VxJson::array({11, 69}));
-  EXPECT_EQ(AllTables(*Built<VxHarmonizerGrav>()), AllTables(*expected));
+  SetGenre(*expected, VX_GENRE_CHRISTIAN, VxJson::array({11, 69}));
+  EXPECT_EQ(AllTables(*Built<VxChristianStyle>()), AllTables(*expected));
 }
 
 // Gospel's tables equal Worship's with exactly the stated differences.
 TEST(VxGenreBook05, GospelIsWorshipWithItsDifferences) {
-  auto gospel = Built<VxHaloNormalLists>();
+  auto gospel = Built<VxGospelStyle>();
   auto expected = Built<VxGenreBook05>();
-  SetGenre(*expected, VX_MUSICTYPE_GAMING, VxJson::array({32, 11, 69}));
-  expected->mGenreLoops["Lead"]["filters"]["path"] =
+  SetGenre(*expected, VX_GENRE_GOSPEL, VxJson::array({32, 11, 69}));
+  expected->mRoles["Lead"]["filters"]["path"] =
       VxJson::array({R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Piano\*)"});
-  expected->mGenreLoops["Backing"]["filters"]["path"] = VxJson::array(
+  expected->mRoles["Backing"]["filters"]["path"] = VxJson::array(
       {R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Acoustic Guitar\*)", R"(Strings\Guitar\Nylon\*)",
        R"(Strings\Guitar\Steel\*)", R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Flute\+)",
        R"(Wind\Whistle\*)"});
-  VxJson& sections = expected->mSongEventsList;
+  VxJson& sections = expected->mSections;
   InsertBefore(sections, "IntroRamp", "IntroBacking", VxJson::parse(R"(
       {"selected": false, "label": "Intro", "type": 10, "model": 0, "fragments": [
         {"selected": false, "name": "Backing1", "variation": "Original", "fill": true},
@@ -237,14 +237,14 @@ TEST(VxGenreBook05, GospelIsWorshipWithItsDifferences) {
       {"selected": false, "label": "Intro", "type": 10, "model": 0, "fragments": [
         {"selected": false, "name": "Backing1", "variation": "Original", "fill": false},
         {"selected": false, "name": "BassIntro", "variation": "VelocityRamp", "fill": false}]})"));
-  expected->mSyStructure["tracks"][2] = VxJson::array({"Backing"});
-  expected->mSyStructure["parts"]["1"] = VxJson::parse(R"([
+  expected->mStructure["tracks"][2] = VxJson::array({"Backing"});
+  expected->mStructure["parts"]["1"] = VxJson::parse(R"([
       {"selected": false, "sections": [["Intro1", "IntroRamp", "IntroBacking", "IntroBackingRamp"]]},
       {"selected": false, "sections": [["Intro1", "IntroRamp", "IntroBacking", "IntroBackingRamp"], ["IntroBuildup1"]]},
       {"selected": false, "sections": [["IntroBuildup1"]]},
       {"selected": false, "sections": [["IntroBuildup1"]]}])");
   EXPECT_EQ(AllTables(*gospel), AllTables(*expected));
-  EXPECT_EQ(Keys(gospel->mSongEventsList),
+  EXPECT_EQ(Keys(gospel->mSections),
             (std::vector<std::string>{"Intro1", "IntroBacking", "IntroRamp", "IntroBackingRamp", "IntroBuildup1",
                                       "Verse1", "Verse2", "Chorus1", "Chorus2", "Bridge", "Outro1", "Outro2"}));
 }

@@ -1,5 +1,5 @@
 // The four styles of VxGenreBook06: each builds once without error and records exactly its tables,
-// which are those of Jewish (VxSongViewHolder) with the stated differences; the factory gives each for
+// which are those of Jewish (VxJewishStyle) with the stated differences; the factory gives each for
 // its genre.
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook06>("VxGenreBook06", VX_MUSICTYPE_HARDMETAL, "VxGenreBook06"),
-      Case<VxAlbumListingHelper>("VxAlbumListingHelper", VX_MUSICTYPE_WESTCOAST, "VxGenreBook06"),
-      Case<VxOperateBright>("VxOperateBright", VX_MUSICTYPE_FUTUREP, "VxGenreBook06"),
-      Case<VxCurrentIdentMod>("VxCurrentIdentMod", VX_MUSICTYPE_REDBL, "VxGenreBook06"),
+      Case<VxGenreBook06>("VxGenreBook06", VX_GENRE_HIP_HOP, "VxGenreBook06"),
+      Case<VxTrapStyle>("VxTrapStyle", VX_GENRE_TRAP, "VxGenreBook06"),
+      Case<VxGlitchHopStyle>("VxGlitchHopStyle", VX_GENRE_GLITCH_HOP, "VxGenreBook06"),
+      Case<VxBreakbeatStyle>("VxBreakbeatStyle", VX_GENRE_BREAKBEAT, "VxGenreBook06"),
   };
   return styles;
 }
@@ -166,34 +166,34 @@ TEST(VxGenreBook06, TableSizes) {
   const Counts pad{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};
   const Counts breakbeat{4, 6, 5, 5, 9, 12, 29, 24, 5, 17, 103};
   EXPECT_EQ(CountRows(*Built<VxGenreBook06>()), pad);
-  EXPECT_EQ(CountRows(*Built<VxAlbumListingHelper>()), pad);
-  EXPECT_EQ(CountRows(*Built<VxOperateBright>()), pad);
-  EXPECT_EQ(CountRows(*Built<VxCurrentIdentMod>()), breakbeat);
+  EXPECT_EQ(CountRows(*Built<VxTrapStyle>()), pad);
+  EXPECT_EQ(CountRows(*Built<VxGlitchHopStyle>()), pad);
+  EXPECT_EQ(CountRows(*Built<VxBreakbeatStyle>()), breakbeat);
 }
 
 TEST(VxGenreBook06, BreakbeatRecordsItsTables) {
-  auto breakbeat = Built<VxCurrentIdentMod>();
+  auto breakbeat = Built<VxBreakbeatStyle>();
   ExpectRows(*breakbeat, kBreakbeat);
-  EXPECT_EQ(breakbeat->mSyStructure["parts"]["1"][1]["sections"],
+  EXPECT_EQ(breakbeat->mStructure["parts"]["1"][1]["sections"],
             VxJson::parse(R"([["Intro1", "IntroRamp", "IntroPad"], ["IntroBuildup1"]])"));
 }
 
 // Hip Hop and Trap: their own tempos, shorter path lists and models searching the own genre alone;
 // variation types, tracks, sections, lines and options are Jewish's.
 TEST(VxGenreBook06, HipHopAndTrapAreJewishWithTheirMaterial) {
-  auto jewish = Built<VxSongViewHolder>();
+  auto jewish = Built<VxJewishStyle>();
   const Rows jewishLayout = RowsBetween(AllRows(*jewish), "type ");
   struct Row {
     std::shared_ptr<VxRuleKit> mKit;
     const Rows& mMaterial;
     int mGenre;
   };
-  for (const Row& row : {Row{Built<VxGenreBook06>(), kHipHopMaterial, VX_MUSICTYPE_HARDMETAL},
-                         Row{Built<VxAlbumListingHelper>(), kTrapMaterial, VX_MUSICTYPE_WESTCOAST}}) {
+  for (const Row& row : {Row{Built<VxGenreBook06>(), kHipHopMaterial, VX_GENRE_HIP_HOP},
+                         Row{Built<VxTrapStyle>(), kTrapMaterial, VX_GENRE_TRAP}}) {
     SCOPED_TRACE(row.mGenre);
     const Rows rows = AllRows(*row.mKit);
     EXPECT_EQ(RowsBetween(rows, "genre ", "type "), row.mMaterial);
-    EXPECT_EQ(row.mKit->mLocalSongs, PadModels(VxJson::array({row.mGenre})));
+    EXPECT_EQ(row.mKit->mPhraseModels, PadModels(VxJson::array({row.mGenre})));
     // Everything from the variation types on but the models is Jewish's.
     auto withoutModels = [](Rows aRows) {
       std::erase_if(aRows, [](const std::string& aRow) { return aRow.starts_with("model "); });
@@ -206,25 +206,25 @@ TEST(VxGenreBook06, HipHopAndTrapAreJewishWithTheirMaterial) {
 // Glitch Hop's tables equal Jewish's but for the genre, the first genre of every model and the
 // percussion model's note_includes.
 TEST(VxGenreBook06, GlitchHopIsJewishUnderItsOwnGenre) {
-  auto expected = Built<VxSongViewHolder>();
-  expected->mEditSection["genre"] = VX_MUSICTYPE_FUTUREP;
-  expected->mLocalSongs = PadModels(VxJson::array({31, 0}));
-  EXPECT_EQ(AllTables(*Built<VxOperateBright>()), AllTables(*expected));
+  auto expected = Built<VxJewishStyle>();
+  expected->mSettings["genre"] = VX_GENRE_GLITCH_HOP;
+  expected->mPhraseModels = PadModels(VxJson::array({31, 0}));
+  EXPECT_EQ(AllTables(*Built<VxGlitchHopStyle>()), AllTables(*expected));
 }
 
 // Breakbeat against Jewish: the tracks and slots, the arrangement lines, the ten sections of Jewish and
 // the options of the groups 2 to 6 are unchanged.
 TEST(VxGenreBook06, BreakbeatKeepsJewishLayout) {
-  auto jewish = Built<VxSongViewHolder>();
-  auto breakbeat = Built<VxCurrentIdentMod>();
-  EXPECT_EQ(breakbeat->mTrInstruments, jewish->mTrInstruments);
-  EXPECT_EQ(breakbeat->mBlankStrip, jewish->mBlankStrip);
-  EXPECT_EQ(breakbeat->mSyStructure["tracks"], jewish->mSyStructure["tracks"]);
-  for (const auto& [name, section] : jewish->mSongEventsList.items()) {
-    EXPECT_EQ(breakbeat->mSongEventsList[name], section) << name;
+  auto jewish = Built<VxJewishStyle>();
+  auto breakbeat = Built<VxBreakbeatStyle>();
+  EXPECT_EQ(breakbeat->mTracks, jewish->mTracks);
+  EXPECT_EQ(breakbeat->mVariationTypes, jewish->mVariationTypes);
+  EXPECT_EQ(breakbeat->mStructure["tracks"], jewish->mStructure["tracks"]);
+  for (const auto& [name, section] : jewish->mSections.items()) {
+    EXPECT_EQ(breakbeat->mSections[name], section) << name;
   }
   for (const char* group : {"2", "3", "4", "5", "6"}) {
-    EXPECT_EQ(breakbeat->mSyStructure["parts"][group], jewish->mSyStructure["parts"][group]) << group;
+    EXPECT_EQ(breakbeat->mStructure["parts"][group], jewish->mStructure["parts"][group]) << group;
   }
 }
 

@@ -18,10 +18,10 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook07>("VxGenreBook07", VX_MUSICTYPE_ARAB, "VxGenreBook07"),
-      Case<VxReflexBass>("VxReflexBass", VX_MUSICTYPE_AMB, "VxGenreBook07"),
-      Case<VxBuilderDistorter>("VxBuilderDistorter", VX_MUSICTYPE_CELT, "VxGenreBook07"),
-      Case<VxHelpLibTreble>("VxHelpLibTreble", VX_MUSICTYPE_INDIA, "VxGenreBook07"),
+      Case<VxGenreBook07>("VxGenreBook07", VX_GENRE_ASIAN, "VxGenreBook07"),
+      Case<VxArabicStyle>("VxArabicStyle", VX_GENRE_ARABIC, "VxGenreBook07"),
+      Case<VxChineseStyle>("VxChineseStyle", VX_GENRE_CHINESE, "VxGenreBook07"),
+      Case<VxIndianStyle>("VxIndianStyle", VX_GENRE_INDIAN, "VxGenreBook07"),
   };
   return styles;
 }

@@ -18,9 +18,9 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook08>("VxGenreBook08", VX_MUSICTYPE_MINIMALIST, "VxGenreBook08"),
-      Case<VxCompleteStripMake>("VxCompleteStripMake", VX_MUSICTYPE_CHUT, "VxGenreBook08"),
-      Case<VxProductConfig>("VxProductConfig", VX_MUSICTYPE_SOMBER, "VxGenreBook08"),
+      Case<VxGenreBook08>("VxGenreBook08", VX_GENRE_ORCHESTRAL, "VxGenreBook08"),
+      Case<VxCinematicStyle>("VxCinematicStyle", VX_GENRE_CINEMATIC, "VxGenreBook08"),
+      Case<VxClassicalStyle>("VxClassicalStyle", VX_GENRE_CLASSICAL, "VxGenreBook08"),
   };
   return styles;
 }
@@ -201,8 +201,8 @@ TEST(VxGenreBook08, TableSizes) {
   const Counts orchestral{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};
   const Counts classical{6, 6, 7, 6, 13, 13, 33, 31, 6, 32, 137};
   EXPECT_EQ(CountRows(*Built<VxGenreBook08>()), orchestral);
-  EXPECT_EQ(CountRows(*Built<VxCompleteStripMake>()), orchestral);
-  EXPECT_EQ(CountRows(*Built<VxProductConfig>()), classical);
+  EXPECT_EQ(CountRows(*Built<VxCinematicStyle>()), orchestral);
+  EXPECT_EQ(CountRows(*Built<VxClassicalStyle>()), classical);
 }
 
 // Orchestral records the orchestral material and then the standard layout of the group (as Asian of
@@ -211,30 +211,30 @@ TEST(VxGenreBook08, OrchestralRecordsItsMaterialAndTheStandardLayout) {
   auto orchestral = Built<VxGenreBook08>();
   EXPECT_EQ(RowsBetween(AllRows(*orchestral), "genre ", "track "), kOrchestralMaterial);
   auto standard = Built<VxGenreBook07>();
-  standard->mTrInstruments["Percussion"]["expression"] = 80;
-  EXPECT_EQ(orchestral->mTrInstruments, standard->mTrInstruments);
-  EXPECT_EQ(orchestral->mSongEventsList, standard->mSongEventsList);
-  EXPECT_EQ(orchestral->mSyStructure, standard->mSyStructure);
-  EXPECT_EQ(orchestral->mCompelGroup, 1);
+  standard->mTracks["Percussion"]["expression"] = 80;
+  EXPECT_EQ(orchestral->mTracks, standard->mTracks);
+  EXPECT_EQ(orchestral->mSections, standard->mSections);
+  EXPECT_EQ(orchestral->mStructure, standard->mStructure);
+  EXPECT_EQ(orchestral->mGroupCounter, 1);
 }
 
 // Cinematic's tables equal Orchestral's but for the genre and the organ path among the lead paths,
 // between the ocarina and the piccolo.
 TEST(VxGenreBook08, CinematicIsOrchestralWithTheOrgans) {
   auto expected = Built<VxGenreBook08>();
-  SetGenre(*expected, VX_MUSICTYPE_CHUT, VxJson::array({13}));
-  VxJson& lead = expected->mGenreLoops["Lead"]["filters"]["path"];
+  SetGenre(*expected, VX_GENRE_CINEMATIC, VxJson::array({13}));
+  VxJson& lead = expected->mRoles["Lead"]["filters"]["path"];
   ASSERT_EQ(lead[28], R"(Wind\Ocarina\*)");
   lead.insert(lead.begin() + 29, R"(Wind\Organ\*)");
-  EXPECT_EQ(AllTables(*Built<VxCompleteStripMake>()), AllTables(*expected));
+  EXPECT_EQ(AllTables(*Built<VxCinematicStyle>()), AllTables(*expected));
 }
 
 TEST(VxGenreBook08, ClassicalRecordsItsTables) {
-  auto classical = Built<VxProductConfig>();
+  auto classical = Built<VxClassicalStyle>();
   ExpectRows(*classical, kClassical);
   // No grouped track: the composer keeps the single-pitch percussion on one track.
-  EXPECT_EQ(classical->mCompelGroup, 0);
-  EXPECT_EQ(classical->mGenreLoops["Percussion"]["filters"]["path"][19], VX_CLASSICAL_EXTRA_BASS_DRUM_PATH);
+  EXPECT_EQ(classical->mGroupCounter, 0);
+  EXPECT_EQ(classical->mRoles["Percussion"]["filters"]["path"][19], VX_CLASSICAL_EXTRA_BASS_DRUM_PATH);
 }
 
 TEST(VxGenreBook08, FactoryGivesEachStyleForItsGenre) { ExpectFactoryGives(Styles()); }
@@ -243,7 +243,7 @@ TEST(VxGenreBook08, FactoryGivesEachStyleForItsGenre) { ExpectFactoryGives(Style
 // constant's path there.
 TEST(VxGenreBook08, AgreesWithTheStyleDigest) {
   ExpectAgreeWithDigest("styles-22-23.json", Styles(), [](VxJson& aDigest) {
-    VxJson& path = aDigest["VxProductConfig"]["roles"]["Percussion"][19];
+    VxJson& path = aDigest["VxClassicalStyle"]["roles"]["Percussion"][19];
     if (path.is_null()) path = VX_CLASSICAL_EXTRA_BASS_DRUM_PATH;
   });
 }

@@ -13,9 +13,9 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook09>("VxGenreBook09", VX_MUSICTYPE_BASS),
-      Case<VxStabilityAreaNuc>("VxStabilityAreaNuc", VX_MUSICTYPE_TV),
-      Case<VxNeonLightFilter>("VxNeonLightFilter", VX_MUSICTYPE_EXPERIMENT),
+      Case<VxGenreBook09>("VxGenreBook09", VX_GENRE_GARAGE),
+      Case<VxDubstepStyle>("VxDubstepStyle", VX_GENRE_DUBSTEP),
+      Case<VxFutureBassStyle>("VxFutureBassStyle", VX_GENRE_FUTURE_BASS),
   };
   return styles;
 }
@@ -31,8 +31,8 @@ TEST(VxGenreBook09, EveryStyleBuildsOnceAndConsistently) {
 TEST(VxGenreBook09, TableSizes) {
   // roles, types, models, tracks, slots, sections, placements (filled), lines, options, builder calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook09>()), (Counts{4, 6, 5, 5, 9, 12, 29, 24, 5, 17, 103}));
-  EXPECT_EQ(CountRows(*Built<VxStabilityAreaNuc>()), (Counts{5, 6, 6, 5, 10, 10, 27, 22, 5, 16, 103}));
-  EXPECT_EQ(CountRows(*Built<VxNeonLightFilter>()), (Counts{5, 6, 6, 5, 10, 10, 27, 22, 5, 16, 103}));
+  EXPECT_EQ(CountRows(*Built<VxDubstepStyle>()), (Counts{5, 6, 6, 5, 10, 10, 27, 22, 5, 16, 103}));
+  EXPECT_EQ(CountRows(*Built<VxFutureBassStyle>()), (Counts{5, 6, 6, 5, 10, 10, 27, 22, 5, 16, 103}));
 }
 
 TEST(VxGenreBook09, GarageRecordsItsTables) {
@@ -117,9 +117,9 @@ TEST(VxGenreBook09, GarageRecordsItsTables) {
 // The sections that place a slot of the track aTrack.
 std::vector<std::string> SectionsPlacing(const VxRuleKit& aKit, const std::string& aTrack) {
   std::vector<std::string> sections;
-  for (const auto& [name, section] : aKit.mSongEventsList.items()) {
+  for (const auto& [name, section] : aKit.mSections.items()) {
     for (const auto& placement : section["fragments"]) {
-      if (aKit.mTrInstruments[aTrack]["fragments"].contains(placement["name"].get<std::string>())) {
+      if (aKit.mTracks[aTrack]["fragments"].contains(placement["name"].get<std::string>())) {
         sections.push_back(name);
         break;
       }
@@ -131,7 +131,7 @@ std::vector<std::string> SectionsPlacing(const VxRuleKit& aKit, const std::strin
 // Dubstep and Future Bass search their percussion in each other's genre, their bass (and Future Bass
 // its arpeggio backing) in any genre, and play the lead in the verses only.
 TEST(VxGenreBook09, DubstepAndFutureBassModels) {
-  auto dubstep = Built<VxStabilityAreaNuc>();
+  auto dubstep = Built<VxDubstepStyle>();
   EXPECT_EQ(RowsOf(*dubstep, "model"), (std::vector<std::string>{
       R"(model Melody {"measures":[3,4,5,6,7,8,9,10,16],"genre":[21],"note_span":[2,60],"note_avg_len":[20,140]})",
       R"(model Backing {"measures":[3,4,5,6,7,8,9,10,16],"genre":[21],"note_span":[2,60],"note_avg_len":[20,140]})",
@@ -139,15 +139,15 @@ TEST(VxGenreBook09, DubstepAndFutureBassModels) {
       R"(model Bass {"measures":[2,4,8],"note_avg_len":[18,42]})",
       R"(model BassIntro {"measures":[2,4,6,8],"genre":[21],"instrument":[3]})",
       R"(model Percussion {"measures":[2,4,8],"genre":[21,28],"instrument":[9],"note_includes":[36,36]})"}));
-  EXPECT_EQ(dubstep->mTrInstruments["Pad"]["fragments"]["Pad2"]["transpose"], VxJson::array());
+  EXPECT_EQ(dubstep->mTracks["Pad"]["fragments"]["Pad2"]["transpose"], VxJson::array());
   EXPECT_EQ(SectionsPlacing(*dubstep, "Lead"), (std::vector<std::string>{"Verse1", "Verse2"}));
 
-  auto future = Built<VxNeonLightFilter>();
-  EXPECT_EQ(future->mLocalSongs["Backing"].dump(), R"({"filters":{"measures":[8],"instrument":[2]}})");
-  EXPECT_EQ(future->mLocalSongs["Bass"].dump(), R"({"filters":{"measures":[2,4,8],"note_avg_len":[38,42]}})");
-  EXPECT_EQ(future->mLocalSongs["Percussion"]["filters"]["genre"], VxJson::parse("[28, 21]"));
-  EXPECT_EQ(future->mGenreLoops["Backing"].dump(), R"({"filters":{"type":[1],"path":["Synth\\Wave\\*"]}})");
-  const VxJson& lead = future->mGenreLoops["Lead"]["filters"]["path"];
+  auto future = Built<VxFutureBassStyle>();
+  EXPECT_EQ(future->mPhraseModels["Backing"].dump(), R"({"filters":{"measures":[8],"instrument":[2]}})");
+  EXPECT_EQ(future->mPhraseModels["Bass"].dump(), R"({"filters":{"measures":[2,4,8],"note_avg_len":[38,42]}})");
+  EXPECT_EQ(future->mPhraseModels["Percussion"]["filters"]["genre"], VxJson::parse("[28, 21]"));
+  EXPECT_EQ(future->mRoles["Backing"].dump(), R"({"filters":{"type":[1],"path":["Synth\\Wave\\*"]}})");
+  const VxJson& lead = future->mRoles["Lead"]["filters"]["path"];
   ASSERT_EQ(lead.size(), 15u);
   for (const auto& path : lead) {
     const std::string text = path;

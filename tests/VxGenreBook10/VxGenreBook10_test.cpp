@@ -13,9 +13,9 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook10>("VxGenreBook10", VX_MUSICTYPE_PSY),
-      Case<VxTechnoTranceStyleRules>("VxTechnoTranceStyleRules", VX_MUSICTYPE_ORCHESTRA),
-      Case<VxFusedFilterExtra>("VxFusedFilterExtra", VX_MUSICTYPE_CONTRY),
+      Case<VxGenreBook10>("VxGenreBook10", VX_GENRE_REGGAE),
+      Case<VxReggaetonStyle>("VxReggaetonStyle", VX_GENRE_REGGAETON),
+      Case<VxDancehallStyle>("VxDancehallStyle", VX_GENRE_DANCEHALL),
   };
   return styles;
 }
@@ -31,8 +31,8 @@ TEST(VxGenreBook10, EveryStyleBuildsOnceAndConsistently) {
 TEST(VxGenreBook10, TableSizes) {
   // roles, types, models, tracks, slots, sections, placements (filled), lines, options, builder calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook10>()), (Counts{5, 6, 6, 5, 10, 10, 27, 22, 5, 16, 103}));
-  EXPECT_EQ(CountRows(*Built<VxTechnoTranceStyleRules>()), (Counts{4, 6, 5, 4, 8, 10, 23, 18, 4, 16, 91}));
-  EXPECT_EQ(CountRows(*Built<VxFusedFilterExtra>()), (Counts{5, 6, 6, 5, 10, 11, 29, 24, 5, 16, 106}));
+  EXPECT_EQ(CountRows(*Built<VxReggaetonStyle>()), (Counts{4, 6, 5, 4, 8, 10, 23, 18, 4, 16, 91}));
+  EXPECT_EQ(CountRows(*Built<VxDancehallStyle>()), (Counts{5, 6, 6, 5, 10, 11, 29, 24, 5, 16, 106}));
 }
 
 TEST(VxGenreBook10, ReggaeRecordsItsTables) {
@@ -122,28 +122,28 @@ TEST(VxGenreBook10, ReggaeRecordsItsTables) {
 // is left out of a song in one draw of two.
 TEST(VxGenreBook10, ModelsAndOptionalStringSection) {
   auto reggae = Built<VxGenreBook10>();
-  EXPECT_EQ(reggae->mLocalSongs["Percussion"].dump(),
+  EXPECT_EQ(reggae->mPhraseModels["Percussion"].dump(),
             R"({"filters":{"measures":[2,4,8],"genre":[55],"instrument":[9]}})");
 
-  auto reggaeton = Built<VxTechnoTranceStyleRules>();
-  VxJson melody = reggaeton->mLocalSongs["Melody"]["filters"];
-  const VxJson backing = reggaeton->mLocalSongs["Backing"]["filters"];
+  auto reggaeton = Built<VxReggaetonStyle>();
+  VxJson melody = reggaeton->mPhraseModels["Melody"]["filters"];
+  const VxJson backing = reggaeton->mPhraseModels["Backing"]["filters"];
   EXPECT_EQ(melody["measures"], VxJson::parse("[4, 8, 16]"));
   melody["measures"] = backing["measures"];
   EXPECT_EQ(melody, backing);
   EXPECT_EQ(backing.dump(), R"({"measures":[8],"genre":[56,55],"note_avg_len":[1,6],"note_density":[30,50]})");
-  for (const auto& [name, model] : reggaeton->mLocalSongs.items()) {
+  for (const auto& [name, model] : reggaeton->mPhraseModels.items()) {
     const VxJson genres = name == "Percussion" ? VxJson::parse("[56]") : VxJson::parse("[56, 55]");
     EXPECT_EQ(model["filters"]["genre"], genres) << name;
   }
   EXPECT_EQ(RowsOf(*reggaeton, "line"),
             (std::vector<std::string>{"line Lead", "line Backing", "line Bass", "line Percussion"}));
 
-  auto dancehall = Built<VxFusedFilterExtra>();
+  auto dancehall = Built<VxDancehallStyle>();
   for (const auto& kit : std::vector<std::shared_ptr<VxRuleKit>>{reggae, dancehall}) {
-    EXPECT_EQ(kit->mSyStructure["tracks"][2], VxJson::parse(R"(["StringSection", "X"])"));
+    EXPECT_EQ(kit->mStructure["tracks"][2], VxJson::parse(R"(["StringSection", "X"])"));
   }
-  EXPECT_EQ(dancehall->mSyStructure["parts"]["1"][1]["sections"],
+  EXPECT_EQ(dancehall->mStructure["parts"]["1"][1]["sections"],
             VxJson::parse(R"([["Intro1", "IntroRamp", "IntroBacking"], ["IntroBuildup1"]])"));
 }
 

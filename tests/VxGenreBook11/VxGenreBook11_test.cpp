@@ -12,9 +12,9 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook11>("VxGenreBook11", VX_MUSICTYPE_IRISH),
-      Case<VxJointStereoMod>("VxJointStereoMod", VX_MUSICTYPE_BRKBT),
-      Case<VxArchitectTracks>("VxArchitectTracks", VX_MUSICTYPE_WORLD),
+      Case<VxGenreBook11>("VxGenreBook11", VX_GENRE_FOLK),
+      Case<VxCelticStyle>("VxCelticStyle", VX_GENRE_CELTIC),
+      Case<VxWorldStyle>("VxWorldStyle", VX_GENRE_WORLD),
   };
   return styles;
 }
@@ -30,8 +30,8 @@ TEST(VxGenreBook11, EveryStyleBuildsOnceAndConsistently) {
 TEST(VxGenreBook11, TableSizes) {
   // roles, types, models, tracks, slots, sections, placements (filled), lines, options, builder calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook11>()), (Counts{4, 6, 5, 5, 9, 11, 27, 22, 5, 17, 100}));
-  EXPECT_EQ(CountRows(*Built<VxJointStereoMod>()), (Counts{4, 6, 5, 5, 9, 11, 27, 22, 5, 17, 100}));
-  EXPECT_EQ(CountRows(*Built<VxArchitectTracks>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 17, 97}));
+  EXPECT_EQ(CountRows(*Built<VxCelticStyle>()), (Counts{4, 6, 5, 5, 9, 11, 27, 22, 5, 17, 100}));
+  EXPECT_EQ(CountRows(*Built<VxWorldStyle>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 17, 97}));
 }
 
 TEST(VxGenreBook11, FolkRecordsItsTables) {
@@ -124,18 +124,18 @@ TEST(VxGenreBook11, FirstSongPartAndBackingLine) {
   for (const auto& style : Styles()) {
     SCOPED_TRACE(style.mClass);
     auto kit = Built(style);
-    const VxJson& first = kit->mSyStructure["parts"]["1"];
+    const VxJson& first = kit->mStructure["parts"]["1"];
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first[2], buildUp);
     EXPECT_EQ(first[3], buildUp);
-    EXPECT_EQ(kit->mSongEventsList.contains("IntroBacking"), style.mGenre != VX_MUSICTYPE_WORLD);
+    EXPECT_EQ(kit->mSections.contains("IntroBacking"), style.mGenre != VX_GENRE_WORLD);
   }
-  EXPECT_EQ(Built<VxGenreBook11>()->mSyStructure["tracks"][2],
+  EXPECT_EQ(Built<VxGenreBook11>()->mStructure["tracks"][2],
             VxJson::parse(R"(["Backing", "Backing", "Backing", "X"])"));
-  EXPECT_EQ(Built<VxJointStereoMod>()->mSyStructure["tracks"][2], VxJson::parse(R"(["Backing", "Backing", "X"])"));
-  EXPECT_EQ(Built<VxArchitectTracks>()->mSyStructure["tracks"][2], VxJson::parse(R"(["Backing", "Backing", "X"])"));
-  auto celtic = Built<VxJointStereoMod>();
-  for (const auto& [name, model] : celtic->mLocalSongs.items()) {
+  EXPECT_EQ(Built<VxCelticStyle>()->mStructure["tracks"][2], VxJson::parse(R"(["Backing", "Backing", "X"])"));
+  EXPECT_EQ(Built<VxWorldStyle>()->mStructure["tracks"][2], VxJson::parse(R"(["Backing", "Backing", "X"])"));
+  auto celtic = Built<VxCelticStyle>();
+  for (const auto& [name, model] : celtic->mPhraseModels.items()) {
     EXPECT_EQ(model["filters"]["genre"], VxJson::parse("[8, 26]")) << name;
   }
 }

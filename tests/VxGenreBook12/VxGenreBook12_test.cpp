@@ -13,9 +13,9 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook12>("VxGenreBook12", VX_MUSICTYPE_TRAP),
-      Case<VxRegressiveComposer>("VxRegressiveComposer", VX_MUSICTYPE_POP),
-      Case<VxTechModeQuiet>("VxTechModeQuiet", VX_MUSICTYPE_PROGTRANCE),
+      Case<VxGenreBook12>("VxGenreBook12", VX_GENRE_TRANCE),
+      Case<VxProgressiveTranceStyle>("VxProgressiveTranceStyle", VX_GENRE_PROGRESSIVE_TRANCE),
+      Case<VxPsytranceStyle>("VxPsytranceStyle", VX_GENRE_PSYTRANCE),
   };
   return styles;
 }
@@ -31,8 +31,8 @@ TEST(VxGenreBook12, EveryStyleBuildsOnceAndConsistently) {
 TEST(VxGenreBook12, TableSizes) {
   // roles, types, models, tracks, slots, sections, placements (filled), lines, options, builder calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook12>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96}));
-  EXPECT_EQ(CountRows(*Built<VxRegressiveComposer>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96}));
-  EXPECT_EQ(CountRows(*Built<VxTechModeQuiet>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 15, 95}));
+  EXPECT_EQ(CountRows(*Built<VxProgressiveTranceStyle>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96}));
+  EXPECT_EQ(CountRows(*Built<VxPsytranceStyle>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 15, 95}));
 }
 
 TEST(VxGenreBook12, TranceRecordsItsTables) {
@@ -115,11 +115,11 @@ TEST(VxGenreBook12, TranceRecordsItsTables) {
 // tempos and "Synth Lead" before "Synth Calliope" among the lead paths.
 TEST(VxGenreBook12, ProgressiveTranceIsTranceWithItsGenreTemposAndLeadOrder) {
   auto expected = Built<VxGenreBook12>();
-  auto progressive = Built<VxRegressiveComposer>();
-  SetGenre(*expected, VX_MUSICTYPE_POP, VxJson::array({VX_MUSICTYPE_POP, VX_MUSICTYPE_TRAP}));
-  expected->mEditSection["bpm"] =
+  auto progressive = Built<VxProgressiveTranceStyle>();
+  SetGenre(*expected, VX_GENRE_PROGRESSIVE_TRANCE, VxJson::array({VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE}));
+  expected->mSettings["bpm"] =
       VxJson::parse("[128, 130, 130, 132, 132, 135, 135, 135, 138, 138, 140, 140, 145, 150]");
-  VxJson& lead = expected->mGenreLoops["Lead"]["filters"]["path"];
+  VxJson& lead = expected->mRoles["Lead"]["filters"]["path"];
   ASSERT_EQ(lead[6], R"(Synth\Synth Calliope\*)");
   ASSERT_EQ(lead[7], R"(Synth\Synth Lead\*)");
   std::swap(lead[6], lead[7]);
@@ -128,9 +128,9 @@ TEST(VxGenreBook12, ProgressiveTranceIsTranceWithItsGenreTemposAndLeadOrder) {
 
 // Psytrance plays a chorus twice in a row in five of its six song-form options that hold a chorus.
 TEST(VxGenreBook12, PsytrancePlaysChorusesTwice) {
-  auto psy = Built<VxTechModeQuiet>();
+  auto psy = Built<VxPsytranceStyle>();
   int withChorus = 0, twice = 0;
-  for (const auto& options : psy->mSyStructure["parts"]) {
+  for (const auto& options : psy->mStructure["parts"]) {
     for (const auto& option : options) {
       bool chorus = false, repeated = false;
       const VxJson& steps = option["sections"];

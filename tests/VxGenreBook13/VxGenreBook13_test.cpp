@@ -13,9 +13,9 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook13>("VxGenreBook13", VX_MUSICTYPE_SERIES),
-      Case<VxPointLineBlock>("VxPointLineBlock", VX_MUSICTYPE_CHINA),
-      Case<VxReflectMethod>("VxReflectMethod", VX_MUSICTYPE_ALTROCK),
+      Case<VxGenreBook13>("VxGenreBook13", VX_GENRE_DOWNTEMPO),
+      Case<VxChilloutStyle>("VxChilloutStyle", VX_GENRE_CHILLOUT),
+      Case<VxAmbientStyle>("VxAmbientStyle", VX_GENRE_AMBIENT),
   };
   return styles;
 }
@@ -31,8 +31,8 @@ TEST(VxGenreBook13, EveryStyleBuildsOnceAndConsistently) {
 TEST(VxGenreBook13, TableSizes) {
   // roles, types, models, tracks, slots, sections, placements (filled), lines, options, builder calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook13>()), (Counts{3, 6, 3, 4, 6, 8, 16, 15, 4, 14, 73}));
-  EXPECT_EQ(CountRows(*Built<VxPointLineBlock>()), (Counts{3, 6, 3, 4, 6, 8, 16, 15, 4, 14, 73}));
-  EXPECT_EQ(CountRows(*Built<VxReflectMethod>()), (Counts{4, 6, 4, 5, 7, 9, 20, 15, 5, 14, 85}));
+  EXPECT_EQ(CountRows(*Built<VxChilloutStyle>()), (Counts{3, 6, 3, 4, 6, 8, 16, 15, 4, 14, 73}));
+  EXPECT_EQ(CountRows(*Built<VxAmbientStyle>()), (Counts{4, 6, 4, 5, 7, 9, 20, 15, 5, 14, 85}));
 }
 
 TEST(VxGenreBook13, DowntempoRecordsItsTables) {
@@ -104,16 +104,16 @@ TEST(VxGenreBook13, DowntempoRecordsItsTables) {
 // melody notes and percussion on note 36.
 TEST(VxGenreBook13, ChilloutIsDowntempoWithItsDifferences) {
   auto expected = Built<VxGenreBook13>();
-  auto chillout = Built<VxPointLineBlock>();
-  SetGenre(*expected, VX_MUSICTYPE_CHINA, VxJson::array({VX_MUSICTYPE_CHINA}));
-  expected->mEditSection["bpm"] = VxJson::parse(
+  auto chillout = Built<VxChilloutStyle>();
+  SetGenre(*expected, VX_GENRE_CHILLOUT, VxJson::array({VX_GENRE_CHILLOUT}));
+  expected->mSettings["bpm"] = VxJson::parse(
       "[88, 90, 92, 94, 96, 98, 100, 100, 102, 102, 104, 104, 104, 106, 106, 108, 108, 110, 112, 114, 116, 118, "
       "120, 122]");
-  VxJson& lead = expected->mGenreLoops["Lead"]["filters"]["path"];
+  VxJson& lead = expected->mRoles["Lead"]["filters"]["path"];
   lead = Without(lead, {R"(Synth\Poly Synth\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)",
                         R"(Synth\Wave\Triangle\*)"});
-  expected->mLocalSongs["Melody"]["filters"]["note_avg_len"] = VxJson::array({10, 40});
-  expected->mLocalSongs["Percussion"]["filters"]["note_includes"] = VxJson::array({36, 36});
+  expected->mPhraseModels["Melody"]["filters"]["note_avg_len"] = VxJson::array({10, 40});
+  expected->mPhraseModels["Percussion"]["filters"]["note_includes"] = VxJson::array({36, 36});
   EXPECT_EQ(AllTables(*expected), AllTables(*chillout));
 }
 
@@ -122,39 +122,39 @@ TEST(VxGenreBook13, ChilloutIsDowntempoWithItsDifferences) {
 // placements, line), percussion on note 41 at expression 100, the section "Outro2" and the last song part.
 TEST(VxGenreBook13, AmbientIsDowntempoWithItsDifferences) {
   auto expected = Built<VxGenreBook13>();
-  auto ambient = Built<VxReflectMethod>();
-  SetGenre(*expected, VX_MUSICTYPE_ALTROCK, VxJson::array({VX_MUSICTYPE_ALTROCK}));
-  expected->mEditSection["bpm"] = VxJson::parse(
+  auto ambient = Built<VxAmbientStyle>();
+  SetGenre(*expected, VX_GENRE_AMBIENT, VxJson::array({VX_GENRE_AMBIENT}));
+  expected->mSettings["bpm"] = VxJson::parse(
       "[50, 52, 54, 56, 56, 58, 58, 60, 60, 62, 62, 64, 64, 64, 66, 66, 66, 68, 68, 70, 70, 72, 72, 74, 74, 76, 76, "
       "78, 78, 80, 82, 84, 86]");
-  expected->mTrickQuestions["VelocityNormalizationMax"] = 170;
-  VxJson& pad = expected->mGenreLoops["Pad"]["filters"]["path"];
+  expected->mOptions["VelocityNormalizationMax"] = 170;
+  VxJson& pad = expected->mRoles["Pad"]["filters"]["path"];
   pad = Without(pad, {R"(Synth\Synth Vox\*)"});
   ASSERT_EQ(pad[8], R"(Synth\Synth Strings\*)");
   pad.insert(pad.begin() + 9, R"(Synth\Synth Vox\*)");
-  InsertBefore(expected->mGenreLoops, "Percussion", "NatureEffect",
+  InsertBefore(expected->mRoles, "Percussion", "NatureEffect",
                VxJson::parse(R"({"filters": {"type": [3], "path": ["Effects\\Nature\\*"]}})"));
-  InsertBefore(expected->mLocalSongs, "Percussion", "NatureFrag",
+  InsertBefore(expected->mPhraseModels, "Percussion", "NatureFrag",
                VxJson::parse(R"({"filters": {"measures": [2, 3, 4], "note_avg_len": [30, 160],
                                              "note_density": [10, 20]}})"));
-  expected->mLocalSongs["Percussion"]["filters"]["note_includes"] = VxJson::array({41, 41});
-  InsertBefore(expected->mTrInstruments, "Percussion", "Nature", VxJson::parse(R"({
+  expected->mPhraseModels["Percussion"]["filters"]["note_includes"] = VxJson::array({41, 41});
+  InsertBefore(expected->mTracks, "Percussion", "Nature", VxJson::parse(R"({
       "selected": false, "type": 4, "label": "Nature", "group": 0, "volume": 80, "modulation": 0, "expression": 90,
       "instrument": "NatureEffect", "fragments": {"Nature1": {"selected": false, "source": "NatureFrag",
       "label": "Nature 1", "variations": [{"name": "Original", "selected": false, "number": 0}],
       "transpose": []}}})"));
-  expected->mTrInstruments["Percussion"]["expression"] = 100;
+  expected->mTracks["Percussion"]["expression"] = 100;
   const VxJson nature =
       VxJson::parse(R"({"selected": false, "name": "Nature1", "variation": "Original", "fill": false})");
-  VxJson& buildUp = expected->mSongEventsList["IntroBuildup1"]["fragments"];
+  VxJson& buildUp = expected->mSections["IntroBuildup1"]["fragments"];
   buildUp.insert(buildUp.begin() + 1, nature);
-  expected->mSongEventsList["Bridge"]["fragments"].push_back(nature);
-  expected->mSongEventsList["Outro2"] = VxJson::parse(R"({"selected": false, "label": "Outro", "type": 60, "model": 0,
+  expected->mSections["Bridge"]["fragments"].push_back(nature);
+  expected->mSections["Outro2"] = VxJson::parse(R"({"selected": false, "label": "Outro", "type": 60, "model": 0,
       "fragments": [{"selected": false, "name": "Percussion1", "variation": "Original", "fill": false},
                     {"selected": false, "name": "Nature1", "variation": "Original", "fill": false}]})");
-  VxJson& lines = expected->mSyStructure["tracks"];
+  VxJson& lines = expected->mStructure["tracks"];
   lines.insert(lines.begin() + 3, VxJson::parse(R"(["Nature", "X", "X"])"));
-  expected->mSyStructure["parts"]["6"] =
+  expected->mStructure["parts"]["6"] =
       VxJson::parse(R"([{"selected": false, "sections": [["Outro1", "Outro2"]]}])");
   EXPECT_EQ(AllTables(*expected), AllTables(*ambient));
 }

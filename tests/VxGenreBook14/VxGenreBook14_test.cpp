@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook14>("VxGenreBook14", VX_MUSICTYPE_DRUMBASS),
-      Case<VxTestModeHandler>("VxTestModeHandler", VX_MUSICTYPE_OLDHOUSE),
+      Case<VxGenreBook14>("VxGenreBook14", VX_GENRE_DRUM_AND_BASS),
+      Case<VxJungleStyle>("VxJungleStyle", VX_GENRE_JUNGLE),
   };
   return styles;
 }
@@ -29,7 +29,7 @@ TEST(VxGenreBook14, EveryStyleBuildsOnceAndConsistently) {
 TEST(VxGenreBook14, TableSizes) {
   // roles, types, models, tracks, slots, sections, placements (filled), lines, options, builder calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook14>()), (Counts{4, 6, 5, 5, 11, 12, 33, 28, 5, 19, 111}));
-  EXPECT_EQ(CountRows(*Built<VxTestModeHandler>()), (Counts{4, 6, 5, 5, 11, 12, 33, 28, 5, 19, 111}));
+  EXPECT_EQ(CountRows(*Built<VxJungleStyle>()), (Counts{4, 6, 5, 5, 11, 12, 33, 28, 5, 19, 111}));
 }
 
 TEST(VxGenreBook14, DrumAndBassRecordsItsTables) {
@@ -120,12 +120,12 @@ TEST(VxGenreBook14, DrumAndBassRecordsItsTables) {
 // paths, four more bass paths, the first option of song part 2 and the first two of song part 4.
 TEST(VxGenreBook14, JungleIsDrumAndBassWithItsDifferences) {
   auto expected = Built<VxGenreBook14>();
-  auto jungle = Built<VxTestModeHandler>();
-  SetGenre(*expected, VX_MUSICTYPE_OLDHOUSE, VxJson::array({VX_MUSICTYPE_OLDHOUSE, VX_MUSICTYPE_DRUMBASS}));
-  VxJson& lead = expected->mGenreLoops["Lead"]["filters"]["path"];
-  VxJson& bass = expected->mGenreLoops["Bass"]["filters"]["path"];
-  const VxJson& jungleLead = jungle->mGenreLoops["Lead"]["filters"]["path"];
-  const VxJson& jungleBass = jungle->mGenreLoops["Bass"]["filters"]["path"];
+  auto jungle = Built<VxJungleStyle>();
+  SetGenre(*expected, VX_GENRE_JUNGLE, VxJson::array({VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS}));
+  VxJson& lead = expected->mRoles["Lead"]["filters"]["path"];
+  VxJson& bass = expected->mRoles["Bass"]["filters"]["path"];
+  const VxJson& jungleLead = jungle->mRoles["Lead"]["filters"]["path"];
+  const VxJson& jungleBass = jungle->mRoles["Bass"]["filters"]["path"];
   EXPECT_EQ(Without(jungleLead, {R"(Strings\Koto\Koto 28)", R"(Strings\Piano\*)", R"(Synth\Flute\*)"}), lead);
   EXPECT_EQ(Without(jungleBass, {R"(Strings\Guitar\Electric\Fingered Bass\*)",
                                  R"(Strings\Guitar\Electric\Fretless Bass\*)",
@@ -134,8 +134,8 @@ TEST(VxGenreBook14, JungleIsDrumAndBassWithItsDifferences) {
             bass);
   lead = jungleLead;
   bass = jungleBass;
-  VxJson& parts = expected->mSyStructure["parts"];
-  const VxJson& jungleParts = jungle->mSyStructure["parts"];
+  VxJson& parts = expected->mStructure["parts"];
+  const VxJson& jungleParts = jungle->mStructure["parts"];
   for (const auto& [group, index] : {std::pair{"2", 0}, std::pair{"4", 0}, std::pair{"4", 1}}) {
     EXPECT_NE(parts[group][index], jungleParts[group][index]) << group << " " << index;
     parts[group][index] = jungleParts[group][index];

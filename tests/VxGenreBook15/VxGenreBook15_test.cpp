@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook15>("VxGenreBook15", VX_MUSICTYPE_WAVE),
-      Case<VxLunatickSpaceFilter>("VxLunatickSpaceFilter", VX_MUSICTYPE_FUTGAR),
+      Case<VxGenreBook15>("VxGenreBook15", VX_GENRE_TECHNO),
+      Case<VxMinimalStyle>("VxMinimalStyle", VX_GENRE_MINIMAL),
   };
   return styles;
 }
@@ -29,7 +29,7 @@ TEST(VxGenreBook15, EveryStyleBuildsOnceAndConsistently) {
 TEST(VxGenreBook15, TableSizes) {
   // roles, types, models, tracks, slots, sections, placements (filled), lines, options, builder calls
   EXPECT_EQ(CountRows(*Built<VxGenreBook15>()), (Counts{5, 6, 6, 6, 10, 10, 27, 22, 6, 16, 105}));
-  EXPECT_EQ(CountRows(*Built<VxLunatickSpaceFilter>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96}));
+  EXPECT_EQ(CountRows(*Built<VxMinimalStyle>()), (Counts{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96}));
 }
 
 TEST(VxGenreBook15, TechnoRecordsItsTables) {
@@ -119,28 +119,28 @@ TEST(VxGenreBook15, TechnoRecordsItsTables) {
 // and its intros place the bass intro alone and unfilled.
 TEST(VxGenreBook15, MinimalSharesWhatItSaysWithTechno) {
   auto techno = Built<VxGenreBook15>();
-  auto minimal = Built<VxLunatickSpaceFilter>();
-  SetGenre(*techno, VX_MUSICTYPE_FUTGAR, VxJson::array({VX_MUSICTYPE_FUTGAR, VX_MUSICTYPE_RANDOM}));
-  EXPECT_EQ(techno->mTrickQuestions, minimal->mTrickQuestions);
-  EXPECT_EQ(techno->mBlankStrip, minimal->mBlankStrip);
+  auto minimal = Built<VxMinimalStyle>();
+  SetGenre(*techno, VX_GENRE_MINIMAL, VxJson::array({VX_GENRE_MINIMAL, VX_GENRE_NONE}));
+  EXPECT_EQ(techno->mOptions, minimal->mOptions);
+  EXPECT_EQ(techno->mVariationTypes, minimal->mVariationTypes);
   for (const char* model : {"Melody", "Pad", "Bass", "Percussion"}) {
-    EXPECT_EQ(techno->mLocalSongs[model], minimal->mLocalSongs[model]) << model;
+    EXPECT_EQ(techno->mPhraseModels[model], minimal->mPhraseModels[model]) << model;
   }
-  EXPECT_EQ(Keys(minimal->mTrInstruments),
+  EXPECT_EQ(Keys(minimal->mTracks),
             (std::vector<std::string>{"MelodyA", "MelodyB", "Pad", "Bass", "Percussion"}));
-  for (const auto& [name, track] : minimal->mTrInstruments.items()) {
-    EXPECT_EQ(techno->mTrInstruments[name], track) << name;
+  for (const auto& [name, track] : minimal->mTracks.items()) {
+    EXPECT_EQ(techno->mTracks[name], track) << name;
   }
-  const std::vector<std::string> sections = Keys(minimal->mSongEventsList);
-  ASSERT_EQ(sections, Keys(techno->mSongEventsList));
+  const std::vector<std::string> sections = Keys(minimal->mSections);
+  ASSERT_EQ(sections, Keys(techno->mSections));
   for (std::size_t i = 2; i < sections.size(); ++i) {
-    EXPECT_EQ(techno->mSongEventsList[sections[i]]["fragments"], minimal->mSongEventsList[sections[i]]["fragments"])
+    EXPECT_EQ(techno->mSections[sections[i]]["fragments"], minimal->mSections[sections[i]]["fragments"])
         << sections[i];
   }
-  EXPECT_EQ(techno->mSyStructure["parts"], minimal->mSyStructure["parts"]);
+  EXPECT_EQ(techno->mStructure["parts"], minimal->mStructure["parts"]);
 
-  EXPECT_EQ(minimal->mLocalSongs["BassIntro"].dump(), R"({"filters":{"measures":[2,4,6,8],"genre":[46,0]}})");
-  EXPECT_EQ(techno->mLocalSongs["BassIntro"]["filters"]["instrument"], VxJson::parse("[3]"));
+  EXPECT_EQ(minimal->mPhraseModels["BassIntro"].dump(), R"({"filters":{"measures":[2,4,6,8],"genre":[46,0]}})");
+  EXPECT_EQ(techno->mPhraseModels["BassIntro"]["filters"]["instrument"], VxJson::parse("[3]"));
   EXPECT_EQ(RowsOf(*minimal, "section Intro"),
             (std::vector<std::string>{
                 R"(section Intro1 "Intro" 10: BassIntro Original)",
@@ -149,8 +149,8 @@ TEST(VxGenreBook15, MinimalSharesWhatItSaysWithTechno) {
                 R"( Percussion1 Original fill)"}));
   EXPECT_EQ(RowsOf(*techno, "section Intro").front(),
             R"(section Intro1 "Intro" 10: BassIntro Original fill; Effect1 Original)");
-  EXPECT_EQ(techno->mSongEventsList["Bridge"]["label"], "Breakdown");
-  EXPECT_EQ(minimal->mSongEventsList["Bridge"]["label"], "Bridge");
+  EXPECT_EQ(techno->mSections["Bridge"]["label"], "Breakdown");
+  EXPECT_EQ(minimal->mSections["Bridge"]["label"], "Bridge");
 }
 
 TEST(VxGenreBook15, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }

@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook16>("VxGenreBook16", VX_MUSICTYPE_TRANCE),
-      Case<VxBlobTechAudio>("VxBlobTechAudio", VX_MUSICTYPE_FUNKY),
+      Case<VxGenreBook16>("VxGenreBook16", VX_GENRE_PUNK),
+      Case<VxHardcoreStyle>("VxHardcoreStyle", VX_GENRE_HARDCORE),
   };
   return styles;
 }
@@ -31,15 +31,15 @@ TEST(VxGenreBook16, EveryStyleBuildsConsistentlyAndOnlyOnce) {
 TEST(VxGenreBook16, TableSizes) {
   const Counts punk{4, 6, 5, 5, 9, 12, 29, 21, 5, {3, 3, 3, 3, 2, 3}, 103};
   EXPECT_EQ(CountRows(*Built<VxGenreBook16>()), punk);
-  EXPECT_EQ(CountRows(*Built<VxBlobTechAudio>()), punk);
+  EXPECT_EQ(CountRows(*Built<VxHardcoreStyle>()), punk);
 }
 
 TEST(VxGenreBook16, PunkRecords) {
   auto punk = Built<VxGenreBook16>();
-  EXPECT_EQ(punk->GetPan(),
+  EXPECT_EQ(punk->GetSettings(),
             VxJson::parse(R"({"genre": 54, "bpm": [140, 145, 150, 155, 160, 160, 165, 165, 170, 175, 180]})"));
   EXPECT_EQ(punk->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(punk->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(punk->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Guitar\\Electric\\Distortion\\*", "Strings\\Guitar\\Electric\\Feedback\\*",
           "Strings\\Guitar\\Electric\\Overdriven\\*", "Strings\\Guitar\\Electric\\Harmonics\\*"]}},
@@ -52,19 +52,19 @@ TEST(VxGenreBook16, PunkRecords) {
           "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*",
           "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(punk->mBlankStrip.dump(), StandardVariationTypes());
-  EXPECT_EQ(punk->mLocalSongs.dump(),
+  EXPECT_EQ(punk->mVariationTypes.dump(), StandardVariationTypes());
+  EXPECT_EQ(punk->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[54],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Backing":{"filters":{"measures":[8],"genre":[54],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[54],"instrument":[3]}},)"
             R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[54]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[54],"instrument":[9],"note_includes":[36,36]}}})");
-  EXPECT_EQ(punk->mTrInstruments["Backing"].dump(),
+  EXPECT_EQ(punk->mTracks["Backing"].dump(),
             R"({"selected":false,"type":1,"label":"Backing","group":0,"volume":60,"modulation":0,"expression":70,)"
             R"("instrument":"Backing","fragments":{"Backing1":{"selected":false,"source":"Backing",)"
             R"("label":"Backing 1","variations":[{"name":"Original","selected":false,"number":0},)"
             R"({"name":"RandomOffset","selected":false,"number":0}],"transpose":[36,95]}}})");
-  EXPECT_EQ(punk->mTrInstruments["Percussion"].dump(),
+  EXPECT_EQ(punk->mTracks["Percussion"].dump(),
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
@@ -80,9 +80,9 @@ TEST(VxGenreBook16, PunkRecords) {
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
   for (const char* track : {"MelodyA", "MelodyB", "Bass"}) {
-    EXPECT_EQ(punk->mTrInstruments[track]["group"], 0) << track;
+    EXPECT_EQ(punk->mTracks[track]["group"], 0) << track;
   }
-  EXPECT_EQ(punk->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
+  EXPECT_EQ(punk->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
   EXPECT_EQ(RowsOf(*punk, "section "), (Rows{
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroBacking "Intro" 10: BassIntro Original; Backing1 Original fill)",
@@ -100,7 +100,7 @@ TEST(VxGenreBook16, PunkRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(punk->mSyStructure["tracks"],
+  EXPECT_EQ(punk->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Backing", "Backing", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*punk, "option "), (Rows{
       R"(option 1: Intro1 | IntroBacking | IntroRamp | IntroRamp2)",
@@ -121,13 +121,13 @@ TEST(VxGenreBook16, PunkRecords) {
       R"(option 6: Outro1)",
       R"(option 6: Outro2)",
   }));
-  EXPECT_EQ(punk->mSyStructure["parts"]["1"][0]["sections"],
+  EXPECT_EQ(punk->mStructure["parts"]["1"][0]["sections"],
             VxJson::parse(R"([["Intro1", "IntroBacking", "IntroRamp", "IntroRamp2"]])"));
 }
 
 // Hardcore makes Punk's calls with its own genre in the settings and the five phrase models.
 TEST(VxGenreBook16, HardcoreIsPunkWithItsGenre) {
-  EXPECT_EQ(AllTables(*Built<VxBlobTechAudio>()), WithGenre(*Built<VxGenreBook16>(), 33, VxJson::array({33})));
+  EXPECT_EQ(AllTables(*Built<VxHardcoreStyle>()), WithGenre(*Built<VxGenreBook16>(), 33, VxJson::array({33})));
 }
 
 TEST(VxGenreBook16, FactoryGivesTheStylesOfTheirGenres) {

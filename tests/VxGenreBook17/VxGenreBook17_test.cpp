@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook17>("VxGenreBook17", VX_MUSICTYPE_DISCBT),
-      Case<VxWhiteModeTheme>("VxWhiteModeTheme", VX_MUSICTYPE_MER),
+      Case<VxGenreBook17>("VxGenreBook17", VX_GENRE_DISCO),
+      Case<VxNudiscoStyle>("VxNudiscoStyle", VX_GENRE_NUDISCO),
   };
   return styles;
 }
@@ -31,19 +31,19 @@ TEST(VxGenreBook17, EveryStyleBuildsConsistentlyAndOnlyOnce) {
 TEST(VxGenreBook17, TableSizes) {
   const Counts disco{4, 6, 5, 5, 9, 10, 25, 20, 5, {3, 2, 3, 3, 2, 3}, 96};
   EXPECT_EQ(CountRows(*Built<VxGenreBook17>()), disco);
-  EXPECT_EQ(CountRows(*Built<VxWhiteModeTheme>()), disco);
-  auto nudisco = Built<VxWhiteModeTheme>();
+  EXPECT_EQ(CountRows(*Built<VxNudiscoStyle>()), disco);
+  auto nudisco = Built<VxNudiscoStyle>();
   std::vector<std::size_t> paths;
-  for (const auto& role : nudisco->mGenreLoops) paths.push_back(role["filters"]["path"].size());
+  for (const auto& role : nudisco->mRoles) paths.push_back(role["filters"]["path"].size());
   EXPECT_EQ(paths, (std::vector<std::size_t>{21, 17, 7, 1}));
 }
 
 TEST(VxGenreBook17, DiscoRecords) {
   auto disco = Built<VxGenreBook17>();
-  EXPECT_EQ(disco->GetPan(), VxJson::parse(
+  EXPECT_EQ(disco->GetSettings(), VxJson::parse(
       R"({"genre": 18, "bpm": [110, 112, 115, 120, 120, 125, 125, 125, 128, 130, 130, 132, 135]})"));
   EXPECT_EQ(disco->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(disco->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(disco->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Effects\\Music\\Orchestra Hit\\Orchestra Hit Tech", "Strings\\Koto\\Koto 28", "Strings\\Piano\\*",
           "Synth\\Bass & Lead\\*", "Synth\\Charang\\*", "Synth\\Flute\\*", "Synth\\Poly Synth\\*",
@@ -60,14 +60,14 @@ TEST(VxGenreBook17, DiscoRecords) {
           "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*",
           "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(disco->mBlankStrip.dump(), StandardVariationTypes());
-  EXPECT_EQ(disco->mLocalSongs.dump(),
+  EXPECT_EQ(disco->mVariationTypes.dump(), StandardVariationTypes());
+  EXPECT_EQ(disco->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[18],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[18],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[18],"instrument":[3]}},)"
             R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[18]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[18],"instrument":[9],"note_includes":[36,36]}}})");
-  EXPECT_EQ(disco->mTrInstruments["Pad"].dump(),
+  EXPECT_EQ(disco->mTracks["Pad"].dump(),
             R"({"selected":false,"type":1,"label":"Pad","group":0,"volume":60,"modulation":0,"expression":70,)"
             R"("instrument":"Pad","fragments":{"Pad1":{"selected":false,"source":"Pad","label":"Pad 1","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
@@ -83,9 +83,9 @@ TEST(VxGenreBook17, DiscoRecords) {
       R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(disco->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
-  EXPECT_EQ(disco->mTrInstruments["Percussion"]["type"], VX_CHANNEL_PARAM_BANK);
-  EXPECT_EQ(disco->mTrInstruments["Percussion"]["expression"], 110);
+  EXPECT_EQ(disco->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
+  EXPECT_EQ(disco->mTracks["Percussion"]["type"], VX_TRACK_KIND_PERCUSSION);
+  EXPECT_EQ(disco->mTracks["Percussion"]["expression"], 110);
   EXPECT_EQ(RowsOf(*disco, "section "), (Rows{
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
@@ -101,7 +101,7 @@ TEST(VxGenreBook17, DiscoRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(disco->mSyStructure["tracks"],
+  EXPECT_EQ(disco->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*disco, "option "), StandardOptionRows());
 }
@@ -109,25 +109,25 @@ TEST(VxGenreBook17, DiscoRecords) {
 // Nudisco differs from Disco in four places only: genre, tempo list, the Lead, Pad and Bass paths, and
 // the models' genre filter [48, 0].
 TEST(VxGenreBook17, NudiscoIsDiscoWithFourDifferences) {
-  auto nudisco = Built<VxWhiteModeTheme>();
+  auto nudisco = Built<VxNudiscoStyle>();
   VxJson expected = WithGenre(*Built<VxGenreBook17>(), 48, VxJson::array({48, 0}));
   expected["settings"]["bpm"] =
       VxJson::parse("[100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130]");
   for (const char* role : {"Lead", "Pad", "Bass"}) {
-    expected["roles"][role]["filters"]["path"] = nudisco->mGenreLoops[role]["filters"]["path"];
+    expected["roles"][role]["filters"]["path"] = nudisco->mRoles[role]["filters"]["path"];
   }
   EXPECT_EQ(AllTables(*nudisco), expected);
 
-  const VxJson& lead = nudisco->mGenreLoops["Lead"]["filters"]["path"];
+  const VxJson& lead = nudisco->mRoles["Lead"]["filters"]["path"];
   EXPECT_EQ(lead.front(), "Strings\\Banjo\\*");
   EXPECT_EQ(lead[14], "Synth\\Wave\\Saw\\Saw Wave 11");
   EXPECT_EQ(lead[15], "Synth\\Chiffer Lead\\Chiffer Lead 25");
   EXPECT_EQ(lead.back(), "Wind\\Saxophone\\*");
-  const VxJson& pad = nudisco->mGenreLoops["Pad"]["filters"]["path"];
+  const VxJson& pad = nudisco->mRoles["Pad"]["filters"]["path"];
   EXPECT_EQ(pad[6], "Synth\\Ethereal\\Crystal\\Crystal");
   EXPECT_EQ(pad[7], "Synth\\Ethereal\\Fantasia\\Fantasia 5");
   EXPECT_EQ(pad[15], "Synth\\Synth Vox\\*");
-  EXPECT_EQ(nudisco->mGenreLoops["Bass"]["filters"]["path"], VxJson::parse(R"([
+  EXPECT_EQ(nudisco->mRoles["Bass"]["filters"]["path"], VxJson::parse(R"([
       "Strings\\Contrabass\\*", "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
       "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
       "Strings\\Guitar\\Electric\\Slap Bass\\*", "Synth\\Synth Bass\\*"])"));

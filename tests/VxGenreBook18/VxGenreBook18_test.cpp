@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook18>("VxGenreBook18", VX_MUSICTYPE_NUDE),
-      Case<VxOverEchoCraft>("VxOverEchoCraft", VX_MUSICTYPE_OLDROCK),
+      Case<VxGenreBook18>("VxGenreBook18", VX_GENRE_POP),
+      Case<VxSynthpopStyle>("VxSynthpopStyle", VX_GENRE_SYNTHPOP),
   };
   return styles;
 }
@@ -32,15 +32,15 @@ TEST(VxGenreBook18, TableSizes) {
   // 96 builder calls; the base Build makes the 97th call of the run.
   const Counts pop{4, 6, 5, 5, 9, 10, 25, 20, 5, {3, 2, 3, 3, 2, 3}, 96};
   EXPECT_EQ(CountRows(*Built<VxGenreBook18>()), pop);
-  EXPECT_EQ(CountRows(*Built<VxOverEchoCraft>()), pop);
+  EXPECT_EQ(CountRows(*Built<VxSynthpopStyle>()), pop);
 }
 
 TEST(VxGenreBook18, PopRecords) {
   auto pop = Built<VxGenreBook18>();
-  EXPECT_EQ(pop->GetPan(), VxJson::parse(R"({"genre": 50,
+  EXPECT_EQ(pop->GetSettings(), VxJson::parse(R"({"genre": 50,
       "bpm": [100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130]})"));
   EXPECT_EQ(pop->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(pop->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(pop->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Banjo\\*", "Strings\\Clavinet\\Clavinet 28", "Strings\\Dulcimer\\Dulcimer 7",
           "Strings\\Guitar\\12 String\\*", "Strings\\Guitar\\Electric\\Clean\\*",
@@ -61,14 +61,14 @@ TEST(VxGenreBook18, PopRecords) {
           "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
           "Strings\\Guitar\\Electric\\Slap Bass\\*", "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(pop->mBlankStrip.dump(), StandardVariationTypes());
-  EXPECT_EQ(pop->mLocalSongs.dump(),
+  EXPECT_EQ(pop->mVariationTypes.dump(), StandardVariationTypes());
+  EXPECT_EQ(pop->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[50],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[50],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[50],"instrument":[3]}},)"
             R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[50]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[50],"instrument":[9],"note_includes":[36,36]}}})");
-  EXPECT_EQ(pop->mTrInstruments["MelodyA"].dump(),
+  EXPECT_EQ(pop->mTracks["MelodyA"].dump(),
             R"({"selected":false,"type":1,"label":"Melody A","group":0,"volume":90,"modulation":0,"expression":100,)"
             R"("instrument":"Lead","fragments":{)"
             R"("MelodyA1":{"selected":false,"source":"Melody","label":"Melody A1","variations":[)"
@@ -103,14 +103,14 @@ TEST(VxGenreBook18, PopRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(pop->mSyStructure["tracks"],
+  EXPECT_EQ(pop->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*pop, "option "), StandardOptionRows());
 }
 
 // Synthpop differs from Pop only in its genre, its Lead paths and the seventh and eighth Pad paths.
 TEST(VxGenreBook18, SynthpopIsPopWithItsGenreAndPaths) {
-  auto synthpop = Built<VxOverEchoCraft>();
+  auto synthpop = Built<VxSynthpopStyle>();
   VxJson expected = WithGenre(*Built<VxGenreBook18>(), 62, VxJson::array({62}));
   expected["roles"]["Lead"]["filters"]["path"] = VxJson::parse(R"([
       "Synth\\Bass & Lead\\*", "Synth\\Ethereal\\Fantasia\\*", "Synth\\Poly Synth\\*", "Synth\\Synth Lead\\*",

@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook19>("VxGenreBook19", VX_MUSICTYPE_DUB),
-      Case<VxTimelineSequencer>("VxTimelineSequencer", VX_MUSICTYPE_DPHOUSE),
+      Case<VxGenreBook19>("VxGenreBook19", VX_GENRE_EDM),
+      Case<VxDanceStyle>("VxDanceStyle", VX_GENRE_DANCE),
   };
   return styles;
 }
@@ -30,14 +30,14 @@ TEST(VxGenreBook19, EveryStyleBuildsConsistentlyAndOnlyOnce) {
 TEST(VxGenreBook19, TableSizes) {
   const Counts edm{4, 6, 5, 5, 9, 10, 25, 20, 5, {3, 2, 3, 3, 2, 3}, 96};
   EXPECT_EQ(CountRows(*Built<VxGenreBook19>()), edm);
-  EXPECT_EQ(CountRows(*Built<VxTimelineSequencer>()), edm);
+  EXPECT_EQ(CountRows(*Built<VxDanceStyle>()), edm);
 }
 
 TEST(VxGenreBook19, EdmRecords) {
   auto edm = Built<VxGenreBook19>();
-  EXPECT_EQ(edm->GetPan(), VxJson::parse(R"({"genre": 22, "bpm": [126, 128, 128, 128, 130, 130, 132]})"));
+  EXPECT_EQ(edm->GetSettings(), VxJson::parse(R"({"genre": 22, "bpm": [126, 128, 128, 128, 130, 130, 132]})"));
   EXPECT_EQ(edm->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 70})"));
-  EXPECT_EQ(edm->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(edm->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Effects\\Music\\Orchestra Hit\\Orchestra Hit Tech", "Strings\\Koto\\Koto 28", "Strings\\Piano\\*",
           "Synth\\Bass & Lead\\*", "Synth\\Charang\\*", "Synth\\Flute\\*", "Synth\\Poly Synth\\*",
@@ -52,14 +52,14 @@ TEST(VxGenreBook19, EdmRecords) {
           "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Contrabass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
           "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(edm->mBlankStrip.dump(), StandardVariationTypes());
-  EXPECT_EQ(edm->mLocalSongs.dump(),
+  EXPECT_EQ(edm->mVariationTypes.dump(), StandardVariationTypes());
+  EXPECT_EQ(edm->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[22],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[22],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[22],"instrument":[3]}},)"
             R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[22]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[22],"instrument":[9],"note_includes":[36,36]}}})");
-  EXPECT_EQ(edm->mTrInstruments["Bass"].dump(),
+  EXPECT_EQ(edm->mTracks["Bass"].dump(),
             R"({"selected":false,"type":2,"label":"Bass","group":0,"volume":70,"modulation":0,"expression":100,)"
             R"("instrument":"Bass","fragments":{)"
             R"("Bass1":{"selected":false,"source":"Bass","label":"Bass 1","variations":[)"
@@ -96,7 +96,7 @@ TEST(VxGenreBook19, EdmRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(edm->mSyStructure["tracks"],
+  EXPECT_EQ(edm->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*edm, "option "), StandardOptionRows());
 }
@@ -112,7 +112,7 @@ TEST(VxGenreBook19, DanceIsEdmWithItsGenreTemposVelocityAndBass) {
       "Strings\\Guitar\\Electric\\Fingered Bass\\*", "Strings\\Guitar\\Electric\\Fretless Bass\\*",
       "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*",
       "Synth\\Synth Bass\\*"])");
-  EXPECT_EQ(AllTables(*Built<VxTimelineSequencer>()), expected);
+  EXPECT_EQ(AllTables(*Built<VxDanceStyle>()), expected);
 }
 
 TEST(VxGenreBook19, FactoryGivesTheStylesOfTheirGenres) {

@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook20>("VxGenreBook20", VX_MUSICTYPE_REGG),
-      Case<VxSpectrumShine>("VxSpectrumShine", VX_MUSICTYPE_WORSHIP),
+      Case<VxGenreBook20>("VxGenreBook20", VX_GENRE_ROCK),
+      Case<VxAlternativeRockStyle>("VxAlternativeRockStyle", VX_GENRE_ALTERNATIVE_ROCK),
   };
   return styles;
 }
@@ -31,15 +31,15 @@ TEST(VxGenreBook20, EveryStyleBuildsConsistentlyAndOnlyOnce) {
 TEST(VxGenreBook20, TableSizes) {
   const Counts rock{4, 6, 5, 5, 9, 10, 25, 20, 5, {3, 2, 3, 3, 2, 3}, 96};
   EXPECT_EQ(CountRows(*Built<VxGenreBook20>()), rock);
-  EXPECT_EQ(CountRows(*Built<VxSpectrumShine>()), rock);
+  EXPECT_EQ(CountRows(*Built<VxAlternativeRockStyle>()), rock);
 }
 
 TEST(VxGenreBook20, RockRecords) {
   auto rock = Built<VxGenreBook20>();
-  EXPECT_EQ(rock->GetPan(), VxJson::parse(R"({"genre": 58,
+  EXPECT_EQ(rock->GetSettings(), VxJson::parse(R"({"genre": 58,
       "bpm": [110, 114, 115, 115, 118, 120, 120, 120, 122, 125, 125, 125, 130, 130, 135, 140]})"));
   EXPECT_EQ(rock->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(rock->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(rock->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Guitar\\12 String\\*", "Strings\\Guitar\\Electric\\Clean\\*",
           "Strings\\Guitar\\Electric\\Distortion\\*", "Strings\\Guitar\\Electric\\Feedback\\*",
@@ -55,15 +55,15 @@ TEST(VxGenreBook20, RockRecords) {
           "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*",
           "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(rock->mBlankStrip.dump(), StandardVariationTypes());
+  EXPECT_EQ(rock->mVariationTypes.dump(), StandardVariationTypes());
   // Only the filters a model gives are recorded: no empty lists.
-  EXPECT_EQ(rock->mLocalSongs.dump(),
+  EXPECT_EQ(rock->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[58],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[58],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[58],"instrument":[3]}},)"
             R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[58]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[58],"instrument":[9],"note_includes":[36,36]}}})");
-  EXPECT_EQ(rock->mTrInstruments["Percussion"].dump(),
+  EXPECT_EQ(rock->mTracks["Percussion"].dump(),
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
@@ -79,10 +79,10 @@ TEST(VxGenreBook20, RockRecords) {
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
   for (const char* track : {"MelodyA", "MelodyB", "Pad", "Bass"}) {
-    EXPECT_EQ(rock->mTrInstruments[track]["group"], 0) << track;
+    EXPECT_EQ(rock->mTracks[track]["group"], 0) << track;
   }
-  EXPECT_EQ(rock->mTrInstruments["Pad"]["volume"], 60);
-  EXPECT_EQ(rock->mTrInstruments["Pad"]["expression"], 70);
+  EXPECT_EQ(rock->mTracks["Pad"]["volume"], 60);
+  EXPECT_EQ(rock->mTracks["Pad"]["expression"], 70);
   EXPECT_EQ(RowsOf(*rock, "section "), (Rows{
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
@@ -98,14 +98,14 @@ TEST(VxGenreBook20, RockRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(rock->mSyStructure["tracks"],
+  EXPECT_EQ(rock->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*rock, "option "), StandardOptionRows());
 }
 
 // The two styles record the same tables except the genre setting and the models' genre filter.
 TEST(VxGenreBook20, AlternativeRockIsRockWithItsGenre) {
-  EXPECT_EQ(AllTables(*Built<VxSpectrumShine>()), WithGenre(*Built<VxGenreBook20>(), 1, VxJson::array({1})));
+  EXPECT_EQ(AllTables(*Built<VxAlternativeRockStyle>()), WithGenre(*Built<VxGenreBook20>(), 1, VxJson::array({1})));
 }
 
 TEST(VxGenreBook20, FactoryGivesTheStylesOfTheirGenres) {

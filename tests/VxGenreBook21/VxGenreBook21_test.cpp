@@ -12,8 +12,8 @@ namespace {
 
 const std::vector<StyleCase>& Styles() {
   static const std::vector<StyleCase> styles = {
-      Case<VxGenreBook21>("VxGenreBook21", VX_MUSICTYPE_GARAGE),
-      Case<VxAurora51>("VxAurora51", VX_MUSICTYPE_HARDBEAT),
+      Case<VxGenreBook21>("VxGenreBook21", VX_GENRE_METAL),
+      Case<VxHeavyMetalStyle>("VxHeavyMetalStyle", VX_GENRE_HEAVY_METAL),
   };
   return styles;
 }
@@ -31,15 +31,15 @@ TEST(VxGenreBook21, EveryStyleBuildsConsistentlyAndOnlyOnce) {
 TEST(VxGenreBook21, TableSizes) {
   const Counts metal{3, 6, 5, 4, 9, 10, 20, 15, 4, {3, 2, 3, 3, 2, 3}, 86};
   EXPECT_EQ(CountRows(*Built<VxGenreBook21>()), metal);
-  EXPECT_EQ(CountRows(*Built<VxAurora51>()), metal);
+  EXPECT_EQ(CountRows(*Built<VxHeavyMetalStyle>()), metal);
 }
 
 TEST(VxGenreBook21, MetalRecords) {
   auto metal = Built<VxGenreBook21>();
-  EXPECT_EQ(metal->GetPan(), VxJson::parse(R"({"genre": 45, "bpm": [100, 105, 110, 115, 115, 120, 120, 120, 125,
+  EXPECT_EQ(metal->GetSettings(), VxJson::parse(R"({"genre": 45, "bpm": [100, 105, 110, 115, 115, 120, 120, 120, 125,
       125, 125, 130, 130, 130, 135, 135, 140, 145, 150, 155]})"));
   EXPECT_EQ(metal->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(metal->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(metal->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Guitar\\Electric\\Distortion\\*", "Strings\\Guitar\\Electric\\Feedback\\*",
           "Strings\\Guitar\\Electric\\Overdriven\\*"]}},
@@ -48,11 +48,11 @@ TEST(VxGenreBook21, MetalRecords) {
           "Strings\\Guitar\\Electric\\Fingered Bass\\*", "Strings\\Guitar\\Electric\\Fretless Bass\\*",
           "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(Keys(metal->mBlankStrip), (std::vector<std::string>{"Original", "OctaveChange", "RandomOffset",
+  EXPECT_EQ(Keys(metal->mVariationTypes), (std::vector<std::string>{"Original", "OctaveChange", "RandomOffset",
                                                                  "DoubleVoice", "TripleVoice", "VelocityRamp"}));
-  EXPECT_EQ(metal->mBlankStrip["TripleVoice"].dump(),
+  EXPECT_EQ(metal->mVariationTypes["TripleVoice"].dump(),
             R"({"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"})");
-  EXPECT_EQ(metal->mLocalSongs.dump(),
+  EXPECT_EQ(metal->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[2,4,5,7,8,12,16],"genre":[45],"note_span":[4,36],)"
             R"("note_avg_len":[2,40]}},)"
             R"("MelodySolo":{"filters":{"measures":[2,3,4,5,7,8,12,16],"genre":[45],"note_span":[6,36],)"
@@ -60,8 +60,8 @@ TEST(VxGenreBook21, MetalRecords) {
             R"("Bass":{"filters":{"measures":[8],"genre":[45],"instrument":[3]}},)"
             R"("BassIntro":{"filters":{"measures":[2,3,4,5],"genre":[45]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[45],"instrument":[9],"note_includes":[36,36]}}})");
-  EXPECT_EQ(Keys(metal->mTrInstruments), (std::vector<std::string>{"MelodyA", "MelodyB", "Bass", "Percussion"}));
-  EXPECT_EQ(metal->mTrInstruments["MelodyA"]["fragments"]["MelodyA3"].dump(),
+  EXPECT_EQ(Keys(metal->mTracks), (std::vector<std::string>{"MelodyA", "MelodyB", "Bass", "Percussion"}));
+  EXPECT_EQ(metal->mTracks["MelodyA"]["fragments"]["MelodyA3"].dump(),
             R"({"selected":false,"source":"MelodySolo","label":"Melody A3","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
             R"("transpose":[36,83]})");
@@ -76,8 +76,8 @@ TEST(VxGenreBook21, MetalRecords) {
       R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(metal->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
-  EXPECT_EQ(metal->mTrInstruments["Percussion"]["group"], 1);
+  EXPECT_EQ(metal->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
+  EXPECT_EQ(metal->mTracks["Percussion"]["group"], 1);
   EXPECT_EQ(RowsOf(*metal, "section "), (Rows{
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
@@ -90,13 +90,13 @@ TEST(VxGenreBook21, MetalRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(metal->mSyStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Bass"], ["Percussion"]])"));
+  EXPECT_EQ(metal->mStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*metal, "option "), StandardOptionRows());
 }
 
 // The two styles record the same tables except the genre setting and the models' genre filter.
 TEST(VxGenreBook21, HeavyMetalIsMetalWithItsGenre) {
-  EXPECT_EQ(AllTables(*Built<VxAurora51>()), WithGenre(*Built<VxGenreBook21>(), 34, VxJson::array({34})));
+  EXPECT_EQ(AllTables(*Built<VxHeavyMetalStyle>()), WithGenre(*Built<VxGenreBook21>(), 34, VxJson::array({34})));
 }
 
 TEST(VxGenreBook21, FactoryGivesTheStylesOfTheirGenres) {

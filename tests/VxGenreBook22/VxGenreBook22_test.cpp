@@ -11,7 +11,7 @@ using namespace vxstyletest;
 namespace {
 
 const StyleCase& Style() {
-  static const StyleCase style = Case<VxGenreBook22>("VxGenreBook22", VX_MUSICTYPE_RICHES);
+  static const StyleCase style = Case<VxGenreBook22>("VxGenreBook22", VX_GENRE_RAGTIME);
   return style;
 }
 
@@ -31,10 +31,10 @@ TEST(VxGenreBook22, TableSizes) {
 
 TEST(VxGenreBook22, RagtimeRecords) {
   auto ragtime = Built<VxGenreBook22>();
-  EXPECT_EQ(ragtime->GetPan(), VxJson::parse(R"({"genre": 78,
+  EXPECT_EQ(ragtime->GetSettings(), VxJson::parse(R"({"genre": 78,
       "bpm": [100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125, 125, 125, 130]})"));
   EXPECT_EQ(ragtime->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(ragtime->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(ragtime->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Banjo\\*", "Strings\\Clavinet\\Clavinet 28", "Strings\\Dulcimer\\Dulcimer 7",
           "Strings\\Guitar\\12 String\\*", "Strings\\Guitar\\Electric\\Clean\\*",
@@ -55,9 +55,9 @@ TEST(VxGenreBook22, RagtimeRecords) {
           "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
           "Strings\\Guitar\\Electric\\Slap Bass\\*", "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(ragtime->mBlankStrip.dump(), StandardVariationTypes());
+  EXPECT_EQ(ragtime->mVariationTypes.dump(), StandardVariationTypes());
   // Every model searches [78, 0]; the percussion model asks for no particular note.
-  EXPECT_EQ(ragtime->mLocalSongs.dump(),
+  EXPECT_EQ(ragtime->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[78,0],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[78,0],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[78,0],"instrument":[3]}},)"
@@ -74,13 +74,13 @@ TEST(VxGenreBook22, RagtimeRecords) {
       R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(ragtime->mTrInstruments["Pad"].dump(),
+  EXPECT_EQ(ragtime->mTracks["Pad"].dump(),
             R"({"selected":false,"type":1,"label":"Pad","group":0,"volume":60,"modulation":0,"expression":70,)"
             R"("instrument":"Pad","fragments":{"Pad1":{"selected":false,"source":"Pad","label":"Pad 1","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
             R"("transpose":[]}}})");
-  EXPECT_EQ(ragtime->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
-  EXPECT_EQ(ragtime->mTrInstruments["Percussion"].dump(),
+  EXPECT_EQ(ragtime->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
+  EXPECT_EQ(ragtime->mTracks["Percussion"].dump(),
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
@@ -99,15 +99,15 @@ TEST(VxGenreBook22, RagtimeRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(ragtime->mSyStructure["tracks"],
+  EXPECT_EQ(ragtime->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*ragtime, "option "), StandardOptionRows());
 }
 
-// Genre 78 is also VX_MUSICTYPE_ANY: a request under either name gives this style.
+// Genre 78 is also VX_GENRE_LAST: a request under either name gives this style.
 TEST(VxGenreBook22, AnyGenreGivesRagtime) {
-  static_assert(VX_MUSICTYPE_ANY == VX_MUSICTYPE_RICHES);
-  ExpectFactoryGives(Case<VxGenreBook22>("VxGenreBook22", VX_MUSICTYPE_ANY));
+  static_assert(VX_GENRE_LAST == VX_GENRE_RAGTIME);
+  ExpectFactoryGives(Case<VxGenreBook22>("VxGenreBook22", VX_GENRE_LAST));
 }
 
 TEST(VxGenreBook22, FactoryGivesTheStyleOfItsGenre) {

@@ -11,7 +11,7 @@ using namespace vxstyletest;
 namespace {
 
 const StyleCase& Style() {
-  static const StyleCase style = Case<VxGenreBook23>("VxGenreBook23", VX_MUSICTYPE_METAL);
+  static const StyleCase style = Case<VxGenreBook23>("VxGenreBook23", VX_GENRE_LO_FI);
   return style;
 }
 
@@ -31,10 +31,10 @@ TEST(VxGenreBook23, TableSizes) {
 
 TEST(VxGenreBook23, LoFiRecords) {
   auto lofi = Built<VxGenreBook23>();
-  EXPECT_EQ(lofi->GetPan(), VxJson::parse(
+  EXPECT_EQ(lofi->GetSettings(), VxJson::parse(
       R"({"genre": 43, "bpm": [100, 105, 110, 110, 114, 115, 115, 120, 120, 120, 120, 122, 125]})"));
   EXPECT_EQ(lofi->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(lofi->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(lofi->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Banjo\\*", "Strings\\Clavinet\\Clavinet 28", "Strings\\Dulcimer\\Dulcimer 7",
           "Strings\\Guitar\\12 String\\*", "Strings\\Guitar\\Electric\\Clean\\*",
@@ -55,8 +55,8 @@ TEST(VxGenreBook23, LoFiRecords) {
           "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
           "Strings\\Guitar\\Electric\\Slap Bass\\*", "Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(lofi->mBlankStrip.dump(), StandardVariationTypes());
-  EXPECT_EQ(lofi->mLocalSongs.dump(),
+  EXPECT_EQ(lofi->mVariationTypes.dump(), StandardVariationTypes());
+  EXPECT_EQ(lofi->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[43],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[43],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[43],"instrument":[3]}},)"
@@ -73,13 +73,13 @@ TEST(VxGenreBook23, LoFiRecords) {
       R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(lofi->mTrInstruments["Pad"].dump(),
+  EXPECT_EQ(lofi->mTracks["Pad"].dump(),
             R"({"selected":false,"type":1,"label":"Pad","group":0,"volume":60,"modulation":0,"expression":70,)"
             R"("instrument":"Pad","fragments":{"Pad1":{"selected":false,"source":"Pad","label":"Pad 1","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
             R"("transpose":[]}}})");
-  EXPECT_EQ(lofi->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
-  EXPECT_EQ(lofi->mTrInstruments["Percussion"].dump(),
+  EXPECT_EQ(lofi->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
+  EXPECT_EQ(lofi->mTracks["Percussion"].dump(),
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
@@ -98,7 +98,7 @@ TEST(VxGenreBook23, LoFiRecords) {
       R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
-  EXPECT_EQ(lofi->mSyStructure["tracks"],
+  EXPECT_EQ(lofi->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*lofi, "option "), StandardOptionRows());
 }

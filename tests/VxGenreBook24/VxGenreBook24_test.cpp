@@ -11,7 +11,7 @@ using namespace vxstyletest;
 namespace {
 
 const StyleCase& Style() {
-  static const StyleCase style = Case<VxGenreBook24>("VxGenreBook24", VX_MUSICTYPE_CINEMA);
+  static const StyleCase style = Case<VxGenreBook24>("VxGenreBook24", VX_GENRE_COUNTRY);
   return style;
 }
 
@@ -31,10 +31,10 @@ TEST(VxGenreBook24, TableSizes) {
 
 TEST(VxGenreBook24, CountryRecords) {
   auto country = Built<VxGenreBook24>();
-  EXPECT_EQ(country->GetPan(), VxJson::parse(
+  EXPECT_EQ(country->GetSettings(), VxJson::parse(
       R"({"genre": 14, "bpm": [100, 105, 110, 110, 114, 115, 115, 120, 120, 122, 124, 125, 130]})"));
   EXPECT_EQ(country->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(country->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(country->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Banjo\\*", "Strings\\Guitar\\12 String\\*", "Strings\\Guitar\\Electric\\Clean\\*",
           "Strings\\Guitar\\Electric\\Feedback\\*", "Strings\\Guitar\\Electric\\Muted\\*", "Strings\\Guitar\\Jazz\\*",
@@ -48,8 +48,8 @@ TEST(VxGenreBook24, CountryRecords) {
           "Strings\\Guitar\\Electric\\Fretless Bass\\*", "Strings\\Guitar\\Electric\\Picked Bass\\*",
           "Strings\\Guitar\\Electric\\Slap Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(country->mBlankStrip.dump(), StandardVariationTypes());
-  EXPECT_EQ(country->mLocalSongs.dump(),
+  EXPECT_EQ(country->mVariationTypes.dump(), StandardVariationTypes());
+  EXPECT_EQ(country->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[4,8,16],"genre":[14],"note_span":[3,127],"note_avg_len":[2,20]}},)"
             R"("Pad":{"filters":{"measures":[8],"genre":[14],"note_density":[5,11]}},)"
             R"("Bass":{"filters":{"measures":[8],"genre":[14],"instrument":[3]}},)"
@@ -66,13 +66,13 @@ TEST(VxGenreBook24, CountryRecords) {
       R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(country->mTrInstruments["Pad"].dump(),
+  EXPECT_EQ(country->mTracks["Pad"].dump(),
             R"({"selected":false,"type":1,"label":"Pad","group":0,"volume":60,"modulation":0,"expression":70,)"
             R"("instrument":"Pad","fragments":{"Pad1":{"selected":false,"source":"Pad","label":"Pad 1","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
             R"("transpose":[]}}})");
-  EXPECT_EQ(country->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
-  EXPECT_EQ(country->mTrInstruments["Percussion"].dump(),
+  EXPECT_EQ(country->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
+  EXPECT_EQ(country->mTracks["Percussion"].dump(),
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
@@ -92,7 +92,7 @@ TEST(VxGenreBook24, CountryRecords) {
       R"(section Outro2 "Outro" 60: Percussion1 Original)",
   }));
   // The bass track is optional: one in three songs has none.
-  EXPECT_EQ(country->mSyStructure["tracks"], VxJson::parse(
+  EXPECT_EQ(country->mStructure["tracks"], VxJson::parse(
       R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass", "Bass", "X"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*country, "option "), (Rows{
       R"(option 1: Intro1 | IntroRamp)",

@@ -11,7 +11,7 @@ using namespace vxstyletest;
 namespace {
 
 const StyleCase& Style() {
-  static const StyleCase style = Case<VxOxygenToolMod>("VxOxygenToolMod", VX_MUSICTYPE_FUSION);
+  static const StyleCase style = Case<VxGameStyle>("VxGameStyle", VX_GENRE_GAME);
   return style;
 }
 
@@ -28,27 +28,27 @@ TEST(VxGenreBook25, BuildsConsistentlyAndOnlyOnce) {
 }
 
 TEST(VxGenreBook25, TableSizes) {
-  EXPECT_EQ(CountRows(*Built<VxOxygenToolMod>()), (Counts{3, 6, 4, 4, 8, 9, 21, 18, 3, {3, 2, 3, 3, 2, 1}, 81}));
+  EXPECT_EQ(CountRows(*Built<VxGameStyle>()), (Counts{3, 6, 4, 4, 8, 9, 21, 18, 3, {3, 2, 3, 3, 2, 1}, 81}));
 }
 
 TEST(VxGenreBook25, GameRecords) {
-  auto game = Built<VxOxygenToolMod>();
-  EXPECT_EQ(game->GetPan(), VxJson::parse(R"({"genre": 29, "bpm": [110, 115, 120, 125, 130, 135, 140, 145, 150]})"));
+  auto game = Built<VxGameStyle>();
+  EXPECT_EQ(game->GetSettings(), VxJson::parse(R"({"genre": 29, "bpm": [110, 115, 120, 125, 130, 135, 140, 145, 150]})"));
   EXPECT_EQ(game->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
-  EXPECT_EQ(game->mGenreLoops, VxJson::parse(R"({
+  EXPECT_EQ(game->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Percussion\\Unpitched\\Synth Triangle\\VL-1 Synth Triangle", "Synth\\Poly Synth\\*",
           "Synth\\Synth Lead\\*", "Synth\\Wave\\*"]}},
       "Bass": {"filters": {"type": [1], "path": ["Synth\\Synth Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
-  EXPECT_EQ(game->mBlankStrip.dump(), StandardVariationTypes());
-  EXPECT_EQ(game->mLocalSongs.dump(),
+  EXPECT_EQ(game->mVariationTypes.dump(), StandardVariationTypes());
+  EXPECT_EQ(game->mPhraseModels.dump(),
             R"({"Melody":{"filters":{"measures":[2,3,4,5,6,7,8,10,12,16],"genre":[29],"note_span":[3,127],)"
             R"("note_density":[60,255]}},)"
             R"("Bass":{"filters":{"measures":[4,8],"genre":[29],"instrument":[3],"note_density":[40,255]}},)"
             R"("BassIntro":{"filters":{"measures":[2,4,6],"genre":[29]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8,16],"genre":[29],"instrument":[9]}}})");
-  EXPECT_EQ(Keys(game->mTrInstruments), (std::vector<std::string>{"MelodyA", "MelodyB", "Bass", "Percussion"}));
+  EXPECT_EQ(Keys(game->mTracks), (std::vector<std::string>{"MelodyA", "MelodyB", "Bass", "Percussion"}));
   EXPECT_EQ(RowsOf(*game, "  slot "), (Rows{
       R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
       R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
@@ -59,8 +59,8 @@ TEST(VxGenreBook25, GameRecords) {
       R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
       R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
   }));
-  EXPECT_EQ(game->mTrInstruments["Bass"]["type"], VX_CHANNEL_PARAM_EXPRESS);
-  EXPECT_EQ(game->mTrInstruments["Percussion"].dump(),
+  EXPECT_EQ(game->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
+  EXPECT_EQ(game->mTracks["Percussion"].dump(),
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":70,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
@@ -76,7 +76,7 @@ TEST(VxGenreBook25, GameRecords) {
       R"(section Outro1 "Outro" 60: Percussion1 Original)",
   }));
   // No line names the bass track.
-  EXPECT_EQ(game->mSyStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Percussion"]])"));
+  EXPECT_EQ(game->mStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*game, "option "), (Rows{
       R"(option 1: Intro1 | IntroRamp > IntroBuildup1)",
       R"(option 1: Intro1 | IntroRamp)",

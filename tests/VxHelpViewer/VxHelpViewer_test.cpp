@@ -37,8 +37,8 @@ class HelpSandbox {
   }
   std::shared_ptr<VxMediaShelf> Shelf() const {
     auto shelf = std::make_shared<VxMediaShelf>();
-    shelf->SetPasteBin(mPath.string());
-    EXPECT_EQ(shelf->TransferData(), 0);
+    shelf->SetFolder(mPath.string());
+    EXPECT_EQ(shelf->OpenLibraries(), 0);
     return shelf;
   }
 
@@ -52,15 +52,15 @@ VxBytes Bytes(std::string_view aText) { return VxBytes(aText.begin(), aText.end(
 std::unique_ptr<VxHelpViewer> LoadText(std::string_view aText, int* aResult = nullptr) {
   HelpSandbox sandbox({{"help.txt", 0, Bytes(aText)}});
   auto viewer = std::make_unique<VxHelpViewer>();
-  const int result = viewer->TransferData(sandbox.Shelf());
+  const int result = viewer->LoadHelpText(sandbox.Shelf());
   if (aResult) *aResult = result;
   return viewer;
 }
 
 std::shared_ptr<VxMediaShelf> BuiltShelf() {
   auto shelf = std::make_shared<VxMediaShelf>();
-  shelf->SetPasteBin(VX_MEDIA_SET);
-  EXPECT_EQ(shelf->TransferData(), 0);
+  shelf->SetFolder(VX_MEDIA_SET);
+  EXPECT_EQ(shelf->OpenLibraries(), 0);
   return shelf;
 }
 
@@ -82,10 +82,10 @@ TEST(VxHelpViewerLoad, MissingOrEmptyHelpTextLeavesTheViewerEmpty) {
     help.push_back({"icon-info.png", 0, Bytes("x")});
     HelpSandbox sandbox(help);
     VxHelpViewer viewer;
-    EXPECT_EQ(viewer.TransferData(sandbox.Shelf()), VX_HELP_NO_TEXT);
+    EXPECT_EQ(viewer.LoadHelpText(sandbox.Shelf()), VX_HELP_NO_TEXT);
     EXPECT_TRUE(viewer.Topics().empty());
     EXPECT_TRUE(viewer.TopicNames().empty());
-    EXPECT_EQ(viewer.DisplayTopicToSelect("home"), "");
+    EXPECT_EQ(viewer.ChooseTopic("home"), "");
     EXPECT_FALSE(viewer.PutOnDisplay("home").has_value());
   }
 }
@@ -146,7 +146,7 @@ TEST(VxHelpViewerLoad, InvalidUtf8IsReplacedAndReported) {
 
 TEST(VxHelpViewerChoice, EveryKeyOfTheSystemWithTheDeliveredHelp) {
   VxHelpViewer viewer;
-  ASSERT_EQ(viewer.TransferData(BuiltShelf()), 0);
+  ASSERT_EQ(viewer.LoadHelpText(BuiltShelf()), 0);
   // Key -> the topic a fresh viewer chooses for it.
   const std::vector<std::pair<std::string, std::string>> table = {
       {"home-welcome", "home-welcome"},
@@ -194,9 +194,9 @@ TEST(VxHelpViewerChoice, EveryKeyOfTheSystemWithTheDeliveredHelp) {
       {"no-such-topic!", ""},
       {"Home", ""},                // case counts
   };
-  for (const auto& [key, topic] : table) EXPECT_EQ(viewer.DisplayTopicToSelect(key), topic) << "key " << key;
+  for (const auto& [key, topic] : table) EXPECT_EQ(viewer.ChooseTopic(key), topic) << "key " << key;
   // Choosing flags nothing: the same answers come again.
-  for (const auto& [key, topic] : table) EXPECT_EQ(viewer.DisplayTopicToSelect(key), topic) << "key " << key;
+  for (const auto& [key, topic] : table) EXPECT_EQ(viewer.ChooseTopic(key), topic) << "key " << key;
 }
 
 TEST(VxHelpViewerChoice, RotationThroughTopicsOfOneKey) {
@@ -210,7 +210,7 @@ TEST(VxHelpViewerChoice, RotationThroughTopicsOfOneKey) {
   }
   EXPECT_EQ(shown, (Lines{"s-a", "s-b", "s-c", "s-a", "s-b", "s-c", "s-a"}));
   // The empty key makes every rotation topic a candidate.
-  EXPECT_EQ(viewer->DisplayTopicToSelect(""), "s-b");
+  EXPECT_EQ(viewer->ChooseTopic(""), "s-b");
 }
 
 TEST(VxHelpViewerChoice, ResetThatFallsOnTheTopicOnDisplay) {
@@ -228,7 +228,7 @@ TEST(VxHelpViewerChoice, ResetThatFallsOnTheTopicOnDisplay) {
   EXPECT_FALSE(viewer->Topics().at("k-a").mDisplayed);
   EXPECT_FALSE(viewer->Topics().at("k-b").mDisplayed);
   EXPECT_FALSE(viewer->PutOnDisplay("k").has_value());
-  EXPECT_EQ(viewer->DisplayTopicToSelect("k"), "k-a");
+  EXPECT_EQ(viewer->ChooseTopic("k"), "k-a");
   EXPECT_EQ(viewer->TopicOnDisplay(), "k-a");
 }
 
@@ -243,15 +243,15 @@ TEST(VxHelpViewerChoice, SingleRotationTopicNeverResets) {
 
 TEST(VxHelpViewerChoice, NameWithTrailingBlankIsARotationTopic) {
   auto viewer = LoadText(":x! \n:y\n");
-  EXPECT_EQ(viewer->DisplayTopicToSelect("x"), "x! ");
-  EXPECT_EQ(viewer->DisplayTopicToSelect("x!"), "");
-  EXPECT_EQ(viewer->DisplayTopicToSelect("x! "), "x! ");
+  EXPECT_EQ(viewer->ChooseTopic("x"), "x! ");
+  EXPECT_EQ(viewer->ChooseTopic("x!"), "");
+  EXPECT_EQ(viewer->ChooseTopic("x! "), "x! ");
 }
 
 TEST(VxHelpViewerChoice, TransientTopicsAndRestore) {
   auto viewer = LoadText(":page\n:popup!\n:other\n");
   // Nothing remembered yet.
-  EXPECT_EQ(viewer->DisplayTopicToSelect("!restore"), "");
+  EXPECT_EQ(viewer->ChooseTopic("!restore"), "");
   EXPECT_FALSE(viewer->PutOnDisplay("!restore").has_value());
 
   EXPECT_EQ(viewer->PutOnDisplay("page"), "page");
@@ -352,7 +352,7 @@ TEST(VxHelpViewerRows, RowsOfATopic) {
 
 TEST(VxHelpViewerRows, DeliveredTopicsDrawRows) {
   VxHelpViewer viewer;
-  ASSERT_EQ(viewer.TransferData(BuiltShelf()), 0);
+  ASSERT_EQ(viewer.LoadHelpText(BuiltShelf()), 0);
   for (const std::string& name : viewer.TopicNames()) {
     const std::vector<VxHelpRow> rows = VxHelpViewer::BuildRows(*viewer.TopicContent(name));
     ASSERT_FALSE(rows.empty()) << name;

@@ -34,11 +34,11 @@ class LibraryAuditTest : public ::testing::Test {
     fs::remove_all(folder);
     fs::create_directories(folder);
     // A complete library: every catalogue file with its 5-byte header.
-    for (const auto& record : VX_SHOP_OPTIONS) {
+    for (const auto& record : VX_LIBRARY_CATALOGUE) {
       Write(record.mFile, std::string(record.mId) + static_cast<char>(record.mVersion));
     }
     SetLogConsoleWriter([this](std::string_view aLine) { Capture(aLine); });
-    audit.TransferData(folder.string());
+    audit.Prepare(folder.string());
   }
   void TearDown() override {
     ResetLogSeams();
@@ -83,8 +83,8 @@ class LibraryAuditTest : public ::testing::Test {
 };
 
 TEST_F(LibraryAuditTest, CompleteLibraryNeedsNothing) {
-  EXPECT_EQ(audit.mAIFolder, folder.string());
-  const VxLibraryCheck result = audit.UnloadDuplicates();
+  EXPECT_EQ(audit.mLibraryFolder, folder.string());
+  const VxLibraryCheck result = audit.FindFilesToFetch();
   EXPECT_EQ(result.first, 0);
   EXPECT_TRUE(result.second.empty());
   ASSERT_EQ(checked.size(), 371u);
@@ -125,7 +125,7 @@ TEST_F(LibraryAuditTest, DefectsAreListedInCatalogueOrderWithTheirLogLines) {
   for (auto it = cases.rbegin(); it != cases.rend(); ++it) it->make();
 
   const std::int64_t readBefore = BytesRead();
-  const VxLibraryCheck result = audit.UnloadDuplicates();
+  const VxLibraryCheck result = audit.FindFilesToFetch();
   const std::int64_t read = BytesRead() - readBefore;
 
   EXPECT_EQ(result.first, 0);
@@ -153,7 +153,7 @@ TEST_F(LibraryAuditTest, ReadFailureSetsStatusAndTheCheckGoesOn) {
   fs::create_symlink("/proc/self/mem", folder / "image02_1.lib");
   fs::remove(folder / "frag200_1.tfd");
 
-  const VxLibraryCheck result = audit.UnloadDuplicates();
+  const VxLibraryCheck result = audit.FindFilesToFetch();
   EXPECT_EQ(result.first, VX_LIBRARY_READ_FAILED);
   EXPECT_EQ(Files(result.second), std::vector<std::string>{"frag200_1.tfd"});
   EXPECT_EQ(checked.size(), 371u);
@@ -162,7 +162,7 @@ TEST_F(LibraryAuditTest, ReadFailureSetsStatusAndTheCheckGoesOn) {
   // Each check starts afresh.
   fs::remove(folder / "image02_1.lib");
   Write("image02_1.lib", "VXML\x01");
-  const VxLibraryCheck again = audit.UnloadDuplicates();
+  const VxLibraryCheck again = audit.FindFilesToFetch();
   EXPECT_EQ(again.first, 0);
   EXPECT_EQ(Files(again.second), std::vector<std::string>{"frag200_1.tfd"});
 }
@@ -170,17 +170,17 @@ TEST_F(LibraryAuditTest, ReadFailureSetsStatusAndTheCheckGoesOn) {
 TEST_F(LibraryAuditTest, UnreadableFileWhenNotRoot) {
   if (::geteuid() == 0) GTEST_SKIP() << "access rights do not stop the superuser";
   fs::permissions(folder / "help_1.lib", fs::perms::none);
-  const VxLibraryCheck result = audit.UnloadDuplicates();
+  const VxLibraryCheck result = audit.FindFilesToFetch();
   EXPECT_EQ(result.first, VX_LIBRARY_READ_FAILED);
   EXPECT_TRUE(result.second.empty());
 }
 
 TEST_F(LibraryAuditTest, EmptyFolderReportsTheFailedCheck) {
   VxLibraryAudit fresh;
-  EXPECT_EQ(fresh.mAIFolder, "");
-  EXPECT_EQ(fresh.mPositiveID, 0);
+  EXPECT_EQ(fresh.mLibraryFolder, "");
+  EXPECT_EQ(fresh.mSaveNumber, 0);
   const VxCatalogueRecord one[] = {{"no-such-file-here_1.lib", "VXGL", 1, "x"}};
-  const VxLibraryCheck result = fresh.UnloadDuplicates(one);
+  const VxLibraryCheck result = fresh.FindFilesToFetch(one);
   bool reported = false;
   for (const auto& line : other) reported = reported || line.find("ERROR 61214433") != std::string::npos;
   EXPECT_TRUE(reported);

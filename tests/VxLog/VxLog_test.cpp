@@ -50,10 +50,10 @@ class LogTest : public ::testing::Test {
     SetLogConsoleWriter([this](std::string_view line) { console += line; });
   }
   void TearDown() override {
-    DebugTraceLabelGreen();
-    SetMIDIFromServerFunc(nullptr);
+    CloseSessionLog();
+    SetMessageCallback(nullptr);
     ResetLogSeams();
-    VxBlankA::followerDataFile = nullptr;
+    VxBlankA::traceFile = nullptr;
     fs::remove_all(folder);
   }
 
@@ -114,7 +114,7 @@ TEST(LogLines, ConsoleAndTraceBytes) {
 
 TEST_F(LogTest, PrintFamilyReachesConsoleAndSessionFile) {
   SetLogClock([] { return LocalTime(2025, 3, 7, 14, 5, 9); });
-  ASSERT_TRUE(DebugTraceLabelRed(folder.string()));
+  ASSERT_TRUE(OpenSessionLog(folder.string()));
   print_("Checking a", "LIBRARY");
   print_red("Checking a", "LIBRARY");
   print_("quiet", "SERVER");
@@ -122,9 +122,9 @@ TEST_F(LogTest, PrintFamilyReachesConsoleAndSessionFile) {
   print_(42, "SONG");
   print_(120.0, "SONG");
   print_(true, "SONG");
-  print_error2("bad read", 80046722, "LIBRARY");
+  LogError("bad read", 80046722, "LIBRARY");
   SetLogClock([] { return LocalTime(2025, 3, 7, 14, 6, 0); });
-  DebugTraceLabelGreen();
+  CloseSessionLog();
 
   const fs::path file = folder / "log_20250307_140509.txt";
   ASSERT_TRUE(fs::exists(file));
@@ -149,19 +149,19 @@ TEST_F(LogTest, PrintFamilyReachesConsoleAndSessionFile) {
 }
 
 TEST_F(LogTest, SessionLogLifecycle) {
-  EXPECT_FALSE(DebugTraceLabelRed((folder / "missing").string()));
+  EXPECT_FALSE(OpenSessionLog((folder / "missing").string()));
   print_("console only", "LIBRARY");
   EXPECT_NE(console.find("console only"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(folder));
 
   // Two openings in the same second share a name: the second truncates the first.
   SetLogClock([] { return LocalTime(2025, 1, 2, 3, 4, 5); });
-  ASSERT_TRUE(DebugTraceLabelRed(folder.string()));
+  ASSERT_TRUE(OpenSessionLog(folder.string()));
   print_("first", "LIBRARY");
-  ASSERT_TRUE(DebugTraceLabelRed(folder.string()));
+  ASSERT_TRUE(OpenSessionLog(folder.string()));
   print_("second", "LIBRARY");
-  DebugTraceLabelGreen();
-  DebugTraceLabelGreen();  // closing twice does nothing
+  CloseSessionLog();
+  CloseSessionLog();  // closing twice does nothing
   print_("after close", "LIBRARY");
   const std::string content = ReadFile(folder / "log_20250102_030405.txt");
   EXPECT_EQ(content.find("first"), std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(LogTest, SessionLogLifecycle) {
 }
 
 TEST_F(LogTest, LinesFromManyThreadsAreNeverTorn) {
-  ASSERT_TRUE(DebugTraceLabelRed(folder.string()));
+  ASSERT_TRUE(OpenSessionLog(folder.string()));
   constexpr int kThreads = 8;
   constexpr int kLines = 2000;
   std::vector<std::thread> threads;
@@ -180,7 +180,7 @@ TEST_F(LogTest, LinesFromManyThreadsAreNeverTorn) {
     });
   }
   for (auto& th : threads) th.join();
-  DebugTraceLabelGreen();
+  CloseSessionLog();
   std::ifstream in(fs::directory_iterator(folder)->path());
   std::string line;
   std::getline(in, line);
@@ -203,19 +203,19 @@ TEST_F(LogTest, LinesFromManyThreadsAreNeverTorn) {
 }
 
 TEST_F(LogTest, ErrorsGoToTheCallbackWhenOneIsRegistered) {
-  print_error("no callback", 12345678, "LIBRARY");
+  ReportError("no callback", 12345678, "LIBRARY");
   EXPECT_NE(console.find("ERROR 12345678 : no callback"), std::string::npos);
   console.clear();
 
   std::vector<std::string> calls;
-  SetMIDIFromServerFunc([&](const std::string& kind, const std::string& text, std::int64_t code,
+  SetMessageCallback([&](const std::string& kind, const std::string& text, std::int64_t code,
                             const std::string& tag, const std::string& element, std::int64_t user) {
     calls.push_back(kind + "|" + text + "|" + std::to_string(code) + "|" + tag + "|" + element + "|" +
                     std::to_string(user));
     // A callback that logs through the log itself must not deadlock.
-    print_error2(text, code, tag, element);
+    LogError(text, code, tag, element);
   });
-  print_error("with callback", 80046722, "LIBRARY", "el");
+  ReportError("with callback", 80046722, "LIBRARY", "el");
   assert_(11112222, true);
   assert_(33334444, false);
   ASSERT_EQ(calls.size(), 2u);
@@ -233,7 +233,7 @@ TEST_F(LogTest, ErrorsGoToTheCallbackWhenOneIsRegistered) {
 
 TEST_F(LogTest, TraceLinesGoToTheTraceFileWhenTracing) {
   std::ostringstream trace;
-  VxBlankA::followerDataFile = &trace;
+  VxBlankA::traceFile = &trace;
   print_("hidden", "SERVER");
   EXPECT_EQ(trace.str(), "");
   SetLogSwitches({false, true, true});
@@ -243,8 +243,8 @@ TEST_F(LogTest, TraceLinesGoToTheTraceFileWhenTracing) {
 }
 
 TEST(LogText, ConstLiteralIgnoresItsPrefix) {
-  EXPECT_EQ(const_literal("TU_CTX", 2), "?????? (2)");
-  EXPECT_EQ(const_literal("TU_BGTASK", 2), const_literal("", 2));
+  EXPECT_EQ(UnknownConstantText("TU_CTX", 2), "?????? (2)");
+  EXPECT_EQ(UnknownConstantText("TU_BGTASK", 2), UnknownConstantText("", 2));
 }
 
 class CrashReportTest : public LogTest {
@@ -256,13 +256,13 @@ class CrashReportTest : public LogTest {
   }
   std::vector<std::string> Report() {
     std::vector<std::string> calls;
-    SetMIDIFromServerFunc([&](const std::string& kind, const std::string& text, std::int64_t code,
+    SetMessageCallback([&](const std::string& kind, const std::string& text, std::int64_t code,
                               const std::string& tag, const std::string& element, std::int64_t user) {
       calls.push_back(kind + "|" + text + "|" + std::to_string(code) + "|" + tag + "|" + element + "|" +
                       std::to_string(user));
     });
     SetRunLogFolder(folder.string());
-    RecoverProtectionChecksum(77);
+    ReportPreviousRun(77);
     return calls;
   }
 };

@@ -41,13 +41,13 @@ VxMediaShelf* VxMediaContent::sShelf = nullptr;
 
 TEST_F(VxMediaContent, PassesTheLibraryCheck) {
   std::vector<VxCatalogueRecord> media;
-  for (const VxCatalogueRecord& record : VX_SHOP_OPTIONS) {
+  for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
     if (record.mFile.ends_with(".lib")) media.push_back(record);
   }
   ASSERT_EQ(media.size(), 16u);
   VxLibraryAudit audit;
-  EXPECT_EQ(audit.TransferData(BuiltMediaSet().string()), 0);
-  const VxLibraryCheck check = audit.UnloadDuplicates(media);
+  EXPECT_EQ(audit.Prepare(BuiltMediaSet().string()), 0);
+  const VxLibraryCheck check = audit.FindFilesToFetch(media);
   EXPECT_EQ(check.first, 0);
   for (const VxCatalogueRecord& record : check.second) ADD_FAILURE() << "must download " << record.mFile;
 }
@@ -67,13 +67,13 @@ TEST_F(VxMediaContent, TheBuilderGivesTheSameBytesEveryTime) {
 
 TEST_F(VxMediaContent, CoverPicturesMasksAndFontsAreUsable) {
   for (int i = 0; i < sShelf->CountCoverPictures(); ++i) {
-    const std::optional<VxBytes> bytes = sShelf->GetCoverTextureImage(i);
+    const std::optional<VxBytes> bytes = sShelf->GetCoverPicture(i);
     ASSERT_TRUE(bytes) << i;
     const QImage picture = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
     EXPECT_EQ(picture.size(), QSize(512, 512)) << "cover picture " << i;
   }
   for (int i = 0; i < sShelf->CountCoverMasks(); ++i) {
-    const std::optional<VxBytes> bytes = sShelf->GetAlbumFirstImage(i);
+    const std::optional<VxBytes> bytes = sShelf->GetCoverMask(i);
     ASSERT_TRUE(bytes) << i;
     const QImage mask = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
     EXPECT_EQ(mask.size(), QSize(512, 512)) << "mask " << i;
@@ -89,7 +89,7 @@ TEST_F(VxMediaContent, CoverPicturesMasksAndFontsAreUsable) {
     EXPECT_LT(loaded->mId, 1400) << "font " << font;
     for (const char* name : names) {
       QFont sized = loaded->mFont;
-      sized.setPixelSize(VxMediaShelf::DetermineImageColors(name, loaded->mId, 40, 460));
+      sized.setPixelSize(VxMediaShelf::FitFontSize(name, loaded->mId, 40, 460));
       const int width = VxMediaShelf::MeasureCoverText(sized, QString::fromUtf8(name)).first;
       EXPECT_LE(width, 487) << "font " << font << ": " << name;
     }
@@ -102,12 +102,12 @@ TEST_F(VxMediaContent, CharacterPicturesForEveryName) {
       "microphone", "sheet", "studio", "question", "finish", "money",     "ok",        "sad",         "stop",
       "handsup", "listening", "heart", "hello",   "warning",  "confident", "idea"};
   for (const std::string& prefix : prefixes) {
-    const std::vector<std::string> names = sShelf->CollectVarianceTypes(sShelf->CharacterLibrary(), prefix);
+    const std::vector<std::string> names = sShelf->ListResourceNames(sShelf->CharacterLibrary(), prefix);
     ASSERT_FALSE(names.empty()) << prefix;
     for (const std::string& name : names) {
       // No picture of another set begins with this prefix.
       EXPECT_TRUE(name.starts_with(prefix + "_")) << prefix << ": " << name;
-      const std::optional<VxBytes> bytes = sShelf->RemoveResourceByName(sShelf->CharacterLibrary(), "tuvorans", name);
+      const std::optional<VxBytes> bytes = sShelf->ReadNamedResource(sShelf->CharacterLibrary(), "tuvorans", name);
       ASSERT_TRUE(bytes);
       const QImage picture = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
       EXPECT_EQ(picture.size(), QSize(256, 256)) << name;
@@ -118,7 +118,7 @@ TEST_F(VxMediaContent, CharacterPicturesForEveryName) {
 
 // The help topics: every key the program shows reaches a topic, and every line keeps the format.
 TEST_F(VxMediaContent, HelpTopicsForEveryKey) {
-  const std::string help = AsString(sShelf->GetSignalHip("help.txt"));
+  const std::string help = AsString(sShelf->GetHelpResource("help.txt"));
   ASSERT_FALSE(help.empty());
   ASSERT_TRUE(IsValidUtf8(help));
   std::vector<std::string> topics;
@@ -165,10 +165,10 @@ TEST_F(VxMediaContent, HelpTopicsForEveryKey) {
   EXPECT_EQ(unique.size(), topics.size()) << "a topic name occurs twice";
   for (const char* icon : {"icon-info.png", "icon-action.png"}) pictures.insert(icon);
   for (const std::string& picture : pictures) {
-    const std::optional<VxBytes> bytes = sShelf->GetSignalHip(picture);
+    const std::optional<VxBytes> bytes = sShelf->GetHelpResource(picture);
     ASSERT_TRUE(bytes && !bytes->empty()) << picture;
-    EXPECT_FALSE(sShelf->GetHipHopHelp(picture).isNull());
-    EXPECT_NE(sShelf->GetHipHopHelp(picture).size(), QSize(256, 256)) << picture << " fell back to the stand-in";
+    EXPECT_FALSE(sShelf->GetHelpPicture(picture).isNull());
+    EXPECT_NE(sShelf->GetHelpPicture(picture).size(), QSize(256, 256)) << picture << " fell back to the stand-in";
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(VxMediaContent, WordListsSpeakThePatternLanguage) {
   std::map<std::string, std::vector<std::string>> lists;
   for (const char* name : {"nouns.txt", "verbs.txt", "adjectives.txt", "locations.txt", "songs.txt", "bands.txt",
                            "first_names.txt", "last_names.txt"}) {
-    const std::string text = AsString(sShelf->GetMediaDirFile(name));
+    const std::string text = AsString(sShelf->GetWordList(name));
     ASSERT_FALSE(text.empty()) << name;
     ASSERT_TRUE(IsValidUtf8(text)) << name;
     EXPECT_EQ(text.back(), '\n') << name;

@@ -26,31 +26,31 @@ TEST(VxCoverFitting, SizeTable) {
   };
   const Case cases[] = {{25, 666, 40}, {26, 666, 39}, {30, 666, 33}, {0, 666, 40}, {40, 500, 33}, {27, 700, 35}};
   for (const Case& c : cases) {
-    EXPECT_EQ(VxMediaShelf::DetermineImageColors(std::string(c.mCharacters, 'a'), c.mId, 40, 460), c.mExpected)
+    EXPECT_EQ(VxMediaShelf::FitFontSize(std::string(c.mCharacters, 'a'), c.mId, 40, 460), c.mExpected)
         << c.mCharacters << " characters, id " << c.mId;
   }
   // Characters, not bytes: 26 two-byte letters fit like 26 plain ones.
   std::string umlauts;
   for (int i = 0; i < 26; ++i) umlauts += "\xc3\xa4";
-  EXPECT_EQ(VxMediaShelf::DetermineImageColors(umlauts, 666, 40, 460), 39);
+  EXPECT_EQ(VxMediaShelf::FitFontSize(umlauts, 666, 40, 460), 39);
   // The available width takes no part.
-  EXPECT_EQ(VxMediaShelf::DetermineImageColors(std::string(30, 'a'), 666, 40, 1), 33);
+  EXPECT_EQ(VxMediaShelf::FitFontSize(std::string(30, 'a'), 666, 40, 1), 33);
 }
 
 TEST(VxCoverPlacement, PositionsAndUnknownAnchors) {
   const VxMediaShelf shelf;
-  EXPECT_EQ(shelf.TrackNamePos({"b", 0.95, "r", 0.95, 0.9}, 200, 30), std::make_pair(286, 456));
-  EXPECT_EQ(shelf.TrackNamePos({"t", 0.05, "c", 0.5, 0.9}, 101, 0), std::make_pair(206, 25));
-  EXPECT_EQ(shelf.TrackNamePos({"c", 0.5, "l", 0.05, 0.9}, 10, 31), std::make_pair(25, 241));
-  EXPECT_EQ(shelf.TrackNamePos({"t", 0.15, "l", 0.05, 0.9}, 10, 31), std::make_pair(25, 76));
+  EXPECT_EQ(shelf.TextPosition({"b", 0.95, "r", 0.95, 0.9}, 200, 30), std::make_pair(286, 456));
+  EXPECT_EQ(shelf.TextPosition({"t", 0.05, "c", 0.5, 0.9}, 101, 0), std::make_pair(206, 25));
+  EXPECT_EQ(shelf.TextPosition({"c", 0.5, "l", 0.05, 0.9}, 10, 31), std::make_pair(25, 241));
+  EXPECT_EQ(shelf.TextPosition({"t", 0.15, "l", 0.05, 0.9}, 10, 31), std::make_pair(25, 76));
 
   VxLogCapture capture;
-  EXPECT_EQ(shelf.TrackNamePos({"x", 0.5, "r", 0.95, 0.9}, 100, 20), std::make_pair(386, 0));
+  EXPECT_EQ(shelf.TextPosition({"x", 0.5, "r", 0.95, 0.9}, 100, 20), std::make_pair(386, 0));
   ASSERT_EQ(capture.Errors().size(), 1u);
   EXPECT_EQ(capture.Errors()[0].mText, "Unknown Y alignment");
   EXPECT_EQ(capture.Errors()[0].mCode, VX_COVER_UNKNOWN_Y);
   EXPECT_EQ(capture.Errors()[0].mTag, "TUVORA");
-  EXPECT_EQ(shelf.TrackNamePos({"T", 0.5, "L", 0.5, 0.9}, 100, 20), std::make_pair(0, 0));
+  EXPECT_EQ(shelf.TextPosition({"T", 0.5, "L", 0.5, 0.9}, 100, 20), std::make_pair(0, 0));
   ASSERT_EQ(capture.Errors().size(), 3u);
   EXPECT_EQ(capture.Errors()[1].mCode, VX_COVER_UNKNOWN_Y);
   EXPECT_EQ(capture.Errors()[2].mCode, VX_COVER_UNKNOWN_X);
@@ -136,12 +136,12 @@ TEST_F(VxCoverComposition, TableOfDescriptionsGivesCoversOfTheCoverSide) {
     d["AR_F"] = i % fonts;
     d["AL_F"] = (i * 5 + 3) % fonts;
     d["AR_SH"] = i % 2 ? 4 : 1;
-    const VxCoverResult cover = sShelf->GenerateCatalogList(d);
+    const VxCoverResult cover = sShelf->ComposeCover(d);
     ASSERT_EQ(cover.second, 0) << "description " << i;
     ASSERT_TRUE(cover.first);
     EXPECT_EQ(cover.first->size(), QSize(512, 512)) << "description " << i;
-    EXPECT_EQ(sShelf->GenerateCatalogArtist(d, VX_DETERMINISTIC).size(), QSize(80, 80));
-    EXPECT_EQ(sShelf->GenerateCatalogArtist(d, 60).size(), QSize(60, 60));
+    EXPECT_EQ(sShelf->CoverImage(d, VX_COMMUNITY_COVER_SIZE).size(), QSize(80, 80));
+    EXPECT_EQ(sShelf->CoverImage(d, 60).size(), QSize(60, 60));
   }
 }
 
@@ -161,7 +161,7 @@ TEST_F(VxCoverComposition, FailuresNameThePictureThatFailedFirst) {
                         {0, 1, -4, VX_COVER_BAD_MASK},
                         {pictures - 1, 0, masks - 1, VX_COVER_OK}};
   for (const Case& c : cases) {
-    const VxCoverResult cover = sShelf->GenerateCatalogList(CoverDescription(c.mIm1, 1, c.mIm2, 1, c.mMask, 1, 0, "A", "B"));
+    const VxCoverResult cover = sShelf->ComposeCover(CoverDescription(c.mIm1, 1, c.mIm2, 1, c.mMask, 1, 0, "A", "B"));
     EXPECT_EQ(cover.second, c.mStatus) << c.mIm1 << " " << c.mIm2 << " " << c.mMask;
     EXPECT_EQ(cover.first.has_value(), c.mStatus == VX_COVER_OK);
   }
@@ -194,8 +194,8 @@ TEST_F(VxCoverComposition, BadDescriptionsGiveTheNeutralPicture) {
   for (const Case& c : cases) {
     VxJson d = CoverDescription(3, 2, 40, 5, 7, 4, 6, "Nina Vance", "Paper Hearts");
     c.mSpoil(d);
-    EXPECT_EQ(sShelf->GenerateCatalogList(d).second, c.mStatus) << c.mWhat;
-    const QImage shown = sShelf->GenerateCatalogArtist(d, 80);
+    EXPECT_EQ(sShelf->ComposeCover(d).second, c.mStatus) << c.mWhat;
+    const QImage shown = sShelf->CoverImage(d, 80);
     if (c.mStatus == VX_COVER_OK) {
       EXPECT_EQ(shown.size(), QSize(80, 80)) << c.mWhat;
     } else {
@@ -210,7 +210,7 @@ TEST_F(VxCoverComposition, TextsShadowsAndOutlines) {
   auto compose = [](const std::function<void(VxJson&)>& aChange) {
     VxJson d = CoverDescription(5, 1, 9, 1, 3, 1, 4, "Echo Park", "Echo Park");
     aChange(d);
-    const VxCoverResult cover = sShelf->GenerateCatalogList(d);
+    const VxCoverResult cover = sShelf->ComposeCover(d);
     EXPECT_EQ(cover.second, 0);
     return cover.first.value_or(QImage());
   };
@@ -239,15 +239,15 @@ TEST_F(VxCoverComposition, TextsShadowsAndOutlines) {
 }
 
 TEST_F(VxCoverComposition, CoversAsPictures) {
-  const QImage empty = sShelf->GenerateCatalogArtist(VxJson::object(), 80);
+  const QImage empty = sShelf->CoverImage(VxJson::object(), 80);
   ASSERT_EQ(empty.size(), QSize(64, 64));
   EXPECT_EQ(qAlpha(empty.pixel(3, 3)), 0);
   const VxJson good = CoverDescription(1, 1, 2, 1, 3, 1, 0, "Kai", "Tide");
-  EXPECT_EQ(sShelf->GenerateCatalogArtist(good).size(), QSize(512, 512));
-  EXPECT_EQ(sShelf->GenerateCatalogArtist(good, -5).size(), QSize(512, 512));
+  EXPECT_EQ(sShelf->CoverImage(good).size(), QSize(512, 512));
+  EXPECT_EQ(sShelf->CoverImage(good, -5).size(), QSize(512, 512));
   // Nearest neighbour: every pixel of the small cover is a pixel of the big one.
-  const QImage big = sShelf->GenerateCatalogList(good).first.value();
-  const QImage small = sShelf->GenerateCatalogArtist(good, 64);
+  const QImage big = sShelf->ComposeCover(good).first.value();
+  const QImage small = sShelf->CoverImage(good, 64);
   EXPECT_EQ(small, big.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
@@ -296,7 +296,7 @@ TEST_F(VxCoverComposition, GoldenCovers) {
   second["AL_G"] = 220;
   second["AL_B"] = 190;
   for (const auto& [description, name] : {std::pair{first, "cover-a.png"}, std::pair{second, "cover-b.png"}}) {
-    const VxCoverResult cover = sShelf->GenerateCatalogList(description);
+    const VxCoverResult cover = sShelf->ComposeCover(description);
     ASSERT_EQ(cover.second, 0);
     ExpectLikeGolden(*cover.first, name);
   }
@@ -310,10 +310,10 @@ TEST(VxCoverText, WritesTheTwentyFields) {
       {"AR", "x"},  {"AR_F", 1},     {"AR_BR", true}, {"AR_SH", 2}, {"AR_R", 255}, {"AR_G", 200}, {"AR_B", 0},
       {"AL", "y"},  {"AL_F", 3},     {"AL_BR", false}, {"AL_SH", 0}, {"AL_R", 10},  {"AL_G", 20},  {"AL_B", 30}};
   for (const auto& [key, value] : values) d[key] = value;
-  const std::string text = shelf.rhythmGeneratorSpecial(d);
+  const std::string text = shelf.CoverText(d);
   EXPECT_EQ(text, "1,3,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30");
 
-  const VxJson back = shelf.DecompressSignal(text, "Artist", "Title");
+  const VxJson back = shelf.CoverFromText(text, "Artist", "Title");
   for (const auto& [key, value] : values) {
     if (std::string_view(key) == "AR") {
       EXPECT_EQ(back.at(key), "Artist");
@@ -331,7 +331,7 @@ TEST(VxCoverText, WritesTheTwentyFields) {
   VxJson sparse = VxJson::object();
   sparse["AR_BR"] = 1;
   sparse["IM1"] = 42;
-  EXPECT_EQ(shelf.rhythmGeneratorSpecial(sparse), "1,42,0,0,0,0,0,0,0,T,0,0,0,0,0,F,0,0,0,0");
+  EXPECT_EQ(shelf.CoverText(sparse), "1,42,0,0,0,0,0,0,0,T,0,0,0,0,0,F,0,0,0,0");
 }
 
 TEST(VxCoverText, ReadsOnlyWellFormedTexts) {
@@ -354,11 +354,11 @@ TEST(VxCoverText, ReadsOnlyWellFormedTexts) {
       {"01,-3,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30", true},
   };
   for (const Case& c : cases) {
-    const VxJson d = shelf.DecompressSignal(c.mText, "a", "t");
+    const VxJson d = shelf.CoverFromText(c.mText, "a", "t");
     EXPECT_EQ(!d.empty(), c.mReads) << c.mText;
   }
   // Only an upper-case "T" is true.
-  const VxJson lower = shelf.DecompressSignal("1,3,1,7,0,2,4,11,1,t,2,255,200,0,3,T,0,10,20,30", "a", "t");
+  const VxJson lower = shelf.CoverFromText("1,3,1,7,0,2,4,11,1,t,2,255,200,0,3,T,0,10,20,30", "a", "t");
   EXPECT_EQ(lower.at("AR_BR"), false);
   EXPECT_EQ(lower.at("AL_BR"), true);
 }
@@ -371,9 +371,9 @@ TEST_F(VxCoverComposition, CoverTextsFromPeersNeverBreakTheComposition) {
                          "1,0,1,1,1,0,1,3,99,T,1,1,1,1,-7,F,1,1,1,1",
                          "1,0,1,1,1,0,1,3,0,T,1,999,1,1,0,F,1,1,1,1"};
   for (const char* text : texts) {
-    const VxJson d = sShelf->DecompressSignal(text, "Someone", "Something");
+    const VxJson d = sShelf->CoverFromText(text, "Someone", "Something");
     ASSERT_FALSE(d.empty()) << text;
-    const QImage shown = sShelf->GenerateCatalogArtist(d, VX_DETERMINISTIC);
+    const QImage shown = sShelf->CoverImage(d, VX_COMMUNITY_COVER_SIZE);
     EXPECT_TRUE(shown.size() == QSize(80, 80) || shown.size() == QSize(64, 64)) << text;
   }
 }

@@ -30,9 +30,9 @@ std::string AsText(const std::optional<VxBytes>& aBytes) {
 
 class VxMediaReaderTest : public ::testing::Test {
  protected:
-  VxMediaReaderTest() { mShelf.SetPasteBin(mFolder.String()); }
+  VxMediaReaderTest() { mShelf.SetFolder(mFolder.String()); }
   VxMediaLibraryRecord Open(const std::string& aName, VxMediaLayout aLayout) {
-    const VxMediaOpenResult opened = mShelf.FindSeqData(aName, aLayout);
+    const VxMediaOpenResult opened = mShelf.ReadDirectoryBlock(aName, aLayout);
     EXPECT_EQ(opened.mStatus, 0) << aName;
     return VxMediaLibraryRecord{1, opened.mDirectory};
   }
@@ -152,7 +152,7 @@ TEST_F(VxMediaReaderTest, OpenStatusTable) {
       {"huge.lib", std::nullopt, VX_MEDIA_OPEN_BAD_DIRECTORY, 0},
   };
   for (const Case& c : cases) {
-    const VxMediaOpenResult opened = mShelf.FindSeqData(c.mName, c.mLayout);
+    const VxMediaOpenResult opened = mShelf.ReadDirectoryBlock(c.mName, c.mLayout);
     EXPECT_EQ(opened.mStatus, c.mStatus) << c.mName;
     EXPECT_EQ(opened.mDirectory.size(), c.mDirectory) << c.mName;
   }
@@ -161,7 +161,7 @@ TEST_F(VxMediaReaderTest, OpenStatusTable) {
 TEST_F(VxMediaReaderTest, OpeningLogsTheBlockLength) {
   WriteBytes(mFolder.Path() / "help_1.lib", Library("VXGL", VxMediaLayout::Named, {{"help.txt", 0, Text("hello")}}));
   VxLogCapture capture;
-  EXPECT_EQ(mShelf.FindSeqData("help_1.lib").mStatus, 0);
+  EXPECT_EQ(mShelf.ReadDirectoryBlock("help_1.lib").mStatus, 0);
   EXPECT_TRUE(capture.AnyLineContains("Media directory Size: 28"));
 }
 
@@ -176,15 +176,15 @@ TEST_F(VxMediaReaderTest, GlobalIndexRunsOverTheLibrariesInOrder) {
   const std::pair<std::int64_t, std::string> table[] = {{0, "a0"}, {2, "a2"}, {3, "c0"}, {4, "c1"},
                                                         {5, "<none>"}, {-1, "<none>"}, {1000000, "<none>"}};
   for (const auto& [index, expected] : table) {
-    EXPECT_EQ(AsText(mShelf.RemoveResourceAtIndex(images, "image", index)), expected) << index;
+    EXPECT_EQ(AsText(mShelf.ReadResourceAt(images, "image", index)), expected) << index;
   }
-  EXPECT_EQ(AsText(mShelf.RemoveResourceAtIndex({}, "image", 0)), "<none>");
+  EXPECT_EQ(AsText(mShelf.ReadResourceAt({}, "image", 0)), "<none>");
 
   VxMediaCategory fonts = {{1, Open("font01_1.lib", VxMediaLayout::IndexedWithId)}};
-  const VxFontPair font = mShelf.ListImagesByID(fonts, "font", 1);
+  const VxFontPair font = mShelf.ReadFontAt(fonts, "font", 1);
   EXPECT_EQ(AsText(font.first), "f1");
   EXPECT_EQ(font.second, 101);
-  const VxFontPair none = mShelf.ListImagesByID(fonts, "font", 2);
+  const VxFontPair none = mShelf.ReadFontAt(fonts, "font", 2);
   EXPECT_FALSE(none.first);
   EXPECT_EQ(none.second, 0);
 }
@@ -195,20 +195,20 @@ TEST_F(VxMediaReaderTest, NamedLookupIsExactAndTheFirstRecordWins) {
                      {{"help.txt", 0, Text("first")}, {"Help.txt", 0, Text("upper")}, {"help.txt", 0, Text("second")},
                       {"pose_01.png", 0, Text("p1")}, {"empty", 0, {}}, {"pose_02.png", 0, Text("p2")}}));
   const VxMediaLibraryRecord help = Open("help_1.lib", VxMediaLayout::Named);
-  EXPECT_EQ(AsText(mShelf.RemoveResourceByName(help, "help", "help.txt")), "first");
-  EXPECT_EQ(AsText(mShelf.RemoveResourceByName(help, "help", "Help.txt")), "upper");
-  EXPECT_EQ(AsText(mShelf.RemoveResourceByName(help, "help", "help.txt ")), "<none>");
-  EXPECT_EQ(AsText(mShelf.RemoveResourceByName(help, "help", "HELP.TXT")), "<none>");
-  EXPECT_EQ(AsText(mShelf.RemoveResourceByName(help, "help", "empty")), "");
-  EXPECT_EQ(mShelf.CollectVarianceTypes(help, "pose"), (std::vector<std::string>{"pose_01.png", "pose_02.png"}));
-  EXPECT_EQ(mShelf.CollectVarianceTypes(help).size(), 6u);
-  EXPECT_TRUE(mShelf.CollectVarianceTypes(help, "Pose").empty());
+  EXPECT_EQ(AsText(mShelf.ReadNamedResource(help, "help", "help.txt")), "first");
+  EXPECT_EQ(AsText(mShelf.ReadNamedResource(help, "help", "Help.txt")), "upper");
+  EXPECT_EQ(AsText(mShelf.ReadNamedResource(help, "help", "help.txt ")), "<none>");
+  EXPECT_EQ(AsText(mShelf.ReadNamedResource(help, "help", "HELP.TXT")), "<none>");
+  EXPECT_EQ(AsText(mShelf.ReadNamedResource(help, "help", "empty")), "");
+  EXPECT_EQ(mShelf.ListResourceNames(help, "pose"), (std::vector<std::string>{"pose_01.png", "pose_02.png"}));
+  EXPECT_EQ(mShelf.ListResourceNames(help).size(), 6u);
+  EXPECT_TRUE(mShelf.ListResourceNames(help, "Pose").empty());
   // A resource of size 0 is no picture: the transparent stand-in comes back.
-  const QImage stand = mShelf.LoadConfigurationDataZip(help, "help", "empty");
+  const QImage stand = mShelf.ReadPicture(help, "help", "empty");
   EXPECT_EQ(stand.size(), QSize(256, 256));
   EXPECT_EQ(qAlpha(stand.pixel(10, 10)), 0);
   // Bytes that are not a picture give the same stand-in.
-  EXPECT_EQ(mShelf.LoadConfigurationDataZip(help, "help", "help.txt").size(), QSize(256, 256));
+  EXPECT_EQ(mShelf.ReadPicture(help, "help", "help.txt").size(), QSize(256, 256));
 }
 
 TEST_F(VxMediaReaderTest, ReadsAfterTheFileChangedUnderneath) {
@@ -218,29 +218,29 @@ TEST_F(VxMediaReaderTest, ReadsAfterTheFileChangedUnderneath) {
 
   // Cut inside the second resource: the bytes that exist.
   WriteBytes(mFolder.Path() / "image01_1.lib", VxBytes(file.begin(), file.end() - 2));
-  EXPECT_EQ(AsText(mShelf.RemoveResourceAtIndex(images, "image", 1)), "gh");
+  EXPECT_EQ(AsText(mShelf.ReadResourceAt(images, "image", 1)), "gh");
   // Cut before it: no bytes.
   WriteBytes(mFolder.Path() / "image01_1.lib", VxBytes(file.begin(), file.begin() + 27 + 6));
-  EXPECT_EQ(AsText(mShelf.RemoveResourceAtIndex(images, "image", 1)), "");
+  EXPECT_EQ(AsText(mShelf.ReadResourceAt(images, "image", 1)), "");
 
   // Deleted: every read reports the record's offset and size and gives nothing; the next read tries again.
   std::filesystem::remove(mFolder.Path() / "image01_1.lib");
   {
     VxLogCapture capture;
-    EXPECT_FALSE(mShelf.RemoveResourceAtIndex(images, "image", 1));
+    EXPECT_FALSE(mShelf.ReadResourceAt(images, "image", 1));
     ASSERT_EQ(capture.Errors().size(), 1u);
     EXPECT_EQ(capture.Errors()[0].mText, "Error: Could not read resource at offset 6, size 4.");
     EXPECT_EQ(capture.Errors()[0].mCode, VX_MEDIA_READ_INDEX_FAILED);
     EXPECT_EQ(capture.Errors()[0].mTag, "LIBRARY");
   }
   WriteBytes(mFolder.Path() / "image01_1.lib", file);
-  EXPECT_EQ(AsText(mShelf.RemoveResourceAtIndex(images, "image", 1)), "ghij");
+  EXPECT_EQ(AsText(mShelf.ReadResourceAt(images, "image", 1)), "ghij");
 
   WriteBytes(mFolder.Path() / "lang_1.lib", Library("VXGL", VxMediaLayout::Named, {{"nouns.txt", 0, Text("Heart")}}));
   const VxMediaLibraryRecord lang = Open("lang_1.lib", VxMediaLayout::Named);
   std::filesystem::remove(mFolder.Path() / "lang_1.lib");
   VxLogCapture capture;
-  EXPECT_FALSE(mShelf.RemoveResourceByName(lang, "lang", "nouns.txt"));
+  EXPECT_FALSE(mShelf.ReadNamedResource(lang, "lang", "nouns.txt"));
   ASSERT_EQ(capture.Errors().size(), 1u);
   EXPECT_EQ(capture.Errors()[0].mCode, VX_MEDIA_READ_NAME_FAILED);
 }
@@ -253,9 +253,9 @@ TEST_F(VxMediaReaderTest, HandMadeRecordsNeverReadOutsideTheirDirectory) {
   // A named block whose last record is cut.
   VxMediaLibraryRecord cut{1, {'V', 'X', 'G', 'L', 1, 0, 0, 0, 30, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 20, 'a', 'b'}};
   VxLogCapture capture;
-  EXPECT_FALSE(mShelf.RemoveResourceAtIndex({{1, lying}}, "image", 7));
-  EXPECT_FALSE(mShelf.RemoveResourceByName(cut, "help", "ab"));
-  EXPECT_TRUE(mShelf.CollectVarianceTypes(cut).empty());
+  EXPECT_FALSE(mShelf.ReadResourceAt({{1, lying}}, "image", 7));
+  EXPECT_FALSE(mShelf.ReadNamedResource(cut, "help", "ab"));
+  EXPECT_TRUE(mShelf.ListResourceNames(cut).empty());
   EXPECT_EQ(capture.Errors().size(), 3u);
 }
 
@@ -268,11 +268,11 @@ void CopyBuiltSet(const std::filesystem::path& aTo) {
 
 TEST(VxMediaShelfOpening, OpensTheSixteenLibrariesInPlanOrder) {
   VxMediaShelf shelf;
-  EXPECT_EQ(shelf.GetInavalidations(), 0);
+  EXPECT_EQ(shelf.CountTextLayouts(), 0);
   EXPECT_EQ(shelf.CountCoverPictures(), 0);
-  shelf.SetPasteBin(BuiltMediaSet().string());
+  shelf.SetFolder(BuiltMediaSet().string());
   VxLogCapture capture;
-  ASSERT_EQ(shelf.TransferData(), 0);
+  ASSERT_EQ(shelf.OpenLibraries(), 0);
   auto numbers = [](const VxMediaCategory& aCategory) {
     std::vector<int> result;
     for (const auto& entry : aCategory) {
@@ -287,7 +287,7 @@ TEST(VxMediaShelfOpening, OpensTheSixteenLibrariesInPlanOrder) {
   EXPECT_FALSE(shelf.LangLibrary().IsEmpty());
   EXPECT_FALSE(shelf.HelpLibrary().IsEmpty());
   EXPECT_FALSE(shelf.CharacterLibrary().IsEmpty());
-  EXPECT_EQ(shelf.GetInavalidations(), 14);
+  EXPECT_EQ(shelf.CountTextLayouts(), 14);
   int sizeLines = 0;
   for (const std::string& line : capture.Lines()) sizeLines += line.find("Media directory Size: ") != std::string::npos;
   EXPECT_EQ(sizeLines, 16);
@@ -328,17 +328,17 @@ TEST(VxMediaShelfOpening, StopsAtTheFirstLibraryThatFails) {
       WriteBytes(folder.Path() / c.mBreak, VxBytes(bytes.begin(), bytes.begin() + bytes.size() / 2));
     }
     VxMediaShelf shelf;
-    shelf.SetPasteBin(folder.String());
-    EXPECT_EQ(shelf.TransferData(), c.mStatus) << c.mBreak;
+    shelf.SetFolder(folder.String());
+    EXPECT_EQ(shelf.OpenLibraries(), c.mStatus) << c.mBreak;
     EXPECT_EQ(shelf.MaskLibraries().size(), c.mMasks) << c.mBreak;
     EXPECT_EQ(shelf.ImageLibraries().size(), c.mImages) << c.mBreak;
     EXPECT_TRUE(shelf.FontLibraries().empty());
     EXPECT_TRUE(shelf.LangLibrary().IsEmpty());
     EXPECT_TRUE(shelf.CharacterLibrary().IsEmpty());
-    EXPECT_EQ(shelf.GetInavalidations(), 0);
+    EXPECT_EQ(shelf.CountTextLayouts(), 0);
     // Composition finds no pictures yet when the images did not open.
     if (c.mImages == 0) {
-      EXPECT_EQ(shelf.GenerateCatalogList(CoverDescription(0, 1, 1, 1, 0, 1, 0, "A", "B")).second,
+      EXPECT_EQ(shelf.ComposeCover(CoverDescription(0, 1, 1, 1, 0, 1, 0, "A", "B")).second,
                 VX_COVER_BAD_PICTURE1);
     }
   }
@@ -346,7 +346,7 @@ TEST(VxMediaShelfOpening, StopsAtTheFirstLibraryThatFails) {
 
 TEST(VxMediaShelfOpening, LibraryFolderNotSetLooksInTheRootFolder) {
   VxMediaShelf shelf;
-  EXPECT_EQ(shelf.TransferData(), VX_MEDIA_OPEN_IO);
+  EXPECT_EQ(shelf.OpenLibraries(), VX_MEDIA_OPEN_IO);
 }
 
 TEST(VxMediaShelfGetters, CountsPicturesAndCharacterPictures) {
@@ -355,42 +355,42 @@ TEST(VxMediaShelfGetters, CountsPicturesAndCharacterPictures) {
   EXPECT_EQ(pictures, 120);
   EXPECT_EQ(shelf->CountCoverMasks(), 48);
   EXPECT_EQ(shelf->CountCoverFonts(), 16);
-  EXPECT_TRUE(shelf->GetCoverTextureImage(pictures - 1));
-  EXPECT_FALSE(shelf->GetCoverTextureImage(pictures));
-  EXPECT_FALSE(shelf->GetAlbumFirstImage(48));
-  EXPECT_FALSE(shelf->GetDefaultUIFont(16).first);
-  EXPECT_GT(shelf->GetDefaultUIFont(15).second, 0);
+  EXPECT_TRUE(shelf->GetCoverPicture(pictures - 1));
+  EXPECT_FALSE(shelf->GetCoverPicture(pictures));
+  EXPECT_FALSE(shelf->GetCoverMask(48));
+  EXPECT_FALSE(shelf->GetCoverFontResource(16).first);
+  EXPECT_GT(shelf->GetCoverFontResource(15).second, 0);
 
   // Character pictures: a prefix with one match, one with several, one with none.
-  const QImage duet = shelf->GetSophisticatedMode("duet_01");
+  const QImage duet = shelf->GetCharacterPicture("duet_01");
   EXPECT_EQ(duet.size(), QSize(256, 256));
   EXPECT_GT(qAlpha(duet.pixel(128, 140)), 0);
-  const QImage none = shelf->GetSophisticatedMode("no-such-picture");
+  const QImage none = shelf->GetCharacterPicture("no-such-picture");
   EXPECT_EQ(none.size(), QSize(256, 256));
   EXPECT_EQ(qAlpha(none.pixel(128, 128)), 0);
   std::set<QRgb> seen;
-  for (int i = 0; i < 60; ++i) seen.insert(shelf->GetSophisticatedMode("pose").pixel(128, 100));
+  for (int i = 0; i < 60; ++i) seen.insert(shelf->GetCharacterPicture("pose").pixel(128, 100));
   EXPECT_GE(seen.size(), 2u) << "several pose pictures should be drawn";
 
   VxMediaShelf closed;
-  EXPECT_EQ(qAlpha(closed.GetSophisticatedMode("pose").pixel(128, 128)), 0);
-  EXPECT_EQ(shelf->GetHipHopHelp("no-such.png").size(), QSize(256, 256));
-  EXPECT_FALSE(shelf->GetMediaDirFile("no-such.txt"));
-  EXPECT_FALSE(shelf->GetSignalHip("nouns.txt"));
+  EXPECT_EQ(qAlpha(closed.GetCharacterPicture("pose").pixel(128, 128)), 0);
+  EXPECT_EQ(shelf->GetHelpPicture("no-such.png").size(), QSize(256, 256));
+  EXPECT_FALSE(shelf->GetWordList("no-such.txt"));
+  EXPECT_FALSE(shelf->GetHelpResource("nouns.txt"));
 }
 
 TEST(VxMediaShelfGetters, StatusIconOfASong) {
   struct Song {
     int mStatus;
-    int GetResultInt() const { return mStatus; }
+    int GetLoadStatus() const { return mStatus; }
   };
   const VxMediaShelf shelf;
-  const std::pair<int, const char*> table[] = {{VX_STATUS_COMMUNITY_OK, "status_ok.png"},
-                                               {VX_ARTIST_BASSIST, "status_warning.png"},
+  const std::pair<int, const char*> table[] = {{VX_SONG_CHECK_OK, "status_ok.png"},
+                                               {VX_SONG_CHECK_PACK_INSTRUMENT_MISSING, "status_warning.png"},
                                                {2, "status_ok.png"},
-                                               {VX_ARTIST_AUDIENCE, "status_warning.png"},
+                                               {VX_SONG_CHECK_SOUNDFONT_MISSING, "status_warning.png"},
                                                {-1, "status_ok.png"}};
-  for (const auto& [status, icon] : table) EXPECT_EQ(shelf.GetMIDIKeyboardRes(Song{status}), icon) << status;
+  for (const auto& [status, icon] : table) EXPECT_EQ(shelf.StatusIconOfSong(Song{status}), icon) << status;
 }
 
 }  // namespace

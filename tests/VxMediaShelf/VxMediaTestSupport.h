@@ -68,7 +68,7 @@ inline VxBytes ReadBytes(const std::filesystem::path& aPath) {
 
 inline VxBytes Text(std::string_view aText) { return VxBytes(aText.begin(), aText.end()); }
 
-// Everything print_error hands to the message callback, and every console line, while alive.
+// Everything ReportError hands to the message callback, and every console line, while alive.
 class VxLogCapture {
  public:
   struct Error {
@@ -77,7 +77,7 @@ class VxLogCapture {
     std::string mTag;
   };
   VxLogCapture() {
-    SetMIDIFromServerFunc([this](const std::string&, const std::string& aText, std::int64_t aCode,
+    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
                                  const std::string& aTag, const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> lock(mLock);
       mErrors.push_back({aText, aCode, aTag});
@@ -88,7 +88,7 @@ class VxLogCapture {
     });
   }
   ~VxLogCapture() {
-    SetMIDIFromServerFunc(nullptr);
+    SetMessageCallback(nullptr);
     ResetLogSeams();
   }
   std::vector<Error> Errors() const {
@@ -118,8 +118,8 @@ inline std::filesystem::path BuiltMediaSet() { return std::filesystem::path(VX_M
 // A shelf opened on the built media set.
 inline std::unique_ptr<VxMediaShelf> OpenBuiltShelf() {
   auto shelf = std::make_unique<VxMediaShelf>();
-  shelf->SetPasteBin(BuiltMediaSet().string());
-  EXPECT_EQ(shelf->TransferData(), 0);
+  shelf->SetFolder(BuiltMediaSet().string());
+  EXPECT_EQ(shelf->OpenLibraries(), 0);
   return shelf;
 }
 

@@ -28,27 +28,27 @@ std::shared_ptr<VxPartModel> PartOf(const std::vector<Spot>& aSpots) {
   auto part = std::make_shared<VxPartModel>();
   for (const auto& s : aSpots) {
     auto placement = std::make_shared<VxPlacement>(PassageOfLength(s.track, s.length));
-    placement->SetMIDIInitOffset(s.offset);
-    part->GetAllSegments().push_back(placement);
+    placement->SetOffset(s.offset);
+    part->GetPlacements().push_back(placement);
   }
   return part;
 }
 
 std::vector<std::int64_t> Offsets(const VxPartModel& aPart) {
   std::vector<std::int64_t> out;
-  for (const auto& p : aPart.GetAllSegments()) out.push_back(p->GetPositionInt());
+  for (const auto& p : aPart.GetPlacements()) out.push_back(p->GetOffset());
   return out;
 }
 
 TEST(PartModel, NewPartModel) {
   const VxPartModel part;
-  EXPECT_EQ(part.GetNextInt(), 0);
-  EXPECT_EQ(part.GetVariationRef(), 0);
-  EXPECT_EQ(part.GetTrackText(), "");
-  EXPECT_TRUE(part.GetAllSegments().empty());
-  EXPECT_EQ(part.GetNewIndex(), 0);
-  EXPECT_EQ(part.GetEventCount(), 0);
-  EXPECT_TRUE(part.CarriesCode());
+  EXPECT_EQ(part.GetPartType(), 0);
+  EXPECT_EQ(part.GetModelNumber(), 0);
+  EXPECT_EQ(part.GetName(), "");
+  EXPECT_TRUE(part.GetPlacements().empty());
+  EXPECT_EQ(part.GetRunTimeIndex(), 0);
+  EXPECT_EQ(part.GetLengthInMeasures(), 0);
+  EXPECT_TRUE(part.HasNotes());
 }
 
 TEST(PartModel, LengthAndTrackEnds) {
@@ -67,20 +67,20 @@ TEST(PartModel, LengthAndTrackEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto part = PartOf(c.spots);
-    EXPECT_EQ(part->GetEventCount(), c.length);
-    EXPECT_EQ(part->GetAverageNoteCount(0), c.endOfTrack0);
-    EXPECT_EQ(part->GetAverageNoteCount(1), c.endOfTrack1);
+    EXPECT_EQ(part->GetLengthInMeasures(), c.length);
+    EXPECT_EQ(part->GetTrackEnd(0), c.endOfTrack0);
+    EXPECT_EQ(part->GetTrackEnd(1), c.endOfTrack1);
   }
 }
 
 TEST(PartModel, CarriesCodeNeedsNotesInEveryPassage) {
   auto part = PartOf({{0, 0, 2}, {1, 0, 1}});
-  EXPECT_TRUE(part->CarriesCode());
-  part->GetAllSegments().push_back(std::make_shared<VxPlacement>(std::make_shared<VxPassage>()));
-  EXPECT_FALSE(part->CarriesCode());
+  EXPECT_TRUE(part->HasNotes());
+  part->GetPlacements().push_back(std::make_shared<VxPlacement>(std::make_shared<VxPassage>()));
+  EXPECT_FALSE(part->HasNotes());
   auto noPassage = PartOf({{0, 0, 2}});
-  noPassage->GetAllSegments().push_back(std::make_shared<VxPlacement>());
-  EXPECT_FALSE(noPassage->CarriesCode());
+  noPassage->GetPlacements().push_back(std::make_shared<VxPlacement>());
+  EXPECT_FALSE(noPassage->HasNotes());
 }
 
 // Placing a passage of track 0 (the last spot of `expected` is the new placement, appended last).
@@ -107,9 +107,9 @@ TEST(PartModelLayout, AddingPlacements) {
     SCOPED_TRACE(c.name);
     auto part = PartOf(c.before);
     auto added = std::make_shared<VxPlacement>(MakePassage(0, c.newLength));
-    part->AddRhythmSequence(added, c.wanted);
+    part->Place(added, c.wanted);
     EXPECT_EQ(Offsets(*part), c.expected);
-    EXPECT_EQ(part->GetAllSegments().back(), added);
+    EXPECT_EQ(part->GetPlacements().back(), added);
   }
 }
 
@@ -117,33 +117,33 @@ TEST(PartModelLayout, AddingRefusesWithoutChanges) {
   auto part = PartOf({{0, 0, 4}, {0, VX_MEASURE_LIMIT - 2, 2}});
   const auto before = Offsets(*part);
   // A placement without a passage has no track to go on.
-  EXPECT_THROW(part->AddRhythmSequence(std::make_shared<VxPlacement>(), 0), std::invalid_argument);
-  EXPECT_THROW(part->AddRhythmSequence(nullptr), std::invalid_argument);
+  EXPECT_THROW(part->Place(std::make_shared<VxPlacement>(), 0), std::invalid_argument);
+  EXPECT_THROW(part->Place(nullptr), std::invalid_argument);
   // Pushing the last placement past the largest offset is refused before anything moves.
-  EXPECT_THROW(part->AddRhythmSequence(std::make_shared<VxPlacement>(MakePassage(0, 4)), 0), std::out_of_range);
-  EXPECT_THROW(part->AddRhythmSequence(std::make_shared<VxPlacement>(MakePassage(0, 1)), VX_MEASURE_LIMIT + 1),
+  EXPECT_THROW(part->Place(std::make_shared<VxPlacement>(MakePassage(0, 4)), 0), std::out_of_range);
+  EXPECT_THROW(part->Place(std::make_shared<VxPlacement>(MakePassage(0, 1)), VX_MEASURE_LIMIT + 1),
                std::out_of_range);
   EXPECT_EQ(Offsets(*part), before);
-  EXPECT_EQ(part->GetAllSegments().size(), 2u);
+  EXPECT_EQ(part->GetPlacements().size(), 2u);
 }
 
 TEST(PartModelLayout, Duplicating) {
   // B at 4 (length 4), C at 8, D at 20, E on another track at 10, A at 0 (length 4).
   auto part = PartOf({{0, 0, 4}, {0, 4, 4}, {0, 8, 2}, {0, 20, 1}, {1, 10, 4}});
-  auto b = part->GetAllSegments()[1];
-  b->SetMore(true);
-  b->SetMIDIInitialStatus(VX_SONGPART_UNIQUE);
-  part->CheckGenreLicensing(b);
+  auto b = part->GetPlacements()[1];
+  b->SetFull(true);
+  b->SetFillState(VX_FILL_FIRST);
+  part->DuplicatePlacement(b);
   EXPECT_EQ(Offsets(*part), (std::vector<std::int64_t>{0, 4, 12, 24, 10, 8}));
-  const auto copy = part->GetAllSegments().back();
-  EXPECT_EQ(copy->GetOneSegment(), b->GetOneSegment());
-  EXPECT_FALSE(copy->GetMultiply());
-  EXPECT_EQ(copy->GetNeuronalAIPropagatio(), VX_SONGPART_DOUBLE);
+  const auto copy = part->GetPlacements().back();
+  EXPECT_EQ(copy->GetPassage(), b->GetPassage());
+  EXPECT_FALSE(copy->IsFull());
+  EXPECT_EQ(copy->GetFillState(), VX_FILL_PLAIN);
   // A placement at exactly the duplicated offset stays.
   auto same = PartOf({{0, 3, 2}, {0, 3, 1}});
-  same->CheckGenreLicensing(same->GetAllSegments()[0]);
+  same->DuplicatePlacement(same->GetPlacements()[0]);
   EXPECT_EQ(Offsets(*same), (std::vector<std::int64_t>{3, 3, 5}));
-  EXPECT_THROW(same->CheckGenreLicensing(std::make_shared<VxPlacement>()), std::invalid_argument);
+  EXPECT_THROW(same->DuplicatePlacement(std::make_shared<VxPlacement>()), std::invalid_argument);
 }
 
 TEST(PartModelLayout, Moving) {
@@ -177,7 +177,7 @@ TEST(PartModelLayout, Moving) {
     auto others = Offsets(*part);
     others.erase(others.begin());
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(part->MoveWavePostpone(part->GetAllSegments()[0], c.by), c.moved);
+    EXPECT_EQ(part->MovePlacement(part->GetPlacements()[0], c.by), c.moved);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     auto after = Offsets(*part);
     EXPECT_EQ(after[0], c.offsetAfter);
@@ -187,39 +187,39 @@ TEST(PartModelLayout, Moving) {
   // A placement of another part model is moved all the same when the place is free.
   auto part = PartOf({{0, 0, 4}});
   auto stranger = std::make_shared<VxPlacement>(MakePassage(0, 2));
-  EXPECT_TRUE(part->MoveWavePostpone(stranger, 4));
-  EXPECT_EQ(stranger->GetPositionInt(), 4);
-  EXPECT_FALSE(part->MoveWavePostpone(stranger, -2));
+  EXPECT_TRUE(part->MovePlacement(stranger, 4));
+  EXPECT_EQ(stranger->GetOffset(), 4);
+  EXPECT_FALSE(part->MovePlacement(stranger, -2));
 }
 
 TEST(PartModelLayout, Removing) {
   auto part = PartOf({{0, 0, 4}, {0, 4, 4}, {1, 0, 2}});
-  const auto shared = part->GetAllSegments()[0]->GetOneSegment();
+  const auto shared = part->GetPlacements()[0]->GetPassage();
   auto again = std::make_shared<VxPlacement>(shared);
-  part->AddRhythmSequence(again, 12);
+  part->Place(again, 12);
   ASSERT_EQ(Offsets(*part), (std::vector<std::int64_t>{0, 4, 0, 12}));
-  part->DeletePlayedFragments(shared);
+  part->RemovePassagePlacements(shared);
   EXPECT_EQ(Offsets(*part), (std::vector<std::int64_t>{4, 0}));
-  part->DeletePlayedFragments(MakePassage(0, 1));  // not placed here
-  EXPECT_EQ(part->GetAllSegments().size(), 2u);
+  part->RemovePassagePlacements(MakePassage(0, 1));  // not placed here
+  EXPECT_EQ(part->GetPlacements().size(), 2u);
 
-  const auto first = part->GetAllSegments()[0];
-  part->GetAllSegments().push_back(first);  // one placement standing twice
-  part->RemoveRVListObjects(first);
-  ASSERT_EQ(part->GetAllSegments().size(), 2u);
-  EXPECT_EQ(part->GetAllSegments()[1], first);
-  part->RemoveRVListObjects(std::make_shared<VxPlacement>());
+  const auto first = part->GetPlacements()[0];
+  part->GetPlacements().push_back(first);  // one placement standing twice
+  part->RemovePlacement(first);
+  ASSERT_EQ(part->GetPlacements().size(), 2u);
+  EXPECT_EQ(part->GetPlacements()[1], first);
+  part->RemovePlacement(std::make_shared<VxPlacement>());
   EXPECT_EQ(Offsets(*part), (std::vector<std::int64_t>{0, 4}));
 }
 
 // The song builds parts by placing passages one after another with the default offset.
 TEST(PartModelLayout, ComposedPassagesFollowEachOther) {
   VxPartModel part(2, 1, "Chorus");
-  for (const std::int64_t length : {2, 4, 1}) part.AddRhythmSequence(std::make_shared<VxPlacement>(MakePassage(3, length)));
-  part.AddRhythmSequence(std::make_shared<VxPlacement>(MakePassage(5, 8)));
+  for (const std::int64_t length : {2, 4, 1}) part.Place(std::make_shared<VxPlacement>(MakePassage(3, length)));
+  part.Place(std::make_shared<VxPlacement>(MakePassage(5, 8)));
   EXPECT_EQ(Offsets(part), (std::vector<std::int64_t>{0, 2, 6, 0}));
-  EXPECT_EQ(part.GetAverageNoteCount(3), 7);
-  EXPECT_EQ(part.GetEventCount(), 8);
+  EXPECT_EQ(part.GetTrackEnd(3), 7);
+  EXPECT_EQ(part.GetLengthInMeasures(), 8);
 }
 
 }  // namespace

@@ -22,72 +22,72 @@ std::shared_ptr<VxPitchEvent> RichNote() { return std::make_shared<VxPitchEvent>
 
 std::shared_ptr<VxPhrase> RichPhrase() {
   auto phrase = std::make_shared<VxPhrase>();
-  phrase->SetTrackTemp(2);
-  phrase->SetModelSkin(1);
-  phrase->SetSoloName("Lead \"A\"\\\t é");
-  phrase->SetMIDIFilters({{"genre", {5, 7}}, {"measures", {2}}});
-  phrase->SetMinVolumeDb(3, 14);
-  phrase->SetMaxVolumeDb(4, 0);
-  phrase->SetMIDISource(VX_ORIGIN_SOUNDFONT);
-  phrase->SetMinified(true);
-  phrase->CompleteLink4Task(true);
-  phrase->AddSinglePart(60, 0, 1000, 100);
-  phrase->AddSinglePart(64, 4000, 2000, 90);
+  phrase->SetTrackNumber(2);
+  phrase->SetModelNumber(1);
+  phrase->SetName("Lead \"A\"\\\t é");
+  phrase->SetCriteria({{"genre", {5, 7}}, {"measures", {2}}});
+  phrase->SetFirstPackSource(3, 14);
+  phrase->SetSecondPackSource(4, 0);
+  phrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER);
+  phrase->SetReplaced(true);
+  phrase->SetEdited(true);
+  phrase->AddNote(60, 0, 1000, 100);
+  phrase->AddNote(64, 4000, 2000, 90);
   return phrase;
 }
 
 std::shared_ptr<VxPassage> RichPassage() {
   auto passage = std::make_shared<VxPassage>(3, 2, 1, 2, 1);
-  passage->SetMIDIOriginal(RichPhrase());
-  passage->SetIntelGroup(4);
-  passage->SetLocationInfo1({{"Type", VX_FRAGMENT_FROM_LIB}, {"Offset1", 5}, {"Offset2", -7}});
-  passage->AddSinglePart(62, 4000, 500, 90);
-  passage->SetTemperatureID(9);
+  passage->SetSourcePhrase(RichPhrase());
+  passage->SetGroup(4);
+  passage->SetParameters({{"Type", VX_VARIATION_TRIPLE_VOICE}, {"Offset1", 5}, {"Offset2", -7}});
+  passage->AddNote(62, 4000, 500, 90);
+  passage->SetRunTimeIndex(9);
   return passage;
 }
 
 std::shared_ptr<VxInstrumentRef> RichInstrument() {
   auto ref = std::make_shared<VxInstrumentRef>();
-  ref->SetVariationFilters({{"role", "bass"}, {"kinds", {1, 2}}});
-  ref->SetInvocationInfo("Piano\\Grand", "/home/u/sf/piano.sf2", 128, 5);
+  ref->SetFilters({{"role", "bass"}, {"kinds", {1, 2}}});
+  ref->SetSoundFontPreset("Piano\\Grand", "/home/u/sf/piano.sf2", 128, 5);
   return ref;
 }
 
 std::shared_ptr<VxLane> RichLane() {
   auto lane = std::make_shared<VxLane>();
-  lane->SetSequenceGroup(2);
-  lane->SetSoloNumber(1);
-  lane->SetNonceCode(1);
-  lane->SetSynthSound(RichInstrument());
-  lane->SetAudioChannel(9);
-  lane->SetModulationVal(100);
-  lane->SetExpressionVal(0);
-  lane->SetStyleEquation(127);
-  lane->SetSoloName("Drums");
-  lane->SetBioType(VX_CHANNEL_PARAM_BANK);
-  lane->SetLoadable(false);
-  lane->SetSoloTrack(true);
+  lane->SetGroup(2);
+  lane->SetTrackNumber(1);
+  lane->SetFirstNumber(1);
+  lane->SetInstrumentRef(RichInstrument());
+  lane->SetChannel(9);
+  lane->SetVolume(100);
+  lane->SetModulation(0);
+  lane->SetExpression(127);
+  lane->SetName("Drums");
+  lane->SetTrackKind(VX_TRACK_KIND_PERCUSSION);
+  lane->SetAudible(false);
+  lane->SetMuted(true);
   return lane;
 }
 
 std::shared_ptr<VxPlacement> RichPlacement() {
   auto placement = std::make_shared<VxPlacement>(RichPassage(), true);
-  placement->SetMIDIInitOffset(3);
-  placement->SetMIDIInitialStatus(VX_SONGPART_SINGLE);
+  placement->SetOffset(3);
+  placement->SetFillState(VX_FILL_REPEAT);
   return placement;
 }
 
 std::shared_ptr<VxPartModel> RichPart() {
   auto part = std::make_shared<VxPartModel>(2, 1, "Chorus");
-  part->AddRhythmSequence(RichPlacement());
-  part->AddRhythmSequence(std::make_shared<VxPlacement>(MakePassage(0, 2)));
+  part->Place(RichPlacement());
+  part->Place(std::make_shared<VxPlacement>(MakePassage(0, 2)));
   return part;
 }
 
 std::shared_ptr<VxFormSlot> RichSlot() {
   auto slot = std::make_shared<VxFormSlot>(2, 1);
-  slot->SetExtendedNonceCode(4);
-  slot->SetSongPartRef(RichPart());
+  slot->SetOrderNumber(4);
+  slot->SetPartModel(RichPart());
   return slot;
 }
 
@@ -120,41 +120,41 @@ TEST(ModelSave, NewObjectsGiveTheirExactMaps) {
     SCOPED_TRACE(c.name);
     const auto object = c.make();
     VxSavePass pass;
-    EXPECT_EQ(JsonSavedText(object->LoadObjSettings()), c.text);
-    EXPECT_EQ(JsonSavedText(object->LoadObjSettings()), R"({"SID": 1})");
+    EXPECT_EQ(JsonSavedText(object->SaveToMap()), c.text);
+    EXPECT_EQ(JsonSavedText(object->SaveToMap()), R"({"SID": 1})");
   }
 }
 
 TEST(ModelSave, NestedSlotWritesSharedObjectsOnce) {
   auto phrase = std::make_shared<VxPhrase>();
-  phrase->SetTrackTemp(2);
-  phrase->SetModelSkin(1);
-  phrase->SetSoloName("Lead");
-  phrase->SetMIDIFilters({{"genre", {5, 7}}});
-  phrase->SetMinVolumeDb(3, 14);
-  phrase->SetMIDISource(VX_ORIGIN_SOUNDFONT);
-  phrase->AddSinglePart(60, 0, 1000, 100);
+  phrase->SetTrackNumber(2);
+  phrase->SetModelNumber(1);
+  phrase->SetName("Lead");
+  phrase->SetCriteria({{"genre", {5, 7}}});
+  phrase->SetFirstPackSource(3, 14);
+  phrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER);
+  phrase->AddNote(60, 0, 1000, 100);
   auto passage = std::make_shared<VxPassage>(3, 2, 1, 1, 0);
-  passage->SetMIDIOriginal(phrase);
-  passage->AddSinglePart(62, 4000, 500, 90);
+  passage->SetSourcePhrase(phrase);
+  passage->AddNote(62, 4000, 500, 90);
   auto part = std::make_shared<VxPartModel>(3, 1, "Chorus");
-  part->AddRhythmSequence(std::make_shared<VxPlacement>(passage));
+  part->Place(std::make_shared<VxPlacement>(passage));
   auto first = std::make_shared<VxFormSlot>(3, 1);
-  first->SetExtendedNonceCode(4);
-  first->SetSongPartRef(part);
+  first->SetOrderNumber(4);
+  first->SetPartModel(part);
   auto second = std::make_shared<VxFormSlot>(3, 1);
-  second->SetExtendedNonceCode(5);
-  second->SetSongPartRef(part);
+  second->SetOrderNumber(5);
+  second->SetPartModel(part);
 
   VxSavePass pass;
-  EXPECT_EQ(JsonSavedText(first->LoadObjSettings()),
+  EXPECT_EQ(JsonSavedText(first->SaveToMap()),
             R"({"ID": 1, "OO1": 4, "TT1": 3, "MM1": 1, "SS1": {"ID": 2, "TT1": 3, "MM1": 1, "NN1": "Chorus", )"
             R"("FII": [{"ID": 3, "OF1": 0, "FS1": 0, "FF1": {"ID": 4, "OR1": {"ID": 5, "TR2": 2, "MM1": 1, )"
             R"("NN1": "Lead", "CH0": false, "EVC": false, "FF1": {"genre": [5, 7]}, "SS1": [3, 14], )"
             R"("SS2": [-1, -1], "OO1": 1, "LE1": 1, "EE2": [{"ID": 6, "TY1": 1, "TI1": 0, "LL1": 1000, "NN1": 60, )"
             R"("VV1": 100}]}, "TT1": 3, "TR1": 2, "FG1": 0, "TM1": 1, "VA1": 1, "VS1": 0, "VI1": {"Type": 0}, )"
             R"("LE1": 2, "EE1": [{"ID": 7, "TY1": 1, "TI1": 4000, "LL1": 500, "NN1": 62, "VV1": 90}]}}]}})");
-  EXPECT_EQ(JsonSavedText(second->LoadObjSettings()), R"({"ID": 8, "OO1": 5, "TT1": 3, "MM1": 1, "SS1": {"SID": 2}})");
+  EXPECT_EQ(JsonSavedText(second->SaveToMap()), R"({"ID": 8, "OO1": 5, "TT1": 3, "MM1": 1, "SS1": {"SID": 2}})");
 }
 
 // ---- Save -> load -> save ----
@@ -185,39 +185,39 @@ TEST(ModelSave, EveryClassSavesLoadsAndSavesTheSameText) {
 
 TEST(ModelSave, LoadedValuesAndWhatIsNotSaved) {
   const auto phrase = LoadText<VxPhrase>(SaveText(*RichPhrase()));
-  EXPECT_EQ(phrase->GetMinVolumeDb(), VxPackSource(3, 14));
-  EXPECT_EQ(phrase->GetMaxVolumeDb(), VxPackSource(4, 0));
-  EXPECT_EQ(phrase->GetTrackText(), "Lead \"A\"\\\t é");
-  EXPECT_TRUE(phrase->GetXDParameter());
-  EXPECT_TRUE(phrase->GetPasscodeTimeCode());
-  EXPECT_EQ(phrase->GetEventCount(), 2);
-  EXPECT_EQ(phrase->GetExpressionVals()->size(), 2u);
+  EXPECT_EQ(phrase->GetFirstPackSource(), VxPackSource(3, 14));
+  EXPECT_EQ(phrase->GetSecondPackSource(), VxPackSource(4, 0));
+  EXPECT_EQ(phrase->GetName(), "Lead \"A\"\\\t é");
+  EXPECT_TRUE(phrase->IsReplaced());
+  EXPECT_TRUE(phrase->IsEdited());
+  EXPECT_EQ(phrase->GetLengthInMeasures(), 2);
+  EXPECT_EQ(phrase->GetNotes()->size(), 2u);
   // The statistics are not saved: they stay at their start values whatever notes were loaded.
   EXPECT_EQ(JsonSavedText(phrase->GetNoteStats()),
             R"({"min_note": 127, "max_note": 0, "min_length": 64000, "max_length": 0})");
-  EXPECT_EQ(phrase->mSecret1, nullptr);
+  EXPECT_EQ(phrase->mPackPhrase1, nullptr);
 
   const auto passage = LoadText<VxPassage>(SaveText(*RichPassage()));
-  EXPECT_EQ(passage->GetNewIndex(), 0);
-  EXPECT_EQ(passage->GetMIDITrackGroup(), 4);
-  ASSERT_NE(passage->GetClone(), nullptr);
-  EXPECT_EQ(passage->GetClone()->GetVariationRef(), 1);
+  EXPECT_EQ(passage->GetRunTimeIndex(), 0);
+  EXPECT_EQ(passage->GetGroup(), 4);
+  ASSERT_NE(passage->GetSourcePhrase(), nullptr);
+  EXPECT_EQ(passage->GetSourcePhrase()->GetModelNumber(), 1);
 
   const auto placement = LoadText<VxPlacement>(SaveText(*RichPlacement()));
-  EXPECT_FALSE(placement->GetMultiply());
-  EXPECT_EQ(placement->GetPositionInt(), 3);
-  EXPECT_EQ(placement->GetNeuronalAIPropagatio(), VX_SONGPART_SINGLE);
+  EXPECT_FALSE(placement->IsFull());
+  EXPECT_EQ(placement->GetOffset(), 3);
+  EXPECT_EQ(placement->GetFillState(), VX_FILL_REPEAT);
 
   const auto empty = LoadText<VxPlacement>(R"({"ID": 1, "OF1": 0, "FS1": 0})");
-  EXPECT_EQ(empty->GetOneSegment(), nullptr);
+  EXPECT_EQ(empty->GetPassage(), nullptr);
   const auto slot = LoadText<VxFormSlot>(R"({"ID": 1, "OO1": -1, "TT1": 0, "MM1": 0})");
-  EXPECT_EQ(slot->GetThisModel(), nullptr);
+  EXPECT_EQ(slot->GetPartModel(), nullptr);
   const auto lane = LoadText<VxLane>(SaveText(*std::make_shared<VxLane>()));
-  EXPECT_EQ(lane->GetLibFragment(), nullptr);
+  EXPECT_EQ(lane->GetInstrumentRef(), nullptr);
 
   // A parameter map changed through its getter is saved with the change.
   auto changed = RichPassage();
-  changed->GetSequenceInfo()["Offset1"] = 6;
+  changed->GetParameters()["Offset1"] = 6;
   EXPECT_NE(SaveText(*changed).find(R"("VI1": {"Type": 4, "Offset1": 6, "Offset2": -7})"), std::string::npos);
 }
 
@@ -227,30 +227,30 @@ TEST(ModelSave, SharedObjectsComeBackAsOneInstance) {
   auto instrument = RichInstrument();
   for (int i = 0; i < 3; ++i) {
     auto lane = std::make_shared<VxLane>();
-    lane->SetSoloNumber(i);
-    if (i < 2) lane->SetSynthSound(instrument);
+    lane->SetTrackNumber(i);
+    if (i < 2) lane->SetInstrumentRef(instrument);
     song->mTracks.push_back(lane);
   }
   auto phrase = RichPhrase();
   auto a = std::make_shared<VxPassage>(2, 0, 1, 1, 0);
   auto b = std::make_shared<VxPassage>(2, 0, 1, 2, 1);
   auto unplaced = std::make_shared<VxPassage>(2, 2, 1, 1, 0);
-  a->SetMIDIOriginal(phrase);
-  b->SetMIDIOriginal(phrase);
-  a->AddSinglePart(50, 0, 4000, 80);
-  a->GetExpressionVals()->push_back(phrase->GetExpressionVals()->at(0));  // one note in two lists
-  b->AddSinglePart(52, 0, 8000, 80);
+  a->SetSourcePhrase(phrase);
+  b->SetSourcePhrase(phrase);
+  a->AddNote(50, 0, 4000, 80);
+  a->GetNotes()->push_back(phrase->GetNotes()->at(0));  // one note in two lists
+  b->AddNote(52, 0, 8000, 80);
   auto chorus = std::make_shared<VxPartModel>(2, 1, "Chorus");
   auto verse = std::make_shared<VxPartModel>(5, 1, "Verse");
-  chorus->AddRhythmSequence(std::make_shared<VxPlacement>(a));
-  chorus->AddRhythmSequence(std::make_shared<VxPlacement>(a));  // one passage placed twice
-  chorus->AddRhythmSequence(std::make_shared<VxPlacement>(b), 0);
-  chorus->GetAllSegments().back()->SetMIDIInitialStatus(VX_SONGPART_UNIQUE);
-  verse->AddRhythmSequence(std::make_shared<VxPlacement>(b));
+  chorus->Place(std::make_shared<VxPlacement>(a));
+  chorus->Place(std::make_shared<VxPlacement>(a));  // one passage placed twice
+  chorus->Place(std::make_shared<VxPlacement>(b), 0);
+  chorus->GetPlacements().back()->SetFillState(VX_FILL_FIRST);
+  verse->Place(std::make_shared<VxPlacement>(b));
   for (const auto& part : {chorus, verse, chorus}) {
-    auto slot = std::make_shared<VxFormSlot>(part->GetNextInt(), part->GetVariationRef());
-    slot->SetExtendedNonceCode(static_cast<std::int64_t>(song->mSlots.size()));
-    slot->SetSongPartRef(part);
+    auto slot = std::make_shared<VxFormSlot>(part->GetPartType(), part->GetModelNumber());
+    slot->SetOrderNumber(static_cast<std::int64_t>(song->mSlots.size()));
+    slot->SetPartModel(part);
     song->mSlots.push_back(slot);
   }
   song->mSlots.push_back(std::make_shared<VxFormSlot>());
@@ -262,28 +262,28 @@ TEST(ModelSave, SharedObjectsComeBackAsOneInstance) {
   EXPECT_EQ(SaveText(*loaded), text);
 
   ASSERT_EQ(loaded->mTracks.size(), 3u);
-  ASSERT_NE(loaded->mTracks[0]->GetLibFragment(), nullptr);
-  EXPECT_EQ(loaded->mTracks[0]->GetLibFragment(), loaded->mTracks[1]->GetLibFragment());
-  EXPECT_EQ(loaded->mTracks[2]->GetLibFragment(), nullptr);
+  ASSERT_NE(loaded->mTracks[0]->GetInstrumentRef(), nullptr);
+  EXPECT_EQ(loaded->mTracks[0]->GetInstrumentRef(), loaded->mTracks[1]->GetInstrumentRef());
+  EXPECT_EQ(loaded->mTracks[2]->GetInstrumentRef(), nullptr);
   ASSERT_EQ(loaded->mSlots.size(), 4u);
-  EXPECT_EQ(loaded->mSlots[0]->GetThisModel(), loaded->mParts[0]);
-  EXPECT_EQ(loaded->mSlots[2]->GetThisModel(), loaded->mParts[0]);
-  EXPECT_EQ(loaded->mSlots[1]->GetThisModel(), loaded->mParts[1]);
-  EXPECT_EQ(loaded->mSlots[3]->GetThisModel(), nullptr);
-  const auto& placements = loaded->mParts[0]->GetAllSegments();
+  EXPECT_EQ(loaded->mSlots[0]->GetPartModel(), loaded->mParts[0]);
+  EXPECT_EQ(loaded->mSlots[2]->GetPartModel(), loaded->mParts[0]);
+  EXPECT_EQ(loaded->mSlots[1]->GetPartModel(), loaded->mParts[1]);
+  EXPECT_EQ(loaded->mSlots[3]->GetPartModel(), nullptr);
+  const auto& placements = loaded->mParts[0]->GetPlacements();
   ASSERT_EQ(placements.size(), 3u);
-  EXPECT_EQ(placements[0]->GetOneSegment(), loaded->mPassages[0]);
-  EXPECT_EQ(placements[1]->GetOneSegment(), loaded->mPassages[0]);
-  EXPECT_EQ(placements[2]->GetOneSegment(), loaded->mPassages[1]);
-  EXPECT_EQ(loaded->mParts[1]->GetAllSegments()[0]->GetOneSegment(), loaded->mPassages[1]);
-  EXPECT_EQ(loaded->mPassages[0]->GetClone(), loaded->mPassages[1]->GetClone());
-  EXPECT_EQ(loaded->mPassages[0]->GetExpressionVals()->at(1), loaded->mPassages[0]->GetClone()->GetExpressionVals()->at(0));
-  EXPECT_EQ(loaded->mPassages[2]->GetClone(), nullptr);
+  EXPECT_EQ(placements[0]->GetPassage(), loaded->mPassages[0]);
+  EXPECT_EQ(placements[1]->GetPassage(), loaded->mPassages[0]);
+  EXPECT_EQ(placements[2]->GetPassage(), loaded->mPassages[1]);
+  EXPECT_EQ(loaded->mParts[1]->GetPlacements()[0]->GetPassage(), loaded->mPassages[1]);
+  EXPECT_EQ(loaded->mPassages[0]->GetSourcePhrase(), loaded->mPassages[1]->GetSourcePhrase());
+  EXPECT_EQ(loaded->mPassages[0]->GetNotes()->at(1), loaded->mPassages[0]->GetSourcePhrase()->GetNotes()->at(0));
+  EXPECT_EQ(loaded->mPassages[2]->GetSourcePhrase(), nullptr);
   // Offsets and list order survive: the pushed placements were laid out before saving.
   std::vector<std::int64_t> offsets;
-  for (const auto& p : placements) offsets.push_back(p->GetPositionInt());
+  for (const auto& p : placements) offsets.push_back(p->GetOffset());
   EXPECT_EQ(offsets, (std::vector<std::int64_t>{2, 3, 0}));
-  EXPECT_EQ(loaded->mParts[0]->GetNewIndex(), 0);
+  EXPECT_EQ(loaded->mParts[0]->GetRunTimeIndex(), 0);
 }
 
 // ---- Defective maps ----
@@ -391,7 +391,7 @@ TEST(ModelLoad, DefectiveMapsAreRefusedAndChangeNothing) {
     const VxJson valid = ParseJsonText(SaveText(*c.rich()));
     {
       VxObjectTable table;
-      EXPECT_EQ(c.fresh()->JoinToProject(1, table, valid), 0);
+      EXPECT_EQ(c.fresh()->LoadFromMap(1, table, valid), 0);
     }
     VxJson broken = valid;
     c.mutate(broken);
@@ -399,7 +399,7 @@ TEST(ModelLoad, DefectiveMapsAreRefusedAndChangeNothing) {
     const std::string before = SaveText(*target);
     VxObjectTable table{{42, std::make_shared<VxLane>()}};
     try {
-      target->JoinToProject(1, table, broken);
+      target->LoadFromMap(1, table, broken);
       ADD_FAILURE() << "the defective map was loaded";
     } catch (const VxLoadError& e) {
       EXPECT_EQ(e.key(), c.key) << e.what();
@@ -411,41 +411,41 @@ TEST(ModelLoad, DefectiveMapsAreRefusedAndChangeNothing) {
 TEST(ModelLoad, BackReferenceIsNotAFullMap) {
   VxObjectTable table;
   auto note = std::make_shared<VxPitchEvent>();
-  EXPECT_THROW(note->JoinToProject(1, table, ParseJsonText(R"({"SID": 7})")), VxLoadError);
+  EXPECT_THROW(note->LoadFromMap(1, table, ParseJsonText(R"({"SID": 7})")), VxLoadError);
   EXPECT_EQ(table.Size(), 0u);
   const VxJson saved = ParseJsonText(SaveText(*RichNote()));
-  EXPECT_EQ(note->JoinToProject(1, table, saved), 0);
+  EXPECT_EQ(note->LoadFromMap(1, table, saved), 0);
   EXPECT_EQ(table.Find(1), note);
-  EXPECT_EQ(note->GetMarker(), 60);
-  EXPECT_EQ(note->GetFlea(), 480);
+  EXPECT_EQ(note->GetPitch(), 60);
+  EXPECT_EQ(note->GetTick(), 480);
 }
 
 // ---- Instrument references and tracks ----
 
 TEST(InstrumentRef, FillingFromPacksAndSoundFonts) {
   VxInstrumentRef ref;
-  ref.SetVariationFilters({{"role", "lead"}});
-  ref.SetInvocationInfo("SF\\Piano", "/sf/a.sf2", 128, 5);
-  EXPECT_EQ(ref.GetOneDestination(), VX_INSTR_SYNC_INTERNAL);
-  EXPECT_EQ(ref.GetNeuronalAIState(), -1);
-  EXPECT_EQ(ref.GetNeuronalAIBatchSize(), -1);
-  EXPECT_EQ(ref.SetGenerativeBank(), 128);
-  EXPECT_EQ(ref.SetNeuronalAIPhase(), 5);
-  ref.SetUserProfileInformation({{"filename", "inst001_1.til"}, {"name", "Keys\\EP"}, {"offset", 1024},
+  ref.SetFilters({{"role", "lead"}});
+  ref.SetSoundFontPreset("SF\\Piano", "/sf/a.sf2", 128, 5);
+  EXPECT_EQ(ref.GetSourceKind(), VX_INSTRUMENT_SOURCE_SOUNDFONT);
+  EXPECT_EQ(ref.GetByteOffset(), -1);
+  EXPECT_EQ(ref.GetByteSize(), -1);
+  EXPECT_EQ(ref.GetBank(), 128);
+  EXPECT_EQ(ref.GetPreset(), 5);
+  ref.SetFromPackEntry({{"filename", "inst001_1.til"}, {"name", "Keys\\EP"}, {"offset", 1024},
                                  {"size", 2048}, {"type", 1}});
-  EXPECT_EQ(ref.GetOneDestination(), VX_INSTR_SYNC_MIDI);
-  EXPECT_EQ(ref.GetTrackText(), "Keys\\EP");
-  EXPECT_EQ(ref.GetOldDirFilename(), "inst001_1.til");
-  EXPECT_EQ(ref.GetNeuronalAIState(), 1024);
-  EXPECT_EQ(ref.GetNeuronalAIBatchSize(), 2048);
-  EXPECT_EQ(ref.SetGenerativeBank(), 0);
-  EXPECT_EQ(ref.SetNeuronalAIPhase(), 0);
-  EXPECT_EQ(JsonSavedText(ref.SetNeuronalAIFilters()), R"({"role": "lead"})");
+  EXPECT_EQ(ref.GetSourceKind(), VX_INSTRUMENT_SOURCE_PACK);
+  EXPECT_EQ(ref.GetName(), "Keys\\EP");
+  EXPECT_EQ(ref.GetDataFilename(), "inst001_1.til");
+  EXPECT_EQ(ref.GetByteOffset(), 1024);
+  EXPECT_EQ(ref.GetByteSize(), 2048);
+  EXPECT_EQ(ref.GetBank(), 0);
+  EXPECT_EQ(ref.GetPreset(), 0);
+  EXPECT_EQ(JsonSavedText(ref.GetFilters()), R"({"role": "lead"})");
 
   // A defective entry changes nothing.
   const std::string before = SaveText(ref);
-  EXPECT_THROW(ref.SetUserProfileInformation({{"filename", "x"}, {"name", "y"}, {"offset", 1}}), VxLoadError);
-  EXPECT_THROW(ref.SetInvocationInfo("n", "p", 70000, 0), std::out_of_range);
+  EXPECT_THROW(ref.SetFromPackEntry({{"filename", "x"}, {"name", "y"}, {"offset", 1}}), VxLoadError);
+  EXPECT_THROW(ref.SetSoundFontPreset("n", "p", 70000, 0), std::out_of_range);
   EXPECT_EQ(SaveText(ref), before);
 }
 
@@ -454,22 +454,22 @@ TEST(InstrumentRef, CopyIsDeep) {
   VxInstrumentRef copy;
   copy.Copy(*source);
   EXPECT_EQ(SaveText(copy), SaveText(*source));
-  copy.SetNeuronalAIFilters()["kinds"].push_back(3);
-  EXPECT_EQ(JsonSavedText(source->SetNeuronalAIFilters()["kinds"]), "[1, 2]");
+  copy.GetFilters()["kinds"].push_back(3);
+  EXPECT_EQ(JsonSavedText(source->GetFilters()["kinds"]), "[1, 2]");
 }
 
 TEST(Lane, AccessorPairsAndRanges) {
   VxLane lane;
-  lane.SetModulationVal(90);
-  EXPECT_EQ(lane.GetTrDelay(), 90);
-  EXPECT_EQ(lane.GetControlCCVal(), -1);
-  EXPECT_EQ(lane.GetExpressionInt(), -1);
+  lane.SetVolume(90);
+  EXPECT_EQ(lane.GetVolume(), 90);
+  EXPECT_EQ(lane.GetExpression(), -1);
+  EXPECT_EQ(lane.GetModulation(), -1);
   EXPECT_TRUE(lane.GetAudible());
-  EXPECT_FALSE(lane.GetVolumeOn());
-  EXPECT_THROW(lane.SetAudioChannel(256), std::out_of_range);
-  EXPECT_THROW(lane.SetStyleEquation(128), std::out_of_range);
-  EXPECT_THROW(lane.SetExpressionVal(-2), std::out_of_range);
-  EXPECT_EQ(lane.GetTrackIndexInt(), -1);
+  EXPECT_FALSE(lane.IsMuted());
+  EXPECT_THROW(lane.SetChannel(256), std::out_of_range);
+  EXPECT_THROW(lane.SetExpression(128), std::out_of_range);
+  EXPECT_THROW(lane.SetModulation(-2), std::out_of_range);
+  EXPECT_EQ(lane.GetChannel(), -1);
   // The reserved value has no accessor but survives a round trip.
   auto loaded = LoadText<VxLane>(R"({"ID": 3, "TG1": 0, "NN1": -1, "ON1": -1, "CC1": 15, "VV1": -1, "MM1": -1, )"
                                  R"("EE1": -1, "NA1": "", "TY1": 0, "TA1": 77, "VI1": true, "MM2": false})");
@@ -478,19 +478,19 @@ TEST(Lane, AccessorPairsAndRanges) {
 
 TEST(Placement, SettersKeepLoadableValues) {
   VxPlacement placement;
-  EXPECT_THROW(placement.SetMIDIInitOffset(-1), std::out_of_range);
-  EXPECT_THROW(placement.SetMIDIInitialStatus(3), std::out_of_range);
-  EXPECT_EQ(placement.GetPositionInt(), 0);
-  EXPECT_EQ(placement.GetNeuronalAIPropagatio(), VX_SONGPART_DOUBLE);
+  EXPECT_THROW(placement.SetOffset(-1), std::out_of_range);
+  EXPECT_THROW(placement.SetFillState(3), std::out_of_range);
+  EXPECT_EQ(placement.GetOffset(), 0);
+  EXPECT_EQ(placement.GetFillState(), VX_FILL_PLAIN);
 }
 
 TEST(FormSlot, CopiesTypeAndVariationWhenMade) {
   auto part = std::make_shared<VxPartModel>(4, 2, "Intro");
-  VxFormSlot slot(part->GetNextInt(), part->GetVariationRef());
-  slot.SetSongPartRef(std::make_shared<VxPartModel>(1, 9));
-  EXPECT_EQ(slot.GetNextInt(), 4);
-  EXPECT_EQ(slot.GetVariationRef(), 2);
-  EXPECT_EQ(slot.GetFirstOrderPasskey(), -1);
+  VxFormSlot slot(part->GetPartType(), part->GetModelNumber());
+  slot.SetPartModel(std::make_shared<VxPartModel>(1, 9));
+  EXPECT_EQ(slot.GetPartType(), 4);
+  EXPECT_EQ(slot.GetModelNumber(), 2);
+  EXPECT_EQ(slot.GetOrderNumber(), -1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 // The saved text of one object written first in a new pass.
 inline std::string SaveText(VxPersistable& aObject) {
   VxSavePass pass;
-  return JsonSavedText(aObject.LoadObjSettings());
+  return JsonSavedText(aObject.SaveToMap());
 }
 
 // Loads a saved text into a new T.
@@ -52,6 +52,6 @@ class TestSong : public VxPersistable {
 // A passage on aTrack whose length is aMeasures whole measures (one note filling them).
 inline std::shared_ptr<VxPassage> MakePassage(std::int64_t aTrack, std::int64_t aMeasures) {
   auto passage = std::make_shared<VxPassage>(0, aTrack);
-  if (aMeasures > 0) passage->AddSinglePart(60, 0, aMeasures * VX_SYNTH_ACCURACY, 100);
+  if (aMeasures > 0) passage->AddNote(60, 0, aMeasures * VX_TICKS_PER_MEASURE, 100);
   return passage;
 }

@@ -18,14 +18,14 @@ struct NoteValues {
 
 std::vector<std::int64_t> Pitches(const VxNoteList& aNotes) {
   std::vector<std::int64_t> out;
-  for (const auto& n : aNotes) out.push_back(n->GetMarker());
+  for (const auto& n : aNotes) out.push_back(n->GetPitch());
   return out;
 }
 
 // Records as (kind, tick, pitch, velocity).
 std::vector<std::vector<std::int64_t>> Records(const VxRecordList& aRecords) {
   std::vector<std::vector<std::int64_t>> out;
-  for (const auto& r : aRecords) out.push_back({r.GetNextInt(), r.GetFlea(), r.GetMarker(), r.GetTimeSpeed()});
+  for (const auto& r : aRecords) out.push_back({r.GetEventKind(), r.GetTick(), r.GetPitch(), r.GetVelocity()});
   return out;
 }
 
@@ -33,66 +33,66 @@ std::vector<std::vector<std::int64_t>> Records(const VxRecordList& aRecords) {
 class AssertCapture {
  public:
   AssertCapture() {
-    SetMIDIFromServerFunc([this](const std::string&, const std::string& aText, std::int64_t aCode,
+    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
                                  const std::string&, const std::string&, std::int64_t) {
       if (aText == "ASSERT failed!") mCodes.push_back(aCode);
     });
   }
-  ~AssertCapture() { SetMIDIFromServerFunc(nullptr); }
+  ~AssertCapture() { SetMessageCallback(nullptr); }
   std::vector<std::int64_t> mCodes;
 };
 
 std::shared_ptr<VxPhrase> PhraseOf(std::initializer_list<NoteValues> aNotes) {
   auto phrase = std::make_shared<VxPhrase>();
-  for (const auto& n : aNotes) phrase->AddSinglePart(n.pitch, n.tick, n.length, n.velocity);
+  for (const auto& n : aNotes) phrase->AddNote(n.pitch, n.tick, n.length, n.velocity);
   return phrase;
 }
 
 TEST(Notes, ConstructorArgumentOrderAndMisnamedSetters) {
   const VxPitchEvent blank;
-  EXPECT_EQ(blank.GetNextInt(), VX_CONSTANT_MIDI_CHCHANGE);
-  EXPECT_EQ(blank.GetFlea(), 0);
-  EXPECT_EQ(blank.GetEventCount(), 0);
-  EXPECT_EQ(blank.GetMarker(), 0);
-  EXPECT_EQ(blank.GetTimeSpeed(), 0);
+  EXPECT_EQ(blank.GetEventKind(), VX_EVENT_NOTE);
+  EXPECT_EQ(blank.GetTick(), 0);
+  EXPECT_EQ(blank.GetLength(), 0);
+  EXPECT_EQ(blank.GetPitch(), 0);
+  EXPECT_EQ(blank.GetVelocity(), 0);
 
   VxPitchEvent note(60, 480, 240, 100);  // pitch, tick, length, velocity
-  EXPECT_EQ(note.GetMarker(), 60);
-  EXPECT_EQ(note.GetFlea(), 480);
-  EXPECT_EQ(note.GetEventCount(), 240);
-  EXPECT_EQ(note.GetTimeSpeed(), 100);
-  note.SetAltVelocity(64);  // the pitch
-  EXPECT_EQ(note.GetMarker(), 64);
-  EXPECT_EQ(note.GetTimeSpeed(), 100);
-  note.SetAltNote(90);  // the velocity
-  EXPECT_EQ(note.GetTimeSpeed(), 90);
-  EXPECT_EQ(note.GetMarker(), 64);
-  note.SetLicenseCheckMethod(999);
-  EXPECT_EQ(note.GetEventCount(), 999);
+  EXPECT_EQ(note.GetPitch(), 60);
+  EXPECT_EQ(note.GetTick(), 480);
+  EXPECT_EQ(note.GetLength(), 240);
+  EXPECT_EQ(note.GetVelocity(), 100);
+  note.SetPitch(64);  // the pitch
+  EXPECT_EQ(note.GetPitch(), 64);
+  EXPECT_EQ(note.GetVelocity(), 100);
+  note.SetVelocity(90);  // the velocity
+  EXPECT_EQ(note.GetVelocity(), 90);
+  EXPECT_EQ(note.GetPitch(), 64);
+  note.SetLength(999);
+  EXPECT_EQ(note.GetLength(), 999);
 }
 
 TEST(Notes, ValuesStayInTheirRanges) {
   VxPitchEvent note(200, -5, -1, -3);
-  EXPECT_EQ(note.GetMarker(), 127);
-  EXPECT_EQ(note.GetFlea(), 0);
-  EXPECT_EQ(note.GetEventCount(), 0);
-  EXPECT_EQ(note.GetTimeSpeed(), 0);
-  note.SetLicenseCheckMethod(VX_NOTE_TICK_LIMIT + 1);
-  EXPECT_EQ(note.GetEventCount(), VX_NOTE_TICK_LIMIT);
-  note.SetAltVelocity(-1);
-  EXPECT_EQ(note.GetMarker(), 0);
+  EXPECT_EQ(note.GetPitch(), 127);
+  EXPECT_EQ(note.GetTick(), 0);
+  EXPECT_EQ(note.GetLength(), 0);
+  EXPECT_EQ(note.GetVelocity(), 0);
+  note.SetLength(VX_NOTE_TICK_LIMIT + 1);
+  EXPECT_EQ(note.GetLength(), VX_NOTE_TICK_LIMIT);
+  note.SetPitch(-1);
+  EXPECT_EQ(note.GetPitch(), 0);
 }
 
 TEST(Records, TickComesFirst) {
-  const VxFluidSynthSync on(1480, 60, 100);
-  EXPECT_EQ(on.GetNextInt(), VX_ARRANGE_COPY);
-  EXPECT_EQ(on.GetFlea(), 1480);
-  EXPECT_EQ(on.GetMarker(), 60);
-  EXPECT_EQ(on.GetTimeSpeed(), 100);
-  const VxFluidSynthTimer off(1720, 60);
-  EXPECT_EQ(off.GetNextInt(), VX_ARRANGE_FILL);
-  EXPECT_EQ(off.GetFlea(), 1720);
-  EXPECT_EQ(off.GetMarker(), 60);
+  const VxNoteOnRecord on(1480, 60, 100);
+  EXPECT_EQ(on.GetEventKind(), VX_RECORD_NOTE_ON);
+  EXPECT_EQ(on.GetTick(), 1480);
+  EXPECT_EQ(on.GetPitch(), 60);
+  EXPECT_EQ(on.GetVelocity(), 100);
+  const VxNoteOffRecord off(1720, 60);
+  EXPECT_EQ(off.GetEventKind(), VX_RECORD_NOTE_OFF);
+  EXPECT_EQ(off.GetTick(), 1720);
+  EXPECT_EQ(off.GetPitch(), 60);
 }
 
 // Every note-list holder renders alike: note-on then note-off per note, after what the list holds.
@@ -102,46 +102,46 @@ TEST(Records, EveryHolderRendersNotesInListOrder) {
   auto run = std::make_shared<VxPitchRun>(0);
   const std::vector<std::pair<const char*, VxNoteSource*>> holders = {
       {"phrase", phrase.get()}, {"passage", passage.get()}, {"run", run.get()}};
-  phrase->AddSinglePart(60, 0, 1000, 100);
-  phrase->AddSinglePart(64, 500, 0, 90);
-  passage->AddSinglePart(60, 0, 1000, 100);
-  passage->AddSinglePart(64, 500, 0, 90);
-  run->AddSinglePart(60, 0, 1000, 100);
-  run->AddSinglePart(64, 500, 0, 90);
+  phrase->AddNote(60, 0, 1000, 100);
+  phrase->AddNote(64, 500, 0, 90);
+  passage->AddNote(60, 0, 1000, 100);
+  passage->AddNote(64, 500, 0, 90);
+  run->AddNote(60, 0, 1000, 100);
+  run->AddNote(64, 500, 0, 90);
   for (const auto& [name, holder] : holders) {
     SCOPED_TRACE(name);
-    VxRecordList records{VxFluidSynthTimer(5, 1)};
-    holder->VerifySongEvents(records, 8000);
+    VxRecordList records{VxNoteOffRecord(5, 1)};
+    holder->AppendNoteRecords(records, 8000);
     const std::vector<std::vector<std::int64_t>> expected = {
         {2, 5, 1, 0}, {1, 8000, 60, 100}, {2, 9000, 60, 0}, {1, 8500, 64, 90}, {2, 8500, 64, 0}};
     EXPECT_EQ(Records(records), expected);
     VxRecordList none;
-    holder->FlattenNotes();
-    holder->VerifySongEvents(none, 0);
+    holder->ClearNotes();
+    holder->AppendNoteRecords(none, 0);
     EXPECT_TRUE(none.empty());
   }
 }
 
 TEST(Records, NoteOffBeforeNoteOnAtEqualTicksAfterStableSort) {
   auto passage = std::make_shared<VxPassage>();
-  passage->AddSinglePart(60, 0, 1000, 100);
-  passage->AddSinglePart(60, 1000, 1000, 100);
+  passage->AddNote(60, 0, 1000, 100);
+  passage->AddNote(60, 1000, 1000, 100);
   VxRecordList records;
-  passage->VerifySongEvents(records, 1000);
+  passage->AppendNoteRecords(records, 1000);
   std::stable_sort(records.begin(), records.end(),
-                   [](const VxPitchMarks& a, const VxPitchMarks& b) { return a.GetFlea() < b.GetFlea(); });
+                   [](const VxPitchMarks& a, const VxPitchMarks& b) { return a.GetTick() < b.GetTick(); });
   ASSERT_EQ(records.size(), 4u);
-  EXPECT_EQ(records[1].GetFlea(), 2000);
-  EXPECT_EQ(records[1].GetNextInt(), VX_ARRANGE_FILL);
-  EXPECT_EQ(records[2].GetFlea(), 2000);
-  EXPECT_EQ(records[2].GetNextInt(), VX_ARRANGE_COPY);
+  EXPECT_EQ(records[1].GetTick(), 2000);
+  EXPECT_EQ(records[1].GetEventKind(), VX_RECORD_NOTE_OFF);
+  EXPECT_EQ(records[2].GetTick(), 2000);
+  EXPECT_EQ(records[2].GetEventKind(), VX_RECORD_NOTE_ON);
 }
 
 TEST(Records, OffsetOutOfRangeAppendsNothing) {
   auto run = std::make_shared<VxPitchRun>(0);
-  run->AddSinglePart(60, 0, 1, 1);
+  run->AddNote(60, 0, 1, 1);
   VxRecordList records;
-  EXPECT_THROW(run->VerifySongEvents(records, INT64_MAX), std::out_of_range);
+  EXPECT_THROW(run->AppendNoteRecords(records, INT64_MAX), std::out_of_range);
   EXPECT_TRUE(records.empty());
 }
 
@@ -158,11 +158,11 @@ TEST(NoteLists, LengthInMeasuresFromNoteEnds) {
     SCOPED_TRACE(testing::Message() << c.tick << "+" << c.length);
     EXPECT_EQ(VxNoteMeasures(c.tick, c.length), c.measures);
     VxPhrase phrase;
-    phrase.AddSinglePart(60, c.tick, c.length, 100);
-    EXPECT_EQ(phrase.GetEventCount(), c.measures);
+    phrase.AddNote(60, c.tick, c.length, 100);
+    EXPECT_EQ(phrase.GetLengthInMeasures(), c.measures);
     VxPassage passage;
-    passage.AddSinglePart(60, c.tick, c.length, 100);
-    EXPECT_EQ(passage.GetEventCount(), c.measures);
+    passage.AddNote(60, c.tick, c.length, 100);
+    EXPECT_EQ(passage.GetLengthInMeasures(), c.measures);
   }
 }
 
@@ -186,10 +186,10 @@ TEST(NoteLists, PhraseStatisticsFollowAddedNotes) {
     SCOPED_TRACE(c.name);
     VxPhrase phrase;
     for (const auto& n : c.notes) {
-      const auto note = phrase.AddSinglePart(n.pitch, n.tick, n.length, n.velocity);
-      EXPECT_EQ(note, phrase.GetExpressionVals()->back());
+      const auto note = phrase.AddNote(n.pitch, n.tick, n.length, n.velocity);
+      EXPECT_EQ(note, phrase.GetNotes()->back());
     }
-    EXPECT_EQ(phrase.GetEventCount(), c.measures);
+    EXPECT_EQ(phrase.GetLengthInMeasures(), c.measures);
     const VxJson expected = {{"min_note", c.minNote}, {"max_note", c.maxNote},
                              {"min_length", c.minLength}, {"max_length", c.maxLength}};
     EXPECT_EQ(JsonSavedText(phrase.GetNoteStats()), JsonSavedText(expected));
@@ -198,57 +198,57 @@ TEST(NoteLists, PhraseStatisticsFollowAddedNotes) {
 
 TEST(NoteLists, FlattenGivesANewListAndResets) {
   auto phrase = PhraseOf({{60, 0, 500, 100}, {72, 500, 250, 100}});
-  const auto before = phrase->GetExpressionVals();
-  phrase->FlattenNotes();
+  const auto before = phrase->GetNotes();
+  phrase->ClearNotes();
   EXPECT_EQ(before->size(), 2u);
-  EXPECT_TRUE(phrase->GetExpressionVals()->empty());
-  EXPECT_EQ(phrase->GetEventCount(), 0);
+  EXPECT_TRUE(phrase->GetNotes()->empty());
+  EXPECT_EQ(phrase->GetLengthInMeasures(), 0);
   EXPECT_EQ(JsonSavedText(phrase->GetNoteStats()),
             R"({"min_note": 127, "max_note": 0, "min_length": 64000, "max_length": 0})");
   // The composer's rebuild: walk the old list while adding to the phrase.
-  for (const auto& n : *before) phrase->AddSinglePart(n->GetMarker() + 1, n->GetFlea(), n->GetEventCount(), 1);
-  EXPECT_EQ(Pitches(*phrase->GetExpressionVals()), (std::vector<std::int64_t>{61, 73}));
+  for (const auto& n : *before) phrase->AddNote(n->GetPitch() + 1, n->GetTick(), n->GetLength(), 1);
+  EXPECT_EQ(Pitches(*phrase->GetNotes()), (std::vector<std::int64_t>{61, 73}));
 
   VxPassage passage;
-  passage.AddSinglePart(60, 0, 9000, 1);
-  const auto passageNotes = passage.GetExpressionVals();
-  passage.FlattenNotes();
+  passage.AddNote(60, 0, 9000, 1);
+  const auto passageNotes = passage.GetNotes();
+  passage.ClearNotes();
   EXPECT_EQ(passageNotes->size(), 1u);
-  EXPECT_EQ(passage.GetEventCount(), 0);
+  EXPECT_EQ(passage.GetLengthInMeasures(), 0);
 }
 
 TEST(NoteLists, PassageAndRunClampPitchAndVelocity) {
   VxPassage passage;
-  passage.AddSinglePart(200, 0, 10, -5);
+  passage.AddNote(200, 0, 10, -5);
   VxPitchRun run(1);
-  run.AddSinglePart(-3, 0, 10, 300);
-  EXPECT_EQ(passage.GetExpressionVals()->at(0)->GetMarker(), 127);
-  EXPECT_EQ(passage.GetExpressionVals()->at(0)->GetTimeSpeed(), 0);
-  EXPECT_EQ(run.GetExpressionVals()->at(0)->GetMarker(), 0);
-  EXPECT_EQ(run.GetExpressionVals()->at(0)->GetTimeSpeed(), 127);
+  run.AddNote(-3, 0, 10, 300);
+  EXPECT_EQ(passage.GetNotes()->at(0)->GetPitch(), 127);
+  EXPECT_EQ(passage.GetNotes()->at(0)->GetVelocity(), 0);
+  EXPECT_EQ(run.GetNotes()->at(0)->GetPitch(), 0);
+  EXPECT_EQ(run.GetNotes()->at(0)->GetVelocity(), 127);
 }
 
 TEST(NoteLists, RemoveFirstMatchingNote) {
   auto phrase = PhraseOf({{60, 0, 500, 100}, {60, 0, 500, 50}, {62, 0, 500, 100}});
   const VxJson match = {{"tick", 0}, {"note", 60}, {"length", 500}};
-  EXPECT_TRUE(phrase->AddNotesTriad(match));
-  ASSERT_EQ(phrase->GetExpressionVals()->size(), 2u);
-  EXPECT_EQ(phrase->GetExpressionVals()->at(0)->GetTimeSpeed(), 50);
-  EXPECT_TRUE(phrase->AddNotesTriad(match));
-  EXPECT_FALSE(phrase->AddNotesTriad(match));
-  EXPECT_EQ(phrase->GetEventCount(), 1);  // the length stays
+  EXPECT_TRUE(phrase->RemoveNote(match));
+  ASSERT_EQ(phrase->GetNotes()->size(), 2u);
+  EXPECT_EQ(phrase->GetNotes()->at(0)->GetVelocity(), 50);
+  EXPECT_TRUE(phrase->RemoveNote(match));
+  EXPECT_FALSE(phrase->RemoveNote(match));
+  EXPECT_EQ(phrase->GetLengthInMeasures(), 1);  // the length stays
   // Entries are read only when a note's test needs them.
   const VxJson noLength = {{"tick", 0}, {"note", 60}};
-  EXPECT_FALSE(phrase->AddNotesTriad(noLength));
-  EXPECT_FALSE(VxPhrase().AddNotesTriad(VxJson::object()));
-  phrase->AddSinglePart(60, 0, 1, 1);
+  EXPECT_FALSE(phrase->RemoveNote(noLength));
+  EXPECT_FALSE(VxPhrase().RemoveNote(VxJson::object()));
+  phrase->AddNote(60, 0, 1, 1);
   try {
-    phrase->AddNotesTriad(noLength);
+    phrase->RemoveNote(noLength);
     FAIL() << "a needed entry is missing";
   } catch (const VxLoadError& e) {
     EXPECT_EQ(e.key(), "length");
   }
-  EXPECT_EQ(phrase->GetExpressionVals()->size(), 2u);
+  EXPECT_EQ(phrase->GetNotes()->size(), 2u);
 }
 
 TEST(NoteEdits, ChangeSignalWireMovesOnePitch) {
@@ -273,14 +273,14 @@ TEST(NoteEdits, ChangeSignalWireMovesOnePitch) {
     SCOPED_TRACE(c.name);
     AssertCapture asserts;
     auto phrase = PhraseOf({{c.pitch, 0, 100, 100}});
-    EXPECT_EQ(phrase->ChangeSignalWire({{"index", c.index}}, c.step), c.result);
-    EXPECT_EQ(phrase->GetExpressionVals()->at(0)->GetMarker(), c.pitchAfter);
-    EXPECT_EQ(phrase->GetPasscodeTimeCode(), c.edited);
+    EXPECT_EQ(phrase->ShiftNotePitch({{"index", c.index}}, c.step), c.result);
+    EXPECT_EQ(phrase->GetNotes()->at(0)->GetPitch(), c.pitchAfter);
+    EXPECT_EQ(phrase->IsEdited(), c.edited);
     const std::vector<std::int64_t> expectedCodes =
         c.result == -2 ? std::vector<std::int64_t>{VX_SITE_PHRASE_NOTE_INDEX} : std::vector<std::int64_t>{};
     EXPECT_EQ(asserts.mCodes, expectedCodes);
   }
-  EXPECT_THROW(PhraseOf({{60, 0, 1, 1}})->ChangeSignalWire(VxJson::object(), 1), VxLoadError);
+  EXPECT_THROW(PhraseOf({{60, 0, 1, 1}})->ShiftNotePitch(VxJson::object(), 1), VxLoadError);
 }
 
 TEST(NoteEdits, SlowSpeedChangesTheFirstMatchingVelocity) {
@@ -300,12 +300,12 @@ TEST(NoteEdits, SlowSpeedChangesTheFirstMatchingVelocity) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto phrase = PhraseOf({{60, 100, 200, c.velocity}, {60, 100, 200, 1}});
-    EXPECT_EQ(phrase->SlowSpeed(c.side, c.step), c.result);
-    EXPECT_EQ(phrase->GetExpressionVals()->at(0)->GetTimeSpeed(), c.velocityAfter);
-    EXPECT_EQ(phrase->GetExpressionVals()->at(1)->GetTimeSpeed(), 1);
-    EXPECT_EQ(phrase->GetPasscodeTimeCode(), c.result >= 0);
+    EXPECT_EQ(phrase->ChangeNoteVelocity(c.side, c.step), c.result);
+    EXPECT_EQ(phrase->GetNotes()->at(0)->GetVelocity(), c.velocityAfter);
+    EXPECT_EQ(phrase->GetNotes()->at(1)->GetVelocity(), 1);
+    EXPECT_EQ(phrase->IsEdited(), c.result >= 0);
   }
-  EXPECT_EQ(VxPhrase().SlowSpeed(match, 1), -2);
+  EXPECT_EQ(VxPhrase().ChangeNoteVelocity(match, 1), -2);
 }
 
 TEST(NoteEdits, WholePhraseShifts) {
@@ -315,7 +315,7 @@ TEST(NoteEdits, WholePhraseShifts) {
     std::function<void(VxPhrase&)> edit;
     std::vector<std::int64_t> after;
   };
-  const auto normalize = [](std::int64_t aMid) { return [aMid](VxPhrase& p) { p.NormalizeSingle(aMid); }; };
+  const auto normalize = [](std::int64_t aMid) { return [aMid](VxPhrase& p) { p.CentrePitches(aMid); }; };
   const auto fit = [](std::int64_t aLow, std::int64_t aHigh) {
     return [aLow, aHigh](VxPhrase& p) { p.TransposeInRange(aLow, aHigh); };
   };
@@ -337,39 +337,39 @@ TEST(NoteEdits, WholePhraseShifts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VxPhrase phrase;
-    for (const auto p : c.pitches) phrase.AddSinglePart(p, 0, 100, 100);
+    for (const auto p : c.pitches) phrase.AddNote(p, 0, 100, 100);
     c.edit(phrase);
-    EXPECT_EQ(Pitches(*phrase.GetExpressionVals()), c.after);
-    EXPECT_FALSE(phrase.GetPasscodeTimeCode());
+    EXPECT_EQ(Pitches(*phrase.GetNotes()), c.after);
+    EXPECT_FALSE(phrase.IsEdited());
   }
 }
 
 TEST(Phrase, NewPhraseAndFlags) {
   auto phrase = std::make_shared<VxPhrase>();
-  EXPECT_EQ(phrase->GetMinVolumeDb(), VxPackSource(-1, -1));
-  EXPECT_EQ(phrase->GetMaxVolumeDb(), VxPackSource(-1, -1));
-  EXPECT_EQ(phrase->GetNatural(), VX_ORIGIN_DEFAULT);
-  EXPECT_EQ(phrase->GetEventCount(), 0);
-  phrase->CompleteLink4Task(true);
-  phrase->SetMinified(true);
-  EXPECT_TRUE(phrase->GetXDParameter());
-  EXPECT_FALSE(phrase->GetPasscodeTimeCode());
-  phrase->GetClone()->SetSoloName("via clone");
-  EXPECT_EQ(phrase->GetTrackText(), "via clone");
-  EXPECT_EQ(phrase->GetClone(), phrase);
+  EXPECT_EQ(phrase->GetFirstPackSource(), VxPackSource(-1, -1));
+  EXPECT_EQ(phrase->GetSecondPackSource(), VxPackSource(-1, -1));
+  EXPECT_EQ(phrase->GetOrigin(), VX_PHRASE_ORIGIN_PACK);
+  EXPECT_EQ(phrase->GetLengthInMeasures(), 0);
+  phrase->SetEdited(true);
+  phrase->SetReplaced(true);
+  EXPECT_TRUE(phrase->IsReplaced());
+  EXPECT_FALSE(phrase->IsEdited());
+  phrase->GetSourcePhrase()->SetName("via clone");
+  EXPECT_EQ(phrase->GetName(), "via clone");
+  EXPECT_EQ(phrase->GetSourcePhrase(), phrase);
 }
 
 TEST(Phrase, CopyOfTheSearchCriteria) {
   VxPhrase phrase;
-  EXPECT_EQ(phrase.CopyLicenseTime(), VxJson::object());
-  phrase.SetMIDIFilters({{"genre", {5, 7}}, {"tempo", VxJson::array()}});
-  VxJson copy = phrase.CopyLicenseTime();
+  EXPECT_EQ(phrase.CopyCriteria(), VxJson::object());
+  phrase.SetCriteria({{"genre", {5, 7}}, {"tempo", VxJson::array()}});
+  VxJson copy = phrase.CopyCriteria();
   EXPECT_EQ(JsonSavedText(copy), R"({"genre": [5, 7], "tempo": []})");
   copy["genre"].push_back(9);
-  EXPECT_EQ(JsonSavedText(phrase.GetNeuronalAIValue()), R"({"genre": [5, 7], "tempo": []})");
-  phrase.GetNeuronalAIValue()["bad"] = 3;
-  EXPECT_THROW(phrase.CopyLicenseTime(), std::invalid_argument);
-  EXPECT_THROW(phrase.SetMIDIFilters(VxJson::array()), std::invalid_argument);
+  EXPECT_EQ(JsonSavedText(phrase.GetCriteria()), R"({"genre": [5, 7], "tempo": []})");
+  phrase.GetCriteria()["bad"] = 3;
+  EXPECT_THROW(phrase.CopyCriteria(), std::invalid_argument);
+  EXPECT_THROW(phrase.SetCriteria(VxJson::array()), std::invalid_argument);
 }
 
 TEST(Passage, NotesAndVariationReset) {
@@ -381,36 +381,36 @@ TEST(Passage, NotesAndVariationReset) {
   const Case cases[] = {{0, false, false}, {100, false, true}, {100, true, false}};
   for (const auto& c : cases) {
     VxPassage passage;
-    if (c.noteLength > 0) passage.AddSinglePart(60, 0, c.noteLength, 100);
+    if (c.noteLength > 0) passage.AddNote(60, 0, c.noteLength, 100);
     if (c.flatten) {
-      const auto notes = passage.GetExpressionVals();
-      passage.FlattenNotes();
-      passage.GetExpressionVals()->push_back(notes->at(0));
+      const auto notes = passage.GetNotes();
+      passage.ClearNotes();
+      passage.GetNotes()->push_back(notes->at(0));
     }
-    EXPECT_EQ(passage.CarriesCode(), c.carries);
+    EXPECT_EQ(passage.HasNotes(), c.carries);
   }
   VxPassage derived(1, 2, 3, 4, 2);
-  derived.SetLocationInfo1({{"Type", 1}, {"Octaves", 1}});
-  derived.AddSinglePart(60, 0, 100, 100);
-  derived.RemoveProtection();
-  EXPECT_EQ(derived.GetAudioSource(), 0);
-  EXPECT_EQ(JsonSavedText(derived.GetSequenceInfo()), R"({"Type": 0})");
-  EXPECT_EQ(derived.GetExpressionVals()->size(), 1u);
-  EXPECT_EQ(derived.GetEventCount(), 1);
-  EXPECT_EQ(derived.GetTempoVariation(), 4);
-  EXPECT_THROW(derived.SetLocationInfo1(5), std::invalid_argument);
+  derived.SetParameters({{"Type", 1}, {"Octaves", 1}});
+  derived.AddNote(60, 0, 100, 100);
+  derived.ResetToOriginal();
+  EXPECT_EQ(derived.GetSourceVariation(), 0);
+  EXPECT_EQ(JsonSavedText(derived.GetParameters()), R"({"Type": 0})");
+  EXPECT_EQ(derived.GetNotes()->size(), 1u);
+  EXPECT_EQ(derived.GetLengthInMeasures(), 1);
+  EXPECT_EQ(derived.GetVariation(), 4);
+  EXPECT_THROW(derived.SetParameters(5), std::invalid_argument);
 }
 
 TEST(PitchRun, TrackAndSharedList) {
   VxPitchRun run(3);
-  EXPECT_EQ(run.GetDeletedTrack(), 3);
-  EXPECT_TRUE(run.GetExpressionVals()->empty());
-  run.AddSinglePart(60, 300000, 1, 1);
-  run.SetTrackTemp(5);
-  EXPECT_EQ(run.GetDeletedTrack(), 5);
-  run.GetExpressionVals()->push_back(std::make_shared<VxPitchEvent>(62, 0, 1, 1));
-  EXPECT_EQ(Pitches(*run.GetExpressionVals()), (std::vector<std::int64_t>{60, 62}));
-  EXPECT_EQ(run.GetExpressionVals()->at(0)->GetFlea(), 300000);
+  EXPECT_EQ(run.GetTrackNumber(), 3);
+  EXPECT_TRUE(run.GetNotes()->empty());
+  run.AddNote(60, 300000, 1, 1);
+  run.SetTrackNumber(5);
+  EXPECT_EQ(run.GetTrackNumber(), 5);
+  run.GetNotes()->push_back(std::make_shared<VxPitchEvent>(62, 0, 1, 1));
+  EXPECT_EQ(Pitches(*run.GetNotes()), (std::vector<std::int64_t>{60, 62}));
+  EXPECT_EQ(run.GetNotes()->at(0)->GetTick(), 300000);
 }
 
 }  // namespace

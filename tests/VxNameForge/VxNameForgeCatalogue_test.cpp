@@ -29,16 +29,16 @@ struct PlanText {
 };
 
 PlanText TextOf(const VxAlbumPlan& aPlan) {
-  PlanText text{aPlan.GetHashCode(), aPlan.GetTuvoraCubeName(), static_cast<int>(aPlan.GetOriginalAuthors()),
-                static_cast<int>(aPlan.GetNbBandMembers()), static_cast<int>(aPlan.GetBandType()), aPlan.GetLabelStr(),
+  PlanText text{aPlan.GetId(), aPlan.GetArtistName(), static_cast<int>(aPlan.GetBandMembers()),
+                static_cast<int>(aPlan.GetArtistAlbums()), static_cast<int>(aPlan.GetGenre()), aPlan.GetTitle(),
                 {}};
-  for (const auto& [number, track] : aPlan.GetAllPans()) text.mTracks.push_back(track.title);
+  for (const auto& [number, track] : aPlan.GetPlannedTracks()) text.mTracks.push_back(track.title);
   return text;
 }
 
 std::vector<std::int64_t> IdsOf(const std::vector<VxAlbumPlanPtr>& aPlans) {
   std::vector<std::int64_t> ids;
-  for (const VxAlbumPlanPtr& plan : aPlans) ids.push_back(plan->GetHashCode());
+  for (const VxAlbumPlanPtr& plan : aPlans) ids.push_back(plan->GetId());
   return ids;
 }
 
@@ -81,7 +81,7 @@ TEST(VxNameForgePlans, PlansOfAlbumIdsArePinned) {
   };
   for (const Golden& golden : table) {
     SCOPED_TRACE("album " + std::to_string(golden.mId));
-    const VxAlbumPlanPtr plan = forge->CompleteDistribution(golden.mId);
+    const VxAlbumPlanPtr plan = forge->PlanOfAlbum(golden.mId);
     ASSERT_NE(plan, nullptr);
     const PlanText text = TextOf(*plan);
     EXPECT_EQ(text.mArtist, golden.mArtist);
@@ -98,11 +98,11 @@ TEST(VxNameForgePlans, PlanProperties) {
   auto forge = BuiltForge();
   VxPcg64 ids(4242);
   for (int i = 0; i < 300; ++i) {
-    const std::int64_t id = ids.Integers(0, VX_ARTIST_ROCK) * 1000 + ids.Integers(0, 10) * 100;
-    const VxAlbumPlanPtr plan = forge->CompleteDistribution(id);
+    const std::int64_t id = ids.Integers(0, VX_ARTIST_NUMBER_LIMIT) * 1000 + ids.Integers(0, 10) * 100;
+    const VxAlbumPlanPtr plan = forge->PlanOfAlbum(id);
     ASSERT_NE(plan, nullptr);
     const PlanText text = TextOf(*plan);
-    EXPECT_EQ(text, TextOf(*forge->CompleteDistribution(id))) << "the same id gives the same plan";
+    EXPECT_EQ(text, TextOf(*forge->PlanOfAlbum(id))) << "the same id gives the same plan";
     EXPECT_FALSE(text.mArtist.empty()) << id;
     EXPECT_FALSE(text.mTitle.empty()) << id;
     EXPECT_GE(text.mMembers, 1);
@@ -113,7 +113,7 @@ TEST(VxNameForgePlans, PlanProperties) {
     ASSERT_GE(text.mTracks.size(), 6u);
     ASSERT_LE(text.mTracks.size(), 20u);
     int number = 1;
-    for (const auto& [key, track] : plan->GetAllPans()) {
+    for (const auto& [key, track] : plan->GetPlannedTracks()) {
       EXPECT_EQ(key, number++);
       EXPECT_FALSE(track.title.empty());
       EXPECT_EQ(track.seed, 0);
@@ -124,8 +124,8 @@ TEST(VxNameForgePlans, PlanProperties) {
 
 TEST(VxNameForgePlans, AlbumsOfOneArtistShareTheArtist) {
   auto forge = BuiltForge();
-  const PlanText first = TextOf(*forge->CompleteDistribution(5000));
-  const PlanText second = TextOf(*forge->CompleteDistribution(5100));
+  const PlanText first = TextOf(*forge->PlanOfAlbum(5000));
+  const PlanText second = TextOf(*forge->PlanOfAlbum(5100));
   EXPECT_EQ(first.mArtist, second.mArtist);
   EXPECT_EQ(first.mMembers, second.mMembers);
   EXPECT_EQ(first.mAlbums, second.mAlbums);
@@ -133,12 +133,12 @@ TEST(VxNameForgePlans, AlbumsOfOneArtistShareTheArtist) {
   EXPECT_NE(first.mTracks, second.mTracks);
 
   // An id with tens and units: the artist from the thousands, the album stream from the whole id.
-  const VxAlbumPlanPtr odd = forge->CompleteDistribution(5042);
+  const VxAlbumPlanPtr odd = forge->PlanOfAlbum(5042);
   ASSERT_NE(odd, nullptr);
-  EXPECT_EQ(odd->GetHashCode(), 5042);
-  EXPECT_EQ(odd->GetTuvoraCubeName(), first.mArtist);
+  EXPECT_EQ(odd->GetId(), 5042);
+  EXPECT_EQ(odd->GetArtistName(), first.mArtist);
   VxPcg64 album(5042);
-  EXPECT_EQ(odd->GetLabelStr(), forge->GetBottomValue(album));
+  EXPECT_EQ(odd->GetTitle(), forge->DrawAlbumTitle(album));
 }
 
 TEST(VxNameForgePlans, ProbesAndIdsAgreeWithPlans) {
@@ -148,30 +148,30 @@ TEST(VxNameForgePlans, ProbesAndIdsAgreeWithPlans) {
   VxPcg64 b(99);
   VxPcg64 c(99);
   for (int i = 0; i < 50; ++i) {
-    const VxGenreProbe probe = forge->ReadNeuronalRandomness(a, true);
-    const std::int64_t id = forge->GetUserID(b, false);
+    const VxGenreProbe probe = forge->DrawGenreProbe(a, true);
+    const std::int64_t id = forge->DrawAlbumId(b, false);
     EXPECT_EQ(id / 1000, probe.mArtist);
     EXPECT_EQ(id % 1000, 0);
-    EXPECT_EQ(forge->GetUserID(c, true) / 1000, probe.mArtist) << "same artist sequence";
-    const VxAlbumPlanPtr plan = forge->CompleteDistribution(probe.mId);
-    EXPECT_EQ(plan->GetBandType(), probe.mGenre);
-    EXPECT_EQ(plan->GetNbBandMembers(), probe.mAlbums);
-    EXPECT_EQ(plan->GetOriginalAuthors(), probe.mElements);
-    EXPECT_LT(plan->GetTrackNumberInt(), probe.mAlbums) << "album number below the album count";
+    EXPECT_EQ(forge->DrawAlbumId(c, true) / 1000, probe.mArtist) << "same artist sequence";
+    const VxAlbumPlanPtr plan = forge->PlanOfAlbum(probe.mId);
+    EXPECT_EQ(plan->GetGenre(), probe.mGenre);
+    EXPECT_EQ(plan->GetArtistAlbums(), probe.mAlbums);
+    EXPECT_EQ(plan->GetBandMembers(), probe.mElements);
+    EXPECT_LT(plan->GetAlbumPlace(), probe.mAlbums) << "album number below the album count";
   }
-  const VxJson json = forge->ReadNeuronalRandomness(a, false).ToJson();
+  const VxJson json = forge->DrawGenreProbe(a, false).ToJson();
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "artist", "albums", "elements", "genre"}));
 }
 
-TEST(VxNameForgePlans, ChooseNewestArticle) {
-  EXPECT_EQ(VxNameForge::ChooseNewestArticle(12345, 1), 0);
+TEST(VxNameForgePlans, SeededIndex) {
+  EXPECT_EQ(VxNameForge::SeededIndex(12345, 1), 0);
   for (std::int64_t seed = 0; seed < 20; ++seed) {
-    const std::int64_t index = VxNameForge::ChooseNewestArticle(seed, 7);
+    const std::int64_t index = VxNameForge::SeededIndex(seed, 7);
     EXPECT_GE(index, 0);
     EXPECT_LT(index, 7);
-    EXPECT_EQ(VxNameForge::ChooseNewestArticle(seed, 7), index);
+    EXPECT_EQ(VxNameForge::SeededIndex(seed, 7), index);
   }
 }
 
@@ -179,36 +179,36 @@ TEST(VxNameForgePlans, ChooseNewestArticle) {
 
 TEST(VxNameForgeCatalogue, EmptyBeforeAnyDraw) {
   auto forge = BuiltForge();
-  EXPECT_TRUE(forge->GetFreeSongsPack().empty());
-  EXPECT_FALSE(forge->GetFreePackStats());
+  EXPECT_TRUE(forge->GetCatalogue().empty());
+  EXPECT_FALSE(forge->IsCatalogueReady());
   EXPECT_EQ(forge->GetCatalogItem(0), nullptr);
-  EXPECT_FALSE(forge->GetProjectCover(0).has_value());
+  EXPECT_FALSE(forge->CoverAt(0).has_value());
 }
 
 TEST(VxNameForgeCatalogue, SeededCatalogue) {
   std::vector<int> accepted = {1, 2, 3, 5, 14, 15, 58};  // a few genres, one of them rare (3)
   auto forge = BuiltForge(accepted);
   forge->SetGeneralRandom(Cycle({5, 2, 8, 1}));
-  ASSERT_EQ(forge->GenerateRandomSequenceOpt(777, 100), 0);
-  const std::vector<VxAlbumPlanPtr> first = forge->GetFreeSongsPack();
+  ASSERT_EQ(forge->DrawSeededCatalogue(777, 100), 0);
+  const std::vector<VxAlbumPlanPtr> first = forge->GetCatalogue();
   ASSERT_EQ(first.size(), 100u);
   for (const VxAlbumPlanPtr& plan : first) {
-    EXPECT_NE(std::find(accepted.begin(), accepted.end(), plan->GetBandType()), accepted.end());
-    EXPECT_LT(plan->GetTrackNumberInt(), plan->GetNbBandMembers());
+    EXPECT_NE(std::find(accepted.begin(), accepted.end(), plan->GetGenre()), accepted.end());
+    EXPECT_LT(plan->GetAlbumPlace(), plan->GetArtistAlbums());
   }
 
   // The same seed and the same general source give the same catalogue; another general source keeps
   // the artists and may change which of their albums is listed.
   auto again = BuiltForge(accepted);
   again->SetGeneralRandom(Cycle({5, 2, 8, 1}));
-  ASSERT_EQ(again->GenerateRandomSequenceOpt(777, 100), 0);
-  EXPECT_EQ(IdsOf(again->GetFreeSongsPack()), IdsOf(first));
+  ASSERT_EQ(again->DrawSeededCatalogue(777, 100), 0);
+  EXPECT_EQ(IdsOf(again->GetCatalogue()), IdsOf(first));
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(TextOf(*again->GetCatalogItem(i)), TextOf(*first[i]));
   again->SetGeneralRandom([](std::int64_t aLow, std::int64_t) { return aLow; });
-  ASSERT_EQ(again->GenerateRandomSequenceOpt(777, 100), 0);
+  ASSERT_EQ(again->DrawSeededCatalogue(777, 100), 0);
   for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(again->GetCatalogItem(i)->GetAlbumBandOrder(), first[i]->GetAlbumBandOrder());
-    EXPECT_EQ(again->GetCatalogItem(i)->GetTrackNumberInt(), 0);
+    EXPECT_EQ(again->GetCatalogItem(i)->GetArtistNumber(), first[i]->GetArtistNumber());
+    EXPECT_EQ(again->GetCatalogItem(i)->GetAlbumPlace(), 0);
   }
 
   // Building every candidate and dropping those of other genres gives the same catalogue.
@@ -217,39 +217,39 @@ TEST(VxNameForgeCatalogue, SeededCatalogue) {
   VxPcg64 stream(777);
   std::vector<std::int64_t> naiveIds;
   while (naiveIds.size() < 100) {
-    const std::int64_t id = naive->GetUserID(stream, true);
-    const VxAlbumPlanPtr plan = naive->CompleteDistribution(id);
-    if (std::find(accepted.begin(), accepted.end(), plan->GetBandType()) != accepted.end()) naiveIds.push_back(id);
+    const std::int64_t id = naive->DrawAlbumId(stream, true);
+    const VxAlbumPlanPtr plan = naive->PlanOfAlbum(id);
+    if (std::find(accepted.begin(), accepted.end(), plan->GetGenre()) != accepted.end()) naiveIds.push_back(id);
   }
   EXPECT_EQ(naiveIds, IdsOf(first));
 
   // Zero plans asked: empty, not ready, nothing drawn.
-  EXPECT_EQ(forge->GenerateRandomSequenceOpt(777, 0), 0);
-  EXPECT_TRUE(forge->GetFreeSongsPack().empty());
+  EXPECT_EQ(forge->DrawSeededCatalogue(777, 0), 0);
+  EXPECT_TRUE(forge->GetCatalogue().empty());
 }
 
 TEST(VxNameForgeCatalogue, SeededCatalogueWithoutDrawableGenreEnds) {
   for (const std::vector<int>& accepted : {std::vector<int>{}, std::vector<int>{72, 75}, std::vector<int>{0}}) {
     auto forge = BuiltForge(accepted);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(forge->GenerateRandomSequenceOpt(1, 100), VX_CATALOGUE_NO_DRAWABLE_GENRE);
+    EXPECT_EQ(forge->DrawSeededCatalogue(1, 100), VX_CATALOGUE_NO_DRAWABLE_GENRE);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_TRUE(forge->GetFreeSongsPack().empty());
+    EXPECT_TRUE(forge->GetCatalogue().empty());
   }
 }
 
 TEST(VxNameForgeCatalogue, AlbumsOfOneArtist) {
   auto forge = BuiltForge({1});
-  ASSERT_EQ(forge->PrepareSoundGeneration(7), 0);
-  const std::vector<VxAlbumPlanPtr> plans = forge->GetFreeSongsPack();
+  ASSERT_EQ(forge->DrawArtistCatalogue(7), 0);
+  const std::vector<VxAlbumPlanPtr> plans = forge->GetCatalogue();
   VxPcg64 artist(7);
   const std::int64_t count = artist.Integers(1, 10, true);
   ASSERT_EQ(static_cast<std::int64_t>(plans.size()), count);
-  for (std::int64_t i = 0; i < count; ++i) EXPECT_EQ(plans[static_cast<std::size_t>(i)]->GetHashCode(), 7000 + 100 * i);
+  for (std::int64_t i = 0; i < count; ++i) EXPECT_EQ(plans[static_cast<std::size_t>(i)]->GetId(), 7000 + 100 * i);
   // Every album is listed, whatever its genre.
-  ASSERT_EQ(forge->PrepareSoundGeneration(7), 0);
-  EXPECT_EQ(IdsOf(forge->GetFreeSongsPack()), IdsOf(plans));
-  EXPECT_EQ(forge->PrepareSoundGeneration(-1), VX_CATALOGUE_DRAW_FAILED);
+  ASSERT_EQ(forge->DrawArtistCatalogue(7), 0);
+  EXPECT_EQ(IdsOf(forge->GetCatalogue()), IdsOf(plans));
+  EXPECT_EQ(forge->DrawArtistCatalogue(-1), VX_CATALOGUE_DRAW_FAILED);
 }
 
 TEST(VxNameForgeCatalogue, GenreSearch) {
@@ -257,44 +257,44 @@ TEST(VxNameForgeCatalogue, GenreSearch) {
   forge->SetClock([] { return std::int64_t{1700000000}; });
 
   // Not accepted: the catalogue stays.
-  ASSERT_EQ(forge->PrepareSoundGeneration(7), 0);
-  const auto before = IdsOf(forge->GetFreeSongsPack());
-  EXPECT_EQ(forge->PrepareWaveGeneration(72, 100), VX_CATALOGUE_GENRE_NOT_ACCEPTED);
-  EXPECT_EQ(IdsOf(forge->GetFreeSongsPack()), before);
+  ASSERT_EQ(forge->DrawArtistCatalogue(7), 0);
+  const auto before = IdsOf(forge->GetCatalogue());
+  EXPECT_EQ(forge->DrawGenreCatalogue(72, 100), VX_CATALOGUE_GENRE_NOT_ACCEPTED);
+  EXPECT_EQ(IdsOf(forge->GetCatalogue()), before);
 
   // Capped by the quantity, and the same clock gives the same albums.
-  ASSERT_EQ(forge->PrepareWaveGeneration(58, 5), 0);
-  const auto firstIds = IdsOf(forge->GetFreeSongsPack());
+  ASSERT_EQ(forge->DrawGenreCatalogue(58, 5), 0);
+  const auto firstIds = IdsOf(forge->GetCatalogue());
   EXPECT_EQ(firstIds.size(), 5u);
-  ASSERT_EQ(forge->PrepareWaveGeneration(58, 5), 0);
-  EXPECT_EQ(IdsOf(forge->GetFreeSongsPack()), firstIds);
+  ASSERT_EQ(forge->DrawGenreCatalogue(58, 5), 0);
+  EXPECT_EQ(IdsOf(forge->GetCatalogue()), firstIds);
   // Genre 1 (weight 7.8) lists 78 albums at most.
-  ASSERT_EQ(forge->PrepareWaveGeneration(1, 100), 0);
-  EXPECT_EQ(forge->GetFreeSongsPack().size(), 78u);
+  ASSERT_EQ(forge->DrawGenreCatalogue(1, 100), 0);
+  EXPECT_EQ(forge->GetCatalogue().size(), 78u);
 
   // Every genre with a style returns albums of that genre (a weight x 10 below 1 lists none).
   for (int genre : GenresWithStyle()) {
     SCOPED_TRACE("genre " + std::to_string(genre));
-    ASSERT_EQ(forge->PrepareWaveGeneration(genre, 3), 0);
-    const auto plans = forge->GetFreeSongsPack();
+    ASSERT_EQ(forge->DrawGenreCatalogue(genre, 3), 0);
+    const auto plans = forge->GetCatalogue();
     const std::int64_t expected = std::min<std::int64_t>(3, static_cast<std::int64_t>(VxGenreWeight(genre) * 10.0));
     EXPECT_EQ(static_cast<std::int64_t>(plans.size()), expected);
-    for (const VxAlbumPlanPtr& plan : plans) EXPECT_EQ(plan->GetBandType(), genre);
-    EXPECT_FALSE(forge->GetFreePackStats());
+    for (const VxAlbumPlanPtr& plan : plans) EXPECT_EQ(plan->GetGenre(), genre);
+    EXPECT_FALSE(forge->IsCatalogueReady());
   }
 }
 
 TEST(VxNameForgeCatalogue, GenreSearchForGenresWithoutStyleNeverHangs) {
   std::vector<int> all;
-  for (int genre = 0; genre <= VX_MUSICTYPE_ANY + 2; ++genre) all.push_back(genre);
+  for (int genre = 0; genre <= VX_GENRE_LAST + 2; ++genre) all.push_back(genre);
   auto forge = BuiltForge(all);
-  for (int genre = 0; genre <= VX_MUSICTYPE_ANY + 2; ++genre) {
+  for (int genre = 0; genre <= VX_GENRE_LAST + 2; ++genre) {
     if (VxGenreHasStyle(genre)) continue;
     SCOPED_TRACE("genre " + std::to_string(genre));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(forge->PrepareWaveGeneration(genre, 100), 0);
+    EXPECT_EQ(forge->DrawGenreCatalogue(genre, 100), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    EXPECT_TRUE(forge->GetFreeSongsPack().empty());
+    EXPECT_TRUE(forge->GetCatalogue().empty());
   }
 }
 
@@ -302,11 +302,11 @@ TEST(VxNameForgeCatalogue, SeedsAndKeysFromTheServer) {
   auto forge = BuiltForge();
   auto seedsFor = [&](int aShorten, int aExtraEntries) {
     VxJson seeds = VxJson::array();
-    for (const VxAlbumPlanPtr& plan : forge->GetFreeSongsPack()) {
+    for (const VxAlbumPlanPtr& plan : forge->GetCatalogue()) {
       VxJson entry = VxJson::array();
-      const std::int64_t tracks = static_cast<std::int64_t>(plan->GetAllPans().size());
+      const std::int64_t tracks = static_cast<std::int64_t>(plan->GetPlannedTracks().size());
       for (std::int64_t t = 1; t <= tracks; ++t) {
-        entry.push_back(plan->GetHashCode() + t);
+        entry.push_back(plan->GetId() + t);
         entry.push_back(t % 12);
       }
       seeds.push_back(entry);
@@ -316,88 +316,88 @@ TEST(VxNameForgeCatalogue, SeedsAndKeysFromTheServer) {
     return seeds;
   };
 
-  ASSERT_EQ(forge->PrepareSoundGeneration(3), 0);
-  ASSERT_GE(forge->GetFreeSongsPack().size(), 2u);
+  ASSERT_EQ(forge->DrawArtistCatalogue(3), 0);
+  ASSERT_GE(forge->GetCatalogue().size(), 2u);
   // One entry fewer than plans: every plan but the last is filled, the catalogue stays not ready.
-  EXPECT_EQ(forge->SetCompleteSequence(seedsFor(1, 0)), VX_CATALOGUE_SEEDS_INCOMPLETE);
-  EXPECT_FALSE(forge->GetFreePackStats());
-  const auto plans = forge->GetFreeSongsPack();
-  EXPECT_EQ(plans.front()->GetAllPans().at(1).seed, plans.front()->GetHashCode() + 1);
-  EXPECT_FALSE(plans.back()->GetAllPans().at(1).key.has_value());
+  EXPECT_EQ(forge->SetSeedsAndKeys(seedsFor(1, 0)), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_FALSE(forge->IsCatalogueReady());
+  const auto plans = forge->GetCatalogue();
+  EXPECT_EQ(plans.front()->GetPlannedTracks().at(1).seed, plans.front()->GetId() + 1);
+  EXPECT_FALSE(plans.back()->GetPlannedTracks().at(1).key.has_value());
   // One entry more: the extra entry is ignored and the catalogue is ready.
-  EXPECT_EQ(forge->SetCompleteSequence(seedsFor(0, 1)), 0);
-  EXPECT_TRUE(forge->GetFreePackStats());
-  for (const VxAlbumPlanPtr& plan : forge->GetFreeSongsPack()) {
-    for (const auto& [number, track] : plan->GetAllPans()) {
-      EXPECT_EQ(track.seed, plan->GetHashCode() + number);
+  EXPECT_EQ(forge->SetSeedsAndKeys(seedsFor(0, 1)), 0);
+  EXPECT_TRUE(forge->IsCatalogueReady());
+  for (const VxAlbumPlanPtr& plan : forge->GetCatalogue()) {
+    for (const auto& [number, track] : plan->GetPlannedTracks()) {
+      EXPECT_EQ(track.seed, plan->GetId() + number);
       EXPECT_EQ(track.key, number % 12);
     }
   }
   // A draw clears the ready flag.
-  ASSERT_EQ(forge->PrepareSoundGeneration(3), 0);
-  EXPECT_FALSE(forge->GetFreePackStats());
+  ASSERT_EQ(forge->DrawArtistCatalogue(3), 0);
+  EXPECT_FALSE(forge->IsCatalogueReady());
 
   // A short entry or a value that is no whole number fails; the catalogue stays not ready.
   VxJson shortEntry = seedsFor(0, 0);
   shortEntry[0].erase(shortEntry[0].size() - 1);
-  EXPECT_EQ(forge->SetCompleteSequence(shortEntry), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_EQ(forge->SetSeedsAndKeys(shortEntry), VX_CATALOGUE_SEEDS_INCOMPLETE);
   VxJson badValue = seedsFor(0, 0);
   badValue[1][0] = "12";
-  EXPECT_EQ(forge->SetCompleteSequence(badValue), VX_CATALOGUE_SEEDS_INCOMPLETE);
-  EXPECT_EQ(forge->SetCompleteSequence(VxJson::object()), VX_CATALOGUE_SEEDS_INCOMPLETE);
-  EXPECT_FALSE(forge->GetFreePackStats());
+  EXPECT_EQ(forge->SetSeedsAndKeys(badValue), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_EQ(forge->SetSeedsAndKeys(VxJson::object()), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_FALSE(forge->IsCatalogueReady());
 
   // Three tracks filled from one entry.
-  ASSERT_EQ(forge->PrepareSoundGeneration(3), 0);
+  ASSERT_EQ(forge->DrawArtistCatalogue(3), 0);
   VxJson exact = seedsFor(0, 0);
-  const auto first = forge->GetFreeSongsPack().front();
+  const auto first = forge->GetCatalogue().front();
   VxJson entry = VxJson::array();
-  for (std::size_t t = 1; t <= first->GetAllPans().size(); ++t) {
+  for (std::size_t t = 1; t <= first->GetPlannedTracks().size(); ++t) {
     entry.push_back(static_cast<std::int64_t>(11 * t));
     entry.push_back(static_cast<std::int64_t>(t));
   }
   exact[0] = entry;
-  EXPECT_EQ(forge->SetCompleteSequence(exact), 0);
-  EXPECT_EQ(first->GetAllPans().at(1).seed, 11);
-  EXPECT_EQ(first->GetAllPans().at(2).key, 2);
-  EXPECT_EQ(first->GetAllPans().at(3).seed, 33);
+  EXPECT_EQ(forge->SetSeedsAndKeys(exact), 0);
+  EXPECT_EQ(first->GetPlannedTracks().at(1).seed, 11);
+  EXPECT_EQ(first->GetPlannedTracks().at(2).key, 2);
+  EXPECT_EQ(first->GetPlannedTracks().at(3).seed, 33);
 }
 
 TEST(VxNameForgeCatalogue, CatalogueIndexOutsideGivesNothing) {
   auto forge = BuiltForge();
-  ASSERT_EQ(forge->PrepareSoundGeneration(3), 0);
-  const std::int64_t size = static_cast<std::int64_t>(forge->GetFreeSongsPack().size());
+  ASSERT_EQ(forge->DrawArtistCatalogue(3), 0);
+  const std::int64_t size = static_cast<std::int64_t>(forge->GetCatalogue().size());
   EXPECT_EQ(forge->GetCatalogItem(-1), nullptr);
   EXPECT_EQ(forge->GetCatalogItem(size), nullptr);
   EXPECT_NE(forge->GetCatalogItem(size - 1), nullptr);
-  EXPECT_FALSE(forge->GetProjectCover(-1).has_value());
-  EXPECT_FALSE(forge->GetProjectCover(size).has_value());
+  EXPECT_FALSE(forge->CoverAt(-1).has_value());
+  EXPECT_FALSE(forge->CoverAt(size).has_value());
 }
 
 // ---- Cover descriptions ----
 
 TEST(VxNameForgeCovers, DescriptionsArePinnedAndInRange) {
   auto forge = BuiltForge();
-  ASSERT_EQ(forge->PrepareSoundGeneration(5), 0);
-  const auto plans = forge->GetFreeSongsPack();
+  ASSERT_EQ(forge->DrawArtistCatalogue(5), 0);
+  const auto plans = forge->GetCatalogue();
   const std::vector<std::string> keys = {"IM1", "IM1T", "IM2", "IM2T", "MSK", "MSKT", "OVL",
                                          "AR",  "AR_F", "AR_BR", "AR_SH", "AR_R", "AR_G", "AR_B",
                                          "AL",  "AL_F", "AL_BR", "AL_SH", "AL_R", "AL_G", "AL_B"};
   for (std::size_t i = 0; i < plans.size(); ++i) {
-    const std::optional<VxJson> cover = forge->GetProjectCover(static_cast<std::int64_t>(i));
+    const std::optional<VxJson> cover = forge->CoverAt(static_cast<std::int64_t>(i));
     ASSERT_TRUE(cover.has_value());
     std::vector<std::string> order;
     for (const auto& item : cover->items()) order.push_back(item.key());
     EXPECT_EQ(order, keys);
-    EXPECT_EQ((*cover)["AR"], plans[i]->GetTuvoraCubeName());
-    EXPECT_EQ((*cover)["AL"], plans[i]->GetLabelStr());
+    EXPECT_EQ((*cover)["AR"], plans[i]->GetArtistName());
+    EXPECT_EQ((*cover)["AL"], plans[i]->GetTitle());
     for (const char* transform : {"IM1T", "IM2T", "MSKT"}) {
       EXPECT_GE((*cover)[transform].get<int>(), 1);
       EXPECT_LE((*cover)[transform].get<int>(), 6);
     }
     EXPECT_LT((*cover)["IM1"].get<int>(), forge->CoverPictureCount());
     EXPECT_LT((*cover)["MSK"].get<int>(), forge->CoverMaskCount());
-    EXPECT_LT((*cover)["OVL"].get<int>(), vxtest::BuiltShelf()->GetInavalidations());
+    EXPECT_LT((*cover)["OVL"].get<int>(), vxtest::BuiltShelf()->CountTextLayouts());
     for (const std::string text : {"AR", "AL"}) {
       EXPECT_LT((*cover)[text + "_F"].get<int>(), 16);
       const int shadow = (*cover)[text + "_SH"].get<int>();
@@ -410,14 +410,14 @@ TEST(VxNameForgeCovers, DescriptionsArePinnedAndInRange) {
       }
     }
     // The same album gives the same cover, wherever it stands.
-    EXPECT_EQ(*cover, *forge->CoverOfAlbum(plans[i]->GetHashCode(), plans[i]->GetTuvoraCubeName(), plans[i]->GetLabelStr()));
+    EXPECT_EQ(*cover, *forge->CoverOfAlbum(plans[i]->GetId(), plans[i]->GetArtistName(), plans[i]->GetTitle()));
   }
   // Pinned: the description of album 5000 (with the built media set's 120 pictures, 48 masks,
   // 14 overlays and 16 fonts).
-  EXPECT_EQ(JsonSavedText(*forge->GetProjectCover(0)), R"({"IM1": 53, "IM1T": 1, "IM2": 57, "IM2T": 3, "MSK": 28, "MSKT": 5, "OVL": 2, "AR": "Kara Navarro Big Band", "AR_F": 0, "AR_BR": true, "AR_SH": 1, "AR_R": 196, "AR_G": 217, "AR_B": 212, "AL": "Jasper Says", "AL_F": 11, "AL_BR": true, "AL_SH": 1, "AL_R": 239, "AL_G": 207, "AL_B": 238})");
+  EXPECT_EQ(JsonSavedText(*forge->CoverAt(0)), R"({"IM1": 53, "IM1T": 1, "IM2": 57, "IM2T": 3, "MSK": 28, "MSKT": 5, "OVL": 2, "AR": "Kara Navarro Big Band", "AR_F": 0, "AR_BR": true, "AR_SH": 1, "AR_R": 196, "AR_G": 217, "AR_B": 212, "AL": "Jasper Says", "AL_F": 11, "AL_BR": true, "AL_SH": 1, "AL_R": 239, "AL_G": 207, "AL_B": 238})");
 
   // The media library's cover text takes the description whole (version and 19 values).
-  const std::string text = vxtest::BuiltShelf()->rhythmGeneratorSpecial(*forge->GetProjectCover(0));
+  const std::string text = vxtest::BuiltShelf()->CoverText(*forge->CoverAt(0));
   EXPECT_EQ(text, "1,53,1,57,3,28,5,2,0,T,1,196,217,212,11,T,1,239,207,238");
 }
 

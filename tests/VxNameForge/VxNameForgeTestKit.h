@@ -43,8 +43,8 @@ class LangSandbox {
   }
   std::shared_ptr<VxMediaShelf> Shelf() const {
     auto shelf = std::make_shared<VxMediaShelf>();
-    shelf->SetPasteBin(mPath.string());
-    EXPECT_EQ(shelf->TransferData(), 0);
+    shelf->SetFolder(mPath.string());
+    EXPECT_EQ(shelf->OpenLibraries(), 0);
     return shelf;
   }
 
@@ -69,7 +69,7 @@ inline std::map<std::string, std::string> SmallLists() {
 // The accepted genres of a full installation: every genre that has a style.
 inline std::vector<int> GenresWithStyle() {
   std::vector<int> genres;
-  for (int genre = 1; genre <= VX_MUSICTYPE_ANY; ++genre) {
+  for (int genre = 1; genre <= VX_GENRE_LAST; ++genre) {
     if (VxGenreHasStyle(genre)) genres.push_back(genre);
   }
   return genres;
@@ -78,8 +78,8 @@ inline std::vector<int> GenresWithStyle() {
 inline std::shared_ptr<VxMediaShelf> BuiltShelf() {
   static std::shared_ptr<VxMediaShelf> shelf = [] {
     auto made = std::make_shared<VxMediaShelf>();
-    made->SetPasteBin(VX_MEDIA_SET);
-    EXPECT_EQ(made->TransferData(), 0);
+    made->SetFolder(VX_MEDIA_SET);
+    EXPECT_EQ(made->OpenLibraries(), 0);
     return made;
   }();
   return shelf;
@@ -90,7 +90,7 @@ inline std::shared_ptr<VxMediaShelf> BuiltShelf() {
 inline std::unique_ptr<VxNameForge> BuiltForge(std::vector<int> aGenres = GenresWithStyle()) {
   auto forge = std::make_unique<VxNameForge>();
   forge->SetGeneralRandom([](std::int64_t aLow, std::int64_t) { return aLow; });
-  EXPECT_EQ(forge->TransferData(BuiltShelf(), std::move(aGenres)), 0);
+  EXPECT_EQ(forge->Prepare(BuiltShelf(), std::move(aGenres)), 0);
   return forge;
 }
 
@@ -99,7 +99,7 @@ inline std::unique_ptr<VxNameForge> ForgeWithLists(const std::map<std::string, s
                                                    int* aResult = nullptr) {
   LangSandbox sandbox(aLists);
   auto forge = std::make_unique<VxNameForge>();
-  const int result = forge->TransferData(sandbox.Shelf(), GenresWithStyle());
+  const int result = forge->Prepare(sandbox.Shelf(), GenresWithStyle());
   if (aResult) *aResult = result;
   return forge;
 }

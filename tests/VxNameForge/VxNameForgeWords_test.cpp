@@ -35,14 +35,14 @@ TEST(VxNameForgePrepare, DeliveredWordListsAndWeights) {
   SetLogConsoleWriter([&](std::string_view aLine) { lines.emplace_back(aLine); });
   auto forge = BuiltForge();
   ResetLogSeams();
-  EXPECT_TRUE(forge->CarriesCode());
+  EXPECT_TRUE(forge->IsPrepared());
   EXPECT_EQ(forge->GenreMap().size(), 1693u);
   EXPECT_EQ(std::count(forge->GenreMap().begin(), forge->GenreMap().end(), 1), 40);
   EXPECT_EQ(std::count(forge->GenreMap().begin(), forge->GenreMap().end(), 3), 2);
   EXPECT_EQ(std::count(forge->GenreMap().begin(), forge->GenreMap().end(), 58), 161);
   EXPECT_TRUE(std::is_sorted(forge->GenreMap().begin(), forge->GenreMap().end()));
   std::set<int> without;
-  for (int genre = 1; genre <= VX_MUSICTYPE_ANY; ++genre) {
+  for (int genre = 1; genre <= VX_GENRE_LAST; ++genre) {
     if (std::count(forge->GenreMap().begin(), forge->GenreMap().end(), genre) == 0) without.insert(genre);
   }
   EXPECT_EQ(without, (std::set<int>{4, 12, 31, 37, 40, 60, 71, 72, 73, 74, 75, 76, 77, 78}));
@@ -50,7 +50,7 @@ TEST(VxNameForgePrepare, DeliveredWordListsAndWeights) {
                           [](const std::string& aLine) { return aLine.find("has no entries in probability map!") !=
                                                                 std::string::npos; }),
             14);
-  EXPECT_EQ(forge->ArtistRange(), VX_ARTIST_ROCK);
+  EXPECT_EQ(forge->ArtistRange(), VX_ARTIST_NUMBER_LIMIT);
   EXPECT_GT(forge->CoverPictureCount(), 0);
   EXPECT_GT(forge->CoverMaskCount(), 0);
   EXPECT_EQ(forge->CoverFontCount(), 16);
@@ -94,13 +94,13 @@ TEST(VxNameForgePrepare, MissingEmptyOrDamagedWordList) {
       int result = -1;
       auto forge = ForgeWithLists(lists, &result);
       EXPECT_EQ(result, code);
-      EXPECT_FALSE(forge->CarriesCode());
+      EXPECT_FALSE(forge->IsPrepared());
       EXPECT_TRUE(forge->GenreMap().empty());
       EXPECT_EQ(forge->ArtistRange(), 0);
       EXPECT_GT(forge->CoverFontCount(), 0);
       // Nothing can be drawn from an unprepared generator; it says so instead of hanging.
-      EXPECT_EQ(forge->GenerateRandomSequenceOpt(1, 10), VX_CATALOGUE_DRAW_FAILED);
-      EXPECT_EQ(forge->CompleteDistribution(5000), nullptr);
+      EXPECT_EQ(forge->DrawSeededCatalogue(1, 10), VX_CATALOGUE_DRAW_FAILED);
+      EXPECT_EQ(forge->PlanOfAlbum(5000), nullptr);
     }
   }
   // The lists before the missing one are loaded.
@@ -115,14 +115,14 @@ TEST(VxNameForgePrepare, MissingEmptyOrDamagedWordList) {
 
 TEST(VxNameForgeWords, SyllableTemplates) {
   VxPcg64 generator(11);
-  EXPECT_EQ(VxNameForge::GetWord("al", generator), "al");
+  EXPECT_EQ(VxNameForge::FillVowels("al", generator), "al");
   EXPECT_TRUE(NextDrawMatches(generator, 11, {}));
 
   VxPcg64 one(12);
   VxPcg64 reference(12);
   const char* vowels = "aeiou";
-  EXPECT_EQ(VxNameForge::GetWord("br*", one), std::string("br") + vowels[reference.Integers(0, 5)]);
-  const std::string two = VxNameForge::GetWord("*x*", one);
+  EXPECT_EQ(VxNameForge::FillVowels("br*", one), std::string("br") + vowels[reference.Integers(0, 5)]);
+  const std::string two = VxNameForge::FillVowels("*x*", one);
   std::string expected(1, vowels[reference.Integers(0, 5)]);
   expected += 'x';
   expected += vowels[reference.Integers(0, 5)];
@@ -135,8 +135,8 @@ TEST(VxNameForgeWords, InventedNames) {
   for (std::int64_t seed = 0; seed < 400; ++seed) {
     VxPcg64 a(seed);
     VxPcg64 b(seed);
-    const std::string name = VxNameForge::FindLocalNamePrefix(a);
-    EXPECT_EQ(name, VxNameForge::FindLocalNamePrefix(b));
+    const std::string name = VxNameForge::InventName(a);
+    EXPECT_EQ(name, VxNameForge::InventName(b));
     seen.insert(name);
     const std::size_t blank = name.find(' ');
     twoWords += blank != std::string::npos;
@@ -162,7 +162,7 @@ TEST(VxNameForgeWords, Plurals) {
       {"Glass", "Glasses"}, {"Echo", "Echoes"},   {"Star", "Stars"},    {"", "s"},
       {"y", "ies"},         {"o", "oes"},         {"Caf\xC3\xA9", "Caf\xC3\xA9s"},
   };
-  for (const auto& [singular, plural] : table) EXPECT_EQ(VxNameForge::Noun(singular), plural) << singular;
+  for (const auto& [singular, plural] : table) EXPECT_EQ(VxNameForge::PluralOf(singular), plural) << singular;
 }
 
 // ---- Patterns ----
@@ -208,7 +208,7 @@ TEST(VxNameForgePatterns, Expansion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mPattern);
     VxPcg64 generator(77);
-    EXPECT_EQ(c.mForge->GetActiveUserName(generator, c.mPattern), c.mExpected);
+    EXPECT_EQ(c.mForge->ExpandPattern(generator, c.mPattern), c.mExpected);
     EXPECT_TRUE(NextDrawMatches(generator, 77, c.mDraws)) << "draw count";
   }
 
@@ -226,13 +226,13 @@ TEST(VxNameForgePatterns, Expansion) {
     const std::int64_t size = reference.Integers(0, 3);
     const std::int64_t noun = reference.Integers(0, 2);
     const std::string expected = std::string(colours[colour]) + "/" + sizes[size] + " " + nouns[noun];
-    EXPECT_EQ(twoForge->GetActiveUserName(generator, "{Red,Blue}/{Big,,Small} $N"), expected);
+    EXPECT_EQ(twoForge->ExpandPattern(generator, "{Red,Blue}/{Big,,Small} $N"), expected);
   }
 
   // Numbers run from 2 to 99, both ends included.
   std::set<std::string> numbers;
   VxPcg64 generator(3);
-  for (int i = 0; i < 3000; ++i) numbers.insert(forge->GetActiveUserName(generator, "$n"));
+  for (int i = 0; i < 3000; ++i) numbers.insert(forge->ExpandPattern(generator, "$n"));
   EXPECT_EQ(numbers.size(), 98u);
   EXPECT_TRUE(numbers.count("2") && numbers.count("99"));
 }
@@ -241,16 +241,16 @@ TEST(VxNameForgePatterns, MalformedPatternsAreErrors) {
   auto forge = ForgeWithLists(SmallLists());
   for (const char* pattern : {"ends with $", "$V", "$Vx", "$V4", "x $a", "$a"}) {
     VxPcg64 generator(1);
-    EXPECT_THROW(forge->GetActiveUserName(generator, pattern), VxNameForgeError) << pattern;
+    EXPECT_THROW(forge->ExpandPattern(generator, pattern), VxNameForgeError) << pattern;
   }
   VxPcg64 article(1);
-  EXPECT_EQ(forge->GetActiveUserName(article, "x $a B"), "x a B");
+  EXPECT_EQ(forge->ExpandPattern(article, "x $a B"), "x a B");
   // A list of one empty line gives empty words.
   auto noPlaces = SmallLists();
   noPlaces["locations.txt"] = "\n";
   auto placeForge = ForgeWithLists(noPlaces);
   VxPcg64 generator(1);
-  EXPECT_EQ(placeForge->GetActiveUserName(generator, "[$C]"), "[]");
+  EXPECT_EQ(placeForge->ExpandPattern(generator, "[$C]"), "[]");
 }
 
 TEST(VxNameForgePatterns, BandNamesAndTitleSearches) {
@@ -260,16 +260,16 @@ TEST(VxNameForgePatterns, BandNamesAndTitleSearches) {
   auto forge = ForgeWithLists(lists);
 
   VxPcg64 one(5);
-  EXPECT_EQ(forge->GetSongTitle(one, 1), "Ada");
+  EXPECT_EQ(forge->DrawArtistName(one, 1), "Ada");
   VxPcg64 twelve(5);
-  EXPECT_EQ(forge->GetSongTitle(twelve, 12), "Ada");
+  EXPECT_EQ(forge->DrawArtistName(twelve, 12), "Ada");
   // A size that no entry is meant for: exactly 50 entry draws and the empty text.
   VxPcg64 seven(5);
-  EXPECT_EQ(forge->GetSongTitle(seven, 7), "");
+  EXPECT_EQ(forge->DrawArtistName(seven, 7), "");
   EXPECT_TRUE(NextDrawMatches(seven, 5, std::vector<std::int64_t>(50, 2)));
   // Every title ends with ")": 20 attempts of a pattern draw and its noun draw, then the last title.
   VxPcg64 titles(9);
-  const std::string title = forge->GetBottomValue(titles);
+  const std::string title = forge->DrawAlbumTitle(titles);
   EXPECT_TRUE(title.back() == ')');
   std::vector<std::int64_t> draws;
   for (int i = 0; i < 20; ++i) draws.insert(draws.end(), {2, 2});
@@ -280,7 +280,7 @@ TEST(VxNameForgePatterns, BandNamesAndTitleSearches) {
   bare["bands.txt"] = "1234567\n";
   auto bareForge = ForgeWithLists(bare);
   VxPcg64 generator(2);
-  EXPECT_EQ(bareForge->GetSongTitle(generator, 4), "");
+  EXPECT_EQ(bareForge->DrawArtistName(generator, 4), "");
   EXPECT_TRUE(NextDrawMatches(generator, 2, {1}));
 }
 
@@ -290,7 +290,7 @@ TEST(VxNameForgePatterns, DeliveredPatternsAllExpand) {
     for (std::int64_t seed = 0; seed < 25; ++seed) {
       VxPcg64 generator(seed * 1000 + static_cast<std::int64_t>(i));
       std::string title;
-      ASSERT_NO_THROW(title = forge->GetActiveUserName(generator, forge->TitlePatterns()[i]))
+      ASSERT_NO_THROW(title = forge->ExpandPattern(generator, forge->TitlePatterns()[i]))
           << forge->TitlePatterns()[i];
       EXPECT_FALSE(title.empty()) << forge->TitlePatterns()[i];
       EXPECT_EQ(title.find('$'), std::string::npos) << title;
@@ -303,7 +303,7 @@ TEST(VxNameForgePatterns, DeliveredPatternsAllExpand) {
     for (std::int64_t seed = 0; seed < 25; ++seed) {
       VxPcg64 generator(seed);
       std::string name;
-      ASSERT_NO_THROW(name = forge->GetActiveUserName(generator, pattern)) << entry;
+      ASSERT_NO_THROW(name = forge->ExpandPattern(generator, pattern)) << entry;
       EXPECT_FALSE(name.empty()) << entry;
       EXPECT_EQ(name.find('$'), std::string::npos) << name;
     }
@@ -313,7 +313,7 @@ TEST(VxNameForgePatterns, DeliveredPatternsAllExpand) {
     std::set<std::string> names;
     for (std::int64_t seed = 0; seed < 200; ++seed) {
       VxPcg64 generator(seed);
-      const std::string name = forge->GetSongTitle(generator, size);
+      const std::string name = forge->DrawArtistName(generator, size);
       EXPECT_FALSE(name.empty()) << "size " << size << ", seed " << seed;
       names.insert(name);
     }
@@ -322,6 +322,6 @@ TEST(VxNameForgePatterns, DeliveredPatternsAllExpand) {
   // Titles from many album streams.
   for (std::int64_t seed = 0; seed < 300; ++seed) {
     VxPcg64 generator(seed);
-    EXPECT_FALSE(forge->GetBottomValue(generator).empty());
+    EXPECT_FALSE(forge->DrawAlbumTitle(generator).empty());
   }
 }

@@ -40,8 +40,8 @@ class InstrumentLibraryTest : public ::testing::Test {
     sFolder = new VxTempFolder();
     ASSERT_EQ(RunTool(sFolder->Path()), 0);
     sBanks = new VxVoiceBanks();
-    sBanks->SetPasteBin(sFolder->Path());
-    ASSERT_EQ(sBanks->TransferData(), 0);
+    sBanks->SetFolder(sFolder->Path());
+    ASSERT_EQ(sBanks->LoadPacks(), 0);
   }
   static void TearDownTestSuite() {
     delete sBanks;
@@ -55,11 +55,11 @@ VxTempFolder* InstrumentLibraryTest::sFolder = nullptr;
 VxVoiceBanks* InstrumentLibraryTest::sBanks = nullptr;
 
 TEST_F(InstrumentLibraryTest, AllPlanPacksLoad) {
-  ASSERT_EQ(sBanks->GetProtocolList().size(), 43u);
+  ASSERT_EQ(sBanks->GetPacks().size(), 43u);
   std::set<std::string> paths;
-  for (const auto& pack : sBanks->GetProtocolList()) {
-    EXPECT_GT(pack->CountFragmentsInSong(), 0) << pack->GetIndexFilename();
-    EXPECT_FALSE(pack->GetTrackText().empty());
+  for (const auto& pack : sBanks->GetPacks()) {
+    EXPECT_GT(pack->CountInstruments(), 0) << pack->GetIndexFilename();
+    EXPECT_FALSE(pack->GetName().empty());
     for (const auto& e : pack->GetEntries()) {
       EXPECT_TRUE(paths.insert(e.mPath).second) << "twice: " << e.mPath;
       EXPECT_TRUE(e.mKind >= 1 && e.mKind <= 3) << e.mPath;
@@ -76,13 +76,13 @@ TEST_F(InstrumentLibraryTest, EveryStyleRoleAndPatternFindsInstruments) {
     VxJson criteria = VxJson::object();
     criteria["path"] = role["path"];
     criteria["type"] = role["type"];
-    EXPECT_FALSE(sBanks->ListSongFragments(criteria).empty())
+    EXPECT_FALSE(sBanks->ListMatchingInstruments(criteria).empty())
         << role["style"].get<std::string>() << " " << role["role"].get<std::string>();
     for (const VxJson& pattern : role["path"]) {
       VxJson one = VxJson::object();
       one["path"] = VxJson::array({pattern});
       one["type"] = role["type"];
-      EXPECT_FALSE(sBanks->ListSongFragments(one).empty())
+      EXPECT_FALSE(sBanks->ListMatchingInstruments(one).empty())
           << role["style"].get<std::string>() << " " << role["role"].get<std::string>() << " "
           << pattern.get<std::string>();
     }
@@ -90,29 +90,29 @@ TEST_F(InstrumentLibraryTest, EveryStyleRoleAndPatternFindsInstruments) {
 }
 
 TEST_F(InstrumentLibraryTest, EveryPercussionKeyFindsItsDrumWithoutFallback) {
-  for (const VxPercussionCriteria& c : VX_HARMONY_INSTRUMENTS) {
+  for (const VxPercussionCriteria& c : VX_PERCUSSION_MAP) {
     VxJson criteria = VxJson::object();
-    criteria["type"] = VxJson::array({VX_TYPE_CONTINUOUS});
+    criteria["type"] = VxJson::array({VX_TYPE_DRUM_KIT});
     criteria["path"] = VxJson::array();
     for (std::string_view p : c.Paths()) {
       criteria["path"].push_back(std::string(p));
     }
-    EXPECT_FALSE(sBanks->ListSongFragments(criteria).empty()) << c.mKey;
+    EXPECT_FALSE(sBanks->ListMatchingInstruments(criteria).empty()) << c.mKey;
   }
 }
 
 TEST_F(InstrumentLibraryTest, EveryInstrumentSounds) {
-  const VxJson all = sBanks->ListSongFragments(VxJson::parse(R"({"path": ["*"]})"));
+  const VxJson all = sBanks->ListMatchingInstruments(VxJson::parse(R"({"path": ["*"]})"));
   ASSERT_GT(all.size(), 250u);
   for (const VxJson& entry : all) {
     VxInstrumentRef ref;
-    ref.SetUserProfileInformation(entry);
-    const auto bytes = sBanks->LoadNewSong(ref);
+    ref.SetFromPackEntry(entry);
+    const auto bytes = sBanks->ReadInstrumentSound(ref);
     ASSERT_TRUE(bytes.has_value()) << entry["name"];
     // Single drums must sound at key 60 (the percussion split plays them there); other instruments
     // somewhere in their range (a contrabass may stop below key 60).
     const std::string path = entry["name"];
-    const bool drum = path.rfind("Percussion\\Unpitched\\", 0) == 0 && entry["type"] == VX_TYPE_CONTINUOUS;
+    const bool drum = path.rfind("Percussion\\Unpitched\\", 0) == 0 && entry["type"] == VX_TYPE_DRUM_KIT;
     double peak = 0;
     for (int key : {60, 48, 36, 72}) {
       peak = std::max(peak, RenderPeak(*bytes, key, 0.4));
@@ -148,11 +148,11 @@ TEST_F(InstrumentLibraryTest, FullLibraryPassesTheFileCheckAndLoads) {
   }
   // The library file check lists nothing of the packs (the media libraries are not built here).
   VxLibraryAudit audit;
-  audit.TransferData(sFolder->Path());
-  const VxLibraryCheck check = audit.UnloadDuplicates();
+  audit.Prepare(sFolder->Path());
+  const VxLibraryCheck check = audit.FindFilesToFetch();
   EXPECT_EQ(check.first, 0);
   int packRecords = 0;
-  for (const VxCatalogueRecord& record : VX_SHOP_OPTIONS) {
+  for (const VxCatalogueRecord& record : VX_LIBRARY_CATALOGUE) {
     packRecords += IsPackFile(record) ? 1 : 0;
   }
   EXPECT_EQ(packRecords, 269 + 43 * 2);
@@ -160,9 +160,9 @@ TEST_F(InstrumentLibraryTest, FullLibraryPassesTheFileCheckAndLoads) {
     EXPECT_FALSE(IsPackFile(record)) << record.mFile;
   }
   VxPhrasePacks phrases;
-  phrases.SetPasteBin(sFolder->Path());
-  EXPECT_EQ(phrases.TransferData(), 0);
-  EXPECT_EQ(phrases.GetPacketQuant(), 269);
+  phrases.SetFolder(sFolder->Path());
+  EXPECT_EQ(phrases.LoadPacks(), 0);
+  EXPECT_EQ(phrases.GetPackCount(), 269);
 }
 
 }  // namespace

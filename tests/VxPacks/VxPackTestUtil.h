@@ -50,7 +50,7 @@ inline void WriteBytes(const std::string& aPath, const std::vector<uint8_t>& aBy
 // A SoundFont with one looped sine sample of aHz, one instrument and one preset at bank 0, preset 0.
 inline VxSf2Data SineSoundFont(const std::string& aName, double aHz = 440.0) {
   VxSf2Data d;
-  d.mInfo.mBankName = aName;
+  d.mInfoChunk.mBankName = aName;
   const int rate = 22050;
   const int points = rate / 10;
   for (int i = 0; i < points; ++i) {

@@ -55,11 +55,11 @@ class PhrasePackTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(WritePhrasePack(mFolder.Path(), 1, "Test pack", 17, 3, 2025, FixturePhrases(), error)) << error;
-    mPacks.SetPasteBin(mFolder.Path());
+    mPacks.SetFolder(mFolder.Path());
     const VxPackEntry plan[] = {Entry(1)};
-    ASSERT_EQ(mPacks.TransferData(plan), 0);
-    ASSERT_EQ(mPacks.GetPacketQuant(), 1);
-    mPack = mPacks.GetPacket(0);
+    ASSERT_EQ(mPacks.LoadPacks(plan), 0);
+    ASSERT_EQ(mPacks.GetPackCount(), 1);
+    mPack = mPacks.GetPack(0);
   }
 
   VxTempFolder mFolder;
@@ -111,39 +111,39 @@ TEST_F(PhrasePackTest, SearchTable) {
   };
   for (const SearchCase& c : cases) {
     const VxJson criteria = VxJson::parse(c.criteria);
-    EXPECT_EQ(mPack->ListAllInstruments(criteria), c.expected) << c.criteria;
+    EXPECT_EQ(mPack->ListMatches(criteria), c.expected) << c.criteria;
     const int64_t expectedPacks = c.expected.empty() ? 0 : 1;
     EXPECT_EQ(mPacks.CountPacksWithMatch(criteria), expectedPacks) << c.criteria;
   }
 }
 
 TEST_F(PhrasePackTest, HeaderAndDescriptors) {
-  EXPECT_EQ(mPack->GetTrackText(), "Test pack");
-  EXPECT_EQ(mPack->GetMIDIVersion(), 1);
-  EXPECT_EQ(mPack->GetFirstDate(), (std::vector<int>{17, 3, 25}));
-  EXPECT_EQ(mPack->CountUserSelectedVls(), 5);
-  EXPECT_EQ(mPack->GetOldDirFilename(), "frag001_1.tfl");
+  EXPECT_EQ(mPack->GetName(), "Test pack");
+  EXPECT_EQ(mPack->GetVersion(), 1);
+  EXPECT_EQ(mPack->GetDate(), (std::vector<int>{17, 3, 25}));
+  EXPECT_EQ(mPack->CountRecords(), 5);
+  EXPECT_EQ(mPack->GetDataFilename(), "frag001_1.tfl");
   const auto& counts = mPack->GetGenreCounts();
   EXPECT_EQ(counts[36], 2);
   EXPECT_EQ(counts[23], 1);
   EXPECT_EQ(counts[0], 1);
   EXPECT_EQ(counts[99], 0);
 
-  EXPECT_EQ(mPack->GetMIDIDataOffset(0), 556);
-  EXPECT_EQ(mPack->GetMIDIDataOffset(5), -1);
-  EXPECT_EQ(mPack->GetMIDIDataOffset(-1), -1);
-  const VxJson d = mPacks.GetMIDIChannelDefs(0, 1);
+  EXPECT_EQ(mPack->GetDescriptorPosition(0), 556);
+  EXPECT_EQ(mPack->GetDescriptorPosition(5), -1);
+  EXPECT_EQ(mPack->GetDescriptorPosition(-1), -1);
+  const VxJson d = mPacks.GetDescriptor(0, 1);
   EXPECT_EQ(d.dump(), VxJson::parse(R"({"offset": 165, "size": 80, "genres": [36, 23], "instruments": [3],
       "structure": [2], "length": 8, "tempo": 128, "range": [36, 48], "count": 8, "density": 2.5,
       "average": 20.0})").dump());
-  EXPECT_EQ(mPacks.GetMIDIChannelDefs(0, 3)["density"].get<double>(), 1.25);
-  EXPECT_TRUE(mPacks.GetMIDIChannelDefs(0, 5).empty());
-  EXPECT_TRUE(mPack->GetMIDIChannelDefs(557).empty());
-  EXPECT_EQ(mPacks.GetMIDIDataLocation(0, 1), (std::pair<int64_t, int64_t>(165, 80)));
-  EXPECT_EQ(mPacks.GetMIDIDataLocation(0, 9), (std::pair<int64_t, int64_t>(-1, -1)));
-  EXPECT_EQ(mPacks.GetMIDIDataLocation(1, 0), (std::pair<int64_t, int64_t>(-1, -1)));
-  EXPECT_EQ(mPacks.GetPacket(1), nullptr);
-  EXPECT_EQ(mPacks.GetPacket(-1), nullptr);
+  EXPECT_EQ(mPacks.GetDescriptor(0, 3)["density"].get<double>(), 1.25);
+  EXPECT_TRUE(mPacks.GetDescriptor(0, 5).empty());
+  EXPECT_TRUE(mPack->GetDescriptor(557).empty());
+  EXPECT_EQ(mPacks.GetNoteDataLocation(0, 1), (std::pair<int64_t, int64_t>(165, 80)));
+  EXPECT_EQ(mPacks.GetNoteDataLocation(0, 9), (std::pair<int64_t, int64_t>(-1, -1)));
+  EXPECT_EQ(mPacks.GetNoteDataLocation(1, 0), (std::pair<int64_t, int64_t>(-1, -1)));
+  EXPECT_EQ(mPacks.GetPack(1), nullptr);
+  EXPECT_EQ(mPacks.GetPack(-1), nullptr);
 
   // The notes come back sorted by tick, with what was written.
   std::vector<VxStoredNote> notes;
@@ -174,14 +174,14 @@ TEST(PhrasePacks, GenreListNeedsTheLeastCount) {
   ASSERT_TRUE(WritePhrasePack(folder.Path(), 1, "A", 1, 1, 2025, first, error)) << error;
   ASSERT_TRUE(WritePhrasePack(folder.Path(), 2, "B", 1, 1, 2025, second, error)) << error;
   VxPhrasePacks packs;
-  EXPECT_TRUE(packs.ListMIDISequence(0).empty());  // not loaded yet
-  packs.SetPasteBin(folder.Path());
+  EXPECT_TRUE(packs.ListGenresWithPhrases(0).empty());  // not loaded yet
+  packs.SetFolder(folder.Path());
   const VxPackEntry plan[] = {Entry(1), Entry(2)};
-  ASSERT_EQ(packs.TransferData(plan), 0);
+  ASSERT_EQ(packs.LoadPacks(plan), 0);
   EXPECT_EQ(packs.GetGenreTotals()[40], 100);
   EXPECT_EQ(packs.GetGenreTotals()[41], 99);  // a genre listed twice in one phrase counts once
-  EXPECT_EQ(packs.ListMIDISequence(100), (std::vector<int>{40}));
-  EXPECT_EQ(packs.ListMIDISequence(99), (std::vector<int>{40, 41}));
+  EXPECT_EQ(packs.ListGenresWithPhrases(100), (std::vector<int>{40}));
+  EXPECT_EQ(packs.ListGenresWithPhrases(99), (std::vector<int>{40, 41}));
 }
 
 TEST(PhrasePacks, LoadingStopsAtAMissingPackAndSkipsBadOnes) {
@@ -195,12 +195,12 @@ TEST(PhrasePacks, LoadingStopsAtAMissingPackAndSkipsBadOnes) {
   bytes[0] = 'X';
   WriteBytes(folder.File("frag002_1.tfd"), bytes);
   VxPhrasePacks packs;
-  packs.SetPasteBin(folder.Path());
+  packs.SetFolder(folder.Path());
   const VxPackEntry plan[] = {Entry(1), Entry(2), Entry(3)};
-  ASSERT_EQ(packs.TransferData(plan), 0);
+  ASSERT_EQ(packs.LoadPacks(plan), 0);
   EXPECT_TRUE(packs.IsLoaded());
-  ASSERT_EQ(packs.GetPacketQuant(), 2);
-  EXPECT_EQ(packs.GetPacket(1)->GetTrackText(), "P3");
+  ASSERT_EQ(packs.GetPackCount(), 2);
+  EXPECT_EQ(packs.GetPack(1)->GetName(), "P3");
   EXPECT_EQ(packs.GetGenreTotals()[36], 4);
   const VxJson bass = VxJson::parse(R"({"genre": [23]})");
   EXPECT_EQ(packs.ListMatchesPerPack(bass), (std::vector<std::vector<int>>{{1}, {1}}));
@@ -208,17 +208,17 @@ TEST(PhrasePacks, LoadingStopsAtAMissingPackAndSkipsBadOnes) {
 
   // A missing pack stops the walk with the load code; the manager then is not loaded.
   const VxPackEntry missing[] = {Entry(1), Entry(4), Entry(3)};
-  EXPECT_EQ(packs.TransferData(missing), 41429783);
+  EXPECT_EQ(packs.LoadPacks(missing), 41429783);
   EXPECT_FALSE(packs.IsLoaded());
-  EXPECT_EQ(packs.GetPacketQuant(), 1);
-  EXPECT_TRUE(packs.ListMIDISequence(0).empty());
+  EXPECT_EQ(packs.GetPackCount(), 1);
+  EXPECT_TRUE(packs.ListGenresWithPhrases(0).empty());
 
   // The note data file is not needed to load the directory.
   std::filesystem::remove(folder.File("frag001_1.tfl"));
   const VxPackEntry one[] = {Entry(1)};
-  EXPECT_EQ(packs.TransferData(one), 0);
+  EXPECT_EQ(packs.LoadPacks(one), 0);
   std::vector<VxStoredNote> notes;
-  EXPECT_FALSE(packs.GetPacket(0)->ReadPhraseNotes(0, notes, error));
+  EXPECT_FALSE(packs.GetPack(0)->ReadPhraseNotes(0, notes, error));
 }
 
 class PhrasePackBytesTest : public ::testing::Test {
@@ -289,8 +289,8 @@ TEST_F(PhrasePackBytesTest, InconsistentRecordsStayInPlaceButNeverMatch) {
   VxPhrasePackFile pack(mFolder.Path(), 1, 1, 1);
   std::string error;
   ASSERT_TRUE(pack.LoadBytes(bytes.data(), bytes.size(), error)) << error;
-  EXPECT_EQ(pack.CountUserSelectedVls(), 5);
-  EXPECT_EQ(pack.ListAllInstruments(VxJson::object()), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(pack.CountRecords(), 5);
+  EXPECT_EQ(pack.ListMatches(VxJson::object()), (std::vector<int>{2, 3, 4}));
   std::vector<VxStoredNote> notes;
   EXPECT_FALSE(pack.ReadPhraseNotes(0, notes, error));
 }

@@ -50,8 +50,8 @@ int FluidPresetCount(const std::string& aPath) {
 
 TEST(Sf2File, WriteThenReadGivesTheSameSoundFont) {
   VxSf2Data d = SineSoundFont("Sine");
-  d.mInfo.mComments = "odd";  // odd lengths need the pad byte
-  d.mInfo.mCopyright = "Free";
+  d.mInfoChunk.mComments = "odd";  // odd lengths need the pad byte
+  d.mInfoChunk.mCopyright = "Free";
   d.mInstruments[0].mZones[0].mModulators.push_back({0x0502, 48, 960, 0, 0});
   std::vector<uint8_t> bytes;
   std::string error;
@@ -62,9 +62,9 @@ TEST(Sf2File, WriteThenReadGivesTheSameSoundFont) {
   options.mSampleData = true;
   options.mStrict = true;
   ASSERT_TRUE(ReadSf2Bytes(bytes.data(), bytes.size(), back, options, error)) << error;
-  EXPECT_EQ(back.mInfo.mBankName, "Sine");
-  EXPECT_EQ(back.mInfo.mComments, "odd");
-  EXPECT_EQ(back.mInfo.mCopyright, "Free");
+  EXPECT_EQ(back.mInfoChunk.mBankName, "Sine");
+  EXPECT_EQ(back.mInfoChunk.mComments, "odd");
+  EXPECT_EQ(back.mInfoChunk.mCopyright, "Free");
   EXPECT_EQ(back.mSampleData, d.mSampleData);
   ASSERT_EQ(back.mPresets.size(), 1u);
   EXPECT_EQ(back.mPresets[0].mName, "Sine");
@@ -85,7 +85,7 @@ TEST(Sf2File, WriteThenReadGivesTheSameSoundFont) {
 
 TEST(Sf2File, ReadsAGeneralMidiSoundFont) {
   const VxSf2Data& d = TimGm();
-  EXPECT_FALSE(d.mInfo.mBankName.empty());
+  EXPECT_FALSE(d.mInfoChunk.mBankName.empty());
   EXPECT_EQ(static_cast<int>(d.mPresets.size()), FluidPresetCount(kTimGm));
   EXPECT_EQ(d.mSampleData.size(), d.mSampleDataPoints);
   EXPECT_GE(FindSf2Preset(d, 0, 0), 0);
@@ -182,42 +182,42 @@ TEST(Sf2Extract, ADrumKeySoundsAtKeySixtyAsInTheKit) {
 
 TEST(SoundfontInfo, FieldsPresetsAndOrder) {
   VxSoundfontInfo info("/sf/bank.sf2");
-  EXPECT_EQ(info.GetUserNameAsStr(), "/sf/bank.sf2");
-  EXPECT_EQ(info.CompressFlag(), VX_OK_LIBRARY);
-  EXPECT_EQ(info.SetGenerativeBankName(), "");
-  EXPECT_EQ(info.SetNeuronalAIBatchFunc(), 0);
-  EXPECT_EQ(info.CountRemainingDays(), 0);
-  info.DecompressFlag(VX_ERROR_FILE);
-  info.SetFormType("Bank");
-  info.SetFormComments("Comments");
-  info.SetFormCreationDate("Copyright");
-  info.SetFormSignature("2024");
-  info.SetMIDISyncMode("Designer");
-  info.SetMutedTrackQuant(7);
-  info.SetSamplingRate(9);
-  EXPECT_EQ(info.CompressFlag(), VX_ERROR_FILE);
-  EXPECT_EQ(info.SetGenerativeBankName(), "Bank");
-  EXPECT_EQ(info.SetGenerativeStyle(), "Comments");
-  EXPECT_EQ(info.SetCooperativeFunction(), "Copyright");
-  EXPECT_EQ(info.SetCooperativeFeed(), "2024");
-  EXPECT_EQ(info.GetNeuronalAINetworkUse(), "Designer");
-  EXPECT_EQ(info.SetNeuronalAIBatchFunc(), 7);
-  EXPECT_EQ(info.SetNeuronalAISampler(), 9);
+  EXPECT_EQ(info.GetPath(), "/sf/bank.sf2");
+  EXPECT_EQ(info.GetStatus(), VX_SOUNDFONT_OK);
+  EXPECT_EQ(info.GetBankName(), "");
+  EXPECT_EQ(info.GetInstrumentCount(), 0);
+  EXPECT_EQ(info.CountPresets(), 0);
+  info.SetStatus(VX_SOUNDFONT_CORRUPT);
+  info.SetBankName("Bank");
+  info.SetComments("Comments");
+  info.SetCopyright("Copyright");
+  info.SetCreationDate("2024");
+  info.SetDesigners("Designer");
+  info.SetInstrumentCount(7);
+  info.SetSampleCount(9);
+  EXPECT_EQ(info.GetStatus(), VX_SOUNDFONT_CORRUPT);
+  EXPECT_EQ(info.GetBankName(), "Bank");
+  EXPECT_EQ(info.GetComments(), "Comments");
+  EXPECT_EQ(info.GetCopyright(), "Copyright");
+  EXPECT_EQ(info.GetCreationDate(), "2024");
+  EXPECT_EQ(info.GetDesigners(), "Designer");
+  EXPECT_EQ(info.GetInstrumentCount(), 7);
+  EXPECT_EQ(info.GetSampleCount(), 9);
 
-  info.EditVariationTips("Drums", 128, 0, VxJson::array({"Kit"}));
-  info.EditVariationTips("Piano B", 0, 1, VxJson::array({"Grand", "Soft"}));
-  info.EditVariationTips("Piano A", 0, 1, VxJson::array());
-  info.EditVariationTips("Organ", 0, 0, VxJson::array({"Drawbar"}));
-  info.SortTickSequence();
+  info.AddPreset("Drums", 128, 0, VxJson::array({"Kit"}));
+  info.AddPreset("Piano B", 0, 1, VxJson::array({"Grand", "Soft"}));
+  info.AddPreset("Piano A", 0, 1, VxJson::array());
+  info.AddPreset("Organ", 0, 0, VxJson::array({"Drawbar"}));
+  info.SortPresets();
   std::vector<std::string> order;
-  for (const VxJson& p : info.SetNeuronalAIBaser()) {
+  for (const VxJson& p : info.GetPresets()) {
     order.push_back(p["name"]);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"Organ", "Piano B", "Piano A", "Drums"}));
-  EXPECT_EQ(info.SetNeuronalAITweeter(1)["instruments"], VxJson::array({"Grand", "Soft"}));
-  EXPECT_TRUE(info.SetNeuronalAITweeter(4).is_null());
-  EXPECT_TRUE(info.SetNeuronalAITweeter(-1).is_null());
-  const VxJson presets = info.AugmentationChannelPreset();
+  EXPECT_EQ(info.GetPreset(1)["instruments"], VxJson::array({"Grand", "Soft"}));
+  EXPECT_TRUE(info.GetPreset(4).is_null());
+  EXPECT_TRUE(info.GetPreset(-1).is_null());
+  const VxJson presets = info.ListPresetSummaries();
   ASSERT_EQ(presets.size(), 4u);
   EXPECT_EQ(presets[3].dump(), R"({"name":"Drums","bank":128,"number":0})");
 }

@@ -58,10 +58,10 @@ class VoiceBankTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFixture(mFolder.Path());
-    mBanks.SetPasteBin(mFolder.Path());
+    mBanks.SetFolder(mFolder.Path());
     const VxPackEntry plan[] = {Entry(1), Entry(2)};
-    ASSERT_EQ(mBanks.TransferData(plan), 0);
-    ASSERT_EQ(mBanks.GetProtocolList().size(), 2u);
+    ASSERT_EQ(mBanks.LoadPacks(plan), 0);
+    ASSERT_EQ(mBanks.GetPacks().size(), 2u);
   }
   VxTempFolder mFolder;
   VxVoiceBanks mBanks;
@@ -75,7 +75,7 @@ struct PatternCase {
 
 TEST_F(VoiceBankTest, PatternTable) {
   VxJson key46 = VxJson::object();
-  key46["type"] = VxJson::array({VX_TYPE_CONTINUOUS});
+  key46["type"] = VxJson::array({VX_TYPE_DRUM_KIT});
   key46["path"] = VxJson::array();
   for (std::string_view p : VxPercussionCriteriaFor(46)->Paths()) {
     key46["path"].push_back(std::string(p));
@@ -113,13 +113,13 @@ TEST_F(VoiceBankTest, PatternTable) {
                                            "Deep Tom"}, 1},
   };
   for (const PatternCase& c : cases) {
-    EXPECT_EQ(Names(mBanks.ListSongFragments(VxJson::parse(c.criteria), c.packLimit)), c.expected) << c.criteria;
+    EXPECT_EQ(Names(mBanks.ListMatchingInstruments(VxJson::parse(c.criteria), c.packLimit)), c.expected) << c.criteria;
   }
-  EXPECT_EQ(Names(mBanks.ListSongFragments(key46)), (std::vector<std::string>{"Standard Open Hi-Hat"}));
+  EXPECT_EQ(Names(mBanks.ListMatchingInstruments(key46)), (std::vector<std::string>{"Standard Open Hi-Hat"}));
 }
 
 TEST_F(VoiceBankTest, EntriesAndHeader) {
-  const VxJson found = mBanks.ListSongFragments(VxJson::parse(R"({"path": ["Synth\\Pad\\Choir Pad"]})"));
+  const VxJson found = mBanks.ListMatchingInstruments(VxJson::parse(R"({"path": ["Synth\\Pad\\Choir Pad"]})"));
   ASSERT_EQ(found.size(), 1u);
   const VxJson& e = found[0];
   std::vector<std::string> keys;
@@ -131,16 +131,16 @@ TEST_F(VoiceBankTest, EntriesAndHeader) {
   EXPECT_EQ(e["offset"], 5);
   EXPECT_EQ(e["type"], 1);
 
-  const auto& pack = *mBanks.GetProtocolList()[0];
-  EXPECT_EQ(pack.GetTrackText(), "First");
-  EXPECT_EQ(pack.GetMIDIVersion(), 1);
-  EXPECT_EQ(pack.GetFirstDate(), (std::vector<int>{2, 4, 25}));
-  EXPECT_EQ(pack.CountFragmentsInSong(), 10);
-  EXPECT_EQ(pack.GetOldDirFilename(), "inst001_1.til");
+  const auto& pack = *mBanks.GetPacks()[0];
+  EXPECT_EQ(pack.GetName(), "First");
+  EXPECT_EQ(pack.GetVersion(), 1);
+  EXPECT_EQ(pack.GetDate(), (std::vector<int>{2, 4, 25}));
+  EXPECT_EQ(pack.CountInstruments(), 10);
+  EXPECT_EQ(pack.GetDataFilename(), "inst001_1.til");
   const auto first = pack.GetFirstInstrument();
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->GetTrackText(), std::string(kHiHats) + "Standard Open Hi-Hat");
-  EXPECT_EQ(first->GetOneDestination(), VX_INSTR_SYNC_MIDI);
+  EXPECT_EQ(first->GetName(), std::string(kHiHats) + "Standard Open Hi-Hat");
+  EXPECT_EQ(first->GetSourceKind(), VX_INSTRUMENT_SOURCE_PACK);
 }
 
 TEST(VoicePackWriter, StoresEqualSoundsOnce) {
@@ -163,13 +163,13 @@ TEST(VoicePackWriter, StoresEqualSoundsOnce) {
 }
 
 TEST_F(VoiceBankTest, SoundBytesPlay) {
-  const VxJson found = mBanks.ListSongFragments(VxJson::parse(R"({"path": ["Synth\\Pad\\+"]})"));
+  const VxJson found = mBanks.ListMatchingInstruments(VxJson::parse(R"({"path": ["Synth\\Pad\\+"]})"));
   ASSERT_EQ(found.size(), 2u);
   for (const VxJson& entry : found) {
     VxInstrumentRef ref;
-    ref.SetUserProfileInformation(entry);
-    EXPECT_EQ(mBanks.ConfirmFragmentMatch(ref), 0);
-    const auto bytes = mBanks.LoadNewSong(ref);
+    ref.SetFromPackEntry(entry);
+    EXPECT_EQ(mBanks.CheckInstrumentPresent(ref), 0);
+    const auto bytes = mBanks.ReadInstrumentSound(ref);
     ASSERT_TRUE(bytes.has_value());
     ASSERT_GT(bytes->size(), 12u);
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), "RIFF");
@@ -179,23 +179,23 @@ TEST_F(VoiceBankTest, SoundBytesPlay) {
 }
 
 TEST_F(VoiceBankTest, UnknownInstruments) {
-  VxJson entry = mBanks.ListSongFragments(VxJson::parse(R"({"path": ["Synth\\Pad\\Warm Pad"]})"))[0];
+  VxJson entry = mBanks.ListMatchingInstruments(VxJson::parse(R"({"path": ["Synth\\Pad\\Warm Pad"]})"))[0];
   // Another name in the same file: the reference's offset and size still find the sound.
   VxJson renamed = entry;
   renamed["name"] = "Synth\\Pad\\Renamed";
   VxInstrumentRef ref;
-  ref.SetUserProfileInformation(renamed);
-  EXPECT_TRUE(mBanks.LoadNewSong(ref).has_value());
-  EXPECT_EQ(mBanks.ConfirmFragmentMatch(ref), 95776431);
+  ref.SetFromPackEntry(renamed);
+  EXPECT_TRUE(mBanks.ReadInstrumentSound(ref).has_value());
+  EXPECT_EQ(mBanks.CheckInstrumentPresent(ref), 95776431);
   renamed["offset"] = 7;
-  ref.SetUserProfileInformation(renamed);
-  EXPECT_FALSE(mBanks.LoadNewSong(ref).has_value());
+  ref.SetFromPackEntry(renamed);
+  EXPECT_FALSE(mBanks.ReadInstrumentSound(ref).has_value());
   // A file that no loaded pack has.
   VxJson other = entry;
   other["filename"] = "inst044_1.til";
-  ref.SetUserProfileInformation(other);
-  EXPECT_FALSE(mBanks.LoadNewSong(ref).has_value());
-  EXPECT_EQ(mBanks.ConfirmFragmentMatch(ref), 95776431);
+  ref.SetFromPackEntry(other);
+  EXPECT_FALSE(mBanks.ReadInstrumentSound(ref).has_value());
+  EXPECT_EQ(mBanks.CheckInstrumentPresent(ref), 95776431);
 }
 
 TEST(VoiceBanks, LoadingStopsAtAMissingFileAndSkipsBadHeaders) {
@@ -204,7 +204,7 @@ TEST(VoiceBanks, LoadingStopsAtAMissingFileAndSkipsBadHeaders) {
   std::string error;
   ASSERT_TRUE(WriteVoicePack(folder.Path(), 3, "Third", 1, 1, 2025, {Instrument("Wind\\Flute\\Flute", 1)}, error));
   VxVoiceBanks banks;
-  banks.SetPasteBin(folder.Path());
+  banks.SetFolder(folder.Path());
 
   std::vector<uint8_t> index = ReadBytes(folder.File("inst001_1.tid"));
   std::vector<uint8_t> data = ReadBytes(folder.File("inst002_1.til"));
@@ -213,14 +213,14 @@ TEST(VoiceBanks, LoadingStopsAtAMissingFileAndSkipsBadHeaders) {
   WriteBytes(folder.File("inst001_1.tid"), index);
   WriteBytes(folder.File("inst002_1.til"), data);
   const VxPackEntry plan[] = {Entry(1), Entry(2), Entry(3)};
-  EXPECT_EQ(banks.TransferData(plan), 0);
-  ASSERT_EQ(banks.GetProtocolList().size(), 1u);
-  EXPECT_EQ(banks.GetProtocolList()[0]->GetTrackText(), "Third");
+  EXPECT_EQ(banks.LoadPacks(plan), 0);
+  ASSERT_EQ(banks.GetPacks().size(), 1u);
+  EXPECT_EQ(banks.GetPacks()[0]->GetName(), "Third");
 
   std::filesystem::remove(folder.File("inst003_1.til"));
-  EXPECT_EQ(banks.TransferData(plan), 74520915);
+  EXPECT_EQ(banks.LoadPacks(plan), 74520915);
   const VxPackEntry missingIndex[] = {Entry(4)};
-  EXPECT_EQ(banks.TransferData(missingIndex), 74520915);
+  EXPECT_EQ(banks.LoadPacks(missingIndex), 74520915);
 }
 
 TEST(VoiceBanks, EntriesOutsideTheDataFileAreLeftOut) {
@@ -231,10 +231,10 @@ TEST(VoiceBanks, EntriesOutsideTheDataFileAreLeftOut) {
   data.resize(data.size() - 1);
   WriteBytes(folder.File("inst002_1.til"), data);
   VxVoiceBanks banks;
-  banks.SetPasteBin(folder.Path());
+  banks.SetFolder(folder.Path());
   const VxPackEntry plan[] = {Entry(2)};
-  ASSERT_EQ(banks.TransferData(plan), 0);
-  EXPECT_EQ(Names(banks.ListSongFragments(VxJson::parse(R"({"path": ["*"]})"))),
+  ASSERT_EQ(banks.LoadPacks(plan), 0);
+  EXPECT_EQ(Names(banks.ListMatchingInstruments(VxJson::parse(R"({"path": ["*"]})"))),
             (std::vector<std::string>{"Choir Pad", "Melodic Tom"}));
 }
 
@@ -242,18 +242,18 @@ TEST(VoiceBanks, DamagedSoundsAreNotHandedOut) {
   VxTempFolder folder;
   WriteFixture(folder.Path());
   VxVoiceBanks banks;
-  banks.SetPasteBin(folder.Path());
+  banks.SetFolder(folder.Path());
   const VxPackEntry plan[] = {Entry(2)};
-  ASSERT_EQ(banks.TransferData(plan), 0);
-  const VxJson entry = banks.ListSongFragments(VxJson::parse(R"({"path": ["Synth\\Pad\\Choir Pad"]})"))[0];
+  ASSERT_EQ(banks.LoadPacks(plan), 0);
+  const VxJson entry = banks.ListMatchingInstruments(VxJson::parse(R"({"path": ["Synth\\Pad\\Choir Pad"]})"))[0];
   VxInstrumentRef ref;
-  ref.SetUserProfileInformation(entry);
-  ASSERT_TRUE(banks.LoadNewSong(ref).has_value());
+  ref.SetFromPackEntry(entry);
+  ASSERT_TRUE(banks.ReadInstrumentSound(ref).has_value());
   // Damage the scrambled bytes of its RIFF size.
   std::vector<uint8_t> data = ReadBytes(folder.File("inst002_1.til"));
   data[5 + 5] ^= 0x40;
   WriteBytes(folder.File("inst002_1.til"), data);
-  EXPECT_FALSE(banks.LoadNewSong(ref).has_value());
+  EXPECT_FALSE(banks.ReadInstrumentSound(ref).has_value());
 }
 
 TEST(VoiceBankFile, EveryCutOfTheIndexIsRefused) {

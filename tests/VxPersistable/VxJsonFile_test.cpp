@@ -69,7 +69,7 @@ TEST_F(JsonFileTest, WritesIndentedText) {
   };
   const fs::path path = folder / "out.json";
   for (const auto& [value, text] : cases) {
-    DumpAsJSON(value, path.string());
+    WriteJsonFile(value, path.string());
     EXPECT_EQ(ReadFile(path), text);
   }
   EXPECT_EQ(Entries(), std::vector<std::string>{"out.json"});
@@ -79,7 +79,7 @@ TEST_F(JsonFileTest, ReplacingKeepsTheFileMode) {
   const fs::path path = folder / "out.json";
   WriteFile(path, "old content that is longer than the new one");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  DumpAsJSON(VxJson::array(), path.string());
+  WriteJsonFile(VxJson::array(), path.string());
   EXPECT_EQ(ReadFile(path), "[]");
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -93,7 +93,7 @@ TEST_F(JsonFileTest, FailuresLeaveThePreviousFileByteIdentical) {
 
   VxJson unwritable = VxJson::object();
   unwritable["blob"] = VxJson::binary({1, 2});
-  EXPECT_THROW(DumpAsJSON(unwritable, path.string()), VxJsonWriteError);
+  EXPECT_THROW(WriteJsonFile(unwritable, path.string()), VxJsonWriteError);
   EXPECT_EQ(ReadFile(path), previous);
 
   // The disk refuses the bytes half-way (file size limit): the old file stays, the temporary goes.
@@ -105,7 +105,7 @@ TEST_F(JsonFileTest, FailuresLeaveThePreviousFileByteIdentical) {
   struct rlimit small = old;
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  EXPECT_THROW(DumpAsJSON(big, path.string()), std::system_error);
+  EXPECT_THROW(WriteJsonFile(big, path.string()), std::system_error);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(ReadFile(path), previous);
@@ -113,9 +113,9 @@ TEST_F(JsonFileTest, FailuresLeaveThePreviousFileByteIdentical) {
 
   // A folder in the file's place, and a missing folder.
   fs::create_directories(folder / "dir.json" / "inner");
-  EXPECT_THROW(DumpAsJSON(big, (folder / "dir.json").string()), std::system_error);
+  EXPECT_THROW(WriteJsonFile(big, (folder / "dir.json").string()), std::system_error);
   EXPECT_TRUE(fs::is_directory(folder / "dir.json" / "inner"));
-  EXPECT_THROW(DumpAsJSON(big, (folder / "missing" / "x.json").string()), std::system_error);
+  EXPECT_THROW(WriteJsonFile(big, (folder / "missing" / "x.json").string()), std::system_error);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"dir.json", "keep.json"}));
 }
 

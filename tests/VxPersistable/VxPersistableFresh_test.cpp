@@ -10,13 +10,13 @@ TEST(PersistableFresh, BeforeTheFirstPassEveryObjectIsABackReference) {
   ASSERT_EQ(CurrentSavePass(), 0);
   ASSERT_EQ(NextSaveObjectNumber(), 1);
   auto song = MakeDiamond();
-  EXPECT_EQ(JsonSavedText(song->LoadObjSettings()), R"({"SID": 0})");
-  EXPECT_EQ(song->mPositiveID, 0);
+  EXPECT_EQ(JsonSavedText(song->SaveToMap()), R"({"SID": 0})");
+  EXPECT_EQ(song->mSaveNumber, 0);
   EXPECT_EQ(NextSaveObjectNumber(), 1);
 
   VxSavePass pass;
   EXPECT_EQ(pass.Number(), 1);
-  EXPECT_EQ(JsonSavedText(song->LoadObjSettings()), kDiamondText);
+  EXPECT_EQ(JsonSavedText(song->SaveToMap()), kDiamondText);
 }
 
 }  // namespace

@@ -9,19 +9,19 @@ namespace {
 
 std::string Save(const std::shared_ptr<VxPersistable>& aRoot) {
   VxSavePass pass;
-  return JsonSavedText(aRoot->LoadObjSettings());
+  return JsonSavedText(aRoot->SaveToMap());
 }
 
 TEST(Persistable, DiamondSavesSharedChildOnce) {
   auto song = MakeDiamond();
   VxSavePass pass;
-  EXPECT_EQ(JsonSavedText(song->LoadObjSettings()), kDiamondText);
+  EXPECT_EQ(JsonSavedText(song->SaveToMap()), kDiamondText);
   const auto& shared = song->mNotes[0];
-  EXPECT_EQ(shared->mPositiveID, 3);
-  EXPECT_EQ(shared->mPositiveOP, pass.Number());
+  EXPECT_EQ(shared->mSaveNumber, 3);
+  EXPECT_EQ(shared->mSavePass, pass.Number());
   EXPECT_EQ(NextSaveObjectNumber(), 6);
   // Reached again in the same pass: only the back-reference.
-  EXPECT_EQ(JsonSavedText(song->mParts[1]->LoadObjSettings()), R"({"SID": 5})");
+  EXPECT_EQ(JsonSavedText(song->mParts[1]->SaveToMap()), R"({"SID": 5})");
   EXPECT_EQ(NextSaveObjectNumber(), 6);
 }
 
@@ -36,8 +36,8 @@ TEST(Persistable, DiamondReloadsAsOneInstance) {
   EXPECT_EQ(song->mParts[0]->mNotes[1]->mWeight, 1e16);
   EXPECT_EQ(song->mJunction, 7);
   // Loading does not restore the save identity.
-  EXPECT_EQ(shared->mPositiveID, 0);
-  EXPECT_EQ(shared->mPositiveOP, 0);
+  EXPECT_EQ(shared->mSaveNumber, 0);
+  EXPECT_EQ(shared->mSavePass, 0);
   EXPECT_EQ(Save(song), kDiamondText);
 }
 
@@ -47,7 +47,7 @@ TEST(Persistable, EachPassRenumbersFromOne) {
   {
     VxSavePass pass;
     first = pass.Number();
-    song->LoadObjSettings();
+    song->SaveToMap();
   }
   // A new part in front: the objects written in the first pass get new numbers in the second.
   auto front = std::make_shared<DemoPart>();
@@ -56,7 +56,7 @@ TEST(Persistable, EachPassRenumbersFromOne) {
   song->mParts.insert(song->mParts.begin(), front);
   VxSavePass pass;
   EXPECT_EQ(pass.Number(), first + 1);
-  EXPECT_EQ(JsonSavedText(song->LoadObjSettings()),
+  EXPECT_EQ(JsonSavedText(song->SaveToMap()),
             R"({"ID": 1, "TT1": "Demo", "BB1": 120.0, "PRT": [)"
             R"({"ID": 2, "NA1": "F", "LD1": {"ID": 3, "NN1": 60, "WW1": 0.1}, "NT1": []}, )"
             R"({"ID": 4, "NA1": "A", "LD1": {"SID": 3}, "NT1": [{"SID": 3}, {"ID": 5, "NN1": 64, "WW1": 1e+16}]}, )"
@@ -64,30 +64,30 @@ TEST(Persistable, EachPassRenumbersFromOne) {
 }
 
 TEST(Persistable, StartingPassesAndCopies) {
-  const std::int64_t a = globalStartProtection();
-  const std::int64_t b = globalStartProtection();
+  const std::int64_t a = StartSavePass();
+  const std::int64_t b = StartSavePass();
   EXPECT_EQ(b, a + 1);
   EXPECT_EQ(CurrentSavePass(), b);
   EXPECT_EQ(NextSaveObjectNumber(), 1);
 
   VxSavePass pass;
   DemoNote note;
-  EXPECT_EQ(note.LoadObjSettings()["ID"], 1);
+  EXPECT_EQ(note.SaveToMap()["ID"], 1);
   // A copy has never been written; assignment keeps the target's own identity.
   DemoNote copy(note);
-  EXPECT_EQ(copy.mPositiveOP, 0);
-  EXPECT_EQ(JsonSavedText(copy.LoadObjSettings()), R"({"ID": 2, "NN1": 60, "WW1": 0.1})");
+  EXPECT_EQ(copy.mSavePass, 0);
+  EXPECT_EQ(JsonSavedText(copy.SaveToMap()), R"({"ID": 2, "NN1": 60, "WW1": 0.1})");
   DemoNote assigned;
   assigned = note;
-  EXPECT_EQ(assigned.mPositiveOP, 0);
-  EXPECT_EQ(JsonSavedText(note.LoadObjSettings()), R"({"SID": 1})");
+  EXPECT_EQ(assigned.mSavePass, 0);
+  EXPECT_EQ(JsonSavedText(note.SaveToMap()), R"({"SID": 1})");
 }
 
 TEST(Persistable, PassLockRefusesNestedPassOnOneThread) {
   {
     VxSavePass pass;
     EXPECT_THROW(VxSavePass(), std::logic_error);
-    EXPECT_THROW(globalStartProtection(), std::logic_error);
+    EXPECT_THROW(StartSavePass(), std::logic_error);
     EXPECT_EQ(CurrentSavePass(), pass.Number());
   }
   VxSavePass again;
@@ -99,8 +99,8 @@ TEST(Persistable, ObjectTableRules) {
   auto first = std::make_shared<DemoNote>();
   auto second = std::make_shared<DemoNote>();
   const VxJson map = ParseJsonText(R"({"ID": 4, "NN1": 1, "WW1": 0.5})");
-  EXPECT_EQ(first->JoinToProject(1, table, map), 0);
-  EXPECT_EQ(second->JoinToProject(-99, table, map), 0);
+  EXPECT_EQ(first->LoadFromMap(1, table, map), 0);
+  EXPECT_EQ(second->LoadFromMap(-99, table, map), 0);
   EXPECT_EQ(table.Find(4), second);  // a later "ID" replaces the earlier object
   EXPECT_EQ(table.Size(), 1u);
 
@@ -112,7 +112,7 @@ TEST(Persistable, ObjectTableRules) {
 
   // Only objects that a shared_ptr owns can be registered.
   DemoNote onStack;
-  EXPECT_THROW(onStack.JoinToProject(1, table, ParseJsonText(R"({"ID": 6, "NN1": 2, "WW1": 0.0})")),
+  EXPECT_THROW(onStack.LoadFromMap(1, table, ParseJsonText(R"({"ID": 6, "NN1": 2, "WW1": 0.0})")),
                std::logic_error);
   EXPECT_EQ(table.Find(6), nullptr);
 
@@ -249,7 +249,7 @@ TEST(Persistable, TwoThreadsSavingAtOnceNumberEveryPassCorrectly) {
       std::string text;
       {
         VxSavePass pass;
-        text = JsonSavedText(aRoot->LoadObjSettings());
+        text = JsonSavedText(aRoot->SaveToMap());
       }
       if (text != aExpected) ++*aWrong;
     }

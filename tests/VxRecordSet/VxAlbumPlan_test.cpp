@@ -33,9 +33,9 @@ TEST(VxAlbumPlan, ArtistAndPlaceFromTheId) {
   };
   for (const auto& c : cases) {
     const VxAlbumPlan plan(c.id);
-    EXPECT_EQ(plan.GetHashCode(), c.id);
-    EXPECT_EQ(plan.GetAlbumBandOrder(), c.artist) << c.id;
-    EXPECT_EQ(plan.GetTrackNumberInt(), c.place) << c.id;
+    EXPECT_EQ(plan.GetId(), c.id);
+    EXPECT_EQ(plan.GetArtistNumber(), c.artist) << c.id;
+    EXPECT_EQ(plan.GetAlbumPlace(), c.place) << c.id;
   }
   // Every id the catalogue forms (1000 x artist + 100 x place, artists below 10^15) reads back exactly.
   std::mt19937_64 random(7);
@@ -50,60 +50,60 @@ TEST(VxAlbumPlan, ArtistAndPlaceFromTheId) {
 
 TEST(VxAlbumPlan, NewPlanAndSetters) {
   VxAlbumPlan plan(5300);
-  EXPECT_EQ(plan.GetBandType(), VX_MUSICTYPE_RANDOM);
-  EXPECT_EQ(plan.GetOriginalAuthors(), 0);
-  EXPECT_EQ(plan.GetNbBandMembers(), 0);
-  EXPECT_TRUE(plan.GetTuvoraCubeName().empty());
-  EXPECT_TRUE(plan.GetAllPans().empty());
+  EXPECT_EQ(plan.GetGenre(), VX_GENRE_NONE);
+  EXPECT_EQ(plan.GetBandMembers(), 0);
+  EXPECT_EQ(plan.GetArtistAlbums(), 0);
+  EXPECT_TRUE(plan.GetArtistName().empty());
+  EXPECT_TRUE(plan.GetPlannedTracks().empty());
   // Out-of-range values are reported and stored all the same.
   for (const std::int64_t members : {1, 7, 0, 8}) {
-    plan.SetAlbumCount(members);
-    EXPECT_EQ(plan.GetOriginalAuthors(), members);
+    plan.SetBandMembers(members);
+    EXPECT_EQ(plan.GetBandMembers(), members);
   }
   for (const std::int64_t albums : {10, 11}) {
-    plan.SetUserAlbums(albums);
-    EXPECT_EQ(plan.GetNbBandMembers(), albums);
+    plan.SetArtistAlbums(albums);
+    EXPECT_EQ(plan.GetArtistAlbums(), albums);
   }
-  plan.SetBandMembersInt("");
-  plan.SetNameStr("Night Drive");
-  plan.SetMusicOrigin(12);
-  EXPECT_EQ(plan.GetLabelStr(), "Night Drive");
-  EXPECT_EQ(plan.GetBandType(), 12);
+  plan.SetArtistName("");
+  plan.SetTitle("Night Drive");
+  plan.SetGenre(12);
+  EXPECT_EQ(plan.GetTitle(), "Night Drive");
+  EXPECT_EQ(plan.GetGenre(), 12);
 }
 
 TEST(VxAlbumPlan, PlannedTracksSeedsAndKeys) {
   VxAlbumPlan plan(5300);
   // No planned track yet: every position is refused.
-  EXPECT_THROW(plan.SetNeuronalAISongFeed(1), std::out_of_range);
-  EXPECT_THROW(plan.GetSongKey(1), std::out_of_range);
-  EXPECT_THROW(plan.SetMIDITrackTitle(1, "x"), std::out_of_range);
+  EXPECT_THROW(plan.GetTrackSeed(1), std::out_of_range);
+  EXPECT_THROW(plan.GetTrackKey(1), std::out_of_range);
+  EXPECT_THROW(plan.SetTrackTitle(1, "x"), std::out_of_range);
 
-  plan.AddSingleSection("One");
-  plan.AddSingleSection("Two");
-  plan.AddSingleSection("Three", 5);
-  ASSERT_EQ(plan.GetAllPans().size(), 3u);
-  EXPECT_EQ(plan.GetAllPans().begin()->first, 1);
-  EXPECT_EQ(plan.GetAllPans().at(3).seed, 5);
-  plan.GetAllPans().at(2).seed = 77;  // the catalogue writes seeds and keys into the live entries
-  EXPECT_EQ(plan.SetNeuronalAISongFeed(2), 5377);
-  EXPECT_THROW(plan.GetSongKey(2), std::out_of_range) << "no key yet";
-  plan.GetAllPans().at(2).key = 9;
-  EXPECT_EQ(plan.GetSongKey(2), 9);
-  plan.SetMIDITrackTitle(3, "");
-  EXPECT_EQ(plan.GetAllPans().at(3).title, "");
+  plan.AddPlannedTrack("One");
+  plan.AddPlannedTrack("Two");
+  plan.AddPlannedTrack("Three", 5);
+  ASSERT_EQ(plan.GetPlannedTracks().size(), 3u);
+  EXPECT_EQ(plan.GetPlannedTracks().begin()->first, 1);
+  EXPECT_EQ(plan.GetPlannedTracks().at(3).seed, 5);
+  plan.GetPlannedTracks().at(2).seed = 77;  // the catalogue writes seeds and keys into the live entries
+  EXPECT_EQ(plan.GetTrackSeed(2), 5377);
+  EXPECT_THROW(plan.GetTrackKey(2), std::out_of_range) << "no key yet";
+  plan.GetPlannedTracks().at(2).key = 9;
+  EXPECT_EQ(plan.GetTrackKey(2), 9);
+  plan.SetTrackTitle(3, "");
+  EXPECT_EQ(plan.GetPlannedTracks().at(3).title, "");
   for (const std::int64_t bad : {0, 4, -1}) {
-    EXPECT_THROW(plan.SetNeuronalAISongFeed(bad), std::out_of_range) << bad;
-    EXPECT_THROW(plan.SetMIDITrackTitle(bad, "x"), std::out_of_range) << bad;
+    EXPECT_THROW(plan.GetTrackSeed(bad), std::out_of_range) << bad;
+    EXPECT_THROW(plan.SetTrackTitle(bad, "x"), std::out_of_range) << bad;
   }
-  EXPECT_EQ(plan.GetAllPans().size(), 3u) << "a refused position adds nothing";
+  EXPECT_EQ(plan.GetPlannedTracks().size(), 3u) << "a refused position adds nothing";
 
   // The seed of a large id plus its share stays exact, and an overflow is refused.
   VxAlbumPlan large(999999999999999900);
-  large.AddSingleSection("Big", 99);
-  EXPECT_EQ(large.SetNeuronalAISongFeed(1), 999999999999999999);
+  large.AddPlannedTrack("Big", 99);
+  EXPECT_EQ(large.GetTrackSeed(1), 999999999999999999);
   VxAlbumPlan edge(INT64_MAX);
-  edge.AddSingleSection("Edge", 1);
-  EXPECT_THROW(edge.SetNeuronalAISongFeed(1), std::overflow_error);
+  edge.AddPlannedTrack("Edge", 1);
+  EXPECT_THROW(edge.GetTrackSeed(1), std::overflow_error);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const std::string kNewAlbumText = R"j({"ID": 1, "AX1": "(Unnamed)", "TX1": "(Unn
 
 std::string AlbumText(VxRecordSet& aAlbum) {
   VxSavePass pass;
-  return JsonSavedText(aAlbum.LoadObjSettings());
+  return JsonSavedText(aAlbum.SaveToMap());
 }
 
 std::string ReadFile(const fs::path& aPath) {
@@ -78,47 +78,47 @@ TEST(VxRecordSetSongs, AddRemoveAndLookup) {
   VxRecordSet album;
   auto a = std::make_shared<VxTune>();
   auto b = std::make_shared<VxTune>();
-  EXPECT_EQ(album.AddSingleSection(a, a->DeepCopy()), VX_STATUS_ALLOK);
-  EXPECT_EQ(album.AddSingleSection(b, b->DeepCopy()), VX_STATUS_ALLOK) << "two songs with id 0";
-  EXPECT_EQ(album.AddSingleSection(a, a), VX_STATUS_ALLOK) << "one song object twice";
-  EXPECT_TRUE(album.IsNotSaved());
-  EXPECT_TRUE(a->IsDoneAndReady());
-  EXPECT_EQ(album.GetAllPans().size(), 3u);
-  EXPECT_EQ(album.GetSongPartIndex(0), 0);
-  EXPECT_FALSE(album.IsFreeSong(0));
+  EXPECT_EQ(album.AddSong(a, a->DeepCopy()), VX_STATUS_ALLOK);
+  EXPECT_EQ(album.AddSong(b, b->DeepCopy()), VX_STATUS_ALLOK) << "two songs with id 0";
+  EXPECT_EQ(album.AddSong(a, a), VX_STATUS_ALLOK) << "one song object twice";
+  EXPECT_TRUE(album.HasUnsavedChanges());
+  EXPECT_TRUE(a->IsInAlbum());
+  EXPECT_EQ(album.GetSongs().size(), 3u);
+  EXPECT_EQ(album.FindSongIndex(0), 0);
+  EXPECT_FALSE(album.HasSong(0));
 
   auto seven = std::make_shared<VxTune>();
-  seven->SetTuvoraAlbumID(7);
+  seven->SetSongId(7);
   auto sevenCopy = std::make_shared<VxTune>();
-  EXPECT_EQ(album.AddSingleSection(seven, sevenCopy), VX_STATUS_ALLOK);
-  EXPECT_TRUE(sevenCopy->IsDoneAndReady());
-  EXPECT_EQ(album.GetPan(3), seven);
-  EXPECT_EQ(album.GetOriginalUserSequence(3), sevenCopy);
-  EXPECT_TRUE(album.IsFreeSong(7));
-  EXPECT_EQ(album.GetSongPartIndex(7), 3);
-  EXPECT_EQ(album.GetSongPartIndex(8), -1);
+  EXPECT_EQ(album.AddSong(seven, sevenCopy), VX_STATUS_ALLOK);
+  EXPECT_TRUE(sevenCopy->IsInAlbum());
+  EXPECT_EQ(album.GetSong(3), seven);
+  EXPECT_EQ(album.GetSongCopy(3), sevenCopy);
+  EXPECT_TRUE(album.HasSong(7));
+  EXPECT_EQ(album.FindSongIndex(7), 3);
+  EXPECT_EQ(album.FindSongIndex(8), -1);
 
-  album.SetMinified(false);
+  album.SetUnsavedChanges(false);
   auto again = std::make_shared<VxTune>();
-  again->SetTuvoraAlbumID(7);
-  EXPECT_EQ(album.AddSingleSection(again, again), VX_SSTATUS_ALREADY_DONE);
-  EXPECT_FALSE(album.IsNotSaved()) << "a refused add changes nothing";
-  EXPECT_EQ(album.GetAllPans().size(), 4u);
-  again->SetMinified(true);  // another unsaved-changes state: added
-  EXPECT_EQ(album.AddSingleSection(again, nullptr), VX_STATUS_ALLOK);
-  ASSERT_NE(album.GetOriginalUserSequence(4), nullptr) << "a missing copy is taken from the song";
-  EXPECT_NE(album.GetOriginalUserSequence(4), again);
-  EXPECT_EQ(album.AddSingleSection(nullptr, again), VX_ALBUM_NO_SONG);
+  again->SetSongId(7);
+  EXPECT_EQ(album.AddSong(again, again), VX_SONG_ALREADY_IN_ALBUM);
+  EXPECT_FALSE(album.HasUnsavedChanges()) << "a refused add changes nothing";
+  EXPECT_EQ(album.GetSongs().size(), 4u);
+  again->SetUnsavedChanges(true);  // another unsaved-changes state: added
+  EXPECT_EQ(album.AddSong(again, nullptr), VX_STATUS_ALLOK);
+  ASSERT_NE(album.GetSongCopy(4), nullptr) << "a missing copy is taken from the song";
+  EXPECT_NE(album.GetSongCopy(4), again);
+  EXPECT_EQ(album.AddSong(nullptr, again), VX_ALBUM_NO_SONG);
 
   // Removing keeps every song paired with its copy.
-  EXPECT_EQ(album.RemoveAuthorizationToRender(0), VX_STATUS_ALLOK);
-  EXPECT_EQ(album.GetPan(2), seven);
-  EXPECT_EQ(album.GetOriginalUserSequence(2), sevenCopy);
-  EXPECT_EQ(album.RemoveAuthorizationToRender(4), VX_SITE_ALBUM_REMOVE_INDEX);
-  EXPECT_EQ(album.RemoveAuthorizationToRender(-1), VX_SITE_ALBUM_REMOVE_INDEX);
-  EXPECT_EQ(album.GetPan(4), nullptr);
-  EXPECT_EQ(album.GetOriginalUserSequence(-1), nullptr);
-  EXPECT_EQ(album.GetAllPans().size(), 4u);
+  EXPECT_EQ(album.RemoveSong(0), VX_STATUS_ALLOK);
+  EXPECT_EQ(album.GetSong(2), seven);
+  EXPECT_EQ(album.GetSongCopy(2), sevenCopy);
+  EXPECT_EQ(album.RemoveSong(4), VX_SITE_ALBUM_REMOVE_INDEX);
+  EXPECT_EQ(album.RemoveSong(-1), VX_SITE_ALBUM_REMOVE_INDEX);
+  EXPECT_EQ(album.GetSong(4), nullptr);
+  EXPECT_EQ(album.GetSongCopy(-1), nullptr);
+  EXPECT_EQ(album.GetSongs().size(), 4u);
 }
 
 // ---- The album file ----
@@ -127,10 +127,10 @@ TEST_F(VxRecordSetFiles, NewAlbumFileLayout) {
   VxRecordSet album;
   const fs::path one = mFolder / "one.tuvora";
   const fs::path two = mFolder / "two.tuvora";
-  ASSERT_EQ(album.SaveFragmentToCache(one.string()), 0);
-  ASSERT_EQ(album.SaveFragmentToCache(two.string()), 0);
-  EXPECT_EQ(album.GetUserNameAsStr(), two.string());
-  EXPECT_FALSE(album.IsNotSaved());
+  ASSERT_EQ(album.SaveAlbumFile(one.string()), 0);
+  ASSERT_EQ(album.SaveAlbumFile(two.string()), 0);
+  EXPECT_EQ(album.GetPath(), two.string());
+  EXPECT_FALSE(album.HasUnsavedChanges());
   const std::string a = ReadFile(one);
   const std::string b = ReadFile(two);
   EXPECT_EQ(a.substr(0, 7), std::string("TUVORA\x01"));
@@ -144,20 +144,20 @@ TEST_F(VxRecordSetFiles, NewAlbumFileLayout) {
 
 std::shared_ptr<VxRecordSet> MakeRichAlbum() {
   auto album = std::make_shared<VxRecordSet>();
-  album->SetMusicName("Ünïcode \"Artist\"");
-  album->SetNameStr("Album\\Title\t1");
+  album->SetArtist("Ünïcode \"Artist\"");
+  album->SetTitle("Album\\Title\t1");
   for (int seed = 1; seed <= 3; ++seed) {
     auto song = MakeRichSong(seed, 6 + seed);
     auto copy = song->DeepCopy();
-    copy->SetNameStr("copy " + std::to_string(seed));
+    copy->SetTitle("copy " + std::to_string(seed));
     // The copy shares one instrument reference with its song.
-    copy->GetNewTracksAsList()[0]->SetSynthSound(song->GetNewTracksAsList()[0]->GetLibFragment());
-    album->AddSingleSection(song, copy);
+    copy->GetTracks()[0]->SetInstrumentRef(song->GetTracks()[0]->GetInstrumentRef());
+    album->AddSong(song, copy);
   }
   auto self = MakeRichSong(9, 3);
-  self->SetTuvoraAlbumID(0);  // without an id it may stand twice
-  album->AddSingleSection(self, self);  // a song that is its own copy
-  album->AddSingleSection(self, self->DeepCopy());
+  self->SetSongId(0);  // without an id it may stand twice
+  album->AddSong(self, self);  // a song that is its own copy
+  album->AddSong(self, self->DeepCopy());
   return album;
 }
 
@@ -165,37 +165,37 @@ TEST_F(VxRecordSetFiles, RichAlbumSaveLoadSaveGivesIdenticalText) {
   auto album = MakeRichAlbum();
   const std::string expected = AlbumText(*album);
   const fs::path first = mFolder / "first.tuvora";
-  ASSERT_EQ(album->SaveFragmentToCache(first.string()), 0);
+  ASSERT_EQ(album->SaveAlbumFile(first.string()), 0);
   EXPECT_EQ(FileText(ReadFile(first)), expected);
 
   VxRecordSet loaded;
-  ASSERT_EQ(loaded.LoadFragmentFromCache(first.string()), 0);
-  EXPECT_EQ(loaded.GetUserNameAsStr(), first.string());
-  EXPECT_FALSE(loaded.IsNotSaved());
+  ASSERT_EQ(loaded.LoadAlbumFile(first.string()), 0);
+  EXPECT_EQ(loaded.GetPath(), first.string());
+  EXPECT_FALSE(loaded.HasUnsavedChanges());
   const fs::path second = mFolder / "second.tuvora";
-  ASSERT_EQ(loaded.SaveFragmentToCache(second.string()), 0);
+  ASSERT_EQ(loaded.SaveAlbumFile(second.string()), 0);
   EXPECT_EQ(FileText(ReadFile(second)), FileText(ReadFile(first)));
 
   // The sharing comes back: song and copy, songs standing twice, the instrument a copy shares.
-  ASSERT_EQ(loaded.GetAllPans().size(), 5u);
-  EXPECT_EQ(loaded.GetPan(3), loaded.GetOriginalUserSequence(3));
-  EXPECT_EQ(loaded.GetPan(3), loaded.GetPan(4));
-  EXPECT_NE(loaded.GetOriginalUserSequence(4), loaded.GetPan(4));
+  ASSERT_EQ(loaded.GetSongs().size(), 5u);
+  EXPECT_EQ(loaded.GetSong(3), loaded.GetSongCopy(3));
+  EXPECT_EQ(loaded.GetSong(3), loaded.GetSong(4));
+  EXPECT_NE(loaded.GetSongCopy(4), loaded.GetSong(4));
   for (std::int64_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(loaded.GetPan(i)->GetNewTracksAsList()[0]->GetLibFragment(),
-              loaded.GetOriginalUserSequence(i)->GetNewTracksAsList()[0]->GetLibFragment());
-    EXPECT_NE(loaded.GetPan(i), loaded.GetOriginalUserSequence(i));
-    EXPECT_EQ(loaded.GetOriginalUserSequence(i)->GetLabelStr(), "copy " + std::to_string(i + 1));
+    EXPECT_EQ(loaded.GetSong(i)->GetTracks()[0]->GetInstrumentRef(),
+              loaded.GetSongCopy(i)->GetTracks()[0]->GetInstrumentRef());
+    EXPECT_NE(loaded.GetSong(i), loaded.GetSongCopy(i));
+    EXPECT_EQ(loaded.GetSongCopy(i)->GetTitle(), "copy " + std::to_string(i + 1));
   }
-  EXPECT_EQ(loaded.GetTuvoraZoneName(), "Ünïcode \"Artist\"");
-  EXPECT_EQ(loaded.GetPan(0)->GetLenSecs(), 128.0);
-  EXPECT_TRUE(loaded.GetPan(0)->IsTempoWhole());
+  EXPECT_EQ(loaded.GetArtist(), "Ünïcode \"Artist\"");
+  EXPECT_EQ(loaded.GetSong(0)->GetTempo(), 128.0);
+  EXPECT_TRUE(loaded.GetSong(0)->IsTempoWhole());
 }
 
 TEST_F(VxRecordSetFiles, CopiesStayInStepWithTheSongs) {
   // A file whose copy list does not match its song list: every copy is taken from its song.
   VxTune song;
-  song.SetNameStr("only");
+  song.SetTitle("only");
   std::string songText = SavedText(song);
   songText.replace(songText.find("\"ID\": 1"), 7, "\"ID\": 2");
   const std::vector<std::string> copyLists = {"[]", "[" + songText + ", {\"SID\": 2}]"};
@@ -206,12 +206,12 @@ TEST_F(VxRecordSetFiles, CopiesStayInStepWithTheSongs) {
     const fs::path path = mFolder / "copies.tuvora";
     WriteFile(path, MakeFile(text));
     VxRecordSet album;
-    ASSERT_EQ(album.LoadFragmentFromCache(path.string()), 0) << copies;
-    ASSERT_EQ(album.GetAllPans().size(), 1u);
-    ASSERT_NE(album.GetOriginalUserSequence(0), nullptr);
-    EXPECT_NE(album.GetOriginalUserSequence(0), album.GetPan(0));
-    EXPECT_EQ(album.GetOriginalUserSequence(0)->GetLabelStr(), "only");
-    EXPECT_EQ(album.RemoveAuthorizationToRender(0), VX_STATUS_ALLOK);
+    ASSERT_EQ(album.LoadAlbumFile(path.string()), 0) << copies;
+    ASSERT_EQ(album.GetSongs().size(), 1u);
+    ASSERT_NE(album.GetSongCopy(0), nullptr);
+    EXPECT_NE(album.GetSongCopy(0), album.GetSong(0));
+    EXPECT_EQ(album.GetSongCopy(0)->GetTitle(), "only");
+    EXPECT_EQ(album.RemoveSong(0), VX_STATUS_ALLOK);
   }
 }
 
@@ -220,7 +220,7 @@ TEST_F(VxRecordSetFiles, SongEntriesAreFoundWhateverTheSpacingAndStrings) {
   // spacing, must not move the cuts between them.
   auto songText = [](int aId, const std::string& aTitle) {
     VxTune song;
-    song.SetNameStr(aTitle);
+    song.SetTitle(aTitle);
     std::string text = SavedText(song);
     text.replace(text.find("\"ID\": 1"), 7, "\"ID\": " + std::to_string(aId));
     return text;
@@ -231,12 +231,12 @@ TEST_F(VxRecordSetFiles, SongEntriesAreFoundWhateverTheSpacingAndStrings) {
   const fs::path path = mFolder / "spaced.tuvora";
   WriteFile(path, MakeFile(text));
   VxRecordSet album;
-  ASSERT_EQ(album.LoadFragmentFromCache(path.string()), 0);
-  ASSERT_EQ(album.GetAllPans().size(), 2u);
-  EXPECT_EQ(album.GetPan(0)->GetLabelStr(), tricky);
-  EXPECT_EQ(album.GetPan(0), album.GetOriginalUserSequence(0));
-  EXPECT_EQ(album.GetPan(1)->GetLabelStr(), "two");
-  EXPECT_EQ(album.GetTuvoraZoneName(), "x\"], ");
+  ASSERT_EQ(album.LoadAlbumFile(path.string()), 0);
+  ASSERT_EQ(album.GetSongs().size(), 2u);
+  EXPECT_EQ(album.GetSong(0)->GetTitle(), tricky);
+  EXPECT_EQ(album.GetSong(0), album.GetSongCopy(0));
+  EXPECT_EQ(album.GetSong(1)->GetTitle(), "two");
+  EXPECT_EQ(album.GetArtist(), "x\"], ");
 
   // Defects between or inside the entries are found as in a whole parse.
   const std::vector<std::string> broken = {
@@ -251,15 +251,15 @@ TEST_F(VxRecordSetFiles, SongEntriesAreFoundWhateverTheSpacingAndStrings) {
   for (std::size_t i = 0; i < broken.size(); ++i) {
     WriteFile(path, MakeFile(broken[i]));
     VxRecordSet fresh;
-    EXPECT_EQ(fresh.LoadFragmentFromCache(path.string()), VX_ALBUM_DATA_DEFECT) << i;
-    EXPECT_TRUE(fresh.GetAllPans().empty()) << i;
+    EXPECT_EQ(fresh.LoadAlbumFile(path.string()), VX_ALBUM_DATA_DEFECT) << i;
+    EXPECT_TRUE(fresh.GetSongs().empty()) << i;
   }
 }
 
 TEST_F(VxRecordSetFiles, MagicAndVersionAreNotExaminedAndAnyVersionLoads) {
   auto rich = MakeRichAlbum();
   const fs::path good = mFolder / "good.tuvora";
-  ASSERT_EQ(rich->SaveFragmentToCache(good.string()), 0);
+  ASSERT_EQ(rich->SaveAlbumFile(good.string()), 0);
   const std::string bytes = ReadFile(good);
   const std::string expected = FileText(bytes);
   const fs::path path = mFolder / "other.tuvora";
@@ -273,7 +273,7 @@ TEST_F(VxRecordSetFiles, MagicAndVersionAreNotExaminedAndAnyVersionLoads) {
   for (const auto& [name, file] : files) {
     WriteFile(path, file);
     VxRecordSet album;
-    ASSERT_EQ(album.LoadFragmentFromCache(path.string()), 0) << name;
+    ASSERT_EQ(album.LoadAlbumFile(path.string()), 0) << name;
     EXPECT_EQ(AlbumText(album), expected) << name;
   }
 }
@@ -281,7 +281,7 @@ TEST_F(VxRecordSetFiles, MagicAndVersionAreNotExaminedAndAnyVersionLoads) {
 TEST_F(VxRecordSetFiles, TheFrameCarriesAChecksumThatIsChecked) {
   auto rich = MakeRichAlbum();
   const fs::path path = mFolder / "album.tuvora";
-  ASSERT_EQ(rich->SaveFragmentToCache(path.string()), 0);
+  ASSERT_EQ(rich->SaveAlbumFile(path.string()), 0);
   const std::string bytes = ReadFile(path);
   const std::string expected = FileText(bytes);
   std::vector<std::uint8_t> frame(bytes.begin() + VX_ALBUM_HEADER_BYTES, bytes.end());
@@ -295,7 +295,7 @@ TEST_F(VxRecordSetFiles, TheFrameCarriesAChecksumThatIsChecked) {
   VxMaskStart(plain, VX_ALBUM_MASKED_BYTES);
   WriteFile(path, bytes.substr(0, VX_ALBUM_HEADER_BYTES) + std::string(plain.begin(), plain.end()));
   VxRecordSet old;
-  ASSERT_EQ(old.LoadFragmentFromCache(path.string()), 0);
+  ASSERT_EQ(old.LoadAlbumFile(path.string()), 0);
   EXPECT_EQ(AlbumText(old), expected);
 
   // A wrong checksum is refused.
@@ -303,30 +303,30 @@ TEST_F(VxRecordSetFiles, TheFrameCarriesAChecksumThatIsChecked) {
   wrong.back() = static_cast<char>(wrong.back() ^ 0x01);
   WriteFile(path, wrong);
   VxRecordSet refused;
-  EXPECT_EQ(refused.LoadFragmentFromCache(path.string()), VX_ALBUM_DATA_DEFECT);
+  EXPECT_EQ(refused.LoadAlbumFile(path.string()), VX_ALBUM_DATA_DEFECT);
   EXPECT_EQ(AlbumText(refused), kNewAlbumText);
 }
 
 TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
   auto rich = MakeRichAlbum();
   const fs::path good = mFolder / "good.tuvora";
-  ASSERT_EQ(rich->SaveFragmentToCache(good.string()), 0);
+  ASSERT_EQ(rich->SaveAlbumFile(good.string()), 0);
   const std::string bytes = ReadFile(good);
   const std::string richText = FileText(bytes);
 
   // The open album that every failed read must leave as it was.
   VxRecordSet open;
-  open.SetNameStr("open");
-  open.AddSingleSection(MakeRichSong(5, 2), nullptr);
-  open.SetLibAccessFile("/old/path.tuvora");
+  open.SetTitle("open");
+  open.AddSong(MakeRichSong(5, 2), nullptr);
+  open.SetPath("/old/path.tuvora");
   const std::string before = AlbumText(open);
   const fs::path path = mFolder / "bad.tuvora";
   auto expectRefused = [&](const std::string& aBytes, const std::string& aName) {
     WriteFile(path, aBytes);
-    const int result = open.LoadFragmentFromCache(path.string());
+    const int result = open.LoadAlbumFile(path.string());
     EXPECT_TRUE(result == VX_ALBUM_DATA_DEFECT || result == VX_ALBUM_READ_FAILED) << aName << ": " << result;
     EXPECT_EQ(AlbumText(open), before) << aName;
-    EXPECT_EQ(open.GetUserNameAsStr(), "/old/path.tuvora") << aName;
+    EXPECT_EQ(open.GetPath(), "/old/path.tuvora") << aName;
     return result;
   };
 
@@ -346,7 +346,7 @@ TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
       flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
       WriteFile(path, flipped);
       VxRecordSet fresh;
-      const int result = fresh.LoadFragmentFromCache(path.string());
+      const int result = fresh.LoadAlbumFile(path.string());
       if (result != 0) {
         ++refused;
         EXPECT_EQ(result, VX_ALBUM_DATA_DEFECT) << i << ":" << bit;
@@ -383,8 +383,8 @@ TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
   expectRefused(claim, "claimed size bomb");
 
   // Files that cannot be read at all.
-  EXPECT_EQ(open.LoadFragmentFromCache((mFolder / "missing.tuvora").string()), VX_ALBUM_READ_FAILED);
-  EXPECT_EQ(open.LoadFragmentFromCache(mFolder.string()), VX_ALBUM_READ_FAILED);
+  EXPECT_EQ(open.LoadAlbumFile((mFolder / "missing.tuvora").string()), VX_ALBUM_READ_FAILED);
+  EXPECT_EQ(open.LoadAlbumFile(mFolder.string()), VX_ALBUM_READ_FAILED);
   EXPECT_EQ(AlbumText(open), before);
 }
 
@@ -408,7 +408,7 @@ TEST_F(VxRecordSetFiles, KeysInAnotherOrderReadAsTheWholeMapWould) {
   const fs::path path = mFolder / "reversed.tuvora";
   WriteFile(path, MakeFile(JsonSavedText(reversed(ParseJsonText(text)))));
   VxRecordSet album;
-  ASSERT_EQ(album.LoadFragmentFromCache(path.string()), 0);
+  ASSERT_EQ(album.LoadAlbumFile(path.string()), 0);
   EXPECT_EQ(AlbumText(album), text);
 }
 
@@ -526,7 +526,7 @@ TEST_F(VxRecordSetFiles, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
     WriteFile(path, MakeFileFast(bomb.text()));
     const VxLoadCost cost = MeasureLoad([&] {
       VxRecordSet album;
-      return album.LoadFragmentFromCache(path.string());
+      return album.LoadAlbumFile(path.string());
     });
     ASSERT_TRUE(cost.mMeasured);
     std::printf("  %-50s %zu bytes: %.3f s, %.1f MB\n", bomb.name, static_cast<std::size_t>(fs::file_size(path)),
@@ -557,19 +557,19 @@ int InPrivateMounts(const std::function<int()>& aBody) {
 int FailedSaveKeepsOldFile(const fs::path& aFolder, const std::function<bool()>& aBreak) {
   const fs::path path = aFolder / "album.tuvora";
   VxRecordSet album;
-  album.AddSingleSection(std::make_shared<VxTune>(), nullptr);
-  if (album.SaveFragmentToCache(path.string()) != 0) return 2;
+  album.AddSong(std::make_shared<VxTune>(), nullptr);
+  if (album.SaveAlbumFile(path.string()) != 0) return 2;
   const std::string old = ReadFile(path);
-  for (int seed = 0; seed < 4; ++seed) album.AddSingleSection(MakeRichSong(seed, 400), nullptr);
-  album.SetLibAccessFile("/elsewhere");
+  for (int seed = 0; seed < 4; ++seed) album.AddSong(MakeRichSong(seed, 400), nullptr);
+  album.SetPath("/elsewhere");
   if (!aBreak()) return 77;
-  if (album.SaveFragmentToCache(path.string()) != VX_ALBUM_WRITE_FAILED) return 3;
+  if (album.SaveAlbumFile(path.string()) != VX_ALBUM_WRITE_FAILED) return 3;
   if (ReadFile(path) != old) return 4;
   for (const auto& entry : fs::directory_iterator(aFolder)) {
     const std::string name = entry.path().filename().string();
     if (name != "album.tuvora" && name != "filler") return 5;
   }
-  if (album.GetUserNameAsStr() != "/elsewhere" || !album.IsNotSaved()) return 6;
+  if (album.GetPath() != "/elsewhere" || !album.HasUnsavedChanges()) return 6;
   return 0;
 }
 
@@ -625,10 +625,10 @@ TEST_F(VxRecordSetFiles, FailingWriterKeepsTheOldFile) {
 
 TEST_F(VxRecordSetFiles, SaveIntoMissingFolder) {
   VxRecordSet album;
-  album.SetMinified(true);
-  EXPECT_EQ(album.SaveFragmentToCache((mFolder / "no" / "a.tuvora").string()), VX_ALBUM_WRITE_FAILED);
-  EXPECT_TRUE(album.IsNotSaved());
-  EXPECT_EQ(album.GetUserNameAsStr(), "");
+  album.SetUnsavedChanges(true);
+  EXPECT_EQ(album.SaveAlbumFile((mFolder / "no" / "a.tuvora").string()), VX_ALBUM_WRITE_FAILED);
+  EXPECT_TRUE(album.HasUnsavedChanges());
+  EXPECT_EQ(album.GetPath(), "");
   EXPECT_FALSE(fs::exists(mFolder / "no"));
 }
 

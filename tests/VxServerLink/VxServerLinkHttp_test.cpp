@@ -77,8 +77,8 @@ class ServerLinkTest : public ::testing::Test {
       d["path"] = r.mEndpoint;
       return d;
     });
-    link.TransferData("SERIAL-1234");
-    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(link.GetAppCredentials(88385, "pw")), 0);
+    link.SetInstallationId("SERIAL-1234");
+    ASSERT_EQ(VxServerLink::ResultCode(link.LogIn(88385, "pw")), 0);
     server.SetAnswer(nullptr);
     server.ClearRequests();
   }
@@ -116,80 +116,80 @@ TEST_F(ServerLinkTest, EveryEndpointSendsItsFieldsInOrder) {
     std::string file = {};           // upload: the file part
   };
   const Case cases[] = {
-      {"event", [](auto& l) { return l.VerifyUserLicense(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!"})")); },
+      {"event", [](auto& l) { return l.SendAppEvent(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!"})")); },
        "POST", "/api/app/event",
        R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!", "user": 88385, "serial": "SERIAL-1234"})", {}},
-      {"event with user and serial", [](auto& l) { return l.VerifyUserLicense(ParseJsonText(R"({"serial": "old", "user": 5, "type": "t"})")); },
+      {"event with user and serial", [](auto& l) { return l.SendAppEvent(ParseJsonText(R"({"serial": "old", "user": 5, "type": "t"})")); },
        "POST", "/api/app/event", R"({"serial": "SERIAL-1234", "user": 5, "type": "t"})", {}},
-      {"login", [](auto& l) { return l.GetAppCredentials(88385, "p\u00e4 ss"); }, "POST", "/api/users/login",
+      {"login", [](auto& l) { return l.LogIn(88385, "p\u00e4 ss"); }, "POST", "/api/users/login",
        R"({"user": 88385, "password": "p\u00e4 ss", "serial": "SERIAL-1234", "version_build": 2})", {}},
-      {"logout", [](auto& l) { l.ValidateUserLicense(); return VxJson::object(); }, "GET", "/api/users/logout", "", {"88385"}},
-      {"register", [](auto& l) { return l.RequestNewsFromServer("abc", "pw", "a@b.c", "123456", "Abc", "bio", "avatar"); },
+      {"logout", [](auto& l) { l.LogOut(); return VxJson::object(); }, "GET", "/api/users/logout", "", {"88385"}},
+      {"register", [](auto& l) { return l.RegisterAccount("abc", "pw", "a@b.c", "123456", "Abc", "bio", "avatar"); },
        "POST", "/api/users/register",
        R"({"username": "abc", "password": "pw", "id": 88385, "email": "a@b.c", "verify_code": "123456", "display_name": "Abc", "bio": "bio", "avatar": "avatar", "serial": "SERIAL-1234"})", {}},
-      {"articles", [](auto& l) { return l.GetTriplexArticle(0, "EN"); }, "GET", "/api/services/articles", "", {"0", "EN"}},
-      {"profile", [](auto& l) { return l.GetRemoteArtistProf(7); }, "GET", "/api/users/profile", "", {"7", "T0k3n"}},
-      {"profile change", [](auto& l) { return l.SetAlbumDefaults(42, "Name", "Bio"); }, "POST", "/api/users/profile",
+      {"articles", [](auto& l) { return l.FetchArticles(0, "EN"); }, "GET", "/api/services/articles", "", {"0", "EN"}},
+      {"profile", [](auto& l) { return l.FetchProfile(7); }, "GET", "/api/users/profile", "", {"7", "T0k3n"}},
+      {"profile change", [](auto& l) { return l.UploadProfile(42, "Name", "Bio"); }, "POST", "/api/users/profile",
        R"({"user_id": 42, "display_name": "Name", "bio": "Bio", "token": "T0k3n"})", {}},
-      {"challenge", [](auto& l) { return l.SetMIDIHandshakeCh("q?", "a!"); }, "POST", "/api/users/challenge",
+      {"challenge", [](auto& l) { return l.SetSecurityQuestion("q?", "a!"); }, "POST", "/api/users/challenge",
        R"({"user_id": 88385, "question": "q?", "answer": "a!", "token": "T0k3n"})", {}},
-      {"availability", [](auto& l) { return l.CheckTrackAvailability("abc"); }, "GET", "/api/users/availability", "", {"88385"}},
-      {"verify e-mail", [](auto& l) { return l.CompleteDisplayStep("abc", "a@b.c"); }, "POST", "/api/users/verify_email",
+      {"availability", [](auto& l) { return l.CheckNameAvailable("abc"); }, "GET", "/api/users/availability", "", {"88385"}},
+      {"verify e-mail", [](auto& l) { return l.RequestEmailVerification("abc", "a@b.c"); }, "POST", "/api/users/verify_email",
        R"({"username": "abc", "user_id": 88385, "email_address": "a@b.c", "serial": "SERIAL-1234"})", {}},
-      {"verify code", [](auto& l) { return l.RequestPackChecksum("abc", "a@b.c", "4711"); }, "POST", "/api/users/verify_code",
+      {"verify code", [](auto& l) { return l.CheckVerificationCode("abc", "a@b.c", "4711"); }, "POST", "/api/users/verify_code",
        R"({"user_id": 88385, "email_address": "a@b.c", "serial": "SERIAL-1234", "code": "4711"})", {}},
-      {"recover by address", [](auto& l) { return l.DisplayEULAInfo("", "a@b.c"); }, "POST", "/api/users/verify_recover",
+      {"recover by address", [](auto& l) { return l.RequestRecoveryCode("", "a@b.c"); }, "POST", "/api/users/verify_recover",
        R"({"user_id": 0, "email_address": "a@b.c", "serial": "SERIAL-1234"})", {}},
-      {"recovery code", [](auto& l) { return l.CheckCertificateOrigin("abc", "a@b.c", "4711"); }, "POST", "/api/users/verify_reccode",
+      {"recovery code", [](auto& l) { return l.CheckRecoveryCode("abc", "a@b.c", "4711"); }, "POST", "/api/users/verify_reccode",
        R"({"user_id": 88385, "email_address": "a@b.c", "serial": "SERIAL-1234", "code": "4711"})", {}},
-      {"password recovery", [](auto& l) { return l.PSubmitChangeGo("abc", "newpw", "a@b.c", "4711"); }, "POST", "/api/users/pass_recover",
+      {"password recovery", [](auto& l) { return l.ResetPassword("abc", "newpw", "a@b.c", "4711"); }, "POST", "/api/users/pass_recover",
        R"({"user_id": 88385, "username": "abc", "email_address": "a@b.c", "serial": "SERIAL-1234", "code": "4711", "password": "newpw"})", {}},
-      {"password change", [](auto& l) { return l.AddSpeed("abc", "old", "new"); }, "POST", "/api/users/pass_change",
+      {"password change", [](auto& l) { return l.ChangePassword("abc", "old", "new"); }, "POST", "/api/users/pass_change",
        R"({"user_id": 88385, "username": "abc", "password": "new", "old_password": "old", "token": "T0k3n"})", {}},
-      {"e-mail change", [](auto& l) { return l.ChangeNoteStreak("abc", "n@b.c", "4711"); }, "POST", "/api/users/email_change",
+      {"e-mail change", [](auto& l) { return l.ChangeEmail("abc", "n@b.c", "4711"); }, "POST", "/api/users/email_change",
        R"({"user_id": 88385, "email_address": "n@b.c", "code": "4711", "serial": "SERIAL-1234", "token": "T0k3n"})", {}},
-      {"tracks", [](auto& l) { return l.ListAvailableSequences(ParseJsonText(R"(["12", 3])")); }, "POST", "/api/services/tracks",
+      {"tracks", [](auto& l) { return l.RequestTracks(ParseJsonText(R"(["12", 3])")); }, "POST", "/api/services/tracks",
        R"({"user_id": 88385, "albums": ["12", 3], "token": "T0k3n"})", {}},
-      {"seeds, empty list", [](auto& l) { return l.SaveSongSettings(VxJson()); }, "POST", "/api/services/seeds",
+      {"seeds, empty list", [](auto& l) { return l.RequestSeeds(VxJson()); }, "POST", "/api/services/seeds",
        R"({"user_id": 88385, "albums": [], "token": "T0k3n"})", {}},
-      {"validate", [](auto& l) { return l.GetSongChecksum(-5, ParseJsonText(R"({"TI1": "x", "TP1": 120.0})"), 99); }, "POST", "/api/services/validate",
+      {"validate", [](auto& l) { return l.RequestValidation(-5, ParseJsonText(R"({"TI1": "x", "TP1": 120.0})"), 99); }, "POST", "/api/services/validate",
        R"({"user_id": 88385, "song_id": "-5", "song": {"TI1": "x", "TP1": 120.0}, "seed": 99, "token": "T0k3n"})", {}},
-      {"render", [](auto& l) { return l.SaveProjectTasks(3, ParseJsonText(R"({"a": 1})"), 0, ""); }, "POST", "/api/services/render",
+      {"render", [](auto& l) { return l.RequestRender(3, ParseJsonText(R"({"a": 1})"), 0, ""); }, "POST", "/api/services/render",
        R"({"user_id": 88385, "song_id": "3", "format": "", "song": {"a": 1}, "checksum": 0, "token": "T0k3n"})", {}},
-      {"midi", [](auto& l) { return l.SaveCompletedTask(0, ParseJsonText(R"({"a": [1, 2]})")); }, "POST", "/api/services/midi",
+      {"midi", [](auto& l) { return l.RequestMidi(0, ParseJsonText(R"({"a": [1, 2]})")); }, "POST", "/api/services/midi",
        R"({"user_id": 88385, "song_id": "0", "song": {"a": [1, 2]}, "token": "T0k3n"})", {}},
-      {"compose", [](auto& l) { return l.GetSectionFragments(123, ParseJsonText("[[1, 2]]"), ParseJsonText("[0, 1]"), VxJson::array()); },
+      {"compose", [](auto& l) { return l.RequestComposition(123, ParseJsonText("[[1, 2]]"), ParseJsonText("[0, 1]"), VxJson::array()); },
        "POST", "/api/services/compose",
        R"({"user_id": 88385, "song_id": "123", "seeds": [[1, 2]], "structure": [0, 1], "sections": [], "token": "T0k3n"})", {}},
-      {"fragment", [](auto& l) { return l.SetGenerativeParams(ParseJsonText("[1, 2, 3]")); }, "POST", "/api/services/fragment",
+      {"fragment", [](auto& l) { return l.RequestFragment(ParseJsonText("[1, 2, 3]")); }, "POST", "/api/services/fragment",
        R"({"user_id": 88385, "seed": [1, 2, 3], "token": "T0k3n"})", {}},
-      {"check", [](auto& l) { return l.DuplicateGuiMode(ParseJsonText(R"({"song_id": 17, "extra": 1})")); }, "GET", "/api/community/check", "",
+      {"check", [](auto& l) { return l.CheckCommunitySong(ParseJsonText(R"({"song_id": 17, "extra": 1})")); }, "GET", "/api/community/check", "",
        {"88385", "17", "T0k3n"}},
-      {"upload", [](auto& l) { return l.CapacityIncrease(UploadReport()); }, "POST", "/api/community/upload",
+      {"upload", [](auto& l) { return l.UploadSong(UploadReport()); }, "POST", "/api/community/upload",
        R"({"user_id": 88385, "type": 1, "song_id": "17", "listed": 1, "origin": 0, "origin_id": 0, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5, "remix_level": 0, "token": "T0k3n"})",
        {}, std::string("\x01\x00\xFF\x7A", 4)},
-      {"edit", [](auto& l) { auto r = UploadReport(); r["upload_id"] = 44; return l.FeatureTuvoranArtist(r); }, "POST", "/api/community/edit",
+      {"edit", [](auto& l) { auto r = UploadReport(); r["upload_id"] = 44; return l.EditUpload(r); }, "POST", "/api/community/edit",
        R"({"user_id": 88385, "type": 1, "upload_id": 44, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5, "token": "T0k3n"})", {}},
-      {"list", [](auto& l) { return l.ContextConnectHelp(ParseJsonText(R"({"userID": 0, "listType": 1, "filterType": 2, "genre": -1, "songType": 0, "songUploadID": 0})")); },
+      {"list", [](auto& l) { return l.FetchCommunityList(ParseJsonText(R"({"userID": 0, "listType": 1, "filterType": 2, "genre": -1, "songType": 0, "songUploadID": 0})")); },
        "GET", "/api/community/list", "", {"88385", "1", "2", "-1", "0", "0", "0", "T0k3n"}},
-      {"song information", [](auto& l) { return l.ModeSecurityShadow(2, 44); }, "GET", "/api/community/songinfo", "", {"88385", "2", "44", "T0k3n"}},
-      {"community event", [](auto& l) { return l.ContextFirstMeasure(ParseJsonText(R"({"event": 1, "song_type": 2, "id": 44})")); },
+      {"song information", [](auto& l) { return l.FetchSongInfo(2, 44); }, "GET", "/api/community/songinfo", "", {"88385", "2", "44", "T0k3n"}},
+      {"community event", [](auto& l) { return l.SendCommunityEvent(ParseJsonText(R"({"event": 1, "song_type": 2, "id": 44})")); },
        "POST", "/api/community/event", R"({"event": 1, "song_type": 2, "id": 44, "user_id": 88385, "token": "T0k3n"})", {}},
-      {"community event with token", [](auto& l) { return l.ContextFirstMeasure(ParseJsonText(R"({"token": "x", "event": 1})")); },
+      {"community event with token", [](auto& l) { return l.SendCommunityEvent(ParseJsonText(R"({"token": "x", "event": 1})")); },
        "POST", "/api/community/event", R"({"token": "T0k3n", "event": 1, "user_id": 88385})", {}},
-      {"activity", [](auto& l) { return l.ContextAddMeasure(0); }, "GET", "/api/community/activity", "", {"88385", "0", "T0k3n"}},
-      {"notifications", [](auto& l) { return l.ContextAddBar(0); }, "GET", "/api/community/notifications", "", {"88385", "0", "T0k3n"}},
-      {"comment", [](auto& l) { return l.FeatureSongModeComplete(1, 44, 7, "Nice \"one\""); }, "POST", "/api/community/comment",
+      {"activity", [](auto& l) { return l.FetchActivity(0); }, "GET", "/api/community/activity", "", {"88385", "0", "T0k3n"}},
+      {"notifications", [](auto& l) { return l.FetchNotifications(0); }, "GET", "/api/community/notifications", "", {"88385", "0", "T0k3n"}},
+      {"comment", [](auto& l) { return l.PostComment(1, 44, 7, "Nice \"one\""); }, "POST", "/api/community/comment",
        R"({"user_id": 88385, "type": 1, "upload_id": 44, "uploader_id": 7, "comment": "Nice \"one\"", "token": "T0k3n"})", {}},
-      {"comments", [](auto& l) { return l.UserModePageDisp(1, 44); }, "GET", "/api/community/comments", "", {"88385", "1", "44", "T0k3n"}},
-      {"like", [](auto& l) { return l.FeatureNewTuvoraVersion(1, 44, 30, 500, 7); }, "POST", "/api/community/like",
+      {"comments", [](auto& l) { return l.FetchComments(1, 44); }, "GET", "/api/community/comments", "", {"88385", "1", "44", "T0k3n"}},
+      {"like", [](auto& l) { return l.SendLike(1, 44, 30, 500, 7); }, "POST", "/api/community/like",
        R"({"user_id": 88385, "type": 1, "upload_id": 44, "delta_t": 30, "score": 500, "liked_user": 7, "token": "T0k3n"})", {}},
-      {"artists", [](auto& l) { return l.ModeEvolveNext(3, 0); }, "GET", "/api/community/artists", "", {"88385", "3", "0", "T0k3n"}},
-      {"follow", [](auto& l) { return l.ContextFirstBar(7, 120); }, "POST", "/api/community/follow",
+      {"artists", [](auto& l) { return l.FetchArtists(3, 0); }, "GET", "/api/community/artists", "", {"88385", "3", "0", "T0k3n"}},
+      {"follow", [](auto& l) { return l.FollowUser(7, 120); }, "POST", "/api/community/follow",
        R"({"user_id": 88385, "followed_user_id": 7, "follower_score": 120, "token": "T0k3n"})", {}},
-      {"unfollow", [](auto& l) { return l.NewContextFragments(7); }, "POST", "/api/community/unfollow",
+      {"unfollow", [](auto& l) { return l.UnfollowUser(7); }, "POST", "/api/community/unfollow",
        R"({"user_id": 88385, "followed_user_id": 7, "token": "T0k3n"})", {}},
-      {"notifications clear", [](auto& l) { return l.CLSBackTestPilot(); }, "POST", "/api/community/notifclear",
+      {"notifications clear", [](auto& l) { return l.ClearNotifications(); }, "POST", "/api/community/notifclear",
        R"({"user_id": 88385, "token": "T0k3n"})", {}},
   };
   std::set<std::string> endpoints;
@@ -224,7 +224,7 @@ TEST_F(ServerLinkTest, EveryEndpointSendsItsFieldsInOrder) {
 
 TEST_F(ServerLinkTest, LoginRequestMatchesGoldenSignatureAndGetSignatureCoversNonceAndItems) {
   // A new client: installation id of sixteen zeros.
-  link.GetAppCredentials(88385, "p\u00e4ss w\"rd");
+  link.LogIn(88385, "p\u00e4ss w\"rd");
   auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].mData,
@@ -232,7 +232,7 @@ TEST_F(ServerLinkTest, LoginRequestMatchesGoldenSignatureAndGetSignatureCoversNo
   EXPECT_EQ(requests[0].mRequest.substr(16), "23f7029466524c47");
 
   server.ClearRequests();
-  link.GetTriplexArticle(1700000000, "EN");
+  link.FetchArticles(1700000000, "EN");
   requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   const std::string nonce = requests[0].mRequest.substr(0, 16);
@@ -243,7 +243,7 @@ TEST_F(ServerLinkTest, LoginRequestMatchesGoldenSignatureAndGetSignatureCoversNo
   // An item holding "/" adds a path segment; the signature covers it as one text. Other characters
   // that cannot stand in a path are escaped on the wire only.
   server.ClearRequests();
-  link.DuplicateGuiMode(ParseJsonText(R"({"song_id": "a/b c"})"));
+  link.CheckCommunitySong(ParseJsonText(R"({"song_id": "a/b c"})"));
   requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   const std::string& r = requests[0].mRequest;
@@ -255,14 +255,14 @@ TEST_F(ServerLinkTest, StateBeforeAndAfterLogIn) {
   EXPECT_EQ(link.GetUserId(), 0);
   EXPECT_EQ(link.GetInstallationId(), "0000000000000000");
   EXPECT_EQ(link.GetSessionToken(), "");
-  EXPECT_EQ(link.TransferData(""), 0);
+  EXPECT_EQ(link.SetInstallationId(""), 0);
   EXPECT_EQ(link.GetInstallationId(), "");
-  EXPECT_EQ(link.TransferData("abc"), 0);
+  EXPECT_EQ(link.SetInstallationId("abc"), 0);
 
   // Before any log-in: user 0 and an empty token travel all the same; no log-out is sent.
-  link.ContextAddMeasure(0);
-  link.CLSBackTestPilot();
-  link.ValidateUserLicense();
+  link.FetchActivity(0);
+  link.ClearNotifications();
+  link.LogOut();
   auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].mItems, (std::vector<std::string>{"0", "0", ""}));
@@ -272,22 +272,22 @@ TEST_F(ServerLinkTest, StateBeforeAndAfterLogIn) {
   // A refused log-in keeps the id it tried and the previous token; no log-out follows it.
   server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 1001})"); });
   server.ClearRequests();
-  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(link.GetAppCredentials(555, "wrong")), 1001);
+  EXPECT_EQ(VxServerLink::ResultCode(link.LogIn(555, "wrong")), 1001);
   EXPECT_EQ(link.GetUserId(), 555);
   EXPECT_EQ(link.GetSessionToken(), "");
-  link.ValidateUserLicense();
+  link.LogOut();
   EXPECT_EQ(server.Requests().size(), 1u);
 
   // A successful log-in keeps the token; log-out leaves id and token in place.
   server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 0, "token": "abc123"})"); });
-  link.GetAppCredentials(88385, "right");
+  link.LogIn(88385, "right");
   EXPECT_EQ(link.GetSessionToken(), "abc123");
   // A later refused attempt under another name: the session of the first user is the one logged out.
   server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 1002})"); });
-  link.GetAppCredentials(999, "x");
+  link.LogIn(999, "x");
   EXPECT_EQ(link.GetSessionToken(), "abc123");
   server.ClearRequests();
-  link.ValidateUserLicense();
+  link.LogOut();
   requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].mItems, (std::vector<std::string>{"88385"}));
@@ -297,27 +297,27 @@ TEST_F(ServerLinkTest, StateBeforeAndAfterLogIn) {
 
 TEST_F(ServerLinkTest, CallerDictionariesStayUntouchedAndBadOnesAreRefusedBeforeSending) {
   const VxJson event = ParseJsonText(R"({"type": "x"})");
-  link.VerifyUserLicense(event);
-  link.ContextFirstMeasure(event);
+  link.SendAppEvent(event);
+  link.SendCommunityEvent(event);
   EXPECT_EQ(event, ParseJsonText(R"({"type": "x"})"));
   server.ClearRequests();
 
   VxJson missing = UploadReport();
   missing.erase("remix_level");
-  EXPECT_THROW(link.CapacityIncrease(missing), VxServerRequestError);
-  EXPECT_THROW(link.DuplicateGuiMode(ParseJsonText(R"({"other": 1})")), VxServerRequestError);
-  EXPECT_THROW(link.DuplicateGuiMode(ParseJsonText(R"({"song_id": 1.5})")), VxServerRequestError);
-  EXPECT_THROW(link.ContextConnectHelp(VxJson()), VxServerRequestError);
-  EXPECT_THROW(link.SaveSongSettings(ParseJsonText(R"({"a": 1})")), VxServerRequestError);
+  EXPECT_THROW(link.UploadSong(missing), VxServerRequestError);
+  EXPECT_THROW(link.CheckCommunitySong(ParseJsonText(R"({"other": 1})")), VxServerRequestError);
+  EXPECT_THROW(link.CheckCommunitySong(ParseJsonText(R"({"song_id": 1.5})")), VxServerRequestError);
+  EXPECT_THROW(link.FetchCommunityList(VxJson()), VxServerRequestError);
+  EXPECT_THROW(link.RequestSeeds(ParseJsonText(R"({"a": 1})")), VxServerRequestError);
   VxJson binary = VxJson::object();
   binary["b"] = VxJson::binary({1});
-  EXPECT_THROW(link.GetSongChecksum(1, binary, 2), VxJsonWriteError);
+  EXPECT_THROW(link.RequestValidation(1, binary, 2), VxJsonWriteError);
   EXPECT_TRUE(server.Requests().empty());
 
   // The lock is free again: a request from another thread gets through.
-  auto next = std::async(std::launch::async, [this] { return link.CLSBackTestPilot(); });
+  auto next = std::async(std::launch::async, [this] { return link.ClearNotifications(); });
   ASSERT_EQ(next.wait_for(5s), std::future_status::ready);
-  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(next.get()), 0);
+  EXPECT_EQ(VxServerLink::ResultCode(next.get()), 0);
 }
 
 TEST_F(ServerLinkTest, UploadWithoutBytesGoesUrlEncoded) {
@@ -325,7 +325,7 @@ TEST_F(ServerLinkTest, UploadWithoutBytesGoesUrlEncoded) {
     server.ClearRequests();
     VxJson report = UploadReport();
     report["blob"] = blob;
-    link.CapacityIncrease(report);
+    link.UploadSong(report);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].mMultipart);
@@ -362,10 +362,10 @@ TEST_F(ServerLinkTest, AnswersThatFailTheCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.fault));
     server.SetFault(c.fault);
-    const VxJson post = link.SetAlbumDefaults(1, "n", "b");
-    const VxJson get = link.GetRemoteArtistProf(1);
+    const VxJson post = link.UploadProfile(1, "n", "b");
+    const VxJson get = link.FetchProfile(1);
     for (const VxJson& answer : {post, get}) {
-      EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(answer), c.code);
+      EXPECT_EQ(VxServerLink::ResultCode(answer), c.code);
       if (c.code != 0) {
         EXPECT_EQ(answer, ParseJsonText(R"({"error": )" + std::to_string(c.code) + "}"));
       } else {
@@ -408,7 +408,7 @@ TEST(ServerLinkTransport, FailuresOfTheExchange) {
     VxServerLink link(ConfigFor(c.base, kTimeout));
     for (const bool get : {false, true}) {
       const auto start = std::chrono::steady_clock::now();
-      const VxJson answer = get ? link.ContextAddMeasure(0) : link.CLSBackTestPilot();
+      const VxJson answer = get ? link.FetchActivity(0) : link.ClearNotifications();
       const double seconds = SecondsSince(start);
       EXPECT_EQ(answer, ParseJsonText(R"({"error": )" + std::to_string(c.code) + "}")) << (get ? "GET" : "POST");
       EXPECT_LT(seconds, c.maxSeconds) << (get ? "GET" : "POST");
@@ -424,7 +424,7 @@ TEST(ServerLinkTransport, ConnectingLongerThanTheTimeoutIsNoConnection) {
   // network refuses it at once); either way there is no connection.
   VxServerLink link(ConfigFor("https://192.0.2.1:9", 800ms));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(link.CLSBackTestPilot()), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(VxServerLink::ResultCode(link.ClearNotifications()), VX_SERVER_NO_CONNECTION);
   EXPECT_LT(SecondsSince(start), 1.8);
 }
 
@@ -440,10 +440,10 @@ TEST(ServerLinkConcurrency, EightThreadsNeverOverlapRequests) {
       for (int i = 0; i < 5; ++i) {
         std::int64_t code = 0;
         switch ((t + i) % 4) {
-          case 0: code = VxServerLink::SetNeuronalAIFlow(link.CLSBackTestPilot()); break;
-          case 1: code = VxServerLink::SetNeuronalAIFlow(link.ContextAddBar(0)); break;
-          case 2: code = VxServerLink::SetNeuronalAIFlow(link.CheckTrackAvailability("abc")); break;
-          default: code = link.SaveSessionDefinitions(2).first; break;
+          case 0: code = VxServerLink::ResultCode(link.ClearNotifications()); break;
+          case 1: code = VxServerLink::ResultCode(link.FetchNotifications(0)); break;
+          case 2: code = VxServerLink::ResultCode(link.CheckNameAvailable("abc")); break;
+          default: code = link.DownloadManifest(2).first; break;
         }
         if (code != 0) ++failures;
       }
@@ -463,10 +463,10 @@ TEST_F(ServerLinkTest, LogShowsAddressesAndNoSecrets) {
     console += aLine;
   });
   server.SetAnswer([](const RecordedRequest&) { return ParseJsonText(R"({"status": 0, "token": "Tok-Secret-77"})"); });
-  link.GetAppCredentials(88385, "Pass-Secret-55");
-  link.GetRemoteArtistProf(7);
-  link.AddSpeed("abc", "Pass-Secret-55", "Pass-Secret-66");
-  link.SaveSessionDefinitions(3);
+  link.LogIn(88385, "Pass-Secret-55");
+  link.FetchProfile(7);
+  link.ChangePassword("abc", "Pass-Secret-55", "Pass-Secret-66");
+  link.DownloadManifest(3);
   QuietConsole();
 
   EXPECT_NE(console.find("API POST = " + server.Base() + "/api/users/login"), std::string::npos) << console;
@@ -489,17 +489,17 @@ TEST_F(ServerLinkTest, FileDownloadWritesOnlyPlainNamesAndKeepsFilesOnFailure) {
   server.ServeFile("/articles/gone.jpg", {404, "no"});
 
   std::ofstream(folder.mPath / "pic 1.jpg") << "an older and longer picture";
-  EXPECT_EQ(link.ServerDownloadCertificate("articles/pic 1.jpg", folder.mPath.string()), 0);
+  EXPECT_EQ(link.DownloadFile("articles/pic 1.jpg", folder.mPath.string()), 0);
   EXPECT_EQ(ReadFile(folder.mPath / "pic 1.jpg"), std::string("JPEG\0DATA", 9));  // replaced whole
-  EXPECT_EQ(link.ServerDownloadCertificate("top.png", folder.mPath.string()), 0);
+  EXPECT_EQ(link.DownloadFile("top.png", folder.mPath.string()), 0);
   EXPECT_EQ(ReadFile(folder.mPath / "top.png"), "top");
 
   std::ofstream(folder.mPath / "gone.jpg") << "kept";
-  EXPECT_EQ(link.ServerDownloadCertificate("articles/gone.jpg", folder.mPath.string()), VX_DOWNLOAD_FILE_STATUS);
+  EXPECT_EQ(link.DownloadFile("articles/gone.jpg", folder.mPath.string()), VX_DOWNLOAD_FILE_STATUS);
   EXPECT_EQ(ReadFile(folder.mPath / "gone.jpg"), "kept");
-  EXPECT_EQ(link.ServerDownloadCertificate("articles/", folder.mPath.string()), VX_DOWNLOAD_FILE_WRITE);
-  EXPECT_EQ(link.ServerDownloadCertificate("articles/a:b", folder.mPath.string()), VX_DOWNLOAD_FILE_WRITE);
-  EXPECT_EQ(link.ServerDownloadCertificate("articles/pic 1.jpg", (folder.mPath / "missing").string()),
+  EXPECT_EQ(link.DownloadFile("articles/", folder.mPath.string()), VX_DOWNLOAD_FILE_WRITE);
+  EXPECT_EQ(link.DownloadFile("articles/a:b", folder.mPath.string()), VX_DOWNLOAD_FILE_WRITE);
+  EXPECT_EQ(link.DownloadFile("articles/pic 1.jpg", (folder.mPath / "missing").string()),
             VX_DOWNLOAD_FILE_WRITE);
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.mPath)) ++files;
@@ -508,39 +508,39 @@ TEST_F(ServerLinkTest, FileDownloadWritesOnlyPlainNamesAndKeepsFilesOnFailure) {
   server.SetFault(AnswerFault::Sleep);
   server.SetSleep(3000ms);
   VxServerLink quick(ConfigFor(server.Base(), 500ms));
-  EXPECT_EQ(quick.ServerDownloadCertificate("top.png", folder.mPath.string()), VX_SERVER_TIMED_OUT);
+  EXPECT_EQ(quick.DownloadFile("top.png", folder.mPath.string()), VX_SERVER_TIMED_OUT);
 }
 
 TEST_F(ServerLinkTest, ManifestDownload) {
   server.ServeFile("/update/manifest/vx_manifest_linux_3.json", {200, R"({"build": 3, "files": []})"});
   server.ServeFile("/update/manifest/vx_manifest_linux_4.json", {200, "not json"});
   server.ServeFile("/update/manifest/vx_manifest_linux_5.json", {200, "[1, 2]"});
-  auto [code, manifest] = link.SaveSessionDefinitions(3);
+  auto [code, manifest] = link.DownloadManifest(3);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(manifest, ParseJsonText(R"({"build": 3, "files": []})"));
-  EXPECT_EQ(link.SaveSessionDefinitions(4), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
-  EXPECT_EQ(link.SaveSessionDefinitions(5), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
-  EXPECT_EQ(link.SaveSessionDefinitions(6), std::make_pair(VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()));
+  EXPECT_EQ(link.DownloadManifest(4), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
+  EXPECT_EQ(link.DownloadManifest(5), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
+  EXPECT_EQ(link.DownloadManifest(6), std::make_pair(VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()));
   VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(RefusedPort())));
-  EXPECT_EQ(refused.SaveSessionDefinitions(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
+  EXPECT_EQ(refused.DownloadManifest(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
 }
 
 TEST_F(ServerLinkTest, CommunitySongDownload) {
   server.ServeFile("/community/discoveries/7/song_17", {200, std::string("\x00\x01song", 6)});
   server.ServeFile("/community/remixes/x/ab x", {200, "remix"});
-  auto [code, bytes] = link.TransferSessionCode(VX_STEPPER_DETECT, "song_17");
+  auto [code, bytes] = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17");
   EXPECT_EQ(code, 0);
   ASSERT_TRUE(bytes.has_value());
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), std::string("\x00\x01song", 6));
-  EXPECT_EQ(link.TransferSessionCode(VX_INJECTOR_DETECT, "ab x").first, 0);
-  EXPECT_EQ(link.TransferSessionCode(VX_INJECTOR_DETECT, "song_17").first, VX_DOWNLOAD_SONG_STATUS);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_REMIX, "ab x").first, 0);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_REMIX, "song_17").first, VX_DOWNLOAD_SONG_STATUS);
 
   server.ClearRequests();
-  const auto none = link.TransferSessionCode(VX_DEBUG_DETECT, "song_17");
+  const auto none = link.DownloadCommunitySong(VX_SONG_KIND_REGULAR, "song_17");
   EXPECT_EQ(none.first, VX_DOWNLOAD_SONG_KIND);
   EXPECT_FALSE(none.second.has_value());
   // A name from the server cannot reach another folder: "/" stays inside the one segment.
-  EXPECT_EQ(link.TransferSessionCode(VX_STEPPER_DETECT, "../../api/x").first, VX_DOWNLOAD_SONG_STATUS);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "../../api/x").first, VX_DOWNLOAD_SONG_STATUS);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].mTarget, "/community/discoveries/x/..%2F..%2Fapi%2Fx");

@@ -31,9 +31,9 @@ class ServerLinkTls : public ::testing::Test {
 TEST_F(ServerLinkTls, VerifiedServerAnswers) {
   server.ServeFile("/community/discoveries/9/s9", {200, "song"});
   VxServerLink link(TlsConfig(server.Base("https", "localhost"), pki.mCaFile.string()));
-  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(link.CLSBackTestPilot()), 0);
-  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(link.ContextAddBar(0)), 0);
-  EXPECT_EQ(link.TransferSessionCode(VX_STEPPER_DETECT, "s9").first, 0);
+  EXPECT_EQ(VxServerLink::ResultCode(link.ClearNotifications()), 0);
+  EXPECT_EQ(VxServerLink::ResultCode(link.FetchNotifications(0)), 0);
+  EXPECT_EQ(link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "s9").first, 0);
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_TRUE(requests[0].mSignatureOk);
@@ -56,8 +56,8 @@ TEST_F(ServerLinkTls, WrongHostOrUntrustedAuthorityIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VxServerLink link(TlsConfig(c.base, c.caFile));
-    EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(link.CLSBackTestPilot()), VX_SERVER_NO_CONNECTION);
-    EXPECT_EQ(link.SaveSessionDefinitions(2).first, VX_SERVER_NO_CONNECTION);
+    EXPECT_EQ(VxServerLink::ResultCode(link.ClearNotifications()), VX_SERVER_NO_CONNECTION);
+    EXPECT_EQ(link.DownloadManifest(2).first, VX_SERVER_NO_CONNECTION);
   }
   EXPECT_TRUE(server.Requests().empty());
 }

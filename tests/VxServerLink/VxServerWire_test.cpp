@@ -175,7 +175,7 @@ TEST(ServerLinkCodes, ResultCodeOfAnswers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
     const VxJson answer = ParseJsonText(c.answer);
-    EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(answer), c.code);
-    EXPECT_EQ(VxServerLink::DoDynamicDataTranspose(answer), c.success);
+    EXPECT_EQ(VxServerLink::ResultCode(answer), c.code);
+    EXPECT_EQ(VxServerLink::Succeeded(answer), c.success);
   }
 }

@@ -30,8 +30,8 @@ std::ostream& operator<<(std::ostream& aOut, const Note& aNote) {
 
 std::vector<Note> Notes(const VxPhrase& aPhrase) {
   std::vector<Note> notes;
-  for (const auto& n : *aPhrase.GetExpressionVals()) {
-    notes.push_back({n->GetMarker(), n->GetFlea(), n->GetEventCount(), n->GetTimeSpeed()});
+  for (const auto& n : *aPhrase.GetNotes()) {
+    notes.push_back({n->GetPitch(), n->GetTick(), n->GetLength(), n->GetVelocity()});
   }
   return notes;
 }
@@ -47,9 +47,9 @@ class MidiReaderTest : public ::testing::Test {
     const std::string path = mDir.File("in.mid");
     WriteFileBytes(path, aBytes);
     VxMidiReader reader;
-    EXPECT_EQ(reader.LoadExternalLogConfig(path), 0);
+    EXPECT_EQ(reader.OpenFile(path), 0);
     auto phrase = std::make_shared<VxPhrase>();
-    const auto result = reader.ExtendLogEvents(*phrase, 0, aChannel);
+    const auto result = reader.ImportNotes(*phrase, 0, aChannel);
     EXPECT_TRUE(result.has_value());
     if (result) {
       EXPECT_EQ(result->first, 0);
@@ -135,7 +135,7 @@ TEST_F(MidiReaderTest, PendingNoteRules) {
   const auto notes = Import(writer.Bytes(), 0, &events, &phrase);
   EXPECT_EQ(notes, (std::vector<Note>{{60, 0, 1500, 100}, {41, 1600, 100, 71}, {40, 1500, 300, 70}}));
   EXPECT_EQ(events, 6);
-  EXPECT_EQ(phrase->GetEventCount(), 1);
+  EXPECT_EQ(phrase->GetLengthInMeasures(), 1);
 }
 
 TEST_F(MidiReaderTest, OnlyUnterminatedOrNoNotesGiveZeroEvents) {
@@ -156,7 +156,7 @@ TEST_F(MidiReaderTest, PhraseLengthFollowsTheLastNoteEnd) {
     t.NoteOff(end, 0, 60);
     std::shared_ptr<VxPhrase> phrase;
     Import(writer.Bytes(), 0, nullptr, &phrase);
-    EXPECT_EQ(phrase->GetEventCount(), measures) << end;
+    EXPECT_EQ(phrase->GetLengthInMeasures(), measures) << end;
   }
 }
 
@@ -186,35 +186,35 @@ TEST_F(MidiReaderTest, OverviewTracksAndChannels) {
     const std::string path = mDir.File("o.mid");
     WriteFileBytes(path, c.mBytes);
     VxMidiReader reader;
-    ASSERT_EQ(reader.LoadExternalLogConfig(path), 0);
-    const VxJson overview = reader.ReadLogConfig();
+    ASSERT_EQ(reader.OpenFile(path), 0);
+    const VxJson overview = reader.GetOverview();
     EXPECT_EQ(overview["tracks"], c.mTracks);
     EXPECT_EQ(overview["channels"], c.mChannels);
-    EXPECT_EQ(reader.AugmentationChannel(0), c.mChannelsOfTrack0);
-    EXPECT_EQ(reader.AugmentationChannelTrack().size(), static_cast<std::size_t>(c.mTracks));
-    EXPECT_EQ(reader.AugmentationChannel(c.mTracks), std::nullopt);
-    EXPECT_EQ(reader.AugmentationChannel(-1), std::nullopt);
+    EXPECT_EQ(reader.GetTrackChannels(0), c.mChannelsOfTrack0);
+    EXPECT_EQ(reader.ListTracks().size(), static_cast<std::size_t>(c.mTracks));
+    EXPECT_EQ(reader.GetTrackChannels(c.mTracks), std::nullopt);
+    EXPECT_EQ(reader.GetTrackChannels(-1), std::nullopt);
     VxPhrase phrase;
-    EXPECT_EQ(reader.ExtendLogEvents(phrase, c.mTracks, 0), std::nullopt);
-    EXPECT_TRUE(phrase.GetExpressionVals()->empty());
+    EXPECT_EQ(reader.ImportNotes(phrase, c.mTracks, 0), std::nullopt);
+    EXPECT_TRUE(phrase.GetNotes()->empty());
   }
   const std::string path = mDir.File("o.mid");
   WriteFileBytes(path, metaOnly.Bytes());
   VxMidiReader reader;
-  ASSERT_EQ(reader.LoadExternalLogConfig(path), 0);
-  EXPECT_EQ(reader.AugmentationChannelTrack(),
+  ASSERT_EQ(reader.OpenFile(path), 0);
+  EXPECT_EQ(reader.ListTracks(),
             VxJson::parse(R"([{"number": 0, "name": "Tempo"}, {"number": 1, "name": "Empty"}])"));
 }
 
 TEST_F(MidiReaderTest, WithoutAFileNothingIsRead) {
   VxMidiReader reader;
-  EXPECT_EQ(reader.TransferData(), 0);
-  EXPECT_TRUE(reader.ReadLogConfig().is_null());
+  EXPECT_EQ(reader.Prepare(), 0);
+  EXPECT_TRUE(reader.GetOverview().is_null());
   EXPECT_TRUE(Logged("45343878"));
-  EXPECT_TRUE(reader.AugmentationChannelTrack().is_null());
-  EXPECT_EQ(reader.AugmentationChannel(0), std::nullopt);
+  EXPECT_TRUE(reader.ListTracks().is_null());
+  EXPECT_EQ(reader.GetTrackChannels(0), std::nullopt);
   VxPhrase phrase;
-  EXPECT_EQ(reader.ExtendLogEvents(phrase, 0, 0), std::nullopt);
+  EXPECT_EQ(reader.ImportNotes(phrase, 0, 0), std::nullopt);
 }
 
 TEST_F(MidiReaderTest, DamagedFilesAreRefusedAndKeepTheFileOpenedBefore) {
@@ -245,18 +245,18 @@ TEST_F(MidiReaderTest, DamagedFilesAreRefusedAndKeepTheFileOpenedBefore) {
   const std::string goodPath = mDir.File("good.mid");
   WriteFileBytes(goodPath, good);
   VxMidiReader reader;
-  ASSERT_EQ(reader.LoadExternalLogConfig(goodPath), 0);
+  ASSERT_EQ(reader.OpenFile(goodPath), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
     const std::string path = mDir.File("bad.mid");
     WriteFileBytes(path, c.mBytes);
-    EXPECT_EQ(reader.LoadExternalLogConfig(path), VX_MIDI_OPEN_FAILED);
+    EXPECT_EQ(reader.OpenFile(path), VX_MIDI_OPEN_FAILED);
     EXPECT_EQ(reader.GetPath(), path);
-    EXPECT_EQ(reader.ReadLogConfig()["tracks"], 1);
-    EXPECT_EQ(reader.AugmentationChannelTrack()[0]["name"], "Good");
+    EXPECT_EQ(reader.GetOverview()["tracks"], 1);
+    EXPECT_EQ(reader.ListTracks()[0]["name"], "Good");
   }
-  EXPECT_EQ(reader.LoadExternalLogConfig(mDir.Path()), VX_MIDI_OPEN_FAILED);
-  EXPECT_EQ(reader.LoadExternalLogConfig(mDir.File("missing.mid")), VX_MIDI_OPEN_FAILED);
+  EXPECT_EQ(reader.OpenFile(mDir.Path()), VX_MIDI_OPEN_FAILED);
+  EXPECT_EQ(reader.OpenFile(mDir.File("missing.mid")), VX_MIDI_OPEN_FAILED);
   EXPECT_TRUE(mLog.empty());
 }
 
@@ -374,11 +374,11 @@ TEST_F(MidiReaderTest, RealFilesReadAsMidicsvReadsThem) {
     const CsvFile csv = ReadCsv(entry.path().string());
     ASSERT_GT(csv.mDivision, 0);
     VxMidiReader reader;
-    ASSERT_EQ(reader.LoadExternalLogConfig(entry.path().string()), 0);
-    const VxJson overview = reader.ReadLogConfig();
+    ASSERT_EQ(reader.OpenFile(entry.path().string()), 0);
+    const VxJson overview = reader.GetOverview();
     ASSERT_EQ(overview["tracks"], static_cast<std::int64_t>(csv.mTracks.size()));
     std::set<int> allChannels;
-    const VxJson tracks = reader.AugmentationChannelTrack();
+    const VxJson tracks = reader.ListTracks();
     for (std::size_t t = 0; t < csv.mTracks.size(); ++t) {
       EXPECT_EQ(tracks[t]["name"], csv.mNames[t]);
       std::set<int> channels;
@@ -386,13 +386,13 @@ TEST_F(MidiReaderTest, RealFilesReadAsMidicsvReadsThem) {
         if (e[1] != 0) channels.insert(static_cast<int>(e[2]));
       }
       allChannels.insert(channels.begin(), channels.end());
-      EXPECT_EQ(reader.AugmentationChannel(static_cast<std::int64_t>(t)),
+      EXPECT_EQ(reader.GetTrackChannels(static_cast<std::int64_t>(t)),
                 std::vector<int>(channels.begin(), channels.end()));
       for (int channel : channels) {
         std::int64_t expectedEvents = 0;
         const auto expected = ExpectedNotes(csv, t, channel, expectedEvents);
         VxPhrase phrase;
-        const auto result = reader.ExtendLogEvents(phrase, static_cast<std::int64_t>(t), channel);
+        const auto result = reader.ImportNotes(phrase, static_cast<std::int64_t>(t), channel);
         ASSERT_TRUE(result.has_value());
         EXPECT_EQ(result->second, expectedEvents);
         EXPECT_EQ(Notes(phrase), expected) << "track " << t << " channel " << channel;
@@ -431,13 +431,13 @@ TEST_F(MidiReaderTest, FilesOfOurOwnWriterComeBackNoteForNote) {
   const std::string path = mDir.File("own.mid");
   WriteFileBytes(path, writer.Bytes());
   VxMidiReader reader;
-  ASSERT_EQ(reader.LoadExternalLogConfig(path), 0);
-  EXPECT_EQ(reader.ReadLogConfig()["tracks"], 2);
-  EXPECT_EQ(reader.ReadLogConfig()["channels"], 1);
-  EXPECT_EQ(reader.AugmentationChannelTrack()[1]["name"], "Lead \xC3\xA9");
-  EXPECT_EQ(reader.AugmentationChannel(1), std::vector<int>{4});
+  ASSERT_EQ(reader.OpenFile(path), 0);
+  EXPECT_EQ(reader.GetOverview()["tracks"], 2);
+  EXPECT_EQ(reader.GetOverview()["channels"], 1);
+  EXPECT_EQ(reader.ListTracks()[1]["name"], "Lead \xC3\xA9");
+  EXPECT_EQ(reader.GetTrackChannels(1), std::vector<int>{4});
   VxPhrase phrase;
-  EXPECT_EQ(reader.ExtendLogEvents(phrase, 1, 4), std::make_pair(0, std::int64_t{100}));
+  EXPECT_EQ(reader.ImportNotes(phrase, 1, 4), std::make_pair(0, std::int64_t{100}));
   EXPECT_EQ(Notes(phrase), written);
 }
 
@@ -446,10 +446,10 @@ TEST_F(MidiReaderTest, TheSongsMidiExportComesBackNoteForNote) {
   VxTune song;
   for (int i = 0; i < 3; ++i) {
     auto lane = std::make_shared<VxLane>();
-    lane->SetModulationVal(100);
-    lane->SetExpressionVal(0);
-    lane->SetStyleEquation(127);
-    song.AddSingleChannel(lane, true);
+    lane->SetVolume(100);
+    lane->SetModulation(0);
+    lane->SetExpression(127);
+    song.AddTrack(lane, true);
   }
   std::vector<VxNoteEventList> lists(3);
   std::vector<Note> expected;
@@ -463,16 +463,16 @@ TEST_F(MidiReaderTest, TheSongsMidiExportComesBackNoteForNote) {
   lists[1].push_back({0, 1, 72, 100});
   lists[1].push_back({4000, 0, 72, 0});
   const std::string path = mDir.File("export.mid");
-  ASSERT_EQ(song.SaveEventsToSong(path, lists), 0) << (mLog.empty() ? "" : mLog.back());
+  ASSERT_EQ(song.ExportMidi(path, lists), 0) << (mLog.empty() ? "" : mLog.back());
   VxMidiReader reader;
-  ASSERT_EQ(reader.LoadExternalLogConfig(path), 0);
-  EXPECT_EQ(reader.ReadLogConfig()["tracks"], 3);
-  EXPECT_EQ(reader.AugmentationChannel(2), std::vector<int>{2});
+  ASSERT_EQ(reader.OpenFile(path), 0);
+  EXPECT_EQ(reader.GetOverview()["tracks"], 3);
+  EXPECT_EQ(reader.GetTrackChannels(2), std::vector<int>{2});
   VxPhrase phrase;
-  EXPECT_EQ(reader.ExtendLogEvents(phrase, 2, 2), std::make_pair(0, std::int64_t{80}));
+  EXPECT_EQ(reader.ImportNotes(phrase, 2, 2), std::make_pair(0, std::int64_t{80}));
   EXPECT_EQ(Notes(phrase), expected);
   VxPhrase other;
-  EXPECT_EQ(reader.ExtendLogEvents(other, 1, 1), std::make_pair(0, std::int64_t{2}));
+  EXPECT_EQ(reader.ImportNotes(other, 1, 1), std::make_pair(0, std::int64_t{2}));
   EXPECT_EQ(Notes(other), (std::vector<Note>{{72, 0, 4000, 100}}));
 }
 

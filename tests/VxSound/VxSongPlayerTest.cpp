@@ -31,14 +31,14 @@ class SongPlayerTest : public ::testing::Test {
   void SetUp() override {
     SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); });
     mPack = SineSoundfont(440);
-    ASSERT_EQ(mDriver.LoadNewSong(0, Pack(), &mPack), 0);
+    ASSERT_EQ(mDriver.SetChannelInstrument(0, Pack(), &mPack), 0);
   }
   void TearDown() override { ResetLogSeams(); }
 
   static VxInstrumentRef Pack() {
     VxInstrumentRef ref;
     VxJson entry = {{"name", "Sine"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}};
-    ref.SetUserProfileInformation(entry);
+    ref.SetFromPackEntry(entry);
     return ref;
   }
   // Renders aSeconds of output as the audio driver would, in blocks of 64 frames; returns the output.
@@ -52,9 +52,9 @@ class SongPlayerTest : public ::testing::Test {
     return all;
   }
   void ExpectNear(std::int64_t aTick) {
-    EXPECT_NEAR(static_cast<double>(mDriver.GetGenPointerFluid()), static_cast<double>(aTick), kTolerance);
+    EXPECT_NEAR(static_cast<double>(mDriver.GetCurrentTick()), static_cast<double>(aTick), kTolerance);
   }
-  bool Playing() { return mDriver.GetResultInt() == VX_CONSTANT_PLAYING; }
+  bool Playing() { return mDriver.GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING; }
 
   VxSynthDriver mDriver;
   std::vector<std::uint8_t> mPack;
@@ -63,118 +63,118 @@ class SongPlayerTest : public ::testing::Test {
 
 TEST_F(SongPlayerTest, WithoutASongNothingHappens) {
   EXPECT_FALSE(mDriver.HasSong());
-  EXPECT_EQ(mDriver.ModifySong(), 0);
-  EXPECT_EQ(mDriver.RestartSong(), 0);
-  EXPECT_EQ(mDriver.TransferSongToFSynth(), 0);
-  EXPECT_EQ(mDriver.DetectNormalize(500), 0);
-  EXPECT_EQ(mDriver.GuiStopSynth(), 0);
-  EXPECT_FALSE(mDriver.IsSongComplete());
-  EXPECT_EQ(mDriver.GetPanDelay(), 0);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
-  EXPECT_EQ(mDriver.GetResultInt(), VX_PLAYER_READY);
+  EXPECT_EQ(mDriver.Play(), 0);
+  EXPECT_EQ(mDriver.Pause(), 0);
+  EXPECT_EQ(mDriver.Resume(), 0);
+  EXPECT_EQ(mDriver.Seek(500), 0);
+  EXPECT_EQ(mDriver.StopAndRewind(), 0);
+  EXPECT_FALSE(mDriver.IsPaused());
+  EXPECT_EQ(mDriver.GetTotalTicks(), 0);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
+  EXPECT_EQ(mDriver.GetPlayerStatus(), VX_PLAYER_READY);
   VxSoundTempDir dir;
-  EXPECT_EQ(mDriver.ResetFluidSynth(dir.File("x.wav"), VxJson::object()), VX_SYNTH_NO_SONG);
+  EXPECT_EQ(mDriver.RenderToFile(dir.File("x.wav"), VxJson::object()), VX_SYNTH_NO_SONG);
 }
 
 TEST_F(SongPlayerTest, LoadedSongWaitsAtItsStartAndKnowsItsLength) {
-  mDriver.LoadSingleLibrary(EightBeats());
+  mDriver.LoadSong(EightBeats());
   // FluidSynth's own player reads 0 total ticks until it has played: the driver knows them at once.
   EXPECT_EQ(mDriver.GetSongTotalTicks(), 8000);
-  EXPECT_EQ(mDriver.GetPanDelay(), 8000);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_EQ(mDriver.GetTotalTicks(), 8000);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
   EXPECT_FALSE(Playing());
   Advance(0.5);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
-  EXPECT_FALSE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
+  EXPECT_FALSE(mDriver.IsPaused());
 }
 
 TEST_F(SongPlayerTest, PlayPauseResumeSeekAndStop) {
-  mDriver.LoadSingleLibrary(EightBeats());
-  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
+  mDriver.LoadSong(EightBeats());
+  EXPECT_EQ(mDriver.Play(), FLUID_OK);
   EXPECT_TRUE(Playing());
   Advance(1.0);
   ExpectNear(2000);
 
   // Pause: stopped where it is; a second pause does nothing.
-  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
-  EXPECT_TRUE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.Pause(), FLUID_OK);
+  EXPECT_TRUE(mDriver.IsPaused());
   EXPECT_FALSE(Playing());
-  const std::int64_t paused = mDriver.GetGenPointerFluid();
+  const std::int64_t paused = mDriver.GetCurrentTick();
   Advance(0.5);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), paused);
-  EXPECT_EQ(mDriver.RestartSong(), 0);
-  EXPECT_TRUE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.GetCurrentTick(), paused);
+  EXPECT_EQ(mDriver.Pause(), 0);
+  EXPECT_TRUE(mDriver.IsPaused());
 
   // Resume goes on from there; resuming again does nothing.
-  EXPECT_EQ(mDriver.TransferSongToFSynth(), FLUID_OK);
-  EXPECT_FALSE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.Resume(), FLUID_OK);
+  EXPECT_FALSE(mDriver.IsPaused());
   EXPECT_TRUE(Playing());
   Advance(0.5);
   ExpectNear(paused + kTicksPerSecond / 2);
-  EXPECT_EQ(mDriver.TransferSongToFSynth(), 0);
+  EXPECT_EQ(mDriver.Resume(), 0);
 
   // Seek while playing: the new position shows at once and playback goes on from it.
-  EXPECT_EQ(mDriver.DetectNormalize(6000), FLUID_OK);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 6000);
+  EXPECT_EQ(mDriver.Seek(6000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 6000);
   Advance(0.25);
   ExpectNear(6500);
 
   // Stop rewinds; resume does nothing after it; pause stops once more.
-  EXPECT_EQ(mDriver.GuiStopSynth(), FLUID_OK);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_EQ(mDriver.StopAndRewind(), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
   EXPECT_FALSE(Playing());
-  EXPECT_FALSE(mDriver.IsSongComplete());
-  EXPECT_EQ(mDriver.TransferSongToFSynth(), 0);
+  EXPECT_FALSE(mDriver.IsPaused());
+  EXPECT_EQ(mDriver.Resume(), 0);
   Advance(0.25);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
   EXPECT_FALSE(Playing());
-  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
-  EXPECT_TRUE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.Pause(), FLUID_OK);
+  EXPECT_TRUE(mDriver.IsPaused());
 
   // Play starts from the beginning.
-  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
-  EXPECT_FALSE(mDriver.IsSongComplete());
+  EXPECT_EQ(mDriver.Play(), FLUID_OK);
+  EXPECT_FALSE(mDriver.IsPaused());
   Advance(0.25);
   ExpectNear(500);
 }
 
 TEST_F(SongPlayerTest, SeekBeforeTheFirstPlayAndWhilePaused) {
-  mDriver.LoadSingleLibrary(EightBeats());
-  EXPECT_EQ(mDriver.DetectNormalize(3000), FLUID_OK);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 3000);
-  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
+  mDriver.LoadSong(EightBeats());
+  EXPECT_EQ(mDriver.Seek(3000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 3000);
+  EXPECT_EQ(mDriver.Play(), FLUID_OK);
   Advance(0.25);
   ExpectNear(3500);
-  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
-  EXPECT_EQ(mDriver.DetectNormalize(1000), FLUID_OK);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 1000);
+  EXPECT_EQ(mDriver.Pause(), FLUID_OK);
+  EXPECT_EQ(mDriver.Seek(1000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 1000);
   Advance(0.3);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 1000);
-  EXPECT_EQ(mDriver.TransferSongToFSynth(), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 1000);
+  EXPECT_EQ(mDriver.Resume(), FLUID_OK);
   Advance(0.25);
   ExpectNear(1500);
   // Past the end is refused and changes nothing.
-  EXPECT_EQ(mDriver.DetectNormalize(9000), FLUID_FAILED);
-  EXPECT_EQ(mDriver.DetectNormalize(-1), FLUID_FAILED);
+  EXPECT_EQ(mDriver.Seek(9000), FLUID_FAILED);
+  EXPECT_EQ(mDriver.Seek(-1), FLUID_FAILED);
   ExpectNear(1500);
 }
 
 TEST_F(SongPlayerTest, TheEndIsReportedWhenTheSoundHasDiedAndPlayStartsAgain) {
-  mDriver.LoadSingleLibrary(EightBeats());
-  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  mDriver.LoadSong(EightBeats());
+  ASSERT_EQ(mDriver.Play(), FLUID_OK);
   double seconds = 0;
   std::int64_t highest = 0;
   while (Playing() && seconds < 12.0) {
     Advance(0.05);
     seconds += 0.05;
-    highest = std::max(highest, mDriver.GetGenPointerFluid());
+    highest = std::max(highest, mDriver.GetCurrentTick());
   }
   // FluidSynth's player would keep playing for two seconds more; the sine voices end with their notes.
   EXPECT_GE(seconds, 4.0);
   EXPECT_LE(seconds, 4.6);
   EXPECT_EQ(highest, 8000);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 8000);
-  EXPECT_EQ(mDriver.ModifySong(), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 8000);
+  EXPECT_EQ(mDriver.Play(), FLUID_OK);
   Advance(0.25);
   EXPECT_TRUE(Playing());
   ExpectNear(500);
@@ -182,38 +182,38 @@ TEST_F(SongPlayerTest, TheEndIsReportedWhenTheSoundHasDiedAndPlayStartsAgain) {
 
 TEST_F(SongPlayerTest, NotesAtTheTargetOfARewindOrABackwardSeekSound) {
   // Two notes, at 0 and at 2000; FluidSynth's own backward seek would drop the note at its target.
-  mDriver.LoadSingleLibrary(TestSong({{0, 69, 0, 1000}, {0, 69, 2000, 1000}}, 120.0, 4000));
+  mDriver.LoadSong(TestSong({{0, 69, 0, 1000}, {0, 69, 2000, 1000}}, 120.0, 4000));
   auto sounding = [&] { return Rms(Advance(0.2)) > 0.01; };
-  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  ASSERT_EQ(mDriver.Play(), FLUID_OK);
   EXPECT_TRUE(sounding());
   Advance(0.3);
-  EXPECT_EQ(mDriver.GuiStopSynth(), FLUID_OK);
+  EXPECT_EQ(mDriver.StopAndRewind(), FLUID_OK);
   EXPECT_FALSE(sounding());
-  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  ASSERT_EQ(mDriver.Play(), FLUID_OK);
   EXPECT_TRUE(sounding());
   Advance(1.1);  // past the second note's start
   ExpectNear(2600);
-  EXPECT_EQ(mDriver.DetectNormalize(2000), FLUID_OK);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 2000);
+  EXPECT_EQ(mDriver.Seek(2000), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 2000);
   EXPECT_TRUE(sounding());
   ExpectNear(2400);
   // The same while paused, and back to the very start.
-  EXPECT_EQ(mDriver.RestartSong(), FLUID_OK);
-  EXPECT_EQ(mDriver.DetectNormalize(0), FLUID_OK);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_EQ(mDriver.Pause(), FLUID_OK);
+  EXPECT_EQ(mDriver.Seek(0), FLUID_OK);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
   EXPECT_FALSE(Playing());
-  EXPECT_EQ(mDriver.TransferSongToFSynth(), FLUID_OK);
+  EXPECT_EQ(mDriver.Resume(), FLUID_OK);
   EXPECT_TRUE(sounding());
   ExpectNear(400);
 }
 
 TEST_F(SongPlayerTest, ASecondSongReplacesTheFirst) {
-  mDriver.LoadSingleLibrary(EightBeats());
-  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  mDriver.LoadSong(EightBeats());
+  ASSERT_EQ(mDriver.Play(), FLUID_OK);
   Advance(0.5);
-  mDriver.LoadSingleLibrary(TestSong({{0, 64, 0, 3000, 90}}));
-  EXPECT_EQ(mDriver.GetPanDelay(), 3000);
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  mDriver.LoadSong(TestSong({{0, 64, 0, 3000, 90}}));
+  EXPECT_EQ(mDriver.GetTotalTicks(), 3000);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
   EXPECT_FALSE(Playing());
   // Nothing of the first song sounds any more.
   const std::vector<float> out = Advance(0.3);
@@ -224,10 +224,10 @@ TEST_F(SongPlayerTest, DataThatIsNoMidiFileGivesAPlayerWithNothingToPlay) {
   for (const std::vector<std::uint8_t>& data :
        {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(200, 0x55),
         std::vector<std::uint8_t>{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 9, 1, 0xE0, 'M', 'T', 'r', 'k', 0x7F, 0, 0, 0}}) {
-    mDriver.LoadSingleLibrary(data);
+    mDriver.LoadSong(data);
     EXPECT_TRUE(mDriver.HasSong());
-    EXPECT_EQ(mDriver.GetPanDelay(), 0);
-    mDriver.ModifySong();
+    EXPECT_EQ(mDriver.GetTotalTicks(), 0);
+    mDriver.Play();
     Advance(0.1);
     EXPECT_FALSE(Playing());
   }
@@ -235,19 +235,19 @@ TEST_F(SongPlayerTest, DataThatIsNoMidiFileGivesAPlayerWithNothingToPlay) {
 
 TEST_F(SongPlayerTest, NothingMovesWhenNothingRenders) {
   // Without an audio device and without MixOutput the player is never driven: it stays where it is.
-  mDriver.LoadSingleLibrary(EightBeats());
-  ASSERT_EQ(mDriver.ModifySong(), FLUID_OK);
+  mDriver.LoadSong(EightBeats());
+  ASSERT_EQ(mDriver.Play(), FLUID_OK);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(Playing());
-  EXPECT_EQ(mDriver.GetGenPointerFluid(), 0);
+  EXPECT_EQ(mDriver.GetCurrentTick(), 0);
 }
 
 TEST_F(SongPlayerTest, GainScalesTheSongAndReverbNamesAreChecked) {
   const auto song = TestSong({{0, 69, 0, 2000, 100}});
   auto level = [&](double aGain) {
-    mDriver.LoadSingleLibrary(song);
+    mDriver.LoadSong(song);
     mDriver.SetPlayerGain(aGain);
-    mDriver.ModifySong();
+    mDriver.Play();
     const std::vector<float> out = Advance(0.6);
     return Rms(std::vector<float>(out.begin() + kRate / 5, out.end()));
   };
@@ -302,31 +302,31 @@ TEST(SongPlayerRealTime, PlaysThroughAnAudioDriverWhileTheCallerChangesSongsAndI
   const auto sineA = SineSoundfont(440);
   const auto sineB = SineSoundfont(660);
   VxInstrumentRef a, b;
-  a.SetUserProfileInformation({{"name", "A"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
-  b.SetUserProfileInformation({{"name", "B"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
-  ASSERT_EQ(driver.LoadNewSong(0, a, &sineA), 0);
+  a.SetFromPackEntry({{"name", "A"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
+  b.SetFromPackEntry({{"name", "B"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
+  ASSERT_EQ(driver.SetChannelInstrument(0, a, &sineA), 0);
   std::vector<VxTestNote> notes;
   for (std::uint32_t i = 0; i < 40; ++i) notes.push_back({0, 60 + static_cast<int>(i % 12), i * 250, 200, 100});
   const auto song = TestSong(notes);
-  driver.LoadSingleLibrary(song);
-  ASSERT_EQ(driver.ModifySong(), FLUID_OK);
+  driver.LoadSong(song);
+  ASSERT_EQ(driver.Play(), FLUID_OK);
   const auto start = std::chrono::steady_clock::now();
-  while (driver.GetGenPointerFluid() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+  while (driver.GetCurrentTick() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_GT(driver.GetGenPointerFluid(), 0);
+  EXPECT_GT(driver.GetCurrentTick(), 0);
   // Songs replaced, sought, stopped and instruments changed while the audio thread renders.
   for (int i = 0; i < 30; ++i) {
-    driver.LoadSingleLibrary(song);
-    driver.ModifySong();
-    driver.DetectNormalize(1000 + i * 100);
-    EXPECT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, i % 2 ? a : b, i % 2 ? &sineA : &sineB), 0);
-    EXPECT_EQ(driver.LoadNewSong(0, i % 2 ? b : a, i % 2 ? &sineB : &sineA), 0);
-    EXPECT_LE(driver.GetGenPointerFluid(), driver.GetPanDelay());
+    driver.LoadSong(song);
+    driver.Play();
+    driver.Seek(1000 + i * 100);
+    EXPECT_EQ(driver.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, i % 2 ? a : b, i % 2 ? &sineA : &sineB), 0);
+    EXPECT_EQ(driver.SetChannelInstrument(0, i % 2 ? b : a, i % 2 ? &sineB : &sineA), 0);
+    EXPECT_LE(driver.GetCurrentTick(), driver.GetTotalTicks());
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    driver.GuiStopSynth();
+    driver.StopAndRewind();
   }
-  EXPECT_EQ(driver.GetGenPointerFluid(), 0);
+  EXPECT_EQ(driver.GetCurrentTick(), 0);
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ constexpr int kRate = 44100;
 
 VxInstrumentRef PackRef(const std::string& aName) {
   VxInstrumentRef ref;
-  ref.SetUserProfileInformation({{"name", aName}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
+  ref.SetFromPackEntry({{"name", aName}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 1}});
   return ref;
 }
 
 VxInstrumentRef FileRef(const std::string& aPath, int aBank, int aPreset) {
   VxInstrumentRef ref;
-  ref.SetInvocationInfo("preset", aPath, aBank, aPreset);
+  ref.SetSoundFontPreset("preset", aPath, aBank, aPreset);
   return ref;
 }
 
@@ -52,11 +52,11 @@ class RenderTest : public ::testing::Test {
 TEST_F(RenderTest, WavHasTheFormatTheLengthAndTheSoundOfTheSong) {
   VxSynthDriver driver;
   const auto sine = SineSoundfont(440);
-  ASSERT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
   // Four half-second notes: the song lasts 2 s.
-  driver.LoadSingleLibrary(TestSong({{0, 60, 0, 900}, {0, 64, 1000, 900}, {0, 67, 2000, 900}, {0, 72, 3000, 1000}}));
+  driver.LoadSong(TestSong({{0, 60, 0, 900}, {0, 64, 1000, 900}, {0, 67, 2000, 900}, {0, 72, 3000, 1000}}));
   const std::string path = mDir.File("song.wav");
-  ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+  ASSERT_EQ(driver.RenderToFile(path, VxJson::object()), 0);
   const VxAudioFile wav = ReadAudioFile(path);
   ASSERT_TRUE(wav.mOk);
   EXPECT_EQ(wav.mFormat, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
@@ -73,19 +73,19 @@ TEST_F(RenderTest, WavHasTheFormatTheLengthAndTheSoundOfTheSong) {
 TEST_F(RenderTest, NewAudioFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
   VxSynthDriver driver;
   const auto sine = SineSoundfont(440);
-  ASSERT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
-  driver.LoadSingleLibrary(TestSong({{0, 60, 0, 200}}));
+  ASSERT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+  driver.LoadSong(TestSong({{0, 60, 0, 200}}));
   const auto mode = [](const std::string& aPath) {
     return std::filesystem::status(aPath).permissions() & std::filesystem::perms::all;
   };
   const std::string path = mDir.File("song.wav");
   const mode_t before = ::umask(027);
-  const int result = driver.ResetFluidSynth(path, VxJson::object());
+  const int result = driver.RenderToFile(path, VxJson::object());
   ::umask(before);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(mode(path), std::filesystem::perms(0640));
   std::filesystem::permissions(path, std::filesystem::perms(0604));
-  ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+  ASSERT_EQ(driver.RenderToFile(path, VxJson::object()), 0);
   EXPECT_EQ(mode(path), std::filesystem::perms(0604));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.wav"});
 }
@@ -97,13 +97,13 @@ TEST_F(RenderTest, NotesSoundAtThePitchOfTheirKeyAndInstrument) {
   const auto pack = SineSoundfont(440);
   // Channel 0: preset 0:1 of the file (400 Hz at key 69); channel 1: the pack (440 Hz at key 69); the
   // drum channel 9: preset 0:0 of the file (300 Hz at key 69).
-  ASSERT_EQ(driver.LoadNewSong(0, FileRef(file, 0, 1), nullptr), 0);
-  ASSERT_EQ(driver.LoadNewSong(1, PackRef("Sine"), &pack), 0);
-  ASSERT_EQ(driver.LoadNewSong(9, FileRef(file, 0, 0), nullptr), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(0, FileRef(file, 0, 1), nullptr), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(1, PackRef("Sine"), &pack), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(9, FileRef(file, 0, 0), nullptr), 0);
   driver.SetPlayerReverb("Preset 1");
-  driver.LoadSingleLibrary(TestSong({{0, 69, 0, 2000}, {1, 60, 2000, 2000}, {9, 81, 4000, 2000}}));
+  driver.LoadSong(TestSong({{0, 69, 0, 2000}, {1, 60, 2000, 2000}, {9, 81, 4000, 2000}}));
   const std::string path = mDir.File("pitch.wav");
-  ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+  ASSERT_EQ(driver.RenderToFile(path, VxJson::object()), 0);
   const VxAudioFile wav = ReadAudioFile(path);
   ASSERT_TRUE(wav.mOk);
   struct Window {
@@ -133,10 +133,10 @@ TEST_F(RenderTest, TheFileTypeFollowsTheExtension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
     VxSynthDriver driver;
-    ASSERT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
-    driver.LoadSingleLibrary(song);
+    ASSERT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+    driver.LoadSong(song);
     const std::string path = mDir.File(c.mName);
-    ASSERT_EQ(driver.ResetFluidSynth(path, VxJson::object()), 0);
+    ASSERT_EQ(driver.RenderToFile(path, VxJson::object()), 0);
     const VxAudioFile file = ReadAudioFile(path);
     ASSERT_TRUE(file.mOk);
     EXPECT_EQ(file.mFormat & SF_FORMAT_TYPEMASK, c.mMajor);
@@ -154,10 +154,10 @@ TEST_F(RenderTest, QualityOptionReachesTheEncoder) {
   const auto song = TestSong(notes);
   auto size = [&](const std::string& aName, const VxJson& aOptions) {
     VxSynthDriver driver;
-    EXPECT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
-    driver.LoadSingleLibrary(song);
+    EXPECT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+    driver.LoadSong(song);
     const std::string path = mDir.File(aName);
-    EXPECT_EQ(driver.ResetFluidSynth(path, aOptions), 0);
+    EXPECT_EQ(driver.RenderToFile(path, aOptions), 0);
     return std::filesystem::file_size(path);
   };
   const auto low = size("low.ogg", {{"quality", 0}});
@@ -176,20 +176,20 @@ TEST_F(RenderTest, QualityOptionReachesTheEncoder) {
 TEST_F(RenderTest, AFileThatCannotBeWrittenFailsAndReplacesNothing) {
   const auto sine = SineSoundfont(440);
   VxSynthDriver driver;
-  ASSERT_EQ(driver.LoadNewSong(0, PackRef("Sine"), &sine), 0);
-  driver.LoadSingleLibrary(TestSong({{0, 69, 0, 500}}));
+  ASSERT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+  driver.LoadSong(TestSong({{0, 69, 0, 500}}));
   mLog.clear();
-  EXPECT_EQ(driver.ResetFluidSynth(mDir.File("missing/folder/song.wav"), VxJson::object()), VX_SYNTH_RENDER_FAILED);
+  EXPECT_EQ(driver.RenderToFile(mDir.File("missing/folder/song.wav"), VxJson::object()), VX_SYNTH_RENDER_FAILED);
   // A type the renderer cannot write in stereo: the file that was there stays as it was.
   const std::string kept = mDir.File("kept.xi");
   WriteFileBytes(kept, {1, 2, 3});
-  EXPECT_EQ(driver.ResetFluidSynth(kept, VxJson::object()), VX_SYNTH_RENDER_FAILED);
+  EXPECT_EQ(driver.RenderToFile(kept, VxJson::object()), VX_SYNTH_RENDER_FAILED);
   EXPECT_EQ(ReadFileBytes(kept), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_FALSE(Logged("Saved "));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.xi"});
   // The driver goes on working.
-  driver.LoadSingleLibrary(TestSong({{0, 69, 0, 500}}));
-  EXPECT_EQ(driver.ResetFluidSynth(mDir.File("ok.wav"), VxJson::object()), 0);
+  driver.LoadSong(TestSong({{0, 69, 0, 500}}));
+  EXPECT_EQ(driver.RenderToFile(mDir.File("ok.wav"), VxJson::object()), 0);
 }
 
 // A small General MIDI song: piano, bass and drums over two bars.
@@ -224,25 +224,25 @@ TEST_F(RenderTest, GeneralMidiSongWithTheGeneratedInstrumentPacks) {
   const std::string command = std::string(VX_TVINSTR) + " --sf2 " + VX_TEST_TIMGM + " --out " + library + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   VxVoiceBanks banks;
-  banks.SetPasteBin(library);
-  ASSERT_EQ(banks.TransferData(), 0);
+  banks.SetFolder(library);
+  ASSERT_EQ(banks.LoadPacks(), 0);
   auto find = [&](const std::string& aPattern) {
-    const VxJson found = banks.ListSongFragments({{"path", VxJson::array({aPattern})}});
+    const VxJson found = banks.ListMatchingInstruments({{"path", VxJson::array({aPattern})}});
     EXPECT_FALSE(found.empty()) << aPattern;
     VxInstrumentRef ref;
-    if (!found.empty()) ref.SetUserProfileInformation(found[0]);
+    if (!found.empty()) ref.SetFromPackEntry(found[0]);
     return ref;
   };
   VxSynthDriver driver;
   const std::pair<int, VxInstrumentRef> tracks[] = {
       {0, find("Strings\\Piano\\*")}, {1, find("Strings\\Guitar\\Electric\\Fingered Bass\\*")}, {9, find("Percussion\\Kits\\Standard Kit")}};
   for (const auto& [channel, ref] : tracks) {
-    const auto bytes = banks.LoadNewSong(ref);
-    ASSERT_TRUE(bytes.has_value()) << ref.GetTrackText();
-    ASSERT_EQ(driver.LoadNewSong(channel, ref, bytes), 0) << ref.GetTrackText();
+    const auto bytes = banks.ReadInstrumentSound(ref);
+    ASSERT_TRUE(bytes.has_value()) << ref.GetName();
+    ASSERT_EQ(driver.SetChannelInstrument(channel, ref, bytes), 0) << ref.GetName();
   }
-  driver.LoadSingleLibrary(GmSong());
-  ASSERT_EQ(driver.ResetFluidSynth(mDir.File("packs.wav"), VxJson::object()), 0);
+  driver.LoadSong(GmSong());
+  ASSERT_EQ(driver.RenderToFile(mDir.File("packs.wav"), VxJson::object()), 0);
   ExpectGmRender(mDir.File("packs.wav"));
 }
 
@@ -250,14 +250,14 @@ TEST_F(RenderTest, GeneralMidiSongWithFluidR3AsTheUsersSoundFont) {
   VxSynthDriver driver;
   const auto start = std::chrono::steady_clock::now();
   // Piano, fingered bass and the standard drum kit; the file is loaded once and shared.
-  ASSERT_EQ(driver.LoadNewSong(0, FileRef(VX_TEST_FLUIDR3, 0, 0), nullptr), 0);
-  ASSERT_EQ(driver.LoadNewSong(1, FileRef(VX_TEST_FLUIDR3, 0, 33), nullptr), 0);
-  ASSERT_EQ(driver.LoadNewSong(9, FileRef(VX_TEST_FLUIDR3, 128, 0), nullptr), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(0, FileRef(VX_TEST_FLUIDR3, 0, 0), nullptr), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(1, FileRef(VX_TEST_FLUIDR3, 0, 33), nullptr), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(9, FileRef(VX_TEST_FLUIDR3, 128, 0), nullptr), 0);
   EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1);
   const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   RecordProperty("FluidR3LoadSeconds", std::to_string(loadSeconds));
-  driver.LoadSingleLibrary(GmSong());
-  ASSERT_EQ(driver.ResetFluidSynth(mDir.File("fluidr3.wav"), VxJson::object()), 0);
+  driver.LoadSong(GmSong());
+  ASSERT_EQ(driver.RenderToFile(mDir.File("fluidr3.wav"), VxJson::object()), 0);
   ExpectGmRender(mDir.File("fluidr3.wav"));
 }
 

@@ -46,7 +46,7 @@ VxSf2Data SineSoundfontData(const std::vector<VxSinePreset>& aPresets, int aRoot
   constexpr int kPoints = 4410;
   constexpr int kCycles = 40;
   VxSf2Data d;
-  d.mInfo.mBankName = "Sine test";
+  d.mInfoChunk.mBankName = "Sine test";
   for (std::size_t i = 0; i < aPresets.size(); ++i) {
     const VxSinePreset& p = aPresets[i];
     const auto start = static_cast<std::uint32_t>(d.mSampleData.size());

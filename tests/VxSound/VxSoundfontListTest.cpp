@@ -42,7 +42,7 @@ std::vector<std::uint8_t> WithInfoChunk(std::vector<std::uint8_t> aBytes, const 
 
 std::vector<PresetKey> Keys(const VxSoundfontInfo& aInfo) {
   std::vector<PresetKey> keys;
-  for (const VxJson& p : aInfo.SetNeuronalAIBaser()) {
+  for (const VxJson& p : aInfo.GetPresets()) {
     keys.emplace_back(p["bank"].get<int>(), p["number"].get<int>(), p["name"].get<std::string>());
   }
   return keys;
@@ -91,11 +91,11 @@ TEST_F(SoundfontListTest, InformationFieldsCountsAndPresets) {
   VxSf2Data d = SineSoundfontData({{"Bank1", 1, 0, 300}, {"Last", 0, 127, 300}, {"EOP", 0, 5, 300},
                                    {"Drums", 128, 0, 300}, {"First A", 0, 3, 300}, {"First B", 0, 3, 300},
                                    {"Empty", 0, 10, 300}});
-  d.mInfo.mBankName = "Test Bank";
-  d.mInfo.mComments = "Some comments";
-  d.mInfo.mCopyright = "(c) nobody";
-  d.mInfo.mCreationDate = "Jan 1. 2025";
-  d.mInfo.mDesigners = "A. Designer";
+  d.mInfoChunk.mBankName = "Test Bank";
+  d.mInfoChunk.mComments = "Some comments";
+  d.mInfoChunk.mCopyright = "(c) nobody";
+  d.mInfoChunk.mCreationDate = "Jan 1. 2025";
+  d.mInfoChunk.mDesigners = "A. Designer";
   // "First A": a global zone without an instrument, then two zones of one instrument.
   VxSf2Preset& twice = d.mPresets[4];
   VxSf2Zone global;
@@ -108,20 +108,20 @@ TEST_F(SoundfontListTest, InformationFieldsCountsAndPresets) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(WriteSf2Bytes(d, bytes, error)) << error;
-  const auto record = VxSoundfontList::TraverseFlacStream(Write("full.sf2", bytes));
-  EXPECT_EQ(record->CompressFlag(), VX_OK_LIBRARY);
-  EXPECT_EQ(record->SetGenerativeBankName(), "Test Bank");
-  EXPECT_EQ(record->SetGenerativeStyle(), "Some comments");
-  EXPECT_EQ(record->SetCooperativeFunction(), "(c) nobody");
-  EXPECT_EQ(record->SetCooperativeFeed(), "Jan 1. 2025");
-  EXPECT_EQ(record->GetNeuronalAINetworkUse(), "A. Designer");
-  EXPECT_EQ(record->SetNeuronalAIBatchFunc(), 7);
-  EXPECT_EQ(record->SetNeuronalAISampler(), 7);
+  const auto record = VxSoundfontList::ReadRecord(Write("full.sf2", bytes));
+  EXPECT_EQ(record->GetStatus(), VX_SOUNDFONT_OK);
+  EXPECT_EQ(record->GetBankName(), "Test Bank");
+  EXPECT_EQ(record->GetComments(), "Some comments");
+  EXPECT_EQ(record->GetCopyright(), "(c) nobody");
+  EXPECT_EQ(record->GetCreationDate(), "Jan 1. 2025");
+  EXPECT_EQ(record->GetDesigners(), "A. Designer");
+  EXPECT_EQ(record->GetInstrumentCount(), 7);
+  EXPECT_EQ(record->GetSampleCount(), 7);
   // Sorted by bank x 1000 + number, equal keys in file order, "EOP" left out.
   const std::vector<PresetKey> expected = {{0, 3, "First A"}, {0, 3, "First B"}, {0, 10, "Empty"},
                                            {0, 127, "Last"},  {1, 0, "Bank1"},   {128, 0, "Drums"}};
   EXPECT_EQ(Keys(*record), expected);
-  const VxJson& presets = record->SetNeuronalAIBaser();
+  const VxJson& presets = record->GetPresets();
   EXPECT_EQ(presets[0]["instruments"], VxJson::array({"First A", "First A"}));
   EXPECT_EQ(presets[2]["instruments"], VxJson::array());
   EXPECT_EQ(presets[5]["instruments"], VxJson::array({"Drums"}));
@@ -132,16 +132,16 @@ TEST_F(SoundfontListTest, AbsentAndEmptyTextsStayEmpty) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(WriteSf2Bytes(d, bytes, error));
-  const auto absent = VxSoundfontList::TraverseFlacStream(Write("absent.sf2", bytes));
-  EXPECT_EQ(absent->CompressFlag(), VX_OK_LIBRARY);
-  EXPECT_EQ(absent->SetCooperativeFunction(), "");
-  EXPECT_EQ(absent->SetGenerativeStyle(), "");
-  const auto empty = VxSoundfontList::TraverseFlacStream(Write("empty.sf2", WithInfoChunk(bytes, "ICOP", {0, 0})));
-  EXPECT_EQ(empty->CompressFlag(), VX_OK_LIBRARY);
-  EXPECT_EQ(empty->SetCooperativeFunction(), "");
-  const auto odd = VxSoundfontList::TraverseFlacStream(Write("odd.sf2", WithInfoChunk(bytes, "ICMT", {'a', 'b', 'c'})));
-  EXPECT_EQ(odd->CompressFlag(), VX_OK_LIBRARY);
-  EXPECT_EQ(odd->SetGenerativeStyle(), "abc");
+  const auto absent = VxSoundfontList::ReadRecord(Write("absent.sf2", bytes));
+  EXPECT_EQ(absent->GetStatus(), VX_SOUNDFONT_OK);
+  EXPECT_EQ(absent->GetCopyright(), "");
+  EXPECT_EQ(absent->GetComments(), "");
+  const auto empty = VxSoundfontList::ReadRecord(Write("empty.sf2", WithInfoChunk(bytes, "ICOP", {0, 0})));
+  EXPECT_EQ(empty->GetStatus(), VX_SOUNDFONT_OK);
+  EXPECT_EQ(empty->GetCopyright(), "");
+  const auto odd = VxSoundfontList::ReadRecord(Write("odd.sf2", WithInfoChunk(bytes, "ICMT", {'a', 'b', 'c'})));
+  EXPECT_EQ(odd->GetStatus(), VX_SOUNDFONT_OK);
+  EXPECT_EQ(odd->GetComments(), "abc");
 }
 
 TEST_F(SoundfontListTest, MissingAndDamagedFiles) {
@@ -187,26 +187,26 @@ TEST_F(SoundfontListTest, MissingAndDamagedFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
     const std::string path = Write("bad.sf2", c.mBytes);
-    const auto record = VxSoundfontList::TraverseFlacStream(path);
-    EXPECT_EQ(record->CompressFlag(), VX_ERROR_FILE);
-    EXPECT_EQ(record->GetUserNameAsStr(), path);
-    EXPECT_EQ(record->SetGenerativeBankName(), "");
-    EXPECT_EQ(record->CountRemainingDays(), 0);
+    const auto record = VxSoundfontList::ReadRecord(path);
+    EXPECT_EQ(record->GetStatus(), VX_SOUNDFONT_CORRUPT);
+    EXPECT_EQ(record->GetPath(), path);
+    EXPECT_EQ(record->GetBankName(), "");
+    EXPECT_EQ(record->CountPresets(), 0);
     VxSoundfontList list;
-    EXPECT_EQ(list.AddEmptySpacer(path), VX_ERROR_FILE);
-    EXPECT_TRUE(list.NeuronalAIConfigInterfer().empty());
+    EXPECT_EQ(list.AddFile(path), VX_SOUNDFONT_CORRUPT);
+    EXPECT_TRUE(list.GetRecords().empty());
   }
   // A folder and a path to nothing are missing files, with the new record's values.
   for (const std::string& path : {mDir.Path(), mDir.File("nothing.sf2"), std::string()}) {
     SCOPED_TRACE(path);
-    const auto record = VxSoundfontList::TraverseFlacStream(path);
-    EXPECT_EQ(record->CompressFlag(), VX_MISSING_LIBRARY);
-    EXPECT_EQ(record->SetNeuronalAIBatchFunc(), 0);
-    EXPECT_EQ(record->SetNeuronalAISampler(), 0);
-    EXPECT_EQ(record->CountRemainingDays(), 0);
+    const auto record = VxSoundfontList::ReadRecord(path);
+    EXPECT_EQ(record->GetStatus(), VX_SOUNDFONT_MISSING);
+    EXPECT_EQ(record->GetInstrumentCount(), 0);
+    EXPECT_EQ(record->GetSampleCount(), 0);
+    EXPECT_EQ(record->CountPresets(), 0);
     VxSoundfontList list;
-    EXPECT_EQ(list.AddEmptySpacer(path), VX_MISSING_LIBRARY);
-    EXPECT_TRUE(list.NeuronalAIConfigInterfer().empty());
+    EXPECT_EQ(list.AddFile(path), VX_SOUNDFONT_MISSING);
+    EXPECT_TRUE(list.GetRecords().empty());
   }
 }
 
@@ -216,7 +216,7 @@ TEST_F(SoundfontListTest, AFileThatCannotBeOpenedIsDamaged) {
   }
   const std::string path = Write("locked.sf2", SineSoundfont(300));
   chmod(path.c_str(), 0);
-  EXPECT_EQ(VxSoundfontList::TraverseFlacStream(path)->CompressFlag(), VX_ERROR_FILE);
+  EXPECT_EQ(VxSoundfontList::ReadRecord(path)->GetStatus(), VX_SOUNDFONT_CORRUPT);
 }
 
 TEST_F(SoundfontListTest, DamagedBytesNeverCrashTheReader) {
@@ -235,9 +235,9 @@ TEST_F(SoundfontListTest, DamagedBytesNeverCrashTheReader) {
     }
     if (round % 3 == 0) bytes.resize(random() % bytes.size());
     WriteFileBytes(path, bytes);
-    const auto record = VxSoundfontList::TraverseFlacStream(path);
-    ASSERT_TRUE(record->CompressFlag() == VX_OK_LIBRARY || record->CompressFlag() == VX_ERROR_FILE);
-    read += record->CompressFlag() == VX_OK_LIBRARY;
+    const auto record = VxSoundfontList::ReadRecord(path);
+    ASSERT_TRUE(record->GetStatus() == VX_SOUNDFONT_OK || record->GetStatus() == VX_SOUNDFONT_CORRUPT);
+    read += record->GetStatus() == VX_SOUNDFONT_OK;
   }
   EXPECT_GT(read, 0);
 }
@@ -247,76 +247,76 @@ TEST_F(SoundfontListTest, ListOperations) {
   const std::string b = Write("b.sf2", SineSoundfont(400));
   const std::string missing = mDir.File("missing.sf2");
   VxSoundfontList list;
-  EXPECT_EQ(list.TransferData({}), 0);
-  EXPECT_TRUE(list.NeuronalAIConfigInterfer().empty());
+  EXPECT_EQ(list.LoadFiles({}), 0);
+  EXPECT_TRUE(list.GetRecords().empty());
   EXPECT_FALSE(Logged("ASSERT failed!"));
 
   VxSoundfontList fresh;
-  EXPECT_EQ(fresh.TransferData({a, missing, b}), 0);
+  EXPECT_EQ(fresh.LoadFiles({a, missing, b}), 0);
   // Missing files stay listed so that the user sees them.
-  EXPECT_EQ(fresh.NeuronalAIConfigFuzziness(), (std::vector<std::string>{a, missing, b}));
-  EXPECT_EQ(fresh.NeuronalAIConfigSound(1)->CompressFlag(), VX_MISSING_LIBRARY);
+  EXPECT_EQ(fresh.GetPaths(), (std::vector<std::string>{a, missing, b}));
+  EXPECT_EQ(fresh.RecordAt(1)->GetStatus(), VX_SOUNDFONT_MISSING);
   // The list handed out is the list itself.
-  auto& shared = fresh.NeuronalAIConfigInterfer();
+  auto& shared = fresh.GetRecords();
   const std::string c = Write("c.sf2", SineSoundfont(500));
-  EXPECT_EQ(fresh.AddEmptySpacer(c), VX_OK_LIBRARY);
+  EXPECT_EQ(fresh.AddFile(c), VX_SOUNDFONT_OK);
   EXPECT_EQ(shared.size(), 4u);
-  EXPECT_EQ(shared.back()->GetUserNameAsStr(), c);
-  EXPECT_EQ(fresh.NeuronalAIConfigWait(c), shared.back());
+  EXPECT_EQ(shared.back()->GetPath(), c);
+  EXPECT_EQ(fresh.FindRecord(c), shared.back());
 
   // Exact path equality.
-  EXPECT_TRUE(fresh.VerifyFileFormat(a));
+  EXPECT_TRUE(fresh.IsListed(a));
   std::string upper = a;
   upper.back() = '2';
   upper[upper.size() - 3] = 'S';
-  EXPECT_FALSE(fresh.VerifyFileFormat(upper));
+  EXPECT_FALSE(fresh.IsListed(upper));
   std::string doubled = a;
   doubled.insert(doubled.rfind('/'), "/");
-  EXPECT_FALSE(fresh.VerifyFileFormat(doubled));
-  EXPECT_EQ(fresh.NeuronalAIConfigWait(doubled), nullptr);
+  EXPECT_FALSE(fresh.IsListed(doubled));
+  EXPECT_EQ(fresh.FindRecord(doubled), nullptr);
 
   // Index checks.
   mLog.clear();
-  EXPECT_EQ(fresh.NeuronalAIConfigSound(-1), nullptr);
+  EXPECT_EQ(fresh.RecordAt(-1), nullptr);
   EXPECT_TRUE(Logged("77801293"));
-  EXPECT_EQ(fresh.NeuronalAIConfigSound(4), nullptr);
-  fresh.RemoveFragmentLibraryAtIndex(4);
+  EXPECT_EQ(fresh.RecordAt(4), nullptr);
+  fresh.RemoveAt(4);
   EXPECT_TRUE(Logged("99972811"));
   EXPECT_EQ(shared.size(), 4u);
-  fresh.RemoveFragmentLibraryAtIndex(0);
-  EXPECT_EQ(fresh.NeuronalAIConfigFuzziness(), (std::vector<std::string>{missing, b, c}));
+  fresh.RemoveAt(0);
+  EXPECT_EQ(fresh.GetPaths(), (std::vector<std::string>{missing, b, c}));
 
   // A second start-up fill is reported and appends after the records there.
   mLog.clear();
-  EXPECT_EQ(fresh.TransferData({a}), 0);
+  EXPECT_EQ(fresh.LoadFiles({a}), 0);
   EXPECT_TRUE(Logged("10901098"));
-  EXPECT_EQ(fresh.NeuronalAIConfigFuzziness(), (std::vector<std::string>{missing, b, c, a}));
+  EXPECT_EQ(fresh.GetPaths(), (std::vector<std::string>{missing, b, c, a}));
 }
 
 TEST_F(SoundfontListTest, TimGM6mbAsFluidSynthReadsIt) {
   VxSoundfontList list;
-  ASSERT_EQ(list.AddEmptySpacer(VX_TEST_TIMGM), VX_OK_LIBRARY);
-  const auto& record = *list.NeuronalAIConfigSound(0);
-  EXPECT_EQ(record.SetGenerativeBankName(), "TimGM6mb1.sf2");
-  EXPECT_EQ(record.SetCooperativeFunction(), "");
-  EXPECT_GT(record.SetNeuronalAIBatchFunc(), 100);
-  EXPECT_GT(record.SetNeuronalAISampler(), 100);
+  ASSERT_EQ(list.AddFile(VX_TEST_TIMGM), VX_SOUNDFONT_OK);
+  const auto& record = *list.RecordAt(0);
+  EXPECT_EQ(record.GetBankName(), "TimGM6mb1.sf2");
+  EXPECT_EQ(record.GetCopyright(), "");
+  EXPECT_GT(record.GetInstrumentCount(), 100);
+  EXPECT_GT(record.GetSampleCount(), 100);
   const auto ours = Keys(record);
   EXPECT_EQ(ours, FluidPresets(VX_TEST_TIMGM));
   EXPECT_EQ(ours.size(), 136u);
-  for (const VxJson& preset : record.SetNeuronalAIBaser()) {
+  for (const VxJson& preset : record.GetPresets()) {
     EXPECT_FALSE(preset["instruments"].empty()) << preset["name"];
   }
 }
 
 TEST_F(SoundfontListTest, FluidR3AsFluidSynthReadsIt) {
-  const auto record = VxSoundfontList::TraverseFlacStream(VX_TEST_FLUIDR3);
-  ASSERT_EQ(record->CompressFlag(), VX_OK_LIBRARY);
-  EXPECT_EQ(record->SetGenerativeBankName(), "Fluid R3 GM");
-  EXPECT_EQ(record->SetCooperativeFeed(), "Feb 24. 2008");
-  EXPECT_EQ(record->GetNeuronalAINetworkUse(), "Frank Wen");
-  EXPECT_EQ(record->SetCooperativeFunction(), "Frank Wen 2000-2002, 2008; Toby Smithe 2008");
-  EXPECT_EQ(record->SetGenerativeStyle(), "Licensed under the MIT License.");
+  const auto record = VxSoundfontList::ReadRecord(VX_TEST_FLUIDR3);
+  ASSERT_EQ(record->GetStatus(), VX_SOUNDFONT_OK);
+  EXPECT_EQ(record->GetBankName(), "Fluid R3 GM");
+  EXPECT_EQ(record->GetCreationDate(), "Feb 24. 2008");
+  EXPECT_EQ(record->GetDesigners(), "Frank Wen");
+  EXPECT_EQ(record->GetCopyright(), "Frank Wen 2000-2002, 2008; Toby Smithe 2008");
+  EXPECT_EQ(record->GetComments(), "Licensed under the MIT License.");
   EXPECT_EQ(Keys(*record), FluidPresets(VX_TEST_FLUIDR3));
 }
 

@@ -32,12 +32,12 @@ class SynthTableTest : public ::testing::Test {
     entry["filename"] = aFile;
     entry["offset"] = 0;
     entry["size"] = 100;
-    ref.SetUserProfileInformation(entry);
+    ref.SetFromPackEntry(entry);
     return ref;
   }
   static VxInstrumentRef File(const std::string& aPath, int aBank = 0, int aPreset = 0) {
     VxInstrumentRef ref;
-    ref.SetInvocationInfo("Preset " + std::to_string(aBank) + ":" + std::to_string(aPreset), aPath, aBank, aPreset);
+    ref.SetSoundFontPreset("Preset " + std::to_string(aBank) + ":" + std::to_string(aPreset), aPath, aBank, aPreset);
     return ref;
   }
   bool Logged(const std::string& aText) const {
@@ -88,17 +88,17 @@ TEST_P(SynthOutcomeTest, FollowsTheOutcomeTable) {
   const OutcomeCase& c = GetParam();
   VxSynthDriver driver;
   switch (c.mBefore) {
-    case 1: ASSERT_EQ(driver.LoadNewSong(3, Pack("A"), &mPackA), 0); break;
-    case 2: ASSERT_EQ(driver.LoadNewSong(3, File(mFileF)), 0); break;
+    case 1: ASSERT_EQ(driver.SetChannelInstrument(3, Pack("A"), &mPackA), 0); break;
+    case 2: ASSERT_EQ(driver.SetChannelInstrument(3, File(mFileF)), 0); break;
     case 3:
-      ASSERT_EQ(driver.LoadNewSong(3, File(mFileF)), 0);
-      ASSERT_EQ(driver.LoadNewSong(5, File(mFileF, 0, 1)), 0);
+      ASSERT_EQ(driver.SetChannelInstrument(3, File(mFileF)), 0);
+      ASSERT_EQ(driver.SetChannelInstrument(5, File(mFileF, 0, 1)), 0);
       break;
     case 4:
-      ASSERT_EQ(driver.LoadNewSong(3, Pack("A"), &mPackA), 0);
-      ASSERT_EQ(driver.LoadNewSong(5, File(mFileG)), 0);
+      ASSERT_EQ(driver.SetChannelInstrument(3, Pack("A"), &mPackA), 0);
+      ASSERT_EQ(driver.SetChannelInstrument(5, File(mFileG)), 0);
       break;
-    case 5: ASSERT_EQ(driver.LoadNewSong(5, File(mFileG)), 0); break;
+    case 5: ASSERT_EQ(driver.SetChannelInstrument(5, File(mFileG)), 0); break;
     default: break;
   }
   const int loadedBefore = driver.CountLoadedSoundfonts(3);
@@ -109,11 +109,11 @@ TEST_P(SynthOutcomeTest, FollowsTheOutcomeTable) {
 
   int result = -1;
   switch (c.mReceive) {
-    case 0: result = driver.LoadNewSong(3, Pack("A"), &mPackA); break;
-    case 1: result = driver.LoadNewSong(3, Pack("B"), &mPackB); break;
-    case 2: result = driver.LoadNewSong(3, File(mFileF)); break;
-    case 3: result = driver.LoadNewSong(3, File(mFileF, 0, 1)); break;
-    case 4: result = driver.LoadNewSong(3, File(mFileG)); break;
+    case 0: result = driver.SetChannelInstrument(3, Pack("A"), &mPackA); break;
+    case 1: result = driver.SetChannelInstrument(3, Pack("B"), &mPackB); break;
+    case 2: result = driver.SetChannelInstrument(3, File(mFileF)); break;
+    case 3: result = driver.SetChannelInstrument(3, File(mFileF, 0, 1)); break;
+    case 4: result = driver.SetChannelInstrument(3, File(mFileG)); break;
     default: break;
   }
   EXPECT_EQ(result, 0);
@@ -144,8 +144,8 @@ TEST_P(SynthOutcomeTest, FollowsTheOutcomeTable) {
       EXPECT_NE(after->mSfid, other->mSfid);
     }
   }
-  // Whatever happened, TransferData leaves nothing loaded.
-  driver.TransferData();
+  // Whatever happened, UnloadAllSoundfonts leaves nothing loaded.
+  driver.UnloadAllSoundfonts();
   EXPECT_TRUE(driver.GetSoundfontTable().empty());
   EXPECT_EQ(driver.CountLoadedSoundfonts(3), 0);
 }
@@ -167,15 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SynthTableTest, EmptyChannelReusesAFileAnotherChannelPlays) {
   VxSynthDriver driver;
-  ASSERT_EQ(driver.LoadNewSong(2, File(mFileF)), 0);
-  ASSERT_EQ(driver.LoadNewSong(7, File(mFileF, 1, 0)), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(2, File(mFileF)), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(7, File(mFileF, 1, 0)), 0);
   EXPECT_TRUE(Logged("Soundfont already in use on channel 2. No need to load."));
   EXPECT_EQ(driver.CountLoadedSoundfonts(2), 1);
   ASSERT_EQ(driver.GetSoundfontTable().size(), 2u);
   EXPECT_EQ(driver.GetSoundfontTable()[0].mSfid, driver.GetSoundfontTable()[1].mSfid);
   const int shared = driver.GetSoundfontTable()[0].mSfid;
   mLog.clear();
-  driver.TransferData();
+  driver.UnloadAllSoundfonts();
   // One log line per entry; the shared id goes once (a second unload would be refused).
   EXPECT_EQ(Count("Unloading soundfont " + std::to_string(shared)), 2);
   EXPECT_FALSE(Logged("FluidSynth:"));
@@ -184,11 +184,11 @@ TEST_F(SynthTableTest, EmptyChannelReusesAFileAnotherChannelPlays) {
 
 TEST_F(SynthTableTest, OtherPresetOfTheSameFileMovesTheEntryToTheEnd) {
   VxSynthDriver driver;
-  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF)), 0);
-  ASSERT_EQ(driver.LoadNewSong(2, Pack("A"), &mPackA), 0);
-  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF, 1, 0)), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(1, File(mFileF)), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(2, Pack("A"), &mPackA), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(1, File(mFileF, 1, 0)), 0);
   EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{2, 1}));
-  EXPECT_EQ(EntryOf(driver, 1)->mInfo->SetGenerativeBank(), 1);
+  EXPECT_EQ(EntryOf(driver, 1)->mInstrument->GetBank(), 1);
   EXPECT_TRUE(Logged("Program selection on channel 1, Bank 1, Preset 0"));
 }
 
@@ -227,9 +227,9 @@ TEST_F(SynthTableTest, FailedLoadsLeaveTheChannelWithoutEntryAndNothingLoaded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
     VxSynthDriver driver;
-    ASSERT_EQ(driver.LoadNewSong(4, Pack("A"), &mPackA), 0);
+    ASSERT_EQ(driver.SetChannelInstrument(4, Pack("A"), &mPackA), 0);
     mLog.clear();
-    EXPECT_EQ(driver.LoadNewSong(4, c.mRef, c.mWithBytes ? &c.mBytes : nullptr), VX_SYNTH_LOAD_FAILED);
+    EXPECT_EQ(driver.SetChannelInstrument(4, c.mRef, c.mWithBytes ? &c.mBytes : nullptr), VX_SYNTH_LOAD_FAILED);
     EXPECT_TRUE(Logged("ERROR: Instrument load failed!"));
     EXPECT_TRUE(Logged("Previous soundfont unloaded in channel 4"));
     EXPECT_EQ(EntryOf(driver, 4), nullptr);
@@ -239,69 +239,69 @@ TEST_F(SynthTableTest, FailedLoadsLeaveTheChannelWithoutEntryAndNothingLoaded) {
 
 TEST_F(SynthTableTest, NoSourceOnAnEmptyChannelFails) {
   VxSynthDriver driver;
-  EXPECT_EQ(driver.LoadNewSong(0, VxInstrumentRef()), VX_SYNTH_LOAD_FAILED);
+  EXPECT_EQ(driver.SetChannelInstrument(0, VxInstrumentRef()), VX_SYNTH_LOAD_FAILED);
   EXPECT_TRUE(driver.GetSoundfontTable().empty());
 }
 
 TEST_F(SynthTableTest, RefusedSelectUnloadsWhatNoChannelUses) {
   VxSynthDriver driver;
   // A preset the file does not have.
-  EXPECT_EQ(driver.LoadNewSong(6, File(mFileF, 5, 99)), VX_SYNTH_SELECT_REFUSED);
+  EXPECT_EQ(driver.SetChannelInstrument(6, File(mFileF, 5, 99)), VX_SYNTH_SELECT_REFUSED);
   EXPECT_TRUE(Logged("ERROR: Program Select failed!"));
   EXPECT_EQ(EntryOf(driver, 6), nullptr);
   EXPECT_EQ(driver.CountLoadedSoundfonts(6), 0);
   // Another channel keeps the file it shares.
-  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF)), 0);
-  ASSERT_EQ(driver.LoadNewSong(2, File(mFileF, 0, 1)), 0);
-  EXPECT_EQ(driver.LoadNewSong(2, File(mFileF, 7, 7)), VX_SYNTH_SELECT_REFUSED);
+  ASSERT_EQ(driver.SetChannelInstrument(1, File(mFileF)), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(2, File(mFileF, 0, 1)), 0);
+  EXPECT_EQ(driver.SetChannelInstrument(2, File(mFileF, 7, 7)), VX_SYNTH_SELECT_REFUSED);
   EXPECT_EQ(driver.CountLoadedSoundfonts(1), 1);
   EXPECT_NE(EntryOf(driver, 1), nullptr);
   // A channel outside every synthesiser: the select is refused and the pack goes again.
-  EXPECT_EQ(driver.LoadNewSong(300, Pack("A"), &mPackA), VX_SYNTH_SELECT_REFUSED);
+  EXPECT_EQ(driver.SetChannelInstrument(300, Pack("A"), &mPackA), VX_SYNTH_SELECT_REFUSED);
   EXPECT_EQ(driver.CountLoadedSoundfonts(300), 0);
 }
 
 TEST_F(SynthTableTest, PreviewChannelHasItsOwnSynthesiser) {
   VxSynthDriver driver;
-  ASSERT_EQ(driver.LoadNewSong(0, File(mFileF)), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(0, File(mFileF)), 0);
   // The same file on the preview channel is loaded there: ids of one synthesiser mean nothing on the other.
-  ASSERT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, File(mFileF, 0, 1)), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, File(mFileF, 0, 1)), 0);
   EXPECT_FALSE(Logged("Soundfont already in use"));
   EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1);
   EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 1);
-  ASSERT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
   EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 1);
   EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1);
-  EXPECT_EQ(driver.UpdateMIDISeqData(), 0);
-  driver.TransferData();
+  EXPECT_EQ(driver.ReselectInstruments(), 0);
+  driver.UnloadAllSoundfonts();
   EXPECT_EQ(driver.CountLoadedSoundfonts(0), 0);
   EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 0);
 }
 
 TEST_F(SynthTableTest, UpdateAndTransferOnAnEmptyTable) {
   VxSynthDriver driver;
-  EXPECT_EQ(driver.UpdateMIDISeqData(), 0);
+  EXPECT_EQ(driver.ReselectInstruments(), 0);
   mLog.clear();
-  driver.TransferData();
+  driver.UnloadAllSoundfonts();
   EXPECT_TRUE(mLog.empty());
   EXPECT_TRUE(driver.GetSoundfontTable().empty());
 }
 
 TEST_F(SynthTableTest, UpdateSelectsEveryEntryAgain) {
   VxSynthDriver driver;
-  ASSERT_EQ(driver.LoadNewSong(0, Pack("A"), &mPackA), 0);
-  ASSERT_EQ(driver.LoadNewSong(1, File(mFileF, 1, 0)), 0);
-  EXPECT_EQ(driver.UpdateMIDISeqData(), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(0, Pack("A"), &mPackA), 0);
+  ASSERT_EQ(driver.SetChannelInstrument(1, File(mFileF, 1, 0)), 0);
+  EXPECT_EQ(driver.ReselectInstruments(), 0);
   EXPECT_EQ(driver.GetSoundfontTable().size(), 2u);
 }
 
 TEST_F(SynthTableTest, TheTableKeepsItsOwnCopyOfTheInstrument) {
   VxSynthDriver driver;
   VxInstrumentRef ref = File(mFileF, 0, 1);
-  ASSERT_EQ(driver.LoadNewSong(2, ref), 0);
-  ref.SetInvocationInfo("changed", mFileG, 0, 0);
-  EXPECT_EQ(EntryOf(driver, 2)->mInfo->GetOldDirFilename(), mFileF);
-  EXPECT_EQ(EntryOf(driver, 2)->mInfo->SetNeuronalAIPhase(), 1);
+  ASSERT_EQ(driver.SetChannelInstrument(2, ref), 0);
+  ref.SetSoundFontPreset("changed", mFileG, 0, 0);
+  EXPECT_EQ(EntryOf(driver, 2)->mInstrument->GetDataFilename(), mFileF);
+  EXPECT_EQ(EntryOf(driver, 2)->mInstrument->GetPreset(), 1);
 }
 
 TEST_F(SynthTableTest, NoAudioDeviceRunsSilently) {
@@ -311,7 +311,7 @@ TEST_F(SynthTableTest, NoAudioDeviceRunsSilently) {
     GTEST_SKIP() << "this machine has an audio output";
   }
   EXPECT_TRUE(Logged("No audio output could be opened (pulseaudio, alsa): playing silently"));
-  EXPECT_EQ(driver.LoadNewSong(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
+  EXPECT_EQ(driver.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
   // Input events reach no synthesiser nobody renders.
   fluid_midi_event_t* event = new_fluid_midi_event();
   fluid_midi_event_set_type(event, 0x90);

@@ -14,8 +14,8 @@ TEST(Stubs, NewObjectsHaveNeverBeenSaved) {
   for (const VxPersistable* object : {static_cast<const VxPersistable*>(gamma.get()),
                                       static_cast<const VxPersistable*>(beta.get()),
                                       static_cast<const VxPersistable*>(alpha.get())}) {
-    EXPECT_EQ(object->mPositiveID, 0);
-    EXPECT_EQ(object->mPositiveOP, 0);
+    EXPECT_EQ(object->mSaveNumber, 0);
+    EXPECT_EQ(object->mSavePass, 0);
   }
   // Beta is a Gamma: the holders that keep a Gamma can keep a Beta.
   const std::shared_ptr<VxStubGamma> asGamma = beta;
@@ -24,11 +24,11 @@ TEST(Stubs, NewObjectsHaveNeverBeenSaved) {
 
 TEST(Stubs, AlphaPreparationSucceedsAndChangesNothing) {
   VxStubAlpha alpha;
-  EXPECT_EQ(alpha.TransferData(), 0);
-  EXPECT_EQ(alpha.TransferData(), 0);
-  alpha.AbsoluteValuesDone();
-  EXPECT_EQ(alpha.mPositiveID, 0);
-  EXPECT_EQ(alpha.mPositiveOP, 0);
+  EXPECT_EQ(alpha.Prepare(), 0);
+  EXPECT_EQ(alpha.Prepare(), 0);
+  alpha.DoNothing();
+  EXPECT_EQ(alpha.mSaveNumber, 0);
+  EXPECT_EQ(alpha.mSavePass, 0);
 }
 
 }  // namespace

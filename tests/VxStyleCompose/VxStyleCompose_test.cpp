@@ -53,8 +53,8 @@ std::string DigestLine(std::int64_t aGenre, std::int64_t aSeed, const VxComposed
   std::string text, midi;
   if (aComposed.mStatus == 0 && aComposed.mSong) {
     text = VxSongSavedText(*aComposed.mSong);
-    if (aComposed.mSong->PlayGeneratedAudio() == 0 && aComposed.mSong->GetAudioBin()) {
-      const auto& bytes = *aComposed.mSong->GetAudioBin();
+    if (aComposed.mSong->RenderSong() == 0 && aComposed.mSong->GetRenderedMidi()) {
+      const auto& bytes = *aComposed.mSong->GetRenderedMidi();
       midi.assign(bytes.begin(), bytes.end());
     }
   }
@@ -80,20 +80,20 @@ const VxTestLibrary& FullLibrary() {
   return *library;
 }
 
-// The error reports (print_error, failed consistency checks) made while an object lives.
+// The error reports (ReportError, failed consistency checks) made while an object lives.
 class ErrorReports {
  public:
   ErrorReports() {
     VxQuietLog();
     SetLogSwitches({false, true, false});  // a failed check is reported, not raised
-    SetMIDIFromServerFunc([this](const std::string& aKind, const std::string& aText, std::int64_t aCode,
+    SetMessageCallback([this](const std::string& aKind, const std::string& aText, std::int64_t aCode,
                                  const std::string& aTag, const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> guard(mLock);
       mReports.push_back(aKind + " " + std::to_string(aCode) + " " + aTag + ": " + aText);
     });
   }
   ~ErrorReports() {
-    SetMIDIFromServerFunc(nullptr);
+    SetMessageCallback(nullptr);
     ResetLogSeams();
   }
   std::vector<std::string> Take() {
@@ -141,15 +141,15 @@ std::string CaseName(const ::testing::TestParamInfo<GenreCase>& aInfo) {
 // which the song form plays as a part of length 0. Country and Experimental may leave out the bass,
 // Classical the second wind track, and Game never arranges its bass (its intro sections hold bass only).
 bool EmptyPartsByDesign(std::int64_t aGenre) {
-  return aGenre == VX_MUSICTYPE_CINEMA || aGenre == VX_MUSICTYPE_EDM || aGenre == VX_MUSICTYPE_SOMBER ||
-         aGenre == VX_MUSICTYPE_FUSION;
+  return aGenre == VX_GENRE_COUNTRY || aGenre == VX_GENRE_EXPERIMENTAL || aGenre == VX_GENRE_CLASSICAL ||
+         aGenre == VX_GENRE_GAME;
 }
 
 // The names of every instrument of the library's instrument packs.
 const std::set<std::string>& PackInstruments() {
   static const std::set<std::string> names = [] {
     std::set<std::string> out;
-    for (const VxJson& entry : FullLibrary().mInstruments->ListSongFragments(VxJson::parse(R"({"path": ["*"]})"))) {
+    for (const VxJson& entry : FullLibrary().mInstruments->ListMatchingInstruments(VxJson::parse(R"({"path": ["*"]})"))) {
       out.insert(entry["name"].get<std::string>());
     }
     return out;
@@ -161,60 +161,60 @@ const std::set<std::string>& PackInstruments() {
 std::vector<std::string> SongProblems(VxTune& aSong, std::int64_t aGenre) {
   std::vector<std::string> problems;
   auto problem = [&](const std::string& aText) { problems.push_back(aText); };
-  if (aSong.GetCurrentInstrument() != aGenre) problem("the song's genre is " + std::to_string(aSong.GetCurrentInstrument()));
+  if (aSong.GetGenre() != aGenre) problem("the song's genre is " + std::to_string(aSong.GetGenre()));
 
-  const auto& tracks = aSong.GetNewTracksAsList();
+  const auto& tracks = aSong.GetTracks();
   if (tracks.empty() || tracks.size() > 16) problem(std::to_string(tracks.size()) + " tracks");
   std::set<std::int64_t> channels;
   for (const auto& track : tracks) {
-    const std::int64_t channel = track->GetTrackIndexInt();
+    const std::int64_t channel = track->GetChannel();
     if (channel < 0 || channel > 15 || !channels.insert(channel).second) {
-      problem("track " + track->GetTrackText() + " on channel " + std::to_string(channel));
+      problem("track " + track->GetName() + " on channel " + std::to_string(channel));
     }
-    const auto& instrument = track->GetLibFragment();
-    if (!instrument || instrument->GetOneDestination() != VX_INSTR_SYNC_MIDI ||
-        !PackInstruments().count(instrument->GetTrackText())) {
-      problem("track " + track->GetTrackText() + " has no instrument of the packs");
+    const auto& instrument = track->GetInstrumentRef();
+    if (!instrument || instrument->GetSourceKind() != VX_INSTRUMENT_SOURCE_PACK ||
+        !PackInstruments().count(instrument->GetName())) {
+      problem("track " + track->GetName() + " has no instrument of the packs");
     }
   }
 
-  for (const auto& passage : aSong.GetEventsAsGroup()) {
-    if (!passage->CarriesCode()) {
-      problem("passage of track " + std::to_string(passage->GetDeletedTrack()) + ", phrase " +
-              std::to_string(passage->GetVariationRef()) + ", variation " + std::to_string(passage->GetTempoVariation()) +
+  for (const auto& passage : aSong.GetPassages()) {
+    if (!passage->HasNotes()) {
+      problem("passage of track " + std::to_string(passage->GetTrackNumber()) + ", phrase " +
+              std::to_string(passage->GetModelNumber()) + ", variation " + std::to_string(passage->GetVariation()) +
               " has no notes");
     }
-    if (!aSong.GetProceduralNumber(passage->GetDeletedTrack())) {
-      problem("passage of track " + std::to_string(passage->GetDeletedTrack()) + " without its track");
+    if (!aSong.FindTrackByNumber(passage->GetTrackNumber())) {
+      problem("passage of track " + std::to_string(passage->GetTrackNumber()) + " without its track");
     }
   }
 
-  if (aSong.GetArchitecture().empty()) problem("no song form");
+  if (aSong.GetForm().empty()) problem("no song form");
   std::size_t playingSlots = 0;
-  for (const auto& slot : aSong.GetArchitecture()) {
-    const std::string which = "song-form slot " + std::to_string(slot->GetFirstOrderPasskey());
-    if (!slot->GetThisModel()) {
+  for (const auto& slot : aSong.GetForm()) {
+    const std::string which = "song-form slot " + std::to_string(slot->GetOrderNumber());
+    if (!slot->GetPartModel()) {
       problem(which + " without its part model");
       continue;
     }
-    if (slot->GetThisModel()->GetAllSegments().empty()) {
+    if (slot->GetPartModel()->GetPlacements().empty()) {
       if (!EmptyPartsByDesign(aGenre)) problem(which + " plays no placed passage");
       continue;
     }
     ++playingSlots;
-    for (const auto& placement : slot->GetThisModel()->GetAllSegments()) {
-      if (placement->GetMultiply()) problem("a placement is left to be filled");
+    for (const auto& placement : slot->GetPartModel()->GetPlacements()) {
+      if (placement->IsFull()) problem("a placement is left to be filled");
     }
   }
   if (playingSlots == 0) problem("no song-form slot plays a passage");
-  if (aSong.JoinTimeFrame() <= 0) problem("the song has no length");
+  if (aSong.GetFormLength() <= 0) problem("the song has no length");
 
-  if (aSong.PlayGeneratedAudio() != 0) {
+  if (aSong.RenderSong() != 0) {
     problem("the MIDI rendering fails");
     return problems;
   }
   try {
-    const VxSmfFile midi = VxReadSmf(*aSong.GetAudioBin());
+    const VxSmfFile midi = VxReadSmf(*aSong.GetRenderedMidi());
     std::size_t noteOns = 0;
     for (const auto& track : midi.mTracks) {
       for (const auto& event : track.mEvents) {
@@ -250,7 +250,7 @@ TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
   ErrorReports reports;
   // One composer composes the seeds one after another; a fresh one composes each seed again.
   VxComposer composer;
-  composer.TransferData(library.mInstruments, library.mPhrases);
+  composer.SetPacks(library.mInstruments, library.mPhrases);
   std::vector<std::string> failures;
   std::set<std::string> texts;
   std::vector<std::string> digests;
@@ -273,7 +273,7 @@ TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
     if (!problems.empty()) failures.push_back(which + "incomplete song" + Joined(problems));
 
     VxComposer fresh;
-    fresh.TransferData(library.mInstruments, library.mPhrases);
+    fresh.SetPacks(library.mInstruments, library.mPhrases);
     const VxComposedSong again = VxComposeWithFake(fresh, *library.mPhrases, seed, genre.mGenre);
     reports.Take();
     if (again.mStatus != 0 || !again.mSong) {
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Genres, StyleCompose, ::testing::ValuesIn(StyledGenres(
 TEST(StyleComposeReports, AStoppedCompositionIsReportedWithItsCode) {
   ErrorReports reports;
   VxComposer bare;
-  EXPECT_EQ(bare.CompleteCompositionSend(1, VX_MUSICTYPE_TRIPHOUSE).mStatus, VX_COMPOSER_NO_PACKS);
+  EXPECT_EQ(bare.StartComposition(1, VX_GENRE_LATIN).mStatus, VX_COMPOSER_NO_PACKS);
   const std::vector<std::string> seen = reports.Take();
   ASSERT_EQ(seen.size(), 1u) << Joined(seen);
   EXPECT_NE(seen[0].find(std::to_string(VX_COMPOSER_NO_PACKS)), std::string::npos) << seen[0];
@@ -328,29 +328,29 @@ TEST(StyleRoles, EveryRoleOfEveryStyleFindsInstrumentsOfItsKind) {
     ASSERT_EQ(style->Build(), VxBuildResult(0, "")) << genre.mName;
     // Every declared role, with the kinds of the tracks that play it (percussion or not).
     std::map<std::string, std::set<std::int64_t>> trackKinds;
-    for (const auto& [role, filters] : style->SetNeuronalAIWeights().items()) trackKinds[role];
-    for (const auto& [name, track] : style->GetNewTracksAsList().items()) {
+    for (const auto& [role, filters] : style->GetRoles().items()) trackKinds[role];
+    for (const auto& [name, track] : style->GetTracks().items()) {
       const std::string role = track.at("instrument").get<std::string>();
       EXPECT_TRUE(trackKinds.count(role)) << genre.mName << " track " << name << " plays the undeclared role " << role;
       trackKinds[role].insert(track.at("type").get<std::int64_t>());
     }
     for (const auto& [role, kinds] : trackKinds) {
       SCOPED_TRACE(genre.mName + " role " + role);
-      if (!style->SetNeuronalAIWeights().contains(role)) continue;
+      if (!style->GetRoles().contains(role)) continue;
       ++roles;
-      const VxJson filters = style->CopyLicenseFeatures(role);
+      const VxJson filters = style->CopyRoleFilters(role);
       ASSERT_TRUE(filters.contains("type") && !filters["type"].empty()) << "the role names no instrument kind";
       ASSERT_TRUE(filters.contains("path") && !filters["path"].empty()) << "the role names no instrument path";
       // A percussion track plays drum kits, every other track anything but drum kits.
       std::set<std::int64_t> roleKinds;
       for (const VxJson& kind : filters["type"]) roleKinds.insert(kind.get<std::int64_t>());
-      if (kinds.count(VX_CHANNEL_PARAM_BANK)) {
+      if (kinds.count(VX_TRACK_KIND_PERCUSSION)) {
         EXPECT_EQ(kinds.size(), 1u) << "percussion and other tracks share the role";
-        EXPECT_EQ(roleKinds, std::set<std::int64_t>{VX_TYPE_CONTINUOUS}) << filters.dump();
+        EXPECT_EQ(roleKinds, std::set<std::int64_t>{VX_TYPE_DRUM_KIT}) << filters.dump();
       } else {
-        EXPECT_EQ(roleKinds.count(VX_TYPE_CONTINUOUS), 0u) << filters.dump();
+        EXPECT_EQ(roleKinds.count(VX_TYPE_DRUM_KIT), 0u) << filters.dump();
       }
-      const VxJson entries = banks.ListSongFragments(filters);
+      const VxJson entries = banks.ListMatchingInstruments(filters);
       EXPECT_FALSE(entries.empty()) << filters.dump();
       for (const VxJson& entry : entries) {
         EXPECT_EQ(roleKinds.count(entry["type"].get<std::int64_t>()), 1u) << entry["name"];
@@ -360,7 +360,7 @@ TEST(StyleRoles, EveryRoleOfEveryStyleFindsInstrumentsOfItsKind) {
         VxJson one = VxJson::object();
         one["type"] = filters["type"];
         one["path"] = VxJson::array({pattern});
-        EXPECT_FALSE(banks.ListSongFragments(one).empty()) << pattern.get<std::string>();
+        EXPECT_FALSE(banks.ListMatchingInstruments(one).empty()) << pattern.get<std::string>();
       }
     }
   }

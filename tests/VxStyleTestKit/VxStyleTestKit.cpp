@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
+#include <set>
 #include <typeinfo>
 
 #include "VxGenreFactory.h"
@@ -75,9 +77,9 @@ std::shared_ptr<VxRuleKit> Built(const StyleCase& aStyle) {
 }
 
 VxJson AllTables(const VxRuleKit& aKit) {
-  return VxJson{{"settings", aKit.mEditSection},  {"roles", aKit.mGenreLoops},       {"types", aKit.mBlankStrip},
-                {"models", aKit.mLocalSongs},     {"tracks", aKit.mTrInstruments},   {"sections", aKit.mSongEventsList},
-                {"structure", aKit.mSyStructure}, {"options", aKit.mTrickQuestions}, {"group", aKit.mCompelGroup}};
+  return VxJson{{"settings", aKit.mSettings},  {"roles", aKit.mRoles},       {"types", aKit.mVariationTypes},
+                {"models", aKit.mPhraseModels},     {"tracks", aKit.mTracks},   {"sections", aKit.mSections},
+                {"structure", aKit.mStructure}, {"options", aKit.mOptions}, {"group", aKit.mGroupCounter}};
 }
 
 std::vector<std::string> Keys(const VxJson& aTable) {
@@ -105,19 +107,19 @@ std::ostream& operator<<(std::ostream& aOut, const Counts& c) {
 
 Counts CountRows(const VxRuleKit& aKit) {
   Counts c{0, 0, 0, 0, 0, 0, 0, 0, 0, OptionCount(0), 0};
-  c.mRoles = aKit.mGenreLoops.size();
-  c.mTypes = aKit.mBlankStrip.size();
-  c.mModels = aKit.mLocalSongs.size();
-  c.mTracks = aKit.mTrInstruments.size();
-  for (const auto& track : aKit.mTrInstruments) c.mSlots += track["fragments"].size();
-  c.mSections = aKit.mSongEventsList.size();
-  for (const auto& section : aKit.mSongEventsList) {
+  c.mRoles = aKit.mRoles.size();
+  c.mTypes = aKit.mVariationTypes.size();
+  c.mModels = aKit.mPhraseModels.size();
+  c.mTracks = aKit.mTracks.size();
+  for (const auto& track : aKit.mTracks) c.mSlots += track["fragments"].size();
+  c.mSections = aKit.mSections.size();
+  for (const auto& section : aKit.mSections) {
     c.mPlacements += section["fragments"].size();
     for (const auto& placement : section["fragments"]) c.mFilled += placement["fill"].get<bool>() ? 1 : 0;
   }
-  if (aKit.mSyStructure.contains("tracks")) c.mLines = aKit.mSyStructure["tracks"].size();
-  if (aKit.mSyStructure.contains("parts")) {
-    for (const auto& part : aKit.mSyStructure["parts"]) {
+  if (aKit.mStructure.contains("tracks")) c.mLines = aKit.mStructure["tracks"].size();
+  if (aKit.mStructure.contains("parts")) {
+    for (const auto& part : aKit.mStructure["parts"]) {
       c.mOptions.mPerPart.push_back(part.size());
       c.mOptions.mTotal += part.size();
     }
@@ -164,50 +166,50 @@ const Rows& StandardOptionRows() {
 
 void ExpectConsistent(const VxRuleKit& aKit, const StyleRules& aRules) {
   std::set<std::string> usedRoles, usedModels, placedSlots, linedTracks, optionSections;
-  for (const auto& [name, section] : aKit.mSongEventsList.items()) {
+  for (const auto& [name, section] : aKit.mSections.items()) {
     for (const auto& placement : section["fragments"]) {
-      EXPECT_TRUE(aKit.CheckIfCertificateExists(placement["name"], placement["variation"])) << name;
+      EXPECT_TRUE(aKit.SlotListsType(placement["name"], placement["variation"])) << name;
       placedSlots.insert(placement["name"].get<std::string>());
     }
   }
-  for (const auto& line : aKit.mSyStructure["tracks"]) {
+  for (const auto& line : aKit.mStructure["tracks"]) {
     for (const auto& track : line) {
       const std::string name = track.get<std::string>();
-      EXPECT_TRUE(name == "X" || aKit.mTrInstruments.contains(name)) << name;
+      EXPECT_TRUE(name == "X" || aKit.mTracks.contains(name)) << name;
       linedTracks.insert(name);
     }
   }
-  for (const auto& options : aKit.mSyStructure["parts"]) {
+  for (const auto& options : aKit.mStructure["parts"]) {
     for (const auto& option : options) {
       for (const auto& step : option["sections"]) {
         EXPECT_FALSE(step.empty());
         for (const auto& section : step) {
           const std::string name = section.get<std::string>();
-          EXPECT_TRUE((aRules.mSkipAlternatives && name == "X") || aKit.mSongEventsList.contains(name)) << name;
+          EXPECT_TRUE((aRules.mSkipAlternatives && name == "X") || aKit.mSections.contains(name)) << name;
           optionSections.insert(name);
         }
       }
     }
   }
-  for (const auto& [name, track] : aKit.mTrInstruments.items()) {
-    EXPECT_TRUE(aKit.mGenreLoops.contains(track["instrument"].get<std::string>())) << name;
+  for (const auto& [name, track] : aKit.mTracks.items()) {
+    EXPECT_TRUE(aKit.mRoles.contains(track["instrument"].get<std::string>())) << name;
     usedRoles.insert(track["instrument"].get<std::string>());
     EXPECT_EQ(linedTracks.count(name) == 0, aRules.mUnlinedTracks.count(name) == 1) << name;
     for (const auto& [slotName, slot] : track["fragments"].items()) {
-      EXPECT_TRUE(aKit.mLocalSongs.contains(slot["source"].get<std::string>())) << slotName;
+      EXPECT_TRUE(aKit.mPhraseModels.contains(slot["source"].get<std::string>())) << slotName;
       EXPECT_EQ(placedSlots.count(slotName) == 0, aRules.mUnplacedSlots.count(slotName) == 1) << slotName;
       usedModels.insert(slot["source"].get<std::string>());
       std::set<std::string> listed;
       for (const auto& entry : slot["variations"]) {
-        const std::string base = aKit.ClipSourceMedium(entry["name"]);
+        const std::string base = aKit.GetBaseType(entry["name"]);
         EXPECT_TRUE(base.empty() || listed.count(base)) << slotName << " " << entry["name"];
         listed.insert(entry["name"].get<std::string>());
       }
     }
   }
-  for (const auto& [name, role] : aKit.mGenreLoops.items()) EXPECT_TRUE(usedRoles.count(name)) << name;
-  for (const auto& [name, model] : aKit.mLocalSongs.items()) EXPECT_TRUE(usedModels.count(name)) << name;
-  for (const auto& [name, section] : aKit.mSongEventsList.items()) EXPECT_TRUE(optionSections.count(name)) << name;
+  for (const auto& [name, role] : aKit.mRoles.items()) EXPECT_TRUE(usedRoles.count(name)) << name;
+  for (const auto& [name, model] : aKit.mPhraseModels.items()) EXPECT_TRUE(usedModels.count(name)) << name;
+  for (const auto& [name, section] : aKit.mSections.items()) EXPECT_TRUE(optionSections.count(name)) << name;
 }
 
 // ---- Build once, factory ----
@@ -217,19 +219,19 @@ void ExpectBuildsOnlyOnce(const StyleCase& aStyle, const StyleRules& aRules) {
   auto kit = aStyle.mMake();
   EXPECT_EQ(AllTables(*kit), AllTables(VxRuleKit()));
   EXPECT_EQ(kit->Build(), VxBuildResult(0, ""));
-  EXPECT_EQ(kit->mEditSection["genre"], aStyle.mGenre);
+  EXPECT_EQ(kit->mSettings["genre"], aStyle.mGenre);
   if (aRules.mStandardVelocity) {
-    EXPECT_EQ(kit->mTrickQuestions.dump(), R"({"VelocityNormalizationMax":210,"VelocityNormalizationMin":60})");
+    EXPECT_EQ(kit->mOptions.dump(), R"({"VelocityNormalizationMax":210,"VelocityNormalizationMin":60})");
   }
   if (aRules.mStandardTypes) {
-    EXPECT_EQ(kit->mBlankStrip.dump(), StandardVariationTypes());
+    EXPECT_EQ(kit->mVariationTypes.dump(), StandardVariationTypes());
   }
   if (aRules.mGroupedPercussion) {
-    EXPECT_EQ(kit->mCompelGroup, 1);
-    EXPECT_EQ(kit->mTrInstruments["Percussion"]["group"], 1);
+    EXPECT_EQ(kit->mGroupCounter, 1);
+    EXPECT_EQ(kit->mTracks["Percussion"]["group"], 1);
   }
   if (!aRules.mVariations.empty()) {
-    for (const auto& track : kit->mTrInstruments) {
+    for (const auto& track : kit->mTracks) {
       for (const auto& slot : track["fragments"]) {
         for (const auto& entry : slot["variations"]) {
           EXPECT_TRUE(aRules.mVariations.count(entry["name"].get<std::string>())) << entry["name"];
@@ -261,9 +263,9 @@ void ExpectFactoryGives(const StyleCase& aStyle) {
   EXPECT_EQ(typeid(*first), typeid(*aStyle.mMake()));
   EXPECT_EQ(AllTables(*first), AllTables(VxRuleKit()));
   EXPECT_EQ(AllTables(*second), AllTables(VxRuleKit()));
-  EXPECT_EQ(first->mAccurateLevel, 0);
+  EXPECT_EQ(first->mErrorCode, 0);
   EXPECT_EQ(first->Build(), VxBuildResult(0, ""));
-  EXPECT_EQ(first->mEditSection["genre"], aStyle.mGenre);
+  EXPECT_EQ(first->mSettings["genre"], aStyle.mGenre);
 }
 
 void ExpectFactoryGives(const std::vector<StyleCase>& aStyles) {
@@ -274,20 +276,20 @@ void ExpectFactoryGives(const std::vector<StyleCase>& aStyles) {
 
 Rows AllRows(const VxRuleKit& aKit) {
   Rows rows;
-  rows.push_back("genre " + aKit.mEditSection["genre"].dump());
-  rows.push_back("tempos " + Joined(aKit.mEditSection["bpm"], " "));
-  rows.push_back("velocity " + aKit.mTrickQuestions["VelocityNormalizationMax"].dump() + " " +
-                 aKit.mTrickQuestions["VelocityNormalizationMin"].dump());
-  for (const auto& [name, role] : aKit.mGenreLoops.items()) {
+  rows.push_back("genre " + aKit.mSettings["genre"].dump());
+  rows.push_back("tempos " + Joined(aKit.mSettings["bpm"], " "));
+  rows.push_back("velocity " + aKit.mOptions["VelocityNormalizationMax"].dump() + " " +
+                 aKit.mOptions["VelocityNormalizationMin"].dump());
+  for (const auto& [name, role] : aKit.mRoles.items()) {
     rows.push_back("role " + name + " " + role["filters"]["type"].dump() + ": " + Joined(role["filters"]["path"], "; "));
   }
-  for (const auto& [name, type] : aKit.mBlankStrip.items()) {
+  for (const auto& [name, type] : aKit.mVariationTypes.items()) {
     const std::string base = type["source"];
     rows.push_back("type " + name + " " + type["type"].dump() + " " + type["params"].dump() +
                    (base.empty() ? "" : " from " + base));
   }
-  for (const auto& [name, model] : aKit.mLocalSongs.items()) rows.push_back("model " + name + " " + model["filters"].dump());
-  for (const auto& [name, track] : aKit.mTrInstruments.items()) {
+  for (const auto& [name, model] : aKit.mPhraseModels.items()) rows.push_back("model " + name + " " + model["filters"].dump());
+  for (const auto& [name, track] : aKit.mTracks.items()) {
     rows.push_back("track " + name + " \"" + track["label"].get<std::string>() + "\" kind " + track["type"].dump() +
                    " group " + track["group"].dump() + " volume " + track["volume"].dump() + "/" +
                    track["modulation"].dump() + "/" + track["expression"].dump() + " role " +
@@ -301,7 +303,7 @@ Rows AllRows(const VxRuleKit& aKit) {
       rows.push_back(row);
     }
   }
-  for (const auto& [name, section] : aKit.mSongEventsList.items()) {
+  for (const auto& [name, section] : aKit.mSections.items()) {
     std::string row = "section " + name + " \"" + section["label"].get<std::string>() + "\" " +
                       section["type"].dump() + ":";
     std::string separator = " ";
@@ -312,8 +314,8 @@ Rows AllRows(const VxRuleKit& aKit) {
     }
     rows.push_back(row);
   }
-  for (const auto& line : aKit.mSyStructure["tracks"]) rows.push_back("line " + Joined(line, " "));
-  for (const auto& [group, options] : aKit.mSyStructure["parts"].items()) {
+  for (const auto& line : aKit.mStructure["tracks"]) rows.push_back("line " + Joined(line, " "));
+  for (const auto& [group, options] : aKit.mStructure["parts"].items()) {
     for (const auto& option : options) rows.push_back("option " + group + ": " + OptionText(option));
   }
   return rows;
@@ -363,7 +365,7 @@ void ExpectRows(const VxRuleKit& aKit, const Rows& aExpected) {
 // ---- Editing built tables ----
 
 void SetGenre(VxRuleKit& aKit, int aGenre, const VxJson& aModelGenres) {
-  ReplaceGenre(aKit.mEditSection, aKit.mLocalSongs, aGenre, aModelGenres);
+  ReplaceGenre(aKit.mSettings, aKit.mPhraseModels, aGenre, aModelGenres);
 }
 
 VxJson WithGenre(const VxRuleKit& aKit, int aGenre, const VxJson& aModelGenres) {
@@ -392,6 +394,59 @@ void InsertBefore(VxJson& aObject, const std::string& aBefore, const std::string
 
 // ---- The style digest ----
 
+namespace {
+
+// Former names of docs/renames.md that stand for one new name each: the digest was written before the
+// style classes and the rule kit's builders got their present names, and keeps the former ones.
+const std::map<std::string, std::string>& FormerNames() {
+  static const std::map<std::string, std::string> names = [] {
+    std::map<std::string, std::string> pairs;
+    std::set<std::string> ambiguous;
+    std::ifstream in(std::filesystem::path(VX_SOURCE_DIR) / "docs" / "renames.md");
+    std::string line;
+    while (std::getline(in, line)) {
+      // table rows: "| former | new | kind |"
+      if (line.rfind("| ", 0) != 0) continue;
+      std::vector<std::string> cells;
+      std::size_t start = 1;
+      for (std::size_t bar = line.find('|', start); bar != std::string::npos; bar = line.find('|', start)) {
+        std::string cell = line.substr(start, bar - start);
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        cells.push_back(cell);
+        start = bar + 1;
+      }
+      if (cells.size() < 2 || cells[0] == "former" || cells[0].rfind("---", 0) == 0) continue;
+      const auto [it, added] = pairs.emplace(cells[0], cells[1]);
+      if (!added && it->second != cells[1]) ambiguous.insert(cells[0]);
+    }
+    for (const auto& name : ambiguous) pairs.erase(name);
+    return pairs;
+  }();
+  return names;
+}
+
+// Keys and texts of the digest that are former names take their new names.
+void TranslateFormerNames(VxJson& aValue) {
+  const auto& names = FormerNames();
+  if (aValue.is_string()) {
+    const auto found = names.find(aValue.get<std::string>());
+    if (found != names.end()) aValue = found->second;
+  } else if (aValue.is_array()) {
+    for (auto& item : aValue) TranslateFormerNames(item);
+  } else if (aValue.is_object()) {
+    VxJson out = VxJson::object();
+    for (auto& [key, item] : aValue.items()) {
+      const auto found = names.find(key);
+      TranslateFormerNames(item);
+      out[found != names.end() ? found->second : key] = item;
+    }
+    aValue = out;
+  }
+}
+
+}  // namespace
+
 VxJson ReadDigest(const std::string& aFile) {
   std::filesystem::path path =
       std::filesystem::path(VX_SOURCE_DIR) / ".." / "shared" / "design" / "style-digest" / aFile;
@@ -400,24 +455,26 @@ VxJson ReadDigest(const std::string& aFile) {
   }
   std::ifstream in(path);
   if (!in) return nullptr;
-  return VxJson::parse(in);
+  VxJson digest = VxJson::parse(in);
+  TranslateFormerNames(digest);
+  return digest;
 }
 
 VxJson DigestView(const VxRuleKit& aKit) {
   VxJson view = VxJson::object();
-  view["genre_id"] = aKit.mEditSection["genre"];
-  view["tempos"] = aKit.mEditSection["bpm"];
-  view["velocity_bounds"] = VxJson::array({aKit.mTrickQuestions["VelocityNormalizationMax"],
-                                          aKit.mTrickQuestions["VelocityNormalizationMin"]});
+  view["genre_id"] = aKit.mSettings["genre"];
+  view["tempos"] = aKit.mSettings["bpm"];
+  view["velocity_bounds"] = VxJson::array({aKit.mOptions["VelocityNormalizationMax"],
+                                          aKit.mOptions["VelocityNormalizationMin"]});
   VxJson roles = VxJson::object(), kinds = VxJson::object();
-  for (const auto& [role, record] : aKit.mGenreLoops.items()) {
+  for (const auto& [role, record] : aKit.mRoles.items()) {
     roles[role] = record["filters"]["path"];
     kinds[role] = record["filters"]["type"];
   }
   view["roles"] = roles;
   view["role_kinds"] = kinds;
   VxJson types = VxJson::object();
-  for (const auto& [name, type] : aKit.mBlankStrip.items()) {
+  for (const auto& [name, type] : aKit.mVariationTypes.items()) {
     const std::string base = type["source"];
     types[name] = {{"kind", type["type"]},
                    {"params", type["params"]},
@@ -426,11 +483,11 @@ VxJson DigestView(const VxRuleKit& aKit) {
   }
   view["variation_types"] = types;
   VxJson models = VxJson::object();
-  for (const auto& [name, record] : aKit.mLocalSongs.items()) models[name] = record["filters"];
+  for (const auto& [name, record] : aKit.mPhraseModels.items()) models[name] = record["filters"];
   view["phrase_models"] = models;
   std::set<std::string> groupedTracks;
   VxJson tracks = VxJson::array();
-  for (const auto& [name, record] : aKit.mTrInstruments.items()) {
+  for (const auto& [name, record] : aKit.mTracks.items()) {
     if (record["group"] != 0) groupedTracks.insert(name);
     VxJson slots = VxJson::array();
     for (const auto& [slotName, slot] : record["fragments"].items()) {
@@ -442,12 +499,12 @@ VxJson DigestView(const VxRuleKit& aKit) {
     tracks.push_back({{"name", name}, {"kind", record["type"]}, {"role", record["instrument"]},
                       {"label", record["label"]}, {"group", record["group"]}, {"volume", record["volume"]},
                       {"modulation", record["modulation"]}, {"expression", record["expression"]},
-                      {"builder", record["group"] != 0 ? "GroupTrackChannel1" : "AddSingleChannel"},
+                      {"builder", record["group"] != 0 ? "AddGroupedTrack" : "AddTrack"},
                       {"slots", slots}});
   }
   view["tracks"] = tracks;
   VxJson sections = VxJson::array();
-  for (const auto& [name, record] : aKit.mSongEventsList.items()) {
+  for (const auto& [name, record] : aKit.mSections.items()) {
     VxJson placements = VxJson::array();
     for (const auto& placement : record["fragments"]) {
       placements.push_back(
@@ -458,17 +515,17 @@ VxJson DigestView(const VxRuleKit& aKit) {
   }
   view["sections"] = sections;
   // Nothing in a recorded line marks it as grouped: a line of a grouped track alone came from
-  // SplitSequence3.
+  // AddGroupedArrangementLine.
   VxJson lines = VxJson::array();
-  for (const auto& line : aKit.mSyStructure["tracks"]) {
+  for (const auto& line : aKit.mStructure["tracks"]) {
     const bool split = line.size() == 1 && groupedTracks.count(line[0].get<std::string>());
-    lines.push_back({{"builder", split ? "SplitSequence3" : "AddListingFilter1"},
+    lines.push_back({{"builder", split ? "AddGroupedArrangementLine" : "AddArrangementLine"},
                      {"tracks", Joined(line, " | ")},
                      {"alternatives", line}});
   }
   view["arrangement_lines"] = lines;
   VxJson options = VxJson::array();
-  for (const auto& [group, list] : aKit.mSyStructure["parts"].items()) {
+  for (const auto& [group, list] : aKit.mStructure["parts"].items()) {
     for (const auto& option : list) {
       options.push_back({{"group", std::stoi(group)}, {"sequence", OptionText(option)}, {"steps", option["sections"]}});
     }

@@ -85,7 +85,7 @@ Counts CountRows(const VxRuleKit& aKit);
 struct StyleRules {
   bool mStandardVelocity = false;      // velocity bounds 210/60
   bool mStandardTypes = false;         // the six standard variation types (StandardVariationTypes)
-  bool mGroupedPercussion = false;     // a grouped percussion track (mCompelGroup 1, "Percussion" in group 1)
+  bool mGroupedPercussion = false;     // a grouped percussion track (mGroupCounter 1, "Percussion" in group 1)
   std::set<std::string> mVariations{};  // the only variation types the slots offer (empty: any)
   bool mSkipAlternatives = true;       // "X" may stand among the sections of a song-form step
   std::set<std::string> mUnplacedSlots{};  // slots that no section places
@@ -165,7 +165,8 @@ void InsertBefore(VxJson& aObject, const std::string& aBefore, const std::string
 // ---- The style digest ----
 
 // The digest file aFile of the shared design folder beside the repository (or below
-// $TUVORA_SHARED_DIR); null when it is not there.
+// $TUVORA_SHARED_DIR), its former class and builder names (docs/renames.md) replaced by the present
+// ones; null when it is not there.
 VxJson ReadDigest(const std::string& aFile);
 
 // The built rule set in the digest's shape, with every key that a digest entry may hold.

@@ -39,19 +39,19 @@ TEST_F(ListingTest, RecursiveListingWithFullPaths) {
   Touch(root / "sub.mid" / "deeper" / "d.mid");
   fs::create_directories(root / "empty" / "inner");
   const std::string base = root.string();
-  EXPECT_EQ(Sorted(GetLibraryItemsOS(base, ".mid")),
+  EXPECT_EQ(Sorted(ListFilesBelow(base, ".mid")),
             Sorted({base + "/a.mid", base + "/sub.mid/c.mid", base + "/sub.mid/deeper/d.mid"}));
-  EXPECT_EQ(GetLibraryItemsOS(base, "").size(), 4u);
-  EXPECT_EQ(GetLibraryItemsOS(base + "/", ".wav"), std::vector<std::string>{base + "/b.wav"});
-  EXPECT_TRUE(GetLibraryItemsOS((root / "empty").string(), "").empty());
-  EXPECT_THROW(GetLibraryItemsOS((root / "missing").string(), ""), fs::filesystem_error);
+  EXPECT_EQ(ListFilesBelow(base, "").size(), 4u);
+  EXPECT_EQ(ListFilesBelow(base + "/", ".wav"), std::vector<std::string>{base + "/b.wav"});
+  EXPECT_TRUE(ListFilesBelow((root / "empty").string(), "").empty());
+  EXPECT_THROW(ListFilesBelow((root / "missing").string(), ""), fs::filesystem_error);
 }
 
 TEST_F(ListingTest, FolderLinkLoopsEndTheWalk) {
   Touch(root / "x" / "song.mid");
   fs::create_directory_symlink(root, root / "x" / "back");
   fs::create_directory_symlink(root / "x", root / "again");
-  const auto files = GetLibraryItemsOS(root.string(), ".mid");
+  const auto files = ListFilesBelow(root.string(), ".mid");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(fs::path(files[0]).filename(), "song.mid");
 }
@@ -74,7 +74,7 @@ TEST_F(ListingTest, OneFolderWithPatterns) {
       {"", "", {"Drums.mid", "SONG.MID", "Sound.mid", "mysong.mid", "notes.txt", "song.mid"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Sorted(GetMediaItemsOS(root.string(), c.ending, c.pattern)), c.expected) << c.ending << " " << c.pattern;
+    EXPECT_EQ(Sorted(ListFolderEntries(root.string(), c.ending, c.pattern)), c.expected) << c.ending << " " << c.pattern;
   }
 }
 
@@ -98,21 +98,21 @@ TEST(PathParts, SplitAtTheLastBackslash) {
 }
 
 TEST(NameLookups, TablesAndCase) {
-  EXPECT_EQ(GetCurrentInstrumentID("NONE"), 0);
-  EXPECT_EQ(GetCurrentInstrumentID("CLASSICAL"), 70);
-  EXPECT_EQ(GetCurrentInstrumentID("RAGTIME"), 78);
-  EXPECT_EQ(GetCurrentInstrumentID("HARD_METAL"), 34);
-  EXPECT_EQ(GetCurrentInstrumentID("HEAVY_METAL"), -1);
-  EXPECT_EQ(GetCurrentInstrumentID("Rock"), -1);
-  EXPECT_EQ(GetCurrentInstrumentID(""), -1);
+  EXPECT_EQ(GetGenreIDFromCode("NONE"), 0);
+  EXPECT_EQ(GetGenreIDFromCode("CLASSICAL"), 70);
+  EXPECT_EQ(GetGenreIDFromCode("RAGTIME"), 78);
+  EXPECT_EQ(GetGenreIDFromCode("HARD_METAL"), 34);
+  EXPECT_EQ(GetGenreIDFromCode("HEAVY_METAL"), -1);
+  EXPECT_EQ(GetGenreIDFromCode("Rock"), -1);
+  EXPECT_EQ(GetGenreIDFromCode(""), -1);
   EXPECT_EQ(GetSoundKindID("none"), 0);
   EXPECT_EQ(GetSoundKindID("808"), 1);
   EXPECT_EQ(GetSoundKindID("HAMMONORGAN"), 12);
   EXPECT_EQ(GetSoundKindID("Hi Hat"), -1);
   EXPECT_EQ(GetSoundKindID(""), -1);
-  EXPECT_EQ(GetBridgePartID("VERSE"), 5);
-  EXPECT_EQ(GetBridgePartID("chorus"), 2);
-  EXPECT_EQ(GetBridgePartID("Outro"), -1);
+  EXPECT_EQ(GetPartTypeID("VERSE"), 5);
+  EXPECT_EQ(GetPartTypeID("chorus"), 2);
+  EXPECT_EQ(GetPartTypeID("Outro"), -1);
 }
 
 TEST(NumberedNames, NextName) {
@@ -132,32 +132,32 @@ TEST(NumberedNames, NextName) {
       {"Pad 99999999999999999999", "Pad 100000000000000000000"},
       {"Tab\t3", "Tab\t3 2"},
   };
-  for (const auto& [name, next] : cases) EXPECT_EQ(DescramblePartialString(name), next) << name;
+  for (const auto& [name, next] : cases) EXPECT_EQ(NextNumberedName(name), next) << name;
 }
 
 TEST(CommaLists, SplitAndJoin) {
-  EXPECT_EQ(NoteToUseInt("a,b,,a"), (std::set<std::string>{"a", "b"}));
-  EXPECT_EQ(NoteToUseInt("a, b"), (std::set<std::string>{"a", " b"}));
-  EXPECT_TRUE(NoteToUseInt("").empty());
-  EXPECT_TRUE(NoteToUseInt(",,,").empty());
-  EXPECT_EQ(SetMeasureLength({"only"}), "only");
-  EXPECT_EQ(SetMeasureLength({}), "");
+  EXPECT_EQ(SplitCommaList("a,b,,a"), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(SplitCommaList("a, b"), (std::set<std::string>{"a", " b"}));
+  EXPECT_TRUE(SplitCommaList("").empty());
+  EXPECT_TRUE(SplitCommaList(",,,").empty());
+  EXPECT_EQ(JoinCommaList({"only"}), "only");
+  EXPECT_EQ(JoinCommaList({}), "");
   const std::set<std::string> items{"x", "y y", "z"};
-  EXPECT_EQ(NoteToUseInt(SetMeasureLength(items)), items);
+  EXPECT_EQ(SplitCommaList(JoinCommaList(items)), items);
 }
 
 TEST(UserNameHash, ExactWeightedSum) {
-  EXPECT_EQ(GetSongIDFromCatalog(""), 0);
-  EXPECT_EQ(GetSongIDFromCatalog("a"), 12416);
-  EXPECT_EQ(GetSongIDFromCatalog("abc"), 88385);
-  EXPECT_NE(GetSongIDFromCatalog("ABC"), 88385);
-  EXPECT_NE(GetSongIDFromCatalog("ab"), GetSongIDFromCatalog("ba"));
+  EXPECT_EQ(UserIdOfName(""), 0);
+  EXPECT_EQ(UserIdOfName("a"), 12416);
+  EXPECT_EQ(UserIdOfName("abc"), 88385);
+  EXPECT_NE(UserIdOfName("ABC"), 88385);
+  EXPECT_NE(UserIdOfName("ab"), UserIdOfName("ba"));
   std::string ideographs;
   for (int i = 0; i < 18; ++i) ideographs += "\u4e00";
-  EXPECT_EQ(GetSongIDFromCatalog(ideographs), 2509438464LL);
-  EXPECT_EQ(GetSongIDFromCatalog("\U0001F600"), 0x1F600LL * 128);
-  EXPECT_EQ(GetSongIDFromCatalog(std::string(150826, 'z')) > 0, true);
-  EXPECT_EQ(GetSongIDFromCatalog(std::string(200000, 'z')), -1);
+  EXPECT_EQ(UserIdOfName(ideographs), 2509438464LL);
+  EXPECT_EQ(UserIdOfName("\U0001F600"), 0x1F600LL * 128);
+  EXPECT_EQ(UserIdOfName(std::string(150826, 'z')) > 0, true);
+  EXPECT_EQ(UserIdOfName(std::string(200000, 'z')), -1);
 }
 
 TEST(Validation, StatusTable) {
@@ -185,7 +185,7 @@ TEST(Validation, StatusTable) {
       {"\u0665", 16, 1, 10, 0},  // Arabic-Indic five
   };
   for (const auto& c : cases) {
-    const auto result = CheckCertificateSignature("Offset", c.text, c.flags, c.low, c.high);
+    const auto result = CheckTypedValue("Offset", c.text, c.flags, c.low, c.high);
     EXPECT_EQ(result["param"], "Offset");
     EXPECT_EQ(result["status"], c.status) << "'" << c.text << "' flags " << c.flags;
     if (c.status == 16) {
@@ -207,7 +207,7 @@ TEST(TimeTexts, ElapsedTime) {
       {60 * 86400, "2 months ago"},   {400 * 86400, "13 months ago"}, {-0.5, "-1 seconds ago"},
       {-10, "-10 seconds ago"},       {-7200, "-7200 seconds ago"},
   };
-  for (const auto& [span, text] : cases) EXPECT_EQ(IntelligenceCompute(span), text) << span;
+  for (const auto& [span, text] : cases) EXPECT_EQ(ElapsedTimeText(span), text) << span;
 }
 
 TEST(TimeTexts, DatesInLocalTime) {
@@ -215,11 +215,11 @@ TEST(TimeTexts, DatesInLocalTime) {
   const std::string savedTz = saved ? saved : "";
   ::setenv("TZ", "UTC", 1);
   ::tzset();
-  EXPECT_EQ(IntelligenceBegin(1709640000), "05 March 2024");  // 2024-03-05 12:00 UTC
-  EXPECT_EQ(IntelligenceBegin(0), "01 January 1970");
+  EXPECT_EQ(DateText(1709640000), "05 March 2024");  // 2024-03-05 12:00 UTC
+  EXPECT_EQ(DateText(0), "01 January 1970");
   ::setenv("TZ", "America/New_York", 1);
   ::tzset();
-  EXPECT_EQ(IntelligenceBegin(1709600400), "04 March 2024");  // 01:00 UTC on the fifth
+  EXPECT_EQ(DateText(1709600400), "04 March 2024");  // 01:00 UTC on the fifth
   if (saved) {
     ::setenv("TZ", savedTz.c_str(), 1);
   } else {

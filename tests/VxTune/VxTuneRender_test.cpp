@@ -70,27 +70,27 @@ std::vector<std::string> Header(std::int64_t aTempo, const std::string& aName, i
 
 TEST(VxTuneRender, OneNoteSongGoldenBytes) {
   VxTune song;
-  song.SetTPQVal(120);
+  song.SetTempo(120);
   AddTrack(song, "Bass", 0, 100, 0, 127);
   auto passage = AddPassage(song, 0, 1, 1, {{36, 0, 1000, 90}});
-  song.AddRhythmSequence(AddPart(song, 1, 1, "A"), passage);
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
+  song.Place(AddPart(song, 1, 1, "A"), passage);
+  ASSERT_EQ(song.RenderSong(), 0);
   const std::vector<std::uint8_t> golden = {
       0x4d, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x01, 0x00, 0x01, 0x03, 0xe8, 0x4d, 0x54,
       0x72, 0x6b, 0x00, 0x00, 0x00, 0x38, 0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20, 0x00, 0xff, 0x03,
       0x04, 0x42, 0x61, 0x73, 0x73, 0x00, 0xb0, 0x07, 0x64, 0x00, 0xb0, 0x01, 0x00, 0x00, 0xb0, 0x0b,
       0x7f, 0x00, 0xff, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08, 0x00, 0x90, 0x24, 0x5a, 0x87, 0x68, 0x80,
       0x24, 0x00, 0x05, 0x90, 0x3c, 0x01, 0x05, 0x80, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00};
-  ASSERT_NE(song.GetAudioBin(), nullptr);
-  EXPECT_EQ(*song.GetAudioBin(), golden);
-  EXPECT_EQ(song.GetAudioLastOffset(), 1000);
+  ASSERT_NE(song.GetRenderedMidi(), nullptr);
+  EXPECT_EQ(*song.GetRenderedMidi(), golden);
+  EXPECT_EQ(song.GetRenderedLastTick(), 1000);
 }
 
 TEST(VxTuneRender, TracksWithoutPlacementsGetOnlyTheMarker) {
   VxTune song;  // tempo still the real 120.0
   for (int i = 0; i < 3; ++i) AddTrack(song, "T" + std::to_string(i), i);
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-  const auto dump = Dump(song.GetAudioBin());
+  ASSERT_EQ(song.RenderSong(), 0);
+  const auto dump = Dump(song.GetRenderedMidi());
   ASSERT_EQ(dump.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     auto expected = Header(500000, "T" + std::to_string(i), i, i == 0);
@@ -98,21 +98,21 @@ TEST(VxTuneRender, TracksWithoutPlacementsGetOnlyTheMarker) {
     expected.insert(expected.end(), {"5 on " + c + " 60 1", "10 off " + c + " 60 0", "10 end"});
     EXPECT_EQ(dump[static_cast<std::size_t>(i)], expected);
   }
-  EXPECT_EQ(song.GetAudioLastOffset(), 0);
+  EXPECT_EQ(song.GetRenderedLastTick(), 0);
 }
 
 TEST(VxTuneRender, MutedTracksKeepOnlyTheirHeader) {
   VxTune song;
-  song.SetTPQVal(120);
+  song.SetTempo(120);
   for (int i = 0; i < 3; ++i) {
     AddTrack(song, "T" + std::to_string(i), i);
     AddPassage(song, i, 1, 1, {{60, 0, 1000 * (i + 1), 90}});
   }
   auto part = AddPart(song, 1, 1, "P");
-  for (const auto& p : VxPassageList(song.GetEventsAsGroup())) song.AddRhythmSequence(part, p);
-  song.ChangeGenreCountry(1);
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-  const auto dump = Dump(song.GetAudioBin());
+  for (const auto& p : VxPassageList(song.GetPassages())) song.Place(part, p);
+  song.SoloTrack(1);
+  ASSERT_EQ(song.RenderSong(), 0);
+  const auto dump = Dump(song.GetRenderedMidi());
   ASSERT_EQ(dump.size(), 3u);
   auto first = Header(500000, "T0", 0, true);
   first.push_back("0 end");
@@ -122,24 +122,24 @@ TEST(VxTuneRender, MutedTracksKeepOnlyTheirHeader) {
   EXPECT_EQ(dump[2], third);
   EXPECT_EQ(Notes(dump[1]), (std::vector<std::string>{"0 on 1 60 90", "2000 off 1 60 0", "2005 on 1 60 1",
                                                       "2010 off 1 60 0"}));
-  EXPECT_EQ(song.GetAudioLastOffset(), 2000) << "muted tracks do not count";
+  EXPECT_EQ(song.GetRenderedLastTick(), 2000) << "muted tracks do not count";
 }
 
 TEST(VxTuneRender, FormPositionsAndRepeatedParts) {
   VxTune song;
-  song.SetTPQVal(120);
+  song.SetTempo(120);
   AddTrack(song, "T", 0);
   auto four = AddPassage(song, 0, 1, 1, {{50, 0, 4 * 4000 - 1000, 80}});
   auto one = AddPassage(song, 0, 2, 1, {{70, 100, 200, 90}});
   auto first = AddPart(song, 1, 1, "A");
-  song.AddRhythmSequence(first, four);
+  song.Place(first, four);
   auto second = AddPart(song, 2, 1, "B");
-  song.AddRhythmSequence(second, one, false, 2);
-  song.SwapVariationTips(song.RemoveReverbComplete(second));  // B plays twice
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
+  song.Place(second, one, false, 2);
+  song.AppendFormSlot(song.MakeFormSlot(second));  // B plays twice
+  ASSERT_EQ(song.RenderSong(), 0);
   // A lasts 4 measures; B is 3 measures long (its placement at 2 is 1 long), so B's notes start at
   // 4000 * (4 + 2) and, the second time, 4000 * (4 + 3 + 2).
-  EXPECT_EQ(Notes(Dump(song.GetAudioBin())[0]),
+  EXPECT_EQ(Notes(Dump(song.GetRenderedMidi())[0]),
             (std::vector<std::string>{"0 on 0 50 80", "15000 off 0 50 0", "24100 on 0 70 90", "24300 off 0 70 0",
                                       "36100 on 0 70 90", "36300 off 0 70 0", "36305 on 0 60 1",
                                       "36310 off 0 60 0"}));
@@ -147,7 +147,7 @@ TEST(VxTuneRender, FormPositionsAndRepeatedParts) {
 
 TEST(VxTuneRender, EqualTicksKeepCollectionOrder) {
   VxTune song;
-  song.SetTPQVal(120);
+  song.SetTempo(120);
   AddTrack(song, "T", 0);
   // Two placements at offset 0; the first one's records are collected first. Note 60 ends at 1000
   // where note 62 starts: its note-off was collected first. At 2000 the note-off of 67 (first
@@ -156,10 +156,10 @@ TEST(VxTuneRender, EqualTicksKeepCollectionOrder) {
   auto p = AddPassage(song, 0, 1, 1, {{60, 0, 1000, 90}, {62, 1000, 1000, 91}, {64, 2000, 500, 92}, {66, 3000, 0, 93}});
   auto later = AddPassage(song, 0, 2, 1, {{67, 0, 2000, 94}});
   auto part = AddPart(song, 1, 1, "P");
-  song.AddRhythmSequence(part, later);
-  song.AddRhythmSequence(part, p)->SetMIDIInitOffset(0);
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-  EXPECT_EQ(Notes(Dump(song.GetAudioBin())[0]),
+  song.Place(part, later);
+  song.Place(part, p)->SetOffset(0);
+  ASSERT_EQ(song.RenderSong(), 0);
+  EXPECT_EQ(Notes(Dump(song.GetRenderedMidi())[0]),
             (std::vector<std::string>{"0 on 0 67 94", "0 on 0 60 90", "1000 off 0 60 0", "1000 on 0 62 91",
                                       "2000 off 0 67 0", "2000 off 0 62 0", "2000 on 0 64 92", "2500 off 0 64 0",
                                       "3000 on 0 66 93", "3000 off 0 66 0", "3005 on 0 60 1", "3010 off 0 60 0"}));
@@ -167,30 +167,30 @@ TEST(VxTuneRender, EqualTicksKeepCollectionOrder) {
 
 TEST(VxTuneRender, MarkerFollowsTheSongsLastNoteOnEveryTrack) {
   VxTune song;
-  song.SetTPQVal(97);
+  song.SetTempo(97);
   AddTrack(song, "A", 3);
   AddTrack(song, "B", 4);
   auto a = AddPassage(song, 0, 1, 1, {{60, 0, 3995, 90}});
   auto b = AddPassage(song, 1, 1, 1, {{62, 0, 100, 90}});
   auto part = AddPart(song, 1, 1, "P");
-  song.AddRhythmSequence(part, a);
-  song.AddRhythmSequence(part, b);
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-  const auto dump = Dump(song.GetAudioBin());
+  song.Place(part, a);
+  song.Place(part, b);
+  ASSERT_EQ(song.RenderSong(), 0);
+  const auto dump = Dump(song.GetRenderedMidi());
   EXPECT_EQ(dump[0][0], "0 tempo 618557");
   EXPECT_EQ(Notes(dump[0]).back(), "4005 off 3 60 0");
   EXPECT_EQ(Notes(dump[1]), (std::vector<std::string>{"0 on 4 62 90", "100 off 4 62 0", "4000 on 4 60 1",
                                                       "4005 off 4 60 0"}));
-  EXPECT_EQ(song.GetAudioLastOffset(), 3995);
+  EXPECT_EQ(song.GetRenderedLastTick(), 3995);
 }
 
 TEST(VxTuneRender, OnePassagePhraseOrNoteRun) {
   VxTune song;
-  song.SetTPQVal(120);
+  song.SetTempo(120);
   AddTrack(song, "A", 0);
   AddTrack(song, "B", 5, 64, 3, 100);
   auto passage = AddPassage(song, 1, 1, 1, {{60, 6000, 1000, 90}});  // 2 measures, last note-off at 7000
-  const auto [bytes, status] = song.GenerateAlbumCoverGraphic(*passage);
+  const auto [bytes, status] = song.RenderNoteSource(*passage);
   ASSERT_EQ(status, 0);
   const auto dump = Dump(bytes);
   ASSERT_EQ(dump.size(), 1u);
@@ -199,54 +199,54 @@ TEST(VxTuneRender, OnePassagePhraseOrNoteRun) {
                                                "8002 off 5 60 0", "8002 end"}));
   // A note-off at 8001 or later: no marker.
   auto full = AddPassage(song, 1, 2, 1, {{60, 7000, 1001, 90}});
-  EXPECT_EQ(Notes(Dump(song.GenerateAlbumCoverGraphic(*full).first)[0]).size(), 2u);
+  EXPECT_EQ(Notes(Dump(song.RenderNoteSource(*full).first)[0]).size(), 2u);
   // A library phrase (here an empty one of track 0) gets the marker too, a note run never.
-  EXPECT_EQ(Notes(Dump(song.GenerateAlbumCoverGraphic(*passage->GetClone()).first)[0]),
+  EXPECT_EQ(Notes(Dump(song.RenderNoteSource(*passage->GetSourcePhrase()).first)[0]),
             (std::vector<std::string>{"1 on 0 60 1", "2 off 0 60 0"}));
   VxPitchRun run(1);
-  run.AddSinglePart(64, 10, 20, 30);
-  EXPECT_EQ(Notes(Dump(song.GenerateAlbumCoverGraphic(run).first)[0]),
+  run.AddNote(64, 10, 20, 30);
+  EXPECT_EQ(Notes(Dump(song.RenderNoteSource(run).first)[0]),
             (std::vector<std::string>{"10 on 5 64 30", "30 off 5 64 0"}));
   // A track number that names no track.
   VxPitchRun stray(2);
-  EXPECT_EQ(song.GenerateAlbumCoverGraphic(stray).second, VX_TUNE_RENDER_FAILED);
+  EXPECT_EQ(song.RenderNoteSource(stray).second, VX_TUNE_RENDER_FAILED);
 }
 
 TEST(VxTuneRender, ValuesAMidiFileCannotHoldNeverReachTheWriter) {
   using Breaker = std::function<void(VxTune&)>;
   const std::vector<std::pair<const char*, Breaker>> cases = {
-      {"tempo 0", [](VxTune& s) { s.SetTPQVal(0); }},
-      {"tempo 3", [](VxTune& s) { s.SetTPQVal(3); }},
-      {"negative tempo", [](VxTune& s) { s.SetTPQVal(-120); }},
-      {"channel -1", [](VxTune& s) { s.GetNewTracksAsList()[1]->SetAudioChannel(-1); }},
-      {"channel 16", [](VxTune& s) { s.GetNewTracksAsList()[1]->SetAudioChannel(16); }},
-      {"channel 254", [](VxTune& s) { s.GetNewTracksAsList()[0]->SetAudioChannel(254); }},
-      {"volume unset", [](VxTune& s) { s.GetNewTracksAsList()[1]->SetModulationVal(-1); }},
-      {"modulation unset", [](VxTune& s) { s.GetNewTracksAsList()[0]->SetExpressionVal(-1); }},
-      {"expression unset", [](VxTune& s) { s.GetNewTracksAsList()[0]->SetStyleEquation(-1); }},
+      {"tempo 0", [](VxTune& s) { s.SetTempo(0); }},
+      {"tempo 3", [](VxTune& s) { s.SetTempo(3); }},
+      {"negative tempo", [](VxTune& s) { s.SetTempo(-120); }},
+      {"channel -1", [](VxTune& s) { s.GetTracks()[1]->SetChannel(-1); }},
+      {"channel 16", [](VxTune& s) { s.GetTracks()[1]->SetChannel(16); }},
+      {"channel 254", [](VxTune& s) { s.GetTracks()[0]->SetChannel(254); }},
+      {"volume unset", [](VxTune& s) { s.GetTracks()[1]->SetVolume(-1); }},
+      {"modulation unset", [](VxTune& s) { s.GetTracks()[0]->SetModulation(-1); }},
+      {"expression unset", [](VxTune& s) { s.GetTracks()[0]->SetExpression(-1); }},
       {"muted track unset", [](VxTune& s) {
-         s.GetNewTracksAsList()[1]->SetAudioChannel(-1);
-         s.GetNewTracksAsList()[1]->SetSoloTrack(true);
+         s.GetTracks()[1]->SetChannel(-1);
+         s.GetTracks()[1]->SetMuted(true);
        }},
-      {"no tracks", [](VxTune& s) { s.GetNewTracksAsList().clear(); }},
-      {"passage on no track", [](VxTune& s) { s.GetEventsAsGroup()[0]->SetTrackTemp(5); }},
-      {"negative track", [](VxTune& s) { s.GetEventsAsGroup()[0]->SetTrackTemp(-1); }},
-      {"slot without part", [](VxTune& s) { s.GetArchitecture()[0]->SetSongPartRef(nullptr); }},
-      {"delta too large", [](VxTune& s) { s.GetModelListOrdered()[0]->GetAllSegments()[0]->SetMIDIInitOffset(70000); }},
+      {"no tracks", [](VxTune& s) { s.GetTracks().clear(); }},
+      {"passage on no track", [](VxTune& s) { s.GetPassages()[0]->SetTrackNumber(5); }},
+      {"negative track", [](VxTune& s) { s.GetPassages()[0]->SetTrackNumber(-1); }},
+      {"slot without part", [](VxTune& s) { s.GetForm()[0]->SetPartModel(nullptr); }},
+      {"delta too large", [](VxTune& s) { s.GetPartModels()[0]->GetPlacements()[0]->SetOffset(70000); }},
   };
   for (const auto& [name, breaker] : cases) {
     VxTune song;
-    song.SetTPQVal(120);
+    song.SetTempo(120);
     AddTrack(song, "A", 0);
     AddTrack(song, "B", 1);
     auto passage = AddPassage(song, 0, 1, 1, {{60, 0, 1000, 90}});
-    song.AddRhythmSequence(AddPart(song, 1, 1, "P"), passage);
-    ASSERT_EQ(song.PlayGeneratedAudio(), 0) << name;
+    song.Place(AddPart(song, 1, 1, "P"), passage);
+    ASSERT_EQ(song.RenderSong(), 0) << name;
     breaker(song);
-    EXPECT_EQ(song.PlayGeneratedAudio(), VX_TUNE_RENDER_FAILED) << name;
-    EXPECT_EQ(song.GetAudioBin(), nullptr) << name;
-    EXPECT_EQ(song.GetSizeOfFragment(), 0) << name;
-    EXPECT_EQ(song.GetEventCount(), std::make_pair(std::int64_t{0}, std::int64_t{0})) << name;
+    EXPECT_EQ(song.RenderSong(), VX_TUNE_RENDER_FAILED) << name;
+    EXPECT_EQ(song.GetRenderedMidi(), nullptr) << name;
+    EXPECT_EQ(song.GetRenderedLengthTicks(), 0) << name;
+    EXPECT_EQ(song.GetPlayLength(), std::make_pair(std::int64_t{0}, std::int64_t{0})) << name;
   }
 }
 
@@ -254,15 +254,15 @@ TEST(VxTuneRender, CacheKeepsTheRenderingMadeBeforeAnEdit) {
   VxTune song;
   AddTrack(song, "A", 0);
   auto passage = AddPassage(song, 0, 1, 1, {{60, 0, 3000, 90}});
-  song.AddRhythmSequence(AddPart(song, 1, 1, "P"), passage);
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-  const VxMidiBytes before = song.GetAudioBin();
-  passage->AddSinglePart(62, 3000, 3000, 90);
-  EXPECT_EQ(song.GetAudioBin(), before);
-  EXPECT_EQ(song.GetSizeOfFragment(), 3000);
-  EXPECT_EQ(song.GetEventCount(), std::make_pair(std::int64_t{0}, std::int64_t{2}));  // 1.5 s to the even 2
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-  EXPECT_EQ(song.GetSizeOfFragment(), 6000);
+  song.Place(AddPart(song, 1, 1, "P"), passage);
+  ASSERT_EQ(song.RenderSong(), 0);
+  const VxMidiBytes before = song.GetRenderedMidi();
+  passage->AddNote(62, 3000, 3000, 90);
+  EXPECT_EQ(song.GetRenderedMidi(), before);
+  EXPECT_EQ(song.GetRenderedLengthTicks(), 3000);
+  EXPECT_EQ(song.GetPlayLength(), std::make_pair(std::int64_t{0}, std::int64_t{2}));  // 1.5 s to the even 2
+  ASSERT_EQ(song.RenderSong(), 0);
+  EXPECT_EQ(song.GetRenderedLengthTicks(), 6000);
   EXPECT_EQ(*before, *before) << "an earlier buffer stays valid and unchanged";
 }
 
@@ -270,7 +270,7 @@ TEST(VxTuneRender, CacheKeepsTheRenderingMadeBeforeAnEdit) {
 
 VxTune TwoTrackSong() {
   VxTune song;
-  song.SetTPQVal(120);
+  song.SetTempo(120);
   AddTrack(song, "Zero", 9, 10, 11, 12);
   AddTrack(song, "One", 3, 20, 21, 22);
   return song;
@@ -280,7 +280,7 @@ TEST(VxTuneNoteLists, OrderedRenderingTakesHeadersFromTheOrderList) {
   VxTune song = TwoTrackSong();
   const std::vector<VxNoteEventList> lists = {{{0, 1, 60, 100}, {480, 0, 60, 77}, {480, 1, 64, 90}},
                                               {{10, 2, 200, 300}, {20, 1, 50, 60}}};
-  const auto [status, bytes] = song.VerifyAudioSync(std::vector<std::int64_t>{1, 0}, lists);
+  const auto [status, bytes] = song.RenderNoteLists(std::vector<std::int64_t>{1, 0}, lists);
   ASSERT_EQ(status, 0);
   const auto dump = Dump(bytes);
   ASSERT_EQ(dump.size(), 2u);
@@ -291,7 +291,7 @@ TEST(VxTuneNoteLists, OrderedRenderingTakesHeadersFromTheOrderList) {
                                                "20 on 1 50 60", "20 end"}))
       << "kind 2 writes nothing and does not shorten the next delta";
   // [0, 0]: no entry names position 1, whose header then comes from song track 0.
-  const auto same = Dump(song.VerifyAudioSync(std::vector<std::int64_t>{0, 0}, lists).second);
+  const auto same = Dump(song.RenderNoteLists(std::vector<std::int64_t>{0, 0}, lists).second);
   EXPECT_EQ(same[1][1], "0 cc 1 7 10");
 }
 
@@ -314,17 +314,17 @@ TEST(VxTuneNoteLists, RefusedListsTable) {
       {"channel 16", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {{}, {}}},
   };
   for (const auto& c : cases) {
-    const auto [status, bytes] = song.VerifyAudioSync(c.order, c.lists);
+    const auto [status, bytes] = song.RenderNoteLists(c.order, c.lists);
     EXPECT_EQ(status, VX_TUNE_RENDER_FAILED) << c.name;
     EXPECT_EQ(bytes, nullptr) << c.name;
   }
   // The server's answer as JSON: a real tick or a short event is the wrong shape.
-  EXPECT_EQ(song.VerifyAudioSyncFromAnswer(VxJson::parse("[0, 1]"), VxJson::parse("[[[0, 1, 60, 90]], []]")).first, 0);
-  EXPECT_EQ(song.VerifyAudioSyncFromAnswer(VxJson::parse("[0, 1]"), VxJson::parse("[[[0.0, 1, 60, 90]], []]")).first,
+  EXPECT_EQ(song.RenderNoteListsFromAnswer(VxJson::parse("[0, 1]"), VxJson::parse("[[[0, 1, 60, 90]], []]")).first, 0);
+  EXPECT_EQ(song.RenderNoteListsFromAnswer(VxJson::parse("[0, 1]"), VxJson::parse("[[[0.0, 1, 60, 90]], []]")).first,
             VX_TUNE_RENDER_FAILED);
-  EXPECT_EQ(song.VerifyAudioSyncFromAnswer(VxJson::parse("[0, 1]"), VxJson::parse("[[[0, 1, 60]], []]")).first,
+  EXPECT_EQ(song.RenderNoteListsFromAnswer(VxJson::parse("[0, 1]"), VxJson::parse("[[[0, 1, 60]], []]")).first,
             VX_TUNE_RENDER_FAILED);
-  EXPECT_EQ(song.VerifyAudioSyncFromAnswer(VxJson::parse("{}"), VxJson::parse("[[], []]")).first, VX_TUNE_RENDER_FAILED);
+  EXPECT_EQ(song.RenderNoteListsFromAnswer(VxJson::parse("{}"), VxJson::parse("[[], []]")).first, VX_TUNE_RENDER_FAILED);
 }
 
 class VxTuneExport : public ::testing::Test {
@@ -344,11 +344,11 @@ class VxTuneExport : public ::testing::Test {
 TEST_F(VxTuneExport, NamesInstrumentsAndFileErrors) {
   VxTune song = TwoTrackSong();
   auto ref = std::make_shared<VxInstrumentRef>();
-  ref->SetInvocationInfo("My Font\\Warm Pad", "/x.sf2", 0, 4);
-  song.GetNewTracksAsList()[0]->SetSynthSound(ref);
-  song.GetNewTracksAsList()[1]->SetSoloName("");
+  ref->SetSoundFontPreset("My Font\\Warm Pad", "/x.sf2", 0, 4);
+  song.GetTracks()[0]->SetInstrumentRef(ref);
+  song.GetTracks()[1]->SetName("");
   const fs::path path = mFolder / "out.mid";
-  ASSERT_EQ(song.SaveEventsToSong(path.string(), std::vector<VxNoteEventList>{{{0, 1, 60, 100}, {1000, 0, 60, 0}}, {}}), 0);
+  ASSERT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{{0, 1, 60, 100}, {1000, 0, 60, 0}}, {}}), 0);
   const std::string bytes = Read(path);
   const auto dump = Dump(std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
   EXPECT_EQ(dump[0], (std::vector<std::string>{"0 tempo 500000", "0 name Zero", "0 instrument My Font, Warm Pad",
@@ -358,14 +358,14 @@ TEST_F(VxTuneExport, NamesInstrumentsAndFileErrors) {
                                                "0 cc 1 11 22", "0 end"}));
 
   // One list more or fewer than tracks, or ticks out of order: refused, the file stays as it was.
-  EXPECT_EQ(song.SaveEventsToSong(path.string(), std::vector<VxNoteEventList>{{}}), VX_TUNE_RENDER_FAILED);
-  EXPECT_EQ(song.SaveEventsToSong(path.string(), std::vector<VxNoteEventList>{{}, {}, {}}), VX_TUNE_RENDER_FAILED);
-  EXPECT_EQ(song.SaveEventsToSong(path.string(), std::vector<VxNoteEventList>{{{100, 1, 60, 90}, {50, 0, 60, 0}}, {}}), VX_TUNE_RENDER_FAILED);
+  EXPECT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{}}), VX_TUNE_RENDER_FAILED);
+  EXPECT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{}, {}, {}}), VX_TUNE_RENDER_FAILED);
+  EXPECT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{{100, 1, 60, 90}, {50, 0, 60, 0}}, {}}), VX_TUNE_RENDER_FAILED);
   EXPECT_EQ(Read(path), bytes);
-  EXPECT_EQ(song.SaveEventsToSong((mFolder / "missing" / "x.mid").string(), std::vector<VxNoteEventList>{{}, {}}), VX_TUNE_EXPORT_WRITE_FAILED);
+  EXPECT_EQ(song.ExportMidi((mFolder / "missing" / "x.mid").string(), std::vector<VxNoteEventList>{{}, {}}), VX_TUNE_EXPORT_WRITE_FAILED);
   EXPECT_FALSE(fs::exists(mFolder / "missing"));
   // An existing file is replaced whole.
-  ASSERT_EQ(song.SaveEventsToSongFromAnswer(path.string(), VxJson::parse("[[], []]")), 0);
+  ASSERT_EQ(song.ExportMidiFromAnswer(path.string(), VxJson::parse("[[], []]")), 0);
   EXPECT_LT(Read(path).size(), bytes.size());
   EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1) << "no temporary file left";
 }
@@ -441,29 +441,29 @@ CsvFile ReadCsv(const std::string& aText) {
 TEST_F(VxTuneExport, RichSongExportReadBackByMidicsv) {
   if (!fs::exists("/usr/bin/midicsv")) GTEST_SKIP() << "midicsv is not installed";
   auto song = MakeRichSong(3, 24);
-  song->GetNewTracksAsList()[1]->SetSoloTrack(true);  // the export ignores mute
-  const VxJson description = song->GenerateAlbumCoverMasks();
+  song->GetTracks()[1]->SetMuted(true);  // the export ignores mute
+  const VxJson description = song->DescribeSongBrief();
   ASSERT_FALSE(description.is_null());
   const auto lists = ExpandDescription(description);
   const fs::path path = mFolder / "rich.mid";
-  ASSERT_EQ(song->SaveEventsToSong(path.string(), lists), 0);
+  ASSERT_EQ(song->ExportMidi(path.string(), lists), 0);
   const CsvFile csv = ReadCsv(RunCommand("/usr/bin/midicsv " + path.string()));
 
   EXPECT_EQ(csv.tempos, (std::set<std::string>{"468750"}));  // 128 beats per minute
   for (std::size_t t = 0; t < lists.size(); ++t) {
     const int track = static_cast<int>(t) + 1;
-    const auto& lane = song->GetNewTracksAsList()[t];
-    EXPECT_EQ(csv.names.at(track), lane->GetTrackText());
-    if (lane->GetLibFragment()) {
+    const auto& lane = song->GetTracks()[t];
+    EXPECT_EQ(csv.names.at(track), lane->GetName());
+    if (lane->GetInstrumentRef()) {
       EXPECT_EQ(csv.instruments.at(track), "Piano, Grand");
     } else {
       EXPECT_EQ(csv.instruments.count(track), 0u);
     }
     const std::string c = std::to_string(t);
     EXPECT_EQ(csv.controllers.at(track),
-              (std::vector<std::string>{c + " 7 " + std::to_string(lane->GetTrDelay()),
-                                        c + " 1 " + std::to_string(lane->GetExpressionInt()),
-                                        c + " 11 " + std::to_string(lane->GetControlCCVal())}));
+              (std::vector<std::string>{c + " 7 " + std::to_string(lane->GetVolume()),
+                                        c + " 1 " + std::to_string(lane->GetModulation()),
+                                        c + " 11 " + std::to_string(lane->GetExpression())}));
     std::vector<std::string> expected;
     for (const auto& e : lists[t]) {
       expected.push_back(std::to_string(e[0]) + (e[1] == 1 ? " on " : " off ") + std::to_string(e[2]) + " " +
@@ -474,13 +474,13 @@ TEST_F(VxTuneExport, RichSongExportReadBackByMidicsv) {
   }
 
   // The song renderer lays out the same notes (muted tracks aside), plus its marker note.
-  song->RemoveAllTracksGo();
-  ASSERT_EQ(song->PlayGeneratedAudio(), 0);
+  song->UnmuteAllTracks();
+  ASSERT_EQ(song->RenderSong(), 0);
   const fs::path rendered = mFolder / "song.mid";
   {
     std::ofstream out(rendered, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(song->GetAudioBin()->data()),
-              static_cast<std::streamsize>(song->GetAudioBin()->size()));
+    out.write(reinterpret_cast<const char*>(song->GetRenderedMidi()->data()),
+              static_cast<std::streamsize>(song->GetRenderedMidi()->size()));
   }
   const CsvFile songCsv = ReadCsv(RunCommand("/usr/bin/midicsv " + rendered.string()));
   for (std::size_t t = 0; t < lists.size(); ++t) {

@@ -48,8 +48,8 @@ TEST(VxTuneSave, NewSongMap) {
   EXPECT_EQ(kNewSongText.size(), 258u);
   // Written twice in one pass: the second time only the back-reference.
   VxSavePass pass;
-  const VxJson first = song.LoadObjSettings();
-  EXPECT_EQ(JsonSavedText(song.LoadObjSettings()), "{\"SID\": 1}");
+  const VxJson first = song.SaveToMap();
+  EXPECT_EQ(JsonSavedText(song.SaveToMap()), "{\"SID\": 1}");
   EXPECT_EQ(first["ID"], 1);
 }
 
@@ -58,7 +58,7 @@ TEST(VxTuneSave, TempoKeepsItsNumberForm) {
     std::string text = kNewSongText;
     text.replace(text.find("120.0"), 5, tempo);
     VxTune song;
-    ASSERT_EQ(song.infoSecOffset(MakeTextBlob(text)), 0) << tempo;
+    ASSERT_EQ(song.LoadBlob(MakeTextBlob(text)), 0) << tempo;
     EXPECT_EQ(SavedText(song), text);
     EXPECT_EQ(song.GetTicksPerSecond(), 2000) << "taken as saved";
   }
@@ -66,7 +66,7 @@ TEST(VxTuneSave, TempoKeepsItsNumberForm) {
 
 TEST(VxTuneSave, BlobLayout) {
   VxTune song;
-  const auto blob = song.SaveToFavoriteBand();
+  const auto blob = song.SaveBlob();
   EXPECT_EQ(blob[0], 1);
   const int padding = blob[1] ^ VX_BLOB_MASK_BYTE;
   EXPECT_GE(padding, 25);
@@ -78,7 +78,7 @@ TEST(VxTuneSave, BlobLayout) {
   // Two blobs of one song: different padding, the same text.
   std::set<int> paddings;
   for (int i = 0; i < 40; ++i) {
-    const auto other = song.SaveToFavoriteBand();
+    const auto other = song.SaveBlob();
     paddings.insert(other[1] ^ VX_BLOB_MASK_BYTE);
     EXPECT_EQ(BlobText(other), kNewSongText);
   }
@@ -89,53 +89,53 @@ TEST(VxTuneSave, RichSongRoundTripGivesEqualText) {
   auto song = MakeRichSong();
   const std::string text = SavedText(*song);
   VxTune loaded;
-  ASSERT_EQ(loaded.infoSecOffset(song->SaveToFavoriteBand()), 0);
+  ASSERT_EQ(loaded.LoadBlob(song->SaveBlob()), 0);
   EXPECT_EQ(SavedText(loaded), text);
   VxTune again;
-  ASSERT_EQ(again.infoSecOffset(loaded.SaveToFavoriteBand()), 0);
+  ASSERT_EQ(again.LoadBlob(loaded.SaveBlob()), 0);
   EXPECT_EQ(SavedText(again), text);
 
   // The sharing survives: part models, passages, phrases and instrument references.
-  const auto& slots = again.GetArchitecture();
+  const auto& slots = again.GetForm();
   ASSERT_EQ(slots.size(), 3u);
-  EXPECT_EQ(slots[0]->GetThisModel(), slots[2]->GetThisModel());
-  EXPECT_EQ(slots[0]->GetThisModel(), again.GetModelListOrdered()[0]);
-  const auto& verse = again.GetModelListOrdered()[0]->GetAllSegments();
-  EXPECT_EQ(verse[0]->GetOneSegment(), verse[1]->GetOneSegment());
-  EXPECT_EQ(verse[0]->GetOneSegment(), again.GetEventsAsGroup()[0]);
-  EXPECT_EQ(again.GetEventsAsGroup()[0]->GetClone(), again.GetEventsAsGroup()[1]->GetClone());
-  EXPECT_EQ(again.GetNewTracksAsList()[0]->GetLibFragment(), again.GetNewTracksAsList()[1]->GetLibFragment());
-  EXPECT_EQ(again.GetLabelStr(), song->GetLabelStr());
-  EXPECT_EQ(again.GetAlbumStr(), "Zoë \"Q\" \\ Band\t漢 🎵");
+  EXPECT_EQ(slots[0]->GetPartModel(), slots[2]->GetPartModel());
+  EXPECT_EQ(slots[0]->GetPartModel(), again.GetPartModels()[0]);
+  const auto& verse = again.GetPartModels()[0]->GetPlacements();
+  EXPECT_EQ(verse[0]->GetPassage(), verse[1]->GetPassage());
+  EXPECT_EQ(verse[0]->GetPassage(), again.GetPassages()[0]);
+  EXPECT_EQ(again.GetPassages()[0]->GetSourcePhrase(), again.GetPassages()[1]->GetSourcePhrase());
+  EXPECT_EQ(again.GetTracks()[0]->GetInstrumentRef(), again.GetTracks()[1]->GetInstrumentRef());
+  EXPECT_EQ(again.GetTitle(), song->GetTitle());
+  EXPECT_EQ(again.GetArtist(), "Zoë \"Q\" \\ Band\t漢 🎵");
   EXPECT_TRUE(again.IsTempoWhole());
-  EXPECT_EQ(again.GetFreeSongID(), 920000000000000001LL);
+  EXPECT_EQ(again.GetSongId(), 920000000000000001LL);
   // Not saved: they start fresh.
-  EXPECT_FALSE(again.IsNotSaved());
+  EXPECT_FALSE(again.HasUnsavedChanges());
   EXPECT_EQ(again.GetKey(), 0);
-  EXPECT_EQ(again.GetAudioLastOffset(), 0);
+  EXPECT_EQ(again.GetRenderedLastTick(), 0);
 }
 
 TEST(VxTuneSave, LoadingAppendsToTheLists) {
   auto song = MakeRichSong();
   VxTune target;
   AddTrack(target, "Existing", 0);
-  ASSERT_EQ(target.infoSecOffset(song->SaveToFavoriteBand()), 0);
-  EXPECT_EQ(target.GetNewTracksAsList().size(), 4u);
-  EXPECT_EQ(target.GetNewTracksAsList()[0]->GetTrackText(), "Existing");
+  ASSERT_EQ(target.LoadBlob(song->SaveBlob()), 0);
+  EXPECT_EQ(target.GetTracks().size(), 4u);
+  EXPECT_EQ(target.GetTracks()[0]->GetName(), "Existing");
 }
 
 TEST(VxTuneSave, InvalidUtf8IsReplacedNeverWrittenAsIs) {
   VxTune song;
-  song.SetNameStr("Bad \xC3\x28 title \xFF");
+  song.SetTitle("Bad \xC3\x28 title \xFF");
   AddTrack(song, "Tr\xE2\x82", 0);
-  const std::string text = BlobText(song.SaveToFavoriteBand());
+  const std::string text = BlobText(song.SaveBlob());
   EXPECT_NE(text.find("\"TT1\": \"Bad \xEF\xBF\xBD( title \xEF\xBF\xBD\""), std::string::npos);
   VxTune loaded;
-  ASSERT_EQ(loaded.infoSecOffset(song.SaveToFavoriteBand()), 0);
-  EXPECT_EQ(loaded.GetLabelStr(), "Bad \xEF\xBF\xBD( title \xEF\xBF\xBD");
+  ASSERT_EQ(loaded.LoadBlob(song.SaveBlob()), 0);
+  EXPECT_EQ(loaded.GetTitle(), "Bad \xEF\xBF\xBD( title \xEF\xBF\xBD");
   // The MIDI track name is written sanitised too.
-  ASSERT_EQ(song.PlayGeneratedAudio(), 0);
-  const auto file = VxReadSmf(*song.GetAudioBin());
+  ASSERT_EQ(song.RenderSong(), 0);
+  const auto file = VxReadSmf(*song.GetRenderedMidi());
   EXPECT_EQ(file.mTracks[0].mEvents[1].mData, SanitizeUtf8("Tr\xE2\x82"));
   EXPECT_TRUE(IsValidUtf8(file.mTracks[0].mEvents[1].mData));
 }
@@ -147,7 +147,7 @@ class VxTuneBlobCorruption : public ::testing::Test {
   // Reads aBlob into a new song; on failure the song must still be new.
   int Read(const std::vector<std::uint8_t>& aBlob) {
     VxTune song;
-    const int result = song.infoSecOffset(aBlob);
+    const int result = song.LoadBlob(aBlob);
     if (result != 0) {
       EXPECT_EQ(SavedText(song), kNewSongText) << "a failed read changed the song";
     }
@@ -156,7 +156,7 @@ class VxTuneBlobCorruption : public ::testing::Test {
 };
 
 TEST_F(VxTuneBlobCorruption, EveryTruncation) {
-  const auto blob = MakeRichSong(1, 4)->SaveToFavoriteBand();
+  const auto blob = MakeRichSong(1, 4)->SaveBlob();
   ASSERT_EQ(Read(blob), 0);
   for (std::size_t length = 0; length < blob.size(); ++length) {
     const std::vector<std::uint8_t> cut(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(length));
@@ -166,7 +166,7 @@ TEST_F(VxTuneBlobCorruption, EveryTruncation) {
 
 TEST_F(VxTuneBlobCorruption, EveryBitFlipIsRefusedOrChangesNothing) {
   const auto song = MakeRichSong(1, 2);
-  const auto blob = song->SaveToFavoriteBand();
+  const auto blob = song->SaveBlob();
   const std::string text = SavedText(*song);
   const std::size_t padding = blob[1] ^ VX_BLOB_MASK_BYTE;
   int refused = 0;
@@ -175,7 +175,7 @@ TEST_F(VxTuneBlobCorruption, EveryBitFlipIsRefusedOrChangesNothing) {
       auto flipped = blob;
       flipped[i] ^= static_cast<std::uint8_t>(1 << bit);
       VxTune loaded;
-      const int result = loaded.infoSecOffset(flipped);
+      const int result = loaded.LoadBlob(flipped);
       if (result == 0) {
         EXPECT_EQ(SavedText(loaded), text) << "a flip at " << i << ":" << bit << " changed the content";
       } else {
@@ -196,10 +196,10 @@ TEST_F(VxTuneBlobCorruption, AnyVersionByteLoads) {
   const auto song = MakeRichSong(3, 5);
   const std::string text = SavedText(*song);
   for (const int version : {0, 1, 2, 7, 255}) {
-    auto blob = song->SaveToFavoriteBand();
+    auto blob = song->SaveBlob();
     blob[0] = static_cast<std::uint8_t>(version);
     VxTune loaded;
-    ASSERT_EQ(loaded.infoSecOffset(blob), 0) << version;
+    ASSERT_EQ(loaded.LoadBlob(blob), 0) << version;
     EXPECT_EQ(SavedText(loaded), text) << version;
   }
 }
@@ -207,7 +207,7 @@ TEST_F(VxTuneBlobCorruption, AnyVersionByteLoads) {
 TEST_F(VxTuneBlobCorruption, TheFrameCarriesAChecksumThatIsChecked) {
   const auto song = MakeRichSong(2, 3);
   const std::string text = SavedText(*song);
-  const auto blob = song->SaveToFavoriteBand();
+  const auto blob = song->SaveBlob();
   const std::size_t padding = blob[1] ^ VX_BLOB_MASK_BYTE;
   // Bit 2 of the frame header descriptor (the byte after the masked magic number).
   EXPECT_EQ(((blob[2 + padding + 4] ^ VX_BLOB_MASK_BYTE) >> 2) & 1, 1);
@@ -215,7 +215,7 @@ TEST_F(VxTuneBlobCorruption, TheFrameCarriesAChecksumThatIsChecked) {
   std::vector<std::uint8_t> plain(ZSTD_compressBound(text.size()));
   plain.resize(ZSTD_compress(plain.data(), plain.size(), text.data(), text.size(), 3));
   VxTune old;
-  ASSERT_EQ(old.infoSecOffset(MakeBlob(plain)), 0);
+  ASSERT_EQ(old.LoadBlob(MakeBlob(plain)), 0);
   EXPECT_EQ(SavedText(old), text);
   // A wrong checksum is refused.
   auto wrong = blob;
@@ -333,7 +333,7 @@ TEST_F(VxTuneBlobCorruption, DecompressionBombs) {
     const auto blob = MakeBlob(frame);
     const VxLoadCost cost = MeasureLoad([&] {
       VxTune song;
-      return song.infoSecOffset(blob);
+      return song.LoadBlob(blob);
     });
     ASSERT_TRUE(cost.mMeasured);
     std::printf("  %-45s %zu bytes: %.3f s, %.1f MB\n", bomb.name, blob.size(), cost.mSeconds, cost.mPeakGrowthMb);
@@ -349,11 +349,11 @@ TEST(VxTuneCopy, DeepCopySharesNothingAndKeepsInnerSharing) {
   auto song = MakeRichSong();
   auto copy = song->DeepCopy();
   EXPECT_EQ(SavedText(*copy), SavedText(*song));
-  EXPECT_NE(copy->GetNewTracksAsList()[0], song->GetNewTracksAsList()[0]);
-  EXPECT_NE(copy->GetEventsAsGroup()[0]->GetClone(), song->GetEventsAsGroup()[0]->GetClone());
-  EXPECT_EQ(copy->GetEventsAsGroup()[0]->GetClone(), copy->GetEventsAsGroup()[1]->GetClone());
-  copy->SetNameStr("changed");
-  copy->GetEventsAsGroup()[0]->AddSinglePart(1, 2, 3, 4);
+  EXPECT_NE(copy->GetTracks()[0], song->GetTracks()[0]);
+  EXPECT_NE(copy->GetPassages()[0]->GetSourcePhrase(), song->GetPassages()[0]->GetSourcePhrase());
+  EXPECT_EQ(copy->GetPassages()[0]->GetSourcePhrase(), copy->GetPassages()[1]->GetSourcePhrase());
+  copy->SetTitle("changed");
+  copy->GetPassages()[0]->AddNote(1, 2, 3, 4);
   EXPECT_NE(SavedText(*copy), SavedText(*song));
 }
 
@@ -361,7 +361,7 @@ TEST(VxTuneCopy, DeepCopySharesNothingAndKeepsInnerSharing) {
 
 TEST(VxTuneDescribe, EmptySong) {
   VxTune song;
-  EXPECT_EQ(JsonSavedText(song.GenerateAlbumCoverMasks()), R"j({"t": [], "f": [], "s": [], "p": []})j");
+  EXPECT_EQ(JsonSavedText(song.DescribeSongBrief()), R"j({"t": [], "f": [], "s": [], "p": []})j");
   EXPECT_EQ(JsonSavedText(song.DescribeSong()), R"j({"t": [], "f": [], "o": [], "s": [], "p": []})j");
 }
 
@@ -370,22 +370,22 @@ TEST(VxTuneDescribe, ShapesIndexesAndChecksums) {
   AddTrack(song, "A", 4, 100, 1, 2, 0);
   AddTrack(song, "B", 5, 90, 3, 4, 1);
   auto a = AddPassage(song, 0, 1, 1, {{60, 10, 20, 30}});
-  a->GetClone()->AddSinglePart(60, 0, 100, 10);  // checksum 0 + 100 + 600 + 0
-  a->GetClone()->AddSinglePart(62, 50, 10, 2);   // 50 + 10 + 124 + 131
+  a->GetSourcePhrase()->AddNote(60, 0, 100, 10);  // checksum 0 + 100 + 600 + 0
+  a->GetSourcePhrase()->AddNote(62, 50, 10, 2);   // 50 + 10 + 124 + 131
   auto shared = AddPassage(song, 0, 1, 2, {}, 1);  // same phrase as a
   auto onGroup1 = AddPassage(song, 1, 1, 1, {});
   auto removed = AddPassage(song, 0, 3, 1, {});
   auto part = AddPart(song, 1, 1, "P");
-  song.AddRhythmSequence(part, a);
-  song.AddRhythmSequence(part, a)->SetMIDIInitialStatus(VX_SONGPART_SINGLE);
-  song.AddRhythmSequence(part, onGroup1);
+  song.Place(part, a);
+  song.Place(part, a)->SetFillState(VX_FILL_REPEAT);
+  song.Place(part, onGroup1);
   auto empty = AddPart(song, 2, 1, "E");
-  song.SwapVariationTips(song.RemoveReverbComplete(part));
-  auto& passages = song.GetEventsAsGroup();
+  song.AppendFormSlot(song.MakeFormSlot(part));
+  auto& passages = song.GetPassages();
   passages.erase(passages.begin() + 3);                                  // "removed" leaves the song
   std::rotate(passages.begin(), passages.begin() + 2, passages.end());  // onGroup1 first: indexes move
 
-  EXPECT_EQ(JsonSavedText(song.GenerateAlbumCoverMasks()),
+  EXPECT_EQ(JsonSavedText(song.DescribeSongBrief()),
             R"j({"t": [{"n": 0, "c": 4, "v": 100, "m": 1, "e": 2}, {"n": 1, "c": 5, "v": 90, "m": 3, "e": 4}], )j"
             R"j("f": [{"t": 1, "e": []}, {"t": 0, "e": [{"t": 10, "l": 20, "n": 60, "v": 30}]}, {"t": 0, "e": []}], )j"
             R"j("s": [{"i": [{"f": 1, "o": 0}, {"f": 1, "o": 1}, {"f": 0, "o": 0}], "l": 2}, {"i": [], "l": 0}], )j"
@@ -399,31 +399,31 @@ TEST(VxTuneDescribe, ShapesIndexesAndChecksums) {
             R"j("o": [{"t": 0, "m": 0, "c": 1015}], )j"
             R"j("s": [{"i": [{"f": 1, "o": 0, "s": 0}, {"f": 1, "o": 1, "s": 2}, {"f": 0, "o": 0, "s": 0}], "l": 2}, )j"
             R"j({"i": [], "l": 0}], "p": [0, 1, 0]})j");
-  EXPECT_EQ(empty->GetNewIndex(), 1);
-  EXPECT_EQ(onGroup1->GetNewIndex(), 0);
+  EXPECT_EQ(empty->GetRunTimeIndex(), 1);
+  EXPECT_EQ(onGroup1->GetRunTimeIndex(), 0);
   (void)removed;
 }
 
 TEST(VxTuneDescribe, BrokenReferencesGiveNoDescription) {
   using Breaker = std::function<void(VxTune&)>;
   const std::vector<std::pair<const char*, Breaker>> cases = {
-      {"placed passage not in the song", [](VxTune& s) { s.GetEventsAsGroup().clear(); }},
-      {"slot of a foreign part", [](VxTune& s) { s.GetArchitecture()[0]->SetSongPartRef(std::make_shared<VxPartModel>()); }},
-      {"slot without part", [](VxTune& s) { s.GetArchitecture()[0]->SetSongPartRef(nullptr); }},
-      {"passage on no track", [](VxTune& s) { s.GetEventsAsGroup()[0]->SetTrackTemp(9); }},
-      {"group-0 passage without phrase", [](VxTune& s) { s.GetEventsAsGroup()[0]->SetMIDIOriginal(nullptr); }},
+      {"placed passage not in the song", [](VxTune& s) { s.GetPassages().clear(); }},
+      {"slot of a foreign part", [](VxTune& s) { s.GetForm()[0]->SetPartModel(std::make_shared<VxPartModel>()); }},
+      {"slot without part", [](VxTune& s) { s.GetForm()[0]->SetPartModel(nullptr); }},
+      {"passage on no track", [](VxTune& s) { s.GetPassages()[0]->SetTrackNumber(9); }},
+      {"group-0 passage without phrase", [](VxTune& s) { s.GetPassages()[0]->SetSourcePhrase(nullptr); }},
   };
   for (const auto& [name, breaker] : cases) {
     VxTune song;
     AddTrack(song, "A", 0);
     auto passage = AddPassage(song, 0, 1, 1, {{60, 0, 10, 10}});
-    song.AddRhythmSequence(AddPart(song, 1, 1, "P"), passage);
+    song.Place(AddPart(song, 1, 1, "P"), passage);
     ASSERT_FALSE(song.DescribeSong().is_null());
     breaker(song);
     const bool fullOnly = std::string(name).find("track") != std::string::npos ||
                           std::string(name).find("phrase") != std::string::npos;
     EXPECT_TRUE(song.DescribeSong().is_null()) << name;
-    EXPECT_EQ(song.GenerateAlbumCoverMasks().is_null(), !fullOnly) << name;
+    EXPECT_EQ(song.DescribeSongBrief().is_null(), !fullOnly) << name;
   }
 }
 

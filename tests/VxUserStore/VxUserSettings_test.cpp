@@ -228,7 +228,7 @@ TEST_F(VxUserSettingsTest, SaveThenLoadRestoresEveryField) {
   ASSERT_EQ(fresh->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
   auto next = NewStore();
   vxtest::Fill(*next);
-  next->SetMIDIGetPassw("");
+  next->SetPassword("");
   EXPECT_EQ(next->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(vxtest::Snapshot(*next), vxtest::Snapshot(VxUserStore()));
 }
@@ -239,7 +239,7 @@ TEST_F(VxUserSettingsTest, ForeignHeaderWithGoodDataLoads) {
   vxtest::WriteBytes(mPath, bytes);
   auto store = NewStore();
   EXPECT_EQ(store->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(store->GetRemoteSongArtist(), "zoe");
+  EXPECT_EQ(store->GetAccountName(), "zoe");
 }
 
 // ---- Partial and hand-edited files ----
@@ -288,9 +288,9 @@ TEST_F(VxUserSettingsTest, RecentListOfAHandEditedFileWorksAsFiveEntries) {
   auto store = NewStore();
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"LP1\": [\"/a\"]}"));
   ASSERT_EQ(store->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  store->RemoveArticleFromHome(4);
-  store->RemoveVariationTips("/b");
-  EXPECT_EQ(store->GetSimpleFilenames(), (std::vector<std::string>{"/b", "/a", "", "", ""}));
+  store->RemoveRecentFile(4);
+  store->AddRecentFile("/b");
+  EXPECT_EQ(store->GetRecentFiles(), (std::vector<std::string>{"/b", "/a", "", "", ""}));
 }
 
 // ---- Damaged and unreadable files ----
@@ -374,7 +374,7 @@ TEST_F(VxUserSettingsTest, DamagedFilesGiveTheirCodeAndChangeNothing) {
 
     auto filled = NewStore();
     vxtest::Fill(*filled);
-    filled->SetMIDIGetPassw("other");
+    filled->SetPassword("other");
     const VxJson before = vxtest::Snapshot(*filled);
     EXPECT_EQ(filled->LoadUserDefaults(mPath), c.code) << c.name;
     EXPECT_EQ(vxtest::Snapshot(*filled), before) << c.name;
@@ -471,7 +471,7 @@ TEST_F(VxUserSettingsTest, FailedSaveKeepsThePreviousFile) {
   const std::string before = vxtest::ReadBytes(mPath);
 
   // Make every write of this process beyond 64 bytes fail (EFBIG), as a full disk would.
-  store->SetAlbumArtistStr("someone else");
+  store->SetAccountName("someone else");
   struct rlimit old {};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
@@ -490,7 +490,7 @@ TEST_F(VxUserSettingsTest, FailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(entries, 1);
   auto loaded = NewStore();
   ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(loaded->GetRemoteSongArtist(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
+  EXPECT_EQ(loaded->GetAccountName(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
 }
 
 // ---- The password ----
@@ -498,7 +498,7 @@ TEST_F(VxUserSettingsTest, FailedSaveKeepsThePreviousFile) {
 TEST_F(VxUserSettingsTest, PasswordRestsInTheSecretStoreOnly) {
   std::string logged;
   SetLogConsoleWriter([&](std::string_view aLine) { logged += aLine; });
-  SetMIDIFromServerFunc([&](const std::string&, const std::string& aText, std::int64_t, const std::string&,
+  SetMessageCallback([&](const std::string&, const std::string& aText, std::int64_t, const std::string&,
                             const std::string&, std::int64_t) { logged += aText; });
 
   auto saved = NewStore();
@@ -513,15 +513,15 @@ TEST_F(VxUserSettingsTest, PasswordRestsInTheSecretStoreOnly) {
 
   auto loaded = NewStore();
   ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(loaded->GetServerToken(), vxtest::kPassword);
+  EXPECT_EQ(loaded->GetPassword(), vxtest::kPassword);
   // Damaged and missing files on the way do not leak it either.
   vxtest::WriteBytes(mPath, "SETTINGS");
   EXPECT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DAMAGED);
   EXPECT_EQ(loaded->LoadUserDefaults(mPath + ".missing"), VX_SETTINGS_READ_FAILED);
-  loaded->RemoveArticleFromHome(9);
+  loaded->RemoveRecentFile(9);
 
   ResetLogSeams();
-  SetMIDIFromServerFunc(nullptr);
+  SetMessageCallback(nullptr);
   EXPECT_NE(logged.find("ASSERT failed!"), std::string::npos);  // the capture works
   EXPECT_EQ(logged.find("secret-7Qx"), std::string::npos);
 }
@@ -536,8 +536,8 @@ TEST_F(VxUserSettingsTest, WithoutASecretStoreThePasswordIsNotKept) {
 
   auto loaded = NewStore();
   ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(loaded->GetServerToken(), "");
-  EXPECT_EQ(loaded->GetRemoteSongArtist(), saved->GetRemoteSongArtist());
+  EXPECT_EQ(loaded->GetPassword(), "");
+  EXPECT_EQ(loaded->GetAccountName(), saved->GetAccountName());
 
   // No secret store at all behaves the same.
   auto none = std::make_unique<VxUserStore>();
@@ -547,7 +547,7 @@ TEST_F(VxUserSettingsTest, WithoutASecretStoreThePasswordIsNotKept) {
   auto reloaded = std::make_unique<VxUserStore>();
   reloaded->SetSecretStore(nullptr);
   ASSERT_EQ(reloaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(reloaded->GetServerToken(), "");
+  EXPECT_EQ(reloaded->GetPassword(), "");
 }
 
 TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
@@ -555,7 +555,7 @@ TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
   mSecrets->StorePassword("stale");
   auto store = NewStore();
   ASSERT_EQ(store->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(store->GetServerToken(), "old-pass");
+  EXPECT_EQ(store->GetPassword(), "old-pass");
   EXPECT_EQ(mSecrets->Entry(), std::optional<std::string>("old-pass"));
   ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
   const std::string text = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
@@ -566,7 +566,7 @@ TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"PD1\": 1234}"));
   auto other = NewStore();
   ASSERT_EQ(other->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(other->GetServerToken(), "old-pass");
+  EXPECT_EQ(other->GetPassword(), "old-pass");
 }
 
 TEST_F(VxUserSettingsTest, EmptyPasswordRemovesTheStoredOne) {
@@ -575,9 +575,9 @@ TEST_F(VxUserSettingsTest, EmptyPasswordRemovesTheStoredOne) {
   ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(mSecrets->Entry(), std::nullopt);
   auto loaded = NewStore();
-  loaded->SetMIDIGetPassw("typed this run");
+  loaded->SetPassword("typed this run");
   ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(loaded->GetServerToken(), "typed this run");  // no entry: the field keeps its value
+  EXPECT_EQ(loaded->GetPassword(), "typed this run");  // no entry: the field keeps its value
 }
 
 TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
@@ -596,8 +596,8 @@ TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
   ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
   VxUserStore loaded;
   ASSERT_EQ(loaded.LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(loaded.GetRemoteSongArtist(), store.GetRemoteSongArtist());
-  EXPECT_EQ(loaded.GetServerToken(), "");
+  EXPECT_EQ(loaded.GetAccountName(), store.GetAccountName());
+  EXPECT_EQ(loaded.GetPassword(), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

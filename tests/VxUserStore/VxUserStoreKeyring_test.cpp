@@ -46,8 +46,8 @@ TEST_F(VxUserStoreKeyringTest, PasswordComesBackOnTheNextLoad) {
 
   VxUserStore next;  // a later run
   ASSERT_EQ(next.LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(next.GetServerToken(), vxtest::kPassword);
-  EXPECT_EQ(next.GetRemoteSongArtist(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
+  EXPECT_EQ(next.GetPassword(), vxtest::kPassword);
+  EXPECT_EQ(next.GetAccountName(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
 }
 
 TEST_F(VxUserStoreKeyringTest, EntryIsReplacedAndRemoved) {
@@ -68,7 +68,7 @@ TEST_F(VxUserStoreKeyringTest, OldFilePasswordMovesIntoTheKeyring) {
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\", \"PD1\": \"legacy-pass\"}"));
   VxUserStore store;
   ASSERT_EQ(store.LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  EXPECT_EQ(store.GetServerToken(), "legacy-pass");
+  EXPECT_EQ(store.GetPassword(), "legacy-pass");
   EXPECT_EQ(VxDesktopSecretStore().LookupPassword(), std::optional<std::string>("legacy-pass"));
   ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath)).find("legacy-pass"), std::string::npos);

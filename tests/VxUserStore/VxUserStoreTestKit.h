@@ -70,34 +70,34 @@ inline std::string EncodeSettingsFile(const std::string& aText) {
 // Every field as read through the getters, password included, in one comparable value.
 inline VxJson Snapshot(const VxUserStore& aStore) {
   VxJson s = VxJson::object();
-  s["id"] = aStore.GetSongID();
-  s["user"] = aStore.GetRemoteSongArtist();
-  s["password"] = aStore.GetServerToken();
-  s["email"] = aStore.GetProceduralAlbum();
-  s["display"] = aStore.GetRemoteSongTitle();
-  s["bio"] = aStore.GetRemoteSongDesc();
-  s["avatar"] = aStore.GetArtistFAvatar();
-  s["badges"] = aStore.GetMinimumLevelMix();
-  s["score"] = aStore.GetNNAScore();
-  s["followers"] = aStore.GetArtistLikesTotal();
-  s["discoveries"] = aStore.GetPrivateSongs();
-  s["remixes"] = aStore.GetNNADisplay();
-  s["links"] = aStore.GetNNALiks();
-  s["recent"] = aStore.GetSimpleFilenames();
-  s["lastLogin"] = aStore.GetLastScanDate();
-  s["folderProject"] = aStore.GetProceduralSectionPart();
-  s["folderImport"] = aStore.GetProceduralAlbumTracks();
-  s["folderSoundFont"] = aStore.GetProceduralPartFill();
-  s["folderMidi"] = aStore.GetProceduralTrackPart();
-  s["folderAudio"] = aStore.GetProceduralAlbumGenre();
-  s["soundFonts"] = aStore.GetProceduralRange();
-  s["likedDiscoveries"] = aStore.GetCCDParameter();
-  s["likedRemixes"] = aStore.GetDiscoveryView1();
-  s["follows"] = aStore.GetImplicitParamDL();
-  s["lastLike"] = aStore.SplitTimeFrame();
-  s["pleaseNote"] = aStore.GetDlgWaitMessage();
-  s["sidePanel"] = aStore.GetGUITableSideP();
-  s["welcome"] = aStore.GetCompleteHelpPackageDlg();
+  s["id"] = aStore.GetUserId();
+  s["user"] = aStore.GetAccountName();
+  s["password"] = aStore.GetPassword();
+  s["email"] = aStore.GetEmail();
+  s["display"] = aStore.GetDisplayName();
+  s["bio"] = aStore.GetBio();
+  s["avatar"] = aStore.GetAvatar();
+  s["badges"] = aStore.GetBadges();
+  s["score"] = aStore.GetScore();
+  s["followers"] = aStore.GetFollowers();
+  s["discoveries"] = aStore.GetDiscoveries();
+  s["remixes"] = aStore.GetRemixes();
+  s["links"] = aStore.GetLinks();
+  s["recent"] = aStore.GetRecentFiles();
+  s["lastLogin"] = aStore.GetLastLogin();
+  s["folderProject"] = aStore.GetProjectFolder();
+  s["folderImport"] = aStore.GetMidiImportFolder();
+  s["folderSoundFont"] = aStore.GetSoundfontFolder();
+  s["folderMidi"] = aStore.GetMidiExportFolder();
+  s["folderAudio"] = aStore.GetAudioExportFolder();
+  s["soundFonts"] = aStore.GetSoundfontPaths();
+  s["likedDiscoveries"] = aStore.GetLikedDiscoveries();
+  s["likedRemixes"] = aStore.GetLikedRemixes();
+  s["follows"] = aStore.GetFollowedArtists();
+  s["lastLike"] = aStore.GetLastLike();
+  s["pleaseNote"] = aStore.GetShowPleaseNote();
+  s["sidePanel"] = aStore.GetHelpPanelOpen();
+  s["welcome"] = aStore.GetShowWelcome();
   return s;
 }
 
@@ -105,37 +105,37 @@ inline constexpr const char* kPassword = "p\xC3\xA4ss \"w0rd\" \\ secret-7Qx";
 
 // Gives every field a value other than its initial one.
 inline void Fill(VxUserStore& aStore) {
-  aStore.SetLocLicenseID(9007199254740993);  // above 2^53: must stay an exact integer
-  aStore.SetAlbumArtistStr("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
-  aStore.SetMIDIGetPassw(kPassword);
-  aStore.SetReportConnection("zoe@example.org");
-  aStore.SetProfileStorageLoc("Zo\xC3\xAB");
-  aStore.SetUserDisplayAck("Line one\nsays \"hi\"\tand C:\\back\\slash \x01");
-  aStore.CompleteUserProcess("{\"shape\": 3}");
-  aStore.SetSystemBadges("gold,silver");
-  aStore.UserPathScoreDo(-42);
-  aStore.DefineFollowingPage(17);
-  aStore.DefineMediaSet(5);
-  aStore.RemixUsersDo(std::int64_t{1} << 40);
-  aStore.SocializingDo({"https://a.example", "", "https://c.example", "", "https://e.example"});
-  aStore.RemoveVariationTips("/home/zoe/first.tuvora");
-  aStore.RemoveVariationTips("/home/zoe/second album.tuvora");
-  aStore.SetLibLastDate(1700000000);
-  aStore.SetNeuronalFolderNetwork("/home/zoe/projects");
-  aStore.SetNeuronalFolderFragments("/home/zoe/midi in");
-  aStore.SetNeuronalFolderEffects("/usr/share/sounds/sf2");
-  aStore.SetNeuronalFolderMIDI("/home/zoe/midi out");
-  aStore.SetNeuronalFolderAudio("/home/zoe/audio");
-  aStore.SetNeuronalFolderPercussion({"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/home/zoe/my.sf2"});
-  aStore.CompleteCycleDispatch(101);
-  aStore.CompleteCycleDispatch(-3);
-  aStore.StartCycleDispatch(202);
-  aStore.SetCycleDispatch(7);
-  aStore.SetCycleDispatch(std::int64_t{1} << 62);
-  aStore.SplitAudioTimingMode(1700000123);
-  aStore.SetDlgShowUpdateAvailable(false);
-  aStore.ShowPanelSideTuvorans(false);
-  aStore.SetStartupLicenseDlg(false);
+  aStore.SetUserId(9007199254740993);  // above 2^53: must stay an exact integer
+  aStore.SetAccountName("Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
+  aStore.SetPassword(kPassword);
+  aStore.SetEmail("zoe@example.org");
+  aStore.SetDisplayName("Zo\xC3\xAB");
+  aStore.SetBio("Line one\nsays \"hi\"\tand C:\\back\\slash \x01");
+  aStore.SetAvatar("{\"shape\": 3}");
+  aStore.SetBadges("gold,silver");
+  aStore.SetScore(-42);
+  aStore.SetFollowers(17);
+  aStore.SetDiscoveries(5);
+  aStore.SetRemixes(std::int64_t{1} << 40);
+  aStore.SetLinks({"https://a.example", "", "https://c.example", "", "https://e.example"});
+  aStore.AddRecentFile("/home/zoe/first.tuvora");
+  aStore.AddRecentFile("/home/zoe/second album.tuvora");
+  aStore.SetLastLogin(1700000000);
+  aStore.SetProjectFolder("/home/zoe/projects");
+  aStore.SetMidiImportFolder("/home/zoe/midi in");
+  aStore.SetSoundfontFolder("/usr/share/sounds/sf2");
+  aStore.SetMidiExportFolder("/home/zoe/midi out");
+  aStore.SetAudioExportFolder("/home/zoe/audio");
+  aStore.SetSoundfontPaths({"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/home/zoe/my.sf2"});
+  aStore.AddLikedDiscovery(101);
+  aStore.AddLikedDiscovery(-3);
+  aStore.AddLikedRemix(202);
+  aStore.AddFollowedArtist(7);
+  aStore.AddFollowedArtist(std::int64_t{1} << 62);
+  aStore.SetLastLike(1700000123);
+  aStore.SetShowPleaseNote(false);
+  aStore.SetHelpPanelOpen(false);
+  aStore.SetShowWelcome(false);
 }
 
 }  // namespace vxtest

@@ -27,8 +27,8 @@ TEST(VxUserStoreFields, NewStoreHoldsTheInitialValues) {
       {"follows", VxJson::array()},                {"lastLike", 0},
       {"pleaseNote", true}, {"sidePanel", true},   {"welcome", true}};
   EXPECT_EQ(vxtest::Snapshot(store), expected);
-  EXPECT_EQ(store.mPositiveID, 0);
-  EXPECT_EQ(store.mPositiveOP, 0);
+  EXPECT_EQ(store.mSaveNumber, 0);
+  EXPECT_EQ(store.mSavePass, 0);
 }
 
 TEST(VxUserStoreFields, EachSetterChangesOnlyItsOwnField) {
@@ -39,30 +39,30 @@ TEST(VxUserStoreFields, EachSetterChangesOnlyItsOwnField) {
   const VxJson target = vxtest::Snapshot(filled);
 
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"id", [&] { store.SetLocLicenseID(filled.GetSongID()); }},
-      {"user", [&] { store.SetAlbumArtistStr(filled.GetRemoteSongArtist()); }},
-      {"password", [&] { store.SetMIDIGetPassw(filled.GetServerToken()); }},
-      {"email", [&] { store.SetReportConnection(filled.GetProceduralAlbum()); }},
-      {"display", [&] { store.SetProfileStorageLoc(filled.GetRemoteSongTitle()); }},
-      {"bio", [&] { store.SetUserDisplayAck(filled.GetRemoteSongDesc()); }},
-      {"avatar", [&] { store.CompleteUserProcess(filled.GetArtistFAvatar()); }},
-      {"badges", [&] { store.SetSystemBadges(filled.GetMinimumLevelMix()); }},
-      {"score", [&] { store.UserPathScoreDo(filled.GetNNAScore()); }},
-      {"followers", [&] { store.DefineFollowingPage(filled.GetArtistLikesTotal()); }},
-      {"discoveries", [&] { store.DefineMediaSet(filled.GetPrivateSongs()); }},
-      {"remixes", [&] { store.RemixUsersDo(filled.GetNNADisplay()); }},
-      {"links", [&] { store.SocializingDo(filled.GetNNALiks()); }},
-      {"lastLogin", [&] { store.SetLibLastDate(filled.GetLastScanDate()); }},
-      {"folderProject", [&] { store.SetNeuronalFolderNetwork(filled.GetProceduralSectionPart()); }},
-      {"folderImport", [&] { store.SetNeuronalFolderFragments(filled.GetProceduralAlbumTracks()); }},
-      {"folderSoundFont", [&] { store.SetNeuronalFolderEffects(filled.GetProceduralPartFill()); }},
-      {"folderMidi", [&] { store.SetNeuronalFolderMIDI(filled.GetProceduralTrackPart()); }},
-      {"folderAudio", [&] { store.SetNeuronalFolderAudio(filled.GetProceduralAlbumGenre()); }},
-      {"soundFonts", [&] { store.SetNeuronalFolderPercussion(filled.GetProceduralRange()); }},
-      {"lastLike", [&] { store.SplitAudioTimingMode(filled.SplitTimeFrame()); }},
-      {"pleaseNote", [&] { store.SetDlgShowUpdateAvailable(filled.GetDlgWaitMessage()); }},
-      {"sidePanel", [&] { store.ShowPanelSideTuvorans(filled.GetGUITableSideP()); }},
-      {"welcome", [&] { store.SetStartupLicenseDlg(filled.GetCompleteHelpPackageDlg()); }},
+      {"id", [&] { store.SetUserId(filled.GetUserId()); }},
+      {"user", [&] { store.SetAccountName(filled.GetAccountName()); }},
+      {"password", [&] { store.SetPassword(filled.GetPassword()); }},
+      {"email", [&] { store.SetEmail(filled.GetEmail()); }},
+      {"display", [&] { store.SetDisplayName(filled.GetDisplayName()); }},
+      {"bio", [&] { store.SetBio(filled.GetBio()); }},
+      {"avatar", [&] { store.SetAvatar(filled.GetAvatar()); }},
+      {"badges", [&] { store.SetBadges(filled.GetBadges()); }},
+      {"score", [&] { store.SetScore(filled.GetScore()); }},
+      {"followers", [&] { store.SetFollowers(filled.GetFollowers()); }},
+      {"discoveries", [&] { store.SetDiscoveries(filled.GetDiscoveries()); }},
+      {"remixes", [&] { store.SetRemixes(filled.GetRemixes()); }},
+      {"links", [&] { store.SetLinks(filled.GetLinks()); }},
+      {"lastLogin", [&] { store.SetLastLogin(filled.GetLastLogin()); }},
+      {"folderProject", [&] { store.SetProjectFolder(filled.GetProjectFolder()); }},
+      {"folderImport", [&] { store.SetMidiImportFolder(filled.GetMidiImportFolder()); }},
+      {"folderSoundFont", [&] { store.SetSoundfontFolder(filled.GetSoundfontFolder()); }},
+      {"folderMidi", [&] { store.SetMidiExportFolder(filled.GetMidiExportFolder()); }},
+      {"folderAudio", [&] { store.SetAudioExportFolder(filled.GetAudioExportFolder()); }},
+      {"soundFonts", [&] { store.SetSoundfontPaths(filled.GetSoundfontPaths()); }},
+      {"lastLike", [&] { store.SetLastLike(filled.GetLastLike()); }},
+      {"pleaseNote", [&] { store.SetShowPleaseNote(filled.GetShowPleaseNote()); }},
+      {"sidePanel", [&] { store.SetHelpPanelOpen(filled.GetHelpPanelOpen()); }},
+      {"welcome", [&] { store.SetShowWelcome(filled.GetShowWelcome()); }},
   };
   for (const auto& [key, step] : steps) {
     VxJson expected = vxtest::Snapshot(store);
@@ -77,8 +77,8 @@ TEST(VxUserStoreFields, StartUpStepsChangeNothing) {
   VxUserStore store;
   vxtest::Fill(store);
   const VxJson before = vxtest::Snapshot(store);
-  store.SetRemovalCacheDir("/tmp/data");
-  EXPECT_EQ(store.TransferData(), 0);
+  store.SetDataFolder("/tmp/data");
+  EXPECT_EQ(store.Prepare(), 0);
   EXPECT_EQ(vxtest::Snapshot(store), before);
 }
 
@@ -93,52 +93,52 @@ struct RecentCase {
 
 TEST(VxUserStoreRecent, OrderDuplicatesAndLimit) {
   const std::vector<RecentCase> cases = {
-      {"first path", {}, [](VxUserStore& s) { s.RemoveVariationTips("A"); }, {"A", "", "", "", ""}},
-      {"second path goes first", {"A"}, [](VxUserStore& s) { s.RemoveVariationTips("B"); },
+      {"first path", {}, [](VxUserStore& s) { s.AddRecentFile("A"); }, {"A", "", "", "", ""}},
+      {"second path goes first", {"A"}, [](VxUserStore& s) { s.AddRecentFile("B"); },
        {"B", "A", "", "", ""}},
       {"sixth path drops the oldest", {"A", "B", "C", "D", "E"},
-       [](VxUserStore& s) { s.RemoveVariationTips("F"); }, {"F", "E", "D", "C", "B"}},
-      {"a known path keeps its place", {"A", "B"}, [](VxUserStore& s) { s.RemoveVariationTips("A"); },
+       [](VxUserStore& s) { s.AddRecentFile("F"); }, {"F", "E", "D", "C", "B"}},
+      {"a known path keeps its place", {"A", "B"}, [](VxUserStore& s) { s.AddRecentFile("A"); },
        {"B", "A", "", "", ""}},
-      {"paths compare exactly", {"A", "B"}, [](VxUserStore& s) { s.RemoveVariationTips("a"); },
+      {"paths compare exactly", {"A", "B"}, [](VxUserStore& s) { s.AddRecentFile("a"); },
        {"a", "B", "A", "", ""}},
       {"the empty text fills nothing while places are free", {"A"},
-       [](VxUserStore& s) { s.RemoveVariationTips(""); }, {"A", "", "", "", ""}},
-      {"remove position 1", {"A", "B", "C"}, [](VxUserStore& s) { s.RemoveArticleFromHome(1); },
+       [](VxUserStore& s) { s.AddRecentFile(""); }, {"A", "", "", "", ""}},
+      {"remove position 1", {"A", "B", "C"}, [](VxUserStore& s) { s.RemoveRecentFile(1); },
        {"C", "A", "", "", ""}},
       {"remove position 0 of a full list", {"A", "B", "C", "D", "E"},
-       [](VxUserStore& s) { s.RemoveArticleFromHome(0); }, {"D", "C", "B", "A", ""}},
-      {"remove a free place", {"A"}, [](VxUserStore& s) { s.RemoveArticleFromHome(4); },
+       [](VxUserStore& s) { s.RemoveRecentFile(0); }, {"D", "C", "B", "A", ""}},
+      {"remove a free place", {"A"}, [](VxUserStore& s) { s.RemoveRecentFile(4); },
        {"A", "", "", "", ""}},
       {"removed path comes back at the head", {"A", "B", "C"},
        [](VxUserStore& s) {
-         s.RemoveArticleFromHome(2);
-         s.RemoveVariationTips("A");
+         s.RemoveRecentFile(2);
+         s.AddRecentFile("A");
        },
        {"A", "C", "B", "", ""}},
   };
   for (const auto& c : cases) {
     VxUserStore store;
-    for (const auto& path : c.start) store.RemoveVariationTips(path);
+    for (const auto& path : c.start) store.AddRecentFile(path);
     c.act(store);
-    EXPECT_EQ(store.GetSimpleFilenames(), c.expected) << c.name;
+    EXPECT_EQ(store.GetRecentFiles(), c.expected) << c.name;
   }
 }
 
 TEST(VxUserStoreRecent, PositionOutsideTheListIsReportedAndChangesNothing) {
   std::vector<std::int64_t> reported;
-  SetMIDIFromServerFunc([&](const std::string&, const std::string& aText, std::int64_t aCode,
+  SetMessageCallback([&](const std::string&, const std::string& aText, std::int64_t aCode,
                             const std::string&, const std::string&, std::int64_t) {
     if (aText == "ASSERT failed!") reported.push_back(aCode);
   });
   VxUserStore store;
-  store.RemoveVariationTips("A");
-  store.RemoveVariationTips("B");
+  store.AddRecentFile("A");
+  store.AddRecentFile("B");
   for (std::int64_t position : {std::int64_t{5}, std::int64_t{-1}, std::int64_t{1} << 40}) {
-    store.RemoveArticleFromHome(position);
+    store.RemoveRecentFile(position);
   }
-  SetMIDIFromServerFunc(nullptr);
-  EXPECT_EQ(store.GetSimpleFilenames(), (Paths{"B", "A", "", "", ""}));
+  SetMessageCallback(nullptr);
+  EXPECT_EQ(store.GetRecentFiles(), (Paths{"B", "A", "", "", ""}));
   EXPECT_EQ(reported, (std::vector<std::int64_t>{89099892, 89099892, 89099892}));
 }
 
@@ -146,33 +146,33 @@ TEST(VxUserStoreRecent, PositionOutsideTheListIsReportedAndChangesNothing) {
 
 TEST(VxUserStoreLikes, EachListAddsAnIdOnceAndKeepsOrder) {
   VxUserStore store;
-  EXPECT_TRUE(store.CompleteCycleDispatch(17));
-  EXPECT_FALSE(store.CompleteCycleDispatch(17));
-  EXPECT_TRUE(store.CompleteCycleDispatch(3));
-  EXPECT_TRUE(store.IsNotFoundToday(17));
-  EXPECT_FALSE(store.IsMakerDoner(17));  // remixes are a list of their own
-  EXPECT_FALSE(store.UserIsNotBeingFollowed(17));
-  EXPECT_EQ(store.GetCCDParameter(), (std::vector<std::int64_t>{17, 3}));
+  EXPECT_TRUE(store.AddLikedDiscovery(17));
+  EXPECT_FALSE(store.AddLikedDiscovery(17));
+  EXPECT_TRUE(store.AddLikedDiscovery(3));
+  EXPECT_TRUE(store.IsDiscoveryLiked(17));
+  EXPECT_FALSE(store.IsRemixLiked(17));  // remixes are a list of their own
+  EXPECT_FALSE(store.IsArtistFollowed(17));
+  EXPECT_EQ(store.GetLikedDiscoveries(), (std::vector<std::int64_t>{17, 3}));
 
-  EXPECT_TRUE(store.StartCycleDispatch(17));
-  EXPECT_FALSE(store.StartCycleDispatch(17));
-  EXPECT_TRUE(store.IsMakerDoner(17));
-  EXPECT_EQ(store.GetDiscoveryView1(), (std::vector<std::int64_t>{17}));
-  EXPECT_TRUE(store.GetImplicitParamDL().empty());
+  EXPECT_TRUE(store.AddLikedRemix(17));
+  EXPECT_FALSE(store.AddLikedRemix(17));
+  EXPECT_TRUE(store.IsRemixLiked(17));
+  EXPECT_EQ(store.GetLikedRemixes(), (std::vector<std::int64_t>{17}));
+  EXPECT_TRUE(store.GetFollowedArtists().empty());
 }
 
 TEST(VxUserStoreLikes, FollowAndUnfollow) {
   VxUserStore store;
-  EXPECT_TRUE(store.SetCycleDispatch(5));
-  EXPECT_TRUE(store.SetCycleDispatch(9));
-  EXPECT_FALSE(store.SetCycleDispatch(5));
-  EXPECT_TRUE(store.UserIsNotBeingFollowed(5));
-  EXPECT_TRUE(store.MelodyGenerateFollowCat(5));
-  EXPECT_EQ(store.GetImplicitParamDL(), (std::vector<std::int64_t>{9}));
-  EXPECT_FALSE(store.UserIsNotBeingFollowed(5));
+  EXPECT_TRUE(store.AddFollowedArtist(5));
+  EXPECT_TRUE(store.AddFollowedArtist(9));
+  EXPECT_FALSE(store.AddFollowedArtist(5));
+  EXPECT_TRUE(store.IsArtistFollowed(5));
+  EXPECT_TRUE(store.RemoveFollowedArtist(5));
+  EXPECT_EQ(store.GetFollowedArtists(), (std::vector<std::int64_t>{9}));
+  EXPECT_FALSE(store.IsArtistFollowed(5));
   // Unfollowing an artist who is not followed is reported, not thrown, and changes nothing.
-  EXPECT_FALSE(store.MelodyGenerateFollowCat(5));
-  EXPECT_EQ(store.GetImplicitParamDL(), (std::vector<std::int64_t>{9}));
+  EXPECT_FALSE(store.RemoveFollowedArtist(5));
+  EXPECT_EQ(store.GetFollowedArtists(), (std::vector<std::int64_t>{9}));
 }
 
 // ---- Threads ----
@@ -183,23 +183,23 @@ TEST(VxUserStoreThreads, ReadersNeverSeeHalfAValue) {
   VxUserStore store;
   const std::string a(4000, 'a');
   const std::string b(3000, 'b');
-  store.SetAlbumArtistStr(a);
+  store.SetAccountName(a);
   std::atomic<bool> stop{false};
   std::thread writer([&] {
     for (int i = 0; i < 20000 && !stop; ++i) {
-      store.SetAlbumArtistStr(i % 2 ? a : b);
-      store.SetNeuronalFolderPercussion(Paths(static_cast<std::size_t>(i % 7), a));
-      store.SetCycleDispatch(i);
+      store.SetAccountName(i % 2 ? a : b);
+      store.SetSoundfontPaths(Paths(static_cast<std::size_t>(i % 7), a));
+      store.AddFollowedArtist(i);
     }
   });
   int bad = 0;
   for (int i = 0; i < 20000; ++i) {
-    const std::string name = store.GetRemoteSongArtist();
+    const std::string name = store.GetAccountName();
     if (name != a && name != b) ++bad;
-    for (const auto& path : store.GetProceduralRange()) {
+    for (const auto& path : store.GetSoundfontPaths()) {
       if (path != a) ++bad;
     }
-    store.UserIsNotBeingFollowed(i);
+    store.IsArtistFollowed(i);
   }
   stop = true;
   writer.join();

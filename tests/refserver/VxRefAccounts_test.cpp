@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
 std::string FileBytes(const fs::path& aPath) {
   std::ifstream in(aPath, std::ios::binary);
@@ -65,29 +65,29 @@ TEST_F(RefAccountTest, SignUpSignInAndPasswordChangeWithTheMailDrop) {
   VxServerLink link(server.ClientConfig());
   const std::string name = "night_owl";
   const std::string email = "Owl@Example.org";
-  const std::int64_t id = GetSongIDFromCatalog(name);
+  const std::int64_t id = UserIdOfName(name);
 
-  EXPECT_EQ(link.CheckTrackAvailability(name)["available"], true);
-  ASSERT_EQ(StatusOf(link.CompleteDisplayStep(name, email)), 0);
+  EXPECT_EQ(link.CheckNameAvailable(name)["available"], true);
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification(name, email)), 0);
   const std::string code = VxRefMailedCode(mail, email);
   ASSERT_EQ(code.size(), 6u);
-  EXPECT_EQ(StatusOf(link.RequestPackChecksum(name, email, code == "000000" ? "000001" : "000000")), VX_REF_CODE_WRONG);
-  EXPECT_EQ(StatusOf(link.RequestPackChecksum(name, email, code)), 0);
-  ASSERT_EQ(StatusOf(link.RequestNewsFromServer(name, "first-Passw0rd", email, code, "Night Owl", "hoots", "a:1")), 0);
-  EXPECT_EQ(link.CheckTrackAvailability(name)["available"], false);
+  EXPECT_EQ(StatusOf(link.CheckVerificationCode(name, email, code == "000000" ? "000001" : "000000")), VX_REF_CODE_WRONG);
+  EXPECT_EQ(StatusOf(link.CheckVerificationCode(name, email, code)), 0);
+  ASSERT_EQ(StatusOf(link.RegisterAccount(name, "first-Passw0rd", email, code, "Night Owl", "hoots", "a:1")), 0);
+  EXPECT_EQ(link.CheckNameAvailable(name)["available"], false);
 
-  const VxJson signIn = link.GetAppCredentials(id, "first-Passw0rd");
+  const VxJson signIn = link.LogIn(id, "first-Passw0rd");
   ASSERT_EQ(StatusOf(signIn), 0);
   EXPECT_EQ(signIn["token"].get<std::string>().size(), 64u);
-  EXPECT_EQ(signIn["version_build"], VX_LICENSE_VERSION_BUILD);
-  EXPECT_EQ(signIn["version_text"], std::string(VX_ARMOR_VERSION));
+  EXPECT_EQ(signIn["version_build"], VX_BUILD_NUMBER);
+  EXPECT_EQ(signIn["version_text"], std::string(VX_VERSION_TEXT));
   EXPECT_EQ(link.GetSessionToken(), signIn["token"]);
 
-  EXPECT_EQ(StatusOf(link.AddSpeed(name, "not-the-password", "second-Passw0rd")), VX_REF_WRONG_PASSWORD);
-  ASSERT_EQ(StatusOf(link.AddSpeed(name, "first-Passw0rd", "second-Passw0rd")), 0);
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(id, "second-Passw0rd")), 0);
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(id, "first-Passw0rd")), VX_REF_WRONG_PASSWORD);
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(GetSongIDFromCatalog("nobody"), "x")), VX_REF_UNKNOWN_USER);
+  EXPECT_EQ(StatusOf(link.ChangePassword(name, "not-the-password", "second-Passw0rd")), VX_REF_WRONG_PASSWORD);
+  ASSERT_EQ(StatusOf(link.ChangePassword(name, "first-Passw0rd", "second-Passw0rd")), 0);
+  EXPECT_EQ(StatusOf(link.LogIn(id, "second-Passw0rd")), 0);
+  EXPECT_EQ(StatusOf(link.LogIn(id, "first-Passw0rd")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("nobody"), "x")), VX_REF_UNKNOWN_USER);
 
   // Neither password, nor the code, nor a token is kept in the clear; the hash is salted and slow.
   const std::string stored = StoredBytes(server.DataFolder());
@@ -107,40 +107,40 @@ TEST_F(RefAccountTest, RegistrationsThatAreRefused) {
 
   // The address belongs to an account: no code is mailed.
   const std::size_t mails = VxRefMailCount(mail);
-  EXPECT_EQ(StatusOf(link.CompleteDisplayStep("other_name", "FIRST@example.org")), VX_REF_ADDRESS_TAKEN);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("other_name", "FIRST@example.org")), VX_REF_ADDRESS_TAKEN);
   EXPECT_EQ(VxRefMailCount(mail), mails);
 
   // The name is taken (a code for its id and a free address does not help).
-  ASSERT_EQ(StatusOf(link.CompleteDisplayStep("taken_name", "second@example.org")), 0);
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification("taken_name", "second@example.org")), 0);
   const std::string code = VxRefMailedCode(mail, "second@example.org");
-  EXPECT_EQ(StatusOf(link.RequestNewsFromServer("taken_name", "pw", "second@example.org", code, "", "", "")),
+  EXPECT_EQ(StatusOf(link.RegisterAccount("taken_name", "pw", "second@example.org", code, "", "", "")),
             VX_REF_NAME_TAKEN);
 
   // A code of another address, and a code after five wrong tries.
-  ASSERT_EQ(StatusOf(link.CompleteDisplayStep("fresh_name", "fresh@example.org")), 0);
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification("fresh_name", "fresh@example.org")), 0);
   const std::string fresh = VxRefMailedCode(mail, "fresh@example.org");
-  EXPECT_EQ(StatusOf(link.RequestNewsFromServer("fresh_name", "pw", "fresh@example.org", code, "", "", "")),
+  EXPECT_EQ(StatusOf(link.RegisterAccount("fresh_name", "pw", "fresh@example.org", code, "", "", "")),
             fresh == code ? 0 : VX_REF_CODE_WRONG);
   const std::string wrong = fresh == "123456" ? "654321" : "123456";
-  for (int i = 0; i < VX_REF_CODE_ATTEMPTS; ++i) EXPECT_EQ(StatusOf(link.RequestPackChecksum("fresh_name", "fresh@example.org", wrong)), VX_REF_CODE_WRONG);
-  EXPECT_EQ(StatusOf(link.RequestPackChecksum("fresh_name", "fresh@example.org", fresh)), VX_REF_CODE_WRONG);
-  EXPECT_EQ(StatusOf(link.RequestNewsFromServer("fresh_name", "pw", "fresh@example.org", fresh, "", "", "")),
+  for (int i = 0; i < VX_REF_CODE_ATTEMPTS; ++i) EXPECT_EQ(StatusOf(link.CheckVerificationCode("fresh_name", "fresh@example.org", wrong)), VX_REF_CODE_WRONG);
+  EXPECT_EQ(StatusOf(link.CheckVerificationCode("fresh_name", "fresh@example.org", fresh)), VX_REF_CODE_WRONG);
+  EXPECT_EQ(StatusOf(link.RegisterAccount("fresh_name", "pw", "fresh@example.org", fresh, "", "", "")),
             VX_REF_CODE_WRONG);
   // A new code replaces the void one.
-  ASSERT_EQ(StatusOf(link.CompleteDisplayStep("fresh_name", "fresh@example.org")), 0);
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification("fresh_name", "fresh@example.org")), 0);
   const std::string again = VxRefMailedCode(mail, "fresh@example.org");
-  EXPECT_EQ(StatusOf(link.RequestNewsFromServer("fresh_name", "pw", "fresh@example.org", again, "", "", "")), 0);
+  EXPECT_EQ(StatusOf(link.RegisterAccount("fresh_name", "pw", "fresh@example.org", again, "", "", "")), 0);
   // The address now belongs to the new account.
-  EXPECT_EQ(StatusOf(link.RequestNewsFromServer("fresh_name2", "pw", "fresh@example.org", again, "", "", "")),
+  EXPECT_EQ(StatusOf(link.RegisterAccount("fresh_name2", "pw", "fresh@example.org", again, "", "", "")),
             VX_REF_ADDRESS_TAKEN);
 
   // Names and addresses the accounts cannot hold.
-  EXPECT_EQ(StatusOf(link.CompleteDisplayStep("bad name", "x@example.org")), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(link.CompleteDisplayStep(std::string(65, 'a'), "x@example.org")), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(link.CompleteDisplayStep("good_name", "no-at-sign")), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(link.CompleteDisplayStep("good_name", "a@b")), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(link.CompleteDisplayStep("good_name", "x y@example.org")), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(link.CompleteDisplayStep("good_name", "x@example.org\r\nBcc: all@example.org")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("bad name", "x@example.org")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification(std::string(65, 'a'), "x@example.org")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "no-at-sign")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "a@b")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "x y@example.org")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "x@example.org\r\nBcc: all@example.org")), VX_REF_BAD_FIELD);
   EXPECT_EQ(Column(server.DataFolder(), "SELECT username FROM users ORDER BY username"),
             (std::vector<std::string>{"fresh_name", "taken_name"}));
 }
@@ -161,9 +161,9 @@ TEST_F(RefAccountTest, CodesExpire) {
   client.mSigningText = kRefSigningText;
   client.mCheckText = kRefCheckText;
   VxServerLink link(client);
-  ASSERT_EQ(StatusOf(link.CompleteDisplayStep("late_one", "late@example.org")), 0);
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification("late_one", "late@example.org")), 0);
   const std::string code = VxRefMailedCode(server.MailDropFolder(), "late@example.org");
-  EXPECT_EQ(StatusOf(link.RequestPackChecksum("late_one", "late@example.org", code)), VX_REF_CODE_WRONG);
+  EXPECT_EQ(StatusOf(link.CheckVerificationCode("late_one", "late@example.org", code)), VX_REF_CODE_WRONG);
 }
 
 TEST_F(RefAccountTest, PasswordRecoveryByNameOrAddress) {
@@ -173,33 +173,33 @@ TEST_F(RefAccountTest, PasswordRecoveryByNameOrAddress) {
   ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "forgetful", "forgetful@example.org", "old-pw"), 0);
   VxServerLink stranger(server.ClientConfig());
 
-  EXPECT_EQ(StatusOf(stranger.DisplayEULAInfo("unknown_name", "")), VX_REF_UNKNOWN_USER);
-  EXPECT_EQ(StatusOf(stranger.DisplayEULAInfo("", "nobody@example.org")), VX_REF_ADDRESS_UNKNOWN);
-  EXPECT_EQ(StatusOf(stranger.DisplayEULAInfo("", "")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(stranger.RequestRecoveryCode("unknown_name", "")), VX_REF_UNKNOWN_USER);
+  EXPECT_EQ(StatusOf(stranger.RequestRecoveryCode("", "nobody@example.org")), VX_REF_ADDRESS_UNKNOWN);
+  EXPECT_EQ(StatusOf(stranger.RequestRecoveryCode("", "")), VX_REF_BAD_FIELD);
 
   // By address: the answer names the account; the address only masked.
-  const VxJson byAddress = stranger.DisplayEULAInfo("", "Forgetful@example.org");
+  const VxJson byAddress = stranger.RequestRecoveryCode("", "Forgetful@example.org");
   ASSERT_EQ(StatusOf(byAddress), 0);
   EXPECT_EQ(byAddress["username"], "forgetful");
   EXPECT_EQ(byAddress["email_address"], "f***@example.org");
   // By name: a new code replaces the first.
-  const VxJson byName = stranger.DisplayEULAInfo("forgetful", "");
+  const VxJson byName = stranger.RequestRecoveryCode("forgetful", "");
   ASSERT_EQ(StatusOf(byName), 0);
   const std::string code = VxRefMailedCode(mail, "forgetful@example.org");
   const std::string masked = byName["email_address"];
 
-  EXPECT_EQ(StatusOf(stranger.CheckCertificateOrigin("forgetful", "someone@else.org", code)), VX_REF_ADDRESS_UNKNOWN);
-  EXPECT_EQ(StatusOf(stranger.CheckCertificateOrigin("forgetful", masked, code == "111111" ? "222222" : "111111")),
+  EXPECT_EQ(StatusOf(stranger.CheckRecoveryCode("forgetful", "someone@else.org", code)), VX_REF_ADDRESS_UNKNOWN);
+  EXPECT_EQ(StatusOf(stranger.CheckRecoveryCode("forgetful", masked, code == "111111" ? "222222" : "111111")),
             VX_REF_CODE_WRONG);
-  EXPECT_EQ(StatusOf(stranger.CheckCertificateOrigin("forgetful", masked, code)), 0);
-  ASSERT_EQ(StatusOf(stranger.PSubmitChangeGo("forgetful", "new-pw", masked, code)), 0);
-  EXPECT_EQ(StatusOf(stranger.PSubmitChangeGo("forgetful", "third-pw", masked, code)), VX_REF_CODE_WRONG);
-  EXPECT_EQ(StatusOf(stranger.GetAppCredentials(GetSongIDFromCatalog("forgetful"), "old-pw")), VX_REF_WRONG_PASSWORD);
-  EXPECT_EQ(StatusOf(stranger.GetAppCredentials(GetSongIDFromCatalog("forgetful"), "new-pw")), 0);
+  EXPECT_EQ(StatusOf(stranger.CheckRecoveryCode("forgetful", masked, code)), 0);
+  ASSERT_EQ(StatusOf(stranger.ResetPassword("forgetful", "new-pw", masked, code)), 0);
+  EXPECT_EQ(StatusOf(stranger.ResetPassword("forgetful", "third-pw", masked, code)), VX_REF_CODE_WRONG);
+  EXPECT_EQ(StatusOf(stranger.LogIn(UserIdOfName("forgetful"), "old-pw")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(StatusOf(stranger.LogIn(UserIdOfName("forgetful"), "new-pw")), 0);
   // A verification code is no recovery code.
-  ASSERT_EQ(StatusOf(link.CompleteDisplayStep("forgetful", "forgetful2@example.org")), 0);
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification("forgetful", "forgetful2@example.org")), 0);
   const std::string verify = VxRefMailedCode(mail, "forgetful2@example.org");
-  EXPECT_EQ(StatusOf(stranger.PSubmitChangeGo("forgetful", "x", "forgetful@example.org", verify)), VX_REF_CODE_WRONG);
+  EXPECT_EQ(StatusOf(stranger.ResetPassword("forgetful", "x", "forgetful@example.org", verify)), VX_REF_CODE_WRONG);
 }
 
 TEST_F(RefAccountTest, EmailChangeProfileAndSessions) {
@@ -207,9 +207,9 @@ TEST_F(RefAccountTest, EmailChangeProfileAndSessions) {
   const std::string mail = server.Server().MailDropFolder();
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "mover", "old@example.org", "pw"), 0);
-  const std::int64_t id = GetSongIDFromCatalog("mover");
+  const std::int64_t id = UserIdOfName("mover");
 
-  VxJson profile = link.GetRemoteArtistProf(id);
+  VxJson profile = link.FetchProfile(id);
   ASSERT_EQ(StatusOf(profile), 0);
   EXPECT_EQ(profile["display_name"], "mover Display");
   EXPECT_EQ(profile["email"], "old@example.org");
@@ -217,33 +217,33 @@ TEST_F(RefAccountTest, EmailChangeProfileAndSessions) {
                           "link3", "link4", "link5"}) {
     EXPECT_TRUE(profile.contains(key)) << key;
   }
-  ASSERT_EQ(StatusOf(link.SetAlbumDefaults(id, "Mover \u00e9", "new bio")), 0);
-  profile = link.GetRemoteArtistProf(id);
+  ASSERT_EQ(StatusOf(link.UploadProfile(id, "Mover \u00e9", "new bio")), 0);
+  profile = link.FetchProfile(id);
   EXPECT_EQ(profile["display_name"], "Mover \u00e9");
   EXPECT_EQ(profile["bio"], "new bio");
-  EXPECT_EQ(StatusOf(link.SetMIDIHandshakeCh("first pet?", "rex")), 0);
+  EXPECT_EQ(StatusOf(link.SetSecurityQuestion("first pet?", "rex")), 0);
 
   // The e-mail change needs the session and a code mailed to the new address.
-  ASSERT_EQ(StatusOf(link.CompleteDisplayStep("mover", "new@example.org")), 0);
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification("mover", "new@example.org")), 0);
   const std::string code = VxRefMailedCode(mail, "new@example.org");
   VxServerLink signedOut(server.ClientConfig());
-  EXPECT_EQ(StatusOf(signedOut.ChangeNoteStreak("mover", "new@example.org", code)), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(link.ChangeNoteStreak("mover", "new@example.org", code)), 0);
-  EXPECT_EQ(link.GetRemoteArtistProf(id)["email"], "new@example.org");
+  EXPECT_EQ(StatusOf(signedOut.ChangeEmail("mover", "new@example.org", code)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(link.ChangeEmail("mover", "new@example.org", code)), 0);
+  EXPECT_EQ(link.FetchProfile(id)["email"], "new@example.org");
   // The old address is free again.
-  EXPECT_EQ(StatusOf(signedOut.CompleteDisplayStep("follower", "old@example.org")), 0);
+  EXPECT_EQ(StatusOf(signedOut.RequestEmailVerification("follower", "old@example.org")), 0);
 
   // Another user's session reaches neither this profile nor its changes.
   VxServerLink other(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(other, mail, "other_user", "other@example.org", "pw2"), 0);
-  EXPECT_EQ(StatusOf(other.GetRemoteArtistProf(id)), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(other.SetAlbumDefaults(id, "taken over", "")), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(StatusOf(other.AddSpeed("mover", "pw", "stolen")), VX_REF_NOT_SIGNED_IN);
-  EXPECT_EQ(link.GetRemoteArtistProf(id)["display_name"], "Mover \u00e9");
+  EXPECT_EQ(StatusOf(other.FetchProfile(id)), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(other.UploadProfile(id, "taken over", "")), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(other.ChangePassword("mover", "pw", "stolen")), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(link.FetchProfile(id)["display_name"], "Mover \u00e9");
 
   // The sign-out request carries no token: it ends no session.
-  link.ValidateUserLicense();
-  EXPECT_EQ(StatusOf(link.GetRemoteArtistProf(id)), 0);
+  link.LogOut();
+  EXPECT_EQ(StatusOf(link.FetchProfile(id)), 0);
 }
 
 TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) {
@@ -251,10 +251,10 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
   const int port = server.Port();
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "typed", "typed@example.org", "pw"), 0);
-  const std::int64_t id = GetSongIDFromCatalog("typed");
+  const std::int64_t id = UserIdOfName("typed");
   const std::string token = link.GetSessionToken();
   const std::string newcomer = "newcomer";
-  const std::int64_t newId = GetSongIDFromCatalog(newcomer);
+  const std::int64_t newId = UserIdOfName(newcomer);
 
   struct Case {
     const char* path;
@@ -325,7 +325,7 @@ TEST_F(RefAccountTest, SqlMetacharactersInEveryTextField) {
   const int port = server.Port();
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "quoted", "quoted@example.org", "pw"), 0);
-  const std::int64_t id = GetSongIDFromCatalog("quoted");
+  const std::int64_t id = UserIdOfName("quoted");
 
   const std::vector<std::string> nasty = {
       "'; DROP TABLE users; --",
@@ -339,37 +339,37 @@ TEST_F(RefAccountTest, SqlMetacharactersInEveryTextField) {
   // Free texts are kept exactly.
   for (const std::string& text : nasty) {
     SCOPED_TRACE(text);
-    ASSERT_EQ(StatusOf(link.SetAlbumDefaults(id, text, text + " bio")), 0);
-    const VxJson profile = link.GetRemoteArtistProf(id);
+    ASSERT_EQ(StatusOf(link.UploadProfile(id, text, text + " bio")), 0);
+    const VxJson profile = link.FetchProfile(id);
     EXPECT_EQ(profile["display_name"], text);
     EXPECT_EQ(profile["bio"], text + " bio");
-    EXPECT_EQ(StatusOf(link.SetMIDIHandshakeCh(text, text)), 0);
-    EXPECT_EQ(StatusOf(link.VerifyUserLicense(VxJson{{"type", text}, {"code", 1}, {"text", text}})), 0);
+    EXPECT_EQ(StatusOf(link.SetSecurityQuestion(text, text)), 0);
+    EXPECT_EQ(StatusOf(link.SendAppEvent(VxJson{{"type", text}, {"code", 1}, {"text", text}})), 0);
   }
   // A password of metacharacters signs in as any other.
-  ASSERT_EQ(StatusOf(link.AddSpeed("quoted", "pw", nasty[0])), 0);
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(id, nasty[0])), 0);
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(id, nasty[2])), VX_REF_WRONG_PASSWORD);
+  ASSERT_EQ(StatusOf(link.ChangePassword("quoted", "pw", nasty[0])), 0);
+  EXPECT_EQ(StatusOf(link.LogIn(id, nasty[0])), 0);
+  EXPECT_EQ(StatusOf(link.LogIn(id, nasty[2])), VX_REF_WRONG_PASSWORD);
 
   // Every text field of every endpoint: each answer is a clear status, nothing breaks.
   const std::vector<std::function<VxJson(const std::string&)>> calls = {
-      [&](const std::string& t) { return link.RequestNewsFromServer(t, t, t, t, t, t, t); },
-      [&](const std::string& t) { return link.RequestNewsFromServer("fine_name", t, "f@example.org", t, t, t, t); },
-      [&](const std::string& t) { return link.CheckTrackAvailability(t); },
-      [&](const std::string& t) { return link.CompleteDisplayStep(t, t); },
-      [&](const std::string& t) { return link.CompleteDisplayStep("fine_name", t + "@example.org"); },
-      [&](const std::string& t) { return link.RequestPackChecksum(t, t, t); },
-      [&](const std::string& t) { return link.DisplayEULAInfo(t, t); },
-      [&](const std::string& t) { return link.DisplayEULAInfo("", t); },
-      [&](const std::string& t) { return link.CheckCertificateOrigin("quoted", t, t); },
-      [&](const std::string& t) { return link.PSubmitChangeGo("quoted", t, t, t); },
-      [&](const std::string& t) { return link.PSubmitChangeGo(t, t, t, t); },
-      [&](const std::string& t) { return link.AddSpeed(t, t, t); },
-      [&](const std::string& t) { return link.ChangeNoteStreak("quoted", t, t); },
-      [&](const std::string& t) { return link.GetTriplexArticle(0, t); },
-      [&](const std::string& t) { return link.SaveSongSettings(VxJson::array({t, 1})); },
-      [&](const std::string& t) { return link.GetSongChecksum(1, VxJson{{t, t}}, 1); },
-      [&](const std::string& t) { return link.SaveProjectTasks(1, VxJson::object(), 0, t); },
+      [&](const std::string& t) { return link.RegisterAccount(t, t, t, t, t, t, t); },
+      [&](const std::string& t) { return link.RegisterAccount("fine_name", t, "f@example.org", t, t, t, t); },
+      [&](const std::string& t) { return link.CheckNameAvailable(t); },
+      [&](const std::string& t) { return link.RequestEmailVerification(t, t); },
+      [&](const std::string& t) { return link.RequestEmailVerification("fine_name", t + "@example.org"); },
+      [&](const std::string& t) { return link.CheckVerificationCode(t, t, t); },
+      [&](const std::string& t) { return link.RequestRecoveryCode(t, t); },
+      [&](const std::string& t) { return link.RequestRecoveryCode("", t); },
+      [&](const std::string& t) { return link.CheckRecoveryCode("quoted", t, t); },
+      [&](const std::string& t) { return link.ResetPassword("quoted", t, t, t); },
+      [&](const std::string& t) { return link.ResetPassword(t, t, t, t); },
+      [&](const std::string& t) { return link.ChangePassword(t, t, t); },
+      [&](const std::string& t) { return link.ChangeEmail("quoted", t, t); },
+      [&](const std::string& t) { return link.FetchArticles(0, t); },
+      [&](const std::string& t) { return link.RequestSeeds(VxJson::array({t, 1})); },
+      [&](const std::string& t) { return link.RequestValidation(1, VxJson{{t, t}}, 1); },
+      [&](const std::string& t) { return link.RequestRender(1, VxJson::object(), 0, t); },
   };
   for (const std::string& text : nasty) {
     for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -387,6 +387,6 @@ TEST_F(RefAccountTest, SqlMetacharactersInEveryTextField) {
   // The tables are whole: one account (no metacharacter name got in), its session alive, the data intact.
   EXPECT_EQ(Column(server.DataFolder(), "SELECT username FROM users"), std::vector<std::string>{"quoted"});
   EXPECT_EQ(Column(server.DataFolder(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-  EXPECT_EQ(StatusOf(link.GetRemoteArtistProf(id)), 0);
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(id, nasty[0])), 0);
+  EXPECT_EQ(StatusOf(link.FetchProfile(id)), 0);
+  EXPECT_EQ(StatusOf(link.LogIn(id, nasty[0])), 0);
 }

@@ -44,8 +44,8 @@ const VxTestLibrary& Library() { return *LibraryEnvironment::sLibrary; }
 // The note events of every track of the song's own rendering, without the closing marker note.
 std::vector<VxJson> RenderedEvents(VxTune& aSong) {
   std::vector<VxJson> tracks;
-  if (aSong.PlayGeneratedAudio() != 0 || !aSong.GetAudioBin()) return tracks;
-  const VxSmfFile file = VxReadSmf(*aSong.GetAudioBin());
+  if (aSong.RenderSong() != 0 || !aSong.GetRenderedMidi()) return tracks;
+  const VxSmfFile file = VxReadSmf(*aSong.GetRenderedMidi());
   for (const VxSmfTrack& track : file.mTracks) {
     VxJson events = VxJson::array();
     for (const VxSmfEvent& event : track.mEvents) {
@@ -73,7 +73,7 @@ class RefComposeTest : public ::testing::Test {
     ASSERT_EQ(mServer->Server().PhrasePackCount(), kPhrasePacks);
     mLink = std::make_unique<VxServerLink>(mServer->ClientConfig());
     ASSERT_EQ(VxRefRegisterAndSignIn(*mLink, mServer->Server().MailDropFolder(), "composer", "composer@example.org", "pw"), 0);
-    mComposer.TransferData(Library().mInstruments, Library().mPhrases);
+    mComposer.SetPacks(Library().mInstruments, Library().mPhrases);
   }
   void TearDown() override { ResetLogSeams(); }
   const VxPhrasePacks& Packs() const { return *Library().mPhrases; }
@@ -89,17 +89,17 @@ TEST_F(RefComposeTest, EveryGroupOneGenreComposesOverHttp) {
   for (const int genre : VX_GROUP1_GENRES) {
     for (std::int64_t seed = 1; seed <= kSeeds; ++seed) {
       SCOPED_TRACE("genre " + std::to_string(genre) + " seed " + std::to_string(seed));
-      const VxCompositionResult request = mComposer.CompleteCompositionSend(seed, genre);
+      const VxCompositionResult request = mComposer.StartComposition(seed, genre);
       ASSERT_EQ(request.mStatus, 0);
-      const VxJson answer = mLink->GetSectionFragments(seed, request.mSeeds, request.mStructure, request.mSections);
-      ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(answer), 0) << JsonPayloadText(answer).substr(0, 300);
+      const VxJson answer = mLink->RequestComposition(seed, request.mSeeds, request.mStructure, request.mSections);
+      ASSERT_EQ(VxServerLink::ResultCode(answer), 0) << JsonPayloadText(answer).substr(0, 300);
       // The service's answer is the fake service's answer for the same request.
       EXPECT_EQ(answer, VxFakeComposeAnswer(Packs(), request.mSeeds));
-      const auto [status, song] = mComposer.NormalizeMIDIRender(answer["fragments"]);
+      const auto [status, song] = mComposer.FinishComposition(answer["fragments"]);
       ASSERT_EQ(status, 0);
       ASSERT_TRUE(song);
-      EXPECT_EQ(song->GetCurrentInstrument(), genre);
-      EXPECT_FALSE(song->GetEventsAsGroup().empty());
+      EXPECT_EQ(song->GetGenre(), genre);
+      EXPECT_FALSE(song->GetPassages().empty());
     }
   }
 }
@@ -108,53 +108,53 @@ TEST_F(RefComposeTest, ComposedSongsExportRenderAndValidateThroughTheServices) {
   VxScratchFolder out("vxrefserver-export");
   for (const int genre : VX_GROUP1_GENRES) {
     SCOPED_TRACE("genre " + std::to_string(genre));
-    const VxCompositionResult request = mComposer.CompleteCompositionSend(7, genre);
+    const VxCompositionResult request = mComposer.StartComposition(7, genre);
     ASSERT_EQ(request.mStatus, 0);
-    const VxJson answer = mLink->GetSectionFragments(7, request.mSeeds, request.mStructure, request.mSections);
-    auto [status, song] = mComposer.NormalizeMIDIRender(answer["fragments"]);
+    const VxJson answer = mLink->RequestComposition(7, request.mSeeds, request.mStructure, request.mSections);
+    auto [status, song] = mComposer.FinishComposition(answer["fragments"]);
     ASSERT_EQ(status, 0);
 
     // MIDI: the service's events are the song's own rendering, track by track.
-    const VxJson midi = mLink->SaveCompletedTask(song->GetFreeSongID(), song->GenerateAlbumCoverMasks());
-    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(midi), 0) << JsonPayloadText(midi).substr(0, 300);
+    const VxJson midi = mLink->RequestMidi(song->GetSongId(), song->DescribeSongBrief());
+    ASSERT_EQ(VxServerLink::ResultCode(midi), 0) << JsonPayloadText(midi).substr(0, 300);
     const std::vector<VxJson> rendered = RenderedEvents(*song);
-    ASSERT_EQ(rendered.size(), song->GetNewTracksAsList().size());
+    ASSERT_EQ(rendered.size(), song->GetTracks().size());
     ASSERT_EQ(midi["midi"].size(), rendered.size());
     for (std::size_t i = 0; i < rendered.size(); ++i) {
       EXPECT_EQ(midi["midi"][i], rendered[i]) << "track " << i;
       EXPECT_EQ(midi["t"][i], static_cast<std::int64_t>(i));
     }
     const std::string path = out.Path() + "/song_" + std::to_string(genre) + ".mid";
-    EXPECT_EQ(song->SaveEventsToSongFromAnswer(path, midi["midi"]), 0);
+    EXPECT_EQ(song->ExportMidiFromAnswer(path, midi["midi"]), 0);
     EXPECT_GT(fs::file_size(path), 100u);
 
     // Render: the song builds the MIDI of the audio export from the answer.
-    const VxJson render = mLink->SaveProjectTasks(song->GetFreeSongID(), song->DescribeSong(),
-                                                  song->SetGenerativeCreationDate(), "wav");
-    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(render), 0) << JsonPayloadText(render).substr(0, 300);
+    const VxJson render = mLink->RequestRender(song->GetSongId(), song->DescribeSong(),
+                                                  song->GetValidationCode(), "wav");
+    ASSERT_EQ(VxServerLink::ResultCode(render), 0) << JsonPayloadText(render).substr(0, 300);
     EXPECT_EQ(render["render"], midi["midi"]);
-    const auto [renderStatus, bytes] = song->VerifyAudioSyncFromAnswer(render["t"], render["render"]);
+    const auto [renderStatus, bytes] = song->RenderNoteListsFromAnswer(render["t"], render["render"]);
     EXPECT_EQ(renderStatus, 0);
     EXPECT_TRUE(bytes);
 
     // Validation: a whole number the song keeps.
-    const VxJson validation = mLink->GetSongChecksum(song->GetFreeSongID(), song->DescribeSong(), song->GetKey());
-    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(validation), 0);
+    const VxJson validation = mLink->RequestValidation(song->GetSongId(), song->DescribeSong(), song->GetKey());
+    ASSERT_EQ(VxServerLink::ResultCode(validation), 0);
     ASSERT_TRUE(validation["validation"].is_number_integer());
-    song->SetFormComposition(validation["validation"].get<std::int64_t>());
+    song->SetValidationCode(validation["validation"].get<std::int64_t>());
   }
 }
 
 TEST_F(RefComposeTest, FragmentServiceReplacesAPhrase) {
-  const VxCompositionResult request = mComposer.CompleteCompositionSend(5, VX_MUSICTYPE_HARDDANCE);
+  const VxCompositionResult request = mComposer.StartComposition(5, VX_GENRE_HOUSE);
   ASSERT_EQ(request.mStatus, 0);
-  const VxJson answer = mLink->GetSectionFragments(5, request.mSeeds, request.mStructure, request.mSections);
-  auto [status, song] = mComposer.NormalizeMIDIRender(answer["fragments"]);
+  const VxJson answer = mLink->RequestComposition(5, request.mSeeds, request.mStructure, request.mSections);
+  auto [status, song] = mComposer.FinishComposition(answer["fragments"]);
   ASSERT_EQ(status, 0);
   std::shared_ptr<VxPhrase> melody;
-  for (const auto& passage : song->GetEventsAsGroup()) {
-    if (song->GetProceduralNumber(passage->GetDeletedTrack())->GetNextInt() == VX_CHANNEL_PARAM_VOL) {
-      melody = passage->GetClone();
+  for (const auto& passage : song->GetPassages()) {
+    if (song->FindTrackByNumber(passage->GetTrackNumber())->GetTrackKind() == VX_TRACK_KIND_MELODIC) {
+      melody = passage->GetSourcePhrase();
       break;
     }
   }
@@ -162,19 +162,19 @@ TEST_F(RefComposeTest, FragmentServiceReplacesAPhrase) {
   VxPcg64 engine(424242);
   for (int refit = 0; refit < 3; ++refit) {
     SCOPED_TRACE(refit);
-    const auto [refitStatus, replacement] = refit == 0   ? mComposer.NormalizeGeneratedPerc(melody, engine)
-                                            : refit == 1 ? mComposer.NormalizeGeneratedMelody(melody, engine)
-                                                         : mComposer.NormalizeGeneratedVelocities(melody, engine);
+    const auto [refitStatus, replacement] = refit == 0   ? mComposer.RefitFirstSource(melody, engine)
+                                            : refit == 1 ? mComposer.RefitSecondSource(melody, engine)
+                                                         : mComposer.RefitBothSources(melody, engine);
     ASSERT_EQ(refitStatus, 0);
-    const VxJson fragment = mLink->SetGenerativeParams(replacement);
-    ASSERT_EQ(VxServerLink::SetNeuronalAIFlow(fragment), 0);
+    const VxJson fragment = mLink->RequestFragment(replacement);
+    ASSERT_EQ(VxServerLink::ResultCode(fragment), 0);
     EXPECT_EQ(fragment, VxFakeFragmentAnswer(Packs(), replacement));
-    EXPECT_EQ(mComposer.NormalizeGeneratedSeq(melody, fragment["fragment"]), 0);
+    EXPECT_EQ(mComposer.ApplyRefitRecord(melody, fragment["fragment"]), 0);
   }
 }
 
 TEST_F(RefComposeTest, RequestsTheLibraryCannotServe) {
-  const VxCompositionResult request = mComposer.CompleteCompositionSend(3, VX_MUSICTYPE_DEEP);
+  const VxCompositionResult request = mComposer.StartComposition(3, VX_GENRE_DEEP_HOUSE);
   ASSERT_EQ(request.mStatus, 0);
   ASSERT_FALSE(request.mSeeds.empty());
   struct Case {
@@ -198,16 +198,16 @@ TEST_F(RefComposeTest, RequestsTheLibraryCannotServe) {
     SCOPED_TRACE(c.name);
     VxJson seeds = request.mSeeds;
     seeds[0][c.index] = c.value;
-    const VxJson answer = mLink->GetSectionFragments(3, seeds, request.mStructure, request.mSections);
-    EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(answer), c.status) << JsonPayloadText(answer).substr(0, 200);
+    const VxJson answer = mLink->RequestComposition(3, seeds, request.mStructure, request.mSections);
+    EXPECT_EQ(VxServerLink::ResultCode(answer), c.status) << JsonPayloadText(answer).substr(0, 200);
     EXPECT_FALSE(answer.contains("fragments"));
   }
   VxJson shortEntry = request.mSeeds;
   shortEntry[0].erase(10);
-  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(mLink->GetSectionFragments(3, shortEntry, request.mStructure, request.mSections)),
+  EXPECT_EQ(VxServerLink::ResultCode(mLink->RequestComposition(3, shortEntry, request.mStructure, request.mSections)),
             VX_REF_BAD_FIELD);
   // Without a session nothing is composed.
   VxServerLink stranger(mServer->ClientConfig());
-  EXPECT_EQ(VxServerLink::SetNeuronalAIFlow(stranger.GetSectionFragments(3, request.mSeeds, request.mStructure, request.mSections)),
+  EXPECT_EQ(VxServerLink::ResultCode(stranger.RequestComposition(3, request.mSeeds, request.mStructure, request.mSections)),
             VX_REF_NOT_SIGNED_IN);
 }

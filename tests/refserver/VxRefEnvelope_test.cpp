@@ -44,7 +44,7 @@ std::int64_t CountRows(const std::string& aDataFolder, const std::string& aTable
   return count;
 }
 
-std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::SetNeuronalAIFlow(aAnswer); }
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
 class LogCapture {
  public:
@@ -71,11 +71,11 @@ TEST(RefServerEnvelope, SignedAnswersPassTheClientsCheck) {
   VxRefTestServer server;
   VxServerLink link(server.ClientConfig());
   // A GET and a POST: both answers pass the client's checks (else it would answer {"error": 10000}).
-  const VxJson free = link.CheckTrackAvailability("nobody_here");
+  const VxJson free = link.CheckNameAvailable("nobody_here");
   EXPECT_EQ(free, ParseJsonText(R"({"status": 0, "available": true})"));
-  const VxJson news = link.GetTriplexArticle(0, "EN");
+  const VxJson news = link.FetchArticles(0, "EN");
   EXPECT_EQ(news, ParseJsonText(R"({"status": 0, "articles": "[]"})"));
-  EXPECT_EQ(StatusOf(link.VerifyUserLicense(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "\u00e9 'q'"})"))), 0);
+  EXPECT_EQ(StatusOf(link.SendAppEvent(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "\u00e9 'q'"})"))), 0);
   EXPECT_EQ(CountRows(server.DataFolder(), "app_events"), 1);
 }
 
@@ -86,9 +86,9 @@ TEST(RefServerEnvelope, ProtocolTextsAreSettingsThatMustAgree) {
   VxServerLinkConfig otherSigning = server.ClientConfig();
   otherSigning.mSigningText = "another-signing-text";
   VxServerLink wrongSigner(otherSigning);
-  EXPECT_EQ(wrongSigner.VerifyUserLicense(ParseJsonText(R"({"type": "secret-event-text"})")),
+  EXPECT_EQ(wrongSigner.SendAppEvent(ParseJsonText(R"({"type": "secret-event-text"})")),
             ParseJsonText(R"({"error": 403})"));
-  EXPECT_EQ(wrongSigner.CheckTrackAvailability("abc"), ParseJsonText(R"({"error": 403})"));
+  EXPECT_EQ(wrongSigner.CheckNameAvailable("abc"), ParseJsonText(R"({"error": 403})"));
   EXPECT_EQ(CountRows(server.DataFolder(), "app_events"), 0);
   // Refusals are logged by endpoint, without the request's fields or the texts.
   const std::string text = log.Text();
@@ -102,8 +102,8 @@ TEST(RefServerEnvelope, ProtocolTextsAreSettingsThatMustAgree) {
   VxServerLinkConfig otherCheck = server.ClientConfig();
   otherCheck.mCheckText = "AnotherCheck";
   VxServerLink wrongChecker(otherCheck);
-  EXPECT_EQ(wrongChecker.CheckTrackAvailability("abc"), ParseJsonText(R"({"error": 10000})"));
-  EXPECT_EQ(wrongChecker.ListAvailableSequences(VxJson::array()), ParseJsonText(R"({"error": 10000})"));
+  EXPECT_EQ(wrongChecker.CheckNameAvailable("abc"), ParseJsonText(R"({"error": 10000})"));
+  EXPECT_EQ(wrongChecker.RequestTracks(VxJson::array()), ParseJsonText(R"({"error": 10000})"));
 }
 
 TEST(RefServerEnvelope, DefaultTextsOfServerAndClientAgree) {
@@ -116,8 +116,8 @@ TEST(RefServerEnvelope, DefaultTextsOfServerAndClientAgree) {
   VxServerLinkConfig client;
   client.mBaseAddress = server.BaseAddress();
   VxServerLink link(client);
-  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("abc")), 0);
-  EXPECT_EQ(StatusOf(link.VerifyUserLicense(VxJson::object())), 0);
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("abc")), 0);
+  EXPECT_EQ(StatusOf(link.SendAppEvent(VxJson::object())), 0);
 }
 
 TEST(RefServerEnvelope, EnvelopesThatCannotBeReadGetHttpErrors) {
@@ -245,14 +245,14 @@ TEST(RefServerEnvelope, UnsignedDownloadsServeOnlyThePublicFolder) {
 
   VxServerLink link(server.ClientConfig());
   VxRefScratch into;
-  EXPECT_EQ(link.ServerDownloadCertificate("articles/pic 1.jpg", into.Path()), 0);
+  EXPECT_EQ(link.DownloadFile("articles/pic 1.jpg", into.Path()), 0);
   std::ifstream in(fs::path(into.Path()) / "pic 1.jpg", std::ios::binary);
   const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(got == picture) << got.size();
-  EXPECT_EQ(link.ServerDownloadCertificate("articles/missing.jpg", into.Path()), VX_DOWNLOAD_FILE_STATUS);
-  EXPECT_EQ(link.SaveSessionDefinitions(2), std::make_pair(0, ParseJsonText(R"({"build": 3, "files": []})")));
-  EXPECT_EQ(link.SaveSessionDefinitions(9).first, VX_DOWNLOAD_MANIFEST_STATUS);
-  const auto song = link.TransferSessionCode(VX_STEPPER_DETECT, "song_17");
+  EXPECT_EQ(link.DownloadFile("articles/missing.jpg", into.Path()), VX_DOWNLOAD_FILE_STATUS);
+  EXPECT_EQ(link.DownloadManifest(2), std::make_pair(0, ParseJsonText(R"({"build": 3, "files": []})")));
+  EXPECT_EQ(link.DownloadManifest(9).first, VX_DOWNLOAD_MANIFEST_STATUS);
+  const auto song = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17");
   ASSERT_EQ(song.first, 0);
   EXPECT_EQ(std::string(song.second->begin(), song.second->end()), "song bytes");
 
@@ -291,8 +291,8 @@ TEST(RefServerEnvelope, StateOutlivesARestart) {
   client.mSigningText = kRefSigningText;
   client.mCheckText = kRefCheckText;
   VxServerLink link(client);
-  EXPECT_EQ(StatusOf(link.GetAppCredentials(GetSongIDFromCatalog("keeper"), "pw-keep")), 0);
-  EXPECT_EQ(link.CheckTrackAvailability("keeper")["available"], false);
+  EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("keeper"), "pw-keep")), 0);
+  EXPECT_EQ(link.CheckNameAvailable("keeper")["available"], false);
 }
 
 TEST(RefServerEnvelope, StartFailuresAreReported) {
@@ -330,10 +330,10 @@ TEST(RefServerEnvelope, ProgramStartsOnAFreePortAndStopsOnSigterm) {
   VxRefServerProcess process(data.Path());
   ASSERT_TRUE(process.Started()) << process.Output();
   VxServerLink link(process.ClientConfig());
-  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("abc")), 0);
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("abc")), 0);
   EXPECT_EQ(process.Stop(), 0) << process.Output();
   EXPECT_NE(process.Output().find("stopped"), std::string::npos);
-  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("abc")), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("abc")), VX_SERVER_NO_CONNECTION);
   // Accounts and mailed codes are readable by the server's user only.
   const auto others = fs::perms::group_all | fs::perms::others_all;
   EXPECT_EQ(fs::status(fs::path(data.Path()) / VX_REF_DATABASE_FILE).permissions() & others, fs::perms::none);
@@ -364,11 +364,11 @@ TEST(RefServerEnvelope, HttpsWithACertificateAndKey) {
   client.mCheckText = kRefCheckText;
   client.mCaFile = cert;
   VxServerLink link(client);
-  EXPECT_EQ(StatusOf(link.CheckTrackAvailability("abc")), 0);
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("abc")), 0);
   // Without the certificate's authority the client refuses the connection.
   client.mCaFile = data.Path() + "/key.pem";
   VxServerLink untrusting(client);
-  EXPECT_EQ(StatusOf(untrusting.CheckTrackAvailability("abc")), VX_SERVER_NO_CONNECTION);
+  EXPECT_EQ(StatusOf(untrusting.CheckNameAvailable("abc")), VX_SERVER_NO_CONNECTION);
 
   VxRefServerConfig half = config;
   half.mDataFolder = data.Path() + "/other";

@@ -42,9 +42,9 @@ RoundResult Round(const VxServerLinkConfig& aConfig) {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       VxServerLink link(aConfig);
-      link.TransferData("LOAD-" + std::to_string(c));
+      link.SetInstallationId("LOAD-" + std::to_string(c));
       const std::string name = "loader_" + std::to_string(c);
-      if (VxServerLink::SetNeuronalAIFlow(link.GetAppCredentials(GetSongIDFromCatalog(name), "load-pw")) != 0) {
+      if (VxServerLink::ResultCode(link.LogIn(UserIdOfName(name), "load-pw")) != 0) {
         wrong += kRequests;
         return;
       }
@@ -53,20 +53,20 @@ RoundResult Round(const VxServerLinkConfig& aConfig) {
         bool right = false;
         switch (i % 4) {
           case 0:
-            answer = link.CheckTrackAvailability(name);
+            answer = link.CheckNameAvailable(name);
             right = answer == VxJson{{"status", 0}, {"available", false}};
             break;
           case 1:
-            answer = link.VerifyUserLicense(VxJson{{"type", "load"}, {"code", i}, {"text", "client " + std::to_string(c)}});
+            answer = link.SendAppEvent(VxJson{{"type", "load"}, {"code", i}, {"text", "client " + std::to_string(c)}});
             right = answer == VxJson{{"status", 0}};
             break;
           case 2:
-            answer = link.GetTriplexArticle(0, "EN");
+            answer = link.FetchArticles(0, "EN");
             right = answer == VxJson{{"status", 0}, {"articles", "[]"}};
             break;
           default:
-            answer = link.SaveSongSettings(VxJson::array({std::to_string(1000 * c + i), 2}));
-            right = VxServerLink::SetNeuronalAIFlow(answer) == 0 && answer["seeds"].size() == 1 &&
+            answer = link.RequestSeeds(VxJson::array({std::to_string(1000 * c + i), 2}));
+            right = VxServerLink::ResultCode(answer) == 0 && answer["seeds"].size() == 1 &&
                     answer["seeds"][0].size() == 4;
             break;
         }

@@ -292,15 +292,15 @@ VxJson VxRefCheckedData(const std::string& aBody, bool aGet, const std::string& 
 
 std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMailFolder, const std::string& aName,
                                     const std::string& aEmail, const std::string& aPassword) {
-  std::int64_t status = VxServerLink::SetNeuronalAIFlow(aLink.CompleteDisplayStep(aName, aEmail));
+  std::int64_t status = VxServerLink::ResultCode(aLink.RequestEmailVerification(aName, aEmail));
   if (status != 0) return status;
   const std::string code = VxRefMailedCode(aMailFolder, aEmail);
-  status = VxServerLink::SetNeuronalAIFlow(aLink.RequestPackChecksum(aName, aEmail, code));
+  status = VxServerLink::ResultCode(aLink.CheckVerificationCode(aName, aEmail, code));
   if (status != 0) return status;
-  status = VxServerLink::SetNeuronalAIFlow(
-      aLink.RequestNewsFromServer(aName, aPassword, aEmail, code, aName + " Display", "my bio", "avatar:1"));
+  status = VxServerLink::ResultCode(
+      aLink.RegisterAccount(aName, aPassword, aEmail, code, aName + " Display", "my bio", "avatar:1"));
   if (status != 0) return status;
-  return VxServerLink::SetNeuronalAIFlow(aLink.GetAppCredentials(GetSongIDFromCatalog(aName), aPassword));
+  return VxServerLink::ResultCode(aLink.LogIn(UserIdOfName(aName), aPassword));
 }
 
 void VxRefQuietLog() {

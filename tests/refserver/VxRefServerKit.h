@@ -104,7 +104,7 @@ VxJson VxRefCheckedData(const std::string& aBody, bool aGet, const std::string& 
                         const std::string& aCheckText = kRefCheckText);
 
 // Registers an account through the client (mailed code and all) and signs in; the password's user id
-// is GetSongIDFromCatalog(aName). Returns the sign-in status (0 when all went well).
+// is UserIdOfName(aName). Returns the sign-in status (0 when all went well).
 std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMailFolder, const std::string& aName,
                                     const std::string& aEmail, const std::string& aPassword);
 

@@ -170,10 +170,10 @@ class Copier {
 
 void StartOutput(const VxSf2Data& aSrc, const std::string& aName, VxSf2Data& aOut) {
   aOut = VxSf2Data();
-  aOut.mInfo.mBankName = aName;
-  aOut.mInfo.mCopyright = aSrc.mInfo.mCopyright;
-  aOut.mInfo.mComments = "Made from \"" + aSrc.mInfo.mBankName + "\"";
-  aOut.mInfo.mSoftware = "tvinstr";
+  aOut.mInfoChunk.mBankName = aName;
+  aOut.mInfoChunk.mCopyright = aSrc.mInfoChunk.mCopyright;
+  aOut.mInfoChunk.mComments = "Made from \"" + aSrc.mInfoChunk.mBankName + "\"";
+  aOut.mInfoChunk.mSoftware = "tvinstr";
 }
 
 bool CheckSource(const VxSf2Data& aSrc, int aPreset, std::string& aError) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int kMelodic = VX_TYPE_STRAIGHT;
-constexpr int kDrum = VX_TYPE_CONTINUOUS;
-constexpr int kEffect = VX_TYPE_TRIPLEEFFECT;
+constexpr int kMelodic = VX_TYPE_MELODIC;
+constexpr int kDrum = VX_TYPE_DRUM_KIT;
+constexpr int kEffect = VX_TYPE_EFFECT;
 
 // Drum kits of the General MIDI SoundFonts (bank 128).
 constexpr int kStandard = 0;
@@ -322,7 +322,7 @@ std::vector<VxInstrumentDef> InstrumentTable() {
     paths.insert(s.mPath);
   }
   // One standard-kit sound in the first folder of every percussion key.
-  for (const VxPercussionCriteria& c : VX_HARMONY_INSTRUMENTS) {
+  for (const VxPercussionCriteria& c : VX_PERCUSSION_MAP) {
     std::string folder(c.Paths()[0]);
     folder.resize(folder.size() - 2);  // drop "\+"
     const std::string leaf = folder.substr(folder.rfind('\\') + 1);

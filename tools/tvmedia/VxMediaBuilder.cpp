@@ -237,8 +237,8 @@ int Build(const std::filesystem::path& aFolder) {
 
   // Read the set back as the program does.
   VxMediaShelf shelf;
-  shelf.SetPasteBin(aFolder.string());
-  const int status = shelf.TransferData();
+  shelf.SetFolder(aFolder.string());
+  const int status = shelf.OpenLibraries();
   if (status != 0) {
     std::cerr << "tvmedia: the built libraries do not open (status " << status << ")\n";
     return 1;
@@ -270,18 +270,18 @@ int Icons(const std::filesystem::path& aFolder) {
 int Cover(const std::string& aLibrary, const std::string& aCoverText, const std::string& aArtist,
           const std::string& aTitle, const std::string& aOut, int aSide) {
   VxMediaShelf shelf;
-  shelf.SetPasteBin(aLibrary);
-  const int status = shelf.TransferData();
+  shelf.SetFolder(aLibrary);
+  const int status = shelf.OpenLibraries();
   if (status != 0) {
     std::cerr << "tvmedia: the libraries in " << aLibrary << " do not open (status " << status << ")\n";
     return 1;
   }
-  const VxJson description = shelf.DecompressSignal(aCoverText, aArtist, aTitle);
+  const VxJson description = shelf.CoverFromText(aCoverText, aArtist, aTitle);
   if (description.empty()) {
     std::cerr << "tvmedia: not a cover text: " << aCoverText << "\n";
     return 1;
   }
-  const QImage cover = shelf.GenerateCatalogArtist(description, aSide);
+  const QImage cover = shelf.CoverImage(description, aSide);
   if (!cover.save(QString::fromStdString(aOut), "PNG")) {
     std::cerr << "tvmedia: cannot write " << aOut << "\n";
     return 1;

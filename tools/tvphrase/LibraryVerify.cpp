@@ -94,13 +94,13 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
     return VX_VERIFY_UNREADABLE;
   }
   VxPhrasePacks packs;
-  packs.SetPasteBin(aFolder);
-  if (packs.TransferData(plan) != 0)
+  packs.SetFolder(aFolder);
+  if (packs.LoadPacks(plan) != 0)
   {
     aOut << "A phrase pack of " << aFolder << " cannot be read\n";
     return VX_VERIFY_UNREADABLE;
   }
-  const int n = static_cast<int>(packs.GetPacketQuant());
+  const int n = static_cast<int>(packs.GetPackCount());
   bool failed = false;
   if (n != static_cast<int>(plan.size()))
   {
@@ -109,8 +109,8 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
     failed = true;
   }
   int64_t records = 0;
-  for (const auto& pack : packs.GetProtocolList())
-    records += pack->CountUserSelectedVls();
+  for (const auto& pack : packs.GetPacks())
+    records += pack->CountRecords();
   aOut << "Library " << aFolder << ": " << n << " phrase packs, " << records << " phrases\n";
 
   std::vector<FilterReport> reports;
@@ -136,7 +136,7 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
       std::vector<Match> matches;
       for (int p = 0; p < n; ++p)
       {
-        const auto& pack = packs.GetProtocolList()[static_cast<std::size_t>(p)];
+        const auto& pack = packs.GetPacks()[static_cast<std::size_t>(p)];
         const auto& list = perPack[static_cast<std::size_t>(p)];
         bool usable = false;
         for (int index : list)

@@ -53,18 +53,18 @@ bool CatalogFromStyleCode(StyleCatalog& aCatalog, std::string& aError)
     style.mDisplay = shown;
     style.mGenre = row.mGenre;
     style.mGroup = StyleGroupOfGenre(row.mGenre);
-    const VxJson& settings = rules->GetPan();
+    const VxJson& settings = rules->GetSettings();
     if (settings.is_object() && settings.contains("bpm"))
       style.mTempos = WholeNumbers(settings["bpm"]);
-    for (const auto& [name, model] : rules->GetEventsAsGroup().items())
+    for (const auto& [name, model] : rules->GetPhraseModels().items())
     {
       StyleModel m;
       m.mName = name;
-      m.mFilterJson = rules->CopyLicenseRemainingDays(name);
+      m.mFilterJson = rules->CopyModelFilters(name);
       m.mFilter = PhraseFilter::FromJson(m.mFilterJson);
       style.mModels.push_back(std::move(m));
     }
-    for (const auto& [trackName, track] : rules->GetNewTracksAsList().items())
+    for (const auto& [trackName, track] : rules->GetTracks().items())
     {
       if (!track.is_object() || !track.contains("fragments") || !track["fragments"].is_object())
       {

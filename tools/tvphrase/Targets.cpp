@@ -112,14 +112,14 @@ std::vector<uint8_t> SoundKindsOf(PhraseRole aRole, const std::string& aModel, G
   switch (aRole)
   {
     case PhraseRole::Drums:
-    case PhraseRole::SinglePitchDrums: return {VX_SOUND_HIHAT};
+    case PhraseRole::SinglePitchDrums: return {VX_SOUND_DRUMS};
     case PhraseRole::Bass:
       if (aGroove == Groove::Trap || aGroove == Groove::HipHop)
-        return {VX_SOUND_KEYSPIANO, 1};  // "Bass", "808"
-      return {VX_SOUND_KEYSPIANO};
+        return {VX_SOUND_BASS, 1};  // "Bass", "808"
+      return {VX_SOUND_BASS};
     case PhraseRole::Arpeggio:
       if (aArpeggioFilter)
-        return {VX_SOUND_PIPE};
+        return {VX_SOUND_ARPEGGIO};
       return {19, 24};  // "Pluck", "Synth"
     case PhraseRole::Pad:
       if (aModel == "Strings")
@@ -395,13 +395,13 @@ PhraseRole RoleOfModel(const StyleInfo& aStyle, const StyleModel& aModel)
   const PhraseFilter& f = aModel.mFilter;
   if (IsPercussionFilter(f))
     return f.mSpan.mOn && f.mSpan.mHigh <= 1 ? PhraseRole::SinglePitchDrums : PhraseRole::Drums;
-  if (Contains(f.mSoundKinds, VX_SOUND_PIPE))
+  if (Contains(f.mSoundKinds, VX_SOUND_ARPEGGIO))
     return PhraseRole::Arpeggio;
   int trackKind = 0;
   for (const StyleSlot* s : aStyle.SlotsOf(aModel.mName))
     trackKind = s->mTrackKind;
   const std::string& name = aModel.mName;
-  if (ContainsText(name, "Bass") || trackKind == 2 || Contains(f.mSoundKinds, VX_SOUND_KEYSPIANO))
+  if (ContainsText(name, "Bass") || trackKind == 2 || Contains(f.mSoundKinds, VX_SOUND_BASS))
     return PhraseRole::Bass;
   if (ContainsText(name, "Effect") || ContainsText(name, "Frag") || trackKind == 4)
     return PhraseRole::Effect;
@@ -475,7 +475,7 @@ bool TargetSet::Build(const StyleCatalog& aCatalog, const HarmonyTable& aHarmony
         aError = "no harmonic family for genre " + std::to_string(tag);
         return false;
       }
-      t.mSoundKinds = SoundKindsOf(t.mRole, model.mName, GrooveOfGenre(style.mGenre), Contains(f.mSoundKinds, VX_SOUND_PIPE));
+      t.mSoundKinds = SoundKindsOf(t.mRole, model.mName, GrooveOfGenre(style.mGenre), Contains(f.mSoundKinds, VX_SOUND_ARPEGGIO));
       t.mPartTypes = PartTypesOf(t.mRole, model.mName);
       t.mMeasures = f.mMeasures.empty() ? std::vector<int>{4, 8} : f.mMeasures;
       if (f.mSpan.mOn)

@@ -4,11 +4,24 @@ style digest folder (one JSON file per style group, each a map from style class 
 
 Usage: make_style_table.py <style-digest folder> > StyleTable.cpp
 Only the keys that the phrase pack builder reads are kept; the text is the same JSON shape as the digest,
-so `tvphrase verify --digest` and the embedded table go through one reader."""
+so `tvphrase verify --digest` and the embedded table go through one reader. The digest keeps the style
+classes' former names; they are written with their present names (docs/renames.md)."""
 import glob
 import json
 import os
 import sys
+
+
+def present_names():
+    """Former name -> present name, from the table rows of docs/renames.md."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "renames.md")
+    names = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if line.startswith("| ") and len(cells) >= 2 and cells[0] != "former" and not cells[0].startswith("---"):
+                names.setdefault(cells[0], cells[1])
+    return names
 
 
 def compact(style):
@@ -30,10 +43,11 @@ def main():
            "// tempos of every genre style, in the digest's JSON shape. Do not edit by hand.",
            '#include "StyleTable.h"', "", "const std::vector<const char*>& EmbeddedStyleTexts()", "{",
            "  static const std::vector<const char*> kTexts = {"]
+    names = present_names()
     for path in sorted(glob.glob(os.path.join(folder, "*.json"))):
         data = json.load(open(path))
         for cls, style in data.items():
-            text = json.dumps({cls: compact(style)}, separators=(",", ":"))
+            text = json.dumps({names.get(cls, cls): compact(style)}, separators=(",", ":"))
             out.append('    R"VX(' + text + ')VX",')
     out += ["  };", "  return kTexts;", "}", ""]
     sys.stdout.write("\n".join(out))

@@ -27,14 +27,14 @@ const std::filesystem::path& Folder() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetLogConsoleWriter([](std::string_view) {});
-  SetMIDIFromServerFunc([](const std::string&, const std::string&, std::int64_t, const std::string&,
+  SetMessageCallback([](const std::string&, const std::string&, std::int64_t, const std::string&,
                            const std::string&, std::int64_t) {});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSize) {
   VxMediaShelf shelf;
-  shelf.SetPasteBin(Folder().string());
+  shelf.SetFolder(Folder().string());
   const char* names[] = {"image01_1.lib", "font01_1.lib", "help_1.lib"};
   const VxMediaLayout layouts[] = {VxMediaLayout::Indexed, VxMediaLayout::IndexedWithId, VxMediaLayout::Named};
   for (int kind = 0; kind < 3; ++kind) {
@@ -43,23 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
       out.write(reinterpret_cast<const char*>(aData), static_cast<std::streamsize>(aSize));
     }
     // Unchecked open: the readers must stay inside whatever block comes back.
-    const VxMediaOpenResult raw = shelf.FindSeqData(names[kind]);
-    const VxMediaOpenResult checked = shelf.FindSeqData(names[kind], layouts[kind]);
+    const VxMediaOpenResult raw = shelf.ReadDirectoryBlock(names[kind]);
+    const VxMediaOpenResult checked = shelf.ReadDirectoryBlock(names[kind], layouts[kind]);
     for (const VxMediaOpenResult* opened : {&raw, &checked}) {
       if (opened->mStatus != 0) continue;
       const VxMediaLibraryRecord record{1, opened->mDirectory};
       if (kind == 0) {
         const VxMediaCategory category = {{1, record}};
-        for (std::int64_t index = -1; index < 6; ++index) (void)shelf.RemoveResourceAtIndex(category, "image", index);
+        for (std::int64_t index = -1; index < 6; ++index) (void)shelf.ReadResourceAt(category, "image", index);
       } else if (kind == 1) {
         const VxMediaCategory category = {{1, record}};
-        for (std::int64_t index = 0; index < 6; ++index) (void)shelf.ListImagesByID(category, "font", index);
+        for (std::int64_t index = 0; index < 6; ++index) (void)shelf.ReadFontAt(category, "font", index);
       } else {
-        for (const std::string& name : shelf.CollectVarianceTypes(record)) {
-          (void)shelf.RemoveResourceByName(record, "help", name);
+        for (const std::string& name : shelf.ListResourceNames(record)) {
+          (void)shelf.ReadNamedResource(record, "help", name);
         }
-        (void)shelf.RemoveResourceByName(record, "help", "help.txt");
-        (void)shelf.CollectVarianceTypes(record, "po");
+        (void)shelf.ReadNamedResource(record, "help", "help.txt");
+        (void)shelf.ListResourceNames(record, "po");
       }
     }
     std::vector<VxMediaEntry> entries;
@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
     (void)ParseMediaDirectory({aData, aSize}, layouts[kind], aSize, entries, why);
   }
   const std::string text(reinterpret_cast<const char*>(aData), aSize);
-  const VxJson description = shelf.DecompressSignal(text, "artist", "title");
-  (void)shelf.rhythmGeneratorSpecial(description);
-  (void)VxMediaShelf::DetermineImageColors(text, aSize > 0 ? aData[0] * 8 : 666, 40, 460);
+  const VxJson description = shelf.CoverFromText(text, "artist", "title");
+  (void)shelf.CoverText(description);
+  (void)VxMediaShelf::FitFontSize(text, aSize > 0 ? aData[0] * 8 : 666, 40, 460);
   return 0;
 }

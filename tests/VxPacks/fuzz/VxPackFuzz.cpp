@@ -31,7 +31,7 @@ void WriteSeed(const std::string& aFolder, const std::string& aName, uint8_t aKi
 
 VxSf2Data TinySoundFont() {
   VxSf2Data d;
-  d.mInfo.mBankName = "Seed";
+  d.mInfoChunk.mBankName = "Seed";
   d.mSampleData.assign(200, 0);
   for (int i = 0; i < 100; ++i) d.mSampleData[static_cast<std::size_t>(i)] = static_cast<int16_t>(i * 50);
   VxSf2Sample s;
@@ -99,12 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, std::size_t aSize) {
       VxPhrasePackFile pack("", 1, 1, 1);
       if (pack.LoadBytes(data, size, error)) {
         VxJson criteria = VxJson::parse(R"({"genre": [36, 17], "note_span": [1, 40], "note_avg_len": [1, 20]})");
-        pack.ListAllInstruments(criteria);
-        pack.ListAllInstruments(VxJson::object());
-        for (int64_t i = 0; i < pack.CountUserSelectedVls(); ++i) {
-          pack.GetMIDIChannelDefs(pack.GetMIDIDataOffset(i));
+        pack.ListMatches(criteria);
+        pack.ListMatches(VxJson::object());
+        for (int64_t i = 0; i < pack.CountRecords(); ++i) {
+          pack.GetDescriptor(pack.GetDescriptorPosition(i));
         }
-        pack.GetMIDIChannelDefs(static_cast<int64_t>(size));
+        pack.GetDescriptor(static_cast<int64_t>(size));
       }
       break;
     }
