@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "VxFakeScreenEngine.h"
 #include "VxMainScreen.h"
 #include "VxSmfFile.h"
 #include "VxSynthDriver.h"
@@ -52,35 +53,12 @@ std::vector<std::uint8_t> FiveThousandNotes() {
 }
 
 // The engine of the main screen with the real player (the rest is not used by a tick).
-class PlayingEngine : public VxScreenEngine {
+// The test kit's engine, whose player status and tick are the real player's.
+class PlayingEngine : public VxFakeScreenEngine {
  public:
   explicit PlayingEngine(std::shared_ptr<VxSynthDriver> aPlayer) : mPlayer(std::move(aPlayer)) {}
   int PlayerStatus() override { return mPlayer->GetPlayerStatus(); }
   std::int64_t PlayerTick() override { return mPlayer->GetCurrentTick(); }
-  bool HasCurrentSong() const override { return false; }
-  std::shared_ptr<VxTune> CurrentSong() const override { return nullptr; }
-  VxSongLength CurrentSongLength() override { return {}; }
-  std::optional<std::string> ShowHelpTopic(std::string_view) override { return std::nullopt; }
-  bool IsHelpPanelShown() const override { return true; }
-  std::int64_t LoggedInUserId() const override { return 0; }
-  QImage CharacterPicture(std::string_view) override { return {}; }
-  bool IsAlbumPackReady() const override { return true; }
-  int PrepareDataFolder(const std::string&) override { return 0; }
-  void SetDataFolder(const std::string&) override {}
-  std::string DataFolder() const override { return {}; }
-  int LoadUserSettings(const std::string&) override { return 0; }
-  int SaveUserSettings(const std::string&) override { return 0; }
-  int PrepareManagers(VxScreenMidiInput) override { return 0; }
-  int LoadCachedNews() override { return 0; }
-  std::pair<std::int64_t, std::int64_t> NewsPageStart() const override { return {0, 0}; }
-  std::string StoredUserName() const override { return {}; }
-  void SetHelpPanelShown(bool) override {}
-  std::vector<VxPackSummary> InstrumentPacks() const override { return {}; }
-  std::vector<VxPackSummary> PhrasePacks() const override { return {}; }
-  bool IsProjectUnsaved() const override { return false; }
-  void MarkProjectSaved() override {}
-  VxJson SendAppEvent(const VxJson&) override { return VxJson::object(); }
-  int LogOut() override { return 0; }
 
  private:
   std::shared_ptr<VxSynthDriver> mPlayer;
@@ -197,12 +175,3 @@ void BM_TickAndRepaintWhilePlaying(benchmark::State& aState) {
 BENCHMARK(BM_TickAndRepaintWhilePlaying)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

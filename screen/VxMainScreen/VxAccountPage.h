@@ -5,11 +5,44 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "VxTaskScheduler.h"
+#include "VxWidgetHost.h"
 
+class QWidget;
+class VxAccountServer;
 class VxScreenCore;
+class VxUserStore;
+
+// ---- Texts of the log-in and account outcomes ----
+inline constexpr std::string_view VX_TEXT_LOGGED_IN = "You have successfuly logged in.";
+inline constexpr std::string_view VX_TEXT_WELCOME_STATUS = "Welcome to Tuvora Music!";
+inline constexpr std::string_view VX_TEXT_WRONG_PASSWORD = "The password you entered is incorrect.";
+inline constexpr std::string_view VX_TEXT_UNKNOWN_USER = "The username you entered is unknown.";
+inline constexpr std::string_view VX_TEXT_LOG_IN_FAILED = "The login attempt failed.";
+inline constexpr std::string_view VX_TEXT_ACCOUNT_RECOVERED = "Account successfully recovered! You can login now.";
+inline constexpr std::string_view VX_TEXT_RECOVERY_FAILED = "Account recovery attempt failed.";
+inline constexpr std::string_view VX_TEXT_ACCOUNT_CREATED = "Account successfully created! You can login now.";
+inline constexpr std::string_view VX_TEXT_CREATION_FAILED = "Account creation attempt failed.";
+inline constexpr std::string_view VX_TEXT_PASSWORD_CHANGED = "Password successfully changed.";
+inline constexpr std::string_view VX_TEXT_PASSWORD_CHANGE_FAILED = "Password change attempt failed.";
+inline constexpr std::string_view VX_TEXT_UPDATING_PROFILE = "Updating data on server...";
+inline constexpr std::string_view VX_TEXT_PROFILE_CHANGED = "Profile changed successfully";
+inline constexpr std::string_view VX_TEXT_PROFILE_CHANGE_FAILED = "Profile could not be changed. Please try again later.";
+inline constexpr std::string_view VX_TEXT_EMAIL_CHANGED = "Email address successfully changed.";
+inline constexpr std::string_view VX_TEXT_EMAIL_CHANGE_FAILED = "Email address change attempt failed.";
+// The picture of the log-in dialog (a character picture name prefix) and the help topics of the popups.
+inline constexpr std::string_view VX_LOG_IN_PICTURE = "duet";
+inline constexpr std::string_view VX_HELP_PROFILE_EDIT = "home-profile-edit!";
+inline constexpr std::string_view VX_HELP_SETTINGS = "home-settings!";
+// Site code of the check that an e-mail change comes from the open settings popup.
+inline constexpr std::int64_t VX_SITE_EMAIL_WITHOUT_SETTINGS = 80795736;
 
 class VxAccountPage {
  public:
@@ -70,5 +103,17 @@ class VxAccountPage {
   void ChangeEmail(const std::string& aEmail, const std::string& aCode);
 
  private:
+  // The engine's user store (an error when it has none).
+  VxUserStore& Store();
+  // The engine's account requests, each under a busy cursor (an error without a server client).
+  std::shared_ptr<VxAccountServer> AccountServer();
+  void OpenPopup(std::string_view aTitle, std::string aName, std::function<QWidget*(QWidget*)> aBuild,
+                 VxPopupSize aSize);
+  void OpenRecoveryWizard();
+
   VxScreenCore& mCore;
+  std::optional<VxPopupId> mProfileWaitBox;  // the wait box of the profile upload
+  bool mSettingsOpen = false;                // the settings popup is open
+  // Shows an address in the open settings popup (empty while none is open or none was built).
+  std::function<void(const std::string&)> mShowSettingsEmail;
 };

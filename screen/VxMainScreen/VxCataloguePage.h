@@ -7,13 +7,40 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
+
+#include <QImage>
 
 #include "VxJsonText.h"
+#include "VxScreenEngine.h"
 #include "VxTaskScheduler.h"
+#include "VxWidgetHost.h"
 
 class VxScreenCore;
-class VxAlbumPlan;
-using VxAlbumPlanPtr = std::shared_ptr<VxAlbumPlan>;
+
+// ---- Texts of the catalogue page ----
+inline constexpr std::string_view VX_TEXT_DOWNLOADING_ALBUM_PACK = "Downloading an album pack from server...";
+inline constexpr std::string_view VX_TEXT_ALBUM_PACK_FAILED = "Unable to download Tuvora album data from server!";
+inline constexpr std::string_view VX_TEXT_RETRIEVING_SONG = "Retrieving song...";
+inline constexpr std::string_view VX_TEXT_SONG_NOT_AVAILABLE =
+    "Sorry, but this Tuvora song is not available! Please choose another one.";
+inline constexpr std::string_view VX_TEXT_SELECT_ANOTHER_SONG = "An error occurred. Please select another song.";
+inline constexpr std::string_view VX_TEXT_SONG_ALREADY_IN_PROJECT = "This song is already in your project!";
+inline constexpr std::string_view VX_TEXT_SONG_ADDED_TO_PROJECT = "Song added to the current project.";
+inline constexpr std::string_view VX_TEXT_SEARCHING_ALBUMS = "Searching for albums...";
+// Help topics shown after a composition and after each kind of new pack.
+inline constexpr std::string_view VX_HELP_SONG_SELECTED = "tuvora-song-selected";
+inline constexpr std::string_view VX_HELP_NEW_PACK = "songs-tuvora-newpack!";
+inline constexpr std::string_view VX_HELP_PACK_BY_ARTIST = "songs-tuvora-packbyartist!";
+inline constexpr std::string_view VX_HELP_PACK_BY_GENRE = "songs-tuvora-packbygenre!";
+// Albums a genre pack asks for.
+inline constexpr std::int64_t VX_GENRE_PACK_SIZE = 100;
+// Result codes: an answer with neither "error" nor "status" / a validation result without its value.
+inline constexpr std::int64_t VX_CATALOGUE_NO_ANSWER = 37240284;
+inline constexpr std::int64_t VX_CATALOGUE_NO_VALIDATION = 37154308;
+// Site code: a composition succeeded but left no current song.
+inline constexpr std::int64_t VX_SITE_COMPOSED_WITHOUT_SONG = 27720976;
 
 class VxCataloguePage {
  public:
@@ -33,7 +60,7 @@ class VxCataloguePage {
   // Makes an album of the catalogue the shown one and fills the page.
   void ShowAlbum(std::int64_t aAlbum);
   // Fills the artist, genre, song list and cover widgets from an album plan and its cover description.
-  void FillAlbumWidgets(const VxAlbumPlanPtr& aPlan, const VxJson& aCover);
+  void FillAlbumWidgets(const std::optional<VxCatalogueAlbum>& aAlbum, const QImage& aCover);
 
   // ---- Composing and keeping a catalogue song ----
   // A pick in the album's song list: composes that song behind a wait box.
@@ -56,5 +83,15 @@ class VxCataloguePage {
   void OnGenreAlbumPackDrawn(const VxTaskRecord& aRecord);
 
  private:
+  // The result code of a server answer: "error", else "status", else VX_CATALOGUE_NO_ANSWER.
+  static std::int64_t AnswerCode(const VxJson& aAnswer);
+  void CloseWaitBox(std::optional<VxPopupId>& aWait);
+  void ReportPackFailure(std::int64_t aCode);
+  // After a new pack: album 0 on the page, the seeds requested, the action's help topic.
+  void ShowNewPack(std::string_view aHelpTopic);
+
   VxScreenCore& mCore;
+  std::optional<VxPopupId> mAlbumPackWait;
+  std::optional<VxPopupId> mComposeWait;
+  std::optional<VxPopupId> mGenreWait;
 };

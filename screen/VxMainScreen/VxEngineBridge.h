@@ -2,7 +2,9 @@
 // the only place of the GUI that calls VxEngine's own methods, so renaming them touches one place.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "VxScreenEngine.h"
 
@@ -42,7 +44,102 @@ class VxEngineBridge : public VxScreenEngine {
   void MarkProjectSaved() override;
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
+  int RerenderCurrentSong() override;
+  std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override;
+  std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override;
+  int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
+  void StopPlayer() override;
+  std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
+  std::string MidiImportFolder() const override;
+  void SetMidiImportFolder(const std::string& aFolder) override;
+  std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
+  VxJson RequestPhraseNotes(const VxJson& aRequest) override;
+  int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
+
+  // ---- Catalogue, project, news and account panel ----
+  std::int64_t ShownAlbumIndex() const override;
+  void SetShownAlbumIndex(std::int64_t aIndex) override;
+  std::int64_t CatalogueSize() const override;
+  std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override;
+  QImage CatalogueCover(std::int64_t aIndex) override;
+  VxJson RequestCatalogueSeeds() override;
+  int StoreCatalogueSeeds(const VxJson& aSeeds) override;
+  int ComposeCatalogueSong(std::int64_t aAlbum, std::int64_t aSong) override;
+  int DrawRandomCatalogue() override;
+  std::optional<int> DrawArtistCatalogue(std::int64_t aIndex) override;
+  int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) override;
+  VxJson RequestSongValidation(const std::shared_ptr<VxTune>& aSong) override;
+  void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) override;
+  std::optional<std::int64_t> CurrentSongId() const override;
+  void DropCurrentSong() override;
+  VxProjectSummary Project() const override;
+  std::vector<VxProjectSongSummary> ProjectSongs() override;
+  void SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) override;
+  void NewProject() override;
+  int LoadProject(const std::string& aPath) override;
+  int SaveProject(const std::string& aPath) override;
+  std::optional<int> AddCurrentSongToProject() override;
+  int RemoveProjectSong(std::int64_t aIndex) override;
+  std::pair<int, std::string> OpenProjectSong(std::int64_t aIndex) override;
+  bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
+                                std::optional<std::int64_t> aTempo) override;
+  void MarkCurrentSongChanged() override;
+  std::string ProjectFolder() const override;
+  void SetProjectFolder(const std::string& aFolder) override;
+  void AddRecentProject(const std::string& aPath) override;
+  std::vector<std::string> RecentProjects() const override;
+  void RemoveRecentProject(std::int64_t aIndex) override;
+  std::pair<std::vector<VxNewsItem>, int> FetchNews() override;
+  int DownloadNewsPicture(const VxNewsItem& aArticle) override;
+  std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override;
+  std::string NewsLink(std::int64_t aPosition) const override;
+  void OpenWebLink(const std::string& aLink) override;
+  int FetchOwnProfile() override;
+  int UploadProfile() override;
+  VxAccountSummary AccountSummary() const override;
+  int LoadSongIntoPlayer() override;
+  int ReloadSongRendering() override;
+  int RerenderSong() override;
+  int StartPlayer() override;
+  int PausePlayer() override;
+  int ResumePlayer() override;
+  int SeekPlayer(std::int64_t aTick) override;
+  int StopAndRewindPlayer() override;
+  int ExportMidi(const std::string& aPath) override;
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions) override;
+  VxSoundfontList& SoundfontList() override;
+  std::string SoundfontFolder() const override;
+  void SetSoundfontFolder(const std::string& aFolder) override;
+  void SetSoundfontPaths(std::vector<std::string> aPaths) override;
+  std::string MidiExportFolder() const override;
+  void SetMidiExportFolder(const std::string& aFolder) override;
+  std::string AudioExportFolder() const override;
+  void SetAudioExportFolder(const std::string& aFolder) override;
+
+  // Log-in, account and self-update.
+  std::shared_ptr<VxUserStore> UserStore() const override;
+  int LogIn(const std::string& aAccountName, const std::string& aPassword) override;
+  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                      const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
+                      const std::string& aAvatar) override;
+  int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                    const std::string& aCode) override;
+  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                     const std::string& aNewPassword) override;
+  int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override;
+  std::shared_ptr<VxAccountServer> AccountServer() override;
+  std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::int64_t NewestBuild() const override;
+  std::string NewestVersionText() const override;
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
  private:
+  // Covers of the project's songs by the text of their description (a refresh composes only new ones).
+  mutable std::mutex mCoverLock;
+  std::map<std::string, QImage> mSongCovers;
   std::shared_ptr<VxEngine> mEngine;
+  std::mutex mAccountServerLock;
+  std::shared_ptr<VxAccountServer> mAccountServer;  // made at the first request
 };

@@ -1,6 +1,173 @@
-// VxExportPage: its construction; the page's issue adds the definitions of its handlers here.
+// VxExportPage: saving the current song as a MIDI file or an audio file. Each export opens its save
+// dialog, remembers the dialog's folder, settles the file name and runs behind a wait box as a
+// background task (the server's MIDI or render service, then the file); its result handler closes the
+// wait box and says how it went. The engine writes each file beside its place and moves it there only
+// when it is complete, so a failed export leaves an existing file as it was.
 #include "VxExportPage.h"
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <QDir>
+
+#include "VxFileDialogs.h"
+#include "VxLog.h"
 #include "VxScreenCore.h"
+#include "VxServerTasks.h"
+
+namespace {
+
+constexpr const char* kMidiDialogTitle = "Save Song as MIDI";
+constexpr const char* kAudioDialogTitle = "Save Song as Audio";
+constexpr const char* kMidiSaved = "The MIDI file was saved successfully";
+constexpr const char* kAudioSaved = "The Audio file was saved successfully";
+constexpr const char* kExportingAudio = "Exporting audio...";
+constexpr const char* kExportingMidi = "Exporting MIDI...";
+constexpr const char* kAnyExtension = "*.*";
+constexpr const char* kWaveExtension = ".wav";
+constexpr const char* kMidiExtension = ".mid";
+constexpr const char* kMidiLongExtension = ".midi";
+
+const std::vector<std::string>& MidiFilter() {
+  static const std::vector<std::string> filter{"*.mid", "*.midi"};
+  return filter;
+}
+
+bool EndsWith(const std::string& aText, const std::string& aEnd) {
+  return aText.size() >= aEnd.size() && aText.compare(aText.size() - aEnd.size(), aEnd.size(), aEnd) == 0;
+}
+
+// folder + separator + name, as typed (a folder ending in a separator gives two).
+std::string JoinPath(const std::string& aFolder, const std::string& aName) { return aFolder + "/" + aName; }
+
+}  // namespace
 
 VxExportPage::VxExportPage(VxScreenCore& aCore) : mCore(aCore) {}
+
+void VxExportPage::RegisterExportTasks(VxServerTasks& aWorkers) {
+  mCore.Tasks().RegisterTask(
+      VX_TASK_RENDER_AUDIO,
+      [&aWorkers](const VxTaskValue& aData, std::stop_token aStop) { return aWorkers.ExportAudioWorker(aData, aStop); },
+      [this](const VxTaskRecord& aRecord) { OnAudioExportFinished(aRecord); });
+  VxScreenEngine& engine = mCore.Engine();
+  mCore.Tasks().RegisterTask(
+      VX_TASK_EXPORT_MIDI,
+      [&engine](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+        const auto& data = std::any_cast<const VxJson&>(aData);
+        return static_cast<std::int64_t>(engine.ExportMidi(data.at("filename").get<std::string>()));
+      },
+      [this](const VxTaskRecord& aRecord) { OnMidiExportFinished(aRecord); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// File names
+
+std::string VxExportPage::NameWithExtension(const std::string& aName, const std::string& aExtension) {
+  return EndsWith(aName, aExtension) ? aName : aName + aExtension;
+}
+
+std::string VxExportPage::AudioExtension(const std::string& aPattern) {
+  if (aPattern.empty() || aPattern == kAnyExtension) return kWaveExtension;
+  return aPattern.substr(1);
+}
+
+std::string VxExportPage::StartFolder(const std::string& aRemembered) {
+  std::error_code error;
+  if (!aRemembered.empty() && std::filesystem::is_directory(aRemembered, error)) return aRemembered;
+  return QDir::homePath().toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// MIDI
+
+void VxExportPage::OpenMidiExportDialog() {
+  if (!mCore.Engine().CurrentSong() || !mCore.Engine().HasCurrentSong()) return;
+  const std::string folder = StartFolder(mCore.Engine().MidiExportFolder());
+  auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>&,
+                     const nlohmann::ordered_json&) {
+    mCore.RunReportingFailures("MIDI export", [&] { ExportMidiFile(aFolder, aName); });
+  };
+  auto cancel = mCore.CloseTopPopupAction();
+  VxWidgetContent content{kMidiDialogTitle, [folder, save, cancel](QWidget* aParent) -> QWidget* {
+                            return new VxSaveFilePane(folder, VxMidiFileTypes(), MidiFilter(), save, cancel,
+                                                      VxFilePlaces(), aParent);
+                          }};
+  mCore.OpenPopup(VxPopupRequest{kMidiDialogTitle, std::move(content),
+                                 VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
+                                 mCore.PopupOverlayColour()});
+}
+
+void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string& aFileName) {
+  mCore.CloseTopPopup();
+  // Remembered whatever the export's outcome.
+  mCore.Engine().SetMidiExportFolder(aFolder);
+  const std::string name = EndsWith(aFileName, kMidiLongExtension) ? aFileName : NameWithExtension(aFileName, kMidiExtension);
+  const std::string path = JoinPath(aFolder, name);
+  print_green("Filename is " + path, "EXPORT");
+  mWaitBox = mCore.ShowWaitBox(kExportingMidi);
+  if (!mCore.Tasks().QueueTask(VX_TASK_EXPORT_MIDI, VxJson{{"filename", path}})) {
+    mCore.ClosePopup(mWaitBox);
+    mWaitBox = 0;
+  }
+}
+
+void VxExportPage::OnMidiExportFinished(const VxTaskRecord& aRecord) { ShowExportOutcome(aRecord, kMidiSaved); }
+
+// ---------------------------------------------------------------------------------------------------
+// Audio
+
+void VxExportPage::OpenAudioExportDialog() {
+  if (!mCore.Engine().CurrentSong() || !mCore.Engine().HasCurrentSong()) return;
+  const std::string folder = StartFolder(mCore.Engine().AudioExportFolder());
+  auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>& aFilter,
+                     const nlohmann::ordered_json& aOptions) {
+    mCore.RunReportingFailures("Audio export", [&] {
+      ExportAudioFile(aFolder, aName, aFilter.empty() ? std::string() : aFilter.front(), aOptions);
+    });
+  };
+  auto cancel = mCore.CloseTopPopupAction();
+  VxWidgetContent content{kAudioDialogTitle, [folder, save, cancel](QWidget* aParent) -> QWidget* {
+                            return new VxSaveFilePane(folder, VxAudioFileTypes(), {"*.wav"}, save, cancel,
+                                                      VxFilePlaces(), aParent);
+                          }};
+  mCore.OpenPopup(VxPopupRequest{kAudioDialogTitle, std::move(content),
+                                 VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
+                                 mCore.PopupOverlayColour()});
+}
+
+void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string& aFileName,
+                                   const std::string& aFileType, const VxJson& aOptions) {
+  mCore.CloseTopPopup();
+  mCore.Engine().SetAudioExportFolder(aFolder);
+  // Only the type's first pattern counts: "song.aif" with "*.aiff", "*.aif" becomes "song.aif.aiff".
+  const std::string path = JoinPath(aFolder, NameWithExtension(aFileName, AudioExtension(aFileType)));
+  print_green("Filename is " + path, "EXPORT");
+  mWaitBox = mCore.ShowWaitBox(kExportingAudio);
+  if (!mCore.Tasks().QueueTask(VX_TASK_RENDER_AUDIO, VxJson{{"filename", path}, {"options", aOptions}})) {
+    mCore.ClosePopup(mWaitBox);
+    mWaitBox = 0;
+  }
+}
+
+void VxExportPage::OnAudioExportFinished(const VxTaskRecord& aRecord) { ShowExportOutcome(aRecord, kAudioSaved); }
+
+void VxExportPage::ShowExportOutcome(const VxTaskRecord& aRecord, const std::string& aSuccess) {
+  if (mWaitBox != 0) mCore.ClosePopup(mWaitBox);
+  mWaitBox = 0;
+  // A worker that raised an error instead of answering a code gives its failure's code.
+  std::int64_t code = 0;
+  if (const std::optional<VxTaskFailure> failure = TaskFailureOf(aRecord.mResult)) {
+    code = failure->mCode;
+  } else if (const std::optional<std::int64_t> number = TaskNumberOf(aRecord.mResult)) {
+    code = *number;
+  } else {
+    code = VX_TASK_WORKER_FAILED;
+  }
+  if (code == 0) {
+    mCore.ShowMessageBox(VX_MESSAGE_DONE, aSuccess, mCore.CloseTopPopupAction());
+  } else {
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, "Operation failed. Error " + std::to_string(code) + ".",
+                         mCore.CloseTopPopupAction());
+  }
+}

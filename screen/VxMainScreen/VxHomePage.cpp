@@ -1,6 +1,149 @@
-// VxHomePage: its construction; the page's issue adds the definitions of its handlers here.
+// VxHomePage: the news panel (three articles a page) and the five recent projects.
 #include "VxHomePage.h"
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include <QImage>
+#include <QString>
+
+#include "VxLog.h"
+#include "VxMarkup.h"
 #include "VxScreenCore.h"
 
 VxHomePage::VxHomePage(VxScreenCore& aCore) : mCore(aCore) {}
+
+// ---- News panel ----
+
+namespace {
+
+struct NewsSlotWidgets {
+  std::string_view mDate, mTitle, mContent, mLink, mPicture;
+};
+
+// Slot n (1..3) at index n - 1; slot 1 shows the newest article of the page.
+constexpr std::array<NewsSlotWidgets, 3> kNewsSlots{{
+    {VX_WIDGET_NEWS_SLOT1_DATE, VX_WIDGET_NEWS_SLOT1_TITLE, VX_WIDGET_NEWS_SLOT1_CONTENT, VX_WIDGET_NEWS_SLOT1_LINK,
+     VX_WIDGET_NEWS_SLOT1_PICTURE},
+    {VX_WIDGET_NEWS_SLOT2_DATE, VX_WIDGET_NEWS_SLOT2_TITLE, VX_WIDGET_NEWS_SLOT2_CONTENT, VX_WIDGET_NEWS_SLOT2_LINK,
+     VX_WIDGET_NEWS_SLOT2_PICTURE},
+    {VX_WIDGET_NEWS_SLOT3_DATE, VX_WIDGET_NEWS_SLOT3_TITLE, VX_WIDGET_NEWS_SLOT3_CONTENT, VX_WIDGET_NEWS_SLOT3_LINK,
+     VX_WIDGET_NEWS_SLOT3_PICTURE},
+}};
+
+bool IsWebLink(const std::string& aLink) { return aLink.rfind("https://", 0) == 0 || aLink.rfind("http://", 0) == 0; }
+
+}  // namespace
+
+std::string VxHomePage::NewsPicturePath(const VxNewsItem& aArticle) const {
+  if (aArticle.mPictureName.empty()) return {};
+  return (std::filesystem::path(mCore.Engine().DataFolder()) / "image_cache" / aArticle.mPictureName).string();
+}
+
+void VxHomePage::RedrawNewsPanel() {
+  VxWidgetHost& host = mCore.Host();
+  const std::int64_t first = mCore.State().mFirstNewsShown.load();
+  const std::int64_t count = mCore.State().mNewsCount.load();
+  int slot = 3;  // the oldest article of the page goes to slot 3
+  for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
+    if (slot < 1) break;
+    const NewsSlotWidgets& widgets = kNewsSlots[static_cast<std::size_t>(slot - 1)];
+    host.SetText(widgets.mDate, article.mDate);
+    host.SetText(widgets.mTitle, article.mTitle);
+    host.SetText(widgets.mContent, article.mContent);
+    host.SetText(widgets.mLink, article.mLinkText);
+    // A missing picture shows the placeholder: no picture.
+    host.SetPicture(widgets.mPicture,
+                    article.mPicturePresent ? QImage(QString::fromStdString(NewsPicturePath(article))) : QImage());
+    --slot;
+  }
+  const std::int64_t firstShown = first + 1;
+  const std::int64_t lastShown = firstShown + 2 < count ? firstShown + 2 : count;
+  host.SetText(VX_WIDGET_NEWS_POSITION,
+               std::to_string(firstShown) + "-" + std::to_string(lastShown) + " of " + std::to_string(count));
+  host.SetEnabled(VX_WIDGET_NEWER_NEWS_BUTTON, lastShown != count);
+  host.SetEnabled(VX_WIDGET_OLDER_NEWS_BUTTON, firstShown != 1);
+}
+
+void VxHomePage::OnNewsPictureDownloaded(const VxTaskRecord& aRecord) {
+  const auto* downloaded = std::any_cast<VxNewsItem>(&aRecord.mData);
+  if (!downloaded || !downloaded->mIdentity) return;
+  const std::int64_t first = mCore.State().mFirstNewsShown.load();
+  int slot = 3;
+  for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
+    if (slot < 1) break;
+    if (article.mIdentity == downloaded->mIdentity && article.mPicturePresent) {
+      mCore.Host().SetPicture(kNewsSlots[static_cast<std::size_t>(slot - 1)].mPicture,
+                              QImage(QString::fromStdString(NewsPicturePath(article))));
+    }
+    --slot;
+  }
+}
+
+void VxHomePage::ShowOlderNews() {
+  auto& first = mCore.State().mFirstNewsShown;
+  first.store(std::max<std::int64_t>(first.load() - 3, 0));
+  RedrawNewsPanel();
+}
+
+void VxHomePage::ShowNewerNews() {
+  auto& first = mCore.State().mFirstNewsShown;
+  const std::int64_t count = mCore.State().mNewsCount.load();
+  std::int64_t next = first.load() + 3;
+  if (next + 2 >= count) next = count - 3;
+  // Fewer than three articles: the page stays at the first.
+  first.store(std::max<std::int64_t>(next, 0));
+  RedrawNewsPanel();
+}
+
+void VxHomePage::OpenNewsLink(int aSlot) {
+  if (aSlot < 1 || aSlot > 3) return;
+  const std::int64_t position = mCore.State().mFirstNewsShown.load() + 3 - aSlot;
+  const std::string link = mCore.Engine().NewsLink(position);
+  print_("Opening: " + link, "ARTICLES");
+  // Only web links reach the browser; an empty or other link opens nothing.
+  if (IsWebLink(link)) mCore.Engine().OpenWebLink(link);
+}
+
+// ---- Recent projects ----
+
+void VxHomePage::RedrawRecentProjects(const std::string& aOpenedPath) {
+  if (!aOpenedPath.empty()) mCore.Engine().AddRecentProject(aOpenedPath);
+  const std::vector<std::string> recent = mCore.Engine().RecentProjects();
+  for (std::size_t row = 0; row < std::size(VX_WIDGET_RECENT_PROJECT_LABELS); ++row) {
+    const std::string entry = row < recent.size() ? recent[row] : std::string();
+    std::string name;
+    std::string folder;
+    if (!entry.empty()) {
+      const std::filesystem::path path(entry);
+      name = path.filename().string();
+      folder = path.parent_path().string();
+    }
+    // The file name, two blanks and the folder in grey; the names are shown as typed.
+    mCore.Host().SetText(VX_WIDGET_RECENT_PROJECT_LABELS[row],
+                         VxEscapeMarkup(name) + "  [color=#7f7f7f]" + VxEscapeMarkup(folder) + "[/color]");
+    mCore.Host().SetEnabled(VX_WIDGET_RECENT_PROJECT_LABELS[row], !entry.empty());
+    mCore.Host().SetVisible(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], !entry.empty());
+    mCore.Host().SetEnabled(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[row], !entry.empty());
+  }
+}
+
+void VxHomePage::OpenRecentProject(int aRow) {
+  const std::vector<std::string> recent = mCore.Engine().RecentProjects();
+  const std::string path =
+      aRow >= 0 && static_cast<std::size_t>(aRow) < recent.size() ? recent[static_cast<std::size_t>(aRow)] : "";
+  assert_(VX_SITE_RECENT_PROJECT_EMPTY_ROW, !path.empty());
+  // The entry leaves the list and the rows follow at once, so that they always show the stored list
+  // (also when the unsaved-project question is answered by staying); a successful open puts the file
+  // back at the top, a file that is gone stays out.
+  mCore.Engine().RemoveRecentProject(aRow);
+  RedrawRecentProjects("");
+  if (mCore.Pages().openProjectFile) mCore.Pages().openProjectFile(path);
+}
+
+void VxHomePage::RemoveRecentProject(int aRow) {
+  mCore.Engine().RemoveRecentProject(aRow);
+  RedrawRecentProjects("");
+}

@@ -5,11 +5,16 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "VxScreenEngine.h"
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
+
+// Site code: a recent-project row without a file was asked to open.
+inline constexpr std::int64_t VX_SITE_RECENT_PROJECT_EMPTY_ROW = 89035678;
 
 class VxHomePage {
  public:
@@ -39,5 +44,8 @@ class VxHomePage {
   void RemoveRecentProject(int aRow);
 
  private:
+  // The cached picture file of an article ("" when it has no usable picture name).
+  std::string NewsPicturePath(const VxNewsItem& aArticle) const;
+
   VxScreenCore& mCore;
 };

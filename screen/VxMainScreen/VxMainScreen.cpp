@@ -10,13 +10,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSlider>
 #include <QTabWidget>
 
 #include "VxAccountPage.h"
+#include "VxArrangeGrid.h"
 #include "VxCataloguePage.h"
 #include "VxCommunityBrowse.h"
 #include "VxCommunitySongPage.h"
 #include "VxDownloadDialogs.h"
+#include "VxDropDownList.h"
 #include "VxEngine.h"
 #include "VxEngineBridge.h"
 #include "VxExportPage.h"
@@ -25,10 +28,15 @@
 #include "VxLog.h"
 #include "VxNoticesPage.h"
 #include "VxPhrasePage.h"
+#include "VxPianoRoll.h"
 #include "VxProjectPage.h"
+#include "VxProjectSongsView.h"
+#include "VxRowList.h"
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
+#include "VxSongListRows.h"
 #include "VxStructurePage.h"
+#include "VxTrackHeaders.h"
 #include "VxTransportPage.h"
 
 VxMainScreen::VxMainScreen(QWidget* aParent) : VxMainScreen(VxMainScreenOptions{}, aParent) {}
@@ -72,10 +80,93 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
     mDownloads->OpenLibraryDownload(aRecords, aFolder, std::move(aFinished));
   };
 
+  // ---- Log-in, account dialogs, notices, update, About and recent projects ----
+  {
+    VxPageHooks& hooks = mCore->Pages();
+    hooks.openLogIn = [this] { mAccount->OpenLogInDialog(); };
+    hooks.openAccountCreation = [this] { mAccount->OpenAccountCreation(); };
+    hooks.afterLogInGreeting = [this] { mNotices->AfterLogInGreeting(); };
+    hooks.refreshUpdateProgress = [this] { mNotices->RefreshUpdateProgress(); };
+    mNotices->SetDownloadOwner(*mDownloads);
+    // The profile upload (its worker is one of the server tasks) reports to mAccount->OnProfileUploaded.
+    mCore->Tasks().RegisterTask(
+        VX_TASK_SELF_UPDATE,
+        [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices->PrepareUpdateWorker(aData, aStop); },
+        [this](const VxTaskRecord& aRecord) { mNotices->OnUpdatePrepared(aRecord); });
+    RegisterAction("openProfileEditor", [this] { mAccount->OpenProfileEditor(); });
+    RegisterAction("openSettings", [this] { mAccount->OpenSettings(); });
+    RegisterAction("openAbout", [this] { mNotices->OpenAbout(); });
+  }
+
   // The actions of the layout's controls that the pages carry out so far.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
                  [this] { mHost->SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });
+
+  // The structure page's buttons and menu items.
+  const std::pair<std::string_view, void (VxStructurePage::*)()> structureActions[] = {
+      {"moveSelectionLeft", &VxStructurePage::MoveSelectionLeft},
+      {"moveSelectionRight", &VxStructurePage::MoveSelectionRight},
+      {"insertSongPart", &VxStructurePage::InsertSongPart},
+      {"duplicateSelection", &VxStructurePage::DuplicateSelection},
+      {"editSelection", &VxStructurePage::EditSelection},
+      {"removeSelection", &VxStructurePage::RemoveSelection},
+      {"duplicateSelectedPlacement", &VxStructurePage::DuplicateSelectedPlacement},
+      {"removeSelectedPlacement", &VxStructurePage::RemoveSelectedPlacement},
+      {"moveSelectedSongPartEarlier", &VxStructurePage::MoveSelectedSongPartEarlier},
+      {"moveSelectedSongPartLater", &VxStructurePage::MoveSelectedSongPartLater},
+      {"duplicateSelectedSongPart", &VxStructurePage::DuplicateSelectedSongPart},
+      {"removeSelectedSongPart", &VxStructurePage::RemoveSelectedSongPart},
+      {"toggleSelectedTrackMute", &VxStructurePage::ToggleSelectedTrackMute},
+      {"soloSelectedTrack", &VxStructurePage::SoloSelectedTrack},
+      {"unmuteAllTracks", &VxStructurePage::UnmuteAllTracks},
+      {"deleteSelectedTrack", &VxStructurePage::DeleteSelectedTrack},
+  };
+  for (const auto& [action, handler] : structureActions) {
+    RegisterAction(action, [this, handler = handler] { (mStructure.get()->*handler)(); });
+  }
+  // ---- Catalogue, project, news and account panel: their tasks, hooks and actions ----
+  BindCatalogueAndProjectPages();
+  // Transport, exports and the user's SoundFonts.
+  RegisterAction(VX_ACTION_PLAY, [this] { mTransport->OnPlayPressed(); });
+  RegisterAction(VX_ACTION_PAUSE, [this] { mTransport->OnPausePressed(); });
+  RegisterAction(VX_ACTION_STOP, [this] { mTransport->OnStopPressed(); });
+  RegisterAction(VX_ACTION_EXPORT_MIDI, [this] { mExport->OpenMidiExportDialog(); });
+  RegisterAction(VX_ACTION_EXPORT_AUDIO, [this] { mExport->OpenAudioExportDialog(); });
+  RegisterAction(VX_ACTION_ADD_SOUNDFONT, [this] { mLibrary->OpenAddSoundfontDialog(); });
+  RegisterAction(VX_ACTION_REMOVE_SOUNDFONT, [this] { mLibrary->RemoveSelectedSoundfont(); });
+  mCore->Pages().refreshSongLength = [this] { mTransport->RefreshLengthAndRewind(); };
+  mCore->Pages().finishSongPlayback = [this] { mTransport->FinishSongPlayback(); };
+  mCore->Pages().redrawSoundfontList = [this] { mLibrary->RedrawSoundfontList(); };
+  mExport->RegisterExportTasks(*mServerTasks);
+
+  // The phrase page's buttons.
+  const std::pair<std::string_view, void (VxPhrasePage::*)()> phraseActions[] = {
+      {"openMidiImportDialog", &VxPhrasePage::OpenMidiImportDialog},
+      {"editVariationParameters", &VxPhrasePage::EditVariationParameters},
+      {"resetToOriginal", &VxPhrasePage::ResetToOriginal},
+      {"octaveDown", &VxPhrasePage::OctaveDown},
+      {"octaveUp", &VxPhrasePage::OctaveUp},
+      {"replaceNotesFromFirstSource", &VxPhrasePage::ReplaceNotesFromFirstSource},
+      {"replaceNotesFromSecondSource", &VxPhrasePage::ReplaceNotesFromSecondSource},
+      {"replaceNotesFromBothSources", &VxPhrasePage::ReplaceNotesFromBothSources},
+  };
+  for (const auto& [action, handler] : phraseActions) {
+    RegisterAction(action, [this, handler = handler] { (mPhrase.get()->*handler)(); });
+  }
+  const std::pair<std::string_view, void (VxPhrasePage::*)(std::string_view)> phraseMenuActions[] = {
+      {"openTrackMenu", &VxPhrasePage::OpenTrackMenu},
+      {"openPhraseMenu", &VxPhrasePage::OpenPhraseMenu},
+      {"openVersionMenu", &VxPhrasePage::OpenVersionMenu},
+      {"openOperationMenu", &VxPhrasePage::OpenOperationMenu},
+  };
+  const std::string_view menuButtons[] = {VX_WIDGET_TRACK_MENU_BUTTON, VX_WIDGET_PHRASE_MENU_BUTTON,
+                                          VX_WIDGET_VERSION_MENU_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON};
+  for (std::size_t i = 0; i < std::size(phraseMenuActions); ++i) {
+    RegisterAction(phraseMenuActions[i].first, [this, handler = phraseMenuActions[i].second, button = menuButtons[i]] {
+      (mPhrase.get()->*handler)(button);
+    });
+  }
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -91,8 +182,12 @@ void VxMainScreen::ConnectLayout() {
   if (mConnected) return;
   mConnected = true;
   ConnectTabPanels();
+  ConnectStructureCanvases();
+  ConnectPhraseEditor();
   BindLayoutActions();
   BindRecentProjectLinks();
+  BindSongLists();
+  BindTransportAndSoundfontLists();
   // Key handling is window-wide: whichever widget has the focus, the pages see every key.
   qApp->installEventFilter(this);
   if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
@@ -198,6 +293,71 @@ bool VxMainScreen::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return QWidget::eventFilter(aWatched, aEvent);
 }
 
+void VxMainScreen::ConnectStructureCanvases() {
+  // The grid and the track headers show the current song; their presses go to the structure page with
+  // the pointer's window position.
+  auto pointerOf = [this](QWidget* aCanvas, qint64 aX, qint64 aY) {
+    const QPoint atWindow = aCanvas->mapTo(window(), QPoint(static_cast<int>(aX), aCanvas->height() - static_cast<int>(aY)));
+    return VxPointerAt{atWindow.x(), atWindow.y(), aX, aY};
+  };
+  auto buttonOf = [](Qt::MouseButton aButton) {
+    switch (aButton) {
+      case Qt::LeftButton: return VxPointerButton::Left;
+      case Qt::RightButton: return VxPointerButton::Right;
+      default: return VxPointerButton::Middle;
+    }
+  };
+  if (auto* grid = qobject_cast<VxArrangeGrid*>(mHost->Widget(VX_WIDGET_ARRANGEMENT_GRID))) {
+    mHost->RegisterCanvas(std::string(VX_WIDGET_ARRANGEMENT_GRID),
+                          {[grid](std::int64_t aTick) { grid->Model().MovePlayhead(aTick); },
+                           [grid](std::int64_t aTick) {
+                             grid->Model().Redraw();
+                             grid->Model().MovePlayhead(aTick);
+                           },
+                           [grid](const std::shared_ptr<VxTune>& aSong) { grid->Model().SetSong(aSong); }});
+    connect(grid, &VxArrangeGrid::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
+      mHost->RecordPress(VX_WIDGET_ARRANGEMENT_GRID, pointerOf(grid, aX, aY));
+      mCore->RunReportingFailures("Grid press", [&] { mStructure->OnGridPointerPress(buttonOf(aButton)); });
+    });
+  }
+  if (auto* headers = qobject_cast<VxTrackHeaders*>(mHost->Widget(VX_WIDGET_TRACK_HEADERS))) {
+    mHost->RegisterCanvas(std::string(VX_WIDGET_TRACK_HEADERS),
+                          {[](std::int64_t) {}, [headers](std::int64_t) { headers->Model().Redraw(); },
+                           [headers](const std::shared_ptr<VxTune>& aSong) { headers->Model().SetSong(aSong); }});
+    connect(headers, &VxTrackHeaders::Pressed, this, [=, this](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
+      mHost->RecordPress(VX_WIDGET_TRACK_HEADERS, pointerOf(headers, aX, aY));
+      mCore->RunReportingFailures("Track header press",
+                                  [&] { mStructure->OnTrackHeaderPointerPress(buttonOf(aButton)); });
+    });
+  }
+}
+
+void VxMainScreen::ConnectPhraseEditor() {
+  for (VxDropDownList* list : findChildren<VxDropDownList*>()) {
+    list->SetOwner([this](const std::string& aMenuId, int aPosition) { OnDropDownPick(aMenuId, aPosition); });
+  }
+  auto* roll = qobject_cast<VxPianoRoll*>(mHost->Widget(VX_WIDGET_PIANO_ROLL));
+  if (!roll) return;
+  mHost->RegisterCanvas(std::string(VX_WIDGET_PIANO_ROLL),
+                        {[roll](std::int64_t aTick) {
+                           if (aTick < 0) {
+                             roll->Model().HidePlayhead();
+                           } else {
+                             roll->Model().MovePlayhead(aTick);
+                           }
+                         },
+                         [roll](std::int64_t aTick) { roll->Model().MovePlayheadAndRedraw(aTick); },
+                         [](const std::shared_ptr<VxTune>&) {}});
+  connect(roll, &VxPianoRoll::Pressed, this, [this, roll](qint64 aX, qint64 aY, Qt::MouseButton aButton) {
+    const QPoint atWindow = roll->mapTo(window(), QPoint(static_cast<int>(aX), roll->height() - static_cast<int>(aY)));
+    mHost->RecordPress(VX_WIDGET_PIANO_ROLL, VxPointerAt{atWindow.x(), atWindow.y(), aX, aY});
+    const VxPointerButton button = aButton == Qt::LeftButton    ? VxPointerButton::Left
+                                   : aButton == Qt::RightButton ? VxPointerButton::Right
+                                                                : VxPointerButton::Middle;
+    mCore->RunReportingFailures("Note view press", [&] { mPhrase->OnNoteGridPointerPress(button); });
+  });
+}
+
 void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {
   mCore->RunReportingFailures("Drop-down pick", [&] { mCore->OnDropDownPick(aMenuId, aPosition); });
 }
@@ -205,4 +365,120 @@ void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {
 QWidget* VxMainScreen::TopPopupContent() {
   const std::optional<VxPopupId> top = mCore->TopPopup();
   return top ? mHost->PopupContent(*top) : nullptr;
+}
+
+void VxMainScreen::BindCatalogueAndProjectPages() {
+  VxTaskScheduler& tasks = mCore->Tasks();
+  VxServerTasks& workers = *mServerTasks;
+  auto worker = [&workers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
+    return [&workers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
+      return (workers.*aWorker)(aData, std::move(aStop));
+    };
+  };
+  tasks.RegisterTask(VX_TASK_REFRESH_NEWS, worker(&VxServerTasks::RefreshNewsWorker),
+                     [this](const VxTaskRecord&) { mHome->RedrawNewsPanel(); });
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_ARTICLE_IMAGE, worker(&VxServerTasks::DownloadNewsPictureWorker),
+                     [this](const VxTaskRecord& aRecord) { mHome->OnNewsPictureDownloaded(aRecord); });
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_PROFILE, worker(&VxServerTasks::FetchProfileWorker),
+                     [this](const VxTaskRecord&) { mAccount->RedrawAccountPanel(); });
+  tasks.RegisterTask(VX_TASK_UPLOAD_PROFILE, worker(&VxServerTasks::UploadProfileWorker),
+                     [this](const VxTaskRecord& aRecord) { mAccount->OnProfileUploaded(aRecord); });
+  tasks.RegisterTask(VX_TASK_COMPOSE_CATALOGUE_SONG, worker(&VxServerTasks::ComposeCatalogueSongWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnCatalogueSongComposed(aRecord); });
+  tasks.RegisterTask(VX_TASK_ALBUM_PACK_SEEDS, worker(&VxServerTasks::FetchAlbumPackWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnAlbumPackArrived(aRecord); });
+  tasks.RegisterTask(VX_TASK_BUILD_ALBUM_PACK, worker(&VxServerTasks::DrawGenreAlbumPackWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnGenreAlbumPackDrawn(aRecord); });
+  tasks.RegisterTask(VX_TASK_SONG_VALIDATION_TEXT, worker(&VxServerTasks::FetchSongValidationWorker),
+                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnSongValidationArrived(aRecord); });
+
+  VxPageHooks& hooks = mCore->Pages();
+  hooks.requestAlbumPack = [this] { mCatalogue->RequestAlbumPack(); };
+  hooks.redrawNewsPanel = [this] { mHome->RedrawNewsPanel(); };
+  hooks.showProjectPath = [this] { mProject->RedrawProjectPath(); };
+  hooks.saveProject = [this] { mProject->SaveProject(); };
+  // stopSong and stopPreview are bound with the transport page's handlers.
+  hooks.clearProjectSongSelection = [this] { mProject->ClearProjectSongSelection(); };
+  hooks.redrawProjectSongs = [this] { mProject->RedrawProjectSongList(); };
+  hooks.openProjectFile = [this](const std::string& aPath) { mProject->OpenProjectFile(aPath); };
+  hooks.showCatalogueAlbum = [this](std::int64_t aAlbum) { mCatalogue->ShowAlbum(aAlbum); };
+  hooks.redrawRecentProjects = [this] { mHome->RedrawRecentProjects(""); };
+  hooks.openRecentProject = [this](int aRow) { mHome->OpenRecentProject(aRow); };
+  for (int row = 0; row < 5; ++row) {
+    RegisterAction("removeRecentProject" + std::to_string(row + 1), [this, row] { mHome->RemoveRecentProject(row); });
+  }
+
+  RegisterAction("showPreviousAlbum", [this] { mCatalogue->ShowPreviousAlbum(); });
+  RegisterAction("showNextAlbum", [this] { mCatalogue->ShowNextAlbum(); });
+  RegisterAction("addCurrentSongToProject", [this] { mCatalogue->AddCurrentSongToProject(); });
+  RegisterAction("drawRandomAlbumPack", [this] { mCatalogue->DrawRandomAlbumPack(); });
+  RegisterAction("drawArtistAlbumPack", [this] { mCatalogue->DrawArtistAlbumPack(); });
+  RegisterAction("drawGenreAlbumPack", [this] { mCatalogue->DrawGenreAlbumPack(); });
+  RegisterAction("openNewProjectSettings", [this] { mProject->OpenNewProjectSettings(); });
+  RegisterAction("openLoadProjectDialog", [this] { mProject->OpenLoadProjectDialog(); });
+  RegisterAction("saveProject", [this] { mProject->SaveProject(false); });
+  RegisterAction("saveProjectAs", [this] { mProject->SaveProject(true); });
+  RegisterAction("openProjectSettings", [this] { mProject->OpenProjectSettings(); });
+  RegisterAction("openSongProperties", [this] { mProject->OpenSongProperties(); });
+  RegisterAction("askDeleteSelectedSong", [this] { mProject->AskDeleteSelectedSong(); });
+  RegisterAction("showOlderNews", [this] { mHome->ShowOlderNews(); });
+  RegisterAction("showNewerNews", [this] { mHome->ShowNewerNews(); });
+  for (int slot = 1; slot <= 3; ++slot) {
+    RegisterAction("openNewsLink" + std::to_string(slot), [this, slot] { mHome->OpenNewsLink(slot); });
+  }
+}
+
+void VxMainScreen::BindSongLists() {
+  if (auto* list = qobject_cast<VxCatalogueSongList*>(mHost->Widget(VX_WIDGET_CATALOGUE_SONG_LIST))) {
+    list->SetSongPickHandler([this](int aRow) {
+      mCore->RunReportingFailures("Catalogue song", [this, aRow] { mCatalogue->ComposeCatalogueSong(aRow); });
+    });
+  }
+  if (auto* list = qobject_cast<VxProjectSongList*>(mHost->Widget(VX_WIDGET_PROJECT_SONG_LIST))) {
+    list->SetSongPickHandler([this](int aRow) {
+      mCore->RunReportingFailures("Project song", [this, aRow] { mProject->OpenProjectSong(aRow); });
+    });
+  }
+}
+
+void VxMainScreen::BindTransportAndSoundfontLists() {
+  // The position slider: one drag is a press, its moves and a release; a click beside the handle
+  // steps the slider and counts as a whole drag to the new place.
+  if (auto* slider = qobject_cast<QAbstractSlider*>(mHost->Widget(VX_WIDGET_SONG_POSITION_SLIDER))) {
+    connect(slider, &QAbstractSlider::sliderPressed, this, [this] {
+      mCore->RunReportingFailures("Slider press", [this] { mTransport->OnPositionSliderPressed(); });
+    });
+    connect(slider, &QAbstractSlider::sliderMoved, this, [this](int) {
+      mCore->RunReportingFailures("Slider move", [this] { mTransport->OnPositionSliderMoved(); });
+    });
+    connect(slider, &QAbstractSlider::sliderReleased, this, [this] {
+      mCore->RunReportingFailures("Slider release", [this] { mTransport->OnPositionSliderReleased(); });
+    });
+    connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider](int aAction) {
+      if (slider->isSliderDown() || aAction == QAbstractSlider::SliderMove || aAction == QAbstractSlider::SliderNoAction) {
+        return;
+      }
+      // The slider takes its new value after this signal.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            mCore->RunReportingFailures("Slider step", [this] {
+              mTransport->OnPositionSliderPressed();
+              mTransport->OnPositionSliderMoved();
+              mTransport->OnPositionSliderReleased();
+            });
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  if (auto* files = VxRowListOf(mHost->Widget(VX_WIDGET_SOUNDFONT_FILE_LIST))) {
+    files->SetPickHandler([this](int aRow, const std::string& aList) {
+      mCore->RunReportingFailures("SoundFont pick", [&] { mLibrary->OnSoundfontFilePick(aRow, aList); });
+    });
+  }
+  if (auto* presets = VxRowListOf(mHost->Widget(VX_WIDGET_SOUNDFONT_PRESET_LIST))) {
+    presets->SetPickHandler([this](int aRow, const std::string& aList) {
+      mCore->RunReportingFailures("Preset pick", [&] { mLibrary->OnSoundfontPresetPick(aRow, aList); });
+    });
+  }
 }

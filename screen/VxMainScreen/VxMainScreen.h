@@ -163,6 +163,11 @@ class VxMainScreen : public QWidget {
   // layout to the tab navigation (ConnectLayout does it; changes made while it is built are not
   // reported).
   void ConnectTabPanels();
+  // Shows the current song in the structure page's grid and track headers (canvas operations) and hands
+  // their presses to the structure page (ConnectLayout does it).
+  void ConnectStructureCanvases();
+  // The phrase page's piano roll (presses, play cursor) and its drop-down lists (picks).
+  void ConnectPhraseEditor();
   // A pick in one of the phrase editor's drop-down menus (the menu widgets call it).
   void OnDropDownPick(std::string_view aMenuId, int aPosition);
 
@@ -184,6 +189,11 @@ class VxMainScreen : public QWidget {
  private:
   void BindLayoutActions();
   void BindRecentProjectLinks();
+  // The tasks, hooks and actions of the catalogue, project, news and account pages / their song lists.
+  void BindCatalogueAndProjectPages();
+  void BindSongLists();
+  // The transport's position slider and the library page's SoundFont file and preset lists.
+  void BindTransportAndSoundfontLists();
 
   std::shared_ptr<VxEngine> mFacade;
   std::shared_ptr<VxScreenEngine> mEngine;

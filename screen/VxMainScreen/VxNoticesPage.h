@@ -5,11 +5,35 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <stop_token>
 #include <string>
+#include <string_view>
+
+#include <QPointer>
 
 #include "VxTaskScheduler.h"
+#include "VxWidgetHost.h"
 
+class VxFetchQueue;
+class VxFetchQueueOwner;
 class VxScreenCore;
+class VxSelfUpdate;
+class VxUpdateProgressPane;
+class VxUserStore;
+
+// ---- Texts and pictures of the notices, the update and the About popup ----
+inline constexpr std::string_view VX_WELCOME_PICTURE = "tuvorans";
+inline constexpr std::string_view VX_HELP_ABOUT = "home-about!";
+inline constexpr std::string_view VX_TEXT_UPDATE_PREPARATION_FAILED = "The update process failed! Please try again later.";
+inline constexpr std::string_view VX_TEXT_UPDATE_DONE =
+    "Tuvora Music was successfully updated. You need to restart for changes to take effect.";
+inline constexpr std::string_view VX_TEXT_UPDATE_FAILED = "An error occurred while updating the application.";
+// The steps of the update task, as its progress popup shows them.
+inline constexpr std::string_view VX_TEXT_UPDATE_STEP_MANIFEST = "Downloading update manifest...";
+inline constexpr std::string_view VX_TEXT_UPDATE_STEP_FOLDER = "Creating a folder for the new version...";
+inline constexpr std::string_view VX_TEXT_UPDATE_STEP_COPY = "Copying unchanged files...";
 
 class VxNoticesPage {
  public:
@@ -41,6 +65,24 @@ class VxNoticesPage {
   // The about button: opens "About Tuvora Music" with its help topic.
   void OpenAbout();
 
+  // ---- Wiring ----
+  // The owner of the download queue's popup (the main screen's download dialogs); must outlive the page.
+  void SetDownloadOwner(VxFetchQueueOwner& aOwner) { mDownloadOwner = &aOwner; }
+  // The update task's worker (its own thread): fetches the newest build's manifest, then takes it,
+  // makes the new version's folder and copies the unchanged files; 0 or the first failure's code.
+  VxTaskValue PrepareUpdateWorker(const VxTaskValue& aData, std::stop_token aStop);
+  // The self-updater (tests read its state).
+  const std::shared_ptr<VxSelfUpdate>& Updater() const { return mUpdater; }
+
  private:
+  VxUserStore& Store();
+  // A newer build than this program's was announced at the log-in.
+  bool IsNewerBuildKnown() const;
+
   VxScreenCore& mCore;
+  std::shared_ptr<VxSelfUpdate> mUpdater;
+  VxFetchQueueOwner* mDownloadOwner = nullptr;
+  std::shared_ptr<VxFetchQueue> mDownloadQueue;
+  std::optional<VxPopupId> mProgressPopup;  // the update progress popup while it is open
+  std::shared_ptr<QPointer<VxUpdateProgressPane>> mProgressPane;  // its content once built
 };

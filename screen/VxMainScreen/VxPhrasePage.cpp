@@ -1,15 +1,798 @@
-// VxPhrasePage: its construction and the filling of the variation-operation menu; the phrase page's
-// issue adds the definitions of its other handlers here.
+// VxPhrasePage: the phrase page's selectors and button states, what the note view shows, the variation
+// operations with their dialogs and captions, the octave steps, notes from the composition service,
+// note edits by pointer and keyboard, MIDI file import, MIDI input and the end of a recording.
 #include "VxPhrasePage.h"
 
-#include <string>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <utility>
 #include <vector>
 
-#include "VxScreenCore.h"
+#include <QDir>
+#include <QWidget>
 
-VxPhrasePage::VxPhrasePage(VxScreenCore& aCore) : mCore(aCore) {}
+#include "VxArrangeGridModel.h"
+#include "VxEditPopups.h"
+#include "VxFileDialogs.h"
+#include "VxLog.h"
+#include "VxMidiReader.h"
+#include "VxPassage.h"
+#include "VxPhrase.h"
+#include "VxPianoRollModel.h"
+#include "VxPitchEvent.h"
+#include "VxPitchRun.h"
+#include "VxScreenCore.h"
+#include "VxSynthDriver.h"
+#include "VxToolbox.h"
+#include "VxTune.h"
+
+namespace {
+
+constexpr std::string_view kChannel = "FRAGMENT";
+
+// Qt's key numbers and modifier flag of the keys the note editing reads.
+constexpr int kKeyPlus = 0x2b;
+constexpr int kKeyMinus = 0x2d;
+constexpr int kKeyBackspace = 0x01000003;
+constexpr int kKeyDelete = 0x01000007;
+constexpr int kKeyShift = 0x01000020;
+constexpr int kKeyControl = 0x01000021;
+constexpr int kKeyUp = 0x01000013;
+constexpr int kKeyDown = 0x01000015;
+constexpr int kKeypadModifier = 0x20000000;
+
+// The eight action buttons whose enabled state follows what the note view shows.
+constexpr std::string_view kActionButtons[] = {
+    VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_REPLACE_BOTH_BUTTON, VX_WIDGET_REPLACE_SECOND_BUTTON,
+    VX_WIDGET_REPLACE_FIRST_BUTTON,     VX_WIDGET_NEW_VARIATION_BUTTON, VX_WIDGET_EDIT_VARIATION_BUTTON,
+    VX_WIDGET_OCTAVE_UP_BUTTON,         VX_WIDGET_OCTAVE_DOWN_BUTTON};
+
+std::int64_t WallClockMs() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::llround(std::chrono::duration<double, std::milli>(now).count());
+}
+
+// A whole-number entry of a variation parameter dictionary (0 when missing or not a whole number).
+std::int64_t IntegerOf(const VxJson& aParameters, const char* aKey) {
+  const auto it = aParameters.find(aKey);
+  return it != aParameters.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+// The second offset of a Triple Voice: the key the editor writes, or the one the styles record.
+std::int64_t FirstOffsetOf(const VxJson& aParameters) {
+  return aParameters.contains("Offset1") ? IntegerOf(aParameters, "Offset1") : IntegerOf(aParameters, "Offset");
+}
+
+std::optional<std::int64_t> WholeNumber(const std::string& aText) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+  if (error != std::errc() || end != aText.data() + aText.size()) return std::nullopt;
+  return value;
+}
+
+// The selected note as the phrase's note edits read it.
+VxJson NoteRecord(const VxSelectedNote& aNote) {
+  return VxJson{{"index", aNote.index}, {"note", aNote.pitch},   {"tick", aNote.tick},
+                {"length", aNote.length}, {"velocity", aNote.velocity}, {"track", aNote.track}};
+}
+
+// What task VX_TASK_REPLACEMENT_PHRASE carries: the phrase, the request, and the sources it had before
+// the composer renewed them (put back when no new notes arrive), and the wait box.
+struct ReplacementRequest {
+  std::shared_ptr<VxPhrase> mPhrase;
+  VxJson mRequest;
+  VxPackSource mFirstSourceBefore;
+  VxPackSource mSecondSourceBefore;
+  VxPopupId mWaitBox = 0;
+};
+
+}  // namespace
+
+VxPhrasePage::VxPhrasePage(VxScreenCore& aCore) : mCore(aCore), mClockMs(WallClockMs) { BindHooks(); }
+
+void VxPhrasePage::BindHooks() {
+  VxPageHooks& hooks = mCore.Pages();
+  hooks.showInNoteView = [this](std::shared_ptr<VxNoteSource> aShown) {
+    ShowInNoteView(aShown);
+    if (aShown) SetSelectorsFor(aShown);
+  };
+  hooks.showVariationCaption = [this] { ShowVariationCaption(); };
+  hooks.openVariationDialog = [this](int aKind) { ApplyNewVariation(aKind); };
+  hooks.refillPhraseMenus = [this] { RefillTrackAndPhraseMenus(); };
+  hooks.keyPressed = [this](int aKey, int aScanCode, int aModifiers) { OnKeyPress(aKey, aScanCode, aModifiers); };
+  hooks.keyReleased = [this](int aKey, int aScanCode, int aModifiers) { OnKeyRelease(aKey, aScanCode, aModifiers); };
+  hooks.midiInput = [this](VxMidiInputEvent& aEvent) { return OnMidiInput(aEvent); };
+  hooks.recordingStep = [this] { LengthenHeldNotes(); };
+  hooks.finishRecording = [this] { FinishRecording(); };
+
+  VxScreenEngine& engine = mCore.Engine();
+  mCore.Tasks().RegisterTask(
+      VX_TASK_REPLACEMENT_PHRASE,
+      [&engine](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+        const auto& request = std::any_cast<const ReplacementRequest&>(aData);
+        return engine.RequestPhraseNotes(request.mRequest);
+      },
+      [this](const VxTaskRecord& aRecord) { OnReplacementNotesArrived(aRecord); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Helpers
+
+VxPianoRollModel* VxPhrasePage::Roll() {
+  VxPianoRollModel* roll = mCore.Host().PianoRollModel(VX_WIDGET_PIANO_ROLL);
+  mRecordingRoll.store(roll);
+  return roll;
+}
+
+std::shared_ptr<VxPhrase> VxPhrasePage::ShownPhrase() {
+  VxPianoRollModel* roll = Roll();
+  if (!roll) return nullptr;
+  const VxRollItem item = roll->ShownItem();
+  const auto* phrase = std::get_if<std::shared_ptr<VxPhrase>>(&item);
+  return phrase ? *phrase : nullptr;
+}
+
+std::shared_ptr<VxPassage> VxPhrasePage::ShownPassage() {
+  VxPianoRollModel* roll = Roll();
+  if (!roll) return nullptr;
+  const VxRollItem item = roll->ShownItem();
+  const auto* passage = std::get_if<std::shared_ptr<VxPassage>>(&item);
+  return passage ? *passage : nullptr;
+}
+
+bool VxPhrasePage::IsShowingSomething() { return ShownPhrase() != nullptr || ShownPassage() != nullptr; }
+
+void VxPhrasePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
+
+void VxPhrasePage::RunSongChanged() {
+  if (mCore.Pages().songChanged) mCore.Pages().songChanged();
+}
+
+void VxPhrasePage::ShowBox(int aKind, std::string_view aText) {
+  mCore.ShowMessageBox(aKind, std::string(aText), mCore.CloseTopPopupAction());
+}
+
+void VxPhrasePage::ShowInformation(std::string_view aText) { ShowBox(VX_MESSAGE_INFORMATION, aText); }
+
+// ---------------------------------------------------------------------------------------------------
+// Selectors, shown phrase and button states
+
+bool VxPhrasePage::OnNoteGridPointerPress(VxPointerButton aButton) {
+  if (aButton != VxPointerButton::Left && aButton != VxPointerButton::Right) return true;
+  const VxPointerAt pointer = mCore.Host().PointerAt(VX_WIDGET_PIANO_ROLL);
+  if (VxPianoRollModel* roll = Roll()) {
+    if (const VxSelectedNote* note = roll->SelectNoteAt(pointer.mCanvasX, pointer.mCanvasY)) {
+      VxPitchRun run(note->track);
+      run.AddNote(note->pitch, 0, note->length, note->velocity);
+      if (mCore.Pages().startPreview) {
+        mCore.Pages().startPreview(run);
+        mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+      }
+      if (ShownPassage()) {
+        ShowHelp(VX_HELP_NOTE_OF_PASSAGE);
+      } else if (ShownPhrase()) {
+        ShowHelp(VX_HELP_NOTE_OF_PHRASE);
+      }
+    }
+  }
+  VxScreenState& state = mCore.State();
+  state.mLastClickMs = mClockMs();
+  state.mLastClickPosition = {pointer.mWindowX, pointer.mWindowY};
+  state.mLastClickedItem = std::string(VX_CLICK_VIEW_NOTES);
+  return true;
+}
+
+void VxPhrasePage::OpenTrackMenu(std::string_view aButton) { mCore.Host().OpenDropDown(VX_WIDGET_TRACK_MENU, aButton); }
+
+void VxPhrasePage::OpenPhraseMenu(std::string_view aButton) { mCore.Host().OpenDropDown(VX_WIDGET_PHRASE_MENU, aButton); }
+
+void VxPhrasePage::OpenVersionMenu(std::string_view aButton) {
+  mCore.Host().OpenDropDown(VX_WIDGET_VERSION_MENU, aButton);
+}
+
+void VxPhrasePage::OpenOperationMenu(std::string_view aButton) {
+  mCore.Host().OpenDropDown(VX_WIDGET_OPERATION_MENU, aButton);
+}
+
+void VxPhrasePage::RefillTrackAndPhraseMenus() {
+  VxScreenState& state = mCore.State();
+  const std::shared_ptr<VxTune> song = mCore.Engine().HasCurrentSong() ? mCore.Engine().CurrentSong() : nullptr;
+  if (song) {
+    mCore.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, song->GetTrackNames());
+    mCore.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(state.mTrackMenu.mPicked));
+  } else {
+    mCore.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, {});
+    mCore.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, {});
+  }
+}
+
+void VxPhrasePage::ShowNothing() {
+  VxWidgetHost& host = mCore.Host();
+  host.SetText(VX_WIDGET_TRACK_MENU_BUTTON, std::string(VX_TEXT_NOTHING_SELECTED));
+  host.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, std::string(VX_TEXT_NOTHING_SELECTED));
+  host.SetText(VX_WIDGET_VERSION_MENU_BUTTON, std::string(VX_TEXT_NO_VERSION));
+  host.SetText(VX_WIDGET_VARIATION_CAPTION, "");
+  for (std::string_view button : kActionButtons) host.SetEnabled(button, false);
+}
+
+void VxPhrasePage::UpdateActionButtons() {
+  VxWidgetHost& host = mCore.Host();
+  if (const std::shared_ptr<VxPassage> passage = ShownPassage()) {
+    const bool asOriginal = IntegerOf(passage->GetParameters(), "Type") == VX_VARIATION_AS_ORIGINAL;
+    host.SetEnabled(VX_WIDGET_REPLACE_BOTH_BUTTON, false);
+    host.SetEnabled(VX_WIDGET_REPLACE_FIRST_BUTTON, false);
+    host.SetEnabled(VX_WIDGET_REPLACE_SECOND_BUTTON, false);
+    host.SetEnabled(VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, !asOriginal);
+    host.SetEnabled(VX_WIDGET_NEW_VARIATION_BUTTON, true);
+    host.SetEnabled(VX_WIDGET_EDIT_VARIATION_BUTTON, !asOriginal);
+    host.SetEnabled(VX_WIDGET_OCTAVE_UP_BUTTON, true);
+    host.SetEnabled(VX_WIDGET_OCTAVE_DOWN_BUTTON, true);
+  } else if (const std::shared_ptr<VxPhrase> phrase = ShownPhrase()) {
+    const bool fromService = phrase->GetOrigin() == VX_PHRASE_ORIGIN_SERVER;
+    host.SetEnabled(VX_WIDGET_REPLACE_BOTH_BUTTON, fromService);
+    host.SetEnabled(VX_WIDGET_REPLACE_FIRST_BUTTON, fromService);
+    host.SetEnabled(VX_WIDGET_REPLACE_SECOND_BUTTON, fromService);
+    for (std::string_view button : {VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON,
+                                    VX_WIDGET_EDIT_VARIATION_BUTTON, VX_WIDGET_OCTAVE_UP_BUTTON,
+                                    VX_WIDGET_OCTAVE_DOWN_BUTTON}) {
+      host.SetEnabled(button, false);
+    }
+  }
+}
+
+void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
+  // A recording belongs to the phrase it records into: it ends before anything else is shown.
+  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) FinishRecording();
+  if (!mCore.IsSongPlaying()) mCore.Engine().StopPlayer();
+  VxRollItem item;
+  if (auto passage = std::dynamic_pointer_cast<VxPassage>(aShown)) {
+    item = std::move(passage);
+  } else if (auto phrase = std::dynamic_pointer_cast<VxPhrase>(aShown)) {
+    item = std::move(phrase);
+  }
+  const bool shown = !std::holds_alternative<std::monostate>(item);
+  if (VxPianoRollModel* roll = Roll()) roll->ShowItem(std::move(item));
+  if (shown) {
+    UpdateActionButtons();
+    mCore.State().mPreviewState = VX_PREVIEW_SHOWN;
+  } else {
+    ShowNothing();
+    mCore.State().mPreviewState = VX_PREVIEW_NOTHING;
+  }
+}
+
+void VxPhrasePage::ResetToOriginal() {
+  const std::shared_ptr<VxPassage> passage = ShownPassage();
+  if (!passage) return;
+  passage->ResetToOriginal();
+  mCore.Engine().RecomputeDerivedNotes(passage);
+  mCore.Engine().RerenderCurrentSong();
+  if (VxPianoRollModel* roll = Roll()) {
+    roll->ClearNoteSelection();
+    roll->Redraw();
+  }
+  ShowVariationCaption();
+  UpdateActionButtons();
+  RunSongChanged();
+}
+
+void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) {
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!song || !aShown) return;
+  VxScreenState& state = mCore.State();
+  VxWidgetHost& host = mCore.Host();
+  const std::int64_t track = aShown->GetTrackNumber();
+  host.SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(track));
+  std::vector<std::string> phrases = song->GetPassageLabels(track);
+  if (!phrases.empty()) mCore.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, std::move(phrases));
+
+  const auto passage = std::dynamic_pointer_cast<VxPassage>(aShown);
+  const auto phrase = std::dynamic_pointer_cast<VxPhrase>(aShown);
+  const std::string label = passage ? song->GetPassageLabel(passage)
+                                    : song->GetTrackName(track) + " " + std::to_string(phrase ? phrase->GetModelNumber() : 0);
+  host.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, label);
+  const auto positionOf = [](const std::vector<std::string>& aItems, const std::string& aText) {
+    for (std::size_t i = 0; i < aItems.size(); ++i) {
+      if (aItems[i] == aText) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  state.mPhraseMenu.mPicked = positionOf(state.mPhraseMenu.mItems, label);
+  mCore.SetMenuItems(state.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(label));
+  const std::string version =
+      passage ? std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(passage->GetVariation()) : std::string(VX_TEXT_ORIGINAL);
+  host.SetText(VX_WIDGET_VERSION_MENU_BUTTON, version);
+  state.mVersionMenu.mPicked = positionOf(state.mVersionMenu.mItems, version);
+  ShowVariationCaption();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Variation operations and their dialogs
+
+void VxPhrasePage::ShowVariationCaption() {
+  std::string caption;
+  if (const std::shared_ptr<VxPassage> passage = ShownPassage()) {
+    const VxJson& parameters = passage->GetParameters();
+    const std::int64_t kind = IntegerOf(parameters, "Type");
+    if (kind == VX_VARIATION_AS_ORIGINAL) {
+      caption = VX_TEXT_AS_ORIGINAL;
+    } else {
+      const auto number = [&parameters](const char* aKey) { return std::to_string(IntegerOf(parameters, aKey)); };
+      std::string operation;
+      switch (kind) {
+        case VX_VARIATION_OCTAVE_CHANGE: operation = "Octave Change [" + number("Octaves") + "]"; break;
+        case VX_VARIATION_RANDOM_OFFSET: operation = "Random Offset [" + number("MaxDelta") + "]"; break;
+        case VX_VARIATION_DOUBLE_VOICE: operation = "Double Voice [" + number("Offset") + "]"; break;
+        case VX_VARIATION_TRIPLE_VOICE:
+          operation = "Triple Voice [" + std::to_string(FirstOffsetOf(parameters)) + ", " + number("Offset2") + "]";
+          break;
+        case VX_VARIATION_VELOCITY_RAMP:
+          operation = "Velocity Ramp [" + number("StartVel") + ", " + number("EndVel") + "]";
+          break;
+        default: break;
+      }
+      const std::int64_t source = passage->GetSourceVariation();
+      caption = operation + " from " +
+                (source == 0 ? std::string(VX_TEXT_ORIGINAL) : std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(source));
+    }
+  }
+  mCore.Host().SetText(VX_WIDGET_VARIATION_CAPTION, caption);
+}
+
+void VxPhrasePage::RefreshAfterVariationChange(const std::shared_ptr<VxPassage>& aPassage) {
+  VxPianoRollModel* roll = Roll();
+  if (roll) roll->ClearNoteSelection();
+  mCore.Engine().RecomputeDerivedNotes(aPassage);
+  mCore.Engine().RerenderCurrentSong();
+  if (roll) roll->Redraw();
+  ShowVariationCaption();
+  UpdateActionButtons();
+}
+
+void VxPhrasePage::OctaveUp() {
+  const std::shared_ptr<VxPassage> passage = ShownPassage();
+  if (!passage) return;
+  VxJson& parameters = passage->GetParameters();
+  if (IntegerOf(parameters, "Type") == VX_VARIATION_OCTAVE_CHANGE) {
+    const std::int64_t octaves = IntegerOf(parameters, "Octaves") + 1;
+    passage->SetParameters(octaves == 0 ? VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}}
+                                        : VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", octaves}});
+  } else {
+    passage->SetParameters(VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", 1}});
+  }
+  RefreshAfterVariationChange(passage);
+  RunSongChanged();
+}
+
+void VxPhrasePage::OctaveDown() {
+  const std::shared_ptr<VxPassage> passage = ShownPassage();
+  if (!passage) return;
+  VxJson& parameters = passage->GetParameters();
+  if (IntegerOf(parameters, "Type") == VX_VARIATION_OCTAVE_CHANGE) {
+    const std::int64_t octaves = IntegerOf(parameters, "Octaves") - 1;
+    passage->SetParameters(octaves == 0 ? VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}}
+                                        : VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", octaves}});
+  } else {
+    passage->SetParameters(VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", -1}});
+  }
+  RefreshAfterVariationChange(passage);
+  RunSongChanged();
+}
+
+void VxPhrasePage::SetNoteDisplayMode(int) {
+  // The note view has one display mode; there is nothing to choose.
+}
+
+void VxPhrasePage::ApplyNewVariation(int aKind) {
+  print_("operation: " + std::to_string(aKind), kChannel);
+  VxJson parameters;
+  switch (aKind) {
+    case VX_VARIATION_OCTAVE_CHANGE: parameters = {{"Type", aKind}, {"Octaves", 1}}; break;
+    case VX_VARIATION_RANDOM_OFFSET:
+      parameters = {{"Type", aKind},
+                    {"MaxDelta", 6},
+                    {"Seed", mCore.Engine().DrawSessionNumber(VX_RANDOM_OFFSET_SEED_BOUND)}};
+      break;
+    case VX_VARIATION_DOUBLE_VOICE: parameters = {{"Type", aKind}, {"Offset", 5}}; break;
+    case VX_VARIATION_TRIPLE_VOICE: parameters = {{"Type", aKind}, {"Offset1", 5}, {"Offset2", 5}}; break;
+    case VX_VARIATION_VELOCITY_RAMP: parameters = {{"Type", aKind}, {"StartVel", 20}, {"EndVel", 127}}; break;
+    default: break;
+  }
+  assert_(VX_SITE_UNKNOWN_OPERATION_CHECK, !parameters.is_null());
+  if (parameters.is_null()) {
+    ReportError("Unknown variation operation", VX_SITE_UNKNOWN_OPERATION, kChannel);
+    return;
+  }
+  OpenVariationDialog(parameters);
+}
+
+void VxPhrasePage::EditVariationParameters() {
+  const std::shared_ptr<VxPassage> passage = ShownPassage();
+  if (!passage) return;
+  OpenVariationDialog(passage->GetParameters());
+}
+
+void VxPhrasePage::OpenVariationDialog(const VxJson& aParameters) {
+  if (VxPianoRollModel* roll = Roll()) roll->ClearNoteSelection();
+  const int kind = static_cast<int>(IntegerOf(aParameters, "Type"));
+  const VxVariationPopupKind* popup = VxVariationPopupFor(kind);
+  if (!popup) {
+    ReportError("Unknown variation type!", VX_SITE_UNKNOWN_VARIATION_TYPE, kChannel);
+    return;
+  }
+  VxJson filled = aParameters;
+  // The styles record a Triple Voice's first offset as "Offset"; its dialog shows it all the same.
+  if (kind == VX_VARIATION_TRIPLE_VOICE && !filled.contains("Offset1") && filled.contains("Offset")) {
+    filled["Offset1"] = filled["Offset"];
+  }
+  const std::vector<std::string> texts = VxVariationFieldTexts(*popup, filled);
+  VxPopupRequest request;
+  request.mTitle = popup->mTitle;
+  request.mSize = VX_VARIATION_DIALOG_SIZE;
+  request.mOverlay = mCore.PopupOverlayColour();
+  request.mContent = VxWidgetContent{
+      std::string("variation ") + popup->mTitle, [this, popup, texts](QWidget* aParent) -> QWidget* {
+        return new VxVariationPane(
+            *popup, texts,
+            [this](const nlohmann::ordered_json& aAnswer) {
+              mCore.RunReportingFailures("Variation dialog", [&] { ApplyVariationDialog(aAnswer); });
+            },
+            [this] { mCore.CloseTopPopup(); }, aParent);
+      }};
+  mCore.OpenPopup(std::move(request));
+}
+
+void VxPhrasePage::ApplyVariationDialog(const VxJson& aAnswer) {
+  mCore.CloseTopPopup();
+  const std::shared_ptr<VxPassage> passage = ShownPassage();
+  const int kind = static_cast<int>(IntegerOf(aAnswer, "Type"));
+  const VxVariationPopupKind* popup = VxVariationPopupFor(kind);
+  if (!popup) {
+    ReportError("Unknown variation type!", VX_SITE_UNKNOWN_VARIATION_TYPE, kChannel);
+    return;
+  }
+  VxJson parameters{{"Type", kind}};
+  std::string refusal;
+  for (const VxVariationField& field : popup->mFields) {
+    const auto it = aAnswer.find(field.mReturnedUnder);
+    const std::string text = it != aAnswer.end() && it->is_string() ? it->get<std::string>() : std::string();
+    const VxJson check = CheckTypedValue(field.mLabel, text, field.mChecks, field.mMin, field.mMax);
+    int status = check.value("status", VX_VALIDATE_PASSED);
+    const std::optional<std::int64_t> value = WholeNumber(text);
+    // A text of digits too long for a whole number is no valid number either.
+    if (status == VX_VALIDATE_PASSED && !value) status = VX_VALIDATE_INTEGER;
+    if (status != VX_VALIDATE_PASSED) {
+      refusal = VxValidationMessage(field.mLabel, status, static_cast<int>(field.mMin), static_cast<int>(field.mMax));
+      break;
+    }
+    parameters[field.mFilledFrom] = *value;
+  }
+  if (refusal.empty()) {
+    assert_(VX_SITE_VARIATION_ANSWER, parameters.size() == popup->mFields.size() + 1);
+    if (passage) {
+      passage->SetParameters(parameters);
+      RefreshAfterVariationChange(passage);
+    }
+  } else {
+    ShowInformation(refusal);
+  }
+  RunSongChanged();
+}
 
 void VxPhrasePage::FillOperationMenu() {
   mCore.SetMenuItems(mCore.State().mOperationMenu, VX_WIDGET_OPERATION_MENU,
                      std::vector<std::string>(VX_VARIATION_OPERATIONS.begin(), VX_VARIATION_OPERATIONS.end()));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Notes from the composition service
+
+void VxPhrasePage::ReplaceNotesFromFirstSource() { RequestReplacement(1, VX_SITE_REPLACE_FIRST); }
+
+void VxPhrasePage::ReplaceNotesFromSecondSource() { RequestReplacement(2, VX_SITE_REPLACE_SECOND); }
+
+void VxPhrasePage::ReplaceNotesFromBothSources() { RequestReplacement(3, VX_SITE_REPLACE_BOTH); }
+
+void VxPhrasePage::RequestReplacement(int aWhich, std::int64_t aSite) {
+  const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
+  assert_(aSite, phrase != nullptr);
+  if (!phrase) return;
+  ReplacementRequest request;
+  request.mPhrase = phrase;
+  request.mFirstSourceBefore = phrase->GetFirstPackSource();
+  request.mSecondSourceBefore = phrase->GetSecondPackSource();
+  auto [code, built] = mCore.Engine().RenewPhraseSources(phrase, aWhich);
+  if (code != 0) return;
+  request.mRequest = std::move(built);
+  request.mWaitBox = mCore.ShowWaitBox(std::string(VX_TEXT_DOWNLOADING_PHRASE));
+  mCore.Tasks().QueueTask(VX_TASK_REPLACEMENT_PHRASE, std::move(request));
+}
+
+void VxPhrasePage::OnReplacementNotesArrived(const VxTaskRecord& aRecord) {
+  const auto* request = std::any_cast<ReplacementRequest>(&aRecord.mData);
+  const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
+  if (request && request->mWaitBox) mCore.ClosePopup(request->mWaitBox);
+  if (VxPianoRollModel* roll = Roll()) roll->ClearNoteSelection();
+  if (!request || !request->mPhrase) return;
+  std::int64_t code = 37240284;
+  if (answer && answer->is_object()) {
+    if (answer->contains("error") && (*answer)["error"].is_number_integer()) {
+      code = (*answer)["error"].get<std::int64_t>();
+    } else if (answer->contains("status") && (*answer)["status"].is_number_integer()) {
+      code = (*answer)["status"].get<std::int64_t>();
+    }
+  }
+  if (code == 0) {
+    const VxJson record = answer->value("fragment", VxJson());
+    // A refused record leaves the notes as they were; it counts as a failed replacement.
+    code = mCore.Engine().ApplyPhraseNotes(request->mPhrase, record);
+  }
+  if (code == 0) {
+    mCore.Engine().RerenderCurrentSong();
+    if (VxPianoRollModel* roll = Roll()) roll->Redraw();
+    UpdateActionButtons();
+    RunSongChanged();
+    return;
+  }
+  // The phrase keeps its notes, and so the sources those notes came from.
+  request->mPhrase->SetFirstPackSource(request->mFirstSourceBefore.first, request->mFirstSourceBefore.second);
+  request->mPhrase->SetSecondPackSource(request->mSecondSourceBefore.first, request->mSecondSourceBefore.second);
+  ReportError("Could not replace fragment! Error " + std::to_string(code), VX_SITE_REPLACEMENT_FAILED, kChannel);
+  ShowBox(VX_MESSAGE_WARNING, VX_TEXT_REPLACEMENT_FAILED);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Note edits
+
+void VxPhrasePage::DeleteSelectedNote() {
+  assert_(VX_SITE_DELETE_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  VxPianoRollModel* roll = Roll();
+  if (!roll || !roll->SelectedNote()) return;
+  const bool shown = IsShowingSomething();
+  assert_(VX_SITE_DELETE_SHOWN, shown);
+  if (!shown) return;
+  if (const std::shared_ptr<VxPhrase> phrase = ShownPhrase()) {
+    if (!phrase->RemoveNote(NoteRecord(*roll->SelectedNote()))) {
+      ReportError("Note to delete was not found!", VX_SITE_DELETE_NOT_FOUND, kChannel);
+      return;
+    }
+    mCore.Engine().RecomputeDerivedNotes(phrase);
+    mCore.State().mSongEditedSinceRender = true;
+    roll->ClearNoteSelection();
+    roll->Redraw();
+    RunSongChanged();
+  } else {
+    ShowInformation(VX_TEXT_ONLY_ORIGINAL_DELETE);
+  }
+}
+
+void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
+  assert_(VX_SITE_PITCH_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  if (mCore.IsPopupOpen()) return;
+  VxPianoRollModel* roll = Roll();
+  if (!roll || !roll->SelectedNote()) return;
+  const bool shown = IsShowingSomething();
+  assert_(VX_SITE_PITCH_SHOWN, shown);
+  if (!shown) return;
+  const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
+  if (!phrase) {
+    ShowInformation(VX_TEXT_ONLY_ORIGINAL_CHANGE);
+    return;
+  }
+  VxSelectedNote& note = *roll->SelectedNote();
+  const std::int64_t before = note.pitch;
+  const std::optional<std::int64_t> after = phrase->ShiftNotePitch(NoteRecord(note), aSemitones);
+  if (!after || *after == -2) {
+    ReportError("Note to change was not found!", VX_SITE_PITCH_NOT_FOUND, kChannel);
+    return;
+  }
+  if (*after < 0) return;
+  mCore.Engine().RecomputeDerivedNotes(phrase);
+  mCore.State().mSongEditedSinceRender = true;
+  note.pitch = *after;
+  note.barRow += (*after - before) * VX_NOTE_VIEW_ROW_STEP;
+  VxPitchRun run(note.track);
+  run.AddNote(note.pitch, 0, note.length, note.velocity);
+  if (mCore.Pages().startPreview) {
+    mCore.Pages().startPreview(run);
+    mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+  }
+  roll->Redraw();
+  RunSongChanged();
+}
+
+void VxPhrasePage::StepSelectedNoteVelocity(int aStep) {
+  assert_(VX_SITE_VELOCITY_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  if (mCore.IsPopupOpen()) return;
+  VxPianoRollModel* roll = Roll();
+  if (!roll || !roll->SelectedNote()) return;
+  const bool shown = IsShowingSomething();
+  assert_(VX_SITE_VELOCITY_SHOWN, shown);
+  if (!shown) return;
+  const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
+  if (!phrase) {
+    ShowInformation(VX_TEXT_ONLY_ORIGINAL_CHANGE);
+    return;
+  }
+  VxSelectedNote& note = *roll->SelectedNote();
+  const std::int64_t after = phrase->ChangeNoteVelocity(NoteRecord(note), aStep);
+  if (after == -2) {
+    ReportError("Note to change was not found!", VX_SITE_VELOCITY_NOT_FOUND, kChannel);
+    return;
+  }
+  if (after < 0) return;
+  mCore.Engine().RecomputeDerivedNotes(phrase);
+  mCore.State().mSongEditedSinceRender = true;
+  note.velocity = after;
+  VxPitchRun run(note.track);
+  run.AddNote(note.pitch, 0, note.length, note.velocity);
+  if (mCore.Pages().startPreview) {
+    mCore.Pages().startPreview(run);
+    mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+  }
+  roll->Redraw();
+  RunSongChanged();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// MIDI file import
+
+void VxPhrasePage::OpenMidiImportDialog() {
+  if (ShownPassage()) {
+    ShowInformation(VX_TEXT_ONLY_ORIGINAL_IMPORT);
+    return;
+  }
+  if (!ShownPhrase()) {
+    if (Roll() && IsShowingSomething()) ReportError("Unknown object received!", VX_SITE_IMPORT_SHOWN, kChannel);
+    return;
+  }
+  std::string folder = mCore.Engine().MidiImportFolder();
+  if (folder.empty()) folder = QDir::homePath().toStdString();
+  VxPopupRequest request;
+  request.mTitle = VX_TEXT_IMPORT_TITLE;
+  request.mSize = VX_MIDI_IMPORT_DIALOG_SIZE;
+  request.mOverlay = mCore.PopupOverlayColour();
+  request.mContent = VxWidgetContent{"MIDI import", [this, folder](QWidget* aParent) -> QWidget* {
+                                       return new VxOpenFilePane(
+                                           folder, {"*.mid", "*.midi"},
+                                           [this](const std::string& aFolder, const std::vector<std::string>&,
+                                                  const std::string& aName) {
+                                             mCore.RunReportingFailures(
+                                                 "MIDI import", [&] { OnMidiImportFileChosen(aFolder, aName); });
+                                           },
+                                           [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
+                                     }};
+  mCore.OpenPopup(std::move(request));
+  ShowHelp(VX_HELP_MIDI_IMPORT);
+}
+
+void VxPhrasePage::OnMidiImportFileChosen(const std::string& aFolder, const std::string& aFileName) {
+  mCore.CloseTopPopup();
+  if (aFileName.empty()) {
+    ShowInformation(VX_TEXT_IMPORT_NO_NAME);
+    return;
+  }
+  const std::string path = (std::filesystem::path(aFolder) / aFileName).string();
+  print_green("Filename is " + path, "IMPORT");
+  mCore.Engine().SetMidiImportFolder(aFolder);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    ShowBox(VX_MESSAGE_WARNING, VX_TEXT_IMPORT_NO_FILE);
+    return;
+  }
+  VxMidiReader reader;
+  if (reader.OpenFile(path) != 0) {
+    ShowBox(VX_MESSAGE_FAILURE, VX_TEXT_IMPORT_UNREADABLE);
+    return;
+  }
+  const VxJson overview = reader.GetOverview();
+  const std::int64_t tracks = IntegerOf(overview, "tracks");
+  const std::int64_t channels = IntegerOf(overview, "channels");
+  print_("MIDI File has " + std::to_string(tracks) + " tracks and " + std::to_string(channels) + " channels", "IMPORT");
+  if (tracks != 1 || channels != 1) {
+    ShowBox(VX_MESSAGE_WARNING, VX_TEXT_IMPORT_SHAPE);
+    return;
+  }
+  const VxJson trackList = reader.ListTracks();
+  const std::int64_t track = trackList.is_array() && !trackList.empty() ? IntegerOf(trackList[0], "number") : 0;
+  const std::optional<std::vector<int>> trackChannels = reader.GetTrackChannels(track);
+  if (!trackChannels || trackChannels->empty()) {
+    ShowBox(VX_MESSAGE_WARNING, VX_TEXT_IMPORT_SHAPE);
+    return;
+  }
+  ImportMidiTrack(reader, static_cast<int>(track), trackChannels->front());
+}
+
+void VxPhrasePage::ImportMidiTrack(const VxMidiReader& aFile, int aTrack, int aChannel) {
+  const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
+  assert_(VX_SITE_IMPORT_TARGET, phrase != nullptr);
+  if (!phrase) return;
+  // The file's notes go into a scratch phrase first: a failed reading leaves the phrase as it was.
+  VxPhrase scratch;
+  const auto result = aFile.ImportNotes(scratch, aTrack, aChannel);
+  if (!result || result->first != 0) {
+    ShowBox(VX_MESSAGE_FAILURE, VX_TEXT_IMPORT_FAILED);
+    return;
+  }
+  phrase->ClearNotes();
+  for (const auto& note : *scratch.GetNotes()) {
+    if (note && note->GetEventKind() == VX_EVENT_NOTE) {
+      phrase->AddNote(note->GetPitch(), note->GetTick(), note->GetLength(), note->GetVelocity());
+    }
+  }
+  phrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT);
+  mCore.Engine().RecomputeDerivedNotes(phrase);
+  mCore.State().mSongEditedSinceRender = true;
+  if (VxPianoRollModel* roll = Roll()) roll->Redraw();
+  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
+  UpdateActionButtons();
+  RunSongChanged();
+  mCore.PostStatusMessage(std::string(VX_TEXT_IMPORT_DONE));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Keyboard
+
+void VxPhrasePage::OnKeyPress(int aKey, int aScanCode, int aModifiers) {
+  VxScreenState& state = mCore.State();
+  const bool onPage = state.mPageId == VX_PAGE_PHRASES;
+  const bool keypad = (aModifiers & kKeypadModifier) != 0;
+  if (onPage) {
+    const bool plus = aKey == kKeyPlus && (keypad || aScanCode == VX_SCAN_KEY_RIGHT_OF_P);
+    const bool minus = aKey == kKeyMinus && (keypad || aScanCode == VX_SCAN_KEY_LEFT_OF_RIGHT_SHIFT);
+    if (plus) StepSelectedNoteVelocity(state.mShiftHeld ? 10 : 1);
+    if (minus) StepSelectedNoteVelocity(state.mShiftHeld ? -10 : -1);
+    // The delete keys stay off while a popup is open: they belong to its text fields then.
+    if ((aKey == kKeyDelete || aKey == kKeyBackspace) && !mCore.IsPopupOpen()) DeleteSelectedNote();
+    if (aKey == kKeyUp) StepSelectedNotePitch(state.mCtrlHeld ? 12 : 1);
+    if (aKey == kKeyDown) StepSelectedNotePitch(state.mCtrlHeld ? -12 : -1);
+  }
+  if (aKey == kKeyControl) state.mCtrlHeld = true;
+  if (aKey == kKeyShift) state.mShiftHeld = true;
+}
+
+void VxPhrasePage::OnKeyRelease(int aKey, int, int) {
+  VxScreenState& state = mCore.State();
+  if (aKey == kKeyControl) state.mCtrlHeld = false;
+  if (aKey == kKeyShift) state.mShiftHeld = false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// MIDI input and recording
+
+bool VxPhrasePage::OnMidiInput(VxMidiInputEvent& aEvent) {
+  const int context = mCore.CurrentContextFromAnyThread();
+  if (context == VX_UI_CONTEXT_TRACK_SETTINGS) {
+    aEvent.mChannel = VX_MIDI_PREVIEW_CHANNEL;
+    return true;
+  }
+  if (context != VX_UI_CONTEXT_RECORDING) return false;
+  VxPianoRollModel* roll = mRecordingRoll.load();
+  if (!roll) return false;
+  VxLiveMidiMessage message{aEvent.mType, aEvent.mKey, aEvent.mValue, aEvent.mChannel};
+  roll->RecordMidiMessage(mCore.Engine().PlayerTick(), message);
+  aEvent.mChannel = static_cast<int>(message.channel);
+  return true;
+}
+
+void VxPhrasePage::LengthenHeldNotes() {
+  if (VxPianoRollModel* roll = Roll()) roll->GrowHeldNotes(mCore.Engine().PlayerTick());
+}
+
+void VxPhrasePage::FinishRecording() {
+  mCore.PopContext();
+  VxPianoRollModel* roll = Roll();
+  if (roll) roll->SetCountIn(-1);
+  if (const std::shared_ptr<VxPhrase> phrase = ShownPhrase()) {
+    phrase->SetOrigin(VX_PHRASE_ORIGIN_RECORDED);
+    mCore.Engine().RecomputeDerivedNotes(phrase);
+  }
+  mCore.State().mSongEditedSinceRender = true;
+  if (roll) roll->Redraw();
+  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
+  if (IsShowingSomething()) UpdateActionButtons();
+  RunSongChanged();
+  mCore.PostStatusMessage(std::string(VX_TEXT_RECORDING_DONE));
 }

@@ -6,6 +6,9 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,11 +16,73 @@
 #include "VxPageTypes.h"
 #include "VxJsonText.h"
 #include "VxTaskScheduler.h"
+#include "VxWidgetHost.h"
 
 class VxScreenCore;
 class VxNoteSource;
 class VxMidiReader;
+class VxPassage;
+class VxPhrase;
+class VxPianoRollModel;
 struct VxMidiInputEvent;
+
+// The name the note view writes into the click memory (no other view's double click matches it).
+inline constexpr std::string_view VX_CLICK_VIEW_NOTES = "NoteView";
+// Help topics of the phrase page.
+inline constexpr std::string_view VX_HELP_NOTE_OF_PASSAGE = "fragments-note-selected-variation!";
+inline constexpr std::string_view VX_HELP_NOTE_OF_PHRASE = "fragments-note-selected-original!";
+inline constexpr std::string_view VX_HELP_MIDI_IMPORT = "fragments-import";
+// Captions of the nothing-shown state.
+inline constexpr std::string_view VX_TEXT_NOTHING_SELECTED = "(No selection)";
+inline constexpr std::string_view VX_TEXT_NO_VERSION = "(None)";
+inline constexpr std::string_view VX_TEXT_AS_ORIGINAL = "As Original";
+// Messages of the phrase page.
+inline constexpr std::string_view VX_TEXT_ONLY_ORIGINAL_DELETE = "Only notes in original fragments can be deleted!";
+inline constexpr std::string_view VX_TEXT_ONLY_ORIGINAL_CHANGE = "Only notes in original fragments can be changed!";
+inline constexpr std::string_view VX_TEXT_ONLY_ORIGINAL_IMPORT = "Only notes in original fragments can be imported!";
+inline constexpr std::string_view VX_TEXT_IMPORT_NO_NAME = "Cannot import fragment: No filename was given.";
+inline constexpr std::string_view VX_TEXT_IMPORT_NO_FILE = "Error: The given file does not exist or is not accessible.";
+inline constexpr std::string_view VX_TEXT_IMPORT_UNREADABLE = "Error: The given file could not be loaded.";
+inline constexpr std::string_view VX_TEXT_IMPORT_SHAPE = "Can only import single-track, single-channel files.";
+inline constexpr std::string_view VX_TEXT_IMPORT_FAILED = "An error occurred during import.";
+inline constexpr std::string_view VX_TEXT_IMPORT_DONE = "MIDI fragment imported successfully.";
+inline constexpr std::string_view VX_TEXT_RECORDING_DONE = "MIDI recorded successfully.";
+inline constexpr std::string_view VX_TEXT_IMPORT_TITLE = "Import Fragment";
+inline constexpr std::string_view VX_TEXT_DOWNLOADING_PHRASE = "Downloading a new fragment...";
+inline constexpr std::string_view VX_TEXT_REPLACEMENT_FAILED = "Could not replace fragment!";
+// Popup sizes (dp): the parameter dialogs and the import dialog.
+inline constexpr VxPopupSize VX_VARIATION_DIALOG_SIZE{false, 360, 360};
+inline constexpr VxPopupSize VX_MIDI_IMPORT_DIALOG_SIZE{false, 680, 660};
+// The bound (excluded) of a new Random Offset seed.
+inline constexpr std::int64_t VX_RANDOM_OFFSET_SEED_BOUND = 999999999999;
+// The vertical distance of the note view per semitone (the selected note's bar follows a pitch step).
+inline constexpr std::int64_t VX_NOTE_VIEW_ROW_STEP = 7;
+// The preview channel of the track settings (MIDI input goes there while they are open).
+inline constexpr int VX_MIDI_PREVIEW_CHANNEL = 254;
+// Native scan codes (X11 key codes) of the main keyboard's keys that carry "+" and "-" on the layouts
+// whose velocity keys they are: the key right of P and the key left of the right Shift.
+inline constexpr int VX_SCAN_KEY_RIGHT_OF_P = 35;
+inline constexpr int VX_SCAN_KEY_LEFT_OF_RIGHT_SHIFT = 61;
+// Site codes of the phrase page's checks and reports.
+inline constexpr std::int64_t VX_SITE_UNKNOWN_OPERATION_CHECK = 13274236;
+inline constexpr std::int64_t VX_SITE_UNKNOWN_OPERATION = 38991090;
+inline constexpr std::int64_t VX_SITE_UNKNOWN_VARIATION_TYPE = 23501007;
+inline constexpr std::int64_t VX_SITE_VARIATION_ANSWER = 98075644;
+inline constexpr std::int64_t VX_SITE_DELETE_PAGE = 90262434;
+inline constexpr std::int64_t VX_SITE_DELETE_SHOWN = 26322983;
+inline constexpr std::int64_t VX_SITE_DELETE_NOT_FOUND = 79832313;
+inline constexpr std::int64_t VX_SITE_PITCH_PAGE = 95776783;
+inline constexpr std::int64_t VX_SITE_PITCH_SHOWN = 45332877;
+inline constexpr std::int64_t VX_SITE_PITCH_NOT_FOUND = 36281898;
+inline constexpr std::int64_t VX_SITE_VELOCITY_PAGE = 77872235;
+inline constexpr std::int64_t VX_SITE_VELOCITY_SHOWN = 90908978;
+inline constexpr std::int64_t VX_SITE_VELOCITY_NOT_FOUND = 17384539;
+inline constexpr std::int64_t VX_SITE_IMPORT_SHOWN = 39605783;
+inline constexpr std::int64_t VX_SITE_IMPORT_TARGET = 45634523;
+inline constexpr std::int64_t VX_SITE_REPLACE_FIRST = 12387609;
+inline constexpr std::int64_t VX_SITE_REPLACE_SECOND = 67823470;
+inline constexpr std::int64_t VX_SITE_REPLACE_BOTH = 87632401;
+inline constexpr std::int64_t VX_SITE_REPLACEMENT_FAILED = 52491088;
 
 class VxPhrasePage {
  public:
@@ -69,7 +134,8 @@ class VxPhrasePage {
   void SetNoteDisplayMode(int aMode);
   // Writes the caption of the shown passage's variation operation.
   void ShowVariationCaption();
-  // Gives the shown passage a new operation of a variation kind (1..5) with its default parameters.
+  // Gives the shown passage a new operation of a variation kind (1..5) with its default parameters
+  // (opens its dialog; the passage changes when the dialog is confirmed).
   void ApplyNewVariation(int aKind);
   // Opens the parameter dialog of the shown passage's operation with its own parameters.
   void EditVariationParameters();
@@ -107,6 +173,25 @@ class VxPhrasePage {
   // open, records while a recording runs; true when the synthesiser should play the event.
   bool OnMidiInput(VxMidiInputEvent& aEvent);
 
+ // ---- For tests: the wall clock of the click memory (milliseconds since the epoch) ----
+  void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
+
  private:
+  VxPianoRollModel* Roll();
+  std::shared_ptr<VxPhrase> ShownPhrase();
+  std::shared_ptr<VxPassage> ShownPassage();
+  bool IsShowingSomething();
+  void ShowHelp(std::string_view aKey);
+  void RunSongChanged();
+  void ShowInformation(std::string_view aText);
+  void ShowBox(int aKind, std::string_view aText);
+  // After a passage's operation changed: selection, derived notes, audio, view, caption, buttons, hook.
+  void RefreshAfterVariationChange(const std::shared_ptr<VxPassage>& aPassage);
+  void RequestReplacement(int aWhich, std::int64_t aSite);
+  void BindHooks();
+
   VxScreenCore& mCore;
+  std::function<std::int64_t()> mClockMs;
+  // The note view's model as last reached on the GUI thread, for the MIDI-input thread.
+  std::atomic<VxPianoRollModel*> mRecordingRoll{nullptr};
 };

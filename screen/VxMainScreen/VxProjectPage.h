@@ -6,9 +6,24 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include "VxWidgetHost.h"
 
 class VxScreenCore;
+
+// ---- Project files ----
+inline constexpr std::string_view VX_PROJECT_FILE_SUFFIX = ".tuvora";
+inline constexpr std::string_view VX_PROJECT_FILE_PATTERN = "*.tuvora";
+// ---- Popup sizes (dp, or fractions of the window) ----
+inline constexpr VxPopupSize VX_PROJECT_SETTINGS_SIZE{false, 300, 300};
+inline constexpr VxPopupSize VX_SONG_PROPERTIES_SIZE{false, 400, 330};
+inline constexpr VxPopupSize VX_NEW_PROJECT_SIZE{true, 0.2, 0.3};
+inline constexpr VxPopupSize VX_PROJECT_FILE_DIALOG_SIZE{false, 680, 660};
+// Site code: "Song Properties" asked for without a selected song.
+inline constexpr std::int64_t VX_SITE_SONG_PROPERTIES_NO_SELECTION = 24680864;
 
 class VxProjectPage {
  public:
@@ -49,10 +64,20 @@ class VxProjectPage {
   void LoadProjectFile(const std::string& aPath);
   // The save button: saves to the project's file, or shows "Save Project" when it has none.
   void SaveProject();
+  // As SaveProject; with aAskForName ("Save As") the dialog opens in any case.
+  void SaveProject(bool aAskForName);
   // The dialog's save: completes the name, remembers the folder and asks before overwriting.
   void OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName);
   // Saves the project to a file and reports the result.
   void SaveProjectAs(const std::string& aPath);
+  // Saves to the folder and name chosen in the dialog (kept across the overwrite question).
+  void SaveProjectToChosenFile();
+
+  // The full path of a name typed in a project file dialog: the suffix added when missing (exact,
+  // case-sensitive test), a folder part of the name dropped.
+  static std::string ProjectFilePath(const std::string& aFolder, const std::string& aName);
+  // The path line: the folder in grey, a blank, the file name in white (markup).
+  static std::string PathLineText(const std::string& aPath);
 
   // ---- Songs of the project ----
   // A pick in the project's song list: makes that song the current song.
@@ -75,5 +100,10 @@ class VxProjectPage {
   void DiscardAndQuit();
 
  private:
+  void SetSongButtonsEnabled(bool aEnabled);
+  void OpenProjectPropertiesPopup(const std::string& aTitle, const std::string& aArtist,
+                                  const std::string& aProjectTitle, const VxPopupSize& aSize,
+                                  std::function<void(const std::string&, const std::string&)> aApply);
+
   VxScreenCore& mCore;
 };

@@ -1,11 +1,14 @@
 // The widget host over the Qt widget tree of the main screen.
 #include "VxQtWidgetHost.h"
 
+#include "VxRowList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -27,7 +31,16 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "VxArrangeGrid.h"
+#include "VxDropDownList.h"
 #include "VxLog.h"
+#include "VxPianoRoll.h"
+#include "VxTrackHeaders.h"
+#include "VxMarkup.h"
+#include "VxProjectSongsView.h"
+#include "VxRowList.h"
+#include "VxShareLists.h"
+#include "VxSongListRows.h"
 
 namespace {
 
@@ -133,7 +146,17 @@ void VxQtWidgetHost::SetText(std::string_view aWidget, const std::string& aText)
   if (!widget) return;
   const QString text = QString::fromStdString(aText);
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->setText(text);
+    // A label marked "vxMarkup" in the layout shows the program's markup; "link" makes the whole text
+    // the label's one link (the page binds the label's link signal).
+    const QString markup = label->property("vxMarkup").toString();
+    if (markup.isEmpty()) {
+      label->setText(text);
+    } else if (markup == QLatin1String("link") && !text.isEmpty()) {
+      label->setText(QStringLiteral("<a href=\"open\" style=\"text-decoration:none; color:#ffffff\">") +
+                     VxMarkupToHtml(text) + QStringLiteral("</a>"));
+    } else {
+      label->setText(VxMarkupToHtml(text));
+    }
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
@@ -249,6 +272,8 @@ void VxQtWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::st
   if (!widget) return;
   if (HasProperty(widget, "rows")) {
     widget->setProperty("rows", ToQt(aRows));
+  } else if (auto* dropDown = qobject_cast<VxDropDownList*>(widget)) {
+    dropDown->SetEntries(aRows);
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     const QSignalBlocker blocker(combo);
     combo->clear();
@@ -284,6 +309,18 @@ void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTe
       rows.push_back(row);
     }
     widget->setProperty("records", rows);
+    return;
+  }
+  // The row lists of the widget kit keep their rows as records of their own.
+  if (VxSelectableList* list = VxRowListOf(widget)) {
+    std::vector<VxRowRecord> rows;
+    rows.reserve(aRows.size());
+    for (const VxTextRecord& record : aRows) {
+      VxRowRecord row;
+      for (const auto& [key, text] : record) row.Set(QString::fromStdString(key), QString::fromStdString(text));
+      rows.push_back(std::move(row));
+    }
+    list->SetRows(std::move(rows));
     return;
   }
   auto* view = qobject_cast<QAbstractItemView*>(widget);
@@ -490,4 +527,120 @@ bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (widget == top || top->isAncestorOf(widget)) return false;
   if (aEvent->type() == QEvent::KeyPress) FocusInto(top);
   return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The structure page's canvases and context menus
+
+VxArrangeGridModel* VxQtWidgetHost::ArrangeGridModel(std::string_view aCanvas) {
+  QWidget* widget = Find(aCanvas, "arrangement grid");
+  auto* grid = qobject_cast<VxArrangeGrid*>(widget);
+  if (widget && !grid) ReportUnserved(aCanvas, "arrangement grid");
+  return grid ? &grid->Model() : nullptr;
+}
+
+VxTrackHeadersModel* VxQtWidgetHost::TrackHeadersModel(std::string_view aCanvas) {
+  QWidget* widget = Find(aCanvas, "track headers");
+  auto* headers = qobject_cast<VxTrackHeaders*>(widget);
+  if (widget && !headers) ReportUnserved(aCanvas, "track headers");
+  return headers ? &headers->Model() : nullptr;
+}
+
+VxPointerAt VxQtWidgetHost::PointerAt(std::string_view aCanvas) const {
+  const auto it = mPresses.find(aCanvas);
+  return it == mPresses.end() ? VxPointerAt{} : it->second;
+}
+
+void VxQtWidgetHost::RecordPress(std::string_view aCanvas, const VxPointerAt& aPointer) {
+  mPresses[std::string(aCanvas)] = aPointer;
+  mLastPress = aPointer;
+}
+
+void VxQtWidgetHost::ClearMenuItems(std::string_view aMenu) {
+  auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"));
+  if (!menu) return;
+  // Plain items only: the actions of sub-menus and the separators stay.
+  for (QAction* item : menu->actions()) {
+    if (item->menu() || item->isSeparator()) continue;
+    if (!item->objectName().isEmpty()) continue;  // a fixed item of the layout
+    menu->removeAction(item);
+    item->deleteLater();
+  }
+}
+
+void VxQtWidgetHost::AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) {
+  auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"));
+  if (!menu) return;
+  QAction* item = menu->addAction(QString::fromStdString(aText));
+  QObject::connect(item, &QAction::triggered, item, [run = std::move(aRun)] {
+    if (run) run();
+  });
+}
+
+void VxQtWidgetHost::ShowMenuAtPointer(std::string_view aMenu) {
+  auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"));
+  if (!menu || !mRoot) return;
+  QWidget* top = mRoot->window();
+  menu->popup(top->mapToGlobal(QPoint(mLastPress.mWindowX, mLastPress.mWindowY)));
+}
+
+void VxQtWidgetHost::HideMenu(std::string_view aMenu) {
+  if (auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"))) menu->hide();
+}
+
+void VxQtWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) {
+  if (!mRoot) return;
+  auto* item = mRoot->findChild<QAction*>(ToQt(aItem));
+  if (!item) {
+    ReportUnserved(aItem, "menu item");
+    return;
+  }
+  item->setText(QString::fromStdString(aText));
+  item->setEnabled(aEnabled);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Selectable row lists
+// ---------------------------------------------------------------------------------------------------
+
+void VxQtWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
+  QWidget* widget = Find(aWidget, "list rows");
+  if (!widget) return;
+  VxSelectableList* list = VxRowListOf(widget);
+  if (!list) {
+    ReportUnserved(aWidget, "is no row list");
+    return;
+  }
+  std::vector<VxRowRecord> rows;
+  rows.reserve(aRows.size());
+  for (const VxListRow& row : aRows) {
+    VxRowRecord record;
+    for (const auto& [key, text] : row.mTexts) record.Set(QString::fromStdString(key), QString::fromStdString(text));
+    for (const auto& [key, picture] : row.mPictures) record.Set(QString::fromStdString(key), picture);
+    rows.push_back(std::move(record));
+  }
+  list->SetRows(std::move(rows));
+}
+
+VxSelectableList* VxRowListOf(QWidget* aWidget) {
+  if (auto* list = qobject_cast<VxSoundfontFileList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxSoundfontPresetList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxLibraryPackList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxCatalogueSongList*>(aWidget)) return list;
+  if (auto* list = qobject_cast<VxProjectSongList*>(aWidget)) return list;
+  return nullptr;
+}
+
+VxPianoRollModel* VxQtWidgetHost::PianoRollModel(std::string_view aCanvas) {
+  QWidget* widget = Find(aCanvas, "piano roll");
+  auto* roll = qobject_cast<VxPianoRoll*>(widget);
+  if (widget && !roll) ReportUnserved(aCanvas, "piano roll");
+  return roll ? &roll->Model() : nullptr;
+}
+
+void VxQtWidgetHost::OpenDropDown(std::string_view aList, std::string_view aAnchor) {
+  auto* list = qobject_cast<VxDropDownList*>(Find(aList, "drop-down"));
+  QWidget* anchor = Find(aAnchor, "drop-down anchor");
+  if (!list || !anchor) return;
+  list->OpenBelow(anchor);
 }

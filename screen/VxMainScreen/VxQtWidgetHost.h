@@ -12,6 +12,7 @@
 //                         given to a view without a model), and any widget with the Qt properties
 //                         "rows" (QStringList) / "selectedRow" (int)
 //   SetRecords            any widget with the Qt property "records" (a QVariantList of QVariantMaps);
+//                         the widget kit's row lists (VxSelectableList: one record per row);
 //                         else a QAbstractItemView: a table or tree shows one column per key, any other
 //                         view one line per record (its texts joined)
 //   SetScrollPosition     QAbstractScrollArea
@@ -43,6 +44,11 @@
 #include "VxWidgetHost.h"
 
 inline constexpr std::int64_t VX_SITE_SCREEN_MISSING_WIDGET = 93660145;
+
+class VxSelectableList;
+// The widget as one of the row lists of the library page (the pack and SoundFont lists) or of the
+// catalogue and project pages (their song lists), or null. The row lists' common base has no meta-object of its own, so each list class is asked for by name.
+VxSelectableList* VxRowListOf(QWidget* aWidget);
 
 class VxQtWidgetHost : public QObject, public VxWidgetHost {
  public:
@@ -76,6 +82,7 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) override;
   void SelectRow(std::string_view aWidget, int aRow) override;
   void SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) override;
+  void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) override;
   void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) override;
   std::string CurrentTab(std::string_view aPanel) const override;
   void SetCurrentTab(std::string_view aPanel, std::string_view aTab) override;
@@ -86,6 +93,20 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) override;
   VxPopupId OpenPopup(VxPopupRequest aRequest) override;
   void ClosePopup(VxPopupId aPopup) override;
+  // The structure page's canvases (VxArrangeGrid, VxTrackHeaders) and context menus (QMenu; a fixed
+  // item is a QAction by object name).
+  VxArrangeGridModel* ArrangeGridModel(std::string_view aCanvas) override;
+  VxTrackHeadersModel* TrackHeadersModel(std::string_view aCanvas) override;
+  VxPointerAt PointerAt(std::string_view aCanvas) const override;
+  void ClearMenuItems(std::string_view aMenu) override;
+  void AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) override;
+  void ShowMenuAtPointer(std::string_view aMenu) override;
+  void HideMenu(std::string_view aMenu) override;
+  void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) override;
+  VxPianoRollModel* PianoRollModel(std::string_view aCanvas) override;
+  void OpenDropDown(std::string_view aList, std::string_view aAnchor) override;
+  // Keeps where a press on a canvas happened (the canvas's press handler calls it first).
+  void RecordPress(std::string_view aCanvas, const VxPointerAt& aPointer);
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -107,4 +128,8 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   std::vector<std::pair<VxPopupId, QPointer<VxPopupOverlay>>> mPopups;
   VxPopupId mNextPopup = 1;
   bool mFiltering = false;
+  // The last press per canvas, and the window position of the last press on any canvas (where menus
+  // open).
+  std::map<std::string, VxPointerAt, std::less<>> mPresses;
+  VxPointerAt mLastPress;
 };

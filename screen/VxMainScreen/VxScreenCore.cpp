@@ -39,6 +39,8 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(showActivityLists, "showActivityLists");
   check(showSongList, "showSongList");
   check(showArtistList, "showArtistList");
+  check(stopPreview, "stopPreview");
+  check(refillProjectSongList, "refillProjectSongList");
   check(openLibraryDownload, "openLibraryDownload");
   check(openLogIn, "openLogIn");
   check(openAccountCreation, "openAccountCreation");
@@ -55,6 +57,18 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(refreshUpdateProgress, "refreshUpdateProgress");
   check(countInStep, "countInStep");
   check(recordingStep, "recordingStep");
+  check(stopPlayingSong, "stopPlayingSong");
+  check(songChanged, "songChanged");
+  check(reloadSongIntoPlayer, "reloadSongIntoPlayer");
+  check(startPreview, "startPreview");
+  check(stopSong, "stopSong");
+  check(clearProjectSongSelection, "clearProjectSongSelection");
+  check(redrawProjectSongs, "redrawProjectSongs");
+  check(openProjectFile, "openProjectFile");
+  check(stopPreview, "stopPreview");
+  check(finishRecording, "finishRecording");
+  check(afterLogInGreeting, "afterLogInGreeting");
+  check(showCatalogueAlbum, "showCatalogueAlbum");
   return unbound;
 }
 

@@ -161,6 +161,10 @@ struct VxPageHooks {
   std::function<void()> showActivityLists;
   std::function<void(int)> showSongList;
   std::function<void()> showArtistList;
+  // Transport: stops a running preview of a phrase or note at once (the song is about to play).
+  std::function<void()> stopPreview;
+  // Project: fills the list of the project's songs again (a changed song may have joined the project).
+  std::function<void()> refillProjectSongList;
 
   // ---- Start-up and main-screen setup ----
   // Self-update: opens the download dialog for the library records still to fetch, into the folder;
@@ -194,6 +198,38 @@ struct VxPageHooks {
   // Recording: one count-in step; one recording step (lengthens the held notes).
   std::function<void()> countInStep;
   std::function<void()> recordingStep;
+
+  // ---- What the edits of the structure and phrase pages ask of the transport ----
+  // Transport: stops a playing song and puts the position display back to the start (a paused or
+  // stopped song is left alone).
+  std::function<void()> stopPlayingSong;
+  // Transport: the song-changed hook (marks the song changed and the project unsaved, adds a song that
+  // is not in the project to it).
+  std::function<void()> songChanged;
+  // Transport: hands the current song to the player again (after a track's instrument changed).
+  std::function<void()> reloadSongIntoPlayer;
+  // Transport: plays a note run alone as the preview (a running preview stops first); stopPreview
+  // (above) stops it.
+  std::function<void(const VxNoteSource&)> startPreview;
+  // ---- Catalogue and project pages ----
+  // Transport: stops the song (a paused one too when true); stopPreview above also ends a recording.
+  std::function<void(bool)> stopSong;
+  // Project: clears the song list's selection / rebuilds the song list.
+  std::function<void()> clearProjectSongSelection;
+  std::function<void()> redrawProjectSongs;
+  // Project: opens a project file by its full path (asking first when the project has unsaved changes).
+  std::function<void(const std::string&)> openProjectFile;
+
+  // ---- What the transport asks of the phrase page ----
+  // Phrase editor: the preview that a recording runs with ended (or was stopped) while the recording
+  // context is on top: the recorded notes become a finished edit of the song.
+  std::function<void()> finishRecording;
+
+  // ---- Log-in and notices ----
+  // Notices: the log-in greeting was dismissed (the start-up notices follow).
+  std::function<void()> afterLogInGreeting;
+  // Catalogue: shows the catalogue album at an index.
+  std::function<void(std::int64_t)> showCatalogueAlbum;
 
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;

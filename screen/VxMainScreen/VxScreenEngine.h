@@ -22,10 +22,19 @@
 
 #include <QImage>
 
+#include "VxConstantsApp.h"
 #include "VxJsonText.h"
 
 class VxTune;
+class VxSoundfontList;
 struct VxMidiInputEvent;
+class VxInstrumentRef;
+class VxSoundfontList;
+class VxVoiceBanks;
+class VxPassage;
+class VxPhrase;
+class VxUserStore;
+class VxAccountServer;
 
 // The MIDI-input callback handed to the player at start-up (called on the synthesiser's MIDI thread;
 // true: play the event on the channel the callback left in it).
@@ -46,6 +55,69 @@ struct VxSongLength {
   std::int64_t mTicks = 0;
   std::int64_t mMinutes = 0;
   std::int64_t mSeconds = 0;
+};
+
+// ---- What the catalogue, project, news and account pages see of the model ----
+// Codes of a project file that could not be read or decoded / written.
+inline constexpr int VX_PROJECT_FILE_UNREADABLE = 62048117;
+inline constexpr int VX_PROJECT_FILE_UNWRITABLE = 62048118;
+// Code of a news picture whose name is not one plain file name.
+inline constexpr int VX_NEWS_PICTURE_NAME_UNSAFE = 62048119;
+// Result of an operation this engine does not offer.
+inline constexpr int VX_ENGINE_OPERATION_MISSING = 62048120;
+// Side of the covers of the project's song rows, in pixels.
+inline constexpr int VX_PROJECT_COVER_SIZE = 60;
+
+// One album of the catalogue: its id, artist, title, genre, track count and the titles and song ids of
+// its planned songs (position 0 is planned song 1).
+struct VxCatalogueAlbum {
+  std::int64_t mId = 0;
+  std::string mArtist;
+  std::string mTitle;
+  std::int64_t mGenre = 0;
+  std::int64_t mTrackCount = 0;
+  std::vector<std::string> mSongTitles;
+  std::vector<std::int64_t> mSongIds;
+};
+
+// The project (the current album): artist, title and the path of its file ("" before it had one).
+struct VxProjectSummary {
+  std::string mArtist;
+  std::string mTitle;
+  std::string mPath;
+};
+
+// One song of the project as its row shows it.
+struct VxProjectSongSummary {
+  QImage mCover;               // 60 x 60
+  std::string mArtist;
+  std::string mTitle;
+  std::int64_t mGenre = 0;
+  std::int64_t mTempo = 0;     // beats per minute
+  std::int64_t mMinutes = 0;   // play length
+  std::int64_t mSeconds = 0;
+  std::string mStatusPicture;  // file name of the picture of the song's load status
+  bool mEdited = false;        // the song was changed since it was composed, loaded or saved
+};
+
+// One news article as the news panel shows it. The identity is the article itself: the picture task
+// of an article hands it back, and the panel compares identities.
+struct VxNewsItem {
+  std::shared_ptr<const void> mIdentity;
+  std::string mDate;         // "%Y-%m-%d", local time
+  std::string mTitle;
+  std::string mContent;
+  std::string mLinkText;
+  std::string mPictureName;  // a plain file name in "image_cache"; "" when the article has none usable
+  bool mPicturePresent = false;
+};
+
+// The account panel's contents.
+struct VxAccountSummary {
+  std::string mUserName;
+  std::string mDisplayName;
+  std::string mBio;
+  QImage mAvatar;
 };
 
 class VxScreenEngine {
@@ -122,4 +194,190 @@ class VxScreenEngine {
   virtual VxJson SendAppEvent(const VxJson& aEvent) = 0;
   // Logs the user out on the server (blocks until answered or timed out); the engine's result.
   virtual int LogOut() = 0;
+
+  // ---- Structure page: the song after an edit, the instruments of the track settings ----
+  // Renders the current song again and loads the rendering into the player; the engine's result.
+  virtual int RerenderCurrentSong() = 0;
+  // The installed instrument packs and the user's SoundFont list (null before the engine is prepared).
+  virtual std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const = 0;
+  virtual std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const = 0;
+  // Puts an instrument on the preview channel: a pack instrument from its sound in the packs, a
+  // SoundFont preset from its file. 0 when it is loaded; the code of the failure otherwise (a
+  // reference without a source, no sound, no player, the synthesiser's refusal).
+  virtual int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) = 0;
+  // ---- Catalogue of generated albums (GUI thread unless marked) ----
+  // Index of the album shown, 0 at first; makes another one the shown album.
+  virtual std::int64_t ShownAlbumIndex() const { return 0; }
+  virtual void SetShownAlbumIndex(std::int64_t /*aIndex*/) {}
+  // Number of albums in the catalogue.
+  virtual std::int64_t CatalogueSize() const { return 0; }
+  // The album at an index; nothing for an index the catalogue does not hold.
+  virtual std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t /*aIndex*/) const { return std::nullopt; }
+  // The cover of the album at an index, composed at its own size (a null picture when it cannot be).
+  virtual QImage CatalogueCover(std::int64_t /*aIndex*/) { return {}; }
+  // Sends the ids and song counts of every catalogue album to the seeds service (worker); the answer.
+  virtual VxJson RequestCatalogueSeeds() { return VxJson::object(); }
+  // Stores the "seeds" list of the service's answer: 0 and the catalogue is ready, or a code above 0.
+  virtual int StoreCatalogueSeeds(const VxJson& /*aSeeds*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Composes a planned song (from 0) of a catalogue album and makes it the current song (worker): 0 or
+  // a code above 0.
+  virtual int ComposeCatalogueSong(std::int64_t /*aAlbum*/, std::int64_t /*aSong*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Draws a new catalogue from a fresh random seed / of the shown album's artist (nothing when there
+  // is no album there) / of a genre (worker): 0 or a code above 0.
+  virtual int DrawRandomCatalogue() { return VX_ENGINE_OPERATION_MISSING; }
+  virtual std::optional<int> DrawArtistCatalogue(std::int64_t /*aIndex*/) { return std::nullopt; }
+  virtual int DrawGenreCatalogue(std::int64_t /*aGenre*/, std::int64_t /*aMaxAlbums*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Asks the validation service for a song's validation value (worker); the answer.
+  virtual VxJson RequestSongValidation(const std::shared_ptr<VxTune>& /*aSong*/) { return VxJson::object(); }
+  // Stores a validation value in a song.
+  virtual void StoreSongValidation(const std::shared_ptr<VxTune>& /*aSong*/, std::int64_t /*aValue*/) {}
+  // The current song's id, nothing without a current song.
+  virtual std::optional<std::int64_t> CurrentSongId() const { return std::nullopt; }
+
+  // ---- Project (the current album) ----
+  virtual VxProjectSummary Project() const { return {}; }
+  // Every song of the project in its order.
+  virtual std::vector<VxProjectSongSummary> ProjectSongs() { return {}; }
+  virtual void SetProjectArtistAndTitle(const std::string& /*aArtist*/, const std::string& /*aTitle*/) {}
+  // Replaces the project by a new, empty one ("(Unnamed)", no file, nothing unsaved).
+  virtual void NewProject() {}
+  // Reads a project file: 0, -1 (loaded, some songs have problems), or a code above 0 (the project
+  // stays; a file that cannot be read or decoded gives a code too).
+  virtual int LoadProject(const std::string& /*aPath*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Writes the project to a file (a temporary file renamed over it): 0, or a code above 0 (the old
+  // file, the project's path and its unsaved mark stay).
+  virtual int SaveProject(const std::string& /*aPath*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Removes the project's song at a position: 0 or a code.
+  virtual int RemoveProjectSong(std::int64_t /*aIndex*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // Makes the project's song at a position the current song: (0, "") or (code, message).
+  virtual std::pair<int, std::string> OpenProjectSong(std::int64_t /*aIndex*/) { return {VX_ENGINE_OPERATION_MISSING, std::string()}; }
+  // Sets artist and title of the project's song at a position; its tempo too when given and different
+  // (true then: the song was changed and must be rendered again).
+  virtual bool SetProjectSongProperties(std::int64_t /*aIndex*/, const std::string& /*aArtist*/, const std::string& /*aTitle*/,
+                                        std::optional<std::int64_t> /*aTempo*/) { return false; }
+  // Marks the current song as changed (and the project unsaved when it holds the song).
+  virtual void MarkCurrentSongChanged() {}
+  // The remembered folder of the project file dialogs ("" none).
+  virtual std::string ProjectFolder() const { return {}; }
+  virtual void SetProjectFolder(const std::string& /*aFolder*/) {}
+  // Records a project file among the five recent ones (nothing when it is there already).
+  virtual void AddRecentProject(const std::string& /*aPath*/) {}
+  // The five recent project files, newest first ("" a free place).
+  virtual std::vector<std::string> RecentProjects() const { return std::vector<std::string>(5); }
+  // Removes the recent project file at a position (0..4); a free place is added at the end.
+  virtual void RemoveRecentProject(std::int64_t /*aIndex*/) {}
+
+  // ---- News and account panel ----
+  // Fetches the articles newer than those held (worker): (the added articles, 0 or a code above 0).
+  virtual std::pair<std::vector<VxNewsItem>, int> FetchNews() { return {{}, VX_ENGINE_OPERATION_MISSING}; }
+  // Downloads an article's picture into "image_cache" and marks it present (worker): 0 or a code.
+  virtual int DownloadNewsPicture(const VxNewsItem& /*aArticle*/) { return VX_ENGINE_OPERATION_MISSING; }
+  // The articles at positions /*aFirst*/, aFirst + 1, aFirst + 2 that exist (none for aFirst < 0).
+  virtual std::vector<VxNewsItem> NewsPage(std::int64_t /*aFirst*/) const { return {}; }
+  // The link of the article at a position, "" outside the list.
+  virtual std::string NewsLink(std::int64_t /*aPosition*/) const { return {}; }
+  // Opens a web link in the desktop's browser.
+  virtual void OpenWebLink(const std::string& /*aLink*/) {}
+  // Downloads the user's profile into the user store / uploads display name and bio (workers).
+  virtual int FetchOwnProfile() { return VX_ENGINE_OPERATION_MISSING; }
+  virtual int UploadProfile() { return VX_ENGINE_OPERATION_MISSING; }
+  virtual VxAccountSummary AccountSummary() const { return {}; }
+  // ---- The song player (transport) ----
+  // Hands the current song to the player: renders it anew, loads its instruments, stops the new player
+  // at tick 0. 0 or a code.
+  virtual int LoadSongIntoPlayer() = 0;
+  // Loads the song's last rendering into a new player at tick 0 (instruments selected again). 0 or a code.
+  virtual int ReloadSongRendering() = 0;
+  // Renders the current song again and loads it into a new player at tick 0. 0 or a code.
+  virtual int RerenderSong() = 0;
+  // Starts the player from its tick / halts it keeping its tick / lets the halted player go on / moves
+  // it to a tick / stops it and rewinds it to tick 0. The player's results.
+  virtual int StartPlayer() = 0;
+  virtual int PausePlayer() = 0;
+  virtual int ResumePlayer() = 0;
+  virtual int SeekPlayer(std::int64_t aTick) = 0;
+  virtual int StopAndRewindPlayer() = 0;
+
+  // ---- The current song and the project ----
+  // Adds the current song (and its copy) to the project: VX_STATUS_ALLOK or VX_SONG_ALREADY_IN_ALBUM;
+  // nothing without a current song.
+  virtual std::optional<int> AddCurrentSongToProject() = 0;
+  // Forgets the current song and its copy.
+  virtual void DropCurrentSong() = 0;
+
+  // ---- Exports through the server's services (block until done) ----
+  // Writes the current song as a MIDI file (GUI thread): 0 or a code.
+  virtual int ExportMidi(const std::string& aPath) = 0;
+  // Renders the current song to an audio file whose type the extension names (background worker; the
+  // options' "quality" for compressed types): 0 or a code.
+  virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions) = 0;
+
+  // ---- The user's SoundFont files and the folders of the file dialogs (user settings) ----
+  virtual VxSoundfontList& SoundfontList() = 0;
+  virtual std::string SoundfontFolder() const = 0;
+  virtual void SetSoundfontFolder(const std::string& aFolder) = 0;
+  virtual void SetSoundfontPaths(std::vector<std::string> aPaths) = 0;
+  virtual std::string MidiExportFolder() const = 0;
+  virtual void SetMidiExportFolder(const std::string& aFolder) = 0;
+  virtual std::string AudioExportFolder() const = 0;
+  virtual void SetAudioExportFolder(const std::string& aFolder) = 0;
+
+  // ---- Phrase page: derived notes, the player, the session generator, the import folder, new notes ----
+  // Derives again the notes of a passage and of every passage derived from it / of every passage
+  // derived from a phrase (the composer's result: 0, or the code of the first that failed).
+  virtual int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) = 0;
+  virtual int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) = 0;
+  // Stops the player (a running preview ends; the song's state is the transport's).
+  virtual void StopPlayer() = 0;
+  // One draw from the session's random generator, from 0 up to aBelow (excluded).
+  virtual std::int64_t DrawSessionNumber(std::int64_t aBelow) = 0;
+  // The folder the MIDI import dialog opens in ("" until the first import named a file).
+  virtual std::string MidiImportFolder() const = 0;
+  virtual void SetMidiImportFolder(const std::string& aFolder) = 0;
+  // New sources for a phrase of the composition service (aWhich: 1 first, 2 second, 3 both): the
+  // composer records them in the phrase and answers (0, the request) or (its code, null).
+  virtual std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) = 0;
+  // Asks the composition service for the notes of a request (any thread; blocks until answered or
+  // timed out): the server client's answer, {"error": code} on failure.
+  virtual VxJson RequestPhraseNotes(const VxJson& aRequest) = 0;
+  // Replaces the phrase's notes with those of the service's record and derives its passages again: 0,
+  // or the composer's code of a refused record (the phrase then keeps its notes).
+  virtual int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) = 0;
+
+  // ---- Log-in, account and self-update (GUI thread unless marked). The account requests block the GUI
+  // thread until the server answered or the client's time-outs ran out; none logs a password or a code.
+  // The defaults are those of an engine without a server: no store, no answer. ----
+  // The user store (account, profile, notice flags, recent projects); null when the engine has none.
+  virtual std::shared_ptr<VxUserStore> UserStore() const { return nullptr; }
+  // Logs in: VX_STATUS_ALLOK (name, id and log-in time stored, newest build known, first catalogue
+  // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_ACCOUNT_NO_ANSWER, or another code.
+  virtual int LogIn(const std::string& /*aAccountName*/, const std::string& /*aPassword*/) { return VX_ACCOUNT_NO_ANSWER; }
+  // Registers an account / sets a new password with a recovery code / changes the password / changes
+  // the e-mail address with a verification code: 0 when the server did it, another code otherwise.
+  virtual int RegisterAccount(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
+                              const std::string& /*aEmail*/, const std::string& /*aCode*/,
+                              const std::string& /*aDisplayName*/, const std::string& /*aBio*/,
+                              const std::string& /*aAvatar*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  virtual int ResetPassword(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
+                            const std::string& /*aEmail*/, const std::string& /*aCode*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  virtual int ChangePassword(const std::string& /*aAccountName*/, const std::string& /*aOldPassword*/,
+                             const std::string& /*aNewPassword*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  virtual int ChangeEmail(const std::string& /*aAccountName*/, const std::string& /*aEmail*/, const std::string& /*aCode*/) {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
+  // The requests of the account wizards and of the change-e-mail popup; null without a server client.
+  virtual std::shared_ptr<VxAccountServer> AccountServer() { return nullptr; }
+  // The avatar description of a new account (the same for the same user id and display name).
+  virtual std::string AvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) { return {}; }
+  // The newest build number and version text the server announced at the last log-in (0 and "" before).
+  virtual std::int64_t NewestBuild() const { return 0; }
+  virtual std::string NewestVersionText() const { return {}; }
+  // The signed update manifest of a build (worker): (0, manifest) or (a code, nothing usable).
+  virtual std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) { return {VX_ACCOUNT_NO_ANSWER, VxJson()}; }
 };

@@ -363,3 +363,11 @@ inline constexpr std::string_view VX_WIDGET_POPUP_TITLE = "popupTitle";   // its
 inline constexpr const char* VX_LAYOUT_ACTION_PROPERTY = "action";
 inline constexpr std::string_view VX_ACTION_TOGGLE_HELP_PANEL = "toggleHelpPanel";
 inline constexpr std::string_view VX_ACTION_SHOW_STRUCTURE_PAGE = "showStructurePage";
+// Transport, export and SoundFont controls.
+inline constexpr std::string_view VX_ACTION_PLAY = "onPlayPressed";
+inline constexpr std::string_view VX_ACTION_PAUSE = "onPausePressed";
+inline constexpr std::string_view VX_ACTION_STOP = "onStopPressed";
+inline constexpr std::string_view VX_ACTION_EXPORT_MIDI = "openMidiExportDialog";
+inline constexpr std::string_view VX_ACTION_EXPORT_AUDIO = "openAudioExportDialog";
+inline constexpr std::string_view VX_ACTION_ADD_SOUNDFONT = "openAddSoundfontDialog";
+inline constexpr std::string_view VX_ACTION_REMOVE_SOUNDFONT = "removeSelectedSoundfont";

@@ -7,11 +7,15 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <chrono>
 #include <stop_token>
 
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
+
+// The pause before a catalogue song is composed.
+inline constexpr std::chrono::milliseconds VX_COMPOSE_PAUSE{200};
 
 class VxServerTasks {
  public:

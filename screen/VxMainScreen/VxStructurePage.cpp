@@ -1,6 +1,630 @@
-// VxStructurePage: its construction; the page's issue adds the definitions of its handlers here.
+// VxStructurePage: the structure page's pointer handling, context menus, edits, track settings,
+// song-part insertion, mute and solo.
 #include "VxStructurePage.h"
 
-#include "VxScreenCore.h"
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
-VxStructurePage::VxStructurePage(VxScreenCore& aCore) : mCore(aCore) {}
+#include <QWidget>
+
+#include "VxArrangeGridModel.h"
+#include "VxInstrumentChooser.h"
+#include "VxInstrumentRef.h"
+#include "VxLog.h"
+#include "VxPassage.h"
+#include "VxPitchRun.h"
+#include "VxPlainList.h"
+#include "VxScreenCore.h"
+#include "VxTrackHeadersModel.h"
+#include "VxTune.h"
+
+namespace {
+
+constexpr std::string_view kChannel = "STRUCTURE";
+
+std::int64_t WallClockMs() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::llround(std::chrono::duration<double, std::milli>(now).count());
+}
+
+}  // namespace
+
+VxStructurePage::VxStructurePage(VxScreenCore& aCore) : mCore(aCore), mClockMs(WallClockMs) {}
+
+// ---------------------------------------------------------------------------------------------------
+// Helpers
+
+VxArrangeGridModel* VxStructurePage::Grid() { return mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID); }
+
+VxTrackHeadersModel* VxStructurePage::Headers() { return mCore.Host().TrackHeadersModel(VX_WIDGET_TRACK_HEADERS); }
+
+void VxStructurePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
+
+bool VxStructurePage::IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer, std::string_view aView) const {
+  const VxScreenState& state = mCore.State();
+  return std::abs(aPointer.mWindowX - state.mLastClickPosition.first) < VX_DOUBLE_CLICK_PIXELS &&
+         std::abs(aPointer.mWindowY - state.mLastClickPosition.second) < VX_DOUBLE_CLICK_PIXELS &&
+         aButton == VxPointerButton::Left && mClockMs() - state.mLastClickMs < VX_DOUBLE_CLICK_MS &&
+         state.mLastClickedItem == aView;
+}
+
+void VxStructurePage::RememberClick(const VxPointerAt& aPointer, std::string_view aView) {
+  VxScreenState& state = mCore.State();
+  state.mLastClickMs = mClockMs();
+  state.mLastClickPosition = {aPointer.mWindowX, aPointer.mWindowY};
+  state.mLastClickedItem = std::string(aView);
+}
+
+std::vector<VxPassageMenuEntry> VxStructurePage::PassageEntries(std::int64_t aTrack) const {
+  std::vector<VxPassageMenuEntry> entries;
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!song) return entries;
+  for (VxPassageChoice& choice : song->ListPassageChoices(aTrack)) {
+    entries.push_back({std::move(choice.label), std::move(choice.fragment)});
+  }
+  return entries;
+}
+
+void VxStructurePage::FollowIntoPhraseEditor(const std::shared_ptr<VxPassage>& aPassage) {
+  if (mCore.Pages().showInNoteView) mCore.Pages().showInNoteView(aPassage);
+  mCore.State().mTrackMenu.mPicked = aPassage ? static_cast<int>(aPassage->GetTrackNumber()) : -1;
+}
+
+void VxStructurePage::OpenPhrasePage() { mCore.Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE); }
+
+void VxStructurePage::RefreshViewsAndAudio(bool aClearing) {
+  VxArrangeGridModel* grid = Grid();
+  VxTrackHeadersModel* headers = Headers();
+  if (aClearing) {
+    if (grid) grid->ClearSelection();
+    if (headers) {
+      headers->ClearSelection();
+      headers->Redraw();
+    }
+  } else if (grid) {
+    grid->Redraw();
+  }
+  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
+  mCore.Engine().RerenderCurrentSong();
+}
+
+void VxStructurePage::RunSongChanged() {
+  if (mCore.Pages().songChanged) mCore.Pages().songChanged();
+}
+
+void VxStructurePage::RefreshPosition() {
+  // A stopped song's display went back to the start with the stop; a paused one keeps its place.
+  if (mCore.IsSongPlaying()) mCore.RefreshSongPosition();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pointer on the grid and the track headers
+
+bool VxStructurePage::OnGridPointerPress(VxPointerButton aButton) {
+  if (aButton != VxPointerButton::Left && aButton != VxPointerButton::Right) return true;
+  VxArrangeGridModel* grid = Grid();
+  if (!grid) return true;
+  const VxPointerAt pointer = mCore.Host().PointerAt(VX_WIDGET_ARRANGEMENT_GRID);
+  const VxGridHit hit = grid->HitTest(pointer.mCanvasX, pointer.mCanvasY);
+  VxTrackHeadersModel* headers = Headers();
+
+  if (hit.placement) {
+    if (headers) headers->ClearSelection();
+    FollowIntoPhraseEditor(hit.placement->GetPassage());
+    if (IsDoubleClick(aButton, pointer, VX_CLICK_VIEW_GRID)) {
+      OpenPhrasePage();
+    } else {
+      ShowHelp(VX_HELP_STRUCTURE_PHRASE);
+    }
+  } else if (hit.slot) {
+    if (headers) headers->ClearSelection();
+    ShowHelp(VX_HELP_STRUCTURE_PART);
+  } else {
+    if (headers) headers->ClearSelection();
+    FollowIntoPhraseEditor(nullptr);
+    ShowHelp(VX_HELP_STRUCTURE_FREE);
+  }
+  RememberClick(pointer, VX_CLICK_VIEW_GRID);
+
+  if (hit.kind && aButton == VxPointerButton::Right) {
+    VxWidgetHost& host = mCore.Host();
+    if (*hit.kind == VX_HIT_GRID_EMPTY_CELL) {
+      host.ClearMenuItems(VX_WIDGET_ADD_PHRASE_MENU);
+      for (const VxPassageMenuEntry& entry : PassageEntries(hit.track.value_or(-1))) {
+        host.AddMenuItem(VX_WIDGET_ADD_PHRASE_MENU, entry.mLabel, [this, entry, hit] {
+          mCore.RunReportingFailures("Add phrase", [&] { AddPassageAtFreeCell(entry, hit); });
+        });
+      }
+      host.ShowMenuAtPointer(VX_WIDGET_FREE_CELL_MENU);
+    } else if (*hit.kind == VX_HIT_GRID_PASSAGE) {
+      host.ClearMenuItems(VX_WIDGET_APPEND_PHRASE_MENU);
+      for (const VxPassageMenuEntry& entry : PassageEntries(hit.track.value_or(-1))) {
+        host.AddMenuItem(VX_WIDGET_APPEND_PHRASE_MENU, entry.mLabel, [this, entry] {
+          mCore.RunReportingFailures("Append phrase", [&] { AppendPassageAfterPlacement(entry); });
+        });
+      }
+      host.ClearMenuItems(VX_WIDGET_REPLACE_PHRASE_MENU);
+      for (const VxPassageMenuEntry& entry : PassageEntries(hit.track.value_or(-1))) {
+        host.AddMenuItem(VX_WIDGET_REPLACE_PHRASE_MENU, entry.mLabel, [this, entry] {
+          mCore.RunReportingFailures("Replace phrase", [&] { ReplacePlacedPassage(entry); });
+        });
+      }
+      host.ShowMenuAtPointer(VX_WIDGET_PLACED_PHRASE_MENU);
+    } else if (*hit.kind == VX_HIT_GRID_SONG_PART) {
+      host.ShowMenuAtPointer(VX_WIDGET_SONG_PART_MENU);
+    }
+  }
+  UpdateEditButtons();
+  return true;
+}
+
+bool VxStructurePage::OnTrackHeaderPointerPress(VxPointerButton aButton) {
+  VxTrackHeadersModel* headers = Headers();
+  if (!headers) return true;
+  const VxPointerAt pointer = mCore.Host().PointerAt(VX_WIDGET_TRACK_HEADERS);
+  const VxTrackHeaderHit hit = headers->HitTest(pointer.mCanvasX, pointer.mCanvasY);
+  VxArrangeGridModel* grid = Grid();
+
+  if (hit.track) {
+    if (grid) grid->SelectTrack(hit.track);
+    if (IsDoubleClick(aButton, pointer, VX_CLICK_VIEW_TRACKS)) {
+      OpenTrackSettings(hit.track);
+    } else {
+      ShowHelp(VX_HELP_STRUCTURE_TRACK);
+    }
+  } else {
+    FollowIntoPhraseEditor(nullptr);
+    ShowHelp(VX_HELP_STRUCTURE_FREE);
+  }
+  RememberClick(pointer, VX_CLICK_VIEW_TRACKS);
+
+  if (hit.kind && aButton == VxPointerButton::Right && *hit.kind == VX_HIT_TRACK_HEADER) {
+    const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+    const std::shared_ptr<VxLane> track = grid ? grid->SelectedTrack() : nullptr;
+    const std::int64_t muted = song ? song->CountMutedTracks() : 0;
+    if (song && track) {
+      // The last track that still sounds cannot be muted.
+      const bool lastSounding = muted == song->GetTrackCount() - 1 && !track->IsMuted();
+      mCore.Host().SetMenuItem(VX_WIDGET_MUTE_TRACK_ITEM,
+                               std::string(track->IsMuted() ? VX_TEXT_UNMUTE : VX_TEXT_MUTE), !lastSounding);
+    }
+    mCore.Host().SetMenuItem(VX_WIDGET_UNMUTE_ALL_ITEM, "Unmute All Tracks", muted > 0);
+    mCore.Host().ShowMenuAtPointer(VX_WIDGET_TRACK_HEADER_MENU);
+  }
+  UpdateEditButtons();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Context menus
+
+void VxStructurePage::EmptyMenu(std::string_view aMenu) { mCore.Host().ClearMenuItems(aMenu); }
+
+void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, const VxGridHit& aHit) {
+  mCore.Host().HideMenu(VX_WIDGET_FREE_CELL_MENU);
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!song || !aHit.part || !aHit.part->GetPartModel() || !aEntry.mPassage) return;
+  song->Place(aHit.part->GetPartModel(), aEntry.mPassage);
+  RefreshViewsAndAudio(true);
+  RunSongChanged();
+  RefreshPosition();
+}
+
+void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEntry) {
+  mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !aEntry.mPassage) return;
+  const VxGridHit& hit = grid->LastHit();
+  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
+  song->PlaceAfter(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
+  RefreshViewsAndAudio(true);
+  RunSongChanged();
+  RefreshPosition();
+}
+
+void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
+  mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !aEntry.mPassage) return;
+  const VxGridHit& hit = grid->LastHit();
+  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
+  song->ReplacePlacement(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
+  RefreshViewsAndAudio(true);
+  RunSongChanged();
+  RefreshPosition();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edits
+
+void VxStructurePage::RemoveSelectedPlacement() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song) return;
+  const VxGridHit hit = grid->LastHit();
+  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
+  const bool partsRemoved = song->RemovePlacement(hit.part->GetPartModel(), hit.placement);
+  RefreshViewsAndAudio(true);
+  UpdateEditButtons();
+  if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
+  RunSongChanged();
+  RefreshPosition();
+}
+
+void VxStructurePage::DuplicateSelectedPlacement() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song) return;
+  const VxGridHit hit = grid->LastHit();
+  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
+  song->DuplicatePlacement(hit.part->GetPartModel(), hit.placement);
+  RefreshViewsAndAudio(true);
+  RunSongChanged();
+}
+
+void VxStructurePage::RemoveSelectedSongPart() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !grid->SelectedSlot()) return;
+  const int code = song->RemoveFormSlot(grid->SelectedSlot());
+  if (code != 0) {
+    ReportError("Could not remove part", code, kChannel);
+    return;
+  }
+  VxTrackHeadersModel* headers = Headers();
+  grid->ClearSelection();
+  if (headers) {
+    headers->ClearSelection();
+    headers->Redraw();
+  }
+  UpdateEditButtons();
+  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
+  mCore.Engine().RerenderCurrentSong();
+  RunSongChanged();
+  RefreshPosition();
+}
+
+void VxStructurePage::DeleteSelectedTrack() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !grid->SelectedTrack()) return;
+  const std::shared_ptr<VxLane> track = grid->SelectedTrack();
+  const auto& tracks = song->GetTracks();
+  if (std::find(tracks.begin(), tracks.end(), track) == tracks.end()) {
+    print_("Delete of a track that left the song", kChannel);
+    return;
+  }
+  const bool partsRemoved = song->RemoveTrack(track);
+  VxTrackHeadersModel* headers = Headers();
+  grid->ClearSelection();
+  if (headers) {
+    headers->ClearSelection();
+    headers->Redraw();
+  }
+  UpdateEditButtons();
+  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
+  mCore.Engine().RerenderCurrentSong();
+  if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
+  RunSongChanged();
+  RefreshPosition();
+}
+
+void VxStructurePage::UpdateEditButtons() {
+  VxArrangeGridModel* grid = Grid();
+  VxTrackHeadersModel* headers = Headers();
+  // Move left, move right, insert, remove, edit, duplicate.
+  std::array<bool, 6> enabled{false, false, false, false, false, false};
+  if (headers && headers->SelectedTrack()) {
+    enabled = {false, false, false, true, true, false};
+  } else if (grid && grid->SelectedSlot()) {
+    enabled = {true, true, true, true, false, true};
+  } else if (grid && grid->SelectedPlacement()) {
+    enabled = {true, true, false, true, true, true};
+  }
+  VxWidgetHost& host = mCore.Host();
+  host.SetEnabled(VX_WIDGET_MOVE_LEFT_BUTTON, enabled[0]);
+  host.SetEnabled(VX_WIDGET_MOVE_RIGHT_BUTTON, enabled[1]);
+  host.SetEnabled(VX_WIDGET_INSERT_PART_BUTTON, enabled[2]);
+  host.SetEnabled(VX_WIDGET_REMOVE_BUTTON, enabled[3]);
+  host.SetEnabled(VX_WIDGET_EDIT_BUTTON, enabled[4]);
+  host.SetEnabled(VX_WIDGET_DUPLICATE_BUTTON, enabled[5]);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Track settings popup
+
+void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
+  if (!aTrack) return;
+  if (!mCore.Engine().InstrumentLibrary() || !mCore.Engine().SoundfontLibrary()) {
+    print_("Track settings need the instrument packs and the SoundFont list", kChannel);
+    return;
+  }
+  auto instrument = std::make_shared<VxInstrumentRef>();
+  if (aTrack->GetInstrumentRef()) instrument->Copy(*aTrack->GetInstrumentRef());
+  VxInstrumentChooserSetup setup;
+  setup.mTrackName = aTrack->GetName();
+  setup.mVolume = static_cast<double>(aTrack->GetVolume());
+  setup.mModulation = static_cast<double>(aTrack->GetModulation());
+  setup.mExpression = static_cast<double>(aTrack->GetExpression());
+  setup.mInstrument = instrument;
+  setup.mTrack = aTrack;
+  setup.mLibrary = mCore.Engine().InstrumentLibrary();
+  setup.mSoundfonts = mCore.Engine().SoundfontLibrary();
+  setup.mPreview = [this](const std::shared_ptr<VxInstrumentRef>& aPicked, const std::shared_ptr<VxLane>& aOf) {
+    mCore.RunReportingFailures("Track preview", [&] { PreviewTrackInstrument(aPicked, aOf); });
+  };
+  setup.mApply = [this](const std::shared_ptr<VxLane>& aOf, const std::shared_ptr<VxInstrumentRef>& aPicked,
+                        const std::string& aName, double aVolume, double aModulation, double aExpression) {
+    mCore.RunReportingFailures("Track settings", [&] {
+      ApplyTrackSettings(aOf, aPicked, aName, aVolume, aModulation, aExpression);
+    });
+  };
+  setup.mCancel = [this] { mCore.RunReportingFailures("Track settings", [this] { CancelTrackSettings(); }); };
+
+  VxPopupRequest request;
+  request.mTitle = std::string(VX_TEXT_TRACK_SETTINGS_TITLE);
+  request.mContent = VxWidgetContent{"trackSettings", [setup](QWidget* aParent) -> QWidget* {
+                                       return new VxInstrumentChooser(setup, aParent);
+                                     }};
+  request.mSize = VX_TRACK_SETTINGS_SIZE;
+  request.mOverlay = mCore.PopupOverlayColour();
+  mCore.OpenPopup(std::move(request));
+  ShowHelp(VX_HELP_TRACK_SETTINGS);
+  mCore.PushContext(VX_UI_CONTEXT_TRACK_SETTINGS);
+}
+
+void VxStructurePage::PreviewTrackInstrument(const std::shared_ptr<VxInstrumentRef>& aInstrument,
+                                             const std::shared_ptr<VxLane>& aTrack) {
+  if (mCore.CurrentContext() != VX_UI_CONTEXT_TRACK_SETTINGS) {
+    ReportError("Instrument preview while the track settings are closed", VX_SITE_PREVIEW_CONTEXT, kChannel);
+    return;
+  }
+  if (!aInstrument || !aTrack) return;
+  const std::int64_t kind = aInstrument->GetSourceKind();
+  if (kind != VX_INSTRUMENT_SOURCE_PACK && kind != VX_INSTRUMENT_SOURCE_SOUNDFONT) return;
+  if (mCore.Engine().LoadPreviewInstrument(*aInstrument) != 0) return;
+  VxPitchRun run(aTrack->GetTrackNumber());
+  run.AddNote(VX_TRACK_PREVIEW_PITCH, VX_TRACK_PREVIEW_TICK, 1, 1);
+  if (mCore.Pages().startPreview) mCore.Pages().startPreview(run);
+  mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+}
+
+void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
+                                         const std::shared_ptr<VxInstrumentRef>& aInstrument, const std::string& aName,
+                                         double aVolume, double aModulation, double aExpression) {
+  if (!aTrack) {
+    ReportError("Track settings applied without a track", VX_SITE_APPLY_NO_TRACK, kChannel);
+    return;
+  }
+  mCore.CloseTopPopup();
+  aTrack->SetName(aName);
+  aTrack->SetVolume(static_cast<std::int64_t>(std::trunc(aVolume)));
+  aTrack->SetModulation(static_cast<std::int64_t>(std::trunc(aModulation)));
+  aTrack->SetExpression(static_cast<std::int64_t>(std::trunc(aExpression)));
+  print_("Setting instrument " + (aInstrument ? aInstrument->GetName() : std::string()), "TRACK");
+  if (aInstrument) aTrack->SetInstrumentRef(aInstrument);
+  if (mCore.Pages().refillPhraseMenus) mCore.Pages().refillPhraseMenus();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const int editorTrack = mCore.State().mTrackMenu.mPicked;
+  if (song && editorTrack >= 0 && editorTrack < song->GetTrackCount()) {
+    mCore.Host().SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(editorTrack));
+  }
+  const VxDropDownMenu& versions = mCore.State().mVersionMenu;
+  if (versions.mPicked >= 0 && static_cast<std::size_t>(versions.mPicked) < versions.mItems.size()) {
+    mCore.Host().SetText(VX_WIDGET_VERSION_MENU_BUTTON, versions.mItems[versions.mPicked]);
+  }
+  if (VxTrackHeadersModel* headers = Headers()) headers->Redraw();
+  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
+  if (mCore.Pages().reloadSongIntoPlayer) mCore.Pages().reloadSongIntoPlayer();
+  RunSongChanged();
+  if (mCore.Pages().stopPreview) mCore.Pages().stopPreview();
+  mCore.PopContext();
+  ShowHelp(VX_HELP_RESTORE);
+}
+
+void VxStructurePage::CancelTrackSettings() {
+  mCore.CloseTopPopup();
+  if (mCore.Pages().stopPreview) mCore.Pages().stopPreview();
+  mCore.PopContext();
+  ShowHelp(VX_HELP_RESTORE);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edit buttons, moves and duplication
+
+void VxStructurePage::MoveSelectionLeft() {
+  VxArrangeGridModel* grid = Grid();
+  if (!grid) return;
+  if (grid->SelectedSlot()) {
+    MoveSelectedSongPartEarlier();
+  } else if (grid->SelectedPlacement()) {
+    MoveSelectedPlacement(-1);
+  }
+}
+
+void VxStructurePage::MoveSelectionRight() {
+  VxArrangeGridModel* grid = Grid();
+  if (!grid) return;
+  if (grid->SelectedSlot()) {
+    MoveSelectedSongPartLater();
+  } else if (grid->SelectedPlacement()) {
+    MoveSelectedPlacement(1);
+  }
+}
+
+void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song) return;
+  const VxGridHit& hit = grid->LastHit();
+  if (grid->SelectedPlacement() != hit.placement) {
+    ReportError("The grid's selection is not its last hit", VX_SITE_MOVE_CONTEXT, kChannel);
+    return;
+  }
+  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
+  if (!song->MovePlacement(hit.part->GetPartModel(), hit.placement, aMeasures)) return;
+  RefreshViewsAndAudio(false);
+  RunSongChanged();
+  RefreshPosition();
+}
+
+void VxStructurePage::MoveSelectedSongPartEarlier() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !grid->SelectedSlot()) return;
+  const int code = song->MoveFormSlotEarlier(grid->SelectedSlot());
+  if (code != 0) {
+    ReportError("Could not find part", code, kChannel);
+    return;
+  }
+  RefreshViewsAndAudio(false);
+  RunSongChanged();
+}
+
+void VxStructurePage::MoveSelectedSongPartLater() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !grid->SelectedSlot()) return;
+  const int code = song->MoveFormSlotLater(grid->SelectedSlot());
+  if (code != 0) {
+    ReportError("Could not find part", code, kChannel);
+    return;
+  }
+  RefreshViewsAndAudio(false);
+  RunSongChanged();
+}
+
+void VxStructurePage::RemoveSelection() {
+  VxArrangeGridModel* grid = Grid();
+  if (!grid) return;
+  if (grid->SelectedSlot()) {
+    RemoveSelectedSongPart();
+  } else if (grid->SelectedPlacement()) {
+    RemoveSelectedPlacement();
+  } else if (grid->SelectedTrack()) {
+    DeleteSelectedTrack();
+  }
+}
+
+void VxStructurePage::DuplicateSelectedSongPart() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !grid->SelectedSlot()) return;
+  const int code = song->DuplicateFormSlot(grid->SelectedSlot());
+  if (code != 0) {
+    ReportError("Could not find part", code, kChannel);
+    return;
+  }
+  RefreshViewsAndAudio(false);
+  RunSongChanged();
+  RefreshPosition();
+}
+
+void VxStructurePage::EditSelection() {
+  VxArrangeGridModel* grid = Grid();
+  if (grid && grid->SelectedPlacement()) {
+    FollowIntoPhraseEditor(grid->SelectedPlacement()->GetPassage());
+    OpenPhrasePage();
+  }
+  VxTrackHeadersModel* headers = Headers();
+  if (headers && headers->SelectedTrack()) OpenTrackSettings(headers->SelectedTrack());
+}
+
+void VxStructurePage::DuplicateSelection() {
+  VxArrangeGridModel* grid = Grid();
+  if (!grid) return;
+  if (grid->SelectedSlot()) {
+    DuplicateSelectedSongPart();
+  } else if (grid->SelectedPlacement()) {
+    DuplicateSelectedPlacement();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Insert song part, mute and solo
+
+void VxStructurePage::InsertSongPart() {
+  VxArrangeGridModel* grid = Grid();
+  if (grid && grid->SelectedSlot()) OpenInsertSongPartPopup();
+}
+
+void VxStructurePage::OpenInsertSongPartPopup() {
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !grid->SelectedSlot()) return;
+  std::vector<std::string> names;
+  for (const auto& model : song->GetPartModels()) names.push_back(model->GetName());
+  // By character codes, equal names in the song's order.
+  std::stable_sort(names.begin(), names.end());
+  VxPopupRequest request;
+  request.mTitle = std::string(VX_TEXT_INSERT_PART_TITLE);
+  request.mContent = VxWidgetContent{"insertSongPart", [this, names](QWidget* aParent) -> QWidget* {
+                                       return new VxSectionPickPane(
+                                           names,
+                                           [this](const std::string& aName) {
+                                             mCore.RunReportingFailures("Insert part", [&] {
+                                               InsertChosenSongPart(VxJson{{VX_SECTION_NAME_KEY, aName}});
+                                             });
+                                           },
+                                           [this] { mCore.CloseTopPopup(); }, aParent);
+                                     }};
+  request.mSize = VX_INSERT_PART_SIZE;
+  request.mOverlay = mCore.PopupOverlayColour();
+  mCore.OpenPopup(std::move(request));
+}
+
+void VxStructurePage::InsertChosenSongPart(const VxJson& aRow) {
+  mCore.CloseTopPopup();
+  if (!aRow.is_object() || aRow.empty()) return;
+  VxArrangeGridModel* grid = Grid();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!grid || !song || !grid->SelectedSlot()) return;
+  const auto name = aRow.find(VX_SECTION_NAME_KEY);
+  if (name == aRow.end() || !name->is_string()) return;
+  song->InsertFormSlot(grid->SelectedSlot(), song->FindPartModel(name->get<std::string>()));
+  RefreshViewsAndAudio(false);
+  RunSongChanged();
+  RefreshPosition();
+}
+
+namespace {
+
+// The refresh after a change of mute flags: both views keep their selections.
+void MuteRefresh(VxScreenCore& aCore, VxArrangeGridModel* aGrid, VxTrackHeadersModel* aHeaders) {
+  if (aHeaders) aHeaders->Redraw();
+  if (aGrid) aGrid->Redraw();
+  if (aCore.Pages().stopPlayingSong) aCore.Pages().stopPlayingSong();
+  aCore.Engine().RerenderCurrentSong();
+  if (aCore.Pages().songChanged) aCore.Pages().songChanged();
+}
+
+}  // namespace
+
+void VxStructurePage::ToggleSelectedTrackMute() {
+  VxTrackHeadersModel* headers = Headers();
+  if (!headers || !headers->SelectedTrack()) return;
+  const std::shared_ptr<VxLane>& track = headers->SelectedTrack();
+  track->SetMuted(!track->IsMuted());
+  MuteRefresh(mCore, Grid(), headers);
+}
+
+void VxStructurePage::UnmuteAllTracks() {
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!song) return;
+  song->UnmuteAllTracks();
+  MuteRefresh(mCore, Grid(), Headers());
+}
+
+void VxStructurePage::SoloSelectedTrack() {
+  VxTrackHeadersModel* headers = Headers();
+  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  if (!headers || !headers->SelectedTrack() || !song) return;
+  song->SoloTrack(headers->SelectedTrack()->GetTrackNumber());
+  MuteRefresh(mCore, Grid(), headers);
+}

@@ -7,16 +7,61 @@
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "VxPageTypes.h"
 #include "VxJsonText.h"
+#include "VxWidgetHost.h"
 
 class VxScreenCore;
 class VxLane;
 class VxInstrumentRef;
+class VxPassage;
+class VxTune;
+
+// One passage item of a structure context menu: its text ("M<pv>;V<v> (<kind>)") and the passage.
+struct VxPassageMenuEntry {
+  std::string mLabel;
+  std::shared_ptr<VxPassage> mPassage;
+};
+
+// The double-click rule of the structure views: a second left click in the same view, less than
+// VX_DOUBLE_CLICK_PIXELS away on each axis and less than VX_DOUBLE_CLICK_MS after the first.
+inline constexpr int VX_DOUBLE_CLICK_PIXELS = 3;
+inline constexpr std::int64_t VX_DOUBLE_CLICK_MS = 1000;
+// The names the structure views write into the click memory.
+inline constexpr std::string_view VX_CLICK_VIEW_GRID = "StructureView";
+inline constexpr std::string_view VX_CLICK_VIEW_TRACKS = "StructureTracks";
+// Help topics of the structure page.
+inline constexpr std::string_view VX_HELP_STRUCTURE_PHRASE = "structure-fragment-selected!";
+inline constexpr std::string_view VX_HELP_STRUCTURE_PART = "structure-part-selected!";
+inline constexpr std::string_view VX_HELP_STRUCTURE_TRACK = "structure-track-selected!";
+inline constexpr std::string_view VX_HELP_STRUCTURE_FREE = "structure-free-space!";
+inline constexpr std::string_view VX_HELP_TRACK_SETTINGS = "track-settings";
+inline constexpr std::string_view VX_HELP_RESTORE = "!restore";
+// Messages, titles and report texts.
+inline constexpr std::string_view VX_TEXT_EMPTY_PARTS_REMOVED = "Empty Parts were removed from the song.";
+inline constexpr std::string_view VX_TEXT_TRACK_SETTINGS_TITLE = "Track Settings";
+inline constexpr std::string_view VX_TEXT_INSERT_PART_TITLE = "Insert Song Part";
+inline constexpr std::string_view VX_TEXT_MUTE = "Mute";
+inline constexpr std::string_view VX_TEXT_UNMUTE = "Unmute";
+// Site codes of the structure page's reports.
+inline constexpr std::int64_t VX_SITE_MOVE_CONTEXT = 46387866;       // a move whose hit is not the selection
+inline constexpr std::int64_t VX_SITE_PREVIEW_CONTEXT = 25709751;    // a preview with the settings closed
+inline constexpr std::int64_t VX_SITE_APPLY_NO_TRACK = 89809078;     // apply without a track
+// The track settings' preview run: one quiet note far behind the song, so that the player keeps the
+// preview channel sounding what a MIDI keyboard plays meanwhile.
+inline constexpr std::int64_t VX_TRACK_PREVIEW_PITCH = 60;
+inline constexpr std::int64_t VX_TRACK_PREVIEW_TICK = 300000;
+// Popup sizes: the track settings relative to the window, the insert list fixed (dp).
+inline constexpr VxPopupSize VX_TRACK_SETTINGS_SIZE{true, 0.6, 0.8};
+inline constexpr VxPopupSize VX_INSERT_PART_SIZE{false, 400, 460};
 
 class VxStructurePage {
  public:
@@ -108,6 +153,30 @@ class VxStructurePage {
   // Mutes every track but the selected one.
   void SoloSelectedTrack();
 
+  // ---- For the main screen and tests ----
+  // The wall clock of the double-click rule in milliseconds (tests give their own).
+  void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
+
  private:
+  // The passage items of a track: label and passage, in the song's passage order.
+  std::vector<VxPassageMenuEntry> PassageEntries(std::int64_t aTrack) const;
+  // The double-click rule for a left click of a view at the pointer, against the click memory.
+  bool IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer, std::string_view aView) const;
+  // Writes the click memory.
+  void RememberClick(const VxPointerAt& aPointer, std::string_view aView);
+  void ShowHelp(std::string_view aKey);
+  // The after-edit refresh. aClearing: drop the selections of both views and redraw them, else redraw
+  // the grid keeping its selection; then stop a playing song and render the song again. The rest
+  // (song-changed hook, position display) the callers run, as their edits need.
+  void RefreshViewsAndAudio(bool aClearing);
+  void RunSongChanged();
+  void RefreshPosition();
+  // Shows the passage in the phrase editor and makes its track the editor's track.
+  void FollowIntoPhraseEditor(const std::shared_ptr<VxPassage>& aPassage);
+  void OpenPhrasePage();
+  VxArrangeGridModel* Grid();
+  VxTrackHeadersModel* Headers();
+
   VxScreenCore& mCore;
+  std::function<std::int64_t()> mClockMs;
 };

@@ -33,6 +33,9 @@
 
 class QWidget;
 class VxTune;
+class VxArrangeGridModel;
+class VxTrackHeadersModel;
+class VxPianoRollModel;
 
 // One row of a list that shows records: (key, text) pairs in the order of the list's columns.
 using VxTextRecord = std::vector<std::pair<std::string, std::string>>;
@@ -90,11 +93,26 @@ struct VxPopupSize {
   bool operator==(const VxPopupSize&) const = default;
 };
 
+// Where the window's pointer was at the last press on a canvas: in window pixels, and in the canvas's
+// model coordinates (whole pixels, x to the right, y upwards from the canvas's lower-left corner).
+struct VxPointerAt {
+  int mWindowX = -1;
+  int mWindowY = -1;
+  std::int64_t mCanvasX = 0;
+  std::int64_t mCanvasY = 0;
+};
+
 struct VxPopupRequest {
   std::string mTitle;  // empty: no title bar
   VxPopupContent mContent;
   VxPopupSize mSize;
   VxColour mOverlay;  // the colour laid over the window behind the popup
+};
+
+// One row of a selectable row list (the catalogue and project song lists): its texts and pictures by key.
+struct VxListRow {
+  VxTextRecord mTexts;
+  std::vector<std::pair<std::string, QImage>> mPictures;
 };
 
 class VxWidgetHost {
@@ -145,4 +163,29 @@ class VxWidgetHost {
   // ---- Popups ----
   virtual VxPopupId OpenPopup(VxPopupRequest aRequest) = 0;
   virtual void ClosePopup(VxPopupId aPopup) = 0;
+
+  // ---- The structure page's canvases and context menus ----
+  // The models of the arrangement grid and of the track headers (null when the layout has none).
+  virtual VxArrangeGridModel* ArrangeGridModel(std::string_view aCanvas) = 0;
+  virtual VxTrackHeadersModel* TrackHeadersModel(std::string_view aCanvas) = 0;
+  // The pointer at the last press on the canvas (the canvases record their presses).
+  virtual VxPointerAt PointerAt(std::string_view aCanvas) const = 0;
+  // Context menus (a menu or sub-menu by name): removes every plain item (sub-menus and separators
+  // stay); adds a text item whose choice runs aRun; shows the menu at the pointer of the last press;
+  // hides it. SetMenuItem sets the text and the enabled state of a fixed item of a menu.
+  virtual void ClearMenuItems(std::string_view aMenu) = 0;
+  virtual void AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) = 0;
+  virtual void ShowMenuAtPointer(std::string_view aMenu) = 0;
+  virtual void HideMenu(std::string_view aMenu) = 0;
+  virtual void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) = 0;
+  // ---- Selectable row lists (the catalogue and project song lists) ----
+  // Replaces every row at once; the selection is cleared with SelectRow(aWidget, -1).
+  virtual void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) = 0;
+
+  // ---- The phrase page's piano roll and drop-down lists ----
+  // The piano roll's model (null when the layout has none).
+  virtual VxPianoRollModel* PianoRollModel(std::string_view aCanvas) = 0;
+  // Opens a drop-down list (its rows set with SetRows) attached below a button; a pick reaches the
+  // main screen's drop-down handler with the list's menu id and the picked row.
+  virtual void OpenDropDown(std::string_view aList, std::string_view aAnchor) = 0;
 };

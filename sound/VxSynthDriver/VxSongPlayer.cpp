@@ -276,6 +276,12 @@ int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions
   if (!known) {
     print_("Unknown audio file extension of " + aPath + ": writing WAV", "SYNTH");
   }
+  // libsndfile keeps a Sound Designer II file in two parts outside macOS (the samples, and the header in
+  // a "._" file beside them): the written file alone cannot be read back, nor moved into place whole.
+  if (type == "sd2") {
+    ReportError("Sound Designer II files cannot be written on this system", VX_SYNTH_RENDER_FAILED, "SYNTH");
+    return VX_SYNTH_RENDER_FAILED;
+  }
   // The audio thread leaves the song synthesiser alone while the render drives it.
   std::lock_guard<std::mutex> render(mRenderMutex);
   fluid_player_play(mPlayer);

@@ -166,6 +166,10 @@ class AppShellWindow : public ::testing::Test {
     Build();
     mApp->Start();
     ASSERT_TRUE(TickUntil([this] { return State().mStartupPhase == VX_STARTUP_RUNNING; }));
+    // The start ends in the account creation (no user name is stored); these tests use the window
+    // beneath it.
+    while (Screen().Core().IsPopupOpen()) Screen().Core().CloseTopPopup();
+    QApplication::processEvents();
   }
 
   std::shared_ptr<VxFakeScreenEngine> mEngine;
@@ -200,8 +204,9 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
 TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
-  EXPECT_FALSE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());
-  EXPECT_FALSE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());  // the transport carries it out
+  EXPECT_FALSE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());
+  EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(mEngine);
   int plays = 0;

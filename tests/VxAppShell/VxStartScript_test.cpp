@@ -264,7 +264,7 @@ TEST(Starter, StartsTheVersionNamedInTheFileAndNeverFails) {
       fs::create_directories(versionFolder);
       // A stand-in program that notes its working folder and argument count, then keeps running.
       WriteText(versionFolder / "TuvoraStudio",
-                "#!/bin/sh\necho \"$(pwd) $#\" > '" + marker.string() + "'\nsleep 2\n");
+                "#!/bin/sh\necho \"$(pwd) $#\" > '" + marker.string() + "'\nsleep 6\n");
       fs::permissions(versionFolder / "TuvoraStudio", fs::perms::owner_all);
     }
     std::string file = c.mFile;
@@ -274,11 +274,16 @@ TEST(Starter, StartsTheVersionNamedInTheFileAndNeverFails) {
     const auto start = Clock::now();
     Process starter = Start(kStarter, root, {});
     EXPECT_EQ(starter.Wait(), 0);
-    EXPECT_LT(Clock::now() - start, 1500ms) << "the launcher does not wait for the program";
+    // The stand-in runs for 6 s: a launcher that waited for it could not return sooner, even on a busy machine.
+    EXPECT_LT(Clock::now() - start, 4500ms) << "the launcher does not wait for the program";
     if (c.mStarted) {
       const auto deadline = Clock::now() + 5s;
-      while (!fs::exists(marker) && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
+      // The stand-in's redirect makes the file before its line is in it: wait for the whole line.
       std::string line = ReadText(marker);
+      while ((line.empty() || line.back() != '\n') && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        line = ReadText(marker);
+      }
       ASSERT_FALSE(line.empty());
       line.pop_back();
       EXPECT_EQ(line, fs::canonical(versionFolder).string() + " 0");

@@ -59,7 +59,7 @@ TEST_F(ScreenCore, AFreshCore) {
   EXPECT_EQ(state.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_EQ(state.mPreviewPositionTicks, -1);
   EXPECT_EQ(state.mFirstNewsShown.load(), -1);
-  EXPECT_EQ(mCore->Pages().UnboundHooks().size(), 27u);
+  EXPECT_EQ(mCore->Pages().UnboundHooks(), VxPageHooks{}.UnboundHooks());  // no hook bound yet
   EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 }
 

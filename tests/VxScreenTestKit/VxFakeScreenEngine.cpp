@@ -1,5 +1,14 @@
 #include "VxFakeScreenEngine.h"
 
+#include "VxComposer.h"
+#include "VxInstrumentRef.h"
+#include "VxConstants.h"
+#include "VxTune.h"
+#include "VxRandom.h"
+#include "VxAccountForms.h"
+#include "VxInstrumentRef.h"
+#include "VxToolbox.h"
+
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
   return std::string(aKey);
@@ -73,4 +82,159 @@ std::vector<std::string> VxFakeScreenEngine::LoadedSettings() const {
 std::vector<std::string> VxFakeScreenEngine::SavedSettings() const {
   std::lock_guard<std::mutex> guard(mLock);
   return mSaved;
+}
+
+int VxFakeScreenEngine::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
+  mPreviewInstruments.push_back(aInstrument.GetName());
+  return mPreviewLoadResult;
+}
+
+int VxFakeScreenEngine::Record(const std::string& aCall, int aResult) {
+  std::lock_guard<std::mutex> guard(mLock);
+  mPlayerCalls.push_back(aCall);
+  return aResult;
+}
+
+std::optional<int> VxFakeScreenEngine::AddCurrentSongToProject() {
+  Record("add", 0);
+  if (!mSong) return std::nullopt;
+  if (mAddResult) return mAddResult;
+  mSong->SetInAlbum(true);
+  return VX_STATUS_ALLOK;
+}
+
+void VxFakeScreenEngine::DropCurrentSong() {
+  Record("drop", 0);
+  mSong.reset();
+  mLength = VxSongLength{};
+}
+
+int VxFakeScreenEngine::ExportMidi(const std::string& aPath) { return Record("midi " + aPath, mMidiExportResult); }
+
+int VxFakeScreenEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
+  {
+    std::lock_guard<std::mutex> guard(mLock);
+    mAudioOptions.push_back(aOptions);
+  }
+  if (mOnAudioExport) mOnAudioExport(aPath);
+  return Record("audio " + aPath, mAudioExportResult.load());
+}
+
+std::vector<std::string> VxFakeScreenEngine::PlayerCalls() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mPlayerCalls;
+}
+
+void VxFakeScreenEngine::ClearPlayerCalls() {
+  std::lock_guard<std::mutex> guard(mLock);
+  mPlayerCalls.clear();
+}
+
+std::vector<VxJson> VxFakeScreenEngine::AudioExportOptions() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mAudioOptions;
+}
+
+VxComposer& VxFakeScreenEngine::Composer() {
+  if (!mComposer) mComposer = std::make_shared<VxComposer>();
+  if (mComposer->GetSong() != mSong) mComposer->SetSong(mSong);
+  return *mComposer;
+}
+
+int VxFakeScreenEngine::RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) {
+  ++mRecomputes;
+  return Composer().RecomputeFrom(aPassage);
+}
+
+int VxFakeScreenEngine::RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) {
+  ++mRecomputes;
+  return Composer().RecomputeFrom(aPhrase);
+}
+
+std::int64_t VxFakeScreenEngine::DrawSessionNumber(std::int64_t aBelow) {
+  if (!mSessionRandom) mSessionRandom = std::make_shared<VxPcg64>(mSessionSeed);
+  return mSessionRandom->Integers(0, aBelow);
+}
+
+std::pair<int, VxJson> VxFakeScreenEngine::RenewPhraseSources(const std::shared_ptr<VxPhrase>&, int aWhich) {
+  mRenewals.push_back(aWhich);
+  return mRenewalAnswer;
+}
+
+VxJson VxFakeScreenEngine::RequestPhraseNotes(const VxJson& aRequest) {
+  {
+    std::lock_guard<std::mutex> guard(mLock);
+    mNoteRequests.push_back(aRequest);
+  }
+  return mNoteAnswer;
+}
+
+int VxFakeScreenEngine::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
+  return Composer().ApplyRefitRecord(aPhrase, aRecord);
+}
+
+std::shared_ptr<VxUserStore> VxFakeScreenEngine::NewUserStore() {
+  auto store = std::make_shared<VxUserStore>();
+  store->SetSecretStore(std::make_shared<VxMemorySecretStore>());
+  return store;
+}
+
+int VxFakeScreenEngine::LogIn(const std::string& aAccountName, const std::string& aPassword) {
+  mAccountRequests.push_back({"login", aAccountName, aPassword});
+  if (mLogInResult == 0) {
+    mUserStore->SetAccountName(aAccountName);
+    mUserStore->SetUserId(UserIdOfName(aAccountName));
+    mUserId = UserIdOfName(aAccountName);
+  }
+  return mLogInResult;
+}
+
+int VxFakeScreenEngine::RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                                        const std::string& aEmail, const std::string& aCode,
+                                        const std::string& aDisplayName, const std::string& aBio,
+                                        const std::string& aAvatar) {
+  mAccountRequests.push_back({"register", aAccountName, aPassword, aEmail, aCode, aDisplayName, aBio, aAvatar});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
+                                      const std::string& aEmail, const std::string& aCode) {
+  mAccountRequests.push_back({"reset", aAccountName, aPassword, aEmail, aCode});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                                       const std::string& aNewPassword) {
+  mAccountRequests.push_back({"password", aAccountName, aOldPassword, aNewPassword});
+  return mAccountResult;
+}
+
+int VxFakeScreenEngine::ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) {
+  mAccountRequests.push_back({"email", aAccountName, aEmail, aCode});
+  return mAccountResult;
+}
+
+std::string VxFakeScreenEngine::AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
+  return "avatar " + std::to_string(aUserId) + " " + aDisplayName;
+}
+
+std::pair<int, VxJson> VxFakeScreenEngine::DownloadUpdateManifest(std::int64_t aBuild) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mManifestBuilds.push_back(aBuild);
+  return mManifest;
+}
+
+std::shared_ptr<VxAccountServer> VxFakeScreenEngine::UnreachableAccountServer() {
+  class Unreachable : public VxAccountServer {
+   public:
+    VxJson CheckNameAvailable(const std::string&) override { return Failed(); }
+    VxJson RequestEmailVerification(const std::string&, const std::string&) override { return Failed(); }
+    VxJson CheckVerificationCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
+    VxJson RequestRecoveryCode(const std::string&, const std::string&) override { return Failed(); }
+    VxJson CheckRecoveryCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
+
+   private:
+    static VxJson Failed() { return VxJson{{"error", 10001}}; }
+  };
+  return std::make_shared<Unreachable>();
 }

@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "VxScreenEngine.h"
+#include "VxSoundfontList.h"
+
+class VxComposer;
+class VxPcg64;
+#include "VxUserStore.h"
 
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
@@ -40,6 +45,74 @@ class VxFakeScreenEngine : public VxScreenEngine {
   void MarkProjectSaved() override { mProjectUnsaved = false; }
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
+  int RerenderCurrentSong() override {
+    ++mRerenders;
+    return 0;
+  }
+  std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override { return mInstrumentLibrary; }
+  std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
+  int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
+  // Transport and exports: each call is recorded in mPlayerCalls ("load", "reload", "rerender", "play",
+  // "pause", "resume", "seek <tick>", "rewind", "add", "drop", "midi <path>", "audio <path>").
+  int LoadSongIntoPlayer() override { return Record("load", mLoadResult); }
+  int ReloadSongRendering() override { return Record("reload", mReloadResult); }
+  int RerenderSong() override { return Record("rerender", mRerenderResult); }
+  int StartPlayer() override { return Record("play", 0); }
+  int PausePlayer() override { return Record("pause", 0); }
+  int ResumePlayer() override { return Record("resume", 0); }
+  int SeekPlayer(std::int64_t aTick) override { return Record("seek " + std::to_string(aTick), 0); }
+  int StopAndRewindPlayer() override { return Record("rewind", 0); }
+  std::optional<int> AddCurrentSongToProject() override;
+  void DropCurrentSong() override;
+  int ExportMidi(const std::string& aPath) override;
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions) override;
+  VxSoundfontList& SoundfontList() override { return mSoundfonts; }
+  std::string SoundfontFolder() const override { return mSoundfontFolder; }
+  void SetSoundfontFolder(const std::string& aFolder) override { mSoundfontFolder = aFolder; }
+  void SetSoundfontPaths(std::vector<std::string> aPaths) override { mSoundfontPaths = std::move(aPaths); }
+  std::string MidiExportFolder() const override { return mMidiExportFolder; }
+  void SetMidiExportFolder(const std::string& aFolder) override { mMidiExportFolder = aFolder; }
+  std::string AudioExportFolder() const override { return mAudioExportFolder; }
+  void SetAudioExportFolder(const std::string& aFolder) override { mAudioExportFolder = aFolder; }
+  // The calls recorded so far (any thread).
+  std::vector<std::string> PlayerCalls() const;
+  void ClearPlayerCalls();
+  // The options the audio exports were given, in order (any thread).
+  std::vector<VxJson> AudioExportOptions() const;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
+  int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
+  void StopPlayer() override { ++mPlayerStops; }
+  std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
+  std::string MidiImportFolder() const override { return mMidiImportFolder; }
+  void SetMidiImportFolder(const std::string& aFolder) override { mMidiImportFolder = aFolder; }
+  std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
+  VxJson RequestPhraseNotes(const VxJson& aRequest) override;
+  int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
+  // Log-in and account: each request is recorded (its name and texts) and answered with the value the
+  // test set; a log-in answered 0 stores the user name and id as the engine does.
+  std::shared_ptr<VxUserStore> UserStore() const override { return mUserStore; }
+  // The account panel's texts from the store (no avatar picture).
+  VxAccountSummary AccountSummary() const override {
+    VxAccountSummary summary;
+    summary.mUserName = mUserStore->GetAccountName();
+    summary.mDisplayName = mUserStore->GetDisplayName();
+    summary.mBio = mUserStore->GetBio();
+    return summary;
+  }
+  int LogIn(const std::string& aAccountName, const std::string& aPassword) override;
+  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                      const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
+                      const std::string& aAvatar) override;
+  int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                    const std::string& aCode) override;
+  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                     const std::string& aNewPassword) override;
+  int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override;
+  std::shared_ptr<VxAccountServer> AccountServer() override { return mAccountServer; }
+  std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::int64_t NewestBuild() const override { return mNewestBuild; }
+  std::string NewestVersionText() const override { return mNewestVersionText; }
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
   // Settings files loaded and saved, in order (any thread).
   std::vector<std::string> LoadedSettings() const;
@@ -73,9 +146,65 @@ class VxFakeScreenEngine : public VxScreenEngine {
   bool mProjectUnsaved = false;
   // Called by SendAppEvent before it records the event (any thread); may block or throw.
   std::function<void(const VxJson&)> mOnSendEvent;
+  // Structure page: renderings asked for, the libraries the chooser lists, the instruments put on the
+  // preview channel (their names) and what loading one answers.
+  int mRerenders = 0;
+  std::shared_ptr<const VxVoiceBanks> mInstrumentLibrary;
+  std::shared_ptr<const VxSoundfontList> mSoundfontLibrary;
+  std::vector<std::string> mPreviewInstruments;
+  int mPreviewLoadResult = 0;
+  // Transport and exports: what the calls answer.
+  int mLoadResult = 0;
+  int mReloadResult = 0;
+  int mRerenderResult = 0;
+  // Without a value the song is added (marked in the project) and VX_STATUS_ALLOK answered.
+  std::optional<int> mAddResult;
+  int mMidiExportResult = 0;
+  std::atomic<int> mAudioExportResult{0};
+  // Called by ExportAudio (worker thread) before it answers; may block or throw.
+  std::function<void(const std::string&)> mOnAudioExport;
+  // The user's SoundFont files and the dialogs' folders.
+  VxSoundfontList mSoundfonts;
+  std::string mSoundfontFolder;
+  std::vector<std::string> mSoundfontPaths;
+  std::string mMidiExportFolder;
+  std::string mAudioExportFolder;
+
+  // Phrase page: the notes are derived by a real composer on mSong; player stops; the session draws
+  // (from mSessionSeed); the import folder; the source renewals asked for (which) and what they answer;
+  // the note requests sent (any thread) and the service's answer to them.
+  int mRecomputes = 0;
+  int mPlayerStops = 0;
+  std::int64_t mSessionSeed = 7;
+  std::string mMidiImportFolder;
+  std::vector<int> mRenewals;
+  std::pair<int, VxJson> mRenewalAnswer{0, VxJson::array()};
+  std::vector<VxJson> mNoteRequests;
+  VxJson mNoteAnswer = VxJson::object();
+
+  // Log-in and account: the store (a real one with an in-process secret store), the answers, the
+  // requests made ({name, texts...}), the newest build and version, the update manifest.
+  std::shared_ptr<VxUserStore> mUserStore = NewUserStore();
+  int mLogInResult = 0;
+  int mAccountResult = 0;
+  std::vector<std::vector<std::string>> mAccountRequests;
+  // The wizards' requests: by default a server that never answers (every request a failed exchange).
+  std::shared_ptr<VxAccountServer> mAccountServer = UnreachableAccountServer();
+  std::int64_t mNewestBuild = 0;
+  std::string mNewestVersionText;
+  std::pair<int, VxJson> mManifest{0, VxJson::object()};
+  std::vector<std::int64_t> mManifestBuilds;
 
  private:
+  int Record(const std::string& aCall, int aResult);
+  VxComposer& Composer();
+  std::shared_ptr<VxComposer> mComposer;
+  std::shared_ptr<VxPcg64> mSessionRandom;
+  static std::shared_ptr<VxUserStore> NewUserStore();
+  static std::shared_ptr<VxAccountServer> UnreachableAccountServer();
   mutable std::mutex mLock;
+  std::vector<std::string> mPlayerCalls;
+  std::vector<VxJson> mAudioOptions;
   std::vector<VxJson> mEvents;
   std::string mDataFolder;
   std::vector<std::string> mLoaded;

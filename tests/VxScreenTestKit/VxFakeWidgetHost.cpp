@@ -169,3 +169,48 @@ void VxFakeWidgetHost::PressOk(VxPopupId aPopup) {
   const auto ok = ContentOf<VxConfirmationContent>(FindPopup(aPopup)).mOk;
   if (ok) ok();
 }
+
+VxArrangeGridModel* VxFakeWidgetHost::ArrangeGridModel(std::string_view) { return &mGrid; }
+
+VxTrackHeadersModel* VxFakeWidgetHost::TrackHeadersModel(std::string_view) { return &mTrackHeaders; }
+
+VxPointerAt VxFakeWidgetHost::PointerAt(std::string_view aCanvas) const {
+  const auto it = mPointers.find(aCanvas);
+  return it == mPointers.end() ? VxPointerAt{} : it->second;
+}
+
+void VxFakeWidgetHost::ClearMenuItems(std::string_view aMenu) {
+  mMenuItems[Key(aMenu)].clear();
+  mCalls.push_back("ClearMenuItems " + Key(aMenu));
+}
+
+void VxFakeWidgetHost::AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) {
+  mMenuItems[Key(aMenu)].emplace_back(aText, std::move(aRun));
+  mCalls.push_back("AddMenuItem " + Key(aMenu) + " " + aText);
+}
+
+void VxFakeWidgetHost::ShowMenuAtPointer(std::string_view aMenu) {
+  mMenusShown.push_back(Key(aMenu));
+  mCalls.push_back("ShowMenu " + Key(aMenu));
+}
+
+void VxFakeWidgetHost::HideMenu(std::string_view aMenu) { mCalls.push_back("HideMenu " + Key(aMenu)); }
+
+void VxFakeWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) {
+  mFixedItems[Key(aItem)] = {aText, aEnabled};
+  mCalls.push_back("SetMenuItem " + Key(aItem) + " " + aText + (aEnabled ? " true" : " false"));
+}
+
+void VxFakeWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
+  std::vector<VxTextRecord> texts;
+  for (const VxListRow& row : aRows) texts.push_back(row.mTexts);
+  mRecords[std::string(aWidget)] = std::move(texts);
+  mListRows[std::string(aWidget)] = aRows;
+}
+
+VxPianoRollModel* VxFakeWidgetHost::PianoRollModel(std::string_view) { return &mPianoRoll; }
+
+void VxFakeWidgetHost::OpenDropDown(std::string_view aList, std::string_view aAnchor) {
+  mCalls.push_back("OpenDropDown " + std::string(aList) + " " + std::string(aAnchor));
+  mDropDownsOpened.emplace_back(std::string(aList), std::string(aAnchor));
+}

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "VxArrangeGridModel.h"
+#include "VxPianoRollModel.h"
+#include "VxTrackHeadersModel.h"
 #include "VxWidgetHost.h"
 
 class VxFakeWidgetHost : public VxWidgetHost {
@@ -35,6 +38,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void SetRows(std::string_view aWidget, const std::vector<std::string>& aRows) override;
   void SelectRow(std::string_view aWidget, int aRow) override;
   void SetRecords(std::string_view aWidget, const std::vector<VxTextRecord>& aRows) override;
+  void SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) override;
   void SetScrollPosition(std::string_view aWidget, VxScrollAxis aAxis, double aFraction) override;
   std::string CurrentTab(std::string_view aPanel) const override;
   void SetCurrentTab(std::string_view aPanel, std::string_view aTab) override;
@@ -45,6 +49,16 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void ShowSong(std::string_view aCanvas, const std::shared_ptr<VxTune>& aSong) override;
   VxPopupId OpenPopup(VxPopupRequest aRequest) override;
   void ClosePopup(VxPopupId aPopup) override;
+  VxArrangeGridModel* ArrangeGridModel(std::string_view aCanvas) override;
+  VxTrackHeadersModel* TrackHeadersModel(std::string_view aCanvas) override;
+  VxPointerAt PointerAt(std::string_view aCanvas) const override;
+  void ClearMenuItems(std::string_view aMenu) override;
+  void AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) override;
+  void ShowMenuAtPointer(std::string_view aMenu) override;
+  void HideMenu(std::string_view aMenu) override;
+  void SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) override;
+  VxPianoRollModel* PianoRollModel(std::string_view aCanvas) override;
+  void OpenDropDown(std::string_view aList, std::string_view aAnchor) override;
 
   // ---- For tests ----
   // The popup with an id (null when never opened).
@@ -67,6 +81,8 @@ class VxFakeWidgetHost : public VxWidgetHost {
   std::map<std::string, std::vector<std::string>, std::less<>> mRows;
   std::map<std::string, int, std::less<>> mSelectedRows;
   std::map<std::string, std::vector<VxTextRecord>, std::less<>> mRecords;
+  // Rows of the selectable row lists (their texts also go to mRecords).
+  std::map<std::string, std::vector<VxListRow>, std::less<>> mListRows;
   std::map<std::pair<std::string, VxScrollAxis>, double> mScroll;
   std::map<std::string, std::string, std::less<>> mCurrentTabs;
   std::map<std::string, double, std::less<>> mSliders;
@@ -76,6 +92,23 @@ class VxFakeWidgetHost : public VxWidgetHost {
   // Every call, "<operation> <widget> <value>", in order.
   std::vector<std::string> mCalls;
   std::vector<CanvasCall> mCanvasCalls;
+
+  // ---- Canvases and context menus of the structure page ----
+  // The grid and the track headers (one model each, whatever the name), laid out by the test.
+  VxArrangeGridModel mGrid;
+  VxTrackHeadersModel mTrackHeaders;
+  // The pointer of the last press per canvas (set by the test before it calls a press handler).
+  std::map<std::string, VxPointerAt, std::less<>> mPointers;
+  // The items added to each menu since it was last cleared (text, what it runs), the menus shown (in
+  // order) and the fixed items' (text, enabled).
+  std::map<std::string, std::vector<std::pair<std::string, std::function<void()>>>, std::less<>> mMenuItems;
+  std::vector<std::string> mMenusShown;
+  std::map<std::string, std::pair<std::string, bool>, std::less<>> mFixedItems;
+
+  // ---- The phrase page's piano roll (one model, whatever the name) and the drop-downs opened
+  // ((list, anchor), in order) ----
+  VxPianoRollModel mPianoRoll;
+  std::vector<std::pair<std::string, std::string>> mDropDownsOpened;
 
  private:
   VxPopupId mNextPopup = 1;

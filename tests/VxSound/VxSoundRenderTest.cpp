@@ -2,6 +2,8 @@
 // pitch of notes played with known sine instruments, the file types, the quality option and failures.
 // The General MIDI tests use instrument packs built by tvinstr and Debian's SoundFonts.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sndfile.h>
 #include <sys/stat.h>
 
@@ -191,6 +193,14 @@ TEST_F(RenderTest, AFileThatCannotBeWrittenFailsAndReplacesNothing) {
   EXPECT_EQ(ReadFileBytes(kept), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_FALSE(Logged("Saved "));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.xi"});
+  // Sound Designer II comes out in two files here (the second one "._" beside it): refused, nothing written.
+  const std::string sd2 = mDir.File("kept.sd2");
+  WriteFileBytes(sd2, {4, 5});
+  EXPECT_EQ(driver.RenderToFile(sd2, VxJson::object()), VX_SYNTH_RENDER_FAILED);
+  EXPECT_EQ(ReadFileBytes(sd2), (std::vector<std::uint8_t>{4, 5}));
+  std::vector<std::string> entries = FolderEntries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"kept.sd2", "kept.xi"}));
   // The driver goes on working.
   driver.LoadSong(TestSong({{0, 69, 0, 500}}));
   EXPECT_EQ(driver.RenderToFile(mDir.File("ok.wav"), VxJson::object()), 0);

@@ -1,0 +1,367 @@
+// VxAccountPage: the log-in dialog, account recovery and creation, and the password, profile, settings
+// and e-mail popups. (The account panel itself is in VxAccountPage.cpp.)
+//
+// The password is handed from the dialogs to the engine and to the user store only: nothing here logs
+// or shows it. The user store keeps it in the desktop secret store, or not at all.
+#include "VxAccountPage.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include <QApplication>
+#include <QPointer>
+
+#include "VxAccountPanes.h"
+#include "VxConstantsApp.h"
+#include "VxHelpViewer.h"
+#include "VxLog.h"
+#include "VxRecoverWizard.h"
+#include "VxScreenCore.h"
+#include "VxSignupWizard.h"
+#include "VxToolbox.h"
+#include "VxUserStore.h"
+
+namespace {
+
+// A wait cursor while a request holds the GUI thread (nothing without an application object).
+class BusyCursor {
+ public:
+  BusyCursor() {
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyCursor() {
+    if (qApp) QApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+VxPopupSize FixedSize(VxPaneSize aSize) { return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)}; }
+
+}  // namespace
+
+VxUserStore& VxAccountPage::Store() {
+  const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
+  if (!store) throw std::runtime_error("the engine has no user store");
+  return *store;
+}
+
+void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName,
+                              std::function<QWidget*(QWidget*)> aBuild, VxPopupSize aSize) {
+  mCore.OpenPopup({std::string(aTitle), VxWidgetContent{std::move(aName), std::move(aBuild)}, aSize,
+                   mCore.PopupOverlayColour()});
+}
+
+std::shared_ptr<VxAccountServer> VxAccountPage::AccountServer() {
+  std::shared_ptr<VxAccountServer> server = mCore.Engine().AccountServer();
+  if (!server) throw std::runtime_error("the engine has no server client");
+  return std::make_shared<VxBusyCursorServer>(std::move(server));
+}
+
+// ---- Log-in ----
+
+void VxAccountPage::OpenLogInDialog() {
+  VxUserStore& store = Store();
+  const std::string userName = store.GetAccountName();
+  const std::string password = store.GetPassword();
+  const QImage picture = mCore.Engine().CharacterPicture(VX_LOG_IN_PICTURE);
+  OpenPopup(VX_LOG_IN_TITLE, "logInDialog",
+            [this, userName, password, picture](QWidget* aParent) -> QWidget* {
+              return new VxLogInPane(
+                  userName, password, picture,
+                  [this](const std::string& aTitle, const std::string& aPassword) {
+                    mCore.RunReportingFailures("Log-in", [&] { LogIn(aTitle, aPassword); });
+                  },
+                  [this] { mCore.RunReportingFailures("Log-in cancel", [this] { CancelLogIn(); }); },
+                  [this] { mCore.RunReportingFailures("Account recovery", [this] { OpenAccountRecovery(); }); },
+                  aParent);
+            },
+            FixedSize(VX_LOG_IN_SIZE));
+}
+
+void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPassword) {
+  mCore.CloseTopPopup();
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().LogIn(aTitle, aPassword);
+  }();
+  auto retry = [this] { RetryLogIn(); };
+  switch (code) {
+    case VX_STATUS_ALLOK: {
+      VxUserStore& store = Store();
+      store.SetAccountName(aTitle);
+      store.SetPassword(aPassword);
+      RedrawAccountPanel();
+      mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN), [this] {
+        if (mCore.Pages().afterLogInGreeting) mCore.Pages().afterLogInGreeting();
+      });
+      mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_PROFILE);
+      mCore.PostStatusMessage(std::string(VX_TEXT_WELCOME_STATUS));
+      if (mCore.Pages().showCatalogueAlbum) mCore.Pages().showCatalogueAlbum(0);
+      break;
+    }
+    case VX_LOGIN_WRONG_PASSWORD:
+      mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_WRONG_PASSWORD), retry);
+      break;
+    case VX_LOGIN_UNKNOWN_USER:
+      mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_UNKNOWN_USER), retry);
+      break;
+    default:
+      mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_LOG_IN_FAILED), retry);
+      break;
+  }
+}
+
+void VxAccountPage::CancelLogIn() {
+  mCore.CloseTopPopup();
+  mCore.RequestExit();
+}
+
+void VxAccountPage::RetryLogIn() {
+  mCore.CloseTopPopup();
+  OpenLogInDialog();
+}
+
+// ---- Account recovery ----
+
+void VxAccountPage::OpenAccountRecovery() {
+  mCore.CloseTopPopup();
+  OpenRecoveryWizard();
+}
+
+void VxAccountPage::OpenRecoveryWizard() {
+  std::shared_ptr<VxAccountServer> server = AccountServer();
+  OpenPopup(VX_RECOVERY_TITLE, "recoveryWizard",
+            [this, server](QWidget* aParent) -> QWidget* {
+              return new VxRecoverWizard(
+                  server, [this] { mCore.RunReportingFailures("Recovery cancel", [this] { RetryLogIn(); }); },
+                  [this](const VxRecoveredAccount& aAccount) {
+                    mCore.RunReportingFailures("Account recovery", [&] {
+                      FinishAccountRecovery(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress,
+                                            aAccount.mCode);
+                    });
+                  },
+                  aParent);
+            },
+            FixedSize(VX_WIZARD_SIZE));
+}
+
+void VxAccountPage::FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword,
+                                          const std::string& aEmail, const std::string& aCode) {
+  mCore.CloseTopPopup();
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().ResetPassword(aTitle, aPassword, aEmail, aCode);
+  }();
+  if (code == VX_STATUS_ALLOK) {
+    VxUserStore& store = Store();
+    store.SetUserId(UserIdOfName(aTitle));
+    store.SetAccountName(aTitle);
+    store.SetPassword(aPassword);
+    store.SetEmail(aEmail);
+    mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_ACCOUNT_RECOVERED), [this] { CloseMessageAndLogIn(); });
+  } else {
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_RECOVERY_FAILED), [this] { ReopenAccountRecovery(); });
+  }
+}
+
+void VxAccountPage::ReopenAccountRecovery() {
+  mCore.CloseTopPopup();
+  OpenRecoveryWizard();
+}
+
+void VxAccountPage::CloseMessageAndLogIn() {
+  mCore.CloseTopPopup();
+  OpenLogInDialog();
+}
+
+// ---- Account creation ----
+
+void VxAccountPage::OpenAccountCreation() {
+  std::shared_ptr<VxAccountServer> server = AccountServer();
+  OpenPopup(VX_SIGNUP_TITLE, "signupWizard",
+            [this, server](QWidget* aParent) -> QWidget* {
+              return new VxSignupWizard(
+                  server, [this] { mCore.RunReportingFailures("Sign-up to log-in", [this] { SwitchToLogIn(); }); },
+                  [this](const VxNewAccount& aAccount) {
+                    mCore.RunReportingFailures("Account creation", [&] {
+                      FinishAccountCreation(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
+                                            aAccount.mMailedCode, aAccount.mDisplayName, aAccount.mBio);
+                    });
+                  },
+                  aParent);
+            },
+            FixedSize(VX_WIZARD_SIZE));
+}
+
+void VxAccountPage::SwitchToLogIn() {
+  mCore.CloseTopPopup();
+  OpenLogInDialog();
+}
+
+void VxAccountPage::FinishAccountCreation(const std::string& aTitle, const std::string& aPassword,
+                                          const std::string& aEmail, const std::string& aCode,
+                                          const std::string& aDisplayName, const std::string& aBio) {
+  mCore.CloseTopPopup();
+  const std::int64_t userId = UserIdOfName(aTitle);
+  const std::string avatar = mCore.Engine().AvatarDescription(userId, aDisplayName);
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar);
+  }();
+  if (code == VX_STATUS_ALLOK) {
+    VxUserStore& store = Store();
+    store.SetUserId(userId);
+    store.SetAccountName(aTitle);
+    store.SetPassword(aPassword);
+    store.SetEmail(aEmail);
+    store.SetDisplayName(aDisplayName);
+    store.SetBio(aBio);
+    store.SetAvatar(avatar);
+    RedrawAccountPanel();
+    mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_ACCOUNT_CREATED), [this] { CloseMessageAndLogIn(); });
+  } else {
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_CREATION_FAILED), [this] { ReopenAccountCreation(); });
+  }
+}
+
+void VxAccountPage::ReopenAccountCreation() {
+  mCore.CloseTopPopup();
+  OpenAccountCreation();
+}
+
+// ---- Password ----
+
+void VxAccountPage::OpenPasswordChange() {
+  OpenPopup(VX_CHANGE_PASSWORD_TITLE, "passwordPopup",
+            [this](QWidget* aParent) -> QWidget* {
+              return new VxChangePasswordPane(
+                  [this](const std::string& aPassword) {
+                    mCore.RunReportingFailures("Password change", [&] { ChangePassword(aPassword); });
+                  },
+                  mCore.CloseTopPopupAction(), aParent);
+            },
+            {true, VX_CHANGE_PASSWORD_WIDTH_SHARE, VX_CHANGE_PASSWORD_HEIGHT_SHARE});
+}
+
+void VxAccountPage::ChangePassword(const std::string& aNewPassword) {
+  mCore.CloseTopPopup();
+  VxUserStore& store = Store();
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().ChangePassword(store.GetAccountName(), store.GetPassword(), aNewPassword);
+  }();
+  if (code == VX_STATUS_ALLOK) {
+    mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_PASSWORD_CHANGED), mCore.CloseTopPopupAction());
+    store.SetPassword(aNewPassword);
+  } else {
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_PASSWORD_CHANGE_FAILED), mCore.CloseTopPopupAction());
+  }
+}
+
+// ---- Profile ----
+
+void VxAccountPage::OpenProfileEditor() {
+  VxUserStore& store = Store();
+  const std::string displayName = store.GetDisplayName();
+  const std::string bio = store.GetBio();
+  OpenPopup(VX_PROFILE_TITLE, "profilePopup",
+            [this, displayName, bio](QWidget* aParent) -> QWidget* {
+              return new VxProfilePane(
+                  displayName, bio,
+                  [this](const std::string& aDisplayName, const std::string& aBio) {
+                    mCore.RunReportingFailures("Profile change", [&] { ApplyProfile(aDisplayName, aBio); });
+                  },
+                  [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
+            },
+            FixedSize(VX_PROFILE_SIZE));
+  mCore.Engine().ShowHelpTopic(VX_HELP_PROFILE_EDIT);
+}
+
+void VxAccountPage::ApplyProfile(const std::string& aDisplayName, const std::string& aBio) {
+  mCore.CloseTopPopup();
+  VxUserStore& store = Store();
+  store.SetDisplayName(aDisplayName);
+  store.SetBio(aBio);
+  RedrawAccountPanel();
+  mProfileWaitBox = mCore.ShowWaitBox(std::string(VX_TEXT_UPDATING_PROFILE));
+  if (!mCore.Tasks().QueueTask(VX_TASK_UPLOAD_PROFILE)) {
+    // Refused (reported): the upload did not start, which the user learns at once.
+    OnProfileUploaded(VxTaskRecord{VX_TASK_UPLOAD_PROFILE, {}, VxTaskFailure{}});
+  }
+}
+
+void VxAccountPage::OnProfileUploaded(const VxTaskRecord& aRecord) {
+  if (mProfileWaitBox) {
+    mCore.ClosePopup(*mProfileWaitBox);
+    mProfileWaitBox.reset();
+  }
+  const std::optional<std::int64_t> result = TaskNumberOf(aRecord.mResult);
+  if (!TaskFailureOf(aRecord.mResult) && result && *result == 0) {
+    mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_PROFILE_CHANGED), mCore.CloseTopPopupAction());
+  } else {
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_PROFILE_CHANGE_FAILED), mCore.CloseTopPopupAction());
+  }
+  mCore.Engine().ShowHelpTopic(VX_HELP_RESTORE_KEY);
+}
+
+// ---- Settings and e-mail ----
+
+void VxAccountPage::OpenSettings() {
+  const std::string email = Store().GetEmail();
+  auto shown = std::make_shared<QPointer<VxAccountSettingsPane>>();
+  OpenPopup(VX_SETTINGS_TITLE, "settingsPopup",
+            [this, email, shown](QWidget* aParent) -> QWidget* {
+              auto* pane = new VxAccountSettingsPane(
+                  email, [this] { mCore.RunReportingFailures("E-mail popup", [this] { OpenEmailChange(); }); },
+                  [this] { mCore.RunReportingFailures("Password popup", [this] { OpenPasswordChange(); }); },
+                  [this] { mCore.RunReportingFailures("Settings close", [this] { CloseSettings(); }); }, aParent);
+              *shown = pane;
+              return pane;
+            },
+            FixedSize(VX_SETTINGS_SIZE));
+  mSettingsOpen = true;
+  mShowSettingsEmail = [shown](const std::string& aEmail) {
+    if (*shown) (*shown)->ShowEmailAddress(aEmail);
+  };
+  mCore.Engine().ShowHelpTopic(VX_HELP_SETTINGS);
+}
+
+void VxAccountPage::CloseSettings() {
+  mCore.CloseTopPopup();
+  mSettingsOpen = false;
+  mShowSettingsEmail = {};
+  mCore.Engine().ShowHelpTopic(VX_HELP_RESTORE_KEY);
+}
+
+void VxAccountPage::OpenEmailChange() {
+  std::shared_ptr<VxAccountServer> server = AccountServer();
+  const std::string userName = Store().GetAccountName();
+  OpenPopup(VX_CHANGE_EMAIL_TITLE, "emailPopup",
+            [this, server, userName](QWidget* aParent) -> QWidget* {
+              return new VxChangeEmailPane(
+                  server, userName,
+                  [this](const std::string& aEmail, const std::string& aCode) {
+                    mCore.RunReportingFailures("E-mail change", [&] { ChangeEmail(aEmail, aCode); });
+                  },
+                  mCore.CloseTopPopupAction(), aParent);
+            },
+            FixedSize(VX_CHANGE_EMAIL_SIZE));
+}
+
+void VxAccountPage::ChangeEmail(const std::string& aEmail, const std::string& aCode) {
+  mCore.CloseTopPopup();
+  VxUserStore& store = Store();
+  const int code = [&] {
+    BusyCursor busy;
+    return mCore.Engine().ChangeEmail(store.GetAccountName(), aEmail, aCode);
+  }();
+  if (code == VX_STATUS_ALLOK) {
+    mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_EMAIL_CHANGED), mCore.CloseTopPopupAction());
+    store.SetEmail(aEmail);
+    assert_(VX_SITE_EMAIL_WITHOUT_SETTINGS, mSettingsOpen);
+    if (mShowSettingsEmail) mShowSettingsEmail(aEmail);
+  } else {
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_EMAIL_CHANGE_FAILED), mCore.CloseTopPopupAction());
+  }
+}

@@ -1,0 +1,360 @@
+// The log-in dialog, the account dialogs, the notices after the log-in, the software update, the About
+// popup and the home page's recent projects on the fake widget host and the fake engine (with a real
+// user store on an in-process secret store).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "VxAccountPage.h"
+#include "VxConstants.h"
+#include "VxFakeScreenEngine.h"
+#include "VxFakeWidgetHost.h"
+#include "VxHomePage.h"
+#include "VxLogCapture.h"
+#include "VxNoticesPage.h"
+#include "VxScreenCore.h"
+#include "VxSelfUpdate.h"
+#include "VxToolbox.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class AccountPages : public ::testing::Test {
+ protected:
+  AccountPages() : mCore(mHost, mEngine), mAccount(mCore), mNotices(mCore), mHome(mCore) {
+    mCore.Pages().afterLogInGreeting = [this] { mNotices.AfterLogInGreeting(); };
+    mCore.Pages().showCatalogueAlbum = [this](std::int64_t aIndex) { mAlbumsShown.push_back(aIndex); };
+    mCore.Pages().openProjectFile = [this](const std::string& aPath) { mOpenedFiles.push_back(aPath); };
+    auto count = [](std::vector<int>& aCounter, int aResult) {
+      return [&aCounter, aResult](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+        aCounter.push_back(1);
+        return std::int64_t{aResult};
+      };
+    };
+    mCore.Tasks().RegisterTask(VX_TASK_DOWNLOAD_PROFILE, count(mProfileDownloads, 0));
+    mCore.Tasks().RegisterTask(
+        VX_TASK_UPLOAD_PROFILE,
+        [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{mUploadResult}; },
+        [this](const VxTaskRecord& aRecord) { mAccount.OnProfileUploaded(aRecord); });
+    mCore.Tasks().RegisterTask(
+        VX_TASK_SELF_UPDATE,
+        [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices.PrepareUpdateWorker(aData, aStop); },
+        [this](const VxTaskRecord& aRecord) { mNotices.OnUpdatePrepared(aRecord); });
+    Store().SetAccountName("old_name");
+    Store().SetPassword("old password");
+    Store().SetEmail("old@example.com");
+  }
+
+  VxUserStore& Store() { return *mEngine.mUserStore; }
+
+  void RunTasks() {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while ((mCore.Tasks().HasPendingTasks() || mCore.Tasks().HasRunningTask() || mCore.Tasks().HasFinishedTask()) &&
+           std::chrono::steady_clock::now() < deadline) {
+      mCore.RunSchedulerStep();
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  // What the open popups are: a dialog's name, or the text of a box, bottom first.
+  std::vector<std::string> OpenPopups() {
+    std::vector<std::string> shown;
+    for (const VxPopupId id : mHost.OpenPopups()) shown.push_back(Describe(*mHost.FindPopup(id)));
+    return shown;
+  }
+  static std::string Describe(const VxFakeWidgetHost::Popup& aPopup) {
+    if (const auto* dialog = std::get_if<VxWidgetContent>(&aPopup.mRequest.mContent)) return dialog->mName;
+    if (const auto* box = std::get_if<VxMessageBoxContent>(&aPopup.mRequest.mContent)) return box->mMessage;
+    if (const auto* wait = std::get_if<VxWaitBoxContent>(&aPopup.mRequest.mContent)) return wait->mMessage;
+    return "?";
+  }
+  VxFakeWidgetHost::Popup& Top() { return *mHost.FindPopup(mHost.OpenPopups().back()); }
+  void PressTopMessage() { mHost.PressMessageButton(mHost.OpenPopups().back()); }
+
+  VxLogCapture mLog;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenEngine mEngine;
+  VxScreenCore mCore;
+  VxAccountPage mAccount;
+  VxNoticesPage mNotices;
+  VxHomePage mHome;
+  std::vector<std::int64_t> mAlbumsShown;
+  std::vector<std::string> mOpenedFiles;
+  std::vector<int> mProfileDownloads;
+  int mUploadResult = 0;
+};
+
+// ---- Log-in ----
+
+TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcome) {
+  struct Case {
+    int mCode;
+    std::string mText;
+    int mKindOfBox;
+  };
+  const Case cases[] = {
+      {VX_STATUS_ALLOK, "You have successfuly logged in.", VX_MESSAGE_GREETING},
+      {VX_LOGIN_WRONG_PASSWORD, "The password you entered is incorrect.", VX_MESSAGE_WARNING},
+      {VX_LOGIN_UNKNOWN_USER, "The username you entered is unknown.", VX_MESSAGE_WARNING},
+      {VX_ACCOUNT_NO_ANSWER, "The login attempt failed.", VX_MESSAGE_FAILURE},
+      {1005, "The login attempt failed.", VX_MESSAGE_FAILURE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mCode);
+    Store().SetAccountName("old_name");
+    Store().SetPassword("old password");
+    mEngine.mLogInResult = c.mCode;
+    mAlbumsShown.clear();
+    mAccount.OpenLogInDialog();
+    ASSERT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
+    EXPECT_EQ(Top().mRequest.mTitle, "Log to Tuvora Music");
+    EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 290, 570}));
+    mAccount.LogIn("ann_1", "new password");
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{c.mText});
+    if (c.mCode == VX_STATUS_ALLOK) {
+      EXPECT_EQ(Store().GetAccountName(), "ann_1");
+      EXPECT_EQ(Store().GetPassword(), "new password");
+      EXPECT_EQ(mCore.TakeStatusMessage(), "Welcome to Tuvora Music!");
+      EXPECT_EQ(mAlbumsShown, std::vector<std::int64_t>{0});
+      EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_USER_NAME)], "ann_1");
+      EXPECT_EQ(mCore.Tasks().PendingCount(), 1u);  // the profile download
+      RunTasks();
+      // The greeting's button leads on (here to the welcome, the notice being off).
+      Store().SetShowPleaseNote(false);
+      Store().SetShowWelcome(false);
+      PressTopMessage();
+      EXPECT_TRUE(OpenPopups().empty());
+    } else {
+      // Nothing stored; the dialog comes back with what the store held.
+      EXPECT_EQ(Store().GetAccountName(), "old_name");
+      EXPECT_EQ(Store().GetPassword(), "old password");
+      EXPECT_TRUE(mAlbumsShown.empty());
+      PressTopMessage();
+      EXPECT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
+      mCore.CloseTopPopup();
+    }
+  }
+  // No password or log-in text reaches the log.
+  EXPECT_FALSE(mLog.Contains("new password"));
+}
+
+TEST_F(AccountPages, CancellingTheLogInEndsTheProgram) {
+  mAccount.OpenLogInDialog();
+  mAccount.CancelLogIn();
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_TRUE(mCore.IsExitRequested());
+}
+
+// ---- Notices after the log-in ----
+
+TEST_F(AccountPages, TheNoticesFollowTheGreetingAsTheFlagsAndTheNewestBuildSay) {
+  struct Case {
+    bool mNotice;
+    bool mWelcome;
+    std::int64_t mNewestBuild;
+    std::vector<std::string> mChain;
+  };
+  const Case cases[] = {
+      {true, true, 2, {"noticePopup", "welcomePopup"}},
+      {true, true, 3, {"noticePopup", "welcomePopup", "updateOfferPopup"}},
+      {false, true, 3, {"welcomePopup", "updateOfferPopup"}},
+      {true, false, 3, {"noticePopup", "updateOfferPopup"}},
+      {false, false, 3, {"updateOfferPopup"}},
+      {false, false, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.mNotice << c.mWelcome << c.mNewestBuild);
+    Store().SetShowPleaseNote(c.mNotice);
+    Store().SetShowWelcome(c.mWelcome);
+    mEngine.mNewestBuild = c.mNewestBuild;
+    mCore.ShowMessageBox(VX_MESSAGE_GREETING, "greeting", [this] { mNotices.AfterLogInGreeting(); });
+    std::vector<std::string> chain;
+    PressTopMessage();
+    while (!OpenPopups().empty()) {
+      ASSERT_EQ(OpenPopups().size(), 1u);
+      const std::string shown = OpenPopups().front();
+      chain.push_back(shown);
+      if (shown == "noticePopup") {
+        mNotices.CloseNotice(false);
+      } else if (shown == "welcomePopup") {
+        mNotices.CloseWelcome(false);
+      } else {
+        mCore.CloseTopPopup();  // the offer's "later"
+      }
+    }
+    EXPECT_EQ(chain, c.mChain);
+    // Closing without the choice keeps each popup for the next log-in.
+    EXPECT_EQ(Store().GetShowPleaseNote(), c.mNotice);
+    EXPECT_EQ(Store().GetShowWelcome(), c.mWelcome);
+  }
+  EXPECT_EQ(mCore.Tasks().PendingCount(), 0u);  // "later" leaves no task
+}
+
+TEST_F(AccountPages, TheChoiceNotToSeeAPopupAgainIsStored) {
+  Store().SetShowPleaseNote(true);
+  Store().SetShowWelcome(true);
+  mCore.ShowMessageBox(VX_MESSAGE_GREETING, "greeting", [this] { mNotices.AfterLogInGreeting(); });
+  PressTopMessage();
+  mNotices.CloseNotice(true);
+  EXPECT_FALSE(Store().GetShowPleaseNote());
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"welcomePopup"});
+  EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 750, 510}));
+  mNotices.CloseWelcome(true);
+  EXPECT_FALSE(Store().GetShowWelcome());
+  EXPECT_EQ(mEngine.mPictureNames.back(), "tuvorans");
+}
+
+// ---- Software update ----
+
+TEST_F(AccountPages, AFailedPreparationOfTheUpdateSaysSo) {
+  mEngine.mNewestBuild = 3;
+  mEngine.mNewestVersionText = "0.9.2";
+  mEngine.mManifest = {41937022, VxJson()};
+  mNotices.OfferUpdate();
+  EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 500, 360}));
+  mNotices.StartUpdate();
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"updateProgressPopup"});
+  RunTasks();
+  EXPECT_EQ(mEngine.mManifestBuilds, std::vector<std::int64_t>{3});
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"The update process failed! Please try again later."});
+  EXPECT_EQ(mCore.State().mUpdateProgress.load(), VX_UPDATE_POPUP_UNCHANGED);
+}
+
+TEST_F(AccountPages, AFailedDownloadOfTheNewVersionSaysSoAndLogsTheStatus) {
+  mCore.OpenPopup({"Download New Version Files", VxWidgetContent{"downloadPopup", {}}, {}, {}});
+  mNotices.OnUpdateFilesDownloaded(26189687, "I/O error");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"An error occurred while updating the application."});
+  EXPECT_TRUE(mLog.Contains("An error occurred while updating the application (download status 26189687)"));
+  // A finished download whose version cannot be switched to (here: no manifest was taken) fails too.
+  PressTopMessage();
+  mCore.OpenPopup({"Download New Version Files", VxWidgetContent{"downloadPopup", {}}, {}, {}});
+  mNotices.OnUpdateFilesDownloaded(0, "OK");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"An error occurred while updating the application."});
+  EXPECT_TRUE(mLog.Contains("(download status 0)"));
+}
+
+// ---- About ----
+
+TEST_F(AccountPages, TheAboutPopupShowsItsHelpTopic) {
+  mNotices.OpenAbout();
+  EXPECT_EQ(Top().mRequest.mTitle, "About Tuvora Music");
+  EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 450, 360}));
+  EXPECT_EQ(mEngine.mHelpKeys.back(), "home-about!");
+}
+
+// ---- Account recovery and creation ----
+
+TEST_F(AccountPages, ARecoveryStoresTheAccountOnlyWhenTheServerSetThePassword) {
+  Store().SetUserId(77);
+  mEngine.mAccountResult = 1006;
+  mCore.OpenPopup({"", VxWidgetContent{"recoveryWizard", {}}, {}, {}});
+  mAccount.FinishAccountRecovery("bob_2", "fresh password", "bob@example.com", "123456");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Account recovery attempt failed."});
+  EXPECT_EQ(Store().GetUserId(), 77);
+  EXPECT_EQ(Store().GetAccountName(), "old_name");
+  EXPECT_EQ(Store().GetPassword(), "old password");
+  EXPECT_EQ(Store().GetEmail(), "old@example.com");
+
+  mEngine.mAccountResult = 0;
+  mAccount.FinishAccountRecovery("bob_2", "fresh password", "bob@example.com", "123456");
+  EXPECT_EQ(Store().GetUserId(), UserIdOfName("bob_2"));
+  EXPECT_EQ(Store().GetAccountName(), "bob_2");
+  EXPECT_EQ(Store().GetPassword(), "fresh password");
+  EXPECT_EQ(Store().GetEmail(), "bob@example.com");
+  EXPECT_EQ(mEngine.mAccountRequests.back(),
+            (std::vector<std::string>{"reset", "bob_2", "fresh password", "bob@example.com", "123456"}));
+  PressTopMessage();
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
+}
+
+TEST_F(AccountPages, ACreatedAccountIsStoredWithItsAvatarAndShownOnThePanel) {
+  mEngine.mAccountResult = 1007;
+  mCore.OpenPopup({"", VxWidgetContent{"signupWizard", {}}, {}, {}});
+  mAccount.FinishAccountCreation("cy_3", "long password", "cy@example.com", "654321", "Cy", "Plays drums");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Account creation attempt failed."});
+  EXPECT_EQ(Store().GetAccountName(), "old_name");
+  EXPECT_EQ(Store().GetDisplayName(), "");
+
+  mEngine.mAccountResult = 0;
+  mAccount.FinishAccountCreation("cy_3", "long password", "cy@example.com", "654321", "Cy", "Plays drums");
+  const std::string avatar = "avatar " + std::to_string(UserIdOfName("cy_3")) + " Cy";
+  EXPECT_EQ(mEngine.mAccountRequests.back(), (std::vector<std::string>{"register", "cy_3", "long password",
+                                                                        "cy@example.com", "654321", "Cy",
+                                                                        "Plays drums", avatar}));
+  EXPECT_EQ(Store().GetUserId(), UserIdOfName("cy_3"));
+  EXPECT_EQ(Store().GetAccountName(), "cy_3");
+  EXPECT_EQ(Store().GetPassword(), "long password");
+  EXPECT_EQ(Store().GetEmail(), "cy@example.com");
+  EXPECT_EQ(Store().GetDisplayName(), "Cy");
+  EXPECT_EQ(Store().GetBio(), "Plays drums");
+  EXPECT_EQ(Store().GetAvatar(), avatar);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_DISPLAY_NAME)], "Cy");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_BIO)], "Plays drums");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Account successfully created! You can login now."});
+}
+
+// ---- Password, profile, settings and e-mail ----
+
+TEST_F(AccountPages, ANewPasswordIsStoredOnlyOnceTheServerTookIt) {
+  mEngine.mAccountResult = 1001;
+  mAccount.OpenPasswordChange();
+  EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{true, 0.2, 0.25}));
+  mAccount.ChangePassword("next password");
+  EXPECT_EQ(mEngine.mAccountRequests.back(),
+            (std::vector<std::string>{"password", "old_name", "old password", "next password"}));
+  EXPECT_EQ(Store().GetPassword(), "old password");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Password change attempt failed."});
+  PressTopMessage();
+  mEngine.mAccountResult = 0;
+  mAccount.OpenPasswordChange();
+  mAccount.ChangePassword("next password");
+  EXPECT_EQ(Store().GetPassword(), "next password");
+  EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Password successfully changed."});
+}
+
+TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
+  for (const int result : {1, 0}) {
+    SCOPED_TRACE(result);
+    mUploadResult = result;
+    mAccount.OpenProfileEditor();
+    EXPECT_EQ(mEngine.mHelpKeys.back(), "home-profile-edit!");
+    mAccount.ApplyProfile("Dee " + std::to_string(result), "Sings");
+    EXPECT_EQ(Store().GetDisplayName(), "Dee " + std::to_string(result));
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_DISPLAY_NAME)], "Dee " + std::to_string(result));
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Updating data on server..."});
+    RunTasks();
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{result == 0 ? "Profile changed successfully"
+                                                                 : "Profile could not be changed. Please try again later."});
+    EXPECT_EQ(mEngine.mHelpKeys.back(), "!restore");
+    EXPECT_EQ(Store().GetDisplayName(), "Dee " + std::to_string(result));
+    PressTopMessage();
+  }
+}
+
+TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
+  mAccount.OpenSettings();
+  EXPECT_EQ(mEngine.mHelpKeys.back(), "home-settings!");
+  mCore.OpenPopup({"", VxWidgetContent{"emailPopup", {}}, {}, {}});
+  mEngine.mAccountResult = 1007;
+  mAccount.ChangeEmail("new@example.com", "111111");
+  EXPECT_EQ(OpenPopups(), (std::vector<std::string>{"settingsPopup", "Email address change attempt failed."}));
+  EXPECT_EQ(Store().GetEmail(), "old@example.com");
+  PressTopMessage();
+  mCore.OpenPopup({"", VxWidgetContent{"emailPopup", {}}, {}, {}});
+  mEngine.mAccountResult = 0;
+  mAccount.ChangeEmail("new@example.com", "111111");
+  EXPECT_EQ(mEngine.mAccountRequests.back(), (std::vector<std::string>{"email", "old_name", "new@example.com", "111111"}));
+  EXPECT_EQ(Store().GetEmail(), "new@example.com");
+  EXPECT_EQ(OpenPopups(), (std::vector<std::string>{"settingsPopup", "Email address successfully changed."}));
+  PressTopMessage();
+  mAccount.CloseSettings();
+  EXPECT_TRUE(OpenPopups().empty());
+  EXPECT_EQ(mEngine.mHelpKeys.back(), "!restore");
+}
+
+}  // namespace

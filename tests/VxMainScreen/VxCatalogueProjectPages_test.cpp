@@ -1,0 +1,175 @@
+// The catalogue, project and news pages on the fakes: album paging and its counter, the seeds answer,
+// the project file names, the path line, and the news panel's paging.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VxCataloguePage.h"
+#include "VxFakeScreenEngine.h"
+#include "VxFakeWidgetHost.h"
+#include "VxHomePage.h"
+#include "VxLogCapture.h"
+#include "VxProjectPage.h"
+#include "VxScreenCore.h"
+
+namespace {
+
+// The fake engine with a catalogue of a given size and a news list of a given length.
+class CatalogueEngine : public VxFakeScreenEngine {
+ public:
+  std::int64_t ShownAlbumIndex() const override { return mShown; }
+  void SetShownAlbumIndex(std::int64_t aIndex) override { mShown = aIndex; }
+  std::int64_t CatalogueSize() const override { return mAlbums; }
+  std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override {
+    if (aIndex < 0 || aIndex >= mAlbums) return std::nullopt;
+    VxCatalogueAlbum album;
+    album.mId = 1000 * aIndex;
+    album.mArtist = "Artist " + std::to_string(aIndex);
+    album.mTitle = "Title";
+    album.mSongTitles = {"One", "Two"};
+    album.mSongIds = {album.mId + 1, album.mId + 2};
+    return album;
+  }
+  int StoreCatalogueSeeds(const VxJson& aSeeds) override {
+    mStoredSeeds.push_back(aSeeds);
+    return 0;
+  }
+  std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override {
+    std::vector<VxNewsItem> page;
+    for (std::int64_t p = aFirst; aFirst >= 0 && p < aFirst + 3 && p < mArticles; ++p) {
+      VxNewsItem item;
+      item.mTitle = "Article " + std::to_string(p);
+      page.push_back(item);
+    }
+    return page;
+  }
+
+  // The recent list as the user store keeps it: five places, newest first.
+  void AddRecentProject(const std::string& aPath) override {
+    if (std::find(mRecent.begin(), mRecent.end(), aPath) != mRecent.end()) return;
+    mRecent.insert(mRecent.begin(), aPath);
+    mRecent.pop_back();
+  }
+  std::vector<std::string> RecentProjects() const override { return mRecent; }
+  void RemoveRecentProject(std::int64_t aIndex) override {
+    mRecent.erase(mRecent.begin() + aIndex);
+    mRecent.emplace_back();
+  }
+
+  std::vector<std::string> mRecent = std::vector<std::string>(5);
+  std::int64_t mShown = 0;
+  std::int64_t mAlbums = 100;
+  std::int64_t mArticles = 0;
+  std::vector<VxJson> mStoredSeeds;
+};
+
+class CatalogueProjectPages : public ::testing::Test {
+ protected:
+  CatalogueProjectPages() : mCore(mHost, mEngine), mCatalogue(mCore), mHome(mCore) {}
+
+  VxLogCapture mLog;
+  VxFakeWidgetHost mHost;
+  CatalogueEngine mEngine;
+  VxScreenCore mCore;
+  VxCataloguePage mCatalogue;
+  VxHomePage mHome;
+};
+
+TEST_F(CatalogueProjectPages, AlbumCounterAndPagingStopAtBothEnds) {
+  mCatalogue.ShowAlbum(0);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_COUNTER)], "1 of 100");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_ARTIST_TITLE)], "Artist 0 - Title");
+  mCatalogue.ShowPreviousAlbum();
+  EXPECT_EQ(mEngine.mShown, 0);
+  mCatalogue.ShowAlbum(99);
+  mCatalogue.ShowNextAlbum();
+  EXPECT_EQ(mEngine.mShown, 99);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_COUNTER)], "100 of 100");
+  mEngine.mAlbums = 7;
+  mCatalogue.ShowAlbum(6);
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ALBUM_COUNTER)], "7 of 7");
+  ASSERT_EQ(mHost.mRecords[std::string(VX_WIDGET_CATALOGUE_SONG_LIST)].size(), 2u);
+}
+
+TEST_F(CatalogueProjectPages, SeedsAnswerIsStoredOrWarnedAbout) {
+  mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"status", 0}, {"seeds", {{1, 2}}}}});
+  ASSERT_EQ(mEngine.mStoredSeeds.size(), 1u);
+  EXPECT_FALSE(mCore.IsPopupOpen());
+  mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"error", 10003}}});
+  EXPECT_EQ(mEngine.mStoredSeeds.size(), 1u);
+  EXPECT_TRUE(mCore.IsPopupOpen());
+}
+
+TEST(ProjectFileNames, SuffixIsAddedByAnExactTestAndFolderPartsAreDropped) {
+  EXPECT_EQ(VxProjectPage::ProjectFilePath("/songs", "demo"), "/songs/demo.tuvora");
+  EXPECT_EQ(VxProjectPage::ProjectFilePath("/songs", "demo.tuvora"), "/songs/demo.tuvora");
+  EXPECT_EQ(VxProjectPage::ProjectFilePath("/songs", "demo.TUVORA"), "/songs/demo.TUVORA.tuvora");
+  EXPECT_EQ(VxProjectPage::ProjectFilePath("/songs", "sub/demo"), "/songs/demo.tuvora");
+  EXPECT_EQ(VxProjectPage::PathLineText(""), "[color=#999999][/color] [color=#ffffff][/color]");
+  EXPECT_EQ(VxProjectPage::PathLineText("/songs/demo.tuvora"),
+            "[color=#999999]/songs[/color] [color=#ffffff]demo.tuvora[/color]");
+}
+
+TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
+  mEngine.mArticles = 10;
+  mCore.State().mNewsCount = 10;
+  mCore.State().mFirstNewsShown = 7;
+  mHome.RedrawNewsPanel();
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "8-10 of 10");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_SLOT1_TITLE)], "Article 9");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_SLOT3_TITLE)], "Article 7");
+  EXPECT_FALSE(mHost.mEnabled[std::string(VX_WIDGET_NEWER_NEWS_BUTTON)]);
+  const std::vector<std::pair<int, std::string>> older{{4, "5-7 of 10"}, {1, "2-4 of 10"}, {0, "1-3 of 10"}};
+  for (const auto& [first, text] : older) {
+    mHome.ShowOlderNews();
+    EXPECT_EQ(mCore.State().mFirstNewsShown.load(), first);
+    EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], text);
+  }
+  EXPECT_FALSE(mHost.mEnabled[std::string(VX_WIDGET_OLDER_NEWS_BUTTON)]);
+  for (const int first : {3, 6, 7}) {
+    mHome.ShowNewerNews();
+    EXPECT_EQ(mCore.State().mFirstNewsShown.load(), first);
+  }
+  mEngine.mArticles = 0;
+  mCore.State().mNewsCount = 0;
+  mCore.State().mFirstNewsShown = 0;
+  mHome.RedrawNewsPanel();
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
+}
+
+TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesToTheTop) {
+  auto label = [&](int aRow) { return mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[aRow])]; };
+  auto removable = [&](int aRow) { return mHost.mVisible[std::string(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[aRow])]; };
+  mHome.RedrawRecentProjects("");
+  EXPECT_EQ(label(0), "  [color=#7f7f7f][/color]");
+  EXPECT_FALSE(removable(0));
+  for (const char* path : {"/songs/a.tuvora", "/songs/b.tuvora", "/other/[c].tuvora", "/songs/a.tuvora"}) {
+    mHome.RedrawRecentProjects(path);
+  }
+  EXPECT_EQ(label(0), "&bl;c&br;.tuvora  [color=#7f7f7f]/other[/color]") << "names are shown as typed";
+  EXPECT_EQ(label(2), "a.tuvora  [color=#7f7f7f]/songs[/color]") << "a file already listed keeps its place";
+  EXPECT_TRUE(removable(2));
+  EXPECT_FALSE(removable(3));
+
+  // Opening row 3 hands its path to the project page; a successful open records it again at the top.
+  std::vector<std::string> opened;
+  mCore.Pages().openProjectFile = [&](const std::string& aPath) {
+    opened.push_back(aPath);
+    mHome.RedrawRecentProjects(aPath);
+  };
+  mHome.OpenRecentProject(2);
+  EXPECT_EQ(opened, std::vector<std::string>{"/songs/a.tuvora"});
+  EXPECT_EQ(mEngine.mRecent, (std::vector<std::string>{"/songs/a.tuvora", "/other/[c].tuvora", "/songs/b.tuvora", "", ""}));
+
+  // Removing row 1 moves the others up and leaves the last used place free.
+  mHome.RemoveRecentProject(0);
+  EXPECT_EQ(mEngine.mRecent, (std::vector<std::string>{"/other/[c].tuvora", "/songs/b.tuvora", "", "", ""}));
+  EXPECT_TRUE(removable(1));
+  EXPECT_FALSE(removable(2));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The song exports on a fake widget host and a fake engine: the save dialogs, the file names, the
+// remembered folders, the wait box and the outcome boxes of the MIDI and audio export tasks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "VxExportPage.h"
+#include "VxFakeScreenEngine.h"
+#include "VxFakeWidgetHost.h"
+#include "VxLogCapture.h"
+#include "VxScreenCore.h"
+#include "VxServerTasks.h"
+#include "VxTune.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Export : public ::testing::Test {
+ protected:
+  Export() {
+    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
+    mWorkers = std::make_unique<VxServerTasks>(*mCore);
+    mPage = std::make_unique<VxExportPage>(*mCore);
+    mPage->RegisterExportTasks(*mWorkers);
+    mEngine.mSong = std::make_shared<VxTune>();
+  }
+  ~Export() override { mCore.reset(); }
+
+  void RunAllTasks() {
+    VxTaskScheduler& tasks = mCore->Tasks();
+    for (int i = 0; i < 100000 && (tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()); ++i) {
+      mCore->RunSchedulerStep();
+      std::this_thread::sleep_for(50us);
+    }
+  }
+  // The popups still open, top last.
+  std::vector<VxFakeWidgetHost::Popup*> Open() {
+    std::vector<VxFakeWidgetHost::Popup*> open;
+    for (const VxPopupId id : mHost.OpenPopups()) open.push_back(mHost.FindPopup(id));
+    return open;
+  }
+  std::string TopMessage() {
+    const auto open = Open();
+    if (open.empty()) return "(none)";
+    const auto* box = std::get_if<VxMessageBoxContent>(&open.back()->mRequest.mContent);
+    return box ? box->mMessage : "(not a message box)";
+  }
+  // Opens a dialog and saves from it as its pane would.
+  void SaveMidi(const std::string& aFolder, const std::string& aName) {
+    mPage->OpenMidiExportDialog();
+    mPage->ExportMidiFile(aFolder, aName);
+  }
+  void SaveAudio(const std::string& aFolder, const std::string& aName, const std::string& aPattern,
+                 const VxJson& aOptions = VxJson::object()) {
+    mPage->OpenAudioExportDialog();
+    mPage->ExportAudioFile(aFolder, aName, aPattern, aOptions);
+  }
+
+  VxLogCapture mLog;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenEngine mEngine;
+  std::unique_ptr<VxScreenCore> mCore;
+  std::unique_ptr<VxServerTasks> mWorkers;
+  std::unique_ptr<VxExportPage> mPage;
+};
+
+}  // namespace
+
+TEST_F(Export, TheDialogsOpenOnlyWithASongInTheRememberedOrHomeFolder) {
+  mEngine.mSong.reset();
+  mPage->OpenMidiExportDialog();
+  mPage->OpenAudioExportDialog();
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+
+  mEngine.mSong = std::make_shared<VxTune>();
+  mPage->OpenMidiExportDialog();
+  ASSERT_EQ(Open().size(), 1u);
+  const VxPopupRequest& request = Open().back()->mRequest;
+  EXPECT_EQ(request.mTitle, "Save Song as MIDI");
+  EXPECT_EQ(request.mSize, (VxPopupSize{false, 680, 660}));
+  ASSERT_TRUE(std::holds_alternative<VxWidgetContent>(request.mContent));
+  mCore->CloseTopPopup();
+
+  mPage->OpenAudioExportDialog();
+  EXPECT_EQ(Open().back()->mRequest.mTitle, "Save Song as Audio");
+  // Cancelling remembers nothing and queues nothing.
+  mCore->CloseTopPopup();
+  EXPECT_EQ(mEngine.mAudioExportFolder, "");
+  EXPECT_FALSE(mCore->Tasks().HasPendingTasks());
+}
+
+TEST_F(Export, MidiFileNamesGetTheirExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"song", "song.mid"},         {"song.mid", "song.mid"},   {"song.midi", "song.midi"},
+      {"song.MID", "song.MID.mid"}, {"song.txt", "song.txt.mid"}};
+  for (const auto& [typed, written] : cases) {
+    mEngine.ClearPlayerCalls();
+    SaveMidi("/tmp/out", typed);
+    RunAllTasks();
+    EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{std::string("midi /tmp/out/") + written})) << typed;
+    mCore->CloseTopPopup();
+  }
+}
+
+TEST_F(Export, AudioFileNamesTakeTheFirstPatternOfTheType) {
+  struct Case {
+    const char* typed;
+    const char* pattern;
+    const char* written;
+  };
+  const Case cases[] = {{"song", "*.wav", "song.wav"},           {"song.wav", "*.wav", "song.wav"},
+                        {"song.WAV", "*.wav", "song.WAV.wav"},   {"song.flac", "*.*", "song.flac.wav"},
+                        {"song", "*.aiff", "song.aiff"},         {"song.aif", "*.aiff", "song.aif.aiff"},
+                        {"song", "*.oga", "song.oga"},           {"song", "", "song.wav"}};
+  for (const Case& c : cases) {
+    mEngine.ClearPlayerCalls();
+    SaveAudio("/tmp/out", c.typed, c.pattern);
+    RunAllTasks();
+    EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{std::string("audio /tmp/out/") + c.written}))
+        << c.typed << " " << c.pattern;
+    mCore->CloseTopPopup();
+  }
+  // A folder ending in a separator keeps it.
+  mEngine.ClearPlayerCalls();
+  SaveAudio("/", "song", "*.wav");
+  RunAllTasks();
+  EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{"audio //song.wav"}));
+}
+
+TEST_F(Export, TheAudioExportRunsBehindAWaitBoxAndSaysItIsDone) {
+  const VxJson options{{"quality", 0.8}};
+  SaveAudio("/tmp/out", "song", "*.flac", options);
+  // The dialog is closed, the wait box shows, the folder is remembered.
+  ASSERT_EQ(Open().size(), 1u);
+  ASSERT_TRUE(std::holds_alternative<VxWaitBoxContent>(Open().back()->mRequest.mContent));
+  EXPECT_EQ(std::get<VxWaitBoxContent>(Open().back()->mRequest.mContent).mMessage, "Exporting audio...");
+  EXPECT_EQ(mEngine.mAudioExportFolder, "/tmp/out");
+  EXPECT_TRUE(mLog.Contains("Filename is /tmp/out/song.flac"));
+  RunAllTasks();
+  ASSERT_EQ(Open().size(), 1u);
+  EXPECT_EQ(TopMessage(), "The Audio file was saved successfully");
+  EXPECT_EQ(mEngine.AudioExportOptions(), (std::vector<VxJson>{options}));
+  // The box's button closes it.
+  mHost.PressMessageButton(Open().back()->mId);
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+}
+
+TEST_F(Export, FailuresShowTheirCodeAndTheFolderIsRememberedAnyway) {
+  mEngine.mAudioExportResult = 74198263;
+  SaveAudio("/tmp/elsewhere", "song", "*.sd2");
+  RunAllTasks();
+  EXPECT_EQ(TopMessage(), "Operation failed. Error 74198263.");
+  EXPECT_EQ(mEngine.mAudioExportFolder, "/tmp/elsewhere");
+  EXPECT_EQ(Open().size(), 1u);  // the wait box is gone
+
+  mCore->CloseTopPopup();
+  mEngine.mMidiExportResult = 10002;
+  SaveMidi("/tmp/midi", "song");
+  EXPECT_EQ(mEngine.mMidiExportFolder, "/tmp/midi");
+  RunAllTasks();
+  EXPECT_EQ(TopMessage(), "Operation failed. Error 10002.");
+  EXPECT_EQ(Open().size(), 1u);
+}
+
+TEST_F(Export, AnExportThatRaisesEndsWithTheFailureBoxAllTheSame) {
+  mEngine.mOnAudioExport = [](const std::string&) { throw std::runtime_error("render crashed"); };
+  SaveAudio("/tmp/out", "song", "*.wav");
+  RunAllTasks();
+  EXPECT_EQ(TopMessage(), "Operation failed. Error " + std::to_string(VX_TASK_WORKER_FAILED) + ".");
+  EXPECT_EQ(Open().size(), 1u);
+}
+
+TEST_F(Export, TheMidiExportSaysItIsDone) {
+  SaveMidi("/tmp/out", "song");
+  ASSERT_TRUE(std::holds_alternative<VxWaitBoxContent>(Open().back()->mRequest.mContent));
+  RunAllTasks();
+  EXPECT_EQ(Open().size(), 1u);
+  EXPECT_EQ(TopMessage(), "The MIDI file was saved successfully");
+}

@@ -1,0 +1,278 @@
+// The song transport on a fake widget host and a fake engine: the player states through play, pause,
+// stop and the end of the song, seeking with the slider, the time texts, the song-changed hook and the
+// length refresh when the current song changes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VxFakeScreenEngine.h"
+#include "VxFakeWidgetHost.h"
+#include "VxLogCapture.h"
+#include "VxScreenCore.h"
+#include "VxTransportPage.h"
+#include "VxTune.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Transport : public ::testing::Test {
+ protected:
+  Transport() {
+    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
+    mPage = std::make_unique<VxTransportPage>(*mCore);
+    mCore->Pages().refreshSongLength = [this] { mPage->RefreshLengthAndRewind(); };
+    mCore->Pages().finishSongPlayback = [this] { mPage->FinishSongPlayback(); };
+    mCore->Pages().refillProjectSongList = [this] { ++mProjectRefills; };
+    // A song of 3 minutes 5 seconds, 370000 ticks long.
+    mEngine.mSong = std::make_shared<VxTune>();
+    mEngine.mLength = VxSongLength{370000, 3, 5};
+    mPage->RefreshLengthAndRewind();
+    mEngine.ClearPlayerCalls();
+  }
+
+  int State() const { return mCore->State().mSongPlayerState; }
+  std::string Position() const { return mHost.Text(VX_WIDGET_SONG_POSITION_LABEL); }
+  double Slider() const { return mHost.SliderValue(VX_WIDGET_SONG_POSITION_SLIDER); }
+  // A tick of the playback display.
+  void Tick() { mCore->RunPlaybackStep(); }
+  void Drag(double aFraction) {
+    mPage->OnPositionSliderPressed();
+    mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, aFraction);
+    mPage->OnPositionSliderMoved();
+    mPage->OnPositionSliderReleased();
+  }
+
+  VxLogCapture mLog;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenEngine mEngine;
+  std::unique_ptr<VxScreenCore> mCore;
+  std::unique_ptr<VxTransportPage> mPage;
+  int mProjectRefills = 0;
+};
+
+}  // namespace
+
+TEST_F(Transport, TheLengthOfANewSongIsShownAndThePositionRewound) {
+  EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "03:05");
+  EXPECT_EQ(mCore->State().mSongLengthSeconds, 185);
+  EXPECT_EQ(mCore->State().mSongLengthTicks, 370000);
+  EXPECT_EQ(Position(), "00:00");
+  EXPECT_EQ(State(), VX_SONG_PLAYER_READY);
+
+  mEngine.mSong.reset();
+  mPage->RefreshLengthAndRewind();
+  EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");
+  EXPECT_EQ(mCore->State().mSongLengthSeconds, 0);
+  EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
+  EXPECT_DOUBLE_EQ(Slider(), 0.0);
+}
+
+TEST_F(Transport, TimeTextsAreMinutesAndSeconds) {
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "00:00"}, {187, "03:07"}, {6000, "100:00"}, {59, "00:59"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(VxScreenCore::MinutesSecondsText(seconds), text);
+}
+
+TEST_F(Transport, ButtonsDoNothingWithoutASong) {
+  mEngine.mSong.reset();
+  mPage->RefreshLengthAndRewind();
+  mEngine.ClearPlayerCalls();
+  mPage->OnPlayPressed();
+  mPage->OnPausePressed();
+  mPage->OnStopPressed();
+  EXPECT_TRUE(mEngine.PlayerCalls().empty());
+  EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
+}
+
+TEST_F(Transport, PlayFromStoppedLoadsAndStartsInOnePress) {
+  mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mPage->OnPlayPressed();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"load", "play"}));
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+}
+
+TEST_F(Transport, AFailedLoadStartsNothingAndPlayRetries) {
+  mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mEngine.mLoadResult = 90123712;
+  mPage->OnPlayPressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"load"}));
+  mEngine.mLoadResult = 0;
+  mPage->OnPlayPressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+}
+
+TEST_F(Transport, PauseToggleAndStopWhilePaused) {
+  mPage->OnPlayPressed();
+  mPage->OnPausePressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
+  mPage->OnPausePressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+  mPage->OnPausePressed();
+  // Another page's stop leaves a paused song alone; the stop button does not.
+  mPage->StopSong();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
+  mPage->OnStopPressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "pause", "resume", "pause", "rewind"}));
+  mPage->OnPlayPressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+  EXPECT_EQ(mEngine.PlayerCalls().back(), "resume");
+  EXPECT_EQ(Position(), "00:00");
+}
+
+TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
+  mPage->OnPlayPressed();
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mEngine.mPlayerTick = 185000;  // half the song
+  Tick();
+  EXPECT_DOUBLE_EQ(Slider(), 0.5);
+  EXPECT_EQ(Position(), "01:32");
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 185000);
+
+  // The player stops by itself: the next tick ends the song.
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  Tick();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
+  EXPECT_DOUBLE_EQ(Slider(), 0.0);
+  EXPECT_EQ(Position(), "00:00");
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 0);
+
+  // The next start reloads the rendering and plays from the beginning (no seek).
+  mEngine.ClearPlayerCalls();
+  mPage->OnPlayPressed();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"reload", "play"}));
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+}
+
+TEST_F(Transport, StopWhilePlayingRewindsAndTheTickEndsTheRun) {
+  mPage->OnPlayPressed();
+  mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.3);
+  mPage->OnStopPressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+  EXPECT_DOUBLE_EQ(Slider(), 0.0);
+  EXPECT_EQ(Position(), "00:00");
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  Tick();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
+}
+
+TEST_F(Transport, ADragWhileStoppedIsUsedByTheNextStart) {
+  Drag(0.5);
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 185000);
+  EXPECT_EQ(Position(), "01:32");
+  EXPECT_TRUE(mEngine.PlayerCalls().empty());  // nothing sent to the player
+  EXPECT_TRUE(mLog.Contains("CURRENT TICK IS 185000"));
+  mPage->OnPlayPressed();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "seek 185000"}));
+}
+
+TEST_F(Transport, ADragWhilePlayingSeeksAndTheTickLeavesTheSliderAloneMeanwhile) {
+  mPage->OnPlayPressed();
+  mEngine.ClearPlayerCalls();
+  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mEngine.mPlayerTick = 1000;
+  mPage->OnPositionSliderPressed();
+  mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 1.0);
+  mPage->OnPositionSliderMoved();
+  Tick();
+  EXPECT_DOUBLE_EQ(Slider(), 1.0);
+  EXPECT_EQ(Position(), "03:05");
+  mPage->OnPositionSliderReleased();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"seek 370000"}));
+  EXPECT_FALSE(mCore->State().mUserHoldsPositionSlider);
+}
+
+TEST_F(Transport, MovesAndReleasesWithoutAPressChangeNothing) {
+  mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.7);
+  EXPECT_TRUE(mPage->OnPositionSliderMoved());
+  EXPECT_TRUE(mPage->OnPositionSliderReleased());
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 0);
+  EXPECT_EQ(Position(), "00:00");
+  EXPECT_FALSE(mLog.Contains("CURRENT TICK IS"));
+}
+
+TEST_F(Transport, TheHandOverToAPreviewPausesAndMarksTheSongForReloading) {
+  mPage->OnPlayPressed();
+  mCore->State().mSongPositionTicks = 5000;
+  mPage->ReleasePlayerToPreview();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "pause"}));
+  mEngine.ClearPlayerCalls();
+  mPage->OnPlayPressed();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"reload", "play", "seek 5000"}));
+}
+
+TEST_F(Transport, PlayStopsARunningPreviewFirst) {
+  int stops = 0;
+  mCore->Pages().stopPreview = [&] {
+    ++stops;
+    mCore->State().mPreviewState = VX_PREVIEW_STOPPED;
+  };
+  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
+  mPage->OnPlayPressed();
+  EXPECT_EQ(stops, 1);
+  mPage->OnPausePressed();
+  mCore->State().mPreviewState = VX_PREVIEW_SHOWN;
+  mPage->OnPlayPressed();
+  EXPECT_EQ(stops, 1);
+}
+
+TEST_F(Transport, AnEditedSongIsRebuiltAndStampedBeforeItPlaysAgain) {
+  mPage->OnPlayPressed();
+  mCore->State().mSongPositionTicks = 2000;
+  mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.1);
+  mCore->State().mSongEditedSinceRender = true;
+  mEngine.mSong->SetInAlbum(true);
+  mEngine.mLength = VxSongLength{400000, 3, 20};
+  mEngine.ClearPlayerCalls();
+  mPage->OnPlayPressed();
+  // The hook took the position from the slider with the old lengths, then the new lengths.
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rerender", "play", "seek 37000"}));
+  EXPECT_FALSE(mCore->State().mSongEditedSinceRender);
+  EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "03:20");
+  EXPECT_EQ(mCore->State().mSongLengthTicks, 400000);
+  EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+  EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());
+}
+
+TEST_F(Transport, TheFirstChangeOfASongOutsideTheProjectAddsItAndSaysSo) {
+  mEngine.mSong->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+  mCore->State().mSongPlayerState = VX_SONG_PLAYER_PAUSED;
+  const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  mPage->OnSongChanged();
+  EXPECT_TRUE(mEngine.mSong->IsInAlbum());
+  EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());
+  EXPECT_GE(mEngine.mSong->GetLastChangeTime(), before);
+  EXPECT_EQ(mProjectRefills, 1);
+  EXPECT_EQ(mCore->TakeStatusMessage(),
+            "You changed a community song. The song has been automatically added to the project.");
+  EXPECT_EQ(State(), VX_SONG_PLAYER_READY);
+
+  mPage->OnSongChanged();
+  EXPECT_EQ(mProjectRefills, 2);
+  EXPECT_EQ(mCore->TakeStatusMessage(), "");
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"add"}));
+}
+
+TEST_F(Transport, TheHookWithoutASongIsReportedAndLeavesTheTransportAtRest) {
+  mEngine.mSong.reset();
+  mPage->OnSongChanged();
+  mPage->RefreshSongLength();
+  EXPECT_TRUE(mLog.Contains("26384069"));
+  EXPECT_TRUE(mLog.Contains("12435465"));
+  EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
+  EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");
+}
+
+TEST_F(Transport, DroppingTheSongRestsTheTransport) {
+  mPage->OnPlayPressed();
+  mPage->DropCurrentSong();
+  EXPECT_FALSE(mEngine.HasCurrentSong());
+  EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
+  EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");
+  EXPECT_EQ(mHost.Text(VX_WIDGET_CURRENT_SONG_LABEL), "(No song)");
+}
