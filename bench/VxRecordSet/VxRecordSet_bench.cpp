@@ -9,7 +9,8 @@
 // BM_ZstdDecompress/N. BM_AlbumLoadMemory/N reports peak_per_held (peak bytes / held bytes).
 //
 // The saves hand their bytes to an in-memory writer (SetAlbumFileWriter), so that the disk's flush
-// does not count; loads read the file from the temporary folder.
+// does not count; loads read the file from the temporary folder, and freeing the loaded album after
+// each load is not timed.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <new>
 
 #include "VxRecordSet.h"
@@ -160,8 +162,12 @@ void BM_ZstdCompress(benchmark::State& aState) {
 void BM_AlbumLoad(benchmark::State& aState) {
   const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
   for (auto _ : aState) {
-    VxRecordSet album;
-    if (album.LoadAlbumFile(c.mPath) != 0) aState.SkipWithError("load failed");
+    auto album = std::make_unique<VxRecordSet>();
+    if (album->LoadAlbumFile(c.mPath) != 0) aState.SkipWithError("load failed");
+    // Freeing the loaded album is no part of the load (Zstandard's output buffer is not freed either).
+    aState.PauseTiming();
+    album.reset();
+    aState.ResumeTiming();
   }
   SetCounters(aState, c);
 }

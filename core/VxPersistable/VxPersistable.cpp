@@ -1,5 +1,6 @@
 #include "VxPersistable.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -31,6 +32,17 @@ VxObjectTable::VxObjectTable(
 }
 
 void VxObjectTable::Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject) {
+  if (mSize == 0) {
+    mLowest = aNumber;
+    mHighest = aNumber;
+  } else {
+    mLowest = std::min(mLowest, aNumber);
+    mHighest = std::max(mHighest, aNumber);
+  }
+  if (VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) {
+    *OwnSlot(*adopted, aNumber) = std::move(aObject);
+    return;
+  }
   if (mRegistrations == 0) mDenseBase = aNumber;
   ++mRegistrations;
   const std::size_t denseLimit = 2 * mRegistrations + kDenseSlack;
@@ -54,22 +66,55 @@ void VxObjectTable::Register(std::int64_t aNumber, std::shared_ptr<VxPersistable
   if (mSparse.insert_or_assign(aNumber, std::move(aObject)).second) ++mSize;
 }
 
-std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {
-  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(mDenseBase);
-  if (aNumber >= mDenseBase && index < mDense.size()) {
-    const auto& object = mDense[static_cast<std::size_t>(index)];
-    if (object) return object;
+template <class Table>
+auto VxObjectTable::OwnSlot(Table& aTable, std::int64_t aNumber) -> decltype(&aTable.mDense[0]) {
+  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(aTable.mDenseBase);
+  if (aNumber >= aTable.mDenseBase && index < aTable.mDense.size()) {
+    auto& object = aTable.mDense[static_cast<std::size_t>(index)];
+    if (object) return &object;
   }
-  if (mSparse.empty()) return nullptr;
-  const auto it = mSparse.find(aNumber);
-  return it == mSparse.end() ? nullptr : it->second;
+  if (aTable.mSparse.empty()) return nullptr;
+  const auto it = aTable.mSparse.find(aNumber);
+  return it == aTable.mSparse.end() ? nullptr : &it->second;
+}
+
+template <class Table>
+auto VxObjectTable::AdoptedHolding(Table& aTable, std::int64_t aNumber) -> decltype(aTable.mAdopted[0].get()) {
+  const auto& adopted = aTable.mAdopted;
+  if (adopted.empty() || aNumber < adopted.front()->mLowest || aNumber > adopted.back()->mHighest) return nullptr;
+  // The last adopted table that starts at or below the number.
+  const auto after = std::upper_bound(adopted.begin(), adopted.end(), aNumber,
+                                      [](std::int64_t aValue, const auto& aOne) { return aValue < aOne->mLowest; });
+  auto* table = (after - 1)->get();
+  return aNumber <= table->mHighest && OwnSlot(*table, aNumber) ? table : nullptr;
+}
+
+std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {
+  if (const auto* own = OwnSlot(*this, aNumber)) return *own;
+  if (const VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) return *OwnSlot(*adopted, aNumber);
+  return nullptr;
 }
 
 void VxObjectTable::TakeOver(VxObjectTable&& aOther) {
+  if (aOther.mSize == 0) {
+    aOther = VxObjectTable();
+    return;
+  }
+  // A table whose numbers all lie above this one's (the objects of the next item of a list) is kept
+  // whole, so that taking it costs nothing per object.
+  if (aOther.mAdopted.empty() && (mSize == 0 || aOther.mLowest > mHighest)) {
+    if (mSize == 0) mLowest = aOther.mLowest;
+    mHighest = aOther.mHighest;
+    mSize += aOther.mSize;
+    mAdopted.push_back(std::make_unique<VxObjectTable>(std::move(aOther)));
+    aOther = VxObjectTable();
+    return;
+  }
   for (std::size_t i = 0; i < aOther.mDense.size(); ++i) {
     if (aOther.mDense[i]) Register(aOther.mDenseBase + static_cast<std::int64_t>(i), std::move(aOther.mDense[i]));
   }
   for (auto& [number, object] : aOther.mSparse) Register(number, std::move(object));
+  for (auto& adopted : aOther.mAdopted) TakeOver(std::move(*adopted));
   aOther = VxObjectTable();
 }
 

@@ -112,6 +112,13 @@ class VxObjectTable {
   void TakeOver(VxObjectTable&& aOther);
 
  private:
+  // The place of aNumber among aTable's own entries, or null.
+  template <class Table>
+  static auto OwnSlot(Table& aTable, std::int64_t aNumber) -> decltype(&aTable.mDense[0]);
+  // The adopted table that holds aNumber, or null.
+  template <class Table>
+  static auto AdoptedHolding(Table& aTable, std::int64_t aNumber) -> decltype(aTable.mAdopted[0].get());
+
   // The run of numbers from the first one registered (the numbers of files this system writes) sits
   // in a vector; any other number in a hash map. The vector never grows past twice the registrations
   // plus a constant, whatever numbers a file holds.
@@ -120,6 +127,13 @@ class VxObjectTable {
   std::unordered_map<std::int64_t, std::shared_ptr<VxPersistable>> mSparse;
   std::size_t mRegistrations = 0;
   std::size_t mSize = 0;
+  // The lowest and highest number registered (here or in an adopted table), while mSize > 0.
+  std::int64_t mLowest = 0;
+  std::int64_t mHighest = 0;
+  // Tables taken over whole (their objects were read on other threads): each one's numbers lie above
+  // every number registered before it, so they stand in rising order and a number is held in one
+  // place only. A later registration of a number an adopted table holds replaces it there.
+  std::vector<std::unique_ptr<VxObjectTable>> mAdopted;
 };
 
 class VxPersistable : public std::enable_shared_from_this<VxPersistable> {

@@ -186,6 +186,15 @@ class KeySet {
   std::size_t mCount = 0;
 };
 
+// Equal keys; the keys of this system are a few bytes long, too short to be worth a call of memcmp.
+inline bool SameKey(std::string_view aLeft, std::string_view aRight) {
+  if (aLeft.size() != aRight.size()) return false;
+  for (std::size_t i = 0; i < aLeft.size(); ++i) {
+    if (aLeft[i] != aRight[i]) return false;
+  }
+  return true;
+}
+
 [[noreturn]] void Refuse(const std::string& aWhy) {
   throw VxLoadError(VxLoadError::Kind::BadText, "", "a saved map " + aWhy);
 }
@@ -224,7 +233,7 @@ class TextMapReader final : public VxSavedReader {
 
   bool Has(std::string_view aKey) override {
     if (mRest) return mRestReader->Has(aKey);
-    if (Pending() && PendingKey() == aKey) return true;
+    if (Pending() && SameKey(PendingKey(), aKey)) return true;
     mAbsent.Add(aKey);
     return false;
   }
@@ -329,7 +338,7 @@ class TextMapReader final : public VxSavedReader {
   // its map form, from which the caller reads.
   bool At(std::string_view aKey) {
     if (!mRest) {
-      if (Pending() && PendingKey() == aKey) {
+      if (Pending() && SameKey(PendingKey(), aKey)) {
         mHavePending = false;
         mConsumed.Add(aKey);
         return true;

@@ -150,6 +150,37 @@ TEST(Persistable, ObjectTableKeepsAnyNumberCheaply) {
   EXPECT_EQ(other.Size(), 0u);
 }
 
+TEST(Persistable, ObjectTableTakingOverTablesFindsAndReplacesAsIfRegisteredInTurn) {
+  std::vector<std::shared_ptr<DemoNote>> notes;
+  for (int i = 0; i < 12; ++i) notes.push_back(std::make_shared<DemoNote>());
+  const auto tableOf = [&](std::vector<std::pair<std::int64_t, int>> aEntries) {
+    VxObjectTable table;
+    for (const auto& [number, note] : aEntries) table.Register(number, notes[static_cast<std::size_t>(note)]);
+    return table;
+  };
+  VxObjectTable table = tableOf({{1, 0}, {2, 1}});
+  // Tables of later numbers (kept whole), one with a gap and a far number, then one that overlaps.
+  table.TakeOver(tableOf({{3, 2}, {4, 3}}));
+  table.TakeOver(tableOf({{10, 4}, {12, 5}, {1'000'000, 6}}));
+  table.TakeOver(tableOf({{4, 7}, {11, 8}, {-5, 9}}));
+  // Registrations after the take-overs: one replaces a taken number, one fills a gap.
+  table.Register(12, notes[10]);
+  table.Register(5, notes[11]);
+  const std::vector<std::pair<std::int64_t, int>> expected = {{1, 0},  {2, 1},  {3, 2},  {4, 7},         {5, 11},
+                                                              {10, 4}, {11, 8}, {12, 10}, {1'000'000, 6}, {-5, 9}};
+  for (const auto& [number, note] : expected) EXPECT_EQ(table.Find(number), notes[static_cast<std::size_t>(note)]) << number;
+  for (const std::int64_t missing : {0, 6, 9, 13, 999'999, 1'000'001, -4}) EXPECT_EQ(table.Find(missing), nullptr) << missing;
+  EXPECT_EQ(table.Size(), expected.size());
+
+  // A table that took others over is taken over in turn with every entry.
+  VxObjectTable outer = tableOf({{0, 3}, {7, 1}});
+  outer.TakeOver(std::move(table));
+  for (const auto& [number, note] : expected) EXPECT_EQ(outer.Find(number), notes[static_cast<std::size_t>(note)]) << number;
+  EXPECT_EQ(outer.Find(0), notes[3]);
+  EXPECT_EQ(outer.Find(7), notes[1]);
+  EXPECT_EQ(outer.Size(), expected.size() + 2);
+}
+
 TEST(Persistable, BadInputGivesLoadErrorAndLeavesTargetUnchanged) {
   using K = VxLoadError::Kind;
   const std::string head = R"({"ID": 1, "TT1": "Bad", "BB1": 120.0, )";
