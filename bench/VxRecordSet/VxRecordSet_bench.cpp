@@ -1,10 +1,67 @@
-// Saving and loading an album file of 20 songs, each with its copy.
+// Saving and loading album files of 20, 80 and 160 songs (each with its copy), beside Zstandard alone
+// on the same text in the same process (one-call compression at level 3 and one-call decompression),
+// and the memory a load takes.
+//
+// Goals: save and load each at most 1.5 times Zstandard on the same text; the memory a load takes at
+// its peak at most twice the memory the loaded album holds. Run with
+//   VxRecordSet_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// and compare the medians: BM_AlbumSave/N with BM_ZstdCompress/N, BM_AlbumLoad/N with
+// BM_ZstdDecompress/N. BM_AlbumLoadMemory/N reports peak_per_held (peak bytes / held bytes).
+//
+// The saves hand their bytes to an in-memory writer (SetAlbumFileWriter), so that the disk's flush
+// does not count; loads read the file from the temporary folder, and freeing the loaded album after
+// each load is not timed.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
+#include <zstd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
 
 #include "VxRecordSet.h"
+
+// ---- Counting of the bytes allocated with operator new, switched on for the memory benchmark ----
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<std::int64_t> gLiveBytes{0};
+std::atomic<std::int64_t> gPeakBytes{0};
+
+void* CountedAllocate(std::size_t aSize) {
+  void* p = std::malloc(aSize == 0 ? 1 : aSize);
+  if (!p) throw std::bad_alloc();
+  if (gCounting.load(std::memory_order_relaxed)) {
+    const auto live = gLiveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p))) +
+                      static_cast<std::int64_t>(malloc_usable_size(p));
+    auto peak = gPeakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live)) {
+    }
+  }
+  return p;
+}
+
+void CountedFree(void* aPointer) {
+  if (!aPointer) return;
+  if (gCounting.load(std::memory_order_relaxed)) {
+    gLiveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(aPointer)));
+  }
+  std::free(aPointer);
+}
+
+}  // namespace
+
+void* operator new(std::size_t aSize) { return CountedAllocate(aSize); }
+void* operator new[](std::size_t aSize) { return CountedAllocate(aSize); }
+void operator delete(void* aPointer) noexcept { CountedFree(aPointer); }
+void operator delete[](void* aPointer) noexcept { CountedFree(aPointer); }
+void operator delete(void* aPointer, std::size_t) noexcept { CountedFree(aPointer); }
+void operator delete[](void* aPointer, std::size_t) noexcept { CountedFree(aPointer); }
 
 namespace {
 
@@ -42,42 +99,126 @@ std::shared_ptr<VxTune> MakeSong(int aSeed) {
   return song;
 }
 
-std::shared_ptr<VxRecordSet> MakeAlbum() {
-  auto album = std::make_shared<VxRecordSet>();
-  for (int s = 0; s < 20; ++s) {
-    auto song = MakeSong(s);
-    album->AddSong(song, song->DeepCopy());
-  }
-  return album;
+// One album per song count, its text and its file, made once.
+struct AlbumCase {
+  std::shared_ptr<VxRecordSet> mAlbum;
+  std::string mText;
+  std::vector<std::uint8_t> mFrame;
+  std::string mPath;
+};
+
+std::vector<std::string>& MadeFiles() {
+  static std::vector<std::string> files;
+  return files;
 }
 
-std::string FilePath() {
-  return (std::filesystem::temp_directory_path() / ("vxrecordset-bench-" + std::to_string(::getpid()) + ".tuvora"))
-      .string();
+AlbumCase& Case(int aSongs) {
+  static std::map<int, AlbumCase> cases;
+  AlbumCase& c = cases[aSongs];
+  if (!c.mAlbum) {
+    c.mAlbum = std::make_shared<VxRecordSet>();
+    for (int s = 0; s < aSongs; ++s) {
+      auto song = MakeSong(s);
+      c.mAlbum->AddSong(song, song->DeepCopy());
+    }
+    c.mText = SavedTextOf(*c.mAlbum);
+    c.mFrame.resize(ZSTD_compressBound(c.mText.size()));
+    c.mFrame.resize(ZSTD_compress(c.mFrame.data(), c.mFrame.size(), c.mText.data(), c.mText.size(), 3));
+    c.mPath = (std::filesystem::temp_directory_path() /
+               ("vxrecordset-bench-" + std::to_string(::getpid()) + "-" + std::to_string(aSongs) + ".tuvora"))
+                  .string();
+    c.mAlbum->SaveAlbumFile(c.mPath);
+    MadeFiles().push_back(c.mPath);
+  }
+  return c;
+}
+
+void SetCounters(benchmark::State& aState, const AlbumCase& aCase) {
+  aState.counters["text_MB"] = static_cast<double>(aCase.mText.size()) / 1e6;
+  aState.SetBytesProcessed(static_cast<std::int64_t>(aState.iterations() * aCase.mText.size()));
 }
 
 void BM_AlbumSave(benchmark::State& aState) {
-  auto album = MakeAlbum();
-  const std::string path = FilePath();
+  AlbumCase& c = Case(static_cast<int>(aState.range(0)));
+  std::size_t written = 0;
+  SetAlbumFileWriter([&](const std::string&, std::string_view aBytes) { written = aBytes.size(); });
   for (auto _ : aState) {
-    if (album->SaveAlbumFile(path) != 0) aState.SkipWithError("save failed");
+    if (c.mAlbum->SaveAlbumFile(c.mPath) != 0) aState.SkipWithError("save failed");
   }
-  aState.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
-  std::filesystem::remove(path);
+  SetAlbumFileWriter(nullptr);
+  aState.counters["file_MB"] = static_cast<double>(written) / 1e6;
+  SetCounters(aState, c);
 }
-BENCHMARK(BM_AlbumSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ZstdCompress(benchmark::State& aState) {
+  const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
+  std::vector<std::uint8_t> out(ZSTD_compressBound(c.mText.size()));
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(ZSTD_compress(out.data(), out.size(), c.mText.data(), c.mText.size(), 3));
+  }
+  SetCounters(aState, c);
+}
 
 void BM_AlbumLoad(benchmark::State& aState) {
-  const std::string path = FilePath();
-  MakeAlbum()->SaveAlbumFile(path);
+  const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
   for (auto _ : aState) {
-    VxRecordSet album;
-    if (album.LoadAlbumFile(path) != 0) aState.SkipWithError("load failed");
+    auto album = std::make_unique<VxRecordSet>();
+    if (album->LoadAlbumFile(c.mPath) != 0) aState.SkipWithError("load failed");
+    // Freeing the loaded album is no part of the load (Zstandard's output buffer is not freed either).
+    aState.PauseTiming();
+    album.reset();
+    aState.ResumeTiming();
   }
-  std::filesystem::remove(path);
+  SetCounters(aState, c);
 }
-BENCHMARK(BM_AlbumLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ZstdDecompress(benchmark::State& aState) {
+  const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
+  std::string out(c.mText.size(), '\0');
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(ZSTD_decompress(out.data(), out.size(), c.mFrame.data(), c.mFrame.size()));
+  }
+  SetCounters(aState, c);
+}
+
+// Peak of the bytes allocated while a load runs, and the bytes the loaded album holds afterwards.
+void BM_AlbumLoadMemory(benchmark::State& aState) {
+  const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
+  double peak = 0;
+  double held = 0;
+  for (auto _ : aState) {
+    gLiveBytes = 0;
+    gPeakBytes = 0;
+    gCounting = true;
+    {
+      VxRecordSet album;
+      if (album.LoadAlbumFile(c.mPath) != 0) aState.SkipWithError("load failed");
+      held = static_cast<double>(gLiveBytes.load());
+      peak = static_cast<double>(gPeakBytes.load());
+    }
+    gCounting = false;
+  }
+  aState.counters["held_MB"] = held / 1e6;
+  aState.counters["peak_MB"] = peak / 1e6;
+  aState.counters["peak_per_held"] = held > 0 ? peak / held : 0;
+  SetCounters(aState, c);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_AlbumSave)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZstdCompress)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AlbumLoad)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZstdDecompress)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AlbumLoadMemory)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+  // The album's log lines ("Song added to project!") would drown the report.
+  SetLogConsoleWriter([](std::string_view) {});
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& file : MadeFiles()) std::filesystem::remove(file);
+  return 0;
+}

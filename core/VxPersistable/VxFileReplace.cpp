@@ -1,6 +1,7 @@
 #include "VxFileReplace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,84 +32,136 @@ bool ReadWholeFileInto(const std::filesystem::path& aPath, TBuffer& aBytes) {
   throw std::system_error(aErrno, std::generic_category(), aWhat);
 }
 
+constexpr char kSuffixChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 8;
+constexpr std::string_view kTempMark = ".tmp-";
+
 std::string RandomSuffix() {
   static thread_local std::mt19937_64 gen{std::random_device{}()};
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string out;
-  for (int i = 0; i < 8; ++i) out += kChars[gen() % (sizeof kChars - 1)];
+  for (std::size_t i = 0; i < kSuffixLength; ++i) out += kSuffixChars[gen() % (sizeof kSuffixChars - 1)];
   return out;
 }
 
-// Closes the descriptor and removes the temporary file unless the write was completed.
-class TempFile {
- public:
-  TempFile(int aFd, std::string aPath) : mFd(aFd), mPath(std::move(aPath)) {}
-  ~TempFile() {
-    if (mFd >= 0) ::close(mFd);
-    if (!mKept) ::unlink(mPath.c_str());
+// True for ".<name>.tmp-<suffix>", the names VxReplacingFile gives.
+bool IsTemporaryName(std::string_view aName) {
+  if (aName.size() < 1 + 1 + kTempMark.size() + kSuffixLength || aName[0] != '.') return false;
+  const std::string_view suffix = aName.substr(aName.size() - kSuffixLength);
+  for (const char c : suffix) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   }
-  int Fd() const { return mFd; }
-  int Close() {
-    const int rc = ::close(mFd);
-    mFd = -1;
-    return rc;
-  }
-  void Keep() { mKept = true; }
-
- private:
-  int mFd;
-  std::string mPath;
-  bool mKept = false;
-};
+  return aName.substr(aName.size() - kSuffixLength - kTempMark.size(), kTempMark.size()) == kTempMark;
+}
 
 }  // namespace
 
-void WriteFileReplacing(const std::string& aPath, std::string_view aBytes) {
+VxReplacingFile::VxReplacingFile(const std::string& aTarget) : mTarget(aTarget) {
   namespace fs = std::filesystem;
-  fs::path target(aPath);
   std::error_code ec;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
+  if (fs::is_symlink(mTarget, ec)) {
+    const fs::path resolved = fs::canonical(mTarget, ec);
+    if (!ec) mTarget = resolved;
   }
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  mFolder = mTarget.has_parent_path() ? mTarget.parent_path() : fs::path(".");
 
   struct stat old {};
-  const bool hadFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool hadFile = ::stat(mTarget.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-  int fd = -1;
-  std::string tempPath;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = (folder / ("." + target.filename().string() + ".tmp-" + RandomSuffix())).string();
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) Fail(errno, "cannot create a file in " + folder.string());
+  for (int attempt = 0; attempt < 100 && mFd < 0; ++attempt) {
+    mPath = (mFolder / ("." + mTarget.filename().string() + std::string(kTempMark) + RandomSuffix())).string();
+    const int fd = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      Fail(errno, "cannot create a file in " + mFolder.string());
+    }
+    // Locked for as long as it is open (a file system without locks leaves it unlocked). A cleaner that
+    // removed it before the lock was taken leaves it without a name: then another one is made.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && made.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    mFd = fd;
   }
-  if (fd < 0) Fail(EEXIST, "cannot create a temporary file in " + folder.string());
-  TempFile temp(fd, tempPath);
+  if (mFd < 0) Fail(EEXIST, "cannot create a temporary file in " + mFolder.string());
+  if (hadFile && ::fchmod(mFd, old.st_mode & 07777) != 0) {
+    const int error = errno;
+    ::unlink(mPath.c_str());
+    ::close(mFd);
+    mFd = -1;
+    Fail(error, "cannot set the mode of " + mPath);
+  }
+}
 
-  if (hadFile && ::fchmod(fd, old.st_mode & 07777) != 0) Fail(errno, "cannot set the mode of " + tempPath);
+VxReplacingFile::~VxReplacingFile() {
+  if (!mCommitted && mFd >= 0) ::unlink(mPath.c_str());
+  if (mFd >= 0) ::close(mFd);
+}
+
+void VxReplacingFile::Write(std::string_view aBytes) {
   const char* data = aBytes.data();
   std::size_t left = aBytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
+    const ssize_t n = ::write(mFd, data, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(errno, "cannot write " + tempPath);
+      Fail(errno, "cannot write " + mPath);
     }
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) Fail(errno, "cannot flush " + tempPath);
-  if (temp.Close() != 0) Fail(errno, "cannot close " + tempPath);
-  if (::rename(tempPath.c_str(), target.c_str()) != 0) Fail(errno, "cannot replace " + target.string());
-  temp.Keep();
+}
 
+void VxReplacingFile::Commit() {
+  if (::fsync(mFd) != 0) Fail(errno, "cannot flush " + mPath);
+  // Renamed while still open and locked: no cleaner can take it for a stale one meanwhile.
+  if (::rename(mPath.c_str(), mTarget.c_str()) != 0) Fail(errno, "cannot replace " + mTarget.string());
+  mCommitted = true;
   // Make the rename itself durable; a failure here leaves a complete file either way.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = ::open(mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  ::close(mFd);
+  mFd = -1;
+}
+
+void WriteFileReplacing(const std::string& aPath, std::string_view aBytes) {
+  std::filesystem::path folder;
+  {
+    VxReplacingFile file(aPath);
+    file.Write(aBytes);
+    file.Commit();
+    folder = std::filesystem::path(file.Path()).parent_path();
+  }
+  RemoveStaleTemporaryFiles(folder.empty() ? std::filesystem::path(".") : folder);
+}
+
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& aFolder) {
+  namespace fs = std::filesystem;
+  std::size_t removed = 0;
+  std::error_code ec;
+  fs::directory_iterator it(aFolder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    // A save still running holds its lock; only an unlocked file of ours is a leftover.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev && ::unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
 }
 
 bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<std::uint8_t>& aBytes) {

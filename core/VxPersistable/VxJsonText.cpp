@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "VxJsonReader.h"
 #include "VxText.h"
 
 namespace {
@@ -172,8 +173,8 @@ void HandOn(std::string& aOut, const VxTextPieces* aPieces, bool aAll = false) {
 
 class Writer {
  public:
-  explicit Writer(const VxJsonStyle& aStyle, const VxTextPieces* aPieces = nullptr)
-      : mStyle(aStyle), mPieces(aPieces) {
+  Writer(const VxJsonStyle& aStyle, std::string& aOut, const VxTextPieces* aPieces = nullptr)
+      : mStyle(aStyle), mPieces(aPieces), mOut(aOut) {
     if (mPieces) mOut.reserve(2 * kPieceSize);
   }
 
@@ -192,7 +193,7 @@ class Writer {
     }
   }
 
-  std::string Take() { return std::move(mOut); }
+  void String(const std::string& aText) { StringView(aText); }
   // Hands the rest of the text on.
   void Finish() { HandOn(mOut, mPieces, true); }
 
@@ -247,7 +248,7 @@ class Writer {
     mOut += aBracket;
   }
 
-  void String(const std::string& aText) {
+  void StringView(std::string_view aText) {
     if (mStyle.mAsciiOnly) {
       AppendQuotedAscii(mOut, aText);
     } else if (IsValidUtf8(aText)) {
@@ -266,7 +267,7 @@ class Writer {
 
   const VxJsonStyle& mStyle;
   const VxTextPieces* mPieces;
-  std::string mOut;
+  std::string& mOut;
 };
 
 void AppendDisplay(std::string& aOut, const VxJson& aValue, const VxTextPieces* aPieces) {
@@ -308,29 +309,6 @@ void AppendDisplay(std::string& aOut, const VxJson& aValue, const VxTextPieces* 
   }
 }
 
-// The deepest nesting of lists and maps in a JSON text, stopping once it exceeds aLimit.
-bool NestingWithin(std::string_view aText, std::size_t aLimit) {
-  std::size_t depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    const char c = aText[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > aLimit) return false;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return true;
-}
-
 const char* TypeWord(const VxJson& aValue) {
   switch (aValue.type()) {
     case VxJson::value_t::object: return "a map";
@@ -353,9 +331,22 @@ const char* TypeWord(const VxJson& aValue) {
 }  // namespace
 
 std::string WriteJsonText(const VxJson& aValue, const VxJsonStyle& aStyle) {
-  Writer writer(aStyle);
+  std::string out;
+  AppendJsonText(out, aValue, aStyle);
+  return out;
+}
+
+void AppendJsonText(std::string& aOut, const VxJson& aValue, const VxJsonStyle& aStyle) {
+  Writer writer(aStyle, aOut);
   writer.Value(aValue, 0);
-  return writer.Take();
+}
+
+void AppendSavedJsonString(std::string& aOut, std::string_view aText) {
+  if (IsValidUtf8(aText)) {
+    AppendQuotedRaw(aOut, aText);
+  } else {
+    AppendQuotedRaw(aOut, SanitizeUtf8(aText));
+  }
 }
 
 std::string JsonSavedText(const VxJson& aValue) {
@@ -377,7 +368,8 @@ std::string JsonDisplayText(const VxJson& aValue) {
 }
 
 void WriteJsonTextPieces(const VxJson& aValue, const VxJsonStyle& aStyle, const VxTextPieces& aPieces) {
-  Writer writer(aStyle, &aPieces);
+  std::string out;
+  Writer writer(aStyle, out, &aPieces);
   writer.Value(aValue, 0);
   writer.Finish();
 }
@@ -394,15 +386,16 @@ void JsonDisplayTextPieces(const VxJson& aValue, const VxTextPieces& aPieces) {
 }
 
 VxJson ParseJsonText(std::string_view aText, std::size_t aMaxDepth) {
-  if (!NestingWithin(aText, aMaxDepth)) {
-    throw VxLoadError(VxLoadError::Kind::BadText, "",
-                      "JSON text nests deeper than " + std::to_string(aMaxDepth) + " levels");
-  }
-  try {
-    return VxJson::parse(aText.begin(), aText.end());
-  } catch (const VxJson::exception& e) {
-    throw VxLoadError(VxLoadError::Kind::BadText, "", std::string("not a readable JSON text: ") + e.what());
-  }
+  VxJsonLimits limits;
+  limits.mMaxDepth = aMaxDepth;
+  return ParseJsonText(aText, limits);
+}
+
+VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits) {
+  VxJsonReader reader(aText, aLimits);
+  VxJson value = reader.ReadValue();
+  reader.Finish();
+  return value;
 }
 
 const VxJson& NeedJsonKey(const VxJson& aMap, std::string_view aKey) {

@@ -65,6 +65,10 @@ struct VxJsonStyle {
 
 // The JSON text of a value in the given style.
 std::string WriteJsonText(const VxJson& aValue, const VxJsonStyle& aStyle);
+// The same, appended to aOut (which keeps what was appended before a VxJsonWriteError).
+void AppendJsonText(std::string& aOut, const VxJson& aValue, const VxJsonStyle& aStyle);
+// One text as JsonSavedText writes it (between quotes, escaped, ill-formed UTF-8 replaced), appended.
+void AppendSavedJsonString(std::string& aOut, std::string_view aText);
 
 // Receives a text in pieces, in order; a piece is valid only during the call.
 using VxTextPieces = std::function<void(std::string_view aPiece)>;
@@ -111,8 +115,9 @@ class VxLoadError : public std::runtime_error {
   std::string mKey;
 };
 
-// Parses one JSON text (strict UTF-8; a leading byte-order mark is skipped). Lists and maps may nest
-// at most aMaxDepth levels. Any defect raises VxLoadError with kind BadText.
+// Parses one JSON text with VxJsonReader (VxJsonReader.h: strict JSON and UTF-8, a leading byte-order
+// mark skipped). Lists and maps may nest at most aMaxDepth levels; VxJsonReader.h has an overload
+// with every limit. Any defect raises VxLoadError with kind BadText.
 VxJson ParseJsonText(std::string_view aText, std::size_t aMaxDepth = 256);
 
 // Typed access to the entries of a map. Each raises VxLoadError naming the key when aMap is not a

@@ -1,5 +1,6 @@
 // The engine object: construction, accessors, start-up and the installation identifier.
 #include "VxEngine.h"
+#include "VxFileReplace.h"
 #include "VxCommunityHub.h"
 
 #include <fcntl.h>
@@ -225,6 +226,9 @@ int VxEngine::PrepareDataFolder(const std::string& aDataFolder) {
     }
     if (fd >= 0) close(fd);
   }
+  // Saves that were cut short (a crash, a kill) leave their temporary files behind.
+  const std::size_t stale = RemoveStaleTemporaryFiles(folder);
+  if (stale > 0) print_("Removed " + std::to_string(stale) + " temporary files of interrupted saves", "SESSION");
   return 0;
 }
 

@@ -177,8 +177,9 @@ class VxEngine : public VxPersistable {
   std::shared_ptr<VxSynthDriver> GetPlayer() const;
 
   // ---- Start-up ----
-  // Makes "logs" and "library" in the data folder and the installation stamp when they are missing
-  // (start-up task 1, before SetDataFolder). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
+  // Makes "logs" and "library" in the data folder and the installation stamp when they are missing,
+  // and removes the temporary files that interrupted saves left in the data folder (start-up task 1,
+  // before SetDataFolder). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
   static int PrepareDataFolder(const std::string& aDataFolder);
   // Keeps the data folder and hands it (or its "library") to the managers that keep files. Nothing on
   // disk is read or made.

@@ -28,10 +28,10 @@ class VxFormSlot : public VxPersistable {
   // Makes the slot play aPartModel (null accepted); type and variation stay.
   void SetPartModel(std::shared_ptr<VxPartModel> aPartModel) { mPartModel = std::move(aPartModel); }
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "OO1", "TT1", "MM1" and "SS1" when present. A defect raises VxLoadError and leaves the slot as
   // it was.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::int64_t mOrderNumber = -1;

@@ -58,31 +58,26 @@ void VxInstrumentRef::Copy(const VxInstrumentRef& aOther) {
   mFilters = aOther.GetFilters();
 }
 
-VxJson VxInstrumentRef::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["SR1"] = mSourceKind;
-  map["NN1"] = mName;
-  map["FF1"] = mDataFilename;
-  map["OO1"] = mByteOffset;
-  map["LL1"] = mByteSize;
-  map["PR1"] = mBank;
-  map["PR2"] = mPreset;
-  map["SS1"] = mFilters;
-  return map;
+void VxInstrumentRef::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("SR1", mSourceKind);
+  aOut.Text("NN1", mName);
+  aOut.Text("FF1", mDataFilename);
+  aOut.Int("OO1", mByteOffset);
+  aOut.Int("LL1", mByteSize);
+  aOut.Int("PR1", mBank);
+  aOut.Int("PR2", mPreset);
+  aOut.Value("SS1", mFilters);
 }
 
-int VxInstrumentRef::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
-  const std::int64_t kind = VxReadRangedInt(aMap, "SR1", VX_INSTRUMENT_SOURCE_NONE, VX_INSTRUMENT_SOURCE_SOUNDFONT);
-  std::string name = ReadJsonText(aMap, "NN1");
-  std::string file = ReadJsonText(aMap, "FF1");
-  const std::int64_t offset = VxReadRangedInt(aMap, "OO1", -1, kNoLimit);
-  const std::int64_t size = VxReadRangedInt(aMap, "LL1", -1, kNoLimit);
-  const std::int64_t bank = VxReadRangedInt(aMap, "PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
-  const std::int64_t preset = VxReadRangedInt(aMap, "PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
-  VxJson filters = ReadJsonMap(aMap, "SS1");
+int VxInstrumentRef::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t kind = aIn.RangedInt("SR1", VX_INSTRUMENT_SOURCE_NONE, VX_INSTRUMENT_SOURCE_SOUNDFONT);
+  std::string name = aIn.Text("NN1");
+  std::string file = aIn.Text("FF1");
+  const std::int64_t offset = aIn.RangedInt("OO1", -1, kNoLimit);
+  const std::int64_t size = aIn.RangedInt("LL1", -1, kNoLimit);
+  const std::int64_t bank = aIn.RangedInt("PR1", 0, VX_SOUNDFONT_NUMBER_MAX);
+  const std::int64_t preset = aIn.RangedInt("PR2", 0, VX_SOUNDFONT_NUMBER_MAX);
+  VxJson filters = aIn.Map("SS1");
   mSourceKind = kind;
   mName = std::move(name);
   mDataFilename = std::move(file);

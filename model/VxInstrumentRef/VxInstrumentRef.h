@@ -50,11 +50,11 @@ class VxInstrumentRef : public VxPersistable {
   // not copied.
   void Copy(const VxInstrumentRef& aOther);
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads all eight keys: "SR1" a source kind (0..2), "NN1" and "FF1" texts, "OO1" and "LL1" whole
   // numbers from -1 up, "PR1" and "PR2" within 0..VX_SOUNDFONT_NUMBER_MAX, "SS1" a map. A defect raises
   // VxLoadError and leaves the reference as it was.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   int64_t mSourceKind;

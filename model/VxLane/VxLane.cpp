@@ -31,44 +31,37 @@ void VxLane::SetExpression(std::int64_t aExpression) {
   mExpression = CheckedLevel(aExpression, VX_TRACK_CONTROLLER_MAX, "aExpression");
 }
 
-VxJson VxLane::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["TG1"] = mGroup;
-  map["NN1"] = mTrackNumber;
-  map["ON1"] = mFirstNumber;
-  if (mInstrumentRef) map["II1"] = mInstrumentRef->SaveToMap();
-  map["CC1"] = mChannel;
-  map["VV1"] = mVolume;
-  map["MM1"] = mModulation;
-  map["EE1"] = mExpression;
-  map["NA1"] = mName;
-  map["TY1"] = mTrackKind;
-  map["TA1"] = mReservedValue;
-  map["VI1"] = mAudible;
-  map["MM2"] = mMuted;
-  return map;
+void VxLane::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("TG1", mGroup);
+  aOut.Int("NN1", mTrackNumber);
+  aOut.Int("ON1", mFirstNumber);
+  if (mInstrumentRef) aOut.Child("II1", mInstrumentRef);
+  aOut.Int("CC1", mChannel);
+  aOut.Int("VV1", mVolume);
+  aOut.Int("MM1", mModulation);
+  aOut.Int("EE1", mExpression);
+  aOut.Text("NA1", mName);
+  aOut.Int("TY1", mTrackKind);
+  aOut.Int("TA1", mReservedValue);
+  aOut.Bool("VI1", mAudible);
+  aOut.Bool("MM2", mMuted);
 }
 
-int VxLane::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
-  const std::int64_t group = ReadJsonInt(aMap, "TG1");
-  const std::int64_t number = ReadJsonInt(aMap, "NN1");
-  const std::int64_t firstNumber = ReadJsonInt(aMap, "ON1");
+int VxLane::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t group = aIn.Int("TG1");
+  const std::int64_t number = aIn.Int("NN1");
+  const std::int64_t firstNumber = aIn.Int("ON1");
   std::shared_ptr<VxInstrumentRef> instrument = mInstrumentRef;
-  if (aMap.contains("II1")) {
-    instrument = LoadChild<VxInstrumentRef>(aFormatVersion, aObjectTable, NeedJsonKey(aMap, "II1"));
-  }
-  const std::int64_t channel = VxReadRangedInt(aMap, "CC1", -1, VX_TRACK_CHANNEL_MAX);
-  const std::int64_t volume = VxReadRangedInt(aMap, "VV1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t modulation = VxReadRangedInt(aMap, "MM1", -1, VX_TRACK_CONTROLLER_MAX);
-  const std::int64_t expression = VxReadRangedInt(aMap, "EE1", -1, VX_TRACK_CONTROLLER_MAX);
-  std::string name = ReadJsonText(aMap, "NA1");
-  const std::int64_t kind = ReadJsonInt(aMap, "TY1");
-  const std::int64_t reserved = ReadJsonInt(aMap, "TA1");
-  const bool audible = ReadJsonBool(aMap, "VI1");
-  const bool muted = ReadJsonBool(aMap, "MM2");
+  if (aIn.Has("II1")) instrument = aIn.Child<VxInstrumentRef>("II1");
+  const std::int64_t channel = aIn.RangedInt("CC1", -1, VX_TRACK_CHANNEL_MAX);
+  const std::int64_t volume = aIn.RangedInt("VV1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t modulation = aIn.RangedInt("MM1", -1, VX_TRACK_CONTROLLER_MAX);
+  const std::int64_t expression = aIn.RangedInt("EE1", -1, VX_TRACK_CONTROLLER_MAX);
+  std::string name = aIn.Text("NA1");
+  const std::int64_t kind = aIn.Int("TY1");
+  const std::int64_t reserved = aIn.Int("TA1");
+  const bool audible = aIn.Bool("VI1");
+  const bool muted = aIn.Bool("MM2");
   mGroup = group;
   mTrackNumber = number;
   mFirstNumber = firstNumber;

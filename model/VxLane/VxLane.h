@@ -54,10 +54,10 @@ class VxLane : public VxPersistable {
   bool IsMuted() const { return mMuted; }
   void SetMuted(bool aMuted) { mMuted = aMuted; }
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads every key ("II1" only when present); channel and controller levels must lie in their ranges.
   // A defect raises VxLoadError and leaves the track as it was.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::int64_t mGroup = 0;

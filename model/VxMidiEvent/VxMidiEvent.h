@@ -42,12 +42,19 @@ class VxMidiEvent : public VxPersistable {
   // The start tick (VX_RESOLUTION ticks per beat) from the start of the note list that holds it.
   std::int64_t GetTick() const { return mFirstTick; }
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "TY1" (VX_EVENT_PLAIN or VX_EVENT_NOTE) and "TI1"
   // (0..VX_NOTE_TICK_LIMIT). A defect raises VxLoadError and leaves both fields as they were.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  protected:
+  // The event's own entries, read without storing them.
+  struct EventEntries {
+    std::int64_t mType;
+    std::int64_t mTick;
+  };
+  static EventEntries ReadEventEntries(VxSavedReader& aIn);
+
   std::int64_t mEventKind;
   std::int64_t mFirstTick;
 };

@@ -147,27 +147,18 @@ bool VxPartModel::MovePlacement(const std::shared_ptr<VxPlacement>& aPlacement, 
   return true;
 }
 
-VxJson VxPartModel::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["TT1"] = mPartType;
-  map["MM1"] = mModelNumber;
-  map["NN1"] = mName;
-  VxJson placements = VxJson::array();
-  for (const auto& placement : mPlacements) {
-    if (placement) placements.push_back(placement->SaveToMap());
-  }
-  map["FII"] = std::move(placements);
-  return map;
+void VxPartModel::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("TT1", mPartType);
+  aOut.Int("MM1", mModelNumber);
+  aOut.Text("NN1", mName);
+  aOut.Children("FII", mPlacements, true);
 }
 
-int VxPartModel::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
-  const std::int64_t partType = ReadJsonInt(aMap, "TT1");
-  const std::int64_t model = ReadJsonInt(aMap, "MM1");
-  std::string label = ReadJsonText(aMap, "NN1");
-  VxPlacementList placements = LoadChildren<VxPlacement>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "FII"));
+int VxPartModel::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t partType = aIn.Int("TT1");
+  const std::int64_t model = aIn.Int("MM1");
+  std::string label = aIn.Text("NN1");
+  VxPlacementList placements = aIn.Children<VxPlacement>("FII");
   mPartType = partType;
   mModelNumber = model;
   mName = std::move(label);

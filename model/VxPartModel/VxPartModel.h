@@ -82,10 +82,11 @@ class VxPartModel : public VxPersistable {
   // cost does not depend on the lengths.
   bool MovePlacement(const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aChange);
 
-  VxJson SaveToMap() override;
+  // Writes "TT1", "MM1", "NN1" and the placements under "FII" (missing placements left out).
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "TT1", "MM1", "NN1" and the placements under "FII" (back-references from the table). A
   // defect raises VxLoadError and leaves the part model as it was. The run-time index keeps its value.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::int64_t mPartType;

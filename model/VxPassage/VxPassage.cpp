@@ -57,37 +57,31 @@ void VxPassage::AppendNoteRecords(VxRecordList& aRecords, std::int64_t aOffset) 
   VxAppendNoteRecords(*mNotes, aRecords, aOffset);
 }
 
-VxJson VxPassage::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  if (mSourcePhrase) map["OR1"] = mSourcePhrase->SaveToMap();
-  map["TT1"] = mPartType;
-  map["TR1"] = mTrackNumber;
-  map["FG1"] = mGroup;
-  map["TM1"] = mModelNumber;
-  map["VA1"] = mVariation;
-  map["VS1"] = mSourceVariation;
-  map["VI1"] = mParameters;
-  map["LE1"] = mLengthInMeasures;
-  map["EE1"] = VxSaveNoteList(*mNotes);
-  return map;
+void VxPassage::WriteSavedEntries(VxSavedWriter& aOut) {
+  if (mSourcePhrase) aOut.Child("OR1", mSourcePhrase);
+  aOut.Int("TT1", mPartType);
+  aOut.Int("TR1", mTrackNumber);
+  aOut.Int("FG1", mGroup);
+  aOut.Int("TM1", mModelNumber);
+  aOut.Int("VA1", mVariation);
+  aOut.Int("VS1", mSourceVariation);
+  aOut.Value("VI1", mParameters);
+  aOut.Int("LE1", mLengthInMeasures);
+  VxWriteNoteList(aOut, "EE1", *mNotes);
 }
 
-int VxPassage::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
+int VxPassage::ReadSavedEntries(VxSavedReader& aIn) {
   std::shared_ptr<VxPhrase> phrase = mSourcePhrase;
-  if (aMap.contains("OR1")) phrase = LoadChild<VxPhrase>(aFormatVersion, aObjectTable, NeedJsonKey(aMap, "OR1"));
-  const std::int64_t partType = ReadJsonInt(aMap, "TT1");
-  const std::int64_t track = ReadJsonInt(aMap, "TR1");
-  const std::int64_t group = ReadJsonInt(aMap, "FG1");
-  const std::int64_t partVariation = ReadJsonInt(aMap, "TM1");
-  const std::int64_t variation = ReadJsonInt(aMap, "VA1");
-  const std::int64_t source = ReadJsonInt(aMap, "VS1");
-  VxJson params = ReadJsonMap(aMap, "VI1");
-  const std::int64_t length = VxReadRangedInt(aMap, "LE1", 0, VX_MEASURE_LIMIT);
-  auto notes = VxLoadNoteList(aFormatVersion, aObjectTable, ReadJsonList(aMap, "EE1"), "EE1",
-                              VX_PASSAGE_ITEM_NOT_A_NOTE);
+  if (aIn.Has("OR1")) phrase = aIn.Child<VxPhrase>("OR1");
+  const std::int64_t partType = aIn.Int("TT1");
+  const std::int64_t track = aIn.Int("TR1");
+  const std::int64_t group = aIn.Int("FG1");
+  const std::int64_t partVariation = aIn.Int("TM1");
+  const std::int64_t variation = aIn.Int("VA1");
+  const std::int64_t source = aIn.Int("VS1");
+  VxJson params = aIn.Map("VI1");
+  const std::int64_t length = aIn.RangedInt("LE1", 0, VX_MEASURE_LIMIT);
+  auto notes = VxReadNoteList(aIn, "EE1", VX_PASSAGE_ITEM_NOT_A_NOTE);
   mSourcePhrase = std::move(phrase);
   mPartType = partType;
   mTrackNumber = track;

@@ -63,11 +63,11 @@ class VxPassage : public VxPersistable, public VxNoteSource {
   void AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength, std::int64_t aVelocity);
   void AppendNoteRecords(VxRecordList& aRecords, std::int64_t aOffset) const override;
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Loads every key ("OR1" only when present); a defect raises VxLoadError and leaves the passage as it
   // was. A note item that is neither a back-reference nor a note is a defect
   // (VX_PASSAGE_ITEM_NOT_A_NOTE). The run-time index keeps its value.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::shared_ptr<VxPhrase> mSourcePhrase;

@@ -65,8 +65,14 @@ void ShiftPitches(const VxNoteList& aNotes, __int128 aShift) {
   }
 }
 
-VxPackSource ReadPackSource(const VxJson& aMap, std::string_view aKey) {
-  const VxJson& pair = ReadJsonList(aMap, aKey);
+VxPackSource ReadPackSource(VxSavedReader& aIn, std::string_view aKey) {
+  const VxJson value = aIn.Value(aKey);
+  if (!value.is_array()) {
+    VxJson holder = VxJson::object();
+    holder[std::string(aKey)] = value;
+    ReadJsonList(holder, aKey);
+  }
+  const VxJson& pair = value;
   if (pair.size() < 2) {
     throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
                       "\"" + std::string(aKey) + "\" holds fewer than two numbers");
@@ -212,38 +218,38 @@ void VxPhrase::TransposeInRange(std::int64_t aLow, std::int64_t aHigh) {
   if (shift != 0) ShiftPitches(*mNotes, shift);
 }
 
-VxJson VxPhrase::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["TR2"] = mTrackNumber;
-  map["MM1"] = mModelNumber;
-  map["NN1"] = mName;
-  map["CH0"] = mReplaced;
-  map["EVC"] = mEdited;
-  map["FF1"] = mCriteria;
-  map["SS1"] = VxJson::array({mPackSource1.first, mPackSource1.second});
-  map["SS2"] = VxJson::array({mPackSource2.first, mPackSource2.second});
-  map["OO1"] = mOrigin;
-  map["LE1"] = mLengthInMeasures;
-  map["EE2"] = VxSaveNoteList(*mNotes);
-  return map;
+void VxPhrase::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("TR2", mTrackNumber);
+  aOut.Int("MM1", mModelNumber);
+  aOut.Text("NN1", mName);
+  aOut.Bool("CH0", mReplaced);
+  aOut.Bool("EVC", mEdited);
+  aOut.Value("FF1", mCriteria);
+  const auto writeSource = [&](const char* aKey, const VxPackSource& aSource) {
+    aOut.BeginList(aKey);
+    aOut.Int({}, aSource.first);
+    aOut.Int({}, aSource.second);
+    aOut.EndList();
+  };
+  writeSource("SS1", mPackSource1);
+  writeSource("SS2", mPackSource2);
+  aOut.Int("OO1", mOrigin);
+  aOut.Int("LE1", mLengthInMeasures);
+  VxWriteNoteList(aOut, "EE2", *mNotes);
 }
 
-int VxPhrase::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
-  const std::int64_t track = ReadJsonInt(aMap, "TR2");
-  const std::int64_t model = ReadJsonInt(aMap, "MM1");
-  std::string name = ReadJsonText(aMap, "NN1");
-  const bool replaced = ReadJsonBool(aMap, "CH0");
-  const bool edited = ReadJsonBool(aMap, "EVC");
-  VxJson criteria = ReadJsonMap(aMap, "FF1");
-  const VxPackSource source1 = ReadPackSource(aMap, "SS1");
-  const VxPackSource source2 = ReadPackSource(aMap, "SS2");
-  const std::int64_t origin = ReadJsonInt(aMap, "OO1");
-  const std::int64_t length = VxReadRangedInt(aMap, "LE1", 0, VX_MEASURE_LIMIT);
-  auto notes = VxLoadNoteList(aFormatVersion, aObjectTable, ReadJsonList(aMap, "EE2"), "EE2",
-                              VX_PHRASE_ITEM_NOT_A_NOTE);
+int VxPhrase::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t track = aIn.Int("TR2");
+  const std::int64_t model = aIn.Int("MM1");
+  std::string name = aIn.Text("NN1");
+  const bool replaced = aIn.Bool("CH0");
+  const bool edited = aIn.Bool("EVC");
+  VxJson criteria = aIn.Map("FF1");
+  const VxPackSource source1 = ReadPackSource(aIn, "SS1");
+  const VxPackSource source2 = ReadPackSource(aIn, "SS2");
+  const std::int64_t origin = aIn.Int("OO1");
+  const std::int64_t length = aIn.RangedInt("LE1", 0, VX_MEASURE_LIMIT);
+  auto notes = VxReadNoteList(aIn, "EE2", VX_PHRASE_ITEM_NOT_A_NOTE);
   mTrackNumber = track;
   mModelNumber = model;
   mName = std::move(name);
@@ -258,29 +264,25 @@ int VxPhrase::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const
   return 0;
 }
 
-std::shared_ptr<VxNoteList> VxLoadNoteList(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aList,
-                                           std::string_view aListKey, int aNotANoteCode) {
-  auto notes = std::make_shared<VxNoteList>();
-  notes->reserve(aList.size());
-  for (const VxJson& item : aList) {
-    if (!item.is_object()) {
-      throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aListKey),
-                        "an item of \"" + std::string(aListKey) + "\" is not a map");
+std::shared_ptr<VxNoteList> VxReadNoteList(VxSavedReader& aIn, std::string_view aListKey, int aNotANoteCode) {
+  const std::string key(aListKey);
+  try {
+    return std::make_shared<VxNoteList>(
+        aIn.Children<VxPitchEvent>(aListKey, [&](const std::shared_ptr<VxPitchEvent>& aNote, bool aReference) {
+          if (!aReference && aNote->GetEventKind() != VX_EVENT_NOTE) {
+            throw VxLoadError(VxLoadError::Kind::WrongType, key,
+                              "an item of \"" + key + "\" is not a note (" + std::to_string(aNotANoteCode) + ")");
+          }
+        }));
+  } catch (const VxLoadError& e) {
+    // A note item that is no map at all is reported under the list's key.
+    if (e.kind() == VxLoadError::Kind::WrongType && e.key().empty()) {
+      throw VxLoadError(VxLoadError::Kind::WrongType, key, "an item of \"" + key + "\" is not a map");
     }
-    if (!IsBackReference(item) && ReadJsonInt(item, "TY1") != VX_EVENT_NOTE) {
-      throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aListKey),
-                        "an item of \"" + std::string(aListKey) + "\" is not a note (" +
-                            std::to_string(aNotANoteCode) + ")");
-    }
-    notes->push_back(LoadChild<VxPitchEvent>(aFormatVersion, aObjectTable, item));
+    throw;
   }
-  return notes;
 }
 
-VxJson VxSaveNoteList(const VxNoteList& aNotes) {
-  VxJson list = VxJson::array();
-  for (const auto& note : aNotes) {
-    if (note) list.push_back(note->SaveToMap());
-  }
-  return list;
+void VxWriteNoteList(VxSavedWriter& aOut, std::string_view aListKey, const VxNoteList& aNotes) {
+  aOut.Children(aListKey, aNotes, true);
 }

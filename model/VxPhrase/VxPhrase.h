@@ -107,11 +107,11 @@ class VxPhrase : public VxPersistable, public VxNoteSource {
   // when their span is wider.
   void TransposeInRange(std::int64_t aLow, std::int64_t aHigh);
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Loads every key; a defect raises VxLoadError and leaves the phrase as it was. A note item that is
   // neither a back-reference nor a note (its "TY1" is not VX_EVENT_NOTE) is a defect
   // (VX_PHRASE_ITEM_NOT_A_NOTE). The statistics keep their values.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
   // Phrases that the composer's pack search made for the pack phrases at the two sources; set directly
   // by the composer, neither saved nor loaded.
@@ -138,10 +138,9 @@ class VxPhrase : public VxPersistable, public VxNoteSource {
   std::int64_t mShortestLength = 64000;
 };
 
-// Reads a saved note list (of a phrase or a passage): back-references from the table, full items
-// with "TY1" equal to VX_EVENT_NOTE as new notes. Any other item raises VxLoadError
-// naming aListKey, with aNotANoteCode in its text.
-std::shared_ptr<VxNoteList> VxLoadNoteList(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aList,
-                                           std::string_view aListKey, int aNotANoteCode);
-// The saved maps of a note list, in order (empty entries are left out).
-VxJson VxSaveNoteList(const VxNoteList& aNotes);
+// Reads the saved note list under aListKey (of a phrase or a passage): back-references from the
+// table, full items with "TY1" equal to VX_EVENT_NOTE as new notes. Any other item raises
+// VxLoadError naming aListKey, with aNotANoteCode in its text.
+std::shared_ptr<VxNoteList> VxReadNoteList(VxSavedReader& aIn, std::string_view aListKey, int aNotANoteCode);
+// Writes a note list under aListKey, in order (empty entries are left out).
+void VxWriteNoteList(VxSavedWriter& aOut, std::string_view aListKey, const VxNoteList& aNotes);

@@ -20,32 +20,23 @@ void VxPitchEvent::SetLength(std::int64_t aLength) { mLength = ClampTicks(aLengt
 
 void VxPitchEvent::SetVelocity(std::int64_t aVelocity) { mVelocity = ClampMidi(aVelocity); }
 
-VxJson VxPitchEvent::SaveToMap() {
-  VxJson map = VxMidiEvent::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["LL1"] = mLength;
-  map["NN1"] = mPitch;
-  map["VV1"] = mVelocity;
-  return map;
+void VxPitchEvent::WriteSavedEntries(VxSavedWriter& aOut) {
+  VxMidiEvent::WriteSavedEntries(aOut);
+  aOut.Int("LL1", mLength);
+  aOut.Int("NN1", mPitch);
+  aOut.Int("VV1", mVelocity);
 }
 
-int VxPitchEvent::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const std::int64_t oldType = mEventKind;
-  const std::int64_t oldTick = mFirstTick;
-  const int status = VxMidiEvent::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
-  try {
-    const std::int64_t length = VxReadRangedInt(aMap, "LL1", 0, VX_NOTE_TICK_LIMIT);
-    const std::int64_t pitch = VxReadRangedInt(aMap, "NN1", 0, VX_MIDI_DATA_MAX);
-    const std::int64_t velocity = VxReadRangedInt(aMap, "VV1", 0, VX_MIDI_DATA_MAX);
-    mLength = length;
-    mPitch = pitch;
-    mVelocity = velocity;
-  } catch (...) {
-    mEventKind = oldType;
-    mFirstTick = oldTick;
-    throw;
-  }
+int VxPitchEvent::ReadSavedEntries(VxSavedReader& aIn) {
+  const EventEntries event = ReadEventEntries(aIn);
+  const std::int64_t length = aIn.RangedInt("LL1", 0, VX_NOTE_TICK_LIMIT);
+  const std::int64_t pitch = aIn.RangedInt("NN1", 0, VX_MIDI_DATA_MAX);
+  const std::int64_t velocity = aIn.RangedInt("VV1", 0, VX_MIDI_DATA_MAX);
+  mEventKind = event.mType;
+  mFirstTick = event.mTick;
+  mLength = length;
+  mPitch = pitch;
+  mVelocity = velocity;
   return 0;
 }
 

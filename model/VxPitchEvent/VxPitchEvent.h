@@ -32,10 +32,10 @@ class VxPitchEvent : public VxMidiEvent {
   void SetLength(std::int64_t aLength);
   void SetVelocity(std::int64_t aVelocity);
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads the event keys, then "LL1" (0..VX_NOTE_TICK_LIMIT), "NN1" and "VV1" (0..127). A defect raises
   // VxLoadError and leaves every field as it was.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::int64_t mLength;

@@ -17,24 +17,17 @@ void VxPlacement::SetFillState(std::int64_t aFillState) {
   mFillState = aFillState;
 }
 
-VxJson VxPlacement::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["OF1"] = mOffset;
-  map["FS1"] = mFillState;
-  if (mPassage) map["FF1"] = mPassage->SaveToMap();
-  return map;
+void VxPlacement::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Int("OF1", mOffset);
+  aOut.Int("FS1", mFillState);
+  if (mPassage) aOut.Child("FF1", mPassage);
 }
 
-int VxPlacement::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
-  const std::int64_t offset = VxReadRangedInt(aMap, "OF1", 0, VX_MEASURE_LIMIT);
-  const std::int64_t fillState = VxReadRangedInt(aMap, "FS1", VX_FILL_PLAIN, VX_FILL_REPEAT);
+int VxPlacement::ReadSavedEntries(VxSavedReader& aIn) {
+  const std::int64_t offset = aIn.RangedInt("OF1", 0, VX_MEASURE_LIMIT);
+  const std::int64_t fillState = aIn.RangedInt("FS1", VX_FILL_PLAIN, VX_FILL_REPEAT);
   std::shared_ptr<VxPassage> passage = mPassage;
-  if (aMap.contains("FF1")) {
-    passage = LoadChild<VxPassage>(aFormatVersion, aObjectTable, NeedJsonKey(aMap, "FF1"));
-  }
+  if (aIn.Has("FF1")) passage = aIn.Child<VxPassage>("FF1");
   mOffset = offset;
   mFillState = fillState;
   mPassage = std::move(passage);

@@ -30,10 +30,10 @@ class VxPlacement : public VxPersistable {
   bool IsFull() const { return mFull; }
   void SetFull(bool aFull) { mFull = aFull; }
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "OF1" (0..VX_MEASURE_LIMIT), "FS1" (a fill state) and "FF1" when present. A defect raises
   // VxLoadError and leaves the placement as it was. The full flag keeps its value.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
  private:
   std::shared_ptr<VxPassage> mPassage;

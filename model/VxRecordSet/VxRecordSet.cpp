@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <future>
 #include <mutex>
-#include <optional>
+#include <span>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "VxFileReplace.h"
 
@@ -74,235 +73,13 @@ bool ReadWholeFile(const std::string& aPath, std::string& aOut, std::string& aEr
 }
 
 
-// ---- Writing the album's text ----
-//
-// The text equals JsonSavedText(SaveToMap()) of the album. The songs' maps are built one after
-// another on the calling thread (the save pass numbers them in that order); each map is written to
-// text and destroyed on a helper thread while the next one is built.
-
-class SongTextPipeline {
- public:
-  explicit SongTextPipeline(std::string& aOut) : mOut(aOut) {}
-  ~SongTextPipeline() {
-    for (auto& pending : mPending) {
-      if (pending.text.valid()) pending.text.wait();
-    }
-  }
-
-  void Add(VxJson aMap) {
-    if (mPending.size() >= kInFlight) Drain(1);
-    // The map is written on a helper thread but destroyed here: memory is freed by the thread that
-    // allocated it, so the threads do not contend for the allocator.
-    auto map = std::make_shared<const VxJson>(std::move(aMap));
-    auto write = [map] { return JsonSavedText(*map); };
-    Pending pending{map, {}};
-    try {
-      pending.text = std::async(std::launch::async, write);
-    } catch (const std::system_error&) {
-      // No thread to be had: write it here.
-      std::promise<std::string> done;
-      done.set_value(write());
-      pending.text = done.get_future();
-    }
-    mPending.push_back(std::move(pending));
-  }
-
-  // Appends every pending text, in order.
-  void Finish() { Drain(mPending.size()); }
-
- private:
-  static constexpr std::size_t kInFlight = 4;
-
-  struct Pending {
-    std::shared_ptr<const VxJson> map;
-    std::future<std::string> text;
-  };
-
-  void Drain(std::size_t aCount) {
-    for (std::size_t i = 0; i < aCount && !mPending.empty(); ++i) {
-      std::string text = mPending.front().text.get();
-      mPending.pop_front();
-      if (!mFirst) mOut += ", ";
-      mFirst = false;
-      mOut += text;
-    }
-  }
-
-  std::string& mOut;
-  std::deque<Pending> mPending;
-  bool mFirst = true;
-};
-
-// ---- Reading the album's text ----
-//
-// The song entries of "SX0" and "SX1" are parsed on several threads. The text is cut at the commas
-// between the entries (found outside strings, at the entries' own nesting level); the remaining
-// skeleton, with both lists empty, and every entry are each parsed strictly, so the parts are valid
-// exactly when the whole text is. A text whose shape the cutting does not recognise is parsed whole.
-
-struct AlbumTextCuts {
-  bool complete = false;  // both lists were found
-  std::string skeleton;
-  std::vector<std::string_view> copies;
-  std::vector<std::string_view> songs;
-};
-
-bool IsSpace(char aChar) { return aChar == ' ' || aChar == '\t' || aChar == '\n' || aChar == '\r'; }
-
-// The end (one past) of the JSON value that starts at aPos, found by nesting and strings only.
-std::optional<std::size_t> ValueEnd(std::string_view aText, std::size_t aPos) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = aPos; i < aText.size(); ++i) {
-    const char c = aText[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-        if (depth == 0) return i + 1;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      ++depth;
-    } else if (c == ']' || c == '}') {
-      if (depth == 0) return i;
-      if (--depth == 0) return i + 1;
-    } else if (c == ',' && depth == 0) {
-      return i;
-    }
-  }
-  return std::nullopt;
+// Threads that read the songs of an album file side by side.
+unsigned ReadingThreads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
-std::optional<AlbumTextCuts> CutAlbumText(std::string_view aText) {
-  AlbumTextCuts cuts;
-  bool seenCopies = false;
-  bool seenSongs = false;
-  std::size_t i = 0;
-  std::size_t copied = 0;  // aText[copied..] is not yet in the skeleton
-  const auto skip = [&] {
-    while (i < aText.size() && IsSpace(aText[i])) ++i;
-  };
-  skip();
-  if (i >= aText.size() || aText[i] != '{') return std::nullopt;
-  ++i;
-  for (;;) {
-    skip();
-    if (i >= aText.size() || aText[i] != '"') return std::nullopt;
-    const auto keyEnd = ValueEnd(aText, i);
-    if (!keyEnd) return std::nullopt;
-    const std::string_view key = aText.substr(i, *keyEnd - i);
-    i = *keyEnd;
-    skip();
-    if (i >= aText.size() || aText[i] != ':') return std::nullopt;
-    ++i;
-    skip();
-    std::vector<std::string_view>* list = nullptr;
-    if (key == "\"SX0\"") {
-      if (seenCopies) return std::nullopt;
-      seenCopies = true;
-      list = &cuts.copies;
-    } else if (key == "\"SX1\"") {
-      if (seenSongs) return std::nullopt;
-      seenSongs = true;
-      list = &cuts.songs;
-    }
-    if (list) {
-      if (i >= aText.size() || aText[i] != '[') return std::nullopt;
-      cuts.skeleton.append(aText.substr(copied, i - copied));
-      cuts.skeleton += "[]";
-      ++i;
-      skip();
-      if (i < aText.size() && aText[i] == ']') {
-        ++i;
-      } else {
-        for (;;) {
-          const auto end = ValueEnd(aText, i);
-          if (!end || *end >= aText.size()) return std::nullopt;
-          list->push_back(aText.substr(i, *end - i));
-          i = *end;
-          skip();
-          if (i >= aText.size()) return std::nullopt;
-          if (aText[i] == ']') {
-            ++i;
-            break;
-          }
-          if (aText[i] != ',') return std::nullopt;
-          ++i;
-          skip();
-        }
-      }
-      copied = i;
-    } else {
-      const auto end = ValueEnd(aText, i);
-      if (!end) return std::nullopt;
-      i = *end;
-    }
-    skip();
-    if (i >= aText.size()) return std::nullopt;
-    if (aText[i] == '}') break;
-    if (aText[i] != ',') return std::nullopt;
-    ++i;
-  }
-  cuts.skeleton.append(aText.substr(copied));
-  cuts.complete = seenCopies && seenSongs;
-  return cuts;
-}
-
-// Runs aWork(index) for every index below aCount on a few threads; the first failure is raised after
-// all have finished.
-void ForEachParallel(std::size_t aCount, const std::function<void(std::size_t)>& aWork) {
-  const std::size_t threads =
-      std::min<std::size_t>({aCount, std::max(1u, std::thread::hardware_concurrency()), 8});
-  if (threads <= 1) {
-    for (std::size_t i = 0; i < aCount; ++i) aWork(i);
-    return;
-  }
-  std::vector<std::exception_ptr> failures(threads);
-  std::vector<std::thread> workers;
-  const auto run = [&](std::size_t aFirst) {
-    try {
-      for (std::size_t i = aFirst; i < aCount; i += threads) aWork(i);
-    } catch (...) {
-      failures[aFirst] = std::current_exception();
-    }
-  };
-  try {
-    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(run, t);
-  } catch (const std::system_error&) {
-    // Fewer threads than planned: this thread takes over the indexes of the missing ones.
-    for (std::size_t t = workers.size() + 1; t < threads; ++t) run(t);
-  }
-  run(0);
-  for (auto& worker : workers) worker.join();
-  for (const auto& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-}
-
-// The album's map from its text (VxLoadError on any defect).
-VxJson ParseAlbumText(std::string_view aText) {
-  const auto cuts = CutAlbumText(aText);
-  if (!cuts || !cuts->complete || cuts->copies.size() + cuts->songs.size() < 2) {
-    return ParseJsonText(aText, VX_ALBUM_DEPTH_LIMIT);
-  }
-  VxJson map = ParseJsonText(cuts->skeleton, VX_ALBUM_DEPTH_LIMIT);
-  std::vector<VxJson> parsed(cuts->copies.size() + cuts->songs.size());
-  ForEachParallel(parsed.size(), [&](std::size_t aIndex) {
-    const std::string_view item = aIndex < cuts->copies.size() ? cuts->copies[aIndex]
-                                                                 : cuts->songs[aIndex - cuts->copies.size()];
-    // Each entry sits two levels deep in the album's text.
-    parsed[aIndex] = ParseJsonText(item, VX_ALBUM_DEPTH_LIMIT - 2);
-  });
-  VxJson& copies = map["SX0"];
-  VxJson& songs = map["SX1"];
-  for (std::size_t i = 0; i < parsed.size(); ++i) {
-    (i < cuts->copies.size() ? copies : songs).push_back(std::move(parsed[i]));
-  }
-  return map;
-}
+// Frames larger than this are decompressed on a helper thread while the text is read.
+constexpr std::size_t kHelperThreadFrameBytes = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -378,30 +155,31 @@ int VxRecordSet::RemoveSong(std::int64_t aIndex) {
 // ---------------------------------------------------------------------------------------------
 // Saved map
 
-VxJson VxRecordSet::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["AX1"] = mArtist;
-  map["TX1"] = mTitle;
+void VxRecordSet::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Text("AX1", mArtist);
+  aOut.Text("TX1", mTitle);
   // The copies first: an object a copy shares with its song is written in full under "SX0".
-  map["SX0"] = SaveChildren(mSongCopies);
-  map["SX1"] = SaveChildren(mSongs);
-  return map;
+  aOut.Children("SX0", mSongCopies);
+  aOut.Children("SX1", mSongs);
 }
 
-int VxRecordSet::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
-  std::string artist = ReadJsonText(aMap, "AX1");
-  std::string title = ReadJsonText(aMap, "TX1");
-  VxTuneList copies = LoadChildren<VxTune>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "SX0"));
-  VxTuneList songs = LoadChildren<VxTune>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "SX1"));
+int VxRecordSet::ReadSavedEntries(VxSavedReader& aIn) {
+  std::string artist = aIn.Text("AX1");
+  std::string title = aIn.Text("TX1");
+  VxTuneList copies = aIn.Children<VxTune>("SX0", true);
+  VxTuneList songs = aIn.Children<VxTune>("SX1", true);
   if (copies.size() != songs.size()) {
     print_("The album holds " + std::to_string(copies.size()) + " song copies for " + std::to_string(songs.size()) +
                " songs; each copy is taken anew from its song",
            "FILE");
+    // A song that stands several times gets one copy, so that the copies cost no more than the songs.
     copies.clear();
-    for (const auto& song : songs) copies.push_back(song->DeepCopy());
+    std::unordered_map<const VxTune*, std::shared_ptr<VxTune>> made;
+    for (const auto& song : songs) {
+      auto& copy = made[song.get()];
+      if (!copy) copy = song->DeepCopy();
+      copies.push_back(copy);
+    }
   }
   mArtist = std::move(artist);
   mTitle = std::move(title);
@@ -416,24 +194,25 @@ int VxRecordSet::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, co
 int VxRecordSet::SaveAlbumFile(const std::string& aPath) {
   std::string bytes;
   try {
-    std::string text;
+    // The text goes to the compressor in parts as it is written; the compressor works on a helper
+    // thread meanwhile.
+    std::vector<std::uint8_t> compressed;
     {
-      VxSavePass pass;
-      // The album's own entries, then the copies and the songs (as SaveToMap orders them).
-      const VxJson identity = VxPersistable::SaveToMap();
-      text = "{\"ID\": " + JsonSavedText(identity.at("ID")) + ", \"AX1\": " + JsonSavedText(VxJson(mArtist)) +
-             ", \"TX1\": " + JsonSavedText(VxJson(mTitle));
-      for (const auto* list : {&mSongCopies, &mSongs}) {
-        text += list == &mSongCopies ? ", \"SX0\": [" : ", \"SX1\": [";
-        SongTextPipeline pipeline(text);
-        for (const auto& song : *list) pipeline.Add(SaveChild(song));
-        pipeline.Finish();
-        text += "]";
+      VxZstdFrameWriter compressor(true);
+      {
+        VxSavePass pass;
+        std::string part = compressor.TakeBuffer();
+        VxSavedTextWriter out(part);
+        out.SetSink(VX_ZSTD_PART_BYTES, [&](std::string& aText) {
+          compressor.Add(std::move(aText));
+          aText = compressor.TakeBuffer();
+        });
+        WriteSaved(out);
+        out.Flush();
+        print_("Finished serializing", "FILE");
       }
-      text += "}";
-      print_("Finished serializing", "FILE");
+      compressed = compressor.Finish();
     }
-    std::vector<std::uint8_t> compressed = VxZstdCompress(text);
     VxMaskStart(compressed, VX_ALBUM_MASKED_BYTES);
     const std::vector<std::uint8_t> filler = VxRandomBytes(VX_ALBUM_FILLER_BYTES);
     bytes.reserve(VX_ALBUM_HEADER_BYTES + compressed.size());
@@ -468,24 +247,17 @@ int VxRecordSet::LoadAlbumFile(const std::string& aPath) {
     return VX_ALBUM_DATA_DEFECT;
   };
   if (content.size() < VX_ALBUM_HEADER_BYTES + VX_ALBUM_MASKED_BYTES) return defect("is too short for an album file");
-  if (std::string_view(content).substr(0, VX_ALBUM_MAGIC.size()) != VX_ALBUM_MAGIC) {
-    return defect("is not an album file");
-  }
+  // The magic is not examined; the version byte reaches the load as the data's version.
   const int version = static_cast<std::uint8_t>(content[VX_ALBUM_MAGIC.size()]);
-  if (version != VX_SONG_FORMAT_VERSION) {
-    return defect("is an album file of version " + std::to_string(version) + ", which this program cannot read");
-  }
-  std::vector<std::uint8_t> body(content.begin() + static_cast<std::ptrdiff_t>(VX_ALBUM_HEADER_BYTES), content.end());
-  content.clear();
-  content.shrink_to_fit();
+  const std::span<std::uint8_t> body(reinterpret_cast<std::uint8_t*>(content.data()) + VX_ALBUM_HEADER_BYTES,
+                                     content.size() - VX_ALBUM_HEADER_BYTES);
   VxMaskStart(body, VX_ALBUM_MASKED_BYTES);
-  const auto text = VxZstdDecompress(body, VX_ALBUM_SIZE_LIMIT);
-  if (!text) return defect("holds damaged compressed data");
   try {
-    VxJson map = ParseAlbumText(*text);
-    if (!map.is_object()) return defect("does not hold an album");
+    const VxJsonLimits limits = VxSavedTextLimits(body.size(), VX_ALBUM_SIZE_LIMIT, VX_ALBUM_DEPTH_LIMIT);
+    VxZstdFrameSource source(body, limits.mMaxTextBytes, body.size() > kHelperThreadFrameBytes);
+    VxJsonReader json(source, limits);
     int status = 0;
-    const auto loaded = LoadRoot<VxRecordSet>(version, map, &status);
+    const auto loaded = LoadSavedText<VxRecordSet>(json, version, ReadingThreads(), &status);
     mArtist = loaded->mArtist;
     mTitle = loaded->mTitle;
     mSongCopies.insert(mSongCopies.end(), loaded->mSongCopies.begin(), loaded->mSongCopies.end());

@@ -11,9 +11,12 @@
 // the path and the unsaved-changes flag are not saved.
 //
 // Album file ("*.tuvora"): "TUVORA", version byte VX_SONG_FORMAT_VERSION, 73 random bytes, then
-// one Zstandard frame of the album's saved map as one line of JSON text, its first 20 bytes XOR-ed with
-// VX_BLOB_MASK_BYTE. Writing goes through one save pass to a temporary file that replaces the old file
-// only when it is complete.
+// one Zstandard frame (with the content checksum) of the album's saved map as one line of JSON text,
+// its first 20 bytes XOR-ed with VX_BLOB_MASK_BYTE. Writing goes through one save pass: the text is
+// written straight from the objects and compressed as it grows, into a temporary file that replaces
+// the old file only when it is complete. Reading decompresses and parses the text straight into new
+// objects (the songs side by side on a few threads), within the limits of VxSavedTextLimits; the
+// magic is not examined and the version byte reaches the load as the data's version.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +32,7 @@
 // Results of the album file operations.
 inline constexpr int VX_ALBUM_WRITE_FAILED = 21432657;  // the file could not be written (old file kept)
 inline constexpr int VX_ALBUM_READ_FAILED = 35191878;   // the file could not be opened or read
-inline constexpr int VX_ALBUM_DATA_DEFECT = 76128010;   // not an album file of this version, or its data is damaged
+inline constexpr int VX_ALBUM_DATA_DEFECT = 76128010;   // too short, or its data is damaged or beyond the limits
 // AddSong without a song.
 inline constexpr int VX_ALBUM_NO_SONG = 61844203;
 
@@ -44,7 +47,8 @@ inline constexpr std::string_view VX_ALBUM_MAGIC = "TUVORA";
 inline constexpr std::size_t VX_ALBUM_FILLER_BYTES = 73;
 inline constexpr std::size_t VX_ALBUM_HEADER_BYTES = 80;  // magic, version, filler
 inline constexpr std::size_t VX_ALBUM_MASKED_BYTES = 20;
-// Largest album file and largest JSON text it may hold; deepest nesting of its text.
+// Largest album file and largest JSON text it may hold (within it, at most VX_SAVED_TEXT_RATIO times
+// the compressed data: VxSavedTextLimits); deepest nesting of its text.
 inline constexpr std::size_t VX_ALBUM_SIZE_LIMIT = std::size_t{512} << 20;
 inline constexpr std::size_t VX_ALBUM_DEPTH_LIMIT = 128;
 
@@ -91,18 +95,19 @@ class VxRecordSet : public VxPersistable {
   // (reported) for an index outside the list.
   int RemoveSong(std::int64_t aIndex);
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads "AX1", "TX1" (texts), the copies "SX0" and the songs "SX1" (back-references shared). When the
-  // file does not hold one copy per song, every copy is made as a deep copy of its song (logged). A
-  // defect raises VxLoadError and leaves the album as it was; loaded songs are appended.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
+  // file does not hold one copy per song, every copy is made as a deep copy of its song (logged; a song
+  // that stands several times gets one copy). A defect raises VxLoadError and leaves the album as it
+  // was; loaded songs are appended.
+  int ReadSavedEntries(VxSavedReader& aIn) override;
 
   // Writes the album file: 0 (path set, album saved), or VX_ALBUM_WRITE_FAILED with the old file, the
   // path and the flag unchanged.
   int SaveAlbumFile(const std::string& aPath);
   // Reads an album file into this album (meant to be new): the load result (0), VX_ALBUM_READ_FAILED
-  // or VX_ALBUM_DATA_DEFECT (wrong magic or version, truncated, damaged, not JSON, a map that does not
-  // load); on any failure the album is unchanged.
+  // or VX_ALBUM_DATA_DEFECT (too short, truncated, damaged, a wrong checksum, beyond the limits, not
+  // JSON, a map that does not load); on any failure the album is unchanged.
   int LoadAlbumFile(const std::string& aPath);
 
  private:

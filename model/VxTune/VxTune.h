@@ -40,6 +40,7 @@
 #include "VxPitchMarks.h"
 #include "VxPitchRun.h"
 #include "VxPlacement.h"
+#include "VxZstdFrames.h"
 
 // ---- Result codes ----
 // Slot edits whose slot is not in the song form.
@@ -74,7 +75,8 @@ inline constexpr std::int64_t VX_SITE_TUNE_VARIATION_MISSING = 45311097;
 inline constexpr std::size_t VX_BLOB_MASKED_BYTES = 30;   // masked start of the compressed data
 inline constexpr int VX_BLOB_PADDING_MIN = 25;
 inline constexpr int VX_BLOB_PADDING_MAX = 125;
-// Largest decompressed JSON text a blob may hold; a larger claim or output is refused.
+// Largest decompressed JSON text a blob may hold; a larger claim or output is refused. Within it, the
+// text may be at most VX_SAVED_TEXT_RATIO times the compressed data (VxSavedTextLimits).
 inline constexpr std::size_t VX_BLOB_TEXT_LIMIT = std::size_t{256} << 20;
 // Deepest nesting of lists and maps a blob's text may have.
 inline constexpr std::size_t VX_BLOB_DEPTH_LIMIT = 128;
@@ -333,22 +335,24 @@ class VxTune : public VxPersistable {
 
   // ---- Saved map and song blob ----
 
-  VxJson SaveToMap() override;
+  void WriteSavedEntries(VxSavedWriter& aOut) override;
   // Reads the seventeen settings and the four lists; every key is required and typed ("BB1" a finite
   // number, "CVR" a map). A defect raises VxLoadError and leaves the song as it was. The loaded lists
   // are appended to the song's lists.
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override;
-  // The song blob (starts a save pass of its own).
+  int ReadSavedEntries(VxSavedReader& aIn) override;
+  // The song blob (starts a save pass of its own); its Zstandard frame carries the content checksum.
   std::vector<std::uint8_t> SaveBlob();
   // Fills the song from a blob: 0, or VX_TUNE_BLOB_MALFORMED with the song unchanged (any defect: a
-  // version byte other than VX_SONG_FORMAT_VERSION, a padding length past the end, a body that is
-  // not exactly one Zstandard frame within VX_BLOB_TEXT_LIMIT, text that is not UTF-8 JSON nested at
-  // most VX_BLOB_DEPTH_LIMIT deep, a map that does not load). aTextLimit lowers the limit of the text
-  // (a server that checks blobs of others keeps it small).
+  // blob shorter than 2 bytes, a padding length past the end, a body that is not exactly one Zstandard
+  // frame, a checksum that does not match, text beyond the limits of VxSavedTextLimits (at most
+  // VX_BLOB_TEXT_LIMIT bytes, nested at most VX_BLOB_DEPTH_LIMIT deep), text that is not UTF-8 JSON, a
+  // map that does not load). The version byte is not compared with anything: it reaches the load as
+  // the data's version. aTextLimit lowers the limit of the text (a server that checks blobs of others
+  // keeps it small).
   int LoadBlob(std::span<const std::uint8_t> aBlob, std::size_t aTextLimit = VX_BLOB_TEXT_LIMIT);
 
   // A new song equal to this one as saved (its saved settings and its object graph, with the sharing
-  // kept, copied through its saved map); the unsaved fields start fresh. Runs a save pass of its own,
+  // kept, copied through its saved text); the unsaved fields start fresh. Runs a save pass of its own,
   // so it must not be called inside one.
   std::shared_ptr<VxTune> DeepCopy();
 
@@ -399,14 +403,8 @@ class VxTune : public VxPersistable {
 // Ticks per second of a tempo: trunc(aTempo / 60.0 * VX_RESOLUTION), held within the 64-bit range.
 std::int64_t VxTicksPerSecond(double aTempo);
 
-// ---- Masked Zstandard containers (song blob and album file) ----
+// ---- Masked Zstandard containers (song blob and album file; the frames: VxZstdFrames.h) ----
 
-// One Zstandard frame of aBytes at the default level (3).
-std::vector<std::uint8_t> VxZstdCompress(std::string_view aBytes);
-// The content of exactly one Zstandard frame (nothing after it), at most aLimit bytes. Anything else
-// (not Zstandard, truncated, corrupt, trailing bytes, a claimed or real size above aLimit) gives no
-// value.
-std::optional<std::string> VxZstdDecompress(std::span<const std::uint8_t> aFrame, std::size_t aLimit);
 // XOR-s the first aCount bytes of aBytes (fewer when it is shorter) with VX_BLOB_MASK_BYTE.
 void VxMaskStart(std::span<std::uint8_t> aBytes, std::size_t aCount);
 // aCount bytes from the system's random source.

@@ -1,7 +1,6 @@
 // The song's saved map, the song blob, the deep copy, the descriptions for the server services and the
 // masked Zstandard containers shared with the album file.
 #include <sys/random.h>
-#include <zstd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,45 +12,6 @@
 
 // ---------------------------------------------------------------------------------------------
 // Compressed containers
-
-std::vector<std::uint8_t> VxZstdCompress(std::string_view aBytes) {
-  std::vector<std::uint8_t> out(ZSTD_compressBound(aBytes.size()));
-  const std::size_t size = ZSTD_compress(out.data(), out.size(), aBytes.data(), aBytes.size(), ZSTD_CLEVEL_DEFAULT);
-  if (ZSTD_isError(size)) throw std::runtime_error(std::string("compression failed: ") + ZSTD_getErrorName(size));
-  out.resize(size);
-  return out;
-}
-
-std::optional<std::string> VxZstdDecompress(std::span<const std::uint8_t> aFrame, std::size_t aLimit) {
-  // Exactly one frame and nothing after it.
-  const std::size_t frameSize = ZSTD_findFrameCompressedSize(aFrame.data(), aFrame.size());
-  if (ZSTD_isError(frameSize) || frameSize != aFrame.size()) return std::nullopt;
-  const unsigned long long content = ZSTD_getFrameContentSize(aFrame.data(), aFrame.size());
-  if (content == ZSTD_CONTENTSIZE_ERROR) return std::nullopt;
-  if (content != ZSTD_CONTENTSIZE_UNKNOWN) {
-    if (content > aLimit) return std::nullopt;
-    std::string out(static_cast<std::size_t>(content), '\0');
-    const std::size_t size = ZSTD_decompress(out.data(), out.size(), aFrame.data(), aFrame.size());
-    if (ZSTD_isError(size) || size != out.size()) return std::nullopt;
-    return out;
-  }
-  // Size not announced: stream, and stop as soon as the output passes the limit.
-  std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), &ZSTD_freeDCtx);
-  if (!context) return std::nullopt;
-  std::string out;
-  std::string chunk(ZSTD_DStreamOutSize(), '\0');
-  ZSTD_inBuffer input{aFrame.data(), aFrame.size(), 0};
-  std::size_t pending = 1;
-  while (pending != 0) {
-    ZSTD_outBuffer output{chunk.data(), chunk.size(), 0};
-    pending = ZSTD_decompressStream(context.get(), &output, &input);
-    if (ZSTD_isError(pending)) return std::nullopt;
-    if (out.size() + output.pos > aLimit) return std::nullopt;
-    out.append(chunk.data(), output.pos);
-    if (pending != 0 && input.pos == input.size && output.pos == 0) return std::nullopt;  // truncated frame
-  }
-  return out;
-}
 
 void VxMaskStart(std::span<std::uint8_t> aBytes, std::size_t aCount) {
   const std::size_t count = std::min(aCount, aBytes.size());
@@ -90,71 +50,67 @@ int DrawPaddingLength() {
 // ---------------------------------------------------------------------------------------------
 // Saved map
 
-VxJson VxTune::SaveToMap() {
-  VxJson map = VxPersistable::SaveToMap();
-  if (IsBackReference(map)) return map;
-  map["SIP"] = mInAlbum;
-  map["CV"] = mComposerBuild;
-  map["CT1"] = mCreationTime;
-  map["LCT"] = mLastChangeTime;
-  map["OR1"] = mOrigin;
-  map["CST"] = mCommunityKind;
-  map["CSI"] = mCommunityId;
-  map["AX1"] = mArtist;
-  map["TT1"] = mTitle;
-  map["SG1"] = mGenre;
-  map["SL1"] = mUsageRights;
-  map["UU1"] = mDescription;
-  map["CVR"] = mCover;
-  map["CC1"] = mValidationCode;
-  map["TUS"] = mSongId;
+void VxTune::WriteSavedEntries(VxSavedWriter& aOut) {
+  aOut.Bool("SIP", mInAlbum);
+  aOut.Int("CV", mComposerBuild);
+  aOut.Int("CT1", mCreationTime);
+  aOut.Int("LCT", mLastChangeTime);
+  aOut.Int("OR1", mOrigin);
+  aOut.Int("CST", mCommunityKind);
+  aOut.Int("CSI", mCommunityId);
+  aOut.Text("AX1", mArtist);
+  aOut.Text("TT1", mTitle);
+  aOut.Int("SG1", mGenre);
+  aOut.Int("SL1", mUsageRights);
+  aOut.Text("UU1", mDescription);
+  aOut.Value("CVR", mCover);
+  aOut.Int("CC1", mValidationCode);
+  aOut.Int("TUS", mSongId);
   if (IsTempoWhole()) {
-    map["BB1"] = std::get<std::int64_t>(mTempo);
+    aOut.Int("BB1", std::get<std::int64_t>(mTempo));
   } else {
-    map["BB1"] = std::get<double>(mTempo);
+    aOut.Real("BB1", std::get<double>(mTempo));
   }
-  map["TS1"] = mTicksPerSecond;
-  map["TTR"] = SaveChildren(mTracks);
-  map["TST"] = SaveChildren(mForm);
-  map["TSE"] = SaveChildren(mPartModels);
-  map["TFR"] = SaveChildren(mPassages);
-  return map;
+  aOut.Int("TS1", mTicksPerSecond);
+  aOut.Children("TTR", mTracks);
+  aOut.Children("TST", mForm);
+  aOut.Children("TSE", mPartModels);
+  aOut.Children("TFR", mPassages);
 }
 
-int VxTune::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) {
-  const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-  if (status > 0) return status;
+int VxTune::ReadSavedEntries(VxSavedReader& aIn) {
   // Everything is read and checked first; the song changes only once the whole map has loaded.
   VxTune loaded;
-  loaded.mInAlbum = ReadJsonBool(aMap, "SIP");
-  loaded.mComposerBuild = ReadJsonInt(aMap, "CV");
-  loaded.mCreationTime = ReadJsonInt(aMap, "CT1");
-  loaded.mLastChangeTime = ReadJsonInt(aMap, "LCT");
-  loaded.mOrigin = ReadJsonInt(aMap, "OR1");
-  loaded.mCommunityKind = ReadJsonInt(aMap, "CST");
-  loaded.mCommunityId = ReadJsonInt(aMap, "CSI");
-  loaded.mArtist = ReadJsonText(aMap, "AX1");
-  loaded.mTitle = ReadJsonText(aMap, "TT1");
-  loaded.mGenre = ReadJsonInt(aMap, "SG1");
-  loaded.mUsageRights = ReadJsonInt(aMap, "SL1");
-  loaded.mDescription = ReadJsonText(aMap, "UU1");
-  loaded.mCover = ReadJsonMap(aMap, "CVR");
-  loaded.mValidationCode = ReadJsonInt(aMap, "CC1");
-  loaded.mSongId = ReadJsonInt(aMap, "TUS");
+  loaded.mInAlbum = aIn.Bool("SIP");
+  loaded.mComposerBuild = aIn.Int("CV");
+  loaded.mCreationTime = aIn.Int("CT1");
+  loaded.mLastChangeTime = aIn.Int("LCT");
+  loaded.mOrigin = aIn.Int("OR1");
+  loaded.mCommunityKind = aIn.Int("CST");
+  loaded.mCommunityId = aIn.Int("CSI");
+  loaded.mArtist = aIn.Text("AX1");
+  loaded.mTitle = aIn.Text("TT1");
+  loaded.mGenre = aIn.Int("SG1");
+  loaded.mUsageRights = aIn.Int("SL1");
+  loaded.mDescription = aIn.Text("UU1");
+  loaded.mCover = aIn.Map("CVR");
+  loaded.mValidationCode = aIn.Int("CC1");
+  loaded.mSongId = aIn.Int("TUS");
   // The tempo keeps its number form: a whole number stays whole, a real stays real.
-  const VxJson& tempo = NeedJsonKey(aMap, "BB1");
-  if (tempo.is_number_integer()) {
-    loaded.mTempo = ReadJsonInt(aMap, "BB1");
-  } else if (tempo.is_number_float()) {
-    loaded.mTempo = ReadJsonReal(aMap, "BB1");
+  VxJson tempo = VxJson::object();
+  tempo["BB1"] = aIn.Value("BB1");
+  if (tempo["BB1"].is_number_integer()) {
+    loaded.mTempo = ReadJsonInt(tempo, "BB1");
+  } else if (tempo["BB1"].is_number_float()) {
+    loaded.mTempo = ReadJsonReal(tempo, "BB1");
   } else {
     throw VxLoadError(VxLoadError::Kind::WrongType, "BB1", "\"BB1\" is not a number");
   }
-  loaded.mTicksPerSecond = ReadJsonInt(aMap, "TS1");
-  loaded.mTracks = LoadChildren<VxLane>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TTR"));
-  loaded.mForm = LoadChildren<VxFormSlot>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TST"));
-  loaded.mPartModels = LoadChildren<VxPartModel>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TSE"));
-  loaded.mPassages = LoadChildren<VxPassage>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TFR"));
+  loaded.mTicksPerSecond = aIn.Int("TS1");
+  loaded.mTracks = aIn.Children<VxLane>("TTR");
+  loaded.mForm = aIn.Children<VxFormSlot>("TST");
+  loaded.mPartModels = aIn.Children<VxPartModel>("TSE");
+  loaded.mPassages = aIn.Children<VxPassage>("TFR");
   AdoptLoaded(loaded);
   return 0;
 }
@@ -185,12 +141,9 @@ void VxTune::AdoptLoaded(VxTune& aLoaded) {
 }
 
 std::shared_ptr<VxTune> VxTune::DeepCopy() {
-  VxJson map;
-  {
-    VxSavePass pass;
-    map = SaveToMap();
-  }
-  return LoadRoot<VxTune>(VX_SONG_FORMAT_VERSION, map);
+  const std::string text = SavedTextOf(*this);
+  VxJsonReader json(text, VxJsonLimits{});
+  return LoadSavedText<VxTune>(json, VX_SONG_FORMAT_VERSION);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,9 +153,10 @@ std::vector<std::uint8_t> VxTune::SaveBlob() {
   std::string text;
   {
     VxSavePass pass;
-    const VxJson map = SaveToMap();
+    VxSavedTextWriter out(text);
+    WriteSaved(out);
+    out.Flush();
     print_("Finished serializing", "SONG");
-    text = JsonSavedText(map);
   }
   std::vector<std::uint8_t> compressed = VxZstdCompress(text);
   const int padding = DrawPaddingLength();
@@ -219,21 +173,19 @@ std::vector<std::uint8_t> VxTune::SaveBlob() {
 
 int VxTune::LoadBlob(std::span<const std::uint8_t> aBlob, std::size_t aTextLimit) {
   if (aBlob.size() < 2) return VX_TUNE_BLOB_MALFORMED;
-  // Only the format this program writes is read: another version byte means another layout.
+  // The version byte reaches the load as the data's version; it is not compared with anything.
   const int version = aBlob[0];
-  if (version != VX_SONG_FORMAT_VERSION) return VX_TUNE_BLOB_MALFORMED;
   const std::size_t padding = static_cast<std::size_t>(aBlob[1] ^ VX_BLOB_MASK_BYTE);
   if (padding + 2 > aBlob.size()) return VX_TUNE_BLOB_MALFORMED;
   std::vector<std::uint8_t> body(aBlob.begin() + static_cast<std::ptrdiff_t>(padding + 2), aBlob.end());
   if (body.size() < VX_BLOB_MASKED_BYTES) return VX_TUNE_BLOB_MALFORMED;
   VxMaskStart(body, VX_BLOB_MASKED_BYTES);
-  const auto text = VxZstdDecompress(body, std::min(aTextLimit, VX_BLOB_TEXT_LIMIT));
-  if (!text) return VX_TUNE_BLOB_MALFORMED;
   try {
-    const VxJson map = ParseJsonText(*text, VX_BLOB_DEPTH_LIMIT);
-    if (!map.is_object()) return VX_TUNE_BLOB_MALFORMED;
+    const VxJsonLimits limits = VxSavedTextLimits(body.size(), std::min(aTextLimit, VX_BLOB_TEXT_LIMIT), VX_BLOB_DEPTH_LIMIT);
+    VxZstdFrameSource source(body, limits.mMaxTextBytes, false);
+    VxJsonReader json(source, limits);
     int status = 0;
-    const auto loaded = LoadRoot<VxTune>(version, map, &status);
+    const auto loaded = LoadSavedText<VxTune>(json, version, 1, &status);
     AdoptLoaded(*loaded);
     return status;
   } catch (const std::exception&) {

@@ -125,6 +125,12 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   if (aFile.size() > mConfig.mMaxSongFile) {
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file is larger than " + std::to_string(mConfig.mMaxSongFile) + " bytes");
   }
+  // The program reads song files of any version, but the server shares only the versions it knows:
+  // a newer program's file would reach members whose program cannot make sense of it.
+  if (aFile[0] < 1 || aFile[0] > VX_SONG_FORMAT_VERSION) {
+    throw VxRefRefused(VX_REF_BAD_SONG, "the song file has version " + std::to_string(aFile[0]) +
+                                            ", which this server does not know");
+  }
   // The file is read as the program reads it, before anything is stored (and outside the lock).
   if (std::make_shared<VxTune>()->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");

@@ -26,7 +26,6 @@
 #include "VxRefMailDrop.h"
 #include "VxRefRelease.h"
 #include "VxRefServices.h"
-#include "VxServerAnswerReader.h"
 #include "VxServerWire.h"
 
 namespace fs = std::filesystem;
@@ -463,7 +462,7 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
     return;
   }
   try {
-    call.mData = ReadAnswerJson(*data, kDataDepth);
+    call.mData = ParseJsonText(*data, kDataDepth);
   } catch (const VxLoadError&) {
     call.mData = nullptr;
   }

@@ -6,7 +6,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "VxServerAnswerReader.h"
 
 namespace {
 
@@ -280,7 +279,7 @@ std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_v
 std::optional<VxJson> WireCheckAnswer(std::string_view aBody, bool aGet, std::string_view aCheckText,
                                       std::string_view aRequestText) {
   try {
-    VxJson answer = ReadAnswerJson(aBody);
+    VxJson answer = ParseJsonText(aBody);
     if (!answer.is_object()) return std::nullopt;
     const auto data = answer.find("data");
     const auto response = answer.find("response");

@@ -64,7 +64,7 @@ std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_v
 // The client's check of a 200 answer body: the data dictionary when the body is a JSON object with a
 // "response" text equal to the digest of its "data", and "data" is a dictionary; nothing otherwise
 // (not JSON, another JSON value, no "data" or "response", "data" null or not a dictionary, another
-// digest). The body is read with ReadAnswerJson (VxServerAnswerReader.h).
+// digest). The body is read with ParseJsonText.
 std::optional<VxJson> WireCheckAnswer(std::string_view aBody, bool aGet, std::string_view aCheckText,
                                       std::string_view aRequestText);
 

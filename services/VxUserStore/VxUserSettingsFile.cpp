@@ -9,11 +9,10 @@
 #include <limits>
 #include <optional>
 
-#include <zstd.h>
-
 #include "VxConstants.h"
 #include "VxFileReplace.h"
 #include "VxUserStore.h"
+#include "VxZstdFrames.h"
 
 namespace {
 
@@ -110,38 +109,6 @@ ReadResult ReadWholeFile(const std::string& aPath, std::size_t aLimit, std::stri
   return result;
 }
 
-// Decompresses Zstandard data that must end with a complete frame. False when the data is not
-// Zstandard, is cut short, holds no frame or would grow beyond aLimit.
-bool Decompress(const std::string& aData, std::size_t aLimit, std::string& aOut) {
-  if (aData.empty()) return false;
-  ZSTD_DCtx* context = ZSTD_createDCtx();
-  if (!context) return false;
-  ZSTD_inBuffer in{aData.data(), aData.size(), 0};
-  char buffer[65536];
-  std::size_t pending = 1;  // 0 once a frame is complete and flushed
-  bool ok = true;
-  while (ok) {
-    ZSTD_outBuffer out{buffer, sizeof buffer, 0};
-    const std::size_t before = in.pos;
-    pending = ZSTD_decompressStream(context, &out, &in);
-    if (ZSTD_isError(pending)) {
-      ok = false;
-      break;
-    }
-    if (aOut.size() + out.pos > aLimit) {
-      ok = false;
-      break;
-    }
-    aOut.append(buffer, out.pos);
-    const bool inputDone = in.pos == in.size;
-    if (inputDone && pending == 0) break;
-    // No input left and no progress: the frame was cut short.
-    if (inputDone && out.pos == 0 && in.pos == before) ok = false;
-  }
-  ZSTD_freeDCtx(context);
-  return ok;
-}
-
 }  // namespace
 
 void ScrambleSettingsBytes(std::string& aData) {
@@ -232,11 +199,13 @@ int VxUserStore::SaveUserDefaults(const std::string& aPath) {
     random = mRandom;
   }
 
-  std::string packed(ZSTD_compressBound(text.size()), '\0');
-  const std::size_t packedSize =
-      ZSTD_compress(packed.data(), packed.size(), text.data(), text.size(), ZSTD_CLEVEL_DEFAULT);
-  if (ZSTD_isError(packedSize)) return VX_SETTINGS_SAVE_FAILED;
-  packed.resize(packedSize);
+  std::string packed;
+  try {
+    const std::vector<std::uint8_t> frame = VxZstdCompress(text);
+    packed.assign(frame.begin(), frame.end());
+  } catch (const std::exception&) {
+    return VX_SETTINGS_SAVE_FAILED;
+  }
   ScrambleSettingsBytes(packed);
 
   // The password rests in the secret store only; without one it is not kept.
@@ -273,12 +242,19 @@ int VxUserStore::LoadUserDefaults(const std::string& aPath) {
   if (bytes.size() < VX_SETTINGS_HEADER_SIZE) return VX_SETTINGS_DAMAGED;
   std::string packed = bytes.substr(VX_SETTINGS_HEADER_SIZE);
   ScrambleSettingsBytes(packed);
-  std::string text;
-  if (!Decompress(packed, VX_SETTINGS_MAX_TEXT, text)) return VX_SETTINGS_DAMAGED;
+  const auto text = VxZstdDecompress(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size()),
+      VX_SETTINGS_MAX_TEXT);
+  if (!text) return VX_SETTINGS_DAMAGED;
 
   VxJson settings;
   try {
-    settings = ParseJsonText(text);
+    VxJsonLimits limits;
+    limits.mMaxTextBytes = VX_SETTINGS_MAX_TEXT;
+    limits.mMaxDepth = VX_SETTINGS_MAX_DEPTH;
+    limits.mMaxTextLength = VX_SAVED_TEXT_LENGTH_MAX;
+    limits.mMaxKeptValues = VX_SETTINGS_MAX_TEXT / VX_SAVED_TEXT_BYTES_PER_KEPT_VALUE;
+    settings = ParseJsonText(*text, limits);
   } catch (const VxLoadError&) {
     return VX_SETTINGS_DAMAGED;
   }

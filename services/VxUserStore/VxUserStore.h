@@ -6,7 +6,8 @@
 //   bytes 0..7   "SETTINGS"
 //   byte  8      version VX_SETTINGS_FORMAT_VERSION (1)
 //   bytes 9..61  53 random bytes, new at every save
-//   bytes 62..   one Zstandard frame of the UTF-8 settings text, scrambled with the settings scramble
+//   bytes 62..   one Zstandard frame (with the content checksum) of the UTF-8 settings text,
+//                scrambled with the settings scramble
 // The settings text is a JSON object of 27 short keys in a fixed order, four spaces of indentation, one
 // member or item per line, ", " and ": " as separators, non-ASCII characters as UTF-8. The header is
 // not checked on load. The password never goes into the file: it rests in the desktop secret store
@@ -34,8 +35,9 @@ inline constexpr int VX_SETTINGS_DONE = 0;
 inline constexpr int VX_SETTINGS_SAVE_FAILED = 52161877;
 // The file could not be opened or read (a missing file included).
 inline constexpr int VX_SETTINGS_READ_FAILED = 96336342;
-// The content is damaged: shorter than 62 bytes, no Zstandard data after unscrambling, not UTF-8, not
-// JSON, or not a JSON object. No field was changed.
+// The content is damaged: shorter than 62 bytes, not exactly one Zstandard frame after unscrambling, a
+// checksum that does not match, beyond the limits below, not UTF-8, not JSON, or not a JSON object. No
+// field was changed.
 inline constexpr int VX_SETTINGS_DAMAGED = 31689094;
 
 // Layout of the settings file.
@@ -43,9 +45,12 @@ inline constexpr char VX_SETTINGS_MAGIC[] = "SETTINGS";  // 8 bytes, no terminat
 inline constexpr std::size_t VX_SETTINGS_MAGIC_SIZE = 8;
 inline constexpr std::size_t VX_SETTINGS_RANDOM_SIZE = 53;
 inline constexpr std::size_t VX_SETTINGS_HEADER_SIZE = VX_SETTINGS_MAGIC_SIZE + 1 + VX_SETTINGS_RANDOM_SIZE;
-// Upper bounds of a settings file and of its settings text; anything larger is damaged content.
-inline constexpr std::size_t VX_SETTINGS_MAX_FILE = 16u << 20;
-inline constexpr std::size_t VX_SETTINGS_MAX_TEXT = 64u << 20;
+// Upper bounds of a settings file, of its settings text and of the text's nesting; anything beyond is
+// damaged content. The text may hold one value per VX_SAVED_TEXT_BYTES_PER_KEPT_VALUE bytes of its
+// limit and texts of at most VX_SAVED_TEXT_LENGTH_MAX bytes (VxZstdFrames.h).
+inline constexpr std::size_t VX_SETTINGS_MAX_FILE = 4u << 20;
+inline constexpr std::size_t VX_SETTINGS_MAX_TEXT = 4u << 20;
+inline constexpr std::size_t VX_SETTINGS_MAX_DEPTH = 16;
 
 // Number of entries of the recent album files list, and the site code of a bad position.
 inline constexpr std::size_t VX_RECENT_FILES = 5;

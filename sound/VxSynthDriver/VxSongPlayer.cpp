@@ -23,9 +23,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
+#include "VxFileReplace.h"
 #include "VxFluidBinding.h"
 #include "VxSynthDriver.h"
 #include "VxText.h"
@@ -58,17 +61,6 @@ double RenderQuality(const VxJson& aOptions) {
     return VX_SYNTH_DEFAULT_QUALITY;
   }
   return std::clamp(quality, 0.0, 1.0);
-}
-
-// A new empty file beside aTarget for the render to write into; empty when it cannot be created.
-std::string TemporaryBeside(const std::string& aTarget) {
-  std::string pattern = aTarget + ".part-XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    return {};
-  }
-  close(fd);
-  return pattern;
 }
 
 }  // namespace
@@ -294,17 +286,20 @@ int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions
   std::lock_guard<std::mutex> render(mRenderMutex);
   fluid_player_play(mPlayer);
   mPlayerStarted = true;
-  const std::string temporary = TemporaryBeside(aPath);
-  if (temporary.empty()) {
+  // The render writes a temporary file beside the target (made with the mode of any new file), which
+  // replaces the target only when it is complete.
+  std::unique_ptr<VxReplacingFile> temporary;
+  try {
+    temporary = std::make_unique<VxReplacingFile>(aPath);
+  } catch (const std::system_error& e) {
+    print_("Cannot write the audio file " + aPath + ": " + e.what(), "SYNTH");
     return VX_SYNTH_RENDER_FAILED;
   }
-  std::error_code ec;
-  fluid_settings_setstr(mSongSettings, "audio.file.name", temporary.c_str());
+  fluid_settings_setstr(mSongSettings, "audio.file.name", temporary->Path().c_str());
   fluid_settings_setstr(mSongSettings, "audio.file.type", type.c_str());
   fluid_settings_setstr(mSongSettings, "audio.file.format", "s16");
   fluid_file_renderer_t* renderer = new_fluid_file_renderer(mSongSynth);
   if (!renderer) {
-    std::filesystem::remove(temporary, ec);
     return VX_SYNTH_RENDER_FAILED;
   }
   // Only compressed types know an encoding quality; the others refuse it, which changes nothing.
@@ -345,14 +340,18 @@ int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions
   delete_fluid_file_renderer(renderer);
   fluid_player_stop(mPlayer);
   if (failed) {
-    std::filesystem::remove(temporary, ec);
     return VX_SYNTH_RENDER_FAILED;
   }
-  std::filesystem::rename(temporary, aPath, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
+  try {
+    temporary->Commit();
+  } catch (const std::system_error& e) {
+    print_("Cannot write the audio file " + aPath + ": " + e.what(), "SYNTH");
     return VX_SYNTH_RENDER_FAILED;
   }
+  temporary.reset();
+  RemoveStaleTemporaryFiles(std::filesystem::path(aPath).parent_path().empty()
+                                ? std::filesystem::path(".")
+                                : std::filesystem::path(aPath).parent_path());
   print_("Saved " + std::to_string(frames) + " samples.", "SYNTH");
   return 0;
 }

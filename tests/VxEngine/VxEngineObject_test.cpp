@@ -88,6 +88,13 @@ TEST(VxEngineObject, PreparingTheDataFolderMakesLogsLibraryAndOneStamp) {
   ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
   EXPECT_EQ(fs::last_write_time(stamp), before);
 
+  // Temporary files that interrupted saves left in the data folder go at start-up; others stay.
+  std::ofstream(data.Path() + "/.settings.bin.tmp-k3j4h5g6") << "cut short";
+  std::ofstream(data.Path() + "/.notes.tmp") << "not ours";
+  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  EXPECT_FALSE(fs::exists(data.Path() + "/.settings.bin.tmp-k3j4h5g6"));
+  EXPECT_TRUE(fs::exists(data.Path() + "/.notes.tmp"));
+
   // A data folder below a regular file cannot be prepared.
   std::ofstream(data.Path() + "/plain") << "x";
   VxLogCapture log;

@@ -412,10 +412,10 @@ TEST(ModelLoad, BackReferenceIsNotAFullMap) {
   VxObjectTable table;
   auto note = std::make_shared<VxPitchEvent>();
   EXPECT_THROW(note->LoadFromMap(1, table, ParseJsonText(R"({"SID": 7})")), VxLoadError);
-  EXPECT_TRUE(table.empty());
+  EXPECT_EQ(table.Size(), 0u);
   const VxJson saved = ParseJsonText(SaveText(*RichNote()));
   EXPECT_EQ(note->LoadFromMap(1, table, saved), 0);
-  EXPECT_EQ(table.at(1), note);
+  EXPECT_EQ(table.Find(1), note);
   EXPECT_EQ(note->GetPitch(), 60);
   EXPECT_EQ(note->GetTick(), 480);
 }

@@ -34,22 +34,17 @@ class TestSong : public VxPersistable {
   std::vector<std::shared_ptr<VxPartModel>> mParts;
   std::vector<std::shared_ptr<VxPassage>> mPassages;
 
-  VxJson SaveToMap() override {
-    VxJson map = VxPersistable::SaveToMap();
-    if (IsBackReference(map)) return map;
-    map["TTR"] = SaveChildren(mTracks);
-    map["TST"] = SaveChildren(mSlots);
-    map["TSE"] = SaveChildren(mParts);
-    map["TFR"] = SaveChildren(mPassages);
-    return map;
+  void WriteSavedEntries(VxSavedWriter& aOut) override {
+    aOut.Children("TTR", mTracks);
+    aOut.Children("TST", mSlots);
+    aOut.Children("TSE", mParts);
+    aOut.Children("TFR", mPassages);
   }
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
-    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-    if (status > 0) return status;
-    mTracks = LoadChildren<VxLane>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TTR"));
-    mSlots = LoadChildren<VxFormSlot>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TST"));
-    mParts = LoadChildren<VxPartModel>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TSE"));
-    mPassages = LoadChildren<VxPassage>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "TFR"));
+  int ReadSavedEntries(VxSavedReader& aIn) override {
+    mTracks = aIn.Children<VxLane>("TTR");
+    mSlots = aIn.Children<VxFormSlot>("TST");
+    mParts = aIn.Children<VxPartModel>("TSE");
+    mPassages = aIn.Children<VxPassage>("TFR");
     return 0;
   }
 };

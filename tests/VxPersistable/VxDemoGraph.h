@@ -12,18 +12,15 @@ class DemoNote : public VxPersistable {
   std::int64_t mPitch = 60;
   double mWeight = 0.1;
 
-  VxJson SaveToMap() override {
-    VxJson map = VxPersistable::SaveToMap();
-    if (IsBackReference(map)) return map;
-    map["NN1"] = mPitch;
-    map["WW1"] = mWeight;
-    return map;
+  void WriteSavedEntries(VxSavedWriter& aOut) override {
+    aOut.Int("NN1", mPitch);
+    aOut.Real("WW1", mWeight);
   }
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
-    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-    if (status > 0) return status;
-    mPitch = ReadJsonInt(aMap, "NN1");
-    mWeight = ReadJsonReal(aMap, "WW1");
+  int ReadSavedEntries(VxSavedReader& aIn) override {
+    const std::int64_t pitch = aIn.Int("NN1");
+    const double weight = aIn.Real("WW1");
+    mPitch = pitch;
+    mWeight = weight;
     return 0;
   }
 };
@@ -34,22 +31,19 @@ class DemoPart : public VxPersistable {
   std::shared_ptr<DemoNote> mLead;  // optional
   std::vector<std::shared_ptr<DemoNote>> mNotes;
 
-  VxJson SaveToMap() override {
-    VxJson map = VxPersistable::SaveToMap();
-    if (IsBackReference(map)) return map;
-    map["NA1"] = mName;
-    if (mLead) map["LD1"] = SaveChild(mLead);
-    map["NT1"] = SaveChildren(mNotes);
-    return map;
+  void WriteSavedEntries(VxSavedWriter& aOut) override {
+    aOut.Text("NA1", mName);
+    if (mLead) aOut.Child("LD1", mLead);
+    aOut.Children("NT1", mNotes);
   }
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
-    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-    if (status > 0) return status;
-    mName = ReadJsonText(aMap, "NA1");
-    if (aMap.contains("LD1")) mLead = LoadChild<DemoNote>(aFormatVersion, aObjectTable, aMap["LD1"]);
-    for (auto& note : LoadChildren<DemoNote>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "NT1"))) {
-      mNotes.push_back(note);
-    }
+  int ReadSavedEntries(VxSavedReader& aIn) override {
+    std::string name = aIn.Text("NA1");
+    std::shared_ptr<DemoNote> lead;
+    if (aIn.Has("LD1")) lead = aIn.Child<DemoNote>("LD1");
+    auto notes = aIn.Children<DemoNote>("NT1");
+    mName = std::move(name);
+    mLead = std::move(lead);
+    mNotes.insert(mNotes.end(), notes.begin(), notes.end());
     return 0;
   }
 };
@@ -62,27 +56,22 @@ class DemoSong : public VxPersistable {
   std::vector<std::shared_ptr<DemoPart>> mParts;
   std::vector<std::shared_ptr<DemoNote>> mNotes;
 
-  VxJson SaveToMap() override {
-    VxJson map = VxPersistable::SaveToMap();
-    if (IsBackReference(map)) return map;
-    map["TT1"] = mTitle;
-    map["BB1"] = mTempo;
-    map["PRT"] = SaveChildren(mParts);
-    map["NTS"] = SaveChildren(mNotes);
-    return map;
+  void WriteSavedEntries(VxSavedWriter& aOut) override {
+    aOut.Text("TT1", mTitle);
+    aOut.Real("BB1", mTempo);
+    aOut.Children("PRT", mParts);
+    aOut.Children("NTS", mNotes);
   }
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap) override {
-    const int status = VxPersistable::LoadFromMap(aFormatVersion, aObjectTable, aMap);
-    if (status > 0) return status;
-    mJunction = aFormatVersion;
-    mTitle = ReadJsonText(aMap, "TT1");
-    mTempo = ReadJsonReal(aMap, "BB1");
-    for (auto& part : LoadChildren<DemoPart>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "PRT"))) {
-      mParts.push_back(part);
-    }
-    for (auto& note : LoadChildren<DemoNote>(aFormatVersion, aObjectTable, ReadJsonList(aMap, "NTS"))) {
-      mNotes.push_back(note);
-    }
+  int ReadSavedEntries(VxSavedReader& aIn) override {
+    mJunction = aIn.Version();
+    std::string title = aIn.Text("TT1");
+    const double tempo = aIn.Real("BB1");
+    auto parts = aIn.Children<DemoPart>("PRT", true);
+    auto notes = aIn.Children<DemoNote>("NTS");
+    mTitle = std::move(title);
+    mTempo = tempo;
+    mParts.insert(mParts.end(), parts.begin(), parts.end());
+    mNotes.insert(mNotes.end(), notes.begin(), notes.end());
     return 0;
   }
 };

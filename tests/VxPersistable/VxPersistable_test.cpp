@@ -101,23 +101,84 @@ TEST(Persistable, ObjectTableRules) {
   const VxJson map = ParseJsonText(R"({"ID": 4, "NN1": 1, "WW1": 0.5})");
   EXPECT_EQ(first->LoadFromMap(1, table, map), 0);
   EXPECT_EQ(second->LoadFromMap(-99, table, map), 0);
-  EXPECT_EQ(table.at(4), second);  // a later "ID" replaces the earlier object
+  EXPECT_EQ(table.Find(4), second);  // a later "ID" replaces the earlier object
+  EXPECT_EQ(table.Size(), 1u);
 
   // A map with both "ID" and "SID" is a back-reference; "ID" alone makes a new object.
   EXPECT_EQ(LoadChild<DemoNote>(1, table, ParseJsonText(R"({"ID": 9, "SID": 4})")), second);
-  int status = -1;
-  auto made = LoadChild<DemoNote>(1, table, ParseJsonText(R"({"ID": 5, "NN1": 2, "WW1": 0.0})"), &status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(table.at(5), made);
+  auto made = LoadChild<DemoNote>(1, table, ParseJsonText(R"({"ID": 5, "NN1": 2, "WW1": 0.0})"));
+  EXPECT_EQ(table.Find(5), made);
   EXPECT_EQ(made->mPitch, 2);
 
   // Only objects that a shared_ptr owns can be registered.
   DemoNote onStack;
   EXPECT_THROW(onStack.LoadFromMap(1, table, ParseJsonText(R"({"ID": 6, "NN1": 2, "WW1": 0.0})")),
                std::logic_error);
-  EXPECT_EQ(table.count(6), 0u);
+  EXPECT_EQ(table.Find(6), nullptr);
 
-  EXPECT_THROW(SaveChild(std::shared_ptr<DemoNote>()), std::invalid_argument);
+  VxSavedMapWriter out;
+  EXPECT_THROW(out.Child("LD1", std::shared_ptr<DemoNote>()), std::invalid_argument);
+}
+
+TEST(Persistable, ObjectTableKeepsAnyNumberCheaply) {
+  // Numbers far apart, negative and huge go to the hash part; the vector part stays small.
+  VxObjectTable table;
+  std::vector<std::shared_ptr<DemoNote>> notes;
+  const std::vector<std::int64_t> numbers = {0, 1, 2, -1, std::numeric_limits<std::int64_t>::max(),
+                                             std::numeric_limits<std::int64_t>::min(), 1'000'000'000'000, 4000,
+                                             8000, 12000, 3};
+  for (const auto number : numbers) {
+    notes.push_back(std::make_shared<DemoNote>());
+    table.Register(number, notes.back());
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(table.Find(numbers[i]), notes[i]) << numbers[i];
+  EXPECT_EQ(table.Size(), numbers.size());
+  EXPECT_EQ(table.Find(5), nullptr);
+  EXPECT_EQ(table.Find(-2), nullptr);
+  // A number first kept in the hash part and registered again once the vector covers it.
+  for (std::int64_t n = 100; n < 5000; ++n) table.Register(n, notes[0]);
+  table.Register(4000, notes[1]);
+  EXPECT_EQ(table.Find(4000), notes[1]);
+  EXPECT_EQ(table.Size(), numbers.size() + 4900 - 1);
+
+  VxObjectTable other;
+  other.Register(3, notes[2]);
+  other.Register(-7, notes[3]);
+  table.TakeOver(std::move(other));
+  EXPECT_EQ(table.Find(3), notes[2]);
+  EXPECT_EQ(table.Find(-7), notes[3]);
+  EXPECT_EQ(other.Size(), 0u);
+}
+
+TEST(Persistable, ObjectTableTakingOverTablesFindsAndReplacesAsIfRegisteredInTurn) {
+  std::vector<std::shared_ptr<DemoNote>> notes;
+  for (int i = 0; i < 12; ++i) notes.push_back(std::make_shared<DemoNote>());
+  const auto tableOf = [&](std::vector<std::pair<std::int64_t, int>> aEntries) {
+    VxObjectTable table;
+    for (const auto& [number, note] : aEntries) table.Register(number, notes[static_cast<std::size_t>(note)]);
+    return table;
+  };
+  VxObjectTable table = tableOf({{1, 0}, {2, 1}});
+  // Tables of later numbers (kept whole), one with a gap and a far number, then one that overlaps.
+  table.TakeOver(tableOf({{3, 2}, {4, 3}}));
+  table.TakeOver(tableOf({{10, 4}, {12, 5}, {1'000'000, 6}}));
+  table.TakeOver(tableOf({{4, 7}, {11, 8}, {-5, 9}}));
+  // Registrations after the take-overs: one replaces a taken number, one fills a gap.
+  table.Register(12, notes[10]);
+  table.Register(5, notes[11]);
+  const std::vector<std::pair<std::int64_t, int>> expected = {{1, 0},  {2, 1},  {3, 2},  {4, 7},         {5, 11},
+                                                              {10, 4}, {11, 8}, {12, 10}, {1'000'000, 6}, {-5, 9}};
+  for (const auto& [number, note] : expected) EXPECT_EQ(table.Find(number), notes[static_cast<std::size_t>(note)]) << number;
+  for (const std::int64_t missing : {0, 6, 9, 13, 999'999, 1'000'001, -4}) EXPECT_EQ(table.Find(missing), nullptr) << missing;
+  EXPECT_EQ(table.Size(), expected.size());
+
+  // A table that took others over is taken over in turn with every entry.
+  VxObjectTable outer = tableOf({{0, 3}, {7, 1}});
+  outer.TakeOver(std::move(table));
+  for (const auto& [number, note] : expected) EXPECT_EQ(outer.Find(number), notes[static_cast<std::size_t>(note)]) << number;
+  EXPECT_EQ(outer.Find(0), notes[3]);
+  EXPECT_EQ(outer.Find(7), notes[1]);
+  EXPECT_EQ(outer.Size(), expected.size() + 2);
 }
 
 TEST(Persistable, BadInputGivesLoadErrorAndLeavesTargetUnchanged) {
@@ -234,6 +295,159 @@ TEST(Persistable, TwoThreadsSavingAtOnceNumberEveryPassCorrectly) {
   EXPECT_EQ(wrongDiamond, 0);
   EXPECT_EQ(wrongChain, 0);
   EXPECT_EQ(CurrentSavePass(), passBefore + 2 * kPasses);
+}
+
+// ---- The saved text: written and read straight from and into the objects ----
+
+// Loads a saved text through the text reader.
+std::shared_ptr<DemoSong> LoadText(const std::string& aText, unsigned aThreads = 1, int aVersion = 1) {
+  VxJsonReader json(aText, VxJsonLimits{});
+  return LoadSavedText<DemoSong>(json, aVersion, aThreads);
+}
+
+TEST(PersistableText, TextWriterWritesTheSavedMapsTextInParts) {
+  const auto chain = MakeChain(300);
+  const std::string expected = Save(chain);
+  EXPECT_EQ(SavedTextOf(*chain), expected);
+  EXPECT_EQ(SavedTextOf(*MakeDiamond()), kDiamondText);
+  // Handed over in parts of about 100 bytes, each at the end of a map.
+  std::string text;
+  std::string joined;
+  std::size_t parts = 0;
+  std::vector<std::size_t> sizes;
+  {
+    VxSavePass pass;
+    VxSavedTextWriter out(text);
+    out.SetSink(100, [&](std::string& aPart) {
+      sizes.push_back(aPart.size());
+      EXPECT_EQ(aPart.back(), '}');
+      joined += aPart;
+      aPart.clear();
+      ++parts;
+    });
+    chain->WriteSaved(out);
+    out.Flush();
+  }
+  // Every part but the last one (what Flush hands over) holds at least the part size.
+  ASSERT_FALSE(sizes.empty());
+  for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_GE(sizes[i], 100u) << "part " << i;
+  EXPECT_EQ(joined, expected);
+  EXPECT_GT(parts, 100u);
+}
+
+TEST(PersistableText, TextReaderGivesWhatTheMapFormGives) {
+  const auto song = LoadText(kDiamondText, 1, 7);
+  EXPECT_EQ(song->mJunction, 7);
+  EXPECT_EQ(song->mParts[0]->mLead, song->mNotes[0]);
+  EXPECT_EQ(song->mParts[1]->mLead, song->mNotes[0]);
+  EXPECT_EQ(Save(song), kDiamondText);
+  // Spacing, and keys in another order (read through the map form of their map).
+  const std::string spaced =
+      "\n{ \"ID\" :1,\"TT1\":\"Demo\",\t\"BB1\":120.0 , \"NTS\": [{\"SID\": 3}], \"PRT\": [{\"NT1\": [{\"SID\": 3}, "
+      "{\"WW1\": 1e16, \"ID\": 4, \"NN1\": 64}], \"LD1\": {\"ID\": 3, \"NN1\": 60, \"WW1\": 0.1}, \"ID\": 2, \"NA1\": \"A\"}, "
+      "{\"ID\": 5, \"NA1\": \"B\", \"LD1\": {\"SID\": 3}, \"NT1\": []}]} ";
+  EXPECT_EQ(Save(LoadText(spaced)), kDiamondText);
+  const std::string inOrder = "\"TT1\": \"Demo\", \"BB1\": 120.0";
+  std::string reordered = kDiamondText;
+  reordered.replace(reordered.find(inOrder), inOrder.size(), "\"BB1\": 120.0, \"TT1\": \"Demo\"");
+  EXPECT_EQ(Save(LoadText(reordered)), kDiamondText);
+  // Unknown keys are skipped.
+  std::string extra = kDiamondText;
+  extra.insert(extra.size() - 1, ", \"XX9\": [1, {\"a\": null}]");
+  EXPECT_EQ(Save(LoadText(extra)), kDiamondText);
+}
+
+TEST(PersistableText, BadInputGivesTheMapFormsErrorOrARefusal) {
+  using K = VxLoadError::Kind;
+  const std::string head = R"({"ID": 1, "TT1": "Bad", "BB1": 120.0, )";
+  struct Case {
+    const char* name;
+    std::string text;
+    K kind;
+    const char* key;
+  };
+  const std::vector<Case> cases = {
+      {"root without ID", R"({"TT1": "x", "BB1": 1.0, "PRT": [], "NTS": []})", K::MissingKey, "ID"},
+      {"root back-reference", R"({"SID": 3})", K::MissingKey, "ID"},
+      {"root null", "null", K::WrongType, ""},
+      {"ID as text", R"({"ID": "1", "TT1": "x", "BB1": 1.0, "PRT": [], "NTS": []})", K::WrongType, "ID"},
+      {"nested without ID", head + R"("PRT": [{"NA1": "A", "NT1": []}], "NTS": []})", K::MissingKey, "ID"},
+      {"dangling SID", head + R"("PRT": [{"ID": 2, "NA1": "A", "LD1": {"SID": 9}, "NT1": []}], "NTS": []})",
+       K::BadReference, "SID"},
+      {"SID of another class", head + R"("PRT": [{"ID": 2, "NA1": "A", "LD1": {"SID": 2}, "NT1": []}], "NTS": []})",
+       K::BadReference, "SID"},
+      {"SID not a number", head + R"("PRT": [], "NTS": [{"SID": "3"}]})", K::WrongType, "SID"},
+      {"item not a map", head + R"("PRT": [], "NTS": [5]})", K::WrongType, ""},
+      {"list is a map", head + R"("PRT": {}, "NTS": []})", K::WrongType, "PRT"},
+      {"text where a number belongs", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": "60", "WW1": 0.1}]})",
+       K::WrongType, "NN1"},
+      {"missing nested key", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": 60}]})", K::MissingKey, "WW1"},
+      {"missing last key", R"({"ID": 1, "TT1": "x", "BB1": 1.0, "PRT": []})", K::MissingKey, "NTS"},
+      {"real out of range", R"({"ID": 1, "TT1": "x", "BB1": 1e999, "PRT": [], "NTS": []})", K::BadText, ""},
+      {"text after the map", R"({"ID": 1, "TT1": "x", "BB1": 1.0, "PRT": [], "NTS": []} 5)", K::BadText, ""},
+      // What this system never writes and the map form would take as it comes:
+      {"ID and SID in one map", head + R"("PRT": [], "NTS": [], "SID": 4})", K::BadText, ""},
+      {"a repeated key", head + R"("PRT": [], "NTS": [], "TT1": "again"})", K::BadText, ""},
+      {"an optional key after what follows it", head + R"("PRT": [{"ID": 2, "NA1": "A", "NT1": [], )"
+                                                       R"("LD1": {"ID": 3, "NN1": 1, "WW1": 0.5}}], "NTS": []})",
+       K::BadText, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      LoadText(c.text);
+      ADD_FAILURE() << "loaded";
+    } catch (const VxLoadError& e) {
+      EXPECT_EQ(e.kind(), c.kind) << e.what();
+      EXPECT_EQ(e.key(), c.key) << e.what();
+    }
+  }
+}
+
+// Parts big enough to be read side by side; part i leads with the last note of part i - 1.
+std::shared_ptr<DemoSong> MakeBigChain(int aParts, int aNotesPerPart) {
+  auto song = std::make_shared<DemoSong>();
+  std::shared_ptr<DemoNote> last;
+  for (int i = 0; i < aParts; ++i) {
+    auto part = std::make_shared<DemoPart>();
+    part->mName = "part " + std::to_string(i);
+    if (last && i % 3 == 0) part->mLead = last;
+    for (int n = 0; n < aNotesPerPart; ++n) {
+      auto note = std::make_shared<DemoNote>();
+      note->mPitch = i * 1000 + n;
+      part->mNotes.push_back(note);
+    }
+    last = part->mNotes.back();
+    song->mParts.push_back(part);
+  }
+  song->mNotes.push_back(last);
+  return song;
+}
+
+TEST(PersistableText, ItemsReadSideBySideGiveTheSameGraph) {
+  const auto song = MakeBigChain(40, 200);
+  const std::string text = Save(song);
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(threads);
+    const auto loaded = LoadText(text, threads);
+    EXPECT_EQ(Save(loaded), text);
+    for (std::size_t i = 3; i < loaded->mParts.size(); i += 3) {
+      EXPECT_EQ(loaded->mParts[i]->mLead, loaded->mParts[i - 1]->mNotes.back()) << i;
+    }
+    EXPECT_EQ(loaded->mNotes[0], loaded->mParts.back()->mNotes.back());
+  }
+  // A defect in a part read side by side is reported as when read in turn.
+  std::string broken = text;
+  broken.replace(broken.rfind("\"NN1\": 39199"), 13, "\"NN1\": \"x\"");
+  for (const unsigned threads : {1u, 8u}) {
+    try {
+      LoadText(broken, threads);
+      ADD_FAILURE() << "loaded";
+    } catch (const VxLoadError& e) {
+      EXPECT_EQ(e.kind(), VxLoadError::Kind::WrongType);
+      EXPECT_EQ(e.key(), "NN1");
+    }
+  }
 }
 
 }  // namespace

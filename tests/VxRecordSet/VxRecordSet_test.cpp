@@ -9,11 +9,13 @@
 #include <unistd.h>
 #include <zstd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <system_error>
 
+#include "../VxPersistable/VxLoadCost.h"
 #include "../VxTune/VxTuneTestKit.h"
 #include "VxRecordSet.h"
 
@@ -254,11 +256,63 @@ TEST_F(VxRecordSetFiles, SongEntriesAreFoundWhateverTheSpacingAndStrings) {
   }
 }
 
+TEST_F(VxRecordSetFiles, MagicAndVersionAreNotExaminedAndAnyVersionLoads) {
+  auto rich = MakeRichAlbum();
+  const fs::path good = mFolder / "good.tuvora";
+  ASSERT_EQ(rich->SaveAlbumFile(good.string()), 0);
+  const std::string bytes = ReadFile(good);
+  const std::string expected = FileText(bytes);
+  const fs::path path = mFolder / "other.tuvora";
+  std::vector<std::pair<std::string, std::string>> files = {{"another magic", MakeFile(expected, "SONGXX")},
+                                                            {"magic of zero bytes", MakeFile(expected, std::string(6, '\0'))}};
+  for (const int version : {0, 2, 7, 255}) {
+    std::string other = bytes;
+    other[6] = static_cast<char>(version);
+    files.emplace_back("version " + std::to_string(version), other);
+  }
+  for (const auto& [name, file] : files) {
+    WriteFile(path, file);
+    VxRecordSet album;
+    ASSERT_EQ(album.LoadAlbumFile(path.string()), 0) << name;
+    EXPECT_EQ(AlbumText(album), expected) << name;
+  }
+}
+
+TEST_F(VxRecordSetFiles, TheFrameCarriesAChecksumThatIsChecked) {
+  auto rich = MakeRichAlbum();
+  const fs::path path = mFolder / "album.tuvora";
+  ASSERT_EQ(rich->SaveAlbumFile(path.string()), 0);
+  const std::string bytes = ReadFile(path);
+  const std::string expected = FileText(bytes);
+  std::vector<std::uint8_t> frame(bytes.begin() + VX_ALBUM_HEADER_BYTES, bytes.end());
+  VxMaskStart(frame, VX_ALBUM_MASKED_BYTES);
+  // Bit 2 of the frame header descriptor (the byte after the magic number): the content checksum.
+  EXPECT_EQ((frame.at(4) >> 2) & 1, 1);
+
+  // A file written without a checksum (as before) still reads.
+  std::vector<std::uint8_t> plain(ZSTD_compressBound(expected.size()));
+  plain.resize(ZSTD_compress(plain.data(), plain.size(), expected.data(), expected.size(), 3));
+  VxMaskStart(plain, VX_ALBUM_MASKED_BYTES);
+  WriteFile(path, bytes.substr(0, VX_ALBUM_HEADER_BYTES) + std::string(plain.begin(), plain.end()));
+  VxRecordSet old;
+  ASSERT_EQ(old.LoadAlbumFile(path.string()), 0);
+  EXPECT_EQ(AlbumText(old), expected);
+
+  // A wrong checksum is refused.
+  std::string wrong = bytes;
+  wrong.back() = static_cast<char>(wrong.back() ^ 0x01);
+  WriteFile(path, wrong);
+  VxRecordSet refused;
+  EXPECT_EQ(refused.LoadAlbumFile(path.string()), VX_ALBUM_DATA_DEFECT);
+  EXPECT_EQ(AlbumText(refused), kNewAlbumText);
+}
+
 TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
   auto rich = MakeRichAlbum();
   const fs::path good = mFolder / "good.tuvora";
   ASSERT_EQ(rich->SaveAlbumFile(good.string()), 0);
   const std::string bytes = ReadFile(good);
+  const std::string richText = FileText(bytes);
 
   // The open album that every failed read must leave as it was.
   VxRecordSet open;
@@ -280,20 +334,14 @@ TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
     expectRefused(bytes.substr(0, length), "truncated at " + std::to_string(length));
   }
   expectRefused(bytes.substr(0, bytes.size() - 1), "last byte missing");
-  std::string magic = bytes;
-  magic[0] = 't';
-  expectRefused(magic, "wrong magic");
-  expectRefused(MakeFile(FileText(bytes), "SONGXX"), "not an album");
-  for (const int version : {0, 2, 255}) {
-    std::string other = bytes;
-    other[6] = static_cast<char>(version);
-    expectRefused(other, "version " + std::to_string(version));
-  }
-  // Bit flips of the masked frame start, the frame header and every 97th byte after it. A flip in the
-  // random filler changes nothing.
+  expectRefused(bytes + '\0', "a byte after the frame");
+
+  // Bit flips everywhere in the header and the frame header, then in every 29th byte: a flip is
+  // refused, or (header, filler) the album reads with its content unchanged.
   int refused = 0;
-  for (std::size_t i = 80; i < bytes.size(); i += (i < 120 ? 1 : 97)) {
-    for (int bit = 0; bit < 8; bit += 3) {
+  int accepted = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += (i < 100 ? 1 : 29)) {
+    for (int bit = 0; bit < 8; bit += (i < 100 ? 1 : 3)) {
       std::string flipped = bytes;
       flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
       WriteFile(path, flipped);
@@ -303,15 +351,14 @@ TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
         ++refused;
         EXPECT_EQ(result, VX_ALBUM_DATA_DEFECT) << i << ":" << bit;
         EXPECT_EQ(AlbumText(fresh), kNewAlbumText) << i << ":" << bit;
+      } else {
+        ++accepted;
+        EXPECT_EQ(SavedTextOf(fresh), richText) << "a flip at " << i << ":" << bit << " changed the content";
       }
     }
   }
-  EXPECT_GT(refused, 20);
-  std::string filler = bytes;
-  filler[40] = static_cast<char>(filler[40] ^ 0xFF);
-  WriteFile(path, filler);
-  VxRecordSet fromFiller;
-  EXPECT_EQ(fromFiller.LoadAlbumFile(path.string()), 0);
+  EXPECT_GT(refused, 300);
+  EXPECT_GE(accepted, 80 * 8);  // every flip of the magic, version and filler bytes
 
   const std::vector<std::pair<std::string, std::string>> bodies = {
       {"not UTF-8", MakeFile("{\"ID\": 1, \"AX1\": \"\xC0\xAF\"}")},
@@ -322,46 +369,172 @@ TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
       {"album as its own song", MakeFile(R"j({"ID": 1, "AX1": "a", "TX1": "t", "SX0": [], "SX1": [{"SID": 1}]})j")},
       {"song map broken", MakeFile(R"j({"ID": 1, "AX1": "a", "TX1": "t", "SX0": [{"ID": 2}], "SX1": [{"SID": 2}]})j")},
       {"nested too deeply", MakeFile("{\"ID\": 1, \"AX1\": " + std::string(200, '[') + std::string(200, ']') + "}")},
+      {"ID and SID in one map", MakeFile(R"j({"ID": 1, "AX1": "a", "TX1": "t", "SX0": [], "SX1": [], "SID": 1})j")},
+      {"a repeated key", MakeFile(R"j({"ID": 1, "AX1": "a", "TX1": "t", "SX0": [], "SX1": [], "AX1": "b"})j")},
   };
   for (const auto& [name, file] : bodies) expectRefused(file, name);
 
-  // Bombs: a frame that claims 2^40 bytes, and one whose content runs past the limit unannounced.
+  // A frame that claims 2^40 bytes of text.
   std::string claim = std::string("TUVORA\x01", 7) + std::string(VX_ALBUM_FILLER_BYTES, 'x');
   std::vector<std::uint8_t> frame = {0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0, 0, 0, 0, 0, 1, 0, 0, 0x01, 0x00, 0x00,
                                      0, 0, 0, 0};
   VxMaskStart(frame, VX_ALBUM_MASKED_BYTES);
   claim.append(frame.begin(), frame.end());
   expectRefused(claim, "claimed size bomb");
-  {
-    ZSTD_CCtx* context = ZSTD_createCCtx();
-    ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
-    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 1);
-    std::vector<std::uint8_t> compressed;
-    std::vector<std::uint8_t> buffer(ZSTD_CStreamOutSize());
-    const std::string spaces(32 << 20, ' ');
-    const std::size_t rounds = VX_ALBUM_SIZE_LIMIT / spaces.size() + 1;
-    for (std::size_t round = 0; round <= rounds; ++round) {
-      ZSTD_inBuffer in{spaces.data(), spaces.size(), 0};
-      const ZSTD_EndDirective mode = round == rounds ? ZSTD_e_end : ZSTD_e_continue;
-      std::size_t left = 1;
-      while (in.pos < in.size || (mode == ZSTD_e_end && left != 0)) {
-        ZSTD_outBuffer out{buffer.data(), buffer.size(), 0};
-        left = ZSTD_compressStream2(context, &out, &in, mode);
-        ASSERT_FALSE(ZSTD_isError(left));
-        compressed.insert(compressed.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(out.pos));
-      }
-    }
-    ZSTD_freeCCtx(context);
-    VxMaskStart(compressed, VX_ALBUM_MASKED_BYTES);
-    std::string bomb = std::string("TUVORA\x01", 7) + std::string(VX_ALBUM_FILLER_BYTES, 'x');
-    bomb.append(compressed.begin(), compressed.end());
-    expectRefused(bomb, "streaming bomb");
-  }
 
   // Files that cannot be read at all.
   EXPECT_EQ(open.LoadAlbumFile((mFolder / "missing.tuvora").string()), VX_ALBUM_READ_FAILED);
   EXPECT_EQ(open.LoadAlbumFile(mFolder.string()), VX_ALBUM_READ_FAILED);
   EXPECT_EQ(AlbumText(open), before);
+}
+
+TEST_F(VxRecordSetFiles, KeysInAnotherOrderReadAsTheWholeMapWould) {
+  auto rich = MakeRichAlbum();
+  const std::string text = AlbumText(*rich);
+  // The same album with the keys of every saved object reversed.
+  std::function<VxJson(const VxJson&)> reversed = [&](const VxJson& aValue) {
+    if (aValue.is_array()) {
+      VxJson list = VxJson::array();
+      for (const auto& item : aValue) list.push_back(reversed(item));
+      return list;
+    }
+    // Saved objects only: the order of a free-form map (a cover map) is its content.
+    if (!aValue.is_object() || !aValue.contains("ID")) return aValue;
+    VxJson map = VxJson::object();
+    const auto& entries = aValue.get_ref<const VxJson::object_t&>();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) map[it->first] = reversed(it->second);
+    return map;
+  };
+  const fs::path path = mFolder / "reversed.tuvora";
+  WriteFile(path, MakeFile(JsonSavedText(reversed(ParseJsonText(text)))));
+  VxRecordSet album;
+  ASSERT_EQ(album.LoadAlbumFile(path.string()), 0);
+  EXPECT_EQ(AlbumText(album), text);
+}
+
+// ---- Hostile files: just under each limit, a file is read or refused cheaply ----
+
+namespace {
+
+// A whole album file around aText, compressed at level 1.
+std::string MakeFileFast(const std::string& aText) {
+  std::vector<std::uint8_t> frame(ZSTD_compressBound(aText.size()));
+  frame.resize(ZSTD_compress(frame.data(), frame.size(), aText.data(), aText.size(), 1));
+  VxMaskStart(frame, VX_ALBUM_MASKED_BYTES);
+  std::string bytes = std::string("TUVORA\x01", 7) + std::string(VX_ALBUM_FILLER_BYTES, 'x');
+  bytes.append(frame.begin(), frame.end());
+  return bytes;
+}
+
+// The text of a new song (numbered aId) with aInside put into its cover map.
+std::string SongWithCover(int aId, const std::string& aCover) {
+  VxTune song;
+  std::string text = SavedText(song);
+  text.replace(text.find("\"ID\": 1"), 7, "\"ID\": " + std::to_string(aId));
+  text.replace(text.find("\"CVR\": {}"), 9, "\"CVR\": " + aCover);
+  return text;
+}
+
+std::string AlbumOf(const std::string& aCopies, const std::string& aSongs) {
+  return R"j({"ID": 1, "AX1": "a", "TX1": "t", "SX0": [)j" + aCopies + R"j(], "SX1": [)j" + aSongs + "]}";
+}
+
+// One song whose single passage holds notes until the text has about aBytes bytes.
+std::string NotesAlbum(std::size_t aBytes) {
+  std::string notes;
+  int id = 10;
+  while (notes.size() < aBytes) {
+    if (!notes.empty()) notes += ",";
+    notes += "{\"ID\":" + std::to_string(id++) + ",\"TY1\":1,\"TI1\":0,\"LL1\":0,\"NN1\":0,\"VV1\":0}";
+  }
+  std::string song = SongWithCover(2, "{}");
+  song.replace(song.find("\"TFR\": []"), 9,
+               "\"TFR\": [{\"ID\": 3, \"TT1\": 0, \"TR1\": 0, \"FG1\": 0, \"TM1\": 1, \"VA1\": 1, \"VS1\": 0, "
+               "\"VI1\": {}, \"LE1\": 0, \"EE1\": [" + notes + "]}]");
+  return AlbumOf(song, "{\"SID\": 2}");
+}
+
+std::string Repeat(const std::string& aPart, std::size_t aCount, const std::string& aSeparator = ", ") {
+  std::string out;
+  out.reserve((aPart.size() + aSeparator.size()) * aCount);
+  for (std::size_t i = 0; i < aCount; ++i) {
+    if (i > 0) out += aSeparator;
+    out += aPart;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(VxRecordSetFiles, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
+  const std::size_t floor = VX_SAVED_TEXT_FLOOR;
+  const std::size_t keptValues = floor / VX_SAVED_TEXT_BYTES_PER_KEPT_VALUE;
+  const std::string empty = AlbumOf("", "");
+  struct Bomb {
+    const char* name;
+    std::function<std::string()> text;
+    bool loads;
+  };
+  const std::vector<Bomb> bombs = {
+      {"text just under the floor (spaces)", [&] { return empty + std::string(floor - empty.size() - 1, ' '); }, true},
+      {"text just over the floor (spaces)", [&] { return empty + std::string(floor - empty.size() + 1, ' '); }, false},
+      {"the song standing 600,000 times without copies",
+       [&] {
+         const std::string song = SongWithCover(2, "{}");
+         const std::string refs = Repeat("{\"SID\": 2}", (floor - song.size()) / 13 - 100);
+         return AlbumOf("", song + ", " + refs);
+       },
+       true},
+      {"notes just under the floor", [&] { return NotesAlbum(floor - 4096); }, true},
+      {"kept values just under the limit",
+       [&] { return AlbumOf(SongWithCover(2, "{\"x\": [" + Repeat("\"\"", keptValues - 64, ",") + "]}"), "{\"SID\": 2}"); },
+       true},
+      {"kept values just over the limit",
+       [&] { return AlbumOf(SongWithCover(2, "{\"x\": [" + Repeat("\"\"", keptValues + 1, ",") + "]}"), "{\"SID\": 2}"); },
+       false},
+      // The album, its list of copies, the song and its cover map stand at the first four levels.
+      {"nesting just under the limit",
+       [&] {
+         const std::size_t levels = VX_ALBUM_DEPTH_LIMIT - 4;
+         return AlbumOf(SongWithCover(2, "{\"x\": " + std::string(levels, '[') + std::string(levels, ']') + "}"),
+                        "{\"SID\": 2}");
+       },
+       true},
+      {"nesting just over the limit",
+       [&] {
+         const std::size_t levels = VX_ALBUM_DEPTH_LIMIT - 3;
+         return AlbumOf(SongWithCover(2, "{\"x\": " + std::string(levels, '[') + std::string(levels, ']') + "}"),
+                        "{\"SID\": 2}");
+       },
+       false},
+      {"seven texts just under the length limit",
+       [&] {
+         const std::string text = "\"" + std::string(VX_SAVED_TEXT_LENGTH_MAX - 1, 'a') + "\"";
+         return AlbumOf(SongWithCover(2, "{\"x\": [" + Repeat(text, 7) + "]}"), "{\"SID\": 2}");
+       },
+       true},
+      {"a text just over the length limit",
+       [&] {
+         return AlbumOf(SongWithCover(2, "{\"x\": \"" + std::string(VX_SAVED_TEXT_LENGTH_MAX + 1, 'a') + "\"}"),
+                        "{\"SID\": 2}");
+       },
+       false},
+  };
+  const fs::path path = mFolder / "bomb.tuvora";
+  for (const auto& bomb : bombs) {
+    SCOPED_TRACE(bomb.name);
+    WriteFile(path, MakeFileFast(bomb.text()));
+    const VxLoadCost cost = MeasureLoad([&] {
+      VxRecordSet album;
+      return album.LoadAlbumFile(path.string());
+    });
+    ASSERT_TRUE(cost.mMeasured);
+    std::printf("  %-50s %zu bytes: %.3f s, %.1f MB\n", bomb.name, static_cast<std::size_t>(fs::file_size(path)),
+                cost.mSeconds, cost.mPeakGrowthMb);
+    EXPECT_EQ(cost.mResult, bomb.loads ? 0 : VX_ALBUM_DATA_DEFECT);
+    EXPECT_LT(cost.mSeconds, 1.0);
+    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+  }
 }
 
 // ---- Saves that fail ----

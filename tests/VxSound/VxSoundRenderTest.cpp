@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <clocale>
@@ -72,6 +73,26 @@ TEST_F(RenderTest, WavHasTheFormatTheLengthAndTheSoundOfTheSong) {
   EXPECT_GT(Rms(wav.Mono(kRate / 10, kRate * 19 / 10)), 0.02);
   EXPECT_TRUE(Logged("Saved " + std::to_string(wav.mFrames) + " samples."));
   // Only the target is left in the folder.
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.wav"});
+}
+
+TEST_F(RenderTest, NewAudioFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {
+  VxSynthDriver driver;
+  const auto sine = SineSoundfont(440);
+  ASSERT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+  driver.LoadSong(TestSong({{0, 60, 0, 200}}));
+  const auto mode = [](const std::string& aPath) {
+    return std::filesystem::status(aPath).permissions() & std::filesystem::perms::all;
+  };
+  const std::string path = mDir.File("song.wav");
+  const mode_t before = ::umask(027);
+  const int result = driver.RenderToFile(path, VxJson::object());
+  ::umask(before);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(mode(path), std::filesystem::perms(0640));
+  std::filesystem::permissions(path, std::filesystem::perms(0604));
+  ASSERT_EQ(driver.RenderToFile(path, VxJson::object()), 0);
+  EXPECT_EQ(mode(path), std::filesystem::perms(0604));
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.wav"});
 }
 

@@ -4,12 +4,14 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <set>
 
 #include "VxSmfFile.h"
 #include "VxText.h"
 #include "VxTuneTestKit.h"
+#include "../VxPersistable/VxLoadCost.h"
 
 namespace {
 
@@ -162,26 +164,63 @@ TEST_F(VxTuneBlobCorruption, EveryTruncation) {
   }
 }
 
-TEST_F(VxTuneBlobCorruption, EveryBitFlip) {
-  const auto blob = MakeRichSong(1, 2)->SaveBlob();
+TEST_F(VxTuneBlobCorruption, EveryBitFlipIsRefusedOrChangesNothing) {
+  const auto song = MakeRichSong(1, 2);
+  const auto blob = song->SaveBlob();
+  const std::string text = SavedText(*song);
   const std::size_t padding = blob[1] ^ VX_BLOB_MASK_BYTE;
   int refused = 0;
   for (std::size_t i = 0; i < blob.size(); ++i) {
     for (int bit = 0; bit < 8; ++bit) {
       auto flipped = blob;
       flipped[i] ^= static_cast<std::uint8_t>(1 << bit);
-      const int result = Read(flipped);
-      EXPECT_TRUE(result == 0 || result == VX_TUNE_BLOB_MALFORMED) << i << ":" << bit;
-      if (i >= 2 && i < 2 + padding) {
-        EXPECT_EQ(result, 0) << "padding carries no meaning";
-      }
-      if (i < 2) {
+      VxTune loaded;
+      const int result = loaded.LoadBlob(flipped);
+      if (result == 0) {
+        EXPECT_EQ(SavedText(loaded), text) << "a flip at " << i << ":" << bit << " changed the content";
+      } else {
         EXPECT_EQ(result, VX_TUNE_BLOB_MALFORMED) << i << ":" << bit;
+        EXPECT_EQ(SavedText(loaded), kNewSongText) << "a failed read changed the song";
+        ++refused;
       }
-      refused += result != 0;
+      // The version byte and the padding carry no content; the padding length and the frame do.
+      if (i == 0 || (i >= 2 && i < 2 + padding)) {
+        EXPECT_EQ(result, 0) << i << ":" << bit;
+      }
     }
   }
-  EXPECT_GT(refused, 100);
+  EXPECT_GT(refused, 8 * static_cast<int>(blob.size() - 2 - padding) * 9 / 10);
+}
+
+TEST_F(VxTuneBlobCorruption, AnyVersionByteLoads) {
+  const auto song = MakeRichSong(3, 5);
+  const std::string text = SavedText(*song);
+  for (const int version : {0, 1, 2, 7, 255}) {
+    auto blob = song->SaveBlob();
+    blob[0] = static_cast<std::uint8_t>(version);
+    VxTune loaded;
+    ASSERT_EQ(loaded.LoadBlob(blob), 0) << version;
+    EXPECT_EQ(SavedText(loaded), text) << version;
+  }
+}
+
+TEST_F(VxTuneBlobCorruption, TheFrameCarriesAChecksumThatIsChecked) {
+  const auto song = MakeRichSong(2, 3);
+  const std::string text = SavedText(*song);
+  const auto blob = song->SaveBlob();
+  const std::size_t padding = blob[1] ^ VX_BLOB_MASK_BYTE;
+  // Bit 2 of the frame header descriptor (the byte after the masked magic number).
+  EXPECT_EQ(((blob[2 + padding + 4] ^ VX_BLOB_MASK_BYTE) >> 2) & 1, 1);
+  // A blob written without a checksum (as before) still reads.
+  std::vector<std::uint8_t> plain(ZSTD_compressBound(text.size()));
+  plain.resize(ZSTD_compress(plain.data(), plain.size(), text.data(), text.size(), 3));
+  VxTune old;
+  ASSERT_EQ(old.LoadBlob(MakeBlob(plain)), 0);
+  EXPECT_EQ(SavedText(old), text);
+  // A wrong checksum is refused.
+  auto wrong = blob;
+  wrong.back() ^= 0x10;
+  EXPECT_EQ(Read(wrong), VX_TUNE_BLOB_MALFORMED);
 }
 
 TEST_F(VxTuneBlobCorruption, MalformedBodies) {
@@ -201,8 +240,6 @@ TEST_F(VxTuneBlobCorruption, MalformedBodies) {
   deep.replace(deep.find("\"CVR\": {}"), 9, "\"CVR\": " + std::string(300, '[') + std::string(300, ']'));
 
   const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
-      {"version 0", MakeTextBlob(kNewSongText, 0)},
-      {"version 7", MakeTextBlob(kNewSongText, 7)},
       {"not UTF-8", MakeTextBlob("{\"ID\": 1, \"AX1\": \"\xFF\"}")},
       {"not JSON", MakeTextBlob("{\"ID\": 1,")},
       {"array", MakeTextBlob("[1, 2]")},
@@ -214,6 +251,11 @@ TEST_F(VxTuneBlobCorruption, MalformedBodies) {
       {"SID of the song in the form", MakeTextBlob(wrongClass)},
       {"SID of nothing", MakeTextBlob(unknownSid)},
       {"nested too deeply", MakeTextBlob(deep)},
+      {"ID and SID in one map", [] {
+         std::string text = kNewSongText;
+         text.replace(text.size() - 1, 1, ", \"SID\": 1}");
+         return MakeTextBlob(text);
+       }()},
       {"not zstd", MakeBlob(std::vector<std::uint8_t>(64, 0x11))},
       {"trailing bytes", [] {
          auto compressed = VxZstdCompress(kNewSongText);
@@ -231,41 +273,73 @@ TEST_F(VxTuneBlobCorruption, MalformedBodies) {
 
 TEST_F(VxTuneBlobCorruption, DecompressionBombs) {
   // A complete frame whose header claims 2^40 bytes of content (single segment, 8-byte size, one empty
-  // last raw block), padded to the masked length.
-  {
-    const std::vector<std::uint8_t> frame = {0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0, 0, 0, 0, 0, 1, 0, 0, 0x01, 0x00, 0x00};
-    ASSERT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), 1ull << 40);
-    ASSERT_EQ(ZSTD_findFrameCompressedSize(frame.data(), frame.size()), frame.size());
-    std::vector<std::uint8_t> padded = frame;
-    const std::vector<std::uint8_t> skippable = {0x50, 0x2A, 0x4D, 0x18, 16, 0, 0, 0};
-    EXPECT_EQ(Read(MakeBlob(frame)), VX_TUNE_BLOB_MALFORMED);
-    EXPECT_EQ(VxZstdDecompress(frame, 1 << 20), std::nullopt);
-    (void)padded;
-    (void)skippable;
+  // last raw block).
+  const std::vector<std::uint8_t> claim = {0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0, 0, 0, 0, 0, 1, 0, 0, 0x01, 0x00, 0x00};
+  ASSERT_EQ(ZSTD_getFrameContentSize(claim.data(), claim.size()), 1ull << 40);
+  ASSERT_EQ(ZSTD_findFrameCompressedSize(claim.data(), claim.size()), claim.size());
+  EXPECT_EQ(Read(MakeBlob(claim)), VX_TUNE_BLOB_MALFORMED);
+  EXPECT_EQ(VxZstdDecompress(claim, 1 << 20), std::nullopt);
+  // A frame that asks for a window of 2^31 bytes (window descriptor 0xA8: exponent 21 + 10) is refused
+  // before anything is allocated.
+  const std::vector<std::uint8_t> window = {0x28, 0xB5, 0x2F, 0xFD, 0x00, 0xA8, 0x01, 0x00, 0x00};
+  EXPECT_EQ(VxZstdDecompress(window, 1 << 20), std::nullopt);
+
+  // Just under and just over the limits, each read or refused within 1 s and 100 MB.
+  const std::size_t floor = VX_SAVED_TEXT_FLOOR;
+  std::string notes;
+  for (int id = 10; notes.size() < floor - 4096; ++id) {
+    if (!notes.empty()) notes += ",";
+    notes += "{\"ID\":" + std::to_string(id) + ",\"TY1\":1,\"TI1\":0,\"LL1\":0,\"NN1\":0,\"VV1\":0}";
   }
-  // A frame without a size whose content runs past the limit.
-  {
-    ZSTD_CCtx* context = ZSTD_createCCtx();
-    ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
-    ZSTD_CCtx_setParameter(context, ZSTD_c_compressionLevel, 1);
-    std::vector<std::uint8_t> frame;
-    std::vector<std::uint8_t> buffer(ZSTD_CStreamOutSize());
-    const std::string zeros(16 << 20, ' ');
-    const std::size_t rounds = (VX_BLOB_TEXT_LIMIT >> 24) + 1;
-    for (std::size_t i = 0; i <= rounds; ++i) {
-      ZSTD_inBuffer in{zeros.data(), zeros.size(), 0};
-      const ZSTD_EndDirective mode = i == rounds ? ZSTD_e_end : ZSTD_e_continue;
-      std::size_t left = 1;
-      while (in.pos < in.size || (mode == ZSTD_e_end && left != 0)) {
-        ZSTD_outBuffer out{buffer.data(), buffer.size(), 0};
-        left = ZSTD_compressStream2(context, &out, &in, mode);
-        ASSERT_FALSE(ZSTD_isError(left));
-        frame.insert(frame.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(out.pos));
-      }
-    }
-    ZSTD_freeCCtx(context);
-    EXPECT_EQ(ZSTD_getFrameContentSize(frame.data(), frame.size()), ZSTD_CONTENTSIZE_UNKNOWN);
-    EXPECT_EQ(Read(MakeBlob(frame)), VX_TUNE_BLOB_MALFORMED);
+  std::string notesSong = kNewSongText;
+  notesSong.replace(notesSong.find("\"TFR\": []"), 9,
+                    "\"TFR\": [{\"ID\": 2, \"TT1\": 0, \"TR1\": 0, \"FG1\": 0, \"TM1\": 1, \"VA1\": 1, \"VS1\": 0, "
+                    "\"VI1\": {}, \"LE1\": 0, \"EE1\": [" + notes + "]}]");
+  const auto withCover = [](const std::string& aCover) {
+    std::string text = kNewSongText;
+    text.replace(text.find("\"CVR\": {}"), 9, "\"CVR\": {\"x\": " + aCover + "}");
+    return text;
+  };
+  const auto repeat = [](const std::string& aPart, std::size_t aCount) {
+    std::string out = aPart;
+    for (std::size_t i = 1; i < aCount; ++i) out += "," + aPart;
+    return out;
+  };
+  const std::size_t kept = floor / VX_SAVED_TEXT_BYTES_PER_KEPT_VALUE;
+  struct Bomb {
+    const char* name;
+    std::string text;
+    bool loads;
+  };
+  const std::vector<Bomb> bombs = {
+      {"text just under the floor", kNewSongText + std::string(floor - kNewSongText.size() - 1, ' '), true},
+      {"text just over the floor", kNewSongText + std::string(floor - kNewSongText.size() + 1, ' '), false},
+      {"notes just under the floor", notesSong, true},
+      {"kept values just under the limit", withCover("[" + repeat("\"\"", kept - 64) + "]"), true},
+      {"kept values just over the limit", withCover("[" + repeat("\"\"", kept + 1) + "]"), false},
+      {"nesting just under the limit",
+       withCover(std::string(VX_BLOB_DEPTH_LIMIT - 2, '[') + std::string(VX_BLOB_DEPTH_LIMIT - 2, ']')), true},
+      {"nesting just over the limit",
+       withCover(std::string(VX_BLOB_DEPTH_LIMIT - 1, '[') + std::string(VX_BLOB_DEPTH_LIMIT - 1, ']')), false},
+      {"seven texts just under the length limit",
+       withCover("[" + repeat("\"" + std::string(VX_SAVED_TEXT_LENGTH_MAX - 1, 'a') + "\"", 7) + "]"), true},
+      {"a text just over the length limit", withCover("\"" + std::string(VX_SAVED_TEXT_LENGTH_MAX + 1, 'a') + "\""),
+       false},
+  };
+  for (const auto& bomb : bombs) {
+    SCOPED_TRACE(bomb.name);
+    std::vector<std::uint8_t> frame(ZSTD_compressBound(bomb.text.size()));
+    frame.resize(ZSTD_compress(frame.data(), frame.size(), bomb.text.data(), bomb.text.size(), 1));
+    const auto blob = MakeBlob(frame);
+    const VxLoadCost cost = MeasureLoad([&] {
+      VxTune song;
+      return song.LoadBlob(blob);
+    });
+    ASSERT_TRUE(cost.mMeasured);
+    std::printf("  %-45s %zu bytes: %.3f s, %.1f MB\n", bomb.name, blob.size(), cost.mSeconds, cost.mPeakGrowthMb);
+    EXPECT_EQ(cost.mResult, bomb.loads ? 0 : VX_TUNE_BLOB_MALFORMED);
+    EXPECT_LT(cost.mSeconds, 1.0);
+    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
   }
 }
 

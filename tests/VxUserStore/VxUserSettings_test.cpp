@@ -15,6 +15,8 @@
 
 #include "VxLog.h"
 #include "VxUserStoreTestKit.h"
+#include "VxZstdFrames.h"
+#include "../VxPersistable/VxLoadCost.h"
 
 namespace fs = std::filesystem;
 
@@ -153,8 +155,10 @@ TEST_F(VxUserSettingsTest, NewStoreFileHasTheExactLayout) {
     EXPECT_EQ(static_cast<std::uint8_t>(bytes[9 + i]), 0x40 + i) << "padding byte " << i;
   }
   EXPECT_EQ(vxtest::DecodeSettingsFile(bytes), kNewStoreText);
-  // One frame at the library's default level.
-  EXPECT_EQ(vxtest::Scramble(bytes.substr(62)), vxtest::Compress(kNewStoreText));
+  // One frame at the library's default level, with the content checksum.
+  const std::vector<std::uint8_t> frame = VxZstdCompress(kNewStoreText);
+  EXPECT_EQ(vxtest::Scramble(bytes.substr(62)), std::string(frame.begin(), frame.end()));
+  EXPECT_EQ((frame.at(4) >> 2) & 1, 1);
 }
 
 TEST_F(VxUserSettingsTest, FilledStoreTextIsRawUtf8WithJsonEscapes) {
@@ -346,10 +350,17 @@ TEST_F(VxUserSettingsTest, DamagedFilesGiveTheirCodeAndChangeNothing) {
       {"JSON number", encoded("12"), VX_SETTINGS_DAMAGED},
       {"JSON null", encoded("null"), VX_SETTINGS_DAMAGED},
       {"lists nested too deeply", encoded(Nested(100000)), VX_SETTINGS_DAMAGED},
-      {"text that unpacks beyond 64 MiB",
-       write(Header() + vxtest::Scramble(vxtest::Compress("{" + std::string((64u << 20) + 1, ' ') + "}", 1))),
+      {"text that unpacks beyond 4 MiB",
+       write(Header() + vxtest::Scramble(vxtest::Compress("{" + std::string((4u << 20) - 1, ' ') + "}", 1))),
        VX_SETTINGS_DAMAGED},
-      {"file beyond 16 MiB", write(good + std::string(16u << 20, '\0')), VX_SETTINGS_DAMAGED},
+      {"file beyond 4 MiB", write(good + std::string(4u << 20, '\0')), VX_SETTINGS_DAMAGED},
+      {"a wrong checksum",
+       [&good](const std::string& aPath, const std::string&) {
+         std::string bytes = good;
+         bytes.back() = static_cast<char>(bytes.back() ^ 0x04);
+         vxtest::WriteBytes(aPath, bytes);
+       },
+       VX_SETTINGS_DAMAGED},
   };
 
   for (const auto& c : cases) {
@@ -367,6 +378,80 @@ TEST_F(VxUserSettingsTest, DamagedFilesGiveTheirCodeAndChangeNothing) {
     const VxJson before = vxtest::Snapshot(*filled);
     EXPECT_EQ(filled->LoadUserDefaults(mPath), c.code) << c.name;
     EXPECT_EQ(vxtest::Snapshot(*filled), before) << c.name;
+  }
+}
+
+TEST_F(VxUserSettingsTest, EveryBitFlipIsRefusedOrChangesNothing) {
+  auto writer = NewStore();
+  vxtest::Fill(*writer);
+  ASSERT_EQ(writer->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  const std::string good = vxtest::ReadBytes(mPath);
+  auto reader = NewStore();
+  ASSERT_EQ(reader->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  const VxJson expected = vxtest::Snapshot(*reader);
+  auto fresh = NewStore();
+  const VxJson initial = vxtest::Snapshot(*fresh);
+  int refused = 0;
+  for (std::size_t i = 0; i < good.size(); ++i) {
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string flipped = good;
+      flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+      vxtest::WriteBytes(mPath, flipped);
+      auto store = NewStore();
+      const int result = store->LoadUserDefaults(mPath);
+      if (result == VX_SETTINGS_DONE) {
+        EXPECT_EQ(vxtest::Snapshot(*store), expected) << "a flip at " << i << ":" << bit << " changed the settings";
+      } else {
+        EXPECT_EQ(result, VX_SETTINGS_DAMAGED) << i << ":" << bit;
+        EXPECT_EQ(vxtest::Snapshot(*store), initial) << i << ":" << bit;
+        ++refused;
+      }
+      // The header carries nothing that is read.
+      if (i < 62) {
+        EXPECT_EQ(result, VX_SETTINGS_DONE) << i << ":" << bit;
+      }
+    }
+  }
+  EXPECT_GT(refused, static_cast<int>(good.size() - 62) * 8 * 9 / 10);
+}
+
+TEST_F(VxUserSettingsTest, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
+  const std::size_t kept = VX_SETTINGS_MAX_TEXT / VX_SAVED_TEXT_BYTES_PER_KEPT_VALUE;
+  const auto texts = [](std::size_t aCount) {
+    std::string list = "\"\"";
+    for (std::size_t i = 1; i < aCount; ++i) list += ",\"\"";
+    return "{\"SLK\": [" + list + "]}";
+  };
+  struct Bomb {
+    const char* name;
+    std::string text;
+    int code;
+  };
+  const std::vector<Bomb> bombs = {
+      {"text just under the limit", "{\"NN1\": \"zoe\"}" + std::string(VX_SETTINGS_MAX_TEXT - 15, ' '),
+       VX_SETTINGS_DONE},
+      {"text just over the limit", "{\"NN1\": \"zoe\"}" + std::string(VX_SETTINGS_MAX_TEXT - 13, ' '),
+       VX_SETTINGS_DAMAGED},
+      {"values just under the limit", texts(kept - 2), VX_SETTINGS_DONE},
+      {"values just over the limit", texts(kept), VX_SETTINGS_DAMAGED},
+      {"nesting just under the limit", Nested(static_cast<int>(VX_SETTINGS_MAX_DEPTH) - 1), VX_SETTINGS_DONE},
+      {"nesting just over the limit", Nested(static_cast<int>(VX_SETTINGS_MAX_DEPTH)), VX_SETTINGS_DAMAGED},
+      {"three texts just under the length limit",
+       "{\"NN1\": \"" + std::string(VX_SAVED_TEXT_LENGTH_MAX - 1, 'a') + "\", \"ED1\": \"" +
+           std::string(VX_SAVED_TEXT_LENGTH_MAX - 1, 'b') + "\", \"DD1\": \"" +
+           std::string(VX_SAVED_TEXT_LENGTH_MAX - 1, 'c') + "\"}",
+       VX_SETTINGS_DONE},
+      {"a text just over the length limit", "{\"NN1\": \"" + std::string(VX_SAVED_TEXT_LENGTH_MAX + 1, 'a') + "\"}",
+       VX_SETTINGS_DAMAGED},
+  };
+  for (const auto& bomb : bombs) {
+    SCOPED_TRACE(bomb.name);
+    vxtest::WriteBytes(mPath, Header() + vxtest::Scramble(vxtest::Compress(bomb.text, 1)));
+    const VxLoadCost cost = MeasureLoad([&] { return NewStore()->LoadUserDefaults(mPath); });
+    ASSERT_TRUE(cost.mMeasured);
+    EXPECT_EQ(cost.mResult, bomb.code);
+    EXPECT_LT(cost.mSeconds, 1.0);
+    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
   }
 }
 

@@ -182,6 +182,12 @@ TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   VxJson flipped = Upload(1, 502, "Flipped");
   flipped["blob"].get_binary()[0] ^= 0xFF;
   refused(flipped, VX_REF_BAD_SONG);
+  // Versions the server does not know: none before the first, none newer than its own.
+  for (const int version : {0, VX_SONG_FORMAT_VERSION + 1}) {
+    VxJson unknown = Upload(1, 502, "Unknown version");
+    unknown["blob"].get_binary()[0] = static_cast<std::uint8_t>(version);
+    refused(unknown, VX_REF_BAD_SONG);
+  }
   VxJson oversized = Upload(1, 503, "Oversized");
   oversized["blob"] = VxJson::binary(std::vector<std::uint8_t>(64 * 1024 + 1, 1));
   refused(oversized, VX_REF_BAD_SONG);

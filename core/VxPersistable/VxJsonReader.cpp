@@ -1,0 +1,684 @@
+#include "VxJsonReader.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "VxText.h"
+
+namespace {
+
+// strtod in the "C" locale, whatever locale the program runs in.
+double StrtodC(const std::string& aText) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(aText.c_str(), nullptr, cLocale);
+}
+
+bool IsSpace(char aChar) { return aChar == ' ' || aChar == '\n' || aChar == '\r' || aChar == '\t'; }
+bool IsDigit(char aChar) { return aChar >= '0' && aChar <= '9'; }
+
+int HexValue(char aChar) {
+  if (aChar >= '0' && aChar <= '9') return aChar - '0';
+  if (aChar >= 'a' && aChar <= 'f') return aChar - 'a' + 10;
+  if (aChar >= 'A' && aChar <= 'F') return aChar - 'A' + 10;
+  return -1;
+}
+
+// Bytes that end a run of plain text inside a string: the quote, the backslash, control characters
+// and every byte of a multi-byte UTF-8 sequence.
+struct PlainTable {
+  bool mStops[256] = {};
+  constexpr PlainTable() {
+    for (int i = 0; i < 256; ++i) mStops[i] = i < 0x20 || i == '"' || i == '\\' || i >= 0x80;
+  }
+};
+constexpr PlainTable kPlain;
+
+// Bytes that the value copier must look at: outside texts the brackets and the quote, inside texts the
+// quote and the backslash.
+struct CopyTable {
+  bool mOutside[256] = {};
+  bool mInside[256] = {};
+  constexpr CopyTable() {
+    for (int c : {'"', '[', ']', '{', '}'}) mOutside[c] = true;
+    mInside[static_cast<int>('"')] = true;
+    mInside[static_cast<int>('\\')] = true;
+  }
+};
+constexpr CopyTable kCopy;
+
+// The part of a text read into a window at a time.
+constexpr std::size_t kLookahead = VX_JSON_NUMBER_CHARS_MAX + 1;
+
+}  // namespace
+
+VxJson VxJsonReader::Number::ToJson() const {
+  switch (mForm) {
+    case Form::Signed: return VxJson(mSigned);
+    case Form::Unsigned: return VxJson(mUnsigned);
+    case Form::Real: return VxJson(mReal);
+  }
+  return VxJson();
+}
+
+VxJsonReader::VxJsonReader(std::string_view aText, const VxJsonLimits& aLimits, VxKeptValueCounter* aKept)
+    : mBegin(aText.data()),
+      mP(aText.data()),
+      mEnd(aText.data() + aText.size()),
+      mTotal(aText.size()),
+      mSourceEnded(true),
+      mLimits(aLimits),
+      mKept(aKept ? aKept : &mOwnKept) {
+  if (aText.size() > mLimits.mMaxTextBytes) Fail("the text is larger than allowed");
+}
+
+VxJsonReader::VxJsonReader(VxTextSource& aSource, const VxJsonLimits& aLimits, VxKeptValueCounter* aKept)
+    : mSource(&aSource), mLimits(aLimits), mKept(aKept ? aKept : &mOwnKept) {
+  mBegin = mP = mEnd = mWindow.data();
+}
+
+std::size_t VxJsonReader::Offset() const { return mConsumedBefore + static_cast<std::size_t>(mP - mBegin); }
+
+void VxJsonReader::Fail(const char* aWhat) const {
+  throw VxLoadError(VxLoadError::Kind::BadText, "",
+                    std::string("not a readable JSON text: ") + aWhat + " at byte " + std::to_string(Offset()));
+}
+
+bool VxJsonReader::Refill(std::size_t aNeed) {
+  if (!mSource) return false;
+  while (static_cast<std::size_t>(mEnd - mP) < aNeed && !mSourceEnded) {
+    // Drop what was consumed; keep the rest at the front of the window.
+    const std::size_t consumed = static_cast<std::size_t>(mP - mWindow.data());
+    if (consumed > 0) {
+      mWindow.erase(0, consumed);
+      mConsumedBefore += consumed;
+    }
+    const std::size_t before = mWindow.size();
+    if (!mSource->AppendNext(mWindow)) mSourceEnded = true;
+    mTotal += mWindow.size() - before;
+    mBegin = mWindow.data();
+    mP = mBegin;
+    mEnd = mBegin + mWindow.size();
+    if (mTotal > mLimits.mMaxTextBytes) Fail("the text is larger than allowed");
+  }
+  return static_cast<std::size_t>(mEnd - mP) >= aNeed;
+}
+
+void VxJsonReader::SkipSpace() {
+  for (;;) {
+    while (mP < mEnd && IsSpace(*mP)) ++mP;
+    if (mP < mEnd || !Refill(1)) return;
+  }
+}
+
+void VxJsonReader::StartText() {
+  mStarted = true;
+  Ensure(3);
+  if (mEnd - mP >= 3 && static_cast<unsigned char>(mP[0]) == 0xEF && static_cast<unsigned char>(mP[1]) == 0xBB &&
+      static_cast<unsigned char>(mP[2]) == 0xBF) {
+    mP += 3;
+  }
+}
+
+VxJsonReader::Kind VxJsonReader::PeekAfterSpace() {
+  if (!mStarted) StartText();
+  SkipSpace();
+  if (mP >= mEnd) Fail("unexpected end");
+  switch (*mP) {
+    case '{': return Kind::Map;
+    case '[': return Kind::List;
+    case '"': return Kind::Text;
+    case 't':
+    case 'f': return Kind::Bool;
+    case 'n': return Kind::Null;
+    default:
+      if (*mP == '-' || IsDigit(*mP)) return Kind::Number;
+      Fail("unexpected character");
+  }
+}
+
+void VxJsonReader::Open(char aBracket) {
+  if (Peek() != (aBracket == '{' ? Kind::Map : Kind::List)) Fail(aBracket == '{' ? "a map expected" : "a list expected");
+  if (Depth() + 1 > mLimits.mMaxDepth) Fail("nested too deeply");
+  ++mP;
+  mOpen.push_back(aBracket == '{' ? 'M' : 'L');
+}
+
+void VxJsonReader::EnterMap() { Open('{'); }
+void VxJsonReader::EnterList() { Open('['); }
+
+// After an entry or item: true when another follows (its separator consumed), false when the list or
+// map has ended (its bracket consumed and closed).
+bool VxJsonReader::NextSeparator(char aClose) {
+  SkipSpace();
+  if (mP >= mEnd) Fail("unexpected end");
+  char& state = mOpen.back();
+  if (state == 'M' || state == 'L') {
+    if (*mP == aClose) {
+      ++mP;
+      mOpen.pop_back();
+      return false;
+    }
+    state = static_cast<char>(state + ('a' - 'A'));
+    return true;
+  }
+  if (*mP == ',') {
+    ++mP;
+    SkipSpace();
+    return true;
+  }
+  if (*mP == aClose) {
+    ++mP;
+    mOpen.pop_back();
+    return false;
+  }
+  Fail(aClose == '}' ? "',' or '}' expected" : "',' or ']' expected");
+}
+
+bool VxJsonReader::NextKey(std::string_view& aKey) {
+  // The common case first: ', "key": ' (or '"key": ' for the first entry) with a plain key and the
+  // value's first byte all in the window.
+  if (!mOpen.empty() && (mOpen.back() == 'm' || mOpen.back() == 'M')) {
+    const char* p = mP;
+    bool ok = true;
+    if (mOpen.back() == 'm') {
+      ok = p < mEnd && *p == ',';
+      ++p;
+    }
+    while (ok && p < mEnd && *p == ' ') ++p;
+    if (ok && p < mEnd && *p == '"') {
+      const char* key = p + 1;
+      const char* q = key;
+      while (q < mEnd && !kPlain.mStops[static_cast<unsigned char>(*q)]) ++q;
+      if (q + 1 < mEnd && *q == '"' && q[1] == ':' && static_cast<std::size_t>(q - key) <= mLimits.mMaxTextLength) {
+        p = q + 2;
+        while (p < mEnd && *p == ' ') ++p;
+        if (p < mEnd) {
+          mOpen.back() = 'm';
+          aKey = std::string_view(key, static_cast<std::size_t>(q - key));
+          mP = p;
+          return true;
+        }
+      }
+    }
+  }
+  return NextKeySlowly(aKey);
+}
+
+bool VxJsonReader::NextKeySlowly(std::string_view& aKey) {
+  if (mOpen.empty() || (mOpen.back() != 'M' && mOpen.back() != 'm')) Fail("not inside a map");
+  if (!NextSeparator('}')) return false;
+  if (mP >= mEnd || *mP != '"') Fail("a key expected");
+  aKey = ReadKey();
+  // A key that lies in the window moves when the window is refilled: it is copied first then.
+  if (aKey.data() != mKeyScratch.data()) {
+    const char* p = mP;
+    while (p < mEnd && IsSpace(*p)) ++p;
+    if (p >= mEnd) {
+      mKeyScratch.assign(aKey.data(), aKey.size());
+      aKey = mKeyScratch;
+    }
+  }
+  SkipSpace();
+  if (mP >= mEnd || *mP != ':') Fail("':' expected");
+  ++mP;
+  return true;
+}
+
+bool VxJsonReader::NextItem() {
+  if (mOpen.empty() || (mOpen.back() != 'L' && mOpen.back() != 'l')) Fail("not inside a list");
+  return NextSeparator(']');
+}
+
+void VxJsonReader::Expect(const char* aWord, std::size_t aLength) {
+  Ensure(aLength);
+  if (static_cast<std::size_t>(mEnd - mP) < aLength || std::memcmp(mP, aWord, aLength) != 0) Fail("unknown word");
+  mP += aLength;
+}
+
+bool VxJsonReader::ReadBool() {
+  if (Peek() != Kind::Bool) Fail("true or false expected");
+  if (*mP == 't') {
+    Expect("true", 4);
+    return true;
+  }
+  Expect("false", 5);
+  return false;
+}
+
+void VxJsonReader::ReadNull() {
+  if (Peek() != Kind::Null) Fail("null expected");
+  Expect("null", 4);
+}
+
+VxJsonReader::Number VxJsonReader::ReadNumber() {
+  if (Peek() != Kind::Number) Fail("a number expected");
+  Ensure(kLookahead);
+  const char* start = mP;
+  const char* end = mEnd;
+  const char* p = mP;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  if (p >= end || !IsDigit(*p)) {
+    mP = p;
+    Fail("unexpected character");
+  }
+  std::uint64_t digits = 0;
+  const char* firstDigit = p;
+  if (*p == '0') {
+    ++p;
+  } else {
+    while (p < end && IsDigit(*p)) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++p;
+    }
+  }
+  // Up to 18 digits and nothing else: the value is at hand.
+  if (p - firstDigit <= 18 && (p >= end || (*p != '.' && *p != 'e' && *p != 'E'))) {
+    mP = p;
+    Number out;
+    if (negative) {
+      out.mForm = Number::Form::Signed;
+      out.mSigned = -static_cast<std::int64_t>(digits);
+    } else {
+      out.mForm = Number::Form::Unsigned;
+      out.mUnsigned = digits;
+    }
+    return out;
+  }
+  bool real = false;
+  if (p < end && *p == '.') {
+    real = true;
+    ++p;
+    if (p >= end || !IsDigit(*p)) {
+      mP = p;
+      Fail("digit expected");
+    }
+    while (p < end && IsDigit(*p)) ++p;
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    real = true;
+    ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p >= end || !IsDigit(*p)) {
+      mP = p;
+      Fail("digit expected");
+    }
+    while (p < end && IsDigit(*p)) ++p;
+  }
+  if (static_cast<std::size_t>(p - start) > VX_JSON_NUMBER_CHARS_MAX) Fail("number too long");
+  mP = p;
+  Number out;
+  if (!real) {
+    if (negative) {
+      const auto r = std::from_chars(start, p, out.mSigned);
+      if (r.ec == std::errc() && r.ptr == p) {
+        out.mForm = Number::Form::Signed;
+        return out;
+      }
+    } else {
+      const auto r = std::from_chars(start, p, out.mUnsigned);
+      if (r.ec == std::errc() && r.ptr == p) {
+        out.mForm = Number::Form::Unsigned;
+        return out;
+      }
+    }
+    // A whole number beyond 64 bits is read as a real.
+  }
+  out.mForm = Number::Form::Real;
+  const auto r = std::from_chars(start, p, out.mReal);
+  if (r.ec == std::errc() && r.ptr == p) return out;
+  // Out of range: an underflow reads as the nearest real (zero or subnormal); an overflow is refused.
+  out.mReal = StrtodC(std::string(start, p));
+  if (!std::isfinite(out.mReal)) Fail("number overflow");
+  return out;
+}
+
+char32_t VxJsonReader::Hex4() {
+  if (mEnd - mP < 4) Fail("short \\u escape");
+  char32_t value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int digit = HexValue(mP[i]);
+    if (digit < 0) Fail("bad \\u escape");
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  mP += 4;
+  return value;
+}
+
+// The length of the well-formed UTF-8 sequence at mP (lead byte >= 0x80), or 0.
+std::size_t VxJsonReader::Utf8Length() const {
+  const auto* s = reinterpret_cast<const unsigned char*>(mP);
+  const std::size_t left = static_cast<std::size_t>(mEnd - mP);
+  auto cont = [&](std::size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return i < left && s[i] >= lo && s[i] <= hi;
+  };
+  const unsigned char b = s[0];
+  if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
+  if (b == 0xE0) return cont(1, 0xA0, 0xBF) && cont(2) ? 3 : 0;
+  if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (b == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+  if (b == 0xF0) return cont(1, 0x90, 0xBF) && cont(2) && cont(3) ? 4 : 0;
+  if (b >= 0xF1 && b <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (b == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
+}
+
+// A text from its opening quote (at mP) to its closing quote, escapes resolved.
+void VxJsonReader::ReadString(std::string& aOut) {
+  ++mP;  // the opening quote
+  for (;;) {
+    const char* run = mP;
+    while (mP < mEnd && !kPlain.mStops[static_cast<unsigned char>(*mP)]) ++mP;
+    aOut.append(run, static_cast<std::size_t>(mP - run));
+    if (aOut.size() > mLimits.mMaxTextLength) Fail("a text is longer than allowed");
+    if (mP >= mEnd) {
+      if (!Refill(1)) Fail("unterminated text");
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(*mP);
+    if (b == '"') {
+      ++mP;
+      return;
+    }
+    if (b < 0x20) Fail("control character in a text");
+    if (b >= 0x80) {
+      Ensure(4);
+      const std::size_t n = Utf8Length();
+      if (n == 0) Fail("ill-formed UTF-8");
+      aOut.append(mP, n);
+      mP += n;
+      continue;
+    }
+    // An escape.
+    Ensure(12);
+    if (mEnd - mP < 2) Fail("unterminated escape");
+    const char e = mP[1];
+    mP += 2;
+    switch (e) {
+      case '"': aOut += '"'; break;
+      case '\\': aOut += '\\'; break;
+      case '/': aOut += '/'; break;
+      case 'b': aOut += '\b'; break;
+      case 'f': aOut += '\f'; break;
+      case 'n': aOut += '\n'; break;
+      case 'r': aOut += '\r'; break;
+      case 't': aOut += '\t'; break;
+      case 'u': {
+        char32_t cp = Hex4();
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          if (mEnd - mP < 2 || mP[0] != '\\' || mP[1] != 'u') Fail("lone surrogate");
+          mP += 2;
+          const char32_t low = Hex4();
+          if (low < 0xDC00 || low > 0xDFFF) Fail("lone surrogate");
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+          Fail("lone surrogate");
+        }
+        AppendUtf8(aOut, cp);
+        break;
+      }
+      default: Fail("unknown escape");
+    }
+  }
+}
+
+std::string_view VxJsonReader::ReadKey() {
+  // Plain keys that lie whole in the window are handed out where they stand.
+  const char* start = mP + 1;
+  const char* p = start;
+  while (p < mEnd && !kPlain.mStops[static_cast<unsigned char>(*p)]) ++p;
+  if (p < mEnd && *p == '"') {
+    if (static_cast<std::size_t>(p - start) > mLimits.mMaxTextLength) Fail("a text is longer than allowed");
+    mP = p + 1;
+    return std::string_view(start, static_cast<std::size_t>(p - start));
+  }
+  mKeyScratch.clear();
+  ReadString(mKeyScratch);
+  return mKeyScratch;
+}
+
+void VxJsonReader::ReadText(std::string& aOut) {
+  if (Peek() != Kind::Text) Fail("a text expected");
+  aOut.clear();
+  ReadString(aOut);
+}
+
+void VxJsonReader::CountKept() {
+  ++mKeptHere;
+  if (mKept->fetch_add(1, std::memory_order_relaxed) + 1 > mLimits.mMaxKeptValues) Fail("too many values");
+}
+
+VxJson VxJsonReader::ReadValue() {
+  VxJson value;
+  ValueInto(value);
+  return value;
+}
+
+void VxJsonReader::ValueInto(VxJson& aOut) {
+  CountKept();
+  switch (Peek()) {
+    case Kind::Map: MapInto(aOut); break;
+    case Kind::List: ListInto(aOut); break;
+    case Kind::Text: {
+      std::string text;
+      ReadString(text);
+      aOut = std::move(text);
+      break;
+    }
+    case Kind::Bool: aOut = ReadBool(); break;
+    case Kind::Null:
+      ReadNull();
+      aOut = nullptr;
+      break;
+    case Kind::Number: aOut = ReadNumber().ToJson(); break;
+  }
+}
+
+void VxJsonReader::MapInto(VxJson& aOut) {
+  EnterMap();
+  aOut = VxJson::object();
+  auto& entries = aOut.get_ref<VxJson::object_t&>();
+  std::string_view keyView;
+  while (NextKey(keyView)) {
+    std::string key(keyView);
+    VxJson value;
+    ValueInto(value);
+    // A repeated key keeps its first place and takes the last value.
+    bool replaced = false;
+    for (auto& entry : entries) {
+      if (entry.first == key) {
+        entry.second = std::move(value);
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+  }
+}
+
+void VxJsonReader::ListInto(VxJson& aOut) {
+  EnterList();
+  // Items gather on a scratch list of this depth, so that the list is allocated once at its size.
+  const std::size_t depth = mOpen.size();
+  if (mScratch.size() < depth + 1) mScratch.resize(depth + 1);
+  const std::size_t first = mScratch[depth].size();
+  while (NextItem()) {
+    mScratch[depth].emplace_back();
+    ValueInto(mScratch[depth].back());
+  }
+  auto& items = mScratch[depth];
+  aOut = VxJson::array();
+  auto& list = aOut.get_ref<VxJson::array_t&>();
+  list.reserve(items.size() - first);
+  for (std::size_t i = first; i < items.size(); ++i) list.push_back(std::move(items[i]));
+  items.resize(first);
+}
+
+void VxJsonReader::SkipValue() {
+  switch (Peek()) {
+    case Kind::Map: {
+      EnterMap();
+      std::string_view key;
+      while (NextKey(key)) SkipValue();
+      break;
+    }
+    case Kind::List:
+      EnterList();
+      while (NextItem()) SkipValue();
+      break;
+    case Kind::Text: {
+      std::string& scratch = mKeyScratch;
+      scratch.clear();
+      ReadString(scratch);
+      break;
+    }
+    case Kind::Bool: ReadBool(); break;
+    case Kind::Null: ReadNull(); break;
+    case Kind::Number: ReadNumber(); break;
+  }
+}
+
+bool VxJsonReader::NextMapStartsWith(std::string_view aKey) {
+  if (Peek() != Kind::Map) return false;
+  Ensure(aKey.size() + 64);
+  const char* p = mP + 1;
+  while (p < mEnd && IsSpace(*p)) ++p;
+  if (p >= mEnd || *p != '"') return false;
+  ++p;
+  if (static_cast<std::size_t>(mEnd - p) < aKey.size() + 1) return false;
+  return std::string_view(p, aKey.size()) == aKey && p[aKey.size()] == '"';
+}
+
+void VxJsonReader::CopyValueText(std::string& aOut) {
+  const Kind kind = Peek();
+  if (kind != Kind::Map && kind != Kind::List && kind != Kind::Text) {
+    // A number or a word: up to the next separator.
+    Ensure(kLookahead);
+    const char* start = mP;
+    while (mP < mEnd && *mP != ',' && *mP != ']' && *mP != '}' && !IsSpace(*mP)) ++mP;
+    if (static_cast<std::size_t>(mP - start) > VX_JSON_NUMBER_CHARS_MAX) Fail("number too long");
+    aOut.append(start, static_cast<std::size_t>(mP - start));
+    return;
+  }
+  // Only the brackets outside texts count; a text ends at a quote that no backslash escapes.
+  std::size_t depth = 0;
+  bool inText = false;
+  const char* run = mP;
+  const auto open = [&] {
+    if (Depth() + ++depth > mLimits.mMaxDepth) Fail("nested too deeply");
+  };
+  for (;;) {
+    if (mEnd - mP < 16 && !mSourceEnded) {
+      aOut.append(run, static_cast<std::size_t>(mP - run));
+      Refill(16);
+      run = mP;
+    }
+    if (mP >= mEnd) Fail("unexpected end");
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while they hold no backslash: the quotes before each bracket tell
+    // whether it stands inside a text.
+    if (kind != Kind::Text) {
+      const __m128i quote = _mm_set1_epi8('"');
+      const __m128i backslash = _mm_set1_epi8('\\');
+      const __m128i openBrace = _mm_set1_epi8('{');
+      const __m128i openBracket = _mm_set1_epi8('[');
+      const __m128i closeBrace = _mm_set1_epi8('}');
+      const __m128i closeBracket = _mm_set1_epi8(']');
+      while (mEnd - mP >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mP));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)) != 0) break;
+        const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const unsigned opens = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, openBrace), _mm_cmpeq_epi8(bytes, openBracket))));
+        const unsigned closes = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, closeBrace), _mm_cmpeq_epi8(bytes, closeBracket))));
+        // Bit i: an odd number of quotes at positions 0..i.
+        unsigned parity = quotes;
+        parity ^= parity << 1;
+        parity ^= parity << 2;
+        parity ^= parity << 4;
+        parity ^= parity << 8;
+        const unsigned inside = (inText ? ~parity : parity) & 0xFFFFu;
+        unsigned brackets = (opens | closes) & ~inside;
+        while (brackets != 0) {
+          const int at = __builtin_ctz(brackets);
+          brackets &= brackets - 1;
+          if ((opens >> at) & 1u) {
+            open();
+          } else {
+            if (depth == 0) Fail("unexpected closing bracket");
+            if (--depth == 0) {
+              mP += at + 1;
+              aOut.append(run, static_cast<std::size_t>(mP - run));
+              return;
+            }
+          }
+        }
+        if (__builtin_popcount(quotes) & 1) inText = !inText;
+        mP += 16;
+      }
+      if (mEnd - mP < 16 && !mSourceEnded) continue;
+    }
+#endif
+    // One byte at a time, for sixteen bytes (or to the end of the window).
+    const char* stop = std::min(mEnd, mP + 16);
+    bool refill = false;
+    while (mP < stop) {
+      const char c = *mP;
+      if (inText) {
+        if (c == '\\') {
+          if (mEnd - mP < 2) {
+            if (mSourceEnded) Fail("unterminated escape");
+            refill = true;  // the escaped character lies in the next part of the text
+            break;
+          }
+          mP += 2;
+          continue;
+        }
+        ++mP;
+        if (c == '"') {
+          inText = false;
+          if (depth == 0) {
+            aOut.append(run, static_cast<std::size_t>(mP - run));
+            return;
+          }
+        }
+        continue;
+      }
+      ++mP;
+      if (c == '"') {
+        inText = true;
+      } else if (c == '[' || c == '{') {
+        open();
+      } else if (c == ']' || c == '}') {
+        if (depth == 0) Fail("unexpected closing bracket");
+        if (--depth == 0) {
+          aOut.append(run, static_cast<std::size_t>(mP - run));
+          return;
+        }
+      }
+    }
+    if (refill) {
+      aOut.append(run, static_cast<std::size_t>(mP - run));
+      Refill(static_cast<std::size_t>(mEnd - mP) + 1);
+      run = mP;
+    }
+  }
+}
+
+void VxJsonReader::Finish() {
+  if (!mStarted) StartText();
+  if (!mOpen.empty()) Fail("unexpected end");
+  SkipSpace();
+  if (mP != mEnd) Fail("text after the value");
+}

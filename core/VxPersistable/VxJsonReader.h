@@ -1,0 +1,166 @@
+// The JSON text reader of the system: strict JSON and strict UTF-8 (a leading byte-order mark is
+// skipped), read step by step from a whole text in memory or from a source that hands the text over
+// in parts (a file being decompressed), with limits that are checked while reading.
+//
+// A value reads as nlohmann's parser would read it: maps keep the order of their keys (a repeated key
+// keeps its first place and takes its last value), non-negative whole numbers are unsigned, negative
+// ones signed, whole numbers beyond 64 bits and every number with a fraction or an exponent are reals;
+// a real that overflows and a lone surrogate escape are refused.
+//
+// Limits: every one is checked as the text is read, so no text, however it is made, costs more time
+// or memory than the limits allow. A text that passes one is refused (VxLoadError, BadText).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VxJsonText.h"
+
+struct VxJsonLimits {
+  // Bytes of the whole text.
+  std::size_t mMaxTextBytes = std::numeric_limits<std::size_t>::max();
+  // Nesting of lists and maps (the outermost list or map is level 1).
+  std::size_t mMaxDepth = 256;
+  // Bytes of one text (a key or a value) after its escapes are resolved.
+  std::size_t mMaxTextLength = std::numeric_limits<std::size_t>::max();
+  // Values kept as VxJson (each value of a parsed document, each value of a free-form entry of saved
+  // data); a kept value costs far more memory than its text.
+  std::size_t mMaxKeptValues = std::numeric_limits<std::size_t>::max();
+};
+
+// The longest number the reader takes, in characters (the writers never write more than 24).
+inline constexpr std::size_t VX_JSON_NUMBER_CHARS_MAX = 1024;
+
+// A text that arrives in parts.
+class VxTextSource {
+ public:
+  virtual ~VxTextSource() = default;
+  // Appends the next part of the text to aOut and returns true; returns false (nothing appended) once
+  // the text has ended. A source that cannot go on (damaged data) raises VxLoadError.
+  virtual bool AppendNext(std::string& aOut) = 0;
+};
+
+// A counter of kept values that several readers share (readers of the parts of one text on several
+// threads).
+using VxKeptValueCounter = std::atomic<std::size_t>;
+
+class VxJsonReader {
+ public:
+  enum class Kind { Map, List, Text, Number, Bool, Null };
+
+  struct Number {
+    enum class Form { Signed, Unsigned, Real };
+    Form mForm = Form::Signed;
+    std::int64_t mSigned = 0;
+    std::uint64_t mUnsigned = 0;
+    double mReal = 0.0;
+    // The number as a VxJson value of the same kind.
+    VxJson ToJson() const;
+  };
+
+  // Reads the whole text aText, which must outlive the reader.
+  VxJsonReader(std::string_view aText, const VxJsonLimits& aLimits, VxKeptValueCounter* aKept = nullptr);
+  // Reads the text that aSource hands over, which must outlive the reader.
+  VxJsonReader(VxTextSource& aSource, const VxJsonLimits& aLimits, VxKeptValueCounter* aKept = nullptr);
+  VxJsonReader(const VxJsonReader&) = delete;
+  VxJsonReader& operator=(const VxJsonReader&) = delete;
+
+  // For a reader of a part of a larger text: the nesting level at which the part stands.
+  void SetOuterDepth(std::size_t aDepth) { mOuterDepth = aDepth; }
+  std::size_t Depth() const { return mOuterDepth + mOpen.size(); }
+
+  // The kind of the next value (after white space); a character that starts no value is refused.
+  Kind Peek() {
+    if (mStarted && mP < mEnd) {
+      const char c = *mP;
+      if (c == '{') return Kind::Map;
+      if (c == '"') return Kind::Text;
+      if ((c >= '0' && c <= '9') || c == '-') return Kind::Number;
+      if (c == '[') return Kind::List;
+    }
+    return PeekAfterSpace();
+  }
+
+  // Enters the map that comes next; NextKey then gives each key in turn (the value must be read
+  // before the next call) and false once the map has ended. The key stays valid until the next call
+  // of the reader.
+  void EnterMap();
+  bool NextKey(std::string_view& aKey);
+  // Enters the list that comes next; NextItem is true before each item and false once it has ended.
+  void EnterList();
+  bool NextItem();
+
+  // The next value, which must be of the kind asked for (BadText otherwise).
+  Number ReadNumber();
+  void ReadText(std::string& aOut);
+  bool ReadBool();
+  void ReadNull();
+  // The next value of any kind as VxJson; each value counts against the kept-value limit.
+  VxJson ReadValue();
+  // Reads the next value and drops it (still checked in full).
+  void SkipValue();
+  // True when the next value is a map whose first key, written plainly, is aKey (nothing is read).
+  bool NextMapStartsWith(std::string_view aKey);
+  // Copies the text of the next value as it stands (white space before it dropped) to aOut. Only its
+  // brackets and the ends of its texts are checked here; a reader of the copy checks the rest.
+  void CopyValueText(std::string& aOut);
+  // Nothing but white space may follow.
+  void Finish();
+
+  // Kept values counted by this reader (also when the counter is shared), and the counter itself.
+  std::size_t KeptHere() const { return mKeptHere; }
+  VxKeptValueCounter* KeptCounter() const { return mKept; }
+  const VxJsonLimits& Limits() const { return mLimits; }
+  // The position in the text, for messages.
+  std::size_t Offset() const;
+
+  [[noreturn]] void Fail(const char* aWhat) const;
+
+ private:
+  Kind PeekAfterSpace();
+  bool NextKeySlowly(std::string_view& aKey);
+  bool Refill(std::size_t aNeed);
+  void Ensure(std::size_t aNeed) {
+    if (static_cast<std::size_t>(mEnd - mP) < aNeed) Refill(aNeed);
+  }
+  void SkipSpace();
+  void StartText();
+  void Expect(const char* aWord, std::size_t aLength);
+  void Open(char aBracket);
+  bool NextSeparator(char aClose);
+  void CountKept();
+  void ReadString(std::string& aOut);
+  std::string_view ReadKey();
+  std::size_t Utf8Length() const;
+  char32_t Hex4();
+  void ValueInto(VxJson& aOut);
+  void MapInto(VxJson& aOut);
+  void ListInto(VxJson& aOut);
+
+  VxTextSource* mSource = nullptr;
+  std::string mWindow;  // the text read from the source and not yet consumed (sourced readers only)
+  const char* mBegin = nullptr;
+  const char* mP = nullptr;
+  const char* mEnd = nullptr;
+  std::size_t mConsumedBefore = 0;  // bytes of the text before mBegin
+  std::size_t mTotal = 0;           // bytes of the text received so far
+  bool mSourceEnded = false;
+  bool mStarted = false;
+  VxJsonLimits mLimits;
+  VxKeptValueCounter mOwnKept{0};
+  VxKeptValueCounter* mKept;
+  std::size_t mKeptHere = 0;
+  std::size_t mOuterDepth = 0;
+  // One entry per open list or map: '{' or '[', upper case while its first entry is still to come.
+  std::string mOpen;
+  std::string mKeyScratch;
+  std::vector<std::vector<VxJson>> mScratch;  // items of the lists being built, one list per depth
+};
+
+// Parses one whole JSON text within aLimits (see ParseJsonText in VxJsonText.h).
+VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits);

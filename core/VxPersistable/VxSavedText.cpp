@@ -1,0 +1,704 @@
+// The saved text: written straight from the objects and read straight into them.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+#include "VxHelperThreads.h"
+#include "VxPersistable.h"
+#include "VxText.h"
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+// Keys of this system are plain ASCII; anything else goes through the full string writer.
+bool IsPlainKey(std::string_view aKey) {
+  for (const char c : aKey) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7F || b == '"' || b == '\\') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void VxSavedTextWriter::SetSink(std::size_t aPartBytes, std::function<void(std::string&)> aSink) {
+  mPartBytes = aPartBytes;
+  mSink = std::move(aSink);
+}
+
+void VxSavedTextWriter::Flush() {
+  Trim();
+  if (mSink && !mOut->empty()) {
+    mSink(*mOut);
+    mLength = 0;
+  }
+}
+
+void VxSavedTextWriter::Grow(std::size_t aBytes) {
+  // Within the capacity first (the room is filled with zeros once), then by doubling.
+  const std::size_t need = mLength + aBytes;
+  const std::size_t size = mOut->capacity() >= need ? mOut->capacity() : std::max(need, mOut->size() * 2);
+  mOut->resize(std::max(size, std::size_t{4096}));
+}
+
+void VxSavedTextWriter::Entry(std::string_view aKey) {
+  if (mOpen.empty()) return;
+  char& state = mOpen.back();
+  const bool inMap = state == 'M' || state == 'm';
+  if (state == 'm' || state == 'l') {
+    Put(", ");
+  } else {
+    state = static_cast<char>(state + ('a' - 'A'));
+  }
+  if (!inMap) return;
+  if (IsPlainKey(aKey)) {
+    char* p = Room(aKey.size() + 4);
+    p[0] = '"';
+    std::memcpy(p + 1, aKey.data(), aKey.size());
+    p[aKey.size() + 1] = '"';
+    p[aKey.size() + 2] = ':';
+    p[aKey.size() + 3] = ' ';
+    Commit(aKey.size() + 4);
+    return;
+  }
+  mScratch.clear();
+  AppendSavedJsonString(mScratch, aKey);
+  mScratch.append(": ", 2);
+  Put(mScratch);
+}
+
+void VxSavedTextWriter::Int(std::string_view aKey, std::int64_t aValue) {
+  Entry(aKey);
+  char* p = Room(24);
+  const auto result = std::to_chars(p, p + 24, aValue);
+  Commit(static_cast<std::size_t>(result.ptr - p));
+}
+
+void VxSavedTextWriter::Real(std::string_view aKey, double aValue) {
+  if (!std::isfinite(aValue)) throw VxJsonWriteError("a real that is NaN or infinite cannot be saved");
+  Entry(aKey);
+  Put(FormatReal(aValue, true));
+}
+
+void VxSavedTextWriter::Bool(std::string_view aKey, bool aValue) {
+  Entry(aKey);
+  Put(aValue ? std::string_view("true") : std::string_view("false"));
+}
+
+void VxSavedTextWriter::Text(std::string_view aKey, std::string_view aValue) {
+  Entry(aKey);
+  mScratch.clear();
+  AppendSavedJsonString(mScratch, aValue);
+  Put(mScratch);
+}
+
+void VxSavedTextWriter::Value(std::string_view aKey, const VxJson& aValue) {
+  mScratch.clear();
+  AppendJsonText(mScratch, aValue, VxJsonStyle{});
+  Entry(aKey);
+  Put(mScratch);
+}
+
+void VxSavedTextWriter::BeginMap(std::string_view aKey) {
+  Entry(aKey);
+  Put('{');
+  mOpen.push_back('M');
+}
+
+void VxSavedTextWriter::EndMap() {
+  Put('}');
+  mOpen.pop_back();
+  if (mSink && mLength >= mPartBytes) Flush();
+}
+
+void VxSavedTextWriter::BeginList(std::string_view aKey) {
+  Entry(aKey);
+  Put('[');
+  mOpen.push_back('L');
+}
+
+void VxSavedTextWriter::EndList() {
+  Put(']');
+  mOpen.pop_back();
+}
+
+std::string SavedTextOf(VxPersistable& aRoot) {
+  std::string text;
+  VxSavePass pass;
+  VxSavedTextWriter out(text);
+  aRoot.WriteSaved(out);
+  out.Flush();
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+// What every reader of one load shares.
+struct TextLoad {
+  VxObjectTable* mTable = nullptr;
+  int mVersion = 0;
+  unsigned mThreads = 1;
+  VxJsonLimits mLimits;
+  VxKeptValueCounter* mKept = nullptr;
+};
+
+// A short key in one number: up to seven bytes with its length, a longer one as a hash.
+std::uint64_t PackKey(std::string_view aKey) {
+  if (aKey.size() <= 7) {
+    std::uint64_t packed = aKey.size();
+    for (const char c : aKey) packed = (packed << 8) | static_cast<unsigned char>(c);
+    return packed;
+  }
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const char c : aKey) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash | (1ull << 63);
+}
+
+// A few keys, remembered as packed numbers.
+class KeySet {
+ public:
+  void Add(std::string_view aKey) {
+    if (mCount < kSize) mKeys[mCount++] = PackKey(aKey);
+  }
+  bool Holds(std::string_view aKey) const {
+    const std::uint64_t packed = PackKey(aKey);
+    for (std::size_t i = 0; i < mCount; ++i) {
+      if (mKeys[i] == packed) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 32;
+  std::uint64_t mKeys[kSize];
+  std::size_t mCount = 0;
+};
+
+// Equal keys; the keys of this system are a few bytes long, too short to be worth a call of memcmp.
+inline bool SameKey(std::string_view aLeft, std::string_view aRight) {
+  if (aLeft.size() != aRight.size()) return false;
+  for (std::size_t i = 0; i < aLeft.size(); ++i) {
+    if (aLeft[i] != aRight[i]) return false;
+  }
+  return true;
+}
+
+[[noreturn]] void Refuse(const std::string& aWhy) {
+  throw VxLoadError(VxLoadError::Kind::BadText, "", "a saved map " + aWhy);
+}
+
+// The value at the reader, read as VxJson under aKey of a one-entry map, for the typed reads of
+// VxJsonText.h to report what is wrong with it.
+VxJson Holder(std::string_view aKey, VxJson aValue) {
+  VxJson holder = VxJson::object();
+  holder[std::string(aKey)] = std::move(aValue);
+  return holder;
+}
+
+std::int64_t TakeInt(VxJsonReader& aJson, std::string_view aKey) {
+  if (aJson.Peek() == VxJsonReader::Kind::Number) {
+    const VxJsonReader::Number number = aJson.ReadNumber();
+    if (number.mForm == VxJsonReader::Number::Form::Signed) return number.mSigned;
+    if (number.mForm == VxJsonReader::Number::Form::Unsigned &&
+        number.mUnsigned <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return static_cast<std::int64_t>(number.mUnsigned);
+    }
+    return ReadJsonInt(Holder(aKey, number.ToJson()), aKey);
+  }
+  return ReadJsonInt(Holder(aKey, aJson.ReadValue()), aKey);
+}
+
+VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSavedReader::Maker aMake, bool aRoot,
+                               int* aStatus);
+
+// The reader of one map of the saved text.
+class TextMapReader final : public VxSavedReader {
+ public:
+  TextMapReader(VxJsonReader& aJson, const TextLoad& aLoad) : VxSavedReader(aLoad.mVersion), mJson(aJson), mLoad(aLoad) {}
+
+  // A key that was read already (the map's "ID").
+  void Consumed(std::string_view aKey) { mConsumed.Add(aKey); }
+
+  bool Has(std::string_view aKey) override {
+    if (mRest) return mRestReader->Has(aKey);
+    if (Pending() && SameKey(PendingKey(), aKey)) return true;
+    mAbsent.Add(aKey);
+    return false;
+  }
+
+  std::int64_t Int(std::string_view aKey) override {
+    if (!At(aKey)) return mRestReader->Int(aKey);
+    return TakeInt(mJson, aKey);
+  }
+
+  std::int64_t RangedInt(std::string_view aKey, std::int64_t aLow, std::int64_t aHigh) override {
+    if (!At(aKey)) return mRestReader->RangedInt(aKey, aLow, aHigh);
+    const std::int64_t value = TakeInt(mJson, aKey);
+    if (value < aLow || value > aHigh) return VxReadRangedInt(Holder(aKey, value), aKey, aLow, aHigh);
+    return value;
+  }
+
+  double Real(std::string_view aKey) override {
+    if (!At(aKey)) return mRestReader->Real(aKey);
+    if (mJson.Peek() == VxJsonReader::Kind::Number) {
+      const VxJsonReader::Number number = mJson.ReadNumber();
+      switch (number.mForm) {
+        case VxJsonReader::Number::Form::Signed: return static_cast<double>(number.mSigned);
+        case VxJsonReader::Number::Form::Unsigned: return static_cast<double>(number.mUnsigned);
+        case VxJsonReader::Number::Form::Real: return number.mReal;
+      }
+    }
+    return ReadJsonReal(Holder(aKey, mJson.ReadValue()), aKey);
+  }
+
+  bool Bool(std::string_view aKey) override {
+    if (!At(aKey)) return mRestReader->Bool(aKey);
+    if (mJson.Peek() == VxJsonReader::Kind::Bool) return mJson.ReadBool();
+    return ReadJsonBool(Holder(aKey, mJson.ReadValue()), aKey);
+  }
+
+  std::string Text(std::string_view aKey) override {
+    if (!At(aKey)) return mRestReader->Text(aKey);
+    if (mJson.Peek() == VxJsonReader::Kind::Text) {
+      std::string text;
+      mJson.ReadText(text);
+      return text;
+    }
+    return ReadJsonText(Holder(aKey, mJson.ReadValue()), aKey);
+  }
+
+  VxJson Map(std::string_view aKey) override {
+    if (!At(aKey)) return mRestReader->Map(aKey);
+    VxJson value = mJson.ReadValue();
+    if (!value.is_object()) ReadJsonMap(Holder(aKey, std::move(value)), aKey);
+    return value;
+  }
+
+  VxJson Value(std::string_view aKey) override {
+    if (!At(aKey)) return mRestReader->Value(aKey);
+    return mJson.ReadValue();
+  }
+
+  // Reads what is left of the map: unknown keys are skipped.
+  void Finish() {
+    if (mRest) return;
+    for (;;) {
+      if (!Pending()) return;
+      const std::string_view key = PendingKey();
+      if (key == "SID") Refuse("holds both \"ID\" and \"SID\"");
+      if (mConsumed.Holds(key)) Refuse("repeats the key \"" + std::string(key) + "\"");
+      if (mAbsent.Holds(key)) Refuse("holds the key \"" + std::string(key) + "\" after the entries that follow it");
+      mHavePending = false;
+      mJson.SkipValue();
+    }
+  }
+
+ protected:
+  Loaded ReadChild(std::string_view aKey, Maker aMake) override {
+    if (!At(aKey)) return VxSavedMapReader::LoadItem(NeedJsonKey(*mRest, aKey), aMake, *mLoad.mTable, mLoad.mVersion);
+    return LoadItem(mJson, mLoad, aMake, false, nullptr);
+  }
+
+  void ReadChildren(std::string_view aKey, Maker aMake, bool aSideBySide, const Taker& aTake) override;
+
+ private:
+  // True when a key is waiting to be read (fetched from the text when none is).
+  bool Pending() {
+    if (mHavePending) return true;
+    if (mEnded) return false;
+    std::string_view key;
+    if (!mJson.NextKey(key)) {
+      mEnded = true;
+      return false;
+    }
+    // Short keys (all of this system's) are kept in place; a longer one in a string.
+    mPendingLength = key.size();
+    if (key.size() <= sizeof mPendingShort) {
+      std::memcpy(mPendingShort, key.data(), key.size());
+    } else {
+      mPendingLong.assign(key.data(), key.size());
+    }
+    mHavePending = true;
+    return true;
+  }
+
+  // True when the reader stands at the value of aKey; otherwise the rest of the map has been read into
+  // its map form, from which the caller reads.
+  bool At(std::string_view aKey) {
+    if (!mRest) {
+      if (Pending() && SameKey(PendingKey(), aKey)) {
+        mHavePending = false;
+        mConsumed.Add(aKey);
+        return true;
+      }
+      ReadRest();
+    }
+    return false;
+  }
+
+  void ReadRest() {
+    mRest = std::make_unique<VxJson>(VxJson::object());
+    auto& entries = mRest->get_ref<VxJson::object_t&>();
+    while (Pending()) {
+      std::string key(PendingKey());
+      mHavePending = false;
+      if (key == "SID") Refuse("holds both \"ID\" and \"SID\"");
+      if (mConsumed.Holds(key)) Refuse("repeats the key \"" + key + "\"");
+      VxJson value = mJson.ReadValue();
+      bool replaced = false;
+      for (auto& entry : entries) {
+        if (entry.first == key) {
+          entry.second = std::move(value);
+          replaced = true;
+          break;
+        }
+      }
+      if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+    }
+    for (const auto& entry : entries) {
+      if (mAbsent.Holds(entry.first)) {
+        Refuse("holds the key \"" + entry.first + "\" after the entries that follow it");
+      }
+    }
+    mRestReader = std::make_unique<VxSavedMapReader>(*mRest, *mLoad.mTable, mLoad.mVersion);
+  }
+
+  VxJsonReader& mJson;
+  const TextLoad& mLoad;
+  std::string_view PendingKey() const {
+    return mPendingLength <= sizeof mPendingShort ? std::string_view(mPendingShort, mPendingLength)
+                                                  : std::string_view(mPendingLong);
+  }
+
+  char mPendingShort[16];
+  std::size_t mPendingLength = 0;
+  std::string mPendingLong;
+  bool mHavePending = false;
+  bool mEnded = false;
+  KeySet mConsumed;
+  KeySet mAbsent;
+  std::unique_ptr<VxJson> mRest;
+  std::unique_ptr<VxSavedMapReader> mRestReader;
+};
+
+// The rest of a map whose first key (already read) is aFirstKey, as its map form.
+VxJson RestOfMap(VxJsonReader& aJson, std::string_view aFirstKey) {
+  VxJson map = VxJson::object();
+  auto& entries = map.get_ref<VxJson::object_t&>();
+  std::string key(aFirstKey);
+  for (;;) {
+    VxJson value = aJson.ReadValue();
+    bool replaced = false;
+    for (auto& entry : entries) {
+      if (entry.first == key) {
+        entry.second = std::move(value);
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+    std::string_view next;
+    if (!aJson.NextKey(next)) break;
+    key.assign(next.data(), next.size());
+  }
+  return map;
+}
+
+VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSavedReader::Maker aMake, bool aRoot,
+                               int* aStatus) {
+  if (aJson.Peek() != VxJsonReader::Kind::Map) {
+    // Reported as the map form reports it.
+    const VxJson value = aJson.ReadValue();
+    if (aRoot) {
+      aMake()->LoadFromMap(aLoad.mVersion, *aLoad.mTable, value);
+    }
+    VxSavedMapReader::LoadItem(value, aMake, *aLoad.mTable, aLoad.mVersion);
+    throw std::logic_error("a value that is not a map was loaded");
+  }
+  aJson.EnterMap();
+  std::string_view key;
+  VxSavedReader::Loaded loaded;
+  if (!aJson.NextKey(key)) {
+    throw VxLoadError(VxLoadError::Kind::MissingKey, "ID", "missing key \"ID\"");
+  }
+  if (key == "SID" && !aRoot) {
+    loaded.mNumber = TakeInt(aJson, "SID");
+    loaded.mReference = true;
+    // Whatever else a back-reference holds carries no meaning.
+    std::string_view other;
+    while (aJson.NextKey(other)) aJson.SkipValue();
+    loaded.mObject = aLoad.mTable->Find(loaded.mNumber);
+    if (!loaded.mObject) {
+      throw VxLoadError(VxLoadError::Kind::BadReference, "SID",
+                        "back-reference " + std::to_string(loaded.mNumber) + " names no loaded object");
+    }
+    return loaded;
+  }
+  if (key != "ID") {
+    // Keys in another order: the map form of the whole map gives the same result.
+    const VxJson map = RestOfMap(aJson, key);
+    if (aRoot) {
+      loaded.mObject = aMake();
+      const int status = loaded.mObject->LoadFromMap(aLoad.mVersion, *aLoad.mTable, map);
+      if (aStatus) *aStatus = status;
+      return loaded;
+    }
+    return VxSavedMapReader::LoadItem(map, aMake, *aLoad.mTable, aLoad.mVersion);
+  }
+  const std::int64_t number = TakeInt(aJson, "ID");
+  loaded.mObject = aMake();
+  aLoad.mTable->Register(number, loaded.mObject);
+  TextMapReader reader(aJson, aLoad);
+  reader.Consumed("ID");
+  const int status = loaded.mObject->ReadSavedEntries(reader);
+  reader.Finish();
+  if (aStatus) *aStatus = status;
+  return loaded;
+}
+
+// ---- Items read side by side ----
+//
+// The caller's thread cuts the items out of the text one by one (CopyValueText) and helper threads
+// (VxHelperThreads) load them, each item with an object table of its own. The caller then takes the
+// items in their order: an item whose load found every back-reference inside itself is taken as
+// loaded and its table joins the load's table; an item that refers to an object of an earlier item
+// (or is small) is loaded again on the caller's thread with the load's table, in turn. Every item thus
+// sees exactly the objects it would see if the text were read from start to end. An item that no
+// helper has taken yet when the caller needs it is loaded by the caller.
+
+// Items smaller than this are read in turn.
+constexpr std::size_t kSideBySideMinBytes = 4096;
+
+struct SideItem {
+  std::string mText;
+  bool mClaimed = false;
+  bool mDone = false;
+  bool mInTurn = false;
+  std::exception_ptr mError;
+  VxSavedReader::Loaded mLoaded;
+  VxObjectTable mTable;
+};
+
+// What the helper jobs share with the caller; a job that starts after the caller has gone finds the
+// stop flag and leaves.
+struct SideShared {
+  std::mutex mMutex;
+  std::condition_variable mChanged;
+  std::deque<std::unique_ptr<SideItem>> mItems;
+  bool mStop = false;
+  bool mListEnded = false;  // the caller has cut out the last item
+  unsigned mRunning = 0;  // jobs at work
+  unsigned mQueued = 0;   // jobs not started yet
+  // What a job needs to load an item (valid while mRunning > 0 or the caller is there).
+  TextLoad mLoad;
+  VxSavedReader::Maker mMake = nullptr;
+  std::size_t mDepth = 0;
+
+  // The first item that nobody has claimed, or null.
+  SideItem* Claim() {
+    for (auto& item : mItems) {
+      if (!item->mClaimed && !item->mDone) {
+        item->mClaimed = true;
+        return item.get();
+      }
+    }
+    return nullptr;
+  }
+
+  void Load(SideItem& aItem) {
+    TextLoad local = mLoad;
+    local.mTable = &aItem.mTable;
+    local.mThreads = 1;
+    VxJsonReader json(aItem.mText, mLoad.mLimits, mLoad.mKept);
+    json.SetOuterDepth(mDepth);
+    try {
+      aItem.mLoaded = LoadItem(json, local, mMake, false, nullptr);
+      json.Finish();
+    } catch (const VxLoadError& e) {
+      if (e.kind() == VxLoadError::Kind::BadReference) {
+        // An object of an earlier item: read again in turn.
+        aItem.mInTurn = true;
+        aItem.mTable = VxObjectTable();
+        aItem.mLoaded = VxSavedReader::Loaded();
+        mLoad.mKept->fetch_sub(json.KeptHere(), std::memory_order_relaxed);
+      } else {
+        aItem.mError = std::current_exception();
+      }
+    } catch (...) {
+      aItem.mError = std::current_exception();
+    }
+  }
+
+  void Job() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    --mQueued;
+    if (mStop) {
+      mChanged.notify_all();
+      return;
+    }
+    ++mRunning;
+    // Items come as the caller cuts them out: the job waits for them until the list has ended.
+    while (!mStop) {
+      SideItem* item = Claim();
+      if (!item) {
+        if (mListEnded) break;
+        mChanged.wait(lock);
+        continue;
+      }
+      lock.unlock();
+      Load(*item);
+      lock.lock();
+      item->mDone = true;
+      mChanged.notify_all();
+    }
+    --mRunning;
+    mChanged.notify_all();
+  }
+};
+
+class SideBySideItems {
+ public:
+  SideBySideItems(VxJsonReader& aJson, const TextLoad& aLoad, VxSavedReader::Maker aMake,
+                  const VxSavedReader::Taker& aTake)
+      : mJson(aJson), mLoad(aLoad), mTake(aTake), mShared(std::make_shared<SideShared>()) {
+    mShared->mLoad = aLoad;
+    mShared->mMake = aMake;
+    mShared->mDepth = aJson.Depth();
+  }
+
+  ~SideBySideItems() {
+    // Jobs at work use the load's reader and limits: they finish first.
+    std::unique_lock<std::mutex> lock(mShared->mMutex);
+    mShared->mStop = true;
+    mShared->mChanged.notify_all();
+    mShared->mChanged.wait(lock, [&] { return mShared->mRunning == 0; });
+  }
+
+  void Run() {
+    const std::size_t window = 2 * static_cast<std::size_t>(mLoad.mThreads) + 2;
+    while (mJson.NextItem()) {
+      if (mJson.NextMapStartsWith("SID")) {
+        // A back-reference: read here, in turn, once the items before it are taken.
+        TakeFinished(0);
+        mTake(LoadItem(mJson, mLoad, mShared->mMake, false, nullptr));
+        continue;
+      }
+      auto item = std::make_unique<SideItem>();
+      mJson.CopyValueText(item->mText);
+      const bool inTurn = item->mText.size() < kSideBySideMinBytes;
+      {
+        std::lock_guard<std::mutex> lock(mShared->mMutex);
+        // An item read in turn is ready as it is.
+        item->mInTurn = inTurn;
+        item->mDone = inTurn;
+        mShared->mItems.push_back(std::move(item));
+        if (!inTurn && mShared->mRunning + mShared->mQueued + 1 < mLoad.mThreads) {
+          ++mShared->mQueued;
+          if (!VxHelperThreads::Shared().Run([keep = mShared] { keep->Job(); })) --mShared->mQueued;
+        }
+      }
+      mShared->mChanged.notify_all();
+      TakeFinished(window);
+    }
+    {
+      std::lock_guard<std::mutex> lock(mShared->mMutex);
+      mShared->mListEnded = true;
+    }
+    mShared->mChanged.notify_all();
+    TakeFinished(0);
+  }
+
+ private:
+  // Takes the finished items at the front while more than aMaxOpen are open (all with 0).
+  void TakeFinished(std::size_t aMaxOpen) {
+    for (;;) {
+      std::unique_ptr<SideItem> item;
+      {
+        std::unique_lock<std::mutex> lock(mShared->mMutex);
+        auto& items = mShared->mItems;
+        if (items.empty()) return;
+        SideItem& front = *items.front();
+        if (!front.mDone) {
+          if (aMaxOpen > 0 && items.size() <= aMaxOpen) return;
+          // While the front item is not ready, the caller loads the first item that no helper has
+          // taken (the front item itself when none has).
+          if (SideItem* free = mShared->Claim()) {
+            lock.unlock();
+            mShared->Load(*free);
+            lock.lock();
+            free->mDone = true;
+            mShared->mChanged.notify_all();
+            continue;
+          }
+          mShared->mChanged.wait(lock, [&] { return front.mDone; });
+        }
+        item = std::move(items.front());
+        items.pop_front();
+      }
+      Take(*item);
+    }
+  }
+
+  void Take(SideItem& aItem) {
+    if (aItem.mError) std::rethrow_exception(aItem.mError);
+    if (aItem.mInTurn) {
+      VxJsonReader json(aItem.mText, mLoad.mLimits, mLoad.mKept);
+      json.SetOuterDepth(mShared->mDepth);
+      aItem.mLoaded = LoadItem(json, mLoad, mShared->mMake, false, nullptr);
+      json.Finish();
+    } else {
+      mLoad.mTable->TakeOver(std::move(aItem.mTable));
+    }
+    aItem.mText = std::string();
+    mTake(std::move(aItem.mLoaded));
+  }
+
+  VxJsonReader& mJson;
+  const TextLoad& mLoad;
+  const VxSavedReader::Taker& mTake;
+  std::shared_ptr<SideShared> mShared;
+};
+
+void TextMapReader::ReadChildren(std::string_view aKey, Maker aMake, bool aSideBySide, const Taker& aTake) {
+  if (!At(aKey)) {
+    const VxJson& list = ReadJsonList(*mRest, aKey);
+    for (const VxJson& item : list) aTake(VxSavedMapReader::LoadItem(item, aMake, *mLoad.mTable, mLoad.mVersion));
+    return;
+  }
+  if (mJson.Peek() != VxJsonReader::Kind::List) ReadJsonList(Holder(aKey, mJson.ReadValue()), aKey);
+  mJson.EnterList();
+  if (aSideBySide && mLoad.mThreads > 1) {
+    SideBySideItems items(mJson, mLoad, aMake, aTake);
+    items.Run();
+    return;
+  }
+  while (mJson.NextItem()) aTake(LoadItem(mJson, mLoad, aMake, false, nullptr));
+}
+
+}  // namespace
+
+std::shared_ptr<VxPersistable> LoadSavedText(VxJsonReader& aJson, int aVersion, VxSavedReader::Maker aMake,
+                                             unsigned aThreads, int* aStatus) {
+  VxObjectTable table;
+  VxKeptValueCounter* kept = aJson.KeptCounter();
+  TextLoad load{&table, aVersion, std::max(1u, aThreads), aJson.Limits(), kept};
+  // The parts read side by side are parts of a text whose size the reader checks already.
+  load.mLimits.mMaxTextBytes = std::numeric_limits<std::size_t>::max();
+  int status = 0;
+  VxSavedReader::Loaded loaded = LoadItem(aJson, load, aMake, true, &status);
+  aJson.Finish();
+  if (aStatus) *aStatus = status;
+  return std::move(loaded.mObject);
+}

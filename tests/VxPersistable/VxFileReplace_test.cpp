@@ -1,0 +1,125 @@
+// Replacing files: the mode of new and replaced files, and the removal of the temporary files that
+// interrupted saves leave behind (only stale ones, only ours).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "VxFileReplace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class VxFileReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vxfilereplace-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    mFolder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(mFolder, ignored);
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(mFolder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  void Touch(const std::string& aName) const { std::ofstream(mFolder / aName) << "left over"; }
+  static mode_t Mode(const fs::path& aPath) {
+    struct stat info {};
+    EXPECT_EQ(::stat(aPath.c_str(), &info), 0);
+    return info.st_mode & 07777;
+  }
+
+  fs::path mFolder;
+};
+
+TEST_F(VxFileReplaceTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
+  for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+    const mode_t before = ::umask(mask);
+    const fs::path path = mFolder / ("new-" + std::to_string(mask));
+    WriteFileReplacing(path.string(), "one");
+    ::umask(before);
+    EXPECT_EQ(Mode(path), 0666 & ~mask) << std::oct << mask;
+  }
+  const fs::path kept = mFolder / "kept";
+  WriteFileReplacing(kept.string(), "one");
+  fs::permissions(kept, fs::perms(0640));
+  WriteFileReplacing(kept.string(), "two");
+  EXPECT_EQ(Mode(kept), 0640u);
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "two");
+}
+
+TEST_F(VxFileReplaceTest, TheNextWriteRemovesOnlyStaleTemporaryFilesOfOurs) {
+  // Left by interrupted saves: removed.
+  Touch(".album.tuvora.tmp-abcd1234");
+  Touch(".settings.bin.tmp-0000zzzz");
+  // Not ours by name: kept.
+  const std::set<std::string> foreign = {"album.tuvora.tmp-abcd1234", ".album.tuvora.tmp-ABCD1234",
+                                         ".album.tuvora.tmp-abcd123",  ".album.tuvora.tmp-abcd12345",
+                                         ".tmp-abcd1234",              ".x.part-abcd12"};
+  for (const auto& name : foreign) Touch(name);
+  fs::create_directory(mFolder / ".folder.tmp-abcd1234");
+  // A save still running holds its temporary file locked: kept.
+  VxReplacingFile running((mFolder / "running.tuvora").string());
+  running.Write("half");
+
+  WriteFileReplacing((mFolder / "album.tuvora").string(), "new");
+  std::set<std::string> expected = foreign;
+  expected.insert({"album.tuvora", ".folder.tmp-abcd1234", fs::path(running.Path()).filename().string()});
+  EXPECT_EQ(Names(), expected);
+
+  // Once that save has finished, its file is the target and nothing else is left.
+  running.Commit();
+  EXPECT_EQ(RemoveStaleTemporaryFiles(mFolder), 0u);
+  expected.erase(fs::path(running.Path()).filename().string());
+  expected.insert("running.tuvora");
+  EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(VxFileReplaceTest, AKilledWriterLeavesAFileTheNextCleanerRemoves) {
+  // A child process starts a save and is killed in the middle of it.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    VxReplacingFile file((mFolder / "song.mid").string());
+    file.Write("partial");
+    const char byte = 1;
+    if (::write(ready[1], &byte, 1) != 1) _exit(2);
+    ::pause();
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  // While the writer lives its file is not stale.
+  EXPECT_EQ(RemoveStaleTemporaryFiles(mFolder), 0u);
+  EXPECT_EQ(Names().size(), 1u);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(mFolder), 1u);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(VxFileReplaceTest, AFailedOrDroppedReplacementLeavesNothing) {
+  {
+    VxReplacingFile dropped((mFolder / "a").string());
+    dropped.Write("x");
+  }
+  EXPECT_TRUE(Names().empty());
+  EXPECT_THROW(VxReplacingFile((mFolder / "missing" / "a").string()), std::system_error);
+  EXPECT_THROW(WriteFileReplacing((mFolder / "missing" / "a").string(), "x"), std::system_error);
+  EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// The JSON reader: the same value as nlohmann's parser (kinds of numbers, key order, repeated keys)
+// for every text that parser accepts within the nesting limit, and a refusal for every text it
+// refuses; the same results when the text arrives in parts of any size; the limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <random>
+
+#include "VxJsonReader.h"
+
+namespace {
+
+// Equal values of equal kinds, maps in the same order, reals bit for bit.
+bool SameValue(const VxJson& a, const VxJson& b) {
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case VxJson::value_t::object: {
+      const auto& x = a.get_ref<const VxJson::object_t&>();
+      const auto& y = b.get_ref<const VxJson::object_t&>();
+      if (x.size() != y.size()) return false;
+      for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j) {
+        if (i->first != j->first || !SameValue(i->second, j->second)) return false;
+      }
+      return true;
+    }
+    case VxJson::value_t::array: {
+      if (a.size() != b.size()) return false;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!SameValue(a[i], b[i])) return false;
+      }
+      return true;
+    }
+    case VxJson::value_t::number_float: {
+      const double x = a.get<double>();
+      const double y = b.get<double>();
+      return x == y && std::signbit(x) == std::signbit(y);
+    }
+    default:
+      return a == b;
+  }
+}
+
+// The nesting of a text as brackets outside strings count it.
+bool NestingWithin(std::string_view aText, std::size_t aLimit) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    const char c = aText[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > aLimit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+// nlohmann's parser with the nesting limit: the reference.
+std::optional<VxJson> Reference(const std::string& aText) {
+  if (!NestingWithin(aText, 256)) return std::nullopt;
+  try {
+    return VxJson::parse(aText);
+  } catch (const VxJson::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Hands a text over in parts of random sizes.
+class PartedSource : public VxTextSource {
+ public:
+  PartedSource(std::string aText, unsigned aSeed, std::size_t aMaxPart)
+      : mText(std::move(aText)), mRng(aSeed), mMaxPart(aMaxPart) {}
+  bool AppendNext(std::string& aOut) override {
+    if (mPos >= mText.size()) return false;
+    const std::size_t size = 1 + mRng() % mMaxPart;
+    aOut.append(mText, mPos, size);
+    mPos += size;
+    return true;
+  }
+
+ private:
+  std::string mText;
+  std::size_t mPos = 0;
+  std::mt19937 mRng;
+  std::size_t mMaxPart;
+};
+
+std::optional<VxJson> ReadParted(const std::string& aText, unsigned aSeed, std::size_t aMaxPart) {
+  try {
+    PartedSource source(aText, aSeed, aMaxPart);
+    VxJsonReader reader(source, VxJsonLimits{});
+    VxJson value = reader.ReadValue();
+    reader.Finish();
+    return value;
+  } catch (const VxLoadError& e) {
+    EXPECT_EQ(e.kind(), VxLoadError::Kind::BadText);
+    return std::nullopt;
+  }
+}
+
+// The reader agrees with the reference on the text, whole and in parts.
+void ExpectAgreement(const std::string& aText, unsigned aSeed = 1) {
+  const std::optional<VxJson> reference = Reference(aText);
+  std::optional<VxJson> whole;
+  try {
+    whole = ParseJsonText(aText);
+  } catch (const VxLoadError& e) {
+    EXPECT_EQ(e.kind(), VxLoadError::Kind::BadText);
+  }
+  ASSERT_EQ(reference.has_value(), whole.has_value()) << aText;
+  if (reference) {
+    EXPECT_TRUE(SameValue(*reference, *whole)) << aText;
+  }
+  for (const std::size_t maxPart : {std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
+    const std::optional<VxJson> parted = ReadParted(aText, aSeed, maxPart);
+    ASSERT_EQ(reference.has_value(), parted.has_value()) << aText << " in parts of up to " << maxPart;
+    if (reference) {
+      EXPECT_TRUE(SameValue(*reference, *parted)) << aText;
+    }
+  }
+}
+
+class RandomJson {
+ public:
+  explicit RandomJson(unsigned aSeed) : mRng(aSeed) {}
+
+  std::string Value(int aDepth) {
+    switch (Pick(aDepth > 4 ? 4 : 7)) {
+      case 0: return Number();
+      case 1: return Text();
+      case 2: return std::vector<const char*>{"true", "false", "null"}[Pick(3)];
+      case 3: return Number();
+      case 4: return Text();
+      case 5: {
+        std::string s = "[" + Space();
+        const int n = Pick(5);
+        for (int i = 0; i < n; ++i) s += (i ? "," + Space() : "") + Value(aDepth + 1) + Space();
+        return s + "]";
+      }
+      default: {
+        std::string s = "{" + Space();
+        const int n = Pick(5);
+        for (int i = 0; i < n; ++i) {
+          s += (i ? "," + Space() : "") + Key() + Space() + ":" + Space() + Value(aDepth + 1) + Space();
+        }
+        return s + "}";
+      }
+    }
+  }
+
+  int Pick(int aCount) { return static_cast<int>(mRng() % static_cast<unsigned>(aCount)); }
+
+ private:
+  std::string Space() {
+    static const char* const kSpaces[] = {"", "", " ", "\n", "\t ", "\r\n"};
+    return kSpaces[Pick(6)];
+  }
+
+  std::string Key() {
+    static const char* const kKeys[] = {"\"a\"", "\"b\"", "\"status\"", "\"\"", "\"\\u00e9\"", "\"a\""};
+    return kKeys[Pick(6)];
+  }
+
+  std::string Text() {
+    static const char* const kFragments[] = {"a",      " ",      "\\\"",     "\\\\",         "\\/",      "\\b",
+                                          "\\f",    "\\n",    "\\r",      "\\t",          "\\u0000",  "\\u00E9",
+                                          "\\u20ac", "\\ud83c\\udfb5", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8e\xb5",
+                                          "\x7f",   ": None", "\\u212A"};
+    std::string s = "\"";
+    const int n = Pick(6);
+    for (int i = 0; i < n; ++i) s += kFragments[Pick(20)];
+    return s + "\"";
+  }
+
+  std::string Number() {
+    static const char* const kNumbers[] = {
+        "0", "-0", "7", "-7", "100", "9223372036854775807", "-9223372036854775808", "9223372036854775808",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890",
+        "0.0", "-0.0", "1.5", "100.0", "1e5", "1E5", "1e+16", "2.5e-07", "1.2345678901234568e+17", "5e-324",
+        "1e-400", "-1e-400", "4.9406564584124654e-324", "1.7976931348623157e308", "0.1", "3.141592653589793",
+        "1E-5", "12.50"};
+    return kNumbers[Pick(30)];
+  }
+
+  std::mt19937 mRng;
+};
+
+}  // namespace
+
+TEST(JsonReader, AgreesWithNlohmannOnChosenTexts) {
+  const char* const texts[] = {
+      R"({"data": {"a": 1}, "response": "x"})",
+      "\xEF\xBB\xBF{\"a\": 1}",  // byte-order mark
+      "\xEF\xBB{\"a\": 1}",
+      R"({"a": 1, "b": 2, "a": 3})",  // a repeated key keeps its place and takes the last value
+      R"([1, 2, 3,])", R"({"a": 1,})", R"([01])", R"([1.])", R"([.5])", R"([+1])", R"([1e])", R"([-])",
+      R"([1e999])", R"([-1e999])", R"([1e-999])", R"(["\ud800"])", R"(["\udc00"])", R"(["\ud800\u0041"])",
+      R"(["\x"])", "[\"a\tb\"]", "[\"\xC0\xAF\"]", "[\"\xED\xA0\x80\"]", "[\"\xF4\x90\x80\x80\"]", "[\"\xE2\x82\"]",
+      R"([tru])", R"([nul])", R"([true false])", "", " ", "[] []", R"({"a" 1})", R"({1: 2})", "[1]x",
+      R"(NaN)", R"([Infinity])", "\"unterminated", R"(["\u12"])", "123", "\"\"", "null",
+  };
+  for (const char* text : texts) ExpectAgreement(text);
+
+  std::string deep(256, '[');
+  deep += std::string(256, ']');
+  ExpectAgreement(deep);
+  ExpectAgreement("[" + deep + "]");  // one level too deep
+}
+
+TEST(JsonReader, AgreesWithNlohmannOnRandomAndDamagedTexts) {
+  RandomJson gen(20240611);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = gen.Value(0);
+    ExpectAgreement(text, static_cast<unsigned>(i));
+    // The same text damaged: a byte removed, inserted or replaced.
+    std::string damaged = text;
+    const std::size_t at = static_cast<std::size_t>(gen.Pick(static_cast<int>(damaged.size())));
+    static const char kBytes[] = {'"', '\\', ',', ':', '[', ']', '{', '}', 'e', '-', '.', '0', ' ', '\x01', '\xC3'};
+    switch (gen.Pick(3)) {
+      case 0: damaged.erase(at, 1); break;
+      case 1: damaged.insert(at, 1, kBytes[gen.Pick(sizeof kBytes)]); break;
+      default: damaged[at] = kBytes[gen.Pick(sizeof kBytes)]; break;
+    }
+    ExpectAgreement(damaged, static_cast<unsigned>(i));
+  }
+}
+
+namespace {
+
+// The value a reader with aLimits makes of aText, or the refusal's message.
+std::string Outcome(const std::string& aText, const VxJsonLimits& aLimits) {
+  try {
+    return JsonSavedText(ParseJsonText(aText, aLimits));
+  } catch (const VxLoadError& e) {
+    EXPECT_EQ(e.kind(), VxLoadError::Kind::BadText);
+    return std::string("refused: ") + e.what();
+  }
+}
+
+}  // namespace
+
+TEST(JsonReader, LimitsAreCheckedWhileReading) {
+  struct Case {
+    const char* name;
+    std::string text;
+    VxJsonLimits limits;
+  };
+  VxJsonLimits text10;
+  text10.mMaxTextBytes = 10;
+  VxJsonLimits depth3;
+  depth3.mMaxDepth = 3;
+  VxJsonLimits length4;
+  length4.mMaxTextLength = 4;
+  VxJsonLimits kept5;
+  kept5.mMaxKeptValues = 5;
+  const std::vector<Case> atLimit = {
+      {"text of 10 bytes", "[1, 2, 34]", text10},
+      {"three levels", "[[{\"a\": 1}], []]", depth3},
+      {"texts of 4 bytes", "{\"abcd\": \"\\u00e9\\u00e9\"}", length4},
+      {"5 values", "[1, [2], {}]", kept5},
+  };
+  for (const auto& c : atLimit) EXPECT_EQ(Outcome(c.text, c.limits).rfind("refused", 0), std::string::npos) << c.name;
+  const std::vector<Case> beyond = {
+      {"text of 11 bytes", "[1, 2, 345]", text10},
+      {"four levels", "[[{\"a\": []}]]", depth3},
+      {"a key of 5 bytes", "{\"abcde\": 1}", length4},
+      {"a text of 5 bytes", "[\"\\u00e9\\u00e9x\"]", length4},
+      {"6 values", "[1, [2], {}, 3]", kept5},
+      {"a number of 1025 characters", "[0." + std::string(1023, '0') + "]", VxJsonLimits{}},
+  };
+  for (const auto& c : beyond) EXPECT_EQ(Outcome(c.text, c.limits).rfind("refused", 0), 0u) << c.name;
+  EXPECT_EQ(Outcome("[0." + std::string(1022, '0') + "]", VxJsonLimits{}), "[0.0]") << "a number of 1024 characters";
+
+  // A source that goes past the text limit is refused as soon as it does, whatever follows.
+  PartedSource endless(std::string(1 << 20, ' '), 5, 4096);
+  VxJsonReader reader(endless, text10);
+  EXPECT_THROW(reader.Peek(), VxLoadError);
+}
+
+TEST(JsonReader, CopiesAValueAsItStands) {
+  const std::string text = R"([ {"a": "x]}\"", "b": [1, {"c": []}]} , "t\\" ,12.5e3, true, null,[]])";
+  const std::vector<std::string> expected = {R"({"a": "x]}\"", "b": [1, {"c": []}]})", R"("t\\")", "12.5e3", "true",
+                                             "null", "[]"};
+  for (const std::size_t maxPart : {std::size_t{1}, std::size_t{4}, std::size_t{1000}}) {
+    PartedSource source(text, 9, maxPart);
+    VxJsonReader reader(source, VxJsonLimits{});
+    reader.EnterList();
+    std::vector<std::string> copies;
+    while (reader.NextItem()) {
+      copies.emplace_back();
+      reader.CopyValueText(copies.back());
+    }
+    reader.Finish();
+    EXPECT_EQ(copies, expected) << maxPart;
+  }
+  // Copies are checked for their brackets only; the nesting limit holds for them too.
+  VxJsonLimits shallow;
+  shallow.mMaxDepth = 2;
+  VxJsonReader deep(std::string_view("[[[1]]]"), shallow);
+  deep.EnterList();
+  ASSERT_TRUE(deep.NextItem());
+  std::string copy;
+  EXPECT_THROW(deep.CopyValueText(copy), VxLoadError);
+}
