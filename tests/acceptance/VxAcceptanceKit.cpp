@@ -113,14 +113,14 @@ VxAcceptanceProgram::~VxAcceptanceProgram() {
   mApp->StopBackgroundWork(30s);
 }
 
-void VxAcceptanceProgram::Start() {
+void VxAcceptanceProgram::Start(bool aCloseGreetings) {
   ASSERT_TRUE(mApp->BuildWindow()) << mApp->BuildFailure();
   mApp->Screens()->resize(1280, 800);
   mApp->Screens()->show();
   mApp->Start();
   ASSERT_TRUE(TickUntil([this] { return Core().State().mStartupPhase == VX_STARTUP_RUNNING; }));
   ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
-  DismissPopups();
+  if (aCloseGreetings) DismissPopups();
 }
 
 void VxAcceptanceProgram::LogIn(const std::string& aUser, const std::string& aPassword) {

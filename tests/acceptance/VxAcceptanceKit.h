@@ -70,9 +70,9 @@ class VxAcceptanceProgram {
   VxAcceptanceProgram(const VxAcceptanceProgram&) = delete;
   VxAcceptanceProgram& operator=(const VxAcceptanceProgram&) = delete;
 
-  // Builds and shows the window, runs the start until it is idle and closes its greetings (gtest
-  // failures on the way).
-  void Start();
+  // Builds and shows the window and runs the start until it is idle; with aCloseGreetings what the
+  // start opened (greetings, the account wizard) is closed (gtest failures on the way).
+  void Start(bool aCloseGreetings = true);
   // Logs in through the log-in dialog as a user types it.
   void LogIn(const std::string& aUser, const std::string& aPassword);
 
