@@ -190,6 +190,45 @@ class ScreenshotRun : public QObject {
     return model->SelectedPlacement() != nullptr;
   }
 
+  // The community pages beyond their first views: a song page filled from the latest discoveries,
+  // an artist's page with their songs, and the share popup of the composed song.
+  void DrawCommunityDetails(VxMainScreen& aScreen) {
+    VxQtWidgetHost& host = aScreen.Host();
+    QWidget* community = host.Widget(VX_WIDGET_COMMUNITY_PAGE);
+    host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_COMMUNITY_PAGE);
+    host.SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_DISCOVERIES_TAB);
+    SettlePage(aScreen);
+    ClickButton(community, VX_WIDGET_LATEST_DISCOVERIES_BUTTON);
+    SettlePage(aScreen);
+    if (auto* songs = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_DISCOVERIES_LIST)); songs && songs->RowCount() > 1) {
+      ClickAt(songs->viewport(), songs->RowRect(1).center());
+      SettlePage(aScreen);
+      // The comments of the song, downloaded by a click on the list's first row.
+      if (auto* comments = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_DISCOVERY_COMMENT_LIST));
+          comments && comments->RowCount() > 0) {
+        ClickAt(comments->viewport(), comments->RowRect(0).center());
+        SettlePage(aScreen);
+      }
+    }
+    Write("community-song-page");
+    host.SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_REMIXES_TAB);
+    SettlePage(aScreen);
+    Write("community-remix-page");
+    host.SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ARTISTS_TAB);
+    SettlePage(aScreen);
+    if (auto* artists = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_ARTISTS_LIST)); artists && artists->RowCount() > 1) {
+      ClickAt(artists->viewport(), artists->RowRect(1).center());
+      SettlePage(aScreen);
+    }
+    Write("community-artist-page");
+    // The share popup of the composed catalogue song, as the share button opens it.
+    if (ClickButton(host.Widget(VX_WIDGET_MAIN_PAGES)->window(), VX_WIDGET_SHARE_SONG_BUTTON)) {
+      WaitForTasks(aScreen);
+      Write("community-share-popup");
+      CloseAllPopups(aScreen);
+    }
+  }
+
   void Poll() {
     VxMainScreen& screen = *mApp.MainScreen();
     if (!mSplashDone && mApp.Screens()->ShownScreen() == QLatin1String(VX_SPLASH_SCREEN)) {
@@ -227,6 +266,7 @@ class ScreenshotRun : public QObject {
       SettlePage(screen);
       Write(steps.front().mName);
     }
+    if (loggedIn) DrawCommunityDetails(screen);
     host.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PROJECT_PAGE);
     SettlePage(screen);
     Write("project");

@@ -154,6 +154,11 @@ void VxCommunityBrowse::CloseWait(int aTask) {
   mCore.ClosePopup(wait);
 }
 
+void VxCommunityBrowse::QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) {
+  OpenWait(aTask, aWaitText);
+  mCore.Tasks().QueueTask(aTask, std::move(aRequest));
+}
+
 void VxCommunityBrowse::ReportFailure(const std::string& aMessage, std::int64_t aCode) {
   ReportError(aMessage, aCode, "COMMUNITY");
   mCore.ShowMessageBox(VX_MESSAGE_WARNING, aMessage, mCore.CloseTopPopupAction());

@@ -165,6 +165,10 @@ class VxCommunityBrowse {
   // Result handler of an unfollow request: updates the button and the counts.
   void OnArtistUnfollowed(const VxTaskRecord& aRecord);
 
+  // Queues a download task of this page for another page behind a wait box that the task's result
+  // handler closes (the oldest one of its code first).
+  void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText);
+
  // ---- Seams ----
   // The community lists the page fills (without them nothing is drawn into a list).
   void SetFeedLists(VxFeedListHost* aLists) { mLists = aLists; }

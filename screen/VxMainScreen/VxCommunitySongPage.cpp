@@ -176,6 +176,15 @@ void VxCommunitySongPage::CloseWaitBox() {
   }
 }
 
+void VxCommunitySongPage::QueueBrowsingDownload(int aTask, VxJson aRequest, const std::string& aWaitText) {
+  // The browsing page handles these results; its handlers close the wait boxes it opened.
+  if (mCore.Pages().queueCommunityDownload) {
+    mCore.Pages().queueCommunityDownload(aTask, std::move(aRequest), aWaitText);
+  } else {
+    mCore.Tasks().QueueTask(aTask, std::move(aRequest));
+  }
+}
+
 void VxCommunitySongPage::ShowWarning(const std::string& aText) {
   mCore.ShowMessageBox(VX_MESSAGE_WARNING, aText, mCore.CloseTopPopupAction());
 }
@@ -509,8 +518,7 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   if (parent->contains("remixes") && IntOf(*parent, "remixes") > 0 && !cached) {
     VxJson request{{"listType", kind}, {"filterType", VX_FILTER_SONG_REMIXES}, {"genre", VX_GENRE_ALL},
                    {"songType", type}, {"songUploadID", id}, {"userID", 0}};
-    mCore.ShowWaitBox("Downloading remixes...");
-    mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, std::move(request));
+    QueueBrowsingDownload(VX_TASK_DOWNLOAD_SONG_LIST, std::move(request), "Downloading remixes...");
     state.mLastClickMs = 0;
     state.mLastClickedItem.clear();
   }
@@ -620,8 +628,8 @@ void VxCommunitySongPage::OpenOriginOf(const VxJson& aRemix) {
     if (mCore.Pages().openSongInItsList) mCore.Pages().openSongInItsList(*held);
     return;
   }
-  mCore.ShowWaitBox("Getting song information...");
-  mCore.Tasks().QueueTask(VX_TASK_SONG_INFO, VxJson{{"songType", originKind}, {"uploadID", originId}});
+  QueueBrowsingDownload(VX_TASK_SONG_INFO, VxJson{{"songType", originKind}, {"uploadID", originId}},
+                        "Getting song information...");
 }
 
 void VxCommunitySongPage::LikeDiscovery() { LikeSelected(VX_LIST_DISCOVERIES); }

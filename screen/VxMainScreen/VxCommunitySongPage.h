@@ -126,6 +126,8 @@ class VxCommunitySongPage {
   // Closes the wait box of the page's request (the top popup when none is known).
   void CloseWaitBox();
   void ShowWarning(const std::string& aText);
+  // Queues a download whose result the browsing page handles (remixes of a song, song information).
+  void QueueBrowsingDownload(int aTask, VxJson aRequest, const std::string& aWaitText);
 
   VxScreenCore& mCore;
   std::optional<VxPopupId> mWaitBox;

@@ -585,6 +585,9 @@ void VxMainScreen::BindCommunityBrowsing() {
   hooks.showArtistList = [this] { mCommunityBrowse->ShowArtistList(); };
   hooks.openSongInItsList = [this](const VxJson& aSong) { mCommunityBrowse->OpenSongInItsList(aSong); };
   hooks.showRemixesGenreLabel = [this](bool aShow) { mCommunityBrowse->ShowRemixesGenreLabel(aShow); };
+  hooks.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string& aWaitText) {
+    mCommunityBrowse->QueueDownloadWithWait(aTask, std::move(aRequest), aWaitText);
+  };
 
   const std::pair<std::string_view, void (VxCommunityBrowse::*)()> actions[] = {
       {"showSuggestedDiscoveries", &VxCommunityBrowse::ShowSuggestedDiscoveries},

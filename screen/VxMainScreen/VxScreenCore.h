@@ -245,6 +245,9 @@ struct VxPageHooks {
   std::function<void(int)> redrawSongList;
   std::function<void(const VxJson&)> openSongInItsList;
   std::function<void(bool)> showRemixesGenreLabel;
+  // Community browsing: queues one of its download tasks (song lists, song information) for another
+  // community page behind a wait box with the text given; the task's result handler closes that box.
+  std::function<void(int, VxJson, const std::string&)> queueCommunityDownload;
 
   // Names of the hooks not bound yet.
   std::vector<std::string> UnboundHooks() const;

@@ -12,33 +12,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
-#include <QListView>
-#include <QTabWidget>
-#include <QTest>
 
-#include "VxAccountPage.h"
-#include "VxAccountPanes.h"
-#include "VxAccountWidgetKit.h"
-#include "VxAppShell.h"
+#include "VxAcceptanceKit.h"
 #include "VxCataloguePage.h"
-#include "VxEngineBridge.h"
 #include "VxComposerTestKit.h"
 #include "VxEngineTestKit.h"
-#include "VxLayoutLoader.h"
-#include "VxPackedLayout.h"
 #include "VxProjectPage.h"
 #include "VxRecordSet.h"
-#include "VxRefServerKit.h"
-#include "VxScreenStack.h"
-#include "VxSecretStore.h"
 
 namespace fs = std::filesystem;
 
@@ -48,12 +33,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kUser = "album_walker";
 constexpr const char* kPassword = "quiet river 7";
-
-std::string ProgramLayout() {
-  const VxLayoutText layout = ReadPlainLayout(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui");
-  EXPECT_EQ(layout.mCode, 0) << layout.mProblem;
-  return layout.mText;
-}
 
 std::string FileBytes(const fs::path& aPath) {
   std::ifstream in(aPath, std::ios::binary);
@@ -71,117 +50,19 @@ std::string SavedTextOfFile(const fs::path& aPath) {
   return VxAlbumSavedText(album);
 }
 
-// One start of the program on a data folder: its engine and its window.
-class Program {
+// One start of the program on a data folder, logged in as the walker.
+class Program : public VxAcceptanceProgram {
  public:
-  Program(const std::string& aDataFolder, const VxServerLinkConfig& aServerConfig)
-      : mEngine(std::make_shared<VxEngine>(VxQuietEngineSettings(aServerConfig))) {
-    mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    VxAppShellOptions options;
-    options.mProgramFolder = aDataFolder + "/0.9.1";
-    options.mEngine = std::make_shared<VxEngineBridge>(mEngine);
-    options.mLibraryCheck = [](const std::string&) { return VxLibraryCheck{0, {}}; };
-    options.mLayoutText = ProgramLayout();
-    mApp = std::make_unique<VxAppShell>(options);
-    mApp->SetDataFolder(aDataFolder);
-  }
-  ~Program() {
-    mApp->ShutDown();
-    mApp->StopBackgroundWork(30s);
-  }
-
-  void Start() {
-    ASSERT_TRUE(mApp->BuildWindow()) << mApp->BuildFailure();
-    mApp->Screens()->resize(1280, 800);
-    mApp->Screens()->show();
-    mApp->Start();
-    ASSERT_TRUE(TickUntil([this] { return Core().State().mStartupPhase == VX_STARTUP_RUNNING; }));
-    ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
-    DismissPopups();
-  }
-
-  void LogIn() {
-    mEngine->GetUserStore()->SetShowPleaseNote(false);
-    mEngine->GetUserStore()->SetShowWelcome(false);
-    Screen().Account().OpenLogInDialog();
-    ASSERT_NE(Find<QLineEdit>(Top(), VX_LOG_IN_NAME_INPUT), nullptr);
-    Type(Top(), VX_LOG_IN_NAME_INPUT, kUser);
-    Type(Top(), VX_LOG_IN_PASSWORD_INPUT, kPassword);
-    Click(Top(), VX_LOG_IN_OK_BUTTON);
-    ASSERT_EQ(mEngine->GetUserStore()->GetAccountName(), kUser);
-    ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
-    DismissPopups();
-  }
-
-  VxMainScreen& Screen() { return *mApp->MainScreen(); }
-  VxScreenCore& Core() { return Screen().Core(); }
-  QWidget* Top() { return Screen().TopPopupContent(); }
-  QString BoxText() { return LabelText(Top(), "boxMessage"); }
-  template <typename W = QWidget>
-  W* Widget(std::string_view aName) {
-    return mApp->Screens()->findChild<W*>(QString::fromUtf8(aName.data(), static_cast<qsizetype>(aName.size())));
-  }
-  void Press(std::string_view aButton) {
-    auto* button = Widget<QAbstractButton>(aButton);
-    ASSERT_NE(button, nullptr) << aButton;
-    ASSERT_TRUE(button->isEnabled()) << aButton;
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-  void ShowPage(std::string_view aPage) {
-    auto* pages = Widget<QTabWidget>(VX_WIDGET_MAIN_PAGES);
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
-                      pages->tabBar()->tabRect(pages->indexOf(Widget(aPage))).center());
-  }
-  // A click on a row of one of the song lists.
-  void ClickRow(std::string_view aList, int aRow) {
-    auto* list = Widget<QListView>(aList);
-    ASSERT_NE(list, nullptr);
-    ASSERT_LT(aRow, list->model()->rowCount());
-    const QModelIndex index = list->model()->index(aRow, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-  }
-  int Rows(std::string_view aList) { return Widget<QListView>(aList)->model()->rowCount(); }
-  QString Label(std::string_view aName) { return Widget<QLabel>(aName)->text(); }
-
-  bool IsIdle() {
-    VxTaskScheduler& tasks = Core().Tasks();
-    return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask();
-  }
-  bool TickUntil(const std::function<bool()>& aDone, std::chrono::seconds aLimit = 60s) {
-    const auto deadline = std::chrono::steady_clock::now() + aLimit;
-    while (!aDone() && std::chrono::steady_clock::now() < deadline) {
-      mApp->RunTick();
-      QTest::qWait(5);
-    }
-    return aDone();
-  }
-  // Closes what the start or the log-in left open (greetings, the account wizard).
-  void DismissPopups() {
-    for (int i = 0; i < 20 && Core().IsPopupOpen(); ++i) {
-      if (Top() && Top()->findChild<QPushButton*>("boxOkButton")) {
-        Click(Top(), "boxOkButton");
-      } else {
-        Core().CloseTopPopup();
-      }
-      TickUntil([this] { return IsIdle(); }, 10s);
-    }
-  }
-  // A close request of the window: true when it closed.
-  bool Close() { return mApp->Screens()->close(); }
-
-  std::shared_ptr<VxEngine> mEngine;
-  std::unique_ptr<VxAppShell> mApp;
+  using VxAcceptanceProgram::VxAcceptanceProgram;
+  void LogIn() { VxAcceptanceProgram::LogIn(kUser, kPassword); }
 };
 
 class ProjectCatalogueRoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     VxQuietLog();
-    sServer = new VxRefTestServer(VxEngineLibraryFolder(), 1000);
-    VxServerLink link(sServer->ClientConfig());
-    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), kUser, "walker@example.org", kPassword),
-              0);
+    sServer = new VxAcceptanceServer(VxEngineLibraryFolder());
+    ASSERT_TRUE(sServer->AddMember(kUser, "walker@example.org", kPassword));
   }
   static void TearDownTestSuite() {
     delete sServer;
@@ -203,12 +84,12 @@ class ProjectCatalogueRoad : public ::testing::Test {
     EXPECT_FALSE(aProgram.Core().IsPopupOpen()) << aProgram.BoxText().toStdString();
   }
 
-  static VxRefTestServer* sServer;
+  static VxAcceptanceServer* sServer;
   VxEngineDataFolder mData;
   fs::path mProjects;
 };
 
-VxRefTestServer* ProjectCatalogueRoad::sServer = nullptr;
+VxAcceptanceServer* ProjectCatalogueRoad::sServer = nullptr;
 
 }  // namespace
 

@@ -1,0 +1,214 @@
+#include "VxAcceptanceKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "VxAccountPage.h"
+#include "VxAccountPanes.h"
+#include "VxComposerTestKit.h"
+#include "VxEngineBridge.h"
+#include "VxEngineTestKit.h"
+#include "VxLayoutLoader.h"
+#include "VxPackedLayout.h"
+#include "VxScreenStack.h"
+#include "VxSecretStore.h"
+#include "VxToolbox.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Quoted(const std::string& aText) {
+  std::string quoted = "'";
+  for (const char c : aText) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string VxAcceptanceLayout() {
+  const VxLayoutText layout = ReadPlainLayout(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui");
+  EXPECT_EQ(layout.mCode, 0) << layout.mProblem;
+  return layout.mText;
+}
+
+// ---- The server ----
+
+VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::vector<std::string>& aSeedArgs)
+    : mData("vxacceptance-server"), mConfig(VxRefTestConfig(mData.Path())) {
+  mConfig.mLibraryFolder = aLibrary;
+  if (!aSeedArgs.empty()) {
+    std::string command = std::string(VX_TUVORA_SEED) + " --data " + Quoted(mData.Path()) + " --library " + Quoted(aLibrary);
+    for (const std::string& arg : aSeedArgs) command += " " + Quoted(arg);
+    command += " > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("the seeding failed: " + command);
+  }
+  if (!Restart()) throw std::runtime_error("the server does not start");
+  mPort = mServer->Port();
+  mConfig.mPort = mPort;  // every later start takes the same port
+}
+
+VxAcceptanceServer::~VxAcceptanceServer() { Stop(); }
+
+void VxAcceptanceServer::Stop() {
+  if (!mServer) return;
+  mServer->Stop();
+  mServer.reset();
+}
+
+bool VxAcceptanceServer::Restart() {
+  if (mServer) return true;
+  // The port may still linger a moment after the stop.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  do {
+    auto server = std::make_unique<VxRefServer>(mConfig);
+    std::string error;
+    if (server->Start(error)) {
+      mServer = std::move(server);
+      return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+std::string VxAcceptanceServer::MailDropFolder() const { return mServer ? mServer->MailDropFolder() : std::string(); }
+
+VxServerLinkConfig VxAcceptanceServer::ClientConfig() const {
+  VxServerLinkConfig config;
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(mPort);
+  config.mSigningText = kRefSigningText;
+  config.mCheckText = kRefCheckText;
+  config.mTimeout = 10s;
+  return config;
+}
+
+bool VxAcceptanceServer::AddMember(const std::string& aName, const std::string& aEmail, const std::string& aPassword) {
+  VxServerLink link(ClientConfig());
+  return VxRefRegisterAndSignIn(link, MailDropFolder(), aName, aEmail, aPassword) == 0;
+}
+
+// ---- The program ----
+
+VxAcceptanceProgram::VxAcceptanceProgram(const std::string& aDataFolder, const VxServerLinkConfig& aServerConfig,
+                                         const std::function<void(VxEngineSettings&)>& aAdjust) {
+  VxEngineSettings settings = VxQuietEngineSettings(aServerConfig);
+  if (aAdjust) aAdjust(settings);
+  mEngine = std::make_shared<VxEngine>(settings);
+  mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
+  VxAppShellOptions options;
+  options.mProgramFolder = aDataFolder + "/0.9.1";
+  options.mEngine = std::make_shared<VxEngineBridge>(mEngine);
+  options.mLibraryCheck = [](const std::string&) { return VxLibraryCheck{0, {}}; };
+  options.mLayoutText = VxAcceptanceLayout();
+  mApp = std::make_unique<VxAppShell>(options);
+  mApp->SetDataFolder(aDataFolder);
+}
+
+VxAcceptanceProgram::~VxAcceptanceProgram() {
+  mApp->ShutDown();
+  mApp->StopBackgroundWork(30s);
+}
+
+void VxAcceptanceProgram::Start(bool aCloseGreetings) {
+  ASSERT_TRUE(mApp->BuildWindow()) << mApp->BuildFailure();
+  mApp->Screens()->resize(1280, 800);
+  mApp->Screens()->show();
+  mApp->Start();
+  ASSERT_TRUE(TickUntil([this] { return Core().State().mStartupPhase == VX_STARTUP_RUNNING; }));
+  ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
+  if (aCloseGreetings) DismissPopups();
+}
+
+void VxAcceptanceProgram::LogIn(const std::string& aUser, const std::string& aPassword) {
+  mEngine->GetUserStore()->SetShowPleaseNote(false);
+  mEngine->GetUserStore()->SetShowWelcome(false);
+  Screen().Account().OpenLogInDialog();  // the menu entry's handler: the window has no button of its own
+  ASSERT_NE(Top(), nullptr);
+  ASSERT_NE(Top()->findChild<QLineEdit*>(Q(VX_LOG_IN_NAME_INPUT)), nullptr);
+  Type(Top(), VX_LOG_IN_NAME_INPUT, QString::fromStdString(aUser));
+  Type(Top(), VX_LOG_IN_PASSWORD_INPUT, QString::fromStdString(aPassword));
+  Click(Top(), VX_LOG_IN_OK_BUTTON);
+  ASSERT_TRUE(TickUntil([&] { return mEngine->GetUserStore()->GetAccountName() == aUser; }, 30s));
+  ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
+  DismissPopups();
+}
+
+QString VxAcceptanceProgram::BoxText() {
+  QWidget* top = Top();
+  if (!top) return {};
+  auto* label = top->findChild<QLabel*>(QStringLiteral("boxMessage"));
+  return label ? label->text() : QString();
+}
+
+void VxAcceptanceProgram::Press(std::string_view aButton) {
+  auto* button = Widget<QAbstractButton>(aButton);
+  ASSERT_NE(button, nullptr) << aButton;
+  ASSERT_TRUE(button->isEnabled()) << aButton;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void VxAcceptanceProgram::ShowPage(std::string_view aPage) {
+  auto* pages = Widget<QTabWidget>(VX_WIDGET_MAIN_PAGES);
+  ASSERT_NE(pages, nullptr);
+  ASSERT_NE(Widget(aPage), nullptr) << aPage;
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(pages->indexOf(Widget(aPage))).center());
+}
+
+void VxAcceptanceProgram::ClickRow(std::string_view aList, int aRow) {
+  auto* list = Widget<QListView>(aList);
+  ASSERT_NE(list, nullptr) << aList;
+  ASSERT_LT(aRow, list->model()->rowCount());
+  const QModelIndex index = list->model()->index(aRow, 0);
+  list->scrollTo(index);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+int VxAcceptanceProgram::Rows(std::string_view aList) {
+  auto* list = Widget<QListView>(aList);
+  return list ? list->model()->rowCount() : -1;
+}
+
+QString VxAcceptanceProgram::Label(std::string_view aName) {
+  auto* label = Widget<QLabel>(aName);
+  return label ? label->text() : QString();
+}
+
+bool VxAcceptanceProgram::IsIdle() {
+  VxTaskScheduler& tasks = Core().Tasks();
+  return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask();
+}
+
+bool VxAcceptanceProgram::TickUntil(const std::function<bool()>& aDone, std::chrono::seconds aLimit) {
+  const auto deadline = std::chrono::steady_clock::now() + aLimit;
+  while (!aDone() && std::chrono::steady_clock::now() < deadline) {
+    mApp->RunTick();
+    QTest::qWait(5);
+  }
+  return aDone();
+}
+
+bool VxAcceptanceProgram::SettlesQuietly(std::chrono::seconds aLimit) {
+  const bool settled = TickUntil([this] { return IsIdle() && !Core().IsPopupOpen(); }, aLimit);
+  EXPECT_TRUE(settled) << "open box: " << BoxText().toStdString();
+  return settled;
+}
+
+void VxAcceptanceProgram::DismissPopups() {
+  for (int i = 0; i < 20 && Core().IsPopupOpen(); ++i) {
+    if (Top() && Top()->findChild<QPushButton*>(QStringLiteral("boxOkButton"))) {
+      Click(Top(), "boxOkButton");
+    } else {
+      Core().CloseTopPopup();
+    }
+    TickUntil([this] { return IsIdle(); }, 10s);
+  }
+}
+
+std::string VxAcceptanceProgram::CurrentSongText() {
+  const auto song = mEngine->GetCurrentSong();
+  return song ? VxSongSavedText(*song) : std::string();
+}
