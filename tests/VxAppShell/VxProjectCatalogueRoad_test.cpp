@@ -2,8 +2,9 @@
 // a real engine, the reference server on a free loopback port. The user logs in, pages through the
 // catalogue, composes two songs from its rows, adds both to a project and saves it; an edit then makes
 // the close ask, "No" ends the program without saving; a second start on the same data folder opens
-// the project from the recent list with the same songs. Damaged, newer and foreign files are refused
-// and leave the open project as it was; a save into a folder that cannot be written keeps the old file.
+// the project from the recent list with the same songs. Damaged and foreign files are refused and leave
+// the open project as it was; a file of another format version opens (the version byte is passed on,
+// not judged); a save into a folder that cannot be written keeps the old file.
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
@@ -197,13 +198,11 @@ TEST_F(ProjectCatalogueRoad, BadFilesAndAFolderThatCannotBeWrittenLeaveEverythin
   // Files that are not albums this program can read.
   const std::string bytes = FileBytes(good);
   std::string damaged = bytes.substr(0, bytes.size() / 2);
-  std::string newer = bytes;
-  newer[VX_ALBUM_MAGIC.size()] = static_cast<char>(VX_SONG_FORMAT_VERSION + 1);
   struct BadFile {
     const char* mName;
     std::string mBytes;
   };
-  const BadFile bad[] = {{"damaged.tuvora", damaged}, {"newer.tuvora", newer}, {"letter.tuvora", "Dear diary,\n"}};
+  const BadFile bad[] = {{"damaged.tuvora", damaged}, {"letter.tuvora", "Dear diary,\n"}};
   for (const BadFile& file : bad) {
     SCOPED_TRACE(file.mName);
     WriteBytes(mProjects / file.mName, file.mBytes);
@@ -243,4 +242,17 @@ TEST_F(ProjectCatalogueRoad, BadFilesAndAFolderThatCannotBeWrittenLeaveEverythin
   EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1) << "no temporary file left";
   EXPECT_EQ(program.mEngine->GetCurrentAlbum()->GetPath(), good.string());
   fs::permissions(locked, fs::perms::owner_all);
+
+  // The same album under another version byte opens with the same songs.
+  std::string newer = bytes;
+  newer[VX_ALBUM_MAGIC.size()] = static_cast<char>(VX_SONG_FORMAT_VERSION + 1);
+  WriteBytes(mProjects / "newer.tuvora", newer);
+  program.mEngine->GetUserStore()->SetProjectFolder(mProjects.string());
+  program.Press(VX_WIDGET_OPEN_PROJECT_BUTTON);
+  Type(program.Top(), "fileNameField", "newer.tuvora");
+  Click(program.Top(), "okButton");
+  ASSERT_TRUE(program.TickUntil([&] { return program.IsIdle() && !program.Core().IsPopupOpen(); })) << program.BoxText().toStdString();
+  EXPECT_EQ(program.mEngine->GetCurrentAlbum()->GetPath(), (mProjects / "newer.tuvora").string());
+  EXPECT_EQ(VxAlbumSavedText(*program.mEngine->GetCurrentAlbum()), open);
+  EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);
 }
