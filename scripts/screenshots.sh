@@ -54,6 +54,11 @@ port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
 server_pid=$!
 export TUVORA_SERVERWEB="http://127.0.0.1:$port"
 
+# Xvfb has no sound card: ALSA's null device takes the audio, so that the song plays (silently) and the
+# transport's position moves on in the pictures.
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/asound.conf"
+export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$work/asound.conf"
+
 run() {  # run <scale> <picture folder>
   (cd "$work/install/$version" &&
    QT_SCALE_FACTOR="$1" TUVORA_SCREENSHOTS="$2" TUVORA_SCREENSHOTS_ACCOUNT="$account" \

@@ -1,5 +1,7 @@
 #include "VxHelpPane.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -16,6 +18,14 @@ const bool kRegistered = VxRegisterWidgetClass<VxHelpPane>();
 constexpr int kGapHeight = 10;
 constexpr int kIconSize = 20;
 constexpr int kCharacterSize = 128;
+// The widest picture the help panel (200 pixels, margins and scroll bar taken off) shows whole; a wider
+// one is drawn smaller, in its own proportions, so that it never widens the pane past the panel.
+constexpr int kWidestPicture = 180;
+
+QSize FittedPictureSize(QSize aSize) {
+  if (aSize.width() <= kWidestPicture) return aSize;
+  return QSize(kWidestPicture, std::max(1, aSize.height() * kWidestPicture / aSize.width()));
+}
 
 QColor Colour(const std::array<double, 4>& aColour) {
   return QColor::fromRgbF(static_cast<float>(aColour[0]), static_cast<float>(aColour[1]),
@@ -141,7 +151,7 @@ void VxHelpPane::AddRow(const VxHelpRow& aRow) {
         if (!picture.isNull()) size = picture.size();
       }
       box->addStretch(1);
-      box->addWidget(PictureLabel(picture, size, row));
+      box->addWidget(PictureLabel(picture, FittedPictureSize(size), row));
       box->addStretch(1);
       break;
     }

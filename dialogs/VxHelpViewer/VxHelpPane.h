@@ -6,7 +6,8 @@
 //   head     the 20 x 20 icon ("icon-info.png", "icon-action.png") and then the label, as a text row
 //   picture  the picture centred (margins 5): "tuvoran" a character picture whose name begins with
 //            "pose", drawn anew each time, at 128 x 128; any other name the help library's picture at
-//            its own size (a missing one is a transparent 256 x 256 square)
+//            its own size, scaled down in its proportions to 180 pixels wide when it is wider (a
+//            missing one is a transparent square as wide)
 // Show asks the viewer for the topic of a key; only when the viewer puts another topic on display is
 // the pane cleared and drawn again. Help texts are the program's own: their markup is interpreted,
 // anything else in them shows as typed.

@@ -49,7 +49,15 @@ VxSongLength VxEngineBridge::CurrentSongLength() {
 }
 
 std::optional<std::string> VxEngineBridge::ShowHelpTopic(std::string_view aKey) {
-  return mEngine->GetHelpViewer()->PutOnDisplay(aKey);
+  std::optional<std::string> topic = mEngine->GetHelpViewer()->PutOnDisplay(aKey);
+  if (topic && mHelpTopicShown) mHelpTopicShown(*topic);
+  return topic;
+}
+
+std::shared_ptr<VxHelpViewer> VxEngineBridge::HelpViewer() const { return mEngine->GetHelpViewer(); }
+
+void VxEngineBridge::SetHelpTopicListener(std::function<void(const std::string&)> aListener) {
+  mHelpTopicShown = std::move(aListener);
 }
 
 bool VxEngineBridge::IsHelpPanelShown() const { return mEngine->GetUserStore()->GetHelpPanelOpen(); }

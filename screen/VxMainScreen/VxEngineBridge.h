@@ -2,6 +2,7 @@
 // the only place of the GUI that calls VxEngine's own methods, so renaming them touches one place.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "VxScreenEngine.h"
 
 class VxEngine;
+class VxHelpViewer;
 
 class VxEngineBridge : public VxScreenEngine {
  public:
@@ -169,6 +171,10 @@ class VxEngineBridge : public VxScreenEngine {
   VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike, std::int64_t aScore,
                   std::int64_t aLikedUser) override;
 
+  // The help panel: the viewer whose topics it draws, and who draws a topic that came on display.
+  std::shared_ptr<VxHelpViewer> HelpViewer() const;
+  void SetHelpTopicListener(std::function<void(const std::string&)> aListener);
+
  private:
   // Covers of the project's songs by the text of their description (a refresh composes only new ones).
   mutable std::mutex mCoverLock;
@@ -176,4 +182,5 @@ class VxEngineBridge : public VxScreenEngine {
   std::shared_ptr<VxEngine> mEngine;
   std::mutex mAccountServerLock;
   std::shared_ptr<VxAccountServer> mAccountServer;  // made at the first request
+  std::function<void(const std::string&)> mHelpTopicShown;
 };

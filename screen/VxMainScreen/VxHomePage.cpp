@@ -59,6 +59,11 @@ void VxHomePage::RedrawNewsPanel() {
                     article.mPicturePresent ? QImage(QString::fromStdString(NewsPicturePath(article))) : QImage());
     --slot;
   }
+  // Slots above the page's articles are empty: hidden, so that no empty card or an older page's article
+  // shows. Without any news the first card stays with its "no news" text.
+  for (int empty = 1; empty <= 3; ++empty) {
+    host.SetVisible(VX_WIDGET_NEWS_SLOTS[static_cast<std::size_t>(empty - 1)], empty > slot || (count == 0 && empty == 1));
+  }
   const std::int64_t firstShown = first + 1;
   const std::int64_t lastShown = firstShown + 2 < count ? firstShown + 2 : count;
   host.SetText(VX_WIDGET_NEWS_POSITION,

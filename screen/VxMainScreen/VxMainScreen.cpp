@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSlider>
 #include <QTabWidget>
 
@@ -25,6 +26,7 @@
 #include "VxFeedListHost.h"
 #include "VxFeedLists.h"
 #include "VxExportPage.h"
+#include "VxHelpPane.h"
 #include "VxHomePage.h"
 #include "VxLibraryPage.h"
 #include "VxLog.h"
@@ -222,6 +224,7 @@ VxMainScreen::~VxMainScreen() {
   // No more MIDI input into the pages; then the core: it stops reporting into itself and ends the
   // background work that uses the engine (and the pages whose workers it runs).
   mStartup->CloseMidiInput();
+  if (auto* bridge = dynamic_cast<VxEngineBridge*>(mEngine.get())) bridge->SetHelpTopicListener({});
   mDownloads.reset();
   mCommunityBrowse->SetFeedLists(nullptr);
   mCore.reset();
@@ -239,9 +242,23 @@ void VxMainScreen::ConnectLayout() {
   BindSongLists();
   BindTransportAndSoundfontLists();
   BindCommunityLists();
+  ConnectHelpPane();
   // Key handling is window-wide: whichever widget has the focus, the pages see every key.
   qApp->installEventFilter(this);
   if (QWidget* top = window(); top && top != this) top->installEventFilter(this);
+}
+
+void VxMainScreen::ConnectHelpPane() {
+  auto* bridge = dynamic_cast<VxEngineBridge*>(mEngine.get());
+  auto* pane = qobject_cast<VxHelpPane*>(mHost->Widget(VX_WIDGET_HELP_PANE));
+  if (!bridge || !pane) return;
+  const std::shared_ptr<VxHelpViewer> viewer = bridge->HelpViewer();
+  pane->SetViewer(viewer);
+  bridge->SetHelpTopicListener([pane = QPointer<VxHelpPane>(pane)](const std::string& aTopic) {
+    if (pane) pane->DrawTopic(aTopic);
+  });
+  // The topic that came on display before the layout was connected.
+  if (viewer && !viewer->TopicOnDisplay().empty()) pane->DrawTopic(viewer->TopicOnDisplay());
 }
 
 void VxMainScreen::ConnectTabPanels() {

@@ -199,6 +199,8 @@ class VxMainScreen : public QWidget {
   // the labels that show server text (ConnectLayout).
   void BindCommunityBrowsing();
   void BindCommunityLists();
+  // The help panel draws the topic the engine's help viewer puts on display.
+  void ConnectHelpPane();
 
   std::shared_ptr<VxEngine> mFacade;
   std::shared_ptr<VxScreenEngine> mEngine;

@@ -2,12 +2,30 @@
 // moves the position slider, the elapsed-time label and the play cursors; and the refresh of every
 // view that shows the current song when another song becomes current.
 #include <algorithm>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 
+#include "VxConstantsGenres.h"
 #include "VxLog.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
+
+namespace {
+
+// The line under the song's name: the song's genre and tempo, or where to find a song.
+std::string SongHint(const VxTune* aSong) {
+  if (!aSong) return std::string(VX_TEXT_PICK_A_SONG);
+  std::string hint;
+  if (aSong->GetGenre() != VX_GENRE_NONE && VxIsGenre(static_cast<int>(aSong->GetGenre()))) {
+    hint = std::string(VxGenreName(static_cast<int>(aSong->GetGenre())));
+  }
+  const std::int64_t tempo = std::llround(aSong->GetTempo());
+  if (tempo > 0) hint += (hint.empty() ? "" : " \u00b7 ") + std::to_string(tempo) + " BPM";
+  return hint;
+}
+
+}  // namespace
 
 std::string VxScreenCore::MinutesSecondsText(std::int64_t aSeconds) {
   char text[48];
@@ -69,6 +87,7 @@ void VxScreenCore::RefreshForCurrentSong() {
   if (mEngine.HasCurrentSong()) song = mEngine.CurrentSong();
   if (song) label = song->GetArtist() + " - " + song->GetTitle();
   mHost.SetText(VX_WIDGET_CURRENT_SONG_LABEL, label);
+  mHost.SetText(VX_WIDGET_SONG_HINT_LABEL, SongHint(song.get()));
   mHost.ShowSong(VX_WIDGET_TRACK_HEADERS, song);
   mHost.ShowSong(VX_WIDGET_ARRANGEMENT_GRID, song);
   mHost.SetScrollPosition(VX_WIDGET_ARRANGEMENT_SCROLL, VxScrollAxis::Horizontal, 0.0);

@@ -64,6 +64,8 @@ inline constexpr std::string_view VX_WIDGET_SONG_LENGTH_LABEL = "songLengthLabel
 inline constexpr std::string_view VX_WIDGET_EXPORT_MIDI_BUTTON = "exportMidiButton";
 inline constexpr std::string_view VX_WIDGET_EXPORT_AUDIO_BUTTON = "exportAudioButton";
 inline constexpr std::string_view VX_WIDGET_SHARE_SONG_BUTTON = "shareSongButton";
+// The line under the song's name: what the song is (genre, tempo), or where to find one.
+inline constexpr std::string_view VX_WIDGET_SONG_HINT_LABEL = "songHintLabel";
 
 // ================================================================================================
 // Splash screen (a screen of its own beside the main window)
@@ -97,6 +99,8 @@ inline constexpr std::string_view VX_WIDGET_NEWS_SLOT3_PICTURE = "newsSlot3Pictu
 inline constexpr std::string_view VX_WIDGET_NEWS_POSITION = "newsPositionLabel";
 inline constexpr std::string_view VX_WIDGET_OLDER_NEWS_BUTTON = "olderNewsButton";
 inline constexpr std::string_view VX_WIDGET_NEWER_NEWS_BUTTON = "newerNewsButton";
+// The three article cards; a card without an article is hidden.
+inline constexpr std::string_view VX_WIDGET_NEWS_SLOTS[3] = {"newsSlot1", "newsSlot2", "newsSlot3"};
 
 // Recent projects: five rows (row 1 the newest), each a label with a link that opens the project and a
 // button that removes the row.

@@ -170,9 +170,37 @@ TEST_F(HeadersModelTest, LabelShowsTheNameAndTheLastPartOfTheInstrument) {
   EXPECT_EQ(labels[0].text, "Drums\nGrand Piano");
   EXPECT_EQ(labels[1].text, "Bass\nSquare Lead");
   EXPECT_EQ(labels[2].text, "Piano\n");
-  // Two lines of 19 pixels are taller than the row of 30: centred on it, (30 - 38) / 2 = -4 from its bottom.
-  EXPECT_EQ(labels[0].box, (VxCanvasBox{4, 446, 88, 38}));
-  EXPECT_EQ(labels[0].textSize, 16);
+  // Two lines of 16 pixels (19 each) are taller than the box of 26: the label shrinks to 10 pixels
+  // (two lines of 13), centred on the row, and is cut at the box's edges.
+  EXPECT_EQ(labels[0].box, (VxCanvasBox{4, 452, 55, 26}));
+  EXPECT_EQ(labels[0].textSize, 10);
+  EXPECT_EQ(labels[0].clip, (VxCanvasBox{2, 452, 196, 26}));
+}
+
+TEST_F(HeadersModelTest, LabelFitsItsRowAtEveryHeight) {
+  const struct {
+    std::int64_t columnHeight;  // row height: (column height - 30) / 17
+    std::string text;
+    int size;
+  } cases[] = {
+      {710, "Drums\nGrand Piano", 15},  // row 40, box 36: two lines of 18
+      {540, "Drums\nGrand Piano", 10},  // row 30, box 26: two lines of 13
+      {370, "Drums", 13},                // row 20, box 16: two lines would be below 9 pixels, the name alone
+      {200, "Drums", 9},                 // row 10: the name at the smallest size, cut at the box
+  };
+  mHeaders.SetSong(mSong);
+  for (const auto& c : cases) {
+    mHeaders.SetGeometry(0, 0, 200, c.columnHeight);
+    const auto labels = Labels();
+    ASSERT_EQ(labels.size(), 3u) << c.columnHeight;
+    EXPECT_EQ(labels[0].text, c.text) << c.columnHeight;
+    EXPECT_EQ(labels[0].textSize, c.size) << c.columnHeight;
+    const VxCanvasBox box = Boxes()[0].box;
+    EXPECT_EQ(labels[0].clip, box) << c.columnHeight;
+    if (c.size > 9) {
+      EXPECT_LE(labels[0].box.height, box.height) << c.columnHeight;
+    }
+  }
 }
 
 TEST_F(HeadersModelTest, TracksWithoutARowAndLowColumnsAreSafe) {

@@ -35,7 +35,8 @@ VxBytes Png(int aWidth, int aHeight) {
   return VxBytes(data.begin(), data.end());
 }
 
-// A media set whose help library holds a help text of the test's own and a picture "map.png" (40 x 30).
+// A media set whose help library holds a help text of the test's own and the pictures "map.png" (40 x 30)
+// and "wide.png" (360 x 120).
 class HelpPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,10 +59,12 @@ class HelpPaneTest : public ::testing::Test {
         "\n"
         "ACT   No colon here\n"
         "IMAGE tuvoran\n"
-        "IMAGE missing.png\n";
+        "IMAGE missing.png\n"
+        ":third\n"
+        "IMAGE wide.png\n";
     std::string error;
     ASSERT_TRUE(WriteMediaLibrary(mFolder / "help_1.lib", "VXGL", 1, VxMediaLayout::Named,
-                                  {{"help.txt", 0, Bytes(help)}, {"map.png", 0, Png(40, 30)}}, error))
+                                  {{"help.txt", 0, Bytes(help)}, {"map.png", 0, Png(40, 30)}, {"wide.png", 0, Png(360, 120)}}, error))
         << error;
     auto shelf = std::make_shared<VxMediaShelf>();
     shelf->SetFolder(mFolder.string());
@@ -127,7 +130,14 @@ TEST_F(HelpPaneTest, GapsHeadRowsAndCharacterPictures) {
   EXPECT_EQ(mPane.Row(4)->findChild<QLabel*>("helpPicture")->size(), QSize(128, 128));
   EXPECT_EQ(mPane.Row(4)->sizeHint().height(), 128 + 10);
   EXPECT_FALSE(mPane.Row(4)->findChild<QLabel*>("helpPicture")->pixmap().isNull());
-  EXPECT_EQ(mPane.Row(5)->findChild<QLabel*>("helpPicture")->size(), QSize(256, 256)) << "a missing picture";
+  EXPECT_EQ(mPane.Row(5)->findChild<QLabel*>("helpPicture")->size(), QSize(180, 180)) << "a missing picture";
+
+  // A picture wider than the panel is drawn smaller, in its proportions.
+  ASSERT_TRUE(mPane.Show("third"));
+  VxSettle();
+  const QLabel* wide = mPane.Row(0)->findChild<QLabel*>("helpPicture");
+  EXPECT_EQ(wide->size(), QSize(180, 60));
+  EXPECT_EQ(wide->pixmap().deviceIndependentSize().toSize(), QSize(180, 60));
 
   // Another topic replaces every row.
   ASSERT_TRUE(mPane.Show("first"));

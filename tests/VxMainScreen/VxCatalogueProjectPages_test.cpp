@@ -141,6 +141,23 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
 }
 
+// A card shows only with an article on it; without any news the first card keeps its "no news" text.
+TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
+  const struct {
+    int articles;
+    std::vector<bool> shown;
+  } cases[] = {{5, {true, true, true}}, {2, {false, true, true}}, {1, {false, false, true}}, {0, {true, false, false}}};
+  for (const auto& c : cases) {
+    mEngine.mArticles = c.articles;
+    mCore.State().mNewsCount = c.articles;
+    mCore.State().mFirstNewsShown = 0;
+    mHome.RedrawNewsPanel();
+    std::vector<bool> shown;
+    for (std::string_view card : VX_WIDGET_NEWS_SLOTS) shown.push_back(mHost.mVisible[std::string(card)]);
+    EXPECT_EQ(shown, c.shown) << c.articles << " articles";
+  }
+}
+
 TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesToTheTop) {
   auto label = [&](int aRow) { return mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[aRow])]; };
   auto removable = [&](int aRow) { return mHost.mVisible[std::string(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[aRow])]; };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "VxConstantsGenres.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLog.h"
@@ -722,7 +723,8 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
 
   mCore->RefreshForCurrentSong();
   EXPECT_EQ(mHost.mCalls,
-            (std::vector<std::string>{"SetText currentSongLabel (No song)", "ShowSong trackHeaders none",
+            (std::vector<std::string>{"SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
+                                      "ShowSong trackHeaders none",
                                       "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
                                       "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length",
                                       "note view"}));
@@ -739,4 +741,29 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   EXPECT_EQ(mHost.Text("currentSongLabel"), "Nova - Blue Hour");
   EXPECT_EQ(refills, 3);
   EXPECT_EQ(lengths, 3);
+}
+
+// The line under the song's name says what the loaded song is; only without a song does it point to
+// the catalogue.
+TEST_F(ScreenCore, SongHintFollowsTheCurrentSong) {
+  struct Case {
+    std::int64_t genre;
+    std::int64_t tempo;
+    std::string hint;
+  };
+  const std::vector<Case> cases = {
+      {VX_GENRE_AMBIENT, 96, "Ambient \u00b7 96 BPM"},
+      {VX_GENRE_NONE, 140, "140 BPM"},
+      {500, 120, "120 BPM"},  // an id that names no genre
+  };
+  for (const Case& c : cases) {
+    mEngine.mSong = std::make_shared<VxTune>();
+    mEngine.mSong->SetGenre(c.genre);
+    mEngine.mSong->SetTempo(c.tempo);
+    mCore->RefreshForCurrentSong();
+    EXPECT_EQ(mHost.Text("songHintLabel"), c.hint) << "genre " << c.genre << ", tempo " << c.tempo;
+  }
+  mEngine.mSong.reset();
+  mCore->RefreshForCurrentSong();
+  EXPECT_EQ(mHost.Text("songHintLabel"), "Pick one in the Catalogue");
 }
