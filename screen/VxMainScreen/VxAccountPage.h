@@ -1,7 +1,7 @@
 // The account: the account panel, log-in, account recovery and creation, password, profile, settings
 // and e-mail popups.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The catalogue page: the generated albums of the catalogue, one at a time, composing one of their
 // songs, adding it to the project, and drawing new album packs.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

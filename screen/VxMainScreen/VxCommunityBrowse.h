@@ -1,7 +1,7 @@
 // The community page: its song lists (discoveries, remixes, charts) with their filters and genre
 // filter, the activity and notification lists, the artists list and the artist page with following.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

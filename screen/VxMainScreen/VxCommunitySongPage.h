@@ -1,7 +1,7 @@
 // The community song pages beside the three song lists: filling them from a selection, comments,
 // remixes, playing a community song, origins, likes, the artist buttons, and sharing the current song.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

@@ -37,6 +37,11 @@ VxEngineBridge::~VxEngineBridge() = default;
 
 int VxEngineBridge::PlayerStatus() { return mEngine->GetPlayerStatus(); }
 
+bool VxEngineBridge::AudioOutputFailed() const {
+  const std::shared_ptr<VxSynthDriver> player = mEngine->GetPlayer();
+  return player && player->AudioOutputFailed();
+}
+
 std::int64_t VxEngineBridge::PlayerTick() { return mEngine->GetPlayPosition(); }
 
 bool VxEngineBridge::HasCurrentSong() const { return mEngine->HasCurrentSong(); }

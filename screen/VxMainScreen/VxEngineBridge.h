@@ -21,6 +21,7 @@ class VxEngineBridge : public VxScreenEngine {
   const std::shared_ptr<VxEngine>& Facade() const { return mEngine; }
 
   int PlayerStatus() override;
+  bool AudioOutputFailed() const override;
   std::int64_t PlayerTick() override;
   bool HasCurrentSong() const override;
   std::shared_ptr<VxTune> CurrentSong() const override;

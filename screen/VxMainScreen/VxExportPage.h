@@ -1,6 +1,6 @@
 // Exporting the current song as a MIDI file or as an audio file (through the server's services).
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The home page: the news panel (three articles a page) and the five recent projects. (The account
 // panel beside them is the account page's.)
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

@@ -2,7 +2,7 @@
 // part-model and version selectors; its variation operations and their parameter dialogs, notes from the
 // composition service, note edits by pointer and keyboard, MIDI file import, MIDI input and recording.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

@@ -2,7 +2,7 @@
 // properties popups, opening and saving project files, picking and deleting songs, and the question
 // before closing with unsaved changes.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

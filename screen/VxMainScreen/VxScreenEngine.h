@@ -131,6 +131,8 @@ class VxScreenEngine {
   virtual int PlayerStatus() = 0;
   // The player's current position in song ticks (VX_RESOLUTION per beat).
   virtual std::int64_t PlayerTick() = 0;
+  // True when the program asked for an audio output at start and none could be opened.
+  virtual bool AudioOutputFailed() const { return false; }
 
   // ---- Current song ----
   virtual bool HasCurrentSong() const = 0;

@@ -3,7 +3,7 @@
 // result (none touches a widget). Their result handlers belong to the pages that queue them. The
 // error report task's worker is the main-screen core's own.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
@@ -34,12 +34,8 @@ class VxServerTasks {
   VxTaskValue UploadProfileWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Composes a planned song of a catalogue album.
   VxTaskValue ComposeCatalogueSongWorker(const VxTaskValue& aData, std::stop_token aStop);
-  // Prepares a new version folder from the update manifest.
-  VxTaskValue PrepareUpdateWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Fetches the seeds of the catalogue's album pack.
   VxTaskValue FetchAlbumPackWorker(const VxTaskValue& aData, std::stop_token aStop);
-  // Asks the composition service for a phrase's new notes.
-  VxTaskValue FetchReplacementNotesWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Searches the catalogue albums of one genre.
   VxTaskValue DrawGenreAlbumPackWorker(const VxTaskValue& aData, std::stop_token aStop);
   // Renders the current song to an audio file.

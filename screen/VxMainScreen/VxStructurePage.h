@@ -3,7 +3,7 @@
 // parts, mute and solo. Every edit ends with the after-edit refresh (views, playback stop, audio
 // rebuild, song-changed hook, position display).
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 

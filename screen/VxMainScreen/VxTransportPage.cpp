@@ -65,7 +65,13 @@ VxTransportPage::VxTransportPage(VxScreenCore& aCore) : mCore(aCore) {}
 // Buttons and the position slider
 
 void VxTransportPage::OnPlayPressed() {
-  if (mCore.Engine().HasCurrentSong()) PlaySong();
+  if (!mCore.Engine().HasCurrentSong()) return;
+  if (mCore.Engine().AudioOutputFailed()) {
+    // The player only moves while an audio output pulls its sound: without one the song would sit at 0.
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, VX_TEXT_NO_AUDIO_OUTPUT, mCore.CloseTopPopupAction());
+    return;
+  }
+  PlaySong();
 }
 
 void VxTransportPage::OnPausePressed() {

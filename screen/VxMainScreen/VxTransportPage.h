@@ -2,11 +2,18 @@
 // song-changed hook and the song length display, the previews of a phrase or a single note, and the
 // count-in and start of a recording.
 //
-// Each handler is declared here with what it does; the page's issue defines it and binds it to its
+// Each handler is declared here with what it does; the page's source file defines it and binds it to its
 // control (a layout action) or to the hook of the main-screen core that calls it.
 #pragma once
 
+#include <string>
+
 #include "VxJsonText.h"
+
+// Play pressed while the audio output asked for at start could not be opened.
+inline const std::string VX_TEXT_NO_AUDIO_OUTPUT =
+    "No audio output could be opened, so the song cannot be heard. Check that a sound server or a sound card is "
+    "available, then start Tuvora Music again.";
 
 class VxScreenCore;
 class VxNoteSource;

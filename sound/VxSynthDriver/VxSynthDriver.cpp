@@ -123,6 +123,7 @@ void VxSynthDriver::StartAudio(const std::string& aInput) {
   if (aInput.empty()) {
     return;
   }
+  mAudioAsked = true;
   std::vector<std::pair<std::string, std::string>> candidates;
   if (aInput == "dsound" || aInput == "default") {
     candidates = {{"pulseaudio", ""}, {"alsa", ""}};

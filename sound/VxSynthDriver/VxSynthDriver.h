@@ -174,6 +174,8 @@ class VxSynthDriver : public VxPersistable {
   // ---- Output ----
 
   bool HasAudioOutput() const { return mAudioDriver != nullptr; }
+  // True when an audio output was asked for and none of the candidates opened: songs cannot be heard.
+  bool AudioOutputFailed() const { return mAudioAsked && mAudioDriver == nullptr; }
   bool HasMidiInput() const { return mMidiDriver != nullptr; }
   // Renders the next aFrames of the mixed output into two buffers, as the audio driver does. Does
   // nothing and returns false while an audio driver runs.
@@ -215,6 +217,7 @@ class VxSynthDriver : public VxPersistable {
   fluid_synth_t* mSongSynth = nullptr;  // the song synthesiser
   fluid_synth_t* mPreviewSynth = nullptr;
   fluid_audio_driver_t* mAudioDriver = nullptr;
+  bool mAudioAsked = false;
   fluid_midi_driver_t* mMidiDriver = nullptr;
   VxMidiInputCallback mMidiCallback;
 

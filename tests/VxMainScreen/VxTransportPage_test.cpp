@@ -276,3 +276,18 @@ TEST_F(Transport, DroppingTheSongRestsTheTransport) {
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");
   EXPECT_EQ(mHost.Text(VX_WIDGET_CURRENT_SONG_LABEL), "(No song)");
 }
+
+TEST_F(Transport, PlayWithoutTheAudioOutputSaysWhyAndStartsNothing) {
+  mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mEngine.mAudioOutputFailed = true;
+  mPage->OnPlayPressed();
+  EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
+  EXPECT_TRUE(mEngine.PlayerCalls().empty());
+  const std::vector<VxPopupId> open = mHost.OpenPopups();
+  ASSERT_EQ(open.size(), 1u);
+  const auto* box = std::get_if<VxMessageBoxContent>(&mHost.FindPopup(open.front())->mRequest.mContent);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->mMessage, VX_TEXT_NO_AUDIO_OUTPUT);
+  mHost.PressMessageButton(open.front());
+  EXPECT_TRUE(mHost.OpenPopups().empty());
+}

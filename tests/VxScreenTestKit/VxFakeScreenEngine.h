@@ -23,6 +23,7 @@ class VxPcg64;
 class VxFakeScreenEngine : public VxScreenEngine {
  public:
   int PlayerStatus() override { return mPlayerStatus.load(); }
+  bool AudioOutputFailed() const override { return mAudioOutputFailed; }
   std::int64_t PlayerTick() override { return mPlayerTick.load(); }
   bool HasCurrentSong() const override { return mSong != nullptr; }
   std::shared_ptr<VxTune> CurrentSong() const override { return mSong; }
@@ -161,6 +162,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
   int mPreviewLoadResult = 0;
   // Transport and exports: what the calls answer.
   int mLoadResult = 0;
+  bool mAudioOutputFailed = false;
   int mReloadResult = 0;
   int mRerenderResult = 0;
   int mPreviewResult = 0;

@@ -325,6 +325,16 @@ TEST_F(SynthTableTest, NoAudioDeviceRunsSilently) {
   delete_fluid_midi_event(event);
 }
 
+TEST_F(SynthTableTest, OnlyAnOutputAskedForAndNotOpenedCountsAsFailed) {
+  // No output asked for (the tests' silent engine) is not a failure; a driver that does not exist is.
+  VxSynthDriver silent("", false, [](VxMidiInputEvent&) { return true; });
+  EXPECT_FALSE(silent.HasAudioOutput());
+  EXPECT_FALSE(silent.AudioOutputFailed());
+  VxSynthDriver missing("no-such-driver", false, [](VxMidiInputEvent&) { return true; });
+  EXPECT_FALSE(missing.HasAudioOutput());
+  EXPECT_TRUE(missing.AudioOutputFailed());
+}
+
 // ---- Handing a whole song's instruments over ----
 
 // The pack bytes of the hand-over tests: each instrument's bytes by name, with the names fetched.
