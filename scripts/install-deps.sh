@@ -31,6 +31,8 @@ if [ "$mode" = "test" ]; then
     locales-all
     # a private desktop secret service for the password test of the user store
     dbus-daemon gnome-keyring
+    # the screenshot script and the whole-process benchmarks run the program under Xvfb
+    xvfb xauth
   )
 fi
 
