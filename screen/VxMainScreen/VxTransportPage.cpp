@@ -199,7 +199,9 @@ void VxTransportPage::OnSongChanged() {
   const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
   assert_(kSiteHookWithoutSong, song != nullptr);
   if (!song) return;
+  // The song and, when it is one of the project's songs, the project: closing then asks before the edit is lost.
   song->SetUnsavedChanges(true);
+  mCore.Engine().MarkCurrentSongChanged();
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   song->SetLastChangeTime(now.count());
   if (!song->IsInAlbum()) {

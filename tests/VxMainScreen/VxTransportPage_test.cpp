@@ -291,3 +291,11 @@ TEST_F(Transport, PlayWithoutTheAudioOutputSaysWhyAndStartsNothing) {
   mHost.PressMessageButton(open.front());
   EXPECT_TRUE(mHost.OpenPopups().empty());
 }
+
+TEST_F(Transport, AnEditOfAProjectSongAfterASaveMarksTheProjectUnsavedAgain) {
+  mEngine.mSong->SetInAlbum(true);
+  mEngine.mProjectUnsaved = false;
+  mPage->OnSongChanged();
+  EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());
+  EXPECT_TRUE(mEngine.IsProjectUnsaved());
+}

@@ -106,6 +106,12 @@ std::optional<int> VxFakeScreenEngine::AddCurrentSongToProject() {
   return VX_STATUS_ALLOK;
 }
 
+void VxFakeScreenEngine::MarkCurrentSongChanged() {
+  if (!mSong) return;
+  mSong->SetUnsavedChanges(true);
+  if (mSong->IsInAlbum()) mProjectUnsaved = true;
+}
+
 void VxFakeScreenEngine::DropCurrentSong() {
   Record("drop", 0);
   mSong.reset();

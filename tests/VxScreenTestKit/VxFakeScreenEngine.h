@@ -47,6 +47,8 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::vector<VxPackSummary> PhrasePacks() const override { return mPhrasePacks; }
   bool IsProjectUnsaved() const override { return mProjectUnsaved; }
   void MarkProjectSaved() override { mProjectUnsaved = false; }
+  // The song and, when the project holds it, the project are marked.
+  void MarkCurrentSongChanged() override;
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
   int RerenderCurrentSong() override {
