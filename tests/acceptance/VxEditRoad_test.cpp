@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <fluidsynth.h>
@@ -70,8 +72,8 @@ Json Resolved(const std::string& aSavedText) {
     }
     if (aNode.is_object()) {
       Json out = Json::object();
-      for (const auto& [key, value] : aNode.items()) {
-        if (key != "ID") out[key] = aSelf(aSelf, value, aDepth + 1);
+      for (auto entry = aNode.begin(); entry != aNode.end(); ++entry) {
+        if (entry.key() != "ID") out[entry.key()] = aSelf(aSelf, entry.value(), aDepth + 1);
       }
       return out;
     }
@@ -175,12 +177,12 @@ class EditRoad : public ::testing::Test {
     }
     return starts;
   }
-  // Marks the project saved, so that a step shows that it marks it unsaved.
-  static void MarkSaved(VxAcceptanceProgram& aProgram) {
-    aProgram.Engine().GetCurrentAlbum()->SetUnsavedChanges(false);
-    aProgram.Engine().GetCurrentSong()->SetUnsavedChanges(false);
+  // Marks the song saved, so that a step shows that it marks it unsaved.
+  static void MarkSaved(VxAcceptanceProgram& aProgram) { aProgram.Engine().GetCurrentSong()->SetUnsavedChanges(false); }
+  // The song has unsaved changes, and so has the project that holds it since its first edit.
+  static bool IsUnsaved(VxAcceptanceProgram& aProgram) {
+    return aProgram.Engine().GetCurrentSong()->HasUnsavedChanges() && aProgram.Screen().Project().HasUnsavedChanges();
   }
-  static bool IsProjectUnsaved(VxAcceptanceProgram& aProgram) { return aProgram.Screen().Project().HasUnsavedChanges(); }
 
   static VxAcceptanceServer* sServer;
   VxEngineDataFolder mData;
@@ -214,6 +216,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
   before["SIP"] = true;
 
   // ---- Structure page: a song part inserted before the first one, through the insert popup ----
+  EXPECT_FALSE(program.Screen().Project().HasUnsavedChanges());
   MarkSaved(program);
   program.ClickAt(VX_WIDGET_ARRANGEMENT_GRID, GridPoint(program, 0, -1));
   ASSERT_EQ(grid->Model().SelectedSlot(), song->GetForm()[0]);
@@ -240,7 +243,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     expected["TST"].insert(expected["TST"].begin(), slot);
     SCOPED_TRACE("insert a song part");
     ExpectSong(expected, after);
-    EXPECT_TRUE(IsProjectUnsaved(program));
+    EXPECT_TRUE(IsUnsaved(program));
     before = after;
   }
 
@@ -296,7 +299,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     SCOPED_TRACE("move a placed phrase right");
     ExpectSong(expected, after);
     EXPECT_EQ(moved->GetOffset(), movedFrom + 1);
-    EXPECT_TRUE(IsProjectUnsaved(program));
+    EXPECT_TRUE(IsUnsaved(program));
     before = after;
   }
 
@@ -317,7 +320,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     SCOPED_TRACE("duplicate a song part");
     ExpectSong(expected, after);
     EXPECT_EQ(song->GetForm()[duplicated + 1]->GetPartModel(), song->GetForm()[duplicated]->GetPartModel());
-    EXPECT_TRUE(IsProjectUnsaved(program));
+    EXPECT_TRUE(IsUnsaved(program));
     before = after;
   }
 
@@ -399,7 +402,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     ReplaceEverywhere(expected, oldPassage, newPassage);
     SCOPED_TRACE("variation dialog");
     ExpectSong(expected, after);
-    EXPECT_TRUE(IsProjectUnsaved(program));
+    EXPECT_TRUE(IsUnsaved(program));
     before = after;
   }
   const VxJson variedParameters = varied->GetParameters();
@@ -455,7 +458,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     FollowEditedPhrase(expected, after, oldPhrase, newPhrase);
     SCOPED_TRACE("note pitch step");
     ExpectSong(expected, after);
-    EXPECT_TRUE(IsProjectUnsaved(program));
+    EXPECT_TRUE(IsUnsaved(program));
     before = after;
   }
 
@@ -506,7 +509,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     FollowEditedPhrase(expected, after, oldPhrase, newPhrase);
     SCOPED_TRACE("recording");
     ExpectSong(expected, after);
-    EXPECT_TRUE(IsProjectUnsaved(program));
+    EXPECT_TRUE(IsUnsaved(program));
     before = after;
   }
 
