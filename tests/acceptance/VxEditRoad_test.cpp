@@ -33,6 +33,7 @@
 #include "VxEngineTestKit.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRoll.h"
+#include "VxProjectPage.h"
 #include "VxRecordSet.h"
 #include "VxScreenCore.h"
 #include "VxStructurePage.h"
@@ -470,14 +471,19 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     MarkSaved(program);
     program.Press(VX_WIDGET_RECORD_BUTTON);
     ASSERT_TRUE(program.TickUntil([&] { return core.CurrentContext() == VX_UI_CONTEXT_RECORDING; }, 20s));
+    // The player has left the phrase's first tick (no tick of the program runs while it is waited for).
+    const auto start = std::chrono::steady_clock::now();
+    while (program.Engine().GetPlayPosition() <= 0 && std::chrono::steady_clock::now() - start < 5s) {
+      std::this_thread::sleep_for(1ms);
+    }
     // The keyboard plays two notes while the phrase plays (events on a thread of their own, as the MIDI
     // driver delivers them; no tick runs meanwhile, so the recording cannot end before them).
     std::thread midi([&] {
       Deliver(program.Engine(), 0x90, 64, 100);
-      std::this_thread::sleep_for(5ms);
+      std::this_thread::sleep_for(10ms);
       Deliver(program.Engine(), 0x80, 64, 0);
       Deliver(program.Engine(), 0x90, 67, 80);
-      std::this_thread::sleep_for(5ms);
+      std::this_thread::sleep_for(10ms);
       Deliver(program.Engine(), 0x90, 67, 0);  // a note-on without velocity ends the note as well
     });
     midi.join();
