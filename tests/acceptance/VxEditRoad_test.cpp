@@ -249,12 +249,13 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
   }
 
   // ---- A placed phrase moved right by a measure with the move-right button ----
-  // The first placement, in form order, that has room for the move within its part.
+  // The first placement, in form order, that has room for the move within its part, else the first
+  // one with room on its track (its part grows by the measure).
   std::shared_ptr<VxPlacement> moved;
   std::size_t movedPart = 0, movedIndex = 0;
   QPoint movedAt;
-  {
-    const std::vector<std::int64_t> starts = SlotStarts(*song);
+  const std::vector<std::int64_t> starts = SlotStarts(*song);
+  for (int pass = 0; pass < 2 && !moved; ++pass) {
     for (std::size_t s = 0; s < song->GetForm().size() && !moved; ++s) {
       const auto part = song->GetForm()[s]->GetPartModel();
       if (!part) continue;
@@ -264,7 +265,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
         if (!passage || passage->GetLengthInMeasures() <= 0) continue;
         const std::int64_t from = placements[k]->GetOffset() + 1;
         const std::int64_t to = from + passage->GetLengthInMeasures();
-        if (to > part->GetLengthInMeasures()) continue;
+        if (pass == 0 && to > part->GetLengthInMeasures()) continue;
         bool free = true;
         for (const auto& other : placements) {
           if (other == placements[k] || !other->GetPassage() ||
