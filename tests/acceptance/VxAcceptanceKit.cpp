@@ -179,11 +179,8 @@ void VxAcceptanceProgram::ClickAt(std::string_view aWidget, QPoint aAt, Qt::Mous
     area->ensureVisible(inArea.x(), inArea.y(), 60, 30);
     break;
   }
-  if (aDouble) {
-    QTest::mouseDClick(widget, aButton, {}, aAt);
-  } else {
-    QTest::mouseClick(widget, aButton, {}, aAt);
-  }
+  QTest::mouseClick(widget, aButton, {}, aAt);
+  if (aDouble) QTest::mouseClick(widget, aButton, {}, aAt);
 }
 
 int VxAcceptanceProgram::Rows(std::string_view aList) {
