@@ -354,7 +354,6 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
   const auto variedIndex = static_cast<std::size_t>(std::find(passages.begin(), passages.end(), varied) - passages.begin());
   ASSERT_LT(variedIndex, passages.size());
   MarkSaved(program);
-  QTest::qWait(1100);  // not a double click with the last click on the grid
   program.ClickAt(VX_WIDGET_ARRANGEMENT_GRID, variedAt, Qt::LeftButton, true);
   ASSERT_TRUE(program.SettlesQuietly());
   auto* pages = program.Widget<QTabWidget>(VX_WIDGET_MAIN_PAGES);
