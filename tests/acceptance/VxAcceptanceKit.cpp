@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <QScrollArea>
+
 #include "VxAccountPage.h"
 #include "VxAccountPanes.h"
 #include "VxComposerTestKit.h"
@@ -165,6 +167,20 @@ void VxAcceptanceProgram::ClickRow(std::string_view aList, int aRow) {
   const QModelIndex index = list->model()->index(aRow, 0);
   list->scrollTo(index);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+void VxAcceptanceProgram::ClickAt(std::string_view aWidget, QPoint aAt, Qt::MouseButton aButton, bool aDouble) {
+  auto* widget = Widget(aWidget);
+  ASSERT_NE(widget, nullptr) << aWidget;
+  for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(parent);
+    if (!area || !area->widget()) continue;
+    const QPoint inArea = widget->mapTo(area->widget(), aAt);
+    area->ensureVisible(inArea.x(), inArea.y(), 60, 30);
+    break;
+  }
+  QTest::mouseClick(widget, aButton, {}, aAt);
+  if (aDouble) QTest::mouseClick(widget, aButton, {}, aAt);
 }
 
 int VxAcceptanceProgram::Rows(std::string_view aList) {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPoint>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -94,6 +95,9 @@ class VxAcceptanceProgram {
   void ShowPage(std::string_view aPage);
   // A click on a row of one of the row lists.
   void ClickRow(std::string_view aList, int aRow);
+  // A click (or two quick ones, a double click) at a point of a widget, e.g. a canvas; a scroll area that
+  // holds the widget is scrolled first so that the point is in view, as the user would scroll to it.
+  void ClickAt(std::string_view aWidget, QPoint aAt, Qt::MouseButton aButton = Qt::LeftButton, bool aDouble = false);
   int Rows(std::string_view aList);
   QString Label(std::string_view aName);
 
