@@ -43,9 +43,11 @@ constexpr int kNewestBuild = VX_BUILD_NUMBER + 1;
 // What a started program writes into its working folder.
 constexpr const char* kStartedFile = "started.txt";
 
-// A stand-in for the program of a version: it writes its version into its working folder.
+// A stand-in for the program of a version: it writes its version into its working folder (whole, by a
+// rename, so that a reader never sees half of it).
 std::string ProgramScript(const std::string& aVersion) {
-  return "#!/bin/sh\necho 'Tuvora Music " + aVersion + "' > " + kStartedFile + "\n";
+  return "#!/bin/sh\necho 'Tuvora Music " + aVersion + "' > " + kStartedFile + ".part && mv " + kStartedFile +
+         ".part " + kStartedFile + "\n";
 }
 
 void WriteTestFile(const fs::path& aPath, const std::string& aBytes, bool aExecutable = false) {
@@ -90,10 +92,9 @@ std::string Launch(const fs::path& aInstall, const std::string& aExpectedFolder)
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < deadline) {
     std::error_code ec;
-    if (fs::file_size(started, ec) > 0 && !ec) break;
+    if (fs::exists(started, ec)) break;
     std::this_thread::sleep_for(20ms);
   }
-  std::this_thread::sleep_for(50ms);
   std::error_code ec;
   return fs::exists(started, ec) ? ReadTestFile(started) : std::string();
 }
@@ -107,15 +108,19 @@ struct UpdateCase {
   std::string mStarted;       // the version the launcher starts afterwards
 };
 
+fs::path PublishedManifestPath(const fs::path& aServerData) {
+  return aServerData / "public/update/manifest" / ("vx_manifest_linux_" + std::to_string(kNewestBuild) + ".json");
+}
+
 VxJson PublishedManifest(const fs::path& aServerData) {
-  return ParseJsonText(
-      ReadTestFile(aServerData / "public/update/manifest" / ("vx_manifest_linux_" + std::to_string(kNewestBuild) + ".json")));
+  return ParseJsonText(ReadTestFile(PublishedManifestPath(aServerData)));
 }
 
 fs::path PublishedArchiveOf(const fs::path& aServerData, const std::string& aName) {
   const VxJson manifest = PublishedManifest(aServerData);
   for (const VxJson& entry : manifest["tuvora"]["files"]) {
-    if (entry["name"] == aName) return aServerData / "public/update/files" / (entry["archive"].get<std::string>() + ".7z");
+    if (entry["name"] != aName) continue;
+    return aServerData / "public/update/files" / (entry["archive"].get<std::string>() + ".7z");
   }
   return {};
 }
@@ -247,9 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& aServerData) {
                      VxJson manifest = PublishedManifest(aServerData);
                      manifest["tuvora"]["files"][0]["sha256"] = std::string(64, 'b');
-                     WriteTestFile(aServerData / "public/update/manifest" /
-                                       ("vx_manifest_linux_" + std::to_string(kNewestBuild) + ".json"),
-                                   JsonIndentedText(manifest));
+                     WriteTestFile(PublishedManifestPath(aServerData), JsonIndentedText(manifest));
                    },
                    false, VX_TEXT_UPDATE_PREPARATION_FAILED, kRunning}),
     [](const ::testing::TestParamInfo<UpdateCase>& aInfo) {
