@@ -125,7 +125,7 @@ void VxAcceptanceProgram::Start(bool aCloseGreetings) {
   if (aCloseGreetings) DismissPopups();
 }
 
-void VxAcceptanceProgram::LogIn(const std::string& aUser, const std::string& aPassword) {
+void VxAcceptanceProgram::LogIn(const std::string& aUser, const std::string& aPassword, bool aCloseGreetings) {
   mEngine->GetUserStore()->SetShowPleaseNote(false);
   mEngine->GetUserStore()->SetShowWelcome(false);
   Screen().Account().OpenLogInDialog();  // the menu entry's handler: the window has no button of its own
@@ -136,7 +136,7 @@ void VxAcceptanceProgram::LogIn(const std::string& aUser, const std::string& aPa
   Click(Top(), VX_LOG_IN_OK_BUTTON);
   ASSERT_TRUE(TickUntil([&] { return mEngine->GetUserStore()->GetAccountName() == aUser; }, 30s));
   ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
-  DismissPopups();
+  if (aCloseGreetings) DismissPopups();
 }
 
 QString VxAcceptanceProgram::BoxText() {

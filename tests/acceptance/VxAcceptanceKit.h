@@ -74,8 +74,9 @@ class VxAcceptanceProgram {
   // Builds and shows the window and runs the start until it is idle; with aCloseGreetings what the
   // start opened (greetings, the account wizard) is closed (gtest failures on the way).
   void Start(bool aCloseGreetings = true);
-  // Logs in through the log-in dialog as a user types it.
-  void LogIn(const std::string& aUser, const std::string& aPassword);
+  // Logs in through the log-in dialog as a user types it; with aCloseGreetings what the log-in opened
+  // (the greeting box and what follows it) is closed, otherwise the greeting box stays open.
+  void LogIn(const std::string& aUser, const std::string& aPassword, bool aCloseGreetings = true);
 
   VxMainScreen& Screen() { return *mApp->MainScreen(); }
   VxScreenCore& Core() { return Screen().Core(); }
