@@ -258,6 +258,7 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
     host.SetPicture(page.mAvatar, avatar);
     // The origin area: the song the remix was made from (the remix origin wins when both are set).
     bool showOrigin = kind == VX_LIST_REMIXES || type == VX_SONG_KIND_REMIX;
+    if (kind == VX_LIST_CHARTS) host.SetVisible(VX_WIDGET_CHART_ORIGIN_AREA, type != VX_SONG_KIND_DISCOVERY);
     if (kind == VX_LIST_CHARTS && type == VX_SONG_KIND_DISCOVERY) {
       host.SetPicture(page.mOriginCover, BlankPicture());
       host.SetText(page.mOriginHeading, "");

@@ -317,6 +317,8 @@ inline constexpr std::string_view VX_WIDGET_CHART_LIKES = "chartLikesLabel";
 inline constexpr std::string_view VX_WIDGET_CHART_DESCRIPTION = "chartDescriptionLabel";
 inline constexpr std::string_view VX_WIDGET_CHART_COVER = "chartCoverImage";
 inline constexpr std::string_view VX_WIDGET_CHART_UPLOADER_AVATAR = "chartUploaderAvatar";
+// The frame around the chart page's origin lines: shown only for a remix.
+inline constexpr std::string_view VX_WIDGET_CHART_ORIGIN_AREA = "chartOriginArea";
 inline constexpr std::string_view VX_WIDGET_CHART_ORIGIN_HEADING = "chartOriginHeadingLabel";
 inline constexpr std::string_view VX_WIDGET_CHART_ORIGIN_COVER = "chartOriginCoverImage";
 inline constexpr std::string_view VX_WIDGET_CHART_ORIGIN_ARTIST = "chartOriginArtistLabel";

@@ -115,6 +115,35 @@ TEST_F(CommunitySongPage, FillShowsTheCountsAndTheUploaderAndResetEmptiesThePage
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_LIKE_BUTTON)], "Like");  // the text stays
 }
 
+TEST_F(CommunitySongPage, TheChartPageShowsItsOriginAreaOnlyForARemix) {
+  VxCommunityHub& hub = *mEngine.mHub;
+  VxJson remix = Song(VX_SONG_KIND_REMIX, 8, 1, 1);
+  remix["origin_disc_id"] = 7;
+  remix["dartist"] = "Ann";
+  remix["dtitle"] = "First";
+  remix["dcover"] = "";
+  hub.StoreChart(hub.GetChartsFilter(), hub.GetChartsGenre(),
+                 VxMakeRecordList(VxJson::array({Song(VX_SONG_KIND_DISCOVERY, 7, 1, 1)})),
+                 VxMakeRecordList(VxJson::array({remix})));
+  hub.DisplaySongList(hub.GetSongList(VX_LIST_CHARTS, hub.GetChartsFilter(), hub.GetChartsGenre()));
+  const std::string area(VX_WIDGET_CHART_ORIGIN_AREA);
+  int shown = 0, hidden = 0;
+  for (int row = 0; row < 2; ++row) {
+    mHost.mVisible.erase(area);
+    mPage.FillSongPage(row, "ChartsList");
+    ASSERT_TRUE(mHost.mVisible.count(area)) << "row " << row;
+    if (mHost.mVisible[area]) {
+      ++shown;
+      EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_CHART_ORIGIN_TITLE)], "First");
+    } else {
+      ++hidden;
+      EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_CHART_ORIGIN_HEADING)], "");
+    }
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(hidden, 1);
+}
+
 TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformationEdit) {
   struct Case {
     const char* mName;
