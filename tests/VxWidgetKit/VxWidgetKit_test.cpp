@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -404,6 +405,24 @@ constexpr const char* kLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 }  // namespace
+
+TEST(VxElidedLabel, ATextTooWideEndsWithAnEllipsisAndTheWholeTextStays) {
+  std::unique_ptr<QWidget> made(VxCreateRegisteredWidget("VxElidedLabel", nullptr));
+  auto* label = qobject_cast<VxElidedLabel*>(made.get());
+  ASSERT_NE(label, nullptr);
+  const QString name = QStringLiteral("The Magnetic Lanterns - Song of the Mountain Chameleon at Midnight");
+  label->setText(name);
+  label->resize(label->fontMetrics().horizontalAdvance(name) + 10, 30);
+  EXPECT_EQ(label->ShownText(), name);
+  label->resize(120, 30);
+  const QString shown = label->ShownText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), 120);
+  EXPECT_EQ(label->text(), name);
+  // Markup is shown as typed.
+  label->setText(QStringLiteral("<b>x</b>"));
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
 
 TEST(VxWidgetFactory, TheLayoutFileCreatesOurWidgetsByClassNameWithTheirSettings) {
   EXPECT_EQ(VxCreateRegisteredWidget("VxNoSuchWidget", nullptr), nullptr);

@@ -4,6 +4,7 @@
 //   VxInstrumentTextList.h   a one-column list of texts (the instruments of the track settings)
 //   VxByteLimitedLineEdit.h  a text box whose text never grows past a number of UTF-8 bytes
 //   VxPageTabs.h             tabbed pages that report every change of the current tab by name
+//   VxElidedLabel.h          a one-line label that ends a text too wide for it with "…"
 //   VxAccessibleNames.h      fills the accessible names of controls from their tool tips and labels
 // The layout file creates the widgets by class name (VxWidgetFactory.h); their owners find them by
 // object name and give them their handlers. The module loads no other module of the program.
@@ -12,6 +13,7 @@
 #include "VxAccessibleNames.h"
 #include "VxByteLimitedLineEdit.h"
 #include "VxDropDownList.h"
+#include "VxElidedLabel.h"
 #include "VxInstrumentTextList.h"
 #include "VxPageTabs.h"
 #include "VxPayloadTree.h"
