@@ -86,6 +86,13 @@ class ScreenshotRun : public QObject {
  private:
   void Write(const QString& aName) {
     QCoreApplication::processEvents();
+    // A status message being typed or taken away is drawn whole or not at all.
+    QElapsedTimer waited;
+    waited.start();
+    while (!mApp.StatusLine().IsIdle() && !mApp.StatusLine().IsHolding() && waited.elapsed() < 4000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
     const QString path = mFolder + "/" + aName + "-" + QString::number(mScale) + ".png";
     if (!mApp.Screens()->grab().save(path)) ReportError("Cannot write the screenshot " + path.toStdString(), 0, "APP");
   }

@@ -26,6 +26,8 @@ class VxStatusLine {
   static std::string MarkupToRichText(const std::string& aMarkup);
 
   bool IsIdle() const { return mSteps.empty() && mHoldTicks == 0; }
+  // True while a whole message stands on the label before it is taken away.
+  bool IsHolding() const { return mHoldTicks > 0; }
   const std::string& ShownPart() const { return mShown; }
 
  private:
