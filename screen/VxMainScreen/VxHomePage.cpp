@@ -117,6 +117,8 @@ void VxHomePage::OpenNewsLink(int aSlot) {
 void VxHomePage::RedrawRecentProjects(const std::string& aOpenedPath) {
   if (!aOpenedPath.empty()) mCore.Engine().AddRecentProject(aOpenedPath);
   const std::vector<std::string> recent = mCore.Engine().RecentProjects();
+  const bool none = std::all_of(recent.begin(), recent.end(), [](const std::string& aPath) { return aPath.empty(); });
+  mCore.Host().SetVisible(VX_WIDGET_RECENT_PROJECTS_EMPTY, none);
   for (std::size_t row = 0; row < std::size(VX_WIDGET_RECENT_PROJECT_LABELS); ++row) {
     const std::string entry = row < recent.size() ? recent[row] : std::string();
     std::string name;

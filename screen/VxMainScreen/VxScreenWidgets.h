@@ -107,6 +107,8 @@ inline constexpr std::string_view VX_WIDGET_NEWS_SLOTS[3] = {"newsSlot1", "newsS
 inline constexpr std::string_view VX_WIDGET_RECENT_PROJECT_LABELS[5] = {
     "recentProject1Label", "recentProject2Label", "recentProject3Label", "recentProject4Label",
     "recentProject5Label"};
+// The line that says so when no project was opened yet.
+inline constexpr std::string_view VX_WIDGET_RECENT_PROJECTS_EMPTY = "recentProjectsEmptyLabel";
 inline constexpr std::string_view VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[5] = {
     "recentProject1RemoveButton", "recentProject2RemoveButton", "recentProject3RemoveButton",
     "recentProject4RemoveButton", "recentProject5RemoveButton"};

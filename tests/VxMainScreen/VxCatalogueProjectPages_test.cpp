@@ -164,10 +164,13 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
   mHome.RedrawRecentProjects("");
   EXPECT_EQ(label(0), "  [color=#7f7f7f][/color]");
   EXPECT_FALSE(removable(0));
+  const std::string empty(VX_WIDGET_RECENT_PROJECTS_EMPTY);
+  EXPECT_TRUE(mHost.mVisible[empty]) << "no project yet: the page says so";
   for (const char* path : {"/songs/a.tuvora", "/songs/b.tuvora", "/other/[c].tuvora", "/songs/a.tuvora"}) {
     mHome.RedrawRecentProjects(path);
   }
   EXPECT_EQ(label(0), "&bl;c&br;.tuvora  [color=#7f7f7f]/other[/color]") << "names are shown as typed";
+  EXPECT_FALSE(mHost.mVisible[empty]);
   EXPECT_EQ(label(2), "a.tuvora  [color=#7f7f7f]/songs[/color]") << "a file already listed keeps its place";
   EXPECT_TRUE(removable(2));
   EXPECT_FALSE(removable(3));
