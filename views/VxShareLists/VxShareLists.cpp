@@ -40,7 +40,7 @@ VxLibraryPackList::VxLibraryPackList(QWidget* aParent)
                        kRowHeight, VxPickMemory::None) {}
 
 VxSoundfontFileList::VxSoundfontFileList(QWidget* aParent)
-    : VxSelectableList(aParent, {Column("filename", 0, 2), Column("name", 0, 2), Column("instruments", 90)}, kRowHeight,
+    : VxSelectableList(aParent, {Column("filename", 0, 2), Column("name", 0, 2), Column("instruments", 44)}, kRowHeight,
                        VxPickMemory::AfterHandler) {}
 
 VxSoundfontPresetList::VxSoundfontPresetList(QWidget* aParent)
