@@ -36,7 +36,7 @@ std::string VxPresetNumberText(std::int64_t aBank, std::int64_t aPreset) {
 }
 
 VxLibraryPackList::VxLibraryPackList(QWidget* aParent)
-    : VxSelectableList(aParent, {Column("name", 0, 3), Column("items", 70), Column("version", 70), Column("date", 110)},
+    : VxSelectableList(aParent, {Column("name", 0, 3), Column("items", 48), Column("version", 40), Column("date", 96)},
                        kRowHeight, VxPickMemory::None) {}
 
 VxSoundfontFileList::VxSoundfontFileList(QWidget* aParent)
