@@ -484,6 +484,16 @@ void VxJsonReader::ValueInto(VxJson& aOut) {
   }
 }
 
+void VxPutMapEntry(VxJson::object_t& aEntries, std::string aKey, VxJson aValue) {
+  for (auto& entry : aEntries) {
+    if (entry.first == aKey) {
+      entry.second = std::move(aValue);
+      return;
+    }
+  }
+  aEntries.emplace_back(std::move(aKey), std::move(aValue));
+}
+
 void VxJsonReader::MapInto(VxJson& aOut) {
   EnterMap();
   aOut = VxJson::object();
@@ -493,16 +503,7 @@ void VxJsonReader::MapInto(VxJson& aOut) {
     std::string key(keyView);
     VxJson value;
     ValueInto(value);
-    // A repeated key keeps its first place and takes the last value.
-    bool replaced = false;
-    for (auto& entry : entries) {
-      if (entry.first == key) {
-        entry.second = std::move(value);
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+    VxPutMapEntry(entries, std::move(key), std::move(value));
   }
 }
 

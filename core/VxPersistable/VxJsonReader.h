@@ -164,3 +164,6 @@ class VxJsonReader {
 
 // Parses one whole JSON text within aLimits (see ParseJsonText in VxJsonText.h).
 VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits);
+
+// Adds an entry to a map being read: a repeated key keeps its first place and takes the last value.
+void VxPutMapEntry(VxJson::object_t& aEntries, std::string aKey, VxJson aValue);

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "VxHelperThreads.h"
+#include "VxJsonReader.h"
 #include "VxPersistable.h"
 #include "VxText.h"
 
@@ -356,16 +357,7 @@ class TextMapReader final : public VxSavedReader {
       mHavePending = false;
       if (key == "SID") Refuse("holds both \"ID\" and \"SID\"");
       if (mConsumed.Holds(key)) Refuse("repeats the key \"" + key + "\"");
-      VxJson value = mJson.ReadValue();
-      bool replaced = false;
-      for (auto& entry : entries) {
-        if (entry.first == key) {
-          entry.second = std::move(value);
-          replaced = true;
-          break;
-        }
-      }
-      if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+      VxPutMapEntry(entries, std::move(key), mJson.ReadValue());
     }
     for (const auto& entry : entries) {
       if (mAbsent.Holds(entry.first)) {
@@ -399,16 +391,7 @@ VxJson RestOfMap(VxJsonReader& aJson, std::string_view aFirstKey) {
   auto& entries = map.get_ref<VxJson::object_t&>();
   std::string key(aFirstKey);
   for (;;) {
-    VxJson value = aJson.ReadValue();
-    bool replaced = false;
-    for (auto& entry : entries) {
-      if (entry.first == key) {
-        entry.second = std::move(value);
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) entries.emplace_back(std::move(key), std::move(value));
+    VxPutMapEntry(entries, std::move(key), aJson.ReadValue());
     std::string_view next;
     if (!aJson.NextKey(next)) break;
     key.assign(next.data(), next.size());

@@ -54,19 +54,6 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> aButtons) {
   return row;
 }
 
-// A request blocks the GUI thread until it ends (within the client's time-outs): a busy cursor says so.
-class BusyCursor {
- public:
-  BusyCursor() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCursor() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 }  // namespace
 
 std::string VxAboutVersionLine() { return "Version " + std::string(VX_VERSION_TEXT); }
@@ -153,29 +140,29 @@ QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std
 VxBusyCursorServer::VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer) : mServer(std::move(aAccountServer)) {}
 
 VxJson VxBusyCursorServer::CheckNameAvailable(const std::string& aTitle) {
-  BusyCursor busy;
+  VxBusyCursor busy;
   return mServer->CheckNameAvailable(aTitle);
 }
 
 VxJson VxBusyCursorServer::RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) {
-  BusyCursor busy;
+  VxBusyCursor busy;
   return mServer->RequestEmailVerification(aTitle, aAddress);
 }
 
 VxJson VxBusyCursorServer::CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
                                                  const std::string& aCode) {
-  BusyCursor busy;
+  VxBusyCursor busy;
   return mServer->CheckVerificationCode(aTitle, aAddress, aCode);
 }
 
 VxJson VxBusyCursorServer::RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) {
-  BusyCursor busy;
+  VxBusyCursor busy;
   return mServer->RequestRecoveryCode(aTitle, aAddress);
 }
 
 VxJson VxBusyCursorServer::CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
                                              const std::string& aCode) {
-  BusyCursor busy;
+  VxBusyCursor busy;
   return mServer->CheckRecoveryCode(aTitle, aAddress, aCode);
 }
 

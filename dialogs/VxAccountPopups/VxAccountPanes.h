@@ -31,11 +31,26 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
 #include "VxAccountForms.h"
 #include "VxFetchQueue.h"
+
+// A wait cursor while a request holds the GUI thread until it ends (within the client's time-outs);
+// nothing without an application object.
+class VxBusyCursor {
+ public:
+  VxBusyCursor() {
+    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~VxBusyCursor() {
+    if (qApp) QApplication::restoreOverrideCursor();
+  }
+  VxBusyCursor(const VxBusyCursor&) = delete;
+  VxBusyCursor& operator=(const VxBusyCursor&) = delete;
+};
 
 class QLabel;
 class QLineEdit;

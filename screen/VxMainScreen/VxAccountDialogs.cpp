@@ -23,19 +23,6 @@
 
 namespace {
 
-// A wait cursor while a request holds the GUI thread (nothing without an application object).
-class BusyCursor {
- public:
-  BusyCursor() {
-    if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyCursor() {
-    if (qApp) QApplication::restoreOverrideCursor();
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 VxPopupSize FixedSize(VxPaneSize aSize) { return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)}; }
 
 }  // namespace
@@ -82,7 +69,7 @@ void VxAccountPage::OpenLogInDialog() {
 void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPassword) {
   mCore.CloseTopPopup();
   const int code = [&] {
-    BusyCursor busy;
+    VxBusyCursor busy;
     return mCore.Engine().LogIn(aTitle, aPassword);
   }();
   auto retry = [this] { RetryLogIn(); };
@@ -150,7 +137,7 @@ void VxAccountPage::FinishAccountRecovery(const std::string& aTitle, const std::
                                           const std::string& aEmail, const std::string& aCode) {
   mCore.CloseTopPopup();
   const int code = [&] {
-    BusyCursor busy;
+    VxBusyCursor busy;
     return mCore.Engine().ResetPassword(aTitle, aPassword, aEmail, aCode);
   }();
   if (code == VX_STATUS_ALLOK) {
@@ -206,7 +193,7 @@ void VxAccountPage::FinishAccountCreation(const std::string& aTitle, const std::
   const std::int64_t userId = UserIdOfName(aTitle);
   const std::string avatar = mCore.Engine().AvatarDescription(userId, aDisplayName);
   const int code = [&] {
-    BusyCursor busy;
+    VxBusyCursor busy;
     return mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar);
   }();
   if (code == VX_STATUS_ALLOK) {
@@ -248,7 +235,7 @@ void VxAccountPage::ChangePassword(const std::string& aNewPassword) {
   mCore.CloseTopPopup();
   VxUserStore& store = Store();
   const int code = [&] {
-    BusyCursor busy;
+    VxBusyCursor busy;
     return mCore.Engine().ChangePassword(store.GetAccountName(), store.GetPassword(), aNewPassword);
   }();
   if (code == VX_STATUS_ALLOK) {
@@ -353,7 +340,7 @@ void VxAccountPage::ChangeEmail(const std::string& aEmail, const std::string& aC
   mCore.CloseTopPopup();
   VxUserStore& store = Store();
   const int code = [&] {
-    BusyCursor busy;
+    VxBusyCursor busy;
     return mCore.Engine().ChangeEmail(store.GetAccountName(), aEmail, aCode);
   }();
   if (code == VX_STATUS_ALLOK) {

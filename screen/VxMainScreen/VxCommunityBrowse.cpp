@@ -25,6 +25,7 @@
 #include "VxPopupOverlay.h"
 #include "VxScreenCore.h"
 #include "VxServerLink.h"
+#include "VxServerTasks.h"
 #include "VxToolbox.h"
 #include "VxUserStore.h"
 
@@ -917,4 +918,30 @@ void VxCommunityBrowse::OnArtistUnfollowed(const VxTaskRecord& aRecord) {
   const std::int64_t before = IntIn(artist, "followers");
   ShowFollowState(id, held && !held->empty() ? IntIn(*held, "followers") : (before > 0 ? before - 1 : 0));
   ShowArtists(true);
+}
+
+void RegisterCommunityListTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunityBrowse& aPage) {
+  auto worker = [&aWorkers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
+    return [&aWorkers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
+      return (aWorkers.*aWorker)(aData, std::move(aStop));
+    };
+  };
+  auto handler = [&aPage](void (VxCommunityBrowse::*aHandler)(const VxTaskRecord&)) {
+    return [&aPage, aHandler](const VxTaskRecord& aRecord) { (aPage.*aHandler)(aRecord); };
+  };
+  VxTaskScheduler& tasks = aCore.Tasks();
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG_LIST, worker(&VxServerTasks::FetchSongListWorker),
+                     handler(&VxCommunityBrowse::OnSongListArrived));
+  tasks.RegisterTask(VX_TASK_DOWNLOAD_USER_LIST, worker(&VxServerTasks::FetchUserListWorker),
+                     handler(&VxCommunityBrowse::OnArtistListArrived));
+  tasks.RegisterTask(VX_TASK_ACTIVITY_LIST, worker(&VxServerTasks::FetchActivityWorker),
+                     handler(&VxCommunityBrowse::OnActivityListsArrived));
+  tasks.RegisterTask(VX_TASK_CLEAR_NOTIFICATIONS, worker(&VxServerTasks::ClearNotificationsWorker),
+                     handler(&VxCommunityBrowse::OnNotificationsCleared));
+  tasks.RegisterTask(VX_TASK_SONG_INFO, worker(&VxServerTasks::FetchSongInfoWorker),
+                     handler(&VxCommunityBrowse::OnSongInfoArrived));
+  tasks.RegisterTask(VX_TASK_FOLLOW_USER, worker(&VxServerTasks::FollowArtistWorker),
+                     handler(&VxCommunityBrowse::OnArtistFollowed));
+  tasks.RegisterTask(VX_TASK_UNFOLLOW_USER, worker(&VxServerTasks::UnfollowArtistWorker),
+                     handler(&VxCommunityBrowse::OnArtistUnfollowed));
 }

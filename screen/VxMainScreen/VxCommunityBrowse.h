@@ -17,6 +17,7 @@
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxServerTasks;
 class VxFeedListHost;
 class VxCommunityHub;
 
@@ -198,3 +199,7 @@ class VxCommunityBrowse {
   std::function<std::int64_t()> mClockMs;
   std::map<int, std::deque<VxPopupId>> mWaits;
 };
+
+// Registers the community list tasks with the core's scheduler: the workers of VxServerTasks and the
+// result handlers of the browsing page.
+void RegisterCommunityListTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunityBrowse& aPage);

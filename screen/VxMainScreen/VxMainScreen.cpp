@@ -569,31 +569,7 @@ void VxMainScreen::BindTransportAndSoundfontLists() {
 }
 
 void VxMainScreen::BindCommunityBrowsing() {
-  VxTaskScheduler& tasks = mCore->Tasks();
-  VxServerTasks& workers = *mServerTasks;
-  VxCommunityBrowse& browse = *mCommunityBrowse;
-  auto worker = [&workers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
-    return [&workers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
-      return (workers.*aWorker)(aData, std::move(aStop));
-    };
-  };
-  auto handler = [&browse](void (VxCommunityBrowse::*aHandler)(const VxTaskRecord&)) {
-    return [&browse, aHandler](const VxTaskRecord& aRecord) { (browse.*aHandler)(aRecord); };
-  };
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG_LIST, worker(&VxServerTasks::FetchSongListWorker),
-                     handler(&VxCommunityBrowse::OnSongListArrived));
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_USER_LIST, worker(&VxServerTasks::FetchUserListWorker),
-                     handler(&VxCommunityBrowse::OnArtistListArrived));
-  tasks.RegisterTask(VX_TASK_ACTIVITY_LIST, worker(&VxServerTasks::FetchActivityWorker),
-                     handler(&VxCommunityBrowse::OnActivityListsArrived));
-  tasks.RegisterTask(VX_TASK_CLEAR_NOTIFICATIONS, worker(&VxServerTasks::ClearNotificationsWorker),
-                     handler(&VxCommunityBrowse::OnNotificationsCleared));
-  tasks.RegisterTask(VX_TASK_SONG_INFO, worker(&VxServerTasks::FetchSongInfoWorker),
-                     handler(&VxCommunityBrowse::OnSongInfoArrived));
-  tasks.RegisterTask(VX_TASK_FOLLOW_USER, worker(&VxServerTasks::FollowArtistWorker),
-                     handler(&VxCommunityBrowse::OnArtistFollowed));
-  tasks.RegisterTask(VX_TASK_UNFOLLOW_USER, worker(&VxServerTasks::UnfollowArtistWorker),
-                     handler(&VxCommunityBrowse::OnArtistUnfollowed));
+  RegisterCommunityListTasks(*mCore, *mServerTasks, *mCommunityBrowse);
 
   VxPageHooks& hooks = mCore->Pages();
   hooks.showActivityLists = [this] { mCommunityBrowse->ShowActivityLists(); };

@@ -199,8 +199,8 @@ void VxTransportPage::OnSongChanged() {
   const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
   assert_(kSiteHookWithoutSong, song != nullptr);
   if (!song) return;
-  // The song and, when it is one of the project's songs, the project: closing then asks before the edit is lost.
-  song->SetUnsavedChanges(true);
+  // Marks the song and, when it is one of the project's songs, the project: closing then asks before the
+  // edit is lost.
   mCore.Engine().MarkCurrentSongChanged();
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   song->SetLastChangeTime(now.count());

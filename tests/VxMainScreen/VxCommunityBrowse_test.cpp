@@ -41,27 +41,7 @@ class CommunityBrowseTest : public ::testing::Test {
     mEngine.mUserId = 7;
     mPage.SetFeedLists(&mLists);
     mPage.SetClock([this] { return mClockMs; });
-    auto worker = [this](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
-      return [this, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
-        return (mWorkers.*aWorker)(aData, std::move(aStop));
-      };
-    };
-    auto handler = [this](void (VxCommunityBrowse::*aHandler)(const VxTaskRecord&)) {
-      return [this, aHandler](const VxTaskRecord& aRecord) { (mPage.*aHandler)(aRecord); };
-    };
-    VxTaskScheduler& tasks = mCore.Tasks();
-    tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG_LIST, worker(&VxServerTasks::FetchSongListWorker),
-                       handler(&VxCommunityBrowse::OnSongListArrived));
-    tasks.RegisterTask(VX_TASK_DOWNLOAD_USER_LIST, worker(&VxServerTasks::FetchUserListWorker),
-                       handler(&VxCommunityBrowse::OnArtistListArrived));
-    tasks.RegisterTask(VX_TASK_ACTIVITY_LIST, worker(&VxServerTasks::FetchActivityWorker),
-                       handler(&VxCommunityBrowse::OnActivityListsArrived));
-    tasks.RegisterTask(VX_TASK_SONG_INFO, worker(&VxServerTasks::FetchSongInfoWorker),
-                       handler(&VxCommunityBrowse::OnSongInfoArrived));
-    tasks.RegisterTask(VX_TASK_FOLLOW_USER, worker(&VxServerTasks::FollowArtistWorker),
-                       handler(&VxCommunityBrowse::OnArtistFollowed));
-    tasks.RegisterTask(VX_TASK_UNFOLLOW_USER, worker(&VxServerTasks::UnfollowArtistWorker),
-                       handler(&VxCommunityBrowse::OnArtistUnfollowed));
+    RegisterCommunityListTasks(mCore, mWorkers, mPage);
     mLists.mPickHandlers[std::string(VX_WIDGET_ARTISTS_LIST)] = [this](int aRow) {
       mPage.OnArtistRowPick(aRow, "CommunityArtistsList");
     };
