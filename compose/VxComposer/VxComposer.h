@@ -127,7 +127,7 @@ inline constexpr std::int64_t VX_COMPOSER_RECORD_NOTES_MAX = 16384;
 // Frame of a fragment-service record, in measures: its notes start inside it and last at most its length.
 inline constexpr std::int64_t VX_COMPOSER_RECORD_MEASURES_MAX = 256;
 
-// ---- Site codes of the consistency checks (assert_) ----
+// ---- Site codes of the consistency checks (ReportIfFalse) ----
 inline constexpr std::int64_t VX_SITE_COMPOSER_BASS_HAS_NOTES = 52828776;
 inline constexpr std::int64_t VX_SITE_COMPOSER_MELODY_HAS_NOTES = 49875432;
 inline constexpr std::int64_t VX_SITE_COMPOSER_DRUMS_HAVE_NOTES = 37763534;

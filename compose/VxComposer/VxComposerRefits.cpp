@@ -73,20 +73,20 @@ VxRefitResult VxComposer::RefitOneSource(const std::shared_ptr<VxPhrase>& aPhras
 }
 
 VxRefitResult VxComposer::RefitFirstSource(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator) {
-  assert_(VX_SITE_COMPOSER_REFIT_FIRST, aPhrase != nullptr);
+  ReportIfFalse(VX_SITE_COMPOSER_REFIT_FIRST, aPhrase != nullptr);
   if (!aPhrase) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
   return RefitOneSource(aPhrase, aGenerator, true);
 }
 
 VxRefitResult VxComposer::RefitSecondSource(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator) {
-  assert_(VX_SITE_COMPOSER_REFIT_SECOND, aPhrase != nullptr);
+  ReportIfFalse(VX_SITE_COMPOSER_REFIT_SECOND, aPhrase != nullptr);
   if (!aPhrase) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
   return RefitOneSource(aPhrase, aGenerator, false);
 }
 
 VxRefitResult VxComposer::RefitBothSources(const std::shared_ptr<VxPhrase>& aPhrase,
                                                        VxPcg64& aGenerator) {
-  assert_(VX_SITE_COMPOSER_REFIT_BOTH, aPhrase != nullptr);
+  ReportIfFalse(VX_SITE_COMPOSER_REFIT_BOTH, aPhrase != nullptr);
   if (!aPhrase) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
   VxRefitResult result{0, VxJson::array()};
   result.first = VxComposerGuard([&] {
@@ -128,7 +128,7 @@ VxRefitResult VxComposer::RefitBothSources(const std::shared_ptr<VxPhrase>& aPhr
 }
 
 int VxComposer::ApplyRefitRecord(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
-  assert_(VX_SITE_COMPOSER_APPLY_PHRASE, aPhrase != nullptr);
+  ReportIfFalse(VX_SITE_COMPOSER_APPLY_PHRASE, aPhrase != nullptr);
   if (!aPhrase) return VX_COMPOSER_REFIT_NOT_A_PHRASE;
   return VxComposerGuard([&] {
     VxTune& song = Song();
@@ -146,8 +146,8 @@ int VxComposer::ApplyRefitRecord(const std::shared_ptr<VxPhrase>& aPhrase, const
     if (code > 0) return refuse(code, why);
 
     VxPhrase& phrase = *aPhrase;
-    assert_(VX_SITE_COMPOSER_APPLY_TRACK, phrase.GetTrackNumber() == *t);
-    assert_(VX_SITE_COMPOSER_APPLY_MODEL, phrase.GetModelNumber() == *m);
+    ReportIfFalse(VX_SITE_COMPOSER_APPLY_TRACK, phrase.GetTrackNumber() == *t);
+    ReportIfFalse(VX_SITE_COMPOSER_APPLY_MODEL, phrase.GetModelNumber() == *m);
     phrase.ClearNotes();
     for (const VxJson& entry : aRecord["e"]) {
       phrase.AddNote(entry[2].get<std::int64_t>(), entry[0].get<std::int64_t>(), entry[1].get<std::int64_t>(),

@@ -105,7 +105,7 @@ int VxComposer::ChoosePhrases() {
 namespace {
 
 int PairForPassage(VxComposer& aComposer, const std::shared_ptr<VxPassage>& aPassage, std::int64_t aSite) {
-  assert_(aSite, !aPassage->HasNotes());
+  ReportIfFalse(aSite, !aPassage->HasNotes());
   const std::shared_ptr<VxPhrase>& phrase = aPassage->GetSourcePhrase();
   if (!phrase) throw VxComposeFault(VX_COMPOSER_PASSAGE_WITHOUT_PHRASE, "a passage has no song phrase");
   if (phrase->GetLengthInMeasures() == 0) {
@@ -126,7 +126,7 @@ int VxComposer::ChooseMelodyPhrase(const std::shared_ptr<VxPassage>& aPassage) {
 }
 
 int VxComposer::ChooseDrumPhrase(const std::shared_ptr<VxPassage>& aPassage) {
-  assert_(VX_SITE_COMPOSER_DRUMS_HAVE_NOTES, !aPassage->HasNotes());
+  ReportIfFalse(VX_SITE_COMPOSER_DRUMS_HAVE_NOTES, !aPassage->HasNotes());
   const std::shared_ptr<VxPhrase>& phrase = aPassage->GetSourcePhrase();
   if (!phrase) throw VxComposeFault(VX_COMPOSER_PASSAGE_WITHOUT_PHRASE, "a passage has no song phrase");
   if (phrase->GetLengthInMeasures() != 0) return VX_COMPOSER_DRUM_PHRASE_SET;

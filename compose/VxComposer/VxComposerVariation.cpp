@@ -263,7 +263,7 @@ int VxComposer::RecomputeFrom(const std::shared_ptr<VxPhrase>& aPhrase) {
 
 int VxComposer::VaryPassage(const std::shared_ptr<VxPassage>& aPassage, std::int64_t aSite, bool aLogFailure,
                             int aFailureCode) {
-  assert_(aSite, !aPassage->HasNotes());
+  ReportIfFalse(aSite, !aPassage->HasNotes());
   const int status = ApplyVariation(aPassage);
   if (status > 0) {
     if (aLogFailure) print_red("Variation error!", "COMPOSER");

@@ -480,7 +480,7 @@ void VxRuleKit::SelectSection(const std::string& aSectionId) {
       }
     }
     if (!holder) {
-      assert_(VX_RULE_ASSERT_PLACED_SLOT, false);
+      ReportIfFalse(VX_RULE_ASSERT_PLACED_SLOT, false);
       continue;
     }
     if (!(*holder)["selected"].get<bool>()) continue;
@@ -496,7 +496,7 @@ void VxRuleKit::SelectSection(const std::string& aSectionId) {
         placed = true;
       }
     }
-    if (!placed) assert_(VX_RULE_ASSERT_PLACED_TYPE, false);
+    if (!placed) ReportIfFalse(VX_RULE_ASSERT_PLACED_TYPE, false);
   }
 }
 
@@ -524,7 +524,7 @@ VxJson VxRuleKit::CopyTypeParameters(const std::string& aType) const {
 std::string VxRuleKit::GetBaseType(const std::string& aType) const {
   const VxJson* type = FindEntry(mVariationTypes, aType);
   if (!type) {
-    assert_(VX_RULE_ASSERT_SOURCE_TYPE, false);
+    ReportIfFalse(VX_RULE_ASSERT_SOURCE_TYPE, false);
     return "";
   }
   return (*type)["source"].get<std::string>();
@@ -539,7 +539,7 @@ const VxJson& VxRuleKit::FindVariationEntry(const std::string& aTrack, const std
       }
     }
   }
-  assert_(VX_RULE_ASSERT_SLOT_ENTRY, false);
+  ReportIfFalse(VX_RULE_ASSERT_SLOT_ENTRY, false);
   return EmptyRecord();
 }
 
@@ -554,7 +554,7 @@ const VxJson& VxRuleKit::FindSelectedSlot(std::int64_t aTrackNo, std::int64_t aS
       if (slot["selected"].get<bool>() && numberIs(slot, aSlotNo)) return slot;
     }
   }
-  assert_(VX_RULE_ASSERT_SLOT_SEQUENCE, false);
+  ReportIfFalse(VX_RULE_ASSERT_SLOT_SEQUENCE, false);
   return EmptyRecord();
 }
 

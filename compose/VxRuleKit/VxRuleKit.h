@@ -107,7 +107,7 @@ inline constexpr int VX_RULE_SLOT_TRACK_UNKNOWN = 46702318;     // track: ": Tra
 inline constexpr int VX_RULE_PLACEMENT_SECTION_UNKNOWN = 15839274;  // section: ": Section does not exist"
 inline constexpr int VX_RULE_OPTION_NO_LINE = 90471536;         // "PART <g> <sequence>: No arrangement line given"
 
-// Site codes of the composer-side consistency checks (assert_).
+// Site codes of the composer-side consistency checks (ReportIfFalse).
 inline constexpr int VX_RULE_ASSERT_SLOT_SEQUENCE = 20668632;   // FindSelectedSlot found no slot
 inline constexpr int VX_RULE_ASSERT_PLACED_SLOT = 73318420;     // SelectSection: no track holds the slot
 inline constexpr int VX_RULE_ASSERT_PLACED_TYPE = 52907164;     // SelectSection: the slot lacks the type
@@ -225,7 +225,7 @@ class VxRuleKit : public VxPersistable {
   // consistency check) when there is none.
   const VxJson& FindVariationEntry(const std::string& aTrack, const std::string& aSlot, const std::string& aType) const;
   // The first selected slot with "number" aSlotNo on a selected track with "number" aTrackNo, walking
-  // the tracks and their slots in order; an empty map (after assert_ 20668632) when there is none.
+  // the tracks and their slots in order; an empty map (after ReportIfFalse 20668632) when there is none.
   const VxJson& FindSelectedSlot(std::int64_t aTrackNo, std::int64_t aSlotNo) const;
   // True when some track holds a slot aSlot whose variation entries include aType.
   bool SlotListsType(const std::string& aSlot, const std::string& aType) const;

@@ -62,7 +62,7 @@ VxLibraryCheck VxLibraryAudit::FindFilesToFetch() {
 }
 
 VxLibraryCheck VxLibraryAudit::FindFilesToFetch(std::span<const VxCatalogueRecord> aCatalogue) {
-  assert_(kAssertEmptyFolder, !mLibraryFolder.empty());
+  ReportIfFalse(kAssertEmptyFolder, !mLibraryFolder.empty());
   int status = 0;
   std::vector<VxCatalogueRecord> fetch;
   for (const VxCatalogueRecord& record : aCatalogue) {

@@ -239,7 +239,7 @@ void ReportError(std::string_view aText, std::int64_t aSiteCode, std::string_vie
   LogError(aText, aSiteCode, aTag, aElement);
 }
 
-void assert_(std::int64_t aSiteCode, bool aCondition) {
+void ReportIfFalse(std::int64_t aSiteCode, bool aCondition) {
   if (aCondition) return;
   VxLogSwitches switches;
   {

@@ -43,7 +43,7 @@ using VxMessageCallback = std::function<void(const std::string& aKind, const std
                                              std::int64_t aCode, const std::string& aTag,
                                              const std::string& aElement, std::int64_t aUserId)>;
 
-// Raised by assert_ in a release-mode build when its condition is false.
+// Raised by ReportIfFalse in a release-mode build when its condition is false.
 struct VxAssertFailure {
   std::int64_t code;
 };
@@ -69,8 +69,10 @@ void LogError(std::string_view aText, std::int64_t aSiteCode, std::string_view a
 void WriteLogMessage(const VxLogText& aText, std::string_view aColour = "", std::string_view aTag = "",
                     std::string_view aElement = "");
 
-// Consistency check: a false condition is reported as "ASSERT failed!" with the site code.
-void assert_(std::int64_t aSiteCode, bool aCondition);
+// Consistency check. A false condition is reported as "ASSERT failed!" with the site code (standalone
+// switch on) and the caller goes on, guarding the same condition itself; a release-mode build throws
+// VxAssertFailure instead; with neither switch nothing happens.
+void ReportIfFalse(std::int64_t aSiteCode, bool aCondition);
 
 // "?????? (<number>)"; the prefix only names the constant family.
 std::string UnknownConstantText(std::string_view aPrefix, std::int64_t aValue);

@@ -178,7 +178,7 @@ class VxStampedList {
       inRange = aIndex >= -1 && aIndex < static_cast<std::int64_t>(mList->size());
       if (inRange) mSelection = aIndex;
     }
-    assert_(kSelectCode, inRange);
+    ReportIfFalse(kSelectCode, inRange);
   }
 
   // The stored record at 0 .. count-1 itself; any other index is reported under kRecordCode and gives a
@@ -191,7 +191,7 @@ class VxStampedList {
       inRange = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mList->size());
       if (inRange) record = (*mList)[static_cast<std::size_t>(aIndex)];
     }
-    assert_(kRecordCode, inRange);
+    ReportIfFalse(kRecordCode, inRange);
     return record ? record : VxEmptyRecord();
   }
 

@@ -1,7 +1,10 @@
 #include "VxAvatarMaker.h"
 
+#include <cmath>
+
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
 
@@ -122,7 +125,10 @@ QImage VxAvatarMaker::RenderLetters(const std::vector<std::string>& aFields) con
   sized.setPixelSize(size);
   const QString text = QString::fromUtf8(letters.data(), static_cast<qsizetype>(letters.size()));
   const auto [right, bottom] = VxMediaShelf::MeasureCoverText(sized, text);
-  const int x = (VX_AVATAR_SIZE - right) / 2;
+  // Centred on the letters' ink, not on their advance: a letter that reaches left of its origin (the
+  // "W" of a script font) stays whole.
+  const QRectF ink = QFontMetricsF(sized).tightBoundingRect(text);
+  const int x = static_cast<int>(std::lround((VX_AVATAR_SIZE - ink.width()) / 2.0 - ink.left()));
   const int y = (VX_AVATAR_SIZE - bottom) / 2;
 
   QPainter painter(&picture);

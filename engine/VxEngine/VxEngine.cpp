@@ -157,6 +157,11 @@ std::int64_t VxEngine::GetNewestBuild() const {
   return mNewestBuild;
 }
 
+std::string VxEngine::GetLogInWaitMessage() const {
+  std::lock_guard<std::mutex> lock(mStateLock);
+  return mLogInWaitMessage;
+}
+
 std::string VxEngine::GetNewestVersionText() const {
   std::lock_guard<std::mutex> lock(mStateLock);
   return mNewestVersionText;

@@ -159,6 +159,8 @@ class VxEngine : public VxPersistable {
   std::shared_ptr<VxUserStore> GetUserStore() const { return mUserStore; }
   std::int64_t GetNewestBuild() const;
   std::string GetNewestVersionText() const;
+  // The server's own words of the last log-in it asked to wait (status 1011), "" after any other answer.
+  std::string GetLogInWaitMessage() const;
   std::shared_ptr<VxVoiceBanks> GetInstrumentPacks() const { return mInstrumentPacks; }
   std::shared_ptr<VxPhrasePacks> GetPhrasePacks() const { return mPhrasePacks; }
   std::shared_ptr<VxSoundfontList> GetSoundfontList() const { return mSoundfontList; }
@@ -303,6 +305,7 @@ class VxEngine : public VxPersistable {
   std::shared_ptr<VxUserStore> mUserStore;
   std::int64_t mNewestBuild = 0;                    // newest build number from the server
   std::string mNewestVersionText;                             // newest version text from the server
+  std::string mLogInWaitMessage;                              // "message" of the last 1011 log-in answer
   std::shared_ptr<VxHelpViewer> mHelpViewer;
   std::shared_ptr<VxVoiceBanks> mInstrumentPacks;
   std::shared_ptr<VxPhrasePacks> mPhrasePacks;

@@ -67,7 +67,7 @@ int ErrorCode(const VxJson& aAnswer) {
 
 int VxEngine::ExportMidi(const std::string& aPath) {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
-  assert_(VX_SITE_ENGINE_MIDI_EXPORT, song != nullptr);
+  ReportIfFalse(VX_SITE_ENGINE_MIDI_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
   const VxJson description = song->DescribeSongBrief();
   if (description.is_null()) return VX_TUNE_DESCRIBE_FAILED;
@@ -88,7 +88,7 @@ int VxEngine::ExportMidi(const std::string& aPath) {
 
 int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
-  assert_(VX_SITE_ENGINE_AUDIO_EXPORT, song != nullptr);
+  ReportIfFalse(VX_SITE_ENGINE_AUDIO_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
   if (!aOptions.is_object()) return VX_ENGINE_BAD_OPTIONS;
   // A synthesiser of the export's own, without an audio driver: only the file renderer pulls samples.
@@ -140,6 +140,14 @@ int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPasswor
   const std::int64_t userId = UserIdOfName(aAccountName);
   const VxJson answer =
       SafeRequest("log-in", "USER", [&] { return mServerLink->LogIn(userId, aPassword); });
+  {
+    std::lock_guard<std::mutex> lock(mStateLock);
+    mLogInWaitMessage.clear();
+    if (answer.is_object() && answer.value("status", VxJson()) == VxJson(VX_SERVER_TRY_LATER) &&
+        answer.contains("message") && answer["message"].is_string()) {
+      mLogInWaitMessage = answer["message"].get<std::string>();
+    }
+  }
   if (answer.is_object() && answer.contains("error")) {
     print_("Could not connect to server. Error: " + CodeText(answer["error"]), "USER");
     return VX_ACCOUNT_NO_ANSWER;
@@ -320,7 +328,7 @@ std::string VxEngine::GetArticleLinkAction(std::int64_t aIndex) const {
 // Catalogue of generated albums
 
 void VxEngine::SetAlbumOfTheDay(std::int64_t aCatalogueIndex) {
-  assert_(VX_SITE_ENGINE_TODAY_ALBUM, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
+  ReportIfFalse(VX_SITE_ENGINE_TODAY_ALBUM, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
   std::lock_guard<std::mutex> lock(mStateLock);
   mAlbumOfTheDay = aCatalogueIndex;
 }
@@ -331,7 +339,7 @@ int VxEngine::DrawSeededCatalogue(std::int64_t aSeed) {
 
 std::optional<int> VxEngine::DrawArtistCatalogue(std::int64_t aCatalogueIndex) {
   const VxAlbumPlanPtr plan = mCatalogueGenerator->GetCatalogItem(aCatalogueIndex);
-  assert_(VX_SITE_ENGINE_ARTIST_ALBUM, plan != nullptr);
+  ReportIfFalse(VX_SITE_ENGINE_ARTIST_ALBUM, plan != nullptr);
   if (!plan) return std::nullopt;
   return mCatalogueGenerator->DrawArtistCatalogue(plan->GetArtistNumber());
 }
@@ -348,13 +356,13 @@ std::int64_t VxEngine::GetCatalogueSize() const {
 }
 
 VxAlbumPlanPtr VxEngine::GetAlbumPlan(std::int64_t aCatalogueIndex) const {
-  assert_(VX_SITE_ENGINE_PLAN_INDEX, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
+  ReportIfFalse(VX_SITE_ENGINE_PLAN_INDEX, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
   if (!mCatalogueGenerator->IsPrepared()) return nullptr;
   return mCatalogueGenerator->GetCatalogItem(aCatalogueIndex);
 }
 
 VxJson VxEngine::GetCoverDescription(std::int64_t aCatalogueIndex) const {
-  assert_(VX_SITE_ENGINE_COVER_INDEX, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
+  ReportIfFalse(VX_SITE_ENGINE_COVER_INDEX, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
   if (!mCatalogueGenerator->IsPrepared()) return VxJson::object();
   return mCatalogueGenerator->CoverAt(aCatalogueIndex).value_or(VxJson::object());
 }

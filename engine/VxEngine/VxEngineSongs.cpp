@@ -104,9 +104,9 @@ void VxEngine::RestoreComposer() {
 // Composing a catalogue song
 
 int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex) {
-  assert_(VX_SITE_ENGINE_ALBUM_INDEX, aCatalogueIndex >= 0);
+  ReportIfFalse(VX_SITE_ENGINE_ALBUM_INDEX, aCatalogueIndex >= 0);
   if (aCatalogueIndex < 0) return VX_SITE_ENGINE_ALBUM_INDEX;
-  assert_(VX_SITE_ENGINE_SONG_INDEX, aSongIndex >= 0);
+  ReportIfFalse(VX_SITE_ENGINE_SONG_INDEX, aSongIndex >= 0);
   if (aSongIndex < 0) return VX_SITE_ENGINE_SONG_INDEX;
 
   using Clock = std::chrono::system_clock;
@@ -116,7 +116,7 @@ int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aS
   if (!plan) return VX_ENGINE_PLAN_MISSING;
   const auto& planned = plan->GetPlannedTracks();
   const bool inside = aSongIndex < static_cast<std::int64_t>(planned.size());
-  assert_(VX_SITE_ENGINE_SONG_COUNT, inside);
+  ReportIfFalse(VX_SITE_ENGINE_SONG_COUNT, inside);
   if (!inside) return VX_SITE_ENGINE_SONG_COUNT;
   const auto entry = planned.find(aSongIndex + 1);
   if (entry == planned.end()) return VX_ENGINE_PLAN_MISSING;
@@ -131,7 +131,7 @@ int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aS
   const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
   if (album->HasSong(songId)) {
     const std::int64_t position = album->FindSongIndex(songId);
-    assert_(VX_SITE_ENGINE_FOUND_POSITION, position >= 0);
+    ReportIfFalse(VX_SITE_ENGINE_FOUND_POSITION, position >= 0);
     if (position < 0) return VX_SITE_ENGINE_FOUND_POSITION;
     return OpenAlbumSong(position).first;
   }

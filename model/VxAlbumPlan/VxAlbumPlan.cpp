@@ -19,34 +19,34 @@ VxAlbumPlan::VxAlbumPlan(std::int64_t aAlbumId)
     : mId(aAlbumId), mArtistNumber(VxPlanArtistNumber(aAlbumId)), mAlbumPlace(VxPlanAlbumPlace(aAlbumId)) {}
 
 void VxAlbumPlan::SetArtistName(const std::string& aName) {
-  assert_(VX_SITE_PLAN_ARTIST_NAME, !aName.empty());
+  ReportIfFalse(VX_SITE_PLAN_ARTIST_NAME, !aName.empty());
   mArtistName = aName;
 }
 
 void VxAlbumPlan::SetBandMembers(std::int64_t aMembers) {
-  assert_(VX_SITE_PLAN_BAND_MEMBERS, aMembers > 0 && aMembers <= 7);
+  ReportIfFalse(VX_SITE_PLAN_BAND_MEMBERS, aMembers > 0 && aMembers <= 7);
   mBandMembers = aMembers;
 }
 
 void VxAlbumPlan::SetArtistAlbums(std::int64_t aAlbums) {
-  assert_(VX_SITE_PLAN_ALBUM_COUNT, aAlbums > 0 && aAlbums <= 10);
+  ReportIfFalse(VX_SITE_PLAN_ALBUM_COUNT, aAlbums > 0 && aAlbums <= 10);
   mArtistAlbums = aAlbums;
 }
 
 void VxAlbumPlan::SetTitle(const std::string& aTitle) {
-  assert_(VX_SITE_PLAN_TITLE, !aTitle.empty());
+  ReportIfFalse(VX_SITE_PLAN_TITLE, !aTitle.empty());
   mTitle = aTitle;
 }
 
 void VxAlbumPlan::AddPlannedTrack(const std::string& aTitle, std::int64_t aSeed) {
-  assert_(VX_SITE_PLAN_TRACK_TITLE, !aTitle.empty());
+  ReportIfFalse(VX_SITE_PLAN_TRACK_TITLE, !aTitle.empty());
   const auto position = static_cast<std::int64_t>(mPlannedTracks.size()) + 1;
   mPlannedTracks[position] = VxPlannedTrack{aTitle, aSeed, std::nullopt};
 }
 
 const VxPlannedTrack& VxAlbumPlan::At(std::int64_t aIndex, std::int64_t aSite) const {
   const bool inside = aIndex > 0 && aIndex <= static_cast<std::int64_t>(mPlannedTracks.size());
-  assert_(aSite, inside);
+  ReportIfFalse(aSite, inside);
   const auto it = mPlannedTracks.find(aIndex);
   if (!inside || it == mPlannedTracks.end()) {
     throw std::out_of_range("the album plan has no planned track " + std::to_string(aIndex));

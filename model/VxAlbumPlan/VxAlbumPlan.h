@@ -58,7 +58,7 @@ class VxAlbumPlan : public VxPersistable {
   std::map<std::int64_t, VxPlannedTrack>& GetPlannedTracks() { return mPlannedTracks; }
   const std::map<std::int64_t, VxPlannedTrack>& GetPlannedTracks() const { return mPlannedTracks; }
 
-  // Each setter checks its value (reported through assert_) and stores it either way.
+  // Each setter checks its value (reported through ReportIfFalse) and stores it either way.
   void SetArtistName(const std::string& aName);  // not empty
   void SetGenre(std::int64_t aGenre) { mGenre = aGenre; }
   void SetBandMembers(std::int64_t aMembers);             // 1..7

@@ -171,11 +171,11 @@ std::optional<std::int64_t> VxPhrase::ShiftNotePitch(const VxJson& aSelectedNote
   const std::int64_t index = ReadJsonInt(aSelectedNote, "index");
   const VxNoteList& notes = *mNotes;
   const bool inList = index >= 0 && index < static_cast<std::int64_t>(notes.size());
-  assert_(VX_SITE_PHRASE_NOTE_INDEX, inList);
+  ReportIfFalse(VX_SITE_PHRASE_NOTE_INDEX, inList);
   if (!inList) return -2;
   const auto& note = notes[static_cast<std::size_t>(index)];
   const bool isNote = note && note->GetEventKind() == VX_EVENT_NOTE;
-  assert_(VX_SITE_PHRASE_NOTE_TYPE, isNote);
+  ReportIfFalse(VX_SITE_PHRASE_NOTE_TYPE, isNote);
   if (!isNote) return std::nullopt;
   const std::int64_t old = note->GetPitch();
   note->SetPitch(VxSaturatingAdd(old, aChange));

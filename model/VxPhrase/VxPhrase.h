@@ -94,7 +94,7 @@ class VxPhrase : public VxPersistable, public VxNoteSource {
   // Note edits (they do not touch the length or the statistics).
   // Moves the pitch of the note at aSelectedNote["index"] by aChange semitones, held within 0..127.
   // Returns the new pitch when it changed (and marks the phrase edited), -1 when it did not, -2 when
-  // the index lies outside the list (reported through assert_), and nothing when the event there is
+  // the index lies outside the list (reported through ReportIfFalse), and nothing when the event there is
   // not a note.
   std::optional<std::int64_t> ShiftNotePitch(const VxJson& aSelectedNote, std::int64_t aChange);
   // Changes the velocity of the first note matching aSelectedNote's "tick", "note" and "length" by

@@ -93,13 +93,13 @@ void SetAlbumFileWriter(VxAlbumFileWriter aWriter) {
 
 std::shared_ptr<VxTune> VxRecordSet::GetSong(std::int64_t aIndex) const {
   const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mSongs.size());
-  assert_(VX_SITE_ALBUM_SONG_INDEX, inside);
+  ReportIfFalse(VX_SITE_ALBUM_SONG_INDEX, inside);
   return inside ? mSongs[static_cast<std::size_t>(aIndex)] : nullptr;
 }
 
 std::shared_ptr<VxTune> VxRecordSet::GetSongCopy(std::int64_t aIndex) const {
   const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mSongs.size());
-  assert_(VX_SITE_ALBUM_COPY_INDEX, inside);
+  ReportIfFalse(VX_SITE_ALBUM_COPY_INDEX, inside);
   if (!inside || aIndex >= static_cast<std::int64_t>(mSongCopies.size())) return nullptr;
   return mSongCopies[static_cast<std::size_t>(aIndex)];
 }
@@ -126,7 +126,7 @@ int VxRecordSet::AddSong(const std::shared_ptr<VxTune>& aSong, const std::shared
   for (const auto& held : mSongs) {
     if (aSong->GetSongId() > 0 && aSong->GetSongId() == held->GetSongId() &&
         aSong->HasUnsavedChanges() == held->HasUnsavedChanges()) {
-      assert_(VX_SITE_ALBUM_ADD_IN_ALBUM, aSong->IsInAlbum());
+      ReportIfFalse(VX_SITE_ALBUM_ADD_IN_ALBUM, aSong->IsInAlbum());
       print_("Song already in project!", "PROJECT");
       return VX_SONG_ALREADY_IN_ALBUM;
     }
@@ -144,7 +144,7 @@ int VxRecordSet::AddSong(const std::shared_ptr<VxTune>& aSong, const std::shared
 
 int VxRecordSet::RemoveSong(std::int64_t aIndex) {
   const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mSongs.size());
-  assert_(VX_SITE_ALBUM_REMOVE_INDEX, inside);
+  ReportIfFalse(VX_SITE_ALBUM_REMOVE_INDEX, inside);
   if (!inside) return static_cast<int>(VX_SITE_ALBUM_REMOVE_INDEX);
   mSongCopies.erase(mSongCopies.begin() + aIndex);
   mSongs.erase(mSongs.begin() + aIndex);

@@ -79,7 +79,7 @@ class VxRecordSet : public VxPersistable {
   bool HasUnsavedChanges() const { return mUnsavedChanges; }
   void SetUnsavedChanges(bool aUnsaved) { mUnsavedChanges = aUnsaved; }
 
-  // The song and its copy at an index; an index outside the list is reported (assert_) and gives null.
+  // The song and its copy at an index; an index outside the list is reported (ReportIfFalse) and gives null.
   std::shared_ptr<VxTune> GetSong(std::int64_t aIndex) const;
   std::shared_ptr<VxTune> GetSongCopy(std::int64_t aIndex) const;
   // The index of the first song whose id is aSongId (0 included), or -1.

@@ -117,8 +117,8 @@ std::string VxTune::TrackNameAt(std::int64_t aPosition) const {
 }
 
 std::string VxTune::GetTrackName(std::int64_t aIndex) const {
-  assert_(VX_SITE_TUNE_TRACK_NAME_LOW, aIndex >= 0);
-  assert_(VX_SITE_TUNE_TRACK_NAME_HIGH, aIndex < static_cast<std::int64_t>(mTracks.size()));
+  ReportIfFalse(VX_SITE_TUNE_TRACK_NAME_LOW, aIndex >= 0);
+  ReportIfFalse(VX_SITE_TUNE_TRACK_NAME_HIGH, aIndex < static_cast<std::int64_t>(mTracks.size()));
   return TrackNameAt(aIndex);
 }
 
@@ -134,7 +134,7 @@ std::shared_ptr<VxLane> VxTune::FindTrackByNumber(std::int64_t aTrackNumber) con
 }
 
 std::string VxTune::GetPassageLabel(const std::shared_ptr<VxPassage>& aPassage) const {
-  assert_(VX_SITE_TUNE_LABEL_PASSAGE, aPassage != nullptr);
+  ReportIfFalse(VX_SITE_TUNE_LABEL_PASSAGE, aPassage != nullptr);
   if (!aPassage) return {};
   return GetTrackName(aPassage->GetTrackNumber()) + " " + std::to_string(aPassage->GetModelNumber());
 }
@@ -163,7 +163,7 @@ std::vector<std::string> VxTune::GetVariationLabels(const std::string& aLabel) c
 
 std::shared_ptr<VxPassage> VxTune::FindLabelledPassage(const std::string& aTrackName, const std::string& aLabel,
                                                          std::int64_t aVariation) const {
-  assert_(VX_SITE_TUNE_VARIATION_NUMBER, aVariation > 0);
+  ReportIfFalse(VX_SITE_TUNE_VARIATION_NUMBER, aVariation > 0);
   const auto count = static_cast<std::int64_t>(mTracks.size());
   std::int64_t position = -1;
   for (std::int64_t i = 0; i < count; ++i) {

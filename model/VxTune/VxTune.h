@@ -184,13 +184,13 @@ class VxTune : public VxPersistable {
   std::pair<std::int64_t, std::int64_t> GetPlayLength();
   // The track names in track order.
   std::vector<std::string> GetTrackNames() const;
-  // The name of the track at position aIndex; a position outside the list is reported (assert_) and
+  // The name of the track at position aIndex; a position outside the list is reported (ReportIfFalse) and
   // gives the empty text.
   std::string GetTrackName(std::int64_t aIndex) const;
   // The first track whose number is aTrackNumber, or null.
   std::shared_ptr<VxLane> FindTrackByNumber(std::int64_t aTrackNumber) const;
   // Passage label: "<track name> <part variation>"; a missing passage or a track position outside the
-  // list is reported (assert_) and the name part is empty.
+  // list is reported (ReportIfFalse) and the name part is empty.
   std::string GetPassageLabel(const std::shared_ptr<VxPassage>& aPassage) const;
   // The distinct labels of the passages of track aTrackNumber (-1: of all tracks), sorted by bytes.
   std::vector<std::string> GetPassageLabels(std::int64_t aTrackNumber) const;

@@ -360,7 +360,7 @@ std::pair<VxMidiBytes, int> VxTune::RenderNoteSource(const VxNoteSource& aSource
   try {
     const std::int64_t trackNumber = aSource.GetTrackNumber();
     const auto trackCount = static_cast<std::int64_t>(mTracks.size());
-    assert_(VX_SITE_TUNE_PREVIEW_TRACK, trackNumber < trackCount);
+    ReportIfFalse(VX_SITE_TUNE_PREVIEW_TRACK, trackNumber < trackCount);
     if (trackNumber < 0 || trackNumber >= trackCount || !mTracks[static_cast<std::size_t>(trackNumber)]) {
       throw RenderFailure("track " + std::to_string(trackNumber) + " is not a track of the song");
     }

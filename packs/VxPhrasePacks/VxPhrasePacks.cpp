@@ -39,7 +39,7 @@ int VxPhrasePacks::LoadPacks(std::span<const VxPackEntry> aPlan) {
 
 std::shared_ptr<VxPhrasePackFile> VxPhrasePacks::GetPack(int64_t aIndex) const {
   const bool inRange = aIndex >= 0 && aIndex < GetPackCount();
-  assert_(81267735, inRange);
+  ReportIfFalse(81267735, inRange);
   if (!inRange) {
     return nullptr;
   }

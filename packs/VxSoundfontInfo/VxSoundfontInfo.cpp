@@ -39,7 +39,7 @@ void VxSoundfontInfo::SortPresets() {
 
 VxJson VxSoundfontInfo::GetPreset(int64_t aIndex) const {
   const bool inRange = aIndex >= 0 && aIndex < CountPresets();
-  assert_(40318851, inRange);
+  ReportIfFalse(40318851, inRange);
   if (!inRange) {
     return VxJson();
   }

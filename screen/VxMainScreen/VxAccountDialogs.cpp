@@ -16,6 +16,7 @@
 #include "VxHelpViewer.h"
 #include "VxLog.h"
 #include "VxRecoverWizard.h"
+#include "VxServerLink.h"
 #include "VxScreenCore.h"
 #include "VxSignupWizard.h"
 #include "VxToolbox.h"
@@ -93,6 +94,12 @@ void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPasswor
     case VX_LOGIN_UNKNOWN_USER:
       mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_UNKNOWN_USER), retry);
       break;
+    case VX_SERVER_TRY_LATER: {
+      // A paused or busy account: the server says how long to wait.
+      const std::string wait = mCore.Engine().LogInWaitMessage();
+      mCore.ShowMessageBox(VX_MESSAGE_WARNING, wait.empty() ? std::string(VX_TEXT_LOG_IN_TRY_LATER) : wait, retry);
+      break;
+    }
     default:
       mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_LOG_IN_FAILED), retry);
       break;
@@ -346,7 +353,7 @@ void VxAccountPage::ChangeEmail(const std::string& aEmail, const std::string& aC
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_EMAIL_CHANGED), mCore.CloseTopPopupAction());
     store.SetEmail(aEmail);
-    assert_(VX_SITE_EMAIL_WITHOUT_SETTINGS, mSettingsOpen);
+    ReportIfFalse(VX_SITE_EMAIL_WITHOUT_SETTINGS, mSettingsOpen);
     if (mShowSettingsEmail) mShowSettingsEmail(aEmail);
   } else {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_EMAIL_CHANGE_FAILED), mCore.CloseTopPopupAction());

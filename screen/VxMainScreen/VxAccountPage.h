@@ -1,8 +1,9 @@
 // The account: the account panel, log-in, account recovery and creation, password, profile, settings
 // and e-mail popups.
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ inline constexpr std::string_view VX_TEXT_WELCOME_STATUS = "Welcome to Tuvora Mu
 inline constexpr std::string_view VX_TEXT_WRONG_PASSWORD = "The password you entered is incorrect.";
 inline constexpr std::string_view VX_TEXT_UNKNOWN_USER = "The username you entered is unknown.";
 inline constexpr std::string_view VX_TEXT_LOG_IN_FAILED = "The login attempt failed.";
+// A log-in the server asked to wait, when its answer carried no words of its own.
+inline constexpr std::string_view VX_TEXT_LOG_IN_TRY_LATER = "Too many log-in attempts: please try again later.";
 inline constexpr std::string_view VX_TEXT_ACCOUNT_RECOVERED = "Account successfully recovered! You can login now.";
 inline constexpr std::string_view VX_TEXT_RECOVERY_FAILED = "Account recovery attempt failed.";
 inline constexpr std::string_view VX_TEXT_ACCOUNT_CREATED = "Account successfully created! You can login now.";

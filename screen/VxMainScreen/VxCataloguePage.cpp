@@ -109,7 +109,7 @@ void VxCataloguePage::OnCatalogueSongComposed(const VxTaskRecord& aRecord) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_SONG_NOT_AVAILABLE), mCore.CloseTopPopupAction());
   } else {
     const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-    assert_(VX_SITE_COMPOSED_WITHOUT_SONG, song != nullptr);
+    ReportIfFalse(VX_SITE_COMPOSED_WITHOUT_SONG, song != nullptr);
     if (song) mCore.Tasks().QueueTask(VX_TASK_SONG_VALIDATION_TEXT, song);
     mCore.Engine().ShowHelpTopic(VX_HELP_SONG_SELECTED);
   }

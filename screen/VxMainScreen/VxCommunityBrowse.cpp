@@ -196,7 +196,7 @@ void VxCommunityBrowse::ShowSongList(int aKind, bool aForce) {
     key.mFilter = hub->GetChartsFilter();
     key.mGenre = hub->GetChartsGenre();
   } else {
-    assert_(VX_SITE_SONG_LIST_KIND, false);
+    ReportIfFalse(VX_SITE_SONG_LIST_KIND, false);
   }
   if (key.mFilter == VX_FILTER_NONE) return;
   if (hub->IsSongListFresh(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId)) {
@@ -266,7 +266,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
   const std::string_view view = SongListOf(key.mKind);
   if (list->IsDisplayed() && !aJustDownloaded) {
     const bool renewed = mLists && mLists->RenewRows(view, *items);
-    assert_(VX_SITE_SONG_ROWS_RENEWED, renewed || !mLists);
+    ReportIfFalse(VX_SITE_SONG_ROWS_RENEWED, renewed || !mLists);
     return;
   }
   hub->DisplaySongList(list);
@@ -297,7 +297,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
         } else {
           const VxRecord user = hub->FindUser(key.mUserId);
           const bool known = user && !user->empty() && (*user)["display_name"].is_string();
-          assert_(discoveries ? VX_SITE_OTHER_DISCOVERIES_USER : VX_SITE_OTHER_REMIXES_USER, known);
+          ReportIfFalse(discoveries ? VX_SITE_OTHER_DISCOVERIES_USER : VX_SITE_OTHER_REMIXES_USER, known);
           if (known) title = Possessive((*user)["display_name"].get<std::string>()) + " " + noun;
         }
         break;
@@ -312,7 +312,11 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
       default: break;
     }
   }
-  if (title) mCore.Host().SetText(SongListTitleOf(key.mKind), *title);
+  if (title) {
+    mCore.Host().SetText(SongListTitleOf(key.mKind), *title);
+    // Assistive technology names the list after what it shows.
+    mCore.Host().SetAccessibleName(SongListOf(key.mKind), *title);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -489,7 +493,7 @@ void VxCommunityBrowse::DrawNotificationsList(bool aRebuild) {
   if (aRebuild) {
     mLists->ShowRecords(VX_WIDGET_NOTIFICATIONS_LIST, *entries);
   } else {
-    assert_(VX_SITE_NOTIFICATION_ROWS, mLists->RenewRows(VX_WIDGET_NOTIFICATIONS_LIST, *entries));
+    ReportIfFalse(VX_SITE_NOTIFICATION_ROWS, mLists->RenewRows(VX_WIDGET_NOTIFICATIONS_LIST, *entries));
   }
 }
 
@@ -499,7 +503,7 @@ void VxCommunityBrowse::DrawActivityList(bool aRebuild) {
   if (aRebuild) {
     mLists->ShowRecords(VX_WIDGET_ACTIVITY_LIST, *entries);
   } else {
-    assert_(VX_SITE_ACTIVITY_ROWS, mLists->RenewRows(VX_WIDGET_ACTIVITY_LIST, *entries));
+    ReportIfFalse(VX_SITE_ACTIVITY_ROWS, mLists->RenewRows(VX_WIDGET_ACTIVITY_LIST, *entries));
   }
 }
 
@@ -517,10 +521,10 @@ void VxCommunityBrowse::OnActivityRowPick(int aRow, std::string_view aList) {
     entry = hub->GetNotificationsCache()->RecordAt(aRow);
   }
   const bool held = entry && !entry->empty();
-  assert_(VX_SITE_ACTIVITY_ENTRY, held);
+  ReportIfFalse(VX_SITE_ACTIVITY_ENTRY, held);
   if (!held) return;
   const auto [type, id] = SongReferenceOf(*entry);
-  assert_(VX_SITE_ACTIVITY_SONG, type != VX_SONG_KIND_REGULAR);
+  ReportIfFalse(VX_SITE_ACTIVITY_SONG, type != VX_SONG_KIND_REGULAR);
   if (type == VX_SONG_KIND_REGULAR) return;  // an entry of no song has nothing to open
   const VxRecord song = hub->FindSong(type, id);
   if (song && !song->empty()) {
@@ -759,7 +763,7 @@ void VxCommunityBrowse::OnArtistRowPick(int aRow, std::string_view /*aList*/) {
 void VxCommunityBrowse::FillArtistSongList(int aKind, const VxJson& aArtist) {
   const bool discoveries = aKind == VX_LIST_ARTIST_DISCOVERIES;
   if (!discoveries && aKind != VX_LIST_ARTIST_REMIXES) {
-    assert_(VX_SITE_ARTIST_SONG_KIND, false);
+    ReportIfFalse(VX_SITE_ARTIST_SONG_KIND, false);
     throw std::invalid_argument("Not an artist song list kind: " + std::to_string(aKind));
   }
   const std::string_view view = discoveries ? VX_WIDGET_ARTIST_DISCOVERIES_LIST : VX_WIDGET_ARTIST_REMIXES_LIST;
@@ -786,11 +790,11 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
     kind = VX_LIST_ARTIST_REMIXES;
     mainKind = VX_LIST_REMIXES;
   }
-  assert_(VX_SITE_ARTIST_SONG_LIST, kind != VX_LIST_NONE);
+  ReportIfFalse(VX_SITE_ARTIST_SONG_LIST, kind != VX_LIST_NONE);
   const std::shared_ptr<VxCommunityHub> hub = Hub();
   const VxRecord artist = hub->GetSelectedUser();
   const bool selected = artist && !artist->empty();
-  assert_(VX_SITE_NO_ARTIST_SELECTED, selected);
+  ReportIfFalse(VX_SITE_NO_ARTIST_SELECTED, selected);
   if (!selected) return;
   const std::int64_t artistId = IntIn(*artist, "id");
   if (!IsDoubleClick(VX_ARTIST_SONGS_CLICK)) {
@@ -835,7 +839,7 @@ void VxCommunityBrowse::DrawArtistSongList(const VxJson& aListKey, bool /*aJustD
   const std::shared_ptr<VxCommunityHub> hub = Hub();
   const VxSongFeedPtr list =
       hub->GetSongList(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId);
-  assert_(VX_SITE_ARTIST_SONGS_MISSING, list != nullptr);
+  ReportIfFalse(VX_SITE_ARTIST_SONGS_MISSING, list != nullptr);
   if (!list) return;
   hub->DisplaySongList(list);
   if (!mLists) return;
@@ -849,10 +853,10 @@ void VxCommunityBrowse::DrawArtistSongList(const VxJson& aListKey, bool /*aJustD
 // ---------------------------------------------------------------------------------------------------
 // Following artists
 
-void VxCommunityBrowse::OnFollowPressed() {
+void VxCommunityBrowse::ToggleFollowArtist() {
   const VxRecord artist = Hub()->GetSelectedUser();
   const bool shown = artist && !artist->empty();
-  assert_(VX_SITE_FOLLOW_NO_ARTIST, shown);
+  ReportIfFalse(VX_SITE_FOLLOW_NO_ARTIST, shown);
   if (!shown) return;
   const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
   if (store && store->IsArtistFollowed(IntIn(*artist, "id"))) {
@@ -868,7 +872,7 @@ void VxCommunityBrowse::UnfollowShownArtist() {
   mCore.CloseTopPopup();
   const VxRecord artist = Hub()->GetSelectedUser();
   const bool shown = artist && !artist->empty();
-  assert_(VX_SITE_UNFOLLOW_NO_ARTIST, shown);
+  ReportIfFalse(VX_SITE_UNFOLLOW_NO_ARTIST, shown);
   if (!shown) return;
   OpenWait(VX_TASK_UNFOLLOW_USER, "Requesting follow...");
   mCore.Tasks().QueueTask(VX_TASK_UNFOLLOW_USER, VxJson(*artist));
@@ -890,10 +894,10 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
   const bool newFollow = answer.is_object() && answer.value("followed", false) == true;
   if (!newFollow) {
     ShowFollowState(id, IntIn(artist, "followers"));
-    mCore.ShowMessageBox(VX_MESSAGE_DONE, "You were already following " + name + ".", mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "You were already following " + name + ".", mCore.CloseTopPopupAction());
     return;
   }
-  mCore.ShowMessageBox(VX_MESSAGE_DONE, "You are now following " + name + "!", mCore.CloseTopPopupAction());
+  mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "You are now following " + name + "!", mCore.CloseTopPopupAction());
   const std::shared_ptr<VxCommunityHub> hub = Hub();
   hub->ChangeFollowers(id, 1);
   const VxRecord held = hub->FindUser(id);

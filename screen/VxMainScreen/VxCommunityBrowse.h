@@ -1,8 +1,9 @@
 // The community page: its song lists (discoveries, remixes, charts) with their filters and genre
 // filter, the activity and notification lists, the artists list and the artist page with following.
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
 #include <cstdint>
@@ -158,7 +159,7 @@ class VxCommunityBrowse {
 
   // ---- Following artists ----
   // The follow button: follows the artist shown, or asks before unfollowing.
-  void OnFollowPressed();
+  void ToggleFollowArtist();
   // Result handler of a follow request: updates the button and the counts.
   void OnArtistFollowed(const VxTaskRecord& aRecord);
   // The unfollow question's confirm: asks the server to unfollow the artist.

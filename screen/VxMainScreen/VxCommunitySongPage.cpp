@@ -336,7 +336,7 @@ void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
 
 void VxCommunitySongPage::OnCommentListPick(int, std::string_view aList) {
   const int kind = CommentListKindOf(aList);
-  assert_(VX_SITE_COMMENT_LIST_NAME, kind != VX_LIST_NONE);
+  ReportIfFalse(VX_SITE_COMMENT_LIST_NAME, kind != VX_LIST_NONE);
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   if (kind == VX_LIST_NONE || !hub) return;
   const VxRecord song = hub->GetSelectedSong(kind);
@@ -361,7 +361,7 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
   const VxJson& request = (*result)["songDefs"];
   const VxJson song = request.value("songInfo", VxJson::object());
   const VxStampCacheAPtr cache = hub->ObtainSongPage(IntOf(song, "type"), IntOf(song, "id"));
-  assert_(VX_SITE_COMMENTS_STORED_TWICE, !cache->GetList() || cache->GetList()->empty());
+  ReportIfFalse(VX_SITE_COMMENTS_STORED_TWICE, !cache->GetList() || cache->GetList()->empty());
   cache->StoreList(VxMakeRecordList((*result)["serverResponse"].value("result", VxJson::array())));
   // The page shows the hub's own record of the song, whose counts may have moved meanwhile.
   const VxRecord held = hub->FindSong(IntOf(song, "type"), IntOf(song, "id"));
@@ -398,7 +398,7 @@ void VxCommunitySongPage::PostComment(int aKind, const std::string& aText) {
   mCore.CloseTopPopup();
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
-  assert_(VX_SITE_COMMENT_NO_SONG, !IsEmpty(song));
+  ReportIfFalse(VX_SITE_COMMENT_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
   VxJson request{{"listType", aKind},
                  {"songType", IntOf(*song, "type")},
@@ -422,7 +422,7 @@ void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
   const int kind = static_cast<int>(IntOf((*result)["commentInfo"], "listType"));
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord song = hub ? hub->GetSelectedSong(kind) : VxEmptyRecord();
-  assert_(VX_SITE_COMMENTED_NO_SONG, !IsEmpty(song));
+  ReportIfFalse(VX_SITE_COMMENTED_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
   hub->CountComment(IntOf(*song, "type"), IntOf(*song, "id"));
   if (IsSongPageKind(kind)) {
@@ -440,7 +440,7 @@ void VxCommunitySongPage::AddChartComment() { OpenCommentPopup(VX_LIST_CHARTS); 
 // Remixes
 
 void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
-  assert_(VX_SITE_REMIX_LIST_KIND, aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES);
+  ReportIfFalse(VX_SITE_REMIX_LIST_KIND, aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES);
   VxScreenEngine& engine = mCore.Engine();
   std::vector<VxListRow> rows;
   if (IntOf(aSong, "remixes") > 0) {
@@ -472,7 +472,7 @@ void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
       hub ? hub->GetSongList(kind, IntOf(aListKey, "filterType"), aListKey.value("genre", std::int64_t{VX_GENRE_ALL}),
                              IntOf(aListKey, "songType"), IntOf(aListKey, "songUploadID"), 0)
           : nullptr;
-  assert_(VX_SITE_REMIX_LIST_MISSING, list != nullptr);
+  ReportIfFalse(VX_SITE_REMIX_LIST_MISSING, list != nullptr);
   if (!list || kind < VX_LIST_DISCOVERY_REMIXES || kind > VX_LIST_CHART_REMIXES) return;
   // Always a full rebuild: the list arrived just now.
   hub->DisplaySongList(list);
@@ -483,12 +483,12 @@ void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
 
 void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   const int kind = RemixListKindOf(aList);
-  assert_(VX_SITE_REMIX_PICK_NAME, kind != VX_LIST_NONE);
+  ReportIfFalse(VX_SITE_REMIX_PICK_NAME, kind != VX_LIST_NONE);
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   if (kind == VX_LIST_NONE || !hub) return;
   const int parentKind = PageOf(kind).mKind;
   const VxRecord parent = hub->GetSelectedSong(parentKind);
-  assert_(VX_SITE_REMIX_PICK_NO_SONG, !IsEmpty(parent));
+  ReportIfFalse(VX_SITE_REMIX_PICK_NO_SONG, !IsEmpty(parent));
   if (IsEmpty(parent)) return;
   const std::int64_t type = IntOf(*parent, "type");
   const std::int64_t id = IntOf(*parent, "id");
@@ -613,7 +613,7 @@ void VxCommunitySongPage::OpenChartSongOrigin() {
 }
 
 void VxCommunitySongPage::OpenOriginOf(const VxJson& aRemix) {
-  assert_(VX_SITE_ORIGIN_NOT_REMIX, IntOf(aRemix, "type") == VX_SONG_KIND_REMIX);
+  ReportIfFalse(VX_SITE_ORIGIN_NOT_REMIX, IntOf(aRemix, "type") == VX_SONG_KIND_REMIX);
   std::int64_t originKind = VX_SONG_KIND_REGULAR;
   std::int64_t originId = 0;
   if (IntOf(aRemix, "origin_disc_id") > 0) {
@@ -666,7 +666,7 @@ void VxCommunitySongPage::ShowChartArtist() { ShowArtistOf(VX_LIST_CHARTS, VX_SI
 void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
-  assert_(aSite, !IsEmpty(song));
+  ReportIfFalse(aSite, !IsEmpty(song));
   if (IsEmpty(song)) return;
   hub->SetArtistsViewMode(VX_ARTISTS_VIEW_ONE_ARTIST);
   hub->SetArtistsUserId(IntOf(*song, "user_id"));
@@ -684,15 +684,7 @@ void VxCommunitySongPage::ShareCurrentSong() {
                          mCore.CloseTopPopupAction());
     return;
   }
-  const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
-  print_("1 Current song: Type = " + std::to_string(song->GetCommunityKind()) + "; ID = " +
-             std::to_string(song->GetCommunityId()),
-         "COMMUNITY");
-  if (copy) {
-    print_("1 Current original: Type = " + std::to_string(copy->GetCommunityKind()) + "; ID = " +
-               std::to_string(copy->GetCommunityId()),
-           "COMMUNITY");
-  }
+  LogCurrentSongAndOriginal(1);
   mWaitBox = mCore.ShowWaitBox("Checking for previous submissions...");
   mCore.Tasks().QueueTask(VX_TASK_ASK_SHARED_BEFORE, VxJson{{"song_id", song->GetSongId()}});
 }
@@ -720,7 +712,7 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
     print_("Original song already on server with UploadID " + std::to_string(uploadId), "COMMUNITY");
     copy->SetCommunityId(uploadId);
     copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
-    mCore.Engine().MarkCurrentSongChanged();
+    MarkCurrentSongChanged();
   }
   const bool infoOnly = exists && kind == VX_SONG_KIND_DISCOVERY && listed == 0;
   if (infoOnly) print_("Original song already on server, unlisted with UploadID " + std::to_string(uploadId), "COMMUNITY");
@@ -734,14 +726,32 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
                                 [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
                           }};
   mCore.OpenPopup({VX_SHARE_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
+  LogCurrentSongAndOriginal(2);
   mCore.Engine().ShowHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!" : "community-share-remix!");
+}
+
+void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
+  const auto line = [aStep](const char* aWhich, const VxTune& aSong) {
+    print_(std::to_string(aStep) + " Current " + aWhich + ": Type = " +
+               UnknownConstantText("VX_SONG_KIND", aSong.GetCommunityKind()) + "; ID = " +
+               std::to_string(aSong.GetCommunityId()),
+           "COMMUNITY");
+  };
+  if (const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong()) line("song", *song);
+  if (const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy()) line("original", *copy);
+}
+
+void VxCommunitySongPage::MarkCurrentSongChanged() {
+  mCore.Engine().MarkCurrentSongChanged();
+  // A song of the project shows its edited mark in the project's list.
+  if (mCore.Pages().redrawProjectSongs) mCore.Pages().redrawProjectSongs();
 }
 
 void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly) {
   mCore.CloseTopPopup();
   if (const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong()) {
     song->SetDescription(aDescription);
-    mCore.Engine().MarkCurrentSongChanged();
+    MarkCurrentSongChanged();
   }
   mWaitBox = mCore.ShowWaitBox(aCommunityType == VX_SONG_KIND_DISCOVERY ? "Sharing your discovery..." : "Sharing your remix...");
   mCore.Tasks().QueueTask(VX_TASK_UPLOAD_SONG,
@@ -772,7 +782,7 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   }
   if (song) {
     if (answer.contains("new_id") && answer["new_id"].is_number_integer()) song->SetCommunityId(answer["new_id"].get<std::int64_t>());
-    mCore.Engine().MarkCurrentSongChanged();
+    MarkCurrentSongChanged();
   }
   if (kind == VX_SONG_KIND_REMIX && copy && hub) {
     const std::int64_t originKind = copy->GetCommunityKind();
@@ -788,11 +798,7 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
       }
     }
   }
-  if (song) {
-    print_("3 Current song: Type = " + std::to_string(song->GetCommunityKind()) + "; ID = " +
-               std::to_string(song->GetCommunityId()),
-           "COMMUNITY");
-  }
+  LogCurrentSongAndOriginal(3);
   mCore.ShowMessageBox(VX_MESSAGE_DONE, "The song was successfuly shared with the community!", mCore.CloseTopPopupAction());
   mCore.Engine().ShowHelpTopic("!restore");
 }

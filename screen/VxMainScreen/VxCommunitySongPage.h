@@ -1,8 +1,9 @@
 // The community song pages beside the three song lists: filling them from a selection, comments,
 // remixes, playing a community song, origins, likes, the artist buttons, and sharing the current song.
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
 #include <cstdint>
@@ -120,6 +121,10 @@ class VxCommunitySongPage {
   void OnSongShared(const VxTaskRecord& aRecord);
 
  private:
+  // Marks the current song changed (the project unsaved when it holds it) and redraws the project's list.
+  void MarkCurrentSongChanged();
+  // Logs the current song's and its original's community type and id, numbered by the sharing step.
+  void LogCurrentSongAndOriginal(int aStep);
   void PlaySelected(int aKind);
   void LikeSelected(int aKind);
   void ShowArtistOf(int aKind, std::int64_t aSite);

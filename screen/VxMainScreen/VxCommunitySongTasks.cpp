@@ -85,7 +85,7 @@ VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_t
   const std::string description = TextIn(request, "description");
   const auto infoOnly = request.find("set_info_only");
   if (infoOnly != request.end() && infoOnly->is_boolean() && infoOnly->get<bool>()) {
-    assert_(VX_SITE_SHARE_INFO_ONLY_KIND, kind == VX_SONG_KIND_DISCOVERY);
+    ReportIfFalse(VX_SITE_SHARE_INFO_ONLY_KIND, kind == VX_SONG_KIND_DISCOVERY);
     VxJson fields = VxJson::object();
     fields["type"] = kind;
     fields["upload_id"] = copy->GetCommunityId();

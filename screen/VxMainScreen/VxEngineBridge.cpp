@@ -571,6 +571,7 @@ std::string VxEngineBridge::AvatarDescription(std::int64_t aUserId, const std::s
 std::int64_t VxEngineBridge::NewestBuild() const { return mEngine->GetNewestBuild(); }
 
 std::string VxEngineBridge::NewestVersionText() const { return mEngine->GetNewestVersionText(); }
+std::string VxEngineBridge::LogInWaitMessage() const { return mEngine->GetLogInWaitMessage(); }
 
 std::pair<int, VxJson> VxEngineBridge::DownloadUpdateManifest(std::int64_t aBuild) {
   return mEngine->GetServerLink()->DownloadManifest(aBuild);

@@ -137,6 +137,7 @@ class VxEngineBridge : public VxScreenEngine {
   std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
   std::int64_t NewestBuild() const override;
   std::string NewestVersionText() const override;
+  std::string LogInWaitMessage() const override;
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
   // Community browsing.

@@ -1,10 +1,15 @@
 // VxExportPage: saving the current song as a MIDI file or an audio file. Each export opens its save
-// dialog, remembers the dialog's folder, settles the file name and runs behind a wait box as a
-// background task (the server's MIDI or render service, then the file); its result handler closes the
-// wait box and says how it went. The engine writes each file beside its place and moves it there only
-// when it is complete, so a failed export leaves an existing file as it was.
+// dialog, remembers the dialog's folder and settles the file name. The MIDI file is written at once
+// (the server's MIDI service, then the file); the audio export runs behind a wait box as a background
+// task, whose result handler closes the wait box. Both say how it went, naming the file and what is
+// known of the reason when it was not written. The engine writes each file beside its place and moves
+// it there only when it is complete, so a failed export leaves an existing file as it was.
 #include "VxExportPage.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -15,6 +20,7 @@
 #include "VxLog.h"
 #include "VxScreenCore.h"
 #include "VxServerTasks.h"
+#include "VxTune.h"
 
 namespace {
 
@@ -23,7 +29,6 @@ constexpr const char* kAudioDialogTitle = "Save Song as Audio";
 constexpr const char* kMidiSaved = "The MIDI file was saved successfully";
 constexpr const char* kAudioSaved = "The Audio file was saved successfully";
 constexpr const char* kExportingAudio = "Exporting audio...";
-constexpr const char* kExportingMidi = "Exporting MIDI...";
 constexpr const char* kAnyExtension = "*.*";
 constexpr const char* kWaveExtension = ".wav";
 constexpr const char* kMidiExtension = ".mid";
@@ -50,14 +55,6 @@ void VxExportPage::RegisterExportTasks(VxServerTasks& aWorkers) {
       VX_TASK_RENDER_AUDIO,
       [&aWorkers](const VxTaskValue& aData, std::stop_token aStop) { return aWorkers.ExportAudioWorker(aData, aStop); },
       [this](const VxTaskRecord& aRecord) { OnAudioExportFinished(aRecord); });
-  VxScreenEngine& engine = mCore.Engine();
-  mCore.Tasks().RegisterTask(
-      VX_TASK_EXPORT_MIDI,
-      [&engine](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
-        const auto& data = std::any_cast<const VxJson&>(aData);
-        return static_cast<std::int64_t>(engine.ExportMidi(data.at("filename").get<std::string>()));
-      },
-      [this](const VxTaskRecord& aRecord) { OnMidiExportFinished(aRecord); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -105,14 +102,9 @@ void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string&
   const std::string name = EndsWith(aFileName, kMidiLongExtension) ? aFileName : NameWithExtension(aFileName, kMidiExtension);
   const std::string path = JoinPath(aFolder, name);
   print_green("Filename is " + path, "EXPORT");
-  mWaitBox = mCore.ShowWaitBox(kExportingMidi);
-  if (!mCore.Tasks().QueueTask(VX_TASK_EXPORT_MIDI, VxJson{{"filename", path}})) {
-    mCore.ClosePopup(mWaitBox);
-    mWaitBox = 0;
-  }
+  // A MIDI file is small: it is written at once, without a wait box.
+  ShowExportOutcome(mCore.Engine().ExportMidi(path), path, kMidiSaved);
 }
-
-void VxExportPage::OnMidiExportFinished(const VxTaskRecord& aRecord) { ShowExportOutcome(aRecord, kMidiSaved); }
 
 // ---------------------------------------------------------------------------------------------------
 // Audio
@@ -144,15 +136,14 @@ void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string
   const std::string path = JoinPath(aFolder, NameWithExtension(aFileName, AudioExtension(aFileType)));
   print_green("Filename is " + path, "EXPORT");
   mWaitBox = mCore.ShowWaitBox(kExportingAudio);
+  mAudioPath = path;
   if (!mCore.Tasks().QueueTask(VX_TASK_RENDER_AUDIO, VxJson{{"filename", path}, {"options", aOptions}})) {
     mCore.ClosePopup(mWaitBox);
     mWaitBox = 0;
   }
 }
 
-void VxExportPage::OnAudioExportFinished(const VxTaskRecord& aRecord) { ShowExportOutcome(aRecord, kAudioSaved); }
-
-void VxExportPage::ShowExportOutcome(const VxTaskRecord& aRecord, const std::string& aSuccess) {
+void VxExportPage::OnAudioExportFinished(const VxTaskRecord& aRecord) {
   if (mWaitBox != 0) mCore.ClosePopup(mWaitBox);
   mWaitBox = 0;
   // A worker that raised an error instead of answering a code gives its failure's code.
@@ -164,10 +155,36 @@ void VxExportPage::ShowExportOutcome(const VxTaskRecord& aRecord, const std::str
   } else {
     code = VX_TASK_WORKER_FAILED;
   }
-  if (code == 0) {
+  const auto* data = std::any_cast<VxJson>(&aRecord.mData);
+  const std::string path = data && data->contains("filename") && (*data)["filename"].is_string()
+                               ? (*data)["filename"].get<std::string>()
+                               : mAudioPath;
+  ShowExportOutcome(code, path, kAudioSaved);
+}
+
+std::string VxExportPage::ExportFailureText(std::int64_t aCode, const std::string& aPath) {
+  std::string text = "Operation failed. Error " + std::to_string(aCode) + ".";
+  const std::filesystem::path file(aPath);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) {
+    text += " The folder " + folder.string() + " does not exist.";
+  } else if (!std::filesystem::is_directory(folder, error)) {
+    text += " " + folder.string() + " is not a folder.";
+  } else if (::access(folder.c_str(), W_OK) != 0) {
+    text += " " + folder.string() + " cannot be written: " + std::strerror(errno) + ".";
+  } else if (aCode == VX_TUNE_EXPORT_WRITE_FAILED) {
+    text += " The file " + aPath + " could not be written.";
+  } else {
+    text += " The file " + aPath + " was not written.";
+  }
+  return text;
+}
+
+void VxExportPage::ShowExportOutcome(std::int64_t aCode, const std::string& aPath, const std::string& aSuccess) {
+  if (aCode == 0) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, aSuccess, mCore.CloseTopPopupAction());
   } else {
-    mCore.ShowMessageBox(VX_MESSAGE_WARNING, "Operation failed. Error " + std::to_string(code) + ".",
-                         mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_WARNING, ExportFailureText(aCode, aPath), mCore.CloseTopPopupAction());
   }
 }

@@ -1,9 +1,11 @@
 // Exporting the current song as a MIDI file or as an audio file (through the server's services).
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "VxJsonText.h"
@@ -13,25 +15,21 @@
 class VxScreenCore;
 class VxServerTasks;
 
-// The background task of the MIDI export (the audio export is VX_TASK_RENDER_AUDIO): data {"filename"},
-// result the export's code.
-inline constexpr int VX_TASK_EXPORT_MIDI = 31;
-
 class VxExportPage {
  public:
   explicit VxExportPage(VxScreenCore& aCore);
   VxExportPage(const VxExportPage&) = delete;
   VxExportPage& operator=(const VxExportPage&) = delete;
 
-  // Gives the scheduler the workers and result handlers of the two export tasks (once, when the main
+  // Gives the scheduler the worker and result handler of the audio export task (once, when the main
   // screen is built).
   void RegisterExportTasks(VxServerTasks& aWorkers);
 
   // ---- Song export ----
   // The MIDI-export button: opens "Save Song as MIDI".
   void OpenMidiExportDialog();
-  // The dialog's save: writes the current song as a MIDI file (".mid" added when missing) and says how it
-  // went.
+  // The dialog's save: writes the current song as a MIDI file (".mid" added when missing) at once, on
+  // this thread, and says how it went.
   void ExportMidiFile(const std::string& aFolder, const std::string& aFileName);
   // The audio-export button: opens "Save Song as Audio" with its file types.
   void OpenAudioExportDialog();
@@ -39,8 +37,9 @@ class VxExportPage {
   void ExportAudioFile(const std::string& aFolder, const std::string& aFileName, const std::string& aFileType, const VxJson& aOptions);
   // Result handler of the audio export: closes the wait box and says how it went.
   void OnAudioExportFinished(const VxTaskRecord& aRecord);
-  // Result handler of the MIDI export: closes the wait box and says how it went.
-  void OnMidiExportFinished(const VxTaskRecord& aRecord);
+  // The message of a failed export: the code, then what is known of why the file was not written (the
+  // folder is missing, is no folder or cannot be written; the file could not be written).
+  static std::string ExportFailureText(std::int64_t aCode, const std::string& aPath);
 
   // The file name an export writes: aName, with aExtension appended unless it already ends with it
   // (letter case counts).
@@ -53,9 +52,10 @@ class VxExportPage {
   // The folder a save dialog starts in: the remembered one when it names an existing folder, else the
   // user's home folder.
   static std::string StartFolder(const std::string& aRemembered);
-  // Closes the wait box and shows the outcome of an export task.
-  void ShowExportOutcome(const VxTaskRecord& aRecord, const std::string& aSuccess);
+  // Shows the outcome of an export of a file.
+  void ShowExportOutcome(std::int64_t aCode, const std::string& aPath, const std::string& aSuccess);
 
   VxScreenCore& mCore;
-  VxPopupId mWaitBox = 0;  // the wait box of the running export, 0 none
+  VxPopupId mWaitBox = 0;  // the wait box of the running audio export, 0 none
+  std::string mAudioPath;  // the file the running audio export writes
 };

@@ -47,8 +47,10 @@ void VxHomePage::RedrawNewsPanel() {
   const std::int64_t first = mCore.State().mFirstNewsShown.load();
   const std::int64_t count = mCore.State().mNewsCount.load();
   int slot = 3;  // the oldest article of the page goes to slot 3
+  std::array<bool, 3> shown{false, false, false};
   for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
     if (slot < 1) break;
+    shown[static_cast<std::size_t>(slot - 1)] = true;
     const NewsSlotWidgets& widgets = kNewsSlots[static_cast<std::size_t>(slot - 1)];
     host.SetText(widgets.mDate, article.mDate);
     host.SetText(widgets.mTitle, article.mTitle);
@@ -64,6 +66,8 @@ void VxHomePage::RedrawNewsPanel() {
   for (int empty = 1; empty <= 3; ++empty) {
     host.SetVisible(VX_WIDGET_NEWS_SLOTS[static_cast<std::size_t>(empty - 1)], empty > slot || (count == 0 && empty == 1));
   }
+  // A card's link opens its article's link: without an article there is nothing to open.
+  for (std::size_t card = 0; card < shown.size(); ++card) host.SetEnabled(kNewsSlots[card].mLink, shown[card]);
   const std::int64_t firstShown = first + 1;
   const std::int64_t lastShown = firstShown + 2 < count ? firstShown + 2 : count;
   host.SetText(VX_WIDGET_NEWS_POSITION,
@@ -141,7 +145,7 @@ void VxHomePage::OpenRecentProject(int aRow) {
   const std::vector<std::string> recent = mCore.Engine().RecentProjects();
   const std::string path =
       aRow >= 0 && static_cast<std::size_t>(aRow) < recent.size() ? recent[static_cast<std::size_t>(aRow)] : "";
-  assert_(VX_SITE_RECENT_PROJECT_EMPTY_ROW, !path.empty());
+  ReportIfFalse(VX_SITE_RECENT_PROJECT_EMPTY_ROW, !path.empty());
   // The entry leaves the list and the rows follow at once, so that they always show the stored list
   // (also when the unsaved-project question is answered by staying); a successful open puts the file
   // back at the top, a file that is gone stays out.

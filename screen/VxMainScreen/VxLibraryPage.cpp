@@ -131,7 +131,7 @@ void VxLibraryPage::AddSoundfontFile(const std::string& aFolder, const std::stri
 
 void VxLibraryPage::RemoveSelectedSoundfont() {
   const int selected = mCore.State().mSelectedSoundfont;
-  assert_(kSiteRemoveWithoutSelection, selected >= 0);
+  ReportIfFalse(kSiteRemoveWithoutSelection, selected >= 0);
   if (selected < 0) return;
   VxSoundfontList& list = mCore.Engine().SoundfontList();
   // Only the list entry goes; the file stays on disk.
@@ -147,7 +147,7 @@ void VxLibraryPage::RemoveSelectedSoundfont() {
 // The file pane and the presets
 
 void VxLibraryPage::OnSoundfontFilePick(int aRow, std::string_view aList) {
-  assert_(kSiteFilePickList, aList == kFileListName);
+  ReportIfFalse(kSiteFilePickList, aList == kFileListName);
   const VxSoundfontList::Record record = mCore.Engine().SoundfontList().RecordAt(aRow);
   if (!record) return;
   ShowSoundfontFile(*record);
@@ -180,9 +180,9 @@ void VxLibraryPage::ShowSoundfontFile(const VxSoundfontInfo& aFile) {
 }
 
 void VxLibraryPage::OnSoundfontPresetPick(int aRow, std::string_view aList) {
-  assert_(kSitePresetPickList, aList == kPresetListName);
+  ReportIfFalse(kSitePresetPickList, aList == kPresetListName);
   const int selected = mCore.State().mSelectedSoundfont;
-  assert_(kSitePresetWithoutFile, selected >= 0);
+  ReportIfFalse(kSitePresetWithoutFile, selected >= 0);
   if (selected < 0) return;
   const VxSoundfontList::Record record = mCore.Engine().SoundfontList().RecordAt(selected);
   if (!record) return;

@@ -97,9 +97,9 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
         VX_TASK_SELF_UPDATE,
         [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices->PrepareUpdateWorker(aData, aStop); },
         [this](const VxTaskRecord& aRecord) { mNotices->OnUpdatePrepared(aRecord); });
-    RegisterAction("openProfileEditor", [this] { mAccount->OpenProfileEditor(); });
-    RegisterAction("openSettings", [this] { mAccount->OpenSettings(); });
-    RegisterAction("openAbout", [this] { mNotices->OpenAbout(); });
+    RegisterAction(VX_ACTION_OPEN_PROFILE_EDITOR, [this] { mAccount->OpenProfileEditor(); });
+    RegisterAction(VX_ACTION_OPEN_SETTINGS, [this] { mAccount->OpenSettings(); });
+    RegisterAction(VX_ACTION_OPEN_ABOUT, [this] { mNotices->OpenAbout(); });
   }
 
   // ---- Community browsing: its tasks, hooks and actions ----
@@ -112,22 +112,22 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
 
   // The structure page's buttons and menu items.
   const std::pair<std::string_view, void (VxStructurePage::*)()> structureActions[] = {
-      {"moveSelectionLeft", &VxStructurePage::MoveSelectionLeft},
-      {"moveSelectionRight", &VxStructurePage::MoveSelectionRight},
-      {"insertSongPart", &VxStructurePage::InsertSongPart},
-      {"duplicateSelection", &VxStructurePage::DuplicateSelection},
-      {"editSelection", &VxStructurePage::EditSelection},
-      {"removeSelection", &VxStructurePage::RemoveSelection},
-      {"duplicateSelectedPlacement", &VxStructurePage::DuplicateSelectedPlacement},
-      {"removeSelectedPlacement", &VxStructurePage::RemoveSelectedPlacement},
-      {"moveSelectedSongPartEarlier", &VxStructurePage::MoveSelectedSongPartEarlier},
-      {"moveSelectedSongPartLater", &VxStructurePage::MoveSelectedSongPartLater},
-      {"duplicateSelectedSongPart", &VxStructurePage::DuplicateSelectedSongPart},
-      {"removeSelectedSongPart", &VxStructurePage::RemoveSelectedSongPart},
-      {"toggleSelectedTrackMute", &VxStructurePage::ToggleSelectedTrackMute},
-      {"soloSelectedTrack", &VxStructurePage::SoloSelectedTrack},
-      {"unmuteAllTracks", &VxStructurePage::UnmuteAllTracks},
-      {"deleteSelectedTrack", &VxStructurePage::DeleteSelectedTrack},
+      {VX_ACTION_MOVE_SELECTION_LEFT, &VxStructurePage::MoveSelectionLeft},
+      {VX_ACTION_MOVE_SELECTION_RIGHT, &VxStructurePage::MoveSelectionRight},
+      {VX_ACTION_INSERT_SONG_PART, &VxStructurePage::InsertSongPart},
+      {VX_ACTION_DUPLICATE_SELECTION, &VxStructurePage::DuplicateSelection},
+      {VX_ACTION_EDIT_SELECTION, &VxStructurePage::EditSelection},
+      {VX_ACTION_REMOVE_SELECTION, &VxStructurePage::RemoveSelection},
+      {VX_ACTION_DUPLICATE_SELECTED_PLACEMENT, &VxStructurePage::DuplicateSelectedPlacement},
+      {VX_ACTION_REMOVE_SELECTED_PLACEMENT, &VxStructurePage::RemoveSelectedPlacement},
+      {VX_ACTION_MOVE_SELECTED_SONG_PART_EARLIER, &VxStructurePage::MoveSelectedSongPartEarlier},
+      {VX_ACTION_MOVE_SELECTED_SONG_PART_LATER, &VxStructurePage::MoveSelectedSongPartLater},
+      {VX_ACTION_DUPLICATE_SELECTED_SONG_PART, &VxStructurePage::DuplicateSelectedSongPart},
+      {VX_ACTION_REMOVE_SELECTED_SONG_PART, &VxStructurePage::RemoveSelectedSongPart},
+      {VX_ACTION_TOGGLE_SELECTED_TRACK_MUTE, &VxStructurePage::ToggleSelectedTrackMute},
+      {VX_ACTION_SOLO_SELECTED_TRACK, &VxStructurePage::SoloSelectedTrack},
+      {VX_ACTION_UNMUTE_ALL_TRACKS, &VxStructurePage::UnmuteAllTracks},
+      {VX_ACTION_DELETE_SELECTED_TRACK, &VxStructurePage::DeleteSelectedTrack},
   };
   for (const auto& [action, handler] : structureActions) {
     RegisterAction(action, [this, handler = handler] { (mStructure.get()->*handler)(); });
@@ -135,19 +135,19 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   // ---- Catalogue, project, news and account panel: their tasks, hooks and actions ----
   BindCatalogueAndProjectPages();
   // Transport, exports and the user's SoundFonts.
-  RegisterAction(VX_ACTION_PLAY, [this] { mTransport->OnPlayPressed(); });
-  RegisterAction(VX_ACTION_PAUSE, [this] { mTransport->OnPausePressed(); });
-  RegisterAction(VX_ACTION_STOP, [this] { mTransport->OnStopPressed(); });
-  RegisterAction(VX_ACTION_EXPORT_MIDI, [this] { mExport->OpenMidiExportDialog(); });
-  RegisterAction(VX_ACTION_EXPORT_AUDIO, [this] { mExport->OpenAudioExportDialog(); });
-  RegisterAction(VX_ACTION_ADD_SOUNDFONT, [this] { mLibrary->OpenAddSoundfontDialog(); });
-  RegisterAction(VX_ACTION_REMOVE_SOUNDFONT, [this] { mLibrary->RemoveSelectedSoundfont(); });
+  RegisterAction(VX_ACTION_PLAY, [this] { mTransport->Play(); });
+  RegisterAction(VX_ACTION_PAUSE, [this] { mTransport->Pause(); });
+  RegisterAction(VX_ACTION_STOP, [this] { mTransport->Stop(); });
+  RegisterAction(VX_ACTION_OPEN_MIDI_EXPORT_DIALOG, [this] { mExport->OpenMidiExportDialog(); });
+  RegisterAction(VX_ACTION_OPEN_AUDIO_EXPORT_DIALOG, [this] { mExport->OpenAudioExportDialog(); });
+  RegisterAction(VX_ACTION_OPEN_ADD_SOUNDFONT_DIALOG, [this] { mLibrary->OpenAddSoundfontDialog(); });
+  RegisterAction(VX_ACTION_REMOVE_SELECTED_SOUNDFONT, [this] { mLibrary->RemoveSelectedSoundfont(); });
   mCore->Pages().refreshSongLength = [this] { mTransport->RefreshLengthAndRewind(); };
   mCore->Pages().finishSongPlayback = [this] { mTransport->FinishSongPlayback(); };
   mCore->Pages().redrawSoundfontList = [this] { mLibrary->RedrawSoundfontList(); };
   mExport->RegisterExportTasks(*mServerTasks);
   // The previews and the recording start, and what the other pages ask of the transport.
-  RegisterAction(VX_ACTION_PREVIEW_PHRASE, [this] { mTransport->PreviewShownPhrase(); });
+  RegisterAction(VX_ACTION_PREVIEW_SHOWN_PHRASE, [this] { mTransport->PreviewShownPhrase(); });
   RegisterAction(VX_ACTION_START_RECORDING, [this] { mTransport->StartRecording(); });
   {
     VxPageHooks& hooks = mCore->Pages();
@@ -163,23 +163,23 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
 
   // The phrase page's buttons.
   const std::pair<std::string_view, void (VxPhrasePage::*)()> phraseActions[] = {
-      {"openMidiImportDialog", &VxPhrasePage::OpenMidiImportDialog},
-      {"editVariationParameters", &VxPhrasePage::EditVariationParameters},
-      {"resetToOriginal", &VxPhrasePage::ResetToOriginal},
-      {"octaveDown", &VxPhrasePage::OctaveDown},
-      {"octaveUp", &VxPhrasePage::OctaveUp},
-      {"replaceNotesFromFirstSource", &VxPhrasePage::ReplaceNotesFromFirstSource},
-      {"replaceNotesFromSecondSource", &VxPhrasePage::ReplaceNotesFromSecondSource},
-      {"replaceNotesFromBothSources", &VxPhrasePage::ReplaceNotesFromBothSources},
+      {VX_ACTION_OPEN_MIDI_IMPORT_DIALOG, &VxPhrasePage::OpenMidiImportDialog},
+      {VX_ACTION_EDIT_VARIATION_PARAMETERS, &VxPhrasePage::EditVariationParameters},
+      {VX_ACTION_RESET_TO_ORIGINAL, &VxPhrasePage::ResetToOriginal},
+      {VX_ACTION_OCTAVE_DOWN, &VxPhrasePage::OctaveDown},
+      {VX_ACTION_OCTAVE_UP, &VxPhrasePage::OctaveUp},
+      {VX_ACTION_REPLACE_NOTES_FROM_FIRST_SOURCE, &VxPhrasePage::ReplaceNotesFromFirstSource},
+      {VX_ACTION_REPLACE_NOTES_FROM_SECOND_SOURCE, &VxPhrasePage::ReplaceNotesFromSecondSource},
+      {VX_ACTION_REPLACE_NOTES_FROM_BOTH_SOURCES, &VxPhrasePage::ReplaceNotesFromBothSources},
   };
   for (const auto& [action, handler] : phraseActions) {
     RegisterAction(action, [this, handler = handler] { (mPhrase.get()->*handler)(); });
   }
   const std::pair<std::string_view, void (VxPhrasePage::*)(std::string_view)> phraseMenuActions[] = {
-      {"openTrackMenu", &VxPhrasePage::OpenTrackMenu},
-      {"openPhraseMenu", &VxPhrasePage::OpenPhraseMenu},
-      {"openVersionMenu", &VxPhrasePage::OpenVersionMenu},
-      {"openOperationMenu", &VxPhrasePage::OpenOperationMenu},
+      {VX_ACTION_OPEN_TRACK_MENU, &VxPhrasePage::OpenTrackMenu},
+      {VX_ACTION_OPEN_PHRASE_MENU, &VxPhrasePage::OpenPhraseMenu},
+      {VX_ACTION_OPEN_VERSION_MENU, &VxPhrasePage::OpenVersionMenu},
+      {VX_ACTION_OPEN_OPERATION_MENU, &VxPhrasePage::OpenOperationMenu},
   };
   const std::string_view menuButtons[] = {VX_WIDGET_TRACK_MENU_BUTTON, VX_WIDGET_PHRASE_MENU_BUTTON,
                                           VX_WIDGET_VERSION_MENU_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON};
@@ -198,21 +198,21 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
     hooks.fillCommunitySongPage = [this](int aRow, std::string_view aList) { mCommunitySongs->FillSongPage(aRow, aList); };
     hooks.showSongRemixList = [this](const VxJson& aListKey) { mCommunitySongs->OnRemixListArrived(aListKey); };
     const std::pair<std::string_view, void (VxCommunitySongPage::*)()> songActions[] = {
-        {"playDiscovery", &VxCommunitySongPage::PlayDiscovery},
-        {"playRemix", &VxCommunitySongPage::PlayRemix},
-        {"playChartSong", &VxCommunitySongPage::PlayChartSong},
-        {"showDiscoveryArtist", &VxCommunitySongPage::ShowDiscoveryArtist},
-        {"showRemixArtist", &VxCommunitySongPage::ShowRemixArtist},
-        {"showChartArtist", &VxCommunitySongPage::ShowChartArtist},
-        {"openRemixOrigin", &VxCommunitySongPage::OpenRemixOrigin},
-        {"openChartSongOrigin", &VxCommunitySongPage::OpenChartSongOrigin},
-        {"likeDiscovery", &VxCommunitySongPage::LikeDiscovery},
-        {"likeRemix", &VxCommunitySongPage::LikeRemix},
-        {"likeChartSong", &VxCommunitySongPage::LikeChartSong},
-        {"addDiscoveryComment", &VxCommunitySongPage::AddDiscoveryComment},
-        {"addRemixComment", &VxCommunitySongPage::AddRemixComment},
-        {"addChartComment", &VxCommunitySongPage::AddChartComment},
-        {"shareCurrentSong", &VxCommunitySongPage::ShareCurrentSong},
+        {VX_ACTION_PLAY_DISCOVERY, &VxCommunitySongPage::PlayDiscovery},
+        {VX_ACTION_PLAY_REMIX, &VxCommunitySongPage::PlayRemix},
+        {VX_ACTION_PLAY_CHART_SONG, &VxCommunitySongPage::PlayChartSong},
+        {VX_ACTION_SHOW_DISCOVERY_ARTIST, &VxCommunitySongPage::ShowDiscoveryArtist},
+        {VX_ACTION_SHOW_REMIX_ARTIST, &VxCommunitySongPage::ShowRemixArtist},
+        {VX_ACTION_SHOW_CHART_ARTIST, &VxCommunitySongPage::ShowChartArtist},
+        {VX_ACTION_OPEN_REMIX_ORIGIN, &VxCommunitySongPage::OpenRemixOrigin},
+        {VX_ACTION_OPEN_CHART_SONG_ORIGIN, &VxCommunitySongPage::OpenChartSongOrigin},
+        {VX_ACTION_LIKE_DISCOVERY, &VxCommunitySongPage::LikeDiscovery},
+        {VX_ACTION_LIKE_REMIX, &VxCommunitySongPage::LikeRemix},
+        {VX_ACTION_LIKE_CHART_SONG, &VxCommunitySongPage::LikeChartSong},
+        {VX_ACTION_ADD_DISCOVERY_COMMENT, &VxCommunitySongPage::AddDiscoveryComment},
+        {VX_ACTION_ADD_REMIX_COMMENT, &VxCommunitySongPage::AddRemixComment},
+        {VX_ACTION_ADD_CHART_COMMENT, &VxCommunitySongPage::AddChartComment},
+        {VX_ACTION_SHARE_CURRENT_SONG, &VxCommunitySongPage::ShareCurrentSong},
     };
     for (const auto& [action, run] : songActions) {
       RegisterAction(action, [this, run = run] { (mCommunitySongs.get()->*run)(); });
@@ -281,6 +281,13 @@ void VxMainScreen::RegisterAction(std::string_view aAction, std::function<void()
 }
 
 bool VxMainScreen::HasAction(std::string_view aAction) const { return mActions.find(aAction) != mActions.end(); }
+
+std::vector<std::string> VxMainScreen::RegisteredActions() const {
+  std::vector<std::string> names;
+  names.reserve(mActions.size());
+  for (const auto& [name, run] : mActions) names.push_back(name);
+  return names;
+}
 
 bool VxMainScreen::RunAction(std::string_view aAction) {
   const auto it = mActions.find(aAction);
@@ -473,26 +480,26 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
   hooks.redrawRecentProjects = [this] { mHome->RedrawRecentProjects(""); };
   hooks.openRecentProject = [this](int aRow) { mHome->OpenRecentProject(aRow); };
   for (int row = 0; row < 5; ++row) {
-    RegisterAction("removeRecentProject" + std::to_string(row + 1), [this, row] { mHome->RemoveRecentProject(row); });
+    RegisterAction(VX_ACTION_REMOVE_RECENT_PROJECT[row], [this, row] { mHome->RemoveRecentProject(row); });
   }
 
-  RegisterAction("showPreviousAlbum", [this] { mCatalogue->ShowPreviousAlbum(); });
-  RegisterAction("showNextAlbum", [this] { mCatalogue->ShowNextAlbum(); });
-  RegisterAction("addCurrentSongToProject", [this] { mCatalogue->AddCurrentSongToProject(); });
-  RegisterAction("drawRandomAlbumPack", [this] { mCatalogue->DrawRandomAlbumPack(); });
-  RegisterAction("drawArtistAlbumPack", [this] { mCatalogue->DrawArtistAlbumPack(); });
-  RegisterAction("drawGenreAlbumPack", [this] { mCatalogue->DrawGenreAlbumPack(); });
-  RegisterAction("openNewProjectSettings", [this] { mProject->OpenNewProjectSettings(); });
-  RegisterAction("openLoadProjectDialog", [this] { mProject->OpenLoadProjectDialog(); });
-  RegisterAction("saveProject", [this] { mProject->SaveProject(false); });
-  RegisterAction("saveProjectAs", [this] { mProject->SaveProject(true); });
-  RegisterAction("openProjectSettings", [this] { mProject->OpenProjectSettings(); });
-  RegisterAction("openSongProperties", [this] { mProject->OpenSongProperties(); });
-  RegisterAction("askDeleteSelectedSong", [this] { mProject->AskDeleteSelectedSong(); });
-  RegisterAction("showOlderNews", [this] { mHome->ShowOlderNews(); });
-  RegisterAction("showNewerNews", [this] { mHome->ShowNewerNews(); });
+  RegisterAction(VX_ACTION_SHOW_PREVIOUS_ALBUM, [this] { mCatalogue->ShowPreviousAlbum(); });
+  RegisterAction(VX_ACTION_SHOW_NEXT_ALBUM, [this] { mCatalogue->ShowNextAlbum(); });
+  RegisterAction(VX_ACTION_ADD_CURRENT_SONG_TO_PROJECT, [this] { mCatalogue->AddCurrentSongToProject(); });
+  RegisterAction(VX_ACTION_DRAW_RANDOM_ALBUM_PACK, [this] { mCatalogue->DrawRandomAlbumPack(); });
+  RegisterAction(VX_ACTION_DRAW_ARTIST_ALBUM_PACK, [this] { mCatalogue->DrawArtistAlbumPack(); });
+  RegisterAction(VX_ACTION_DRAW_GENRE_ALBUM_PACK, [this] { mCatalogue->DrawGenreAlbumPack(); });
+  RegisterAction(VX_ACTION_OPEN_NEW_PROJECT_SETTINGS, [this] { mProject->OpenNewProjectSettings(); });
+  RegisterAction(VX_ACTION_OPEN_LOAD_PROJECT_DIALOG, [this] { mProject->OpenLoadProjectDialog(); });
+  RegisterAction(VX_ACTION_SAVE_PROJECT, [this] { mProject->SaveProject(false); });
+  RegisterAction(VX_ACTION_SAVE_PROJECT_AS, [this] { mProject->SaveProject(true); });
+  RegisterAction(VX_ACTION_OPEN_PROJECT_SETTINGS, [this] { mProject->OpenProjectSettings(); });
+  RegisterAction(VX_ACTION_OPEN_SONG_PROPERTIES, [this] { mProject->OpenSongProperties(); });
+  RegisterAction(VX_ACTION_ASK_DELETE_SELECTED_SONG, [this] { mProject->AskDeleteSelectedSong(); });
+  RegisterAction(VX_ACTION_SHOW_OLDER_NEWS, [this] { mHome->ShowOlderNews(); });
+  RegisterAction(VX_ACTION_SHOW_NEWER_NEWS, [this] { mHome->ShowNewerNews(); });
   for (int slot = 1; slot <= 3; ++slot) {
-    RegisterAction("openNewsLink" + std::to_string(slot), [this, slot] { mHome->OpenNewsLink(slot); });
+    RegisterAction(VX_ACTION_OPEN_NEWS_LINK[slot - 1], [this, slot] { mHome->OpenNewsLink(slot); });
   }
 }
 
@@ -583,29 +590,29 @@ void VxMainScreen::BindCommunityBrowsing() {
   };
 
   const std::pair<std::string_view, void (VxCommunityBrowse::*)()> actions[] = {
-      {"showSuggestedDiscoveries", &VxCommunityBrowse::ShowSuggestedDiscoveries},
-      {"showLatestDiscoveries", &VxCommunityBrowse::ShowLatestDiscoveries},
-      {"showMostLikedDiscoveries", &VxCommunityBrowse::ShowMostLikedDiscoveries},
-      {"showOwnDiscoveries", &VxCommunityBrowse::ShowOwnDiscoveries},
-      {"showSuggestedRemixes", &VxCommunityBrowse::ShowSuggestedRemixes},
-      {"showLatestRemixes", &VxCommunityBrowse::ShowLatestRemixes},
-      {"showMostLikedRemixes", &VxCommunityBrowse::ShowMostLikedRemixes},
-      {"showOwnRemixes", &VxCommunityBrowse::ShowOwnRemixes},
-      {"showDiscoveryChart", &VxCommunityBrowse::ShowDiscoveryChart},
-      {"showRemixChart", &VxCommunityBrowse::ShowRemixChart},
-      {"showGlobalChart", &VxCommunityBrowse::ShowGlobalChart},
-      {"showOwnChart", &VxCommunityBrowse::ShowOwnChart},
-      {"openDiscoveriesGenreFilter", &VxCommunityBrowse::OpenDiscoveriesGenreFilter},
-      {"openRemixesGenreFilter", &VxCommunityBrowse::OpenRemixesGenreFilter},
-      {"openChartsGenreFilter", &VxCommunityBrowse::OpenChartsGenreFilter},
-      {"refreshActivityList", &VxCommunityBrowse::RefreshActivityList},
-      {"clearNotifications", &VxCommunityBrowse::ClearNotifications},
-      {"showSuggestedArtists", &VxCommunityBrowse::ShowSuggestedArtists},
-      {"showNewestArtists", &VxCommunityBrowse::ShowNewestArtists},
-      {"showTopArtists", &VxCommunityBrowse::ShowTopArtists},
-      {"showPopularArtists", &VxCommunityBrowse::ShowPopularArtists},
-      {"showOwnArtistPage", &VxCommunityBrowse::ShowOwnArtistPage},
-      {"onFollowPressed", &VxCommunityBrowse::OnFollowPressed},
+      {VX_ACTION_SHOW_SUGGESTED_DISCOVERIES, &VxCommunityBrowse::ShowSuggestedDiscoveries},
+      {VX_ACTION_SHOW_LATEST_DISCOVERIES, &VxCommunityBrowse::ShowLatestDiscoveries},
+      {VX_ACTION_SHOW_MOST_LIKED_DISCOVERIES, &VxCommunityBrowse::ShowMostLikedDiscoveries},
+      {VX_ACTION_SHOW_OWN_DISCOVERIES, &VxCommunityBrowse::ShowOwnDiscoveries},
+      {VX_ACTION_SHOW_SUGGESTED_REMIXES, &VxCommunityBrowse::ShowSuggestedRemixes},
+      {VX_ACTION_SHOW_LATEST_REMIXES, &VxCommunityBrowse::ShowLatestRemixes},
+      {VX_ACTION_SHOW_MOST_LIKED_REMIXES, &VxCommunityBrowse::ShowMostLikedRemixes},
+      {VX_ACTION_SHOW_OWN_REMIXES, &VxCommunityBrowse::ShowOwnRemixes},
+      {VX_ACTION_SHOW_DISCOVERY_CHART, &VxCommunityBrowse::ShowDiscoveryChart},
+      {VX_ACTION_SHOW_REMIX_CHART, &VxCommunityBrowse::ShowRemixChart},
+      {VX_ACTION_SHOW_GLOBAL_CHART, &VxCommunityBrowse::ShowGlobalChart},
+      {VX_ACTION_SHOW_OWN_CHART, &VxCommunityBrowse::ShowOwnChart},
+      {VX_ACTION_OPEN_DISCOVERIES_GENRE_FILTER, &VxCommunityBrowse::OpenDiscoveriesGenreFilter},
+      {VX_ACTION_OPEN_REMIXES_GENRE_FILTER, &VxCommunityBrowse::OpenRemixesGenreFilter},
+      {VX_ACTION_OPEN_CHARTS_GENRE_FILTER, &VxCommunityBrowse::OpenChartsGenreFilter},
+      {VX_ACTION_REFRESH_ACTIVITY_LIST, &VxCommunityBrowse::RefreshActivityList},
+      {VX_ACTION_CLEAR_NOTIFICATIONS, &VxCommunityBrowse::ClearNotifications},
+      {VX_ACTION_SHOW_SUGGESTED_ARTISTS, &VxCommunityBrowse::ShowSuggestedArtists},
+      {VX_ACTION_SHOW_NEWEST_ARTISTS, &VxCommunityBrowse::ShowNewestArtists},
+      {VX_ACTION_SHOW_TOP_ARTISTS, &VxCommunityBrowse::ShowTopArtists},
+      {VX_ACTION_SHOW_POPULAR_ARTISTS, &VxCommunityBrowse::ShowPopularArtists},
+      {VX_ACTION_SHOW_OWN_ARTIST_PAGE, &VxCommunityBrowse::ShowOwnArtistPage},
+      {VX_ACTION_TOGGLE_FOLLOW_ARTIST, &VxCommunityBrowse::ToggleFollowArtist},
   };
   for (const auto& [action, run] : actions) {
     RegisterAction(action, [this, run = run] { (mCommunityBrowse.get()->*run)(); });

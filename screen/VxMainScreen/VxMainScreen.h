@@ -34,21 +34,15 @@
 //   VxAccountPage        account popups            VxNoticesPage        notices, update, About
 //   VxCommunityBrowse    community lists, artists  VxCommunitySongPage  community song pages, sharing
 //   VxServerTasks        the workers of the server tasks
-// A page binds its handlers to the layout's controls with RegisterAction (the control's "action"
-// property names it) and to the core's hooks in the main screen's construction.
+// The main screen's construction registers the pages' handlers as the layout's actions (RegisterAction;
+// the control's "action" property names one of VxLayoutActions.h) and binds the page operations that
+// the core and the other pages call (VxPageHooks); a test checks that every layout action is
+// registered and every hook bound.
 //
 // ================================================================================================
-// The application tick (every 50 ms on the GUI thread; the application object owns the QTimer)
-// ================================================================================================
-//   1. RunExitStep()       true once an exit was requested (the user is logged out once): stop the
-//                          application (the rest of the tick still runs)
-//   2. the start-up phase steps: Startup() and Setup() (VxStartupPhases.h)
-//   3. RunPlaybackStep()   preview refresh and note-view cursor, song refresh and grid cursor
-//   4. RunSchedulerStep()  at most one task start or one result handler
-//   5. the update progress refresh (State().mUpdateProgress), 6. recording steps (CurrentContext()),
-//   7. the status line (Core().TakeStatusMessage()) - application shell and pages
-// No step throws: a failure is reported and the next tick runs as usual. Tests drive the steps
-// directly instead of a timer.
+// The application tick: VxAppShell.h describes its steps in order (the application object owns the
+// timer and runs them); the main screen's share is RunExitStep, RunPlaybackStep and RunSchedulerStep.
+// Tests drive the steps directly instead of a timer.
 //
 // ================================================================================================
 // For the pages: how to ...
@@ -177,6 +171,8 @@ class VxMainScreen : public QWidget {
   // enabled and run it when pressed.
   void RegisterAction(std::string_view aAction, std::function<void()> aRun);
   bool HasAction(std::string_view aAction) const;
+  // The names of every registered action, in name order.
+  std::vector<std::string> RegisteredActions() const;
   // Runs a registered action (reporting what it raises); false when nobody registered it.
   bool RunAction(std::string_view aAction);
 

@@ -125,25 +125,29 @@ VxTaskValue VxNoticesPage::PrepareUpdateWorker(const VxTaskValue& aData, std::st
   const std::string folder = inputs->value("folder", std::string());
   std::atomic<int>& shown = mCore.State().mUpdateProgress;
   VxSelfUpdate& updater = *mUpdater;
-  // Each step posts its text for the tick's refresh while it runs.
-  auto step = [&](std::string_view aText, const std::function<int()>& aRun) {
+  // A step posts its text; the tick refreshes the progress popup while the step's pause or the copy
+  // runs (the manifest request and the folder creation run after the refresh has stopped).
+  auto pause = [&](std::string_view aText, std::chrono::milliseconds aWait) {
     updater.SetStepText(std::string(aText));
     shown.store(VX_UPDATE_POPUP_REFRESH);
-    const int code = aRun();
+    const bool goOn = PauseUnlessStopped(aWait, aStop);
     shown.store(VX_UPDATE_POPUP_UNCHANGED);
-    return code;
+    return goOn;
   };
-  int code = step(VX_TEXT_UPDATE_STEP_MANIFEST, [&] {
+  if (!pause(VX_TEXT_UPDATE_STEP_MANIFEST, VX_UPDATE_MANIFEST_PAUSE)) return std::int64_t{VX_TASK_WORKER_FAILED};
+  int code = [&] {
     const auto [fetched, manifest] = mCore.Engine().DownloadUpdateManifest(build);
     if (fetched != 0) return fetched;
     return updater.TakeUpdateManifest(folder, VX_BUILD_NUMBER, std::string(VX_VERSION_TEXT), build, version, manifest);
-  });
-  if (code == 0 && !aStop.stop_requested()) {
-    code = step(VX_TEXT_UPDATE_STEP_FOLDER, [&] { return updater.MakeNewVersionFolder(); });
-  }
-  if (code == 0 && !aStop.stop_requested()) {
-    code = step(VX_TEXT_UPDATE_STEP_COPY, [&] { return updater.CopyUnchangedFiles(); });
-  }
+  }();
+  if (code != 0) return std::int64_t{code};
+  if (!pause(VX_TEXT_UPDATE_STEP_FOLDER, VX_UPDATE_FOLDER_PAUSE)) return std::int64_t{VX_TASK_WORKER_FAILED};
+  code = updater.MakeNewVersionFolder();
+  if (code != 0 || aStop.stop_requested()) return std::int64_t{code};
+  updater.SetStepText(std::string(VX_TEXT_UPDATE_STEP_COPY));
+  shown.store(VX_UPDATE_POPUP_REFRESH);
+  code = updater.CopyUnchangedFiles();
+  shown.store(VX_UPDATE_POPUP_UNCHANGED);
   return std::int64_t{code};
 }
 

@@ -1,10 +1,12 @@
 // The popups after the log-in (greeting, start-up notice, welcome), the software update offer with its
 // progress, and the About popup.
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -34,6 +36,10 @@ inline constexpr std::string_view VX_TEXT_UPDATE_FAILED = "An error occurred whi
 inline constexpr std::string_view VX_TEXT_UPDATE_STEP_MANIFEST = "Downloading update manifest...";
 inline constexpr std::string_view VX_TEXT_UPDATE_STEP_FOLDER = "Creating a folder for the new version...";
 inline constexpr std::string_view VX_TEXT_UPDATE_STEP_COPY = "Copying unchanged files...";
+// The update task's fixed pauses, shown with their step: before the manifest request and before the
+// new version's folder is made.
+inline constexpr std::chrono::milliseconds VX_UPDATE_MANIFEST_PAUSE{1000};
+inline constexpr std::chrono::milliseconds VX_UPDATE_FOLDER_PAUSE{2000};
 
 class VxNoticesPage {
  public:

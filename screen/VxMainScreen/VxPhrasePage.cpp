@@ -260,6 +260,8 @@ void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
   }
   const bool shown = !std::holds_alternative<std::monostate>(item);
   if (VxPianoRollModel* roll = Roll()) roll->ShowItem(std::move(item));
+  // A recording records into what the view shows.
+  mCore.Host().SetEnabled(VX_WIDGET_RECORD_BUTTON, shown);
   if (shown) {
     UpdateActionButtons();
     mCore.State().mPreviewState = VX_PREVIEW_SHOWN;
@@ -406,7 +408,7 @@ void VxPhrasePage::ApplyNewVariation(int aKind) {
     case VX_VARIATION_VELOCITY_RAMP: parameters = {{"Type", aKind}, {"StartVel", 20}, {"EndVel", 127}}; break;
     default: break;
   }
-  assert_(VX_SITE_UNKNOWN_OPERATION_CHECK, !parameters.is_null());
+  ReportIfFalse(VX_SITE_UNKNOWN_OPERATION_CHECK, !parameters.is_null());
   if (parameters.is_null()) {
     ReportError("Unknown variation operation", VX_SITE_UNKNOWN_OPERATION, kChannel);
     return;
@@ -476,7 +478,7 @@ void VxPhrasePage::ApplyVariationDialog(const VxJson& aAnswer) {
     parameters[field.mFilledFrom] = *value;
   }
   if (refusal.empty()) {
-    assert_(VX_SITE_VARIATION_ANSWER, parameters.size() == popup->mFields.size() + 1);
+    ReportIfFalse(VX_SITE_VARIATION_ANSWER, parameters.size() == popup->mFields.size() + 1);
     if (passage) {
       passage->SetParameters(parameters);
       RefreshAfterVariationChange(passage);
@@ -503,7 +505,7 @@ void VxPhrasePage::ReplaceNotesFromBothSources() { RequestReplacement(3, VX_SITE
 
 void VxPhrasePage::RequestReplacement(int aWhich, std::int64_t aSite) {
   const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
-  assert_(aSite, phrase != nullptr);
+  ReportIfFalse(aSite, phrase != nullptr);
   if (!phrase) return;
   ReplacementRequest request;
   request.mPhrase = phrase;
@@ -553,11 +555,11 @@ void VxPhrasePage::OnReplacementNotesArrived(const VxTaskRecord& aRecord) {
 // Note edits
 
 void VxPhrasePage::DeleteSelectedNote() {
-  assert_(VX_SITE_DELETE_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  ReportIfFalse(VX_SITE_DELETE_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
   VxPianoRollModel* roll = Roll();
   if (!roll || !roll->SelectedNote()) return;
   const bool shown = IsShowingSomething();
-  assert_(VX_SITE_DELETE_SHOWN, shown);
+  ReportIfFalse(VX_SITE_DELETE_SHOWN, shown);
   if (!shown) return;
   if (const std::shared_ptr<VxPhrase> phrase = ShownPhrase()) {
     if (!phrase->RemoveNote(NoteRecord(*roll->SelectedNote()))) {
@@ -575,12 +577,12 @@ void VxPhrasePage::DeleteSelectedNote() {
 }
 
 void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
-  assert_(VX_SITE_PITCH_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  ReportIfFalse(VX_SITE_PITCH_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
   if (mCore.IsPopupOpen()) return;
   VxPianoRollModel* roll = Roll();
   if (!roll || !roll->SelectedNote()) return;
   const bool shown = IsShowingSomething();
-  assert_(VX_SITE_PITCH_SHOWN, shown);
+  ReportIfFalse(VX_SITE_PITCH_SHOWN, shown);
   if (!shown) return;
   const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
   if (!phrase) {
@@ -610,12 +612,12 @@ void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
 }
 
 void VxPhrasePage::StepSelectedNoteVelocity(int aStep) {
-  assert_(VX_SITE_VELOCITY_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  ReportIfFalse(VX_SITE_VELOCITY_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
   if (mCore.IsPopupOpen()) return;
   VxPianoRollModel* roll = Roll();
   if (!roll || !roll->SelectedNote()) return;
   const bool shown = IsShowingSomething();
-  assert_(VX_SITE_VELOCITY_SHOWN, shown);
+  ReportIfFalse(VX_SITE_VELOCITY_SHOWN, shown);
   if (!shown) return;
   const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
   if (!phrase) {
@@ -713,7 +715,7 @@ void VxPhrasePage::OnMidiImportFileChosen(const std::string& aFolder, const std:
 
 void VxPhrasePage::ImportMidiTrack(const VxMidiReader& aFile, int aTrack, int aChannel) {
   const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
-  assert_(VX_SITE_IMPORT_TARGET, phrase != nullptr);
+  ReportIfFalse(VX_SITE_IMPORT_TARGET, phrase != nullptr);
   if (!phrase) return;
   // The file's notes go into a scratch phrase first: a failed reading leaves the phrase as it was.
   VxPhrase scratch;

@@ -2,8 +2,9 @@
 // part-model and version selectors; its variation operations and their parameter dialogs, notes from the
 // composition service, note edits by pointer and keyboard, MIDI file import, MIDI input and recording.
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
 #include <atomic>
@@ -59,9 +60,10 @@ inline constexpr std::int64_t VX_RANDOM_OFFSET_SEED_BOUND = 999999999999;
 inline constexpr std::int64_t VX_NOTE_VIEW_ROW_STEP = 7;
 // The preview channel of the track settings (MIDI input goes there while they are open).
 inline constexpr int VX_MIDI_PREVIEW_CHANNEL = 254;
-// Native scan codes (X11 key codes) of the main keyboard's keys that carry "+" and "-" on the layouts
-// whose velocity keys they are: the key right of P and the key left of the right Shift.
-inline constexpr int VX_SCAN_KEY_RIGHT_OF_P = 35;
+// Native scan codes (X11 key codes: the evdev code plus 8) of the main keyboard's keys that carry "+"
+// and "-" on the layouts whose velocity keys they are: the key right of P (keyboard usage 47, evdev 26)
+// and the key left of the right Shift (usage 56, evdev 53).
+inline constexpr int VX_SCAN_KEY_RIGHT_OF_P = 34;
 inline constexpr int VX_SCAN_KEY_LEFT_OF_RIGHT_SHIFT = 61;
 // Site codes of the phrase page's checks and reports.
 inline constexpr std::int64_t VX_SITE_UNKNOWN_OPERATION_CHECK = 13274236;

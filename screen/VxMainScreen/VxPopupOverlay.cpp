@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -47,6 +48,8 @@ QWidget* BuildContent(VxPopupContent& aContent, QWidget* aParent) {
 VxPopupOverlay::VxPopupOverlay(QWidget* aScreen, VxPopupRequest aRequest)
     : QWidget(aScreen), mRequest(std::move(aRequest)) {
   setObjectName(QString::fromUtf8(VX_WIDGET_POPUP_LAYER.data(), VX_WIDGET_POPUP_LAYER.size()));
+  // The layer holds the focus only while the popup has no control: it is named after the popup.
+  setAccessibleName(mRequest.mTitle.empty() ? QStringLiteral("Popup") : QString::fromStdString(mRequest.mTitle));
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::StrongFocus);
   mOverlay = QColor::fromRgbF(static_cast<float>(mRequest.mOverlay.mRed), static_cast<float>(mRequest.mOverlay.mGreen),
@@ -110,6 +113,25 @@ void VxPopupOverlay::mousePressEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::mouseReleaseEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::mouseDoubleClickEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::wheelEvent(QWheelEvent* aEvent) { aEvent->accept(); }
+
+void VxPopupOverlay::FocusFirstControl() {
+  auto inside = [this](QWidget* aWidget) { return aWidget && aWidget != this && isAncestorOf(aWidget); };
+  auto usable = [this](QWidget* aWidget) {
+    return aWidget->isVisibleTo(this) && aWidget->isEnabled() && (aWidget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+  };
+  mContent->setFocus(Qt::PopupFocusReason);
+  QWidget* focused = window()->focusWidget();
+  if (inside(focused) && focused != mContent && usable(focused)) return;
+  if (focused == mContent && usable(mContent)) return;
+  for (QPushButton* button : mContent->findChildren<QPushButton*>()) {
+    if (button->isDefault() && usable(button)) {
+      button->setFocus(Qt::PopupFocusReason);
+      return;
+    }
+  }
+  setFocus(Qt::PopupFocusReason);
+  focusNextPrevChild(true);
+}
 
 bool VxPopupOverlay::focusNextPrevChild(bool aNext) {
   QWidget* current = QApplication::focusWidget();

@@ -20,6 +20,10 @@ class VxPopupOverlay : public QWidget {
   QWidget* Content() const { return mContent; }
   QFrame* Frame() const { return mFrame; }
   const VxPopupRequest& Request() const { return mRequest; }
+  // Gives the keyboard focus to the popup: the control its content focuses itself (a form's first
+  // field), else its default button, else its first control. Never the layer itself while the popup
+  // has a control.
+  void FocusFirstControl();
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;

@@ -15,6 +15,7 @@
 #include "VxMarkup.h"
 #include "VxScreenCore.h"
 #include "VxSongListRows.h"
+#include "VxTune.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void VxProjectPage::ApplyProjectSettings(const std::string& aArtist, const std::
 
 void VxProjectPage::OpenSongProperties() {
   const int index = mCore.State().mSelectedProjectSong;
-  assert_(VX_SITE_SONG_PROPERTIES_NO_SELECTION, index >= 0);
+  ReportIfFalse(VX_SITE_SONG_PROPERTIES_NO_SELECTION, index >= 0);
   if (index < 0) return;
   std::vector<VxProjectSongSummary> songs = mCore.Engine().ProjectSongs();
   if (index >= static_cast<int>(songs.size())) return;
@@ -161,6 +162,18 @@ void VxProjectPage::ApplySongProperties(const std::string& aArtist, const std::s
 }
 
 void VxProjectPage::OpenNewProjectSettings() {
+  // A new project replaces this one as opening another does: unsaved changes are not dropped unasked.
+  if (mCore.Engine().IsProjectUnsaved()) {
+    mCore.ShowConfirmation(VX_MESSAGE_WARNING, kProceedQuestion, "No", "Yes", mCore.CloseTopPopupAction(), [this] {
+      mCore.CloseTopPopup();
+      OpenNewProjectSettingsPopup();
+    });
+    return;
+  }
+  OpenNewProjectSettingsPopup();
+}
+
+void VxProjectPage::OpenNewProjectSettingsPopup() {
   OpenProjectPropertiesPopup("New Project Settings", "(No Author)", "(No Title)", VX_NEW_PROJECT_SIZE,
                              [this](const std::string& aArtist, const std::string& aTitle) {
                                StartNewProject(aArtist, aTitle);
@@ -343,6 +356,10 @@ void VxProjectPage::OpenProjectSong(int aRow) {
   SetSongButtonsEnabled(true);
   const auto [result, message] = mCore.Engine().OpenProjectSong(aRow);
   if (result == 0) {
+    if (const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong()) {
+      print_("Community Type: " + UnknownConstantText("VX_SONG_KIND", song->GetCommunityKind()));
+      print_("Community ID: " + std::to_string(song->GetCommunityId()));
+    }
     state.mOpenProjectSong = aRow;
     if (mCore.Pages().stopSong) mCore.Pages().stopSong(true);
     mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);

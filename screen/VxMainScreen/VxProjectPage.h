@@ -2,8 +2,9 @@
 // properties popups, opening and saving project files, picking and deleting songs, and the question
 // before closing with unsaved changes.
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
 #include <functional>
@@ -48,7 +49,8 @@ class VxProjectPage {
   void OpenSongProperties();
   // Applies the song's artist, title and tempo (a whole number as text).
   void ApplySongProperties(const std::string& aArtist, const std::string& aTitle, const std::string& aTempo);
-  // Opens "New Project Settings".
+  // Opens "New Project Settings", after asking whether to proceed when the project has unsaved changes
+  // ("No" keeps the project as it is).
   void OpenNewProjectSettings();
   // Starts a new, empty project with an artist and a title.
   void StartNewProject(const std::string& aArtist, const std::string& aTitle);
@@ -100,6 +102,8 @@ class VxProjectPage {
   void DiscardAndQuit();
 
  private:
+  // Opens "New Project Settings" without asking.
+  void OpenNewProjectSettingsPopup();
   void SetSongButtonsEnabled(bool aEnabled);
   void OpenProjectPropertiesPopup(const std::string& aTitle, const std::string& aArtist,
                                   const std::string& aProjectTitle, const VxPopupSize& aSize,

@@ -73,10 +73,7 @@ QWidget* Page(QWidget* aPanel, int aIndex) {
 
 // Gives the keyboard focus to a popup: to its content when that takes focus, else to its layer, so
 // that no key reaches the widgets beneath.
-void FocusInto(VxPopupOverlay* aLayer) {
-  aLayer->setFocus();
-  aLayer->Content()->setFocus();
-}
+void FocusInto(VxPopupOverlay* aLayer) { aLayer->FocusFirstControl(); }
 
 bool IsInputEvent(QEvent::Type aType) {
   switch (aType) {
@@ -199,6 +196,10 @@ void VxQtWidgetHost::SetEnabled(std::string_view aWidget, bool aEnabled) {
 
 void VxQtWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
   if (QWidget* widget = Find(aWidget, "visible")) widget->setVisible(aVisible);
+}
+
+void VxQtWidgetHost::SetAccessibleName(std::string_view aWidget, const std::string& aName) {
+  if (QWidget* widget = Find(aWidget, "accessible name")) widget->setAccessibleName(QString::fromStdString(aName));
 }
 
 void VxQtWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {
@@ -490,6 +491,8 @@ QWidget* VxQtWidgetHost::PopupContent(VxPopupId aPopup) const {
 
 VxPopupId VxQtWidgetHost::OpenPopup(VxPopupRequest aRequest) {
   const VxPopupId popup = mNextPopup++;
+  // The control that had the focus gets it back when the popup closes.
+  mPopupOpeners[popup] = mRoot ? mRoot->window()->focusWidget() : nullptr;
   auto* layer = new VxPopupOverlay(mRoot, std::move(aRequest));
   mPopups.emplace_back(popup, layer);
   layer->show();
@@ -510,10 +513,20 @@ void VxQtWidgetHost::ClosePopup(VxPopupId aPopup) {
     // Later: the popup's own button may be the caller.
     layer->deleteLater();
   }
+  const bool wasTop = std::next(it) == mPopups.end();
   mPopups.erase(it);
-  if (!mPopups.empty()) {
-    if (VxPopupOverlay* top = mPopups.back().second) FocusInto(top);
-  } else if (mFiltering && qApp) {
+  const QPointer<QWidget> opener = mPopupOpeners[aPopup];
+  mPopupOpeners.erase(aPopup);
+  VxPopupOverlay* top = mPopups.empty() ? nullptr : mPopups.back().second.data();
+  // The focus goes back to the control that opened the closed popup when it is still there and usable
+  // (beneath the popups still open, it must lie in the top one); else into the top popup.
+  const bool openerUsable = opener && opener->isVisible() && opener->isEnabled() && (!top || top == opener || top->isAncestorOf(opener));
+  if (wasTop && openerUsable) {
+    opener->setFocus(Qt::PopupFocusReason);
+  } else if (top) {
+    FocusInto(top);
+  }
+  if (mPopups.empty() && mFiltering && qApp) {
     qApp->removeEventFilter(this);
     mFiltering = false;
   }

@@ -75,6 +75,7 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   void SetPicture(std::string_view aWidget, const QImage& aPicture) override;
   void SetEnabled(std::string_view aWidget, bool aEnabled) override;
   void SetVisible(std::string_view aWidget, bool aVisible) override;
+  void SetAccessibleName(std::string_view aWidget, const std::string& aName) override;
   void SetWidth(std::string_view aWidget, double aWidth) override;
   double Width(std::string_view aWidget) const override;
   VxColour BackgroundColour(std::string_view aWidget) const override;
@@ -126,6 +127,7 @@ class VxQtWidgetHost : public QObject, public VxWidgetHost {
   std::map<std::string, VxColour, std::less<>> mThemedColours;
   // Open popups, in the order they were opened.
   std::vector<std::pair<VxPopupId, QPointer<VxPopupOverlay>>> mPopups;
+  std::map<VxPopupId, QPointer<QWidget>> mPopupOpeners;  // the focused control when each popup opened
   VxPopupId mNextPopup = 1;
   bool mFiltering = false;
   // The last press per canvas, and the window position of the last press on any canvas (where menus

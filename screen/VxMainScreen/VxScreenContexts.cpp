@@ -20,7 +20,7 @@ void VxScreenCore::PushContext(int aContext) {
 }
 
 void VxScreenCore::PopContext() {
-  assert_(VX_SITE_CONTEXT_POP_BOTTOM, mContexts.size() >= 2);
+  ReportIfFalse(VX_SITE_CONTEXT_POP_BOTTOM, mContexts.size() >= 2);
   print_("Popping Context: " + ContextLogName(mContexts.back()), kChannel);
   if (mContexts.size() > 1) mContexts.pop_back();
   mContextTop.store(mContexts.back());

@@ -40,7 +40,6 @@ std::vector<std::string> VxPageHooks::UnboundHooks() const {
   check(showSongList, "showSongList");
   check(showArtistList, "showArtistList");
   check(stopPreview, "stopPreview");
-  check(refillProjectSongList, "refillProjectSongList");
   check(openLibraryDownload, "openLibraryDownload");
   check(openLogIn, "openLogIn");
   check(openAccountCreation, "openAccountCreation");

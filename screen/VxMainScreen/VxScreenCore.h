@@ -4,8 +4,9 @@
 // widget host and the engine interface). VxMainScreen (the widget) owns one core and forwards to it;
 // tests build a core on fakes. Everything runs on the GUI thread unless marked otherwise.
 //
-// Operations of other pages that the core calls go through VxPageHooks: each page binds its hooks when
-// the main screen is built; an unbound hook is skipped (UnboundHooks lists them).
+// Operations of other pages that the core calls go through VxPageHooks: the main screen binds every
+// hook when it is built, and a test checks that none is left unbound (UnboundHooks); tests of a single
+// page bind only what they use, and a hook they leave unbound is skipped.
 //
 // One source file per subsystem:
 //   VxScreenCore.cpp        construction, the exit request, the status message, the tick's steps
@@ -127,6 +128,7 @@ struct VxScreenState {
   std::int64_t mSongLengthTicks = 0;           // length of the current song in ticks
   std::int64_t mSongLengthSeconds = 0;         // its length in whole seconds
   std::int64_t mSongPositionTicks = 0;         // play position as last read from the player
+  std::int64_t mPendingSeekTicks = -1;         // where a just started player goes once it moved, -1 none
   bool mUserHoldsPositionSlider = false;       // the refresh leaves the slider alone meanwhile
   std::int64_t mPreviewPositionTicks = -1;     // position of the phrase preview or recording, -1 none
 
@@ -164,8 +166,6 @@ struct VxPageHooks {
   std::function<void()> showArtistList;
   // Transport: stops a running preview of a phrase or note at once (the song is about to play).
   std::function<void()> stopPreview;
-  // Project: fills the list of the project's songs again (a changed song may have joined the project).
-  std::function<void()> refillProjectSongList;
 
   // ---- Start-up and main-screen setup ----
   // Self-update: opens the download dialog for the library records still to fetch, into the folder;
@@ -215,7 +215,8 @@ struct VxPageHooks {
   // ---- Catalogue and project pages ----
   // Transport: stops the song (a paused one too when true); stopPreview above also ends a recording.
   std::function<void(bool)> stopSong;
-  // Project: clears the song list's selection / rebuilds the song list.
+  // Project: clears the song list's selection / rebuilds the song list (after every change of the
+  // project's songs).
   std::function<void()> clearProjectSongSelection;
   std::function<void()> redrawProjectSongs;
   // Project: opens a project file by its full path (asking first when the project has unsaved changes).

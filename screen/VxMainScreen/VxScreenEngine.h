@@ -1,11 +1,11 @@
 // The engine as the main screen sees it: the operations of the engine facade that page logic uses,
-// under names that say what they do. The program uses VxEngineBridge, which forwards to the one
-// VxEngine; tests use VxFakeScreenEngine (tests/VxScreenTestKit), so page logic runs without packs,
-// synthesiser or server.
+// under names that say what they do, in one narrow interface per area. The program uses
+// VxEngineBridge, which forwards to the one VxEngine; tests use VxFakeScreenEngine
+// (tests/VxScreenTestKit), so page logic runs without packs, synthesiser or server.
 //
-// Every page that needs another engine operation adds it here (pure virtual, descriptive name), in the
-// bridge (one forwarding line: the engine's own method names are known only to VxEngineBridge.cpp)
-// and in the fake.
+// Every page that needs another engine operation adds it to its area's interface (pure virtual,
+// descriptive name, no default body), to the bridge (one forwarding line: the engine's own method
+// names are known only to VxEngineBridge.cpp) and to the fake or the test base.
 //
 // Threads: the player reads, the current song and the help calls run on the GUI thread. Marked
 // "any thread" are the calls that the error report hook and background workers make.
@@ -122,40 +122,87 @@ struct VxAccountSummary {
   QImage mAvatar;
 };
 
-class VxScreenEngine {
+// The song player and the previews that share it (transport, structure and phrase pages).
+class VxPlaybackEngine {
  public:
-  virtual ~VxScreenEngine() = default;
-
-  // ---- Player ----
+  virtual ~VxPlaybackEngine() = default;
   // The player's status: VX_MIDI_PLAYER_PLAYING (1) while it plays; any other value once it ended or stopped.
   virtual int PlayerStatus() = 0;
   // The player's current position in song ticks (VX_RESOLUTION per beat).
   virtual std::int64_t PlayerTick() = 0;
   // True when the program asked for an audio output at start and none could be opened.
-  virtual bool AudioOutputFailed() const { return false; }
+  virtual bool AudioOutputFailed() const = 0;
+  // Renders the current song again and loads the rendering into the player; the engine's result.
+  virtual int RerenderCurrentSong() = 0;
+  // Puts an instrument on the preview channel: a pack instrument from its sound in the packs, a
+  // SoundFont preset from its file. 0 when it is loaded; the code of the failure otherwise (a
+  // reference without a source, no sound, no player, the synthesiser's refusal).
+  virtual int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) = 0;
+  // Hands the current song to the player: renders it anew, loads its instruments, stops the new player
+  // at tick 0. 0 or a code.
+  virtual int LoadSongIntoPlayer() = 0;
+  // Loads the song's last rendering into a new player at tick 0 (instruments selected again). 0 or a code.
+  virtual int ReloadSongRendering() = 0;
+  // Renders the current song again and loads it into a new player at tick 0. 0 or a code.
+  virtual int RerenderSong() = 0;
+  // Starts the player from its tick / halts it keeping its tick / lets the halted player go on / moves
+  // it to a tick / stops it and rewinds it to tick 0. The player's results.
+  virtual int StartPlayer() = 0;
+  virtual int PausePlayer() = 0;
+  virtual int ResumePlayer() = 0;
+  virtual int SeekPlayer(std::int64_t aTick) = 0;
+  virtual int StopAndRewindPlayer() = 0;
+  // Plays a passage, phrase or note run of the current song alone: renders it, selects the instruments
+  // again and starts a new player with it. 0, or a code above 0 (then nothing new plays).
+  virtual int StartPreviewPlayback(const VxNoteSource& aSource) = 0;
+  // Stops the player (a running preview ends; the song's state is the transport's).
+  virtual void StopPlayer() = 0;
+};
 
-  // ---- Current song ----
+// The current song: what every view shows, and what edits and the project do with it.
+class VxCurrentSongEngine {
+ public:
+  virtual ~VxCurrentSongEngine() = default;
   virtual bool HasCurrentSong() const = 0;
   // The current song, or null.
   virtual std::shared_ptr<VxTune> CurrentSong() const = 0;
   // Length of the current song's last rendering; zeros without a current song.
   virtual VxSongLength CurrentSongLength() = 0;
+  // The current song's id, nothing without a current song.
+  virtual std::optional<std::int64_t> CurrentSongId() const = 0;
+  // Marks the current song as changed (and the project unsaved when it holds the song).
+  virtual void MarkCurrentSongChanged() = 0;
+  // Adds the current song (and its copy) to the project: VX_STATUS_ALLOK or VX_SONG_ALREADY_IN_ALBUM;
+  // nothing without a current song.
+  virtual std::optional<int> AddCurrentSongToProject() = 0;
+  // Forgets the current song and its copy.
+  virtual void DropCurrentSong() = 0;
+  // The copy of the current song taken when it became current (null without one).
+  virtual std::shared_ptr<VxTune> CurrentSongCopy() const = 0;
+  // How far the current song has moved from its copy, 0 to 100 (worker).
+  virtual int MeasureSongChange() const = 0;
+};
 
-  // ---- Help, settings, pictures, catalogue ----
+// The help panel beside the pages and the pictures of the boxes.
+class VxHelpEngine {
+ public:
+  virtual ~VxHelpEngine() = default;
   // Shows the help topic a key names (exact "...!" keys, groups, "!restore"); the topic shown, or
   // nothing when the key names none or it is shown already.
   virtual std::optional<std::string> ShowHelpTopic(std::string_view aKey) = 0;
   // The user's setting that the help panel is shown beside the pages.
   virtual bool IsHelpPanelShown() const = 0;
-  // The logged-in user's id, 0 when nobody is logged in (any thread).
-  virtual std::int64_t LoggedInUserId() const = 0;
   // A character picture whose name begins with the prefix (a transparent picture before the media
   // library is prepared).
   virtual QImage CharacterPicture(std::string_view aNamePrefix) = 0;
-  // The catalogue generator holds an album pack to show.
-  virtual bool IsAlbumPackReady() const = 0;
+  // Sets the user's setting that the help panel is shown (kept in memory; saved at exit).
+  virtual void SetHelpPanelShown(bool aShown) = 0;
+};
 
-  // ---- Start-up (the marked calls run on the start-up workers; the rest on the GUI thread) ----
+// The start-up phases (the marked calls run on the start-up workers) and the error reports.
+class VxStartupEngine {
+ public:
+  virtual ~VxStartupEngine() = default;
   // Makes "logs", "library" and the installation stamp in the data folder when they are missing
   // (worker): 0 or the failure's code (reported).
   virtual int PrepareDataFolder(const std::string& aFolder) = 0;
@@ -175,167 +222,139 @@ class VxScreenEngine {
   virtual int LoadCachedNews() = 0;
   // (number of news articles, position of the first article of the newest page of three).
   virtual std::pair<std::int64_t, std::int64_t> NewsPageStart() const = 0;
-
-  // ---- User settings ----
   // The stored account user name, "" when none is stored.
   virtual std::string StoredUserName() const = 0;
-  // Sets the user's setting that the help panel is shown (kept in memory; saved at exit).
-  virtual void SetHelpPanelShown(bool aShown) = 0;
+  // Sends an application event or error report {"type", "code", "text", "user"} (any thread; blocks
+  // until the server answered or timed out); the server client's answer.
+  virtual VxJson SendAppEvent(const VxJson& aEvent) = 0;
+};
 
-  // ---- Installed packs, in their loading order ----
+// The library page: the installed packs and the user's SoundFont files.
+class VxLibraryEngine {
+ public:
+  virtual ~VxLibraryEngine() = default;
   virtual std::vector<VxPackSummary> InstrumentPacks() const = 0;
   virtual std::vector<VxPackSummary> PhrasePacks() const = 0;
+  // The installed instrument packs and the user's SoundFont list (null before the engine is prepared).
+  virtual std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const = 0;
+  virtual std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const = 0;
+  virtual VxSoundfontList& SoundfontList() = 0;
+  virtual std::string SoundfontFolder() const = 0;
+  virtual void SetSoundfontFolder(const std::string& aFolder) = 0;
+  virtual void SetSoundfontPaths(std::vector<std::string> aPaths) = 0;
+};
 
-  // ---- Project (the current album) ----
+// The catalogue of generated albums (GUI thread unless marked).
+class VxCatalogueEngine {
+ public:
+  virtual ~VxCatalogueEngine() = default;
+  // The catalogue generator holds an album pack to show.
+  virtual bool IsAlbumPackReady() const = 0;
+  // Index of the album shown, 0 at first; makes another one the shown album.
+  virtual std::int64_t ShownAlbumIndex() const = 0;
+  virtual void SetShownAlbumIndex(std::int64_t aIndex) = 0;
+  // Number of albums in the catalogue.
+  virtual std::int64_t CatalogueSize() const = 0;
+  // The album at an index; nothing for an index the catalogue does not hold.
+  virtual std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const = 0;
+  // The cover of the album at an index, composed at its own size (a null picture when it cannot be).
+  virtual QImage CatalogueCover(std::int64_t aIndex) = 0;
+  // Sends the ids and song counts of every catalogue album to the seeds service (worker); the answer.
+  virtual VxJson RequestCatalogueSeeds() = 0;
+  // Stores the "seeds" list of the service's answer: 0 and the catalogue is ready, or a code above 0.
+  virtual int StoreCatalogueSeeds(const VxJson& aSeeds) = 0;
+  // Composes a planned song (from 0) of a catalogue album and makes it the current song (worker): 0 or
+  // a code above 0.
+  virtual int ComposeCatalogueSong(std::int64_t aAlbum, std::int64_t aSong) = 0;
+  // Draws a new catalogue from a fresh random seed / of the shown album's artist (nothing when there
+  // is no album there) / of a genre (worker): 0 or a code above 0.
+  virtual int DrawRandomCatalogue() = 0;
+  virtual std::optional<int> DrawArtistCatalogue(std::int64_t aIndex) = 0;
+  virtual int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) = 0;
+  // Asks the validation service for a song's validation value (worker); the answer.
+  virtual VxJson RequestSongValidation(const std::shared_ptr<VxTune>& aSong) = 0;
+  // Stores a validation value in a song.
+  virtual void StoreSongValidation(const std::shared_ptr<VxTune>& aSong, std::int64_t aValue) = 0;
+};
+
+// The project (the current album), its file and the recent project files.
+class VxProjectEngine {
+ public:
+  virtual ~VxProjectEngine() = default;
   // The project has changes that were not saved.
   virtual bool IsProjectUnsaved() const = 0;
   // Marks the project as having no unsaved changes (its file is not written).
   virtual void MarkProjectSaved() = 0;
-
-  // ---- Server ----
-  // Sends an application event or error report {"type", "code", "text", "user"} (any thread; blocks
-  // until the server answered or timed out); the server client's answer.
-  virtual VxJson SendAppEvent(const VxJson& aEvent) = 0;
-  // Logs the user out on the server (blocks until answered or timed out); the engine's result.
-  virtual int LogOut() = 0;
-
-  // ---- Structure page: the song after an edit, the instruments of the track settings ----
-  // Renders the current song again and loads the rendering into the player; the engine's result.
-  virtual int RerenderCurrentSong() = 0;
-  // The installed instrument packs and the user's SoundFont list (null before the engine is prepared).
-  virtual std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const = 0;
-  virtual std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const = 0;
-  // Puts an instrument on the preview channel: a pack instrument from its sound in the packs, a
-  // SoundFont preset from its file. 0 when it is loaded; the code of the failure otherwise (a
-  // reference without a source, no sound, no player, the synthesiser's refusal).
-  virtual int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) = 0;
-  // ---- Catalogue of generated albums (GUI thread unless marked) ----
-  // Index of the album shown, 0 at first; makes another one the shown album.
-  virtual std::int64_t ShownAlbumIndex() const { return 0; }
-  virtual void SetShownAlbumIndex(std::int64_t /*aIndex*/) {}
-  // Number of albums in the catalogue.
-  virtual std::int64_t CatalogueSize() const { return 0; }
-  // The album at an index; nothing for an index the catalogue does not hold.
-  virtual std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t /*aIndex*/) const { return std::nullopt; }
-  // The cover of the album at an index, composed at its own size (a null picture when it cannot be).
-  virtual QImage CatalogueCover(std::int64_t /*aIndex*/) { return {}; }
-  // Sends the ids and song counts of every catalogue album to the seeds service (worker); the answer.
-  virtual VxJson RequestCatalogueSeeds() { return VxJson::object(); }
-  // Stores the "seeds" list of the service's answer: 0 and the catalogue is ready, or a code above 0.
-  virtual int StoreCatalogueSeeds(const VxJson& /*aSeeds*/) { return VX_ENGINE_OPERATION_MISSING; }
-  // Composes a planned song (from 0) of a catalogue album and makes it the current song (worker): 0 or
-  // a code above 0.
-  virtual int ComposeCatalogueSong(std::int64_t /*aAlbum*/, std::int64_t /*aSong*/) { return VX_ENGINE_OPERATION_MISSING; }
-  // Draws a new catalogue from a fresh random seed / of the shown album's artist (nothing when there
-  // is no album there) / of a genre (worker): 0 or a code above 0.
-  virtual int DrawRandomCatalogue() { return VX_ENGINE_OPERATION_MISSING; }
-  virtual std::optional<int> DrawArtistCatalogue(std::int64_t /*aIndex*/) { return std::nullopt; }
-  virtual int DrawGenreCatalogue(std::int64_t /*aGenre*/, std::int64_t /*aMaxAlbums*/) { return VX_ENGINE_OPERATION_MISSING; }
-  // Asks the validation service for a song's validation value (worker); the answer.
-  virtual VxJson RequestSongValidation(const std::shared_ptr<VxTune>& /*aSong*/) { return VxJson::object(); }
-  // Stores a validation value in a song.
-  virtual void StoreSongValidation(const std::shared_ptr<VxTune>& /*aSong*/, std::int64_t /*aValue*/) {}
-  // The current song's id, nothing without a current song.
-  virtual std::optional<std::int64_t> CurrentSongId() const { return std::nullopt; }
-
-  // ---- Project (the current album) ----
-  virtual VxProjectSummary Project() const { return {}; }
+  virtual VxProjectSummary Project() const = 0;
   // Every song of the project in its order.
-  virtual std::vector<VxProjectSongSummary> ProjectSongs() { return {}; }
-  virtual void SetProjectArtistAndTitle(const std::string& /*aArtist*/, const std::string& /*aTitle*/) {}
+  virtual std::vector<VxProjectSongSummary> ProjectSongs() = 0;
+  virtual void SetProjectArtistAndTitle(const std::string& aArtist, const std::string& aTitle) = 0;
   // Replaces the project by a new, empty one ("(Unnamed)", no file, nothing unsaved).
-  virtual void NewProject() {}
+  virtual void NewProject() = 0;
   // Reads a project file: 0, -1 (loaded, some songs have problems), or a code above 0 (the project
   // stays; a file that cannot be read or decoded gives a code too).
-  virtual int LoadProject(const std::string& /*aPath*/) { return VX_ENGINE_OPERATION_MISSING; }
+  virtual int LoadProject(const std::string& aPath) = 0;
   // Writes the project to a file (a temporary file renamed over it): 0, or a code above 0 (the old
   // file, the project's path and its unsaved mark stay).
-  virtual int SaveProject(const std::string& /*aPath*/) { return VX_ENGINE_OPERATION_MISSING; }
+  virtual int SaveProject(const std::string& aPath) = 0;
   // Removes the project's song at a position: 0 or a code.
-  virtual int RemoveProjectSong(std::int64_t /*aIndex*/) { return VX_ENGINE_OPERATION_MISSING; }
+  virtual int RemoveProjectSong(std::int64_t aIndex) = 0;
   // Makes the project's song at a position the current song: (0, "") or (code, message).
-  virtual std::pair<int, std::string> OpenProjectSong(std::int64_t /*aIndex*/) { return {VX_ENGINE_OPERATION_MISSING, std::string()}; }
+  virtual std::pair<int, std::string> OpenProjectSong(std::int64_t aIndex) = 0;
   // Sets artist and title of the project's song at a position; its tempo too when given and different
   // (true then: the song was changed and must be rendered again).
-  virtual bool SetProjectSongProperties(std::int64_t /*aIndex*/, const std::string& /*aArtist*/, const std::string& /*aTitle*/,
-                                        std::optional<std::int64_t> /*aTempo*/) { return false; }
-  // Marks the current song as changed (and the project unsaved when it holds the song).
-  virtual void MarkCurrentSongChanged() {}
+  virtual bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
+                                        std::optional<std::int64_t> aTempo) = 0;
   // The remembered folder of the project file dialogs ("" none).
-  virtual std::string ProjectFolder() const { return {}; }
-  virtual void SetProjectFolder(const std::string& /*aFolder*/) {}
+  virtual std::string ProjectFolder() const = 0;
+  virtual void SetProjectFolder(const std::string& aFolder) = 0;
   // Records a project file among the five recent ones (nothing when it is there already).
-  virtual void AddRecentProject(const std::string& /*aPath*/) {}
+  virtual void AddRecentProject(const std::string& aPath) = 0;
   // The five recent project files, newest first ("" a free place).
-  virtual std::vector<std::string> RecentProjects() const { return std::vector<std::string>(5); }
+  virtual std::vector<std::string> RecentProjects() const = 0;
   // Removes the recent project file at a position (0..4); a free place is added at the end.
-  virtual void RemoveRecentProject(std::int64_t /*aIndex*/) {}
+  virtual void RemoveRecentProject(std::int64_t aIndex) = 0;
+};
 
-  // ---- News and account panel ----
+// The home page's news panel.
+class VxNewsEngine {
+ public:
+  virtual ~VxNewsEngine() = default;
   // Fetches the articles newer than those held (worker): (the added articles, 0 or a code above 0).
-  virtual std::pair<std::vector<VxNewsItem>, int> FetchNews() { return {{}, VX_ENGINE_OPERATION_MISSING}; }
+  virtual std::pair<std::vector<VxNewsItem>, int> FetchNews() = 0;
   // Downloads an article's picture into "image_cache" and marks it present (worker): 0 or a code.
-  virtual int DownloadNewsPicture(const VxNewsItem& /*aArticle*/) { return VX_ENGINE_OPERATION_MISSING; }
+  virtual int DownloadNewsPicture(const VxNewsItem& aArticle) = 0;
   // The articles at positions /*aFirst*/, aFirst + 1, aFirst + 2 that exist (none for aFirst < 0).
-  virtual std::vector<VxNewsItem> NewsPage(std::int64_t /*aFirst*/) const { return {}; }
+  virtual std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const = 0;
   // The link of the article at a position, "" outside the list.
-  virtual std::string NewsLink(std::int64_t /*aPosition*/) const { return {}; }
+  virtual std::string NewsLink(std::int64_t aPosition) const = 0;
   // Opens a web link in the desktop's browser.
-  virtual void OpenWebLink(const std::string& /*aLink*/) {}
-  // Downloads the user's profile into the user store / uploads display name and bio (workers).
-  virtual int FetchOwnProfile() { return VX_ENGINE_OPERATION_MISSING; }
-  virtual int UploadProfile() { return VX_ENGINE_OPERATION_MISSING; }
-  virtual VxAccountSummary AccountSummary() const { return {}; }
-  // ---- The song player (transport) ----
-  // Hands the current song to the player: renders it anew, loads its instruments, stops the new player
-  // at tick 0. 0 or a code.
-  virtual int LoadSongIntoPlayer() = 0;
-  // Loads the song's last rendering into a new player at tick 0 (instruments selected again). 0 or a code.
-  virtual int ReloadSongRendering() = 0;
-  // Renders the current song again and loads it into a new player at tick 0. 0 or a code.
-  virtual int RerenderSong() = 0;
-  // Starts the player from its tick / halts it keeping its tick / lets the halted player go on / moves
-  // it to a tick / stops it and rewinds it to tick 0. The player's results.
-  virtual int StartPlayer() = 0;
-  virtual int PausePlayer() = 0;
-  virtual int ResumePlayer() = 0;
-  virtual int SeekPlayer(std::int64_t aTick) = 0;
-  virtual int StopAndRewindPlayer() = 0;
-  // Plays a passage, phrase or note run of the current song alone: renders it, selects the instruments
-  // again and starts a new player with it. 0, or a code above 0 (then nothing new plays).
-  virtual int StartPreviewPlayback(const VxNoteSource& aSource) = 0;
+  virtual void OpenWebLink(const std::string& aLink) = 0;
+};
 
-  // ---- The current song and the project ----
-  // Adds the current song (and its copy) to the project: VX_STATUS_ALLOK or VX_SONG_ALREADY_IN_ALBUM;
-  // nothing without a current song.
-  virtual std::optional<int> AddCurrentSongToProject() = 0;
-  // Forgets the current song and its copy.
-  virtual void DropCurrentSong() = 0;
-
-  // ---- Exports through the server's services (block until done) ----
+// The song exports through the server's services and their folders.
+class VxExportEngine {
+ public:
+  virtual ~VxExportEngine() = default;
   // Writes the current song as a MIDI file (GUI thread): 0 or a code.
   virtual int ExportMidi(const std::string& aPath) = 0;
   // Renders the current song to an audio file whose type the extension names (background worker; the
   // options' "quality" for compressed types): 0 or a code.
   virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions) = 0;
-
-  // ---- The user's SoundFont files and the folders of the file dialogs (user settings) ----
-  virtual VxSoundfontList& SoundfontList() = 0;
-  virtual std::string SoundfontFolder() const = 0;
-  virtual void SetSoundfontFolder(const std::string& aFolder) = 0;
-  virtual void SetSoundfontPaths(std::vector<std::string> aPaths) = 0;
   virtual std::string MidiExportFolder() const = 0;
   virtual void SetMidiExportFolder(const std::string& aFolder) = 0;
   virtual std::string AudioExportFolder() const = 0;
   virtual void SetAudioExportFolder(const std::string& aFolder) = 0;
+};
 
-  // ---- Phrase page: derived notes, the player, the session generator, the import folder, new notes ----
+// The phrase page: derived notes, the session generator, the import folder, new notes from the service.
+class VxPhraseEngine {
+ public:
+  virtual ~VxPhraseEngine() = default;
   // Derives again the notes of a passage and of every passage derived from it / of every passage
   // derived from a phrase (the composer's result: 0, or the code of the first that failed).
   virtual int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) = 0;
   virtual int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) = 0;
-  // Stops the player (a running preview ends; the song's state is the transport's).
-  virtual void StopPlayer() = 0;
   // One draw from the session's random generator, from 0 up to aBelow (excluded).
   virtual std::int64_t DrawSessionNumber(std::int64_t aBelow) = 0;
   // The folder the MIDI import dialog opens in ("" until the first import named a file).
@@ -350,113 +369,131 @@ class VxScreenEngine {
   // Replaces the phrase's notes with those of the service's record and derives its passages again: 0,
   // or the composer's code of a refused record (the phrase then keeps its notes).
   virtual int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) = 0;
+};
 
-  // ---- Log-in, account and self-update (GUI thread unless marked). The account requests block the GUI
-  // thread until the server answered or the client's time-outs ran out; none logs a password or a code.
-  // The defaults are those of an engine without a server: no store, no answer. ----
+// Log-in, the account and its panel, notices and the self-update (GUI thread unless marked). The account
+// requests block the GUI thread until the server answered or the client's time-outs ran out; none logs a
+// password or a code.
+class VxAccountEngine {
+ public:
+  virtual ~VxAccountEngine() = default;
+  // The logged-in user's id, 0 when nobody is logged in (any thread).
+  virtual std::int64_t LoggedInUserId() const = 0;
+  // Logs the user out on the server (blocks until answered or timed out); the engine's result.
+  virtual int LogOut() = 0;
+  // Downloads the user's profile into the user store / uploads display name and bio (workers).
+  virtual int FetchOwnProfile() = 0;
+  virtual int UploadProfile() = 0;
+  virtual VxAccountSummary AccountSummary() const = 0;
   // The user store (account, profile, notice flags, recent projects); null when the engine has none.
-  virtual std::shared_ptr<VxUserStore> UserStore() const { return nullptr; }
+  virtual std::shared_ptr<VxUserStore> UserStore() const = 0;
   // Logs in: VX_STATUS_ALLOK (name, id and log-in time stored, newest build known, first catalogue
   // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_ACCOUNT_NO_ANSWER, or another code.
-  virtual int LogIn(const std::string& /*aAccountName*/, const std::string& /*aPassword*/) { return VX_ACCOUNT_NO_ANSWER; }
+  virtual int LogIn(const std::string& aAccountName, const std::string& aPassword) = 0;
   // Registers an account / sets a new password with a recovery code / changes the password / changes
   // the e-mail address with a verification code: 0 when the server did it, another code otherwise.
-  virtual int RegisterAccount(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
-                              const std::string& /*aEmail*/, const std::string& /*aCode*/,
-                              const std::string& /*aDisplayName*/, const std::string& /*aBio*/,
-                              const std::string& /*aAvatar*/) {
-    return VX_ACCOUNT_NO_ANSWER;
-  }
-  virtual int ResetPassword(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
-                            const std::string& /*aEmail*/, const std::string& /*aCode*/) {
-    return VX_ACCOUNT_NO_ANSWER;
-  }
-  virtual int ChangePassword(const std::string& /*aAccountName*/, const std::string& /*aOldPassword*/,
-                             const std::string& /*aNewPassword*/) {
-    return VX_ACCOUNT_NO_ANSWER;
-  }
-  virtual int ChangeEmail(const std::string& /*aAccountName*/, const std::string& /*aEmail*/, const std::string& /*aCode*/) {
-    return VX_ACCOUNT_NO_ANSWER;
-  }
+  virtual int RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                              const std::string& aEmail, const std::string& aCode,
+                              const std::string& aDisplayName, const std::string& aBio,
+                              const std::string& aAvatar) = 0;
+  virtual int ResetPassword(const std::string& aAccountName, const std::string& aPassword,
+                            const std::string& aEmail, const std::string& aCode) = 0;
+  virtual int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                             const std::string& aNewPassword) = 0;
+  virtual int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) = 0;
   // The requests of the account wizards and of the change-e-mail popup; null without a server client.
-  virtual std::shared_ptr<VxAccountServer> AccountServer() { return nullptr; }
+  virtual std::shared_ptr<VxAccountServer> AccountServer() = 0;
   // The avatar description of a new account (the same for the same user id and display name).
-  virtual std::string AvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) { return {}; }
+  virtual std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) = 0;
   // The newest build number and version text the server announced at the last log-in (0 and "" before).
-  virtual std::int64_t NewestBuild() const { return 0; }
-  virtual std::string NewestVersionText() const { return {}; }
+  virtual std::int64_t NewestBuild() const = 0;
+  virtual std::string NewestVersionText() const = 0;
+  // The server's words when the last log-in was asked to wait (too many failed log-ins, a busy server);
+  // "" otherwise.
+  virtual std::string LogInWaitMessage() const = 0;
   // The signed update manifest of a build (worker): (0, manifest) or (a code, nothing usable).
-  virtual std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) { return {VX_ACCOUNT_NO_ANSWER, VxJson()}; }
+  virtual std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) = 0;
+};
 
-  // ---- Community browsing: the hub (GUI thread, and the artists-list worker), the server requests
-  // (workers; each blocks until answered or timed out and gives the server client's answer, with
-  // {"error": code} for a failed exchange) and the pictures of the community rows (GUI thread) ----
+// Community browsing: the hub (GUI thread, and the artists-list worker), the server requests (workers;
+// each blocks until answered or timed out and gives the server client's answer, with {"error": code} for
+// a failed exchange) and the pictures of the community rows (GUI thread).
+class VxCommunityBrowseEngine {
+ public:
+  virtual ~VxCommunityBrowseEngine() = default;
   // The community data hub; null for an engine without one.
-  virtual std::shared_ptr<VxCommunityHub> CommunityHub() const { return nullptr; }
+  virtual std::shared_ptr<VxCommunityHub> CommunityHub() const = 0;
   // GET /api/community/list with a list key ({"listType", "filterType", "genre", "songType",
   // "songUploadID", "userID"}).
-  virtual VxJson FetchCommunityList(const VxJson& /*aListKey*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson FetchCommunityList(const VxJson& aListKey) = 0;
   // GET /api/community/artists of a view mode (and the artist of the one-artist view).
-  virtual VxJson FetchArtists(std::int64_t /*aViewMode*/, std::int64_t /*aUserId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) = 0;
   // GET /api/community/activity and /api/community/notifications after an entry id (0: all).
-  virtual VxJson FetchActivity(std::int64_t /*aLastId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  virtual VxJson FetchNotifications(std::int64_t /*aLastId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson FetchActivity(std::int64_t aLastId) = 0;
+  virtual VxJson FetchNotifications(std::int64_t aLastId) = 0;
   // POST /api/community/notifclear for the logged-in user.
-  virtual VxJson ClearNotifications() { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson ClearNotifications() = 0;
   // GET /api/community/songinfo of one song.
-  virtual VxJson FetchSongInfo(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) = 0;
   // POST /api/community/follow (with the follower's score) and /api/community/unfollow.
-  virtual VxJson FollowUser(std::int64_t /*aUserId*/, std::int64_t /*aScore*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  virtual VxJson UnfollowUser(std::int64_t /*aUserId*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual VxJson FollowUser(std::int64_t aUserId, std::int64_t aScore) = 0;
+  virtual VxJson UnfollowUser(std::int64_t aUserId) = 0;
   // A community song's cover (type 1 or 2), composed once per upload id by the hub; null otherwise.
-  virtual QImage CommunityCover(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, const std::string& /*aCover*/,
-                                const std::string& /*aArtist*/, const std::string& /*aTitle*/) { return {}; }
+  virtual QImage CommunityCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCover,
+                                const std::string& aArtist, const std::string& aTitle) = 0;
   // A member's avatar drawn from its description, user id and display name.
-  virtual QImage MemberAvatar(const std::string& /*aDescription*/, std::int64_t /*aUserId*/,
-                              const std::string& /*aDisplayName*/) { return {}; }
+  virtual QImage MemberAvatar(const std::string& aDescription, std::int64_t aUserId,
+                              const std::string& aDisplayName) = 0;
   // The cover of an empty cover description (the message rows and the covers of no song).
-  virtual QImage BlankCommunityCover() { return {}; }
-  // ---- Community song pages and their server tasks. The requests run on workers (any thread) and
-  // block until answered or timed out; an answer is the server client's ({"error": code} on failure).
-  // The defaults are those of an engine without a server. ----
-  // The copy of the current song taken when it became current (null without one).
-  virtual std::shared_ptr<VxTune> CurrentSongCopy() const { return nullptr; }
+  virtual QImage BlankCommunityCover() = 0;
+};
+
+// The community song pages and sharing. The requests run on workers (any thread) and block until
+// answered or timed out; an answer is the server client's ({"error": code} on failure).
+class VxCommunitySongEngine {
+ public:
+  virtual ~VxCommunitySongEngine() = default;
   // Makes a downloaded community song current (a song blob and the song-file request whose
   // "songInfo" holds the song's information): (0, "") or (code, the message the user reads). A
   // failure leaves the current song and the player as they were.
-  virtual std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& /*aBlob*/,
-                                                        const VxJson& /*aRequest*/) {
-    return {VX_ENGINE_OPERATION_MISSING, std::string()};
-  }
-  // How far the current song has moved from its copy, 0 to 100 (worker).
-  virtual int MeasureSongChange() const { return 0; }
+  virtual std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
+                                                        const VxJson& aRequest) = 0;
   // The one-line text of a cover description (worker).
-  virtual std::string CoverText(const VxJson& /*aCover*/) const { return {}; }
+  virtual std::string CoverText(const VxJson& aCover) const = 0;
   // The cover picture of a cover description; of a community song, page-sized, from its cover text,
   // artist and title (the avatars are MemberAvatar's). A null picture when they cannot be made.
-  virtual QImage SongCover(const VxJson& /*aCover*/) { return {}; }
-  virtual QImage CommunityPageCover(const std::string& /*aCoverText*/, const std::string& /*aArtist*/,
-                                    const std::string& /*aTitle*/) {
-    return {};
-  }
-  virtual VxJson CheckCommunitySong(const VxJson& /*aRequest*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  virtual VxJson UploadCommunitySong(const VxJson& /*aFields*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  virtual VxJson EditCommunitySong(const VxJson& /*aFields*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  virtual QImage SongCover(const VxJson& aCover) = 0;
+  virtual QImage CommunityPageCover(const std::string& aCoverText, const std::string& aArtist,
+                                    const std::string& aTitle) = 0;
+  virtual VxJson CheckCommunitySong(const VxJson& aRequest) = 0;
+  virtual VxJson UploadCommunitySong(const VxJson& aFields) = 0;
+  virtual VxJson EditCommunitySong(const VxJson& aFields) = 0;
   // The song file of a community song: (0, bytes) or (a code above 0, nothing).
-  virtual std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t /*aSongType*/,
-                                                                          const std::string& /*aFileName*/) {
-    return {VX_ENGINE_OPERATION_MISSING, {}};
-  }
-  virtual VxJson SendCommunityEvent(const VxJson& /*aEvent*/) { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  virtual VxJson PostComment(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, std::int64_t /*aUploaderId*/,
-                             const std::string& /*aComment*/) {
-    return {{"error", VX_ENGINE_OPERATION_MISSING}};
-  }
-  virtual VxJson FetchComments(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/) {
-    return {{"error", VX_ENGINE_OPERATION_MISSING}};
-  }
-  virtual VxJson SendLike(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, std::int64_t /*aSecondsSinceLastLike*/,
-                          std::int64_t /*aScore*/, std::int64_t /*aLikedUser*/) {
-    return {{"error", VX_ENGINE_OPERATION_MISSING}};
-  }
+  virtual std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
+                                                                          const std::string& aFileName) = 0;
+  virtual VxJson SendCommunityEvent(const VxJson& aEvent) = 0;
+  virtual VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                             const std::string& aComment) = 0;
+  virtual VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) = 0;
+  virtual VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
+                          std::int64_t aScore, std::int64_t aLikedUser) = 0;
+};
+
+// Everything the main screen's pages use of the engine: one interface per area. The program's bridge
+// implements all of them; a test implements what it uses through VxScreenEngineTestBase.
+class VxScreenEngine : public VxPlaybackEngine,
+                       public VxCurrentSongEngine,
+                       public VxHelpEngine,
+                       public VxStartupEngine,
+                       public VxLibraryEngine,
+                       public VxCatalogueEngine,
+                       public VxProjectEngine,
+                       public VxNewsEngine,
+                       public VxExportEngine,
+                       public VxPhraseEngine,
+                       public VxAccountEngine,
+                       public VxCommunityBrowseEngine,
+                       public VxCommunitySongEngine {
+ public:
+  ~VxScreenEngine() override = default;
 };

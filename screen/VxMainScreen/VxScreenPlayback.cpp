@@ -34,10 +34,17 @@ std::string VxScreenCore::MinutesSecondsText(std::int64_t aSeconds) {
 }
 
 void VxScreenCore::RefreshSongPosition() {
-  assert_(VX_SITE_SONG_REFRESH_STATE, IsSongPlaying());
+  ReportIfFalse(VX_SITE_SONG_REFRESH_STATE, IsSongPlaying());
   if (mEngine.PlayerStatus() != VX_MIDI_PLAYER_PLAYING) {
     // The end of the song: the transport stops it; the display keeps its last values this tick.
     if (mPages.finishSongPlayback) mPages.finishSongPlayback();
+    return;
+  }
+  if (mState.mPendingSeekTicks >= 0) {
+    // A start from a stored position: the seek waits until the new player has taken its first blocks.
+    if (mEngine.PlayerTick() <= 0) return;
+    mEngine.SeekPlayer(mState.mPendingSeekTicks);
+    mState.mPendingSeekTicks = -1;
     return;
   }
   if (mState.mUserHoldsPositionSlider) return;

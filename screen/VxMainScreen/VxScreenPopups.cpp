@@ -18,7 +18,7 @@ VxPopupId VxScreenCore::OpenPopup(VxPopupRequest aRequest) {
 }
 
 void VxScreenCore::CloseTopPopup() {
-  assert_(VX_SITE_POPUP_CLOSE_EMPTY, !mPopups.empty());
+  ReportIfFalse(VX_SITE_POPUP_CLOSE_EMPTY, !mPopups.empty());
   if (mPopups.empty()) return;
   const VxPopupId popup = mPopups.back();
   mPopups.pop_back();
@@ -27,7 +27,7 @@ void VxScreenCore::CloseTopPopup() {
 
 void VxScreenCore::ClosePopup(VxPopupId aPopup) {
   const auto it = std::find(mPopups.begin(), mPopups.end(), aPopup);
-  assert_(VX_SITE_POPUP_NOT_OPEN, it != mPopups.end());
+  ReportIfFalse(VX_SITE_POPUP_NOT_OPEN, it != mPopups.end());
   if (it == mPopups.end()) return;
   mPopups.erase(it);
   mHost.ClosePopup(aPopup);
@@ -39,7 +39,7 @@ void VxScreenCore::CloseTopPopupAndRestoreHelp() {
 }
 
 std::optional<VxPopupId> VxScreenCore::TopPopup() {
-  assert_(VX_SITE_POPUP_TOP_EMPTY, !mPopups.empty());
+  ReportIfFalse(VX_SITE_POPUP_TOP_EMPTY, !mPopups.empty());
   if (mPopups.empty()) return std::nullopt;
   return mPopups.back();
 }

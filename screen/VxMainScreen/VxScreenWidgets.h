@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "VxLayoutActions.h"
+
 // ================================================================================================
 // The frame of the main window
 // ================================================================================================
@@ -363,22 +365,3 @@ inline constexpr std::string_view VX_WIDGET_POPUP_LAYER = "popupLayer";   // the
 inline constexpr std::string_view VX_WIDGET_POPUP_FRAME = "popupFrame";   // the popup itself
 inline constexpr std::string_view VX_WIDGET_POPUP_TITLE = "popupTitle";   // its title bar
 
-// ================================================================================================
-// Layout actions: a control of the layout names the action it runs in its dynamic property "action"
-// (VX_LAYOUT_ACTION_PROPERTY); the pages register the actions they carry out with the main screen.
-// A control whose action nobody has registered yet is disabled.
-// ================================================================================================
-inline constexpr const char* VX_LAYOUT_ACTION_PROPERTY = "action";
-inline constexpr std::string_view VX_ACTION_TOGGLE_HELP_PANEL = "toggleHelpPanel";
-inline constexpr std::string_view VX_ACTION_SHOW_STRUCTURE_PAGE = "showStructurePage";
-// Transport, export and SoundFont controls.
-inline constexpr std::string_view VX_ACTION_PLAY = "onPlayPressed";
-inline constexpr std::string_view VX_ACTION_PAUSE = "onPausePressed";
-inline constexpr std::string_view VX_ACTION_STOP = "onStopPressed";
-inline constexpr std::string_view VX_ACTION_EXPORT_MIDI = "openMidiExportDialog";
-inline constexpr std::string_view VX_ACTION_EXPORT_AUDIO = "openAudioExportDialog";
-inline constexpr std::string_view VX_ACTION_ADD_SOUNDFONT = "openAddSoundfontDialog";
-inline constexpr std::string_view VX_ACTION_REMOVE_SOUNDFONT = "removeSelectedSoundfont";
-// The phrase page's preview and record buttons.
-inline constexpr std::string_view VX_ACTION_PREVIEW_PHRASE = "previewShownPhrase";
-inline constexpr std::string_view VX_ACTION_START_RECORDING = "startRecording";

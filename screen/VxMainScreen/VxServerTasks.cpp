@@ -18,15 +18,6 @@
 
 namespace {
 
-// Waits a fixed time unless the scheduler shuts down meanwhile; false when it did.
-bool PauseUnlessStopped(std::chrono::milliseconds aWait, const std::stop_token& aStop) {
-  std::mutex lock;
-  std::condition_variable_any wake;
-  std::unique_lock<std::mutex> guard(lock);
-  wake.wait_for(guard, aStop, aWait, [] { return false; });
-  return !aStop.stop_requested();
-}
-
 // A dictionary the task was queued with (an empty one for anything else).
 VxJson DictionaryOf(const VxTaskValue& aData) {
   if (const auto* json = std::any_cast<VxJson>(&aData); json && json->is_object()) return *json;

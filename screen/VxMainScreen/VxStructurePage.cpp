@@ -265,6 +265,8 @@ void VxStructurePage::DuplicateSelectedPlacement() {
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
   song->DuplicatePlacement(hit.part->GetPartModel(), hit.placement);
   RefreshViewsAndAudio(true);
+  // The redraw cleared the selection: the buttons that act on it follow.
+  UpdateEditButtons();
   RunSongChanged();
 }
 
@@ -415,9 +417,10 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
   if (song && editorTrack >= 0 && editorTrack < song->GetTrackCount()) {
     mCore.Host().SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(editorTrack));
   }
-  const VxDropDownMenu& versions = mCore.State().mVersionMenu;
-  if (versions.mPicked >= 0 && static_cast<std::size_t>(versions.mPicked) < versions.mItems.size()) {
-    mCore.Host().SetText(VX_WIDGET_VERSION_MENU_BUTTON, versions.mItems[versions.mPicked]);
+  // The phrase names carry the track's name: the phrase button shows its pick's new name.
+  const VxDropDownMenu& phrases = mCore.State().mPhraseMenu;
+  if (phrases.mPicked >= 0 && static_cast<std::size_t>(phrases.mPicked) < phrases.mItems.size()) {
+    mCore.Host().SetText(VX_WIDGET_PHRASE_MENU_BUTTON, phrases.mItems[phrases.mPicked]);
   }
   if (VxTrackHeadersModel* headers = Headers()) headers->Redraw();
   if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
@@ -567,9 +570,11 @@ void VxStructurePage::OpenInsertSongPartPopup() {
   request.mContent = VxWidgetContent{"insertSongPart", [this, names](QWidget* aParent) -> QWidget* {
                                        return new VxSectionPickPane(
                                            names,
-                                           [this](const std::string& aName) {
+                                           [this](const std::optional<std::string>& aName) {
                                              mCore.RunReportingFailures("Insert part", [&] {
-                                               InsertChosenSongPart(VxJson{{VX_SECTION_NAME_KEY, aName}});
+                                               // Without a pick the row is empty: the popup closes.
+                                               InsertChosenSongPart(aName ? VxJson{{VX_SECTION_NAME_KEY, *aName}}
+                                                                          : VxJson::object());
                                              });
                                            },
                                            [this] { mCore.CloseTopPopup(); }, aParent);

@@ -314,3 +314,11 @@ bool VxTaskScheduler::Shutdown(std::chrono::milliseconds aWait) {
   }
   return stopped;
 }
+
+bool PauseUnlessStopped(std::chrono::milliseconds aWait, const std::stop_token& aStop) {
+  std::mutex lock;
+  std::condition_variable_any wake;
+  std::unique_lock<std::mutex> guard(lock);
+  wake.wait_for(guard, aStop, aWait, [] { return false; });
+  return !aStop.stop_requested();
+}

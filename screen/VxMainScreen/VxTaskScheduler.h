@@ -94,6 +94,8 @@ std::optional<std::int64_t> TaskNumberOf(const VxTaskValue& aValue);
 std::string TaskValueLogText(const VxTaskValue& aValue);
 // {"task": <code>, "data": <data>, "result": <result>}
 std::string TaskRecordLogText(const VxTaskRecord& aRecord);
+// A worker's fixed pause: waits the time unless the scheduler shuts down meanwhile; false when it did.
+bool PauseUnlessStopped(std::chrono::milliseconds aWait, const std::stop_token& aStop);
 
 class VxTaskScheduler {
  public:

@@ -23,7 +23,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "VxLane.h"
 #include "VxLog.h"
@@ -51,10 +50,6 @@ constexpr std::int64_t kNotePreviewTailLength = 2;
 
 constexpr std::string_view kRecordPassageRefused = "Only notes for original fragments can be recorded!";
 
-// The wait between starting the player and moving it to the stored position: the new player takes
-// its first audio blocks before a seek reaches it.
-constexpr std::chrono::milliseconds kSeekAfterStartWait{30};
-
 constexpr const char* kResetTime = "00:00";
 
 }  // namespace
@@ -64,7 +59,7 @@ VxTransportPage::VxTransportPage(VxScreenCore& aCore) : mCore(aCore) {}
 // ---------------------------------------------------------------------------------------------------
 // Buttons and the position slider
 
-void VxTransportPage::OnPlayPressed() {
+void VxTransportPage::Play() {
   if (!mCore.Engine().HasCurrentSong()) return;
   if (mCore.Engine().AudioOutputFailed()) {
     // The player only moves while an audio output pulls its sound: without one the song would sit at 0.
@@ -74,11 +69,11 @@ void VxTransportPage::OnPlayPressed() {
   PlaySong();
 }
 
-void VxTransportPage::OnPausePressed() {
+void VxTransportPage::Pause() {
   if (mCore.Engine().HasCurrentSong()) TogglePause();
 }
 
-void VxTransportPage::OnStopPressed() {
+void VxTransportPage::Stop() {
   if (mCore.Engine().HasCurrentSong()) StopSong(true);
 }
 
@@ -100,6 +95,7 @@ bool VxTransportPage::OnPositionSliderReleased() {
   state.mUserHoldsPositionSlider = false;
   // A stopped or ended song keeps the position for its next start.
   if (state.mSongPlayerState == VX_SONG_PLAYER_PLAYING || state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
+    state.mPendingSeekTicks = -1;
     mCore.Engine().SeekPlayer(state.mSongPositionTicks);
   }
   return true;
@@ -126,26 +122,45 @@ void VxTransportPage::PlaySong() {
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_STOPPED) {
     // Loading renders the song anew, edits included.
-    if (engine.LoadSongIntoPlayer() == 0) state.mSongPlayerState = VX_SONG_PLAYER_READY;
+    const int loaded = engine.LoadSongIntoPlayer();
+    if (loaded != 0) {
+      TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, loaded);
+      return;
+    }
+    state.mSongPlayerState = VX_SONG_PLAYER_READY;
   } else if (state.mSongEditedSinceRender) {
     engine.RerenderSong();
     OnSongChanged();
     state.mSongEditedSinceRender = false;
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_ENDED) {
-    if (engine.ReloadSongRendering() == 0) state.mSongPlayerState = VX_SONG_PLAYER_READY;
+    const int reloaded = engine.ReloadSongRendering();
+    if (reloaded != 0) {
+      TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, reloaded);
+      return;
+    }
+    state.mSongPlayerState = VX_SONG_PLAYER_READY;
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_READY) {
-    engine.StartPlayer();
-    if (state.mSongPositionTicks > 0) {
-      std::this_thread::sleep_for(kSeekAfterStartWait);
-      engine.SeekPlayer(state.mSongPositionTicks);
+    const int started = engine.StartPlayer();
+    if (started != 0) {
+      TellPlayFailed(VX_TEXT_SONG_NOT_STARTED, started);
+      return;
     }
+    // A new player takes its first audio blocks before a seek reaches it: the playback step seeks once
+    // the player has moved.
+    state.mPendingSeekTicks = state.mSongPositionTicks > 0 ? state.mSongPositionTicks : -1;
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
   } else if (state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     engine.ResumePlayer();
   }
+}
+
+void VxTransportPage::TellPlayFailed(std::string_view aWhat, int aCode) {
+  const std::string message = std::string(aWhat) + " Error " + std::to_string(aCode) + ".";
+  LogError(message, aCode, "CONTROLLER");
+  mCore.ShowMessageBox(VX_MESSAGE_FAILURE, message, mCore.CloseTopPopupAction());
 }
 
 void VxTransportPage::TogglePause() {
@@ -169,6 +184,7 @@ void VxTransportPage::StopSong(bool aAlsoWhenPaused) {
   mCore.Engine().StopAndRewindPlayer();
   mCore.Host().SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.0);
   state.mSongPositionTicks = 0;
+  state.mPendingSeekTicks = -1;
   mCore.Host().SetText(VX_WIDGET_SONG_POSITION_LABEL, kResetTime);
   mCore.MoveGridPlayCursor(0);
 }
@@ -197,7 +213,7 @@ void VxTransportPage::DropCurrentSong() {
 
 void VxTransportPage::OnSongChanged() {
   const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  assert_(kSiteHookWithoutSong, song != nullptr);
+  ReportIfFalse(kSiteHookWithoutSong, song != nullptr);
   if (!song) return;
   // Marks the song and, when it is one of the project's songs, the project: closing then asks before the
   // edit is lost.
@@ -206,12 +222,13 @@ void VxTransportPage::OnSongChanged() {
   song->SetLastChangeTime(now.count());
   if (!song->IsInAlbum()) {
     const std::optional<int> added = mCore.Engine().AddCurrentSongToProject();
-    assert_(kSiteSongAddedTwice, added != std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
-    if (mCore.Pages().refillProjectSongList) mCore.Pages().refillProjectSongList();
+    ReportIfFalse(kSiteSongAddedTwice, added != std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
+    if (mCore.Pages().redrawProjectSongs) mCore.Pages().redrawProjectSongs();
     mCore.PostStatusMessage("You changed a " + song->GetOriginWord() +
                             " song. The song has been automatically added to the project.");
-  } else if (mCore.Pages().refillProjectSongList) {
-    mCore.Pages().refillProjectSongList();
+  } else {
+    // The song's row shows its edited mark.
+    if (mCore.Pages().redrawProjectSongs) mCore.Pages().redrawProjectSongs();
   }
   RefreshSongLength();
 }
@@ -235,11 +252,12 @@ void VxTransportPage::RefreshLengthAndRewind() {
   mCore.Host().SetText(VX_WIDGET_SONG_POSITION_LABEL, kResetTime);
   mCore.Host().SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.0);
   state.mSongPositionTicks = 0;
+  state.mPendingSeekTicks = -1;
 }
 
 void VxTransportPage::RefreshSongLength() {
   VxScreenState& state = mCore.State();
-  assert_(kSiteLengthWithoutSong, mCore.Engine().HasCurrentSong());
+  ReportIfFalse(kSiteLengthWithoutSong, mCore.Engine().HasCurrentSong());
   if (!mCore.Engine().HasCurrentSong()) {
     // Nothing to measure: the transport rests at the start.
     RefreshLengthAndRewind();

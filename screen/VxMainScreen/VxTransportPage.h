@@ -2,11 +2,13 @@
 // song-changed hook and the song length display, the previews of a phrase or a single note, and the
 // count-in and start of a recording.
 //
-// Each handler is declared here with what it does; the page's source file defines it and binds it to its
-// control (a layout action) or to the hook of the main-screen core that calls it.
+// Each handler is declared here with what it does and defined in the page's source file. The main
+// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
+// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "VxJsonText.h"
 
@@ -14,6 +16,10 @@
 inline const std::string VX_TEXT_NO_AUDIO_OUTPUT =
     "No audio output could be opened, so the song cannot be heard. Check that a sound server or a sound card is "
     "available, then start Tuvora Music again.";
+
+// Play could not hand the song to the player / the player refused to start it (the code follows).
+inline constexpr std::string_view VX_TEXT_SONG_NOT_LOADED = "The song could not be loaded into the player.";
+inline constexpr std::string_view VX_TEXT_SONG_NOT_STARTED = "The player could not start the song.";
 
 class VxScreenCore;
 class VxNoteSource;
@@ -26,11 +32,11 @@ class VxTransportPage {
 
   // ---- Buttons and the position slider ----
   // The play button: plays the current song (nothing without one).
-  void OnPlayPressed();
+  void Play();
   // The pause button: pauses or continues the current song.
-  void OnPausePressed();
+  void Pause();
   // The stop button: stops the current song, also when paused, and rewinds it.
-  void OnStopPressed();
+  void Stop();
   // The position slider is pressed: the display stops following the player; true.
   bool OnPositionSliderPressed();
   // The position slider moves: the position label and the grid cursor follow it; true.
@@ -85,5 +91,8 @@ class VxTransportPage {
   void StartRecordingAfterCountIn();
 
  private:
+  // A failure message of Play, with the engine's code; the song stays where it was.
+  void TellPlayFailed(std::string_view aWhat, int aCode);
+
   VxScreenCore& mCore;
 };

@@ -127,6 +127,8 @@ class VxWidgetHost {
   virtual void SetPicture(std::string_view aWidget, const QImage& aPicture) = 0;
   virtual void SetEnabled(std::string_view aWidget, bool aEnabled) = 0;
   virtual void SetVisible(std::string_view aWidget, bool aVisible) = 0;
+  // The name assistive technology reads for the widget.
+  virtual void SetAccessibleName(std::string_view aWidget, const std::string& aName) = 0;
   // A panel's width in density-independent pixels; 0 folds it away entirely.
   virtual void SetWidth(std::string_view aWidget, double aWidth) = 0;
   virtual double Width(std::string_view aWidget) const = 0;

@@ -210,14 +210,14 @@ VxSongFeedPtr VxCommunityHub::GetDisplayedSongList(std::int64_t aListType) const
   } else {
     return nullptr;
   }
-  if (list) assert_(VX_HUB_DISPLAYED_SONGS_CHECK, list->IsDisplayed());
+  if (list) ReportIfFalse(VX_HUB_DISPLAYED_SONGS_CHECK, list->IsDisplayed());
   return list;
 }
 
 VxUserFeedPtr VxCommunityHub::GetDisplayedUserList() const {
   Lock guard(mLock);
   const auto list = FindUserList(mArtistsViewMode, mArtistsUserId);
-  if (list) assert_(VX_HUB_DISPLAYED_USERS_CHECK, list->IsDisplayed());
+  if (list) ReportIfFalse(VX_HUB_DISPLAYED_USERS_CHECK, list->IsDisplayed());
   return list;
 }
 
@@ -261,14 +261,14 @@ bool VxCommunityHub::IsSongListDisplayed(std::int64_t aListType, std::int64_t aF
                                     std::int64_t aUserId) const {
   Lock guard(mLock);
   const auto list = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
-  assert_(VX_HUB_SONG_ON_DISPLAY_CHECK, list != nullptr);
+  ReportIfFalse(VX_HUB_SONG_ON_DISPLAY_CHECK, list != nullptr);
   return list && list->IsDisplayed();
 }
 
 bool VxCommunityHub::IsUserListDisplayed(std::int64_t aViewMode, std::int64_t aUserId) const {
   Lock guard(mLock);
   const auto list = FindUserList(aViewMode, aUserId);
-  assert_(VX_HUB_USER_ON_DISPLAY_CHECK, list != nullptr);
+  ReportIfFalse(VX_HUB_USER_ON_DISPLAY_CHECK, list != nullptr);
   return list && list->IsDisplayed();
 }
 
@@ -351,7 +351,7 @@ void VxCommunityHub::StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServ
 
 void VxCommunityHub::RankFromGlobalChart(const VxSongFeedPtr& aList) {
   const auto global = FindSongList(VX_LIST_CHARTS, VX_FILTER_CHART_GLOBAL, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, 0);
-  assert_(VX_HUB_GLOBAL_CHART_CHECK, global != nullptr);
+  ReportIfFalse(VX_HUB_GLOBAL_CHART_CHECK, global != nullptr);
   if (!global) return;
   const auto globalItems = global->GetList();
   const auto items = aList->GetList();
@@ -389,7 +389,7 @@ void VxCommunityHub::StoreUserList(std::int64_t aViewMode, std::int64_t aUserId,
     }
   } else {
     const auto top = FindUserList(VX_ARTISTS_VIEW_TOP, 0);
-    assert_(VX_HUB_TOP_ARTISTS_CHECK, top != nullptr);
+    ReportIfFalse(VX_HUB_TOP_ARTISTS_CHECK, top != nullptr);
     if (top) {
       const auto topUsers = top->GetList();
       for (const auto& user : *aUsers) {
@@ -556,11 +556,11 @@ VxSongFeedPtr VxCommunityHub::CopyList(std::int64_t aTargetListType, std::int64_
   Lock guard(mLock);
   if (IsSongListFresh(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId)) {
     const auto target = FindSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
-    assert_(VX_HUB_FRESH_TARGET_CHECK, target != nullptr);
+    ReportIfFalse(VX_HUB_FRESH_TARGET_CHECK, target != nullptr);
     return target;
   }
   const auto source = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
-  assert_(VX_HUB_COPY_SOURCE_CHECK, source != nullptr);
+  ReportIfFalse(VX_HUB_COPY_SOURCE_CHECK, source != nullptr);
   if (!source) return nullptr;
 
   const auto target = ObtainSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);

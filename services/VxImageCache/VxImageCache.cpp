@@ -13,7 +13,7 @@ void VxImageCache::AddImage(std::int64_t aId, VxGuiImage aImage) {
     std::lock_guard<std::mutex> guard(mLock);
     added = mImages.emplace(aId, std::move(aImage)).second;
   }
-  assert_(VX_IMAGECACHE_ADD_CHECK, added);
+  ReportIfFalse(VX_IMAGECACHE_ADD_CHECK, added);
 }
 
 bool VxImageCache::HasImage(std::int64_t aId) const {

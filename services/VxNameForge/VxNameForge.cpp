@@ -132,7 +132,7 @@ void VxNameForge::SetClock(ClockSeconds aClock) { mClock = aClock ? std::move(aC
 // Preparation
 
 int VxNameForge::Prepare(std::shared_ptr<const VxMediaShelf> aMediaShelf, std::vector<int> aAcceptedGenres) {
-  assert_(VX_SITE_PREPARED_TWICE, mGenreMap.empty());
+  ReportIfFalse(VX_SITE_PREPARED_TWICE, mGenreMap.empty());
   mMediaShelf = std::move(aMediaShelf);
   mAcceptedGenres = std::move(aAcceptedGenres);
   if (!mMediaShelf) return VX_WORDS_NOUNS_MISSING;
@@ -191,7 +191,7 @@ std::vector<VxAlbumPlanPtr> VxNameForge::GetCatalogue() const {
 VxAlbumPlanPtr VxNameForge::GetCatalogItem(std::int64_t aIndex) const {
   std::lock_guard<std::mutex> lock(mCatalogueLock);
   const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mCatalogue.size());
-  assert_(VX_SITE_CATALOGUE_INDEX, inside);
+  ReportIfFalse(VX_SITE_CATALOGUE_INDEX, inside);
   if (!inside) return nullptr;
   return mCatalogue[static_cast<std::size_t>(aIndex)];
 }
@@ -217,7 +217,7 @@ int VxNameForge::DrawSeededCatalogue(std::int64_t aSeed, std::int64_t aCount) {
   ReplaceCatalogue({});
   if (aCount <= 0) return 0;
   if (mArtistRange <= 0) {
-    assert_(VX_SITE_USER_ID_RANGE, false);
+    ReportIfFalse(VX_SITE_USER_ID_RANGE, false);
     return VX_CATALOGUE_DRAW_FAILED;
   }
   // A draw whose accepted genres the weight map never yields would never end.
@@ -272,7 +272,7 @@ int VxNameForge::DrawGenreCatalogue(int aGenre, std::int64_t aMaxAlbums) {
   count = std::min(count, aMaxAlbums);
   if (count <= 0) return 0;
   if (mArtistRange <= 0) {
-    assert_(VX_SITE_PROBE_RANGE, false);
+    ReportIfFalse(VX_SITE_PROBE_RANGE, false);
     return VX_CATALOGUE_DRAW_FAILED;
   }
   // A genre that the weight map never yields would use up every try and find nothing.
@@ -299,14 +299,14 @@ int VxNameForge::DrawGenreCatalogue(int aGenre, std::int64_t aMaxAlbums) {
 int VxNameForge::SetSeedsAndKeys(const VxJson& aSeeds) {
   std::lock_guard<std::mutex> lock(mCatalogueLock);
   const std::size_t entries = aSeeds.is_array() ? aSeeds.size() : 0;
-  assert_(VX_SITE_SEEDS_COUNT, entries == mCatalogue.size());
+  ReportIfFalse(VX_SITE_SEEDS_COUNT, entries == mCatalogue.size());
   for (std::size_t i = 0; i < mCatalogue.size(); ++i) {
     if (i >= entries || !aSeeds[i].is_array()) return VX_CATALOGUE_SEEDS_INCOMPLETE;
     const VxJson& entry = aSeeds[i];
     VxAlbumPlan& plan = *mCatalogue[i];
     auto& tracks = plan.GetPlannedTracks();
     const std::size_t count = tracks.size();
-    assert_(VX_SITE_SEEDS_VALUES, entry.size() == 2 * count);
+    ReportIfFalse(VX_SITE_SEEDS_VALUES, entry.size() == 2 * count);
     for (std::size_t j = 0; j < count; ++j) {
       if (2 * j + 1 >= entry.size() || !entry[2 * j].is_number_integer() || !entry[2 * j + 1].is_number_integer()) {
         return VX_CATALOGUE_SEEDS_INCOMPLETE;
@@ -337,7 +337,7 @@ std::int64_t VxNameForge::DrawAlbumNumber(int aAlbums) const {
 }
 
 std::int64_t VxNameForge::DrawAlbumId(VxPcg64& aCatalogueStream, bool aDrawAlbumNumber) const {
-  assert_(VX_SITE_USER_ID_RANGE, mArtistRange > 0);
+  ReportIfFalse(VX_SITE_USER_ID_RANGE, mArtistRange > 0);
   const std::int64_t artist = aCatalogueStream.Integers(0, mArtistRange);
   VxPcg64 artistStream(artist);
   const auto albums = static_cast<int>(artistStream.Integers(1, 10, true));
@@ -346,7 +346,7 @@ std::int64_t VxNameForge::DrawAlbumId(VxPcg64& aCatalogueStream, bool aDrawAlbum
 }
 
 VxGenreProbe VxNameForge::DrawGenreProbe(VxPcg64& aCatalogueStream, bool aDrawAlbumNumber) const {
-  assert_(VX_SITE_PROBE_RANGE, mArtistRange > 0);
+  ReportIfFalse(VX_SITE_PROBE_RANGE, mArtistRange > 0);
   VxGenreProbe probe;
   probe.mArtist = aCatalogueStream.Integers(0, mArtistRange);
   VxPcg64 artistStream(probe.mArtist);
@@ -357,7 +357,7 @@ VxGenreProbe VxNameForge::DrawGenreProbe(VxPcg64& aCatalogueStream, bool aDrawAl
 }
 
 VxAlbumPlanPtr VxNameForge::PlanOfAlbum(std::int64_t aAlbumId) const {
-  assert_(VX_SITE_PLAN_RANGE, mArtistRange > 0);
+  ReportIfFalse(VX_SITE_PLAN_RANGE, mArtistRange > 0);
   if (mArtistRange <= 0 || aAlbumId < 0) return nullptr;
   try {
     const std::int64_t artistNumber = aAlbumId / 1000;
@@ -401,7 +401,7 @@ std::optional<VxJson> VxNameForge::CoverAt(std::int64_t aIndex) const {
   {
     std::lock_guard<std::mutex> lock(mCatalogueLock);
     const bool inside = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mCatalogue.size());
-    assert_(VX_SITE_COVER_INDEX, inside);
+    ReportIfFalse(VX_SITE_COVER_INDEX, inside);
     if (!inside) return std::nullopt;
     plan = mCatalogue[static_cast<std::size_t>(aIndex)];
   }

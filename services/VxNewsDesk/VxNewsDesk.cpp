@@ -52,7 +52,7 @@ std::string VxNewsDesk::GetShownPicture(const VxArticleStore& aArticle) const {
 
 int VxNewsDesk::LoadCache() {
   const std::string folder = Folder();
-  assert_(VX_NEWS_LOAD_NO_FOLDER, !folder.empty());
+  ReportIfFalse(VX_NEWS_LOAD_NO_FOLDER, !folder.empty());
   // Without a data folder the path would name a file at the root of the file system.
   if (folder.empty()) return VX_NEWS_LOAD_FAILED;
   const std::string path = CacheFilePath();
@@ -146,7 +146,7 @@ VxArticleList VxNewsDesk::MergeAnswer(const VxJson& aAnswer) {
 
 int VxNewsDesk::SaveCache() {
   const std::string folder = Folder();
-  assert_(VX_NEWS_SAVE_NO_FOLDER, !folder.empty());
+  ReportIfFalse(VX_NEWS_SAVE_NO_FOLDER, !folder.empty());
   if (folder.empty()) return VX_NEWS_SAVE_FAILED;
   const std::string path = CacheFilePath();
 

@@ -132,7 +132,7 @@ void VxUserStore::AddRecentFile(const std::string& aPath) {
 
 void VxUserStore::RemoveRecentFile(std::int64_t aIndex) {
   const bool inRange = aIndex >= 0 && aIndex < static_cast<std::int64_t>(VX_RECENT_FILES);
-  assert_(VX_RECENT_REMOVE_SITE, inRange);
+  ReportIfFalse(VX_RECENT_REMOVE_SITE, inRange);
   if (!inRange) return;
   std::lock_guard<std::mutex> lock(mLock);
   auto& list = mFields.mRecentFiles;

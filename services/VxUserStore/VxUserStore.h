@@ -154,7 +154,7 @@ class VxUserStore : public VxPersistable {
   // Puts the path at the head; a path already in the list stays where it is; the oldest drops out.
   void AddRecentFile(const std::string& aPath);
   // Removes the entry at position 0..4 (a free place is appended); another position is reported
-  // through assert_ with site VX_RECENT_REMOVE_SITE and changes nothing.
+  // through ReportIfFalse with site VX_RECENT_REMOVE_SITE and changes nothing.
   void RemoveRecentFile(std::int64_t aIndex);
 
   // ---- Likes and follows: adding returns true when the id was not in the list yet ----

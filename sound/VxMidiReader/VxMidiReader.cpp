@@ -52,7 +52,7 @@ int VxMidiReader::OpenFile(const std::string& aPath) {
 }
 
 VxJson VxMidiReader::GetOverview() const {
-  assert_(VX_SITE_MIDI_NOT_OPEN, mFile.has_value());
+  ReportIfFalse(VX_SITE_MIDI_NOT_OPEN, mFile.has_value());
   if (!mFile) {
     return VxJson();
   }

@@ -17,7 +17,7 @@ std::vector<std::string> VxSoundfontList::GetPaths() const {
 }
 
 int VxSoundfontList::LoadFiles(const std::vector<std::string>& aPaths) {
-  assert_(VX_SITE_SOUNDFONTS_NOT_EMPTY, mRecords.empty());
+  ReportIfFalse(VX_SITE_SOUNDFONTS_NOT_EMPTY, mRecords.empty());
   for (const std::string& path : aPaths) {
     mRecords.push_back(ReadRecord(path));
   }
@@ -88,7 +88,7 @@ bool VxSoundfontList::IsListed(const std::string& aPath) const {
 
 VxSoundfontList::Record VxSoundfontList::RecordAt(std::int64_t aIndex) const {
   const bool valid = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mRecords.size());
-  assert_(VX_SITE_SOUNDFONT_INDEX, valid);
+  ReportIfFalse(VX_SITE_SOUNDFONT_INDEX, valid);
   return valid ? mRecords[static_cast<std::size_t>(aIndex)] : nullptr;
 }
 
@@ -103,7 +103,7 @@ VxSoundfontList::Record VxSoundfontList::FindRecord(const std::string& aPath) co
 
 void VxSoundfontList::RemoveAt(std::int64_t aIndex) {
   const bool valid = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mRecords.size());
-  assert_(VX_SITE_SOUNDFONT_REMOVE_INDEX, valid);
+  ReportIfFalse(VX_SITE_SOUNDFONT_REMOVE_INDEX, valid);
   if (valid) {
     mRecords.erase(mRecords.begin() + aIndex);
   }

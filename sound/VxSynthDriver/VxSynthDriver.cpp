@@ -362,7 +362,7 @@ int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumen
   if (!load) {
     print_("instrument name is '" + fresh.GetName() + "', data reused", tag);
   } else {
-    assert_(VX_SITE_SYNTH_REUSED_ID, reused < 0);
+    ReportIfFalse(VX_SITE_SYNTH_REUSED_ID, reused < 0);
     if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
       if (aSoundfontBytes) {
         print_("instrument name is '" + fresh.GetName() + "', size is " + Dec(static_cast<std::int64_t>(aSoundfontBytes->size())),

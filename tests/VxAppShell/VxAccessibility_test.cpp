@@ -274,6 +274,49 @@ TEST_F(Accessibility, TheThemeDrawsAFocusFrame) {
 }
 
 // Tab goes through the log-in form in reading order and wraps inside the popup; Shift+Tab goes back.
+TEST_F(Accessibility, APopupTakesTheFocusToItsControlAndGivesItBackWhenItCloses) {
+  StartToTheMainWindow();
+  // The catalogue page is shown; the popups of the start and of the page's first visit (and those their
+  // background tasks open a little later) are closed first.
+  Screen().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_CATALOGUE_PAGE);
+  for (int tick = 0; tick < 40; ++tick) {
+    mApp->RunTick();
+    QTest::qWait(5);
+    CloseAllPopups();
+  }
+  ASSERT_TRUE(Screen().Core().PopupStack().empty());
+  auto* list = mApp->Screens()->findChild<QListView*>(QString::fromUtf8(VX_WIDGET_CATALOGUE_SONG_LIST.data()));
+  ASSERT_TRUE(list);
+  list->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  // A wait box has no control: its layer holds the focus, under the popup's name.
+  Screen().Core().ShowWaitBox("Retrieving song...");
+  QApplication::processEvents();
+  QWidget* wait = TopPopup();
+  ASSERT_TRUE(wait);
+  EXPECT_EQ(QApplication::focusWidget(), wait);
+  EXPECT_FALSE(wait->accessibleName().isEmpty());
+  // A message box above it: its button has the focus, so Enter or Space answers it.
+  Screen().Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "Saved", Screen().Core().CloseTopPopupAction());
+  QApplication::processEvents();
+  QWidget* box = TopPopup();
+  ASSERT_TRUE(box);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(focused);
+  EXPECT_TRUE(box->isAncestorOf(focused)) << focused->objectName().toStdString();
+  EXPECT_TRUE(qobject_cast<QAbstractButton*>(focused)) << focused->objectName().toStdString();
+  // Closing gives the focus back, step by step, to what had it before.
+  Screen().Core().CloseTopPopup();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), wait);
+  ASSERT_EQ(Screen().Core().PopupStack().size(), 1u);
+  Screen().Core().CloseTopPopup();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), list)
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(none)");
+}
+
 TEST_F(Accessibility, TabGoesThroughTheLogInFormInReadingOrder) {
   StartToTheMainWindow();
   CloseAllPopups();

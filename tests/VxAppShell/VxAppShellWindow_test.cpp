@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
@@ -210,9 +212,9 @@ TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(mEngine);
   int plays = 0;
-  screen.RegisterAction("onPlayPressed", [&] { ++plays; });
+  screen.RegisterAction("play", [&] { ++plays; });
   auto* play = new QPushButton(&screen);
-  play->setProperty(VX_LAYOUT_ACTION_PROPERTY, "onPlayPressed");
+  play->setProperty(VX_LAYOUT_ACTION_PROPERTY, "play");
   auto* unknown = new QPushButton(&screen);
   unknown->setProperty(VX_LAYOUT_ACTION_PROPERTY, "anActionNobodyCarriesOut");
   screen.ConnectLayout();
@@ -220,6 +222,28 @@ TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   EXPECT_FALSE(unknown->isEnabled());
   play->click();
   EXPECT_EQ(plays, 1);
+}
+
+// The action names of every control of the program's layout, in name order, once each.
+std::vector<std::string> LayoutActions() {
+  const QString layout = QString::fromStdString(ProgramLayout());
+  const QRegularExpression action(R"(<property name="action" stdset="0">\s*<string>([^<]*)</string>)");
+  std::set<std::string> names;
+  for (auto match = action.globalMatch(layout); match.hasNext();) names.insert(match.next().captured(1).toStdString());
+  return {names.begin(), names.end()};
+}
+
+TEST_F(AppShellWindow, EveryLayoutActionIsRegisteredAndEveryRegisteredActionIsInTheLayout) {
+  const std::vector<std::string> layout = LayoutActions();
+  ASSERT_GT(layout.size(), 90u);
+  // Over the fake engine, with the layout connected.
+  Build();
+  EXPECT_EQ(Screen().RegisteredActions(), layout);
+  // Over the real engine facade (not prepared): the same actions, and no page operation left unbound.
+  VxMainScreen real;
+  EXPECT_EQ(real.RegisteredActions(), layout);
+  EXPECT_EQ(real.Core().Pages().UnboundHooks(), std::vector<std::string>{});
+  EXPECT_EQ(Screen().Core().Pages().UnboundHooks(), std::vector<std::string>{});
 }
 
 TEST_F(AppShellWindow, AStartRunsThePhasesToTheMainWindow) {

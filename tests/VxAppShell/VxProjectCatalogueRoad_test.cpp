@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include <QAction>
 #include <QLabel>
 
 #include "VxAcceptanceKit.h"
@@ -255,4 +256,43 @@ TEST_F(ProjectCatalogueRoad, BadFilesAndAFolderThatCannotBeWrittenLeaveEverythin
   EXPECT_EQ(program.mEngine->GetCurrentAlbum()->GetPath(), (mProjects / "newer.tuvora").string());
   EXPECT_EQ(VxAlbumSavedText(*program.mEngine->GetCurrentAlbum()), open);
   EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);
+}
+
+TEST_F(ProjectCatalogueRoad, AnEditedCatalogueSongJoinsTheListAndNewProjectAsksBeforeDroppingIt) {
+  Program program(mData.Path(), sServer->ClientConfig());
+  program.Start();
+  program.LogIn();
+  if (HasFatalFailure()) return;
+  program.ShowPage(VX_WIDGET_CATALOGUE_PAGE);
+  ASSERT_TRUE(program.TickUntil([&] { return program.IsIdle() && !program.Core().IsPopupOpen(); }));
+  program.ClickRow(VX_WIDGET_CATALOGUE_SONG_LIST, 0);
+  ASSERT_TRUE(program.TickUntil([&] { return program.IsIdle() && !program.Core().IsPopupOpen(); }))
+      << program.BoxText().toStdString();
+  ASSERT_NE(program.mEngine->GetCurrentSong(), nullptr);
+  program.ShowPage(VX_WIDGET_PROJECT_PAGE);
+  ASSERT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 0);
+
+  // An edit of the catalogue song adds it to the project: the project's list shows it at once.
+  auto* unmuteAll = program.Widget<QAction>("unmuteAllTracksItem");
+  ASSERT_NE(unmuteAll, nullptr);
+  unmuteAll->trigger();
+  EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);
+  EXPECT_TRUE(program.Screen().Engine().IsProjectUnsaved());
+
+  // "New" over the unsaved project asks first; "No" keeps the project and its song.
+  program.Press(VX_WIDGET_NEW_PROJECT_BUTTON);
+  ASSERT_EQ(program.BoxText(), "The current project has not been saved! Proceed?");
+  Click(program.Top(), "boxCancelButton");  // "No"
+  EXPECT_FALSE(program.Core().IsPopupOpen());
+  EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);
+  EXPECT_TRUE(program.Screen().Engine().IsProjectUnsaved());
+
+  // "Yes" goes on to the new project's settings; their OK starts the empty project.
+  program.Press(VX_WIDGET_NEW_PROJECT_BUTTON);
+  Click(program.Top(), "boxOkButton");  // "Yes"
+  ASSERT_TRUE(program.Core().IsPopupOpen());
+  Click(program.Top(), "okButton");
+  EXPECT_FALSE(program.Core().IsPopupOpen()) << program.BoxText().toStdString();
+  EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 0);
+  EXPECT_FALSE(program.Screen().Engine().IsProjectUnsaved());
 }

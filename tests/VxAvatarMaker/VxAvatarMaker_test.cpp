@@ -172,6 +172,25 @@ TEST_F(VxAvatarMakerTest, LetterAvatars) {
   }
 }
 
+// A letter that reaches left of its origin (a script font's "W") is centred on its ink: nothing of it
+// touches the picture's edges in any font of the media set.
+TEST_F(VxAvatarMakerTest, AWideFirstLetterStaysWholeInEveryFont) {
+  const QRgb background = qRgb(40, 90, 160);
+  for (const char* letters : {"W", "M", "A"}) {
+    for (int font = 0; font < mMaker.FontCount(); ++font) {
+      const QImage picture = mMaker.Render("1,DEF," + std::to_string(font) + ",40,90,160," + letters);
+      ASSERT_EQ(picture.size(), QSize(VX_AVATAR_SIZE, VX_AVATAR_SIZE));
+      int touching = 0;
+      for (int y = 0; y < VX_AVATAR_SIZE; ++y) {
+        for (int x : {0, VX_AVATAR_SIZE - 1}) {
+          if ((picture.pixel(x, y) | 0xFF000000u) != background) ++touching;
+        }
+      }
+      EXPECT_EQ(touching, 0) << letters << " in font " << font;
+    }
+  }
+}
+
 TEST_F(VxAvatarMakerTest, BrightBackgroundsTakeBlackLetters) {
   // The letters stand 2 pixels up and left of their shadow.
   struct Case {

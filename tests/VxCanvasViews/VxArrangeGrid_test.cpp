@@ -76,6 +76,18 @@ TEST_F(GridModelTest, GeometryOfAGridOf800By540) {
   EXPECT_EQ(mGrid.TopEdge(), 220);
 }
 
+TEST_F(GridModelTest, TheStartXLineGoesToStandardOutputAndChangesNothing) {
+  mGrid.SetGeometry(0, 0, 800, 540);
+  const std::int64_t rows = mGrid.RowHeight();
+  const std::size_t repaints = mRequests.size();
+  ::testing::internal::CaptureStdout();
+  mGrid.PrintStartX(-25, 0.75);
+  mGrid.PrintStartX(1200, 0.0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), " Start X = -25\n Start X = 1200\n");
+  EXPECT_EQ(mGrid.RowHeight(), rows);
+  EXPECT_EQ(mRequests.size(), repaints);
+}
+
 TEST_F(GridModelTest, RowHeightIsTruncatedTowardsZero) {
   const struct {
     std::int64_t height, rowHeight;

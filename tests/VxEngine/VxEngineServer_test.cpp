@@ -87,6 +87,29 @@ TEST_F(VxEngineServer, LogInStoresTheAccountAndDrawsACatalogue) {
   EXPECT_EQ(mEngine->GetNewestBuild(), 7);
 }
 
+TEST_F(VxEngineServer, ALogInAskedToWaitKeepsTheServersWordsUntilTheNextAnswer) {
+  VxJson answer;
+  mServer.OnPost("/api/users/login", [&answer](const VxJson&) { return answer; });
+  struct Case {
+    const char* name;
+    VxJson answer;
+    int code;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"paused account", {{"status", 1011}, {"retry_after", 900}, {"message", "try again in 15 minutes"}}, 1011,
+       "try again in 15 minutes"},
+      {"wrong password", {{"status", 1001}, {"message", "not for the user"}}, 1001, ""},
+      {"wait without words", {{"status", 1011}, {"retry_after", 1}}, 1011, ""},
+      {"words of another kind", {{"status", 1011}, {"message", 15}}, 1011, ""},
+  };
+  for (const Case& c : cases) {
+    answer = c.answer;
+    EXPECT_EQ(mEngine->LogIn("dee", "pw"), c.code) << c.name;
+    EXPECT_EQ(mEngine->GetLogInWaitMessage(), c.words) << c.name;
+  }
+}
+
 TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
   VxJson answer = {{"status", 0}};
   for (const char* path : {"/api/users/register", "/api/users/pass_recover", "/api/users/pass_change",

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -94,6 +96,39 @@ TEST(VxSelectableList, APickReachesTheHandlerFirstAndIsRememberedAfterwards) {
   EXPECT_EQ(list.LastPickedIndex(), 2);
   EXPECT_FALSE(list.LastPickedRow());
   EXPECT_EQ(list.SelectedRow(), -1);
+}
+
+TEST(VxSelectableList, AssistiveTechnologyReadsThePickedRowAsTheSelectedCurrentItem) {
+  VxCatalogueSongList list;
+  list.SetRows(Rows("title", 6));
+  Show(list);
+  // The accessible state of a row as a screen reader reads it (the list's children are its rows).
+  auto selected = [&list](int aRow) {
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&list);
+    QAccessibleInterface* row = view ? view->child(aRow) : nullptr;
+    return row && row->state().selected;
+  };
+  EXPECT_FALSE(list.selectionModel()->hasSelection());
+  VxClickRow(list, 2);
+  EXPECT_EQ(list.selectionModel()->currentIndex().row(), 2);
+  EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), 1);
+  EXPECT_TRUE(selected(2));
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.selectionModel()->currentIndex().row(), 3);
+  EXPECT_FALSE(selected(2));
+  EXPECT_TRUE(selected(3));
+  // Taking the selection away, and new rows that no longer hold it, leave nothing selected.
+  list.Deselect();
+  EXPECT_FALSE(list.selectionModel()->hasSelection());
+  list.SelectRow(5);
+  list.SetRows(Rows("title", 2));
+  EXPECT_FALSE(list.selectionModel()->hasSelection());
+  // New rows that still hold it keep it, and the list still shows its first row.
+  list.SetRows(Rows("title", 40));
+  list.SelectRow(1);
+  list.SetRows(Rows("title", 40));
+  EXPECT_EQ(list.selectionModel()->currentIndex().row(), 1);
+  EXPECT_TRUE(list.selectionModel()->isSelected(list.model()->index(1, 0)));
 }
 
 TEST(VxSelectableList, RowsThatMayNotBeSelectedAndHandlersThatFail) {
@@ -247,23 +282,25 @@ TEST(VxListRowTexts, DatesPresetsLengthsAndTempos) {
 
 // ---- The "Insert Song Part" content ----
 
-TEST(VxSectionPickPane, OkNeedsAPickedSectionAndHandsOverItsName) {
-  std::vector<std::string> oks;
+TEST(VxSectionPickPane, OkHandsOverThePickedSectionsNameOrNothingBeforeAPick) {
+  std::vector<std::optional<std::string>> oks;
   int cancels = 0;
-  VxSectionPickPane pane({"Bridge", "Chorus", "Verse"}, [&](const std::string& aName) { oks.push_back(aName); },
-                         [&] { ++cancels; });
+  VxSectionPickPane pane({"Bridge", "Chorus", "Verse"},
+                         [&](const std::optional<std::string>& aName) { oks.push_back(aName); }, [&] { ++cancels; });
   Show(pane);
-  EXPECT_FALSE(pane.OkButton()->isEnabled()) << "nothing picked yet";
   EXPECT_EQ(pane.List()->LastPickedIndex(), -1);
+  // OK before any pick: the callback hears of no section (the popup closes and changes nothing).
+  ASSERT_TRUE(pane.OkButton()->isEnabled());
+  QTest::mouseClick(pane.OkButton(), Qt::LeftButton);
+  EXPECT_EQ(oks, (std::vector<std::optional<std::string>>{std::nullopt}));
   VxClickRow(*pane.List(), 0);
   EXPECT_EQ(pane.List()->LastPickedIndex(), 0) << "the first row counts as a pick";
   VxClickRow(*pane.List(), 2);
-  ASSERT_TRUE(pane.OkButton()->isEnabled());
   QTest::mouseClick(pane.OkButton(), Qt::LeftButton);
-  EXPECT_EQ(oks, std::vector<std::string>{"Verse"});
+  EXPECT_EQ(oks, (std::vector<std::optional<std::string>>{std::nullopt, "Verse"}));
   QTest::mouseClick(pane.CancelButton(), Qt::LeftButton);
   EXPECT_EQ(cancels, 1);
-  EXPECT_EQ(oks.size(), 1u);
+  EXPECT_EQ(oks.size(), 2u);
 }
 
 // ---- Ten thousand rows ----

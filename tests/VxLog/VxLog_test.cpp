@@ -216,18 +216,18 @@ TEST_F(LogTest, ErrorsGoToTheCallbackWhenOneIsRegistered) {
     LogError(text, code, tag, element);
   });
   ReportError("with callback", 80046722, "LIBRARY", "el");
-  assert_(11112222, true);
-  assert_(33334444, false);
+  ReportIfFalse(11112222, true);
+  ReportIfFalse(33334444, false);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0], "app_error|with callback|80046722|LIBRARY|el|0");
   EXPECT_EQ(calls[1], "app_error|ASSERT failed!|33334444|||0");
   EXPECT_NE(console.find("ERROR 80046722 : with callback"), std::string::npos);
 
   SetLogSwitches({true, true, false});
-  EXPECT_THROW(assert_(55556666, false), VxAssertFailure);
+  EXPECT_THROW(ReportIfFalse(55556666, false), VxAssertFailure);
   EXPECT_EQ(calls.size(), 2u);
   SetLogSwitches({false, false, false});
-  assert_(77778888, false);
+  ReportIfFalse(77778888, false);
   EXPECT_EQ(calls.size(), 2u);
 }
 

@@ -96,19 +96,24 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
     int mCode;
     std::string mText;
     int mKindOfBox;
+    std::string mServerWords;  // the "message" of a log-in the server asked to wait
   };
   const Case cases[] = {
-      {VX_STATUS_ALLOK, "You have successfuly logged in.", VX_MESSAGE_GREETING},
-      {VX_LOGIN_WRONG_PASSWORD, "The password you entered is incorrect.", VX_MESSAGE_WARNING},
-      {VX_LOGIN_UNKNOWN_USER, "The username you entered is unknown.", VX_MESSAGE_WARNING},
-      {VX_ACCOUNT_NO_ANSWER, "The login attempt failed.", VX_MESSAGE_FAILURE},
-      {1005, "The login attempt failed.", VX_MESSAGE_FAILURE},
+      {VX_STATUS_ALLOK, "You have successfuly logged in.", VX_MESSAGE_GREETING, ""},
+      {VX_LOGIN_WRONG_PASSWORD, "The password you entered is incorrect.", VX_MESSAGE_WARNING, ""},
+      {VX_LOGIN_UNKNOWN_USER, "The username you entered is unknown.", VX_MESSAGE_WARNING, ""},
+      {VX_ACCOUNT_NO_ANSWER, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
+      {1005, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
+      {1011, "too many failed log-ins for this account: try again in 15 minutes", VX_MESSAGE_WARNING,
+       "too many failed log-ins for this account: try again in 15 minutes"},
+      {1011, "Too many log-in attempts: please try again later.", VX_MESSAGE_WARNING, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mCode);
     Store().SetAccountName("old_name");
     Store().SetPassword("old password");
     mEngine.mLogInResult = c.mCode;
+    mEngine.mLogInWaitMessage = c.mServerWords;
     mAlbumsShown.clear();
     mAccount.OpenLogInDialog();
     ASSERT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
@@ -217,9 +222,16 @@ TEST_F(AccountPages, AFailedPreparationOfTheUpdateSaysSo) {
   mEngine.mManifest = {41937022, VxJson()};
   mNotices.OfferUpdate();
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 500, 360}));
+  const auto started = std::chrono::steady_clock::now();
   mNotices.StartUpdate();
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"updateProgressPopup"});
+  // The worker pauses a second before it asks for the manifest, with its step shown meanwhile.
+  mCore.RunSchedulerStep();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(mCore.State().mUpdateProgress.load(), VX_UPDATE_POPUP_REFRESH);
+  EXPECT_EQ(mNotices.Updater()->StepText(), "Downloading update manifest...");
   RunTasks();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
   EXPECT_EQ(mEngine.mManifestBuilds, std::vector<std::int64_t>{3});
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"The update process failed! Please try again later."});
   EXPECT_EQ(mCore.State().mUpdateProgress.load(), VX_UPDATE_POPUP_UNCHANGED);

@@ -15,6 +15,7 @@
 #include "VxLogCapture.h"
 #include "VxProjectPage.h"
 #include "VxScreenCore.h"
+#include "VxTune.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ class CatalogueEngine : public VxFakeScreenEngine {
     mRecent.pop_back();
   }
   std::vector<std::string> RecentProjects() const override { return mRecent; }
+  // Opening a project song makes the prepared song current.
+  std::pair<int, std::string> OpenProjectSong(std::int64_t) override { return {0, std::string()}; }
   void RemoveRecentProject(std::int64_t aIndex) override {
     mRecent.erase(mRecent.begin() + aIndex);
     mRecent.emplace_back();
@@ -141,12 +144,17 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
 }
 
-// A card shows only with an article on it; without any news the first card keeps its "no news" text.
+// A card shows only with an article on it; without any news the first card keeps its "no news" text,
+// and its link, which would have no article to open, cannot be pressed.
 TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
   const struct {
     int articles;
     std::vector<bool> shown;
-  } cases[] = {{5, {true, true, true}}, {2, {false, true, true}}, {1, {false, false, true}}, {0, {true, false, false}}};
+    std::vector<bool> links;
+  } cases[] = {{5, {true, true, true}, {true, true, true}},
+               {2, {false, true, true}, {false, true, true}},
+               {1, {false, false, true}, {false, false, true}},
+               {0, {true, false, false}, {false, false, false}}};
   for (const auto& c : cases) {
     mEngine.mArticles = c.articles;
     mCore.State().mNewsCount = c.articles;
@@ -155,6 +163,11 @@ TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
     std::vector<bool> shown;
     for (std::string_view card : VX_WIDGET_NEWS_SLOTS) shown.push_back(mHost.mVisible[std::string(card)]);
     EXPECT_EQ(shown, c.shown) << c.articles << " articles";
+    std::vector<bool> links;
+    for (std::string_view link : {VX_WIDGET_NEWS_SLOT1_LINK, VX_WIDGET_NEWS_SLOT2_LINK, VX_WIDGET_NEWS_SLOT3_LINK}) {
+      links.push_back(mHost.mEnabled[std::string(link)]);
+    }
+    EXPECT_EQ(links, c.links) << c.articles << " articles";
   }
 }
 
@@ -193,3 +206,14 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 }
 
 }  // namespace
+
+TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
+  VxProjectPage project(mCore);
+  mCore.Pages().stopSong = [](bool) {};
+  mEngine.mSong = std::make_shared<VxTune>();
+  mEngine.mSong->SetCommunityKind(2);
+  mEngine.mSong->SetCommunityId(4711);
+  project.OpenProjectSong(0);
+  EXPECT_TRUE(mLog.Contains("Community Type: ?????? (2)"));
+  EXPECT_TRUE(mLog.Contains("Community ID: 4711"));
+}

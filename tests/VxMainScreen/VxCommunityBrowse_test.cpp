@@ -3,6 +3,8 @@
 // rule of the activity lists, the artists list and following an artist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -102,6 +104,8 @@ TEST_F(CommunityBrowseTest, SongListsComeFromTheServerOnceAnHourInTheServersOrde
   EXPECT_TRUE(log.Contains("left out"));
   EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_DISCOVERIES_LIST)].mSelected, 0);
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERIES_TITLE)], "Latest Discoveries");
+  // Assistive technology hears the same name as the title shows.
+  EXPECT_EQ(mHost.mAccessibleNames[std::string(VX_WIDGET_DISCOVERIES_LIST)], "Latest Discoveries");
   EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_DISCOVERIES_LIST)].mRecords[0]["type"], VX_SONG_KIND_DISCOVERY);
 
   // Within the hour: no request; the list on display only has its changing texts renewed when forced.
@@ -188,6 +192,7 @@ TEST_F(CommunityBrowseTest, AChosenGenreNarrowsTheRequestAndSurvivesTheFilterBut
   mPage.OpenRemixesGenreFilter();
   ASSERT_EQ(mHost.OpenPopups().size(), 1u);
   EXPECT_EQ(mHost.FindPopup(mHost.OpenPopups()[0])->mRequest.mTitle, "Filter By Genre");
+  EXPECT_EQ(mHost.FindPopup(mHost.OpenPopups()[0])->mRequest.mSize, (VxPopupSize{false, 350, 550}));
   mPage.ApplyGenreFilter(VX_LIST_REMIXES, {{"string", "Drum & Bass"}, {"id", 19}});
   RunTasks();
   EXPECT_TRUE(mHost.OpenPopups().empty());
@@ -287,22 +292,28 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Follow");
   EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_ARTIST_DISCOVERIES_LIST)].mMessage, VX_ARTIST_SONGS_LOAD);
 
-  mPage.OnFollowPressed();
+  mPage.ToggleFollowArtist();
   RunTasks();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "2 Followers");
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], "Following");
   EXPECT_EQ(mHost.mBackgrounds[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], VX_FOLLOWING_COLOUR);
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"You are now following <b>x</b>!"});
+  // An information box: its picture is one of the information pictures.
+  const std::vector<std::string> information{"cassette", "cd",         "computer", "disco", "information",
+                                             "instrument", "microphone", "sheet",    "studio"};
+  ASSERT_FALSE(mEngine.mPictureNames.empty());
+  EXPECT_NE(std::find(information.begin(), information.end(), mEngine.mPictureNames.back()), information.end())
+      << mEngine.mPictureNames.back();
   mHost.PressMessageButton(mHost.OpenPopups().back());
   EXPECT_TRUE(mEngine.mUserStore->IsArtistFollowed(42));
 
   // Unfollowing asks first; "No" changes nothing.
-  mPage.OnFollowPressed();
+  mPage.ToggleFollowArtist();
   ASSERT_EQ(mHost.OpenPopups().size(), 1u);
   mHost.PressCancel(mHost.OpenPopups()[0]);
   RunTasks();
   EXPECT_TRUE(Calls("unfollow").empty());
-  mPage.OnFollowPressed();
+  mPage.ToggleFollowArtist();
   mHost.PressOk(mHost.OpenPopups()[0]);
   RunTasks();
   ASSERT_EQ(Calls("unfollow").size(), 1u);
@@ -314,7 +325,7 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
 
   // A failed follow leaves the count and the button alone.
   mEngine.mCommunityServer = [](const std::string&, const VxJson&) { return VxJson{{"error", 10003}}; };
-  mPage.OnFollowPressed();
+  mPage.ToggleFollowArtist();
   RunTasks();
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to follow user at this time!"});
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");

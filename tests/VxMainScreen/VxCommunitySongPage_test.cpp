@@ -14,6 +14,7 @@
 #include "VxConstants.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
+#include "VxLogCapture.h"
 #include "VxScreenCore.h"
 #include "VxServerTasks.h"
 #include "VxTuneTestKit.h"
@@ -162,6 +163,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
+    VxLogCapture log;
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
     VxScreenCore core(host, engine);
@@ -190,6 +192,12 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_EQ(top->mMessage, c.mMessage);
     } else {
       ASSERT_EQ(top, nullptr);
+      // The song and its original as the popup opens: the type just decided, the server's id of an
+      // original that was on the server already.
+      const std::string kind = "?????? (" + std::to_string(c.mKind) + ")";
+      EXPECT_TRUE(log.Contains("2 Current song: Type = " + kind + "; ID = 0"));
+      EXPECT_TRUE(log.Contains(c.mExists ? "2 Current original: Type = ?????? (1); ID = 31"
+                                         : "2 Current original: Type = ?????? (0); ID = 0"));
       page.UploadSharedSong("my words", static_cast<int>(c.mKind), c.mExists && c.mListed == 0);
       run();
       EXPECT_EQ(std::get<VxMessageBoxContent>(host.FindPopup(host.OpenPopups().back())->mRequest.mContent).mMessage,

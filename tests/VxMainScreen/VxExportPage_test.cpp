@@ -1,8 +1,11 @@
 // The song exports on a fake widget host and a fake engine: the save dialogs, the file names, the
-// remembered folders, the wait box and the outcome boxes of the MIDI and audio export tasks.
+// remembered folders, the audio export's wait box and task, and the outcome boxes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -154,33 +157,59 @@ TEST_F(Export, TheAudioExportRunsBehindAWaitBoxAndSaysItIsDone) {
 
 TEST_F(Export, FailuresShowTheirCodeAndTheFolderIsRememberedAnyway) {
   mEngine.mAudioExportResult = 74198263;
-  SaveAudio("/tmp/elsewhere", "song", "*.sd2");
+  SaveAudio("/tmp/vx-export-elsewhere", "song", "*.sd2");
   RunAllTasks();
-  EXPECT_EQ(TopMessage(), "Operation failed. Error 74198263.");
-  EXPECT_EQ(mEngine.mAudioExportFolder, "/tmp/elsewhere");
+  EXPECT_EQ(TopMessage(), "Operation failed. Error 74198263. The folder /tmp/vx-export-elsewhere does not exist.");
+  EXPECT_EQ(mEngine.mAudioExportFolder, "/tmp/vx-export-elsewhere");
   EXPECT_EQ(Open().size(), 1u);  // the wait box is gone
 
   mCore->CloseTopPopup();
   mEngine.mMidiExportResult = 10002;
-  SaveMidi("/tmp/midi", "song");
-  EXPECT_EQ(mEngine.mMidiExportFolder, "/tmp/midi");
-  RunAllTasks();
-  EXPECT_EQ(TopMessage(), "Operation failed. Error 10002.");
+  SaveMidi("/tmp", "song");
+  EXPECT_EQ(mEngine.mMidiExportFolder, "/tmp");
+  EXPECT_EQ(TopMessage(), "Operation failed. Error 10002. The file /tmp/song.mid was not written.");
   EXPECT_EQ(Open().size(), 1u);
+}
+
+TEST_F(Export, AFailureNamesTheFileAndWhatIsKnownOfTheReason) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vx-export-reasons-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string plainFile = (folder / "not-a-folder").string();
+  std::ofstream(plainFile) << "x";
+  const std::string written = (folder / "song.mid").string();
+  struct Case {
+    std::int64_t code;
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {VX_TUNE_EXPORT_WRITE_FAILED, written,
+       "Operation failed. Error 34109896. The file " + written + " could not be written."},
+      {10004, written, "Operation failed. Error 10004. The file " + written + " was not written."},
+      {VX_TUNE_EXPORT_WRITE_FAILED, plainFile + "/song.mid",
+       "Operation failed. Error 34109896. " + plainFile + " is not a folder."},
+      {VX_TUNE_EXPORT_WRITE_FAILED, (folder / "gone" / "song.wav").string(),
+       "Operation failed. Error 34109896. The folder " + (folder / "gone").string() + " does not exist."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VxExportPage::ExportFailureText(c.code, c.path), c.message);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Export, AnExportThatRaisesEndsWithTheFailureBoxAllTheSame) {
   mEngine.mOnAudioExport = [](const std::string&) { throw std::runtime_error("render crashed"); };
-  SaveAudio("/tmp/out", "song", "*.wav");
+  SaveAudio("/tmp/vx-export-nowhere", "song", "*.wav");
   RunAllTasks();
-  EXPECT_EQ(TopMessage(), "Operation failed. Error " + std::to_string(VX_TASK_WORKER_FAILED) + ".");
+  EXPECT_EQ(TopMessage(), "Operation failed. Error " + std::to_string(VX_TASK_WORKER_FAILED) +
+                              ". The folder /tmp/vx-export-nowhere does not exist.");
   EXPECT_EQ(Open().size(), 1u);
 }
 
-TEST_F(Export, TheMidiExportSaysItIsDone) {
+TEST_F(Export, TheMidiExportIsWrittenAtOnceAndSaysItIsDone) {
   SaveMidi("/tmp/out", "song");
-  ASSERT_TRUE(std::holds_alternative<VxWaitBoxContent>(Open().back()->mRequest.mContent));
-  RunAllTasks();
-  EXPECT_EQ(Open().size(), 1u);
+  // No wait box and no task: the file is written before the save returns.
+  EXPECT_FALSE(mCore->Tasks().HasPendingTasks());
+  ASSERT_EQ(Open().size(), 1u);
   EXPECT_EQ(TopMessage(), "The MIDI file was saved successfully");
+  EXPECT_EQ(mEngine.PlayerCalls(), (std::vector<std::string>{"midi /tmp/out/song.mid"}));
 }

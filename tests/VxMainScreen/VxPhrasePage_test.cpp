@@ -352,7 +352,15 @@ TEST_F(PhrasePage, KeysStepTheSelectedNoteOnThePhrasePageOnly) {
   mPage.OnKeyPress(0x3d, 21, 0);
   mPage.OnKeyPress(kMinus, 20, 0);
   EXPECT_EQ(Notes(*mPhrase)[0][3], 101);
-  mPage.OnKeyPress(kPlus, VX_SCAN_KEY_RIGHT_OF_P, 0);
+  // The keys right of P and left of the right Shift (X11 key codes 34 and 61) carry them on other
+  // layouts; the key right of that one (35) does not.
+  mPage.OnKeyPress(kPlus, 35, 0);
+  EXPECT_EQ(Notes(*mPhrase)[0][3], 101);
+  mPage.OnKeyPress(kPlus, 34, 0);
+  EXPECT_EQ(Notes(*mPhrase)[0][3], 102);
+  mPage.OnKeyPress(kMinus, 61, 0);
+  EXPECT_EQ(Notes(*mPhrase)[0][3], 101);
+  mPage.OnKeyPress(kPlus, 34, 0);
   EXPECT_EQ(Notes(*mPhrase)[0][3], 102);
 
   // Another page: no edits, the flags still follow their keys.

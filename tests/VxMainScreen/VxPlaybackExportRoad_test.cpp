@@ -117,7 +117,7 @@ class PlaybackExportRoad : public ::testing::Test {
     mRoll = new VxPianoRoll(mScreen.get());
     mRoll->setObjectName(QString::fromUtf8(VX_WIDGET_PIANO_ROLL.data(), VX_WIDGET_PIANO_ROLL.size()));
     mRoll->setGeometry(0, 100, 800, 400);
-    for (const auto& [button, action] : {std::pair{&mPreviewButton, VX_ACTION_PREVIEW_PHRASE},
+    for (const auto& [button, action] : {std::pair{&mPreviewButton, VX_ACTION_PREVIEW_SHOWN_PHRASE},
                                          std::pair{&mRecordButton, VX_ACTION_START_RECORDING}}) {
       *button = new QToolButton(mScreen.get());
       (*button)->setProperty(VX_LAYOUT_ACTION_PROPERTY, QString::fromUtf8(action.data(), action.size()));

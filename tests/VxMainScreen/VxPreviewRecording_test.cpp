@@ -154,12 +154,15 @@ TEST_F(PreviewAndRecording, PlayingTheSongStopsThePreviewAndLoadsTheSongAgain) {
   EXPECT_EQ(RollCursor(), 700);
   mEngine.ClearPlayerCalls();
 
-  mTransport.OnPlayPressed();
-  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "reload", "play", "seek 4000"}));
+  mTransport.Play();
   EXPECT_EQ(PreviewState(), VX_PREVIEW_STOPPED);
   EXPECT_EQ(mCore.State().mPreviewPositionTicks, -1);
   EXPECT_EQ(RollCursor(), -1);
   EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  // The song goes back to where it was once the new player has moved.
+  mEngine.mPlayerTick = 200;
+  Tick();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rewind", "reload", "play", "seek 4000"}));
 }
 
 TEST_F(PreviewAndRecording, ANewPreviewStopsTheRunningOneFirst) {
@@ -240,6 +243,18 @@ TEST_F(PreviewAndRecording, StoppingWithoutAPreviewTouchesNeitherThePlayerNorARe
   EXPECT_EQ(mCore.TakeStatusMessage(), "");
 }
 
+TEST_F(PreviewAndRecording, RecordCanBePressedOnlyWhileTheViewShowsSomething) {
+  const std::string record(VX_WIDGET_RECORD_BUTTON);
+  Show(nullptr);
+  EXPECT_FALSE(mHost.mEnabled[record]);
+  Show(mPhrase);
+  EXPECT_TRUE(mHost.mEnabled[record]);
+  Show(nullptr);
+  EXPECT_FALSE(mHost.mEnabled[record]);
+  Show(mPassage);  // a passage says why it cannot be recorded into
+  EXPECT_TRUE(mHost.mEnabled[record]);
+}
+
 TEST_F(PreviewAndRecording, RecordRefusesAPassageAndReportsAnEmptyView) {
   Show(mPassage);
   mTransport.StartRecording();
@@ -318,7 +333,7 @@ TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds)
          Tick();
        },
        false},
-      {"the song's play button", [this] { mTransport.OnPlayPressed(); }, true},
+      {"the song's play button", [this] { mTransport.Play(); }, true},
       {"a note picked for its preview",
        [this] { mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 40}, {"length", 10}, {"velocity", 9}}); },
        false},

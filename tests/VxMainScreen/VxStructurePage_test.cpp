@@ -283,6 +283,20 @@ TEST_F(StructurePage, RemovalsClearTheSelectionAndTellOfEmptyParts) {
   EXPECT_EQ(mDrums->GetTrackNumber(), 1);
 }
 
+TEST_F(StructurePage, DuplicatingAPlacedPhraseClearsTheSelectionAndTheButtonsFollow) {
+  PressGrid(MeasureX(mVerse->GetLengthInMeasures()), TrackY(0));
+  ASSERT_NE(mHost.mGrid.SelectedPlacement(), nullptr);
+  ASSERT_FALSE(Enabled().empty());
+  mPage.DuplicateSelection();
+  EXPECT_EQ(mHost.mGrid.SelectedPlacement(), nullptr);
+  EXPECT_TRUE(Enabled().empty());
+  // The same through the placed phrase's menu item.
+  PressGrid(MeasureX(mVerse->GetLengthInMeasures()), TrackY(0));
+  ASSERT_FALSE(Enabled().empty());
+  mPage.DuplicateSelectedPlacement();
+  EXPECT_TRUE(Enabled().empty());
+}
+
 TEST_F(StructurePage, InsertSongPartPopup) {
   mSong->CreatePartModel(3, 3, "bridge");
   mPage.InsertSongPart();
@@ -366,6 +380,24 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   VxLogCapture log;
   mPage.PreviewTrackInstrument(picked, mBass);
   EXPECT_EQ(mEngine.mPreviewInstruments.size(), 1u);
+}
+
+TEST_F(StructurePage, ARenamedTrackRelabelsThePhraseEditorsTrackAndPhraseButtons) {
+  // The phrase editor shows the lead's second phrase; its menus are refilled from the renamed track.
+  mCore.State().mTrackMenu = VxDropDownMenu{{"Bass", "Lead"}, 1};
+  mCore.State().mPhraseMenu = VxDropDownMenu{{"Lead 1", "Lead 2"}, 1};
+  mCore.State().mVersionMenu = VxDropDownMenu{{"Original", "Variation 1"}, 0};
+  mHost.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, "Lead 2");
+  mHost.SetText(VX_WIDGET_VERSION_MENU_BUTTON, "Original");
+  mCore.Pages().refillPhraseMenus = [this] {
+    mCore.State().mTrackMenu.mItems = {"Bass", mLead->GetName()};
+    mCore.State().mPhraseMenu.mItems = {mLead->GetName() + " 1", mLead->GetName() + " 2"};
+  };
+  mPage.OpenTrackSettings(mLead);
+  mPage.ApplyTrackSettings(mLead, nullptr, "Organ", 100, 0, 127);
+  EXPECT_EQ(mHost.Text(VX_WIDGET_TRACK_MENU_BUTTON), "Organ");
+  EXPECT_EQ(mHost.Text(VX_WIDGET_PHRASE_MENU_BUTTON), "Organ 2");
+  EXPECT_EQ(mHost.Text(VX_WIDGET_VERSION_MENU_BUTTON), "Original");
 }
 
 TEST_F(StructurePage, EditOpensThePhrasePageThenTheTrackSettings) {

@@ -25,7 +25,7 @@ class Transport : public ::testing::Test {
     mPage = std::make_unique<VxTransportPage>(*mCore);
     mCore->Pages().refreshSongLength = [this] { mPage->RefreshLengthAndRewind(); };
     mCore->Pages().finishSongPlayback = [this] { mPage->FinishSongPlayback(); };
-    mCore->Pages().refillProjectSongList = [this] { ++mProjectRefills; };
+    mCore->Pages().redrawProjectSongs = [this] { ++mProjectRefills; };
     // A song of 3 minutes 5 seconds, 370000 ticks long.
     mEngine.mSong = std::make_shared<VxTune>();
     mEngine.mLength = VxSongLength{370000, 3, 5};
@@ -38,6 +38,17 @@ class Transport : public ::testing::Test {
   double Slider() const { return mHost.SliderValue(VX_WIDGET_SONG_POSITION_SLIDER); }
   // A tick of the playback display.
   void Tick() { mCore->RunPlaybackStep(); }
+  // The text of the message box open on top, "" when none is.
+  std::string OpenMessage() const {
+    if (mHost.mPopups.empty() || !mHost.mPopups.back().mOpen) return {};
+    const auto* box = std::get_if<VxMessageBoxContent>(&mHost.mPopups.back().mRequest.mContent);
+    return box ? box->mMessage : std::string();
+  }
+  // The player moved past its first blocks: the next tick follows it.
+  void PlayerRunsAt(std::int64_t aTick) {
+    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    mEngine.mPlayerTick = aTick;
+  }
   void Drag(double aFraction) {
     mPage->OnPositionSliderPressed();
     mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, aFraction);
@@ -79,52 +90,84 @@ TEST_F(Transport, ButtonsDoNothingWithoutASong) {
   mEngine.mSong.reset();
   mPage->RefreshLengthAndRewind();
   mEngine.ClearPlayerCalls();
-  mPage->OnPlayPressed();
-  mPage->OnPausePressed();
-  mPage->OnStopPressed();
+  mPage->Play();
+  mPage->Pause();
+  mPage->Stop();
   EXPECT_TRUE(mEngine.PlayerCalls().empty());
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
 }
 
 TEST_F(Transport, PlayFromStoppedLoadsAndStartsInOnePress) {
   mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"load", "play"}));
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
 }
 
-TEST_F(Transport, AFailedLoadStartsNothingAndPlayRetries) {
+TEST_F(Transport, AFailedLoadStartsNothingSaysWhyAndPlayRetries) {
   mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   mEngine.mLoadResult = 90123712;
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"load"}));
+  EXPECT_EQ(OpenMessage(), "The song could not be loaded into the player. Error 90123712.");
+  mHost.PressMessageButton(mHost.mPopups.back().mId);
   mEngine.mLoadResult = 0;
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
+  EXPECT_EQ(OpenMessage(), "");
+}
+
+TEST_F(Transport, APlayerThatCannotStartOrReloadLeavesTheSongStoppedAndSaysWhy) {
+  struct Case {
+    const char* name;
+    int songState;
+    int* result;
+    int code;
+    const char* message;
+    Calls calls;
+  };
+  const Case cases[] = {
+      {"start refused", VX_SONG_PLAYER_READY, &mEngine.mStartResult, 41230077, "The player could not start the song. Error 41230077.",
+       {"play"}},
+      {"reload refused", VX_SONG_PLAYER_ENDED, &mEngine.mReloadResult, 41230078,
+       "The song could not be loaded into the player. Error 41230078.", {"reload"}},
+  };
+  for (const Case& c : cases) {
+    mCore->State().mSongPlayerState = c.songState;
+    *c.result = c.code;
+    mEngine.ClearPlayerCalls();
+    mPage->Play();
+    EXPECT_EQ(State(), c.songState) << c.name;
+    EXPECT_EQ(mEngine.PlayerCalls(), c.calls) << c.name;
+    EXPECT_EQ(OpenMessage(), c.message) << c.name;
+    EXPECT_TRUE(mLog.Contains(c.message)) << c.name;
+    mHost.PressMessageButton(mHost.mPopups.back().mId);
+    *c.result = 0;
+  }
 }
 
 TEST_F(Transport, PauseToggleAndStopWhilePaused) {
-  mPage->OnPlayPressed();
-  mPage->OnPausePressed();
+  mPage->Play();
+  mPage->Pause();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
-  mPage->OnPausePressed();
+  mPage->Pause();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
-  mPage->OnPausePressed();
+  mPage->Pause();
   // Another page's stop leaves a paused song alone; the stop button does not.
   mPage->StopSong();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
-  mPage->OnStopPressed();
+  mPage->Stop();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PAUSED);
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "pause", "resume", "pause", "rewind"}));
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
   EXPECT_EQ(mEngine.PlayerCalls().back(), "resume");
   EXPECT_EQ(Position(), "00:00");
 }
 
 TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
-  mPage->OnPlayPressed();
+  mPage->Play();
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 185000;  // half the song
   Tick();
@@ -142,15 +185,15 @@ TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
 
   // The next start reloads the rendering and plays from the beginning (no seek).
   mEngine.ClearPlayerCalls();
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"reload", "play"}));
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
 }
 
 TEST_F(Transport, StopWhilePlayingRewindsAndTheTickEndsTheRun) {
-  mPage->OnPlayPressed();
+  mPage->Play();
   mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.3);
-  mPage->OnStopPressed();
+  mPage->Stop();
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
   EXPECT_DOUBLE_EQ(Slider(), 0.0);
   EXPECT_EQ(Position(), "00:00");
@@ -165,12 +208,35 @@ TEST_F(Transport, ADragWhileStoppedIsUsedByTheNextStart) {
   EXPECT_EQ(Position(), "01:32");
   EXPECT_TRUE(mEngine.PlayerCalls().empty());  // nothing sent to the player
   EXPECT_TRUE(mLog.Contains("CURRENT TICK IS 185000"));
-  mPage->OnPlayPressed();
+  mPage->Play();
+  // The new player is moved there once it has taken its first blocks, on a later tick.
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play"}));
+  PlayerRunsAt(0);
+  Tick();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play"}));
+  EXPECT_EQ(Position(), "01:32");
+  PlayerRunsAt(512);
+  Tick();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "seek 185000"}));
+  EXPECT_EQ(Position(), "01:32");
+  PlayerRunsAt(185100);
+  Tick();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "seek 185000"}));
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 185100);
+}
+
+TEST_F(Transport, AStopBeforeThePlayerMovedDropsTheWaitingSeek) {
+  Drag(0.5);
+  mPage->Play();
+  mPage->Stop();
+  PlayerRunsAt(800);
+  Tick();
+  EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "rewind"}));
+  EXPECT_EQ(mCore->State().mSongPositionTicks, 800);
 }
 
 TEST_F(Transport, ADragWhilePlayingSeeksAndTheTickLeavesTheSliderAloneMeanwhile) {
-  mPage->OnPlayPressed();
+  mPage->Play();
   mEngine.ClearPlayerCalls();
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 1000;
@@ -195,13 +261,15 @@ TEST_F(Transport, MovesAndReleasesWithoutAPressChangeNothing) {
 }
 
 TEST_F(Transport, TheHandOverToAPreviewPausesAndMarksTheSongForReloading) {
-  mPage->OnPlayPressed();
+  mPage->Play();
   mCore->State().mSongPositionTicks = 5000;
   mPage->ReleasePlayerToPreview();
   EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "pause"}));
   mEngine.ClearPlayerCalls();
-  mPage->OnPlayPressed();
+  mPage->Play();
+  PlayerRunsAt(300);
+  Tick();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"reload", "play", "seek 5000"}));
 }
 
@@ -212,23 +280,25 @@ TEST_F(Transport, PlayStopsARunningPreviewFirst) {
     mCore->State().mPreviewState = VX_PREVIEW_STOPPED;
   };
   mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(stops, 1);
-  mPage->OnPausePressed();
+  mPage->Pause();
   mCore->State().mPreviewState = VX_PREVIEW_SHOWN;
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(stops, 1);
 }
 
 TEST_F(Transport, AnEditedSongIsRebuiltAndStampedBeforeItPlaysAgain) {
-  mPage->OnPlayPressed();
+  mPage->Play();
   mCore->State().mSongPositionTicks = 2000;
   mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.1);
   mCore->State().mSongEditedSinceRender = true;
   mEngine.mSong->SetInAlbum(true);
   mEngine.mLength = VxSongLength{400000, 3, 20};
   mEngine.ClearPlayerCalls();
-  mPage->OnPlayPressed();
+  mPage->Play();
+  PlayerRunsAt(300);
+  Tick();
   // The hook took the position from the slider with the old lengths, then the new lengths.
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rerender", "play", "seek 37000"}));
   EXPECT_FALSE(mCore->State().mSongEditedSinceRender);
@@ -269,7 +339,7 @@ TEST_F(Transport, TheHookWithoutASongIsReportedAndLeavesTheTransportAtRest) {
 }
 
 TEST_F(Transport, DroppingTheSongRestsTheTransport) {
-  mPage->OnPlayPressed();
+  mPage->Play();
   mPage->DropCurrentSong();
   EXPECT_FALSE(mEngine.HasCurrentSong());
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
@@ -280,7 +350,7 @@ TEST_F(Transport, DroppingTheSongRestsTheTransport) {
 TEST_F(Transport, PlayWithoutTheAudioOutputSaysWhyAndStartsNothing) {
   mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   mEngine.mAudioOutputFailed = true;
-  mPage->OnPlayPressed();
+  mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
   EXPECT_TRUE(mEngine.PlayerCalls().empty());
   const std::vector<VxPopupId> open = mHost.OpenPopups();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "VxCommunityHub.h"
-#include "VxScreenEngine.h"
+#include "VxScreenEngineTestBase.h"
 #include "VxSoundfontList.h"
 
 class VxComposer;
@@ -20,7 +20,7 @@ class VxPcg64;
 #include "VxUserStore.h"
 #include "VxCommunityHub.h"
 
-class VxFakeScreenEngine : public VxScreenEngine {
+class VxFakeScreenEngine : public VxScreenEngineTestBase {
  public:
   int PlayerStatus() override { return mPlayerStatus.load(); }
   bool AudioOutputFailed() const override { return mAudioOutputFailed; }
@@ -63,7 +63,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
   int LoadSongIntoPlayer() override { return Record("load", mLoadResult); }
   int ReloadSongRendering() override { return Record("reload", mReloadResult); }
   int RerenderSong() override { return Record("rerender", mRerenderResult); }
-  int StartPlayer() override { return Record("play", 0); }
+  int StartPlayer() override { return Record("play", mStartResult); }
   int PausePlayer() override { return Record("pause", 0); }
   int ResumePlayer() override { return Record("resume", 0); }
   int SeekPlayer(std::int64_t aTick) override { return Record("seek " + std::to_string(aTick), 0); }
@@ -121,6 +121,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
   std::int64_t NewestBuild() const override { return mNewestBuild; }
   std::string NewestVersionText() const override { return mNewestVersionText; }
+  std::string LogInWaitMessage() const override { return mLogInWaitMessage; }
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
   // Settings files loaded and saved, in order (any thread).
@@ -164,6 +165,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
   int mPreviewLoadResult = 0;
   // Transport and exports: what the calls answer.
   int mLoadResult = 0;
+  int mStartResult = 0;
   bool mAudioOutputFailed = false;
   int mReloadResult = 0;
   int mRerenderResult = 0;
@@ -203,6 +205,7 @@ class VxFakeScreenEngine : public VxScreenEngine {
   std::shared_ptr<VxAccountServer> mAccountServer = UnreachableAccountServer();
   std::int64_t mNewestBuild = 0;
   std::string mNewestVersionText;
+  std::string mLogInWaitMessage;
   std::pair<int, VxJson> mManifest{0, VxJson::object()};
   std::vector<std::int64_t> mManifestBuilds;
 

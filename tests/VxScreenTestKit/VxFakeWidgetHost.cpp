@@ -36,6 +36,10 @@ void VxFakeWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
   mCalls.push_back("SetVisible " + Key(aWidget) + (aVisible ? " true" : " false"));
 }
 
+void VxFakeWidgetHost::SetAccessibleName(std::string_view aWidget, const std::string& aName) {
+  mAccessibleNames[Key(aWidget)] = aName;
+}
+
 void VxFakeWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {
   mWidths[Key(aWidget)] = aWidth;
   mCalls.push_back("SetWidth " + Key(aWidget) + " " + std::to_string(aWidth));

@@ -31,6 +31,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void SetPicture(std::string_view aWidget, const QImage& aPicture) override;
   void SetEnabled(std::string_view aWidget, bool aEnabled) override;
   void SetVisible(std::string_view aWidget, bool aVisible) override;
+  void SetAccessibleName(std::string_view aWidget, const std::string& aName) override;
   void SetWidth(std::string_view aWidget, double aWidth) override;
   double Width(std::string_view aWidget) const override;
   VxColour BackgroundColour(std::string_view aWidget) const override;
@@ -76,6 +77,7 @@ class VxFakeWidgetHost : public VxWidgetHost {
   std::map<std::string, QImage, std::less<>> mPictures;
   std::map<std::string, bool, std::less<>> mEnabled;
   std::map<std::string, bool, std::less<>> mVisible;
+  std::map<std::string, std::string, std::less<>> mAccessibleNames;
   std::map<std::string, double, std::less<>> mWidths;
   std::map<std::string, VxColour, std::less<>> mBackgrounds;
   std::map<std::string, std::vector<std::string>, std::less<>> mRows;

@@ -1,6 +1,7 @@
 #include "VxArrangeGridModel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -333,4 +334,9 @@ void VxArrangeGridModel::DrawParts() {
     }
     start += length;
   }
+}
+
+void VxArrangeGridModel::PrintStartX(std::int64_t aStartX, double /*aScale*/) const {
+  std::printf(" Start X = %lld\n", static_cast<long long>(aStartX));
+  std::fflush(stdout);
 }

@@ -58,6 +58,9 @@ class VxArrangeGridModel {
   const std::shared_ptr<VxTune>& Song() const { return mSong; }
   // Rebuilds both layers from the song (after an edit of the form, the parts or the tracks).
   void Redraw();
+  // Writes " Start X = <x>" to standard output (not to the log's channels); the scale fraction is
+  // taken and not used, nothing changes and nothing is redrawn.
+  void PrintStartX(std::int64_t aStartX, double aScale) const;
 
   // ---- Geometry ----
 

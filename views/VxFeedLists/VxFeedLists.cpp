@@ -98,7 +98,7 @@ void VxFeedList::ShowMessageRow(VxRowRecord aRow) {
 bool VxFeedList::RenewRows(const VxServerRecordList& aRecords, std::int64_t aNow) {
   if (mRecordCount < 0) return false;  // a message row or nothing: the page builds the rows
   const bool sameList = mRecordCount == static_cast<std::int64_t>(aRecords.size());
-  assert_(VX_SITE_FEED_RENEW_COUNT, sameList);
+  ReportIfFalse(VX_SITE_FEED_RENEW_COUNT, sameList);
   if (!sameList) return false;
   if (!mRowKind.mRenew) return true;
   for (int row = 0; row < RowCount(); ++row) {

@@ -40,8 +40,8 @@ inline constexpr const char* VX_COMMENT_POPUP_TITLE = "Add Comment";
 inline constexpr const char* VX_GENRE_FILTER_POPUP_TITLE = "Filter By Genre";
 inline constexpr int VX_SONG_POPUP_WIDTH = 600;  // share and comment
 inline constexpr int VX_SONG_POPUP_HEIGHT = 420;
-inline constexpr int VX_GENRE_FILTER_POPUP_WIDTH = 360;
-inline constexpr int VX_GENRE_FILTER_POPUP_HEIGHT = 520;
+inline constexpr int VX_GENRE_FILTER_POPUP_WIDTH = 350;
+inline constexpr int VX_GENRE_FILTER_POPUP_HEIGHT = 550;
 // Side of the square the cover is shown in.
 inline constexpr int VX_SONG_POPUP_COVER_SIDE = 160;
 // The genre-filter row that stands for every genre.

@@ -206,7 +206,7 @@ VxFeedRowResult NotificationRow(const VxJson& aRecord, VxFeedPictures& aPictures
   }
   if (action.empty()) {
     // A kind this program does not know, or a comment on neither kind of song: the name alone.
-    assert_(VX_SITE_NOTIFICATION_KIND, false);
+    ReportIfFalse(VX_SITE_NOTIFICATION_KIND, false);
   } else {
     message += action;
   }

@@ -110,7 +110,7 @@ void VxPianoRollModel::ScrollBy(std::int64_t aDelta) {
 std::int64_t VxPianoRollModel::PitchOffset(std::int64_t aPitch) { return aPitch * VX_PIANO_ROLL_ROW_HEIGHT; }
 
 std::int64_t VxPianoRollModel::TickOffset(std::int64_t aTick, std::int64_t aMeasures) const {
-  assert_(VX_SITE_ROLL_SCALE_LENGTH, aMeasures > 0);
+  ReportIfFalse(VX_SITE_ROLL_SCALE_LENGTH, aMeasures > 0);
   if (aMeasures <= 0) return 0;
   const double usable = static_cast<double>(mWidth - VX_ROLL_GRID_LEFT - VX_ROLL_GRID_RIGHT_MARGIN);
   const double ticks = static_cast<double>(VX_RESOLUTION) * 4.0 * static_cast<double>(aMeasures);
@@ -262,7 +262,7 @@ void VxPianoRollModel::Redraw() {
   }
 
   if (shown) {
-    assert_(VX_SITE_ROLL_DRAW_LENGTH, measures > 0);
+    ReportIfFalse(VX_SITE_ROLL_DRAW_LENGTH, measures > 0);
     // An item without a measure has no time scale: it shows no time lines and no notes.
     if (measures > 0) {
       DrawTimeLines(measures);

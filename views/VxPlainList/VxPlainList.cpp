@@ -29,15 +29,15 @@ VxSectionPickPane::VxSectionPickPane(const std::vector<std::string>& aSectionNam
   mList->SetSectionNames(aSectionNames);
   mOkButton = new QPushButton(QStringLiteral("OK"), this);
   mOkButton->setObjectName(QStringLiteral("okButton"));
-  mOkButton->setEnabled(false);
   mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   mCancelButton->setObjectName(QStringLiteral("cancelButton"));
 
-  mList->SetPickHandler([this](int, const std::string&) { mOkButton->setEnabled(true); });
   connect(mOkButton, &QPushButton::clicked, this, [this] {
-    const std::optional<VxRowRecord> picked = mList->LastPickedRow();
-    if (!picked || !mOk) return;
-    const std::string name = picked->Value(QString::fromLatin1(VX_SECTION_NAME_KEY)).toString().toStdString();
+    if (!mOk) return;
+    std::optional<std::string> name;
+    if (const std::optional<VxRowRecord> picked = mList->LastPickedRow()) {
+      name = picked->Value(QString::fromLatin1(VX_SECTION_NAME_KEY)).toString().toStdString();
+    }
     VxRunGuarded("Section OK", [this, &name] { mOk(name); });
   });
   connect(mCancelButton, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,14 @@ class VxSectionList : public VxSelectableList {
 
 // Object names inside the pane: "sectionList", "okButton", "cancelButton".
 //
-// OK calls ok with the name of the picked section; it is enabled only once a section has been picked,
-// so ok never runs without one. Cancel calls cancel. Neither closes the popup: the callbacks do.
+// OK calls ok with the name of the last picked section, or with nothing when no section has been
+// picked (the popup then closes and changes nothing). Cancel calls cancel. Neither closes the popup:
+// the callbacks do.
 class VxSectionPickPane : public QWidget {
   Q_OBJECT
 
  public:
-  using OkHandler = std::function<void(const std::string& aSectionName)>;
+  using OkHandler = std::function<void(const std::optional<std::string>& aSectionName)>;
   using CancelHandler = std::function<void()>;
 
   VxSectionPickPane(const std::vector<std::string>& aSectionNames, OkHandler aOk, CancelHandler aCancel,

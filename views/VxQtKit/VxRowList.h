@@ -39,6 +39,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
@@ -353,6 +354,7 @@ class VxSelectableList : public QListView {
   void SetRows(std::vector<VxRowRecord> aRows) {
     mModel->SetRows(std::move(aRows));
     if (mSelectedRow >= RowCount()) mSelectedRow = -1;
+    ExposeSelection();
     scrollToTop();
     viewport()->update();
   }
@@ -383,6 +385,7 @@ class VxSelectableList : public QListView {
   void Deselect() {
     const int old = mSelectedRow;
     mSelectedRow = -1;
+    ExposeSelection();
     RepaintRow(old);
   }
   int SelectedRow() const { return mSelectedRow; }
@@ -468,6 +471,21 @@ class VxSelectableList : public QListView {
     return !selectable || selectable->toBool();
   }
 
+  // The list paints its selected row itself; the item view's selection and current item follow it so
+  // that assistive technology reads which row is selected. Nothing scrolls for it.
+  void ExposeSelection() {
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection) return;
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    if (mSelectedRow < 0 || mSelectedRow >= RowCount()) {
+      selection->clear();
+    } else {
+      selection->setCurrentIndex(mModel->index(mSelectedRow), QItemSelectionModel::ClearAndSelect);
+    }
+    setAutoScroll(scrolls);
+  }
+
   void RepaintRow(int aRow) {
     if (aRow >= 0 && aRow < RowCount()) viewport()->update(RowRect(aRow));
   }
@@ -476,6 +494,7 @@ class VxSelectableList : public QListView {
     // The row selected before gives way; a row picked again stays selected and is picked once more.
     const int old = mSelectedRow;
     mSelectedRow = aRow;
+    ExposeSelection();
     RepaintRow(old);
     RepaintRow(aRow);
     if (mMemory == VxPickMemory::BeforeHandler) mLastPicked = aRow;

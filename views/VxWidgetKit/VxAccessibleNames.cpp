@@ -121,7 +121,9 @@ QString VxAccessibleNames::SpokenName(QWidget* aWidget) {
 }
 
 bool VxAccessibleNames::IsControl(QWidget* aWidget) {
-  return (qobject_cast<QAbstractButton*>(aWidget) || IsInput(aWidget)) && !IsInnerPart(aWidget);
+  // Buttons, inputs, and anything else the keyboard focus stops at (scroll areas, canvases, layers).
+  const bool takesFocus = (aWidget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+  return (qobject_cast<QAbstractButton*>(aWidget) || IsInput(aWidget) || takesFocus) && !IsInnerPart(aWidget);
 }
 
 QStringList VxAccessibleNames::UnnamedControls(QWidget* aRoot) {

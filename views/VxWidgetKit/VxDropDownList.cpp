@@ -30,6 +30,8 @@ void VxDropDownList::Build() {
   mScroll->setFrameShape(QFrame::NoFrame);
   mScroll->setWidgetResizable(true);
   mScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The entries take the keyboard focus; the area that scrolls them is no stop of its own.
+  mScroll->setFocusPolicy(Qt::NoFocus);
   mColumn = new QWidget(mScroll);
   mColumnLayout = new QVBoxLayout(mColumn);
   mColumnLayout->setContentsMargins(0, 0, 0, 0);
