@@ -4,6 +4,11 @@ set(VX_WARNING_FLAGS -Wall -Wextra -Werror -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GCC" OR CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false positives inside the standard library at -O3 (GCC bugs 105329, 105651).
   list(APPEND VX_WARNING_FLAGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
+  # With the sanitizers' instrumentation GCC 12 also reports std::regex's own states as maybe used
+  # uninitialized (a false positive inside the standard library); it stays a warning there.
+  if(VX_SANITIZE OR VX_TSAN)
+    list(APPEND VX_WARNING_FLAGS -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 # Our own code builds with warnings as errors.
@@ -38,6 +43,13 @@ function(vx_tool name)
   install(TARGETS ${name} RUNTIME DESTINATION ${VX_VERSION_DIR})
 endfunction()
 
+# The options of a ThreadSanitizer build for the libraries that are not built with it.
+function(vx_test_sanitizer_options target)
+  if(VX_TSAN)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/VxTestSanitizerOptions.cpp)
+  endif()
+endfunction()
+
 # vx_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable.
 function(vx_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
@@ -53,6 +65,7 @@ function(vx_test name)
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   vx_warnings(${name})
+  vx_test_sanitizer_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -76,6 +89,7 @@ function(vx_qt_test name)
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
   vx_warnings(${name})
+  vx_test_sanitizer_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

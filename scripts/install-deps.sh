@@ -27,6 +27,8 @@ if [ "$mode" = "test" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     # independent readers and small fixtures the tests compare against
     midicsv timgm6mb-soundfont fluidsynth planetblupi-music-midi
+    # the command that makes the certificate and key of the reference server's HTTPS test
+    openssl
     # the Turkish and German locales that the locale test runs under
     locales-all
     # a private desktop secret service for the password test of the user store
@@ -48,5 +50,6 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# sudo drops the environment: the setting goes through env, so that no package asks a question.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

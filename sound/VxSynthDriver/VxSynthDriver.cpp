@@ -84,14 +84,12 @@ VxSynthDriver::VxSynthDriver(const std::string& aInput, bool aMidiInput, VxMidiI
   VxAddMemoryLoader(mSongSynth, mSongSettings);
   VxAddMemoryLoader(mPreviewSynth, mPreviewSettings);
   fluid_synth_set_gain(mSongSynth, static_cast<float>(VX_SYNTH_BASE_GAIN * mGainFactor));
+  // The audio and MIDI threads start last: everything they read is set by now, and nothing is written
+  // here after them (the player, its table and its state keep their initial values).
   StartAudio(aInput);
   if (aMidiInput) {
     StartMidiInput();
   }
-  mPlayer = nullptr;
-  mSoundfontTable.clear();
-  mPaused = false;
-  mTotalTicks = 0;
 }
 
 VxSynthDriver::~VxSynthDriver() {

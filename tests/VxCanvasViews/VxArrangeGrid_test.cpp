@@ -516,11 +516,21 @@ TEST_F(GridWidgetTest, ScreenshotsBesideTheTrackHeaders) {
     painter.drawImage(QPoint(200, 0), VxRender(mWidget, aScale));
     return image;
   };
-  for (int scale : {1, 2}) VxSaveScreenshot(page(scale), "structure-canvases-" + std::to_string(100 * scale) + ".png");
+  // The pictures show the grid beside the headers, with the playhead in red across the rows.
+  const int playhead = 200 + static_cast<int>(mWidget.Model().PlayheadColumn(26000));
+  for (int scale : {1, 2}) {
+    const QImage image = page(scale);
+    const QColor seen = VxProbe(image, playhead, 300, scale);
+    EXPECT_TRUE(VxSameColour(seen, QColor(255, 0, 0))) << "playhead at scale " << scale << ": " << VxColourText(seen);
+    VxSaveScreenshot(image, "structure-canvases-" + std::to_string(100 * scale) + ".png");
+  }
   // A placed passage selected in the second chorus; the grid clears the column's selection.
   headers.Model().ClearSelection();
-  mWidget.Model().HitTest(850, 545);
-  VxSaveScreenshot(page(1), "structure-canvases-passage-100.png");
+  ASSERT_EQ(mWidget.Model().HitTest(850, 545).kind, VX_HIT_GRID_PASSAGE);
+  const QImage selected = page(1);
+  const QColor passage = VxProbe(selected, 200 + 850, 545);
+  EXPECT_TRUE(VxSameColour(passage, QColor(255, 255, 255))) << "selected passage: " << VxColourText(passage);
+  VxSaveScreenshot(selected, "structure-canvases-passage-100.png");
 }
 
 }  // namespace

@@ -599,20 +599,45 @@ TEST_F(PianoRollWidgetTest, PlayheadUpdatePaintsOnlyItsStrip) {
   }
 }
 
+// The pictures of the documentation show what they say: the scrolled roll with its selected note and
+// playhead at both scales, then the count-in's digit and its circle over the recording roll.
 TEST_F(PianoRollWidgetTest, Screenshots) {
   VxPianoRollModel& roll = mWidget.Model();
   VxLayOut(mWidget, 800, 460);
   roll.ScrollBy(40);
-  roll.SelectNoteAt(roll.TickColumn(1100, 2), roll.PitchRow(76));
+  ASSERT_NE(roll.SelectNoteAt(roll.TickColumn(1100, 2), roll.PitchRow(76)), nullptr);
   roll.MovePlayhead(5200);
-  for (int scale : {1, 2})
-    VxSaveScreenshot(VxRender(mWidget, scale), "piano-roll-" + std::to_string(100 * scale) + ".png");
+  const QColor red(255, 0, 0);
+  for (int scale : {1, 2}) {
+    const QImage image = VxRender(mWidget, scale);
+    const struct {
+      const char* what;
+      std::int64_t x, y;
+    } probes[] = {
+        {"selected note 76", roll.TickColumn(1500, 2), roll.PitchRow(76)},
+        {"playhead", roll.TickColumn(5200, 2), roll.PitchRow(50)},
+    };
+    for (const auto& probe : probes) {
+      const QColor seen = VxProbe(image, static_cast<int>(probe.x), static_cast<int>(probe.y), scale);
+      EXPECT_TRUE(VxSameColour(seen, red)) << probe.what << " at scale " << scale << ": " << VxColourText(seen);
+    }
+    VxSaveScreenshot(image, "piano-roll-" + std::to_string(100 * scale) + ".png");
+  }
   roll.HidePlayhead();
+  const QImage stopped = VxRender(mWidget);
   roll.StartRecording(2, 0, 0);
   roll.SetCountIn(25);
-  VxSaveScreenshot(VxRender(mWidget), "piano-roll-count-in-100.png");
+  const QImage countIn = VxRender(mWidget);
   roll.SetCountIn(0);
-  VxSaveScreenshot(VxRender(mWidget), "piano-roll-recording-100.png");
+  const QImage recording = VxRender(mWidget);
+  EXPECT_NE(countIn, stopped) << "the count-in shows its digit";
+  EXPECT_NE(recording, stopped) << "the count-in's end shows its circle";
+  EXPECT_NE(recording, countIn);
+  // The circle's middle is tinted red by the half-transparent count-in colour.
+  const QColor middle = VxProbe(recording, 175, 460 - 200 + 75);
+  EXPECT_GT(middle.red(), middle.green() + 60) << VxColourText(middle);
+  VxSaveScreenshot(countIn, "piano-roll-count-in-100.png");
+  VxSaveScreenshot(recording, "piano-roll-recording-100.png");
 }
 
 }  // namespace

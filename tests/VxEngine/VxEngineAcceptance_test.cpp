@@ -5,7 +5,6 @@
 // loaded by a fresh engine; the server lost in the middle of a composition; news and account requests.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -72,11 +71,9 @@ VxRefTestServer* VxEngineAcceptance::sServer = nullptr;
 TEST_F(VxEngineAcceptance, ComposePlayRenderExportSaveAndLoad) {
   VxEngineDataFolder data;
   int started = -1;
-  const auto begin = std::chrono::steady_clock::now();
+  // How long the start takes is measured by the engine benchmark (BM_EngineStartUp), not here.
   auto engine = VxStartEngine(data.Path(), sServer->ClientConfig(), &started);
-  const double startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   ASSERT_EQ(started, 0);
-  EXPECT_LT(startSeconds, 2.0);
   ASSERT_EQ(engine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
   EXPECT_EQ(engine->GetNewestBuild(), VX_BUILD_NUMBER);
   EXPECT_EQ(engine->GetUserStore()->GetUserId(), UserIdOfName(kUser));

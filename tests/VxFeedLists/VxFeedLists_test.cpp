@@ -3,7 +3,6 @@
 // with covers and avatars.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <limits>
 #include <map>
@@ -686,10 +685,9 @@ TEST_F(FeedWithHub, TwoHundredRowsWithCoversAndAvatarsFromTheCachesOpenQuickly) 
   EXPECT_EQ(cover.size(), QSize(VX_COMMUNITY_COVER_SIZE, VX_COMMUNITY_COVER_SIZE));
   EXPECT_EQ(activity.Rows()[0].Value("avatar").value<QImage>().size(), QSize(VX_FEED_AVATAR_SIDE, VX_FEED_AVATAR_SIDE));
 
-  // Shown again from the caches: goal 100 ms (bench/VxFeedLists); a loose bound here.
-  const auto start = std::chrono::steady_clock::now();
+  // Shown again from the caches, with the same avatars held (the time of this, goal 100 ms, is measured
+  // by bench/VxFeedLists).
   ASSERT_EQ(activity.ShowRecords(list, pictures, kNow), 200);
   activity.repaint();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  EXPECT_EQ(pictures.AvatarsHeld(), 40u);
 }

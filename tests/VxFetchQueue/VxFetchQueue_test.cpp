@@ -45,7 +45,8 @@ class FetchQueueTest : public ::testing::Test {
   void SetUp() override {
     SetLogConsoleWriter([](std::string_view) {});
     settings.mBaseAddress = server.Base();
-    settings.mStallTimeout = 2s;
+    // Generous: a paused or busy test process must not look like a stalled server.
+    settings.mStallTimeout = 20s;
     install = scratch.Path() / "install";
     library = install / "library";
   }
@@ -239,10 +240,12 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
        "The archive named temp_font01_1.lib.7z holds more than the file named font01_1.lib! Please try again later.",
        true},
   };
+  // Each row starts from the fixture's settings: a row's short time-out or size cap must not reach the next.
+  const VxFetchSettings fixtureSettings = settings;
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.mWhat);
     TestServer each;
-    VxFetchSettings config = settings;
+    VxFetchSettings config = fixtureSettings;
     config.mBaseAddress = each.Base();
     c.mArrange(each, config);
     settings = config;

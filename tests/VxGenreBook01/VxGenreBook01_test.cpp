@@ -262,4 +262,4 @@ TEST(VxGenreBook01, FactoryGivesNoStyleForOtherGenres) {
   EXPECT_EQ(*ids.rbegin(), 78);
 }
 
-TEST(VxGenreBook01, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-06-19.json", Styles()); }
+TEST(VxGenreBook01, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-01-03.json", Styles()); }

@@ -187,4 +187,4 @@ TEST(VxGenreBook02, MerengueRecords) {
 
 TEST(VxGenreBook02, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook02, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-06-19.json", Styles()); }
+TEST(VxGenreBook02, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-01-03.json", Styles()); }

@@ -258,6 +258,6 @@ TEST(VxGenreBook03, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Sty
 // Jazz, Blues and R&B stand in one digest, Funk and Soul in the next.
 TEST(VxGenreBook03, AgreesWithTheStyleDigest) {
   const auto& styles = Styles();
-  ExpectAgreeWithDigest("styles-06-19.json", {styles.begin(), styles.begin() + 3});
-  ExpectAgreeWithDigest("styles-20-21.json", {styles.begin() + 3, styles.end()});
+  ExpectAgreeWithDigest("genre-books-01-03.json", {styles.begin(), styles.begin() + 3});
+  ExpectAgreeWithDigest("genre-books-03-06.json", {styles.begin() + 3, styles.end()});
 }

@@ -285,4 +285,4 @@ TEST(VxGenreBook04, NoiseRecords) {
 
 TEST(VxGenreBook04, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook04, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-20-21.json", Styles()); }
+TEST(VxGenreBook04, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-03-06.json", Styles()); }

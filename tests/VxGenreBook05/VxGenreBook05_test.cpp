@@ -251,4 +251,4 @@ TEST(VxGenreBook05, GospelIsWorshipWithItsDifferences) {
 
 TEST(VxGenreBook05, FactoryGivesEachStyleForItsGenre) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook05, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-20-21.json", Styles()); }
+TEST(VxGenreBook05, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-03-06.json", Styles()); }

@@ -230,4 +230,4 @@ TEST(VxGenreBook06, BreakbeatKeepsJewishLayout) {
 
 TEST(VxGenreBook06, FactoryGivesEachStyleForItsGenre) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook06, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-20-21.json", Styles()); }
+TEST(VxGenreBook06, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-03-06.json", Styles()); }

@@ -144,4 +144,4 @@ TEST(VxGenreBook07, MembersDifferOnlyInTheirGenre) {
 
 TEST(VxGenreBook07, FactoryGivesEachStyleForItsGenre) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook07, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-22-23.json", Styles()); }
+TEST(VxGenreBook07, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-07-11.json", Styles()); }

@@ -242,7 +242,7 @@ TEST(VxGenreBook08, FactoryGivesEachStyleForItsGenre) { ExpectFactoryGives(Style
 // The digest leaves Classical's twentieth percussion path open (null): the comparison takes the
 // constant's path there.
 TEST(VxGenreBook08, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-22-23.json", Styles(), [](VxJson& aDigest) {
+  ExpectAgreeWithDigest("genre-books-07-11.json", Styles(), [](VxJson& aDigest) {
     VxJson& path = aDigest["VxClassicalStyle"]["roles"]["Percussion"][19];
     if (path.is_null()) path = VX_CLASSICAL_EXTRA_BASS_DRUM_PATH;
   });

@@ -160,4 +160,4 @@ TEST(VxGenreBook09, DubstepAndFutureBassModels) {
 
 TEST(VxGenreBook09, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook09, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-22-23.json", Styles()); }
+TEST(VxGenreBook09, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-07-11.json", Styles()); }

@@ -149,4 +149,4 @@ TEST(VxGenreBook10, ModelsAndOptionalStringSection) {
 
 TEST(VxGenreBook10, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook10, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-22-23.json", Styles()); }
+TEST(VxGenreBook10, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-07-11.json", Styles()); }

@@ -142,4 +142,4 @@ TEST(VxGenreBook11, FirstSongPartAndBackingLine) {
 
 TEST(VxGenreBook11, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook11, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-22-23.json", Styles()); }
+TEST(VxGenreBook11, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-07-11.json", Styles()); }

@@ -149,4 +149,4 @@ TEST(VxGenreBook12, PsytrancePlaysChorusesTwice) {
 
 TEST(VxGenreBook12, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook12, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-24.json", Styles()); }
+TEST(VxGenreBook12, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-12-15.json", Styles()); }

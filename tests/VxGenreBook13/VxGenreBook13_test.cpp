@@ -161,4 +161,4 @@ TEST(VxGenreBook13, AmbientIsDowntempoWithItsDifferences) {
 
 TEST(VxGenreBook13, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook13, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-24.json", Styles()); }
+TEST(VxGenreBook13, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-12-15.json", Styles()); }

@@ -148,4 +148,4 @@ TEST(VxGenreBook14, JungleIsDrumAndBassWithItsDifferences) {
 
 TEST(VxGenreBook14, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook14, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-24.json", Styles()); }
+TEST(VxGenreBook14, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-12-15.json", Styles()); }

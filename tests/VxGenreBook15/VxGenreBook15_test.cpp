@@ -155,4 +155,4 @@ TEST(VxGenreBook15, MinimalSharesWhatItSaysWithTechno) {
 
 TEST(VxGenreBook15, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook15, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("styles-24.json", Styles()); }
+TEST(VxGenreBook15, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-12-15.json", Styles()); }

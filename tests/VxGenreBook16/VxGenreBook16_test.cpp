@@ -135,5 +135,5 @@ TEST(VxGenreBook16, FactoryGivesTheStylesOfTheirGenres) {
 }
 
 TEST(VxGenreBook16, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", Styles());
+  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
 }

@@ -138,5 +138,5 @@ TEST(VxGenreBook17, FactoryGivesTheStylesOfTheirGenres) {
 }
 
 TEST(VxGenreBook17, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", Styles());
+  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
 }

@@ -129,5 +129,5 @@ TEST(VxGenreBook18, FactoryGivesTheStylesOfTheirGenres) {
 }
 
 TEST(VxGenreBook18, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", Styles());
+  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
 }

@@ -120,5 +120,5 @@ TEST(VxGenreBook19, FactoryGivesTheStylesOfTheirGenres) {
 }
 
 TEST(VxGenreBook19, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", Styles());
+  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
 }

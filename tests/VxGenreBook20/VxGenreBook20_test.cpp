@@ -113,5 +113,5 @@ TEST(VxGenreBook20, FactoryGivesTheStylesOfTheirGenres) {
 }
 
 TEST(VxGenreBook20, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", Styles());
+  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
 }

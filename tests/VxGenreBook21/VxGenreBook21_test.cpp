@@ -104,5 +104,5 @@ TEST(VxGenreBook21, FactoryGivesTheStylesOfTheirGenres) {
 }
 
 TEST(VxGenreBook21, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", Styles());
+  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
 }

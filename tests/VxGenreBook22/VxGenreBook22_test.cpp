@@ -115,5 +115,5 @@ TEST(VxGenreBook22, FactoryGivesTheStyleOfItsGenre) {
 }
 
 TEST(VxGenreBook22, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", {Style()});
+  ExpectAgreeWithDigest("genre-books-16-25.json", {Style()});
 }

@@ -108,5 +108,5 @@ TEST(VxGenreBook23, FactoryGivesTheStyleOfItsGenre) {
 }
 
 TEST(VxGenreBook23, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", {Style()});
+  ExpectAgreeWithDigest("genre-books-16-25.json", {Style()});
 }

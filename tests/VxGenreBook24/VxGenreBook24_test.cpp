@@ -119,5 +119,5 @@ TEST(VxGenreBook24, FactoryGivesTheStyleOfItsGenre) {
 }
 
 TEST(VxGenreBook24, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", {Style()});
+  ExpectAgreeWithDigest("genre-books-16-25.json", {Style()});
 }

@@ -100,5 +100,5 @@ TEST(VxGenreBook25, FactoryGivesTheStyleOfItsGenre) {
 }
 
 TEST(VxGenreBook25, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("styles-25-26.json", {Style()});
+  ExpectAgreeWithDigest("genre-books-16-25.json", {Style()});
 }

@@ -2,7 +2,6 @@
 // outside shown as typed, the row texts the pages build, and lists of ten thousand rows.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +26,6 @@
 #include "VxWidgetTestKit.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::vector<VxRowRecord> Rows(const char* aKey, int aCount) {
   std::vector<VxRowRecord> rows;
@@ -315,9 +312,8 @@ TEST(VxSelectableList, TenThousandRowsOpenAndScrollWithoutAWidgetPerRow) {
   Show(list);
   const auto widgetsBefore = list.findChildren<QWidget*>().size();
 
-  // Generous bounds that only a list building something per row would miss; the medians against
-  // the goal of 100 ms are measured by bench/VxListViews.
-  const auto start = Clock::now();
+  // The times of filling and scrolling, against the goal of 100 ms, are measured by bench/VxListViews;
+  // here the list must hold no widget per row.
   std::vector<VxRowRecord> rows;
   rows.reserve(10000);
   for (int i = 0; i < 10000; ++i) {
@@ -333,13 +329,10 @@ TEST(VxSelectableList, TenThousandRowsOpenAndScrollWithoutAWidgetPerRow) {
   list.SetRows(std::move(rows));
   list.repaint();
   QApplication::processEvents();
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
-  const auto scrollStart = Clock::now();
   for (int step = 0; step <= 20; ++step) {
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() * step / 20);
     list.repaint();
   }
-  EXPECT_LT(Clock::now() - scrollStart, std::chrono::seconds(2));
   EXPECT_EQ(list.findChildren<QWidget*>().size(), widgetsBefore) << "no widget per row";
   EXPECT_EQ(list.RowCount(), 10000);
   VxClickRow(list, 9999);

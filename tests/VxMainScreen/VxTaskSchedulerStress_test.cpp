@@ -18,7 +18,6 @@ TEST(VxTaskSchedulerStress, EightProducersTenThousandTasks) {
   constexpr int kPerProducer = 1250;
   SetLogConsoleWriter([](std::string_view) {});  // 30,000 log lines are not the point here
 
-  VxTaskScheduler tasks;
   const std::thread::id guiThread = std::this_thread::get_id();
   std::atomic<int> inFlight = 0;
   std::atomic<int> mostInFlight = 0;
@@ -27,6 +26,8 @@ TEST(VxTaskSchedulerStress, EightProducersTenThousandTasks) {
   int handlersElsewhere = 0;
   std::vector<int> nextOfProducer(kProducers, 0);
   int outOfOrder = 0;
+  // Declared last, so that it joins its workers before anything they use goes.
+  VxTaskScheduler tasks;
 
   tasks.RegisterTask(
       VX_TASK_REGISTER_EVENT,

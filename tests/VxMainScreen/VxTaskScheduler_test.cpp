@@ -70,8 +70,8 @@ void RegisterJournalled(VxTaskScheduler& aTasks, int aCode, Journal& aJournal) {
 
 TEST(VxTaskScheduler, TasksRunInQueueOrderEachAfterThePreviousHandler) {
   VxLogCapture log;
+  Journal journal;  // before the scheduler: its workers may still write while it shuts down
   VxTaskScheduler tasks;
-  Journal journal;
   for (int code : {VX_TASK_COMPOSE_CATALOGUE_SONG, VX_TASK_ALBUM_PACK_SEEDS, VX_TASK_BUILD_ALBUM_PACK}) {
     RegisterJournalled(tasks, code, journal);
   }
@@ -93,9 +93,11 @@ TEST(VxTaskScheduler, TasksRunInQueueOrderEachAfterThePreviousHandler) {
 }
 
 TEST(VxTaskScheduler, EveryTaskTakesAStartStepAndALaterHandlerStep) {
-  VxTaskScheduler tasks;
+  // Everything the workers use outlives the scheduler, which joins them when it goes.
   std::latch release(1);
   std::atomic<bool> handled = false;
+  Journal journal;
+  VxTaskScheduler tasks;
   tasks.RegisterTask(
       VX_TASK_DOWNLOAD_SONG_LIST,
       [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
@@ -103,7 +105,6 @@ TEST(VxTaskScheduler, EveryTaskTakesAStartStepAndALaterHandlerStep) {
         return {};
       },
       [&](const VxTaskRecord&) { handled = true; });
-  Journal journal;
   RegisterJournalled(tasks, VX_TASK_SONG_INFO, journal);
   tasks.QueueTask(VX_TASK_DOWNLOAD_SONG_LIST);
   tasks.QueueTask(VX_TASK_SONG_INFO);
@@ -134,9 +135,9 @@ TEST(VxTaskScheduler, AStepWithNothingToDoDoesNothing) {
 }
 
 TEST(VxTaskScheduler, DataReachesTheWorkerAndTheHandlerUnchanged) {
-  VxTaskScheduler tasks;
   VxJson seen;
   VxTaskRecord handled;
+  VxTaskScheduler tasks;
   tasks.RegisterTask(
       VX_TASK_DOWNLOAD_ARTICLE_IMAGE,
       [&](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
@@ -154,9 +155,9 @@ TEST(VxTaskScheduler, DataReachesTheWorkerAndTheHandlerUnchanged) {
 
 TEST(VxTaskScheduler, AWorkerThatThrowsCompletesWithAFailureAndTheQueueGoesOn) {
   VxLogCapture log;
-  VxTaskScheduler tasks;
   Journal journal;
   std::optional<VxTaskFailure> failure;
+  VxTaskScheduler tasks;
   tasks.RegisterTask(
       VX_TASK_RENDER_AUDIO, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("disk full"); },
       [&](const VxTaskRecord& aRecord) { failure = TaskFailureOf(aRecord.mResult); });
@@ -173,12 +174,12 @@ TEST(VxTaskScheduler, AWorkerThatThrowsCompletesWithAFailureAndTheQueueGoesOn) {
 TEST(VxTaskScheduler, AThreadThatCannotStartCompletesWithAFailure) {
   VxLogCapture log;
   std::atomic<int> starts = 0;
+  Journal journal;
+  std::optional<VxTaskFailure> failure;
   VxTaskScheduler tasks([&](std::function<void(std::stop_token)> aBody) {
     if (starts++ == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     return std::jthread(std::move(aBody));
   });
-  Journal journal;
-  std::optional<VxTaskFailure> failure;
   tasks.RegisterTask(
       VX_TASK_DOWNLOAD_SONG_LIST, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return {}; },
       [&](const VxTaskRecord& aRecord) { failure = TaskFailureOf(aRecord.mResult); });
@@ -204,8 +205,8 @@ TEST(VxTaskScheduler, CodesWithoutAWorkerAreRefused) {
 }
 
 TEST(VxTaskScheduler, TasksQueuedByWorkersAndHandlersRunAfterTheEarlierOnes) {
-  VxTaskScheduler tasks;
   Journal journal;
+  VxTaskScheduler tasks;
   for (int code : {VX_TASK_REPLACEMENT_PHRASE, VX_TASK_REGISTER_EVENT, VX_TASK_DOWNLOAD_ARTICLE_IMAGE}) RegisterJournalled(tasks, code, journal);
   // The news refresh queues an image task from its worker; the compose handler queues the checksum task.
   tasks.RegisterTask(VX_TASK_REFRESH_NEWS, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
@@ -253,8 +254,8 @@ TEST(VxTaskScheduler, StartAndCompletionLines) {
   };
   for (const Case& c : cases) {
     VxLogCapture log;
-    VxTaskScheduler tasks;
     std::atomic<bool> handled = false;
+    VxTaskScheduler tasks;
     tasks.RegisterTask(
         c.mCode, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{0}; },
         [&](const VxTaskRecord&) { handled = true; });
@@ -272,8 +273,8 @@ TEST(VxTaskScheduler, StartAndCompletionLines) {
 
 TEST(VxTaskScheduler, TasksWithoutAHandlerAreOnlyLogged) {
   VxLogCapture log;
-  VxTaskScheduler tasks;
   std::atomic<bool> ran = false;
+  VxTaskScheduler tasks;
   tasks.RegisterTask(VX_TASK_LIKE_SONG, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
     ran = true;
     return std::int64_t{0};
@@ -299,9 +300,9 @@ TEST(VxTaskScheduler, ValuesInTheLogAreShortened) {
 }
 
 TEST(VxTaskScheduler, ShutDownJoinsARunningWorkerAndDropsThePendingTasks) {
-  VxTaskScheduler tasks;
   std::atomic<bool> sawStop = false;
   std::atomic<bool> started = false;
+  VxTaskScheduler tasks;
   tasks.RegisterTask(VX_TASK_RENDER_AUDIO, [&](const VxTaskValue&, std::stop_token aStop) -> VxTaskValue {
     started = true;
     while (!aStop.stop_requested()) std::this_thread::sleep_for(1ms);

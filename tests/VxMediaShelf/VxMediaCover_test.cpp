@@ -258,8 +258,9 @@ void ExpectLikeGolden(const QImage& aCover, const char* aName) {
                            .convertToFormat(QImage::Format_RGB32);
   const QString path = QString::fromUtf8(VX_SOURCE_DIR "/tests/VxMediaShelf/golden/") + aName;
   if (qEnvironmentVariableIsSet("VX_UPDATE_GOLDEN")) {
+    // A run that writes the golden pictures compares nothing, so it never counts as passed.
     ASSERT_TRUE(small.save(path, "PNG"));
-    return;
+    FAIL() << "VX_UPDATE_GOLDEN is set: " << aName << " was written, not compared";
   }
   const QImage golden = QImage(path).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(golden.isNull()) << path.toStdString();

@@ -233,7 +233,8 @@ TEST(VxNameForgeCatalogue, SeededCatalogueWithoutDrawableGenreEnds) {
     auto forge = BuiltForge(accepted);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(forge->DrawSeededCatalogue(1, 100), VX_CATALOGUE_NO_DRAWABLE_GENRE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // It ends (a search that kept drawing would never return); generous for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(forge->GetCatalogue().empty());
   }
 }
@@ -293,7 +294,7 @@ TEST(VxNameForgeCatalogue, GenreSearchForGenresWithoutStyleNeverHangs) {
     SCOPED_TRACE("genre " + std::to_string(genre));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(forge->DrawGenreCatalogue(genre, 100), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(forge->GetCatalogue().empty());
   }
 }

@@ -9,6 +9,15 @@
 
 #include <functional>
 
+// The sanitizer builds are no measure of a load's cost: AddressSanitizer keeps freed memory in quarantine and
+// both sanitizers add shadow memory and make every step several times slower. There the tests of hostile
+// files check only what a load returns.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kVxLoadCostMeasurable = false;
+#else
+inline constexpr bool kVxLoadCostMeasurable = true;
+#endif
+
 struct VxLoadCost {
   bool mMeasured = false;   // the child ran to its end
   int mResult = -1;         // what the load returned

@@ -532,8 +532,10 @@ TEST_F(VxRecordSetFiles, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
     std::printf("  %-50s %zu bytes: %.3f s, %.1f MB\n", bomb.name, static_cast<std::size_t>(fs::file_size(path)),
                 cost.mSeconds, cost.mPeakGrowthMb);
     EXPECT_EQ(cost.mResult, bomb.loads ? 0 : VX_ALBUM_DATA_DEFECT);
-    EXPECT_LT(cost.mSeconds, 1.0);
-    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    if (kVxLoadCostMeasurable) {
+      EXPECT_LT(cost.mSeconds, 1.0);
+      EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    }
   }
 }
 

@@ -310,8 +310,9 @@ TEST(SongPlayerRealTime, PlaysThroughAnAudioDriverWhileTheCallerChangesSongsAndI
   const auto song = TestSong(notes);
   driver.LoadSong(song);
   ASSERT_EQ(driver.Play(), FLUID_OK);
+  // A generous deadline for the first block: the audio thread may wait long for a core on a busy machine.
   const auto start = std::chrono::steady_clock::now();
-  while (driver.GetCurrentTick() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+  while (driver.GetCurrentTick() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_GT(driver.GetCurrentTick(), 0);

@@ -46,7 +46,8 @@ constexpr std::int64_t kEdgeSeeds[] = {0, -1, std::numeric_limits<std::int64_t>:
 // The recorded digests of every styled genre's compositions: one line per genre and seed, "genre seed
 // status text-hash text-length midi-hash midi-length" (FNV-1a 64 of the song's saved text and of its MIDI
 // rendering). A change of any composition shows here. With VX_RECORD_DIGESTS set to a file name, each
-// genre test appends its lines to that file instead of comparing (sort it into the recorded file).
+// genre test appends its lines to that file instead of comparing and fails (sort the file into the recorded
+// one, then run again without the variable).
 constexpr const char* kDigestFile = VX_SOURCE_DIR "/tests/VxStyleCompose/composition-digests.txt";
 
 std::string DigestLine(std::int64_t aGenre, std::int64_t aSeed, const VxComposedSong& aComposed) {
@@ -287,6 +288,8 @@ TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
     std::string all;
     for (const std::string& line : digests) all += line + "\n";
     std::ofstream(record, std::ios::app) << all << std::flush;
+    // A run that records the digests compares nothing, so it never counts as passed.
+    ADD_FAILURE() << "VX_RECORD_DIGESTS is set: the digests of " << genre.mName << " were recorded, not compared";
   } else {
     std::vector<std::string> recorded = RecordedDigests(genre.mGenre);
     std::sort(recorded.begin(), recorded.end());

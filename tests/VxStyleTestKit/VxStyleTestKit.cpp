@@ -448,11 +448,8 @@ void TranslateFormerNames(VxJson& aValue) {
 }  // namespace
 
 VxJson ReadDigest(const std::string& aFile) {
-  std::filesystem::path path =
-      std::filesystem::path(VX_SOURCE_DIR) / ".." / "shared" / "design" / "style-digest" / aFile;
-  if (const char* shared = std::getenv("TUVORA_SHARED_DIR")) {
-    path = std::filesystem::path(shared) / "design" / "style-digest" / aFile;
-  }
+  const std::filesystem::path path =
+      std::filesystem::path(VX_SOURCE_DIR) / "tests" / "VxStyleTestKit" / "style-digest" / aFile;
   std::ifstream in(path);
   if (!in) return nullptr;
   VxJson digest = VxJson::parse(in);
@@ -566,7 +563,7 @@ void ExpectAgreesWithDigest(const VxJson& aDigest, const StyleCase& aStyle) {
 void ExpectAgreeWithDigest(const std::string& aFile, const std::vector<StyleCase>& aStyles,
                            const std::function<void(VxJson&)>& aAmend) {
   VxJson digest = ReadDigest(aFile);
-  if (digest.is_null()) GTEST_SKIP() << "no style digest " << aFile << " beside the repository";
+  ASSERT_FALSE(digest.is_null()) << "no style digest " << aFile << " in tests/VxStyleTestKit/style-digest";
   if (aAmend) aAmend(digest);
   for (const auto& style : aStyles) ExpectAgreesWithDigest(digest, style);
 }

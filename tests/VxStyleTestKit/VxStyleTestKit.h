@@ -164,9 +164,9 @@ void InsertBefore(VxJson& aObject, const std::string& aBefore, const std::string
 
 // ---- The style digest ----
 
-// The digest file aFile of the shared design folder beside the repository (or below
-// $TUVORA_SHARED_DIR), its former class and builder names (docs/renames.md) replaced by the present
-// ones; null when it is not there.
+// The digest file aFile of tests/VxStyleTestKit/style-digest (an independent transcription of every style's
+// tables, kept apart from the style code), its former class and builder names (docs/renames.md) replaced by
+// the present ones; null when it is not there.
 VxJson ReadDigest(const std::string& aFile);
 
 // The built rule set in the digest's shape, with every key that a digest entry may hold.
@@ -178,7 +178,7 @@ VxJson DigestView(const VxRuleKit& aKit);
 void ExpectAgreesWithDigest(const VxJson& aDigest, const StyleCase& aStyle);
 
 // Every style of aStyles agrees with its entry of the digest file aFile, after aAmend (if any) has
-// amended the digest; the test is skipped when the digest is not there.
+// amended the digest; a missing digest file fails the test.
 void ExpectAgreeWithDigest(const std::string& aFile, const std::vector<StyleCase>& aStyles,
                            const std::function<void(VxJson&)>& aAmend = {});
 

@@ -450,8 +450,10 @@ TEST_F(VxUserSettingsTest, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
     const VxLoadCost cost = MeasureLoad([&] { return NewStore()->LoadUserDefaults(mPath); });
     ASSERT_TRUE(cost.mMeasured);
     EXPECT_EQ(cost.mResult, bomb.code);
-    EXPECT_LT(cost.mSeconds, 1.0);
-    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    if (kVxLoadCostMeasurable) {
+      EXPECT_LT(cost.mSeconds, 1.0);
+      EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    }
   }
 }
 

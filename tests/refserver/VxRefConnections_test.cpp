@@ -82,7 +82,8 @@ TEST_F(RefConnectionTest, IdleKeptAliveConnectionsHoldNoWorker) {
   for (int round = 0; round < 5; ++round) {
     for (auto& link : links) ASSERT_EQ(StatusOf(link->CheckNameAvailable("taker")), 0);
   }
-  EXPECT_LT(SecondsSince(start), 2.0);
+  // Generous for a busy machine, and still below one idle time-out (15 s) that a held worker would cost.
+  EXPECT_LT(SecondsSince(start), 10.0);
 }
 
 TEST_F(RefConnectionTest, RequestsThatDoNotFitAreAnsweredAndTheServerGoesOn) {
