@@ -484,26 +484,46 @@ void VxJsonReader::ValueInto(VxJson& aOut) {
   }
 }
 
-void VxPutMapEntry(VxJson::object_t& aEntries, std::string aKey, VxJson aValue) {
-  for (auto& entry : aEntries) {
-    if (entry.first == aKey) {
-      entry.second = std::move(aValue);
-      return;
+// Maps up to this many keys are searched from the start; their keys are a few bytes each, so a scan
+// is quicker than an index.
+constexpr std::size_t kScannedMapKeys = 16;
+
+VxMapEntryAdder::VxMapEntryAdder(VxJson::object_t& aEntries)
+    : mEntries(aEntries), mIndex(KeyOrder{&aEntries}) {}
+
+void VxMapEntryAdder::Put(std::string aKey, VxJson aValue) {
+  if (mIndex.empty()) {
+    for (auto& entry : mEntries) {
+      if (entry.first == aKey) {
+        entry.second = std::move(aValue);
+        return;
+      }
     }
+    mEntries.emplace_back(std::move(aKey), std::move(aValue));
+    if (mEntries.size() > kScannedMapKeys) {
+      for (std::size_t i = 0; i < mEntries.size(); ++i) mIndex.insert(i);
+    }
+    return;
   }
-  aEntries.emplace_back(std::move(aKey), std::move(aValue));
+  const auto at = mIndex.lower_bound(std::string_view(aKey));
+  if (at != mIndex.end() && mEntries.begin()[static_cast<std::ptrdiff_t>(*at)].first == aKey) {
+    mEntries.begin()[static_cast<std::ptrdiff_t>(*at)].second = std::move(aValue);
+    return;
+  }
+  mEntries.emplace_back(std::move(aKey), std::move(aValue));
+  mIndex.insert(at, mEntries.size() - 1);
 }
 
 void VxJsonReader::MapInto(VxJson& aOut) {
   EnterMap();
   aOut = VxJson::object();
-  auto& entries = aOut.get_ref<VxJson::object_t&>();
+  VxMapEntryAdder entries(aOut.get_ref<VxJson::object_t&>());
   std::string_view keyView;
   while (NextKey(keyView)) {
     std::string key(keyView);
     VxJson value;
     ValueInto(value);
-    VxPutMapEntry(entries, std::move(key), std::move(value));
+    entries.Put(std::move(key), std::move(value));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,5 +166,31 @@ class VxJsonReader {
 // Parses one whole JSON text within aLimits (see ParseJsonText in VxJsonText.h).
 VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits);
 
-// Adds an entry to a map being read: a repeated key keeps its first place and takes the last value.
-void VxPutMapEntry(VxJson::object_t& aEntries, std::string aKey, VxJson aValue);
+// The entries of a map being read, added one by one: a repeated key keeps its first place and takes
+// the last value. The entries stay in the order of their first appearance (the order the saved text
+// needs); once a map has more than a few keys, an index of its keys beside the entries finds a key in
+// logarithmic time, so that no map costs more than its text does.
+class VxMapEntryAdder {
+ public:
+  explicit VxMapEntryAdder(VxJson::object_t& aEntries);
+  VxMapEntryAdder(const VxMapEntryAdder&) = delete;
+  VxMapEntryAdder& operator=(const VxMapEntryAdder&) = delete;
+
+  void Put(std::string aKey, VxJson aValue);
+
+ private:
+  // Orders entry positions by their keys; a key may stand for a position in a search.
+  struct KeyOrder {
+    using is_transparent = void;
+    const VxJson::object_t* mEntries;
+    std::string_view KeyAt(std::size_t aPosition) const {
+      return mEntries->begin()[static_cast<std::ptrdiff_t>(aPosition)].first;
+    }
+    bool operator()(std::size_t aLeft, std::size_t aRight) const { return KeyAt(aLeft) < KeyAt(aRight); }
+    bool operator()(std::size_t aLeft, std::string_view aRight) const { return KeyAt(aLeft) < aRight; }
+    bool operator()(std::string_view aLeft, std::size_t aRight) const { return aLeft < KeyAt(aRight); }
+  };
+
+  VxJson::object_t& mEntries;
+  std::set<std::size_t, KeyOrder> mIndex;
+};
