@@ -312,6 +312,10 @@ class VxTune : public VxPersistable {
   // Renders the whole song into the cache; returns the status (0, or VX_TUNE_RENDER_FAILED with the
   // cache in its failed state).
   int RenderSong();
+  // Why a rendering of the whole song would pass the bounds of a rendering (VX_SONG_RENDER_EVENTS_MAX
+  // and the others; RenderSong refuses such a song), or empty when it stays within them. Its cost
+  // grows with the placements of the song, not with its rendering.
+  std::string RenderBoundsProblem() const;
   // Renders the note lists (in output order) with each output position's header taken from the song
   // track whose entry in aTrackOrder is that position: (status, file or null).
   std::pair<int, VxMidiBytes> RenderNoteLists(const std::vector<std::int64_t>& aTrackOrder,

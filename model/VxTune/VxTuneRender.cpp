@@ -23,13 +23,6 @@ class RenderFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A song with more notes than a rendering may hold.
-class TooManyEvents : public RenderFailure {
- public:
-  TooManyEvents()
-      : RenderFailure("the song plays more than " + std::to_string(VX_SONG_RENDER_EVENTS_MAX) +
-                      " note-ons and note-offs") {}
-};
 
 // A note-on or note-off at a tick.
 struct Record {
@@ -291,6 +284,59 @@ bool ReadNoteLists(const VxJson& aLists, std::vector<VxNoteEventList>& aOut) try
 // ---------------------------------------------------------------------------------------------
 // The whole song
 
+std::string VxTune::RenderBoundsProblem() const {
+  // Counted as the rendering counts: placements of every slot, note-ons and note-offs of the sounding
+  // tracks, the start of every placement with notes and the end of the form. What the rendering
+  // refuses for other reasons (a slot without part, a passage on no track) is left to it.
+  constexpr std::int64_t kLongestSong = VX_SONG_RENDER_MEASURES_MAX * VX_TICKS_PER_MEASURE;
+  const auto trackCount = static_cast<std::int64_t>(mTracks.size());
+  std::unordered_map<const VxNoteList*, std::size_t> listEvents;
+  std::size_t placements = 0;
+  std::size_t events = 0;
+  std::int64_t form = 0;
+  for (const auto& slot : mForm) {
+    if (!slot || !slot->GetPartModel()) continue;
+    const auto& part = slot->GetPartModel();
+    placements += part->GetPlacements().size();
+    if (placements > VX_SONG_RENDER_PLACEMENTS_MAX) {
+      return "the song form plays more than " + std::to_string(VX_SONG_RENDER_PLACEMENTS_MAX) + " placements";
+    }
+    for (const auto& placement : part->GetPlacements()) {
+      if (!placement || !placement->GetPassage()) continue;
+      const auto& passage = placement->GetPassage();
+      std::int64_t start = 0;
+      if (__builtin_mul_overflow(VX_TICKS_PER_MEASURE, placement->GetOffset(), &start) ||
+          __builtin_add_overflow(form, start, &start)) {
+        continue;
+      }
+      if (start > kLongestSong) {
+        return "a placement starts after measure " + std::to_string(VX_SONG_RENDER_MEASURES_MAX);
+      }
+      const std::int64_t track = passage->GetTrackNumber();
+      const std::shared_ptr<VxNoteList> notes = passage->GetNotes();
+      if (track < 0 || track >= trackCount || !notes || !mTracks[static_cast<std::size_t>(track)] ||
+          mTracks[static_cast<std::size_t>(track)]->IsMuted()) {
+        continue;
+      }
+      const auto [entry, added] = listEvents.try_emplace(notes.get(), 0);
+      if (added) {
+        for (const auto& note : *notes) {
+          if (note && note->GetEventKind() == VX_EVENT_NOTE) entry->second += 2;
+        }
+      }
+      events += entry->second;
+      if (events > VX_SONG_RENDER_EVENTS_MAX) {
+        return "the song plays more than " + std::to_string(VX_SONG_RENDER_EVENTS_MAX) + " note-ons and note-offs";
+      }
+    }
+    form += VX_TICKS_PER_MEASURE * std::min(part->GetLengthInMeasures(), VX_SONG_RENDER_MEASURES_MAX + 1);
+    if (form > kLongestSong) {
+      return "the song form is longer than " + std::to_string(VX_SONG_RENDER_MEASURES_MAX) + " measures";
+    }
+  }
+  return {};
+}
+
 VxTune::RenderResult VxTune::BuildSongMidi() const {
   RenderResult result;
   try {
@@ -314,21 +360,15 @@ VxTune::RenderResult VxTune::BuildSongMidi() const {
       const std::vector<Record>* records;
       std::int64_t start;
     };
+    // A song beyond the bounds of a rendering is refused before anything is built for it.
+    if (const std::string problem = RenderBoundsProblem(); !problem.empty()) throw RenderFailure(problem);
     std::vector<std::vector<Placed>> placed(trackCount);
     std::vector<std::size_t> recordCounts(trackCount, 0);
-    std::size_t songRecords = 0;
-    std::size_t songPlacements = 0;
-    constexpr std::int64_t kLongestSong = VX_SONG_RENDER_MEASURES_MAX * VX_TICKS_PER_MEASURE;
     SortedNoteLists noteLists;
     std::int64_t form = 0;
     for (const auto& slot : mForm) {
       if (!slot || !slot->GetPartModel()) throw RenderFailure("a slot of the song form plays no part model");
       const auto& part = slot->GetPartModel();
-      songPlacements += part->GetPlacements().size();
-      if (songPlacements > VX_SONG_RENDER_PLACEMENTS_MAX) {
-        throw RenderFailure("the song form plays more than " + std::to_string(VX_SONG_RENDER_PLACEMENTS_MAX) +
-                            " placements");
-      }
       for (const auto& placement : part->GetPlacements()) {
         if (!placement || !placement->GetPassage()) continue;  // a placement without a passage has no notes
         const auto& passage = placement->GetPassage();
@@ -340,26 +380,16 @@ VxTune::RenderResult VxTune::BuildSongMidi() const {
         const std::int64_t start =
             CheckedAdd(form, CheckedMul(VX_TICKS_PER_MEASURE, placement->GetOffset(), "a placement offset"),
                        "a placement start");
-        if (start > VX_RECORD_OFFSET_LIMIT || start > kLongestSong) {
-          throw RenderFailure("a placement starts after measure " + std::to_string(VX_SONG_RENDER_MEASURES_MAX));
-        }
+        if (start > VX_RECORD_OFFSET_LIMIT) throw RenderFailure("the song is too long");
         const auto index = static_cast<std::size_t>(track);
         const std::shared_ptr<VxNoteList> notes = passage->GetNotes();
         if (!notes || mTracks[index]->IsMuted()) continue;  // no notes, or a muted track
-        // Each note list's records are made once (at a cost of the list's own size); a placement counts
-        // them again.
         const std::vector<Record>& records = noteLists.For(*notes);
-        songRecords += records.size();
-        if (songRecords > VX_SONG_RENDER_EVENTS_MAX) throw TooManyEvents();
         placed[index].push_back({&records, start});
         recordCounts[index] += records.size();
       }
       form = CheckedAdd(form, CheckedMul(VX_TICKS_PER_MEASURE, part->GetLengthInMeasures(), "a part length"),
                         "the song form");
-      if (form > kLongestSong) {
-        throw RenderFailure("the song form is longer than " + std::to_string(VX_SONG_RENDER_MEASURES_MAX) +
-                            " measures");
-      }
     }
 
     std::int64_t lastNoteTick = 0;
