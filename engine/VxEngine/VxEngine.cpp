@@ -229,6 +229,11 @@ int VxEngine::PrepareDataFolder(const std::string& aDataFolder) {
   // Saves that were cut short (a crash, a kill) leave their temporary files behind.
   const std::size_t stale = RemoveStaleTemporaryFiles(folder);
   if (stale > 0) print_("Removed " + std::to_string(stale) + " temporary files of interrupted saves", "SESSION");
+  // So do downloads of the library.
+  const std::size_t downloads = RemoveStaleDownloadFiles(folder / VX_ENGINE_LIBRARY_DIR);
+  if (downloads > 0) {
+    print_("Removed " + std::to_string(downloads) + " temporary files of interrupted downloads", "SESSION");
+  }
   return 0;
 }
 

@@ -23,7 +23,6 @@ class RenderFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-
 // A note-on or note-off at a tick.
 struct Record {
   std::int64_t tick;
