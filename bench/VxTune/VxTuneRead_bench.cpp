@@ -62,33 +62,35 @@ std::vector<std::uint8_t> BlobOfText(const std::string& aText) {
   return blob;
 }
 
-// The largest input of each kind that stays within kInputBytes, found by growing its count.
+// The largest input of each kind that stays within kInputBytes: a search over the count of keys or
+// notes between 1 and aBeyond, a count whose input is larger.
 template <typename Make>
-auto LargestWithin(std::size_t aStart, std::size_t aStep, Make aMake) {
-  auto best = aMake(aStart);
-  for (std::size_t count = aStart + aStep;; count += aStep) {
-    auto next = aMake(count);
-    if (next.size() > kInputBytes) return best;
-    best = std::move(next);
+auto LargestWithin(std::size_t aBeyond, Make aMake) {
+  std::size_t low = 1;
+  std::size_t high = aBeyond;
+  while (high - low > 1) {
+    const std::size_t middle = low + (high - low) / 2;
+    (aMake(middle).size() <= kInputBytes ? low : high) = middle;
   }
+  return aMake(low);
 }
 
 const std::vector<std::uint8_t>& ManyKeysBlob() {
   static const auto blob =
-      LargestWithin(200000, 2000, [](std::size_t aKeys) { return BlobOfText(ManyKeysText(aKeys)); });
+      LargestWithin(400000, [](std::size_t aKeys) { return BlobOfText(ManyKeysText(aKeys)); });
   return blob;
 }
 const std::vector<std::uint8_t>& NotesBlob() {
   static const auto blob =
-      LargestWithin(4000, 400, [](std::size_t aNotes) { return NotesSong(static_cast<int>(aNotes))->SaveBlob(); });
+      LargestWithin(200000, [](std::size_t aNotes) { return NotesSong(static_cast<int>(aNotes))->SaveBlob(); });
   return blob;
 }
 const std::string& ManyKeysSavedText() {
-  static const auto text = LargestWithin(4000, 50, [](std::size_t aKeys) { return ManyKeysText(aKeys); });
+  static const auto text = LargestWithin(20000, [](std::size_t aKeys) { return ManyKeysText(aKeys); });
   return text;
 }
 const std::string& NotesSavedText() {
-  static const auto text = LargestWithin(400, 8, [](std::size_t aNotes) {
+  static const auto text = LargestWithin(20000, [](std::size_t aNotes) {
     auto song = NotesSong(static_cast<int>(aNotes));
     return SavedTextOf(*song);
   });
