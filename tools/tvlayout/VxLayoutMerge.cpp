@@ -140,11 +140,11 @@ class Merger {
       mError = aStack.back() + " includes " + aFile + ", which lies outside the layout folder";
       return nullptr;
     }
-    if (mIncluded.contains(aFile)) {
+    if (mIncluded.contains(Identity(aFile))) {
       mError = aStack.back() + " includes " + aFile + ", which is included already";
       return nullptr;
     }
-    mIncluded.push_back(aFile);
+    mIncluded.push_back(Identity(aFile));
     NodePtr ui = Parse(QDir(mFolder).filePath(aFile), mError, mElements);
     if (!ui) return nullptr;
     NodePtr top = ui->Child("widget");
@@ -158,6 +158,13 @@ class Merger {
     const bool ok = Expand(*top, aDepth, aStack);
     aStack.pop_back();
     return ok ? top : nullptr;
+  }
+
+  // The file that aFile names, however it is spelt ("page.ui", "./page.ui", a link to it).
+  QString Identity(const QString& aFile) const {
+    const QString path = QDir(mFolder).filePath(aFile);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
   }
 
   // True when aFile names a file inside the layout folder (a plain relative name without "..", also
@@ -182,7 +189,7 @@ class Merger {
 
   QString mFolder;
   QString mError;
-  QStringList mIncluded;  // the fragments read, the root file first
+  QStringList mIncluded;  // the files read (Identity), the root file first
   int mElements = 0;      // elements of the fragments read
   QStringList mClasses;
   std::vector<NodePtr> mCustoms;
@@ -211,7 +218,7 @@ VxMergeResult MergeLayout(const QString& aFolder, const QString& aRootFile) {
     return result;
   }
   merger.Gather(*ui);
-  merger.mIncluded.push_back(aRootFile);
+  merger.mIncluded.push_back(merger.Identity(aRootFile));
   stack.push_back(aRootFile);
   // The root file's widget stands at level 2, below <ui>.
   if (!merger.Expand(*ui->Child("widget"), 2, stack)) {
