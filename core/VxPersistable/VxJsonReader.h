@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,29 +167,25 @@ VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits);
 
 // The entries of a map being read, added one by one: a repeated key keeps its first place and takes
 // the last value. The entries stay in the order of their first appearance (the order the saved text
-// needs); once a map has more than a few keys, an index of its keys beside the entries finds a key in
-// logarithmic time, so that no map costs more than its text does.
+// needs); once a map has more than a few keys, an index of its keys beside the entries (a hash table
+// under a key drawn at random for each run, so that no text can be made to fill one of its chains)
+// finds a key in constant time, so that no map costs more than its text does.
 class VxMapEntryAdder {
  public:
-  explicit VxMapEntryAdder(VxJson::object_t& aEntries);
+  explicit VxMapEntryAdder(VxJson::object_t& aEntries) : mEntries(aEntries) {}
   VxMapEntryAdder(const VxMapEntryAdder&) = delete;
   VxMapEntryAdder& operator=(const VxMapEntryAdder&) = delete;
 
   void Put(std::string aKey, VxJson aValue);
 
  private:
-  // Orders entry positions by their keys; a key may stand for a position in a search.
-  struct KeyOrder {
-    using is_transparent = void;
-    const VxJson::object_t* mEntries;
-    std::string_view KeyAt(std::size_t aPosition) const {
-      return mEntries->begin()[static_cast<std::ptrdiff_t>(aPosition)].first;
-    }
-    bool operator()(std::size_t aLeft, std::size_t aRight) const { return KeyAt(aLeft) < KeyAt(aRight); }
-    bool operator()(std::size_t aLeft, std::string_view aRight) const { return KeyAt(aLeft) < aRight; }
-    bool operator()(std::string_view aLeft, std::size_t aRight) const { return aLeft < KeyAt(aRight); }
-  };
+  std::string_view KeyAt(std::size_t aPosition) const {
+    return mEntries.begin()[static_cast<std::ptrdiff_t>(aPosition)].first;
+  }
+  // Makes the table twice as large (or first builds it) and puts every entry into it.
+  void Grow();
 
   VxJson::object_t& mEntries;
-  std::set<std::size_t, KeyOrder> mIndex;
+  std::vector<std::uint64_t> mHashes;  // of every entry, once the index is built
+  std::vector<std::uint32_t> mSlots;   // an entry's position + 1, or 0; the size is a power of two
 };
