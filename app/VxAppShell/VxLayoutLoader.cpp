@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include "VxLog.h"
+#include "VxPackedLayout.h"
 #include "VxWidgetFactory.h"
 
 VxLayoutLoader::VxLayoutLoader(QObject* aParent) : QUiLoader(aParent) {}
@@ -48,14 +49,34 @@ QWidget* VxLayoutLoader::Load(const std::string& aText, QWidget* aParent, std::s
   mExtends.clear();
   const QByteArray bytes = QByteArray::fromStdString(aText);
   // Read the custom classes first (and find any XML error before a single widget is made).
+  // The shape is bounded here too: a small text nested deeply enough overflows the stack of Qt's
+  // builder, and one with many elements costs minutes and gigabytes.
   QXmlStreamReader reader(bytes);
   bool sawUi = false;
   QString customClass;
   QString element;
+  int depth = 0;
+  int elements = 0;
+  int widgets = 0;
+  const auto refuse = [&](const std::string& aWhy) {
+    aError = "it " + aWhy;
+    return nullptr;
+  };
   while (!reader.atEnd()) {
     reader.readNext();
+    // No layout declares a document type; its entities would let a few bytes stand for many.
+    if (reader.isDTD()) return refuse("declares a document type, which no layout has");
     if (reader.isStartElement()) {
+      if (++depth > VX_LAYOUT_DEPTH_MAX) {
+        return refuse("nests deeper than " + std::to_string(VX_LAYOUT_DEPTH_MAX) + " levels");
+      }
+      if (++elements > VX_LAYOUT_ELEMENTS_MAX) {
+        return refuse("has more than " + std::to_string(VX_LAYOUT_ELEMENTS_MAX) + " elements");
+      }
       element = reader.name().toString();
+      if (element == QLatin1String("widget") && ++widgets > VX_LAYOUT_WIDGETS_MAX) {
+        return refuse("has more than " + std::to_string(VX_LAYOUT_WIDGETS_MAX) + " widgets");
+      }
       if (element == QLatin1String("ui")) sawUi = true;
       if (element == QLatin1String("customwidget")) customClass.clear();
     } else if (reader.isCharacters() && !reader.isWhitespace()) {
@@ -64,6 +85,7 @@ QWidget* VxLayoutLoader::Load(const std::string& aText, QWidget* aParent, std::s
         mExtends[customClass] = reader.text().toString().trimmed();
       }
     } else if (reader.isEndElement()) {
+      --depth;
       element.clear();
     }
   }

@@ -24,7 +24,13 @@ inline constexpr std::uint8_t VX_PACKED_LAYOUT_VERSION = 1;
 inline constexpr std::size_t VX_PACKED_LAYOUT_HEADER = 9;
 inline constexpr std::size_t VX_PACKED_LAYOUT_FILLER = 53;
 // Largest layout text a packed file may unpack to.
-inline constexpr std::size_t VX_LAYOUT_TEXT_LIMIT = 64u << 20;
+inline constexpr std::size_t VX_LAYOUT_TEXT_LIMIT = 4u << 20;
+// What a layout may hold, several times what the program's own needs: nesting of its elements (the
+// outermost is level 1), elements in all, and widgets among them. The loader refuses a layout beyond
+// any of them before it builds a widget; the merge refuses to make one.
+inline constexpr int VX_LAYOUT_DEPTH_MAX = 64;
+inline constexpr int VX_LAYOUT_ELEMENTS_MAX = 32768;
+inline constexpr int VX_LAYOUT_WIDGETS_MAX = 4096;
 
 // ---- Result codes of reading a layout file ----
 inline constexpr int VX_LAYOUT_MISSING = 61935207;  // no such file, or it cannot be opened or read

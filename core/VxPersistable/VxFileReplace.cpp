@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,57 @@ std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& aFolder) {
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
         named.st_dev == held.st_dev && ::unlink(path.c_str()) == 0) {
       ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
+}
+
+namespace {
+
+bool IsDownloadArchiveName(std::string_view aName) {
+  return aName.size() > VX_DOWNLOAD_ARCHIVE_PREFIX.size() + VX_DOWNLOAD_ARCHIVE_SUFFIX.size() &&
+         aName.substr(0, VX_DOWNLOAD_ARCHIVE_PREFIX.size()) == VX_DOWNLOAD_ARCHIVE_PREFIX &&
+         aName.substr(aName.size() - VX_DOWNLOAD_ARCHIVE_SUFFIX.size()) == VX_DOWNLOAD_ARCHIVE_SUFFIX;
+}
+
+bool IsUnpackFolderName(std::string_view aName) {
+  if (aName.size() != VX_UNPACK_FOLDER_PREFIX.size() + 6 ||
+      aName.substr(0, VX_UNPACK_FOLDER_PREFIX.size()) != VX_UNPACK_FOLDER_PREFIX) {
+    return false;
+  }
+  for (const char c : aName.substr(VX_UNPACK_FOLDER_PREFIX.size())) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t RemoveStaleDownloadFiles(const std::filesystem::path& aFolder) {
+  namespace fs = std::filesystem;
+  std::size_t removed = 0;
+  std::error_code ec;
+  fs::directory_iterator it(aFolder, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool archive = IsDownloadArchiveName(name);
+    if (!archive && !IsUnpackFolderName(name)) continue;
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (archive ? 0 : O_DIRECTORY));
+    if (fd < 0) continue;
+    struct stat held {};
+    struct stat named {};
+    // A download still running holds its lock; only an unlocked file or folder of ours is a leftover.
+    const bool leftover = ::fstat(fd, &held) == 0 && (archive ? S_ISREG(held.st_mode) : S_ISDIR(held.st_mode)) &&
+                          held.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                          ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+                          named.st_dev == held.st_dev;
+    if (leftover && archive && ::unlink(path.c_str()) == 0) ++removed;
+    if (leftover && !archive) {
+      std::error_code removeError;
+      fs::remove_all(it->path(), removeError);
+      if (!removeError) ++removed;
     }
     ::close(fd);
   }

@@ -56,3 +56,15 @@ void WriteFileReplacing(const std::string& aPath, std::string_view aBytes);
 // files of other users and the temporary files of saves still running stay. Returns how many were
 // removed; never raises.
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& aFolder);
+
+// The names the download queue gives its temporary files in a destination folder: the archive being
+// fetched ("temp_<archive>.7z") and the private folder it is unpacked into (".unpack-" and six letters
+// or digits). Each stays locked (flock) while a download uses it.
+inline constexpr std::string_view VX_DOWNLOAD_ARCHIVE_PREFIX = "temp_";
+inline constexpr std::string_view VX_DOWNLOAD_ARCHIVE_SUFFIX = ".7z";
+inline constexpr std::string_view VX_UNPACK_FOLDER_PREFIX = ".unpack-";
+
+// Removes what interrupted downloads left in aFolder: temporary archives and unpack folders (with what
+// is in them), owned by this user and locked by no download. Returns how many were removed; never
+// raises.
+std::size_t RemoveStaleDownloadFiles(const std::filesystem::path& aFolder);

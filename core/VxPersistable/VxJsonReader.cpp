@@ -3,11 +3,13 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -484,26 +486,118 @@ void VxJsonReader::ValueInto(VxJson& aOut) {
   }
 }
 
-void VxPutMapEntry(VxJson::object_t& aEntries, std::string aKey, VxJson aValue) {
-  for (auto& entry : aEntries) {
-    if (entry.first == aKey) {
-      entry.second = std::move(aValue);
+namespace {
+
+// Maps up to this many keys are searched from the start; their keys are a few bytes each, so a scan
+// is quicker than an index.
+constexpr std::size_t kScannedMapKeys = 16;
+
+std::uint64_t RotateLeft(std::uint64_t aValue, int aBits) { return (aValue << aBits) | (aValue >> (64 - aBits)); }
+
+// SipHash-1-3 of a key under the run's hash key.
+std::uint64_t KeyHash(std::string_view aKey) {
+  static const std::array<std::uint64_t, 2> kKey = [] {
+    std::random_device random;
+    std::array<std::uint64_t, 2> key{};
+    for (auto& half : key) half = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    return key;
+  }();
+  std::uint64_t v0 = kKey[0] ^ 0x736f6d6570736575ull;
+  std::uint64_t v1 = kKey[1] ^ 0x646f72616e646f6dull;
+  std::uint64_t v2 = kKey[0] ^ 0x6c7967656e657261ull;
+  std::uint64_t v3 = kKey[1] ^ 0x7465646279746573ull;
+  const auto round = [&] {
+    v0 += v1;
+    v1 = RotateLeft(v1, 13);
+    v1 ^= v0;
+    v0 = RotateLeft(v0, 32);
+    v2 += v3;
+    v3 = RotateLeft(v3, 16);
+    v3 ^= v2;
+    v0 += v3;
+    v3 = RotateLeft(v3, 21);
+    v3 ^= v0;
+    v2 += v1;
+    v1 = RotateLeft(v1, 17);
+    v1 ^= v2;
+    v2 = RotateLeft(v2, 32);
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= aKey.size(); at += 8) {
+    std::uint64_t word = 0;
+    for (int i = 7; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(aKey[at + static_cast<std::size_t>(i)]);
+    v3 ^= word;
+    round();
+    v0 ^= word;
+  }
+  std::uint64_t last = static_cast<std::uint64_t>(aKey.size()) << 56;
+  for (std::size_t i = 0; at + i < aKey.size(); ++i) {
+    last |= static_cast<std::uint64_t>(static_cast<unsigned char>(aKey[at + i])) << (8 * i);
+  }
+  v3 ^= last;
+  round();
+  v0 ^= last;
+  v2 ^= 0xff;
+  round();
+  round();
+  round();
+  return v0 ^ v1 ^ v2 ^ v3;
+}
+
+}  // namespace
+
+void VxMapEntryAdder::Grow() {
+  mSlots.assign(std::max<std::size_t>(64, mSlots.size() * 2), 0);
+  const std::size_t mask = mSlots.size() - 1;
+  for (std::size_t position = 0; position < mHashes.size(); ++position) {
+    std::size_t slot = mHashes[position] & mask;
+    while (mSlots[slot] != 0) slot = (slot + 1) & mask;
+    mSlots[slot] = static_cast<std::uint32_t>(position + 1);
+  }
+}
+
+void VxMapEntryAdder::Put(std::string aKey, VxJson aValue) {
+  if (mSlots.empty()) {
+    for (auto& entry : mEntries) {
+      if (entry.first == aKey) {
+        entry.second = std::move(aValue);
+        return;
+      }
+    }
+    mEntries.emplace_back(std::move(aKey), std::move(aValue));
+    if (mEntries.size() > kScannedMapKeys) {
+      for (const auto& entry : mEntries) mHashes.push_back(KeyHash(entry.first));
+      Grow();
+    }
+    return;
+  }
+  const std::uint64_t hash = KeyHash(aKey);
+  const std::size_t mask = mSlots.size() - 1;
+  std::size_t slot = hash & mask;
+  for (; mSlots[slot] != 0; slot = (slot + 1) & mask) {
+    const std::size_t position = mSlots[slot] - 1;
+    if (mHashes[position] == hash && KeyAt(position) == aKey) {
+      mEntries.begin()[static_cast<std::ptrdiff_t>(position)].second = std::move(aValue);
       return;
     }
   }
-  aEntries.emplace_back(std::move(aKey), std::move(aValue));
+  mEntries.emplace_back(std::move(aKey), std::move(aValue));
+  mHashes.push_back(hash);
+  mSlots[slot] = static_cast<std::uint32_t>(mEntries.size());
+  // At most half full, so that a search meets a free slot soon.
+  if (mEntries.size() * 2 > mSlots.size()) Grow();
 }
 
 void VxJsonReader::MapInto(VxJson& aOut) {
   EnterMap();
   aOut = VxJson::object();
-  auto& entries = aOut.get_ref<VxJson::object_t&>();
+  VxMapEntryAdder entries(aOut.get_ref<VxJson::object_t&>());
   std::string_view keyView;
   while (NextKey(keyView)) {
     std::string key(keyView);
     VxJson value;
     ValueInto(value);
-    VxPutMapEntry(entries, std::move(key), std::move(value));
+    entries.Put(std::move(key), std::move(value));
   }
 }
 

@@ -165,5 +165,27 @@ class VxJsonReader {
 // Parses one whole JSON text within aLimits (see ParseJsonText in VxJsonText.h).
 VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits);
 
-// Adds an entry to a map being read: a repeated key keeps its first place and takes the last value.
-void VxPutMapEntry(VxJson::object_t& aEntries, std::string aKey, VxJson aValue);
+// The entries of a map being read, added one by one: a repeated key keeps its first place and takes
+// the last value. The entries stay in the order of their first appearance (the order the saved text
+// needs); once a map has more than a few keys, an index of its keys beside the entries (a hash table
+// under a key drawn at random for each run, so that no text can be made to fill one of its chains)
+// finds a key in constant time, so that no map costs more than its text does.
+class VxMapEntryAdder {
+ public:
+  explicit VxMapEntryAdder(VxJson::object_t& aEntries) : mEntries(aEntries) {}
+  VxMapEntryAdder(const VxMapEntryAdder&) = delete;
+  VxMapEntryAdder& operator=(const VxMapEntryAdder&) = delete;
+
+  void Put(std::string aKey, VxJson aValue);
+
+ private:
+  std::string_view KeyAt(std::size_t aPosition) const {
+    return mEntries.begin()[static_cast<std::ptrdiff_t>(aPosition)].first;
+  }
+  // Makes the table twice as large (or first builds it) and puts every entry into it.
+  void Grow();
+
+  VxJson::object_t& mEntries;
+  std::vector<std::uint64_t> mHashes;  // of every entry, once the index is built
+  std::vector<std::uint32_t> mSlots;   // an entry's position + 1, or 0; the size is a power of two
+};

@@ -352,12 +352,13 @@ class TextMapReader final : public VxSavedReader {
   void ReadRest() {
     mRest = std::make_unique<VxJson>(VxJson::object());
     auto& entries = mRest->get_ref<VxJson::object_t&>();
+    VxMapEntryAdder adder(entries);
     while (Pending()) {
       std::string key(PendingKey());
       mHavePending = false;
       if (key == "SID") Refuse("holds both \"ID\" and \"SID\"");
       if (mConsumed.Holds(key)) Refuse("repeats the key \"" + key + "\"");
-      VxPutMapEntry(entries, std::move(key), mJson.ReadValue());
+      adder.Put(std::move(key), mJson.ReadValue());
     }
     for (const auto& entry : entries) {
       if (mAbsent.Holds(entry.first)) {
@@ -388,10 +389,10 @@ class TextMapReader final : public VxSavedReader {
 // The rest of a map whose first key (already read) is aFirstKey, as its map form.
 VxJson RestOfMap(VxJsonReader& aJson, std::string_view aFirstKey) {
   VxJson map = VxJson::object();
-  auto& entries = map.get_ref<VxJson::object_t&>();
+  VxMapEntryAdder entries(map.get_ref<VxJson::object_t&>());
   std::string key(aFirstKey);
   for (;;) {
-    VxPutMapEntry(entries, std::move(key), aJson.ReadValue());
+    entries.Put(std::move(key), aJson.ReadValue());
     std::string_view next;
     if (!aJson.NextKey(next)) break;
     key.assign(next.data(), next.size());

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "VxGuarded.h"
+#include "VxText.h"
 #include "VxWidgetFactory.h"
 
 namespace {
@@ -68,9 +69,10 @@ VxTempoCheck VxCheckSongTempoText(const std::string& aText) {
     }
   }
   if (!digit) return {std::nullopt, "Tempo: You must enter a valid number."};
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value)) return {std::nullopt, range};
-  const double rounded = std::round(value);
+  // Read as the C locale reads it, whatever the program's locale (the point is always the decimal point).
+  const std::optional<double> value = ReadLeadingReal(text);
+  if (!value || !std::isfinite(*value)) return {std::nullopt, range};
+  const double rounded = std::round(*value);
   if (rounded < static_cast<double>(VX_SONG_TEMPO_MIN) || rounded > static_cast<double>(VX_SONG_TEMPO_MAX)) {
     return {std::nullopt, range};
   }

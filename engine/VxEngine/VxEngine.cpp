@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -234,6 +235,23 @@ int VxEngine::PrepareDataFolder(const std::string& aDataFolder) {
   // Saves that were cut short (a crash, a kill) leave their temporary files behind.
   const std::size_t stale = RemoveStaleTemporaryFiles(folder);
   if (stale > 0) print_("Removed " + std::to_string(stale) + " temporary files of interrupted saves", "SESSION");
+  // So do downloads: of the library, and of program updates in the folders of the versions.
+  std::vector<fs::path> folders{folder};
+  std::error_code walkError;
+  fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, walkError);
+  for (; !walkError && walk != fs::recursive_directory_iterator(); walk.increment(walkError)) {
+    std::error_code kind;
+    if (walk->is_symlink(kind) || !walk->is_directory(kind)) continue;
+    // An unpack folder goes whole; the folders of a version lie a few levels deep at most.
+    const bool unpackFolder = walk->path().filename().string().rfind(VX_UNPACK_FOLDER_PREFIX, 0) == 0;
+    if (unpackFolder || walk.depth() >= 8) walk.disable_recursion_pending();
+    if (!unpackFolder) folders.push_back(walk->path());
+  }
+  std::size_t downloads = 0;
+  for (const fs::path& downloadFolder : folders) downloads += RemoveStaleDownloadFiles(downloadFolder);
+  if (downloads > 0) {
+    print_("Removed " + std::to_string(downloads) + " temporary files of interrupted downloads", "SESSION");
+  }
   return 0;
 }
 

@@ -52,7 +52,8 @@ inline constexpr int VX_TUNE_INSERT_SLOT_NOT_FOUND = 40385654;
 // A MIDI rendering that cannot be made: a value a MIDI file cannot hold (tempo not above 0 or below
 // about 3.6 beats per minute, a channel outside 0..15, an unset or out-of-range controller, note or
 // velocity), a song without tracks, a passage or note list that names no track, ticks out of order or
-// too far apart. The reason is logged as an error (LogError); the renderers return it as status and
+// too far apart, a song beyond the bounds of a rendering (VX_SONG_RENDER_EVENTS_MAX and the others),
+// or no memory left for it. The reason is logged as an error (LogError); the renderers return it as status and
 // their callers report the failure to the user.
 inline constexpr int VX_TUNE_RENDER_FAILED = 61520417;
 // The MIDI export could not write its file.
@@ -80,6 +81,13 @@ inline constexpr int VX_BLOB_PADDING_MAX = 125;
 inline constexpr std::size_t VX_BLOB_TEXT_LIMIT = std::size_t{256} << 20;
 // Deepest nesting of lists and maps a blob's text may have.
 inline constexpr std::size_t VX_BLOB_DEPTH_LIMIT = 128;
+
+// What a rendering of the whole song may hold: a song within these plays for more than a day with
+// hundreds of notes a second. A song beyond any of them is refused (VX_TUNE_RENDER_FAILED) before
+// anything is built for it, so that a few bytes of song never cost gigabytes.
+inline constexpr std::size_t VX_SONG_RENDER_EVENTS_MAX = std::size_t{1} << 20;      // note-ons and note-offs
+inline constexpr std::size_t VX_SONG_RENDER_PLACEMENTS_MAX = std::size_t{1} << 18;  // placements of all slots
+inline constexpr std::int64_t VX_SONG_RENDER_MEASURES_MAX = std::int64_t{1} << 16;  // song form and placements
 
 // A MIDI file in memory. Renderings hand it out shared and never change it afterwards.
 using VxMidiBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -304,6 +312,10 @@ class VxTune : public VxPersistable {
   // Renders the whole song into the cache; returns the status (0, or VX_TUNE_RENDER_FAILED with the
   // cache in its failed state).
   int RenderSong();
+  // Why a rendering of the whole song would pass the bounds of a rendering (VX_SONG_RENDER_EVENTS_MAX
+  // and the others; RenderSong refuses such a song), or empty when it stays within them. Its cost
+  // grows with the placements of the song, not with its rendering.
+  std::string RenderBoundsProblem() const;
   // Renders the note lists (in output order) with each output position's header taken from the song
   // track whose entry in aTrackOrder is that position: (status, file or null).
   std::pair<int, VxMidiBytes> RenderNoteLists(const std::vector<std::int64_t>& aTrackOrder,

@@ -6,6 +6,7 @@
 // VX_TUNE_RENDER_FAILED and a report that names the value.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -146,9 +147,10 @@ class SortedNoteLists {
 // order that one stable sort by tick of all records in placement order gives: among records of one
 // tick the earlier placement's come first. Only the earlier records after the list's first tick can
 // interleave with it; they are merged through aScratch.
-void MergePlacedRecords(std::vector<Record>& aTrack, const std::vector<Record>& aList, std::int64_t aOffset,
-                        std::vector<Record>& aScratch) {
-  if (aList.empty()) return;
+// Returns the number of earlier records it moved.
+std::size_t MergePlacedRecords(std::vector<Record>& aTrack, const std::vector<Record>& aList, std::int64_t aOffset,
+                               std::vector<Record>& aScratch) {
+  if (aList.empty()) return 0;
   const std::int64_t first = aOffset + aList.front().tick;
   const auto later = std::upper_bound(aTrack.begin(), aTrack.end(), first,
                                       [](std::int64_t aTick, const Record& aRecord) { return aTick < aRecord.tick; });
@@ -161,6 +163,30 @@ void MergePlacedRecords(std::vector<Record>& aTrack, const std::vector<Record>& 
     aTrack.push_back(record);
   }
   aTrack.insert(aTrack.end(), aScratch.begin() + static_cast<std::ptrdiff_t>(earlier), aScratch.end());
+  return aScratch.size();
+}
+
+// The records of a track's placements, in placement order, sorted as one stable sort by tick sorts
+// them. Placements that follow each other in time are merged as they come; once the merges have moved
+// as many records as the track has (placements that overlap much), the rest is added at the end and
+// the whole sorted once, which gives the same order at a cost that grows no faster than the records.
+template <typename Placed>
+void CollectTrackRecords(const std::vector<Placed>& aPlaced, std::size_t aRecordCount, std::vector<Record>& aTrack,
+                         std::vector<Record>& aScratch) {
+  aTrack.clear();
+  std::size_t moved = 0;
+  std::size_t next = 0;
+  for (; next < aPlaced.size() && moved <= aRecordCount; ++next) {
+    moved += MergePlacedRecords(aTrack, *aPlaced[next].records, aPlaced[next].start, aScratch);
+  }
+  if (next == aPlaced.size()) return;
+  for (; next < aPlaced.size(); ++next) {
+    for (Record record : *aPlaced[next].records) {
+      record.tick += aPlaced[next].start;
+      aTrack.push_back(record);
+    }
+  }
+  SortByTick(aTrack);
 }
 
 // Writes sorted records as Note On / Note Off; returns the tick of the last one (0 without records).
@@ -221,7 +247,7 @@ void WriteNoteLists(VxSmfWriter& aWriter, std::size_t aSongTracks, const std::ve
   }
 }
 
-bool ReadNoteLists(const VxJson& aLists, std::vector<VxNoteEventList>& aOut) {
+bool ReadNoteLists(const VxJson& aLists, std::vector<VxNoteEventList>& aOut) try {
   if (!aLists.is_array()) return false;
   aOut.clear();
   aOut.reserve(aLists.size());
@@ -248,12 +274,67 @@ bool ReadNoteLists(const VxJson& aLists, std::vector<VxNoteEventList>& aOut) {
     aOut.push_back(std::move(events));
   }
   return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The whole song
+
+std::string VxTune::RenderBoundsProblem() const {
+  // Counted as the rendering counts: placements of every slot, note-ons and note-offs of the sounding
+  // tracks, the start of every placement with notes and the end of the form. What the rendering
+  // refuses for other reasons (a slot without part, a passage on no track) is left to it.
+  constexpr std::int64_t kLongestSong = VX_SONG_RENDER_MEASURES_MAX * VX_TICKS_PER_MEASURE;
+  const auto trackCount = static_cast<std::int64_t>(mTracks.size());
+  std::unordered_map<const VxNoteList*, std::size_t> listEvents;
+  std::size_t placements = 0;
+  std::size_t events = 0;
+  std::int64_t form = 0;
+  for (const auto& slot : mForm) {
+    if (!slot || !slot->GetPartModel()) continue;
+    const auto& part = slot->GetPartModel();
+    placements += part->GetPlacements().size();
+    if (placements > VX_SONG_RENDER_PLACEMENTS_MAX) {
+      return "the song form plays more than " + std::to_string(VX_SONG_RENDER_PLACEMENTS_MAX) + " placements";
+    }
+    for (const auto& placement : part->GetPlacements()) {
+      if (!placement || !placement->GetPassage()) continue;
+      const auto& passage = placement->GetPassage();
+      std::int64_t start = 0;
+      if (__builtin_mul_overflow(VX_TICKS_PER_MEASURE, placement->GetOffset(), &start) ||
+          __builtin_add_overflow(form, start, &start)) {
+        continue;
+      }
+      if (start > kLongestSong) {
+        return "a placement starts after measure " + std::to_string(VX_SONG_RENDER_MEASURES_MAX);
+      }
+      const std::int64_t track = passage->GetTrackNumber();
+      const std::shared_ptr<VxNoteList> notes = passage->GetNotes();
+      if (track < 0 || track >= trackCount || !notes || !mTracks[static_cast<std::size_t>(track)] ||
+          mTracks[static_cast<std::size_t>(track)]->IsMuted()) {
+        continue;
+      }
+      const auto [entry, added] = listEvents.try_emplace(notes.get(), 0);
+      if (added) {
+        for (const auto& note : *notes) {
+          if (note && note->GetEventKind() == VX_EVENT_NOTE) entry->second += 2;
+        }
+      }
+      events += entry->second;
+      if (events > VX_SONG_RENDER_EVENTS_MAX) {
+        return "the song plays more than " + std::to_string(VX_SONG_RENDER_EVENTS_MAX) + " note-ons and note-offs";
+      }
+    }
+    form += VX_TICKS_PER_MEASURE * std::min(part->GetLengthInMeasures(), VX_SONG_RENDER_MEASURES_MAX + 1);
+    if (form > kLongestSong) {
+      return "the song form is longer than " + std::to_string(VX_SONG_RENDER_MEASURES_MAX) + " measures";
+    }
+  }
+  return {};
+}
 
 VxTune::RenderResult VxTune::BuildSongMidi() const {
   RenderResult result;
@@ -278,6 +359,8 @@ VxTune::RenderResult VxTune::BuildSongMidi() const {
       const std::vector<Record>* records;
       std::int64_t start;
     };
+    // A song beyond the bounds of a rendering is refused before anything is built for it.
+    if (const std::string problem = RenderBoundsProblem(); !problem.empty()) throw RenderFailure(problem);
     std::vector<std::vector<Placed>> placed(trackCount);
     std::vector<std::size_t> recordCounts(trackCount, 0);
     SortedNoteLists noteLists;
@@ -315,8 +398,7 @@ VxTune::RenderResult VxTune::BuildSongMidi() const {
     records.reserve(*std::max_element(recordCounts.begin(), recordCounts.end()));
     for (std::size_t i = 0; i < trackCount; ++i) {
       if (mTracks[i]->IsMuted()) continue;  // muted: no notes, no marker
-      records.clear();
-      for (const Placed& placement : placed[i]) MergePlacedRecords(records, *placement.records, placement.start, scratch);
+      CollectTrackRecords(placed[i], recordCounts[i], records, scratch);
       // Sorted: the last record carries the track's largest tick.
       lastTicks[i] = WriteRecords(writer.Track(i), records, channels[i]);
       lastNoteTick = std::max(lastNoteTick, lastTicks[i]);
@@ -331,9 +413,8 @@ VxTune::RenderResult VxTune::BuildSongMidi() const {
     }
     result.mBytes = Finish(writer);
     result.mLastNoteTick = lastNoteTick;
-  } catch (const RenderFailure& e) {
-    result = {ReportFailure("The song cannot be rendered", e.what()), nullptr, 0};
-  } catch (const VxSmfError& e) {
+  } catch (const std::exception& e) {
+    // Values a MIDI file cannot hold, a song beyond the bounds, or no memory left: never past here.
     result = {ReportFailure("The song cannot be rendered", e.what()), nullptr, 0};
   }
   return result;
@@ -391,9 +472,7 @@ std::pair<VxMidiBytes, int> VxTune::RenderNoteSource(const VxNoteSource& aSource
       }
     }
     return {Finish(writer), 0};
-  } catch (const RenderFailure& e) {
-    return {nullptr, ReportFailure("The passage cannot be rendered", e.what())};
-  } catch (const VxSmfError& e) {
+  } catch (const std::exception& e) {
     return {nullptr, ReportFailure("The passage cannot be rendered", e.what())};
   }
 }
@@ -422,9 +501,7 @@ std::pair<int, VxMidiBytes> VxTune::BuildNoteListsMidi(const std::vector<std::in
     WriteTimeSignature(writer.Track(0));
     WriteNoteLists(writer, trackCount, aNoteLists);
     return {0, Finish(writer)};
-  } catch (const RenderFailure& e) {
-    return {ReportFailure("The note lists cannot be rendered", e.what()), nullptr};
-  } catch (const VxSmfError& e) {
+  } catch (const std::exception& e) {
     return {ReportFailure("The note lists cannot be rendered", e.what()), nullptr};
   }
 }
@@ -476,9 +553,7 @@ std::pair<int, VxMidiBytes> VxTune::BuildExportMidi(const std::vector<VxNoteEven
     WriteTimeSignature(writer.Track(0));
     WriteNoteLists(writer, trackCount, aNoteLists);
     return {0, Finish(writer)};
-  } catch (const RenderFailure& e) {
-    return {ReportFailure("The MIDI export cannot be rendered", e.what()), nullptr};
-  } catch (const VxSmfError& e) {
+  } catch (const std::exception& e) {
     return {ReportFailure("The MIDI export cannot be rendered", e.what()), nullptr};
   }
 }

@@ -132,8 +132,13 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
                                             ", which this server does not know");
   }
   // The file is read as the program reads it, before anything is stored (and outside the lock).
-  if (std::make_shared<VxTune>()->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
+  const auto uploaded = std::make_shared<VxTune>();
+  if (uploaded->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
+  }
+  // A song that the program would refuse to play (beyond the bounds of a rendering) is never shared.
+  if (const std::string problem = uploaded->RenderBoundsProblem(); !problem.empty()) {
+    throw VxRefRefused(VX_REF_BAD_SONG, "the song cannot be played: " + problem);
   }
 
   auto lock = mDb.Lock();

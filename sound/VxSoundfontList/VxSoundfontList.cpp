@@ -1,7 +1,12 @@
 #include "VxSoundfontList.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "VxSf2File.h"
 
@@ -16,10 +21,46 @@ std::vector<std::string> VxSoundfontList::GetPaths() const {
   return paths;
 }
 
+namespace {
+
+// The record of aOriginal under another path to the same file.
+VxSoundfontList::Record CopyRecord(const VxSoundfontInfo& aOriginal, const std::string& aPath) {
+  auto copy = std::make_shared<VxSoundfontInfo>(aPath);
+  copy->SetStatus(aOriginal.GetStatus());
+  copy->SetBankName(aOriginal.GetBankName());
+  copy->SetComments(aOriginal.GetComments());
+  copy->SetCopyright(aOriginal.GetCopyright());
+  copy->SetCreationDate(aOriginal.GetCreationDate());
+  copy->SetDesigners(aOriginal.GetDesigners());
+  copy->SetInstrumentCount(aOriginal.GetInstrumentCount());
+  copy->SetSampleCount(aOriginal.GetSampleCount());
+  // The presets are in their sorted order already.
+  for (const VxJson& preset : aOriginal.GetPresets()) {
+    copy->AddPreset(preset["name"].get<std::string>(), preset["bank"].get<std::int64_t>(),
+                    preset["number"].get<std::int64_t>(), preset["instruments"]);
+  }
+  return copy;
+}
+
+}  // namespace
+
 int VxSoundfontList::LoadFiles(const std::vector<std::string>& aPaths) {
   ReportIfFalse(VX_SITE_SOUNDFONTS_NOT_EMPTY, mRecords.empty());
+  std::set<std::string> listed;
+  for (const Record& record : mRecords) listed.insert(record->GetPath());
+  // The records read, by the file's device and inode.
+  std::map<std::pair<dev_t, ino_t>, Record> read;
   for (const std::string& path : aPaths) {
-    mRecords.push_back(ReadRecord(path));
+    if (mRecords.size() >= VX_SOUNDFONT_LIST_MAX) break;
+    if (!listed.insert(path).second) continue;
+    struct stat file {};
+    if (path.empty() || ::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
+      mRecords.push_back(ReadRecord(path));  // missing
+      continue;
+    }
+    const auto [entry, added] = read.try_emplace({file.st_dev, file.st_ino});
+    entry->second = added ? ReadRecord(path) : CopyRecord(*entry->second, path);
+    mRecords.push_back(entry->second);
   }
   return 0;
 }

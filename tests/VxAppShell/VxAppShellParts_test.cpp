@@ -308,4 +308,81 @@ TEST(LayoutMerge, BrokenFragmentsAreRefused) {
   }
 }
 
+// A fragment whose top widget, named after its file, holds aLevels nested widgets; the innermost holds
+// a placeholder for each of aIncludes (named after the included file, as its top widget is).
+std::string Fragment(const std::string& aFile, int aLevels, const std::vector<std::string>& aIncludes = {}) {
+  const auto nameOf = [](const std::string& aPath) { return fs::path(aPath).stem().string(); };
+  std::string text = "<ui version=\"4.0\"><widget class=\"QWidget\" name=\"" + nameOf(aFile) + "\">";
+  for (int i = 0; i < aLevels; ++i) text += "<widget class=\"QWidget\" name=\"level" + std::to_string(i) + "\">";
+  for (const std::string& include : aIncludes) {
+    text += "<widget class=\"QWidget\" name=\"" + nameOf(include) +
+            "\"><property name=\"vxInclude\" stdset=\"0\"><string>" + include + "</string></property></widget>";
+  }
+  for (int i = 0; i < aLevels; ++i) text += "</widget>";
+  return text + "</widget></ui>";
+}
+
+TEST(LayoutMerge, IncludesStayInTheFolderAreReadOnceAndNestWithinTheBound) {
+  const fs::path base = TempFolder("includes");
+  const fs::path folder = base / "layout";
+  const fs::path outside = base / "outside.ui";
+  WriteText(outside, Fragment("outside.ui", 0));
+  struct Case {
+    const char* mName;
+    std::vector<std::pair<std::string, std::string>> mFiles;  // file name in the folder, text
+    const char* mError;                                       // nullptr: merged
+  };
+  // Eight fragments that each include the next one twice.
+  std::vector<std::pair<std::string, std::string>> fanOut;
+  for (int i = 0; i < 8; ++i) {
+    const std::string next = "f" + std::to_string(i + 1) + ".ui";
+    fanOut.emplace_back(i == 0 ? "screens.ui" : "f" + std::to_string(i) + ".ui",
+                        Fragment(i == 0 ? "screens.ui" : "f" + std::to_string(i) + ".ui", 0, {next, next}));
+  }
+  fanOut.emplace_back("f8.ui", Fragment("f8.ui", 0));
+  // The root widget stands at level 2 and a placeholder in it at level 3, where the fragment takes its
+  // place: a fragment with 61 nested widgets reaches level VX_LAYOUT_DEPTH_MAX.
+  static_assert(VX_LAYOUT_DEPTH_MAX == 64);
+  const std::vector<Case> cases = {
+      {"an include above the folder", {{"screens.ui", Fragment("screens.ui", 0, {"../outside.ui"})}},
+       "outside the layout folder"},
+      {"an absolute include", {{"screens.ui", Fragment("screens.ui", 0, {outside.string()})}},
+       "outside the layout folder"},
+      {"a fragment included twice", fanOut, "included already"},
+      {"a fragment included again under another spelling",
+       {{"screens.ui", Fragment("screens.ui", 0, {"page.ui", "./page.ui"})}, {"page.ui", Fragment("page.ui", 0)}},
+       "included already"},
+      {"a fragment nested up to the bound", {{"screens.ui", Fragment("screens.ui", 0, {"page.ui"})},
+                                             {"page.ui", Fragment("page.ui", 61)}}, nullptr},
+      {"a fragment one level deeper", {{"screens.ui", Fragment("screens.ui", 0, {"page.ui"})},
+                                       {"page.ui", Fragment("page.ui", 62)}}, "nest deeper than 64"},
+      {"a file nested deeper than the bound", {{"screens.ui", Fragment("screens.ui", 63)}}, "nests deeper than 64"},
+      {"200,000 levels", {{"screens.ui", Fragment("screens.ui", 200000)}}, "nests deeper than 64"},
+      {"a document type", {{"screens.ui", "<!DOCTYPE ui [<!ENTITY a \"b\">]>" + Fragment("screens.ui", 0)}},
+       "document type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& [file, text] : c.mFiles) WriteText(folder / file, text);
+    const VxMergeResult result = MergeLayout(QString::fromStdString(folder.string()), "screens.ui");
+    if (!c.mError) {
+      EXPECT_TRUE(result.mOk) << result.mError.toStdString();
+      continue;
+    }
+    EXPECT_FALSE(result.mOk);
+    EXPECT_NE(result.mError.toStdString().find(c.mError), std::string::npos) << result.mError.toStdString();
+  }
+  // A link in the folder to a file outside it.
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  WriteText(folder / "screens.ui", Fragment("screens.ui", 0, {"outside.ui"}));
+  fs::create_symlink(outside, folder / "outside.ui");
+  const VxMergeResult linked = MergeLayout(QString::fromStdString(folder.string()), "screens.ui");
+  EXPECT_FALSE(linked.mOk);
+  EXPECT_NE(linked.mError.toStdString().find("outside the layout folder"), std::string::npos);
+  fs::remove_all(base);
+}
+
 }  // namespace

@@ -32,6 +32,7 @@
 #include "VxFakeScreenEngine.h"
 #include "VxLayoutLoader.h"
 #include "VxLogCapture.h"
+#include "../VxPersistable/VxLoadCost.h"
 #include "VxPackedLayout.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
@@ -450,6 +451,50 @@ TEST(LayoutLoader, UnknownClassesBecomeStandInsAndBrokenLayoutsAreRefused) {
     error.clear();
     EXPECT_EQ(loader.Load(broken, nullptr, error), nullptr);
     EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
+  // A root widget with aTips tool tips, aNested widgets nested in each other and aSiblings more widgets.
+  const auto layout = [](int aNested, int aSiblings, int aTips) {
+    std::string text = "<ui version=\"4.0\"><widget class=\"QWidget\" name=\"root\">";
+    for (int i = 0; i < aTips; ++i) text += "<property name=\"toolTip\"><string>t</string></property>";
+    for (int i = 0; i < aNested; ++i) text += "<widget class=\"QWidget\" name=\"n" + std::to_string(i) + "\">";
+    for (int i = 0; i < aNested; ++i) text += "</widget>";
+    for (int i = 0; i < aSiblings; ++i) text += "<widget class=\"QWidget\" name=\"s" + std::to_string(i) + "\"/>";
+    return text + "</widget></ui>";
+  };
+  // <ui> and the root stand at levels 1 and 2; each tool tip is two elements.
+  const int levelsAtBound = VX_LAYOUT_DEPTH_MAX - 2;
+  const int tipsAtBound = (VX_LAYOUT_ELEMENTS_MAX - 2) / 2;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool loads;
+  };
+  const std::vector<Case> cases = {
+      {"nesting at the bound", layout(levelsAtBound, 0, 0), true},
+      {"one level more", layout(levelsAtBound + 1, 0, 0), false},
+      {"1,000 levels", layout(1000, 0, 0), false},
+      {"widgets at the bound", layout(0, VX_LAYOUT_WIDGETS_MAX - 1, 0), true},
+      {"one widget more", layout(0, VX_LAYOUT_WIDGETS_MAX, 0), false},
+      {"elements at the bound", layout(0, 0, tipsAtBound), true},
+      {"two elements more", layout(0, 0, tipsAtBound + 1), false},
+      {"a document type", "<!DOCTYPE ui [<!ENTITY t \"tip\">]>" + layout(0, 0, 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VxLoadCost cost = MeasureLoad([&] {
+      VxLayoutLoader loader;
+      std::string error;
+      std::unique_ptr<QWidget> root(loader.Load(c.text, nullptr, error));
+      return root ? 1 : error.empty() ? -1 : 0;
+    });
+    ASSERT_TRUE(cost.mMeasured);
+    std::printf("  %-40s %zu bytes: %.3f s, %.1f MB\n", c.name, c.text.size(), cost.mSeconds, cost.mPeakGrowthMb);
+    EXPECT_EQ(cost.mResult, c.loads ? 1 : 0);
+    EXPECT_LT(cost.mSeconds, 1.0);
+    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
   }
 }
 

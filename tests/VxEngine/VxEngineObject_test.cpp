@@ -94,6 +94,21 @@ TEST(VxEngineObject, PreparingTheDataFolderMakesLogsLibraryAndOneStamp) {
   ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
   EXPECT_FALSE(fs::exists(data.Path() + "/.settings.bin.tmp-k3j4h5g6"));
   EXPECT_TRUE(fs::exists(data.Path() + "/.notes.tmp"));
+  // So do the leftovers of interrupted downloads of the library and of a program update; the library
+  // and the program stay.
+  fs::create_directories(data.Path() + "/1.2.0/lib");
+  std::ofstream(data.Path() + "/1.2.0/lib/temp_libVxTune.so.7z") << "cut short";
+  std::ofstream(data.Path() + "/1.2.0/lib/libVxTune.so") << "kept";
+  std::ofstream(data.Path() + "/library/temp_pack01.tfl.7z") << "cut short";
+  fs::create_directory(data.Path() + "/library/.unpack-Q1w2E3");
+  std::ofstream(data.Path() + "/library/.unpack-Q1w2E3/pack01.tfl") << "half";
+  std::ofstream(data.Path() + "/library/pack01.tfl") << "kept";
+  ASSERT_EQ(VxEngine::PrepareDataFolder(data.Path()), 0);
+  EXPECT_FALSE(fs::exists(data.Path() + "/library/temp_pack01.tfl.7z"));
+  EXPECT_FALSE(fs::exists(data.Path() + "/library/.unpack-Q1w2E3"));
+  EXPECT_TRUE(fs::exists(data.Path() + "/library/pack01.tfl"));
+  EXPECT_FALSE(fs::exists(data.Path() + "/1.2.0/lib/temp_libVxTune.so.7z"));
+  EXPECT_TRUE(fs::exists(data.Path() + "/1.2.0/lib/libVxTune.so"));
 
   // A data folder below a regular file cannot be prepared.
   std::ofstream(data.Path() + "/plain") << "x";

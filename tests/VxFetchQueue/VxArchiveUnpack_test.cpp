@@ -129,6 +129,46 @@ TEST_F(ArchiveUnpackTest, BrokenArchivesAndWrongChecksAreTold) {
   EXPECT_EQ(UnpackExpectedFile(archive, dest, Expected()).mCode, VX_FETCH_UNPACK_IO_FAILED);
 }
 
+// An archive of a few kilobytes whose one file is far larger than the size the manifest gives: refused
+// before more than that size is written (files of this process may not grow past 64 KiB meanwhile, so
+// writing the whole file would fail as an input/output failure instead).
+TEST_F(ArchiveUnpackTest, AFileLargerThanAnnouncedStopsAtTheAnnouncedSize) {
+  WriteTestArchive(archive, {{kName, std::string(16u << 20, '\0')}});
+  EXPECT_LT(fs::file_size(archive), 64u << 10);
+  VxExpectedFile expected;
+  expected.mName = kName;
+  expected.mSize = 1000;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const VxUnpackResult result = UnpackExpectedFile(archive, dest, expected);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result.mCode, VX_FETCH_FILE_MISMATCH) << result.mDetail;
+  EXPECT_EQ(SnapshotTree(dest).size(), 1u);
+}
+
+// New files follow the umask, as every file the program makes for the user.
+TEST_F(ArchiveUnpackTest, TheUnpackedFileFollowsTheUmask) {
+  WriteTestArchive(archive, {{kName, kContent}});
+  for (const mode_t mask : {mode_t{027}, mode_t{077}, mode_t{002}}) {
+    for (const bool executable : {false, true}) {
+      SCOPED_TRACE(std::to_string(mask) + (executable ? " program" : " data"));
+      VxExpectedFile expected = Expected();
+      expected.mExecutable = executable;
+      const mode_t before = ::umask(mask);
+      const VxUnpackResult result = UnpackExpectedFile(archive, dest, expected);
+      ::umask(before);
+      ASSERT_EQ(result.mCode, 0) << result.mDetail;
+      EXPECT_EQ(fs::status(result.mUnpackedFile).permissions(), fs::perms((executable ? 0777 : 0666) & ~mask));
+      RemoveUnpackFolder(result);
+    }
+  }
+}
+
 // A disk that fills while the file is written: an input/output failure, and the partial file goes.
 TEST_F(ArchiveUnpackTest, AFullDiskIsAnInputOutputFailure) {
   const std::string content(1u << 20, 'z');

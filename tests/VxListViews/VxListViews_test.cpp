@@ -2,7 +2,10 @@
 // outside shown as typed, the row texts the pages build, and lists of ten thousand rows.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <functional>
+#include <locale>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -268,12 +271,27 @@ TEST(VxListRowTexts, DatesPresetsLengthsAndTempos) {
       {"120", 120, ""},     {"120.0", 120, ""},  {" 96 ", 96, ""},      {"99.5", 100, ""},    {"4", 4, ""},
       {"999", 999, ""},     {"3", {}, kRange},   {"1000", {}, kRange},  {"0", {}, kRange},    {"", {}, kNumber},
       {"fast", {}, kNumber}, {"-120", {}, kNumber}, {"1e3", {}, kNumber}, {"12.0.1", {}, kNumber}, {".", {}, kNumber},
+      {"120.5", 121, ""},   {"99.9", 100, ""},   {"3.5", 4, ""},       {"999.4", 999, ""},   {"999.5", {}, kRange},
+      {"12,5", {}, kNumber},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mText);
-    const VxTempoCheck check = VxCheckSongTempoText(c.mText);
-    EXPECT_EQ(check.mTempo, c.mTempo);
-    EXPECT_EQ(check.mMessage, c.mMessage);
+  // The same under the C locale and under locales whose decimal separator is a comma, where the C
+  // library reads "120.5" as 120.
+  for (const char* locale : {"C", "de_DE.UTF-8", "tr_TR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    try {
+      std::locale::global(std::locale(locale));
+    } catch (const std::runtime_error&) {
+      std::printf("  the locale %s is not installed (Debian package locales-all)\n", locale);
+      continue;
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.mText);
+      const VxTempoCheck check = VxCheckSongTempoText(c.mText);
+      EXPECT_EQ(check.mTempo, c.mTempo);
+      EXPECT_EQ(check.mMessage, c.mMessage);
+    }
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, "C");
   }
 }
 

@@ -1,6 +1,8 @@
 // Replacing files: the mode of new and replaced files, and the removal of the temporary files that
 // interrupted saves leave behind (only stale ones, only ours).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +111,41 @@ TEST_F(VxFileReplaceTest, AKilledWriterLeavesAFileTheNextCleanerRemoves) {
   ::close(ready[1]);
   EXPECT_EQ(RemoveStaleTemporaryFiles(mFolder), 1u);
   EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(VxFileReplaceTest, StartUpRemovesOnlyUnlockedDownloadLeftoversOfOurs) {
+  // Leftovers of interrupted downloads: an archive and an unpack folder with a half file in it.
+  Touch("temp_pack01.tfl.7z");
+  fs::create_directory(mFolder / ".unpack-a1B2c3");
+  std::ofstream(mFolder / ".unpack-a1B2c3" / "pack01.tfl") << "half";
+  // A download still running holds its archive and its folder locked.
+  Touch("temp_pack02.tfl.7z");
+  fs::create_directory(mFolder / ".unpack-Zz9yY8");
+  const int busyArchive = ::open((mFolder / "temp_pack02.tfl.7z").c_str(), O_RDONLY);
+  const int busyFolder = ::open((mFolder / ".unpack-Zz9yY8").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(busyArchive, LOCK_EX), 0);
+  ASSERT_EQ(::flock(busyFolder, LOCK_EX), 0);
+  // Names that are no download's, and links in the place of leftovers (their targets stay).
+  for (const char* name : {"temp_pack03.tfl.zip", "temp_.7z", ".unpack-short", ".unpack-toolong1", "pack01.tfl"}) {
+    Touch(name);
+  }
+  fs::create_directory(mFolder / "target");
+  Touch("target/kept");
+  fs::create_directory_symlink(mFolder / "target", mFolder / ".unpack-link01");
+  fs::create_symlink(mFolder / "pack01.tfl", mFolder / "temp_link.7z");
+
+  EXPECT_EQ(RemoveStaleDownloadFiles(mFolder), 2u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"temp_pack02.tfl.7z", ".unpack-Zz9yY8", "temp_pack03.tfl.zip", "temp_.7z",
+                                            ".unpack-short", ".unpack-toolong1", "pack01.tfl", "target",
+                                            ".unpack-link01", "temp_link.7z"}));
+  EXPECT_TRUE(fs::exists(mFolder / "target" / "kept"));
+  // Once the download has ended, what it left goes too.
+  ::close(busyArchive);
+  ::close(busyFolder);
+  EXPECT_EQ(RemoveStaleDownloadFiles(mFolder), 2u);
+  EXPECT_FALSE(fs::exists(mFolder / "temp_pack02.tfl.7z"));
+  EXPECT_FALSE(fs::exists(mFolder / ".unpack-Zz9yY8"));
+  EXPECT_EQ(RemoveStaleDownloadFiles(mFolder / "no such folder"), 0u);
 }
 
 TEST_F(VxFileReplaceTest, AFailedOrDroppedReplacementLeavesNothing) {

@@ -234,6 +234,24 @@ TEST(JsonReader, AgreesWithNlohmannOnRandomAndDamagedTexts) {
   }
 }
 
+TEST(JsonReader, MapsWithManyKeysKeepEachKeysFirstPlaceAndLastValue) {
+  // Maps below, at and far beyond the size from which the reader indexes their keys, with keys repeated
+  // near and far from their first place, in an order that is neither sorted nor reversed.
+  std::mt19937 random(49);
+  for (const std::size_t distinct : {1u, 15u, 16u, 17u, 18u, 40u, 3000u}) {
+    SCOPED_TRACE(distinct);
+    std::string text = "{";
+    for (std::size_t i = 0; i < distinct * 2; ++i) {
+      const std::size_t key = i < distinct ? (i * 7919) % distinct : random() % distinct;
+      if (i > 0) text += ", ";
+      text += "\"k" + std::to_string(key) + "\": ";
+      text += i % 3 == 0 ? "{\"z\": 1, \"a\": 2, \"z\": 3}" : std::to_string(i);
+    }
+    text += ", \"\": 0, \"k0\": \"last\"}";
+    ExpectAgreement(text);
+  }
+}
+
 namespace {
 
 // The value a reader with aLimits makes of aText, or the refusal's message.

@@ -454,6 +454,13 @@ std::string NotesAlbum(std::size_t aBytes) {
   return AlbumOf(song, "{\"SID\": 2}");
 }
 
+// A map of aCount keys, then the last of them again.
+std::string ManyKeys(std::size_t aCount) {
+  std::string map = "{";
+  for (std::size_t i = 0; i < aCount; ++i) map += "\"k" + std::to_string(i) + "\": 0, ";
+  return map + "\"k" + std::to_string(aCount - 1) + "\": 1}";
+}
+
 std::string Repeat(const std::string& aPart, std::size_t aCount, const std::string& aSeparator = ", ") {
   std::string out;
   out.reserve((aPart.size() + aSeparator.size()) * aCount);
@@ -519,6 +526,10 @@ TEST_F(VxRecordSetFiles, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
                         "{\"SID\": 2}");
        },
        false},
+      {"65,536 keys in a cover, the last one repeated",
+       [&] { return AlbumOf(SongWithCover(2, ManyKeys(65536)), "{\"SID\": 2}"); }, true},
+      {"keys just under the kept-value limit in a cover",
+       [&] { return AlbumOf(SongWithCover(2, ManyKeys(keptValues - 64)), "{\"SID\": 2}"); }, true},
   };
   const fs::path path = mFolder / "bomb.tuvora";
   for (const auto& bomb : bombs) {

@@ -13,6 +13,7 @@
 #include "VxLog.h"
 #include "VxSoundTestKit.h"
 #include "VxSoundfontList.h"
+#include "../VxPersistable/VxLoadCost.h"
 
 namespace {
 
@@ -291,6 +292,58 @@ TEST_F(SoundfontListTest, ListOperations) {
   EXPECT_EQ(fresh.LoadFiles({a}), 0);
   EXPECT_TRUE(Logged("10901098"));
   EXPECT_EQ(fresh.GetPaths(), (std::vector<std::string>{missing, b, c, a}));
+}
+
+TEST_F(SoundfontListTest, AHandMadePathListReadsEachFileOnceAndEndsAtTheBound) {
+  if (::access(VX_TEST_TIMGM, R_OK) != 0) GTEST_SKIP() << VX_TEST_TIMGM << " is not installed";
+  // A link to a full General MIDI SoundFont in a folder of its own, reached by 300 path texts ("./"
+  // repeated) again and again, between repeats of one path and of one missing path: 80,502 paths in
+  // all, as a settings file of a few hundred bytes can list them.
+  const std::string folder = mDir.File("fonts");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink(VX_TEST_TIMGM, (folder + "/gm.sf2").c_str()), 0);
+  const std::string small = Write("small.sf2", SineSoundfont(300));
+  const std::string missing = mDir.File("missing.sf2");
+  std::vector<std::string> paths;
+  std::string dots;
+  for (int i = 0; paths.size() < 80502; ++i) {
+    paths.push_back(folder + "/" + dots + "gm.sf2");
+    paths.push_back(small);
+    paths.push_back(missing);
+    dots = i % 300 == 299 ? "" : dots + "./";
+  }
+  const VxLoadCost cost = MeasureLoad([&] {
+    VxSoundfontList list;
+    return list.LoadFiles(paths);
+  });
+  ASSERT_TRUE(cost.mMeasured);
+  std::printf("  %zu paths: %.3f s, %.1f MB\n", paths.size(), cost.mSeconds, cost.mPeakGrowthMb);
+  EXPECT_EQ(cost.mResult, 0);
+  EXPECT_LT(cost.mSeconds, 1.0);
+  EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+
+  VxSoundfontList list;
+  ASSERT_EQ(list.LoadFiles(paths), 0);
+  const auto& records = list.GetRecords();
+  ASSERT_EQ(records.size(), VX_SOUNDFONT_LIST_MAX);
+  // Each path once, in the order given; every path to the General MIDI file holds its record.
+  EXPECT_EQ(records[0]->GetPath(), paths[0]);
+  EXPECT_EQ(records[1]->GetPath(), small);
+  EXPECT_EQ(records[2]->GetPath(), missing);
+  EXPECT_EQ(records[2]->GetStatus(), VX_SOUNDFONT_MISSING);
+  const auto first = records[0];
+  ASSERT_EQ(first->GetStatus(), VX_SOUNDFONT_OK);
+  for (std::size_t i = 3; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(records[i]->GetPath(), paths[3 * (i - 2)]);
+    EXPECT_EQ(records[i]->GetBankName(), first->GetBankName());
+    EXPECT_EQ(records[i]->GetInstrumentCount(), first->GetInstrumentCount());
+    EXPECT_EQ(records[i]->GetSampleCount(), first->GetSampleCount());
+    EXPECT_EQ(records[i]->GetPresets(), first->GetPresets());
+  }
+  VxSoundfontList alone;
+  alone.LoadFiles({folder + "/././gm.sf2"});
+  EXPECT_EQ(alone.RecordAt(0)->GetPresets(), first->GetPresets()) << "the copy equals a reading";
 }
 
 TEST_F(SoundfontListTest, TimGM6mbAsFluidSynthReadsIt) {

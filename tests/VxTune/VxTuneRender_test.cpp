@@ -295,6 +295,46 @@ TEST(VxTuneRender, ValuesAMidiFileCannotHoldNeverReachTheWriter) {
   }
 }
 
+TEST(VxTuneRender, SongsAtTheBoundsOfARenderingRenderAndBeyondAreRefused) {
+  // One track; the form plays aSlots times a part with aPlacements placements of a passage of aNotes
+  // notes, the first at measure aOffset, the others at the start of the part.
+  const auto song = [](int aNotes, int aPlacements, int aSlots, std::int64_t aOffset = 0) {
+    auto out = std::make_shared<VxTune>();
+    out->SetTempo(120);
+    AddTrack(*out, "T", 0);
+    std::vector<TestNote> notes;
+    for (int i = 0; i < aNotes; ++i) notes.push_back({60, i * 2, 1, 90});
+    const auto passage = AddPassage(*out, 0, 1, 1, notes);
+    const auto part = AddPart(*out, 1, 1, "P");
+    for (int i = 0; i < aPlacements; ++i) out->Place(part, passage)->SetOffset(i == 0 ? aOffset : 0);
+    for (int i = 1; i < aSlots; ++i) out->AppendFormSlot(out->MakeFormSlot(part));
+    return out;
+  };
+  const int eventsPerSlot = 2 * 64;
+  const int slotsUnder = static_cast<int>(VX_SONG_RENDER_EVENTS_MAX) / eventsPerSlot;
+  const int side = 1 << 9;  // placements per part and slots: side * side placements in all
+  static_assert((1 << 9) * (1 << 9) == VX_SONG_RENDER_PLACEMENTS_MAX);
+  struct Case {
+    const char* name;
+    std::shared_ptr<VxTune> song;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"note events at the bound", song(64, 1, slotsUnder), 0},
+      {"one note more", song(64, 1, slotsUnder + 1), VX_TUNE_RENDER_FAILED},
+      {"placements at the bound", song(0, side, side), 0},
+      {"one slot of placements more", song(0, side, side + 1), VX_TUNE_RENDER_FAILED},
+      {"a song as long as the bound", song(1, 1, 1, VX_SONG_RENDER_MEASURES_MAX - 1), 0},
+      {"a placement one measure later", song(1, 1, 1, VX_SONG_RENDER_MEASURES_MAX), VX_TUNE_RENDER_FAILED},
+      {"two slots of a part half as long as the bound and one measure",
+       song(1, 1, 2, VX_SONG_RENDER_MEASURES_MAX / 2), VX_TUNE_RENDER_FAILED},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.song->RenderSong(), c.status) << c.name;
+    EXPECT_EQ(c.song->GetRenderedMidi() != nullptr, c.status == 0) << c.name;
+  }
+}
+
 TEST(VxTuneRender, CacheKeepsTheRenderingMadeBeforeAnEdit) {
   VxTune song;
   AddTrack(song, "A", 0);

@@ -306,6 +306,14 @@ TEST_F(VxTuneBlobCorruption, DecompressionBombs) {
     return out;
   };
   const std::size_t kept = floor / VX_SAVED_TEXT_BYTES_PER_KEPT_VALUE;
+  // aCount keys, then the last of them again.
+  const auto manyKeys = [](std::size_t aCount) {
+    std::string entries;
+    for (std::size_t i = 0; i < aCount; ++i) entries += "\"k" + std::to_string(i) + "\": 0, ";
+    return entries + "\"k" + std::to_string(aCount - 1) + "\": 1";
+  };
+  std::string keysInTheSong = kNewSongText;
+  keysInTheSong.insert(keysInTheSong.find("\"SIP\""), manyKeys(kept - 64) + ", ");
   struct Bomb {
     const char* name;
     std::string text;
@@ -325,6 +333,9 @@ TEST_F(VxTuneBlobCorruption, DecompressionBombs) {
        withCover("[" + repeat("\"" + std::string(VX_SAVED_TEXT_LENGTH_MAX - 1, 'a') + "\"", 7) + "]"), true},
       {"a text just over the length limit", withCover("\"" + std::string(VX_SAVED_TEXT_LENGTH_MAX + 1, 'a') + "\""),
        false},
+      {"65,536 keys in the cover, the last one repeated", withCover("{" + manyKeys(65536) + "}"), true},
+      {"keys just under the kept-value limit in the cover", withCover("{" + manyKeys(kept - 64) + "}"), true},
+      {"keys just under the kept-value limit in the song's map", keysInTheSong, true},
   };
   for (const auto& bomb : bombs) {
     SCOPED_TRACE(bomb.name);
@@ -342,6 +353,58 @@ TEST_F(VxTuneBlobCorruption, DecompressionBombs) {
       EXPECT_LT(cost.mSeconds, 1.0);
       EXPECT_LT(cost.mPeakGrowthMb, 100.0);
     }
+  }
+}
+
+namespace {
+
+// A song whose one track plays a passage of aNotes notes, placed aPlacements times at the start of one
+// part (all overlapping), which the form plays aSlots times.
+std::shared_ptr<VxTune> PiledUpSong(int aNotes, int aPlacements, int aSlots) {
+  auto song = std::make_shared<VxTune>();
+  song->SetTempo(120);
+  AddTrack(*song, "T", 0);
+  std::vector<TestNote> notes;
+  for (int i = 0; i < aNotes; ++i) notes.push_back({60 + i % 12, (i * 3) % 4000, 2, 90});
+  const auto passage = AddPassage(*song, 0, 1, 1, notes);
+  const auto part = AddPart(*song, 1, 1, "P");
+  for (int i = 0; i < aPlacements; ++i) song->Place(part, passage)->SetOffset(0);
+  for (int i = 1; i < aSlots; ++i) song->AppendFormSlot(song->MakeFormSlot(part));
+  return song;
+}
+
+}  // namespace
+
+TEST_F(VxTuneBlobCorruption, RenderBombsAreRenderedOrRefusedCheaply) {
+  // Small blobs that read in no time and ask the renderer for far more than a song can hold: refused
+  // (VX_TUNE_RENDER_FAILED, nothing thrown) within 1 s and 100 MB; just under the bound rendered within
+  // the same.
+  const int perSlotUnder = static_cast<int>(VX_SONG_RENDER_EVENTS_MAX / 2000);
+  struct Bomb {
+    const char* name;
+    std::shared_ptr<VxTune> song;
+    int rendered;
+  };
+  const std::vector<Bomb> bombs = {
+      {"1,000 notes placed 300 times in 300 slots", PiledUpSong(1000, 300, 300), VX_TUNE_RENDER_FAILED},
+      {"1,000 notes placed 3,000 times in 30 slots", PiledUpSong(1000, 3000, 30), VX_TUNE_RENDER_FAILED},
+      {"note events just under the bound, all overlapping", PiledUpSong(1000, perSlotUnder, 1), 0},
+      {"note events just over the bound", PiledUpSong(1000, perSlotUnder + 1, 1), VX_TUNE_RENDER_FAILED},
+  };
+  for (const auto& bomb : bombs) {
+    SCOPED_TRACE(bomb.name);
+    const auto blob = bomb.song->SaveBlob();
+    EXPECT_LT(blob.size(), 64u << 10);
+    const VxLoadCost cost = MeasureLoad([&] {
+      VxTune song;
+      if (song.LoadBlob(blob) != 0) return -1;
+      return song.RenderSong();
+    });
+    ASSERT_TRUE(cost.mMeasured);
+    std::printf("  %-50s %zu bytes: %.3f s, %.1f MB\n", bomb.name, blob.size(), cost.mSeconds, cost.mPeakGrowthMb);
+    EXPECT_EQ(cost.mResult, bomb.rendered);
+    EXPECT_LT(cost.mSeconds, 1.0);
+    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
   }
 }
 

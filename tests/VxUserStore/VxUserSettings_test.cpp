@@ -422,6 +422,12 @@ TEST_F(VxUserSettingsTest, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
     for (std::size_t i = 1; i < aCount; ++i) list += ",\"\"";
     return "{\"SLK\": [" + list + "]}";
   };
+  // aCount keys, then the last of them again.
+  const auto manyKeys = [](std::size_t aCount) {
+    std::string map = "{";
+    for (std::size_t i = 0; i < aCount; ++i) map += "\"k" + std::to_string(i) + "\": 0, ";
+    return map + "\"k" + std::to_string(aCount - 1) + "\": 1}";
+  };
   struct Bomb {
     const char* name;
     std::string text;
@@ -443,6 +449,8 @@ TEST_F(VxUserSettingsTest, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
        VX_SETTINGS_DONE},
       {"a text just over the length limit", "{\"NN1\": \"" + std::string(VX_SAVED_TEXT_LENGTH_MAX + 1, 'a') + "\"}",
        VX_SETTINGS_DAMAGED},
+      {"65,536 keys, the last one repeated", manyKeys(65536), VX_SETTINGS_DONE},
+      {"keys just under the value limit", manyKeys(kept - 64), VX_SETTINGS_DONE},
   };
   for (const auto& bomb : bombs) {
     SCOPED_TRACE(bomb.name);

@@ -194,6 +194,19 @@ TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   VxJson noFile = Upload(1, 504, "No file");
   noFile["blob"] = nullptr;
   refused(noFile, VX_REF_BAD_SONG);
+  // A few kilobytes of song that read at once but ask the player for far more notes than a song holds.
+  VxJson piledUp = Upload(1, 509, "Piled up");
+  {
+    const auto song = std::make_shared<VxTune>();
+    song->AddTrack(std::make_shared<VxLane>(), true);
+    const auto passage = song->CreatePassage(0, 0, 1, 1, 0);
+    for (int i = 0; i < 1000; ++i) passage->AddNote(60, i, 1, 90);
+    const auto part = song->CreatePartModel(1, 1, "P");
+    for (int i = 0; i < 300; ++i) song->Place(part, passage)->SetOffset(0);
+    for (int i = 0; i < 300; ++i) song->AppendFormSlot(song->MakeFormSlot(part));
+    piledUp["blob"] = VxJson::binary(song->SaveBlob());
+  }
+  refused(piledUp, VX_REF_BAD_SONG);
   refused(Upload(1, 500, "Same song again"), VX_REF_ALREADY_SHARED);
   refused(Upload(2, 505, "Remix of nothing", 5, 1, 1, 77), VX_REF_NO_SUCH_SONG);
   refused(Upload(3, 506, "No such type"), VX_REF_BAD_FIELD);

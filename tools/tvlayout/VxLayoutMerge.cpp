@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include "VxPackedLayout.h"
 
 namespace {
 
@@ -33,7 +36,8 @@ struct Node {
 };
 using NodePtr = std::shared_ptr<Node>;
 
-NodePtr Parse(const QString& aPath, QString& aError) {
+// Reads a fragment; aElements counts the elements of every fragment read so far.
+NodePtr Parse(const QString& aPath, QString& aError, int& aElements) {
   QFile file(aPath);
   if (!file.open(QIODevice::ReadOnly)) {
     aError = "cannot read " + aPath;
@@ -44,7 +48,19 @@ NodePtr Parse(const QString& aPath, QString& aError) {
   std::vector<NodePtr> open{document};
   while (!reader.atEnd()) {
     reader.readNext();
+    if (reader.isDTD()) {
+      aError = aPath + " declares a document type, which no layout has";
+      return nullptr;
+    }
     if (reader.isStartElement()) {
+      if (static_cast<int>(open.size()) > VX_LAYOUT_DEPTH_MAX) {
+        aError = aPath + " nests deeper than " + QString::number(VX_LAYOUT_DEPTH_MAX) + " levels";
+        return nullptr;
+      }
+      if (++aElements > VX_LAYOUT_ELEMENTS_MAX) {
+        aError = aPath + ": the layout would have more than " + QString::number(VX_LAYOUT_ELEMENTS_MAX) + " elements";
+        return nullptr;
+      }
       auto node = std::make_shared<Node>();
       node->mName = reader.name().toString();
       node->mAttributes = reader.attributes();
@@ -84,12 +100,18 @@ class Merger {
  public:
   explicit Merger(QString aFolder) : mFolder(std::move(aFolder)) {}
 
-  bool Expand(Node& aParent, QStringList& aStack) {
+  // Puts the fragments in place below aParent, which stands at level aDepth of the merged layout.
+  bool Expand(Node& aParent, int aDepth, QStringList& aStack) {
+    if (aDepth > VX_LAYOUT_DEPTH_MAX) {
+      mError = "the merged layout would nest deeper than " + QString::number(VX_LAYOUT_DEPTH_MAX) + " levels (" +
+               aStack.join(" > ") + ")";
+      return false;
+    }
     for (auto& child : aParent.mChildren) {
       if (child->mName == "widget") {
         const QString file = IncludedFile(*child);
         if (!file.isEmpty()) {
-          NodePtr replacement = Load(file, child->mAttributes.value("name").toString(), aStack);
+          NodePtr replacement = Load(file, child->mAttributes.value("name").toString(), aDepth + 1, aStack);
           if (!replacement) return false;
           // The placeholder's attributes (a tab's title) belong to the page in its new place.
           std::vector<NodePtr> children;
@@ -102,17 +124,28 @@ class Merger {
           continue;
         }
       }
-      if (!child->mName.isEmpty() && !Expand(*child, aStack)) return false;
+      if (!child->mName.isEmpty() && !Expand(*child, aDepth + 1, aStack)) return false;
     }
     return true;
   }
 
-  NodePtr Load(const QString& aFile, const QString& aName, QStringList& aStack) {
+  // Reads the fragment aFile for a placeholder named aName at level aDepth.
+  NodePtr Load(const QString& aFile, const QString& aName, int aDepth, QStringList& aStack) {
     if (aStack.contains(aFile)) {
       mError = "the fragments include each other: " + aStack.join(" > ") + " > " + aFile;
       return nullptr;
     }
-    NodePtr ui = Parse(QDir(mFolder).filePath(aFile), mError);
+    // Fragments lie in the layout folder, and each stands in one place of the layout.
+    if (!InFolder(aFile)) {
+      mError = aStack.back() + " includes " + aFile + ", which lies outside the layout folder";
+      return nullptr;
+    }
+    if (mIncluded.contains(Identity(aFile))) {
+      mError = aStack.back() + " includes " + aFile + ", which is included already";
+      return nullptr;
+    }
+    mIncluded.push_back(Identity(aFile));
+    NodePtr ui = Parse(QDir(mFolder).filePath(aFile), mError, mElements);
     if (!ui) return nullptr;
     NodePtr top = ui->Child("widget");
     if (!aName.isEmpty() && top->mAttributes.value("name") != aName) {
@@ -122,9 +155,25 @@ class Merger {
     }
     Gather(*ui);
     aStack.push_back(aFile);
-    const bool ok = Expand(*top, aStack);
+    const bool ok = Expand(*top, aDepth, aStack);
     aStack.pop_back();
     return ok ? top : nullptr;
+  }
+
+  // The file that aFile names, however it is spelt ("page.ui", "./page.ui", a link to it).
+  QString Identity(const QString& aFile) const {
+    const QString path = QDir(mFolder).filePath(aFile);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+  }
+
+  // True when aFile names a file inside the layout folder (a plain relative name without "..", also
+  // after links are followed).
+  bool InFolder(const QString& aFile) const {
+    if (aFile.isEmpty() || QDir::isAbsolutePath(aFile) || QDir::cleanPath(aFile).startsWith("..")) return false;
+    const QString folder = QDir(mFolder).canonicalPath();
+    const QString file = QFileInfo(QDir(mFolder).filePath(aFile)).canonicalFilePath();
+    return file.isEmpty() || file.startsWith(folder + "/");
   }
 
   void Gather(const Node& aUi) {
@@ -140,6 +189,8 @@ class Merger {
 
   QString mFolder;
   QString mError;
+  QStringList mIncluded;  // the files read (Identity), the root file first
+  int mElements = 0;      // elements of the fragments read
   QStringList mClasses;
   std::vector<NodePtr> mCustoms;
 };
@@ -161,14 +212,16 @@ VxMergeResult MergeLayout(const QString& aFolder, const QString& aRootFile) {
   VxMergeResult result;
   Merger merger(aFolder);
   QStringList stack;
-  NodePtr ui = Parse(QDir(aFolder).filePath(aRootFile), merger.mError);
+  NodePtr ui = Parse(QDir(aFolder).filePath(aRootFile), merger.mError, merger.mElements);
   if (!ui) {
     result.mError = merger.mError;
     return result;
   }
   merger.Gather(*ui);
+  merger.mIncluded.push_back(merger.Identity(aRootFile));
   stack.push_back(aRootFile);
-  if (!merger.Expand(*ui->Child("widget"), stack)) {
+  // The root file's widget stands at level 2, below <ui>.
+  if (!merger.Expand(*ui->Child("widget"), 2, stack)) {
     result.mError = merger.mError;
     return result;
   }

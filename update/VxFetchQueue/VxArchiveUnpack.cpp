@@ -1,18 +1,21 @@
 #include "VxArchiveUnpack.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "VxFileDigest.h"
+#include "VxFileReplace.h"
 #include "VxPathRules.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +59,7 @@ VxUnpackResult Failed(VxUnpackResult aResult, int aCode, std::string aDetail) {
   aResult.mDetail = std::move(aDetail);
   aResult.mWorkFolder.clear();
   aResult.mUnpackedFile.clear();
+  aResult.mFolderLock.reset();
   return aResult;
 }
 
@@ -78,6 +82,12 @@ std::optional<std::pair<int, std::string>> EntryProblem(archive_entry* aEntry, c
     return std::pair{VX_FETCH_ARCHIVE_UNSAFE, "the entry \"" + name + "\" is larger than allowed"};
   }
   if (name != aExpected.mName) return std::pair{VX_FETCH_FILE_NOT_FOUND, "the archive holds \"" + name + "\""};
+  if (aExpected.mSize && archive_entry_size_is_set(aEntry) && archive_entry_size(aEntry) >= 0 &&
+      static_cast<std::uint64_t>(archive_entry_size(aEntry)) != *aExpected.mSize) {
+    return std::pair{VX_FETCH_FILE_MISMATCH, "the entry \"" + name + "\" has " +
+                                                 std::to_string(archive_entry_size(aEntry)) + " bytes instead of " +
+                                                 std::to_string(*aExpected.mSize)};
+  }
   return std::nullopt;
 }
 
@@ -122,15 +132,29 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
   }
   if (const auto problem = EntryProblem(entry, aExpected)) return Failed(result, problem->first, problem->second);
 
-  std::string folder = (aFolder / ".unpack-XXXXXX").string();
+  std::string folder = (aFolder / (std::string(VX_UNPACK_FOLDER_PREFIX) + "XXXXXX")).string();
   if (!::mkdtemp(folder.data())) {
     return Failed(result, VX_FETCH_UNPACK_IO_FAILED, "no private folder in " + aFolder.string() + ": " + std::strerror(errno));
   }
   result.mWorkFolder = folder;
+  // Locked until the last copy of the result goes, so that another start of the program never takes
+  // it for a leftover (RemoveStaleDownloadFiles).
+  const int lockFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (lockFd < 0 || ::flock(lockFd, LOCK_EX) != 0) {
+    if (lockFd >= 0) ::close(lockFd);
+    return Failed(result, VX_FETCH_UNPACK_IO_FAILED,
+                  std::string("the private folder cannot be locked: ") + std::strerror(errno));
+  }
+  result.mFolderLock = std::shared_ptr<void>(nullptr, [lockFd](void*) { ::close(lockFd); });
   result.mUnpackedFile = result.mWorkFolder / aExpected.mName;
-  const int fd = ::open(result.mUnpackedFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Made with the mode any new file gets (0666, or 0777 for a program, less the umask); the private
+  // folder keeps it from others until it is complete.
+  const int fd = ::open(result.mUnpackedFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        aExpected.mExecutable ? 0777 : 0666);
   if (fd < 0) return Failed(result, VX_FETCH_UNPACK_IO_FAILED, std::string("the file cannot be made: ") + std::strerror(errno));
 
+  // Counted here, whatever the archive's header claims; a file of a known size ends there.
+  const std::uint64_t cap = aExpected.mSize ? std::min(*aExpected.mSize, aExpected.mMaxBytes) : aExpected.mMaxBytes;
   VxFileDigest digest;
   std::vector<char> buffer(kBlock);
   int error = 0;
@@ -144,10 +168,9 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
       detail = ReaderText(reader.Get());
       break;
     }
-    // Counted here, whatever the archive's header claims.
-    if (digest.Size() + static_cast<std::uint64_t>(got) > aExpected.mMaxBytes) {
-      code = VX_FETCH_ARCHIVE_UNSAFE;
-      detail = "the file grows past " + std::to_string(aExpected.mMaxBytes) + " bytes";
+    if (digest.Size() + static_cast<std::uint64_t>(got) > cap) {
+      code = cap < aExpected.mMaxBytes ? VX_FETCH_FILE_MISMATCH : VX_FETCH_ARCHIVE_UNSAFE;
+      detail = "the file grows past " + std::to_string(cap) + " bytes";
       break;
     }
     if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got), error)) {
@@ -156,10 +179,6 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
       break;
     }
     digest.Add(buffer.data(), static_cast<std::size_t>(got));
-  }
-  if (code == 0 && ::fchmod(fd, aExpected.mExecutable ? 0755 : 0644) != 0) {
-    code = VX_FETCH_UNPACK_IO_FAILED;
-    detail = std::string("the permissions cannot be set: ") + std::strerror(errno);
   }
   if (code == 0 && ::fsync(fd) != 0) {
     code = VX_FETCH_UNPACK_IO_FAILED;

@@ -3,13 +3,16 @@
 // (absolute paths, "..", folders, links, devices, further entries) is refused before a byte of it is
 // written. The file goes into a new private folder (mode 0700) inside the destination folder, so a
 // refused or broken archive leaves nothing but that folder, which is removed again. Its size is
-// counted while it is written (the archive's own size field is not trusted) and capped, and its
-// CRC-32 and SHA-256 are compared with the expected ones when given. The caller renames the file into
-// place; the destination's old file stays untouched until then.
+// counted while it is written (the archive's own size field is not trusted) and capped at the expected
+// size when that is known (else at the largest size allowed), and its CRC-32 and SHA-256 are compared
+// with the expected ones when given. The file gets the mode any new file gets (0666, 0777 for a
+// program, less the umask). The caller renames the file into place; the destination's old file stays
+// untouched until then.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,7 +31,7 @@ struct VxExpectedFile {
   std::optional<std::uint64_t> mSize;  // exact size, when known
   std::string mCrc;                    // 8 upper-case hex digits; empty: not compared
   std::string mSha256;                 // 64 lower-case hex digits; empty: not compared
-  bool mExecutable = false;            // permissions 0755 instead of 0644
+  bool mExecutable = false;            // a program: mode 0777 instead of 0666 (less the umask)
   std::uint64_t mMaxBytes = VX_FETCH_MAX_FILE_BYTES;
 };
 
@@ -37,6 +40,7 @@ struct VxUnpackResult {
   std::string mDetail;                  // what went wrong, for the log
   std::filesystem::path mWorkFolder;    // the private folder (kept only on success)
   std::filesystem::path mUnpackedFile;  // the file inside it, on success
+  std::shared_ptr<void> mFolderLock;    // holds the private folder's lock (shared by the copies)
 };
 
 // Unpacks the expected file of aArchive into a new private folder inside aFolder. On success the file

@@ -1,6 +1,7 @@
 #include "VxFetchQueue.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPathRules.h"
 #include "VxServerLink.h"
@@ -78,7 +80,9 @@ struct VxFetchQueue::Item {
   fs::path mFolder;        // where it is unpacked
   std::string mUrl;
   VxExpectedFile mExpected;
-  fs::path TempArchive() const { return mFolder / ("temp_" + mArchive + ".7z"); }
+  fs::path TempArchive() const {
+    return mFolder / (std::string(VX_DOWNLOAD_ARCHIVE_PREFIX) + mArchive + std::string(VX_DOWNLOAD_ARCHIVE_SUFFIX));
+  }
   fs::path FinalFile() const { return mFolder / mExpected.mName; }
 };
 
@@ -276,6 +280,9 @@ void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, std::shared
     });
     return;
   }
+  // Locked while this download uses it, so that another start of the program never takes it for a
+  // leftover (RemoveStaleDownloadFiles).
+  ::flock(fd, LOCK_EX);
   const std::uint64_t limit = aJob->mSettings.mMaxFileBytes + kArchiveOverhead;
   std::uint64_t written = 0;
   int writeError = 0;
@@ -305,7 +312,11 @@ void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, std::shared
     reply = transfer.GetToSink(item.mUrl, settings, sink);
   }
   const bool flushed = ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0 && flushed;
+  // The descriptor (and its lock) stays open until the archive is unpacked.
+  struct Closer {
+    int mFd;
+    ~Closer() { ::close(mFd); }
+  } closer{fd};
   if (tooLarge) return failLocally("the archive is larger than " + std::to_string(limit) + " bytes");
   if (writeError != 0) {
     return failLocally("the temporary archive " + temp.filename().string() + " cannot be written: " +
@@ -317,7 +328,7 @@ void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, std::shared
     post([status = reply.mStatus](VxFetchQueue& q) { q.OnServerRefused(status); });
     return;
   }
-  if (!closed) return failLocally("the temporary archive " + temp.filename().string() + " cannot be flushed to disk");
+  if (!flushed) return failLocally("the temporary archive " + temp.filename().string() + " cannot be flushed to disk");
 
   post([](VxFetchQueue& q) { q.OnDownloaded(); });
   VxUnpackResult result = UnpackExpectedFile(temp, item.mFolder, item.mExpected);
