@@ -187,6 +187,15 @@ CREATE TABLE notifications (
 );
 CREATE INDEX notifications_user ON notifications(user_id, id DESC);
 )sql",
+    // Version 4: a song's "comments" counts the members who commented (its score with it), user names
+    // are compared without regard to case, and e-mail keys take their normalised form (the step's
+    // own code, VxRefDatabase::Open's aUpgrade). Rows that would collide keep what they had.
+    R"sql(
+CREATE INDEX comments_member ON comments(type, song, user_id);
+UPDATE songs SET comments = (SELECT COUNT(DISTINCT c.user_id) FROM comments c WHERE c.type = songs.type AND c.song = songs.id);
+UPDATE users SET score = COALESCE((SELECT SUM(s.score) FROM songs s WHERE s.user_id = users.id AND s.listed = 1), 0);
+CREATE INDEX users_name_nocase ON users(username COLLATE NOCASE);
+)sql",
 };
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
@@ -197,7 +206,7 @@ std::string Message(sqlite3* aDb, const std::string& aWhat) {
 
 VxRefDatabase::~VxRefDatabase() { Close(); }
 
-bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
+bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade) {
   Close();
   // A new database file is made readable by the owner only; SQLite gives its journal files the same
   // permissions.
@@ -205,7 +214,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
   if (fd >= 0) ::close(fd);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
-    aError = Message(mDb, "the database cannot be opened");
+    aError = Message(mDb, "the database " + aPath + " cannot be opened");
     Close();
     return false;
   }
@@ -220,7 +229,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = ON");
-    Migrate();
+    Migrate(aUpgrade);
     // A write lock proves that the file and its folder take changes.
     Exec("BEGIN IMMEDIATE");
     Exec("COMMIT");
@@ -253,7 +262,7 @@ std::int64_t VxRefDatabase::LastRowId() const { return sqlite3_last_insert_rowid
 
 int VxRefDatabase::Changes() const { return sqlite3_changes(mDb); }
 
-void VxRefDatabase::Migrate() {
+void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
   int version = 0;
   {
     VxRefStatement read(*this, "PRAGMA user_version");
@@ -267,6 +276,7 @@ void VxRefDatabase::Migrate() {
   for (int step = version; step < kSteps; ++step) {
     VxRefTransaction transaction(*this);
     Exec(kSchemaSteps[step]);
+    if (aUpgrade) aUpgrade(*this, step + 1);
     Exec("PRAGMA user_version = " + std::to_string(step + 1));
     transaction.Commit();
   }

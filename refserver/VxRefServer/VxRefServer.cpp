@@ -12,6 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
 #include <httplib.h>
 #include <openssl/crypto.h>
 
@@ -410,12 +416,9 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
   // most one "file" (the song file of an upload).
   std::optional<std::string> data;
   std::optional<std::string> request;
-  std::optional<std::string> file;
+  const std::string* file = nullptr;  // the song file stays where the body reader put it (no copy)
   const auto take = [&](const std::string& aName, std::string aValue) {
-    std::optional<std::string>* slot = aName == "data"      ? &data
-                                       : aName == "request" ? &request
-                                       : aName == "file" && aBody->mMultipart ? &file
-                                                                              : nullptr;
+    std::optional<std::string>* slot = aName == "data" ? &data : aName == "request" ? &request : nullptr;
     if (!slot) return true;
     if (*slot) return false;
     *slot = std::move(aValue);
@@ -423,7 +426,8 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
   };
   if (aBody->mMultipart) {
     for (const auto& [name, content] : aBody->mParts) {
-      if (!take(name, content)) {
+      const bool taken = name == "file" ? !file && (file = &content) : take(name, content);
+      if (!taken) {
         Refuse(aRes, 400, what, "the form repeats a field");
         return;
       }
@@ -455,7 +459,7 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
     return;
   }
   requestText = *request;
-  if (file) call.mFile = &*file;
+  call.mFile = file;
   if (!RequestTextWellFormed(requestText) ||
       !SameText(WireSignPost(mConfig.mSigningText, *data), std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
     Refuse(aRes, 403, what, "the request signature does not check");
@@ -529,9 +533,19 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mPublicFolder = (data / VX_REF_PUBLIC_DIR).string();
   mMailFolder = (data / VX_REF_MAILDROP_DIR).string();
   for (const fs::path& folder : {data, fs::path(mPublicFolder)}) {
-    fs::create_directories(folder, ec);
+    std::error_code made;
+    fs::create_directories(folder, made);
     if (!fs::is_directory(folder, ec)) {
-      aError = "the folder cannot be made: " + folder.string();
+      aError = "the folder cannot be made: " + folder.string() + (made ? " (" + made.message() + ")" : "");
+      return false;
+    }
+    // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
+    // itself must take new files.
+    if (folder == data && ::access(data.c_str(), W_OK | X_OK) != 0) {
+      std::string reason = std::strerror(errno);
+      if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+      aError = "the data folder " + data.string() + " cannot be written (" + reason +
+               "): the server keeps its database, its mails and its keys there";
       return false;
     }
   }
@@ -546,7 +560,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
-  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError)) return false;
+  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
