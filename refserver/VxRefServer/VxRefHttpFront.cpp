@@ -203,7 +203,8 @@ enum class Arrival { Partial, Whole, HeadTooLarge, LengthRequired };
 
 struct ArrivalState {
   Arrival mArrival = Arrival::Partial;
-  std::size_t mBodyBytes = 0;  // bytes of the body that arrived (Partial)
+  std::size_t mBodyBytes = 0;    // bytes of the body that arrived (Partial)
+  std::size_t mRequestSize = 0;  // head and body together (Partial)
 };
 
 // The largest body of the request whose head this is: the song upload takes a larger one.
@@ -235,7 +236,7 @@ ArrivalState ArrivalOf(std::string_view aBytes, const VxRefServerConfig& aConfig
   const std::size_t body = std::stoull(std::string(*length));
   const std::size_t arrived = aBytes.size() - (blank + 4);
   if (body > BodyLimitOf(head, aConfig) || arrived >= body) return {Arrival::Whole, 0};
-  return {Arrival::Partial, arrived};
+  return {Arrival::Partial, arrived, blank + 4 + body};
 }
 
 // The library's view of a connection while a worker serves it: reads through a buffer, writes
@@ -747,7 +748,10 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
     if (n > 0) {
       got += static_cast<std::size_t>(n);
       // Once the request is whole (or refused), the rest stays with the system for the worker.
-      if (ArrivalOf(connection.mInput, mConfig).mArrival != Arrival::Partial) break;
+      const ArrivalState state = ArrivalOf(connection.mInput, mConfig);
+      if (state.mArrival != Arrival::Partial) break;
+      // A body that is coming gets its room at once (no doubling of the buffer as it grows).
+      if (state.mRequestSize > connection.mInput.capacity()) connection.mInput.reserve(state.mRequestSize + kReadChunk);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

@@ -31,6 +31,7 @@
 #include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
 #include "VxRefRelease.h"
+#include "VxRefSecrets.h"
 #include "VxRefServices.h"
 #include "VxServerWire.h"
 
@@ -165,6 +166,7 @@ struct VxRefServer::Impl {
   void Stop();
   void Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody);
   void HandlePost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
+  void ReadPost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
   void HandleApi(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath, const PostBody* aBody);
   void ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath);
   void Refuse(httplib::Response& aRes, int aStatus, const std::string& aWhat, const std::string& aReason);
@@ -182,6 +184,7 @@ struct VxRefServer::Impl {
   std::unique_ptr<VxRefCommunity> mCommunity;
   std::shared_ptr<VxPhrasePacks> mPacks;
   std::unique_ptr<VxRefServices> mServices;
+  std::unique_ptr<VxRefWorkSlots> mUploadTurns;  // uploads taken apart at once
   std::unique_ptr<VxRefRequestRouter> mRouter;
   std::unique_ptr<VxRefHttpFront> mFront;
   int mPort = 0;
@@ -281,14 +284,26 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
 
 void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Response& aRes,
                                    const httplib::ContentReader& aReader) {
+  // An upload's parts hold a copy of its song file until it is stored: only a few are taken apart at
+  // once, the others wait (their bodies are whole in the connection gate meanwhile).
+  if (aReq.path == VX_REF_UPLOAD_PATH) {
+    const VxRefWorkSlots::Turn turn = mUploadTurns->Take();
+    ReadPost(aReq, aRes, aReader);
+  } else {
+    ReadPost(aReq, aRes, aReader);
+  }
+}
+
+void VxRefServer::Impl::ReadPost(const httplib::Request& aReq, httplib::Response& aRes,
+                                 const httplib::ContentReader& aReader) {
   // The body is read here rather than by the HTTP library, which refuses URL-encoded forms above 8 KiB.
   // Only the song upload takes a large body; a body announced above the limit is not read at all (the
   // connection is closed after the answer).
   PostBody body;
   bool tooLarge = false;
   const std::size_t limit = aReq.path == VX_REF_UPLOAD_PATH ? mConfig.mMaxUploadBody : mConfig.mMaxBody;
+  std::size_t announced = 0;
   if (const std::string length = aReq.get_header_value("Content-Length"); !length.empty()) {
-    std::size_t announced = 0;
     const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), announced);
     if (error == std::errc::result_out_of_range || (error == std::errc() && announced > limit)) {
       Refuse(aRes, 413, aReq.method + " " + LoggedPath(aReq.path), "the body is above the limit");
@@ -307,6 +322,8 @@ void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Respon
       read = aReader(
           [&](const httplib::MultipartFormData& aPart) {
             body.mParts.push_back({aPart.name, std::string()});
+            // The song file takes most of the body: its room is made at once (no doubling as it grows).
+            if (aPart.name == "file") body.mParts.back().second.reserve(std::min(announced, limit));
             return true;
           },
           [&](const char* aData, std::size_t aSize) {
@@ -564,6 +581,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
+  mUploadTurns = std::make_unique<VxRefWorkSlots>(mConfig.mUploadsTakenAtOnce, std::max(1, mConfig.mThreads));
   print_("Phrase library: " + std::to_string(mPacks->GetPackCount()) + " packs in " + mLibraryFolder, "SERVER");
 
   const bool tls = !mConfig.mCertFile.empty() || !mConfig.mKeyFile.empty();

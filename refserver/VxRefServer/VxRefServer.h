@@ -125,6 +125,9 @@ struct VxRefServerConfig {
   // answered VX_REF_TRY_LATER ("the server is busy").
   int mSongReadsAtOnce = 2;
   int mSongReadsWaiting = 8;
+  // Song uploads whose body is taken apart into its parts at once (the others wait for a turn): each
+  // holds a copy of its song file meanwhile.
+  int mUploadsTakenAtOnce = 2;
   // Comments a member may post per window: on one song, and in all.
   int mCommentsPerSongAllowed = 10;
   int mCommentsAllowed = 60;
@@ -141,7 +144,7 @@ struct VxRefServerConfig {
   int mListenBacklog = 1024;                // connections the system queues before they are accepted
   int mMaxConnections = 512;                // connections open at once (the idlest make room, else
                                             // new ones are closed on arrival)
-  int mMaxConnectionsPerAddress = 64;       // connections of one client address at once
+  int mMaxConnectionsPerAddress = 128;      // connections of one client address at once
   int mConnectionReserve = 64;              // places of mMaxConnections kept for addresses that hold
                                             // none yet (at most a quarter of them)
   std::chrono::milliseconds mHeadDeadline{10000};  // a request's head (and a small body) must arrive
