@@ -401,7 +401,8 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
   add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime).Run();
   const std::int64_t comment = mDb.LastRowId();
   // The score counts members who commented, not comments: one member cannot raise it by talking.
-  if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
+  VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
+  if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);
   VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
   VxRefNotify(mDb, song.mUser, aUser, aTime, VX_NOTIFY_COMMENT, comment, aType, aId);
   transaction.Commit();

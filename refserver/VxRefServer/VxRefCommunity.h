@@ -4,8 +4,8 @@
 // docs/protocol.md ("The community").
 //
 // Songs are named by their type (1 discovery, 2 remix) and their upload id; each type is numbered on
-// its own from 1. A song's score is plays + 3 x likes + 4 x comments + 8 x remixes (a column the
-// database computes from the counters); a member's score is the sum of the scores of the member's
+// its own from 1. A song's score is plays + 3 x likes + 4 x commenters (the members who commented on
+// it) + 8 x remixes (a column the database computes from the counters); a member's score is the sum of the scores of the member's
 // listed songs. Every change of a counter, of a score and of a follower count happens in the
 // transaction of the request that causes it.
 //
@@ -98,7 +98,7 @@ class VxRefCommunity {
   bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
   // True when the like is new (a member likes a song once).
   bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
-  // A comment counts in the song's "comments" (and score) only when it is the member's first on the
+  // A comment counts in the song's "comments"; in its score only when it is the member's first on the
   // song. With aCountComment it counts against the member's comments per window (VX_REF_TRY_LATER beyond).
   std::int64_t AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText, std::int64_t aTime,
                           bool aCountComment = false);

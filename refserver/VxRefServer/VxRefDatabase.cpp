@@ -187,12 +187,54 @@ CREATE TABLE notifications (
 );
 CREATE INDEX notifications_user ON notifications(user_id, id DESC);
 )sql",
-    // Version 4: a song's "comments" counts the members who commented (its score with it), user names
-    // are compared without regard to case, and e-mail keys take their normalised form (the step's
-    // own code, VxRefDatabase::Open's aUpgrade). Rows that would collide keep what they had.
+    // Version 4: a song's score counts the members who commented ("commenters") rather than the
+    // comments (the table is made anew: its score is a computed column), and the members' scores
+    // follow; user names are compared without regard to case; e-mail keys take their normalised form
+    // (the step's own code, VxRefDatabase::Open's aUpgrade; rows that would collide keep theirs).
     R"sql(
+CREATE TABLE songs_v4 (
+  type INTEGER NOT NULL CHECK (type IN (1, 2)),
+  id INTEGER NOT NULL,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  song_id INTEGER NOT NULL,
+  listed INTEGER NOT NULL CHECK (listed IN (0, 1)),
+  origin_type INTEGER NOT NULL,
+  origin_id INTEGER NOT NULL,
+  origin_disc_id INTEGER NOT NULL,
+  origin_remix_id INTEGER NOT NULL,
+  artist TEXT NOT NULL,
+  title TEXT NOT NULL,
+  cover TEXT NOT NULL,
+  description TEXT NOT NULL,
+  genre INTEGER NOT NULL,
+  remix_level INTEGER NOT NULL,
+  songfile TEXT NOT NULL,
+  upload_time INTEGER NOT NULL,
+  plays INTEGER NOT NULL DEFAULT 0,
+  likes INTEGER NOT NULL DEFAULT 0,
+  comments INTEGER NOT NULL DEFAULT 0,
+  commenters INTEGER NOT NULL DEFAULT 0,
+  remixes INTEGER NOT NULL DEFAULT 0,
+  score INTEGER GENERATED ALWAYS AS (plays + 3 * likes + 4 * commenters + 8 * remixes) STORED,
+  PRIMARY KEY (type, id)
+);
+INSERT INTO songs_v4 (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, origin_remix_id,
+                      artist, title, cover, description, genre, remix_level, songfile, upload_time, plays, likes,
+                      comments, commenters, remixes)
+  SELECT type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, origin_remix_id, artist, title,
+         cover, description, genre, remix_level, songfile, upload_time, plays, likes, comments,
+         (SELECT COUNT(DISTINCT c.user_id) FROM comments c WHERE c.type = songs.type AND c.song = songs.id), remixes
+  FROM songs;
+DROP TABLE songs;
+ALTER TABLE songs_v4 RENAME TO songs;
+CREATE INDEX songs_latest ON songs(type, listed, upload_time DESC, id DESC);
+CREATE INDEX songs_chart ON songs(type, listed, score DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_genre_chart ON songs(type, listed, genre, score DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_liked ON songs(type, listed, likes DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_user ON songs(user_id, type, listed, upload_time DESC);
+CREATE INDEX songs_origin ON songs(origin_type, origin_id, listed);
+CREATE INDEX songs_song_id ON songs(song_id, type);
 CREATE INDEX comments_member ON comments(type, song, user_id);
-UPDATE songs SET comments = (SELECT COUNT(DISTINCT c.user_id) FROM comments c WHERE c.type = songs.type AND c.song = songs.id);
 UPDATE users SET score = COALESCE((SELECT SUM(s.score) FROM songs s WHERE s.user_id = users.id AND s.listed = 1), 0);
 CREATE INDEX users_name_nocase ON users(username COLLATE NOCASE);
 )sql",

@@ -353,7 +353,7 @@ TEST_F(RefCommunityTest, CommentFloodsAreLimitedAndEachMemberCountsOnceInTheScor
   ExpectTryLater(Bob().PostComment(1, first, 0, "one more"), 3600, "too many comments");
   EXPECT_EQ(StatusOf(Cid().PostComment(1, first, 0, "mine")), 0);
   EXPECT_EQ(Result(Ann().FetchComments(1, first)).size(), 11u);
-  EXPECT_EQ(Song(Ann(), 1, first)["comments"], 2);
+  EXPECT_EQ(Song(Ann(), 1, first)["comments"], 11);
   EXPECT_EQ(Song(Ann(), 1, first)["score"], 2 * 4);
   EXPECT_EQ(Profile(Ann())["score"], 2 * 4);
   // Sixty comments of one member in an hour, across songs.
@@ -363,7 +363,8 @@ TEST_F(RefCommunityTest, CommentFloodsAreLimitedAndEachMemberCountsOnceInTheScor
   ExpectTryLater(Bob().PostComment(1, songs[1], 0, "too much"), 3600, "too many comments");
   Tick(3601);
   EXPECT_EQ(StatusOf(Bob().PostComment(1, first, 0, "an hour later")), 0);
-  EXPECT_EQ(Song(Ann(), 1, first)["comments"], 2);
+  EXPECT_EQ(Song(Ann(), 1, first)["comments"], 12);
+  EXPECT_EQ(Song(Ann(), 1, first)["score"], 2 * 4);
 }
 
 TEST_F(RefCommunityTest, FollowsAndNotificationsAreEachMembersOwn) {
