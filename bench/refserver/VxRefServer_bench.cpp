@@ -24,6 +24,7 @@
 #include "VxRandom.h"
 #include "VxRefDatabase.h"
 #include "VxRefServerKit.h"
+#include "VxToolbox.h"
 
 namespace {
 
