@@ -62,6 +62,7 @@ std::string ClosingAnswer(std::string_view aStatus, std::string_view aText) {
 const std::string kTimeoutAnswer = ClosingAnswer("408 Request Timeout", "the request did not arrive whole in time");
 const std::string kHeadTooLargeAnswer = ClosingAnswer("431 Request Header Fields Too Large", "the request head is too long");
 const std::string kLengthRequiredAnswer = ClosingAnswer("411 Length Required", "a body needs a Content-Length");
+const std::string kBusyAnswer = ClosingAnswer("503 Service Unavailable", "the server holds too many requests that are still coming: try again in a moment");
 
 // The connections open at once, in total and per client address (gate and workers alike).
 class AddressBook {
@@ -430,6 +431,8 @@ struct VxRefHttpFront::State {
   // Closes the idlest waiting connection (of aAddress, or of anyone when empty); false when none is idle.
   bool CloseIdlest(const std::string& aAddress);
   bool Admit(const std::string& aAddress);
+  // Bytes of the requests the gate holds that are not whole yet.
+  std::size_t BufferedInGate() const;
   void WorkerLoop();
   void Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek);
   bool NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek);
@@ -458,7 +461,8 @@ struct VxRefHttpFront::State {
   Clock::time_point mAcceptResumes;
   bool mAcceptPaused = false;
   std::size_t mCutCount = 0;
-  std::size_t mIdleClosed = 0;  // idle connections closed to make room
+  std::size_t mIdleClosed = 0;   // idle connections closed to make room
+  std::size_t mBusyRefused = 0;  // requests refused while the gate held too many bytes
   Clock::time_point mCutLogged;
 
   // Connections with a whole request, for the workers.
@@ -573,15 +577,19 @@ void VxRefHttpFront::State::GateLoop() {
       const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining;
       Cut(fd, answer ? std::string_view(kTimeoutAnswer) : std::string_view());
     }
-    if ((mCutCount > 0 || mIdleClosed > 0) && after - mCutLogged >= kCutLogInterval) {
+    if ((mCutCount > 0 || mIdleClosed > 0 || mBusyRefused > 0) && after - mCutLogged >= kCutLogInterval) {
       if (mCutCount > 0) {
         print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time", "SERVER");
       }
       if (mIdleClosed > 0) {
         print_("Closed " + std::to_string(mIdleClosed) + " idle connections to make room for others", "SERVER");
       }
+      if (mBusyRefused > 0) {
+        print_("Refused " + std::to_string(mBusyRefused) + " requests while too many bytes of others were still coming (503)", "SERVER");
+      }
       mCutCount = 0;
       mIdleClosed = 0;
+      mBusyRefused = 0;
       mCutLogged = after;
     }
   }
@@ -636,6 +644,12 @@ bool VxRefHttpFront::State::Admit(const std::string& aAddress) {
     if (!CloseIdlest({})) return false;
   }
   return true;
+}
+
+std::size_t VxRefHttpFront::State::BufferedInGate() const {
+  std::size_t total = 0;
+  for (const auto& [fd, connection] : mWaiting) total += connection->mInput.size() - connection->mInputAt;
+  return total;
 }
 
 bool VxRefHttpFront::State::CloseIdlest(const std::string& aAddress) {
@@ -784,6 +798,11 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
       // A client that stopped sending before its request was whole will never complete it.
       if (ended) {
         Cut(aFd, {});
+        return;
+      }
+      if (got > 0 && BufferedInGate() > mConfig.mGateBufferMax) {
+        ++mBusyRefused;
+        Cut(aFd, kBusyAnswer);
         return;
       }
       // The head is due one head deadline after its first byte; each byte of the body that arrived

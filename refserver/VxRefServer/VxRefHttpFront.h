@@ -22,6 +22,8 @@
 //   mPauseTimeout   the longest pause between bytes of a body, and of a client that takes an answer;
 //                   an answer must move at mMinTransferRate on average (after a grace of one pause).
 //   mIdleTimeout    a kept-alive connection without a byte of a new request is closed.
+// The gate holds at most mGateBufferMax bytes of requests that are not whole yet: the request whose
+// bytes go beyond gets 503 and its connection is closed.
 // HTTPS: the gate cannot see into the encrypted bytes; it hands a connection over as soon as any byte
 // arrives, and the worker enforces the head deadline on the handshake and the head, and the rate on
 // the body bytes it receives.

@@ -151,6 +151,9 @@ struct VxRefServerConfig {
                                                    // whole within this
   std::chrono::milliseconds mIdleTimeout{15000};   // a kept-alive connection without a request closes
   std::chrono::milliseconds mPauseTimeout{10000};  // longest pause of a client that sends or receives
+  std::size_t mGateBufferMax = 256u << 20;          // bytes of requests that are not whole yet, held by
+                                                   // the gate at once; beyond, the request is answered
+                                                   // 503 and its connection closed
   std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a body or an answer needs on
                                                    // average beyond the head deadline (on the bytes
                                                    // that arrived)

@@ -105,6 +105,25 @@ TEST_F(RefConnectionTest, SlowBodiesHoldNoWorkerAndAreCutByTheRateOfWhatArrived)
   EXPECT_GT(slow.ClosedByServer(), 0);
 }
 
+TEST_F(RefConnectionTest, BodiesStillComingAreBoundedInMemory) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mGateBufferMax = 1u << 20; });
+  // Three bodies of 1 MiB each stop after 600 KiB: the one that goes beyond the bound is answered 503.
+  const std::string head = "POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n";
+  std::vector<std::unique_ptr<VxRefRawConnection>> coming;
+  for (int i = 0; i < 3; ++i) {
+    coming.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
+    ASSERT_TRUE(coming.back()->Send(head + std::string(600 * 1024, 'd')));
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_FALSE(coming[0]->HasInput());
+  const std::optional<std::string> refused = coming[1]->ReadUntilClosed(3000ms);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->rfind("HTTP/1.1 503 ", 0), 0u) << *refused;
+  // Ordinary requests are served.
+  VxServerLink link(server.ClientConfig());
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("still_served")), 0);
+}
+
 TEST_F(RefConnectionTest, IdleConnectionsOfOneAddressMakeRoomForOtherClients) {
   struct Case {
     const char* mWhat;
