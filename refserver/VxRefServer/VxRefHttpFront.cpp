@@ -835,7 +835,11 @@ void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection
   const int fd = connection.mFd;
   const Clock::time_point now = Clock::now();
   const bool pending = !connection.mDraining && connection.HasInput();
-  if (!connection.HasInput()) connection.ReleaseInput();
+  if (!connection.HasInput()) {
+    // An idle connection keeps no buffer.
+    std::string().swap(connection.mInput);
+    connection.mInputAt = 0;
+  }
   connection.mIdle = !connection.mDraining;
   connection.mSeenByte = false;
   connection.mIdleSince = now;
