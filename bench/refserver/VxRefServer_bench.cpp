@@ -3,7 +3,10 @@
 // (the availability of a user name: one database read), from one client and from eight at once; and
 // the answer times of 32 clients while 50 connections trickle the head of a request (the load test's
 // case, over more requests: counters "p50_ms" and "p99_ms" of every request of the run; goal p99
-// below 100 ms); and the community's charts on a server of 1,000 members and 10,000 songs: one
+// below 100 ms); the answer times of 32 signed-in clients alone and while another address holds 50
+// connections that trickle a body and 600 idle ones (rounds of both in one run: "p99_alone_ms" and
+// "p99_attacked_ms", the medians of the rounds' p99, and their "ratio"; goal: no error, p99 below
+// 100 ms); and the community's charts on a server of 1,000 members and 10,000 songs: one
 // 200-row chart half, a genre's chart half and the artists' Top list ("median_ms"; goal for a 200-row
 // chart: below 20 ms).
 #include <benchmark/benchmark.h>
@@ -21,13 +24,18 @@
 #include "VxRandom.h"
 #include "VxRefDatabase.h"
 #include "VxRefServerKit.h"
+#include "VxToolbox.h"
 
 namespace {
 
 // One server process for the whole run.
-VxRefServerProcess& Server() {
+VxRefScratch& ServerFolder() {
   static VxRefScratch data("vxrefserver-bench");
-  static VxRefServerProcess server(data.Path());
+  return data;
+}
+
+VxRefServerProcess& Server() {
+  static VxRefServerProcess server(ServerFolder().Path());
   if (!server.Started()) throw std::runtime_error("the server does not start: " + server.Output());
   return server;
 }
@@ -92,6 +100,99 @@ void BM_ThirtyTwoClientsBesideSlowConnections(benchmark::State& aState) {
   aState.SetItemsProcessed(aState.iterations() * kClients * kRequests);
 }
 BENCHMARK(BM_ThirtyTwoClientsBesideSlowConnections)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One round: every client sends 500 requests of the load test's mix (a name's availability, an
+// application event, the news, seeds); the answer time of each request, and the failures.
+struct SignedRound {
+  std::vector<double> mMilliseconds;
+  int mFailed = 0;
+};
+
+SignedRound RunSignedRound(const std::vector<std::unique_ptr<VxServerLink>>& aLinks) {
+  constexpr int kRequests = 500;
+  std::vector<std::vector<double>> times(aLinks.size());
+  std::atomic<int> failed{0};
+  std::vector<std::thread> threads;
+  for (std::size_t c = 0; c < aLinks.size(); ++c) {
+    threads.emplace_back([&, c] {
+      VxServerLink& link = *aLinks[c];
+      for (int i = 0; i < kRequests; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        VxJson answer;
+        switch (i % 4) {
+          case 0: answer = link.CheckNameAvailable("bench_signed_0"); break;
+          case 1: answer = link.SendAppEvent(VxJson{{"type", "bench"}, {"code", i}, {"text", "signed client"}}); break;
+          case 2: answer = link.FetchArticles(0, "EN"); break;
+          default: answer = link.RequestSeeds(VxJson::array({std::to_string(1000 * static_cast<int>(c) + i), 2})); break;
+        }
+        times[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (VxServerLink::ResultCode(answer) != 0) ++failed;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  SignedRound round;
+  round.mFailed = failed;
+  for (const auto& mine : times) round.mMilliseconds.insert(round.mMilliseconds.end(), mine.begin(), mine.end());
+  return round;
+}
+
+double P99(std::vector<double> aValues) {
+  if (aValues.empty()) return 0;
+  std::sort(aValues.begin(), aValues.end());
+  return aValues[std::min(aValues.size() - 1, aValues.size() * 99 / 100)];
+}
+
+double Median(std::vector<double> aValues) {
+  if (aValues.empty()) return 0;
+  std::sort(aValues.begin(), aValues.end());
+  return aValues[aValues.size() / 2];
+}
+
+// One iteration: a round of 32 signed-in clients x 500 requests alone, then one while the address
+// 127.0.0.2 holds 50 connections that trickle a body (a byte every 125 ms) and 600 idle connections.
+void BM_SignedClientsBesideSlowBodiesAndIdleConnections(benchmark::State& aState) {
+  VxRefQuietLog();
+  constexpr int kClients = 32;
+  constexpr int kAccounts = 8;
+  const VxServerLinkConfig config = Server().ClientConfig();
+  {
+    VxServerLink signUp(config);
+    for (int a = 0; a < kAccounts; ++a) {
+      const std::string name = "bench_signed_" + std::to_string(a);
+      VxRefRegisterAndSignIn(signUp, ServerFolder().Path() + "/" + VX_REF_MAILDROP_DIR, name, name + "@example.org", "pw");
+    }
+  }
+  std::vector<std::unique_ptr<VxServerLink>> links;
+  for (int c = 0; c < kClients; ++c) {
+    links.push_back(std::make_unique<VxServerLink>(config));
+    if (VxServerLink::ResultCode(links.back()->LogIn(UserIdOfName("bench_signed_" + std::to_string(c % kAccounts)), "pw")) != 0) {
+      aState.SkipWithError("a client cannot sign in");
+      return;
+    }
+  }
+  std::vector<double> alone;
+  std::vector<double> attacked;
+  int failed = 0;
+  for (auto _ : aState) {
+    const SignedRound quiet = RunSignedRound(links);
+    alone.push_back(P99(quiet.mMilliseconds));
+    failed += quiet.mFailed;
+    VxRefSlowClients slow(Server().Port(), 50, std::chrono::milliseconds(125), VxRefSlowPart::Body, "127.0.0.2");
+    VxRefIdleClients idle(Server().Port(), 600, "127.0.0.2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const SignedRound loud = RunSignedRound(links);
+    attacked.push_back(P99(loud.mMilliseconds));
+    failed += loud.mFailed;
+  }
+  if (failed > 0) aState.SkipWithError("a request failed");
+  aState.counters["p99_alone_ms"] = Median(alone);
+  aState.counters["p99_attacked_ms"] = Median(attacked);
+  aState.counters["ratio"] = Median(alone) > 0 ? Median(attacked) / Median(alone) : 0;
+  aState.counters["failed"] = failed;
+  aState.SetItemsProcessed(aState.iterations() * 2 * kClients * 500);
+}
+BENCHMARK(BM_SignedClientsBesideSlowBodiesAndIdleConnections)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A data folder with 1,000 members and 10,000 songs (6,000 discoveries, 4,000 remixes; one in twenty
 // unlisted) of every genre, with skewed counters, written straight into the database (the charts read

@@ -142,7 +142,7 @@ bool Seeder::OpenServer(std::string& aError) {
   mConfig.mDataFolder = data.string();
   if (!mMail.Open((data / VX_REF_MAILDROP_DIR).string(), aError)) return false;
   fs::permissions(data / VX_REF_MAILDROP_DIR, fs::perms::owner_all, fs::perm_options::replace, ec);
-  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError)) return false;
+  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, (data / VX_REF_PUBLIC_DIR).string());
   if (mAccounts->MemberCount() > 0) {

@@ -124,11 +124,11 @@ bool VxRefAccounts::FindAccount(std::int64_t aUser, Account& aAccount) {
   return true;
 }
 
-bool VxRefAccounts::FindAccountByEmail(const std::string& aEmailKey, Account& aAccount) {
+bool VxRefAccounts::FindAccountByEmail(const std::string& aAddress, Account& aAccount) {
   std::int64_t id = 0;
   {
-    VxRefStatement find(mDb, "SELECT id FROM users WHERE email_key = ?1");
-    find.Bind(1, aEmailKey);
+    VxRefStatement find(mDb, "SELECT id FROM users WHERE email_key IN (?1, ?2) ORDER BY email_key = ?1 DESC LIMIT 1");
+    find.Bind(1, VxRefEmailKey(aAddress)).Bind(2, VxRefLegacyEmailKey(aAddress));
     if (!find.Step()) return false;
     id = find.Int(0);
   }
@@ -234,20 +234,24 @@ void VxRefAccounts::NeedLoginsAllowed(std::int64_t aUser) {
 }
 
 bool VxRefAccounts::PasswordMatches(std::int64_t aUser, const std::string& aPassword, const VxRefSlowHash& aStored) {
-  bool matches = false;
+  const VxRefWorkSlots::Turn turn = mHashSlots.Take();
   {
-    const VxRefHashSlots::Turn turn = mHashSlots.Take();
-    matches = VxRefCheckSecret(aPassword, aStored);
-  }
-  if (!matches) {
+    // The try is counted before the hash, in the same step as the check of the pause: however many
+    // log-ins of the account run at once, no more passwords are checked than the pause allows.
     auto lock = mDb.Lock();
+    NeedLoginsAllowed(aUser);
     mFailedLogins.Count(mDb, VxRefAccountSubject(aUser), Now());
+  }
+  const bool matches = VxRefCheckSecret(aPassword, aStored);
+  if (matches) {
+    auto lock = mDb.Lock();
+    mFailedLogins.Clear(mDb, VxRefAccountSubject(aUser));
   }
   return matches;
 }
 
 VxRefSlowHash VxRefAccounts::NewHash(const std::string& aSecret) {
-  const VxRefHashSlots::Turn turn = mHashSlots.Take();
+  const VxRefWorkSlots::Turn turn = mHashSlots.Take();
   return VxRefHashSecret(aSecret, mConfig.mHashRounds);
 }
 
@@ -393,10 +397,11 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
   const auto refusal = [&](bool aConsume) -> int {
     Account other;
     if (FindAccount(id, other)) return VX_REF_NAME_TAKEN;
-    VxRefStatement named(mDb, "SELECT 1 FROM users WHERE username = ?1");
+    // Names that differ only in case are one name (the member's spelling stays for display).
+    VxRefStatement named(mDb, "SELECT 1 FROM users WHERE username = ?1 COLLATE NOCASE");
     named.Bind(1, name);
     if (named.Step()) return VX_REF_NAME_TAKEN;
-    if (FindAccountByEmail(key, other)) return VX_REF_ADDRESS_TAKEN;
+    if (FindAccountByEmail(email, other)) return VX_REF_ADDRESS_TAKEN;
     if (!CheckCode(kVerify, id, key, code, aConsume)) return VX_REF_CODE_WRONG;
     return VX_REF_OK;
   };
@@ -508,7 +513,7 @@ VxJson VxRefAccounts::VerifyEmail(const VxJson& aData) {
   {
     auto lock = mDb.Lock();
     Account other;
-    if (FindAccountByEmail(key, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
+    if (FindAccountByEmail(email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
   }
   if (!IssueCode(kVerify, user, key, email)) return VxRefStatus(VX_REF_SERVICE_FAILED, "the mail cannot be sent");
   return VxRefStatus(VX_REF_OK);
@@ -527,7 +532,7 @@ namespace {
 
 // A recovery names the account's address as typed (any case) or as the recovery answer showed it.
 bool AddressOfAccount(const std::string& aGiven, const std::string& aEmail, const std::string& aEmailKey) {
-  return VxRefEmailKey(aGiven) == aEmailKey || aGiven == VxRefMaskedAddress(aEmail);
+  return VxRefEmailKey(aGiven) == aEmailKey || VxRefLegacyEmailKey(aGiven) == aEmailKey || aGiven == VxRefMaskedAddress(aEmail);
 }
 
 }  // namespace
@@ -546,7 +551,7 @@ VxJson VxRefAccounts::VerifyRecover(const VxJson& aData) {
       }
     } else {
       if (email.empty()) throw VxRefFieldError("a user name or an e-mail address is needed");
-      if (!FindAccountByEmail(VxRefEmailKey(email), account)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
+      if (!FindAccountByEmail(email, account)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
     }
   }
   if (!IssueCode(kRecover, account.mId, account.mEmailKey, account.mEmail)) {
@@ -656,7 +661,7 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
   Account account;
   if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
   Account other;
-  if (FindAccountByEmail(key, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
+  if (FindAccountByEmail(email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
   if (!CheckCode(kVerify, user, key, code, true)) {
     transaction.Commit();
     return VxRefStatus(VX_REF_CODE_WRONG);
@@ -666,6 +671,23 @@ VxJson VxRefAccounts::EmailChange(const VxJson& aData) {
   EndOtherSessions(user, token);
   transaction.Commit();
   return VxRefStatus(VX_REF_OK);
+}
+
+void VxRefAccounts::NormaliseAddressKeys(VxRefDatabase& aDb) {
+  std::vector<std::pair<std::int64_t, std::string>> changes;
+  {
+    VxRefStatement all(aDb, "SELECT id, email, email_key FROM users ORDER BY register_time, id");
+    while (all.Step()) {
+      std::string key = VxRefEmailKey(all.Text(1));
+      if (key != all.Text(2)) changes.emplace_back(all.Int(0), std::move(key));
+    }
+  }
+  for (const auto& [id, key] : changes) {
+    VxRefStatement change(aDb,
+                          "UPDATE users SET email_key = ?1 WHERE id = ?2 AND NOT EXISTS "
+                          "(SELECT 1 FROM users WHERE email_key = ?1)");
+    change.Bind(1, key).Bind(2, id).Run();
+  }
 }
 
 // ---- Members made by the operator ----
@@ -689,8 +711,9 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
   const std::string key = VxRefEmailKey(aEmail);
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
-  VxRefStatement taken(mDb, "SELECT 1 FROM users WHERE id = ?1 OR username = ?2 OR email_key = ?3");
-  taken.Bind(1, id).Bind(2, aName).Bind(3, key);
+  VxRefStatement taken(mDb,
+                       "SELECT 1 FROM users WHERE id = ?1 OR username = ?2 COLLATE NOCASE OR email_key IN (?3, ?4)");
+  taken.Bind(1, id).Bind(2, aName).Bind(3, key).Bind(4, VxRefLegacyEmailKey(aEmail));
   if (taken.Step()) {
     aError = "the user name, its id or the address of " + aName + " is taken";
     return false;

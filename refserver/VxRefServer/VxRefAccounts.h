@@ -69,6 +69,15 @@ class VxRefAccounts {
   // empty or too long.
   bool SetMemberPassword(const std::string& aName, const std::string& aPassword, std::string& aError);
 
+  // Gives every account the normalised key of its address (VxRefEmailKey), unless another account holds
+  // that key already: such an account keeps the key it had and goes on working. Part of the schema step
+  // that introduced the normalised keys (the caller holds the database alone, in a transaction).
+  static void NormaliseAddressKeys(VxRefDatabase& aDb);
+  // The schema steps' own work (VxRefDatabase::Open) of every program that opens a server database.
+  static void UpgradeSchema(VxRefDatabase& aDb, int aVersion) {
+    if (aVersion == 4) NormaliseAddressKeys(aDb);
+  }
+
   // News: the articles newer than the time, in the language, not expired.
   VxJson Articles(const std::vector<std::string>& aItems);
   std::int64_t AddArticles(const VxJson& aArticles, std::string& aError);
@@ -76,7 +85,8 @@ class VxRefAccounts {
  private:
   struct Account;
   bool FindAccount(std::int64_t aUser, Account& aAccount);
-  bool FindAccountByEmail(const std::string& aEmailKey, Account& aAccount);
+  // The account of an address as typed: by its key, or by the key an older server gave it.
+  bool FindAccountByEmail(const std::string& aAddress, Account& aAccount);
   // Checks a mailed code; aConsume deletes it when right, else it is marked confirmed. A wrong code
   // counts one try.
   bool CheckCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aCode,
@@ -88,7 +98,8 @@ class VxRefAccounts {
   void EndOtherSessions(std::int64_t aUser, const std::string& aKeptToken);
   // VxRefTryLater while the account's log-ins pause after failed ones (the caller holds the lock).
   void NeedLoginsAllowed(std::int64_t aUser);
-  // Checks a password against the account's hash in a hashing turn; a wrong one is counted.
+  // Checks a password against the account's hash in a hashing turn. The try is counted as a failed
+  // one before the hash (VxRefTryLater when the account's log-ins pause) and cleared when it matches.
   bool PasswordMatches(std::int64_t aUser, const std::string& aPassword, const VxRefSlowHash& aStored);
   VxRefSlowHash NewHash(const std::string& aSecret);
   // Drops the oldest application events while the table holds more rows or bytes than it keeps.
@@ -98,7 +109,7 @@ class VxRefAccounts {
   VxRefDatabase& mDb;
   VxRefMailDrop& mMail;
   const VxRefServerConfig& mConfig;
-  VxRefHashSlots mHashSlots;
+  VxRefWorkSlots mHashSlots;
   const VxRefCounter mFailedLogins;
   const VxRefCounter mMailedCodes;
   const VxRefCounter mWrongCodes;

@@ -2,6 +2,7 @@
 // notifications, each in one transaction with the counters and scores it changes.
 #include "VxRefCommunity.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -86,7 +87,10 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
       mAccounts(aAccounts),
       mConfig(aConfig),
       mPublicFolder(std::move(aPublicFolder)),
-      mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds) {}
+      mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds),
+      mComments("comment", aConfig.mCommentsAllowed, aConfig.mCommentWindowSeconds),
+      mCommentsOnSong("comment_song", aConfig.mCommentsPerSongAllowed, aConfig.mCommentWindowSeconds),
+      mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting) {}
 
 std::int64_t VxRefCommunity::Now() const {
   if (mConfig.mClock) return mConfig.mClock();
@@ -110,7 +114,7 @@ std::string VxRefCommunity::SongFilePath(int aType, const std::string& aName) co
   return (fs::path(mPublicFolder) / "community" / FolderOfType(aType) / aName.substr(aName.size() - 1) / aName).string();
 }
 
-void VxRefCommunity::WriteSongFile(int aType, const std::string& aName, const std::vector<std::uint8_t>& aBytes) const {
+void VxRefCommunity::WriteSongFile(int aType, const std::string& aName, std::span<const std::uint8_t> aBytes) const {
   const fs::path path = SongFilePath(aType, aName);
   fs::create_directories(path.parent_path());
   WriteFileReplacing(path.string(), std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()));
@@ -118,7 +122,7 @@ void VxRefCommunity::WriteSongFile(int aType, const std::string& aName, const st
 
 // ---- Songs ----
 
-std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, const std::vector<std::uint8_t>& aFile,
+std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
                                      std::int64_t aTime, bool aCountUpload) {
   NeedSongFields(aSong);
   if (aFile.empty()) throw VxRefRefused(VX_REF_BAD_SONG, "the upload carries no song file");
@@ -131,10 +135,14 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     throw VxRefRefused(VX_REF_BAD_SONG, "the song file has version " + std::to_string(aFile[0]) +
                                             ", which this server does not know");
   }
-  // The file is read as the program reads it, before anything is stored (and outside the lock).
+  // The file is read as the program reads it, before anything is stored (and outside the lock); the
+  // text it unpacks to takes memory, so only a few are read at once.
   const auto uploaded = std::make_shared<VxTune>();
-  if (uploaded->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
-    throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
+  {
+    const VxRefWorkSlots::Turn turn = mSongReads.Take();
+    if (uploaded->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
+      throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
+    }
   }
   // A song that the program would refuse to play (beyond the bounds of a rendering) is never shared.
   if (const std::string problem = uploaded->RenderBoundsProblem(); !problem.empty()) {
@@ -224,8 +232,9 @@ VxJson VxRefCommunity::Upload(const VxJson& aData, const std::string* aFile) {
   song.mGenre = static_cast<int>(NeedInRange(aData, "genre", 0, VX_GENRE_LAST));
   song.mRemixLevel = static_cast<int>(NeedInRange(aData, "remix_level", 0, 100));
   const std::int64_t user = NeedSession(aData);
-  const std::vector<std::uint8_t> file = aFile ? std::vector<std::uint8_t>(aFile->begin(), aFile->end())
-                                               : std::vector<std::uint8_t>();
+  const std::span<const std::uint8_t> file =
+      aFile ? std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(aFile->data()), aFile->size())
+            : std::span<const std::uint8_t>();
   const std::int64_t id = AddSong(user, song, file, Now(), true);
   print_("Shared " + std::string(song.mType == VX_REF_DISCOVERY ? "discovery " : "remix ") + std::to_string(id) +
              " of user " + std::to_string(user),
@@ -265,7 +274,34 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
   } else if (type == VX_REF_DISCOVERY && !song.mListed) {
     // Another member's unlisted discovery (uploaded as the origin of a remix) is the same catalogue song
     // this member discovered: it stays as it is, and the member's discovery becomes a listed song of its
-    // own with the same song file, answered as "new_id".
+    // own with the same song file, answered as "new_id". The copy is made once per member and song:
+    // later edits change it.
+    {
+      VxRefStatement mine(mDb, "SELECT id FROM songs WHERE type = 1 AND user_id = ?1 AND songfile = ?2");
+      mine.Bind(1, user).Bind(2, song.mSongfile);
+      if (mine.Step()) {
+        const std::int64_t copyId = mine.Int(0);
+        VxRefStatement change(mDb,
+                              "UPDATE songs SET artist = ?1, title = ?2, cover = ?3, description = ?4, genre = ?5 "
+                              "WHERE type = 1 AND id = ?6");
+        change.Bind(1, artist).Bind(2, title).Bind(3, cover).Bind(4, description).Bind(5, genre).Bind(6, copyId).Run();
+        transaction.Commit();
+        answer["new_id"] = copyId;
+        return answer;
+      }
+    }
+    // A song of the catalogue is discovered once: when someone shared it listed already, no copy is
+    // made. The copy counts as a share against the member's uploads per window.
+    if (song.mSongId > 0) {
+      VxRefStatement shared(mDb, "SELECT 1 FROM songs WHERE song_id = ?1 AND type = 1 AND listed = 1");
+      shared.Bind(1, song.mSongId);
+      if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
+    }
+    const std::string subject = VxRefAccountSubject(user);
+    if (const std::int64_t wait = mUploads.SecondsBlocked(mDb, subject, now)) {
+      throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
+    }
+    mUploads.Count(mDb, subject, now);
     VxRefSongRow copy = song;
     {
       VxRefStatement next(mDb, "SELECT COALESCE(MAX(id), 0) + 1 FROM songs WHERE type = 1");
@@ -345,16 +381,33 @@ VxJson VxRefCommunity::Like(const VxJson& aData) {
 }
 
 std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText,
-                                        std::int64_t aTime) {
+                                        std::int64_t aTime, bool aCountComment) {
   if (aText.empty()) throw VxRefFieldError("the comment is empty");
   NeedTextSize(aText, VX_REF_COMMENT_MAX, "comment");
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const VxRefSongRow song = NeedSong(mDb, aType, aId);
+  const std::string member = VxRefAccountSubject(aUser);
+  const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
+  if (aCountComment) {
+    if (const std::int64_t wait = std::max(mComments.SecondsBlocked(mDb, member, aTime), mCommentsOnSong.SecondsBlocked(mDb, onSong, aTime))) {
+      throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
+    }
+    mComments.Count(mDb, member, aTime);
+    mCommentsOnSong.Count(mDb, onSong, aTime);
+  }
+  bool first = true;
+  {
+    VxRefStatement before(mDb, "SELECT 1 FROM comments WHERE type = ?1 AND song = ?2 AND user_id = ?3 LIMIT 1");
+    before.Bind(1, aType).Bind(2, aId).Bind(3, aUser);
+    first = !before.Step();
+  }
   VxRefStatement add(mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5)");
   add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime).Run();
   const std::int64_t comment = mDb.LastRowId();
+  // The score counts members who commented, not comments: one member cannot raise it by talking.
   VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
+  if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);
   VxRefAddActivity(mDb, aUser, aTime, comment, aType, aId);
   VxRefNotify(mDb, song.mUser, aUser, aTime, VX_NOTIFY_COMMENT, comment, aType, aId);
   transaction.Commit();
@@ -368,7 +421,7 @@ VxJson VxRefCommunity::Comment(const VxJson& aData) {
   VxRefNeedInt(aData, "uploader_id");
   const std::string text = VxRefNeedText(aData, "comment", VX_REF_COMMENT_MAX);
   const std::int64_t user = NeedSession(aData);
-  AddComment(user, type, id, text, Now());
+  AddComment(user, type, id, text, Now(), true);
   return VxRefStatus(VX_REF_OK);
 }
 

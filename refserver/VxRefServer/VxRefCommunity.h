@@ -4,15 +4,16 @@
 // docs/protocol.md ("The community").
 //
 // Songs are named by their type (1 discovery, 2 remix) and their upload id; each type is numbered on
-// its own from 1. A song's score is plays + 3 x likes + 4 x comments + 8 x remixes (a column the
-// database computes from the counters); a member's score is the sum of the scores of the member's
+// its own from 1. A song's score is plays + 3 x likes + 4 x commenters (the members who commented on
+// it) + 8 x remixes (a column the database computes from the counters); a member's score is the sum of the scores of the member's
 // listed songs. Every change of a counter, of a score and of a follower count happens in the
 // transaction of the request that causes it.
 //
 // Who may do what: every request names a live session of its "user_id" (else VX_REF_NOT_SIGNED_IN), so
 // that a member follows, unfollows, likes, comments, clears notifications and uploads only as
 // themselves; only the uploader edits a song's information (VX_REF_NOT_OWNER). An uploaded song file
-// is read by the song blob reader before it is stored; a damaged or oversized one, or one whose version
+// is read by the song blob reader before it is stored (at most VxRefServerConfig::mSongReadsAtOnce at
+// once; the file's size is checked before); a damaged or oversized one, or one whose version
 // byte is not a song format version this server knows (1 .. VX_SONG_FORMAT_VERSION), is refused
 // (VX_REF_BAD_SONG) and nothing is kept. Song files are written into the public folder
 // "community/discoveries|remixes/<last character>/<songfile>", where the unsigned download finds them.
@@ -22,11 +23,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "VxJsonText.h"
 #include "VxRefCounters.h"
+#include "VxRefSecrets.h"
 #include "VxRefServer.h"
 
 class VxRefAccounts;
@@ -88,14 +91,17 @@ class VxRefCommunity {
   // song file); nothing is stored then.
   // Checks the song file with the song blob reader, stores it and the song: the new upload id. With
   // aCountUpload the upload counts against the member's uploads per window (VX_REF_TRY_LATER beyond).
-  std::int64_t AddSong(std::int64_t aUser, const VxRefNewSong& aSong, const std::vector<std::uint8_t>& aFile,
+  std::int64_t AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
                        std::int64_t aTime, bool aCountUpload = false);
   // Counts a play unless the member played the song within VxRefServerConfig::mPlayWindowSeconds;
   // true when it was counted.
   bool AddPlay(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
   // True when the like is new (a member likes a song once).
   bool AddLike(std::int64_t aUser, int aType, std::int64_t aId, std::int64_t aTime);
-  std::int64_t AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText, std::int64_t aTime);
+  // A comment counts in the song's "comments"; in its score only when it is the member's first on the
+  // song. With aCountComment it counts against the member's comments per window (VX_REF_TRY_LATER beyond).
+  std::int64_t AddComment(std::int64_t aUser, int aType, std::int64_t aId, const std::string& aText, std::int64_t aTime,
+                          bool aCountComment = false);
   // True when the follow is new.
   bool AddFollow(std::int64_t aFollower, std::int64_t aFollowed, std::int64_t aTime);
 
@@ -107,11 +113,14 @@ class VxRefCommunity {
   std::int64_t NeedSession(const std::vector<std::string>& aItems);
   // The path of a song file inside the public folder, and writing one (a temporary file, then renamed).
   std::string SongFilePath(int aType, const std::string& aName) const;
-  void WriteSongFile(int aType, const std::string& aName, const std::vector<std::uint8_t>& aBytes) const;
+  void WriteSongFile(int aType, const std::string& aName, std::span<const std::uint8_t> aBytes) const;
 
   VxRefDatabase& mDb;
   VxRefAccounts& mAccounts;
   const VxRefServerConfig& mConfig;
   std::string mPublicFolder;
   const VxRefCounter mUploads;
+  const VxRefCounter mComments;        // a member's comments
+  const VxRefCounter mCommentsOnSong;  // a member's comments on one song
+  VxRefWorkSlots mSongReads;  // song files read at once (VxRefServerConfig::mSongReadsAtOnce)
 };

@@ -62,6 +62,9 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
       break;
     case VxRefSongCounter::Comments:
       raise = "UPDATE songs SET comments = comments + 1 WHERE type = ?1 AND id = ?2";
+      break;
+    case VxRefSongCounter::Commenters:
+      raise = "UPDATE songs SET commenters = commenters + 1 WHERE type = ?1 AND id = ?2";
       weight = VX_REF_SCORE_COMMENT;
       break;
     case VxRefSongCounter::Remixes:
@@ -71,7 +74,7 @@ void VxRefCountOnSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, VxRefSongCo
   }
   VxRefStatement song(aDb, raise);
   song.Bind(1, aSong.mType).Bind(2, aSong.mId).Run();
-  if (aSong.mListed) {
+  if (aSong.mListed && weight != 0) {
     VxRefStatement member(aDb, "UPDATE users SET score = score + ?1 WHERE id = ?2");
     member.Bind(1, weight).Bind(2, aSong.mUser).Run();
   }

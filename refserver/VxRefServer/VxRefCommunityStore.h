@@ -19,13 +19,14 @@ class VxRefStatement;
 inline constexpr int VX_REF_DISCOVERY = 1;
 inline constexpr int VX_REF_REMIX = 2;
 
-// What a song's counters weigh in its score (the schema's "score" column computes the same sum).
+// What a song's counters weigh in its score (the schema's "score" column computes the same sum). The
+// comments count in the score by their authors: each member who commented counts once.
 inline constexpr std::int64_t VX_REF_SCORE_PLAY = 1;
 inline constexpr std::int64_t VX_REF_SCORE_LIKE = 3;
-inline constexpr std::int64_t VX_REF_SCORE_COMMENT = 4;
+inline constexpr std::int64_t VX_REF_SCORE_COMMENT = 4;  // per member who commented
 inline constexpr std::int64_t VX_REF_SCORE_REMIX = 8;
 
-enum class VxRefSongCounter { Plays, Likes, Comments, Remixes };
+enum class VxRefSongCounter { Plays, Likes, Comments, Commenters, Remixes };
 
 // The fields of a song's row that the writes need.
 struct VxRefSongRow {

@@ -187,6 +187,57 @@ CREATE TABLE notifications (
 );
 CREATE INDEX notifications_user ON notifications(user_id, id DESC);
 )sql",
+    // Version 4: a song's score counts the members who commented ("commenters") rather than the
+    // comments (the table is made anew: its score is a computed column), and the members' scores
+    // follow; user names are compared without regard to case; e-mail keys take their normalised form
+    // (the step's own code, VxRefDatabase::Open's aUpgrade; rows that would collide keep theirs).
+    R"sql(
+CREATE TABLE songs_v4 (
+  type INTEGER NOT NULL CHECK (type IN (1, 2)),
+  id INTEGER NOT NULL,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  song_id INTEGER NOT NULL,
+  listed INTEGER NOT NULL CHECK (listed IN (0, 1)),
+  origin_type INTEGER NOT NULL,
+  origin_id INTEGER NOT NULL,
+  origin_disc_id INTEGER NOT NULL,
+  origin_remix_id INTEGER NOT NULL,
+  artist TEXT NOT NULL,
+  title TEXT NOT NULL,
+  cover TEXT NOT NULL,
+  description TEXT NOT NULL,
+  genre INTEGER NOT NULL,
+  remix_level INTEGER NOT NULL,
+  songfile TEXT NOT NULL,
+  upload_time INTEGER NOT NULL,
+  plays INTEGER NOT NULL DEFAULT 0,
+  likes INTEGER NOT NULL DEFAULT 0,
+  comments INTEGER NOT NULL DEFAULT 0,
+  commenters INTEGER NOT NULL DEFAULT 0,
+  remixes INTEGER NOT NULL DEFAULT 0,
+  score INTEGER GENERATED ALWAYS AS (plays + 3 * likes + 4 * commenters + 8 * remixes) STORED,
+  PRIMARY KEY (type, id)
+);
+INSERT INTO songs_v4 (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, origin_remix_id,
+                      artist, title, cover, description, genre, remix_level, songfile, upload_time, plays, likes,
+                      comments, commenters, remixes)
+  SELECT type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, origin_remix_id, artist, title,
+         cover, description, genre, remix_level, songfile, upload_time, plays, likes, comments,
+         (SELECT COUNT(DISTINCT c.user_id) FROM comments c WHERE c.type = songs.type AND c.song = songs.id), remixes
+  FROM songs;
+DROP TABLE songs;
+ALTER TABLE songs_v4 RENAME TO songs;
+CREATE INDEX songs_latest ON songs(type, listed, upload_time DESC, id DESC);
+CREATE INDEX songs_chart ON songs(type, listed, score DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_genre_chart ON songs(type, listed, genre, score DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_liked ON songs(type, listed, likes DESC, upload_time DESC, id DESC);
+CREATE INDEX songs_user ON songs(user_id, type, listed, upload_time DESC);
+CREATE INDEX songs_origin ON songs(origin_type, origin_id, listed);
+CREATE INDEX songs_song_id ON songs(song_id, type);
+CREATE INDEX comments_member ON comments(type, song, user_id);
+UPDATE users SET score = COALESCE((SELECT SUM(s.score) FROM songs s WHERE s.user_id = users.id AND s.listed = 1), 0);
+CREATE INDEX users_name_nocase ON users(username COLLATE NOCASE);
+)sql",
 };
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
@@ -197,7 +248,7 @@ std::string Message(sqlite3* aDb, const std::string& aWhat) {
 
 VxRefDatabase::~VxRefDatabase() { Close(); }
 
-bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
+bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade) {
   Close();
   // A new database file is made readable by the owner only; SQLite gives its journal files the same
   // permissions.
@@ -205,7 +256,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
   if (fd >= 0) ::close(fd);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
-    aError = Message(mDb, "the database cannot be opened");
+    aError = Message(mDb, "the database " + aPath + " cannot be opened");
     Close();
     return false;
   }
@@ -220,7 +271,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError) {
     Exec("PRAGMA journal_mode = WAL");
     Exec("PRAGMA synchronous = NORMAL");
     Exec("PRAGMA foreign_keys = ON");
-    Migrate();
+    Migrate(aUpgrade);
     // A write lock proves that the file and its folder take changes.
     Exec("BEGIN IMMEDIATE");
     Exec("COMMIT");
@@ -253,7 +304,7 @@ std::int64_t VxRefDatabase::LastRowId() const { return sqlite3_last_insert_rowid
 
 int VxRefDatabase::Changes() const { return sqlite3_changes(mDb); }
 
-void VxRefDatabase::Migrate() {
+void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
   int version = 0;
   {
     VxRefStatement read(*this, "PRAGMA user_version");
@@ -267,6 +318,7 @@ void VxRefDatabase::Migrate() {
   for (int step = version; step < kSteps; ++step) {
     VxRefTransaction transaction(*this);
     Exec(kSchemaSteps[step]);
+    if (aUpgrade) aUpgrade(*this, step + 1);
     Exec("PRAGMA user_version = " + std::to_string(step + 1));
     transaction.Commit();
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -23,7 +24,7 @@ class VxRefDatabaseError : public std::runtime_error {
 
 // Version of the schema this code writes. Each version adds to the one before (see VxRefDatabase.cpp);
 // an older database is brought up to date on open, a newer one is refused.
-inline constexpr int VX_REF_SCHEMA_VERSION = 3;
+inline constexpr int VX_REF_SCHEMA_VERSION = 4;
 
 class VxRefDatabase {
  public:
@@ -32,8 +33,11 @@ class VxRefDatabase {
   VxRefDatabase(const VxRefDatabase&) = delete;
   VxRefDatabase& operator=(const VxRefDatabase&) = delete;
 
+  // Work of a schema step that SQL alone cannot do: called with the version a step brings the database
+  // to, inside that step's transaction (the caller holds no lock yet; the database is not shared).
+  using Upgrade = std::function<void(VxRefDatabase&, int aVersion)>;
   // Opens (or creates) the file and brings its schema up to date. False with the reason in aError.
-  bool Open(const std::string& aPath, std::string& aError);
+  bool Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade = {});
   void Close();
 
   std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mMutex); }
@@ -46,7 +50,7 @@ class VxRefDatabase {
   int Changes() const;
 
  private:
-  void Migrate();
+  void Migrate(const Upgrade& aUpgrade);
   sqlite3* mDb = nullptr;
   std::mutex mMutex;
 };

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include <idn2.h>
+
 namespace {
 
 std::string Quoted(std::string_view aKey) {
@@ -103,12 +105,32 @@ bool VxRefIsEmailAddress(std::string_view aAddress) {
   return true;
 }
 
-std::string VxRefEmailKey(std::string_view aAddress) {
+std::string VxRefLegacyEmailKey(std::string_view aAddress) {
   std::string key(aAddress);
   for (char& c : key) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return key;
+}
+
+std::string VxRefEmailKey(std::string_view aAddress) {
+  const std::size_t at = aAddress.rfind('@');
+  if (at == std::string_view::npos) return VxRefLegacyEmailKey(aAddress);
+  std::string local(aAddress.substr(0, at));
+  std::string domain(aAddress.substr(at + 1));
+  if (local.size() >= 2 && local.front() == '"' && local.back() == '"') {
+    std::string plain;
+    for (std::size_t i = 1; i + 1 < local.size(); ++i) {
+      if (local[i] == '\\' && i + 2 < local.size()) ++i;  // a quoted pair stands for its character
+      plain += local[i];
+    }
+    local = plain;
+  }
+  if (const std::size_t plus = local.find('+'); plus != std::string::npos && plus > 0) local.resize(plus);
+  char* ascii = nullptr;
+  if (idn2_to_ascii_8z(domain.c_str(), &ascii, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL) == IDN2_OK && ascii) domain = ascii;
+  idn2_free(ascii);
+  return VxRefLegacyEmailKey(local + "@" + domain);
 }
 
 std::string VxRefMaskedAddress(std::string_view aAddress) {

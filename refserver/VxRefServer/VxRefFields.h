@@ -70,6 +70,13 @@ std::int64_t VxRefIntItem(const std::string& aItem, std::string_view aWhat);
 // Account texts.
 bool VxRefIsUserName(std::string_view aName);        // 1..64 of A-Z a-z 0-9 _
 bool VxRefIsEmailAddress(std::string_view aAddress);  // one "@", a dot inside the domain, no blanks
-std::string VxRefEmailKey(std::string_view aAddress);  // ASCII lower case: the address as an account key
+// The address as an account key and as the subject of the mail limits: one form for every spelling
+// of one mailbox. The local part unquoted ("x"@host is x@host), without a tag after "+" (x+tag@host is
+// x@host) and in ASCII lower case; the domain in its ASCII form (IDNA: upper and lower case and the
+// "xn--" form of a non-ASCII domain are one), in lower case.
+std::string VxRefEmailKey(std::string_view aAddress);
+// The key of servers before that form (ASCII lower case of the whole address): rows whose normalised
+// key would have collided with another account's keep it.
+std::string VxRefLegacyEmailKey(std::string_view aAddress);
 // The address as a recovery answer shows it: first character, "***", then "@" and the domain.
 std::string VxRefMaskedAddress(std::string_view aAddress);

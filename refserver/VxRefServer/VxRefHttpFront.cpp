@@ -37,11 +37,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Largest head of a request, and largest body the gate waits for (it stays far below the receive
-// buffer the system gives every connection, so the client can always send it whole).
+// Largest head of a request; the gate reads in chunks of kReadChunk.
 constexpr std::size_t kHeadMax = 32 * 1024;
-constexpr std::size_t kGateBodyMax = 16 * 1024;
-constexpr std::size_t kReadChunk = 16 * 1024;
+constexpr std::size_t kReadChunk = 64 * 1024;
 // A pause of the accepting when the process runs out of file descriptors.
 constexpr milliseconds kAcceptPause{100};
 // Connections cut for slowness are logged at most once in this time.
@@ -63,10 +61,44 @@ std::string ClosingAnswer(std::string_view aStatus, std::string_view aText) {
 }
 const std::string kTimeoutAnswer = ClosingAnswer("408 Request Timeout", "the request did not arrive whole in time");
 const std::string kHeadTooLargeAnswer = ClosingAnswer("431 Request Header Fields Too Large", "the request head is too long");
+const std::string kLengthRequiredAnswer = ClosingAnswer("411 Length Required", "a body needs a Content-Length");
+const std::string kBusyAnswer = ClosingAnswer("503 Service Unavailable", "the server holds too many requests that are still coming: try again in a moment");
+
+// The connections open at once, in total and per client address (gate and workers alike).
+class AddressBook {
+ public:
+  void Add(const std::string& aAddress) {
+    std::lock_guard lock(mLock);
+    ++mCount[aAddress];
+    ++mTotal;
+  }
+  void Remove(const std::string& aAddress) {
+    std::lock_guard lock(mLock);
+    if (const auto it = mCount.find(aAddress); it != mCount.end() && --it->second <= 0) mCount.erase(it);
+    --mTotal;
+  }
+  int Count(const std::string& aAddress) {
+    std::lock_guard lock(mLock);
+    const auto it = mCount.find(aAddress);
+    return it == mCount.end() ? 0 : it->second;
+  }
+  int Total() {
+    std::lock_guard lock(mLock);
+    return mTotal;
+  }
+
+ private:
+  std::mutex mLock;
+  std::unordered_map<std::string, int> mCount;
+  int mTotal = 0;
+};
 
 // One client connection; it belongs to the gate or to one worker at a time.
 struct Connection {
-  explicit Connection(int aFd) : mFd(aFd) {}
+  Connection(int aFd, AddressBook& aBook, std::string aAddress)
+      : mFd(aFd), mBook(aBook), mAddress(std::move(aAddress)), mIdleSince(Clock::now()), mRequestStart(mIdleSince) {
+    mBook.Add(mAddress);
+  }
   ~Connection() {
     if (mSsl) {
       if (mHandshaken) SSL_shutdown(mSsl);  // one try, never waits
@@ -74,13 +106,25 @@ struct Connection {
     }
     ::shutdown(mFd, SHUT_RDWR);
     ::close(mFd);
+    mBook.Remove(mAddress);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
   bool HasInput() const { return mInputAt < mInput.size() || (mSsl && SSL_has_pending(mSsl)); }
+  // Forgets the bytes taken; a buffer that held a large body gives its memory back.
+  void ReleaseInput() {
+    if (mInput.capacity() > 4 * kReadChunk) {
+      std::string().swap(mInput);
+    } else {
+      mInput.clear();
+    }
+    mInputAt = 0;
+  }
 
   int mFd;
+  AddressBook& mBook;
+  const std::string mAddress;  // the client's address
   SSL* mSsl = nullptr;
   bool mHandshaken = false;
   std::string mInput;  // bytes read and not yet taken by the request reader
@@ -91,7 +135,37 @@ struct Connection {
   bool mDraining = false;  // answered and closing: what still comes is dropped
   std::size_t mDrained = 0;
   Clock::time_point mDeadline;
+  Clock::time_point mIdleSince;     // the accept, or the end of the last answer
+  Clock::time_point mRequestStart;  // the first byte of the current request (the accept for the first one)
+  Clock::time_point mLastArrival;   // the last bytes the gate read
 };
+
+// The time bytes take at the lowest rate a client must keep.
+Clock::duration TransferTime(std::size_t aBytes, const VxRefServerConfig& aConfig) {
+  const std::size_t rate = std::max<std::size_t>(1, aConfig.mMinTransferRate);
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(aBytes) / rate));
+}
+
+// The client address a connection counts for: IPv4 as dotted text (also when mapped into IPv6), IPv6
+// by its first 64 bits (one site or host).
+std::string AddressOf(const sockaddr_storage& aAddress) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (aAddress.ss_family == AF_INET) {
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(aAddress).sin_addr, text, sizeof text);
+    return text;
+  }
+  if (aAddress.ss_family == AF_INET6) {
+    in6_addr address = reinterpret_cast<const sockaddr_in6&>(aAddress).sin6_addr;
+    if (IN6_IS_ADDR_V4MAPPED(&address)) {
+      ::inet_ntop(AF_INET, &address.s6_addr[12], text, sizeof text);
+      return text;
+    }
+    std::memset(&address.s6_addr[8], 0, 8);
+    ::inet_ntop(AF_INET6, &address, text, sizeof text);
+    return std::string(text) + "/64";
+  }
+  return "local";
+}
 
 // Waits until the socket can be read (POLLIN) or written (POLLOUT), at most until aUntil.
 bool WaitFor(int aFd, short aEvents, Clock::time_point aUntil) {
@@ -126,23 +200,44 @@ std::optional<std::string_view> HeaderValue(std::string_view aHead, std::string_
 }
 
 // How far the bytes of a request that have arrived go.
-enum class Arrival { Partial, Whole, HeadTooLarge };
+enum class Arrival { Partial, Whole, HeadTooLarge, LengthRequired };
 
-// A whole request is its head up to the blank line and, when the head announces a body of at most
-// kGateBodyMax bytes, that body; a larger body, one of unknown length, or one the client sends only
-// after "100 Continue" is read by the worker within its own time.
-Arrival ArrivalOf(std::string_view aBytes) {
+struct ArrivalState {
+  Arrival mArrival = Arrival::Partial;
+  std::size_t mBodyBytes = 0;    // bytes of the body that arrived (Partial)
+  std::size_t mRequestSize = 0;  // head and body together (Partial)
+};
+
+// The largest body of the request whose head this is: the song upload takes a larger one.
+std::size_t BodyLimitOf(std::string_view aHead, const VxRefServerConfig& aConfig) {
+  const std::string_view line = aHead.substr(0, aHead.find("\r\n"));
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return aConfig.mMaxBody;
+  std::string_view target = line.substr(space + 1);
+  target = target.substr(0, target.find(' '));
+  target = target.substr(0, target.find('?'));
+  return target == VX_REF_UPLOAD_PATH ? aConfig.mMaxUploadBody : aConfig.mMaxBody;
+}
+
+// A whole request is its head up to the blank line and the body its Content-Length announces. A body
+// above the endpoint's limit, or a length that is malformed, is not waited for: the worker refuses the
+// request without reading it. A body sent in chunks (no length) is refused.
+ArrivalState ArrivalOf(std::string_view aBytes, const VxRefServerConfig& aConfig) {
   const std::size_t blank = aBytes.find("\r\n\r\n");
-  if (blank == std::string_view::npos) return aBytes.size() >= kHeadMax ? Arrival::HeadTooLarge : Arrival::Partial;
-  if (blank + 4 > kHeadMax) return Arrival::HeadTooLarge;
-  const std::string_view head = aBytes.substr(0, blank + 2);
-  if (HeaderValue(head, "Transfer-Encoding") || HeaderValue(head, "Expect")) return Arrival::Whole;
-  const auto length = HeaderValue(head, "Content-Length");
-  if (!length || length->empty() || length->size() > 9 || length->find_first_not_of("0123456789") != std::string_view::npos) {
-    return Arrival::Whole;
+  if (blank == std::string_view::npos) {
+    return {aBytes.size() >= kHeadMax ? Arrival::HeadTooLarge : Arrival::Partial, 0};
   }
-  const std::size_t body = std::stoul(std::string(*length));
-  return body > kGateBodyMax || aBytes.size() >= blank + 4 + body ? Arrival::Whole : Arrival::Partial;
+  if (blank + 4 > kHeadMax) return {Arrival::HeadTooLarge, 0};
+  const std::string_view head = aBytes.substr(0, blank + 2);
+  if (HeaderValue(head, "Transfer-Encoding")) return {Arrival::LengthRequired, 0};
+  const auto length = HeaderValue(head, "Content-Length");
+  if (!length || length->empty() || length->size() > 12 || length->find_first_not_of("0123456789") != std::string_view::npos) {
+    return {Arrival::Whole, 0};
+  }
+  const std::size_t body = std::stoull(std::string(*length));
+  const std::size_t arrived = aBytes.size() - (blank + 4);
+  if (body > BodyLimitOf(head, aConfig) || arrived >= body) return {Arrival::Whole, 0};
+  return {Arrival::Partial, arrived, blank + 4 + body};
 }
 
 // The library's view of a connection while a worker serves it: reads through a buffer, writes
@@ -164,7 +259,7 @@ class ConnectionStream final : public httplib::Stream {
       const std::string length = aReq.get_header_value("Content-Length");
       mBodyLength = length.empty() ? 0 : std::strtoull(length.c_str(), nullptr, 10);
     }
-    mReadUntil = Clock::now() + mConfig.mHeadDeadline + TransferTime(mBodyLength);
+    mBodyClock = Clock::now();
   }
   // True when the connection cannot carry another request: the head was not read, or the handler
   // left body bytes unread (a refused upload), or the body's end is unknown.
@@ -179,8 +274,7 @@ class ConnectionStream final : public httplib::Stream {
 
   ssize_t read(char* aData, std::size_t aSize) override {
     if (mConnection.mInputAt >= mConnection.mInput.size()) {
-      mConnection.mInput.clear();
-      mConnection.mInputAt = 0;
+      mConnection.ReleaseInput();
       const ssize_t got = Fill();
       if (got <= 0) return got;
     }
@@ -243,13 +337,15 @@ class ConnectionStream final : public httplib::Stream {
     aIp = text;
   }
 
-  Clock::duration TransferTime(std::size_t aBytes) const {
-    const std::size_t rate = std::max<std::size_t>(1, mConfig.mMinTransferRate);
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(aBytes) / rate));
+  // A body the worker reads (one over HTTPS, which the gate cannot read) must keep the rate on the
+  // bytes that actually arrived, after a grace of one head deadline.
+  Clock::time_point ReadWaitEnd() const {
+    const Clock::time_point until =
+        mHeadRead ? mBodyClock + mConfig.mHeadDeadline + TransferTime(mConsumed - mBodyStart, mConfig) : mReadUntil;
+    return std::min(Clock::now() + mConfig.mPauseTimeout, until);
   }
-  Clock::time_point ReadWaitEnd() const { return std::min(Clock::now() + mConfig.mPauseTimeout, mReadUntil); }
   Clock::time_point WriteWaitEnd(std::size_t aPending) const {
-    const Clock::time_point rateEnd = mWriteStart + mConfig.mPauseTimeout + TransferTime(mWritten + aPending);
+    const Clock::time_point rateEnd = mWriteStart + mConfig.mPauseTimeout + TransferTime(mWritten + aPending, mConfig);
     return std::min(Clock::now() + mConfig.mPauseTimeout, rateEnd);
   }
   ssize_t Wrote(std::size_t aBytes) {
@@ -295,6 +391,7 @@ class ConnectionStream final : public httplib::Stream {
   const VxRefServerConfig& mConfig;
   Clock::time_point mReadUntil;
   bool mHeadRead = false;
+  Clock::time_point mBodyClock;
   bool mLengthKnown = true;
   std::size_t mConsumed = 0;
   std::size_t mBodyStart = 0;
@@ -330,6 +427,12 @@ struct VxRefHttpFront::State {
   void Unwatch(int aFd);
   void Dispatch(int aFd);
   void Cut(int aFd, std::string_view aAnswer);
+  void SetDeadline(Connection& aConnection, Clock::time_point aDeadline);
+  // Closes the idlest waiting connection (of aAddress, or of anyone when empty); false when none is idle.
+  bool CloseIdlest(const std::string& aAddress);
+  bool Admit(const std::string& aAddress);
+  // Bytes of the requests the gate holds that are not whole yet.
+  std::size_t BufferedInGate() const;
   void WorkerLoop();
   void Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek);
   bool NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek);
@@ -344,7 +447,7 @@ struct VxRefHttpFront::State {
   int mWake = -1;
   int mPort = 0;
   std::atomic<bool> mStopping{false};
-  std::atomic<int> mOpen{0};  // connections open (gate and workers)
+  AddressBook mBook;  // connections open (gate and workers); outlives every connection
   std::thread mGate;
   std::vector<std::thread> mWorkers;
 
@@ -354,10 +457,12 @@ struct VxRefHttpFront::State {
   std::unordered_map<int, std::unique_ptr<Connection>> mWaiting;
   std::set<std::pair<Clock::time_point, int>> mDeadlines;
   // The gate thread's own.
-  std::vector<char> mPeek = std::vector<char>(kHeadMax + kGateBodyMax);
+  std::vector<char> mPeek = std::vector<char>(kReadChunk);
   Clock::time_point mAcceptResumes;
   bool mAcceptPaused = false;
   std::size_t mCutCount = 0;
+  std::size_t mIdleClosed = 0;   // idle connections closed to make room
+  std::size_t mBusyRefused = 0;  // requests refused while the gate held too many bytes
   Clock::time_point mCutLogged;
 
   // Connections with a whole request, for the workers.
@@ -472,9 +577,19 @@ void VxRefHttpFront::State::GateLoop() {
       const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining;
       Cut(fd, answer ? std::string_view(kTimeoutAnswer) : std::string_view());
     }
-    if (mCutCount > 0 && after - mCutLogged >= kCutLogInterval) {
-      print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time", "SERVER");
+    if ((mCutCount > 0 || mIdleClosed > 0 || mBusyRefused > 0) && after - mCutLogged >= kCutLogInterval) {
+      if (mCutCount > 0) {
+        print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time", "SERVER");
+      }
+      if (mIdleClosed > 0) {
+        print_("Closed " + std::to_string(mIdleClosed) + " idle connections to make room for others", "SERVER");
+      }
+      if (mBusyRefused > 0) {
+        print_("Refused " + std::to_string(mBusyRefused) + " requests while too many bytes of others were still coming (503)", "SERVER");
+      }
       mCutCount = 0;
+      mIdleClosed = 0;
+      mBusyRefused = 0;
       mCutLogged = after;
     }
   }
@@ -482,7 +597,9 @@ void VxRefHttpFront::State::GateLoop() {
 
 void VxRefHttpFront::State::Accept() {
   for (int i = 0; i < 256; ++i) {
-    const int fd = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_storage peer{};
+    socklen_t peerLength = sizeof peer;
+    const int fd = ::accept4(mListener, reinterpret_cast<sockaddr*>(&peer), &peerLength, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
@@ -495,33 +612,73 @@ void VxRefHttpFront::State::Accept() {
       }
       return;
     }
-    if (mOpen >= mConfig.mMaxConnections) {
+    std::string address = AddressOf(peer);
+    if (!Admit(address)) {
       ::close(fd);
       continue;
     }
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    auto connection = std::make_unique<Connection>(fd);
+    auto connection = std::make_unique<Connection>(fd, mBook, std::move(address));
     if (mTls) {
       connection->mSsl = SSL_new(mTls);
       if (!connection->mSsl || SSL_set_fd(connection->mSsl, fd) != 1) continue;
     }
-    ++mOpen;
     Watch(std::move(connection), Clock::now() + mConfig.mHeadDeadline);
   }
+}
+
+// Room for a new connection of aAddress. An address holds at most mMaxConnectionsPerAddress; the last
+// mConnectionReserve places of mMaxConnections are kept for addresses that hold none yet. Where the
+// bound is reached, the idlest waiting connection (of that address first) makes room; when none is
+// idle, the new one is refused.
+bool VxRefHttpFront::State::Admit(const std::string& aAddress) {
+  const int maximum = std::max(1, mConfig.mMaxConnections);
+  const int reserve = std::clamp(mConfig.mConnectionReserve, 0, maximum / 4);
+  const int perAddress = std::max(1, mConfig.mMaxConnectionsPerAddress);
+  const int held = mBook.Count(aAddress);
+  if (held >= perAddress || (held > 0 && mBook.Total() >= maximum - reserve)) {
+    if (!CloseIdlest(aAddress)) return false;
+  }
+  while (mBook.Total() >= maximum) {
+    if (!CloseIdlest({})) return false;
+  }
+  return true;
+}
+
+std::size_t VxRefHttpFront::State::BufferedInGate() const {
+  std::size_t total = 0;
+  for (const auto& [fd, connection] : mWaiting) total += connection->mInput.size() - connection->mInputAt;
+  return total;
+}
+
+bool VxRefHttpFront::State::CloseIdlest(const std::string& aAddress) {
+  // A connection that is closing goes first, then the one that waited longest without a byte.
+  const Connection* idlest = nullptr;
+  for (const auto& [fd, connection] : mWaiting) {
+    const Connection& c = *connection;
+    if (!aAddress.empty() && c.mAddress != aAddress) continue;
+    if (!c.mDraining && (c.mSeenByte || c.HasInput())) continue;
+    if (!idlest || (c.mDraining && !idlest->mDraining) ||
+        (c.mDraining == idlest->mDraining && c.mIdleSince < idlest->mIdleSince)) {
+      idlest = &c;
+    }
+  }
+  if (!idlest) return false;
+  if (!idlest->mDraining) ++mIdleClosed;
+  Cut(idlest->mFd, {});
+  return true;
 }
 
 void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline) {
   const int fd = aConnection->mFd;
   aConnection->mDeadline = aDeadline;
   epoll_event watch{};
-  // Edge-triggered: the gate only peeks, so the bytes stay readable; every new arrival wakes it.
+  // Edge-triggered: the gate reads until the system holds nothing more (or the request is whole, and
+  // the worker reads the rest); every new arrival wakes it.
   watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
   watch.data.fd = fd;
-  if (::epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &watch) != 0) {
-    --mOpen;
-    return;  // the connection closes with aConnection
-  }
+  if (::epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &watch) != 0) return;  // the connection closes with aConnection
   mDeadlines.insert({aDeadline, fd});
   mWaiting.emplace(fd, std::move(aConnection));
 }
@@ -536,7 +693,6 @@ void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
   if (aAnswer.empty()) {
     Unwatch(aFd);
     mWaiting.erase(aFd);
-    --mOpen;
     return;
   }
   // The answer goes out at once; the connection then lingers for what the client still sends.
@@ -544,10 +700,15 @@ void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
   ::send(aFd, aAnswer.data(), aAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   ::shutdown(aFd, SHUT_WR);
   connection.mDraining = true;
-  mDeadlines.erase({connection.mDeadline, aFd});
-  connection.mDeadline = Clock::now() + kLingerTime;
-  mDeadlines.insert({connection.mDeadline, aFd});
+  connection.ReleaseInput();
+  SetDeadline(connection, Clock::now() + kLingerTime);
   Drain(aFd);
+}
+
+void VxRefHttpFront::State::SetDeadline(Connection& aConnection, Clock::time_point aDeadline) {
+  mDeadlines.erase({aConnection.mDeadline, aConnection.mFd});
+  aConnection.mDeadline = aDeadline;
+  mDeadlines.insert({aDeadline, aConnection.mFd});
 }
 
 void VxRefHttpFront::State::Dispatch(int aFd) {
@@ -568,36 +729,88 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
     Drain(aFd);
     return;
   }
-  const ssize_t n = ::recv(aFd, mPeek.data(), connection.mSsl ? 1 : mPeek.size(), MSG_PEEK | MSG_DONTWAIT);
-  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-  if (n <= 0) {
-    Cut(aFd, {});
-    return;
-  }
-  if (!connection.mSeenByte) {
-    connection.mSeenByte = true;
-    if (connection.mIdle) {
-      // The first byte of the next request on a kept-alive connection: its head deadline starts now.
-      connection.mIdle = false;
-      mDeadlines.erase({connection.mDeadline, aFd});
-      connection.mDeadline = Clock::now() + mConfig.mHeadDeadline;
-      mDeadlines.insert({connection.mDeadline, aFd});
-    }
-  }
+  const Clock::time_point now = Clock::now();
   if (connection.mSsl) {
+    // The gate cannot read encrypted bytes: the first one hands the connection to a worker, which
+    // keeps the head deadline from now on.
+    const ssize_t n = ::recv(aFd, mPeek.data(), 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    if (n <= 0) {
+      Cut(aFd, {});
+      return;
+    }
+    if (connection.mIdle) connection.mRequestStart = now;
+    connection.mIdle = false;
+    connection.mSeenByte = true;
+    SetDeadline(connection, connection.mRequestStart + mConfig.mHeadDeadline);
     Dispatch(aFd);
     return;
   }
-  switch (ArrivalOf(std::string_view(mPeek.data(), static_cast<std::size_t>(n)))) {
+  // Plain connections: the gate reads what arrived, so that a request, its body included, is whole
+  // before a worker takes it; a client that sends slowly holds no worker.
+  bool ended = false;
+  std::size_t got = 0;
+  for (;;) {
+    if (connection.mInputAt > 0) {
+      connection.mInput.erase(0, connection.mInputAt);
+      connection.mInputAt = 0;
+    }
+    const std::size_t had = connection.mInput.size();
+    connection.mInput.resize(had + kReadChunk);
+    const ssize_t n = ::recv(aFd, connection.mInput.data() + had, kReadChunk, MSG_DONTWAIT);
+    connection.mInput.resize(had + static_cast<std::size_t>(std::max<ssize_t>(0, n)));
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+      // Once the request is whole (or refused), the rest stays with the system for the worker.
+      const ArrivalState state = ArrivalOf(connection.mInput, mConfig);
+      if (state.mArrival != Arrival::Partial) break;
+      // A body that is coming gets its room at once (no doubling of the buffer as it grows).
+      if (state.mRequestSize > connection.mInput.capacity()) connection.mInput.reserve(state.mRequestSize + kReadChunk);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    ended = true;  // the client closed its side, or the connection failed
+    break;
+  }
+  if (got > 0) {
+    if (connection.mIdle) connection.mRequestStart = now;  // the first byte of the next request
+    connection.mIdle = false;
+    connection.mSeenByte = true;
+    connection.mLastArrival = now;
+  }
+  if (!connection.HasInput()) {
+    if (ended || aPeerDone) Cut(aFd, {});
+    return;
+  }
+  const ArrivalState arrival = ArrivalOf(connection.mInput, mConfig);
+  switch (arrival.mArrival) {
     case Arrival::HeadTooLarge:
       Cut(aFd, kHeadTooLargeAnswer);
       return;
-    case Arrival::Partial:
-      // A client that stopped sending before its request was whole will never complete it.
-      if (aPeerDone) Cut(aFd, {});
+    case Arrival::LengthRequired:
+      Cut(aFd, kLengthRequiredAnswer);
       return;
     case Arrival::Whole:
       Dispatch(aFd);
+      return;
+    case Arrival::Partial:
+      // A client that stopped sending before its request was whole will never complete it.
+      if (ended) {
+        Cut(aFd, {});
+        return;
+      }
+      if (got > 0 && BufferedInGate() > mConfig.mGateBufferMax) {
+        ++mBusyRefused;
+        Cut(aFd, kBusyAnswer);
+        return;
+      }
+      // The head is due one head deadline after its first byte; each byte of the body that arrived
+      // adds its time at the lowest rate, and no pause may last longer than the pause limit.
+      if (got > 0) {
+        SetDeadline(connection, std::min(connection.mRequestStart + mConfig.mHeadDeadline + TransferTime(arrival.mBodyBytes, mConfig),
+                                         connection.mLastArrival + mConfig.mPauseTimeout));
+      }
       return;
   }
 }
@@ -617,18 +830,33 @@ void VxRefHttpFront::State::Drain(int aFd) {
 
 void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection) {
   std::lock_guard lock(mGateLock);
-  if (mStopping) {
-    --mOpen;
-    return;  // the connection closes
-  }
+  if (mStopping) return;  // the connection closes
   Connection& connection = *aConnection;
+  const int fd = connection.mFd;
+  const Clock::time_point now = Clock::now();
+  const bool pending = !connection.mDraining && connection.HasInput();
+  if (!connection.HasInput()) {
+    // An idle connection keeps no buffer.
+    std::string().swap(connection.mInput);
+    connection.mInputAt = 0;
+  }
   connection.mIdle = !connection.mDraining;
   connection.mSeenByte = false;
-  Watch(std::move(aConnection), Clock::now() + (connection.mDraining ? kLingerTime : mConfig.mIdleTimeout));
+  connection.mIdleSince = now;
+  Watch(std::move(aConnection), now + (connection.mDraining ? kLingerTime : mConfig.mIdleTimeout));
+  // The start of the next request came with the last one: the gate waits for the rest.
+  if (pending && mWaiting.count(fd)) {
+    Connection& waiting = *mWaiting.at(fd);
+    waiting.mIdle = false;
+    waiting.mSeenByte = true;
+    waiting.mRequestStart = waiting.mLastArrival = now;
+    SetDeadline(waiting, now + mConfig.mHeadDeadline);
+    Examine(fd, false);
+  }
 }
 
 void VxRefHttpFront::State::WorkerLoop() {
-  std::vector<char> peek(kHeadMax + kGateBodyMax);
+  std::vector<char> peek(kHeadMax + kReadChunk);
   for (;;) {
     std::unique_ptr<Connection> connection;
     {
@@ -657,7 +885,12 @@ bool VxRefHttpFront::State::Handshake(Connection& aConnection) {
 }
 
 bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek) {
-  if (aConnection.HasInput()) return true;  // sent with the last one (pipelining)
+  if (aConnection.HasInput()) {
+    // Sent with the last one (pipelining): served at once when it is whole, else the gate waits for it.
+    if (aConnection.mSsl) return true;
+    const std::string_view buffered = std::string_view(aConnection.mInput).substr(aConnection.mInputAt);
+    return ArrivalOf(buffered, mConfig).mArrival == Arrival::Whole;
+  }
   {
     // Other clients' requests come first.
     std::lock_guard lock(mJobLock);
@@ -666,7 +899,7 @@ bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vec
   if (!WaitFor(aConnection.mFd, POLLIN, Clock::now() + kFollowUpWait)) return false;
   if (aConnection.mSsl) return true;
   const ssize_t n = ::recv(aConnection.mFd, aPeek.data(), aPeek.size(), MSG_PEEK | MSG_DONTWAIT);
-  return n > 0 && ArrivalOf(std::string_view(aPeek.data(), static_cast<std::size_t>(n))) == Arrival::Whole;
+  return n > 0 && ArrivalOf(std::string_view(aPeek.data(), static_cast<std::size_t>(n)), mConfig).mArrival == Arrival::Whole;
 }
 
 void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek) {
@@ -685,6 +918,7 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
       if (connection.mSsl || mStopping) break;
       ::shutdown(connection.mFd, SHUT_WR);
       connection.mDraining = true;
+      connection.ReleaseInput();
       ReturnToGate(std::move(aConnection));
       return;
     }
@@ -695,7 +929,6 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     ReturnToGate(std::move(aConnection));
     return;
   }
-  --mOpen;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -748,7 +981,6 @@ void VxRefHttpFront::Stop() {
   for (std::thread& worker : s.mWorkers) worker.join();
   s.mWorkers.clear();
   // Requests that arrived whole but were not taken, and the connections that still wait.
-  s.mOpen -= static_cast<int>(s.mJobs.size() + s.mWaiting.size());
   s.mJobs.clear();
   s.mWaiting.clear();
   s.mDeadlines.clear();

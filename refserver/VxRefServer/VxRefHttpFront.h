@@ -3,26 +3,35 @@
 // The HTTP library would give every connection a worker thread of its own from the moment it is
 // accepted, so a few clients that send their request slowly, or keep idle connections open, hold
 // every worker and stop all service. Here one gate thread accepts connections and holds them, at the
-// cost of a file descriptor each, until a request has arrived whole; only then does a worker take the
-// connection and run the library's request handling on it (VxRefRequestRouter). After the answer the
+// cost of a file descriptor and the bytes they sent each, until a request has arrived whole; only then
+// does a worker take the connection and run the library's request handling on it (VxRefRequestRouter). After the answer the
 // worker waits a moment (2 ms, and only while no other request waits for a worker) for the client's
 // next request and serves it too when it arrived whole; otherwise the connection goes back to the
 // gate to wait for its next request.
 //
-// The gate reads nothing: it looks at the bytes the system holds for a connection (a peek) until they
-// contain the head of a request (up to the blank line) and, when the head announces a body of at most
-// 16 KiB, that body too. Deadlines (VxRefServerConfig):
-//   mHeadDeadline   from the first byte of a request (from the accept for the first request) until
-//                   the head and such a small body are there: then 408 and the connection is closed,
-//                   however slowly the bytes keep coming. A head above 32 KiB gets 431.
+// The gate reads every plain connection's bytes into the connection's buffer until they hold the head
+// of a request (up to the blank line) and the whole body its Content-Length announces; a body above
+// the endpoint's limit (VxRefServerConfig::mMaxBody, the song upload mMaxUploadBody), or a malformed
+// length, is not waited for (the worker refuses it unread), and a body without a length (chunks) gets
+// 411. Deadlines (VxRefServerConfig):
+//   mHeadDeadline   from the first byte of a request (from the accept for the first request): the head
+//                   must be there by then, else 408 and the connection is closed, however slowly the
+//                   bytes keep coming. A head above 32 KiB gets 431.
+//   mMinTransferRate  each byte of the body that arrived moves that deadline on by its time at this
+//                   rate: the rate is measured on the bytes received, not on the length announced.
+//   mPauseTimeout   the longest pause between bytes of a body, and of a client that takes an answer;
+//                   an answer must move at mMinTransferRate on average (after a grace of one pause).
 //   mIdleTimeout    a kept-alive connection without a byte of a new request is closed.
-//   mPauseTimeout   once a worker serves the request: the longest pause while a larger body arrives or
-//                   the answer is taken, and a larger body or answer must move at mMinTransferRate on
-//                   average (after a grace of one head deadline or one pause).
+// The gate holds at most mGateBufferMax bytes of requests that are not whole yet: the request whose
+// bytes go beyond gets 503 and its connection is closed.
 // HTTPS: the gate cannot see into the encrypted bytes; it hands a connection over as soon as any byte
-// arrives, and the worker enforces the head deadline on the handshake and the head itself.
-// mMaxConnections bounds the connections open at once (gate and workers); more are closed as they
-// are accepted. The listen backlog is mListenBacklog.
+// arrives, and the worker enforces the head deadline on the handshake and the head, and the rate on
+// the body bytes it receives.
+// Bounds on connections: mMaxConnections open at once (gate and workers), mMaxConnectionsPerAddress of
+// one client address, and the last mConnectionReserve places for addresses that hold none yet. Where a
+// bound is reached, the idlest connection waiting in the gate (of the same address first) is closed to
+// make room; when none is idle, the new connection is closed as it arrives. The listen backlog is
+// mListenBacklog.
 #pragma once
 
 #include <functional>

@@ -70,10 +70,10 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
   return CRYPTO_memcmp(again.data(), aStored.mHash.data(), kHashBytes) == 0;
 }
 
-VxRefHashSlots::VxRefHashSlots(int aConcurrent, int aWaiting)
+VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting)
     : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {}
 
-VxRefHashSlots::Turn VxRefHashSlots::Take() {
+VxRefWorkSlots::Turn VxRefWorkSlots::Take() {
   std::unique_lock lock(mLock);
   if (mRunning >= mConcurrent) {
     if (mWaiting >= mWaitingMax) throw VxRefTryLater("the server is busy: try again in a moment", 1);
@@ -85,7 +85,7 @@ VxRefHashSlots::Turn VxRefHashSlots::Take() {
   return Turn(*this);
 }
 
-void VxRefHashSlots::Leave() {
+void VxRefWorkSlots::Leave() {
   {
     std::lock_guard lock(mLock);
     --mRunning;

@@ -25,23 +25,24 @@ VxRefSlowHash VxRefHashSecret(std::string_view aSecret, int aRounds);
 // True when the secret gives the stored hash (compared in constant time).
 bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);
 
-// Bounds the slow hashes computed at once, so that a flood of log-ins cannot take every processor and
-// every worker: at most aConcurrent hashes run, at most aWaiting callers wait for a turn, and a caller
-// beyond that is refused at once (VxRefTryLater).
-class VxRefHashSlots {
+// Bounds slow work done at once (password hashes; song files unpacked and checked), so that a flood of
+// log-ins or uploads cannot take every processor, every worker or the memory: at most aConcurrent
+// callers work, at most aWaiting callers wait for a turn, and a caller beyond that is refused at once
+// (VxRefTryLater).
+class VxRefWorkSlots {
  public:
-  VxRefHashSlots(int aConcurrent, int aWaiting);
+  VxRefWorkSlots(int aConcurrent, int aWaiting);
 
   // A turn to hash, held until the object goes.
   class Turn {
    public:
-    explicit Turn(VxRefHashSlots& aSlots) : mSlots(aSlots) {}
+    explicit Turn(VxRefWorkSlots& aSlots) : mSlots(aSlots) {}
     ~Turn() { mSlots.Leave(); }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
 
    private:
-    VxRefHashSlots& mSlots;
+    VxRefWorkSlots& mSlots;
   };
   // Waits for a turn; VxRefTryLater when too many wait already.
   [[nodiscard]] Turn Take();

@@ -12,6 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
 #include <httplib.h>
 #include <openssl/crypto.h>
 
@@ -25,6 +31,7 @@
 #include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
 #include "VxRefRelease.h"
+#include "VxRefSecrets.h"
 #include "VxRefServices.h"
 #include "VxServerWire.h"
 
@@ -159,6 +166,7 @@ struct VxRefServer::Impl {
   void Stop();
   void Handle(const httplib::Request& aReq, httplib::Response& aRes, const PostBody* aBody);
   void HandlePost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
+  void ReadPost(const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader);
   void HandleApi(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath, const PostBody* aBody);
   void ServeFile(const httplib::Request& aReq, httplib::Response& aRes, std::string_view aPath);
   void Refuse(httplib::Response& aRes, int aStatus, const std::string& aWhat, const std::string& aReason);
@@ -176,6 +184,7 @@ struct VxRefServer::Impl {
   std::unique_ptr<VxRefCommunity> mCommunity;
   std::shared_ptr<VxPhrasePacks> mPacks;
   std::unique_ptr<VxRefServices> mServices;
+  std::unique_ptr<VxRefWorkSlots> mUploadTurns;  // uploads taken apart at once
   std::unique_ptr<VxRefRequestRouter> mRouter;
   std::unique_ptr<VxRefHttpFront> mFront;
   int mPort = 0;
@@ -275,14 +284,26 @@ void VxRefServer::Impl::Answer(httplib::Response& aRes, const Endpoint& aEndpoin
 
 void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Response& aRes,
                                    const httplib::ContentReader& aReader) {
+  // An upload's parts hold a copy of its song file until it is stored: only a few are taken apart at
+  // once, the others wait (their bodies are whole in the connection gate meanwhile).
+  if (aReq.path == VX_REF_UPLOAD_PATH) {
+    const VxRefWorkSlots::Turn turn = mUploadTurns->Take();
+    ReadPost(aReq, aRes, aReader);
+  } else {
+    ReadPost(aReq, aRes, aReader);
+  }
+}
+
+void VxRefServer::Impl::ReadPost(const httplib::Request& aReq, httplib::Response& aRes,
+                                 const httplib::ContentReader& aReader) {
   // The body is read here rather than by the HTTP library, which refuses URL-encoded forms above 8 KiB.
   // Only the song upload takes a large body; a body announced above the limit is not read at all (the
   // connection is closed after the answer).
   PostBody body;
   bool tooLarge = false;
   const std::size_t limit = aReq.path == VX_REF_UPLOAD_PATH ? mConfig.mMaxUploadBody : mConfig.mMaxBody;
+  std::size_t announced = 0;
   if (const std::string length = aReq.get_header_value("Content-Length"); !length.empty()) {
-    std::size_t announced = 0;
     const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), announced);
     if (error == std::errc::result_out_of_range || (error == std::errc() && announced > limit)) {
       Refuse(aRes, 413, aReq.method + " " + LoggedPath(aReq.path), "the body is above the limit");
@@ -301,6 +322,8 @@ void VxRefServer::Impl::HandlePost(const httplib::Request& aReq, httplib::Respon
       read = aReader(
           [&](const httplib::MultipartFormData& aPart) {
             body.mParts.push_back({aPart.name, std::string()});
+            // The song file takes most of the body: its room is made at once (no doubling as it grows).
+            if (aPart.name == "file") body.mParts.back().second.reserve(std::min(announced, limit));
             return true;
           },
           [&](const char* aData, std::size_t aSize) {
@@ -410,12 +433,9 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
   // most one "file" (the song file of an upload).
   std::optional<std::string> data;
   std::optional<std::string> request;
-  std::optional<std::string> file;
+  const std::string* file = nullptr;  // the song file stays where the body reader put it (no copy)
   const auto take = [&](const std::string& aName, std::string aValue) {
-    std::optional<std::string>* slot = aName == "data"      ? &data
-                                       : aName == "request" ? &request
-                                       : aName == "file" && aBody->mMultipart ? &file
-                                                                              : nullptr;
+    std::optional<std::string>* slot = aName == "data" ? &data : aName == "request" ? &request : nullptr;
     if (!slot) return true;
     if (*slot) return false;
     *slot = std::move(aValue);
@@ -423,7 +443,8 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
   };
   if (aBody->mMultipart) {
     for (const auto& [name, content] : aBody->mParts) {
-      if (!take(name, content)) {
+      const bool taken = name == "file" ? !file && (file = &content) : take(name, content);
+      if (!taken) {
         Refuse(aRes, 400, what, "the form repeats a field");
         return;
       }
@@ -455,7 +476,7 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
     return;
   }
   requestText = *request;
-  if (file) call.mFile = &*file;
+  call.mFile = file;
   if (!RequestTextWellFormed(requestText) ||
       !SameText(WireSignPost(mConfig.mSigningText, *data), std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
     Refuse(aRes, 403, what, "the request signature does not check");
@@ -529,9 +550,19 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mPublicFolder = (data / VX_REF_PUBLIC_DIR).string();
   mMailFolder = (data / VX_REF_MAILDROP_DIR).string();
   for (const fs::path& folder : {data, fs::path(mPublicFolder)}) {
-    fs::create_directories(folder, ec);
+    std::error_code made;
+    fs::create_directories(folder, made);
     if (!fs::is_directory(folder, ec)) {
-      aError = "the folder cannot be made: " + folder.string();
+      aError = "the folder cannot be made: " + folder.string() + (made ? " (" + made.message() + ")" : "");
+      return false;
+    }
+    // The database keeps its journal beside it, and the mails and keys lie there too: the data folder
+    // itself must take new files.
+    if (folder == data && ::access(data.c_str(), W_OK | X_OK) != 0) {
+      std::string reason = std::strerror(errno);
+      if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+      aError = "the data folder " + data.string() + " cannot be written (" + reason +
+               "): the server keeps its database, its mails and its keys there";
       return false;
     }
   }
@@ -546,10 +577,11 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
-  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError)) return false;
+  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
+  mUploadTurns = std::make_unique<VxRefWorkSlots>(mConfig.mUploadsTakenAtOnce, std::max(1, mConfig.mThreads));
   print_("Phrase library: " + std::to_string(mPacks->GetPackCount()) + " packs in " + mLibraryFolder, "SERVER");
 
   const bool tls = !mConfig.mCertFile.empty() || !mConfig.mKeyFile.empty();

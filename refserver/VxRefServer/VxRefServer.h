@@ -28,12 +28,16 @@
 //
 // Guessing and floods. Wrong passwords are counted per account: after mLoginFailuresAllowed of them
 // within mLoginPauseSeconds the account's log-ins (and password changes) are answered
-// VX_REF_TRY_LATER, without a password check, until that window ends. Mailed codes are counted per
+// VX_REF_TRY_LATER, without a password check, until that window ends. A try is counted before its
+// hash and uncounted when right, so parallel tries check no more passwords than that. Mailed codes are counted per
 // account and per e-mail address over mCodeWindowSeconds: at most mCodeIssuesAllowed codes are
 // mailed, and after mCodeFailuresAllowed wrong codes (across every code issued) no code is checked
 // until the window ends. At most mHashConcurrency password hashes are computed at once and at most
-// mHashWaiting requests wait for one; more are answered VX_REF_TRY_LATER. Every VX_REF_TRY_LATER
-// answer carries "retry_after" (seconds) and a "message" for the user.
+// mHashWaiting requests wait for one; more are answered VX_REF_TRY_LATER. E-mail addresses count in
+// one normalised form per mailbox (VxRefEmailKey) and user names without regard to case. A member's
+// comments are limited per song and in all (mCommentsPerSongAllowed, mCommentsAllowed); song files are
+// read mSongReadsAtOnce at a time. Every VX_REF_TRY_LATER answer carries "retry_after" (seconds) and a
+// "message" for the user.
 //
 // Threads: connections are gathered by one thread until a request has arrived whole and then served
 // by a pool of worker threads (VxRefHttpFront.h); the database is one connection behind one lock;
@@ -72,7 +76,6 @@ inline constexpr int VX_REF_BAD_SONG = 1016;                       // the song f
 
 // Default limits and lifetimes.
 inline constexpr std::size_t VX_REF_MAX_BODY = 4u << 20;          // largest request body but for uploads
-inline constexpr std::size_t VX_REF_MAX_UPLOAD_BODY = 32u << 20;  // largest song upload
 inline constexpr const char* VX_REF_UPLOAD_PATH = "/api/community/upload";
 inline constexpr int VX_REF_HASH_ROUNDS = 600000;                 // PBKDF2-HMAC-SHA256 iterations
 inline constexpr std::int64_t VX_REF_SESSION_SECONDS = 30 * 86400;  // a session token lives 30 days
@@ -81,6 +84,8 @@ inline constexpr int VX_REF_CODE_ATTEMPTS = 5;                    // wrong tries
 inline constexpr std::size_t VX_REF_EVENT_MAX = 16384;            // bytes of one application event
 inline constexpr std::size_t VX_REF_SONG_FILE_MAX = 8u << 20;     // bytes of one community song file
 inline constexpr std::size_t VX_REF_SONG_TEXT_MAX = 16u << 20;    // bytes of the text a song file unpacks to
+// Largest song upload: the largest song file and 64 KiB for the form around it (its fields take a few).
+inline constexpr std::size_t VX_REF_MAX_UPLOAD_BODY = VX_REF_SONG_FILE_MAX + (64u << 10);
 
 // File and folder names of the data folder.
 inline constexpr const char* VX_REF_DATABASE_FILE = "tuvora_server.sqlite";
@@ -120,6 +125,17 @@ struct VxRefServerConfig {
   std::size_t mMaxSongText = VX_REF_SONG_TEXT_MAX;
   int mUploadsAllowed = 60;
   std::int64_t mUploadWindowSeconds = 3600;
+  // Song files read (unpacked and checked) at once, and uploads that may wait for a turn; more are
+  // answered VX_REF_TRY_LATER ("the server is busy").
+  int mSongReadsAtOnce = 2;
+  int mSongReadsWaiting = 8;
+  // Song uploads whose body is taken apart into its parts at once (the others wait for a turn): each
+  // holds a copy of its song file meanwhile.
+  int mUploadsTakenAtOnce = 2;
+  // Comments a member may post per window: on one song, and in all.
+  int mCommentsPerSongAllowed = 10;
+  int mCommentsAllowed = 60;
+  std::int64_t mCommentWindowSeconds = 3600;
   std::int64_t mPlayWindowSeconds = 1800;
 
   // Application events: the size of one, and the rows and bytes the table keeps (the oldest go).
@@ -130,12 +146,21 @@ struct VxRefServerConfig {
   // Connections (VxRefHttpFront.h).
   int mThreads = 16;                        // worker threads: requests served at once
   int mListenBacklog = 1024;                // connections the system queues before they are accepted
-  int mMaxConnections = 512;                // connections open at once; more are closed on arrival
+  int mMaxConnections = 512;                // connections open at once (the idlest make room, else
+                                            // new ones are closed on arrival)
+  int mMaxConnectionsPerAddress = 128;      // connections of one client address at once
+  int mConnectionReserve = 64;              // places of mMaxConnections kept for addresses that hold
+                                            // none yet (at most a quarter of them)
   std::chrono::milliseconds mHeadDeadline{10000};  // a request's head (and a small body) must arrive
                                                    // whole within this
   std::chrono::milliseconds mIdleTimeout{15000};   // a kept-alive connection without a request closes
   std::chrono::milliseconds mPauseTimeout{10000};  // longest pause of a client that sends or receives
-  std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a larger body or answer needs
+  std::size_t mGateBufferMax = 256u << 20;          // bytes of requests that are not whole yet, held by
+                                                   // the gate at once; beyond, the request is answered
+                                                   // 503 and its connection closed
+  std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a body or an answer needs on
+                                                   // average beyond the head deadline (on the bytes
+                                                   // that arrived)
 
   // What a sign-in answers as the newest build and version of the program.
   std::int64_t mVersionBuild = VX_BUILD_NUMBER;

@@ -32,6 +32,14 @@ const std::vector<std::string> kSongKeys = {
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
+// The "try later" answer: its status, a wait of at most aMaxWait seconds and a message with aWords.
+void ExpectTryLater(const VxJson& aAnswer, std::int64_t aMaxWait, const std::string& aWords) {
+  EXPECT_EQ(StatusOf(aAnswer), VX_REF_TRY_LATER) << JsonPayloadText(aAnswer);
+  EXPECT_GT(aAnswer.value("retry_after", std::int64_t{0}), 0);
+  EXPECT_LE(aAnswer.value("retry_after", std::int64_t{0}), aMaxWait);
+  EXPECT_NE(aAnswer.value("message", std::string()).find(aWords), std::string::npos) << JsonPayloadText(aAnswer);
+}
+
 std::vector<std::uint8_t> SongFile(const std::string& aTitle) {
   const auto song = std::make_shared<VxTune>();
   song->SetArtist("Song Artist");
@@ -324,6 +332,52 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   // A remix of another member stays theirs.
   EXPECT_EQ(StatusOf(Ann().EditUpload(VxJson{{"type", 2}, {"upload_id", 1}, {"artist", "A"}, {"title", "T"},
                                                           {"cover", "1"}, {"description", "d"}, {"genre", 5}})), VX_REF_NOT_OWNER);
+}
+
+TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
+  const std::int64_t origin = Share(Bob(), Upload(1, 900, "Origin", 5, 0));
+  VxJson edit = VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Cid"}, {"title", ""},
+                       {"cover", "1"}, {"description", "found it"}, {"genre", 5}};
+  // Edit after edit changes the one copy.
+  std::int64_t copy = 0;
+  for (int i = 0; i < 5; ++i) {
+    edit["title"] = "Take " + std::to_string(i);
+    const VxJson answer = Cid().EditUpload(edit);
+    ASSERT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
+    ASSERT_TRUE(answer.contains("new_id"));
+    if (i == 0) copy = answer["new_id"].get<std::int64_t>();
+    EXPECT_EQ(answer["new_id"], copy);
+  }
+  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs WHERE type = 1"), 2);
+  EXPECT_EQ(Song(Cid(), 1, copy)["title"], "Take 4");
+  EXPECT_EQ(Profile(Cid())["discoveries"], 1);
+  EXPECT_EQ(Result(Ann().FetchActivity(0)).size(), 1u);
+  // The song is shared, listed, now: a third member gets no copy of it.
+  EXPECT_EQ(StatusOf(Ann().EditUpload(edit)), VX_REF_ALREADY_SHARED);
+  EXPECT_EQ(Profile(Ann())["discoveries"], 0);
+}
+
+TEST_F(RefCommunityTest, CommentFloodsAreLimitedAndEachMemberCountsOnceInTheScore) {
+  std::vector<std::int64_t> songs;
+  for (int i = 0; i < 6; ++i) songs.push_back(Share(Ann(), Upload(1, 950 + i, "Talked about " + std::to_string(i))));
+  const std::int64_t first = songs.front();
+  // Ten comments of one member on one song in an hour; the score counts the member once.
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(StatusOf(Bob().PostComment(1, first, 0, "again " + std::to_string(i))), 0) << i;
+  ExpectTryLater(Bob().PostComment(1, first, 0, "one more"), 3600, "too many comments");
+  EXPECT_EQ(StatusOf(Cid().PostComment(1, first, 0, "mine")), 0);
+  EXPECT_EQ(Result(Ann().FetchComments(1, first)).size(), 11u);
+  EXPECT_EQ(Song(Ann(), 1, first)["comments"], 11);
+  EXPECT_EQ(Song(Ann(), 1, first)["score"], 2 * 4);
+  EXPECT_EQ(Profile(Ann())["score"], 2 * 4);
+  // Sixty comments of one member in an hour, across songs.
+  for (std::size_t s = 1; s < songs.size(); ++s) {
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(StatusOf(Bob().PostComment(1, songs[s], 0, "more")), 0) << s << " " << i;
+  }
+  ExpectTryLater(Bob().PostComment(1, songs[1], 0, "too much"), 3600, "too many comments");
+  Tick(3601);
+  EXPECT_EQ(StatusOf(Bob().PostComment(1, first, 0, "an hour later")), 0);
+  EXPECT_EQ(Song(Ann(), 1, first)["comments"], 12);
+  EXPECT_EQ(Song(Ann(), 1, first)["score"], 2 * 4);
 }
 
 TEST_F(RefCommunityTest, FollowsAndNotificationsAreEachMembersOwn) {

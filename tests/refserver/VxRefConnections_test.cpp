@@ -1,7 +1,8 @@
-// Connections of the reference server: clients that send their request slowly, idle kept-alive
-// connections and floods of connections hold no worker, a request that does not arrive whole in time
-// is answered 408, an oversized head 431, and requests sent back to back on one connection are served
-// in order. One worker thread makes every held worker show.
+// Connections of the reference server: clients that send their request or its body slowly, idle
+// kept-alive connections and floods of connections hold no worker, a request that does not arrive
+// whole in time is answered 408, an oversized head 431, idle connections of one address make room for
+// other clients, and requests sent back to back on one connection are served in order. One worker
+// thread makes every held worker show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,6 +71,92 @@ TEST_F(RefConnectionTest, SlowClientsHoldNoWorkerAndAreCutAtTheHeadDeadline) {
   EXPECT_GT(SecondsSince(began), 0.6);
   EXPECT_LT(SecondsSince(began), 2.5);
   EXPECT_GT(slow.ClosedByServer(), 0);
+}
+
+TEST_F(RefConnectionTest, SlowBodiesHoldNoWorkerAndAreCutByTheRateOfWhatArrived) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mThreads = 2;
+    aConfig.mHeadDeadline = 800ms;
+  });
+  // Clients that announce a body of 1 MiB and send a byte of it every 100 ms.
+  VxRefSlowClients slow(server.Port(), 6, 100ms, VxRefSlowPart::Body);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(slow.Open(), 6);
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 3000ms;
+  VxServerLink link(config);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
+
+  // The announced length buys no time: a body that keeps coming at 100 bytes a second is cut at the
+  // head deadline plus the time of the bytes that arrived (not of the megabyte announced).
+  VxRefRawConnection trickle(server.Port());
+  ASSERT_TRUE(trickle.Send("POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n"));
+  const auto began = std::chrono::steady_clock::now();
+  std::string answer;
+  while (SecondsSince(began) < 10.0) {
+    trickle.Send(std::string(10, 'd'));
+    if (const auto closed = trickle.ReadUntilClosed(100ms)) {
+      answer = *closed;
+      break;
+    }
+  }
+  EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
+  EXPECT_LT(SecondsSince(began), 5.0);
+  EXPECT_GT(slow.ClosedByServer(), 0);
+}
+
+TEST_F(RefConnectionTest, BodiesStillComingAreBoundedInMemory) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mGateBufferMax = 1u << 20; });
+  // Three bodies of 1 MiB each stop after 600 KiB: the one that goes beyond the bound is answered 503.
+  const std::string head = "POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n";
+  std::vector<std::unique_ptr<VxRefRawConnection>> coming;
+  for (int i = 0; i < 3; ++i) {
+    coming.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
+    ASSERT_TRUE(coming.back()->Send(head + std::string(600 * 1024, 'd')));
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_FALSE(coming[0]->HasInput());
+  const std::optional<std::string> refused = coming[1]->ReadUntilClosed(3000ms);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->rfind("HTTP/1.1 503 ", 0), 0u) << *refused;
+  // Ordinary requests are served.
+  VxServerLink link(server.ClientConfig());
+  EXPECT_EQ(StatusOf(link.CheckNameAvailable("still_served")), 0);
+}
+
+TEST_F(RefConnectionTest, IdleConnectionsOfOneAddressMakeRoomForOtherClients) {
+  struct Case {
+    const char* mWhat;
+    const char* mFrom;  // the address that holds the idle connections
+  };
+  const Case cases[] = {{"another address", "127.0.0.2"}, {"the clients' own address", "127.0.0.1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefTestServer server([](VxRefServerConfig& aConfig) {
+      aConfig.mMaxConnections = 64;
+      aConfig.mMaxConnectionsPerAddress = 16;
+      aConfig.mConnectionReserve = 8;
+    });
+    std::vector<std::unique_ptr<VxRefRawConnection>> idle;
+    for (int i = 0; i < 100; ++i) {
+      idle.push_back(std::make_unique<VxRefRawConnection>(server.Port(), c.mFrom));
+      ASSERT_TRUE(idle.back()->Connected()) << i;
+    }
+    std::this_thread::sleep_for(300ms);
+    // The address keeps its newest connections; the idlest were closed.
+    int open = 0;
+    for (const auto& connection : idle) open += connection->HasInput() ? 0 : 1;
+    EXPECT_LE(open, 16);
+    EXPECT_FALSE(idle.back()->HasInput());
+    EXPECT_TRUE(idle.front()->HasInput());
+
+    VxServerLinkConfig config = server.ClientConfig();
+    config.mTimeout = 3000ms;
+    for (int i = 0; i < 20; ++i) {
+      VxServerLink link(config);  // a new connection each
+      ASSERT_EQ(StatusOf(link.CheckNameAvailable("anyone")), 0) << i;
+    }
+  }
 }
 
 TEST_F(RefConnectionTest, IdleKeptAliveConnectionsHoldNoWorker) {

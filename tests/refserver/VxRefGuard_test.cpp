@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "VxLog.h"
+#include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxRefServerKit.h"
 #include "VxServerWire.h"
@@ -141,6 +142,52 @@ TEST_F(RefGuardTest, RepeatedWrongPasswordsPauseTheAccountsLogInsEvenForTheRight
   for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(owner.ChangePassword("target", "not-it", "new-pw")), VX_REF_WRONG_PASSWORD);
   ExpectTryLater(owner.ChangePassword("target", "right-pw", "new-pw"), 600, "failed log-ins");
   ExpectTryLater(owner.LogIn(id, "right-pw"), 600, "failed log-ins");
+}
+
+TEST_F(RefGuardTest, ParallelWrongPasswordsCheckNoMoreThanThePauseAllows) {
+  TestClock clock;
+  VxRefTestServer server([&](VxRefServerConfig& aConfig) {
+    aConfig.mClock = clock.Function();
+    aConfig.mHashRounds = 200000;  // slow enough that every log-in is under way before the first ends
+    aConfig.mHashConcurrency = 16;
+    aConfig.mHashWaiting = 16;
+    aConfig.mLoginFailuresAllowed = 5;
+    aConfig.mLoginPauseSeconds = 900;
+  });
+  VxServerLink owner(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(owner, server.Server().MailDropFolder(), "sprayed", "sprayed@example.org", "right-pw"), 0);
+  const std::int64_t id = UserIdOfName("sprayed");
+
+  // Two waves of sixteen wrong log-ins at once: only five passwords are checked in the window.
+  for (int wave = 0; wave < 2; ++wave) {
+    SCOPED_TRACE(wave);
+    constexpr int kClients = 16;
+    std::vector<VxJson> answers(kClients);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] {
+        VxServerLink client(server.ClientConfig());
+        answers[static_cast<std::size_t>(c)] = client.LogIn(id, "guess-" + std::to_string(c));
+      });
+    }
+    for (auto& t : clients) t.join();
+    int checked = 0;
+    for (const VxJson& answer : answers) {
+      if (StatusOf(answer) == VX_REF_WRONG_PASSWORD) {
+        ++checked;
+      } else {
+        ExpectTryLater(answer, 900, "too many failed log-ins for this account");
+      }
+    }
+    EXPECT_EQ(checked, wave == 0 ? 5 : 0);
+  }
+  ExpectTryLater(owner.LogIn(id, "right-pw"), 900, "failed log-ins");
+  // When the window ends, the right password signs in and clears what the try reserved.
+  clock.Advance(901);
+  EXPECT_EQ(StatusOf(owner.LogIn(id, "right-pw")), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(StatusOf(owner.LogIn(id, "wrong")), VX_REF_WRONG_PASSWORD);
+  EXPECT_EQ(StatusOf(owner.LogIn(id, "right-pw")), 0);
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM counters WHERE scope = 'login_failed'"), 0);
 }
 
 TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
@@ -310,4 +357,82 @@ TEST_F(RefGuardTest, OnlyTheSongUploadTakesALargeBody) {
   // A refused body is never read: the server closes that connection and serves the next one.
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(StatusOf(link.CheckNameAvailable("after_the_flood")), 0);
+}
+
+// ---- One mailbox, one name ----
+
+TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAreOneName) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mCodeIssuesAllowed = 3; });
+  const std::string mail = server.Server().MailDropFolder();
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "alice_x", "alice@example.org", "pw"), 0);
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "bea", "bea@b\xC3\xBC" "cher.example", "pw"), 0);
+
+  // Every spelling of a mailbox that holds an account is taken.
+  for (const char* spelling : {"\"alice\"@example.org", "alice+tag@example.org", "ALICE+x@Example.ORG",
+                               "bea@B\xC3\x9C" "CHER.example", "bea@xn--bcher-kva.example", "BEA+1@XN--BCHER-KVA.example"}) {
+    SCOPED_TRACE(spelling);
+    EXPECT_EQ(StatusOf(link.RequestEmailVerification("newcomer", spelling)), VX_REF_ADDRESS_TAKEN);
+  }
+  // A recovery by another spelling finds the account.
+  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "ALICE+x@Example.ORG")), 0);
+  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("alice_x", "\"alice\"@example.org")), 0);
+  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "bea@xn--bcher-kva.example")), 0);
+
+  // The mail limits count the mailbox, not its spellings.
+  VxServerLink attacker(server.ClientConfig());
+  const char* spellings[] = {"inbox@example.org", "\"inbox\"@example.org", "inbox+2@example.org", "INBOX+3@example.org"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(attacker.RequestEmailVerification("flood_" + std::to_string(i), spellings[i])), 0) << i;
+  ExpectTryLater(attacker.RequestEmailVerification("flood_3", spellings[3]), 3600, "too many codes");
+
+  // A name that differs only in case is taken; the member's spelling is kept.
+  ASSERT_EQ(StatusOf(link.RequestEmailVerification("Alice_X", "second@example.org")), 0);
+  const std::string code = VxRefMailedCode(mail, "second@example.org");
+  EXPECT_EQ(StatusOf(link.RegisterAccount("Alice_X", "pw", "second@example.org", code, "", "", "")), VX_REF_NAME_TAKEN);
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM users WHERE username = 'alice_x'"), 1);
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM users"), 2);
+}
+
+TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAMailbox) {
+  VxRefScratch data;
+  const std::string database = (fs::path(data.Path()) / VX_REF_DATABASE_FILE).string();
+  {
+    VxRefServerProcess server(data.Path());
+    ASSERT_TRUE(server.Started()) << server.Output();
+    VxServerLink link(server.ClientConfig());
+    const std::string mail = data.Path() + "/" + VX_REF_MAILDROP_DIR;
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "plain", "plain@example.org", "pw-plain"), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "tagged", "x+tag@example.org", "pw-tagged"), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "single", "Solo+news@Example.org", "pw-single"), 0);
+    ASSERT_EQ(server.Stop(), 0);
+  }
+  // The database as an older server left it: keys in lower case only, and two accounts of one mailbox.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    const char* older =
+        "UPDATE users SET email = 'x@example.org' WHERE username = 'plain';"
+        "UPDATE users SET email_key = 'moving:' || id; UPDATE users SET email_key = lower(email);"
+        "DROP INDEX comments_member; DROP INDEX users_name_nocase;"
+        "PRAGMA user_version = 3;";
+    ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  EXPECT_EQ(QueryNumber(data.Path(), "PRAGMA user_version"), VX_REF_SCHEMA_VERSION);
+  // The colliding accounts keep their keys; the other takes the normalised one.
+  EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key IN ('x@example.org', 'x+tag@example.org')"), 2);
+  EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'solo@example.org'"), 1);
+  VxServerLink link(server.ClientConfig());
+  EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("plain"), "pw-plain")), 0);
+  EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("tagged"), "pw-tagged")), 0);
+  for (const auto& [name, address] : {std::pair{"tagged", "x+tag@example.org"}, std::pair{"plain", "X@example.org"},
+                                      std::pair{"single", "solo@EXAMPLE.org"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(StatusOf(link.RequestRecoveryCode(name, address)), 0);
+  }
+  // A new account cannot take the shared mailbox.
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("late", "x+other@example.org")), VX_REF_ADDRESS_TAKEN);
+  EXPECT_EQ(server.Stop(), 0);
 }

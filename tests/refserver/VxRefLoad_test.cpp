@@ -6,6 +6,9 @@
 //   memory is the same after the second and the third round.
 // - 32 clients while 50 connections trickle the head of a request: no error, and 99 of 100 requests
 //   answered within 100 ms (the benchmark VxRefServer_bench measures the same with more rounds).
+// - 32 clients while 50 connections trickle a body and 600 idle connections of one address are held
+//   open: no error.
+// - 16 song uploads of the largest size at once, and 16 far above it: the server's memory stays bounded.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -18,6 +21,7 @@
 
 #include "VxLog.h"
 #include "VxRefServerKit.h"
+#include "VxServerWire.h"
 #include "VxToolbox.h"
 
 namespace {
@@ -182,6 +186,69 @@ TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
   // 12000 requests: 24 bytes kept per request would show. (What remains is the allocator's own
   // bookkeeping of the database's growing page cache, about 30 KiB a round.)
   EXPECT_LT(after - before, kRounds * 96 * 1024);
+  ResetLogSeams();
+}
+
+TEST(RefServerLoad, ThirtyTwoClientsServedWhileOneAddressHoldsSlowBodiesAndSixHundredIdleConnections) {
+  VxRefQuietLog();
+  VxRefTestServer server;  // the default connection settings
+  const VxServerLinkConfig config = server.ClientConfig();
+  constexpr int kManyClients = 32;
+  constexpr int kAccounts = 8;
+  RegisterLoaders(config, server.Server().MailDropFolder(), kAccounts);
+  const auto links = SignedInClients(config, kManyClients, kAccounts);
+  ASSERT_EQ(links.size(), static_cast<std::size_t>(kManyClients));
+
+  // Another client address holds 50 connections that trickle a body and 600 that send nothing.
+  VxRefSlowClients slow(server.Port(), 50, std::chrono::milliseconds(125), VxRefSlowPart::Body, "127.0.0.2");
+  VxRefIdleClients idle(server.Port(), 600, "127.0.0.2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const RoundResult round = Round(links, kAccounts);
+  std::printf("load: %d x %d requests beside 50 slow bodies and 600 idle connections of one address; median %.2f ms, "
+              "p99 %.2f ms; the server closed %d idle and %d slow connections\n",
+              kManyClients, kRequests, Percentile(round.mMilliseconds, 0.5), Percentile(round.mMilliseconds, 0.99),
+              idle.ClosedByServer(), slow.ClosedByServer());
+  EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
+  EXPECT_EQ(round.mMilliseconds.size(), static_cast<std::size_t>(kManyClients * kRequests));
+  EXPECT_GT(idle.ClosedByServer(), 0);
+  ResetLogSeams();
+}
+
+// A multipart song upload whose file part holds aFileBytes bytes (not a song: the size is what counts).
+std::string UploadBody(std::size_t aFileBytes) {
+  const std::string data = "{\"user_id\": 1, \"token\": \"none\"}";
+  std::string body = "--vxbound\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\n" + data +
+                     "\r\n--vxbound\r\nContent-Disposition: form-data; name=\"request\"\r\n\r\n" + WireDrawNonce() +
+                     WireSignPost(kRefSigningText, data) +
+                     "\r\n--vxbound\r\nContent-Disposition: form-data; name=\"file\"; filename=\"blob\"\r\n"
+                     "Content-Type: application/octet-stream\r\n\r\n";
+  body.append(aFileBytes, '\x01');
+  body += "\r\n--vxbound--\r\n";
+  return body;
+}
+
+TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
+  VxRefQuietLog();
+  VxRefScratch data;
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  const long start = server.PeakResidentKb();
+  // Bodies far above the largest song file, and bodies of the largest song file.
+  for (const std::size_t fileBytes : {std::size_t{32u << 20}, std::size_t{VX_REF_SONG_FILE_MAX}}) {
+    const std::string body = UploadBody(fileBytes);
+    std::vector<std::thread> uploads;
+    for (int c = 0; c < 16; ++c) {
+      uploads.emplace_back([&] { VxRefRawPost(server.Port(), VX_REF_UPLOAD_PATH, body, "multipart/form-data; boundary=vxbound"); });
+    }
+    for (auto& t : uploads) t.join();
+  }
+  const long peak = server.PeakResidentKb();
+  std::printf("16 uploads at once: server peak RSS %ld KiB (%ld KiB at start)\n", peak, start);
+  // 16 bodies of 32 MiB each held once would take 512 MiB.
+  EXPECT_LT(peak - start, 320 * 1024) << "KiB";
+  VxServerLink link(server.ClientConfig());
+  EXPECT_EQ(VxServerLink::ResultCode(link.CheckNameAvailable("after_the_uploads")), 0);
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
   ResetLogSeams();
 }
 

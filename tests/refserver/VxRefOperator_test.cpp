@@ -112,6 +112,28 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
   EXPECT_TRUE(Contains(run.mOutput, "the database is read-only: " + database)) << run.mOutput;
 }
 
+TEST_F(RefOperatorTest, AReadOnlyDataFolderIsNamedWithItsReason) {
+  VxRefScratch scratch;
+  // A new folder, and one that holds the database of an earlier run (the database file itself may be
+  // written, but its journal cannot be made beside it).
+  const std::string fresh = OrdinaryFolder(scratch, "fresh");
+  const std::string used = OrdinaryFolder(scratch, "used");
+  {
+    VxRefServer once(VxRefTestConfig(used));
+    std::string error;
+    ASSERT_TRUE(once.Start(error)) << error;
+  }
+  VxRefGiveToOrdinaryUser(scratch.Path());
+  for (const std::string& data : {fresh, used}) {
+    SCOPED_TRACE(data);
+    ASSERT_EQ(chmod(data.c_str(), 0555), 0);
+    const VxRefProgramRun run = VxRefRunServerProgram({"--data", data}, true);
+    EXPECT_EQ(run.mExit, 1);
+    EXPECT_TRUE(Contains(run.mOutput, "the data folder " + data + " cannot be written (permission denied)")) << run.mOutput;
+    ASSERT_EQ(chmod(data.c_str(), 0755), 0);
+  }
+}
+
 TEST_F(RefOperatorTest, OneUnreadablePackIsSkippedAndNamed) {
   VxRefScratch scratch;
   const std::string data = OrdinaryFolder(scratch);

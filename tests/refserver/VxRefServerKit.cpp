@@ -222,14 +222,22 @@ VxRefServerProcess::~VxRefServerProcess() {
 
 VxServerLinkConfig VxRefServerProcess::ClientConfig() const { return ConfigFor(mPort); }
 
-long VxRefServerProcess::ResidentKb() const {
-  std::ifstream in("/proc/" + std::to_string(mPid) + "/status");
+namespace {
+
+long StatusKb(pid_t aPid, const std::string& aKey) {
+  std::ifstream in("/proc/" + std::to_string(aPid) + "/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(aKey, 0) == 0) return std::atol(line.c_str() + aKey.size());
   }
   return -1;
 }
+
+}  // namespace
+
+long VxRefServerProcess::ResidentKb() const { return StatusKb(mPid, "VmRSS:"); }
+
+long VxRefServerProcess::PeakResidentKb() const { return StatusKb(mPid, "VmHWM:"); }
 
 int VxRefServerProcess::Stop(int aSeconds) {
   if (mPid <= 0) return -1;
@@ -393,8 +401,17 @@ void VxRefQuietLog() {
 
 // ---- Raw connections ----
 
-VxRefRawConnection::VxRefRawConnection(int aPort) {
+VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom) {
   mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (mFd >= 0 && !aFrom.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (inet_pton(AF_INET, aFrom.c_str(), &from.sin_addr) != 1 || bind(mFd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      close(mFd);
+      mFd = -1;
+      return;
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(aPort));
@@ -477,10 +494,14 @@ std::optional<std::string> VxRefRawConnection::ReadUntilClosed(std::chrono::mill
   return std::nullopt;
 }
 
-VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery) {
-  mThread = std::thread([this, aPort, aCount, aByteEvery] {
+VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,
+                                   const std::string& aFrom) {
+  mThread = std::thread([this, aPort, aCount, aByteEvery, aPart, aFrom] {
     static const std::string kHead = "GET /api/users/availability/1/" + std::string(40, 'x') +
                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n" + std::string(2000, 'h') + "\r\n\r\n";
+    static const std::string kBodyHead =
+        "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 1048576\r\n\r\n";
     struct Slow {
       std::unique_ptr<VxRefRawConnection> mConnection;
       std::size_t mSent = 0;
@@ -490,12 +511,14 @@ VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseco
       int open = 0;
       for (Slow& client : clients) {
         if (!client.mConnection || !client.mConnection->Connected()) {
-          client.mConnection = std::make_unique<VxRefRawConnection>(aPort);
+          client.mConnection = std::make_unique<VxRefRawConnection>(aPort, aFrom);
           client.mSent = 0;
+          if (aPart == VxRefSlowPart::Body && !client.mConnection->Send(kBodyHead)) client.mConnection.reset();
         }
-        // One byte of the head, never its end; a connection the server answered or closed is opened anew.
-        const char byte = kHead[client.mSent % (kHead.size() - 4)];
-        if (!client.mConnection->HasInput() && client.mConnection->Send(std::string(1, byte))) {
+        // One byte of the head (never its end) or of the body; a connection the server answered or
+        // closed is opened anew.
+        const std::string byte = aPart == VxRefSlowPart::Head ? std::string(1, kHead[client.mSent % (kHead.size() - 4)]) : "d";
+        if (client.mConnection && !client.mConnection->HasInput() && client.mConnection->Send(byte)) {
           ++client.mSent;
           ++open;
         } else {
@@ -510,6 +533,30 @@ VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseco
 }
 
 VxRefSlowClients::~VxRefSlowClients() {
+  mStop = true;
+  mThread.join();
+}
+
+VxRefIdleClients::VxRefIdleClients(int aPort, int aCount, const std::string& aFrom) {
+  mThread = std::thread([this, aPort, aCount, aFrom] {
+    std::vector<std::unique_ptr<VxRefRawConnection>> connections(static_cast<std::size_t>(aCount));
+    while (!mStop) {
+      int open = 0;
+      for (auto& connection : connections) {
+        if (connection && connection->HasInput()) {
+          connection.reset();  // closed by the server
+          ++mClosed;
+        }
+        if (!connection) connection = std::make_unique<VxRefRawConnection>(aPort, aFrom);
+        if (connection->Connected()) ++open;
+      }
+      mOpen = open;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
+}
+
+VxRefIdleClients::~VxRefIdleClients() {
   mStop = true;
   mThread.join();
 }

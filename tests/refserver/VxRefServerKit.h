@@ -77,8 +77,10 @@ class VxRefServerProcess {
   int Port() const { return mPort; }
   pid_t Pid() const { return mPid; }
   VxServerLinkConfig ClientConfig() const;
-  // Resident memory of the process in KiB (VmRSS), -1 when it cannot be read.
+  // Resident memory of the process in KiB (VmRSS), and the most it held so far (VmHWM); -1 when it
+  // cannot be read.
   long ResidentKb() const;
+  long PeakResidentKb() const;
   // SIGTERM, then waits (at most aSeconds); the exit status, or -1 when it had to be killed.
   int Stop(int aSeconds = 10);
   // Everything the process wrote so far.
@@ -107,10 +109,11 @@ bool VxRefRunsAsAdministrator();
 // Hands the folder and everything in it to the user the server program runs as with aAsOrdinaryUser.
 void VxRefGiveToOrdinaryUser(const std::string& aPath);
 
-// A raw TCP connection to 127.0.0.1, closed with the object.
+// A raw TCP connection to 127.0.0.1, closed with the object; from aFrom (another loopback address such
+// as "127.0.0.2", which the server sees as another client) when given.
 class VxRefRawConnection {
  public:
-  explicit VxRefRawConnection(int aPort);
+  explicit VxRefRawConnection(int aPort, const std::string& aFrom = "");
   ~VxRefRawConnection();
   VxRefRawConnection(const VxRefRawConnection&) = delete;
   VxRefRawConnection& operator=(const VxRefRawConnection&) = delete;
@@ -128,15 +131,37 @@ class VxRefRawConnection {
   std::string mPending;
 };
 
-// Clients that hold connections open by sending the head of a request one byte at a time; a
-// connection the server closes is opened again at once. A thread of their own sends the bytes.
+// Clients that hold connections open by sending a request one byte at a time: the head (Head), or a
+// whole head that announces a body of 1 MiB and then the body (Body); a connection the server closes is
+// opened again at once. A thread of their own sends the bytes.
+enum class VxRefSlowPart { Head, Body };
 class VxRefSlowClients {
  public:
-  VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery);
+  VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart = VxRefSlowPart::Head,
+                   const std::string& aFrom = "");
   ~VxRefSlowClients();
   VxRefSlowClients(const VxRefSlowClients&) = delete;
   VxRefSlowClients& operator=(const VxRefSlowClients&) = delete;
   // Connections open now, and how many the server has closed so far.
+  int Open() const { return mOpen; }
+  int ClosedByServer() const { return mClosed; }
+
+ private:
+  std::atomic<bool> mStop{false};
+  std::atomic<int> mOpen{0};
+  std::atomic<int> mClosed{0};
+  std::thread mThread;
+};
+
+// Clients that open connections and send nothing; a connection the server closes is opened again
+// (they look every 200 ms). A thread of their own keeps them.
+class VxRefIdleClients {
+ public:
+  VxRefIdleClients(int aPort, int aCount, const std::string& aFrom = "");
+  ~VxRefIdleClients();
+  VxRefIdleClients(const VxRefIdleClients&) = delete;
+  VxRefIdleClients& operator=(const VxRefIdleClients&) = delete;
+  // Connections open when last looked at, and how many the server has closed so far.
   int Open() const { return mOpen; }
   int ClosedByServer() const { return mClosed; }
 
