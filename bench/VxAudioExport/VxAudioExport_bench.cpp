@@ -5,11 +5,15 @@
 //                          render request to the reference server on a loopback port, the instruments
 //                          loaded into a renderer of the export's own, the WAV written beside the
 //                          target and moved in.
-// BM_FluidsynthFastRender  "fluidsynth -ni -q -F <wav> <TimGM6mb.sf2> <song.mid>" as a process, on the
-//                          song's MIDI file as the MIDI export wrote it and the SoundFont that the
-//                          library's instruments were made from.
+// BM_FluidsynthFastRender  "fluidsynth -ni -q -F <wav> <reference.sf2> <reference.mid>" as a process, doing
+//                          the same work: reference.sf2 holds the very SoundFonts the export puts on the
+//                          song's channels (each channel's one at a preset of its own: program = channel,
+//                          bank 128 on the drum channel 9), reference.mid is the song's MIDI file as the
+//                          MIDI export wrote it with a first track that selects those presets, and the
+//                          synthesiser settings (gain, reverb, sample format) are the export's.
 // The song is the catalogue song nearest to three minutes among the first ones of a House album; its
 // length is reported as the counter "song_seconds". Medians of the repetitions are the figures to compare.
+// At the end both WAV files are compared sample by sample.
 //
 //   VxAudioExport_bench [--benchmark_filter=...]   library: $VX_BENCH_LIBRARY or <build>/bench/engine-library
 #include <benchmark/benchmark.h>
@@ -17,8 +21,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -28,14 +36,19 @@
 #include "VxEngineBridge.h"
 #include "VxExportPage.h"
 #include "VxMainScreen.h"
+#include "VxFluidBinding.h"
 #include "VxRefServerKit.h"
+#include "VxSf2File.h"
+#include "VxSmfFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The MIDI channel that FluidSynth plays from the percussion bank.
+constexpr int kDrumChannel = 9;
+constexpr int kDrumBank = 128;
 constexpr double kWantedSeconds = 180.0;
 constexpr std::int64_t kSongsTried = 8;
 
@@ -64,6 +77,127 @@ struct ExportSetup {
 double SongSeconds(VxEngine& aEngine) {
   const auto [ticks, minutes, seconds] = aEngine.GetSongLength();
   return static_cast<double>(minutes * 60 + seconds);
+}
+
+std::vector<std::uint8_t> FileBytes(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool WriteFileBytes(const std::string& aPath, const std::vector<std::uint8_t>& aBytes) {
+  std::ofstream out(aPath, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
+  return static_cast<bool>(out);
+}
+
+// One SoundFont holding each channel's pack SoundFont (its preset at bank 0, preset 0, which the export
+// selects) as the preset that a program change to the channel's number selects on that channel.
+bool WriteReferenceSoundfont(const std::map<int, std::vector<std::uint8_t>>& aChannels, const std::string& aPath,
+                             std::string& aError) {
+  VxSf2Data merged;
+  merged.mInfoChunk.mBankName = "Export reference";
+  for (const auto& [channel, bytes] : aChannels) {
+    VxSf2Data one;
+    VxSf2ReadOptions options;
+    options.mSampleData = true;
+    if (!ReadSf2Bytes(bytes.data(), bytes.size(), one, options, aError)) return false;
+    if (!one.mSampleData24.empty()) {
+      aError = "24-bit samples are not merged";
+      return false;
+    }
+    const auto pointBase = static_cast<std::uint32_t>(merged.mSampleData.size());
+    const auto sampleBase = static_cast<std::uint16_t>(merged.mSamples.size());
+    const auto instrumentBase = static_cast<std::uint16_t>(merged.mInstruments.size());
+    merged.mSampleData.insert(merged.mSampleData.end(), one.mSampleData.begin(), one.mSampleData.end());
+    for (VxSf2Sample sample : one.mSamples) {
+      sample.mStart += pointBase;
+      sample.mEnd += pointBase;
+      sample.mStartLoop += pointBase;
+      sample.mEndLoop += pointBase;
+      if ((sample.mSampleType & 0x0E) != 0) sample.mSampleLink = static_cast<std::uint16_t>(sample.mSampleLink + sampleBase);
+      merged.mSamples.push_back(sample);
+    }
+    for (VxSf2Instrument instrument : one.mInstruments) {
+      for (VxSf2Zone& zone : instrument.mZones) {
+        if (VxSf2Generator* g = zone.Find(VX_SF2_GEN_SAMPLE_ID)) g->mAmount = static_cast<std::uint16_t>(g->mAmount + sampleBase);
+      }
+      merged.mInstruments.push_back(std::move(instrument));
+    }
+    bool found = false;
+    for (VxSf2Preset preset : one.mPresets) {
+      if (preset.mBank != 0 || preset.mPreset != 0) continue;
+      for (VxSf2Zone& zone : preset.mZones) {
+        if (VxSf2Generator* g = zone.Find(VX_SF2_GEN_INSTRUMENT)) g->mAmount = static_cast<std::uint16_t>(g->mAmount + instrumentBase);
+      }
+      preset.mBank = channel == kDrumChannel ? kDrumBank : 0;
+      preset.mPreset = static_cast<std::uint16_t>(channel);
+      merged.mPresets.push_back(std::move(preset));
+      found = true;
+      break;
+    }
+    if (!found) {
+      aError = "no preset 0:0 for channel " + std::to_string(channel);
+      return false;
+    }
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!WriteSf2Bytes(merged, bytes, aError)) return false;
+  if (!WriteFileBytes(aPath, bytes)) {
+    aError = "cannot write " + aPath;
+    return false;
+  }
+  return true;
+}
+
+// The MIDI file with a first track that selects, at tick 0, each channel's preset of the reference
+// SoundFont; the file's own tracks follow unchanged.
+bool WriteReferenceMidi(const std::string& aMidi, const std::map<int, std::vector<std::uint8_t>>& aChannels,
+                        const std::string& aPath, std::string& aError) {
+  const std::vector<std::uint8_t> bytes = FileBytes(aMidi);
+  VxSmfFile file;
+  try {
+    file = VxReadSmf(bytes);
+  } catch (const VxSmfError& e) {
+    aError = e.what();
+    return false;
+  }
+  if (file.mFormat != 1 || bytes.size() < 14) {
+    aError = "the MIDI export is not a type 1 file";
+    return false;
+  }
+  VxSmfWriter writer(1, file.mDivision);
+  VxSmfTrackWriter& programs = writer.AddTrack();
+  for (const auto& [channel, sound] : aChannels) programs.ProgramChange(0, channel, channel);
+  const std::vector<std::uint8_t> programTrack = writer.Bytes();  // header and the one track
+  std::vector<std::uint8_t> out(bytes.begin(), bytes.begin() + 14);
+  const auto tracks = static_cast<std::uint16_t>(((bytes[10] << 8) | bytes[11]) + 1);
+  out[10] = static_cast<std::uint8_t>(tracks >> 8);
+  out[11] = static_cast<std::uint8_t>(tracks & 0xFF);
+  out.insert(out.end(), programTrack.begin() + 14, programTrack.end());
+  out.insert(out.end(), bytes.begin() + 14, bytes.end());
+  if (!WriteFileBytes(aPath, out)) {
+    aError = "cannot write " + aPath;
+    return false;
+  }
+  return true;
+}
+
+// The 16-bit samples of a WAV file (all channels interleaved); empty when it has none.
+std::vector<std::int16_t> WavSamples(const std::string& aPath) {
+  const std::vector<std::uint8_t> bytes = FileBytes(aPath);
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t size = bytes[at + 4] | (bytes[at + 5] << 8) | (bytes[at + 6] << 16) |
+                               (static_cast<std::uint32_t>(bytes[at + 7]) << 24);
+    if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+      const std::size_t n = std::min<std::size_t>(size, bytes.size() - at - 8) / 2;
+      std::vector<std::int16_t> samples(n);
+      std::memcpy(samples.data(), bytes.data() + at + 8, n * 2);
+      return samples;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return {};
 }
 
 void Prepare(ExportSetup& aSetup) {
@@ -128,6 +262,23 @@ void Prepare(ExportSetup& aSetup) {
     aSetup.mError = "MIDI export failed";
     return;
   }
+  // The reference: each channel's SoundFont as the export loads it, selected by program changes.
+  std::map<int, std::vector<std::uint8_t>> channels;
+  for (const auto& track : engine.GetCurrentSong()->GetTracks()) {
+    const auto& reference = track ? track->GetInstrumentRef() : nullptr;
+    const auto sound = reference ? engine.GetInstrumentPacks()->ReadInstrumentSound(*reference) : std::nullopt;
+    if (!sound) {
+      aSetup.mError = "a track's instrument cannot be read";
+      return;
+    }
+    channels[static_cast<int>(track->GetChannel())] = *sound;
+  }
+  std::string error;
+  if (!WriteReferenceSoundfont(channels, aSetup.mFolder + "/reference.sf2", error) ||
+      !WriteReferenceMidi(aSetup.mFolder + "/song.mid", channels, aSetup.mFolder + "/reference.mid", error)) {
+    aSetup.mError = "no reference: " + error;
+    return;
+  }
   aSetup.mScreen = std::make_unique<VxMainScreen>(std::make_shared<VxEngineBridge>(aSetup.mEngine));
 }
 
@@ -162,7 +313,7 @@ void BM_ExportWavFromCommand(benchmark::State& aState) {
     if (!fs::exists(path)) aState.SkipWithError("no WAV written");
     // The outcome box.
     while (screen.Core().IsPopupOpen()) screen.Core().CloseTopPopup();
-    fs::remove(path);
+    fs::rename(path, setup.mFolder + "/export.wav");
     aState.ResumeTiming();
   }
   aState.counters["song_seconds"] = setup.mSongSeconds;
@@ -176,13 +327,18 @@ void BM_FluidsynthFastRender(benchmark::State& aState) {
     return;
   }
   const std::string path = setup.mFolder + "/fluidsynth.wav";
-  const std::string command = "fluidsynth -ni -q -F '" + path + "' '" + kSoundfont + "' '" + setup.mFolder +
-                              "/song.mid' > /dev/null 2>&1";
+  // The export's synthesiser settings: gain, the player's reverb, 16-bit samples at 44.1 kHz.
+  const VxReverbPreset* reverb = VxFindReverbPreset(VX_SYNTH_PLAYER_REVERB);
+  char settings[512];
+  std::snprintf(settings, sizeof settings,
+                "-g %.9g -r 44100 -O s16 -T wav -o synth.reverb.room-size=%.9g -o synth.reverb.damp=%.9g "
+                "-o synth.reverb.width=%.9g -o synth.reverb.level=%.9g",
+                VX_SYNTH_BASE_GAIN * VX_MIDI_PLAYER_GAIN, reverb->mRoomSize, reverb->mDamping, reverb->mWidth,
+                reverb->mLevel);
+  const std::string command = "fluidsynth -ni -q " + std::string(settings) + " -F '" + path + "' '" + setup.mFolder +
+                              "/reference.sf2' '" + setup.mFolder + "/reference.mid' > /dev/null 2>&1";
   for (auto _ : aState) {
     if (std::system(command.c_str()) != 0) aState.SkipWithError("fluidsynth failed");
-    aState.PauseTiming();
-    fs::remove(path);
-    aState.ResumeTiming();
   }
   aState.counters["song_seconds"] = setup.mSongSeconds;
 }
@@ -197,6 +353,21 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (sSetup && sSetup->mError.empty()) {
+    const std::vector<std::int16_t> ours = WavSamples(sSetup->mFolder + "/export.wav");
+    const std::vector<std::int16_t> theirs = WavSamples(sSetup->mFolder + "/fluidsynth.wav");
+    const std::size_t common = std::min(ours.size(), theirs.size());
+    std::size_t differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < common; ++i) {
+      const int difference = std::abs(static_cast<int>(ours[i]) - static_cast<int>(theirs[i]));
+      differing += difference != 0;
+      largest = std::max(largest, difference);
+    }
+    std::printf("\nSamples: export %zu, fluidsynth %zu; of the %zu both have, %zu differ (largest difference %d): %s\n",
+                ours.size(), theirs.size(), common, differing, largest,
+                common > 0 && differing == 0 ? "equal" : "NOT equal");
+  }
   sSetup.reset();
   return 0;
 }

@@ -379,6 +379,7 @@ bool ReadSoundFormerly(const std::string& aFolder, const VxVoiceBankFile& aPack,
 
 // The instruments of the first songs of the first House album, as pack entries.
 struct SoundSet {
+  std::string mFolder;  // the library
   std::shared_ptr<VxVoiceBanks> mBanks;
   std::vector<std::pair<const VxVoiceBankFile*, VxVoiceBankEntry>> mSounds;
   std::uint64_t mBytes = 0;
@@ -390,6 +391,7 @@ SoundSet& SoundsOf(const std::string& aLibrary) {
   auto found = sets.find(aLibrary);
   if (found != sets.end()) return found->second;
   SoundSet& set = sets[aLibrary];
+  set.mFolder = aLibrary;
   LibraryServer& server = ServerFor(aLibrary);
   DataFolder folder(aLibrary);
   int result = 0;
@@ -444,7 +446,7 @@ void BM_ReadSounds(benchmark::State& aState) {
   for (auto _ : aState) {
     for (const auto& [pack, entry] : set.mSounds) {
       std::string error;
-      const bool ok = aState.range(1) == 0 ? ReadSoundFormerly(set.mBanks->GetFolder(), *pack, entry, former)
+      const bool ok = aState.range(1) == 0 ? ReadSoundFormerly(set.mFolder, *pack, entry, former)
                                            : pack->ReadSoundInto(entry, buffer, error);
       if (!ok) {
         aState.SkipWithError("a sound could not be read");

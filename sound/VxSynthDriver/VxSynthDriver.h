@@ -119,11 +119,11 @@ class VxSynthDriver : public VxPersistable {
   // its last instrument). A SoundFont that the table already holds stays loaded and is shared: a pack
   // instrument by its pack file, name, offset and size, a SoundFont file by its path. Only SoundFonts
   // the table lacks are loaded (pack bytes from aBytes, at most once per instrument), every channel
-  // selects its preset again, and then the channels the song does not use lose their entry and every
-  // SoundFont that no entry uses any more is unloaded. The table lists the song's channels in the
-  // order given. Pack SoundFonts of the song synthesiser that the song no longer plays are kept loaded
-  // within the bound of SetKeptSoundfontBytes (a later song takes them without reading them again);
-  // every other SoundFont that no entry uses is unloaded. Returns 0, or at the first channel that cannot get its instrument the code of aBytes,
+  // selects its preset again, and then the channels the song does not use lose their entry. A SoundFont
+  // that no entry uses any more is unloaded, except pack SoundFonts of the song synthesiser, which stay
+  // loaded within the bound of SetKeptSoundfontBytes (a later song takes a kept one without reading it
+  // again). The table lists the song's channels in the order given. Returns 0, or at the first channel
+  // that cannot get its instrument the code of aBytes,
   // VX_SYNTH_LOAD_FAILED (no pack or file instrument, or FluidSynth refuses the SoundFont) or
   // VX_SYNTH_SELECT_REFUSED (no such channel or preset); then the SoundFonts loaded for the song are
   // unloaded again and the table and the channels stay as they were.
