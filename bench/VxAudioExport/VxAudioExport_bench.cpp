@@ -1,24 +1,26 @@
 // The audio export of a song of about three minutes, side by side with Debian's fluidsynth.
 //
-// BM_ExportWavFromCommand  the export page's handler for "<folder>/bench.wav" (wait box, task 14 queued),
-//                          the scheduler's steps until its result handler closed the wait box: the
-//                          render request to the reference server on a loopback port, the instruments
-//                          loaded into a renderer of the export's own, the WAV written beside the
-//                          target and moved in.
-// BM_FluidsynthFastRender  "fluidsynth -ni -q -F <wav> <reference.sf2> <reference.mid>" as a process, doing
-//                          the same work: reference.sf2 holds the very SoundFonts the export puts on the
-//                          song's channels (each channel's one at a preset of its own: program = channel,
-//                          bank 128 on the drum channel 9), reference.mid is the song's MIDI file as the
-//                          MIDI export wrote it with a first track that selects those presets, and the
-//                          synthesiser settings (gain, reverb, sample format) are the export's.
+// BM_ExportBesideFluidsynth  in every iteration, in alternating order:
+//   the export      the export page's handler for "<folder>/bench.wav" (wait box, task 14 queued), the
+//                   scheduler's steps until its result handler closed the wait box: the render request to
+//                   the reference server on a loopback port, the instruments loaded into a renderer of the
+//                   export's own, the WAV written beside the target and moved in;
+//   fluidsynth      "fluidsynth -ni -q -F <wav> <reference.sf2> <reference.mid>" as a process, doing the
+//                   same work: reference.sf2 holds the very SoundFonts the export puts on the song's
+//                   channels (each channel's one at a preset of its own: program = channel, bank 128 on the
+//                   drum channel 9), reference.mid is the song's MIDI file as the MIDI export wrote it with
+//                   a first track that selects those presets, and the synthesiser settings (gain, reverb,
+//                   sample format) are the export's.
 // The song is the catalogue song nearest to three minutes among the first ones of a House album; its
-// length is reported as the counter "song_seconds". Medians of the repetitions are the figures to compare.
-// At the end both WAV files are compared sample by sample.
+// length is reported as the counter "song_seconds". At the end: the medians of both and their ratio, and
+// the comparison of both WAV files sample by sample.
 //
 //   VxAudioExport_bench [--benchmark_filter=...]   library: $VX_BENCH_LIBRARY or <build>/bench/engine-library
+//                                                  (<build>/bench/default-library: the installed one)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -293,41 +295,28 @@ ExportSetup& Setup() {
   return *sSetup;
 }
 
-void BM_ExportWavFromCommand(benchmark::State& aState) {
-  VxRefQuietLog();
-  ExportSetup& setup = Setup();
-  if (!setup.mError.empty()) {
-    aState.SkipWithError(setup.mError.c_str());
-    return;
-  }
-  VxMainScreen& screen = *setup.mScreen;
+// The export from its command, as the export page's handler starts it, until the wait box closed.
+bool ExportOnce(ExportSetup& aSetup, double& aMs) {
+  VxMainScreen& screen = *aSetup.mScreen;
   VxTaskScheduler& tasks = screen.Core().Tasks();
-  const std::string path = setup.mFolder + "/bench.wav";
-  for (auto _ : aState) {
-    screen.Export().ExportAudioFile(setup.mFolder, "bench", "*.wav", VxJson::object());
-    while (tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) {
-      screen.RunSchedulerStep();
-      std::this_thread::sleep_for(1ms);
-    }
-    aState.PauseTiming();
-    if (!fs::exists(path)) aState.SkipWithError("no WAV written");
-    // The outcome box.
-    while (screen.Core().IsPopupOpen()) screen.Core().CloseTopPopup();
-    fs::rename(path, setup.mFolder + "/export.wav");
-    aState.ResumeTiming();
+  const std::string path = aSetup.mFolder + "/bench.wav";
+  const auto start = std::chrono::steady_clock::now();
+  screen.Export().ExportAudioFile(aSetup.mFolder, "bench", "*.wav", VxJson::object());
+  while (tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) {
+    screen.RunSchedulerStep();
+    std::this_thread::sleep_for(1ms);
   }
-  aState.counters["song_seconds"] = setup.mSongSeconds;
+  aMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // The outcome box.
+  while (screen.Core().IsPopupOpen()) screen.Core().CloseTopPopup();
+  if (!fs::exists(path)) return false;
+  fs::rename(path, aSetup.mFolder + "/export.wav");
+  return true;
 }
-BENCHMARK(BM_ExportWavFromCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
-void BM_FluidsynthFastRender(benchmark::State& aState) {
-  ExportSetup& setup = Setup();
-  if (!setup.mError.empty()) {
-    aState.SkipWithError(setup.mError.c_str());
-    return;
-  }
-  const std::string path = setup.mFolder + "/fluidsynth.wav";
-  // The export's synthesiser settings: gain, the player's reverb, 16-bit samples at 44.1 kHz.
+// fluidsynth on the reference files with the export's settings: gain, the player's reverb, 16-bit samples
+// at 44.1 kHz.
+bool FluidsynthOnce(ExportSetup& aSetup, double& aMs) {
   const VxReverbPreset* reverb = VxFindReverbPreset(VX_SYNTH_PLAYER_REVERB);
   char settings[512];
   std::snprintf(settings, sizeof settings,
@@ -335,14 +324,53 @@ void BM_FluidsynthFastRender(benchmark::State& aState) {
                 "-o synth.reverb.width=%.9g -o synth.reverb.level=%.9g",
                 VX_SYNTH_BASE_GAIN * VX_MIDI_PLAYER_GAIN, reverb->mRoomSize, reverb->mDamping, reverb->mWidth,
                 reverb->mLevel);
-  const std::string command = "fluidsynth -ni -q " + std::string(settings) + " -F '" + path + "' '" + setup.mFolder +
-                              "/reference.sf2' '" + setup.mFolder + "/reference.mid' > /dev/null 2>&1";
+  const std::string command = "fluidsynth -ni -q " + std::string(settings) + " -F '" + aSetup.mFolder +
+                              "/fluidsynth.wav' '" + aSetup.mFolder + "/reference.sf2' '" + aSetup.mFolder +
+                              "/reference.mid' > /dev/null 2>&1";
+  const auto start = std::chrono::steady_clock::now();
+  const bool ok = std::system(command.c_str()) == 0;
+  aMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return ok;
+}
+
+std::vector<double> sExportMs;
+std::vector<double> sFluidsynthMs;
+
+// Each iteration runs both, in alternating order, so that both meet the same machine load. The
+// iteration's time is the export's; the counters give fluidsynth's and the ratio.
+void BM_ExportBesideFluidsynth(benchmark::State& aState) {
+  VxRefQuietLog();
+  ExportSetup& setup = Setup();
+  if (!setup.mError.empty()) {
+    aState.SkipWithError(setup.mError.c_str());
+    return;
+  }
   for (auto _ : aState) {
-    if (std::system(command.c_str()) != 0) aState.SkipWithError("fluidsynth failed");
+    double ours = 0.0;
+    double theirs = 0.0;
+    const bool exportFirst = sExportMs.size() % 2 == 0;
+    const bool ok = exportFirst ? ExportOnce(setup, ours) && FluidsynthOnce(setup, theirs)
+                                : FluidsynthOnce(setup, theirs) && ExportOnce(setup, ours);
+    if (!ok) {
+      aState.SkipWithError("the export or fluidsynth failed");
+      return;
+    }
+    sExportMs.push_back(ours);
+    sFluidsynthMs.push_back(theirs);
+    aState.SetIterationTime(ours / 1000.0);
+    aState.counters["fluidsynth_ms"] = theirs;
+    aState.counters["ratio"] = ours / theirs;
   }
   aState.counters["song_seconds"] = setup.mSongSeconds;
 }
-BENCHMARK(BM_FluidsynthFastRender)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ExportBesideFluidsynth)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+double Median(std::vector<double> aValues) {
+  if (aValues.empty()) return 0.0;
+  std::sort(aValues.begin(), aValues.end());
+  const std::size_t n = aValues.size();
+  return n % 2 ? aValues[n / 2] : (aValues[n / 2 - 1] + aValues[n / 2]) / 2;
+}
 
 }  // namespace
 
@@ -353,6 +381,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!sExportMs.empty()) {
+    const double ours = Median(sExportMs);
+    const double theirs = Median(sFluidsynthMs);
+    std::printf("\n%zu runs each: median export %.0f ms, median fluidsynth -F %.0f ms, ratio %.3f\n", sExportMs.size(),
+                ours, theirs, theirs > 0 ? ours / theirs : 0.0);
+  }
   if (sSetup && sSetup->mError.empty()) {
     const std::vector<std::int16_t> ours = WavSamples(sSetup->mFolder + "/export.wav");
     const std::vector<std::int16_t> theirs = WavSamples(sSetup->mFolder + "/fluidsynth.wav");

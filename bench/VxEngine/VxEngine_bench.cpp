@@ -22,8 +22,6 @@
 //                                               <build>/bench/default-library
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
