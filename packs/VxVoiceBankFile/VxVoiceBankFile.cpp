@@ -1,16 +1,15 @@
 #include "VxVoiceBankFile.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "VxConstants.h"
 #include "VxFileReplace.h"
@@ -30,10 +29,6 @@ uint32_t Be32(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
 }
-
-}  // namespace
-
-namespace {
 
 // The key of every byte of one cycle of the scramble: after kScrambleCycle bytes the key is back at its
 // start, and the cycle is a whole number of 8-byte words, so a sound is unscrambled a word at a time.
