@@ -299,6 +299,8 @@ int VxEngine::PrepareManagers(VxMidiInputCallback aMidiCallback) {
     step = "player";
     {
       auto player = std::make_shared<VxSynthDriver>(mSettings.mAudioDriver, mSettings.mMidiInput, std::move(aMidiCallback));
+      // Instruments that one song stops playing stay loaded for the next songs (songs of an album share most).
+      player->SetKeptSoundfontBytes(VX_SYNTH_KEPT_SOUNDFONT_BYTES);
       std::lock_guard<std::mutex> lock(mStateLock);
       mPlayer = std::move(player);
     }

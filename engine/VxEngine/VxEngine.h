@@ -312,6 +312,8 @@ class VxEngine : public VxPersistable {
   std::shared_ptr<VxSoundfontList> mSoundfontList;    // the user's SoundFonts
   std::shared_ptr<VxRecordSet> mCurrentAlbum;
   std::shared_ptr<VxSynthDriver> mPlayer;
+  std::mutex mSoundBufferLock;  // one hand-over at a time reads instrument sounds into the buffer
+  VxSoundBuffer mSoundBuffer;
   std::shared_ptr<VxNameForge> mCatalogueGenerator;
   std::int64_t mAlbumOfTheDay = 0;                          // catalogue album of the day
   std::shared_ptr<VxTune> mCurrentSong;

@@ -36,11 +36,14 @@ int VxEngine::HandOver(const std::shared_ptr<VxTune>& aSong) {
     if (!track) continue;
     channels.push_back({track->GetChannel(), track->GetInstrumentRef().get()});
   }
+  // One buffer serves every instrument read: its memory is reused, and it is never cleared before a read.
+  std::lock_guard<std::mutex> bufferLock(mSoundBufferLock);
   const int loaded = player->HandOverInstruments(
-      channels, [this](const VxInstrumentRef& aInstrument, std::vector<std::uint8_t>& aBytes) {
-        std::optional<std::vector<std::uint8_t>> data = mInstrumentPacks->ReadInstrumentSound(aInstrument);
-        if (!data || data->empty()) return VX_ENGINE_INSTRUMENT_NO_DATA;
-        aBytes = std::move(*data);
+      channels, [this](const VxInstrumentRef& aInstrument, std::span<const std::uint8_t>& aBytes) {
+        if (!mInstrumentPacks->ReadInstrumentSoundInto(aInstrument, mSoundBuffer) || mSoundBuffer.empty()) {
+          return VX_ENGINE_INSTRUMENT_NO_DATA;
+        }
+        aBytes = std::span<const std::uint8_t>(mSoundBuffer.data(), mSoundBuffer.size());
         return 0;
       });
   if (loaded > 0) return loaded;

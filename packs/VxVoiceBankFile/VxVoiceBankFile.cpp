@@ -1,9 +1,15 @@
 #include "VxVoiceBankFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "VxConstants.h"
 #include "VxFileReplace.h"
@@ -24,15 +30,49 @@ uint32_t Be32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
 }
 
+// The key of every byte of one cycle of the scramble: after kScrambleCycle bytes the key is back at its
+// start, and the cycle is a whole number of 8-byte words, so a sound is unscrambled a word at a time.
+constexpr std::size_t kScrambleCycle = 8 * static_cast<std::size_t>(VX_PACK_SCRAMBLE_WRAP);
+
+constexpr int NextScrambleKey(int aKey) {
+  aKey += VX_PACK_SCRAMBLE_STEP;
+  return aKey > VX_PACK_SCRAMBLE_LIMIT ? aKey - VX_PACK_SCRAMBLE_WRAP : aKey;
+}
+
+constexpr std::array<uint8_t, kScrambleCycle> kScrambleKeys = [] {
+  std::array<uint8_t, kScrambleCycle> keys{};
+  int key = VX_PACK_SCRAMBLE_START;
+  for (uint8_t& k : keys) {
+    k = static_cast<uint8_t>(key);
+    key = NextScrambleKey(key);
+  }
+  return keys;
+}();
+
+constexpr bool ScrambleKeysRepeatAfterOneCycle() {
+  int key = VX_PACK_SCRAMBLE_START;
+  for (std::size_t i = 0; i < kScrambleCycle; ++i) key = NextScrambleKey(key);
+  return key == VX_PACK_SCRAMBLE_START;
+}
+static_assert(ScrambleKeysRepeatAfterOneCycle(), "the scramble key must repeat after one cycle of whole words");
+
 }  // namespace
 
 void ScramblePackBytes(uint8_t* aData, std::size_t aSize) {
-  int key = VX_PACK_SCRAMBLE_START;
-  for (std::size_t i = 0; i < aSize; ++i) {
-    aData[i] = static_cast<uint8_t>(aData[i] ^ key);
-    key += VX_PACK_SCRAMBLE_STEP;
-    if (key > VX_PACK_SCRAMBLE_LIMIT) {
-      key -= VX_PACK_SCRAMBLE_WRAP;
+  for (std::size_t done = 0; done < aSize; done += kScrambleCycle) {
+    uint8_t* block = aData + done;
+    const std::size_t n = std::min(kScrambleCycle, aSize - done);
+    std::size_t i = 0;
+    for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
+      uint64_t word;
+      uint64_t key;
+      std::memcpy(&word, block + i, sizeof word);
+      std::memcpy(&key, kScrambleKeys.data() + i, sizeof key);
+      word ^= key;
+      std::memcpy(block + i, &word, sizeof word);
+    }
+    for (; i < n; ++i) {
+      block[i] = static_cast<uint8_t>(block[i] ^ kScrambleKeys[i]);
     }
   }
 }
@@ -57,6 +97,7 @@ VxVoiceBankFile::VxVoiceBankFile(const std::string& aFolder, int aPackNumber, in
 
 void VxVoiceBankFile::Clear() {
   mUsable = false;
+  mData.reset();
   mName.clear();
   mVersion = 0;
   mDay = mMonth = mYear = 0;
@@ -70,39 +111,34 @@ int VxVoiceBankFile::Load() {
     print_("Instrument pack cannot be read: " + mIndexName, "LIBRARY");
     return VX_VOICE_PACK_UNREADABLE;
   }
-  // The data file: only its header is read here; the sounds are read when asked for.
+  // The data file: only its header is read here. It stays open for the sounds, which are read when
+  // asked for.
   const std::filesystem::path dataPath = std::filesystem::path(mFolder) / mDataName;
   std::error_code ec;
+  if (!std::filesystem::is_regular_file(dataPath, ec)) {
+    print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
+    return VX_VOICE_PACK_UNREADABLE;
+  }
+  auto data = std::make_shared<VxPackDataFile>();
+  data->mDescriptor = ::open(dataPath.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (data->mDescriptor < 0 || ::fstat(data->mDescriptor, &status) != 0) {
+    print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
+    return VX_VOICE_PACK_UNREADABLE;
+  }
+  data->mSize = static_cast<uint64_t>(status.st_size);
   uint8_t head[VX_VOICE_DATA_HEADER_SIZE] = {};
-  uint64_t dataSize = 0;
-  {
-    if (!std::filesystem::is_regular_file(dataPath, ec)) {
-      print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
-      return VX_VOICE_PACK_UNREADABLE;
-    }
-    std::ifstream in(dataPath, std::ios::binary);
-    if (!in) {
-      print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
-      return VX_VOICE_PACK_UNREADABLE;
-    }
-    in.seekg(0, std::ios::end);
-    const auto end = in.tellg();
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    if (end < 0) {
-      print_("Instrument pack cannot be read: " + mDataName, "LIBRARY");
-      return VX_VOICE_PACK_UNREADABLE;
-    }
-    dataSize = static_cast<uint64_t>(end);
-    if (dataSize < sizeof head || std::memcmp(head, VX_VOICE_DATA_ID, 4) != 0 || head[4] != VX_VOICE_PACK_VERSION) {
-      print_("Instrument pack " + mDataName + " does not check: wrong header", "LIBRARY");
-      return 0;
-    }
+  if (data->mSize < sizeof head || !data->ReadAt(0, head, sizeof head) ||
+      std::memcmp(head, VX_VOICE_DATA_ID, 4) != 0 || head[4] != VX_VOICE_PACK_VERSION) {
+    print_("Instrument pack " + mDataName + " does not check: wrong header", "LIBRARY");
+    return 0;
   }
   std::string error;
-  if (!LoadBytes(index.data(), index.size(), dataSize, error)) {
+  if (!LoadBytes(index.data(), index.size(), data->mSize, error)) {
     print_("Instrument pack " + mIndexName + " does not check: " + error, "LIBRARY");
+    return 0;
   }
+  mData = std::move(data);
   return 0;
 }
 
@@ -206,49 +242,51 @@ const VxVoiceBankEntry* VxVoiceBankFile::FindEntry(const std::string& aPath) con
   return nullptr;
 }
 
-std::optional<std::vector<uint8_t>> VxVoiceBankFile::ReadSoundData(const VxVoiceBankEntry& aEntry,
-                                                                   std::string& aError) const {
-  const std::filesystem::path path = std::filesystem::path(mFolder) / mDataName;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    aError = mDataName + " is missing";
-    return std::nullopt;
+VxPackDataFile::~VxPackDataFile() {
+  if (mDescriptor >= 0) {
+    ::close(mDescriptor);
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    aError = mDataName + " cannot be opened";
-    return std::nullopt;
+}
+
+bool VxPackDataFile::ReadAt(uint64_t aOffset, uint8_t* aOut, std::size_t aSize) const {
+  std::size_t done = 0;
+  while (done < aSize) {
+    const ssize_t got = ::pread(mDescriptor, aOut + done, aSize - done, static_cast<off_t>(aOffset + done));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
   }
-  in.seekg(0, std::ios::end);
-  const auto end = in.tellg();
-  if (end < 0 || aEntry.mOffset < VX_VOICE_DATA_HEADER_SIZE ||
-      static_cast<uint64_t>(aEntry.mOffset) + aEntry.mSize > static_cast<uint64_t>(end)) {
-    aError = "the sound lies outside " + mDataName;
-    return std::nullopt;
-  }
-  uint8_t head[VX_VOICE_DATA_HEADER_SIZE] = {};
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, VX_VOICE_DATA_ID, 4) != 0 ||
-      head[4] != VX_VOICE_PACK_VERSION) {
-    aError = mDataName + " does not check";
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes(aEntry.mSize);
-  in.seekg(aEntry.mOffset);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+  return true;
+}
+
+template <class Buffer>
+bool VxVoiceBankFile::ReadSound(const VxVoiceBankEntry& aEntry, Buffer& aBytes, std::string& aError) const {
+  if (!mData) {
     aError = mDataName + " cannot be read";
-    return std::nullopt;
+    return false;
   }
-  ScramblePackBytes(bytes.data(), bytes.size());
+  if (aEntry.mOffset < VX_VOICE_DATA_HEADER_SIZE || static_cast<uint64_t>(aEntry.mOffset) + aEntry.mSize > mData->mSize) {
+    aError = "the sound lies outside " + mDataName;
+    return false;
+  }
+  // Every byte is written by the read: the buffer's allocator need not fill it first.
+  aBytes.resize(aEntry.mSize);
+  if (!mData->ReadAt(aEntry.mOffset, aBytes.data(), aBytes.size())) {
+    aError = mDataName + " cannot be read";
+    return false;
+  }
+  ScramblePackBytes(aBytes.data(), aBytes.size());
   VxSf2Data parsed;
   VxSf2ReadOptions options;
   options.mStrict = true;
   std::string parseError;
-  if (!ReadSf2Bytes(bytes.data(), bytes.size(), parsed, options, parseError)) {
+  if (!ReadSf2Bytes(aBytes.data(), aBytes.size(), parsed, options, parseError)) {
     aError = "\"" + aEntry.mPath + "\" is not a SoundFont: " + parseError;
-    return std::nullopt;
+    return false;
   }
   bool hasFirstPreset = false;
   for (const VxSf2Preset& preset : parsed.mPresets) {
@@ -256,7 +294,20 @@ std::optional<std::vector<uint8_t>> VxVoiceBankFile::ReadSoundData(const VxVoice
   }
   if (!hasFirstPreset) {
     aError = "\"" + aEntry.mPath + "\" has no preset at bank 0, preset 0";
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> VxVoiceBankFile::ReadSoundData(const VxVoiceBankEntry& aEntry,
+                                                                   std::string& aError) const {
+  std::vector<uint8_t> bytes;
+  if (!ReadSound(aEntry, bytes, aError)) {
     return std::nullopt;
   }
   return bytes;
+}
+
+bool VxVoiceBankFile::ReadSoundInto(const VxVoiceBankEntry& aEntry, VxSoundBuffer& aBytes, std::string& aError) const {
+  return ReadSound(aEntry, aBytes, aError);
 }

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "VxInstrumentRef.h"
@@ -37,6 +40,42 @@ inline constexpr int VX_PACK_SCRAMBLE_WRAP = 227;
 // Scrambles (or unscrambles) aSize bytes in place.
 void ScramblePackBytes(uint8_t* aData, std::size_t aSize);
 
+// An allocator whose vectors leave new elements unset when they grow: for buffers that are written whole
+// before they are read, such as the sound bytes read from a pack.
+template <class T>
+struct VxNoFillAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = VxNoFillAllocator<U>;
+  };
+  VxNoFillAllocator() = default;
+  template <class U>
+  VxNoFillAllocator(const VxNoFillAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* aPlace) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(aPlace)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* aPlace, Args&&... aArgs) {
+    ::new (static_cast<void*>(aPlace)) U(std::forward<Args>(aArgs)...);
+  }
+};
+// The bytes of one sound; a buffer kept for the next sound keeps its memory.
+using VxSoundBuffer = std::vector<uint8_t, VxNoFillAllocator<uint8_t>>;
+
+// The open data file of a pack, read at given offsets (by any number of threads at once).
+struct VxPackDataFile {
+  VxPackDataFile() = default;
+  VxPackDataFile(const VxPackDataFile&) = delete;
+  VxPackDataFile& operator=(const VxPackDataFile&) = delete;
+  ~VxPackDataFile();
+  // Reads aSize bytes at aOffset; false when the file ends before or cannot be read.
+  bool ReadAt(uint64_t aOffset, uint8_t* aOut, std::size_t aSize) const;
+
+  int mDescriptor = -1;
+  uint64_t mSize = 0;  // the file's size when it was opened
+};
+
 // One instrument of a pack.
 struct VxVoiceBankEntry {
   std::string mPath;     // folders and preset name joined by backslashes
@@ -51,7 +90,8 @@ class VxVoiceBankFile : public VxPersistable {
   // "inst%03d_<aDataVersion>.til". Reads nothing.
   VxVoiceBankFile(const std::string& aFolder, int aPackNumber, int aIndexVersion, int aDataVersion);
 
-  // Reads the index and checks the data file's header. Returns 0, or VX_VOICE_PACK_UNREADABLE when a file
+  // Reads the index, opens the data file and checks its header; the data file stays open for the sounds
+  // (a file replaced later is not seen). Returns 0, or VX_VOICE_PACK_UNREADABLE when a file
   // is missing or cannot be read. With status 0 the pack is usable only when both headers check
   // (IsUsable). Entries that point outside the data file are reported on "LIBRARY" and left out.
   int Load();
@@ -82,9 +122,13 @@ class VxVoiceBankFile : public VxPersistable {
   // The SoundFont bytes of an entry: read from the data file, unscrambled and checked to be a SoundFont
   // 2 file. Nothing, with the reason in aError, when the file cannot be read or the bytes do not parse.
   std::optional<std::vector<uint8_t>> ReadSoundData(const VxVoiceBankEntry& aEntry, std::string& aError) const;
+  // The same into aBytes (resized to the sound; its memory is reused); false with the reason in aError.
+  bool ReadSoundInto(const VxVoiceBankEntry& aEntry, VxSoundBuffer& aBytes, std::string& aError) const;
 
  private:
   void Clear();
+  template <class Buffer>
+  bool ReadSound(const VxVoiceBankEntry& aEntry, Buffer& aBytes, std::string& aError) const;
 
   std::string mFolder;
   int mPackNumber;
@@ -95,6 +139,7 @@ class VxVoiceBankFile : public VxPersistable {
   int mVersion = 0;
   int mDay = 0, mMonth = 0, mYear = 0;
   std::vector<VxVoiceBankEntry> mEntries;
+  std::shared_ptr<const VxPackDataFile> mData;  // the data file, open once Load has checked it
 };
 
 // File names of an instrument pack: "inst%03d_%d.tid" and "inst%03d_%d.til".

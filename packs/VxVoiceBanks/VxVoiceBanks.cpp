@@ -141,7 +141,7 @@ VxJson VxVoiceBanks::ListMatchingInstruments(const VxJson& aCriteria, int64_t aP
   return found;
 }
 
-std::optional<std::vector<uint8_t>> VxVoiceBanks::ReadInstrumentSound(const VxInstrumentRef& aRef) const {
+const VxVoiceBankEntry* VxVoiceBanks::FindSound(const VxInstrumentRef& aRef, const VxVoiceBankFile*& aPack) const {
   const std::string& file = aRef.GetDataFilename();
   for (const auto& pack : mPacks) {
     if (pack->GetDataFilename() != file) {
@@ -159,17 +159,41 @@ std::optional<std::vector<uint8_t>> VxVoiceBanks::ReadInstrumentSound(const VxIn
     }
     if (!entry) {
       print_("Instrument \"" + aRef.GetName() + "\" is not in " + file, "LIBRARY");
-      return std::nullopt;
+      return nullptr;
     }
-    std::string error;
-    std::optional<std::vector<uint8_t>> bytes = pack->ReadSoundData(*entry, error);
-    if (!bytes) {
-      print_("Instrument sound cannot be read: " + error, "LIBRARY");
-    }
-    return bytes;
+    aPack = pack.get();
+    return entry;
   }
   ReportError("Instrument not found!", VX_VOICE_FILE_NOT_FOUND, "LIBRARY");
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<std::vector<uint8_t>> VxVoiceBanks::ReadInstrumentSound(const VxInstrumentRef& aRef) const {
+  const VxVoiceBankFile* pack = nullptr;
+  const VxVoiceBankEntry* entry = FindSound(aRef, pack);
+  if (!entry) {
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = pack->ReadSoundData(*entry, error);
+  if (!bytes) {
+    print_("Instrument sound cannot be read: " + error, "LIBRARY");
+  }
+  return bytes;
+}
+
+bool VxVoiceBanks::ReadInstrumentSoundInto(const VxInstrumentRef& aRef, VxSoundBuffer& aBytes) const {
+  const VxVoiceBankFile* pack = nullptr;
+  const VxVoiceBankEntry* entry = FindSound(aRef, pack);
+  if (!entry) {
+    return false;
+  }
+  std::string error;
+  if (!pack->ReadSoundInto(*entry, aBytes, error)) {
+    print_("Instrument sound cannot be read: " + error, "LIBRARY");
+    return false;
+  }
+  return true;
 }
 
 int VxVoiceBanks::CheckInstrumentPresent(const VxInstrumentRef& aRef) const {

@@ -56,6 +56,8 @@ class VxVoiceBanks : public VxPersistable {
   // size). Nothing when no pack has that file ("Instrument not found!", 82091882) or the sound cannot be
   // read (logged on "LIBRARY").
   std::optional<std::vector<uint8_t>> ReadInstrumentSound(const VxInstrumentRef& aRef) const;
+  // The same into aBytes, whose memory is reused; false (logged as above) when there is nothing.
+  bool ReadInstrumentSoundInto(const VxInstrumentRef& aRef, VxSoundBuffer& aBytes) const;
 
   // 0 when a loaded pack holds an instrument with the reference's file and name; otherwise logs
   // "ERROR: Instrument not found: <name>" on "LIBRARY" and returns 95776431.
@@ -65,6 +67,9 @@ class VxVoiceBanks : public VxPersistable {
   static bool PathSelected(const VxJson& aPatterns, const std::string& aPath);
 
  private:
+  // The pack entry of the referenced sound and its pack, or nullptr (logged).
+  const VxVoiceBankEntry* FindSound(const VxInstrumentRef& aRef, const VxVoiceBankFile*& aPack) const;
+
   std::string mFolder;
   std::vector<std::shared_ptr<VxVoiceBankFile>> mPacks;
 };

@@ -416,13 +416,18 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   };
   std::vector<Placed> placed;
   std::vector<Placed> loaded;  // SoundFonts this hand-over loaded
-  // The SoundFont of the instrument that the table or this hand-over already holds, or -1.
+  // The SoundFont of the instrument that the table, this hand-over or the kept ones already hold, or -1.
   auto held = [&](fluid_synth_t* aSynth, const VxInstrumentRef& aInstrument) {
     for (const VxSoundfontEntry& e : mSoundfontTable) {
       if (SynthFor(e.mChannel) == aSynth && SameSoundfont(*e.mInstrument, aInstrument)) return e.mSfid;
     }
     for (const Placed& p : loaded) {
       if (p.mSynth == aSynth && SameSoundfont(*p.mInstrument, aInstrument)) return p.mSfid;
+    }
+    if (aSynth == mSongSynth) {
+      for (const KeptSoundfont& k : mKeptSoundfonts) {
+        if (SameSoundfont(*k.mInstrument, aInstrument)) return k.mSfid;
+      }
     }
     return -1;
   };
@@ -432,14 +437,13 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   };
 
   const VxInstrumentRef none;
-  std::vector<std::uint8_t> bytes;
   for (const VxChannelInstrument& wanted : aChannels) {
     const VxInstrumentRef& instrument = wanted.mInstrument ? *wanted.mInstrument : none;
     fluid_synth_t* synth = SynthFor(wanted.mChannel);
     int id = held(synth, instrument);
     if (id < 0) {
       if (instrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
-        bytes.clear();
+        std::span<const std::uint8_t> bytes;
         const int fetched = aBytes ? aBytes(instrument, bytes) : VX_SYNTH_LOAD_FAILED;
         if (fetched != 0) return fail(fetched);
         id = VxLoadSoundfontBytes(synth, bytes.data(), bytes.size());
@@ -479,22 +483,74 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
     copy->Copy(*p.mInstrument);
     table.push_back(VxSoundfontEntry{p.mSfid, p.mChannel, std::move(copy)});
   }
-  // SoundFonts that no channel plays any more go (each once: entries share ids).
+  ++mHandOverCount;
+  // Kept SoundFonts that the song plays again are no longer kept.
   std::set<std::pair<fluid_synth_t*, int>> kept;
   for (const VxSoundfontEntry& e : table) kept.insert({SynthFor(e.mChannel), e.mSfid});
+  const auto takenFromKept = static_cast<std::int64_t>(
+      std::erase_if(mKeptSoundfonts, [&](const KeptSoundfont& k) { return kept.count({mSongSynth, k.mSfid}) > 0; }));
+  // SoundFonts that no channel plays any more (each once: entries share ids) are kept when they are
+  // pack instruments of the song synthesiser and keeping is on, otherwise unloaded.
   std::set<std::pair<fluid_synth_t*, int>> dropped;
-  auto drop = [&](fluid_synth_t* aSynth, int aSfid) {
-    if (!kept.count({aSynth, aSfid}) && dropped.insert({aSynth, aSfid}).second) {
-      fluid_synth_sfunload(aSynth, aSfid, 0);
+  int unloaded = 0;
+  int keptNow = 0;
+  auto drop = [&](fluid_synth_t* aSynth, int aSfid, const VxInstrumentRef& aInstrument) {
+    if (kept.count({aSynth, aSfid}) || !dropped.insert({aSynth, aSfid}).second) return;
+    const bool alreadyKept = std::any_of(mKeptSoundfonts.begin(), mKeptSoundfonts.end(),
+                                         [&](const KeptSoundfont& k) { return aSynth == mSongSynth && k.mSfid == aSfid; });
+    if (alreadyKept) return;
+    if (mKeptBytesBound > 0 && aSynth == mSongSynth && aInstrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
+      auto copy = std::make_shared<VxInstrumentRef>();
+      copy->Copy(aInstrument);
+      const std::int64_t size = aInstrument.GetByteSize();
+      mKeptSoundfonts.push_back(
+          KeptSoundfont{aSfid, std::move(copy), size > 0 ? static_cast<std::uint64_t>(size) : 0, mHandOverCount});
+      ++keptNow;
+      return;
     }
+    fluid_synth_sfunload(aSynth, aSfid, 0);
+    ++unloaded;
   };
-  for (const VxSoundfontEntry& e : mSoundfontTable) drop(SynthFor(e.mChannel), e.mSfid);
-  for (const Placed& p : loaded) drop(p.mSynth, p.mSfid);
+  for (const VxSoundfontEntry& e : mSoundfontTable) drop(SynthFor(e.mChannel), e.mSfid, *e.mInstrument);
+  for (const Placed& p : loaded) drop(p.mSynth, p.mSfid, *p.mInstrument);
+  unloaded += TrimKeptSoundfonts();
   print_("Instruments handed over to " + Dec(static_cast<std::int64_t>(table.size())) + " channels: SoundFonts loaded " +
-             Dec(static_cast<std::int64_t>(loaded.size())) + ", unloaded " + Dec(static_cast<std::int64_t>(dropped.size())),
+             Dec(static_cast<std::int64_t>(loaded.size())) + ", unloaded " + Dec(unloaded) + ", taken from the kept " +
+             Dec(takenFromKept) + ", kept " + Dec(keptNow),
          tag);
   mSoundfontTable = std::move(table);
   return result;
+}
+
+int VxSynthDriver::TrimKeptSoundfonts() {
+  std::uint64_t total = 0;
+  for (const KeptSoundfont& k : mKeptSoundfonts) total += k.mBytes;
+  // Equal ages keep their order: of SoundFonts dropped together, the one listed first goes first.
+  std::stable_sort(mKeptSoundfonts.begin(), mKeptSoundfonts.end(),
+                   [](const KeptSoundfont& a, const KeptSoundfont& b) { return a.mLastPlayed < b.mLastPlayed; });
+  std::size_t gone = 0;
+  while (gone < mKeptSoundfonts.size() && (mKeptBytesBound == 0 || total > mKeptBytesBound)) {
+    fluid_synth_sfunload(mSongSynth, mKeptSoundfonts[gone].mSfid, 0);
+    total -= mKeptSoundfonts[gone].mBytes;
+    ++gone;
+  }
+  mKeptSoundfonts.erase(mKeptSoundfonts.begin(), mKeptSoundfonts.begin() + static_cast<std::ptrdiff_t>(gone));
+  return static_cast<int>(gone);
+}
+
+void VxSynthDriver::SetKeptSoundfontBytes(std::uint64_t aBytes) {
+  mKeptBytesBound = aBytes;
+  TrimKeptSoundfonts();
+}
+
+std::vector<std::shared_ptr<const VxInstrumentRef>> VxSynthDriver::GetKeptInstruments() const {
+  std::vector<const KeptSoundfont*> order;
+  for (const KeptSoundfont& k : mKeptSoundfonts) order.push_back(&k);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const KeptSoundfont* a, const KeptSoundfont* b) { return a->mLastPlayed < b->mLastPlayed; });
+  std::vector<std::shared_ptr<const VxInstrumentRef>> instruments;
+  for (const KeptSoundfont* k : order) instruments.push_back(k->mInstrument);
+  return instruments;
 }
 
 int VxSynthDriver::ReselectInstruments() {
@@ -520,4 +576,6 @@ void VxSynthDriver::UnloadAllSoundfonts() {
     }
   }
   mSoundfontTable.clear();
+  for (const KeptSoundfont& k : mKeptSoundfonts) fluid_synth_sfunload(mSongSynth, k.mSfid, 0);
+  mKeptSoundfonts.clear();
 }

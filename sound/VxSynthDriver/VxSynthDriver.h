@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ inline constexpr int VX_SYNTH_RENDER_FAILED = 74198263;
 inline constexpr int VX_SYNTH_NO_SONG = 61843027;
 // Site code of the check that a load never follows a taken-over SoundFont id.
 inline constexpr std::int64_t VX_SITE_SYNTH_REUSED_ID = 60192573;
+
+// SoundFont data of pack instruments that the engine's player keeps loaded when songs stop playing them.
+inline constexpr std::uint64_t VX_SYNTH_KEPT_SOUNDFONT_BYTES = 96ull << 20;
 
 // Channels 0..15 belong to the song synthesiser, every other channel to the preview synthesiser.
 inline constexpr int VX_SYNTH_SONG_CHANNELS = 16;
@@ -76,9 +80,10 @@ struct VxChannelInstrument {
   std::int64_t mChannel = 0;
   const VxInstrumentRef* mInstrument = nullptr;
 };
-// The SoundFont bytes of a pack instrument: 0 with aBytes filled, or the error code that ends the
-// hand-over.
-using VxSoundBytesSource = std::function<int(const VxInstrumentRef& aInstrument, std::vector<std::uint8_t>& aBytes)>;
+// The SoundFont bytes of a pack instrument: 0 with aBytes pointing at them (they must stay valid until
+// the source is asked again or the hand-over ends), or the error code that ends the hand-over.
+using VxSoundBytesSource =
+    std::function<int(const VxInstrumentRef& aInstrument, std::span<const std::uint8_t>& aBytes)>;
 
 // One entry of the loaded-SoundFont table.
 struct VxSoundfontEntry {
@@ -114,9 +119,11 @@ class VxSynthDriver : public VxPersistable {
   // its last instrument). A SoundFont that the table already holds stays loaded and is shared: a pack
   // instrument by its pack file, name, offset and size, a SoundFont file by its path. Only SoundFonts
   // the table lacks are loaded (pack bytes from aBytes, at most once per instrument), every channel
-  // selects its preset again, and then the channels the song does not use lose their entry and every
-  // SoundFont that no entry uses any more is unloaded. The table lists the song's channels in the
-  // order given. Returns 0, or at the first channel that cannot get its instrument the code of aBytes,
+  // selects its preset again, and then the channels the song does not use lose their entry. A SoundFont
+  // that no entry uses any more is unloaded, except pack SoundFonts of the song synthesiser, which stay
+  // loaded within the bound of SetKeptSoundfontBytes (a later song takes a kept one without reading it
+  // again). The table lists the song's channels in the order given. Returns 0, or at the first channel
+  // that cannot get its instrument the code of aBytes,
   // VX_SYNTH_LOAD_FAILED (no pack or file instrument, or FluidSynth refuses the SoundFont) or
   // VX_SYNTH_SELECT_REFUSED (no such channel or preset); then the SoundFonts loaded for the song are
   // unloaded again and the table and the channels stay as they were.
@@ -124,8 +131,15 @@ class VxSynthDriver : public VxPersistable {
   // Program select of every table entry again, in table order; 0, or VX_SYNTH_RESELECT_REFUSED at the
   // first refusal.
   int ReselectInstruments();
-  // Unloads every SoundFont of the table (each id once) and empties the table.
+  // Unloads every SoundFont of the table (each id once) and every kept one, and empties the table.
   void UnloadAllSoundfonts();
+  // Pack instruments of the song synthesiser that hand-overs drop stay loaded, up to aBytes of SoundFont
+  // data (their pack entries' sizes) in all; beyond that the ones whose song played longest ago are
+  // unloaded first. 0, the default, keeps none. A smaller bound unloads at once what no longer fits.
+  void SetKeptSoundfontBytes(std::uint64_t aBytes);
+  std::uint64_t GetKeptSoundfontBytes() const { return mKeptBytesBound; }
+  // The kept instruments, the one played longest ago first.
+  std::vector<std::shared_ptr<const VxInstrumentRef>> GetKeptInstruments() const;
   // The table, in the order in which the channels last got their instrument.
   const std::vector<VxSoundfontEntry>& GetSoundfontTable() const { return mSoundfontTable; }
   // Number of SoundFonts loaded into the synthesiser that serves aChannel.
@@ -192,6 +206,9 @@ class VxSynthDriver : public VxPersistable {
   fluid_synth_t* SynthFor(std::int64_t aChannel) const;
   bool IsIdUsed(fluid_synth_t* aSynth, int aSfid) const;
   void UnloadIfUnused(fluid_synth_t* aSynth, int aSfid);
+  // Unloads kept SoundFonts, the one played longest ago first, until the rest fit the bound; returns how
+  // many went.
+  int TrimKeptSoundfonts();
   void StartAudio(const std::string& aInput);
   void StartMidiInput();
   // Renders both synthesisers into out[0], out[1] (len frames), mixed and clamped.
@@ -228,6 +245,16 @@ class VxSynthDriver : public VxPersistable {
   fluid_settings_t* mMeasureSettings = nullptr;
   fluid_synth_t* mMeasureSynth = nullptr;
   std::vector<VxSoundfontEntry> mSoundfontTable;
+  // Pack SoundFonts of the song synthesiser that no entry uses, kept loaded for later songs.
+  struct KeptSoundfont {
+    int mSfid = -1;
+    std::shared_ptr<const VxInstrumentRef> mInstrument;
+    std::uint64_t mBytes = 0;
+    std::uint64_t mLastPlayed = 0;  // the hand-over that dropped it
+  };
+  std::vector<KeptSoundfont> mKeptSoundfonts;
+  std::uint64_t mKeptBytesBound = 0;
+  std::uint64_t mHandOverCount = 0;
   bool mPaused = false;
   std::int64_t mTotalTicks = 0;
   double mGainFactor = VX_MIDI_PLAYER_GAIN;

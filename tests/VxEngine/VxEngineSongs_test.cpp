@@ -292,10 +292,17 @@ TEST_F(VxEngineSongs, AnotherSongKeepsTheInstrumentsBothPlay) {
   EXPECT_EQ(now[1], first.at(1));
   EXPECT_EQ(player->CountLoadedSoundfonts(0), 3);
 
-  // Back to the first song: the instrument nobody plays any more goes.
+  // Back to the first song: the instrument nobody plays any more leaves the channels but stays loaded,
+  // and the second song takes that same SoundFont again.
   ASSERT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(0, ""));
   EXPECT_EQ(ids(), first);
-  EXPECT_EQ(player->CountLoadedSoundfonts(0), 2);
+  EXPECT_EQ(player->CountLoadedSoundfonts(0), 3);
+  ASSERT_EQ(player->GetKeptInstruments().size(), 1u);
+  EXPECT_EQ(player->GetKeptInstruments()[0]->GetName(), three->GetTracks()[2]->GetInstrumentRef()->GetName());
+  ASSERT_EQ(mEngine->OpenAlbumSong(1), VxEngineOutcome(0, ""));
+  EXPECT_EQ(ids(), now);
+  EXPECT_TRUE(player->GetKeptInstruments().empty());
+  EXPECT_EQ(player->CountLoadedSoundfonts(0), 3);
 }
 
 TEST_F(VxEngineSongs, AlbumFilesSaveLoadAndMarkMissingInstruments) {

@@ -1,6 +1,8 @@
 // Instrument packs: path-pattern search, sound bytes, loading through the plan, bad files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "VxConstants.h"
 #include "VxFluidRender.h"
 #include "VxPackKit.h"
@@ -288,6 +290,61 @@ TEST(PackScramble, IsItsOwnInverseAndDependsOnPositionOnly) {
   EXPECT_EQ(zeros[0], VX_PACK_SCRAMBLE_START);
   ScramblePackBytes(scrambled.data(), scrambled.size());
   EXPECT_EQ(scrambled, bytes);
+}
+
+// The running key of the pack scramble, one byte at a time, as the format describes it.
+std::vector<uint8_t> UnscrambledByteByByte(const uint8_t* aData, std::size_t aSize) {
+  std::vector<uint8_t> out(aData, aData + aSize);
+  int key = VX_PACK_SCRAMBLE_START;
+  for (uint8_t& b : out) {
+    b = static_cast<uint8_t>(b ^ key);
+    key += VX_PACK_SCRAMBLE_STEP;
+    if (key > VX_PACK_SCRAMBLE_LIMIT) key -= VX_PACK_SCRAMBLE_WRAP;
+  }
+  return out;
+}
+
+TEST(PackScramble, AWordAtATimeEqualsTheRunningKeyByteByByte) {
+  // Lengths around a word and around the key's cycle of 8 x 227 bytes; starts off a word boundary.
+  const std::size_t sizes[] = {0, 1, 7, 8, 9, 227, 1815, 1816, 1817, 3640, 10007};
+  for (std::size_t start : {0, 3}) {
+    for (std::size_t size : sizes) {
+      SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(size));
+      std::vector<uint8_t> buffer(start + size);
+      for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<uint8_t>(i * 131 + 17);
+      const std::vector<uint8_t> expected = UnscrambledByteByByte(buffer.data() + start, size);
+      ScramblePackBytes(buffer.data() + start, size);
+      EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin() + static_cast<std::ptrdiff_t>(start)));
+    }
+  }
+}
+
+// Every sound of a pack reads as the bytes the running key gives on the data file, through either
+// reader; a buffer reused for a smaller sound holds exactly that sound.
+TEST_F(VoiceBankTest, SoundsReadAsTheDataFileUnscrambledByteByByte) {
+  const std::vector<uint8_t> file = ReadBytes(mFolder.File("inst001_1.til"));
+  const VxVoiceBankFile& pack = *mBanks.GetPacks()[0];
+  std::vector<VxVoiceBankEntry> entries = pack.GetEntries();
+  ASSERT_GE(entries.size(), 3u);
+  // Largest first, so that the reused buffer shrinks.
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.mSize > b.mSize; });
+  VxSoundBuffer buffer;
+  for (const VxVoiceBankEntry& entry : entries) {
+    SCOPED_TRACE(entry.mPath);
+    ASSERT_LE(entry.mOffset + entry.mSize, file.size());
+    const std::vector<uint8_t> expected = UnscrambledByteByByte(file.data() + entry.mOffset, entry.mSize);
+    std::string error;
+    const auto whole = pack.ReadSoundData(entry, error);
+    ASSERT_TRUE(whole.has_value()) << error;
+    EXPECT_EQ(*whole, expected);
+    ASSERT_TRUE(pack.ReadSoundInto(entry, buffer, error)) << error;
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.end()), expected);
+    VxInstrumentRef ref;
+    ref.SetFromPackEntry(pack.EntryToJson(entry));
+    VxSoundBuffer throughBanks;
+    ASSERT_TRUE(mBanks.ReadInstrumentSoundInto(ref, throughBanks));
+    EXPECT_EQ(std::vector<uint8_t>(throughBanks.begin(), throughBanks.end()), expected);
+  }
 }
 
 }  // namespace

@@ -343,7 +343,7 @@ struct PackShelf {
   std::vector<std::string> mFetched;
   int mFailure = 0;  // returned for every instrument not on the shelf
   VxSoundBytesSource Source() {
-    return [this](const VxInstrumentRef& aInstrument, std::vector<std::uint8_t>& aBytes) {
+    return [this](const VxInstrumentRef& aInstrument, std::span<const std::uint8_t>& aBytes) {
       mFetched.push_back(aInstrument.GetName());
       const auto found = mBytes.find(aInstrument.GetName());
       if (found == mBytes.end()) return mFailure;
@@ -467,6 +467,87 @@ TEST_F(SynthHandOverTest, AFailedHandOverLeavesTheTableAndUnloadsWhatItLoaded) {
     EXPECT_EQ(driver.CountLoadedSoundfonts(0), 2);
     EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 0);
   }
+}
+
+// Pack instruments that songs stop playing stay loaded within the bound and go by when they last played.
+TEST_F(SynthHandOverTest, KeptInstrumentsAreTakenAgainAndTheLongestUnplayedGoFirst) {
+  mShelf.mBytes["D"] = SineSoundfont(770);
+  VxSynthDriver driver;
+  driver.SetKeptSoundfontBytes(250);  // every Pack() counts 100 bytes: two fit
+  auto keptNames = [&] {
+    std::vector<std::string> names;
+    for (const auto& instrument : driver.GetKeptInstruments()) names.push_back(instrument->GetName());
+    return names;
+  };
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("A")}, {1, Pack("B")}}), mShelf.Source()), 0);
+  const int packA = IdOf(driver, 0);
+
+  // The next song plays neither: both stay loaded beside its own.
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("C")}}), mShelf.Source()), 0);
+  EXPECT_EQ(keptNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 3);
+  EXPECT_TRUE(Logged("SoundFonts loaded 1, unloaded 0, taken from the kept 0, kept 2"));
+
+  // A comes back without being read again, as the same SoundFont, and still sounds as A.
+  mShelf.mFetched.clear();
+  ASSERT_EQ(driver.HandOverInstruments(Song({{3, Pack("A")}}), mShelf.Source()), 0);
+  EXPECT_TRUE(mShelf.mFetched.empty());
+  EXPECT_EQ(IdOf(driver, 3), packA);
+  EXPECT_EQ(keptNames(), (std::vector<std::string>{"B", "C"}));
+  driver.LoadSong(TestSong({{3, 69, 0, 2000}}));
+  const std::string path = mDir.File("kept.wav");
+  ASSERT_EQ(driver.RenderToFile(path, VxJson::object()), 0);
+  const VxAudioFile wav = ReadAudioFile(path);
+  ASSERT_TRUE(wav.mOk);
+  const auto from = static_cast<std::int64_t>(0.2 * wav.mRate);
+  EXPECT_NEAR(DominantFrequency(wav.Mono(from, from + wav.mRate / 2), wav.mRate, 300, 600), 440.0, 1.0);
+
+  // A third one dropped goes over the bound: B, unplayed longest, is unloaded and must be read again.
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("D")}}), mShelf.Source()), 0);
+  EXPECT_EQ(keptNames(), (std::vector<std::string>{"C", "A"}));
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 3);
+  mShelf.mFetched.clear();
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("B")}, {1, Pack("C")}}), mShelf.Source()), 0);
+  EXPECT_EQ(mShelf.mFetched, (std::vector<std::string>{"B"}));
+  EXPECT_EQ(keptNames(), (std::vector<std::string>{"A", "D"}));
+
+  // SoundFont files and the preview synthesiser's instruments are never kept.
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, File(mFileF)}, {VX_SYNTH_PREVIEW_CHANNEL, Pack("A")}}),
+                                       mShelf.Source()),
+            0);
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("B")}}), mShelf.Source()), 0);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 0);
+  for (const auto& instrument : driver.GetKeptInstruments()) {
+    EXPECT_EQ(instrument->GetSourceKind(), VX_INSTRUMENT_SOURCE_PACK);
+  }
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1 + static_cast<int>(driver.GetKeptInstruments().size()));
+
+  // A smaller bound unloads at once; no bound keeps nothing; unloading everything takes the kept too.
+  driver.SetKeptSoundfontBytes(100);
+  EXPECT_EQ(driver.GetKeptInstruments().size(), 1u);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 2);
+  driver.SetKeptSoundfontBytes(0);
+  EXPECT_TRUE(driver.GetKeptInstruments().empty());
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 1);
+  driver.SetKeptSoundfontBytes(250);
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("C")}}), mShelf.Source()), 0);
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 2);
+  driver.UnloadAllSoundfonts();
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 0);
+  EXPECT_TRUE(driver.GetKeptInstruments().empty());
+}
+
+// A failed hand-over leaves the kept instruments as they were, also those it would have taken again.
+TEST_F(SynthHandOverTest, AFailedHandOverLeavesTheKeptInstruments) {
+  VxSynthDriver driver;
+  driver.SetKeptSoundfontBytes(1000);
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("A")}, {1, Pack("B")}}), mShelf.Source()), 0);
+  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("C")}}), mShelf.Source()), 0);
+  EXPECT_EQ(driver.HandOverInstruments(Song({{0, Pack("A")}, {1, Pack("Missing")}}), mShelf.Source()), 4711);
+  EXPECT_EQ(driver.GetKeptInstruments().size(), 2u);
+  EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{0}));
+  EXPECT_EQ(EntryOf(driver, 0)->mInstrument->GetName(), "C");
+  EXPECT_EQ(driver.CountLoadedSoundfonts(0), 3);
 }
 
 }  // namespace
