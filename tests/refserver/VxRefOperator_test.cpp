@@ -201,3 +201,17 @@ TEST_F(RefOperatorTest, MailedCodesReachTheLogAndTheNoticeFile) {
                                         "/none/notices.txt: No such file or directory"))
       << run.mOutput;
 }
+
+// The terms page that the sign-up links to, as the install puts it into the local server's public folder:
+// the server shows it as a web page.
+TEST_F(RefOperatorTest, TheTermsPageIsServedAsAWebPage) {
+  VxRefTestServer server;
+  fs::copy_file(std::string(VX_SOURCE_DIR) + "/refserver/TuvoraServer/eula.html",
+                fs::path(server.Server().PublicFolder()) / "eula.html");
+  VxRefRawConnection connection(server.Port());
+  ASSERT_TRUE(connection.Send("GET /eula.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  const std::string answer = connection.ReadAnswer(5s);
+  EXPECT_TRUE(Contains(answer, "HTTP/1.1 200")) << answer;
+  EXPECT_TRUE(Contains(answer, "Content-Type: text/html; charset=utf-8\r\n")) << answer;
+  EXPECT_TRUE(Contains(answer, "<h1>Terms of Use</h1>")) << answer;
+}
