@@ -38,11 +38,12 @@ if [ "$mode" = "test" ]; then
   )
 fi
 
+# One query for every package: the installed ones are listed, the others are missing.
+installed=" $({ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true; } |
+  sed -n 's/^ii *\([^ :]*\).*/\1/p' | tr '\n' ' ')"
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  case "$installed" in *" $p "*) ;; *) missing+=("$p") ;; esac
 done
 if [ "${#missing[@]}" -eq 0 ]; then
   exit 0

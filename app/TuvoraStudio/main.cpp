@@ -1,7 +1,9 @@
 // TuvoraStudio: the start script of the application. The launcher starts it in the version folder (the
 // program folder) of the installation folder, which is the data folder.
 //
-//   1. the data folder: the parent of the working folder (VxDataFolderFor)
+//   1. the data folder: the parent of the working folder (VxDataFolderFor); one program at a time
+//      uses it (it holds "tuvora_music.lock" there): a second start says that one is running and ends
+//      with kExitAlreadyRunning
 //   2. the window geometry of the last run, from "tuvora_music.ini" in the data folder
 //   3. the application object, which builds the window from the layout rules of the program folder;
 //      a missing or damaged layout ends the program with one message and VX_EXIT_LAYOUT_FAILED
@@ -16,8 +18,12 @@
 //                                  main window is set up and usable (the start-up benchmark)
 //   TUVORA_SCREENSHOTS=<folder>    once the main window is usable, every page is shown in turn and
 //                                  written as a PNG into the folder, then the program ends
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <csignal>
@@ -44,6 +50,23 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Another program uses the data folder: this start ends at once.
+constexpr int kExitAlreadyRunning = 3;
+constexpr const char* kDataFolderLockFile = "tuvora_music.lock";
+
+// Takes the data folder for this program: an exclusive lock on its lock file, held until the process
+// ends (the system drops it with the process, a crash included). False only when another program holds
+// it; a folder where the lock cannot be taken at all leaves the start to report its own problems.
+bool TakeDataFolder(const std::string& aDataFolder) {
+  const std::string path = aDataFolder + "/" + kDataFolderLockFile;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // the descriptor stays open while the program runs
+  const bool heldByAnother = errno == EWOULDBLOCK;
+  ::close(fd);
+  return !heldByAnother;
+}
 
 // The run log gets the GUI toolkit's warnings and errors; its debug and information lines go to the
 // console only.
@@ -147,6 +170,17 @@ int main(int argc, char** argv) {
   const std::string iniPath = dataFolder + "/" + VX_GUI_SETTINGS_FILE;
   print_("Loading config from " + iniPath, "APP");
   const std::optional<VxWindowGeometry> kept = ReadKeptGeometry(iniPath);
+  if (!TakeDataFolder(dataFolder)) {
+    // Before the run log starts: the running program's run log is no crash of the last run.
+    const std::string text = "Tuvora Music is already running.";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    QApplication application(argc, argv);
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+      QMessageBox::information(nullptr, VX_WINDOW_TITLE, QString::fromStdString(text));
+    }
+    return kExitAlreadyRunning;
+  }
 
   // The run log of this run, which the next run's crash report reads.
   StartRunLog(dataFolder + "/logs/runs");

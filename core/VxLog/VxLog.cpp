@@ -188,7 +188,9 @@ void WriteLogMessage(const VxLogText& aText, std::string_view aColour, std::stri
     fileLine += " | ";
     fileLine += text;
     fileLine += '\n';
+    // Each line reaches the file at once: a crash must not take the last lines of the log with it.
     std::fwrite(fileLine.data(), 1, fileLine.size(), state.sessionFile);
+    std::fflush(state.sessionFile);
   }
   if (routing.console) WriteConsoleLocked(state, consoleLine);
 }
@@ -270,7 +272,8 @@ bool OpenSessionLog(const std::string& aFolder) {
   if (state.sessionFile) std::fclose(state.sessionFile);
   state.sessionFile = file;
   const std::string head = "Session started at " + FormatLocal(now, "%Y-%m-%d, %H:%M:%S") + "\n\n";
-  return std::fwrite(head.data(), 1, head.size(), file) == head.size() && std::ferror(file) == 0;
+  return std::fwrite(head.data(), 1, head.size(), file) == head.size() && std::fflush(file) == 0 &&
+         std::ferror(file) == 0;
 }
 
 void CloseSessionLog() {

@@ -79,7 +79,8 @@ std::string UnknownConstantText(std::string_view aPrefix, std::int64_t aValue);
 
 // Registers the message callback (replacing an earlier one).
 void SetMessageCallback(VxMessageCallback aCallback);
-// Opens the session log file "log_<time>.txt" in the folder; false on an operating-system error.
+// Opens the session log file "log_<time>.txt" in the folder; false on an operating-system error. Each
+// line is in the file as soon as it is logged, so a program that dies keeps its log up to its end.
 bool OpenSessionLog(const std::string& aFolder);
 // Writes the end line and closes the session log file.
 void CloseSessionLog();

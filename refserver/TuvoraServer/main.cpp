@@ -1,14 +1,16 @@
 // TuvoraServer: the project's server for the program, for local use and tests.
 //
 //   TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]
-//                [--cert <pem> --key <pem>] [--import-news <file.json>]
+//                [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]
 //   TuvoraServer --help | -h
 //
 // --port 0 (the default) takes a free port. Once serving it prints "listening on <address>:<port>" on
 // standard output; SIGTERM or SIGINT stop it cleanly (requests in flight are finished, the database is
 // closed). The signing and answer-check texts come from TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT,
 // with the program's defaults. --import-news adds the articles of a JSON list (article dictionaries)
-// and copies their pictures, found beside the file, into the public folder "articles".
+// and copies their pictures, found beside the file, into the public folder "articles". Every mail the
+// server writes into its mail drop (verification and recovery codes) is announced on the log with its
+// code; --mail-notices appends that line to a file as well (./run gives the terminal it runs in).
 // Exit status: 0 after a clean stop (or --help), 1 when the server cannot start (the reason on standard
 // error), 2 for a wrong command line. Log lines go to standard output one whole line at a time, with
 // colours only when it is a terminal.
@@ -26,6 +28,7 @@
 
 #include "VxLog.h"
 #include "VxJsonText.h"
+#include "VxRefMailDrop.h"
 #include "VxRefServer.h"
 
 namespace fs = std::filesystem;
@@ -34,13 +37,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]\n"
-    "                    [--cert <pem> --key <pem>] [--import-news <file.json>]\n"
+    "                    [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]\n"
     "  --data <folder>         the server's data (database, mail drop, public files); made when missing\n"
     "  --port N                the port to listen on, 0 (the default) for a free one\n"
     "  --library <folder>      the phrase packs (default: the data folder's \"library\")\n"
     "  --listen <address>      the address to listen on (default 127.0.0.1)\n"
     "  --cert, --key <pem>     certificate and key for HTTPS\n"
     "  --import-news <file>    adds the articles of a JSON list before serving\n"
+    "  --mail-notices <file>   appends a line with the address and code of every mail sent to this file\n"
+    "                          (they are on the log as well)\n"
     "  --help, -h              shows this text\n";
 
 int Usage(const std::string& aProblem) {
@@ -49,7 +54,8 @@ int Usage(const std::string& aProblem) {
 }
 
 bool TakesValue(const std::string& aOption) {
-  for (const char* known : {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news"}) {
+  for (const char* known : {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news",
+                             "--mail-notices"}) {
     if (aOption == known) return true;
   }
   return false;
@@ -114,6 +120,7 @@ bool ImportNews(VxRefServer& aRefServer, const std::string& aFile) {
 int main(int argc, char** argv) {
   VxRefServerConfig config;
   std::string importFile;
+  std::string mailNotices;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
@@ -135,6 +142,8 @@ int main(int argc, char** argv) {
       config.mCertFile = value;
     } else if (option == "--key") {
       config.mKeyFile = value;
+    } else if (option == "--mail-notices") {
+      mailNotices = value;
     } else {  // --import-news
       importFile = value;
     }
@@ -157,8 +166,12 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  VxRefServer server(config);
   std::string error;
+  if (!mailNotices.empty() && !VxRefMailDrop::CopyNoticesTo(mailNotices, error)) {
+    std::cerr << "TuvoraServer: " << error << std::endl;
+    return 1;
+  }
+  VxRefServer server(config);
   if (!server.Start(error)) {
     std::cerr << "TuvoraServer: " << error << std::endl;
     return 1;

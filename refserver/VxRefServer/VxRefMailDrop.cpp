@@ -4,10 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
+
+#include "VxLog.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +36,43 @@ bool WriteAll(int aFd, const std::string& aText) {
   return true;
 }
 
+// The file that gets a copy of every notice line (-1: none), shared by the mail drops of the process.
+std::mutex gNoticeCopyLock;
+int gNoticeCopy = -1;
+
 }  // namespace
+
+bool VxRefMailDrop::CopyNoticesTo(const std::string& aPath, std::string& aError) {
+  int fd = -1;
+  if (!aPath.empty()) {
+    fd = ::open(aPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      aError = "the file for the mail notices cannot be opened: " + aPath + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  std::lock_guard lock(gNoticeCopyLock);
+  if (gNoticeCopy >= 0) ::close(gNoticeCopy);
+  gNoticeCopy = fd;
+  return true;
+}
+
+std::string VxRefMailDrop::NoticeOf(const std::string& aTo, const std::string& aSubject, const std::string& aBody) {
+  std::string notice = "Mail to " + aTo + ": " + aSubject + ".";
+  constexpr std::string_view kCodeLine = "Code: ";
+  std::size_t at = 0;
+  while (at < aBody.size()) {
+    std::size_t end = aBody.find('\n', at);
+    if (end == std::string::npos) end = aBody.size();
+    const std::string_view line(aBody.data() + at, end - at);
+    if (line.starts_with(kCodeLine)) {
+      notice += " " + std::string(line);
+      break;
+    }
+    at = end + 1;
+  }
+  return notice;
+}
 
 bool VxRefMailDrop::Open(const std::string& aFolder, std::string& aError) {
   std::error_code ec;
@@ -66,5 +107,9 @@ bool VxRefMailDrop::Send(const std::string& aTo, const std::string& aSubject, co
     ::unlink(temporary.c_str());
     return false;
   }
+  const std::string notice = NoticeOf(aTo, aSubject, aBody);
+  print_(notice, "MAIL");
+  std::lock_guard lock(gNoticeCopyLock);
+  if (gNoticeCopy >= 0) WriteAll(gNoticeCopy, notice + "\n");
   return true;
 }

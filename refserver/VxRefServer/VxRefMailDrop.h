@@ -9,6 +9,11 @@
 //   <blank line>
 //   <body lines>
 // A mail that carries a code has the body line "Code: <digits>".
+//
+// Every mail written is also announced as one line on the log ("MAIL"), and, once CopyNoticesTo has
+// named a file, appended to that file (the operator's terminal, say):
+//   Mail to <address>: <subject>. Code: <digits>    (". Code: <digits>" only for a mail with a code)
+// so that whoever runs a local server can read the codes without a mail transfer.
 #pragma once
 
 #include <atomic>
@@ -23,6 +28,13 @@ class VxRefMailDrop {
   // Writes one mail; false when it cannot be written. The address must be one header line (checked by
   // the caller: no blanks, no control characters).
   bool Send(const std::string& aTo, const std::string& aSubject, const std::string& aBody);
+
+  // Every mail drop of this process appends the notice line of each mail it writes to this file from
+  // now on (opened once for appending, made when missing); false with the reason when it cannot be
+  // opened. An empty path stops the copies.
+  static bool CopyNoticesTo(const std::string& aPath, std::string& aError);
+  // The notice line of a mail, without its line end.
+  static std::string NoticeOf(const std::string& aTo, const std::string& aSubject, const std::string& aBody);
 
  private:
   std::string mFolder;

@@ -138,6 +138,7 @@ std::string ContentType(const fs::path& aPath) {
   if (ext == ".png") return "image/png";
   if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
   if (ext == ".txt") return "text/plain; charset=utf-8";
+  if (ext == ".html") return "text/html; charset=utf-8";
   return "application/octet-stream";
 }
 

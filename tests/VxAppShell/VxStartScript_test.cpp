@@ -221,6 +221,39 @@ TEST(StartScript, TheWindowGeometryIsKeptFromOneRunToTheNext) {
   fs::remove_all(root);
 }
 
+// A second start on the data folder of a running program says that one is running and ends, without a
+// run log of its own; the running program goes on and ends normally, and the next start reports no crash.
+TEST(StartScript, ASecondStartSaysThatOneIsRunning) {
+  const fs::path root = TempFolder("second");
+  fs::create_directories(root / "1.0");
+  fs::copy_file(std::string(VX_BINARY_DIR) + "/bin/settings.bin", root / "1.0" / "settings.bin");
+  const auto screen = OffscreenScreen(root, 1920, 1080, 1.0);
+  Process first = Start(kStudio, root / "1.0", screen);
+  const auto deadline = Clock::now() + 15s;
+  while (SessionLogs(root) == 0 && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(SessionLogs(root), 1);
+  const auto runLogs = [&root] {
+    std::error_code error;
+    return std::distance(fs::directory_iterator(root / "logs" / "runs", error), fs::directory_iterator());
+  };
+  const auto runLogsOfFirst = runLogs();
+
+  Process second = Start(kStudio, root / "1.0", screen);
+  EXPECT_EQ(second.Wait(), 3);
+  EXPECT_NE(second.Err().find("Tuvora Music is already running."), std::string::npos) << second.Err();
+  EXPECT_EQ(SessionLogs(root), 1);
+  EXPECT_EQ(runLogs(), runLogsOfFirst);
+
+  EXPECT_EQ(::waitpid(first.mPid, nullptr, WNOHANG), 0) << "the first program still runs";
+  ::kill(first.mPid, SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+  // Once it has ended, the next start runs (session logs are named by the second).
+  std::this_thread::sleep_for(1100ms);
+  EXPECT_EQ(RunUntilStarted(root, screen), 0);
+  EXPECT_EQ(SessionLogs(root), 2);
+  fs::remove_all(root);
+}
+
 TEST(StartScript, TheFirstRunSizeCountsInDensityIndependentPixels) {
   const fs::path root = TempFolder("density");
   fs::create_directories(root / "1.0");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -167,6 +168,28 @@ TEST_F(LogTest, SessionLogLifecycle) {
   EXPECT_EQ(content.find("first"), std::string::npos);
   EXPECT_NE(content.find("LIBRARY | second\n"), std::string::npos);
   EXPECT_EQ(content.find("after close"), std::string::npos);
+}
+
+// A program killed without a chance to close its session log still leaves every line it logged.
+TEST_F(LogTest, ALineIsInTheSessionFileAsSoonAsItIsLogged) {
+  SetLogClock([] { return LocalTime(2025, 4, 5, 6, 7, 8); });
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!OpenSessionLog(folder.string())) ::_exit(1);
+    print_("the first step", "LIBRARY");
+    print_("the last step before the end", "LIBRARY");
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(ReadFile(folder / "log_20250405_060708.txt"),
+            "Session started at 2025-04-05, 06:07:08\n"
+            "\n"
+            "LIBRARY | the first step\n"
+            "LIBRARY | the last step before the end\n");
 }
 
 TEST_F(LogTest, LinesFromManyThreadsAreNeverTorn) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +75,34 @@ TEST_F(RenderTest, WavHasTheFormatTheLengthAndTheSoundOfTheSong) {
   EXPECT_TRUE(Logged("Saved " + std::to_string(wav.mFrames) + " samples."));
   // Only the target is left in the folder.
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.wav"});
+}
+
+// An exported file is as loud as the player plays the same song (within 1 dB), with the player's
+// default gain.
+TEST_F(RenderTest, TheFileIsAsLoudAsThePlayer) {
+  const auto sine = SineSoundfont(440);
+  const auto song = TestSong({{0, 69, 0, 2000, 100}});
+  VxSynthDriver exporter;
+  ASSERT_EQ(exporter.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+  exporter.LoadSong(song);
+  ASSERT_EQ(exporter.RenderToFile(mDir.File("level.wav"), VxJson::object()), 0);
+  const VxAudioFile wav = ReadAudioFile(mDir.File("level.wav"));
+  ASSERT_TRUE(wav.mOk);
+  const double fileLevel = Rms(wav.Mono(kRate / 5, kRate * 3 / 5));
+
+  VxSynthDriver player;
+  ASSERT_EQ(player.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+  player.LoadSong(song);
+  player.Play();
+  std::vector<float> left(64), right(64), mono;
+  for (int block = 0; block < kRate * 3 / 5 / 64; ++block) {
+    ASSERT_TRUE(player.MixOutput(left.data(), right.data(), 64));
+    for (int i = 0; i < 64; ++i) mono.push_back((left[i] + right[i]) / 2);
+  }
+  const double playerLevel = Rms(std::vector<float>(mono.begin() + kRate / 5, mono.end()));
+  ASSERT_GT(playerLevel, 0.01);
+  EXPECT_NEAR(20 * std::log10(fileLevel / playerLevel), 0.0, 1.0)
+      << "file " << 20 * std::log10(fileLevel) << " dBFS, player " << 20 * std::log10(playerLevel) << " dBFS";
 }
 
 TEST_F(RenderTest, NewAudioFilesFollowTheUmaskAndReplacedOnesKeepTheirMode) {

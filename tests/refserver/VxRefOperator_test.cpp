@@ -180,3 +180,60 @@ TEST_F(RefOperatorTest, HalfWrittenMailsOfAStoppedServerAreRemovedAtStart) {
   EXPECT_FALSE(fs::exists(mail / ".1700000000000-3.tmp"));
   EXPECT_TRUE(fs::exists(mail / "1700000000000-2.mail"));
 }
+
+// Whoever runs a local server reads the codes it mails on its log and, with --mail-notices, in a file
+// (./run gives its terminal): a verification and a recovery code, each the code the mail holds. A file
+// that cannot be opened stops the start with its reason.
+TEST_F(RefOperatorTest, MailedCodesReachTheLogAndTheNoticeFile) {
+  VxRefScratch scratch;
+  const std::string data = scratch.Path() + "/data";
+  const std::string notices = scratch.Path() + "/notices.txt";
+  VxRefServerProcess server(data, "", {"--mail-notices", notices});
+  ASSERT_TRUE(server.Started()) << server.Output();
+  VxServerLink link(server.ClientConfig());
+  const std::string mail = data + "/" + VX_REF_MAILDROP_DIR;
+
+  ASSERT_EQ(VxServerLink::ResultCode(link.RequestEmailVerification("code_reader", "reader@example.org")), 0);
+  const std::string verification = VxRefMailedCode(mail, "reader@example.org");
+  ASSERT_EQ(verification.size(), 6u);
+  ASSERT_EQ(VxServerLink::ResultCode(link.RegisterAccount("code_reader", "Passw0rd-of-reader", "reader@example.org",
+                                                          verification, "Reader", "", "a:1")),
+            0);
+  ASSERT_EQ(VxServerLink::ResultCode(link.RequestRecoveryCode("code_reader", "")), 0);
+  const std::string recovery = VxRefMailedCode(mail, "reader@example.org");
+  ASSERT_EQ(recovery.size(), 6u);
+
+  const std::string verificationLine =
+      "Mail to reader@example.org: Your Tuvora Music verification code. Code: " + verification + "\n";
+  const std::string recoveryLine = "Mail to reader@example.org: Your Tuvora Music recovery code. Code: " + recovery + "\n";
+  std::ifstream in(notices);
+  const std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(copied, verificationLine + recoveryLine);
+  const auto start = std::chrono::steady_clock::now();
+  while (!Contains(server.Output(), recoveryLine) && std::chrono::steady_clock::now() - start < 3s) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(Contains(server.Output(), "MAIL  " + verificationLine)) << server.Output();
+  EXPECT_TRUE(Contains(server.Output(), "MAIL  " + recoveryLine)) << server.Output();
+  EXPECT_EQ(server.Stop(), 0);
+
+  const VxRefProgramRun run = VxRefRunServerProgram({"--data", data, "--mail-notices", scratch.Path() + "/none/notices.txt"});
+  EXPECT_EQ(run.mExit, 1);
+  EXPECT_TRUE(Contains(run.mOutput, "the file for the mail notices cannot be opened: " + scratch.Path() +
+                                        "/none/notices.txt: No such file or directory"))
+      << run.mOutput;
+}
+
+// The terms page that the sign-up links to, as the install puts it into the local server's public folder:
+// the server shows it as a web page.
+TEST_F(RefOperatorTest, TheTermsPageIsServedAsAWebPage) {
+  VxRefTestServer server;
+  fs::copy_file(std::string(VX_SOURCE_DIR) + "/refserver/TuvoraServer/eula.html",
+                fs::path(server.Server().PublicFolder()) / "eula.html");
+  VxRefRawConnection connection(server.Port());
+  ASSERT_TRUE(connection.Send("GET /eula.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  const std::string answer = connection.ReadAnswer(5s);
+  EXPECT_TRUE(Contains(answer, "HTTP/1.1 200")) << answer;
+  EXPECT_TRUE(Contains(answer, "Content-Type: text/html; charset=utf-8\r\n")) << answer;
+  EXPECT_TRUE(Contains(answer, "<h1>Terms of Use</h1>")) << answer;
+}
