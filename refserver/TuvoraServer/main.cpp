@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   std::string error;
+  VxRefMailDrop::AnnounceNoticesOnLog(true);
   if (!mailNotices.empty() && !VxRefMailDrop::CopyNoticesTo(mailNotices, error)) {
     std::cerr << "TuvoraServer: " << error << std::endl;
     return 1;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -39,8 +40,13 @@ bool WriteAll(int aFd, const std::string& aText) {
 // The file that gets a copy of every notice line (-1: none), shared by the mail drops of the process.
 std::mutex gNoticeCopyLock;
 int gNoticeCopy = -1;
+// Whether the notice lines go to the log too (the server program's own log; off for a server that a
+// program runs in its own process, whose log must hold no code).
+std::atomic<bool> gNoticesOnLog{false};
 
 }  // namespace
+
+void VxRefMailDrop::AnnounceNoticesOnLog(bool aAnnounce) { gNoticesOnLog.store(aAnnounce); }
 
 bool VxRefMailDrop::CopyNoticesTo(const std::string& aPath, std::string& aError) {
   int fd = -1;
@@ -108,7 +114,7 @@ bool VxRefMailDrop::Send(const std::string& aTo, const std::string& aSubject, co
     return false;
   }
   const std::string notice = NoticeOf(aTo, aSubject, aBody);
-  print_(notice, "MAIL");
+  if (gNoticesOnLog.load()) print_(notice, "MAIL");
   std::lock_guard lock(gNoticeCopyLock);
   if (gNoticeCopy >= 0) WriteAll(gNoticeCopy, notice + "\n");
   return true;

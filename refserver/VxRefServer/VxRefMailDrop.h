@@ -10,8 +10,10 @@
 //   <body lines>
 // A mail that carries a code has the body line "Code: <digits>".
 //
-// Every mail written is also announced as one line on the log ("MAIL"), and, once CopyNoticesTo has
-// named a file, appended to that file (the operator's terminal, say):
+// Every mail written is also announced as one line on the log ("MAIL") once AnnounceNoticesOnLog asked
+// for it (the server program does; a server inside another program's process does not, so that its
+// codes stay out of that program's log), and, once CopyNoticesTo has named a file, appended to that file
+// (the operator's terminal, say):
 //   Mail to <address>: <subject>. Code: <digits>    (". Code: <digits>" only for a mail with a code)
 // so that whoever runs a local server can read the codes without a mail transfer.
 #pragma once
@@ -33,6 +35,8 @@ class VxRefMailDrop {
   // now on (opened once for appending, made when missing); false with the reason when it cannot be
   // opened. An empty path stops the copies.
   static bool CopyNoticesTo(const std::string& aPath, std::string& aError);
+  // Whether every mail drop of this process announces its notice lines on the log (off at first).
+  static void AnnounceNoticesOnLog(bool aAnnounce);
   // The notice line of a mail, without its line end.
   static std::string NoticeOf(const std::string& aTo, const std::string& aSubject, const std::string& aBody);
 
