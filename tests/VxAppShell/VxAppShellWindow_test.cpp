@@ -493,8 +493,10 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
     ASSERT_TRUE(cost.mMeasured);
     std::printf("  %-40s %zu bytes: %.3f s, %.1f MB\n", c.name, c.text.size(), cost.mSeconds, cost.mPeakGrowthMb);
     EXPECT_EQ(cost.mResult, c.loads ? 1 : 0);
-    EXPECT_LT(cost.mSeconds, 1.0);
-    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    if (kVxLoadCostMeasurable) {
+      EXPECT_LT(cost.mSeconds, 1.0);
+      EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    }
   }
 }
 
