@@ -150,14 +150,19 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
   const RoundResult third = Round(links, kClients);
   EXPECT_EQ(third.mWrong, 0) << third.mFirstWrong;
   const long afterThird = server.ResidentKb();
+  const RoundResult fourth = Round(links, kClients);
+  EXPECT_EQ(fourth.mWrong, 0) << fourth.mFirstWrong;
+  const long afterFourth = server.ResidentKb();
 
-  std::printf("load: %d x %d requests in %.2f s (%.0f per second); server RSS %ld KiB at start, %ld, %ld and %ld "
-              "after rounds 1 to 3\n",
-              kClients, kRequests, seconds, kClients * kRequests / seconds, start, afterFirst, afterSecond, afterThird);
+  std::printf("load: %d x %d requests in %.2f s (%.0f per second); server RSS %ld KiB at start, %ld, %ld, %ld and "
+              "%ld after rounds 1 to 4\n",
+              kClients, kRequests, seconds, kClients * kRequests / seconds, start, afterFirst, afterSecond, afterThird,
+              afterFourth);
   ASSERT_GT(afterFirst, 0);
-  // A leak of 200 bytes a request would add 800 KiB a round.
+  // A leak of 200 bytes a request would add 800 KiB a round, 1,600 KiB over the last two; the allocator's
+  // own ups and downs stay well below that (up to about 600 KiB were seen in one round).
   if (kMemoryMeasurable) {
-    EXPECT_LT(afterThird - afterSecond, 512) << "KiB";
+    EXPECT_LT(afterFourth - afterSecond, 1024) << "KiB";
   }
   EXPECT_EQ(server.Stop(), 0) << server.Output();
   ResetLogSeams();
