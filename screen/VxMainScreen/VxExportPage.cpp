@@ -136,7 +136,6 @@ void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string
   const std::string path = JoinPath(aFolder, NameWithExtension(aFileName, AudioExtension(aFileType)));
   print_green("Filename is " + path, "EXPORT");
   mWaitBox = mCore.ShowWaitBox(kExportingAudio);
-  mAudioPath = path;
   if (!mCore.Tasks().QueueTask(VX_TASK_RENDER_AUDIO, VxJson{{"filename", path}, {"options", aOptions}})) {
     mCore.ClosePopup(mWaitBox);
     mWaitBox = 0;
@@ -155,10 +154,11 @@ void VxExportPage::OnAudioExportFinished(const VxTaskRecord& aRecord) {
   } else {
     code = VX_TASK_WORKER_FAILED;
   }
+  // The task's data names the file it was queued for.
   const auto* data = std::any_cast<VxJson>(&aRecord.mData);
   const std::string path = data && data->contains("filename") && (*data)["filename"].is_string()
                                ? (*data)["filename"].get<std::string>()
-                               : mAudioPath;
+                               : std::string();
   ShowExportOutcome(code, path, kAudioSaved);
 }
 

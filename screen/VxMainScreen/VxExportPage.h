@@ -57,5 +57,4 @@ class VxExportPage {
 
   VxScreenCore& mCore;
   VxPopupId mWaitBox = 0;  // the wait box of the running audio export, 0 none
-  std::string mAudioPath;  // the file the running audio export writes
 };
