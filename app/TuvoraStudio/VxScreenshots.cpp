@@ -25,6 +25,7 @@
 #include "VxFileDialogs.h"
 #include "VxLibraryPage.h"
 #include "VxLog.h"
+#include "VxAccountPage.h"
 #include "VxAccountPanes.h"
 #include "VxRowList.h"
 #include "VxScreenSetup.h"
@@ -250,8 +251,8 @@ class ScreenshotRun : public QObject {
     Write("start-account");
     CloseAllPopups(screen);
     bool loggedIn = false;
-    if (screen.Core().Pages().openLogIn) {
-      screen.Core().Pages().openLogIn();
+    {
+      screen.Account().OpenLogInDialog();
       if (!mAccountName.empty()) {
         loggedIn = LogIn(screen);
       } else {

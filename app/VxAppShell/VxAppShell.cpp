@@ -17,6 +17,8 @@
 #include "VxArrangeGrid.h"
 #include "VxLayoutLoader.h"
 #include "VxLog.h"
+#include "VxNoticesPage.h"
+#include "VxPhrasePage.h"
 #include "VxPianoRoll.h"
 #include "VxPackedLayout.h"
 #include "VxProjectPage.h"
@@ -25,12 +27,9 @@
 #include "VxScreenStubs.h"
 #include "VxStartupPhases.h"
 #include "VxTrackHeaders.h"
+#include "VxTransportPage.h"
 
 namespace {
-
-void CallHook(VxScreenCore& aCore, const char* aWhat, const std::function<void()>& aHook) {
-  if (aHook) aCore.RunReportingFailures(aWhat, aHook);
-}
 
 // The theme: Qt's Fusion style with the dark palette of the style sheet, so that what the style sheet
 // does not reach (views, popups, widgets of other modules) matches it.
@@ -199,10 +198,14 @@ void VxAppShell::RunTick() {
   screen.RunSchedulerStep();
 
   if (state.mUpdateProgress.load() == VX_UPDATE_POPUP_REFRESH) {
-    CallHook(core, "Update progress", core.Pages().refreshUpdateProgress);
+    core.RunReportingFailures("Update progress", [&screen] { screen.Notices().RefreshUpdateProgress(); });
   }
-  if (core.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) CallHook(core, "Count-in", core.Pages().countInStep);
-  if (core.CurrentContext() == VX_UI_CONTEXT_RECORDING) CallHook(core, "Recording", core.Pages().recordingStep);
+  if (core.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) {
+    core.RunReportingFailures("Count-in", [&screen] { screen.Transport().CountInStep(); });
+  }
+  if (core.CurrentContext() == VX_UI_CONTEXT_RECORDING) {
+    core.RunReportingFailures("Recording", [&screen] { screen.Phrase().LengthenHeldNotes(); });
+  }
 
   RunStatusLineStep();
 }

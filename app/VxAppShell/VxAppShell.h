@@ -8,10 +8,11 @@
 //   2. start-up phases: SPLASH shows "Splash" and 20 ms later queues start-up step 1; PREPARE queues
 //      step 2; MAINWINDOW shows "MainWindow" and runs the main-screen setup (each sets IDLE first, so
 //      at most one runs per tick; none once RUNNING)
-//   3. phrase preview refresh, 4. song playback refresh (the main screen's playback step)
+//   3. phrase preview refresh, 4. song playback refresh (the transport's playback display)
 //   5. task scheduler: at most one task start or one result handler
-//   6. update progress: refreshed while a self-update step posted one
-//   7. recording: a count-in step, then (seeing the context the count-in left) a recording step
+//   6. update progress: the notices page refreshes it while a self-update step posted one
+//   7. recording: a count-in step of the transport, then (seeing the context the count-in left) a
+//      recording step of the phrase page
 //   8. status line: one step of its animation
 // A step that raises is reported and the next tick runs as usual.
 //

@@ -202,12 +202,12 @@ class VxEngine : public VxPersistable {
 
   // ---- Songs becoming current ----
   // Composes planned song aSongIndex (from 0) of catalogue album aCatalogueIndex and makes it the current
-  // song, loaded in the player. 0; the result of OpenAlbumSong (0 or -1) when the current album holds
+  // song, loaded in the player. 0; the result of OpenProjectSong (0 or -1) when the current album holds
   // the song already; otherwise a positive code, the current song left as it was.
   int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex);
   // Makes the album's song at a position current, with the album's kept copy as its copy. (-1, "")
   // when it already is the current song.
-  VxEngineOutcome OpenAlbumSong(std::int64_t aSongIndex);
+  VxEngineOutcome OpenProjectSong(std::int64_t aSongIndex);
   // Makes a downloaded community song (song blob plus the server's song information) current.
   VxEngineOutcome OpenCommunitySong(const std::vector<std::uint8_t>& aSongBlob, const VxJson& aSongInfo);
 
@@ -230,13 +230,13 @@ class VxEngine : public VxPersistable {
   bool HasCurrentSong() const;
   std::string GetAlbumPath() const;
   // The album's result; nothing without a current song.
-  std::optional<int> AddCurrentSongToAlbum();
-  int RemoveAlbumSong(std::int64_t aIndex);
-  void NewAlbum();
-  int SaveAlbum(const std::string& aPath);
+  std::optional<int> AddCurrentSongToProject();
+  int RemoveProjectSong(std::int64_t aIndex);
+  void NewProject();
+  int SaveProject(const std::string& aPath);
   // 0, -1 when a song's instrument is missing (the album is loaded, its songs marked), or the album
   // file's failure code (the current album stays).
-  int LoadAlbum(const std::string& aPath);
+  int LoadProject(const std::string& aPath);
 
   // ---- Exports through the server services ----
   int ExportMidi(const std::string& aPath);

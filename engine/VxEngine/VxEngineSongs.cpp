@@ -136,7 +136,7 @@ int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aS
     const std::int64_t position = album->FindSongIndex(songId);
     ReportIfFalse(VX_SITE_ENGINE_FOUND_POSITION, position >= 0);
     if (position < 0) return VX_SITE_ENGINE_FOUND_POSITION;
-    return OpenAlbumSong(position).first;
+    return OpenProjectSong(position).first;
   }
 
   const VxCompositionResult firstPass = mComposer->StartComposition(songId, plan->GetGenre());
@@ -205,7 +205,7 @@ int VxEngine::ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aS
 // ---------------------------------------------------------------------------------------------------
 // Opening album and community songs
 
-VxEngineOutcome VxEngine::OpenAlbumSong(std::int64_t aSongIndex) {
+VxEngineOutcome VxEngine::OpenProjectSong(std::int64_t aSongIndex) {
   const std::shared_ptr<VxRecordSet> album = GetCurrentAlbum();
   const std::shared_ptr<VxTune> song = album->GetSong(aSongIndex);
   if (!song) return {VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD};
@@ -321,25 +321,25 @@ bool VxEngine::HasCurrentSong() const { return GetCurrentSong() != nullptr; }
 
 std::string VxEngine::GetAlbumPath() const { return GetCurrentAlbum()->GetPath(); }
 
-std::optional<int> VxEngine::AddCurrentSongToAlbum() {
+std::optional<int> VxEngine::AddCurrentSongToProject() {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
   if (!song) return std::nullopt;
   return GetCurrentAlbum()->AddSong(song, GetCurrentSongCopy());
 }
 
-int VxEngine::RemoveAlbumSong(std::int64_t aIndex) { return GetCurrentAlbum()->RemoveSong(aIndex); }
+int VxEngine::RemoveProjectSong(std::int64_t aIndex) { return GetCurrentAlbum()->RemoveSong(aIndex); }
 
-void VxEngine::NewAlbum() {
+void VxEngine::NewProject() {
   auto album = std::make_shared<VxRecordSet>();
   std::lock_guard<std::mutex> lock(mStateLock);
   mCurrentAlbum = std::move(album);
 }
 
-int VxEngine::SaveAlbum(const std::string& aPath) {
+int VxEngine::SaveProject(const std::string& aPath) {
   return GetCurrentAlbum()->SaveAlbumFile(aPath);
 }
 
-int VxEngine::LoadAlbum(const std::string& aPath) {
+int VxEngine::LoadProject(const std::string& aPath) {
   auto album = std::make_shared<VxRecordSet>();
   const int read = album->LoadAlbumFile(aPath);
   if (read != 0) return read;

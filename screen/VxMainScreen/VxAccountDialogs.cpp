@@ -80,12 +80,10 @@ void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPasswor
       store.SetAccountName(aTitle);
       store.SetPassword(aPassword);
       RedrawAccountPanel();
-      mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN), [this] {
-        if (mCore.Pages().afterLogInGreeting) mCore.Pages().afterLogInGreeting();
-      });
+      mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN), [this] { mNotices.AfterLogInGreeting(); });
       mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_PROFILE);
       mCore.PostStatusMessage(std::string(VX_TEXT_WELCOME_STATUS));
-      if (mCore.Pages().showCatalogueAlbum) mCore.Pages().showCatalogueAlbum(0);
+      mCatalogue.ShowAlbum(0);
       break;
     }
     case VX_LOGIN_WRONG_PASSWORD:

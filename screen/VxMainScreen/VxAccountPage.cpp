@@ -3,7 +3,8 @@
 
 #include "VxScreenCore.h"
 
-VxAccountPage::VxAccountPage(VxScreenCore& aCore) : mCore(aCore) {}
+VxAccountPage::VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue)
+    : mCore(aCore), mNotices(aNotices), mCatalogue(aCatalogue) {}
 
 // ---- Account panel ----
 

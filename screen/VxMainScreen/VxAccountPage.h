@@ -1,9 +1,8 @@
 // The account: the account panel, log-in, account recovery and creation, password, profile, settings
 // and e-mail popups.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers VxAccountEntry (log-in and account creation, to the setup); after a log-in it goes on with
+// the notices (VxLogInNotices) and shows the first catalogue album (VxCatalogueView).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "VxPageSeams.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
@@ -47,9 +47,9 @@ inline constexpr std::string_view VX_HELP_SETTINGS = "home-settings!";
 // Site code of the check that an e-mail change comes from the open settings popup.
 inline constexpr std::int64_t VX_SITE_EMAIL_WITHOUT_SETTINGS = 80795736;
 
-class VxAccountPage {
+class VxAccountPage : public VxAccountEntry {
  public:
-  explicit VxAccountPage(VxScreenCore& aCore);
+  VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue);
   VxAccountPage(const VxAccountPage&) = delete;
   VxAccountPage& operator=(const VxAccountPage&) = delete;
 
@@ -59,7 +59,7 @@ class VxAccountPage {
 
   // ---- Log-in ----
   // Opens the log-in dialog pre-filled with the stored user name and password.
-  void OpenLogInDialog();
+  void OpenLogInDialog() override;
   // The dialog's confirm: logs in on the server and greets the user, or says why not.
   void LogIn(const std::string& aTitle, const std::string& aPassword);
   // The dialog's cancel: closes it and ends the program.
@@ -75,7 +75,7 @@ class VxAccountPage {
   // Dismiss of a recovery failure: opens the wizard again.
   void ReopenAccountRecovery();
   // Opens the new-account wizard.
-  void OpenAccountCreation();
+  void OpenAccountCreation() override;
   // The wizard's "I have an account": closes it and opens the log-in dialog.
   void SwitchToLogIn();
   // The wizard's finish: registers the account on the server.
@@ -115,6 +115,8 @@ class VxAccountPage {
   void OpenRecoveryWizard();
 
   VxScreenCore& mCore;
+  VxLogInNotices& mNotices;
+  VxCatalogueView& mCatalogue;
   std::optional<VxPopupId> mProfileWaitBox;  // the wait box of the profile upload
   bool mSettingsOpen = false;                // the settings popup is open
   // Shows an address in the open settings popup (empty while none is open or none was built).

@@ -9,7 +9,13 @@
 #include "VxLog.h"
 #include "VxScreenCore.h"
 
-VxCataloguePage::VxCataloguePage(VxScreenCore& aCore) : mCore(aCore) {}
+VxCataloguePage::VxCataloguePage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectFiles& aProject,
+                                 VxProjectSongRows& aProjectSongs, VxCurrentSongViews& aCurrentSong)
+    : mCore(aCore),
+      mTransport(aTransport),
+      mProject(aProject),
+      mProjectSongs(aProjectSongs),
+      mCurrentSong(aCurrentSong) {}
 
 // ---- Albums of the catalogue ----
 
@@ -93,9 +99,9 @@ void VxCataloguePage::ComposeCatalogueSong(int aSong) {
   if (!album || aSong < 0 || aSong >= static_cast<int>(album->mSongIds.size())) return;
   const std::optional<std::int64_t> current = engine.CurrentSongId();
   if (current && *current == album->mSongIds[static_cast<std::size_t>(aSong)]) return;
-  if (mCore.Pages().stopSong) mCore.Pages().stopSong(true);
-  if (mCore.Pages().stopPreview) mCore.Pages().stopPreview();
-  if (mCore.Pages().clearProjectSongSelection) mCore.Pages().clearProjectSongSelection();
+  mTransport.StopSong(true);
+  mTransport.StopPreview();
+  mProject.ClearProjectSongSelection();
   const std::int64_t shown = engine.ShownAlbumIndex();
   mComposeWait = mCore.ShowWaitBox(std::string(VX_TEXT_RETRIEVING_SONG));
   mCore.Tasks().QueueTask(VX_TASK_COMPOSE_CATALOGUE_SONG, VxJson{{"album", shown}, {"song", aSong}});
@@ -114,7 +120,7 @@ void VxCataloguePage::OnCatalogueSongComposed(const VxTaskRecord& aRecord) {
     mCore.Engine().ShowHelpTopic(VX_HELP_SONG_SELECTED);
   }
   mCore.State().mSongEditedSinceRender = false;
-  mCore.RefreshForCurrentSong();
+  mCurrentSong.RefreshForCurrentSong();
 }
 
 void VxCataloguePage::OnSongValidationArrived(const VxTaskRecord& aRecord) {
@@ -139,7 +145,7 @@ void VxCataloguePage::OnSongValidationArrived(const VxTaskRecord& aRecord) {
     ReportError("Unable to obtain a song checksum", code, "COMPOSER");
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_SELECT_ANOTHER_SONG), mCore.CloseTopPopupAction());
     mCore.Engine().DropCurrentSong();
-    mCore.RefreshForCurrentSong();
+    mCurrentSong.RefreshForCurrentSong();
     return;
   }
   // The song the task was queued with, whether or not it is still the current one.
@@ -156,7 +162,7 @@ void VxCataloguePage::AddCurrentSongToProject() {
                          mCore.CloseTopPopupAction());
     return;
   }
-  if (mCore.Pages().redrawProjectSongs) mCore.Pages().redrawProjectSongs();
+  mProjectSongs.RedrawProjectSongList();
   mCore.PostStatusMessage(std::string(VX_TEXT_SONG_ADDED_TO_PROJECT));
 }
 

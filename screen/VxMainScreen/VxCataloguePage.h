@@ -1,15 +1,16 @@
 // The catalogue page: the generated albums of the catalogue, one at a time, composing one of their
 // songs, adding it to the project, and drawing new album packs.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers VxCatalogueView; a composed song goes through the transport, the project page, its song
+// list and the current song's views.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+
+#include "VxPageSeams.h"
 
 #include <QImage>
 
@@ -43,15 +44,16 @@ inline constexpr std::int64_t VX_CATALOGUE_NO_VALIDATION = 37154308;
 // Site code: a composition succeeded but left no current song.
 inline constexpr std::int64_t VX_SITE_COMPOSED_WITHOUT_SONG = 27720976;
 
-class VxCataloguePage {
+class VxCataloguePage : public VxCatalogueView {
  public:
-  explicit VxCataloguePage(VxScreenCore& aCore);
+  VxCataloguePage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectFiles& aProject,
+                  VxProjectSongRows& aProjectSongs, VxCurrentSongViews& aCurrentSong);
   VxCataloguePage(const VxCataloguePage&) = delete;
   VxCataloguePage& operator=(const VxCataloguePage&) = delete;
 
   // ---- Albums of the catalogue ----
   // Asks the server for the seeds of the catalogue behind a wait box.
-  void RequestAlbumPack();
+  void RequestAlbumPack() override;
   // Result handler of the seeds request: stores them and shows the first album, or says why not.
   void OnAlbumPackArrived(const VxTaskRecord& aRecord);
   // Shows the previous album (the last after the first).
@@ -59,7 +61,7 @@ class VxCataloguePage {
   // Shows the next album (the first after the last).
   void ShowNextAlbum();
   // Makes an album of the catalogue the shown one and fills the page.
-  void ShowAlbum(std::int64_t aAlbum);
+  void ShowAlbum(std::int64_t aAlbum) override;
   // Fills the artist, genre, song list and cover widgets from an album plan and its cover description.
   void FillAlbumWidgets(const std::optional<VxCatalogueAlbum>& aAlbum, const QImage& aCover);
 
@@ -92,6 +94,10 @@ class VxCataloguePage {
   void ShowNewPack(std::string_view aHelpTopic);
 
   VxScreenCore& mCore;
+  VxSongTransport& mTransport;
+  VxProjectFiles& mProject;
+  VxProjectSongRows& mProjectSongs;
+  VxCurrentSongViews& mCurrentSong;
   std::optional<VxPopupId> mAlbumPackWait;
   std::optional<VxPopupId> mComposeWait;
   std::optional<VxPopupId> mGenreWait;

@@ -134,6 +134,13 @@ std::pair<std::int64_t, std::int64_t> SongReferenceOf(const VxJson& aEntry) {
 
 VxCommunityBrowse::VxCommunityBrowse(VxScreenCore& aCore) : mCore(aCore), mClockMs(WallClockMs) {}
 
+void VxCommunityBrowse::AttachSongPages(VxCommunitySongPages& aSongPages) { mSongPages = &aSongPages; }
+
+bool VxCommunityBrowse::CheckSongPagesAttached() const {
+  ReportIfFalse(VX_SITE_SONG_PAGES_MISSING, mSongPages != nullptr);
+  return mSongPages != nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Shared steps
 
@@ -250,7 +257,7 @@ void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
   if (key.mKind >= VX_LIST_DISCOVERIES && key.mKind <= VX_LIST_CHARTS) {
     DrawSongList(listInfo, true);
   } else if (key.mKind >= VX_LIST_DISCOVERY_REMIXES && key.mKind <= VX_LIST_CHART_REMIXES) {
-    if (mCore.Pages().showSongRemixList) mCore.Pages().showSongRemixList(listInfo);
+    if (CheckSongPagesAttached()) mSongPages->OnRemixListArrived(listInfo);
   } else if (key.mKind == VX_LIST_ARTIST_DISCOVERIES || key.mKind == VX_LIST_ARTIST_REMIXES) {
     DrawArtistSongList(listInfo, true);
   }
@@ -273,8 +280,8 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
   const int rows = mLists ? mLists->ShowRecords(view, *items) : 0;
   if (rows > 0) {
     mLists->SelectRecord(view, 0);
-  } else if (mCore.Pages().resetCommunitySongPage) {
-    mCore.Pages().resetCommunitySongPage(static_cast<int>(key.mKind));
+  } else if (CheckSongPagesAttached()) {
+    mSongPages->ResetSongPage(static_cast<int>(key.mKind));
   }
 
   // The title names the filter (a filter the kind does not use leaves the title as it was).
@@ -680,8 +687,8 @@ void VxCommunityBrowse::DrawArtistList(const VxJson& aListKey, bool aRebuild) {
   const int rows = mLists ? mLists->ShowRecords(VX_WIDGET_ARTISTS_LIST, *records) : 0;
   if (rows > 0) {
     mLists->SelectRecord(VX_WIDGET_ARTISTS_LIST, 0);
-  } else if (mCore.Pages().resetCommunitySongPage) {
-    mCore.Pages().resetCommunitySongPage(VX_LIST_ARTIST_SONGS);
+  } else if (CheckSongPagesAttached()) {
+    mSongPages->ResetSongPage(VX_LIST_ARTIST_SONGS);
   }
   std::optional<std::string> title;
   switch (mode) {

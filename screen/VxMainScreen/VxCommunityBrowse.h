@@ -1,9 +1,9 @@
 // The community page: its song lists (discoveries, remixes, charts) with their filters and genre
 // filter, the activity and notification lists, the artists list and the artist page with following.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers VxCommunityLists (to the community song pages and the tab navigation). The community song
+// pages are built after it, on its lists, and are handed to it once (AttachSongPages): it tells them
+// about downloaded remix lists and lists that came out empty.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "VxJsonText.h"
+#include "VxPageSeams.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
@@ -37,6 +38,7 @@ inline constexpr std::int64_t VX_SITE_NOTIFICATION_ROWS = 54170358;      // noti
 inline constexpr std::int64_t VX_SITE_ACTIVITY_ROWS = 54581003;          // activity rows of another length
 inline constexpr std::int64_t VX_SITE_FOLLOW_NO_ARTIST = 10085833;       // follow with no artist shown
 inline constexpr std::int64_t VX_SITE_UNFOLLOW_NO_ARTIST = 36508991;     // unfollow with no artist shown
+inline constexpr std::int64_t VX_SITE_SONG_PAGES_MISSING = 71930846;     // song pages not handed over yet
 
 // ---- Codes of results that hold no answer ----
 inline constexpr std::int64_t VX_SONG_LIST_NO_ANSWER = 42375608;
@@ -52,15 +54,18 @@ inline constexpr VxColour VX_FOLLOWING_COLOUR{0.5, 1.0, 0.5, 1.0};
 // The click memory's name of both artist song lists.
 inline constexpr std::string_view VX_ARTIST_SONGS_CLICK = "CommunityArtistsSong";
 
-class VxCommunityBrowse {
+class VxCommunityBrowse : public VxCommunityLists {
  public:
   explicit VxCommunityBrowse(VxScreenCore& aCore);
   VxCommunityBrowse(const VxCommunityBrowse&) = delete;
   VxCommunityBrowse& operator=(const VxCommunityBrowse&) = delete;
+  // The community song pages (set once, right after they are built).
+  void AttachSongPages(VxCommunitySongPages& aSongPages);
+  bool HasSongPages() const { return mSongPages != nullptr; }
 
   // ---- Song lists ----
   // Shows a community song list of a kind from the cache, or downloads it behind a wait box.
-  void ShowSongList(int aKind, bool aForce = false);
+  void ShowSongList(int aKind, bool aForce = false) override;
   // Result handler of a song-list download (every list kind): stores the list and draws it.
   void OnSongListArrived(const VxTaskRecord& aRecord);
   // Draws a song-list tab from the cache entry of a list key.
@@ -104,11 +109,11 @@ class VxCommunityBrowse {
   // Shows the discoveries' genre (and its chip), or blanks it.
   void ShowDiscoveriesGenreLabel(bool aShowGenre);
   // Shows the remixes' genre (and its chip), or blanks it.
-  void ShowRemixesGenreLabel(bool aShowGenre);
+  void ShowRemixesGenreLabel(bool aShowGenre) override;
 
   // ---- Activity and notifications ----
   // The activity tab: downloads the outdated activity and notification lists, or refreshes the rows shown.
-  void ShowActivityLists();
+  void ShowActivityLists() override;
   // Result handler of the activity download: stores and redraws each list that came back.
   void OnActivityListsArrived(const VxTaskRecord& aRecord);
   // Draws the notifications list from its cache (rebuilds every row, or only their age texts).
@@ -126,13 +131,13 @@ class VxCommunityBrowse {
   // The refresh button: downloads the activity list again when it is older than five minutes.
   void RefreshActivityList();
   // Opens a community song inside the song list of its kind and selects it.
-  void OpenSongInItsList(const VxJson& aSong);
+  void OpenSongInItsList(const VxJson& aSong) override;
   // Result handler of the song information request: opens the song in its list.
   void OnSongInfoArrived(const VxTaskRecord& aRecord);
 
   // ---- Artists and the artist page ----
   // Shows the artists list of the current view mode, from the cache or downloaded behind a wait box.
-  void ShowArtistList();
+  void ShowArtistList() override;
   // Result handler of an artists-list download: stores the list and shows it.
   void OnArtistListArrived(const VxTaskRecord& aRecord);
   // Draws a cached artists list (or refreshes the counts of the rows shown).
@@ -169,7 +174,7 @@ class VxCommunityBrowse {
 
   // Queues a download task of this page for another page behind a wait box that the task's result
   // handler closes (the oldest one of its code first).
-  void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText);
+  void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) override;
 
  // ---- Seams ----
   // The community lists the page fills (without them nothing is drawn into a list).
@@ -195,7 +200,11 @@ class VxCommunityBrowse {
   // The artists list of the current settings; forced: drawn (counts renewed) even when shown.
   void ShowArtists(bool aForce);
 
+  // The song pages are there (reported when they are not).
+  bool CheckSongPagesAttached() const;
+
   VxScreenCore& mCore;
+  VxCommunitySongPages* mSongPages = nullptr;  // null until AttachSongPages
   VxFeedListHost* mLists = nullptr;
   std::function<std::int64_t()> mClockMs;
   std::map<int, std::deque<VxPopupId>> mWaits;

@@ -165,7 +165,17 @@ void ShowRows(VxWidgetHost& aHost, std::string_view aList, const std::vector<VxL
 
 }  // namespace
 
-VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore) : mCore(aCore) {}
+VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore, VxCommunityLists& aLists, VxSongTransport& aTransport,
+                                         VxProjectFiles& aProject, VxProjectSongRows& aProjectSongs,
+                                         VxCurrentSongViews& aCurrentSong)
+    : mCore(aCore),
+      mLists(aLists),
+      mTransport(aTransport),
+      mProject(aProject),
+      mProjectSongs(aProjectSongs),
+      mCurrentSong(aCurrentSong) {}
+
+void VxCommunitySongPage::ResetSongPage(int aKind) { ResetSongPages(aKind); }
 
 void VxCommunitySongPage::CloseWaitBox() {
   if (mWaitBox) {
@@ -178,11 +188,7 @@ void VxCommunitySongPage::CloseWaitBox() {
 
 void VxCommunitySongPage::QueueBrowsingDownload(int aTask, VxJson aRequest, const std::string& aWaitText) {
   // The browsing page handles these results; its handlers close the wait boxes it opened.
-  if (mCore.Pages().queueCommunityDownload) {
-    mCore.Pages().queueCommunityDownload(aTask, std::move(aRequest), aWaitText);
-  } else {
-    mCore.Tasks().QueueTask(aTask, std::move(aRequest));
-  }
+  mLists.QueueDownloadWithWait(aTask, std::move(aRequest), aWaitText);
 }
 
 void VxCommunitySongPage::ShowWarning(const std::string& aText) {
@@ -504,14 +510,14 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
     hub->SetRemixesUploadId(id);
     hub->SetRemixesUserId(0);
     mCore.Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, "remixesTab");
-    if (mCore.Pages().showSongList) mCore.Pages().showSongList(VX_LIST_REMIXES);
+    mLists.ShowSongList(VX_LIST_REMIXES, false);
     mCore.Host().SelectRow(VX_WIDGET_REMIXES_LIST, aRow);
     const std::int64_t count = copy ? copy->CountItems() : 0;
     if (count > 0) {
       mCore.Host().SetScrollPosition(VX_WIDGET_REMIXES_LIST, VxScrollAxis::Vertical,
                                      1.0 - static_cast<double>(aRow) / static_cast<double>(count));
     }
-    if (mCore.Pages().showRemixesGenreLabel) mCore.Pages().showRemixesGenreLabel(false);
+    mLists.ShowRemixesGenreLabel(false);
     return;
   }
   state.mLastClickMs = now;
@@ -570,9 +576,9 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
     ShowWarning(message);
     return;
   }
-  if (mCore.Pages().stopSong) mCore.Pages().stopSong(true);
+  mTransport.StopSong(true);
   mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
-  if (mCore.Pages().clearProjectSongSelection) mCore.Pages().clearProjectSongSelection();
+  mProject.ClearProjectSongSelection();
   const int kind = static_cast<int>(IntOf(request, "listType"));
   const std::int64_t songType = IntOf(request, "songType");
   const std::int64_t id = IntOf(request.value("songInfo", VxJson::object()), "id");
@@ -595,8 +601,8 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
     }
     mCore.Engine().ShowHelpTopic("community-song-selected");
   }
-  mCore.RefreshForCurrentSong();
-  mCore.Engine().StartPlayer();
+  mCurrentSong.RefreshForCurrentSong();
+  mCore.Engine().Play();
   mCore.State().mSongPlayerState = VX_SONG_PLAYER_PLAYING;
 }
 
@@ -626,7 +632,7 @@ void VxCommunitySongPage::OpenOriginOf(const VxJson& aRemix) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord held = hub ? hub->FindSong(originKind, originId) : VxEmptyRecord();
   if (!IsEmpty(held)) {
-    if (mCore.Pages().openSongInItsList) mCore.Pages().openSongInItsList(*held);
+    mLists.OpenSongInItsList(*held);
     return;
   }
   QueueBrowsingDownload(VX_TASK_SONG_INFO, VxJson{{"songType", originKind}, {"uploadID", originId}},
@@ -656,7 +662,7 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
   mCore.Host().SetBackgroundColour(page.mLikeButton, VX_LIKED_COLOUR);
   hub->CountLike(type, id);
   mCore.Host().SetText(page.mLikes, CountText(IntOf(*song, "likes"), " Like", " Likes"));
-  if (mCore.Pages().redrawSongList) mCore.Pages().redrawSongList(aKind);
+  mLists.ShowSongList(aKind, true);
 }
 
 void VxCommunitySongPage::ShowDiscoveryArtist() { ShowArtistOf(VX_LIST_DISCOVERIES, VX_SITE_ARTIST_DISCOVERY); }
@@ -670,7 +676,7 @@ void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
   if (IsEmpty(song)) return;
   hub->SetArtistsViewMode(VX_ARTISTS_VIEW_ONE_ARTIST);
   hub->SetArtistsUserId(IntOf(*song, "user_id"));
-  if (mCore.Pages().showArtistList) mCore.Pages().showArtistList();
+  mLists.ShowArtistList();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -744,7 +750,7 @@ void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
 void VxCommunitySongPage::MarkCurrentSongChanged() {
   mCore.Engine().MarkCurrentSongChanged();
   // A song of the project shows its edited mark in the project's list.
-  if (mCore.Pages().redrawProjectSongs) mCore.Pages().redrawProjectSongs();
+  mProjectSongs.RedrawProjectSongList();
 }
 
 void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly) {

@@ -1,9 +1,8 @@
 // The community song pages beside the three song lists: filling them from a selection, comments,
 // remixes, playing a community song, origins, likes, the artist buttons, and sharing the current song.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers VxCommunitySongPages (to community browsing); it needs the community lists, the transport,
+// the project page, its song list and the current song's views.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "VxConstants.h"
 #include "VxJsonText.h"
+#include "VxPageSeams.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
@@ -41,17 +41,20 @@ inline constexpr std::int64_t VX_REMIX_DOUBLE_CLICK_MS = 1000;
 // The tag of the remix lists in the main screen's click state.
 inline constexpr std::string_view VX_CLICK_TAG_REMIX_LISTS = "CommunityRemixesSimple";
 
-class VxCommunitySongPage {
+class VxCommunitySongPage : public VxCommunitySongPages {
  public:
-  explicit VxCommunitySongPage(VxScreenCore& aCore);
+  VxCommunitySongPage(VxScreenCore& aCore, VxCommunityLists& aLists, VxSongTransport& aTransport,
+                      VxProjectFiles& aProject, VxProjectSongRows& aProjectSongs, VxCurrentSongViews& aCurrentSong);
   VxCommunitySongPage(const VxCommunitySongPage&) = delete;
   VxCommunitySongPage& operator=(const VxCommunitySongPage&) = delete;
 
   // ---- Filling the song pages ----
   // Puts the song page of a list kind, or every song page, back into its empty state.
-  void ResetSongPages(int aKind = VX_LIST_NONE);
+  void ResetSongPages(int aKind);
+  void ResetSongPages() override { ResetSongPages(VX_LIST_NONE); }
+  void ResetSongPage(int aKind) override;
   // A row of a song list became selected: fills the page of its kind with the song.
-  void FillSongPage(int aRow, std::string_view aList);
+  void FillSongPage(int aRow, std::string_view aList) override;
 
   // ---- Comments ----
   // Fills the comment list of a page for a song, asking for the comments when they are not at hand.
@@ -77,7 +80,7 @@ class VxCommunitySongPage {
   // Fills the remix list of a page for the song it shows.
   void FillRemixList(int aKind, const VxJson& aSong);
   // Fills the remix list when the server's list of remixes has arrived.
-  void OnRemixListArrived(const VxJson& aListKey);
+  void OnRemixListArrived(const VxJson& aListKey) override;
   // A pick in a remix list: opens that remix in the remixes list.
   void OnRemixListPick(int aRow, std::string_view aList);
 
@@ -135,6 +138,11 @@ class VxCommunitySongPage {
   void QueueBrowsingDownload(int aTask, VxJson aRequest, const std::string& aWaitText);
 
   VxScreenCore& mCore;
+  VxCommunityLists& mLists;
+  VxSongTransport& mTransport;
+  VxProjectFiles& mProject;
+  VxProjectSongRows& mProjectSongs;
+  VxCurrentSongViews& mCurrentSong;
   std::optional<VxPopupId> mWaitBox;
 };
 

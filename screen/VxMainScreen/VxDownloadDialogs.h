@@ -8,10 +8,11 @@
 
 #include "VxFetchQueue.h"
 #include "VxJsonText.h"
+#include "VxPageSeams.h"
 
 class VxScreenCore;
 
-class VxDownloadDialogs : public VxFetchQueueOwner {
+class VxDownloadDialogs : public VxFetchQueueOwner, public VxLibraryDownload {
  public:
   explicit VxDownloadDialogs(VxScreenCore& aCore);
   VxDownloadDialogs(const VxDownloadDialogs&) = delete;
@@ -20,7 +21,7 @@ class VxDownloadDialogs : public VxFetchQueueOwner {
   // Opens the library download for the records of the library check (CatalogueRecordMap records) into
   // aFolder; aFinished gets (0, "OK") once the user finished it, or the failure's code and text.
   void OpenLibraryDownload(const VxJson& aRecords, const std::string& aFolder,
-                           std::function<void(int, const std::string&)> aFinished);
+                           std::function<void(int, const std::string&)> aFinished) override;
 
   std::shared_ptr<VxDownloadDisplay> OpenDownloadPopup(const std::string& aTitle,
                                                        VxDownloadPopupActions aActions) override;

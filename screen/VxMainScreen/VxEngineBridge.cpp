@@ -82,18 +82,18 @@ void VxEngineBridge::SetDataFolder(const std::string& aFolder) { mEngine->SetDat
 std::string VxEngineBridge::DataFolder() const { return mEngine->GetDataFolder(); }
 
 int VxEngineBridge::LoadUserSettings(const std::string& aPath) {
-  return mEngine->GetUserStore()->LoadUserDefaults(aPath);
+  return mEngine->GetUserStore()->LoadUserSettings(aPath);
 }
 
 int VxEngineBridge::SaveUserSettings(const std::string& aPath) {
-  return mEngine->GetUserStore()->SaveUserDefaults(aPath);
+  return mEngine->GetUserStore()->SaveUserSettings(aPath);
 }
 
 int VxEngineBridge::PrepareManagers(VxScreenMidiInput aMidiInput) {
   return mEngine->PrepareManagers(std::move(aMidiInput));
 }
 
-int VxEngineBridge::LoadCachedNews() { return mEngine->LoadNewsCache(); }
+int VxEngineBridge::LoadNewsCache() { return mEngine->LoadNewsCache(); }
 
 std::pair<std::int64_t, std::int64_t> VxEngineBridge::NewsPageStart() const { return mEngine->GetNewsCountAndLastPage(); }
 
@@ -323,11 +323,11 @@ void VxEngineBridge::SetProjectArtistAndTitle(const std::string& aArtist, const 
   album->SetTitle(aTitle);
 }
 
-void VxEngineBridge::NewProject() { mEngine->NewAlbum(); }
+void VxEngineBridge::NewProject() { mEngine->NewProject(); }
 
 int VxEngineBridge::LoadProject(const std::string& aPath) {
   try {
-    return mEngine->LoadAlbum(aPath);
+    return mEngine->LoadProject(aPath);
   } catch (const std::exception& e) {
     ReportError("The project file cannot be read: " + std::string(e.what()), VX_PROJECT_FILE_UNREADABLE, "PROJECT");
     return VX_PROJECT_FILE_UNREADABLE;
@@ -336,7 +336,7 @@ int VxEngineBridge::LoadProject(const std::string& aPath) {
 
 int VxEngineBridge::SaveProject(const std::string& aPath) {
   try {
-    return mEngine->SaveAlbum(aPath);
+    return mEngine->SaveProject(aPath);
   } catch (const std::exception& e) {
     ReportError("The project file cannot be written: " + std::string(e.what()), VX_PROJECT_FILE_UNWRITABLE,
                 "PROJECT");
@@ -344,12 +344,12 @@ int VxEngineBridge::SaveProject(const std::string& aPath) {
   }
 }
 
-std::optional<int> VxEngineBridge::AddCurrentSongToProject() { return mEngine->AddCurrentSongToAlbum(); }
+std::optional<int> VxEngineBridge::AddCurrentSongToProject() { return mEngine->AddCurrentSongToProject(); }
 
-int VxEngineBridge::RemoveProjectSong(std::int64_t aIndex) { return mEngine->RemoveAlbumSong(aIndex); }
+int VxEngineBridge::RemoveProjectSong(std::int64_t aIndex) { return mEngine->RemoveProjectSong(aIndex); }
 
 std::pair<int, std::string> VxEngineBridge::OpenProjectSong(std::int64_t aIndex) {
-  return mEngine->OpenAlbumSong(aIndex);
+  return mEngine->OpenProjectSong(aIndex);
 }
 
 bool VxEngineBridge::SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist,
@@ -384,11 +384,11 @@ void VxEngineBridge::SetProjectFolder(const std::string& aFolder) {
   mEngine->GetUserStore()->SetProjectFolder(aFolder);
 }
 
-void VxEngineBridge::AddRecentProject(const std::string& aPath) { mEngine->GetUserStore()->AddRecentFile(aPath); }
+void VxEngineBridge::AddRecentProject(const std::string& aPath) { mEngine->GetUserStore()->AddRecentProject(aPath); }
 
-std::vector<std::string> VxEngineBridge::RecentProjects() const { return mEngine->GetUserStore()->GetRecentFiles(); }
+std::vector<std::string> VxEngineBridge::RecentProjects() const { return mEngine->GetUserStore()->GetRecentProjects(); }
 
-void VxEngineBridge::RemoveRecentProject(std::int64_t aIndex) { mEngine->GetUserStore()->RemoveRecentFile(aIndex); }
+void VxEngineBridge::RemoveRecentProject(std::int64_t aIndex) { mEngine->GetUserStore()->RemoveRecentProject(aIndex); }
 
 std::pair<std::vector<VxNewsItem>, int> VxEngineBridge::FetchNews() {
   auto [articles, code] = mEngine->FetchNews();
@@ -433,23 +433,21 @@ VxAccountSummary VxEngineBridge::AccountSummary() const {
   return summary;
 }
 
-int VxEngineBridge::LoadSongIntoPlayer() { return mEngine->HandCurrentSongToPlayer(); }
+int VxEngineBridge::HandCurrentSongToPlayer() { return mEngine->HandCurrentSongToPlayer(); }
 
-int VxEngineBridge::ReloadSongRendering() { return mEngine->ReloadLastRendering(); }
+int VxEngineBridge::ReloadLastRendering() { return mEngine->ReloadLastRendering(); }
 
-int VxEngineBridge::RerenderSong() { return mEngine->RerenderCurrentSong(); }
+int VxEngineBridge::Play() { return mEngine->Play(); }
 
-int VxEngineBridge::StartPlayer() { return mEngine->Play(); }
+int VxEngineBridge::Pause() { return mEngine->Pause(); }
 
-int VxEngineBridge::PausePlayer() { return mEngine->Pause(); }
+int VxEngineBridge::Resume() { return mEngine->Resume(); }
 
-int VxEngineBridge::ResumePlayer() { return mEngine->Resume(); }
+int VxEngineBridge::Seek(std::int64_t aTick) { return mEngine->Seek(aTick); }
 
-int VxEngineBridge::SeekPlayer(std::int64_t aTick) { return mEngine->Seek(aTick); }
+int VxEngineBridge::StopAndRewind() { return mEngine->StopAndRewind(); }
 
-int VxEngineBridge::StopAndRewindPlayer() { return mEngine->StopAndRewind(); }
-
-int VxEngineBridge::StartPreviewPlayback(const VxNoteSource& aSource) { return mEngine->PlayPreview(aSource); }
+int VxEngineBridge::PlayPreview(const VxNoteSource& aSource) { return mEngine->PlayPreview(aSource); }
 
 
 
@@ -493,7 +491,7 @@ int VxEngineBridge::RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhra
   return composer ? composer->RecomputeFrom(aPhrase) : VX_COMPOSER_NO_SONG;
 }
 
-void VxEngineBridge::StopPlayer() { mEngine->EndPreview(); }
+void VxEngineBridge::EndPreview() { mEngine->EndPreview(); }
 
 std::int64_t VxEngineBridge::DrawSessionNumber(std::int64_t aBelow) {
   const std::shared_ptr<VxPcg64> generator = mEngine->GetRandomGenerator();
@@ -516,7 +514,7 @@ std::pair<int, VxJson> VxEngineBridge::RenewPhraseSources(const std::shared_ptr<
 }
 
 VxJson VxEngineBridge::RequestPhraseNotes(const VxJson& aRequest) {
-  return mEngine->GetServerLink()->RequestFragment(aRequest);
+  return mEngine->GetServerLink()->RequestPhraseNotes(aRequest);
 }
 
 int VxEngineBridge::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) {
@@ -574,7 +572,7 @@ std::string VxEngineBridge::NewestVersionText() const { return mEngine->GetNewes
 std::string VxEngineBridge::LogInWaitMessage() const { return mEngine->GetLogInWaitMessage(); }
 
 std::pair<int, VxJson> VxEngineBridge::DownloadUpdateManifest(std::int64_t aBuild) {
-  return mEngine->GetServerLink()->DownloadManifest(aBuild);
+  return mEngine->GetServerLink()->DownloadUpdateManifest(aBuild);
 }
 
 // ---- Community browsing ----
@@ -669,9 +667,9 @@ VxJson VxEngineBridge::CheckCommunitySong(const VxJson& aRequest) {
   return mEngine->GetServerLink()->CheckCommunitySong(aRequest);
 }
 
-VxJson VxEngineBridge::UploadCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->UploadSong(aFields); }
+VxJson VxEngineBridge::UploadCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->UploadCommunitySong(aFields); }
 
-VxJson VxEngineBridge::EditCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->EditUpload(aFields); }
+VxJson VxEngineBridge::EditCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->EditCommunitySong(aFields); }
 
 std::pair<int, std::vector<std::uint8_t>> VxEngineBridge::DownloadCommunitySong(std::int64_t aSongType,
                                                                                 const std::string& aFileName) {

@@ -1,8 +1,6 @@
 // Exporting the current song as a MIDI file or as an audio file (through the server's services).
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It needs no other page.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,10 @@
 #include "VxMarkup.h"
 #include "VxScreenCore.h"
 
-VxHomePage::VxHomePage(VxScreenCore& aCore) : mCore(aCore) {}
+VxHomePage::VxHomePage(VxScreenCore& aCore, VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects)
+    : mCore(aCore), mRecentProjects(aRecentProjects), mProjects(aProjects) {}
+
+VxRecentProjectList::VxRecentProjectList(VxScreenCore& aCore) : mCore(aCore) {}
 
 // ---- News panel ----
 
@@ -118,7 +121,7 @@ void VxHomePage::OpenNewsLink(int aSlot) {
 
 // ---- Recent projects ----
 
-void VxHomePage::RedrawRecentProjects(const std::string& aOpenedPath) {
+void VxRecentProjectList::RedrawRecentProjects(const std::string& aOpenedPath) {
   if (!aOpenedPath.empty()) mCore.Engine().AddRecentProject(aOpenedPath);
   const std::vector<std::string> recent = mCore.Engine().RecentProjects();
   const bool none = std::all_of(recent.begin(), recent.end(), [](const std::string& aPath) { return aPath.empty(); });
@@ -150,11 +153,11 @@ void VxHomePage::OpenRecentProject(int aRow) {
   // (also when the unsaved-project question is answered by staying); a successful open puts the file
   // back at the top, a file that is gone stays out.
   mCore.Engine().RemoveRecentProject(aRow);
-  RedrawRecentProjects("");
-  if (mCore.Pages().openProjectFile) mCore.Pages().openProjectFile(path);
+  mRecentProjects.RedrawRecentProjects("");
+  mProjects.OpenProjectFile(path);
 }
 
 void VxHomePage::RemoveRecentProject(int aRow) {
   mCore.Engine().RemoveRecentProject(aRow);
-  RedrawRecentProjects("");
+  mRecentProjects.RedrawRecentProjects("");
 }

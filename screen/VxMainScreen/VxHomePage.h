@@ -1,14 +1,15 @@
 // The home page: the news panel (three articles a page) and the five recent projects. (The account
 // panel beside them is the account page's.)
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers VxNewsPanel; its recent-project rows (VxRecentProjectList, drawn from the engine alone) are
+// built before the project page, which redraws them after opening or saving a file. It opens a recent
+// project through the project page (VxProjectFiles).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "VxPageSeams.h"
 #include "VxScreenEngine.h"
 #include "VxTaskScheduler.h"
 
@@ -17,15 +18,27 @@ class VxScreenCore;
 // Site code: a recent-project row without a file was asked to open.
 inline constexpr std::int64_t VX_SITE_RECENT_PROJECT_EMPTY_ROW = 89035678;
 
-class VxHomePage {
+// The five recent-project rows of the home page.
+class VxRecentProjectList : public VxRecentProjectRows {
  public:
-  explicit VxHomePage(VxScreenCore& aCore);
+  explicit VxRecentProjectList(VxScreenCore& aCore);
+  // Adds a project file that was opened or saved to the recent list (nothing for ""), then redraws the
+  // five rows.
+  void RedrawRecentProjects(const std::string& aOpenedPath) override;
+
+ private:
+  VxScreenCore& mCore;
+};
+
+class VxHomePage : public VxNewsPanel {
+ public:
+  VxHomePage(VxScreenCore& aCore, VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects);
   VxHomePage(const VxHomePage&) = delete;
   VxHomePage& operator=(const VxHomePage&) = delete;
 
   // ---- News panel ----
   // Redraws the three article slots, the position text and the paging buttons.
-  void RedrawNewsPanel();
+  void RedrawNewsPanel() override;
   // Result handler of a picture download: shows the picture when its article is on the page.
   void OnNewsPictureDownloaded(const VxTaskRecord& aRecord);
   // Shows the three older articles.
@@ -36,9 +49,6 @@ class VxHomePage {
   void OpenNewsLink(int aSlot);
 
   // ---- Recent projects ----
-  // Adds a project file that was opened or saved to the recent list (nothing for ""), then redraws the
-  // five rows.
-  void RedrawRecentProjects(const std::string& aOpenedPath);
   // Opens the project of a row (0..4).
   void OpenRecentProject(int aRow);
   // Removes a row (0..4) from the recent list.
@@ -49,4 +59,6 @@ class VxHomePage {
   std::string NewsPicturePath(const VxNewsItem& aArticle) const;
 
   VxScreenCore& mCore;
+  VxRecentProjectList& mRecentProjects;
+  VxProjectFiles& mProjects;
 };

@@ -130,7 +130,7 @@ void VxLibraryPage::AddSoundfontFile(const std::string& aFolder, const std::stri
 }
 
 void VxLibraryPage::RemoveSelectedSoundfont() {
-  const int selected = mCore.State().mSelectedSoundfont;
+  const int selected = mSelectedSoundfont;
   ReportIfFalse(kSiteRemoveWithoutSelection, selected >= 0);
   if (selected < 0) return;
   VxSoundfontList& list = mCore.Engine().SoundfontList();
@@ -151,7 +151,7 @@ void VxLibraryPage::OnSoundfontFilePick(int aRow, std::string_view aList) {
   const VxSoundfontList::Record record = mCore.Engine().SoundfontList().RecordAt(aRow);
   if (!record) return;
   ShowSoundfontFile(*record);
-  mCore.State().mSelectedSoundfont = aRow;
+  mSelectedSoundfont = aRow;
   mCore.Host().SetEnabled(VX_WIDGET_REMOVE_SOUNDFONT_BUTTON, true);
 }
 
@@ -181,7 +181,7 @@ void VxLibraryPage::ShowSoundfontFile(const VxSoundfontInfo& aFile) {
 
 void VxLibraryPage::OnSoundfontPresetPick(int aRow, std::string_view aList) {
   ReportIfFalse(kSitePresetPickList, aList == kPresetListName);
-  const int selected = mCore.State().mSelectedSoundfont;
+  const int selected = mSelectedSoundfont;
   ReportIfFalse(kSitePresetWithoutFile, selected >= 0);
   if (selected < 0) return;
   const VxSoundfontList::Record record = mCore.Engine().SoundfontList().RecordAt(selected);

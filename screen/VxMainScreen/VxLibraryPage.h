@@ -1,18 +1,18 @@
 // The library page: the installed phrase and instrument packs, and the user's SoundFont files with
 // their file pane, preset list and preset pane.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers VxSoundfontRows (to the setup).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "VxPageSeams.h"
+
 class VxScreenCore;
 class VxSoundfontInfo;
 
-class VxLibraryPage {
+class VxLibraryPage : public VxSoundfontRows {
  public:
   explicit VxLibraryPage(VxScreenCore& aCore);
   VxLibraryPage(const VxLibraryPage&) = delete;
@@ -27,7 +27,9 @@ class VxLibraryPage {
   // so.
   void AddSoundfontFile(const std::string& aFolder, const std::string& aFileName);
   // Redraws the SoundFont file list from the SoundFont list.
-  void RedrawSoundfontList();
+  void RedrawSoundfontList() override;
+  // The selected row of the SoundFont list, -1 none.
+  int SelectedSoundfont() const { return mSelectedSoundfont; }
   // The remove button: removes the selected file from the list and clears the panes.
   void RemoveSelectedSoundfont();
   // A pick in the SoundFont file list: fills the file pane and the preset list.
@@ -43,4 +45,5 @@ class VxLibraryPage {
 
  private:
   VxScreenCore& mCore;
+  int mSelectedSoundfont = -1;  // selected row of the user SoundFont list
 };

@@ -33,6 +33,7 @@
 #include "VxNoticesPage.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRoll.h"
+#include "VxPlaybackDisplay.h"
 #include "VxProjectPage.h"
 #include "VxProjectSongsView.h"
 #include "VxRowList.h"
@@ -40,6 +41,7 @@
 #include "VxServerTasks.h"
 #include "VxSongListRows.h"
 #include "VxStructurePage.h"
+#include "VxTabNavigation.h"
 #include "VxTrackHeaders.h"
 #include "VxTransportPage.h"
 
@@ -59,38 +61,37 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mHost = std::make_unique<VxQtWidgetHost>(this);
   mCore = std::make_unique<VxScreenCore>(*mHost, *mEngine);
 
+  // The pages, each after every page it needs (VxPageSeams.h).
+  mDownloads = std::make_unique<VxDownloadDialogs>(*mCore);
+  mProjectSongList = std::make_unique<VxProjectSongListDrawer>(*mCore);
+  mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore);
+  mTransport = std::make_unique<VxTransportPage>(*mCore, *mProjectSongList);
+  mPhrase = std::make_unique<VxPhrasePage>(*mCore, *mTransport);
+  mTransport->AttachRecordingEnd(*mPhrase);
+  mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, *mPhrase, *mTransport);
+  mStructure = std::make_unique<VxStructurePage>(*mCore, *mPhrase, *mTransport);
+  mLibrary = std::make_unique<VxLibraryPage>(*mCore);
+  mExport = std::make_unique<VxExportPage>(*mCore);
+  mProject = std::make_unique<VxProjectPage>(*mCore, *mTransport, *mProjectSongList, *mRecentProjects, *mCurrentSong);
+  mCatalogue = std::make_unique<VxCataloguePage>(*mCore, *mTransport, *mProject, *mProjectSongList, *mCurrentSong);
+  mHome = std::make_unique<VxHomePage>(*mCore, *mRecentProjects, *mProject);
+  mServerTasks = std::make_unique<VxServerTasks>(*mCore);
+  mNotices = std::make_unique<VxNoticesPage>(*mCore);
+  mAccount = std::make_unique<VxAccountPage>(*mCore, *mNotices, *mCatalogue);
+  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore);
+  mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore, *mCommunityBrowse, *mTransport, *mProject,
+                                                          *mProjectSongList, *mCurrentSong);
+  mCommunityBrowse->AttachSongPages(*mCommunitySongs);
+  mTabs = std::make_unique<VxTabNavigation>(*mCore, *mCatalogue, *mCommunityBrowse);
+  mSetup = std::make_unique<VxScreenSetup>(*mCore, *mPhrase, *mPhrase, *mAccount, *mRecentProjects, *mProject,
+                                           *mCommunitySongs, *mLibrary);
   std::string workingFolder = std::move(aOptions.mWorkingFolder);
   if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
-  mStartup = std::make_unique<VxStartupPhases>(*mCore, std::move(workingFolder), std::move(aOptions.mLibraryCheck));
-  mStructure = std::make_unique<VxStructurePage>(*mCore);
-  mPhrase = std::make_unique<VxPhrasePage>(*mCore);
-  mLibrary = std::make_unique<VxLibraryPage>(*mCore);
-  mTransport = std::make_unique<VxTransportPage>(*mCore);
-  mExport = std::make_unique<VxExportPage>(*mCore);
-  mCatalogue = std::make_unique<VxCataloguePage>(*mCore);
-  mProject = std::make_unique<VxProjectPage>(*mCore);
-  mServerTasks = std::make_unique<VxServerTasks>(*mCore);
-  mHome = std::make_unique<VxHomePage>(*mCore);
-  mAccount = std::make_unique<VxAccountPage>(*mCore);
-  mNotices = std::make_unique<VxNoticesPage>(*mCore);
-  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore);
-  mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore);
-  mSetup = std::make_unique<VxScreenSetup>(*mCore, *mPhrase);
-
-  // Start-up's download of missing library files.
-  mDownloads = std::make_unique<VxDownloadDialogs>(*mCore);
-  mCore->Pages().openLibraryDownload = [this](const VxJson& aRecords, const std::string& aFolder,
-                                              std::function<void(int, const std::string&)> aFinished) {
-    mDownloads->OpenLibraryDownload(aRecords, aFolder, std::move(aFinished));
-  };
+  mStartup = std::make_unique<VxStartupPhases>(*mCore, mDownloads.get(), *mPhrase, *mHome, std::move(workingFolder),
+                                               std::move(aOptions.mLibraryCheck));
 
   // ---- Log-in, account dialogs, notices, update, About and recent projects ----
   {
-    VxPageHooks& hooks = mCore->Pages();
-    hooks.openLogIn = [this] { mAccount->OpenLogInDialog(); };
-    hooks.openAccountCreation = [this] { mAccount->OpenAccountCreation(); };
-    hooks.afterLogInGreeting = [this] { mNotices->AfterLogInGreeting(); };
-    hooks.refreshUpdateProgress = [this] { mNotices->RefreshUpdateProgress(); };
     mNotices->SetDownloadOwner(*mDownloads);
     // The profile upload (its worker is one of the server tasks) reports to mAccount->OnProfileUploaded.
     mCore->Tasks().RegisterTask(
@@ -102,7 +103,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
     RegisterAction(VX_ACTION_OPEN_ABOUT, [this] { mNotices->OpenAbout(); });
   }
 
-  // ---- Community browsing: its tasks, hooks and actions ----
+  // ---- Community browsing: its tasks and actions ----
   BindCommunityBrowsing();
 
   // The actions of the layout's controls that the pages carry out so far.
@@ -132,7 +133,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   for (const auto& [action, handler] : structureActions) {
     RegisterAction(action, [this, handler = handler] { (mStructure.get()->*handler)(); });
   }
-  // ---- Catalogue, project, news and account panel: their tasks, hooks and actions ----
+  // ---- Catalogue, project, news and account panel: their tasks and actions ----
   BindCatalogueAndProjectPages();
   // Transport, exports and the user's SoundFonts.
   RegisterAction(VX_ACTION_PLAY, [this] { mTransport->Play(); });
@@ -142,24 +143,10 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   RegisterAction(VX_ACTION_OPEN_AUDIO_EXPORT_DIALOG, [this] { mExport->OpenAudioExportDialog(); });
   RegisterAction(VX_ACTION_OPEN_ADD_SOUNDFONT_DIALOG, [this] { mLibrary->OpenAddSoundfontDialog(); });
   RegisterAction(VX_ACTION_REMOVE_SELECTED_SOUNDFONT, [this] { mLibrary->RemoveSelectedSoundfont(); });
-  mCore->Pages().refreshSongLength = [this] { mTransport->RefreshLengthAndRewind(); };
-  mCore->Pages().finishSongPlayback = [this] { mTransport->FinishSongPlayback(); };
-  mCore->Pages().redrawSoundfontList = [this] { mLibrary->RedrawSoundfontList(); };
   mExport->RegisterExportTasks(*mServerTasks);
-  // The previews and the recording start, and what the other pages ask of the transport.
+  // The previews and the recording start.
   RegisterAction(VX_ACTION_PREVIEW_SHOWN_PHRASE, [this] { mTransport->PreviewShownPhrase(); });
   RegisterAction(VX_ACTION_START_RECORDING, [this] { mTransport->StartRecording(); });
-  {
-    VxPageHooks& hooks = mCore->Pages();
-    hooks.startPreview = [this](const VxNoteSource& aSource) { mTransport->StartPreview(aSource); };
-    hooks.stopPreview = [this] { mTransport->StopPreview(); };
-    hooks.finishPreview = [this] { mTransport->FinishStoppedPreview(); };
-    hooks.countInStep = [this] { mTransport->CountInStep(); };
-    hooks.stopSong = [this](bool aAlsoWhenPaused) { mTransport->StopSong(aAlsoWhenPaused); };
-    hooks.stopPlayingSong = [this] { mTransport->StopSong(false); };
-    hooks.songChanged = [this] { mTransport->OnSongChanged(); };
-    hooks.reloadSongIntoPlayer = [this] { mTransport->ReloadSongIntoPlayer(); };
-  }
 
   // The phrase page's buttons.
   const std::pair<std::string_view, void (VxPhrasePage::*)()> phraseActions[] = {
@@ -189,14 +176,9 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
     });
   }
 
-  // ---- Community song pages: their tasks, hooks and buttons ----
+  // ---- Community song pages: their tasks and buttons ----
   {
     RegisterCommunitySongTasks(*mCore, *mServerTasks, *mCommunitySongs);
-    VxPageHooks& hooks = mCore->Pages();
-    hooks.resetCommunitySongPages = [this] { mCommunitySongs->ResetSongPages(); };
-    hooks.resetCommunitySongPage = [this](int aKind) { mCommunitySongs->ResetSongPages(aKind); };
-    hooks.fillCommunitySongPage = [this](int aRow, std::string_view aList) { mCommunitySongs->FillSongPage(aRow, aList); };
-    hooks.showSongRemixList = [this](const VxJson& aListKey) { mCommunitySongs->OnRemixListArrived(aListKey); };
     const std::pair<std::string_view, void (VxCommunitySongPage::*)()> songActions[] = {
         {VX_ACTION_PLAY_DISCOVERY, &VxCommunitySongPage::PlayDiscovery},
         {VX_ACTION_PLAY_REMIX, &VxCommunitySongPage::PlayRemix},
@@ -230,6 +212,8 @@ VxMainScreen::~VxMainScreen() {
   mCore.reset();
   mHost.reset();
 }
+
+void VxMainScreen::RunPlaybackStep() { mTransport->Display().RunPlaybackStep(); }
 
 void VxMainScreen::ConnectLayout() {
   if (mConnected) return;
@@ -271,7 +255,7 @@ void VxMainScreen::ConnectTabPanels() {
     auto* tabs = qobject_cast<QTabWidget*>(mHost->Widget(widget));
     if (!tabs) continue;
     connect(tabs, &QTabWidget::currentChanged, this, [this, name = std::string(panel)](int) {
-      mCore->RunReportingFailures("Tab change", [this, &name] { mCore->OnTabChanged(name); });
+      mCore->RunReportingFailures("Tab change", [this, &name] { mTabs->OnTabChanged(name); });
     });
   }
 }
@@ -327,7 +311,7 @@ void VxMainScreen::BindRecentProjectLinks() {
     if (!label) continue;
     connect(label, &QLabel::linkActivated, this, [this, row](const QString&) {
       mCore->RunReportingFailures("Recent project", [this, row] {
-        if (mCore->Pages().openRecentProject) mCore->Pages().openRecentProject(row);
+        mHome->OpenRecentProject(row);
       });
     });
   }
@@ -347,13 +331,16 @@ bool VxMainScreen::eventFilter(QObject* aWatched, QEvent* aEvent) {
       const bool press = aEvent->type() == QEvent::KeyPress;
       // Holding Ctrl or Shift repeats press-release pairs: a repeated release does not clear a flag.
       if (!press && key->isAutoRepeat()) break;
-      const auto& hook = press ? mCore->Pages().keyPressed : mCore->Pages().keyReleased;
-      if (hook) {
-        const int code = key->key();
-        const int scan = static_cast<int>(key->nativeScanCode());
-        const int modifiers = static_cast<int>(key->modifiers());
-        mCore->RunReportingFailures("Key", [&] { hook(code, scan, modifiers); });
-      }
+      const int code = key->key();
+      const int scan = static_cast<int>(key->nativeScanCode());
+      const int modifiers = static_cast<int>(key->modifiers());
+      mCore->RunReportingFailures("Key", [&] {
+        if (press) {
+          mPhrase->OnKeyPress(code, scan, modifiers);
+        } else {
+          mPhrase->OnKeyRelease(code, scan, modifiers);
+        }
+      });
       break;
     }
     case QEvent::Resize:
@@ -434,7 +421,7 @@ void VxMainScreen::ConnectPhraseEditor() {
 }
 
 void VxMainScreen::OnDropDownPick(std::string_view aMenuId, int aPosition) {
-  mCore->RunReportingFailures("Drop-down pick", [&] { mCore->OnDropDownPick(aMenuId, aPosition); });
+  mCore->RunReportingFailures("Drop-down pick", [&] { mPhrase->Menus().OnDropDownPick(aMenuId, aPosition); });
 }
 
 QWidget* VxMainScreen::TopPopupContent() {
@@ -467,18 +454,6 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
   tasks.RegisterTask(VX_TASK_SONG_VALIDATION_TEXT, worker(&VxServerTasks::FetchSongValidationWorker),
                      [this](const VxTaskRecord& aRecord) { mCatalogue->OnSongValidationArrived(aRecord); });
 
-  VxPageHooks& hooks = mCore->Pages();
-  hooks.requestAlbumPack = [this] { mCatalogue->RequestAlbumPack(); };
-  hooks.redrawNewsPanel = [this] { mHome->RedrawNewsPanel(); };
-  hooks.showProjectPath = [this] { mProject->RedrawProjectPath(); };
-  hooks.saveProject = [this] { mProject->SaveProject(); };
-  // stopSong and stopPreview are bound with the transport page's handlers.
-  hooks.clearProjectSongSelection = [this] { mProject->ClearProjectSongSelection(); };
-  hooks.redrawProjectSongs = [this] { mProject->RedrawProjectSongList(); };
-  hooks.openProjectFile = [this](const std::string& aPath) { mProject->OpenProjectFile(aPath); };
-  hooks.showCatalogueAlbum = [this](std::int64_t aAlbum) { mCatalogue->ShowAlbum(aAlbum); };
-  hooks.redrawRecentProjects = [this] { mHome->RedrawRecentProjects(""); };
-  hooks.openRecentProject = [this](int aRow) { mHome->OpenRecentProject(aRow); };
   for (int row = 0; row < 5; ++row) {
     RegisterAction(VX_ACTION_REMOVE_RECENT_PROJECT[row], [this, row] { mHome->RemoveRecentProject(row); });
   }
@@ -578,17 +553,6 @@ void VxMainScreen::BindTransportAndSoundfontLists() {
 void VxMainScreen::BindCommunityBrowsing() {
   RegisterCommunityListTasks(*mCore, *mServerTasks, *mCommunityBrowse);
 
-  VxPageHooks& hooks = mCore->Pages();
-  hooks.showActivityLists = [this] { mCommunityBrowse->ShowActivityLists(); };
-  hooks.showSongList = [this](int aKind) { mCommunityBrowse->ShowSongList(aKind); };
-  hooks.redrawSongList = [this](int aKind) { mCommunityBrowse->ShowSongList(aKind, true); };
-  hooks.showArtistList = [this] { mCommunityBrowse->ShowArtistList(); };
-  hooks.openSongInItsList = [this](const VxJson& aSong) { mCommunityBrowse->OpenSongInItsList(aSong); };
-  hooks.showRemixesGenreLabel = [this](bool aShow) { mCommunityBrowse->ShowRemixesGenreLabel(aShow); };
-  hooks.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string& aWaitText) {
-    mCommunityBrowse->QueueDownloadWithWait(aTask, std::move(aRequest), aWaitText);
-  };
-
   const std::pair<std::string_view, void (VxCommunityBrowse::*)()> actions[] = {
       {VX_ACTION_SHOW_SUGGESTED_DISCOVERIES, &VxCommunityBrowse::ShowSuggestedDiscoveries},
       {VX_ACTION_SHOW_LATEST_DISCOVERIES, &VxCommunityBrowse::ShowLatestDiscoveries},
@@ -632,7 +596,7 @@ void VxMainScreen::BindCommunityLists() {
   // The song lists show their picked song on the song page beside them.
   for (const std::string_view list : {VX_WIDGET_DISCOVERIES_LIST, VX_WIDGET_REMIXES_LIST, VX_WIDGET_CHARTS_LIST}) {
     bind(list, [this](int aRow, const std::string& aName) {
-      if (mCore->Pages().fillCommunitySongPage) mCore->Pages().fillCommunitySongPage(aRow, aName);
+      mCommunitySongs->FillSongPage(aRow, aName);
     });
   }
   for (const std::string_view list : {VX_WIDGET_ACTIVITY_LIST, VX_WIDGET_NOTIFICATIONS_LIST}) {

@@ -7,37 +7,45 @@
 //
 //   VxMainScreen (QWidget)                      the screen; its layout is loaded into it; popups lie
 //     |                                         over it as full-size layers
-//     +-- VxScreenEngine   (VxScreenEngine.h)   SEAM 2: the engine as the pages see it. The program:
-//     |                                         VxEngineBridge over its own VxEngine; tests:
-//     |                                         VxFakeScreenEngine (tests/VxScreenTestKit)
+//     +-- VxScreenEngine   (VxScreenEngine.h)   SEAM 2: the engine as the pages see it, one narrow
+//     |                                         interface per area. The program: VxEngineBridge over
+//     |                                         its own VxEngine; tests: VxFakeScreenEngine
+//     |                                         (tests/VxScreenTestKit)
 //     +-- VxQtWidgetHost   (VxQtWidgetHost.h)   SEAM 1: widgets by object name (VxWidgetHost.h;
 //     |                                         names in VxScreenWidgets.h); tests of page logic use
 //     |                                         VxFakeWidgetHost
 //     +-- VxScreenCore     (VxScreenCore.h)     plain C++: the state, the UI context stack, the popup
-//           |                                   stack and the notice boxes, the error report hook,
-//           |                                   tab navigation, the phrase editor's drop-down menus,
-//           |                                   the playback display; VxPageHooks for what it asks of
-//           |                                   other pages
-//           +-- VxTaskScheduler (VxTaskScheduler.h)  plain C++: background tasks, one std::thread each
+//     |     |                                   stack and the notice boxes, the error report hook;
+//     |     |                                   it calls no page
+//     |     +-- VxTaskScheduler (VxTaskScheduler.h)  plain C++: background tasks, one std::thread each
+//     +-- the pages                             plain C++ over the core, each offering a small
+//                                               interface to the others (VxPageSeams.h)
 //
 // Page logic is written as plain C++ over VxScreenCore (state, tasks, host, engine) and tested with
 // GoogleTest on the two fakes; VxMainScreen's own methods for a page stay thin (connect widgets, call
 // the logic). One source file per page or subsystem; no nested event loop anywhere (no exec()).
 //
-// The pages, each a plain C++ class over the core that the main screen owns (header = its handlers):
-//   VxStartupPhases      start-up steps 1 and 2, saving the user settings at shut-down
-//   VxScreenSetup        the main-screen setup, the help side panel, the window size
-//   VxStructurePage      song form editor          VxPhrasePage         phrase and note editor
-//   VxTransportPage      transport, previews       VxExportPage         MIDI and audio export
-//   VxLibraryPage        packs and SoundFonts      VxCataloguePage      catalogue albums
-//   VxProjectPage        the project (album)       VxHomePage           news and recent projects
-//   VxAccountPage        account popups            VxNoticesPage        notices, update, About
-//   VxCommunityBrowse    community lists, artists  VxCommunitySongPage  community song pages, sharing
+// The pages, built in this order, each taking references to what it needs of the pages built before
+// it (a need nobody offers does not compile):
+//   VxDownloadDialogs    download popups           VxProjectSongListDrawer the project song rows
+//   VxRecentProjectList  the recent-project rows   VxTransportPage      transport, previews, the
+//                                                                       playback display of the tick
+//   VxPhrasePage         phrase and note editor, its drop-down menus (VxPhraseMenus)
+//   VxCurrentSongDisplay every view of the current song
+//   VxStructurePage      song form editor          VxLibraryPage        packs and SoundFonts
+//   VxExportPage         MIDI and audio export     VxProjectPage        the project (album)
+//   VxCataloguePage      catalogue albums          VxHomePage           news and recent projects
 //   VxServerTasks        the workers of the server tasks
-// The main screen's construction registers the pages' handlers as the layout's actions (RegisterAction;
-// the control's "action" property names one of VxLayoutActions.h) and binds the page operations that
-// the core and the other pages call (VxPageHooks); a test checks that every layout action is
-// registered and every hook bound.
+//   VxNoticesPage        notices, update, About    VxAccountPage        account popups
+//   VxCommunityBrowse    community lists, artists  VxCommunitySongPage  community song pages, sharing
+//   VxTabNavigation      the tabbed panels         VxScreenSetup        the main-screen setup, the help
+//                                                                       side panel, the window size
+//   VxStartupPhases      start-up steps 1 and 2, saving the user settings at shut-down
+// Two links point back and are handed over once, right after the later page is built: the phrase page
+// to the transport (the end of a recording) and the community song pages to community browsing.
+// The construction then registers the pages' handlers as the layout's actions (RegisterAction; the
+// control's "action" property names one of VxLayoutActions.h); a test checks that every layout action
+// is registered and every registered action is in a layout.
 //
 // ================================================================================================
 // The application tick: VxAppShell.h describes its steps in order (the application object owns the
@@ -57,7 +65,7 @@
 //   open a dialog                 Core().OpenPopup({title, VxWidgetContent{name, build}, size,
 //                                 Core().PopupOverlayColour()}); its buttons call CloseTopPopup
 //   report an error               ReportError(text, site code, tag): logged and sent to the server
-//   react to the core             bind the page's VxPageHooks in the main screen's construction
+//   ask another page              take its interface (VxPageSeams.h) in the constructor
 //   show a canvas                 Host().RegisterCanvas(name, {set cursor, redraw, show song})
 //   reach the dialog on top       TopPopupContent() (the download dialog updates its progress so)
 //
@@ -68,9 +76,7 @@
 //   reports        ReportEvent (the log's message callback)
 //   tasks          QueueTask HasPendingTasks HasRunningTask HasFinishedTask StartNextTask
 //                  FinishNextTask Step
-//   navigation     OnTabChanged (panels "main", "community", "library"), OnDropDownPick
-//   playback       IsSongPlaying IsPreviewPlaying RefreshSongPosition MoveGridPlayCursor
-//                  RefreshPreviewPosition MovePianoRollPlayCursor RefreshForCurrentSong
+//   player state   IsSongPlaying IsPreviewPlaying
 #pragma once
 
 #include <functional>
@@ -103,6 +109,10 @@ class VxQtFeedLists;
 class VxCommunitySongPage;
 class VxScreenSetup;
 class VxDownloadDialogs;
+class VxProjectSongListDrawer;
+class VxRecentProjectList;
+class VxCurrentSongDisplay;
+class VxTabNavigation;
 
 // How a main screen is built: its engine (null: the program's own engine facade), the program's
 // working folder (empty: the process's), and the library check of start-up (empty: the library audit).
@@ -130,6 +140,7 @@ class VxMainScreen : public QWidget {
   const std::shared_ptr<VxEngine>& Facade() const { return mFacade; }
 
   // ---- The pages ----
+  VxDownloadDialogs& Downloads() { return *mDownloads; }
   VxStartupPhases& Startup() { return *mStartup; }
   VxScreenSetup& Setup() { return *mSetup; }
   VxStructurePage& Structure() { return *mStructure; }
@@ -145,10 +156,12 @@ class VxMainScreen : public QWidget {
   VxNoticesPage& Notices() { return *mNotices; }
   VxCommunityBrowse& CommunityBrowse() { return *mCommunityBrowse; }
   VxCommunitySongPage& CommunitySongs() { return *mCommunitySongs; }
+  VxCurrentSongDisplay& CurrentSongViews() { return *mCurrentSong; }
+  VxTabNavigation& Tabs() { return *mTabs; }
 
   // ---- The main screen's steps of the application tick (see above) ----
   bool RunExitStep() { return mCore->RunExitStep(); }
-  void RunPlaybackStep() { mCore->RunPlaybackStep(); }
+  void RunPlaybackStep();
   void RunSchedulerStep() { mCore->RunSchedulerStep(); }
 
   // Connects the loaded layout to the pages (call once, after the layout was loaded into the screen):
@@ -186,12 +199,12 @@ class VxMainScreen : public QWidget {
  private:
   void BindLayoutActions();
   void BindRecentProjectLinks();
-  // The tasks, hooks and actions of the catalogue, project, news and account pages / their song lists.
+  // The tasks and actions of the catalogue, project, news and account pages / their song lists.
   void BindCatalogueAndProjectPages();
   void BindSongLists();
   // The transport's position slider and the library page's SoundFont file and preset lists.
   void BindTransportAndSoundfontLists();
-  // Community browsing: the tasks, hooks and actions (construction) / the community lists' picks and
+  // Community browsing: the tasks and actions (construction) / the community lists' picks and
   // the labels that show server text (ConnectLayout).
   void BindCommunityBrowsing();
   void BindCommunityLists();
@@ -205,21 +218,26 @@ class VxMainScreen : public QWidget {
   std::map<std::string, std::function<void()>, std::less<>> mActions;
   bool mConnected = false;
 
-  std::unique_ptr<VxStartupPhases> mStartup;
-  std::unique_ptr<VxStructurePage> mStructure;
-  std::unique_ptr<VxPhrasePage> mPhrase;
-  std::unique_ptr<VxLibraryPage> mLibrary;
+  // In the order of construction: every page outlives the pages that were built on it.
+  std::unique_ptr<VxDownloadDialogs> mDownloads;
+  std::unique_ptr<VxProjectSongListDrawer> mProjectSongList;
+  std::unique_ptr<VxRecentProjectList> mRecentProjects;
   std::unique_ptr<VxTransportPage> mTransport;
+  std::unique_ptr<VxPhrasePage> mPhrase;
+  std::unique_ptr<VxCurrentSongDisplay> mCurrentSong;
+  std::unique_ptr<VxStructurePage> mStructure;
+  std::unique_ptr<VxLibraryPage> mLibrary;
   std::unique_ptr<VxExportPage> mExport;
-  std::unique_ptr<VxCataloguePage> mCatalogue;
   std::unique_ptr<VxProjectPage> mProject;
-  std::unique_ptr<VxServerTasks> mServerTasks;
+  std::unique_ptr<VxCataloguePage> mCatalogue;
   std::unique_ptr<VxHomePage> mHome;
-  std::unique_ptr<VxAccountPage> mAccount;
+  std::unique_ptr<VxServerTasks> mServerTasks;
   std::unique_ptr<VxNoticesPage> mNotices;
+  std::unique_ptr<VxAccountPage> mAccount;
   std::unique_ptr<VxCommunityBrowse> mCommunityBrowse;
   std::unique_ptr<VxCommunitySongPage> mCommunitySongs;
+  std::unique_ptr<VxTabNavigation> mTabs;
   std::unique_ptr<VxScreenSetup> mSetup;
-  std::unique_ptr<VxDownloadDialogs> mDownloads;
+  std::unique_ptr<VxStartupPhases> mStartup;
   std::unique_ptr<VxQtFeedLists> mFeedLists;  // the community lists of the loaded layout
 };

@@ -1,9 +1,7 @@
 // The popups after the log-in (greeting, start-up notice, welcome), the software update offer with its
 // progress, and the About popup.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers VxLogInNotices (to the account page); the tick refreshes the update progress through it.
 #pragma once
 
 #include <chrono>
@@ -16,6 +14,7 @@
 #include <QPointer>
 
 #include "VxTaskScheduler.h"
+#include "VxPageSeams.h"
 #include "VxWidgetHost.h"
 
 class VxFetchQueue;
@@ -41,7 +40,7 @@ inline constexpr std::string_view VX_TEXT_UPDATE_STEP_COPY = "Copying unchanged 
 inline constexpr std::chrono::milliseconds VX_UPDATE_MANIFEST_PAUSE{1000};
 inline constexpr std::chrono::milliseconds VX_UPDATE_FOLDER_PAUSE{2000};
 
-class VxNoticesPage {
+class VxNoticesPage : public VxLogInNotices {
  public:
   explicit VxNoticesPage(VxScreenCore& aCore);
   VxNoticesPage(const VxNoticesPage&) = delete;
@@ -49,7 +48,7 @@ class VxNoticesPage {
 
   // ---- Notices after the log-in ----
   // Dismiss of the log-in greeting: the start-up notice, or the next step of the chain.
-  void AfterLogInGreeting();
+  void AfterLogInGreeting() override;
   // Closes the start-up notice, storing the do-not-show-again choice, and goes on.
   void CloseNotice(bool aDoNotShowAgain);
   // The welcome step: opens "Welcome!" unless the user asked not to see it again.

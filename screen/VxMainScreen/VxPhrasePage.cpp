@@ -90,23 +90,17 @@ struct ReplacementRequest {
 
 }  // namespace
 
-VxPhrasePage::VxPhrasePage(VxScreenCore& aCore) : mCore(aCore), mClockMs(WallClockMs) { BindHooks(); }
+VxPhrasePage::VxPhrasePage(VxScreenCore& aCore, VxSongTransport& aTransport)
+    : mCore(aCore), mTransport(aTransport), mMenus(aCore, *this), mClockMs(WallClockMs) {
+  RegisterReplacementTask();
+}
 
-void VxPhrasePage::BindHooks() {
-  VxPageHooks& hooks = mCore.Pages();
-  hooks.showInNoteView = [this](std::shared_ptr<VxNoteSource> aShown) {
-    ShowInNoteView(aShown);
-    if (aShown) SetSelectorsFor(aShown);
-  };
-  hooks.showVariationCaption = [this] { ShowVariationCaption(); };
-  hooks.openVariationDialog = [this](int aKind) { ApplyNewVariation(aKind); };
-  hooks.refillPhraseMenus = [this] { RefillTrackAndPhraseMenus(); };
-  hooks.keyPressed = [this](int aKey, int aScanCode, int aModifiers) { OnKeyPress(aKey, aScanCode, aModifiers); };
-  hooks.keyReleased = [this](int aKey, int aScanCode, int aModifiers) { OnKeyRelease(aKey, aScanCode, aModifiers); };
-  hooks.midiInput = [this](VxMidiInputEvent& aEvent) { return OnMidiInput(aEvent); };
-  hooks.recordingStep = [this] { LengthenHeldNotes(); };
-  hooks.finishRecording = [this] { FinishRecording(); };
+void VxPhrasePage::ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) {
+  ShowInNoteView(aShown);
+  if (aShown) SetSelectorsFor(aShown);
+}
 
+void VxPhrasePage::RegisterReplacementTask() {
   VxScreenEngine& engine = mCore.Engine();
   mCore.Tasks().RegisterTask(
       VX_TASK_REPLACEMENT_PHRASE,
@@ -147,7 +141,7 @@ bool VxPhrasePage::IsShowingSomething() { return ShownPhrase() != nullptr || Sho
 void VxPhrasePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
 
 void VxPhrasePage::RunSongChanged() {
-  if (mCore.Pages().songChanged) mCore.Pages().songChanged();
+  mTransport.OnSongChanged();
 }
 
 void VxPhrasePage::ShowBox(int aKind, std::string_view aText) {
@@ -166,10 +160,8 @@ bool VxPhrasePage::OnNoteGridPointerPress(VxPointerButton aButton) {
     if (const VxSelectedNote* note = roll->SelectNoteAt(pointer.mCanvasX, pointer.mCanvasY)) {
       VxPitchRun run(note->track);
       run.AddNote(note->pitch, 0, note->length, note->velocity);
-      if (mCore.Pages().startPreview) {
-        mCore.Pages().startPreview(run);
-        mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
-      }
+      mTransport.StartPreview(run);
+      mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
       if (ShownPassage()) {
         ShowHelp(VX_HELP_NOTE_OF_PASSAGE);
       } else if (ShownPhrase()) {
@@ -200,11 +192,11 @@ void VxPhrasePage::RefillTrackAndPhraseMenus() {
   VxScreenState& state = mCore.State();
   const std::shared_ptr<VxTune> song = mCore.Engine().HasCurrentSong() ? mCore.Engine().CurrentSong() : nullptr;
   if (song) {
-    mCore.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, song->GetTrackNames());
-    mCore.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(state.mTrackMenu.mPicked));
+    mMenus.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, song->GetTrackNames());
+    mMenus.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(state.mTrackMenu.mPicked));
   } else {
-    mCore.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, {});
-    mCore.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, {});
+    mMenus.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, {});
+    mMenus.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, {});
   }
 }
 
@@ -245,13 +237,13 @@ void VxPhrasePage::UpdateActionButtons() {
 void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
   // A recording belongs to the phrase it records into: it ends, with its preview, before anything else
   // is shown; a count-in for it is called off.
-  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING && mCore.Pages().stopPreview) mCore.Pages().stopPreview();
+  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) mTransport.StopPreview();
   if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) FinishRecording();
   if (mCore.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) {
     mCore.PopContext();
     if (VxPianoRollModel* roll = Roll()) roll->SetCountIn(-1);
   }
-  if (!mCore.IsSongPlaying()) mCore.Engine().StopPlayer();
+  if (!mCore.IsSongPlaying()) mCore.Engine().EndPreview();
   VxRollItem item;
   if (auto passage = std::dynamic_pointer_cast<VxPassage>(aShown)) {
     item = std::move(passage);
@@ -294,7 +286,7 @@ void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) 
   const std::int64_t track = aShown->GetTrackNumber();
   host.SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(track));
   std::vector<std::string> phrases = song->GetPassageLabels(track);
-  if (!phrases.empty()) mCore.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, std::move(phrases));
+  if (!phrases.empty()) mMenus.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, std::move(phrases));
 
   const auto passage = std::dynamic_pointer_cast<VxPassage>(aShown);
   const auto phrase = std::dynamic_pointer_cast<VxPhrase>(aShown);
@@ -308,7 +300,7 @@ void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) 
     return -1;
   };
   state.mPhraseMenu.mPicked = positionOf(state.mPhraseMenu.mItems, label);
-  mCore.SetMenuItems(state.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(label));
+  mMenus.SetMenuItems(state.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(label));
   const std::string version =
       passage ? std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(passage->GetVariation()) : std::string(VX_TEXT_ORIGINAL);
   host.SetText(VX_WIDGET_VERSION_MENU_BUTTON, version);
@@ -490,7 +482,7 @@ void VxPhrasePage::ApplyVariationDialog(const VxJson& aAnswer) {
 }
 
 void VxPhrasePage::FillOperationMenu() {
-  mCore.SetMenuItems(mCore.State().mOperationMenu, VX_WIDGET_OPERATION_MENU,
+  mMenus.SetMenuItems(mCore.State().mOperationMenu, VX_WIDGET_OPERATION_MENU,
                      std::vector<std::string>(VX_VARIATION_OPERATIONS.begin(), VX_VARIATION_OPERATIONS.end()));
 }
 
@@ -603,10 +595,8 @@ void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
   note.barRow += (*after - before) * VX_NOTE_VIEW_ROW_STEP;
   VxPitchRun run(note.track);
   run.AddNote(note.pitch, 0, note.length, note.velocity);
-  if (mCore.Pages().startPreview) {
-    mCore.Pages().startPreview(run);
-    mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
-  }
+  mTransport.StartPreview(run);
+  mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
   roll->Redraw();
   RunSongChanged();
 }
@@ -636,10 +626,8 @@ void VxPhrasePage::StepSelectedNoteVelocity(int aStep) {
   note.velocity = after;
   VxPitchRun run(note.track);
   run.AddNote(note.pitch, 0, note.length, note.velocity);
-  if (mCore.Pages().startPreview) {
-    mCore.Pages().startPreview(run);
-    mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
-  }
+  mTransport.StartPreview(run);
+  mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
   roll->Redraw();
   RunSongChanged();
 }
@@ -744,27 +732,25 @@ void VxPhrasePage::ImportMidiTrack(const VxMidiReader& aFile, int aTrack, int aC
 // Keyboard
 
 void VxPhrasePage::OnKeyPress(int aKey, int aScanCode, int aModifiers) {
-  VxScreenState& state = mCore.State();
-  const bool onPage = state.mPageId == VX_PAGE_PHRASES;
+  const bool onPage = mCore.State().mPageId == VX_PAGE_PHRASES;
   const bool keypad = (aModifiers & kKeypadModifier) != 0;
   if (onPage) {
     const bool plus = aKey == kKeyPlus && (keypad || aScanCode == VX_SCAN_KEY_RIGHT_OF_P);
     const bool minus = aKey == kKeyMinus && (keypad || aScanCode == VX_SCAN_KEY_LEFT_OF_RIGHT_SHIFT);
-    if (plus) StepSelectedNoteVelocity(state.mShiftHeld ? 10 : 1);
-    if (minus) StepSelectedNoteVelocity(state.mShiftHeld ? -10 : -1);
+    if (plus) StepSelectedNoteVelocity(mShiftHeld ? 10 : 1);
+    if (minus) StepSelectedNoteVelocity(mShiftHeld ? -10 : -1);
     // The delete keys stay off while a popup is open: they belong to its text fields then.
     if ((aKey == kKeyDelete || aKey == kKeyBackspace) && !mCore.IsPopupOpen()) DeleteSelectedNote();
-    if (aKey == kKeyUp) StepSelectedNotePitch(state.mCtrlHeld ? 12 : 1);
-    if (aKey == kKeyDown) StepSelectedNotePitch(state.mCtrlHeld ? -12 : -1);
+    if (aKey == kKeyUp) StepSelectedNotePitch(mCtrlHeld ? 12 : 1);
+    if (aKey == kKeyDown) StepSelectedNotePitch(mCtrlHeld ? -12 : -1);
   }
-  if (aKey == kKeyControl) state.mCtrlHeld = true;
-  if (aKey == kKeyShift) state.mShiftHeld = true;
+  if (aKey == kKeyControl) mCtrlHeld = true;
+  if (aKey == kKeyShift) mShiftHeld = true;
 }
 
 void VxPhrasePage::OnKeyRelease(int aKey, int, int) {
-  VxScreenState& state = mCore.State();
-  if (aKey == kKeyControl) state.mCtrlHeld = false;
-  if (aKey == kKeyShift) state.mShiftHeld = false;
+  if (aKey == kKeyControl) mCtrlHeld = false;
+  if (aKey == kKeyShift) mShiftHeld = false;
 }
 
 // ---------------------------------------------------------------------------------------------------

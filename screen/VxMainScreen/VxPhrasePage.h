@@ -2,9 +2,8 @@
 // part-model and version selectors; its variation operations and their parameter dialogs, notes from the
 // composition service, note edits by pointer and keyboard, MIDI file import, MIDI input and recording.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers the note view (VxNoteView), the end of a recording (VxRecordingEnd) and the MIDI input
+// (VxMidiInputSink); it owns the drop-down menus (VxPhraseMenus) and plays through the transport.
 #pragma once
 
 #include <atomic>
@@ -16,6 +15,8 @@
 
 #include "VxPageTypes.h"
 #include "VxJsonText.h"
+#include "VxPageSeams.h"
+#include "VxPhraseMenus.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
@@ -86,9 +87,9 @@ inline constexpr std::int64_t VX_SITE_REPLACE_SECOND = 67823470;
 inline constexpr std::int64_t VX_SITE_REPLACE_BOTH = 87632401;
 inline constexpr std::int64_t VX_SITE_REPLACEMENT_FAILED = 52491088;
 
-class VxPhrasePage {
+class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInputSink {
  public:
-  explicit VxPhrasePage(VxScreenCore& aCore);
+  VxPhrasePage(VxScreenCore& aCore, VxSongTransport& aTransport);
   VxPhrasePage(const VxPhrasePage&) = delete;
   VxPhrasePage& operator=(const VxPhrasePage&) = delete;
 
@@ -105,13 +106,17 @@ class VxPhrasePage {
   // Opens the variation-operation drop-down under a button.
   void OpenOperationMenu(std::string_view aButton);
   // Refills the track and part-model drop-downs from the current song.
-  void RefillTrackAndPhraseMenus();
+  void RefillTrackAndPhraseMenus() override;
+  // The four drop-down menus.
+  VxPhraseMenus& Menus() { return mMenus; }
   // Puts the page into its nothing-shown state (captions, buttons).
   void ShowNothing();
   // Enables the eight action buttons that fit what the note grid shows.
   void UpdateActionButtons();
   // The one way to change what the page shows: a phrase, a passage or nothing (null).
   void ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown);
+  // As ShowInNoteView, and the selectors follow what is shown (another page opened it here).
+  void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override;
   // Resets the shown passage to "As Original" and re-derives everything that depends on it.
   void ResetToOriginal();
 
@@ -135,10 +140,10 @@ class VxPhrasePage {
   // Chooses one of the note grid's display modes (0, 1 or 2).
   void SetNoteDisplayMode(int aMode);
   // Writes the caption of the shown passage's variation operation.
-  void ShowVariationCaption();
+  void ShowVariationCaption() override;
   // Gives the shown passage a new operation of a variation kind (1..5) with its default parameters
   // (opens its dialog; the passage changes when the dialog is confirmed).
-  void ApplyNewVariation(int aKind);
+  void ApplyNewVariation(int aKind) override;
   // Opens the parameter dialog of the shown passage's operation with its own parameters.
   void EditVariationParameters();
   // Opens the parameter dialog of an operation with the given parameters.
@@ -165,15 +170,18 @@ class VxPhrasePage {
   void OnKeyPress(int aKey, int aScanCode, int aModifiers);
   // The window's key releases: clears the Ctrl and Shift flags.
   void OnKeyRelease(int aKey, int aScanCode, int aModifiers);
+  // Ctrl / Shift is held (pitch steps by an octave, velocity steps by ten).
+  bool IsCtrlHeld() const { return mCtrlHeld; }
+  bool IsShiftHeld() const { return mShiftHeld; }
 
   // ---- MIDI input and recording ----
   // Ends a recording: the recorded notes become the shown phrase's notes, a finished edit of the song.
-  void FinishRecording();
+  void FinishRecording() override;
   // The tick's recording step: brings the notes still held up to the current song tick.
   void LengthenHeldNotes();
   // The MIDI-input callback (MIDI thread): routes to the preview channel while the track settings are
   // open, records while a recording runs; true when the synthesiser should play the event.
-  bool OnMidiInput(VxMidiInputEvent& aEvent);
+  bool OnMidiInput(VxMidiInputEvent& aEvent) override;
 
  // ---- For tests: the wall clock of the click memory (milliseconds since the epoch) ----
   void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
@@ -190,9 +198,13 @@ class VxPhrasePage {
   // After a passage's operation changed: selection, derived notes, audio, view, caption, buttons, hook.
   void RefreshAfterVariationChange(const std::shared_ptr<VxPassage>& aPassage);
   void RequestReplacement(int aWhich, std::int64_t aSite);
-  void BindHooks();
+  void RegisterReplacementTask();
 
   VxScreenCore& mCore;
+  VxSongTransport& mTransport;
+  VxPhraseMenus mMenus;
+  bool mCtrlHeld = false;
+  bool mShiftHeld = false;
   std::function<std::int64_t()> mClockMs;
   // The note view's model as last reached on the GUI thread, for the MIDI-input thread.
   std::atomic<VxPianoRollModel*> mRecordingRoll{nullptr};

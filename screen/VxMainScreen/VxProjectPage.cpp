@@ -49,7 +49,13 @@ bool IsRegularFile(const std::string& aPath) {
 
 }  // namespace
 
-VxProjectPage::VxProjectPage(VxScreenCore& aCore) : mCore(aCore) {}
+VxProjectPage::VxProjectPage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
+                             VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong)
+    : mCore(aCore),
+      mTransport(aTransport),
+      mSongList(aSongList),
+      mRecentProjects(aRecentProjects),
+      mCurrentSong(aCurrentSong) {}
 
 std::string VxProjectPage::ProjectFilePath(const std::string& aFolder, const std::string& aName) {
   // A folder part typed into the name is dropped: the file goes into the dialog's folder.
@@ -79,7 +85,11 @@ void VxProjectPage::RedrawProjectPath() {
   mCore.Host().SetText(VX_WIDGET_PROJECT_PATH, PathLineText(mCore.Engine().Project().mPath));
 }
 
-void VxProjectPage::RedrawProjectSongList() {
+void VxProjectPage::RedrawProjectSongList() { mSongList.RedrawProjectSongList(); }
+
+VxProjectSongListDrawer::VxProjectSongListDrawer(VxScreenCore& aCore) : mCore(aCore) {}
+
+void VxProjectSongListDrawer::RedrawProjectSongList() {
   std::vector<VxListRow> rows;
   for (VxProjectSongSummary& song : mCore.Engine().ProjectSongs()) {
     VxListRow row;
@@ -113,7 +123,7 @@ void VxProjectPage::ApplyProjectSettings(const std::string& aArtist, const std::
 }
 
 void VxProjectPage::OpenSongProperties() {
-  const int index = mCore.State().mSelectedProjectSong;
+  const int index = mSelectedProjectSong;
   ReportIfFalse(VX_SITE_SONG_PROPERTIES_NO_SELECTION, index >= 0);
   if (index < 0) return;
   std::vector<VxProjectSongSummary> songs = mCore.Engine().ProjectSongs();
@@ -145,7 +155,7 @@ void VxProjectPage::OpenSongProperties() {
 void VxProjectPage::ApplySongProperties(const std::string& aArtist, const std::string& aTitle,
                                         const std::string& aTempo) {
   mCore.CloseTopPopup();
-  const int index = mCore.State().mSelectedProjectSong;
+  const int index = mSelectedProjectSong;
   if (index < 0) return;
   // A tempo that is not a whole number within the allowed range is refused; artist and title still apply.
   const VxTempoCheck tempo = VxCheckSongTempoText(aTempo);
@@ -153,10 +163,10 @@ void VxProjectPage::ApplySongProperties(const std::string& aArtist, const std::s
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, tempo.mMessage, mCore.CloseTopPopupAction());
   }
   if (mCore.Engine().SetProjectSongProperties(index, aArtist, aTitle, tempo.mTempo)) {
-    if (mCore.Pages().stopSong) mCore.Pages().stopSong(false);
+    mTransport.StopSong(false);
     mCore.Engine().RerenderCurrentSong();
     mCore.Engine().MarkCurrentSongChanged();
-    mCore.RefreshSongPosition();
+    mTransport.RefreshSongPosition();
   }
   RedrawProjectSongList();
 }
@@ -230,12 +240,12 @@ void VxProjectPage::OnLoadProjectFileChosen(const std::string& aFolder, const st
 }
 
 void VxProjectPage::OpenProjectFile(const std::string& aPath) {
-  mCore.State().mProjectFileToLoad = aPath;
+  mProjectFileToLoad = aPath;
   if (mCore.Engine().IsProjectUnsaved()) {
     mCore.ShowConfirmation(
         VX_MESSAGE_WARNING, kProceedQuestion, "No", "Yes", mCore.CloseTopPopupAction(), [this] {
           mCore.CloseTopPopup();
-          LoadProjectFile(mCore.State().mProjectFileToLoad);
+          LoadProjectFile(mProjectFileToLoad);
         });
     return;
   }
@@ -246,13 +256,13 @@ void VxProjectPage::LoadProjectFile(const std::string& aPath) {
   if (!IsRegularFile(aPath)) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, "The project file no longer exists or is not accessible!",
                          mCore.CloseTopPopupAction());
-    if (mCore.Pages().redrawRecentProjects) mCore.Pages().redrawRecentProjects();
+    mRecentProjects.RedrawRecentProjects("");
     return;
   }
   const int result = mCore.Engine().LoadProject(aPath);
   if (result == 0) {
     mCore.Engine().AddRecentProject(aPath);
-    if (mCore.Pages().redrawRecentProjects) mCore.Pages().redrawRecentProjects();
+    mRecentProjects.RedrawRecentProjects("");
     mCore.PostStatusMessage("The project was loaded successfully");
   } else if (result == -1) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, "One or more loaded songs have problems. Click the song to check.",
@@ -277,7 +287,7 @@ void VxProjectPage::SaveProject(bool aAskForName) {
     const int result = mCore.Engine().SaveProject(path);
     if (result == 0) {
       mCore.Engine().AddRecentProject(path);
-      if (mCore.Pages().redrawRecentProjects) mCore.Pages().redrawRecentProjects();
+      mRecentProjects.RedrawRecentProjects("");
       mCore.PostStatusMessage("The project was saved successfully");
     } else {
       ReportError("Failed while saving existing project file", result, "PROJECT");
@@ -316,7 +326,7 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
   const std::string full = ProjectFilePath(aFolder, aFileName);
   print_green("Filename is " + WithProjectSuffix(aFileName), "PROJECT");
   mCore.Engine().SetProjectFolder(aFolder);
-  mCore.State().mProjectSaveTarget = {{"path", aFolder}, {"filename", aFileName}};
+  mProjectSaveTarget = {{"path", aFolder}, {"filename", aFileName}};
   if (IsRegularFile(full)) {
     mCore.CloseTopPopup();
     mCore.ShowConfirmation(VX_MESSAGE_WARNING, "File already exists! Overwrite?", "Cancel", "OK",
@@ -329,7 +339,7 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
 void VxProjectPage::SaveProjectToChosenFile() {
   mCore.CloseTopPopup();
   print_green("New filename set. Saving.", "PROJECT");
-  auto& target = mCore.State().mProjectSaveTarget;
+  auto& target = mProjectSaveTarget;
   SaveProjectAs(ProjectFilePath(target["path"], target["filename"]));
 }
 
@@ -339,7 +349,7 @@ void VxProjectPage::SaveProjectAs(const std::string& aPath) {
   if (result == 0) {
     RedrawProjectPath();
     mCore.Engine().AddRecentProject(aPath);
-    if (mCore.Pages().redrawRecentProjects) mCore.Pages().redrawRecentProjects();
+    mRecentProjects.RedrawRecentProjects("");
     mCore.PostStatusMessage("The project was saved successfully");
     return;
   }
@@ -351,8 +361,7 @@ void VxProjectPage::SaveProjectAs(const std::string& aPath) {
 // ---- Songs of the project ----
 
 void VxProjectPage::OpenProjectSong(int aRow) {
-  VxScreenState& state = mCore.State();
-  state.mSelectedProjectSong = aRow;
+  mSelectedProjectSong = aRow;
   SetSongButtonsEnabled(true);
   const auto [result, message] = mCore.Engine().OpenProjectSong(aRow);
   if (result == 0) {
@@ -360,38 +369,36 @@ void VxProjectPage::OpenProjectSong(int aRow) {
       print_("Community Type: " + UnknownConstantText("VX_SONG_KIND", song->GetCommunityKind()));
       print_("Community ID: " + std::to_string(song->GetCommunityId()));
     }
-    state.mOpenProjectSong = aRow;
-    if (mCore.Pages().stopSong) mCore.Pages().stopSong(true);
+    mOpenProjectSong = aRow;
+    mTransport.StopSong(true);
     mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
-    mCore.RefreshForCurrentSong();
+    mCurrentSong.RefreshForCurrentSong();
   } else if (result > 0) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, message, mCore.CloseTopPopupAction());
   }
 }
 
 void VxProjectPage::ClearProjectSongSelection() {
-  VxScreenState& state = mCore.State();
   mCore.Host().SelectRow(VX_WIDGET_PROJECT_SONG_LIST, -1);
-  if (state.mSelectedProjectSong == state.mOpenProjectSong) state.mOpenProjectSong = -1;
-  state.mSelectedProjectSong = -1;
+  if (mSelectedProjectSong == mOpenProjectSong) mOpenProjectSong = -1;
+  mSelectedProjectSong = -1;
   SetSongButtonsEnabled(false);
 }
 
 void VxProjectPage::AskDeleteSelectedSong() {
-  if (mCore.State().mSelectedProjectSong < 0) return;
+  if (mSelectedProjectSong < 0) return;
   mCore.ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK", mCore.CloseTopPopupAction(),
                          [this] { DeleteSelectedSong(); });
 }
 
 void VxProjectPage::DeleteSelectedSong() {
   mCore.CloseTopPopup();
-  VxScreenState& state = mCore.State();
-  if (state.mSelectedProjectSong < 0) return;
-  if (mCore.Engine().RemoveProjectSong(state.mSelectedProjectSong) != VX_STATUS_ALLOK) return;
+  if (mSelectedProjectSong < 0) return;
+  if (mCore.Engine().RemoveProjectSong(mSelectedProjectSong) != VX_STATUS_ALLOK) return;
   RedrawProjectSongList();
-  if (state.mSelectedProjectSong == state.mOpenProjectSong) {
+  if (mSelectedProjectSong == mOpenProjectSong) {
     mCore.Engine().DropCurrentSong();
-    mCore.RefreshForCurrentSong();
+    mCurrentSong.RefreshForCurrentSong();
   }
   ClearProjectSongSelection();
 }
@@ -409,7 +416,7 @@ void VxProjectPage::AskSaveBeforeClose() {
 void VxProjectPage::SaveBeforeClose() {
   mCore.CloseTopPopup();
   // The program keeps running; a later close request passes once the save cleared the mark.
-  if (mCore.Pages().saveProject) mCore.Pages().saveProject();
+  SaveProject();
 }
 
 void VxProjectPage::DiscardAndQuit() {

@@ -2,15 +2,17 @@
 // properties popups, opening and saving project files, picking and deleting songs, and the question
 // before closing with unsaved changes.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers the other pages VxProjectFiles; its song list (VxProjectSongListDrawer, drawn from the engine
+// alone) is built before the transport, which redraws it after every change of the project's songs.
+// It needs the transport, the home page's recent projects and the current song's views.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "VxPageSeams.h"
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
@@ -26,9 +28,20 @@ inline constexpr VxPopupSize VX_PROJECT_FILE_DIALOG_SIZE{false, 680, 660};
 // Site code: "Song Properties" asked for without a selected song.
 inline constexpr std::int64_t VX_SITE_SONG_PROPERTIES_NO_SELECTION = 24680864;
 
-class VxProjectPage {
+// The project's song list: one row per song of the project, drawn from the engine alone.
+class VxProjectSongListDrawer : public VxProjectSongRows {
  public:
-  explicit VxProjectPage(VxScreenCore& aCore);
+  explicit VxProjectSongListDrawer(VxScreenCore& aCore);
+  void RedrawProjectSongList() override;
+
+ private:
+  VxScreenCore& mCore;
+};
+
+class VxProjectPage : public VxProjectFiles {
+ public:
+  VxProjectPage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
+                VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong);
   VxProjectPage(const VxProjectPage&) = delete;
   VxProjectPage& operator=(const VxProjectPage&) = delete;
 
@@ -36,7 +49,7 @@ class VxProjectPage {
   // Rewrites the project's title line (artist and title).
   void RedrawProjectTitle();
   // Rewrites the line that shows the project file's folder and name.
-  void RedrawProjectPath();
+  void RedrawProjectPath() override;
   // Rebuilds every row of the project's song list.
   void RedrawProjectSongList();
 
@@ -61,11 +74,11 @@ class VxProjectPage {
   // The dialog's load: builds the path, remembers the folder and opens the file when it exists.
   void OnLoadProjectFileChosen(const std::string& aFolder, const std::string& aFileName);
   // Opens a project file by its path, asking first when the project has unsaved changes.
-  void OpenProjectFile(const std::string& aPath);
+  void OpenProjectFile(const std::string& aPath) override;
   // Loads a project file, reports the result and refreshes the page.
   void LoadProjectFile(const std::string& aPath);
   // The save button: saves to the project's file, or shows "Save Project" when it has none.
-  void SaveProject();
+  void SaveProject() override;
   // As SaveProject; with aAskForName ("Save As") the dialog opens in any case.
   void SaveProject(bool aAskForName);
   // The dialog's save: completes the name, remembers the folder and asks before overwriting.
@@ -85,7 +98,7 @@ class VxProjectPage {
   // A pick in the project's song list: makes that song the current song.
   void OpenProjectSong(int aRow);
   // Clears the song list's selection and disables the song buttons.
-  void ClearProjectSongSelection();
+  void ClearProjectSongSelection() override;
   // The delete button: asks before deleting the selected song.
   void AskDeleteSelectedSong();
   // Deletes the selected song from the project.
@@ -110,4 +123,12 @@ class VxProjectPage {
                                   std::function<void(const std::string&, const std::string&)> aApply);
 
   VxScreenCore& mCore;
+  VxSongTransport& mTransport;
+  VxProjectSongListDrawer& mSongList;
+  VxRecentProjectRows& mRecentProjects;
+  VxCurrentSongViews& mCurrentSong;
+  int mSelectedProjectSong = -1;  // selected row of the project song list
+  int mOpenProjectSong = -1;      // project song open in the editors
+  std::string mProjectFileToLoad;  // project file kept while the user is asked about changes
+  std::map<std::string, std::string> mProjectSaveTarget;  // "path", "filename" of a save in progress
 };

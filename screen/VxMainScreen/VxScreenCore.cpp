@@ -23,60 +23,6 @@ struct VxScreenCore::ReportGate {
   VxScreenCore* mCore = nullptr;
 };
 
-std::vector<std::string> VxPageHooks::UnboundHooks() const {
-  std::vector<std::string> unbound;
-  auto check = [&unbound](const auto& aHook, const char* aName) {
-    if (!aHook) unbound.emplace_back(aName);
-  };
-  check(showInNoteView, "showInNoteView");
-  check(showVariationCaption, "showVariationCaption");
-  check(openVariationDialog, "openVariationDialog");
-  check(refillPhraseMenus, "refillPhraseMenus");
-  check(refreshSongLength, "refreshSongLength");
-  check(finishSongPlayback, "finishSongPlayback");
-  check(finishPreview, "finishPreview");
-  check(requestAlbumPack, "requestAlbumPack");
-  check(showActivityLists, "showActivityLists");
-  check(showSongList, "showSongList");
-  check(showArtistList, "showArtistList");
-  check(stopPreview, "stopPreview");
-  check(openLibraryDownload, "openLibraryDownload");
-  check(openLogIn, "openLogIn");
-  check(openAccountCreation, "openAccountCreation");
-  check(redrawRecentProjects, "redrawRecentProjects");
-  check(redrawNewsPanel, "redrawNewsPanel");
-  check(openRecentProject, "openRecentProject");
-  check(showProjectPath, "showProjectPath");
-  check(saveProject, "saveProject");
-  check(resetCommunitySongPages, "resetCommunitySongPages");
-  check(redrawSoundfontList, "redrawSoundfontList");
-  check(keyPressed, "keyPressed");
-  check(keyReleased, "keyReleased");
-  check(midiInput, "midiInput");
-  check(refreshUpdateProgress, "refreshUpdateProgress");
-  check(countInStep, "countInStep");
-  check(recordingStep, "recordingStep");
-  check(stopPlayingSong, "stopPlayingSong");
-  check(songChanged, "songChanged");
-  check(reloadSongIntoPlayer, "reloadSongIntoPlayer");
-  check(startPreview, "startPreview");
-  check(stopSong, "stopSong");
-  check(clearProjectSongSelection, "clearProjectSongSelection");
-  check(redrawProjectSongs, "redrawProjectSongs");
-  check(openProjectFile, "openProjectFile");
-  check(stopPreview, "stopPreview");
-  check(finishRecording, "finishRecording");
-  check(afterLogInGreeting, "afterLogInGreeting");
-  check(showCatalogueAlbum, "showCatalogueAlbum");
-  check(fillCommunitySongPage, "fillCommunitySongPage");
-  check(resetCommunitySongPage, "resetCommunitySongPage");
-  check(showSongRemixList, "showSongRemixList");
-  check(redrawSongList, "redrawSongList");
-  check(openSongInItsList, "openSongInItsList");
-  check(showRemixesGenreLabel, "showRemixesGenreLabel");
-  return unbound;
-}
-
 VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine)
     : VxScreenCore(aHost, aEngine, std::make_unique<VxTaskScheduler>()) {}
 
@@ -109,33 +55,20 @@ VxScreenCore::~VxScreenCore() {
   mTasks->Shutdown(VX_TASK_SHUTDOWN_WAIT);
 }
 
-void VxScreenCore::RequestExit() { mState.mExitRequested = true; }
+void VxScreenCore::RequestExit() { mExitRequested = true; }
 
-void VxScreenCore::PostStatusMessage(std::string aMessage) { mState.mStatusMessage = std::move(aMessage); }
+void VxScreenCore::PostStatusMessage(std::string aMessage) { mStatusMessage = std::move(aMessage); }
 
-std::string VxScreenCore::TakeStatusMessage() { return std::exchange(mState.mStatusMessage, std::string()); }
+std::string VxScreenCore::TakeStatusMessage() { return std::exchange(mStatusMessage, std::string()); }
 
 bool VxScreenCore::RunExitStep() {
-  if (!mState.mExitRequested) return false;
-  if (!mState.mLoggedOutForExit) {
+  if (!mExitRequested) return false;
+  if (!mLoggedOutForExit) {
     // Once: the log-out waits for the server, and every later tick only has to stop again.
-    mState.mLoggedOutForExit = true;
+    mLoggedOutForExit = true;
     RunReportingFailures("Log-out at exit", [this] { mEngine.LogOut(); });
   }
   return true;
-}
-
-void VxScreenCore::RunPlaybackStep() {
-  RunReportingFailures("Playback display", [this] {
-    if (IsPreviewPlaying()) {
-      RefreshPreviewPosition();
-      MovePianoRollPlayCursor();
-    }
-    if (IsSongPlaying()) {
-      RefreshSongPosition();
-      MoveGridPlayCursor();
-    }
-  });
 }
 
 void VxScreenCore::RunSchedulerStep() {

@@ -1,21 +1,15 @@
 // The main screen's core: its state, the UI context stack, the popup stack with the message,
-// confirmation and wait boxes, the error report hook, the background task scheduler, tab navigation,
-// the phrase editor's drop-down menus and the playback display, as plain C++ over two seams (the
-// widget host and the engine interface). VxMainScreen (the widget) owns one core and forwards to it;
-// tests build a core on fakes. Everything runs on the GUI thread unless marked otherwise.
-//
-// Operations of other pages that the core calls go through VxPageHooks: the main screen binds every
-// hook when it is built, and a test checks that none is left unbound (UnboundHooks); tests of a single
-// page bind only what they use, and a hook they leave unbound is skipped.
+// confirmation and wait boxes, the error report hook and the background task scheduler, as plain C++
+// over two seams (the widget host and the engine interface). The core calls no page: the pages are
+// built on it and meet each other through the interfaces of VxPageSeams.h. VxMainScreen (the widget)
+// owns one core; tests build a core on fakes. Everything runs on the GUI thread unless marked
+// otherwise.
 //
 // One source file per subsystem:
 //   VxScreenCore.cpp        construction, the exit request, the status message, the tick's steps
 //   VxScreenContexts.cpp    UI context stack
 //   VxScreenPopups.cpp      popup stack, overlay colour, message / confirmation / wait boxes
 //   VxScreenReports.cpp     error report hook (task VX_TASK_SEND_REPORT) and its bound
-//   VxScreenTabs.cpp        tab navigation and contextual help
-//   VxScreenPhraseMenus.cpp phrase editor drop-down menus
-//   VxScreenPlayback.cpp    playback display refresh and current-song refresh
 #pragma once
 
 #include <array>
@@ -97,20 +91,11 @@ struct VxDropDownMenu {
 struct VxScreenState {
   // ---- Application control ----
   int mStartupPhase = VX_STARTUP_IDLE;  // VX_STARTUP_IDLE .. VX_STARTUP_RUNNING
-  bool mExitRequested = false;          // set once by RequestExit, never reset
-  bool mLoggedOutForExit = false;       // the exit step has logged the user out
-  std::string mStatusMessage;           // status line message of a page; "!" first marks an error
   // VX_UPDATE_POPUP_REFRESH while the self-update worker posted a step the tick must show.
   std::atomic<int> mUpdateProgress{VX_UPDATE_POPUP_UNCHANGED};
 
   // ---- Pages ----
   int mPageId = VX_PAGE_NONE;            // page shown, VX_PAGE_NONE until the first tab change
-  std::string mSettingsFilePath;         // the user settings file (set from start-up task 1's result)
-  std::map<std::string, std::string> mProjectSaveTarget;  // "path", "filename" of a save in progress
-  std::string mProjectFileToLoad;        // project file kept while the user is asked about changes
-  int mSelectedProjectSong = -1;         // selected row of the project song list
-  int mOpenProjectSong = -1;             // project song open in the editors
-  int mSelectedSoundfont = -1;           // selected row of the user SoundFont list
   VxColour mButtonBackground;            // un-highlighted button colour, captured at setup
   std::atomic<std::int64_t> mNewsCount{0};         // news articles available (written by workers)
   std::atomic<std::int64_t> mFirstNewsShown{-1};   // first article of the home page's three, -1 none
@@ -136,123 +121,6 @@ struct VxScreenState {
   std::int64_t mLastClickMs = 0;                           // time of the last click (double-click test)
   std::pair<int, int> mLastClickPosition{-1, -1};          // position of the last click
   std::string mLastClickedItem;                            // identity of the last clicked item
-  bool mCtrlHeld = false;
-  bool mShiftHeld = false;
-};
-
-// Operations of other pages that the core calls. Each page binds its hooks when the main screen is
-// built; the comment names the page.
-struct VxPageHooks {
-  // Phrase editor: shows a phrase or passage in the note view (null: nothing), stopping the player
-  // first unless the song plays.
-  std::function<void(std::shared_ptr<VxNoteSource>)> showInNoteView;
-  // Phrase editor: writes the variation caption of what the note view shows.
-  std::function<void()> showVariationCaption;
-  // Phrase editor: opens the parameter dialog of a variation kind (1..5) with its defaults.
-  std::function<void(int)> openVariationDialog;
-  // Phrase editor: fills its drop-down menus again from the current song.
-  std::function<void()> refillPhraseMenus;
-  // Transport: refreshes the song's length display and fields (and the player state) from the song.
-  std::function<void()> refreshSongLength;
-  // Transport: the song reached its end: stop playback, state VX_SONG_PLAYER_ENDED.
-  std::function<void()> finishSongPlayback;
-  // Transport: the preview (or the recording with it) reached its end.
-  std::function<void()> finishPreview;
-  // Catalogue: fetch an album pack from the server (wait box and task).
-  std::function<void()> requestAlbumPack;
-  // Community: show the activity and notification lists / a song list kind / the artists list.
-  std::function<void()> showActivityLists;
-  std::function<void(int)> showSongList;
-  std::function<void()> showArtistList;
-  // Transport: stops a running preview of a phrase or note at once (the song is about to play).
-  std::function<void()> stopPreview;
-
-  // ---- Start-up and main-screen setup ----
-  // Self-update: opens the download dialog for the library records still to fetch, into the folder;
-  // the dialog calls back with (0, "OK") or (code, message).
-  std::function<void(const VxJson& aRecords, const std::string& aFolder,
-                     std::function<void(int, const std::string&)> aFinished)>
-      openLibraryDownload;
-  // Account: opens the log-in dialog / the account creation.
-  std::function<void()> openLogIn;
-  std::function<void()> openAccountCreation;
-  // Home: redraws the recent projects / the news panel; opens the recent project of a row (0..4).
-  std::function<void()> redrawRecentProjects;
-  std::function<void()> redrawNewsPanel;
-  std::function<void(int)> openRecentProject;
-  // Project: shows the project file's folder and name; saves the project (plainly or through its dialog).
-  std::function<void()> showProjectPath;
-  std::function<void()> saveProject;
-  // Community song pages: back to their empty state.
-  std::function<void()> resetCommunitySongPages;
-  // Library: redraws the user SoundFont list.
-  std::function<void()> redrawSoundfontList;
-  // Phrase editor: the window's key presses and releases (key code, native scan code, modifiers) and
-  // the MIDI input (synthesiser's MIDI thread; true: play the event on its channel).
-  std::function<void(int aKey, int aScanCode, int aModifiers)> keyPressed;
-  std::function<void(int aKey, int aScanCode, int aModifiers)> keyReleased;
-  std::function<bool(VxMidiInputEvent&)> midiInput;
-
-  // ---- The application tick ----
-  // Self-update: refreshes the update progress popup.
-  std::function<void()> refreshUpdateProgress;
-  // Recording: one count-in step; one recording step (lengthens the held notes).
-  std::function<void()> countInStep;
-  std::function<void()> recordingStep;
-
-  // ---- What the edits of the structure and phrase pages ask of the transport ----
-  // Transport: stops a playing song and puts the position display back to the start (a paused or
-  // stopped song is left alone).
-  std::function<void()> stopPlayingSong;
-  // Transport: the song-changed hook (marks the song changed and the project unsaved, adds a song that
-  // is not in the project to it).
-  std::function<void()> songChanged;
-  // Transport: hands the current song to the player again (after a track's instrument changed).
-  std::function<void()> reloadSongIntoPlayer;
-  // Transport: plays a note run alone as the preview (a running preview stops first); stopPreview
-  // (above) stops it.
-  std::function<void(const VxNoteSource&)> startPreview;
-  // ---- Catalogue and project pages ----
-  // Transport: stops the song (a paused one too when true); stopPreview above also ends a recording.
-  std::function<void(bool)> stopSong;
-  // Project: clears the song list's selection / rebuilds the song list (after every change of the
-  // project's songs).
-  std::function<void()> clearProjectSongSelection;
-  std::function<void()> redrawProjectSongs;
-  // Project: opens a project file by its full path (asking first when the project has unsaved changes).
-  std::function<void(const std::string&)> openProjectFile;
-
-  // ---- What the transport asks of the phrase page ----
-  // Phrase editor: the preview that a recording runs with ended (or was stopped) while the recording
-  // context is on top: the recorded notes become a finished edit of the song.
-  std::function<void()> finishRecording;
-
-  // ---- Log-in and notices ----
-  // Notices: the log-in greeting was dismissed (the start-up notices follow).
-  std::function<void()> afterLogInGreeting;
-  // Catalogue: shows the catalogue album at an index.
-  std::function<void(std::int64_t)> showCatalogueAlbum;
-
-  // ---- Community browsing ----
-  // Community song pages: a row of the discoveries, remixes or chart list became selected (the row's
-  // record position and the list's name) / the song page of one list kind back to its empty state.
-  std::function<void(int, std::string_view)> fillCommunitySongPage;
-  std::function<void(int)> resetCommunitySongPage;
-  // Community song pages: the remixes of a page's song (list kinds 4 to 6) were downloaded and stored
-  // under the list key given.
-  std::function<void(const VxJson&)> showSongRemixList;
-  // Community browsing: shows a song list kind again even when it is on display (a like changed its
-  // counters); opens a community song inside the list of its kind; shows or blanks the remixes' genre
-  // label.
-  std::function<void(int)> redrawSongList;
-  std::function<void(const VxJson&)> openSongInItsList;
-  std::function<void(bool)> showRemixesGenreLabel;
-  // Community browsing: queues one of its download tasks (song lists, song information) for another
-  // community page behind a wait box with the text given; the task's result handler closes that box.
-  std::function<void(int, VxJson, const std::string&)> queueCommunityDownload;
-
-  // Names of the hooks not bound yet.
-  std::vector<std::string> UnboundHooks() const;
 };
 
 class VxScreenCore {
@@ -270,7 +138,6 @@ class VxScreenCore {
   VxScreenState& State() { return mState; }
   const VxScreenState& State() const { return mState; }
   VxTaskScheduler& Tasks() { return *mTasks; }
-  VxPageHooks& Pages() { return mPages; }
   VxWidgetHost& Host() { return mHost; }
   VxScreenEngine& Engine() { return mEngine; }
 
@@ -279,9 +146,6 @@ class VxScreenCore {
   // Exit: once an exit is requested, logs the user out on the server (once) and answers true, on
   // this and every later call: the application stops.
   bool RunExitStep();
-  // Playback display: the preview refresh and the piano roll's cursor while a preview plays, then the
-  // song refresh and the grid's cursor while the song plays.
-  void RunPlaybackStep();
   // Task scheduler: at most one start or one result handler.
   void RunSchedulerStep();
 
@@ -291,7 +155,7 @@ class VxScreenCore {
 
   // ---- Exit request and status message ----
   void RequestExit();
-  bool IsExitRequested() const { return mState.mExitRequested; }
+  bool IsExitRequested() const { return mExitRequested; }
   // Posts a status-line message ("!" first marks an error); TakeStatusMessage hands it to the status
   // line once and empties it.
   void PostStatusMessage(std::string aMessage);
@@ -345,53 +209,24 @@ class VxScreenCore {
   // Replaces the monotonic clock of the report bound (tests).
   void SetReportClock(std::function<std::chrono::steady_clock::time_point()> aClock);
 
-  // ---- Tab navigation: a tabbed panel ("main", "community", "library") changed its tab ----
-  void OnTabChanged(std::string_view aPanel);
-
-  // ---- Phrase editor drop-down menus: a pick at a position of a menu (menu id) ----
-  void OnDropDownPick(std::string_view aMenuId, int aPosition);
-  // Gives a menu its items (state and widget).
-  void SetMenuItems(VxDropDownMenu& aMenu, std::string_view aWidget, std::vector<std::string> aItems);
-
-  // ---- Playback display ----
+  // ---- Player state ----
   bool IsSongPlaying() const { return mState.mSongPlayerState == VX_SONG_PLAYER_PLAYING; }
   bool IsPreviewPlaying() const { return mState.mPreviewState == VX_PREVIEW_PLAYING; }
-  // Song refresh: position field, slider, elapsed label; the end of the song.
-  void RefreshSongPosition();
-  // The grid's play cursor on the structure page: to aTick while the user holds the slider (nothing
-  // for -1), else to the song position.
-  void MoveGridPlayCursor(std::int64_t aTick = -1);
-  // Preview refresh: preview position; the end of the preview.
-  void RefreshPreviewPosition();
-  // The piano roll's play cursor on the phrase page (redrawn whole while a recording runs).
-  void MovePianoRollPlayCursor();
-  // "mm:ss" (minutes at least two digits) of whole seconds.
-  static std::string MinutesSecondsText(std::int64_t aSeconds);
-
-  // ---- Current song changed: every view that shows it follows ----
-  void RefreshForCurrentSong();
-
  private:
   // Wraps a box callback so that what it raises is reported instead of crossing the event loop.
   std::function<void()> GuardedCallback(std::string aWhat, std::function<void()> aCallback);
   // Whether a report may be queued now (the bound), counting it when it may.
   bool AdmitReport(const std::string& aKind, std::int64_t aCode, const std::string& aText);
-  void ShowHelp(std::string_view aKey);
-  void OnMainTabChanged();
-  void OnCommunityTabChanged();
-  void OnLibraryTabChanged();
-  void PickTrack(int aPosition);
-  void PickPhrase(int aPosition);
-  void PickVersion(int aPosition);
-  void PickOperation(int aPosition);
   void RegisterCoreTasks();
 
   VxWidgetHost& mHost;
   VxScreenEngine& mEngine;
   VxScreenState mState;
-  VxPageHooks mPages;
   std::unique_ptr<VxTaskScheduler> mTasks;
 
+  bool mExitRequested = false;     // set once by RequestExit, never reset
+  bool mLoggedOutForExit = false;  // the exit step has logged the user out
+  std::string mStatusMessage;      // status line message of a page; "!" first marks an error
   std::vector<int> mContexts{VX_UI_CONTEXT_NONE};
   std::atomic<int> mContextTop{VX_UI_CONTEXT_NONE};
   std::vector<VxPopupId> mPopups;

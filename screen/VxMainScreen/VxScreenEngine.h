@@ -140,23 +140,21 @@ class VxPlaybackEngine {
   virtual int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) = 0;
   // Hands the current song to the player: renders it anew, loads its instruments, stops the new player
   // at tick 0. 0 or a code.
-  virtual int LoadSongIntoPlayer() = 0;
+  virtual int HandCurrentSongToPlayer() = 0;
   // Loads the song's last rendering into a new player at tick 0 (instruments selected again). 0 or a code.
-  virtual int ReloadSongRendering() = 0;
-  // Renders the current song again and loads it into a new player at tick 0. 0 or a code.
-  virtual int RerenderSong() = 0;
+  virtual int ReloadLastRendering() = 0;
   // Starts the player from its tick / halts it keeping its tick / lets the halted player go on / moves
   // it to a tick / stops it and rewinds it to tick 0. The player's results.
-  virtual int StartPlayer() = 0;
-  virtual int PausePlayer() = 0;
-  virtual int ResumePlayer() = 0;
-  virtual int SeekPlayer(std::int64_t aTick) = 0;
-  virtual int StopAndRewindPlayer() = 0;
+  virtual int Play() = 0;
+  virtual int Pause() = 0;
+  virtual int Resume() = 0;
+  virtual int Seek(std::int64_t aTick) = 0;
+  virtual int StopAndRewind() = 0;
   // Plays a passage, phrase or note run of the current song alone: renders it, selects the instruments
   // again and starts a new player with it. 0, or a code above 0 (then nothing new plays).
-  virtual int StartPreviewPlayback(const VxNoteSource& aSource) = 0;
+  virtual int PlayPreview(const VxNoteSource& aSource) = 0;
   // Stops the player (a running preview ends; the song's state is the transport's).
-  virtual void StopPlayer() = 0;
+  virtual void EndPreview() = 0;
 };
 
 // The current song: what every view shows, and what edits and the project do with it.
@@ -219,7 +217,7 @@ class VxStartupEngine {
   // (worker): 0, or the code of the last preparation that failed.
   virtual int PrepareManagers(VxScreenMidiInput aMidiInput) = 0;
   // Loads the cached news articles (worker): 0 or a code above 0.
-  virtual int LoadCachedNews() = 0;
+  virtual int LoadNewsCache() = 0;
   // (number of news articles, position of the first article of the newest page of three).
   virtual std::pair<std::int64_t, std::int64_t> NewsPageStart() const = 0;
   // The stored account user name, "" when none is stored.

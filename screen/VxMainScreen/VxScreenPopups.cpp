@@ -35,7 +35,7 @@ void VxScreenCore::ClosePopup(VxPopupId aPopup) {
 
 void VxScreenCore::CloseTopPopupAndRestoreHelp() {
   CloseTopPopup();
-  ShowHelp(VX_HELP_RESTORE_KEY);
+  mEngine.ShowHelpTopic(VX_HELP_RESTORE_KEY);
 }
 
 std::optional<VxPopupId> VxScreenCore::TopPopup() {

@@ -10,17 +10,17 @@
 #include "VxPhrasePage.h"
 #include "VxScreenCore.h"
 
-namespace {
-
-template <typename Hook>
-void CallHook(const Hook& aHook) {
-  if (aHook) aHook();
-}
-
-}  // namespace
-
-VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxPhrasePage& aPhrasePage)
-    : mCore(aCore), mPhrasePage(aPhrasePage) {}
+VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage,
+                             VxAccountEntry& aAccount, VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject,
+                             VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts)
+    : mCore(aCore),
+      mNoteView(aNoteView),
+      mPhrasePage(aPhrasePage),
+      mAccount(aAccount),
+      mRecentProjects(aRecentProjects),
+      mProject(aProject),
+      mSongPages(aSongPages),
+      mSoundfonts(aSoundfonts) {}
 
 std::string VxScreenSetup::PackDateText(int aDay, int aMonth, int aYearSince2000) {
   char text[64];
@@ -40,18 +40,17 @@ VxTextRecord VxScreenSetup::PackRow(const VxPackSummary& aPack) {
 void VxScreenSetup::SetUpMainScreen() {
   VxWidgetHost& host = mCore.Host();
   VxScreenEngine& engine = mCore.Engine();
-  VxPageHooks& pages = mCore.Pages();
 
   // The news refresh runs in the background once its worker is there.
   if (mCore.Tasks().IsRegistered(VX_TASK_REFRESH_NEWS)) mCore.Tasks().QueueTask(VX_TASK_REFRESH_NEWS);
   if (engine.StoredUserName().empty()) {
-    CallHook(pages.openAccountCreation);
+    mAccount.OpenAccountCreation();
   } else {
-    CallHook(pages.openLogIn);
+    mAccount.OpenLogInDialog();
   }
-  CallHook(pages.redrawRecentProjects);
-  CallHook(pages.showProjectPath);
-  CallHook(pages.resetCommunitySongPages);
+  mRecentProjects.RedrawRecentProjects("");
+  mProject.RedrawProjectPath();
+  mSongPages.ResetSongPages();
 
   mCore.State().mButtonBackground = host.BackgroundColour(VX_WIDGET_EXPORT_AUDIO_BUTTON);
   if (engine.IsHelpPanelShown()) {
@@ -61,7 +60,7 @@ void VxScreenSetup::SetUpMainScreen() {
     host.SetWidth(VX_WIDGET_HELP_PANEL, 0.0);
   }
 
-  if (pages.showInNoteView) pages.showInNoteView(nullptr);
+  mNoteView.ShowInNoteViewWithSelectors(nullptr);
   mPhrasePage.FillOperationMenu();
 
   std::vector<VxTextRecord> rows;
@@ -70,7 +69,7 @@ void VxScreenSetup::SetUpMainScreen() {
   rows.clear();
   for (const VxPackSummary& pack : engine.PhrasePacks()) rows.push_back(PackRow(pack));
   host.SetRecords(VX_WIDGET_PHRASE_PACK_LIST, rows);
-  CallHook(pages.redrawSoundfontList);
+  mSoundfonts.RedrawSoundfontList();
 
   engine.ShowHelpTopic(VX_HELP_WELCOME_KEY);
   ReportPreviousRun(engine.LoggedInUserId());

@@ -7,12 +7,13 @@
 // left it; empties the phrase editor and fills its operations menu; fills the two installed-pack lists;
 // redraws the SoundFont list; shows the help topic "home-welcome"; files the crash report of the
 // previous run; ends the start-up (RUNNING); and quiets the libraries' debug logging. The other pages'
-// parts run through their hooks of the main-screen core (an unbound hook is skipped).
+// parts run through the interfaces they offer (VxPageSeams.h), handed to the setup when it is built.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "VxPageSeams.h"
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
@@ -27,7 +28,10 @@ inline constexpr const char* VX_HELP_WELCOME_KEY = "home-welcome";
 
 class VxScreenSetup {
  public:
-  VxScreenSetup(VxScreenCore& aCore, VxPhrasePage& aPhrasePage);
+  // aNoteView is the phrase page's note view, emptied by the setup; aPhrasePage fills its operations menu.
+  VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage, VxAccountEntry& aAccount,
+                VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject, VxCommunitySongPages& aSongPages,
+                VxSoundfontRows& aSoundfonts);
   VxScreenSetup(const VxScreenSetup&) = delete;
   VxScreenSetup& operator=(const VxScreenSetup&) = delete;
 
@@ -46,5 +50,11 @@ class VxScreenSetup {
 
  private:
   VxScreenCore& mCore;
+  VxNoteView& mNoteView;
   VxPhrasePage& mPhrasePage;
+  VxAccountEntry& mAccount;
+  VxRecentProjectRows& mRecentProjects;
+  VxProjectFiles& mProject;
+  VxCommunitySongPages& mSongPages;
+  VxSoundfontRows& mSoundfonts;
 };

@@ -2,10 +2,6 @@
 // own thread with a copy of what the task was queued with and hands everything back through its
 // result (none touches a widget). Their result handlers belong to the pages that queue them. The
 // error report task's worker is the main-screen core's own.
-//
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
 #pragma once
 
 #include <chrono>

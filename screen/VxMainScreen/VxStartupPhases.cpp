@@ -53,13 +53,16 @@ std::string VxDataFolderFor(const std::string& aWorkingFolder) {
   return (base / VX_PER_USER_DATA_FOLDER).string();
 }
 
-VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, std::string aWorkingFolder, LibraryCheck aCheck)
+VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput,
+                                 VxNewsPanel& aNewsPanel, std::string aWorkingFolder, LibraryCheck aCheck)
     : mCore(aCore),
+      mLibraryDownload(aLibraryDownload),
+      mNewsPanel(aNewsPanel),
       mWorkingFolder(std::move(aWorkingFolder)),
       mCheck(std::move(aCheck)),
       mMidiGate(std::make_shared<MidiGate>()) {
   if (!mCheck) mCheck = AuditLibrary;
-  mMidiGate->mCore = &mCore;
+  mMidiGate->mSink = &aMidiInput;
   mCore.Tasks().RegisterTask(
       VX_TASK_PREPARE_LIBRARY,
       [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return CheckLibraryInBackground(); },
@@ -120,7 +123,7 @@ void VxStartupPhases::OnLibraryChecked(const VxTaskRecord& aRecord) {
     return;
   }
   const auto& result = std::any_cast<const VxLibraryStepResult&>(aRecord.mResult);
-  mCore.State().mSettingsFilePath = result.mSettingsPath;
+  mSettingsFilePath = result.mSettingsPath;
   const VxJson& status = result.mStatus;
   // A check that failed itself left no status: its error is reported, and the start goes on as if
   // nothing had to be fetched (the check only advises; the engine reports packs it cannot read).
@@ -136,9 +139,9 @@ void VxStartupPhases::OnLibraryChecked(const VxTaskRecord& aRecord) {
     names += "\n  " + file;
   }
   const std::string folder = result.mDataFolder + "/" + VX_LIBRARY_FOLDER;
-  if (mCore.Pages().openLibraryDownload) {
+  if (mLibraryDownload) {
     // The phase stays IDLE while the download dialog is open; its end moves on or ends the program.
-    mCore.Pages().openLibraryDownload(status["files"], folder, [this](int aCode, const std::string& aMessage) {
+    mLibraryDownload->OpenLibraryDownload(status["files"], folder, [this](int aCode, const std::string& aMessage) {
       OnLibraryDownloadFinished(aCode, aMessage);
     });
     return;
@@ -170,15 +173,13 @@ std::int64_t VxStartupPhases::PrepareEngineInBackground() {
   // decides (no handler yet, or the screen is going away: the event is not taken).
   int result = engine.PrepareManagers([gate = mMidiGate](VxMidiInputEvent& aEvent) {
     std::lock_guard<std::mutex> guard(gate->mLock);
-    if (!gate->mCore) return false;
-    const auto& handler = gate->mCore->Pages().midiInput;
-    return handler ? handler(aEvent) : false;
+    return gate->mSink ? gate->mSink->OnMidiInput(aEvent) : false;
   });
   if (result > 0) {
     ReportError("Session failed to prepare", result, "STARTUP");
     return result;
   }
-  result = engine.LoadCachedNews();
+  result = engine.LoadNewsCache();
   if (result > 0) {
     ReportError("Error loading articles from cache", result, "ARTICLES");
     return result;
@@ -200,7 +201,7 @@ void VxStartupPhases::OnEnginePrepared(const VxTaskRecord& aRecord) {
     ShowStartupError(code);
     return;
   }
-  if (mCore.Pages().redrawNewsPanel) mCore.Pages().redrawNewsPanel();
+  mNewsPanel.RedrawNewsPanel();
   mCore.State().mStartupPhase = VX_STARTUP_MAINWINDOW;
 }
 
@@ -218,12 +219,12 @@ void VxStartupPhases::CloseStartupErrorAndExit() {
 // Shut-down
 
 void VxStartupPhases::SaveUserSettings() {
-  const std::string& path = mCore.State().mSettingsFilePath;
+  const std::string& path = mSettingsFilePath;
   if (path.empty()) return;
   mCore.Engine().SaveUserSettings(path);
 }
 
 void VxStartupPhases::CloseMidiInput() {
   std::lock_guard<std::mutex> guard(mMidiGate->mLock);
-  mMidiGate->mCore = nullptr;
+  mMidiGate->mSink = nullptr;
 }

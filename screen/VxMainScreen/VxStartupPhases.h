@@ -24,6 +24,7 @@
 #include <string>
 
 #include "VxLibraryAudit.h"
+#include "VxPageSeams.h"
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
@@ -68,9 +69,12 @@ class VxStartupPhases {
   // Checks the library folder against the library catalogue: (status, records to fetch).
   using LibraryCheck = std::function<VxLibraryCheck(const std::string& aLibraryFolder)>;
 
-  // Registers the two start-up tasks with the core's scheduler. aWorkingFolder is the program's
-  // working folder (the version folder); aCheck replaces the library audit (tests).
-  VxStartupPhases(VxScreenCore& aCore, std::string aWorkingFolder, LibraryCheck aCheck = {});
+  // Registers the two start-up tasks with the core's scheduler. Missing library files are fetched
+  // through aLibraryDownload (null: none can be fetched; start-up names them and ends), the player's
+  // MIDI input goes to aMidiInput, the prepared news to aNewsPanel. aWorkingFolder is the program's working folder (the version folder); aCheck replaces
+  // the library audit (tests).
+  VxStartupPhases(VxScreenCore& aCore, VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput,
+                  VxNewsPanel& aNewsPanel, std::string aWorkingFolder, LibraryCheck aCheck = {});
   VxStartupPhases(const VxStartupPhases&) = delete;
   VxStartupPhases& operator=(const VxStartupPhases&) = delete;
 
@@ -102,19 +106,24 @@ class VxStartupPhases {
   // Stops handing the synthesiser's MIDI input to the pages (before the core goes away: the MIDI
   // thread may be inside the callback; this waits for it).
   void CloseMidiInput();
+  // The user settings file found by step 1 ("" before).
+  const std::string& SettingsFilePath() const { return mSettingsFilePath; }
 
  private:
-  // What the MIDI-input callback reaches the core through, so that it outlives the core harmlessly.
+  // What the MIDI-input callback reaches the phrase page through, so that it outlives the page harmlessly.
   struct MidiGate {
     std::mutex mLock;
-    VxScreenCore* mCore = nullptr;
+    VxMidiInputSink* mSink = nullptr;
   };
 
   // Shows the start-up error box for a code; closing it ends the program.
   void ShowStartupError(std::int64_t aCode);
 
   VxScreenCore& mCore;
+  VxLibraryDownload* mLibraryDownload;  // null: missing files cannot be fetched
+  VxNewsPanel& mNewsPanel;
   std::string mWorkingFolder;
+  std::string mSettingsFilePath;  // the user settings file (set from step 1's result)
   LibraryCheck mCheck;
   std::shared_ptr<MidiGate> mMidiGate;
 };

@@ -33,7 +33,8 @@ std::int64_t WallClockMs() {
 
 }  // namespace
 
-VxStructurePage::VxStructurePage(VxScreenCore& aCore) : mCore(aCore), mClockMs(WallClockMs) {}
+VxStructurePage::VxStructurePage(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport)
+    : mCore(aCore), mNoteView(aNoteView), mTransport(aTransport), mClockMs(WallClockMs) {}
 
 // ---------------------------------------------------------------------------------------------------
 // Helpers
@@ -70,7 +71,7 @@ std::vector<VxPassageMenuEntry> VxStructurePage::PassageEntries(std::int64_t aTr
 }
 
 void VxStructurePage::FollowIntoPhraseEditor(const std::shared_ptr<VxPassage>& aPassage) {
-  if (mCore.Pages().showInNoteView) mCore.Pages().showInNoteView(aPassage);
+  mNoteView.ShowInNoteViewWithSelectors(aPassage);
   mCore.State().mTrackMenu.mPicked = aPassage ? static_cast<int>(aPassage->GetTrackNumber()) : -1;
 }
 
@@ -88,17 +89,17 @@ void VxStructurePage::RefreshViewsAndAudio(bool aClearing) {
   } else if (grid) {
     grid->Redraw();
   }
-  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
+  mTransport.StopSong(false);
   mCore.Engine().RerenderCurrentSong();
 }
 
 void VxStructurePage::RunSongChanged() {
-  if (mCore.Pages().songChanged) mCore.Pages().songChanged();
+  mTransport.OnSongChanged();
 }
 
 void VxStructurePage::RefreshPosition() {
   // A stopped song's display went back to the start with the stop; a paused one keeps its place.
-  if (mCore.IsSongPlaying()) mCore.RefreshSongPosition();
+  if (mCore.IsSongPlaying()) mTransport.RefreshSongPosition();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -286,7 +287,7 @@ void VxStructurePage::RemoveSelectedSongPart() {
     headers->Redraw();
   }
   UpdateEditButtons();
-  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
+  mTransport.StopSong(false);
   mCore.Engine().RerenderCurrentSong();
   RunSongChanged();
   RefreshPosition();
@@ -310,7 +311,7 @@ void VxStructurePage::DeleteSelectedTrack() {
     headers->Redraw();
   }
   UpdateEditButtons();
-  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
+  mTransport.StopSong(false);
   mCore.Engine().RerenderCurrentSong();
   if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
   RunSongChanged();
@@ -393,7 +394,7 @@ void VxStructurePage::PreviewTrackInstrument(const std::shared_ptr<VxInstrumentR
   if (mCore.Engine().LoadPreviewInstrument(*aInstrument) != 0) return;
   VxPitchRun run(aTrack->GetTrackNumber());
   run.AddNote(VX_TRACK_PREVIEW_PITCH, VX_TRACK_PREVIEW_TICK, 1, 1);
-  if (mCore.Pages().startPreview) mCore.Pages().startPreview(run);
+  mTransport.StartPreview(run);
   mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
 }
 
@@ -411,7 +412,7 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
   aTrack->SetExpression(static_cast<std::int64_t>(std::trunc(aExpression)));
   print_("Setting instrument " + (aInstrument ? aInstrument->GetName() : std::string()), "TRACK");
   if (aInstrument) aTrack->SetInstrumentRef(aInstrument);
-  if (mCore.Pages().refillPhraseMenus) mCore.Pages().refillPhraseMenus();
+  mNoteView.RefillTrackAndPhraseMenus();
   const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
   const int editorTrack = mCore.State().mTrackMenu.mPicked;
   if (song && editorTrack >= 0 && editorTrack < song->GetTrackCount()) {
@@ -423,17 +424,17 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
     mCore.Host().SetText(VX_WIDGET_PHRASE_MENU_BUTTON, phrases.mItems[phrases.mPicked]);
   }
   if (VxTrackHeadersModel* headers = Headers()) headers->Redraw();
-  if (mCore.Pages().stopPlayingSong) mCore.Pages().stopPlayingSong();
-  if (mCore.Pages().reloadSongIntoPlayer) mCore.Pages().reloadSongIntoPlayer();
+  mTransport.StopSong(false);
+  mTransport.ReloadSongIntoPlayer();
   RunSongChanged();
-  if (mCore.Pages().stopPreview) mCore.Pages().stopPreview();
+  mTransport.StopPreview();
   mCore.PopContext();
   ShowHelp(VX_HELP_RESTORE);
 }
 
 void VxStructurePage::CancelTrackSettings() {
   mCore.CloseTopPopup();
-  if (mCore.Pages().stopPreview) mCore.Pages().stopPreview();
+  mTransport.StopPreview();
   mCore.PopContext();
   ShowHelp(VX_HELP_RESTORE);
 }
@@ -601,12 +602,13 @@ void VxStructurePage::InsertChosenSongPart(const VxJson& aRow) {
 namespace {
 
 // The refresh after a change of mute flags: both views keep their selections.
-void MuteRefresh(VxScreenCore& aCore, VxArrangeGridModel* aGrid, VxTrackHeadersModel* aHeaders) {
+void MuteRefresh(VxScreenCore& aCore, VxSongTransport& aTransport, VxArrangeGridModel* aGrid,
+                 VxTrackHeadersModel* aHeaders) {
   if (aHeaders) aHeaders->Redraw();
   if (aGrid) aGrid->Redraw();
-  if (aCore.Pages().stopPlayingSong) aCore.Pages().stopPlayingSong();
+  aTransport.StopSong(false);
   aCore.Engine().RerenderCurrentSong();
-  if (aCore.Pages().songChanged) aCore.Pages().songChanged();
+  aTransport.OnSongChanged();
 }
 
 }  // namespace
@@ -616,14 +618,14 @@ void VxStructurePage::ToggleSelectedTrackMute() {
   if (!headers || !headers->SelectedTrack()) return;
   const std::shared_ptr<VxLane>& track = headers->SelectedTrack();
   track->SetMuted(!track->IsMuted());
-  MuteRefresh(mCore, Grid(), headers);
+  MuteRefresh(mCore, mTransport, Grid(), headers);
 }
 
 void VxStructurePage::UnmuteAllTracks() {
   const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
   if (!song) return;
   song->UnmuteAllTracks();
-  MuteRefresh(mCore, Grid(), Headers());
+  MuteRefresh(mCore, mTransport, Grid(), Headers());
 }
 
 void VxStructurePage::SoloSelectedTrack() {
@@ -631,5 +633,5 @@ void VxStructurePage::SoloSelectedTrack() {
   const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
   if (!headers || !headers->SelectedTrack() || !song) return;
   song->SoloTrack(headers->SelectedTrack()->GetTrackNumber());
-  MuteRefresh(mCore, Grid(), headers);
+  MuteRefresh(mCore, mTransport, Grid(), headers);
 }

@@ -3,9 +3,8 @@
 // parts, mute and solo. Every edit ends with the after-edit refresh (views, playback stop, audio
 // rebuild, song-changed hook, position display).
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// Its edits go through the transport (stop, song changed, previews) and show passages in the phrase
+// page's note view.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 #include "VxPageTypes.h"
 #include "VxJsonText.h"
+#include "VxPageSeams.h"
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
@@ -66,7 +66,7 @@ inline constexpr VxPopupSize VX_INSERT_PART_SIZE{false, 400, 460};
 
 class VxStructurePage {
  public:
-  explicit VxStructurePage(VxScreenCore& aCore);
+  VxStructurePage(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport);
   VxStructurePage(const VxStructurePage&) = delete;
   VxStructurePage& operator=(const VxStructurePage&) = delete;
 
@@ -179,5 +179,7 @@ class VxStructurePage {
   VxTrackHeadersModel* Headers();
 
   VxScreenCore& mCore;
+  VxNoteView& mNoteView;
+  VxSongTransport& mTransport;
   std::function<std::int64_t()> mClockMs;
 };

@@ -30,6 +30,7 @@
 #include "VxPhrase.h"
 #include "VxPianoRollModel.h"
 #include "VxPitchRun.h"
+#include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
 
@@ -54,7 +55,20 @@ constexpr const char* kResetTime = "00:00";
 
 }  // namespace
 
-VxTransportPage::VxTransportPage(VxScreenCore& aCore) : mCore(aCore) {}
+VxTransportPage::VxTransportPage(VxScreenCore& aCore, VxProjectSongRows& aProjectSongs)
+    : mCore(aCore), mProjectSongs(aProjectSongs), mDisplay(std::make_unique<VxPlaybackDisplay>(aCore, *this)) {}
+
+VxTransportPage::~VxTransportPage() = default;
+
+void VxTransportPage::AttachRecordingEnd(VxRecordingEnd& aRecordingEnd) { mRecordingEnd = &aRecordingEnd; }
+
+void VxTransportPage::RefreshSongPosition() { mDisplay->RefreshSongPosition(); }
+
+void VxTransportPage::EndRecordingWithPreview() {
+  if (mCore.CurrentContext() != VX_UI_CONTEXT_RECORDING) return;
+  ReportIfFalse(VX_SITE_RECORDING_END_MISSING, mRecordingEnd != nullptr);
+  if (mRecordingEnd) mRecordingEnd->FinishRecording();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Buttons and the position slider
@@ -96,7 +110,7 @@ bool VxTransportPage::OnPositionSliderReleased() {
   // A stopped or ended song keeps the position for its next start.
   if (state.mSongPlayerState == VX_SONG_PLAYER_PLAYING || state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
     state.mPendingSeekTicks = -1;
-    mCore.Engine().SeekPlayer(state.mSongPositionTicks);
+    mCore.Engine().Seek(state.mSongPositionTicks);
   }
   return true;
 }
@@ -106,8 +120,8 @@ void VxTransportPage::TakePositionFromSlider() {
   const double fraction = mCore.Host().SliderValue(VX_WIDGET_SONG_POSITION_SLIDER);
   state.mSongPositionTicks = static_cast<std::int64_t>(fraction * static_cast<double>(state.mSongLengthTicks));
   const auto seconds = static_cast<std::int64_t>(fraction * static_cast<double>(state.mSongLengthSeconds));
-  mCore.Host().SetText(VX_WIDGET_SONG_POSITION_LABEL, VxScreenCore::MinutesSecondsText(seconds));
-  mCore.MoveGridPlayCursor(state.mSongPositionTicks);
+  mCore.Host().SetText(VX_WIDGET_SONG_POSITION_LABEL, VxPlaybackDisplay::MinutesSecondsText(seconds));
+  mDisplay->MoveGridPlayCursor(state.mSongPositionTicks);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -118,23 +132,23 @@ void VxTransportPage::PlaySong() {
   VxScreenEngine& engine = mCore.Engine();
   // The song and a preview share the player.
   if (state.mPreviewState == VX_PREVIEW_PLAYING || state.mPreviewState == VX_PREVIEW_SINGLE_NOTE) {
-    if (mCore.Pages().stopPreview) mCore.Pages().stopPreview();
+    StopPreview();
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_STOPPED) {
     // Loading renders the song anew, edits included.
-    const int loaded = engine.LoadSongIntoPlayer();
+    const int loaded = engine.HandCurrentSongToPlayer();
     if (loaded != 0) {
       TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, loaded);
       return;
     }
     state.mSongPlayerState = VX_SONG_PLAYER_READY;
   } else if (state.mSongEditedSinceRender) {
-    engine.RerenderSong();
+    engine.RerenderCurrentSong();
     OnSongChanged();
     state.mSongEditedSinceRender = false;
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_ENDED) {
-    const int reloaded = engine.ReloadSongRendering();
+    const int reloaded = engine.ReloadLastRendering();
     if (reloaded != 0) {
       TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, reloaded);
       return;
@@ -142,7 +156,7 @@ void VxTransportPage::PlaySong() {
     state.mSongPlayerState = VX_SONG_PLAYER_READY;
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_READY) {
-    const int started = engine.StartPlayer();
+    const int started = engine.Play();
     if (started != 0) {
       TellPlayFailed(VX_TEXT_SONG_NOT_STARTED, started);
       return;
@@ -153,7 +167,7 @@ void VxTransportPage::PlaySong() {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
   } else if (state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
-    engine.ResumePlayer();
+    engine.Resume();
   }
 }
 
@@ -167,10 +181,10 @@ void VxTransportPage::TogglePause() {
   VxScreenState& state = mCore.State();
   if (state.mSongPlayerState == VX_SONG_PLAYER_PLAYING) {
     state.mSongPlayerState = VX_SONG_PLAYER_PAUSED;
-    mCore.Engine().PausePlayer();
+    mCore.Engine().Pause();
   } else if (state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
-    mCore.Engine().ResumePlayer();
+    mCore.Engine().Resume();
   }
 }
 
@@ -181,12 +195,12 @@ void VxTransportPage::StopSong(bool aAlsoWhenPaused) {
   if (!playing && !(paused && aAlsoWhenPaused)) return;
   // The state stays: a stopped playing song is noticed by the next tick (end of the song), a paused one
   // continues from the start.
-  mCore.Engine().StopAndRewindPlayer();
+  mCore.Engine().StopAndRewind();
   mCore.Host().SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.0);
   state.mSongPositionTicks = 0;
   state.mPendingSeekTicks = -1;
   mCore.Host().SetText(VX_WIDGET_SONG_POSITION_LABEL, kResetTime);
-  mCore.MoveGridPlayCursor(0);
+  mDisplay->MoveGridPlayCursor(0);
 }
 
 void VxTransportPage::FinishSongPlayback() {
@@ -203,13 +217,7 @@ void VxTransportPage::ReleasePlayerToPreview() {
 // ---------------------------------------------------------------------------------------------------
 // The current song
 
-void VxTransportPage::ReloadSongIntoPlayer() { mCore.Engine().LoadSongIntoPlayer(); }
-
-void VxTransportPage::DropCurrentSong() {
-  mCore.Engine().DropCurrentSong();
-  // Every view follows; the transport's share is RefreshLengthAndRewind (the refreshSongLength hook).
-  mCore.RefreshForCurrentSong();
-}
+void VxTransportPage::ReloadSongIntoPlayer() { mCore.Engine().HandCurrentSongToPlayer(); }
 
 void VxTransportPage::OnSongChanged() {
   const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
@@ -223,12 +231,12 @@ void VxTransportPage::OnSongChanged() {
   if (!song->IsInAlbum()) {
     const std::optional<int> added = mCore.Engine().AddCurrentSongToProject();
     ReportIfFalse(kSiteSongAddedTwice, added != std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
-    if (mCore.Pages().redrawProjectSongs) mCore.Pages().redrawProjectSongs();
+    mProjectSongs.RedrawProjectSongList();
     mCore.PostStatusMessage("You changed a " + song->GetOriginWord() +
                             " song. The song has been automatically added to the project.");
   } else {
     // The song's row shows its edited mark.
-    if (mCore.Pages().redrawProjectSongs) mCore.Pages().redrawProjectSongs();
+    mProjectSongs.RedrawProjectSongList();
   }
   RefreshSongLength();
 }
@@ -239,7 +247,7 @@ void VxTransportPage::RefreshLengthAndRewind() {
   if (engine.HasCurrentSong()) {
     const VxSongLength length = engine.CurrentSongLength();
     const std::int64_t seconds = length.mMinutes * 60 + length.mSeconds;
-    mCore.Host().SetText(VX_WIDGET_SONG_LENGTH_LABEL, VxScreenCore::MinutesSecondsText(seconds));
+    mCore.Host().SetText(VX_WIDGET_SONG_LENGTH_LABEL, VxPlaybackDisplay::MinutesSecondsText(seconds));
     state.mSongLengthTicks = length.mTicks;
     state.mSongLengthSeconds = seconds;
     state.mSongPlayerState = VX_SONG_PLAYER_READY;
@@ -265,7 +273,7 @@ void VxTransportPage::RefreshSongLength() {
   }
   const VxSongLength length = mCore.Engine().CurrentSongLength();
   const std::int64_t seconds = length.mMinutes * 60 + length.mSeconds;
-  mCore.Host().SetText(VX_WIDGET_SONG_LENGTH_LABEL, VxScreenCore::MinutesSecondsText(seconds));
+  mCore.Host().SetText(VX_WIDGET_SONG_LENGTH_LABEL, VxPlaybackDisplay::MinutesSecondsText(seconds));
   // The position follows the slider, measured with the lengths from before the change.
   TakePositionFromSlider();
   state.mSongLengthTicks = length.mTicks;
@@ -306,7 +314,7 @@ void VxTransportPage::StartPreview(const VxNoteSource& aSource) {
   ReleasePlayerToPreview();
   if (IsPreviewRunning(mCore.State())) StopPreview();
   // A preview that does not start is ended by the next tick (the player does not play).
-  mCore.Engine().StartPreviewPlayback(aSource);
+  mCore.Engine().PlayPreview(aSource);
   if (dynamic_cast<const VxPassage*>(&aSource) || dynamic_cast<const VxPhrase*>(&aSource)) {
     mCore.State().mPreviewState = VX_PREVIEW_PLAYING;
   } else if (dynamic_cast<const VxPitchRun*>(&aSource)) {
@@ -333,25 +341,25 @@ void VxTransportPage::PreviewNote(const VxJson& aNote) {
 
 void VxTransportPage::FinishStoppedPreview() {
   VxScreenState& state = mCore.State();
-  mCore.Engine().StopAndRewindPlayer();
+  mCore.Engine().StopAndRewind();
   state.mPreviewPositionTicks = -1;
   mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, -1);
   state.mPreviewState = VX_PREVIEW_STOPPED;
   // A recording lasts as long as its preview.
-  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING && mCore.Pages().finishRecording) mCore.Pages().finishRecording();
+  EndRecordingWithPreview();
 }
 
 void VxTransportPage::StopPreview() {
   VxScreenState& state = mCore.State();
   if (!IsPreviewRunning(state)) return;
-  mCore.Engine().StopAndRewindPlayer();
+  mCore.Engine().StopAndRewind();
   // A note run never moved the cursor.
   if (state.mPreviewState == VX_PREVIEW_PLAYING) {
     state.mPreviewPositionTicks = -1;
     mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, -1);
   }
   state.mPreviewState = VX_PREVIEW_STOPPED;
-  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING && mCore.Pages().finishRecording) mCore.Pages().finishRecording();
+  EndRecordingWithPreview();
 }
 
 void VxTransportPage::StartRecording() {

@@ -2,13 +2,16 @@
 // song-changed hook and the song length display, the previews of a phrase or a single note, and the
 // count-in and start of a recording.
 //
-// Each handler is declared here with what it does and defined in the page's source file. The main
-// screen (VxMainScreen.cpp) registers the handlers of the layout's controls as their actions
-// (VxLayoutActions.h) and binds the page operations the core and the other pages call (VxPageHooks).
+// It offers the other pages VxSongTransport and owns the playback display of the tick; it needs the
+// project's song list (VxProjectSongRows) and, handed over once after the phrase page is built, the end
+// of a recording (VxRecordingEnd).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "VxPageSeams.h"
 
 #include "VxJsonText.h"
 
@@ -21,14 +24,24 @@ inline const std::string VX_TEXT_NO_AUDIO_OUTPUT =
 inline constexpr std::string_view VX_TEXT_SONG_NOT_LOADED = "The song could not be loaded into the player.";
 inline constexpr std::string_view VX_TEXT_SONG_NOT_STARTED = "The player could not start the song.";
 
+// Site code: a recording ended before the phrase page was handed to the transport.
+inline constexpr std::int64_t VX_SITE_RECORDING_END_MISSING = 30952717;
+
 class VxScreenCore;
 class VxNoteSource;
+class VxPlaybackDisplay;
 
-class VxTransportPage {
+class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
  public:
-  explicit VxTransportPage(VxScreenCore& aCore);
+  VxTransportPage(VxScreenCore& aCore, VxProjectSongRows& aProjectSongs);
+  ~VxTransportPage() override;
   VxTransportPage(const VxTransportPage&) = delete;
   VxTransportPage& operator=(const VxTransportPage&) = delete;
+  // The phrase page, which ends a recording (set once, right after it is built).
+  void AttachRecordingEnd(VxRecordingEnd& aRecordingEnd);
+  bool HasRecordingEnd() const { return mRecordingEnd != nullptr; }
+  // The tick's playback display.
+  VxPlaybackDisplay& Display() { return *mDisplay; }
 
   // ---- Buttons and the position slider ----
   // The play button: plays the current song (nothing without one).
@@ -52,37 +65,37 @@ class VxTransportPage {
   // Pauses a playing song, continues a paused one.
   void TogglePause();
   // Stops and rewinds the song: a playing one, and a paused one too when asked.
-  void StopSong(bool aAlsoWhenPaused = false);
+  void StopSong(bool aAlsoWhenPaused = false) override;
   // The end of the song (the tick noticed it): the slider and label back to the start.
-  void FinishSongPlayback();
+  void FinishSongPlayback() override;
   // Hands the player to a phrase preview: a playing song pauses and must be loaded again.
   void ReleasePlayerToPreview();
 
   // ---- The current song ----
   // Hands the current song to the player again (after a track's instrument changed).
-  void ReloadSongIntoPlayer();
-  // Leaves no current song (the project page removed it).
-  void DropCurrentSong();
+  void ReloadSongIntoPlayer() override;
   // The song-changed hook of every edit: marks the song changed, adds it to the project when needed,
   // refreshes lengths and lists.
-  void OnSongChanged();
+  void OnSongChanged() override;
   // Refreshes the song length and puts the position back to the start after the current song changed.
-  void RefreshLengthAndRewind();
+  void RefreshLengthAndRewind() override;
   // Refreshes the song length display and fields from the current song.
   void RefreshSongLength();
+  // The position display from the player (the playback display's song refresh).
+  void RefreshSongPosition() override;
 
   // ---- Phrase preview and recording ----
   // The phrase page's preview button: plays what the note grid shows alone.
   void PreviewShownPhrase();
   // Starts a preview of a passage, phrase or note run, stopping a running preview first.
-  void StartPreview(const VxNoteSource& aSource);
+  void StartPreview(const VxNoteSource& aSource) override;
   // Plays one note ("track", "note", "length", "velocity"; other keys are ignored) alone, one beat
   // beyond its end.
   void PreviewNote(const VxJson& aNote);
   // Ends a preview whose playback has stopped (the tick noticed it), and a recording with it.
-  void FinishStoppedPreview();
+  void FinishStoppedPreview() override;
   // Stops a running preview at once.
-  void StopPreview();
+  void StopPreview() override;
   // The record button: prepares the note grid for a recording of the shown phrase and starts the count-in.
   void StartRecording();
   // One count-in step of the tick; the last one starts the recording.
@@ -94,5 +107,11 @@ class VxTransportPage {
   // A failure message of Play, with the engine's code; the song stays where it was.
   void TellPlayFailed(std::string_view aWhat, int aCode);
 
+  // A preview ended or stopped while the recording context is on top: the recording ends with it.
+  void EndRecordingWithPreview();
+
   VxScreenCore& mCore;
+  VxProjectSongRows& mProjectSongs;
+  std::unique_ptr<VxPlaybackDisplay> mDisplay;
+  VxRecordingEnd* mRecordingEnd = nullptr;  // null until AttachRecordingEnd
 };

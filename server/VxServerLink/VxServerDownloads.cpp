@@ -63,7 +63,7 @@ int VxServerLink::DownloadFile(const std::string& aRemotePath, const std::string
   return 0;
 }
 
-std::pair<int, VxJson> VxServerLink::DownloadManifest(std::int64_t aBuild) {
+std::pair<int, VxJson> VxServerLink::DownloadUpdateManifest(std::int64_t aBuild) {
   std::lock_guard lock(mRequestLock);
   const std::string url = mConfig.mBaseAddress + "/update/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) +
                           "_" + std::to_string(aBuild) + ".json";

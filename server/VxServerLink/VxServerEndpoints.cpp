@@ -329,7 +329,7 @@ VxJson VxServerLink::RequestComposition(std::int64_t aSongId, const VxJson& aSee
   return PostSigned("/api/services/compose", f);
 }
 
-VxJson VxServerLink::RequestFragment(const VxJson& aSeed) {
+VxJson VxServerLink::RequestPhraseNotes(const VxJson& aSeed) {
   VxJson seed = ListOf(aSeed, "seed");
   std::lock_guard lock(mRequestLock);
   const Identity id = ReadIdentity();
@@ -349,7 +349,7 @@ VxJson VxServerLink::CheckCommunitySong(const VxJson& aSong) {
   return GetSigned("/api/community/check", {Decimal(id.mUserId), songId, id.mToken});
 }
 
-VxJson VxServerLink::UploadSong(const VxJson& aSong) {
+VxJson VxServerLink::UploadCommunitySong(const VxJson& aSong) {
   static constexpr const char* kKeys[] = {"type",   "song_id", "listed", "origin",      "origin_id", "artist",
                                           "title",  "cover",   "description", "genre", "remix_level"};
   VxJson f = Fields();
@@ -363,7 +363,7 @@ VxJson VxServerLink::UploadSong(const VxJson& aSong) {
   return PostSigned("/api/community/upload", f, &blob);
 }
 
-VxJson VxServerLink::EditUpload(const VxJson& aSong) {
+VxJson VxServerLink::EditCommunitySong(const VxJson& aSong) {
   static constexpr const char* kKeys[] = {"type", "upload_id", "artist", "title", "cover", "description", "genre"};
   VxJson f = Fields();
   f["user_id"] = 0;  // set under the lock below, in this place

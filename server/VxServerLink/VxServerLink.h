@@ -156,7 +156,7 @@ class VxServerLink {
   // temporary file, then renamed). 0, 37625450, 31293678, or 10001..10004 for a failed exchange.
   int DownloadFile(const std::string& aRemotePath, const std::string& aFolder);
   // The update manifest of a build: (0, object), (41937022, {}), (99626543, {}) or (10001..10004, {}).
-  std::pair<int, VxJson> DownloadManifest(std::int64_t aBuild);
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild);
   // The song file of a community song: (0, bytes), (89245612, none), (54503762, none) or
   // (10001..10004, none).
   std::pair<int, std::optional<std::vector<std::uint8_t>>> DownloadCommunitySong(std::int64_t aSongType,
@@ -206,15 +206,15 @@ class VxServerLink {
   VxJson RequestMidi(std::int64_t aSongId, const VxJson& aSong);
   VxJson RequestComposition(std::int64_t aSongId, const VxJson& aSeeds, const VxJson& aStructure,
                              const VxJson& aSections);
-  VxJson RequestFragment(const VxJson& aSeed);
+  VxJson RequestPhraseNotes(const VxJson& aSeed);
 
   // ---- Community songs ----
   // Dictionaries: only the keys named in docs/protocol.md are read; a missing one raises
   // VxServerRequestError. The upload's "blob" is a binary value (VxJson::binary), or null / empty for
   // an upload without a file part.
   VxJson CheckCommunitySong(const VxJson& aSong);
-  VxJson UploadSong(const VxJson& aSong);
-  VxJson EditUpload(const VxJson& aSong);
+  VxJson UploadCommunitySong(const VxJson& aSong);
+  VxJson EditCommunitySong(const VxJson& aSong);
   VxJson FetchCommunityList(const VxJson& aListQuery);
   VxJson FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId);
   // POST /api/community/event: a copy of the event with "user_id" and "token" set.

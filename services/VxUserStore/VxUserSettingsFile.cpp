@@ -156,7 +156,7 @@ std::string VxUserStore::SettingsText(const Fields& aFields) {
 void VxUserStore::ApplySettings(Fields& aFields, const VxJson& aSettings) {
   TakeInt(aSettings, "UI1", aFields.mUserId);
   TakeText(aSettings, "NN1", aFields.mAccountName);
-  // "PD1" (the password of an old file) is taken by LoadUserDefaults, which moves it to the secret store.
+  // "PD1" (the password of an old file) is taken by LoadUserSettings, which moves it to the secret store.
   TakeText(aSettings, "ED1", aFields.mEmail);
   TakeText(aSettings, "DD1", aFields.mDisplayName);
   TakeText(aSettings, "BB1", aFields.mBio);
@@ -186,7 +186,7 @@ void VxUserStore::ApplySettings(Fields& aFields, const VxJson& aSettings) {
   TakeFlag(aSettings, "SCWM", aFields.mShowWelcome);
 }
 
-int VxUserStore::SaveUserDefaults(const std::string& aPath) {
+int VxUserStore::SaveUserSettings(const std::string& aPath) {
   std::string text;
   std::string password;
   std::shared_ptr<VxSecretStore> secrets;
@@ -228,7 +228,7 @@ int VxUserStore::SaveUserDefaults(const std::string& aPath) {
   return VX_SETTINGS_DONE;
 }
 
-int VxUserStore::LoadUserDefaults(const std::string& aPath) {
+int VxUserStore::LoadUserSettings(const std::string& aPath) {
   std::string bytes;
   switch (ReadWholeFile(aPath, VX_SETTINGS_MAX_FILE, bytes)) {
     case ReadResult::IoError:

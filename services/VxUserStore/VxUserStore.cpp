@@ -72,7 +72,7 @@ void VxUserStore::SetLinks(std::vector<std::string> aLinks) {
 }
 
 // ---- Recent files, time stamps, folders, SoundFonts ----
-std::vector<std::string> VxUserStore::GetRecentFiles() const { return Read(&Fields::mRecentFiles); }
+std::vector<std::string> VxUserStore::GetRecentProjects() const { return Read(&Fields::mRecentFiles); }
 std::int64_t VxUserStore::GetLastLogin() const { return Read(&Fields::mLastLogin); }
 void VxUserStore::SetLastLogin(std::int64_t aTime) { Write(&Fields::mLastLogin, aTime); }
 std::string VxUserStore::GetProjectFolder() const { return Read(&Fields::mProjectFolder); }
@@ -122,7 +122,7 @@ void VxUserStore::SetDataFolder(const std::string& aDataFolder) {
 int VxUserStore::Prepare() { return 0; }
 
 // ---- Recent album files ----
-void VxUserStore::AddRecentFile(const std::string& aPath) {
+void VxUserStore::AddRecentProject(const std::string& aPath) {
   std::lock_guard<std::mutex> lock(mLock);
   auto& list = mFields.mRecentFiles;
   if (std::find(list.begin(), list.end(), aPath) != list.end()) return;
@@ -130,7 +130,7 @@ void VxUserStore::AddRecentFile(const std::string& aPath) {
   list.pop_back();
 }
 
-void VxUserStore::RemoveRecentFile(std::int64_t aIndex) {
+void VxUserStore::RemoveRecentProject(std::int64_t aIndex) {
   const bool inRange = aIndex >= 0 && aIndex < static_cast<std::int64_t>(VX_RECENT_FILES);
   ReportIfFalse(VX_RECENT_REMOVE_SITE, inRange);
   if (!inRange) return;

@@ -2,7 +2,7 @@
 // files, the likes and follows and two time stamps, kept for the whole run and carried between runs in
 // the user settings file "settings.bin".
 //
-// Settings file (SaveUserDefaults / LoadUserDefaults):
+// Settings file (SaveUserSettings / LoadUserSettings):
 //   bytes 0..7   "SETTINGS"
 //   byte  8      version VX_SETTINGS_FORMAT_VERSION (1)
 //   bytes 9..61  53 random bytes, new at every save
@@ -29,7 +29,7 @@
 #include "VxPersistable.h"
 #include "VxSecretStore.h"
 
-// ---- Result codes of SaveUserDefaults and LoadUserDefaults ----
+// ---- Result codes of SaveUserSettings and LoadUserSettings ----
 inline constexpr int VX_SETTINGS_DONE = 0;
 // The file could not be written (missing folder, no access, disk full); a previous file is kept whole.
 inline constexpr int VX_SETTINGS_SAVE_FAILED = 52161877;
@@ -106,7 +106,7 @@ class VxUserStore : public VxPersistable {
   void SetLinks(std::vector<std::string> aLinks);
 
   // ---- Recent files, time stamps, folders, SoundFonts ----
-  std::vector<std::string> GetRecentFiles() const;  // five entries, newest first, "" = free place
+  std::vector<std::string> GetRecentProjects() const;  // five entries, newest first, "" = free place
   std::int64_t GetLastLogin() const;                  // last log-in, seconds since 1970
   void SetLastLogin(std::int64_t aTime);
   std::string GetProjectFolder() const;  // folder of the project dialogs
@@ -144,18 +144,18 @@ class VxUserStore : public VxPersistable {
   // ---- Settings file ----
   // Writes the file at aPath (a temporary file renamed over it) and stores the password in the
   // secret store. Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED.
-  int SaveUserDefaults(const std::string& aPath);
+  int SaveUserSettings(const std::string& aPath);
   // Reads the file at aPath and applies it; the password comes from the file (an old file that
   // holds "PD1"; it then moves to the secret store) or from the secret store. Returns VX_SETTINGS_DONE,
   // VX_SETTINGS_READ_FAILED or VX_SETTINGS_DAMAGED; on failure no field changes.
-  int LoadUserDefaults(const std::string& aPath);
+  int LoadUserSettings(const std::string& aPath);
 
   // ---- Recent album files ----
   // Puts the path at the head; a path already in the list stays where it is; the oldest drops out.
-  void AddRecentFile(const std::string& aPath);
+  void AddRecentProject(const std::string& aPath);
   // Removes the entry at position 0..4 (a free place is appended); another position is reported
   // through ReportIfFalse with site VX_RECENT_REMOVE_SITE and changes nothing.
-  void RemoveRecentFile(std::int64_t aIndex);
+  void RemoveRecentProject(std::int64_t aIndex);
 
   // ---- Likes and follows: adding returns true when the id was not in the list yet ----
   bool AddLikedDiscovery(std::int64_t aUploadId);  // liked discovery

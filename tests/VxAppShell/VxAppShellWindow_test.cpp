@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include "VxAppShell.h"
+#include "VxCommunityBrowse.h"
 #include "VxFakeScreenEngine.h"
 #include "VxLayoutLoader.h"
 #include "VxLogCapture.h"
@@ -36,6 +37,7 @@
 #include "VxPackedLayout.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
+#include "VxTransportPage.h"
 
 namespace fs = std::filesystem;
 
@@ -240,11 +242,14 @@ TEST_F(AppShellWindow, EveryLayoutActionIsRegisteredAndEveryRegisteredActionIsIn
   // Over the fake engine, with the layout connected.
   Build();
   EXPECT_EQ(Screen().RegisteredActions(), layout);
-  // Over the real engine facade (not prepared): the same actions, and no page operation left unbound.
+  // Over the real engine facade (not prepared): the same actions. Every page got what it needs when it
+  // was built; the two links handed over after construction are in place.
   VxMainScreen real;
   EXPECT_EQ(real.RegisteredActions(), layout);
-  EXPECT_EQ(real.Core().Pages().UnboundHooks(), std::vector<std::string>{});
-  EXPECT_EQ(Screen().Core().Pages().UnboundHooks(), std::vector<std::string>{});
+  for (VxMainScreen* screen : {&real, &Screen()}) {
+    EXPECT_TRUE(screen->Transport().HasRecordingEnd());
+    EXPECT_TRUE(screen->CommunityBrowse().HasSongPages());
+  }
 }
 
 TEST_F(AppShellWindow, AStartRunsThePhasesToTheMainWindow) {
@@ -341,8 +346,9 @@ TEST_F(AppShellWindow, TheStatusLineTypesAPostedMessage) {
 
 TEST_F(AppShellWindow, ClosingWithUnsavedChangesAsksAndKeepsTheWindow) {
   StartToTheMainWindow();
-  int saves = 0;
-  Screen().Core().Pages().saveProject = [&] { ++saves; };
+  // A project with its own file: "Yes" saves it there.
+  mEngine->mProjectPath = (mFolder / "album.tuvora").string();
+  mEngine->mSaveProjectResult = 0;
   mEngine->mProjectUnsaved = true;
 
   EXPECT_FALSE(mApp->Screens()->close()) << "the close is refused";
@@ -363,7 +369,7 @@ TEST_F(AppShellWindow, ClosingWithUnsavedChangesAsksAndKeepsTheWindow) {
     if (button->text() == "Yes") button->click();
   }
   QApplication::processEvents();
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(mEngine->mSavedProjects, std::vector<std::string>{mEngine->mProjectPath});
   EXPECT_TRUE(Screen().Core().PopupStack().empty());
   EXPECT_TRUE(mApp->Screens()->isVisible());
   EXPECT_FALSE(Screen().Core().IsExitRequested());

@@ -192,9 +192,9 @@ TEST_F(ProjectCatalogueRoad, BadFilesAndAFolderThatCannotBeWrittenLeaveEverythin
   if (HasFatalFailure()) return;
   program.ShowPage(VX_WIDGET_PROJECT_PAGE);
   const fs::path good = mProjects / "good.tuvora";
-  ASSERT_EQ(program.mEngine->SaveAlbum(good.string()), 0);
+  ASSERT_EQ(program.mEngine->SaveProject(good.string()), 0);
   const std::string open = VxAlbumSavedText(*program.mEngine->GetCurrentAlbum());
-  const std::vector<std::string> recent = program.mEngine->GetUserStore()->GetRecentFiles();
+  const std::vector<std::string> recent = program.mEngine->GetUserStore()->GetRecentProjects();
 
   // Files that are not albums this program can read.
   const std::string bytes = FileBytes(good);
@@ -217,7 +217,7 @@ TEST_F(ProjectCatalogueRoad, BadFilesAndAFolderThatCannotBeWrittenLeaveEverythin
     EXPECT_EQ(VxAlbumSavedText(*program.mEngine->GetCurrentAlbum()), open);
     EXPECT_EQ(program.mEngine->GetCurrentAlbum()->GetPath(), good.string());
     EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);
-    EXPECT_EQ(program.mEngine->GetUserStore()->GetRecentFiles(), recent);
+    EXPECT_EQ(program.mEngine->GetUserStore()->GetRecentProjects(), recent);
   }
 
   // "Save As" onto a file in a folder that cannot be written: the failure box, the old file whole.

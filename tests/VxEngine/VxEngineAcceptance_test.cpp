@@ -110,22 +110,22 @@ TEST_F(VxEngineAcceptance, ComposePlayRenderExportSaveAndLoad) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(csv.find("Note_on_c"), std::string::npos);
 
-    ASSERT_EQ(engine->AddCurrentSongToAlbum(), std::optional<int>(VX_STATUS_ALLOK));
+    ASSERT_EQ(engine->AddCurrentSongToProject(), std::optional<int>(VX_STATUS_ALLOK));
   }
 
   const std::string album = data.Path() + "/group1.tuvora";
-  ASSERT_EQ(engine->SaveAlbum(album), 0);
+  ASSERT_EQ(engine->SaveProject(album), 0);
   const std::string saved = VxAlbumSavedText(*engine->GetCurrentAlbum());
 
   VxEngineDataFolder otherData;
   int otherStarted = -1;
   auto fresh = VxStartEngine(otherData.Path(), sServer->ClientConfig(), &otherStarted);
   ASSERT_EQ(otherStarted, 0);
-  ASSERT_EQ(fresh->LoadAlbum(album), 0);
+  ASSERT_EQ(fresh->LoadProject(album), 0);
   EXPECT_EQ(VxAlbumSavedText(*fresh->GetCurrentAlbum()), saved);
   EXPECT_EQ(fresh->GetCurrentAlbum()->GetSongs().size(), VX_GROUP1_GENRES.size());
   // The loaded songs open and play in the fresh engine.
-  EXPECT_EQ(fresh->OpenAlbumSong(2), VxEngineOutcome(0, ""));
+  EXPECT_EQ(fresh->OpenProjectSong(2), VxEngineOutcome(0, ""));
   EXPECT_EQ(fresh->MeasureSongChange(), 0);
 }
 

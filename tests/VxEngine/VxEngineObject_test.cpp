@@ -55,7 +55,7 @@ TEST(VxEngineObject, FreshEngineHoldsEmptyManagersAndNothingElse) {
   EXPECT_EQ(engine.ReloadLastRendering(), VX_ENGINE_RESELECT_NO_SONG);
   EXPECT_EQ(engine.RerenderCurrentSong(), VX_ENGINE_REBUILD_NO_SONG);
   EXPECT_EQ(engine.GetSongLength(), std::make_tuple(std::int64_t{0}, std::int64_t{0}, std::int64_t{0}));
-  EXPECT_FALSE(engine.AddCurrentSongToAlbum().has_value());
+  EXPECT_FALSE(engine.AddCurrentSongToProject().has_value());
   EXPECT_EQ(engine.MeasureSongChange(), 0);
   engine.DropCurrentSong();
   EXPECT_EQ(engine.GetCurrentSong(), nullptr);

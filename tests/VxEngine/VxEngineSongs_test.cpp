@@ -110,8 +110,8 @@ TEST_F(VxEngineSongs, ComposingMakesANamedSongCurrentAndLoadsIt) {
   EXPECT_EQ(mEngine->GetComposer()->GetSong(), song);
 
   // Once the song is in the album, choosing it again opens it from there: no request.
-  ASSERT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(VX_STATUS_ALLOK));
-  EXPECT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
+  ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(VX_STATUS_ALLOK));
+  EXPECT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
   const int requests = mServer.Count("/api/services/compose");
   log.Clear();
   EXPECT_EQ(mEngine->ComposeCatalogueSong(0, 1), -1);
@@ -203,7 +203,7 @@ TEST_F(VxEngineSongs, SongsThatCannotBeLoadedLeaveTheCurrentSong) {
   {
     VxLogCapture log;
     ASSERT_EQ(mEngine->GetCurrentAlbum()->AddSong(broken, broken->DeepCopy()), 0);
-    EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(VX_ENGINE_INSTRUMENT_NO_DATA, VX_ENGINE_MSG_CANNOT_LOAD));
+    EXPECT_EQ(mEngine->OpenProjectSong(0), VxEngineOutcome(VX_ENGINE_INSTRUMENT_NO_DATA, VX_ENGINE_MSG_CANNOT_LOAD));
   }
   expectUnchanged();
 
@@ -244,21 +244,21 @@ TEST_F(VxEngineSongs, AlbumSongsOpenWithTheAlbumsCopy) {
   const auto album = mEngine->GetCurrentAlbum();
   ASSERT_EQ(album->AddSong(first, first->DeepCopy()), 0);
   ASSERT_EQ(album->AddSong(second, second->DeepCopy()), 0);
-  EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(0, ""));
+  EXPECT_EQ(mEngine->OpenProjectSong(0), VxEngineOutcome(0, ""));
   EXPECT_EQ(mEngine->GetCurrentSong(), first);
   EXPECT_EQ(mEngine->GetCurrentSongCopy(), album->GetSongCopy(0));
-  EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(-1, ""));
-  EXPECT_EQ(mEngine->OpenAlbumSong(1), VxEngineOutcome(0, ""));
+  EXPECT_EQ(mEngine->OpenProjectSong(0), VxEngineOutcome(-1, ""));
+  EXPECT_EQ(mEngine->OpenProjectSong(1), VxEngineOutcome(0, ""));
   EXPECT_EQ(mEngine->GetPlayer()->GetSoundfontTable().size(), 3u);
-  EXPECT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(0, ""));
+  EXPECT_EQ(mEngine->OpenProjectSong(0), VxEngineOutcome(0, ""));
   EXPECT_EQ(mEngine->GetCurrentSongCopy(), album->GetSongCopy(0));
   {
     VxLogCapture log;
-    EXPECT_EQ(mEngine->OpenAlbumSong(5), VxEngineOutcome(VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD));
+    EXPECT_EQ(mEngine->OpenProjectSong(5), VxEngineOutcome(VX_ENGINE_NO_ALBUM_SONG, VX_ENGINE_MSG_CANNOT_LOAD));
   }
   EXPECT_EQ(mEngine->GetCurrentSong(), first);
   // A new album does not touch the current song.
-  mEngine->NewAlbum();
+  mEngine->NewProject();
   EXPECT_TRUE(mEngine->GetCurrentAlbum()->GetSongs().empty());
   EXPECT_EQ(mEngine->GetCurrentSong(), first);
   mEngine->DropCurrentSong();
@@ -280,12 +280,12 @@ TEST_F(VxEngineSongs, AnotherSongKeepsTheInstrumentsBothPlay) {
     for (const VxSoundfontEntry& e : player->GetSoundfontTable()) byChannel[e.mChannel] = e.mSfid;
     return byChannel;
   };
-  ASSERT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(0, ""));
+  ASSERT_EQ(mEngine->OpenProjectSong(0), VxEngineOutcome(0, ""));
   const auto first = ids();
   ASSERT_EQ(first.size(), 2u);
 
   // The third instrument is loaded; the two the songs share keep their SoundFonts.
-  ASSERT_EQ(mEngine->OpenAlbumSong(1), VxEngineOutcome(0, ""));
+  ASSERT_EQ(mEngine->OpenProjectSong(1), VxEngineOutcome(0, ""));
   auto now = ids();
   ASSERT_EQ(now.size(), 3u);
   EXPECT_EQ(now[0], first.at(0));
@@ -294,12 +294,12 @@ TEST_F(VxEngineSongs, AnotherSongKeepsTheInstrumentsBothPlay) {
 
   // Back to the first song: the instrument nobody plays any more leaves the channels but stays loaded,
   // and the second song takes that same SoundFont again.
-  ASSERT_EQ(mEngine->OpenAlbumSong(0), VxEngineOutcome(0, ""));
+  ASSERT_EQ(mEngine->OpenProjectSong(0), VxEngineOutcome(0, ""));
   EXPECT_EQ(ids(), first);
   EXPECT_EQ(player->CountLoadedSoundfonts(0), 3);
   ASSERT_EQ(player->GetKeptInstruments().size(), 1u);
   EXPECT_EQ(player->GetKeptInstruments()[0]->GetName(), three->GetTracks()[2]->GetInstrumentRef()->GetName());
-  ASSERT_EQ(mEngine->OpenAlbumSong(1), VxEngineOutcome(0, ""));
+  ASSERT_EQ(mEngine->OpenProjectSong(1), VxEngineOutcome(0, ""));
   EXPECT_EQ(ids(), now);
   EXPECT_TRUE(player->GetKeptInstruments().empty());
   EXPECT_EQ(player->CountLoadedSoundfonts(0), 3);
@@ -309,7 +309,7 @@ TEST_F(VxEngineSongs, AlbumFilesSaveLoadAndMarkMissingInstruments) {
   const auto& banks = *mEngine->GetInstrumentPacks();
   const auto song = ComposeSong();
   ASSERT_NE(song, nullptr);
-  ASSERT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(0));
+  ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(0));
   auto packMissing = VxMakeHandSong(banks, 2, 1);
   VxJson entry = VxFirstPackInstrument(banks, 0);
   entry["name"] = "Nowhere Instrument";
@@ -324,14 +324,14 @@ TEST_F(VxEngineSongs, AlbumFilesSaveLoadAndMarkMissingInstruments) {
 
   EXPECT_EQ(mEngine->GetAlbumPath(), "");
   const std::string path = Temp("project.tuvora");
-  ASSERT_EQ(mEngine->SaveAlbum(path), 0);
+  ASSERT_EQ(mEngine->SaveProject(path), 0);
   EXPECT_EQ(mEngine->GetAlbumPath(), path);
   const std::string saved = VxAlbumSavedText(*album);
 
   VxLogCapture log;
-  EXPECT_EQ(mEngine->LoadAlbum(Temp("absent.tuvora")), VX_ALBUM_READ_FAILED);
+  EXPECT_EQ(mEngine->LoadProject(Temp("absent.tuvora")), VX_ALBUM_READ_FAILED);
   EXPECT_EQ(mEngine->GetCurrentAlbum(), album);
-  EXPECT_EQ(mEngine->LoadAlbum(path), -1);
+  EXPECT_EQ(mEngine->LoadProject(path), -1);
   const auto loaded = mEngine->GetCurrentAlbum();
   ASSERT_NE(loaded, album);
   EXPECT_EQ(mEngine->GetCurrentSong(), song);
@@ -342,14 +342,14 @@ TEST_F(VxEngineSongs, AlbumFilesSaveLoadAndMarkMissingInstruments) {
   EXPECT_EQ(loaded->GetSongs()[2]->GetLoadStatus(), VX_SONG_CHECK_SOUNDFONT_MISSING);
   EXPECT_EQ(loaded->GetSongs()[3]->GetLoadStatus(), VX_SONG_CHECK_SOUNDFONT_MISSING);
   EXPECT_TRUE(log.Contains("ERROR: Instrument not found: Nowhere Instrument"));
-  EXPECT_EQ(mEngine->RemoveAlbumSong(1), 0);
+  EXPECT_EQ(mEngine->RemoveProjectSong(1), 0);
   EXPECT_EQ(loaded->GetSongs().size(), 3u);
 
   // An album whose songs are all complete loads with 0.
-  mEngine->NewAlbum();
-  ASSERT_EQ(mEngine->AddCurrentSongToAlbum(), std::optional<int>(0));
-  ASSERT_EQ(mEngine->SaveAlbum(Temp("good.tuvora")), 0);
-  EXPECT_EQ(mEngine->LoadAlbum(Temp("good.tuvora")), 0);
+  mEngine->NewProject();
+  ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(0));
+  ASSERT_EQ(mEngine->SaveProject(Temp("good.tuvora")), 0);
+  EXPECT_EQ(mEngine->LoadProject(Temp("good.tuvora")), 0);
 }
 
 TEST_F(VxEngineSongs, PlaybackCommandsAndPreviews) {

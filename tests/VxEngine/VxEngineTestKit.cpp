@@ -367,7 +367,7 @@ std::shared_ptr<VxTune> VxMakeHandSong(const VxVoiceBanks& aBanks, int aTracks, 
 int VxOpenWithCopy(VxEngine& aEngine, const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy) {
   const auto album = aEngine.GetCurrentAlbum();
   if (album->AddSong(aSong, aCopy) != 0) return -2;
-  return aEngine.OpenAlbumSong(static_cast<std::int64_t>(album->GetSongs().size()) - 1).first;
+  return aEngine.OpenProjectSong(static_cast<std::int64_t>(album->GetSongs().size()) - 1).first;
 }
 
 VxAudioFacts VxReadAudio(const std::string& aPath) {

@@ -108,7 +108,7 @@ VxJson VxFirstPackInstrument(const VxVoiceBanks& aBanks, int aNumber = 0);
 std::shared_ptr<VxTune> VxMakeHandSong(const VxVoiceBanks& aBanks, int aTracks, int aSlots);
 
 // Puts aSong with aCopy into the engine's current album and opens it: the song becomes current with
-// aCopy as its copy. The result of OpenAlbumSong.
+// aCopy as its copy. The result of OpenProjectSong.
 int VxOpenWithCopy(VxEngine& aEngine, const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy);
 
 // The peak sample of an audio file (0..1) and its frame count; peak -1 when it cannot be read.

@@ -12,6 +12,7 @@
 #include "VxAccountPage.h"
 #include "VxConstants.h"
 #include "VxFakeScreenEngine.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLogCapture.h"
@@ -26,10 +27,14 @@ using namespace std::chrono_literals;
 
 class AccountPages : public ::testing::Test {
  protected:
-  AccountPages() : mCore(mHost, mEngine), mAccount(mCore), mNotices(mCore), mHome(mCore) {
-    mCore.Pages().afterLogInGreeting = [this] { mNotices.AfterLogInGreeting(); };
-    mCore.Pages().showCatalogueAlbum = [this](std::int64_t aIndex) { mAlbumsShown.push_back(aIndex); };
-    mCore.Pages().openProjectFile = [this](const std::string& aPath) { mOpenedFiles.push_back(aPath); };
+  AccountPages()
+      : mCore(mHost, mEngine),
+        mNotices(mCore),
+        mAccount(mCore, mNotices, mPages),
+        mRecentProjects(mCore),
+        mHome(mCore, mRecentProjects, mPages) {
+    mPages.showCatalogueAlbum = [this](std::int64_t aIndex) { mAlbumsShown.push_back(aIndex); };
+    mPages.openProjectFile = [this](const std::string& aPath) { mOpenedFiles.push_back(aPath); };
     auto count = [](std::vector<int>& aCounter, int aResult) {
       return [&aCounter, aResult](const VxTaskValue&, std::stop_token) -> VxTaskValue {
         aCounter.push_back(1);
@@ -80,8 +85,10 @@ class AccountPages : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
-  VxAccountPage mAccount;
+  VxFakePageSeams mPages;  // the catalogue and the project page
   VxNoticesPage mNotices;
+  VxAccountPage mAccount;
+  VxRecentProjectList mRecentProjects;
   VxHomePage mHome;
   std::vector<std::int64_t> mAlbumsShown;
   std::vector<std::string> mOpenedFiles;

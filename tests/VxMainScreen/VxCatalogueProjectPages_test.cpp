@@ -10,6 +10,7 @@
 
 #include "VxCataloguePage.h"
 #include "VxFakeScreenEngine.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLogCapture.h"
@@ -72,13 +73,19 @@ class CatalogueEngine : public VxFakeScreenEngine {
 
 class CatalogueProjectPages : public ::testing::Test {
  protected:
-  CatalogueProjectPages() : mCore(mHost, mEngine), mCatalogue(mCore), mHome(mCore) {}
+  CatalogueProjectPages()
+      : mCore(mHost, mEngine),
+        mCatalogue(mCore, mPages, mPages, mPages, mPages),
+        mRecentProjects(mCore),
+        mHome(mCore, mRecentProjects, mPages) {}
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
   CatalogueEngine mEngine;
   VxScreenCore mCore;
+  VxFakePageSeams mPages;  // the transport, the project page and the current song's views
   VxCataloguePage mCatalogue;
+  VxRecentProjectList mRecentProjects;
   VxHomePage mHome;
 };
 
@@ -174,13 +181,13 @@ TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
 TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesToTheTop) {
   auto label = [&](int aRow) { return mHost.mTexts[std::string(VX_WIDGET_RECENT_PROJECT_LABELS[aRow])]; };
   auto removable = [&](int aRow) { return mHost.mVisible[std::string(VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[aRow])]; };
-  mHome.RedrawRecentProjects("");
+  mRecentProjects.RedrawRecentProjects("");
   EXPECT_EQ(label(0), "  [color=#7f7f7f][/color]");
   EXPECT_FALSE(removable(0));
   const std::string empty(VX_WIDGET_RECENT_PROJECTS_EMPTY);
   EXPECT_TRUE(mHost.mVisible[empty]) << "no project yet: the page says so";
   for (const char* path : {"/songs/a.tuvora", "/songs/b.tuvora", "/other/[c].tuvora", "/songs/a.tuvora"}) {
-    mHome.RedrawRecentProjects(path);
+    mRecentProjects.RedrawRecentProjects(path);
   }
   EXPECT_EQ(label(0), "&bl;c&br;.tuvora  [color=#7f7f7f]/other[/color]") << "names are shown as typed";
   EXPECT_FALSE(mHost.mVisible[empty]);
@@ -190,9 +197,9 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 
   // Opening row 3 hands its path to the project page; a successful open records it again at the top.
   std::vector<std::string> opened;
-  mCore.Pages().openProjectFile = [&](const std::string& aPath) {
+  mPages.openProjectFile = [&](const std::string& aPath) {
     opened.push_back(aPath);
-    mHome.RedrawRecentProjects(aPath);
+    mRecentProjects.RedrawRecentProjects(aPath);
   };
   mHome.OpenRecentProject(2);
   EXPECT_EQ(opened, std::vector<std::string>{"/songs/a.tuvora"});
@@ -208,8 +215,8 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 }  // namespace
 
 TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
-  VxProjectPage project(mCore);
-  mCore.Pages().stopSong = [](bool) {};
+  VxProjectSongListDrawer songs(mCore);
+  VxProjectPage project(mCore, mPages, songs, mRecentProjects, mPages);
   mEngine.mSong = std::make_shared<VxTune>();
   mEngine.mSong->SetCommunityKind(2);
   mEngine.mSong->SetCommunityId(4711);

@@ -12,6 +12,7 @@
 
 #include "VxCommunityBrowse.h"
 #include "VxFakeFeedLists.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFeedRows.h"
 #include "VxFakeWidgetHost.h"
@@ -42,6 +43,7 @@ class CommunityBrowseTest : public ::testing::Test {
     mEngine.mHub->SetClock([this] { return mNow; });
     mEngine.mUserId = 7;
     mPage.SetFeedLists(&mLists);
+    mPage.AttachSongPages(mSongPages);
     mPage.SetClock([this] { return mClockMs; });
     RegisterCommunityListTasks(mCore, mWorkers, mPage);
     mLists.mPickHandlers[std::string(VX_WIDGET_ARTISTS_LIST)] = [this](int aRow) {
@@ -86,6 +88,7 @@ class CommunityBrowseTest : public ::testing::Test {
   VxScreenCore mCore{mHost, mEngine};
   VxServerTasks mWorkers{mCore};
   VxCommunityBrowse mPage{mCore};
+  VxFakePageSeams mSongPages;  // the community song pages
   VxFakeFeedLists mLists;
 };
 

@@ -12,6 +12,7 @@
 #include "VxCommunityHub.h"
 #include "VxCommunitySongPage.h"
 #include "VxConstants.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
@@ -31,7 +32,11 @@ VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int6
 
 class CommunitySongPage : public ::testing::Test {
  protected:
-  CommunitySongPage() : mCore(mHost, mEngine), mPage(mCore), mWorkers(mCore) {
+  CommunitySongPage() : mCore(mHost, mEngine), mPage(mCore, mPages, mPages, mPages, mPages, mPages), mWorkers(mCore) {
+    // The browsing downloads go straight to the scheduler (the browsing page's wait box is its own).
+    mPages.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string&) {
+      mCore.Tasks().QueueTask(aTask, std::move(aRequest));
+    };
     RegisterCommunitySongTasks(mCore, mWorkers, mPage);
     mEngine.mUserId = 1;
   }
@@ -76,6 +81,7 @@ class CommunitySongPage : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
+  VxFakePageSeams mPages;  // community browsing, the transport, the project page, the current song's views
   VxCommunitySongPage mPage;
   VxServerTasks mWorkers;
 };
@@ -167,7 +173,8 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
     VxScreenCore core(host, engine);
-    VxCommunitySongPage page(core);
+    VxFakePageSeams pages;
+    VxCommunitySongPage page(core, pages, pages, pages, pages, pages);
     VxServerTasks workers(core);
     RegisterCommunitySongTasks(core, workers, page);
     engine.mSong = std::make_shared<VxTune>();

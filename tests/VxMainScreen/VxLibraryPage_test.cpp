@@ -149,7 +149,7 @@ TEST_F(Library, FilesThatWentMissingOrBadAreListedWithTheirStatus) {
 TEST_F(Library, PickingAFileAndAPresetFillsThePanes) {
   Add(Folder(), "gm.sf2");
   mPage->OnSoundfontFilePick(0, "GeneratedMIDIFileFolder");
-  EXPECT_EQ(mCore->State().mSelectedSoundfont, 0);
+  EXPECT_EQ(mPage->SelectedSoundfont(), 0);
   EXPECT_EQ(mHost.Text(VX_WIDGET_SOUNDFONT_PATH), Folder() + "/gm.sf2");
   EXPECT_GT(std::stoi(mHost.Text(VX_WIDGET_SOUNDFONT_SAMPLE_COUNT)), 0);
   const auto& presets = Rows(VX_WIDGET_SOUNDFONT_PRESET_LIST);
@@ -205,7 +205,7 @@ TEST_F(Library, AddingKeepsTheSelectionAndPicksWithoutAFileChangeNothing) {
   const std::string shown = mHost.Text(VX_WIDGET_SOUNDFONT_PATH);
   fs::create_symlink(kSoundfont, mFolder / "second.sf2");
   Add(Folder(), "second.sf2");
-  EXPECT_EQ(mCore->State().mSelectedSoundfont, 0);
+  EXPECT_EQ(mPage->SelectedSoundfont(), 0);
   EXPECT_EQ(mHost.Text(VX_WIDGET_SOUNDFONT_PATH), shown);
   EXPECT_EQ(Field(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).back(), "filename"), "second.sf2");
 }

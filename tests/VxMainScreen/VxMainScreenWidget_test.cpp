@@ -21,6 +21,7 @@
 #include "VxLogCapture.h"
 #include "VxMainScreen.h"
 #include "VxMediaShelf.h"
+#include "VxPlaybackDisplay.h"
 #include "VxScreenFixture.h"
 
 namespace {
@@ -246,7 +247,7 @@ TEST_F(MainScreenWidget, TheCurrentSongRefreshScrollsTheViews) {
   QApplication::processEvents();
   grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
   roll->verticalScrollBar()->setValue(0);
-  Core().RefreshForCurrentSong();
+  mScreen->CurrentSongViews().RefreshForCurrentSong();
   EXPECT_EQ(Find<QLabel>("currentSongLabel")->text(), "(No song)");
   EXPECT_EQ(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
   const QScrollBar* bar = roll->verticalScrollBar();

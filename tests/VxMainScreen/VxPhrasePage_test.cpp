@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
@@ -56,7 +57,7 @@ std::vector<std::uint8_t> TwoNotes(std::uint8_t aChannel = 0) {
 
 class PhrasePage : public ::testing::Test {
  protected:
-  PhrasePage() : mCore(mHost, mEngine), mPage(mCore) {
+  PhrasePage() : mCore(mHost, mEngine), mPage(mCore, mTransport) {
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);
     AddTrack(*mSong, "Lead", 1);
@@ -76,12 +77,11 @@ class PhrasePage : public ::testing::Test {
     mEngine.RecomputeDerivedNotes(mPhrase);
     mHost.mPianoRoll.SetViewSize(1060, 924);
     mCore.State().mPageId = VX_PAGE_PHRASES;
-    VxPageHooks& hooks = mCore.Pages();
-    hooks.songChanged = [this] {
+    mTransport.songChanged = [this] {
       mLog.push_back("changed");
       mEngine.mProjectUnsaved = true;
     };
-    hooks.startPreview = [this](const VxNoteSource& aRun) {
+    mTransport.startPreview = [this](const VxNoteSource& aRun) {
       const auto& note = aRun.GetNotes()->front();
       mLog.push_back("preview " + std::to_string(note->GetPitch()) + " " + std::to_string(note->GetVelocity()));
     };
@@ -101,7 +101,7 @@ class PhrasePage : public ::testing::Test {
   }
   // Shows the phrase and selects the note at a pitch and tick by a press on the note view.
   void SelectNote(std::int64_t aPitch, std::int64_t aTick) {
-    mCore.Pages().showInNoteView(mPhrase);
+    mPage.ShowInNoteViewWithSelectors(mPhrase);
     const std::int64_t x = 50 + (aTick + 100) / 4;  // one measure over 1000 pixels
     mHost.mPointers[std::string(VX_WIDGET_PIANO_ROLL)] = VxPointerAt{10, 20, x, 7 * aPitch + 14 + 3};
     ASSERT_TRUE(mPage.OnNoteGridPointerPress(VxPointerButton::Left));
@@ -125,6 +125,7 @@ class PhrasePage : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
+  VxFakePageSeams mTransport;  // what the page asks of the transport
   VxPhrasePage mPage;
   std::vector<std::string> mLog;
   std::shared_ptr<VxTune> mSong;
@@ -136,26 +137,26 @@ TEST_F(PhrasePage, TheSelectorsListTracksModelsAndVersionsAndShowWhatIsPicked) {
   mPage.RefillTrackAndPhraseMenus();
   EXPECT_EQ(mHost.mRows["trackMenu"], (std::vector<std::string>{"Bass", "Lead"}));
   EXPECT_EQ(mHost.mRows["phraseMenu"], (std::vector<std::string>{"Bass 1", "Bass 10", "Bass 2"}));
-  mCore.OnDropDownPick(VX_MENU_ID_TRACK, 0);
-  mCore.OnDropDownPick(VX_MENU_ID_PHRASE, 0);
+  mPage.Menus().OnDropDownPick(VX_MENU_ID_TRACK, 0);
+  mPage.Menus().OnDropDownPick(VX_MENU_ID_PHRASE, 0);
   EXPECT_EQ(std::get<std::shared_ptr<VxPhrase>>(mHost.mPianoRoll.ShownItem()), mPhrase);
   EXPECT_EQ(mHost.mRows["versionMenu"],
             (std::vector<std::string>{"Original", "Variation 1", "Variation 10", "Variation 2"}));
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "Original");
-  mCore.OnDropDownPick(VX_MENU_ID_VERSION, 3);
+  mPage.Menus().OnDropDownPick(VX_MENU_ID_VERSION, 3);
   EXPECT_EQ(std::get<std::shared_ptr<VxPassage>>(mHost.mPianoRoll.ShownItem()), mSecond);
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "Variation 2");
   EXPECT_EQ(mCore.State().mVersionMenu.mPicked, 3);
   EXPECT_EQ(mCore.State().mPreviewState, VX_PREVIEW_SHOWN);
 
   // A passage opened from another page sets the three selectors.
-  mCore.Pages().showInNoteView(mOther);
+  mPage.ShowInNoteViewWithSelectors(mOther);
   EXPECT_EQ(Text(VX_WIDGET_TRACK_MENU_BUTTON), "Bass");
   EXPECT_EQ(Text(VX_WIDGET_PHRASE_MENU_BUTTON), "Bass 10");
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "Variation 1");
   EXPECT_EQ(mCore.State().mPhraseMenu.mPicked, 1);
 
-  mCore.Pages().showInNoteView(nullptr);
+  mPage.ShowInNoteViewWithSelectors(nullptr);
   EXPECT_EQ(Text(VX_WIDGET_TRACK_MENU_BUTTON), "(No selection)");
   EXPECT_EQ(Text(VX_WIDGET_PHRASE_MENU_BUTTON), "(No selection)");
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "(None)");
@@ -174,15 +175,15 @@ TEST_F(PhrasePage, TheActionButtonsFollowWhatIsShown) {
     std::vector<int> states;  // replace x3, reset, new, edit, octave x2
   };
   const std::vector<Case> cases = {
-      {"pack phrase", [&] { mCore.Pages().showInNoteView(mPhrase); }, {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"service phrase", [&] { mPhrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER); mCore.Pages().showInNoteView(mPhrase); },
+      {"pack phrase", [&] { mPage.ShowInNoteViewWithSelectors(mPhrase); }, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"service phrase", [&] { mPhrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER); mPage.ShowInNoteViewWithSelectors(mPhrase); },
        {1, 1, 1, 0, 0, 0, 0, 0}},
-      {"imported phrase", [&] { mPhrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT); mCore.Pages().showInNoteView(mPhrase); },
+      {"imported phrase", [&] { mPhrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT); mPage.ShowInNoteViewWithSelectors(mPhrase); },
        {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"as original", [&] { mCore.Pages().showInNoteView(mFirst); }, {0, 0, 0, 0, 1, 0, 1, 1}},
+      {"as original", [&] { mPage.ShowInNoteViewWithSelectors(mFirst); }, {0, 0, 0, 0, 1, 0, 1, 1}},
       {"with operation", [&] {
          mSecond->SetParameters(VxJson{{"Type", 3}, {"Offset", 5}});
-         mCore.Pages().showInNoteView(mSecond);
+         mPage.ShowInNoteViewWithSelectors(mSecond);
        }, {0, 0, 0, 1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
@@ -206,7 +207,7 @@ TEST_F(PhrasePage, APressOnANotePlaysItAndRecordsTheClick) {
 }
 
 TEST_F(PhrasePage, OctaveStepsChangeTheOperationCaptionAndDerivedNotes) {
-  mCore.Pages().showInNoteView(mFirst);
+  mPage.ShowInNoteViewWithSelectors(mFirst);
   EXPECT_EQ(Text(VX_WIDGET_VARIATION_CAPTION), "As Original");
   mPage.OctaveUp();
   EXPECT_EQ(mFirst->GetParameters(), (VxJson{{"Type", 1}, {"Octaves", 1}}));
@@ -231,14 +232,14 @@ TEST_F(PhrasePage, OctaveStepsChangeTheOperationCaptionAndDerivedNotes) {
   mFirst->SetSourceVariation(3);
   mPage.ShowVariationCaption();
   EXPECT_EQ(Text(VX_WIDGET_VARIATION_CAPTION), "Triple Voice [3, -4] from Variation 3");
-  mCore.Pages().showInNoteView(mPhrase);
+  mPage.ShowInNoteViewWithSelectors(mPhrase);
   EXPECT_EQ(Text(VX_WIDGET_VARIATION_CAPTION), "");
 }
 
 TEST_F(PhrasePage, ResetToOriginalGivesThePassageItsSourceNotesBack) {
   mSecond->SetParameters(VxJson{{"Type", 2}, {"MaxDelta", 6}, {"Seed", 4}});
   mEngine.RecomputeDerivedNotes(mSecond);
-  mCore.Pages().showInNoteView(mSecond);
+  mPage.ShowInNoteViewWithSelectors(mSecond);
   mPage.ResetToOriginal();
   EXPECT_EQ(Notes(*mSecond), Notes(*mPhrase));
   EXPECT_EQ(Text(VX_WIDGET_VARIATION_CAPTION), "As Original");
@@ -247,8 +248,8 @@ TEST_F(PhrasePage, ResetToOriginalGivesThePassageItsSourceNotesBack) {
 }
 
 TEST_F(PhrasePage, ANewOperationOpensItsDialogAndChangesNothingUntilConfirmed) {
-  mCore.Pages().showInNoteView(mFirst);
-  mCore.OnDropDownPick(VX_MENU_ID_OPERATION, 4);
+  mPage.ShowInNoteViewWithSelectors(mFirst);
+  mPage.Menus().OnDropDownPick(VX_MENU_ID_OPERATION, 4);
   ASSERT_EQ(mHost.OpenPopups().size(), 1u);
   EXPECT_EQ(mHost.mPopups.back().mRequest.mTitle, "Velocity Ramp");
   EXPECT_EQ(mHost.mPopups.back().mRequest.mSize, VX_VARIATION_DIALOG_SIZE);
@@ -282,7 +283,7 @@ TEST_F(PhrasePage, RefusedFieldsAreReportedOneAtATimeAndChangeNothing) {
        "Ending Velocity: You must enter a valid integer number."},
       {{{"Type", 1}, {"octaves", "99999999999999999999"}}, "Octaves: You must enter a valid integer number."},
   };
-  mCore.Pages().showInNoteView(mFirst);
+  mPage.ShowInNoteViewWithSelectors(mFirst);
   for (const Case& c : cases) {
     mLog.clear();
     mPage.ApplyVariationDialog(c.answer);
@@ -317,7 +318,7 @@ TEST_F(PhrasePage, NoteEditsChangeTheOriginalPhraseOnly) {
   EXPECT_FALSE(mHost.mPianoRoll.SelectedNote());
 
   // A passage refuses every note edit.
-  mCore.Pages().showInNoteView(mFirst);
+  mPage.ShowInNoteViewWithSelectors(mFirst);
   mHost.mPointers[std::string(VX_WIDGET_PIANO_ROLL)] = VxPointerAt{10, 20, 60, 7 * 60 + 17};
   mPage.OnNoteGridPointerPress(VxPointerButton::Left);
   ASSERT_TRUE(mHost.mPianoRoll.SelectedNote());
@@ -347,7 +348,7 @@ TEST_F(PhrasePage, KeysStepTheSelectedNoteOnThePhrasePageOnly) {
   mPage.OnKeyPress(kDown, 0, 0);
   EXPECT_EQ(Notes(*mPhrase)[0][0], 61);
   mPage.OnKeyRelease(kControl, 0, 0);
-  EXPECT_FALSE(mCore.State().mCtrlHeld);
+  EXPECT_FALSE(mPage.IsCtrlHeld());
   // "+" and "-" of a US main keyboard are other keys.
   mPage.OnKeyPress(0x3d, 21, 0);
   mPage.OnKeyPress(kMinus, 20, 0);
@@ -368,7 +369,7 @@ TEST_F(PhrasePage, KeysStepTheSelectedNoteOnThePhrasePageOnly) {
   mPage.OnKeyPress(kUp, 0, 0);
   mPage.OnKeyPress(kShift, 0, 0);
   EXPECT_EQ(Notes(*mPhrase)[0][0], 61);
-  EXPECT_TRUE(mCore.State().mShiftHeld);
+  EXPECT_TRUE(mPage.IsShiftHeld());
 
   // With a popup open the delete keys belong to its fields.
   mCore.State().mPageId = VX_PAGE_PHRASES;
@@ -386,7 +387,7 @@ class PhraseImport : public PhrasePage {
   PhraseImport() {
     mFolder = std::filesystem::temp_directory_path() / ("vx-phrase-import-" + std::to_string(::getpid()));
     std::filesystem::create_directories(mFolder);
-    mCore.Pages().showInNoteView(mPhrase);
+    mPage.ShowInNoteViewWithSelectors(mPhrase);
   }
   ~PhraseImport() override { std::filesystem::remove_all(mFolder); }
   void Write(const std::string& aName, const std::string& aBytes) {
@@ -447,7 +448,7 @@ TEST_F(PhraseImport, OtherFilesGetTheirMessageAndLeaveThePhraseAlone) {
   EXPECT_EQ(Notes(*mPhrase), before);
 
   mCore.CloseTopPopup();
-  mCore.Pages().showInNoteView(mFirst);
+  mPage.ShowInNoteViewWithSelectors(mFirst);
   mPage.OpenMidiImportDialog();
   EXPECT_EQ(LastMessage(), "Only notes in original fragments can be imported!");
 }
@@ -455,7 +456,7 @@ TEST_F(PhraseImport, OtherFilesGetTheirMessageAndLeaveThePhraseAlone) {
 TEST_F(PhrasePage, ServiceNotesReplaceThePhraseOrLeaveItAsItWas) {
   mPhrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER);
   mPhrase->SetFirstPackSource(1, 2);
-  mCore.Pages().showInNoteView(mPhrase);
+  mPage.ShowInNoteViewWithSelectors(mPhrase);
   const auto runTask = [this] {
     for (int i = 0; i < 400 && (mCore.Tasks().HasPendingTasks() || mCore.Tasks().HasRunningTask() ||
                                 mCore.Tasks().HasFinishedTask());
@@ -496,7 +497,7 @@ TEST_F(PhrasePage, ServiceNotesReplaceThePhraseOrLeaveItAsItWas) {
 }
 
 TEST_F(PhrasePage, MidiInputIsRecordedIntoTheShownPhrase) {
-  mCore.Pages().showInNoteView(mPhrase);
+  mPage.ShowInNoteViewWithSelectors(mPhrase);
   VxMidiInputEvent event{VX_MIDI_NOTE_ON, 3, 70, 90};
   EXPECT_FALSE(mPage.OnMidiInput(event));
   mCore.PushContext(VX_UI_CONTEXT_TRACK_SETTINGS);
@@ -526,7 +527,7 @@ TEST_F(PhrasePage, MidiInputIsRecordedIntoTheShownPhrase) {
   midi.join();
   mEngine.mPlayerTick = 3000;
   mPage.LengthenHeldNotes();
-  mCore.Pages().finishRecording();
+  mPage.FinishRecording();
   const auto notes = Notes(*mPhrase);
   ASSERT_EQ(notes.size(), 4u);
   EXPECT_EQ(notes[2], (std::vector<std::int64_t>{70, 2000, 600, 90}));
@@ -539,7 +540,7 @@ TEST_F(PhrasePage, MidiInputIsRecordedIntoTheShownPhrase) {
 
   // Showing another phrase during a recording finishes the recording first.
   mCore.PushContext(VX_UI_CONTEXT_RECORDING);
-  mCore.Pages().showInNoteView(mFirst);
+  mPage.ShowInNoteViewWithSelectors(mFirst);
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_NONE);
 }
 

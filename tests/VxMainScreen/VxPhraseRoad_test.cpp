@@ -78,10 +78,9 @@ class PhraseRoad : public ::testing::Test {
     mPassage->SetParameters(VxJson{{"Type", 3}, {"Offset", 5}});
     mEngine->mSong = mSong;
     mEngine->RecomputeDerivedNotes(mPhrase);
-    mScreen.Core().Pages().songChanged = [this] {
-      ++mChanges;
-      mEngine->mProjectUnsaved = true;
-    };
+    // A song of the project: every edit leaves the project unsaved through the transport's song-changed
+    // hook, which the engine counts.
+    mSong->SetInAlbum(true);
     mScreen.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&mScreen));
     mFolder = std::filesystem::temp_directory_path() / ("vx-phrase-road-" + std::to_string(::getpid()));
@@ -104,12 +103,12 @@ class PhraseRoad : public ::testing::Test {
   std::shared_ptr<VxPhrase> mPhrase;
   std::shared_ptr<VxPassage> mPassage;
   std::filesystem::path mFolder;
-  int mChanges = 0;
+  int Changes() const { return mEngine->mSongChangeMarks; }
 };
 
 TEST_F(PhraseRoad, VariationDialogKeyboardAndImport) {
   // The passage's Double Voice offset becomes 7 through its dialog.
-  mScreen.Core().Pages().showInNoteView(mPassage);
+  mScreen.Phrase().ShowInNoteViewWithSelectors(mPassage);
   ASSERT_TRUE(Button(VX_WIDGET_EDIT_VARIATION_BUTTON)->isEnabled());
   QTest::mouseClick(Button(VX_WIDGET_EDIT_VARIATION_BUTTON), Qt::LeftButton);
   auto* offset = InPopup<QLineEdit>("offsetField");
@@ -122,11 +121,11 @@ TEST_F(PhraseRoad, VariationDialogKeyboardAndImport) {
   EXPECT_NE(Saved(*mSong).dump().find("\"Offset\":7"), std::string::npos);
   EXPECT_EQ(mPassage->GetNotes()->size(), 2u);
   EXPECT_TRUE(mEngine->mProjectUnsaved);
-  EXPECT_EQ(mChanges, 1);
+  EXPECT_EQ(Changes(), 1);
 
   // The original phrase: a click selects its note, Up raises it by a semitone, in the saved song too.
   mEngine->mProjectUnsaved = false;
-  mScreen.Core().Pages().showInNoteView(mPhrase);
+  mScreen.Phrase().ShowInNoteViewWithSelectors(mPhrase);
   const int y = mRoll->height() - static_cast<int>(mRoll->Model().PitchRow(60)) - 3;
   QTest::mouseClick(mRoll, Qt::LeftButton, {}, QPoint(100, y));
   ASSERT_TRUE(mRoll->Model().SelectedNote());

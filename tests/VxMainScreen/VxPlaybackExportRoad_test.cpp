@@ -29,6 +29,7 @@
 #include "VxExportPage.h"
 #include "VxFileDialogs.h"
 #include "VxMainScreen.h"
+#include "VxPlaybackDisplay.h"
 #include "VxLibraryPage.h"
 #include "VxPassage.h"
 #include "VxPhrase.h"
@@ -89,7 +90,7 @@ class PlaybackExportRoad : public ::testing::Test {
     // The MIDI input reaches the pages as the start-up hands it to them.
     ASSERT_EQ(mEngine->PrepareManagers([this](VxMidiInputEvent& aEvent) {
       VxMainScreen* screen = mMidiScreen.load();
-      return screen && screen->Core().Pages().midiInput && screen->Core().Pages().midiInput(aEvent);
+      return screen && screen->Phrase().OnMidiInput(aEvent);
     }), 0);
     ASSERT_EQ(mEngine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
     ASSERT_EQ(mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], 10), 0);
@@ -125,7 +126,7 @@ class PlaybackExportRoad : public ::testing::Test {
     mScreen->ConnectLayout();
     mMidiScreen = mScreen.get();
     mScreen->show();
-    mScreen->Core().RefreshForCurrentSong();
+    mScreen->CurrentSongViews().RefreshForCurrentSong();
     mFolder = mData.Path() + "/exports";
     fs::create_directories(mFolder);
   }
@@ -174,7 +175,7 @@ TEST_F(PlaybackExportRoad, PlayPauseSeekAndStopOnTheNullDevice) {
   VxScreenState& state = mScreen->Core().State();
   const auto [ticks, minutes, seconds] = mEngine->GetSongLength();
   ASSERT_GT(ticks, 0);
-  EXPECT_EQ(Label(VX_WIDGET_SONG_LENGTH_LABEL), VxScreenCore::MinutesSecondsText(minutes * 60 + seconds));
+  EXPECT_EQ(Label(VX_WIDGET_SONG_LENGTH_LABEL), VxPlaybackDisplay::MinutesSecondsText(minutes * 60 + seconds));
   EXPECT_EQ(state.mSongPlayerState, VX_SONG_PLAYER_READY);
 
   ASSERT_TRUE(mScreen->RunAction(VX_ACTION_PLAY));
@@ -188,7 +189,7 @@ TEST_F(PlaybackExportRoad, PlayPauseSeekAndStopOnTheNullDevice) {
   const double fraction = static_cast<double>(state.mSongPositionTicks) / static_cast<double>(ticks);
   EXPECT_NEAR(mScreen->Host().SliderValue(VX_WIDGET_SONG_POSITION_SLIDER), fraction, 0.001);
   EXPECT_EQ(Label(VX_WIDGET_SONG_POSITION_LABEL),
-            VxScreenCore::MinutesSecondsText(static_cast<std::int64_t>(fraction * (minutes * 60 + seconds))));
+            VxPlaybackDisplay::MinutesSecondsText(static_cast<std::int64_t>(fraction * (minutes * 60 + seconds))));
 
   // Paused, the position holds.
   ASSERT_TRUE(mScreen->RunAction(VX_ACTION_PAUSE));
@@ -277,7 +278,7 @@ TEST_F(PlaybackExportRoad, TheSoundfontListsShowTheirRowsAndReportPicks) {
   ASSERT_EQ(mFiles->RowCount(), 1);
   EXPECT_EQ(mFiles->Rows()[0].Value("filename").toString(), "TimGM6mb.sf2");
   mFiles->SelectRow(0);  // as a click picks it
-  EXPECT_EQ(mScreen->Core().State().mSelectedSoundfont, 0);
+  EXPECT_EQ(mScreen->Library().SelectedSoundfont(), 0);
   EXPECT_EQ(mScreen->Host().Text(VX_WIDGET_SOUNDFONT_PATH), "/usr/share/sounds/sf2/TimGM6mb.sf2");
   EXPECT_GT(mPresets->RowCount(), 100);
   EXPECT_EQ(mPresets->Rows()[0].Value("preset").toString(), "000:000");
@@ -325,7 +326,7 @@ TEST_F(PlaybackExportRoad, APhrasePreviewPlaysToItsEndAndARecordingTakesTheMidiI
   auto shortPhrase = std::make_shared<VxPhrase>();
   shortPhrase->SetTrackNumber(recorded->GetTrackNumber());
   shortPhrase->AddNote(60, 0, 500, 100);
-  core.Pages().showInNoteView(shortPhrase);
+  mScreen->Phrase().ShowInNoteViewWithSelectors(shortPhrase);
   mPreviewButton->click();
   EXPECT_EQ(state.mSongPlayerState, VX_SONG_PLAYER_ENDED);
   EXPECT_EQ(state.mPreviewState, VX_PREVIEW_PLAYING);
@@ -338,13 +339,13 @@ TEST_F(PlaybackExportRoad, APhrasePreviewPlaysToItsEndAndARecordingTakesTheMidiI
   EXPECT_EQ(mRoll->Model().PlayheadTick(), -1);
 
   // Record into a phrase of the song: the count-in takes 30 ticks, then its preview is the clock.
-  core.Pages().showInNoteView(recorded);
+  mScreen->Phrase().ShowInNoteViewWithSelectors(recorded);
   const std::size_t notesBefore = recorded->GetNotes()->size();
   mRecordButton->click();
   ASSERT_EQ(core.CurrentContext(), VX_UI_CONTEXT_COUNT_IN);
   for (int tick = 0; tick < 30; ++tick) {
     EXPECT_EQ(mRoll->Model().CountIn(), 30 - tick);
-    core.Pages().countInStep();
+    mScreen->Transport().CountInStep();
   }
   ASSERT_EQ(core.CurrentContext(), VX_UI_CONTEXT_RECORDING);
   // The player holds the phrase's preview, the recording's clock.
@@ -358,7 +359,7 @@ TEST_F(PlaybackExportRoad, APhrasePreviewPlaysToItsEndAndARecordingTakesTheMidiI
     PlayOnMidiInput(*mEngine->GetPlayer(), 0x80, 77, 0);
   });
   keyboard.join();
-  core.Pages().recordingStep();
+  mScreen->Phrase().LengthenHeldNotes();
 
   // The song's play button ends the preview and with it the recording.
   ASSERT_TRUE(mScreen->RunAction(VX_ACTION_PLAY));

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRollModel.h"
+#include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxSynthDriver.h"
 #include "VxTransportPage.h"
@@ -24,18 +26,33 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// The transport as the phrase page sees it: the real one, with the song-changed hook counted instead.
+class CountingTransport : public VxSongTransport {
+ public:
+  CountingTransport(VxTransportPage& aTransport, int& aSongChanges)
+      : mTransport(aTransport), mSongChanges(aSongChanges) {}
+  void StopSong(bool aAlsoWhenPaused) override { mTransport.StopSong(aAlsoWhenPaused); }
+  void OnSongChanged() override { ++mSongChanges; }
+  void ReloadSongIntoPlayer() override { mTransport.ReloadSongIntoPlayer(); }
+  void StartPreview(const VxNoteSource& aSource) override { mTransport.StartPreview(aSource); }
+  void StopPreview() override { mTransport.StopPreview(); }
+  void RefreshLengthAndRewind() override { mTransport.RefreshLengthAndRewind(); }
+  void RefreshSongPosition() override { mTransport.RefreshSongPosition(); }
+
+ private:
+  VxTransportPage& mTransport;
+  int& mSongChanges;
+};
+
 class PreviewAndRecording : public ::testing::Test {
  protected:
-  PreviewAndRecording() : mCore(mHost, mEngine), mPhrasePage(mCore), mTransport(mCore) {
-    // The hooks the main screen binds to the transport.
-    VxPageHooks& hooks = mCore.Pages();
-    hooks.startPreview = [this](const VxNoteSource& aSource) { mTransport.StartPreview(aSource); };
-    hooks.stopPreview = [this] { mTransport.StopPreview(); };
-    hooks.finishPreview = [this] { mTransport.FinishStoppedPreview(); };
-    hooks.countInStep = [this] { mTransport.CountInStep(); };
-    hooks.refreshSongLength = [this] { mTransport.RefreshLengthAndRewind(); };
-    hooks.finishSongPlayback = [this] { mTransport.FinishSongPlayback(); };
-    hooks.songChanged = [this] { ++mSongChanges; };
+  PreviewAndRecording()
+      : mCore(mHost, mEngine),
+        mTransport(mCore, mProjectSongs),
+        mTransportSeenByPhrases(mTransport, mSongChanges),
+        mPhrasePage(mCore, mTransportSeenByPhrases) {
+    // As the main screen hands them over.
+    mTransport.AttachRecordingEnd(mPhrasePage);
 
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);
@@ -54,7 +71,7 @@ class PreviewAndRecording : public ::testing::Test {
     mTransport.RefreshLengthAndRewind();
   }
 
-  void Show(const std::shared_ptr<VxNoteSource>& aShown) { mCore.Pages().showInNoteView(aShown); }
+  void Show(const std::shared_ptr<VxNoteSource>& aShown) { mPhrasePage.ShowInNoteViewWithSelectors(aShown); }
   // The song plays (from the start), with the player's calls forgotten.
   void PlaySong() {
     mTransport.PlaySong();
@@ -64,9 +81,9 @@ class PreviewAndRecording : public ::testing::Test {
   }
   // One application tick: the playback display, then the count-in or the recording step.
   void Tick() {
-    mCore.RunPlaybackStep();
-    if (mCore.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) mCore.Pages().countInStep();
-    if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) mCore.Pages().recordingStep();
+    mTransport.Display().RunPlaybackStep();
+    if (mCore.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) mTransport.CountInStep();
+    if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) mPhrasePage.LengthenHeldNotes();
   }
   void Ticks(int aCount) {
     for (int i = 0; i < aCount; ++i) Tick();
@@ -83,7 +100,7 @@ class PreviewAndRecording : public ::testing::Test {
   void Play(int aType, int aKey, int aVelocity, std::int64_t aTick) {
     mEngine.mPlayerTick = aTick;
     VxMidiInputEvent event{aType, 0, aKey, aVelocity};
-    EXPECT_TRUE(mCore.Pages().midiInput(event));
+    EXPECT_TRUE(mPhrasePage.OnMidiInput(event));
   }
   int PreviewState() const { return mCore.State().mPreviewState; }
   std::int64_t RollCursor() { return mHost.mCursors[std::string(VX_WIDGET_PIANO_ROLL)]; }
@@ -97,9 +114,11 @@ class PreviewAndRecording : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
-  VxPhrasePage mPhrasePage;
-  VxTransportPage mTransport;
+  VxFakePageSeams mProjectSongs;
   int mSongChanges = 0;
+  VxTransportPage mTransport;
+  CountingTransport mTransportSeenByPhrases;
+  VxPhrasePage mPhrasePage;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;
   std::shared_ptr<VxPassage> mPassage;
@@ -289,7 +308,7 @@ TEST_F(PreviewAndRecording, TheCountInRunsThirtyTicksThenThePreviewStartsAndReco
   // The song plays on through the count-in.
   EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   VxMidiInputEvent early{VX_MIDI_NOTE_ON, 0, 50, 90};
-  EXPECT_FALSE(mCore.Pages().midiInput(early));  // not taken during the count-in
+  EXPECT_FALSE(mPhrasePage.OnMidiInput(early));  // not taken during the count-in
   EXPECT_EQ(mPhrase->GetNotes()->size(), 1u);
   EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
 
@@ -374,7 +393,7 @@ TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds)
     }
     // Later input is not taken.
     VxMidiInputEvent late{VX_MIDI_NOTE_ON, 0, 75, 90};
-    EXPECT_FALSE(mCore.Pages().midiInput(late));
+    EXPECT_FALSE(mPhrasePage.OnMidiInput(late));
     mTransport.StopPreview();
   }
 }

@@ -74,6 +74,17 @@ std::vector<Note> Notes(const VxPhrase& aPhrase) {
   return notes;
 }
 
+// The engine bridge of the program, counting the song-changed marks of the transport.
+class CountingBridge : public VxEngineBridge {
+ public:
+  using VxEngineBridge::VxEngineBridge;
+  void MarkCurrentSongChanged() override {
+    ++mSongChanges;
+    VxEngineBridge::MarkCurrentSongChanged();
+  }
+  CountingBridge* mBridge = nullptr;
+};
+
 class RecordingRoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -96,16 +107,19 @@ class RecordingRoad : public ::testing::Test {
     VxEngine::PrepareDataFolder(mData.Path());
     mEngine->SetDataFolder(mData.Path());
     // The player calls the screen's MIDI-input hook, as the program's start-up binds it.
-    auto bridge = std::make_shared<VxEngineBridge>(mEngine);
+    auto bridge = std::make_shared<CountingBridge>(mEngine);
+    mBridge = bridge.get();
     ASSERT_EQ(bridge->PrepareManagers([this](VxMidiInputEvent& aEvent) {
       VxMainScreen* screen = mMidiScreen.load();
-      return screen && screen->Core().Pages().midiInput && screen->Core().Pages().midiInput(aEvent);
+      return screen && screen->Phrase().OnMidiInput(aEvent);
     }),
               0);
     ASSERT_EQ(mEngine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
     ASSERT_EQ(mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], 10), 0);
     ASSERT_EQ(FetchSeeds(*mEngine), 0);
     ASSERT_EQ(mEngine->ComposeCatalogueSong(0, 0), 0);
+    // A song of the project: the recording's song-changed hook only marks it.
+    ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(VX_STATUS_ALLOK));
 
     mScreen = std::make_unique<VxMainScreen>(bridge);
     mScreen->resize(900, 600);
@@ -114,7 +128,6 @@ class RecordingRoad : public ::testing::Test {
     mRoll->resize(800, 500);
     mScreen->ConnectLayout();
     mScreen->show();
-    mScreen->Core().Pages().songChanged = [this] { ++mSongChanges; };
     mMidiScreen.store(mScreen.get());
   }
   void TearDown() override {
@@ -130,7 +143,7 @@ class RecordingRoad : public ::testing::Test {
   std::unique_ptr<VxMainScreen> mScreen;
   std::atomic<VxMainScreen*> mMidiScreen{nullptr};
   VxPianoRoll* mRoll = nullptr;
-  int mSongChanges = 0;
+  CountingBridge* mBridge = nullptr;
 };
 
 VxRefTestServer* RecordingRoad::sServer = nullptr;
@@ -157,7 +170,7 @@ TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   }
   ASSERT_NE(phrase, nullptr);
   VxScreenCore& core = mScreen->Core();
-  core.Pages().showInNoteView(phrase);
+  mScreen->Phrase().ShowInNoteViewWithSelectors(phrase);
   const std::vector<Note> before = Notes(*phrase);
 
   // The phrase page's recording entry: the note view records on the track's channel, the recording
@@ -196,7 +209,7 @@ TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   midi.join();
   mScreen->Phrase().LengthenHeldNotes();
   const std::int64_t lastTick = mEngine->GetPlayPosition();
-  core.Pages().finishRecording();
+  mScreen->Phrase().FinishRecording();
 
   // The player really ran: the ticks grew between the events, and it still played after them.
   EXPECT_EQ(statusAfterEvents.load(), VX_PLAYER_PLAYING);
@@ -239,7 +252,7 @@ TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   EXPECT_EQ(core.CurrentContext(), VX_UI_CONTEXT_NONE);
   EXPECT_EQ(roll.CountIn(), -1);
   EXPECT_EQ(core.TakeStatusMessage(), "MIDI recorded successfully.");
-  EXPECT_EQ(mSongChanges, 1);
+  EXPECT_EQ(mBridge->mSongChanges, 1);
 
   // Without a recording the input changes nothing.
   Deliver(*mEngine, 0x90, 50, 100);

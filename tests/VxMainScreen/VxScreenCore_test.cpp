@@ -1,5 +1,6 @@
 // The main screen's core on a fake widget host and a fake engine: state, context stack, popups and
-// boxes, error reports, tab navigation, drop-down menus, playback display and the current-song refresh.
+// boxes, error reports; and beside it, on fakes of the pages, tab navigation, the phrase editor's
+// drop-down menus, the playback display and the current-song refresh.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,11 +8,15 @@
 #include <thread>
 
 #include "VxConstantsGenres.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLog.h"
 #include "VxLogCapture.h"
+#include "VxPhraseMenus.h"
+#include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
+#include "VxTabNavigation.h"
 #include "VxTuneTestKit.h"
 
 namespace {
@@ -20,7 +25,12 @@ using namespace std::chrono_literals;
 
 class ScreenCore : public ::testing::Test {
  protected:
-  ScreenCore() { mCore = std::make_unique<VxScreenCore>(mHost, mEngine); }
+  ScreenCore() {
+    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
+    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mPages);
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mPages);
+    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mPages, mPages);
+  }
 
   // Steps the scheduler until nothing is pending, running or finished.
   void RunAllTasks() {
@@ -36,6 +46,11 @@ class ScreenCore : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   std::unique_ptr<VxScreenCore> mCore;
+  // What the core's neighbours ask of the pages, seen by the tests.
+  VxFakePageSeams mPages;
+  std::unique_ptr<VxPhraseMenus> mMenus;
+  std::unique_ptr<VxPlaybackDisplay> mDisplay;
+  std::unique_ptr<VxCurrentSongDisplay> mCurrentSong;
 };
 
 }  // namespace
@@ -60,7 +75,6 @@ TEST_F(ScreenCore, AFreshCore) {
   EXPECT_EQ(state.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_EQ(state.mPreviewPositionTicks, -1);
   EXPECT_EQ(state.mFirstNewsShown.load(), -1);
-  EXPECT_EQ(mCore->Pages().UnboundHooks(), VxPageHooks{}.UnboundHooks());  // no hook bound yet
   EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 }
 
@@ -343,13 +357,13 @@ struct Calls {
   std::vector<std::string> mLog;
 };
 
-void BindNavigationHooks(VxScreenCore& aCore, VxFakeScreenEngine& aEngine, Calls& aCalls) {
-  VxPageHooks& pages = aCore.Pages();
-  pages.requestAlbumPack = [&] { aCalls.mLog.push_back("album pack, page " + std::to_string(aCore.State().mPageId)); };
-  pages.showActivityLists = [&] { aCalls.mLog.push_back("activity"); };
-  pages.showSongList = [&](int aKind) { aCalls.mLog.push_back("song list " + std::to_string(aKind)); };
-  pages.showArtistList = [&] { aCalls.mLog.push_back("artists"); };
-  (void)aEngine;
+void RecordNavigationCalls(VxScreenCore& aCore, VxFakePageSeams& aPages, Calls& aCalls) {
+  aPages.requestAlbumPack = [&] { aCalls.mLog.push_back("album pack, page " + std::to_string(aCore.State().mPageId)); };
+  aPages.showActivityLists = [&] { aCalls.mLog.push_back("activity"); };
+  aPages.showSongList = [&](int aKind, bool aRedraw) {
+    aCalls.mLog.push_back("song list " + std::to_string(aKind) + (aRedraw ? " again" : ""));
+  };
+  aPages.showArtistList = [&] { aCalls.mLog.push_back("artists"); };
 }
 
 }  // namespace
@@ -383,15 +397,17 @@ TEST_F(ScreenCore, MainTabs) {
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
     VxScreenCore core(host, engine);
+    VxFakePageSeams pages;
+    VxTabNavigation tabs(core, pages, pages);
     Calls calls;
-    BindNavigationHooks(core, engine, calls);
+    RecordNavigationCalls(core, pages, calls);
     engine.mAlbumPackReady = c.mPackReady;
     if (c.mSong) engine.mSong = std::make_shared<VxTune>();
     host.mCurrentTabs["mainPages"] = c.mTab;
     host.mCurrentTabs["communityLists"] = c.mSubTab;
     host.mCurrentTabs["libraryLists"] = c.mSubTab;
     core.State().mSongPositionTicks = 1234;
-    core.OnTabChanged("main");
+    tabs.OnTabChanged("main");
     EXPECT_EQ(core.State().mPageId, c.mPage) << c.mTab;
     EXPECT_EQ(calls.mLog, c.mCalls) << c.mTab;
     EXPECT_EQ(engine.mHelpKeys, c.mHelp) << c.mTab;
@@ -405,7 +421,8 @@ TEST_F(ScreenCore, MainTabs) {
 
 TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   Calls calls;
-  BindNavigationHooks(*mCore, mEngine, calls);
+  VxTabNavigation navigation(*mCore, mPages, mPages);
+  RecordNavigationCalls(*mCore, mPages, calls);
   mCore->State().mPageId = VX_PAGE_PROJECT;
   const std::pair<const char*, const char*> tabs[] = {{"activityTab", "activity"},
                                                       {"discoveriesTab", "song list 1"},
@@ -414,12 +431,12 @@ TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
                                                       {"artistsTab", "artists"}};
   for (const auto& [tab, call] : tabs) {
     mHost.mCurrentTabs["communityLists"] = tab;
-    mCore->OnTabChanged("community");
+    navigation.OnTabChanged("community");
     EXPECT_EQ(calls.mLog.back(), call);
   }
   mHost.mCurrentTabs["libraryLists"] = "soundfontsTab";
-  mCore->OnTabChanged("library");
-  mCore->OnTabChanged("settings");
+  navigation.OnTabChanged("library");
+  navigation.OnTabChanged("settings");
   EXPECT_EQ(mEngine.mHelpKeys, (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
                                                          "community-charts", "community-artists", "library-soundfonts"}));
   EXPECT_EQ(mCore->State().mPageId, VX_PAGE_PROJECT);
@@ -455,11 +472,10 @@ class PhraseMenus : public ScreenCore {
  protected:
   PhraseMenus() {
     mEngine.mSong = mFixture.mSong;
-    VxPageHooks& pages = mCore->Pages();
-    pages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(aNotes); };
-    pages.showVariationCaption = [this] { ++mCaptions; };
-    pages.openVariationDialog = [this](int aKind) { mDialogs.push_back(aKind); };
-    mCore->SetMenuItems(mCore->State().mTrackMenu, VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
+    mPages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(aNotes); };
+    mPages.showVariationCaption = [this] { ++mCaptions; };
+    mPages.applyNewVariation = [this](int aKind) { mDialogs.push_back(aKind); };
+    mMenus->SetMenuItems(mCore->State().mTrackMenu, VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
   }
   VxScreenState& State() { return mCore->State(); }
 
@@ -471,7 +487,7 @@ class PhraseMenus : public ScreenCore {
 
 TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
   State().mPhraseMenu.mPicked = 4;
-  mCore->OnDropDownPick("FragmentTrack", 0);
+  mMenus->OnDropDownPick("FragmentTrack", 0);
   EXPECT_EQ(State().mTrackMenu.mPicked, 0);
   EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
   EXPECT_EQ(mHost.Text("trackMenuButton"), "Bass");
@@ -486,9 +502,9 @@ TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
 }
 
 TEST_F(PhraseMenus, APhrasePickShowsTheLibraryPhrase) {
-  mCore->OnDropDownPick("FragmentTrack", 0);
+  mMenus->OnDropDownPick("FragmentTrack", 0);
   mShown.clear();
-  mCore->OnDropDownPick("FragmentModel", 0);
+  mMenus->OnDropDownPick("FragmentModel", 0);
   EXPECT_EQ(State().mPhraseMenu.mPicked, 0);
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 2");
   EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
@@ -500,12 +516,12 @@ TEST_F(PhraseMenus, APhrasePickShowsTheLibraryPhrase) {
 }
 
 TEST_F(PhraseMenus, VersionPicks) {
-  mCore->OnDropDownPick("FragmentTrack", 0);
-  mCore->OnDropDownPick("FragmentModel", 0);
+  mMenus->OnDropDownPick("FragmentTrack", 0);
+  mMenus->OnDropDownPick("FragmentModel", 0);
   mShown.clear();
   mEngine.mHelpKeys.clear();
-  mCore->OnDropDownPick("FragmentVariation", 2);  // "Variation 3"
-  mCore->OnDropDownPick("FragmentVariation", 0);  // "Original"
+  mMenus->OnDropDownPick("FragmentVariation", 2);  // "Variation 3"
+  mMenus->OnDropDownPick("FragmentVariation", 0);  // "Original"
   EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
   EXPECT_EQ(mEngine.mHelpKeys,
             (std::vector<std::string>{"fragments-variation-selected!", "fragments-original-selected!"}));
@@ -514,16 +530,16 @@ TEST_F(PhraseMenus, VersionPicks) {
 }
 
 TEST_F(PhraseMenus, NothingFoundIsReportedAndTheNoteViewKeepsItsContent) {
-  mCore->OnDropDownPick("FragmentTrack", 0);
+  mMenus->OnDropDownPick("FragmentTrack", 0);
   mShown.clear();
-  mCore->OnDropDownPick("FragmentModel", 1);  // "Bass 5": its passage has no library phrase
+  mMenus->OnDropDownPick("FragmentModel", 1);  // "Bass 5": its passage has no library phrase
   EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 5") << "set before the look-up";
   State().mVersionMenu.mItems = {"Original", "Variation 7", "Something"};
-  mCore->OnDropDownPick("FragmentVariation", 1);
+  mMenus->OnDropDownPick("FragmentVariation", 1);
   EXPECT_TRUE(mLog.Contains("ERROR 11087542 : Fragment not found!"));
   EXPECT_EQ(mEngine.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
-  mCore->OnDropDownPick("FragmentVariation", 2);
+  mMenus->OnDropDownPick("FragmentVariation", 2);
   EXPECT_EQ(mLog.Matching("ERROR 11087542").size(), 2u);
   EXPECT_TRUE(mShown.empty());
 }
@@ -544,8 +560,8 @@ TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
       {"FragmentVariateOps", -1, "ERROR 90541277 : No variation operation at position -1"},
       {"FragmentVariateOps", 5, "ERROR 90541277 : No variation operation at position 5"},
   };
-  mCore->OnDropDownPick("FragmentTrack", 1);
-  mCore->OnDropDownPick("FragmentModel", 0);
+  mMenus->OnDropDownPick("FragmentTrack", 1);
+  mMenus->OnDropDownPick("FragmentModel", 0);
   const auto picked = [this] {
     return std::vector<int>{State().mTrackMenu.mPicked, State().mPhraseMenu.mPicked, State().mVersionMenu.mPicked,
                             State().mOperationMenu.mPicked};
@@ -556,7 +572,7 @@ TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
   for (const Case& c : cases) {
     mLog.Clear();
     mShown.clear();
-    mCore->OnDropDownPick(c.mMenu, c.mPosition);
+    mMenus->OnDropDownPick(c.mMenu, c.mPosition);
     EXPECT_TRUE(mLog.Contains(c.mError)) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(picked(), positions) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(mHost.mTexts, texts) << c.mMenu << " " << c.mPosition;
@@ -567,19 +583,19 @@ TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
 }
 
 TEST_F(PhraseMenus, PicksBeforeAnyTrackOrWithoutASongAreReported) {
-  mCore->OnDropDownPick("FragmentModel", 0);  // no track picked yet
+  mMenus->OnDropDownPick("FragmentModel", 0);  // no track picked yet
   EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
   mEngine.mSong.reset();
-  mCore->OnDropDownPick("FragmentTrack", 0);
+  mMenus->OnDropDownPick("FragmentTrack", 0);
   EXPECT_TRUE(mLog.Contains("ERROR 52906183 : Fragment not found!"));
   EXPECT_EQ(State().mTrackMenu.mPicked, -1);
 }
 
 TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
-  mCore->OnDropDownPick("FragmentVariateOps", 2);  // "Double Voice"
+  mMenus->OnDropDownPick("FragmentVariateOps", 2);  // "Double Voice"
   EXPECT_EQ(State().mOperationMenu.mPicked, 2);
   EXPECT_EQ(mDialogs, std::vector<int>{3});
-  mCore->OnDropDownPick("SomethingElse", 4);
+  mMenus->OnDropDownPick("SomethingElse", 4);
   EXPECT_TRUE(mLog.Contains("APP  Dropdown SomethingElse selected 4"));
   EXPECT_EQ(mDialogs.size(), 1u);
 }
@@ -590,11 +606,11 @@ TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
 class Playback : public ScreenCore {
  protected:
   Playback() {
-    mCore->Pages().finishSongPlayback = [this] {
+    mPages.finishSongPlayback = [this] {
       ++mSongEnds;
       mCore->State().mSongPlayerState = VX_SONG_PLAYER_ENDED;
     };
-    mCore->Pages().finishPreview = [this] {
+    mPages.finishPreview = [this] {
       ++mPreviewEnds;
       mCore->State().mPreviewPositionTicks = -1;
       mCore->State().mPreviewState = VX_PREVIEW_STOPPED;
@@ -624,7 +640,7 @@ TEST_F(Playback, SliderAndElapsedTime) {
   };
   for (const Case& c : cases) {
     Play(c.mTick, c.mLengthTicks, c.mLengthSeconds);
-    mCore->RunPlaybackStep();
+    mDisplay->RunPlaybackStep();
     EXPECT_EQ(mCore->State().mSongPositionTicks, c.mTick);
     EXPECT_DOUBLE_EQ(mHost.SliderValue("songPositionSlider"), c.mSlider) << c.mTick;
     EXPECT_EQ(mHost.Text("songPositionLabel"), c.mLabel) << c.mTick;
@@ -637,12 +653,12 @@ TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
   mHost.mCurrentTabs["mainPages"] = "structurePage";
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
   mHost.ClearCalls();
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mSongEnds, 1);
   EXPECT_EQ(mHost.mSliders.count("songPositionSlider"), 0u);
   EXPECT_EQ(mHost.mTexts.count("songPositionLabel"), 0u);
   EXPECT_EQ(mHost.mCursors["arrangementGrid"], 0) << "the grid's call of the same tick still runs";
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mSongEnds, 1);
 }
 
@@ -651,11 +667,11 @@ TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
   mHost.mCurrentTabs["mainPages"] = "structurePage";
   mCore->State().mUserHoldsPositionSlider = true;
   mCore->State().mSongPositionTicks = 100;
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mCore->State().mSongPositionTicks, 100);
   EXPECT_TRUE(mHost.mSliders.empty());
   EXPECT_TRUE(mHost.mCanvasCalls.empty());
-  mCore->MoveGridPlayCursor(9000);
+  mDisplay->MoveGridPlayCursor(9000);
   EXPECT_EQ(mHost.mCursors["arrangementGrid"], 9000);
 }
 
@@ -663,11 +679,11 @@ TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
   Play(7400, 18500, 185);
   mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "cursor", 7400}}));
   mHost.ClearCalls();
   mHost.mCurrentTabs["mainPages"] = "structurePage";
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"arrangementGrid", "cursor", 7400}}));
 }
 
@@ -676,13 +692,13 @@ TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 2500;
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mCore->State().mPreviewPositionTicks, 2500);
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mPreviewEnds, 1);
   EXPECT_EQ(mHost.mCanvasCalls.back(), (VxFakeWidgetHost::CanvasCall{"pianoRoll", "cursor", -1}));
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mPreviewEnds, 1);
 }
 
@@ -692,14 +708,14 @@ TEST_F(Playback, WhileRecordingThePianoRollIsRedrawnWhole) {
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 800;
   mCore->PushContext(VX_UI_CONTEXT_RECORDING);
-  mCore->RunPlaybackStep();
+  mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "redraw", 800}}));
 }
 
 TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 10;
-  mCore->RefreshSongPosition();
+  mDisplay->RefreshSongPosition();
   EXPECT_TRUE(mLog.Contains("ERROR 85268573 : ASSERT failed!"));
   EXPECT_EQ(mCore->State().mSongPositionTicks, 10);
 }
@@ -708,20 +724,20 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   int refills = 0;
   int lengths = 0;
   std::vector<std::shared_ptr<VxNoteSource>> shown;
-  mCore->Pages().refillPhraseMenus = [&] {
+  mPages.refillPhraseMenus = [&] {
     ++refills;
     mHost.mCalls.push_back("refill menus");
   };
-  mCore->Pages().refreshSongLength = [&] {
+  mPages.refreshSongLength = [&] {
     ++lengths;
     mHost.mCalls.push_back("refresh length");
   };
-  mCore->Pages().showInNoteView = [&](std::shared_ptr<VxNoteSource> aNotes) {
+  mPages.showInNoteView = [&](std::shared_ptr<VxNoteSource> aNotes) {
     shown.push_back(aNotes);
     mHost.mCalls.push_back("note view");
   };
 
-  mCore->RefreshForCurrentSong();
+  mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.mCalls,
             (std::vector<std::string>{"SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
                                       "ShowSong trackHeaders none",
@@ -731,13 +747,13 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
   mEngine.mSong = std::make_shared<VxTune>();
-  mCore->RefreshForCurrentSong();
+  mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "(no artist) - (no title)");
   EXPECT_EQ(mHost.mSongs["arrangementGrid"], mEngine.mSong);
   EXPECT_EQ(mHost.mSongs["trackHeaders"], mEngine.mSong);
   mEngine.mSong->SetArtist("Nova");
   mEngine.mSong->SetTitle("Blue Hour");
-  mCore->RefreshForCurrentSong();
+  mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "Nova - Blue Hour");
   EXPECT_EQ(refills, 3);
   EXPECT_EQ(lengths, 3);
@@ -760,10 +776,10 @@ TEST_F(ScreenCore, SongHintFollowsTheCurrentSong) {
     mEngine.mSong = std::make_shared<VxTune>();
     mEngine.mSong->SetGenre(c.genre);
     mEngine.mSong->SetTempo(c.tempo);
-    mCore->RefreshForCurrentSong();
+    mCurrentSong->RefreshForCurrentSong();
     EXPECT_EQ(mHost.Text("songHintLabel"), c.hint) << "genre " << c.genre << ", tempo " << c.tempo;
   }
   mEngine.mSong.reset();
-  mCore->RefreshForCurrentSong();
+  mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("songHintLabel"), "Pick one in the Catalogue");
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "VxBlankA.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLog.h"
@@ -37,13 +38,13 @@ class StartupPages : public ::testing::Test {
  protected:
   StartupPages()
       : mCore(mHost, mEngine),
-        mStartup(mCore, "/opt/tuvora/0.9.1", [this](const std::string& aFolder) {
+        mStartup(mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1", [this](const std::string& aFolder) {
           mCheckedFolder = aFolder;
           if (mCheckThrows) throw std::runtime_error("disk gone");
           return mCheckResult;
         }),
-        mPhrase(mCore),
-        mSetup(mCore, mPhrase) {}
+        mPhrase(mCore, mPages),
+        mSetup(mCore, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages) {}
 
   // Runs scheduler steps until no task is pending, running or waiting for its handler.
   void RunTasks() {
@@ -66,6 +67,7 @@ class StartupPages : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
+  VxFakePageSeams mPages;  // what start-up and the setup ask of the other pages
   VxLibraryCheck mCheckResult{0, {}};
   bool mCheckThrows = false;
   std::string mCheckedFolder;
@@ -77,13 +79,13 @@ class StartupPages : public ::testing::Test {
 TEST_F(StartupPages, AStartWithEveryFileRunsThePhasesToTheMainWindow) {
   mEngine.mNewsCount = 10;
   bool newsRedrawn = false;
-  mCore.Pages().redrawNewsPanel = [&] { newsRedrawn = true; };
+  mPages.redrawNewsPanel = [&] { newsRedrawn = true; };
   mStartup.QueueLibraryCheck();
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_PREPARE);
   EXPECT_EQ(mCheckedFolder, "/opt/tuvora/library");
   EXPECT_EQ(mEngine.DataFolder(), "") << "the data folder does not exist here: the engine keeps none";
-  EXPECT_EQ(mCore.State().mSettingsFilePath, "/opt/tuvora/settings.bin");
+  EXPECT_EQ(mStartup.SettingsFilePath(), "/opt/tuvora/settings.bin");
 
   mCore.State().mStartupPhase = VX_STARTUP_IDLE;
   mStartup.QueueEnginePreparation();
@@ -103,7 +105,7 @@ TEST_F(StartupPages, TheMidiInputReachesThePhrasePageUntilTheScreenGoesAway) {
   VxMidiInputEvent event;
   EXPECT_FALSE(mEngine.mMidiInput(event)) << "no handler yet: the event is not taken";
   int seen = 0;
-  mCore.Pages().midiInput = [&](VxMidiInputEvent&) { return ++seen > 0; };
+  mPages.midiInput = [&](VxMidiInputEvent&) { return ++seen > 0; };
   EXPECT_TRUE(mEngine.mMidiInput(event));
   mStartup.CloseMidiInput();
   EXPECT_FALSE(mEngine.mMidiInput(event));
@@ -138,11 +140,12 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
     VxScreenCore core(host, engine);
-    VxStartupPhases startup(core, "/opt/tuvora/0.9.1", [](const std::string&) { return Missing(3); });
+    VxFakePageSeams pages;
+    VxStartupPhases startup(core, &pages, pages, pages, "/opt/tuvora/0.9.1", [](const std::string&) { return Missing(3); });
     VxJson records;
     std::string folder;
     std::function<void(int, const std::string&)> finished;
-    core.Pages().openLibraryDownload = [&](const VxJson& aRecords, const std::string& aFolder, auto aFinished) {
+    pages.openLibraryDownload = [&](const VxJson& aRecords, const std::string& aFolder, auto aFinished) {
       records = aRecords;
       folder = aFolder;
       finished = aFinished;
@@ -211,7 +214,8 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
     engine.mManagersResult = c.mManagers;
     engine.mNewsLoadResult = c.mNews;
     VxScreenCore core(host, engine);
-    VxStartupPhases startup(core, "/opt/tuvora/0.9.1");
+    VxFakePageSeams pages;
+    VxStartupPhases startup(core, nullptr, pages, pages, "/opt/tuvora/0.9.1");
     startup.QueueEnginePreparation();
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
@@ -248,7 +252,7 @@ TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
   std::filesystem::create_directories(root / "library");
   std::filesystem::create_directories(root / "logs");
   { std::ofstream(root / "settings.bin") << "x"; }
-  VxStartupPhases startup(mCore, (root / "1.0").string(), [](const std::string&) { return VxLibraryCheck{0, {}}; });
+  VxStartupPhases startup(mCore, nullptr, mPages, mPages, (root / "1.0").string(), [](const std::string&) { return VxLibraryCheck{0, {}}; });
   startup.QueueLibraryCheck();
   RunTasks();
   EXPECT_EQ(mEngine.DataFolder(), root.string());
@@ -274,8 +278,8 @@ TEST_F(StartupPages, TheSetupOpensExactlyOneAccountDialog) {
     int logIns = 0;
     int creations = 0;
     mEngine.mStoredUserName = user;
-    mCore.Pages().openLogIn = [&] { ++logIns; };
-    mCore.Pages().openAccountCreation = [&] { ++creations; };
+    mPages.openLogIn = [&] { ++logIns; };
+    mPages.openAccountCreation = [&] { ++creations; };
     mSetup.SetUpMainScreen();
     EXPECT_EQ(logIns, user.empty() ? 0 : 1);
     EXPECT_EQ(creations, user.empty() ? 1 : 0);
@@ -287,13 +291,13 @@ TEST_F(StartupPages, TheSetupFillsThePagesAndEndsTheStartup) {
   mEngine.mPhrasePacks = {{"frag001_1", 322, 2, 1, 6, 5}, {"a\\b\\Bass lines", 12, 1, 31, 12, 0}};
   mHost.mBackgrounds[std::string(VX_WIDGET_EXPORT_AUDIO_BUTTON)] = VxColour{0.2, 0.3, 0.4, 1.0};
   std::vector<std::string> calls;
-  mCore.Pages().redrawRecentProjects = [&] { calls.push_back("recent"); };
-  mCore.Pages().showProjectPath = [&] { calls.push_back("path"); };
-  mCore.Pages().resetCommunitySongPages = [&] { calls.push_back("community"); };
-  mCore.Pages().showInNoteView = [&](std::shared_ptr<VxNoteSource> aShown) {
+  mPages.redrawRecentProjects = [&](const std::string&) { calls.push_back("recent"); };
+  mPages.showProjectPath = [&] { calls.push_back("path"); };
+  mPages.resetCommunitySongPages = [&] { calls.push_back("community"); };
+  mPages.showInNoteView = [&](std::shared_ptr<VxNoteSource> aShown) {
     calls.push_back(aShown ? "shown" : "nothing shown");
   };
-  mCore.Pages().redrawSoundfontList = [&] { calls.push_back("soundfonts"); };
+  mPages.redrawSoundfontList = [&] { calls.push_back("soundfonts"); };
 
   mSetup.SetUpMainScreen();
   EXPECT_EQ(calls, (std::vector<std::string>{"recent", "path", "community", "nothing shown", "soundfonts"}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VxArrangeGridModel.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxInstrumentRef.h"
@@ -30,7 +31,7 @@ std::int64_t MeasureX(std::int64_t aMeasure) { return aMeasure * 50 + 25; }
 
 class StructurePage : public ::testing::Test {
  protected:
-  StructurePage() : mCore(mHost, mEngine), mPage(mCore) {
+  StructurePage() : mCore(mHost, mEngine), mPage(mCore, mPages, mPages) {
     mSong = std::make_shared<VxTune>();
     mBass = AddTrack(*mSong, "Bass", 0);
     mLead = AddTrack(*mSong, "Lead", 1);
@@ -51,8 +52,8 @@ class StructurePage : public ::testing::Test {
     mHost.mGrid.SetSong(mSong);
     mHost.mTrackHeaders.SetSong(mSong);
     mPage.SetClock([this] { return mNowMs; });
-    VxPageHooks& hooks = mCore.Pages();
-    hooks.stopPlayingSong = [this] { mLog.push_back("stop"); };
+    VxFakePageSeams& hooks = mPages;
+    hooks.stopSong = [this](bool aAlsoWhenPaused) { mLog.push_back(aAlsoWhenPaused ? "stop, paused too" : "stop"); };
     hooks.songChanged = [this] {
       mLog.push_back("changed");
       mEngine.mProjectUnsaved = true;
@@ -98,6 +99,7 @@ class StructurePage : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
+  VxFakePageSeams mPages;  // the note view and the transport
   VxStructurePage mPage;
   std::int64_t mNowMs = 1'000'000;
   std::vector<std::string> mLog;
@@ -389,7 +391,7 @@ TEST_F(StructurePage, ARenamedTrackRelabelsThePhraseEditorsTrackAndPhraseButtons
   mCore.State().mVersionMenu = VxDropDownMenu{{"Original", "Variation 1"}, 0};
   mHost.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, "Lead 2");
   mHost.SetText(VX_WIDGET_VERSION_MENU_BUTTON, "Original");
-  mCore.Pages().refillPhraseMenus = [this] {
+  mPages.refillPhraseMenus = [this] {
     mCore.State().mTrackMenu.mItems = {"Bass", mLead->GetName()};
     mCore.State().mPhraseMenu.mItems = {mLead->GetName() + " 1", mLead->GetName() + " 2"};
   };

@@ -99,11 +99,9 @@ class StructureRoad : public ::testing::Test {
     mEngine->mSong = mSong;
     mScreen.Host().ShowSong(VX_WIDGET_ARRANGEMENT_GRID, mSong);
     mScreen.Host().ShowSong(VX_WIDGET_TRACK_HEADERS, mSong);
-    // The song-changed hook as the transport binds it: the project has unsaved changes.
-    mScreen.Core().Pages().songChanged = [this] {
-      ++mChanges;
-      mEngine->mProjectUnsaved = true;
-    };
+    // A song of the project: every edit leaves the project unsaved through the transport's song-changed
+    // hook, which the engine counts.
+    mSong->SetInAlbum(true);
     mScreen.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&mScreen));
   }
@@ -130,7 +128,7 @@ class StructureRoad : public ::testing::Test {
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxLane> mBass, mLead;
   std::shared_ptr<VxPartModel> mVerse, mChorus;
-  int mChanges = 0;
+  int Changes() const { return mEngine->mSongChangeMarks; }
 };
 
 TEST_F(StructureRoad, EditsByMouseAndButtons) {
@@ -144,7 +142,7 @@ TEST_F(StructureRoad, EditsByMouseAndButtons) {
   Button(VX_WIDGET_MOVE_RIGHT_BUTTON)->click();
   EXPECT_EQ(OffsetOf(mVerse, 1), 1);
   EXPECT_NE(SavedText(*mSong), before);
-  EXPECT_EQ(mChanges, 1);
+  EXPECT_EQ(Changes(), 1);
   EXPECT_TRUE(mEngine->IsProjectUnsaved());
   EXPECT_EQ(mEngine->mRerenders, 1);
 
@@ -154,7 +152,7 @@ TEST_F(StructureRoad, EditsByMouseAndButtons) {
   Button(VX_WIDGET_DUPLICATE_BUTTON)->click();
   ASSERT_EQ(mSong->GetForm().size(), 3u);
   EXPECT_EQ(mSong->GetForm()[2]->GetPartModel(), mChorus);
-  EXPECT_EQ(mChanges, 2);
+  EXPECT_EQ(Changes(), 2);
 
   // Mute the lead track, then solo the bass (the menu items carry the actions).
   ClickTrack(1);
@@ -166,7 +164,7 @@ TEST_F(StructureRoad, EditsByMouseAndButtons) {
   EXPECT_FALSE(mBass->IsMuted());
   EXPECT_TRUE(mLead->IsMuted());
   EXPECT_NE(SavedText(*mSong).find("\"MM2\": true"), std::string::npos);
-  EXPECT_EQ(mChanges, 4);
+  EXPECT_EQ(Changes(), 4);
 
   // A double click on the lead's header opens the track settings; a new name is applied.
   ClickTrack(1);
@@ -179,7 +177,7 @@ TEST_F(StructureRoad, EditsByMouseAndButtons) {
   EXPECT_EQ(mLead->GetName(), "Organ");
   EXPECT_FALSE(mScreen.Core().IsPopupOpen());
   EXPECT_EQ(mScreen.Core().CurrentContext(), VX_UI_CONTEXT_NONE);
-  EXPECT_EQ(mChanges, 5);
+  EXPECT_EQ(Changes(), 5);
 
   // VX_SCREEN_SAMPLE_DIR=<folder>: a picture of the page after these edits, the bass phrase selected.
   if (const char* folder = std::getenv("VX_SCREEN_SAMPLE_DIR")) {

@@ -3,13 +3,16 @@
 // length refresh when the current song changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
+#include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxTransportPage.h"
 #include "VxTune.h"
@@ -22,10 +25,8 @@ class Transport : public ::testing::Test {
  protected:
   Transport() {
     mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mPage = std::make_unique<VxTransportPage>(*mCore);
-    mCore->Pages().refreshSongLength = [this] { mPage->RefreshLengthAndRewind(); };
-    mCore->Pages().finishSongPlayback = [this] { mPage->FinishSongPlayback(); };
-    mCore->Pages().redrawProjectSongs = [this] { ++mProjectRefills; };
+    mPage = std::make_unique<VxTransportPage>(*mCore, mPages);
+    mPages.redrawProjectSongs = [this] { ++mProjectRefills; };
     // A song of 3 minutes 5 seconds, 370000 ticks long.
     mEngine.mSong = std::make_shared<VxTune>();
     mEngine.mLength = VxSongLength{370000, 3, 5};
@@ -37,7 +38,7 @@ class Transport : public ::testing::Test {
   std::string Position() const { return mHost.Text(VX_WIDGET_SONG_POSITION_LABEL); }
   double Slider() const { return mHost.SliderValue(VX_WIDGET_SONG_POSITION_SLIDER); }
   // A tick of the playback display.
-  void Tick() { mCore->RunPlaybackStep(); }
+  void Tick() { mPage->Display().RunPlaybackStep(); }
   // The text of the message box open on top, "" when none is.
   std::string OpenMessage() const {
     if (mHost.mPopups.empty() || !mHost.mPopups.back().mOpen) return {};
@@ -60,6 +61,7 @@ class Transport : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   std::unique_ptr<VxScreenCore> mCore;
+  VxFakePageSeams mPages;  // the project's song list
   std::unique_ptr<VxTransportPage> mPage;
   int mProjectRefills = 0;
 };
@@ -83,7 +85,7 @@ TEST_F(Transport, TheLengthOfANewSongIsShownAndThePositionRewound) {
 
 TEST_F(Transport, TimeTextsAreMinutesAndSeconds) {
   const std::pair<std::int64_t, const char*> cases[] = {{0, "00:00"}, {187, "03:07"}, {6000, "100:00"}, {59, "00:59"}};
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(VxScreenCore::MinutesSecondsText(seconds), text);
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(VxPlaybackDisplay::MinutesSecondsText(seconds), text);
 }
 
 TEST_F(Transport, ButtonsDoNothingWithoutASong) {
@@ -274,18 +276,19 @@ TEST_F(Transport, TheHandOverToAPreviewPausesAndMarksTheSongForReloading) {
 }
 
 TEST_F(Transport, PlayStopsARunningPreviewFirst) {
-  int stops = 0;
-  mCore->Pages().stopPreview = [&] {
-    ++stops;
-    mCore->State().mPreviewState = VX_PREVIEW_STOPPED;
+  const auto stops = [this] {
+    const Calls calls = mEngine.PlayerCalls();
+    return std::count(calls.begin(), calls.end(), "rewind");
   };
   mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
   mPage->Play();
-  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(stops(), 1);
+  EXPECT_EQ(mEngine.PlayerCalls().front(), "rewind") << "the preview stops before the song loads";
+  EXPECT_EQ(mCore->State().mPreviewState, VX_PREVIEW_STOPPED);
   mPage->Pause();
   mCore->State().mPreviewState = VX_PREVIEW_SHOWN;
   mPage->Play();
-  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(stops(), 1);
 }
 
 TEST_F(Transport, AnEditedSongIsRebuiltAndStampedBeforeItPlaysAgain) {
@@ -340,7 +343,8 @@ TEST_F(Transport, TheHookWithoutASongIsReportedAndLeavesTheTransportAtRest) {
 
 TEST_F(Transport, DroppingTheSongRestsTheTransport) {
   mPage->Play();
-  mPage->DropCurrentSong();
+  VxCurrentSongDisplay views(*mCore, mPages, *mPage);
+  views.DropCurrentSong();
   EXPECT_FALSE(mEngine.HasCurrentSong());
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");

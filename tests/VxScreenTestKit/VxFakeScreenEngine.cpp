@@ -107,6 +107,7 @@ std::optional<int> VxFakeScreenEngine::AddCurrentSongToProject() {
 }
 
 void VxFakeScreenEngine::MarkCurrentSongChanged() {
+  ++mSongChangeMarks;
   if (!mSong) return;
   mSong->SetUnsavedChanges(true);
   if (mSong->IsInAlbum()) mProjectUnsaved = true;
@@ -264,7 +265,7 @@ std::vector<std::pair<std::string, VxJson>> VxFakeScreenEngine::CommunityCalls()
   return mCommunityCalls;
 }
 
-int VxFakeScreenEngine::StartPreviewPlayback(const VxNoteSource& aSource) {
+int VxFakeScreenEngine::PlayPreview(const VxNoteSource& aSource) {
   std::string call = "preview notes";
   if (dynamic_cast<const VxPhrase*>(&aSource)) {
     call = "preview phrase";

@@ -39,7 +39,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   int LoadUserSettings(const std::string& aPath) override;
   int SaveUserSettings(const std::string& aPath) override;
   int PrepareManagers(VxScreenMidiInput aMidiInput) override;
-  int LoadCachedNews() override { return mNewsLoadResult.load(); }
+  int LoadNewsCache() override { return mNewsLoadResult.load(); }
   std::pair<std::int64_t, std::int64_t> NewsPageStart() const override;
   std::string StoredUserName() const override { return mStoredUserName; }
   void SetHelpPanelShown(bool aShown) override { mHelpPanelShown = aShown; }
@@ -47,30 +47,36 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::vector<VxPackSummary> PhrasePacks() const override { return mPhrasePacks; }
   bool IsProjectUnsaved() const override { return mProjectUnsaved; }
   void MarkProjectSaved() override { mProjectUnsaved = false; }
+  VxProjectSummary Project() const override { return {"", "", mProjectPath}; }
+  // Records the path; the project keeps its unsaved mark (a test clears it).
+  int SaveProject(const std::string& aPath) override {
+    mSavedProjects.push_back(aPath);
+    return mSaveProjectResult;
+  }
   // The song and, when the project holds it, the project are marked.
   void MarkCurrentSongChanged() override;
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
+  // Counted in mRerenders and recorded as "rerender".
   int RerenderCurrentSong() override {
     ++mRerenders;
-    return 0;
+    return Record("rerender", mRerenderResult);
   }
   std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override { return mInstrumentLibrary; }
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
   // Transport and exports: each call is recorded in mPlayerCalls ("load", "reload", "rerender", "play",
   // "pause", "resume", "seek <tick>", "rewind", "add", "drop", "midi <path>", "audio <path>", the previews).
-  int LoadSongIntoPlayer() override { return Record("load", mLoadResult); }
-  int ReloadSongRendering() override { return Record("reload", mReloadResult); }
-  int RerenderSong() override { return Record("rerender", mRerenderResult); }
-  int StartPlayer() override { return Record("play", mStartResult); }
-  int PausePlayer() override { return Record("pause", 0); }
-  int ResumePlayer() override { return Record("resume", 0); }
-  int SeekPlayer(std::int64_t aTick) override { return Record("seek " + std::to_string(aTick), 0); }
-  int StopAndRewindPlayer() override { return Record("rewind", 0); }
+  int HandCurrentSongToPlayer() override { return Record("load", mLoadResult); }
+  int ReloadLastRendering() override { return Record("reload", mReloadResult); }
+  int Play() override { return Record("play", mStartResult); }
+  int Pause() override { return Record("pause", 0); }
+  int Resume() override { return Record("resume", 0); }
+  int Seek(std::int64_t aTick) override { return Record("seek " + std::to_string(aTick), 0); }
+  int StopAndRewind() override { return Record("rewind", 0); }
   // Records "preview phrase", "preview passage" or "preview notes <pitch>/<length>/<velocity> ..." (the
   // note run's notes) and answers mPreviewResult.
-  int StartPreviewPlayback(const VxNoteSource& aSource) override;
+  int PlayPreview(const VxNoteSource& aSource) override;
   std::optional<int> AddCurrentSongToProject() override;
   void DropCurrentSong() override;
   int ExportMidi(const std::string& aPath) override;
@@ -90,7 +96,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::vector<VxJson> AudioExportOptions() const;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
-  void StopPlayer() override { ++mPlayerStops; }
+  void EndPreview() override { ++mPlayerStops; }
   std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
   std::string MidiImportFolder() const override { return mMidiImportFolder; }
   void SetMidiImportFolder(const std::string& aFolder) override { mMidiImportFolder = aFolder; }
@@ -154,6 +160,10 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::vector<VxPackSummary> mInstrumentPacks;
   std::vector<VxPackSummary> mPhrasePacks;
   bool mProjectUnsaved = false;
+  std::string mProjectPath;                  // the project's file, "" none
+  std::vector<std::string> mSavedProjects;  // the paths SaveProject was called with
+  int mSaveProjectResult = VX_ENGINE_OPERATION_MISSING;
+  int mSongChangeMarks = 0;  // calls of MarkCurrentSongChanged (every song-changed hook of the transport)
   // Called by SendAppEvent before it records the event (any thread); may block or throw.
   std::function<void(const VxJson&)> mOnSendEvent;
   // Structure page: renderings asked for, the libraries the chooser lists, the instruments put on the

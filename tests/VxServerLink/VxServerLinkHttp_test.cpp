@@ -161,14 +161,14 @@ TEST_F(ServerLinkTest, EveryEndpointSendsItsFieldsInOrder) {
       {"compose", [](auto& l) { return l.RequestComposition(123, ParseJsonText("[[1, 2]]"), ParseJsonText("[0, 1]"), VxJson::array()); },
        "POST", "/api/services/compose",
        R"({"user_id": 88385, "song_id": "123", "seeds": [[1, 2]], "structure": [0, 1], "sections": [], "token": "T0k3n"})", {}},
-      {"fragment", [](auto& l) { return l.RequestFragment(ParseJsonText("[1, 2, 3]")); }, "POST", "/api/services/fragment",
+      {"fragment", [](auto& l) { return l.RequestPhraseNotes(ParseJsonText("[1, 2, 3]")); }, "POST", "/api/services/fragment",
        R"({"user_id": 88385, "seed": [1, 2, 3], "token": "T0k3n"})", {}},
       {"check", [](auto& l) { return l.CheckCommunitySong(ParseJsonText(R"({"song_id": 17, "extra": 1})")); }, "GET", "/api/community/check", "",
        {"88385", "17", "T0k3n"}},
-      {"upload", [](auto& l) { return l.UploadSong(UploadReport()); }, "POST", "/api/community/upload",
+      {"upload", [](auto& l) { return l.UploadCommunitySong(UploadReport()); }, "POST", "/api/community/upload",
        R"({"user_id": 88385, "type": 1, "song_id": "17", "listed": 1, "origin": 0, "origin_id": 0, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5, "remix_level": 0, "token": "T0k3n"})",
        {}, std::string("\x01\x00\xFF\x7A", 4)},
-      {"edit", [](auto& l) { auto r = UploadReport(); r["upload_id"] = 44; return l.EditUpload(r); }, "POST", "/api/community/edit",
+      {"edit", [](auto& l) { auto r = UploadReport(); r["upload_id"] = 44; return l.EditCommunitySong(r); }, "POST", "/api/community/edit",
        R"({"user_id": 88385, "type": 1, "upload_id": 44, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5, "token": "T0k3n"})", {}},
       {"list", [](auto& l) { return l.FetchCommunityList(ParseJsonText(R"({"userID": 0, "listType": 1, "filterType": 2, "genre": -1, "songType": 0, "songUploadID": 0})")); },
        "GET", "/api/community/list", "", {"88385", "1", "2", "-1", "0", "0", "0", "T0k3n"}},
@@ -304,7 +304,7 @@ TEST_F(ServerLinkTest, CallerDictionariesStayUntouchedAndBadOnesAreRefusedBefore
 
   VxJson missing = UploadReport();
   missing.erase("remix_level");
-  EXPECT_THROW(link.UploadSong(missing), VxServerRequestError);
+  EXPECT_THROW(link.UploadCommunitySong(missing), VxServerRequestError);
   EXPECT_THROW(link.CheckCommunitySong(ParseJsonText(R"({"other": 1})")), VxServerRequestError);
   EXPECT_THROW(link.CheckCommunitySong(ParseJsonText(R"({"song_id": 1.5})")), VxServerRequestError);
   EXPECT_THROW(link.FetchCommunityList(VxJson()), VxServerRequestError);
@@ -325,7 +325,7 @@ TEST_F(ServerLinkTest, UploadWithoutBytesGoesUrlEncoded) {
     server.ClearRequests();
     VxJson report = UploadReport();
     report["blob"] = blob;
-    link.UploadSong(report);
+    link.UploadCommunitySong(report);
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].mMultipart);
@@ -446,7 +446,7 @@ TEST(ServerLinkConcurrency, EightThreadsNeverOverlapRequests) {
           case 0: code = VxServerLink::ResultCode(link.ClearNotifications()); break;
           case 1: code = VxServerLink::ResultCode(link.FetchNotifications(0)); break;
           case 2: code = VxServerLink::ResultCode(link.CheckNameAvailable("abc")); break;
-          default: code = link.DownloadManifest(2).first; break;
+          default: code = link.DownloadUpdateManifest(2).first; break;
         }
         if (code != 0) ++failures;
       }
@@ -469,7 +469,7 @@ TEST_F(ServerLinkTest, LogShowsAddressesAndNoSecrets) {
   link.LogIn(88385, "Pass-Secret-55");
   link.FetchProfile(7);
   link.ChangePassword("abc", "Pass-Secret-55", "Pass-Secret-66");
-  link.DownloadManifest(3);
+  link.DownloadUpdateManifest(3);
   QuietConsole();
 
   EXPECT_NE(console.find("API POST = " + server.Base() + "/api/users/login"), std::string::npos) << console;
@@ -518,14 +518,14 @@ TEST_F(ServerLinkTest, ManifestDownload) {
   server.ServeFile("/update/manifest/vx_manifest_linux_3.json", {200, R"({"build": 3, "files": []})"});
   server.ServeFile("/update/manifest/vx_manifest_linux_4.json", {200, "not json"});
   server.ServeFile("/update/manifest/vx_manifest_linux_5.json", {200, "[1, 2]"});
-  auto [code, manifest] = link.DownloadManifest(3);
+  auto [code, manifest] = link.DownloadUpdateManifest(3);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(manifest, ParseJsonText(R"({"build": 3, "files": []})"));
-  EXPECT_EQ(link.DownloadManifest(4), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
-  EXPECT_EQ(link.DownloadManifest(5), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
-  EXPECT_EQ(link.DownloadManifest(6), std::make_pair(VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()));
+  EXPECT_EQ(link.DownloadUpdateManifest(4), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
+  EXPECT_EQ(link.DownloadUpdateManifest(5), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
+  EXPECT_EQ(link.DownloadUpdateManifest(6), std::make_pair(VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()));
   VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(RefusedPort())));
-  EXPECT_EQ(refused.DownloadManifest(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
+  EXPECT_EQ(refused.DownloadUpdateManifest(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
 }
 
 TEST_F(ServerLinkTest, CommunitySongDownload) {

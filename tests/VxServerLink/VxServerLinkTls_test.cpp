@@ -57,7 +57,7 @@ TEST_F(ServerLinkTls, WrongHostOrUntrustedAuthorityIsRefused) {
     SCOPED_TRACE(c.name);
     VxServerLink link(TlsConfig(c.base, c.caFile));
     EXPECT_EQ(VxServerLink::ResultCode(link.ClearNotifications()), VX_SERVER_NO_CONNECTION);
-    EXPECT_EQ(link.DownloadManifest(2).first, VX_SERVER_NO_CONNECTION);
+    EXPECT_EQ(link.DownloadUpdateManifest(2).first, VX_SERVER_NO_CONNECTION);
   }
   EXPECT_TRUE(server.Requests().empty());
 }

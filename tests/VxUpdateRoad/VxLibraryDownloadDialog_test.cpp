@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "VxDownloadDialogs.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFetchTestKit.h"
 #include "VxLibraryAudit.h"
@@ -83,7 +84,7 @@ TEST(LibraryDownloadDialog, TwoDeletedFilesAreFetchedThroughTheDialogAndTheStart
 
   // What start-up does when the library check names missing files.
   std::optional<std::pair<int, std::string>> finished;
-  screen.Core().Pages().openLibraryDownload(records, library.string(), [&](int aCode, const std::string& aText) {
+  screen.Downloads().OpenLibraryDownload(records, library.string(), [&](int aCode, const std::string& aText) {
     finished.emplace(aCode, aText);
   });
   QApplication::processEvents();

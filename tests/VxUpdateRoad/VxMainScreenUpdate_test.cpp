@@ -52,7 +52,7 @@ std::string Bytes(std::size_t aCount, unsigned aSeed) {
 class UpdateEngine : public VxFakeScreenEngine {
  public:
   explicit UpdateEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {}
-  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override { return mLink.DownloadManifest(aBuild); }
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override { return mLink.DownloadUpdateManifest(aBuild); }
   VxServerLink mLink;
 };
 
@@ -64,7 +64,7 @@ bool RunUntil(VxMainScreen& aScreen, const std::function<bool()>& aDone) {
     QApplication::processEvents();
     aScreen.RunSchedulerStep();
     if (aScreen.Core().State().mUpdateProgress.load() == VX_UPDATE_POPUP_REFRESH) {
-      aScreen.Core().Pages().refreshUpdateProgress();
+      aScreen.Notices().RefreshUpdateProgress();
     }
     std::this_thread::sleep_for(2ms);
   }
@@ -130,7 +130,7 @@ TEST(MainScreenUpdate, TheOfferAfterTheNoticesLeadsToTheNewVersionAtTheNextStart
 
   // The greeting's dismissal: no notice, no welcome, the offer.
   screen.Core().ShowMessageBox(VX_MESSAGE_GREETING, "You have successfuly logged in.",
-                               [&screen] { screen.Core().Pages().afterLogInGreeting(); });
+                               [&screen] { screen.Notices().AfterLogInGreeting(); });
   QTest::mouseClick(UsableButton(screen, "boxOkButton"), Qt::LeftButton);
   ASSERT_NE(dynamic_cast<VxUpdateOfferPane*>(screen.TopPopupContent()), nullptr);
   QTest::mouseClick(UsableButton(screen, VX_UPDATE_NOW_BUTTON), Qt::LeftButton);

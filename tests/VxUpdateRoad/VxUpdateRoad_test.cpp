@@ -119,7 +119,7 @@ class UpdateRoadTest : public ::testing::Test {
   // The update task, then the download popup (finished by the user), then the switch; the first
   // failing code, or 0.
   int Update(std::int64_t aBuild, const std::string& aVersion) {
-    const auto [fetched, manifest] = link->DownloadManifest(aBuild);
+    const auto [fetched, manifest] = link->DownloadUpdateManifest(aBuild);
     if (fetched != 0) return fetched;
     for (const int code :
          {updater->TakeUpdateManifest(install.string(), VX_BUILD_NUMBER, kRunning, aBuild, aVersion, manifest),

@@ -147,7 +147,7 @@ class VxUserSettingsTest : public ::testing::Test {
 
 TEST_F(VxUserSettingsTest, NewStoreFileHasTheExactLayout) {
   auto store = NewStore(0x40);
-  ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string bytes = vxtest::ReadBytes(mPath);
   ASSERT_GT(bytes.size(), 62u);
   EXPECT_EQ(bytes.substr(0, 9), std::string("SETTINGS\x01", 9));
@@ -164,7 +164,7 @@ TEST_F(VxUserSettingsTest, NewStoreFileHasTheExactLayout) {
 TEST_F(VxUserSettingsTest, FilledStoreTextIsRawUtf8WithJsonEscapes) {
   auto store = NewStore();
   vxtest::Fill(*store);
-  ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string text = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
   EXPECT_EQ(text, kFilledText);
   EXPECT_EQ(text.find("PD1"), std::string::npos);
@@ -173,12 +173,12 @@ TEST_F(VxUserSettingsTest, FilledStoreTextIsRawUtf8WithJsonEscapes) {
 TEST_F(VxUserSettingsTest, TwoSavesDifferOnlyInThePadding) {
   auto store = NewStore(0x00);
   vxtest::Fill(*store);
-  ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string first = vxtest::ReadBytes(mPath);
   store->SetRandomSource([](std::uint8_t* aBytes, std::size_t aCount) {
     for (std::size_t i = 0; i < aCount; ++i) aBytes[i] = 0xEE;
   });
-  ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string second = vxtest::ReadBytes(mPath);
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(first.substr(0, 9), second.substr(0, 9));
@@ -189,9 +189,9 @@ TEST_F(VxUserSettingsTest, TwoSavesDifferOnlyInThePadding) {
 TEST_F(VxUserSettingsTest, SystemRandomPaddingChangesFromSaveToSave) {
   VxUserStore store;
   store.SetSecretStore(mSecrets);
-  ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string first = vxtest::ReadBytes(mPath);
-  ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string second = vxtest::ReadBytes(mPath);
   EXPECT_NE(first.substr(9, 53), second.substr(9, 53));
   EXPECT_EQ(first.substr(62), second.substr(62));
@@ -219,17 +219,17 @@ TEST(VxSettingsScramble, KeyFollowsThePositionAndTwiceGivesTheDataBack) {
 TEST_F(VxUserSettingsTest, SaveThenLoadRestoresEveryField) {
   auto saved = NewStore();
   vxtest::Fill(*saved);
-  ASSERT_EQ(saved->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(saved->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   auto loaded = NewStore();
-  EXPECT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  EXPECT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(vxtest::Snapshot(*loaded), vxtest::Snapshot(*saved));
   // The new store's file loads back to the initial values, too (at start-up, into a new store).
   auto fresh = NewStore();
-  ASSERT_EQ(fresh->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(fresh->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   auto next = NewStore();
   vxtest::Fill(*next);
   next->SetPassword("");
-  EXPECT_EQ(next->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  EXPECT_EQ(next->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(vxtest::Snapshot(*next), vxtest::Snapshot(VxUserStore()));
 }
 
@@ -238,7 +238,7 @@ TEST_F(VxUserSettingsTest, ForeignHeaderWithGoodDataLoads) {
   bytes.replace(0, 9, "OTHERTXT\x07");
   vxtest::WriteBytes(mPath, bytes);
   auto store = NewStore();
-  EXPECT_EQ(store->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  EXPECT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(store->GetAccountName(), "zoe");
 }
 
@@ -279,7 +279,7 @@ TEST_F(VxUserSettingsTest, HandEditedSettingsApplyOnlyValuesOfTheRightType) {
     VxJson expected = vxtest::Snapshot(*store);
     c.change(expected);
     vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile(c.text));
-    EXPECT_EQ(store->LoadUserDefaults(mPath), VX_SETTINGS_DONE) << c.name;
+    EXPECT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE) << c.name;
     EXPECT_EQ(vxtest::Snapshot(*store), expected) << c.name;
   }
 }
@@ -287,10 +287,10 @@ TEST_F(VxUserSettingsTest, HandEditedSettingsApplyOnlyValuesOfTheRightType) {
 TEST_F(VxUserSettingsTest, RecentListOfAHandEditedFileWorksAsFiveEntries) {
   auto store = NewStore();
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"LP1\": [\"/a\"]}"));
-  ASSERT_EQ(store->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
-  store->RemoveRecentFile(4);
-  store->AddRecentFile("/b");
-  EXPECT_EQ(store->GetRecentFiles(), (std::vector<std::string>{"/b", "/a", "", "", ""}));
+  ASSERT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
+  store->RemoveRecentProject(4);
+  store->AddRecentProject("/b");
+  EXPECT_EQ(store->GetRecentProjects(), (std::vector<std::string>{"/b", "/a", "", "", ""}));
 }
 
 // ---- Damaged and unreadable files ----
@@ -311,7 +311,7 @@ std::string Nested(int aDepth) {
 TEST_F(VxUserSettingsTest, DamagedFilesGiveTheirCodeAndChangeNothing) {
   auto writer = NewStore();
   vxtest::Fill(*writer);
-  ASSERT_EQ(writer->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(writer->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string good = vxtest::ReadBytes(mPath);
   const std::string goodPacked = vxtest::Scramble(good.substr(62));  // plain Zstandard frame
 
@@ -369,14 +369,14 @@ TEST_F(VxUserSettingsTest, DamagedFilesGiveTheirCodeAndChangeNothing) {
     // A new store keeps its initial values, a filled one its own.
     auto fresh = NewStore();
     const VxJson initial = vxtest::Snapshot(*fresh);
-    EXPECT_EQ(fresh->LoadUserDefaults(mPath), c.code) << c.name;
+    EXPECT_EQ(fresh->LoadUserSettings(mPath), c.code) << c.name;
     EXPECT_EQ(vxtest::Snapshot(*fresh), initial) << c.name;
 
     auto filled = NewStore();
     vxtest::Fill(*filled);
     filled->SetPassword("other");
     const VxJson before = vxtest::Snapshot(*filled);
-    EXPECT_EQ(filled->LoadUserDefaults(mPath), c.code) << c.name;
+    EXPECT_EQ(filled->LoadUserSettings(mPath), c.code) << c.name;
     EXPECT_EQ(vxtest::Snapshot(*filled), before) << c.name;
   }
 }
@@ -384,10 +384,10 @@ TEST_F(VxUserSettingsTest, DamagedFilesGiveTheirCodeAndChangeNothing) {
 TEST_F(VxUserSettingsTest, EveryBitFlipIsRefusedOrChangesNothing) {
   auto writer = NewStore();
   vxtest::Fill(*writer);
-  ASSERT_EQ(writer->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(writer->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string good = vxtest::ReadBytes(mPath);
   auto reader = NewStore();
-  ASSERT_EQ(reader->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(reader->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   const VxJson expected = vxtest::Snapshot(*reader);
   auto fresh = NewStore();
   const VxJson initial = vxtest::Snapshot(*fresh);
@@ -398,7 +398,7 @@ TEST_F(VxUserSettingsTest, EveryBitFlipIsRefusedOrChangesNothing) {
       flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
       vxtest::WriteBytes(mPath, flipped);
       auto store = NewStore();
-      const int result = store->LoadUserDefaults(mPath);
+      const int result = store->LoadUserSettings(mPath);
       if (result == VX_SETTINGS_DONE) {
         EXPECT_EQ(vxtest::Snapshot(*store), expected) << "a flip at " << i << ":" << bit << " changed the settings";
       } else {
@@ -455,7 +455,7 @@ TEST_F(VxUserSettingsTest, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
   for (const auto& bomb : bombs) {
     SCOPED_TRACE(bomb.name);
     vxtest::WriteBytes(mPath, Header() + vxtest::Scramble(vxtest::Compress(bomb.text, 1)));
-    const VxLoadCost cost = MeasureLoad([&] { return NewStore()->LoadUserDefaults(mPath); });
+    const VxLoadCost cost = MeasureLoad([&] { return NewStore()->LoadUserSettings(mPath); });
     ASSERT_TRUE(cost.mMeasured);
     EXPECT_EQ(cost.mResult, bomb.code);
     if (kVxLoadCostMeasurable) {
@@ -470,14 +470,14 @@ TEST_F(VxUserSettingsTest, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
 TEST_F(VxUserSettingsTest, SaveIntoAMissingFolderFailsAndCreatesNothing) {
   auto store = NewStore();
   const fs::path path = mFolder / "no such folder" / "settings.bin";
-  EXPECT_EQ(store->SaveUserDefaults(path.string()), VX_SETTINGS_SAVE_FAILED);
+  EXPECT_EQ(store->SaveUserSettings(path.string()), VX_SETTINGS_SAVE_FAILED);
   EXPECT_FALSE(fs::exists(path.parent_path()));
 }
 
 TEST_F(VxUserSettingsTest, FailedSaveKeepsThePreviousFile) {
   auto store = NewStore();
   vxtest::Fill(*store);
-  ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string before = vxtest::ReadBytes(mPath);
 
   // Make every write of this process beyond 64 bytes fail (EFBIG), as a full disk would.
@@ -488,7 +488,7 @@ TEST_F(VxUserSettingsTest, FailedSaveKeepsThePreviousFile) {
   struct rlimit small = old;
   small.rlim_cur = 64;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int code = store->SaveUserDefaults(mPath);
+  const int code = store->SaveUserSettings(mPath);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, previousHandler);
 
@@ -499,7 +499,7 @@ TEST_F(VxUserSettingsTest, FailedSaveKeepsThePreviousFile) {
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(mFolder)) ++entries;
   EXPECT_EQ(entries, 1);
   auto loaded = NewStore();
-  ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(loaded->GetAccountName(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
 }
 
@@ -513,7 +513,7 @@ TEST_F(VxUserSettingsTest, PasswordRestsInTheSecretStoreOnly) {
 
   auto saved = NewStore();
   vxtest::Fill(*saved);
-  ASSERT_EQ(saved->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(saved->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string bytes = vxtest::ReadBytes(mPath);
   const std::string text = vxtest::DecodeSettingsFile(bytes);
   EXPECT_EQ(text.find("PD1"), std::string::npos);
@@ -522,13 +522,13 @@ TEST_F(VxUserSettingsTest, PasswordRestsInTheSecretStoreOnly) {
   EXPECT_EQ(mSecrets->Entry(), std::optional<std::string>(vxtest::kPassword));
 
   auto loaded = NewStore();
-  ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(loaded->GetPassword(), vxtest::kPassword);
   // Damaged and missing files on the way do not leak it either.
   vxtest::WriteBytes(mPath, "SETTINGS");
-  EXPECT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DAMAGED);
-  EXPECT_EQ(loaded->LoadUserDefaults(mPath + ".missing"), VX_SETTINGS_READ_FAILED);
-  loaded->RemoveRecentFile(9);
+  EXPECT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DAMAGED);
+  EXPECT_EQ(loaded->LoadUserSettings(mPath + ".missing"), VX_SETTINGS_READ_FAILED);
+  loaded->RemoveRecentProject(9);
 
   ResetLogSeams();
   SetMessageCallback(nullptr);
@@ -540,12 +540,12 @@ TEST_F(VxUserSettingsTest, WithoutASecretStoreThePasswordIsNotKept) {
   mSecrets->SetReachable(false);
   auto saved = NewStore();
   vxtest::Fill(*saved);
-  ASSERT_EQ(saved->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(saved->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(vxtest::ReadBytes(mPath).find("secret-7Qx"), std::string::npos);
   EXPECT_EQ(vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath)), kFilledText);
 
   auto loaded = NewStore();
-  ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(loaded->GetPassword(), "");
   EXPECT_EQ(loaded->GetAccountName(), saved->GetAccountName());
 
@@ -553,10 +553,10 @@ TEST_F(VxUserSettingsTest, WithoutASecretStoreThePasswordIsNotKept) {
   auto none = std::make_unique<VxUserStore>();
   none->SetSecretStore(nullptr);
   vxtest::Fill(*none);
-  ASSERT_EQ(none->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(none->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   auto reloaded = std::make_unique<VxUserStore>();
   reloaded->SetSecretStore(nullptr);
-  ASSERT_EQ(reloaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(reloaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(reloaded->GetPassword(), "");
 }
 
@@ -564,10 +564,10 @@ TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\", \"PD1\": \"old-pass\"}"));
   mSecrets->StorePassword("stale");
   auto store = NewStore();
-  ASSERT_EQ(store->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(store->GetPassword(), "old-pass");
   EXPECT_EQ(mSecrets->Entry(), std::optional<std::string>("old-pass"));
-  ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   const std::string text = vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath));
   EXPECT_EQ(text.find("PD1"), std::string::npos);
   EXPECT_EQ(text.find("old-pass"), std::string::npos);
@@ -575,18 +575,18 @@ TEST_F(VxUserSettingsTest, PasswordOfAnOldFileMovesToTheSecretStore) {
   // A "PD1" that is not a text is passed over: the secret store's entry counts.
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"PD1\": 1234}"));
   auto other = NewStore();
-  ASSERT_EQ(other->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(other->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(other->GetPassword(), "old-pass");
 }
 
 TEST_F(VxUserSettingsTest, EmptyPasswordRemovesTheStoredOne) {
   mSecrets->StorePassword("remembered");
   auto store = NewStore();
-  ASSERT_EQ(store->SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store->SaveUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(mSecrets->Entry(), std::nullopt);
   auto loaded = NewStore();
   loaded->SetPassword("typed this run");
-  ASSERT_EQ(loaded->LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(loaded->LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(loaded->GetPassword(), "typed this run");  // no entry: the field keeps its value
 }
 
@@ -603,9 +603,9 @@ TEST_F(VxUserSettingsTest, DesktopSecretStoreWithoutASessionBusFailsQuickly) {
   // The store with its default (desktop) secret store still saves and loads everything else.
   VxUserStore store;
   vxtest::Fill(store);
-  ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   VxUserStore loaded;
-  ASSERT_EQ(loaded.LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(loaded.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(loaded.GetAccountName(), store.GetAccountName());
   EXPECT_EQ(loaded.GetPassword(), "");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));

@@ -35,7 +35,7 @@ TEST_F(VxUserStoreKeyringTest, PasswordComesBackOnTheNextLoad) {
   {
     VxUserStore store;  // the default secret store: the desktop's
     vxtest::Fill(store);
-    ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+    ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   }
   const std::string bytes = vxtest::ReadBytes(mPath);
   EXPECT_EQ(vxtest::DecodeSettingsFile(bytes).find("secret-7Qx"), std::string::npos);
@@ -45,7 +45,7 @@ TEST_F(VxUserStoreKeyringTest, PasswordComesBackOnTheNextLoad) {
   EXPECT_EQ(secrets.LookupPassword(), std::optional<std::string>(vxtest::kPassword)) << secrets.LastError();
 
   VxUserStore next;  // a later run
-  ASSERT_EQ(next.LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(next.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(next.GetPassword(), vxtest::kPassword);
   EXPECT_EQ(next.GetAccountName(), "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE2\x99\xAB");
 }
@@ -58,7 +58,7 @@ TEST_F(VxUserStoreKeyringTest, EntryIsReplacedAndRemoved) {
 
   // A save with an empty password removes the entry; a later load keeps what the field holds.
   VxUserStore store;
-  ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(secrets.LookupPassword(), std::nullopt);
   EXPECT_TRUE(secrets.LastError().empty());
   EXPECT_TRUE(secrets.StorePassword(""));  // removing an absent entry is no failure
@@ -67,10 +67,10 @@ TEST_F(VxUserStoreKeyringTest, EntryIsReplacedAndRemoved) {
 TEST_F(VxUserStoreKeyringTest, OldFilePasswordMovesIntoTheKeyring) {
   vxtest::WriteBytes(mPath, vxtest::EncodeSettingsFile("{\"NN1\": \"zoe\", \"PD1\": \"legacy-pass\"}"));
   VxUserStore store;
-  ASSERT_EQ(store.LoadUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store.LoadUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(store.GetPassword(), "legacy-pass");
   EXPECT_EQ(VxDesktopSecretStore().LookupPassword(), std::optional<std::string>("legacy-pass"));
-  ASSERT_EQ(store.SaveUserDefaults(mPath), VX_SETTINGS_DONE);
+  ASSERT_EQ(store.SaveUserSettings(mPath), VX_SETTINGS_DONE);
   EXPECT_EQ(vxtest::DecodeSettingsFile(vxtest::ReadBytes(mPath)).find("legacy-pass"), std::string::npos);
 }
 

@@ -83,7 +83,7 @@ inline VxJson Snapshot(const VxUserStore& aStore) {
   s["discoveries"] = aStore.GetDiscoveries();
   s["remixes"] = aStore.GetRemixes();
   s["links"] = aStore.GetLinks();
-  s["recent"] = aStore.GetRecentFiles();
+  s["recent"] = aStore.GetRecentProjects();
   s["lastLogin"] = aStore.GetLastLogin();
   s["folderProject"] = aStore.GetProjectFolder();
   s["folderImport"] = aStore.GetMidiImportFolder();
@@ -118,8 +118,8 @@ inline void Fill(VxUserStore& aStore) {
   aStore.SetDiscoveries(5);
   aStore.SetRemixes(std::int64_t{1} << 40);
   aStore.SetLinks({"https://a.example", "", "https://c.example", "", "https://e.example"});
-  aStore.AddRecentFile("/home/zoe/first.tuvora");
-  aStore.AddRecentFile("/home/zoe/second album.tuvora");
+  aStore.AddRecentProject("/home/zoe/first.tuvora");
+  aStore.AddRecentProject("/home/zoe/second album.tuvora");
   aStore.SetLastLogin(1700000000);
   aStore.SetProjectFolder("/home/zoe/projects");
   aStore.SetMidiImportFolder("/home/zoe/midi in");

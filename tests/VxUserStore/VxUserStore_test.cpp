@@ -93,35 +93,35 @@ struct RecentCase {
 
 TEST(VxUserStoreRecent, OrderDuplicatesAndLimit) {
   const std::vector<RecentCase> cases = {
-      {"first path", {}, [](VxUserStore& s) { s.AddRecentFile("A"); }, {"A", "", "", "", ""}},
-      {"second path goes first", {"A"}, [](VxUserStore& s) { s.AddRecentFile("B"); },
+      {"first path", {}, [](VxUserStore& s) { s.AddRecentProject("A"); }, {"A", "", "", "", ""}},
+      {"second path goes first", {"A"}, [](VxUserStore& s) { s.AddRecentProject("B"); },
        {"B", "A", "", "", ""}},
       {"sixth path drops the oldest", {"A", "B", "C", "D", "E"},
-       [](VxUserStore& s) { s.AddRecentFile("F"); }, {"F", "E", "D", "C", "B"}},
-      {"a known path keeps its place", {"A", "B"}, [](VxUserStore& s) { s.AddRecentFile("A"); },
+       [](VxUserStore& s) { s.AddRecentProject("F"); }, {"F", "E", "D", "C", "B"}},
+      {"a known path keeps its place", {"A", "B"}, [](VxUserStore& s) { s.AddRecentProject("A"); },
        {"B", "A", "", "", ""}},
-      {"paths compare exactly", {"A", "B"}, [](VxUserStore& s) { s.AddRecentFile("a"); },
+      {"paths compare exactly", {"A", "B"}, [](VxUserStore& s) { s.AddRecentProject("a"); },
        {"a", "B", "A", "", ""}},
       {"the empty text fills nothing while places are free", {"A"},
-       [](VxUserStore& s) { s.AddRecentFile(""); }, {"A", "", "", "", ""}},
-      {"remove position 1", {"A", "B", "C"}, [](VxUserStore& s) { s.RemoveRecentFile(1); },
+       [](VxUserStore& s) { s.AddRecentProject(""); }, {"A", "", "", "", ""}},
+      {"remove position 1", {"A", "B", "C"}, [](VxUserStore& s) { s.RemoveRecentProject(1); },
        {"C", "A", "", "", ""}},
       {"remove position 0 of a full list", {"A", "B", "C", "D", "E"},
-       [](VxUserStore& s) { s.RemoveRecentFile(0); }, {"D", "C", "B", "A", ""}},
-      {"remove a free place", {"A"}, [](VxUserStore& s) { s.RemoveRecentFile(4); },
+       [](VxUserStore& s) { s.RemoveRecentProject(0); }, {"D", "C", "B", "A", ""}},
+      {"remove a free place", {"A"}, [](VxUserStore& s) { s.RemoveRecentProject(4); },
        {"A", "", "", "", ""}},
       {"removed path comes back at the head", {"A", "B", "C"},
        [](VxUserStore& s) {
-         s.RemoveRecentFile(2);
-         s.AddRecentFile("A");
+         s.RemoveRecentProject(2);
+         s.AddRecentProject("A");
        },
        {"A", "C", "B", "", ""}},
   };
   for (const auto& c : cases) {
     VxUserStore store;
-    for (const auto& path : c.start) store.AddRecentFile(path);
+    for (const auto& path : c.start) store.AddRecentProject(path);
     c.act(store);
-    EXPECT_EQ(store.GetRecentFiles(), c.expected) << c.name;
+    EXPECT_EQ(store.GetRecentProjects(), c.expected) << c.name;
   }
 }
 
@@ -132,13 +132,13 @@ TEST(VxUserStoreRecent, PositionOutsideTheListIsReportedAndChangesNothing) {
     if (aText == "ASSERT failed!") reported.push_back(aCode);
   });
   VxUserStore store;
-  store.AddRecentFile("A");
-  store.AddRecentFile("B");
+  store.AddRecentProject("A");
+  store.AddRecentProject("B");
   for (std::int64_t position : {std::int64_t{5}, std::int64_t{-1}, std::int64_t{1} << 40}) {
-    store.RemoveRecentFile(position);
+    store.RemoveRecentProject(position);
   }
   SetMessageCallback(nullptr);
-  EXPECT_EQ(store.GetRecentFiles(), (Paths{"B", "A", "", "", ""}));
+  EXPECT_EQ(store.GetRecentProjects(), (Paths{"B", "A", "", "", ""}));
   EXPECT_EQ(reported, (std::vector<std::int64_t>{89099892, 89099892, 89099892}));
 }
 

@@ -112,7 +112,7 @@ class RefCommunityTest : public ::testing::Test {
 
   // Shares a song and answers its upload id.
   std::int64_t Share(VxServerLink& aLink, const VxJson& aRequest) {
-    const VxJson answer = aLink.UploadSong(aRequest);
+    const VxJson answer = aLink.UploadCommunitySong(aRequest);
     EXPECT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
     Tick();
     return answer.value("new_id", std::int64_t{0});
@@ -180,7 +180,7 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
 TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   const std::int64_t id = Share(Ann(), Upload(1, 500, "Kept"));
   const auto refused = [&](VxJson aRequest, std::int64_t aStatus) {
-    EXPECT_EQ(StatusOf(Bob().UploadSong(aRequest)), aStatus) << JsonPayloadText(aRequest);
+    EXPECT_EQ(StatusOf(Bob().UploadCommunitySong(aRequest)), aStatus) << JsonPayloadText(aRequest);
   };
   VxJson damaged = Upload(1, 501, "Damaged");
   std::vector<std::uint8_t> bytes = damaged["blob"].get_binary();
@@ -230,7 +230,7 @@ TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   EXPECT_EQ(files, 1u);
   // Without a session nothing is shared, listed or counted.
   VxServerLink stranger(mServer->ClientConfig());
-  EXPECT_EQ(StatusOf(stranger.UploadSong(Upload(1, 600, "Anonymous"))), VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(StatusOf(stranger.UploadCommunitySong(Upload(1, 600, "Anonymous"))), VX_REF_NOT_SIGNED_IN);
   EXPECT_EQ(StatusOf(stranger.FetchCommunityList(ListKey(1, 2))), VX_REF_NOT_SIGNED_IN);
 }
 
@@ -296,10 +296,10 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   const std::int64_t listed = Share(Ann(), Upload(1, 800, "Mine"));
   VxJson edit = VxJson{{"type", 1}, {"upload_id", listed}, {"artist", "Other"}, {"title", "Taken"},
                        {"cover", "9"}, {"description", "not yours"}, {"genre", 3}};
-  EXPECT_EQ(StatusOf(Bob().EditUpload(edit)), VX_REF_NOT_OWNER);
+  EXPECT_EQ(StatusOf(Bob().EditCommunitySong(edit)), VX_REF_NOT_OWNER);
   EXPECT_EQ(Song(Ann(), 1, listed)["title"], "Mine");
   edit["title"] = "Renamed";
-  const VxJson own = Ann().EditUpload(edit);
+  const VxJson own = Ann().EditCommunitySong(edit);
   EXPECT_EQ(StatusOf(own), 0);
   EXPECT_FALSE(own.contains("new_id"));
   EXPECT_EQ(Song(Ann(), 1, listed)["title"], "Renamed");
@@ -314,7 +314,7 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   const VxJson check = Cid().CheckCommunitySong(VxJson{{"song_id", 801}});
   EXPECT_EQ(check["listed"], 0);
   EXPECT_EQ(check["upload_id"], origin);
-  const VxJson copy = Cid().EditUpload(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
+  const VxJson copy = Cid().EditCommunitySong(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
                                                          {"title", "Origin"}, {"cover", "1"}, {"description", "found it"}, {"genre", 5}});
   ASSERT_EQ(StatusOf(copy), 0);
   ASSERT_TRUE(copy.contains("new_id"));
@@ -325,12 +325,12 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   EXPECT_EQ(Song(Cid(), 1, origin)["listed"], 0);
   EXPECT_EQ(Song(Cid(), 1, origin)["user_id"], Id(Bob()));
   // The uploader's own edit lists the unlisted song.
-  EXPECT_EQ(StatusOf(Bob().EditUpload(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
+  EXPECT_EQ(StatusOf(Bob().EditCommunitySong(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
                                                           {"title", "Origin"}, {"cover", "1"}, {"description", "mine"}, {"genre", 5}})), 0);
   EXPECT_EQ(Song(Bob(), 1, origin)["listed"], 1);
   EXPECT_EQ(Profile(Bob())["discoveries"], 1);
   // A remix of another member stays theirs.
-  EXPECT_EQ(StatusOf(Ann().EditUpload(VxJson{{"type", 2}, {"upload_id", 1}, {"artist", "A"}, {"title", "T"},
+  EXPECT_EQ(StatusOf(Ann().EditCommunitySong(VxJson{{"type", 2}, {"upload_id", 1}, {"artist", "A"}, {"title", "T"},
                                                           {"cover", "1"}, {"description", "d"}, {"genre", 5}})), VX_REF_NOT_OWNER);
 }
 
@@ -342,7 +342,7 @@ TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
   std::int64_t copy = 0;
   for (int i = 0; i < 5; ++i) {
     edit["title"] = "Take " + std::to_string(i);
-    const VxJson answer = Cid().EditUpload(edit);
+    const VxJson answer = Cid().EditCommunitySong(edit);
     ASSERT_EQ(StatusOf(answer), 0) << JsonPayloadText(answer);
     ASSERT_TRUE(answer.contains("new_id"));
     if (i == 0) copy = answer["new_id"].get<std::int64_t>();
@@ -353,7 +353,7 @@ TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
   EXPECT_EQ(Profile(Cid())["discoveries"], 1);
   EXPECT_EQ(Result(Ann().FetchActivity(0)).size(), 1u);
   // The song is shared, listed, now: a third member gets no copy of it.
-  EXPECT_EQ(StatusOf(Ann().EditUpload(edit)), VX_REF_ALREADY_SHARED);
+  EXPECT_EQ(StatusOf(Ann().EditCommunitySong(edit)), VX_REF_ALREADY_SHARED);
   EXPECT_EQ(Profile(Ann())["discoveries"], 0);
 }
 

@@ -166,7 +166,7 @@ TEST_F(RefComposeTest, FragmentServiceReplacesAPhrase) {
                                             : refit == 1 ? mComposer.RefitSecondSource(melody, engine)
                                                          : mComposer.RefitBothSources(melody, engine);
     ASSERT_EQ(refitStatus, 0);
-    const VxJson fragment = mLink->RequestFragment(replacement);
+    const VxJson fragment = mLink->RequestPhraseNotes(replacement);
     ASSERT_EQ(VxServerLink::ResultCode(fragment), 0);
     EXPECT_EQ(fragment, VxFakeFragmentAnswer(Packs(), replacement));
     EXPECT_EQ(mComposer.ApplyRefitRecord(melody, fragment["fragment"]), 0);

@@ -99,7 +99,7 @@ TEST(RefServerEndpoints, EveryClientOperationGetsACheckedAnswer) {
       {"midi", [](auto& l) { return l.RequestMidi(0, ShortSong()); }, offered, {"t", "midi"}, "POST /api/services/midi"},
       {"compose", [](auto& l) { return l.RequestComposition(123, VxJson::array(), ParseJsonText("[0, 1]"), VxJson::array()); },
        offered, {"fragments"}, "POST /api/services/compose"},
-      {"fragment without a library", [](auto& l) { return l.RequestFragment(ParseJsonText("[0, 0, 1, 0, 0, 10, -1, -1, -1, 1, 0]")); },
+      {"fragment without a library", [](auto& l) { return l.RequestPhraseNotes(ParseJsonText("[0, 0, 1, 0, 0, 10, -1, -1, -1, 1, 0]")); },
        VX_REF_SERVICE_FAILED, {}, "POST /api/services/fragment"},
       // The community of a fresh server: no song 44, no member 7.
       {"check", [](auto& l) { return l.CheckCommunitySong(ParseJsonText(R"({"song_id": 17})")); }, offered, {"exists", "listed", "upload_id"},
@@ -108,8 +108,8 @@ TEST(RefServerEndpoints, EveryClientOperationGetsACheckedAnswer) {
          VxJson r = ParseJsonText(R"({"type": 1, "song_id": "17", "listed": 1, "origin": 0, "origin_id": 0, "artist": "A", "title": "T",
                                       "cover": "c", "description": "d", "genre": 5, "remix_level": 0})");
          r["blob"] = VxJson::binary({0x01, 0x00, 0xFF});
-         return l.UploadSong(r); }, VX_REF_BAD_SONG, {}, "POST /api/community/upload"},
-      {"edit", [](auto& l) { return l.EditUpload(ParseJsonText(R"({"type": 1, "upload_id": 44, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5})")); },
+         return l.UploadCommunitySong(r); }, VX_REF_BAD_SONG, {}, "POST /api/community/upload"},
+      {"edit", [](auto& l) { return l.EditCommunitySong(ParseJsonText(R"({"type": 1, "upload_id": 44, "artist": "A", "title": "T", "cover": "c", "description": "d", "genre": 5})")); },
        VX_REF_NO_SUCH_SONG, {}, "POST /api/community/edit"},
       {"list", [](auto& l) { return l.FetchCommunityList(ParseJsonText(R"({"userID": 0, "listType": 1, "filterType": 2, "genre": -1, "songType": 0, "songUploadID": 0})")); },
        offered, {"result"}, "GET /api/community/list"},

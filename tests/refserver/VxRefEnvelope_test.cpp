@@ -251,8 +251,8 @@ TEST(RefServerEnvelope, UnsignedDownloadsServeOnlyThePublicFolder) {
   const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(got == picture) << got.size();
   EXPECT_EQ(link.DownloadFile("articles/missing.jpg", into.Path()), VX_DOWNLOAD_FILE_STATUS);
-  EXPECT_EQ(link.DownloadManifest(2), std::make_pair(0, ParseJsonText(R"({"build": 3, "files": []})")));
-  EXPECT_EQ(link.DownloadManifest(9).first, VX_DOWNLOAD_MANIFEST_STATUS);
+  EXPECT_EQ(link.DownloadUpdateManifest(2), std::make_pair(0, ParseJsonText(R"({"build": 3, "files": []})")));
+  EXPECT_EQ(link.DownloadUpdateManifest(9).first, VX_DOWNLOAD_MANIFEST_STATUS);
   const auto song = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_17");
   ASSERT_EQ(song.first, 0);
   EXPECT_EQ(std::string(song.second->begin(), song.second->end()), "song bytes");

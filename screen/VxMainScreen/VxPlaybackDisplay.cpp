@@ -1,0 +1,129 @@
+// The playback display: every tick polls the player while the song or a phrase preview plays and
+// moves the position slider, the elapsed-time label and the play cursors (the transport owns it); and
+// the refresh of every view that shows the current song when another song becomes current.
+#include <algorithm>
+#include <cmath>
+#include <cinttypes>
+#include <cstdio>
+
+#include "VxConstantsGenres.h"
+#include "VxLog.h"
+#include "VxPlaybackDisplay.h"
+#include "VxScreenCore.h"
+#include "VxTune.h"
+
+namespace {
+
+// The line under the song's name: the song's genre and tempo, or where to find a song.
+std::string SongHint(const VxTune* aSong) {
+  if (!aSong) return std::string(VX_TEXT_PICK_A_SONG);
+  std::string hint;
+  if (aSong->GetGenre() != VX_GENRE_NONE && VxIsGenre(static_cast<int>(aSong->GetGenre()))) {
+    hint = std::string(VxGenreName(static_cast<int>(aSong->GetGenre())));
+  }
+  const std::int64_t tempo = std::llround(aSong->GetTempo());
+  if (tempo > 0) hint += (hint.empty() ? "" : " \u00b7 ") + std::to_string(tempo) + " BPM";
+  return hint;
+}
+
+}  // namespace
+
+VxPlaybackDisplay::VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackEnds& aEnds) : mCore(aCore), mEnds(aEnds) {}
+
+void VxPlaybackDisplay::RunPlaybackStep() {
+  mCore.RunReportingFailures("Playback display", [this] {
+    if (mCore.IsPreviewPlaying()) {
+      RefreshPreviewPosition();
+      MovePianoRollPlayCursor();
+    }
+    if (mCore.IsSongPlaying()) {
+      RefreshSongPosition();
+      MoveGridPlayCursor();
+    }
+  });
+}
+
+std::string VxPlaybackDisplay::MinutesSecondsText(std::int64_t aSeconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%02" PRId64 ":%02" PRId64, aSeconds / 60, aSeconds % 60);
+  return text;
+}
+
+void VxPlaybackDisplay::RefreshSongPosition() {
+  ReportIfFalse(VX_SITE_SONG_REFRESH_STATE, mCore.IsSongPlaying());
+  if (mCore.Engine().PlayerStatus() != VX_MIDI_PLAYER_PLAYING) {
+    // The end of the song: the transport stops it; the display keeps its last values this tick.
+    mEnds.FinishSongPlayback();
+    return;
+  }
+  if (mCore.State().mPendingSeekTicks >= 0) {
+    // A start from a stored position: the seek waits until the new player has taken its first blocks.
+    if (mCore.Engine().PlayerTick() <= 0) return;
+    mCore.Engine().Seek(mCore.State().mPendingSeekTicks);
+    mCore.State().mPendingSeekTicks = -1;
+    return;
+  }
+  if (mCore.State().mUserHoldsPositionSlider) return;
+  mCore.State().mSongPositionTicks = mCore.Engine().PlayerTick();
+  // Without a length (nothing rendered) the display stays at the start; past the end (the player's
+  // tail while the last notes die away) it stays at the end.
+  double fraction = 0.0;
+  if (mCore.State().mSongLengthTicks > 0) {
+    fraction = static_cast<double>(mCore.State().mSongPositionTicks) / static_cast<double>(mCore.State().mSongLengthTicks);
+    fraction = std::clamp(fraction, 0.0, 1.0);
+  }
+  mCore.Host().SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, fraction);
+  const auto elapsed = static_cast<std::int64_t>(fraction * static_cast<double>(mCore.State().mSongLengthSeconds));
+  mCore.Host().SetText(VX_WIDGET_SONG_POSITION_LABEL, MinutesSecondsText(elapsed));
+}
+
+void VxPlaybackDisplay::MoveGridPlayCursor(std::int64_t aTick) {
+  if (mCore.Host().CurrentTab(VX_WIDGET_MAIN_PAGES) != VX_WIDGET_STRUCTURE_PAGE) return;
+  if (mCore.State().mUserHoldsPositionSlider) {
+    if (aTick >= 0) mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, aTick);
+    return;
+  }
+  mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, mCore.State().mSongPositionTicks);
+}
+
+void VxPlaybackDisplay::RefreshPreviewPosition() {
+  if (!mCore.IsPreviewPlaying()) return;
+  if (mCore.Engine().PlayerStatus() == VX_MIDI_PLAYER_PLAYING) {
+    mCore.State().mPreviewPositionTicks = mCore.Engine().PlayerTick();
+  } else {
+    mEnds.FinishStoppedPreview();
+  }
+}
+
+void VxPlaybackDisplay::MovePianoRollPlayCursor() {
+  if (mCore.Host().CurrentTab(VX_WIDGET_MAIN_PAGES) != VX_WIDGET_PHRASE_PAGE) return;
+  if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) {
+    mCore.Host().RedrawAtPlayCursor(VX_WIDGET_PIANO_ROLL, mCore.State().mPreviewPositionTicks);
+  } else {
+    mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, mCore.State().mPreviewPositionTicks);
+  }
+}
+
+VxCurrentSongDisplay::VxCurrentSongDisplay(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport)
+    : mCore(aCore), mNoteView(aNoteView), mTransport(aTransport) {}
+
+void VxCurrentSongDisplay::DropCurrentSong() {
+  mCore.Engine().DropCurrentSong();
+  RefreshForCurrentSong();
+}
+
+void VxCurrentSongDisplay::RefreshForCurrentSong() {
+  std::string label(VX_TEXT_NO_SONG);
+  std::shared_ptr<VxTune> song;
+  if (mCore.Engine().HasCurrentSong()) song = mCore.Engine().CurrentSong();
+  if (song) label = song->GetArtist() + " - " + song->GetTitle();
+  mCore.Host().SetText(VX_WIDGET_CURRENT_SONG_LABEL, label);
+  mCore.Host().SetText(VX_WIDGET_SONG_HINT_LABEL, SongHint(song.get()));
+  mCore.Host().ShowSong(VX_WIDGET_TRACK_HEADERS, song);
+  mCore.Host().ShowSong(VX_WIDGET_ARRANGEMENT_GRID, song);
+  mCore.Host().SetScrollPosition(VX_WIDGET_ARRANGEMENT_SCROLL, VxScrollAxis::Horizontal, 0.0);
+  mCore.Host().SetScrollPosition(VX_WIDGET_PIANO_ROLL_SCROLL, VxScrollAxis::Vertical, 0.5);
+  mNoteView.RefillTrackAndPhraseMenus();
+  mTransport.RefreshLengthAndRewind();
+  mNoteView.ShowInNoteViewWithSelectors(nullptr);
+}

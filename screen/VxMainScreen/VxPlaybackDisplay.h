@@ -1,0 +1,55 @@
+// The playback display (owned by the transport) and the views of the current song (built once the
+// phrase page and the transport are there).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "VxPageSeams.h"
+
+class VxScreenCore;
+
+class VxPlaybackDisplay {
+ public:
+  VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackEnds& aEnds);
+  VxPlaybackDisplay(const VxPlaybackDisplay&) = delete;
+  VxPlaybackDisplay& operator=(const VxPlaybackDisplay&) = delete;
+
+  // The tick's playback step: the preview refresh and the piano roll's cursor while a preview plays,
+  // then the song refresh and the grid's cursor while the song plays. A failure inside is reported
+  // (VX_SITE_SCREEN_STEP_FAILED) and the next tick runs as usual.
+  void RunPlaybackStep();
+  // Song refresh: position field, slider, elapsed label; the end of the song.
+  void RefreshSongPosition();
+  // The grid's play cursor on the structure page: to aTick while the user holds the slider (nothing
+  // for -1), else to the song position.
+  void MoveGridPlayCursor(std::int64_t aTick = -1);
+  // Preview refresh: preview position; the end of the preview.
+  void RefreshPreviewPosition();
+  // The piano roll's play cursor on the phrase page (redrawn whole while a recording runs).
+  void MovePianoRollPlayCursor();
+  // "mm:ss" (minutes at least two digits) of whole seconds.
+  static std::string MinutesSecondsText(std::int64_t aSeconds);
+
+ private:
+  VxScreenCore& mCore;
+  VxPlaybackEnds& mEnds;
+};
+
+class VxCurrentSongDisplay : public VxCurrentSongViews {
+ public:
+  VxCurrentSongDisplay(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport);
+  VxCurrentSongDisplay(const VxCurrentSongDisplay&) = delete;
+  VxCurrentSongDisplay& operator=(const VxCurrentSongDisplay&) = delete;
+
+  // The song name and hint, the structure page's canvases and scroll positions, the phrase menus, the
+  // song length and the note view (empty).
+  void RefreshForCurrentSong() override;
+  // Leaves no current song (the project page removed it); every view follows.
+  void DropCurrentSong();
+
+ private:
+  VxScreenCore& mCore;
+  VxNoteView& mNoteView;
+  VxSongTransport& mTransport;
+};
