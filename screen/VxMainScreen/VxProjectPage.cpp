@@ -401,9 +401,10 @@ void VxProjectPage::DeleteSelectedSong() {
 bool VxProjectPage::HasUnsavedChanges() { return mCore.Engine().IsProjectUnsaved(); }
 
 void VxProjectPage::AskSaveBeforeClose() {
+  // "Yes" keeps the work: it has the focus, and Enter and Escape give it; "No" must be chosen.
   mCore.ShowConfirmation(
       VX_MESSAGE_WARNING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); },
-      [this] { SaveBeforeClose(); });
+      [this] { SaveBeforeClose(); }, true);
 }
 
 void VxProjectPage::SaveBeforeClose() {

@@ -11,16 +11,19 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "VxFakeScreenEngine.h"
 #include "VxLogCapture.h"
 #include "VxMainScreen.h"
 #include "VxMediaShelf.h"
+#include "VxProjectPage.h"
 #include "VxScreenFixture.h"
 
 namespace {
@@ -189,6 +192,103 @@ TEST_F(MainScreenWidget, ConfirmationAndMessageBoxes) {
   QTest::mouseClick(cancel, Qt::LeftButton);
   EXPECT_EQ(cancels, 1);
   EXPECT_FALSE(Core().IsPopupOpen());
+}
+
+TEST_F(MainScreenWidget, EnterAndEscapeAnswerEveryPopupAndTheFocusStartsOnTheSafeAnswer) {
+  // What the buttons of the popup ran; each answer closes the popup, as the pages' answers do.
+  std::vector<std::string> ran;
+  auto answer = [&](const char* aName) {
+    return [&ran, this, aName] {
+      ran.push_back(aName);
+      Core().CloseTopPopup();
+    };
+  };
+  // A dialog whose text field has the focus, with an "OK" and a "Cancel" button.
+  auto dialog = [&] {
+    return Core().OpenPopup({"Rename", VxWidgetContent{"rename", [&](QWidget* aParent) -> QWidget* {
+                                                         auto* pane = new QWidget(aParent);
+                                                         auto* layout = new QVBoxLayout(pane);
+                                                         auto* field = new QLineEdit(pane);
+                                                         field->setObjectName("nameField");
+                                                         layout->addWidget(field);
+                                                         for (const char* name : {"cancelButton", "okButton"}) {
+                                                           auto* button = new QPushButton(name, pane);
+                                                           button->setObjectName(name);
+                                                           QObject::connect(button, &QPushButton::clicked, answer(name));
+                                                           layout->addWidget(button);
+                                                         }
+                                                         pane->setFocusProxy(field);
+                                                         return pane;
+                                                       }},
+                             {false, 300, 200}, Core().PopupOverlayColour()});
+  };
+  struct Case {
+    const char* mName;
+    std::function<VxPopupId()> mOpen;
+    std::string mFocused;  // the object name of the control that has the focus once the popup is open
+    std::string mEnter;    // what Enter ran ("" nothing: the popup stays)
+    std::string mEscape;   // what Escape ran
+  };
+  const Case cases[] = {
+      {"message box",
+       [&] { return Core().ShowMessageBox(VX_MESSAGE_DONE, "Done", answer("dismiss")); },
+       "boxOkButton", "dismiss", "dismiss"},
+      {"a question whose refusal is safe",
+       [&] { return Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK",
+                                            answer("cancel"), answer("ok")); },
+       "boxCancelButton", "cancel", "cancel"},
+      {"a question whose acceptance keeps the work",
+       [&] { return Core().ShowConfirmation(VX_MESSAGE_WARNING, "Project was not saved! Do you want to save?", "No",
+                                            "Yes", answer("cancel"), answer("ok"), true); },
+       "boxOkButton", "ok", "ok"},
+      {"a dialog with a text field", dialog, "nameField", "okButton", "cancelButton"},
+      {"a wait box", [&] { return Core().ShowWaitBox("Downloading list..."); }, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+      SCOPED_TRACE(key);
+      ran.clear();
+      const VxPopupId popup = c.mOpen();
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      if (!c.mFocused.empty()) {
+        EXPECT_EQ(focused->objectName().toStdString(), c.mFocused);
+      }
+      QTest::keyClick(focused, key);
+      Settle();
+      const std::string& expected = key == Qt::Key_Escape ? c.mEscape : c.mEnter;
+      EXPECT_EQ(ran, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+      EXPECT_EQ(Core().IsPopupOpen(), expected.empty());
+      if (Core().IsPopupOpen()) Core().ClosePopup(popup);
+      Settle();
+    }
+  }
+  // A focused button is what Enter presses, whichever button is the default.
+  ran.clear();
+  const VxPopupId question = Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK",
+                                                     answer("cancel"), answer("ok"));
+  auto* ok = mScreen->Host().PopupLayer(question)->findChild<QPushButton*>("boxOkButton");
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(ran, std::vector<std::string>{"ok"});
+}
+
+TEST_F(MainScreenWidget, TheUnsavedProjectQuestionKeepsTheWorkOnSpaceEnterAndEscape) {
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    mEngine->mProjectUnsaved = true;
+    mScreen->Project().AskSaveBeforeClose();
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(), "Yes");
+    QTest::keyClick(focused, key);
+    Settle();
+    EXPECT_FALSE(Core().IsExitRequested()) << "the work was thrown away";
+    while (Core().IsPopupOpen()) Core().CloseTopPopup();
+    Settle();
+  }
 }
 
 TEST_F(MainScreenWidget, PopupSizesFitTheScreen) {
