@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@
 #include "VxMediaShelf.h"
 #include "VxProjectPage.h"
 #include "VxScreenFixture.h"
+#include "VxTune.h"
 
 namespace {
 
@@ -289,6 +292,58 @@ TEST_F(MainScreenWidget, TheUnsavedProjectQuestionKeepsTheWorkOnSpaceEnterAndEsc
     while (Core().IsPopupOpen()) Core().CloseTopPopup();
     Settle();
   }
+}
+
+TEST_F(MainScreenWidget, KeysSwitchPagesAndPlayButLeaveTextFieldsAndPopupsAlone) {
+  mScreen->ConnectLayout();
+  auto* pages = Find<QTabWidget>("mainPages");
+  ASSERT_GT(pages->count(), 2);
+  auto* news = Find<QWidget>("homePage")->findChild<QListWidget*>();
+  ASSERT_NE(news, nullptr);
+  pages->setCurrentIndex(0);
+  news->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), news);
+  // The keys go to the control that has the focus; a page switch leaves it on the tab bar. What a page
+  // opens when it is shown (a download's wait box) is closed again: under a popup no key is a shortcut.
+  auto press = [&](int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
+    if (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible()) pages->tabBar()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(aKey), aModifiers);
+    while (Core().IsPopupOpen()) Core().CloseTopPopup();
+    Settle();
+  };
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentIndex(), 1);
+  EXPECT_EQ(Core().State().mPageId, VX_PAGE_COMMUNITY) << "the page change reaches the tab navigation";
+  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages->currentIndex(), pages->count() - 1) << "before the first page comes the last";
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+
+  // Space plays the current song and pauses it; typed into a text field it is a character.
+  mEngine->mSong = std::make_shared<VxTune>();
+  Core().State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  news->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), news);
+  press(Qt::Key_Space);
+  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  press(Qt::Key_Space);
+  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
+  auto* field = new QLineEdit(Find<QWidget>("homePage"));
+  field->show();
+  field->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  press(Qt::Key_Space);
+  EXPECT_EQ(field->text(), " ");
+  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
+
+  // Under a popup the keys belong to the popup.
+  Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK", Core().CloseTopPopupAction(),
+                          Core().CloseTopPopupAction());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  EXPECT_TRUE(Core().IsPopupOpen());
 }
 
 TEST_F(MainScreenWidget, PopupSizesFitTheScreen) {
