@@ -150,7 +150,9 @@ int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPasswor
   }
   if (answer.is_object() && answer.contains("error")) {
     print_("Could not connect to server. Error: " + CodeText(answer["error"]), "USER");
-    return VX_ACCOUNT_NO_ANSWER;
+    // A server that took the request and never replied is told apart: the user hears that it does not
+    // answer.
+    return ErrorCode(answer) == VX_SERVER_TIMED_OUT ? VX_SERVER_TIMED_OUT : VX_ACCOUNT_NO_ANSWER;
   }
   if (!answer.is_object() || !answer.contains("status") || !answer["status"].is_number_integer()) {
     print_("Malformed server answer.", "USER");

@@ -388,7 +388,8 @@ class VxAccountEngine {
   // The user store (account, profile, notice flags, recent projects); null when the engine has none.
   virtual std::shared_ptr<VxUserStore> UserStore() const = 0;
   // Logs in: VX_STATUS_ALLOK (name, id and log-in time stored, newest build known, first catalogue
-  // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_ACCOUNT_NO_ANSWER, or another code.
+  // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_SERVER_TIMED_OUT (the request got no
+  // reply in time), VX_ACCOUNT_NO_ANSWER, or another code. Called on a worker thread (the log-in task).
   virtual int LogIn(const std::string& aAccountName, const std::string& aPassword) = 0;
   // Registers an account / sets a new password with a recovery code / changes the password / changes
   // the e-mail address with a verification code: 0 when the server did it, another code otherwise.

@@ -18,6 +18,7 @@
 #include "VxNoticesPage.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
+#include "VxServerLink.h"
 #include "VxToolbox.h"
 
 namespace {
@@ -56,6 +57,15 @@ class AccountPages : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while ((mCore.Tasks().HasPendingTasks() || mCore.Tasks().HasRunningTask() || mCore.Tasks().HasFinishedTask()) &&
            std::chrono::steady_clock::now() < deadline) {
+      mCore.RunSchedulerStep();
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  // Steps the scheduler until the log-in's handler has closed its wait box (later tasks stay queued).
+  void FinishLogIn() {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!OpenPopups().empty() && OpenPopups().back() == "Logging in..." && std::chrono::steady_clock::now() < deadline) {
       mCore.RunSchedulerStep();
       std::this_thread::sleep_for(1ms);
     }
@@ -103,6 +113,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       {VX_LOGIN_WRONG_PASSWORD, "The password you entered is incorrect.", VX_MESSAGE_WARNING, ""},
       {VX_LOGIN_UNKNOWN_USER, "The username you entered is unknown.", VX_MESSAGE_WARNING, ""},
       {VX_ACCOUNT_NO_ANSWER, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
+      {VX_SERVER_TIMED_OUT, "The server does not answer.", VX_MESSAGE_FAILURE, ""},
       {1005, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
       {1011, "too many failed log-ins for this account: try again in 15 minutes", VX_MESSAGE_WARNING,
        "too many failed log-ins for this account: try again in 15 minutes"},
@@ -120,6 +131,9 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
     EXPECT_EQ(Top().mRequest.mTitle, "Log to Tuvora Music");
     EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 290, 570}));
     mAccount.LogIn("ann_1", "new password");
+    // The request runs as a task behind a wait box; its handler brings the outcome.
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Logging in..."});
+    FinishLogIn();
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{c.mText});
     if (c.mCode == VX_STATUS_ALLOK) {
       EXPECT_EQ(Store().GetAccountName(), "ann_1");

@@ -105,7 +105,8 @@ class Program {
     Type(Top(), VX_LOG_IN_NAME_INPUT, QString::fromStdString(aName));
     Type(Top(), VX_LOG_IN_PASSWORD_INPUT, QString::fromStdString(aPassword));
     Click(Top(), VX_LOG_IN_OK_BUTTON);
-    ASSERT_EQ(mEngine->GetUserStore()->GetAccountName(), aName);
+    ASSERT_TRUE(TickUntil([&] { return mEngine->GetUserStore()->GetAccountName() == aName; }, 30s));
+    ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
     Settle();
   }
 
