@@ -10,11 +10,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "VxAccessibleNames.h"
 #include "VxArrangeGrid.h"
+#include "VxExportPage.h"
 #include "VxLayoutLoader.h"
 #include "VxLog.h"
 #include "VxPianoRoll.h"
@@ -219,6 +222,16 @@ bool VxAppShell::OnCloseRequest() {
   VxScreenCore& core = mMainScreen->Core();
   bool keepOpen = false;
   core.RunReportingFailures("Close request", [this, &core, &keepOpen] {
+    // An audio export first: asked to continue or cancel it; a cancel closes the window again, which
+    // then goes on as below.
+    VxExportPage& exporter = mMainScreen->Export();
+    if (exporter.IsAudioExportRunning()) {
+      exporter.AskBeforeClosingDuringExport([screens = QPointer<VxScreenStack>(mScreens)] {
+        if (screens) QTimer::singleShot(0, screens, [screens] { screens->close(); });
+      });
+      keepOpen = true;
+      return;
+    }
     VxProjectPage& project = mMainScreen->Project();
     if (project.HasUnsavedChanges()) {
       project.AskSaveBeforeClose();

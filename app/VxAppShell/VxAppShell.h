@@ -15,8 +15,10 @@
 //   8. status line: one step of its animation
 // A step that raises is reported and the next tick runs as usual.
 //
-// Closing the window: with unsaved project changes the close is refused and the project page asks
-// whether to save; otherwise the user is logged out and the window closes.
+// Closing the window: during an audio export the close is refused and the export page asks whether to
+// continue or cancel the export (a cancel stops it and closes the window again); with unsaved project
+// changes the close is refused and the project page asks whether to save; otherwise the user is logged
+// out and the window closes.
 #pragma once
 
 #include <memory>

@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -240,7 +241,8 @@ class VxEngine : public VxPersistable {
 
   // ---- Exports through the server services ----
   int ExportMidi(const std::string& aPath);
-  int ExportAudio(const std::string& aPath, const VxJson& aOptions);
+  // A stop asked through aStop ends the render early (VX_SYNTH_RENDER_STOPPED) and leaves no file.
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
 
   // ---- Log-in and account ----
   int LogIn(const std::string& aAccountName, const std::string& aPassword);

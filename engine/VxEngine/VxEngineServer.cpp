@@ -86,7 +86,7 @@ int VxEngine::ExportMidi(const std::string& aPath) {
   return song->ExportMidiFromAnswer(aPath, lists);
 }
 
-int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
+int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
   ReportIfFalse(VX_SITE_ENGINE_AUDIO_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
@@ -130,7 +130,7 @@ int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
     if (loaded > 0) return loaded;
   }
   renderer.LoadSong(*midi);
-  return renderer.RenderToFile(aPath, aOptions);
+  return renderer.RenderToFile(aPath, aOptions, aStop);
 }
 
 // ---------------------------------------------------------------------------------------------------

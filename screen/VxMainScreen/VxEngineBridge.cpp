@@ -455,8 +455,8 @@ int VxEngineBridge::StartPreviewPlayback(const VxNoteSource& aSource) { return m
 
 int VxEngineBridge::ExportMidi(const std::string& aPath) { return mEngine->ExportMidi(aPath); }
 
-int VxEngineBridge::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
-  return mEngine->ExportAudio(aPath, aOptions);
+int VxEngineBridge::ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) {
+  return mEngine->ExportAudio(aPath, aOptions, aStop);
 }
 
 VxSoundfontList& VxEngineBridge::SoundfontList() { return *mEngine->GetSoundfontList(); }

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ inline constexpr int VX_SYNTH_RESELECT_REFUSED = 70908124;  // a program select 
 inline constexpr int VX_SYNTH_RENDER_FAILED = 74198263;
 // Result of RenderToFile when no song was loaded.
 inline constexpr int VX_SYNTH_NO_SONG = 61843027;
+// Result of RenderToFile when it was asked to stop before it was complete.
+inline constexpr int VX_SYNTH_RENDER_STOPPED = 52907316;
 // Site code of the check that a load never follows a taken-over SoundFont id.
 inline constexpr std::int64_t VX_SITE_SYNTH_REUSED_ID = 60192573;
 
@@ -173,8 +176,9 @@ class VxSynthDriver : public VxPersistable {
   // Renders the loaded song from where it stands into aPath; the type follows the extension
   // (unknown: WAV), aOptions["quality"] the encoding quality (0..1, default 0.5). Writes a
   // temporary file beside the target and renames it when complete, so a failed render leaves no file
-  // and replaces nothing. Returns 0, VX_SYNTH_RENDER_FAILED or VX_SYNTH_NO_SONG.
-  int RenderToFile(const std::string& aPath, const VxJson& aOptions);
+  // and replaces nothing. A stop asked through aStop ends the render between two blocks and removes the
+  // temporary file. Returns 0, VX_SYNTH_RENDER_FAILED, VX_SYNTH_RENDER_STOPPED or VX_SYNTH_NO_SONG.
+  int RenderToFile(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
 
   // Gain factor of the song (1.0 = FluidSynth's default loudness).
   void SetPlayerGain(double aFactor);
