@@ -75,6 +75,10 @@ class VxAppShell : public QObject {
   const std::string& BuildFailure() const { return mBuildFailure; }
   // The window's first-run placement happened (no user settings file in the data folder).
   bool IsFirstRun() const { return mFirstRun; }
+  // Puts the window at a geometry (a kept one, or the first run's), moved and shrunk so that the window
+  // with its frame (known once it is shown) lies wholly on the available area of a screen. When the
+  // pages' smallest size is larger than that area, the window's smallest size gives way to it.
+  void PlaceWindow(VxWindowGeometry aGeometry);
 
   // Start step: the first start-up phase and the tick timer (the first tick 50 ms later).
   void Start();

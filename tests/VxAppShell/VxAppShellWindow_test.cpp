@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -423,6 +426,30 @@ TEST_F(AppShellWindow, TheWindowFitsAFullHdScreenAtTwiceTheScale) {
   const QSize minimum = mApp->Screens()->minimumSizeHint();
   EXPECT_LE(minimum.width(), 960);
   EXPECT_LE(minimum.height(), 540);
+}
+
+TEST_F(AppShellWindow, AKeptGeometryOfAnyScaleReopensWholeOnTheScreen) {
+  Build();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* mName;
+    VxWindowGeometry mKept;
+  };
+  const Case cases[] = {
+      {"kept at 200 % on a larger screen", {10, 30, 1910, 1030}},
+      {"kept above and left of the screen", {-300, -400, 700, 500}},
+      {"kept smaller than the pages need", {20, 20, 300, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mApp->PlaceWindow(c.mKept);
+    QApplication::processEvents();
+    const QRect placed = mApp->Screens()->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                       << placed.height() << " on " << area.width() << "x" << area.height();
+    EXPECT_GE(placed.width(), std::min(VX_MIN_WINDOW_WIDTH, area.width()));
+    EXPECT_GE(placed.height(), std::min(VX_MIN_WINDOW_HEIGHT, area.height()));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
