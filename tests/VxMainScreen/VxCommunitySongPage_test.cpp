@@ -14,6 +14,7 @@
 #include "VxConstants.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
+#include "VxFeedRows.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
 #include "VxServerTasks.h"
@@ -305,6 +306,48 @@ TEST_F(CommunitySongPage, AFailedCommentChangesNoCount) {
   mPage.PostComment(VX_LIST_DISCOVERIES, "");  // an empty comment is sent like any other
   RunTasks();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
+}
+
+TEST_F(CommunitySongPage, AfterACommentTheListNoLongerSaysThereIsNone) {
+  mEngine.mSong = MakeRichSong();
+  mEngine.mSong->SetCommunityKind(1);
+  mEngine.mSong->SetCommunityId(7);
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  auto commentRow = [this] {
+    const auto& rows = mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_COMMENT_LIST)];
+    return rows.size() == 1 ? rows.front().mTexts.at(0).second : std::string("(not one row)");
+  };
+  EXPECT_EQ(commentRow(), VX_COMMENTS_NONE);
+  mEngine.mCommentAnswer = {{"status", 0}};
+  mPage.PostComment(VX_LIST_DISCOVERIES, "first!");
+  RunTasks();
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
+  EXPECT_EQ(commentRow(), VX_COMMENTS_LOAD) << "the list offers the comment the count announces";
+}
+
+TEST_F(CommunitySongPage, TheButtonsActOnTheSongThePageShowsEvenWhenTheListLostItsSelection) {
+  mEngine.mSong = MakeRichSong();
+  mEngine.mSong->SetCommunityKind(1);
+  mEngine.mSong->SetCommunityId(8);
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0), Song(1, 8, 0, 0)}));
+  mPage.FillSongPage(1, "DiscoveriesList");
+  // The list is put on display again (its selection cleared) while the page still shows the song.
+  VxCommunityHub& hub = *mEngine.mHub;
+  hub.DisplaySongList(hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
+  ASSERT_TRUE(!hub.GetSelectedSong(VX_LIST_DISCOVERIES) || hub.GetSelectedSong(VX_LIST_DISCOVERIES)->empty());
+  mPage.LikeDiscovery();
+  RunTasks();
+  EXPECT_EQ(RequestOps(), std::vector<std::string>{"like"});
+  EXPECT_TRUE(mEngine.mUserStore->IsDiscoveryLiked(8)) << "the song shown, not another";
+  mPage.AddDiscoveryComment();
+  EXPECT_EQ(TopPopupName(), "comment");
+  // A page put back into its empty state acts on nothing.
+  mCore.CloseTopPopup();
+  mPage.ResetSongPages(VX_LIST_DISCOVERIES);
+  hub.DisplaySongList(hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
+  mPage.AddDiscoveryComment();
+  EXPECT_EQ(TopPopupName(), "");
 }
 
 }  // namespace
