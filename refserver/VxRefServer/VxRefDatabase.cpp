@@ -374,6 +374,11 @@ void VxRefStatement::Run() {
   }
 }
 
+VxRefStatement& VxRefStatement::Reset() {
+  sqlite3_reset(mStmt);
+  return *this;
+}
+
 std::int64_t VxRefStatement::Int(int aColumn) const { return sqlite3_column_int64(mStmt, aColumn); }
 
 std::string VxRefStatement::Text(int aColumn) const {

@@ -73,6 +73,8 @@ class VxRefStatement {
   bool Step();
   // Steps to the end (statements that return no rows).
   void Run();
+  // Makes the statement ready to step again from its first row (its parameters keep their values).
+  VxRefStatement& Reset();
 
   // Columns of the current row, numbered from 0.
   std::int64_t Int(int aColumn) const;
