@@ -6,13 +6,15 @@
 // chart without pause ("p90_alone_ms", "p90_beside_pager_ms": the 90th percentile of that client's
 // answers alone and beside the pager).
 //
-// The community is written straight into the database in one transaction (a few seconds); every
-// member has the same password (one hash, made once).
+// The community is written straight into a database in one transaction (half a minute on a busy
+// machine) and kept in the build folder for later runs, which copy it; every member has the same
+// password (one hash, made once).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -178,23 +180,46 @@ std::string FillLargeCommunity(const std::string& aFolder) {
   return "";
 }
 
-// One server process on the community, and a client signed in as each reader.
+// The community's database in the build folder, written when it is not there yet (for this schema);
+// "" or the reason it cannot be made.
+std::string CachedCommunity(std::string& aPath, double& aFillSeconds) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(VX_BINARY_DIR) / "bench" / "data";
+  aPath = (folder / ("large-community-schema" + std::to_string(VX_REF_SCHEMA_VERSION) + ".sqlite")).string();
+  if (fs::exists(aPath)) return "";
+  VxRefScratch fill("vxrefserver-large-community-fill");
+  const auto start = std::chrono::steady_clock::now();
+  if (std::string error = FillLargeCommunity(fill.Path()); !error.empty()) return error;
+  aFillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  fs::copy_file(fs::path(fill.Path()) / VX_REF_DATABASE_FILE, aPath + ".part", fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(aPath + ".part", aPath, ec);
+  return ec ? "the community cannot be kept in " + aPath + ": " + ec.message() : "";
+}
+
+// One server process on a copy of the community, and a client signed in as each reader.
 struct LargeCommunity {
   std::unique_ptr<VxRefScratch> mData;
   std::unique_ptr<VxRefServerProcess> mServer;
   std::vector<std::unique_ptr<VxServerLink>> mReaders;
   std::string mError;
-  double mFillSeconds = 0;
+  double mFillSeconds = 0;  // 0 when the community was kept from an earlier run
 };
 
 LargeCommunity& Community() {
   static LargeCommunity community = [] {
     LargeCommunity c;
-    c.mData = std::make_unique<VxRefScratch>("vxrefserver-large-community");
-    const auto start = std::chrono::steady_clock::now();
-    c.mError = FillLargeCommunity(c.mData->Path());
-    c.mFillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::string cached;
+    c.mError = CachedCommunity(cached, c.mFillSeconds);
     if (!c.mError.empty()) return c;
+    c.mData = std::make_unique<VxRefScratch>("vxrefserver-large-community");
+    std::error_code ec;
+    std::filesystem::copy_file(cached, std::filesystem::path(c.mData->Path()) / VX_REF_DATABASE_FILE, ec);
+    if (ec) {
+      c.mError = "the community cannot be copied: " + ec.message();
+      return c;
+    }
     c.mServer = std::make_unique<VxRefServerProcess>(c.mData->Path());
     if (!c.mServer->Started()) {
       c.mError = "the server does not start: " + c.mServer->Output();

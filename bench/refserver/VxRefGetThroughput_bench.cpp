@@ -59,6 +59,7 @@ class EchoServer {
  public:
   explicit EchoServer(const cpu_set_t& aProcessors) {
     mServer.new_task_queue = [] { return new httplib::ThreadPool(kClients + 4); };
+    mServer.set_tcp_nodelay(true);
     mServer.Get(".*", [](const httplib::Request& aReq, httplib::Response& aRes) {
       aRes.set_content(aReq.path, "application/json");
     });
@@ -92,6 +93,7 @@ double RequestsPerSecond(int aPort, const std::string& aPath, std::atomic<int>& 
     clients.emplace_back([&, c] {
       httplib::Client client("127.0.0.1", aPort);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       while (!go) std::this_thread::yield();
       while (!stop) {
         const auto result = client.Get(aPath);

@@ -18,18 +18,20 @@ struct ListQuery {
   bool mListedOnly = true;
   bool mRanked = false;          // chart rows carry "rank"
   bool mByMe = false;            // ?3 is the requesting member (else the key's user)
+  bool mSuggested = false;       // the followed artists' songs first (kSuggestedWhere)
 };
 
 constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
 constexpr const char* kMostLiked = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
-// Suggested songs: the songs of the artists the member follows first, then by score; never the
-// member's own songs nor the songs the member liked.
+// Suggested songs: the songs of the artists the member follows first, then the others, each part by
+// score (the chart's order); never the member's own songs nor the songs the member liked. The two
+// parts are read one after the other, each along an index in its order: the followed artists' songs
+// through the follows, then the chart, passing over those artists.
 constexpr const char* kSuggestedWhere =
     " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
     "AND l.song = s.id)";
-constexpr const char* kSuggestedOrder =
-    " ORDER BY EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id) DESC, "
-    "s.score DESC, s.upload_time DESC, s.id DESC ";
+constexpr const char* kNotFollowedWhere =
+    " AND NOT EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id)";
 
 std::int64_t Item(const std::vector<std::string>& aItems, std::size_t aIndex, const char* aWhat) {
   return VxRefIntItem(aItems.at(aIndex), aWhat);
@@ -64,8 +66,9 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
     case VX_FILTER_SUGGESTED:
       if (!browsing) NotOffered(aKind, aFilter);
       query.mWhere = kSuggestedWhere;
-      query.mOrder = kSuggestedOrder;
+      query.mOrder = VX_REF_CHART_ORDER;
       query.mByMe = true;
+      query.mSuggested = true;
       break;
     case VX_FILTER_LATEST:
       if (!browsing) NotOffered(aKind, aFilter);
@@ -149,19 +152,45 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
   const ListQuery query = QueryOf(kind, filter);
   const std::int64_t me = NeedSession(aItems);
 
-  std::string sql = std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + "WHERE s.type = ?1";
-  if (query.mListedOnly) sql += " AND s.listed = 1";
-  if (genre != VX_GENRE_ALL) sql += " AND s.genre = ?2";
-  sql += query.mWhere;
-  sql += query.mOrder;
-  sql += "LIMIT ?6";
+  // The rows of one statement: every song of the list, or a part of the suggested songs.
+  enum class Part { Whole, Followed, NotFollowed };
+  const auto sqlOf = [&](Part aPart) {
+    std::string where = " AND s.type = ?1";
+    if (query.mListedOnly) where += " AND s.listed = 1";
+    if (genre != VX_GENRE_ALL) where += " AND s.genre = ?2";
+    where += query.mWhere;
+    if (aPart == Part::NotFollowed) where += kNotFollowedWhere;
+    std::string sql = std::string("SELECT ") + VX_REF_SONG_COLUMNS;
+    if (aPart == Part::Followed) {
+      // The songs of each followed artist along that artist's index; only the first rows of all of them
+      // are joined with their members and origins.
+      sql += " FROM (SELECT s.rowid AS picked FROM follows f CROSS JOIN songs s WHERE f.follower_id = ?3 AND "
+             "s.user_id = f.followed_id" + where + query.mOrder + "LIMIT ?6) AS p CROSS JOIN songs s ON s.rowid = p.picked";
+      sql += VX_REF_SONG_JOINS;
+      sql += query.mOrder;
+    } else {
+      sql += " FROM songs s";
+      sql += VX_REF_SONG_JOINS;
+      sql += "WHERE 1" + where + query.mOrder + "LIMIT ?6";
+    }
+    return sql;
+  };
+  const std::int64_t member = query.mByMe ? me : userId;
 
   VxJson result = VxJson::array();
   auto lock = mDb.Lock();
-  VxRefStatement find(mDb, sql);
-  find.Bind(1, query.mType).Bind(2, genre).Bind(3, query.mByMe ? me : userId).Bind(4, songType).Bind(5, songId);
-  find.Bind(6, VX_REF_SONG_LIST_ROWS);
-  while (find.Step()) result.push_back(VxRefSongRecord(find));
+  const auto read = [&](Part aPart) {
+    VxRefStatement find(mDb, sqlOf(aPart));
+    find.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(4, songType).Bind(5, songId);
+    find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
+    while (find.Step()) result.push_back(VxRefSongRecord(find));
+  };
+  if (query.mSuggested) {
+    read(Part::Followed);
+    if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(Part::NotFollowed);
+  } else {
+    read(Part::Whole);
+  }
   if (query.mRanked && !result.empty()) {
     const auto ranks = VxRefGlobalChartRanks(mDb);
     for (VxJson& song : result) {

@@ -238,6 +238,24 @@ CREATE INDEX comments_member ON comments(type, song, user_id);
 UPDATE users SET score = COALESCE((SELECT SUM(s.score) FROM songs s WHERE s.user_id = users.id AND s.listed = 1), 0);
 CREATE INDEX users_name_nocase ON users(username COLLATE NOCASE);
 )sql",
+    // Version 5: indexes that match the filter and the order of every song list, so that a list reads
+    // its rows in order and stops after them: a member's own songs by score and by time (with and
+    // without a genre), a genre's songs by time and by likes, a song's remixes by time, and the
+    // discoveries of a catalogue song (the share check). They replace the indexes whose columns they
+    // begin with.
+    R"sql(
+DROP INDEX IF EXISTS songs_user;
+DROP INDEX IF EXISTS songs_origin;
+DROP INDEX IF EXISTS songs_song_id;
+CREATE INDEX IF NOT EXISTS songs_user_latest ON songs(user_id, type, listed, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_user_genre_latest ON songs(user_id, type, listed, genre, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_user_chart ON songs(user_id, type, listed, score DESC, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_user_genre_chart ON songs(user_id, type, listed, genre, score DESC, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_genre_latest ON songs(type, listed, genre, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_genre_liked ON songs(type, listed, genre, likes DESC, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_origin_latest ON songs(origin_type, origin_id, type, listed, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_shared ON songs(song_id, type, listed DESC, id);
+)sql",
 };
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
