@@ -127,9 +127,9 @@ VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
   answer["listed"] = 0;
   answer["upload_id"] = 0;
   if (songId <= 0) return answer;
-  auto lock = mDb.Lock();
+  auto reader = mDb.Read();
   // A listed discovery of the song id answers before an unlisted one.
-  VxRefStatement find(mDb, "SELECT id, listed FROM songs WHERE song_id = ?1 AND type = 1 ORDER BY listed DESC, id LIMIT 1");
+  VxRefStatement find(reader, "SELECT id, listed FROM songs WHERE song_id = ?1 AND type = 1 ORDER BY listed DESC, id LIMIT 1");
   find.Bind(1, songId);
   if (find.Step()) {
     answer["exists"] = true;
@@ -178,9 +178,9 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
   const std::int64_t member = query.mByMe ? me : userId;
 
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
+  auto reader = mDb.Read();
   const auto read = [&](Part aPart) {
-    VxRefStatement find(mDb, sqlOf(aPart));
+    VxRefStatement find(reader, sqlOf(aPart));
     find.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(4, songType).Bind(5, songId);
     find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
     while (find.Step()) result.push_back(VxRefSongRecord(find));
@@ -192,7 +192,7 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
     read(Part::Whole);
   }
   if (query.mRanked && !result.empty()) {
-    const auto ranks = VxRefGlobalChartRanks(mDb);
+    const auto ranks = VxRefGlobalChartRanks(reader);
     for (VxJson& song : result) {
       const auto it = ranks.find({song["type"].get<int>(), song["id"].get<std::int64_t>()});
       song["rank"] = it == ranks.end() ? 0 : it->second;
@@ -207,8 +207,8 @@ VxJson VxRefCommunity::SongInfo(const std::vector<std::string>& aItems) {
   const std::int64_t type = Item(aItems, 1, "the song type");
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
+  auto reader = mDb.Read();
+  VxRefStatement find(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
                                "WHERE s.type = ?1 AND s.id = ?2");
   find.Bind(1, type).Bind(2, id);
   if (!find.Step()) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
@@ -245,8 +245,8 @@ VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last activity id");
   NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb,
+  auto reader = mDb.Read();
+  VxRefStatement find(reader,
                       "SELECT a.id, u.avatar, a.user_id, u.display_name, a.time, a.comment_id, a.song_type, a.song, "
                       "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
                       "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
@@ -272,8 +272,8 @@ VxJson VxRefCommunity::Notifications(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last notification id");
   const std::int64_t me = NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb,
+  auto reader = mDb.Read();
+  VxRefStatement find(reader,
                       "SELECT n.id, u.avatar, n.action_user_id, u.display_name, n.time, n.notif_type, n.comment_id, "
                       "n.song_type, n.song, s.cover, s.artist, s.title FROM notifications n "
                       "JOIN users u ON u.id = n.action_user_id "
@@ -305,9 +305,9 @@ VxJson VxRefCommunity::Comments(const std::vector<std::string>& aItems) {
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  if (!VxRefFindSong(mDb, static_cast<int>(type), id)) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
-  VxRefStatement find(mDb,
+  auto reader = mDb.Read();
+  if (!VxRefFindSong(reader, static_cast<int>(type), id)) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+  VxRefStatement find(reader,
                       "SELECT u.avatar, c.user_id, u.display_name, c.comment, c.time FROM comments c "
                       "JOIN users u ON u.id = c.user_id WHERE c.type = ?1 AND c.song = ?2 ORDER BY c.id DESC LIMIT ?3");
   find.Bind(1, type).Bind(2, id).Bind(3, VX_REF_COMMENT_ROWS);
@@ -354,9 +354,9 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
   }
   sql += "LIMIT ?3";
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  const auto ranks = VxRefTopArtistRanks(mDb);
-  VxRefStatement find(mDb, sql);
+  auto reader = mDb.Read();
+  const auto ranks = VxRefTopArtistRanks(reader);
+  VxRefStatement find(reader, sql);
   find.Bind(1, me).Bind(2, artist).Bind(3, VX_REF_ARTIST_LIST_ROWS);
   while (find.Step()) {
     VxJson record = VxRefArtistRecord(find);

@@ -272,6 +272,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   // permissions.
   const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
+  mPath = aPath;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
     aError = Message(mDb, "the database " + aPath + " cannot be opened");
@@ -302,13 +303,69 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
 }
 
 void VxRefDatabase::Close() {
+  {
+    std::lock_guard lock(mReadersLock);
+    for (sqlite3* reader : mIdleReaders) sqlite3_close_v2(reader);
+    mIdleReaders.clear();
+  }
   if (mDb) {
     sqlite3_close_v2(mDb);
     mDb = nullptr;
   }
 }
 
-void VxRefDatabase::Exec(std::string_view aSql) {
+VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
+
+sqlite3* VxRefDatabase::TakeReader() {
+  {
+    std::lock_guard lock(mReadersLock);
+    if (!mIdleReaders.empty()) {
+      sqlite3* reader = mIdleReaders.back();
+      mIdleReaders.pop_back();
+      return reader;
+    }
+  }
+  // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
+  sqlite3* reader = nullptr;
+  if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const std::string message = Message(reader, "a reader of the database cannot be opened");
+    sqlite3_close_v2(reader);
+    throw VxRefDatabaseError(message);
+  }
+  sqlite3_busy_timeout(reader, 5000);
+  if (sqlite3_exec(reader, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string message = Message(reader, "a reader of the database cannot be set up");
+    sqlite3_close_v2(reader);
+    throw VxRefDatabaseError(message);
+  }
+  return reader;
+}
+
+void VxRefDatabase::GiveBackReader(sqlite3* aReader) {
+  std::lock_guard lock(mReadersLock);
+  mIdleReaders.push_back(aReader);
+}
+
+VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb) {
+  mDb = aDb.TakeReader();
+  try {
+    Exec("BEGIN");
+  } catch (const VxRefDatabaseError&) {
+    mPool.GiveBackReader(mDb);
+    throw;
+  }
+}
+
+VxRefReader::~VxRefReader() {
+  // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
+  if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || sqlite3_get_autocommit(mDb)) {
+    mPool.GiveBackReader(mDb);
+  } else {
+    sqlite3_close_v2(mDb);
+  }
+}
+
+void VxRefConnection::Exec(std::string_view aSql) {
   const std::string sql(aSql);
   char* error = nullptr;
   if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -318,9 +375,9 @@ void VxRefDatabase::Exec(std::string_view aSql) {
   }
 }
 
-std::int64_t VxRefDatabase::LastRowId() const { return sqlite3_last_insert_rowid(mDb); }
+std::int64_t VxRefConnection::LastRowId() const { return sqlite3_last_insert_rowid(mDb); }
 
-int VxRefDatabase::Changes() const { return sqlite3_changes(mDb); }
+int VxRefConnection::Changes() const { return sqlite3_changes(mDb); }
 
 void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
   int version = 0;
@@ -344,7 +401,7 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
 
 // ---- Statements ----
 
-VxRefStatement::VxRefStatement(VxRefDatabase& aDb, std::string_view aSql) : mDb(aDb) {
+VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
   if (sqlite3_prepare_v2(aDb.Handle(), aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(aDb.Handle(), "a statement cannot be prepared"));
   }
