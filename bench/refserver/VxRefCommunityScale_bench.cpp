@@ -328,6 +328,16 @@ std::vector<ReadCase> ReadCases() {
   };
 }
 
+// The cost of a write at this size: a play of a song the member has not played yet (the play, the
+// song's counter and score with every index that holds them, the uploader's score), each iteration
+// another song ("median_ms").
+void BM_WritePlay(benchmark::State& aState) {
+  static std::int64_t next = 1;
+  MeasureRequests(aState, [](VxServerLink& l) {
+    return l.SendCommunityEvent(VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", 1}, {"id", next++}});
+  });
+}
+
 // One iteration: 300 song-information requests of the second reader, alone and while a member of few
 // songs fetches their own chart without pause.
 void BM_AnswersBesideChartPager(benchmark::State& aState) {
@@ -387,6 +397,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(30);
   }
+  benchmark::RegisterBenchmark("BM_WritePlay", BM_WritePlay)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
   benchmark::RegisterBenchmark("BM_AnswersBesideChartPager", BM_AnswersBesideChartPager)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)

@@ -258,6 +258,9 @@ CREATE INDEX IF NOT EXISTS songs_shared ON songs(song_id, type, listed DESC, id)
 )sql",
 };
 
+// Readers kept open while idle; the most recently returned is taken first.
+constexpr std::size_t kIdleReadersKept = 16;
+
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
   return aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "no database");
 }
@@ -342,8 +345,15 @@ sqlite3* VxRefDatabase::TakeReader() {
 }
 
 void VxRefDatabase::GiveBackReader(sqlite3* aReader) {
-  std::lock_guard lock(mReadersLock);
-  mIdleReaders.push_back(aReader);
+  {
+    std::lock_guard lock(mReadersLock);
+    if (mIdleReaders.size() < kIdleReadersKept) {
+      mIdleReaders.push_back(aReader);
+      return;
+    }
+  }
+  // Each reader holds a page cache of its own: beyond a few idle ones they are closed.
+  sqlite3_close_v2(aReader);
 }
 
 VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb) {
