@@ -336,7 +336,9 @@ sqlite3* VxRefDatabase::TakeReader() {
     throw VxRefDatabaseError(message);
   }
   sqlite3_busy_timeout(reader, 5000);
-  if (sqlite3_exec(reader, "PRAGMA query_only = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // Readers map the file rather than copy its pages into a cache of their own: the pages they share
+  // stay in the system's cache once.
+  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr) != SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be set up");
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);
