@@ -180,12 +180,16 @@ std::string FillLargeCommunity(const std::string& aFolder) {
   return "";
 }
 
-// The community's database in the build folder, written when it is not there yet (for this schema);
-// "" or the reason it cannot be made.
+// What FillLargeCommunity writes: a kept database of another version is written anew.
+constexpr int kFillVersion = 1;
+
+// The community's database in the build folder, written when it is not there yet (for this schema and
+// this version of the fill); "" or the reason it cannot be made.
 std::string CachedCommunity(std::string& aPath, double& aFillSeconds) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(VX_BINARY_DIR) / "bench" / "data";
-  aPath = (folder / ("large-community-schema" + std::to_string(VX_REF_SCHEMA_VERSION) + ".sqlite")).string();
+  aPath = (folder / ("large-community-schema" + std::to_string(VX_REF_SCHEMA_VERSION) + "-fill" +
+                      std::to_string(kFillVersion) + ".sqlite")).string();
   if (fs::exists(aPath)) return "";
   VxRefScratch fill("vxrefserver-large-community-fill");
   const auto start = std::chrono::steady_clock::now();
