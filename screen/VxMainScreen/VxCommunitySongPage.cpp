@@ -489,7 +489,7 @@ void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
   ReportIfFalse(VX_SITE_REMIX_LIST_MISSING, list != nullptr);
   if (!list || kind < VX_LIST_DISCOVERY_REMIXES || kind > VX_LIST_CHART_REMIXES) return;
   // Always a full rebuild: the list arrived just now.
-  hub->DisplaySongList(list);
+  hub->MarkSongListDisplayed(list);
   VxJson parent{{"type", IntOf(aListKey, "songType")}, {"id", IntOf(aListKey, "songUploadID")},
                 {"remixes", std::max<std::int64_t>(1, list->CountItems())}};
   FillRemixList(kind, parent);
@@ -790,8 +790,8 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   if (hub && song) {
-    hub->OutdateSongLists(kind, VX_FILTER_LATEST, song->GetGenre());
-    hub->OutdateSongLists(kind, VX_FILTER_USER_SONGS, song->GetGenre());
+    hub->MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
+    hub->MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());
     hub->GetActivityCache()->MarkOutdated();
   }
   if (song) {

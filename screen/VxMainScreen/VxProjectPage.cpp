@@ -316,7 +316,7 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
   const std::string full = ProjectFilePath(aFolder, aFileName);
   print_green("Filename is " + WithProjectSuffix(aFileName), "PROJECT");
   mCore.Engine().SetProjectFolder(aFolder);
-  mCore.State().mProjectSaveTarget = {{"path", aFolder}, {"filename", aFileName}};
+  mCore.State().mProjectSaveTarget = {aFolder, aFileName};
   if (IsRegularFile(full)) {
     mCore.CloseTopPopup();
     mCore.ShowConfirmation(VX_MESSAGE_WARNING, "File already exists! Overwrite?", "Cancel", "OK",
@@ -329,8 +329,8 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
 void VxProjectPage::SaveProjectToChosenFile() {
   mCore.CloseTopPopup();
   print_green("New filename set. Saving.", "PROJECT");
-  auto& target = mCore.State().mProjectSaveTarget;
-  SaveProjectAs(ProjectFilePath(target["path"], target["filename"]));
+  const VxProjectSaveTarget& target = mCore.State().mProjectSaveTarget;
+  SaveProjectAs(ProjectFilePath(target.mFolder, target.mFileName));
 }
 
 void VxProjectPage::SaveProjectAs(const std::string& aPath) {

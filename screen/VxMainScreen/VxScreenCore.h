@@ -92,6 +92,12 @@ struct VxDropDownMenu {
   int mPicked = -1;  // -1 until the user picks an item
 };
 
+// The folder and file name a project "save as" writes to, kept while the user is asked about overwriting.
+struct VxProjectSaveTarget {
+  std::string mFolder;
+  std::string mFileName;
+};
+
 // Fields of the main screen. The core owns them; the pages read and write them on the GUI thread
 // (marked exceptions are atomic).
 struct VxScreenState {
@@ -106,7 +112,7 @@ struct VxScreenState {
   // ---- Pages ----
   int mPageId = VX_PAGE_NONE;            // page shown, VX_PAGE_NONE until the first tab change
   std::string mSettingsFilePath;         // the user settings file (set from start-up task 1's result)
-  std::map<std::string, std::string> mProjectSaveTarget;  // "path", "filename" of a save in progress
+  VxProjectSaveTarget mProjectSaveTarget;  // the file of a save in progress
   std::string mProjectFileToLoad;        // project file kept while the user is asked about changes
   int mSelectedProjectSong = -1;         // selected row of the project song list
   int mOpenProjectSong = -1;             // project song open in the editors

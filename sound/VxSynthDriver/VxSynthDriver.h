@@ -55,6 +55,9 @@ inline constexpr int VX_SYNTH_SONG_CHANNELS = 16;
 inline constexpr int VX_SYNTH_PREVIEW_CHANNELS = 256;
 // The instrument preview channel of the track settings.
 inline constexpr int VX_SYNTH_PREVIEW_CHANNEL = 254;
+// The player's audio output on a Linux desktop: PulseAudio, falling back to ALSA where no PulseAudio
+// server runs. Settings written before this name held "dsound" for the same output; it is read as this.
+inline constexpr const char* VX_SYNTH_DESKTOP_AUDIO_DRIVER = "pulseaudio";
 // Reverb setting of every new player.
 inline constexpr const char* VX_SYNTH_PLAYER_REVERB = "Preset 3";
 // Audio rendered after the song's last event when a song is rendered to a file, in seconds.
@@ -97,9 +100,10 @@ struct VxSoundfontEntry {
 
 class VxSynthDriver : public VxPersistable {
  public:
-  // aInput: the audio driver. "" means no audio driver (offline rendering only); "dsound" and
-  // "default" mean the platform's output (PulseAudio, then ALSA); any other text names a FluidSynth
-  // driver, optionally followed by ":" and a device ("alsa:null"). aMidiInput opens the MIDI input
+  // aInput: the audio driver. "" means no audio driver (offline rendering only);
+  // VX_SYNTH_DESKTOP_AUDIO_DRIVER ("pulseaudio"), "default" and the former "dsound" mean the desktop's
+  // output (PulseAudio, then ALSA); any other text names a FluidSynth driver, optionally followed by
+  // ":" and a device ("alsa:null"). aMidiInput opens the MIDI input
   // (ALSA sequencer, connected to every source); aMidiCallback receives its events.
   explicit VxSynthDriver(const std::string& aInput = "", bool aMidiInput = false,
                          VxMidiInputCallback aMidiCallback = {});

@@ -144,8 +144,8 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       EXPECT_EQ(mCore.Tasks().PendingCount(), 1u);  // the profile download
       RunTasks();
       // The greeting's button leads on (here to the welcome, the notice being off).
-      Store().SetShowPleaseNote(false);
-      Store().SetShowWelcome(false);
+      Store().SetPleaseNoteShownAtLogIn(false);
+      Store().SetWelcomeShownAtLogIn(false);
       PressTopMessage();
       EXPECT_TRUE(OpenPopups().empty());
     } else {
@@ -188,8 +188,8 @@ TEST_F(AccountPages, TheNoticesFollowTheGreetingAsTheFlagsAndTheNewestBuildSay) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.mNotice << c.mWelcome << c.mNewestBuild);
-    Store().SetShowPleaseNote(c.mNotice);
-    Store().SetShowWelcome(c.mWelcome);
+    Store().SetPleaseNoteShownAtLogIn(c.mNotice);
+    Store().SetWelcomeShownAtLogIn(c.mWelcome);
     mEngine.mNewestBuild = c.mNewestBuild;
     mCore.ShowMessageBox(VX_MESSAGE_GREETING, "greeting", [this] { mNotices.AfterLogInGreeting(); });
     std::vector<std::string> chain;
@@ -208,23 +208,23 @@ TEST_F(AccountPages, TheNoticesFollowTheGreetingAsTheFlagsAndTheNewestBuildSay) 
     }
     EXPECT_EQ(chain, c.mChain);
     // Closing without the choice keeps each popup for the next log-in.
-    EXPECT_EQ(Store().GetShowPleaseNote(), c.mNotice);
-    EXPECT_EQ(Store().GetShowWelcome(), c.mWelcome);
+    EXPECT_EQ(Store().IsPleaseNoteShownAtLogIn(), c.mNotice);
+    EXPECT_EQ(Store().IsWelcomeShownAtLogIn(), c.mWelcome);
   }
   EXPECT_EQ(mCore.Tasks().PendingCount(), 0u);  // "later" leaves no task
 }
 
 TEST_F(AccountPages, TheChoiceNotToSeeAPopupAgainIsStored) {
-  Store().SetShowPleaseNote(true);
-  Store().SetShowWelcome(true);
+  Store().SetPleaseNoteShownAtLogIn(true);
+  Store().SetWelcomeShownAtLogIn(true);
   mCore.ShowMessageBox(VX_MESSAGE_GREETING, "greeting", [this] { mNotices.AfterLogInGreeting(); });
   PressTopMessage();
   mNotices.CloseNotice(true);
-  EXPECT_FALSE(Store().GetShowPleaseNote());
+  EXPECT_FALSE(Store().IsPleaseNoteShownAtLogIn());
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"welcomePopup"});
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 750, 510}));
   mNotices.CloseWelcome(true);
-  EXPECT_FALSE(Store().GetShowWelcome());
+  EXPECT_FALSE(Store().IsWelcomeShownAtLogIn());
   EXPECT_EQ(mEngine.mPictureNames.back(), "tuvorans");
 }
 

@@ -42,7 +42,7 @@ class CommunitySongPage : public ::testing::Test {
     VxCommunityHub& hub = *mEngine.mHub;
     auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
     list->StoreList(VxMakeRecordList(aSongs));
-    hub.DisplaySongList(list);
+    hub.MarkSongListDisplayed(list);
   }
 
   // Runs the scheduler until every queued task and handler has run.
@@ -127,7 +127,7 @@ TEST_F(CommunitySongPage, TheChartPageShowsItsOriginAreaOnlyForARemix) {
   hub.StoreChart(hub.GetChartsFilter(), hub.GetChartsGenre(),
                  VxMakeRecordList(VxJson::array({Song(VX_SONG_KIND_DISCOVERY, 7, 1, 1)})),
                  VxMakeRecordList(VxJson::array({remix})));
-  hub.DisplaySongList(hub.GetSongList(VX_LIST_CHARTS, hub.GetChartsFilter(), hub.GetChartsGenre()));
+  hub.MarkSongListDisplayed(hub.GetSongList(VX_LIST_CHARTS, hub.GetChartsFilter(), hub.GetChartsGenre()));
   const std::string area(VX_WIDGET_CHART_ORIGIN_AREA);
   int shown = 0, hidden = 0;
   for (int row = 0; row < 2; ++row) {

@@ -109,8 +109,8 @@ class MainScreenAccountRoad : public ::testing::Test {
       (new QLabel(&mScreen))->setObjectName(Q(label));
     }
     mScreen.show();
-    Store().SetShowPleaseNote(false);
-    Store().SetShowWelcome(false);
+    Store().SetPleaseNoteShownAtLogIn(false);
+    Store().SetWelcomeShownAtLogIn(false);
     // The profile upload, as the server tasks do it.
     mScreen.Core().Tasks().RegisterTask(
         VX_TASK_UPLOAD_PROFILE,

@@ -98,8 +98,8 @@ class Program {
   }
 
   void LogIn(const std::string& aName, const std::string& aPassword) {
-    mEngine->GetUserStore()->SetShowPleaseNote(false);
-    mEngine->GetUserStore()->SetShowWelcome(false);
+    mEngine->GetUserStore()->SetPleaseNoteShownAtLogIn(false);
+    mEngine->GetUserStore()->SetWelcomeShownAtLogIn(false);
     Screen().Account().OpenLogInDialog();
     ASSERT_NE(Find<QLineEdit>(Top(), VX_LOG_IN_NAME_INPUT), nullptr);
     Type(Top(), VX_LOG_IN_NAME_INPUT, QString::fromStdString(aName));
