@@ -144,6 +144,8 @@ class ScreenshotRun : public QObject {
     password->setText(QString::fromStdString(mPassword));
     Write("log-in");
     ClickButton(dialog, VX_LOG_IN_OK_BUTTON);
+    // The request runs in the background behind a wait box; its handler brings the greeting.
+    WaitForTasks(aScreen);
     if (aScreen.Core().Engine().StoredUserName() != mAccountName || !aScreen.Core().IsPopupOpen()) {
       ReportError("The screenshot run could not log in as " + mAccountName, 0, "APP");
       return false;

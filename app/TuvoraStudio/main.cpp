@@ -95,22 +95,6 @@ void ShowStartFailure(const std::string& aText) {
   }
 }
 
-// The screens' areas, for clamping a kept geometry onto them.
-std::vector<VxScreenArea> ScreenAreas() {
-  std::vector<VxScreenArea> areas;
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary) {
-    const QRect area = primary->availableGeometry();
-    areas.push_back({area.x(), area.y(), area.width(), area.height()});
-  }
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen == primary) continue;
-    const QRect area = screen->availableGeometry();
-    areas.push_back({area.x(), area.y(), area.width(), area.height()});
-  }
-  return areas;
-}
-
 // A request to end (SIGTERM at the end of the desktop session, SIGINT from a terminal) ends the main
 // loop like closing the window, so that the shut-down work still runs. The signal handler only writes
 // to a socket; the main loop reads it.
@@ -202,12 +186,12 @@ int main(int argc, char** argv) {
   }
   VxScreenStack& window = *app.Screens();
   if (!app.IsFirstRun()) {
-    VxWindowGeometry geometry = kept.value_or(VxWindowGeometry{VX_FIRST_RUN_LEFT, VX_FIRST_RUN_TOP, 1280, 800});
-    geometry = ClampOntoScreens(geometry, ScreenAreas());
-    window.resize(geometry.mWidth, geometry.mHeight);
-    window.move(geometry.mLeft, geometry.mTop);
+    app.PlaceWindow(kept.value_or(VxWindowGeometry{VX_FIRST_RUN_LEFT, VX_FIRST_RUN_TOP, 1280, 800}));
   }
   window.show();
+  // Once shown, the frame around the window is known: the window is kept whole on its screen with it.
+  QCoreApplication::processEvents();
+  app.PlaceWindow(VxWindowGeometry{window.x(), window.y(), window.width(), window.height()});
   EndOnSignals(&app);
   app.Start();
   ReportReadyWhenRunning(app, start);

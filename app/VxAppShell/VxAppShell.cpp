@@ -1,6 +1,7 @@
 // The application object: building the window, the tick, closing and shut-down.
 #include "VxAppShell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -10,11 +11,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "VxAccessibleNames.h"
 #include "VxArrangeGrid.h"
+#include "VxExportPage.h"
 #include "VxLayoutLoader.h"
 #include "VxLog.h"
 #include "VxNoticesPage.h"
@@ -153,13 +157,28 @@ void VxAppShell::PlaceForFirstRun() {
   VxWindowGeometry geometry = FirstRunGeometry(widthPixels, heightPixels, density);
   std::printf("Pre-Scaled Window Size X = %d\nPre-Scaled Window Size Y = %d\n", geometry.mWidth, geometry.mHeight);
   std::fflush(stdout);
-  // A screen too small for any size left after the margins still gets a usable window on it.
-  if (geometry.mWidth <= 0 || geometry.mHeight <= 0) {
-    const QRect area = screen->availableGeometry();
-    geometry = ClampOntoScreens(geometry, {VxScreenArea{area.x(), area.y(), area.width(), area.height()}});
+  // The size comes from the whole screen: the panels and the frame may still push it off the area that
+  // windows may take, and a screen too small for any size left after the margins still gets a usable
+  // window on it.
+  PlaceWindow(geometry);
+}
+
+void VxAppShell::PlaceWindow(VxWindowGeometry aGeometry) {
+  if (!mScreens) return;
+  VxFrameMargins frame;
+  if (mScreens->isVisible()) {
+    const QRect outer = mScreens->frameGeometry();
+    const QRect inner = mScreens->geometry();
+    frame = {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+             outer.bottom() - inner.bottom()};
   }
-  mScreens->move(geometry.mLeft, geometry.mTop);
-  mScreens->resize(geometry.mWidth, geometry.mHeight);
+  const VxWindowGeometry placed = ClampOntoScreens(aGeometry, AvailableScreenAreas(), frame);
+  const QSize smallest = mScreens->minimumSizeHint();
+  if (smallest.width() > placed.mWidth || smallest.height() > placed.mHeight) {
+    mScreens->setMinimumSize(std::min(smallest.width(), placed.mWidth), std::min(smallest.height(), placed.mHeight));
+  }
+  mScreens->resize(placed.mWidth, placed.mHeight);
+  mScreens->move(placed.mLeft, placed.mTop);
 }
 
 void VxAppShell::Start() {
@@ -222,6 +241,16 @@ bool VxAppShell::OnCloseRequest() {
   VxScreenCore& core = mMainScreen->Core();
   bool keepOpen = false;
   core.RunReportingFailures("Close request", [this, &core, &keepOpen] {
+    // An audio export first: asked to continue or cancel it; a cancel closes the window again, which
+    // then goes on as below.
+    VxExportPage& exporter = mMainScreen->Export();
+    if (exporter.IsAudioExportRunning()) {
+      exporter.AskBeforeClosingDuringExport([screens = QPointer<VxScreenStack>(mScreens)] {
+        if (screens) QTimer::singleShot(0, screens, [screens] { screens->close(); });
+      });
+      keepOpen = true;
+      return;
+    }
     VxProjectPage& project = mMainScreen->Project();
     if (project.HasUnsavedChanges()) {
       project.AskSaveBeforeClose();

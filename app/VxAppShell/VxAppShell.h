@@ -16,8 +16,10 @@
 //   8. status line: one step of its animation
 // A step that raises is reported and the next tick runs as usual.
 //
-// Closing the window: with unsaved project changes the close is refused and the project page asks
-// whether to save; otherwise the user is logged out and the window closes.
+// Closing the window: during an audio export the close is refused and the export page asks whether to
+// continue or cancel the export (a cancel stops it and closes the window again); with unsaved project
+// changes the close is refused and the project page asks whether to save; otherwise the user is logged
+// out and the window closes.
 #pragma once
 
 #include <memory>
@@ -74,6 +76,10 @@ class VxAppShell : public QObject {
   const std::string& BuildFailure() const { return mBuildFailure; }
   // The window's first-run placement happened (no user settings file in the data folder).
   bool IsFirstRun() const { return mFirstRun; }
+  // Puts the window at a geometry (a kept one, or the first run's), moved and shrunk so that the window
+  // with its frame (known once it is shown) lies wholly on the available area of a screen. When the
+  // pages' smallest size is larger than that area, the window's smallest size gives way to it.
+  void PlaceWindow(VxWindowGeometry aGeometry);
 
   // Start step: the first start-up phase and the tick timer (the first tick 50 ms later).
   void Start();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 
 VxWindowGeometry FirstRunGeometry(int aScreenWidthPixels, int aScreenHeightPixels, double aDensity) {
@@ -18,15 +20,18 @@ VxWindowGeometry FirstRunGeometry(int aScreenWidthPixels, int aScreenHeightPixel
   return geometry;
 }
 
-VxWindowGeometry ClampOntoScreens(VxWindowGeometry aGeometry, const std::vector<VxScreenArea>& aScreens) {
+VxWindowGeometry ClampOntoScreens(VxWindowGeometry aGeometry, const std::vector<VxScreenArea>& aScreens,
+                                  VxFrameMargins aFrame) {
   if (aScreens.empty()) return aGeometry;
+  const int frameWidth = std::max(0, aFrame.mLeft) + std::max(0, aFrame.mRight);
+  const int frameHeight = std::max(0, aFrame.mTop) + std::max(0, aFrame.mBottom);
   // The screen the window overlaps most.
   const VxScreenArea* best = &aScreens.front();
   long long bestOverlap = -1;
   for (const VxScreenArea& screen : aScreens) {
-    const long long width = std::min(aGeometry.mLeft + aGeometry.mWidth, screen.mLeft + screen.mWidth) -
+    const long long width = std::min(aGeometry.mLeft + aGeometry.mWidth + frameWidth, screen.mLeft + screen.mWidth) -
                             std::max(aGeometry.mLeft, screen.mLeft);
-    const long long height = std::min(aGeometry.mTop + aGeometry.mHeight, screen.mTop + screen.mHeight) -
+    const long long height = std::min(aGeometry.mTop + aGeometry.mHeight + frameHeight, screen.mTop + screen.mHeight) -
                              std::max(aGeometry.mTop, screen.mTop);
     const long long overlap = width > 0 && height > 0 ? width * height : 0;
     if (overlap > bestOverlap) {
@@ -35,13 +40,30 @@ VxWindowGeometry ClampOntoScreens(VxWindowGeometry aGeometry, const std::vector<
     }
   }
   const VxScreenArea& screen = *best;
+  // The content's room on the screen once the frame is around it.
+  const int roomWidth = std::max(screen.mWidth - frameWidth, 1);
+  const int roomHeight = std::max(screen.mHeight - frameHeight, 1);
   VxWindowGeometry result = aGeometry;
-  result.mWidth = std::clamp(result.mWidth, std::min(VX_MIN_WINDOW_WIDTH, screen.mWidth), std::max(screen.mWidth, 1));
-  result.mHeight =
-      std::clamp(result.mHeight, std::min(VX_MIN_WINDOW_HEIGHT, screen.mHeight), std::max(screen.mHeight, 1));
-  result.mLeft = std::clamp(result.mLeft, screen.mLeft, screen.mLeft + screen.mWidth - result.mWidth);
-  result.mTop = std::clamp(result.mTop, screen.mTop, screen.mTop + screen.mHeight - result.mHeight);
+  result.mWidth = std::clamp(result.mWidth, std::min(VX_MIN_WINDOW_WIDTH, roomWidth), roomWidth);
+  result.mHeight = std::clamp(result.mHeight, std::min(VX_MIN_WINDOW_HEIGHT, roomHeight), roomHeight);
+  result.mLeft = std::clamp(result.mLeft, screen.mLeft, screen.mLeft + screen.mWidth - result.mWidth - frameWidth);
+  result.mTop = std::clamp(result.mTop, screen.mTop, screen.mTop + screen.mHeight - result.mHeight - frameHeight);
   return result;
+}
+
+std::vector<VxScreenArea> AvailableScreenAreas() {
+  std::vector<VxScreenArea> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) {
+    const QRect area = primary->availableGeometry();
+    areas.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen == primary) continue;
+    const QRect area = screen->availableGeometry();
+    areas.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  return areas;
 }
 
 std::optional<VxWindowGeometry> ReadKeptGeometry(const std::string& aIniPath) {

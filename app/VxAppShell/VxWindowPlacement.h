@@ -41,9 +41,24 @@ struct VxScreenArea {
 // to a whole number and capped at 1920 x 1080.
 VxWindowGeometry FirstRunGeometry(int aScreenWidthPixels, int aScreenHeightPixels, double aDensity);
 
-// A geometry moved (and if need be shrunk) so that the window lies wholly on the screen it overlaps
-// most (the first screen when it overlaps none), and no smaller than the minimum the screen allows.
-VxWindowGeometry ClampOntoScreens(VxWindowGeometry aGeometry, const std::vector<VxScreenArea>& aScreens);
+// The room the window frame (title bar and borders) takes around the window's content.
+struct VxFrameMargins {
+  int mLeft = 0;
+  int mTop = 0;
+  int mRight = 0;
+  int mBottom = 0;
+};
+
+// A geometry moved (and if need be shrunk) so that the window with its frame lies wholly on the screen
+// it overlaps most (the first screen when it overlaps none), and no smaller than the minimum the screen
+// allows. The left and top are the frame's, the width and height the content's (as the toolkit keeps
+// them), so a geometry kept at any scale fits a screen of any scale.
+VxWindowGeometry ClampOntoScreens(VxWindowGeometry aGeometry, const std::vector<VxScreenArea>& aScreens,
+                                  VxFrameMargins aFrame = {});
+
+// The areas of the screens there are now that windows may take (without the desktop's panels), the
+// primary screen first.
+std::vector<VxScreenArea> AvailableScreenAreas();
 
 // The geometry kept in a GUI settings file: nothing when the file or any of the four keys is missing or
 // not a whole number.

@@ -135,7 +135,7 @@ VxCompositionResult VxComposer::StartComposition(std::int64_t aSeed, std::int64_
   VxJson seeds, structure, sections;
   const int listed = VxComposerGuard([&] {
     seeds = ListSeeds();
-    mSong->AssignRunTimeIndexes();
+    mSong->NumberPassagesAndPartModels();
     structure = ListStructure();
     sections = ListSections();
     return 0;

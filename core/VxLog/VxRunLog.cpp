@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "VxLog.h"
+#include "VxWriteAll.h"
 
 namespace fs = std::filesystem;
 
@@ -27,18 +28,6 @@ std::mutex gRunLock;
 std::string gRunFolder;
 volatile int gRunFd = -1;  // read by the fatal-signal handler
 std::terminate_handler gPreviousTerminate = nullptr;
-
-void WriteAll(int aFd, const char* aData, std::size_t aSize) {
-  while (aSize > 0) {
-    const ssize_t n = ::write(aFd, aData, aSize);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    aData += n;
-    aSize -= static_cast<std::size_t>(n);
-  }
-}
 
 // Async-signal-safe: writes a fixed line and the signal number, then dies of the signal.
 extern "C" void OnFatalSignal(int aSignal) {
@@ -55,7 +44,7 @@ extern "C" void OnFatalSignal(int aSignal) {
     } while (value > 0 && n < 7);
     while (n > 0) line[len++] = digits[--n];
     line[len++] = '\n';
-    WriteAll(fd, line, len);
+    VxWriteAll(fd, line, len);
   }
   std::signal(aSignal, SIG_DFL);
   std::raise(aSignal);
@@ -120,7 +109,7 @@ bool StartRunLog(const std::string& aFolder) {
   if (gRunFd >= 0) ::close(gRunFd);
   gRunFd = fd;
   const std::string head = std::string("info: Starting application at ") + stamp + "\n";
-  WriteAll(fd, head.data(), head.size());
+  VxWriteAll(fd, head.data(), head.size());
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, OnFatalSignal);
   if (!gPreviousTerminate) gPreviousTerminate = std::set_terminate(OnTerminate);
   PruneRunLogs(aFolder);
@@ -136,14 +125,14 @@ void WriteRunLog(std::string_view aLevel, std::string_view aText) {
   line += ": ";
   line += aText;
   line += '\n';
-  WriteAll(gRunFd, line.data(), line.size());
+  VxWriteAll(gRunFd, line.data(), line.size());
 }
 
 void LeaveRunLog() {
   std::lock_guard<std::mutex> guard(gRunLock);
   if (gRunFd < 0) return;
   static constexpr char kLeave[] = "info: Leaving application\n";
-  WriteAll(gRunFd, kLeave, sizeof kLeave - 1);
+  VxWriteAll(gRunFd, kLeave, sizeof kLeave - 1);
   const int fd = gRunFd;
   gRunFd = -1;
   ::close(fd);

@@ -20,15 +20,14 @@
 #include <QVBoxLayout>
 
 #include "VxConstants.h"
+#include "VxQ.h"
 
 namespace {
-
-QString ToQt(std::string_view aText) { return QString::fromUtf8(aText.data(), static_cast<int>(aText.size())); }
 
 // A label that reads our markup; the text is converted (and everything else escaped) first.
 QLabel* MarkupLabel(std::string_view aMarkup, QWidget* aParent, std::string_view aName) {
   auto* label = new QLabel(aParent);
-  label->setObjectName(ToQt(aName));
+  label->setObjectName(VxQ(aName));
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
   label->setText(QString::fromStdString(VxMarkupToHtml(aMarkup)));
@@ -37,7 +36,7 @@ QLabel* MarkupLabel(std::string_view aMarkup, QWidget* aParent, std::string_view
 
 QLabel* Picture(const QImage& aPicture, int aSide, QWidget* aParent) {
   auto* label = new QLabel(aParent);
-  label->setObjectName(ToQt(VX_PANE_PICTURE));
+  label->setObjectName(VxQ(VX_PANE_PICTURE));
   label->setAlignment(Qt::AlignCenter);
   label->setMinimumSize(aSide, aSide);
   if (!aPicture.isNull()) {
@@ -59,10 +58,10 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> aButtons) {
 std::string VxAboutVersionLine() { return "Version " + std::string(VX_VERSION_TEXT); }
 
 QLabel* VxPaneText(std::string_view aText, QWidget* aParent, std::string_view aName) {
-  auto* label = new QLabel(ToQt(aText), aParent);
+  auto* label = new QLabel(VxQ(aText), aParent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  if (!aName.empty()) label->setObjectName(ToQt(aName));
+  if (!aName.empty()) label->setObjectName(VxQ(aName));
   return label;
 }
 
@@ -77,8 +76,8 @@ QLabel* VxPaneHeading(std::string_view aText, QWidget* aParent) {
 
 QLineEdit* VxPaneInput(std::string_view aName, std::string_view aPlaceholder, QWidget* aParent, bool aPassword) {
   auto* input = new QLineEdit(aParent);
-  input->setObjectName(ToQt(aName));
-  input->setPlaceholderText(ToQt(aPlaceholder));
+  input->setObjectName(VxQ(aName));
+  input->setPlaceholderText(VxQ(aPlaceholder));
   if (aPassword) {
     input->setEchoMode(QLineEdit::Password);
     // No copying a password out of its box.
@@ -128,8 +127,8 @@ QLabel* VxStatusLabel(std::string_view aName, std::string_view aText, QWidget* a
 
 QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std::function<void()> aAction,
                           QWidget* aParent) {
-  auto* button = new QPushButton(ToQt(aCaption), aParent);
-  button->setObjectName(ToQt(aName));
+  auto* button = new QPushButton(VxQ(aCaption), aParent);
+  button->setObjectName(VxQ(aName));
   button->setMinimumWidth(110);
   if (aAction) QObject::connect(button, &QPushButton::clicked, aParent, [action = std::move(aAction)] { action(); });
   return button;
@@ -169,14 +168,14 @@ VxJson VxBusyCursorServer::CheckRecoveryCode(const std::string& aTitle, const st
 // ---- The form's widgets by name ----
 
 std::string VxQtFormView::InputText(std::string_view aInput) const {
-  const QString name = ToQt(aInput);
+  const QString name = VxQ(aInput);
   if (const auto* line = mRoot->findChild<QLineEdit*>(name)) return line->text().toStdString();
   if (const auto* text = mRoot->findChild<QPlainTextEdit*>(name)) return text->toPlainText().toStdString();
   return {};
 }
 
 void VxQtFormView::SetInputText(std::string_view aInput, const std::string& aText) {
-  const QString name = ToQt(aInput);
+  const QString name = VxQ(aInput);
   if (auto* line = mRoot->findChild<QLineEdit*>(name)) {
     line->setText(QString::fromStdString(aText));
   } else if (auto* text = mRoot->findChild<QPlainTextEdit*>(name)) {
@@ -185,11 +184,11 @@ void VxQtFormView::SetInputText(std::string_view aInput, const std::string& aTex
 }
 
 void VxQtFormView::SetLabelColour(std::string_view aLabel, VxStatusColour aColour) {
-  if (auto* label = mRoot->findChild<QLabel*>(ToQt(aLabel))) VxSetStatusColour(label, aColour);
+  if (auto* label = mRoot->findChild<QLabel*>(VxQ(aLabel))) VxSetStatusColour(label, aColour);
 }
 
 void VxQtFormView::SetLabelText(std::string_view aLabel, const std::string& aText) {
-  if (auto* label = mRoot->findChild<QLabel*>(ToQt(aLabel))) label->setText(QString::fromStdString(aText));
+  if (auto* label = mRoot->findChild<QLabel*>(VxQ(aLabel))) label->setText(QString::fromStdString(aText));
 }
 
 void VxQtFormView::ShowPage(int aPage) {
@@ -321,7 +320,7 @@ VxProfilePane::VxProfilePane(const std::string& aDisplayName, const std::string&
   layout->addWidget(name);
   layout->addWidget(VxPaneText("About you:", this));
   auto* bio = new QPlainTextEdit(this);
-  bio->setObjectName(ToQt(VX_PROFILE_BIO_INPUT));
+  bio->setObjectName(VxQ(VX_PROFILE_BIO_INPUT));
   bio->setPlainText(QString::fromStdString(aBio));
   layout->addWidget(bio, 1);
   QPushButton* ok = VxPaneButton(
@@ -378,7 +377,7 @@ namespace {
 // The choice not to show a notice again, and the button that closes the notice with it.
 void AddNoticeControls(QWidget* aPane, QVBoxLayout* aLayout, std::function<void(bool)> aClose) {
   auto* again = new QCheckBox("Do not show this again", aPane);
-  again->setObjectName(ToQt(VX_DO_NOT_SHOW_AGAIN_CHECK));
+  again->setObjectName(VxQ(VX_DO_NOT_SHOW_AGAIN_CHECK));
   QPushButton* close = VxPaneButton(
       "Continue", VX_NOTICE_CLOSE_BUTTON,
       [again, close = std::move(aClose)] {
@@ -463,7 +462,7 @@ VxUpdateProgressPane::VxUpdateProgressPane(QWidget* aParent) : QWidget(aParent) 
   mFile = MarkupLabel("<No operation>", this, VX_UPDATE_FILE_LABEL);
   layout->addWidget(mFile);
   mProgress = new QProgressBar(this);
-  mProgress->setObjectName(ToQt(VX_UPDATE_PROGRESS_BAR));
+  mProgress->setObjectName(VxQ(VX_UPDATE_PROGRESS_BAR));
   mProgress->setRange(0, 100);
   mProgress->setValue(0);
   layout->addWidget(mProgress);
@@ -493,7 +492,7 @@ namespace {
 
 QProgressBar* PercentBar(std::string_view aName, QWidget* aParent) {
   auto* bar = new QProgressBar(aParent);
-  bar->setObjectName(ToQt(aName));
+  bar->setObjectName(VxQ(aName));
   bar->setRange(0, 100);
   bar->setValue(0);
   return bar;
@@ -516,7 +515,7 @@ class DownloadDisplay : public VxDownloadDisplay {
  private:
   template <typename Widget>
   Widget* Find(std::string_view aName) const {
-    return mPane ? mPane->findChild<Widget*>(ToQt(aName)) : nullptr;
+    return mPane ? mPane->findChild<Widget*>(VxQ(aName)) : nullptr;
   }
   void SetMarkup(std::string_view aName, const std::string& aText) {
     if (auto* label = Find<QLabel>(aName)) label->setText(QString::fromStdString(VxMarkupToHtml(aText)));

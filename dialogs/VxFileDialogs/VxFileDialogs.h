@@ -90,7 +90,7 @@ class VxFilePaneBase : public QWidget {
  public:
   // The places button n (1-based) was pressed: shows the place's folder.
   void SelectPlace(int aButton);
-  // The file list's selection changed to these paths (DoDynamicDataSelection with a list).
+  // The file list's selection changed to these paths (several at once in a multi-selection).
   void ChoosePaths(const std::vector<std::string>& aPaths);
   // Opens a folder in the file list (and shows it in the label).
   void OpenFolder(const std::string& aFolder);

@@ -78,18 +78,23 @@ VxMessageBoxPane::VxMessageBoxPane(const std::string& aMessage, const QImage& aP
     : QWidget(aParent) {
   QPushButton* ok = Button(VX_MESSAGE_BOX_BUTTON, "boxOkButton", std::move(aDismiss), this);
   ok->setDefault(true);
+  ok->setProperty(VX_ESCAPE_BUTTON_PROPERTY, true);
   Arrange(this, PictureLabel(aPicture, this), MessageLabel(aMessage, this), {ok});
   setFocusProxy(ok);
 }
 
 VxConfirmationPane::VxConfirmationPane(const std::string& aMessage, const QImage& aPicture,
                                        const std::string& aCancelCaption, const std::string& aOkCaption,
-                                       std::function<void()> aCancel, std::function<void()> aOk, QWidget* aParent)
+                                       std::function<void()> aCancel, std::function<void()> aOk, QWidget* aParent,
+                                       VxSafeAnswer aSafe)
     : QWidget(aParent) {
   QPushButton* cancel = Button(aCancelCaption, "boxCancelButton", std::move(aCancel), this);
   QPushButton* ok = Button(aOkCaption, "boxOkButton", std::move(aOk), this);
   Arrange(this, PictureLabel(aPicture, this), MessageLabel(aMessage, this), {cancel, ok});
-  setFocusProxy(cancel);
+  QPushButton* safe = aSafe == VxSafeAnswer::Ok ? ok : cancel;
+  safe->setDefault(true);
+  safe->setProperty(VX_ESCAPE_BUTTON_PROPERTY, true);
+  setFocusProxy(safe);
 }
 
 VxWaitBoxPane::VxWaitBoxPane(const std::string& aMessage, QWidget* aParent) : QWidget(aParent) {

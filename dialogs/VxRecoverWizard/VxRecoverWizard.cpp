@@ -10,9 +10,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
+#include "VxQ.h"
 
-QString ToQt(std::string_view aText) { return QString::fromUtf8(aText.data(), static_cast<int>(aText.size())); }
+namespace {
 
 // A page with its heading; the rows go into the returned layout.
 QVBoxLayout* NewPage(std::string_view aHeading, QWidget*& aPage, QWidget* aParent) {
@@ -38,7 +38,7 @@ VxRecoverWizard::VxRecoverWizard(std::shared_ptr<VxAccountServer> aAccountServer
                                  VxRecoveryFinish aFinish, QWidget* aParent)
     : QWidget(aParent), mPages(new QStackedWidget(this)), mView(this, mPages) {
   VxApplyAccountLook(this);
-  mPages->setObjectName(ToQt(VX_RECOVERY_PAGES));
+  mPages->setObjectName(VxQ(VX_RECOVERY_PAGES));
   mFlow = std::make_unique<VxRecoveryFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aAccountServer)),
                                            std::move(aCancel), std::move(aFinish));
   mPages->addWidget(StartPage());

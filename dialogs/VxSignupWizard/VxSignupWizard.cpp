@@ -15,10 +15,9 @@
 
 #include "VxConstants.h"
 #include "VxLog.h"
+#include "VxQ.h"
 
 namespace {
-
-QString ToQt(std::string_view aText) { return QString::fromUtf8(aText.data(), static_cast<int>(aText.size())); }
 
 // A page: its heading, then its rows, and at the bottom the back and next buttons it has.
 struct Page {
@@ -57,7 +56,7 @@ VxSignupWizard::VxSignupWizard(std::shared_ptr<VxAccountServer> aAccountServer, 
                                VxSignupFinish aFinish, QWidget* aParent)
     : QWidget(aParent), mPages(new QStackedWidget(this)), mView(this, mPages) {
   VxApplyAccountLook(this);
-  mPages->setObjectName(ToQt(VX_SIGNUP_PAGES));
+  mPages->setObjectName(VxQ(VX_SIGNUP_PAGES));
   mFlow = std::make_unique<VxSignupFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aAccountServer)),
                                          std::move(aFinish));
   mPages->addWidget(WelcomePage(std::move(aLogIn)));
@@ -164,7 +163,7 @@ QWidget* VxSignupWizard::ProfilePage() {
   page.mRows->addSpacing(12);
   page.mRows->addWidget(VxPaneText("About you (optional):", page.mWidget));
   auto* bio = new QPlainTextEdit(page.mWidget);
-  bio->setObjectName(ToQt(VX_SIGNUP_BIO_INPUT));
+  bio->setObjectName(VxQ(VX_SIGNUP_BIO_INPUT));
   bio->setPlaceholderText("A few words about you and your music");
   page.mRows->addWidget(bio, 1);
   AddNavigation(page, VX_SIGNUP_PROFILE, [this] { mFlow->BackToEmail(); }, "Next",

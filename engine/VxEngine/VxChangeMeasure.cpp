@@ -30,7 +30,7 @@ VxStageCount CountTracks(const VxTune& aCopy, const VxTune& aSong) {
     if (!before) continue;
     bool matched = false;
     for (const std::shared_ptr<VxLane>& now : aSong.GetTracks()) {
-      if (!now || now->IsMuted() || now->GetFirstNumber() != before->GetFirstNumber()) continue;
+      if (!now || now->IsMuted() || now->GetKeptNumber() != before->GetKeptNumber()) continue;
       matched = true;
       count.mItems += 8;
       if (InstrumentName(*now) != InstrumentName(*before)) count.mChanges += 5;
@@ -44,7 +44,7 @@ VxStageCount CountTracks(const VxTune& aCopy, const VxTune& aSong) {
     }
   }
   for (const std::shared_ptr<VxLane>& now : aSong.GetTracks()) {
-    if (now && now->GetFirstNumber() < 0) {
+    if (now && now->GetKeptNumber() < 0) {
       count.mItems += 8;
       count.mChanges += 8;
     }
@@ -72,7 +72,7 @@ VxStageCount CountParts(const VxTune& aCopy, const VxTune& aSong) {
 
 // Changes of one placed passage of the copy in the current song: 0, 1 or 2.
 std::int64_t PassageChange(const VxTune& aSong, const VxPassage& aBefore, const std::shared_ptr<VxPassage>& aBeforePtr) {
-  const std::shared_ptr<VxLane> track = aSong.FindTrackByFirstNumber(aBefore.GetTrackNumber());
+  const std::shared_ptr<VxLane> track = aSong.FindTrackByKeptNumber(aBefore.GetTrackNumber());
   if (!track) return 2;
   const std::shared_ptr<VxPassage> now =
       aSong.FindPassage(track->GetTrackNumber(), aBefore.GetModelNumber(), aBefore.GetVariation());

@@ -32,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -64,8 +65,8 @@
 // ---- Result codes of the engine's own failures ----
 // The current song in the player: no current song.
 inline constexpr int VX_ENGINE_LOAD_NO_SONG = 27829182;      // HandCurrentSongToPlayer
-inline constexpr int VX_ENGINE_RESELECT_NO_SONG = 85652110;  // ReloadLastRendering
-inline constexpr int VX_ENGINE_REBUILD_NO_SONG = 51231876;   // RerenderCurrentSong
+inline constexpr int VX_ENGINE_RELOAD_NO_SONG = 85652110;    // ReloadLastRendering
+inline constexpr int VX_ENGINE_RERENDER_NO_SONG = 51231876;  // RerenderCurrentSong
 // A pack instrument of the song gave no sound bytes (its pack is not loaded).
 inline constexpr int VX_ENGINE_INSTRUMENT_NO_DATA = 38212343;
 // The audio export: an instrument of the song has no sound bytes in the instrument packs.
@@ -134,8 +135,8 @@ inline constexpr const char* VX_ENGINE_MSG_BAD_DOWNLOAD = "Unable to prepare dow
 // How the engine reaches the outside world. The defaults are the program's: the platform's audio
 // output, MIDI input, and the server settings of the system.
 struct VxEngineSettings {
-  // Audio driver of the player (see VxSynthDriver): "dsound" the platform's output, "" none.
-  std::string mAudioDriver = "dsound";
+  // Audio driver of the player (see VxSynthDriver): the desktop's output, "" none.
+  std::string mAudioDriver = VX_SYNTH_DESKTOP_AUDIO_DRIVER;
   // Open the MIDI input of the player.
   bool mMidiInput = true;
   // Connection settings of the server client.
@@ -240,7 +241,8 @@ class VxEngine : public VxPersistable {
 
   // ---- Exports through the server services ----
   int ExportMidi(const std::string& aPath);
-  int ExportAudio(const std::string& aPath, const VxJson& aOptions);
+  // A stop asked through aStop ends the render early (VX_SYNTH_RENDER_STOPPED) and leaves no file.
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
 
   // ---- Log-in and account ----
   int LogIn(const std::string& aAccountName, const std::string& aPassword);

@@ -86,7 +86,7 @@ int VxEngine::ExportMidi(const std::string& aPath) {
   return song->ExportMidiFromAnswer(aPath, lists);
 }
 
-int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
+int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
   ReportIfFalse(VX_SITE_ENGINE_AUDIO_EXPORT, song != nullptr);
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
@@ -130,7 +130,7 @@ int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
     if (loaded > 0) return loaded;
   }
   renderer.LoadSong(*midi);
-  return renderer.RenderToFile(aPath, aOptions);
+  return renderer.RenderToFile(aPath, aOptions, aStop);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -150,7 +150,9 @@ int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPasswor
   }
   if (answer.is_object() && answer.contains("error")) {
     print_("Could not connect to server. Error: " + CodeText(answer["error"]), "USER");
-    return VX_ACCOUNT_NO_ANSWER;
+    // A server that took the request and never replied is told apart: the user hears that it does not
+    // answer.
+    return ErrorCode(answer) == VX_SERVER_TIMED_OUT ? VX_SERVER_TIMED_OUT : VX_ACCOUNT_NO_ANSWER;
   }
   if (!answer.is_object() || !answer.contains("status") || !answer["status"].is_number_integer()) {
     print_("Malformed server answer.", "USER");

@@ -61,7 +61,7 @@ int VxEngine::HandCurrentSongToPlayer() {
 
 int VxEngine::ReloadLastRendering() {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
-  if (!song) return VX_ENGINE_RESELECT_NO_SONG;
+  if (!song) return VX_ENGINE_RELOAD_NO_SONG;
   const std::shared_ptr<VxSynthDriver> player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
   const int selected = player->ReselectInstruments();
@@ -73,7 +73,7 @@ int VxEngine::ReloadLastRendering() {
 
 int VxEngine::RerenderCurrentSong() {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
-  if (!song) return VX_ENGINE_REBUILD_NO_SONG;
+  if (!song) return VX_ENGINE_RERENDER_NO_SONG;
   const std::shared_ptr<VxSynthDriver> player = GetPlayer();
   if (!player) return VX_ENGINE_NOT_STARTED;
   const int selected = player->ReselectInstruments();

@@ -34,7 +34,7 @@ void VxLane::SetExpression(std::int64_t aExpression) {
 void VxLane::WriteSavedEntries(VxSavedWriter& aOut) {
   aOut.Int("TG1", mGroup);
   aOut.Int("NN1", mTrackNumber);
-  aOut.Int("ON1", mFirstNumber);
+  aOut.Int("ON1", mKeptNumber);
   if (mInstrumentRef) aOut.Child("II1", mInstrumentRef);
   aOut.Int("CC1", mChannel);
   aOut.Int("VV1", mVolume);
@@ -43,14 +43,14 @@ void VxLane::WriteSavedEntries(VxSavedWriter& aOut) {
   aOut.Text("NA1", mName);
   aOut.Int("TY1", mTrackKind);
   aOut.Int("TA1", mReservedValue);
-  aOut.Bool("VI1", mAudible);
+  aOut.Bool("VI1", mMarkedAudible);
   aOut.Bool("MM2", mMuted);
 }
 
 int VxLane::ReadSavedEntries(VxSavedReader& aIn) {
   const std::int64_t group = aIn.Int("TG1");
   const std::int64_t number = aIn.Int("NN1");
-  const std::int64_t firstNumber = aIn.Int("ON1");
+  const std::int64_t keptNumber = aIn.Int("ON1");
   std::shared_ptr<VxInstrumentRef> instrument = mInstrumentRef;
   if (aIn.Has("II1")) instrument = aIn.Child<VxInstrumentRef>("II1");
   const std::int64_t channel = aIn.RangedInt("CC1", -1, VX_TRACK_CHANNEL_MAX);
@@ -64,7 +64,7 @@ int VxLane::ReadSavedEntries(VxSavedReader& aIn) {
   const bool muted = aIn.Bool("MM2");
   mGroup = group;
   mTrackNumber = number;
-  mFirstNumber = firstNumber;
+  mKeptNumber = keptNumber;
   mInstrumentRef = std::move(instrument);
   mChannel = channel;
   mVolume = volume;
@@ -73,7 +73,7 @@ int VxLane::ReadSavedEntries(VxSavedReader& aIn) {
   mName = std::move(name);
   mTrackKind = kind;
   mReservedValue = reserved;
-  mAudible = audible;
+  mMarkedAudible = audible;
   mMuted = muted;
   return 0;
 }

@@ -1,11 +1,11 @@
 // A track: one voice of a song. It holds the MIDI channel, three controller levels (volume rendered as
 // controller 7, modulation as controller 1, expression as controller 11), its instrument reference
-// (shared, possibly with other tracks, or none), name, kind, group and its audible and mute flags.
-// -1 in the track number, first number, channel, controller levels and reserved value means "not set".
+// (shared, possibly with other tracks, or none), name, kind, group, its audible mark and its mute flag.
+// -1 in the track number, kept number, channel, controller levels and reserved value means "not set".
 //
-// Saved keys: group "TG1", track number "NN1", first (kept) number "ON1", instrument reference "II1"
+// Saved keys: group "TG1", track number "NN1", kept number "ON1", instrument reference "II1"
 // (only when present), MIDI channel "CC1", volume (CC 7) "VV1", modulation (CC 1) "MM1", expression
-// (CC 11) "EE1", name "NA1", track kind "TY1", reserved value "TA1" (no accessor), audible flag "VI1",
+// (CC 11) "EE1", name "NA1", track kind "TY1", reserved value "TA1" (no accessor), audible mark "VI1",
 // mute flag "MM2".
 // Saved map: "ID" and these keys in this order.
 #pragma once
@@ -30,8 +30,10 @@ class VxLane : public VxPersistable {
   void SetGroup(std::int64_t aGroup) { mGroup = aGroup; }
   std::int64_t GetTrackNumber() const { return mTrackNumber; }
   void SetTrackNumber(std::int64_t aTrackNumber) { mTrackNumber = aTrackNumber; }
-  std::int64_t GetFirstNumber() const { return mFirstNumber; }
-  void SetFirstNumber(std::int64_t aTrackNumber) { mFirstNumber = aTrackNumber; }
+  // The number the track was added under, which renumbering leaves alone (-1: none kept); it pairs a
+  // track with itself across an edit.
+  std::int64_t GetKeptNumber() const { return mKeptNumber; }
+  void SetKeptNumber(std::int64_t aKeptNumber) { mKeptNumber = aKeptNumber; }
   // The instrument reference itself, or null.
   const std::shared_ptr<VxInstrumentRef>& GetInstrumentRef() const { return mInstrumentRef; }
   void SetInstrumentRef(std::shared_ptr<VxInstrumentRef> aInstrumentRef) { mInstrumentRef = std::move(aInstrumentRef); }
@@ -49,8 +51,10 @@ class VxLane : public VxPersistable {
   void SetName(const std::string& aName) { mName = aName; }
   std::int64_t GetTrackKind() const { return mTrackKind; }
   void SetTrackKind(std::int64_t aTrackKind) { mTrackKind = aTrackKind; }
-  bool GetAudible() const { return mAudible; }
-  void SetAudible(bool aAudible) { mAudible = aAudible; }
+  // The audible mark: saved and loaded with the track, but nothing plays or renders by it; whether the
+  // track sounds is the mute flag's alone.
+  bool IsMarkedAudible() const { return mMarkedAudible; }
+  void SetMarkedAudible(bool aMarkedAudible) { mMarkedAudible = aMarkedAudible; }
   bool IsMuted() const { return mMuted; }
   void SetMuted(bool aMuted) { mMuted = aMuted; }
 
@@ -62,7 +66,7 @@ class VxLane : public VxPersistable {
  private:
   std::int64_t mGroup = 0;
   std::int64_t mTrackNumber = -1;
-  std::int64_t mFirstNumber = -1;
+  std::int64_t mKeptNumber = -1;
   std::shared_ptr<VxInstrumentRef> mInstrumentRef;
   std::int64_t mChannel = -1;
   std::int64_t mVolume = -1;
@@ -71,6 +75,6 @@ class VxLane : public VxPersistable {
   std::string mName;
   std::int64_t mTrackKind;
   std::int64_t mReservedValue = -1;
-  bool mAudible = true;
+  bool mMarkedAudible = true;
   bool mMuted = false;
 };

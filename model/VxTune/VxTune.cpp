@@ -204,7 +204,7 @@ std::int64_t VxTune::AddTrack(const std::shared_ptr<VxLane>& aTrack, bool aKeepN
   RequireObject(aTrack, "the track to add");
   const auto number = static_cast<std::int64_t>(mTracks.size());
   aTrack->SetTrackNumber(number);
-  aTrack->SetFirstNumber(aKeepNumber ? number : -1);
+  aTrack->SetKeptNumber(aKeepNumber ? number : -1);
   mTracks.push_back(aTrack);
   return number;
 }
@@ -485,9 +485,9 @@ std::shared_ptr<VxLane> VxTune::GetTrackByNumber(std::int64_t aTrackNumber) cons
   return FindTrackByNumber(aTrackNumber);
 }
 
-std::shared_ptr<VxLane> VxTune::FindTrackByFirstNumber(std::int64_t aFirstNumber) const {
+std::shared_ptr<VxLane> VxTune::FindTrackByKeptNumber(std::int64_t aKeptNumber) const {
   for (const auto& track : mTracks) {
-    if (track && track->GetFirstNumber() == aFirstNumber) return track;
+    if (track && track->GetKeptNumber() == aKeptNumber) return track;
   }
   return nullptr;
 }

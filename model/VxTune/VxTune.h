@@ -292,7 +292,7 @@ class VxTune : public VxPersistable {
   // ---- Track lookup, solo, mute and selection ----
 
   std::shared_ptr<VxLane> GetTrackByNumber(std::int64_t aTrackNumber) const;
-  std::shared_ptr<VxLane> FindTrackByFirstNumber(std::int64_t aFirstNumber) const;
+  std::shared_ptr<VxLane> FindTrackByKeptNumber(std::int64_t aKeptNumber) const;
   std::shared_ptr<VxPartModel> FindPartModel(const std::string& aName) const;
   // Mutes every track but the one numbered aTrackNumber, which is unmuted.
   void SoloTrack(std::int64_t aTrackNumber);
@@ -334,7 +334,7 @@ class VxTune : public VxPersistable {
   // ---- Descriptions for the server services ----
 
   // Sets the run-time index of every passage and part model to its list position.
-  void AssignRunTimeIndexes();
+  void NumberPassagesAndPartModels();
   // The short and the full description; a null value (reported with VX_TUNE_DESCRIBE_FAILED) when the
   // song breaks its references (a placement or slot of an object not in the song, a passage on no
   // track, a group-0 passage without source phrase).

@@ -196,7 +196,7 @@ int VxTune::LoadBlob(std::span<const std::uint8_t> aBlob, std::size_t aTextLimit
 // ---------------------------------------------------------------------------------------------
 // Descriptions
 
-void VxTune::AssignRunTimeIndexes() {
+void VxTune::NumberPassagesAndPartModels() {
   for (std::size_t i = 0; i < mPassages.size(); ++i) {
     if (mPassages[i]) mPassages[i]->SetRunTimeIndex(static_cast<std::int64_t>(i));
   }
@@ -296,7 +296,7 @@ VxJson Failed(const std::exception& aError) {
 
 VxJson VxTune::DescribeSongBrief() {
   try {
-    AssignRunTimeIndexes();
+    NumberPassagesAndPartModels();
     VxJson tracks = VxJson::array();
     for (const auto& track : mTracks) {
       if (!track) throw DescribeFailure("a track is missing");
@@ -329,7 +329,7 @@ VxJson VxTune::DescribeSongBrief() {
 
 VxJson VxTune::DescribeSong() {
   try {
-    AssignRunTimeIndexes();
+    NumberPassagesAndPartModels();
     VxJson tracks = VxJson::array();
     for (const auto& track : mTracks) {
       if (!track) throw DescribeFailure("a track is missing");

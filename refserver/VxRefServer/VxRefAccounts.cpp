@@ -106,8 +106,10 @@ std::int64_t VxRefAccounts::Now() const {
 
 // ---- Look-ups (the caller holds the database lock) ----
 
-bool VxRefAccounts::FindAccount(std::int64_t aUser, Account& aAccount) {
-  VxRefStatement find(mDb, std::string(kAccountColumns) + "WHERE id = ?1");
+bool VxRefAccounts::FindAccount(std::int64_t aUser, Account& aAccount) { return FindAccount(mDb, aUser, aAccount); }
+
+bool VxRefAccounts::FindAccount(VxRefConnection& aDb, std::int64_t aUser, Account& aAccount) {
+  VxRefStatement find(aDb, std::string(kAccountColumns) + "WHERE id = ?1");
   find.Bind(1, aUser);
   if (!find.Step()) return false;
   aAccount.mId = find.Int(0);
@@ -257,8 +259,8 @@ VxRefSlowHash VxRefAccounts::NewHash(const std::string& aSecret) {
 
 bool VxRefAccounts::HasSession(std::int64_t aUser, const std::string& aToken) {
   if (aToken.empty() || aToken.size() > VX_REF_TOKEN_MAX) return false;
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
+  auto reader = mDb.Read();
+  VxRefStatement find(reader, "SELECT user_id FROM sessions WHERE token_hash = ?1 AND expires > ?2");
   find.Bind(1, TokenDigest(aToken)).Bind(2, Now());
   return find.Step() && find.Int(0) == aUser;
 }
@@ -438,9 +440,9 @@ VxJson VxRefAccounts::ProfileGet(const std::vector<std::string>& aItems) {
   Account account;
   std::int64_t followers = 0, discoveries = 0, remixes = 0;
   {
-    auto lock = mDb.Lock();
-    if (!FindAccount(user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
-    VxRefStatement community(mDb, "SELECT followers, discoveries, remixes FROM users WHERE id = ?1");
+    auto reader = mDb.Read();
+    if (!FindAccount(reader, user, account)) return VxRefStatus(VX_REF_UNKNOWN_USER);
+    VxRefStatement community(reader, "SELECT followers, discoveries, remixes FROM users WHERE id = ?1");
     community.Bind(1, user).Step();
     followers = community.Int(0);
     discoveries = community.Int(1);
@@ -495,8 +497,8 @@ VxJson VxRefAccounts::Availability(const std::vector<std::string>& aItems) {
   Account account;
   bool taken = false;
   {
-    auto lock = mDb.Lock();
-    taken = FindAccount(user, account);
+    auto reader = mDb.Read();
+    taken = FindAccount(reader, user, account);
   }
   VxJson answer = VxRefStatus(VX_REF_OK);
   answer["available"] = !taken;
@@ -762,8 +764,8 @@ VxJson VxRefAccounts::Articles(const std::vector<std::string>& aItems) {
   if (language.size() > VX_REF_SHORT_TEXT_MAX) throw VxRefFieldError("the language is too long");
   VxJson list = VxJson::array();
   {
-    auto lock = mDb.Lock();
-    VxRefStatement find(mDb,
+    auto reader = mDb.Read();
+    VxRefStatement find(reader,
                         "SELECT art_type, time, expiration, title, content, language, link_text, link_action, "
                         "image_name FROM articles WHERE language = ?1 AND time > ?2 "
                         "AND (expiration = 0 OR expiration > ?3) ORDER BY time, id LIMIT ?4");

@@ -25,6 +25,7 @@
 #include "VxRefSecrets.h"
 #include "VxRefServer.h"
 
+class VxRefConnection;
 class VxRefDatabase;
 class VxRefMailDrop;
 
@@ -84,7 +85,9 @@ class VxRefAccounts {
 
  private:
   struct Account;
+  // On the writer (the caller holds its lock), or on a reader.
   bool FindAccount(std::int64_t aUser, Account& aAccount);
+  bool FindAccount(VxRefConnection& aDb, std::int64_t aUser, Account& aAccount);
   // The account of an address as typed: by its key, or by the key an older server gave it.
   bool FindAccountByEmail(const std::string& aAddress, Account& aAccount);
   // Checks a mailed code; aConsume deletes it when right, else it is marked confirmed. A wrong code

@@ -18,8 +18,10 @@
 // (VX_REF_BAD_SONG) and nothing is kept. Song files are written into the public folder
 // "community/discoveries|remixes/<last character>/<songfile>", where the unsigned download finds them.
 //
-// Threads: the endpoints run on the server's worker threads; each takes the database lock for its
-// reads and for its one writing transaction. Reading and checking a song file happen outside the lock.
+// Threads: the endpoints run on the server's worker threads. The lists, the song information, the
+// activity, the notifications, the comments, the artists and the share check read on a reader of the
+// database's pool, side by side; every change takes the writer's lock for its one transaction. Reading
+// and checking a song file happen outside the lock.
 #pragma once
 
 #include <cstdint>

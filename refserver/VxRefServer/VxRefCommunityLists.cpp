@@ -18,18 +18,20 @@ struct ListQuery {
   bool mListedOnly = true;
   bool mRanked = false;          // chart rows carry "rank"
   bool mByMe = false;            // ?3 is the requesting member (else the key's user)
+  bool mSuggested = false;       // the followed artists' songs first (kSuggestedWhere)
 };
 
 constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
 constexpr const char* kMostLiked = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
-// Suggested songs: the songs of the artists the member follows first, then by score; never the
-// member's own songs nor the songs the member liked.
+// Suggested songs: the songs of the artists the member follows first, then the others, each part by
+// score (the chart's order); never the member's own songs nor the songs the member liked. The two
+// parts are read one after the other, each along an index in its order: the followed artists' songs
+// through the follows, then the chart, passing over those artists.
 constexpr const char* kSuggestedWhere =
     " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
     "AND l.song = s.id)";
-constexpr const char* kSuggestedOrder =
-    " ORDER BY EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id) DESC, "
-    "s.score DESC, s.upload_time DESC, s.id DESC ";
+constexpr const char* kNotFollowedWhere =
+    " AND NOT EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id)";
 
 std::int64_t Item(const std::vector<std::string>& aItems, std::size_t aIndex, const char* aWhat) {
   return VxRefIntItem(aItems.at(aIndex), aWhat);
@@ -64,8 +66,9 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
     case VX_FILTER_SUGGESTED:
       if (!browsing) NotOffered(aKind, aFilter);
       query.mWhere = kSuggestedWhere;
-      query.mOrder = kSuggestedOrder;
+      query.mOrder = VX_REF_CHART_ORDER;
       query.mByMe = true;
+      query.mSuggested = true;
       break;
     case VX_FILTER_LATEST:
       if (!browsing) NotOffered(aKind, aFilter);
@@ -124,9 +127,9 @@ VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
   answer["listed"] = 0;
   answer["upload_id"] = 0;
   if (songId <= 0) return answer;
-  auto lock = mDb.Lock();
+  auto reader = mDb.Read();
   // A listed discovery of the song id answers before an unlisted one.
-  VxRefStatement find(mDb, "SELECT id, listed FROM songs WHERE song_id = ?1 AND type = 1 ORDER BY listed DESC, id LIMIT 1");
+  VxRefStatement find(reader, "SELECT id, listed FROM songs WHERE song_id = ?1 AND type = 1 ORDER BY listed DESC, id LIMIT 1");
   find.Bind(1, songId);
   if (find.Step()) {
     answer["exists"] = true;
@@ -149,21 +152,47 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
   const ListQuery query = QueryOf(kind, filter);
   const std::int64_t me = NeedSession(aItems);
 
-  std::string sql = std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + "WHERE s.type = ?1";
-  if (query.mListedOnly) sql += " AND s.listed = 1";
-  if (genre != VX_GENRE_ALL) sql += " AND s.genre = ?2";
-  sql += query.mWhere;
-  sql += query.mOrder;
-  sql += "LIMIT ?6";
+  // The rows of one statement: every song of the list, or a part of the suggested songs.
+  enum class Part { Whole, Followed, NotFollowed };
+  const auto sqlOf = [&](Part aPart) {
+    std::string where = " AND s.type = ?1";
+    if (query.mListedOnly) where += " AND s.listed = 1";
+    if (genre != VX_GENRE_ALL) where += " AND s.genre = ?2";
+    where += query.mWhere;
+    if (aPart == Part::NotFollowed) where += kNotFollowedWhere;
+    std::string sql = std::string("SELECT ") + VX_REF_SONG_COLUMNS;
+    if (aPart == Part::Followed) {
+      // The songs of each followed artist along that artist's index; only the first rows of all of them
+      // are joined with their members and origins.
+      sql += " FROM (SELECT s.rowid AS picked FROM follows f CROSS JOIN songs s WHERE f.follower_id = ?3 AND "
+             "s.user_id = f.followed_id" + where + query.mOrder + "LIMIT ?6) AS p CROSS JOIN songs s ON s.rowid = p.picked";
+      sql += VX_REF_SONG_JOINS;
+      sql += query.mOrder;
+    } else {
+      sql += " FROM songs s";
+      sql += VX_REF_SONG_JOINS;
+      sql += "WHERE 1" + where + query.mOrder + "LIMIT ?6";
+    }
+    return sql;
+  };
+  const std::int64_t member = query.mByMe ? me : userId;
 
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb, sql);
-  find.Bind(1, query.mType).Bind(2, genre).Bind(3, query.mByMe ? me : userId).Bind(4, songType).Bind(5, songId);
-  find.Bind(6, VX_REF_SONG_LIST_ROWS);
-  while (find.Step()) result.push_back(VxRefSongRecord(find));
+  auto reader = mDb.Read();
+  const auto read = [&](Part aPart) {
+    VxRefStatement find(reader, sqlOf(aPart));
+    find.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(4, songType).Bind(5, songId);
+    find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
+    while (find.Step()) result.push_back(VxRefSongRecord(find));
+  };
+  if (query.mSuggested) {
+    read(Part::Followed);
+    if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(Part::NotFollowed);
+  } else {
+    read(Part::Whole);
+  }
   if (query.mRanked && !result.empty()) {
-    const auto ranks = VxRefGlobalChartRanks(mDb);
+    const auto ranks = VxRefGlobalChartRanks(reader);
     for (VxJson& song : result) {
       const auto it = ranks.find({song["type"].get<int>(), song["id"].get<std::int64_t>()});
       song["rank"] = it == ranks.end() ? 0 : it->second;
@@ -178,8 +207,8 @@ VxJson VxRefCommunity::SongInfo(const std::vector<std::string>& aItems) {
   const std::int64_t type = Item(aItems, 1, "the song type");
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
+  auto reader = mDb.Read();
+  VxRefStatement find(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
                                "WHERE s.type = ?1 AND s.id = ?2");
   find.Bind(1, type).Bind(2, id);
   if (!find.Step()) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
@@ -216,8 +245,8 @@ VxJson VxRefCommunity::Activity(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last activity id");
   NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb,
+  auto reader = mDb.Read();
+  VxRefStatement find(reader,
                       "SELECT a.id, u.avatar, a.user_id, u.display_name, a.time, a.comment_id, a.song_type, a.song, "
                       "s.cover, s.artist, s.title FROM activity a JOIN users u ON u.id = a.user_id "
                       "LEFT JOIN songs s ON s.type = a.song_type AND s.id = a.song "
@@ -243,8 +272,8 @@ VxJson VxRefCommunity::Notifications(const std::vector<std::string>& aItems) {
   const std::int64_t after = Item(aItems, 1, "the last notification id");
   const std::int64_t me = NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  VxRefStatement find(mDb,
+  auto reader = mDb.Read();
+  VxRefStatement find(reader,
                       "SELECT n.id, u.avatar, n.action_user_id, u.display_name, n.time, n.notif_type, n.comment_id, "
                       "n.song_type, n.song, s.cover, s.artist, s.title FROM notifications n "
                       "JOIN users u ON u.id = n.action_user_id "
@@ -276,9 +305,9 @@ VxJson VxRefCommunity::Comments(const std::vector<std::string>& aItems) {
   const std::int64_t id = Item(aItems, 2, "the upload id");
   NeedSession(aItems);
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  if (!VxRefFindSong(mDb, static_cast<int>(type), id)) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
-  VxRefStatement find(mDb,
+  auto reader = mDb.Read();
+  if (!VxRefFindSong(reader, static_cast<int>(type), id)) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+  VxRefStatement find(reader,
                       "SELECT u.avatar, c.user_id, u.display_name, c.comment, c.time FROM comments c "
                       "JOIN users u ON u.id = c.user_id WHERE c.type = ?1 AND c.song = ?2 ORDER BY c.id DESC LIMIT ?3");
   find.Bind(1, type).Bind(2, id).Bind(3, VX_REF_COMMENT_ROWS);
@@ -325,9 +354,9 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
   }
   sql += "LIMIT ?3";
   VxJson result = VxJson::array();
-  auto lock = mDb.Lock();
-  const auto ranks = VxRefTopArtistRanks(mDb);
-  VxRefStatement find(mDb, sql);
+  auto reader = mDb.Read();
+  const auto ranks = VxRefTopArtistRanks(reader);
+  VxRefStatement find(reader, sql);
   find.Bind(1, me).Bind(2, artist).Bind(3, VX_REF_ARTIST_LIST_ROWS);
   while (find.Step()) {
     VxJson record = VxRefArtistRecord(find);

@@ -20,7 +20,7 @@ const char* const VX_REF_ARTIST_COLUMNS =
 const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
 const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
 
-std::optional<VxRefSongRow> VxRefFindSong(VxRefDatabase& aDb, int aType, std::int64_t aId) {
+std::optional<VxRefSongRow> VxRefFindSong(VxRefConnection& aDb, int aType, std::int64_t aId) {
   VxRefStatement find(aDb,
                       "SELECT user_id, listed, song_id, origin_type, origin_id, origin_disc_id, origin_remix_id, "
                       "score, songfile FROM songs WHERE type = ?1 AND id = ?2");
@@ -41,7 +41,7 @@ std::optional<VxRefSongRow> VxRefFindSong(VxRefDatabase& aDb, int aType, std::in
   return row;
 }
 
-bool VxRefMemberExists(VxRefDatabase& aDb, std::int64_t aUser) {
+bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser) {
   VxRefStatement find(aDb, "SELECT 1 FROM users WHERE id = ?1");
   find.Bind(1, aUser);
   return find.Step();
@@ -184,7 +184,7 @@ VxJson VxRefArtistRecord(const VxRefStatement& aRow) {
   return artist;
 }
 
-std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRefDatabase& aDb) {
+std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRefConnection& aDb) {
   struct Entry {
     std::int64_t mId;
     std::int64_t mScore;
@@ -211,7 +211,7 @@ std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRef
   return ranks;
 }
 
-std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefDatabase& aDb) {
+std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefConnection& aDb) {
   std::map<std::int64_t, std::int64_t> ranks;
   VxRefStatement top(aDb, std::string("SELECT id FROM users") + VX_REF_TOP_ARTIST_ORDER + "LIMIT ?1");
   top.Bind(1, VX_REF_ARTIST_LIST_ROWS);

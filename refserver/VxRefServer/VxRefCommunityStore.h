@@ -1,7 +1,8 @@
 // Pieces of the community that its source files share: reading a song's row, raising a counter with
 // the scores that follow from it, activity and notification entries, the song and artist records of
 // the answers, and the ranks of the global chart and of the Top Artists list. Every function runs its
-// statements on the database whose lock the caller holds.
+// statements on the connection it is given: the writer, whose lock the caller holds, or a reader (the
+// functions that only read).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "VxJsonText.h"
 
+class VxRefConnection;
 class VxRefDatabase;
 class VxRefStatement;
 
@@ -43,8 +45,8 @@ struct VxRefSongRow {
   std::string mSongfile;
 };
 
-std::optional<VxRefSongRow> VxRefFindSong(VxRefDatabase& aDb, int aType, std::int64_t aId);
-bool VxRefMemberExists(VxRefDatabase& aDb, std::int64_t aUser);
+std::optional<VxRefSongRow> VxRefFindSong(VxRefConnection& aDb, int aType, std::int64_t aId);
+bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser);
 
 // Raises a counter of the song by one; its score follows, and so does its uploader's score while the
 // song is listed.
@@ -76,9 +78,9 @@ VxJson VxRefArtistRecord(const VxRefStatement& aRow);
 // Positions in the global chart, 1 .. 2 x VX_REF_SONG_LIST_ROWS: the first VX_REF_SONG_LIST_ROWS listed
 // discoveries and remixes, each half by score (then newest first), merged by score with the
 // discoveries first among equal scores, as the program merges the two halves. Keyed by (type, id).
-std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRefDatabase& aDb);
+std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRefConnection& aDb);
 // Positions in the Top Artists list (1 .. VX_REF_ARTIST_LIST_ROWS), keyed by user id.
-std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefDatabase& aDb);
+std::map<std::int64_t, std::int64_t> VxRefTopArtistRanks(VxRefConnection& aDb);
 // The ORDER BY of the Top Artists list.
 extern const char* const VX_REF_TOP_ARTIST_ORDER;
 // The ORDER BY of a chart half.

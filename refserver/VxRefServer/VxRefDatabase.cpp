@@ -238,7 +238,28 @@ CREATE INDEX comments_member ON comments(type, song, user_id);
 UPDATE users SET score = COALESCE((SELECT SUM(s.score) FROM songs s WHERE s.user_id = users.id AND s.listed = 1), 0);
 CREATE INDEX users_name_nocase ON users(username COLLATE NOCASE);
 )sql",
+    // Version 5: indexes that match the filter and the order of every song list, so that a list reads
+    // its rows in order and stops after them: a member's own songs by score and by time (with and
+    // without a genre), a genre's songs by time and by likes, a song's remixes by time, and the
+    // discoveries of a catalogue song (the share check). They replace the indexes whose columns they
+    // begin with.
+    R"sql(
+DROP INDEX IF EXISTS songs_user;
+DROP INDEX IF EXISTS songs_origin;
+DROP INDEX IF EXISTS songs_song_id;
+CREATE INDEX IF NOT EXISTS songs_user_latest ON songs(user_id, type, listed, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_user_genre_latest ON songs(user_id, type, listed, genre, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_user_chart ON songs(user_id, type, listed, score DESC, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_user_genre_chart ON songs(user_id, type, listed, genre, score DESC, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_genre_latest ON songs(type, listed, genre, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_genre_liked ON songs(type, listed, genre, likes DESC, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_origin_latest ON songs(origin_type, origin_id, type, listed, upload_time DESC, id DESC);
+CREATE INDEX IF NOT EXISTS songs_shared ON songs(song_id, type, listed DESC, id);
+)sql",
 };
+
+// Readers kept open while idle; the most recently returned is taken first.
+constexpr std::size_t kIdleReadersKept = 16;
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
   return aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "no database");
@@ -254,6 +275,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   // permissions.
   const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
+  mPath = aPath;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
     aError = Message(mDb, "the database " + aPath + " cannot be opened");
@@ -284,13 +306,78 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
 }
 
 void VxRefDatabase::Close() {
+  {
+    std::lock_guard lock(mReadersLock);
+    for (sqlite3* reader : mIdleReaders) sqlite3_close_v2(reader);
+    mIdleReaders.clear();
+  }
   if (mDb) {
     sqlite3_close_v2(mDb);
     mDb = nullptr;
   }
 }
 
-void VxRefDatabase::Exec(std::string_view aSql) {
+VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
+
+sqlite3* VxRefDatabase::TakeReader() {
+  {
+    std::lock_guard lock(mReadersLock);
+    if (!mIdleReaders.empty()) {
+      sqlite3* reader = mIdleReaders.back();
+      mIdleReaders.pop_back();
+      return reader;
+    }
+  }
+  // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
+  sqlite3* reader = nullptr;
+  if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const std::string message = Message(reader, "a reader of the database cannot be opened");
+    sqlite3_close_v2(reader);
+    throw VxRefDatabaseError(message);
+  }
+  sqlite3_busy_timeout(reader, 5000);
+  // Readers map the file rather than copy its pages into a cache of their own: the pages they share
+  // stay in the system's cache once.
+  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string message = Message(reader, "a reader of the database cannot be set up");
+    sqlite3_close_v2(reader);
+    throw VxRefDatabaseError(message);
+  }
+  return reader;
+}
+
+void VxRefDatabase::GiveBackReader(sqlite3* aReader) {
+  {
+    std::lock_guard lock(mReadersLock);
+    if (mIdleReaders.size() < kIdleReadersKept) {
+      mIdleReaders.push_back(aReader);
+      return;
+    }
+  }
+  // Each reader holds a page cache of its own: beyond a few idle ones they are closed.
+  sqlite3_close_v2(aReader);
+}
+
+VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb) {
+  mDb = aDb.TakeReader();
+  try {
+    Exec("BEGIN");
+  } catch (const VxRefDatabaseError&) {
+    mPool.GiveBackReader(mDb);
+    throw;
+  }
+}
+
+VxRefReader::~VxRefReader() {
+  // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
+  if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || sqlite3_get_autocommit(mDb)) {
+    mPool.GiveBackReader(mDb);
+  } else {
+    sqlite3_close_v2(mDb);
+  }
+}
+
+void VxRefConnection::Exec(std::string_view aSql) {
   const std::string sql(aSql);
   char* error = nullptr;
   if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -300,9 +387,9 @@ void VxRefDatabase::Exec(std::string_view aSql) {
   }
 }
 
-std::int64_t VxRefDatabase::LastRowId() const { return sqlite3_last_insert_rowid(mDb); }
+std::int64_t VxRefConnection::LastRowId() const { return sqlite3_last_insert_rowid(mDb); }
 
-int VxRefDatabase::Changes() const { return sqlite3_changes(mDb); }
+int VxRefConnection::Changes() const { return sqlite3_changes(mDb); }
 
 void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
   int version = 0;
@@ -326,7 +413,7 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
 
 // ---- Statements ----
 
-VxRefStatement::VxRefStatement(VxRefDatabase& aDb, std::string_view aSql) : mDb(aDb) {
+VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
   if (sqlite3_prepare_v2(aDb.Handle(), aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(aDb.Handle(), "a statement cannot be prepared"));
   }
@@ -372,6 +459,11 @@ bool VxRefStatement::Step() {
 void VxRefStatement::Run() {
   while (Step()) {
   }
+}
+
+VxRefStatement& VxRefStatement::Reset() {
+  sqlite3_reset(mStmt);
+  return *this;
 }
 
 std::int64_t VxRefStatement::Int(int aColumn) const { return sqlite3_column_int64(mStmt, aColumn); }

@@ -1,8 +1,11 @@
 // The server's one SQLite database: opening, the schema and its versions, and a small statement
 // wrapper. Every value reaches SQL through a bound parameter; statement texts are constants of the code.
 //
-// One connection serves every thread: a caller takes the lock (Lock()) for a whole unit of work and
-// runs its statements inside it. Failures of SQLite raise VxRefDatabaseError.
+// One writer connection serves every change: a caller takes the lock (Lock()) for a whole unit of work
+// and runs its statements inside it. Reads that change nothing take a connection of the read pool
+// instead (Read()), so that reads run side by side and beside the writer: the file is in WAL mode, and
+// each reader sees the database as the last change committed before its first statement left it, for
+// as long as it is held. Failures of SQLite raise VxRefDatabaseError.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +27,32 @@ class VxRefDatabaseError : public std::runtime_error {
 
 // Version of the schema this code writes. Each version adds to the one before (see VxRefDatabase.cpp);
 // an older database is brought up to date on open, a newer one is refused.
-inline constexpr int VX_REF_SCHEMA_VERSION = 4;
+inline constexpr int VX_REF_SCHEMA_VERSION = 5;
 
-class VxRefDatabase {
+// One connection to the database file: the writer, or a reader of the pool.
+class VxRefConnection {
+ public:
+  sqlite3* Handle() const { return mDb; }
+  // Runs statements without parameters (schema, transactions); the caller holds the lock of a writer.
+  void Exec(std::string_view aSql);
+  // Row id of the last insert and rows changed by the last statement (the caller holds the lock).
+  std::int64_t LastRowId() const;
+  int Changes() const;
+
+ protected:
+  VxRefConnection() = default;
+  ~VxRefConnection() = default;
+  VxRefConnection(const VxRefConnection&) = delete;
+  VxRefConnection& operator=(const VxRefConnection&) = delete;
+  sqlite3* mDb = nullptr;
+};
+
+class VxRefReader;
+
+class VxRefDatabase : public VxRefConnection {
  public:
   VxRefDatabase() = default;
   ~VxRefDatabase();
-  VxRefDatabase(const VxRefDatabase&) = delete;
-  VxRefDatabase& operator=(const VxRefDatabase&) = delete;
 
   // Work of a schema step that SQL alone cannot do: called with the version a step brings the database
   // to, inside that step's transaction (the caller holds no lock yet; the database is not shared).
@@ -40,25 +61,38 @@ class VxRefDatabase {
   bool Open(const std::string& aPath, std::string& aError, const Upgrade& aUpgrade = {});
   void Close();
 
+  // The writer's lock.
   std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mMutex); }
-  sqlite3* Handle() const { return mDb; }
-
-  // Runs statements without parameters (schema, transactions); the caller holds the lock.
-  void Exec(std::string_view aSql);
-  // Row id of the last insert and rows changed by the last statement (the caller holds the lock).
-  std::int64_t LastRowId() const;
-  int Changes() const;
+  // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
+  VxRefReader Read();
 
  private:
+  friend class VxRefReader;
   void Migrate(const Upgrade& aUpgrade);
-  sqlite3* mDb = nullptr;
+  sqlite3* TakeReader();
+  void GiveBackReader(sqlite3* aReader);
   std::mutex mMutex;
+  std::string mPath;
+  std::mutex mReadersLock;
+  std::vector<sqlite3*> mIdleReaders;  // readers not taken; taken ones come back before Close
 };
 
-// A prepared statement, bound and stepped by the caller (under the database lock).
+// A connection of the read pool, taken for one unit of reading inside one read transaction: every
+// statement on it sees the same state of the database. Statements that change anything are refused.
+// Returned to the pool with the object.
+class VxRefReader : public VxRefConnection {
+ public:
+  explicit VxRefReader(VxRefDatabase& aDb);
+  ~VxRefReader();
+
+ private:
+  VxRefDatabase& mPool;
+};
+
+// A prepared statement, bound and stepped by the caller (under the writer's lock, or on a reader).
 class VxRefStatement {
  public:
-  VxRefStatement(VxRefDatabase& aDb, std::string_view aSql);
+  VxRefStatement(VxRefConnection& aDb, std::string_view aSql);
   ~VxRefStatement();
   VxRefStatement(const VxRefStatement&) = delete;
   VxRefStatement& operator=(const VxRefStatement&) = delete;
@@ -73,6 +107,8 @@ class VxRefStatement {
   bool Step();
   // Steps to the end (statements that return no rows).
   void Run();
+  // Makes the statement ready to step again from its first row (its parameters keep their values).
+  VxRefStatement& Reset();
 
   // Columns of the current row, numbered from 0.
   std::int64_t Int(int aColumn) const;
@@ -81,7 +117,7 @@ class VxRefStatement {
   bool IsNull(int aColumn) const;
 
  private:
-  VxRefDatabase& mDb;
+  VxRefConnection& mDb;
   sqlite3_stmt* mStmt = nullptr;
 };
 

@@ -53,6 +53,9 @@ constexpr std::size_t kLingerBytes = 64u << 20;
 // one after the other is served without the hand-over (which costs two thread wake-ups), and only a
 // whole request is served.
 constexpr milliseconds kFollowUpWait{2};
+// Workers started with the front; more start while requests wait for a worker, up to
+// VxRefServerConfig::mThreads, so that each busy client keeps a worker of its own between its requests.
+constexpr int kWorkersAtStart = 16;
 
 // A short plain-text answer that closes the connection (the gate sends it without waiting).
 std::string ClosingAnswer(std::string_view aStatus, std::string_view aText) {
@@ -449,7 +452,7 @@ struct VxRefHttpFront::State {
   std::atomic<bool> mStopping{false};
   AddressBook mBook;  // connections open (gate and workers); outlives every connection
   std::thread mGate;
-  std::vector<std::thread> mWorkers;
+  std::vector<std::thread> mWorkers;  // started under mGateLock (and before the gate)
 
   // The waiting connections and their deadlines: the gate's, and the workers' when they hand a
   // connection back (then under mGateLock, which the gate holds while it works).
@@ -469,6 +472,7 @@ struct VxRefHttpFront::State {
   std::mutex mJobLock;
   std::condition_variable mJobReady;
   std::deque<std::unique_ptr<Connection>> mJobs;
+  std::size_t mIdleWorkers = 0;  // workers waiting for a job
 };
 
 bool VxRefHttpFront::State::LoadCertificate(std::string& aError) {
@@ -714,11 +718,16 @@ void VxRefHttpFront::State::SetDeadline(Connection& aConnection, Clock::time_poi
 void VxRefHttpFront::State::Dispatch(int aFd) {
   Unwatch(aFd);
   auto node = mWaiting.extract(aFd);
+  bool everyWorkerBusy = false;
   {
     std::lock_guard lock(mJobLock);
     mJobs.push_back(std::move(node.mapped()));
+    everyWorkerBusy = mJobs.size() > mIdleWorkers;
   }
   mJobReady.notify_one();
+  if (everyWorkerBusy && !mStopping && static_cast<int>(mWorkers.size()) < std::max(1, mConfig.mThreads)) {
+    mWorkers.emplace_back([this] { WorkerLoop(); });
+  }
 }
 
 void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
@@ -861,7 +870,9 @@ void VxRefHttpFront::State::WorkerLoop() {
     std::unique_ptr<Connection> connection;
     {
       std::unique_lock lock(mJobLock);
+      ++mIdleWorkers;
       mJobReady.wait(lock, [this] { return mStopping || !mJobs.empty(); });
+      --mIdleWorkers;
       if (mStopping) return;
       connection = std::move(mJobs.front());
       mJobs.pop_front();
@@ -960,8 +971,10 @@ bool VxRefHttpFront::Start(std::string& aError) {
   }
   s.mStopping = false;
   s.mRouter.SetServing(true);
+  for (int i = 0; i < std::min(kWorkersAtStart, std::max(1, s.mConfig.mThreads)); ++i) {
+    s.mWorkers.emplace_back([&s] { s.WorkerLoop(); });
+  }
   s.mGate = std::thread([&s] { s.GateLoop(); });
-  for (int i = 0; i < std::max(1, s.mConfig.mThreads); ++i) s.mWorkers.emplace_back([&s] { s.WorkerLoop(); });
   return true;
 }
 
@@ -978,8 +991,16 @@ void VxRefHttpFront::Stop() {
   }
   s.mJobReady.notify_all();
   if (s.mGate.joinable()) s.mGate.join();
-  for (std::thread& worker : s.mWorkers) worker.join();
-  s.mWorkers.clear();
+  // A worker that hands a connection back may start another until it sees the flag.
+  for (;;) {
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard lock(s.mGateLock);
+      workers.swap(s.mWorkers);
+    }
+    if (workers.empty()) break;
+    for (std::thread& worker : workers) worker.join();
+  }
   // Requests that arrived whole but were not taken, and the connections that still wait.
   s.mJobs.clear();
   s.mWaiting.clear();

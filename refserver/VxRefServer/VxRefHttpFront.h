@@ -7,7 +7,9 @@
 // does a worker take the connection and run the library's request handling on it (VxRefRequestRouter). After the answer the
 // worker waits a moment (2 ms, and only while no other request waits for a worker) for the client's
 // next request and serves it too when it arrived whole; otherwise the connection goes back to the
-// gate to wait for its next request.
+// gate to wait for its next request. 16 workers start with the front; while requests wait for a worker,
+// more start (up to VxRefServerConfig::mThreads), so that each client that keeps sending has a worker
+// of its own and is served without the hand-over.
 //
 // The gate reads every plain connection's bytes into the connection's buffer until they hold the head
 // of a request (up to the blank line) and the whole body its Content-Length announces; a body above

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "VxLog.h"
+#include "VxWriteAll.h"
 
 namespace fs = std::filesystem;
 
@@ -25,16 +26,6 @@ std::string MailDate(std::time_t aNow) {
   char text[64];
   std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
   return text;
-}
-
-bool WriteAll(int aFd, const std::string& aText) {
-  std::size_t done = 0;
-  while (done < aText.size()) {
-    const ssize_t n = ::write(aFd, aText.data() + done, aText.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // The file that gets a copy of every notice line (-1: none), shared by the mail drops of the process.
@@ -107,7 +98,7 @@ bool VxRefMailDrop::Send(const std::string& aTo, const std::string& aSubject, co
                            MailDate(std::chrono::system_clock::to_time_t(now)) + "\n\n" + aBody;
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  const bool written = VxWriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!written || std::rename(temporary.c_str(), final.c_str()) != 0) {
     ::unlink(temporary.c_str());
@@ -116,6 +107,9 @@ bool VxRefMailDrop::Send(const std::string& aTo, const std::string& aSubject, co
   const std::string notice = NoticeOf(aTo, aSubject, aBody);
   if (gNoticesOnLog.load()) print_(notice, "MAIL");
   std::lock_guard lock(gNoticeCopyLock);
-  if (gNoticeCopy >= 0) WriteAll(gNoticeCopy, notice + "\n");
+  if (gNoticeCopy >= 0) {
+    const std::string line = notice + "\n";
+    VxWriteAll(gNoticeCopy, line.data(), line.size());
+  }
   return true;
 }

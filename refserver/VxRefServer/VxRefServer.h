@@ -40,7 +40,9 @@
 // "message" for the user.
 //
 // Threads: connections are gathered by one thread until a request has arrived whole and then served
-// by a pool of worker threads (VxRefHttpFront.h); the database is one connection behind one lock;
+// by a pool of worker threads (VxRefHttpFront.h); a client that sends its requests one after the other
+// keeps its worker while there are workers enough. The database has one writer connection behind one
+// lock and a pool of read connections for the requests that change nothing (VxRefDatabase.h);
 // password hashing runs outside that lock.
 #pragma once
 
@@ -144,7 +146,9 @@ struct VxRefServerConfig {
   std::int64_t mEventBytesKept = 64ll << 20;
 
   // Connections (VxRefHttpFront.h).
-  int mThreads = 16;                        // worker threads: requests served at once
+  int mThreads = 64;                        // worker threads: requests served at once; 16 start with
+                                            // the server, more while requests wait for a worker
+                                            // (each busy client keeps one between its requests)
   int mListenBacklog = 1024;                // connections the system queues before they are accepted
   int mMaxConnections = 512;                // connections open at once (the idlest make room, else
                                             // new ones are closed on arrival)

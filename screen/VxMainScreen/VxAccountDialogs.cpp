@@ -69,16 +69,32 @@ void VxAccountPage::OpenLogInDialog() {
 
 void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPassword) {
   mCore.CloseTopPopup();
-  const int code = [&] {
-    VxBusyCursor busy;
-    return mCore.Engine().LogIn(aTitle, aPassword);
-  }();
+  mLogInWaitBox = mCore.ShowWaitBox(std::string(VX_TEXT_LOGGING_IN));
+  if (!mCore.Tasks().QueueTask(VX_TASK_LOG_IN, VxLogInRequest{aTitle, aPassword})) {
+    mCore.ClosePopup(*mLogInWaitBox);
+    mLogInWaitBox.reset();
+  }
+}
+
+void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
+  if (mLogInWaitBox) mCore.ClosePopup(*mLogInWaitBox);
+  mLogInWaitBox.reset();
+  const auto* request = std::any_cast<VxLogInRequest>(&aRecord.mData);
+  // A worker that raised an error gives its failure's code, which fails the log-in like any other.
+  std::int64_t code = VX_TASK_WORKER_FAILED;
+  if (const std::optional<VxTaskFailure> failure = TaskFailureOf(aRecord.mResult)) {
+    code = failure->mCode;
+  } else if (const std::optional<std::int64_t> number = TaskNumberOf(aRecord.mResult)) {
+    code = *number;
+  }
   auto retry = [this] { RetryLogIn(); };
   switch (code) {
     case VX_STATUS_ALLOK: {
       VxUserStore& store = Store();
-      store.SetAccountName(aTitle);
-      store.SetPassword(aPassword);
+      if (request) {
+        store.SetAccountName(request->mName);
+        store.SetPassword(request->mPassword);
+      }
       RedrawAccountPanel();
       mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN), [this] { mNotices.AfterLogInGreeting(); });
       mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_PROFILE);
@@ -98,6 +114,9 @@ void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPasswor
       mCore.ShowMessageBox(VX_MESSAGE_WARNING, wait.empty() ? std::string(VX_TEXT_LOG_IN_TRY_LATER) : wait, retry);
       break;
     }
+    case VX_SERVER_TIMED_OUT:
+      mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_SERVER_SILENT), retry);
+      break;
     default:
       mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_LOG_IN_FAILED), retry);
       break;

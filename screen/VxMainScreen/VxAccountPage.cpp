@@ -1,10 +1,21 @@
 // VxAccountPage: the account panel. (The log-in and account dialogs are in VxAccountDialogs.cpp.)
 #include "VxAccountPage.h"
 
+#include <any>
+
 #include "VxScreenCore.h"
 
 VxAccountPage::VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue)
-    : mCore(aCore), mNotices(aNotices), mCatalogue(aCatalogue) {}
+    : mCore(aCore), mNotices(aNotices), mCatalogue(aCatalogue) {
+  // The log-in request runs off the GUI thread; only its outcome comes back to the page.
+  mCore.Tasks().RegisterTask(
+      VX_TASK_LOG_IN,
+      [this](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+        const auto& request = std::any_cast<const VxLogInRequest&>(aData);
+        return std::int64_t{mCore.Engine().LogIn(request.mName, request.mPassword)};
+      },
+      [this](const VxTaskRecord& aRecord) { OnLoggedIn(aRecord); });
+}
 
 // ---- Account panel ----
 

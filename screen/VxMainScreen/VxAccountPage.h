@@ -27,6 +27,10 @@ inline constexpr std::string_view VX_TEXT_WELCOME_STATUS = "Welcome to Tuvora Mu
 inline constexpr std::string_view VX_TEXT_WRONG_PASSWORD = "The password you entered is incorrect.";
 inline constexpr std::string_view VX_TEXT_UNKNOWN_USER = "The username you entered is unknown.";
 inline constexpr std::string_view VX_TEXT_LOG_IN_FAILED = "The login attempt failed.";
+// A log-in whose request got no reply within the server client's time-out.
+inline constexpr std::string_view VX_TEXT_SERVER_SILENT = "The server does not answer.";
+// The wait box while the log-in request runs.
+inline constexpr std::string_view VX_TEXT_LOGGING_IN = "Logging in...";
 // A log-in the server asked to wait, when its answer carried no words of its own.
 inline constexpr std::string_view VX_TEXT_LOG_IN_TRY_LATER = "Too many log-in attempts: please try again later.";
 inline constexpr std::string_view VX_TEXT_ACCOUNT_RECOVERED = "Account successfully recovered! You can login now.";
@@ -47,6 +51,14 @@ inline constexpr std::string_view VX_HELP_SETTINGS = "home-settings!";
 // Site code of the check that an e-mail change comes from the open settings popup.
 inline constexpr std::int64_t VX_SITE_EMAIL_WITHOUT_SETTINGS = 80795736;
 
+// The task of the log-in request, numbered after the program's other tasks (VxConstantsApp.h).
+inline constexpr int VX_TASK_LOG_IN = 31;
+// The data of the log-in task.
+struct VxLogInRequest {
+  std::string mName;
+  std::string mPassword;
+};
+
 class VxAccountPage : public VxAccountEntry {
  public:
   VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue);
@@ -60,8 +72,13 @@ class VxAccountPage : public VxAccountEntry {
   // ---- Log-in ----
   // Opens the log-in dialog pre-filled with the stored user name and password.
   void OpenLogInDialog() override;
-  // The dialog's confirm: logs in on the server and greets the user, or says why not.
+  // The dialog's confirm: asks the server behind a wait box, as the task VX_TASK_LOG_IN, so that the
+  // window keeps running however long the server takes (the task's data is a VxLogInRequest, which the
+  // task log shows as "<object>": the password never reaches the log).
   void LogIn(const std::string& aTitle, const std::string& aPassword);
+  // Result handler of the log-in: greets the user, or says why not ("The server does not answer." for
+  // a request without a reply).
+  void OnLoggedIn(const VxTaskRecord& aRecord);
   // The dialog's cancel: closes it and ends the program.
   void CancelLogIn();
   // Dismiss of a log-in failure: closes the message and opens the log-in dialog again.
@@ -118,6 +135,7 @@ class VxAccountPage : public VxAccountEntry {
   VxLogInNotices& mNotices;
   VxCatalogueView& mCatalogue;
   std::optional<VxPopupId> mProfileWaitBox;  // the wait box of the profile upload
+  std::optional<VxPopupId> mLogInWaitBox;    // the wait box of the log-in request
   bool mSettingsOpen = false;                // the settings popup is open
   // Shows an address in the open settings popup (empty while none is open or none was built).
   std::function<void(const std::string&)> mShowSettingsEmail;

@@ -276,7 +276,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
     ReportIfFalse(VX_SITE_SONG_ROWS_RENEWED, renewed || !mLists);
     return;
   }
-  hub->DisplaySongList(list);
+  hub->MarkSongListDisplayed(list);
   const int rows = mLists ? mLists->ShowRecords(view, *items) : 0;
   if (rows > 0) {
     mLists->SelectRecord(view, 0);
@@ -683,7 +683,7 @@ void VxCommunityBrowse::DrawArtistList(const VxJson& aListKey, bool aRebuild) {
     // Only the counts and the join age change in place; rows of another length are built again.
     if (mLists && mLists->RenewRows(VX_WIDGET_ARTISTS_LIST, *records)) return;
   }
-  hub->DisplayUserList(list);
+  hub->MarkUserListDisplayed(list);
   const int rows = mLists ? mLists->ShowRecords(VX_WIDGET_ARTISTS_LIST, *records) : 0;
   if (rows > 0) {
     mLists->SelectRecord(VX_WIDGET_ARTISTS_LIST, 0);
@@ -784,7 +784,7 @@ void VxCommunityBrowse::FillArtistSongList(int aKind, const VxJson& aArtist) {
     return;
   }
   if (mLists) mLists->ShowRecords(view, *list->GetList());
-  hub->DisplaySongList(list);
+  hub->MarkSongListDisplayed(list);
 }
 
 void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
@@ -848,7 +848,7 @@ void VxCommunityBrowse::DrawArtistSongList(const VxJson& aListKey, bool /*aJustD
       hub->GetSongList(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId);
   ReportIfFalse(VX_SITE_ARTIST_SONGS_MISSING, list != nullptr);
   if (!list) return;
-  hub->DisplaySongList(list);
+  hub->MarkSongListDisplayed(list);
   if (!mLists) return;
   if (key.mKind == VX_LIST_ARTIST_DISCOVERIES) {
     mLists->ShowRecords(VX_WIDGET_ARTIST_DISCOVERIES_LIST, *list->GetList());

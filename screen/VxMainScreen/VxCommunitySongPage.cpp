@@ -191,6 +191,16 @@ void VxCommunitySongPage::QueueBrowsingDownload(int aTask, VxJson aRequest, cons
   mLists.QueueDownloadWithWait(aTask, std::move(aRequest), aWaitText);
 }
 
+VxRecord VxCommunitySongPage::ShownSong(int aKind) {
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  if (!hub) return VxEmptyRecord();
+  const VxRecord selected = hub->GetSelectedSong(aKind);
+  if (!IsEmpty(selected)) return selected;
+  const auto shown = mShownRows.find(aKind);
+  if (shown == mShownRows.end()) return VxEmptyRecord();
+  return hub->SelectDisplayedSong(aKind, shown->second);
+}
+
 void VxCommunitySongPage::ShowWarning(const std::string& aText) {
   mCore.ShowMessageBox(VX_MESSAGE_WARNING, aText, mCore.CloseTopPopupAction());
 }
@@ -203,6 +213,7 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
   const QImage blank = BlankPicture();
   for (int kind : {VX_LIST_DISCOVERIES, VX_LIST_REMIXES, VX_LIST_CHARTS}) {
     if (aKind != kind && aKind != VX_LIST_NONE) continue;
+    mShownRows.erase(kind);
     const SongPageWidgets& page = PageOf(kind);
     for (std::string_view label : {page.mArtist, page.mTitle, page.mUploader, page.mDate, page.mOriginArtist,
                                    page.mOriginTitle, page.mPlays, page.mLikes, page.mDescription, page.mOriginHeading}) {
@@ -227,6 +238,7 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   if (kind == VX_LIST_NONE || !hub) return;
   const VxRecord record = hub->SelectDisplayedSong(kind, aRow);
   if (IsEmpty(record)) return;
+  mShownRows[kind] = aRow;
   const VxJson& song = *record;
   VxScreenEngine& engine = mCore.Engine();
   VxWidgetHost& host = mCore.Host();
@@ -345,7 +357,7 @@ void VxCommunitySongPage::OnCommentListPick(int, std::string_view aList) {
   ReportIfFalse(VX_SITE_COMMENT_LIST_NAME, kind != VX_LIST_NONE);
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   if (kind == VX_LIST_NONE || !hub) return;
-  const VxRecord song = hub->GetSelectedSong(kind);
+  const VxRecord song = ShownSong(kind);
   if (IsEmpty(song) || !song->contains("comments") || IntOf(*song, "comments") <= 0) return;
   if (hub->GetSongPage(IntOf(*song, "type"), IntOf(*song, "id"))) return;
   mWaitBox = mCore.ShowWaitBox("Downloading comments...");
@@ -377,7 +389,7 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
 void VxCommunitySongPage::OpenCommentPopup(int aKind) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   if (!hub) return;
-  const VxRecord song = hub->GetSelectedSong(aKind);
+  const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !song->contains("id")) return;
   const std::shared_ptr<VxTune> current = mCore.Engine().CurrentSong();
   if (!current || current->GetCommunityKind() != IntOf(*song, "type") || current->GetCommunityId() != IntOf(*song, "id")) {
@@ -403,7 +415,7 @@ void VxCommunitySongPage::OpenCommentPopup(int aKind) {
 void VxCommunitySongPage::PostComment(int aKind, const std::string& aText) {
   mCore.CloseTopPopup();
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
-  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  const VxRecord song = ShownSong(aKind);
   ReportIfFalse(VX_SITE_COMMENT_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
   VxJson request{{"listType", aKind},
@@ -427,12 +439,14 @@ void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
   }
   const int kind = static_cast<int>(IntOf((*result)["commentInfo"], "listType"));
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
-  const VxRecord song = hub ? hub->GetSelectedSong(kind) : VxEmptyRecord();
+  const VxRecord song = ShownSong(kind);
   ReportIfFalse(VX_SITE_COMMENTED_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
   hub->CountComment(IntOf(*song, "type"), IntOf(*song, "id"));
   if (IsSongPageKind(kind)) {
     mCore.Host().SetText(PageOf(kind).mCommentsLabel, "Comments (" + std::to_string(IntOf(*song, "comments")) + ")");
+    // The list follows the count: a song that had no comment now offers to load them.
+    FillCommentList(kind, *song);
   }
   mCore.ShowMessageBox(VX_MESSAGE_DONE, "Your comment was successfuly shared with the community!",
                        mCore.CloseTopPopupAction());
@@ -481,7 +495,7 @@ void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
   ReportIfFalse(VX_SITE_REMIX_LIST_MISSING, list != nullptr);
   if (!list || kind < VX_LIST_DISCOVERY_REMIXES || kind > VX_LIST_CHART_REMIXES) return;
   // Always a full rebuild: the list arrived just now.
-  hub->DisplaySongList(list);
+  hub->MarkSongListDisplayed(list);
   VxJson parent{{"type", IntOf(aListKey, "songType")}, {"id", IntOf(aListKey, "songUploadID")},
                 {"remixes", std::max<std::int64_t>(1, list->CountItems())}};
   FillRemixList(kind, parent);
@@ -493,7 +507,7 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   if (kind == VX_LIST_NONE || !hub) return;
   const int parentKind = PageOf(kind).mKind;
-  const VxRecord parent = hub->GetSelectedSong(parentKind);
+  const VxRecord parent = ShownSong(parentKind);
   ReportIfFalse(VX_SITE_REMIX_PICK_NO_SONG, !IsEmpty(parent));
   if (IsEmpty(parent)) return;
   const std::int64_t type = IntOf(*parent, "type");
@@ -540,7 +554,7 @@ void VxCommunitySongPage::PlayChartSong() { PlaySelected(VX_LIST_CHARTS); }
 
 void VxCommunitySongPage::PlaySelected(int aKind) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
-  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song)) return;
   const std::int64_t type = IntOf(*song, "type");
   const std::shared_ptr<VxTune> current = mCore.Engine().CurrentSong();
@@ -608,13 +622,13 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
 
 void VxCommunitySongPage::OpenRemixOrigin() {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
-  const VxRecord song = hub ? hub->GetSelectedSong(VX_LIST_REMIXES) : VxEmptyRecord();
+  const VxRecord song = ShownSong(VX_LIST_REMIXES);
   if (!IsEmpty(song)) OpenOriginOf(*song);
 }
 
 void VxCommunitySongPage::OpenChartSongOrigin() {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
-  const VxRecord song = hub ? hub->GetSelectedSong(VX_LIST_CHARTS) : VxEmptyRecord();
+  const VxRecord song = ShownSong(VX_LIST_CHARTS);
   if (!IsEmpty(song)) OpenOriginOf(*song);
 }
 
@@ -646,7 +660,7 @@ void VxCommunitySongPage::LikeChartSong() { LikeSelected(VX_LIST_CHARTS); }
 void VxCommunitySongPage::LikeSelected(int aKind) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
-  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !store) return;
   const std::int64_t type = IntOf(*song, "type");
   const std::int64_t id = IntOf(*song, "id");
@@ -671,7 +685,7 @@ void VxCommunitySongPage::ShowChartArtist() { ShowArtistOf(VX_LIST_CHARTS, VX_SI
 
 void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
-  const VxRecord song = hub ? hub->GetSelectedSong(aKind) : VxEmptyRecord();
+  const VxRecord song = ShownSong(aKind);
   ReportIfFalse(aSite, !IsEmpty(song));
   if (IsEmpty(song)) return;
   hub->SetArtistsViewMode(VX_ARTISTS_VIEW_ONE_ARTIST);
@@ -782,8 +796,8 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   if (hub && song) {
-    hub->OutdateSongLists(kind, VX_FILTER_LATEST, song->GetGenre());
-    hub->OutdateSongLists(kind, VX_FILTER_USER_SONGS, song->GetGenre());
+    hub->MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
+    hub->MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());
     hub->GetActivityCache()->MarkOutdated();
   }
   if (song) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "VxConstants.h"
 #include "VxJsonText.h"
 #include "VxPageSeams.h"
+#include "VxStampedList.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
@@ -131,6 +133,10 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void PlaySelected(int aKind);
   void LikeSelected(int aKind);
   void ShowArtistOf(int aKind, std::int64_t aSite);
+  // The song the page of a list kind shows: the list's selected song, else the record the page was
+  // filled with (selected again), so that the page's buttons act on what the user sees. Empty when
+  // the page shows no song.
+  VxRecord ShownSong(int aKind);
   // Closes the wait box of the page's request (the top popup when none is known).
   void CloseWaitBox();
   void ShowWarning(const std::string& aText);
@@ -144,6 +150,8 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   VxProjectSongRows& mProjectSongs;
   VxCurrentSongViews& mCurrentSong;
   std::optional<VxPopupId> mWaitBox;
+  // The record position each song page (discoveries, remixes, charts) was filled with; -1 empty.
+  std::map<int, int> mShownRows;
 };
 
 // Registers the community song tasks with the core's scheduler: the workers of VxServerTasks and the

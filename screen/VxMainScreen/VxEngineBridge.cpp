@@ -453,8 +453,8 @@ int VxEngineBridge::PlayPreview(const VxNoteSource& aSource) { return mEngine->P
 
 int VxEngineBridge::ExportMidi(const std::string& aPath) { return mEngine->ExportMidi(aPath); }
 
-int VxEngineBridge::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
-  return mEngine->ExportAudio(aPath, aOptions);
+int VxEngineBridge::ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) {
+  return mEngine->ExportAudio(aPath, aOptions, aStop);
 }
 
 VxSoundfontList& VxEngineBridge::SoundfontList() { return *mEngine->GetSoundfontList(); }

@@ -111,7 +111,7 @@ class VxEngineBridge : public VxScreenEngine {
   int StopAndRewind() override;
   int PlayPreview(const VxNoteSource& aSource) override;
   int ExportMidi(const std::string& aPath) override;
-  int ExportAudio(const std::string& aPath, const VxJson& aOptions) override;
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) override;
   VxSoundfontList& SoundfontList() override;
   std::string SoundfontFolder() const override;
   void SetSoundfontFolder(const std::string& aFolder) override;

@@ -29,6 +29,7 @@ constexpr const char* kAudioDialogTitle = "Save Song as Audio";
 constexpr const char* kMidiSaved = "The MIDI file was saved successfully";
 constexpr const char* kAudioSaved = "The Audio file was saved successfully";
 constexpr const char* kExportingAudio = "Exporting audio...";
+constexpr const char* kCloseDuringExport = "An audio export is still running. Continue the export, or cancel it and close Tuvora Music?";
 constexpr const char* kAnyExtension = "*.*";
 constexpr const char* kWaveExtension = ".wav";
 constexpr const char* kMidiExtension = ".mid";
@@ -136,15 +137,37 @@ void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string
   const std::string path = JoinPath(aFolder, NameWithExtension(aFileName, AudioExtension(aFileType)));
   print_green("Filename is " + path, "EXPORT");
   mWaitBox = mCore.ShowWaitBox(kExportingAudio);
+  mExportCancelled = false;
   if (!mCore.Tasks().QueueTask(VX_TASK_RENDER_AUDIO, VxJson{{"filename", path}, {"options", aOptions}})) {
     mCore.ClosePopup(mWaitBox);
     mWaitBox = 0;
   }
 }
 
+void VxExportPage::AskBeforeClosingDuringExport(std::function<void()> aClose) {
+  mCore.ShowConfirmation(VX_MESSAGE_WARNING, kCloseDuringExport, "Continue export", "Cancel export",
+                         mCore.CloseTopPopupAction(), [this, close = std::move(aClose)] {
+                           mCore.CloseTopPopup();
+                           if (!IsAudioExportRunning()) {
+                             // The export ended while the question was open: only the close is left.
+                             if (close) close();
+                             return;
+                           }
+                           mExportCancelled = true;
+                           mCore.Tasks().StopRunningTask();
+                           if (close) close();
+                         });
+}
+
 void VxExportPage::OnAudioExportFinished(const VxTaskRecord& aRecord) {
   if (mWaitBox != 0) mCore.ClosePopup(mWaitBox);
   mWaitBox = 0;
+  if (mExportCancelled) {
+    // The user gave the export up: its stopped render left no file, and there is nothing to say.
+    mExportCancelled = false;
+    print_("The audio export was cancelled.", "EXPORT");
+    return;
+  }
   // A worker that raised an error instead of answering a code gives its failure's code.
   std::int64_t code = 0;
   if (const std::optional<VxTaskFailure> failure = TaskFailureOf(aRecord.mResult)) {

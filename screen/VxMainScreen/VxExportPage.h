@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "VxJsonText.h"
@@ -33,8 +34,15 @@ class VxExportPage {
   void OpenAudioExportDialog();
   // The dialog's save: renders the current song to an audio file of the chosen type behind a wait box.
   void ExportAudioFile(const std::string& aFolder, const std::string& aFileName, const std::string& aFileType, const VxJson& aOptions);
-  // Result handler of the audio export: closes the wait box and says how it went.
+  // Result handler of the audio export: closes the wait box and says how it went (nothing when the user
+  // cancelled the export).
   void OnAudioExportFinished(const VxTaskRecord& aRecord);
+  // True while an audio export runs and the user has not cancelled it.
+  bool IsAudioExportRunning() const { return mWaitBox != 0 && !mExportCancelled; }
+  // The window is to close while an audio export runs: asks whether to continue or cancel the export.
+  // "Continue export" (the safe answer) keeps the window and the export; "Cancel export" stops the
+  // export, whose unfinished file goes with it, and closes the window through aClose.
+  void AskBeforeClosingDuringExport(std::function<void()> aClose);
   // The message of a failed export: the code, then what is known of why the file was not written (the
   // folder is missing, is no folder or cannot be written; the file could not be written).
   static std::string ExportFailureText(std::int64_t aCode, const std::string& aPath);
@@ -55,4 +63,5 @@ class VxExportPage {
 
   VxScreenCore& mCore;
   VxPopupId mWaitBox = 0;  // the wait box of the running audio export, 0 none
+  bool mExportCancelled = false;  // the user cancelled the running audio export
 };

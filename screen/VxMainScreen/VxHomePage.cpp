@@ -22,20 +22,6 @@ VxRecentProjectList::VxRecentProjectList(VxScreenCore& aCore) : mCore(aCore) {}
 
 namespace {
 
-struct NewsSlotWidgets {
-  std::string_view mDate, mTitle, mContent, mLink, mPicture;
-};
-
-// Slot n (1..3) at index n - 1; slot 1 shows the newest article of the page.
-constexpr std::array<NewsSlotWidgets, 3> kNewsSlots{{
-    {VX_WIDGET_NEWS_SLOT1_DATE, VX_WIDGET_NEWS_SLOT1_TITLE, VX_WIDGET_NEWS_SLOT1_CONTENT, VX_WIDGET_NEWS_SLOT1_LINK,
-     VX_WIDGET_NEWS_SLOT1_PICTURE},
-    {VX_WIDGET_NEWS_SLOT2_DATE, VX_WIDGET_NEWS_SLOT2_TITLE, VX_WIDGET_NEWS_SLOT2_CONTENT, VX_WIDGET_NEWS_SLOT2_LINK,
-     VX_WIDGET_NEWS_SLOT2_PICTURE},
-    {VX_WIDGET_NEWS_SLOT3_DATE, VX_WIDGET_NEWS_SLOT3_TITLE, VX_WIDGET_NEWS_SLOT3_CONTENT, VX_WIDGET_NEWS_SLOT3_LINK,
-     VX_WIDGET_NEWS_SLOT3_PICTURE},
-}};
-
 bool IsWebLink(const std::string& aLink) { return aLink.rfind("https://", 0) == 0 || aLink.rfind("http://", 0) == 0; }
 
 }  // namespace
@@ -54,13 +40,13 @@ void VxHomePage::RedrawNewsPanel() {
   for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
     if (slot < 1) break;
     shown[static_cast<std::size_t>(slot - 1)] = true;
-    const NewsSlotWidgets& widgets = kNewsSlots[static_cast<std::size_t>(slot - 1)];
-    host.SetText(widgets.mDate, article.mDate);
-    host.SetText(widgets.mTitle, article.mTitle);
-    host.SetText(widgets.mContent, article.mContent);
-    host.SetText(widgets.mLink, article.mLinkText);
+    const auto at = static_cast<std::size_t>(slot - 1);
+    host.SetText(VX_WIDGET_NEWS_DATES[at], article.mDate);
+    host.SetText(VX_WIDGET_NEWS_TITLES[at], article.mTitle);
+    host.SetText(VX_WIDGET_NEWS_CONTENTS[at], article.mContent);
+    host.SetText(VX_WIDGET_NEWS_LINK_BUTTONS[at], article.mLinkText);
     // A missing picture shows the placeholder: no picture.
-    host.SetPicture(widgets.mPicture,
+    host.SetPicture(VX_WIDGET_NEWS_PICTURES[at],
                     article.mPicturePresent ? QImage(QString::fromStdString(NewsPicturePath(article))) : QImage());
     --slot;
   }
@@ -70,7 +56,7 @@ void VxHomePage::RedrawNewsPanel() {
     host.SetVisible(VX_WIDGET_NEWS_SLOTS[static_cast<std::size_t>(empty - 1)], empty > slot || (count == 0 && empty == 1));
   }
   // A card's link opens its article's link: without an article there is nothing to open.
-  for (std::size_t card = 0; card < shown.size(); ++card) host.SetEnabled(kNewsSlots[card].mLink, shown[card]);
+  for (std::size_t card = 0; card < shown.size(); ++card) host.SetEnabled(VX_WIDGET_NEWS_LINK_BUTTONS[card], shown[card]);
   const std::int64_t firstShown = first + 1;
   const std::int64_t lastShown = firstShown + 2 < count ? firstShown + 2 : count;
   host.SetText(VX_WIDGET_NEWS_POSITION,
@@ -87,7 +73,7 @@ void VxHomePage::OnNewsPictureDownloaded(const VxTaskRecord& aRecord) {
   for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
     if (slot < 1) break;
     if (article.mIdentity == downloaded->mIdentity && article.mPicturePresent) {
-      mCore.Host().SetPicture(kNewsSlots[static_cast<std::size_t>(slot - 1)].mPicture,
+      mCore.Host().SetPicture(VX_WIDGET_NEWS_PICTURES[static_cast<std::size_t>(slot - 1)],
                               QImage(QString::fromStdString(NewsPicturePath(article))));
     }
     --slot;

@@ -87,6 +87,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 #include "VxQtWidgetHost.h"
 #include "VxScreenCore.h"
 #include "VxScreenEngine.h"
@@ -198,6 +200,8 @@ class VxMainScreen : public QWidget {
 
  private:
   void BindLayoutActions();
+  // Carries out the window shortcut of a key press (VxKeyboardShortcuts.h); false when it is none.
+  bool RunShortcut(const QKeyEvent& aKey, const QWidget* aFocused);
   void BindRecentProjectLinks();
   // The tasks and actions of the catalogue, project, news and account pages / their song lists.
   void BindCatalogueAndProjectPages();

@@ -38,7 +38,7 @@ bool VxNoticesPage::IsNewerBuildKnown() const { return mCore.Engine().NewestBuil
 
 void VxNoticesPage::AfterLogInGreeting() {
   mCore.CloseTopPopup();
-  if (!Store().GetShowPleaseNote()) {
+  if (!Store().IsPleaseNoteShownAtLogIn()) {
     ShowWelcome();
     return;
   }
@@ -57,12 +57,12 @@ void VxNoticesPage::AfterLogInGreeting() {
 
 void VxNoticesPage::CloseNotice(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  Store().SetShowPleaseNote(!aDoNotShowAgain);
+  Store().SetPleaseNoteShownAtLogIn(!aDoNotShowAgain);
   ShowWelcome();
 }
 
 void VxNoticesPage::ShowWelcome() {
-  if (!Store().GetShowWelcome()) {
+  if (!Store().IsWelcomeShownAtLogIn()) {
     if (IsNewerBuildKnown()) OfferUpdate();
     return;
   }
@@ -83,7 +83,7 @@ void VxNoticesPage::ShowWelcome() {
 
 void VxNoticesPage::CloseWelcome(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  Store().SetShowWelcome(!aDoNotShowAgain);
+  Store().SetWelcomeShownAtLogIn(!aDoNotShowAgain);
   if (IsNewerBuildKnown()) OfferUpdate();
 }
 

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,7 +34,8 @@ QWidget* BuildContent(VxPopupContent& aContent, QWidget* aParent) {
           return new VxMessageBoxPane(aKind.mMessage, aKind.mPicture, aKind.mDismiss, aParent);
         } else if constexpr (std::is_same_v<Kind, VxConfirmationContent>) {
           return new VxConfirmationPane(aKind.mMessage, aKind.mPicture, aKind.mCancelCaption, aKind.mOkCaption,
-                                        aKind.mCancel, aKind.mOk, aParent);
+                                        aKind.mCancel, aKind.mOk, aParent,
+                                        aKind.mOkIsSafe ? VxSafeAnswer::Ok : VxSafeAnswer::Cancel);
         } else if constexpr (std::is_same_v<Kind, VxWaitBoxContent>) {
           return new VxWaitBoxPane(aKind.mMessage, aParent);
         } else {
@@ -113,6 +116,67 @@ void VxPopupOverlay::mousePressEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::mouseReleaseEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::mouseDoubleClickEvent(QMouseEvent* aEvent) { aEvent->accept(); }
 void VxPopupOverlay::wheelEvent(QWheelEvent* aEvent) { aEvent->accept(); }
+
+namespace {
+
+// The buttons of a content that a key may press: shown and enabled.
+std::vector<QPushButton*> UsableButtons(const QWidget* aContent, const QWidget* aLayer) {
+  std::vector<QPushButton*> buttons;
+  for (QPushButton* button : aContent->findChildren<QPushButton*>()) {
+    if (button->isVisibleTo(aLayer) && button->isEnabled()) buttons.push_back(button);
+  }
+  return buttons;
+}
+
+}  // namespace
+
+QPushButton* VxPopupOverlay::DefaultButton() const {
+  const std::vector<QPushButton*> buttons = UsableButtons(mContent, this);
+  for (QPushButton* button : buttons) {
+    if (button->isDefault()) return button;
+  }
+  for (QPushButton* button : buttons) {
+    if (button->objectName().endsWith(QLatin1String("okButton"), Qt::CaseInsensitive)) return button;
+  }
+  return nullptr;
+}
+
+QPushButton* VxPopupOverlay::EscapeButton() const {
+  const std::vector<QPushButton*> buttons = UsableButtons(mContent, this);
+  for (QPushButton* button : buttons) {
+    if (button->property(VX_ESCAPE_BUTTON_PROPERTY).toBool()) return button;
+  }
+  for (QPushButton* button : buttons) {
+    const QString name = button->objectName();
+    if (name.contains(QLatin1String("cancel"), Qt::CaseInsensitive) ||
+        name.contains(QLatin1String("close"), Qt::CaseInsensitive)) {
+      return button;
+    }
+  }
+  return buttons.size() == 1 ? buttons.front() : nullptr;
+}
+
+void VxPopupOverlay::keyPressEvent(QKeyEvent* aEvent) {
+  // A popup that its own control closed a moment ago (it is hidden, deleted later) presses nothing more.
+  const Qt::KeyboardModifiers chord = aEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (!isVisible() || chord != Qt::KeyboardModifiers()) {
+    QWidget::keyPressEvent(aEvent);
+    return;
+  }
+  QPushButton* press = nullptr;
+  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    press = focused && isAncestorOf(focused) && focused->isEnabled() ? focused : DefaultButton();
+  } else if (aEvent->key() == Qt::Key_Escape) {
+    press = EscapeButton();
+  }
+  if (!press) {
+    QWidget::keyPressEvent(aEvent);
+    return;
+  }
+  aEvent->accept();
+  press->click();
+}
 
 void VxPopupOverlay::FocusFirstControl() {
   auto inside = [this](QWidget* aWidget) { return aWidget && aWidget != this && isAncestorOf(aWidget); };

@@ -10,6 +10,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 
 class VxPopupOverlay : public QWidget {
  public:
@@ -24,6 +25,12 @@ class VxPopupOverlay : public QWidget {
   // field), else its default button, else its first control. Never the layer itself while the popup
   // has a control.
   void FocusFirstControl();
+  // The button Enter presses when no button has the focus: the content's default button, else its
+  // "OK" button (object name ending in "okButton", any case). Null when it has none.
+  QPushButton* DefaultButton() const;
+  // The button Escape presses: the one the content marks (VX_ESCAPE_BUTTON_PROPERTY), else one whose
+  // object name says it cancels or closes, else the only button. Null when it has none (a wait box).
+  QPushButton* EscapeButton() const;
 
  protected:
   void paintEvent(QPaintEvent* aEvent) override;
@@ -33,6 +40,9 @@ class VxPopupOverlay : public QWidget {
   void mouseReleaseEvent(QMouseEvent* aEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  // Enter and Return press the focused button, else the default button; Escape presses the escape
+  // button. Keys the popup's controls used themselves (a line break in a text box) never get here.
+  void keyPressEvent(QKeyEvent* aEvent) override;
   // Tab and Shift+Tab go round the popup's own controls and never to the widgets beneath.
   bool focusNextPrevChild(bool aNext) override;
 

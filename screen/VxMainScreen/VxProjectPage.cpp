@@ -326,7 +326,7 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
   const std::string full = ProjectFilePath(aFolder, aFileName);
   print_green("Filename is " + WithProjectSuffix(aFileName), "PROJECT");
   mCore.Engine().SetProjectFolder(aFolder);
-  mProjectSaveTarget = {{"path", aFolder}, {"filename", aFileName}};
+  mProjectSaveTarget = {aFolder, aFileName};
   if (IsRegularFile(full)) {
     mCore.CloseTopPopup();
     mCore.ShowConfirmation(VX_MESSAGE_WARNING, "File already exists! Overwrite?", "Cancel", "OK",
@@ -339,8 +339,8 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
 void VxProjectPage::SaveProjectToChosenFile() {
   mCore.CloseTopPopup();
   print_green("New filename set. Saving.", "PROJECT");
-  auto& target = mProjectSaveTarget;
-  SaveProjectAs(ProjectFilePath(target["path"], target["filename"]));
+  const VxProjectSaveTarget& target = mProjectSaveTarget;
+  SaveProjectAs(ProjectFilePath(target.mFolder, target.mFileName));
 }
 
 void VxProjectPage::SaveProjectAs(const std::string& aPath) {
@@ -408,9 +408,10 @@ void VxProjectPage::DeleteSelectedSong() {
 bool VxProjectPage::HasUnsavedChanges() { return mCore.Engine().IsProjectUnsaved(); }
 
 void VxProjectPage::AskSaveBeforeClose() {
+  // "Yes" keeps the work: it has the focus, and Enter and Escape give it; "No" must be chosen.
   mCore.ShowConfirmation(
       VX_MESSAGE_WARNING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); },
-      [this] { SaveBeforeClose(); });
+      [this] { SaveBeforeClose(); }, true);
 }
 
 void VxProjectPage::SaveBeforeClose() {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -27,6 +26,12 @@ inline constexpr VxPopupSize VX_NEW_PROJECT_SIZE{true, 0.2, 0.3};
 inline constexpr VxPopupSize VX_PROJECT_FILE_DIALOG_SIZE{false, 680, 660};
 // Site code: "Song Properties" asked for without a selected song.
 inline constexpr std::int64_t VX_SITE_SONG_PROPERTIES_NO_SELECTION = 24680864;
+
+// The folder and file name a project "save as" writes to, kept while the user is asked about overwriting.
+struct VxProjectSaveTarget {
+  std::string mFolder;
+  std::string mFileName;
+};
 
 // The project's song list: one row per song of the project, drawn from the engine alone.
 class VxProjectSongListDrawer : public VxProjectSongRows {
@@ -130,5 +135,5 @@ class VxProjectPage : public VxProjectFiles {
   int mSelectedProjectSong = -1;  // selected row of the project song list
   int mOpenProjectSong = -1;      // project song open in the editors
   std::string mProjectFileToLoad;  // project file kept while the user is asked about changes
-  std::map<std::string, std::string> mProjectSaveTarget;  // "path", "filename" of a save in progress
+  VxProjectSaveTarget mProjectSaveTarget;  // the file of a save in progress
 };

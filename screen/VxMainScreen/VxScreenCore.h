@@ -189,10 +189,11 @@ class VxScreenCore {
   // A message box of a kind (VX_MESSAGE_INFORMATION .. VX_MESSAGE_IDEA) whose button runs aDismiss
   // (as a rule a callback that closes the box first, such as CloseTopPopupAction()).
   VxPopupId ShowMessageBox(int aKind, const std::string& aMessage, std::function<void()> aDismiss);
-  // A confirmation box "Please Confirm:" with a cancelling and a confirming button.
+  // A confirmation box "Please Confirm:" with a cancelling and a confirming button. The cancelling one
+  // is the safe answer (focus, Enter, Escape) unless aOkIsSafe: then the confirming one keeps the work.
   VxPopupId ShowConfirmation(int aKind, const std::string& aQuestion, const std::string& aCancelCaption,
                              const std::string& aOkCaption, std::function<void()> aCancel,
-                             std::function<void()> aOk);
+                             std::function<void()> aOk, bool aOkIsSafe = false);
   // A wait box; the result handler of the task it waits for closes it.
   VxPopupId ShowWaitBox(const std::string& aMessage);
   // A callback that closes the popup on top.

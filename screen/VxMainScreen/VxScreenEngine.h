@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -337,8 +338,9 @@ class VxExportEngine {
   // Writes the current song as a MIDI file (GUI thread): 0 or a code.
   virtual int ExportMidi(const std::string& aPath) = 0;
   // Renders the current song to an audio file whose type the extension names (background worker; the
-  // options' "quality" for compressed types): 0 or a code.
-  virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions) = 0;
+  // options' "quality" for compressed types): 0 or a code. A stop asked through aStop (the task's stop
+  // token) ends it early and leaves no file, not even its unfinished one.
+  virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) = 0;
   virtual std::string MidiExportFolder() const = 0;
   virtual void SetMidiExportFolder(const std::string& aFolder) = 0;
   virtual std::string AudioExportFolder() const = 0;
@@ -386,7 +388,8 @@ class VxAccountEngine {
   // The user store (account, profile, notice flags, recent projects); null when the engine has none.
   virtual std::shared_ptr<VxUserStore> UserStore() const = 0;
   // Logs in: VX_STATUS_ALLOK (name, id and log-in time stored, newest build known, first catalogue
-  // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_ACCOUNT_NO_ANSWER, or another code.
+  // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_SERVER_TIMED_OUT (the request got no
+  // reply in time), VX_ACCOUNT_NO_ANSWER, or another code. Called on a worker thread (the log-in task).
   virtual int LogIn(const std::string& aAccountName, const std::string& aPassword) = 0;
   // Registers an account / sets a new password with a recovery code / changes the password / changes
   // the e-mail address with a verification code: 0 when the server did it, another code otherwise.

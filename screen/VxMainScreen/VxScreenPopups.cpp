@@ -79,7 +79,7 @@ VxPopupId VxScreenCore::ShowMessageBox(int aKind, const std::string& aMessage, s
 
 VxPopupId VxScreenCore::ShowConfirmation(int aKind, const std::string& aQuestion, const std::string& aCancelCaption,
                                          const std::string& aOkCaption, std::function<void()> aCancel,
-                                         std::function<void()> aOk) {
+                                         std::function<void()> aOk, bool aOkIsSafe) {
   const std::string picture = ChooseBoxPicture(aKind, [this](std::size_t aCount) {
     return static_cast<std::size_t>(mBoxRandom.Integers(0, static_cast<std::int64_t>(aCount)));
   });
@@ -88,7 +88,8 @@ VxPopupId VxScreenCore::ShowConfirmation(int aKind, const std::string& aQuestion
                                 aCancelCaption,
                                 aOkCaption,
                                 GuardedCallback("Confirmation cancel button", std::move(aCancel)),
-                                GuardedCallback("Confirmation ok button", std::move(aOk))};
+                                GuardedCallback("Confirmation ok button", std::move(aOk)),
+                                aOkIsSafe};
   return OpenPopup(VxPopupRequest{std::string(VX_TEXT_CONFIRM_TITLE), std::move(content), VX_CONFIRMATION_SIZE,
                                   PopupOverlayColour()});
 }

@@ -83,21 +83,17 @@ inline constexpr std::string_view VX_WIDGET_ACCOUNT_BIO = "accountBioLabel";
 inline constexpr std::string_view VX_WIDGET_ACCOUNT_AVATAR = "accountAvatarImage";
 
 // News panel: three article slots (slot 1 the newest of the page), the position text and paging.
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT1_DATE = "newsSlot1DateLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT1_TITLE = "newsSlot1TitleLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT1_CONTENT = "newsSlot1ContentLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT1_LINK = "newsSlot1LinkButton";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT1_PICTURE = "newsSlot1Picture";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT2_DATE = "newsSlot2DateLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT2_TITLE = "newsSlot2TitleLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT2_CONTENT = "newsSlot2ContentLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT2_LINK = "newsSlot2LinkButton";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT2_PICTURE = "newsSlot2Picture";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT3_DATE = "newsSlot3DateLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT3_TITLE = "newsSlot3TitleLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT3_CONTENT = "newsSlot3ContentLabel";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT3_LINK = "newsSlot3LinkButton";
-inline constexpr std::string_view VX_WIDGET_NEWS_SLOT3_PICTURE = "newsSlot3Picture";
+// Slot n (1..3) at index n - 1 of each array.
+inline constexpr std::string_view VX_WIDGET_NEWS_DATES[3] = {"newsSlot1DateLabel", "newsSlot2DateLabel",
+                                                             "newsSlot3DateLabel"};
+inline constexpr std::string_view VX_WIDGET_NEWS_TITLES[3] = {"newsSlot1TitleLabel", "newsSlot2TitleLabel",
+                                                              "newsSlot3TitleLabel"};
+inline constexpr std::string_view VX_WIDGET_NEWS_CONTENTS[3] = {"newsSlot1ContentLabel", "newsSlot2ContentLabel",
+                                                                "newsSlot3ContentLabel"};
+inline constexpr std::string_view VX_WIDGET_NEWS_LINK_BUTTONS[3] = {"newsSlot1LinkButton", "newsSlot2LinkButton",
+                                                                    "newsSlot3LinkButton"};
+inline constexpr std::string_view VX_WIDGET_NEWS_PICTURES[3] = {"newsSlot1Picture", "newsSlot2Picture",
+                                                                "newsSlot3Picture"};
 inline constexpr std::string_view VX_WIDGET_NEWS_POSITION = "newsPositionLabel";
 inline constexpr std::string_view VX_WIDGET_OLDER_NEWS_BUTTON = "olderNewsButton";
 inline constexpr std::string_view VX_WIDGET_NEWER_NEWS_BUTTON = "newerNewsButton";

@@ -99,8 +99,8 @@ VxTaskValue VxServerTasks::FetchSongValidationWorker(const VxTaskValue& aData, s
 // ---------------------------------------------------------------------------------------------------
 // Audio export (task VX_TASK_RENDER_AUDIO): data {"filename", "options"}, result the export's code.
 
-VxTaskValue VxServerTasks::ExportAudioWorker(const VxTaskValue& aData, std::stop_token) {
+VxTaskValue VxServerTasks::ExportAudioWorker(const VxTaskValue& aData, std::stop_token aStop) {
   const auto& data = std::any_cast<const VxJson&>(aData);
   return static_cast<std::int64_t>(
-      mCore.Engine().ExportAudio(data.at("filename").get<std::string>(), data.at("options")));
+      mCore.Engine().ExportAudio(data.at("filename").get<std::string>(), data.at("options"), aStop));
 }

@@ -289,6 +289,15 @@ void VxTaskScheduler::Step() {
   }
 }
 
+void VxTaskScheduler::StopRunningTask() {
+  bool running = false;
+  {
+    std::lock_guard<std::mutex> guard(mLists->mLock);
+    running = !mLists->mRunning.empty();
+  }
+  if (running && mWorkerThread.joinable()) mWorkerThread.request_stop();
+}
+
 bool VxTaskScheduler::Shutdown(std::chrono::milliseconds aWait) {
   bool stopped = true;
   {

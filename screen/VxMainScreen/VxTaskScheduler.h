@@ -133,6 +133,10 @@ class VxTaskScheduler {
   void StartNextTask();
   void FinishNextTask();
 
+  // GUI thread: asks the running worker to stop through its stop token (the user gave up on it). The
+  // worker still completes and its handler runs as for any result. Nothing when no task runs.
+  void StopRunningTask();
+
   // One scheduler step of the application tick (GUI thread): at most one start or one finish.
   void Step();
 

@@ -87,6 +87,14 @@ void VxTransportPage::Pause() {
   if (mCore.Engine().HasCurrentSong()) TogglePause();
 }
 
+void VxTransportPage::PlayOrPause() {
+  if (mCore.State().mSongPlayerState == VX_SONG_PLAYER_PLAYING) {
+    Pause();
+  } else {
+    Play();
+  }
+}
+
 void VxTransportPage::Stop() {
   if (mCore.Engine().HasCurrentSong()) StopSong(true);
 }

@@ -12,9 +12,11 @@
 //
 // Popups: OpenPopup builds one popup from its request and shows it above everything opened before,
 // on a full-size layer that dims the window with the request's overlay colour and takes every click
-// and key meant for the widgets beneath. A click outside the popup never closes it; only its own
-// buttons do, through the main screen's popup stack (VxScreenCore), which calls ClosePopup. No popup
-// runs a nested event loop: OpenPopup returns at once and the answer comes through the callbacks.
+// and key meant for the widgets beneath. Enter presses the focused button, else the popup's default
+// button; Escape presses the button that cancels or closes it (VxPopupOverlay). A click outside the
+// popup never closes it; only its own buttons and keys do, through the main screen's popup stack
+// (VxScreenCore), which calls ClosePopup. No popup runs a nested event loop: OpenPopup returns at once
+// and the answer comes through the callbacks.
 //
 // Extending: a new kind of widget operation is one more pure virtual here, its Qt form in
 // VxQtWidgetHost and its recording form in VxFakeWidgetHost.
@@ -61,7 +63,9 @@ struct VxMessageBoxContent {
   std::function<void()> mDismiss;
 };
 
-// A confirmation box: a question, a picture and two buttons (cancelling, confirming).
+// A confirmation box: a question, a picture and two buttons (cancelling, confirming). The safe answer,
+// the one that keeps what the user has, takes the focus and Enter and Escape: the cancelling button
+// unless the confirming one is named safe.
 struct VxConfirmationContent {
   std::string mMessage;
   QImage mPicture;
@@ -69,6 +73,7 @@ struct VxConfirmationContent {
   std::string mOkCaption;
   std::function<void()> mCancel;
   std::function<void()> mOk;
+  bool mOkIsSafe = false;
 };
 
 // A wait box: a text, no button; closed by the code that opened it.

@@ -1,6 +1,8 @@
 // One operation per signed endpoint. Fields go in the order of docs/protocol.md; that order is
-// part of the signed text.
+// part of the signed text. The POST endpoints are rows of one table of shapes (path and field keys in
+// order); each operation checks its arguments and gives the values only it knows.
 #include <string>
+#include <vector>
 
 #include "VxServerLink.h"
 #include "VxToolbox.h"
@@ -54,11 +56,98 @@ std::vector<std::uint8_t> BlobOf(const VxJson& aMap) {
   throw VxServerRequestError("\"blob\" must hold the bytes of the song");
 }
 
-VxJson Fields() {
-  return VxJson::object();
+}  // namespace
+
+// A signed POST endpoint: its path and the keys of its fields in the signed order.
+struct VxPostShape {
+  const char* mPath;
+  std::vector<const char*> mKeys;
+};
+
+namespace {
+
+// "user_id", "serial" and "token" come from the session unless the operation gives them.
+const VxPostShape kLogIn{"/api/users/login", {"user", "password", "serial", "version_build"}};
+const VxPostShape kRegisterAccount{
+    "/api/users/register",
+    {"username", "password", "id", "email", "verify_code", "display_name", "bio", "avatar", "serial"}};
+const VxPostShape kUploadProfile{"/api/users/profile", {"user_id", "display_name", "bio", "token"}};
+const VxPostShape kSetSecurityQuestion{"/api/users/challenge", {"user_id", "question", "answer", "token"}};
+const VxPostShape kRequestEmailVerification{"/api/users/verify_email",
+                                            {"username", "user_id", "email_address", "serial"}};
+const VxPostShape kCheckVerificationCode{"/api/users/verify_code", {"user_id", "email_address", "serial", "code"}};
+const VxPostShape kRequestRecoveryCode{"/api/users/verify_recover", {"user_id", "email_address", "serial"}};
+const VxPostShape kCheckRecoveryCode{"/api/users/verify_reccode", {"user_id", "email_address", "serial", "code"}};
+const VxPostShape kResetPassword{"/api/users/pass_recover",
+                                 {"user_id", "username", "email_address", "serial", "code", "password"}};
+const VxPostShape kChangePassword{"/api/users/pass_change",
+                                  {"user_id", "username", "password", "old_password", "token"}};
+const VxPostShape kChangeEmail{"/api/users/email_change", {"user_id", "email_address", "code", "serial", "token"}};
+const VxPostShape kRequestTracks{"/api/services/tracks", {"user_id", "albums", "token"}};
+const VxPostShape kRequestSeeds{"/api/services/seeds", {"user_id", "albums", "token"}};
+const VxPostShape kRequestValidation{"/api/services/validate", {"user_id", "song_id", "song", "seed", "token"}};
+const VxPostShape kRequestRender{"/api/services/render",
+                                 {"user_id", "song_id", "format", "song", "checksum", "token"}};
+const VxPostShape kRequestMidi{"/api/services/midi", {"user_id", "song_id", "song", "token"}};
+const VxPostShape kRequestComposition{"/api/services/compose",
+                                      {"user_id", "song_id", "seeds", "structure", "sections", "token"}};
+const VxPostShape kRequestFragment{"/api/services/fragment", {"user_id", "seed", "token"}};
+const VxPostShape kUploadSong{"/api/community/upload",
+                              {"user_id", "type", "song_id", "listed", "origin", "origin_id", "artist", "title",
+                               "cover", "description", "genre", "remix_level", "token"}};
+const VxPostShape kEditUpload{"/api/community/edit",
+                              {"user_id", "type", "upload_id", "artist", "title", "cover", "description", "genre",
+                               "token"}};
+const VxPostShape kPostComment{"/api/community/comment",
+                               {"user_id", "type", "upload_id", "uploader_id", "comment", "token"}};
+const VxPostShape kSendLike{"/api/community/like",
+                            {"user_id", "type", "upload_id", "delta_t", "score", "liked_user", "token"}};
+const VxPostShape kFollowUser{"/api/community/follow", {"user_id", "followed_user_id", "follower_score", "token"}};
+const VxPostShape kUnfollowUser{"/api/community/unfollow", {"user_id", "followed_user_id", "token"}};
+const VxPostShape kClearNotifications{"/api/community/notifclear", {"user_id", "token"}};
+
+bool IsSessionKey(std::string_view aKey) { return aKey == "user_id" || aKey == "serial" || aKey == "token"; }
+
+// The values of a shape's keys that a caller's dictionary holds (every key but the session's); a
+// missing key is refused before anything is sent.
+VxJson TakeKeys(const VxJson& aMap, const VxPostShape& aShape) {
+  VxJson given = VxJson::object();
+  for (const char* key : aShape.mKeys) {
+    if (!IsSessionKey(key)) given[key] = NeedKey(aMap, key);
+  }
+  return given;
 }
 
 }  // namespace
+
+VxJson VxServerLink::PostShaped(const VxPostShape& aShape, VxJson aGiven, const std::vector<std::uint8_t>* aBlob) {
+  std::lock_guard lock(mRequestLock);
+  const Identity id = ReadIdentity();
+  VxJson f = VxJson::object();
+  for (const std::string key : aShape.mKeys) {
+    if (const auto given = aGiven.find(key); given != aGiven.end()) {
+      f[key] = std::move(*given);
+    } else if (key == "user_id") {
+      f[key] = id.mUserId;
+    } else if (key == "serial") {
+      f[key] = id.mInstallationId;
+    } else if (key == "token") {
+      f[key] = id.mToken;
+    } else {
+      throw VxServerRequestError("the request to " + std::string(aShape.mPath) + " has no \"" + key + "\"");
+    }
+  }
+  return PostSigned(aShape.mPath, f, aBlob);
+}
+
+VxJson VxServerLink::GetShaped(const std::string& aEndpointPath, const std::vector<std::string>& aItems) {
+  std::lock_guard lock(mRequestLock);
+  const Identity id = ReadIdentity();
+  std::vector<std::string> items{Decimal(id.mUserId)};
+  items.insert(items.end(), aItems.begin(), aItems.end());
+  items.push_back(id.mToken);
+  return GetSigned(aEndpointPath, items);
+}
 
 // ---- Application event, log-in, registration, news, profile ----
 
@@ -76,16 +165,8 @@ VxJson VxServerLink::LogIn(std::int64_t aUserId, const std::string& aPassword) {
     std::lock_guard lock(mIdentityLock);
     mUserId = aUserId;
   }
-  VxJson answer;
-  {
-    std::lock_guard lock(mRequestLock);
-    VxJson f = Fields();
-    f["user"] = aUserId;
-    f["password"] = aPassword;
-    f["serial"] = GetInstallationId();
-    f["version_build"] = VX_BUILD_NUMBER;
-    answer = PostSigned("/api/users/login", f);
-  }
+  const VxJson answer = PostShaped(
+      kLogIn, VxJson::object({{"user", aUserId}, {"password", aPassword}, {"version_build", VX_BUILD_NUMBER}}));
   std::lock_guard lock(mIdentityLock);
   const auto token = answer.find("token");
   if (token != answer.end() && token->is_string()) mSessionToken = token->get<std::string>();
@@ -109,18 +190,14 @@ VxJson VxServerLink::RegisterAccount(const std::string& aAccountName, const std:
                                            const std::string& aEmail, const std::string& aVerificationCode,
                                            const std::string& aDisplayName, const std::string& aBio,
                                            const std::string& aAvatar) {
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["username"] = aAccountName;
-  f["password"] = aPassword;
-  f["id"] = UserIdOfName(aAccountName);
-  f["email"] = aEmail;
-  f["verify_code"] = aVerificationCode;
-  f["display_name"] = aDisplayName;
-  f["bio"] = aBio;
-  f["avatar"] = aAvatar;
-  f["serial"] = GetInstallationId();
-  return PostSigned("/api/users/register", f);
+  return PostShaped(kRegisterAccount, VxJson::object({{"username", aAccountName},
+                                                      {"password", aPassword},
+                                                      {"id", UserIdOfName(aAccountName)},
+                                                      {"email", aEmail},
+                                                      {"verify_code", aVerificationCode},
+                                                      {"display_name", aDisplayName},
+                                                      {"bio", aBio},
+                                                      {"avatar", aAvatar}}));
 }
 
 VxJson VxServerLink::FetchArticles(std::int64_t aNewestTime, const std::string& aLanguage) {
@@ -134,24 +211,12 @@ VxJson VxServerLink::FetchProfile(std::int64_t aUserId) {
 
 VxJson VxServerLink::UploadProfile(std::int64_t aUserId, const std::string& aDisplayName,
                                       const std::string& aBio) {
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["user_id"] = aUserId;
-  f["display_name"] = aDisplayName;
-  f["bio"] = aBio;
-  f["token"] = GetSessionToken();
-  return PostSigned("/api/users/profile", f);
+  return PostShaped(kUploadProfile,
+                    VxJson::object({{"user_id", aUserId}, {"display_name", aDisplayName}, {"bio", aBio}}));
 }
 
 VxJson VxServerLink::SetSecurityQuestion(const std::string& aQuestion, const std::string& aSecurityAnswer) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["question"] = aQuestion;
-  f["answer"] = aSecurityAnswer;
-  f["token"] = id.mToken;
-  return PostSigned("/api/users/challenge", f);
+  return PostShaped(kSetSecurityQuestion, VxJson::object({{"question", aQuestion}, {"answer", aSecurityAnswer}}));
 }
 
 // ---- Account verification, recovery and change: the user id comes from the user name ----
@@ -162,154 +227,84 @@ VxJson VxServerLink::CheckNameAvailable(const std::string& aAccountName) {
 }
 
 VxJson VxServerLink::RequestEmailVerification(const std::string& aAccountName, const std::string& aEmail) {
-  const std::int64_t user = UserIdOfName(aAccountName);
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["username"] = aAccountName;
-  f["user_id"] = user;
-  f["email_address"] = aEmail;
-  f["serial"] = GetInstallationId();
-  return PostSigned("/api/users/verify_email", f);
+  return PostShaped(kRequestEmailVerification,
+                    VxJson::object({{"username", aAccountName},
+                                    {"user_id", UserIdOfName(aAccountName)},
+                                    {"email_address", aEmail}}));
 }
 
 VxJson VxServerLink::CheckVerificationCode(const std::string& aAccountName, const std::string& aEmail,
                                          const std::string& aVerificationCode) {
-  const std::int64_t user = UserIdOfName(aAccountName);
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["user_id"] = user;
-  f["email_address"] = aEmail;
-  f["serial"] = GetInstallationId();
-  f["code"] = aVerificationCode;
-  return PostSigned("/api/users/verify_code", f);
+  return PostShaped(kCheckVerificationCode,
+                    VxJson::object({{"user_id", UserIdOfName(aAccountName)},
+                                    {"email_address", aEmail},
+                                    {"code", aVerificationCode}}));
 }
 
 VxJson VxServerLink::RequestRecoveryCode(const std::string& aAccountName, const std::string& aEmail) {
-  const std::int64_t user = UserIdOfName(aAccountName);
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["user_id"] = user;
-  f["email_address"] = aEmail;
-  f["serial"] = GetInstallationId();
-  return PostSigned("/api/users/verify_recover", f);
+  return PostShaped(kRequestRecoveryCode,
+                    VxJson::object({{"user_id", UserIdOfName(aAccountName)}, {"email_address", aEmail}}));
 }
 
 VxJson VxServerLink::CheckRecoveryCode(const std::string& aAccountName, const std::string& aEmail,
                                             const std::string& aVerificationCode) {
-  const std::int64_t user = UserIdOfName(aAccountName);
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["user_id"] = user;
-  f["email_address"] = aEmail;
-  f["serial"] = GetInstallationId();
-  f["code"] = aVerificationCode;
-  return PostSigned("/api/users/verify_reccode", f);
+  return PostShaped(kCheckRecoveryCode,
+                    VxJson::object({{"user_id", UserIdOfName(aAccountName)},
+                                    {"email_address", aEmail},
+                                    {"code", aVerificationCode}}));
 }
 
 VxJson VxServerLink::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
                                      const std::string& aEmail, const std::string& aVerificationCode) {
-  const std::int64_t user = UserIdOfName(aAccountName);
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["user_id"] = user;
-  f["username"] = aAccountName;
-  f["email_address"] = aEmail;
-  f["serial"] = GetInstallationId();
-  f["code"] = aVerificationCode;
-  f["password"] = aPassword;
-  return PostSigned("/api/users/pass_recover", f);
+  return PostShaped(kResetPassword, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
+                                                    {"username", aAccountName},
+                                                    {"email_address", aEmail},
+                                                    {"code", aVerificationCode},
+                                                    {"password", aPassword}}));
 }
 
 VxJson VxServerLink::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                               const std::string& aNewPassword) {
-  const std::int64_t user = UserIdOfName(aAccountName);
-  std::lock_guard lock(mRequestLock);
-  VxJson f = Fields();
-  f["user_id"] = user;
-  f["username"] = aAccountName;
-  f["password"] = aNewPassword;
-  f["old_password"] = aOldPassword;
-  f["token"] = GetSessionToken();
-  return PostSigned("/api/users/pass_change", f);
+  return PostShaped(kChangePassword, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
+                                                     {"username", aAccountName},
+                                                     {"password", aNewPassword},
+                                                     {"old_password", aOldPassword}}));
 }
 
 VxJson VxServerLink::ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
                                       const std::string& aVerificationCode) {
-  const std::int64_t user = UserIdOfName(aAccountName);
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = user;
-  f["email_address"] = aNewEmail;
-  f["code"] = aVerificationCode;
-  f["serial"] = id.mInstallationId;
-  f["token"] = id.mToken;
-  return PostSigned("/api/users/email_change", f);
+  return PostShaped(kChangeEmail, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
+                                                  {"email_address", aNewEmail},
+                                                  {"code", aVerificationCode}}));
 }
 
 // ---- Composition services ----
 
 VxJson VxServerLink::RequestTracks(const VxJson& aAlbums) {
-  VxJson albums = ListOf(aAlbums, "albums");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["albums"] = std::move(albums);
-  f["token"] = id.mToken;
-  return PostSigned("/api/services/tracks", f);
+  return PostShaped(kRequestTracks, VxJson::object({{"albums", ListOf(aAlbums, "albums")}}));
 }
 
 VxJson VxServerLink::RequestSeeds(const VxJson& aAlbums) {
-  VxJson albums = ListOf(aAlbums, "albums");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["albums"] = std::move(albums);
-  f["token"] = id.mToken;
-  return PostSigned("/api/services/seeds", f);
+  return PostShaped(kRequestSeeds, VxJson::object({{"albums", ListOf(aAlbums, "albums")}}));
 }
 
 VxJson VxServerLink::RequestValidation(std::int64_t aSongId, const VxJson& aSong,
                                      std::int64_t aSongKey) {
-  VxJson song = MapOf(aSong, "song");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aSongId);
-  f["song"] = std::move(song);
-  f["seed"] = aSongKey;
-  f["token"] = id.mToken;
-  return PostSigned("/api/services/validate", f);
+  return PostShaped(kRequestValidation, VxJson::object({{"song_id", Decimal(aSongId)},
+                                                        {"song", MapOf(aSong, "song")},
+                                                        {"seed", aSongKey}}));
 }
 
 VxJson VxServerLink::RequestRender(std::int64_t aSongId, const VxJson& aSong,
                                       std::int64_t aValidationCode, const std::string& aFormat) {
-  VxJson song = MapOf(aSong, "song");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aSongId);
-  f["format"] = aFormat;
-  f["song"] = std::move(song);
-  f["checksum"] = aValidationCode;
-  f["token"] = id.mToken;
-  return PostSigned("/api/services/render", f);
+  return PostShaped(kRequestRender, VxJson::object({{"song_id", Decimal(aSongId)},
+                                                    {"format", aFormat},
+                                                    {"song", MapOf(aSong, "song")},
+                                                    {"checksum", aValidationCode}}));
 }
 
 VxJson VxServerLink::RequestMidi(std::int64_t aSongId, const VxJson& aSong) {
-  VxJson song = MapOf(aSong, "song");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aSongId);
-  f["song"] = std::move(song);
-  f["token"] = id.mToken;
-  return PostSigned("/api/services/midi", f);
+  return PostShaped(kRequestMidi, VxJson::object({{"song_id", Decimal(aSongId)}, {"song", MapOf(aSong, "song")}}));
 }
 
 VxJson VxServerLink::RequestComposition(std::int64_t aSongId, const VxJson& aSeeds,
@@ -317,81 +312,42 @@ VxJson VxServerLink::RequestComposition(std::int64_t aSongId, const VxJson& aSee
   VxJson seeds = ListOf(aSeeds, "seeds");
   VxJson structure = ListOf(aStructure, "structure");
   VxJson sections = ListOf(aSections, "sections");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["song_id"] = Decimal(aSongId);
-  f["seeds"] = std::move(seeds);
-  f["structure"] = std::move(structure);
-  f["sections"] = std::move(sections);
-  f["token"] = id.mToken;
-  return PostSigned("/api/services/compose", f);
+  return PostShaped(kRequestComposition, VxJson::object({{"song_id", Decimal(aSongId)},
+                                                         {"seeds", std::move(seeds)},
+                                                         {"structure", std::move(structure)},
+                                                         {"sections", std::move(sections)}}));
 }
 
 VxJson VxServerLink::RequestPhraseNotes(const VxJson& aSeed) {
-  VxJson seed = ListOf(aSeed, "seed");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["seed"] = std::move(seed);
-  f["token"] = id.mToken;
-  return PostSigned("/api/services/fragment", f);
+  return PostShaped(kRequestFragment, VxJson::object({{"seed", ListOf(aSeed, "seed")}}));
 }
 
 // ---- Community songs ----
 
 VxJson VxServerLink::CheckCommunitySong(const VxJson& aSong) {
-  const std::string songId = ItemOf(aSong, "song_id");
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  return GetSigned("/api/community/check", {Decimal(id.mUserId), songId, id.mToken});
+  return GetShaped("/api/community/check", {ItemOf(aSong, "song_id")});
 }
 
 VxJson VxServerLink::UploadCommunitySong(const VxJson& aSong) {
-  static constexpr const char* kKeys[] = {"type",   "song_id", "listed", "origin",      "origin_id", "artist",
-                                          "title",  "cover",   "description", "genre", "remix_level"};
-  VxJson f = Fields();
-  f["user_id"] = 0;  // set under the lock below, in this place
-  for (const char* key : kKeys) f[key] = NeedKey(aSong, key);
+  VxJson given = TakeKeys(aSong, kUploadSong);
   const std::vector<std::uint8_t> blob = BlobOf(aSong);
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  f["user_id"] = id.mUserId;
-  f["token"] = id.mToken;
-  return PostSigned("/api/community/upload", f, &blob);
+  return PostShaped(kUploadSong, std::move(given), &blob);
 }
 
 VxJson VxServerLink::EditCommunitySong(const VxJson& aSong) {
-  static constexpr const char* kKeys[] = {"type", "upload_id", "artist", "title", "cover", "description", "genre"};
-  VxJson f = Fields();
-  f["user_id"] = 0;  // set under the lock below, in this place
-  for (const char* key : kKeys) f[key] = NeedKey(aSong, key);
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  f["user_id"] = id.mUserId;
-  f["token"] = id.mToken;
-  return PostSigned("/api/community/edit", f);
+  return PostShaped(kEditUpload, TakeKeys(aSong, kEditUpload));
 }
 
 VxJson VxServerLink::FetchCommunityList(const VxJson& aListQuery) {
-  std::vector<std::string> items{""};
+  std::vector<std::string> items;
   for (const char* key : {"listType", "filterType", "genre", "songType", "songUploadID", "userID"}) {
     items.push_back(ItemOf(aListQuery, key));
   }
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  items.front() = Decimal(id.mUserId);
-  items.push_back(id.mToken);
-  return GetSigned("/api/community/list", items);
+  return GetShaped("/api/community/list", items);
 }
 
 VxJson VxServerLink::FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  return GetSigned("/api/community/songinfo",
-                    {Decimal(id.mUserId), Decimal(aSongType), Decimal(aUploadId), id.mToken});
+  return GetShaped("/api/community/songinfo", {Decimal(aSongType), Decimal(aUploadId)});
 }
 
 VxJson VxServerLink::SendCommunityEvent(const VxJson& aEvent) {
@@ -407,87 +363,48 @@ VxJson VxServerLink::SendCommunityEvent(const VxJson& aEvent) {
 // ---- Community social ----
 
 VxJson VxServerLink::FetchActivity(std::int64_t aLastActivityId) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  return GetSigned("/api/community/activity", {Decimal(id.mUserId), Decimal(aLastActivityId), id.mToken});
+  return GetShaped("/api/community/activity", {Decimal(aLastActivityId)});
 }
 
 VxJson VxServerLink::FetchNotifications(std::int64_t aLastNotificationId) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  return GetSigned("/api/community/notifications", {Decimal(id.mUserId), Decimal(aLastNotificationId), id.mToken});
+  return GetShaped("/api/community/notifications", {Decimal(aLastNotificationId)});
 }
 
 VxJson VxServerLink::PostComment(std::int64_t aSongType, std::int64_t aUploadId,
                                              std::int64_t aUploaderId, const std::string& aComment) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["type"] = aSongType;
-  f["upload_id"] = aUploadId;
-  f["uploader_id"] = aUploaderId;
-  f["comment"] = aComment;
-  f["token"] = id.mToken;
-  return PostSigned("/api/community/comment", f);
+  return PostShaped(kPostComment, VxJson::object({{"type", aSongType},
+                                                  {"upload_id", aUploadId},
+                                                  {"uploader_id", aUploaderId},
+                                                  {"comment", aComment}}));
 }
 
 VxJson VxServerLink::FetchComments(std::int64_t aSongType, std::int64_t aUploadId) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  return GetSigned("/api/community/comments",
-                    {Decimal(id.mUserId), Decimal(aSongType), Decimal(aUploadId), id.mToken});
+  return GetShaped("/api/community/comments", {Decimal(aSongType), Decimal(aUploadId)});
 }
 
 VxJson VxServerLink::SendLike(std::int64_t aSongType, std::int64_t aUploadId,
                                              std::int64_t aLikeInterval, std::int64_t aScore,
                                              std::int64_t aLikedUser) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["type"] = aSongType;
-  f["upload_id"] = aUploadId;
-  f["delta_t"] = aLikeInterval;
-  f["score"] = aScore;
-  f["liked_user"] = aLikedUser;
-  f["token"] = id.mToken;
-  return PostSigned("/api/community/like", f);
+  return PostShaped(kSendLike, VxJson::object({{"type", aSongType},
+                                               {"upload_id", aUploadId},
+                                               {"delta_t", aLikeInterval},
+                                               {"score", aScore},
+                                               {"liked_user", aLikedUser}}));
 }
 
 VxJson VxServerLink::FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  return GetSigned("/api/community/artists",
-                    {Decimal(id.mUserId), Decimal(aViewMode), Decimal(aUserId), id.mToken});
+  return GetShaped("/api/community/artists", {Decimal(aViewMode), Decimal(aUserId)});
 }
 
 VxJson VxServerLink::FollowUser(std::int64_t aFollowedUserId, std::int64_t aFollowerScore) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["followed_user_id"] = aFollowedUserId;
-  f["follower_score"] = aFollowerScore;
-  f["token"] = id.mToken;
-  return PostSigned("/api/community/follow", f);
+  return PostShaped(kFollowUser,
+                    VxJson::object({{"followed_user_id", aFollowedUserId}, {"follower_score", aFollowerScore}}));
 }
 
 VxJson VxServerLink::UnfollowUser(std::int64_t aFollowedUserId) {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["followed_user_id"] = aFollowedUserId;
-  f["token"] = id.mToken;
-  return PostSigned("/api/community/unfollow", f);
+  return PostShaped(kUnfollowUser, VxJson::object({{"followed_user_id", aFollowedUserId}}));
 }
 
 VxJson VxServerLink::ClearNotifications() {
-  std::lock_guard lock(mRequestLock);
-  const Identity id = ReadIdentity();
-  VxJson f = Fields();
-  f["user_id"] = id.mUserId;
-  f["token"] = id.mToken;
-  return PostSigned("/api/community/notifclear", f);
+  return PostShaped(kClearNotifications, VxJson::object());
 }

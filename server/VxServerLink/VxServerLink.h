@@ -130,6 +130,7 @@ struct VxServerLinkConfig {
 
 class VxServerTransfer;
 struct VxServerReply;
+struct VxPostShape;
 
 class VxServerLink {
  public:
@@ -245,6 +246,11 @@ class VxServerLink {
   VxJson PostSigned(const std::string& aEndpointPath, const VxJson& aRequestData,
                    const std::vector<std::uint8_t>* aBlob = nullptr);
   VxJson GetSigned(const std::string& aEndpointPath, const std::vector<std::string>& aRequestData);
+  // Takes mRequestLock and posts the fields of aShape in its order, signed: each from aGiven, else
+  // the session's "user_id", "serial" (installation id) or "token".
+  VxJson PostShaped(const VxPostShape& aShape, VxJson aGiven, const std::vector<std::uint8_t>* aBlob = nullptr);
+  // Takes mRequestLock and GETs aPath signed with the session's user id, aItems and the token.
+  VxJson GetShaped(const std::string& aEndpointPath, const std::vector<std::string>& aItems);
   // One POST of "data" and the user id / token pair, under the lock.
   VxJson SubmitLocked(const std::string& aEndpointPath, const VxJson& aFields);
   VxJson RequestLocked(const std::string& aEndpointPath, const std::vector<std::string>& aItems);

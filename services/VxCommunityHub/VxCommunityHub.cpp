@@ -230,7 +230,7 @@ VxRecord VxCommunityHub::GetDisplayedSongAt(std::int64_t aListType, std::int64_t
 // ---------------------------------------------------------------------------------------------
 // On display
 
-void VxCommunityHub::DisplaySongList(const VxSongFeedPtr& aList) {
+void VxCommunityHub::MarkSongListDisplayed(const VxSongFeedPtr& aList) {
   if (!aList) return;
   Lock guard(mLock);
   HideSongLists(aList->GetListType());
@@ -247,7 +247,7 @@ void VxCommunityHub::HideSongLists(std::int64_t aListType) {
   }
 }
 
-void VxCommunityHub::DisplayUserList(const VxUserFeedPtr& aList) {
+void VxCommunityHub::MarkUserListDisplayed(const VxUserFeedPtr& aList) {
   Lock guard(mLock);
   for (const auto& list : mUserLists) {
     list->SetDisplayed(false);
@@ -426,7 +426,7 @@ void VxCommunityHub::StoreArtistList(const VxRecord& aUser) {
 // ---------------------------------------------------------------------------------------------
 // Selection, invalidation, counters
 
-void VxCommunityHub::OutdateSongLists(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre) {
+void VxCommunityHub::MarkSongListsOutdated(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre) {
   Lock guard(mLock);
   for (const auto& list : mSongLists) {
     if (list->GetListType() != aListType || list->GetFilter() != aFilter) continue;

@@ -144,11 +144,11 @@ class VxCommunityHub : public VxPersistable {
 
   // ---- Which list is on display ----
   // Clears the flag and selection of every song list of the given list's type, then puts it on display.
-  void DisplaySongList(const VxSongFeedPtr& aList);
+  void MarkSongListDisplayed(const VxSongFeedPtr& aList);
   // Clears the flag and selection of every song list of a list type.
   void HideSongLists(std::int64_t aListType);
   // Clears the flag and selection of every user list, then puts the given one on display.
-  void DisplayUserList(const VxUserFeedPtr& aList);
+  void MarkUserListDisplayed(const VxUserFeedPtr& aList);
   bool IsSongListDisplayed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
                       std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
                       std::int64_t aUserId = 0) const;
@@ -156,7 +156,7 @@ class VxCommunityHub : public VxPersistable {
 
   // ---- Selection, invalidation, counters ----
   // Marks outdated every song list of that type and filter whose genre is the given one or -1.
-  void OutdateSongLists(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre);
+  void MarkSongListsOutdated(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre);
   // Selects an entry of the displayed song list of a kind and returns it (empty record when none).
   VxRecord SelectDisplayedSong(std::int64_t aListType, std::int64_t aIndex);
   VxRecord SelectDisplayedUser(std::int64_t aIndex);     // the same for the displayed user list

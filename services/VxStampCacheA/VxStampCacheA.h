@@ -8,8 +8,8 @@
 #include "VxStampedList.h"
 
 // Site codes of the two range checks.
-inline constexpr std::int64_t VX_STAMPCACHEA_SELECT_CHECK = 36719477;
-inline constexpr std::int64_t VX_STAMPCACHEA_RECORD_CHECK = 58474210;
+inline constexpr std::int64_t VX_COMMENT_CACHE_SELECT_CHECK = 36719477;
+inline constexpr std::int64_t VX_COMMENT_CACHE_RECORD_CHECK = 58474210;
 
 class VxStampCacheA : public VxPersistable {
  public:
@@ -35,5 +35,5 @@ class VxStampCacheA : public VxPersistable {
  private:
   const std::int64_t mSongType;
   const std::int64_t mUploadId;
-  VxStampedList<VX_STAMPCACHEA_SELECT_CHECK, VX_STAMPCACHEA_RECORD_CHECK, false> mList;
+  VxStampedList<VX_COMMENT_CACHE_SELECT_CHECK, VX_COMMENT_CACHE_RECORD_CHECK, false> mList;
 };

@@ -9,8 +9,8 @@
 #include "VxStampedList.h"
 
 // Site codes of the two range checks (shared by the notifications and activity caches).
-inline constexpr std::int64_t VX_STAMPCACHEC_SELECT_CHECK = 65973221;
-inline constexpr std::int64_t VX_STAMPCACHEC_RECORD_CHECK = 90934396;
+inline constexpr std::int64_t VX_ACTIVITY_CACHE_SELECT_CHECK = 65973221;
+inline constexpr std::int64_t VX_ACTIVITY_CACHE_RECORD_CHECK = 90934396;
 
 class VxStampCacheC : public VxPersistable {
  public:
@@ -30,5 +30,5 @@ class VxStampCacheC : public VxPersistable {
   void SetClock(VxStampClock aClock);
 
  private:
-  VxStampedList<VX_STAMPCACHEC_SELECT_CHECK, VX_STAMPCACHEC_RECORD_CHECK, false> mList;
+  VxStampedList<VX_ACTIVITY_CACHE_SELECT_CHECK, VX_ACTIVITY_CACHE_RECORD_CHECK, false> mList;
 };

@@ -147,9 +147,9 @@ std::string VxUserStore::SettingsText(const Fields& aFields) {
   map["CRL"] = IntList(aFields.mLikedRemixes);
   map["FLU"] = IntList(aFields.mFollowedArtists);
   map["LLT"] = aFields.mLastLike;
-  map["DSEA"] = aFields.mShowPleaseNote;
+  map["DSEA"] = aFields.mPleaseNoteShownAtLogIn;
   map["SHSP"] = aFields.mHelpPanelOpen;
-  map["SCWM"] = aFields.mShowWelcome;
+  map["SCWM"] = aFields.mWelcomeShownAtLogIn;
   return JsonIndentedText(map);
 }
 
@@ -181,9 +181,9 @@ void VxUserStore::ApplySettings(Fields& aFields, const VxJson& aSettings) {
   TakeInts(aSettings, "CRL", aFields.mLikedRemixes);
   TakeInts(aSettings, "FLU", aFields.mFollowedArtists);
   TakeInt(aSettings, "LLT", aFields.mLastLike);
-  TakeFlag(aSettings, "DSEA", aFields.mShowPleaseNote);
+  TakeFlag(aSettings, "DSEA", aFields.mPleaseNoteShownAtLogIn);
   TakeFlag(aSettings, "SHSP", aFields.mHelpPanelOpen);
-  TakeFlag(aSettings, "SCWM", aFields.mShowWelcome);
+  TakeFlag(aSettings, "SCWM", aFields.mWelcomeShownAtLogIn);
 }
 
 int VxUserStore::SaveUserSettings(const std::string& aPath) {

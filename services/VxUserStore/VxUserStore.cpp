@@ -106,12 +106,12 @@ std::vector<std::int64_t> VxUserStore::GetLikedRemixes() const { return Read(&Fi
 std::vector<std::int64_t> VxUserStore::GetFollowedArtists() const { return Read(&Fields::mFollowedArtists); }
 std::int64_t VxUserStore::GetLastLike() const { return Read(&Fields::mLastLike); }
 void VxUserStore::SetLastLike(std::int64_t aTime) { Write(&Fields::mLastLike, aTime); }
-bool VxUserStore::GetShowPleaseNote() const { return Read(&Fields::mShowPleaseNote); }
-void VxUserStore::SetShowPleaseNote(bool aFlag) { Write(&Fields::mShowPleaseNote, aFlag); }
+bool VxUserStore::IsPleaseNoteShownAtLogIn() const { return Read(&Fields::mPleaseNoteShownAtLogIn); }
+void VxUserStore::SetPleaseNoteShownAtLogIn(bool aFlag) { Write(&Fields::mPleaseNoteShownAtLogIn, aFlag); }
 bool VxUserStore::GetHelpPanelOpen() const { return Read(&Fields::mHelpPanelOpen); }
 void VxUserStore::SetHelpPanelOpen(bool aFlag) { Write(&Fields::mHelpPanelOpen, aFlag); }
-bool VxUserStore::GetShowWelcome() const { return Read(&Fields::mShowWelcome); }
-void VxUserStore::SetShowWelcome(bool aFlag) { Write(&Fields::mShowWelcome, aFlag); }
+bool VxUserStore::IsWelcomeShownAtLogIn() const { return Read(&Fields::mWelcomeShownAtLogIn); }
+void VxUserStore::SetWelcomeShownAtLogIn(bool aFlag) { Write(&Fields::mWelcomeShownAtLogIn, aFlag); }
 
 // ---- Start-up ----
 void VxUserStore::SetDataFolder(const std::string& aDataFolder) {

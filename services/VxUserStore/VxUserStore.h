@@ -128,12 +128,12 @@ class VxUserStore : public VxPersistable {
   std::vector<std::int64_t> GetFollowedArtists() const;
   std::int64_t GetLastLike() const;                  // last like, seconds since 1970
   void SetLastLike(std::int64_t aTime);
-  bool GetShowPleaseNote() const;  // show the "Please Note" notice after log-in
-  void SetShowPleaseNote(bool aFlag);
+  bool IsPleaseNoteShownAtLogIn() const;  // show the "Please Note" notice after log-in
+  void SetPleaseNoteShownAtLogIn(bool aFlag);
   bool GetHelpPanelOpen() const;  // the help side panel is open
   void SetHelpPanelOpen(bool aFlag);
-  bool GetShowWelcome() const;  // show the "Welcome!" notice after log-in
-  void SetShowWelcome(bool aFlag);
+  bool IsWelcomeShownAtLogIn() const;  // show the "Welcome!" notice after log-in
+  void SetWelcomeShownAtLogIn(bool aFlag);
 
   // ---- Start-up ----
   // Receives the data folder; nothing in the store depends on it.
@@ -201,9 +201,9 @@ class VxUserStore : public VxPersistable {
     std::vector<std::int64_t> mLikedRemixes;
     std::vector<std::int64_t> mFollowedArtists;
     std::int64_t mLastLike = 0;
-    bool mShowPleaseNote = true;
+    bool mPleaseNoteShownAtLogIn = true;
     bool mHelpPanelOpen = true;
-    bool mShowWelcome = true;
+    bool mWelcomeShownAtLogIn = true;
   };
 
   template <class T>

@@ -264,7 +264,7 @@ int VxSynthDriver::GetPlayerStatus() {
   return status;
 }
 
-int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions) {
+int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) {
   std::lock_guard<std::mutex> player(mPlayerMutex);
   if (!mPlayer) {
     ReportError("No song to render", VX_SYNTH_NO_SONG, "SYNTH");
@@ -313,9 +313,14 @@ int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions
 
   std::int64_t frames = 0;
   bool failed = false;
+  bool stopped = false;
   // Up to the song's last event...
   std::int64_t total = TotalLocked();
   while (frames < maxFrames && fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING) {
+    if (aStop.stop_requested()) {
+      stopped = true;
+      break;
+    }
     if (total <= 0) {
       total = fluid_player_get_total_ticks(mPlayer);
     }
@@ -331,7 +336,11 @@ int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions
     frames += period;
   }
   // ...and the tail of the sound that is still ringing.
-  for (std::int64_t tail = 0; !failed && tail < tailFrames && frames < maxFrames; tail += period) {
+  for (std::int64_t tail = 0; !failed && !stopped && tail < tailFrames && frames < maxFrames; tail += period) {
+    if (aStop.stop_requested()) {
+      stopped = true;
+      break;
+    }
     if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
       failed = true;
     }
@@ -341,6 +350,11 @@ int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions
   fluid_player_stop(mPlayer);
   if (failed) {
     return VX_SYNTH_RENDER_FAILED;
+  }
+  // The temporary file goes with its guard: nothing of a stopped render stays on the disk.
+  if (stopped) {
+    print_("The render of " + aPath + " was stopped after " + std::to_string(frames) + " samples.", "SYNTH");
+    return VX_SYNTH_RENDER_STOPPED;
   }
   try {
     temporary->Commit();

@@ -123,8 +123,9 @@ void VxSynthDriver::StartAudio(const std::string& aInput) {
   }
   mAudioAsked = true;
   std::vector<std::pair<std::string, std::string>> candidates;
-  if (aInput == "dsound" || aInput == "default") {
-    candidates = {{"pulseaudio", ""}, {"alsa", ""}};
+  // "dsound" is how settings written before named the desktop's output.
+  if (aInput == VX_SYNTH_DESKTOP_AUDIO_DRIVER || aInput == "default" || aInput == "dsound") {
+    candidates = {{VX_SYNTH_DESKTOP_AUDIO_DRIVER, ""}, {"alsa", ""}};
   } else {
     const auto colon = aInput.find(':');
     candidates.push_back(colon == std::string::npos

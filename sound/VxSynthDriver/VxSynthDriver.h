@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ inline constexpr int VX_SYNTH_RESELECT_REFUSED = 70908124;  // a program select 
 inline constexpr int VX_SYNTH_RENDER_FAILED = 74198263;
 // Result of RenderToFile when no song was loaded.
 inline constexpr int VX_SYNTH_NO_SONG = 61843027;
+// Result of RenderToFile when it was asked to stop before it was complete.
+inline constexpr int VX_SYNTH_RENDER_STOPPED = 52907316;
 // Site code of the check that a load never follows a taken-over SoundFont id.
 inline constexpr std::int64_t VX_SITE_SYNTH_REUSED_ID = 60192573;
 
@@ -52,6 +55,9 @@ inline constexpr int VX_SYNTH_SONG_CHANNELS = 16;
 inline constexpr int VX_SYNTH_PREVIEW_CHANNELS = 256;
 // The instrument preview channel of the track settings.
 inline constexpr int VX_SYNTH_PREVIEW_CHANNEL = 254;
+// The player's audio output on a Linux desktop: PulseAudio, falling back to ALSA where no PulseAudio
+// server runs. Settings written before this name held "dsound" for the same output; it is read as this.
+inline constexpr const char* VX_SYNTH_DESKTOP_AUDIO_DRIVER = "pulseaudio";
 // Reverb setting of every new player.
 inline constexpr const char* VX_SYNTH_PLAYER_REVERB = "Preset 3";
 // Audio rendered after the song's last event when a song is rendered to a file, in seconds.
@@ -94,9 +100,10 @@ struct VxSoundfontEntry {
 
 class VxSynthDriver : public VxPersistable {
  public:
-  // aInput: the audio driver. "" means no audio driver (offline rendering only); "dsound" and
-  // "default" mean the platform's output (PulseAudio, then ALSA); any other text names a FluidSynth
-  // driver, optionally followed by ":" and a device ("alsa:null"). aMidiInput opens the MIDI input
+  // aInput: the audio driver. "" means no audio driver (offline rendering only);
+  // VX_SYNTH_DESKTOP_AUDIO_DRIVER ("pulseaudio"), "default" and the former "dsound" mean the desktop's
+  // output (PulseAudio, then ALSA); any other text names a FluidSynth driver, optionally followed by
+  // ":" and a device ("alsa:null"). aMidiInput opens the MIDI input
   // (ALSA sequencer, connected to every source); aMidiCallback receives its events.
   explicit VxSynthDriver(const std::string& aInput = "", bool aMidiInput = false,
                          VxMidiInputCallback aMidiCallback = {});
@@ -173,8 +180,9 @@ class VxSynthDriver : public VxPersistable {
   // Renders the loaded song from where it stands into aPath; the type follows the extension
   // (unknown: WAV), aOptions["quality"] the encoding quality (0..1, default 0.5). Writes a
   // temporary file beside the target and renames it when complete, so a failed render leaves no file
-  // and replaces nothing. Returns 0, VX_SYNTH_RENDER_FAILED or VX_SYNTH_NO_SONG.
-  int RenderToFile(const std::string& aPath, const VxJson& aOptions);
+  // and replaces nothing. A stop asked through aStop ends the render between two blocks and removes the
+  // temporary file. Returns 0, VX_SYNTH_RENDER_FAILED, VX_SYNTH_RENDER_STOPPED or VX_SYNTH_NO_SONG.
+  int RenderToFile(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
 
   // Gain factor of the song (1.0 = FluidSynth's default loudness).
   void SetPlayerGain(double aFactor);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,39 @@ TEST(WindowPlacement, AKeptGeometryIsClampedOntoTheScreens) {
   }
   // A screen smaller than the minimum: the window takes the whole screen.
   EXPECT_EQ(ClampOntoScreens({0, 0, 1000, 700}, {{0, 0, 800, 480}}), (VxWindowGeometry{0, 0, 800, 480}));
+}
+
+TEST(WindowPlacement, AGeometryKeptAtAnyScaleReopensWholeWithItsFrameOnAScreenOfAnyScale) {
+  // What a window kept at 200 % on a 3840 x 2160 screen holds (in the toolkit's scaled pixels), and the
+  // areas windows may take on a 1920 x 1080 screen with a 32-pixel panel at the top, at three scales.
+  const VxWindowGeometry keptAt200{10, 30, 1910, 1030};
+  const VxWindowGeometry keptAt100{0, 0, 1920, 1048};
+  const VxFrameMargins frame{2, 30, 2, 2};
+  struct Case {
+    const char* mName;
+    VxWindowGeometry mKept;
+    VxScreenArea mArea;
+  };
+  const Case cases[] = {
+      {"kept at 200 %, reopened at 100 %", keptAt200, {0, 32, 1920, 1048}},
+      {"kept at 200 %, reopened at 150 %", keptAt200, {0, 21, 1280, 699}},
+      {"kept at 200 %, reopened at 200 %", keptAt200, {0, 16, 960, 524}},
+      {"kept at 100 %, reopened at 200 %", keptAt100, {0, 16, 960, 524}},
+      {"kept above the screen", {40, -500, 800, 600}, {0, 16, 960, 524}},
+      {"kept left of a second screen", {-2000, 100, 800, 500}, {0, 16, 960, 524}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    const VxWindowGeometry placed = ClampOntoScreens(c.mKept, {c.mArea}, frame);
+    // The frame's outer rectangle lies on the area.
+    EXPECT_GE(placed.mLeft, c.mArea.mLeft);
+    EXPECT_GE(placed.mTop, c.mArea.mTop);
+    EXPECT_LE(placed.mLeft + frame.mLeft + placed.mWidth + frame.mRight, c.mArea.mLeft + c.mArea.mWidth);
+    EXPECT_LE(placed.mTop + frame.mTop + placed.mHeight + frame.mBottom, c.mArea.mTop + c.mArea.mHeight);
+    // Not shrunk below what the screen allows: as large as kept, or as the room on the screen.
+    EXPECT_EQ(placed.mWidth, std::min(std::max(c.mKept.mWidth, VX_MIN_WINDOW_WIDTH), c.mArea.mWidth - 4));
+    EXPECT_EQ(placed.mHeight, std::min(std::max(c.mKept.mHeight, VX_MIN_WINDOW_HEIGHT), c.mArea.mHeight - 32));
+  }
 }
 
 TEST(WindowPlacement, TheKeptGeometryRoundTripsAndLeavesOtherEntries) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -63,10 +66,10 @@ const std::vector<std::string_view> kWidgetNames = {
     VX_WIDGET_STOP_BUTTON, VX_WIDGET_SONG_POSITION_SLIDER, VX_WIDGET_SONG_POSITION_LABEL, VX_WIDGET_SONG_LENGTH_LABEL,
     VX_WIDGET_EXPORT_MIDI_BUTTON, VX_WIDGET_EXPORT_AUDIO_BUTTON, VX_WIDGET_SHARE_SONG_BUTTON, VX_WIDGET_SPLASH_VERSION,
     VX_WIDGET_ACCOUNT_USER_NAME, VX_WIDGET_ACCOUNT_DISPLAY_NAME, VX_WIDGET_ACCOUNT_BIO, VX_WIDGET_ACCOUNT_AVATAR,
-    VX_WIDGET_NEWS_SLOT1_DATE, VX_WIDGET_NEWS_SLOT1_TITLE, VX_WIDGET_NEWS_SLOT1_CONTENT, VX_WIDGET_NEWS_SLOT1_LINK,
-    VX_WIDGET_NEWS_SLOT1_PICTURE, VX_WIDGET_NEWS_SLOT2_DATE, VX_WIDGET_NEWS_SLOT2_TITLE, VX_WIDGET_NEWS_SLOT2_CONTENT,
-    VX_WIDGET_NEWS_SLOT2_LINK, VX_WIDGET_NEWS_SLOT2_PICTURE, VX_WIDGET_NEWS_SLOT3_DATE, VX_WIDGET_NEWS_SLOT3_TITLE,
-    VX_WIDGET_NEWS_SLOT3_CONTENT, VX_WIDGET_NEWS_SLOT3_LINK, VX_WIDGET_NEWS_SLOT3_PICTURE, VX_WIDGET_NEWS_POSITION,
+    VX_WIDGET_NEWS_DATES[0], VX_WIDGET_NEWS_TITLES[0], VX_WIDGET_NEWS_CONTENTS[0], VX_WIDGET_NEWS_LINK_BUTTONS[0],
+    VX_WIDGET_NEWS_PICTURES[0], VX_WIDGET_NEWS_DATES[1], VX_WIDGET_NEWS_TITLES[1], VX_WIDGET_NEWS_CONTENTS[1],
+    VX_WIDGET_NEWS_LINK_BUTTONS[1], VX_WIDGET_NEWS_PICTURES[1], VX_WIDGET_NEWS_DATES[2], VX_WIDGET_NEWS_TITLES[2],
+    VX_WIDGET_NEWS_CONTENTS[2], VX_WIDGET_NEWS_LINK_BUTTONS[2], VX_WIDGET_NEWS_PICTURES[2], VX_WIDGET_NEWS_POSITION,
     VX_WIDGET_OLDER_NEWS_BUTTON, VX_WIDGET_NEWER_NEWS_BUTTON, VX_WIDGET_RECENT_PROJECT_LABELS[0],
     VX_WIDGET_RECENT_PROJECT_LABELS[4], VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[0],
     VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[4], VX_WIDGET_ALBUM_ARTIST_TITLE, VX_WIDGET_ALBUM_GENRE,
@@ -429,6 +432,30 @@ TEST_F(AppShellWindow, TheWindowFitsAFullHdScreenAtTwiceTheScale) {
   const QSize minimum = mApp->Screens()->minimumSizeHint();
   EXPECT_LE(minimum.width(), 960);
   EXPECT_LE(minimum.height(), 540);
+}
+
+TEST_F(AppShellWindow, AKeptGeometryOfAnyScaleReopensWholeOnTheScreen) {
+  Build();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* mName;
+    VxWindowGeometry mKept;
+  };
+  const Case cases[] = {
+      {"kept at 200 % on a larger screen", {10, 30, 1910, 1030}},
+      {"kept above and left of the screen", {-300, -400, 700, 500}},
+      {"kept smaller than the pages need", {20, 20, 300, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mApp->PlaceWindow(c.mKept);
+    QApplication::processEvents();
+    const QRect placed = mApp->Screens()->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                       << placed.height() << " on " << area.width() << "x" << area.height();
+    EXPECT_GE(placed.width(), std::min(VX_MIN_WINDOW_WIDTH, area.width()));
+    EXPECT_GE(placed.height(), std::min(VX_MIN_WINDOW_HEIGHT, area.height()));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -322,7 +322,7 @@ TEST_F(Hub, OnDisplayMarksAndSelections) {
   c->Select(1);
   c->SetDisplayed(true);
 
-  mHub.DisplaySongList(a);
+  mHub.MarkSongListDisplayed(a);
   EXPECT_TRUE(a->IsDisplayed());
   EXPECT_FALSE(b->IsDisplayed());
   EXPECT_EQ(a->GetSelection(), -1);
@@ -348,7 +348,7 @@ TEST_F(Hub, UserListOnDisplay) {
   const auto v = mHub.GetUserList(3);
   v->SetDisplayed(true);
   v->Select(3);
-  mHub.DisplayUserList(u);
+  mHub.MarkUserListDisplayed(u);
   EXPECT_TRUE(u->IsDisplayed());
   EXPECT_FALSE(v->IsDisplayed());
   EXPECT_EQ(v->GetSelection(), -1);
@@ -357,7 +357,7 @@ TEST_F(Hub, UserListOnDisplay) {
   auto w = std::make_shared<VxUserFeed>(9, 9);
   w->StoreList(Records(R"([{"id": 1}, {"id": 2}])"));
   w->Select(1);
-  mHub.DisplayUserList(w);
+  mHub.MarkUserListDisplayed(w);
   EXPECT_TRUE(w->IsDisplayed());
   EXPECT_EQ(w->GetSelection(), 1);
   EXPECT_FALSE(u->IsDisplayed());
@@ -372,7 +372,7 @@ TEST_F(Hub, DisplayedListsFollowTheBrowserSettings) {
   EXPECT_EQ(mHub.GetDisplayedSongList(4), nullptr);
   EXPECT_EQ(mHub.GetDisplayedSongList(3), chart);
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_HUB_DISPLAYED_SONGS_CHECK});  // returned all the same
-  mHub.DisplaySongList(chart);
+  mHub.MarkSongListDisplayed(chart);
 
   EXPECT_EQ(mHub.GetDisplayedSongAt(3, 2).get(), chart->RecordAt(2).get());
   EXPECT_TRUE(mHub.GetDisplayedSongAt(3, 3)->empty());
@@ -391,7 +391,7 @@ TEST_F(Hub, DisplayedListsFollowTheBrowserSettings) {
   EXPECT_TRUE(mHub.GetSelectedSong(3)->empty());
 
   mHub.StoreUserList(3, 0, Records(R"([{"id": 1}, {"id": 2}])"));
-  mHub.DisplayUserList(mHub.GetUserList(3));
+  mHub.MarkUserListDisplayed(mHub.GetUserList(3));
   EXPECT_TRUE(mHub.GetSelectedUser()->empty());
   EXPECT_EQ(mHub.SelectDisplayedUser(1)->at("id"), 2);
   EXPECT_EQ(mHub.GetSelectedUser()->at("id"), 2);
@@ -407,7 +407,7 @@ TEST_F(Hub, InvalidationMarksTheGenreAndTheAllGenreLists) {
                       {1, 2, -1, 0, 0, 42, true}, {1, 2, 7, 0, 0, 0, false}, {1, 4, 5, 0, 0, 0, false},
                       {2, 2, 5, 0, 0, 0, false}};
   for (const Key& k : keys) StoreSongs(k.type, k.filter, k.genre, "[{}]", k.songType, k.upload, k.user);
-  mHub.OutdateSongLists(1, 2, 5);
+  mHub.MarkSongListsOutdated(1, 2, 5);
   for (const Key& k : keys) {
     const auto list = mHub.GetSongList(k.type, k.filter, k.genre, k.songType, k.upload, k.user);
     EXPECT_EQ(!list->GetStamp().has_value(), k.outdated)
@@ -546,7 +546,7 @@ TEST(HubThreads, WorkerStoresTopArtistsWhileTheGuiThreadReads) {
   while (!stop) {
     reading = true;
     if (const auto top = hub.GetUserList(VX_ARTISTS_VIEW_TOP)) {
-      hub.DisplayUserList(top);
+      hub.MarkUserListDisplayed(top);
       // Hold the list while reading it: a store on the worker may drop the cache's reference meanwhile.
       const VxServerRecordListPtr users = top->GetList();
       for (const auto& user : *users) EXPECT_TRUE(user->contains("rank"));

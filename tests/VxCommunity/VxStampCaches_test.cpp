@@ -60,7 +60,7 @@ CacheOps MakeCache(const std::string& aName) {
   } else if (aName == "VxStampCacheA") {
     auto cache = std::make_shared<VxStampCacheA>(1, 57);
     BindCommon(ops, cache);
-    ops = {VX_STAMPCACHEA_SELECT_CHECK, VX_STAMPCACHEA_RECORD_CHECK, false,
+    ops = {VX_COMMENT_CACHE_SELECT_CHECK, VX_COMMENT_CACHE_RECORD_CHECK, false,
            [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->RecordAt(i); },
            [cache] { return cache->GetList(); }, ops.stamp, [cache] { cache->MarkOutdated(); },
@@ -68,7 +68,7 @@ CacheOps MakeCache(const std::string& aName) {
   } else if (aName == "VxStampCacheB") {
     auto cache = std::make_shared<VxStampCacheB>();
     BindCommon(ops, cache);
-    ops = {VX_STAMPCACHEB_SELECT_CHECK, VX_STAMPCACHEB_RECORD_CHECK, false,
+    ops = {VX_NOTIFICATION_CACHE_SELECT_CHECK, VX_NOTIFICATION_CACHE_RECORD_CHECK, false,
            [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->RecordAt(i); },
            [cache] { return cache->GetList(); }, ops.stamp, [cache] { cache->MarkOutdated(); },
@@ -76,7 +76,7 @@ CacheOps MakeCache(const std::string& aName) {
   } else {
     auto cache = std::make_shared<VxStampCacheC>();
     BindCommon(ops, cache);
-    ops = {VX_STAMPCACHEC_SELECT_CHECK, VX_STAMPCACHEC_RECORD_CHECK, false,
+    ops = {VX_ACTIVITY_CACHE_SELECT_CHECK, VX_ACTIVITY_CACHE_RECORD_CHECK, false,
            [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
            [cache](std::int64_t i) { return cache->RecordAt(i); }, [cache] { return cache->GetList(); },
            ops.stamp, [cache] { cache->MarkOutdated(); }, ops.clock};

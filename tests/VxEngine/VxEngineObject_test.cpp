@@ -52,8 +52,8 @@ TEST(VxEngineObject, FreshEngineHoldsEmptyManagersAndNothingElse) {
   EXPECT_EQ(engine.Play(), VX_ENGINE_NOT_STARTED);
   EXPECT_EQ(engine.GetPlayPosition(), 0);
   EXPECT_EQ(engine.HandCurrentSongToPlayer(), VX_ENGINE_LOAD_NO_SONG);
-  EXPECT_EQ(engine.ReloadLastRendering(), VX_ENGINE_RESELECT_NO_SONG);
-  EXPECT_EQ(engine.RerenderCurrentSong(), VX_ENGINE_REBUILD_NO_SONG);
+  EXPECT_EQ(engine.ReloadLastRendering(), VX_ENGINE_RELOAD_NO_SONG);
+  EXPECT_EQ(engine.RerenderCurrentSong(), VX_ENGINE_RERENDER_NO_SONG);
   EXPECT_EQ(engine.GetSongLength(), std::make_tuple(std::int64_t{0}, std::int64_t{0}, std::int64_t{0}));
   EXPECT_FALSE(engine.AddCurrentSongToProject().has_value());
   EXPECT_EQ(engine.MeasureSongChange(), 0);

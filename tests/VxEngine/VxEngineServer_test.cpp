@@ -83,6 +83,11 @@ TEST_F(VxEngineServer, LogInStoresTheAccountAndDrawsACatalogue) {
   answer = {{"http", 502}};
   EXPECT_EQ(mEngine->LogIn("other", "pw"), VX_ACCOUNT_NO_ANSWER);
   EXPECT_TRUE(log.Contains("Could not connect to server. Error: 502"));
+  // A server that took the request and gave no reply in time is told apart from one not reached.
+  answer = {{"error", VX_SERVER_TIMED_OUT}};
+  EXPECT_EQ(mEngine->LogIn("other", "pw"), VX_SERVER_TIMED_OUT);
+  answer = {{"error", VX_SERVER_NO_CONNECTION}};
+  EXPECT_EQ(mEngine->LogIn("other", "pw"), VX_ACCOUNT_NO_ANSWER);
   EXPECT_EQ(store->GetAccountName(), "kept");
   EXPECT_EQ(mEngine->GetNewestBuild(), 7);
 }

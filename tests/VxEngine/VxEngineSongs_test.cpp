@@ -605,7 +605,7 @@ TEST_F(VxChangeMeasure, TrackEdits) {
     song->GetTracks()[0]->SetModulation(20);
     song->GetTracks()[1]->SetExpression(10);
     AddTrack(*song, "New", 5);
-    song->GetTracks().back()->SetFirstNumber(-1);
+    song->GetTracks().back()->SetKeptNumber(-1);
     std::vector<std::string> lines;
     Measure(&lines);
     EXPECT_EQ(lines[0], "Track Items: 24; Track changes: 11");

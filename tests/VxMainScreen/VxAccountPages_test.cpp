@@ -19,6 +19,7 @@
 #include "VxNoticesPage.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
+#include "VxServerLink.h"
 #include "VxToolbox.h"
 
 namespace {
@@ -61,6 +62,15 @@ class AccountPages : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while ((mCore.Tasks().HasPendingTasks() || mCore.Tasks().HasRunningTask() || mCore.Tasks().HasFinishedTask()) &&
            std::chrono::steady_clock::now() < deadline) {
+      mCore.RunSchedulerStep();
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+
+  // Steps the scheduler until the log-in's handler has closed its wait box (later tasks stay queued).
+  void FinishLogIn() {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!OpenPopups().empty() && OpenPopups().back() == "Logging in..." && std::chrono::steady_clock::now() < deadline) {
       mCore.RunSchedulerStep();
       std::this_thread::sleep_for(1ms);
     }
@@ -110,6 +120,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       {VX_LOGIN_WRONG_PASSWORD, "The password you entered is incorrect.", VX_MESSAGE_WARNING, ""},
       {VX_LOGIN_UNKNOWN_USER, "The username you entered is unknown.", VX_MESSAGE_WARNING, ""},
       {VX_ACCOUNT_NO_ANSWER, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
+      {VX_SERVER_TIMED_OUT, "The server does not answer.", VX_MESSAGE_FAILURE, ""},
       {1005, "The login attempt failed.", VX_MESSAGE_FAILURE, ""},
       {1011, "too many failed log-ins for this account: try again in 15 minutes", VX_MESSAGE_WARNING,
        "too many failed log-ins for this account: try again in 15 minutes"},
@@ -127,6 +138,9 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
     EXPECT_EQ(Top().mRequest.mTitle, "Log to Tuvora Music");
     EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 290, 570}));
     mAccount.LogIn("ann_1", "new password");
+    // The request runs as a task behind a wait box; its handler brings the outcome.
+    EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Logging in..."});
+    FinishLogIn();
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{c.mText});
     if (c.mCode == VX_STATUS_ALLOK) {
       EXPECT_EQ(Store().GetAccountName(), "ann_1");
@@ -137,8 +151,8 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       EXPECT_EQ(mCore.Tasks().PendingCount(), 1u);  // the profile download
       RunTasks();
       // The greeting's button leads on (here to the welcome, the notice being off).
-      Store().SetShowPleaseNote(false);
-      Store().SetShowWelcome(false);
+      Store().SetPleaseNoteShownAtLogIn(false);
+      Store().SetWelcomeShownAtLogIn(false);
       PressTopMessage();
       EXPECT_TRUE(OpenPopups().empty());
     } else {
@@ -181,8 +195,8 @@ TEST_F(AccountPages, TheNoticesFollowTheGreetingAsTheFlagsAndTheNewestBuildSay) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.mNotice << c.mWelcome << c.mNewestBuild);
-    Store().SetShowPleaseNote(c.mNotice);
-    Store().SetShowWelcome(c.mWelcome);
+    Store().SetPleaseNoteShownAtLogIn(c.mNotice);
+    Store().SetWelcomeShownAtLogIn(c.mWelcome);
     mEngine.mNewestBuild = c.mNewestBuild;
     mCore.ShowMessageBox(VX_MESSAGE_GREETING, "greeting", [this] { mNotices.AfterLogInGreeting(); });
     std::vector<std::string> chain;
@@ -201,23 +215,23 @@ TEST_F(AccountPages, TheNoticesFollowTheGreetingAsTheFlagsAndTheNewestBuildSay) 
     }
     EXPECT_EQ(chain, c.mChain);
     // Closing without the choice keeps each popup for the next log-in.
-    EXPECT_EQ(Store().GetShowPleaseNote(), c.mNotice);
-    EXPECT_EQ(Store().GetShowWelcome(), c.mWelcome);
+    EXPECT_EQ(Store().IsPleaseNoteShownAtLogIn(), c.mNotice);
+    EXPECT_EQ(Store().IsWelcomeShownAtLogIn(), c.mWelcome);
   }
   EXPECT_EQ(mCore.Tasks().PendingCount(), 0u);  // "later" leaves no task
 }
 
 TEST_F(AccountPages, TheChoiceNotToSeeAPopupAgainIsStored) {
-  Store().SetShowPleaseNote(true);
-  Store().SetShowWelcome(true);
+  Store().SetPleaseNoteShownAtLogIn(true);
+  Store().SetWelcomeShownAtLogIn(true);
   mCore.ShowMessageBox(VX_MESSAGE_GREETING, "greeting", [this] { mNotices.AfterLogInGreeting(); });
   PressTopMessage();
   mNotices.CloseNotice(true);
-  EXPECT_FALSE(Store().GetShowPleaseNote());
+  EXPECT_FALSE(Store().IsPleaseNoteShownAtLogIn());
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"welcomePopup"});
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 750, 510}));
   mNotices.CloseWelcome(true);
-  EXPECT_FALSE(Store().GetShowWelcome());
+  EXPECT_FALSE(Store().IsWelcomeShownAtLogIn());
   EXPECT_EQ(mEngine.mPictureNames.back(), "tuvorans");
 }
 

@@ -130,8 +130,8 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   mCore.State().mFirstNewsShown = 7;
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "8-10 of 10");
-  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_SLOT1_TITLE)], "Article 9");
-  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_SLOT3_TITLE)], "Article 7");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_TITLES[0])], "Article 9");
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_TITLES[2])], "Article 7");
   EXPECT_FALSE(mHost.mEnabled[std::string(VX_WIDGET_NEWER_NEWS_BUTTON)]);
   const std::vector<std::pair<int, std::string>> older{{4, "5-7 of 10"}, {1, "2-4 of 10"}, {0, "1-3 of 10"}};
   for (const auto& [first, text] : older) {
@@ -171,7 +171,7 @@ TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
     for (std::string_view card : VX_WIDGET_NEWS_SLOTS) shown.push_back(mHost.mVisible[std::string(card)]);
     EXPECT_EQ(shown, c.shown) << c.articles << " articles";
     std::vector<bool> links;
-    for (std::string_view link : {VX_WIDGET_NEWS_SLOT1_LINK, VX_WIDGET_NEWS_SLOT2_LINK, VX_WIDGET_NEWS_SLOT3_LINK}) {
+    for (std::string_view link : VX_WIDGET_NEWS_LINK_BUTTONS) {
       links.push_back(mHost.mEnabled[std::string(link)]);
     }
     EXPECT_EQ(links, c.links) << c.articles << " articles";

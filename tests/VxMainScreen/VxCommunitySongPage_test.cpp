@@ -15,6 +15,7 @@
 #include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
+#include "VxFeedRows.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
 #include "VxServerTasks.h"
@@ -46,7 +47,7 @@ class CommunitySongPage : public ::testing::Test {
     VxCommunityHub& hub = *mEngine.mHub;
     auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
     list->StoreList(VxMakeRecordList(aSongs));
-    hub.DisplaySongList(list);
+    hub.MarkSongListDisplayed(list);
   }
 
   // Runs the scheduler until every queued task and handler has run.
@@ -132,7 +133,7 @@ TEST_F(CommunitySongPage, TheChartPageShowsItsOriginAreaOnlyForARemix) {
   hub.StoreChart(hub.GetChartsFilter(), hub.GetChartsGenre(),
                  VxMakeRecordList(VxJson::array({Song(VX_SONG_KIND_DISCOVERY, 7, 1, 1)})),
                  VxMakeRecordList(VxJson::array({remix})));
-  hub.DisplaySongList(hub.GetSongList(VX_LIST_CHARTS, hub.GetChartsFilter(), hub.GetChartsGenre()));
+  hub.MarkSongListDisplayed(hub.GetSongList(VX_LIST_CHARTS, hub.GetChartsFilter(), hub.GetChartsGenre()));
   const std::string area(VX_WIDGET_CHART_ORIGIN_AREA);
   int shown = 0, hidden = 0;
   for (int row = 0; row < 2; ++row) {
@@ -312,6 +313,48 @@ TEST_F(CommunitySongPage, AFailedCommentChangesNoCount) {
   mPage.PostComment(VX_LIST_DISCOVERIES, "");  // an empty comment is sent like any other
   RunTasks();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
+}
+
+TEST_F(CommunitySongPage, AfterACommentTheListNoLongerSaysThereIsNone) {
+  mEngine.mSong = MakeRichSong();
+  mEngine.mSong->SetCommunityKind(1);
+  mEngine.mSong->SetCommunityId(7);
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0)}));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  auto commentRow = [this] {
+    const auto& rows = mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_COMMENT_LIST)];
+    return rows.size() == 1 ? rows.front().mTexts.at(0).second : std::string("(not one row)");
+  };
+  EXPECT_EQ(commentRow(), VX_COMMENTS_NONE);
+  mEngine.mCommentAnswer = {{"status", 0}};
+  mPage.PostComment(VX_LIST_DISCOVERIES, "first!");
+  RunTasks();
+  EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)], "Comments (1)");
+  EXPECT_EQ(commentRow(), VX_COMMENTS_LOAD) << "the list offers the comment the count announces";
+}
+
+TEST_F(CommunitySongPage, TheButtonsActOnTheSongThePageShowsEvenWhenTheListLostItsSelection) {
+  mEngine.mSong = MakeRichSong();
+  mEngine.mSong->SetCommunityKind(1);
+  mEngine.mSong->SetCommunityId(8);
+  CacheDiscoveries(VxJson::array({Song(1, 7, 0, 0), Song(1, 8, 0, 0)}));
+  mPage.FillSongPage(1, "DiscoveriesList");
+  // The list is put on display again (its selection cleared) while the page still shows the song.
+  VxCommunityHub& hub = *mEngine.mHub;
+  hub.MarkSongListDisplayed(hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
+  ASSERT_TRUE(!hub.GetSelectedSong(VX_LIST_DISCOVERIES) || hub.GetSelectedSong(VX_LIST_DISCOVERIES)->empty());
+  mPage.LikeDiscovery();
+  RunTasks();
+  EXPECT_EQ(RequestOps(), std::vector<std::string>{"like"});
+  EXPECT_TRUE(mEngine.mUserStore->IsDiscoveryLiked(8)) << "the song shown, not another";
+  mPage.AddDiscoveryComment();
+  EXPECT_EQ(TopPopupName(), "comment");
+  // A page put back into its empty state acts on nothing.
+  mCore.CloseTopPopup();
+  mPage.ResetSongPages(VX_LIST_DISCOVERIES);
+  hub.MarkSongListDisplayed(hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
+  mPage.AddDiscoveryComment();
+  EXPECT_EQ(TopPopupName(), "");
 }
 
 }  // namespace

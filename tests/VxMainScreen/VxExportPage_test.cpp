@@ -155,6 +155,47 @@ TEST_F(Export, TheAudioExportRunsBehindAWaitBoxAndSaysItIsDone) {
   EXPECT_TRUE(mHost.OpenPopups().empty());
 }
 
+TEST_F(Export, ClosingDuringAnAudioExportAsksAndACancelStopsTheExportBeforeTheWindowCloses) {
+  mEngine.mAudioExportUntilStopped = 52907316;  // as a render that was stopped answers
+  int closes = 0;
+  auto close = [&closes] { ++closes; };
+  EXPECT_FALSE(mPage->IsAudioExportRunning());
+  SaveAudio("/tmp/out", "song", "*.wav");
+  mCore->RunSchedulerStep();  // the export starts
+  ASSERT_TRUE(mCore->Tasks().HasRunningTask());
+  ASSERT_TRUE(mPage->IsAudioExportRunning());
+
+  // "Continue export": the question goes, the export and the window stay.
+  mPage->AskBeforeClosingDuringExport(close);
+  ASSERT_EQ(Open().size(), 2u);
+  const auto* question = std::get_if<VxConfirmationContent>(&Open().back()->mRequest.mContent);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->mCancelCaption, "Continue export");
+  EXPECT_EQ(question->mOkCaption, "Cancel export");
+  EXPECT_FALSE(question->mOkIsSafe) << "continuing is the safe answer";
+  mHost.PressCancel(Open().back()->mId);
+  EXPECT_EQ(closes, 0);
+  EXPECT_TRUE(mPage->IsAudioExportRunning());
+  for (int i = 0; i < 20; ++i) mCore->RunSchedulerStep();
+  EXPECT_TRUE(mCore->Tasks().HasRunningTask()) << "the export goes on";
+
+  // "Cancel export": the export is stopped, the window closes, and no box says anything afterwards.
+  mPage->AskBeforeClosingDuringExport(close);
+  mHost.PressOk(Open().back()->mId);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(mPage->IsAudioExportRunning());
+  RunAllTasks();
+  EXPECT_TRUE(mHost.OpenPopups().empty()) << TopMessage();
+  EXPECT_TRUE(mLog.Contains("The audio export was cancelled."));
+
+  // The next export is an export like any other.
+  mEngine.mAudioExportUntilStopped.reset();
+  SaveAudio("/tmp/out", "again", "*.wav");
+  EXPECT_TRUE(mPage->IsAudioExportRunning());
+  RunAllTasks();
+  EXPECT_EQ(TopMessage(), "The Audio file was saved successfully");
+}
+
 TEST_F(Export, FailuresShowTheirCodeAndTheFolderIsRememberedAnyway) {
   mEngine.mAudioExportResult = 74198263;
   SaveAudio("/tmp/vx-export-elsewhere", "song", "*.sd2");

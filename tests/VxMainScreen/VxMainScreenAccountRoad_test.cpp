@@ -8,7 +8,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -47,12 +49,26 @@ int DeadPort() {
   return port;
 }
 
+// Runs the window's event loop and the scheduler's steps until every task and its handler ran.
+void StepUntilIdle(VxMainScreen& aScreen) {
+  VxTaskScheduler& tasks = aScreen.Core().Tasks();
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while ((tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) &&
+         std::chrono::steady_clock::now() < deadline) {
+    aScreen.RunSchedulerStep();
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
 // The page-test engine with the account requests of a real server client.
 class ServerAccountEngine : public VxFakeScreenEngine {
  public:
   explicit ServerAccountEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {}
   int LogIn(const std::string& aAccountName, const std::string& aPassword) override {
     const VxJson answer = mLink.LogIn(UserIdOfName(aAccountName), aPassword);
+    // As the engine facade: a request without a reply in time is told apart from other failures.
+    if (answer.is_object() && answer.contains("error") && Code(answer) == VX_SERVER_TIMED_OUT) return VX_SERVER_TIMED_OUT;
     if (!answer.is_object() || answer.contains("error") || !answer.contains("status")) return VX_ACCOUNT_NO_ANSWER;
     const int status = static_cast<int>(VxServerLink::ResultCode(answer));
     if (status == 0) {
@@ -93,8 +109,8 @@ class MainScreenAccountRoad : public ::testing::Test {
       (new QLabel(&mScreen))->setObjectName(Q(label));
     }
     mScreen.show();
-    Store().SetShowPleaseNote(false);
-    Store().SetShowWelcome(false);
+    Store().SetPleaseNoteShownAtLogIn(false);
+    Store().SetWelcomeShownAtLogIn(false);
     // The profile upload, as the server tasks do it.
     mScreen.Core().Tasks().RegisterTask(
         VX_TASK_UPLOAD_PROFILE,
@@ -125,6 +141,7 @@ class MainScreenAccountRoad : public ::testing::Test {
     Type(Top(), VX_LOG_IN_NAME_INPUT, Q(aName));
     Type(Top(), VX_LOG_IN_PASSWORD_INPUT, Q(aPassword));
     Click(Top(), VX_LOG_IN_OK_BUTTON);
+    RunTasks();
   }
 
   VxRefTestServer mServer;
@@ -194,6 +211,7 @@ TEST_F(MainScreenAccountRoad, CreateRefuseRecoverLogInAndChangeTheAccount) {
   Click(Top(), "boxOkButton");
   EXPECT_EQ(Find<QLineEdit>(Top(), VX_LOG_IN_PASSWORD_INPUT)->text(), "second-Passw0rd");
   Click(Top(), VX_LOG_IN_OK_BUTTON);
+  RunTasks();
   ASSERT_EQ(BoxText(), Q(VX_TEXT_LOGGED_IN));
   EXPECT_EQ(mScreen.Core().TakeStatusMessage(), "Welcome to Tuvora Music!");
   Click(Top(), "boxOkButton");
@@ -240,6 +258,48 @@ TEST_F(MainScreenAccountRoad, CreateRefuseRecoverLogInAndChangeTheAccount) {
   }
 }
 
+TEST(MainScreenAccountRoadDown, AServerThatAcceptsAndNeverAnswersLeavesTheWindowRunningAndSaysSo) {
+  VxRefQuietLog();
+  // A loopback socket that listens and never reads: the system completes the connections, no reply
+  // ever comes.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  VxServerLinkConfig config;
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  config.mTimeout = 1s;
+  auto engine = std::make_shared<ServerAccountEngine>(config);
+  engine->mUserStore->SetAccountName("kept_name");
+  engine->mUserStore->SetPassword("kept password");
+  VxMainScreen screen(engine);
+  screen.resize(1200, 800);
+  screen.show();
+  screen.Account().OpenLogInDialog();
+
+  // The window's event loop turns a timer while the request waits for its reply.
+  int turnsWhileWaiting = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (screen.Core().Tasks().HasRunningTask()) ++turnsWhileWaiting;
+  });
+  timer.start(5);
+  Click(screen.TopPopupContent(), VX_LOG_IN_OK_BUTTON);
+  EXPECT_EQ(LabelText(screen.TopPopupContent(), "boxMessage"), Q(VX_TEXT_LOGGING_IN)) << "a wait box, at once";
+  StepUntilIdle(screen);
+  EXPECT_GT(turnsWhileWaiting, 0);
+  EXPECT_EQ(LabelText(screen.TopPopupContent(), "boxMessage"), Q(VX_TEXT_SERVER_SILENT));
+  EXPECT_EQ(engine->mUserStore->GetPassword(), "kept password");
+  Click(screen.TopPopupContent(), "boxOkButton");
+  EXPECT_NE(Find<QLineEdit>(screen.TopPopupContent(), VX_LOG_IN_PASSWORD_INPUT), nullptr) << "the dialog is back";
+  close(listener);
+}
+
 TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNothing) {
   VxRefQuietLog();
   VxServerLinkConfig config;
@@ -253,6 +313,7 @@ TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNo
   screen.Account().OpenLogInDialog();
   Type(screen.TopPopupContent(), VX_LOG_IN_PASSWORD_INPUT, "typed password");
   Click(screen.TopPopupContent(), VX_LOG_IN_OK_BUTTON);
+  StepUntilIdle(screen);
   EXPECT_EQ(LabelText(screen.TopPopupContent(), "boxMessage"), Q(VX_TEXT_LOG_IN_FAILED));
   EXPECT_EQ(engine->mUserStore->GetPassword(), "kept password");
   Click(screen.TopPopupContent(), "boxOkButton");

@@ -11,18 +11,24 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "VxFakeScreenEngine.h"
 #include "VxLogCapture.h"
 #include "VxMainScreen.h"
 #include "VxMediaShelf.h"
 #include "VxPlaybackDisplay.h"
+#include "VxProjectPage.h"
 #include "VxScreenFixture.h"
+#include "VxTune.h"
 
 namespace {
 
@@ -190,6 +196,155 @@ TEST_F(MainScreenWidget, ConfirmationAndMessageBoxes) {
   QTest::mouseClick(cancel, Qt::LeftButton);
   EXPECT_EQ(cancels, 1);
   EXPECT_FALSE(Core().IsPopupOpen());
+}
+
+TEST_F(MainScreenWidget, EnterAndEscapeAnswerEveryPopupAndTheFocusStartsOnTheSafeAnswer) {
+  // What the buttons of the popup ran; each answer closes the popup, as the pages' answers do.
+  std::vector<std::string> ran;
+  auto answer = [&](const char* aName) {
+    return [&ran, this, aName] {
+      ran.push_back(aName);
+      Core().CloseTopPopup();
+    };
+  };
+  // A dialog whose text field has the focus, with an "OK" and a "Cancel" button.
+  auto dialog = [&] {
+    return Core().OpenPopup({"Rename", VxWidgetContent{"rename", [&](QWidget* aParent) -> QWidget* {
+                                                         auto* pane = new QWidget(aParent);
+                                                         auto* layout = new QVBoxLayout(pane);
+                                                         auto* field = new QLineEdit(pane);
+                                                         field->setObjectName("nameField");
+                                                         layout->addWidget(field);
+                                                         for (const char* name : {"cancelButton", "okButton"}) {
+                                                           auto* button = new QPushButton(name, pane);
+                                                           button->setObjectName(name);
+                                                           QObject::connect(button, &QPushButton::clicked, answer(name));
+                                                           layout->addWidget(button);
+                                                         }
+                                                         pane->setFocusProxy(field);
+                                                         return pane;
+                                                       }},
+                             {false, 300, 200}, Core().PopupOverlayColour()});
+  };
+  struct Case {
+    const char* mName;
+    std::function<VxPopupId()> mOpen;
+    std::string mFocused;  // the object name of the control that has the focus once the popup is open
+    std::string mEnter;    // what Enter ran ("" nothing: the popup stays)
+    std::string mEscape;   // what Escape ran
+  };
+  const Case cases[] = {
+      {"message box",
+       [&] { return Core().ShowMessageBox(VX_MESSAGE_DONE, "Done", answer("dismiss")); },
+       "boxOkButton", "dismiss", "dismiss"},
+      {"a question whose refusal is safe",
+       [&] { return Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK",
+                                            answer("cancel"), answer("ok")); },
+       "boxCancelButton", "cancel", "cancel"},
+      {"a question whose acceptance keeps the work",
+       [&] { return Core().ShowConfirmation(VX_MESSAGE_WARNING, "Project was not saved! Do you want to save?", "No",
+                                            "Yes", answer("cancel"), answer("ok"), true); },
+       "boxOkButton", "ok", "ok"},
+      {"a dialog with a text field", dialog, "nameField", "okButton", "cancelButton"},
+      {"a wait box", [&] { return Core().ShowWaitBox("Downloading list..."); }, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+      SCOPED_TRACE(key);
+      ran.clear();
+      const VxPopupId popup = c.mOpen();
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      if (!c.mFocused.empty()) {
+        EXPECT_EQ(focused->objectName().toStdString(), c.mFocused);
+      }
+      QTest::keyClick(focused, key);
+      Settle();
+      const std::string& expected = key == Qt::Key_Escape ? c.mEscape : c.mEnter;
+      EXPECT_EQ(ran, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
+      EXPECT_EQ(Core().IsPopupOpen(), expected.empty());
+      if (Core().IsPopupOpen()) Core().ClosePopup(popup);
+      Settle();
+    }
+  }
+  // A focused button is what Enter presses, whichever button is the default.
+  ran.clear();
+  const VxPopupId question = Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK",
+                                                     answer("cancel"), answer("ok"));
+  auto* ok = mScreen->Host().PopupLayer(question)->findChild<QPushButton*>("boxOkButton");
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(ran, std::vector<std::string>{"ok"});
+}
+
+TEST_F(MainScreenWidget, TheUnsavedProjectQuestionKeepsTheWorkOnSpaceEnterAndEscape) {
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    mEngine->mProjectUnsaved = true;
+    mScreen->Project().AskSaveBeforeClose();
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(), "Yes");
+    QTest::keyClick(focused, key);
+    Settle();
+    EXPECT_FALSE(Core().IsExitRequested()) << "the work was thrown away";
+    while (Core().IsPopupOpen()) Core().CloseTopPopup();
+    Settle();
+  }
+}
+
+TEST_F(MainScreenWidget, KeysSwitchPagesAndPlayButLeaveTextFieldsAndPopupsAlone) {
+  mScreen->ConnectLayout();
+  auto* pages = Find<QTabWidget>("mainPages");
+  ASSERT_GT(pages->count(), 2);
+  auto* news = Find<QWidget>("homePage")->findChild<QListWidget*>();
+  ASSERT_NE(news, nullptr);
+  pages->setCurrentIndex(0);
+  news->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), news);
+  // The keys go to the control that has the focus; a page switch leaves it on the tab bar. What a page
+  // opens when it is shown (a download's wait box) is closed again: under a popup no key is a shortcut.
+  auto press = [&](int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
+    if (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible()) pages->tabBar()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(aKey), aModifiers);
+    while (Core().IsPopupOpen()) Core().CloseTopPopup();
+    Settle();
+  };
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentIndex(), 1);
+  EXPECT_EQ(Core().State().mPageId, VX_PAGE_COMMUNITY) << "the page change reaches the tab navigation";
+  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages->currentIndex(), pages->count() - 1) << "before the first page comes the last";
+  press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+
+  // Space plays the current song and pauses it; typed into a text field it is a character.
+  mEngine->mSong = std::make_shared<VxTune>();
+  Core().State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  news->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), news);
+  press(Qt::Key_Space);
+  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  press(Qt::Key_Space);
+  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
+  auto* field = new QLineEdit(Find<QWidget>("homePage"));
+  field->show();
+  field->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  press(Qt::Key_Space);
+  EXPECT_EQ(field->text(), " ");
+  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
+
+  // Under a popup the keys belong to the popup.
+  Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK", Core().CloseTopPopupAction(),
+                          Core().CloseTopPopupAction());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  EXPECT_TRUE(Core().IsPopupOpen());
 }
 
 TEST_F(MainScreenWidget, PopupSizesFitTheScreen) {

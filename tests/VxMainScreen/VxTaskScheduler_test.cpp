@@ -321,6 +321,29 @@ TEST(VxTaskScheduler, ShutDownJoinsARunningWorkerAndDropsThePendingTasks) {
   EXPECT_FALSE(tasks.HasRunningTask());
 }
 
+TEST(VxTaskScheduler, AStoppedTaskEndsAndItsHandlerRunsWhileTheNextTasksStillRun) {
+  Journal journal;
+  VxTaskScheduler tasks;
+  std::atomic<bool> started = false;
+  tasks.RegisterTask(
+      VX_TASK_RENDER_AUDIO,
+      [&](const VxTaskValue&, std::stop_token aStop) -> VxTaskValue {
+        started = true;
+        while (!aStop.stop_requested()) std::this_thread::sleep_for(1ms);
+        return std::int64_t{-1};
+      },
+      [&](const VxTaskRecord& aRecord) { journal.Add("handled stopped = " + TaskValueLogText(aRecord.mResult)); });
+  RegisterJournalled(tasks, VX_TASK_SEND_REPORT, journal);
+  tasks.StopRunningTask();  // nothing runs: nothing to stop, nothing stopped in advance
+  tasks.QueueTask(VX_TASK_RENDER_AUDIO);
+  tasks.QueueTask(VX_TASK_SEND_REPORT);
+  tasks.Step();
+  while (!started) std::this_thread::sleep_for(1ms);
+  tasks.StopRunningTask();
+  StepUntil(tasks, [&] { return journal.Size() == 3; });
+  EXPECT_EQ(journal.Entries(), (std::vector<std::string>{"handled stopped = -1", "start 9", "handled 9 = 9"}));
+}
+
 TEST(VxTaskScheduler, AWorkerThatDoesNotReturnIsLeftRunningSafely) {
   std::latch release(1);
   std::atomic<bool> returned = false;

@@ -57,7 +57,7 @@ std::shared_ptr<VxLane> RichLane() {
   auto lane = std::make_shared<VxLane>();
   lane->SetGroup(2);
   lane->SetTrackNumber(1);
-  lane->SetFirstNumber(1);
+  lane->SetKeptNumber(1);
   lane->SetInstrumentRef(RichInstrument());
   lane->SetChannel(9);
   lane->SetVolume(100);
@@ -65,7 +65,7 @@ std::shared_ptr<VxLane> RichLane() {
   lane->SetExpression(127);
   lane->SetName("Drums");
   lane->SetTrackKind(VX_TRACK_KIND_PERCUSSION);
-  lane->SetAudible(false);
+  lane->SetMarkedAudible(false);
   lane->SetMuted(true);
   return lane;
 }
@@ -464,7 +464,7 @@ TEST(Lane, AccessorPairsAndRanges) {
   EXPECT_EQ(lane.GetVolume(), 90);
   EXPECT_EQ(lane.GetExpression(), -1);
   EXPECT_EQ(lane.GetModulation(), -1);
-  EXPECT_TRUE(lane.GetAudible());
+  EXPECT_TRUE(lane.IsMarkedAudible());
   EXPECT_FALSE(lane.IsMuted());
   EXPECT_THROW(lane.SetChannel(256), std::out_of_range);
   EXPECT_THROW(lane.SetExpression(128), std::out_of_range);

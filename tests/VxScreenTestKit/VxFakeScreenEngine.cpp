@@ -1,5 +1,8 @@
 #include "VxFakeScreenEngine.h"
 
+#include <chrono>
+#include <thread>
+
 #include "VxComposer.h"
 #include "VxInstrumentRef.h"
 #include "VxConstants.h"
@@ -121,12 +124,16 @@ void VxFakeScreenEngine::DropCurrentSong() {
 
 int VxFakeScreenEngine::ExportMidi(const std::string& aPath) { return Record("midi " + aPath, mMidiExportResult); }
 
-int VxFakeScreenEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions) {
+int VxFakeScreenEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) {
   {
     std::lock_guard<std::mutex> guard(mLock);
     mAudioOptions.push_back(aOptions);
   }
   if (mOnAudioExport) mOnAudioExport(aPath);
+  if (mAudioExportUntilStopped) {
+    while (!aStop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Record("audio " + aPath, *mAudioExportUntilStopped);
+  }
   return Record("audio " + aPath, mAudioExportResult.load());
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -80,7 +82,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::optional<int> AddCurrentSongToProject() override;
   void DropCurrentSong() override;
   int ExportMidi(const std::string& aPath) override;
-  int ExportAudio(const std::string& aPath, const VxJson& aOptions) override;
+  int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) override;
   VxSoundfontList& SoundfontList() override { return mSoundfonts; }
   std::string SoundfontFolder() const override { return mSoundfontFolder; }
   void SetSoundfontFolder(const std::string& aFolder) override { mSoundfontFolder = aFolder; }
@@ -186,6 +188,8 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::atomic<int> mAudioExportResult{0};
   // Called by ExportAudio (worker thread) before it answers; may block or throw.
   std::function<void(const std::string&)> mOnAudioExport;
+  // ExportAudio runs until its stop token asks it to stop, then answers this code.
+  std::optional<int> mAudioExportUntilStopped;
   // The user's SoundFont files and the dialogs' folders.
   VxSoundfontList mSoundfonts;
   std::string mSoundfontFolder;

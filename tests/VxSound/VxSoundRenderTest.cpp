@@ -14,6 +14,8 @@
 #include <fstream>
 #include <locale>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 
 #include "VxFluidBinding.h"
 #include "VxSoundTestKit.h"
@@ -230,6 +232,51 @@ TEST_F(RenderTest, AFileThatCannotBeWrittenFailsAndReplacesNothing) {
   std::vector<std::string> entries = FolderEntries();
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"kept.sd2", "kept.xi"}));
+  // The driver goes on working.
+  driver.LoadSong(TestSong({{0, 69, 0, 500}}));
+  EXPECT_EQ(driver.RenderToFile(mDir.File("ok.wav"), VxJson::object()), 0);
+}
+
+TEST_F(RenderTest, AStoppedRenderLeavesNoFileAndReplacesNothing) {
+  const auto sine = SineSoundfont(440);
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+  const std::string kept = mDir.File("kept.wav");
+  WriteFileBytes(kept, {7, 8, 9});
+
+  // Asked to stop before it began: nothing is written.
+  driver.LoadSong(TestSong({{0, 69, 0, 500}}));
+  std::stop_source before;
+  before.request_stop();
+  EXPECT_EQ(driver.RenderToFile(kept, VxJson::object(), before.get_token()), VX_SYNTH_RENDER_STOPPED);
+  EXPECT_EQ(ReadFileBytes(kept), (std::vector<std::uint8_t>{7, 8, 9}));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.wav"});
+
+  // Asked to stop while it writes a long song: its unfinished temporary file goes too.
+  std::vector<VxTestNote> notes;
+  for (int beat = 0; beat < 400; ++beat) notes.push_back({0, 60 + beat % 12, static_cast<std::uint32_t>(beat) * 1000, 900});
+  driver.LoadSong(TestSong(notes));
+  std::stop_source whileWriting;
+  std::thread stopper([&] {
+    // Once the temporary file beside the target has grown, the user gives up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      bool growing = false;
+      for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+        std::error_code error;
+        if (entry.path().filename() != "kept.wav" && std::filesystem::file_size(entry.path(), error) > 100000) growing = true;
+      }
+      if (growing) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    whileWriting.request_stop();
+  });
+  const int result = driver.RenderToFile(kept, VxJson::object(), whileWriting.get_token());
+  stopper.join();
+  EXPECT_EQ(result, VX_SYNTH_RENDER_STOPPED);
+  EXPECT_EQ(ReadFileBytes(kept), (std::vector<std::uint8_t>{7, 8, 9}));
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.wav"});
+  EXPECT_TRUE(Logged("was stopped after"));
   // The driver goes on working.
   driver.LoadSong(TestSong({{0, 69, 0, 500}}));
   EXPECT_EQ(driver.RenderToFile(mDir.File("ok.wav"), VxJson::object()), 0);

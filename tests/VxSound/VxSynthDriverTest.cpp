@@ -309,7 +309,7 @@ TEST_F(SynthTableTest, TheTableKeepsItsOwnCopyOfTheInstrument) {
 
 TEST_F(SynthTableTest, NoAudioDeviceRunsSilently) {
   // No sound hardware or server here: the platform output is missing, which is logged and not a failure.
-  VxSynthDriver driver("dsound", true, [](VxMidiInputEvent&) { return true; });
+  VxSynthDriver driver(VX_SYNTH_DESKTOP_AUDIO_DRIVER, true, [](VxMidiInputEvent&) { return true; });
   if (driver.HasAudioOutput()) {
     GTEST_SKIP() << "this machine has an audio output";
   }
@@ -323,6 +323,19 @@ TEST_F(SynthTableTest, NoAudioDeviceRunsSilently) {
   fluid_midi_event_set_velocity(event, 100);
   driver.PlayInputEvent(event);
   delete_fluid_midi_event(event);
+}
+
+TEST_F(SynthTableTest, EveryNameOfTheDesktopOutputTriesPulseAudioThenAlsa) {
+  // The default, the generic name and the name older settings hold all open the same output.
+  for (const char* name : {VX_SYNTH_DESKTOP_AUDIO_DRIVER, "default", "dsound"}) {
+    mLog.clear();
+    VxSynthDriver driver(name, false, [](VxMidiInputEvent&) { return true; });
+    if (driver.HasAudioOutput()) {
+      GTEST_SKIP() << "this machine has an audio output";
+    }
+    EXPECT_TRUE(Logged("No audio output could be opened (pulseaudio, alsa): playing silently")) << name;
+    EXPECT_TRUE(driver.AudioOutputFailed()) << name;
+  }
 }
 
 TEST_F(SynthTableTest, OnlyAnOutputAskedForAndNotOpenedCountsAsFailed) {

@@ -80,13 +80,13 @@ TEST(VxTuneLookups, NumbersNamesAndLabels) {
   auto second = std::make_shared<VxLane>();
   second->SetName("Bass");
   EXPECT_EQ(song.AddTrack(second, false), 1);
-  EXPECT_EQ(second->GetFirstNumber(), -1);
+  EXPECT_EQ(second->GetKeptNumber(), -1);
   AddTrack(song, "Lead", 2);
   EXPECT_EQ(song.GetTrackNames(), (std::vector<std::string>{"Bass", "Bass", "Lead"}));
   EXPECT_EQ(song.FindTrackByNumber(2)->GetName(), "Lead");
   EXPECT_EQ(song.FindTrackByNumber(7), nullptr);
-  EXPECT_EQ(song.FindTrackByFirstNumber(2), song.GetTracks()[2]);
-  EXPECT_EQ(song.FindTrackByFirstNumber(-1), second);
+  EXPECT_EQ(song.FindTrackByKeptNumber(2), song.GetTracks()[2]);
+  EXPECT_EQ(song.FindTrackByKeptNumber(-1), second);
   EXPECT_EQ(song.GetTrackName(5), "") << "reported, never read outside the list";
 
   auto p1 = AddPassage(song, 0, 2, 1, {});

@@ -120,8 +120,8 @@ TEST(MainScreenUpdate, TheOfferAfterTheNoticesLeadsToTheNewVersionAtTheNextStart
   engine->mNewestVersionText = answer.value("version_text", std::string());
   ASSERT_EQ(engine->mNewestBuild, 3);
   engine->SetDataFolder(install.string());
-  engine->mUserStore->SetShowPleaseNote(false);
-  engine->mUserStore->SetShowWelcome(false);
+  engine->mUserStore->SetPleaseNoteShownAtLogIn(false);
+  engine->mUserStore->SetWelcomeShownAtLogIn(false);
 
   VxMainScreen screen(engine);
   screen.resize(1280, 800);

@@ -95,9 +95,9 @@ inline VxJson Snapshot(const VxUserStore& aStore) {
   s["likedRemixes"] = aStore.GetLikedRemixes();
   s["follows"] = aStore.GetFollowedArtists();
   s["lastLike"] = aStore.GetLastLike();
-  s["pleaseNote"] = aStore.GetShowPleaseNote();
+  s["pleaseNote"] = aStore.IsPleaseNoteShownAtLogIn();
   s["sidePanel"] = aStore.GetHelpPanelOpen();
-  s["welcome"] = aStore.GetShowWelcome();
+  s["welcome"] = aStore.IsWelcomeShownAtLogIn();
   return s;
 }
 
@@ -133,9 +133,9 @@ inline void Fill(VxUserStore& aStore) {
   aStore.AddFollowedArtist(7);
   aStore.AddFollowedArtist(std::int64_t{1} << 62);
   aStore.SetLastLike(1700000123);
-  aStore.SetShowPleaseNote(false);
+  aStore.SetPleaseNoteShownAtLogIn(false);
   aStore.SetHelpPanelOpen(false);
-  aStore.SetShowWelcome(false);
+  aStore.SetWelcomeShownAtLogIn(false);
 }
 
 }  // namespace vxtest

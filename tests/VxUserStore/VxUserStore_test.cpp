@@ -60,9 +60,9 @@ TEST(VxUserStoreFields, EachSetterChangesOnlyItsOwnField) {
       {"folderAudio", [&] { store.SetAudioExportFolder(filled.GetAudioExportFolder()); }},
       {"soundFonts", [&] { store.SetSoundfontPaths(filled.GetSoundfontPaths()); }},
       {"lastLike", [&] { store.SetLastLike(filled.GetLastLike()); }},
-      {"pleaseNote", [&] { store.SetShowPleaseNote(filled.GetShowPleaseNote()); }},
+      {"pleaseNote", [&] { store.SetPleaseNoteShownAtLogIn(filled.IsPleaseNoteShownAtLogIn()); }},
       {"sidePanel", [&] { store.SetHelpPanelOpen(filled.GetHelpPanelOpen()); }},
-      {"welcome", [&] { store.SetShowWelcome(filled.GetShowWelcome()); }},
+      {"welcome", [&] { store.SetWelcomeShownAtLogIn(filled.IsWelcomeShownAtLogIn()); }},
   };
   for (const auto& [key, step] : steps) {
     VxJson expected = vxtest::Snapshot(store);

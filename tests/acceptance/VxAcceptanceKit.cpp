@@ -126,8 +126,8 @@ void VxAcceptanceProgram::Start(bool aCloseGreetings) {
 }
 
 void VxAcceptanceProgram::LogIn(const std::string& aUser, const std::string& aPassword, bool aCloseGreetings) {
-  mEngine->GetUserStore()->SetShowPleaseNote(false);
-  mEngine->GetUserStore()->SetShowWelcome(false);
+  mEngine->GetUserStore()->SetPleaseNoteShownAtLogIn(false);
+  mEngine->GetUserStore()->SetWelcomeShownAtLogIn(false);
   Screen().Account().OpenLogInDialog();  // the menu entry's handler: the window has no button of its own
   ASSERT_NE(Top(), nullptr);
   ASSERT_NE(Top()->findChild<QLineEdit*>(Q(VX_LOG_IN_NAME_INPUT)), nullptr);

@@ -98,14 +98,15 @@ class Program {
   }
 
   void LogIn(const std::string& aName, const std::string& aPassword) {
-    mEngine->GetUserStore()->SetShowPleaseNote(false);
-    mEngine->GetUserStore()->SetShowWelcome(false);
+    mEngine->GetUserStore()->SetPleaseNoteShownAtLogIn(false);
+    mEngine->GetUserStore()->SetWelcomeShownAtLogIn(false);
     Screen().Account().OpenLogInDialog();
     ASSERT_NE(Find<QLineEdit>(Top(), VX_LOG_IN_NAME_INPUT), nullptr);
     Type(Top(), VX_LOG_IN_NAME_INPUT, QString::fromStdString(aName));
     Type(Top(), VX_LOG_IN_PASSWORD_INPUT, QString::fromStdString(aPassword));
     Click(Top(), VX_LOG_IN_OK_BUTTON);
-    ASSERT_EQ(mEngine->GetUserStore()->GetAccountName(), aName);
+    ASSERT_TRUE(TickUntil([&] { return mEngine->GetUserStore()->GetAccountName() == aName; }, 30s));
+    ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
     Settle();
   }
 

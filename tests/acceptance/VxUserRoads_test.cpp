@@ -111,8 +111,8 @@ TEST_F(UserRoads, FirstStartCreatesAnAccountReadsTheNewsComposesThreeGenresAndPl
   Click(program.Top(), "boxOkButton");
   ASSERT_NE(program.Top(), nullptr);
   ASSERT_EQ(Find<QLineEdit>(program.Top(), VX_LOG_IN_NAME_INPUT)->text(), Q(name));
-  program.Engine().GetUserStore()->SetShowPleaseNote(false);
-  program.Engine().GetUserStore()->SetShowWelcome(false);
+  program.Engine().GetUserStore()->SetPleaseNoteShownAtLogIn(false);
+  program.Engine().GetUserStore()->SetWelcomeShownAtLogIn(false);
   Type(program.Top(), VX_LOG_IN_PASSWORD_INPUT, "first-Passw0rd");
   Click(program.Top(), VX_LOG_IN_OK_BUTTON);
   ASSERT_TRUE(program.TickUntil([&] { return program.Engine().GetUserStore()->GetAccountName() == name; }, 30s));
@@ -123,7 +123,7 @@ TEST_F(UserRoads, FirstStartCreatesAnAccountReadsTheNewsComposesThreeGenresAndPl
 
   // The news of the home page came with the start.
   program.ShowPage(VX_WIDGET_HOME_PAGE);
-  EXPECT_FALSE(program.Label(VX_WIDGET_NEWS_SLOT1_TITLE).isEmpty());
+  EXPECT_FALSE(program.Label(VX_WIDGET_NEWS_TITLES[0]).isEmpty());
   EXPECT_FALSE(program.Label(VX_WIDGET_NEWS_POSITION).isEmpty());
 
   // The catalogue: albums paged forward until three genres had a song composed.

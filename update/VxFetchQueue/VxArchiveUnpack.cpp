@@ -17,6 +17,7 @@
 #include "VxFileDigest.h"
 #include "VxFileReplace.h"
 #include "VxPathRules.h"
+#include "VxWriteAll.h"
 
 namespace fs = std::filesystem;
 
@@ -91,20 +92,6 @@ std::optional<std::pair<int, std::string>> EntryProblem(archive_entry* aEntry, c
   return std::nullopt;
 }
 
-bool WriteAll(int aFd, const char* aData, std::size_t aBytes, int& aError) {
-  while (aBytes > 0) {
-    const ssize_t put = ::write(aFd, aData, aBytes);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      aError = errno;
-      return false;
-    }
-    aData += put;
-    aBytes -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 }  // namespace
 
 void RemoveUnpackFolder(const VxUnpackResult& aResult) {
@@ -173,7 +160,8 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
       detail = "the file grows past " + std::to_string(cap) + " bytes";
       break;
     }
-    if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(got), error)) {
+    if (!VxWriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+      error = errno;
       code = VX_FETCH_UNPACK_IO_FAILED;
       detail = std::string("writing failed: ") + std::strerror(error);
       break;

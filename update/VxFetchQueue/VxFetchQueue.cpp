@@ -15,6 +15,7 @@
 #include "VxPathRules.h"
 #include "VxServerLink.h"
 #include "VxServerTransfer.h"
+#include "VxWriteAll.h"
 
 namespace fs = std::filesystem;
 
@@ -55,20 +56,6 @@ std::string TransferErrorText(int aCode) {
     default:
       return "the transfer failed";
   }
-}
-
-bool WriteAll(int aFd, const char* aData, std::size_t aBytes, int& aError) {
-  while (aBytes > 0) {
-    const ssize_t put = ::write(aFd, aData, aBytes);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      aError = errno;
-      return false;
-    }
-    aData += put;
-    aBytes -= static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 }  // namespace
@@ -294,7 +281,10 @@ void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, std::shared
       tooLarge = true;
       return false;
     }
-    if (!WriteAll(fd, aData, aBytes, writeError)) return false;
+    if (!VxWriteAll(fd, aData, aBytes)) {
+      writeError = errno;
+      return false;
+    }
     written += aBytes;
     return true;
   };

@@ -67,10 +67,10 @@ inline constexpr std::string_view VX_UPDATE_DOWNLOAD_TITLE = "Download New Versi
 inline constexpr double VX_DOWNLOAD_POPUP_WIDTH = 750;   // dp
 inline constexpr double VX_DOWNLOAD_POPUP_HEIGHT = 510;  // dp
 
-// What the download popup shows. The popup's content implements it (the widgets
-// ComposeDownloadSongText, ComposeDownloadStatusReport, ComposeDownloadStats, ComposeDownloadProgress
-// and the three buttons). It must stay callable after its popup was closed (it then shows nothing), and
-// it must not own the popup's actions (they own the queue, which owns the display).
+// What the download popup shows. The popup's content implements it (the widgets downloadItemLabel,
+// downloadStatusLabel, downloadListProgress, downloadItemProgress and the three buttons). It must stay
+// callable after its popup was closed (it then shows nothing), and it must not own the popup's actions
+// (they own the queue, which owns the display).
 class VxDownloadDisplay {
  public:
   virtual ~VxDownloadDisplay() = default;

@@ -49,8 +49,6 @@ std::optional<std::int64_t> WholeField(const VxJson& aRecord, const char* aKey) 
   return WholeOf(*it);
 }
 
-QString Q(const std::string& aText) { return VxQ(aText); }
-
 VxRowRecord WithRecordIndex(VxRowRecord aRow, int aIndex) {
   aRow.Set(QString::fromLatin1(VX_ROW_RECORD_INDEX_KEY), aIndex);
   return aRow;
@@ -58,39 +56,93 @@ VxRowRecord WithRecordIndex(VxRowRecord aRow, int aIndex) {
 
 // ---- Row builders ----
 
-VxFeedRowResult CommentRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
+// The song a row shows or refers to: its type (0: none), upload id and cover fields.
+struct RowSong {
+  std::int64_t mType = 0;
+  std::int64_t mId = 0;
+  std::string mCover, mArtist, mTitle;
+};
+
+// The song of a song row, read in this order: "type", "id", "cover", "artist", "title".
+RowSong ReadRowSong(VxFeedFields& aFields) {
+  RowSong song;
+  song.mType = aFields.SongType("type");
+  song.mId = aFields.Whole("id");
+  song.mCover = aFields.Text("cover");
+  song.mArtist = aFields.Text("artist");
+  song.mTitle = aFields.Text("title");
+  return song;
+}
+
+// The song an activity entry or a notification refers to, read from the discovery keys
+// ("disc_ref_id", "dcover", ...) or the remix keys.
+RowSong ReadReferredSong(VxFeedFields& aFields, int aType) {
+  const bool discovery = aType == VX_SONG_KIND_DISCOVERY;
+  RowSong song;
+  song.mType = aType;
+  song.mId = aFields.Whole(discovery ? "disc_ref_id" : "remix_ref_id");
+  song.mCover = aFields.Text(discovery ? "dcover" : "rcover");
+  song.mArtist = aFields.Text(discovery ? "dartist" : "rartist");
+  song.mTitle = aFields.Text(discovery ? "dtitle" : "rtitle");
+  return song;
+}
+
+QImage CoverOf(const RowSong& aSong, const VxFeedPictures& aPictures) {
+  if (aSong.mType == 0) return aPictures.BlankCover();
+  return aPictures.SongCover(aSong.mType, aSong.mId, aSong.mCover, aSong.mArtist, aSong.mTitle);
+}
+
+QString AgeCell(double aTime, std::int64_t aNow) { return VxQ(VxFeedAgeText(aTime, aNow)); }
+
+// The renewal of a row whose only changing cell is its age: aColumn from the time under aTimeKey.
+VxRowRecord AgeRenewal(const VxJson& aRecord, const char* aTimeKey, const char* aColumn, std::int64_t aNow) {
+  VxFeedFields fields(aRecord);
+  const double time = fields.Time(aTimeKey);
+  if (!fields.Ok()) return {};
+  return {{QString::fromLatin1(aColumn), AgeCell(time, aNow)}};
+}
+
+// A row of one user's words on a song (a comment, a remix's description): the user's avatar, the
+// name with the words as markup, and their age.
+struct UserWordsShape {
+  const char* mWordsKey;
+  bool mWordsMayBeNull;
+  const char* mTimeKey;
+  const char* mWordsColumn;
+  const char* mAgeColumn;
+  std::string (*mMarkup)(const std::string& aDisplayName, const std::string& aWords);
+};
+
+VxFeedRowResult UserWordsRow(const UserWordsShape& aShape, const VxJson& aRecord, VxFeedPictures& aPictures,
+                             std::int64_t aNow) {
   VxFeedFields fields(aRecord);
   const std::string avatar = fields.TextOrNull("avatar");
   const std::int64_t userId = fields.Whole("user_id");
   const std::string name = fields.TextOrNull("display_name");
-  const std::string comment = fields.Text("comment");
-  const double time = fields.Time("comment_time");
+  const std::string words =
+      aShape.mWordsMayBeNull ? fields.TextOrNull(aShape.mWordsKey) : fields.Text(aShape.mWordsKey);
+  const double time = fields.Time(aShape.mTimeKey);
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
   return {VxRowRecord{{QStringLiteral("avatar"), aPictures.Avatar(avatar, userId, name)},
-                      {QStringLiteral("author_comment"), Q(VxCommentMarkup(name, comment))},
-                      {QStringLiteral("comment_date"), Q(VxFeedAgeText(time, aNow))}},
+                      {QString::fromLatin1(aShape.mWordsColumn), VxQ(aShape.mMarkup(name, words))},
+                      {QString::fromLatin1(aShape.mAgeColumn), AgeCell(time, aNow)}},
           {}};
+}
+
+const UserWordsShape kCommentShape{"comment", false, "comment_time", "author_comment", "comment_date",
+                                   VxCommentMarkup};
+const UserWordsShape kRemixShape{"song_desc", true, "upload_time", "remixer_info", "remix_date", VxRemixerMarkup};
+
+VxFeedRowResult CommentRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
+  return UserWordsRow(kCommentShape, aRecord, aPictures, aNow);
 }
 
 VxFeedRowResult RemixRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
-  VxFeedFields fields(aRecord);
-  const std::string avatar = fields.TextOrNull("avatar");
-  const std::int64_t userId = fields.Whole("user_id");
-  const std::string name = fields.TextOrNull("display_name");
-  const std::string description = fields.TextOrNull("song_desc");
-  const double time = fields.Time("upload_time");
-  if (!fields.Ok()) return {std::nullopt, fields.Problem()};
-  return {VxRowRecord{{QStringLiteral("avatar"), aPictures.Avatar(avatar, userId, name)},
-                      {QStringLiteral("remixer_info"), Q(VxRemixerMarkup(name, description))},
-                      {QStringLiteral("remix_date"), Q(VxFeedAgeText(time, aNow))}},
-          {}};
+  return UserWordsRow(kRemixShape, aRecord, aPictures, aNow);
 }
 
 VxRowRecord RenewRemixRow(const VxJson& aRecord, std::int64_t aNow) {
-  VxFeedFields fields(aRecord);
-  const double time = fields.Time("upload_time");
-  if (!fields.Ok()) return {};
-  return {{QStringLiteral("remix_date"), Q(VxFeedAgeText(time, aNow))}};
+  return AgeRenewal(aRecord, "upload_time", "remix_date", aNow);
 }
 
 // The "likes" text of a song: "-" for a discovery that is not listed.
@@ -100,21 +152,17 @@ std::string LikesText(std::int64_t aType, bool aListed, std::int64_t aLikes) {
 
 VxFeedRowResult CommunitySongRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
   VxFeedFields fields(aRecord);
-  const std::int64_t type = fields.SongType("type");
-  const std::int64_t id = fields.Whole("id");
-  const std::string cover = fields.Text("cover");
-  const std::string artist = fields.Text("artist");
-  const std::string title = fields.Text("title");
+  const RowSong song = ReadRowSong(fields);
   const std::int64_t genre = fields.Whole("genre");
   const std::int64_t likes = fields.Count("likes");
   const bool listed = fields.Flag("listed", true);
   const double time = fields.Time("upload_time");
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
-  return {VxRowRecord{{QStringLiteral("cover"), aPictures.SongCover(type, id, cover, artist, title)},
-                      {QStringLiteral("song_title"), Q(VxSongTitleMarkup(artist, title))},
-                      {QStringLiteral("genre"), Q(VxGenreText(genre))},
-                      {QStringLiteral("likes"), Q(LikesText(type, listed, likes))},
-                      {QStringLiteral("upload_date"), Q(VxFeedAgeText(time, aNow))}},
+  return {VxRowRecord{{QStringLiteral("cover"), CoverOf(song, aPictures)},
+                      {QStringLiteral("song_title"), VxQ(VxSongTitleMarkup(song.mArtist, song.mTitle))},
+                      {QStringLiteral("genre"), VxQ(VxGenreText(genre))},
+                      {QStringLiteral("likes"), VxQ(LikesText(song.mType, listed, likes))},
+                      {QStringLiteral("upload_date"), AgeCell(time, aNow)}},
           {}};
 }
 
@@ -125,32 +173,8 @@ VxRowRecord RenewCommunitySongRow(const VxJson& aRecord, std::int64_t aNow) {
   const bool listed = fields.Flag("listed", true);
   const double time = fields.Time("upload_time");
   if (!fields.Ok()) return {};
-  return {{QStringLiteral("upload_date"), Q(VxFeedAgeText(time, aNow))},
-          {QStringLiteral("likes"), Q(LikesText(type, listed, likes))}};
-}
-
-// The song an activity entry or a notification refers to: its type (0: none), upload id and cover
-// fields, read from the discovery keys ("disc_ref_id", "dcover", ...) or the remix keys.
-struct ReferredSong {
-  std::int64_t mType = 0;
-  std::int64_t mId = 0;
-  std::string mCover, mArtist, mTitle;
-};
-
-ReferredSong ReadReferredSong(VxFeedFields& aFields, int aType) {
-  const bool discovery = aType == VX_SONG_KIND_DISCOVERY;
-  ReferredSong song;
-  song.mType = aType;
-  song.mId = aFields.Whole(discovery ? "disc_ref_id" : "remix_ref_id");
-  song.mCover = aFields.Text(discovery ? "dcover" : "rcover");
-  song.mArtist = aFields.Text(discovery ? "dartist" : "rartist");
-  song.mTitle = aFields.Text(discovery ? "dtitle" : "rtitle");
-  return song;
-}
-
-QImage ReferredCover(const ReferredSong& aSong, const VxFeedPictures& aPictures) {
-  if (aSong.mType == 0) return aPictures.BlankCover();
-  return aPictures.SongCover(aSong.mType, aSong.mId, aSong.mCover, aSong.mArtist, aSong.mTitle);
+  return {{QStringLiteral("upload_date"), AgeCell(time, aNow)},
+          {QStringLiteral("likes"), VxQ(LikesText(type, listed, likes))}};
 }
 
 VxFeedRowResult ActivityRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
@@ -162,22 +186,19 @@ VxFeedRowResult ActivityRow(const VxJson& aRecord, VxFeedPictures& aPictures, st
   const bool commented = fields.IsSet("comm_ref_id");
   const bool discovery = fields.IsSet("disc_ref_id");
   const bool remix = !discovery && fields.IsSet("remix_ref_id");
-  ReferredSong song;
+  RowSong song;
   if (discovery) song = ReadReferredSong(fields, VX_SONG_KIND_DISCOVERY);
   if (remix) song = ReadReferredSong(fields, VX_SONG_KIND_REMIX);
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
   return {VxRowRecord{{QStringLiteral("avatar"), aPictures.Avatar(avatar, userId, name)},
-                      {QStringLiteral("message"), Q(VxActivityMessage(name, commented, discovery, remix))},
-                      {QStringLiteral("timedelta"), Q(VxFeedAgeText(time, aNow))},
-                      {QStringLiteral("cover"), ReferredCover(song, aPictures)}},
+                      {QStringLiteral("message"), VxQ(VxActivityMessage(name, commented, discovery, remix))},
+                      {QStringLiteral("timedelta"), AgeCell(time, aNow)},
+                      {QStringLiteral("cover"), CoverOf(song, aPictures)}},
           {}};
 }
 
 VxRowRecord RenewActivityRow(const VxJson& aRecord, std::int64_t aNow) {
-  VxFeedFields fields(aRecord);
-  const double time = fields.Time("activity_time");
-  if (!fields.Ok()) return {};
-  return {{QStringLiteral("timedelta"), Q(VxFeedAgeText(time, aNow))}};
+  return AgeRenewal(aRecord, "activity_time", "timedelta", aNow);
 }
 
 VxFeedRowResult NotificationRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
@@ -189,7 +210,7 @@ VxFeedRowResult NotificationRow(const VxJson& aRecord, VxFeedPictures& aPictures
   const std::string name = fields.TextOrNull("display_name");
   const bool discoveryComment = fields.IsSet("dcomm_ref_id");
   const bool remixComment = fields.IsSet("rcomm_ref_id");
-  ReferredSong song;
+  RowSong song;
   if (discoveryComment || fields.IsSet("disc_ref_id")) {
     song = ReadReferredSong(fields, VX_SONG_KIND_DISCOVERY);
   } else if (remixComment || fields.IsSet("remix_ref_id")) {
@@ -211,45 +232,35 @@ VxFeedRowResult NotificationRow(const VxJson& aRecord, VxFeedPictures& aPictures
     message += action;
   }
   return {VxRowRecord{{QStringLiteral("avatar"), aPictures.Avatar(avatar, userId, name)},
-                      {QStringLiteral("message"), Q(message)},
-                      {QStringLiteral("timedelta"), Q(VxFeedAgeText(time, aNow))},
-                      {QStringLiteral("cover"), ReferredCover(song, aPictures)}},
+                      {QStringLiteral("message"), VxQ(message)},
+                      {QStringLiteral("timedelta"), AgeCell(time, aNow)},
+                      {QStringLiteral("cover"), CoverOf(song, aPictures)}},
           {}};
 }
 
 VxRowRecord RenewNotificationRow(const VxJson& aRecord, std::int64_t aNow) {
-  VxFeedFields fields(aRecord);
-  const double time = fields.Time("notif_time");
-  if (!fields.Ok()) return {};
-  return {{QStringLiteral("timedelta"), Q(VxFeedAgeText(time, aNow))}};
+  return AgeRenewal(aRecord, "notif_time", "timedelta", aNow);
 }
 
 VxFeedRowResult ChartRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
   VxFeedFields fields(aRecord);
   const std::optional<std::int64_t> rank = fields.OptionalWhole("rank");
-  const std::int64_t type = fields.SongType("type");
-  const std::int64_t id = fields.Whole("id");
-  const std::string cover = fields.Text("cover");
-  const std::string artist = fields.Text("artist");
-  const std::string title = fields.Text("title");
+  const RowSong song = ReadRowSong(fields);
   const std::int64_t genre = fields.Whole("genre");
   const std::int64_t score = fields.Score("score");
   const double time = fields.Time("upload_time");
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
-  return {VxRowRecord{{QStringLiteral("rank"), Q(VxRankText(rank, VX_CHART_RANK_UNRANKED))},
-                      {QStringLiteral("cover"), aPictures.SongCover(type, id, cover, artist, title)},
-                      {QStringLiteral("song_title"), Q(VxSongTitleMarkup(artist, title))},
-                      {QStringLiteral("genre"), Q(VxGenreText(genre))},
-                      {QStringLiteral("score"), Q(std::to_string(score))},
-                      {QStringLiteral("upload_date"), Q(VxFeedAgeText(time, aNow))}},
+  return {VxRowRecord{{QStringLiteral("rank"), VxQ(VxRankText(rank, VX_CHART_RANK_UNRANKED))},
+                      {QStringLiteral("cover"), CoverOf(song, aPictures)},
+                      {QStringLiteral("song_title"), VxQ(VxSongTitleMarkup(song.mArtist, song.mTitle))},
+                      {QStringLiteral("genre"), VxQ(VxGenreText(genre))},
+                      {QStringLiteral("score"), VxQ(std::to_string(score))},
+                      {QStringLiteral("upload_date"), AgeCell(time, aNow)}},
           {}};
 }
 
 VxRowRecord RenewChartRow(const VxJson& aRecord, std::int64_t aNow) {
-  VxFeedFields fields(aRecord);
-  const double time = fields.Time("upload_time");
-  if (!fields.Ok()) return {};
-  return {{QStringLiteral("upload_date"), Q(VxFeedAgeText(time, aNow))}};
+  return AgeRenewal(aRecord, "upload_time", "upload_date", aNow);
 }
 
 VxFeedRowResult ArtistRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
@@ -262,12 +273,12 @@ VxFeedRowResult ArtistRow(const VxJson& aRecord, VxFeedPictures& aPictures, std:
   const std::int64_t followers = fields.Count("followers");
   const std::int64_t score = fields.Score("score");
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
-  return {VxRowRecord{{QStringLiteral("rank"), Q(VxRankText(rank, VX_ARTIST_RANK_UNRANKED))},
+  return {VxRowRecord{{QStringLiteral("rank"), VxQ(VxRankText(rank, VX_ARTIST_RANK_UNRANKED))},
                       {QStringLiteral("avatar"), aPictures.Avatar(avatar, id, name)},
-                      {QStringLiteral("artist"), Q(name)},
-                      {QStringLiteral("joined"), Q(VxFeedAgeText(joined, aNow))},
-                      {QStringLiteral("followers"), Q(std::to_string(followers))},
-                      {QStringLiteral("score"), Q(std::to_string(score))}},
+                      {QStringLiteral("artist"), VxQ(name)},
+                      {QStringLiteral("joined"), AgeCell(joined, aNow)},
+                      {QStringLiteral("followers"), VxQ(std::to_string(followers))},
+                      {QStringLiteral("score"), VxQ(std::to_string(score))}},
           {}};
 }
 
@@ -277,31 +288,34 @@ VxRowRecord RenewArtistRow(const VxJson& aRecord, std::int64_t aNow) {
   const std::int64_t followers = fields.Count("followers");
   const std::int64_t score = fields.Score("score");
   if (!fields.Ok()) return {};
-  return {{QStringLiteral("joined"), Q(VxFeedAgeText(joined, aNow))},
-          {QStringLiteral("followers"), Q(std::to_string(followers))},
-          {QStringLiteral("score"), Q(std::to_string(score))}};
+  return {{QStringLiteral("joined"), AgeCell(joined, aNow)},
+          {QStringLiteral("followers"), VxQ(std::to_string(followers))},
+          {QStringLiteral("score"), VxQ(std::to_string(score))}};
 }
 
 VxFeedRowResult ArtistSongRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
   VxFeedFields fields(aRecord);
-  const std::int64_t type = fields.SongType("type");
-  const std::int64_t id = fields.Whole("id");
-  const std::string cover = fields.Text("cover");
-  const std::string artist = fields.Text("artist");
-  const std::string title = fields.Text("title");
+  const RowSong song = ReadRowSong(fields);
   const double time = fields.Time("upload_time");
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
-  return {VxRowRecord{{QStringLiteral("cover"), aPictures.SongCover(type, id, cover, artist, title)},
-                      {QStringLiteral("song_info"), Q(VxSongTitleMarkup(artist, title))},
-                      {QStringLiteral("submit_date"), Q(VxFeedAgeText(time, aNow))}},
+  return {VxRowRecord{{QStringLiteral("cover"), CoverOf(song, aPictures)},
+                      {QStringLiteral("song_info"), VxQ(VxSongTitleMarkup(song.mArtist, song.mTitle))},
+                      {QStringLiteral("submit_date"), AgeCell(time, aNow)}},
           {}};
 }
 
 VxRowRecord RenewArtistSongRow(const VxJson& aRecord, std::int64_t aNow) {
-  VxFeedFields fields(aRecord);
-  const double time = fields.Time("upload_time");
-  if (!fields.Ok()) return {};
-  return {{QStringLiteral("submit_date"), Q(VxFeedAgeText(time, aNow))}};
+  return AgeRenewal(aRecord, "upload_time", "submit_date", aNow);
+}
+
+// A row that stands in a list's place with a message (no entries, or entries not loaded yet): the
+// list's picture, the message, and VX_FEED_MESSAGE_DATE in the age column; record index 0.
+VxRowRecord MessageRow(const char* aPictureColumn, const QImage& aPicture, const char* aMessageColumn,
+                       const std::string& aMessage, const char* aAgeColumn) {
+  return WithRecordIndex({{QString::fromLatin1(aPictureColumn), aPicture},
+                          {QString::fromLatin1(aMessageColumn), VxQ(aMessage)},
+                          {QString::fromLatin1(aAgeColumn), QString::fromLatin1(VX_FEED_MESSAGE_DATE)}},
+                         0);
 }
 
 }  // namespace
@@ -345,7 +359,7 @@ std::string VxCommentMarkup(const std::string& aDisplayName, const std::string& 
 }
 
 std::string VxRemixerMarkup(const std::string& aDisplayName, const std::string& aDescription) {
-  return "[color=#ffccaa]" + VxEscapeMarkup(aDisplayName) + "[/color] : " + VxEscapeMarkup(aDescription);
+  return VxCommentMarkup(aDisplayName, aDescription);
 }
 
 std::string VxActivityMessage(const std::string& aDisplayName, bool aCommented, bool aDiscovery, bool aRemix) {
@@ -525,22 +539,13 @@ std::optional<std::string> VxArtistSongsMessage(const VxJson& aArtist, int aList
 }
 
 VxRowRecord VxCommentMessageRow(const std::string& aMessage, VxFeedPictures& aPictures) {
-  return WithRecordIndex({{QStringLiteral("avatar"), aPictures.EmptyAvatar()},
-                          {QStringLiteral("author_comment"), Q(aMessage)},
-                          {QStringLiteral("comment_date"), QString::fromLatin1(VX_FEED_MESSAGE_DATE)}},
-                         0);
+  return MessageRow("avatar", aPictures.EmptyAvatar(), "author_comment", aMessage, "comment_date");
 }
 
 VxRowRecord VxRemixMessageRow(const std::string& aMessage, VxFeedPictures& aPictures) {
-  return WithRecordIndex({{QStringLiteral("avatar"), aPictures.EmptyAvatar()},
-                          {QStringLiteral("remixer_info"), Q(aMessage)},
-                          {QStringLiteral("remix_date"), QString::fromLatin1(VX_FEED_MESSAGE_DATE)}},
-                         0);
+  return MessageRow("avatar", aPictures.EmptyAvatar(), "remixer_info", aMessage, "remix_date");
 }
 
 VxRowRecord VxArtistSongMessageRow(const std::string& aMessage, const VxFeedPictures& aPictures) {
-  return WithRecordIndex({{QStringLiteral("cover"), aPictures.BlankCover()},
-                          {QStringLiteral("song_info"), Q(aMessage)},
-                          {QStringLiteral("submit_date"), QString::fromLatin1(VX_FEED_MESSAGE_DATE)}},
-                         0);
+  return MessageRow("cover", aPictures.BlankCover(), "song_info", aMessage, "submit_date");
 }

@@ -21,6 +21,8 @@
 #include <QColor>
 #include <QString>
 
+#include "VxQ.h"
+
 // A plain text as markup that shows it as typed.
 inline QString VxEscapeMarkup(const QString& aPlain) {
   QString out;
@@ -39,7 +41,7 @@ inline QString VxEscapeMarkup(const QString& aPlain) {
   return out;
 }
 inline std::string VxEscapeMarkup(std::string_view aPlain) {
-  return VxEscapeMarkup(QString::fromUtf8(aPlain.data(), static_cast<qsizetype>(aPlain.size()))).toStdString();
+  return VxEscapeMarkup(VxQ(aPlain)).toStdString();
 }
 
 namespace vx_markup_detail {

@@ -113,10 +113,6 @@ enum class VxPickMemory {
   BeforeHandler,  // the picked position, before the pick handler runs
 };
 
-inline QString VxQ(std::string_view aText) {
-  return QString::fromUtf8(aText.data(), static_cast<qsizetype>(aText.size()));
-}
-
 // The rows of a list.
 class VxRowListModel : public QAbstractListModel {
  public:

@@ -1,0 +1,202 @@
+// The database's readers beside its writer, and the suggested songs, which the server reads in two
+// parts, against the order one plain statement gives on a community written straight into the file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "VxLog.h"
+#include "VxRandom.h"
+#include "VxRefDatabase.h"
+#include "VxRefSecrets.h"
+#include "VxRefServerKit.h"
+#include "VxToolbox.h"
+
+namespace {
+
+std::int64_t ArticleCount(VxRefConnection& aConnection) {
+  VxRefStatement count(aConnection, "SELECT COUNT(*) FROM articles");
+  count.Step();
+  return count.Int(0);
+}
+
+void AddArticle(VxRefDatabase& aDb) {
+  aDb.Exec("INSERT INTO articles (art_type, time, expiration, title, content, language, link_text, link_action, "
+           "image_name) VALUES (1, 1, 0, 'News', 'Text', 'EN', '', '', '')");
+}
+
+class RefDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(mDb.Open(mData.Path() + "/" + VX_REF_DATABASE_FILE, error)) << error;
+  }
+  VxRefScratch mData;
+  VxRefDatabase mDb;
+};
+
+TEST_F(RefDatabaseTest, ReadersReadBesideAnOpenWriteAndSeeOnlyWhatWasCommitted) {
+  auto early = std::make_unique<VxRefReader>(mDb);
+  EXPECT_EQ(ArticleCount(*early), 0);
+  {
+    auto lock = mDb.Lock();
+    VxRefTransaction write(mDb);
+    AddArticle(mDb);
+    // Another thread reads while the writer's lock and transaction are held: it is not held up, and the
+    // change is not there yet.
+    auto read = std::async(std::launch::async, [this] {
+      VxRefReader reader = mDb.Read();
+      return ArticleCount(reader);
+    });
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(read.get(), 0);
+    write.Commit();
+  }
+  // A reader keeps the state it began with; a reader taken after the commit sees the change.
+  EXPECT_EQ(ArticleCount(*early), 0);
+  early.reset();
+  VxRefReader late = mDb.Read();
+  EXPECT_EQ(ArticleCount(late), 1);
+}
+
+TEST_F(RefDatabaseTest, ReadersChangeNothing) {
+  VxRefReader reader = mDb.Read();
+  for (const char* change : {"DELETE FROM articles", "CREATE TABLE other (x)", "PRAGMA user_version = 1"}) {
+    SCOPED_TRACE(change);
+    EXPECT_THROW(reader.Exec(change), VxRefDatabaseError);
+  }
+}
+
+TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
+  // More readers than the pool keeps idle: the ones beyond are closed when returned.
+  for (int round = 0; round < 3; ++round) {
+    {
+      auto lock = mDb.Lock();
+      AddArticle(mDb);
+    }
+    std::vector<std::unique_ptr<VxRefReader>> readers;
+    for (int r = 0; r < 40; ++r) readers.push_back(std::make_unique<VxRefReader>(mDb));
+    for (auto& reader : readers) EXPECT_EQ(ArticleCount(*reader), round + 1);
+  }
+}
+
+// ---- Suggested songs ----
+
+constexpr int kMembers = 12;
+constexpr int kDiscoveries = 700;
+constexpr int kRemixes = 300;
+
+std::string MemberName(int aMember) { return "suggest_" + std::to_string(aMember); }
+std::int64_t MemberId(int aMember) { return UserIdOfName(MemberName(aMember)); }
+
+// Who follows whom: nobody; one artist of few songs; the busiest artist (more songs than a list holds)
+// and others; everyone.
+const std::vector<std::vector<int>> kFollows = {
+    {}, {11}, {0, 5, 9}, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 2}, {}, {0}, {}, {3}, {}, {}, {4, 6},
+};
+
+// Members, songs (uploaders skewed towards the first members; scores, times and genres with many ties),
+// follows and likes.
+void FillCommunity(const std::string& aFolder) {
+  VxRefDatabase db;
+  std::string error;
+  ASSERT_TRUE(db.Open(aFolder + "/" + VX_REF_DATABASE_FILE, error)) << error;
+  VxPcg64 random(77);
+  const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
+  auto lock = db.Lock();
+  VxRefTransaction transaction(db);
+  VxRefStatement member(db,
+                        "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
+                        "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)");
+  for (int m = 0; m < kMembers; ++m) {
+    member.Bind(1, MemberId(m)).Bind(2, MemberName(m)).Bind(3, MemberName(m) + "@example.org");
+    member.BindBlob(4, password.mHash).BindBlob(5, password.mSalt).Bind(6, password.mRounds).Run();
+    member.Reset();
+  }
+  VxRefStatement song(db,
+                      "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
+                      "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time, "
+                      "plays, likes) VALUES (?1, ?2, ?3, 0, ?4, 0, 0, 0, 0, 'A', 'T', '', '', ?5, 0, 'f', ?6, ?7, ?8)");
+  for (int i = 0; i < kDiscoveries + kRemixes; ++i) {
+    const bool discovery = i < kDiscoveries;
+    const double r = random.Random();
+    const int uploader = static_cast<int>(r * r * kMembers);
+    song.Bind(1, discovery ? 1 : 2).Bind(2, discovery ? i + 1 : i - kDiscoveries + 1).Bind(3, MemberId(uploader));
+    song.Bind(4, random.Integers(0, 10) ? 1 : 0).Bind(5, random.Integers(0, 3)).Bind(6, 5000 + i / 4);
+    song.Bind(7, random.Integers(0, 6)).Bind(8, random.Integers(0, 3)).Run();
+    song.Reset();
+  }
+  VxRefStatement follow(db, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, 1)");
+  for (int m = 0; m < kMembers; ++m) {
+    for (const int followed : kFollows[static_cast<std::size_t>(m)]) {
+      if (followed == m) continue;
+      follow.Bind(1, MemberId(m)).Bind(2, MemberId(followed)).Run();
+      follow.Reset();
+    }
+  }
+  VxRefStatement like(db, "INSERT OR IGNORE INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, 1)");
+  for (int l = 0; l < 2000; ++l) {
+    const bool discovery = random.Integers(0, 2) == 0;
+    like.Bind(1, MemberId(static_cast<int>(random.Integers(0, kMembers)))).Bind(2, discovery ? 1 : 2);
+    like.Bind(3, 1 + random.Integers(0, discovery ? kDiscoveries : kRemixes)).Run();
+    like.Reset();
+  }
+  transaction.Commit();
+}
+
+// The upload ids of the suggested songs as one statement orders them: the followed artists' first,
+// then by score, newest, higher id.
+std::vector<std::int64_t> ExpectedSuggestions(const std::string& aFolder, int aMember, int aType, int aGenre) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2((aFolder + "/" + VX_REF_DATABASE_FILE).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const std::string sql =
+      std::string("SELECT s.id FROM songs s WHERE s.type = ?1 AND s.listed = 1") + (aGenre >= 0 ? " AND s.genre = ?2" : "") +
+      " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type AND "
+      "l.song = s.id) ORDER BY EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id) "
+      "DESC, s.score DESC, s.upload_time DESC, s.id DESC LIMIT 200";
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_bind_int64(statement, 1, aType);
+  sqlite3_bind_int64(statement, 2, aGenre);
+  sqlite3_bind_int64(statement, 3, MemberId(aMember));
+  std::vector<std::int64_t> ids;
+  while (sqlite3_step(statement) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return ids;
+}
+
+TEST(RefSuggestedSongs, AreTheFollowedArtistsSongsFirstThenTheChartInOneOrder) {
+  VxRefQuietLog();
+  VxRefScratch data;
+  FillCommunity(data.Path());
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  struct Case {
+    int mType;
+    int mGenre;
+  };
+  const Case cases[] = {{1, -1}, {2, -1}, {1, 2}, {2, 0}};
+  for (int m = 0; m < kMembers; ++m) {
+    VxServerLink link(server.ClientConfig());
+    ASSERT_EQ(VxServerLink::ResultCode(link.LogIn(MemberId(m), "pw")), 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE("member " + std::to_string(m) + ", type " + std::to_string(c.mType) + ", genre " + std::to_string(c.mGenre));
+      const VxJson answer = link.FetchCommunityList(VxJson{{"listType", c.mType}, {"filterType", 1}, {"genre", c.mGenre},
+                                                           {"songType", 0}, {"songUploadID", 0}, {"userID", 0}});
+      ASSERT_EQ(VxServerLink::ResultCode(answer), 0);
+      std::vector<std::int64_t> ids;
+      for (const VxJson& song : answer["result"]) ids.push_back(song["id"].get<std::int64_t>());
+      EXPECT_EQ(ids, ExpectedSuggestions(data.Path(), m, c.mType, c.mGenre));
+    }
+  }
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+  ResetLogSeams();
+}
+
+}  // namespace
