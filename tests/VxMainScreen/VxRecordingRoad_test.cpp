@@ -82,7 +82,7 @@ class CountingBridge : public VxEngineBridge {
     ++mSongChanges;
     VxEngineBridge::MarkCurrentSongChanged();
   }
-  CountingBridge* mBridge = nullptr;
+  int mSongChanges = 0;
 };
 
 class RecordingRoad : public ::testing::Test {
