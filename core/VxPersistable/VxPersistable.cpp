@@ -153,17 +153,26 @@ bool IsBackReference(const VxJson& aMap) {
 // ---------------------------------------------------------------------------------------------
 // The base
 
+std::pair<std::int64_t, bool> VxPersistable::TakeSaveNumber() {
+  const std::int64_t pass = gCurrentPass.load(std::memory_order_relaxed);
+  if (mSavePass == pass) return {mSaveNumber, false};
+  // Only the thread that holds the pass hands out numbers (every writer runs inside a VxSavePass, and
+  // StartSavePass takes the pass lock too), so a plain read and write do.
+  mSaveNumber = gNextObjectNumber.load(std::memory_order_relaxed);
+  gNextObjectNumber.store(mSaveNumber + 1, std::memory_order_relaxed);
+  mSavePass = pass;
+  return {mSaveNumber, true};
+}
+
 void VxPersistable::WriteSaved(VxSavedWriter& aOut, std::string_view aKey) {
   aOut.BeginMap(aKey);
-  const std::int64_t pass = gCurrentPass.load(std::memory_order_relaxed);
-  if (mSavePass == pass) {
-    aOut.Int("SID", mSaveNumber);
+  const auto [number, first] = TakeSaveNumber();
+  if (!first) {
+    aOut.Int("SID", number);
     aOut.EndMap();
     return;
   }
-  mSaveNumber = gNextObjectNumber.fetch_add(1, std::memory_order_relaxed);
-  mSavePass = pass;
-  aOut.Int("ID", mSaveNumber);
+  aOut.Int("ID", number);
   WriteSavedEntries(aOut);
   aOut.EndMap();
 }
@@ -188,6 +197,24 @@ int VxPersistable::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, 
   aObjectTable.Register(number, std::move(self));
   VxSavedMapReader reader(aMap, aObjectTable, aFormatVersion);
   return ReadSavedEntries(reader);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flat items
+
+void VxSavedWriter::IntMap(std::string_view aKey, std::span<const std::string_view> aKeys,
+                           const std::int64_t* aValues) {
+  BeginMap(aKey);
+  for (std::size_t i = 0; i < aKeys.size(); ++i) Int(aKeys[i], aValues[i]);
+  EndMap();
+}
+
+void VxSavedReader::ReadFlatChildren(std::string_view aKey, std::span<const std::string_view>, Maker aMake,
+                                     FlatItems& aItems) {
+  ReadChildren(aKey, aMake, false, [&](Loaded&& aItem) {
+    aItems.BeforeOther();
+    aItems.TakeOther(std::move(aItem));
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
