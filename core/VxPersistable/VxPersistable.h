@@ -80,6 +80,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -108,6 +109,11 @@ class VxObjectTable {
   VxObjectTable(std::initializer_list<std::pair<std::int64_t, std::shared_ptr<VxPersistable>>> aEntries);
 
   void Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject);
+  // Objects made side by side in one allocation that aBlock keeps, the first at aFirst, all within
+  // aBytes bytes from it: the table keeps the block, and RegisterInBlock registers its objects (as
+  // Register would) without counting a reference per object; Find hands each out as owned by aBlock.
+  void AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock);
+  void RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject);
   // The object registered under aNumber, or null.
   std::shared_ptr<VxPersistable> Find(std::int64_t aNumber) const;
   // Objects registered (each number once).
@@ -119,6 +125,8 @@ class VxObjectTable {
   // The place of aNumber among aTable's own entries, or null.
   template <class Table>
   static auto OwnSlot(Table& aTable, std::int64_t aNumber) -> decltype(&aTable.mDense[0]);
+  // An object registered with RegisterInBlock, owned by its block (null when no block holds it).
+  std::shared_ptr<VxPersistable> OwnedByBlock(VxPersistable* aObject) const;
   // The adopted table that holds aNumber, or null.
   template <class Table>
   static auto AdoptedHolding(Table& aTable, std::int64_t aNumber) -> decltype(aTable.mAdopted[0].get());
@@ -138,6 +146,13 @@ class VxObjectTable {
   // every number registered before it, so they stand in rising order and a number is held in one
   // place only. A later registration of a number an adopted table holds replaces it there.
   std::vector<std::unique_ptr<VxObjectTable>> mAdopted;
+  // The blocks of AddBlock by the address of their first object: their size and their owner. Their
+  // objects stand in the table as pointers that own nothing (use_count 0).
+  struct Block {
+    std::size_t mBytes = 0;
+    std::shared_ptr<const void> mOwner;
+  };
+  std::map<std::uintptr_t, Block> mBlocks;
 };
 
 class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
@@ -415,8 +430,10 @@ class VxSavedReader {
   // each plain item as its class would load it. aKeys holds at most VX_FLAT_KEYS_MAX keys.
   virtual void ReadFlatChildren(std::string_view aKey, std::span<const std::string_view> aKeys, Maker aMake,
                                 FlatItems& aItems);
-  // Registers an object that a FlatItems receiver made under the number of its "ID".
-  virtual void RegisterLoaded(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject) = 0;
+  // Objects that a FlatItems receiver made side by side in one allocation (VxObjectTable::AddBlock),
+  // then each of them under the number of its "ID" (VxObjectTable::RegisterInBlock).
+  virtual void AddLoadedBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) = 0;
+  virtual void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) = 0;
 
   template <class T>
   static std::shared_ptr<VxPersistable> Make() {
@@ -459,9 +476,10 @@ class VxSavedMapReader final : public VxSavedReader {
   VxJson Map(std::string_view aKey) override { return ReadJsonMap(mMap, aKey); }
   VxJson Value(std::string_view aKey) override { return NeedJsonKey(mMap, aKey); }
 
-  void RegisterLoaded(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject) override {
-    mTable.Register(aNumber, std::move(aObject));
+  void AddLoadedBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) override {
+    mTable.AddBlock(aFirst, aBytes, std::move(aBlock));
   }
+  void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) override { mTable.RegisterInBlock(aNumber, aObject); }
 
   // One item of the map form: a back-reference from aTable, or a new object loaded with LoadFromMap.
   static Loaded LoadItem(const VxJson& aItem, Maker aMake, VxObjectTable& aTable, int aVersion);

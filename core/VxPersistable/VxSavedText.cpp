@@ -385,8 +385,11 @@ class TextMapReader final : public VxSavedReader {
     }
   }
 
-  void RegisterLoaded(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject) override {
-    mLoad.mTable->Register(aNumber, std::move(aObject));
+  void AddLoadedBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) override {
+    mLoad.mTable->AddBlock(aFirst, aBytes, std::move(aBlock));
+  }
+  void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) override {
+    mLoad.mTable->RegisterInBlock(aNumber, aObject);
   }
 
  private:

@@ -56,6 +56,7 @@ void VxPitchEvent::AppendPacked(std::span<const SavedValues> aNotes, VxSavedRead
   if (aNotes.empty()) return;
   const std::shared_ptr<VxPitchEvent[]> block = std::make_shared<VxPitchEvent[]>(aNotes.size());
   aOut.reserve(aOut.size() + aNotes.size());
+  aIn.AddLoadedBlock(&block[0], aNotes.size() * sizeof(VxPitchEvent), block);
   for (std::size_t i = 0; i < aNotes.size(); ++i) {
     const SavedValues& values = aNotes[i];
     VxPitchEvent& note = block[i];
@@ -64,9 +65,8 @@ void VxPitchEvent::AppendPacked(std::span<const SavedValues> aNotes, VxSavedRead
     note.mLength = values[3];
     note.mPitch = values[4];
     note.mVelocity = values[5];
-    std::shared_ptr<VxPitchEvent> held(block, &note);
-    aIn.RegisterLoaded(values[0], held);
-    aOut.push_back(std::move(held));
+    aIn.RegisterLoaded(values[0], &note);
+    aOut.emplace_back(block, &note);
   }
 }
 
