@@ -45,19 +45,6 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
-// Bytes that the value copier must look at: outside texts the brackets and the quote, inside texts the
-// quote and the backslash.
-struct CopyTable {
-  bool mOutside[256] = {};
-  bool mInside[256] = {};
-  constexpr CopyTable() {
-    for (int c : {'"', '[', ']', '{', '}'}) mOutside[c] = true;
-    mInside[static_cast<int>('"')] = true;
-    mInside[static_cast<int>('\\')] = true;
-  }
-};
-constexpr CopyTable kCopy;
-
 // The part of a text read into a window at a time.
 constexpr std::size_t kLookahead = VX_JSON_NUMBER_CHARS_MAX + 1;
 

@@ -159,7 +159,8 @@ class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
  public:
   VxPersistable() = default;
   // A copy is a new object: it has never been written.
-  VxPersistable(const VxPersistable&) : std::enable_shared_from_this<VxPersistable>() {}
+  // (enable_shared_from_this's own copy leaves the copy without an owner.)
+  VxPersistable(const VxPersistable& aOther) : std::enable_shared_from_this<VxPersistable>(aOther) {}
   // Assignment keeps the object's own save identity.
   VxPersistable& operator=(const VxPersistable&) { return *this; }
   virtual ~VxPersistable() = default;

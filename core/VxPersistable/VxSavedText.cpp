@@ -328,8 +328,9 @@ class TextMapReader final : public VxSavedReader {
   VxJson Map(std::string_view aKey) override {
     if (!At(aKey)) return mRestReader->Map(aKey);
     VxJson value = mJson.ReadValue();
-    if (!value.is_object()) ReadJsonMap(Holder(aKey, std::move(value)), aKey);
-    return value;
+    if (value.is_object()) return value;
+    // Raises the error of a value that is not a map.
+    return ReadJsonMap(Holder(aKey, std::move(value)), aKey);
   }
 
   VxJson Value(std::string_view aKey) override {
