@@ -50,12 +50,35 @@ function(vx_test_sanitizer_options target)
   endif()
 endfunction()
 
-# vx_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable.
+# The kinds of tests; each test carries one as its CTest label, so that a run can pick a subset
+# (ctest -L unit):
+#   unit    plain code without widgets and without a whole program or server road (the default of vx_test)
+#   gui     widgets on the offscreen platform (the default of vx_qt_test)
+#   road    the whole program, the program's own executables or the reference server, end to end
+#   stress  many threads, processes or requests at once, or processes killed on purpose
+set(VX_TEST_LABELS unit gui road stress)
+function(vx_check_test_labels name)
+  if(NOT ARGN)
+    message(FATAL_ERROR "Test ${name} needs one label of: ${VX_TEST_LABELS}")
+  endif()
+  foreach(label ${ARGN})
+    if(NOT label IN_LIST VX_TEST_LABELS)
+      message(FATAL_ERROR "Test ${name}: unknown label '${label}' (known: ${VX_TEST_LABELS})")
+    endif()
+  endforeach()
+endfunction()
+
+# vx_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable (label unit
+# unless LABELS says otherwise).
 function(vx_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     set(T_SOURCES ${name}.cpp)
   endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  vx_check_test_labels(${name} ${T_LABELS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -73,12 +96,16 @@ endfunction()
 
 # vx_qt_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable of Qt
 # widgets, run with a QApplication on the offscreen platform (main() of tests/VxScreenTestKit), with the
-# helpers of tests/VxWidgetTestKit.
+# helpers of tests/VxWidgetTestKit (label gui unless LABELS says otherwise).
 function(vx_qt_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
   if(NOT T_SOURCES)
     set(T_SOURCES ${name}.cpp)
   endif()
+  if(NOT T_LABELS)
+    set(T_LABELS gui)
+  endif()
+  vx_check_test_labels(${name} ${T_LABELS})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

@@ -1,4 +1,4 @@
-// Saving and loading album files of 20, 80 and 160 songs (each with its copy), beside Zstandard alone
+// Saving and loading album files of 20, 80, 160 and 320 songs (each with its copy), beside Zstandard alone
 // on the same text in the same process (one-call compression at level 3 and one-call decompression),
 // and the memory a load takes.
 //
@@ -206,11 +206,14 @@ void BM_AlbumLoadMemory(benchmark::State& aState) {
 
 }  // namespace
 
-BENCHMARK(BM_AlbumSave)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZstdCompress)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AlbumLoad)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ZstdDecompress)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AlbumLoadMemory)->Arg(20)->Arg(80)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Processor time counts every thread of the process (a load that spreads over threads pays for all of
+// them); compare the CPU columns. Pinned to one core (taskset -c N) the same run shows the cost when
+// only one core is free.
+BENCHMARK(BM_AlbumSave)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ZstdCompress)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_AlbumLoad)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_ZstdDecompress)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_AlbumLoadMemory)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
   // The album's log lines ("Song added to project!") would drown the report.

@@ -45,19 +45,6 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
-// Bytes that the value copier must look at: outside texts the brackets and the quote, inside texts the
-// quote and the backslash.
-struct CopyTable {
-  bool mOutside[256] = {};
-  bool mInside[256] = {};
-  constexpr CopyTable() {
-    for (int c : {'"', '[', ']', '{', '}'}) mOutside[c] = true;
-    mInside[static_cast<int>('"')] = true;
-    mInside[static_cast<int>('\\')] = true;
-  }
-};
-constexpr CopyTable kCopy;
-
 // The part of a text read into a window at a time.
 constexpr std::size_t kLookahead = VX_JSON_NUMBER_CHARS_MAX + 1;
 
@@ -641,6 +628,49 @@ void VxJsonReader::SkipValue() {
     case Kind::Null: ReadNull(); break;
     case Kind::Number: ReadNumber(); break;
   }
+}
+
+std::size_t VxJsonReader::PeekFlatIntMap(std::span<const std::string_view> aKeys, std::int64_t* aValues) {
+  if (!mStarted || Depth() + 1 > mLimits.mMaxDepth) return 0;
+  // '{' and '}', and per entry ", ", the quoted key with ": " (key + 6), a '-' and at most 19 digits
+  // (the 19th, a digit too many, is refused).
+  std::size_t longest = 2;
+  for (const std::string_view key : aKeys) longest += key.size() + 6 + 20;
+  Ensure(longest);
+  // With the longest such map in the window, nothing below reads past its end; a map at the very end
+  // of a text is left to the ordinary reads.
+  const char* const start = mP;
+  if (static_cast<std::size_t>(mEnd - start) < longest || *start != '{') return 0;
+  const char* p = start + 1;
+  for (std::size_t i = 0; i < aKeys.size(); ++i) {
+    const std::string_view key = aKeys[i];
+    if (key.size() > mLimits.mMaxTextLength) return 0;
+    if (i > 0) {
+      if (p[0] != ',' || p[1] != ' ') return 0;
+      p += 2;
+    }
+    if (*p++ != '"') return 0;
+    // Keys are a few bytes long: compared in place, without a call.
+    for (const char c : key) {
+      if (*p++ != c) return 0;
+    }
+    if (p[0] != '"' || p[1] != ':' || p[2] != ' ') return 0;
+    p += 3;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    std::uint64_t digits = 0;
+    while (IsDigit(*p) && p - first < 19) {
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      ++p;
+    }
+    const std::ptrdiff_t count = p - first;
+    // A leading zero is JSON only alone; a fraction or an exponent ends in a character refused below.
+    if (count == 0 || count > 18 || (count > 1 && *first == '0')) return 0;
+    aValues[i] = negative ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
+  }
+  if (*p != '}') return 0;
+  return static_cast<std::size_t>(p + 1 - start);
 }
 
 bool VxJsonReader::NextMapStartsWith(std::string_view aKey) {

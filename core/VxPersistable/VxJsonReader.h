@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,15 @@ class VxJsonReader {
   void SkipValue();
   // True when the next value is a map whose first key, written plainly, is aKey (nothing is read).
   bool NextMapStartsWith(std::string_view aKey);
+  // Looks at the next value without reading it: when it is a map written exactly as the saved-text
+  // writer writes a map of whole numbers, '{"K1": n1, "K2": n2}' with the keys aKeys (ASCII letters
+  // and digits only) in that order, no other white space, each number at most 18 digits after an
+  // optional '-', and its nesting stays within the limit, the numbers land in aValues (one per key)
+  // and its length in bytes is returned; otherwise 0. SkipPeeked(length) then reads past it; any other
+  // call of the reader forgets the look. Any other value is left to the ordinary reads, which report
+  // what is wrong with it.
+  std::size_t PeekFlatIntMap(std::span<const std::string_view> aKeys, std::int64_t* aValues);
+  void SkipPeeked(std::size_t aLength) { mP += aLength; }
   // Copies the text of the next value as it stands (white space before it dropped) to aOut. Only its
   // brackets and the ends of its texts are checked here; a reader of the copy checks the rest.
   void CopyValueText(std::string& aOut);

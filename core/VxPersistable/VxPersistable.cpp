@@ -89,10 +89,37 @@ auto VxObjectTable::AdoptedHolding(Table& aTable, std::int64_t aNumber) -> declt
   return aNumber <= table->mHighest && OwnSlot(*table, aNumber) ? table : nullptr;
 }
 
-std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {
-  if (const auto* own = OwnSlot(*this, aNumber)) return *own;
-  if (const VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) return *OwnSlot(*adopted, aNumber);
+void VxObjectTable::AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) {
+  mBlocks[reinterpret_cast<std::uintptr_t>(aFirst)] = Block{aBytes, std::move(aBlock)};
+}
+
+void VxObjectTable::RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject) {
+  // A pointer that owns nothing: copying and dropping it counts no references.
+  Register(aNumber, std::shared_ptr<VxPersistable>(std::shared_ptr<VxPersistable>(), aObject));
+}
+
+std::shared_ptr<VxPersistable> VxObjectTable::OwnedByBlock(VxPersistable* aObject) const {
+  const auto address = reinterpret_cast<std::uintptr_t>(aObject);
+  auto after = mBlocks.upper_bound(address);
+  if (after != mBlocks.begin()) {
+    const auto& [first, block] = *std::prev(after);
+    if (address - first < block.mBytes) return std::shared_ptr<VxPersistable>(block.mOwner, aObject);
+  }
+  for (const auto& adopted : mAdopted) {
+    if (auto owned = adopted->OwnedByBlock(aObject)) return owned;
+  }
   return nullptr;
+}
+
+std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {
+  const std::shared_ptr<VxPersistable>* slot = OwnSlot(*this, aNumber);
+  if (!slot) {
+    if (const VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) slot = OwnSlot(*adopted, aNumber);
+  }
+  if (!slot) return nullptr;
+  // An object of a block is handed out owned by its block.
+  if (slot->use_count() == 0) return OwnedByBlock(slot->get());
+  return *slot;
 }
 
 void VxObjectTable::TakeOver(VxObjectTable&& aOther) {
@@ -114,6 +141,7 @@ void VxObjectTable::TakeOver(VxObjectTable&& aOther) {
     if (aOther.mDense[i]) Register(aOther.mDenseBase + static_cast<std::int64_t>(i), std::move(aOther.mDense[i]));
   }
   for (auto& [number, object] : aOther.mSparse) Register(number, std::move(object));
+  mBlocks.merge(aOther.mBlocks);
   for (auto& adopted : aOther.mAdopted) TakeOver(std::move(*adopted));
   aOther = VxObjectTable();
 }
@@ -153,17 +181,26 @@ bool IsBackReference(const VxJson& aMap) {
 // ---------------------------------------------------------------------------------------------
 // The base
 
+std::pair<std::int64_t, bool> VxPersistable::TakeSaveNumber() {
+  const std::int64_t pass = gCurrentPass.load(std::memory_order_relaxed);
+  if (mSavePass == pass) return {mSaveNumber, false};
+  // Only the thread that holds the pass hands out numbers (every writer runs inside a VxSavePass, and
+  // StartSavePass takes the pass lock too), so a plain read and write do.
+  mSaveNumber = gNextObjectNumber.load(std::memory_order_relaxed);
+  gNextObjectNumber.store(mSaveNumber + 1, std::memory_order_relaxed);
+  mSavePass = pass;
+  return {mSaveNumber, true};
+}
+
 void VxPersistable::WriteSaved(VxSavedWriter& aOut, std::string_view aKey) {
   aOut.BeginMap(aKey);
-  const std::int64_t pass = gCurrentPass.load(std::memory_order_relaxed);
-  if (mSavePass == pass) {
-    aOut.Int("SID", mSaveNumber);
+  const auto [number, first] = TakeSaveNumber();
+  if (!first) {
+    aOut.Int("SID", number);
     aOut.EndMap();
     return;
   }
-  mSaveNumber = gNextObjectNumber.fetch_add(1, std::memory_order_relaxed);
-  mSavePass = pass;
-  aOut.Int("ID", mSaveNumber);
+  aOut.Int("ID", number);
   WriteSavedEntries(aOut);
   aOut.EndMap();
 }
@@ -188,6 +225,24 @@ int VxPersistable::LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, 
   aObjectTable.Register(number, std::move(self));
   VxSavedMapReader reader(aMap, aObjectTable, aFormatVersion);
   return ReadSavedEntries(reader);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flat items
+
+void VxSavedWriter::IntMap(std::string_view aKey, std::span<const std::string_view> aKeys,
+                           const std::int64_t* aValues) {
+  BeginMap(aKey);
+  for (std::size_t i = 0; i < aKeys.size(); ++i) Int(aKeys[i], aValues[i]);
+  EndMap();
+}
+
+void VxSavedReader::ReadFlatChildren(std::string_view aKey, std::span<const std::string_view>, Maker aMake,
+                                     FlatItems& aItems) {
+  ReadChildren(aKey, aMake, false, [&](Loaded&& aItem) {
+    aItems.BeforeOther();
+    aItems.TakeOther(std::move(aItem));
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,8 +80,10 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,6 +96,9 @@
 
 class VxPersistable;
 class VxSavedWriter;
+
+// Most keys (after "ID") of a flat item (VxSavedReader::ReadFlatChildren).
+inline constexpr std::size_t VX_FLAT_KEYS_MAX = 15;
 class VxSavedReader;
 
 // The objects of one load, by the number read from their "ID". A later object with the same number
@@ -104,6 +109,11 @@ class VxObjectTable {
   VxObjectTable(std::initializer_list<std::pair<std::int64_t, std::shared_ptr<VxPersistable>>> aEntries);
 
   void Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject);
+  // Objects made side by side in one allocation that aBlock keeps, the first at aFirst, all within
+  // aBytes bytes from it: the table keeps the block, and RegisterInBlock registers its objects (as
+  // Register would) without counting a reference per object; Find hands each out as owned by aBlock.
+  void AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock);
+  void RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject);
   // The object registered under aNumber, or null.
   std::shared_ptr<VxPersistable> Find(std::int64_t aNumber) const;
   // Objects registered (each number once).
@@ -115,6 +125,8 @@ class VxObjectTable {
   // The place of aNumber among aTable's own entries, or null.
   template <class Table>
   static auto OwnSlot(Table& aTable, std::int64_t aNumber) -> decltype(&aTable.mDense[0]);
+  // An object registered with RegisterInBlock, owned by its block (null when no block holds it).
+  std::shared_ptr<VxPersistable> OwnedByBlock(VxPersistable* aObject) const;
   // The adopted table that holds aNumber, or null.
   template <class Table>
   static auto AdoptedHolding(Table& aTable, std::int64_t aNumber) -> decltype(aTable.mAdopted[0].get());
@@ -134,13 +146,21 @@ class VxObjectTable {
   // every number registered before it, so they stand in rising order and a number is held in one
   // place only. A later registration of a number an adopted table holds replaces it there.
   std::vector<std::unique_ptr<VxObjectTable>> mAdopted;
+  // The blocks of AddBlock by the address of their first object: their size and their owner. Their
+  // objects stand in the table as pointers that own nothing (use_count 0).
+  struct Block {
+    std::size_t mBytes = 0;
+    std::shared_ptr<const void> mOwner;
+  };
+  std::map<std::uintptr_t, Block> mBlocks;
 };
 
 class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
  public:
   VxPersistable() = default;
   // A copy is a new object: it has never been written.
-  VxPersistable(const VxPersistable&) : std::enable_shared_from_this<VxPersistable>() {}
+  // (enable_shared_from_this's own copy leaves the copy without an owner.)
+  VxPersistable(const VxPersistable& aOther) : std::enable_shared_from_this<VxPersistable>(aOther) {}
   // Assignment keeps the object's own save identity.
   VxPersistable& operator=(const VxPersistable&) { return *this; }
   virtual ~VxPersistable() = default;
@@ -160,6 +180,11 @@ class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
   // or its "ID" is not a whole number (WrongType); a defect of the own entries raises VxLoadError too.
   // The object must be owned by a std::shared_ptr (std::logic_error otherwise).
   int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap);
+
+  // For an object that writes its whole map itself (VxSavedWriter::IntMap): its number in the running
+  // save pass and true when this is its first writing in the pass, after which it counts as written;
+  // exactly what WriteSaved decides between "ID" and "SID".
+  std::pair<std::int64_t, bool> TakeSaveNumber();
 
   // The object's own entries, after "ID", in their saved order. The base writes none.
   virtual void WriteSavedEntries(VxSavedWriter& aOut);
@@ -241,6 +266,10 @@ class VxSavedWriter {
     EndList();
   }
 
+  // A map of whole numbers, aValues[i] under aKeys[i] (ASCII letters and digits), such as the map of a
+  // small object that writes itself: the same as BeginMap, Int for each key and EndMap.
+  virtual void IntMap(std::string_view aKey, std::span<const std::string_view> aKeys, const std::int64_t* aValues);
+
   virtual void BeginMap(std::string_view aKey) = 0;
   virtual void EndMap() = 0;
   virtual void BeginList(std::string_view aKey) = 0;
@@ -287,6 +316,7 @@ class VxSavedTextWriter final : public VxSavedWriter {
   void Bool(std::string_view aKey, bool aValue) override;
   void Text(std::string_view aKey, std::string_view aValue) override;
   void Value(std::string_view aKey, const VxJson& aValue) override;
+  void IntMap(std::string_view aKey, std::span<const std::string_view> aKeys, const std::int64_t* aValues) override;
   void BeginMap(std::string_view aKey) override;
   void EndMap() override;
   void BeginList(std::string_view aKey) override;
@@ -382,6 +412,30 @@ class VxSavedReader {
   using Maker = std::shared_ptr<VxPersistable> (*)();
   using Taker = std::function<void(Loaded&&)>;
 
+  // The receiver of a list of flat items: objects whose map is "ID" and whole numbers only (IntMap),
+  // which the receiver makes itself (many in one allocation) and registers with RegisterLoaded.
+  class FlatItems {
+   public:
+    virtual ~FlatItems() = default;
+    // An item written plainly: aValues holds its "ID" and then one number per key. False (the values
+    // kept nowhere) sends the item to the ordinary read, which reports what is wrong with it.
+    virtual bool TakePlain(const std::int64_t* aValues) = 0;
+    // Comes before an item is read the ordinary way (a back-reference may name a plain item taken
+    // before it: register what was taken), then TakeOther with that item.
+    virtual void BeforeOther() = 0;
+    virtual void TakeOther(Loaded&& aItem) = 0;
+  };
+  // Reads the list under aKey, item by item in order: a map written exactly as IntMap writes "ID" and
+  // aKeys goes to TakePlain, any other item is read as Children reads it (objects made by aMake) and
+  // goes to TakeOther. The result is the one Children gives when the receiver makes and registers
+  // each plain item as its class would load it. aKeys holds at most VX_FLAT_KEYS_MAX keys.
+  virtual void ReadFlatChildren(std::string_view aKey, std::span<const std::string_view> aKeys, Maker aMake,
+                                FlatItems& aItems);
+  // Objects that a FlatItems receiver made side by side in one allocation (VxObjectTable::AddBlock),
+  // then each of them under the number of its "ID" (VxObjectTable::RegisterInBlock).
+  virtual void AddLoadedBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) = 0;
+  virtual void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) = 0;
+
   template <class T>
   static std::shared_ptr<VxPersistable> Make() {
     return std::make_shared<T>();
@@ -422,6 +476,11 @@ class VxSavedMapReader final : public VxSavedReader {
   std::string Text(std::string_view aKey) override { return ReadJsonText(mMap, aKey); }
   VxJson Map(std::string_view aKey) override { return ReadJsonMap(mMap, aKey); }
   VxJson Value(std::string_view aKey) override { return NeedJsonKey(mMap, aKey); }
+
+  void AddLoadedBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) override {
+    mTable.AddBlock(aFirst, aBytes, std::move(aBlock));
+  }
+  void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) override { mTable.RegisterInBlock(aNumber, aObject); }
 
   // One item of the map form: a back-reference from aTable, or a new object loaded with LoadFromMap.
   static Loaded LoadItem(const VxJson& aItem, Maker aMake, VxObjectTable& aTable, int aVersion);

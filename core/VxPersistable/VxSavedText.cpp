@@ -29,6 +29,21 @@ bool IsPlainKey(std::string_view aKey) {
   return true;
 }
 
+// Writes aValue in decimal at aAt (room for 20 characters) as std::to_chars does and returns the end.
+// Small non-negative numbers (notes, object numbers) are written in place, without a call.
+inline char* PutWhole(char* aAt, std::int64_t aValue) {
+  if (aValue < 0 || aValue >= 100000000) return std::to_chars(aAt, aAt + 20, aValue).ptr;
+  auto value = static_cast<std::uint32_t>(aValue);
+  const int digits = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 :
+                     value < 100000 ? 5 : value < 1000000 ? 6 : value < 10000000 ? 7 : 8;
+  char* p = aAt + digits;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return aAt + digits;
+}
+
 }  // namespace
 
 void VxSavedTextWriter::SetSink(std::size_t aPartBytes, std::function<void(std::string&)> aSink) {
@@ -107,6 +122,36 @@ void VxSavedTextWriter::Value(std::string_view aKey, const VxJson& aValue) {
   AppendJsonText(mScratch, aValue, VxJsonStyle{});
   Entry(aKey);
   Put(mScratch);
+}
+
+void VxSavedTextWriter::IntMap(std::string_view aKey, std::span<const std::string_view> aKeys,
+                               const std::int64_t* aValues) {
+  Entry(aKey);
+  // '{', then per entry ", " and the quoted key with ": " (key + 6) and at most 20 characters of
+  // number, then '}'.
+  std::size_t most = 2;
+  for (const std::string_view key : aKeys) most += key.size() + 26;
+  char* const start = Room(most);
+  char* p = start;
+  *p++ = '{';
+  for (std::size_t i = 0; i < aKeys.size(); ++i) {
+    if (i > 0) {
+      p[0] = ',';
+      p[1] = ' ';
+      p += 2;
+    }
+    const std::string_view key = aKeys[i];
+    *p++ = '"';
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    p[0] = '"';
+    p[1] = ':';
+    p[2] = ' ';
+    p = PutWhole(p + 3, aValues[i]);
+  }
+  *p++ = '}';
+  Commit(static_cast<std::size_t>(p - start));
+  if (mSink && mLength >= mPartBytes) Flush();
 }
 
 void VxSavedTextWriter::BeginMap(std::string_view aKey) {
@@ -283,8 +328,9 @@ class TextMapReader final : public VxSavedReader {
   VxJson Map(std::string_view aKey) override {
     if (!At(aKey)) return mRestReader->Map(aKey);
     VxJson value = mJson.ReadValue();
-    if (!value.is_object()) ReadJsonMap(Holder(aKey, std::move(value)), aKey);
-    return value;
+    if (value.is_object()) return value;
+    // Raises the error of a value that is not a map.
+    return ReadJsonMap(Holder(aKey, std::move(value)), aKey);
   }
 
   VxJson Value(std::string_view aKey) override {
@@ -313,6 +359,39 @@ class TextMapReader final : public VxSavedReader {
   }
 
   void ReadChildren(std::string_view aKey, Maker aMake, bool aSideBySide, const Taker& aTake) override;
+
+ public:
+  void ReadFlatChildren(std::string_view aKey, std::span<const std::string_view> aKeys, Maker aMake,
+                        FlatItems& aItems) override {
+    if (aKeys.size() > VX_FLAT_KEYS_MAX || !At(aKey)) {
+      VxSavedReader::ReadFlatChildren(aKey, aKeys, aMake, aItems);
+      return;
+    }
+    if (mJson.Peek() != VxJsonReader::Kind::List) ReadJsonList(Holder(aKey, mJson.ReadValue()), aKey);
+    // "ID" and the keys, in the order the items write them.
+    std::string_view keys[VX_FLAT_KEYS_MAX + 1];
+    keys[0] = "ID";
+    std::copy(aKeys.begin(), aKeys.end(), keys + 1);
+    const std::span<const std::string_view> itemKeys(keys, aKeys.size() + 1);
+    std::int64_t values[VX_FLAT_KEYS_MAX + 1];
+    mJson.EnterList();
+    while (mJson.NextItem()) {
+      const std::size_t length = mJson.PeekFlatIntMap(itemKeys, values);
+      if (length > 0 && aItems.TakePlain(values)) {
+        mJson.SkipPeeked(length);
+        continue;
+      }
+      aItems.BeforeOther();
+      aItems.TakeOther(LoadItem(mJson, mLoad, aMake, false, nullptr));
+    }
+  }
+
+  void AddLoadedBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) override {
+    mLoad.mTable->AddBlock(aFirst, aBytes, std::move(aBlock));
+  }
+  void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) override {
+    mLoad.mTable->RegisterInBlock(aNumber, aObject);
+  }
 
  private:
   // True when a key is waiting to be read (fetched from the text when none is).

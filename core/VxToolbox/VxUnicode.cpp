@@ -31,7 +31,7 @@ const Range* FindRange(const Range (&aTable)[N], char32_t aCp) {
 }
 
 locale_t Utf8Locale() {
-  static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
   return locale;
 }
 

@@ -2,9 +2,6 @@
 
 #include <string>
 
-VxMidiEvent::VxMidiEvent(std::int64_t aKind, std::int64_t aTick)
-    : mEventKind(aKind), mFirstTick(VxClampValue(aTick, 0, VX_NOTE_TICK_LIMIT)) {}
-
 void VxMidiEvent::WriteSavedEntries(VxSavedWriter& aOut) {
   aOut.Int("TY1", mEventKind);
   aOut.Int("TI1", mFirstTick);

@@ -35,7 +35,8 @@ constexpr std::int64_t VxSaturatingAdd(std::int64_t aValue, std::int64_t aStep) 
 class VxMidiEvent : public VxPersistable {
  public:
   // aKind: the event type; aTick: the tick, held within 0..VX_NOTE_TICK_LIMIT.
-  VxMidiEvent(std::int64_t aKind, std::int64_t aTick);
+  VxMidiEvent(std::int64_t aKind, std::int64_t aTick)
+      : mEventKind(aKind), mFirstTick(VxClampValue(aTick, 0, VX_NOTE_TICK_LIMIT)) {}
 
   // The event type (VX_EVENT_NOTE for a note).
   std::int64_t GetEventKind() const { return mEventKind; }

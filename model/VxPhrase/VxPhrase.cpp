@@ -1,5 +1,6 @@
 #include "VxPhrase.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -264,16 +265,71 @@ int VxPhrase::ReadSavedEntries(VxSavedReader& aIn) {
   return 0;
 }
 
+namespace {
+
+thread_local std::vector<VxPitchEvent::SavedValues> tWaitingRoom;
+
+// Takes the items of a saved note list: plain notes wait until the next other item or the end of the
+// list and are then made together, in one allocation.
+class NoteListItems final : public VxSavedReader::FlatItems {
+ public:
+  NoteListItems(VxSavedReader& aIn, const std::string& aKey, int aNotANoteCode)
+      : mIn(aIn), mKey(aKey), mNotANoteCode(aNotANoteCode) {
+    // The waiting room of the thread's last list, so that a load does not allocate it per list.
+    mWaiting.swap(tWaitingRoom);
+    mWaiting.clear();
+  }
+  ~NoteListItems() override {
+    if (mWaiting.capacity() > tWaitingRoom.capacity()) mWaiting.swap(tWaitingRoom);
+  }
+  NoteListItems(const NoteListItems&) = delete;
+  NoteListItems& operator=(const NoteListItems&) = delete;
+
+  bool TakePlain(const std::int64_t* aValues) override {
+    if (!VxPitchEvent::IsLoadableNote(aValues)) return false;
+    VxPitchEvent::SavedValues& values = mWaiting.emplace_back();
+    std::copy(aValues, aValues + values.size(), values.begin());
+    return true;
+  }
+
+  void BeforeOther() override { MakeWaiting(); }
+
+  void TakeOther(VxSavedReader::Loaded&& aItem) override {
+    const bool reference = aItem.mReference;
+    auto note = VxSavedReader::Cast<VxPitchEvent>(std::move(aItem));
+    if (!reference && note->GetEventKind() != VX_EVENT_NOTE) {
+      throw VxLoadError(VxLoadError::Kind::WrongType, mKey,
+                        "an item of \"" + mKey + "\" is not a note (" + std::to_string(mNotANoteCode) + ")");
+    }
+    mNotes->push_back(std::move(note));
+  }
+
+  std::shared_ptr<VxNoteList> Take() {
+    MakeWaiting();
+    return std::move(mNotes);
+  }
+
+ private:
+  void MakeWaiting() {
+    VxPitchEvent::AppendPacked(mWaiting, mIn, *mNotes);
+    mWaiting.clear();
+  }
+
+  VxSavedReader& mIn;
+  const std::string& mKey;
+  int mNotANoteCode;
+  std::vector<VxPitchEvent::SavedValues> mWaiting;
+  std::shared_ptr<VxNoteList> mNotes = std::make_shared<VxNoteList>();
+};
+
+}  // namespace
+
 std::shared_ptr<VxNoteList> VxReadNoteList(VxSavedReader& aIn, std::string_view aListKey, int aNotANoteCode) {
   const std::string key(aListKey);
   try {
-    return std::make_shared<VxNoteList>(
-        aIn.Children<VxPitchEvent>(aListKey, [&](const std::shared_ptr<VxPitchEvent>& aNote, bool aReference) {
-          if (!aReference && aNote->GetEventKind() != VX_EVENT_NOTE) {
-            throw VxLoadError(VxLoadError::Kind::WrongType, key,
-                              "an item of \"" + key + "\" is not a note (" + std::to_string(aNotANoteCode) + ")");
-          }
-        }));
+    NoteListItems items(aIn, key, aNotANoteCode);
+    aIn.ReadFlatChildren(aListKey, VxPitchEvent::kSavedKeys, &VxSavedReader::Make<VxPitchEvent>, items);
+    return items.Take();
   } catch (const VxLoadError& e) {
     // A note item that is no map at all is reported under the list's key.
     if (e.kind() == VxLoadError::Kind::WrongType && e.key().empty()) {
@@ -284,5 +340,9 @@ std::shared_ptr<VxNoteList> VxReadNoteList(VxSavedReader& aIn, std::string_view 
 }
 
 void VxWriteNoteList(VxSavedWriter& aOut, std::string_view aListKey, const VxNoteList& aNotes) {
-  aOut.Children(aListKey, aNotes, true);
+  aOut.BeginList(aListKey);
+  for (const auto& note : aNotes) {
+    if (note) note->WriteSavedNote(aOut);
+  }
+  aOut.EndList();
 }

@@ -7,13 +7,6 @@ std::int64_t ClampTicks(std::int64_t aValue) { return VxClampValue(aValue, 0, VX
 
 }  // namespace
 
-VxPitchEvent::VxPitchEvent(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength,
-                           std::int64_t aVelocity)
-    : VxMidiEvent(VX_EVENT_NOTE, aTick),
-      mLength(ClampTicks(aLength)),
-      mPitch(ClampMidi(aPitch)),
-      mVelocity(ClampMidi(aVelocity)) {}
-
 void VxPitchEvent::SetPitch(std::int64_t aPitch) { mPitch = ClampMidi(aPitch); }
 
 void VxPitchEvent::SetLength(std::int64_t aLength) { mLength = ClampTicks(aLength); }
@@ -38,6 +31,43 @@ int VxPitchEvent::ReadSavedEntries(VxSavedReader& aIn) {
   mPitch = pitch;
   mVelocity = velocity;
   return 0;
+}
+
+void VxPitchEvent::WriteSavedNote(VxSavedWriter& aOut) {
+  static constexpr std::string_view kFirstKeys[] = {"ID", "TY1", "TI1", "LL1", "NN1", "VV1"};
+  static constexpr std::string_view kReferenceKeys[] = {"SID"};
+  const auto [number, first] = TakeSaveNumber();
+  if (!first) {
+    aOut.IntMap({}, kReferenceKeys, &number);
+    return;
+  }
+  const std::int64_t values[] = {number, mEventKind, mFirstTick, mLength, mPitch, mVelocity};
+  aOut.IntMap({}, kFirstKeys, values);
+}
+
+bool VxPitchEvent::IsLoadableNote(const std::int64_t* aValues) {
+  const auto within = [](std::int64_t aValue, std::int64_t aHigh) { return aValue >= 0 && aValue <= aHigh; };
+  return aValues[1] == VX_EVENT_NOTE && within(aValues[2], VX_NOTE_TICK_LIMIT) &&
+         within(aValues[3], VX_NOTE_TICK_LIMIT) && within(aValues[4], VX_MIDI_DATA_MAX) &&
+         within(aValues[5], VX_MIDI_DATA_MAX);
+}
+
+void VxPitchEvent::AppendPacked(std::span<const SavedValues> aNotes, VxSavedReader& aIn, VxNoteList& aOut) {
+  if (aNotes.empty()) return;
+  const std::shared_ptr<VxPitchEvent[]> block = std::make_shared<VxPitchEvent[]>(aNotes.size());
+  aOut.reserve(aOut.size() + aNotes.size());
+  aIn.AddLoadedBlock(&block[0], aNotes.size() * sizeof(VxPitchEvent), block);
+  for (std::size_t i = 0; i < aNotes.size(); ++i) {
+    const SavedValues& values = aNotes[i];
+    VxPitchEvent& note = block[i];
+    note.mEventKind = values[1];
+    note.mFirstTick = values[2];
+    note.mLength = values[3];
+    note.mPitch = values[4];
+    note.mVelocity = values[5];
+    aIn.RegisterLoaded(values[0], &note);
+    aOut.emplace_back(block, &note);
+  }
 }
 
 std::int64_t VxNoteMeasures(std::int64_t aTick, std::int64_t aLength) {

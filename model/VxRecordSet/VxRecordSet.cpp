@@ -73,10 +73,10 @@ bool ReadWholeFile(const std::string& aPath, std::string& aOut, std::string& aEr
 }
 
 
-// Threads that read the songs of an album file side by side.
-unsigned ReadingThreads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-}
+// The songs of an album file are read on the caller's thread, one after the other: reading them side
+// by side on helper threads cut each song's text out and copied it first, so that it cost more
+// processor time in all, and on a busy machine (or with one free core) it took longer too.
+constexpr unsigned kReadingThreads = 1;
 
 // Frames larger than this are decompressed on a helper thread while the text is read.
 constexpr std::size_t kHelperThreadFrameBytes = std::size_t{64} << 10;
@@ -257,7 +257,7 @@ int VxRecordSet::LoadAlbumFile(const std::string& aPath) {
     VxZstdFrameSource source(body, limits.mMaxTextBytes, body.size() > kHelperThreadFrameBytes);
     VxJsonReader json(source, limits);
     int status = 0;
-    const auto loaded = LoadSavedText<VxRecordSet>(json, version, ReadingThreads(), &status);
+    const auto loaded = LoadSavedText<VxRecordSet>(json, version, kReadingThreads, &status);
     mArtist = loaded->mArtist;
     mTitle = loaded->mTitle;
     mSongCopies.insert(mSongCopies.end(), loaded->mSongCopies.begin(), loaded->mSongCopies.end());

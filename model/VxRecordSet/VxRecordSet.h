@@ -15,7 +15,7 @@
 // its first 20 bytes XOR-ed with VX_BLOB_MASK_BYTE. Writing goes through one save pass: the text is
 // written straight from the objects and compressed as it grows, into a temporary file that replaces
 // the old file only when it is complete. Reading decompresses and parses the text straight into new
-// objects (the songs side by side on a few threads), within the limits of VxSavedTextLimits; the
+// objects (on the caller's thread), within the limits of VxSavedTextLimits; the
 // magic is not examined and the version byte reaches the load as the data's version.
 #pragma once
 

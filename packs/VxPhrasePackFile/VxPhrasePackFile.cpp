@@ -245,7 +245,7 @@ bool VxPhrasePackFile::LoadBytes(const uint8_t* aData, std::size_t aSize, std::s
       print_("Phrase pack " + mIndexName + ": record " + std::to_string(i) + " is inconsistent and is not used",
              "LIBRARY");
     }
-    records.push_back(std::move(r));
+    records.push_back(r);
   }
   if (pos != aSize) {
     aError = std::to_string(aSize - pos) + " bytes after the last descriptor";

@@ -216,7 +216,7 @@ VxSongFeedPtr VxCommunityHub::GetDisplayedSongList(std::int64_t aListType) const
 
 VxUserFeedPtr VxCommunityHub::GetDisplayedUserList() const {
   Lock guard(mLock);
-  const auto list = FindUserList(mArtistsViewMode, mArtistsUserId);
+  auto list = FindUserList(mArtistsViewMode, mArtistsUserId);
   if (list) ReportIfFalse(VX_HUB_DISPLAYED_USERS_CHECK, list->IsDisplayed());
   return list;
 }
@@ -555,7 +555,7 @@ VxSongFeedPtr VxCommunityHub::CopyList(std::int64_t aTargetListType, std::int64_
                                        std::int64_t aUserId) {
   Lock guard(mLock);
   if (IsSongListFresh(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId)) {
-    const auto target = FindSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
+    auto target = FindSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
     ReportIfFalse(VX_HUB_FRESH_TARGET_CHECK, target != nullptr);
     return target;
   }
@@ -563,7 +563,7 @@ VxSongFeedPtr VxCommunityHub::CopyList(std::int64_t aTargetListType, std::int64_
   ReportIfFalse(VX_HUB_COPY_SOURCE_CHECK, source != nullptr);
   if (!source) return nullptr;
 
-  const auto target = ObtainSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
+  auto target = ObtainSongList(aTargetListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   auto copy = std::make_shared<VxServerRecordList>();
   const auto sourceItems = source->GetList();
   copy->reserve(sourceItems->size());

@@ -539,7 +539,7 @@ std::string VxNameForge::ExpandPattern(VxPcg64& aGenerator, std::string_view aPa
     const std::vector<std::string> alternatives = SplitAt(std::string_view(pattern).substr(open + 1, close - open - 1), ',');
     const std::string& chosen =
         alternatives[static_cast<std::size_t>(aGenerator.Integers(0, static_cast<std::int64_t>(alternatives.size())))];
-    pattern = pattern.substr(0, open) + chosen + pattern.substr(close + 1);
+    pattern.replace(open, close - open + 1, chosen);
   }
 
   // 2. Codes.

@@ -546,10 +546,12 @@ void VxSynthDriver::SetKeptSoundfontBytes(std::uint64_t aBytes) {
 
 std::vector<std::shared_ptr<const VxInstrumentRef>> VxSynthDriver::GetKeptInstruments() const {
   std::vector<const KeptSoundfont*> order;
+  order.reserve(mKeptSoundfonts.size());
   for (const KeptSoundfont& k : mKeptSoundfonts) order.push_back(&k);
   std::stable_sort(order.begin(), order.end(),
                    [](const KeptSoundfont* a, const KeptSoundfont* b) { return a->mLastPlayed < b->mLastPlayed; });
   std::vector<std::shared_ptr<const VxInstrumentRef>> instruments;
+  instruments.reserve(order.size());
   for (const KeptSoundfont* k : order) instruments.push_back(k->mInstrument);
   return instruments;
 }

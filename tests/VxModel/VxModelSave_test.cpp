@@ -286,6 +286,119 @@ TEST(ModelSave, SharedObjectsComeBackAsOneInstance) {
   EXPECT_EQ(loaded->mParts[0]->GetRunTimeIndex(), 0);
 }
 
+// ---- Note lists read from the saved text ----
+
+// A song whose note lists hold notes of their own, a note of the source phrase, a note of their own
+// a second time and a note of an earlier passage.
+std::shared_ptr<TestSong> MakeSharingSong() {
+  auto song = std::make_shared<TestSong>();
+  auto phrase = std::make_shared<VxPhrase>();
+  phrase->AddNote(60, 0, 240, 100);
+  phrase->AddNote(62, 240, 240, 90);
+  auto a = std::make_shared<VxPassage>(2, 0, 1, 1, 0);
+  auto b = std::make_shared<VxPassage>(2, 1, 1, 2, 1);
+  a->SetSourcePhrase(phrase);
+  b->SetSourcePhrase(phrase);
+  a->AddNote(50, 0, 4000, 80);
+  a->GetNotes()->push_back(phrase->GetNotes()->at(1));
+  a->AddNote(52, 100, 200, 70);
+  a->GetNotes()->push_back(a->GetNotes()->at(0));
+  b->AddNote(55, 7, 3, 9);
+  b->GetNotes()->push_back(a->GetNotes()->at(2));
+  song->mPassages = {a, b};
+  return song;
+}
+
+std::shared_ptr<TestSong> LoadThroughText(const std::string& aText) {
+  VxJsonReader json(aText, VxJsonLimits{});
+  return LoadSavedText<TestSong>(json, 1);
+}
+
+TEST(ModelLoad, NoteListsReadFromTheTextKeepSharedNotesShared) {
+  const std::string text = SaveText(*MakeSharingSong());
+  auto loaded = LoadThroughText(text);
+  EXPECT_EQ(SaveText(*loaded), text);
+  const auto phrase = loaded->mPassages[0]->GetSourcePhrase();
+  const auto a = loaded->mPassages[0]->GetNotes();
+  const auto b = loaded->mPassages[1]->GetNotes();
+  ASSERT_EQ(a->size(), 4u);
+  ASSERT_EQ(b->size(), 2u);
+  EXPECT_EQ(a->at(1), phrase->GetNotes()->at(1));
+  EXPECT_EQ(a->at(3), a->at(0));
+  EXPECT_EQ(b->at(1), a->at(2));
+  // Every entry, also one reached through a back-reference, owns its note (none is a bare pointer).
+  for (const auto& list : {phrase->GetNotes(), a, b}) {
+    for (const auto& note : *list) EXPECT_GT(note.use_count(), 0) << note->GetPitch();
+  }
+  // A note list held alone keeps its notes, those of other lists included.
+  const auto kept = b;
+  loaded.reset();
+  EXPECT_EQ(kept->at(0)->GetPitch(), 55);
+  EXPECT_EQ(kept->at(1)->GetPitch(), 52);
+  EXPECT_EQ(kept->at(1)->GetTick(), 100);
+}
+
+TEST(ModelLoad, NoteMapsReadFromTheTextGiveWhatTheMapFormGives) {
+  const std::string text = SaveText(*MakeSharingSong());
+  // The last passage's own note, followed in its list by a back-reference.
+  const std::string written = R"("TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})";
+  const std::size_t end = text.find(written) + written.size();
+  const std::size_t start = text.rfind("{\"ID\": ", end);
+  ASSERT_NE(end, std::string::npos);
+  const std::string id = std::to_string(ParseJsonText(text.substr(start, end - start))["ID"].get<std::int64_t>());
+  struct Case {
+    const char* name;
+    std::string note;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"as written", text.substr(start, end - start), true},
+      {"without spaces", "{\"ID\":" + id + R"(,"TY1":1,"TI1":7,"LL1":3,"NN1":55,"VV1":9})", true},
+      {"keys in another order", "{\"ID\": " + id + R"(, "TI1": 7, "TY1": 1, "LL1": 3, "NN1": 55, "VV1": 9})", true},
+      {"an unknown key after the values", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9, "XX1": [1]})", true},
+      {"a 19-digit number", R"({"ID": 1000000000000000000, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})", true},
+      {"a negative number", R"({"ID": -7, "TY1": 1, "TI1": -0, "LL1": 3, "NN1": 55, "VV1": 9})", true},
+      {"a tick below 0", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": -5, "LL1": 3, "NN1": 55, "VV1": 9})", false},
+      {"a length beyond the limit", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": )" +
+                                        std::to_string(VX_NOTE_TICK_LIMIT + 1) + R"(, "NN1": 55, "VV1": 9})", false},
+      {"a pitch of 128", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 128, "VV1": 9})", false},
+      {"a plain event", "{\"ID\": " + id + R"(, "TY1": 0, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})", false},
+      {"a leading zero", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 07, "LL1": 3, "NN1": 55, "VV1": 9})", false},
+      {"a real", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55.0, "VV1": 9})", false},
+      {"a number too long for 64 bits", R"({"ID": 99999999999999999999, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})", false},
+      {"a missing key", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55})", false},
+  };
+  struct Outcome {
+    bool loaded = false;
+    std::string text;
+    VxLoadError::Kind kind{};
+    std::string key;
+  };
+  const auto outcome = [](const std::function<std::shared_ptr<TestSong>()>& aLoad) {
+    Outcome out;
+    try {
+      out.text = SaveText(*aLoad());
+      out.loaded = true;
+    } catch (const VxLoadError& e) {
+      out.kind = e.kind();
+      out.key = e.key();
+    }
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string variant = text;
+    variant.replace(start, end - start, c.note);
+    const Outcome fromText = outcome([&] { return LoadThroughText(variant); });
+    const Outcome fromMap = outcome([&] { return LoadRoot<TestSong>(1, ParseJsonText(variant)); });
+    EXPECT_EQ(fromText.loaded, c.loads);
+    EXPECT_EQ(fromText.loaded, fromMap.loaded);
+    EXPECT_EQ(fromText.text, fromMap.text);
+    EXPECT_EQ(fromText.kind, fromMap.kind);
+    EXPECT_EQ(fromText.key, fromMap.key);
+  }
+}
+
 // ---- Defective maps ----
 
 // A mutation of a valid saved map.

@@ -301,7 +301,7 @@ int Usage() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  const QStringList arguments = application.arguments();
+  const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() < 3) return Usage();
   const std::string command = arguments[1].toStdString();
   if (command == "build" && arguments.size() == 3) return Build(arguments[2].toStdString());

@@ -175,6 +175,7 @@ std::vector<int> HarmonicFamily::ChordTones(int aMeasure) const
   const int degree = mProgression[aMeasure % VX_PHRASE_CYCLE_MEASURES];
   std::vector<int> tones;
   const int size = mSevenths ? 4 : 3;
+  tones.reserve(size);
   for (int i = 0; i < size; ++i)
     tones.push_back(mMode[(degree + 2 * i) % 7]);
   return tones;
@@ -255,6 +256,7 @@ void HarmonyTable::Build(const StyleCatalog& aCatalog)
     if (used[g])
       groups[Find(parent, g)].push_back(g);
   std::vector<std::vector<int>> ordered;
+  ordered.reserve(groups.size());
   for (auto& [root, genres] : groups)
     ordered.push_back(genres);
   std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });

@@ -240,6 +240,7 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
 
   // Summary: the worst-covered filters.
   std::vector<const FilterReport*> order;
+  order.reserve(reports.size());
   for (const FilterReport& r : reports)
     order.push_back(&r);
   std::stable_sort(order.begin(), order.end(), [](const FilterReport* a, const FilterReport* b) { return a->mPacks < b->mPacks; });

@@ -94,7 +94,8 @@ PhraseNotes MakeMelody(const PhrasePlan& aPlan, PhraseRandom& aRandom)
   for (int g : {2 * VX_PHRASE_BEAT, VX_PHRASE_BEAT, VX_PHRASE_BEAT / 2, VX_PHRASE_STEP})
   {
     grid = g;
-    if (cellLength / g >= perCell * 1.3)
+    const int wholeGrids = cellLength / g;
+    if (wholeGrids >= perCell * 1.3)
       break;
   }
   std::vector<std::vector<int>> cells;

@@ -246,7 +246,7 @@ void VxFetchQueue::StartNextDownload() {
   std::thread(&VxFetchQueue::RunTransfer, Self(), std::shared_ptr<const Job>(job), mPoster).detach();
 }
 
-void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, std::shared_ptr<const Job> aJob,
+void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, const std::shared_ptr<const Job>& aJob,
                                VxGuiPoster aPoster) {
   const Item& item = aJob->mItem;
   const auto post = [&](std::function<void(VxFetchQueue&)> aStep) {

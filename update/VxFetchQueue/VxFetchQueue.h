@@ -164,7 +164,8 @@ class VxFetchQueue : public VxPersistable {
   bool DescribeItem(const VxJson& aItem, Item& aOut, std::string& aWhy) const;
   void ShowEndOfList();
   void Fail(int aCode, const std::string& aText);
-  static void RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, std::shared_ptr<const Job> aJob, VxGuiPoster aPoster);
+  static void RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, const std::shared_ptr<const Job>& aJob,
+                          VxGuiPoster aPoster);
 
   // ---- Transfer results, on the GUI thread ----
   void OnProgress(std::uint64_t aReceived, std::uint64_t aTotal);

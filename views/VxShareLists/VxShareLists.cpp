@@ -24,7 +24,7 @@ VxRowColumn Column(const char* aKey, int aWidth = 0, int aStretch = 1) {
 
 std::string VxPackDateText(std::int64_t aDay, std::int64_t aMonth, std::int64_t aYear) {
   char text[64];
-  std::snprintf(text, sizeof text, "%4lld-%02lld-%02lld", static_cast<long long>(2000 + aYear),
+  std::snprintf(text, sizeof text, "%4lld-%02lld-%02lld", static_cast<long long>(aYear) + 2000,
                 static_cast<long long>(aMonth), static_cast<long long>(aDay));
   return text;
 }
