@@ -214,10 +214,16 @@ TEST(StartScript, TheWindowGeometryIsKeptFromOneRunToTheNext) {
   EXPECT_EQ(out.find("Pre-Scaled"), std::string::npos);
   EXPECT_EQ(ReadKeptGeometry(ini), (VxWindowGeometry{0, 40, 1200, 700}));
 
-  // A geometry that lies off every screen now is moved onto the screen.
+  // A geometry that lies off every screen now is moved onto the screen: its size kept, against the
+  // screen's right edge with room for the window frame the platform draws (the position is the frame's).
   ASSERT_TRUE(WriteKeptGeometry(ini, {5000, 40, 1200, 700}));
   ASSERT_EQ(RunUntilStarted(root, screen), 0);
-  EXPECT_EQ(ReadKeptGeometry(ini), (VxWindowGeometry{720, 40, 1200, 700}));
+  const VxWindowGeometry moved = ReadKeptGeometry(ini).value_or(VxWindowGeometry{});
+  EXPECT_EQ(moved.mTop, 40);
+  EXPECT_EQ(moved.mWidth, 1200);
+  EXPECT_EQ(moved.mHeight, 700);
+  EXPECT_LE(moved.mLeft, 1920 - 1200);
+  EXPECT_GE(moved.mLeft, 1920 - 1200 - 32);
   fs::remove_all(root);
 }
 

@@ -188,13 +188,21 @@ TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   // Two notes played and released, one still held when the recording ends; a controller is ignored.
   Delivered firstOn, firstOff, secondOn, secondOff, heldOn;
   std::atomic<int> statusAfterEvents{0};
+  // Each event waits until the player has moved on from the previous one (not a fixed pause: a busy
+  // machine may not run the player's thread for a while), so the notes land at distinct ticks.
+  const auto afterPlayerPassed = [&](std::int64_t aTick) {
+    const auto since = std::chrono::steady_clock::now();
+    while (mEngine->GetPlayPosition() <= aTick && std::chrono::steady_clock::now() - since < 5s) {
+      std::this_thread::sleep_for(1ms);
+    }
+  };
   std::thread midi([&] {
     firstOn = Deliver(*mEngine, 0x90, 64, 100);
-    std::this_thread::sleep_for(5ms);
+    afterPlayerPassed(firstOn.mAfter);
     secondOn = Deliver(*mEngine, 0x90, 67, 80);
-    std::this_thread::sleep_for(5ms);
+    afterPlayerPassed(secondOn.mAfter);
     firstOff = Deliver(*mEngine, 0x80, 64, 0);
-    std::this_thread::sleep_for(5ms);
+    afterPlayerPassed(firstOff.mAfter);
     secondOff = Deliver(*mEngine, 0x90, 67, 0);  // a note-on without velocity ends the note as well
     Deliver(*mEngine, 0xB0, 7, 90);
     heldOn = Deliver(*mEngine, 0x90, 72, 60);
