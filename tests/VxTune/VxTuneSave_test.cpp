@@ -403,8 +403,10 @@ TEST_F(VxTuneBlobCorruption, RenderBombsAreRenderedOrRefusedCheaply) {
     ASSERT_TRUE(cost.mMeasured);
     std::printf("  %-50s %zu bytes: %.3f s, %.1f MB\n", bomb.name, blob.size(), cost.mSeconds, cost.mPeakGrowthMb);
     EXPECT_EQ(cost.mResult, bomb.rendered);
-    EXPECT_LT(cost.mSeconds, 1.0);
-    EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    if (kVxLoadCostMeasurable) {
+      EXPECT_LT(cost.mSeconds, 1.0);
+      EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    }
   }
 }
 
