@@ -414,7 +414,6 @@ void VxCommunitySongPage::OpenCommentPopup(int aKind) {
 
 void VxCommunitySongPage::PostComment(int aKind, const std::string& aText) {
   mCore.CloseTopPopup();
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord song = ShownSong(aKind);
   ReportIfFalse(VX_SITE_COMMENT_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
@@ -553,7 +552,6 @@ void VxCommunitySongPage::PlayRemix() { PlaySelected(VX_LIST_REMIXES); }
 void VxCommunitySongPage::PlayChartSong() { PlaySelected(VX_LIST_CHARTS); }
 
 void VxCommunitySongPage::PlaySelected(int aKind) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song)) return;
   const std::int64_t type = IntOf(*song, "type");
@@ -621,13 +619,11 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
 }
 
 void VxCommunitySongPage::OpenRemixOrigin() {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord song = ShownSong(VX_LIST_REMIXES);
   if (!IsEmpty(song)) OpenOriginOf(*song);
 }
 
 void VxCommunitySongPage::OpenChartSongOrigin() {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
   const VxRecord song = ShownSong(VX_LIST_CHARTS);
   if (!IsEmpty(song)) OpenOriginOf(*song);
 }
