@@ -20,8 +20,12 @@
 //                                 that waits that same pause beside it, from the click on, is the
 //                                 reference. Counters (per repetition, over its picks): p50_ms, p90_ms,
 //                                 the pause's pause_p50_ms and beyond_pause_p50_ms (p50 less the
-//                                 pause's p50), until_composed_p50_ms (until the song is the current
-//                                 one). Goal: p50 under 100 ms beyond the pause.
+//                                 pause's p50); the parts of the time: to_start_tick_p50_ms (from the
+//                                 click to the end of the tick that started the task),
+//                                 start_tick_to_current_p50_ms (from there until the tick whose result
+//                                 handler made the song the current one: the pause, the composing and
+//                                 the wait for that tick), current_to_playing_p50_ms (the Play press).
+//                                 Goal: p50 under 100 ms beyond the pause.
 // BM_TickWhilePlaying             one application tick (every step of VxAppShell::RunTick) while a
 //                                 composed catalogue song plays (test library). Goal: under 2 ms.
 // BM_MemoryAfterComposing         composes 100 catalogue songs one after the other in one run and
@@ -253,7 +257,7 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
   VxMainScreen& screen = program.Screen();
   QTimer* tick = program.TickTimer();
   if (ownTimer) tick->start();
-  std::vector<double> total, composed, pause;
+  std::vector<double> total, pause, toStartTick, startTickToCurrent, currentToPlaying;
   int pick = 0;
   for (auto _ : aState) {
     // The program settles: what the last pick queued is done; the song of the last pick still plays
@@ -290,19 +294,29 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
       aState.SkipWithError("the song row cannot be clicked");
       break;
     }
+    // The end of the tick that started the task (the tick's own timer calls this after the tick).
+    double startTick = -1;
+    auto noteStartTick = [&] {
+      if (startTick < 0 && screen.Core().Tasks().HasRunningTask()) startTick = MillisecondsSince(start);
+    };
+    const QMetaObject::Connection tickWatch =
+        ownTimer ? QObject::connect(tick, &QTimer::timeout, noteStartTick) : QMetaObject::Connection();
     bool pressed = false;
+    double current = 0;
     while (!(pressed && IsPlaying(program)) && Clock::now() - start < 20s) {
       if (ownTimer) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       } else {
         program.Tick();
+        noteStartTick();
       }
       if (!pressed && !screen.Core().IsPopupOpen() && screen.Core().Engine().CurrentSongId() == songId) {
-        composed.push_back(MillisecondsSince(start));
+        current = MillisecondsSince(start);
         pressed = program.PressPlay();
         if (!pressed) break;
       }
     }
+    QObject::disconnect(tickWatch);
     const double elapsed = MillisecondsSince(start);
     reference.join();
     if (!pressed || !IsPlaying(program)) {
@@ -311,6 +325,9 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
     }
     total.push_back(elapsed);
     pause.push_back(paused);
+    toStartTick.push_back(startTick);
+    startTickToCurrent.push_back(current - startTick);
+    currentToPlaying.push_back(elapsed - current);
     aState.SetIterationTime(elapsed / 1000.0);
   }
   if (ownTimer) tick->stop();
@@ -319,7 +336,9 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
   aState.counters["p90_ms"] = Percentile(total, 0.9);
   aState.counters["pause_p50_ms"] = Percentile(pause, 0.5);
   aState.counters["beyond_pause_p50_ms"] = Percentile(total, 0.5) - Percentile(pause, 0.5);
-  aState.counters["until_composed_p50_ms"] = Percentile(composed, 0.5);
+  aState.counters["to_start_tick_p50_ms"] = Percentile(toStartTick, 0.5);
+  aState.counters["start_tick_to_current_p50_ms"] = Percentile(startTickToCurrent, 0.5);
+  aState.counters["current_to_playing_p50_ms"] = Percentile(currentToPlaying, 0.5);
 }
 BENCHMARK(BM_ComposeToPlaying)
     ->ArgNames({"library", "tick"})
