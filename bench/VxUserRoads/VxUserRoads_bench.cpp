@@ -320,7 +320,14 @@ void BM_ComposeToPlaying(benchmark::State& aState) {
     const double elapsed = MillisecondsSince(start);
     reference.join();
     if (!pressed || !IsPlaying(program)) {
-      aState.SkipWithError(pressed ? "the song did not play" : "the song did not become the current one with Play at hand");
+      const char* failure = "the song did not play";
+      if (!pressed && current > 0) {
+        failure = "the Play button could not be pressed";
+      } else if (!pressed) {
+        failure = screen.Core().IsPopupOpen() ? "a box stayed open: the composing failed or did not end"
+                                              : "the song did not become the current one";
+      }
+      aState.SkipWithError(failure);
       break;
     }
     total.push_back(elapsed);
