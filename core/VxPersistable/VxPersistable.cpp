@@ -32,17 +32,11 @@ VxObjectTable::VxObjectTable(
 }
 
 void VxObjectTable::Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject) {
-  if (mSize == 0) {
-    mLowest = aNumber;
-    mHighest = aNumber;
-  } else {
-    mLowest = std::min(mLowest, aNumber);
-    mHighest = std::max(mHighest, aNumber);
-  }
-  if (VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) {
-    *OwnSlot(*adopted, aNumber) = std::move(aObject);
-    return;
-  }
+  mOwned.push_back(std::move(aObject));
+  Put(aNumber, static_cast<Entry>((mOwned.size() - 1) * 2 + 1));
+}
+
+void VxObjectTable::Put(std::int64_t aNumber, Entry aEntry) {
   if (mRegistrations == 0) mDenseBase = aNumber;
   ++mRegistrations;
   const std::size_t denseLimit = 2 * mRegistrations + kDenseSlack;
@@ -52,7 +46,8 @@ void VxObjectTable::Register(std::int64_t aNumber, std::shared_ptr<VxPersistable
   if (above && index < denseLimit) {
     const auto at = static_cast<std::size_t>(index);
     if (at >= mDense.size()) mDense.resize(std::min(denseLimit, std::max(at + 1, mDense.size() * 2)));
-    if (!mDense[at]) {
+    Entry& slot = mDense[at];
+    if (slot == 0) {
       const auto old = mSparse.empty() ? mSparse.end() : mSparse.find(aNumber);
       if (old != mSparse.end()) {
         mSparse.erase(old);
@@ -60,33 +55,21 @@ void VxObjectTable::Register(std::int64_t aNumber, std::shared_ptr<VxPersistable
         ++mSize;
       }
     }
-    mDense[at] = std::move(aObject);
+    slot = aEntry;
     return;
   }
-  if (mSparse.insert_or_assign(aNumber, std::move(aObject)).second) ++mSize;
+  if (mSparse.insert_or_assign(aNumber, aEntry).second) ++mSize;
 }
 
-template <class Table>
-auto VxObjectTable::OwnSlot(Table& aTable, std::int64_t aNumber) -> decltype(&aTable.mDense[0]) {
-  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(aTable.mDenseBase);
-  if (aNumber >= aTable.mDenseBase && index < aTable.mDense.size()) {
-    auto& object = aTable.mDense[static_cast<std::size_t>(index)];
-    if (object) return &object;
+VxObjectTable::Entry VxObjectTable::EntryOf(std::int64_t aNumber) const {
+  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(mDenseBase);
+  if (aNumber >= mDenseBase && index < mDense.size()) {
+    const Entry entry = mDense[static_cast<std::size_t>(index)];
+    if (entry != 0) return entry;
   }
-  if (aTable.mSparse.empty()) return nullptr;
-  const auto it = aTable.mSparse.find(aNumber);
-  return it == aTable.mSparse.end() ? nullptr : &it->second;
-}
-
-template <class Table>
-auto VxObjectTable::AdoptedHolding(Table& aTable, std::int64_t aNumber) -> decltype(aTable.mAdopted[0].get()) {
-  const auto& adopted = aTable.mAdopted;
-  if (adopted.empty() || aNumber < adopted.front()->mLowest || aNumber > adopted.back()->mHighest) return nullptr;
-  // The last adopted table that starts at or below the number.
-  const auto after = std::upper_bound(adopted.begin(), adopted.end(), aNumber,
-                                      [](std::int64_t aValue, const auto& aOne) { return aValue < aOne->mLowest; });
-  auto* table = (after - 1)->get();
-  return aNumber <= table->mHighest && OwnSlot(*table, aNumber) ? table : nullptr;
+  if (mSparse.empty()) return 0;
+  const auto it = mSparse.find(aNumber);
+  return it == mSparse.end() ? 0 : it->second;
 }
 
 void VxObjectTable::AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) {
@@ -94,8 +77,8 @@ void VxObjectTable::AddBlock(const VxPersistable* aFirst, std::size_t aBytes, st
 }
 
 void VxObjectTable::RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject) {
-  // A pointer that owns nothing: copying and dropping it counts no references.
-  Register(aNumber, std::shared_ptr<VxPersistable>(std::shared_ptr<VxPersistable>(), aObject));
+  // Objects are aligned to at least two bytes, so the entry is even.
+  Put(aNumber, reinterpret_cast<Entry>(aObject));
 }
 
 std::shared_ptr<VxPersistable> VxObjectTable::OwnedByBlock(VxPersistable* aObject) const {
@@ -105,45 +88,14 @@ std::shared_ptr<VxPersistable> VxObjectTable::OwnedByBlock(VxPersistable* aObjec
     const auto& [first, block] = *std::prev(after);
     if (address - first < block.mBytes) return std::shared_ptr<VxPersistable>(block.mOwner, aObject);
   }
-  for (const auto& adopted : mAdopted) {
-    if (auto owned = adopted->OwnedByBlock(aObject)) return owned;
-  }
   return nullptr;
 }
 
 std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {
-  const std::shared_ptr<VxPersistable>* slot = OwnSlot(*this, aNumber);
-  if (!slot) {
-    if (const VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) slot = OwnSlot(*adopted, aNumber);
-  }
-  if (!slot) return nullptr;
-  // An object of a block is handed out owned by its block.
-  if (slot->use_count() == 0) return OwnedByBlock(slot->get());
-  return *slot;
-}
-
-void VxObjectTable::TakeOver(VxObjectTable&& aOther) {
-  if (aOther.mSize == 0) {
-    aOther = VxObjectTable();
-    return;
-  }
-  // A table whose numbers all lie above this one's (the objects of the next item of a list) is kept
-  // whole, so that taking it costs nothing per object.
-  if (aOther.mAdopted.empty() && (mSize == 0 || aOther.mLowest > mHighest)) {
-    if (mSize == 0) mLowest = aOther.mLowest;
-    mHighest = aOther.mHighest;
-    mSize += aOther.mSize;
-    mAdopted.push_back(std::make_unique<VxObjectTable>(std::move(aOther)));
-    aOther = VxObjectTable();
-    return;
-  }
-  for (std::size_t i = 0; i < aOther.mDense.size(); ++i) {
-    if (aOther.mDense[i]) Register(aOther.mDenseBase + static_cast<std::int64_t>(i), std::move(aOther.mDense[i]));
-  }
-  for (auto& [number, object] : aOther.mSparse) Register(number, std::move(object));
-  mBlocks.merge(aOther.mBlocks);
-  for (auto& adopted : aOther.mAdopted) TakeOver(std::move(*adopted));
-  aOther = VxObjectTable();
+  const Entry entry = EntryOf(aNumber);
+  if (entry == 0) return nullptr;
+  if (entry % 2 == 1) return mOwned[static_cast<std::size_t>(entry / 2)];
+  return OwnedByBlock(reinterpret_cast<VxPersistable*>(entry));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,7 +191,7 @@ void VxSavedWriter::IntMap(std::string_view aKey, std::span<const std::string_vi
 
 void VxSavedReader::ReadFlatChildren(std::string_view aKey, std::span<const std::string_view>, Maker aMake,
                                      FlatItems& aItems) {
-  ReadChildren(aKey, aMake, false, [&](Loaded&& aItem) {
+  ReadChildren(aKey, aMake, [&](Loaded&& aItem) {
     aItems.BeforeOther();
     aItems.TakeOther(std::move(aItem));
   });
@@ -302,7 +254,7 @@ VxSavedReader::Loaded VxSavedMapReader::ReadChild(std::string_view aKey, Maker a
   return LoadItem(NeedJsonKey(mMap, aKey), aMake, mTable, Version());
 }
 
-void VxSavedMapReader::ReadChildren(std::string_view aKey, Maker aMake, bool, const Taker& aTake) {
+void VxSavedMapReader::ReadChildren(std::string_view aKey, Maker aMake, const Taker& aTake) {
   const VxJson& list = ReadJsonList(mMap, aKey);
   for (const VxJson& item : list) aTake(LoadItem(item, aMake, mTable, Version()));
 }

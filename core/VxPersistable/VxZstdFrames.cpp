@@ -246,11 +246,11 @@ struct VxZstdFrameSource::Shared {
     return produced > 0;
   }
 
-  // Decompresses the next part into the VX_ZSTD_PART_BYTES bytes at aAt and returns how many it
-  // wrote (0 once the frame has ended). Only the holder of the running turn calls it.
-  std::size_t DecompressInto(char* aAt) {
+  // Decompresses the next part into the aRoom bytes at aAt and returns how many it wrote (0 once the
+  // frame has ended). Only the holder of the running turn calls it.
+  std::size_t DecompressInto(char* aAt, std::size_t aRoom = VX_ZSTD_PART_BYTES) {
     if (mFrameEnded) return 0;
-    ZSTD_outBuffer out{aAt, VX_ZSTD_PART_BYTES, 0};
+    ZSTD_outBuffer out{aAt, aRoom, 0};
     ZSTD_inBuffer in{mFrame.data(), mFrame.size(), mInputPos};
     while (out.pos < out.size) {
       const std::size_t left = ZSTD_decompressStream(mDctx.get(), &out, &in);
@@ -394,6 +394,15 @@ bool VxZstdFrameSource::AppendNext(std::string& aOut) {
     shared.Schedule(mShared);
     if (appended) return true;
   }
+}
+
+std::size_t VxZstdFrameSource::WriteNext(char* aAt, std::size_t aRoom) {
+  if (mOnHelperThread || aRoom == 0) return VxTextSource::WriteNext(aAt, aRoom);
+  Shared& shared = *mShared;
+  while (!shared.mFrameEnded) {
+    if (const std::size_t produced = shared.DecompressInto(aAt, aRoom)) return produced;
+  }
+  return 0;
 }
 
 std::optional<std::string> VxZstdDecompress(std::span<const std::uint8_t> aFrame, std::size_t aLimit) {

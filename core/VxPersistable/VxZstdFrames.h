@@ -76,6 +76,9 @@ class VxZstdFrameSource : public VxTextSource {
   VxZstdFrameSource& operator=(const VxZstdFrameSource&) = delete;
 
   bool AppendNext(std::string& aOut) override;
+  // Without the helper thread, the text is decompressed straight to where the reader wants it.
+  std::size_t PartBytes() const override { return mOnHelperThread ? 0 : VX_ZSTD_PART_BYTES; }
+  std::size_t WriteNext(char* aAt, std::size_t aRoom) override;
 
   struct Shared;
 
