@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -18,9 +20,6 @@ std::int64_t StepCounters() {
   return gCurrentPass.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// Numbers below this always fit the vector of the object table.
-constexpr std::int64_t kDenseSlack = 4096;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -33,69 +32,77 @@ VxObjectTable::VxObjectTable(
 
 void VxObjectTable::Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject) {
   mOwned.push_back(std::move(aObject));
-  Put(aNumber, static_cast<Entry>((mOwned.size() - 1) * 2 + 1));
-}
-
-void VxObjectTable::Put(std::int64_t aNumber, Entry aEntry) {
-  if (mRegistrations == 0) mDenseBase = aNumber;
-  ++mRegistrations;
-  const std::size_t denseLimit = 2 * mRegistrations + kDenseSlack;
-  // The distance from the base, when the number is not below it (no overflow for any pair).
-  const bool above = aNumber >= mDenseBase;
-  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(mDenseBase);
-  if (above && index < denseLimit) {
-    const auto at = static_cast<std::size_t>(index);
-    if (at >= mDense.size()) mDense.resize(std::min(denseLimit, std::max(at + 1, mDense.size() * 2)));
-    Entry& slot = mDense[at];
-    if (slot == 0) {
-      const auto old = mSparse.empty() ? mSparse.end() : mSparse.find(aNumber);
-      if (old != mSparse.end()) {
-        mSparse.erase(old);
-      } else {
-        ++mSize;
-      }
-    }
-    slot = aEntry;
-    return;
-  }
-  if (mSparse.insert_or_assign(aNumber, aEntry).second) ++mSize;
-}
-
-VxObjectTable::Entry VxObjectTable::EntryOf(std::int64_t aNumber) const {
-  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(mDenseBase);
-  if (aNumber >= mDenseBase && index < mDense.size()) {
-    const Entry entry = mDense[static_cast<std::size_t>(index)];
-    if (entry != 0) return entry;
-  }
-  if (mSparse.empty()) return 0;
-  const auto it = mSparse.find(aNumber);
-  return it == mSparse.end() ? 0 : it->second;
+  Put(aNumber, Place{static_cast<std::uintptr_t>((mOwned.size() - 1) * 2 + 1), 0});
 }
 
 void VxObjectTable::AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) {
-  mBlocks[reinterpret_cast<std::uintptr_t>(aFirst)] = Block{aBytes, std::move(aBlock)};
+  if (mBlocks.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many blocks");
+  mBlocks.push_back(std::move(aBlock));
+  mBlockStart = reinterpret_cast<std::uintptr_t>(aFirst);
+  mBlockEnd = mBlockStart + aBytes;
 }
 
 void VxObjectTable::RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject) {
+  const auto address = reinterpret_cast<std::uintptr_t>(aObject);
+  if (mBlocks.empty() || address < mBlockStart || address >= mBlockEnd) {
+    throw std::logic_error("an object registered in a block lies outside the block added last");
+  }
   // Objects are aligned to at least two bytes, so the entry is even.
-  Put(aNumber, reinterpret_cast<Entry>(aObject));
+  const Place place{address, static_cast<std::uint32_t>(mBlocks.size() - 1)};
+  if (mSize > 0 && aNumber > mHighest && !mRuns.empty()) {
+    // The next object of the block under the next number extends the last run.
+    Run& last = mRuns.back();
+    if (last.mEntry % 2 == 0 && last.mBlock == place.mBlock && address > last.mEntry &&
+        static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(last.mFirst) == last.mCount) {
+      if (last.mCount == 1) last.mStride = address - last.mEntry;
+      if (address - last.mEntry == last.mCount * last.mStride) {
+        ++last.mCount;
+        mHighest = aNumber;
+        ++mSize;
+        return;
+      }
+      if (last.mCount == 1) last.mStride = 0;
+    }
+  }
+  Put(aNumber, place);
 }
 
-std::shared_ptr<VxPersistable> VxObjectTable::OwnedByBlock(VxPersistable* aObject) const {
-  const auto address = reinterpret_cast<std::uintptr_t>(aObject);
-  auto after = mBlocks.upper_bound(address);
-  if (after != mBlocks.begin()) {
-    const auto& [first, block] = *std::prev(after);
-    if (address - first < block.mBytes) return std::shared_ptr<VxPersistable>(block.mOwner, aObject);
+void VxObjectTable::Put(std::int64_t aNumber, Place aPlace) {
+  if (mSize == 0 || aNumber > mHighest) {
+    mRuns.push_back(Run{aNumber, 1, aPlace.mEntry, 0, aPlace.mBlock});
+    mHighest = aNumber;
+    ++mSize;
+    return;
   }
-  return nullptr;
+  const bool known = mLater.count(aNumber) > 0 || RunHolding(aNumber) != nullptr;
+  mLater.insert_or_assign(aNumber, aPlace);
+  if (!known) ++mSize;
+}
+
+const VxObjectTable::Run* VxObjectTable::RunHolding(std::int64_t aNumber) const {
+  if (mRuns.empty() || aNumber < mRuns.front().mFirst || aNumber > mHighest) return nullptr;
+  // The last run that starts at or below the number.
+  const auto after = std::upper_bound(mRuns.begin(), mRuns.end(), aNumber,
+                                      [](std::int64_t aValue, const Run& aRun) { return aValue < aRun.mFirst; });
+  const Run& run = *(after - 1);
+  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(run.mFirst);
+  return index < run.mCount ? &run : nullptr;
+}
+
+std::shared_ptr<VxPersistable> VxObjectTable::ObjectAt(Place aPlace) const {
+  if (aPlace.mEntry % 2 == 1) return mOwned[static_cast<std::size_t>(aPlace.mEntry / 2)];
+  return std::shared_ptr<VxPersistable>(mBlocks[aPlace.mBlock], reinterpret_cast<VxPersistable*>(aPlace.mEntry));
 }
 
 std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {
-  const Entry entry = EntryOf(aNumber);
-  if (entry == 0) return nullptr;
-  if (entry % 2 == 1) return mOwned[static_cast<std::size_t>(entry / 2)];
-  return OwnedByBlock(reinterpret_cast<VxPersistable*>(entry));
+  if (!mLater.empty()) {
+    const auto it = mLater.find(aNumber);
+    if (it != mLater.end()) return ObjectAt(it->second);
+  }
+  const Run* run = RunHolding(aNumber);
+  if (!run) return nullptr;
+  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(run->mFirst);
+  return ObjectAt(Place{run->mEntry + static_cast<std::uintptr_t>(index) * run->mStride, run->mBlock});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,7 +80,6 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -103,6 +102,12 @@ class VxSavedReader;
 
 // The objects of one load, by the number read from their "ID". A later object with the same number
 // replaces the earlier one.
+//
+// The numbers of a file this system writes rise from object to object, and the objects of a list of
+// notes come one after the other in one allocation: such numbers stand in runs (a first number, a
+// count and the place of the first object), so that a table costs a few bytes per run rather than per
+// object. A number at or below one registered before (any file can hold one) goes to a hash map
+// that is asked first.
 class VxObjectTable {
  public:
   VxObjectTable() = default;
@@ -110,9 +115,9 @@ class VxObjectTable {
 
   void Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject);
   // Objects made side by side in one allocation that aBlock keeps, the first at aFirst, all within
-  // aBytes bytes from it: the table keeps the block, and RegisterInBlock registers its objects (as
-  // Register would) with one pointer each and no reference count; Find hands each out as owned by
-  // aBlock.
+  // aBytes bytes from it: the table keeps the block, and RegisterInBlock registers objects of the
+  // block added last (as Register would) without a reference count each; Find hands each out as owned
+  // by its block. An object outside that block raises std::logic_error.
   void AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock);
   void RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject);
   // The object registered under aNumber, or null.
@@ -121,31 +126,35 @@ class VxObjectTable {
   std::size_t Size() const { return mSize; }
 
  private:
-  // An entry: a pointer to an object of a block (an even value), or the place of a singly registered
-  // object in mOwned, times two plus one (an odd value); 0 = none.
-  using Entry = std::uintptr_t;
-  void Put(std::int64_t aNumber, Entry aEntry);
-  // The entry of aNumber, or 0.
-  Entry EntryOf(std::int64_t aNumber) const;
-  // An object registered with RegisterInBlock, owned by its block (null when no block holds it).
-  std::shared_ptr<VxPersistable> OwnedByBlock(VxPersistable* aObject) const;
+  // Where an object is: the address of an object of a block (even), or the place of a singly
+  // registered object in mOwned, times two plus one (odd); with the block that owns it.
+  struct Place {
+    std::uintptr_t mEntry = 0;
+    std::uint32_t mBlock = 0;
+  };
+  // Numbers mFirst .. mFirst + mCount - 1: the first at mEntry, each next one mStride bytes further.
+  struct Run {
+    std::int64_t mFirst = 0;
+    std::uint64_t mCount = 0;
+    std::uintptr_t mEntry = 0;
+    std::uintptr_t mStride = 0;
+    std::uint32_t mBlock = 0;
+  };
+  void Put(std::int64_t aNumber, Place aPlace);
+  // The run that holds aNumber, or null.
+  const Run* RunHolding(std::int64_t aNumber) const;
+  std::shared_ptr<VxPersistable> ObjectAt(Place aPlace) const;
 
-  // The run of numbers from the first one registered (the numbers of files this system writes) sits
-  // in a vector; any other number in a hash map. The vector never grows past twice the registrations
-  // plus a constant, whatever numbers a file holds.
-  std::int64_t mDenseBase = 0;
-  std::vector<Entry> mDense;
-  std::unordered_map<std::int64_t, Entry> mSparse;
-  std::size_t mRegistrations = 0;
+  std::vector<Run> mRuns;                          // rising numbers, in the order registered
+  std::unordered_map<std::int64_t, Place> mLater;  // numbers registered at or below an earlier one
+  std::int64_t mHighest = 0;                       // the highest number registered, while mSize > 0
   std::size_t mSize = 0;
   // The objects of Register, in the order of registration.
   std::vector<std::shared_ptr<VxPersistable>> mOwned;
-  // The blocks of AddBlock by the address of their first object: their size and their owner.
-  struct Block {
-    std::size_t mBytes = 0;
-    std::shared_ptr<const void> mOwner;
-  };
-  std::map<std::uintptr_t, Block> mBlocks;
+  // The blocks of AddBlock in their order, and the address range of the last one.
+  std::vector<std::shared_ptr<const void>> mBlocks;
+  std::uintptr_t mBlockStart = 0;
+  std::uintptr_t mBlockEnd = 0;
 };
 
 class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
