@@ -57,10 +57,15 @@ class VxZstdFrameWriter {
   void Add(std::string&& aPart);
   // The whole frame. Raises std::runtime_error when Zstandard failed.
   std::vector<std::uint8_t> Finish();
+  // The same, appended to aOut; returns where in aOut the frame begins.
+  std::size_t FinishInto(std::string& aOut);
 
   struct Shared;
 
  private:
+  // Compresses what is left and ends the frame.
+  void Close();
+
   std::shared_ptr<Shared> mShared;
   bool mOnHelperThread;
 };

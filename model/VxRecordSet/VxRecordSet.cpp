@@ -187,7 +187,10 @@ int VxRecordSet::SaveAlbumFile(const std::string& aPath) {
   try {
     // The text goes to the compressor in parts as it is written; the compressor works on a helper
     // thread meanwhile.
-    std::vector<std::uint8_t> compressed;
+    const std::vector<std::uint8_t> filler = VxRandomBytes(VX_ALBUM_FILLER_BYTES);
+    bytes.append(VX_ALBUM_MAGIC);
+    bytes.push_back(static_cast<char>(VX_SONG_FORMAT_VERSION));
+    bytes.append(filler.begin(), filler.end());
     {
       VxZstdFrameWriter compressor(true);
       {
@@ -202,15 +205,10 @@ int VxRecordSet::SaveAlbumFile(const std::string& aPath) {
         out.Flush();
         print_("Finished serializing", "FILE");
       }
-      compressed = compressor.Finish();
+      const std::size_t frame = compressor.FinishInto(bytes);
+      VxMaskStart(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(bytes.data()) + frame, bytes.size() - frame),
+                  VX_ALBUM_MASKED_BYTES);
     }
-    VxMaskStart(compressed, VX_ALBUM_MASKED_BYTES);
-    const std::vector<std::uint8_t> filler = VxRandomBytes(VX_ALBUM_FILLER_BYTES);
-    bytes.reserve(VX_ALBUM_HEADER_BYTES + compressed.size());
-    bytes.append(VX_ALBUM_MAGIC);
-    bytes.push_back(static_cast<char>(VX_SONG_FORMAT_VERSION));
-    bytes.append(filler.begin(), filler.end());
-    bytes.append(compressed.begin(), compressed.end());
   } catch (const std::exception& e) {
     LogError(std::string("The album cannot be written: ") + e.what(), VX_ALBUM_WRITE_FAILED, "FILE");
     return VX_ALBUM_WRITE_FAILED;
