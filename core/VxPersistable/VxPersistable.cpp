@@ -91,7 +91,9 @@ const VxObjectTable::Run* VxObjectTable::RunHolding(std::int64_t aNumber) const 
 
 std::shared_ptr<VxPersistable> VxObjectTable::ObjectAt(Place aPlace) const {
   if (aPlace.mEntry % 2 == 1) return mOwned[static_cast<std::size_t>(aPlace.mEntry / 2)];
-  return std::shared_ptr<VxPersistable>(mBlocks[aPlace.mBlock], reinterpret_cast<VxPersistable*>(aPlace.mEntry));
+  // The entry is the address of an object of the block, kept as a number beside the odd entries.
+  auto* object = reinterpret_cast<VxPersistable*>(aPlace.mEntry);  // NOLINT(performance-no-int-to-ptr)
+  return std::shared_ptr<VxPersistable>(mBlocks[aPlace.mBlock], object);
 }
 
 std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {

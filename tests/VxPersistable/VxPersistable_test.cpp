@@ -143,8 +143,8 @@ TEST(Persistable, ObjectTableKeepsAnyNumberCheaply) {
 }
 
 TEST(Persistable, ObjectTableHandsOutObjectsOfABlockOwnedByTheBlockAndReplacesByNumber) {
-  std::vector<std::shared_ptr<DemoNote>> singles;
-  for (int i = 0; i < 3; ++i) singles.push_back(std::make_shared<DemoNote>());
+  const std::vector<std::shared_ptr<DemoNote>> singles = {std::make_shared<DemoNote>(), std::make_shared<DemoNote>(),
+                                                           std::make_shared<DemoNote>()};
   std::weak_ptr<DemoNote[]> watched;
   VxObjectTable table;
   {
@@ -269,7 +269,7 @@ TEST(Persistable, TwoThreadsSavingAtOnceNumberEveryPassCorrectly) {
   }
 
   constexpr int kPasses = 1000;
-  auto run = [](std::shared_ptr<DemoSong> aRoot, std::string aExpected, int* aWrong) {
+  auto run = [](const std::shared_ptr<DemoSong>& aRoot, const std::string& aExpected, int* aWrong) {
     for (int i = 0; i < kPasses; ++i) {
       std::string text;
       {
