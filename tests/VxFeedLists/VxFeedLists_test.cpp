@@ -152,8 +152,8 @@ TEST(VxFeedRowTexts, RanksAgesTitlesAndActivityMessages) {
   }
 
   EXPECT_EQ(VxSongTitleMarkup("Nova", "Glass Harbour"), "[color=#fce49f]Nova[/color]\n[b]Glass Harbour[/b]");
-  EXPECT_EQ(VxCommentMarkup("Ann", "Nice"), "[color=#ffccaa]Ann[/color] : Nice");
-  EXPECT_EQ(VxRemixerMarkup("Ann", "My take"), "[color=#ffccaa]Ann[/color] : My take");
+  EXPECT_EQ(VxUserWordsMarkup("Ann", "Nice"), "[color=#ffccaa]Ann[/color] : Nice");
+  EXPECT_EQ(VxUserWordsMarkup("Ann", "My take"), "[color=#ffccaa]Ann[/color] : My take");
   EXPECT_EQ(VxActivityMessage("Ann", true, true, false), "Ann commented a discovery");
   EXPECT_EQ(VxActivityMessage("Ann", false, false, true), "Ann shared a remix");
   EXPECT_EQ(VxActivityMessage("Ann", false, true, true), "Ann shared a discovery");

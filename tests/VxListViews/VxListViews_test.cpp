@@ -232,7 +232,7 @@ TEST(VxSelectableList, TextsFromServersAndFilesShowAsTyped) {
   EXPECT_EQ(files.model()->index(0, 0).data().toString(), hostile + " | " + hostile + " | 3");
 
   // Comment rows carry markup of our own around the escaped texts of the server.
-  const std::string markup = VxCommentMarkup("<img src=file:///etc/passwd>", "[/color] nice [b]song");
+  const std::string markup = VxUserWordsMarkup("<img src=file:///etc/passwd>", "[/color] nice [b]song");
   VxCommentList comments;
   comments.SetRows({{{"author_comment", QString::fromStdString(markup)}, {"comment_date", "1 day ago"}}});
   EXPECT_EQ(comments.model()->index(0, 0).data().toString(),
