@@ -370,6 +370,7 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
 
   // Every spelling of a mailbox that holds an account is taken.
   for (const char* spelling : {"\"alice\"@example.org", "alice+tag@example.org", "ALICE+x@Example.ORG",
+                               // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the split ends the hex escape
                                "bea@B\xC3\x9C" "CHER.example", "bea@xn--bcher-kva.example", "BEA+1@XN--BCHER-KVA.example"}) {
     SCOPED_TRACE(spelling);
     EXPECT_EQ(StatusOf(link.RequestEmailVerification("newcomer", spelling)), VX_REF_ADDRESS_TAKEN);
