@@ -32,6 +32,7 @@ namespace {
 
 std::vector<VxRowRecord> Rows(const char* aKey, int aCount) {
   std::vector<VxRowRecord> rows;
+  rows.reserve(aCount);
   for (int i = 0; i < aCount; ++i) rows.push_back({{QString::fromLatin1(aKey), QStringLiteral("row %1").arg(i)}});
   return rows;
 }

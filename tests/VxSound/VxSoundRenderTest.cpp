@@ -397,7 +397,7 @@ TEST_P(RenderUnderLocale, FileTypeAndQualityTextDoNotDependOnTheLocale) {
     VxSynthDriver driver;
     EXPECT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
     driver.LoadSong(song);
-    const std::string path = mDir.File(aName);
+    std::string path = mDir.File(aName);
     EXPECT_EQ(driver.RenderToFile(path, aOptions), 0);
     return path;
   };
