@@ -164,6 +164,7 @@ TEST_F(RefGuardTest, ParallelWrongPasswordsCheckNoMoreThanThePauseAllows) {
     constexpr int kClients = 16;
     std::vector<VxJson> answers(kClients);
     std::vector<std::thread> clients;
+    clients.reserve(kClients);
     for (int c = 0; c < kClients; ++c) {
       clients.emplace_back([&, c] {
         VxServerLink client(server.ClientConfig());
@@ -291,6 +292,7 @@ TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
   constexpr int kClients = 8;
   std::vector<VxJson> answers(kClients);
   std::vector<std::thread> clients;
+  clients.reserve(kClients);
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       VxServerLink client(server.ClientConfig());
