@@ -360,6 +360,7 @@ TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
 
 TEST_F(RefCommunityTest, CommentFloodsAreLimitedAndEachMemberCountsOnceInTheScore) {
   std::vector<std::int64_t> songs;
+  songs.reserve(6);
   for (int i = 0; i < 6; ++i) songs.push_back(Share(Ann(), Upload(1, 950 + i, "Talked about " + std::to_string(i))));
   const std::int64_t first = songs.front();
   // Ten comments of one member on one song in an hour; the score counts the member once.
