@@ -2,21 +2,30 @@
 # Runs clang-tidy with the checks of .clang-tidy over the tree's own sources, through the build's
 # compile_commands.json, and fails when it finds anything.
 #
-#   scripts/lint.sh [-j N] [-B build folder] [folder...]
+#   scripts/lint.sh [-j N] [-B build folder] [-c COMMIT] [folder...]
 #
 # Without folders it checks every source of the tree (the generated sources of the build folder aside);
 # with folders, only theirs (e.g. scripts/lint.sh core sound). The build folder (default: build) must
 # have been configured; nothing needs to be built. Needs clang-tidy 14 (apt-get install clang-tidy).
+#
+# -c COMMIT checks only what changed since COMMIT (since the branch left it, when COMMIT is a branch
+# such as main), uncommitted and untracked files included: each changed source; for a changed header,
+# the sources of its module (e.g. views/VxFeedLists) or, when the module has none, the sources that
+# include it; for a changed .clang-tidy, every source under its folder (the whole tree for the top one).
+# The whole tree costs about an hour of one core, too long for each CI run on two cores; CI runs the
+# -c form against the last commit that passed, which costs seconds to a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 jobs="$(nproc)"
 build="build"
-while getopts "j:B:" option; do
+since=""
+while getopts "j:B:c:" option; do
   case "$option" in
     j) jobs="$OPTARG" ;;
     B) build="$OPTARG" ;;
-    *) echo "usage: scripts/lint.sh [-j N] [-B build folder] [folder...]" >&2; exit 2 ;;
+    c) since="$OPTARG" ;;
+    *) echo "usage: scripts/lint.sh [-j N] [-B build folder] [-c COMMIT] [folder...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -36,6 +45,46 @@ folders="app|bench|compose|core|dialogs|engine|launcher|model|packs|refserver|sc
 if [[ $# -gt 0 ]]; then
   folders="$(IFS='|'; echo "${*%/}")"
 fi
+files="($folders)/"
+
+if [[ -n "$since" ]]; then
+  if ! base="$(git merge-base "$since" HEAD 2>/dev/null)"; then
+    echo "lint: $since names no commit of this history" >&2
+    exit 2
+  fi
+  # The sources the build knows, relative to the root.
+  mapfile -t sources < <(sed -n "s#^ *\"file\": \"$root/\(.*\)\",\{0,1\}\$#\1#p" "$build/compile_commands.json" \
+                           | grep -E "^($folders)/" | sort -u)
+  mapfile -t changed < <({ git diff --name-only "$base" --; git ls-files --others --exclude-standard; } | sort -u)
+  picked=()
+  whole=false
+  for path in "${changed[@]}"; do
+    if [[ "$path" == .clang-tidy ]]; then
+      whole=true
+    elif [[ "$path" == */.clang-tidy ]]; then
+      for source in "${sources[@]}"; do [[ "$source" == "${path%.clang-tidy}"* ]] && picked+=("$source"); done
+    elif [[ "$path" == *.cpp && -f "$path" ]]; then
+      for source in "${sources[@]}"; do [[ "$source" == "$path" ]] && picked+=("$source"); done
+    elif [[ "$path" == *.h && -f "$path" ]]; then
+      module="$(cut -d/ -f1-2 <<<"$path")/"
+      before=${#picked[@]}
+      for source in "${sources[@]}"; do [[ "$source" == "$module"* ]] && picked+=("$source"); done
+      if [[ ${#picked[@]} -eq $before ]]; then
+        name="$(basename "$path")"
+        for source in "${sources[@]}"; do
+          grep -qE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](.*/)?${name//./\\.}[>\"]" "$source" && picked+=("$source")
+        done
+      fi
+    fi
+  done
+  if [[ "$whole" == false ]]; then
+    if [[ ${#picked[@]} -eq 0 ]]; then
+      echo "lint: no source to check changed since $since"
+      exit 0
+    fi
+    files="($(printf '%s\n' "${picked[@]}" | sort -u | sed 's/[.]/\\./g' | paste -sd'|'))\$"
+  fi
+fi
 
 # The build's flags are GCC's: clang does not know some of its warning options.
 log="$(mktemp)"
@@ -43,7 +92,7 @@ trap 'rm -f "$log"' EXIT
 status=0
 "$runner" -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -quiet \
   -extra-arg=-Wno-unknown-warning-option \
-  "^$root/($folders)/" >"$log" 2>&1 || status=$?
+  "^$root/$files" >"$log" 2>&1 || status=$?
 
 # Each finding once (a header's finding is reported by every source that includes it).
 sed "s/\x1b\[[0-9;]*m//g" "$log" | grep -E '^/.+:[0-9]+:[0-9]+: (warning|error):' | sed "s#^$root/##" | sort -u >"$log.findings" || true

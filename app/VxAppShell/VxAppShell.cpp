@@ -40,7 +40,6 @@ namespace {
 void ApplyTheme() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
   QPalette palette;
-  const QColor window(0x1b, 0x1e, 0x25);
   const QColor surface(0x23, 0x27, 0x31);
   const QColor text(0xe3, 0xe7, 0xef);
   const QColor muted(0x5e, 0x66, 0x77);

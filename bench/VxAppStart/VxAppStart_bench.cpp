@@ -39,12 +39,14 @@ const fs::path kBuild = VX_BINARY_DIR;
 pid_t Spawn(const std::vector<std::string>& aArguments, const fs::path& aFolder, const std::vector<std::string>& aEnv,
             const fs::path& aOutput) {
   std::vector<char*> argv;
+  argv.reserve(aArguments.size() + 1);
   for (const std::string& argument : aArguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env;
   for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
   env.insert(env.end(), aEnv.begin(), aEnv.end());
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -15,7 +15,7 @@
 namespace {
 
 std::string MakeLibrary() {
-  const std::string folder = (std::filesystem::temp_directory_path() / "vxpacks-bench").string();
+  std::string folder = (std::filesystem::temp_directory_path() / "vxpacks-bench").string();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const char* env = std::getenv("VX_BENCH_PHRASES");
@@ -46,8 +46,10 @@ std::string MakeLibrary() {
   sf2.mInfoChunk.mBankName = "Bench";
   std::vector<uint8_t> bytes(1, 0);
   for (int pack = 1; pack <= 43; ++pack) {
+    constexpr int kInstruments = 7;
     std::vector<VxPackInstrument> instruments;
-    for (int i = 0; i < 7; ++i) {
+    instruments.reserve(kInstruments);
+    for (int i = 0; i < kInstruments; ++i) {
       instruments.push_back({"Synth\\Pad\\Pad " + std::to_string(pack * 10 + i), 1, bytes});
     }
     if (!WriteVoicePack(folder, pack, "Bench", 1, 1, 2025, instruments, error)) std::abort();

@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   auto median = [](const std::vector<Timing>& aTimings, double Timing::*aField) {
     std::vector<double> values;
+    values.reserve(aTimings.size());
     for (const Timing& t : aTimings) values.push_back(t.*aField);
     return Median(values);
   };

@@ -86,6 +86,7 @@ class EchoServer {
 // Answers per second of kClients clients that send aPath to the port for one round.
 double RequestsPerSecond(int aPort, const std::string& aPath, std::atomic<int>& aFailed) {
   std::vector<std::thread> clients;
+  clients.reserve(kClients);
   std::vector<long> answered(kClients, 0);
   std::atomic<bool> go{false};
   std::atomic<bool> stop{false};

@@ -71,12 +71,14 @@ void BM_ThirtyTwoClientsBesideSlowConnections(benchmark::State& aState) {
   constexpr int kRequests = 500;
   VxRefSlowClients slow(Server().Port(), 50, std::chrono::milliseconds(1000));
   std::vector<std::unique_ptr<VxServerLink>> links;
+  links.reserve(kClients);
   for (int c = 0; c < kClients; ++c) links.push_back(std::make_unique<VxServerLink>(Server().ClientConfig()));
   std::vector<double> all;
   std::atomic<int> failed{0};
   for (auto _ : aState) {
     std::vector<std::vector<double>> times(kClients);
     std::vector<std::thread> threads;
+    threads.reserve(kClients);
     for (int c = 0; c < kClients; ++c) {
       threads.emplace_back([&, c] {
         for (int i = 0; i < kRequests; ++i) {

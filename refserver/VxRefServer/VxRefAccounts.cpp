@@ -214,7 +214,7 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
 }
 
 std::string VxRefAccounts::NewSession(std::int64_t aUser, const std::string& aSerial) {
-  const std::string token = VxRefRandomHex(kTokenBytes);
+  std::string token = VxRefRandomHex(kTokenBytes);
   const std::int64_t now = Now();
   VxRefStatement expired(mDb, "DELETE FROM sessions WHERE expires <= ?1");
   expired.Bind(1, now).Run();

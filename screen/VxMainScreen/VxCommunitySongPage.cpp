@@ -340,7 +340,7 @@ void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
       for (std::size_t i = 0; comments && i < comments->size(); ++i) {
         const VxJson& comment = *(*comments)[i];
         rows.push_back(FeedRow(engine, comment, "author_comment",
-                               VxCommentMarkup(TextOf(comment, "display_name"), TextOf(comment, "comment")),
+                               VxUserWordsMarkup(TextOf(comment, "display_name"), TextOf(comment, "comment")),
                                "comment_date", "comment_time", static_cast<int>(i)));
       }
     } else {
@@ -472,8 +472,8 @@ void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
       for (std::size_t i = 0; remixes && i < remixes->size(); ++i) {
         const VxJson& remix = *(*remixes)[i];
         rows.push_back(FeedRow(engine, remix, "remixer_info",
-                               VxRemixerMarkup(TextOf(remix, "display_name"), TextOf(remix, "song_desc")), "remix_date",
-                               "upload_time", static_cast<int>(i)));
+                               VxUserWordsMarkup(TextOf(remix, "display_name"), TextOf(remix, "song_desc")),
+                               "remix_date", "upload_time", static_cast<int>(i)));
       }
     } else {
       rows.push_back(MessageRow(engine, "remixer_info", VX_REMIXES_LOAD, "remix_date"));

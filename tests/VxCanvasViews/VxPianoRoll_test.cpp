@@ -241,7 +241,7 @@ TEST_F(PianoRollModelTest, DrawingHoldsKeyboardRowsLinesAndBars) {
 TEST_F(PianoRollModelTest, KeyColoursMarkThePianoRangeMiddleCAndTheSelectedKey) {
   mRoll.SetViewSize(460, 400);
   auto whiteKey = [&](std::int64_t aPitch) {
-    const auto keys = VxItemsWhere(mRoll.MainLayer(), [&](const VxCanvasItem& aItem) {
+    auto keys = VxItemsWhere(mRoll.MainLayer(), [&](const VxCanvasItem& aItem) {
       const std::int64_t row = mRoll.PitchRow(aPitch);
       return aItem.shape == VxCanvasShape::Fill && aItem.box.x == 10 && aItem.box.width == 20 &&
              aItem.box.y >= row - 3 && aItem.box.y <= row - 1 && aItem.box.height >= 5;

@@ -442,6 +442,7 @@ TEST(VxConstants, SmallTables) {
 
   // Variation parameters: defaults and editor checks per key.
   std::vector<std::string> keys;
+  keys.reserve(std::size(VX_VARIATION_PARAMS));
   for (const VxVariationParam& param : VX_VARIATION_PARAMS) {
     keys.push_back(std::string(param.mKey) + "=" + std::to_string(param.mKind) + "/" +
                    (param.mDrawnDefault ? "drawn" : std::to_string(param.mDefault)) + "/" +
@@ -745,6 +746,7 @@ TEST(VxConstants, GenreWeightsGiveMapAndLimits) {
   EXPECT_EQ(std::count(map.begin(), map.end(), VX_GENRE_MAMBO), 0);  // "Mambo"
   EXPECT_TRUE(std::is_sorted(map.begin(), map.end()));
   std::vector<std::string_view> warned;
+  warned.reserve(without.size());
   for (int id : without) {
     warned.push_back(VxGenreName(id));
   }

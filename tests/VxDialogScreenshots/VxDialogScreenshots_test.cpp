@@ -234,6 +234,7 @@ TEST_F(Screenshots, Lists) {
   std::vector<VxRowRecord> rows;
   const char* titles[] = {"Glass Harbour", "Night Works", "Paper Lanterns"};
   const char* covers[] = {"studio", "disco", "microphone"};
+  rows.reserve(3);
   for (int i = 0; i < 3; ++i) {
     rows.push_back({{"cover", mShelf->GetCharacterPicture(covers[i]).scaled(60, 60)},
                     {"artist", "Nova Hollow"},
@@ -295,6 +296,7 @@ TEST_F(CommunityScreenshots, Lists) {
   using vxfeedtest::kNow;
   const char* titles[] = {"Glass Harbour", "Night Works", "Paper Lanterns", "Low Tide", "Copper Rain", "Saltwater"};
   std::vector<VxJson> songs;
+  songs.reserve(6);
   for (int i = 0; i < 6; ++i) {
     songs.push_back(Song(i, i % 3 == 2 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY, mMembers[i], titles[i], 3 + i * 11,
                          (i + 1) * 5 * 3600));

@@ -152,8 +152,8 @@ TEST(VxFeedRowTexts, RanksAgesTitlesAndActivityMessages) {
   }
 
   EXPECT_EQ(VxSongTitleMarkup("Nova", "Glass Harbour"), "[color=#fce49f]Nova[/color]\n[b]Glass Harbour[/b]");
-  EXPECT_EQ(VxCommentMarkup("Ann", "Nice"), "[color=#ffccaa]Ann[/color] : Nice");
-  EXPECT_EQ(VxRemixerMarkup("Ann", "My take"), "[color=#ffccaa]Ann[/color] : My take");
+  EXPECT_EQ(VxUserWordsMarkup("Ann", "Nice"), "[color=#ffccaa]Ann[/color] : Nice");
+  EXPECT_EQ(VxUserWordsMarkup("Ann", "My take"), "[color=#ffccaa]Ann[/color] : My take");
   EXPECT_EQ(VxActivityMessage("Ann", true, true, false), "Ann commented a discovery");
   EXPECT_EQ(VxActivityMessage("Ann", false, false, true), "Ann shared a remix");
   EXPECT_EQ(VxActivityMessage("Ann", false, true, true), "Ann shared a discovery");
@@ -467,6 +467,7 @@ TEST(VxFeedList, EveryInstanceReportsItsPicksWithItsName) {
     std::unique_ptr<VxFeedList> list = MakeList(instance.mObjectName);
     list->SetListName(instance.mListName);
     std::vector<VxJson> records;
+    records.reserve(5);
     for (int i = 0; i < 5; ++i) records.push_back(RecordFor(*list, i));
     CountingPictures pictures;
     ASSERT_EQ(list->ShowRecords(Records(records), pictures.mPictures, kNow), 5);
@@ -491,6 +492,7 @@ TEST(VxFeedList, RecordsLeftOutAreLoggedAndPicksStillNameTheirRecords) {
   VxChartList chart;
   chart.SetListName("ChartsList");
   std::vector<VxJson> records;
+  records.reserve(6);
   for (int i = 0; i < 6; ++i) records.push_back(SongRecord(i));
   records[1].erase("score");
   records[3]["type"] = "remix";
@@ -628,6 +630,7 @@ TEST(VxFeedList, AvatarsAreDrawnOncePerDescription) {
   CountingPictures pictures;
   VxActivityList activity;
   std::vector<VxJson> records;
+  records.reserve(60);
   for (int i = 0; i < 60; ++i) records.push_back(ActivityRecord(i));  // 40 users
   activity.ShowRecords(Records(records), pictures.mPictures, kNow);
   EXPECT_EQ(pictures.mAvatars, 40);
@@ -662,6 +665,7 @@ class FeedWithHub : public ::testing::Test {
 TEST_F(FeedWithHub, TwoHundredRowsWithCoversAndAvatarsFromTheCachesOpenQuickly) {
   VxFeedPictures pictures = HubPictures(mHub, mAvatars, *mShelf);
   std::vector<VxJson> records;
+  records.reserve(200);
   for (int i = 0; i < 200; ++i) records.push_back(ActivityRecord(i, CoverText(*mShelf, i % 25)));
   const VxServerRecordList list = Records(records);
   // The hub composes 25 covers; the songs that share a cover text get the same picture in its caches.

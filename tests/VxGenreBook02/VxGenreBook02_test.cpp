@@ -94,6 +94,7 @@ TEST(VxGenreBook02, LatinRecords) {
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
       R"(section IntroBuildup1 "Intro Buildup" 20: Bass1 Original fill; Percussion1 Original fill)",
       R"(section Verse1 "Verse" 30: Lead1 Original fill; Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(section Verse2 "Verse" 30: Lead2 Original fill; Backing2 Original fill; Bass1 RandomOffset fill; )"
       R"(Percussion1 Original fill)",
       R"(section Chorus1 "Chorus" 40: Backing1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
@@ -173,6 +174,7 @@ TEST(VxGenreBook02, MerengueRecords) {
   EXPECT_EQ(RowsOf(*merengue, "role ")[1], R"(role Backing [1]: Strings\Piano\*; Wind\Brass\*; Wind\Trombone\*; Wind\Tuba\*)");
   EXPECT_EQ(merengue->mRoles["Bass"], latin->mRoles["Bass"]);
   EXPECT_EQ(RowsOf(*merengue, "model "), (Rows{
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(model Melody {"measures":[4,8,16],"genre":[44,59],"note_span":[3,127],"note_range":[50,108],)"
       R"("note_avg_len":[1,15]})",
       R"(model Backing {"measures":[8],"genre":[44,59],"note_range":[55,108],"note_avg_len":[1,20]})",

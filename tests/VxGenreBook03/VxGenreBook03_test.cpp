@@ -87,6 +87,7 @@ TEST(VxGenreBook03, JazzRecords) {
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
       R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(section Verse1 "Verse" 30: LeadA1 Original fill; Backing1 RandomOffset fill; Bass1 Original fill; )"
       R"(Percussion1 Original fill)",
       R"(section Verse2 "Verse" 30: LeadA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"
@@ -129,6 +130,7 @@ TEST(VxGenreBook03, RnbRecords) {
   EXPECT_EQ(rnb->mSettings["bpm"], VxJson::parse("[75, 80, 85, 90, 92, 95, 97, 100, 100, 102, 105, 105, 105, "
                                                     "110, 110, 112, 115, 115, 120, 125, 128]"));
   EXPECT_EQ(RowsOf(*rnb, "role "), (Rows{
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Guitar\Electric\Clean\*; )"
       R"(Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Piano\*; Synth\Bass & Lead\*; )"
       R"(Synth\Synth Lead\*; Wind\Organ\+; Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
@@ -155,6 +157,7 @@ TEST(VxGenreBook03, FunkRecords) {
   auto funk = Built<VxFunkStyle>();
   EXPECT_EQ(funk->GetSettings().dump(), R"({"genre":27,"bpm":[90,95,100,100,105,105,110,110,115]})");
   EXPECT_EQ(RowsOf(*funk, "role "), (Rows{
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(role Lead [1]: Strings\Piano\Flat Piano; Strings\Piano\FM Piano; Strings\Piano\WW Piano; )"
       R"(Strings\Piano\DX7 Piano 1; Strings\Piano\Jazz Piano; Strings\Piano\Piano 1; Strings\Piano\Electric\*; )"
       R"(Strings\Guitar\Electric\+; Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Muted Clean\*; )"
@@ -199,6 +202,7 @@ TEST(VxGenreBook03, FunkRecords) {
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
       R"(section IntroRampPad "Intro" 10: Pad1 Original fill; BassIntro VelocityRamp fill)",
       R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(section Verse1 "Verse" 30: LeadA1 Original fill; Pad1 Original fill; Backing1 RandomOffset fill; )"
       R"(Bass1 Original fill; Percussion1 Original fill)",
       R"(section Verse2 "Verse" 30: LeadA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"

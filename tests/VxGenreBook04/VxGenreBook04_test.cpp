@@ -60,6 +60,7 @@ TEST(VxGenreBook04, ExperimentalRecords) {
             R"(Strings\Violin\*; Synth\Synth Strings\*)");
   EXPECT_EQ(RowsOf(*experimental, "role ")[3], R"(role Effect [3]: Effects\*)");
   EXPECT_EQ(RowsOf(*experimental, "model "), (Rows{
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(model Melody {"measures":[2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],"genre":[0,25],"note_span":[3,127],)"
       R"("note_avg_len":[2,20]})",
       R"(model Backing {"measures":[2,3,4,5,6,7,8,9,10,11,12,13,14,15,16],"genre":[0,25],"note_avg_len":[10,40]})",
@@ -79,6 +80,7 @@ TEST(VxGenreBook04, ExperimentalRecords) {
       R"(section IntroRamp "Intro" 10: Effect1 Original fill; BassIntro VelocityRamp fill)",
       R"(section IntroLead "Intro" 10: Lead1 VelocityRamp fill; BassIntro VelocityRamp fill)",
       R"(section IntroLeadRamp "Intro" 10: Lead1 VelocityRamp)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(section IntroBuildup1 "Intro Buildup" 20: StringSection1 Original fill; Bass1 Original fill; )"
       R"(Percussion1 Original fill)",
       R"(section Verse1 "Verse" 30: Lead1 Original fill; Backing1 Original fill; Bass1 Original fill; )"
@@ -134,6 +136,7 @@ TEST(VxGenreBook04, ElectronicRecords) {
   EXPECT_EQ(electronic->GetSettings().dump(), R"({"genre":24,"bpm":[80,85,90,95,100,100,105,110,115,118,120,120,125,)"
                                          R"(128,128,130,135,140,145,150]})");
   EXPECT_EQ(RowsOf(*electronic, "role "), (Rows{
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(role Lead [1]: Synth\Bass & Lead\*; Synth\Flute\*; Synth\Poly Synth\*; Synth\Synth Calliope\*; )"
       R"(Synth\Synth Lead\*; Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*)",
       R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*; Synth\Atmosphere\*; )"
@@ -156,6 +159,7 @@ TEST(VxGenreBook04, ElectronicRecords) {
       R"(model Pad {"measures":[8],"genre":[24],"note_density":[5,11]})",
       R"(model Bass {"measures":[8],"genre":[24],"instrument":[3]})",
       R"(model BassIntro {"measures":[2,4,6,8],"genre":[24]})",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(model Percussion {"measures":[1,2,3,4,7,8],"genre":[0,24,29,22,66,36,65],"instrument":[9],"note_span":[1,1],)"
       R"("note_range":[57,63],"note_density":[10,100]})",
   }));
@@ -183,6 +187,7 @@ TEST(VxGenreBook04, ElectronicRecords) {
   EXPECT_EQ(RowsOf(*electronic, "section "), (Rows{
       R"(section Intro1 "Intro" 10: BassIntro Original fill; PercussionA1 Original fill)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp fill; PercussionB1 Original fill)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill; PercussionA1 Original fill; )"
       R"(PercussionB1 Original fill)",
       R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill; )"

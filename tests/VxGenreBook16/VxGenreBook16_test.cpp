@@ -88,6 +88,7 @@ TEST(VxGenreBook16, PunkRecords) {
       R"(section IntroBacking "Intro" 10: BassIntro Original; Backing1 Original fill)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
       R"(section IntroRamp2 "Intro" 10: MelodyA1 VelocityRamp; BassIntro VelocityRamp)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; )"
         R"(Percussion1 Original fill)",
       R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Backing1 RandomOffset fill; Bass1 Original fill; )"

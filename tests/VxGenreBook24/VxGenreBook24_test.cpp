@@ -79,6 +79,7 @@ TEST(VxGenreBook24, CountryRecords) {
   EXPECT_EQ(RowsOf(*country, "section "), (Rows{
       R"(section Intro1 "Intro" 10: BassIntro Original)",
       R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
       R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill; )"
         R"(Percussion1 Original fill)",
       R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill; )"

@@ -82,6 +82,7 @@ class HelpPaneTest : public ::testing::Test {
 
   std::vector<std::string> RowNames() const {
     std::vector<std::string> names;
+    names.reserve(mPane.RowCount());
     for (int i = 0; i < mPane.RowCount(); ++i) names.push_back(mPane.Row(i)->objectName().toStdString());
     return names;
   }

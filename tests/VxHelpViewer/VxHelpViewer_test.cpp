@@ -324,6 +324,7 @@ TEST(VxHelpViewerRows, RowsOfATopic) {
     SCOPED_TRACE(c.mWhat);
     const std::vector<VxHelpRow> rows = VxHelpViewer::BuildRows(c.mContent);
     std::vector<K> kinds;
+    kinds.reserve(rows.size());
     for (const VxHelpRow& row : rows) kinds.push_back(row.mKind);
     EXPECT_EQ(kinds, c.mKinds);
   }

@@ -35,12 +35,14 @@ namespace {
 
 std::vector<std::string> Labels(const std::vector<VxInstrumentSourcePtr>& aNodes) {
   std::vector<std::string> labels;
+  labels.reserve(aNodes.size());
   for (const VxInstrumentSourcePtr& node : aNodes) labels.push_back(node->mLabel);
   return labels;
 }
 
 std::vector<std::string> TopRows(const VxPayloadTree& aTree) {
   std::vector<std::string> texts;
+  texts.reserve(aTree.topLevelItemCount());
   for (int i = 0; i < aTree.topLevelItemCount(); ++i) texts.push_back(aTree.topLevelItem(i)->text(0).toStdString());
   return texts;
 }

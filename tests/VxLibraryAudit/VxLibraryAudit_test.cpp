@@ -71,6 +71,7 @@ class LibraryAuditTest : public ::testing::Test {
 
   static std::vector<std::string> Files(const std::vector<VxCatalogueRecord>& aRecords) {
     std::vector<std::string> out;
+    out.reserve(aRecords.size());
     for (const auto& r : aRecords) out.emplace_back(r.mFile);
     return out;
   }

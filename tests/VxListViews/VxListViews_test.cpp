@@ -32,6 +32,7 @@ namespace {
 
 std::vector<VxRowRecord> Rows(const char* aKey, int aCount) {
   std::vector<VxRowRecord> rows;
+  rows.reserve(aCount);
   for (int i = 0; i < aCount; ++i) rows.push_back({{QString::fromLatin1(aKey), QStringLiteral("row %1").arg(i)}});
   return rows;
 }
@@ -232,7 +233,7 @@ TEST(VxSelectableList, TextsFromServersAndFilesShowAsTyped) {
   EXPECT_EQ(files.model()->index(0, 0).data().toString(), hostile + " | " + hostile + " | 3");
 
   // Comment rows carry markup of our own around the escaped texts of the server.
-  const std::string markup = VxCommentMarkup("<img src=file:///etc/passwd>", "[/color] nice [b]song");
+  const std::string markup = VxUserWordsMarkup("<img src=file:///etc/passwd>", "[/color] nice [b]song");
   VxCommentList comments;
   comments.SetRows({{{"author_comment", QString::fromStdString(markup)}, {"comment_date", "1 day ago"}}});
   EXPECT_EQ(comments.model()->index(0, 0).data().toString(),

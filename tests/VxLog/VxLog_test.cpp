@@ -197,6 +197,7 @@ TEST_F(LogTest, LinesFromManyThreadsAreNeverTorn) {
   constexpr int kThreads = 8;
   constexpr int kLines = 2000;
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
       for (int i = 0; i < kLines; ++i) print_("thread " + std::to_string(t) + " line " + std::to_string(i), "SONG");

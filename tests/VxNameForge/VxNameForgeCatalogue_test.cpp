@@ -38,6 +38,7 @@ PlanText TextOf(const VxAlbumPlan& aPlan) {
 
 std::vector<std::int64_t> IdsOf(const std::vector<VxAlbumPlanPtr>& aPlans) {
   std::vector<std::int64_t> ids;
+  ids.reserve(aPlans.size());
   for (const VxAlbumPlanPtr& plan : aPlans) ids.push_back(plan->GetId());
   return ids;
 }

@@ -33,6 +33,7 @@ class LangSandbox {
       fs::create_symlink(entry.path(), mPath / entry.path().filename());
     }
     std::vector<VxMediaResource> resources;
+    resources.reserve(aLists.size());
     for (const auto& [name, text] : aLists) resources.push_back({name, 0, VxBytes(text.begin(), text.end())});
     std::string error;
     EXPECT_TRUE(WriteMediaLibrary(mPath / "lang_1.lib", "VXGL", 1, VxMediaLayout::Named, resources, error)) << error;

@@ -22,6 +22,7 @@ void* MemOpen(const char* aName) {
   if (std::sscanf(aName, "mem:%llx:%ld", &address, &size) != 2) {
     return nullptr;
   }
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the name carries the address of bytes this process holds
   return new MemFile{reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(address)), size, 0};
 }
 

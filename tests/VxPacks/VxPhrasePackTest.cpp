@@ -12,6 +12,7 @@ namespace {
 // Notes of equal length and step, cycling over the given pitches.
 std::vector<VxPackNote> Notes(int aCount, uint32_t aStep, uint32_t aLength, std::vector<uint8_t> aPitches) {
   std::vector<VxPackNote> notes;
+  notes.reserve(aCount);
   for (int i = 0; i < aCount; ++i) {
     notes.push_back({static_cast<uint32_t>(i) * aStep, aLength, aPitches[static_cast<std::size_t>(i) % aPitches.size()], 90});
   }

@@ -321,7 +321,7 @@ TEST_F(ServerLinkTest, CallerDictionariesStayUntouchedAndBadOnesAreRefusedBefore
 }
 
 TEST_F(ServerLinkTest, UploadWithoutBytesGoesUrlEncoded) {
-  for (VxJson blob : {VxJson(), VxJson::binary({}), VxJson("")}) {
+  for (const VxJson& blob : {VxJson(), VxJson::binary({}), VxJson("")}) {
     server.ClearRequests();
     VxJson report = UploadReport();
     report["blob"] = blob;
@@ -438,6 +438,7 @@ TEST(ServerLinkConcurrency, EightThreadsNeverOverlapRequests) {
   VxServerLink link(ConfigFor(server.Base()));
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
+  threads.reserve(8);
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 5; ++i) {

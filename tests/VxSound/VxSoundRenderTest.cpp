@@ -254,6 +254,7 @@ TEST_F(RenderTest, AStoppedRenderLeavesNoFileAndReplacesNothing) {
 
   // Asked to stop while it writes a long song: its unfinished temporary file goes too.
   std::vector<VxTestNote> notes;
+  notes.reserve(400);
   for (int beat = 0; beat < 400; ++beat) notes.push_back({0, 60 + beat % 12, static_cast<std::uint32_t>(beat) * 1000, 900});
   driver.LoadSong(TestSong(notes));
   std::stop_source whileWriting;
@@ -397,7 +398,7 @@ TEST_P(RenderUnderLocale, FileTypeAndQualityTextDoNotDependOnTheLocale) {
     VxSynthDriver driver;
     EXPECT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
     driver.LoadSong(song);
-    const std::string path = mDir.File(aName);
+    std::string path = mDir.File(aName);
     EXPECT_EQ(driver.RenderToFile(path, aOptions), 0);
     return path;
   };

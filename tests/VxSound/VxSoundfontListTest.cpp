@@ -76,7 +76,7 @@ class SoundfontListTest : public ::testing::Test {
   void SetUp() override { SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); }); }
   void TearDown() override { ResetLogSeams(); }
   std::string Write(const std::string& aName, const std::vector<std::uint8_t>& aBytes) {
-    const std::string path = mDir.File(aName);
+    std::string path = mDir.File(aName);
     WriteFileBytes(path, aBytes);
     return path;
   }

@@ -97,12 +97,13 @@ bool OptionCount::operator==(const OptionCount& aOther) const {
   return mTotal == aOther.mTotal && (mPerPart.empty() || aOther.mPerPart.empty() || mPerPart == aOther.mPerPart);
 }
 
-std::ostream& operator<<(std::ostream& aOut, const Counts& c) {
-  aOut << "roles " << c.mRoles << ", types " << c.mTypes << ", models " << c.mModels << ", tracks " << c.mTracks
-       << ", slots " << c.mSlots << ", sections " << c.mSections << ", placements " << c.mPlacements << " ("
-       << c.mFilled << " filled), lines " << c.mLines << ", options " << c.mOptions.mTotal << " [";
-  for (std::size_t n : c.mOptions.mPerPart) aOut << " " << n;
-  return aOut << " ], calls " << c.mCalls;
+std::ostream& operator<<(std::ostream& aOut, const Counts& aCounts) {
+  aOut << "roles " << aCounts.mRoles << ", types " << aCounts.mTypes << ", models " << aCounts.mModels << ", tracks "
+       << aCounts.mTracks << ", slots " << aCounts.mSlots << ", sections " << aCounts.mSections << ", placements "
+       << aCounts.mPlacements << " (" << aCounts.mFilled << " filled), lines " << aCounts.mLines << ", options "
+       << aCounts.mOptions.mTotal << " [";
+  for (std::size_t n : aCounts.mOptions.mPerPart) aOut << " " << n;
+  return aOut << " ], calls " << aCounts.mCalls;
 }
 
 Counts CountRows(const VxRuleKit& aKit) {
@@ -260,7 +261,10 @@ void ExpectFactoryGives(const StyleCase& aStyle) {
   auto second = VxNewGenreStyle(aStyle.mGenre);
   ASSERT_TRUE(first && second) << "no style registered for genre " << aStyle.mGenre;
   EXPECT_NE(first, second);
-  EXPECT_EQ(typeid(*first), typeid(*aStyle.mMake()));
+  const std::shared_ptr<VxRuleKit> made = aStyle.mMake();
+  const VxRuleKit& firstKit = *first;
+  const VxRuleKit& madeKit = *made;
+  EXPECT_EQ(typeid(firstKit), typeid(madeKit));
   EXPECT_EQ(AllTables(*first), AllTables(VxRuleKit()));
   EXPECT_EQ(AllTables(*second), AllTables(VxRuleKit()));
   EXPECT_EQ(first->mErrorCode, 0);

@@ -504,6 +504,7 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     }
     ASSERT_EQ(added.size(), 2u);
     std::vector<std::pair<std::int64_t, std::int64_t>> played;
+    played.reserve(added.size());
     for (const Json& recorded : added) played.emplace_back(recorded["NN1"].get<std::int64_t>(), recorded["VV1"].get<std::int64_t>());
     std::sort(played.begin(), played.end());
     EXPECT_EQ(played, (std::vector<std::pair<std::int64_t, std::int64_t>>{{64, 100}, {67, 80}}));

@@ -293,7 +293,7 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
   const std::size_t mails = VxRefMailCount(server.Server().MailDropFolder());
   for (const Case& c : cases) {
     for (auto it = c.data.begin(); it != c.data.end(); ++it) {
-      const std::string key = it.key();
+      const std::string& key = it.key();
       SCOPED_TRACE(std::string(c.path) + " " + key);
       // The wrong kind of value: a number for a text, a text for anything else.
       VxJson wrong = c.data;

@@ -172,14 +172,15 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
   const auto [code, bytes] = Bob().DownloadCommunitySong(1, song["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(bytes.has_value());
-  EXPECT_EQ(*bytes, request["blob"].get_binary());
+  const std::vector<std::uint8_t>& shared = request["blob"].get_binary();
+  EXPECT_EQ(*bytes, shared);
   // Discoveries and remixes are numbered apart.
   EXPECT_EQ(Share(Bob(), Upload(2, 9001, "First Remix", 12, 1, 1, id)), 1);
 }
 
 TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   const std::int64_t id = Share(Ann(), Upload(1, 500, "Kept"));
-  const auto refused = [&](VxJson aRequest, std::int64_t aStatus) {
+  const auto refused = [&](const VxJson& aRequest, std::int64_t aStatus) {
     EXPECT_EQ(StatusOf(Bob().UploadCommunitySong(aRequest)), aStatus) << JsonPayloadText(aRequest);
   };
   VxJson damaged = Upload(1, 501, "Damaged");
@@ -359,6 +360,7 @@ TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
 
 TEST_F(RefCommunityTest, CommentFloodsAreLimitedAndEachMemberCountsOnceInTheScore) {
   std::vector<std::int64_t> songs;
+  songs.reserve(6);
   for (int i = 0; i < 6; ++i) songs.push_back(Share(Ann(), Upload(1, 950 + i, "Talked about " + std::to_string(i))));
   const std::int64_t first = songs.front();
   // Ten comments of one member on one song in an hour; the score counts the member once.

@@ -164,6 +164,7 @@ TEST_F(RefConnectionTest, IdleKeptAliveConnectionsHoldNoWorker) {
   // Eight clients, each on its own kept-alive connection, take turns: a worker held by an idle
   // connection would make every turn wait for that connection's idle time-out.
   std::vector<std::unique_ptr<VxServerLink>> links;
+  links.reserve(8);
   for (int c = 0; c < 8; ++c) links.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
   const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < 5; ++round) {

@@ -80,6 +80,7 @@ TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
       AddArticle(mDb);
     }
     std::vector<std::unique_ptr<VxRefReader>> readers;
+    readers.reserve(40);
     for (int r = 0; r < 40; ++r) readers.push_back(std::make_unique<VxRefReader>(mDb));
     for (auto& reader : readers) EXPECT_EQ(ArticleCount(*reader), round + 1);
   }

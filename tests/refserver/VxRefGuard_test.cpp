@@ -164,6 +164,7 @@ TEST_F(RefGuardTest, ParallelWrongPasswordsCheckNoMoreThanThePauseAllows) {
     constexpr int kClients = 16;
     std::vector<VxJson> answers(kClients);
     std::vector<std::thread> clients;
+    clients.reserve(kClients);
     for (int c = 0; c < kClients; ++c) {
       clients.emplace_back([&, c] {
         VxServerLink client(server.ClientConfig());
@@ -291,6 +292,7 @@ TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
   constexpr int kClients = 8;
   std::vector<VxJson> answers(kClients);
   std::vector<std::thread> clients;
+  clients.reserve(kClients);
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       VxServerLink client(server.ClientConfig());
@@ -370,6 +372,7 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
 
   // Every spelling of a mailbox that holds an account is taken.
   for (const char* spelling : {"\"alice\"@example.org", "alice+tag@example.org", "ALICE+x@Example.ORG",
+                               // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the split ends the hex escape
                                "bea@B\xC3\x9C" "CHER.example", "bea@xn--bcher-kva.example", "BEA+1@XN--BCHER-KVA.example"}) {
     SCOPED_TRACE(spelling);
     EXPECT_EQ(StatusOf(link.RequestEmailVerification("newcomer", spelling)), VX_REF_ADDRESS_TAKEN);

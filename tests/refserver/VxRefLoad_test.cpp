@@ -77,6 +77,7 @@ RoundResult Round(const std::vector<std::unique_ptr<VxServerLink>>& aLinks, int 
   std::string first;
   std::vector<std::vector<double>> times(aLinks.size());
   std::vector<std::thread> clients;
+  clients.reserve(clientCount);
   for (int c = 0; c < clientCount; ++c) {
     clients.emplace_back([&, c] {
       VxServerLink& link = *aLinks[static_cast<std::size_t>(c)];
@@ -242,6 +243,7 @@ TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
   for (const std::size_t fileBytes : {std::size_t{32u << 20}, std::size_t{VX_REF_SONG_FILE_MAX}}) {
     const std::string body = UploadBody(fileBytes);
     std::vector<std::thread> uploads;
+    uploads.reserve(16);
     for (int c = 0; c < 16; ++c) {
       uploads.emplace_back([&] { VxRefRawPost(server.Port(), VX_REF_UPLOAD_PATH, body, "multipart/form-data; boundary=vxbound"); });
     }

@@ -38,7 +38,7 @@ int UnprivilegedPortStart() {
 // A new data folder inside the scratch folder that the program may use when it runs as an ordinary
 // user.
 std::string OrdinaryFolder(const VxRefScratch& aScratch, const std::string& aName = "data") {
-  const std::string folder = aScratch.Path() + "/" + aName;
+  std::string folder = aScratch.Path() + "/" + aName;
   fs::create_directories(folder);
   VxRefGiveToOrdinaryUser(aScratch.Path());
   return folder;

@@ -277,6 +277,7 @@ std::vector<fs::path> Mails(const std::string& aFolder) {
   }
   std::sort(named.begin(), named.end());
   std::vector<fs::path> out;
+  out.reserve(named.size());
   for (auto& n : named) out.push_back(n.second);
   return out;
 }
@@ -336,21 +337,21 @@ std::string FormEscape(const std::string& aText) {
 
 VxRefRawReply VxRefRawPost(int aPort, const std::string& aPath, const std::string& aBody, const std::string& aContentType) {
   auto client = ClientOf(aPort);
-  return ReplyOf(client.Post(aPath.c_str(), aBody, aContentType.c_str()));
+  return ReplyOf(client.Post(aPath, aBody, aContentType));
 }
 
 VxRefRawReply VxRefRawGet(int aPort, const std::string& aPath) {
   auto client = ClientOf(aPort);
-  return ReplyOf(client.Get(aPath.c_str()));
+  return ReplyOf(client.Get(aPath));
 }
 
 VxRefRawReply VxRefRawRequest(int aPort, const std::string& aMethod, const std::string& aPath) {
   auto client = ClientOf(aPort);
-  if (aMethod == "PUT") return ReplyOf(client.Put(aPath.c_str(), "x", "text/plain"));
-  if (aMethod == "DELETE") return ReplyOf(client.Delete(aPath.c_str()));
-  if (aMethod == "HEAD") return ReplyOf(client.Head(aPath.c_str()));
-  if (aMethod == "POST") return ReplyOf(client.Post(aPath.c_str(), "", "application/x-www-form-urlencoded"));
-  return ReplyOf(client.Get(aPath.c_str()));
+  if (aMethod == "PUT") return ReplyOf(client.Put(aPath, "x", "text/plain"));
+  if (aMethod == "DELETE") return ReplyOf(client.Delete(aPath));
+  if (aMethod == "HEAD") return ReplyOf(client.Head(aPath));
+  if (aMethod == "POST") return ReplyOf(client.Post(aPath, "", "application/x-www-form-urlencoded"));
+  return ReplyOf(client.Get(aPath));
 }
 
 std::string VxRefSignedForm(const std::string& aData, const std::string& aSigningText, std::string* aRequestText) {

@@ -24,7 +24,7 @@ constexpr int kSmallPacks = 12;
 
 fs::path TempFolder(const std::string& aName)
 {
-  const fs::path p = fs::temp_directory_path() / ("tvphrase-test-" + std::to_string(::getpid()) + "-" + aName);
+  fs::path p = fs::temp_directory_path() / ("tvphrase-test-" + std::to_string(::getpid()) + "-" + aName);
   fs::remove_all(p);
   fs::create_directories(p);
   return p;

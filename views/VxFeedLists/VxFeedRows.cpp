@@ -110,7 +110,6 @@ struct UserWordsShape {
   const char* mTimeKey;
   const char* mWordsColumn;
   const char* mAgeColumn;
-  std::string (*mMarkup)(const std::string& aDisplayName, const std::string& aWords);
 };
 
 VxFeedRowResult UserWordsRow(const UserWordsShape& aShape, const VxJson& aRecord, VxFeedPictures& aPictures,
@@ -124,14 +123,13 @@ VxFeedRowResult UserWordsRow(const UserWordsShape& aShape, const VxJson& aRecord
   const double time = fields.Time(aShape.mTimeKey);
   if (!fields.Ok()) return {std::nullopt, fields.Problem()};
   return {VxRowRecord{{QStringLiteral("avatar"), aPictures.Avatar(avatar, userId, name)},
-                      {QString::fromLatin1(aShape.mWordsColumn), VxQ(aShape.mMarkup(name, words))},
+                      {QString::fromLatin1(aShape.mWordsColumn), VxQ(VxUserWordsMarkup(name, words))},
                       {QString::fromLatin1(aShape.mAgeColumn), AgeCell(time, aNow)}},
           {}};
 }
 
-const UserWordsShape kCommentShape{"comment", false, "comment_time", "author_comment", "comment_date",
-                                   VxCommentMarkup};
-const UserWordsShape kRemixShape{"song_desc", true, "upload_time", "remixer_info", "remix_date", VxRemixerMarkup};
+const UserWordsShape kCommentShape{"comment", false, "comment_time", "author_comment", "comment_date"};
+const UserWordsShape kRemixShape{"song_desc", true, "upload_time", "remixer_info", "remix_date"};
 
 VxFeedRowResult CommentRow(const VxJson& aRecord, VxFeedPictures& aPictures, std::int64_t aNow) {
   return UserWordsRow(kCommentShape, aRecord, aPictures, aNow);
@@ -354,12 +352,8 @@ std::string VxSongTitleMarkup(const std::string& aArtist, const std::string& aTi
   return "[color=#fce49f]" + VxEscapeMarkup(aArtist) + "[/color]\n[b]" + VxEscapeMarkup(aTitle) + "[/b]";
 }
 
-std::string VxCommentMarkup(const std::string& aDisplayName, const std::string& aComment) {
-  return "[color=#ffccaa]" + VxEscapeMarkup(aDisplayName) + "[/color] : " + VxEscapeMarkup(aComment);
-}
-
-std::string VxRemixerMarkup(const std::string& aDisplayName, const std::string& aDescription) {
-  return VxCommentMarkup(aDisplayName, aDescription);
+std::string VxUserWordsMarkup(const std::string& aDisplayName, const std::string& aWords) {
+  return "[color=#ffccaa]" + VxEscapeMarkup(aDisplayName) + "[/color] : " + VxEscapeMarkup(aWords);
 }
 
 std::string VxActivityMessage(const std::string& aDisplayName, bool aCommented, bool aDiscovery, bool aRemix) {

@@ -64,10 +64,9 @@ std::string VxRankText(std::optional<std::int64_t> aRank, std::string_view aUnra
 std::string VxGenreText(std::int64_t aGenreId);
 // "[color=#fce49f]" artist "[/color]", a line break, "[b]" title "[/b]", with both texts escaped.
 std::string VxSongTitleMarkup(const std::string& aArtist, const std::string& aTitle);
-// "[color=#ffccaa]" display name "[/color] : " comment, with both texts escaped.
-std::string VxCommentMarkup(const std::string& aDisplayName, const std::string& aComment);
-// "[color=#ffccaa]" display name "[/color] : " description, with both texts escaped.
-std::string VxRemixerMarkup(const std::string& aDisplayName, const std::string& aDescription);
+// A user's words on a song (a comment, a remix's description) as markup: "[color=#ffccaa]" display
+// name "[/color] : " words, with both texts escaped.
+std::string VxUserWordsMarkup(const std::string& aDisplayName, const std::string& aWords);
 // The message of an activity entry: the name, " commented" or " shared", then " a discovery" or
 // " a remix" (nothing when the entry names neither).
 std::string VxActivityMessage(const std::string& aDisplayName, bool aCommented, bool aDiscovery, bool aRemix);
