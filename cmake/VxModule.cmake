@@ -16,6 +16,36 @@ function(vx_warnings target)
   target_compile_options(${target} PRIVATE ${VX_WARNING_FLAGS})
 endfunction()
 
+# Targets of several sources (modules and tools; a test's sources keep their fixtures in anonymous
+# namespaces and so compile alone) compile them in batches of one translation unit each (a unity build): the
+# headers they share are read once per batch instead of once per source. VX_UNITY_BUILD=OFF compiles
+# every source alone (what an IDE's single-file compile or a search for a missing include needs).
+option(VX_UNITY_BUILD "Compile the sources of a target in batches" ON)
+set(VX_UNITY_BATCH_SIZE 8)
+# Sources that give a file-local name (a constant or helper in an anonymous namespace) that another
+# source of their target gives too compile alone; a target listed by name compiles every source alone.
+set(VX_UNITY_ALONE
+  VxWidgetKit
+  VxMediaShelf.cpp VxFeedPopups.cpp VxRefHttpFront.cpp
+  VxStructurePage.cpp VxPhraseMenus.cpp VxPhrasePage.cpp VxScreenContexts.cpp VxCommunitySongTasks.cpp VxCommunitySongPage.cpp
+  VxCharacters.cpp
+)
+function(vx_unity_build target)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+  list(LENGTH sources count)
+  if(NOT VX_UNITY_BUILD OR count LESS 2 OR target IN_LIST VX_UNITY_ALONE)
+    return()
+  endif()
+  foreach(source ${sources})
+    get_filename_component(file_name ${source} NAME)
+    if(file_name IN_LIST VX_UNITY_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VX_UNITY_BATCH_SIZE})
+endfunction()
+
 # vx_module(<Name> [LOADS <modules>...] [LIBS <third-party>...] [SOURCES <files>...])
 # Declares one module of the system: a shared library named like the module, whose
 # folder is its public include folder, linking exactly the modules it loads.
@@ -29,6 +59,7 @@ function(vx_module name)
   target_link_libraries(${name} PUBLIC ${M_LOADS} ${M_LIBS} PRIVATE ${M_PRIVATE_LIBS})
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
   vx_warnings(${name})
+  vx_unity_build(${name})
   install(TARGETS ${name} LIBRARY DESTINATION ${VX_VERSION_DIR}/lib)
   set_property(GLOBAL APPEND PROPERTY VX_ALL_MODULES ${name})
 endfunction()
@@ -40,6 +71,7 @@ function(vx_tool name)
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
   vx_warnings(${name})
+  vx_unity_build(${name})
   install(TARGETS ${name} RUNTIME DESTINATION ${VX_VERSION_DIR})
 endfunction()
 
