@@ -2,6 +2,7 @@
 #include "VxPopupOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -100,7 +101,8 @@ void VxPopupOverlay::FollowScreen() {
   }
   const int room = std::max(1, screen->width() - 2 * kScreenMargin);
   const int roomHeight = std::max(1, screen->height() - 2 * kScreenMargin);
-  mFrame->setFixedSize(std::min(static_cast<int>(width + 0.5), room), std::min(static_cast<int>(height + 0.5), roomHeight));
+  mFrame->setFixedSize(std::min(static_cast<int>(std::lround(width)), room),
+                       std::min(static_cast<int>(std::lround(height)), roomHeight));
 }
 
 bool VxPopupOverlay::eventFilter(QObject* aWatched, QEvent* aEvent) {
