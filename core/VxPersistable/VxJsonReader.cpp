@@ -71,9 +71,9 @@ VxJsonReader::VxJsonReader(std::string_view aText, const VxJsonLimits& aLimits, 
 }
 
 VxJsonReader::VxJsonReader(VxTextSource& aSource, const VxJsonLimits& aLimits, VxKeptValueCounter* aKept)
-    : mSource(&aSource), mLimits(aLimits), mKept(aKept ? aKept : &mOwnKept) {
-  mBegin = mP = mEnd = mWindow.data();
-}
+    : mSource(&aSource), mLimits(aLimits), mKept(aKept ? aKept : &mOwnKept) {}
+
+std::size_t VxTextSource::WriteNext(char*, std::size_t) { return 0; }
 
 std::size_t VxJsonReader::Offset() const { return mConsumedBefore + static_cast<std::size_t>(mP - mBegin); }
 
@@ -82,21 +82,42 @@ void VxJsonReader::Fail(const char* aWhat) const {
                     std::string("not a readable JSON text: ") + aWhat + " at byte " + std::to_string(Offset()));
 }
 
+char* VxJsonReader::WindowWithRoom(std::size_t aLeft, std::size_t aMore) {
+  if (mWindowBytes < aLeft || mWindowBytes - aLeft < aMore) {
+    const std::size_t bytes = std::max(aLeft + aMore, 2 * mWindowBytes);
+    auto window = std::make_unique_for_overwrite<char[]>(bytes);
+    if (aLeft > 0) std::memcpy(window.get(), mP, aLeft);
+    mWindow = std::move(window);
+    mWindowBytes = bytes;
+  } else if (aLeft > 0 && mP != mWindow.get()) {
+    std::memmove(mWindow.get(), mP, aLeft);
+  }
+  return mWindow.get();
+}
+
 bool VxJsonReader::Refill(std::size_t aNeed) {
   if (!mSource) return false;
   while (static_cast<std::size_t>(mEnd - mP) < aNeed && !mSourceEnded) {
-    // Drop what was consumed; keep the rest at the front of the window.
-    const std::size_t consumed = static_cast<std::size_t>(mP - mWindow.data());
-    if (consumed > 0) {
-      mWindow.erase(0, consumed);
-      mConsumedBefore += consumed;
+    // Drop what was consumed; keep the rest at the front of the window, and the next part after it.
+    const std::size_t left = static_cast<std::size_t>(mEnd - mP);
+    mConsumedBefore += static_cast<std::size_t>(mP - mBegin);
+    std::size_t got = 0;
+    char* window = nullptr;
+    if (const std::size_t room = mSource->PartBytes(); room > 0) {
+      window = WindowWithRoom(left, room);
+      got = mSource->WriteNext(window + left, room);
+      if (got == 0) mSourceEnded = true;
+    } else {
+      mPart.clear();
+      if (!mSource->AppendNext(mPart)) mSourceEnded = true;
+      got = mPart.size();
+      window = WindowWithRoom(left, got);
+      if (got > 0) std::memcpy(window + left, mPart.data(), got);
     }
-    const std::size_t before = mWindow.size();
-    if (!mSource->AppendNext(mWindow)) mSourceEnded = true;
-    mTotal += mWindow.size() - before;
-    mBegin = mWindow.data();
+    mTotal += got;
+    mBegin = window;
     mP = mBegin;
-    mEnd = mBegin + mWindow.size();
+    mEnd = mBegin + left + got;
     if (mTotal > mLimits.mMaxTextBytes) Fail("the text is larger than allowed");
   }
   return static_cast<std::size_t>(mEnd - mP) >= aNeed;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,12 @@ class VxTextSource {
   // Appends the next part of the text to aOut and returns true; returns false (nothing appended) once
   // the text has ended. A source that cannot go on (damaged data) raises VxLoadError.
   virtual bool AppendNext(std::string& aOut) = 0;
+  // For a source that can write its text where the reader wants it: the most bytes WriteNext writes
+  // at once; 0 (the default) when it only appends (AppendNext).
+  virtual std::size_t PartBytes() const { return 0; }
+  // Writes the next part of the text at aAt, at most aRoom bytes (PartBytes), and returns its length;
+  // 0 once the text has ended. Errors as AppendNext.
+  virtual std::size_t WriteNext(char* aAt, std::size_t aRoom);
 };
 
 // A counter of kept values that several readers share (readers of the parts of one text on several
@@ -152,8 +159,15 @@ class VxJsonReader {
   void MapInto(VxJson& aOut);
   void ListInto(VxJson& aOut);
 
+  // Room for aMore bytes after the aLeft bytes not consumed yet, which move to the front of the window.
+  char* WindowWithRoom(std::size_t aLeft, std::size_t aMore);
+
   VxTextSource* mSource = nullptr;
-  std::string mWindow;  // the text read from the source and not yet consumed (sourced readers only)
+  // The text read from the source and not yet consumed (sourced readers only), and the window's size;
+  // its bytes are not filled before the source writes them.
+  std::unique_ptr<char[]> mWindow;
+  std::size_t mWindowBytes = 0;
+  std::string mPart;  // a part from AppendNext
   const char* mBegin = nullptr;
   const char* mP = nullptr;
   const char* mEnd = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -18,9 +20,6 @@ std::int64_t StepCounters() {
   return gCurrentPass.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// Numbers below this always fit the vector of the object table.
-constexpr std::int64_t kDenseSlack = 4096;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -32,118 +31,80 @@ VxObjectTable::VxObjectTable(
 }
 
 void VxObjectTable::Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject) {
-  if (mSize == 0) {
-    mLowest = aNumber;
-    mHighest = aNumber;
-  } else {
-    mLowest = std::min(mLowest, aNumber);
-    mHighest = std::max(mHighest, aNumber);
-  }
-  if (VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) {
-    *OwnSlot(*adopted, aNumber) = std::move(aObject);
-    return;
-  }
-  if (mRegistrations == 0) mDenseBase = aNumber;
-  ++mRegistrations;
-  const std::size_t denseLimit = 2 * mRegistrations + kDenseSlack;
-  // The distance from the base, when the number is not below it (no overflow for any pair).
-  const bool above = aNumber >= mDenseBase;
-  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(mDenseBase);
-  if (above && index < denseLimit) {
-    const auto at = static_cast<std::size_t>(index);
-    if (at >= mDense.size()) mDense.resize(std::min(denseLimit, std::max(at + 1, mDense.size() * 2)));
-    if (!mDense[at]) {
-      const auto old = mSparse.empty() ? mSparse.end() : mSparse.find(aNumber);
-      if (old != mSparse.end()) {
-        mSparse.erase(old);
-      } else {
-        ++mSize;
-      }
-    }
-    mDense[at] = std::move(aObject);
-    return;
-  }
-  if (mSparse.insert_or_assign(aNumber, std::move(aObject)).second) ++mSize;
-}
-
-template <class Table>
-auto VxObjectTable::OwnSlot(Table& aTable, std::int64_t aNumber) -> decltype(&aTable.mDense[0]) {
-  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(aTable.mDenseBase);
-  if (aNumber >= aTable.mDenseBase && index < aTable.mDense.size()) {
-    auto& object = aTable.mDense[static_cast<std::size_t>(index)];
-    if (object) return &object;
-  }
-  if (aTable.mSparse.empty()) return nullptr;
-  const auto it = aTable.mSparse.find(aNumber);
-  return it == aTable.mSparse.end() ? nullptr : &it->second;
-}
-
-template <class Table>
-auto VxObjectTable::AdoptedHolding(Table& aTable, std::int64_t aNumber) -> decltype(aTable.mAdopted[0].get()) {
-  const auto& adopted = aTable.mAdopted;
-  if (adopted.empty() || aNumber < adopted.front()->mLowest || aNumber > adopted.back()->mHighest) return nullptr;
-  // The last adopted table that starts at or below the number.
-  const auto after = std::upper_bound(adopted.begin(), adopted.end(), aNumber,
-                                      [](std::int64_t aValue, const auto& aOne) { return aValue < aOne->mLowest; });
-  auto* table = (after - 1)->get();
-  return aNumber <= table->mHighest && OwnSlot(*table, aNumber) ? table : nullptr;
+  mOwned.push_back(std::move(aObject));
+  Put(aNumber, Place{static_cast<std::uintptr_t>((mOwned.size() - 1) * 2 + 1), 0});
 }
 
 void VxObjectTable::AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) {
-  mBlocks[reinterpret_cast<std::uintptr_t>(aFirst)] = Block{aBytes, std::move(aBlock)};
+  if (mBlocks.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many blocks");
+  mBlocks.push_back(std::move(aBlock));
+  mBlockStart = reinterpret_cast<std::uintptr_t>(aFirst);
+  mBlockEnd = mBlockStart + aBytes;
 }
 
 void VxObjectTable::RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject) {
-  // A pointer that owns nothing: copying and dropping it counts no references.
-  Register(aNumber, std::shared_ptr<VxPersistable>(std::shared_ptr<VxPersistable>(), aObject));
+  const auto address = reinterpret_cast<std::uintptr_t>(aObject);
+  if (mBlocks.empty() || address < mBlockStart || address >= mBlockEnd) {
+    throw std::logic_error("an object registered in a block lies outside the block added last");
+  }
+  // Objects are aligned to at least two bytes, so the entry is even.
+  const Place place{address, static_cast<std::uint32_t>(mBlocks.size() - 1)};
+  if (mSize > 0 && aNumber > mHighest && !mRuns.empty()) {
+    // The next object of the block under the next number extends the last run.
+    Run& last = mRuns.back();
+    if (last.mEntry % 2 == 0 && last.mBlock == place.mBlock && address > last.mEntry &&
+        static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(last.mFirst) == last.mCount) {
+      if (last.mCount == 1) last.mStride = address - last.mEntry;
+      if (address - last.mEntry == last.mCount * last.mStride) {
+        ++last.mCount;
+        mHighest = aNumber;
+        ++mSize;
+        return;
+      }
+      if (last.mCount == 1) last.mStride = 0;
+    }
+  }
+  Put(aNumber, place);
 }
 
-std::shared_ptr<VxPersistable> VxObjectTable::OwnedByBlock(VxPersistable* aObject) const {
-  const auto address = reinterpret_cast<std::uintptr_t>(aObject);
-  auto after = mBlocks.upper_bound(address);
-  if (after != mBlocks.begin()) {
-    const auto& [first, block] = *std::prev(after);
-    if (address - first < block.mBytes) return std::shared_ptr<VxPersistable>(block.mOwner, aObject);
+void VxObjectTable::Put(std::int64_t aNumber, Place aPlace) {
+  if (mSize == 0 || aNumber > mHighest) {
+    mRuns.push_back(Run{aNumber, 1, aPlace.mEntry, 0, aPlace.mBlock});
+    mHighest = aNumber;
+    ++mSize;
+    return;
   }
-  for (const auto& adopted : mAdopted) {
-    if (auto owned = adopted->OwnedByBlock(aObject)) return owned;
-  }
-  return nullptr;
+  const bool known = mLater.count(aNumber) > 0 || RunHolding(aNumber) != nullptr;
+  mLater.insert_or_assign(aNumber, aPlace);
+  if (!known) ++mSize;
+}
+
+const VxObjectTable::Run* VxObjectTable::RunHolding(std::int64_t aNumber) const {
+  if (mRuns.empty() || aNumber < mRuns.front().mFirst || aNumber > mHighest) return nullptr;
+  // The last run that starts at or below the number.
+  const auto after = std::upper_bound(mRuns.begin(), mRuns.end(), aNumber,
+                                      [](std::int64_t aValue, const Run& aRun) { return aValue < aRun.mFirst; });
+  const Run& run = *(after - 1);
+  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(run.mFirst);
+  return index < run.mCount ? &run : nullptr;
+}
+
+std::shared_ptr<VxPersistable> VxObjectTable::ObjectAt(Place aPlace) const {
+  if (aPlace.mEntry % 2 == 1) return mOwned[static_cast<std::size_t>(aPlace.mEntry / 2)];
+  // The entry is the address of an object of the block, kept as a number beside the odd entries.
+  auto* object = reinterpret_cast<VxPersistable*>(aPlace.mEntry);  // NOLINT(performance-no-int-to-ptr)
+  return std::shared_ptr<VxPersistable>(mBlocks[aPlace.mBlock], object);
 }
 
 std::shared_ptr<VxPersistable> VxObjectTable::Find(std::int64_t aNumber) const {
-  const std::shared_ptr<VxPersistable>* slot = OwnSlot(*this, aNumber);
-  if (!slot) {
-    if (const VxObjectTable* adopted = AdoptedHolding(*this, aNumber)) slot = OwnSlot(*adopted, aNumber);
+  if (!mLater.empty()) {
+    const auto it = mLater.find(aNumber);
+    if (it != mLater.end()) return ObjectAt(it->second);
   }
-  if (!slot) return nullptr;
-  // An object of a block is handed out owned by its block.
-  if (slot->use_count() == 0) return OwnedByBlock(slot->get());
-  return *slot;
-}
-
-void VxObjectTable::TakeOver(VxObjectTable&& aOther) {
-  if (aOther.mSize == 0) {
-    aOther = VxObjectTable();
-    return;
-  }
-  // A table whose numbers all lie above this one's (the objects of the next item of a list) is kept
-  // whole, so that taking it costs nothing per object.
-  if (aOther.mAdopted.empty() && (mSize == 0 || aOther.mLowest > mHighest)) {
-    if (mSize == 0) mLowest = aOther.mLowest;
-    mHighest = aOther.mHighest;
-    mSize += aOther.mSize;
-    mAdopted.push_back(std::make_unique<VxObjectTable>(std::move(aOther)));
-    aOther = VxObjectTable();
-    return;
-  }
-  for (std::size_t i = 0; i < aOther.mDense.size(); ++i) {
-    if (aOther.mDense[i]) Register(aOther.mDenseBase + static_cast<std::int64_t>(i), std::move(aOther.mDense[i]));
-  }
-  for (auto& [number, object] : aOther.mSparse) Register(number, std::move(object));
-  mBlocks.merge(aOther.mBlocks);
-  for (auto& adopted : aOther.mAdopted) TakeOver(std::move(*adopted));
-  aOther = VxObjectTable();
+  const Run* run = RunHolding(aNumber);
+  if (!run) return nullptr;
+  const std::uint64_t index = static_cast<std::uint64_t>(aNumber) - static_cast<std::uint64_t>(run->mFirst);
+  return ObjectAt(Place{run->mEntry + static_cast<std::uintptr_t>(index) * run->mStride, run->mBlock});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,7 +200,7 @@ void VxSavedWriter::IntMap(std::string_view aKey, std::span<const std::string_vi
 
 void VxSavedReader::ReadFlatChildren(std::string_view aKey, std::span<const std::string_view>, Maker aMake,
                                      FlatItems& aItems) {
-  ReadChildren(aKey, aMake, false, [&](Loaded&& aItem) {
+  ReadChildren(aKey, aMake, [&](Loaded&& aItem) {
     aItems.BeforeOther();
     aItems.TakeOther(std::move(aItem));
   });
@@ -302,7 +263,7 @@ VxSavedReader::Loaded VxSavedMapReader::ReadChild(std::string_view aKey, Maker a
   return LoadItem(NeedJsonKey(mMap, aKey), aMake, mTable, Version());
 }
 
-void VxSavedMapReader::ReadChildren(std::string_view aKey, Maker aMake, bool, const Taker& aTake) {
+void VxSavedMapReader::ReadChildren(std::string_view aKey, Maker aMake, const Taker& aTake) {
   const VxJson& list = ReadJsonList(mMap, aKey);
   for (const VxJson& item : list) aTake(LoadItem(item, aMake, mTable, Version()));
 }

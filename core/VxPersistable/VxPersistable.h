@@ -80,7 +80,6 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -103,6 +102,12 @@ class VxSavedReader;
 
 // The objects of one load, by the number read from their "ID". A later object with the same number
 // replaces the earlier one.
+//
+// The numbers of a file this system writes rise from object to object, and the objects of a list of
+// notes come one after the other in one allocation: such numbers stand in runs (a first number, a
+// count and the place of the first object), so that a table costs a few bytes per run rather than per
+// object. A number at or below one registered before (any file can hold one) goes to a hash map
+// that is asked first.
 class VxObjectTable {
  public:
   VxObjectTable() = default;
@@ -110,49 +115,46 @@ class VxObjectTable {
 
   void Register(std::int64_t aNumber, std::shared_ptr<VxPersistable> aObject);
   // Objects made side by side in one allocation that aBlock keeps, the first at aFirst, all within
-  // aBytes bytes from it: the table keeps the block, and RegisterInBlock registers its objects (as
-  // Register would) without counting a reference per object; Find hands each out as owned by aBlock.
+  // aBytes bytes from it: the table keeps the block, and RegisterInBlock registers objects of the
+  // block added last (as Register would) without a reference count each; Find hands each out as owned
+  // by its block. An object outside that block raises std::logic_error.
   void AddBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock);
   void RegisterInBlock(std::int64_t aNumber, VxPersistable* aObject);
   // The object registered under aNumber, or null.
   std::shared_ptr<VxPersistable> Find(std::int64_t aNumber) const;
   // Objects registered (each number once).
   std::size_t Size() const { return mSize; }
-  // Registers every entry of aOther here, as if its objects had been registered here in turn.
-  void TakeOver(VxObjectTable&& aOther);
 
  private:
-  // The place of aNumber among aTable's own entries, or null.
-  template <class Table>
-  static auto OwnSlot(Table& aTable, std::int64_t aNumber) -> decltype(&aTable.mDense[0]);
-  // An object registered with RegisterInBlock, owned by its block (null when no block holds it).
-  std::shared_ptr<VxPersistable> OwnedByBlock(VxPersistable* aObject) const;
-  // The adopted table that holds aNumber, or null.
-  template <class Table>
-  static auto AdoptedHolding(Table& aTable, std::int64_t aNumber) -> decltype(aTable.mAdopted[0].get());
-
-  // The run of numbers from the first one registered (the numbers of files this system writes) sits
-  // in a vector; any other number in a hash map. The vector never grows past twice the registrations
-  // plus a constant, whatever numbers a file holds.
-  std::int64_t mDenseBase = 0;
-  std::vector<std::shared_ptr<VxPersistable>> mDense;
-  std::unordered_map<std::int64_t, std::shared_ptr<VxPersistable>> mSparse;
-  std::size_t mRegistrations = 0;
-  std::size_t mSize = 0;
-  // The lowest and highest number registered (here or in an adopted table), while mSize > 0.
-  std::int64_t mLowest = 0;
-  std::int64_t mHighest = 0;
-  // Tables taken over whole (their objects were read on other threads): each one's numbers lie above
-  // every number registered before it, so they stand in rising order and a number is held in one
-  // place only. A later registration of a number an adopted table holds replaces it there.
-  std::vector<std::unique_ptr<VxObjectTable>> mAdopted;
-  // The blocks of AddBlock by the address of their first object: their size and their owner. Their
-  // objects stand in the table as pointers that own nothing (use_count 0).
-  struct Block {
-    std::size_t mBytes = 0;
-    std::shared_ptr<const void> mOwner;
+  // Where an object is: the address of an object of a block (even), or the place of a singly
+  // registered object in mOwned, times two plus one (odd); with the block that owns it.
+  struct Place {
+    std::uintptr_t mEntry = 0;
+    std::uint32_t mBlock = 0;
   };
-  std::map<std::uintptr_t, Block> mBlocks;
+  // Numbers mFirst .. mFirst + mCount - 1: the first at mEntry, each next one mStride bytes further.
+  struct Run {
+    std::int64_t mFirst = 0;
+    std::uint64_t mCount = 0;
+    std::uintptr_t mEntry = 0;
+    std::uintptr_t mStride = 0;
+    std::uint32_t mBlock = 0;
+  };
+  void Put(std::int64_t aNumber, Place aPlace);
+  // The run that holds aNumber, or null.
+  const Run* RunHolding(std::int64_t aNumber) const;
+  std::shared_ptr<VxPersistable> ObjectAt(Place aPlace) const;
+
+  std::vector<Run> mRuns;                          // rising numbers, in the order registered
+  std::unordered_map<std::int64_t, Place> mLater;  // numbers registered at or below an earlier one
+  std::int64_t mHighest = 0;                       // the highest number registered, while mSize > 0
+  std::size_t mSize = 0;
+  // The objects of Register, in the order of registration.
+  std::vector<std::shared_ptr<VxPersistable>> mOwned;
+  // The blocks of AddBlock in their order, and the address range of the last one.
+  std::vector<std::shared_ptr<const void>> mBlocks;
+  std::uintptr_t mBlockStart = 0;
+  std::uintptr_t mBlockEnd = 0;
 };
 
 class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
@@ -385,12 +387,11 @@ class VxSavedReader {
     return Cast<T>(ReadChild(aKey, &Make<T>));
   }
   // The objects of a list of nested objects, in order. aCheck(object, isBackReference) may refuse an
-  // item by raising VxLoadError. With aSideBySide the items may be read on several threads (a reader
-  // of a saved text does so for large items); the result is the same.
+  // item by raising VxLoadError.
   template <class T, class TCheck>
-  std::vector<std::shared_ptr<T>> Children(std::string_view aKey, TCheck&& aCheck, bool aSideBySide = false) {
+  std::vector<std::shared_ptr<T>> Children(std::string_view aKey, TCheck&& aCheck) {
     std::vector<std::shared_ptr<T>> out;
-    ReadChildren(aKey, &Make<T>, aSideBySide, [&](Loaded&& aItem) {
+    ReadChildren(aKey, &Make<T>, [&](Loaded&& aItem) {
       const bool reference = aItem.mReference;
       auto object = Cast<T>(std::move(aItem));
       aCheck(object, reference);
@@ -399,8 +400,8 @@ class VxSavedReader {
     return out;
   }
   template <class T>
-  std::vector<std::shared_ptr<T>> Children(std::string_view aKey, bool aSideBySide = false) {
-    return Children<T>(aKey, [](const std::shared_ptr<T>&, bool) {}, aSideBySide);
+  std::vector<std::shared_ptr<T>> Children(std::string_view aKey) {
+    return Children<T>(aKey, [](const std::shared_ptr<T>&, bool) {});
   }
 
   // One loaded item: the object and whether it came from a back-reference (with that number).
@@ -454,7 +455,7 @@ class VxSavedReader {
 
  protected:
   virtual Loaded ReadChild(std::string_view aKey, Maker aMake) = 0;
-  virtual void ReadChildren(std::string_view aKey, Maker aMake, bool aSideBySide, const Taker& aTake) = 0;
+  virtual void ReadChildren(std::string_view aKey, Maker aMake, const Taker& aTake) = 0;
 
  private:
   int mVersion;
@@ -487,7 +488,7 @@ class VxSavedMapReader final : public VxSavedReader {
 
  protected:
   Loaded ReadChild(std::string_view aKey, Maker aMake) override;
-  void ReadChildren(std::string_view aKey, Maker aMake, bool aSideBySide, const Taker& aTake) override;
+  void ReadChildren(std::string_view aKey, Maker aMake, const Taker& aTake) override;
 
  private:
   const VxJson& mMap;
@@ -513,13 +514,12 @@ std::shared_ptr<T> LoadChild(int aFormatVersion, VxObjectTable& aObjectTable, co
 }
 
 // Loads the saved text that aJson reads (one map, nothing after it) into a new object made by aMake,
-// as the map form would load the parsed text. aThreads > 1 lets the items of lists that a class reads
-// side by side be read on that many threads. The root's status lands in *aStatus when given.
+// as the map form would load the parsed text. The root's status lands in *aStatus when given.
 std::shared_ptr<VxPersistable> LoadSavedText(VxJsonReader& aJson, int aVersion, VxSavedReader::Maker aMake,
-                                             unsigned aThreads = 1, int* aStatus = nullptr);
+                                             int* aStatus = nullptr);
 template <class T>
-std::shared_ptr<T> LoadSavedText(VxJsonReader& aJson, int aVersion, unsigned aThreads = 1, int* aStatus = nullptr) {
-  return std::static_pointer_cast<T>(LoadSavedText(aJson, aVersion, &VxSavedReader::Make<T>, aThreads, aStatus));
+std::shared_ptr<T> LoadSavedText(VxJsonReader& aJson, int aVersion, int* aStatus = nullptr) {
+  return std::static_pointer_cast<T>(LoadSavedText(aJson, aVersion, &VxSavedReader::Make<T>, aStatus));
 }
 
 // The saved text of aRoot, written first in a new save pass (one line, JsonSavedText's form).

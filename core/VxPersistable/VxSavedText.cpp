@@ -3,14 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
 
-#include "VxHelperThreads.h"
 #include "VxJsonReader.h"
 #include "VxPersistable.h"
 #include "VxText.h"
@@ -195,9 +190,6 @@ namespace {
 struct TextLoad {
   VxObjectTable* mTable = nullptr;
   int mVersion = 0;
-  unsigned mThreads = 1;
-  VxJsonLimits mLimits;
-  VxKeptValueCounter* mKept = nullptr;
 };
 
 // A short key in one number: up to seven bytes with its length, a longer one as a hash.
@@ -358,7 +350,7 @@ class TextMapReader final : public VxSavedReader {
     return LoadItem(mJson, mLoad, aMake, false, nullptr);
   }
 
-  void ReadChildren(std::string_view aKey, Maker aMake, bool aSideBySide, const Taker& aTake) override;
+  void ReadChildren(std::string_view aKey, Maker aMake, const Taker& aTake) override;
 
  public:
   void ReadFlatChildren(std::string_view aKey, std::span<const std::string_view> aKeys, Maker aMake,
@@ -531,210 +523,7 @@ VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSav
   return loaded;
 }
 
-// ---- Items read side by side ----
-//
-// The caller's thread cuts the items out of the text one by one (CopyValueText) and helper threads
-// (VxHelperThreads) load them, each item with an object table of its own. The caller then takes the
-// items in their order: an item whose load found every back-reference inside itself is taken as
-// loaded and its table joins the load's table; an item that refers to an object of an earlier item
-// (or is small) is loaded again on the caller's thread with the load's table, in turn. Every item thus
-// sees exactly the objects it would see if the text were read from start to end. An item that no
-// helper has taken yet when the caller needs it is loaded by the caller.
-
-// Items smaller than this are read in turn.
-constexpr std::size_t kSideBySideMinBytes = 4096;
-
-struct SideItem {
-  std::string mText;
-  bool mClaimed = false;
-  bool mDone = false;
-  bool mInTurn = false;
-  std::exception_ptr mError;
-  VxSavedReader::Loaded mLoaded;
-  VxObjectTable mTable;
-};
-
-// What the helper jobs share with the caller; a job that starts after the caller has gone finds the
-// stop flag and leaves.
-struct SideShared {
-  std::mutex mMutex;
-  std::condition_variable mChanged;
-  std::deque<std::unique_ptr<SideItem>> mItems;
-  bool mStop = false;
-  bool mListEnded = false;  // the caller has cut out the last item
-  unsigned mRunning = 0;  // jobs at work
-  unsigned mQueued = 0;   // jobs not started yet
-  // What a job needs to load an item (valid while mRunning > 0 or the caller is there).
-  TextLoad mLoad;
-  VxSavedReader::Maker mMake = nullptr;
-  std::size_t mDepth = 0;
-
-  // The first item that nobody has claimed, or null.
-  SideItem* Claim() {
-    for (auto& item : mItems) {
-      if (!item->mClaimed && !item->mDone) {
-        item->mClaimed = true;
-        return item.get();
-      }
-    }
-    return nullptr;
-  }
-
-  void Load(SideItem& aItem) {
-    TextLoad local = mLoad;
-    local.mTable = &aItem.mTable;
-    local.mThreads = 1;
-    VxJsonReader json(aItem.mText, mLoad.mLimits, mLoad.mKept);
-    json.SetOuterDepth(mDepth);
-    try {
-      aItem.mLoaded = LoadItem(json, local, mMake, false, nullptr);
-      json.Finish();
-    } catch (const VxLoadError& e) {
-      if (e.kind() == VxLoadError::Kind::BadReference) {
-        // An object of an earlier item: read again in turn.
-        aItem.mInTurn = true;
-        aItem.mTable = VxObjectTable();
-        aItem.mLoaded = VxSavedReader::Loaded();
-        mLoad.mKept->fetch_sub(json.KeptHere(), std::memory_order_relaxed);
-      } else {
-        aItem.mError = std::current_exception();
-      }
-    } catch (...) {
-      aItem.mError = std::current_exception();
-    }
-  }
-
-  void Job() {
-    std::unique_lock<std::mutex> lock(mMutex);
-    --mQueued;
-    if (mStop) {
-      mChanged.notify_all();
-      return;
-    }
-    ++mRunning;
-    // Items come as the caller cuts them out: the job waits for them until the list has ended.
-    while (!mStop) {
-      SideItem* item = Claim();
-      if (!item) {
-        if (mListEnded) break;
-        mChanged.wait(lock);
-        continue;
-      }
-      lock.unlock();
-      Load(*item);
-      lock.lock();
-      item->mDone = true;
-      mChanged.notify_all();
-    }
-    --mRunning;
-    mChanged.notify_all();
-  }
-};
-
-class SideBySideItems {
- public:
-  SideBySideItems(VxJsonReader& aJson, const TextLoad& aLoad, VxSavedReader::Maker aMake,
-                  const VxSavedReader::Taker& aTake)
-      : mJson(aJson), mLoad(aLoad), mTake(aTake), mShared(std::make_shared<SideShared>()) {
-    mShared->mLoad = aLoad;
-    mShared->mMake = aMake;
-    mShared->mDepth = aJson.Depth();
-  }
-
-  ~SideBySideItems() {
-    // Jobs at work use the load's reader and limits: they finish first.
-    std::unique_lock<std::mutex> lock(mShared->mMutex);
-    mShared->mStop = true;
-    mShared->mChanged.notify_all();
-    mShared->mChanged.wait(lock, [&] { return mShared->mRunning == 0; });
-  }
-
-  void Run() {
-    const std::size_t window = 2 * static_cast<std::size_t>(mLoad.mThreads) + 2;
-    while (mJson.NextItem()) {
-      if (mJson.NextMapStartsWith("SID")) {
-        // A back-reference: read here, in turn, once the items before it are taken.
-        TakeFinished(0);
-        mTake(LoadItem(mJson, mLoad, mShared->mMake, false, nullptr));
-        continue;
-      }
-      auto item = std::make_unique<SideItem>();
-      mJson.CopyValueText(item->mText);
-      const bool inTurn = item->mText.size() < kSideBySideMinBytes;
-      {
-        std::lock_guard<std::mutex> lock(mShared->mMutex);
-        // An item read in turn is ready as it is.
-        item->mInTurn = inTurn;
-        item->mDone = inTurn;
-        mShared->mItems.push_back(std::move(item));
-        if (!inTurn && mShared->mRunning + mShared->mQueued + 1 < mLoad.mThreads) {
-          ++mShared->mQueued;
-          if (!VxHelperThreads::Shared().Run([keep = mShared] { keep->Job(); })) --mShared->mQueued;
-        }
-      }
-      mShared->mChanged.notify_all();
-      TakeFinished(window);
-    }
-    {
-      std::lock_guard<std::mutex> lock(mShared->mMutex);
-      mShared->mListEnded = true;
-    }
-    mShared->mChanged.notify_all();
-    TakeFinished(0);
-  }
-
- private:
-  // Takes the finished items at the front while more than aMaxOpen are open (all with 0).
-  void TakeFinished(std::size_t aMaxOpen) {
-    for (;;) {
-      std::unique_ptr<SideItem> item;
-      {
-        std::unique_lock<std::mutex> lock(mShared->mMutex);
-        auto& items = mShared->mItems;
-        if (items.empty()) return;
-        SideItem& front = *items.front();
-        if (!front.mDone) {
-          if (aMaxOpen > 0 && items.size() <= aMaxOpen) return;
-          // While the front item is not ready, the caller loads the first item that no helper has
-          // taken (the front item itself when none has).
-          if (SideItem* free = mShared->Claim()) {
-            lock.unlock();
-            mShared->Load(*free);
-            lock.lock();
-            free->mDone = true;
-            mShared->mChanged.notify_all();
-            continue;
-          }
-          mShared->mChanged.wait(lock, [&] { return front.mDone; });
-        }
-        item = std::move(items.front());
-        items.pop_front();
-      }
-      Take(*item);
-    }
-  }
-
-  void Take(SideItem& aItem) {
-    if (aItem.mError) std::rethrow_exception(aItem.mError);
-    if (aItem.mInTurn) {
-      VxJsonReader json(aItem.mText, mLoad.mLimits, mLoad.mKept);
-      json.SetOuterDepth(mShared->mDepth);
-      aItem.mLoaded = LoadItem(json, mLoad, mShared->mMake, false, nullptr);
-      json.Finish();
-    } else {
-      mLoad.mTable->TakeOver(std::move(aItem.mTable));
-    }
-    aItem.mText = std::string();
-    mTake(std::move(aItem.mLoaded));
-  }
-
-  VxJsonReader& mJson;
-  const TextLoad& mLoad;
-  const VxSavedReader::Taker& mTake;
-  std::shared_ptr<SideShared> mShared;
-};
-
-void TextMapReader::ReadChildren(std::string_view aKey, Maker aMake, bool aSideBySide, const Taker& aTake) {
+void TextMapReader::ReadChildren(std::string_view aKey, Maker aMake, const Taker& aTake) {
   if (!At(aKey)) {
     const VxJson& list = ReadJsonList(*mRest, aKey);
     for (const VxJson& item : list) aTake(VxSavedMapReader::LoadItem(item, aMake, *mLoad.mTable, mLoad.mVersion));
@@ -742,23 +531,15 @@ void TextMapReader::ReadChildren(std::string_view aKey, Maker aMake, bool aSideB
   }
   if (mJson.Peek() != VxJsonReader::Kind::List) ReadJsonList(Holder(aKey, mJson.ReadValue()), aKey);
   mJson.EnterList();
-  if (aSideBySide && mLoad.mThreads > 1) {
-    SideBySideItems items(mJson, mLoad, aMake, aTake);
-    items.Run();
-    return;
-  }
   while (mJson.NextItem()) aTake(LoadItem(mJson, mLoad, aMake, false, nullptr));
 }
 
 }  // namespace
 
 std::shared_ptr<VxPersistable> LoadSavedText(VxJsonReader& aJson, int aVersion, VxSavedReader::Maker aMake,
-                                             unsigned aThreads, int* aStatus) {
+                                             int* aStatus) {
   VxObjectTable table;
-  VxKeptValueCounter* kept = aJson.KeptCounter();
-  TextLoad load{&table, aVersion, std::max(1u, aThreads), aJson.Limits(), kept};
-  // The parts read side by side are parts of a text whose size the reader checks already.
-  load.mLimits.mMaxTextBytes = std::numeric_limits<std::size_t>::max();
+  TextLoad load{&table, aVersion};
   int status = 0;
   VxSavedReader::Loaded loaded = LoadItem(aJson, load, aMake, true, &status);
   aJson.Finish();

@@ -3,6 +3,8 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -61,8 +63,11 @@ enum class Turn { Idle, Queued, Running };
 
 struct VxZstdFrameWriter::Shared {
   std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> mCctx{ZSTD_createCCtx(), &ZSTD_freeCCtx};
-  std::vector<std::uint8_t> mFrame;
-  std::vector<std::uint8_t> mBlock;
+  // The frame so far: the compressor writes straight into it. It grows with realloc, which moves a
+  // large buffer's pages instead of copying and touching them again, and its room is not filled.
+  std::unique_ptr<std::uint8_t, decltype(&std::free)> mFrame{nullptr, &std::free};
+  std::size_t mFrameBytes = 0;
+  std::size_t mFrameRoom = 0;
   std::mutex mMutex;
   std::condition_variable mChanged;
   std::deque<std::string> mParts;
@@ -72,16 +77,26 @@ struct VxZstdFrameWriter::Shared {
   bool mClosing = false;  // the caller has handed over its last part
   std::string mError;
 
+  // Room for at least aBytes more bytes at the end of the frame.
+  void MakeRoom(std::size_t aBytes) {
+    if (mFrameRoom - mFrameBytes >= aBytes) return;
+    const std::size_t room = std::max(mFrameBytes + aBytes, 2 * mFrameRoom);
+    void* grown = std::realloc(mFrame.get(), room);
+    if (!grown) throw std::bad_alloc();
+    static_cast<void>(mFrame.release());
+    mFrame.reset(static_cast<std::uint8_t*>(grown));
+    mFrameRoom = room;
+  }
+
   void Compress(std::string& aPart, bool aLast) {
     ZSTD_inBuffer in{aPart.data(), aPart.size(), 0};
     const ZSTD_EndDirective mode = aLast ? ZSTD_e_end : ZSTD_e_continue;
-    // The compressed bytes come out in a block of their own (made once) and are appended to the frame.
-    if (mBlock.empty()) mBlock.resize(ZSTD_CStreamOutSize());
     for (;;) {
-      ZSTD_outBuffer out{mBlock.data(), mBlock.size(), 0};
+      MakeRoom(std::max(ZSTD_CStreamOutSize(), ZSTD_compressBound(in.size - in.pos)));
+      ZSTD_outBuffer out{mFrame.get() + mFrameBytes, mFrameRoom - mFrameBytes, 0};
       const std::size_t left = ZSTD_compressStream2(mCctx.get(), &out, &in, mode);
       Check(left, "compression failed");
-      mFrame.insert(mFrame.end(), mBlock.begin(), mBlock.begin() + static_cast<std::ptrdiff_t>(out.pos));
+      mFrameBytes += out.pos;
       if (aLast ? left == 0 : in.pos == in.size) break;
     }
   }
@@ -180,6 +195,19 @@ void VxZstdFrameWriter::Add(std::string&& aPart) {
 }
 
 std::vector<std::uint8_t> VxZstdFrameWriter::Finish() {
+  Close();
+  const std::uint8_t* frame = mShared->mFrame.get();
+  return std::vector<std::uint8_t>(frame, frame + mShared->mFrameBytes);
+}
+
+std::size_t VxZstdFrameWriter::FinishInto(std::string& aOut) {
+  Close();
+  const std::size_t at = aOut.size();
+  aOut.append(reinterpret_cast<const char*>(mShared->mFrame.get()), mShared->mFrameBytes);
+  return at;
+}
+
+void VxZstdFrameWriter::Close() {
   Shared& shared = *mShared;
   std::unique_lock<std::mutex> lock(shared.mMutex);
   shared.mClosing = true;
@@ -207,7 +235,6 @@ std::vector<std::uint8_t> VxZstdFrameWriter::Finish() {
   lock.lock();
   shared.mTurn = Turn::Idle;
   shared.mChanged.notify_all();
-  return std::move(shared.mFrame);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,11 +273,11 @@ struct VxZstdFrameSource::Shared {
     return produced > 0;
   }
 
-  // Decompresses the next part into the VX_ZSTD_PART_BYTES bytes at aAt and returns how many it
-  // wrote (0 once the frame has ended). Only the holder of the running turn calls it.
-  std::size_t DecompressInto(char* aAt) {
+  // Decompresses the next part into the aRoom bytes at aAt and returns how many it wrote (0 once the
+  // frame has ended). Only the holder of the running turn calls it.
+  std::size_t DecompressInto(char* aAt, std::size_t aRoom = VX_ZSTD_PART_BYTES) {
     if (mFrameEnded) return 0;
-    ZSTD_outBuffer out{aAt, VX_ZSTD_PART_BYTES, 0};
+    ZSTD_outBuffer out{aAt, aRoom, 0};
     ZSTD_inBuffer in{mFrame.data(), mFrame.size(), mInputPos};
     while (out.pos < out.size) {
       const std::size_t left = ZSTD_decompressStream(mDctx.get(), &out, &in);
@@ -394,6 +421,15 @@ bool VxZstdFrameSource::AppendNext(std::string& aOut) {
     shared.Schedule(mShared);
     if (appended) return true;
   }
+}
+
+std::size_t VxZstdFrameSource::WriteNext(char* aAt, std::size_t aRoom) {
+  if (mOnHelperThread || aRoom == 0) return VxTextSource::WriteNext(aAt, aRoom);
+  Shared& shared = *mShared;
+  while (!shared.mFrameEnded) {
+    if (const std::size_t produced = shared.DecompressInto(aAt, aRoom)) return produced;
+  }
+  return 0;
 }
 
 std::optional<std::string> VxZstdDecompress(std::span<const std::uint8_t> aFrame, std::size_t aLimit) {

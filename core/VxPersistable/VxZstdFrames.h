@@ -57,10 +57,15 @@ class VxZstdFrameWriter {
   void Add(std::string&& aPart);
   // The whole frame. Raises std::runtime_error when Zstandard failed.
   std::vector<std::uint8_t> Finish();
+  // The same, appended to aOut; returns where in aOut the frame begins.
+  std::size_t FinishInto(std::string& aOut);
 
   struct Shared;
 
  private:
+  // Compresses what is left and ends the frame.
+  void Close();
+
   std::shared_ptr<Shared> mShared;
   bool mOnHelperThread;
 };
@@ -76,6 +81,9 @@ class VxZstdFrameSource : public VxTextSource {
   VxZstdFrameSource& operator=(const VxZstdFrameSource&) = delete;
 
   bool AppendNext(std::string& aOut) override;
+  // Without the helper thread, the text is decompressed straight to where the reader wants it.
+  std::size_t PartBytes() const override { return mOnHelperThread ? 0 : VX_ZSTD_PART_BYTES; }
+  std::size_t WriteNext(char* aAt, std::size_t aRoom) override;
 
   struct Shared;
 

@@ -72,15 +72,6 @@ bool ReadWholeFile(const std::string& aPath, std::string& aOut, std::string& aEr
   return good;
 }
 
-
-// The songs of an album file are read on the caller's thread, one after the other: reading them side
-// by side on helper threads cut each song's text out and copied it first, so that it cost more
-// processor time in all, and on a busy machine (or with one free core) it took longer too.
-constexpr unsigned kReadingThreads = 1;
-
-// Frames larger than this are decompressed on a helper thread while the text is read.
-constexpr std::size_t kHelperThreadFrameBytes = std::size_t{64} << 10;
-
 }  // namespace
 
 void SetAlbumFileWriter(VxAlbumFileWriter aWriter) {
@@ -166,8 +157,8 @@ void VxRecordSet::WriteSavedEntries(VxSavedWriter& aOut) {
 int VxRecordSet::ReadSavedEntries(VxSavedReader& aIn) {
   std::string artist = aIn.Text("AX1");
   std::string title = aIn.Text("TX1");
-  VxTuneList copies = aIn.Children<VxTune>("SX0", true);
-  VxTuneList songs = aIn.Children<VxTune>("SX1", true);
+  VxTuneList copies = aIn.Children<VxTune>("SX0");
+  VxTuneList songs = aIn.Children<VxTune>("SX1");
   if (copies.size() != songs.size()) {
     print_("The album holds " + std::to_string(copies.size()) + " song copies for " + std::to_string(songs.size()) +
                " songs; each copy is taken anew from its song",
@@ -196,7 +187,10 @@ int VxRecordSet::SaveAlbumFile(const std::string& aPath) {
   try {
     // The text goes to the compressor in parts as it is written; the compressor works on a helper
     // thread meanwhile.
-    std::vector<std::uint8_t> compressed;
+    const std::vector<std::uint8_t> filler = VxRandomBytes(VX_ALBUM_FILLER_BYTES);
+    bytes.append(VX_ALBUM_MAGIC);
+    bytes.push_back(static_cast<char>(VX_SONG_FORMAT_VERSION));
+    bytes.append(filler.begin(), filler.end());
     {
       VxZstdFrameWriter compressor(true);
       {
@@ -211,15 +205,10 @@ int VxRecordSet::SaveAlbumFile(const std::string& aPath) {
         out.Flush();
         print_("Finished serializing", "FILE");
       }
-      compressed = compressor.Finish();
+      const std::size_t frame = compressor.FinishInto(bytes);
+      VxMaskStart(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(bytes.data()) + frame, bytes.size() - frame),
+                  VX_ALBUM_MASKED_BYTES);
     }
-    VxMaskStart(compressed, VX_ALBUM_MASKED_BYTES);
-    const std::vector<std::uint8_t> filler = VxRandomBytes(VX_ALBUM_FILLER_BYTES);
-    bytes.reserve(VX_ALBUM_HEADER_BYTES + compressed.size());
-    bytes.append(VX_ALBUM_MAGIC);
-    bytes.push_back(static_cast<char>(VX_SONG_FORMAT_VERSION));
-    bytes.append(filler.begin(), filler.end());
-    bytes.append(compressed.begin(), compressed.end());
   } catch (const std::exception& e) {
     LogError(std::string("The album cannot be written: ") + e.what(), VX_ALBUM_WRITE_FAILED, "FILE");
     return VX_ALBUM_WRITE_FAILED;
@@ -254,10 +243,12 @@ int VxRecordSet::LoadAlbumFile(const std::string& aPath) {
   VxMaskStart(body, VX_ALBUM_MASKED_BYTES);
   try {
     const VxJsonLimits limits = VxSavedTextLimits(body.size(), VX_ALBUM_SIZE_LIMIT, VX_ALBUM_DEPTH_LIMIT);
-    VxZstdFrameSource source(body, limits.mMaxTextBytes, body.size() > kHelperThreadFrameBytes);
+    // Decompressed on this thread, straight into the reader's window: a helper thread ahead of the
+    // reader would save wall time on a free core, but costs a copy of the whole text.
+    VxZstdFrameSource source(body, limits.mMaxTextBytes, false);
     VxJsonReader json(source, limits);
     int status = 0;
-    const auto loaded = LoadSavedText<VxRecordSet>(json, version, kReadingThreads, &status);
+    const auto loaded = LoadSavedText<VxRecordSet>(json, version, &status);
     mArtist = loaded->mArtist;
     mTitle = loaded->mTitle;
     mSongCopies.insert(mSongCopies.end(), loaded->mSongCopies.begin(), loaded->mSongCopies.end());

@@ -185,7 +185,7 @@ int VxTune::LoadBlob(std::span<const std::uint8_t> aBlob, std::size_t aTextLimit
     VxZstdFrameSource source(body, limits.mMaxTextBytes, false);
     VxJsonReader json(source, limits);
     int status = 0;
-    const auto loaded = LoadSavedText<VxTune>(json, version, 1, &status);
+    const auto loaded = LoadSavedText<VxTune>(json, version, &status);
     AdoptLoaded(*loaded);
     return status;
   } catch (const std::exception&) {

@@ -331,7 +331,7 @@ TEST(ModelLoad, NoteListsReadFromTheTextKeepSharedNotesShared) {
     for (const auto& note : *list) EXPECT_GT(note.use_count(), 0) << note->GetPitch();
   }
   // A note list held alone keeps its notes, those of other lists included.
-  const auto kept = b;
+  const auto kept = b;  // NOLINT(performance-unnecessary-copy-initialization): the copy is what keeps the list
   loaded.reset();
   EXPECT_EQ(kept->at(0)->GetPitch(), 55);
   EXPECT_EQ(kept->at(1)->GetPitch(), 52);
@@ -407,11 +407,11 @@ using Mutation = std::function<void(VxJson&)>;
 Mutation Drop(const char* aKey) {
   return [aKey](VxJson& aMap) { aMap.erase(aKey); };
 }
-Mutation Put(const char* aKey, VxJson aValue) {
+Mutation Put(const char* aKey, const VxJson& aValue) {
   return [aKey, aValue](VxJson& aMap) { aMap[aKey] = aValue; };
 }
 // Applies aInner to the map nested under aKey (a map, or the first item of a list).
-Mutation Inside(const char* aKey, Mutation aInner) {
+Mutation Inside(const char* aKey, const Mutation& aInner) {
   return [aKey, aInner](VxJson& aMap) {
     VxJson& nested = aMap[aKey];
     aInner(nested.is_array() ? nested[0] : nested);

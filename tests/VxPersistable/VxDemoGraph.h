@@ -66,7 +66,7 @@ class DemoSong : public VxPersistable {
     mJunction = aIn.Version();
     std::string title = aIn.Text("TT1");
     const double tempo = aIn.Real("BB1");
-    auto parts = aIn.Children<DemoPart>("PRT", true);
+    auto parts = aIn.Children<DemoPart>("PRT");
     auto notes = aIn.Children<DemoNote>("NTS");
     mTitle = std::move(title);
     mTempo = tempo;

@@ -75,10 +75,12 @@ std::optional<VxJson> Reference(const std::string& aText) {
 }
 
 // Hands a text over in parts of random sizes.
+// Hands the text over in parts of random lengths up to aMaxPart: appended, or (aInPlace) written where
+// the reader wants it.
 class PartedSource : public VxTextSource {
  public:
-  PartedSource(std::string aText, unsigned aSeed, std::size_t aMaxPart)
-      : mText(std::move(aText)), mRng(aSeed), mMaxPart(aMaxPart) {}
+  PartedSource(std::string aText, unsigned aSeed, std::size_t aMaxPart, bool aInPlace = false)
+      : mText(std::move(aText)), mRng(aSeed), mMaxPart(aMaxPart), mInPlace(aInPlace) {}
   bool AppendNext(std::string& aOut) override {
     if (mPos >= mText.size()) return false;
     const std::size_t size = 1 + mRng() % mMaxPart;
@@ -86,17 +88,26 @@ class PartedSource : public VxTextSource {
     mPos += size;
     return true;
   }
+  std::size_t PartBytes() const override { return mInPlace ? mMaxPart : 0; }
+  std::size_t WriteNext(char* aAt, std::size_t aRoom) override {
+    EXPECT_EQ(aRoom, mMaxPart);
+    const std::size_t size = std::min<std::size_t>(1 + mRng() % mMaxPart, mText.size() - mPos);
+    mText.copy(aAt, size, mPos);
+    mPos += size;
+    return size;
+  }
 
  private:
   std::string mText;
   std::size_t mPos = 0;
   std::mt19937 mRng;
   std::size_t mMaxPart;
+  bool mInPlace;
 };
 
-std::optional<VxJson> ReadParted(const std::string& aText, unsigned aSeed, std::size_t aMaxPart) {
+std::optional<VxJson> ReadParted(const std::string& aText, unsigned aSeed, std::size_t aMaxPart, bool aInPlace) {
   try {
-    PartedSource source(aText, aSeed, aMaxPart);
+    PartedSource source(aText, aSeed, aMaxPart, aInPlace);
     VxJsonReader reader(source, VxJsonLimits{});
     VxJson value = reader.ReadValue();
     reader.Finish();
@@ -120,11 +131,14 @@ void ExpectAgreement(const std::string& aText, unsigned aSeed = 1) {
   if (reference) {
     EXPECT_TRUE(SameValue(*reference, *whole)) << aText;
   }
-  for (const std::size_t maxPart : {std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
-    const std::optional<VxJson> parted = ReadParted(aText, aSeed, maxPart);
-    ASSERT_EQ(reference.has_value(), parted.has_value()) << aText << " in parts of up to " << maxPart;
-    if (reference) {
-      EXPECT_TRUE(SameValue(*reference, *parted)) << aText;
+  for (const bool inPlace : {false, true}) {
+    for (const std::size_t maxPart : {std::size_t{1}, std::size_t{3}, std::size_t{17}}) {
+      const std::optional<VxJson> parted = ReadParted(aText, aSeed, maxPart, inPlace);
+      ASSERT_EQ(reference.has_value(), parted.has_value())
+          << aText << " in parts of up to " << maxPart << (inPlace ? ", written in place" : "");
+      if (reference) {
+        EXPECT_TRUE(SameValue(*reference, *parted)) << aText;
+      }
     }
   }
 }

@@ -140,45 +140,39 @@ TEST(Persistable, ObjectTableKeepsAnyNumberCheaply) {
   table.Register(4000, notes[1]);
   EXPECT_EQ(table.Find(4000), notes[1]);
   EXPECT_EQ(table.Size(), numbers.size() + 4900 - 1);
-
-  VxObjectTable other;
-  other.Register(3, notes[2]);
-  other.Register(-7, notes[3]);
-  table.TakeOver(std::move(other));
-  EXPECT_EQ(table.Find(3), notes[2]);
-  EXPECT_EQ(table.Find(-7), notes[3]);
-  EXPECT_EQ(other.Size(), 0u);
 }
 
-TEST(Persistable, ObjectTableTakingOverTablesFindsAndReplacesAsIfRegisteredInTurn) {
-  std::vector<std::shared_ptr<DemoNote>> notes;
-  for (int i = 0; i < 12; ++i) notes.push_back(std::make_shared<DemoNote>());
-  const auto tableOf = [&](std::vector<std::pair<std::int64_t, int>> aEntries) {
-    VxObjectTable table;
-    for (const auto& [number, note] : aEntries) table.Register(number, notes[static_cast<std::size_t>(note)]);
-    return table;
-  };
-  VxObjectTable table = tableOf({{1, 0}, {2, 1}});
-  // Tables of later numbers (kept whole), one with a gap and a far number, then one that overlaps.
-  table.TakeOver(tableOf({{3, 2}, {4, 3}}));
-  table.TakeOver(tableOf({{10, 4}, {12, 5}, {1'000'000, 6}}));
-  table.TakeOver(tableOf({{4, 7}, {11, 8}, {-5, 9}}));
-  // Registrations after the take-overs: one replaces a taken number, one fills a gap.
-  table.Register(12, notes[10]);
-  table.Register(5, notes[11]);
-  const std::vector<std::pair<std::int64_t, int>> expected = {{1, 0},  {2, 1},  {3, 2},  {4, 7},         {5, 11},
-                                                              {10, 4}, {11, 8}, {12, 10}, {1'000'000, 6}, {-5, 9}};
-  for (const auto& [number, note] : expected) EXPECT_EQ(table.Find(number), notes[static_cast<std::size_t>(note)]) << number;
-  for (const std::int64_t missing : {0, 6, 9, 13, 999'999, 1'000'001, -4}) EXPECT_EQ(table.Find(missing), nullptr) << missing;
-  EXPECT_EQ(table.Size(), expected.size());
-
-  // A table that took others over is taken over in turn with every entry.
-  VxObjectTable outer = tableOf({{0, 3}, {7, 1}});
-  outer.TakeOver(std::move(table));
-  for (const auto& [number, note] : expected) EXPECT_EQ(outer.Find(number), notes[static_cast<std::size_t>(note)]) << number;
-  EXPECT_EQ(outer.Find(0), notes[3]);
-  EXPECT_EQ(outer.Find(7), notes[1]);
-  EXPECT_EQ(outer.Size(), expected.size() + 2);
+TEST(Persistable, ObjectTableHandsOutObjectsOfABlockOwnedByTheBlockAndReplacesByNumber) {
+  const std::vector<std::shared_ptr<DemoNote>> singles = {std::make_shared<DemoNote>(), std::make_shared<DemoNote>(),
+                                                           std::make_shared<DemoNote>()};
+  std::weak_ptr<DemoNote[]> watched;
+  VxObjectTable table;
+  {
+    const auto block = std::make_shared<DemoNote[]>(4);
+    watched = block;
+    table.Register(2, singles[0]);
+    table.AddBlock(&block[0], 4 * sizeof(DemoNote), block);
+    // 2 (a single object until now), 3 and 4 from the block, and a number far off in the hash part.
+    const std::pair<std::int64_t, int> placed[] = {{2, 0}, {3, 1}, {4, 2}, {1'000'000, 3}};
+    for (const auto& [number, index] : placed) table.RegisterInBlock(number, &block[static_cast<std::size_t>(index)]);
+    // A later single replaces an object of the block.
+    table.Register(4, singles[1]);
+    table.Register(1'000'000, singles[2]);
+  }
+  ASSERT_FALSE(watched.expired());
+  const auto block = watched.lock();
+  const auto two = table.Find(2);
+  EXPECT_EQ(two.get(), &block[0]);
+  EXPECT_EQ(table.Find(3).get(), &block[1]);
+  EXPECT_EQ(table.Find(4), singles[1]);
+  EXPECT_EQ(table.Find(1'000'000), singles[2]);
+  EXPECT_EQ(table.Find(5), nullptr);
+  EXPECT_EQ(table.Size(), 4u);
+  // An object of the block keeps the whole block alive, also once the table is gone.
+  const long before = block.use_count();
+  table = VxObjectTable();
+  EXPECT_EQ(block.use_count(), before - 1);
+  EXPECT_GE(two.use_count(), 2);
 }
 
 TEST(Persistable, BadInputGivesLoadErrorAndLeavesTargetUnchanged) {
@@ -275,7 +269,7 @@ TEST(Persistable, TwoThreadsSavingAtOnceNumberEveryPassCorrectly) {
   }
 
   constexpr int kPasses = 1000;
-  auto run = [](std::shared_ptr<DemoSong> aRoot, std::string aExpected, int* aWrong) {
+  auto run = [](const std::shared_ptr<DemoSong>& aRoot, const std::string& aExpected, int* aWrong) {
     for (int i = 0; i < kPasses; ++i) {
       std::string text;
       {
@@ -300,9 +294,9 @@ TEST(Persistable, TwoThreadsSavingAtOnceNumberEveryPassCorrectly) {
 // ---- The saved text: written and read straight from and into the objects ----
 
 // Loads a saved text through the text reader.
-std::shared_ptr<DemoSong> LoadText(const std::string& aText, unsigned aThreads = 1, int aVersion = 1) {
+std::shared_ptr<DemoSong> LoadText(const std::string& aText, int aVersion = 1) {
   VxJsonReader json(aText, VxJsonLimits{});
-  return LoadSavedText<DemoSong>(json, aVersion, aThreads);
+  return LoadSavedText<DemoSong>(json, aVersion);
 }
 
 TEST(PersistableText, TextWriterWritesTheSavedMapsTextInParts) {
@@ -336,7 +330,7 @@ TEST(PersistableText, TextWriterWritesTheSavedMapsTextInParts) {
 }
 
 TEST(PersistableText, TextReaderGivesWhatTheMapFormGives) {
-  const auto song = LoadText(kDiamondText, 1, 7);
+  const auto song = LoadText(kDiamondText, 7);
   EXPECT_EQ(song->mJunction, 7);
   EXPECT_EQ(song->mParts[0]->mLead, song->mNotes[0]);
   EXPECT_EQ(song->mParts[1]->mLead, song->mNotes[0]);
@@ -404,7 +398,7 @@ TEST(PersistableText, BadInputGivesTheMapFormsErrorOrARefusal) {
   }
 }
 
-// Parts big enough to be read side by side; part i leads with the last note of part i - 1.
+// Part i leads with the last note of part i - 1 (every third part).
 std::shared_ptr<DemoSong> MakeBigChain(int aParts, int aNotesPerPart) {
   auto song = std::make_shared<DemoSong>();
   std::shared_ptr<DemoNote> last;
@@ -424,29 +418,24 @@ std::shared_ptr<DemoSong> MakeBigChain(int aParts, int aNotesPerPart) {
   return song;
 }
 
-TEST(PersistableText, ItemsReadSideBySideGiveTheSameGraph) {
+TEST(PersistableText, ItemsReferringToObjectsOfEarlierItemsGiveTheSameGraph) {
   const auto song = MakeBigChain(40, 200);
   const std::string text = Save(song);
-  for (const unsigned threads : {1u, 2u, 8u}) {
-    SCOPED_TRACE(threads);
-    const auto loaded = LoadText(text, threads);
-    EXPECT_EQ(Save(loaded), text);
-    for (std::size_t i = 3; i < loaded->mParts.size(); i += 3) {
-      EXPECT_EQ(loaded->mParts[i]->mLead, loaded->mParts[i - 1]->mNotes.back()) << i;
-    }
-    EXPECT_EQ(loaded->mNotes[0], loaded->mParts.back()->mNotes.back());
+  const auto loaded = LoadText(text);
+  EXPECT_EQ(Save(loaded), text);
+  for (std::size_t i = 3; i < loaded->mParts.size(); i += 3) {
+    EXPECT_EQ(loaded->mParts[i]->mLead, loaded->mParts[i - 1]->mNotes.back()) << i;
   }
-  // A defect in a part read side by side is reported as when read in turn.
+  EXPECT_EQ(loaded->mNotes[0], loaded->mParts.back()->mNotes.back());
+  // A defect in a late part is reported with its key.
   std::string broken = text;
   broken.replace(broken.rfind("\"NN1\": 39199"), 13, "\"NN1\": \"x\"");
-  for (const unsigned threads : {1u, 8u}) {
-    try {
-      LoadText(broken, threads);
-      ADD_FAILURE() << "loaded";
-    } catch (const VxLoadError& e) {
-      EXPECT_EQ(e.kind(), VxLoadError::Kind::WrongType);
-      EXPECT_EQ(e.key(), "NN1");
-    }
+  try {
+    LoadText(broken);
+    ADD_FAILURE() << "loaded";
+  } catch (const VxLoadError& e) {
+    EXPECT_EQ(e.kind(), VxLoadError::Kind::WrongType);
+    EXPECT_EQ(e.key(), "NN1");
   }
 }
 

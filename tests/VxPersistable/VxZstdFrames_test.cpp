@@ -1,5 +1,6 @@
 // Zstandard frames of the saved files: written in parts (on a helper thread or not) with the content
-// checksum, read in parts (ahead on a helper thread or not) as exactly one frame within the limits.
+// checksum, read in parts (ahead on a helper thread or not, appended or written in place) as exactly
+// one frame within the limits.
 #include <gtest/gtest.h>
 #include <zstd.h>
 
@@ -18,11 +19,31 @@ std::string SampleText(std::size_t aBytes, unsigned aSeed) {
   return text;
 }
 
-std::string ReadAll(VxTextSource& aSource) {
+// The ways a reader takes the text of a source: appended part by part (decompressed on the caller's
+// thread or ahead on a helper thread), or written where the reader wants it, with room for a few
+// bytes or for a whole part at a time.
+struct ReadWay {
+  bool mAhead;
+  std::size_t mRoom;  // 0: appended
+};
+constexpr ReadWay kReadWays[] = {{false, 0}, {true, 0}, {false, 7001}, {false, VX_ZSTD_PART_BYTES}};
+
+std::string ReadAll(VxTextSource& aSource, std::size_t aRoom = 0) {
   std::string text;
-  while (aSource.AppendNext(text)) {
+  if (aRoom == 0) {
+    while (aSource.AppendNext(text)) {
+    }
+    return text;
   }
-  return text;
+  EXPECT_EQ(aSource.PartBytes(), VX_ZSTD_PART_BYTES);
+  for (;;) {
+    const std::size_t before = text.size();
+    text.resize(before + aRoom);
+    const std::size_t got = aSource.WriteNext(text.data() + before, aRoom);
+    EXPECT_LE(got, aRoom);
+    text.resize(before + got);
+    if (got == 0) return text;
+  }
 }
 
 TEST(ZstdFrames, WrittenInPartsOnAHelperOrNotReadsBackWithTheChecksum) {
@@ -39,9 +60,9 @@ TEST(ZstdFrames, WrittenInPartsOnAHelperOrNotReadsBackWithTheChecksum) {
     EXPECT_EQ((frame.at(4) >> 2) & 1, 1) << "content checksum";
     EXPECT_EQ(VxZstdDecompress(frame, text.size()), text);
     EXPECT_EQ(VxZstdDecompress(frame, text.size() - 1), std::nullopt) << "one byte over the limit";
-    for (const bool ahead : {false, true}) {
-      VxZstdFrameSource source(frame, text.size(), ahead);
-      EXPECT_EQ(ReadAll(source), text);
+    for (const ReadWay way : kReadWays) {
+      VxZstdFrameSource source(frame, text.size(), way.mAhead);
+      EXPECT_EQ(ReadAll(source, way.mRoom), text) << way.mAhead << " " << way.mRoom;
     }
   }
   const std::vector<std::uint8_t> whole = VxZstdCompress(text);
@@ -58,11 +79,11 @@ TEST(ZstdFrames, DamagedFramesAreRefusedWhereverTheDamageIs) {
 
   const auto refused = [&](std::vector<std::uint8_t> aFrame, const char* aName) {
     EXPECT_EQ(VxZstdDecompress(aFrame, text.size()), std::nullopt) << aName;
-    for (const bool ahead : {false, true}) {
+    for (const ReadWay way : kReadWays) {
       try {
-        VxZstdFrameSource source(aFrame, text.size(), ahead);
-        ReadAll(source);
-        ADD_FAILURE() << aName << " read";
+        VxZstdFrameSource source(aFrame, text.size(), way.mAhead);
+        ReadAll(source, way.mRoom);
+        ADD_FAILURE() << aName << " read " << way.mRoom;
       } catch (const VxLoadError& e) {
         EXPECT_EQ(e.kind(), VxLoadError::Kind::BadText) << aName;
       }

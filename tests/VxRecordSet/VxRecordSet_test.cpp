@@ -48,7 +48,7 @@ std::string FileText(const std::string& aBytes) {
 }
 
 // An album file around any text, with a chosen magic and version.
-std::string MakeFile(const std::string& aText, std::string aMagic = "TUVORA", int aVersion = 1) {
+std::string MakeFile(const std::string& aText, const std::string& aMagic = "TUVORA", int aVersion = 1) {
   std::vector<std::uint8_t> compressed = VxZstdCompress(aText);
   VxMaskStart(compressed, VX_ALBUM_MASKED_BYTES);
   std::string bytes = aMagic + static_cast<char>(aVersion) + std::string(VX_ALBUM_FILLER_BYTES, 'x');

@@ -405,7 +405,7 @@ TEST(VxTunePlacements, VariationsAndTheirComparison) {
   EXPECT_EQ(song.ListDerivedPassages(original->GetSourcePhrase()), (VxPassageList{original, fromOriginal}));
   EXPECT_EQ(song.ListDerivedPassages(fromOriginal), (VxPassageList{fromTwo}));
 
-  auto p = [](VxJson params, std::int64_t source) {
+  auto p = [](const VxJson& params, std::int64_t source) {
     auto passage = std::make_shared<VxPassage>(0, 0, 1, 2, source);
     passage->SetParameters(params);
     return passage;

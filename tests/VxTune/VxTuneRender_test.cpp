@@ -201,6 +201,7 @@ TEST(VxTuneRender, OverlappingPlacementsInAnyOrderRenderAsOneStableSortByTick) {
   }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.tick < b.tick; });
   std::vector<std::string> expected;
+  expected.reserve(events.size() + 1);
   for (const Event& e : events) expected.push_back(std::to_string(e.tick) + " " + e.line);
   const std::int64_t last = events.back().tick;
   expected.push_back(std::to_string(last + 5) + " on 0 60 1");
@@ -303,6 +304,7 @@ TEST(VxTuneRender, SongsAtTheBoundsOfARenderingRenderAndBeyondAreRefused) {
     out->SetTempo(120);
     AddTrack(*out, "T", 0);
     std::vector<TestNote> notes;
+    notes.reserve(static_cast<std::size_t>(aNotes));
     for (int i = 0; i < aNotes; ++i) notes.push_back({60, i * 2, 1, 90});
     const auto passage = AddPassage(*out, 0, 1, 1, notes);
     const auto part = AddPart(*out, 1, 1, "P");

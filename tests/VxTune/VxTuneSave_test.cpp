@@ -365,6 +365,7 @@ std::shared_ptr<VxTune> PiledUpSong(int aNotes, int aPlacements, int aSlots) {
   song->SetTempo(120);
   AddTrack(*song, "T", 0);
   std::vector<TestNote> notes;
+  notes.reserve(static_cast<std::size_t>(aNotes));
   for (int i = 0; i < aNotes; ++i) notes.push_back({60 + i % 12, (i * 3) % 4000, 2, 90});
   const auto passage = AddPassage(*song, 0, 1, 1, notes);
   const auto part = AddPart(*song, 1, 1, "P");
