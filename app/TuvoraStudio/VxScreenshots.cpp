@@ -146,7 +146,7 @@ class ScreenshotRun : public QObject {
     ClickButton(dialog, VX_LOG_IN_OK_BUTTON);
     // The request runs in the background behind a wait box; its handler brings the greeting.
     WaitForTasks(aScreen);
-    if (aScreen.Core().Engine().StoredUserName() != mAccountName || !aScreen.Core().IsPopupOpen()) {
+    if (aScreen.Core().Engine().GetAccountName() != mAccountName || !aScreen.Core().IsPopupOpen()) {
       ReportError("The screenshot run could not log in as " + mAccountName, 0, "APP");
       return false;
     }
@@ -245,7 +245,7 @@ class ScreenshotRun : public QObject {
       mSplashDone = true;
       Write("splash");
     }
-    if (screen.Core().State().mStartupPhase != VX_STARTUP_RUNNING) return;
+    if (screen.Startup().Phase() != VX_STARTUP_RUNNING) return;
     mPoll.stop();
     VxQtWidgetHost& host = screen.Host();
     // The start ends in the account popups: the account creation without a stored user name, else the

@@ -128,7 +128,7 @@ void ReportReadyWhenRunning(VxAppShell& aApp, Clock::time_point aStart) {
   auto* poll = new QTimer(&aApp);
   poll->setInterval(5);
   QObject::connect(poll, &QTimer::timeout, poll, [&aApp, aStart, poll, path = std::string(file)] {
-    if (aApp.MainScreen()->Core().State().mStartupPhase != VX_STARTUP_RUNNING) return;
+    if (aApp.MainScreen()->Startup().Phase() != VX_STARTUP_RUNNING) return;
     poll->stop();
     // The setup's own widget changes are drawn before the window counts as usable.
     QCoreApplication::processEvents();

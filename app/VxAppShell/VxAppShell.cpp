@@ -181,7 +181,7 @@ void VxAppShell::PlaceWindow(VxWindowGeometry aGeometry) {
 }
 
 void VxAppShell::Start() {
-  mMainScreen->Core().State().mStartupPhase = VX_STARTUP_SPLASH;
+  mMainScreen->Startup().SetPhase(VX_STARTUP_SPLASH);
   mTick.start();
 }
 
@@ -189,24 +189,24 @@ void VxAppShell::RunTick() {
   if (!mMainScreen) return;
   VxMainScreen& screen = *mMainScreen;
   VxScreenCore& core = screen.Core();
-  VxScreenState& state = core.State();
+  VxStartupPhases& startup = screen.Startup();
 
   if (screen.RunExitStep()) QCoreApplication::exit(VX_EXIT_OK);
 
-  if (state.mStartupPhase != VX_STARTUP_RUNNING) {
-    if (state.mStartupPhase == VX_STARTUP_SPLASH) {
+  if (startup.Phase() != VX_STARTUP_RUNNING) {
+    if (startup.Phase() == VX_STARTUP_SPLASH) {
       mScreens->ShowScreen(VX_SPLASH_SCREEN);
-      state.mStartupPhase = VX_STARTUP_IDLE;
+      startup.SetPhase(VX_STARTUP_IDLE);
       QTimer::singleShot(VX_STARTUP_DELAY_MILLISECONDS, this, [this] {
         if (mMainScreen) mMainScreen->Startup().QueueLibraryCheck();
       });
     }
-    if (state.mStartupPhase == VX_STARTUP_PREPARE) {
-      state.mStartupPhase = VX_STARTUP_IDLE;
+    if (startup.Phase() == VX_STARTUP_PREPARE) {
+      startup.SetPhase(VX_STARTUP_IDLE);
       screen.Startup().QueueEnginePreparation();
     }
-    if (state.mStartupPhase == VX_STARTUP_MAINWINDOW) {
-      state.mStartupPhase = VX_STARTUP_IDLE;
+    if (startup.Phase() == VX_STARTUP_MAINWINDOW) {
+      startup.SetPhase(VX_STARTUP_IDLE);
       mScreens->ShowScreen(VX_MAIN_SCREEN);
       core.RunReportingFailures("Main-screen setup", [&screen] { screen.Setup().SetUpMainScreen(); });
     }
@@ -215,7 +215,7 @@ void VxAppShell::RunTick() {
   screen.RunPlaybackStep();
   screen.RunSchedulerStep();
 
-  if (state.mUpdateProgress.load() == VX_UPDATE_POPUP_REFRESH) {
+  if (screen.Notices().UpdateProgress() == VX_UPDATE_POPUP_REFRESH) {
     core.RunReportingFailures("Update progress", [&screen] { screen.Notices().RefreshUpdateProgress(); });
   }
   if (core.CurrentContext() == VX_UI_CONTEXT_COUNT_IN) {

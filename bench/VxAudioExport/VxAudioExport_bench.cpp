@@ -239,7 +239,7 @@ void Prepare(ExportSetup& aSetup) {
     albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson answer = engine.GetServerLink()->RequestSeeds(albums);
-  if (VxServerLink::ResultCode(answer) != 0 || engine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]) != 0) {
+  if (VxServerLink::ResultCode(answer) != 0 || engine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
     aSetup.mError = "no seeds";
     return;
   }

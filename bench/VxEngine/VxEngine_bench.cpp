@@ -154,7 +154,7 @@ void BM_ComposeToPlayable(benchmark::State& aState) {
     albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson answer = engine.GetServerLink()->RequestSeeds(albums);
-  if (VxServerLink::ResultCode(answer) != 0 || engine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]) != 0) {
+  if (VxServerLink::ResultCode(answer) != 0 || engine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
     aState.SkipWithError("no seeds");
     return;
   }
@@ -258,7 +258,7 @@ bool RunPicks(const std::string& aLibrary, std::uint64_t aKeepBytes, PickFigures
     }
     const VxJson answer = engine->GetServerLink()->RequestSeeds(albums);
     if (VxServerLink::ResultCode(answer) != 0 ||
-        engine->GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]) != 0) {
+        engine->GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
       aError = "no seeds";
       return false;
     }
@@ -404,7 +404,7 @@ SoundSet& SoundsOf(const std::string& aLibrary) {
     albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson answer = engine->GetServerLink()->RequestSeeds(albums);
-  if (VxServerLink::ResultCode(answer) != 0 || engine->GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]) != 0) {
+  if (VxServerLink::ResultCode(answer) != 0 || engine->GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
     set.mError = "no seeds";
     return set;
   }

@@ -28,6 +28,7 @@
 #include "VxMainScreen.h"
 #include "VxSmfFile.h"
 #include "VxSynthDriver.h"
+#include "VxTransportPage.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ std::vector<std::uint8_t> FiveThousandNotes() {
 class PlayingEngine : public VxFakeScreenEngine {
  public:
   explicit PlayingEngine(std::shared_ptr<VxSynthDriver> aPlayer) : mPlayer(std::move(aPlayer)) {}
-  int PlayerStatus() override { return mPlayer->GetPlayerStatus(); }
-  std::int64_t PlayerTick() override { return mPlayer->GetCurrentTick(); }
+  int GetPlayerStatus() override { return mPlayer->GetPlayerStatus(); }
+  std::int64_t GetPlayPosition() override { return mPlayer->GetCurrentTick(); }
 
  private:
   std::shared_ptr<VxSynthDriver> mPlayer;
@@ -119,7 +120,7 @@ class PlayingScreen {
     mScreen->resize(1280, 800);
     mScreen->show();
     QApplication::processEvents();
-    VxScreenState& state = mScreen->Core().State();
+    VxPlaybackState& state = mScreen->Transport().Playback();
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     state.mSongLengthTicks = kSongTicks;
     state.mSongLengthSeconds = 312;
@@ -128,7 +129,7 @@ class PlayingScreen {
     mRunning = false;
     mAudio.join();
   }
-  bool Playing() { return mPlayer->GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING && mScreen->Core().IsSongPlaying(); }
+  bool Playing() { return mPlayer->GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING && mScreen->Transport().Playback().IsSongPlaying(); }
   void MoveOn() {
     mPosition = (mPosition + 100) % (kSongTicks - 1000);
     mPlayer->Seek(mPosition);

@@ -139,7 +139,7 @@ void BM_CataloguePageNewPack(benchmark::State& aState) {
     bench.mScreen->Catalogue().ShowAlbum(0);
     bench.mScreen->repaint();
   }
-  if (engine.CatalogueSize() != 100) aState.SkipWithError("the pack does not hold 100 albums");
+  if (engine.GetCatalogueSize() != 100) aState.SkipWithError("the pack does not hold 100 albums");
 }
 BENCHMARK(BM_CataloguePageNewPack)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

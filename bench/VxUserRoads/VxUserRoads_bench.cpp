@@ -97,7 +97,7 @@ std::int64_t FetchSeeds(VxEngine& aEngine) {
   const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
   const std::int64_t code = VxServerLink::ResultCode(answer);
   if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]);
+  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
 }
 
 double ResidentMegabytes() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-// ---- Start-up phases (field mStartupPhase of the main screen) ----
+// ---- Start-up phases (VxStartupPhases::Phase) ----
 inline constexpr int VX_STARTUP_IDLE = 0;        // waiting: a start-up step runs or its result is awaited
 inline constexpr int VX_STARTUP_SPLASH = 1;      // request: show the splash screen, start step 1
 inline constexpr int VX_STARTUP_PREPARE = 2;     // request: start step 2 (engine preparation)
@@ -19,7 +19,7 @@ inline constexpr int VX_STARTUP_RUNNING = 4;     // start-up finished
 inline constexpr int VX_LIBRARY_CHECK_NOTHING_TO_FETCH = 0;  // nothing to fetch
 inline constexpr int VX_LIBRARY_CHECK_FILES_TO_FETCH = 1;   // files to fetch, listed under "files"
 
-// ---- Page ids (field mPageId of the main screen) ----
+// ---- Page ids (VxTabNavigation::ShownPage) ----
 inline constexpr int VX_PAGE_NONE = 0;        // no tab yet
 inline constexpr int VX_PAGE_HOME = 1;  // tab homePage, help "home"
 inline constexpr int VX_PAGE_COMMUNITY = 2;   // tab communityPage
@@ -96,7 +96,7 @@ inline constexpr int VX_TASK_UNFOLLOW_USER = 28;                     // unfollow
 inline constexpr int VX_TASK_CLEAR_NOTIFICATIONS = 29;   // clear the notifications list
 inline constexpr int VX_TASK_SONG_VALIDATION_TEXT = 30;          // validation string of a song
 
-// Self-update popup refresh (field mUpdateProgress of the main screen).
+// Self-update popup refresh (VxNoticesPage::UpdateProgress).
 inline constexpr int VX_UPDATE_POPUP_UNCHANGED = 0;               // no refresh of the update progress popup wanted
 inline constexpr int VX_UPDATE_POPUP_REFRESH = 1;  // a new step text was posted: refresh the popup
 
@@ -141,14 +141,14 @@ inline constexpr std::string_view VX_STATUS_MESSAGE_COLOUR = "#ddff55";  // colo
 inline constexpr std::string_view VX_STATUS_ERROR_COLOUR = "#ff0000";       // colour of an error message ("!...")
 inline constexpr int VX_STATUS_FONT_SIZE = 16;                      // font size, density-independent pixels
 
-// ---- Song player states (field mSongPlayerState of the main screen) ----
+// ---- Song player states (VxPlaybackState::mSongPlayerState, owned by the transport) ----
 inline constexpr int VX_SONG_PLAYER_STOPPED = 200;      // stopped, song not yet in the player
 inline constexpr int VX_SONG_PLAYER_READY = 201;   // song in the player, ready to start
 inline constexpr int VX_SONG_PLAYER_PLAYING = 202;   // playing
 inline constexpr int VX_SONG_PLAYER_PAUSED = 203;  // paused
 inline constexpr int VX_SONG_PLAYER_ENDED = 204;      // ended; the next start rewinds
 
-// Preview states (field mPreviewState of the main screen).
+// Preview states (VxPlaybackState::mPreviewState).
 inline constexpr int VX_PREVIEW_NOTHING = 300;     // nothing to preview
 inline constexpr int VX_PREVIEW_SHOWN = 301;   // a phrase or passage is shown, no preview
 inline constexpr int VX_PREVIEW_PLAYING = 302;  // a phrase or passage is being previewed

@@ -65,7 +65,7 @@ int VxAvatarMaker::Prepare(std::shared_ptr<const VxMediaShelf> aMediaShelf) {
   return 0;
 }
 
-std::string VxAvatarMaker::MakeDescription(std::int64_t aUserId, std::string_view aDisplayName) const {
+std::string VxAvatarMaker::MakeAvatarDescription(std::int64_t aUserId, std::string_view aDisplayName) const {
   VxPcg64 generator(aUserId);
   const std::int64_t red = generator.Integers(0, 256);
   const std::int64_t green = generator.Integers(0, 256);

@@ -32,7 +32,7 @@ class VxAvatarMaker : public VxPersistable {
 
   // A new description: red, green, blue and the font number drawn in this order from a PCG64 generator
   // seeded with aUserId (the user-name number), and the first two characters of aDisplayName.
-  std::string MakeDescription(std::int64_t aUserId, std::string_view aDisplayName) const;
+  std::string MakeAvatarDescription(std::int64_t aUserId, std::string_view aDisplayName) const;
 
   // The picture of a description. The user id and display name play no part.
   QImage Render(std::string_view aDescription, std::int64_t aUserId = 0, std::string_view aDisplayName = {}) const;

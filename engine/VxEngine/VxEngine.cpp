@@ -173,9 +173,9 @@ std::shared_ptr<VxRecordSet> VxEngine::GetCurrentAlbum() const {
   return mCurrentAlbum;
 }
 
-std::int64_t VxEngine::GetAlbumOfTheDay() const {
+std::int64_t VxEngine::GetShownAlbumIndex() const {
   std::lock_guard<std::mutex> lock(mStateLock);
-  return mAlbumOfTheDay;
+  return mShownAlbumIndex;
 }
 
 std::shared_ptr<VxPcg64> VxEngine::GetRandomGenerator() const {

@@ -64,7 +64,7 @@
 
 // ---- Result codes of the engine's own failures ----
 // The current song in the player: no current song.
-inline constexpr int VX_ENGINE_LOAD_NO_SONG = 27829182;      // HandCurrentSongToPlayer
+inline constexpr int VX_ENGINE_HAND_TO_PLAYER_NO_SONG = 27829182;      // HandCurrentSongToPlayer
 inline constexpr int VX_ENGINE_RELOAD_NO_SONG = 85652110;    // ReloadLastRendering
 inline constexpr int VX_ENGINE_RERENDER_NO_SONG = 51231876;  // RerenderCurrentSong
 // A pack instrument of the song gave no sound bytes (its pack is not loaded).
@@ -106,7 +106,7 @@ inline constexpr std::int64_t VX_SITE_ENGINE_SONG_COUNT = 43328110;
 inline constexpr std::int64_t VX_SITE_ENGINE_FOUND_POSITION = 77931323;
 inline constexpr std::int64_t VX_SITE_ENGINE_MIDI_EXPORT = 46575431;
 inline constexpr std::int64_t VX_SITE_ENGINE_AUDIO_EXPORT = 68786889;
-inline constexpr std::int64_t VX_SITE_ENGINE_TODAY_ALBUM = 67883263;
+inline constexpr std::int64_t VX_SITE_ENGINE_SHOWN_ALBUM = 67883263;
 inline constexpr std::int64_t VX_SITE_ENGINE_ARTIST_ALBUM = 55654585;
 inline constexpr std::int64_t VX_SITE_ENGINE_PLAN_INDEX = 67443142;
 inline constexpr std::int64_t VX_SITE_ENGINE_COVER_INDEX = 67845563;
@@ -167,7 +167,7 @@ class VxEngine : public VxPersistable {
   std::shared_ptr<VxSoundfontList> GetSoundfontList() const { return mSoundfontList; }
   std::shared_ptr<VxRecordSet> GetCurrentAlbum() const;
   std::shared_ptr<VxNameForge> GetCatalogueGenerator() const { return mCatalogueGenerator; }
-  std::int64_t GetAlbumOfTheDay() const;
+  std::int64_t GetShownAlbumIndex() const;
   std::shared_ptr<VxTune> GetCurrentSong() const;
   std::shared_ptr<VxTune> GetCurrentSongCopy() const;
   std::shared_ptr<VxPcg64> GetRandomGenerator() const;
@@ -268,7 +268,7 @@ class VxEngine : public VxPersistable {
   std::string GetArticleLinkAction(std::int64_t aIndex) const;
 
   // ---- Catalogue of generated albums ----
-  void SetAlbumOfTheDay(std::int64_t aCatalogueIndex);
+  void SetShownAlbumIndex(std::int64_t aCatalogueIndex);
   int DrawSeededCatalogue(std::int64_t aSeed);
   // The generator's result; nothing when there is no album at the index.
   std::optional<int> DrawArtistCatalogue(std::int64_t aCatalogueIndex);
@@ -317,7 +317,7 @@ class VxEngine : public VxPersistable {
   std::mutex mSoundBufferLock;  // one hand-over at a time reads instrument sounds into the buffer
   VxSoundBuffer mSoundBuffer;
   std::shared_ptr<VxNameForge> mCatalogueGenerator;
-  std::int64_t mAlbumOfTheDay = 0;                          // catalogue album of the day
+  std::int64_t mShownAlbumIndex = 0;                          // catalogue album of the day
   std::shared_ptr<VxTune> mCurrentSong;
   std::shared_ptr<VxTune> mCurrentSongCopy;             // its load-time copy
   std::shared_ptr<VxPcg64> mRandomGenerator;                // the engine's random generator

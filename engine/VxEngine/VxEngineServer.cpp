@@ -329,10 +329,10 @@ std::string VxEngine::GetArticleLinkAction(std::int64_t aIndex) const {
 // ---------------------------------------------------------------------------------------------------
 // Catalogue of generated albums
 
-void VxEngine::SetAlbumOfTheDay(std::int64_t aCatalogueIndex) {
-  ReportIfFalse(VX_SITE_ENGINE_TODAY_ALBUM, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
+void VxEngine::SetShownAlbumIndex(std::int64_t aCatalogueIndex) {
+  ReportIfFalse(VX_SITE_ENGINE_SHOWN_ALBUM, aCatalogueIndex >= 0 && aCatalogueIndex < VX_ENGINE_CATALOGUE_SIZE);
   std::lock_guard<std::mutex> lock(mStateLock);
-  mAlbumOfTheDay = aCatalogueIndex;
+  mShownAlbumIndex = aCatalogueIndex;
 }
 
 int VxEngine::DrawSeededCatalogue(std::int64_t aSeed) {

@@ -55,7 +55,7 @@ int VxEngine::HandOver(const std::shared_ptr<VxTune>& aSong) {
 
 int VxEngine::HandCurrentSongToPlayer() {
   const std::shared_ptr<VxTune> song = GetCurrentSong();
-  if (!song) return VX_ENGINE_LOAD_NO_SONG;
+  if (!song) return VX_ENGINE_HAND_TO_PLAYER_NO_SONG;
   return HandOver(song);
 }
 

@@ -217,7 +217,7 @@ void Seeder::MakeMembers() {
     if (!ids.insert(id).second) continue;  // two names of one id: the later one is left out
     std::string error;
     if (!mAccounts->AddMember(name, name + "@members.invalid", member.mDisplayName, bio,
-                              mAvatars.MakeDescription(id, member.mDisplayName), member.mJoined, error)) {
+                              mAvatars.MakeAvatarDescription(id, member.mDisplayName), member.mJoined, error)) {
       print_red("A member is left out: " + error, "SERVER");
       ++mReport.mLeftOut;
       continue;
@@ -242,7 +242,7 @@ void Seeder::ComposeDiscoveries() {
     albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson seeds = mServices->Seeds(VxJson{{"albums", albums}});
-  if (mNames->SetSeedsAndKeys(seeds["seeds"]) != 0) return;
+  if (mNames->StoreCatalogueSeeds(seeds["seeds"]) != 0) return;
 
   for (const VxAlbumPlanPtr& plan : plans) {
     const auto& tracks = plan->GetPlannedTracks();

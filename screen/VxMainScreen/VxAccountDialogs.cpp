@@ -29,7 +29,7 @@ VxPopupSize FixedSize(VxPaneSize aSize) { return {false, static_cast<double>(aSi
 }  // namespace
 
 VxUserStore& VxAccountPage::Store() {
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
+  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   if (!store) throw std::runtime_error("the engine has no user store");
   return *store;
 }
@@ -52,7 +52,7 @@ void VxAccountPage::OpenLogInDialog() {
   VxUserStore& store = Store();
   const std::string userName = store.GetAccountName();
   const std::string password = store.GetPassword();
-  const QImage picture = mCore.Engine().CharacterPicture(VX_LOG_IN_PICTURE);
+  const QImage picture = mCore.Engine().GetCharacterPicture(VX_LOG_IN_PICTURE);
   OpenPopup(VX_LOG_IN_TITLE, "logInDialog",
             [this, userName, password, picture](QWidget* aParent) -> QWidget* {
               return new VxLogInPane(
@@ -110,7 +110,7 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
       break;
     case VX_SERVER_TRY_LATER: {
       // A paused or busy account: the server says how long to wait.
-      const std::string wait = mCore.Engine().LogInWaitMessage();
+      const std::string wait = mCore.Engine().GetLogInWaitMessage();
       mCore.ShowMessageBox(VX_MESSAGE_WARNING, wait.empty() ? std::string(VX_TEXT_LOG_IN_TRY_LATER) : wait, retry);
       break;
     }
@@ -215,7 +215,7 @@ void VxAccountPage::FinishAccountCreation(const std::string& aTitle, const std::
                                           const std::string& aDisplayName, const std::string& aBio) {
   mCore.CloseTopPopup();
   const std::int64_t userId = UserIdOfName(aTitle);
-  const std::string avatar = mCore.Engine().AvatarDescription(userId, aDisplayName);
+  const std::string avatar = mCore.Engine().MakeAvatarDescription(userId, aDisplayName);
   const int code = [&] {
     VxBusyCursor busy;
     return mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar);

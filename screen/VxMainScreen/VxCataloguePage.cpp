@@ -46,22 +46,22 @@ void VxCataloguePage::OnAlbumPackArrived(const VxTaskRecord& aRecord) {
 }
 
 void VxCataloguePage::ShowPreviousAlbum() {
-  const std::int64_t shown = mCore.Engine().ShownAlbumIndex();
+  const std::int64_t shown = mCore.Engine().GetShownAlbumIndex();
   if (shown <= 0) return;
   mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
   ShowAlbum(shown - 1);
 }
 
 void VxCataloguePage::ShowNextAlbum() {
-  const std::int64_t shown = mCore.Engine().ShownAlbumIndex();
-  if (shown >= mCore.Engine().CatalogueSize() - 1) return;
+  const std::int64_t shown = mCore.Engine().GetShownAlbumIndex();
+  if (shown >= mCore.Engine().GetCatalogueSize() - 1) return;
   mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
   ShowAlbum(shown + 1);
 }
 
 void VxCataloguePage::ShowAlbum(std::int64_t aAlbum) {
   VxScreenEngine& engine = mCore.Engine();
-  const std::int64_t count = engine.CatalogueSize();
+  const std::int64_t count = engine.GetCatalogueSize();
   // Only indexes the catalogue holds become the shown album.
   if (aAlbum < 0 || aAlbum >= count) return;
   engine.SetShownAlbumIndex(aAlbum);
@@ -90,19 +90,19 @@ void VxCataloguePage::FillAlbumWidgets(const std::optional<VxCatalogueAlbum>& aA
 
 void VxCataloguePage::ComposeCatalogueSong(int aSong) {
   VxScreenEngine& engine = mCore.Engine();
-  if (!engine.IsAlbumPackReady()) {
+  if (!engine.IsCatalogueReady()) {
     mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
     RequestAlbumPack();
     return;
   }
-  const std::optional<VxCatalogueAlbum> album = engine.CatalogueAlbum(engine.ShownAlbumIndex());
+  const std::optional<VxCatalogueAlbum> album = engine.CatalogueAlbum(engine.GetShownAlbumIndex());
   if (!album || aSong < 0 || aSong >= static_cast<int>(album->mSongIds.size())) return;
   const std::optional<std::int64_t> current = engine.CurrentSongId();
   if (current && *current == album->mSongIds[static_cast<std::size_t>(aSong)]) return;
   mTransport.StopSong(true);
   mTransport.StopPreview();
   mProject.ClearProjectSongSelection();
-  const std::int64_t shown = engine.ShownAlbumIndex();
+  const std::int64_t shown = engine.GetShownAlbumIndex();
   mComposeWait = mCore.ShowWaitBox(std::string(VX_TEXT_RETRIEVING_SONG));
   mCore.Tasks().QueueTask(VX_TASK_COMPOSE_CATALOGUE_SONG, VxJson{{"album", shown}, {"song", aSong}});
 }
@@ -114,12 +114,12 @@ void VxCataloguePage::OnCatalogueSongComposed(const VxTaskRecord& aRecord) {
   if (code > 0) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_SONG_NOT_AVAILABLE), mCore.CloseTopPopupAction());
   } else {
-    const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+    const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
     ReportIfFalse(VX_SITE_COMPOSED_WITHOUT_SONG, song != nullptr);
     if (song) mCore.Tasks().QueueTask(VX_TASK_SONG_VALIDATION_TEXT, song);
     mCore.Engine().ShowHelpTopic(VX_HELP_SONG_SELECTED);
   }
-  mCore.State().mSongEditedSinceRender = false;
+  mTransport.SetSongEditedSinceRender(false);
   mCurrentSong.RefreshForCurrentSong();
 }
 
@@ -178,7 +178,7 @@ void VxCataloguePage::DrawRandomAlbumPack() {
 }
 
 void VxCataloguePage::DrawArtistAlbumPack() {
-  const std::optional<int> code = mCore.Engine().DrawArtistCatalogue(mCore.Engine().ShownAlbumIndex());
+  const std::optional<int> code = mCore.Engine().DrawArtistCatalogue(mCore.Engine().GetShownAlbumIndex());
   if (!code) return;
   if (*code > 0) {
     ReportPackFailure(*code);
@@ -188,7 +188,7 @@ void VxCataloguePage::DrawArtistAlbumPack() {
 }
 
 void VxCataloguePage::DrawGenreAlbumPack() {
-  const std::optional<VxCatalogueAlbum> album = mCore.Engine().CatalogueAlbum(mCore.Engine().ShownAlbumIndex());
+  const std::optional<VxCatalogueAlbum> album = mCore.Engine().CatalogueAlbum(mCore.Engine().GetShownAlbumIndex());
   if (!album) return;
   mGenreWait = mCore.ShowWaitBox(std::string(VX_TEXT_SEARCHING_ALBUMS));
   mCore.Tasks().QueueTask(VX_TASK_BUILD_ALBUM_PACK, VxJson{{"genre", album->mGenre}, {"quant", VX_GENRE_PACK_SIZE}});

@@ -145,7 +145,7 @@ bool VxCommunityBrowse::CheckSongPagesAttached() const {
 // Shared steps
 
 std::shared_ptr<VxCommunityHub> VxCommunityBrowse::Hub() const {
-  std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (!hub) throw std::runtime_error("The engine holds no community hub");
   return hub;
 }
@@ -173,16 +173,11 @@ void VxCommunityBrowse::ReportFailure(const std::string& aMessage, std::int64_t 
 }
 
 bool VxCommunityBrowse::IsDoubleClick(std::string_view aList) {
-  VxScreenState& state = mCore.State();
   const std::pair<int, int> pointer = mLists ? mLists->PointerPosition() : std::pair<int, int>{-1, -1};
-  const bool twice = std::abs(pointer.first - state.mLastClickPosition.first) < VX_DOUBLE_CLICK_MAX_MOVE &&
-                     std::abs(pointer.second - state.mLastClickPosition.second) < VX_DOUBLE_CLICK_MAX_MOVE &&
-                     mClockMs() - state.mLastClickMs < VX_DOUBLE_CLICK_MAX_MS && state.mLastClickedItem == aList;
-  if (!twice) {
-    state.mLastClickMs = mClockMs();
-    state.mLastClickPosition = pointer;
-    state.mLastClickedItem = std::string(aList);
-  }
+  const bool twice = std::abs(pointer.first - mLastClick.mPosition.first) < VX_DOUBLE_CLICK_MAX_MOVE &&
+                     std::abs(pointer.second - mLastClick.mPosition.second) < VX_DOUBLE_CLICK_MAX_MOVE &&
+                     mClockMs() - mLastClick.mAtMs < VX_DOUBLE_CLICK_MAX_MS && mLastClick.mItem == aList;
+  if (!twice) mLastClick.Remember(mClockMs(), pointer, aList);
   return twice;
 }
 
@@ -285,7 +280,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
   }
 
   // The title names the filter (a filter the kind does not use leaves the title as it was).
-  const std::int64_t own = mCore.Engine().LoggedInUserId();
+  const std::int64_t own = mCore.Engine().GetUserId();
   const bool discoveries = key.mKind == VX_LIST_DISCOVERIES;
   const std::string noun = discoveries ? "Discoveries" : "Remixes";
   std::optional<std::string> title;
@@ -359,13 +354,13 @@ void VxCommunityBrowse::ShowMostLikedDiscoveries() {
   SetSongListSettings(VX_LIST_DISCOVERIES, VX_FILTER_MOST_LIKED, 0, false);
 }
 void VxCommunityBrowse::ShowOwnDiscoveries() {
-  SetSongListSettings(VX_LIST_DISCOVERIES, VX_FILTER_USER_SONGS, mCore.Engine().LoggedInUserId(), true);
+  SetSongListSettings(VX_LIST_DISCOVERIES, VX_FILTER_USER_SONGS, mCore.Engine().GetUserId(), true);
 }
 void VxCommunityBrowse::ShowSuggestedRemixes() { SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_SUGGESTED, 0, true); }
 void VxCommunityBrowse::ShowLatestRemixes() { SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_LATEST, 0, true); }
 void VxCommunityBrowse::ShowMostLikedRemixes() { SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_MOST_LIKED, 0, true); }
 void VxCommunityBrowse::ShowOwnRemixes() {
-  SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_USER_SONGS, mCore.Engine().LoggedInUserId(), true);
+  SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_USER_SONGS, mCore.Engine().GetUserId(), true);
 }
 
 void VxCommunityBrowse::ShowChart(std::int64_t aFilter) {
@@ -672,7 +667,7 @@ void VxCommunityBrowse::OnArtistListArrived(const VxTaskRecord& aRecord) {
 }
 
 void VxCommunityBrowse::DrawArtistList(const VxJson& aListKey, bool aRebuild) {
-  const std::int64_t own = mCore.Engine().LoggedInUserId();
+  const std::int64_t own = mCore.Engine().GetUserId();
   const std::int64_t mode = IntIn(aListKey, "filterType");
   const std::int64_t artist = IntIn(aListKey, "userID");
   const std::shared_ptr<VxCommunityHub> hub = Hub();
@@ -714,15 +709,15 @@ void VxCommunityBrowse::ShowNewestArtists() { SetArtistsView(VX_ARTISTS_VIEW_NEW
 void VxCommunityBrowse::ShowTopArtists() { SetArtistsView(VX_ARTISTS_VIEW_TOP, 0); }
 void VxCommunityBrowse::ShowPopularArtists() { SetArtistsView(VX_ARTISTS_VIEW_POPULAR, 0); }
 void VxCommunityBrowse::ShowOwnArtistPage() {
-  SetArtistsView(VX_ARTISTS_VIEW_ONE_ARTIST, mCore.Engine().LoggedInUserId());
+  SetArtistsView(VX_ARTISTS_VIEW_ONE_ARTIST, mCore.Engine().GetUserId());
 }
 
 void VxCommunityBrowse::ShowFollowState(std::int64_t aArtistId, std::int64_t aFollowers) {
   VxWidgetHost& host = mCore.Host();
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
+  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   const bool followed = store && store->IsArtistFollowed(aArtistId);
   host.SetBackgroundColour(VX_WIDGET_FOLLOW_ARTIST_BUTTON,
-                           followed ? VX_FOLLOWING_COLOUR : mCore.State().mButtonBackground);
+                           followed ? VX_FOLLOWING_COLOUR : mCore.PlainButtonColour());
   host.SetText(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? "Following" : "Follow");
   host.SetText(VX_WIDGET_ARTIST_FOLLOWERS, FollowersText(aFollowers));
 }
@@ -757,7 +752,7 @@ void VxCommunityBrowse::OnArtistRowPick(int aRow, std::string_view /*aList*/) {
   host.SetText(VX_WIDGET_ARTIST_JOINED, "Joined " + date);
   host.SetText(VX_WIDGET_ARTIST_SCORE, "Score: [color=#bbffbb]" + std::to_string(score) + "[/color]");
   host.SetVisible(VX_WIDGET_FOLLOW_ARTIST_BUTTON, true);
-  host.SetEnabled(VX_WIDGET_FOLLOW_ARTIST_BUTTON, id != mCore.Engine().LoggedInUserId());
+  host.SetEnabled(VX_WIDGET_FOLLOW_ARTIST_BUTTON, id != mCore.Engine().GetUserId());
   host.SetVisible(VX_WIDGET_ARTIST_MESSAGE_BUTTON, true);
   host.SetEnabled(VX_WIDGET_ARTIST_MESSAGE_BUTTON, false);
   ShowFollowState(id, followers);
@@ -812,8 +807,7 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
     OpenWait(VX_TASK_DOWNLOAD_SONG_LIST, "Downloading song list...");
     mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, key.Json());
     // The next click starts anew.
-    mCore.State().mLastClickMs = 0;
-    mCore.State().mLastClickedItem.clear();
+    mLastClick.Forget();
     return;
   }
   if (kind == VX_LIST_NONE) return;
@@ -865,7 +859,7 @@ void VxCommunityBrowse::ToggleFollowArtist() {
   const bool shown = artist && !artist->empty();
   ReportIfFalse(VX_SITE_FOLLOW_NO_ARTIST, shown);
   if (!shown) return;
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
+  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   if (store && store->IsArtistFollowed(IntIn(*artist, "id"))) {
     mCore.ShowConfirmation(VX_MESSAGE_QUESTION, "Stop following this artist?", "No", "Yes",
                            mCore.CloseTopPopupAction(), [this] { UnfollowShownArtist(); });
@@ -896,7 +890,7 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
   const VxJson artist = result.value("userInfo", VxJson::object());
   const std::int64_t id = IntIn(artist, "id");
   const std::string name = artist.value("display_name", std::string());
-  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore()) store->AddFollowedArtist(id);
+  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore()) store->AddFollowedArtist(id);
   const VxJson& answer = result["serverResponse"];
   const bool newFollow = answer.is_object() && answer.value("followed", false) == true;
   if (!newFollow) {
@@ -922,7 +916,7 @@ void VxCommunityBrowse::OnArtistUnfollowed(const VxTaskRecord& aRecord) {
   }
   const VxJson artist = result.value("userInfo", VxJson::object());
   const std::int64_t id = IntIn(artist, "id");
-  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore()) store->RemoveFollowedArtist(id);
+  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore()) store->RemoveFollowedArtist(id);
   const std::shared_ptr<VxCommunityHub> hub = Hub();
   hub->ChangeFollowers(id, -1);
   const VxRecord held = hub->FindUser(id);

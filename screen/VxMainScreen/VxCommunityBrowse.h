@@ -15,6 +15,7 @@
 
 #include "VxJsonText.h"
 #include "VxPageSeams.h"
+#include "VxPageTypes.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
@@ -181,6 +182,9 @@ class VxCommunityBrowse : public VxCommunityLists {
   void SetFeedLists(VxFeedListHost* aLists) { mLists = aLists; }
   // The wall clock of the double-click rule, in milliseconds since the epoch.
   void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
+  // The last single click on a community list (the first half of a double click).
+  const VxClickMemory& LastClick() const { return mLastClick; }
+  void ForgetLastClick() { mLastClick.Forget(); }
 
  private:
   std::shared_ptr<VxCommunityHub> Hub() const;
@@ -207,6 +211,7 @@ class VxCommunityBrowse : public VxCommunityLists {
   VxCommunitySongPages* mSongPages = nullptr;  // null until AttachSongPages
   VxFeedListHost* mLists = nullptr;
   std::function<std::int64_t()> mClockMs;
+  VxClickMemory mLastClick;
   std::map<int, std::deque<VxPopupId>> mWaits;
 };
 

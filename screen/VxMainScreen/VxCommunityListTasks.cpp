@@ -63,7 +63,7 @@ VxTaskValue VxServerTasks::FetchUserListWorker(const VxTaskValue& aData, std::st
   const std::int64_t mode = IntOf(request, "filterType");
   const std::int64_t user = IntOf(request, "userID");
   VxScreenEngine& engine = mCore.Engine();
-  const std::shared_ptr<VxCommunityHub> hub = engine.CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = engine.GetCommunityHub();
   VxJson answer = VxJson::object();
   std::int64_t code = 0;
   // Every list takes its ranks from the top artists: they come first when the hub holds none fresh.

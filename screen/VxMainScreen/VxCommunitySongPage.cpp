@@ -192,7 +192,7 @@ void VxCommunitySongPage::QueueBrowsingDownload(int aTask, VxJson aRequest, cons
 }
 
 VxRecord VxCommunitySongPage::ShownSong(int aKind) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (!hub) return VxEmptyRecord();
   const VxRecord selected = hub->GetSelectedSong(aKind);
   if (!IsEmpty(selected)) return selected;
@@ -234,7 +234,7 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
 
 void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const int kind = SongListKindOf(aList);
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (kind == VX_LIST_NONE || !hub) return;
   const VxRecord record = hub->SelectDisplayedSong(kind, aRow);
   if (IsEmpty(record)) return;
@@ -245,7 +245,7 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const SongPageWidgets& page = PageOf(kind);
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
-  const std::shared_ptr<VxTune> current = engine.CurrentSong();
+  const std::shared_ptr<VxTune> current = engine.GetCurrentSong();
   const bool isCurrent = current && current->GetCommunityKind() == type && current->GetCommunityId() == id;
   const bool listed = IntOf(song, "listed") == 1;
   const std::string name = VxEscapeMarkup(TextOf(song, "display_name"));
@@ -315,11 +315,11 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   host.SetEnabled(page.mLikeButton, !closed);
   host.SetEnabled(page.mAddCommentButton, !closed);
   bool liked = false;
-  if (const std::shared_ptr<VxUserStore> store = engine.UserStore()) {
+  if (const std::shared_ptr<VxUserStore> store = engine.GetUserStore()) {
     if (type == VX_SONG_KIND_DISCOVERY) liked = store->IsDiscoveryLiked(id);
     if (type == VX_SONG_KIND_REMIX) liked = store->IsRemixLiked(id);
   }
-  host.SetBackgroundColour(page.mLikeButton, liked ? VX_LIKED_COLOUR : mCore.State().mButtonBackground);
+  host.SetBackgroundColour(page.mLikeButton, liked ? VX_LIKED_COLOUR : mCore.PlainButtonColour());
   host.SetText(page.mLikeButton, liked ? "Liked" : "Like");
 }
 
@@ -333,7 +333,7 @@ void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
   if (type == VX_SONG_KIND_DISCOVERY && IntOf(aSong, "listed") == 0) {
     rows.push_back(MessageRow(engine, "author_comment", VX_COMMENTS_UNLISTED, "comment_date"));
   } else if (IntOf(aSong, "comments") > 0) {
-    const std::shared_ptr<VxCommunityHub> hub = engine.CommunityHub();
+    const std::shared_ptr<VxCommunityHub> hub = engine.GetCommunityHub();
     const VxStampCacheAPtr cache = hub ? hub->GetSongPage(type, IntOf(aSong, "id")) : nullptr;
     if (cache) {
       const VxServerRecordListPtr comments = cache->GetList();
@@ -355,7 +355,7 @@ void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
 void VxCommunitySongPage::OnCommentListPick(int, std::string_view aList) {
   const int kind = CommentListKindOf(aList);
   ReportIfFalse(VX_SITE_COMMENT_LIST_NAME, kind != VX_LIST_NONE);
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (kind == VX_LIST_NONE || !hub) return;
   const VxRecord song = ShownSong(kind);
   if (IsEmpty(song) || !song->contains("comments") || IntOf(*song, "comments") <= 0) return;
@@ -374,7 +374,7 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
     ShowWarning("Unable to download song comments from the server!");
     return;
   }
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (!hub) return;
   const VxJson& request = (*result)["songDefs"];
   const VxJson song = request.value("songInfo", VxJson::object());
@@ -387,11 +387,11 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
 }
 
 void VxCommunitySongPage::OpenCommentPopup(int aKind) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (!hub) return;
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !song->contains("id")) return;
-  const std::shared_ptr<VxTune> current = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> current = mCore.Engine().GetCurrentSong();
   if (!current || current->GetCommunityKind() != IntOf(*song, "type") || current->GetCommunityId() != IntOf(*song, "id")) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION,
                          "You can only comment on the current song. Play this song before commenting.",
@@ -437,7 +437,7 @@ void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
     return;
   }
   const int kind = static_cast<int>(IntOf((*result)["commentInfo"], "listType"));
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const VxRecord song = ShownSong(kind);
   ReportIfFalse(VX_SITE_COMMENTED_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
@@ -463,7 +463,7 @@ void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
   VxScreenEngine& engine = mCore.Engine();
   std::vector<VxListRow> rows;
   if (IntOf(aSong, "remixes") > 0) {
-    const std::shared_ptr<VxCommunityHub> hub = engine.CommunityHub();
+    const std::shared_ptr<VxCommunityHub> hub = engine.GetCommunityHub();
     const VxSongFeedPtr list = hub ? hub->GetSongList(aKind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, IntOf(aSong, "type"),
                                                       IntOf(aSong, "id"), 0)
                                    : nullptr;
@@ -485,7 +485,7 @@ void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
 }
 
 void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const int kind = static_cast<int>(IntOf(aListKey, "listType"));
   const VxSongFeedPtr list =
       hub ? hub->GetSongList(kind, IntOf(aListKey, "filterType"), aListKey.value("genre", std::int64_t{VX_GENRE_ALL}),
@@ -503,7 +503,7 @@ void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
 void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   const int kind = RemixListKindOf(aList);
   ReportIfFalse(VX_SITE_REMIX_PICK_NAME, kind != VX_LIST_NONE);
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (kind == VX_LIST_NONE || !hub) return;
   const int parentKind = PageOf(kind).mKind;
   const VxRecord parent = ShownSong(parentKind);
@@ -511,12 +511,11 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   if (IsEmpty(parent)) return;
   const std::int64_t type = IntOf(*parent, "type");
   const std::int64_t id = IntOf(*parent, "id");
-  VxScreenState& state = mCore.State();
   const std::int64_t now = NowMilliseconds();
   const bool cached = hub->GetSongList(kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0) != nullptr;
   // A double click on a cached list opens the remix; on a message row it counts as a single click.
-  if (cached && aRow >= 0 && state.mLastClickedItem == VX_CLICK_TAG_REMIX_LISTS &&
-      now - state.mLastClickMs < VX_REMIX_DOUBLE_CLICK_MS) {
+  if (cached && aRow >= 0 && mLastRemixClick.mItem == VX_CLICK_TAG_REMIX_LISTS &&
+      now - mLastRemixClick.mAtMs < VX_REMIX_DOUBLE_CLICK_MS) {
     const VxSongFeedPtr copy = hub->CopyList(VX_LIST_REMIXES, kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0);
     hub->SetRemixesFilter(VX_FILTER_SONG_REMIXES);
     hub->SetRemixesSongType(type);
@@ -533,14 +532,12 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
     mLists.ShowRemixesGenreLabel(false);
     return;
   }
-  state.mLastClickMs = now;
-  state.mLastClickedItem = std::string(VX_CLICK_TAG_REMIX_LISTS);
+  mLastRemixClick.Remember(now, {-1, -1}, VX_CLICK_TAG_REMIX_LISTS);  // the remix lists keep no position
   if (parent->contains("remixes") && IntOf(*parent, "remixes") > 0 && !cached) {
     VxJson request{{"listType", kind}, {"filterType", VX_FILTER_SONG_REMIXES}, {"genre", VX_GENRE_ALL},
                    {"songType", type}, {"songUploadID", id}, {"userID", 0}};
     QueueBrowsingDownload(VX_TASK_DOWNLOAD_SONG_LIST, std::move(request), "Downloading remixes...");
-    state.mLastClickMs = 0;
-    state.mLastClickedItem.clear();
+    mLastRemixClick.Forget();
   }
 }
 
@@ -555,7 +552,7 @@ void VxCommunitySongPage::PlaySelected(int aKind) {
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song)) return;
   const std::int64_t type = IntOf(*song, "type");
-  const std::shared_ptr<VxTune> current = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> current = mCore.Engine().GetCurrentSong();
   if (current && current->GetCommunityKind() == type && current->GetCommunityId() == IntOf(*song, "id")) return;
   const std::int64_t songType = aKind == VX_LIST_DISCOVERIES ? VX_SONG_KIND_DISCOVERY
                                 : aKind == VX_LIST_REMIXES   ? VX_SONG_KIND_REMIX
@@ -582,7 +579,7 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   const std::vector<std::uint8_t> blob = blobValue.is_binary() ? std::vector<std::uint8_t>(blobValue.get_binary())
                                                                : std::vector<std::uint8_t>();
   const auto [loaded, message] = mCore.Engine().OpenCommunitySong(blob, request);
-  mCore.State().mSongEditedSinceRender = false;
+  mTransport.SetSongEditedSinceRender(false);
   if (loaded > 0) {
     // The song that was current stays current: a damaged download costs the user nothing.
     ShowWarning(message);
@@ -594,7 +591,7 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   const int kind = static_cast<int>(IntOf(request, "listType"));
   const std::int64_t songType = IntOf(request, "songType");
   const std::int64_t id = IntOf(request.value("songInfo", VxJson::object()), "id");
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const VxRecord held = hub ? hub->FindSong(songType, id) : VxEmptyRecord();
   if (!IsEmpty(held)) {
     const bool unlisted = songType != VX_SONG_KIND_REMIX && IntOf(*held, "listed") == 0;
@@ -603,7 +600,7 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
                               VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", songType}, {"id", id}});
       hub->CountPlay(songType, id);
     }
-    const bool own = IntOf(*held, "user_id") == mCore.Engine().LoggedInUserId();
+    const bool own = IntOf(*held, "user_id") == mCore.Engine().GetUserId();
     if (IsSongPageKind(kind)) {
       const SongPageWidgets& page = PageOf(kind);
       mCore.Host().SetText(page.mPlays, unlisted ? "" : CountText(IntOf(*held, "plays"), " Play", " Plays"));
@@ -615,7 +612,7 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   }
   mCurrentSong.RefreshForCurrentSong();
   mCore.Engine().Play();
-  mCore.State().mSongPlayerState = VX_SONG_PLAYER_PLAYING;
+  mTransport.SetSongPlayerState(VX_SONG_PLAYER_PLAYING);
 }
 
 void VxCommunitySongPage::OpenRemixOrigin() {
@@ -639,7 +636,7 @@ void VxCommunitySongPage::OpenOriginOf(const VxJson& aRemix) {
     originKind = VX_SONG_KIND_REMIX;
     originId = IntOf(aRemix, "origin_remix_id");
   }
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const VxRecord held = hub ? hub->FindSong(originKind, originId) : VxEmptyRecord();
   if (!IsEmpty(held)) {
     mLists.OpenSongInItsList(*held);
@@ -654,8 +651,8 @@ void VxCommunitySongPage::LikeRemix() { LikeSelected(VX_LIST_REMIXES); }
 void VxCommunitySongPage::LikeChartSong() { LikeSelected(VX_LIST_CHARTS); }
 
 void VxCommunitySongPage::LikeSelected(int aKind) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
+  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !store) return;
   const std::int64_t type = IntOf(*song, "type");
@@ -680,7 +677,7 @@ void VxCommunitySongPage::ShowRemixArtist() { ShowArtistOf(VX_LIST_REMIXES, VX_S
 void VxCommunitySongPage::ShowChartArtist() { ShowArtistOf(VX_LIST_CHARTS, VX_SITE_ARTIST_CHART); }
 
 void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const VxRecord song = ShownSong(aKind);
   ReportIfFalse(aSite, !IsEmpty(song));
   if (IsEmpty(song)) return;
@@ -693,7 +690,7 @@ void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
 // Sharing the current song
 
 void VxCommunitySongPage::ShareCurrentSong() {
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!song) return;
   if (song->HasNonPackInstrument()) {
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Sorry, but songs using custom instruments cannot be shared.",
@@ -708,8 +705,8 @@ void VxCommunitySongPage::ShareCurrentSong() {
 void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = mCore.Engine().GetCurrentSongCopy();
   if (!answer || VxServerLink::ResultCode(*answer) != 0) {
     ShowWarning("Unable to check song! Please try again later.");
     return;
@@ -753,8 +750,8 @@ void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
                std::to_string(aSong.GetCommunityId()),
            "COMMUNITY");
   };
-  if (const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong()) line("song", *song);
-  if (const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy()) line("original", *copy);
+  if (const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong()) line("song", *song);
+  if (const std::shared_ptr<VxTune> copy = mCore.Engine().GetCurrentSongCopy()) line("original", *copy);
 }
 
 void VxCommunitySongPage::MarkCurrentSongChanged() {
@@ -765,7 +762,7 @@ void VxCommunitySongPage::MarkCurrentSongChanged() {
 
 void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly) {
   mCore.CloseTopPopup();
-  if (const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong()) {
+  if (const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong()) {
     song->SetDescription(aDescription);
     MarkCurrentSongChanged();
   }
@@ -788,9 +785,9 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   const VxJson& request = (*result)["songInfo"];
   const VxJson& answer = (*result)["response"];
   const std::int64_t kind = IntOf(request, "type");
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  const std::shared_ptr<VxTune> copy = mCore.Engine().CurrentSongCopy();
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().CommunityHub();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = mCore.Engine().GetCurrentSongCopy();
+  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (hub && song) {
     hub->MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
     hub->MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());

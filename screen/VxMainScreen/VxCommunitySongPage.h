@@ -14,6 +14,7 @@
 #include "VxConstants.h"
 #include "VxJsonText.h"
 #include "VxPageSeams.h"
+#include "VxPageTypes.h"
 #include "VxStampedList.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
@@ -150,6 +151,8 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   VxProjectSongRows& mProjectSongs;
   VxCurrentSongViews& mCurrentSong;
   std::optional<VxPopupId> mWaitBox;
+  // The last click on a remix list (a second one soon after opens the remix).
+  VxClickMemory mLastRemixClick;
   // The record position each song page (discoveries, remixes, charts) was filled with; -1 empty.
   std::map<int, int> mShownRows;
 };

@@ -74,8 +74,8 @@ VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_t
   VxScreenEngine& engine = mCore.Engine();
   const VxJson request = RequestOf(aData);
   VxJson result{{"songInfo", request}, {"response", VxJson::object()}};
-  const std::shared_ptr<VxTune> song = engine.CurrentSong();
-  const std::shared_ptr<VxTune> copy = engine.CurrentSongCopy();
+  const std::shared_ptr<VxTune> song = engine.GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = engine.GetCurrentSongCopy();
   if (!song || !copy) {
     // The song was closed while the share waited for its turn.
     result["response"] = VxJson{{"error", VX_ENGINE_NO_SONG_TO_SHARE}};
@@ -147,7 +147,7 @@ VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_to
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   std::int64_t sinceLastLike = now;
   std::int64_t score = 0;
-  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore()) {
+  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore()) {
     sinceLastLike = now - store->GetLastLike();
     // The like counts as the last one whatever the server answers.
     store->SetLastLike(now);

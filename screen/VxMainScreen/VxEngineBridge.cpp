@@ -15,6 +15,7 @@
 #include "VxAccountForms.h"
 #include "VxEngine.h"
 #include "VxInstrumentRef.h"
+#include "VxQ.h"
 #include "VxRandom.h"
 #include "VxServerLink.h"
 #include "VxSoundfontList.h"
@@ -35,18 +36,18 @@ VxEngineBridge::VxEngineBridge(std::shared_ptr<VxEngine> aEngine) : mEngine(std:
 
 VxEngineBridge::~VxEngineBridge() = default;
 
-int VxEngineBridge::PlayerStatus() { return mEngine->GetPlayerStatus(); }
+int VxEngineBridge::GetPlayerStatus() { return mEngine->GetPlayerStatus(); }
 
 bool VxEngineBridge::AudioOutputFailed() const {
   const std::shared_ptr<VxSynthDriver> player = mEngine->GetPlayer();
   return player && player->AudioOutputFailed();
 }
 
-std::int64_t VxEngineBridge::PlayerTick() { return mEngine->GetPlayPosition(); }
+std::int64_t VxEngineBridge::GetPlayPosition() { return mEngine->GetPlayPosition(); }
 
 bool VxEngineBridge::HasCurrentSong() const { return mEngine->HasCurrentSong(); }
 
-std::shared_ptr<VxTune> VxEngineBridge::CurrentSong() const { return mEngine->GetCurrentSong(); }
+std::shared_ptr<VxTune> VxEngineBridge::GetCurrentSong() const { return mEngine->GetCurrentSong(); }
 
 VxSongLength VxEngineBridge::CurrentSongLength() {
   const auto [ticks, minutes, seconds] = mEngine->GetSongLength();
@@ -59,21 +60,21 @@ std::optional<std::string> VxEngineBridge::ShowHelpTopic(std::string_view aKey) 
   return topic;
 }
 
-std::shared_ptr<VxHelpViewer> VxEngineBridge::HelpViewer() const { return mEngine->GetHelpViewer(); }
+std::shared_ptr<VxHelpViewer> VxEngineBridge::GetHelpViewer() const { return mEngine->GetHelpViewer(); }
 
 void VxEngineBridge::SetHelpTopicListener(std::function<void(const std::string&)> aListener) {
   mHelpTopicShown = std::move(aListener);
 }
 
-bool VxEngineBridge::IsHelpPanelShown() const { return mEngine->GetUserStore()->GetHelpPanelOpen(); }
+bool VxEngineBridge::IsHelpPanelOpen() const { return mEngine->GetUserStore()->IsHelpPanelOpen(); }
 
-std::int64_t VxEngineBridge::LoggedInUserId() const { return mEngine->GetUserStore()->GetUserId(); }
+std::int64_t VxEngineBridge::GetUserId() const { return mEngine->GetUserStore()->GetUserId(); }
 
-QImage VxEngineBridge::CharacterPicture(std::string_view aNamePrefix) {
+QImage VxEngineBridge::GetCharacterPicture(std::string_view aNamePrefix) {
   return mEngine->GetMediaShelf()->GetCharacterPicture(aNamePrefix);
 }
 
-bool VxEngineBridge::IsAlbumPackReady() const { return mEngine->GetCatalogueGenerator()->IsCatalogueReady(); }
+bool VxEngineBridge::IsCatalogueReady() const { return mEngine->GetCatalogueGenerator()->IsCatalogueReady(); }
 
 int VxEngineBridge::PrepareDataFolder(const std::string& aFolder) { return VxEngine::PrepareDataFolder(aFolder); }
 
@@ -95,11 +96,11 @@ int VxEngineBridge::PrepareManagers(VxScreenMidiInput aMidiInput) {
 
 int VxEngineBridge::LoadNewsCache() { return mEngine->LoadNewsCache(); }
 
-std::pair<std::int64_t, std::int64_t> VxEngineBridge::NewsPageStart() const { return mEngine->GetNewsCountAndLastPage(); }
+std::pair<std::int64_t, std::int64_t> VxEngineBridge::GetNewsCountAndLastPage() const { return mEngine->GetNewsCountAndLastPage(); }
 
-std::string VxEngineBridge::StoredUserName() const { return mEngine->GetUserStore()->GetAccountName(); }
+std::string VxEngineBridge::GetAccountName() const { return mEngine->GetUserStore()->GetAccountName(); }
 
-void VxEngineBridge::SetHelpPanelShown(bool aShown) { mEngine->GetUserStore()->SetHelpPanelOpen(aShown); }
+void VxEngineBridge::SetHelpPanelOpen(bool aShown) { mEngine->GetUserStore()->SetHelpPanelOpen(aShown); }
 
 namespace {
 
@@ -151,7 +152,7 @@ int VxEngineBridge::LogOut() { return mEngine->LogOut(); }
 
 int VxEngineBridge::RerenderCurrentSong() { return mEngine->RerenderCurrentSong(); }
 
-std::shared_ptr<const VxVoiceBanks> VxEngineBridge::InstrumentLibrary() const { return mEngine->GetInstrumentPacks(); }
+std::shared_ptr<const VxVoiceBanks> VxEngineBridge::GetInstrumentPacks() const { return mEngine->GetInstrumentPacks(); }
 
 std::shared_ptr<const VxSoundfontList> VxEngineBridge::SoundfontLibrary() const { return mEngine->GetSoundfontList(); }
 
@@ -190,11 +191,11 @@ VxNewsItem NewsItemOf(const VxArticlePtr& aArticle) {
 
 }  // namespace
 
-std::int64_t VxEngineBridge::ShownAlbumIndex() const { return mEngine->GetAlbumOfTheDay(); }
+std::int64_t VxEngineBridge::GetShownAlbumIndex() const { return mEngine->GetShownAlbumIndex(); }
 
-void VxEngineBridge::SetShownAlbumIndex(std::int64_t aIndex) { mEngine->SetAlbumOfTheDay(aIndex); }
+void VxEngineBridge::SetShownAlbumIndex(std::int64_t aIndex) { mEngine->SetShownAlbumIndex(aIndex); }
 
-std::int64_t VxEngineBridge::CatalogueSize() const { return mEngine->GetCatalogueSize(); }
+std::int64_t VxEngineBridge::GetCatalogueSize() const { return mEngine->GetCatalogueSize(); }
 
 std::optional<VxCatalogueAlbum> VxEngineBridge::CatalogueAlbum(std::int64_t aIndex) const {
   if (aIndex < 0 || aIndex >= mEngine->GetCatalogueSize()) return std::nullopt;
@@ -232,7 +233,7 @@ VxJson VxEngineBridge::RequestCatalogueSeeds() {
 }
 
 int VxEngineBridge::StoreCatalogueSeeds(const VxJson& aSeeds) {
-  return mEngine->GetCatalogueGenerator()->SetSeedsAndKeys(aSeeds);
+  return mEngine->GetCatalogueGenerator()->StoreCatalogueSeeds(aSeeds);
 }
 
 int VxEngineBridge::ComposeCatalogueSong(std::int64_t aAlbum, std::int64_t aSong) {
@@ -378,7 +379,7 @@ void VxEngineBridge::MarkCurrentSongChanged() {
   }
 }
 
-std::string VxEngineBridge::ProjectFolder() const { return mEngine->GetUserStore()->GetProjectFolder(); }
+std::string VxEngineBridge::GetProjectFolder() const { return mEngine->GetUserStore()->GetProjectFolder(); }
 
 void VxEngineBridge::SetProjectFolder(const std::string& aFolder) {
   mEngine->GetUserStore()->SetProjectFolder(aFolder);
@@ -386,7 +387,7 @@ void VxEngineBridge::SetProjectFolder(const std::string& aFolder) {
 
 void VxEngineBridge::AddRecentProject(const std::string& aPath) { mEngine->GetUserStore()->AddRecentProject(aPath); }
 
-std::vector<std::string> VxEngineBridge::RecentProjects() const { return mEngine->GetUserStore()->GetRecentProjects(); }
+std::vector<std::string> VxEngineBridge::GetRecentProjects() const { return mEngine->GetUserStore()->GetRecentProjects(); }
 
 void VxEngineBridge::RemoveRecentProject(std::int64_t aIndex) { mEngine->GetUserStore()->RemoveRecentProject(aIndex); }
 
@@ -413,10 +414,10 @@ std::vector<VxNewsItem> VxEngineBridge::NewsPage(std::int64_t aFirst) const {
   return items;
 }
 
-std::string VxEngineBridge::NewsLink(std::int64_t aPosition) const { return mEngine->GetArticleLinkAction(aPosition); }
+std::string VxEngineBridge::GetArticleLinkAction(std::int64_t aPosition) const { return mEngine->GetArticleLinkAction(aPosition); }
 
 void VxEngineBridge::OpenWebLink(const std::string& aLink) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(aLink)));
+  QDesktopServices::openUrl(QUrl(VxQ(aLink)));
 }
 
 int VxEngineBridge::FetchOwnProfile() { return mEngine->FetchOwnProfile(); }
@@ -459,7 +460,7 @@ int VxEngineBridge::ExportAudio(const std::string& aPath, const VxJson& aOptions
 
 VxSoundfontList& VxEngineBridge::SoundfontList() { return *mEngine->GetSoundfontList(); }
 
-std::string VxEngineBridge::SoundfontFolder() const { return mEngine->GetUserStore()->GetSoundfontFolder(); }
+std::string VxEngineBridge::GetSoundfontFolder() const { return mEngine->GetUserStore()->GetSoundfontFolder(); }
 
 void VxEngineBridge::SetSoundfontFolder(const std::string& aFolder) {
   mEngine->GetUserStore()->SetSoundfontFolder(aFolder);
@@ -469,13 +470,13 @@ void VxEngineBridge::SetSoundfontPaths(std::vector<std::string> aPaths) {
   mEngine->GetUserStore()->SetSoundfontPaths(std::move(aPaths));
 }
 
-std::string VxEngineBridge::MidiExportFolder() const { return mEngine->GetUserStore()->GetMidiExportFolder(); }
+std::string VxEngineBridge::GetMidiExportFolder() const { return mEngine->GetUserStore()->GetMidiExportFolder(); }
 
 void VxEngineBridge::SetMidiExportFolder(const std::string& aFolder) {
   mEngine->GetUserStore()->SetMidiExportFolder(aFolder);
 }
 
-std::string VxEngineBridge::AudioExportFolder() const { return mEngine->GetUserStore()->GetAudioExportFolder(); }
+std::string VxEngineBridge::GetAudioExportFolder() const { return mEngine->GetUserStore()->GetAudioExportFolder(); }
 
 void VxEngineBridge::SetAudioExportFolder(const std::string& aFolder) {
   mEngine->GetUserStore()->SetAudioExportFolder(aFolder);
@@ -498,7 +499,7 @@ std::int64_t VxEngineBridge::DrawSessionNumber(std::int64_t aBelow) {
   return generator ? generator->Integers(0, aBelow) : 0;
 }
 
-std::string VxEngineBridge::MidiImportFolder() const { return mEngine->GetUserStore()->GetMidiImportFolder(); }
+std::string VxEngineBridge::GetMidiImportFolder() const { return mEngine->GetUserStore()->GetMidiImportFolder(); }
 
 void VxEngineBridge::SetMidiImportFolder(const std::string& aFolder) {
   mEngine->GetUserStore()->SetMidiImportFolder(aFolder);
@@ -524,7 +525,7 @@ int VxEngineBridge::ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, c
 
 // ---- Log-in, account and self-update ----
 
-std::shared_ptr<VxUserStore> VxEngineBridge::UserStore() const { return mEngine->GetUserStore(); }
+std::shared_ptr<VxUserStore> VxEngineBridge::GetUserStore() const { return mEngine->GetUserStore(); }
 
 int VxEngineBridge::LogIn(const std::string& aAccountName, const std::string& aPassword) {
   return mEngine->LogIn(aAccountName, aPassword);
@@ -562,14 +563,14 @@ std::shared_ptr<VxAccountServer> VxEngineBridge::AccountServer() {
   return mAccountServer;
 }
 
-std::string VxEngineBridge::AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
-  return mEngine->GetAvatarMaker()->MakeDescription(aUserId, aDisplayName);
+std::string VxEngineBridge::MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
+  return mEngine->GetAvatarMaker()->MakeAvatarDescription(aUserId, aDisplayName);
 }
 
-std::int64_t VxEngineBridge::NewestBuild() const { return mEngine->GetNewestBuild(); }
+std::int64_t VxEngineBridge::GetNewestBuild() const { return mEngine->GetNewestBuild(); }
 
-std::string VxEngineBridge::NewestVersionText() const { return mEngine->GetNewestVersionText(); }
-std::string VxEngineBridge::LogInWaitMessage() const { return mEngine->GetLogInWaitMessage(); }
+std::string VxEngineBridge::GetNewestVersionText() const { return mEngine->GetNewestVersionText(); }
+std::string VxEngineBridge::GetLogInWaitMessage() const { return mEngine->GetLogInWaitMessage(); }
 
 std::pair<int, VxJson> VxEngineBridge::DownloadUpdateManifest(std::int64_t aBuild) {
   return mEngine->GetServerLink()->DownloadUpdateManifest(aBuild);
@@ -577,7 +578,7 @@ std::pair<int, VxJson> VxEngineBridge::DownloadUpdateManifest(std::int64_t aBuil
 
 // ---- Community browsing ----
 
-std::shared_ptr<VxCommunityHub> VxEngineBridge::CommunityHub() const { return mEngine->GetCommunityHub(); }
+std::shared_ptr<VxCommunityHub> VxEngineBridge::GetCommunityHub() const { return mEngine->GetCommunityHub(); }
 
 namespace {
 
@@ -645,7 +646,7 @@ QImage VxEngineBridge::BlankCommunityCover() {
 // ---------------------------------------------------------------------------------------------------
 // Community song pages and their server tasks
 
-std::shared_ptr<VxTune> VxEngineBridge::CurrentSongCopy() const { return mEngine->GetCurrentSongCopy(); }
+std::shared_ptr<VxTune> VxEngineBridge::GetCurrentSongCopy() const { return mEngine->GetCurrentSongCopy(); }
 
 std::pair<int, std::string> VxEngineBridge::OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
                                                               const VxJson& aRequest) {

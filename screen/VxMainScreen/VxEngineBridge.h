@@ -20,17 +20,17 @@ class VxEngineBridge : public VxScreenEngine {
   // The facade itself (start-up and the pages whose operations are not in the interface yet).
   const std::shared_ptr<VxEngine>& Facade() const { return mEngine; }
 
-  int PlayerStatus() override;
+  int GetPlayerStatus() override;
   bool AudioOutputFailed() const override;
-  std::int64_t PlayerTick() override;
+  std::int64_t GetPlayPosition() override;
   bool HasCurrentSong() const override;
-  std::shared_ptr<VxTune> CurrentSong() const override;
+  std::shared_ptr<VxTune> GetCurrentSong() const override;
   VxSongLength CurrentSongLength() override;
   std::optional<std::string> ShowHelpTopic(std::string_view aKey) override;
-  bool IsHelpPanelShown() const override;
-  std::int64_t LoggedInUserId() const override;
-  QImage CharacterPicture(std::string_view aNamePrefix) override;
-  bool IsAlbumPackReady() const override;
+  bool IsHelpPanelOpen() const override;
+  std::int64_t GetUserId() const override;
+  QImage GetCharacterPicture(std::string_view aNamePrefix) override;
+  bool IsCatalogueReady() const override;
   int PrepareDataFolder(const std::string& aFolder) override;
   void SetDataFolder(const std::string& aFolder) override;
   std::string DataFolder() const override;
@@ -38,9 +38,9 @@ class VxEngineBridge : public VxScreenEngine {
   int SaveUserSettings(const std::string& aPath) override;
   int PrepareManagers(VxScreenMidiInput aMidiInput) override;
   int LoadNewsCache() override;
-  std::pair<std::int64_t, std::int64_t> NewsPageStart() const override;
-  std::string StoredUserName() const override;
-  void SetHelpPanelShown(bool aShown) override;
+  std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const override;
+  std::string GetAccountName() const override;
+  void SetHelpPanelOpen(bool aShown) override;
   std::vector<VxPackSummary> InstrumentPacks() const override;
   std::vector<VxPackSummary> PhrasePacks() const override;
   bool IsProjectUnsaved() const override;
@@ -48,23 +48,23 @@ class VxEngineBridge : public VxScreenEngine {
   VxJson SendAppEvent(const VxJson& aEvent) override;
   int LogOut() override;
   int RerenderCurrentSong() override;
-  std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override;
+  std::shared_ptr<const VxVoiceBanks> GetInstrumentPacks() const override;
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override;
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
   void EndPreview() override;
   std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
-  std::string MidiImportFolder() const override;
+  std::string GetMidiImportFolder() const override;
   void SetMidiImportFolder(const std::string& aFolder) override;
   std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
   VxJson RequestPhraseNotes(const VxJson& aRequest) override;
   int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
 
   // ---- Catalogue, project, news and account panel ----
-  std::int64_t ShownAlbumIndex() const override;
+  std::int64_t GetShownAlbumIndex() const override;
   void SetShownAlbumIndex(std::int64_t aIndex) override;
-  std::int64_t CatalogueSize() const override;
+  std::int64_t GetCatalogueSize() const override;
   std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override;
   QImage CatalogueCover(std::int64_t aIndex) override;
   VxJson RequestCatalogueSeeds() override;
@@ -89,15 +89,15 @@ class VxEngineBridge : public VxScreenEngine {
   bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
                                 std::optional<std::int64_t> aTempo) override;
   void MarkCurrentSongChanged() override;
-  std::string ProjectFolder() const override;
+  std::string GetProjectFolder() const override;
   void SetProjectFolder(const std::string& aFolder) override;
   void AddRecentProject(const std::string& aPath) override;
-  std::vector<std::string> RecentProjects() const override;
+  std::vector<std::string> GetRecentProjects() const override;
   void RemoveRecentProject(std::int64_t aIndex) override;
   std::pair<std::vector<VxNewsItem>, int> FetchNews() override;
   int DownloadNewsPicture(const VxNewsItem& aArticle) override;
   std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override;
-  std::string NewsLink(std::int64_t aPosition) const override;
+  std::string GetArticleLinkAction(std::int64_t aPosition) const override;
   void OpenWebLink(const std::string& aLink) override;
   int FetchOwnProfile() override;
   int UploadProfile() override;
@@ -113,16 +113,16 @@ class VxEngineBridge : public VxScreenEngine {
   int ExportMidi(const std::string& aPath) override;
   int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) override;
   VxSoundfontList& SoundfontList() override;
-  std::string SoundfontFolder() const override;
+  std::string GetSoundfontFolder() const override;
   void SetSoundfontFolder(const std::string& aFolder) override;
   void SetSoundfontPaths(std::vector<std::string> aPaths) override;
-  std::string MidiExportFolder() const override;
+  std::string GetMidiExportFolder() const override;
   void SetMidiExportFolder(const std::string& aFolder) override;
-  std::string AudioExportFolder() const override;
+  std::string GetAudioExportFolder() const override;
   void SetAudioExportFolder(const std::string& aFolder) override;
 
   // Log-in, account and self-update.
-  std::shared_ptr<VxUserStore> UserStore() const override;
+  std::shared_ptr<VxUserStore> GetUserStore() const override;
   int LogIn(const std::string& aAccountName, const std::string& aPassword) override;
   int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
                       const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
@@ -133,14 +133,14 @@ class VxEngineBridge : public VxScreenEngine {
                      const std::string& aNewPassword) override;
   int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override;
   std::shared_ptr<VxAccountServer> AccountServer() override;
-  std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
-  std::int64_t NewestBuild() const override;
-  std::string NewestVersionText() const override;
-  std::string LogInWaitMessage() const override;
+  std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::int64_t GetNewestBuild() const override;
+  std::string GetNewestVersionText() const override;
+  std::string GetLogInWaitMessage() const override;
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
   // Community browsing.
-  std::shared_ptr<VxCommunityHub> CommunityHub() const override;
+  std::shared_ptr<VxCommunityHub> GetCommunityHub() const override;
   VxJson FetchCommunityList(const VxJson& aListKey) override;
   VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override;
   VxJson FetchActivity(std::int64_t aLastId) override;
@@ -154,7 +154,7 @@ class VxEngineBridge : public VxScreenEngine {
   QImage MemberAvatar(const std::string& aDescription, std::int64_t aUserId, const std::string& aDisplayName) override;
   QImage BlankCommunityCover() override;
   // Community song pages and their server tasks.
-  std::shared_ptr<VxTune> CurrentSongCopy() const override;
+  std::shared_ptr<VxTune> GetCurrentSongCopy() const override;
   std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob, const VxJson& aRequest) override;
   int MeasureSongChange() const override;
   std::string CoverText(const VxJson& aCover) const override;
@@ -173,7 +173,7 @@ class VxEngineBridge : public VxScreenEngine {
                   std::int64_t aLikedUser) override;
 
   // The help panel: the viewer whose topics it draws, and who draws a topic that came on display.
-  std::shared_ptr<VxHelpViewer> HelpViewer() const;
+  std::shared_ptr<VxHelpViewer> GetHelpViewer() const;
   void SetHelpTopicListener(std::function<void(const std::string&)> aListener);
 
  private:

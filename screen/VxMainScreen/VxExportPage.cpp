@@ -80,8 +80,8 @@ std::string VxExportPage::StartFolder(const std::string& aRemembered) {
 // MIDI
 
 void VxExportPage::OpenMidiExportDialog() {
-  if (!mCore.Engine().CurrentSong() || !mCore.Engine().HasCurrentSong()) return;
-  const std::string folder = StartFolder(mCore.Engine().MidiExportFolder());
+  if (!mCore.Engine().GetCurrentSong() || !mCore.Engine().HasCurrentSong()) return;
+  const std::string folder = StartFolder(mCore.Engine().GetMidiExportFolder());
   auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>&,
                      const nlohmann::ordered_json&) {
     mCore.RunReportingFailures("MIDI export", [&] { ExportMidiFile(aFolder, aName); });
@@ -111,8 +111,8 @@ void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string&
 // Audio
 
 void VxExportPage::OpenAudioExportDialog() {
-  if (!mCore.Engine().CurrentSong() || !mCore.Engine().HasCurrentSong()) return;
-  const std::string folder = StartFolder(mCore.Engine().AudioExportFolder());
+  if (!mCore.Engine().GetCurrentSong() || !mCore.Engine().HasCurrentSong()) return;
+  const std::string folder = StartFolder(mCore.Engine().GetAudioExportFolder());
   auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>& aFilter,
                      const nlohmann::ordered_json& aOptions) {
     mCore.RunReportingFailures("Audio export", [&] {

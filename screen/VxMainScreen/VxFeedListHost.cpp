@@ -6,12 +6,13 @@
 
 #include "VxFeedLists.h"
 #include "VxLog.h"
+#include "VxQ.h"
 #include "VxScreenEngine.h"
 
 namespace {
 
 VxFeedList* FindList(QWidget& aWindow, std::string_view aList) {
-  auto* list = aWindow.findChild<VxFeedList*>(QString::fromUtf8(aList.data(), static_cast<qsizetype>(aList.size())));
+  auto* list = aWindow.findChild<VxFeedList*>(VxQ(aList));
   if (!list) LogError("No community list named " + std::string(aList), 0, "COMMUNITY");
   return list;
 }

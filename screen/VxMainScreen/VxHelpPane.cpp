@@ -9,6 +9,7 @@
 
 #include "VxMarkup.h"
 #include "VxMediaShelf.h"
+#include "VxQ.h"
 #include "VxWidgetFactory.h"
 
 namespace {
@@ -36,7 +37,7 @@ QLabel* RowLabel(const VxHelpRow& aRow, QWidget* aParent) {
   auto* label = new QLabel(aParent);
   label->setObjectName(QStringLiteral("helpText"));
   label->setTextFormat(Qt::RichText);
-  label->setText(VxMarkupToHtml(QString::fromStdString(aRow.mText)));
+  label->setText(VxMarkupToHtml(VxQ(aRow.mText)));
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setOpenExternalLinks(false);

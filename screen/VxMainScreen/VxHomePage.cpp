@@ -11,6 +11,7 @@
 
 #include "VxLog.h"
 #include "VxMarkup.h"
+#include "VxQ.h"
 #include "VxScreenCore.h"
 
 VxHomePage::VxHomePage(VxScreenCore& aCore, VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects)
@@ -31,10 +32,15 @@ std::string VxHomePage::NewsPicturePath(const VxNewsItem& aArticle) const {
   return (std::filesystem::path(mCore.Engine().DataFolder()) / "image_cache" / aArticle.mPictureName).string();
 }
 
+void VxHomePage::SetNewsPageStart(std::int64_t aCount, std::int64_t aFirstShown) {
+  mNewsCount.store(aCount);
+  mFirstNewsShown.store(aFirstShown);
+}
+
 void VxHomePage::RedrawNewsPanel() {
   VxWidgetHost& host = mCore.Host();
-  const std::int64_t first = mCore.State().mFirstNewsShown.load();
-  const std::int64_t count = mCore.State().mNewsCount.load();
+  const std::int64_t first = mFirstNewsShown.load();
+  const std::int64_t count = mNewsCount.load();
   int slot = 3;  // the oldest article of the page goes to slot 3
   std::array<bool, 3> shown{false, false, false};
   for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
@@ -47,7 +53,7 @@ void VxHomePage::RedrawNewsPanel() {
     host.SetText(VX_WIDGET_NEWS_LINK_BUTTONS[at], article.mLinkText);
     // A missing picture shows the placeholder: no picture.
     host.SetPicture(VX_WIDGET_NEWS_PICTURES[at],
-                    article.mPicturePresent ? QImage(QString::fromStdString(NewsPicturePath(article))) : QImage());
+                    article.mPicturePresent ? QImage(VxQ(NewsPicturePath(article))) : QImage());
     --slot;
   }
   // Slots above the page's articles are empty: hidden, so that no empty card or an older page's article
@@ -68,27 +74,27 @@ void VxHomePage::RedrawNewsPanel() {
 void VxHomePage::OnNewsPictureDownloaded(const VxTaskRecord& aRecord) {
   const auto* downloaded = std::any_cast<VxNewsItem>(&aRecord.mData);
   if (!downloaded || !downloaded->mIdentity) return;
-  const std::int64_t first = mCore.State().mFirstNewsShown.load();
+  const std::int64_t first = mFirstNewsShown.load();
   int slot = 3;
   for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
     if (slot < 1) break;
     if (article.mIdentity == downloaded->mIdentity && article.mPicturePresent) {
       mCore.Host().SetPicture(VX_WIDGET_NEWS_PICTURES[static_cast<std::size_t>(slot - 1)],
-                              QImage(QString::fromStdString(NewsPicturePath(article))));
+                              QImage(VxQ(NewsPicturePath(article))));
     }
     --slot;
   }
 }
 
 void VxHomePage::ShowOlderNews() {
-  auto& first = mCore.State().mFirstNewsShown;
+  auto& first = mFirstNewsShown;
   first.store(std::max<std::int64_t>(first.load() - 3, 0));
   RedrawNewsPanel();
 }
 
 void VxHomePage::ShowNewerNews() {
-  auto& first = mCore.State().mFirstNewsShown;
-  const std::int64_t count = mCore.State().mNewsCount.load();
+  auto& first = mFirstNewsShown;
+  const std::int64_t count = mNewsCount.load();
   std::int64_t next = first.load() + 3;
   if (next + 2 >= count) next = count - 3;
   // Fewer than three articles: the page stays at the first.
@@ -98,8 +104,8 @@ void VxHomePage::ShowNewerNews() {
 
 void VxHomePage::OpenNewsLink(int aSlot) {
   if (aSlot < 1 || aSlot > 3) return;
-  const std::int64_t position = mCore.State().mFirstNewsShown.load() + 3 - aSlot;
-  const std::string link = mCore.Engine().NewsLink(position);
+  const std::int64_t position = mFirstNewsShown.load() + 3 - aSlot;
+  const std::string link = mCore.Engine().GetArticleLinkAction(position);
   print_("Opening: " + link, "ARTICLES");
   // Only web links reach the browser; an empty or other link opens nothing.
   if (IsWebLink(link)) mCore.Engine().OpenWebLink(link);
@@ -109,7 +115,7 @@ void VxHomePage::OpenNewsLink(int aSlot) {
 
 void VxRecentProjectList::RedrawRecentProjects(const std::string& aOpenedPath) {
   if (!aOpenedPath.empty()) mCore.Engine().AddRecentProject(aOpenedPath);
-  const std::vector<std::string> recent = mCore.Engine().RecentProjects();
+  const std::vector<std::string> recent = mCore.Engine().GetRecentProjects();
   const bool none = std::all_of(recent.begin(), recent.end(), [](const std::string& aPath) { return aPath.empty(); });
   mCore.Host().SetVisible(VX_WIDGET_RECENT_PROJECTS_EMPTY, none);
   for (std::size_t row = 0; row < std::size(VX_WIDGET_RECENT_PROJECT_LABELS); ++row) {
@@ -131,7 +137,7 @@ void VxRecentProjectList::RedrawRecentProjects(const std::string& aOpenedPath) {
 }
 
 void VxHomePage::OpenRecentProject(int aRow) {
-  const std::vector<std::string> recent = mCore.Engine().RecentProjects();
+  const std::vector<std::string> recent = mCore.Engine().GetRecentProjects();
   const std::string path =
       aRow >= 0 && static_cast<std::size_t>(aRow) < recent.size() ? recent[static_cast<std::size_t>(aRow)] : "";
   ReportIfFalse(VX_SITE_RECENT_PROJECT_EMPTY_ROW, !path.empty());

@@ -6,6 +6,7 @@
 // project through the project page (VxProjectFiles).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,10 @@ class VxHomePage : public VxNewsPanel {
   VxHomePage& operator=(const VxHomePage&) = delete;
 
   // ---- News panel ----
+  // The articles available and the first of the page's three (-1 none); any thread.
+  void SetNewsPageStart(std::int64_t aCount, std::int64_t aFirstShown) override;
+  std::int64_t NewsCount() const { return mNewsCount.load(); }
+  std::int64_t FirstNewsShown() const { return mFirstNewsShown.load(); }
   // Redraws the three article slots, the position text and the paging buttons.
   void RedrawNewsPanel() override;
   // Result handler of a picture download: shows the picture when its article is on the page.
@@ -61,4 +66,7 @@ class VxHomePage : public VxNewsPanel {
   VxScreenCore& mCore;
   VxRecentProjectList& mRecentProjects;
   VxProjectFiles& mProjects;
+  // Set by the news workers, read on the GUI thread.
+  std::atomic<std::int64_t> mNewsCount{0};
+  std::atomic<std::int64_t> mFirstNewsShown{-1};
 };

@@ -86,7 +86,7 @@ void VxLibraryPage::RedrawSoundfontList() {
 }
 
 void VxLibraryPage::OpenAddSoundfontDialog() {
-  std::string folder = mCore.Engine().SoundfontFolder();
+  std::string folder = mCore.Engine().GetSoundfontFolder();
   if (folder.empty()) folder = QDir::homePath().toStdString();
   auto load = [this](const std::string& aFolder, const std::vector<std::string>&, const std::string& aName) {
     mCore.RunReportingFailures("SoundFont add", [&] { AddSoundfontFile(aFolder, aName); });

@@ -42,6 +42,7 @@
 #include "VxPlaybackDisplay.h"
 #include "VxProjectPage.h"
 #include "VxProjectSongsView.h"
+#include "VxQ.h"
 #include "VxRowList.h"
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
@@ -81,20 +82,20 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mProject = std::make_unique<VxProjectPage>(*mCore, *mTransport, *mProjectSongList, *mRecentProjects, *mCurrentSong);
   mCatalogue = std::make_unique<VxCataloguePage>(*mCore, *mTransport, *mProject, *mProjectSongList, *mCurrentSong);
   mHome = std::make_unique<VxHomePage>(*mCore, *mRecentProjects, *mProject);
-  mServerTasks = std::make_unique<VxServerTasks>(*mCore);
+  std::string workingFolder = std::move(aOptions.mWorkingFolder);
+  if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
+  mStartup = std::make_unique<VxStartupPhases>(*mCore, mDownloads.get(), *mPhrase, *mHome, std::move(workingFolder),
+                                               std::move(aOptions.mLibraryCheck));
+  mServerTasks = std::make_unique<VxServerTasks>(*mCore, *mHome);
   mNotices = std::make_unique<VxNoticesPage>(*mCore);
   mAccount = std::make_unique<VxAccountPage>(*mCore, *mNotices, *mCatalogue);
   mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore);
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore, *mCommunityBrowse, *mTransport, *mProject,
                                                           *mProjectSongList, *mCurrentSong);
   mCommunityBrowse->AttachSongPages(*mCommunitySongs);
-  mTabs = std::make_unique<VxTabNavigation>(*mCore, *mCatalogue, *mCommunityBrowse);
+  mTabs = std::make_unique<VxTabNavigation>(*mCore, *mTransport, *mCatalogue, *mCommunityBrowse);
   mSetup = std::make_unique<VxScreenSetup>(*mCore, *mPhrase, *mPhrase, *mAccount, *mRecentProjects, *mProject,
-                                           *mCommunitySongs, *mLibrary);
-  std::string workingFolder = std::move(aOptions.mWorkingFolder);
-  if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
-  mStartup = std::make_unique<VxStartupPhases>(*mCore, mDownloads.get(), *mPhrase, *mHome, std::move(workingFolder),
-                                               std::move(aOptions.mLibraryCheck));
+                                           *mCommunitySongs, *mLibrary, *mStartup);
 
   // ---- Log-in, account dialogs, notices, update, About and recent projects ----
   {
@@ -119,16 +120,12 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
 
   // The structure page's buttons and menu items.
   const std::pair<std::string_view, void (VxStructurePage::*)()> structureActions[] = {
-      {VX_ACTION_MOVE_SELECTION_LEFT, &VxStructurePage::MoveSelectionLeft},
-      {VX_ACTION_MOVE_SELECTION_RIGHT, &VxStructurePage::MoveSelectionRight},
       {VX_ACTION_INSERT_SONG_PART, &VxStructurePage::InsertSongPart},
       {VX_ACTION_DUPLICATE_SELECTION, &VxStructurePage::DuplicateSelection},
       {VX_ACTION_EDIT_SELECTION, &VxStructurePage::EditSelection},
       {VX_ACTION_REMOVE_SELECTION, &VxStructurePage::RemoveSelection},
       {VX_ACTION_DUPLICATE_SELECTED_PLACEMENT, &VxStructurePage::DuplicateSelectedPlacement},
       {VX_ACTION_REMOVE_SELECTED_PLACEMENT, &VxStructurePage::RemoveSelectedPlacement},
-      {VX_ACTION_MOVE_SELECTED_SONG_PART_EARLIER, &VxStructurePage::MoveSelectedSongPartEarlier},
-      {VX_ACTION_MOVE_SELECTED_SONG_PART_LATER, &VxStructurePage::MoveSelectedSongPartLater},
       {VX_ACTION_DUPLICATE_SELECTED_SONG_PART, &VxStructurePage::DuplicateSelectedSongPart},
       {VX_ACTION_REMOVE_SELECTED_SONG_PART, &VxStructurePage::RemoveSelectedSongPart},
       {VX_ACTION_TOGGLE_SELECTED_TRACK_MUTE, &VxStructurePage::ToggleSelectedTrackMute},
@@ -138,6 +135,21 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   };
   for (const auto& [action, handler] : structureActions) {
     RegisterAction(action, [this, handler = handler] { (mStructure.get()->*handler)(); });
+  }
+  // The moves: one handler each, with the direction.
+  struct StructureMove {
+    std::string_view mAction;
+    void (VxStructurePage::*mHandler)(VxMoveDirection);
+    VxMoveDirection mDirection;
+  };
+  const StructureMove structureMoves[] = {
+      {VX_ACTION_MOVE_SELECTION_LEFT, &VxStructurePage::MoveSelection, VxMoveDirection::Earlier},
+      {VX_ACTION_MOVE_SELECTION_RIGHT, &VxStructurePage::MoveSelection, VxMoveDirection::Later},
+      {VX_ACTION_MOVE_SELECTED_SONG_PART_EARLIER, &VxStructurePage::MoveSelectedSongPart, VxMoveDirection::Earlier},
+      {VX_ACTION_MOVE_SELECTED_SONG_PART_LATER, &VxStructurePage::MoveSelectedSongPart, VxMoveDirection::Later},
+  };
+  for (const StructureMove& move : structureMoves) {
+    RegisterAction(move.mAction, [this, move] { (mStructure.get()->*move.mHandler)(move.mDirection); });
   }
   // ---- Catalogue, project, news and account panel: their tasks and actions ----
   BindCatalogueAndProjectPages();
@@ -242,7 +254,7 @@ void VxMainScreen::ConnectHelpPane() {
   auto* bridge = dynamic_cast<VxEngineBridge*>(mEngine.get());
   auto* pane = qobject_cast<VxHelpPane*>(mHost->Widget(VX_WIDGET_HELP_PANE));
   if (!bridge || !pane) return;
-  const std::shared_ptr<VxHelpViewer> viewer = bridge->HelpViewer();
+  const std::shared_ptr<VxHelpViewer> viewer = bridge->GetHelpViewer();
   pane->SetViewer(viewer);
   bridge->SetHelpTopicListener([pane = QPointer<VxHelpPane>(pane)](const std::string& aTopic) {
     if (pane) pane->DrawTopic(aTopic);
@@ -630,7 +642,7 @@ void VxMainScreen::BindCommunityLists() {
   mFeedLists = std::make_unique<VxQtFeedLists>(*this, *mEngine);
   mCommunityBrowse->SetFeedLists(mFeedLists.get());
   auto bind = [this](std::string_view aList, std::function<void(int, const std::string&)> aPick) {
-    if (auto* list = findChild<VxFeedList*>(QString::fromUtf8(aList.data(), static_cast<qsizetype>(aList.size())))) {
+    if (auto* list = findChild<VxFeedList*>(VxQ(aList))) {
       list->SetPickHandler([this, pick = std::move(aPick)](int aRow, const std::string& aName) {
         mCore->RunReportingFailures("Community list pick", [&] { pick(aRow, aName); });
       });

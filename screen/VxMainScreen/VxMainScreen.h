@@ -14,14 +14,14 @@
 //     +-- VxQtWidgetHost   (VxQtWidgetHost.h)   SEAM 1: widgets by object name (VxWidgetHost.h;
 //     |                                         names in VxScreenWidgets.h); tests of page logic use
 //     |                                         VxFakeWidgetHost
-//     +-- VxScreenCore     (VxScreenCore.h)     plain C++: the state, the UI context stack, the popup
-//     |     |                                   stack and the notice boxes, the error report hook;
-//     |     |                                   it calls no page
+//     +-- VxScreenCore     (VxScreenCore.h)     plain C++: the UI context stack, the popup stack and
+//     |     |                                   the notice boxes, the error report hook; it calls no
+//     |     |                                   page and keeps no page's state
 //     |     +-- VxTaskScheduler (VxTaskScheduler.h)  plain C++: background tasks, one std::thread each
 //     +-- the pages                             plain C++ over the core, each offering a small
 //                                               interface to the others (VxPageSeams.h)
 //
-// Page logic is written as plain C++ over VxScreenCore (state, tasks, host, engine) and tested with
+// Page logic is written as plain C++ over VxScreenCore (tasks, host, engine) and tested with
 // GoogleTest on the two fakes; VxMainScreen's own methods for a page stay thin (connect widgets, call
 // the logic). One source file per page or subsystem; no nested event loop anywhere (no exec()).
 //
@@ -35,12 +35,16 @@
 //   VxStructurePage      song form editor          VxLibraryPage        packs and SoundFonts
 //   VxExportPage         MIDI and audio export     VxProjectPage        the project (album)
 //   VxCataloguePage      catalogue albums          VxHomePage           news and recent projects
+//   VxStartupPhases      start-up steps 1 and 2, the start-up phase, saving the user settings
 //   VxServerTasks        the workers of the server tasks
 //   VxNoticesPage        notices, update, About    VxAccountPage        account popups
 //   VxCommunityBrowse    community lists, artists  VxCommunitySongPage  community song pages, sharing
 //   VxTabNavigation      the tabbed panels         VxScreenSetup        the main-screen setup, the help
 //                                                                       side panel, the window size
-//   VxStartupPhases      start-up steps 1 and 2, saving the user settings at shut-down
+// Each page keeps its own state. What others read of it they read through its interface: the
+// player's and the previews' state (VxPlaybackState, the transport's), the phrase editor's track and
+// phrase menus (the note view), the news counters (the news panel); the start-up phase, the shown
+// page and the update progress through the owning page's own accessors (the application tick).
 // Two links point back and are handed over once, right after the later page is built: the phrase page
 // to the transport (the end of a recording) and the community song pages to community browsing.
 // The construction then registers the pages' handlers as the layout's actions (RegisterAction; the
@@ -76,7 +80,6 @@
 //   reports        ReportEvent (the log's message callback)
 //   tasks          QueueTask HasPendingTasks HasRunningTask HasFinishedTask StartNextTask
 //                  FinishNextTask Step
-//   player state   IsSongPlaying IsPreviewPlaying
 #pragma once
 
 #include <functional>
@@ -235,6 +238,7 @@ class VxMainScreen : public QWidget {
   std::unique_ptr<VxProjectPage> mProject;
   std::unique_ptr<VxCataloguePage> mCatalogue;
   std::unique_ptr<VxHomePage> mHome;
+  std::unique_ptr<VxStartupPhases> mStartup;
   std::unique_ptr<VxServerTasks> mServerTasks;
   std::unique_ptr<VxNoticesPage> mNotices;
   std::unique_ptr<VxAccountPage> mAccount;
@@ -242,6 +246,5 @@ class VxMainScreen : public QWidget {
   std::unique_ptr<VxCommunitySongPage> mCommunitySongs;
   std::unique_ptr<VxTabNavigation> mTabs;
   std::unique_ptr<VxScreenSetup> mSetup;
-  std::unique_ptr<VxStartupPhases> mStartup;
   std::unique_ptr<VxQtFeedLists> mFeedLists;  // the community lists of the loaded layout
 };

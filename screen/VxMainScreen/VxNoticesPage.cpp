@@ -27,12 +27,12 @@ VxNoticesPage::VxNoticesPage(VxScreenCore& aCore)
       mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {}
 
 VxUserStore& VxNoticesPage::Store() {
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().UserStore();
+  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   if (!store) throw std::runtime_error("the engine has no user store");
   return *store;
 }
 
-bool VxNoticesPage::IsNewerBuildKnown() const { return mCore.Engine().NewestBuild() > VX_BUILD_NUMBER; }
+bool VxNoticesPage::IsNewerBuildKnown() const { return mCore.Engine().GetNewestBuild() > VX_BUILD_NUMBER; }
 
 // ---- Notices after the log-in ----
 
@@ -66,7 +66,7 @@ void VxNoticesPage::ShowWelcome() {
     if (IsNewerBuildKnown()) OfferUpdate();
     return;
   }
-  const QImage picture = mCore.Engine().CharacterPicture(VX_WELCOME_PICTURE);
+  const QImage picture = mCore.Engine().GetCharacterPicture(VX_WELCOME_PICTURE);
   mCore.OpenPopup({std::string(VX_WELCOME_TITLE),
                    VxWidgetContent{"welcomePopup",
                                    [this, picture](QWidget* aParent) -> QWidget* {
@@ -90,7 +90,7 @@ void VxNoticesPage::CloseWelcome(bool aDoNotShowAgain) {
 // ---- Software update ----
 
 void VxNoticesPage::OfferUpdate() {
-  const std::string nextVersion = mCore.Engine().NewestVersionText();
+  const std::string nextVersion = mCore.Engine().GetNewestVersionText();
   mCore.OpenPopup({std::string(VX_UPDATE_TITLE),
                    VxWidgetContent{"updateOfferPopup",
                                    [this, nextVersion](QWidget* aParent) -> QWidget* {
@@ -112,8 +112,8 @@ void VxNoticesPage::StartUpdate() {
                                                       return pane;
                                                     }},
                                     FixedSize(VX_UPDATE_PROGRESS_SIZE), mCore.PopupOverlayColour()});
-  mCore.Tasks().QueueTask(VX_TASK_SELF_UPDATE, VxJson{{"build", mCore.Engine().NewestBuild()},
-                                                       {"version", mCore.Engine().NewestVersionText()},
+  mCore.Tasks().QueueTask(VX_TASK_SELF_UPDATE, VxJson{{"build", mCore.Engine().GetNewestBuild()},
+                                                       {"version", mCore.Engine().GetNewestVersionText()},
                                                        {"folder", mCore.Engine().DataFolder()}});
 }
 
@@ -123,7 +123,7 @@ VxTaskValue VxNoticesPage::PrepareUpdateWorker(const VxTaskValue& aData, std::st
   const std::int64_t build = inputs->value("build", std::int64_t{0});
   const std::string version = inputs->value("version", std::string());
   const std::string folder = inputs->value("folder", std::string());
-  std::atomic<int>& shown = mCore.State().mUpdateProgress;
+  std::atomic<int>& shown = mUpdateProgress;
   VxSelfUpdate& updater = *mUpdater;
   // A step posts its text; the tick refreshes the progress popup while the step's pause or the copy
   // runs (the manifest request and the folder creation run after the refresh has stopped).

@@ -4,6 +4,7 @@
 // It offers VxLogInNotices (to the account page); the tick refreshes the update progress through it.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ class VxNoticesPage : public VxLogInNotices {
   void OfferUpdate();
   // The offer's update: starts preparing the new version behind the progress popup.
   void StartUpdate();
+  // VX_UPDATE_POPUP_REFRESH while the update worker posted a step the tick must show (any thread).
+  int UpdateProgress() const { return mUpdateProgress.load(); }
   // Refreshes the update progress popup (the tick, while a step was posted).
   void RefreshUpdateProgress();
   // Result handler of the preparation: opens the download of the new version's files, or says why not.
@@ -90,4 +93,5 @@ class VxNoticesPage : public VxLogInNotices {
   std::shared_ptr<VxFetchQueue> mDownloadQueue;
   std::optional<VxPopupId> mProgressPopup;  // the update progress popup while it is open
   std::shared_ptr<QPointer<VxUpdateProgressPane>> mProgressPane;  // its content once built
+  std::atomic<int> mUpdateProgress{VX_UPDATE_POPUP_UNCHANGED};     // written by the update worker
 };

@@ -3,6 +3,11 @@
 // where every need is built before the page that has it, so a need that nobody offers does not compile.
 // Tests hand a page small fakes of what it needs (tests/VxScreenTestKit/VxFakePageSeams.h).
 //
+// A page keeps its own state. What another page reads of it, it reads through the owner's interface
+// (VxPlaybackState through VxSongTransport, the phrase editor's menus through VxNoteView); what another
+// page changes, it changes through a named operation of the owner (SetPreviewState, PickTrackInMenu,
+// SetNewsPageStart, ...).
+//
 // Two needs point back to a page built later, and are handed over once, right after construction:
 //   - the transport ends a recording through the phrase page (VxRecordingEnd, AttachRecordingEnd);
 //   - community browsing tells the community song pages about remix lists and emptied pages
@@ -15,13 +20,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "VxConstantsApp.h"
 #include "VxJsonText.h"
 
 class VxNoteSource;
 struct VxMidiInputEvent;
 
 // ---- Phrase page ----
+// One drop-down menu of the phrase editor: the item texts it offers and the position picked last.
+struct VxDropDownMenu {
+  std::vector<std::string> mItems;
+  int mPicked = -1;  // -1 until the user picks an item
+};
+
 // The note view and its selectors, as other pages and the phrase editor's drop-down menus use them.
 class VxNoteView {
  public:
@@ -35,6 +48,12 @@ class VxNoteView {
   virtual void ApplyNewVariation(int aKind) = 0;
   // Fills the track and phrase menus again from the current song.
   virtual void RefillTrackAndPhraseMenus() = 0;
+  // The track menu (a position is a track number) and the phrase menu of the picked track.
+  virtual const VxDropDownMenu& TrackMenu() const = 0;
+  virtual const VxDropDownMenu& PhraseMenu() const = 0;
+  // Marks a track (-1: none) as the track menu's pick (the structure page followed a passage into the
+  // phrase editor).
+  virtual void PickTrackInMenu(int aTrack) = 0;
 };
 
 // The end of a recording: the preview it runs with ended or was stopped while the recording context
@@ -53,10 +72,35 @@ class VxMidiInputSink {
 };
 
 // ---- Transport ----
+// What the song player and the previews are doing. The transport owns it (its playback display moves
+// the positions every tick); the other pages read it through VxSongTransport::Playback().
+struct VxPlaybackState {
+  int mSongPlayerState = VX_SONG_PLAYER_STOPPED;  // VX_SONG_PLAYER_STOPPED .. VX_SONG_PLAYER_ENDED
+  int mPreviewState = VX_PREVIEW_NOTHING;         // VX_PREVIEW_NOTHING .. VX_PREVIEW_STOPPED
+  bool mSongEditedSinceRender = false;            // the song changed since its audio was built
+  std::int64_t mSongLengthTicks = 0;              // length of the current song in ticks
+  std::int64_t mSongLengthSeconds = 0;            // its length in whole seconds
+  std::int64_t mSongPositionTicks = 0;            // play position as last read from the player
+  std::int64_t mPendingSeekTicks = -1;            // where a just started player goes once it moved, -1 none
+  bool mUserHoldsPositionSlider = false;          // the refresh leaves the slider alone meanwhile
+  std::int64_t mPreviewPositionTicks = -1;        // position of the phrase preview or recording, -1 none
+
+  bool IsSongPlaying() const { return mSongPlayerState == VX_SONG_PLAYER_PLAYING; }
+  bool IsPreviewPlaying() const { return mPreviewState == VX_PREVIEW_PLAYING; }
+};
+
 // The song player and the previews, as the pages that edit, open or replace the song use them.
 class VxSongTransport {
  public:
   virtual ~VxSongTransport() = default;
+  // What the player and the previews are doing.
+  virtual const VxPlaybackState& Playback() const = 0;
+  // A page that previews a single note, shows or empties the note view marks the preview state so.
+  virtual void SetPreviewState(int aState) = 0;
+  // A page that hands a song to the engine's player itself marks the player state so.
+  virtual void SetSongPlayerState(int aState) = 0;
+  // An edit that changes the song's notes marks it (true); a song just opened is unchanged (false).
+  virtual void SetSongEditedSinceRender(bool aEdited) = 0;
   // Stops and rewinds a playing song (a paused one too when asked).
   virtual void StopSong(bool aAlsoWhenPaused) = 0;
   // Every edit of the song: marks it changed and the project unsaved, adds a song that is not in the
@@ -127,6 +171,9 @@ class VxRecentProjectRows {
 class VxNewsPanel {
  public:
   virtual ~VxNewsPanel() = default;
+  // The number of news articles available and the first of the three the panel shows (-1: none).
+  // Any thread: the news workers set them.
+  virtual void SetNewsPageStart(std::int64_t aCount, std::int64_t aFirstShown) = 0;
   // Redraws the three articles of the news panel.
   virtual void RedrawNewsPanel() = 0;
 };

@@ -53,26 +53,26 @@ void VxPhraseMenus::OnDropDownPick(std::string_view aMenuId, int aPosition) {
 }
 
 void VxPhraseMenus::PickTrack(int aPosition) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  if (!song || !Names(mCore.State().mTrackMenu, aPosition)) {
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  if (!song || !Names(mTrackMenu, aPosition)) {
     ReportNotFound(VX_SITE_TRACK_PICK);
     return;
   }
-  mCore.State().mTrackMenu.mPicked = aPosition;
+  mTrackMenu.mPicked = aPosition;
   mNoteView.ShowInNoteViewWithSelectors(nullptr);
-  mCore.Host().SetText(VX_WIDGET_TRACK_MENU_BUTTON, mCore.State().mTrackMenu.mItems[aPosition]);
+  mCore.Host().SetText(VX_WIDGET_TRACK_MENU_BUTTON, mTrackMenu.mItems[aPosition]);
   mCore.Host().SetText(VX_WIDGET_PHRASE_MENU_BUTTON, std::string(VX_TEXT_NO_SELECTION));
-  SetMenuItems(mCore.State().mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(aPosition));
+  SetMenuItems(mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(aPosition));
   mCore.Host().SetText(VX_WIDGET_VERSION_MENU_BUTTON, std::string(VX_TEXT_NO_SELECTION));
   // Every version label of the whole song until a phrase is picked.
-  SetMenuItems(mCore.State().mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(""));
+  SetMenuItems(mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(""));
   mCore.Host().SetText(VX_WIDGET_VARIATION_CAPTION, "");
 }
 
 void VxPhraseMenus::PickPhrase(int aPosition) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  const int track = mCore.State().mTrackMenu.mPicked;
-  if (!song || !Names(mCore.State().mTrackMenu, track)) {
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const int track = mTrackMenu.mPicked;
+  if (!song || !Names(mTrackMenu, track)) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
     return;
   }
@@ -81,15 +81,15 @@ void VxPhraseMenus::PickPhrase(int aPosition) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
     return;
   }
-  mCore.State().mPhraseMenu.mPicked = aPosition;
-  SetMenuItems(mCore.State().mPhraseMenu, VX_WIDGET_PHRASE_MENU, std::move(phrases));
-  const std::string phrase = mCore.State().mPhraseMenu.mItems[aPosition];
+  mPhraseMenu.mPicked = aPosition;
+  SetMenuItems(mPhraseMenu, VX_WIDGET_PHRASE_MENU, std::move(phrases));
+  const std::string phrase = mPhraseMenu.mItems[aPosition];
   mCore.Host().SetText(VX_WIDGET_PHRASE_MENU_BUTTON, phrase);
-  SetMenuItems(mCore.State().mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(phrase));
-  mCore.State().mVersionMenu.mPicked = 0;
+  SetMenuItems(mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(phrase));
+  mVersionMenu.mPicked = 0;
   mCore.Host().SetText(VX_WIDGET_VERSION_MENU_BUTTON, std::string(VX_TEXT_ORIGINAL));
 
-  const std::shared_ptr<VxPhrase> source = song->FindLabelledSourcePhrase(mCore.State().mTrackMenu.mItems[track], phrase);
+  const std::shared_ptr<VxPhrase> source = song->FindLabelledSourcePhrase(mTrackMenu.mItems[track], phrase);
   if (!source) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
     return;
@@ -99,18 +99,18 @@ void VxPhraseMenus::PickPhrase(int aPosition) {
 }
 
 void VxPhraseMenus::PickVersion(int aPosition) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  const int track = mCore.State().mTrackMenu.mPicked;
-  const int phrasePosition = mCore.State().mPhraseMenu.mPicked;
-  if (!song || !Names(mCore.State().mVersionMenu, aPosition) || !Names(mCore.State().mTrackMenu, track) ||
-      !Names(mCore.State().mPhraseMenu, phrasePosition)) {
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const int track = mTrackMenu.mPicked;
+  const int phrasePosition = mPhraseMenu.mPicked;
+  if (!song || !Names(mVersionMenu, aPosition) || !Names(mTrackMenu, track) ||
+      !Names(mPhraseMenu, phrasePosition)) {
     ReportNotFound(VX_SITE_VERSION_PICK);
     return;
   }
-  const std::string label = mCore.State().mVersionMenu.mItems[aPosition];
-  const std::string& trackName = mCore.State().mTrackMenu.mItems[track];
-  const std::string& phrase = mCore.State().mPhraseMenu.mItems[phrasePosition];
-  mCore.State().mVersionMenu.mPicked = aPosition;
+  const std::string label = mVersionMenu.mItems[aPosition];
+  const std::string& trackName = mTrackMenu.mItems[track];
+  const std::string& phrase = mPhraseMenu.mItems[phrasePosition];
+  mVersionMenu.mPicked = aPosition;
   mCore.Host().SetText(VX_WIDGET_VERSION_MENU_BUTTON, label);
 
   std::shared_ptr<VxNoteSource> found;
@@ -135,6 +135,6 @@ void VxPhraseMenus::PickOperation(int aPosition) {
                 kChannel);
     return;
   }
-  mCore.State().mOperationMenu.mPicked = aPosition;
+  mOperationMenu.mPicked = aPosition;
   mNoteView.ApplyNewVariation(aPosition + 1);
 }

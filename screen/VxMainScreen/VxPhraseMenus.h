@@ -1,5 +1,7 @@
-// The phrase editor's four drop-down menus (track, phrase, version, variation operation): what a pick
-// does. The phrase page owns them and hands itself over as the note view the picks show things in.
+// The phrase editor's four drop-down menus (track, phrase, version, variation operation): their items,
+// the position picked last, and what a pick does. The phrase page owns them and hands itself over as
+// the note view the picks show things in; other pages read the track and phrase menus through the
+// phrase page's VxNoteView.
 #pragma once
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
-struct VxDropDownMenu;
 
 class VxPhraseMenus {
  public:
@@ -19,8 +20,17 @@ class VxPhraseMenus {
 
   // A pick at a position of a menu (menu id); a position that names no item is reported.
   void OnDropDownPick(std::string_view aMenuId, int aPosition);
-  // Gives a menu its items (state and widget).
+  // Gives a menu its items (the menu and its widget).
   void SetMenuItems(VxDropDownMenu& aMenu, std::string_view aWidget, std::vector<std::string> aItems);
+
+  // Track names of the current song (a position is a track number), phrase names of the picked track,
+  // "Original" and "Variation <n>" labels of the picked phrase, the five variation operations.
+  VxDropDownMenu& TrackMenu() { return mTrackMenu; }
+  VxDropDownMenu& PhraseMenu() { return mPhraseMenu; }
+  VxDropDownMenu& VersionMenu() { return mVersionMenu; }
+  VxDropDownMenu& OperationMenu() { return mOperationMenu; }
+  const VxDropDownMenu& TrackMenu() const { return mTrackMenu; }
+  const VxDropDownMenu& PhraseMenu() const { return mPhraseMenu; }
 
  private:
   void PickTrack(int aPosition);
@@ -30,4 +40,8 @@ class VxPhraseMenus {
 
   VxScreenCore& mCore;
   VxNoteView& mNoteView;
+  VxDropDownMenu mTrackMenu;
+  VxDropDownMenu mPhraseMenu;
+  VxDropDownMenu mVersionMenu;
+  VxDropDownMenu mOperationMenu;
 };

@@ -138,6 +138,10 @@ std::shared_ptr<VxPassage> VxPhrasePage::ShownPassage() {
 
 bool VxPhrasePage::IsShowingSomething() { return ShownPhrase() != nullptr || ShownPassage() != nullptr; }
 
+bool VxPhrasePage::IsPhrasePageShown() const {
+  return mCore.Host().CurrentTab(VX_WIDGET_MAIN_PAGES) == VX_WIDGET_PHRASE_PAGE;
+}
+
 void VxPhrasePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
 
 void VxPhrasePage::RunSongChanged() {
@@ -161,7 +165,7 @@ bool VxPhrasePage::OnNoteGridPointerPress(VxPointerButton aButton) {
       VxPitchRun run(note->track);
       run.AddNote(note->pitch, 0, note->length, note->velocity);
       mTransport.StartPreview(run);
-      mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+      mTransport.SetPreviewState(VX_PREVIEW_SINGLE_NOTE);
       if (ShownPassage()) {
         ShowHelp(VX_HELP_NOTE_OF_PASSAGE);
       } else if (ShownPhrase()) {
@@ -169,10 +173,7 @@ bool VxPhrasePage::OnNoteGridPointerPress(VxPointerButton aButton) {
       }
     }
   }
-  VxScreenState& state = mCore.State();
-  state.mLastClickMs = mClockMs();
-  state.mLastClickPosition = {pointer.mWindowX, pointer.mWindowY};
-  state.mLastClickedItem = std::string(VX_CLICK_VIEW_NOTES);
+  mLastClick.Remember(mClockMs(), {pointer.mWindowX, pointer.mWindowY}, VX_CLICK_VIEW_NOTES);
   return true;
 }
 
@@ -189,14 +190,13 @@ void VxPhrasePage::OpenOperationMenu(std::string_view aButton) {
 }
 
 void VxPhrasePage::RefillTrackAndPhraseMenus() {
-  VxScreenState& state = mCore.State();
-  const std::shared_ptr<VxTune> song = mCore.Engine().HasCurrentSong() ? mCore.Engine().CurrentSong() : nullptr;
+  const std::shared_ptr<VxTune> song = mCore.Engine().HasCurrentSong() ? mCore.Engine().GetCurrentSong() : nullptr;
   if (song) {
-    mMenus.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, song->GetTrackNames());
-    mMenus.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(state.mTrackMenu.mPicked));
+    mMenus.SetMenuItems(mMenus.TrackMenu(), VX_WIDGET_TRACK_MENU, song->GetTrackNames());
+    mMenus.SetMenuItems(mMenus.PhraseMenu(), VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(mMenus.TrackMenu().mPicked));
   } else {
-    mMenus.SetMenuItems(state.mTrackMenu, VX_WIDGET_TRACK_MENU, {});
-    mMenus.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, {});
+    mMenus.SetMenuItems(mMenus.TrackMenu(), VX_WIDGET_TRACK_MENU, {});
+    mMenus.SetMenuItems(mMenus.PhraseMenu(), VX_WIDGET_PHRASE_MENU, {});
   }
 }
 
@@ -243,7 +243,7 @@ void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
     mCore.PopContext();
     if (VxPianoRollModel* roll = Roll()) roll->SetCountIn(-1);
   }
-  if (!mCore.IsSongPlaying()) mCore.Engine().EndPreview();
+  if (!mTransport.Playback().IsSongPlaying()) mCore.Engine().EndPreview();
   VxRollItem item;
   if (auto passage = std::dynamic_pointer_cast<VxPassage>(aShown)) {
     item = std::move(passage);
@@ -256,10 +256,10 @@ void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
   mCore.Host().SetEnabled(VX_WIDGET_RECORD_BUTTON, shown);
   if (shown) {
     UpdateActionButtons();
-    mCore.State().mPreviewState = VX_PREVIEW_SHOWN;
+    mTransport.SetPreviewState(VX_PREVIEW_SHOWN);
   } else {
     ShowNothing();
-    mCore.State().mPreviewState = VX_PREVIEW_NOTHING;
+    mTransport.SetPreviewState(VX_PREVIEW_NOTHING);
   }
 }
 
@@ -279,14 +279,13 @@ void VxPhrasePage::ResetToOriginal() {
 }
 
 void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!song || !aShown) return;
-  VxScreenState& state = mCore.State();
   VxWidgetHost& host = mCore.Host();
   const std::int64_t track = aShown->GetTrackNumber();
   host.SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(track));
   std::vector<std::string> phrases = song->GetPassageLabels(track);
-  if (!phrases.empty()) mMenus.SetMenuItems(state.mPhraseMenu, VX_WIDGET_PHRASE_MENU, std::move(phrases));
+  if (!phrases.empty()) mMenus.SetMenuItems(mMenus.PhraseMenu(), VX_WIDGET_PHRASE_MENU, std::move(phrases));
 
   const auto passage = std::dynamic_pointer_cast<VxPassage>(aShown);
   const auto phrase = std::dynamic_pointer_cast<VxPhrase>(aShown);
@@ -299,12 +298,12 @@ void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) 
     }
     return -1;
   };
-  state.mPhraseMenu.mPicked = positionOf(state.mPhraseMenu.mItems, label);
-  mMenus.SetMenuItems(state.mVersionMenu, VX_WIDGET_VERSION_MENU, song->GetVariationLabels(label));
+  mMenus.PhraseMenu().mPicked = positionOf(mMenus.PhraseMenu().mItems, label);
+  mMenus.SetMenuItems(mMenus.VersionMenu(), VX_WIDGET_VERSION_MENU, song->GetVariationLabels(label));
   const std::string version =
       passage ? std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(passage->GetVariation()) : std::string(VX_TEXT_ORIGINAL);
   host.SetText(VX_WIDGET_VERSION_MENU_BUTTON, version);
-  state.mVersionMenu.mPicked = positionOf(state.mVersionMenu.mItems, version);
+  mMenus.VersionMenu().mPicked = positionOf(mMenus.VersionMenu().mItems, version);
   ShowVariationCaption();
 }
 
@@ -482,7 +481,7 @@ void VxPhrasePage::ApplyVariationDialog(const VxJson& aAnswer) {
 }
 
 void VxPhrasePage::FillOperationMenu() {
-  mMenus.SetMenuItems(mCore.State().mOperationMenu, VX_WIDGET_OPERATION_MENU,
+  mMenus.SetMenuItems(mMenus.OperationMenu(), VX_WIDGET_OPERATION_MENU,
                      std::vector<std::string>(VX_VARIATION_OPERATIONS.begin(), VX_VARIATION_OPERATIONS.end()));
 }
 
@@ -547,7 +546,7 @@ void VxPhrasePage::OnReplacementNotesArrived(const VxTaskRecord& aRecord) {
 // Note edits
 
 void VxPhrasePage::DeleteSelectedNote() {
-  ReportIfFalse(VX_SITE_DELETE_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  ReportIfFalse(VX_SITE_DELETE_PAGE, IsPhrasePageShown());
   VxPianoRollModel* roll = Roll();
   if (!roll || !roll->SelectedNote()) return;
   const bool shown = IsShowingSomething();
@@ -559,7 +558,7 @@ void VxPhrasePage::DeleteSelectedNote() {
       return;
     }
     mCore.Engine().RecomputeDerivedNotes(phrase);
-    mCore.State().mSongEditedSinceRender = true;
+    mTransport.SetSongEditedSinceRender(true);
     roll->ClearNoteSelection();
     roll->Redraw();
     RunSongChanged();
@@ -569,7 +568,7 @@ void VxPhrasePage::DeleteSelectedNote() {
 }
 
 void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
-  ReportIfFalse(VX_SITE_PITCH_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  ReportIfFalse(VX_SITE_PITCH_PAGE, IsPhrasePageShown());
   if (mCore.IsPopupOpen()) return;
   VxPianoRollModel* roll = Roll();
   if (!roll || !roll->SelectedNote()) return;
@@ -590,19 +589,19 @@ void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
   }
   if (*after < 0) return;
   mCore.Engine().RecomputeDerivedNotes(phrase);
-  mCore.State().mSongEditedSinceRender = true;
+  mTransport.SetSongEditedSinceRender(true);
   note.pitch = *after;
   note.barRow += (*after - before) * VX_NOTE_VIEW_ROW_STEP;
   VxPitchRun run(note.track);
   run.AddNote(note.pitch, 0, note.length, note.velocity);
   mTransport.StartPreview(run);
-  mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+  mTransport.SetPreviewState(VX_PREVIEW_SINGLE_NOTE);
   roll->Redraw();
   RunSongChanged();
 }
 
 void VxPhrasePage::StepSelectedNoteVelocity(int aStep) {
-  ReportIfFalse(VX_SITE_VELOCITY_PAGE, mCore.State().mPageId == VX_PAGE_PHRASES);
+  ReportIfFalse(VX_SITE_VELOCITY_PAGE, IsPhrasePageShown());
   if (mCore.IsPopupOpen()) return;
   VxPianoRollModel* roll = Roll();
   if (!roll || !roll->SelectedNote()) return;
@@ -622,12 +621,12 @@ void VxPhrasePage::StepSelectedNoteVelocity(int aStep) {
   }
   if (after < 0) return;
   mCore.Engine().RecomputeDerivedNotes(phrase);
-  mCore.State().mSongEditedSinceRender = true;
+  mTransport.SetSongEditedSinceRender(true);
   note.velocity = after;
   VxPitchRun run(note.track);
   run.AddNote(note.pitch, 0, note.length, note.velocity);
   mTransport.StartPreview(run);
-  mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+  mTransport.SetPreviewState(VX_PREVIEW_SINGLE_NOTE);
   roll->Redraw();
   RunSongChanged();
 }
@@ -644,7 +643,7 @@ void VxPhrasePage::OpenMidiImportDialog() {
     if (Roll() && IsShowingSomething()) ReportError("Unknown object received!", VX_SITE_IMPORT_SHOWN, kChannel);
     return;
   }
-  std::string folder = mCore.Engine().MidiImportFolder();
+  std::string folder = mCore.Engine().GetMidiImportFolder();
   if (folder.empty()) folder = QDir::homePath().toStdString();
   VxPopupRequest request;
   request.mTitle = VX_TEXT_IMPORT_TITLE;
@@ -720,7 +719,7 @@ void VxPhrasePage::ImportMidiTrack(const VxMidiReader& aFile, int aTrack, int aC
   }
   phrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT);
   mCore.Engine().RecomputeDerivedNotes(phrase);
-  mCore.State().mSongEditedSinceRender = true;
+  mTransport.SetSongEditedSinceRender(true);
   if (VxPianoRollModel* roll = Roll()) roll->Redraw();
   if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
   UpdateActionButtons();
@@ -732,7 +731,7 @@ void VxPhrasePage::ImportMidiTrack(const VxMidiReader& aFile, int aTrack, int aC
 // Keyboard
 
 void VxPhrasePage::OnKeyPress(int aKey, int aScanCode, int aModifiers) {
-  const bool onPage = mCore.State().mPageId == VX_PAGE_PHRASES;
+  const bool onPage = IsPhrasePageShown();
   const bool keypad = (aModifiers & kKeypadModifier) != 0;
   if (onPage) {
     const bool plus = aKey == kKeyPlus && (keypad || aScanCode == VX_SCAN_KEY_RIGHT_OF_P);
@@ -766,13 +765,13 @@ bool VxPhrasePage::OnMidiInput(VxMidiInputEvent& aEvent) {
   VxPianoRollModel* roll = mRecordingRoll.load();
   if (!roll) return false;
   VxLiveMidiMessage message{aEvent.mType, aEvent.mKey, aEvent.mValue, aEvent.mChannel};
-  roll->RecordMidiMessage(mCore.Engine().PlayerTick(), message);
+  roll->RecordMidiMessage(mCore.Engine().GetPlayPosition(), message);
   aEvent.mChannel = static_cast<int>(message.channel);
   return true;
 }
 
 void VxPhrasePage::LengthenHeldNotes() {
-  if (VxPianoRollModel* roll = Roll()) roll->GrowHeldNotes(mCore.Engine().PlayerTick());
+  if (VxPianoRollModel* roll = Roll()) roll->GrowHeldNotes(mCore.Engine().GetPlayPosition());
 }
 
 void VxPhrasePage::FinishRecording() {
@@ -783,7 +782,7 @@ void VxPhrasePage::FinishRecording() {
     phrase->SetOrigin(VX_PHRASE_ORIGIN_RECORDED);
     mCore.Engine().RecomputeDerivedNotes(phrase);
   }
-  mCore.State().mSongEditedSinceRender = true;
+  mTransport.SetSongEditedSinceRender(true);
   if (roll) roll->Redraw();
   if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
   if (IsShowingSomething()) UpdateActionButtons();

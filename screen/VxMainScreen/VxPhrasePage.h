@@ -28,7 +28,7 @@ class VxPhrase;
 class VxPianoRollModel;
 struct VxMidiInputEvent;
 
-// The name the note view writes into the click memory (no other view's double click matches it).
+// The name of the note view in the page's click memory.
 inline constexpr std::string_view VX_CLICK_VIEW_NOTES = "NoteView";
 // Help topics of the phrase page.
 inline constexpr std::string_view VX_HELP_NOTE_OF_PASSAGE = "fragments-note-selected-variation!";
@@ -107,6 +107,9 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   void OpenOperationMenu(std::string_view aButton);
   // Refills the track and part-model drop-downs from the current song.
   void RefillTrackAndPhraseMenus() override;
+  const VxDropDownMenu& TrackMenu() const override { return mMenus.TrackMenu(); }
+  const VxDropDownMenu& PhraseMenu() const override { return mMenus.PhraseMenu(); }
+  void PickTrackInMenu(int aTrack) override { mMenus.TrackMenu().mPicked = aTrack; }
   // The four drop-down menus.
   VxPhraseMenus& Menus() { return mMenus; }
   // Puts the page into its nothing-shown state (captions, buttons).
@@ -183,7 +186,9 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   // open, records while a recording runs; true when the synthesiser should play the event.
   bool OnMidiInput(VxMidiInputEvent& aEvent) override;
 
- // ---- For tests: the wall clock of the click memory (milliseconds since the epoch) ----
+  // The last press on the note view.
+  const VxClickMemory& LastClick() const { return mLastClick; }
+  // ---- For tests: the wall clock of the click memory (milliseconds since the epoch) ----
   void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
 
  private:
@@ -191,6 +196,8 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   std::shared_ptr<VxPhrase> ShownPhrase();
   std::shared_ptr<VxPassage> ShownPassage();
   bool IsShowingSomething();
+  // The main panel shows the phrase page.
+  bool IsPhrasePageShown() const;
   void ShowHelp(std::string_view aKey);
   void RunSongChanged();
   void ShowInformation(std::string_view aText);
@@ -206,6 +213,7 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   bool mCtrlHeld = false;
   bool mShiftHeld = false;
   std::function<std::int64_t()> mClockMs;
+  VxClickMemory mLastClick;
   // The note view's model as last reached on the GUI thread, for the MIDI-input thread.
   std::atomic<VxPianoRollModel*> mRecordingRoll{nullptr};
 };

@@ -28,15 +28,16 @@ std::string SongHint(const VxTune* aSong) {
 
 }  // namespace
 
-VxPlaybackDisplay::VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackEnds& aEnds) : mCore(aCore), mEnds(aEnds) {}
+VxPlaybackDisplay::VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackState& aPlayback, VxPlaybackEnds& aEnds)
+    : mCore(aCore), mPlayback(aPlayback), mEnds(aEnds) {}
 
 void VxPlaybackDisplay::RunPlaybackStep() {
   mCore.RunReportingFailures("Playback display", [this] {
-    if (mCore.IsPreviewPlaying()) {
+    if (mPlayback.IsPreviewPlaying()) {
       RefreshPreviewPosition();
       MovePianoRollPlayCursor();
     }
-    if (mCore.IsSongPlaying()) {
+    if (mPlayback.IsSongPlaying()) {
       RefreshSongPosition();
       MoveGridPlayCursor();
     }
@@ -50,46 +51,46 @@ std::string VxPlaybackDisplay::MinutesSecondsText(std::int64_t aSeconds) {
 }
 
 void VxPlaybackDisplay::RefreshSongPosition() {
-  ReportIfFalse(VX_SITE_SONG_REFRESH_STATE, mCore.IsSongPlaying());
-  if (mCore.Engine().PlayerStatus() != VX_MIDI_PLAYER_PLAYING) {
+  ReportIfFalse(VX_SITE_SONG_REFRESH_STATE, mPlayback.IsSongPlaying());
+  if (mCore.Engine().GetPlayerStatus() != VX_MIDI_PLAYER_PLAYING) {
     // The end of the song: the transport stops it; the display keeps its last values this tick.
     mEnds.FinishSongPlayback();
     return;
   }
-  if (mCore.State().mPendingSeekTicks >= 0) {
+  if (mPlayback.mPendingSeekTicks >= 0) {
     // A start from a stored position: the seek waits until the new player has taken its first blocks.
-    if (mCore.Engine().PlayerTick() <= 0) return;
-    mCore.Engine().Seek(mCore.State().mPendingSeekTicks);
-    mCore.State().mPendingSeekTicks = -1;
+    if (mCore.Engine().GetPlayPosition() <= 0) return;
+    mCore.Engine().Seek(mPlayback.mPendingSeekTicks);
+    mPlayback.mPendingSeekTicks = -1;
     return;
   }
-  if (mCore.State().mUserHoldsPositionSlider) return;
-  mCore.State().mSongPositionTicks = mCore.Engine().PlayerTick();
+  if (mPlayback.mUserHoldsPositionSlider) return;
+  mPlayback.mSongPositionTicks = mCore.Engine().GetPlayPosition();
   // Without a length (nothing rendered) the display stays at the start; past the end (the player's
   // tail while the last notes die away) it stays at the end.
   double fraction = 0.0;
-  if (mCore.State().mSongLengthTicks > 0) {
-    fraction = static_cast<double>(mCore.State().mSongPositionTicks) / static_cast<double>(mCore.State().mSongLengthTicks);
+  if (mPlayback.mSongLengthTicks > 0) {
+    fraction = static_cast<double>(mPlayback.mSongPositionTicks) / static_cast<double>(mPlayback.mSongLengthTicks);
     fraction = std::clamp(fraction, 0.0, 1.0);
   }
   mCore.Host().SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, fraction);
-  const auto elapsed = static_cast<std::int64_t>(fraction * static_cast<double>(mCore.State().mSongLengthSeconds));
+  const auto elapsed = static_cast<std::int64_t>(fraction * static_cast<double>(mPlayback.mSongLengthSeconds));
   mCore.Host().SetText(VX_WIDGET_SONG_POSITION_LABEL, MinutesSecondsText(elapsed));
 }
 
 void VxPlaybackDisplay::MoveGridPlayCursor(std::int64_t aTick) {
   if (mCore.Host().CurrentTab(VX_WIDGET_MAIN_PAGES) != VX_WIDGET_STRUCTURE_PAGE) return;
-  if (mCore.State().mUserHoldsPositionSlider) {
+  if (mPlayback.mUserHoldsPositionSlider) {
     if (aTick >= 0) mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, aTick);
     return;
   }
-  mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, mCore.State().mSongPositionTicks);
+  mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, mPlayback.mSongPositionTicks);
 }
 
 void VxPlaybackDisplay::RefreshPreviewPosition() {
-  if (!mCore.IsPreviewPlaying()) return;
-  if (mCore.Engine().PlayerStatus() == VX_MIDI_PLAYER_PLAYING) {
-    mCore.State().mPreviewPositionTicks = mCore.Engine().PlayerTick();
+  if (!mPlayback.IsPreviewPlaying()) return;
+  if (mCore.Engine().GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING) {
+    mPlayback.mPreviewPositionTicks = mCore.Engine().GetPlayPosition();
   } else {
     mEnds.FinishStoppedPreview();
   }
@@ -98,9 +99,9 @@ void VxPlaybackDisplay::RefreshPreviewPosition() {
 void VxPlaybackDisplay::MovePianoRollPlayCursor() {
   if (mCore.Host().CurrentTab(VX_WIDGET_MAIN_PAGES) != VX_WIDGET_PHRASE_PAGE) return;
   if (mCore.CurrentContext() == VX_UI_CONTEXT_RECORDING) {
-    mCore.Host().RedrawAtPlayCursor(VX_WIDGET_PIANO_ROLL, mCore.State().mPreviewPositionTicks);
+    mCore.Host().RedrawAtPlayCursor(VX_WIDGET_PIANO_ROLL, mPlayback.mPreviewPositionTicks);
   } else {
-    mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, mCore.State().mPreviewPositionTicks);
+    mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, mPlayback.mPreviewPositionTicks);
   }
 }
 
@@ -115,7 +116,7 @@ void VxCurrentSongDisplay::DropCurrentSong() {
 void VxCurrentSongDisplay::RefreshForCurrentSong() {
   std::string label(VX_TEXT_NO_SONG);
   std::shared_ptr<VxTune> song;
-  if (mCore.Engine().HasCurrentSong()) song = mCore.Engine().CurrentSong();
+  if (mCore.Engine().HasCurrentSong()) song = mCore.Engine().GetCurrentSong();
   if (song) label = song->GetArtist() + " - " + song->GetTitle();
   mCore.Host().SetText(VX_WIDGET_CURRENT_SONG_LABEL, label);
   mCore.Host().SetText(VX_WIDGET_SONG_HINT_LABEL, SongHint(song.get()));

@@ -11,7 +11,8 @@ class VxScreenCore;
 
 class VxPlaybackDisplay {
  public:
-  VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackEnds& aEnds);
+  // aPlayback is the transport's: the display writes the song and preview positions into it.
+  VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackState& aPlayback, VxPlaybackEnds& aEnds);
   VxPlaybackDisplay(const VxPlaybackDisplay&) = delete;
   VxPlaybackDisplay& operator=(const VxPlaybackDisplay&) = delete;
 
@@ -33,6 +34,7 @@ class VxPlaybackDisplay {
 
  private:
   VxScreenCore& mCore;
+  VxPlaybackState& mPlayback;
   VxPlaybackEnds& mEnds;
 };
 

@@ -2,6 +2,7 @@
 #include "VxPopupOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 
 #include "VxMessageBoxes.h"
+#include "VxQ.h"
 #include "VxScreenWidgets.h"
 
 namespace {
@@ -50,24 +52,24 @@ QWidget* BuildContent(VxPopupContent& aContent, QWidget* aParent) {
 
 VxPopupOverlay::VxPopupOverlay(QWidget* aScreen, VxPopupRequest aRequest)
     : QWidget(aScreen), mRequest(std::move(aRequest)) {
-  setObjectName(QString::fromUtf8(VX_WIDGET_POPUP_LAYER.data(), VX_WIDGET_POPUP_LAYER.size()));
+  setObjectName(VxQ(VX_WIDGET_POPUP_LAYER));
   // The layer holds the focus only while the popup has no control: it is named after the popup.
-  setAccessibleName(mRequest.mTitle.empty() ? QStringLiteral("Popup") : QString::fromStdString(mRequest.mTitle));
+  setAccessibleName(mRequest.mTitle.empty() ? QStringLiteral("Popup") : VxQ(mRequest.mTitle));
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::StrongFocus);
   mOverlay = QColor::fromRgbF(static_cast<float>(mRequest.mOverlay.mRed), static_cast<float>(mRequest.mOverlay.mGreen),
                               static_cast<float>(mRequest.mOverlay.mBlue), static_cast<float>(mRequest.mOverlay.mAlpha));
 
   mFrame = new QFrame(this);
-  mFrame->setObjectName(QString::fromUtf8(VX_WIDGET_POPUP_FRAME.data(), VX_WIDGET_POPUP_FRAME.size()));
+  mFrame->setObjectName(VxQ(VX_WIDGET_POPUP_FRAME));
   mFrame->setFrameShape(QFrame::StyledPanel);
   mFrame->setAutoFillBackground(true);
   mFrame->setStyleSheet(
       "#popupFrame { background-color: palette(window); border: 1px solid palette(dark); border-radius: 6px; }");
   auto* frameLayout = new QVBoxLayout(mFrame);
   if (!mRequest.mTitle.empty()) {
-    auto* title = new QLabel(QString::fromStdString(mRequest.mTitle), mFrame);
-    title->setObjectName(QString::fromUtf8(VX_WIDGET_POPUP_TITLE.data(), VX_WIDGET_POPUP_TITLE.size()));
+    auto* title = new QLabel(VxQ(mRequest.mTitle), mFrame);
+    title->setObjectName(VxQ(VX_WIDGET_POPUP_TITLE));
     title->setTextFormat(Qt::PlainText);
     QFont font = title->font();
     font.setBold(true);
@@ -99,7 +101,8 @@ void VxPopupOverlay::FollowScreen() {
   }
   const int room = std::max(1, screen->width() - 2 * kScreenMargin);
   const int roomHeight = std::max(1, screen->height() - 2 * kScreenMargin);
-  mFrame->setFixedSize(std::min(static_cast<int>(width + 0.5), room), std::min(static_cast<int>(height + 0.5), roomHeight));
+  mFrame->setFixedSize(std::min(static_cast<int>(std::lround(width)), room),
+                       std::min(static_cast<int>(std::lround(height)), roomHeight));
 }
 
 bool VxPopupOverlay::eventFilter(QObject* aWatched, QEvent* aEvent) {

@@ -205,7 +205,7 @@ void VxProjectPage::StartNewProject(const std::string& aArtist, const std::strin
 // ---- Opening and saving project files ----
 
 void VxProjectPage::OpenLoadProjectDialog() {
-  std::string folder = mCore.Engine().ProjectFolder();
+  std::string folder = mCore.Engine().GetProjectFolder();
   if (folder.empty()) folder = HomeFolder();
   VxPopupRequest request;
   request.mTitle = "Load Project";
@@ -297,7 +297,7 @@ void VxProjectPage::SaveProject(bool aAskForName) {
     return;
   }
   print_green("Save new file or save as. Asking for filename.", "PROJECT");
-  std::string folder = mCore.Engine().ProjectFolder();
+  std::string folder = mCore.Engine().GetProjectFolder();
   if (!IsFolder(folder)) folder = HomeFolder();
   VxPopupRequest request;
   request.mTitle = "Save Project";
@@ -365,7 +365,7 @@ void VxProjectPage::OpenProjectSong(int aRow) {
   SetSongButtonsEnabled(true);
   const auto [result, message] = mCore.Engine().OpenProjectSong(aRow);
   if (result == 0) {
-    if (const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong()) {
+    if (const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong()) {
       print_("Community Type: " + UnknownConstantText("VX_SONG_KIND", song->GetCommunityKind()));
       print_("Community ID: " + std::to_string(song->GetCommunityId()));
     }

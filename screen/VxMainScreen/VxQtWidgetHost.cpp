@@ -36,6 +36,7 @@
 #include "VxDropDownList.h"
 #include "VxLog.h"
 #include "VxPianoRoll.h"
+#include "VxQ.h"
 #include "VxTrackHeaders.h"
 #include "VxMarkup.h"
 #include "VxProjectSongsView.h"
@@ -45,12 +46,11 @@
 
 namespace {
 
-QString ToQt(std::string_view aText) { return QString::fromUtf8(aText.data(), static_cast<qsizetype>(aText.size())); }
-
-QStringList ToQt(const std::vector<std::string>& aRows) {
+// The rows' texts as Qt strings.
+QStringList QtRows(const std::vector<std::string>& aRows) {
   QStringList rows;
   rows.reserve(static_cast<qsizetype>(aRows.size()));
-  for (const std::string& row : aRows) rows.push_back(QString::fromStdString(row));
+  for (const std::string& row : aRows) rows.push_back(VxQ(row));
   return rows;
 }
 
@@ -110,8 +110,8 @@ void VxQtWidgetHost::RegisterCanvas(const std::string& aName, CanvasOperations a
 QWidget* VxQtWidgetHost::Widget(std::string_view aName) const {
   if (!mRoot) return nullptr;
   const auto it = mFound.find(aName);
-  if (it != mFound.end() && it->second && it->second->objectName() == ToQt(aName)) return it->second;
-  QWidget* widget = mRoot->findChild<QWidget*>(ToQt(aName));
+  if (it != mFound.end() && it->second && it->second->objectName() == VxQ(aName)) return it->second;
+  QWidget* widget = mRoot->findChild<QWidget*>(VxQ(aName));
   if (widget) mFound[std::string(aName)] = widget;
   return widget;
 }
@@ -142,7 +142,7 @@ const VxQtWidgetHost::CanvasOperations* VxQtWidgetHost::Canvas(std::string_view 
 void VxQtWidgetHost::SetText(std::string_view aWidget, const std::string& aText) {
   QWidget* widget = Find(aWidget, "text");
   if (!widget) return;
-  const QString text = QString::fromStdString(aText);
+  const QString text = VxQ(aText);
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     // A label marked "vxMarkup" in the layout shows the program's markup; "link" makes the whole text
     // the label's one link (the page binds the label's link signal).
@@ -199,7 +199,7 @@ void VxQtWidgetHost::SetVisible(std::string_view aWidget, bool aVisible) {
 }
 
 void VxQtWidgetHost::SetAccessibleName(std::string_view aWidget, const std::string& aName) {
-  if (QWidget* widget = Find(aWidget, "accessible name")) widget->setAccessibleName(QString::fromStdString(aName));
+  if (QWidget* widget = Find(aWidget, "accessible name")) widget->setAccessibleName(VxQ(aName));
 }
 
 void VxQtWidgetHost::SetWidth(std::string_view aWidget, double aWidth) {
@@ -273,17 +273,17 @@ void VxQtWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::st
   QWidget* widget = Find(aWidget, "rows");
   if (!widget) return;
   if (HasProperty(widget, "rows")) {
-    widget->setProperty("rows", ToQt(aRows));
+    widget->setProperty("rows", QtRows(aRows));
   } else if (auto* dropDown = qobject_cast<VxDropDownList*>(widget)) {
     dropDown->SetEntries(aRows);
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     const QSignalBlocker blocker(combo);
     combo->clear();
-    combo->addItems(ToQt(aRows));
+    combo->addItems(QtRows(aRows));
   } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
     const QSignalBlocker blocker(list);
     list->clear();
-    list->addItems(ToQt(aRows));
+    list->addItems(QtRows(aRows));
   } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
     auto* model = qobject_cast<QStringListModel*>(view->model());
     if (!model && !view->model()) {
@@ -291,7 +291,7 @@ void VxQtWidgetHost::SetRows(std::string_view aWidget, const std::vector<std::st
       view->setModel(model);
     }
     if (model) {
-      model->setStringList(ToQt(aRows));
+      model->setStringList(QtRows(aRows));
     } else {
       ReportUnserved(aWidget, "has a model of its own");
     }
@@ -307,7 +307,7 @@ void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTe
     QVariantList rows;
     for (const VxTextRecord& record : aRows) {
       QVariantMap row;
-      for (const auto& [key, text] : record) row.insert(QString::fromStdString(key), QString::fromStdString(text));
+      for (const auto& [key, text] : record) row.insert(VxQ(key), VxQ(text));
       rows.push_back(row);
     }
     widget->setProperty("records", rows);
@@ -319,7 +319,7 @@ void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTe
     rows.reserve(aRows.size());
     for (const VxTextRecord& record : aRows) {
       VxRowRecord row;
-      for (const auto& [key, text] : record) row.Set(QString::fromStdString(key), QString::fromStdString(text));
+      for (const auto& [key, text] : record) row.Set(VxQ(key), VxQ(text));
       rows.push_back(std::move(row));
     }
     list->SetRows(std::move(rows));
@@ -343,16 +343,16 @@ void VxQtWidgetHost::SetRecords(std::string_view aWidget, const std::vector<VxTe
   const bool columns = qobject_cast<QTableView*>(view) || qobject_cast<QTreeView*>(view);
   if (columns && !aRows.empty()) {
     QStringList headers;
-    for (const auto& field : aRows.front()) headers.push_back(QString::fromStdString(field.first));
+    for (const auto& field : aRows.front()) headers.push_back(VxQ(field.first));
     model->setHorizontalHeaderLabels(headers);
   }
   for (const VxTextRecord& record : aRows) {
     QList<QStandardItem*> items;
     if (columns) {
-      for (const auto& field : record) items.push_back(new QStandardItem(QString::fromStdString(field.second)));
+      for (const auto& field : record) items.push_back(new QStandardItem(VxQ(field.second)));
     } else {
       QStringList texts;
-      for (const auto& field : record) texts.push_back(QString::fromStdString(field.second));
+      for (const auto& field : record) texts.push_back(VxQ(field.second));
       items.push_back(new QStandardItem(texts.join(QStringLiteral("   \u00b7   "))));
     }
     for (QStandardItem* item : items) item->setEditable(false);
@@ -420,7 +420,7 @@ void VxQtWidgetHost::SetCurrentTab(std::string_view aPanel, std::string_view aTa
     return;
   }
   for (int i = 0; i < count; ++i) {
-    if (Page(panel, i)->objectName() != ToQt(aTab)) continue;
+    if (Page(panel, i)->objectName() != VxQ(aTab)) continue;
     if (auto* tabs = qobject_cast<QTabWidget*>(panel)) {
       tabs->setCurrentIndex(i);
     } else {
@@ -587,7 +587,7 @@ void VxQtWidgetHost::ClearMenuItems(std::string_view aMenu) {
 void VxQtWidgetHost::AddMenuItem(std::string_view aMenu, const std::string& aText, std::function<void()> aRun) {
   auto* menu = qobject_cast<QMenu*>(Find(aMenu, "menu"));
   if (!menu) return;
-  QAction* item = menu->addAction(QString::fromStdString(aText));
+  QAction* item = menu->addAction(VxQ(aText));
   QObject::connect(item, &QAction::triggered, item, [run = std::move(aRun)] {
     if (run) run();
   });
@@ -606,12 +606,12 @@ void VxQtWidgetHost::HideMenu(std::string_view aMenu) {
 
 void VxQtWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aText, bool aEnabled) {
   if (!mRoot) return;
-  auto* item = mRoot->findChild<QAction*>(ToQt(aItem));
+  auto* item = mRoot->findChild<QAction*>(VxQ(aItem));
   if (!item) {
     ReportUnserved(aItem, "menu item");
     return;
   }
-  item->setText(QString::fromStdString(aText));
+  item->setText(VxQ(aText));
   item->setEnabled(aEnabled);
 }
 
@@ -631,8 +631,8 @@ void VxQtWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxL
   rows.reserve(aRows.size());
   for (const VxListRow& row : aRows) {
     VxRowRecord record;
-    for (const auto& [key, text] : row.mTexts) record.Set(QString::fromStdString(key), QString::fromStdString(text));
-    for (const auto& [key, picture] : row.mPictures) record.Set(QString::fromStdString(key), picture);
+    for (const auto& [key, text] : row.mTexts) record.Set(VxQ(key), VxQ(text));
+    for (const auto& [key, picture] : row.mPictures) record.Set(VxQ(key), picture);
     rows.push_back(std::move(record));
   }
   list->SetRows(std::move(rows));

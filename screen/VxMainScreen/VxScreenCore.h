@@ -1,4 +1,4 @@
-// The main screen's core: its state, the UI context stack, the popup stack with the message,
+// The main screen's core: the UI context stack, the popup stack with the message,
 // confirmation and wait boxes, the error report hook and the background task scheduler, as plain C++
 // over two seams (the widget host and the engine interface). The core calls no page: the pages are
 // built on it and meet each other through the interfaces of VxPageSeams.h. VxMainScreen (the widget)
@@ -80,49 +80,6 @@ inline constexpr int VX_REPORT_WINDOW_LIMIT = 30;
 inline constexpr std::string_view VX_HELP_ORIGINAL_SELECTED = "fragments-original-selected!";
 inline constexpr std::string_view VX_HELP_VARIATION_SELECTED = "fragments-variation-selected!";
 
-// One drop-down menu of the phrase editor: the item texts it offers and the position picked last.
-struct VxDropDownMenu {
-  std::vector<std::string> mItems;
-  int mPicked = -1;  // -1 until the user picks an item
-};
-
-// Fields of the main screen. The core owns them; the pages read and write them on the GUI thread
-// (marked exceptions are atomic).
-struct VxScreenState {
-  // ---- Application control ----
-  int mStartupPhase = VX_STARTUP_IDLE;  // VX_STARTUP_IDLE .. VX_STARTUP_RUNNING
-  // VX_UPDATE_POPUP_REFRESH while the self-update worker posted a step the tick must show.
-  std::atomic<int> mUpdateProgress{VX_UPDATE_POPUP_UNCHANGED};
-
-  // ---- Pages ----
-  int mPageId = VX_PAGE_NONE;            // page shown, VX_PAGE_NONE until the first tab change
-  VxColour mButtonBackground;            // un-highlighted button colour, captured at setup
-  std::atomic<std::int64_t> mNewsCount{0};         // news articles available (written by workers)
-  std::atomic<std::int64_t> mFirstNewsShown{-1};   // first article of the home page's three, -1 none
-
-  // ---- Phrase editor drop-down menus ----
-  VxDropDownMenu mTrackMenu;      // track names of the current song; a position is a track number
-  VxDropDownMenu mPhraseMenu;     // phrase names of the picked track
-  VxDropDownMenu mVersionMenu;    // "Original" and "Variation <n>" labels of the picked phrase
-  VxDropDownMenu mOperationMenu;  // the five variation operations
-
-  // ---- Playback ----
-  int mSongPlayerState = VX_SONG_PLAYER_STOPPED;      // VX_SONG_PLAYER_STOPPED .. VX_SONG_PLAYER_ENDED
-  int mPreviewState = VX_PREVIEW_NOTHING;     // VX_PREVIEW_NOTHING .. VX_PREVIEW_STOPPED
-  bool mSongEditedSinceRender = false;         // the song changed since its audio was built
-  std::int64_t mSongLengthTicks = 0;           // length of the current song in ticks
-  std::int64_t mSongLengthSeconds = 0;         // its length in whole seconds
-  std::int64_t mSongPositionTicks = 0;         // play position as last read from the player
-  std::int64_t mPendingSeekTicks = -1;         // where a just started player goes once it moved, -1 none
-  bool mUserHoldsPositionSlider = false;       // the refresh leaves the slider alone meanwhile
-  std::int64_t mPreviewPositionTicks = -1;     // position of the phrase preview or recording, -1 none
-
-  // ---- Pointer and keyboard ----
-  std::int64_t mLastClickMs = 0;                           // time of the last click (double-click test)
-  std::pair<int, int> mLastClickPosition{-1, -1};          // position of the last click
-  std::string mLastClickedItem;                            // identity of the last clicked item
-};
-
 class VxScreenCore {
  public:
   // The core reaches the widgets and the engine through the two seams, which must outlive it. It
@@ -135,8 +92,6 @@ class VxScreenCore {
   VxScreenCore(const VxScreenCore&) = delete;
   VxScreenCore& operator=(const VxScreenCore&) = delete;
 
-  VxScreenState& State() { return mState; }
-  const VxScreenState& State() const { return mState; }
   VxTaskScheduler& Tasks() { return *mTasks; }
   VxWidgetHost& Host() { return mHost; }
   VxScreenEngine& Engine() { return mEngine; }
@@ -210,9 +165,10 @@ class VxScreenCore {
   // Replaces the monotonic clock of the report bound (tests).
   void SetReportClock(std::function<std::chrono::steady_clock::time_point()> aClock);
 
-  // ---- Player state ----
-  bool IsSongPlaying() const { return mState.mSongPlayerState == VX_SONG_PLAYER_PLAYING; }
-  bool IsPreviewPlaying() const { return mState.mPreviewState == VX_PREVIEW_PLAYING; }
+  // The colour of a button that is not highlighted: the layout's own colour of the buttons (the audio
+  // export button's, which nothing recolours). A highlighted button goes back to it.
+  VxColour PlainButtonColour() const { return mHost.BackgroundColour(VX_WIDGET_EXPORT_AUDIO_BUTTON); }
+
  private:
   // Wraps a box callback so that what it raises is reported instead of crossing the event loop.
   std::function<void()> GuardedCallback(std::string aWhat, std::function<void()> aCallback);
@@ -222,7 +178,6 @@ class VxScreenCore {
 
   VxWidgetHost& mHost;
   VxScreenEngine& mEngine;
-  VxScreenState mState;
   std::unique_ptr<VxTaskScheduler> mTasks;
 
   bool mExitRequested = false;     // set once by RequestExit, never reset

@@ -128,9 +128,9 @@ class VxPlaybackEngine {
  public:
   virtual ~VxPlaybackEngine() = default;
   // The player's status: VX_MIDI_PLAYER_PLAYING (1) while it plays; any other value once it ended or stopped.
-  virtual int PlayerStatus() = 0;
+  virtual int GetPlayerStatus() = 0;
   // The player's current position in song ticks (VX_RESOLUTION per beat).
-  virtual std::int64_t PlayerTick() = 0;
+  virtual std::int64_t GetPlayPosition() = 0;
   // True when the program asked for an audio output at start and none could be opened.
   virtual bool AudioOutputFailed() const = 0;
   // Renders the current song again and loads the rendering into the player; the engine's result.
@@ -164,7 +164,7 @@ class VxCurrentSongEngine {
   virtual ~VxCurrentSongEngine() = default;
   virtual bool HasCurrentSong() const = 0;
   // The current song, or null.
-  virtual std::shared_ptr<VxTune> CurrentSong() const = 0;
+  virtual std::shared_ptr<VxTune> GetCurrentSong() const = 0;
   // Length of the current song's last rendering; zeros without a current song.
   virtual VxSongLength CurrentSongLength() = 0;
   // The current song's id, nothing without a current song.
@@ -177,7 +177,7 @@ class VxCurrentSongEngine {
   // Forgets the current song and its copy.
   virtual void DropCurrentSong() = 0;
   // The copy of the current song taken when it became current (null without one).
-  virtual std::shared_ptr<VxTune> CurrentSongCopy() const = 0;
+  virtual std::shared_ptr<VxTune> GetCurrentSongCopy() const = 0;
   // How far the current song has moved from its copy, 0 to 100 (worker).
   virtual int MeasureSongChange() const = 0;
 };
@@ -190,12 +190,12 @@ class VxHelpEngine {
   // nothing when the key names none or it is shown already.
   virtual std::optional<std::string> ShowHelpTopic(std::string_view aKey) = 0;
   // The user's setting that the help panel is shown beside the pages.
-  virtual bool IsHelpPanelShown() const = 0;
+  virtual bool IsHelpPanelOpen() const = 0;
   // A character picture whose name begins with the prefix (a transparent picture before the media
   // library is prepared).
-  virtual QImage CharacterPicture(std::string_view aNamePrefix) = 0;
+  virtual QImage GetCharacterPicture(std::string_view aNamePrefix) = 0;
   // Sets the user's setting that the help panel is shown (kept in memory; saved at exit).
-  virtual void SetHelpPanelShown(bool aShown) = 0;
+  virtual void SetHelpPanelOpen(bool aShown) = 0;
 };
 
 // The start-up phases (the marked calls run on the start-up workers) and the error reports.
@@ -220,9 +220,9 @@ class VxStartupEngine {
   // Loads the cached news articles (worker): 0 or a code above 0.
   virtual int LoadNewsCache() = 0;
   // (number of news articles, position of the first article of the newest page of three).
-  virtual std::pair<std::int64_t, std::int64_t> NewsPageStart() const = 0;
+  virtual std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const = 0;
   // The stored account user name, "" when none is stored.
-  virtual std::string StoredUserName() const = 0;
+  virtual std::string GetAccountName() const = 0;
   // Sends an application event or error report {"type", "code", "text", "user"} (any thread; blocks
   // until the server answered or timed out); the server client's answer.
   virtual VxJson SendAppEvent(const VxJson& aEvent) = 0;
@@ -235,10 +235,10 @@ class VxLibraryEngine {
   virtual std::vector<VxPackSummary> InstrumentPacks() const = 0;
   virtual std::vector<VxPackSummary> PhrasePacks() const = 0;
   // The installed instrument packs and the user's SoundFont list (null before the engine is prepared).
-  virtual std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const = 0;
+  virtual std::shared_ptr<const VxVoiceBanks> GetInstrumentPacks() const = 0;
   virtual std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const = 0;
   virtual VxSoundfontList& SoundfontList() = 0;
-  virtual std::string SoundfontFolder() const = 0;
+  virtual std::string GetSoundfontFolder() const = 0;
   virtual void SetSoundfontFolder(const std::string& aFolder) = 0;
   virtual void SetSoundfontPaths(std::vector<std::string> aPaths) = 0;
 };
@@ -248,12 +248,12 @@ class VxCatalogueEngine {
  public:
   virtual ~VxCatalogueEngine() = default;
   // The catalogue generator holds an album pack to show.
-  virtual bool IsAlbumPackReady() const = 0;
+  virtual bool IsCatalogueReady() const = 0;
   // Index of the album shown, 0 at first; makes another one the shown album.
-  virtual std::int64_t ShownAlbumIndex() const = 0;
+  virtual std::int64_t GetShownAlbumIndex() const = 0;
   virtual void SetShownAlbumIndex(std::int64_t aIndex) = 0;
   // Number of albums in the catalogue.
-  virtual std::int64_t CatalogueSize() const = 0;
+  virtual std::int64_t GetCatalogueSize() const = 0;
   // The album at an index; nothing for an index the catalogue does not hold.
   virtual std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const = 0;
   // The cover of the album at an index, composed at its own size (a null picture when it cannot be).
@@ -305,12 +305,12 @@ class VxProjectEngine {
   virtual bool SetProjectSongProperties(std::int64_t aIndex, const std::string& aArtist, const std::string& aTitle,
                                         std::optional<std::int64_t> aTempo) = 0;
   // The remembered folder of the project file dialogs ("" none).
-  virtual std::string ProjectFolder() const = 0;
+  virtual std::string GetProjectFolder() const = 0;
   virtual void SetProjectFolder(const std::string& aFolder) = 0;
   // Records a project file among the five recent ones (nothing when it is there already).
   virtual void AddRecentProject(const std::string& aPath) = 0;
   // The five recent project files, newest first ("" a free place).
-  virtual std::vector<std::string> RecentProjects() const = 0;
+  virtual std::vector<std::string> GetRecentProjects() const = 0;
   // Removes the recent project file at a position (0..4); a free place is added at the end.
   virtual void RemoveRecentProject(std::int64_t aIndex) = 0;
 };
@@ -326,7 +326,7 @@ class VxNewsEngine {
   // The articles at positions /*aFirst*/, aFirst + 1, aFirst + 2 that exist (none for aFirst < 0).
   virtual std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const = 0;
   // The link of the article at a position, "" outside the list.
-  virtual std::string NewsLink(std::int64_t aPosition) const = 0;
+  virtual std::string GetArticleLinkAction(std::int64_t aPosition) const = 0;
   // Opens a web link in the desktop's browser.
   virtual void OpenWebLink(const std::string& aLink) = 0;
 };
@@ -341,9 +341,9 @@ class VxExportEngine {
   // options' "quality" for compressed types): 0 or a code. A stop asked through aStop (the task's stop
   // token) ends it early and leaves no file, not even its unfinished one.
   virtual int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) = 0;
-  virtual std::string MidiExportFolder() const = 0;
+  virtual std::string GetMidiExportFolder() const = 0;
   virtual void SetMidiExportFolder(const std::string& aFolder) = 0;
-  virtual std::string AudioExportFolder() const = 0;
+  virtual std::string GetAudioExportFolder() const = 0;
   virtual void SetAudioExportFolder(const std::string& aFolder) = 0;
 };
 
@@ -358,7 +358,7 @@ class VxPhraseEngine {
   // One draw from the session's random generator, from 0 up to aBelow (excluded).
   virtual std::int64_t DrawSessionNumber(std::int64_t aBelow) = 0;
   // The folder the MIDI import dialog opens in ("" until the first import named a file).
-  virtual std::string MidiImportFolder() const = 0;
+  virtual std::string GetMidiImportFolder() const = 0;
   virtual void SetMidiImportFolder(const std::string& aFolder) = 0;
   // New sources for a phrase of the composition service (aWhich: 1 first, 2 second, 3 both): the
   // composer records them in the phrase and answers (0, the request) or (its code, null).
@@ -378,7 +378,7 @@ class VxAccountEngine {
  public:
   virtual ~VxAccountEngine() = default;
   // The logged-in user's id, 0 when nobody is logged in (any thread).
-  virtual std::int64_t LoggedInUserId() const = 0;
+  virtual std::int64_t GetUserId() const = 0;
   // Logs the user out on the server (blocks until answered or timed out); the engine's result.
   virtual int LogOut() = 0;
   // Downloads the user's profile into the user store / uploads display name and bio (workers).
@@ -386,7 +386,7 @@ class VxAccountEngine {
   virtual int UploadProfile() = 0;
   virtual VxAccountSummary AccountSummary() const = 0;
   // The user store (account, profile, notice flags, recent projects); null when the engine has none.
-  virtual std::shared_ptr<VxUserStore> UserStore() const = 0;
+  virtual std::shared_ptr<VxUserStore> GetUserStore() const = 0;
   // Logs in: VX_STATUS_ALLOK (name, id and log-in time stored, newest build known, first catalogue
   // drawn), VX_LOGIN_WRONG_PASSWORD, VX_LOGIN_UNKNOWN_USER, VX_SERVER_TIMED_OUT (the request got no
   // reply in time), VX_ACCOUNT_NO_ANSWER, or another code. Called on a worker thread (the log-in task).
@@ -405,13 +405,13 @@ class VxAccountEngine {
   // The requests of the account wizards and of the change-e-mail popup; null without a server client.
   virtual std::shared_ptr<VxAccountServer> AccountServer() = 0;
   // The avatar description of a new account (the same for the same user id and display name).
-  virtual std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) = 0;
+  virtual std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) = 0;
   // The newest build number and version text the server announced at the last log-in (0 and "" before).
-  virtual std::int64_t NewestBuild() const = 0;
-  virtual std::string NewestVersionText() const = 0;
+  virtual std::int64_t GetNewestBuild() const = 0;
+  virtual std::string GetNewestVersionText() const = 0;
   // The server's words when the last log-in was asked to wait (too many failed log-ins, a busy server);
   // "" otherwise.
-  virtual std::string LogInWaitMessage() const = 0;
+  virtual std::string GetLogInWaitMessage() const = 0;
   // The signed update manifest of a build (worker): (0, manifest) or (a code, nothing usable).
   virtual std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) = 0;
 };
@@ -423,7 +423,7 @@ class VxCommunityBrowseEngine {
  public:
   virtual ~VxCommunityBrowseEngine() = default;
   // The community data hub; null for an engine without one.
-  virtual std::shared_ptr<VxCommunityHub> CommunityHub() const = 0;
+  virtual std::shared_ptr<VxCommunityHub> GetCommunityHub() const = 0;
   // GET /api/community/list with a list key ({"listType", "filterType", "genre", "songType",
   // "songUploadID", "userID"}).
   virtual VxJson FetchCommunityList(const VxJson& aListKey) = 0;

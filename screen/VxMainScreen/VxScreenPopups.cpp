@@ -46,7 +46,7 @@ std::optional<VxPopupId> VxScreenCore::TopPopup() {
 
 VxColour VxScreenCore::PopupOverlayColour() const {
   return VxColour{0.0, 0.0, 0.0,
-                  mEngine.IsHelpPanelShown() ? VX_OVERLAY_ALPHA_HELP_SHOWN : VX_OVERLAY_ALPHA_HELP_HIDDEN};
+                  mEngine.IsHelpPanelOpen() ? VX_OVERLAY_ALPHA_HELP_SHOWN : VX_OVERLAY_ALPHA_HELP_HIDDEN};
 }
 
 std::function<void()> VxScreenCore::CloseTopPopupAction() {
@@ -72,7 +72,7 @@ VxPopupId VxScreenCore::ShowMessageBox(int aKind, const std::string& aMessage, s
   const std::string picture = ChooseBoxPicture(aKind, [this](std::size_t aCount) {
     return static_cast<std::size_t>(mBoxRandom.Integers(0, static_cast<std::int64_t>(aCount)));
   });
-  VxMessageBoxContent content{aMessage, mEngine.CharacterPicture(picture),
+  VxMessageBoxContent content{aMessage, mEngine.GetCharacterPicture(picture),
                               GuardedCallback("Message box button", std::move(aDismiss))};
   return OpenPopup(VxPopupRequest{"", std::move(content), VX_MESSAGE_BOX_SIZE, PopupOverlayColour()});
 }
@@ -84,7 +84,7 @@ VxPopupId VxScreenCore::ShowConfirmation(int aKind, const std::string& aQuestion
     return static_cast<std::size_t>(mBoxRandom.Integers(0, static_cast<std::int64_t>(aCount)));
   });
   VxConfirmationContent content{aQuestion,
-                                mEngine.CharacterPicture(picture),
+                                mEngine.GetCharacterPicture(picture),
                                 aCancelCaption,
                                 aOkCaption,
                                 GuardedCallback("Confirmation cancel button", std::move(aCancel)),

@@ -31,7 +31,7 @@ void VxScreenCore::ReportEvent(const std::string& aKind, const std::string& aTex
   struct Reset {
     ~Reset() { tReporting = false; }
   } reset;
-  const std::int64_t user = aUserId > 0 ? aUserId : mEngine.LoggedInUserId();
+  const std::int64_t user = aUserId > 0 ? aUserId : mEngine.GetUserId();
   if (!AdmitReport(aKind, aCode, aText)) return;
   VxJson report = VxJson::object();
   report["type"] = aKind;

@@ -9,10 +9,12 @@
 #include "VxLog.h"
 #include "VxPhrasePage.h"
 #include "VxScreenCore.h"
+#include "VxStartupPhases.h"
 
 VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage,
                              VxAccountEntry& aAccount, VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject,
-                             VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts)
+                             VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts,
+                             VxStartupPhases& aStartup)
     : mCore(aCore),
       mNoteView(aNoteView),
       mPhrasePage(aPhrasePage),
@@ -20,7 +22,8 @@ VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhras
       mRecentProjects(aRecentProjects),
       mProject(aProject),
       mSongPages(aSongPages),
-      mSoundfonts(aSoundfonts) {}
+      mSoundfonts(aSoundfonts),
+      mStartup(aStartup) {}
 
 std::string VxScreenSetup::PackDateText(int aDay, int aMonth, int aYearSince2000) {
   char text[64];
@@ -43,7 +46,7 @@ void VxScreenSetup::SetUpMainScreen() {
 
   // The news refresh runs in the background once its worker is there.
   if (mCore.Tasks().IsRegistered(VX_TASK_REFRESH_NEWS)) mCore.Tasks().QueueTask(VX_TASK_REFRESH_NEWS);
-  if (engine.StoredUserName().empty()) {
+  if (engine.GetAccountName().empty()) {
     mAccount.OpenAccountCreation();
   } else {
     mAccount.OpenLogInDialog();
@@ -52,8 +55,7 @@ void VxScreenSetup::SetUpMainScreen() {
   mProject.RedrawProjectPath();
   mSongPages.ResetSongPages();
 
-  mCore.State().mButtonBackground = host.BackgroundColour(VX_WIDGET_EXPORT_AUDIO_BUTTON);
-  if (engine.IsHelpPanelShown()) {
+  if (engine.IsHelpPanelOpen()) {
     host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
   } else {
@@ -72,8 +74,8 @@ void VxScreenSetup::SetUpMainScreen() {
   mSoundfonts.RedrawSoundfontList();
 
   engine.ShowHelpTopic(VX_HELP_WELCOME_KEY);
-  ReportPreviousRun(engine.LoggedInUserId());
-  mCore.State().mStartupPhase = VX_STARTUP_RUNNING;
+  ReportPreviousRun(engine.GetUserId());
+  mStartup.SetPhase(VX_STARTUP_RUNNING);
 
   // The GUI toolkit logs from the information level on; the libraries' debug output stays quiet.
   QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
@@ -82,13 +84,13 @@ void VxScreenSetup::SetUpMainScreen() {
 void VxScreenSetup::ToggleHelpPanel() {
   VxWidgetHost& host = mCore.Host();
   VxScreenEngine& engine = mCore.Engine();
-  if (engine.IsHelpPanelShown()) {
+  if (engine.IsHelpPanelOpen()) {
     host.SetWidth(VX_WIDGET_HELP_PANEL, 0.0);
-    engine.SetHelpPanelShown(false);
-    host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, mCore.State().mButtonBackground);
+    engine.SetHelpPanelOpen(false);
+    host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, mCore.PlainButtonColour());
   } else {
     host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
-    engine.SetHelpPanelShown(true);
+    engine.SetHelpPanelOpen(true);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
   }
 }

@@ -3,7 +3,7 @@
 //
 // SetUpMainScreen, in this order: queues the news refresh; opens the log-in dialog (a user name is
 // stored) or the account creation; redraws the recent projects and the project's file line; empties
-// the community song pages; keeps the buttons' themed colour; shows or folds the help panel as the user
+// the community song pages; shows or folds the help panel as the user
 // left it; empties the phrase editor and fills its operations menu; fills the two installed-pack lists;
 // redraws the SoundFont list; shows the help topic "home-welcome"; files the crash report of the
 // previous run; ends the start-up (RUNNING); and quiets the libraries' debug logging. The other pages'
@@ -18,6 +18,7 @@
 
 class VxScreenCore;
 class VxPhrasePage;
+class VxStartupPhases;
 struct VxPackSummary;
 
 // The help panel's width while shown, in density-independent pixels, and the toggle's colour meanwhile.
@@ -31,7 +32,7 @@ class VxScreenSetup {
   // aNoteView is the phrase page's note view, emptied by the setup; aPhrasePage fills its operations menu.
   VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage, VxAccountEntry& aAccount,
                 VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject, VxCommunitySongPages& aSongPages,
-                VxSoundfontRows& aSoundfonts);
+                VxSoundfontRows& aSoundfonts, VxStartupPhases& aStartup);
   VxScreenSetup(const VxScreenSetup&) = delete;
   VxScreenSetup& operator=(const VxScreenSetup&) = delete;
 
@@ -57,4 +58,5 @@ class VxScreenSetup {
   VxProjectFiles& mProject;
   VxCommunitySongPages& mSongPages;
   VxSoundfontRows& mSoundfonts;
+  VxStartupPhases& mStartup;  // the setup ends the start-up
 };

@@ -32,7 +32,7 @@ std::int64_t NumberIn(const VxJson& aData, const char* aKey, std::int64_t aFallb
 
 }  // namespace
 
-VxServerTasks::VxServerTasks(VxScreenCore& aCore) : mCore(aCore) {}
+VxServerTasks::VxServerTasks(VxScreenCore& aCore, VxNewsPanel& aNewsPanel) : mCore(aCore), mNewsPanel(aNewsPanel) {}
 
 VxTaskValue VxServerTasks::RefreshNewsWorker(const VxTaskValue&, std::stop_token) {
   VxScreenEngine& engine = mCore.Engine();
@@ -41,9 +41,8 @@ VxTaskValue VxServerTasks::RefreshNewsWorker(const VxTaskValue&, std::stop_token
     ReportError("Unable to update article data", code, "ARTICLES");
     return static_cast<std::int64_t>(code);
   }
-  const auto [count, first] = engine.NewsPageStart();
-  mCore.State().mNewsCount.store(count);
-  mCore.State().mFirstNewsShown.store(first);
+  const auto [count, first] = engine.GetNewsCountAndLastPage();
+  mNewsPanel.SetNewsPageStart(count, first);
   for (VxNewsItem& article : added) {
     print_("Adding Bg job download image", "ARTICLES");
     mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_ARTICLE_IMAGE, std::move(article));

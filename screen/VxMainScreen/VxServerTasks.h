@@ -7,6 +7,7 @@
 #include <chrono>
 #include <stop_token>
 
+#include "VxPageSeams.h"
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
@@ -16,7 +17,8 @@ inline constexpr std::chrono::milliseconds VX_COMPOSE_PAUSE{200};
 
 class VxServerTasks {
  public:
-  explicit VxServerTasks(VxScreenCore& aCore);
+  // The news refresh hands the articles' count and the page's first to aNewsPanel.
+  VxServerTasks(VxScreenCore& aCore, VxNewsPanel& aNewsPanel);
   VxServerTasks(const VxServerTasks&) = delete;
   VxServerTasks& operator=(const VxServerTasks&) = delete;
 
@@ -72,4 +74,5 @@ class VxServerTasks {
 
  private:
   VxScreenCore& mCore;
+  VxNewsPanel& mNewsPanel;
 };

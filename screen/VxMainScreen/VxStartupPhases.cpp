@@ -128,7 +128,7 @@ void VxStartupPhases::OnLibraryChecked(const VxTaskRecord& aRecord) {
   // A check that failed itself left no status: its error is reported, and the start goes on as if
   // nothing had to be fetched (the check only advises; the engine reports packs it cannot read).
   if (!status.contains("status") || status["status"] != VX_LIBRARY_CHECK_FILES_TO_FETCH) {
-    mCore.State().mStartupPhase = VX_STARTUP_PREPARE;
+    mPhase = VX_STARTUP_PREPARE;
     return;
   }
   print_("Files must be downloaded:", "DOWNLOAD");
@@ -155,7 +155,7 @@ void VxStartupPhases::OnLibraryChecked(const VxTaskRecord& aRecord) {
 void VxStartupPhases::OnLibraryDownloadFinished(int aCode, const std::string& aMessage) {
   mCore.CloseTopPopup();
   if (aCode == 0) {
-    mCore.State().mStartupPhase = VX_STARTUP_PREPARE;
+    mPhase = VX_STARTUP_PREPARE;
     return;
   }
   ReportError(aMessage, aCode, "LIBRARY");
@@ -184,9 +184,8 @@ std::int64_t VxStartupPhases::PrepareEngineInBackground() {
     ReportError("Error loading articles from cache", result, "ARTICLES");
     return result;
   }
-  const auto [count, first] = engine.NewsPageStart();
-  mCore.State().mNewsCount = count;
-  mCore.State().mFirstNewsShown = first;
+  const auto [count, first] = engine.GetNewsCountAndLastPage();
+  mNewsPanel.SetNewsPageStart(count, first);
   return result;
 }
 
@@ -202,7 +201,7 @@ void VxStartupPhases::OnEnginePrepared(const VxTaskRecord& aRecord) {
     return;
   }
   mNewsPanel.RedrawNewsPanel();
-  mCore.State().mStartupPhase = VX_STARTUP_MAINWINDOW;
+  mPhase = VX_STARTUP_MAINWINDOW;
 }
 
 void VxStartupPhases::ShowStartupError(std::int64_t aCode) {

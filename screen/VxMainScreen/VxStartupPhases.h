@@ -1,5 +1,5 @@
 // The start-up steps of the main screen between the splash screen and the usable main window, driven
-// by the start-up phase (State().mStartupPhase) that the application tick looks at:
+// by the start-up phase (Phase(), owned here) that the application tick looks at and moves on:
 //
 //   phase            the tick                                     then
 //   SPLASH (1)       shows "Splash", IDLE, QueueLibraryCheck        task 1 -> OnLibraryChecked: PREPARE,
@@ -106,6 +106,12 @@ class VxStartupPhases {
   // Stops handing the synthesiser's MIDI input to the pages (before the core goes away: the MIDI
   // thread may be inside the callback; this waits for it).
   void CloseMidiInput();
+  // ---- The start-up phase: VX_STARTUP_IDLE .. VX_STARTUP_RUNNING ----
+  int Phase() const { return mPhase; }
+  // The tick takes a requested phase (IDLE while its step runs); the main-screen setup ends the
+  // start-up (RUNNING).
+  void SetPhase(int aPhase) { mPhase = aPhase; }
+
   // The user settings file found by step 1 ("" before).
   const std::string& SettingsFilePath() const { return mSettingsFilePath; }
 
@@ -120,6 +126,7 @@ class VxStartupPhases {
   void ShowStartupError(std::int64_t aCode);
 
   VxScreenCore& mCore;
+  int mPhase = VX_STARTUP_IDLE;
   VxLibraryDownload* mLibraryDownload;  // null: missing files cannot be fetched
   VxNewsPanel& mNewsPanel;
   std::string mWorkingFolder;

@@ -46,23 +46,19 @@ VxTrackHeadersModel* VxStructurePage::Headers() { return mCore.Host().TrackHeade
 void VxStructurePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
 
 bool VxStructurePage::IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer, std::string_view aView) const {
-  const VxScreenState& state = mCore.State();
-  return std::abs(aPointer.mWindowX - state.mLastClickPosition.first) < VX_DOUBLE_CLICK_PIXELS &&
-         std::abs(aPointer.mWindowY - state.mLastClickPosition.second) < VX_DOUBLE_CLICK_PIXELS &&
-         aButton == VxPointerButton::Left && mClockMs() - state.mLastClickMs < VX_DOUBLE_CLICK_MS &&
-         state.mLastClickedItem == aView;
+  return std::abs(aPointer.mWindowX - mLastClick.mPosition.first) < VX_DOUBLE_CLICK_PIXELS &&
+         std::abs(aPointer.mWindowY - mLastClick.mPosition.second) < VX_DOUBLE_CLICK_PIXELS &&
+         aButton == VxPointerButton::Left && mClockMs() - mLastClick.mAtMs < VX_DOUBLE_CLICK_MS &&
+         mLastClick.mItem == aView;
 }
 
 void VxStructurePage::RememberClick(const VxPointerAt& aPointer, std::string_view aView) {
-  VxScreenState& state = mCore.State();
-  state.mLastClickMs = mClockMs();
-  state.mLastClickPosition = {aPointer.mWindowX, aPointer.mWindowY};
-  state.mLastClickedItem = std::string(aView);
+  mLastClick.Remember(mClockMs(), {aPointer.mWindowX, aPointer.mWindowY}, aView);
 }
 
 std::vector<VxPassageMenuEntry> VxStructurePage::PassageEntries(std::int64_t aTrack) const {
   std::vector<VxPassageMenuEntry> entries;
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!song) return entries;
   for (VxPassageChoice& choice : song->ListPassageChoices(aTrack)) {
     entries.push_back({std::move(choice.label), std::move(choice.fragment)});
@@ -72,7 +68,7 @@ std::vector<VxPassageMenuEntry> VxStructurePage::PassageEntries(std::int64_t aTr
 
 void VxStructurePage::FollowIntoPhraseEditor(const std::shared_ptr<VxPassage>& aPassage) {
   mNoteView.ShowInNoteViewWithSelectors(aPassage);
-  mCore.State().mTrackMenu.mPicked = aPassage ? static_cast<int>(aPassage->GetTrackNumber()) : -1;
+  mNoteView.PickTrackInMenu(aPassage ? static_cast<int>(aPassage->GetTrackNumber()) : -1);
 }
 
 void VxStructurePage::OpenPhrasePage() { mCore.Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE); }
@@ -99,7 +95,7 @@ void VxStructurePage::RunSongChanged() {
 
 void VxStructurePage::RefreshPosition() {
   // A stopped song's display went back to the start with the stop; a paused one keeps its place.
-  if (mCore.IsSongPlaying()) mTransport.RefreshSongPosition();
+  if (mTransport.Playback().IsSongPlaying()) mTransport.RefreshSongPosition();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -184,7 +180,7 @@ bool VxStructurePage::OnTrackHeaderPointerPress(VxPointerButton aButton) {
   RememberClick(pointer, VX_CLICK_VIEW_TRACKS);
 
   if (hit.kind && aButton == VxPointerButton::Right && *hit.kind == VX_HIT_TRACK_HEADER) {
-    const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+    const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
     const std::shared_ptr<VxLane> track = grid ? grid->SelectedTrack() : nullptr;
     const std::int64_t muted = song ? song->CountMutedTracks() : 0;
     if (song && track) {
@@ -207,7 +203,7 @@ void VxStructurePage::EmptyMenu(std::string_view aMenu) { mCore.Host().ClearMenu
 
 void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, const VxGridHit& aHit) {
   mCore.Host().HideMenu(VX_WIDGET_FREE_CELL_MENU);
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!song || !aHit.part || !aHit.part->GetPartModel() || !aEntry.mPassage) return;
   song->Place(aHit.part->GetPartModel(), aEntry.mPassage);
   RefreshViewsAndAudio(true);
@@ -218,7 +214,7 @@ void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, con
 void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEntry) {
   mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !aEntry.mPassage) return;
   const VxGridHit& hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -231,7 +227,7 @@ void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEnt
 void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
   mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !aEntry.mPassage) return;
   const VxGridHit& hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -246,7 +242,7 @@ void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
 
 void VxStructurePage::RemoveSelectedPlacement() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song) return;
   const VxGridHit hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -260,7 +256,7 @@ void VxStructurePage::RemoveSelectedPlacement() {
 
 void VxStructurePage::DuplicateSelectedPlacement() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song) return;
   const VxGridHit hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -273,7 +269,7 @@ void VxStructurePage::DuplicateSelectedPlacement() {
 
 void VxStructurePage::RemoveSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = song->RemoveFormSlot(grid->SelectedSlot());
   if (code != 0) {
@@ -295,7 +291,7 @@ void VxStructurePage::RemoveSelectedSongPart() {
 
 void VxStructurePage::DeleteSelectedTrack() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !grid->SelectedTrack()) return;
   const std::shared_ptr<VxLane> track = grid->SelectedTrack();
   const auto& tracks = song->GetTracks();
@@ -344,7 +340,7 @@ void VxStructurePage::UpdateEditButtons() {
 
 void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
   if (!aTrack) return;
-  if (!mCore.Engine().InstrumentLibrary() || !mCore.Engine().SoundfontLibrary()) {
+  if (!mCore.Engine().GetInstrumentPacks() || !mCore.Engine().SoundfontLibrary()) {
     print_("Track settings need the instrument packs and the SoundFont list", kChannel);
     return;
   }
@@ -357,7 +353,7 @@ void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
   setup.mExpression = static_cast<double>(aTrack->GetExpression());
   setup.mInstrument = instrument;
   setup.mTrack = aTrack;
-  setup.mLibrary = mCore.Engine().InstrumentLibrary();
+  setup.mLibrary = mCore.Engine().GetInstrumentPacks();
   setup.mSoundfonts = mCore.Engine().SoundfontLibrary();
   setup.mPreview = [this](const std::shared_ptr<VxInstrumentRef>& aPicked, const std::shared_ptr<VxLane>& aOf) {
     mCore.RunReportingFailures("Track preview", [&] { PreviewTrackInstrument(aPicked, aOf); });
@@ -395,7 +391,7 @@ void VxStructurePage::PreviewTrackInstrument(const std::shared_ptr<VxInstrumentR
   VxPitchRun run(aTrack->GetTrackNumber());
   run.AddNote(VX_TRACK_PREVIEW_PITCH, VX_TRACK_PREVIEW_TICK, 1, 1);
   mTransport.StartPreview(run);
-  mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+  mTransport.SetPreviewState(VX_PREVIEW_SINGLE_NOTE);
 }
 
 void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
@@ -413,13 +409,13 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
   print_("Setting instrument " + (aInstrument ? aInstrument->GetName() : std::string()), "TRACK");
   if (aInstrument) aTrack->SetInstrumentRef(aInstrument);
   mNoteView.RefillTrackAndPhraseMenus();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  const int editorTrack = mCore.State().mTrackMenu.mPicked;
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const int editorTrack = mNoteView.TrackMenu().mPicked;
   if (song && editorTrack >= 0 && editorTrack < song->GetTrackCount()) {
     mCore.Host().SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(editorTrack));
   }
   // The phrase names carry the track's name: the phrase button shows its pick's new name.
-  const VxDropDownMenu& phrases = mCore.State().mPhraseMenu;
+  const VxDropDownMenu& phrases = mNoteView.PhraseMenu();
   if (phrases.mPicked >= 0 && static_cast<std::size_t>(phrases.mPicked) < phrases.mItems.size()) {
     mCore.Host().SetText(VX_WIDGET_PHRASE_MENU_BUTTON, phrases.mItems[phrases.mPicked]);
   }
@@ -442,29 +438,19 @@ void VxStructurePage::CancelTrackSettings() {
 // ---------------------------------------------------------------------------------------------------
 // Edit buttons, moves and duplication
 
-void VxStructurePage::MoveSelectionLeft() {
+void VxStructurePage::MoveSelection(VxMoveDirection aDirection) {
   VxArrangeGridModel* grid = Grid();
   if (!grid) return;
   if (grid->SelectedSlot()) {
-    MoveSelectedSongPartEarlier();
+    MoveSelectedSongPart(aDirection);
   } else if (grid->SelectedPlacement()) {
-    MoveSelectedPlacement(-1);
-  }
-}
-
-void VxStructurePage::MoveSelectionRight() {
-  VxArrangeGridModel* grid = Grid();
-  if (!grid) return;
-  if (grid->SelectedSlot()) {
-    MoveSelectedSongPartLater();
-  } else if (grid->SelectedPlacement()) {
-    MoveSelectedPlacement(1);
+    MoveSelectedPlacement(aDirection == VxMoveDirection::Earlier ? -1 : 1);
   }
 }
 
 void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song) return;
   const VxGridHit& hit = grid->LastHit();
   if (grid->SelectedPlacement() != hit.placement) {
@@ -478,24 +464,12 @@ void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
   RefreshPosition();
 }
 
-void VxStructurePage::MoveSelectedSongPartEarlier() {
+void VxStructurePage::MoveSelectedSongPart(VxMoveDirection aDirection) {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
-  const int code = song->MoveFormSlotEarlier(grid->SelectedSlot());
-  if (code != 0) {
-    ReportError("Could not find part", code, kChannel);
-    return;
-  }
-  RefreshViewsAndAudio(false);
-  RunSongChanged();
-}
-
-void VxStructurePage::MoveSelectedSongPartLater() {
-  VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
-  if (!grid || !song || !grid->SelectedSlot()) return;
-  const int code = song->MoveFormSlotLater(grid->SelectedSlot());
+  const int code = aDirection == VxMoveDirection::Earlier ? song->MoveFormSlotEarlier(grid->SelectedSlot())
+                                                          : song->MoveFormSlotLater(grid->SelectedSlot());
   if (code != 0) {
     ReportError("Could not find part", code, kChannel);
     return;
@@ -518,7 +492,7 @@ void VxStructurePage::RemoveSelection() {
 
 void VxStructurePage::DuplicateSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = song->DuplicateFormSlot(grid->SelectedSlot());
   if (code != 0) {
@@ -560,7 +534,7 @@ void VxStructurePage::InsertSongPart() {
 
 void VxStructurePage::OpenInsertSongPartPopup() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   std::vector<std::string> names;
   for (const auto& model : song->GetPartModels()) names.push_back(model->GetName());
@@ -589,7 +563,7 @@ void VxStructurePage::InsertChosenSongPart(const VxJson& aRow) {
   mCore.CloseTopPopup();
   if (!aRow.is_object() || aRow.empty()) return;
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const auto name = aRow.find(VX_SECTION_NAME_KEY);
   if (name == aRow.end() || !name->is_string()) return;
@@ -622,7 +596,7 @@ void VxStructurePage::ToggleSelectedTrackMute() {
 }
 
 void VxStructurePage::UnmuteAllTracks() {
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!song) return;
   song->UnmuteAllTracks();
   MuteRefresh(mCore, mTransport, Grid(), Headers());
@@ -630,7 +604,7 @@ void VxStructurePage::UnmuteAllTracks() {
 
 void VxStructurePage::SoloSelectedTrack() {
   VxTrackHeadersModel* headers = Headers();
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   if (!headers || !headers->SelectedTrack() || !song) return;
   song->SoloTrack(headers->SelectedTrack()->GetTrackNumber());
   MuteRefresh(mCore, mTransport, Grid(), headers);

@@ -117,19 +117,14 @@ class VxStructurePage {
   void CancelTrackSettings();
 
   // ---- Edit buttons, moves and duplication ----
-  // The move-left button: moves the selected song part one place earlier, or the selected placed phrase
-  // one measure left.
-  void MoveSelectionLeft();
-  // The move-right button: moves the selected song part one place later, or the selected placed phrase one
-  // measure right.
-  void MoveSelectionRight();
+  // The move-left (Earlier) and move-right (Later) buttons: moves the selected song part one place
+  // earlier or later, or the selected placed phrase one measure left or right.
+  void MoveSelection(VxMoveDirection aDirection);
   // Moves the selected placed phrase by a number of measures unless it would start before the part or
   // overlap another placement of its track.
   void MoveSelectedPlacement(int aMeasures);
-  // Moves the selected song part one place earlier in the song form.
-  void MoveSelectedSongPartEarlier();
-  // Moves the selected song part one place later in the song form.
-  void MoveSelectedSongPartLater();
+  // Moves the selected song part one place earlier or later in the song form.
+  void MoveSelectedSongPart(VxMoveDirection aDirection);
   // The remove button: removes the selected song part, placed phrase or track.
   void RemoveSelection();
   // Inserts a copy of the selected song part right after it (playing the same part model).
@@ -157,13 +152,15 @@ class VxStructurePage {
   // ---- For the main screen and tests ----
   // The wall clock of the double-click rule in milliseconds (tests give their own).
   void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
+  // The last click on the grid or the track headers.
+  const VxClickMemory& LastClick() const { return mLastClick; }
 
  private:
   // The passage items of a track: label and passage, in the song's passage order.
   std::vector<VxPassageMenuEntry> PassageEntries(std::int64_t aTrack) const;
-  // The double-click rule for a left click of a view at the pointer, against the click memory.
+  // The double-click rule for a left click of a view at the pointer, against the last click.
   bool IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer, std::string_view aView) const;
-  // Writes the click memory.
+  // Keeps a click as the last click.
   void RememberClick(const VxPointerAt& aPointer, std::string_view aView);
   void ShowHelp(std::string_view aKey);
   // The after-edit refresh. aClearing: drop the selections of both views and redraw them, else redraw
@@ -182,4 +179,5 @@ class VxStructurePage {
   VxNoteView& mNoteView;
   VxSongTransport& mTransport;
   std::function<std::int64_t()> mClockMs;
+  VxClickMemory mLastClick;
 };

@@ -4,8 +4,9 @@
 
 #include "VxScreenCore.h"
 
-VxTabNavigation::VxTabNavigation(VxScreenCore& aCore, VxCatalogueView& aCatalogue, VxCommunityLists& aCommunity)
-    : mCore(aCore), mCatalogue(aCatalogue), mCommunity(aCommunity) {}
+VxTabNavigation::VxTabNavigation(VxScreenCore& aCore, VxSongTransport& aTransport, VxCatalogueView& aCatalogue,
+                                 VxCommunityLists& aCommunity)
+    : mCore(aCore), mTransport(aTransport), mCatalogue(aCatalogue), mCommunity(aCommunity) {}
 
 void VxTabNavigation::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
 
@@ -23,27 +24,27 @@ void VxTabNavigation::OnMainTabChanged() {
   // Within each page: the page id first, then the page's data, the help topic last.
   const std::string tab = mCore.Host().CurrentTab(VX_WIDGET_MAIN_PAGES);
   if (tab == VX_WIDGET_HOME_PAGE) {
-    mCore.State().mPageId = VX_PAGE_HOME;
+    mShownPage = VX_PAGE_HOME;
     ShowHelp("home");
   } else if (tab == VX_WIDGET_COMMUNITY_PAGE) {
-    mCore.State().mPageId = VX_PAGE_COMMUNITY;
+    mShownPage = VX_PAGE_COMMUNITY;
     OnCommunityTabChanged();
   } else if (tab == VX_WIDGET_CATALOGUE_PAGE) {
-    mCore.State().mPageId = VX_PAGE_CATALOGUE;
-    if (!mCore.Engine().IsAlbumPackReady()) mCatalogue.RequestAlbumPack();
+    mShownPage = VX_PAGE_CATALOGUE;
+    if (!mCore.Engine().IsCatalogueReady()) mCatalogue.RequestAlbumPack();
     ShowHelp("songs");
   } else if (tab == VX_WIDGET_PROJECT_PAGE) {
-    mCore.State().mPageId = VX_PAGE_PROJECT;
+    mShownPage = VX_PAGE_PROJECT;
     ShowHelp("project");
   } else if (tab == VX_WIDGET_STRUCTURE_PAGE) {
-    mCore.State().mPageId = VX_PAGE_STRUCTURE;
-    mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, mCore.State().mSongPositionTicks);
-    ShowHelp(mCore.Engine().CurrentSong() ? "structure" : "structure-empty!");
+    mShownPage = VX_PAGE_STRUCTURE;
+    mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, mTransport.Playback().mSongPositionTicks);
+    ShowHelp(mCore.Engine().GetCurrentSong() ? "structure" : "structure-empty!");
   } else if (tab == VX_WIDGET_PHRASE_PAGE) {
-    mCore.State().mPageId = VX_PAGE_PHRASES;
-    ShowHelp(mCore.Engine().CurrentSong() ? "fragments" : "fragments-empty!");
+    mShownPage = VX_PAGE_PHRASES;
+    ShowHelp(mCore.Engine().GetCurrentSong() ? "fragments" : "fragments-empty!");
   } else if (tab == VX_WIDGET_LIBRARY_PAGE) {
-    mCore.State().mPageId = VX_PAGE_LIBRARY;
+    mShownPage = VX_PAGE_LIBRARY;
     OnLibraryTabChanged();
   }
 }

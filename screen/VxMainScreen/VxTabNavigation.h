@@ -1,4 +1,6 @@
-// Tab navigation: a tabbed panel ("main", "community", "library") changed its tab.
+// Tab navigation: a tabbed panel ("main", "community", "library") changed its tab. It keeps which page
+// the main panel shows; the grid's play cursor follows the transport's position when the structure
+// page comes up.
 #pragma once
 
 #include <string_view>
@@ -9,12 +11,16 @@ class VxScreenCore;
 
 class VxTabNavigation {
  public:
-  VxTabNavigation(VxScreenCore& aCore, VxCatalogueView& aCatalogue, VxCommunityLists& aCommunity);
+  VxTabNavigation(VxScreenCore& aCore, VxSongTransport& aTransport, VxCatalogueView& aCatalogue,
+                  VxCommunityLists& aCommunity);
   VxTabNavigation(const VxTabNavigation&) = delete;
   VxTabNavigation& operator=(const VxTabNavigation&) = delete;
 
   // Records the page shown, asks the page to show its data and shows the page's contextual help.
   void OnTabChanged(std::string_view aPanel);
+  // The page the main panel shows: VX_PAGE_NONE until the first tab change, then VX_PAGE_HOME ..
+  // VX_PAGE_LIBRARY.
+  int ShownPage() const { return mShownPage; }
 
  private:
   void ShowHelp(std::string_view aKey);
@@ -23,6 +29,8 @@ class VxTabNavigation {
   void OnLibraryTabChanged();
 
   VxScreenCore& mCore;
+  VxSongTransport& mTransport;
   VxCatalogueView& mCatalogue;
   VxCommunityLists& mCommunity;
+  int mShownPage = VX_PAGE_NONE;
 };

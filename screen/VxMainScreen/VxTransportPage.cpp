@@ -1,7 +1,7 @@
 // VxTransportPage: the song transport (play, pause, stop, the position slider and the time labels),
 // the song-changed hook with the song length display, and the hand-over of the player to a preview.
 //
-// The song player state (State().mSongPlayerState) moves as follows:
+// The song player state (VxPlaybackState::mSongPlayerState) moves as follows:
 //   STOPPED  no song in the player yet          -> start: load it, then play          -> PLAYING
 //   READY    song loaded, stopped               -> start: play (seek to the position) -> PLAYING
 //   PLAYING  playing                            -> pause toggle                       -> PAUSED
@@ -9,7 +9,7 @@
 //   ENDED    the run is over (end, preview)     -> start: reload the rendering, play  -> PLAYING
 // The song-changed hook and a new current song put it to READY (STOPPED without a song).
 //
-// A preview shares the player with the song (State().mPreviewState):
+// A preview shares the player with the song (VxPlaybackState::mPreviewState):
 //   NOTHING / SHOWN / STOPPED  no preview runs
 //   PLAYING       a passage or phrase plays alone; the tick follows it and ends it when the player stops
 //   SINGLE_NOTE   a note run was started (it may have ended already); the tick does not follow it
@@ -56,7 +56,7 @@ constexpr const char* kResetTime = "00:00";
 }  // namespace
 
 VxTransportPage::VxTransportPage(VxScreenCore& aCore, VxProjectSongRows& aProjectSongs)
-    : mCore(aCore), mProjectSongs(aProjectSongs), mDisplay(std::make_unique<VxPlaybackDisplay>(aCore, *this)) {}
+    : mCore(aCore), mProjectSongs(aProjectSongs), mDisplay(std::make_unique<VxPlaybackDisplay>(aCore, mPlayback, *this)) {}
 
 VxTransportPage::~VxTransportPage() = default;
 
@@ -88,7 +88,7 @@ void VxTransportPage::Pause() {
 }
 
 void VxTransportPage::PlayOrPause() {
-  if (mCore.State().mSongPlayerState == VX_SONG_PLAYER_PLAYING) {
+  if (mPlayback.mSongPlayerState == VX_SONG_PLAYER_PLAYING) {
     Pause();
   } else {
     Play();
@@ -100,17 +100,17 @@ void VxTransportPage::Stop() {
 }
 
 bool VxTransportPage::OnPositionSliderPressed() {
-  mCore.State().mUserHoldsPositionSlider = true;
+  mPlayback.mUserHoldsPositionSlider = true;
   return true;
 }
 
 bool VxTransportPage::OnPositionSliderMoved() {
-  if (mCore.State().mUserHoldsPositionSlider) TakePositionFromSlider();
+  if (mPlayback.mUserHoldsPositionSlider) TakePositionFromSlider();
   return true;
 }
 
 bool VxTransportPage::OnPositionSliderReleased() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   if (!state.mUserHoldsPositionSlider) return true;
   TakePositionFromSlider();
   print_("CURRENT TICK IS " + std::to_string(state.mSongPositionTicks), "CONTROLLER");
@@ -124,7 +124,7 @@ bool VxTransportPage::OnPositionSliderReleased() {
 }
 
 void VxTransportPage::TakePositionFromSlider() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   const double fraction = mCore.Host().SliderValue(VX_WIDGET_SONG_POSITION_SLIDER);
   state.mSongPositionTicks = static_cast<std::int64_t>(fraction * static_cast<double>(state.mSongLengthTicks));
   const auto seconds = static_cast<std::int64_t>(fraction * static_cast<double>(state.mSongLengthSeconds));
@@ -136,7 +136,7 @@ void VxTransportPage::TakePositionFromSlider() {
 // Playing the song
 
 void VxTransportPage::PlaySong() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   VxScreenEngine& engine = mCore.Engine();
   // The song and a preview share the player.
   if (state.mPreviewState == VX_PREVIEW_PLAYING || state.mPreviewState == VX_PREVIEW_SINGLE_NOTE) {
@@ -186,7 +186,7 @@ void VxTransportPage::TellPlayFailed(std::string_view aWhat, int aCode) {
 }
 
 void VxTransportPage::TogglePause() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   if (state.mSongPlayerState == VX_SONG_PLAYER_PLAYING) {
     state.mSongPlayerState = VX_SONG_PLAYER_PAUSED;
     mCore.Engine().Pause();
@@ -197,7 +197,7 @@ void VxTransportPage::TogglePause() {
 }
 
 void VxTransportPage::StopSong(bool aAlsoWhenPaused) {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   const bool playing = state.mSongPlayerState == VX_SONG_PLAYER_PLAYING;
   const bool paused = state.mSongPlayerState == VX_SONG_PLAYER_PAUSED;
   if (!playing && !(paused && aAlsoWhenPaused)) return;
@@ -213,13 +213,13 @@ void VxTransportPage::StopSong(bool aAlsoWhenPaused) {
 
 void VxTransportPage::FinishSongPlayback() {
   StopSong(true);
-  mCore.State().mSongPlayerState = VX_SONG_PLAYER_ENDED;
+  mPlayback.mSongPlayerState = VX_SONG_PLAYER_ENDED;
 }
 
 void VxTransportPage::ReleasePlayerToPreview() {
-  if (mCore.State().mSongPlayerState == VX_SONG_PLAYER_PLAYING) TogglePause();
+  if (mPlayback.mSongPlayerState == VX_SONG_PLAYER_PLAYING) TogglePause();
   // The position stays: the next start reloads the song and plays on from there.
-  mCore.State().mSongPlayerState = VX_SONG_PLAYER_ENDED;
+  mPlayback.mSongPlayerState = VX_SONG_PLAYER_ENDED;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -228,7 +228,7 @@ void VxTransportPage::ReleasePlayerToPreview() {
 void VxTransportPage::ReloadSongIntoPlayer() { mCore.Engine().HandCurrentSongToPlayer(); }
 
 void VxTransportPage::OnSongChanged() {
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   ReportIfFalse(kSiteHookWithoutSong, song != nullptr);
   if (!song) return;
   // Marks the song and, when it is one of the project's songs, the project: closing then asks before the
@@ -250,7 +250,7 @@ void VxTransportPage::OnSongChanged() {
 }
 
 void VxTransportPage::RefreshLengthAndRewind() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   VxScreenEngine& engine = mCore.Engine();
   if (engine.HasCurrentSong()) {
     const VxSongLength length = engine.CurrentSongLength();
@@ -272,7 +272,7 @@ void VxTransportPage::RefreshLengthAndRewind() {
 }
 
 void VxTransportPage::RefreshSongLength() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   ReportIfFalse(kSiteLengthWithoutSong, mCore.Engine().HasCurrentSong());
   if (!mCore.Engine().HasCurrentSong()) {
     // Nothing to measure: the transport rests at the start.
@@ -306,7 +306,7 @@ const VxNoteSource* SourceOf(const VxRollItem& aItem) {
   return nullptr;
 }
 
-bool IsPreviewRunning(const VxScreenState& aState) {
+bool IsPreviewRunning(const VxPlaybackState& aState) {
   return aState.mPreviewState == VX_PREVIEW_PLAYING || aState.mPreviewState == VX_PREVIEW_SINGLE_NOTE;
 }
 
@@ -320,13 +320,13 @@ void VxTransportPage::PreviewShownPhrase() {
 
 void VxTransportPage::StartPreview(const VxNoteSource& aSource) {
   ReleasePlayerToPreview();
-  if (IsPreviewRunning(mCore.State())) StopPreview();
+  if (IsPreviewRunning(mPlayback)) StopPreview();
   // A preview that does not start is ended by the next tick (the player does not play).
   mCore.Engine().PlayPreview(aSource);
   if (dynamic_cast<const VxPassage*>(&aSource) || dynamic_cast<const VxPhrase*>(&aSource)) {
-    mCore.State().mPreviewState = VX_PREVIEW_PLAYING;
+    mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   } else if (dynamic_cast<const VxPitchRun*>(&aSource)) {
-    mCore.State().mPreviewState = VX_PREVIEW_SINGLE_NOTE;
+    mPlayback.mPreviewState = VX_PREVIEW_SINGLE_NOTE;
   }
 }
 
@@ -348,7 +348,7 @@ void VxTransportPage::PreviewNote(const VxJson& aNote) {
 }
 
 void VxTransportPage::FinishStoppedPreview() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   mCore.Engine().StopAndRewind();
   state.mPreviewPositionTicks = -1;
   mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, -1);
@@ -358,7 +358,7 @@ void VxTransportPage::FinishStoppedPreview() {
 }
 
 void VxTransportPage::StopPreview() {
-  VxScreenState& state = mCore.State();
+  VxPlaybackState& state = mPlayback;
   if (!IsPreviewRunning(state)) return;
   mCore.Engine().StopAndRewind();
   // A note run never moved the cursor.
@@ -385,7 +385,7 @@ void VxTransportPage::StartRecording() {
     ReportError("Unknown object received!", kSiteRecordNothingShown, "FRAGMENT");
     return;
   }
-  const std::shared_ptr<VxTune> song = mCore.Engine().CurrentSong();
+  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   const std::shared_ptr<VxLane> track = song ? song->GetTrackByNumber((*phrase)->GetTrackNumber()) : nullptr;
   if (!track) {
     ReportError("Track of the recorded phrase not found!", kSiteRecordTrackMissing, "FRAGMENT");

@@ -2,9 +2,10 @@
 // song-changed hook and the song length display, the previews of a phrase or a single note, and the
 // count-in and start of a recording.
 //
-// It offers the other pages VxSongTransport and owns the playback display of the tick; it needs the
-// project's song list (VxProjectSongRows) and, handed over once after the phrase page is built, the end
-// of a recording (VxRecordingEnd).
+// It offers the other pages VxSongTransport, owns what the player and the previews are doing
+// (VxPlaybackState, which the other pages read through VxSongTransport::Playback) and the playback
+// display of the tick, which moves its positions; it needs the project's song list (VxProjectSongRows)
+// and, handed over once after the phrase page is built, the end of a recording (VxRecordingEnd).
 #pragma once
 
 #include <memory>
@@ -42,6 +43,14 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
   bool HasRecordingEnd() const { return mRecordingEnd != nullptr; }
   // The tick's playback display.
   VxPlaybackDisplay& Display() { return *mDisplay; }
+
+  // ---- What the player and the previews are doing ----
+  const VxPlaybackState& Playback() const override { return mPlayback; }
+  // Writable for the transport's owner (tests and benches put the player into a state directly).
+  VxPlaybackState& Playback() { return mPlayback; }
+  void SetPreviewState(int aState) override { mPlayback.mPreviewState = aState; }
+  void SetSongPlayerState(int aState) override { mPlayback.mSongPlayerState = aState; }
+  void SetSongEditedSinceRender(bool aEdited) override { mPlayback.mSongEditedSinceRender = aEdited; }
 
   // ---- Buttons and the position slider ----
   // The play button: plays the current song (nothing without one).
@@ -114,6 +123,7 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
 
   VxScreenCore& mCore;
   VxProjectSongRows& mProjectSongs;
-  std::unique_ptr<VxPlaybackDisplay> mDisplay;
+  VxPlaybackState mPlayback;
+  std::unique_ptr<VxPlaybackDisplay> mDisplay;  // moves mPlayback's positions every tick
   VxRecordingEnd* mRecordingEnd = nullptr;  // null until AttachRecordingEnd
 };

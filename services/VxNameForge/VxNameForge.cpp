@@ -296,7 +296,7 @@ int VxNameForge::DrawGenreCatalogue(int aGenre, std::int64_t aMaxAlbums) {
   return 0;
 }
 
-int VxNameForge::SetSeedsAndKeys(const VxJson& aSeeds) {
+int VxNameForge::StoreCatalogueSeeds(const VxJson& aSeeds) {
   std::lock_guard<std::mutex> lock(mCatalogueLock);
   const std::size_t entries = aSeeds.is_array() ? aSeeds.size() : 0;
   ReportIfFalse(VX_SITE_SEEDS_COUNT, entries == mCatalogue.size());

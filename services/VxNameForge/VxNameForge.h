@@ -22,7 +22,7 @@
 // Threads: the catalogue list is replaced whole under a lock (a draw builds its new list apart), so the
 // GUI thread's draws, the genre search on a worker thread and readers never meet on a half-built list.
 // The plans themselves are shared and never edited after a draw, except for the seeds and keys that
-// SetSeedsAndKeys writes.
+// StoreCatalogueSeeds writes.
 #pragma once
 
 #include <atomic>
@@ -61,7 +61,7 @@ inline constexpr int VX_CATALOGUE_NO_DRAWABLE_GENRE = 64218507;
 // A catalogue draw before a successful preparation, or a plan that could not be built (an empty word
 // list, a malformed pattern).
 inline constexpr int VX_CATALOGUE_DRAW_FAILED = 47310296;
-// SetSeedsAndKeys: an entry or a value of the server's seeds list is missing or not a whole number.
+// StoreCatalogueSeeds: an entry or a value of the server's seeds list is missing or not a whole number.
 inline constexpr int VX_CATALOGUE_SEEDS_INCOMPLETE = 44451213;
 
 // Candidates that a catalogue draw and the genre search try at most.
@@ -136,7 +136,7 @@ class VxNameForge : public VxStubGamma {
   // Writes the server's seeds and keys into the plans (one entry per plan: seed, key, seed, key, ... per
   // track) and marks the catalogue ready. 0, or VX_CATALOGUE_SEEDS_INCOMPLETE when an entry or value is
   // missing (the plans filled so far keep their values; the catalogue stays not ready).
-  int SetSeedsAndKeys(const VxJson& aSeeds);
+  int StoreCatalogueSeeds(const VxJson& aSeeds);
 
   // ---- Album plans and covers ----
   // The plan of an album id; none when it cannot be built (not prepared, an empty word list).

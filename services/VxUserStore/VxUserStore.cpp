@@ -108,7 +108,7 @@ std::int64_t VxUserStore::GetLastLike() const { return Read(&Fields::mLastLike);
 void VxUserStore::SetLastLike(std::int64_t aTime) { Write(&Fields::mLastLike, aTime); }
 bool VxUserStore::IsPleaseNoteShownAtLogIn() const { return Read(&Fields::mPleaseNoteShownAtLogIn); }
 void VxUserStore::SetPleaseNoteShownAtLogIn(bool aFlag) { Write(&Fields::mPleaseNoteShownAtLogIn, aFlag); }
-bool VxUserStore::GetHelpPanelOpen() const { return Read(&Fields::mHelpPanelOpen); }
+bool VxUserStore::IsHelpPanelOpen() const { return Read(&Fields::mHelpPanelOpen); }
 void VxUserStore::SetHelpPanelOpen(bool aFlag) { Write(&Fields::mHelpPanelOpen, aFlag); }
 bool VxUserStore::IsWelcomeShownAtLogIn() const { return Read(&Fields::mWelcomeShownAtLogIn); }
 void VxUserStore::SetWelcomeShownAtLogIn(bool aFlag) { Write(&Fields::mWelcomeShownAtLogIn, aFlag); }

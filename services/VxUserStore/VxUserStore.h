@@ -130,7 +130,7 @@ class VxUserStore : public VxPersistable {
   void SetLastLike(std::int64_t aTime);
   bool IsPleaseNoteShownAtLogIn() const;  // show the "Please Note" notice after log-in
   void SetPleaseNoteShownAtLogIn(bool aFlag);
-  bool GetHelpPanelOpen() const;  // the help side panel is open
+  bool IsHelpPanelOpen() const;  // the help side panel is open
   void SetHelpPanelOpen(bool aFlag);
   bool IsWelcomeShownAtLogIn() const;  // show the "Welcome!" notice after log-in
   void SetWelcomeShownAtLogIn(bool aFlag);

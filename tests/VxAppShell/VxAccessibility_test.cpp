@@ -80,14 +80,13 @@ class Accessibility : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(mApp->Screens()));
     mApp->Start();
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (State().mStartupPhase != VX_STARTUP_RUNNING && std::chrono::steady_clock::now() < deadline) {
+    while (Screen().Startup().Phase() != VX_STARTUP_RUNNING && std::chrono::steady_clock::now() < deadline) {
       mApp->RunTick();
       QTest::qWait(5);
     }
-    ASSERT_EQ(State().mStartupPhase, VX_STARTUP_RUNNING);
+    ASSERT_EQ(Screen().Startup().Phase(), VX_STARTUP_RUNNING);
   }
   VxMainScreen& Screen() { return *mApp->MainScreen(); }
-  VxScreenState& State() { return Screen().Core().State(); }
   void CloseAllPopups() {
     while (Screen().Core().IsPopupOpen()) Screen().Core().CloseTopPopup();
     QApplication::processEvents();

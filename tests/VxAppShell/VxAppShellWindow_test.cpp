@@ -34,12 +34,14 @@
 #include "VxAppShell.h"
 #include "VxCommunityBrowse.h"
 #include "VxFakeScreenEngine.h"
+#include "VxHomePage.h"
 #include "VxLayoutLoader.h"
 #include "VxLogCapture.h"
 #include "../VxPersistable/VxLoadCost.h"
 #include "VxPackedLayout.h"
 #include "VxScreenSetup.h"
 #include "VxScreenStack.h"
+#include "VxTabNavigation.h"
 #include "VxTransportPage.h"
 
 namespace fs = std::filesystem;
@@ -156,7 +158,6 @@ class AppShellWindow : public ::testing::Test {
     QApplication::processEvents();
   }
   VxMainScreen& Screen() { return *mApp->MainScreen(); }
-  VxScreenState& State() { return Screen().Core().State(); }
   template <typename W = QWidget>
   W* Find(std::string_view aName) {
     return mApp->Screens()->findChild<W*>(QString::fromUtf8(aName.data(), static_cast<qsizetype>(aName.size())));
@@ -173,7 +174,7 @@ class AppShellWindow : public ::testing::Test {
   void StartToTheMainWindow() {
     Build();
     mApp->Start();
-    ASSERT_TRUE(TickUntil([this] { return State().mStartupPhase == VX_STARTUP_RUNNING; }));
+    ASSERT_TRUE(TickUntil([this] { return Screen().Startup().Phase() == VX_STARTUP_RUNNING; }));
     // The start ends in the account creation (no user name is stored); these tests use the window
     // beneath it.
     while (Screen().Core().IsPopupOpen()) Screen().Core().CloseTopPopup();
@@ -263,18 +264,18 @@ TEST_F(AppShellWindow, AStartRunsThePhasesToTheMainWindow) {
   mApp->Start();
   // The test ticks alone, so that it sees the phase after every tick.
   for (QTimer* timer : mApp->findChildren<QTimer*>()) timer->stop();
-  EXPECT_EQ(State().mStartupPhase, VX_STARTUP_SPLASH);
-  std::vector<int> phases{State().mStartupPhase};
+  EXPECT_EQ(Screen().Startup().Phase(), VX_STARTUP_SPLASH);
+  std::vector<int> phases{Screen().Startup().Phase()};
   ASSERT_TRUE(TickUntil([&] {
-    if (phases.back() != State().mStartupPhase) phases.push_back(State().mStartupPhase);
-    return State().mStartupPhase == VX_STARTUP_RUNNING;
+    if (phases.back() != Screen().Startup().Phase()) phases.push_back(Screen().Startup().Phase());
+    return Screen().Startup().Phase() == VX_STARTUP_RUNNING;
   }));
   EXPECT_EQ(phases, (std::vector<int>{VX_STARTUP_SPLASH, VX_STARTUP_IDLE, VX_STARTUP_PREPARE, VX_STARTUP_IDLE,
                                       VX_STARTUP_MAINWINDOW, VX_STARTUP_RUNNING}));
   EXPECT_EQ(mApp->Screens()->ShownScreen(), "MainWindow");
   EXPECT_EQ(mEngine->mHelpKeys.back(), "home-welcome");
   EXPECT_EQ(Find<QListView>(VX_WIDGET_PHRASE_PACK_LIST)->model()->rowCount(), 1);
-  EXPECT_EQ(State().mFirstNewsShown.load(), 1);
+  EXPECT_EQ(Screen().Home().FirstNewsShown(), 1);
 }
 
 TEST_F(AppShellWindow, TabChangesRecordThePageAndShowItsHelp) {
@@ -295,26 +296,26 @@ TEST_F(AppShellWindow, TabChangesRecordThePageAndShowItsHelp) {
     SCOPED_TRACE(c.mTab);
     QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
                       pages->tabBar()->tabRect(pages->indexOf(Find(c.mTab))).center());
-    EXPECT_EQ(State().mPageId, c.mPage);
+    EXPECT_EQ(Screen().Tabs().ShownPage(), c.mPage);
     EXPECT_EQ(mEngine->mHelpKeys.back(), c.mHelp);
   }
   library->setCurrentWidget(Find(VX_WIDGET_SOUNDFONTS_TAB));
   EXPECT_EQ(mEngine->mHelpKeys.back(), "library-soundfonts");
-  EXPECT_EQ(State().mPageId, VX_PAGE_HOME) << "the library's own tabs do not change the page";
+  EXPECT_EQ(Screen().Tabs().ShownPage(), VX_PAGE_HOME) << "the library's own tabs do not change the page";
 }
 
 TEST_F(AppShellWindow, TheHelpToggleFoldsThePanelAndKeepsTheChoiceForTheNextStart) {
   StartToTheMainWindow();
   auto* toggle = Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE);
   auto* panel = Find(VX_WIDGET_HELP_PANEL);
-  ASSERT_TRUE(mEngine->IsHelpPanelShown());
+  ASSERT_TRUE(mEngine->IsHelpPanelOpen());
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->width(), VX_HELP_PANEL_WIDTH);
 
   QTest::mouseClick(toggle, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_FALSE(panel->isVisible());
-  EXPECT_FALSE(mEngine->IsHelpPanelShown()) << "the flag the user settings keep";
+  EXPECT_FALSE(mEngine->IsHelpPanelOpen()) << "the flag the user settings keep";
   EXPECT_TRUE(toggle->styleSheet().isEmpty()) << "the toggle has its themed colour back";
   const int pagesWidthWithout = Find(VX_WIDGET_MAIN_PAGES)->width();
 
@@ -322,7 +323,7 @@ TEST_F(AppShellWindow, TheHelpToggleFoldsThePanelAndKeepsTheChoiceForTheNextStar
   QApplication::processEvents();
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->width(), VX_HELP_PANEL_WIDTH);
-  EXPECT_TRUE(mEngine->IsHelpPanelShown());
+  EXPECT_TRUE(mEngine->IsHelpPanelOpen());
   EXPECT_TRUE(toggle->styleSheet().contains("background-color: rgba(128, 255, 128, 255)"))
       << toggle->styleSheet().toStdString();
   EXPECT_EQ(Find(VX_WIDGET_MAIN_PAGES)->width(), pagesWidthWithout - VX_HELP_PANEL_WIDTH);

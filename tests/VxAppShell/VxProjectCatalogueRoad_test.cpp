@@ -107,8 +107,8 @@ TEST_F(ProjectCatalogueRoad, ComposeSaveDiscardAndReopenFromTheRecentList) {
     // The catalogue: its tab asks for the seeds; the albums page forward and back.
     first.ShowPage(VX_WIDGET_CATALOGUE_PAGE);
     ASSERT_TRUE(first.TickUntil([&] { return first.IsIdle() && !first.Core().IsPopupOpen(); }));
-    ASSERT_TRUE(first.Screen().Engine().IsAlbumPackReady());
-    const std::string count = std::to_string(first.Screen().Engine().CatalogueSize());
+    ASSERT_TRUE(first.Screen().Engine().IsCatalogueReady());
+    const std::string count = std::to_string(first.Screen().Engine().GetCatalogueSize());
     EXPECT_EQ(first.Label(VX_WIDGET_ALBUM_COUNTER).toStdString(), "1 of " + count);
     first.Press(VX_WIDGET_NEXT_ALBUM_BUTTON);
     first.Press(VX_WIDGET_NEXT_ALBUM_BUTTON);

@@ -104,18 +104,18 @@ TEST_F(VxAvatarMakerTest, DescriptionsOfSeedsAndNames) {
       {1099511627783, "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x8D", "1,DEF,4,52,212,156,\xE6\x9D\x8E\xE5\xB0\x8F"},
   };
   for (const auto& [seed, name, expected] : table) {
-    EXPECT_EQ(mMaker.MakeDescription(seed, name), expected) << "seed " << seed;
-    EXPECT_EQ(mMaker.MakeDescription(seed, name), expected) << "seed " << seed << ", second call";
+    EXPECT_EQ(mMaker.MakeAvatarDescription(seed, name), expected) << "seed " << seed;
+    EXPECT_EQ(mMaker.MakeAvatarDescription(seed, name), expected) << "seed " << seed << ", second call";
   }
   // Account creation seeds with the number of the user name.
-  EXPECT_EQ(mMaker.MakeDescription(UserIdOfName("abc"), "abc"), "1,DEF,12,120,54,191,ab");
+  EXPECT_EQ(mMaker.MakeAvatarDescription(UserIdOfName("abc"), "abc"), "1,DEF,12,120,54,191,ab");
 }
 
 TEST(VxAvatarMaker, WithoutFontsTheFontIsZero) {
   VxAvatarMaker maker;
   EXPECT_EQ(maker.Prepare(nullptr), 0);
   EXPECT_EQ(maker.FontCount(), 0);
-  EXPECT_EQ(maker.MakeDescription(0, "Joanna"), "1,DEF,0,217,163,130,Jo");
+  EXPECT_EQ(maker.MakeAvatarDescription(0, "Joanna"), "1,DEF,0,217,163,130,Jo");
   // Nothing to draw letters with: the square stays transparent.
   EXPECT_TRUE(IsTransparentSquare(maker.Render("1,DEF,0,217,163,130,Jo")));
 }
@@ -216,8 +216,8 @@ TEST_F(VxAvatarMakerTest, BrightBackgroundsTakeBlackLetters) {
 TEST_F(VxAvatarMakerTest, SamplePicture) {
   const char* target = std::getenv("VX_AVATAR_SAMPLE_PNG");
   if (target == nullptr || *target == '\0') GTEST_SKIP() << "VX_AVATAR_SAMPLE_PNG not set";
-  const QImage first = mMaker.Render(mMaker.MakeDescription(UserIdOfName("joanna"), "Joanna"));
-  const QImage second = mMaker.Render(mMaker.MakeDescription(UserIdOfName("kwame"), "Kwame"));
+  const QImage first = mMaker.Render(mMaker.MakeAvatarDescription(UserIdOfName("joanna"), "Joanna"));
+  const QImage second = mMaker.Render(mMaker.MakeAvatarDescription(UserIdOfName("kwame"), "Kwame"));
   QImage sample(2 * VX_AVATAR_SIZE + 20, VX_AVATAR_SIZE, QImage::Format_ARGB32);
   sample.fill(QColor(0, 0, 0, 0));
   QPainter painter(&sample);

@@ -266,7 +266,7 @@ class CommunityScreenshots : public Screenshots {
   VxJson UserFields(const Member& aMember) const {
     return {{"user_id", aMember.mId},
             {"display_name", aMember.mName},
-            {"avatar", mAvatars.MakeDescription(aMember.mId * 7919, aMember.mName)}};
+            {"avatar", mAvatars.MakeAvatarDescription(aMember.mId * 7919, aMember.mName)}};
   }
   VxJson Song(int aN, int aType, const Member& aBy, const char* aTitle, int aGenre, std::int64_t aAge) const {
     VxJson song = {{"type", aType},

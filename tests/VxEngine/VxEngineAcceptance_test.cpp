@@ -41,7 +41,7 @@ std::int64_t FetchSeeds(VxEngine& aEngine) {
   const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
   const std::int64_t code = VxServerLink::ResultCode(answer);
   if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]);
+  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
 }
 
 // Plays the loaded song for a moment through the player's own mixing (no audio device).

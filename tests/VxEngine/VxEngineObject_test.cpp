@@ -31,7 +31,7 @@ TEST(VxEngineObject, FreshEngineHoldsEmptyManagersAndNothingElse) {
   EXPECT_EQ(engine.GetDataFolder(), "");
   EXPECT_EQ(engine.GetNewestBuild(), 0);
   EXPECT_EQ(engine.GetNewestVersionText(), "");
-  EXPECT_EQ(engine.GetAlbumOfTheDay(), 0);
+  EXPECT_EQ(engine.GetShownAlbumIndex(), 0);
   EXPECT_EQ(engine.GetCurrentSong(), nullptr);
   EXPECT_EQ(engine.GetCurrentSongCopy(), nullptr);
   EXPECT_EQ(engine.GetRandomGenerator(), nullptr);
@@ -51,7 +51,7 @@ TEST(VxEngineObject, FreshEngineHoldsEmptyManagersAndNothingElse) {
   // Without a player or a song the operations answer with codes, never touch anything.
   EXPECT_EQ(engine.Play(), VX_ENGINE_NOT_STARTED);
   EXPECT_EQ(engine.GetPlayPosition(), 0);
-  EXPECT_EQ(engine.HandCurrentSongToPlayer(), VX_ENGINE_LOAD_NO_SONG);
+  EXPECT_EQ(engine.HandCurrentSongToPlayer(), VX_ENGINE_HAND_TO_PLAYER_NO_SONG);
   EXPECT_EQ(engine.ReloadLastRendering(), VX_ENGINE_RELOAD_NO_SONG);
   EXPECT_EQ(engine.RerenderCurrentSong(), VX_ENGINE_RERENDER_NO_SONG);
   EXPECT_EQ(engine.GetSongLength(), std::make_tuple(std::int64_t{0}, std::int64_t{0}, std::int64_t{0}));
@@ -255,13 +255,13 @@ TEST(VxEngineObject, CatalogueDrawsAndIndexChecks) {
   EXPECT_EQ(cover["AR"], plan->GetArtistName());
 
   log.Clear();
-  engine->SetAlbumOfTheDay(99);
+  engine->SetShownAlbumIndex(99);
   EXPECT_TRUE(log.Reports().empty());
-  EXPECT_EQ(engine->GetAlbumOfTheDay(), 99);
-  engine->SetAlbumOfTheDay(100);
+  EXPECT_EQ(engine->GetShownAlbumIndex(), 99);
+  engine->SetShownAlbumIndex(100);
   ASSERT_EQ(log.Reports().size(), 1u);
-  EXPECT_EQ(log.Reports()[0].mCode, VX_SITE_ENGINE_TODAY_ALBUM);
-  EXPECT_EQ(engine->GetAlbumOfTheDay(), 100);
+  EXPECT_EQ(log.Reports()[0].mCode, VX_SITE_ENGINE_SHOWN_ALBUM);
+  EXPECT_EQ(engine->GetShownAlbumIndex(), 100);
 
   // The artist draw: every album of the artist of album 3.
   ASSERT_EQ(engine->DrawArtistCatalogue(3), std::optional<int>(0));

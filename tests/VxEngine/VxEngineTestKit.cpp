@@ -329,7 +329,7 @@ void VxFillCatalogueSeeds(VxEngine& aEngine) {
     seeds.push_back(entry);
     ++n;
   }
-  if (forge->SetSeedsAndKeys(seeds) != 0) throw std::runtime_error("the catalogue takes no seeds");
+  if (forge->StoreCatalogueSeeds(seeds) != 0) throw std::runtime_error("the catalogue takes no seeds");
 }
 
 VxJson VxFirstPackInstrument(const VxVoiceBanks& aBanks, int aNumber) {

@@ -249,13 +249,13 @@ TEST_F(AccountPages, AFailedPreparationOfTheUpdateSaysSo) {
   // The worker pauses a second before it asks for the manifest, with its step shown meanwhile.
   mCore.RunSchedulerStep();
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(mCore.State().mUpdateProgress.load(), VX_UPDATE_POPUP_REFRESH);
+  EXPECT_EQ(mNotices.UpdateProgress(), VX_UPDATE_POPUP_REFRESH);
   EXPECT_EQ(mNotices.Updater()->StepText(), "Downloading update manifest...");
   RunTasks();
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
   EXPECT_EQ(mEngine.mManifestBuilds, std::vector<std::int64_t>{3});
   EXPECT_EQ(OpenPopups(), std::vector<std::string>{"The update process failed! Please try again later."});
-  EXPECT_EQ(mCore.State().mUpdateProgress.load(), VX_UPDATE_POPUP_UNCHANGED);
+  EXPECT_EQ(mNotices.UpdateProgress(), VX_UPDATE_POPUP_UNCHANGED);
 }
 
 TEST_F(AccountPages, AFailedDownloadOfTheNewVersionSaysSoAndLogsTheStatus) {

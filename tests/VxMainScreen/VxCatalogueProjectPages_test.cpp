@@ -23,9 +23,9 @@ namespace {
 // The fake engine with a catalogue of a given size and a news list of a given length.
 class CatalogueEngine : public VxFakeScreenEngine {
  public:
-  std::int64_t ShownAlbumIndex() const override { return mShown; }
+  std::int64_t GetShownAlbumIndex() const override { return mShown; }
   void SetShownAlbumIndex(std::int64_t aIndex) override { mShown = aIndex; }
-  std::int64_t CatalogueSize() const override { return mAlbums; }
+  std::int64_t GetCatalogueSize() const override { return mAlbums; }
   std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t aIndex) const override {
     if (aIndex < 0 || aIndex >= mAlbums) return std::nullopt;
     VxCatalogueAlbum album;
@@ -56,7 +56,7 @@ class CatalogueEngine : public VxFakeScreenEngine {
     mRecent.insert(mRecent.begin(), aPath);
     mRecent.pop_back();
   }
-  std::vector<std::string> RecentProjects() const override { return mRecent; }
+  std::vector<std::string> GetRecentProjects() const override { return mRecent; }
   // Opening a project song makes the prepared song current.
   std::pair<int, std::string> OpenProjectSong(std::int64_t) override { return {0, std::string()}; }
   void RemoveRecentProject(std::int64_t aIndex) override {
@@ -126,8 +126,7 @@ TEST(ProjectFileNames, SuffixIsAddedByAnExactTestAndFolderPartsAreDropped) {
 
 TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   mEngine.mArticles = 10;
-  mCore.State().mNewsCount = 10;
-  mCore.State().mFirstNewsShown = 7;
+  mHome.SetNewsPageStart(10, 7);
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "8-10 of 10");
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_TITLES[0])], "Article 9");
@@ -136,17 +135,16 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   const std::vector<std::pair<int, std::string>> older{{4, "5-7 of 10"}, {1, "2-4 of 10"}, {0, "1-3 of 10"}};
   for (const auto& [first, text] : older) {
     mHome.ShowOlderNews();
-    EXPECT_EQ(mCore.State().mFirstNewsShown.load(), first);
+    EXPECT_EQ(mHome.FirstNewsShown(), first);
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], text);
   }
   EXPECT_FALSE(mHost.mEnabled[std::string(VX_WIDGET_OLDER_NEWS_BUTTON)]);
   for (const int first : {3, 6, 7}) {
     mHome.ShowNewerNews();
-    EXPECT_EQ(mCore.State().mFirstNewsShown.load(), first);
+    EXPECT_EQ(mHome.FirstNewsShown(), first);
   }
   mEngine.mArticles = 0;
-  mCore.State().mNewsCount = 0;
-  mCore.State().mFirstNewsShown = 0;
+  mHome.SetNewsPageStart(0, 0);
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
 }
@@ -164,8 +162,7 @@ TEST_F(CatalogueProjectPages, NewsCardsWithoutAnArticleAreHidden) {
                {0, {true, false, false}, {false, false, false}}};
   for (const auto& c : cases) {
     mEngine.mArticles = c.articles;
-    mCore.State().mNewsCount = c.articles;
-    mCore.State().mFirstNewsShown = 0;
+    mHome.SetNewsPageStart(c.articles, 0);
     mHome.RedrawNewsPanel();
     std::vector<bool> shown;
     for (std::string_view card : VX_WIDGET_NEWS_SLOTS) shown.push_back(mHost.mVisible[std::string(card)]);

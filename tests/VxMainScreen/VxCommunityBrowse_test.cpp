@@ -86,9 +86,9 @@ class CommunityBrowseTest : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore{mHost, mEngine};
-  VxServerTasks mWorkers{mCore};
+  VxFakePageSeams mSongPages;  // the community song pages (and the news panel of the workers)
+  VxServerTasks mWorkers{mCore, mSongPages};
   VxCommunityBrowse mPage{mCore};
-  VxFakePageSeams mSongPages;  // the community song pages
   VxFakeFeedLists mLists;
 };
 
@@ -247,7 +247,7 @@ TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixels
       {{400, 1, 1, "CommunityActivityList", true}, {800, 0, 0, "CommunityActivityList", true}},
   };
   for (const auto& road : roads) {
-    mCore.State().mLastClickMs = 0;
+    mPage.ForgetLastClick();
     mLists.mPointer = {100, 100};
     mClockMs += 10'000;
     const std::int64_t start = mClockMs;

@@ -33,7 +33,8 @@ VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int6
 
 class CommunitySongPage : public ::testing::Test {
  protected:
-  CommunitySongPage() : mCore(mHost, mEngine), mPage(mCore, mPages, mPages, mPages, mPages, mPages), mWorkers(mCore) {
+  CommunitySongPage()
+      : mCore(mHost, mEngine), mPage(mCore, mPages, mPages, mPages, mPages, mPages), mWorkers(mCore, mPages) {
     // The browsing downloads go straight to the scheduler (the browsing page's wait box is its own).
     mPages.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string&) {
       mCore.Tasks().QueueTask(aTask, std::move(aRequest));
@@ -176,7 +177,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     VxScreenCore core(host, engine);
     VxFakePageSeams pages;
     VxCommunitySongPage page(core, pages, pages, pages, pages, pages);
-    VxServerTasks workers(core);
+    VxServerTasks workers(core, pages);
     RegisterCommunitySongTasks(core, workers, page);
     engine.mSong = std::make_shared<VxTune>();
     engine.mSong->SetLastChangeTime(c.mChangeTime);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "VxExportPage.h"
+#include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
@@ -29,7 +30,7 @@ class Export : public ::testing::Test {
  protected:
   Export() {
     mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mWorkers = std::make_unique<VxServerTasks>(*mCore);
+    mWorkers = std::make_unique<VxServerTasks>(*mCore, mNews);
     mPage = std::make_unique<VxExportPage>(*mCore);
     mPage->RegisterExportTasks(*mWorkers);
     mEngine.mSong = std::make_shared<VxTune>();
@@ -70,6 +71,7 @@ class Export : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
   std::unique_ptr<VxScreenCore> mCore;
+  VxFakePageSeams mNews;  // the news panel of the workers
   std::unique_ptr<VxServerTasks> mWorkers;
   std::unique_ptr<VxExportPage> mPage;
 };

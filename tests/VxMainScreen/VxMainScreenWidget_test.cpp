@@ -28,6 +28,8 @@
 #include "VxPlaybackDisplay.h"
 #include "VxProjectPage.h"
 #include "VxScreenFixture.h"
+#include "VxTabNavigation.h"
+#include "VxTransportPage.h"
 #include "VxTune.h"
 
 namespace {
@@ -96,15 +98,15 @@ TEST(MainScreenOnTheEngineFacade, ABridgeOverAnUnpreparedEngine) {
   EXPECT_EQ(screen.objectName(), "MainWindow");
   VxScreenEngine& engine = screen.Engine();
   EXPECT_FALSE(engine.HasCurrentSong());
-  EXPECT_EQ(engine.CurrentSong(), nullptr);
-  EXPECT_NE(engine.PlayerStatus(), VX_MIDI_PLAYER_PLAYING);
-  EXPECT_EQ(engine.PlayerTick(), 0);
+  EXPECT_EQ(engine.GetCurrentSong(), nullptr);
+  EXPECT_NE(engine.GetPlayerStatus(), VX_MIDI_PLAYER_PLAYING);
+  EXPECT_EQ(engine.GetPlayPosition(), 0);
   EXPECT_EQ(engine.CurrentSongLength().mTicks, 0);
-  EXPECT_TRUE(engine.IsHelpPanelShown());
-  EXPECT_EQ(engine.LoggedInUserId(), 0);
-  EXPECT_FALSE(engine.IsAlbumPackReady());
+  EXPECT_TRUE(engine.IsHelpPanelOpen());
+  EXPECT_EQ(engine.GetUserId(), 0);
+  EXPECT_FALSE(engine.IsCatalogueReady());
   EXPECT_EQ(engine.ShowHelpTopic("home"), std::nullopt) << "no help text yet";
-  const QImage picture = engine.CharacterPicture("question");
+  const QImage picture = engine.GetCharacterPicture("question");
   EXPECT_EQ(picture.size(), QSize(256, 256)) << "transparent until the media library is prepared";
   EXPECT_EQ(screen.Core().ShowWaitBox("Preparing..."), 1u);
 }
@@ -314,7 +316,7 @@ TEST_F(MainScreenWidget, KeysSwitchPagesAndPlayButLeaveTextFieldsAndPopupsAlone)
   };
   press(Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(pages->currentIndex(), 1);
-  EXPECT_EQ(Core().State().mPageId, VX_PAGE_COMMUNITY) << "the page change reaches the tab navigation";
+  EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_COMMUNITY) << "the page change reaches the tab navigation";
   press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(pages->currentIndex(), 0);
   press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
@@ -324,20 +326,20 @@ TEST_F(MainScreenWidget, KeysSwitchPagesAndPlayButLeaveTextFieldsAndPopupsAlone)
 
   // Space plays the current song and pauses it; typed into a text field it is a character.
   mEngine->mSong = std::make_shared<VxTune>();
-  Core().State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mScreen->Transport().Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   news->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), news);
   press(Qt::Key_Space);
-  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   press(Qt::Key_Space);
-  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
+  EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
   auto* field = new QLineEdit(Find<QWidget>("homePage"));
   field->show();
   field->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), field);
   press(Qt::Key_Space);
   EXPECT_EQ(field->text(), " ");
-  EXPECT_EQ(Core().State().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
+  EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
 
   // Under a popup the keys belong to the popup.
   Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK", Core().CloseTopPopupAction(),
@@ -365,7 +367,7 @@ TEST_F(MainScreenWidget, ThePlaybackDisplayOnRealWidgets) {
   int emitted = 0;
   QObject::connect(slider, &QSlider::valueChanged, [&] { ++emitted; });
   Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
-  VxScreenState& state = Core().State();
+  VxPlaybackState& state = mScreen->Transport().Playback();
   state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
   state.mSongLengthTicks = 18500;
   state.mSongLengthSeconds = 185;
@@ -381,17 +383,17 @@ TEST_F(MainScreenWidget, ThePlaybackDisplayOnRealWidgets) {
 
 TEST_F(MainScreenWidget, TabPanelsReportTheirChanges) {
   mScreen->ConnectTabPanels();
-  Core().State().mSongPositionTicks = 321;
+  mScreen->Transport().Playback().mSongPositionTicks = 321;
   Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
-  EXPECT_EQ(Core().State().mPageId, VX_PAGE_STRUCTURE);
+  EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_STRUCTURE);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "structure-empty!");
   EXPECT_EQ(mCanvases.mCalls.back(), (std::tuple<std::string, std::string, std::int64_t>{"arrangementGrid", "cursor", 321}));
   // A change made by code through the host is reported the same way.
   Core().Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "community-charts");
-  EXPECT_EQ(Core().State().mPageId, VX_PAGE_STRUCTURE);
+  EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_STRUCTURE);
   Core().Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_LIBRARY_PAGE);
-  EXPECT_EQ(Core().State().mPageId, VX_PAGE_LIBRARY);
+  EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_LIBRARY);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "library-system");
 }
 

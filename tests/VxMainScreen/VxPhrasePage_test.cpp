@@ -76,7 +76,7 @@ class PhrasePage : public ::testing::Test {
     mEngine.mSong = mSong;
     mEngine.RecomputeDerivedNotes(mPhrase);
     mHost.mPianoRoll.SetViewSize(1060, 924);
-    mCore.State().mPageId = VX_PAGE_PHRASES;
+    mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
     mTransport.songChanged = [this] {
       mLog.push_back("changed");
       mEngine.mProjectUnsaved = true;
@@ -146,22 +146,22 @@ TEST_F(PhrasePage, TheSelectorsListTracksModelsAndVersionsAndShowWhatIsPicked) {
   mPage.Menus().OnDropDownPick(VX_MENU_ID_VERSION, 3);
   EXPECT_EQ(std::get<std::shared_ptr<VxPassage>>(mHost.mPianoRoll.ShownItem()), mSecond);
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "Variation 2");
-  EXPECT_EQ(mCore.State().mVersionMenu.mPicked, 3);
-  EXPECT_EQ(mCore.State().mPreviewState, VX_PREVIEW_SHOWN);
+  EXPECT_EQ(mPage.Menus().VersionMenu().mPicked, 3);
+  EXPECT_EQ(mTransport.playback.mPreviewState, VX_PREVIEW_SHOWN);
 
   // A passage opened from another page sets the three selectors.
   mPage.ShowInNoteViewWithSelectors(mOther);
   EXPECT_EQ(Text(VX_WIDGET_TRACK_MENU_BUTTON), "Bass");
   EXPECT_EQ(Text(VX_WIDGET_PHRASE_MENU_BUTTON), "Bass 10");
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "Variation 1");
-  EXPECT_EQ(mCore.State().mPhraseMenu.mPicked, 1);
+  EXPECT_EQ(mPage.Menus().PhraseMenu().mPicked, 1);
 
   mPage.ShowInNoteViewWithSelectors(nullptr);
   EXPECT_EQ(Text(VX_WIDGET_TRACK_MENU_BUTTON), "(No selection)");
   EXPECT_EQ(Text(VX_WIDGET_PHRASE_MENU_BUTTON), "(No selection)");
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "(None)");
   EXPECT_EQ(ButtonStates(), std::vector<int>(8, 0));
-  EXPECT_EQ(mCore.State().mPreviewState, VX_PREVIEW_NOTHING);
+  EXPECT_EQ(mTransport.playback.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_GT(mEngine.mPlayerStops, 0);
 
   mPage.OpenTrackMenu(VX_WIDGET_TRACK_MENU_BUTTON);
@@ -197,8 +197,8 @@ TEST_F(PhrasePage, APressOnANotePlaysItAndRecordsTheClick) {
   SelectNote(60, 0);
   EXPECT_EQ(mLog.back(), "preview 60 100");
   EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_NOTE_OF_PHRASE);
-  EXPECT_EQ(mCore.State().mLastClickedItem, VX_CLICK_VIEW_NOTES);
-  EXPECT_EQ(mCore.State().mLastClickMs, 5000);
+  EXPECT_EQ(mPage.LastClick().mItem, VX_CLICK_VIEW_NOTES);
+  EXPECT_EQ(mPage.LastClick().mAtMs, 5000);
   mLog.clear();
   EXPECT_TRUE(mPage.OnNoteGridPointerPress(VxPointerButton::Middle));
   mHost.mPointers[std::string(VX_WIDGET_PIANO_ROLL)] = VxPointerAt{1, 1, 1000, 20};
@@ -303,7 +303,7 @@ TEST_F(PhrasePage, NoteEditsChangeTheOriginalPhraseOnly) {
   EXPECT_EQ(mHost.mPianoRoll.SelectedNote()->pitch, 127);
   EXPECT_EQ(Notes(*mPhrase)[1][0], 127);
   EXPECT_EQ(Notes(*mFirst)[1][0], 127);  // derived again
-  EXPECT_TRUE(mCore.State().mSongEditedSinceRender);
+  EXPECT_TRUE(mTransport.playback.mSongEditedSinceRender);
   EXPECT_EQ(mLog, (std::vector<std::string>{"preview 127 4", "changed"}));
   mLog.clear();
   mPage.StepSelectedNotePitch(1);
@@ -365,14 +365,14 @@ TEST_F(PhrasePage, KeysStepTheSelectedNoteOnThePhrasePageOnly) {
   EXPECT_EQ(Notes(*mPhrase)[0][3], 102);
 
   // Another page: no edits, the flags still follow their keys.
-  mCore.State().mPageId = VX_PAGE_STRUCTURE;
+  mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE);
   mPage.OnKeyPress(kUp, 0, 0);
   mPage.OnKeyPress(kShift, 0, 0);
   EXPECT_EQ(Notes(*mPhrase)[0][0], 61);
   EXPECT_TRUE(mPage.IsShiftHeld());
 
   // With a popup open the delete keys belong to its fields.
-  mCore.State().mPageId = VX_PAGE_PHRASES;
+  mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
   mCore.ShowWaitBox("busy");
   mPage.OnKeyPress(kBackspace, 0, 0);
   mPage.OnKeyPress(kDelete, 0, 0);

@@ -65,7 +65,7 @@ class PhraseRoad : public ::testing::Test {
     mRoll->setFixedSize(1060, 600);
     column->addWidget(mRoll);
     mScreen.ConnectLayout();
-    mScreen.Core().State().mPageId = VX_PAGE_PHRASES;
+    mScreen.Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
 
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);

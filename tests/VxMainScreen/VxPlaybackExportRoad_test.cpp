@@ -57,7 +57,7 @@ std::int64_t FetchSeeds(VxEngine& aEngine) {
   const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
   const std::int64_t code = VxServerLink::ResultCode(answer);
   if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]);
+  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
 }
 
 // The texts of the labels in a popup's content (the message of a box).
@@ -173,7 +173,7 @@ VxRefTestServer* PlaybackExportRoad::sServer = nullptr;
 
 TEST_F(PlaybackExportRoad, PlayPauseSeekAndStopOnTheNullDevice) {
   if (!mEngine->GetPlayer()->HasAudioOutput()) GTEST_SKIP() << "ALSA's null device is not available";
-  VxScreenState& state = mScreen->Core().State();
+  const VxPlaybackState& state = mScreen->Transport().Playback();
   const auto [ticks, minutes, seconds] = mEngine->GetSongLength();
   ASSERT_GT(ticks, 0);
   EXPECT_EQ(Label(VX_WIDGET_SONG_LENGTH_LABEL), VxPlaybackDisplay::MinutesSecondsText(minutes * 60 + seconds));
@@ -305,7 +305,7 @@ void PlayOnMidiInput(VxSynthDriver& aPlayer, int aType, int aKey, int aVelocity)
 TEST_F(PlaybackExportRoad, APhrasePreviewPlaysToItsEndAndARecordingTakesTheMidiInput) {
   if (!mEngine->GetPlayer()->HasAudioOutput()) GTEST_SKIP() << "ALSA's null device is not available";
   VxScreenCore& core = mScreen->Core();
-  VxScreenState& state = core.State();
+  const VxPlaybackState& state = mScreen->Transport().Playback();
   const std::shared_ptr<VxTune> song = mEngine->GetCurrentSong();
   ASSERT_FALSE(song->GetPassages().empty());
   const std::shared_ptr<VxPhrase> recorded = song->GetPassages().front()->GetSourcePhrase();

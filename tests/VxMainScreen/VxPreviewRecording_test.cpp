@@ -38,6 +38,10 @@ class CountingTransport : public VxSongTransport {
   void StopPreview() override { mTransport.StopPreview(); }
   void RefreshLengthAndRewind() override { mTransport.RefreshLengthAndRewind(); }
   void RefreshSongPosition() override { mTransport.RefreshSongPosition(); }
+  const VxPlaybackState& Playback() const override { return mTransport.Playback(); }
+  void SetPreviewState(int aState) override { mTransport.SetPreviewState(aState); }
+  void SetSongPlayerState(int aState) override { mTransport.SetSongPlayerState(aState); }
+  void SetSongEditedSinceRender(bool aEdited) override { mTransport.SetSongEditedSinceRender(aEdited); }
 
  private:
   VxTransportPage& mTransport;
@@ -67,7 +71,6 @@ class PreviewAndRecording : public ::testing::Test {
     mEngine.mLength = VxSongLength{40000, 0, 20};
     mHost.mPianoRoll.SetViewSize(1060, 924);
     mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
-    mCore.State().mPageId = VX_PAGE_PHRASES;
     mTransport.RefreshLengthAndRewind();
   }
 
@@ -75,7 +78,7 @@ class PreviewAndRecording : public ::testing::Test {
   // The song plays (from the start), with the player's calls forgotten.
   void PlaySong() {
     mTransport.PlaySong();
-    ASSERT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+    ASSERT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
     mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
     mEngine.ClearPlayerCalls();
   }
@@ -102,7 +105,7 @@ class PreviewAndRecording : public ::testing::Test {
     VxMidiInputEvent event{aType, 0, aKey, aVelocity};
     EXPECT_TRUE(mPhrasePage.OnMidiInput(event));
   }
-  int PreviewState() const { return mCore.State().mPreviewState; }
+  int PreviewState() const { return mTransport.Playback().mPreviewState; }
   std::int64_t RollCursor() { return mHost.mCursors[std::string(VX_WIDGET_PIANO_ROLL)]; }
   std::string LastMessage() {
     if (mHost.mPopups.empty()) return {};
@@ -130,7 +133,7 @@ TEST_F(PreviewAndRecording, ThePreviewButtonWithNothingShownLeavesAPlayingSongAl
   PlaySong();
   mTransport.PreviewShownPhrase();
   EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
-  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   EXPECT_EQ(PreviewState(), VX_PREVIEW_NOTHING);
 }
 
@@ -150,13 +153,13 @@ TEST_F(PreviewAndRecording, APreviewTakesThePlayerFromTheSongInEveryState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Show(c.shown);
-    mCore.State().mSongPlayerState = c.songState;
+    mTransport.Playback().mSongPlayerState = c.songState;
     mEngine.ClearPlayerCalls();
     mTransport.PreviewShownPhrase();
     EXPECT_EQ(mEngine.PlayerCalls(), c.calls);
     EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
     // The next start of the song loads it into the player again.
-    EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_ENDED);
+    EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_ENDED);
     mTransport.StopPreview();
   }
 }
@@ -169,15 +172,15 @@ TEST_F(PreviewAndRecording, PlayingTheSongStopsThePreviewAndLoadsTheSongAgain) {
   mTransport.PreviewShownPhrase();
   mEngine.mPlayerTick = 700;
   Tick();
-  EXPECT_EQ(mCore.State().mPreviewPositionTicks, 700);
+  EXPECT_EQ(mTransport.Playback().mPreviewPositionTicks, 700);
   EXPECT_EQ(RollCursor(), 700);
   mEngine.ClearPlayerCalls();
 
   mTransport.Play();
   EXPECT_EQ(PreviewState(), VX_PREVIEW_STOPPED);
-  EXPECT_EQ(mCore.State().mPreviewPositionTicks, -1);
+  EXPECT_EQ(mTransport.Playback().mPreviewPositionTicks, -1);
   EXPECT_EQ(RollCursor(), -1);
-  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   // The song goes back to where it was once the new player has moved.
   mEngine.mPlayerTick = 200;
   Tick();
@@ -212,7 +215,7 @@ TEST_F(PreviewAndRecording, ANotePreviewIsNotFollowedByTheTick) {
   mEngine.ClearPlayerCalls();
   Ticks(3);
   EXPECT_EQ(PreviewState(), VX_PREVIEW_SINGLE_NOTE);
-  EXPECT_EQ(mCore.State().mPreviewPositionTicks, -1);
+  EXPECT_EQ(mTransport.Playback().mPreviewPositionTicks, -1);
   EXPECT_EQ(mEngine.PlayerCalls(), Calls{});
 }
 
@@ -244,7 +247,7 @@ TEST_F(PreviewAndRecording, TheTickEndsAPhrasePreviewWhenThePlayerStops) {
   Tick();
   EXPECT_EQ(mEngine.PlayerCalls(), Calls{"rewind"});
   EXPECT_EQ(PreviewState(), VX_PREVIEW_STOPPED);
-  EXPECT_EQ(mCore.State().mPreviewPositionTicks, -1);
+  EXPECT_EQ(mTransport.Playback().mPreviewPositionTicks, -1);
   EXPECT_EQ(RollCursor(), -1);
   // Nothing left to stop.
   mEngine.ClearPlayerCalls();
@@ -306,7 +309,7 @@ TEST_F(PreviewAndRecording, TheCountInRunsThirtyTicksThenThePreviewStartsAndReco
   Ticks(27);
   EXPECT_EQ(mHost.mPianoRoll.CountIn(), 2);
   // The song plays on through the count-in.
-  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
+  EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   VxMidiInputEvent early{VX_MIDI_NOTE_ON, 0, 50, 90};
   EXPECT_FALSE(mPhrasePage.OnMidiInput(early));  // not taken during the count-in
   EXPECT_EQ(mPhrase->GetNotes()->size(), 1u);
@@ -319,7 +322,7 @@ TEST_F(PreviewAndRecording, TheCountInRunsThirtyTicksThenThePreviewStartsAndReco
   EXPECT_EQ(mCore.ContextStack(), (std::vector<int>{VX_UI_CONTEXT_NONE, VX_UI_CONTEXT_RECORDING}));
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"pause", "preview phrase"}));
   EXPECT_EQ(PreviewState(), VX_PREVIEW_PLAYING);
-  EXPECT_EQ(mCore.State().mSongPlayerState, VX_SONG_PLAYER_ENDED);
+  EXPECT_EQ(mTransport.Playback().mSongPlayerState, VX_SONG_PLAYER_ENDED);
   // Record during the recording: ignored as well.
   mTransport.StartRecording();
   EXPECT_EQ(mCore.ContextStack(), (std::vector<int>{VX_UI_CONTEXT_NONE, VX_UI_CONTEXT_RECORDING}));
@@ -385,11 +388,11 @@ TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds)
     if (c.songPlays) {
       const Calls calls = mEngine.PlayerCalls();
       EXPECT_NE(std::find(calls.begin(), calls.end(), "rerender"), calls.end());
-      EXPECT_FALSE(mCore.State().mSongEditedSinceRender);
+      EXPECT_FALSE(mTransport.Playback().mSongEditedSinceRender);
       mCore.TakeStatusMessage();
     } else {
       EXPECT_EQ(mCore.TakeStatusMessage(), "MIDI recorded successfully.");
-      EXPECT_TRUE(mCore.State().mSongEditedSinceRender);
+      EXPECT_TRUE(mTransport.Playback().mSongEditedSinceRender);
     }
     // Later input is not taken.
     VxMidiInputEvent late{VX_MIDI_NOTE_ON, 0, 75, 90};

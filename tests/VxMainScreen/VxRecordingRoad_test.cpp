@@ -38,7 +38,7 @@ std::int64_t FetchSeeds(VxEngine& aEngine) {
   const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
   const std::int64_t code = VxServerLink::ResultCode(answer);
   if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->SetSeedsAndKeys(answer["seeds"]);
+  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
 }
 
 // One MIDI event through the synthesiser's MIDI input, as the MIDI driver hands it over; the player's

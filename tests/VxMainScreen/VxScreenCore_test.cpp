@@ -14,12 +14,14 @@
 #include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
+#include "VxHomePage.h"
 #include "VxKeyboardShortcuts.h"
 #include "VxLog.h"
 #include "VxLogCapture.h"
 #include "VxPhraseMenus.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
+#include "VxStartupPhases.h"
 #include "VxTabNavigation.h"
 #include "VxTuneTestKit.h"
 
@@ -32,7 +34,7 @@ class ScreenCore : public ::testing::Test {
   ScreenCore() {
     mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
     mMenus = std::make_unique<VxPhraseMenus>(*mCore, mPages);
-    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mPages);
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mPages.playback, mPages);
     mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mPages, mPages);
   }
 
@@ -62,24 +64,31 @@ class ScreenCore : public ::testing::Test {
 // ---------------------------------------------------------------------------------------------------
 // State, exit, context stack
 
-TEST_F(ScreenCore, AFreshCore) {
-  const VxScreenState& state = mCore->State();
+TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_EQ(mCore->ContextStack(), std::vector<int>{VX_UI_CONTEXT_NONE});
   EXPECT_EQ(mCore->CurrentContext(), VX_UI_CONTEXT_NONE);
   EXPECT_FALSE(mCore->IsPopupOpen());
   EXPECT_FALSE(mCore->Tasks().HasPendingTasks() || mCore->Tasks().HasRunningTask() || mCore->Tasks().HasFinishedTask());
-  EXPECT_EQ(state.mStartupPhase, VX_STARTUP_IDLE);
   EXPECT_FALSE(mCore->IsExitRequested());
-  EXPECT_EQ(state.mPageId, VX_PAGE_NONE);
-  for (const VxDropDownMenu* menu : {&state.mTrackMenu, &state.mPhraseMenu, &state.mVersionMenu, &state.mOperationMenu}) {
+  EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
+
+  // Each page's own state before anything happened.
+  const VxStartupPhases startup(*mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1");
+  EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
+  const VxTabNavigation tabs(*mCore, mPages, mPages, mPages);
+  EXPECT_EQ(tabs.ShownPage(), VX_PAGE_NONE);
+  for (const VxDropDownMenu* menu :
+       {&mMenus->TrackMenu(), &mMenus->PhraseMenu(), &mMenus->VersionMenu(), &mMenus->OperationMenu()}) {
     EXPECT_TRUE(menu->mItems.empty());
     EXPECT_EQ(menu->mPicked, -1);
   }
-  EXPECT_EQ(state.mSongPlayerState, VX_SONG_PLAYER_STOPPED);
-  EXPECT_EQ(state.mPreviewState, VX_PREVIEW_NOTHING);
-  EXPECT_EQ(state.mPreviewPositionTicks, -1);
-  EXPECT_EQ(state.mFirstNewsShown.load(), -1);
-  EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
+  const VxPlaybackState playback;
+  EXPECT_EQ(playback.mSongPlayerState, VX_SONG_PLAYER_STOPPED);
+  EXPECT_EQ(playback.mPreviewState, VX_PREVIEW_NOTHING);
+  EXPECT_EQ(playback.mPreviewPositionTicks, -1);
+  VxRecentProjectList recent(*mCore);
+  const VxHomePage home(*mCore, recent, mPages);
+  EXPECT_EQ(home.FirstNewsShown(), -1);
 }
 
 TEST_F(ScreenCore, TheExitLogsOutOnceAndStopsOnEveryLaterTick) {
@@ -361,8 +370,8 @@ struct Calls {
   std::vector<std::string> mLog;
 };
 
-void RecordNavigationCalls(VxScreenCore& aCore, VxFakePageSeams& aPages, Calls& aCalls) {
-  aPages.requestAlbumPack = [&] { aCalls.mLog.push_back("album pack, page " + std::to_string(aCore.State().mPageId)); };
+void RecordNavigationCalls(const VxTabNavigation& aTabs, VxFakePageSeams& aPages, Calls& aCalls) {
+  aPages.requestAlbumPack = [&] { aCalls.mLog.push_back("album pack, page " + std::to_string(aTabs.ShownPage())); };
   aPages.showActivityLists = [&] { aCalls.mLog.push_back("activity"); };
   aPages.showSongList = [&](int aKind, bool aRedraw) {
     aCalls.mLog.push_back("song list " + std::to_string(aKind) + (aRedraw ? " again" : ""));
@@ -402,17 +411,17 @@ TEST_F(ScreenCore, MainTabs) {
     VxFakeScreenEngine engine;
     VxScreenCore core(host, engine);
     VxFakePageSeams pages;
-    VxTabNavigation tabs(core, pages, pages);
+    VxTabNavigation tabs(core, pages, pages, pages);
     Calls calls;
-    RecordNavigationCalls(core, pages, calls);
+    RecordNavigationCalls(tabs, pages, calls);
     engine.mAlbumPackReady = c.mPackReady;
     if (c.mSong) engine.mSong = std::make_shared<VxTune>();
     host.mCurrentTabs["mainPages"] = c.mTab;
     host.mCurrentTabs["communityLists"] = c.mSubTab;
     host.mCurrentTabs["libraryLists"] = c.mSubTab;
-    core.State().mSongPositionTicks = 1234;
+    pages.playback.mSongPositionTicks = 1234;
     tabs.OnTabChanged("main");
-    EXPECT_EQ(core.State().mPageId, c.mPage) << c.mTab;
+    EXPECT_EQ(tabs.ShownPage(), c.mPage) << c.mTab;
     EXPECT_EQ(calls.mLog, c.mCalls) << c.mTab;
     EXPECT_EQ(engine.mHelpKeys, c.mHelp) << c.mTab;
     const bool structure = std::string(c.mTab) == "structurePage";
@@ -425,9 +434,11 @@ TEST_F(ScreenCore, MainTabs) {
 
 TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   Calls calls;
-  VxTabNavigation navigation(*mCore, mPages, mPages);
-  RecordNavigationCalls(*mCore, mPages, calls);
-  mCore->State().mPageId = VX_PAGE_PROJECT;
+  VxTabNavigation navigation(*mCore, mPages, mPages, mPages);
+  RecordNavigationCalls(navigation, mPages, calls);
+  mHost.mCurrentTabs["mainPages"] = "projectPage";
+  navigation.OnTabChanged("main");
+  mEngine.mHelpKeys.clear();
   const std::pair<const char*, const char*> tabs[] = {{"activityTab", "activity"},
                                                       {"discoveriesTab", "song list 1"},
                                                       {"remixesTab", "song list 2"},
@@ -443,7 +454,7 @@ TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   navigation.OnTabChanged("settings");
   EXPECT_EQ(mEngine.mHelpKeys, (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
                                                          "community-charts", "community-artists", "library-soundfonts"}));
-  EXPECT_EQ(mCore->State().mPageId, VX_PAGE_PROJECT);
+  EXPECT_EQ(navigation.ShownPage(), VX_PAGE_PROJECT);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -479,9 +490,8 @@ class PhraseMenus : public ScreenCore {
     mPages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(aNotes); };
     mPages.showVariationCaption = [this] { ++mCaptions; };
     mPages.applyNewVariation = [this](int aKind) { mDialogs.push_back(aKind); };
-    mMenus->SetMenuItems(mCore->State().mTrackMenu, VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
+    mMenus->SetMenuItems(mMenus->TrackMenu(), VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
   }
-  VxScreenState& State() { return mCore->State(); }
 
   MenuSong mFixture;
   std::vector<std::shared_ptr<VxNoteSource>> mShown;
@@ -490,9 +500,9 @@ class PhraseMenus : public ScreenCore {
 };
 
 TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
-  State().mPhraseMenu.mPicked = 4;
+  mMenus->PhraseMenu().mPicked = 4;
   mMenus->OnDropDownPick("FragmentTrack", 0);
-  EXPECT_EQ(State().mTrackMenu.mPicked, 0);
+  EXPECT_EQ(mMenus->TrackMenu().mPicked, 0);
   EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
   EXPECT_EQ(mHost.Text("trackMenuButton"), "Bass");
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "(No Selection)");
@@ -501,7 +511,7 @@ TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
   EXPECT_EQ(mHost.mRows["phraseMenu"], (std::vector<std::string>{"Bass 2", "Bass 5"}));
   EXPECT_EQ(mHost.mRows["versionMenu"], (std::vector<std::string>{"Original", "Variation 1", "Variation 3"}))
       << "every version label of the whole song";
-  EXPECT_EQ(State().mPhraseMenu.mPicked, 4) << "left as it was";
+  EXPECT_EQ(mMenus->PhraseMenu().mPicked, 4) << "left as it was";
   EXPECT_TRUE(mLog.Contains("APP  Dropdown FragmentTrack selected 0"));
 }
 
@@ -509,10 +519,10 @@ TEST_F(PhraseMenus, APhrasePickShowsTheLibraryPhrase) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
   mShown.clear();
   mMenus->OnDropDownPick("FragmentModel", 0);
-  EXPECT_EQ(State().mPhraseMenu.mPicked, 0);
+  EXPECT_EQ(mMenus->PhraseMenu().mPicked, 0);
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 2");
   EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
-  EXPECT_EQ(State().mVersionMenu.mPicked, 0);
+  EXPECT_EQ(mMenus->VersionMenu().mPicked, 0);
   EXPECT_EQ(mHost.mRows["versionMenu"], (std::vector<std::string>{"Original", "Variation 1", "Variation 3"}));
   ASSERT_EQ(mShown.size(), 1u);
   EXPECT_EQ(mShown[0], mFixture.mPhrase);
@@ -529,7 +539,7 @@ TEST_F(PhraseMenus, VersionPicks) {
   EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
   EXPECT_EQ(mEngine.mHelpKeys,
             (std::vector<std::string>{"fragments-variation-selected!", "fragments-original-selected!"}));
-  EXPECT_EQ(State().mVersionMenu.mPicked, 0);
+  EXPECT_EQ(mMenus->VersionMenu().mPicked, 0);
   EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
 }
 
@@ -539,7 +549,7 @@ TEST_F(PhraseMenus, NothingFoundIsReportedAndTheNoteViewKeepsItsContent) {
   mMenus->OnDropDownPick("FragmentModel", 1);  // "Bass 5": its passage has no library phrase
   EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 5") << "set before the look-up";
-  State().mVersionMenu.mItems = {"Original", "Variation 7", "Something"};
+  mMenus->VersionMenu().mItems = {"Original", "Variation 7", "Something"};
   mMenus->OnDropDownPick("FragmentVariation", 1);
   EXPECT_TRUE(mLog.Contains("ERROR 11087542 : Fragment not found!"));
   EXPECT_EQ(mEngine.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
@@ -567,8 +577,8 @@ TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
   mMenus->OnDropDownPick("FragmentTrack", 1);
   mMenus->OnDropDownPick("FragmentModel", 0);
   const auto picked = [this] {
-    return std::vector<int>{State().mTrackMenu.mPicked, State().mPhraseMenu.mPicked, State().mVersionMenu.mPicked,
-                            State().mOperationMenu.mPicked};
+    return std::vector<int>{mMenus->TrackMenu().mPicked, mMenus->PhraseMenu().mPicked, mMenus->VersionMenu().mPicked,
+                            mMenus->OperationMenu().mPicked};
   };
   const std::vector<int> positions = picked();
   const auto texts = mHost.mTexts;
@@ -592,12 +602,12 @@ TEST_F(PhraseMenus, PicksBeforeAnyTrackOrWithoutASongAreReported) {
   mEngine.mSong.reset();
   mMenus->OnDropDownPick("FragmentTrack", 0);
   EXPECT_TRUE(mLog.Contains("ERROR 52906183 : Fragment not found!"));
-  EXPECT_EQ(State().mTrackMenu.mPicked, -1);
+  EXPECT_EQ(mMenus->TrackMenu().mPicked, -1);
 }
 
 TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
   mMenus->OnDropDownPick("FragmentVariateOps", 2);  // "Double Voice"
-  EXPECT_EQ(State().mOperationMenu.mPicked, 2);
+  EXPECT_EQ(mMenus->OperationMenu().mPicked, 2);
   EXPECT_EQ(mDialogs, std::vector<int>{3});
   mMenus->OnDropDownPick("SomethingElse", 4);
   EXPECT_TRUE(mLog.Contains("APP  Dropdown SomethingElse selected 4"));
@@ -612,16 +622,16 @@ class Playback : public ScreenCore {
   Playback() {
     mPages.finishSongPlayback = [this] {
       ++mSongEnds;
-      mCore->State().mSongPlayerState = VX_SONG_PLAYER_ENDED;
+      mPages.playback.mSongPlayerState = VX_SONG_PLAYER_ENDED;
     };
     mPages.finishPreview = [this] {
       ++mPreviewEnds;
-      mCore->State().mPreviewPositionTicks = -1;
-      mCore->State().mPreviewState = VX_PREVIEW_STOPPED;
+      mPages.playback.mPreviewPositionTicks = -1;
+      mPages.playback.mPreviewState = VX_PREVIEW_STOPPED;
     };
   }
   void Play(std::int64_t aTick, std::int64_t aLengthTicks, std::int64_t aLengthSeconds) {
-    VxScreenState& state = mCore->State();
+    VxPlaybackState& state = mPages.playback;
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     state.mSongLengthTicks = aLengthTicks;
     state.mSongLengthSeconds = aLengthSeconds;
@@ -645,7 +655,7 @@ TEST_F(Playback, SliderAndElapsedTime) {
   for (const Case& c : cases) {
     Play(c.mTick, c.mLengthTicks, c.mLengthSeconds);
     mDisplay->RunPlaybackStep();
-    EXPECT_EQ(mCore->State().mSongPositionTicks, c.mTick);
+    EXPECT_EQ(mPages.playback.mSongPositionTicks, c.mTick);
     EXPECT_DOUBLE_EQ(mHost.SliderValue("songPositionSlider"), c.mSlider) << c.mTick;
     EXPECT_EQ(mHost.Text("songPositionLabel"), c.mLabel) << c.mTick;
   }
@@ -669,10 +679,10 @@ TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
 TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
   Play(7400, 18500, 185);
   mHost.mCurrentTabs["mainPages"] = "structurePage";
-  mCore->State().mUserHoldsPositionSlider = true;
-  mCore->State().mSongPositionTicks = 100;
+  mPages.playback.mUserHoldsPositionSlider = true;
+  mPages.playback.mSongPositionTicks = 100;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 100);
+  EXPECT_EQ(mPages.playback.mSongPositionTicks, 100);
   EXPECT_TRUE(mHost.mSliders.empty());
   EXPECT_TRUE(mHost.mCanvasCalls.empty());
   mDisplay->MoveGridPlayCursor(9000);
@@ -681,7 +691,7 @@ TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
 
 TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
   Play(7400, 18500, 185);
-  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
+  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "cursor", 7400}}));
@@ -692,12 +702,12 @@ TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
 }
 
 TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
-  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
+  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 2500;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mCore->State().mPreviewPositionTicks, 2500);
+  EXPECT_EQ(mPages.playback.mPreviewPositionTicks, 2500);
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mPreviewEnds, 1);
@@ -707,7 +717,7 @@ TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
 }
 
 TEST_F(Playback, WhileRecordingThePianoRollIsRedrawnWhole) {
-  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
+  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mEngine.mPlayerTick = 800;
@@ -721,7 +731,7 @@ TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
   mEngine.mPlayerTick = 10;
   mDisplay->RefreshSongPosition();
   EXPECT_TRUE(mLog.Contains("ERROR 85268573 : ASSERT failed!"));
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 10);
+  EXPECT_EQ(mPages.playback.mSongPositionTicks, 10);
 }
 
 TEST_F(ScreenCore, RefreshForCurrentSong) {

@@ -44,7 +44,7 @@ class StartupPages : public ::testing::Test {
           return mCheckResult;
         }),
         mPhrase(mCore, mPages),
-        mSetup(mCore, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages) {}
+        mSetup(mCore, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages, mStartup) {}
 
   // Runs scheduler steps until no task is pending, running or waiting for its handler.
   void RunTasks() {
@@ -55,7 +55,7 @@ class StartupPages : public ::testing::Test {
       std::this_thread::sleep_for(1ms);
     }
   }
-  int Phase() const { return mCore.State().mStartupPhase; }
+  int Phase() const { return mStartup.Phase(); }
   // The text of the message box opened last (empty when none).
   std::string LastBoxText() {
     for (auto it = mHost.mPopups.rbegin(); it != mHost.mPopups.rend(); ++it) {
@@ -87,14 +87,14 @@ TEST_F(StartupPages, AStartWithEveryFileRunsThePhasesToTheMainWindow) {
   EXPECT_EQ(mEngine.DataFolder(), "") << "the data folder does not exist here: the engine keeps none";
   EXPECT_EQ(mStartup.SettingsFilePath(), "/opt/tuvora/settings.bin");
 
-  mCore.State().mStartupPhase = VX_STARTUP_IDLE;
+  mStartup.SetPhase(VX_STARTUP_IDLE);
   mStartup.QueueEnginePreparation();
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_MAINWINDOW);
   EXPECT_TRUE(newsRedrawn);
   EXPECT_EQ(mEngine.mManagerPreparations.load(), 1);
-  EXPECT_EQ(mCore.State().mNewsCount.load(), 10);
-  EXPECT_EQ(mCore.State().mFirstNewsShown.load(), 7);
+  EXPECT_EQ(mPages.newsCount.load(), 10);
+  EXPECT_EQ(mPages.firstNewsShown.load(), 7);
   EXPECT_TRUE(mHost.OpenPopups().empty());
 }
 
@@ -161,9 +161,9 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0]["file"], std::string(VX_LIBRARY_CATALOGUE[0].mFile));
     EXPECT_EQ(folder, "/opt/tuvora/library");
-    EXPECT_EQ(core.State().mStartupPhase, VX_STARTUP_IDLE);
+    EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
     finished(c.mCode, c.mMessage);
-    EXPECT_EQ(core.State().mStartupPhase, c.mPhase);
+    EXPECT_EQ(startup.Phase(), c.mPhase);
     if (c.mExit) {
       ASSERT_EQ(host.OpenPopups().size(), 1u) << "the download dialog closed, the warning open";
       const auto& box = std::get<VxMessageBoxContent>(host.FindPopup(host.OpenPopups().back())->mRequest.mContent);
@@ -222,11 +222,11 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
       std::this_thread::sleep_for(1ms);
     }
     if (c.mBox.empty()) {
-      EXPECT_EQ(core.State().mStartupPhase, VX_STARTUP_MAINWINDOW);
+      EXPECT_EQ(startup.Phase(), VX_STARTUP_MAINWINDOW);
       EXPECT_TRUE(host.OpenPopups().empty());
       continue;
     }
-    EXPECT_EQ(core.State().mStartupPhase, VX_STARTUP_IDLE);
+    EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
     ASSERT_EQ(host.OpenPopups().size(), 1u);
     const VxFakeWidgetHost::Popup* popup = host.FindPopup(host.OpenPopups().back());
     EXPECT_EQ(std::get<VxMessageBoxContent>(popup->mRequest.mContent).mMessage, c.mBox);
@@ -301,8 +301,8 @@ TEST_F(StartupPages, TheSetupFillsThePagesAndEndsTheStartup) {
 
   mSetup.SetUpMainScreen();
   EXPECT_EQ(calls, (std::vector<std::string>{"recent", "path", "community", "nothing shown", "soundfonts"}));
-  EXPECT_EQ(mCore.State().mStartupPhase, VX_STARTUP_RUNNING);
-  EXPECT_EQ(mCore.State().mButtonBackground, (VxColour{0.2, 0.3, 0.4, 1.0}));
+  EXPECT_EQ(Phase(), VX_STARTUP_RUNNING);
+  EXPECT_EQ(mCore.PlainButtonColour(), (VxColour{0.2, 0.3, 0.4, 1.0}));
   EXPECT_EQ(mEngine.mHelpKeys.back(), "home-welcome");
   EXPECT_EQ(mHost.mRows[std::string(VX_WIDGET_OPERATION_MENU)].size(), 5u);
   EXPECT_EQ(mHost.mRecords[std::string(VX_WIDGET_INSTRUMENT_PACK_LIST)],
@@ -322,17 +322,17 @@ TEST(PackRows, DatesAreYearMonthDay) {
 }
 
 TEST_F(StartupPages, TheHelpPanelToggleSwitchesWidthColourAndTheKeptFlag) {
-  mCore.State().mButtonBackground = VxColour{0.2, 0.2, 0.2, 1.0};
+  mHost.mBackgrounds[std::string(VX_WIDGET_EXPORT_AUDIO_BUTTON)] = VxColour{0.2, 0.2, 0.2, 1.0};
   for (const bool shownAtStart : {true, false}) {
     SCOPED_TRACE(shownAtStart);
     mEngine.mHelpPanelShown = shownAtStart;
     mSetup.ToggleHelpPanel();
-    EXPECT_EQ(mEngine.IsHelpPanelShown(), !shownAtStart);
+    EXPECT_EQ(mEngine.IsHelpPanelOpen(), !shownAtStart);
     EXPECT_EQ(mHost.Width(VX_WIDGET_HELP_PANEL), shownAtStart ? 0.0 : VX_HELP_PANEL_WIDTH);
     EXPECT_EQ(mHost.BackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE),
-              shownAtStart ? mCore.State().mButtonBackground : VX_HELP_TOGGLE_ON_COLOUR);
+              (shownAtStart ? VxColour{0.2, 0.2, 0.2, 1.0} : VX_HELP_TOGGLE_ON_COLOUR));
     mSetup.ToggleHelpPanel();
-    EXPECT_EQ(mEngine.IsHelpPanelShown(), shownAtStart) << "two toggles leave the flag as it was";
+    EXPECT_EQ(mEngine.IsHelpPanelOpen(), shownAtStart) << "two toggles leave the flag as it was";
   }
 }
 

@@ -114,11 +114,11 @@ TEST_F(StructurePage, AClickOnAPlacedPhraseSelectsItAndFollowsItIntoThePhraseEdi
   PressGrid(MeasureX(0), TrackY(1));
   EXPECT_EQ(mHost.mGrid.SelectedPlacement()->GetPassage(), mLeadPhrase);
   EXPECT_EQ(mShown, mLeadPhrase);
-  EXPECT_EQ(mCore.State().mTrackMenu.mPicked, 1);
+  EXPECT_EQ(mPages.trackMenu.mPicked, 1);
   EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_STRUCTURE_PHRASE);
   EXPECT_EQ(Enabled(), (std::vector<std::string>{"moveLeftButton", "moveRightButton", "removeButton", "editButton",
                                                  "duplicateButton"}));
-  EXPECT_EQ(mCore.State().mLastClickedItem, VX_CLICK_VIEW_GRID);
+  EXPECT_EQ(mPage.LastClick().mItem, VX_CLICK_VIEW_GRID);
 }
 
 TEST_F(StructurePage, TheDoubleClickRuleOfTheGrid) {
@@ -164,7 +164,7 @@ TEST_F(StructurePage, WheelAndMiddleButtonOnTheGridChangeNothing) {
   }
   EXPECT_EQ(mHost.mGrid.SelectedPlacement(), nullptr);
   EXPECT_TRUE(mEngine.mHelpKeys.empty());
-  EXPECT_TRUE(mCore.State().mLastClickedItem.empty());
+  EXPECT_TRUE(mPage.LastClick().mItem.empty());
   EXPECT_TRUE(mHost.mEnabled.empty());
 }
 
@@ -223,20 +223,20 @@ TEST_F(StructurePage, TheTrackHeaderMenuFollowsTheMuteFlags) {
 TEST_F(StructurePage, MovingAPlacedPhrase) {
   // The verse's lead phrase (two measures at 0) moves right; back left; not below 0.
   PressGrid(MeasureX(0), TrackY(1));
-  mPage.MoveSelectionRight();
+  mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(Offsets(mVerse, 1), (std::vector<std::int64_t>{1}));
   EXPECT_NE(mHost.mGrid.SelectedPlacement(), nullptr);  // kept
   EXPECT_EQ(mLog, (std::vector<std::string>{"stop", "changed"}));
   EXPECT_TRUE(mEngine.IsProjectUnsaved());
-  mPage.MoveSelectionLeft();
+  mPage.MoveSelection(VxMoveDirection::Earlier);
   mLog.clear();
-  mPage.MoveSelectionLeft();
+  mPage.MoveSelection(VxMoveDirection::Earlier);
   EXPECT_EQ(Offsets(mVerse, 1), (std::vector<std::int64_t>{0}));
   EXPECT_TRUE(mLog.empty());
 
   // The chorus's first bass phrase cannot move onto the second.
   PressGrid(MeasureX(mVerse->GetLengthInMeasures()), TrackY(0));
-  mPage.MoveSelectionRight();
+  mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(Offsets(mChorus, 0), (std::vector<std::int64_t>{0, 1}));
   EXPECT_TRUE(mLog.empty());
 }
@@ -250,16 +250,16 @@ TEST_F(StructurePage, SongPartMovesAndDuplicates) {
   mPage.DuplicateSelection();
   EXPECT_EQ(FormNames(), (std::vector<std::string>{"Verse", "Verse", "Verse", "Chorus"}));
   EXPECT_EQ(mSong->GetForm()[0], source);
-  mPage.MoveSelectionLeft();  // already first: the form stays, the refresh runs
+  mPage.MoveSelection(VxMoveDirection::Earlier);  // already first: the form stays, the refresh runs
   EXPECT_EQ(mSong->GetForm()[0], source);
-  mPage.MoveSelectionRight();
+  mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(mSong->GetForm()[1], source);
   EXPECT_EQ(mEngine.mRerenders, 4);
 
   // A song part that left the form is reported and nothing else happens.
   VxLogCapture log;
   mSong->RemoveFormSlot(source);
-  mPage.MoveSelectionRight();
+  mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_TRUE(log.Contains("Could not find part"));
   EXPECT_EQ(mEngine.mRerenders, 4);
 }
@@ -359,7 +359,7 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   picked->SetFromPackEntry({{"name", "Keys\\Organ"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 10}});
   mPage.PreviewTrackInstrument(picked, mLead);
   EXPECT_EQ(mEngine.mPreviewInstruments, (std::vector<std::string>{"Keys\\Organ"}));
-  EXPECT_EQ(mCore.State().mPreviewState, VX_PREVIEW_SINGLE_NOTE);
+  EXPECT_EQ(mPages.playback.mPreviewState, VX_PREVIEW_SINGLE_NOTE);
 
   // Apply: whole numbers cut toward zero, the name, the instrument; the popup and the context go.
   mLog.clear();
@@ -386,14 +386,13 @@ TEST_F(StructurePage, TrackSettingsPopup) {
 
 TEST_F(StructurePage, ARenamedTrackRelabelsThePhraseEditorsTrackAndPhraseButtons) {
   // The phrase editor shows the lead's second phrase; its menus are refilled from the renamed track.
-  mCore.State().mTrackMenu = VxDropDownMenu{{"Bass", "Lead"}, 1};
-  mCore.State().mPhraseMenu = VxDropDownMenu{{"Lead 1", "Lead 2"}, 1};
-  mCore.State().mVersionMenu = VxDropDownMenu{{"Original", "Variation 1"}, 0};
+  mPages.trackMenu = VxDropDownMenu{{"Bass", "Lead"}, 1};
+  mPages.phraseMenu = VxDropDownMenu{{"Lead 1", "Lead 2"}, 1};
   mHost.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, "Lead 2");
   mHost.SetText(VX_WIDGET_VERSION_MENU_BUTTON, "Original");
   mPages.refillPhraseMenus = [this] {
-    mCore.State().mTrackMenu.mItems = {"Bass", mLead->GetName()};
-    mCore.State().mPhraseMenu.mItems = {mLead->GetName() + " 1", mLead->GetName() + " 2"};
+    mPages.trackMenu.mItems = {"Bass", mLead->GetName()};
+    mPages.phraseMenu.mItems = {mLead->GetName() + " 1", mLead->GetName() + " 2"};
   };
   mPage.OpenTrackSettings(mLead);
   mPage.ApplyTrackSettings(mLead, nullptr, "Organ", 100, 0, 127);

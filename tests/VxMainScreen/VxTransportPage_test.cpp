@@ -34,7 +34,7 @@ class Transport : public ::testing::Test {
     mEngine.ClearPlayerCalls();
   }
 
-  int State() const { return mCore->State().mSongPlayerState; }
+  int State() const { return mPage->Playback().mSongPlayerState; }
   std::string Position() const { return mHost.Text(VX_WIDGET_SONG_POSITION_LABEL); }
   double Slider() const { return mHost.SliderValue(VX_WIDGET_SONG_POSITION_SLIDER); }
   // A tick of the playback display.
@@ -70,15 +70,15 @@ class Transport : public ::testing::Test {
 
 TEST_F(Transport, TheLengthOfANewSongIsShownAndThePositionRewound) {
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "03:05");
-  EXPECT_EQ(mCore->State().mSongLengthSeconds, 185);
-  EXPECT_EQ(mCore->State().mSongLengthTicks, 370000);
+  EXPECT_EQ(mPage->Playback().mSongLengthSeconds, 185);
+  EXPECT_EQ(mPage->Playback().mSongLengthTicks, 370000);
   EXPECT_EQ(Position(), "00:00");
   EXPECT_EQ(State(), VX_SONG_PLAYER_READY);
 
   mEngine.mSong.reset();
   mPage->RefreshLengthAndRewind();
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "00:00");
-  EXPECT_EQ(mCore->State().mSongLengthSeconds, 0);
+  EXPECT_EQ(mPage->Playback().mSongLengthSeconds, 0);
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
   EXPECT_DOUBLE_EQ(Slider(), 0.0);
 }
@@ -100,14 +100,14 @@ TEST_F(Transport, ButtonsDoNothingWithoutASong) {
 }
 
 TEST_F(Transport, PlayFromStoppedLoadsAndStartsInOnePress) {
-  mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   mPage->Play();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"load", "play"}));
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
 }
 
 TEST_F(Transport, AFailedLoadStartsNothingSaysWhyAndPlayRetries) {
-  mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   mEngine.mLoadResult = 90123712;
   mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
@@ -136,7 +136,7 @@ TEST_F(Transport, APlayerThatCannotStartOrReloadLeavesTheSongStoppedAndSaysWhy) 
        "The song could not be loaded into the player. Error 41230078.", {"reload"}},
   };
   for (const Case& c : cases) {
-    mCore->State().mSongPlayerState = c.songState;
+    mPage->Playback().mSongPlayerState = c.songState;
     *c.result = c.code;
     mEngine.ClearPlayerCalls();
     mPage->Play();
@@ -181,14 +181,14 @@ TEST_F(Transport, TheSpaceKeyPlaysPausesAndContinuesTheSong) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mBefore);
-    mCore->State().mSongPlayerState = c.mBefore;
+    mPage->Playback().mSongPlayerState = c.mBefore;
     mEngine.ClearPlayerCalls();
     mPage->PlayOrPause();
     EXPECT_EQ(State(), c.mAfter);
     EXPECT_EQ(mEngine.PlayerCalls(), c.mCalls);
   }
   mEngine.mSong.reset();
-  mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   mEngine.ClearPlayerCalls();
   mPage->PlayOrPause();
   EXPECT_EQ(mEngine.PlayerCalls(), Calls{}) << "no song, nothing to play";
@@ -201,7 +201,7 @@ TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
   Tick();
   EXPECT_DOUBLE_EQ(Slider(), 0.5);
   EXPECT_EQ(Position(), "01:32");
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 185000);
+  EXPECT_EQ(mPage->Playback().mSongPositionTicks, 185000);
 
   // The player stops by itself: the next tick ends the song.
   mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
@@ -209,7 +209,7 @@ TEST_F(Transport, TheDisplayFollowsThePlayerAndTheEndRewinds) {
   EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
   EXPECT_DOUBLE_EQ(Slider(), 0.0);
   EXPECT_EQ(Position(), "00:00");
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 0);
+  EXPECT_EQ(mPage->Playback().mSongPositionTicks, 0);
 
   // The next start reloads the rendering and plays from the beginning (no seek).
   mEngine.ClearPlayerCalls();
@@ -232,7 +232,7 @@ TEST_F(Transport, StopWhilePlayingRewindsAndTheTickEndsTheRun) {
 
 TEST_F(Transport, ADragWhileStoppedIsUsedByTheNextStart) {
   Drag(0.5);
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 185000);
+  EXPECT_EQ(mPage->Playback().mSongPositionTicks, 185000);
   EXPECT_EQ(Position(), "01:32");
   EXPECT_TRUE(mEngine.PlayerCalls().empty());  // nothing sent to the player
   EXPECT_TRUE(mLog.Contains("CURRENT TICK IS 185000"));
@@ -250,7 +250,7 @@ TEST_F(Transport, ADragWhileStoppedIsUsedByTheNextStart) {
   PlayerRunsAt(185100);
   Tick();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "seek 185000"}));
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 185100);
+  EXPECT_EQ(mPage->Playback().mSongPositionTicks, 185100);
 }
 
 TEST_F(Transport, AStopBeforeThePlayerMovedDropsTheWaitingSeek) {
@@ -260,7 +260,7 @@ TEST_F(Transport, AStopBeforeThePlayerMovedDropsTheWaitingSeek) {
   PlayerRunsAt(800);
   Tick();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "rewind"}));
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 800);
+  EXPECT_EQ(mPage->Playback().mSongPositionTicks, 800);
 }
 
 TEST_F(Transport, ADragWhilePlayingSeeksAndTheTickLeavesTheSliderAloneMeanwhile) {
@@ -276,21 +276,21 @@ TEST_F(Transport, ADragWhilePlayingSeeksAndTheTickLeavesTheSliderAloneMeanwhile)
   EXPECT_EQ(Position(), "03:05");
   mPage->OnPositionSliderReleased();
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"seek 370000"}));
-  EXPECT_FALSE(mCore->State().mUserHoldsPositionSlider);
+  EXPECT_FALSE(mPage->Playback().mUserHoldsPositionSlider);
 }
 
 TEST_F(Transport, MovesAndReleasesWithoutAPressChangeNothing) {
   mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.7);
   EXPECT_TRUE(mPage->OnPositionSliderMoved());
   EXPECT_TRUE(mPage->OnPositionSliderReleased());
-  EXPECT_EQ(mCore->State().mSongPositionTicks, 0);
+  EXPECT_EQ(mPage->Playback().mSongPositionTicks, 0);
   EXPECT_EQ(Position(), "00:00");
   EXPECT_FALSE(mLog.Contains("CURRENT TICK IS"));
 }
 
 TEST_F(Transport, TheHandOverToAPreviewPausesAndMarksTheSongForReloading) {
   mPage->Play();
-  mCore->State().mSongPositionTicks = 5000;
+  mPage->Playback().mSongPositionTicks = 5000;
   mPage->ReleasePlayerToPreview();
   EXPECT_EQ(State(), VX_SONG_PLAYER_ENDED);
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"play", "pause"}));
@@ -306,22 +306,22 @@ TEST_F(Transport, PlayStopsARunningPreviewFirst) {
     const Calls calls = mEngine.PlayerCalls();
     return std::count(calls.begin(), calls.end(), "rewind");
   };
-  mCore->State().mPreviewState = VX_PREVIEW_PLAYING;
+  mPage->Playback().mPreviewState = VX_PREVIEW_PLAYING;
   mPage->Play();
   EXPECT_EQ(stops(), 1);
   EXPECT_EQ(mEngine.PlayerCalls().front(), "rewind") << "the preview stops before the song loads";
-  EXPECT_EQ(mCore->State().mPreviewState, VX_PREVIEW_STOPPED);
+  EXPECT_EQ(mPage->Playback().mPreviewState, VX_PREVIEW_STOPPED);
   mPage->Pause();
-  mCore->State().mPreviewState = VX_PREVIEW_SHOWN;
+  mPage->Playback().mPreviewState = VX_PREVIEW_SHOWN;
   mPage->Play();
   EXPECT_EQ(stops(), 1);
 }
 
 TEST_F(Transport, AnEditedSongIsRebuiltAndStampedBeforeItPlaysAgain) {
   mPage->Play();
-  mCore->State().mSongPositionTicks = 2000;
+  mPage->Playback().mSongPositionTicks = 2000;
   mHost.SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.1);
-  mCore->State().mSongEditedSinceRender = true;
+  mPage->Playback().mSongEditedSinceRender = true;
   mEngine.mSong->SetInAlbum(true);
   mEngine.mLength = VxSongLength{400000, 3, 20};
   mEngine.ClearPlayerCalls();
@@ -330,16 +330,16 @@ TEST_F(Transport, AnEditedSongIsRebuiltAndStampedBeforeItPlaysAgain) {
   Tick();
   // The hook took the position from the slider with the old lengths, then the new lengths.
   EXPECT_EQ(mEngine.PlayerCalls(), (Calls{"rerender", "play", "seek 37000"}));
-  EXPECT_FALSE(mCore->State().mSongEditedSinceRender);
+  EXPECT_FALSE(mPage->Playback().mSongEditedSinceRender);
   EXPECT_EQ(mHost.Text(VX_WIDGET_SONG_LENGTH_LABEL), "03:20");
-  EXPECT_EQ(mCore->State().mSongLengthTicks, 400000);
+  EXPECT_EQ(mPage->Playback().mSongLengthTicks, 400000);
   EXPECT_EQ(State(), VX_SONG_PLAYER_PLAYING);
   EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());
 }
 
 TEST_F(Transport, TheFirstChangeOfASongOutsideTheProjectAddsItAndSaysSo) {
   mEngine.mSong->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
-  mCore->State().mSongPlayerState = VX_SONG_PLAYER_PAUSED;
+  mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_PAUSED;
   const auto before = std::chrono::duration_cast<std::chrono::seconds>(
                           std::chrono::system_clock::now().time_since_epoch()).count();
   mPage->OnSongChanged();
@@ -378,7 +378,7 @@ TEST_F(Transport, DroppingTheSongRestsTheTransport) {
 }
 
 TEST_F(Transport, PlayWithoutTheAudioOutputSaysWhyAndStartsNothing) {
-  mCore->State().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   mEngine.mAudioOutputFailed = true;
   mPage->Play();
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);

@@ -321,13 +321,13 @@ TEST(VxNameForgeCatalogue, SeedsAndKeysFromTheServer) {
   ASSERT_EQ(forge->DrawArtistCatalogue(3), 0);
   ASSERT_GE(forge->GetCatalogue().size(), 2u);
   // One entry fewer than plans: every plan but the last is filled, the catalogue stays not ready.
-  EXPECT_EQ(forge->SetSeedsAndKeys(seedsFor(1, 0)), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_EQ(forge->StoreCatalogueSeeds(seedsFor(1, 0)), VX_CATALOGUE_SEEDS_INCOMPLETE);
   EXPECT_FALSE(forge->IsCatalogueReady());
   const auto plans = forge->GetCatalogue();
   EXPECT_EQ(plans.front()->GetPlannedTracks().at(1).seed, plans.front()->GetId() + 1);
   EXPECT_FALSE(plans.back()->GetPlannedTracks().at(1).key.has_value());
   // One entry more: the extra entry is ignored and the catalogue is ready.
-  EXPECT_EQ(forge->SetSeedsAndKeys(seedsFor(0, 1)), 0);
+  EXPECT_EQ(forge->StoreCatalogueSeeds(seedsFor(0, 1)), 0);
   EXPECT_TRUE(forge->IsCatalogueReady());
   for (const VxAlbumPlanPtr& plan : forge->GetCatalogue()) {
     for (const auto& [number, track] : plan->GetPlannedTracks()) {
@@ -342,11 +342,11 @@ TEST(VxNameForgeCatalogue, SeedsAndKeysFromTheServer) {
   // A short entry or a value that is no whole number fails; the catalogue stays not ready.
   VxJson shortEntry = seedsFor(0, 0);
   shortEntry[0].erase(shortEntry[0].size() - 1);
-  EXPECT_EQ(forge->SetSeedsAndKeys(shortEntry), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_EQ(forge->StoreCatalogueSeeds(shortEntry), VX_CATALOGUE_SEEDS_INCOMPLETE);
   VxJson badValue = seedsFor(0, 0);
   badValue[1][0] = "12";
-  EXPECT_EQ(forge->SetSeedsAndKeys(badValue), VX_CATALOGUE_SEEDS_INCOMPLETE);
-  EXPECT_EQ(forge->SetSeedsAndKeys(VxJson::object()), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_EQ(forge->StoreCatalogueSeeds(badValue), VX_CATALOGUE_SEEDS_INCOMPLETE);
+  EXPECT_EQ(forge->StoreCatalogueSeeds(VxJson::object()), VX_CATALOGUE_SEEDS_INCOMPLETE);
   EXPECT_FALSE(forge->IsCatalogueReady());
 
   // Three tracks filled from one entry.
@@ -359,7 +359,7 @@ TEST(VxNameForgeCatalogue, SeedsAndKeysFromTheServer) {
     entry.push_back(static_cast<std::int64_t>(t));
   }
   exact[0] = entry;
-  EXPECT_EQ(forge->SetSeedsAndKeys(exact), 0);
+  EXPECT_EQ(forge->StoreCatalogueSeeds(exact), 0);
   EXPECT_EQ(first->GetPlannedTracks().at(1).seed, 11);
   EXPECT_EQ(first->GetPlannedTracks().at(2).key, 2);
   EXPECT_EQ(first->GetPlannedTracks().at(3).seed, 33);

@@ -3,6 +3,7 @@
 // name, which then sees the call. Only tests use it; the program hands every page the real pages.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,12 @@ class VxFakePageSeams : public VxNoteView,
   void ShowVariationCaption() override { Call(showVariationCaption); }
   void ApplyNewVariation(int aKind) override { Call(applyNewVariation, aKind); }
   void RefillTrackAndPhraseMenus() override { Call(refillPhraseMenus); }
+  // The phrase editor's track and phrase menus as the test sets them.
+  VxDropDownMenu trackMenu;
+  VxDropDownMenu phraseMenu;
+  const VxDropDownMenu& TrackMenu() const override { return trackMenu; }
+  const VxDropDownMenu& PhraseMenu() const override { return phraseMenu; }
+  void PickTrackInMenu(int aTrack) override { trackMenu.mPicked = aTrack; }
   void FinishRecording() override { Call(finishRecording); }
   bool OnMidiInput(VxMidiInputEvent& aEvent) override { return midiInput ? midiInput(aEvent) : false; }
 
@@ -53,6 +60,12 @@ class VxFakePageSeams : public VxNoteView,
   std::function<void()> refreshSongPosition;
   std::function<void()> finishSongPlayback;
   std::function<void()> finishPreview;
+  // The player's state as the test sets it; the pages' marks change it.
+  VxPlaybackState playback;
+  const VxPlaybackState& Playback() const override { return playback; }
+  void SetPreviewState(int aState) override { playback.mPreviewState = aState; }
+  void SetSongPlayerState(int aState) override { playback.mSongPlayerState = aState; }
+  void SetSongEditedSinceRender(bool aEdited) override { playback.mSongEditedSinceRender = aEdited; }
   void StopSong(bool aAlsoWhenPaused) override { Call(stopSong, aAlsoWhenPaused); }
   void OnSongChanged() override { Call(songChanged); }
   void ReloadSongIntoPlayer() override { Call(reloadSongIntoPlayer); }
@@ -82,6 +95,13 @@ class VxFakePageSeams : public VxNoteView,
   void RedrawProjectPath() override { Call(showProjectPath); }
   void RedrawRecentProjects(const std::string& aOpenedPath) override { Call(redrawRecentProjects, aOpenedPath); }
   void RedrawNewsPanel() override { Call(redrawNewsPanel); }
+  // The news count and first article last handed to the news panel (any thread).
+  std::atomic<std::int64_t> newsCount{0};
+  std::atomic<std::int64_t> firstNewsShown{-1};
+  void SetNewsPageStart(std::int64_t aCount, std::int64_t aFirstShown) override {
+    newsCount.store(aCount);
+    firstNewsShown.store(aFirstShown);
+  }
 
   // ---- Catalogue, library, downloads, account, notices ----
   std::function<void()> requestAlbumPack;

@@ -20,7 +20,7 @@ std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aK
   return std::string(aKey);
 }
 
-QImage VxFakeScreenEngine::CharacterPicture(std::string_view aNamePrefix) {
+QImage VxFakeScreenEngine::GetCharacterPicture(std::string_view aNamePrefix) {
   mPictureNames.emplace_back(aNamePrefix);
   if (mPictureSource) return mPictureSource(aNamePrefix);
   QImage picture(64, 64, QImage::Format_ARGB32);
@@ -75,7 +75,7 @@ int VxFakeScreenEngine::PrepareManagers(VxScreenMidiInput aMidiInput) {
   return mManagersResult.load();
 }
 
-std::pair<std::int64_t, std::int64_t> VxFakeScreenEngine::NewsPageStart() const {
+std::pair<std::int64_t, std::int64_t> VxFakeScreenEngine::GetNewsCountAndLastPage() const {
   const std::int64_t count = mNewsCount.load();
   return {count, count > 3 ? count - 3 : 0};
 }
@@ -231,7 +231,7 @@ int VxFakeScreenEngine::ChangeEmail(const std::string& aAccountName, const std::
   return mAccountResult;
 }
 
-std::string VxFakeScreenEngine::AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
+std::string VxFakeScreenEngine::MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) {
   return "avatar " + std::to_string(aUserId) + " " + aDisplayName;
 }
 

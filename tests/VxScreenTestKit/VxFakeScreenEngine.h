@@ -24,17 +24,17 @@ class VxPcg64;
 
 class VxFakeScreenEngine : public VxScreenEngineTestBase {
  public:
-  int PlayerStatus() override { return mPlayerStatus.load(); }
+  int GetPlayerStatus() override { return mPlayerStatus.load(); }
   bool AudioOutputFailed() const override { return mAudioOutputFailed; }
-  std::int64_t PlayerTick() override { return mPlayerTick.load(); }
+  std::int64_t GetPlayPosition() override { return mPlayerTick.load(); }
   bool HasCurrentSong() const override { return mSong != nullptr; }
-  std::shared_ptr<VxTune> CurrentSong() const override { return mSong; }
+  std::shared_ptr<VxTune> GetCurrentSong() const override { return mSong; }
   VxSongLength CurrentSongLength() override { return mLength; }
   std::optional<std::string> ShowHelpTopic(std::string_view aKey) override;
-  bool IsHelpPanelShown() const override { return mHelpPanelShown; }
-  std::int64_t LoggedInUserId() const override { return mUserId.load(); }
-  QImage CharacterPicture(std::string_view aNamePrefix) override;
-  bool IsAlbumPackReady() const override { return mAlbumPackReady; }
+  bool IsHelpPanelOpen() const override { return mHelpPanelShown; }
+  std::int64_t GetUserId() const override { return mUserId.load(); }
+  QImage GetCharacterPicture(std::string_view aNamePrefix) override;
+  bool IsCatalogueReady() const override { return mAlbumPackReady; }
   int PrepareDataFolder(const std::string& aFolder) override;
   void SetDataFolder(const std::string& aFolder) override;
   std::string DataFolder() const override;
@@ -42,9 +42,9 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   int SaveUserSettings(const std::string& aPath) override;
   int PrepareManagers(VxScreenMidiInput aMidiInput) override;
   int LoadNewsCache() override { return mNewsLoadResult.load(); }
-  std::pair<std::int64_t, std::int64_t> NewsPageStart() const override;
-  std::string StoredUserName() const override { return mStoredUserName; }
-  void SetHelpPanelShown(bool aShown) override { mHelpPanelShown = aShown; }
+  std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const override;
+  std::string GetAccountName() const override { return mStoredUserName; }
+  void SetHelpPanelOpen(bool aShown) override { mHelpPanelShown = aShown; }
   std::vector<VxPackSummary> InstrumentPacks() const override { return mInstrumentPacks; }
   std::vector<VxPackSummary> PhrasePacks() const override { return mPhrasePacks; }
   bool IsProjectUnsaved() const override { return mProjectUnsaved; }
@@ -64,7 +64,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
     ++mRerenders;
     return Record("rerender", mRerenderResult);
   }
-  std::shared_ptr<const VxVoiceBanks> InstrumentLibrary() const override { return mInstrumentLibrary; }
+  std::shared_ptr<const VxVoiceBanks> GetInstrumentPacks() const override { return mInstrumentLibrary; }
   std::shared_ptr<const VxSoundfontList> SoundfontLibrary() const override { return mSoundfontLibrary; }
   int LoadPreviewInstrument(const VxInstrumentRef& aInstrument) override;
   // Transport and exports: each call is recorded in mPlayerCalls ("load", "reload", "rerender", "play",
@@ -84,12 +84,12 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   int ExportMidi(const std::string& aPath) override;
   int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop) override;
   VxSoundfontList& SoundfontList() override { return mSoundfonts; }
-  std::string SoundfontFolder() const override { return mSoundfontFolder; }
+  std::string GetSoundfontFolder() const override { return mSoundfontFolder; }
   void SetSoundfontFolder(const std::string& aFolder) override { mSoundfontFolder = aFolder; }
   void SetSoundfontPaths(std::vector<std::string> aPaths) override { mSoundfontPaths = std::move(aPaths); }
-  std::string MidiExportFolder() const override { return mMidiExportFolder; }
+  std::string GetMidiExportFolder() const override { return mMidiExportFolder; }
   void SetMidiExportFolder(const std::string& aFolder) override { mMidiExportFolder = aFolder; }
-  std::string AudioExportFolder() const override { return mAudioExportFolder; }
+  std::string GetAudioExportFolder() const override { return mAudioExportFolder; }
   void SetAudioExportFolder(const std::string& aFolder) override { mAudioExportFolder = aFolder; }
   // The calls recorded so far (any thread).
   std::vector<std::string> PlayerCalls() const;
@@ -100,14 +100,14 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
   void EndPreview() override { ++mPlayerStops; }
   std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
-  std::string MidiImportFolder() const override { return mMidiImportFolder; }
+  std::string GetMidiImportFolder() const override { return mMidiImportFolder; }
   void SetMidiImportFolder(const std::string& aFolder) override { mMidiImportFolder = aFolder; }
   std::pair<int, VxJson> RenewPhraseSources(const std::shared_ptr<VxPhrase>& aPhrase, int aWhich) override;
   VxJson RequestPhraseNotes(const VxJson& aRequest) override;
   int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
   // Log-in and account: each request is recorded (its name and texts) and answered with the value the
   // test set; a log-in answered 0 stores the user name and id as the engine does.
-  std::shared_ptr<VxUserStore> UserStore() const override { return mUserStore; }
+  std::shared_ptr<VxUserStore> GetUserStore() const override { return mUserStore; }
   // The account panel's texts from the store (no avatar picture).
   VxAccountSummary AccountSummary() const override {
     VxAccountSummary summary;
@@ -126,10 +126,10 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
                      const std::string& aNewPassword) override;
   int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override;
   std::shared_ptr<VxAccountServer> AccountServer() override { return mAccountServer; }
-  std::string AvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
-  std::int64_t NewestBuild() const override { return mNewestBuild; }
-  std::string NewestVersionText() const override { return mNewestVersionText; }
-  std::string LogInWaitMessage() const override { return mLogInWaitMessage; }
+  std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
+  std::int64_t GetNewestBuild() const override { return mNewestBuild; }
+  std::string GetNewestVersionText() const override { return mNewestVersionText; }
+  std::string GetLogInWaitMessage() const override { return mLogInWaitMessage; }
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override;
 
   // Settings files loaded and saved, in order (any thread).
@@ -149,7 +149,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   // Help keys asked for and picture names asked for, in order (GUI thread).
   std::vector<std::string> mHelpKeys;
   std::vector<std::string> mPictureNames;
-  // Where CharacterPicture takes its pictures from; a plain square when not set.
+  // Where GetCharacterPicture takes its pictures from; a plain square when not set.
   std::function<QImage(std::string_view)> mPictureSource;
   // Start-up: what the preparations answer, and what they were given.
   std::atomic<int> mDataFolderResult{0};
@@ -225,7 +225,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
 
   // ---- Community browsing: a real hub; the server requests (any thread) are recorded as (call,
   // arguments) and answered by mCommunityServer (by default a success with an empty "result") ----
-  std::shared_ptr<VxCommunityHub> CommunityHub() const override { return mHub; }
+  std::shared_ptr<VxCommunityHub> GetCommunityHub() const override { return mHub; }
   VxJson FetchCommunityList(const VxJson& aListKey) override { return AskCommunity("list", aListKey); }
   VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override {
     return AskCommunity("artists", {{"filterType", aViewMode}, {"userID", aUserId}});
@@ -246,7 +246,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::function<VxJson(const std::string& aCall, const VxJson& aArguments)> mCommunityServer;
   // ---- Community song pages: a real hub; the server requests are recorded ({"op": name, ...}) and
   // answered with the value the test set (any thread) ----
-  std::shared_ptr<VxTune> CurrentSongCopy() const override { return mSongCopy; }
+  std::shared_ptr<VxTune> GetCurrentSongCopy() const override { return mSongCopy; }
   // Loads the blob as the engine does: a blob that does not load leaves the current song.
   std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob, const VxJson& aRequest) override;
   int MeasureSongChange() const override { return mSongChange; }

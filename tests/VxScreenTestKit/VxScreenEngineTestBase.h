@@ -18,9 +18,9 @@
 class VxScreenEngineTestBase : public VxScreenEngine {
  public:
   bool AudioOutputFailed() const override { return false; }
-  std::int64_t ShownAlbumIndex() const override { return 0; }
+  std::int64_t GetShownAlbumIndex() const override { return 0; }
   void SetShownAlbumIndex(std::int64_t /*aIndex*/) override {}
-  std::int64_t CatalogueSize() const override { return 0; }
+  std::int64_t GetCatalogueSize() const override { return 0; }
   std::optional<VxCatalogueAlbum> CatalogueAlbum(std::int64_t /*aIndex*/) const override { return std::nullopt; }
   QImage CatalogueCover(std::int64_t /*aIndex*/) override { return {}; }
   VxJson RequestCatalogueSeeds() override { return VxJson::object(); }
@@ -43,20 +43,20 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   bool SetProjectSongProperties(std::int64_t /*aIndex*/, const std::string& /*aArtist*/, const std::string& /*aTitle*/,
                                         std::optional<std::int64_t> /*aTempo*/) override { return false; }
   void MarkCurrentSongChanged() override {}
-  std::string ProjectFolder() const override { return {}; }
+  std::string GetProjectFolder() const override { return {}; }
   void SetProjectFolder(const std::string& /*aFolder*/) override {}
   void AddRecentProject(const std::string& /*aPath*/) override {}
-  std::vector<std::string> RecentProjects() const override { return std::vector<std::string>(5); }
+  std::vector<std::string> GetRecentProjects() const override { return std::vector<std::string>(5); }
   void RemoveRecentProject(std::int64_t /*aIndex*/) override {}
   std::pair<std::vector<VxNewsItem>, int> FetchNews() override { return {{}, VX_ENGINE_OPERATION_MISSING}; }
   int DownloadNewsPicture(const VxNewsItem& /*aArticle*/) override { return VX_ENGINE_OPERATION_MISSING; }
   std::vector<VxNewsItem> NewsPage(std::int64_t /*aFirst*/) const override { return {}; }
-  std::string NewsLink(std::int64_t /*aPosition*/) const override { return {}; }
+  std::string GetArticleLinkAction(std::int64_t /*aPosition*/) const override { return {}; }
   void OpenWebLink(const std::string& /*aLink*/) override {}
   int FetchOwnProfile() override { return VX_ENGINE_OPERATION_MISSING; }
   int UploadProfile() override { return VX_ENGINE_OPERATION_MISSING; }
   VxAccountSummary AccountSummary() const override { return {}; }
-  std::shared_ptr<VxUserStore> UserStore() const override { return nullptr; }
+  std::shared_ptr<VxUserStore> GetUserStore() const override { return nullptr; }
   int LogIn(const std::string& /*aAccountName*/, const std::string& /*aPassword*/) override { return VX_ACCOUNT_NO_ANSWER; }
   int RegisterAccount(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
                               const std::string& /*aEmail*/, const std::string& /*aCode*/,
@@ -76,12 +76,12 @@ class VxScreenEngineTestBase : public VxScreenEngine {
     return VX_ACCOUNT_NO_ANSWER;
   }
   std::shared_ptr<VxAccountServer> AccountServer() override { return nullptr; }
-  std::string AvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) override { return {}; }
-  std::int64_t NewestBuild() const override { return 0; }
-  std::string NewestVersionText() const override { return {}; }
-  std::string LogInWaitMessage() const override { return {}; }
+  std::string MakeAvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) override { return {}; }
+  std::int64_t GetNewestBuild() const override { return 0; }
+  std::string GetNewestVersionText() const override { return {}; }
+  std::string GetLogInWaitMessage() const override { return {}; }
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) override { return {VX_ACCOUNT_NO_ANSWER, VxJson()}; }
-  std::shared_ptr<VxCommunityHub> CommunityHub() const override { return nullptr; }
+  std::shared_ptr<VxCommunityHub> GetCommunityHub() const override { return nullptr; }
   VxJson FetchCommunityList(const VxJson& /*aListKey*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson FetchArtists(std::int64_t /*aViewMode*/, std::int64_t /*aUserId*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson FetchActivity(std::int64_t /*aLastId*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
@@ -95,7 +95,7 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   QImage MemberAvatar(const std::string& /*aDescription*/, std::int64_t /*aUserId*/,
                               const std::string& /*aDisplayName*/) override { return {}; }
   QImage BlankCommunityCover() override { return {}; }
-  std::shared_ptr<VxTune> CurrentSongCopy() const override { return nullptr; }
+  std::shared_ptr<VxTune> GetCurrentSongCopy() const override { return nullptr; }
   std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& /*aBlob*/,
                                                         const VxJson& /*aRequest*/) override {
     return {VX_ENGINE_OPERATION_MISSING, std::string()};

@@ -181,7 +181,7 @@ TEST_F(SelfUpdateTest, OnlyATrustedManifestIsTaken) {
     EXPECT_EQ(updater.AppFolder(), app.string());
     EXPECT_EQ(updater.RunningBuild(), 2);
     EXPECT_EQ(updater.RunningVersion(), kRunning);
-    EXPECT_EQ(updater.NewestBuild(), 3);
+    EXPECT_EQ(updater.GetNewestBuild(), 3);
     EXPECT_EQ(updater.NewestVersion(), kNewest);
     EXPECT_EQ(updater.Manifest(), manifest);
     if (c.mCode != 0) {

@@ -63,7 +63,7 @@ bool RunUntil(VxMainScreen& aScreen, const std::function<bool()>& aDone) {
   while (!aDone() && std::chrono::steady_clock::now() < deadline) {
     QApplication::processEvents();
     aScreen.RunSchedulerStep();
-    if (aScreen.Core().State().mUpdateProgress.load() == VX_UPDATE_POPUP_REFRESH) {
+    if (aScreen.Notices().UpdateProgress() == VX_UPDATE_POPUP_REFRESH) {
       aScreen.Notices().RefreshUpdateProgress();
     }
     std::this_thread::sleep_for(2ms);

@@ -96,7 +96,7 @@ inline VxJson Snapshot(const VxUserStore& aStore) {
   s["follows"] = aStore.GetFollowedArtists();
   s["lastLike"] = aStore.GetLastLike();
   s["pleaseNote"] = aStore.IsPleaseNoteShownAtLogIn();
-  s["sidePanel"] = aStore.GetHelpPanelOpen();
+  s["sidePanel"] = aStore.IsHelpPanelOpen();
   s["welcome"] = aStore.IsWelcomeShownAtLogIn();
   return s;
 }

@@ -61,7 +61,7 @@ TEST(VxUserStoreFields, EachSetterChangesOnlyItsOwnField) {
       {"soundFonts", [&] { store.SetSoundfontPaths(filled.GetSoundfontPaths()); }},
       {"lastLike", [&] { store.SetLastLike(filled.GetLastLike()); }},
       {"pleaseNote", [&] { store.SetPleaseNoteShownAtLogIn(filled.IsPleaseNoteShownAtLogIn()); }},
-      {"sidePanel", [&] { store.SetHelpPanelOpen(filled.GetHelpPanelOpen()); }},
+      {"sidePanel", [&] { store.SetHelpPanelOpen(filled.IsHelpPanelOpen()); }},
       {"welcome", [&] { store.SetWelcomeShownAtLogIn(filled.IsWelcomeShownAtLogIn()); }},
   };
   for (const auto& [key, step] : steps) {

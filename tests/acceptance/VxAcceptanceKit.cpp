@@ -120,7 +120,7 @@ void VxAcceptanceProgram::Start(bool aCloseGreetings) {
   mApp->Screens()->resize(1280, 800);
   mApp->Screens()->show();
   mApp->Start();
-  ASSERT_TRUE(TickUntil([this] { return Core().State().mStartupPhase == VX_STARTUP_RUNNING; }));
+  ASSERT_TRUE(TickUntil([this] { return Screen().Startup().Phase() == VX_STARTUP_RUNNING; }));
   ASSERT_TRUE(TickUntil([this] { return IsIdle(); }));
   if (aCloseGreetings) DismissPopups();
 }

@@ -93,7 +93,7 @@ class Program {
     mApp->Screens()->resize(1280, 800);
     mApp->Screens()->show();
     mApp->Start();
-    ASSERT_TRUE(TickUntil([this] { return Core().State().mStartupPhase == VX_STARTUP_RUNNING; }));
+    ASSERT_TRUE(TickUntil([this] { return Screen().Startup().Phase() == VX_STARTUP_RUNNING; }));
     Settle();
   }
 
@@ -113,7 +113,7 @@ class Program {
   VxMainScreen& Screen() { return *mApp->MainScreen(); }
   VxScreenCore& Core() { return Screen().Core(); }
   VxScreenEngine& Engine() { return Screen().Engine(); }
-  VxCommunityHub& Hub() { return *Engine().CommunityHub(); }
+  VxCommunityHub& Hub() { return *Engine().GetCommunityHub(); }
   QWidget* Top() { return Screen().TopPopupContent(); }
   QString BoxText() { return Top() ? LabelText(Top(), "boxMessage") : QString(); }
   template <typename W = QWidget>
@@ -290,7 +290,7 @@ TEST_F(CommunityRoad, BrowseEveryListFollowAnArtistAndOpenAnActivityEntry) {
   program.Start();
   program.LogIn(kSeededName, kSeededPassword);
   if (HasFatalFailure()) return;
-  const std::int64_t me = program.Engine().LoggedInUserId();
+  const std::int64_t me = program.Engine().GetUserId();
   program.ShowTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_COMMUNITY_PAGE);
   ASSERT_TRUE(program.Quiet()) << program.BoxText().toStdString();
 

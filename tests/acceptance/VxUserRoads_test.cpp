@@ -130,7 +130,7 @@ TEST_F(UserRoads, FirstStartCreatesAnAccountReadsTheNewsComposesThreeGenresAndPl
   OpenCatalogue(program);
   if (HasFatalFailure()) return;
   std::set<std::string> genres;
-  const std::size_t albums = program.Screen().Engine().CatalogueSize();
+  const std::size_t albums = program.Screen().Engine().GetCatalogueSize();
   for (std::size_t album = 0; album < albums && genres.size() < 3; ++album) {
     const std::string genre = program.Label(VX_WIDGET_ALBUM_GENRE).toStdString();
     if (genres.insert(genre).second) {
@@ -145,7 +145,7 @@ TEST_F(UserRoads, FirstStartCreatesAnAccountReadsTheNewsComposesThreeGenresAndPl
 
   // Play the last one, seek to the middle with the slider, stop.
   if (!program.Engine().GetPlayer()->HasAudioOutput()) GTEST_SKIP() << "ALSA's null device is not available";
-  VxScreenState& state = program.Core().State();
+  const VxPlaybackState& state = program.Screen().Transport().Playback();
   program.Press(VX_WIDGET_PLAY_BUTTON);
   EXPECT_EQ(state.mSongPlayerState, VX_SONG_PLAYER_PLAYING);
   ASSERT_TRUE(program.TickUntil([&] { return state.mSongPositionTicks > 0; }, 10s));

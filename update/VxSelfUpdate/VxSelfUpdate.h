@@ -137,7 +137,7 @@ class VxSelfUpdate : public VxPersistable {
   const std::string& AppFolder() const { return mAppFolder; }
   std::int64_t RunningBuild() const { return mRunningBuild; }
   const std::string& RunningVersion() const { return mRunningVersion; }
-  std::int64_t NewestBuild() const { return mNewestBuild; }
+  std::int64_t GetNewestBuild() const { return mNewestBuild; }
   const std::string& NewestVersion() const { return mNewestVersion; }
   const VxJson& Manifest() const { return mManifest; }
 
