@@ -210,7 +210,8 @@ class ScreenshotRun : public QObject {
     SettlePage(aScreen);
     ClickButton(community, VX_WIDGET_LATEST_DISCOVERIES_BUTTON);
     SettlePage(aScreen);
-    if (auto* songs = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_DISCOVERIES_LIST)); songs && songs->RowCount() > 1) {
+    if (auto* songs = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_DISCOVERIES_LIST));
+        songs && songs->RowCount() > 1) {
       ClickAt(songs->viewport(), songs->RowRect(1).center());
       SettlePage(aScreen);
       // The comments of the song, downloaded by a click on the list's first row.
@@ -226,7 +227,8 @@ class ScreenshotRun : public QObject {
     Write("community-remix-page");
     host.SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_ARTISTS_TAB);
     SettlePage(aScreen);
-    if (auto* artists = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_ARTISTS_LIST)); artists && artists->RowCount() > 1) {
+    if (auto* artists = dynamic_cast<VxSelectableList*>(host.Widget(VX_WIDGET_ARTISTS_LIST));
+        artists && artists->RowCount() > 1) {
       ClickAt(artists->viewport(), artists->RowRect(1).center());
       SettlePage(aScreen);
     }
@@ -325,8 +327,8 @@ class ScreenshotRun : public QObject {
         "Save Song as Audio",
         VxWidgetContent{"Save Song as Audio",
                         [&screen](QWidget* aParent) -> QWidget* {
-                          return new VxSaveFilePane(QDir::homePath().toStdString(), VxAudioFileTypes(), {"*.wav"},
-                                                    {}, screen.Core().CloseTopPopupAction(), VxFilePlaces(), aParent);
+                          return new VxSaveFilePane(QDir::homePath().toStdString(), VxAudioFileTypes(), {"*.wav"}, {},
+                                                    screen.Core().CloseTopPopupAction(), VxFilePlaces(), aParent);
                         }},
         VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT}, screen.Core().PopupOverlayColour()});
     Write("export-audio-dialog");
@@ -341,7 +343,8 @@ class ScreenshotRun : public QObject {
     screen.Setup().ToggleHelpPanel();
     screen.Core().PostStatusMessage("Welcome to Tuvora Music!");
     for (int tick = 0; tick < 8; ++tick) mApp.RunStatusLineStep();
-    screen.Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "The project was saved successfully", screen.Core().CloseTopPopupAction());
+    screen.Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "The project was saved successfully",
+                                 screen.Core().CloseTopPopupAction());
     Write("message-box");
     screen.Core().CloseTopPopup();
     // The song stays unsaved in this run's data folder: no question about it at the end.

@@ -114,7 +114,7 @@ void EndOnSignals(QObject* aOwner) {
     notifier->setEnabled(false);
     QCoreApplication::exit(VX_EXIT_OK);
   });
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

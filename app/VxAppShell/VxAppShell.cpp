@@ -130,9 +130,10 @@ bool VxAppShell::BuildWindow() {
     return false;
   }
 
-  if (QLabel* version = mScreens->findChild<QLabel*>(QString::fromUtf8(VX_WIDGET_SPLASH_VERSION.data(),
-                                                                       VX_WIDGET_SPLASH_VERSION.size()))) {
-    version->setText(QStringLiteral("Version %1").arg(QString::fromUtf8(VX_VERSION_TEXT.data(), VX_VERSION_TEXT.size())));
+  if (QLabel* version = mScreens->findChild<QLabel*>(
+          QString::fromUtf8(VX_WIDGET_SPLASH_VERSION.data(), VX_WIDGET_SPLASH_VERSION.size()))) {
+    version->setText(
+        QStringLiteral("Version %1").arg(QString::fromUtf8(VX_VERSION_TEXT.data(), VX_VERSION_TEXT.size())));
   }
   mScreens->setWindowTitle(VX_WINDOW_TITLE);
   mScreens->setWindowIcon(QIcon(VX_WINDOW_ICON));
@@ -141,8 +142,7 @@ bool VxAppShell::BuildWindow() {
   mScreens->SetCloseHandler([this] { return OnCloseRequest(); });
 
   std::error_code exists;
-  mFirstRun = !mDataFolder.empty() &&
-              !std::filesystem::exists(mDataFolder + "/" + VX_USER_SETTINGS_FILE, exists);
+  mFirstRun = !mDataFolder.empty() && !std::filesystem::exists(mDataFolder + "/" + VX_USER_SETTINGS_FILE, exists);
   if (mFirstRun) PlaceForFirstRun();
   return true;
 }

@@ -37,8 +37,8 @@ class VxScreenStack;
 
 // Program exit codes.
 inline constexpr int VX_EXIT_OK = 0;
-inline constexpr int VX_EXIT_NO_DISPLAY = 1;       // no display to open the window on
-inline constexpr int VX_EXIT_LAYOUT_FAILED = 2;    // the layout rules are missing or damaged
+inline constexpr int VX_EXIT_NO_DISPLAY = 1;     // no display to open the window on
+inline constexpr int VX_EXIT_LAYOUT_FAILED = 2;  // the layout rules are missing or damaged
 
 inline constexpr const char* VX_WINDOW_TITLE = "Tuvora Music";
 inline constexpr const char* VX_WINDOW_ICON = ":/icons/tuvora_logo.svg";
@@ -52,10 +52,10 @@ inline constexpr int VX_STATUS_TEXT_SIZE = VX_STATUS_FONT_SIZE;
 
 // How the application object builds its window.
 struct VxAppShellOptions {
-  std::string mProgramFolder;                      // "": the working folder
-  std::shared_ptr<VxScreenEngine> mEngine;         // null: the program's engine facade
-  VxStartupPhases::LibraryCheck mLibraryCheck;     // empty: the library audit
-  std::string mLayoutText;                         // not empty: this layout instead of the program's
+  std::string mProgramFolder;                   // "": the working folder
+  std::shared_ptr<VxScreenEngine> mEngine;      // null: the program's engine facade
+  VxStartupPhases::LibraryCheck mLibraryCheck;  // empty: the library audit
+  std::string mLayoutText;                      // not empty: this layout instead of the program's
 };
 
 class VxAppShell : public QObject {
@@ -107,8 +107,8 @@ class VxAppShell : public QObject {
   std::string mDataFolder;
   std::string mBuildFailure;
   bool mFirstRun = false;
-  VxScreenStack* mScreens = nullptr;     // the window (owned by this object)
-  VxMainScreen* mMainScreen = nullptr;   // its screen "MainWindow"
+  VxScreenStack* mScreens = nullptr;    // the window (owned by this object)
+  VxMainScreen* mMainScreen = nullptr;  // its screen "MainWindow"
   VxStatusLine mStatusLine;
   QTimer mTick{this};
 };

@@ -38,10 +38,10 @@ inline constexpr int VX_LAYOUT_DAMAGED = 25086694;  // too short, no complete Zs
                                                     // checksum, too large, or not UTF-8
 
 struct VxLayoutText {
-  int mCode = 0;          // 0, VX_LAYOUT_MISSING or VX_LAYOUT_DAMAGED
-  std::string mText;      // the layout text (empty unless mCode is 0)
-  std::string mProblem;   // what is wrong, for the user's message
-  std::string mPath;      // the file read
+  int mCode = 0;         // 0, VX_LAYOUT_MISSING or VX_LAYOUT_DAMAGED
+  std::string mText;     // the layout text (empty unless mCode is 0)
+  std::string mProblem;  // what is wrong, for the user's message
+  std::string mPath;     // the file read
 };
 
 // The running-key scramble of the packed body; applying it twice gives the bytes back.

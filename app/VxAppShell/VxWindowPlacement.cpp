@@ -70,10 +70,8 @@ std::optional<VxWindowGeometry> ReadKeptGeometry(const std::string& aIniPath) {
   QSettings settings(QString::fromStdString(aIniPath), QSettings::IniFormat);
   settings.beginGroup(VX_GUI_SETTINGS_GROUP);
   VxWindowGeometry geometry;
-  const std::pair<const char*, int*> keys[] = {{"left", &geometry.mLeft},
-                                               {"top", &geometry.mTop},
-                                               {"width", &geometry.mWidth},
-                                               {"height", &geometry.mHeight}};
+  const std::pair<const char*, int*> keys[] = {
+      {"left", &geometry.mLeft}, {"top", &geometry.mTop}, {"width", &geometry.mWidth}, {"height", &geometry.mHeight}};
   for (const auto& [key, value] : keys) {
     bool ok = false;
     *value = settings.value(key).toString().toInt(&ok);

@@ -104,12 +104,13 @@ void StopDisplay() {
 pid_t StartDisplay() {
   if (const char* display = std::getenv("DISPLAY"); display && *display) return -1;
   for (int number = 90; number < 140; ++number) {
-    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+        fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
       continue;
     }
     const std::string name = ":" + std::to_string(number);
-    const pid_t pid = Spawn({"/usr/bin/Xvfb", name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, "/",
-                            {}, "/dev/null");
+    const pid_t pid =
+        Spawn({"/usr/bin/Xvfb", name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, "/", {}, "/dev/null");
     const auto deadline = Clock::now() + 10s;
     while (!fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) && Clock::now() < deadline) {
       std::this_thread::sleep_for(20ms);

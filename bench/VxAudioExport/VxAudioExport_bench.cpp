@@ -116,12 +116,14 @@ bool WriteReferenceSoundfont(const std::map<int, std::vector<std::uint8_t>>& aCh
       sample.mEnd += pointBase;
       sample.mStartLoop += pointBase;
       sample.mEndLoop += pointBase;
-      if ((sample.mSampleType & 0x0E) != 0) sample.mSampleLink = static_cast<std::uint16_t>(sample.mSampleLink + sampleBase);
+      if ((sample.mSampleType & 0x0E) != 0)
+        sample.mSampleLink = static_cast<std::uint16_t>(sample.mSampleLink + sampleBase);
       merged.mSamples.push_back(sample);
     }
     for (VxSf2Instrument instrument : one.mInstruments) {
       for (VxSf2Zone& zone : instrument.mZones) {
-        if (VxSf2Generator* g = zone.Find(VX_SF2_GEN_SAMPLE_ID)) g->mAmount = static_cast<std::uint16_t>(g->mAmount + sampleBase);
+        if (VxSf2Generator* g = zone.Find(VX_SF2_GEN_SAMPLE_ID))
+          g->mAmount = static_cast<std::uint16_t>(g->mAmount + sampleBase);
       }
       merged.mInstruments.push_back(std::move(instrument));
     }
@@ -129,7 +131,8 @@ bool WriteReferenceSoundfont(const std::map<int, std::vector<std::uint8_t>>& aCh
     for (VxSf2Preset preset : one.mPresets) {
       if (preset.mBank != 0 || preset.mPreset != 0) continue;
       for (VxSf2Zone& zone : preset.mZones) {
-        if (VxSf2Generator* g = zone.Find(VX_SF2_GEN_INSTRUMENT)) g->mAmount = static_cast<std::uint16_t>(g->mAmount + instrumentBase);
+        if (VxSf2Generator* g = zone.Find(VX_SF2_GEN_INSTRUMENT))
+          g->mAmount = static_cast<std::uint16_t>(g->mAmount + instrumentBase);
       }
       preset.mBank = channel == kDrumChannel ? kDrumBank : 0;
       preset.mPreset = static_cast<std::uint16_t>(channel);
@@ -205,7 +208,8 @@ std::vector<std::int16_t> WavSamples(const std::string& aPath) {
 void Prepare(ExportSetup& aSetup) {
   aSetup.mServer = std::make_unique<VxRefTestServer>(LibraryFolder(), 1000);
   VxServerLink link(aSetup.mServer->ClientConfig());
-  if (VxRefRegisterAndSignIn(link, aSetup.mServer->Server().MailDropFolder(), "bench_user", "bench@example.org", "pw") != 0) {
+  if (VxRefRegisterAndSignIn(link, aSetup.mServer->Server().MailDropFolder(), "bench_user", "bench@example.org",
+                             "pw") != 0) {
     aSetup.mError = "no account";
     return;
   }
@@ -239,7 +243,8 @@ void Prepare(ExportSetup& aSetup) {
     albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson answer = engine.GetServerLink()->RequestSeeds(albums);
-  if (VxServerLink::ResultCode(answer) != 0 || engine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
+  if (VxServerLink::ResultCode(answer) != 0 ||
+      engine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
     aSetup.mError = "no seeds";
     return;
   }

@@ -24,7 +24,8 @@ VxTestLibrary& Library() {
     const char* chosen = std::getenv("VX_BENCH_LIBRARY");
     const std::string folder = chosen ? chosen : std::string(VX_BINARY_DIR) + "/bench/composer-library";
     std::filesystem::create_directories(folder);
-    const bool built = std::filesystem::exists(folder + "/frag269_1.tfd") && std::filesystem::exists(folder + "/inst043_1.tid");
+    const bool built =
+        std::filesystem::exists(folder + "/frag269_1.tfd") && std::filesystem::exists(folder + "/inst043_1.tid");
     return std::make_unique<VxTestLibrary>(folder, kPhrasePacks, !built);
   }();
   return *library;

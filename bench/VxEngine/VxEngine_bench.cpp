@@ -121,7 +121,8 @@ ComposeSetup& Setup() {
     ComposeSetup s;
     s.mServer = std::make_unique<VxRefTestServer>(LibraryFolder(), 1000);
     VxServerLink link(s.mServer->ClientConfig());
-    if (VxRefRegisterAndSignIn(link, s.mServer->Server().MailDropFolder(), "bench_user", "bench@example.org", "pw") != 0) {
+    if (VxRefRegisterAndSignIn(link, s.mServer->Server().MailDropFolder(), "bench_user", "bench@example.org", "pw") !=
+        0) {
       s.mError = "no account";
       return s;
     }
@@ -154,7 +155,8 @@ void BM_ComposeToPlayable(benchmark::State& aState) {
     albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson answer = engine.GetServerLink()->RequestSeeds(albums);
-  if (VxServerLink::ResultCode(answer) != 0 || engine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
+  if (VxServerLink::ResultCode(answer) != 0 ||
+      engine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
     aState.SkipWithError("no seeds");
     return;
   }
@@ -223,7 +225,8 @@ LibraryServer& ServerFor(const std::string& aLibrary) {
   LibraryServer& s = servers[aLibrary];
   s.mServer = std::make_unique<VxRefTestServer>(aLibrary, 1000);
   VxServerLink link(s.mServer->ClientConfig());
-  if (VxRefRegisterAndSignIn(link, s.mServer->Server().MailDropFolder(), "bench_user", "bench@example.org", "pw") != 0) {
+  if (VxRefRegisterAndSignIn(link, s.mServer->Server().MailDropFolder(), "bench_user", "bench@example.org", "pw") !=
+      0) {
     s.mError = "no account";
   }
   return s;
@@ -262,8 +265,8 @@ bool RunPicks(const std::string& aLibrary, std::uint64_t aKeepBytes, PickFigures
       aError = "no seeds";
       return false;
     }
-    const auto albumCount =
-        std::min<std::int64_t>(kPickAlbums, static_cast<std::int64_t>(engine->GetCatalogueGenerator()->GetCatalogue().size()));
+    const auto albumCount = std::min<std::int64_t>(
+        kPickAlbums, static_cast<std::int64_t>(engine->GetCatalogueGenerator()->GetCatalogue().size()));
     for (std::int64_t album = 0; album < albumCount; ++album) {
       const auto songs = static_cast<std::int64_t>(engine->GetAlbumPlan(album)->GetPlannedTracks().size());
       for (std::int64_t song = 0; song < songs; ++song) {
@@ -301,7 +304,8 @@ void PrintPicks(const char* aLibraryName, const PickFigures& aDropping, const Pi
               medianKeep / medianDrop, "", "");
   std::printf("  %-28s %10.1f ms %10.1f ms %8.2f %5.0f ms %12.2f\n", "later picks, 90th percentile", p90Drop, p90Keep,
               p90Keep / p90Drop, kGoalLaterPicksP90Ms, p90Keep / kGoalLaterPicksP90Ms);
-  std::printf("  %-28s %10.1f %%  %10.1f %%\n", "later picks over 50 ms", over(aDropping.mLater), over(aKeeping.mLater));
+  std::printf("  %-28s %10.1f %%  %10.1f %%\n", "later picks over 50 ms", over(aDropping.mLater),
+              over(aKeeping.mLater));
 }
 
 // Every round runs both players, the one that went second last time first.
@@ -352,7 +356,8 @@ bool ReadSoundFormerly(const std::string& aFolder, const VxVoiceBankFile& aPack,
   if (!in) return false;
   in.seekg(0, std::ios::end);
   const auto end = in.tellg();
-  if (end < 0 || static_cast<std::uint64_t>(aEntry.mOffset) + aEntry.mSize > static_cast<std::uint64_t>(end)) return false;
+  if (end < 0 || static_cast<std::uint64_t>(aEntry.mOffset) + aEntry.mSize > static_cast<std::uint64_t>(end))
+    return false;
   std::uint8_t head[VX_VOICE_DATA_HEADER_SIZE] = {};
   in.seekg(0);
   in.read(reinterpret_cast<char*>(head), sizeof head);
@@ -404,7 +409,8 @@ SoundSet& SoundsOf(const std::string& aLibrary) {
     albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
   }
   const VxJson answer = engine->GetServerLink()->RequestSeeds(albums);
-  if (VxServerLink::ResultCode(answer) != 0 || engine->GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
+  if (VxServerLink::ResultCode(answer) != 0 ||
+      engine->GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]) != 0) {
     set.mError = "no seeds";
     return set;
   }
@@ -417,7 +423,8 @@ SoundSet& SoundsOf(const std::string& aLibrary) {
       if (!ref || ref->GetSourceKind() != VX_INSTRUMENT_SOURCE_PACK) continue;
       if (!seen.insert({ref->GetDataFilename(), ref->GetName()}).second) continue;
       for (const auto& pack : set.mBanks->GetPacks()) {
-        const VxVoiceBankEntry* entry = pack->GetDataFilename() == ref->GetDataFilename() ? pack->FindEntry(ref->GetName()) : nullptr;
+        const VxVoiceBankEntry* entry =
+            pack->GetDataFilename() == ref->GetDataFilename() ? pack->FindEntry(ref->GetName()) : nullptr;
         if (entry) {
           set.mSounds.push_back({pack.get(), *entry});
           set.mBytes += entry->mSize;

@@ -31,7 +31,8 @@ struct Caches {
     std::vector<VxJson> chart;
     for (int i = 0; i < kRows; ++i) {
       activity.push_back(ActivityRecord(i, CoverText(*mShelf, i % 25)));
-      chart.push_back(SongRecord(i, i % 2 == 0 ? VX_SONG_KIND_DISCOVERY : VX_SONG_KIND_REMIX, CoverText(*mShelf, i % 25)));
+      chart.push_back(
+          SongRecord(i, i % 2 == 0 ? VX_SONG_KIND_DISCOVERY : VX_SONG_KIND_REMIX, CoverText(*mShelf, i % 25)));
     }
     mActivity = Records(activity);
     mChart = Records(chart);

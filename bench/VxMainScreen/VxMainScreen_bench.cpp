@@ -129,7 +129,9 @@ class PlayingScreen {
     mRunning = false;
     mAudio.join();
   }
-  bool Playing() { return mPlayer->GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING && mScreen->Transport().Playback().IsSongPlaying(); }
+  bool Playing() {
+    return mPlayer->GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING && mScreen->Transport().Playback().IsSongPlaying();
+  }
   void MoveOn() {
     mPosition = (mPosition + 100) % (kSongTicks - 1000);
     mPlayer->Seek(mPosition);

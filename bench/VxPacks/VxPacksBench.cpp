@@ -88,8 +88,8 @@ void BM_SearchAllPacks(benchmark::State& aState) {
     return;
   }
   // A melody filter of a style: genre, lengths, span and average length.
-  const VxJson criteria = VxJson::parse(
-      R"({"measures": [4, 8, 16], "genre": [36], "note_span": [3, 127], "note_avg_len": [2, 20]})");
+  const VxJson criteria =
+      VxJson::parse(R"({"measures": [4, 8, 16], "genre": [36], "note_span": [3, 127], "note_avg_len": [2, 20]})");
   std::size_t found = 0;
   for (auto _ : aState) {
     const auto matches = phrases.ListMatchesPerPack(criteria);

@@ -61,8 +61,8 @@ struct Bench {
     auto* catalogueList = new VxCatalogueSongList(mScreen.get());
     catalogueList->setObjectName(Q(VX_WIDGET_CATALOGUE_SONG_LIST));
     catalogueList->setGeometry(900, 0, 380, 400);
-    for (std::string_view name : {VX_WIDGET_ALBUM_ARTIST_TITLE, VX_WIDGET_ALBUM_GENRE, VX_WIDGET_ALBUM_COUNTER,
-                                  VX_WIDGET_ALBUM_COVER}) {
+    for (std::string_view name :
+         {VX_WIDGET_ALBUM_ARTIST_TITLE, VX_WIDGET_ALBUM_GENRE, VX_WIDGET_ALBUM_COUNTER, VX_WIDGET_ALBUM_COVER}) {
       (new QLabel(mScreen.get()))->setObjectName(Q(name));
     }
     mScreen->ConnectLayout();
@@ -128,7 +128,11 @@ void BM_ProjectListRefreshCold(benchmark::State& aState) {
     Refresh(bench);
   }
 }
-BENCHMARK(BM_ProjectListRefreshCold)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProjectListRefreshCold)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_CataloguePageNewPack(benchmark::State& aState) {
   Bench& bench = Shared();

@@ -79,8 +79,10 @@ std::shared_ptr<VxTune> MakeSong(int aSeed) {
     lane->SetModulation(0);
     lane->SetExpression(127);
     auto instrument = std::make_shared<VxInstrumentRef>();
-    instrument->SetFromPackEntry({{"name", "Instrument " + std::to_string(t)}, {"filename", "inst001_1.til"},
-                                           {"offset", 4096 * t}, {"size", 4096}});
+    instrument->SetFromPackEntry({{"name", "Instrument " + std::to_string(t)},
+                                  {"filename", "inst001_1.til"},
+                                  {"offset", 4096 * t},
+                                  {"size", 4096}});
     lane->SetInstrumentRef(instrument);
     song->AddTrack(lane, true);
   }
@@ -209,11 +211,46 @@ void BM_AlbumLoadMemory(benchmark::State& aState) {
 // Processor time counts every thread of the process (a load that spreads over threads pays for all of
 // them); compare the CPU columns. Pinned to one core (taskset -c N) the same run shows the cost when
 // only one core is free.
-BENCHMARK(BM_AlbumSave)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_ZstdCompress)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_AlbumLoad)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_ZstdDecompress)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_AlbumLoadMemory)->Arg(20)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_AlbumSave)
+    ->Arg(20)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ZstdCompress)
+    ->Arg(20)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_AlbumLoad)
+    ->Arg(20)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ZstdDecompress)
+    ->Arg(20)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_AlbumLoadMemory)
+    ->Arg(20)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv) {
   // The album's log lines ("Song added to project!") would drown the report.

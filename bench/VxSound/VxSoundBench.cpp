@@ -57,11 +57,17 @@ std::vector<std::uint8_t> ThreeMinuteSong() {
           t.NoteOff(0, 0, chord[2]);
           last = at + 900;
           break;
-        case 1: note(at, 450, chord[0] - 24, 100); note(at + 500, 450, chord[0] - 17, 90); break;
+        case 1:
+          note(at, 450, chord[0] - 24, 100);
+          note(at + 500, 450, chord[0] - 17, 90);
+          break;
         case 2:
           if (beat % 4 == 0) note(at, 3900, chord[1], 60);
           break;
-        case 3: note(at, 480, chord[beat % 3] + 12, 90); note(at + 500, 230, chord[(beat + 1) % 3] + 12, 85); break;
+        case 3:
+          note(at, 480, chord[beat % 3] + 12, 90);
+          note(at + 500, 230, chord[(beat + 1) % 3] + 12, 85);
+          break;
         case 4:
           for (std::uint32_t q = 0; q < 4; ++q) note(at + q * 250, 200, chord[q % 3] + 12, 70);
           break;
@@ -69,7 +75,8 @@ std::vector<std::uint8_t> ThreeMinuteSong() {
           note(at, 200, beat % 2 ? 38 : 36, 110);
           note(at + 500, 200, 42, 80);
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -137,8 +144,8 @@ void BM_SideBySide(benchmark::State& aState) {
   for (auto _ : aState) {
     Timing ours, theirs;
     const bool oursFirst = gOurs.size() % 2 == 0;
-    bool ok = oursFirst ? RenderOurs(song, ours) && RenderTheirs(theirs)
-                        : RenderTheirs(theirs) && RenderOurs(song, ours);
+    bool ok =
+        oursFirst ? RenderOurs(song, ours) && RenderTheirs(theirs) : RenderTheirs(theirs) && RenderOurs(song, ours);
     if (!ok) {
       aState.SkipWithError("a render failed");
       return;
@@ -190,8 +197,8 @@ int main(int argc, char** argv) {
   const double oursCpu = median(gOurs, &Timing::mCpu);
   const double theirsCpu = median(gTheirs, &Timing::mCpu);
   std::printf("SoundFont %s, %zu runs each\n", gSoundfont.c_str(), gOurs.size());
-  std::printf("wall time: median VxSynthDriver %.3f s, median fluidsynth -F %.3f s, ratio %.3f\n", oursWall,
-              theirsWall, theirsWall > 0 ? oursWall / theirsWall : 0.0);
+  std::printf("wall time: median VxSynthDriver %.3f s, median fluidsynth -F %.3f s, ratio %.3f\n", oursWall, theirsWall,
+              theirsWall > 0 ? oursWall / theirsWall : 0.0);
   std::printf("processor time: median VxSynthDriver %.3f s, median fluidsynth -F %.3f s, ratio %.3f\n", oursCpu,
               theirsCpu, theirsCpu > 0 ? oursCpu / theirsCpu : 0.0);
   std::error_code ec;

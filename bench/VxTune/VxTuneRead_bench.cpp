@@ -76,8 +76,7 @@ auto LargestWithin(std::size_t aBeyond, Make aMake) {
 }
 
 const std::vector<std::uint8_t>& ManyKeysBlob() {
-  static const auto blob =
-      LargestWithin(400000, [](std::size_t aKeys) { return BlobOfText(ManyKeysText(aKeys)); });
+  static const auto blob = LargestWithin(400000, [](std::size_t aKeys) { return BlobOfText(ManyKeysText(aKeys)); });
   return blob;
 }
 const std::vector<std::uint8_t>& NotesBlob() {

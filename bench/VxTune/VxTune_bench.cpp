@@ -44,7 +44,8 @@ std::shared_ptr<VxTune> MakeSong(int aTracks, int aParts, int aSlots, int aNotes
     }
     parts.push_back(part);
   }
-  for (int s = 0; s < aSlots; ++s) song->AppendFormSlot(song->MakeFormSlot(parts[static_cast<std::size_t>(s % aParts)]));
+  for (int s = 0; s < aSlots; ++s)
+    song->AppendFormSlot(song->MakeFormSlot(parts[static_cast<std::size_t>(s % aParts)]));
   return song;
 }
 
@@ -57,7 +58,8 @@ void BM_RenderSong(benchmark::State& aState, int aTracks, int aParts, int aSlots
   const double notes = static_cast<double>(aSlots) * aTracks * aNotes;
   aState.counters["notes"] = notes;
   aState.counters["bytes"] = static_cast<double>(song->GetRenderedMidi()->size());
-  aState.counters["ns_per_note"] = benchmark::Counter(notes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  aState.counters["ns_per_note"] =
+      benchmark::Counter(notes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // About 5,000 rendered notes: 12 tracks, 6 parts, 24 slots, 17 notes per passage (4,896).
@@ -113,7 +115,8 @@ int RenderOnce() {
   const int status = song->RenderSong();
   const auto end = std::chrono::steady_clock::now();
   if (status != 0 || !song->GetRenderedMidi()) return 1;
-  std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
+  std::printf("%lld\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
   return 0;
 }
 

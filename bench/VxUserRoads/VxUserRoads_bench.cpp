@@ -150,8 +150,10 @@ class Program {
     const auto& catalogue = mEngine->GetCatalogueGenerator()->GetCatalogue();
     for (;;) {
       const std::int64_t album = mNext % static_cast<std::int64_t>(catalogue.size());
-      const std::int64_t songs = static_cast<std::int64_t>(catalogue[static_cast<std::size_t>(album)]->GetPlannedTracks().size());
-      const std::int64_t song = (mNext / static_cast<std::int64_t>(catalogue.size())) % std::max<std::int64_t>(songs, 1);
+      const std::int64_t songs =
+          static_cast<std::int64_t>(catalogue[static_cast<std::size_t>(album)]->GetPlannedTracks().size());
+      const std::int64_t song =
+          (mNext / static_cast<std::int64_t>(catalogue.size())) % std::max<std::int64_t>(songs, 1);
       ++mNext;
       if (songs > 0) return {album, static_cast<int>(song)};
     }
@@ -209,7 +211,8 @@ class Program {
     fs::create_directory_symlink(aLibrary, fs::path(mData.Path()) / "library");
     mServer = std::make_unique<VxRefTestServer>(aLibrary, 1000);
     VxServerLink link(mServer->ClientConfig());
-    if (VxRefRegisterAndSignIn(link, mServer->Server().MailDropFolder(), kUser, "bench@example.org", kPassword) != 0) return;
+    if (VxRefRegisterAndSignIn(link, mServer->Server().MailDropFolder(), kUser, "bench@example.org", kPassword) != 0)
+      return;
     VxEngineSettings settings = VxQuietEngineSettings(mServer->ClientConfig());
     settings.mAudioDriver = "alsa:null";
     mEngine = std::make_shared<VxEngine>(settings);

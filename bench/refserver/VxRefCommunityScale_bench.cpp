@@ -76,10 +76,11 @@ std::string FillLargeCommunity(const std::string& aFolder) {
     auto lock = db.Lock();
     VxRefTransaction transaction(db);
     {
-      VxRefStatement add(db,
-                         "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
-                         "password_rounds, display_name, avatar, register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, "
-                         "'1,DEF,1,10,20,30,Me', ?8)");
+      VxRefStatement add(
+          db,
+          "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
+          "password_rounds, display_name, avatar, register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, "
+          "'1,DEF,1,10,20,30,Me', ?8)");
       for (int slot = 1; slot <= kMembers; ++slot) {
         const int reader = ReaderOfSlot(slot);
         const std::string name = reader >= 0 ? ReaderName(reader) : "member_" + std::to_string(slot);
@@ -90,12 +91,13 @@ std::string FillLargeCommunity(const std::string& aFolder) {
       }
     }
     {
-      VxRefStatement add(db,
-                         "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
-                         "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time, "
-                         "plays, likes, comments, commenters, remixes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, ?9, ?10, "
-                         "'1,98,4,70,6,30,5,5,5,F,1,51,71,0,5,F,1,56,71,70', 'A song of the benchmark.', ?11, 20, ?12, "
-                         "?13, ?14, ?15, ?16, ?17, ?18)");
+      VxRefStatement add(
+          db,
+          "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
+          "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time, "
+          "plays, likes, comments, commenters, remixes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, ?9, ?10, "
+          "'1,98,4,70,6,30,5,5,5,F,1,51,71,0,5,F,1,56,71,70', 'A song of the benchmark.', ?11, 20, ?12, "
+          "?13, ?14, ?15, ?16, ?17, ?18)");
       for (int i = 0; i < kDiscoveries + kRemixes; ++i) {
         const bool discovery = i < kDiscoveries;
         const int id = discovery ? i + 1 : i - kDiscoveries + 1;
@@ -114,7 +116,8 @@ std::string FillLargeCommunity(const std::string& aFolder) {
     }
     {
       // Each member follows a few artists; each reader follows 50 of the busiest.
-      VxRefStatement add(db, "INSERT OR IGNORE INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, 1600000000)");
+      VxRefStatement add(db,
+                         "INSERT OR IGNORE INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, 1600000000)");
       for (int slot = 1; slot <= kMembers; ++slot) {
         const int count = ReaderOfSlot(slot) >= 0 ? 50 : static_cast<int>(random.Integers(0, 12));
         for (int f = 0; f < count; ++f) {
@@ -129,9 +132,13 @@ std::string FillLargeCommunity(const std::string& aFolder) {
       // 200,000 likes, most of them on the songs high in the charts; each reader liked 300 of those.
       VxRefStatement add(db, "INSERT OR IGNORE INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, 1700000000)");
       for (int l = 0; l < 200000; ++l) {
-        const int slot = l < kReaders * 300 ? kReaderSlots[l / 300] : 1 + static_cast<int>(random.Integers(0, kMembers));
+        const int slot =
+            l < kReaders * 300 ? kReaderSlots[l / 300] : 1 + static_cast<int>(random.Integers(0, kMembers));
         const bool discovery = random.Integers(0, 5) < 3;
-        add.Bind(1, MemberId(slot)).Bind(2, discovery ? 1 : 2).Bind(3, 1 + skewed(discovery ? kDiscoveries : kRemixes)).Run();
+        add.Bind(1, MemberId(slot))
+            .Bind(2, discovery ? 1 : 2)
+            .Bind(3, 1 + skewed(discovery ? kDiscoveries : kRemixes))
+            .Run();
         add.Reset();
       }
     }
@@ -147,15 +154,19 @@ std::string FillLargeCommunity(const std::string& aFolder) {
       }
     }
     {
-      VxRefStatement add(db,
-                         "INSERT INTO activity (user_id, time, comment_id, song_type, song) VALUES (?1, ?2, NULL, 1, ?3)");
+      VxRefStatement add(
+          db, "INSERT INTO activity (user_id, time, comment_id, song_type, song) VALUES (?1, ?2, NULL, 1, ?3)");
       for (int a = 0; a < 10000; ++a) {
-        add.Bind(1, MemberId(1 + static_cast<int>(skewed(kMembers)))).Bind(2, 1'700'000'000 + a).Bind(3, 1 + skewed(kDiscoveries)).Run();
+        add.Bind(1, MemberId(1 + static_cast<int>(skewed(kMembers))))
+            .Bind(2, 1'700'000'000 + a)
+            .Bind(3, 1 + skewed(kDiscoveries))
+            .Run();
         add.Reset();
       }
-      VxRefStatement notify(db,
-                            "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, "
-                            "song) VALUES (?1, ?2, ?3, 1, NULL, 1, ?4)");
+      VxRefStatement notify(
+          db,
+          "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, "
+          "song) VALUES (?1, ?2, ?3, 1, NULL, 1, ?4)");
       for (int n = 0; n < 50000; ++n) {
         const int slot = n < 500 ? 1 : 1 + static_cast<int>(random.Integers(0, kMembers));
         notify.Bind(1, MemberId(slot)).Bind(2, MemberId(1 + static_cast<int>(random.Integers(0, kMembers))));
@@ -164,13 +175,17 @@ std::string FillLargeCommunity(const std::string& aFolder) {
       }
     }
     // The members' counters follow from their songs and follows, as the server keeps them.
-    db.Exec("CREATE TEMP TABLE member_songs AS SELECT user_id, SUM(score) AS score, SUM(type = 1) AS discoveries, "
-            "SUM(type = 2) AS remixes FROM songs WHERE listed = 1 GROUP BY user_id");
-    db.Exec("CREATE TEMP TABLE member_followers AS SELECT followed_id, COUNT(*) AS followers FROM follows GROUP BY followed_id");
-    db.Exec("UPDATE users SET score = COALESCE((SELECT score FROM member_songs WHERE user_id = users.id), 0), "
-            "discoveries = COALESCE((SELECT discoveries FROM member_songs WHERE user_id = users.id), 0), "
-            "remixes = COALESCE((SELECT remixes FROM member_songs WHERE user_id = users.id), 0), "
-            "followers = COALESCE((SELECT followers FROM member_followers WHERE followed_id = users.id), 0)");
+    db.Exec(
+        "CREATE TEMP TABLE member_songs AS SELECT user_id, SUM(score) AS score, SUM(type = 1) AS discoveries, "
+        "SUM(type = 2) AS remixes FROM songs WHERE listed = 1 GROUP BY user_id");
+    db.Exec(
+        "CREATE TEMP TABLE member_followers AS SELECT followed_id, COUNT(*) AS followers FROM follows GROUP BY "
+        "followed_id");
+    db.Exec(
+        "UPDATE users SET score = COALESCE((SELECT score FROM member_songs WHERE user_id = users.id), 0), "
+        "discoveries = COALESCE((SELECT discoveries FROM member_songs WHERE user_id = users.id), 0), "
+        "remixes = COALESCE((SELECT remixes FROM member_songs WHERE user_id = users.id), 0), "
+        "followers = COALESCE((SELECT followers FROM member_followers WHERE followed_id = users.id), 0)");
     db.Exec("DROP TABLE member_songs");
     db.Exec("DROP TABLE member_followers");
     transaction.Commit();
@@ -189,7 +204,8 @@ std::string CachedCommunity(std::string& aPath, double& aFillSeconds) {
   namespace fs = std::filesystem;
   const fs::path folder = fs::path(VX_BINARY_DIR) / "bench" / "data";
   aPath = (folder / ("large-community-schema" + std::to_string(VX_REF_SCHEMA_VERSION) + "-fill" +
-                      std::to_string(kFillVersion) + ".sqlite")).string();
+                     std::to_string(kFillVersion) + ".sqlite"))
+              .string();
   if (fs::exists(aPath)) return "";
   VxRefScratch fill("vxrefserver-large-community-fill");
   const auto start = std::chrono::steady_clock::now();
@@ -197,7 +213,8 @@ std::string CachedCommunity(std::string& aPath, double& aFillSeconds) {
   aFillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  fs::copy_file(fs::path(fill.Path()) / VX_REF_DATABASE_FILE, aPath + ".part", fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(fs::path(fill.Path()) / VX_REF_DATABASE_FILE, aPath + ".part", fs::copy_options::overwrite_existing,
+                ec);
   if (!ec) fs::rename(aPath + ".part", aPath, ec);
   return ec ? "the community cannot be kept in " + aPath + ": " + ec.message() : "";
 }
@@ -271,7 +288,7 @@ void MeasureRequests(benchmark::State& aState, const std::function<VxJson(VxServ
 
 VxJson ListKey(int aKind, int aFilter, int aGenre = VX_GENRE_ALL, int aSongType = 0, std::int64_t aSongId = 0,
                std::int64_t aUser = 0) {
-  return VxJson{{"listType", aKind}, {"filterType", aFilter}, {"genre", aGenre},
+  return VxJson{{"listType", aKind},     {"filterType", aFilter},   {"genre", aGenre},
                 {"songType", aSongType}, {"songUploadID", aSongId}, {"userID", aUser}};
 }
 
@@ -318,8 +335,14 @@ struct ReadCase {
 
 std::vector<ReadCase> ReadCases() {
   return {
-      {"ShareCheckShared", [](VxServerLink& l) { return l.CheckCommunitySong(VxJson{{"song_id", 100000 + 4242}}); }},
-      {"ShareCheckNew", [](VxServerLink& l) { return l.CheckCommunitySong(VxJson{{"song_id", 999999}}); }},
+      {"ShareCheckShared",
+       [](VxServerLink& l) {
+         return l.CheckCommunitySong(VxJson{{"song_id", 100000 + 4242}});
+       }},
+      {"ShareCheckNew",
+       [](VxServerLink& l) {
+         return l.CheckCommunitySong(VxJson{{"song_id", 999999}});
+       }},
       {"ArtistsSuggested", [](VxServerLink& l) { return l.FetchArtists(VX_ARTISTS_VIEW_SUGGESTED, 0); }},
       {"ArtistsNewest", [](VxServerLink& l) { return l.FetchArtists(VX_ARTISTS_VIEW_NEWEST, 0); }},
       {"ArtistsTop", [](VxServerLink& l) { return l.FetchArtists(VX_ARTISTS_VIEW_TOP, 0); }},
@@ -388,7 +411,8 @@ int main(int argc, char** argv) {
   for (const ListCase& c : ListCases()) {
     benchmark::RegisterBenchmark((std::string("BM_List/") + c.mName).c_str(),
                                  [key = c.mKey, reader = c.mReader](benchmark::State& s) {
-                                   MeasureRequests(s, [&key](VxServerLink& l) { return l.FetchCommunityList(key); }, reader);
+                                   MeasureRequests(
+                                       s, [&key](VxServerLink& l) { return l.FetchCommunityList(key); }, reader);
                                  })
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
@@ -401,7 +425,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(30);
   }
-  benchmark::RegisterBenchmark("BM_WritePlay", BM_WritePlay)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+  benchmark::RegisterBenchmark("BM_WritePlay", BM_WritePlay)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(100);
   benchmark::RegisterBenchmark("BM_AnswersBesideChartPager", BM_AnswersBesideChartPager)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)

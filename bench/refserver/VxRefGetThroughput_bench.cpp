@@ -153,7 +153,14 @@ void BM_SignedGetAgainstEcho(benchmark::State& aState) {
   aState.counters["load_before"] = loadBefore;
   aState.counters["load_after"] = LoadAverage();
 }
-BENCHMARK(BM_SignedGetAgainstEcho)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SignedGetAgainstEcho)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -122,10 +122,18 @@ SignedRound RunSignedRound(const std::vector<std::unique_ptr<VxServerLink>>& aLi
         const auto start = std::chrono::steady_clock::now();
         VxJson answer;
         switch (i % 4) {
-          case 0: answer = link.CheckNameAvailable("bench_signed_0"); break;
-          case 1: answer = link.SendAppEvent(VxJson{{"type", "bench"}, {"code", i}, {"text", "signed client"}}); break;
-          case 2: answer = link.FetchArticles(0, "EN"); break;
-          default: answer = link.RequestSeeds(VxJson::array({std::to_string(1000 * static_cast<int>(c) + i), 2})); break;
+          case 0:
+            answer = link.CheckNameAvailable("bench_signed_0");
+            break;
+          case 1:
+            answer = link.SendAppEvent(VxJson{{"type", "bench"}, {"code", i}, {"text", "signed client"}});
+            break;
+          case 2:
+            answer = link.FetchArticles(0, "EN");
+            break;
+          default:
+            answer = link.RequestSeeds(VxJson::array({std::to_string(1000 * static_cast<int>(c) + i), 2}));
+            break;
         }
         times[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (VxServerLink::ResultCode(answer) != 0) ++failed;
@@ -162,13 +170,15 @@ void BM_SignedClientsBesideSlowBodiesAndIdleConnections(benchmark::State& aState
     VxServerLink signUp(config);
     for (int a = 0; a < kAccounts; ++a) {
       const std::string name = "bench_signed_" + std::to_string(a);
-      VxRefRegisterAndSignIn(signUp, ServerFolder().Path() + "/" + VX_REF_MAILDROP_DIR, name, name + "@example.org", "pw");
+      VxRefRegisterAndSignIn(signUp, ServerFolder().Path() + "/" + VX_REF_MAILDROP_DIR, name, name + "@example.org",
+                             "pw");
     }
   }
   std::vector<std::unique_ptr<VxServerLink>> links;
   for (int c = 0; c < kClients; ++c) {
     links.push_back(std::make_unique<VxServerLink>(config));
-    if (VxServerLink::ResultCode(links.back()->LogIn(UserIdOfName("bench_signed_" + std::to_string(c % kAccounts)), "pw")) != 0) {
+    if (VxServerLink::ResultCode(
+            links.back()->LogIn(UserIdOfName("bench_signed_" + std::to_string(c % kAccounts)), "pw")) != 0) {
       aState.SkipWithError("a client cannot sign in");
       return;
     }
@@ -194,7 +204,10 @@ void BM_SignedClientsBesideSlowBodiesAndIdleConnections(benchmark::State& aState
   aState.counters["failed"] = failed;
   aState.SetItemsProcessed(aState.iterations() * 2 * kClients * 500);
 }
-BENCHMARK(BM_SignedClientsBesideSlowBodiesAndIdleConnections)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SignedClientsBesideSlowBodiesAndIdleConnections)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // A data folder with 1,000 members and 10,000 songs (6,000 discoveries, 4,000 remixes; one in twenty
 // unlisted) of every genre, with skewed counters, written straight into the database (the charts read
@@ -213,10 +226,11 @@ std::string FillCommunity(const std::string& aFolder) {
   auto lock = db.Lock();
   VxRefTransaction transaction(db);
   for (int m = 1; m <= kMembers; ++m) {
-    VxRefStatement add(db,
-                       "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
-                       "display_name, avatar, register_time, followers) VALUES (?1, ?2, ?3, ?3, X'', X'', 0, ?4, "
-                       "'1,DEF,1,10,20,30,Me', ?5, ?6)");
+    VxRefStatement add(
+        db,
+        "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
+        "display_name, avatar, register_time, followers) VALUES (?1, ?2, ?3, ?3, X'', X'', 0, ?4, "
+        "'1,DEF,1,10,20,30,Me', ?5, ?6)");
     const std::string name = "member_" + std::to_string(m);
     add.Bind(1, m).Bind(2, name).Bind(3, name + "@members.invalid").Bind(4, "Member " + std::to_string(m));
     add.Bind(5, 1'600'000'000 + m * 3600).Bind(6, skewed(500)).Run();
@@ -230,15 +244,26 @@ std::string FillCommunity(const std::string& aFolder) {
                        "plays, likes, comments, remixes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7, 0, ?8, ?9, "
                        "'1,98,4,70,6,30,5,5,5,F,1,51,71,0,5,F,1,56,71,70', 'A song of the benchmark.', ?10, 20, ?11, "
                        "?12, ?13, ?14, ?15, ?16)");
-    add.Bind(1, type).Bind(2, id).Bind(3, 1 + skewed(kMembers - 1)).Bind(4, 1000 + i).Bind(5, random.Integers(0, 20) ? 1 : 0);
+    add.Bind(1, type)
+        .Bind(2, id)
+        .Bind(3, 1 + skewed(kMembers - 1))
+        .Bind(4, 1000 + i)
+        .Bind(5, random.Integers(0, 20) ? 1 : 0);
     add.Bind(6, type == 2 ? 1 : 0).Bind(7, type == 2 ? 1 + skewed(5999) : 0);
     add.Bind(8, "Artist " + std::to_string(i % 700)).Bind(9, "Song " + std::to_string(i));
-    add.Bind(10, random.Integers(1, 78, true)).Bind(11, std::string(type == 1 ? "discovery_" : "remix_") + std::to_string(id));
-    add.Bind(12, 1'650'000'000 + i * 600).Bind(13, skewed(2000)).Bind(14, skewed(300)).Bind(15, skewed(40)).Bind(16, skewed(20)).Run();
+    add.Bind(10, random.Integers(1, 78, true))
+        .Bind(11, std::string(type == 1 ? "discovery_" : "remix_") + std::to_string(id));
+    add.Bind(12, 1'650'000'000 + i * 600)
+        .Bind(13, skewed(2000))
+        .Bind(14, skewed(300))
+        .Bind(15, skewed(40))
+        .Bind(16, skewed(20))
+        .Run();
   }
-  db.Exec("UPDATE users SET score = (SELECT COALESCE(SUM(score), 0) FROM songs WHERE user_id = users.id AND listed = 1), "
-          "discoveries = (SELECT COUNT(*) FROM songs WHERE user_id = users.id AND listed = 1 AND type = 1), "
-          "remixes = (SELECT COUNT(*) FROM songs WHERE user_id = users.id AND listed = 1 AND type = 2)");
+  db.Exec(
+      "UPDATE users SET score = (SELECT COALESCE(SUM(score), 0) FROM songs WHERE user_id = users.id AND listed = 1), "
+      "discoveries = (SELECT COUNT(*) FROM songs WHERE user_id = users.id AND listed = 1 AND type = 1), "
+      "remixes = (SELECT COUNT(*) FROM songs WHERE user_id = users.id AND listed = 1 AND type = 2)");
   transaction.Commit();
   return "";
 }

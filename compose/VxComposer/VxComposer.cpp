@@ -29,7 +29,7 @@ int VxComposerGuard(const std::function<int()>& aBody) {
 VxComposer::VxComposer() = default;
 
 int VxComposer::SetPacks(std::shared_ptr<const VxVoiceBanks> aInstrumentPacks,
-                             std::shared_ptr<const VxPhrasePacks> aPhrasePacks) {
+                         std::shared_ptr<const VxPhrasePacks> aPhrasePacks) {
   mInstrumentPacks = std::move(aInstrumentPacks);
   mPhrasePacks = std::move(aPhrasePacks);
   mPhrasePackCount = mPhrasePacks ? mPhrasePacks->GetPackCount() : -1;

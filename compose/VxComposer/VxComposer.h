@@ -53,16 +53,16 @@
 #include "VxVoiceBanks.h"
 
 // ---- Result codes of the composition steps ----
-inline constexpr int VX_COMPOSER_NO_STYLE = 58771109;           // the genre has no style
+inline constexpr int VX_COMPOSER_NO_STYLE = 58771109;  // the genre has no style
 // Phrase search and choice.
-inline constexpr int VX_COMPOSER_NO_MATCH = 70900261;           // no drawn pack held a matching phrase
-inline constexpr int VX_COMPOSER_NO_PAIR = 41820981;            // no compatible pair of sources
-inline constexpr int VX_COMPOSER_DRUM_PHRASE_SET = 21720944;    // a percussion phrase already has a length
-inline constexpr int VX_COMPOSER_NO_DRUM_PHRASE = 36511908;     // no acceptable drum phrase
-inline constexpr int VX_COMPOSER_UNKNOWN_KIND = 52183905;       // phrase choice: unknown track kind
+inline constexpr int VX_COMPOSER_NO_MATCH = 70900261;         // no drawn pack held a matching phrase
+inline constexpr int VX_COMPOSER_NO_PAIR = 41820981;          // no compatible pair of sources
+inline constexpr int VX_COMPOSER_DRUM_PHRASE_SET = 21720944;  // a percussion phrase already has a length
+inline constexpr int VX_COMPOSER_NO_DRUM_PHRASE = 36511908;   // no acceptable drum phrase
+inline constexpr int VX_COMPOSER_UNKNOWN_KIND = 52183905;     // phrase choice: unknown track kind
 // Variation operators and their pass.
-inline constexpr int VX_COMPOSER_NO_BASE_PASSAGE = 10017852;    // a derived passage without its base
-inline constexpr int VX_COMPOSER_DRUM_VARIATION = 92297853;     // the operator failed on a drum passage
+inline constexpr int VX_COMPOSER_NO_BASE_PASSAGE = 10017852;         // a derived passage without its base
+inline constexpr int VX_COMPOSER_DRUM_VARIATION = 92297853;          // the operator failed on a drum passage
 inline constexpr int VX_COMPOSER_UNKNOWN_KIND_VARIATION = 33614739;  // variation pass: unknown track kind
 // Completion passes.
 inline constexpr int VX_COMPOSER_FILL_NO_PASSAGE = 48127965;
@@ -111,16 +111,16 @@ inline constexpr int VX_COMPOSER_REFIT_NOT_A_PHRASE = 64502937;
 
 // ---- Codes of a rejected answer of the composition service (or of the fragment service) ----
 // Nothing of the song changes when one of them is returned.
-inline constexpr int VX_COMPOSER_ANSWER_MALFORMED = 45820716;       // not a list of {"t", "m", "e"} records
-                                                                    // with whole numbers in 4-value notes
-inline constexpr int VX_COMPOSER_ANSWER_NOTE_RANGE = 18336952;      // a note value out of its range
-inline constexpr int VX_COMPOSER_ANSWER_UNKNOWN_PHRASE = 60672148;  // a record for a phrase not asked for
+inline constexpr int VX_COMPOSER_ANSWER_MALFORMED = 45820716;         // not a list of {"t", "m", "e"} records
+                                                                      // with whole numbers in 4-value notes
+inline constexpr int VX_COMPOSER_ANSWER_NOTE_RANGE = 18336952;        // a note value out of its range
+inline constexpr int VX_COMPOSER_ANSWER_UNKNOWN_PHRASE = 60672148;    // a record for a phrase not asked for
 inline constexpr int VX_COMPOSER_ANSWER_DUPLICATE_PHRASE = 47290316;  // two records for one phrase
-inline constexpr int VX_COMPOSER_ANSWER_MISSING_PHRASE = 93047511;  // a phrase asked for without record
-inline constexpr int VX_COMPOSER_ANSWER_EMPTY_PHRASE = 25719864;    // a pitched phrase without notes
-inline constexpr int VX_COMPOSER_ANSWER_NO_DRUMS = 81637025;        // a split drum phrase without drum keys
-inline constexpr int VX_COMPOSER_ANSWER_TOO_MANY_DRUMS = 29051784;  // the drums would need more than
-                                                                    // VX_MAX_TRACKS tracks
+inline constexpr int VX_COMPOSER_ANSWER_MISSING_PHRASE = 93047511;    // a phrase asked for without record
+inline constexpr int VX_COMPOSER_ANSWER_EMPTY_PHRASE = 25719864;      // a pitched phrase without notes
+inline constexpr int VX_COMPOSER_ANSWER_NO_DRUMS = 81637025;          // a split drum phrase without drum keys
+inline constexpr int VX_COMPOSER_ANSWER_TOO_MANY_DRUMS = 29051784;    // the drums would need more than
+                                                                      // VX_MAX_TRACKS tracks
 
 // Most notes one answer record may hold.
 inline constexpr std::int64_t VX_COMPOSER_RECORD_NOTES_MAX = 16384;
@@ -182,8 +182,7 @@ class VxComposer : public VxPersistable {
   // The song being composed, composed last or handed over; nothing at first.
   std::shared_ptr<VxTune> GetSong() const { return mSong; }
   // Keeps the two pack managers (the engine's; only read) and the number of loaded phrase packs.
-  int SetPacks(std::shared_ptr<const VxVoiceBanks> aInstrumentPacks,
-                   std::shared_ptr<const VxPhrasePacks> aPhrasePacks);
+  int SetPacks(std::shared_ptr<const VxVoiceBanks> aInstrumentPacks, std::shared_ptr<const VxPhrasePacks> aPhrasePacks);
   // Drops the song and the style.
   void DropSong();
   // Makes aSong the song of the phrase editor's operations and drops the style.
@@ -267,9 +266,9 @@ class VxComposer : public VxPersistable {
   int ApplyRefitRecord(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord);
 
   // ---- State ----
-  std::shared_ptr<VxTune> mSong;           // the song being composed or on screen
-  std::shared_ptr<VxRuleKit> mStyle;           // the style that built the current song
-  std::int64_t mPhrasePackCount = -1;         // phrase packs the pack draws cover (-1: none handed)
+  std::shared_ptr<VxTune> mSong;       // the song being composed or on screen
+  std::shared_ptr<VxRuleKit> mStyle;   // the style that built the current song
+  std::int64_t mPhrasePackCount = -1;  // phrase packs the pack draws cover (-1: none handed)
   VxPcg64 mSongGenerator{0};
   std::shared_ptr<const VxVoiceBanks> mInstrumentPacks;
   std::shared_ptr<const VxPhrasePacks> mPhrasePacks;
@@ -285,8 +284,7 @@ class VxComposer : public VxPersistable {
   // the record does not exist.
   VxJson SourceDescriptor(std::int64_t aPack, std::int64_t aRecord) const;
   // One variation wrapper of the pass.
-  int VaryPassage(const std::shared_ptr<VxPassage>& aPassage, std::int64_t aSite, bool aLogFailure,
-                  int aFailureCode);
+  int VaryPassage(const std::shared_ptr<VxPassage>& aPassage, std::int64_t aSite, bool aLogFailure, int aFailureCode);
   // A refit's request: [track, group, part variation, p1, offset1, size1, p2, offset2, size2, length, 2].
   VxJson RefitRequest(const VxPhrase& aPhrase, std::int64_t aPack1, const VxJson& aInfo1, std::int64_t aPack2,
                       const VxJson& aInfo2) const;

@@ -50,13 +50,13 @@ void DrawRandomParameters(VxPcg64& aGenerator, VxJson& aTable, const std::string
     std::int64_t low = 0;
     std::int64_t high = 0;
     if (words.size() < 3 || !ParseWhole(words[1], low) || !ParseWhole(words[2], high)) {
-      throw VxComposeFault(VX_COMPOSER_BAD_RANDOM_TEXT,
-                           "the parameter \"" + key + "\" of the variation type " + aTypeName + " is \"" + text +
-                               "\", not \"RND <low> <high>\"");
+      throw VxComposeFault(VX_COMPOSER_BAD_RANDOM_TEXT, "the parameter \"" + key + "\" of the variation type " +
+                                                            aTypeName + " is \"" + text +
+                                                            "\", not \"RND <low> <high>\"");
     }
     if (low > high) {
-      throw VxComposeFault(VX_COMPOSER_EMPTY_DRAW, "the parameter \"" + key + "\" of the variation type " +
-                                                       aTypeName + " draws from the empty range \"" + text + "\"");
+      throw VxComposeFault(VX_COMPOSER_EMPTY_DRAW, "the parameter \"" + key + "\" of the variation type " + aTypeName +
+                                                       " draws from the empty range \"" + text + "\"");
     }
     value = aGenerator.Integers(low, high, true);
   }
@@ -80,8 +80,8 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
     for (const auto& [slotId, slot] : track.at("fragments").items()) anySlot = anySlot || IsSelected(slot);
     if (!anySlot) continue;
     if (trackCounter >= VX_MAX_TRACKS) {
-      throw VxComposeFault(VX_COMPOSER_TOO_MANY_TRACKS, "the arrangement selects more than " +
-                                                            std::to_string(VX_MAX_TRACKS) + " tracks");
+      throw VxComposeFault(VX_COMPOSER_TOO_MANY_TRACKS,
+                           "the arrangement selects more than " + std::to_string(VX_MAX_TRACKS) + " tracks");
     }
     const std::string where = "track " + trackId;
     auto lane = std::make_shared<VxLane>();
@@ -101,9 +101,9 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
     auto instrument = std::make_shared<VxInstrumentRef>();
     instrument->SetFilters(filters);
     const VxJson entries = aInstruments.ListMatchingInstruments(filters);
-    const std::int64_t r = VxDrawBelow(aGenerator, static_cast<std::int64_t>(entries.size()),
-                                       "the instrument of track " + lane->GetName() + " (role " +
-                                           Text(track["instrument"]) + ")");
+    const std::int64_t r =
+        VxDrawBelow(aGenerator, static_cast<std::int64_t>(entries.size()),
+                    "the instrument of track " + lane->GetName() + " (role " + Text(track["instrument"]) + ")");
     instrument->SetFromPackEntry(entries[static_cast<std::size_t>(r)]);
     lane->SetInstrumentRef(instrument);
     const std::int64_t t = aSong.AddTrack(lane, true);
@@ -172,8 +172,8 @@ void BuildSongModel(VxRuleKit& aStyle, VxTune& aSong, VxPcg64& aGenerator, const
     part->SetModelNumber(VxNeedWhole(section, "model", VX_COMPOSER_UNEXPECTED_FAULT, where));
     aSong.AddPartModel(part);
     for (const auto& placement : section["fragments"]) {
-      const auto it = passages.find({placement.at("name").get<std::string>(),
-                                     placement.at("variation").get<std::string>()});
+      const auto it =
+          passages.find({placement.at("name").get<std::string>(), placement.at("variation").get<std::string>()});
       if (it == passages.end()) continue;
       const auto fill = placement.find("fill");
       aSong.Place(part, it->second, fill != placement.end() && fill->is_boolean() && fill->get<bool>());
@@ -239,7 +239,8 @@ std::pair<int, std::shared_ptr<VxTune>> VxComposer::AssembleSong(std::int64_t aG
   if (structure.contains("tracks")) {
     std::size_t line = 0;
     for (const auto& alternatives : structure["tracks"]) {
-      const VxJson& chosen = PickAlternative(mSongGenerator, alternatives, "arrangement line " + std::to_string(line++));
+      const VxJson& chosen =
+          PickAlternative(mSongGenerator, alternatives, "arrangement line " + std::to_string(line++));
       if (chosen != "X") style->SelectTrack(chosen.get<std::string>());
     }
   }

@@ -107,8 +107,8 @@ int VxComposer::CheckCompositionAnswer(const VxJson& aRecords) {
     }
     const auto index = static_cast<std::size_t>(found - asked.begin());
     if (recordOf[index]) {
-      return refuse(VX_COMPOSER_ANSWER_DUPLICATE_PHRASE, which + " is a second record for track " +
-                                                             std::to_string(*t) + ", phrase " + std::to_string(*m));
+      return refuse(VX_COMPOSER_ANSWER_DUPLICATE_PHRASE,
+                    which + " is a second record for track " + std::to_string(*t) + ", phrase " + std::to_string(*m));
     }
     recordOf[index] = &record;
     // The phrase's frame: the length in measures that the request named (its first source's).
@@ -136,10 +136,9 @@ int VxComposer::CheckCompositionAnswer(const VxJson& aRecords) {
     const auto track = song.FindTrackByNumber(asked[index]->GetTrackNumber());
     if (track && track->GetTrackKind() != VX_TRACK_KIND_PERCUSSION && (*recordOf[index])["e"].empty() &&
         asked[index]->GetNotes()->empty()) {
-      return refuse(VX_COMPOSER_ANSWER_EMPTY_PHRASE, "the record for track " +
-                                                         std::to_string(asked[index]->GetTrackNumber()) + ", phrase " +
-                                                         std::to_string(asked[index]->GetModelNumber()) +
-                                                         " has no notes");
+      return refuse(VX_COMPOSER_ANSWER_EMPTY_PHRASE,
+                    "the record for track " + std::to_string(asked[index]->GetTrackNumber()) + ", phrase " +
+                        std::to_string(asked[index]->GetModelNumber()) + " has no notes");
     }
   }
   std::int64_t tracks = static_cast<std::int64_t>(song.GetTracks().size());
@@ -154,12 +153,13 @@ int VxComposer::CheckCompositionAnswer(const VxJson& aRecords) {
     }
     for (const VxJson& entry : (*recordOf[static_cast<std::size_t>(found - asked.begin())])["e"]) {
       trial.AddNote(entry[2].get<std::int64_t>(), entry[0].get<std::int64_t>(), entry[1].get<std::int64_t>(),
-                          entry[3].get<std::int64_t>());
+                    entry[3].get<std::int64_t>());
     }
     if (mStyle) {
       const VxJson* slot = VxFindStyleSlot(*mStyle, phrase.GetTrackNumber(), phrase.GetModelNumber());
       if (slot && slot->contains("transpose") && (*slot)["transpose"].size() == 2) {
-        trial.TransposeInRange((*slot)["transpose"][0].get<std::int64_t>(), (*slot)["transpose"][1].get<std::int64_t>());
+        trial.TransposeInRange((*slot)["transpose"][0].get<std::int64_t>(),
+                               (*slot)["transpose"][1].get<std::int64_t>());
       }
     }
     std::set<std::int64_t> keys;
@@ -168,13 +168,13 @@ int VxComposer::CheckCompositionAnswer(const VxJson& aRecords) {
         keys.insert(note->GetPitch());
       }
     }
-    const std::string which = "the drum record for track " + std::to_string(phrase.GetTrackNumber()) +
-                              ", phrase " + std::to_string(phrase.GetModelNumber());
+    const std::string which = "the drum record for track " + std::to_string(phrase.GetTrackNumber()) + ", phrase " +
+                              std::to_string(phrase.GetModelNumber());
     if (keys.empty()) return refuse(VX_COMPOSER_ANSWER_NO_DRUMS, which + " has no note on a drum key (35..81)");
     tracks += static_cast<std::int64_t>(keys.size()) - 1;
     if (tracks > VX_MAX_TRACKS) {
-      return refuse(VX_COMPOSER_ANSWER_TOO_MANY_DRUMS, which + " needs more drum tracks than a song may hold (" +
-                                                           std::to_string(VX_MAX_TRACKS) + ")");
+      return refuse(VX_COMPOSER_ANSWER_TOO_MANY_DRUMS,
+                    which + " needs more drum tracks than a song may hold (" + std::to_string(VX_MAX_TRACKS) + ")");
     }
   }
   return 0;
@@ -188,8 +188,8 @@ int VxComposer::FillPhraseNotes(const VxJson& aRecords) {
     const std::shared_ptr<VxPhrase>& phrase = passage->GetSourcePhrase();
     if (!phrase) throw VxComposeFault(VX_COMPOSER_PASSAGE_WITHOUT_PHRASE, "a passage has no song phrase");
     for (const VxJson& entry : record.at("e")) {
-      phrase->AddNote(entry.at(2).get<std::int64_t>(), entry.at(0).get<std::int64_t>(),
-                            entry.at(1).get<std::int64_t>(), entry.at(3).get<std::int64_t>());
+      phrase->AddNote(entry.at(2).get<std::int64_t>(), entry.at(0).get<std::int64_t>(), entry.at(1).get<std::int64_t>(),
+                      entry.at(3).get<std::int64_t>());
     }
     phrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER);
   }
@@ -250,8 +250,8 @@ void VxComposer::ExpandPlacements() {
       const std::int64_t passageMeasures = passage->GetLengthInMeasures();
       // A passage without length fills nothing (and would divide by zero).
       if (passageMeasures <= 0) {
-        print_yellow("WARNING: a full placement of a passage without length is not repeated (part " +
-                         part->GetName() + ", track " + std::to_string(passage->GetTrackNumber()) + ")",
+        print_yellow("WARNING: a full placement of a passage without length is not repeated (part " + part->GetName() +
+                         ", track " + std::to_string(passage->GetTrackNumber()) + ")",
                      "COMPOSER");
         continue;
       }

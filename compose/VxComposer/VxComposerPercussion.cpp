@@ -75,9 +75,9 @@ VxDrumSplit VxComposer::SplitDrumPhrase(const VxPhrase& aPhrase) const {
     split.mPhrases[index]->AddNote(VX_SPLIT_DRUM_PITCH, tick, length, velocity);
   }
   for (std::size_t i = 0; i < split.mPhrases.size(); ++i) {
-    print_("Original: " + std::to_string(split.mPhrases[i]->GetNotes()->size()) + " notes, Length = " +
-               std::to_string(split.mPhrases[i]->GetLengthInMeasures()) + " measures, GM Instrument : " +
-               std::to_string(split.mKeys[i]),
+    print_("Original: " + std::to_string(split.mPhrases[i]->GetNotes()->size()) +
+               " notes, Length = " + std::to_string(split.mPhrases[i]->GetLengthInMeasures()) +
+               " measures, GM Instrument : " + std::to_string(split.mKeys[i]),
            "COMPOSER_SPLIT_PERCUSSION");
   }
   split.mStatus = 0;

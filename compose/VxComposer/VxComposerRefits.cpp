@@ -10,8 +10,8 @@ constexpr int VX_REFIT_TRIES = 5;
 
 }  // namespace
 
-VxJson VxComposer::RefitRequest(const VxPhrase& aPhrase, std::int64_t aPack1, const VxJson& aInfo1,
-                                std::int64_t aPack2, const VxJson& aInfo2) const {
+VxJson VxComposer::RefitRequest(const VxPhrase& aPhrase, std::int64_t aPack1, const VxJson& aInfo1, std::int64_t aPack2,
+                                const VxJson& aInfo2) const {
   const auto track = Song().FindTrackByNumber(aPhrase.GetTrackNumber());
   if (!track) {
     throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT,
@@ -84,8 +84,7 @@ VxRefitResult VxComposer::RefitSecondSource(const std::shared_ptr<VxPhrase>& aPh
   return RefitOneSource(aPhrase, aGenerator, false);
 }
 
-VxRefitResult VxComposer::RefitBothSources(const std::shared_ptr<VxPhrase>& aPhrase,
-                                                       VxPcg64& aGenerator) {
+VxRefitResult VxComposer::RefitBothSources(const std::shared_ptr<VxPhrase>& aPhrase, VxPcg64& aGenerator) {
   ReportIfFalse(VX_SITE_COMPOSER_REFIT_BOTH, aPhrase != nullptr);
   if (!aPhrase) return {VX_COMPOSER_REFIT_NOT_A_PHRASE, VxJson::array()};
   VxRefitResult result{0, VxJson::array()};
@@ -96,8 +95,8 @@ VxRefitResult VxComposer::RefitBothSources(const std::shared_ptr<VxPhrase>& aPhr
     try {
       d1 = SourceDescriptor(p1, r1);
     } catch (const VxComposeFault&) {
-      ReportError("The phrase " + phrase.GetName() + " has no first source to refit with",
-                  VX_COMPOSER_REFIT_NO_SOURCE, "COMPOSER");
+      ReportError("The phrase " + phrase.GetName() + " has no first source to refit with", VX_COMPOSER_REFIT_NO_SOURCE,
+                  "COMPOSER");
       return VX_COMPOSER_REFIT_NO_SOURCE;
     }
     // The group lookup of the request must not fail after a source has been stored.
@@ -109,7 +108,8 @@ VxRefitResult VxComposer::RefitBothSources(const std::shared_ptr<VxPhrase>& aPhr
       const VxJson a = SearchPhrase(aGenerator, criteria);
       if (a.at("status") != 0) continue;
       phrase.SetFirstPackSource(a.at("pack").get<std::int64_t>(), a.at("order").get<std::int64_t>());
-      criteria["note_count"] = RangeAround(a.at("info").at("count").get<std::int64_t>(), VX_NOTE_COUNT_TOLERANCE_PERCENT);
+      criteria["note_count"] =
+          RangeAround(a.at("info").at("count").get<std::int64_t>(), VX_NOTE_COUNT_TOLERANCE_PERCENT);
       const VxJson b = SearchPhrase(aGenerator, criteria);
       if (b.at("status") != 0) continue;
       if (b.at("pack") != a.at("pack") && b.at("order") != a.at("order")) {
@@ -151,7 +151,7 @@ int VxComposer::ApplyRefitRecord(const std::shared_ptr<VxPhrase>& aPhrase, const
     phrase.ClearNotes();
     for (const VxJson& entry : aRecord["e"]) {
       phrase.AddNote(entry[2].get<std::int64_t>(), entry[0].get<std::int64_t>(), entry[1].get<std::int64_t>(),
-                           entry[3].get<std::int64_t>());
+                     entry[3].get<std::int64_t>());
     }
     phrase.SetOrigin(VX_PHRASE_ORIGIN_SERVER);
     phrase.SetReplaced(true);

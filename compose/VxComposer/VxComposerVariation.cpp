@@ -141,8 +141,7 @@ int VxComposer::ApplyVariation(const std::shared_ptr<VxPassage>& aPassage) {
   VxPassage& passage = *aPassage;
   std::shared_ptr<VxNoteList> base;
   if (passage.GetSourceVariation() > 0) {
-    const auto from = song.FindPassage(passage.GetTrackNumber(), passage.GetModelNumber(),
-                                             passage.GetVariation() - 1);
+    const auto from = song.FindPassage(passage.GetTrackNumber(), passage.GetModelNumber(), passage.GetVariation() - 1);
     if (!from) return VX_COMPOSER_NO_BASE_PASSAGE;
     base = from->GetNotes();
   } else {
@@ -247,8 +246,9 @@ int VxComposer::RecomputeFrom(const std::shared_ptr<VxPassage>& aPassage) {
   return VxComposerGuard([&] {
     VxTune& song = Song();
     if (!aPassage) throw VxComposeFault(VX_COMPOSER_UNEXPECTED_FAULT, "no passage to recompute");
-    return RecomputeBelow(*this, VxPassageList{aPassage},
-                          [&](const std::shared_ptr<VxPassage>& aPassage) { return song.ListDerivedPassages(aPassage); });
+    return RecomputeBelow(*this, VxPassageList{aPassage}, [&](const std::shared_ptr<VxPassage>& aPassage) {
+      return song.ListDerivedPassages(aPassage);
+    });
   });
 }
 
@@ -256,8 +256,9 @@ int VxComposer::RecomputeFrom(const std::shared_ptr<VxPhrase>& aPhrase) {
   return VxComposerGuard([&] {
     VxTune& song = Song();
     if (!aPhrase) throw VxComposeFault(VX_COMPOSER_REFIT_NOT_A_PHRASE, "no phrase to recompute");
-    return RecomputeBelow(*this, song.ListDerivedPassages(aPhrase),
-                          [&](const std::shared_ptr<VxPassage>& aPassage) { return song.ListDerivedPassages(aPassage); });
+    return RecomputeBelow(*this, song.ListDerivedPassages(aPhrase), [&](const std::shared_ptr<VxPassage>& aPassage) {
+      return song.ListDerivedPassages(aPassage);
+    });
   });
 }
 

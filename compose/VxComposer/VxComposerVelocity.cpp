@@ -7,8 +7,7 @@
 #include "VxComposerInternal.h"
 #include "VxLog.h"
 
-int VxComposer::NormalizeFragmentVelocities(const VxJson& aRecords, std::int64_t aPeakMax,
-                                            std::int64_t aPeakMin) {
+int VxComposer::NormalizeFragmentVelocities(const VxJson& aRecords, std::int64_t aPeakMax, std::int64_t aPeakMin) {
   VxTune& song = Song();
   constexpr const char* kChannel = "COMPOSER_VELOCITY_NORMALIZE";
   for (const VxJson& record : aRecords) {
@@ -44,8 +43,8 @@ int VxComposer::NormalizeFragmentVelocities(const VxJson& aRecords, std::int64_t
           if (note->GetVelocity() > loudest) loudest = note->GetVelocity();
         }
       }
-      const auto combinedVelocity =
-          static_cast<std::int64_t>(std::trunc(static_cast<double>(loudest) + static_cast<double>(sum - loudest) * 0.3));
+      const auto combinedVelocity = static_cast<std::int64_t>(
+          std::trunc(static_cast<double>(loudest) + static_cast<double>(sum - loudest) * 0.3));
       if (combinedVelocity > peak) {
         peak = combinedVelocity;
         print_("     Max combined velocity is now at " + std::to_string(combinedVelocity), kChannel);

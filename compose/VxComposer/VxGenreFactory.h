@@ -24,9 +24,9 @@ std::shared_ptr<VxRuleKit> VxNewStyle() {
 }
 
 struct VxGenreStyleRow {
-  int mGenre;                    // genre id (a VX_MUSICTYPE_ constant)
-  std::string_view mShownName;   // display name, only to make the row recognisable
-  VxStyleMaker mMake;            // nullptr: no style
+  int mGenre;                   // genre id (a VX_MUSICTYPE_ constant)
+  std::string_view mShownName;  // display name, only to make the row recognisable
+  VxStyleMaker mMake;           // nullptr: no style
 };
 
 // The genre table, in the order its rows are tested.

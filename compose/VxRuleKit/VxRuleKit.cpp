@@ -133,7 +133,7 @@ void VxRuleKit::AddRoleInstruments(const std::string& aName, const std::vector<s
 // Variation types
 
 void VxRuleKit::AddVariationType(const std::string& aName, int aKind, const VxRuleParams& aParams,
-                                    const std::vector<std::string>& aSource) {
+                                 const std::vector<std::string>& aSource) {
   if (mErrorCode != 0) return;
   if (FindEntry(mVariationTypes, aName)) {
     BuildError(VX_RULE_TYPE_EXISTS, aName + ": ID already exists");
@@ -225,8 +225,8 @@ void VxRuleKit::AddPhraseModel(const std::string& aName, const VxModelFilters& a
 // ---------------------------------------------------------------------------------------------
 // Tracks and their phrase slots
 
-void VxRuleKit::AddTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume,
-                                 int aModulation, int aExpression, const std::string& aRole, int aGroup) {
+void VxRuleKit::AddTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume, int aModulation,
+                         int aExpression, const std::string& aRole, int aGroup) {
   if (mErrorCode != 0) return;
   if (FindEntry(mTracks, aName)) {
     BuildError(VX_RULE_TRACK_EXISTS, aName + ": ID already exists");
@@ -245,16 +245,16 @@ void VxRuleKit::AddTrack(const std::string& aName, const std::string& aLabel, in
   mTracks[aName] = std::move(track);
 }
 
-void VxRuleKit::AddGroupedTrack(const std::string& aName, const std::string& aLabel, int aKind,
-                                   int aVolume, int aModulation, int aExpression, const std::string& aRole) {
+void VxRuleKit::AddGroupedTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume,
+                                int aModulation, int aExpression, const std::string& aRole) {
   if (mErrorCode != 0) return;
   ++mGroupCounter;
   AddTrack(aName, aLabel, aKind, aVolume, aModulation, aExpression, aRole, mGroupCounter);
 }
 
-void VxRuleKit::AddSlot(const std::string& aName, const std::string& aTrack,
-                                 const std::string& aModel, const std::string& aLabel,
-                                 const std::vector<std::string>& aVariations, const std::vector<int>& aTranspose) {
+void VxRuleKit::AddSlot(const std::string& aName, const std::string& aTrack, const std::string& aModel,
+                        const std::string& aLabel, const std::vector<std::string>& aVariations,
+                        const std::vector<int>& aTranspose) {
   if (mErrorCode != 0) return;
   if (!FindEntry(mPhraseModels, aModel)) {
     BuildError(VX_RULE_SLOT_MODEL_UNKNOWN, aModel + ": Fragment type does not exist");
@@ -321,8 +321,8 @@ void VxRuleKit::AddSection(const std::string& aName, const std::string& aLabel, 
   mSections[aName] = std::move(section);
 }
 
-void VxRuleKit::Place(const std::string& aSection, const std::string& aModel,
-                                const std::string& aVariation, bool aFill) {
+void VxRuleKit::Place(const std::string& aSection, const std::string& aModel, const std::string& aVariation,
+                      bool aFill) {
   if (mErrorCode != 0) return;
   if (!SlotListsType(aModel, aVariation)) {
     BuildError(VX_RULE_PLACEMENT_UNDEFINED,
@@ -418,12 +418,13 @@ void VxRuleKit::AddSongFormOption(int aGroup, const std::string& aSequence) {
 void VxRuleKit::AddStandardVariationTypes(int aMaxDelta) {
   AddVariationType("Original", VX_VARIATION_AS_ORIGINAL, {}, {"ORIGINAL"});
   AddVariationType("OctaveChange", VX_VARIATION_OCTAVE_CHANGE, {{"Offset", -1}}, {"VARIATION", "Original"});
-  AddVariationType("RandomOffset", VX_VARIATION_RANDOM_OFFSET, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", aMaxDelta}},
-                      {"VARIATION", "Original"});
+  AddVariationType("RandomOffset", VX_VARIATION_RANDOM_OFFSET,
+                   {{"Seed", "RND 0 999999999999"}, {"MaxDelta", aMaxDelta}}, {"VARIATION", "Original"});
   AddVariationType("DoubleVoice", VX_VARIATION_DOUBLE_VOICE, {{"Offset", 12}}, {"VARIATION", "Original"});
-  AddVariationType("TripleVoice", VX_VARIATION_TRIPLE_VOICE, {{"Offset", 12}, {"Offset2", 6}}, {"VARIATION", "Original"});
+  AddVariationType("TripleVoice", VX_VARIATION_TRIPLE_VOICE, {{"Offset", 12}, {"Offset2", 6}},
+                   {"VARIATION", "Original"});
   AddVariationType("VelocityRamp", VX_VARIATION_VELOCITY_RAMP, {{"StartVel", 40}, {"EndVel", 127}},
-                      {"VARIATION", "Original"});
+                   {"VARIATION", "Original"});
 }
 
 void VxRuleKit::AddStandardSongFormOptions() {
@@ -531,7 +532,7 @@ std::string VxRuleKit::GetBaseType(const std::string& aType) const {
 }
 
 const VxJson& VxRuleKit::FindVariationEntry(const std::string& aTrack, const std::string& aSlot,
-                                         const std::string& aType) const {
+                                            const std::string& aType) const {
   if (const VxJson* track = FindEntry(mTracks, aTrack)) {
     if (const VxJson* slot = FindEntry((*track)["fragments"], aSlot)) {
       for (const auto& entry : (*slot)["variations"]) {

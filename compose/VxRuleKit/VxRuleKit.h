@@ -73,46 +73,46 @@ struct VxModelFilters {
 };
 
 // Build error codes (each with its message; the text is the offending name followed by the message).
-inline constexpr int VX_RULE_ROLE_EXISTS = 55136280;            // role: ": ID already exists"
-inline constexpr int VX_RULE_KIND_ROLE_UNKNOWN = 58753027;      // role: ": Instrument is unknown"
-inline constexpr int VX_RULE_PATH_ROLE_UNKNOWN = 38534499;      // role: ": Instrument is unknown"
-inline constexpr int VX_RULE_TYPE_EXISTS = 90803612;            // type: ": ID already exists"
-inline constexpr int VX_RULE_NO_SOURCE = 45281002;              // type: ": No source given"
-inline constexpr int VX_RULE_UNKNOWN_SOURCE = 90946421;         // type: ": Unknown source type"
-inline constexpr int VX_RULE_NO_SOURCE_VARIATION = 84533086;    // type: ": No source variation defined"
-inline constexpr int VX_RULE_PARAMS_ORIGINAL = 57622019;           // type: ": Incorrect parameters"
+inline constexpr int VX_RULE_ROLE_EXISTS = 55136280;          // role: ": ID already exists"
+inline constexpr int VX_RULE_KIND_ROLE_UNKNOWN = 58753027;    // role: ": Instrument is unknown"
+inline constexpr int VX_RULE_PATH_ROLE_UNKNOWN = 38534499;    // role: ": Instrument is unknown"
+inline constexpr int VX_RULE_TYPE_EXISTS = 90803612;          // type: ": ID already exists"
+inline constexpr int VX_RULE_NO_SOURCE = 45281002;            // type: ": No source given"
+inline constexpr int VX_RULE_UNKNOWN_SOURCE = 90946421;       // type: ": Unknown source type"
+inline constexpr int VX_RULE_NO_SOURCE_VARIATION = 84533086;  // type: ": No source variation defined"
+inline constexpr int VX_RULE_PARAMS_ORIGINAL = 57622019;      // type: ": Incorrect parameters"
 inline constexpr int VX_RULE_PARAMS_OCTAVE_CHANGE = 73073733;
 inline constexpr int VX_RULE_PARAMS_RANDOM_OFFSET = 13424787;
 inline constexpr int VX_RULE_PARAMS_DOUBLE_VOICE = 32396745;
 inline constexpr int VX_RULE_PARAMS_TRIPLE_VOICE = 20322097;
 inline constexpr int VX_RULE_PARAMS_VELOCITY_RAMP = 48942341;
-inline constexpr int VX_RULE_MODEL_EXISTS = 20987892;           // model: ": ID already exists"
-inline constexpr int VX_RULE_TRACK_EXISTS = 39023611;           // track: ": ID already exists"
-inline constexpr int VX_RULE_SLOT_MODEL_UNKNOWN = 69027088;     // model: ": Fragment type does not exist"
-inline constexpr int VX_RULE_SLOT_EXISTS = 36548645;            // slot: ": Model ID already exists"
-inline constexpr int VX_RULE_SLOT_TYPE_UNKNOWN = 48605308;      // type: ": Unknown variation type"
-inline constexpr int VX_RULE_SLOT_BASE_MISSING = 74412006;      // type: ": The source of this variation
-                                                                //   must also be included in the same fragment model"
-inline constexpr int VX_RULE_SLOT_TYPE_LISTED = 11784340;       // slot: ": variation already listed"
-inline constexpr int VX_RULE_SECTION_EXISTS = 52183965;         // section: ": ID already exists"
-inline constexpr int VX_RULE_PLACEMENT_UNDEFINED = 27600992;    // section: ": Model <slot>, Variation <type>
-                                                                //   not defined"
-inline constexpr int VX_RULE_PLACEMENT_TWICE = 71375322;        // section: ": Model <slot> already included in section"
-inline constexpr int VX_RULE_LINE_TRACK_UNKNOWN = 10028854;     // token: ": track ID not defined"
-inline constexpr int VX_RULE_OPTION_EMPTY_STEP = 41878109;      // "PART <g> <sequence>: No section options given"
-inline constexpr int VX_RULE_OPTION_SECTION_UNKNOWN = 80058732; // token: ": Unknown section"
-inline constexpr int VX_RULE_OPTION_EMPTY_LAST = 37440673;      // "PART <g> <sequence>: No section options given"
+inline constexpr int VX_RULE_MODEL_EXISTS = 20987892;         // model: ": ID already exists"
+inline constexpr int VX_RULE_TRACK_EXISTS = 39023611;         // track: ": ID already exists"
+inline constexpr int VX_RULE_SLOT_MODEL_UNKNOWN = 69027088;   // model: ": Fragment type does not exist"
+inline constexpr int VX_RULE_SLOT_EXISTS = 36548645;          // slot: ": Model ID already exists"
+inline constexpr int VX_RULE_SLOT_TYPE_UNKNOWN = 48605308;    // type: ": Unknown variation type"
+inline constexpr int VX_RULE_SLOT_BASE_MISSING = 74412006;    // type: ": The source of this variation
+                                                              //   must also be included in the same fragment model"
+inline constexpr int VX_RULE_SLOT_TYPE_LISTED = 11784340;     // slot: ": variation already listed"
+inline constexpr int VX_RULE_SECTION_EXISTS = 52183965;       // section: ": ID already exists"
+inline constexpr int VX_RULE_PLACEMENT_UNDEFINED = 27600992;  // section: ": Model <slot>, Variation <type>
+                                                              //   not defined"
+inline constexpr int VX_RULE_PLACEMENT_TWICE = 71375322;      // section: ": Model <slot> already included in section"
+inline constexpr int VX_RULE_LINE_TRACK_UNKNOWN = 10028854;   // token: ": track ID not defined"
+inline constexpr int VX_RULE_OPTION_EMPTY_STEP = 41878109;    // "PART <g> <sequence>: No section options given"
+inline constexpr int VX_RULE_OPTION_SECTION_UNKNOWN = 80058732;  // token: ": Unknown section"
+inline constexpr int VX_RULE_OPTION_EMPTY_LAST = 37440673;       // "PART <g> <sequence>: No section options given"
 // Calls that break a builder's precondition are refused with their own codes instead of failing later:
-inline constexpr int VX_RULE_SLOT_TRACK_UNKNOWN = 46702318;     // track: ": Track does not exist"
+inline constexpr int VX_RULE_SLOT_TRACK_UNKNOWN = 46702318;         // track: ": Track does not exist"
 inline constexpr int VX_RULE_PLACEMENT_SECTION_UNKNOWN = 15839274;  // section: ": Section does not exist"
-inline constexpr int VX_RULE_OPTION_NO_LINE = 90471536;         // "PART <g> <sequence>: No arrangement line given"
+inline constexpr int VX_RULE_OPTION_NO_LINE = 90471536;             // "PART <g> <sequence>: No arrangement line given"
 
 // Site codes of the composer-side consistency checks (ReportIfFalse).
-inline constexpr int VX_RULE_ASSERT_SLOT_SEQUENCE = 20668632;   // FindSelectedSlot found no slot
-inline constexpr int VX_RULE_ASSERT_PLACED_SLOT = 73318420;     // SelectSection: no track holds the slot
-inline constexpr int VX_RULE_ASSERT_PLACED_TYPE = 52907164;     // SelectSection: the slot lacks the type
-inline constexpr int VX_RULE_ASSERT_SOURCE_TYPE = 29561873;     // GetBaseType: unknown type
-inline constexpr int VX_RULE_ASSERT_SLOT_ENTRY = 84120695;      // FindVariationEntry: no such entry
+inline constexpr int VX_RULE_ASSERT_SLOT_SEQUENCE = 20668632;  // FindSelectedSlot found no slot
+inline constexpr int VX_RULE_ASSERT_PLACED_SLOT = 73318420;    // SelectSection: no track holds the slot
+inline constexpr int VX_RULE_ASSERT_PLACED_TYPE = 52907164;    // SelectSection: the slot lacks the type
+inline constexpr int VX_RULE_ASSERT_SOURCE_TYPE = 29561873;    // GetBaseType: unknown type
+inline constexpr int VX_RULE_ASSERT_SLOT_ENTRY = 84120695;     // FindVariationEntry: no such entry
 
 class VxRuleKit : public VxPersistable {
  public:
@@ -148,31 +148,30 @@ class VxRuleKit : public VxPersistable {
   // unchecked) or ["VARIATION", base] (derived from the type base, recorded as its "source"; the
   // parameters must suit the kind). The record stays when a check after the first one fails.
   void AddVariationType(const std::string& aName, int aKind, const VxRuleParams& aParams,
-                           const std::vector<std::string>& aSource);
+                        const std::vector<std::string>& aSource);
 
   // Declares a phrase model: a search filter of the phrase packs.
   void AddPhraseModel(const std::string& aName, const VxModelFilters& aFilters = {});
 
   // Declares a track of kind aKind with its controller values and its instrument role aRole
   // (not looked up), in group aGroup, with no slots.
-  void AddTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume,
-                        int aModulation, int aExpression, const std::string& aRole, int aGroup = 0);
+  void AddTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume, int aModulation,
+                int aExpression, const std::string& aRole, int aGroup = 0);
   // Raises the group counter (also when the track is then refused) and declares the track in that group.
-  void AddGroupedTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume,
-                          int aModulation, int aExpression, const std::string& aRole);
+  void AddGroupedTrack(const std::string& aName, const std::string& aLabel, int aKind, int aVolume, int aModulation,
+                       int aExpression, const std::string& aRole);
 
   // Declares the phrase slot aName on the declared track aTrack, drawing from the model aModel,
   // with the variation types of aVariations that pass and the key range aTranspose ([] or [low, high]).
   void AddSlot(const std::string& aName, const std::string& aTrack, const std::string& aModel,
-                        const std::string& aLabel, const std::vector<std::string>& aVariations,
-                        const std::vector<int>& aTranspose = {});
+               const std::string& aLabel, const std::vector<std::string>& aVariations,
+               const std::vector<int>& aTranspose = {});
 
   // Declares a section of kind aKind with no placements.
   void AddSection(const std::string& aName, const std::string& aLabel, int aKind);
   // Places the slot aModel with the variation type aVariation in the declared section aSection; aFill
   // makes the composer repeat the phrase to the length of the section.
-  void Place(const std::string& aSection, const std::string& aModel, const std::string& aVariation,
-                       bool aFill = false);
+  void Place(const std::string& aSection, const std::string& aModel, const std::string& aVariation, bool aFill = false);
 
   // Adds an arrangement line: aTracks cut at every single blank; "|" dropped, "X" kept, every other
   // token must be a declared track (else the reading stops); the tokens taken are appended as one line,
@@ -198,11 +197,11 @@ class VxRuleKit : public VxPersistable {
 
   VxJson& GetSettings();
   VxJson& GetOptions();
-  VxJson& GetRoles(); // instrument roles
+  VxJson& GetRoles();  // instrument roles
   VxJson& GetPhraseModels();
-  VxJson& GetTracks();   // tracks with their slots
-  VxJson& GetSections();  // sections with their placements
-  VxJson& GetStructure();      // arrangement lines and song-form options
+  VxJson& GetTracks();     // tracks with their slots
+  VxJson& GetSections();   // sections with their placements
+  VxJson& GetStructure();  // arrangement lines and song-form options
 
   // Marks the track selected. An unknown id raises std::out_of_range.
   void SelectTrack(const std::string& aTrackId);
@@ -232,14 +231,14 @@ class VxRuleKit : public VxPersistable {
 
   // ---- State ----
   VxJson mSettings;
-  VxJson mRoles;       // instrument roles
+  VxJson mRoles;  // instrument roles
   VxJson mVariationTypes;
   VxJson mPhraseModels;
   VxJson mTracks;
   VxJson mSections;
-  VxJson mStructure;      // structure (arrangement lines, song-form options)
+  VxJson mStructure;  // structure (arrangement lines, song-form options)
   VxJson mOptions;
-  int mErrorCode = 0;   // error code of the build, 0 = none
+  int mErrorCode = 0;      // error code of the build, 0 = none
   std::string mErrorText;  // error text of the build, "" = none
-  int mGroupCounter = 0;     // group counter of AddGroupedTrack
+  int mGroupCounter = 0;   // group counter of AddGroupedTrack
 };

@@ -169,84 +169,15 @@ constinit const std::array<std::pair<int, std::string_view>, 79> VX_GENRE_CODES{
 }};
 
 constinit const std::array<std::pair<int, double>, 78> VX_GENRE_WEIGHTS{{
-    {1, 7.8},
-    {2, 3.71},
-    {3, 0.25},
-    {4, 0.08},
-    {5, 6.85},
-    {6, 1.4},
-    {7, 1.49},
-    {8, 1.43},
-    {9, 1.33},
-    {10, 0.69},
-    {11, 1.26},
-    {12, 0.0},
-    {13, 4.05},
-    {14, 8.68},
-    {15, 13.27},
-    {16, 1.9},
-    {17, 1.38},
-    {18, 12.1},
-    {19, 1.58},
-    {20, 1.78},
-    {21, 1.39},
-    {22, 8.38},
-    {23, 1.74},
-    {24, 7.13},
-    {25, 6.53},
-    {26, 7.73},
-    {27, 4.93},
-    {28, 1.3},
-    {29, 12.55},
-    {30, 1.27},
-    {31, 0.02},
-    {32, 1.71},
-    {33, 1.65},
-    {34, 14.41},
-    {35, 9.47},
-    {36, 9.39},
-    {37, 0.03},
-    {38, 2.98},
-    {39, 11.94},
-    {40, 0.01},
-    {41, 1.34},
-    {42, 4.56},
-    {43, 1.16},
-    {44, 0.23},
-    {45, 4.58},
-    {46, 0.21},
-    {47, 0.42},
-    {48, 0.35},
-    {49, 5.11},
-    {50, 29.88},
-    {51, 2.78},
-    {52, 2.04},
-    {53, 1.09},
-    {54, 8.92},
-    {55, 2.61},
-    {56, 1.58},
-    {57, 11.79},
-    {58, 32.19},
-    {59, 1.31},
-    {60, 0.02},
-    {61, 8.49},
-    {62, 5.34},
-    {63, 0.9},
-    {64, 1.38},
-    {65, 3.86},
-    {66, 4.64},
-    {67, 2.19},
-    {68, 3.21},
-    {69, 1.21},
-    {70, 13.76},
-    {71, 0.09},
-    {72, 0.19},
-    {73, 0.02},
-    {74, 0.01},
-    {75, 0.0},
-    {76, 0.0},
-    {77, 0.01},
-    {78, 0.0},
+    {1, 7.8},   {2, 3.71},   {3, 0.25},   {4, 0.08},   {5, 6.85},   {6, 1.4},    {7, 1.49},   {8, 1.43},  {9, 1.33},
+    {10, 0.69}, {11, 1.26},  {12, 0.0},   {13, 4.05},  {14, 8.68},  {15, 13.27}, {16, 1.9},   {17, 1.38}, {18, 12.1},
+    {19, 1.58}, {20, 1.78},  {21, 1.39},  {22, 8.38},  {23, 1.74},  {24, 7.13},  {25, 6.53},  {26, 7.73}, {27, 4.93},
+    {28, 1.3},  {29, 12.55}, {30, 1.27},  {31, 0.02},  {32, 1.71},  {33, 1.65},  {34, 14.41}, {35, 9.47}, {36, 9.39},
+    {37, 0.03}, {38, 2.98},  {39, 11.94}, {40, 0.01},  {41, 1.34},  {42, 4.56},  {43, 1.16},  {44, 0.23}, {45, 4.58},
+    {46, 0.21}, {47, 0.42},  {48, 0.35},  {49, 5.11},  {50, 29.88}, {51, 2.78},  {52, 2.04},  {53, 1.09}, {54, 8.92},
+    {55, 2.61}, {56, 1.58},  {57, 11.79}, {58, 32.19}, {59, 1.31},  {60, 0.02},  {61, 8.49},  {62, 5.34}, {63, 0.9},
+    {64, 1.38}, {65, 3.86},  {66, 4.64},  {67, 2.19},  {68, 3.21},  {69, 1.21},  {70, 13.76}, {71, 0.09}, {72, 0.19},
+    {73, 0.02}, {74, 0.01},  {75, 0.0},   {76, 0.0},   {77, 0.01},  {78, 0.0},
 }};
 
 namespace {
@@ -254,15 +185,11 @@ namespace {
 // The tables hold one entry per id in id order, so an id is its own index (weights start at id 1).
 static_assert(VX_GENRE_LAST + 1 == static_cast<int>(VX_GENRE_NAMES.size()));
 
-std::size_t Index(int aGenreId) {
-  return static_cast<std::size_t>(aGenreId);
-}
+std::size_t Index(int aGenreId) { return static_cast<std::size_t>(aGenreId); }
 
 }  // namespace
 
-bool VxIsGenre(int aGenreId) {
-  return aGenreId >= VX_GENRE_NONE && aGenreId <= VX_GENRE_LAST;
-}
+bool VxIsGenre(int aGenreId) { return aGenreId >= VX_GENRE_NONE && aGenreId <= VX_GENRE_LAST; }
 
 std::string_view VxGenreName(int aGenreId) {
   return VxIsGenre(aGenreId) ? VX_GENRE_NAMES[Index(aGenreId)].second : std::string_view();
@@ -309,9 +236,7 @@ int VxGenreMapEntries(int aGenreId) {
   return n > 0 ? n + 1 : 0;
 }
 
-int VxGenreCatalogueLimit(int aGenreId) {
-  return static_cast<int>(VxGenreWeight(aGenreId) * 10);
-}
+int VxGenreCatalogueLimit(int aGenreId) { return static_cast<int>(VxGenreWeight(aGenreId) * 10); }
 
 std::vector<int> VxBuildGenreMap(std::vector<int>* aWithoutEntries) {
   std::vector<int> map;

@@ -12,10 +12,10 @@
 // One record: the file name in the library folder (its server archive is the name + ".7z"), the four
 // bytes the file begins with, the value of its fifth byte, and the text shown while it downloads.
 struct VxCatalogueRecord {
-  std::string_view mFile;     // key "file"
-  std::string_view mId;       // key "id"
-  int mVersion;               // key "version"
-  std::string_view mDesc;     // key "desc"
+  std::string_view mFile;  // key "file"
+  std::string_view mId;    // key "id"
+  int mVersion;            // key "version"
+  std::string_view mDesc;  // key "desc"
 };
 
 // Every library file, in the order files are checked, logged and fetched: fonts, images, masks, the
@@ -76,9 +76,10 @@ std::span<const VxPackEntry> VxPlanPacks(std::string_view aCategory);
 std::string VxPackFileName(std::string_view aCategory, const VxPackEntry& aEntry, std::size_t aFileIndex = 0);
 
 // ---- Header sizes of the library files, in bytes ----
-inline constexpr int VX_PHRASE_PACK_HEADER_BYTES = 556;      // phrase pack ".tfd": the phrase records begin here
-inline constexpr int VX_INSTRUMENT_INDEX_HEADER_BYTES = 44;    // instrument pack index ".tid": the first entry begins here
-inline constexpr int VX_MEDIA_LIBRARY_HEADER_BYTES = 11; // media library ".lib": the resource directory begins here
+inline constexpr int VX_PHRASE_PACK_HEADER_BYTES = 556;  // phrase pack ".tfd": the phrase records begin here
+inline constexpr int VX_INSTRUMENT_INDEX_HEADER_BYTES =
+    44;                                                   // instrument pack index ".tid": the first entry begins here
+inline constexpr int VX_MEDIA_LIBRARY_HEADER_BYTES = 11;  // media library ".lib": the resource directory begins here
 
 // A genre is reported by the phrase packs when it has at least this many phrases.
 inline constexpr int VX_REPORTED_GENRE_MIN_PHRASES = 100;

@@ -27,18 +27,10 @@ std::string WithoutTrailingSlashes(std::string aAddress) {
 
 }  // namespace
 
-std::string VxServerWeb() {
-  return WithoutTrailingSlashes(SettingOr(VX_SERVERWEB_ENV, VX_SERVERWEB_DEFAULT));
-}
+std::string VxServerWeb() { return WithoutTrailingSlashes(SettingOr(VX_SERVERWEB_ENV, VX_SERVERWEB_DEFAULT)); }
 
-std::string VxWebSite() {
-  return WithoutTrailingSlashes(SettingOr(VX_WEBSITE_ENV, VxServerWeb()));
-}
+std::string VxWebSite() { return WithoutTrailingSlashes(SettingOr(VX_WEBSITE_ENV, VxServerWeb())); }
 
-std::string VxSigningText() {
-  return SettingOr(VX_SIGNING_TEXT_ENV, VX_SIGNING_TEXT_DEFAULT);
-}
+std::string VxSigningText() { return SettingOr(VX_SIGNING_TEXT_ENV, VX_SIGNING_TEXT_DEFAULT); }
 
-std::string VxCheckText() {
-  return SettingOr(VX_CHECK_TEXT_ENV, VX_CHECK_TEXT_DEFAULT);
-}
+std::string VxCheckText() { return SettingOr(VX_CHECK_TEXT_ENV, VX_CHECK_TEXT_DEFAULT); }

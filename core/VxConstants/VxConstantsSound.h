@@ -8,9 +8,9 @@
 #include <utility>
 
 // ---- Sound kinds of library phrases (ids 0..43) ----
-inline constexpr int VX_SOUND_ARPEGGIO = 2;       // "Arpeggio"
-inline constexpr int VX_SOUND_BASS = 3;  // "Bass"
-inline constexpr int VX_SOUND_DRUMS = 9;      // "Drums"
+inline constexpr int VX_SOUND_ARPEGGIO = 2;  // "Arpeggio"
+inline constexpr int VX_SOUND_BASS = 3;      // "Bass"
+inline constexpr int VX_SOUND_DRUMS = 9;     // "Drums"
 
 // Name of every sound-kind id 0..43, in id order (id 12 is "HammonOrgan", id 1 the digits "808").
 extern const std::array<std::pair<int, std::string_view>, 44> VX_SOUND_KIND_NAMES;
@@ -23,10 +23,10 @@ std::string_view VxSoundKindName(int aSoundKind);
 std::string_view VxPartTypeName(int aPartType);
 
 // ---- Instrument sound types (entries of the instrument packs, instrument roles of the styles) ----
-inline constexpr int VX_TYPE_NONE = 0;          // no type: a search without a type accepts every type
-inline constexpr int VX_TYPE_MELODIC = 1;      // a melodic instrument (also bass)
-inline constexpr int VX_TYPE_DRUM_KIT = 2;    // a drum kit
-inline constexpr int VX_TYPE_EFFECT = 3;  // an effect sound
+inline constexpr int VX_TYPE_NONE = 0;      // no type: a search without a type accepts every type
+inline constexpr int VX_TYPE_MELODIC = 1;   // a melodic instrument (also bass)
+inline constexpr int VX_TYPE_DRUM_KIT = 2;  // a drum kit
+inline constexpr int VX_TYPE_EFFECT = 3;    // an effect sound
 
 // ---- General MIDI percussion map ----
 // Search criteria of the instrument packs for one percussion key: "type" is always

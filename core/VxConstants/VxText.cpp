@@ -191,9 +191,7 @@ std::vector<std::string> SplitTextLines(std::string_view aText) {
   return lines;
 }
 
-char AsciiLower(char aByte) {
-  return aByte >= 'A' && aByte <= 'Z' ? static_cast<char>(aByte - 'A' + 'a') : aByte;
-}
+char AsciiLower(char aByte) { return aByte >= 'A' && aByte <= 'Z' ? static_cast<char>(aByte - 'A' + 'a') : aByte; }
 
 std::string AsciiLowerText(std::string_view aText) {
   std::string out(aText);

@@ -57,9 +57,7 @@ int VxLibraryAudit::Prepare(const std::string& aLibraryFolder) {
   return 0;
 }
 
-VxLibraryCheck VxLibraryAudit::FindFilesToFetch() {
-  return FindFilesToFetch(VX_LIBRARY_CATALOGUE);
-}
+VxLibraryCheck VxLibraryAudit::FindFilesToFetch() { return FindFilesToFetch(VX_LIBRARY_CATALOGUE); }
 
 VxLibraryCheck VxLibraryAudit::FindFilesToFetch(std::span<const VxCatalogueRecord> aCatalogue) {
   ReportIfFalse(kAssertEmptyFolder, !mLibraryFolder.empty());

@@ -16,11 +16,24 @@ namespace {
 using StyleTable = std::array<std::pair<std::string_view, std::string_view>, 18>;
 
 constexpr StyleTable kConsoleStyles{{
-    {"BLACK", "\x1b[30m"},   {"RED", "\x1b[31m"},      {"GREEN", "\x1b[32m"},   {"YELLOW", "\x1b[33m"},
-    {"BLUE", "\x1b[34m"},    {"MAGENTA", "\x1b[35m"},  {"CYAN", "\x1b[36m"},    {"WHITE", "\x1b[37m"},
-    {"BBLACK", "\x1b[40m"},  {"BRED", "\x1b[41m"},     {"BGREEN", "\x1b[42m"},  {"BYELLOW", "\x1b[43m"},
-    {"BBLUE", "\x1b[44m"},   {"BMAGENTA", "\x1b[45m"}, {"BCYAN", "\x1b[46m"},   {"BWHITE", "\x1b[47m"},
-    {"UNDERLINE", "\x1b[4m"}, {"RESET", "\x1b[0m"},
+    {"BLACK", "\x1b[30m"},
+    {"RED", "\x1b[31m"},
+    {"GREEN", "\x1b[32m"},
+    {"YELLOW", "\x1b[33m"},
+    {"BLUE", "\x1b[34m"},
+    {"MAGENTA", "\x1b[35m"},
+    {"CYAN", "\x1b[36m"},
+    {"WHITE", "\x1b[37m"},
+    {"BBLACK", "\x1b[40m"},
+    {"BRED", "\x1b[41m"},
+    {"BGREEN", "\x1b[42m"},
+    {"BYELLOW", "\x1b[43m"},
+    {"BBLUE", "\x1b[44m"},
+    {"BMAGENTA", "\x1b[45m"},
+    {"BCYAN", "\x1b[46m"},
+    {"BWHITE", "\x1b[47m"},
+    {"UNDERLINE", "\x1b[4m"},
+    {"RESET", "\x1b[0m"},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kTraceStyles{{
@@ -164,7 +177,7 @@ std::string BuildTraceLine(std::string_view aText, std::string_view aColour, std
 }
 
 void WriteLogMessage(const VxLogText& aText, std::string_view aColour, std::string_view aTag,
-                    std::string_view aElement) {
+                     std::string_view aElement) {
   const std::string& text = aText.str();
   LogState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
@@ -220,15 +233,13 @@ void print_white(const VxLogText& aText, std::string_view aTag, std::string_view
   WriteLogMessage(aText, "WHITE", aTag, aElement);
 }
 
-void LogError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag,
-                  std::string_view aElement) {
+void LogError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag, std::string_view aElement) {
   std::string line = "ERROR " + std::to_string(aSiteCode) + " : ";
   line += aText;
   WriteLogMessage(VxLogText(std::move(line)), "BRED", aTag, aElement);
 }
 
-void ReportError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag,
-                 std::string_view aElement) {
+void ReportError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag, std::string_view aElement) {
   VxMessageCallback callback;
   {
     std::lock_guard<std::mutex> guard(CallbackLock());

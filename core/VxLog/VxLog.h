@@ -19,8 +19,7 @@ class VxLogText {
   VxLogText(const std::string& aText) : mText(aText) {}
   VxLogText(std::string&& aText) : mText(std::move(aText)) {}
   template <typename T>
-    requires std::is_arithmetic_v<T>
-  VxLogText(T aValue) {
+  requires std::is_arithmetic_v<T> VxLogText(T aValue) {
     if constexpr (std::is_same_v<T, bool>) {
       mText = aValue ? "True" : "False";
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -39,9 +38,9 @@ class VxLogText {
 
 // The message callback: kind ("app_error" or "app_crash"), message text, site code, tag,
 // trace element name, user id (0 when not given).
-using VxMessageCallback = std::function<void(const std::string& aKind, const std::string& aText,
-                                             std::int64_t aCode, const std::string& aTag,
-                                             const std::string& aElement, std::int64_t aUserId)>;
+using VxMessageCallback =
+    std::function<void(const std::string& aKind, const std::string& aText, std::int64_t aCode, const std::string& aTag,
+                       const std::string& aElement, std::int64_t aUserId)>;
 
 // Raised by ReportIfFalse in a release-mode build when its condition is false.
 struct VxAssertFailure {
@@ -62,12 +61,12 @@ void ReportError(std::string_view aText, std::int64_t aSiteCode, std::string_vie
                  std::string_view aElement = "");
 // Logs "ERROR <site code> : <text>".
 void LogError(std::string_view aText, std::int64_t aSiteCode, std::string_view aTag = "",
-                  std::string_view aElement = "");
+              std::string_view aElement = "");
 
 // The sink: writes one message to the outputs that the channel table and the switches choose.
 // An unknown colour name throws std::out_of_range.
 void WriteLogMessage(const VxLogText& aText, std::string_view aColour = "", std::string_view aTag = "",
-                    std::string_view aElement = "");
+                     std::string_view aElement = "");
 
 // Consistency check. A false condition is reported as "ASSERT failed!" with the site code (standalone
 // switch on) and the caller goes on, guarding the same condition itself; a release-mode build throws

@@ -31,9 +31,7 @@ VxHelperThreads& VxHelperThreads::Shared() {
     helpers->mState = new State();
     // A child process after fork has none of the threads, and the lock may have been held by one of
     // them: it starts afresh (the old state is left behind, as it may be locked).
-    pthread_atfork(nullptr, nullptr, [] {
-      Shared().mState = new State();
-    });
+    pthread_atfork(nullptr, nullptr, [] { Shared().mState = new State(); });
     return helpers;
   }();
   return *shared;

@@ -52,9 +52,12 @@ constexpr std::size_t kLookahead = VX_JSON_NUMBER_CHARS_MAX + 1;
 
 VxJson VxJsonReader::Number::ToJson() const {
   switch (mForm) {
-    case Form::Signed: return VxJson(mSigned);
-    case Form::Unsigned: return VxJson(mUnsigned);
-    case Form::Real: return VxJson(mReal);
+    case Form::Signed:
+      return VxJson(mSigned);
+    case Form::Unsigned:
+      return VxJson(mUnsigned);
+    case Form::Real:
+      return VxJson(mReal);
   }
   return VxJson();
 }
@@ -144,12 +147,17 @@ VxJsonReader::Kind VxJsonReader::PeekAfterSpace() {
   SkipSpace();
   if (mP >= mEnd) Fail("unexpected end");
   switch (*mP) {
-    case '{': return Kind::Map;
-    case '[': return Kind::List;
-    case '"': return Kind::Text;
+    case '{':
+      return Kind::Map;
+    case '[':
+      return Kind::List;
+    case '"':
+      return Kind::Text;
     case 't':
-    case 'f': return Kind::Bool;
-    case 'n': return Kind::Null;
+    case 'f':
+      return Kind::Bool;
+    case 'n':
+      return Kind::Null;
     default:
       if (*mP == '-' || IsDigit(*mP)) return Kind::Number;
       Fail("unexpected character");
@@ -157,7 +165,8 @@ VxJsonReader::Kind VxJsonReader::PeekAfterSpace() {
 }
 
 void VxJsonReader::Open(char aBracket) {
-  if (Peek() != (aBracket == '{' ? Kind::Map : Kind::List)) Fail(aBracket == '{' ? "a map expected" : "a list expected");
+  if (Peek() != (aBracket == '{' ? Kind::Map : Kind::List))
+    Fail(aBracket == '{' ? "a map expected" : "a list expected");
   if (Depth() + 1 > mLimits.mMaxDepth) Fail("nested too deeply");
   ++mP;
   mOpen.push_back(aBracket == '{' ? 'M' : 'L');
@@ -415,14 +424,30 @@ void VxJsonReader::ReadString(std::string& aOut) {
     const char e = mP[1];
     mP += 2;
     switch (e) {
-      case '"': aOut += '"'; break;
-      case '\\': aOut += '\\'; break;
-      case '/': aOut += '/'; break;
-      case 'b': aOut += '\b'; break;
-      case 'f': aOut += '\f'; break;
-      case 'n': aOut += '\n'; break;
-      case 'r': aOut += '\r'; break;
-      case 't': aOut += '\t'; break;
+      case '"':
+        aOut += '"';
+        break;
+      case '\\':
+        aOut += '\\';
+        break;
+      case '/':
+        aOut += '/';
+        break;
+      case 'b':
+        aOut += '\b';
+        break;
+      case 'f':
+        aOut += '\f';
+        break;
+      case 'n':
+        aOut += '\n';
+        break;
+      case 'r':
+        aOut += '\r';
+        break;
+      case 't':
+        aOut += '\t';
+        break;
       case 'u': {
         char32_t cp = Hex4();
         if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -437,7 +462,8 @@ void VxJsonReader::ReadString(std::string& aOut) {
         AppendUtf8(aOut, cp);
         break;
       }
-      default: Fail("unknown escape");
+      default:
+        Fail("unknown escape");
     }
   }
 }
@@ -477,20 +503,28 @@ VxJson VxJsonReader::ReadValue() {
 void VxJsonReader::ValueInto(VxJson& aOut) {
   CountKept();
   switch (Peek()) {
-    case Kind::Map: MapInto(aOut); break;
-    case Kind::List: ListInto(aOut); break;
+    case Kind::Map:
+      MapInto(aOut);
+      break;
+    case Kind::List:
+      ListInto(aOut);
+      break;
     case Kind::Text: {
       std::string text;
       ReadString(text);
       aOut = std::move(text);
       break;
     }
-    case Kind::Bool: aOut = ReadBool(); break;
+    case Kind::Bool:
+      aOut = ReadBool();
+      break;
     case Kind::Null:
       ReadNull();
       aOut = nullptr;
       break;
-    case Kind::Number: aOut = ReadNumber().ToJson(); break;
+    case Kind::Number:
+      aOut = ReadNumber().ToJson();
+      break;
   }
 }
 
@@ -533,7 +567,8 @@ std::uint64_t KeyHash(std::string_view aKey) {
   std::size_t at = 0;
   for (; at + 8 <= aKey.size(); at += 8) {
     std::uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) word = (word << 8) | static_cast<unsigned char>(aKey[at + static_cast<std::size_t>(i)]);
+    for (int i = 7; i >= 0; --i)
+      word = (word << 8) | static_cast<unsigned char>(aKey[at + static_cast<std::size_t>(i)]);
     v3 ^= word;
     round();
     v0 ^= word;
@@ -645,9 +680,15 @@ void VxJsonReader::SkipValue() {
       ReadString(scratch);
       break;
     }
-    case Kind::Bool: ReadBool(); break;
-    case Kind::Null: ReadNull(); break;
-    case Kind::Number: ReadNumber(); break;
+    case Kind::Bool:
+      ReadBool();
+      break;
+    case Kind::Null:
+      ReadNull();
+      break;
+    case Kind::Number:
+      ReadNumber();
+      break;
   }
 }
 

@@ -23,8 +23,8 @@ constexpr char kHex[] = "0123456789abcdef";
 
 bool IsHidden(char32_t aCp) {
   const HiddenRange* end = kHiddenRanges + std::size(kHiddenRanges);
-  const HiddenRange* it = std::upper_bound(kHiddenRanges, end, aCp,
-                                           [](char32_t cp, const HiddenRange& r) { return cp < r.first; });
+  const HiddenRange* it =
+      std::upper_bound(kHiddenRanges, end, aCp, [](char32_t cp, const HiddenRange& r) { return cp < r.first; });
   if (it == kHiddenRanges) return false;
   --it;
   return aCp <= it->last;
@@ -49,12 +49,18 @@ void AppendUnsigned(std::string& aOut, std::uint64_t aValue) {
 // The short escape of a control character, or 0.
 char ShortEscape(unsigned char aByte) {
   switch (aByte) {
-    case '\b': return 'b';
-    case '\f': return 'f';
-    case '\n': return 'n';
-    case '\r': return 'r';
-    case '\t': return 't';
-    default: return 0;
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    default:
+      return 0;
   }
 }
 
@@ -180,16 +186,34 @@ class Writer {
 
   void Value(const VxJson& aValue, int aDepth) {
     switch (aValue.type()) {
-      case VxJson::value_t::object: Object(aValue, aDepth); break;
-      case VxJson::value_t::array: Array(aValue, aDepth); break;
-      case VxJson::value_t::string: String(aValue.get_ref<const VxJson::string_t&>()); break;
-      case VxJson::value_t::boolean: mOut += aValue.get<bool>() ? "true"sv : "false"sv; break;
-      case VxJson::value_t::null: mOut += "null"sv; break;
-      case VxJson::value_t::number_integer: AppendInteger(mOut, aValue.get_ref<const VxJson::number_integer_t&>()); break;
-      case VxJson::value_t::number_unsigned: AppendUnsigned(mOut, aValue.get_ref<const VxJson::number_unsigned_t&>()); break;
-      case VxJson::value_t::number_float: Real(aValue.get<double>()); break;
-      case VxJson::value_t::binary: throw VxJsonWriteError("a binary value cannot be written as JSON text");
-      case VxJson::value_t::discarded: throw VxJsonWriteError("a discarded value cannot be written as JSON text");
+      case VxJson::value_t::object:
+        Object(aValue, aDepth);
+        break;
+      case VxJson::value_t::array:
+        Array(aValue, aDepth);
+        break;
+      case VxJson::value_t::string:
+        String(aValue.get_ref<const VxJson::string_t&>());
+        break;
+      case VxJson::value_t::boolean:
+        mOut += aValue.get<bool>() ? "true"sv : "false"sv;
+        break;
+      case VxJson::value_t::null:
+        mOut += "null"sv;
+        break;
+      case VxJson::value_t::number_integer:
+        AppendInteger(mOut, aValue.get_ref<const VxJson::number_integer_t&>());
+        break;
+      case VxJson::value_t::number_unsigned:
+        AppendUnsigned(mOut, aValue.get_ref<const VxJson::number_unsigned_t&>());
+        break;
+      case VxJson::value_t::number_float:
+        Real(aValue.get<double>());
+        break;
+      case VxJson::value_t::binary:
+        throw VxJsonWriteError("a binary value cannot be written as JSON text");
+      case VxJson::value_t::discarded:
+        throw VxJsonWriteError("a discarded value cannot be written as JSON text");
     }
   }
 
@@ -298,28 +322,50 @@ void AppendDisplay(std::string& aOut, const VxJson& aValue, const VxTextPieces* 
       aOut += ']';
       break;
     }
-    case VxJson::value_t::string: AppendDisplayString(aOut, aValue.get_ref<const VxJson::string_t&>()); break;
-    case VxJson::value_t::boolean: aOut += aValue.get<bool>() ? "True"sv : "False"sv; break;
-    case VxJson::value_t::null: aOut += "None"sv; break;
-    case VxJson::value_t::number_integer: AppendInteger(aOut, aValue.get_ref<const VxJson::number_integer_t&>()); break;
-    case VxJson::value_t::number_unsigned: AppendUnsigned(aOut, aValue.get_ref<const VxJson::number_unsigned_t&>()); break;
-    case VxJson::value_t::number_float: aOut += FormatReal(aValue.get<double>(), false); break;
-    case VxJson::value_t::binary: throw VxJsonWriteError("a binary value has no display text");
-    case VxJson::value_t::discarded: throw VxJsonWriteError("a discarded value has no display text");
+    case VxJson::value_t::string:
+      AppendDisplayString(aOut, aValue.get_ref<const VxJson::string_t&>());
+      break;
+    case VxJson::value_t::boolean:
+      aOut += aValue.get<bool>() ? "True"sv : "False"sv;
+      break;
+    case VxJson::value_t::null:
+      aOut += "None"sv;
+      break;
+    case VxJson::value_t::number_integer:
+      AppendInteger(aOut, aValue.get_ref<const VxJson::number_integer_t&>());
+      break;
+    case VxJson::value_t::number_unsigned:
+      AppendUnsigned(aOut, aValue.get_ref<const VxJson::number_unsigned_t&>());
+      break;
+    case VxJson::value_t::number_float:
+      aOut += FormatReal(aValue.get<double>(), false);
+      break;
+    case VxJson::value_t::binary:
+      throw VxJsonWriteError("a binary value has no display text");
+    case VxJson::value_t::discarded:
+      throw VxJsonWriteError("a discarded value has no display text");
   }
 }
 
 const char* TypeWord(const VxJson& aValue) {
   switch (aValue.type()) {
-    case VxJson::value_t::object: return "a map";
-    case VxJson::value_t::array: return "a list";
-    case VxJson::value_t::string: return "a text";
-    case VxJson::value_t::boolean: return "a truth value";
-    case VxJson::value_t::null: return "null";
+    case VxJson::value_t::object:
+      return "a map";
+    case VxJson::value_t::array:
+      return "a list";
+    case VxJson::value_t::string:
+      return "a text";
+    case VxJson::value_t::boolean:
+      return "a truth value";
+    case VxJson::value_t::null:
+      return "null";
     case VxJson::value_t::number_integer:
-    case VxJson::value_t::number_unsigned: return "a whole number";
-    case VxJson::value_t::number_float: return "a real";
-    default: return "an unknown value";
+    case VxJson::value_t::number_unsigned:
+      return "a whole number";
+    case VxJson::value_t::number_float:
+      return "a real";
+    default:
+      return "an unknown value";
   }
 }
 
@@ -349,9 +395,7 @@ void AppendSavedJsonString(std::string& aOut, std::string_view aText) {
   }
 }
 
-std::string JsonSavedText(const VxJson& aValue) {
-  return WriteJsonText(aValue, VxJsonStyle{});
-}
+std::string JsonSavedText(const VxJson& aValue) { return WriteJsonText(aValue, VxJsonStyle{}); }
 
 std::string JsonIndentedText(const VxJson& aValue) {
   return WriteJsonText(aValue, VxJsonStyle{true, false, VxJsonNonFinite::Literal});
@@ -400,8 +444,9 @@ VxJson ParseJsonText(std::string_view aText, const VxJsonLimits& aLimits) {
 
 const VxJson& NeedJsonKey(const VxJson& aMap, std::string_view aKey) {
   if (!aMap.is_object()) {
-    throw VxLoadError(VxLoadError::Kind::WrongType, std::string(aKey),
-                      std::string("\"") + std::string(aKey) + "\" is read from " + TypeWord(aMap) + " instead of a map");
+    throw VxLoadError(
+        VxLoadError::Kind::WrongType, std::string(aKey),
+        std::string("\"") + std::string(aKey) + "\" is read from " + TypeWord(aMap) + " instead of a map");
   }
   const auto& entries = aMap.get_ref<const VxJson::object_t&>();
   for (const auto& entry : entries) {

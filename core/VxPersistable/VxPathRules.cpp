@@ -16,8 +16,8 @@ bool IsPlainFileName(std::string_view aName) {
 bool IsPlainArchiveName(std::string_view aName) {
   if (aName.empty() || aName.size() > 128 || aName == "." || aName == "..") return false;
   for (const char c : aName) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-';
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;

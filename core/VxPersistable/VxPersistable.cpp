@@ -25,8 +25,7 @@ std::int64_t StepCounters() {
 // ---------------------------------------------------------------------------------------------
 // Object table
 
-VxObjectTable::VxObjectTable(
-    std::initializer_list<std::pair<std::int64_t, std::shared_ptr<VxPersistable>>> aEntries) {
+VxObjectTable::VxObjectTable(std::initializer_list<std::pair<std::int64_t, std::shared_ptr<VxPersistable>>> aEntries) {
   for (const auto& [number, object] : aEntries) Register(number, object);
 }
 
@@ -116,13 +115,9 @@ std::int64_t StartSavePass() {
   return StepCounters();
 }
 
-std::int64_t CurrentSavePass() {
-  return gCurrentPass.load(std::memory_order_relaxed);
-}
+std::int64_t CurrentSavePass() { return gCurrentPass.load(std::memory_order_relaxed); }
 
-std::int64_t NextSaveObjectNumber() {
-  return gNextObjectNumber.load(std::memory_order_relaxed);
-}
+std::int64_t NextSaveObjectNumber() { return gNextObjectNumber.load(std::memory_order_relaxed); }
 
 VxSavePass::VxSavePass() {
   if (tHoldsPass) throw std::logic_error("a save pass is already running on this thread");
@@ -131,13 +126,9 @@ VxSavePass::VxSavePass() {
   mNumber = StepCounters();
 }
 
-VxSavePass::~VxSavePass() {
-  tHoldsPass = false;
-}
+VxSavePass::~VxSavePass() { tHoldsPass = false; }
 
-bool IsBackReference(const VxJson& aMap) {
-  return aMap.is_object() && aMap.contains("SID");
-}
+bool IsBackReference(const VxJson& aMap) { return aMap.is_object() && aMap.contains("SID"); }
 
 // ---------------------------------------------------------------------------------------------
 // The base

@@ -344,7 +344,7 @@ class VxSavedTextWriter final : public VxSavedWriter {
   void Trim() { mOut->resize(mLength); }
 
   std::string* mOut;
-  std::size_t mLength;  // bytes of *mOut that hold text; the rest is room
+  std::size_t mLength;   // bytes of *mOut that hold text; the rest is room
   std::string mScratch;  // a text or value before it is put in place
   // One entry per open list or map: 'M'/'L' before the first entry, 'm'/'l' after it.
   std::string mOpen;
@@ -481,7 +481,9 @@ class VxSavedMapReader final : public VxSavedReader {
   void AddLoadedBlock(const VxPersistable* aFirst, std::size_t aBytes, std::shared_ptr<const void> aBlock) override {
     mTable.AddBlock(aFirst, aBytes, std::move(aBlock));
   }
-  void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) override { mTable.RegisterInBlock(aNumber, aObject); }
+  void RegisterLoaded(std::int64_t aNumber, VxPersistable* aObject) override {
+    mTable.RegisterInBlock(aNumber, aObject);
+  }
 
   // One item of the map form: a back-reference from aTable, or a new object loaded with LoadFromMap.
   static Loaded LoadItem(const VxJson& aItem, Maker aMake, VxObjectTable& aTable, int aVersion);
@@ -510,7 +512,8 @@ std::shared_ptr<T> LoadRoot(int aFormatVersion, const VxJson& aMap, int* aStatus
 // One nested object from its item of the map form (a back-reference from the table, or a new T).
 template <class T>
 std::shared_ptr<T> LoadChild(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aItem) {
-  return VxSavedReader::Cast<T>(VxSavedMapReader::LoadItem(aItem, &VxSavedReader::Make<T>, aObjectTable, aFormatVersion));
+  return VxSavedReader::Cast<T>(
+      VxSavedMapReader::LoadItem(aItem, &VxSavedReader::Make<T>, aObjectTable, aFormatVersion));
 }
 
 // Loads the saved text that aJson reads (one map, nothing after it) into a new object made by aMake,

@@ -29,8 +29,14 @@ bool IsPlainKey(std::string_view aKey) {
 inline char* PutWhole(char* aAt, std::int64_t aValue) {
   if (aValue < 0 || aValue >= 100000000) return std::to_chars(aAt, aAt + 20, aValue).ptr;
   auto value = static_cast<std::uint32_t>(aValue);
-  const int digits = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : value < 10000 ? 4 :
-                     value < 100000 ? 5 : value < 1000000 ? 6 : value < 10000000 ? 7 : 8;
+  const int digits = value < 10         ? 1
+                     : value < 100      ? 2
+                     : value < 1000     ? 3
+                     : value < 10000    ? 4
+                     : value < 100000   ? 5
+                     : value < 1000000  ? 6
+                     : value < 10000000 ? 7
+                                        : 8;
   char* p = aAt + digits;
   do {
     *--p = static_cast<char>('0' + value % 10);
@@ -264,7 +270,8 @@ VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSav
 // The reader of one map of the saved text.
 class TextMapReader final : public VxSavedReader {
  public:
-  TextMapReader(VxJsonReader& aJson, const TextLoad& aLoad) : VxSavedReader(aLoad.mVersion), mJson(aJson), mLoad(aLoad) {}
+  TextMapReader(VxJsonReader& aJson, const TextLoad& aLoad)
+      : VxSavedReader(aLoad.mVersion), mJson(aJson), mLoad(aLoad) {}
 
   // A key that was read already (the map's "ID").
   void Consumed(std::string_view aKey) { mConsumed.Add(aKey); }
@@ -293,9 +300,12 @@ class TextMapReader final : public VxSavedReader {
     if (mJson.Peek() == VxJsonReader::Kind::Number) {
       const VxJsonReader::Number number = mJson.ReadNumber();
       switch (number.mForm) {
-        case VxJsonReader::Number::Form::Signed: return static_cast<double>(number.mSigned);
-        case VxJsonReader::Number::Form::Unsigned: return static_cast<double>(number.mUnsigned);
-        case VxJsonReader::Number::Form::Real: return number.mReal;
+        case VxJsonReader::Number::Form::Signed:
+          return static_cast<double>(number.mSigned);
+        case VxJsonReader::Number::Form::Unsigned:
+          return static_cast<double>(number.mUnsigned);
+        case VxJsonReader::Number::Form::Real:
+          return number.mReal;
       }
     }
     return ReadJsonReal(Holder(aKey, mJson.ReadValue()), aKey);

@@ -198,8 +198,8 @@ class VxStampedList {
  private:
   mutable std::mutex mLock;
   VxStampClock mClock = VxStampNow;
-  bool mDisplayed = false;        // displayed flag (song and user lists)
-  VxStamp mStamp;                 // time of the last store
-  std::int64_t mSelection = -1;   // selected index, -1 = none
-  VxServerRecordListPtr mList;          // the stored list
+  bool mDisplayed = false;       // displayed flag (song and user lists)
+  VxStamp mStamp;                // time of the last store
+  std::int64_t mSelection = -1;  // selected index, -1 = none
+  VxServerRecordListPtr mList;   // the stored list
 };

@@ -2,8 +2,6 @@
 
 VxStubAlpha::VxStubAlpha() : VxPersistable() {}
 
-int VxStubAlpha::Prepare() {
-  return 0;
-}
+int VxStubAlpha::Prepare() { return 0; }
 
 void VxStubAlpha::DoNothing() {}

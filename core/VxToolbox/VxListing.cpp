@@ -52,7 +52,7 @@ std::vector<std::string> ListFilesBelow(const std::string& aFolder, std::string_
 }
 
 std::vector<std::string> ListFolderEntries(const std::string& aFolder, std::string_view aEnding,
-                                         std::string_view aPattern) {
+                                           std::string_view aPattern) {
   const std::string pattern = LowerText(aPattern);
   std::vector<std::string> out;
   for (const std::string& name : ListNames(aFolder)) {

@@ -136,9 +136,7 @@ std::uint32_t VxPcg64::Next32() {
   return static_cast<std::uint32_t>(next & 0xFFFFFFFFu);
 }
 
-double VxPcg64::Random() {
-  return static_cast<double>(Next64() >> 11) * (1.0 / 9007199254740992.0);
-}
+double VxPcg64::Random() { return static_cast<double>(Next64() >> 11) * (1.0 / 9007199254740992.0); }
 
 std::uint32_t VxPcg64::BoundedLemire32(std::uint32_t aRange) {
   const std::uint32_t exclusive = aRange + 1u;

@@ -17,7 +17,7 @@ std::vector<std::string> ListFilesBelow(const std::string& aFolder, std::string_
 // Names of the entries of one folder that end with the ending (case-sensitive) and match the pattern:
 // "*" every name, "^text" names beginning with text, otherwise names containing it (both ignoring case).
 std::vector<std::string> ListFolderEntries(const std::string& aFolder, std::string_view aEnding,
-                                         std::string_view aPattern = "*");
+                                           std::string_view aPattern = "*");
 // Last component / everything before the last component of a backslash-separated path.
 std::string GetPathFileName(std::string_view aPath);
 std::string GetPathFolder(std::string_view aPath);
@@ -37,9 +37,8 @@ std::string JoinCommaList(const std::set<std::string>& aItems);
 std::int64_t UserIdOfName(std::string_view aName);
 
 // Checks a typed value against the tests selected by the flags; returns {"param", "status"[, "min", "max"]}.
-nlohmann::ordered_json CheckTypedValue(std::string_view aParameter, std::string_view aText,
-                                                 int aFlags, std::int64_t aLow = 0,
-                                                 std::int64_t aHigh = 0);
+nlohmann::ordered_json CheckTypedValue(std::string_view aParameter, std::string_view aText, int aFlags,
+                                       std::int64_t aLow = 0, std::int64_t aHigh = 0);
 
 // "3 weeks ago" for an elapsed time in seconds.
 std::string ElapsedTimeText(double aSeconds);

@@ -9,8 +9,23 @@ namespace {
 
 bool IsSpace(char32_t aCp) {
   switch (aCp) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x1C: case 0x1D: case 0x1E: case 0x1F:
-    case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x1F:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
     case 0x3000:
       return true;
     default:
@@ -118,8 +133,8 @@ int Compare(const WholeNumber& aNumber, std::int64_t aBound) {
 
 }  // namespace
 
-nlohmann::ordered_json CheckTypedValue(std::string_view aParameter, std::string_view aText,
-                                                 int aFlags, std::int64_t aLow, std::int64_t aHigh) {
+nlohmann::ordered_json CheckTypedValue(std::string_view aParameter, std::string_view aText, int aFlags,
+                                       std::int64_t aLow, std::int64_t aHigh) {
   nlohmann::ordered_json result;
   result["param"] = std::string(aParameter);
   int status = VX_VALIDATE_PASSED;

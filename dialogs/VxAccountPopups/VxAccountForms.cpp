@@ -189,8 +189,7 @@ class VxServerLinkAccounts : public VxAccountServer {
   VxJson RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) override {
     return mLink.RequestRecoveryCode(aTitle, aAddress);
   }
-  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
-                           const std::string& aCode) override {
+  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress, const std::string& aCode) override {
     return mLink.CheckRecoveryCode(aTitle, aAddress, aCode);
   }
 

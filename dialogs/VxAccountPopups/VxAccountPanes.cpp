@@ -40,8 +40,7 @@ QLabel* Picture(const QImage& aPicture, int aSide, QWidget* aParent) {
   label->setAlignment(Qt::AlignCenter);
   label->setMinimumSize(aSide, aSide);
   if (!aPicture.isNull()) {
-    label->setPixmap(
-        QPixmap::fromImage(aPicture.scaled(aSide, aSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    label->setPixmap(QPixmap::fromImage(aPicture.scaled(aSide, aSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   }
   return label;
 }
@@ -136,7 +135,8 @@ QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std
 
 // ---- Busy cursor around the server requests ----
 
-VxBusyCursorServer::VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer) : mServer(std::move(aAccountServer)) {}
+VxBusyCursorServer::VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer)
+    : mServer(std::move(aAccountServer)) {}
 
 VxJson VxBusyCursorServer::CheckNameAvailable(const std::string& aTitle) {
   VxBusyCursor busy;
@@ -219,8 +219,8 @@ VxAboutPane::VxAboutPane(const std::string& aVersionLine, std::function<void()> 
 
 // ---- Change of the e-mail address ----
 
-VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountServer, std::string aTitle, OkCallback aOk,
-                                     std::function<void()> aCancel, QWidget* aParent)
+VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountServer, std::string aTitle,
+                                     OkCallback aOk, std::function<void()> aCancel, QWidget* aParent)
     : QWidget(aParent),
       mServer(std::make_shared<VxBusyCursorServer>(std::move(aAccountServer))),
       mUserName(std::move(aTitle)),
@@ -231,14 +231,16 @@ VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountSe
                     {VX_TEXT_NO_NEW_ADDRESS_YET, VX_TEXT_CODE_SENT}, "") {
   VxApplyAccountLook(this);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(VxPaneText("Type your new email address and click 'Request Code'. We will send a "
-                              "verification code to it.",
-                              this));
+  layout->addWidget(
+      VxPaneText("Type your new email address and click 'Request Code'. We will send a "
+                 "verification code to it.",
+                 this));
   auto* addressRow = new QHBoxLayout();
   QLineEdit* address = VxPaneInput(VX_NEW_EMAIL_INPUT, "", this);
   address->setPlaceholderText("New email address");
   addressRow->addWidget(address, 1);
-  addressRow->addWidget(VxPaneButton("Request Code", VX_NEW_EMAIL_REQUEST_BUTTON, [this] { RequestCode(); }, this));
+  addressRow->addWidget(VxPaneButton(
+      "Request Code", VX_NEW_EMAIL_REQUEST_BUTTON, [this] { RequestCode(); }, this));
   layout->addLayout(addressRow);
   layout->addWidget(VxStatusLabel(VX_NEW_EMAIL_REQUEST_LABEL, VX_TEXT_BLANK_LINE, this));
   layout->addWidget(VxStatusLabel(VX_NEW_EMAIL_REQUEST_LABEL2, VX_TEXT_BLANK_LINE, this));
@@ -246,12 +248,14 @@ VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountSe
   QLineEdit* code = VxPaneInput(VX_NEW_EMAIL_CODE_INPUT, "", this);
   code->setPlaceholderText("Code from the email");
   codeRow->addWidget(code, 1);
-  codeRow->addWidget(VxPaneButton("Validate", VX_NEW_EMAIL_CHECK_BUTTON, [this] { CheckCode(); }, this));
+  codeRow->addWidget(VxPaneButton(
+      "Validate", VX_NEW_EMAIL_CHECK_BUTTON, [this] { CheckCode(); }, this));
   layout->addLayout(codeRow);
   layout->addWidget(VxStatusLabel(VX_NEW_EMAIL_CODE_LABEL, VX_TEXT_TYPE_CODE, this));
   layout->addStretch(1);
   layout->addLayout(ButtonRow({VxPaneButton("Cancel", VX_NEW_EMAIL_CANCEL_BUTTON, std::move(aCancel), this),
-                               VxPaneButton("Change Email", VX_NEW_EMAIL_CONFIRM_BUTTON, [this] { Confirm(); }, this)}));
+                               VxPaneButton(
+                                   "Change Email", VX_NEW_EMAIL_CONFIRM_BUTTON, [this] { Confirm(); }, this)}));
   setFocusProxy(address);
 }
 
@@ -295,7 +299,8 @@ VxAccountSettingsPane::VxAccountSettingsPane(const std::string& aEmailAddress, s
   mEmailLabel = MarkupLabel("", this, VX_SETTINGS_EMAIL_LABEL);
   ShowEmailAddress(aEmailAddress);
   layout->addWidget(mEmailLabel);
-  layout->addWidget(VxPaneButton("Change Email Address", VX_SETTINGS_CHANGE_EMAIL_BUTTON, std::move(aChangeEmail), this));
+  layout->addWidget(
+      VxPaneButton("Change Email Address", VX_SETTINGS_CHANGE_EMAIL_BUTTON, std::move(aChangeEmail), this));
   layout->addWidget(
       VxPaneButton("Change Password", VX_SETTINGS_CHANGE_PASSWORD_BUTTON, std::move(aChangePassword), this));
   layout->addStretch(1);
@@ -445,9 +450,10 @@ VxUpdateOfferPane::VxUpdateOfferPane(const std::string& aYourVersion, const std:
   versions->addRow(VxPaneText("Your version:", this), VxPaneText(aYourVersion, this, VX_UPDATE_YOUR_VERSION_LABEL));
   versions->addRow(VxPaneText("New version:", this), VxPaneText(aNextVersion, this, VX_UPDATE_NEXT_VERSION_LABEL));
   layout->addLayout(versions);
-  layout->addWidget(VxPaneText("The update downloads the files that changed and starts the new version the next "
-                              "time you open Tuvora Music.",
-                              this));
+  layout->addWidget(
+      VxPaneText("The update downloads the files that changed and starts the new version the next "
+                 "time you open Tuvora Music.",
+                 this));
   layout->addStretch(1);
   QPushButton* update = VxPaneButton("Update", VX_UPDATE_NOW_BUTTON, std::move(aUpdate), this);
   update->setDefault(true);

@@ -164,8 +164,7 @@ class VxBusyCursorServer : public VxAccountServer {
   VxJson CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
                                const std::string& aCode) override;
   VxJson RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) override;
-  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
-                           const std::string& aCode) override;
+  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress, const std::string& aCode) override;
 
  private:
   std::shared_ptr<VxAccountServer> mServer;
@@ -238,8 +237,8 @@ class VxAccountSettingsPane : public QWidget {
 class VxProfilePane : public QWidget {
  public:
   using OkCallback = std::function<void(const std::string& aDisplayName, const std::string& aBio)>;
-  VxProfilePane(const std::string& aDisplayName, const std::string& aBio, OkCallback aOk,
-                std::function<void()> aCancel, QWidget* aParent = nullptr);
+  VxProfilePane(const std::string& aDisplayName, const std::string& aBio, OkCallback aOk, std::function<void()> aCancel,
+                QWidget* aParent = nullptr);
 };
 
 class VxLogInPane : public QWidget {
@@ -252,8 +251,7 @@ class VxLogInPane : public QWidget {
 // The welcome after a log-in: a picture, a few lines and the choice not to show it again.
 class VxWelcomePane : public QWidget {
  public:
-  VxWelcomePane(const QImage& aPicture, std::function<void(bool aDoNotShowAgain)> aDismiss,
-                QWidget* aParent = nullptr);
+  VxWelcomePane(const QImage& aPicture, std::function<void(bool aDoNotShowAgain)> aDismiss, QWidget* aParent = nullptr);
 };
 
 // The start-up note "Please Note", with the choice not to show it again.

@@ -79,8 +79,8 @@ std::string VxAvatarMaker::MakeAvatarDescription(std::int64_t aUserId, std::stri
   }
   const std::u32string name = ToCodePoints(aDisplayName);
   const std::string letters = FromCodePoints(std::u32string_view(name).substr(0, kMaxLetters));
-  return std::to_string(VX_AVATAR_FORMAT_VERSION) + "," + std::string(kLetterKind) + "," + std::to_string(font) +
-         "," + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + "," + letters;
+  return std::to_string(VX_AVATAR_FORMAT_VERSION) + "," + std::string(kLetterKind) + "," + std::to_string(font) + "," +
+         std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + "," + letters;
 }
 
 QImage VxAvatarMaker::TransparentSquare() {
@@ -89,8 +89,7 @@ QImage VxAvatarMaker::TransparentSquare() {
   return picture;
 }
 
-QImage VxAvatarMaker::Render(std::string_view aDescription, std::int64_t aUserId,
-                             std::string_view aDisplayName) const {
+QImage VxAvatarMaker::Render(std::string_view aDescription, std::int64_t aUserId, std::string_view aDisplayName) const {
   if (aDescription.empty()) return TransparentSquare();
   const std::vector<std::string> fields = SplitFields(aDescription);
   if (fields.size() == kFieldCount && fields[0] == std::to_string(VX_AVATAR_FORMAT_VERSION) &&

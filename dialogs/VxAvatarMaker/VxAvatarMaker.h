@@ -48,5 +48,5 @@ class VxAvatarMaker : public VxPersistable {
   QImage RenderLetters(const std::vector<std::string>& aFields) const;
 
   std::shared_ptr<const VxMediaShelf> mMediaShelf;  // where the fonts come from
-  int mFontCount = 0;                                        // fonts in the media library's font libraries
+  int mFontCount = 0;                               // fonts in the media library's font libraries
 };

@@ -21,7 +21,9 @@ constexpr int kRange = VX_VALIDATE_RANGE;
 
 const std::array<VxVariationPopupKind, 5>& Kinds() {
   static const std::array<VxVariationPopupKind, 5> kinds{{
-      {VX_VARIATION_OCTAVE_CHANGE, "Octave Change", {{"octaves", "Octaves", "octaves", "Octaves", kInteger | kNotZero}}},
+      {VX_VARIATION_OCTAVE_CHANGE,
+       "Octave Change",
+       {{"octaves", "Octaves", "octaves", "Octaves", kInteger | kNotZero}}},
       {VX_VARIATION_RANDOM_OFFSET,
        "Random Offset",
        {{"max_delta", "MaxDelta", "max_delta", "Max Delta", kDigits | kNotZero},
@@ -91,9 +93,7 @@ VxVariationPane::VxVariationPane(const VxVariationPopupKind& aKind, const std::v
   connect(ok, &QPushButton::clicked, this, [this] {
     if (mOk) VxRunGuarded("Variation OK", [this] { mOk(VxVariationConfirmDictionary(mKind, FieldTexts())); });
   });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    VxRunGuarded("Variation Cancel", mCancel);
-  });
+  connect(cancel, &QPushButton::clicked, this, [this] { VxRunGuarded("Variation Cancel", mCancel); });
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   buttons->addWidget(cancel);

@@ -58,7 +58,8 @@ const VxVariationPopupKind* VxVariationPopupFor(int aKind);
 // The field texts of a kind from a passage's variation parameters: per field, the value under its
 // filled-from key as text (a whole number in decimal, a text as it is, anything else as JSON; a missing
 // key gives the empty text).
-std::vector<std::string> VxVariationFieldTexts(const VxVariationPopupKind& aKind, const nlohmann::ordered_json& aParameters);
+std::vector<std::string> VxVariationFieldTexts(const VxVariationPopupKind& aKind,
+                                               const nlohmann::ordered_json& aParameters);
 
 // The confirm dictionary of a kind for the given field texts (one per field, in field order).
 nlohmann::ordered_json VxVariationConfirmDictionary(const VxVariationPopupKind& aKind,

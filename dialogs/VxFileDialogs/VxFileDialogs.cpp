@@ -195,7 +195,9 @@ VxFilePaneBase::VxFilePaneBase(const std::string& aFolder, const std::vector<std
 
 void VxFilePaneBase::AddBottomRow(QLayout* aRow) { mLayout->addLayout(aRow); }
 
-void VxFilePaneBase::SetFilters(const std::vector<std::string>& aFilters) { mModel->setNameFilters(PatternList(aFilters)); }
+void VxFilePaneBase::SetFilters(const std::vector<std::string>& aFilters) {
+  mModel->setNameFilters(PatternList(aFilters));
+}
 
 QPushButton* VxFilePaneBase::PlaceButton(int aButton) const {
   if (aButton < 1 || aButton > static_cast<int>(mPlaceButtons.size())) return nullptr;
@@ -287,7 +289,9 @@ std::string VxFilePaneBase::FolderProblem() const { return mProblem->text().toSt
 
 VxOpenFilePane::VxOpenFilePane(const std::string& aFolder, const std::vector<std::string>& aFilters, LoadHandler aLoad,
                                std::function<void()> aCancel, std::vector<VxFilePlace> aPlaces, QWidget* aParent)
-    : VxFilePaneBase(aFolder, aFilters, std::move(aPlaces), aParent), mLoad(std::move(aLoad)), mCancel(std::move(aCancel)) {
+    : VxFilePaneBase(aFolder, aFilters, std::move(aPlaces), aParent),
+      mLoad(std::move(aLoad)),
+      mCancel(std::move(aCancel)) {
   auto* ok = Button(QStringLiteral("Load"), "okButton", this);
   ok->setDefault(true);
   auto* cancel = Button(QStringLiteral("Cancel"), "cancelButton", this);
@@ -306,8 +310,8 @@ VxOpenFilePane::VxOpenFilePane(const std::string& aFolder, const std::vector<std
 // Save
 
 VxSaveFilePane::VxSaveFilePane(const std::string& aFolder, std::vector<VxFileType> aTypes,
-                               std::vector<std::string> aCurrentFilter, SaveHandler aSave, std::function<void()> aCancel,
-                               std::vector<VxFilePlace> aPlaces, QWidget* aParent)
+                               std::vector<std::string> aCurrentFilter, SaveHandler aSave,
+                               std::function<void()> aCancel, std::vector<VxFilePlace> aPlaces, QWidget* aParent)
     : VxFilePaneBase(aFolder, aCurrentFilter, std::move(aPlaces), aParent),
       mTypes(std::move(aTypes)),
       mCurrentFilter(std::move(aCurrentFilter)),
@@ -319,9 +323,9 @@ VxSaveFilePane::VxSaveFilePane(const std::string& aFolder, std::vector<VxFileTyp
       throw std::invalid_argument("Every file type of a save dialog needs a label and a pattern");
     }
   }
-  mTypeMenu = new VxDropDownList(VX_FILE_TYPE_MENU_ID,
-                                 [this](const std::string& aMenuId, int aPosition) { OnTypePicked(aMenuId, aPosition); },
-                                 this);
+  mTypeMenu = new VxDropDownList(
+      VX_FILE_TYPE_MENU_ID, [this](const std::string& aMenuId, int aPosition) { OnTypePicked(aMenuId, aPosition); },
+      this);
   std::vector<std::string> labels;
   for (const VxFileType& type : mTypes) labels.push_back(type.mLabel);
   mTypeMenu->SetEntries(labels);

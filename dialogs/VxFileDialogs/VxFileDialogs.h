@@ -148,8 +148,9 @@ class VxOpenFilePane : public VxFilePaneBase {
 
 class VxSaveFilePane : public VxFilePaneBase {
  public:
-  using SaveHandler = std::function<void(const std::string& aFolder, const std::string& aName,
-                                         const std::vector<std::string>& aFilter, const nlohmann::ordered_json& aOptions)>;
+  using SaveHandler =
+      std::function<void(const std::string& aFolder, const std::string& aName, const std::vector<std::string>& aFilter,
+                         const nlohmann::ordered_json& aOptions)>;
 
   // aCurrentFilter: the patterns of the type shown first (not empty); every type needs a label and at
   // least one pattern (std::invalid_argument).

@@ -28,8 +28,8 @@ int VxPlaceOfFolder(const std::vector<VxFilePlace>& aPlaces, const std::string& 
   for (std::size_t i = 0; i < aPlaces.size(); ++i) {
     std::string place = aPlaces[i].mPath;
     while (place.size() > 1 && place.back() == '/') place.pop_back();
-    const bool inside = aFolder == place || (aFolder.rfind(place, 0) == 0 &&
-                                             (place.back() == '/' || aFolder[place.size()] == '/'));
+    const bool inside =
+        aFolder == place || (aFolder.rfind(place, 0) == 0 && (place.back() == '/' || aFolder[place.size()] == '/'));
     if (inside && (best < 0 || place.size() > bestLength)) {
       best = static_cast<int>(i);
       bestLength = place.size();

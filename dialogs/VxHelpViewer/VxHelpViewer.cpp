@@ -181,8 +181,7 @@ VxHelpLine VxHelpViewer::ReadContentLine(std::string_view aLine) {
   for (const Keyword& keyword : kKeywords) {
     if (!StartsWith(trimmed, keyword.mWord)) continue;
     line.mKind = keyword.mKind;
-    const std::u32string value =
-        trimmed.size() > kKeywordField ? trimmed.substr(kKeywordField) : std::u32string();
+    const std::u32string value = trimmed.size() > kKeywordField ? trimmed.substr(kKeywordField) : std::u32string();
     line.mValue = FromCodePoints(value);
     if (keyword.mKind == VxHelpLineKind::Def || keyword.mKind == VxHelpLineKind::Act) SplitDefinition(value, line);
     return line;
@@ -218,9 +217,9 @@ std::vector<VxHelpRow> VxHelpViewer::BuildRows(const std::vector<std::string>& a
         rows.push_back(std::move(head));
         // A value without ":" has no definition: the head row stands alone.
         if (line.mHasDefinition) {
-          rows.push_back(TextRow(line.mDefinition, 15,
-                                 def ? std::array<double, 4>{0.8, 0.8, 1.0, 1.0}
-                                     : std::array<double, 4>{0.8, 1.0, 0.8, 1.0}));
+          rows.push_back(
+              TextRow(line.mDefinition, 15,
+                      def ? std::array<double, 4>{0.8, 0.8, 1.0, 1.0} : std::array<double, 4>{0.8, 1.0, 0.8, 1.0}));
         }
         break;
       }

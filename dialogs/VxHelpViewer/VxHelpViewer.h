@@ -44,9 +44,9 @@ enum class VxHelpLineKind { Blank, Title, Topic, Def, Act, Text, Image, Other };
 
 struct VxHelpLine {
   VxHelpLineKind mKind = VxHelpLineKind::Other;
-  std::string mValue;       // the value after the six-character field (trimmed line from character 7)
-  std::string mTerm;        // "DEF"/"ACT": the text before the first ":", trimmed
-  std::string mDefinition;  // "DEF"/"ACT": the text between the first and the second ":", trimmed
+  std::string mValue;           // the value after the six-character field (trimmed line from character 7)
+  std::string mTerm;            // "DEF"/"ACT": the text before the first ":", trimmed
+  std::string mDefinition;      // "DEF"/"ACT": the text between the first and the second ":", trimmed
   bool mHasDefinition = false;  // "DEF"/"ACT": the value holds a ":"
 };
 
@@ -55,11 +55,11 @@ enum class VxHelpRowKind { Gap, Text, Head, Picture };
 
 struct VxHelpRow {
   VxHelpRowKind mKind = VxHelpRowKind::Gap;
-  std::string mText;                      // label text with inline markup (Text and Head rows)
-  int mFontSize = 0;                      // label font size in density-independent pixels
-  std::array<double, 4> mColour{};        // label colour: red, green, blue, opacity (0..1)
-  std::string mIcon;                      // Head rows: help picture of the icon (20 x 20)
-  std::string mPicture;                   // Picture rows: help picture name, or "tuvoran"
+  std::string mText;                // label text with inline markup (Text and Head rows)
+  int mFontSize = 0;                // label font size in density-independent pixels
+  std::array<double, 4> mColour{};  // label colour: red, green, blue, opacity (0..1)
+  std::string mIcon;                // Head rows: help picture of the icon (20 x 20)
+  std::string mPicture;             // Picture rows: help picture name, or "tuvoran"
 };
 
 // The "IMAGE" value that asks for a character picture, and the prefix of that picture's name.
@@ -112,8 +112,8 @@ class VxHelpViewer : public VxPersistable {
   void ParseHelpText(std::string_view aHelpText);
 
   std::shared_ptr<const VxMediaShelf> mMediaShelf;  // the media library, for the pane's pictures
-  std::map<std::string, VxHelpTopic> mTopics;         // topics by name
-  std::vector<std::string> mTopicNames;                 // every topic line's name, in file order
-  std::string mRememberedTopic;                                 // the remembered topic ("!restore")
+  std::map<std::string, VxHelpTopic> mTopics;       // topics by name
+  std::vector<std::string> mTopicNames;             // every topic line's name, in file order
+  std::string mRememberedTopic;                     // the remembered topic ("!restore")
   std::string mTopicOnDisplay;
 };

@@ -55,17 +55,22 @@ VxRecoverWizard::~VxRecoverWizard() = default;
 QWidget* VxRecoverWizard::StartPage() {
   QWidget* page = nullptr;
   QVBoxLayout* rows = NewPage("Forgot your password?", page, this);
-  rows->addWidget(VxPaneText("Type the email address or the username of your account. We send a recovery code "
-                             "to the account's email address.",
-                             page));
+  rows->addWidget(
+      VxPaneText("Type the email address or the username of your account. We send a recovery code "
+                 "to the account's email address.",
+                 page));
   auto* entryRow = new QHBoxLayout();
   entryRow->addWidget(VxPaneInput(VX_RECOVERY_ENTRY_INPUT, "Email address or username", page), 1);
-  entryRow->addWidget(VxPaneButton("Send Code", VX_RECOVERY_SEND_BUTTON, [this] { mFlow->RequestRecoveryCode(); }, page));
+  entryRow->addWidget(VxPaneButton(
+      "Send Code", VX_RECOVERY_SEND_BUTTON, [this] { mFlow->RequestRecoveryCode(); }, page));
   rows->addLayout(entryRow);
   rows->addWidget(VxStatusLabel(VX_RECOVERY_SEND_LABEL, VX_TEXT_BLANK_LINE, page));
-  QPushButton* next =
-      VxPaneButton("Next", VX_RECOVERY_START_NEXT_BUTTON, [this] { mFlow->ShowValidatePage(); }, page);
-  AddButtons(rows, VxPaneButton("Cancel", VX_RECOVERY_CANCEL_BUTTON, [this] { mFlow->Cancel(); }, page), {next});
+  QPushButton* next = VxPaneButton(
+      "Next", VX_RECOVERY_START_NEXT_BUTTON, [this] { mFlow->ShowValidatePage(); }, page);
+  AddButtons(rows,
+             VxPaneButton(
+                 "Cancel", VX_RECOVERY_CANCEL_BUTTON, [this] { mFlow->Cancel(); }, page),
+             {next});
   return page;
 }
 
@@ -75,11 +80,15 @@ QWidget* VxRecoverWizard::ValidatePage() {
   rows->addWidget(VxPaneText("Type the code found in the email and click 'Validate'.", page));
   auto* codeRow = new QHBoxLayout();
   codeRow->addWidget(VxPaneInput(VX_RECOVERY_CODE_INPUT, "Code from the email", page), 1);
-  codeRow->addWidget(VxPaneButton("Validate", VX_RECOVERY_CHECK_BUTTON, [this] { mFlow->CheckRecoveryCode(); }, page));
+  codeRow->addWidget(VxPaneButton(
+      "Validate", VX_RECOVERY_CHECK_BUTTON, [this] { mFlow->CheckRecoveryCode(); }, page));
   rows->addLayout(codeRow);
   rows->addWidget(VxStatusLabel(VX_RECOVERY_CODE_LABEL, VX_TEXT_BLANK_LINE, page));
-  AddButtons(rows, VxPaneButton("Back", VX_RECOVERY_VALIDATE_BACK_BUTTON, [this] { mFlow->BackToStart(); }, page),
-             {VxPaneButton("Next", VX_RECOVERY_VALIDATE_NEXT_BUTTON, [this] { mFlow->ContinueFromValidate(); }, page)});
+  AddButtons(rows,
+             VxPaneButton(
+                 "Back", VX_RECOVERY_VALIDATE_BACK_BUTTON, [this] { mFlow->BackToStart(); }, page),
+             {VxPaneButton(
+                 "Next", VX_RECOVERY_VALIDATE_NEXT_BUTTON, [this] { mFlow->ContinueFromValidate(); }, page)});
   return page;
 }
 
@@ -91,9 +100,12 @@ QWidget* VxRecoverWizard::PasswordPage() {
   rows->addWidget(VxPaneText("Choose your new password:", page));
   rows->addWidget(VxPaneInput(VX_RECOVERY_PASSWORD_INPUT, "New password", page, true));
   rows->addWidget(VxStatusLabel(VX_RECOVERY_PASSWORD_LABEL, VX_TEXT_PASSWORD_TOO_SHORT, page));
-  QPushButton* finish = VxPaneButton("Set Password", VX_RECOVERY_FINISH_BUTTON, [this] { mFlow->Finish(); }, page);
+  QPushButton* finish = VxPaneButton(
+      "Set Password", VX_RECOVERY_FINISH_BUTTON, [this] { mFlow->Finish(); }, page);
   finish->setDefault(true);
-  AddButtons(rows, VxPaneButton("Back", VX_RECOVERY_PASSWORD_BACK_BUTTON, [this] { mFlow->BackToValidate(); }, page),
+  AddButtons(rows,
+             VxPaneButton(
+                 "Back", VX_RECOVERY_PASSWORD_BACK_BUTTON, [this] { mFlow->BackToValidate(); }, page),
              {finish});
   return page;
 }

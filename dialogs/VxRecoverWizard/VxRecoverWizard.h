@@ -30,8 +30,8 @@ inline constexpr std::string_view VX_RECOVERY_FINISH_BUTTON = "recoveryFinishBut
 class VxRecoverWizard : public QWidget {
  public:
   // aAccountServer: the server client's requests (VxAccountServerOf(link)); they must outlive the wizard.
-  VxRecoverWizard(std::shared_ptr<VxAccountServer> aAccountServer, std::function<void()> aCancel, VxRecoveryFinish aFinish,
-                  QWidget* aParent = nullptr);
+  VxRecoverWizard(std::shared_ptr<VxAccountServer> aAccountServer, std::function<void()> aCancel,
+                  VxRecoveryFinish aFinish, QWidget* aParent = nullptr);
   ~VxRecoverWizard() override;
 
   VxRecoveryFlow& Flow() { return *mFlow; }

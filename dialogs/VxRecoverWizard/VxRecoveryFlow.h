@@ -35,7 +35,8 @@ inline constexpr std::string_view VX_RECOVERY_USER_NAME_LABEL = "recoveryUserNam
 
 // ---- Texts ----
 inline constexpr std::string_view VX_TEXT_NO_ENTRY_YET = "You need to type your email or username first.";
-inline constexpr std::string_view VX_TEXT_ENTRY_NOT_VALID = "What you entered is not a valid email address or username.";
+inline constexpr std::string_view VX_TEXT_ENTRY_NOT_VALID =
+    "What you entered is not a valid email address or username.";
 inline constexpr std::string_view VX_TEXT_RECOVERY_NOT_SENT = "Could not send email! Please try again later.";
 inline constexpr std::string_view VX_TEXT_RECOVERY_SENT = "Email sent successfully! Click 'Next'.";
 inline constexpr std::string_view VX_TEXT_USER_NOT_REGISTERED = "The username you specified is not registered!";
@@ -49,7 +50,7 @@ inline constexpr std::string_view VX_LOG_RECOVERY_CODE_REQUEST = "Account recove
 
 // What the owner submits, in its order.
 struct VxRecoveredAccount {
-  std::string mUserName;      // as the server returned it
+  std::string mUserName;  // as the server returned it
   std::string mNewPassword;
   std::string mEmailAddress;  // as the server returned it
   std::string mCode;          // the code the server confirmed
@@ -94,11 +95,11 @@ class VxRecoveryFlow {
   std::function<void()> mCancel;
   VxRecoveryFinish mFinish;
   int mPage = VX_RECOVERY_START;
-  bool mCodeMailed = false;       // the server accepted the last request
-  std::string mTypedAddress;      // the entry when it was taken as an address
-  std::string mTypedUserName;     // the entry when it was taken as a user name
-  std::string mAccountUserName;   // the account's user name, as the server returned it
-  std::string mAccountAddress;    // the account's address, as the server returned it
-  std::string mConfirmedCode;     // the code the server confirmed
-  bool mCodeConfirmed = false;    // mConfirmedCode holds a confirmed code
+  bool mCodeMailed = false;      // the server accepted the last request
+  std::string mTypedAddress;     // the entry when it was taken as an address
+  std::string mTypedUserName;    // the entry when it was taken as a user name
+  std::string mAccountUserName;  // the account's user name, as the server returned it
+  std::string mAccountAddress;   // the account's address, as the server returned it
+  std::string mConfirmedCode;    // the code the server confirmed
+  bool mCodeConfirmed = false;   // mConfirmedCode holds a confirmed code
 };

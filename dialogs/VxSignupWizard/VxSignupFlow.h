@@ -35,14 +35,14 @@ enum VxSignupPage : int {
 
 // ---- Object names of the widgets the flow reads and writes ----
 inline constexpr std::string_view VX_SIGNUP_NAME_INPUT = "signupNameInput";
-inline constexpr std::string_view VX_SIGNUP_NAME_LABEL = "signupNameLabel";          // name check, gate
+inline constexpr std::string_view VX_SIGNUP_NAME_LABEL = "signupNameLabel";  // name check, gate
 inline constexpr std::string_view VX_SIGNUP_PASSWORD_INPUT = "signupPasswordInput";
 inline constexpr std::string_view VX_SIGNUP_PASSWORD_LABEL = "signupPasswordLabel";  // the password rule
 inline constexpr std::string_view VX_SIGNUP_EMAIL_INPUT = "signupEmailInput";
 inline constexpr std::string_view VX_SIGNUP_REQUEST_LABEL = "signupRequestLabel";    // code request
 inline constexpr std::string_view VX_SIGNUP_REQUEST_LABEL2 = "signupRequestLabel2";  // its second line
 inline constexpr std::string_view VX_SIGNUP_CODE_INPUT = "signupCodeInput";
-inline constexpr std::string_view VX_SIGNUP_CODE_LABEL = "signupCodeLabel";          // code check, gate
+inline constexpr std::string_view VX_SIGNUP_CODE_LABEL = "signupCodeLabel";  // code check, gate
 inline constexpr std::string_view VX_SIGNUP_DISPLAY_NAME_INPUT = "signupDisplayNameInput";
 inline constexpr std::string_view VX_SIGNUP_DISPLAY_NAME_LABEL = "signupDisplayNameLabel";
 inline constexpr std::string_view VX_SIGNUP_BIO_INPUT = "signupBioInput";

@@ -84,11 +84,12 @@ void VxSignupWizard::OpenTermsPage() {
 
 QWidget* VxSignupWizard::WelcomePage(std::function<void()> aLogIn) {
   const Page page = NewPage("Welcome to Tuvora Music!", this);
-  page.mRows->addWidget(VxPaneText("Create your free account to share your songs with the community, discover the "
-                             "songs of others and remix them.\n\n"
-                             "It takes a few steps: accept the terms, choose a username and a password, confirm "
-                             "your email address and tell others who you are.",
-                             page.mWidget));
+  page.mRows->addWidget(
+      VxPaneText("Create your free account to share your songs with the community, discover the "
+                 "songs of others and remix them.\n\n"
+                 "It takes a few steps: accept the terms, choose a username and a password, confirm "
+                 "your email address and tell others who you are.",
+                 page.mWidget));
   page.mRows->addSpacing(16);
   page.mRows->addWidget(VxPaneText("Already registered?", page.mWidget));
   page.mRows->addWidget(
@@ -100,14 +101,16 @@ QWidget* VxSignupWizard::WelcomePage(std::function<void()> aLogIn) {
 
 QWidget* VxSignupWizard::LicensePage() {
   const Page page = NewPage("Terms of Use", this);
-  page.mRows->addWidget(VxPaneText("The Tuvora Music community has terms of use: they say what you may share, who may "
-                             "remix the songs you share and how your account data is kept.\n\n"
-                             "Please read them before you go on. By clicking 'I Agree' you accept them.",
-                             page.mWidget));
-  page.mRows->addWidget(VxPaneButton("Read the Terms", VX_SIGNUP_TERMS_BUTTON, [this] { OpenTermsPage(); }, page.mWidget),
+  page.mRows->addWidget(
+      VxPaneText("The Tuvora Music community has terms of use: they say what you may share, who may "
+                 "remix the songs you share and how your account data is kept.\n\n"
+                 "Please read them before you go on. By clicking 'I Agree' you accept them.",
+                 page.mWidget));
+  page.mRows->addWidget(VxPaneButton(
+                            "Read the Terms", VX_SIGNUP_TERMS_BUTTON, [this] { OpenTermsPage(); }, page.mWidget),
                         0, Qt::AlignLeft);
-  AddNavigation(page, VX_SIGNUP_LICENSE, [this] { mFlow->BackToWelcome(); }, "I Agree",
-                [this] { mFlow->ContinueFromLicense(); });
+  AddNavigation(
+      page, VX_SIGNUP_LICENSE, [this] { mFlow->BackToWelcome(); }, "I Agree", [this] { mFlow->ContinueFromLicense(); });
   return page.mWidget;
 }
 
@@ -118,17 +121,19 @@ QWidget* VxSignupWizard::AccountPage() {
   QLineEdit* name = VxPaneInput(VX_SIGNUP_NAME_INPUT, "Username", page.mWidget);
   name->setMaxLength(VX_SIGNUP_NAME_MAX_LENGTH);
   nameRow->addWidget(name, 1);
-  nameRow->addWidget(VxPaneButton("Check Availability", VX_SIGNUP_CHECK_NAME_BUTTON,
-                                  [this] { mFlow->CheckNameAvailability(); }, page.mWidget));
+  nameRow->addWidget(VxPaneButton(
+      "Check Availability", VX_SIGNUP_CHECK_NAME_BUTTON, [this] { mFlow->CheckNameAvailability(); }, page.mWidget));
   page.mRows->addLayout(nameRow);
-  page.mRows->addWidget(VxStatusLabel(VX_SIGNUP_NAME_LABEL, "Click 'Check Availability' to see whether the "
-                                      "username is free.", page.mWidget));
+  page.mRows->addWidget(VxStatusLabel(VX_SIGNUP_NAME_LABEL,
+                                      "Click 'Check Availability' to see whether the "
+                                      "username is free.",
+                                      page.mWidget));
   page.mRows->addSpacing(12);
   page.mRows->addWidget(VxPaneText("Password:", page.mWidget));
   page.mRows->addWidget(VxPaneInput(VX_SIGNUP_PASSWORD_INPUT, "Password", page.mWidget, true));
   page.mRows->addWidget(VxStatusLabel(VX_SIGNUP_PASSWORD_LABEL, VX_TEXT_PASSWORD_RULE, page.mWidget));
-  AddNavigation(page, VX_SIGNUP_ACCOUNT, [this] { mFlow->BackToLicense(); }, "Next",
-                [this] { mFlow->ContinueFromAccount(); });
+  AddNavigation(
+      page, VX_SIGNUP_ACCOUNT, [this] { mFlow->BackToLicense(); }, "Next", [this] { mFlow->ContinueFromAccount(); });
   return page.mWidget;
 }
 
@@ -137,21 +142,21 @@ QWidget* VxSignupWizard::EmailPage() {
   page.mRows->addWidget(VxPaneText("We send a verification code to your email address.", page.mWidget));
   auto* addressRow = new QHBoxLayout();
   addressRow->addWidget(VxPaneInput(VX_SIGNUP_EMAIL_INPUT, "Email address", page.mWidget), 1);
-  addressRow->addWidget(VxPaneButton("Request Code", VX_SIGNUP_REQUEST_CODE_BUTTON,
-                                     [this] { mFlow->RequestVerificationCode(); }, page.mWidget));
+  addressRow->addWidget(VxPaneButton(
+      "Request Code", VX_SIGNUP_REQUEST_CODE_BUTTON, [this] { mFlow->RequestVerificationCode(); }, page.mWidget));
   page.mRows->addLayout(addressRow);
-  page.mRows->addWidget(VxStatusLabel(VX_SIGNUP_REQUEST_LABEL, "Type your email address and click 'Request Code'.",
-                                      page.mWidget));
+  page.mRows->addWidget(
+      VxStatusLabel(VX_SIGNUP_REQUEST_LABEL, "Type your email address and click 'Request Code'.", page.mWidget));
   page.mRows->addWidget(VxStatusLabel(VX_SIGNUP_REQUEST_LABEL2, VX_TEXT_BLANK_LINE, page.mWidget));
   page.mRows->addSpacing(12);
   auto* codeRow = new QHBoxLayout();
   codeRow->addWidget(VxPaneInput(VX_SIGNUP_CODE_INPUT, "Code from the email", page.mWidget), 1);
-  codeRow->addWidget(VxPaneButton("Validate", VX_SIGNUP_CHECK_CODE_BUTTON, [this] { mFlow->CheckVerificationCode(); },
-                                  page.mWidget));
+  codeRow->addWidget(VxPaneButton(
+      "Validate", VX_SIGNUP_CHECK_CODE_BUTTON, [this] { mFlow->CheckVerificationCode(); }, page.mWidget));
   page.mRows->addLayout(codeRow);
   page.mRows->addWidget(VxStatusLabel(VX_SIGNUP_CODE_LABEL, VX_TEXT_TYPE_CODE, page.mWidget));
-  AddNavigation(page, VX_SIGNUP_EMAIL, [this] { mFlow->BackToAccount(); }, "Next",
-                [this] { mFlow->ContinueFromEmail(); });
+  AddNavigation(
+      page, VX_SIGNUP_EMAIL, [this] { mFlow->BackToAccount(); }, "Next", [this] { mFlow->ContinueFromEmail(); });
   return page.mWidget;
 }
 
@@ -166,17 +171,19 @@ QWidget* VxSignupWizard::ProfilePage() {
   bio->setObjectName(VxQ(VX_SIGNUP_BIO_INPUT));
   bio->setPlaceholderText("A few words about you and your music");
   page.mRows->addWidget(bio, 1);
-  AddNavigation(page, VX_SIGNUP_PROFILE, [this] { mFlow->BackToEmail(); }, "Next",
-                [this] { mFlow->ContinueFromProfile(); });
+  AddNavigation(
+      page, VX_SIGNUP_PROFILE, [this] { mFlow->BackToEmail(); }, "Next", [this] { mFlow->ContinueFromProfile(); });
   return page.mWidget;
 }
 
 QWidget* VxSignupWizard::ReadyPage() {
   const Page page = NewPage("Ready!", this);
-  page.mRows->addWidget(VxPaneText("Everything is ready. Click 'Create Account' to create your account; you can log in "
-                             "with it right after.",
-                             page.mWidget));
-  AddNavigation(page, VX_SIGNUP_READY, [this] { mFlow->BackToProfile(); }, "Create Account",
-                [this] { mFlow->Finish(); }, std::string(VX_SIGNUP_FINISH_BUTTON));
+  page.mRows->addWidget(
+      VxPaneText("Everything is ready. Click 'Create Account' to create your account; you can log in "
+                 "with it right after.",
+                 page.mWidget));
+  AddNavigation(
+      page, VX_SIGNUP_READY, [this] { mFlow->BackToProfile(); }, "Create Account", [this] { mFlow->Finish(); },
+      std::string(VX_SIGNUP_FINISH_BUTTON));
   return page.mWidget;
 }

@@ -115,9 +115,11 @@ VxSongPropertiesPane::VxSongPropertiesPane(const std::string& aArtist, const std
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addStretch(1);
-  layout->addLayout(OkCancelRow(this, [this] { Confirm(); }, [this] {
-    if (mCancel) mCancel();
-  }));
+  layout->addLayout(OkCancelRow(
+      this, [this] { Confirm(); },
+      [this] {
+        if (mCancel) mCancel();
+      }));
 }
 
 void VxSongPropertiesPane::Confirm() {
@@ -141,9 +143,12 @@ VxProjectPropertiesPane::VxProjectPropertiesPane(const std::string& aAuthor, con
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addStretch(1);
-  layout->addLayout(OkCancelRow(this, [this] {
-    if (mOk) mOk(mAuthor->text().toStdString(), mTitle->text().toStdString());
-  }, [this] {
-    if (mCancel) mCancel();
-  }));
+  layout->addLayout(OkCancelRow(
+      this,
+      [this] {
+        if (mOk) mOk(mAuthor->text().toStdString(), mTitle->text().toStdString());
+      },
+      [this] {
+        if (mCancel) mCancel();
+      }));
 }

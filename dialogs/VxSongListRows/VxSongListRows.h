@@ -64,7 +64,8 @@ class VxProjectSongList : public VxSelectableList {
 
 class VxSongPropertiesPane : public QWidget {
  public:
-  using OkHandler = std::function<void(const std::string& aArtist, const std::string& aTitle, const std::string& aTempo)>;
+  using OkHandler =
+      std::function<void(const std::string& aArtist, const std::string& aTitle, const std::string& aTempo)>;
   using InvalidTempoHandler = std::function<void(const std::string& aMessage)>;
 
   VxSongPropertiesPane(const std::string& aArtist, const std::string& aTitle, const std::string& aTempo, bool aReadOnly,

@@ -14,9 +14,7 @@ struct VxStageCount {
   std::int64_t mItems = 0;
   std::int64_t mChanges = 0;
   // A stage without items has nothing that could have changed: it counts as unchanged.
-  double Fraction() const {
-    return mItems > 0 ? static_cast<double>(mChanges) / static_cast<double>(mItems) : 0.0;
-  }
+  double Fraction() const { return mItems > 0 ? static_cast<double>(mChanges) / static_cast<double>(mItems) : 0.0; }
 };
 
 std::string InstrumentName(const VxLane& aTrack) {
@@ -71,7 +69,8 @@ VxStageCount CountParts(const VxTune& aCopy, const VxTune& aSong) {
 }
 
 // Changes of one placed passage of the copy in the current song: 0, 1 or 2.
-std::int64_t PassageChange(const VxTune& aSong, const VxPassage& aBefore, const std::shared_ptr<VxPassage>& aBeforePtr) {
+std::int64_t PassageChange(const VxTune& aSong, const VxPassage& aBefore,
+                           const std::shared_ptr<VxPassage>& aBeforePtr) {
   const std::shared_ptr<VxLane> track = aSong.FindTrackByKeptNumber(aBefore.GetTrackNumber());
   if (!track) return 2;
   const std::shared_ptr<VxPassage> now =
@@ -121,10 +120,11 @@ int VxEngine::MeasureSongChange() const {
   const double partFraction = parts.Fraction();
   const double fragmentFraction = fragments.Fraction();
 
-  print_("Track Items: " + std::to_string(tracks.mItems) + "; Track changes: " + std::to_string(tracks.mChanges), "SONG");
+  print_("Track Items: " + std::to_string(tracks.mItems) + "; Track changes: " + std::to_string(tracks.mChanges),
+         "SONG");
   print_("Part Items: " + std::to_string(parts.mItems) + "; Part changes: " + std::to_string(parts.mChanges), "SONG");
-  print_("Fragment Items: " + std::to_string(fragments.mItems) + "; Fragment changes: " +
-             std::to_string(fragments.mChanges),
+  print_("Fragment Items: " + std::to_string(fragments.mItems) +
+             "; Fragment changes: " + std::to_string(fragments.mChanges),
          "SONG");
   print_("Track Percentage: " + FormatReal(trackFraction), "SONG");
   print_("Part Percentage: " + FormatReal(partFraction), "SONG");

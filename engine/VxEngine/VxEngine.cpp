@@ -42,8 +42,8 @@ std::string Md5Hex(const std::string& aText) {
 // A whole number written as "0x" and lower-case hexadecimal digits ("-0x..." below 0).
 std::string HexNumber(std::int64_t aValue) {
   const bool negative = aValue < 0;
-  const std::uint64_t magnitude =
-      negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(aValue) : static_cast<std::uint64_t>(aValue);
+  const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(0) - static_cast<std::uint64_t>(aValue)
+                                           : static_cast<std::uint64_t>(aValue);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%s0x%" PRIx64, negative ? "-" : "", magnitude);
   return buffer;
@@ -118,8 +118,8 @@ std::string VxLoginName() {
 }
 
 std::string VxInstallationId(std::int64_t aStampSeconds, const std::string& aLoginName, const std::string& aFolder) {
-  const std::string first = HexNumber(aStampSeconds + VX_ENGINE_INSTALL_TIME_OFFSET) + aLoginName +
-                            VX_ENGINE_INSTALL_LOGIN_SALT;
+  const std::string first =
+      HexNumber(aStampSeconds + VX_ENGINE_INSTALL_TIME_OFFSET) + aLoginName + VX_ENGINE_INSTALL_LOGIN_SALT;
   const std::string second = aFolder + VX_ENGINE_INSTALL_FOLDER_SALT;
   return Md5Hex(first).substr(0, 16) + Md5Hex(second).substr(0, 16);
 }
@@ -226,8 +226,7 @@ int VxEngine::PrepareDataFolder(const std::string& aDataFolder) {
     // O_EXCL: a stamp made meanwhile by another start keeps its time.
     const int fd = open(stamp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) {
-      ReportError("Unable to create the installation stamp " + stamp.string(), VX_ENGINE_DATA_FOLDER_FAILED,
-                  "SESSION");
+      ReportError("Unable to create the installation stamp " + stamp.string(), VX_ENGINE_DATA_FOLDER_FAILED, "SESSION");
       return VX_ENGINE_DATA_FOLDER_FAILED;
     }
     if (fd >= 0) close(fd);
@@ -284,8 +283,7 @@ int VxEngine::PrepareManagers(VxMidiInputCallback aMidiCallback) {
     step = "phrase packs";
     prepare(mPhrasePacks->LoadPacks(), "Fragment library failed to prepare");
     step = "SoundFont list";
-    prepare(mSoundfontList->LoadFiles(mUserStore->GetSoundfontPaths()),
-            "Soundfont manager failed to prepare");
+    prepare(mSoundfontList->LoadFiles(mUserStore->GetSoundfontPaths()), "Soundfont manager failed to prepare");
     step = "media library";
     prepare(mMediaShelf->OpenLibraries(), "Media Manager failed to prepare");
     step = "help viewer";
@@ -298,7 +296,8 @@ int VxEngine::PrepareManagers(VxMidiInputCallback aMidiCallback) {
     prepare(mServerLink->SetInstallationId(GetInstallationID()), "Server connector failed to prepare");
     step = "player";
     {
-      auto player = std::make_shared<VxSynthDriver>(mSettings.mAudioDriver, mSettings.mMidiInput, std::move(aMidiCallback));
+      auto player =
+          std::make_shared<VxSynthDriver>(mSettings.mAudioDriver, mSettings.mMidiInput, std::move(aMidiCallback));
       // Instruments that one song stops playing stay loaded for the next songs (songs of an album share most).
       player->SetKeptSoundfontBytes(VX_SYNTH_KEPT_SOUNDFONT_BYTES);
       std::lock_guard<std::mutex> lock(mStateLock);
@@ -307,8 +306,7 @@ int VxEngine::PrepareManagers(VxMidiInputCallback aMidiCallback) {
     step = "genre list";
     std::vector<int> genres = mPhrasePacks->ListGenresWithPhrases(VX_REPORTED_GENRE_MIN_PHRASES);
     step = "catalogue generator";
-    prepare(mCatalogueGenerator->Prepare(mMediaShelf, std::move(genres)),
-            "Tuvora music provider failed to prepare");
+    prepare(mCatalogueGenerator->Prepare(mMediaShelf, std::move(genres)), "Tuvora music provider failed to prepare");
     step = "news desk";
     prepare(mNewsDesk->Prepare(), "Info and news manager failed to prepare");
     step = "random generator";

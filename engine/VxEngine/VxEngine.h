@@ -61,12 +61,11 @@
 #include "VxUserStore.h"
 #include "VxVoiceBanks.h"
 
-
 // ---- Result codes of the engine's own failures ----
 // The current song in the player: no current song.
-inline constexpr int VX_ENGINE_HAND_TO_PLAYER_NO_SONG = 27829182;      // HandCurrentSongToPlayer
-inline constexpr int VX_ENGINE_RELOAD_NO_SONG = 85652110;    // ReloadLastRendering
-inline constexpr int VX_ENGINE_RERENDER_NO_SONG = 51231876;  // RerenderCurrentSong
+inline constexpr int VX_ENGINE_HAND_TO_PLAYER_NO_SONG = 27829182;  // HandCurrentSongToPlayer
+inline constexpr int VX_ENGINE_RELOAD_NO_SONG = 85652110;          // ReloadLastRendering
+inline constexpr int VX_ENGINE_RERENDER_NO_SONG = 51231876;        // RerenderCurrentSong
 // A pack instrument of the song gave no sound bytes (its pack is not loaded).
 inline constexpr int VX_ENGINE_INSTRUMENT_NO_DATA = 38212343;
 // The audio export: an instrument of the song has no sound bytes in the instrument packs.
@@ -247,15 +246,13 @@ class VxEngine : public VxPersistable {
   // ---- Log-in and account ----
   int LogIn(const std::string& aAccountName, const std::string& aPassword);
   int LogOut();
-  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
-                          const std::string& aEmail, const std::string& aVerificationCode, const std::string& aDisplayName,
-                          const std::string& aBio, const std::string& aAvatar);
+  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                      const std::string& aVerificationCode, const std::string& aDisplayName, const std::string& aBio,
+                      const std::string& aAvatar);
   int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
-                      const std::string& aVerificationCode);
-  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
-                           const std::string& aNewPassword);
-  int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
-                              const std::string& aVerificationCode);
+                    const std::string& aVerificationCode);
+  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword, const std::string& aNewPassword);
+  int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail, const std::string& aVerificationCode);
   int FetchOwnProfile();
   int UploadProfile();
 
@@ -305,28 +302,28 @@ class VxEngine : public VxPersistable {
   mutable std::mutex mStateLock;
   std::string mDataFolder;
   std::shared_ptr<VxUserStore> mUserStore;
-  std::int64_t mNewestBuild = 0;                    // newest build number from the server
-  std::string mNewestVersionText;                             // newest version text from the server
-  std::string mLogInWaitMessage;                              // "message" of the last 1011 log-in answer
+  std::int64_t mNewestBuild = 0;   // newest build number from the server
+  std::string mNewestVersionText;  // newest version text from the server
+  std::string mLogInWaitMessage;   // "message" of the last 1011 log-in answer
   std::shared_ptr<VxHelpViewer> mHelpViewer;
   std::shared_ptr<VxVoiceBanks> mInstrumentPacks;
   std::shared_ptr<VxPhrasePacks> mPhrasePacks;
-  std::shared_ptr<VxSoundfontList> mSoundfontList;    // the user's SoundFonts
+  std::shared_ptr<VxSoundfontList> mSoundfontList;  // the user's SoundFonts
   std::shared_ptr<VxRecordSet> mCurrentAlbum;
   std::shared_ptr<VxSynthDriver> mPlayer;
   std::mutex mSoundBufferLock;  // one hand-over at a time reads instrument sounds into the buffer
   VxSoundBuffer mSoundBuffer;
   std::shared_ptr<VxNameForge> mCatalogueGenerator;
-  std::int64_t mShownAlbumIndex = 0;                          // catalogue album of the day
+  std::int64_t mShownAlbumIndex = 0;  // catalogue album of the day
   std::shared_ptr<VxTune> mCurrentSong;
-  std::shared_ptr<VxTune> mCurrentSongCopy;             // its load-time copy
-  std::shared_ptr<VxPcg64> mRandomGenerator;                // the engine's random generator
+  std::shared_ptr<VxTune> mCurrentSongCopy;   // its load-time copy
+  std::shared_ptr<VxPcg64> mRandomGenerator;  // the engine's random generator
   std::shared_ptr<VxComposer> mComposer;
   std::shared_ptr<VxNewsDesk> mNewsDesk;
-  std::shared_ptr<VxCommunityHub> mCommunityHub;            // community data hub
-  std::shared_ptr<VxServerLink> mServerLink;           // server client
-  std::shared_ptr<VxMediaShelf> mMediaShelf;         // media library
-  std::shared_ptr<VxAvatarMaker> mAvatarMaker;               // avatar builder
+  std::shared_ptr<VxCommunityHub> mCommunityHub;  // community data hub
+  std::shared_ptr<VxServerLink> mServerLink;      // server client
+  std::shared_ptr<VxMediaShelf> mMediaShelf;      // media library
+  std::shared_ptr<VxAvatarMaker> mAvatarMaker;    // avatar builder
 };
 
 // "H:MM:SS" or "H:MM:SS.ffffff" (microseconds when not 0), with "N day(s), " in front from one day on.

@@ -71,9 +71,8 @@ int VxEngine::ExportMidi(const std::string& aPath) {
   if (!song) return VX_ENGINE_NO_CURRENT_SONG;
   const VxJson description = song->DescribeSongBrief();
   if (description.is_null()) return VX_TUNE_DESCRIBE_FAILED;
-  const VxJson answer = SafeRequest("MIDI", "SONG", [&] {
-    return mServerLink->RequestMidi(song->GetSongId(), description);
-  });
+  const VxJson answer =
+      SafeRequest("MIDI", "SONG", [&] { return mServerLink->RequestMidi(song->GetSongId(), description); });
   const int code = AsCode(VxServerLink::ResultCode(answer));
   if (code > 0) return code;
   std::vector<std::int64_t> channels;
@@ -99,8 +98,7 @@ int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std:
   const std::string extension = VxFileExtension(aPath);
   const std::string format = extension.empty() ? extension : extension.substr(1);
   const VxJson answer = SafeRequest("render", "SONG", [&] {
-    return mServerLink->RequestRender(song->GetSongId(), description, song->GetValidationCode(),
-                                             format);
+    return mServerLink->RequestRender(song->GetSongId(), description, song->GetValidationCode(), format);
   });
   const int code = AsCode(VxServerLink::ResultCode(answer));
   if (code > 0) return code;
@@ -138,8 +136,7 @@ int VxEngine::ExportAudio(const std::string& aPath, const VxJson& aOptions, std:
 
 int VxEngine::LogIn(const std::string& aAccountName, const std::string& aPassword) {
   const std::int64_t userId = UserIdOfName(aAccountName);
-  const VxJson answer =
-      SafeRequest("log-in", "USER", [&] { return mServerLink->LogIn(userId, aPassword); });
+  const VxJson answer = SafeRequest("log-in", "USER", [&] { return mServerLink->LogIn(userId, aPassword); });
   {
     std::lock_guard<std::mutex> lock(mStateLock);
     mLogInWaitMessage.clear();
@@ -209,47 +206,44 @@ int VxEngine::LogOut() {
   return VX_STATUS_ALLOK;
 }
 
-int VxEngine::RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
-                                  const std::string& aEmail, const std::string& aVerificationCode,
-                                  const std::string& aDisplayName, const std::string& aBio,
-                                  const std::string& aAvatar) {
+int VxEngine::RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                              const std::string& aVerificationCode, const std::string& aDisplayName,
+                              const std::string& aBio, const std::string& aAvatar) {
   return AccountResult(SafeRequest("registration", "USER", [&] {
-    return mServerLink->RegisterAccount(aAccountName, aPassword, aEmail, aVerificationCode, aDisplayName,
-                                                  aBio, aAvatar);
+    return mServerLink->RegisterAccount(aAccountName, aPassword, aEmail, aVerificationCode, aDisplayName, aBio,
+                                        aAvatar);
   }));
 }
 
-int VxEngine::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
-                              const std::string& aEmail, const std::string& aVerificationCode) {
+int VxEngine::ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                            const std::string& aVerificationCode) {
   return AccountResult(SafeRequest("recovery", "USER", [&] {
     return mServerLink->ResetPassword(aAccountName, aPassword, aEmail, aVerificationCode);
   }));
 }
 
 int VxEngine::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
-                                   const std::string& aNewPassword) {
+                             const std::string& aNewPassword) {
   return AccountResult(SafeRequest("password change", "USER", [&] {
     return mServerLink->ChangePassword(aAccountName, aOldPassword, aNewPassword);
   }));
 }
 
 int VxEngine::ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
-                                      const std::string& aVerificationCode) {
-  return AccountResult(SafeRequest("e-mail change", "USER", [&] {
-    return mServerLink->ChangeEmail(aAccountName, aNewEmail, aVerificationCode);
-  }));
+                          const std::string& aVerificationCode) {
+  return AccountResult(SafeRequest(
+      "e-mail change", "USER", [&] { return mServerLink->ChangeEmail(aAccountName, aNewEmail, aVerificationCode); }));
 }
 
 int VxEngine::FetchOwnProfile() {
   const std::int64_t userId = mUserStore->GetUserId();
   if (userId <= 0) return VX_ENGINE_PROFILE_NO_USER;
-  const VxJson answer =
-      SafeRequest("profile", "USER", [&] { return mServerLink->FetchProfile(userId); });
+  const VxJson answer = SafeRequest("profile", "USER", [&] { return mServerLink->FetchProfile(userId); });
   if (answer.is_object() && answer.contains("error")) return ErrorCode(answer);
   const int status = AsCode(VxServerLink::ResultCode(answer));
   if (status != 0) return status;
   // Every value must be there with its type before any of them reaches the user store.
-  static const char* const kTexts[] = {"display_name", "bio", "email", "avatar", "badges",
+  static const char* const kTexts[] = {"display_name", "bio",   "email", "avatar", "badges",
                                        "link1",        "link2", "link3", "link4",  "link5"};
   static const char* const kNumbers[] = {"score", "followers", "discoveries", "remixes"};
   for (const char* key : kTexts) {
@@ -268,15 +262,14 @@ int VxEngine::FetchOwnProfile() {
   mUserStore->SetDiscoveries(answer["discoveries"].get<std::int64_t>());
   mUserStore->SetRemixes(answer["remixes"].get<std::int64_t>());
   mUserStore->SetLinks({answer["link1"].get<std::string>(), answer["link2"].get<std::string>(),
-                                answer["link3"].get<std::string>(), answer["link4"].get<std::string>(),
-                                answer["link5"].get<std::string>()});
+                        answer["link3"].get<std::string>(), answer["link4"].get<std::string>(),
+                        answer["link5"].get<std::string>()});
   return 0;
 }
 
 int VxEngine::UploadProfile() {
   const VxJson answer = SafeRequest("profile upload", "USER", [&] {
-    return mServerLink->UploadProfile(mUserStore->GetUserId(), mUserStore->GetDisplayName(),
-                                             mUserStore->GetBio());
+    return mServerLink->UploadProfile(mUserStore->GetUserId(), mUserStore->GetDisplayName(), mUserStore->GetBio());
   });
   return AsCode(VxServerLink::ResultCode(answer));
 }
@@ -317,9 +310,7 @@ std::pair<std::int64_t, std::int64_t> VxEngine::GetNewsCountAndLastPage() const 
   return {count, count > 3 ? count - 3 : 0};
 }
 
-VxArticleList VxEngine::GetArticlePage(std::int64_t aIndex) const {
-  return mNewsDesk->GetArticlePage(aIndex);
-}
+VxArticleList VxEngine::GetArticlePage(std::int64_t aIndex) const { return mNewsDesk->GetArticlePage(aIndex); }
 
 std::string VxEngine::GetArticleLinkAction(std::int64_t aIndex) const {
   print_("Getting link action of article " + std::to_string(aIndex), "ARTICLES");

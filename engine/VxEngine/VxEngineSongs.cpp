@@ -335,9 +335,7 @@ void VxEngine::NewProject() {
   mCurrentAlbum = std::move(album);
 }
 
-int VxEngine::SaveProject(const std::string& aPath) {
-  return GetCurrentAlbum()->SaveAlbumFile(aPath);
-}
+int VxEngine::SaveProject(const std::string& aPath) { return GetCurrentAlbum()->SaveAlbumFile(aPath); }
 
 int VxEngine::LoadProject(const std::string& aPath) {
   auto album = std::make_shared<VxRecordSet>();

@@ -14,10 +14,14 @@ constexpr std::size_t kPopularFrom = 200;
 
 const char* VxEditTagName(VxEditTag aTag) {
   switch (aTag) {
-    case VxEditTag::Equal: return "equal";
-    case VxEditTag::Replace: return "replace";
-    case VxEditTag::Delete: return "delete";
-    case VxEditTag::Insert: return "insert";
+    case VxEditTag::Equal:
+      return "equal";
+    case VxEditTag::Replace:
+      return "replace";
+    case VxEditTag::Delete:
+      return "delete";
+    case VxEditTag::Insert:
+      return "insert";
   }
   return "equal";
 }

@@ -61,9 +61,9 @@ class VxAlbumPlan : public VxPersistable {
   // Each setter checks its value (reported through ReportIfFalse) and stores it either way.
   void SetArtistName(const std::string& aName);  // not empty
   void SetGenre(std::int64_t aGenre) { mGenre = aGenre; }
-  void SetBandMembers(std::int64_t aMembers);             // 1..7
-  void SetArtistAlbums(std::int64_t aAlbums);             // 1..10
-  void SetTitle(const std::string& aTitle);             // not empty
+  void SetBandMembers(std::int64_t aMembers);  // 1..7
+  void SetArtistAlbums(std::int64_t aAlbums);  // 1..10
+  void SetTitle(const std::string& aTitle);    // not empty
 
   // Enters a planned track at position n + 1 (the title is checked not to be empty, and stored either way).
   void AddPlannedTrack(const std::string& aTitle, std::int64_t aSeed = 0);

@@ -1,6 +1,7 @@
 #include "VxFormSlot.h"
 
-VxFormSlot::VxFormSlot(std::int64_t aPartType, std::int64_t aModelNumber) : mPartType(aPartType), mModelNumber(aModelNumber) {}
+VxFormSlot::VxFormSlot(std::int64_t aPartType, std::int64_t aModelNumber)
+    : mPartType(aPartType), mModelNumber(aModelNumber) {}
 
 void VxFormSlot::WriteSavedEntries(VxSavedWriter& aOut) {
   aOut.Int("OO1", mOrderNumber);

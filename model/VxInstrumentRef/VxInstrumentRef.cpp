@@ -33,8 +33,8 @@ void VxInstrumentRef::SetFromPackEntry(const VxJson& aEntry) {
   mPreset = 0;
 }
 
-void VxInstrumentRef::SetSoundFontPreset(const std::string& aName, const std::string& aFile,
-                                        std::int64_t aBank, std::int64_t aPreset) {
+void VxInstrumentRef::SetSoundFontPreset(const std::string& aName, const std::string& aFile, std::int64_t aBank,
+                                         std::int64_t aPreset) {
   if (aBank < 0 || aBank > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aBank out of range");
   if (aPreset < 0 || aPreset > VX_SOUNDFONT_NUMBER_MAX) throw std::out_of_range("aPreset out of range");
   mSourceKind = VX_INSTRUMENT_SOURCE_SOUNDFONT;

@@ -43,8 +43,7 @@ class VxInstrumentRef : public VxPersistable {
   // Fills the reference for one preset of a user SoundFont: kind VX_INSTRUMENT_SOURCE_SOUNDFONT, name aName,
   // file aFile, offset and size -1, bank aBank, preset aPreset (both within
   // 0..VX_SOUNDFONT_NUMBER_MAX, else std::out_of_range and nothing changes). The filter map stays.
-  void SetSoundFontPreset(const std::string& aName, const std::string& aFile, std::int64_t aBank,
-                         std::int64_t aPreset);
+  void SetSoundFontPreset(const std::string& aName, const std::string& aFile, std::int64_t aBank, std::int64_t aPreset);
 
   // Makes this reference equal to aOther (the filter map deeply copied); the save identity is
   // not copied.

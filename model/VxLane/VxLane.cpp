@@ -15,13 +15,9 @@ std::int64_t CheckedLevel(std::int64_t aValue, std::int64_t aHigh, const char* a
 
 VxLane::VxLane() : mTrackKind(VX_TRACK_KIND_NONE) {}
 
-void VxLane::SetChannel(std::int64_t aChannel) {
-  mChannel = CheckedLevel(aChannel, VX_TRACK_CHANNEL_MAX, "aChannel");
-}
+void VxLane::SetChannel(std::int64_t aChannel) { mChannel = CheckedLevel(aChannel, VX_TRACK_CHANNEL_MAX, "aChannel"); }
 
-void VxLane::SetVolume(std::int64_t aVolume) {
-  mVolume = CheckedLevel(aVolume, VX_TRACK_CONTROLLER_MAX, "aVolume");
-}
+void VxLane::SetVolume(std::int64_t aVolume) { mVolume = CheckedLevel(aVolume, VX_TRACK_CONTROLLER_MAX, "aVolume"); }
 
 void VxLane::SetModulation(std::int64_t aModulation) {
   mModulation = CheckedLevel(aModulation, VX_TRACK_CONTROLLER_MAX, "aModulation");

@@ -65,8 +65,8 @@ void VxSmfAppendVlq(std::vector<std::uint8_t>& aOut, std::uint32_t aValue) {
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-void VxSmfTrackWriter::ChannelMessage(std::uint32_t aDelta, std::uint8_t aKind, int aChannel, int aData1,
-                                      int aData2, bool aTwoData) {
+void VxSmfTrackWriter::ChannelMessage(std::uint32_t aDelta, std::uint8_t aKind, int aChannel, int aData1, int aData2,
+                                      bool aTwoData) {
   CheckRange(aChannel, 0, 15, "MIDI channel");
   CheckRange(aData1, 0, 127, "MIDI data byte");
   if (aTwoData) CheckRange(aData2, 0, 127, "MIDI data byte");
@@ -122,8 +122,8 @@ void VxSmfTrackWriter::TimeSignature(std::uint32_t aDelta, int aNumerator, int a
   CheckRange(aDenominatorPower, 0, 255, "time signature denominator power");
   CheckRange(aClocks, 0, 255, "time signature clocks");
   CheckRange(aThirtySeconds, 0, 255, "time signature thirty-seconds");
-  const char data[4] = {static_cast<char>(aNumerator), static_cast<char>(aDenominatorPower),
-                        static_cast<char>(aClocks), static_cast<char>(aThirtySeconds)};
+  const char data[4] = {static_cast<char>(aNumerator), static_cast<char>(aDenominatorPower), static_cast<char>(aClocks),
+                        static_cast<char>(aThirtySeconds)};
   Meta(aDelta, VX_SMF_META_TIME_SIGNATURE, std::string_view(data, 4));
 }
 

@@ -12,8 +12,8 @@ VxJson OriginalParameters() {
 
 }  // namespace
 
-VxPassage::VxPassage(std::int64_t aPartType, std::int64_t aTrackNumber, std::int64_t aModelNumber, std::int64_t aVariation,
-                     std::int64_t aSourceVariation)
+VxPassage::VxPassage(std::int64_t aPartType, std::int64_t aTrackNumber, std::int64_t aModelNumber,
+                     std::int64_t aVariation, std::int64_t aSourceVariation)
     : mPartType(aPartType),
       mTrackNumber(aTrackNumber),
       mModelNumber(aModelNumber),
@@ -45,8 +45,7 @@ void VxPassage::ClearNotes() {
   mLengthInMeasures = 0;
 }
 
-void VxPassage::AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength,
-                              std::int64_t aVelocity) {
+void VxPassage::AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength, std::int64_t aVelocity) {
   auto note = std::make_shared<VxPitchEvent>(aPitch, aTick, aLength, aVelocity);
   mNotes->push_back(note);
   const std::int64_t measures = VxNoteMeasures(note->GetTick(), note->GetLength());

@@ -142,8 +142,8 @@ void VxPhrase::ClearNotes() {
   ResetStatistics();
 }
 
-std::shared_ptr<VxPitchEvent> VxPhrase::AddNote(std::int64_t aPitch, std::int64_t aTick,
-                                                      std::int64_t aLength, std::int64_t aVelocity) {
+std::shared_ptr<VxPitchEvent> VxPhrase::AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength,
+                                                std::int64_t aVelocity) {
   auto note = std::make_shared<VxPitchEvent>(aPitch, aTick, aLength, aVelocity);
   mNotes->push_back(note);
   const std::int64_t measures = VxNoteMeasures(note->GetTick(), note->GetLength());

@@ -83,8 +83,8 @@ class VxPhrase : public VxPersistable, public VxNoteSource {
   // Appends the note (pitch, tick, length, velocity) and returns it; pitch and velocity are held
   // within 0..127, tick and length within 0..VX_NOTE_TICK_LIMIT. The length in measures grows to cover
   // the note (VxNoteMeasures) and the statistics take in the stored pitch and length.
-  std::shared_ptr<VxPitchEvent> AddNote(std::int64_t aPitch, std::int64_t aTick,
-                                              std::int64_t aLength, std::int64_t aVelocity);
+  std::shared_ptr<VxPitchEvent> AddNote(std::int64_t aPitch, std::int64_t aTick, std::int64_t aLength,
+                                        std::int64_t aVelocity);
   // Removes the first note whose tick, pitch and length equal aSelectedNote's "tick", "note" and "length";
   // true when one was removed. Each entry is read only when a note's test reaches it; a missing or
   // non-integer entry raises VxLoadError naming the key. Length and statistics stay.

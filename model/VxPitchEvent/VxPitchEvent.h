@@ -38,7 +38,7 @@ class VxPitchEvent : public VxMidiEvent {
         mVelocity(VxClampValue(aVelocity, 0, VX_MIDI_DATA_MAX)) {}
 
   std::int64_t GetPitch() const { return mPitch; }
-  std::int64_t GetLength() const { return mLength; }     // length in ticks
+  std::int64_t GetLength() const { return mLength; }  // length in ticks
   std::int64_t GetVelocity() const { return mVelocity; }
   void SetPitch(std::int64_t aPitch);
   void SetLength(std::int64_t aLength);

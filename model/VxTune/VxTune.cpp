@@ -162,7 +162,7 @@ std::vector<std::string> VxTune::GetVariationLabels(const std::string& aLabel) c
 }
 
 std::shared_ptr<VxPassage> VxTune::FindLabelledPassage(const std::string& aTrackName, const std::string& aLabel,
-                                                         std::int64_t aVariation) const {
+                                                       std::int64_t aVariation) const {
   ReportIfFalse(VX_SITE_TUNE_VARIATION_NUMBER, aVariation > 0);
   const auto count = static_cast<std::int64_t>(mTracks.size());
   std::int64_t position = -1;
@@ -183,7 +183,8 @@ std::shared_ptr<VxPassage> VxTune::FindLabelledPassage(const std::string& aTrack
   return nullptr;
 }
 
-std::shared_ptr<VxPhrase> VxTune::FindLabelledSourcePhrase(const std::string& aTrackName, const std::string& aLabel) const {
+std::shared_ptr<VxPhrase> VxTune::FindLabelledSourcePhrase(const std::string& aTrackName,
+                                                           const std::string& aLabel) const {
   const auto count = static_cast<std::int64_t>(mTracks.size());
   std::int64_t position = -1;
   for (std::int64_t i = 0; i < count; ++i) {
@@ -324,7 +325,7 @@ int VxTune::InsertFormSlot(const std::shared_ptr<VxFormSlot>& aSlot, const std::
 }
 
 std::shared_ptr<VxPartModel> VxTune::CreatePartModel(std::int64_t aPartType, std::int64_t aModelNumber,
-                                                          const std::string& aName) {
+                                                     const std::string& aName) {
   auto part = std::make_shared<VxPartModel>(aPartType, aModelNumber, aName);
   mPartModels.push_back(part);
   return part;
@@ -340,8 +341,9 @@ void VxTune::AddPassage(const std::shared_ptr<VxPassage>& aPassage) {
   mPassages.push_back(aPassage);
 }
 
-std::shared_ptr<VxPassage> VxTune::CreatePassage(std::int64_t aPartType, std::int64_t aTrackNumber, std::int64_t aModelNumber,
-                                                   std::int64_t aVariation, std::int64_t aSourceVariation) {
+std::shared_ptr<VxPassage> VxTune::CreatePassage(std::int64_t aPartType, std::int64_t aTrackNumber,
+                                                 std::int64_t aModelNumber, std::int64_t aVariation,
+                                                 std::int64_t aSourceVariation) {
   auto passage = std::make_shared<VxPassage>(aPartType, aTrackNumber, aModelNumber, aVariation, aSourceVariation);
   if (aVariation == 1) {
     passage->SetSourcePhrase(std::make_shared<VxPhrase>());
@@ -358,8 +360,8 @@ std::shared_ptr<VxPassage> VxTune::CreatePassage(std::int64_t aPartType, std::in
 // Passages in parts
 
 std::shared_ptr<VxPlacement> VxTune::Place(const std::shared_ptr<VxPartModel>& aPartModel,
-                                                       const std::shared_ptr<VxPassage>& aPassage, bool aFull,
-                                                       std::int64_t aOffset) {
+                                           const std::shared_ptr<VxPassage>& aPassage, bool aFull,
+                                           std::int64_t aOffset) {
   RequireObject(aPartModel, "the part model");
   RequireObject(aPassage, "the passage to place");
   auto placement = std::make_shared<VxPlacement>(aPassage, aFull);
@@ -368,8 +370,8 @@ std::shared_ptr<VxPlacement> VxTune::Place(const std::shared_ptr<VxPartModel>& a
 }
 
 std::shared_ptr<VxPlacement> VxTune::PlaceAfter(const std::shared_ptr<VxPartModel>& aPartModel,
-                                                         const std::shared_ptr<VxPlacement>& aPlacement,
-                                                         const std::shared_ptr<VxPassage>& aPassage, bool aFull) {
+                                                const std::shared_ptr<VxPlacement>& aPlacement,
+                                                const std::shared_ptr<VxPassage>& aPassage, bool aFull) {
   RequireObject(aPlacement, "the placement to insert after");
   RequireObject(aPlacement->GetPassage(), "the passage of the placement to insert after");
   const std::int64_t position =
@@ -378,8 +380,8 @@ std::shared_ptr<VxPlacement> VxTune::PlaceAfter(const std::shared_ptr<VxPartMode
 }
 
 std::shared_ptr<VxPlacement> VxTune::ReplacePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
-                                                             const std::shared_ptr<VxPlacement>& aPlacement,
-                                                             const std::shared_ptr<VxPassage>& aPassage, bool aFull) {
+                                                      const std::shared_ptr<VxPlacement>& aPlacement,
+                                                      const std::shared_ptr<VxPassage>& aPassage, bool aFull) {
   RequireObject(aPartModel, "the part model");
   RequireObject(aPlacement, "the placement to replace");
   RequireObject(aPassage, "the passage to place");
@@ -397,28 +399,28 @@ std::shared_ptr<VxPlacement> VxTune::ReplacePlacement(const std::shared_ptr<VxPa
 }
 
 bool VxTune::RemovePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
-                                 const std::shared_ptr<VxPlacement>& aPlacement) {
+                             const std::shared_ptr<VxPlacement>& aPlacement) {
   RequireObject(aPartModel, "the part model");
   aPartModel->RemovePlacement(aPlacement);
   return DropEmptyFormSlots();
 }
 
 void VxTune::DuplicatePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
-                                 const std::shared_ptr<VxPlacement>& aPlacement) {
+                                const std::shared_ptr<VxPlacement>& aPlacement) {
   RequireObject(aPartModel, "the part model");
   RequireObject(aPlacement, "the placement to duplicate");
   aPartModel->DuplicatePlacement(aPlacement);
 }
 
 bool VxTune::MovePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
-                              const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aChange) {
+                           const std::shared_ptr<VxPlacement>& aPlacement, std::int64_t aChange) {
   RequireObject(aPartModel, "the part model");
   RequireObject(aPlacement, "the placement to move");
   return aPartModel->MovePlacement(aPlacement, aChange);
 }
 
 std::shared_ptr<VxPassage> VxTune::FindPassage(std::int64_t aTrackNumber, std::int64_t aModelNumber,
-                                                     std::int64_t aVariation) const {
+                                               std::int64_t aVariation) const {
   for (const auto& passage : mPassages) {
     if (passage && passage->GetTrackNumber() == aTrackNumber && passage->GetModelNumber() == aModelNumber &&
         passage->GetVariation() == aVariation) {
@@ -446,8 +448,7 @@ VxPassageList PassagesFrom(const VxPassageList& aPassages, std::int64_t aTrack, 
 
 VxPassageList VxTune::ListDerivedPassages(const std::shared_ptr<VxPassage>& aPassage) const {
   RequireObject(aPassage, "the passage");
-  return PassagesFrom(mPassages, aPassage->GetTrackNumber(), aPassage->GetModelNumber(),
-                      aPassage->GetVariation());
+  return PassagesFrom(mPassages, aPassage->GetTrackNumber(), aPassage->GetModelNumber(), aPassage->GetVariation());
 }
 
 VxPassageList VxTune::ListDerivedPassages(const std::shared_ptr<VxPhrase>& aPhrase) const {
@@ -461,7 +462,7 @@ VxPassageList VxTune::ListPassagesFromPhrase(const std::shared_ptr<VxPassage>& a
 }
 
 bool VxTune::VariationsDiffer(const std::shared_ptr<VxPassage>& aFirst,
-                                const std::shared_ptr<VxPassage>& aSecond) const {
+                              const std::shared_ptr<VxPassage>& aSecond) const {
   RequireObject(aFirst, "the first passage");
   RequireObject(aSecond, "the second passage");
   if (aFirst->GetSourceVariation() != aSecond->GetSourceVariation()) return true;
@@ -533,8 +534,8 @@ std::vector<VxPassageChoice> VxTune::ListPassageChoices(std::int64_t aTrackNumbe
       }
     }
     if (kindName.empty()) throw std::invalid_argument("a passage's variation kind is missing or unknown");
-    std::string label = "M" + std::to_string(passage->GetModelNumber()) + ";V" +
-                        std::to_string(passage->GetVariation()) + " (";
+    std::string label =
+        "M" + std::to_string(passage->GetModelNumber()) + ";V" + std::to_string(passage->GetVariation()) + " (";
     if (passage->GetSourceVariation() > 0) {
       label += "M" + std::to_string(passage->GetModelNumber()) + ";V" + std::to_string(passage->GetSourceVariation()) +
                " >> ";
@@ -551,18 +552,24 @@ std::vector<VxPassageChoice> VxTune::ListPassageChoices(std::int64_t aTrackNumbe
 std::string VxTune::GetOriginWord() const {
   if (mCommunityKind != VX_SONG_KIND_REGULAR) return "community";
   switch (mOrigin) {
-    case VX_SONG_ORIGIN_CATALOGUE: return "Tuvora";
-    case VX_SONG_ORIGIN_CUSTOM: return "custom";
-    case VX_SONG_ORIGIN_PRIVATE: return "private";
-    case VX_SONG_ORIGIN_USER_DEFINED: return "user-defined";
-    default: return "regular";
+    case VX_SONG_ORIGIN_CATALOGUE:
+      return "Tuvora";
+    case VX_SONG_ORIGIN_CUSTOM:
+      return "custom";
+    case VX_SONG_ORIGIN_PRIVATE:
+      return "private";
+    case VX_SONG_ORIGIN_USER_DEFINED:
+      return "user-defined";
+    default:
+      return "regular";
   }
 }
 
 bool VxTune::HasNonPackInstrument() const {
   for (const auto& track : mTracks) {
     // A track without an instrument reference has no pack instrument either.
-    if (!track || !track->GetInstrumentRef() || track->GetInstrumentRef()->GetSourceKind() != VX_INSTRUMENT_SOURCE_PACK) {
+    if (!track || !track->GetInstrumentRef() ||
+        track->GetInstrumentRef()->GetSourceKind() != VX_INSTRUMENT_SOURCE_PACK) {
       return true;
     }
   }

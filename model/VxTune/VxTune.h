@@ -73,7 +73,7 @@ inline constexpr std::int64_t VX_SITE_TUNE_PLAY_LENGTH = 41918724;
 inline constexpr std::int64_t VX_SITE_TUNE_VARIATION_MISSING = 45311097;
 
 // Song blob layout.
-inline constexpr std::size_t VX_BLOB_MASKED_BYTES = 30;   // masked start of the compressed data
+inline constexpr std::size_t VX_BLOB_MASKED_BYTES = 30;  // masked start of the compressed data
 inline constexpr int VX_BLOB_PADDING_MIN = 25;
 inline constexpr int VX_BLOB_PADDING_MAX = 125;
 // Largest decompressed JSON text a blob may hold; a larger claim or output is refused. Within it, the
@@ -208,7 +208,7 @@ class VxTune : public VxPersistable {
   // The first passage labelled aModelNumber with variation aVariation on the first track named
   // aTrackNumber, or null. aVariation is checked to be above 0 (reported, the search still runs).
   std::shared_ptr<VxPassage> FindLabelledPassage(const std::string& aTrackName, const std::string& aLabel,
-                                                   std::int64_t aVariation) const;
+                                                 std::int64_t aVariation) const;
   // The source phrase of the first passage labelled aModelNumber on the first track named aTrackNumber.
   std::shared_ptr<VxPhrase> FindLabelledSourcePhrase(const std::string& aTrackName, const std::string& aLabel) const;
   // Appends aTrackNumber numbered with the count of tracks before it; its kept number becomes that count
@@ -245,40 +245,43 @@ class VxTune : public VxPersistable {
   // VX_TUNE_INSERT_SLOT_NOT_FOUND.
   int InsertFormSlot(const std::shared_ptr<VxFormSlot>& aSlot, const std::shared_ptr<VxPartModel>& aPartModel);
   // A new part model (part type, variation, name) appended to the song.
-  std::shared_ptr<VxPartModel> CreatePartModel(std::int64_t aPartType, std::int64_t aModelNumber, const std::string& aName);
+  std::shared_ptr<VxPartModel> CreatePartModel(std::int64_t aPartType, std::int64_t aModelNumber,
+                                               const std::string& aName);
   void AddPartModel(const std::shared_ptr<VxPartModel>& aPartModel);
   void AddPassage(const std::shared_ptr<VxPassage>& aPassage);
   // A new passage (part type, track, part variation, variation, source variation) appended to the
   // song: variation 1 gets a new empty phrase, any other shares the phrase of the first variation-1
   // passage of the same track and part variation ("Variation not found!" when there is none).
   std::shared_ptr<VxPassage> CreatePassage(std::int64_t aPartType, std::int64_t aTrackNumber, std::int64_t aModelNumber,
-                                             std::int64_t aVariation, std::int64_t aSourceVariation);
+                                           std::int64_t aVariation, std::int64_t aSourceVariation);
 
   // ---- Passages in parts ----
 
   // Places aPassage in the part at aOffset (below 0: at the end of its track) by the part
   // model's layout rule and returns the new placement.
   std::shared_ptr<VxPlacement> Place(const std::shared_ptr<VxPartModel>& aPartModel,
-                                                 const std::shared_ptr<VxPassage>& aPassage, bool aFull = false,
-                                                 std::int64_t aOffset = -1);
+                                     const std::shared_ptr<VxPassage>& aPassage, bool aFull = false,
+                                     std::int64_t aOffset = -1);
   // Places aPassage right after aPlacement (at its end).
   std::shared_ptr<VxPlacement> PlaceAfter(const std::shared_ptr<VxPartModel>& aPartModel,
-                                                   const std::shared_ptr<VxPlacement>& aPlacement,
-                                                   const std::shared_ptr<VxPassage>& aPassage, bool aFull = false);
+                                          const std::shared_ptr<VxPlacement>& aPlacement,
+                                          const std::shared_ptr<VxPassage>& aPassage, bool aFull = false);
   // Replaces aPlacement with a placement of aPassage at its offset. When the new placement cannot
   // be made, the old one is put back and the error passes on.
   std::shared_ptr<VxPlacement> ReplacePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
-                                                       const std::shared_ptr<VxPlacement>& aPlacement,
-                                                       const std::shared_ptr<VxPassage>& aPassage, bool aFull = false);
+                                                const std::shared_ptr<VxPlacement>& aPlacement,
+                                                const std::shared_ptr<VxPassage>& aPassage, bool aFull = false);
   // Removes the placement and drops the slots of empty part models; true when one was dropped.
   bool RemovePlacement(const std::shared_ptr<VxPartModel>& aPartModel, const std::shared_ptr<VxPlacement>& aPlacement);
   // Duplicates the placement right behind it, moving later placements of its track.
-  void DuplicatePlacement(const std::shared_ptr<VxPartModel>& aPartModel, const std::shared_ptr<VxPlacement>& aPlacement);
+  void DuplicatePlacement(const std::shared_ptr<VxPartModel>& aPartModel,
+                          const std::shared_ptr<VxPlacement>& aPlacement);
   // Moves the placement by aChange measures unless that overlaps its track; true when moved.
   bool MovePlacement(const std::shared_ptr<VxPartModel>& aPartModel, const std::shared_ptr<VxPlacement>& aPlacement,
-                        std::int64_t aChange);
+                     std::int64_t aChange);
   // The first passage with this track, part variation and variation, or null.
-  std::shared_ptr<VxPassage> FindPassage(std::int64_t aTrackNumber, std::int64_t aModelNumber, std::int64_t aVariation) const;
+  std::shared_ptr<VxPassage> FindPassage(std::int64_t aTrackNumber, std::int64_t aModelNumber,
+                                         std::int64_t aVariation) const;
   // The passages of the same track and part variation whose source variation is the variation of
   // aPassage (a passage) or 0 (a library phrase). A null argument raises std::invalid_argument.
   VxPassageList ListDerivedPassages(const std::shared_ptr<VxPassage>& aPassage) const;
@@ -319,7 +322,7 @@ class VxTune : public VxPersistable {
   // Renders the note lists (in output order) with each output position's header taken from the song
   // track whose entry in aTrackOrder is that position: (status, file or null).
   std::pair<int, VxMidiBytes> RenderNoteLists(const std::vector<std::int64_t>& aTrackOrder,
-                                             const std::vector<VxNoteEventList>& aNoteLists) const;
+                                              const std::vector<VxNoteEventList>& aNoteLists) const;
   // The same with the lists of the server's answer: aTrackOrder a list of whole numbers, aNoteLists a
   // list of lists of [tick, kind, note, velocity] whole numbers; another shape gives
   // VX_TUNE_RENDER_FAILED (reported).
@@ -376,7 +379,7 @@ class VxTune : public VxPersistable {
   };
   RenderResult BuildSongMidi() const;
   std::pair<int, VxMidiBytes> BuildNoteListsMidi(const std::vector<std::int64_t>& aTrackOrder,
-                                                const std::vector<VxNoteEventList>& aNoteLists) const;
+                                                 const std::vector<VxNoteEventList>& aNoteLists) const;
   std::pair<int, VxMidiBytes> BuildExportMidi(const std::vector<VxNoteEventList>& aNoteLists) const;
   std::string TrackNameAt(std::int64_t aPosition) const;
   std::string PassageLabel(const VxPassage& aPassage) const;

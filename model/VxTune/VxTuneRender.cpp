@@ -376,9 +376,8 @@ VxTune::RenderResult VxTune::BuildSongMidi() const {
           throw RenderFailure("a passage is on track " + std::to_string(track) + " of a song with " +
                               std::to_string(trackCount) + " tracks");
         }
-        const std::int64_t start =
-            CheckedAdd(form, CheckedMul(VX_TICKS_PER_MEASURE, placement->GetOffset(), "a placement offset"),
-                       "a placement start");
+        const std::int64_t start = CheckedAdd(
+            form, CheckedMul(VX_TICKS_PER_MEASURE, placement->GetOffset(), "a placement offset"), "a placement start");
         if (start > VX_RECORD_OFFSET_LIMIT) throw RenderFailure("the song is too long");
         const auto index = static_cast<std::size_t>(track);
         const std::shared_ptr<VxNoteList> notes = passage->GetNotes();
@@ -481,7 +480,7 @@ std::pair<VxMidiBytes, int> VxTune::RenderNoteSource(const VxNoteSource& aSource
 // Note lists of the server services
 
 std::pair<int, VxMidiBytes> VxTune::BuildNoteListsMidi(const std::vector<std::int64_t>& aTrackOrder,
-                                                      const std::vector<VxNoteEventList>& aNoteLists) const {
+                                                       const std::vector<VxNoteEventList>& aNoteLists) const {
   try {
     const std::size_t trackCount = mTracks.size();
     if (aTrackOrder.empty()) throw RenderFailure("the order list is empty");

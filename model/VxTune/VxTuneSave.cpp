@@ -181,7 +181,8 @@ int VxTune::LoadBlob(std::span<const std::uint8_t> aBlob, std::size_t aTextLimit
   if (body.size() < VX_BLOB_MASKED_BYTES) return VX_TUNE_BLOB_MALFORMED;
   VxMaskStart(body, VX_BLOB_MASKED_BYTES);
   try {
-    const VxJsonLimits limits = VxSavedTextLimits(body.size(), std::min(aTextLimit, VX_BLOB_TEXT_LIMIT), VX_BLOB_DEPTH_LIMIT);
+    const VxJsonLimits limits =
+        VxSavedTextLimits(body.size(), std::min(aTextLimit, VX_BLOB_TEXT_LIMIT), VX_BLOB_DEPTH_LIMIT);
     VxZstdFrameSource source(body, limits.mMaxTextBytes, false);
     VxJsonReader json(source, limits);
     int status = 0;
@@ -232,7 +233,8 @@ std::int64_t IndexIn(const std::vector<std::shared_ptr<T>>& aList, const std::sh
                      const char* aWhat) {
   if (!aObject) throw DescribeFailure(std::string("a ") + aWhat + " is missing");
   const std::int64_t index = aObject->GetRunTimeIndex();
-  if (index < 0 || index >= static_cast<std::int64_t>(aList.size()) || aList[static_cast<std::size_t>(index)] != aObject) {
+  if (index < 0 || index >= static_cast<std::int64_t>(aList.size()) ||
+      aList[static_cast<std::size_t>(index)] != aObject) {
     throw DescribeFailure(std::string("a ") + aWhat + " is not in the song's list");
   }
   return index;

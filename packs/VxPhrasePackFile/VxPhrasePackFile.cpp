@@ -79,8 +79,7 @@ VxPhraseCriteria VxPhraseCriteria::FromJson(const VxJson& aCriteria) {
   };
   auto range = [&](const char* aKey, Range& aRange) {
     const auto it = aCriteria.find(aKey);
-    if (it == aCriteria.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
-        !(*it)[1].is_number()) {
+    if (it == aCriteria.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
       return;
     }
     aRange.mOn = true;
@@ -252,8 +251,7 @@ bool VxPhrasePackFile::LoadBytes(const uint8_t* aData, std::size_t aSize, std::s
     return false;
   }
   if (unsound > 3) {
-    print_("Phrase pack " + mIndexName + ": " + std::to_string(unsound) + " inconsistent records in all",
-           "LIBRARY");
+    print_("Phrase pack " + mIndexName + ": " + std::to_string(unsound) + " inconsistent records in all", "LIBRARY");
   }
 
   mName = FixedFieldText(reinterpret_cast<const char*>(aData + 8), VX_PHRASE_NAME_SIZE);
@@ -281,8 +279,7 @@ std::span<const uint8_t> VxPhrasePackFile::SoundKinds(const VxPhraseRecord& aRec
 }
 
 std::span<const uint8_t> VxPhrasePackFile::PartTypes(const VxPhraseRecord& aRecord) const {
-  return {mListPool.data() + aRecord.mListsAt + aRecord.mGenreCount + aRecord.mSoundKindCount,
-          aRecord.mPartTypeCount};
+  return {mListPool.data() + aRecord.mListsAt + aRecord.mGenreCount + aRecord.mSoundKindCount, aRecord.mPartTypeCount};
 }
 
 std::vector<int> VxPhrasePackFile::ListMatches(const VxJson& aCriteria) const {

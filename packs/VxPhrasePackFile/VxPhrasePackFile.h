@@ -19,11 +19,11 @@ inline constexpr char VX_PHRASE_DIR_ID[5] = "VXFD";    // ".tfd"
 inline constexpr char VX_PHRASE_NOTES_ID[5] = "VXFL";  // ".tfl"
 inline constexpr uint8_t VX_PHRASE_PACK_VERSION = 1;   // the version byte this reader understands
 inline constexpr std::size_t VX_PHRASE_NAME_SIZE = 32;
-inline constexpr std::size_t VX_PHRASE_COUNTS_AT = 40;      // 256 x u16 phrase counts per genre id
-inline constexpr std::size_t VX_PHRASE_RECORDS_AT = 552;    // u32 number of descriptors
-inline constexpr std::size_t VX_PHRASE_HEADER_SIZE = 556;   // descriptors begin here
+inline constexpr std::size_t VX_PHRASE_COUNTS_AT = 40;     // 256 x u16 phrase counts per genre id
+inline constexpr std::size_t VX_PHRASE_RECORDS_AT = 552;   // u32 number of descriptors
+inline constexpr std::size_t VX_PHRASE_HEADER_SIZE = 556;  // descriptors begin here
 inline constexpr std::size_t VX_PHRASE_NOTES_HEADER_SIZE = 5;
-inline constexpr std::size_t VX_PHRASE_NOTE_SIZE = 10;      // u32 tick, u32 length, u8 pitch, u8 velocity
+inline constexpr std::size_t VX_PHRASE_NOTE_SIZE = 10;  // u32 tick, u32 length, u8 pitch, u8 velocity
 inline constexpr int VX_PHRASE_TICKS_PER_BEAT = 1000;
 inline constexpr int VX_PHRASE_BEATS_PER_MEASURE = 4;
 
@@ -100,8 +100,8 @@ class VxPhrasePackFile : public VxPersistable {
 
   // Header.
   const std::string& GetName() const { return mName; }  // name, trailing padding removed
-  int GetVersion() const { return mVersion; }             // version byte
-  std::vector<int> GetDate() const;                      // [day, month, year - 2000]
+  int GetVersion() const { return mVersion; }           // version byte
+  std::vector<int> GetDate() const;                     // [day, month, year - 2000]
   int64_t CountRecords() const { return static_cast<int64_t>(mRecords.size()); }
   const std::array<uint16_t, 256>& GetGenreCounts() const { return mGenreCounts; }
 

@@ -302,7 +302,8 @@ bool Reader::ReadPdta(const Chunk& aList) {
     return false;
   }
   const char* names[9] = {"phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen", "shdr"};
-  const uint32_t sizes[9] = {kPhdrSize, kBagSize, kModSize, kGenSize, kInstSize, kBagSize, kModSize, kGenSize, kShdrSize};
+  const uint32_t sizes[9] = {kPhdrSize, kBagSize, kModSize, kGenSize, kInstSize,
+                             kBagSize,  kModSize, kGenSize, kShdrSize};
   std::vector<uint8_t> data[9];
   bool found[9] = {};
   for (const Chunk& c : subs) {
@@ -393,8 +394,7 @@ bool Reader::ReadPdta(const Chunk& aList) {
     s.mPitchCorrection = static_cast<int8_t>(p[41]);
     s.mSampleLink = Le16(p + 42);
     s.mSampleType = Le16(p + 44);
-    if (mOptions.mStrict && (s.mSampleType & 0x8000u) == 0 &&
-        (s.mStart > s.mEnd || s.mEnd > mOut.mSampleDataPoints)) {
+    if (mOptions.mStrict && (s.mSampleType & 0x8000u) == 0 && (s.mStart > s.mEnd || s.mEnd > mOut.mSampleDataPoints)) {
       return Fail("sample \"" + s.mName + "\" points outside the sample data");
     }
   }
@@ -569,8 +569,8 @@ bool WriteSf2Bytes(const VxSf2Data& aData, std::vector<uint8_t>& aOut, std::stri
       }
     }
   }
-  if (pbags >= kMax16 || pgens >= kMax16 || pmods >= kMax16 || ibags >= kMax16 || igens >= kMax16 ||
-      imods >= kMax16 || aData.mInstruments.size() >= kMax16 || aData.mSamples.size() >= kMax16) {
+  if (pbags >= kMax16 || pgens >= kMax16 || pmods >= kMax16 || ibags >= kMax16 || igens >= kMax16 || imods >= kMax16 ||
+      aData.mInstruments.size() >= kMax16 || aData.mSamples.size() >= kMax16) {
     aError = "too many zones, generators, instruments or samples for the format";
     return false;
   }
@@ -609,9 +609,9 @@ bool WriteSf2Bytes(const VxSf2Data& aData, std::vector<uint8_t>& aOut, std::stri
     o.U16(info.mRomMinor);
     o.End(at);
   }
-  const std::pair<const char*, const std::string*> texts[] = {
-      {"ICRD", &info.mCreationDate}, {"IENG", &info.mDesigners}, {"IPRD", &info.mProduct},
-      {"ICOP", &info.mCopyright},    {"ICMT", &info.mComments},  {"ISFT", &info.mSoftware}};
+  const std::pair<const char*, const std::string*> texts[] = {{"ICRD", &info.mCreationDate}, {"IENG", &info.mDesigners},
+                                                              {"IPRD", &info.mProduct},      {"ICOP", &info.mCopyright},
+                                                              {"ICMT", &info.mComments},     {"ISFT", &info.mSoftware}};
   for (const auto& [id, text] : texts) {
     if (!text->empty()) {
       o.Text(id, *text);

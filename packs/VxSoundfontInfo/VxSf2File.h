@@ -98,9 +98,9 @@ struct VxSf2Data {
   std::vector<VxSf2Preset> mPresets;
   std::vector<VxSf2Instrument> mInstruments;
   std::vector<VxSf2Sample> mSamples;
-  std::vector<int16_t> mSampleData;   // "smpl", empty when not read
-  std::vector<uint8_t> mSampleData24; // "sm24", empty when absent or not read
-  uint32_t mSampleDataPoints = 0;     // number of points of "smpl" in the file, read or not
+  std::vector<int16_t> mSampleData;    // "smpl", empty when not read
+  std::vector<uint8_t> mSampleData24;  // "sm24", empty when absent or not read
+  uint32_t mSampleDataPoints = 0;      // number of points of "smpl" in the file, read or not
 };
 
 struct VxSf2ReadOptions {
@@ -109,8 +109,7 @@ struct VxSf2ReadOptions {
 };
 
 // Reads a SoundFont file. On failure returns false with a message; aOut then holds what was read so far.
-bool ReadSf2File(const std::string& aPath, VxSf2Data& aOut, const VxSf2ReadOptions& aOptions,
-                 std::string& aError);
+bool ReadSf2File(const std::string& aPath, VxSf2Data& aOut, const VxSf2ReadOptions& aOptions, std::string& aError);
 // The same for SoundFont bytes in memory.
 bool ReadSf2Bytes(const uint8_t* aData, std::size_t aSize, VxSf2Data& aOut, const VxSf2ReadOptions& aOptions,
                   std::string& aError);

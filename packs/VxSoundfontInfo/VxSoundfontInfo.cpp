@@ -17,8 +17,7 @@ void VxSoundfontInfo::SetDesigners(const std::string& aText) { mDesigners = aTex
 void VxSoundfontInfo::SetInstrumentCount(int64_t aCount) { mInstrumentCount = aCount; }
 void VxSoundfontInfo::SetSampleCount(int64_t aCount) { mSampleCount = aCount; }
 
-void VxSoundfontInfo::AddPreset(const std::string& aName, int64_t aBank, int64_t aNumber,
-                                        const VxJson& aInstruments) {
+void VxSoundfontInfo::AddPreset(const std::string& aName, int64_t aBank, int64_t aNumber, const VxJson& aInstruments) {
   VxJson preset = VxJson::object();
   preset["name"] = aName;
   preset["bank"] = aBank;
@@ -32,8 +31,7 @@ void VxSoundfontInfo::SortPresets() {
     return aPreset.value("bank", int64_t{0}) * 1000 + aPreset.value("number", int64_t{0});
   };
   std::vector<VxJson> presets(mPresets.begin(), mPresets.end());
-  std::stable_sort(presets.begin(), presets.end(),
-                   [&](const VxJson& a, const VxJson& b) { return key(a) < key(b); });
+  std::stable_sort(presets.begin(), presets.end(), [&](const VxJson& a, const VxJson& b) { return key(a) < key(b); });
   mPresets = VxJson(presets);
 }
 

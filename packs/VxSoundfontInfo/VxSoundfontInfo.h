@@ -15,12 +15,12 @@ class VxSoundfontInfo : public VxPersistable {
   explicit VxSoundfontInfo(const std::string& aPath);
 
   // ---- Filling (setters) ----
-  void SetStatus(int aStatus);  // VX_SOUNDFONT_OK, VX_SOUNDFONT_MISSING or VX_SOUNDFONT_CORRUPT
-  void SetBankName(const std::string& aText);  // "INAM"
-  void SetComments(const std::string& aText);  // "ICMT"
-  void SetCopyright(const std::string& aText);  // "ICOP"
+  void SetStatus(int aStatus);                     // VX_SOUNDFONT_OK, VX_SOUNDFONT_MISSING or VX_SOUNDFONT_CORRUPT
+  void SetBankName(const std::string& aText);      // "INAM"
+  void SetComments(const std::string& aText);      // "ICMT"
+  void SetCopyright(const std::string& aText);     // "ICOP"
   void SetCreationDate(const std::string& aText);  // "ICRD"
-  void SetDesigners(const std::string& aText);  // "IENG"
+  void SetDesigners(const std::string& aText);     // "IENG"
   void SetInstrumentCount(int64_t aCount);
   void SetSampleCount(int64_t aCount);
   // Appends the preset {"name", "bank", "number", "instruments"}.

@@ -19,7 +19,8 @@
 
 static_assert(VX_VOICE_HEADER_SIZE == static_cast<std::size_t>(VX_INSTRUMENT_INDEX_HEADER_BYTES),
               "instrument pack header size differs from the shared constant");
-static_assert(VX_PACK_SCRAMBLE_LIMIT + VX_PACK_SCRAMBLE_STEP <= 255 && VX_PACK_SCRAMBLE_WRAP <= VX_PACK_SCRAMBLE_LIMIT + 1,
+static_assert(VX_PACK_SCRAMBLE_LIMIT + VX_PACK_SCRAMBLE_STEP <= 255 &&
+                  VX_PACK_SCRAMBLE_WRAP <= VX_PACK_SCRAMBLE_LIMIT + 1,
               "the scramble key must stay within 0..255");
 
 namespace {
@@ -128,8 +129,8 @@ int VxVoiceBankFile::Load() {
   }
   data->mSize = static_cast<uint64_t>(status.st_size);
   uint8_t head[VX_VOICE_DATA_HEADER_SIZE] = {};
-  if (data->mSize < sizeof head || !data->ReadAt(0, head, sizeof head) ||
-      std::memcmp(head, VX_VOICE_DATA_ID, 4) != 0 || head[4] != VX_VOICE_PACK_VERSION) {
+  if (data->mSize < sizeof head || !data->ReadAt(0, head, sizeof head) || std::memcmp(head, VX_VOICE_DATA_ID, 4) != 0 ||
+      head[4] != VX_VOICE_PACK_VERSION) {
     print_("Instrument pack " + mDataName + " does not check: wrong header", "LIBRARY");
     return 0;
   }
@@ -142,8 +143,7 @@ int VxVoiceBankFile::Load() {
   return 0;
 }
 
-bool VxVoiceBankFile::LoadBytes(const uint8_t* aData, std::size_t aSize, uint64_t aDataFileSize,
-                                std::string& aError) {
+bool VxVoiceBankFile::LoadBytes(const uint8_t* aData, std::size_t aSize, uint64_t aDataFileSize, std::string& aError) {
   Clear();
   if (!aData || aSize < VX_VOICE_HEADER_SIZE) {
     aError = "file too short";
@@ -269,7 +269,8 @@ bool VxVoiceBankFile::ReadSound(const VxVoiceBankEntry& aEntry, Buffer& aBytes, 
     aError = mDataName + " cannot be read";
     return false;
   }
-  if (aEntry.mOffset < VX_VOICE_DATA_HEADER_SIZE || static_cast<uint64_t>(aEntry.mOffset) + aEntry.mSize > mData->mSize) {
+  if (aEntry.mOffset < VX_VOICE_DATA_HEADER_SIZE ||
+      static_cast<uint64_t>(aEntry.mOffset) + aEntry.mSize > mData->mSize) {
     aError = "the sound lies outside " + mDataName;
     return false;
   }

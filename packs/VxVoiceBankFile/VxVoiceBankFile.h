@@ -21,9 +21,9 @@ inline constexpr char VX_VOICE_INDEX_ID[5] = "VXID";  // ".tid"
 inline constexpr char VX_VOICE_DATA_ID[5] = "VXIL";   // ".til"
 inline constexpr uint8_t VX_VOICE_PACK_VERSION = 1;   // the version byte this reader understands
 inline constexpr std::size_t VX_VOICE_NAME_SIZE = 32;
-inline constexpr std::size_t VX_VOICE_COUNT_AT = 40;      // u32 number of entries
-inline constexpr std::size_t VX_VOICE_HEADER_SIZE = 44;   // entries begin here
-inline constexpr std::size_t VX_VOICE_ENTRY_FIXED = 11;   // u32 offset, u32 size, u8 kind, u16 path length
+inline constexpr std::size_t VX_VOICE_COUNT_AT = 40;     // u32 number of entries
+inline constexpr std::size_t VX_VOICE_HEADER_SIZE = 44;  // entries begin here
+inline constexpr std::size_t VX_VOICE_ENTRY_FIXED = 11;  // u32 offset, u32 size, u8 kind, u16 path length
 inline constexpr std::size_t VX_VOICE_DATA_HEADER_SIZE = 5;
 
 // Load status of a pack that cannot be read (a missing file or a read error).

@@ -48,7 +48,8 @@ bool Matches(const Pattern& aPattern, const std::string& aPath) {
       return true;
     case Pattern::kFolder: {
       const std::size_t cut = aPath.rfind('\\');
-      const std::string_view folder = cut == std::string::npos ? std::string_view() : std::string_view(aPath).substr(0, cut);
+      const std::string_view folder =
+          cut == std::string::npos ? std::string_view() : std::string_view(aPath).substr(0, cut);
       return folder == aPattern.mText;
     }
     case Pattern::kPrefix:

@@ -37,17 +37,28 @@ constexpr std::int64_t kDay = 24 * kHour;
 
 // Texts of the members and their songs, in the catalogue generator's pattern language.
 constexpr const char* kBios[] = {
-    "$A music from $C.", "Making $A $p in $C.", "Songs about $p and $A $p.",
-    "{Producer,Songwriter,Drummer,Pianist,Bass player} from $C.", "Listening to $A $p since $n.",
+    "$A music from $C.",
+    "Making $A $p in $C.",
+    "Songs about $p and $A $p.",
+    "{Producer,Songwriter,Drummer,Pianist,Bass player} from $C.",
+    "Listening to $A $p since $n.",
     "{Late,Early} {nights,mornings} and $A $p.",
 };
 constexpr const char* kDescriptions[] = {
-    "Found this one on a {rainy,quiet,long,sunny} {night,morning,afternoon}.", "A $A song about $p.",
-    "Sounds like $A $p to me.", "For everyone in $C.", "{Turn it up,Play it loud,Headphones on}!", "",
+    "Found this one on a {rainy,quiet,long,sunny} {night,morning,afternoon}.",
+    "A $A song about $p.",
+    "Sounds like $A $p to me.",
+    "For everyone in $C.",
+    "{Turn it up,Play it loud,Headphones on}!",
+    "",
 };
 constexpr const char* kComments[] = {
-    "Love the {groove,melody,bass line,drums,mood}!", "This is $A.", "{Great,Nice,Lovely,Wild} {track,tune,song}!",
-    "Reminds me of $C.", "{Wow,Yes,Again}!", "The {intro,ending,middle part} is $A.",
+    "Love the {groove,melody,bass line,drums,mood}!",
+    "This is $A.",
+    "{Great,Nice,Lovely,Wild} {track,tune,song}!",
+    "Reminds me of $C.",
+    "{Wow,Yes,Again}!",
+    "The {intro,ending,middle part} is $A.",
 };
 
 template <std::size_t N>
@@ -176,7 +187,8 @@ bool Seeder::OpenLibrary(std::string& aError) {
   auto general = std::make_shared<VxPcg64>(mPlan.mSeed + 1);
   mNames->SetGeneralRandom([general](std::int64_t aLow, std::int64_t aHigh) { return general->Integers(aLow, aHigh); });
   mNames->SetClock([now = mNow] { return now; });
-  if (const int status = mNames->Prepare(mShelf, mPhrases->ListGenresWithPhrases(VX_REPORTED_GENRE_MIN_PHRASES)); status != 0) {
+  if (const int status = mNames->Prepare(mShelf, mPhrases->ListGenresWithPhrases(VX_REPORTED_GENRE_MIN_PHRASES));
+      status != 0) {
     aError = "the word lists in " + folder + " cannot be read (" + std::to_string(status) + ")";
     return false;
   }
@@ -206,12 +218,14 @@ void Seeder::MakeMembers() {
   const auto& last = mNames->LastNames();
   std::set<std::int64_t> ids;
   for (int i = 0; static_cast<int>(mMembers.size()) < mPlan.mMembers; ++i) {
-    const std::string name = i == 0 && !mPlan.mAccountName.empty() ? mPlan.mAccountName : "member_" + std::to_string(i + 1);
+    const std::string name =
+        i == 0 && !mPlan.mAccountName.empty() ? mPlan.mAccountName : "member_" + std::to_string(i + 1);
     const std::int64_t id = UserIdOfName(name);
     Member member;
     member.mId = id;
-    member.mDisplayName = first[static_cast<std::size_t>(mRandom.Integers(0, static_cast<std::int64_t>(first.size())))] +
-                          " " + last[static_cast<std::size_t>(mRandom.Integers(0, static_cast<std::int64_t>(last.size())))];
+    member.mDisplayName =
+        first[static_cast<std::size_t>(mRandom.Integers(0, static_cast<std::int64_t>(first.size())))] + " " +
+        last[static_cast<std::size_t>(mRandom.Integers(0, static_cast<std::int64_t>(last.size())))];
     member.mJoined = mNow - Between(mRandom, 30 * kDay, 400 * kDay);
     const std::string bio = Text(Pick(mRandom, kBios));
     if (!ids.insert(id).second) continue;  // two names of one id: the later one is left out
@@ -278,8 +292,8 @@ void Seeder::ComposeDiscoveries() {
     tune->SetUsageRights(VX_RIGHTS_CC_BY);
     tune->SetComposerBuild(VX_BUILD_NUMBER);
     tune->SetCreationTime(song.mTime);
-    VxJson cover = mNames->CoverOfAlbum(plan->GetId(), plan->GetArtistName(), plan->GetTitle())
-                       .value_or(VxJson::object());
+    VxJson cover =
+        mNames->CoverOfAlbum(plan->GetId(), plan->GetArtistName(), plan->GetTitle()).value_or(VxJson::object());
     cover["AL"] = track.title;
     tune->SetCover(cover);
     tune->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
@@ -302,9 +316,9 @@ void Seeder::MakeRemixes() {
   for (int i = 0; i < mPlan.mRemixes; ++i) {
     // Mostly discoveries, sometimes a remix of a remix.
     const std::size_t origin = static_cast<std::size_t>(
-        mSongs.size() > discoveries && mRandom.Integers(0, 4) == 0 ? mRandom.Integers(static_cast<std::int64_t>(discoveries),
-                                                                                     static_cast<std::int64_t>(mSongs.size()))
-                                                                 : Skewed(mRandom, 0, static_cast<std::int64_t>(discoveries) - 1));
+        mSongs.size() > discoveries && mRandom.Integers(0, 4) == 0
+            ? mRandom.Integers(static_cast<std::int64_t>(discoveries), static_cast<std::int64_t>(mSongs.size()))
+            : Skewed(mRandom, 0, static_cast<std::int64_t>(discoveries) - 1));
     const Song& from = mSongs[origin];
     if (from.mTime >= mNow - kDay) continue;
     Song song;
@@ -373,12 +387,14 @@ void Seeder::MakeInteractions() {
     };
     act(plays, [&](std::size_t aMember, std::int64_t aTime) {
       Later(aTime, [this, i, aMember, aTime] {
-        if (mSongs[i].mId > 0 && mCommunity->AddPlay(mMembers[aMember].mId, mSongs[i].mType, mSongs[i].mId, aTime)) ++mReport.mPlays;
+        if (mSongs[i].mId > 0 && mCommunity->AddPlay(mMembers[aMember].mId, mSongs[i].mType, mSongs[i].mId, aTime))
+          ++mReport.mPlays;
       });
     });
     act(likes, [&](std::size_t aMember, std::int64_t aTime) {
       Later(aTime, [this, i, aMember, aTime] {
-        if (mSongs[i].mId > 0 && mCommunity->AddLike(mMembers[aMember].mId, mSongs[i].mType, mSongs[i].mId, aTime)) ++mReport.mLikes;
+        if (mSongs[i].mId > 0 && mCommunity->AddLike(mMembers[aMember].mId, mSongs[i].mType, mSongs[i].mId, aTime))
+          ++mReport.mLikes;
       });
     });
     act(comments, [&](std::size_t aMember, std::int64_t aTime) {

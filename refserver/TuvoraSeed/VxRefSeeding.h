@@ -24,7 +24,7 @@ struct VxRefSeedPlan {
   int mMembers = 300;
   int mDiscoveries = 150;
   int mRemixes = 100;
-  std::int64_t mNow = 0;       // seconds since 1970: the end of the community's history
+  std::int64_t mNow = 0;         // seconds since 1970: the end of the community's history
   std::string mAccountName;      // the first member's name when not empty (else "member_1")
   std::string mAccountPassword;  // its password (needed with mAccountName)
 };

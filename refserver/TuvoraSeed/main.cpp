@@ -57,14 +57,17 @@ bool ReadNumber(const std::string& aText, std::int64_t aLow, std::int64_t aHigh,
 
 int main(int argc, char** argv) {
   VxRefSeedPlan plan;
-  plan.mNow = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  plan.mNow =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::cout << "TuvoraSeed: fills a fresh Tuvora Music server with a community\n" << kUsage;
       return 0;
     }
-    if (i + 1 >= argc) return Usage(option.rfind("--", 0) == 0 ? "the option " + option + " needs a value" : "unknown argument " + option);
+    if (i + 1 >= argc)
+      return Usage(option.rfind("--", 0) == 0 ? "the option " + option + " needs a value"
+                                              : "unknown argument " + option);
     const std::string value = argv[++i];
     std::int64_t number = 0;
     if (option == "--data") {
@@ -76,8 +79,9 @@ int main(int argc, char** argv) {
       plan.mSeed = number;
     } else if (option == "--members" || option == "--discoveries" || option == "--remixes") {
       if (!ReadNumber(value, 0, 100000, number)) return Usage(option + " must be a number from 0 to 100000");
-      (option == "--members" ? plan.mMembers : option == "--discoveries" ? plan.mDiscoveries : plan.mRemixes) =
-          static_cast<int>(number);
+      (option == "--members"       ? plan.mMembers
+       : option == "--discoveries" ? plan.mDiscoveries
+                                   : plan.mRemixes) = static_cast<int>(number);
     } else if (option == "--now") {
       if (!ReadNumber(value, 0, INT64_MAX / 2, number)) return Usage("--now must be seconds since 1970");
       plan.mNow = number;
@@ -108,9 +112,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << "seeded " << report.mMembers << " members, " << report.mDiscoveries << " discoveries, " << report.mRemixes
-            << " remixes, " << report.mPlays << " plays, " << report.mLikes << " likes, " << report.mComments
-            << " comments, " << report.mFollows << " follows in " << static_cast<int>(seconds * 10) / 10.0 << " s";
+  std::cout << "seeded " << report.mMembers << " members, " << report.mDiscoveries << " discoveries, "
+            << report.mRemixes << " remixes, " << report.mPlays << " plays, " << report.mLikes << " likes, "
+            << report.mComments << " comments, " << report.mFollows << " follows in "
+            << static_cast<int>(seconds * 10) / 10.0 << " s";
   if (report.mNotComposed > 0) std::cout << " (" << report.mNotComposed << " catalogue songs not composed)";
   if (report.mLeftOut > 0) std::cout << " (" << report.mLeftOut << " items refused)";
   std::cout << std::endl;

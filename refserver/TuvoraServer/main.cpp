@@ -54,8 +54,8 @@ int Usage(const std::string& aProblem) {
 }
 
 bool TakesValue(const std::string& aOption) {
-  for (const char* known : {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news",
-                             "--mail-notices"}) {
+  for (const char* known :
+       {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news", "--mail-notices"}) {
     if (aOption == known) return true;
   }
   return false;

@@ -60,8 +60,8 @@ bool WritePem(const fs::path& aPath, mode_t aMode, EVP_PKEY* aKey, bool aPrivate
 std::string ArchiveStem(const std::string& aName) {
   std::string stem;
   for (const char c : aName) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '_' || c == '-';
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     stem += plain ? c : '_';
   }
   return stem.substr(0, 100);
@@ -112,7 +112,8 @@ std::string SignUpdateManifest(const VxJson& aVersionRecord, const std::string& 
   EVP_PKEY_free(key);
   if (!ok || length != sizeof signature) throw std::runtime_error("signing the manifest failed");
   std::string text(4 * ((length + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), signature, static_cast<int>(length));
+  const int written =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), signature, static_cast<int>(length));
   text.resize(static_cast<std::size_t>(written));
   return text;
 }
@@ -159,7 +160,9 @@ bool PackSingleFileArchive(const fs::path& aFile, const std::string& aEntryName,
     }
     ok = archive_write_close(writer.get()) == ARCHIVE_OK && ok;
   }
-  if (!ok) aError = "packing " + aFile.string() + " failed: " + (writer && archive_error_string(writer.get()) ? archive_error_string(writer.get()) : "no archive writer");
+  if (!ok)
+    aError = "packing " + aFile.string() + " failed: " +
+             (writer && archive_error_string(writer.get()) ? archive_error_string(writer.get()) : "no archive writer");
   ::close(in);
   writer.reset();
   if (ok) {
@@ -229,7 +232,8 @@ std::optional<std::string> PublishRelease(const VxReleaseRequest& aRequest, std:
     }
     const auto perms = fs::status(file, ec).permissions();
     VxJson entry = VxJson::object();
-    entry["subdir"] = folder.empty() ? std::string(VX_VERSION_PLACEHOLDER) : std::string(VX_VERSION_PLACEHOLDER) + "/" + folder;
+    entry["subdir"] =
+        folder.empty() ? std::string(VX_VERSION_PLACEHOLDER) : std::string(VX_VERSION_PLACEHOLDER) + "/" + folder;
     entry["name"] = name;
     entry["crc"] = digest.CrcText();
     entry["archive"] = archive;
@@ -290,7 +294,8 @@ std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPub
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + 5 || name.substr(name.size() - 5) != ".json") continue;
+    if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + 5 || name.substr(name.size() - 5) != ".json")
+      continue;
     const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 5);
     if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
     const std::int64_t build = std::stoll(digits);
@@ -302,7 +307,8 @@ std::optional<VxPublishedRelease> NewestPublishedRelease(const std::string& aPub
           !record.at("version").is_string()) {
         continue;
       }
-      if (!newest || build > newest->mBuild) newest = VxPublishedRelease{build, record.at("version").get<std::string>()};
+      if (!newest || build > newest->mBuild)
+        newest = VxPublishedRelease{build, record.at("version").get<std::string>()};
     } catch (const std::exception&) {
       continue;
     }

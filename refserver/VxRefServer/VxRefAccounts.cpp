@@ -21,7 +21,8 @@ constexpr std::size_t kCodeDigits = 6;
 constexpr std::size_t kTokenBytes = 32;
 constexpr std::size_t kArticlesPerAnswer = 500;
 
-std::string CodeDigest(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aCode) {
+std::string CodeDigest(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
+                       const std::string& aCode) {
   return WireSha256Hex(std::string(aPurpose) + "\n" + std::to_string(aUser) + "\n" + aEmailKey + "\n" + aCode);
 }
 
@@ -143,7 +144,8 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   const std::string account = VxRefAccountSubject(aUser);
   const std::string address = VxRefAddressSubject(aEmailKey);
   const std::int64_t now = Now();
-  if (const std::int64_t wait = std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
+  if (const std::int64_t wait =
+          std::max(mWrongCodes.SecondsBlocked(mDb, account, now), mWrongCodes.SecondsBlocked(mDb, address, now))) {
     throw VxRefTryLater("too many wrong codes: try again in " + VxRefWaitText(wait), wait);
   }
   std::int64_t row = 0;
@@ -184,8 +186,10 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
     // Mails are counted per account and per address: neither can be flooded, nor codes drawn without end.
     const std::string account = VxRefAccountSubject(aUser);
     const std::string address = VxRefAddressSubject(aEmailKey);
-    if (const std::int64_t wait = std::max(mMailedCodes.SecondsBlocked(mDb, account, now), mMailedCodes.SecondsBlocked(mDb, address, now))) {
-      throw VxRefTryLater("too many codes were mailed for this account or address: try again in " + VxRefWaitText(wait), wait);
+    if (const std::int64_t wait =
+            std::max(mMailedCodes.SecondsBlocked(mDb, account, now), mMailedCodes.SecondsBlocked(mDb, address, now))) {
+      throw VxRefTryLater("too many codes were mailed for this account or address: try again in " + VxRefWaitText(wait),
+                          wait);
     }
     mMailedCodes.Count(mDb, account, now);
     mMailedCodes.Count(mDb, address, now);
@@ -203,8 +207,8 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
   const std::string subject = recovery ? "Your Tuvora Music recovery code" : "Your Tuvora Music verification code";
   const std::string body = std::string(recovery ? "Use this code to set a new password.\n"
                                                 : "Use this code to confirm your e-mail address.\n") +
-                           "Code: " + code + "\nThe code is valid for " +
-                           std::to_string(mConfig.mCodeSeconds / 60) + " minutes.\n";
+                           "Code: " + code + "\nThe code is valid for " + std::to_string(mConfig.mCodeSeconds / 60) +
+                           " minutes.\n";
   if (mMail.Send(aTo, subject, body)) return true;
   LogError("A mail cannot be written to the mail-drop folder", 51730218, "SERVER");
   auto lock = mDb.Lock();
@@ -218,7 +222,8 @@ std::string VxRefAccounts::NewSession(std::int64_t aUser, const std::string& aSe
   const std::int64_t now = Now();
   VxRefStatement expired(mDb, "DELETE FROM sessions WHERE expires <= ?1");
   expired.Bind(1, now).Run();
-  VxRefStatement add(mDb, "INSERT INTO sessions (token_hash, user_id, created, expires, serial) VALUES (?1, ?2, ?3, ?4, ?5)");
+  VxRefStatement add(
+      mDb, "INSERT INTO sessions (token_hash, user_id, created, expires, serial) VALUES (?1, ?2, ?3, ?4, ?5)");
   add.Bind(1, TokenDigest(token)).Bind(2, aUser).Bind(3, now).Bind(4, now + mConfig.mSessionSeconds).Bind(5, aSerial);
   add.Run();
   return token;
@@ -299,7 +304,8 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
   }
 
   auto lock = mDb.Lock();
-  VxRefStatement add(mDb, "INSERT INTO app_events (time, user_id, serial, type, code, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  VxRefStatement add(
+      mDb, "INSERT INTO app_events (time, user_id, serial, type, code, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   add.Bind(1, Now());
   wholeNumber(user) ? add.Bind(2, user->get<std::int64_t>()) : add.BindNull(2);
   shortText(serial, VX_REF_SERIAL_MAX) ? add.Bind(3, serial->get_ref<const std::string&>()) : add.BindNull(3);
@@ -534,7 +540,8 @@ namespace {
 
 // A recovery names the account's address as typed (any case) or as the recovery answer showed it.
 bool AddressOfAccount(const std::string& aGiven, const std::string& aEmail, const std::string& aEmailKey) {
-  return VxRefEmailKey(aGiven) == aEmailKey || VxRefLegacyEmailKey(aGiven) == aEmailKey || aGiven == VxRefMaskedAddress(aEmail);
+  return VxRefEmailKey(aGiven) == aEmailKey || VxRefLegacyEmailKey(aGiven) == aEmailKey ||
+         aGiven == VxRefMaskedAddress(aEmail);
 }
 
 }  // namespace
@@ -608,7 +615,8 @@ VxJson VxRefAccounts::PasswordRecover(const VxJson& aData) {
     transaction.Commit();
     return VxRefStatus(status);
   }
-  VxRefStatement change(mDb, "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 WHERE id = ?4");
+  VxRefStatement change(mDb,
+                        "UPDATE users SET password_hash = ?1, password_salt = ?2, password_rounds = ?3 WHERE id = ?4");
   change.BindBlob(1, hash.mHash).BindBlob(2, hash.mSalt).Bind(3, hash.mRounds).Bind(4, user).Run();
   // Whoever held a session may have known the old password: every session ends. The owner, who
   // proved the address, may sign in again at once.
@@ -794,7 +802,7 @@ std::int64_t VxRefAccounts::AddArticles(const VxJson& aArticles, std::string& aE
     const char* mKey;
     std::size_t mMax;
   };
-  static constexpr Limit kTexts[] = {{"title", 1000},     {"content", 100000},    {"language", VX_REF_SHORT_TEXT_MAX},
+  static constexpr Limit kTexts[] = {{"title", 1000},     {"content", 100000},   {"language", VX_REF_SHORT_TEXT_MAX},
                                      {"link_text", 1000}, {"link_action", 4000}, {"image_name", 255}};
   if (!aArticles.is_array()) {
     aError = "the articles must be a list";

@@ -41,7 +41,8 @@ std::int64_t NeedInRange(const VxJson& aData, std::string_view aKey, std::int64_
 // A song id: the program sends it as decimal text; a whole number is taken as well.
 std::int64_t NeedSongId(const VxJson& aData) {
   if (aData.is_object() && aData.contains("song_id") && aData["song_id"].is_string()) {
-    const std::int64_t id = VxRefIntItem(VxRefNeedText(aData, "song_id", VX_REF_SHORT_TEXT_MAX), "the field \"song_id\"");
+    const std::int64_t id =
+        VxRefIntItem(VxRefNeedText(aData, "song_id", VX_REF_SHORT_TEXT_MAX), "the field \"song_id\"");
     if (id < 0) throw VxRefFieldError("the field \"song_id\" must not be negative");
     return id;
   }
@@ -52,13 +53,16 @@ void NeedTextSize(const std::string& aText, std::size_t aMax, const char* aWhat)
   if (aText.size() > aMax) {
     throw VxRefFieldError(std::string("the ") + aWhat + " is longer than " + std::to_string(aMax) + " bytes");
   }
-  if (aText.find('\0') != std::string::npos) throw VxRefFieldError(std::string("the ") + aWhat + " holds a NUL character");
+  if (aText.find('\0') != std::string::npos)
+    throw VxRefFieldError(std::string("the ") + aWhat + " holds a NUL character");
 }
 
 void NeedSongFields(const VxRefNewSong& aSong) {
-  if (aSong.mType != VX_REF_DISCOVERY && aSong.mType != VX_REF_REMIX) throw VxRefFieldError("the song type must be 1 or 2");
+  if (aSong.mType != VX_REF_DISCOVERY && aSong.mType != VX_REF_REMIX)
+    throw VxRefFieldError("the song type must be 1 or 2");
   if (aSong.mSongId < 0) throw VxRefFieldError("the song id must not be negative");
-  if (aSong.mOriginType < 0 || aSong.mOriginType > VX_REF_REMIX) throw VxRefFieldError("the origin type must be 0, 1 or 2");
+  if (aSong.mOriginType < 0 || aSong.mOriginType > VX_REF_REMIX)
+    throw VxRefFieldError("the origin type must be 0, 1 or 2");
   if (aSong.mOriginId < 0) throw VxRefFieldError("the origin id must not be negative");
   if (aSong.mOriginType == VX_SONG_KIND_REGULAR && aSong.mOriginId != 0) {
     throw VxRefFieldError("an origin id needs an origin type");
@@ -106,12 +110,14 @@ std::int64_t VxRefCommunity::NeedSession(const VxJson& aData) {
 
 std::int64_t VxRefCommunity::NeedSession(const std::vector<std::string>& aItems) {
   const std::int64_t user = VxRefIntItem(aItems.front(), "the user id");
-  if (!mAccounts.HasSession(user, aItems.back())) throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "no live session of this user");
+  if (!mAccounts.HasSession(user, aItems.back()))
+    throw VxRefRefused(VX_REF_NOT_SIGNED_IN, "no live session of this user");
   return user;
 }
 
 std::string VxRefCommunity::SongFilePath(int aType, const std::string& aName) const {
-  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType) / aName.substr(aName.size() - 1) / aName).string();
+  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType) / aName.substr(aName.size() - 1) / aName)
+      .string();
 }
 
 void VxRefCommunity::WriteSongFile(int aType, const std::string& aName, std::span<const std::uint8_t> aBytes) const {
@@ -127,13 +133,14 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   NeedSongFields(aSong);
   if (aFile.empty()) throw VxRefRefused(VX_REF_BAD_SONG, "the upload carries no song file");
   if (aFile.size() > mConfig.mMaxSongFile) {
-    throw VxRefRefused(VX_REF_BAD_SONG, "the song file is larger than " + std::to_string(mConfig.mMaxSongFile) + " bytes");
+    throw VxRefRefused(VX_REF_BAD_SONG,
+                       "the song file is larger than " + std::to_string(mConfig.mMaxSongFile) + " bytes");
   }
   // The program reads song files of any version, but the server shares only the versions it knows:
   // a newer program's file would reach members whose program cannot make sense of it.
   if (aFile[0] < 1 || aFile[0] > VX_SONG_FORMAT_VERSION) {
-    throw VxRefRefused(VX_REF_BAD_SONG, "the song file has version " + std::to_string(aFile[0]) +
-                                            ", which this server does not know");
+    throw VxRefRefused(VX_REF_BAD_SONG,
+                       "the song file has version " + std::to_string(aFile[0]) + ", which this server does not know");
   }
   // The file is read as the program reads it, before anything is stored (and outside the lock); the
   // text it unpacks to takes memory, so only a few are read at once.
@@ -199,8 +206,9 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   add.Bind(10, aSong.mArtist).Bind(11, aSong.mTitle).Bind(12, aSong.mCover).Bind(13, aSong.mDescription);
   add.Bind(14, aSong.mGenre).Bind(15, aSong.mRemixLevel).Bind(16, row.mSongfile).Bind(17, aTime).Run();
   if (row.mListed) {
-    VxRefStatement count(mDb, row.mType == VX_REF_DISCOVERY ? "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1"
-                                                           : "UPDATE users SET remixes = remixes + 1 WHERE id = ?1");
+    VxRefStatement count(mDb, row.mType == VX_REF_DISCOVERY
+                                  ? "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1"
+                                  : "UPDATE users SET remixes = remixes + 1 WHERE id = ?1");
     count.Bind(1, aUser).Run();
     if (origin) VxRefCountOnSong(mDb, *origin, VxRefSongCounter::Remixes);
     VxRefAnnounceShare(mDb, row, aTime);
@@ -263,7 +271,14 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     VxRefStatement change(mDb,
                           "UPDATE songs SET artist = ?1, title = ?2, cover = ?3, description = ?4, genre = ?5 "
                           "WHERE type = ?6 AND id = ?7");
-    change.Bind(1, artist).Bind(2, title).Bind(3, cover).Bind(4, description).Bind(5, genre).Bind(6, type).Bind(7, id).Run();
+    change.Bind(1, artist)
+        .Bind(2, title)
+        .Bind(3, cover)
+        .Bind(4, description)
+        .Bind(5, genre)
+        .Bind(6, type)
+        .Bind(7, id)
+        .Run();
     // The information of an unlisted song is edited when its uploader shares it: it is listed from now on.
     if (!song.mListed) {
       VxRefListSong(mDb, song, now);
@@ -361,7 +376,8 @@ bool VxRefCommunity::AddLike(std::int64_t aUser, int aType, std::int64_t aId, st
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const VxRefSongRow song = NeedSong(mDb, aType, aId);
-  VxRefStatement like(mDb, "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
+  VxRefStatement like(mDb,
+                      "INSERT INTO likes (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
   like.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
   if (mDb.Changes() == 0) return false;
   VxRefCountOnSong(mDb, song, VxRefSongCounter::Likes);
@@ -390,7 +406,8 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
   const std::string member = VxRefAccountSubject(aUser);
   const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
   if (aCountComment) {
-    if (const std::int64_t wait = std::max(mComments.SecondsBlocked(mDb, member, aTime), mCommentsOnSong.SecondsBlocked(mDb, onSong, aTime))) {
+    if (const std::int64_t wait = std::max(mComments.SecondsBlocked(mDb, member, aTime),
+                                           mCommentsOnSong.SecondsBlocked(mDb, onSong, aTime))) {
       throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
     }
     mComments.Count(mDb, member, aTime);
@@ -432,8 +449,8 @@ bool VxRefCommunity::AddFollow(std::int64_t aFollower, std::int64_t aFollowed, s
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   if (!VxRefMemberExists(mDb, aFollowed)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
-  VxRefStatement follow(mDb,
-                        "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+  VxRefStatement follow(
+      mDb, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
   follow.Bind(1, aFollower).Bind(2, aFollowed).Bind(3, aTime).Run();
   if (mDb.Changes() == 0) return false;
   VxRefStatement count(mDb, "UPDATE users SET followers = followers + 1 WHERE id = ?1");

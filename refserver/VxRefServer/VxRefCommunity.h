@@ -47,8 +47,8 @@ inline constexpr std::int64_t VX_REF_COMMENT_ROWS = 500;
 inline constexpr std::int64_t VX_REF_ACTIVITY_KEPT = 10000;
 inline constexpr std::int64_t VX_REF_NOTIFICATIONS_KEPT = 500;
 // Longest texts of a song and of a comment, in bytes.
-inline constexpr std::size_t VX_REF_SONG_NAME_MAX = 200;   // artist, title
-inline constexpr std::size_t VX_REF_COVER_MAX = 1000;      // cover text (20 decimal fields)
+inline constexpr std::size_t VX_REF_SONG_NAME_MAX = 200;  // artist, title
+inline constexpr std::size_t VX_REF_COVER_MAX = 1000;     // cover text (20 decimal fields)
 inline constexpr std::size_t VX_REF_DESCRIPTION_MAX = 4000;
 inline constexpr std::size_t VX_REF_COMMENT_MAX = 2000;
 
@@ -60,8 +60,8 @@ struct VxRefNewSong {
   int mOriginType = 0;         // 0, or the type of the song it was made from
   std::int64_t mOriginId = 0;  // upload id of that song (0 with origin type 0)
   std::string mArtist, mTitle, mCover, mDescription;
-  int mGenre = 0;              // 0 .. VX_GENRE_LAST
-  int mRemixLevel = 0;         // 0 .. 100
+  int mGenre = 0;       // 0 .. VX_GENRE_LAST
+  int mRemixLevel = 0;  // 0 .. 100
 };
 
 class VxRefCommunity {
@@ -124,5 +124,5 @@ class VxRefCommunity {
   const VxRefCounter mUploads;
   const VxRefCounter mComments;        // a member's comments
   const VxRefCounter mCommentsOnSong;  // a member's comments on one song
-  VxRefWorkSlots mSongReads;  // song files read at once (VxRefServerConfig::mSongReadsAtOnce)
+  VxRefWorkSlots mSongReads;           // song files read at once (VxRefServerConfig::mSongReadsAtOnce)
 };

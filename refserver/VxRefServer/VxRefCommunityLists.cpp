@@ -16,9 +16,9 @@ struct ListQuery {
   std::string mWhere;            // conditions after the type's (constant fragments only)
   const char* mOrder = nullptr;  // ORDER BY
   bool mListedOnly = true;
-  bool mRanked = false;          // chart rows carry "rank"
-  bool mByMe = false;            // ?3 is the requesting member (else the key's user)
-  bool mSuggested = false;       // the followed artists' songs first (kSuggestedWhere)
+  bool mRanked = false;     // chart rows carry "rank"
+  bool mByMe = false;       // ?3 is the requesting member (else the key's user)
+  bool mSuggested = false;  // the followed artists' songs first (kSuggestedWhere)
 };
 
 constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
@@ -60,7 +60,8 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
       NotOffered(aKind, aFilter);
   }
   const bool browsing = aKind == VX_LIST_DISCOVERIES || aKind == VX_LIST_REMIXES;
-  const bool remixesOfSong = aKind == VX_LIST_DISCOVERY_REMIXES || aKind == VX_LIST_REMIX_REMIXES || aKind == VX_LIST_CHART_REMIXES;
+  const bool remixesOfSong =
+      aKind == VX_LIST_DISCOVERY_REMIXES || aKind == VX_LIST_REMIX_REMIXES || aKind == VX_LIST_CHART_REMIXES;
   const bool artistSongs = aKind == VX_LIST_ARTIST_DISCOVERIES || aKind == VX_LIST_ARTIST_REMIXES;
   switch (aFilter) {
     case VX_FILTER_SUGGESTED:
@@ -129,7 +130,8 @@ VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
   if (songId <= 0) return answer;
   auto reader = mDb.Read();
   // A listed discovery of the song id answers before an unlisted one.
-  VxRefStatement find(reader, "SELECT id, listed FROM songs WHERE song_id = ?1 AND type = 1 ORDER BY listed DESC, id LIMIT 1");
+  VxRefStatement find(reader,
+                      "SELECT id, listed FROM songs WHERE song_id = ?1 AND type = 1 ORDER BY listed DESC, id LIMIT 1");
   find.Bind(1, songId);
   if (find.Step()) {
     answer["exists"] = true;
@@ -164,8 +166,10 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
     if (aPart == Part::Followed) {
       // The songs of each followed artist along that artist's index; only the first rows of all of them
       // are joined with their members and origins.
-      sql += " FROM (SELECT s.rowid AS picked FROM follows f CROSS JOIN songs s WHERE f.follower_id = ?3 AND "
-             "s.user_id = f.followed_id" + where + query.mOrder + "LIMIT ?6) AS p CROSS JOIN songs s ON s.rowid = p.picked";
+      sql +=
+          " FROM (SELECT s.rowid AS picked FROM follows f CROSS JOIN songs s WHERE f.follower_id = ?3 AND "
+          "s.user_id = f.followed_id" +
+          where + query.mOrder + "LIMIT ?6) AS p CROSS JOIN songs s ON s.rowid = p.picked";
       sql += VX_REF_SONG_JOINS;
       sql += query.mOrder;
     } else {
@@ -209,7 +213,7 @@ VxJson VxRefCommunity::SongInfo(const std::vector<std::string>& aItems) {
   NeedSession(aItems);
   auto reader = mDb.Read();
   VxRefStatement find(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
-                               "WHERE s.type = ?1 AND s.id = ?2");
+                                  "WHERE s.type = ?1 AND s.id = ?2");
   find.Bind(1, type).Bind(2, id);
   if (!find.Step()) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
   VxJson answer = VxRefStatus(VX_REF_OK);
@@ -306,7 +310,8 @@ VxJson VxRefCommunity::Comments(const std::vector<std::string>& aItems) {
   NeedSession(aItems);
   VxJson result = VxJson::array();
   auto reader = mDb.Read();
-  if (!VxRefFindSong(reader, static_cast<int>(type), id)) throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
+  if (!VxRefFindSong(reader, static_cast<int>(type), id))
+    throw VxRefRefused(VX_REF_NO_SUCH_SONG, "there is no such song");
   VxRefStatement find(reader,
                       "SELECT u.avatar, c.user_id, u.display_name, c.comment, c.time FROM comments c "
                       "JOIN users u ON u.id = c.user_id WHERE c.type = ?1 AND c.song = ?2 ORDER BY c.id DESC LIMIT ?3");
@@ -333,8 +338,9 @@ VxJson VxRefCommunity::Artists(const std::vector<std::string>& aItems) {
   switch (mode) {
     case VX_ARTISTS_VIEW_SUGGESTED:
       // Members the user does not follow yet who shared songs, the best first.
-      sql += " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
-             "WHERE f.follower_id = ?1 AND f.followed_id = users.id)";
+      sql +=
+          " WHERE id <> ?1 AND discoveries + remixes > 0 AND NOT EXISTS (SELECT 1 FROM follows f "
+          "WHERE f.follower_id = ?1 AND f.followed_id = users.id)";
       sql += VX_REF_TOP_ARTIST_ORDER;
       break;
     case VX_ARTISTS_VIEW_NEWEST:

@@ -84,16 +84,16 @@ void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t a
   if (aSong.mListed) return;
   VxRefStatement list(aDb, "UPDATE songs SET listed = 1, upload_time = ?1 WHERE type = ?2 AND id = ?3");
   list.Bind(1, aTime).Bind(2, aSong.mType).Bind(3, aSong.mId).Run();
-  VxRefStatement member(aDb,
-                        aSong.mType == VX_REF_DISCOVERY
-                            ? "UPDATE users SET discoveries = discoveries + 1, score = score + ?1 WHERE id = ?2"
-                            : "UPDATE users SET remixes = remixes + 1, score = score + ?1 WHERE id = ?2");
+  VxRefStatement member(aDb, aSong.mType == VX_REF_DISCOVERY
+                                 ? "UPDATE users SET discoveries = discoveries + 1, score = score + ?1 WHERE id = ?2"
+                                 : "UPDATE users SET remixes = remixes + 1, score = score + ?1 WHERE id = ?2");
   member.Bind(1, aSong.mScore).Bind(2, aSong.mUser).Run();
 }
 
 void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
                       std::int64_t aId) {
-  VxRefStatement add(aDb, "INSERT INTO activity (user_id, time, comment_id, song_type, song) VALUES (?1, ?2, ?3, ?4, ?5)");
+  VxRefStatement add(aDb,
+                     "INSERT INTO activity (user_id, time, comment_id, song_type, song) VALUES (?1, ?2, ?3, ?4, ?5)");
   add.Bind(1, aUser).Bind(2, aTime);
   aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
   add.Bind(4, aType).Bind(5, aId).Run();
@@ -104,9 +104,10 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId) {
   if (aRecipient == aActor) return;
-  VxRefStatement add(aDb,
-                     "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, song) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  VxRefStatement add(
+      aDb,
+      "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, song) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
   aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
   add.Bind(6, aType).Bind(7, aId).Run();
@@ -201,7 +202,8 @@ std::map<std::pair<int, std::int64_t>, std::int64_t> VxRefGlobalChartRanks(VxRef
   std::size_t d = 0, r = 0;
   std::int64_t position = 0;
   while (d < halves[0].size() || r < halves[1].size()) {
-    const bool takeDiscovery = r >= halves[1].size() || (d < halves[0].size() && halves[0][d].mScore >= halves[1][r].mScore);
+    const bool takeDiscovery =
+        r >= halves[1].size() || (d < halves[0].size() && halves[0][d].mScore >= halves[1][r].mScore);
     if (takeDiscovery) {
       ranks[{VX_REF_DISCOVERY, halves[0][d++].mId}] = ++position;
     } else {

@@ -330,7 +330,8 @@ sqlite3* VxRefDatabase::TakeReader() {
   }
   // Each reader serves one thread at a time: SQLite's own locking of the connection is left out.
   sqlite3* reader = nullptr;
-  if (!mDb || sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  if (!mDb ||
+      sqlite3_open_v2(mPath.c_str(), &reader, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be opened");
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);
@@ -338,7 +339,8 @@ sqlite3* VxRefDatabase::TakeReader() {
   sqlite3_busy_timeout(reader, 5000);
   // Readers map the file rather than copy its pages into a cache of their own: the pages they share
   // stay in the system's cache once.
-  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be set up");
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);

@@ -128,7 +128,8 @@ std::string VxRefEmailKey(std::string_view aAddress) {
   }
   if (const std::size_t plus = local.find('+'); plus != std::string::npos && plus > 0) local.resize(plus);
   char* ascii = nullptr;
-  if (idn2_to_ascii_8z(domain.c_str(), &ascii, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL) == IDN2_OK && ascii) domain = ascii;
+  if (idn2_to_ascii_8z(domain.c_str(), &ascii, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL) == IDN2_OK && ascii)
+    domain = ascii;
   idn2_free(ascii);
   return VxRefLegacyEmailKey(local + "@" + domain);
 }

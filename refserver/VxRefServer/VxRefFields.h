@@ -40,7 +40,7 @@ class VxRefRefused : public std::runtime_error {
 };
 
 // Longest texts the account fields accept, in bytes.
-inline constexpr std::size_t VX_REF_NAME_MAX = 64;       // user name: letters, digits, "_"
+inline constexpr std::size_t VX_REF_NAME_MAX = 64;  // user name: letters, digits, "_"
 inline constexpr std::size_t VX_REF_EMAIL_MAX = 254;
 inline constexpr std::size_t VX_REF_PASSWORD_MAX = 1024;
 inline constexpr std::size_t VX_REF_DISPLAY_MAX = 200;
@@ -68,7 +68,7 @@ std::int64_t VxRefIntValue(const VxJson& aValue, std::string_view aWhat);
 std::int64_t VxRefIntItem(const std::string& aItem, std::string_view aWhat);
 
 // Account texts.
-bool VxRefIsUserName(std::string_view aName);        // 1..64 of A-Z a-z 0-9 _
+bool VxRefIsUserName(std::string_view aName);         // 1..64 of A-Z a-z 0-9 _
 bool VxRefIsEmailAddress(std::string_view aAddress);  // one "@", a dot inside the domain, no blanks
 // The address as an account key and as the subject of the mail limits: one form for every spelling
 // of one mailbox. The local part unquoted ("x"@host is x@host), without a tag after "+" (x+tag@host is

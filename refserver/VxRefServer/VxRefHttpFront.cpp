@@ -63,9 +63,11 @@ std::string ClosingAnswer(std::string_view aStatus, std::string_view aText) {
          "Content-Length: " + std::to_string(aText.size() + 1) + "\r\n\r\n" + std::string(aText) + "\n";
 }
 const std::string kTimeoutAnswer = ClosingAnswer("408 Request Timeout", "the request did not arrive whole in time");
-const std::string kHeadTooLargeAnswer = ClosingAnswer("431 Request Header Fields Too Large", "the request head is too long");
+const std::string kHeadTooLargeAnswer =
+    ClosingAnswer("431 Request Header Fields Too Large", "the request head is too long");
 const std::string kLengthRequiredAnswer = ClosingAnswer("411 Length Required", "a body needs a Content-Length");
-const std::string kBusyAnswer = ClosingAnswer("503 Service Unavailable", "the server holds too many requests that are still coming: try again in a moment");
+const std::string kBusyAnswer = ClosingAnswer(
+    "503 Service Unavailable", "the server holds too many requests that are still coming: try again in a moment");
 
 // The connections open at once, in total and per client address (gate and workers alike).
 class AddressBook {
@@ -188,10 +190,12 @@ std::optional<std::string_view> HeaderValue(std::string_view aHead, std::string_
   while (at != std::string_view::npos && at + 2 < aHead.size()) {
     const std::size_t start = at + 2;
     const std::size_t end = aHead.find("\r\n", start);
-    const std::string_view line = aHead.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view line =
+        aHead.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (line.size() > aName.size() && line[aName.size()] == ':' &&
-        std::equal(aName.begin(), aName.end(), line.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); })) {
+        std::equal(aName.begin(), aName.end(), line.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
       std::string_view value = line.substr(aName.size() + 1);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
       while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
@@ -234,7 +238,8 @@ ArrivalState ArrivalOf(std::string_view aBytes, const VxRefServerConfig& aConfig
   const std::string_view head = aBytes.substr(0, blank + 2);
   if (HeaderValue(head, "Transfer-Encoding")) return {Arrival::LengthRequired, 0};
   const auto length = HeaderValue(head, "Content-Length");
-  if (!length || length->empty() || length->size() > 12 || length->find_first_not_of("0123456789") != std::string_view::npos) {
+  if (!length || length->empty() || length->size() > 12 ||
+      length->find_first_not_of("0123456789") != std::string_view::npos) {
     return {Arrival::Whole, 0};
   }
   const std::size_t body = std::stoull(std::string(*length));
@@ -266,9 +271,7 @@ class ConnectionStream final : public httplib::Stream {
   }
   // True when the connection cannot carry another request: the head was not read, or the handler
   // left body bytes unread (a refused upload), or the body's end is unknown.
-  bool Unfinished() const {
-    return !mHeadRead || !mLengthKnown || mConsumed - mBodyStart < mBodyLength;
-  }
+  bool Unfinished() const { return !mHeadRead || !mLengthKnown || mConsumed - mBodyStart < mBodyLength; }
 
   bool is_readable() const override {
     return mConnection.HasInput() || WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd());
@@ -300,7 +303,8 @@ class ConnectionStream final : public httplib::Stream {
         if (SSL_write_ex(mConnection.mSsl, aData, aSize, &written) == 1) return Wrote(written);
         const int error = SSL_get_error(mConnection.mSsl, 0);
         if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
-          if (!WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, WriteWaitEnd(aSize))) return -1;
+          if (!WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, WriteWaitEnd(aSize)))
+            return -1;
           continue;
         }
         return -1;
@@ -316,12 +320,14 @@ class ConnectionStream final : public httplib::Stream {
   void get_remote_ip_and_port(std::string& aIp, int& aPort) const override {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getpeername(mConnection.mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0) Describe(address, aIp, aPort);
+    if (::getpeername(mConnection.mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      Describe(address, aIp, aPort);
   }
   void get_local_ip_and_port(std::string& aIp, int& aPort) const override {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getsockname(mConnection.mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0) Describe(address, aIp, aPort);
+    if (::getsockname(mConnection.mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      Describe(address, aIp, aPort);
   }
   socket_t socket() const override { return mConnection.mFd; }
 
@@ -384,7 +390,8 @@ class ConnectionStream final : public httplib::Stream {
         return n;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd())) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd()))
+        continue;
       buffer.clear();
       return n == 0 ? 0 : -1;
     }
@@ -544,9 +551,12 @@ void VxRefHttpFront::State::GateLoop() {
       std::lock_guard lock(mGateLock);
       const Clock::time_point now = Clock::now();
       if (!mDeadlines.empty()) {
-        timeout = std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mDeadlines.begin()->first - now).count() + 1);
+        timeout = std::min<std::int64_t>(
+            timeout, std::chrono::duration_cast<milliseconds>(mDeadlines.begin()->first - now).count() + 1);
       }
-      if (mAcceptPaused) timeout = std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mAcceptResumes - now).count() + 1);
+      if (mAcceptPaused)
+        timeout =
+            std::min<std::int64_t>(timeout, std::chrono::duration_cast<milliseconds>(mAcceptResumes - now).count() + 1);
     }
     const int n = ::epoll_wait(mEpoll, events, 64, static_cast<int>(std::max<std::int64_t>(0, timeout)));
     if (n < 0 && errno != EINTR) {
@@ -583,13 +593,16 @@ void VxRefHttpFront::State::GateLoop() {
     }
     if ((mCutCount > 0 || mIdleClosed > 0 || mBusyRefused > 0) && after - mCutLogged >= kCutLogInterval) {
       if (mCutCount > 0) {
-        print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time", "SERVER");
+        print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time",
+               "SERVER");
       }
       if (mIdleClosed > 0) {
         print_("Closed " + std::to_string(mIdleClosed) + " idle connections to make room for others", "SERVER");
       }
       if (mBusyRefused > 0) {
-        print_("Refused " + std::to_string(mBusyRefused) + " requests while too many bytes of others were still coming (503)", "SERVER");
+        print_("Refused " + std::to_string(mBusyRefused) +
+                   " requests while too many bytes of others were still coming (503)",
+               "SERVER");
       }
       mCutCount = 0;
       mIdleClosed = 0;
@@ -817,7 +830,8 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
       // The head is due one head deadline after its first byte; each byte of the body that arrived
       // adds its time at the lowest rate, and no pause may last longer than the pause limit.
       if (got > 0) {
-        SetDeadline(connection, std::min(connection.mRequestStart + mConfig.mHeadDeadline + TransferTime(arrival.mBodyBytes, mConfig),
+        SetDeadline(connection, std::min(connection.mRequestStart + mConfig.mHeadDeadline +
+                                             TransferTime(arrival.mBodyBytes, mConfig),
                                          connection.mLastArrival + mConfig.mPauseTimeout));
       }
       return;
@@ -910,7 +924,8 @@ bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vec
   if (!WaitFor(aConnection.mFd, POLLIN, Clock::now() + kFollowUpWait)) return false;
   if (aConnection.mSsl) return true;
   const ssize_t n = ::recv(aConnection.mFd, aPeek.data(), aPeek.size(), MSG_PEEK | MSG_DONTWAIT);
-  return n > 0 && ArrivalOf(std::string_view(aPeek.data(), static_cast<std::size_t>(n)), mConfig).mArrival == Arrival::Whole;
+  return n > 0 &&
+         ArrivalOf(std::string_view(aPeek.data(), static_cast<std::size_t>(n)), mConfig).mArrival == Arrival::Whole;
 }
 
 void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek) {

@@ -94,8 +94,8 @@ bool VxRefMailDrop::Send(const std::string& aTo, const std::string& aSubject, co
   const fs::path final = fs::path(mFolder) / (stem + ".mail");
   const fs::path temporary = fs::path(mFolder) / ("." + stem + ".tmp");
 
-  const std::string text = "To: " + aTo + "\nSubject: " + aSubject + "\nDate: " +
-                           MailDate(std::chrono::system_clock::to_time_t(now)) + "\n\n" + aBody;
+  const std::string text = "To: " + aTo + "\nSubject: " + aSubject +
+                           "\nDate: " + MailDate(std::chrono::system_clock::to_time_t(now)) + "\n\n" + aBody;
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = VxWriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;

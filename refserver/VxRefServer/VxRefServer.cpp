@@ -45,8 +45,8 @@ constexpr std::size_t kFileChunk = 64 * 1024;
 
 // One checked request handed to an endpoint.
 struct Call {
-  VxJson mData;                       // POST: the data dictionary
-  std::vector<std::string> mItems;    // GET: the decoded path items
+  VxJson mData;                        // POST: the data dictionary
+  std::vector<std::string> mItems;     // GET: the decoded path items
   const std::string* mFile = nullptr;  // POST: the bytes of a multipart form's "file" part
 };
 
@@ -197,44 +197,82 @@ namespace {
 
 // Every signed endpoint of the client. Items: the number of GET path items.
 const Endpoint kEndpoints[] = {
-    {Method::Post, "/api/app/event", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->AppEvent(c.mData); }},
-    {Method::Post, "/api/users/login", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Login(c.mData); }},
-    {Method::Get, "/api/users/logout", 1, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Logout(c.mItems); }},
-    {Method::Post, "/api/users/register", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Register(c.mData); }},
-    {Method::Get, "/api/services/articles", 2, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Articles(c.mItems); }},
-    {Method::Get, "/api/users/profile", 2, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->ProfileGet(c.mItems); }},
-    {Method::Post, "/api/users/profile", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->ProfileSet(c.mData); }},
-    {Method::Post, "/api/users/challenge", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Challenge(c.mData); }},
-    {Method::Get, "/api/users/availability", 1, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Availability(c.mItems); }},
-    {Method::Post, "/api/users/verify_email", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyEmail(c.mData); }},
-    {Method::Post, "/api/users/verify_code", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyCode(c.mData); }},
-    {Method::Post, "/api/users/verify_recover", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyRecover(c.mData); }},
-    {Method::Post, "/api/users/verify_reccode", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyRecoverCode(c.mData); }},
-    {Method::Post, "/api/users/pass_recover", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->PasswordRecover(c.mData); }},
-    {Method::Post, "/api/users/pass_change", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->PasswordChange(c.mData); }},
-    {Method::Post, "/api/users/email_change", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->EmailChange(c.mData); }},
-    {Method::Post, "/api/services/tracks", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Seeds); }},
-    {Method::Post, "/api/services/seeds", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Seeds); }},
-    {Method::Post, "/api/services/validate", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Validate); }},
-    {Method::Post, "/api/services/render", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Render); }},
-    {Method::Post, "/api/services/midi", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Midi); }},
-    {Method::Post, "/api/services/compose", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Compose); }},
-    {Method::Post, "/api/services/fragment", 0, [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Fragment); }},
-    {Method::Get, "/api/community/check", 3, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Check(c.mItems); }},
-    {Method::Post, "/api/community/upload", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Upload(c.mData, c.mFile); }},
-    {Method::Post, "/api/community/edit", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Edit(c.mData); }},
-    {Method::Get, "/api/community/list", 8, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->List(c.mItems); }},
-    {Method::Get, "/api/community/songinfo", 4, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->SongInfo(c.mItems); }},
-    {Method::Post, "/api/community/event", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Event(c.mData); }},
-    {Method::Get, "/api/community/activity", 3, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Activity(c.mItems); }},
-    {Method::Get, "/api/community/notifications", 3, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Notifications(c.mItems); }},
-    {Method::Post, "/api/community/comment", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Comment(c.mData); }},
-    {Method::Get, "/api/community/comments", 4, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Comments(c.mItems); }},
-    {Method::Post, "/api/community/like", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Like(c.mData); }},
-    {Method::Get, "/api/community/artists", 4, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Artists(c.mItems); }},
-    {Method::Post, "/api/community/follow", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Follow(c.mData); }},
-    {Method::Post, "/api/community/unfollow", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Unfollow(c.mData); }},
-    {Method::Post, "/api/community/notifclear", 0, [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->ClearNotifications(c.mData); }},
+    {Method::Post, "/api/app/event", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->AppEvent(c.mData); }},
+    {Method::Post, "/api/users/login", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Login(c.mData); }},
+    {Method::Get, "/api/users/logout", 1,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Logout(c.mItems); }},
+    {Method::Post, "/api/users/register", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Register(c.mData); }},
+    {Method::Get, "/api/services/articles", 2,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Articles(c.mItems); }},
+    {Method::Get, "/api/users/profile", 2,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->ProfileGet(c.mItems); }},
+    {Method::Post, "/api/users/profile", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->ProfileSet(c.mData); }},
+    {Method::Post, "/api/users/challenge", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Challenge(c.mData); }},
+    {Method::Get, "/api/users/availability", 1,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->Availability(c.mItems); }},
+    {Method::Post, "/api/users/verify_email", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyEmail(c.mData); }},
+    {Method::Post, "/api/users/verify_code", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyCode(c.mData); }},
+    {Method::Post, "/api/users/verify_recover", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyRecover(c.mData); }},
+    {Method::Post, "/api/users/verify_reccode", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->VerifyRecoverCode(c.mData); }},
+    {Method::Post, "/api/users/pass_recover", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->PasswordRecover(c.mData); }},
+    {Method::Post, "/api/users/pass_change", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->PasswordChange(c.mData); }},
+    {Method::Post, "/api/users/email_change", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mAccounts->EmailChange(c.mData); }},
+    {Method::Post, "/api/services/tracks", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Seeds); }},
+    {Method::Post, "/api/services/seeds", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Seeds); }},
+    {Method::Post, "/api/services/validate", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Validate); }},
+    {Method::Post, "/api/services/render", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Render); }},
+    {Method::Post, "/api/services/midi", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Midi); }},
+    {Method::Post, "/api/services/compose", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Compose); }},
+    {Method::Post, "/api/services/fragment", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.Service(c, &VxRefServices::Fragment); }},
+    {Method::Get, "/api/community/check", 3,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Check(c.mItems); }},
+    {Method::Post, "/api/community/upload", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Upload(c.mData, c.mFile); }},
+    {Method::Post, "/api/community/edit", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Edit(c.mData); }},
+    {Method::Get, "/api/community/list", 8,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->List(c.mItems); }},
+    {Method::Get, "/api/community/songinfo", 4,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->SongInfo(c.mItems); }},
+    {Method::Post, "/api/community/event", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Event(c.mData); }},
+    {Method::Get, "/api/community/activity", 3,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Activity(c.mItems); }},
+    {Method::Get, "/api/community/notifications", 3,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Notifications(c.mItems); }},
+    {Method::Post, "/api/community/comment", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Comment(c.mData); }},
+    {Method::Get, "/api/community/comments", 4,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Comments(c.mItems); }},
+    {Method::Post, "/api/community/like", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Like(c.mData); }},
+    {Method::Get, "/api/community/artists", 4,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Artists(c.mItems); }},
+    {Method::Post, "/api/community/follow", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Follow(c.mData); }},
+    {Method::Post, "/api/community/unfollow", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->Unfollow(c.mData); }},
+    {Method::Post, "/api/community/notifclear", 0,
+     [](VxRefServer::Impl& s, const Call& c) { return s.mCommunity->ClearNotifications(c.mData); }},
 };
 
 // The endpoint of a method whose path is aPath (POST) or a prefix of it followed by "/" (GET, or any
@@ -243,8 +281,8 @@ const Endpoint* FindEndpoint(Method aMethod, std::string_view aPath, bool aPrefi
   for (const Endpoint& e : kEndpoints) {
     if (e.mMethod != aMethod) continue;
     if (aPath == e.mPath) return &e;
-    if ((aPrefix || aMethod == Method::Get) && aPath.size() > e.mPath.size() && aPath.substr(0, e.mPath.size()) == e.mPath &&
-        aPath[e.mPath.size()] == '/') {
+    if ((aPrefix || aMethod == Method::Get) && aPath.size() > e.mPath.size() &&
+        aPath.substr(0, e.mPath.size()) == e.mPath && aPath[e.mPath.size()] == '/') {
       return &e;
     }
   }
@@ -377,7 +415,9 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
                                   const PostBody* aBody) {
   const bool isGet = aReq.method == "GET";
   const bool isPost = aReq.method == "POST" && aBody;
-  const Endpoint* endpoint = isGet ? FindEndpoint(Method::Get, aPath) : isPost ? FindEndpoint(Method::Post, aPath) : nullptr;
+  const Endpoint* endpoint = isGet    ? FindEndpoint(Method::Get, aPath)
+                             : isPost ? FindEndpoint(Method::Post, aPath)
+                                      : nullptr;
   if (!endpoint) {
     const bool other = FindEndpoint(Method::Get, aPath, true) || FindEndpoint(Method::Post, aPath, true);
     if (other) {
@@ -412,8 +452,9 @@ void VxRefServer::Impl::HandleApi(const httplib::Request& aReq, httplib::Respons
       }
     }
     if (!RequestTextWellFormed(requestText) ||
-        !SameText(WireSignGet(mConfig.mSigningText, std::string_view(requestText).substr(0, VX_NONCE_LENGTH), call.mItems),
-                  std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
+        !SameText(
+            WireSignGet(mConfig.mSigningText, std::string_view(requestText).substr(0, VX_NONCE_LENGTH), call.mItems),
+            std::string_view(requestText).substr(VX_NONCE_LENGTH))) {
       Refuse(aRes, 403, what, "the request signature does not check");
       return;
     }
@@ -587,24 +628,24 @@ bool VxRefServer::Impl::Start(std::string& aError) {
 
   const bool tls = !mConfig.mCertFile.empty() || !mConfig.mKeyFile.empty();
   if (!tls && !IsLoopback(mConfig.mListen)) {
-    print_red("Listening with plain HTTP on " + mConfig.mListen + ": clients speak plain HTTP only to loopback addresses",
-              "SERVER");
+    print_red(
+        "Listening with plain HTTP on " + mConfig.mListen + ": clients speak plain HTTP only to loopback addresses",
+        "SERVER");
   }
   mRouter = std::make_unique<VxRefRequestRouter>();
   // The largest body any endpoint takes; the POST handler applies each endpoint's own limit.
   mRouter->set_payload_max_length(std::max(mConfig.mMaxBody, mConfig.mMaxUploadBody));
   // What the answers' "Keep-Alive" header announces; the front applies it.
   mRouter->set_keep_alive_max_count(VX_REF_REQUESTS_PER_CONNECTION);
-  mRouter->set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(mConfig.mIdleTimeout).count()));
+  mRouter->set_keep_alive_timeout(
+      std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(mConfig.mIdleTimeout).count()));
   const auto handler = [this](const httplib::Request& aReq, httplib::Response& aRes) { Handle(aReq, aRes, nullptr); };
   mRouter->Get(".*", handler);
-  mRouter->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader) {
-    HandlePost(aReq, aRes, aReader);
-  });
+  mRouter->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes,
+                             const httplib::ContentReader& aReader) { HandlePost(aReq, aRes, aReader); });
   // Other methods are refused without reading a body they may carry.
-  const auto refusing = [handler](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader&) {
-    handler(aReq, aRes);
-  };
+  const auto refusing = [handler](const httplib::Request& aReq, httplib::Response& aRes,
+                                  const httplib::ContentReader&) { handler(aReq, aRes); };
   mRouter->Put(".*", refusing);
   mRouter->Patch(".*", refusing);
   mRouter->Delete(".*", refusing);

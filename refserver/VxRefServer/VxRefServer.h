@@ -61,31 +61,31 @@
 // ---- "status" values of signed answers ----
 inline constexpr int VX_REF_OK = 0;
 inline constexpr int VX_REF_WRONG_PASSWORD = VX_LOGIN_WRONG_PASSWORD;  // 1001 sign-in or change: wrong password
-inline constexpr int VX_REF_UNKNOWN_USER = VX_LOGIN_UNKNOWN_USER;  // 1002 no account with this user id
-inline constexpr int VX_REF_NAME_TAKEN = 1003;                     // registration: the user id is taken
-inline constexpr int VX_REF_CODE_WRONG = 1004;                     // a code that is wrong, used up or expired
-inline constexpr int VX_REF_NOT_SIGNED_IN = 1005;                  // no live session of this user for the token
-inline constexpr int VX_REF_ADDRESS_UNKNOWN = 1006;                // recovery: no account with this address
-inline constexpr int VX_REF_ADDRESS_TAKEN = 1007;                  // the address belongs to another account
-inline constexpr int VX_REF_BAD_FIELD = 1008;                      // a field missing, of a wrong type or value
-inline constexpr int VX_REF_SERVICE_FAILED = 1009;                 // a service cannot serve this request
-inline constexpr int VX_REF_TRY_LATER = VX_SERVER_TRY_LATER;       // 1011 too many tries, or too busy: wait
-inline constexpr int VX_REF_NO_SUCH_SONG = 1012;                   // no community song of this type and id
-inline constexpr int VX_REF_NOT_OWNER = 1013;                      // the song belongs to another member
-inline constexpr int VX_REF_ALREADY_SHARED = 1014;                 // a discovery of this song id exists
-inline constexpr int VX_REF_ALREADY_LIKED = 1015;                  // the member liked this song before
-inline constexpr int VX_REF_BAD_SONG = 1016;                       // the song file is missing, too large or damaged
+inline constexpr int VX_REF_UNKNOWN_USER = VX_LOGIN_UNKNOWN_USER;      // 1002 no account with this user id
+inline constexpr int VX_REF_NAME_TAKEN = 1003;                         // registration: the user id is taken
+inline constexpr int VX_REF_CODE_WRONG = 1004;                         // a code that is wrong, used up or expired
+inline constexpr int VX_REF_NOT_SIGNED_IN = 1005;                      // no live session of this user for the token
+inline constexpr int VX_REF_ADDRESS_UNKNOWN = 1006;                    // recovery: no account with this address
+inline constexpr int VX_REF_ADDRESS_TAKEN = 1007;                      // the address belongs to another account
+inline constexpr int VX_REF_BAD_FIELD = 1008;                          // a field missing, of a wrong type or value
+inline constexpr int VX_REF_SERVICE_FAILED = 1009;                     // a service cannot serve this request
+inline constexpr int VX_REF_TRY_LATER = VX_SERVER_TRY_LATER;           // 1011 too many tries, or too busy: wait
+inline constexpr int VX_REF_NO_SUCH_SONG = 1012;                       // no community song of this type and id
+inline constexpr int VX_REF_NOT_OWNER = 1013;                          // the song belongs to another member
+inline constexpr int VX_REF_ALREADY_SHARED = 1014;                     // a discovery of this song id exists
+inline constexpr int VX_REF_ALREADY_LIKED = 1015;                      // the member liked this song before
+inline constexpr int VX_REF_BAD_SONG = 1016;                           // the song file is missing, too large or damaged
 
 // Default limits and lifetimes.
-inline constexpr std::size_t VX_REF_MAX_BODY = 4u << 20;          // largest request body but for uploads
+inline constexpr std::size_t VX_REF_MAX_BODY = 4u << 20;  // largest request body but for uploads
 inline constexpr const char* VX_REF_UPLOAD_PATH = "/api/community/upload";
-inline constexpr int VX_REF_HASH_ROUNDS = 600000;                 // PBKDF2-HMAC-SHA256 iterations
+inline constexpr int VX_REF_HASH_ROUNDS = 600000;                   // PBKDF2-HMAC-SHA256 iterations
 inline constexpr std::int64_t VX_REF_SESSION_SECONDS = 30 * 86400;  // a session token lives 30 days
-inline constexpr std::int64_t VX_REF_CODE_SECONDS = 30 * 60;      // a mailed code lives 30 minutes
-inline constexpr int VX_REF_CODE_ATTEMPTS = 5;                    // wrong tries that void a code
-inline constexpr std::size_t VX_REF_EVENT_MAX = 16384;            // bytes of one application event
-inline constexpr std::size_t VX_REF_SONG_FILE_MAX = 8u << 20;     // bytes of one community song file
-inline constexpr std::size_t VX_REF_SONG_TEXT_MAX = 16u << 20;    // bytes of the text a song file unpacks to
+inline constexpr std::int64_t VX_REF_CODE_SECONDS = 30 * 60;        // a mailed code lives 30 minutes
+inline constexpr int VX_REF_CODE_ATTEMPTS = 5;                      // wrong tries that void a code
+inline constexpr std::size_t VX_REF_EVENT_MAX = 16384;              // bytes of one application event
+inline constexpr std::size_t VX_REF_SONG_FILE_MAX = 8u << 20;       // bytes of one community song file
+inline constexpr std::size_t VX_REF_SONG_TEXT_MAX = 16u << 20;      // bytes of the text a song file unpacks to
 // Largest song upload: the largest song file and 64 KiB for the form around it (its fields take a few).
 inline constexpr std::size_t VX_REF_MAX_UPLOAD_BODY = VX_REF_SONG_FILE_MAX + (64u << 10);
 
@@ -96,18 +96,18 @@ inline constexpr const char* VX_REF_PUBLIC_DIR = "public";
 inline constexpr const char* VX_REF_LIBRARY_DIR = "library";
 
 struct VxRefServerConfig {
-  std::string mDataFolder;                 // required; made when missing
-  std::string mLibraryFolder;              // phrase packs; empty: the data folder's "library" (given: it
-                                           // must hold a readable pack, else the server does not start)
-  std::string mListen = "127.0.0.1";       // address to listen on
-  int mPort = 0;                           // 0: a free port
-  std::string mCertFile;                   // PEM certificate and key: HTTPS when both are given
+  std::string mDataFolder;            // required; made when missing
+  std::string mLibraryFolder;         // phrase packs; empty: the data folder's "library" (given: it
+                                      // must hold a readable pack, else the server does not start)
+  std::string mListen = "127.0.0.1";  // address to listen on
+  int mPort = 0;                      // 0: a free port
+  std::string mCertFile;              // PEM certificate and key: HTTPS when both are given
   std::string mKeyFile;
   std::string mSigningText = VxSigningText();
   std::string mCheckText = VxCheckText();
   std::size_t mMaxBody = VX_REF_MAX_BODY;  // every endpoint but the song upload
   std::size_t mMaxUploadBody = VX_REF_MAX_UPLOAD_BODY;
-  int mHashRounds = VX_REF_HASH_ROUNDS;    // for new password hashes; stored ones keep theirs
+  int mHashRounds = VX_REF_HASH_ROUNDS;  // for new password hashes; stored ones keep theirs
   std::int64_t mSessionSeconds = VX_REF_SESSION_SECONDS;
   std::int64_t mCodeSeconds = VX_REF_CODE_SECONDS;
   int mCodeAttempts = VX_REF_CODE_ATTEMPTS;
@@ -146,20 +146,20 @@ struct VxRefServerConfig {
   std::int64_t mEventBytesKept = 64ll << 20;
 
   // Connections (VxRefHttpFront.h).
-  int mThreads = 64;                        // worker threads: requests served at once; 16 start with
-                                            // the server, more while requests wait for a worker
-                                            // (each busy client keeps one between its requests)
-  int mListenBacklog = 1024;                // connections the system queues before they are accepted
-  int mMaxConnections = 512;                // connections open at once (the idlest make room, else
-                                            // new ones are closed on arrival)
-  int mMaxConnectionsPerAddress = 128;      // connections of one client address at once
-  int mConnectionReserve = 64;              // places of mMaxConnections kept for addresses that hold
-                                            // none yet (at most a quarter of them)
+  int mThreads = 64;                               // worker threads: requests served at once; 16 start with
+                                                   // the server, more while requests wait for a worker
+                                                   // (each busy client keeps one between its requests)
+  int mListenBacklog = 1024;                       // connections the system queues before they are accepted
+  int mMaxConnections = 512;                       // connections open at once (the idlest make room, else
+                                                   // new ones are closed on arrival)
+  int mMaxConnectionsPerAddress = 128;             // connections of one client address at once
+  int mConnectionReserve = 64;                     // places of mMaxConnections kept for addresses that hold
+                                                   // none yet (at most a quarter of them)
   std::chrono::milliseconds mHeadDeadline{10000};  // a request's head (and a small body) must arrive
                                                    // whole within this
   std::chrono::milliseconds mIdleTimeout{15000};   // a kept-alive connection without a request closes
   std::chrono::milliseconds mPauseTimeout{10000};  // longest pause of a client that sends or receives
-  std::size_t mGateBufferMax = 256u << 20;          // bytes of requests that are not whole yet, held by
+  std::size_t mGateBufferMax = 256u << 20;         // bytes of requests that are not whole yet, held by
                                                    // the gate at once; beyond, the request is answered
                                                    // 503 and its connection closed
   std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a body or an answer needs on

@@ -40,9 +40,11 @@ std::array<std::int64_t, kEntrySize> EntryNumbers(const VxJson& aEntry, const st
     throw VxRefFieldError(aWhere + " is not a list of eleven whole numbers");
   }
   std::array<std::int64_t, kEntrySize> numbers{};
-  for (std::size_t i = 0; i < kEntrySize; ++i) numbers[i] = VxRefIntValue(aEntry[i], aWhere + " value " + std::to_string(i));
+  for (std::size_t i = 0; i < kEntrySize; ++i)
+    numbers[i] = VxRefIntValue(aEntry[i], aWhere + " value " + std::to_string(i));
   if (numbers[9] < 1 || numbers[9] > VX_COMPOSER_RECORD_MEASURES_MAX) {
-    throw VxRefFieldError(aWhere + " has a length in measures outside 1.." + std::to_string(VX_COMPOSER_RECORD_MEASURES_MAX));
+    throw VxRefFieldError(aWhere + " has a length in measures outside 1.." +
+                          std::to_string(VX_COMPOSER_RECORD_MEASURES_MAX));
   }
   if (numbers[10] != VX_PHRASE_RECORD_NO_LOCATION && numbers[10] != VX_PHRASE_RECORD_PACK_LOCATION) {
     throw VxRefFieldError(aWhere + " has an unknown mode");

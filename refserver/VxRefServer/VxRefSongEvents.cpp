@@ -18,7 +18,8 @@ std::string Where(const char* aList, std::size_t aIndex) {
   return std::string("\"") + aList + "\" entry " + std::to_string(aIndex);
 }
 
-std::int64_t IntIn(const VxJson& aMap, const char* aKey, std::int64_t aLow, std::int64_t aHigh, const std::string& aWhere) {
+std::int64_t IntIn(const VxJson& aMap, const char* aKey, std::int64_t aLow, std::int64_t aHigh,
+                   const std::string& aWhere) {
   if (!aMap.is_object()) throw VxRefFieldError(aWhere + " is not a dictionary");
   const auto it = aMap.find(aKey);
   if (it == aMap.end()) throw VxRefFieldError(aWhere + " has no \"" + aKey + "\"");
@@ -167,7 +168,8 @@ VxJson VxRefSongEventsAnswer(const VxJson& aSong, bool aFull, const char* aListK
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     order.push_back(static_cast<std::int64_t>(i));
     VxJson list = VxJson::array();
-    for (const VxRefNoteEvent& event : tracks[i]) list.push_back(VxJson::array({event[0], event[1], event[2], event[3]}));
+    for (const VxRefNoteEvent& event : tracks[i])
+      list.push_back(VxJson::array({event[0], event[1], event[2], event[3]}));
     lists.push_back(std::move(list));
   }
   VxJson answer = VxRefStatus(0);

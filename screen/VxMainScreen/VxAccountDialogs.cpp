@@ -24,7 +24,9 @@
 
 namespace {
 
-VxPopupSize FixedSize(VxPaneSize aSize) { return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)}; }
+VxPopupSize FixedSize(VxPaneSize aSize) {
+  return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)};
+}
 
 }  // namespace
 
@@ -34,10 +36,10 @@ VxUserStore& VxAccountPage::Store() {
   return *store;
 }
 
-void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName,
-                              std::function<QWidget*(QWidget*)> aBuild, VxPopupSize aSize) {
-  mCore.OpenPopup({std::string(aTitle), VxWidgetContent{std::move(aName), std::move(aBuild)}, aSize,
-                   mCore.PopupOverlayColour()});
+void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName, std::function<QWidget*(QWidget*)> aBuild,
+                              VxPopupSize aSize) {
+  mCore.OpenPopup(
+      {std::string(aTitle), VxWidgetContent{std::move(aName), std::move(aBuild)}, aSize, mCore.PopupOverlayColour()});
 }
 
 std::shared_ptr<VxAccountServer> VxAccountPage::AccountServer() {
@@ -53,18 +55,18 @@ void VxAccountPage::OpenLogInDialog() {
   const std::string userName = store.GetAccountName();
   const std::string password = store.GetPassword();
   const QImage picture = mCore.Engine().GetCharacterPicture(VX_LOG_IN_PICTURE);
-  OpenPopup(VX_LOG_IN_TITLE, "logInDialog",
-            [this, userName, password, picture](QWidget* aParent) -> QWidget* {
-              return new VxLogInPane(
-                  userName, password, picture,
-                  [this](const std::string& aTitle, const std::string& aPassword) {
-                    mCore.RunReportingFailures("Log-in", [&] { LogIn(aTitle, aPassword); });
-                  },
-                  [this] { mCore.RunReportingFailures("Log-in cancel", [this] { CancelLogIn(); }); },
-                  [this] { mCore.RunReportingFailures("Account recovery", [this] { OpenAccountRecovery(); }); },
-                  aParent);
+  OpenPopup(
+      VX_LOG_IN_TITLE, "logInDialog",
+      [this, userName, password, picture](QWidget* aParent) -> QWidget* {
+        return new VxLogInPane(
+            userName, password, picture,
+            [this](const std::string& aTitle, const std::string& aPassword) {
+              mCore.RunReportingFailures("Log-in", [&] { LogIn(aTitle, aPassword); });
             },
-            FixedSize(VX_LOG_IN_SIZE));
+            [this] { mCore.RunReportingFailures("Log-in cancel", [this] { CancelLogIn(); }); },
+            [this] { mCore.RunReportingFailures("Account recovery", [this] { OpenAccountRecovery(); }); }, aParent);
+      },
+      FixedSize(VX_LOG_IN_SIZE));
 }
 
 void VxAccountPage::LogIn(const std::string& aTitle, const std::string& aPassword) {
@@ -96,7 +98,8 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
         store.SetPassword(request->mPassword);
       }
       RedrawAccountPanel();
-      mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN), [this] { mNotices.AfterLogInGreeting(); });
+      mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN),
+                           [this] { mNotices.AfterLogInGreeting(); });
       mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_PROFILE);
       mCore.PostStatusMessage(std::string(VX_TEXT_WELCOME_STATUS));
       mCatalogue.ShowAlbum(0);
@@ -142,19 +145,20 @@ void VxAccountPage::OpenAccountRecovery() {
 
 void VxAccountPage::OpenRecoveryWizard() {
   std::shared_ptr<VxAccountServer> server = AccountServer();
-  OpenPopup(VX_RECOVERY_TITLE, "recoveryWizard",
-            [this, server](QWidget* aParent) -> QWidget* {
-              return new VxRecoverWizard(
-                  server, [this] { mCore.RunReportingFailures("Recovery cancel", [this] { RetryLogIn(); }); },
-                  [this](const VxRecoveredAccount& aAccount) {
-                    mCore.RunReportingFailures("Account recovery", [&] {
-                      FinishAccountRecovery(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress,
-                                            aAccount.mCode);
-                    });
-                  },
-                  aParent);
+  OpenPopup(
+      VX_RECOVERY_TITLE, "recoveryWizard",
+      [this, server](QWidget* aParent) -> QWidget* {
+        return new VxRecoverWizard(
+            server, [this] { mCore.RunReportingFailures("Recovery cancel", [this] { RetryLogIn(); }); },
+            [this](const VxRecoveredAccount& aAccount) {
+              mCore.RunReportingFailures("Account recovery", [&] {
+                FinishAccountRecovery(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress,
+                                      aAccount.mCode);
+              });
             },
-            FixedSize(VX_WIZARD_SIZE));
+            aParent);
+      },
+      FixedSize(VX_WIZARD_SIZE));
 }
 
 void VxAccountPage::FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword,
@@ -190,19 +194,20 @@ void VxAccountPage::CloseMessageAndLogIn() {
 
 void VxAccountPage::OpenAccountCreation() {
   std::shared_ptr<VxAccountServer> server = AccountServer();
-  OpenPopup(VX_SIGNUP_TITLE, "signupWizard",
-            [this, server](QWidget* aParent) -> QWidget* {
-              return new VxSignupWizard(
-                  server, [this] { mCore.RunReportingFailures("Sign-up to log-in", [this] { SwitchToLogIn(); }); },
-                  [this](const VxNewAccount& aAccount) {
-                    mCore.RunReportingFailures("Account creation", [&] {
-                      FinishAccountCreation(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
-                                            aAccount.mMailedCode, aAccount.mDisplayName, aAccount.mBio);
-                    });
-                  },
-                  aParent);
+  OpenPopup(
+      VX_SIGNUP_TITLE, "signupWizard",
+      [this, server](QWidget* aParent) -> QWidget* {
+        return new VxSignupWizard(
+            server, [this] { mCore.RunReportingFailures("Sign-up to log-in", [this] { SwitchToLogIn(); }); },
+            [this](const VxNewAccount& aAccount) {
+              mCore.RunReportingFailures("Account creation", [&] {
+                FinishAccountCreation(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
+                                      aAccount.mMailedCode, aAccount.mDisplayName, aAccount.mBio);
+              });
             },
-            FixedSize(VX_WIZARD_SIZE));
+            aParent);
+      },
+      FixedSize(VX_WIZARD_SIZE));
 }
 
 void VxAccountPage::SwitchToLogIn() {
@@ -276,16 +281,17 @@ void VxAccountPage::OpenProfileEditor() {
   VxUserStore& store = Store();
   const std::string displayName = store.GetDisplayName();
   const std::string bio = store.GetBio();
-  OpenPopup(VX_PROFILE_TITLE, "profilePopup",
-            [this, displayName, bio](QWidget* aParent) -> QWidget* {
-              return new VxProfilePane(
-                  displayName, bio,
-                  [this](const std::string& aDisplayName, const std::string& aBio) {
-                    mCore.RunReportingFailures("Profile change", [&] { ApplyProfile(aDisplayName, aBio); });
-                  },
-                  [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
+  OpenPopup(
+      VX_PROFILE_TITLE, "profilePopup",
+      [this, displayName, bio](QWidget* aParent) -> QWidget* {
+        return new VxProfilePane(
+            displayName, bio,
+            [this](const std::string& aDisplayName, const std::string& aBio) {
+              mCore.RunReportingFailures("Profile change", [&] { ApplyProfile(aDisplayName, aBio); });
             },
-            FixedSize(VX_PROFILE_SIZE));
+            [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
+      },
+      FixedSize(VX_PROFILE_SIZE));
   mCore.Engine().ShowHelpTopic(VX_HELP_PROFILE_EDIT);
 }
 
@@ -321,16 +327,17 @@ void VxAccountPage::OnProfileUploaded(const VxTaskRecord& aRecord) {
 void VxAccountPage::OpenSettings() {
   const std::string email = Store().GetEmail();
   auto shown = std::make_shared<QPointer<VxAccountSettingsPane>>();
-  OpenPopup(VX_SETTINGS_TITLE, "settingsPopup",
-            [this, email, shown](QWidget* aParent) -> QWidget* {
-              auto* pane = new VxAccountSettingsPane(
-                  email, [this] { mCore.RunReportingFailures("E-mail popup", [this] { OpenEmailChange(); }); },
-                  [this] { mCore.RunReportingFailures("Password popup", [this] { OpenPasswordChange(); }); },
-                  [this] { mCore.RunReportingFailures("Settings close", [this] { CloseSettings(); }); }, aParent);
-              *shown = pane;
-              return pane;
-            },
-            FixedSize(VX_SETTINGS_SIZE));
+  OpenPopup(
+      VX_SETTINGS_TITLE, "settingsPopup",
+      [this, email, shown](QWidget* aParent) -> QWidget* {
+        auto* pane = new VxAccountSettingsPane(
+            email, [this] { mCore.RunReportingFailures("E-mail popup", [this] { OpenEmailChange(); }); },
+            [this] { mCore.RunReportingFailures("Password popup", [this] { OpenPasswordChange(); }); },
+            [this] { mCore.RunReportingFailures("Settings close", [this] { CloseSettings(); }); }, aParent);
+        *shown = pane;
+        return pane;
+      },
+      FixedSize(VX_SETTINGS_SIZE));
   mSettingsOpen = true;
   mShowSettingsEmail = [shown](const std::string& aEmail) {
     if (*shown) (*shown)->ShowEmailAddress(aEmail);
@@ -348,16 +355,17 @@ void VxAccountPage::CloseSettings() {
 void VxAccountPage::OpenEmailChange() {
   std::shared_ptr<VxAccountServer> server = AccountServer();
   const std::string userName = Store().GetAccountName();
-  OpenPopup(VX_CHANGE_EMAIL_TITLE, "emailPopup",
-            [this, server, userName](QWidget* aParent) -> QWidget* {
-              return new VxChangeEmailPane(
-                  server, userName,
-                  [this](const std::string& aEmail, const std::string& aCode) {
-                    mCore.RunReportingFailures("E-mail change", [&] { ChangeEmail(aEmail, aCode); });
-                  },
-                  mCore.CloseTopPopupAction(), aParent);
+  OpenPopup(
+      VX_CHANGE_EMAIL_TITLE, "emailPopup",
+      [this, server, userName](QWidget* aParent) -> QWidget* {
+        return new VxChangeEmailPane(
+            server, userName,
+            [this](const std::string& aEmail, const std::string& aCode) {
+              mCore.RunReportingFailures("E-mail change", [&] { ChangeEmail(aEmail, aCode); });
             },
-            FixedSize(VX_CHANGE_EMAIL_SIZE));
+            mCore.CloseTopPopupAction(), aParent);
+      },
+      FixedSize(VX_CHANGE_EMAIL_SIZE));
 }
 
 void VxAccountPage::ChangeEmail(const std::string& aEmail, const std::string& aCode) {

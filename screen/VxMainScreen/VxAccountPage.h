@@ -41,7 +41,8 @@ inline constexpr std::string_view VX_TEXT_PASSWORD_CHANGED = "Password successfu
 inline constexpr std::string_view VX_TEXT_PASSWORD_CHANGE_FAILED = "Password change attempt failed.";
 inline constexpr std::string_view VX_TEXT_UPDATING_PROFILE = "Updating data on server...";
 inline constexpr std::string_view VX_TEXT_PROFILE_CHANGED = "Profile changed successfully";
-inline constexpr std::string_view VX_TEXT_PROFILE_CHANGE_FAILED = "Profile could not be changed. Please try again later.";
+inline constexpr std::string_view VX_TEXT_PROFILE_CHANGE_FAILED =
+    "Profile could not be changed. Please try again later.";
 inline constexpr std::string_view VX_TEXT_EMAIL_CHANGED = "Email address successfully changed.";
 inline constexpr std::string_view VX_TEXT_EMAIL_CHANGE_FAILED = "Email address change attempt failed.";
 // The picture of the log-in dialog (a character picture name prefix) and the help topics of the popups.
@@ -88,7 +89,8 @@ class VxAccountPage : public VxAccountEntry {
   // Opens the password-recovery wizard.
   void OpenAccountRecovery();
   // The wizard's finish: sets the new password on the server.
-  void FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail, const std::string& aCode);
+  void FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail,
+                             const std::string& aCode);
   // Dismiss of a recovery failure: opens the wizard again.
   void ReopenAccountRecovery();
   // Opens the new-account wizard.
@@ -96,7 +98,8 @@ class VxAccountPage : public VxAccountEntry {
   // The wizard's "I have an account": closes it and opens the log-in dialog.
   void SwitchToLogIn();
   // The wizard's finish: registers the account on the server.
-  void FinishAccountCreation(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail, const std::string& aCode, const std::string& aDisplayName, const std::string& aBio);
+  void FinishAccountCreation(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail,
+                             const std::string& aCode, const std::string& aDisplayName, const std::string& aBio);
   // Dismiss of a success message: closes it and opens the log-in dialog.
   void CloseMessageAndLogIn();
   // Dismiss of a creation failure: opens the new-account wizard again.

@@ -35,9 +35,8 @@ void VxCataloguePage::OnAlbumPackArrived(const VxTaskRecord& aRecord) {
     code = AnswerCode(answer);
   }
   if (code <= 0) {
-    const int stored = mCore.Engine().StoreCatalogueSeeds(answer.is_object() && answer.contains("seeds")
-                                                              ? answer["seeds"]
-                                                              : VxJson::array());
+    const int stored = mCore.Engine().StoreCatalogueSeeds(
+        answer.is_object() && answer.contains("seeds") ? answer["seeds"] : VxJson::array());
     if (stored <= 0) return;
     code = stored;
   }

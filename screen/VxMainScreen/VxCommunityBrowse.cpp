@@ -59,10 +59,11 @@ std::int64_t AnswerCodeIn(const VxTaskRecord& aRecord, const VxJson& aResult, co
 // The records of an answer's "result" (entries that are not dictionaries are left out and logged).
 VxServerRecordListPtr ResultRecords(const VxJson& aAnswer, std::string_view aWhat) {
   std::size_t skipped = 0;
-  VxServerRecordListPtr records =
-      VxMakeRecordList(aAnswer.is_object() && aAnswer.contains("result") ? aAnswer["result"] : VxJson::array(), &skipped);
-  if (skipped > 0) LogError("Entries of the " + std::string(aWhat) + " answer that are no records were left out",
-                               static_cast<std::int64_t>(skipped), "COMMUNITY");
+  VxServerRecordListPtr records = VxMakeRecordList(
+      aAnswer.is_object() && aAnswer.contains("result") ? aAnswer["result"] : VxJson::array(), &skipped);
+  if (skipped > 0)
+    LogError("Entries of the " + std::string(aWhat) + " answer that are no records were left out",
+             static_cast<std::int64_t>(skipped), "COMMUNITY");
   return records;
 }
 
@@ -76,7 +77,7 @@ struct ListKey {
   std::int64_t mUserId = 0;
 
   static ListKey Of(const VxJson& aKey) {
-    return {IntIn(aKey, "listType"), IntIn(aKey, "filterType"), IntIn(aKey, "genre", VX_GENRE_ALL),
+    return {IntIn(aKey, "listType"), IntIn(aKey, "filterType"),   IntIn(aKey, "genre", VX_GENRE_ALL),
             IntIn(aKey, "songType"), IntIn(aKey, "songUploadID"), IntIn(aKey, "userID")};
   }
   VxJson Json() const {
@@ -99,17 +100,23 @@ std::string GenreLabelText(std::int64_t aGenre) {
 // The list object and title label of a browsable song list kind.
 std::string_view SongListOf(std::int64_t aKind) {
   switch (aKind) {
-    case VX_LIST_DISCOVERIES: return VX_WIDGET_DISCOVERIES_LIST;
-    case VX_LIST_REMIXES: return VX_WIDGET_REMIXES_LIST;
-    default: return VX_WIDGET_CHARTS_LIST;
+    case VX_LIST_DISCOVERIES:
+      return VX_WIDGET_DISCOVERIES_LIST;
+    case VX_LIST_REMIXES:
+      return VX_WIDGET_REMIXES_LIST;
+    default:
+      return VX_WIDGET_CHARTS_LIST;
   }
 }
 
 std::string_view SongListTitleOf(std::int64_t aKind) {
   switch (aKind) {
-    case VX_LIST_DISCOVERIES: return VX_WIDGET_DISCOVERIES_TITLE;
-    case VX_LIST_REMIXES: return VX_WIDGET_REMIXES_TITLE;
-    default: return VX_WIDGET_CHARTS_TITLE;
+    case VX_LIST_DISCOVERIES:
+      return VX_WIDGET_DISCOVERIES_TITLE;
+    case VX_LIST_REMIXES:
+      return VX_WIDGET_REMIXES_TITLE;
+    default:
+      return VX_WIDGET_CHARTS_TITLE;
   }
 }
 
@@ -189,11 +196,19 @@ void VxCommunityBrowse::ShowSongList(int aKind, bool aForce) {
   ListKey key;
   key.mKind = aKind;
   if (aKind == VX_LIST_DISCOVERIES) {
-    key = {aKind, hub->GetDiscoveriesFilter(), hub->GetDiscoveriesGenre(), hub->GetDiscoveriesSongType(),
-           hub->GetDiscoveriesUploadId(), hub->GetDiscoveriesUserId()};
+    key = {aKind,
+           hub->GetDiscoveriesFilter(),
+           hub->GetDiscoveriesGenre(),
+           hub->GetDiscoveriesSongType(),
+           hub->GetDiscoveriesUploadId(),
+           hub->GetDiscoveriesUserId()};
   } else if (aKind == VX_LIST_REMIXES) {
-    key = {aKind, hub->GetRemixesFilter(), hub->GetRemixesGenre(), hub->GetRemixesSongType(),
-           hub->GetRemixesUploadId(), hub->GetRemixesUserId()};
+    key = {aKind,
+           hub->GetRemixesFilter(),
+           hub->GetRemixesGenre(),
+           hub->GetRemixesSongType(),
+           hub->GetRemixesUploadId(),
+           hub->GetRemixesUserId()};
   } else if (aKind == VX_LIST_CHARTS) {
     key.mFilter = hub->GetChartsFilter();
     key.mGenre = hub->GetChartsGenre();
@@ -202,8 +217,8 @@ void VxCommunityBrowse::ShowSongList(int aKind, bool aForce) {
   }
   if (key.mFilter == VX_FILTER_NONE) return;
   if (hub->IsSongListFresh(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId)) {
-    if (aForce || !hub->IsSongListDisplayed(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId,
-                                            key.mUserId)) {
+    if (aForce ||
+        !hub->IsSongListDisplayed(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId)) {
       DrawSongList(key.Json(), false);
     }
     return;
@@ -286,10 +301,18 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
   std::optional<std::string> title;
   if (key.mKind == VX_LIST_DISCOVERIES || key.mKind == VX_LIST_REMIXES) {
     switch (key.mFilter) {
-      case VX_FILTER_SUGGESTED: title = "Suggested " + noun; break;
-      case VX_FILTER_LATEST: title = "Latest " + noun; break;
-      case VX_FILTER_MOST_LIKED: title = "Most-Liked " + noun; break;
-      case VX_FILTER_SELECTED_SONG: title = discoveries ? "Selected Discovery" : "Selected Remix"; break;
+      case VX_FILTER_SUGGESTED:
+        title = "Suggested " + noun;
+        break;
+      case VX_FILTER_LATEST:
+        title = "Latest " + noun;
+        break;
+      case VX_FILTER_MOST_LIKED:
+        title = "Most-Liked " + noun;
+        break;
+      case VX_FILTER_SELECTED_SONG:
+        title = discoveries ? "Selected Discovery" : "Selected Remix";
+        break;
       case VX_FILTER_SONG_REMIXES:
         if (!discoveries) title = "Selected Song's Remixes";
         break;
@@ -303,15 +326,25 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
           if (known) title = Possessive((*user)["display_name"].get<std::string>()) + " " + noun;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   } else if (key.mKind == VX_LIST_CHARTS) {
     switch (key.mFilter) {
-      case VX_FILTER_CHART_GLOBAL: title = "Global Chart"; break;
-      case VX_FILTER_CHART_DISCOVERIES: title = "Discovery Chart"; break;
-      case VX_FILTER_CHART_REMIXES: title = "Remix Chart"; break;
-      case VX_FILTER_CHART_OWN: title = "Your Chart"; break;
-      default: break;
+      case VX_FILTER_CHART_GLOBAL:
+        title = "Global Chart";
+        break;
+      case VX_FILTER_CHART_DISCOVERIES:
+        title = "Discovery Chart";
+        break;
+      case VX_FILTER_CHART_REMIXES:
+        title = "Remix Chart";
+        break;
+      case VX_FILTER_CHART_OWN:
+        title = "Your Chart";
+        break;
+      default:
+        break;
     }
   }
   if (title) {
@@ -687,12 +720,23 @@ void VxCommunityBrowse::DrawArtistList(const VxJson& aListKey, bool aRebuild) {
   }
   std::optional<std::string> title;
   switch (mode) {
-    case VX_ARTISTS_VIEW_SUGGESTED: title = "Suggested Artists"; break;
-    case VX_ARTISTS_VIEW_NEWEST: title = "Newest Artists"; break;
-    case VX_ARTISTS_VIEW_TOP: title = "Top Artists"; break;
-    case VX_ARTISTS_VIEW_POPULAR: title = "Popular Artists"; break;
-    case VX_ARTISTS_VIEW_ONE_ARTIST: title = artist == own ? "You" : "Selected Artist"; break;
-    default: break;
+    case VX_ARTISTS_VIEW_SUGGESTED:
+      title = "Suggested Artists";
+      break;
+    case VX_ARTISTS_VIEW_NEWEST:
+      title = "Newest Artists";
+      break;
+    case VX_ARTISTS_VIEW_TOP:
+      title = "Top Artists";
+      break;
+    case VX_ARTISTS_VIEW_POPULAR:
+      title = "Popular Artists";
+      break;
+    case VX_ARTISTS_VIEW_ONE_ARTIST:
+      title = artist == own ? "You" : "Selected Artist";
+      break;
+    default:
+      break;
   }
   if (title) mCore.Host().SetText(VX_WIDGET_ARTISTS_TITLE, *title);
 }
@@ -708,16 +752,13 @@ void VxCommunityBrowse::ShowSuggestedArtists() { SetArtistsView(VX_ARTISTS_VIEW_
 void VxCommunityBrowse::ShowNewestArtists() { SetArtistsView(VX_ARTISTS_VIEW_NEWEST, 0); }
 void VxCommunityBrowse::ShowTopArtists() { SetArtistsView(VX_ARTISTS_VIEW_TOP, 0); }
 void VxCommunityBrowse::ShowPopularArtists() { SetArtistsView(VX_ARTISTS_VIEW_POPULAR, 0); }
-void VxCommunityBrowse::ShowOwnArtistPage() {
-  SetArtistsView(VX_ARTISTS_VIEW_ONE_ARTIST, mCore.Engine().GetUserId());
-}
+void VxCommunityBrowse::ShowOwnArtistPage() { SetArtistsView(VX_ARTISTS_VIEW_ONE_ARTIST, mCore.Engine().GetUserId()); }
 
 void VxCommunityBrowse::ShowFollowState(std::int64_t aArtistId, std::int64_t aFollowers) {
   VxWidgetHost& host = mCore.Host();
   const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   const bool followed = store && store->IsArtistFollowed(aArtistId);
-  host.SetBackgroundColour(VX_WIDGET_FOLLOW_ARTIST_BUTTON,
-                           followed ? VX_FOLLOWING_COLOUR : mCore.PlainButtonColour());
+  host.SetBackgroundColour(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? VX_FOLLOWING_COLOUR : mCore.PlainButtonColour());
   host.SetText(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? "Following" : "Follow");
   host.SetText(VX_WIDGET_ARTIST_FOLLOWERS, FollowersText(aFollowers));
 }
@@ -861,8 +902,8 @@ void VxCommunityBrowse::ToggleFollowArtist() {
   if (!shown) return;
   const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   if (store && store->IsArtistFollowed(IntIn(*artist, "id"))) {
-    mCore.ShowConfirmation(VX_MESSAGE_QUESTION, "Stop following this artist?", "No", "Yes",
-                           mCore.CloseTopPopupAction(), [this] { UnfollowShownArtist(); });
+    mCore.ShowConfirmation(VX_MESSAGE_QUESTION, "Stop following this artist?", "No", "Yes", mCore.CloseTopPopupAction(),
+                           [this] { UnfollowShownArtist(); });
     return;
   }
   OpenWait(VX_TASK_FOLLOW_USER, "Requesting follow...");
@@ -895,7 +936,8 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
   const bool newFollow = answer.is_object() && answer.value("followed", false) == true;
   if (!newFollow) {
     ShowFollowState(id, IntIn(artist, "followers"));
-    mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "You were already following " + name + ".", mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "You were already following " + name + ".",
+                         mCore.CloseTopPopupAction());
     return;
   }
   mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "You are now following " + name + "!", mCore.CloseTopPopupAction());

@@ -25,21 +25,21 @@ class VxFeedListHost;
 class VxCommunityHub;
 
 // ---- Site codes of the page's consistency checks ----
-inline constexpr std::int64_t VX_SITE_SONG_LIST_KIND = 75443142;         // a song list of no browsable kind
-inline constexpr std::int64_t VX_SITE_OTHER_DISCOVERIES_USER = 80551748; // discoveries of an unknown user
-inline constexpr std::int64_t VX_SITE_OTHER_REMIXES_USER = 66862083;     // remixes of an unknown user
-inline constexpr std::int64_t VX_SITE_SONG_ROWS_RENEWED = 10035458;      // song rows of another length
-inline constexpr std::int64_t VX_SITE_ARTIST_SONG_KIND = 59896432;       // an artist song list of no kind
-inline constexpr std::int64_t VX_SITE_ARTIST_SONG_LIST = 59898154;       // a pick in no artist song list
-inline constexpr std::int64_t VX_SITE_NO_ARTIST_SELECTED = 58231006;     // an artist song pick, no artist
-inline constexpr std::int64_t VX_SITE_ARTIST_SONGS_MISSING = 89801676;   // downloaded artist songs not held
-inline constexpr std::int64_t VX_SITE_ACTIVITY_ENTRY = 63439188;         // a pick of no cached entry
-inline constexpr std::int64_t VX_SITE_ACTIVITY_SONG = 93765982;          // an entry of no song
-inline constexpr std::int64_t VX_SITE_NOTIFICATION_ROWS = 54170358;      // notification rows of another length
-inline constexpr std::int64_t VX_SITE_ACTIVITY_ROWS = 54581003;          // activity rows of another length
-inline constexpr std::int64_t VX_SITE_FOLLOW_NO_ARTIST = 10085833;       // follow with no artist shown
-inline constexpr std::int64_t VX_SITE_UNFOLLOW_NO_ARTIST = 36508991;     // unfollow with no artist shown
-inline constexpr std::int64_t VX_SITE_SONG_PAGES_MISSING = 71930846;     // song pages not handed over yet
+inline constexpr std::int64_t VX_SITE_SONG_LIST_KIND = 75443142;          // a song list of no browsable kind
+inline constexpr std::int64_t VX_SITE_OTHER_DISCOVERIES_USER = 80551748;  // discoveries of an unknown user
+inline constexpr std::int64_t VX_SITE_OTHER_REMIXES_USER = 66862083;      // remixes of an unknown user
+inline constexpr std::int64_t VX_SITE_SONG_ROWS_RENEWED = 10035458;       // song rows of another length
+inline constexpr std::int64_t VX_SITE_ARTIST_SONG_KIND = 59896432;        // an artist song list of no kind
+inline constexpr std::int64_t VX_SITE_ARTIST_SONG_LIST = 59898154;        // a pick in no artist song list
+inline constexpr std::int64_t VX_SITE_NO_ARTIST_SELECTED = 58231006;      // an artist song pick, no artist
+inline constexpr std::int64_t VX_SITE_ARTIST_SONGS_MISSING = 89801676;    // downloaded artist songs not held
+inline constexpr std::int64_t VX_SITE_ACTIVITY_ENTRY = 63439188;          // a pick of no cached entry
+inline constexpr std::int64_t VX_SITE_ACTIVITY_SONG = 93765982;           // an entry of no song
+inline constexpr std::int64_t VX_SITE_NOTIFICATION_ROWS = 54170358;       // notification rows of another length
+inline constexpr std::int64_t VX_SITE_ACTIVITY_ROWS = 54581003;           // activity rows of another length
+inline constexpr std::int64_t VX_SITE_FOLLOW_NO_ARTIST = 10085833;        // follow with no artist shown
+inline constexpr std::int64_t VX_SITE_UNFOLLOW_NO_ARTIST = 36508991;      // unfollow with no artist shown
+inline constexpr std::int64_t VX_SITE_SONG_PAGES_MISSING = 71930846;      // song pages not handed over yet
 
 // ---- Codes of results that hold no answer ----
 inline constexpr std::int64_t VX_SONG_LIST_NO_ANSWER = 42375608;
@@ -177,7 +177,7 @@ class VxCommunityBrowse : public VxCommunityLists {
   // handler closes (the oldest one of its code first).
   void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) override;
 
- // ---- Seams ----
+  // ---- Seams ----
   // The community lists the page fills (without them nothing is drawn into a list).
   void SetFeedLists(VxFeedListHost* aLists) { mLists = aLists; }
   // The wall clock of the double-click rule, in milliseconds since the epoch.

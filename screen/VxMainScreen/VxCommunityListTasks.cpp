@@ -71,9 +71,9 @@ VxTaskValue VxServerTasks::FetchUserListWorker(const VxTaskValue& aData, std::st
     answer = engine.FetchArtists(VX_ARTISTS_VIEW_TOP, 0);
     code = VxServerLink::ResultCode(answer);
     if (code == 0) {
-      hub->StoreUserList(VX_ARTISTS_VIEW_TOP, 0,
-                         VxMakeRecordList(answer.is_object() && answer.contains("result") ? answer["result"]
-                                                                                           : VxJson::array()));
+      hub->StoreUserList(
+          VX_ARTISTS_VIEW_TOP, 0,
+          VxMakeRecordList(answer.is_object() && answer.contains("result") ? answer["result"] : VxJson::array()));
     }
   }
   if (code == 0) answer = engine.FetchArtists(mode, user);
@@ -84,7 +84,8 @@ VxTaskValue VxServerTasks::FetchActivityWorker(const VxTaskValue& aData, std::st
   const VxJson& request = RequestOf(aData, "The activity request");
   VxScreenEngine& engine = mCore.Engine();
   VxJson result = VxJson::object();
-  if (request.contains("get_activity")) result["activityResponse"] = engine.FetchActivity(IntOf(request, "last_activity_id"));
+  if (request.contains("get_activity"))
+    result["activityResponse"] = engine.FetchActivity(IntOf(request, "last_activity_id"));
   if (request.contains("get_notifications")) {
     result["notificationsResponse"] = engine.FetchNotifications(IntOf(request, "last_notifications_id"));
   }
@@ -99,8 +100,9 @@ VxTaskValue VxServerTasks::ClearNotificationsWorker(const VxTaskValue& aData, st
 
 VxTaskValue VxServerTasks::FetchSongInfoWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson& request = RequestOf(aData, "The song information request");
-  return VxJson{{"serverResponse", mCore.Engine().FetchSongInfo(IntOf(request, "songType"), IntOf(request, "uploadID"))},
-                {"songDefs", request}};
+  return VxJson{
+      {"serverResponse", mCore.Engine().FetchSongInfo(IntOf(request, "songType"), IntOf(request, "uploadID"))},
+      {"songDefs", request}};
 }
 
 VxTaskValue VxServerTasks::FollowArtistWorker(const VxTaskValue& aData, std::stop_token) {

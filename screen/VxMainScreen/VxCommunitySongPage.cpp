@@ -40,32 +40,82 @@ struct SongPageWidgets {
 };
 
 const SongPageWidgets& PageOf(int aKind) {
-  static const SongPageWidgets discoveries{
-      VX_LIST_DISCOVERIES, VX_LIST_DISCOVERY_REMIXES, "DiscoveryComments", "DiscoveryRemixList",
-      VX_WIDGET_DISCOVERY_ARTIST, VX_WIDGET_DISCOVERY_TITLE, VX_WIDGET_DISCOVERY_UPLOADER,
-      VX_WIDGET_DISCOVERY_UPLOAD_DATE, VX_WIDGET_DISCOVERY_PLAYS, VX_WIDGET_DISCOVERY_LIKES,
-      VX_WIDGET_DISCOVERY_DESCRIPTION, VX_WIDGET_DISCOVERY_COVER, VX_WIDGET_DISCOVERY_UPLOADER_AVATAR, {}, {}, {}, {},
-      VX_WIDGET_DISCOVERY_COMMENTS_LABEL, VX_WIDGET_DISCOVERY_COMMENT_LIST, VX_WIDGET_DISCOVERY_REMIXES_LABEL,
-      VX_WIDGET_DISCOVERY_REMIX_LIST, VX_WIDGET_DISCOVERY_LIKE_BUTTON, VX_WIDGET_DISCOVERY_ADD_COMMENT_BUTTON,
-      {VX_WIDGET_DISCOVERY_FIRST_ACTION, VX_WIDGET_DISCOVERY_SECOND_ACTION}, {}};
+  static const SongPageWidgets discoveries{VX_LIST_DISCOVERIES,
+                                           VX_LIST_DISCOVERY_REMIXES,
+                                           "DiscoveryComments",
+                                           "DiscoveryRemixList",
+                                           VX_WIDGET_DISCOVERY_ARTIST,
+                                           VX_WIDGET_DISCOVERY_TITLE,
+                                           VX_WIDGET_DISCOVERY_UPLOADER,
+                                           VX_WIDGET_DISCOVERY_UPLOAD_DATE,
+                                           VX_WIDGET_DISCOVERY_PLAYS,
+                                           VX_WIDGET_DISCOVERY_LIKES,
+                                           VX_WIDGET_DISCOVERY_DESCRIPTION,
+                                           VX_WIDGET_DISCOVERY_COVER,
+                                           VX_WIDGET_DISCOVERY_UPLOADER_AVATAR,
+                                           {},
+                                           {},
+                                           {},
+                                           {},
+                                           VX_WIDGET_DISCOVERY_COMMENTS_LABEL,
+                                           VX_WIDGET_DISCOVERY_COMMENT_LIST,
+                                           VX_WIDGET_DISCOVERY_REMIXES_LABEL,
+                                           VX_WIDGET_DISCOVERY_REMIX_LIST,
+                                           VX_WIDGET_DISCOVERY_LIKE_BUTTON,
+                                           VX_WIDGET_DISCOVERY_ADD_COMMENT_BUTTON,
+                                           {VX_WIDGET_DISCOVERY_FIRST_ACTION, VX_WIDGET_DISCOVERY_SECOND_ACTION},
+                                           {}};
   static const SongPageWidgets remixes{
-      VX_LIST_REMIXES, VX_LIST_REMIX_REMIXES, "RemixComments", "RemixRemixList", VX_WIDGET_REMIX_ARTIST,
-      VX_WIDGET_REMIX_TITLE, VX_WIDGET_REMIX_UPLOADER, VX_WIDGET_REMIX_UPLOAD_DATE, VX_WIDGET_REMIX_PLAYS,
-      VX_WIDGET_REMIX_LIKES, VX_WIDGET_REMIX_DESCRIPTION, VX_WIDGET_REMIX_COVER, VX_WIDGET_REMIX_UPLOADER_AVATAR,
-      VX_WIDGET_REMIX_ORIGIN_HEADING, VX_WIDGET_REMIX_ORIGIN_COVER, VX_WIDGET_REMIX_ORIGIN_ARTIST,
-      VX_WIDGET_REMIX_ORIGIN_TITLE, VX_WIDGET_REMIX_COMMENTS_LABEL, VX_WIDGET_REMIX_COMMENT_LIST,
-      VX_WIDGET_REMIX_REMIXES_LABEL, VX_WIDGET_REMIX_REMIX_LIST, VX_WIDGET_REMIX_LIKE_BUTTON,
+      VX_LIST_REMIXES,
+      VX_LIST_REMIX_REMIXES,
+      "RemixComments",
+      "RemixRemixList",
+      VX_WIDGET_REMIX_ARTIST,
+      VX_WIDGET_REMIX_TITLE,
+      VX_WIDGET_REMIX_UPLOADER,
+      VX_WIDGET_REMIX_UPLOAD_DATE,
+      VX_WIDGET_REMIX_PLAYS,
+      VX_WIDGET_REMIX_LIKES,
+      VX_WIDGET_REMIX_DESCRIPTION,
+      VX_WIDGET_REMIX_COVER,
+      VX_WIDGET_REMIX_UPLOADER_AVATAR,
+      VX_WIDGET_REMIX_ORIGIN_HEADING,
+      VX_WIDGET_REMIX_ORIGIN_COVER,
+      VX_WIDGET_REMIX_ORIGIN_ARTIST,
+      VX_WIDGET_REMIX_ORIGIN_TITLE,
+      VX_WIDGET_REMIX_COMMENTS_LABEL,
+      VX_WIDGET_REMIX_COMMENT_LIST,
+      VX_WIDGET_REMIX_REMIXES_LABEL,
+      VX_WIDGET_REMIX_REMIX_LIST,
+      VX_WIDGET_REMIX_LIKE_BUTTON,
       VX_WIDGET_REMIX_ADD_COMMENT_BUTTON,
-      {VX_WIDGET_REMIX_FIRST_ACTION, VX_WIDGET_REMIX_SECOND_ACTION, VX_WIDGET_REMIX_THIRD_ACTION}, {}};
-  static const SongPageWidgets charts{
-      VX_LIST_CHARTS, VX_LIST_CHART_REMIXES, "ChartsComments", "ChartsRemixList", VX_WIDGET_CHART_ARTIST,
-      VX_WIDGET_CHART_TITLE, VX_WIDGET_CHART_UPLOADER, VX_WIDGET_CHART_UPLOAD_DATE, VX_WIDGET_CHART_PLAYS,
-      VX_WIDGET_CHART_LIKES, VX_WIDGET_CHART_DESCRIPTION, VX_WIDGET_CHART_COVER, VX_WIDGET_CHART_UPLOADER_AVATAR,
-      VX_WIDGET_CHART_ORIGIN_HEADING, VX_WIDGET_CHART_ORIGIN_COVER, VX_WIDGET_CHART_ORIGIN_ARTIST,
-      VX_WIDGET_CHART_ORIGIN_TITLE, VX_WIDGET_CHART_COMMENTS_LABEL, VX_WIDGET_CHART_COMMENT_LIST,
-      VX_WIDGET_CHART_REMIXES_LABEL, VX_WIDGET_CHART_REMIX_LIST, VX_WIDGET_CHART_LIKE_BUTTON,
-      VX_WIDGET_CHART_ADD_COMMENT_BUTTON, {VX_WIDGET_CHART_FIRST_ACTION, VX_WIDGET_CHART_SECOND_ACTION},
-      VX_WIDGET_CHART_ORIGIN_BUTTON};
+      {VX_WIDGET_REMIX_FIRST_ACTION, VX_WIDGET_REMIX_SECOND_ACTION, VX_WIDGET_REMIX_THIRD_ACTION},
+      {}};
+  static const SongPageWidgets charts{VX_LIST_CHARTS,
+                                      VX_LIST_CHART_REMIXES,
+                                      "ChartsComments",
+                                      "ChartsRemixList",
+                                      VX_WIDGET_CHART_ARTIST,
+                                      VX_WIDGET_CHART_TITLE,
+                                      VX_WIDGET_CHART_UPLOADER,
+                                      VX_WIDGET_CHART_UPLOAD_DATE,
+                                      VX_WIDGET_CHART_PLAYS,
+                                      VX_WIDGET_CHART_LIKES,
+                                      VX_WIDGET_CHART_DESCRIPTION,
+                                      VX_WIDGET_CHART_COVER,
+                                      VX_WIDGET_CHART_UPLOADER_AVATAR,
+                                      VX_WIDGET_CHART_ORIGIN_HEADING,
+                                      VX_WIDGET_CHART_ORIGIN_COVER,
+                                      VX_WIDGET_CHART_ORIGIN_ARTIST,
+                                      VX_WIDGET_CHART_ORIGIN_TITLE,
+                                      VX_WIDGET_CHART_COMMENTS_LABEL,
+                                      VX_WIDGET_CHART_COMMENT_LIST,
+                                      VX_WIDGET_CHART_REMIXES_LABEL,
+                                      VX_WIDGET_CHART_REMIX_LIST,
+                                      VX_WIDGET_CHART_LIKE_BUTTON,
+                                      VX_WIDGET_CHART_ADD_COMMENT_BUTTON,
+                                      {VX_WIDGET_CHART_FIRST_ACTION, VX_WIDGET_CHART_SECOND_ACTION},
+                                      VX_WIDGET_CHART_ORIGIN_BUTTON};
   switch (aKind) {
     case VX_LIST_REMIXES:
     case VX_LIST_REMIX_REMIXES:
@@ -215,8 +265,9 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
     if (aKind != kind && aKind != VX_LIST_NONE) continue;
     mShownRows.erase(kind);
     const SongPageWidgets& page = PageOf(kind);
-    for (std::string_view label : {page.mArtist, page.mTitle, page.mUploader, page.mDate, page.mOriginArtist,
-                                   page.mOriginTitle, page.mPlays, page.mLikes, page.mDescription, page.mOriginHeading}) {
+    for (std::string_view label :
+         {page.mArtist, page.mTitle, page.mUploader, page.mDate, page.mOriginArtist, page.mOriginTitle, page.mPlays,
+          page.mLikes, page.mDescription, page.mOriginHeading}) {
       if (!label.empty()) host.SetText(label, "");
     }
     host.SetPicture(page.mCover, blank);
@@ -250,11 +301,13 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const bool listed = IntOf(song, "listed") == 1;
   const std::string name = VxEscapeMarkup(TextOf(song, "display_name"));
 
-  host.SetPicture(page.mCover, engine.CommunityPageCover(TextOf(song, "cover"), TextOf(song, "artist"), TextOf(song, "title")));
+  host.SetPicture(page.mCover,
+                  engine.CommunityPageCover(TextOf(song, "cover"), TextOf(song, "artist"), TextOf(song, "title")));
   host.SetText(page.mArtist, TextOf(song, "artist"));
   host.SetText(page.mTitle, TextOf(song, "title"));
   host.SetText(page.mDate, DateText(IntOf(song, "upload_time")));
-  const QImage avatar = engine.MemberAvatar(TextOf(song, "avatar"), IntOf(song, "user_id"), TextOf(song, "display_name"));
+  const QImage avatar =
+      engine.MemberAvatar(TextOf(song, "avatar"), IntOf(song, "user_id"), TextOf(song, "display_name"));
   const std::string plays = CountText(IntOf(song, "plays"), " Play", " Plays");
   const std::string likes = CountText(IntOf(song, "likes"), " Like", " Likes");
   if (kind == VX_LIST_DISCOVERIES) {
@@ -269,8 +322,9 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
       host.SetText(page.mLikes, "");
     }
   } else {
-    host.SetText(page.mUploader, (kind == VX_LIST_REMIXES ? "Remixed By: [color=#ffccaa]" : "Submitted By: [color=#ffccaa]") +
-                                     name + "[/color]");
+    host.SetText(page.mUploader,
+                 (kind == VX_LIST_REMIXES ? "Remixed By: [color=#ffccaa]" : "Submitted By: [color=#ffccaa]") + name +
+                     "[/color]");
     host.SetText(page.mPlays, plays);
     host.SetText(page.mLikes, likes);
     host.SetPicture(page.mAvatar, avatar);
@@ -290,12 +344,14 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
       }
       const std::pair<std::int64_t, const char*> origins[] = {{VX_SONG_KIND_DISCOVERY, "d"}, {VX_SONG_KIND_REMIX, "r"}};
       for (const auto& [originKind, prefix] : origins) {
-        const std::int64_t originId = IntOf(song, originKind == VX_SONG_KIND_DISCOVERY ? "origin_disc_id" : "origin_remix_id");
+        const std::int64_t originId =
+            IntOf(song, originKind == VX_SONG_KIND_DISCOVERY ? "origin_disc_id" : "origin_remix_id");
         if (originId <= 0) continue;
         const std::string p(prefix);
         const std::string artist = TextOf(song, (p + "artist").c_str());
         const std::string title = TextOf(song, (p + "title").c_str());
-        const VxGuiImage cover = hub->GetSongCover(originKind, originId, TextOf(song, (p + "cover").c_str()), artist, title);
+        const VxGuiImage cover =
+            hub->GetSongCover(originKind, originId, TextOf(song, (p + "cover").c_str()), artist, title);
         host.SetPicture(page.mOriginCover, cover ? *cover : BlankPicture());
         host.SetText(page.mOriginArtist, artist);
         host.SetText(page.mOriginTitle, title);
@@ -392,7 +448,8 @@ void VxCommunitySongPage::OpenCommentPopup(int aKind) {
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !song->contains("id")) return;
   const std::shared_ptr<VxTune> current = mCore.Engine().GetCurrentSong();
-  if (!current || current->GetCommunityKind() != IntOf(*song, "type") || current->GetCommunityId() != IntOf(*song, "id")) {
+  if (!current || current->GetCommunityKind() != IntOf(*song, "type") ||
+      current->GetCommunityId() != IntOf(*song, "id")) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION,
                          "You can only comment on the current song. Play this song before commenting.",
                          mCore.CloseTopPopupAction());
@@ -409,7 +466,8 @@ void VxCommunitySongPage::OpenCommentPopup(int aKind) {
                                 },
                                 [this] { mCore.CloseTopPopup(); }, aParent);
                           }};
-  mCore.OpenPopup({VX_COMMENT_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
+  mCore.OpenPopup(
+      {VX_COMMENT_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
 }
 
 void VxCommunitySongPage::PostComment(int aKind, const std::string& aText) {
@@ -429,8 +487,9 @@ void VxCommunitySongPage::PostComment(int aKind, const std::string& aText) {
 void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
-  const std::int64_t status =
-      result && result->contains("serverResponse") ? VxServerLink::ResultCode((*result)["serverResponse"]) : VX_COMMENTS_NO_ANSWER;
+  const std::int64_t status = result && result->contains("serverResponse")
+                                  ? VxServerLink::ResultCode((*result)["serverResponse"])
+                                  : VX_COMMENTS_NO_ANSWER;
   if (status > 0) {
     ReportError("Unable to upload comment to the server!", status, "COMMUNITY");
     ShowWarning("Unable to upload comment to the server!");
@@ -464,9 +523,9 @@ void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
   std::vector<VxListRow> rows;
   if (IntOf(aSong, "remixes") > 0) {
     const std::shared_ptr<VxCommunityHub> hub = engine.GetCommunityHub();
-    const VxSongFeedPtr list = hub ? hub->GetSongList(aKind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, IntOf(aSong, "type"),
-                                                      IntOf(aSong, "id"), 0)
-                                   : nullptr;
+    const VxSongFeedPtr list =
+        hub ? hub->GetSongList(aKind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, IntOf(aSong, "type"), IntOf(aSong, "id"), 0)
+            : nullptr;
     if (list) {
       const VxServerRecordListPtr remixes = list->GetList();
       for (std::size_t i = 0; remixes && i < remixes->size(); ++i) {
@@ -481,7 +540,8 @@ void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
   } else {
     rows.push_back(MessageRow(engine, "remixer_info", VX_REMIXES_NONE, "remix_date"));
   }
-  if (aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES) ShowRows(mCore.Host(), PageOf(aKind).mRemixList, rows);
+  if (aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES)
+    ShowRows(mCore.Host(), PageOf(aKind).mRemixList, rows);
 }
 
 void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
@@ -495,7 +555,8 @@ void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
   if (!list || kind < VX_LIST_DISCOVERY_REMIXES || kind > VX_LIST_CHART_REMIXES) return;
   // Always a full rebuild: the list arrived just now.
   hub->MarkSongListDisplayed(list);
-  VxJson parent{{"type", IntOf(aListKey, "songType")}, {"id", IntOf(aListKey, "songUploadID")},
+  VxJson parent{{"type", IntOf(aListKey, "songType")},
+                {"id", IntOf(aListKey, "songUploadID")},
                 {"remixes", std::max<std::int64_t>(1, list->CountItems())}};
   FillRemixList(kind, parent);
 }
@@ -534,8 +595,9 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   }
   mLastRemixClick.Remember(now, {-1, -1}, VX_CLICK_TAG_REMIX_LISTS);  // the remix lists keep no position
   if (parent->contains("remixes") && IntOf(*parent, "remixes") > 0 && !cached) {
-    VxJson request{{"listType", kind}, {"filterType", VX_FILTER_SONG_REMIXES}, {"genre", VX_GENRE_ALL},
-                   {"songType", type}, {"songUploadID", id}, {"userID", 0}};
+    VxJson request{{"listType", kind},      {"filterType", VX_FILTER_SONG_REMIXES},
+                   {"genre", VX_GENRE_ALL}, {"songType", type},
+                   {"songUploadID", id},    {"userID", 0}};
     QueueBrowsingDownload(VX_TASK_DOWNLOAD_SONG_LIST, std::move(request), "Downloading remixes...");
     mLastRemixClick.Forget();
   }
@@ -558,7 +620,8 @@ void VxCommunitySongPage::PlaySelected(int aKind) {
                                 : aKind == VX_LIST_REMIXES   ? VX_SONG_KIND_REMIX
                                                              : type;
   mWaitBox = mCore.ShowWaitBox("Downloading song...");
-  mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG, VxJson{{"listType", aKind}, {"songType", songType}, {"songInfo", *song}});
+  mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG,
+                          VxJson{{"listType", aKind}, {"songType", songType}, {"songInfo", *song}});
 }
 
 void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord) {
@@ -576,8 +639,8 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   }
   const VxJson& request = (*result)["songInfo"];
   const VxJson& blobValue = (*result)["serverResponse"][1];
-  const std::vector<std::uint8_t> blob = blobValue.is_binary() ? std::vector<std::uint8_t>(blobValue.get_binary())
-                                                               : std::vector<std::uint8_t>();
+  const std::vector<std::uint8_t> blob =
+      blobValue.is_binary() ? std::vector<std::uint8_t>(blobValue.get_binary()) : std::vector<std::uint8_t>();
   const auto [loaded, message] = mCore.Engine().OpenCommunitySong(blob, request);
   mTransport.SetSongEditedSinceRender(false);
   if (loaded > 0) {
@@ -658,7 +721,9 @@ void VxCommunitySongPage::LikeSelected(int aKind) {
   const std::int64_t type = IntOf(*song, "type");
   const std::int64_t id = IntOf(*song, "id");
   // The song type decides the liked list on every page: a song of another type is never liked.
-  if (type == VX_SONG_KIND_DISCOVERY ? store->IsDiscoveryLiked(id) : type == VX_SONG_KIND_REMIX ? store->IsRemixLiked(id) : true) {
+  if (type == VX_SONG_KIND_DISCOVERY ? store->IsDiscoveryLiked(id)
+      : type == VX_SONG_KIND_REMIX   ? store->IsRemixLiked(id)
+                                     : true) {
     return;
   }
   mCore.Tasks().QueueTask(VX_TASK_LIKE_SONG, *song);
@@ -728,7 +793,8 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
     MarkCurrentSongChanged();
   }
   const bool infoOnly = exists && kind == VX_SONG_KIND_DISCOVERY && listed == 0;
-  if (infoOnly) print_("Original song already on server, unlisted with UploadID " + std::to_string(uploadId), "COMMUNITY");
+  if (infoOnly)
+    print_("Original song already on server, unlisted with UploadID " + std::to_string(uploadId), "COMMUNITY");
   VxPopupSong shown{mCore.Engine().SongCover(song->GetCover()), song->GetArtist(), song->GetTitle(), song->GetGenre()};
   VxWidgetContent content{"share", [this, shown, kind, infoOnly](QWidget* aParent) -> QWidget* {
                             return new VxSharePane(
@@ -740,14 +806,15 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
                           }};
   mCore.OpenPopup({VX_SHARE_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
   LogCurrentSongAndOriginal(2);
-  mCore.Engine().ShowHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!" : "community-share-remix!");
+  mCore.Engine().ShowHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
+                                                              : "community-share-remix!");
 }
 
 void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
   const auto line = [aStep](const char* aWhich, const VxTune& aSong) {
-    print_(std::to_string(aStep) + " Current " + aWhich + ": Type = " +
-               UnknownConstantText("VX_SONG_KIND", aSong.GetCommunityKind()) + "; ID = " +
-               std::to_string(aSong.GetCommunityId()),
+    print_(std::to_string(aStep) + " Current " + aWhich +
+               ": Type = " + UnknownConstantText("VX_SONG_KIND", aSong.GetCommunityKind()) +
+               "; ID = " + std::to_string(aSong.GetCommunityId()),
            "COMMUNITY");
   };
   if (const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong()) line("song", *song);
@@ -766,16 +833,18 @@ void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int 
     song->SetDescription(aDescription);
     MarkCurrentSongChanged();
   }
-  mWaitBox = mCore.ShowWaitBox(aCommunityType == VX_SONG_KIND_DISCOVERY ? "Sharing your discovery..." : "Sharing your remix...");
-  mCore.Tasks().QueueTask(VX_TASK_UPLOAD_SONG,
-                          VxJson{{"type", aCommunityType}, {"description", aDescription}, {"set_info_only", aInfoOnly}});
+  mWaitBox = mCore.ShowWaitBox(aCommunityType == VX_SONG_KIND_DISCOVERY ? "Sharing your discovery..."
+                                                                        : "Sharing your remix...");
+  mCore.Tasks().QueueTask(
+      VX_TASK_UPLOAD_SONG,
+      VxJson{{"type", aCommunityType}, {"description", aDescription}, {"set_info_only", aInfoOnly}});
 }
 
 void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* result = std::any_cast<VxJson>(&aRecord.mResult);
-  const std::int64_t code =
-      result && result->contains("response") ? VxServerLink::ResultCode((*result)["response"]) : VX_ENGINE_NO_SONG_TO_SHARE;
+  const std::int64_t code = result && result->contains("response") ? VxServerLink::ResultCode((*result)["response"])
+                                                                   : VX_ENGINE_NO_SONG_TO_SHARE;
   if (code > 0) {
     ReportError("Unable to upload song to the server!", code, "COMMUNITY");
     ShowWarning("Unable to upload song to the server!");
@@ -794,7 +863,8 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
     hub->GetActivityCache()->MarkOutdated();
   }
   if (song) {
-    if (answer.contains("new_id") && answer["new_id"].is_number_integer()) song->SetCommunityId(answer["new_id"].get<std::int64_t>());
+    if (answer.contains("new_id") && answer["new_id"].is_number_integer())
+      song->SetCommunityId(answer["new_id"].get<std::int64_t>());
     MarkCurrentSongChanged();
   }
   if (kind == VX_SONG_KIND_REMIX && copy && hub) {
@@ -812,7 +882,8 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
     }
   }
   LogCurrentSongAndOriginal(3);
-  mCore.ShowMessageBox(VX_MESSAGE_DONE, "The song was successfuly shared with the community!", mCore.CloseTopPopupAction());
+  mCore.ShowMessageBox(VX_MESSAGE_DONE, "The song was successfuly shared with the community!",
+                       mCore.CloseTopPopupAction());
   mCore.Engine().ShowHelpTopic("!restore");
 }
 

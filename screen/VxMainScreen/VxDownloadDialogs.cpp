@@ -31,7 +31,7 @@ void VxDownloadDialogs::OpenLibraryDownload(const VxJson& aRecords, const std::s
 }
 
 std::shared_ptr<VxDownloadDisplay> VxDownloadDialogs::OpenDownloadPopup(const std::string& aTitle,
-                                                                       VxDownloadPopupActions aActions) {
+                                                                        VxDownloadPopupActions aActions) {
   auto display = std::make_shared<std::shared_ptr<VxDownloadDisplay>>();
   mCore.OpenPopup({aTitle,
                    VxWidgetContent{"downloadPopup",
@@ -47,7 +47,5 @@ std::shared_ptr<VxDownloadDisplay> VxDownloadDialogs::OpenDownloadPopup(const st
 }
 
 VxGuiPoster VxDownloadDialogs::GuiPoster() {
-  return [](std::function<void()> aTask) {
-    QMetaObject::invokeMethod(qApp, std::move(aTask), Qt::QueuedConnection);
-  };
+  return [](std::function<void()> aTask) { QMetaObject::invokeMethod(qApp, std::move(aTask), Qt::QueuedConnection); };
 }

@@ -96,7 +96,9 @@ int VxEngineBridge::PrepareManagers(VxScreenMidiInput aMidiInput) {
 
 int VxEngineBridge::LoadNewsCache() { return mEngine->LoadNewsCache(); }
 
-std::pair<std::int64_t, std::int64_t> VxEngineBridge::GetNewsCountAndLastPage() const { return mEngine->GetNewsCountAndLastPage(); }
+std::pair<std::int64_t, std::int64_t> VxEngineBridge::GetNewsCountAndLastPage() const {
+  return mEngine->GetNewsCountAndLastPage();
+}
 
 std::string VxEngineBridge::GetAccountName() const { return mEngine->GetUserStore()->GetAccountName(); }
 
@@ -161,7 +163,8 @@ int VxEngineBridge::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
   if (!player) return VX_SYNTH_LOAD_FAILED;
   if (aInstrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
     const auto packs = mEngine->GetInstrumentPacks();
-    const std::optional<std::vector<std::uint8_t>> sound = packs ? packs->ReadInstrumentSound(aInstrument) : std::nullopt;
+    const std::optional<std::vector<std::uint8_t>> sound =
+        packs ? packs->ReadInstrumentSound(aInstrument) : std::nullopt;
     if (!sound || sound->empty()) return VX_SYNTH_LOAD_FAILED;
     return player->SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, aInstrument, &*sound);
   }
@@ -339,8 +342,7 @@ int VxEngineBridge::SaveProject(const std::string& aPath) {
   try {
     return mEngine->SaveProject(aPath);
   } catch (const std::exception& e) {
-    ReportError("The project file cannot be written: " + std::string(e.what()), VX_PROJECT_FILE_UNWRITABLE,
-                "PROJECT");
+    ReportError("The project file cannot be written: " + std::string(e.what()), VX_PROJECT_FILE_UNWRITABLE, "PROJECT");
     return VX_PROJECT_FILE_UNWRITABLE;
   }
 }
@@ -387,7 +389,9 @@ void VxEngineBridge::SetProjectFolder(const std::string& aFolder) {
 
 void VxEngineBridge::AddRecentProject(const std::string& aPath) { mEngine->GetUserStore()->AddRecentProject(aPath); }
 
-std::vector<std::string> VxEngineBridge::GetRecentProjects() const { return mEngine->GetUserStore()->GetRecentProjects(); }
+std::vector<std::string> VxEngineBridge::GetRecentProjects() const {
+  return mEngine->GetUserStore()->GetRecentProjects();
+}
 
 void VxEngineBridge::RemoveRecentProject(std::int64_t aIndex) { mEngine->GetUserStore()->RemoveRecentProject(aIndex); }
 
@@ -414,11 +418,11 @@ std::vector<VxNewsItem> VxEngineBridge::NewsPage(std::int64_t aFirst) const {
   return items;
 }
 
-std::string VxEngineBridge::GetArticleLinkAction(std::int64_t aPosition) const { return mEngine->GetArticleLinkAction(aPosition); }
-
-void VxEngineBridge::OpenWebLink(const std::string& aLink) {
-  QDesktopServices::openUrl(QUrl(VxQ(aLink)));
+std::string VxEngineBridge::GetArticleLinkAction(std::int64_t aPosition) const {
+  return mEngine->GetArticleLinkAction(aPosition);
 }
+
+void VxEngineBridge::OpenWebLink(const std::string& aLink) { QDesktopServices::openUrl(QUrl(VxQ(aLink))); }
 
 int VxEngineBridge::FetchOwnProfile() { return mEngine->FetchOwnProfile(); }
 
@@ -449,8 +453,6 @@ int VxEngineBridge::Seek(std::int64_t aTick) { return mEngine->Seek(aTick); }
 int VxEngineBridge::StopAndRewind() { return mEngine->StopAndRewind(); }
 
 int VxEngineBridge::PlayPreview(const VxNoteSource& aSource) { return mEngine->PlayPreview(aSource); }
-
-
 
 int VxEngineBridge::ExportMidi(const std::string& aPath) { return mEngine->ExportMidi(aPath); }
 
@@ -596,7 +598,8 @@ VxJson VxEngineBridge::FetchCommunityList(const VxJson& aListKey) {
 }
 
 VxJson VxEngineBridge::FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) {
-  return AskServer(mEngine->GetServerLink(), [&](VxServerLink& aLink) { return aLink.FetchArtists(aViewMode, aUserId); });
+  return AskServer(mEngine->GetServerLink(),
+                   [&](VxServerLink& aLink) { return aLink.FetchArtists(aViewMode, aUserId); });
 }
 
 VxJson VxEngineBridge::FetchActivity(std::int64_t aLastId) {
@@ -655,11 +658,14 @@ std::pair<int, std::string> VxEngineBridge::OpenCommunitySong(const std::vector<
 
 int VxEngineBridge::MeasureSongChange() const { return mEngine->MeasureSongChange(); }
 
-std::string VxEngineBridge::CoverText(const VxJson& aCover) const { return mEngine->GetMediaShelf()->CoverText(aCover); }
+std::string VxEngineBridge::CoverText(const VxJson& aCover) const {
+  return mEngine->GetMediaShelf()->CoverText(aCover);
+}
 
 QImage VxEngineBridge::SongCover(const VxJson& aCover) { return mEngine->GetMediaShelf()->CoverImage(aCover); }
 
-QImage VxEngineBridge::CommunityPageCover(const std::string& aCoverText, const std::string& aArtist, const std::string& aTitle) {
+QImage VxEngineBridge::CommunityPageCover(const std::string& aCoverText, const std::string& aArtist,
+                                          const std::string& aTitle) {
   const std::shared_ptr<VxMediaShelf> shelf = mEngine->GetMediaShelf();
   return shelf->CoverImage(shelf->CoverFromText(aCoverText, aArtist, aTitle));
 }
@@ -668,9 +674,13 @@ VxJson VxEngineBridge::CheckCommunitySong(const VxJson& aRequest) {
   return mEngine->GetServerLink()->CheckCommunitySong(aRequest);
 }
 
-VxJson VxEngineBridge::UploadCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->UploadCommunitySong(aFields); }
+VxJson VxEngineBridge::UploadCommunitySong(const VxJson& aFields) {
+  return mEngine->GetServerLink()->UploadCommunitySong(aFields);
+}
 
-VxJson VxEngineBridge::EditCommunitySong(const VxJson& aFields) { return mEngine->GetServerLink()->EditCommunitySong(aFields); }
+VxJson VxEngineBridge::EditCommunitySong(const VxJson& aFields) {
+  return mEngine->GetServerLink()->EditCommunitySong(aFields);
+}
 
 std::pair<int, std::vector<std::uint8_t>> VxEngineBridge::DownloadCommunitySong(std::int64_t aSongType,
                                                                                 const std::string& aFileName) {

@@ -155,11 +155,13 @@ class VxEngineBridge : public VxScreenEngine {
   QImage BlankCommunityCover() override;
   // Community song pages and their server tasks.
   std::shared_ptr<VxTune> GetCurrentSongCopy() const override;
-  std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob, const VxJson& aRequest) override;
+  std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
+                                                const VxJson& aRequest) override;
   int MeasureSongChange() const override;
   std::string CoverText(const VxJson& aCover) const override;
   QImage SongCover(const VxJson& aCover) override;
-  QImage CommunityPageCover(const std::string& aCoverText, const std::string& aArtist, const std::string& aTitle) override;
+  QImage CommunityPageCover(const std::string& aCoverText, const std::string& aArtist,
+                            const std::string& aTitle) override;
   VxJson CheckCommunitySong(const VxJson& aRequest) override;
   VxJson UploadCommunitySong(const VxJson& aFields) override;
   VxJson EditCommunitySong(const VxJson& aFields) override;
@@ -169,8 +171,8 @@ class VxEngineBridge : public VxScreenEngine {
   VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
                      const std::string& aComment) override;
   VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) override;
-  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike, std::int64_t aScore,
-                  std::int64_t aLikedUser) override;
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
+                  std::int64_t aScore, std::int64_t aLikedUser) override;
 
   // The help panel: the viewer whose topics it draws, and who draws a topic that came on display.
   std::shared_ptr<VxHelpViewer> GetHelpViewer() const;

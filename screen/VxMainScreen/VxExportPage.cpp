@@ -29,7 +29,8 @@ constexpr const char* kAudioDialogTitle = "Save Song as Audio";
 constexpr const char* kMidiSaved = "The MIDI file was saved successfully";
 constexpr const char* kAudioSaved = "The Audio file was saved successfully";
 constexpr const char* kExportingAudio = "Exporting audio...";
-constexpr const char* kCloseDuringExport = "An audio export is still running. Continue the export, or cancel it and close Tuvora Music?";
+constexpr const char* kCloseDuringExport =
+    "An audio export is still running. Continue the export, or cancel it and close Tuvora Music?";
 constexpr const char* kAnyExtension = "*.*";
 constexpr const char* kWaveExtension = ".wav";
 constexpr const char* kMidiExtension = ".mid";
@@ -100,7 +101,8 @@ void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string&
   mCore.CloseTopPopup();
   // Remembered whatever the export's outcome.
   mCore.Engine().SetMidiExportFolder(aFolder);
-  const std::string name = EndsWith(aFileName, kMidiLongExtension) ? aFileName : NameWithExtension(aFileName, kMidiExtension);
+  const std::string name =
+      EndsWith(aFileName, kMidiLongExtension) ? aFileName : NameWithExtension(aFileName, kMidiExtension);
   const std::string path = JoinPath(aFolder, name);
   print_green("Filename is " + path, "EXPORT");
   // A MIDI file is small: it is written at once, without a wait box.

@@ -33,7 +33,8 @@ class VxExportPage {
   // The audio-export button: opens "Save Song as Audio" with its file types.
   void OpenAudioExportDialog();
   // The dialog's save: renders the current song to an audio file of the chosen type behind a wait box.
-  void ExportAudioFile(const std::string& aFolder, const std::string& aFileName, const std::string& aFileType, const VxJson& aOptions);
+  void ExportAudioFile(const std::string& aFolder, const std::string& aFileName, const std::string& aFileType,
+                       const VxJson& aOptions);
   // Result handler of the audio export: closes the wait box and says how it went (nothing when the user
   // cancelled the export).
   void OnAudioExportFinished(const VxTaskRecord& aRecord);
@@ -62,6 +63,6 @@ class VxExportPage {
   void ShowExportOutcome(std::int64_t aCode, const std::string& aPath, const std::string& aSuccess);
 
   VxScreenCore& mCore;
-  VxPopupId mWaitBox = 0;  // the wait box of the running audio export, 0 none
+  VxPopupId mWaitBox = 0;         // the wait box of the running audio export, 0 none
   bool mExportCancelled = false;  // the user cancelled the running audio export
 };

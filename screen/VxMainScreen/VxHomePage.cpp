@@ -59,10 +59,12 @@ void VxHomePage::RedrawNewsPanel() {
   // Slots above the page's articles are empty: hidden, so that no empty card or an older page's article
   // shows. Without any news the first card stays with its "no news" text.
   for (int empty = 1; empty <= 3; ++empty) {
-    host.SetVisible(VX_WIDGET_NEWS_SLOTS[static_cast<std::size_t>(empty - 1)], empty > slot || (count == 0 && empty == 1));
+    host.SetVisible(VX_WIDGET_NEWS_SLOTS[static_cast<std::size_t>(empty - 1)],
+                    empty > slot || (count == 0 && empty == 1));
   }
   // A card's link opens its article's link: without an article there is nothing to open.
-  for (std::size_t card = 0; card < shown.size(); ++card) host.SetEnabled(VX_WIDGET_NEWS_LINK_BUTTONS[card], shown[card]);
+  for (std::size_t card = 0; card < shown.size(); ++card)
+    host.SetEnabled(VX_WIDGET_NEWS_LINK_BUTTONS[card], shown[card]);
   const std::int64_t firstShown = first + 1;
   const std::int64_t lastShown = firstShown + 2 < count ? firstShown + 2 : count;
   host.SetText(VX_WIDGET_NEWS_POSITION,

@@ -19,10 +19,14 @@ VxShortcut VxShortcutOf(int aKey, int aModifiers, const VxKeyContext& aContext) 
   }
   if (modifiers == kControl) {
     switch (aKey) {
-      case Qt::Key_S: return VxShortcut::SaveProject;
-      case Qt::Key_O: return VxShortcut::OpenProject;
-      case Qt::Key_Tab: return VxShortcut::NextPage;
-      default: return VxShortcut::None;
+      case Qt::Key_S:
+        return VxShortcut::SaveProject;
+      case Qt::Key_O:
+        return VxShortcut::OpenProject;
+      case Qt::Key_Tab:
+        return VxShortcut::NextPage;
+      default:
+        return VxShortcut::None;
     }
   }
   // Shift+Tab comes as Backtab (with Shift), on some systems as Tab with Shift.

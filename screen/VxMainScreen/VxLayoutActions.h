@@ -68,12 +68,15 @@ inline constexpr std::string_view VX_ACTION_OPEN_ABOUT = "openAbout";
 inline constexpr std::string_view VX_ACTION_TOGGLE_HELP_PANEL = "toggleHelpPanel";
 
 // home.ui
-inline constexpr std::array<std::string_view, 5> VX_ACTION_REMOVE_RECENT_PROJECT{"removeRecentProject1", "removeRecentProject2", "removeRecentProject3", "removeRecentProject4", "removeRecentProject5"};
+inline constexpr std::array<std::string_view, 5> VX_ACTION_REMOVE_RECENT_PROJECT{
+    "removeRecentProject1", "removeRecentProject2", "removeRecentProject3", "removeRecentProject4",
+    "removeRecentProject5"};
 
 // news.ui
 inline constexpr std::string_view VX_ACTION_SHOW_OLDER_NEWS = "showOlderNews";
 inline constexpr std::string_view VX_ACTION_SHOW_NEWER_NEWS = "showNewerNews";
-inline constexpr std::array<std::string_view, 3> VX_ACTION_OPEN_NEWS_LINK{"openNewsLink1", "openNewsLink2", "openNewsLink3"};
+inline constexpr std::array<std::string_view, 3> VX_ACTION_OPEN_NEWS_LINK{"openNewsLink1", "openNewsLink2",
+                                                                          "openNewsLink3"};
 
 // phrase.ui
 inline constexpr std::string_view VX_ACTION_OPEN_TRACK_MENU = "openTrackMenu";

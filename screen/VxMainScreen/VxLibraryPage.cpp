@@ -33,11 +33,11 @@ constexpr const char* kPresetListName = "GeneratedMIDIFilePresets";
 
 // The eight fields of the file pane and the four of the preset pane, in their order.
 constexpr std::string_view kFilePaneFields[] = {
-    VX_WIDGET_SOUNDFONT_PATH,       VX_WIDGET_SOUNDFONT_BANK_NAME, VX_WIDGET_SOUNDFONT_INSTRUMENT_COUNT,
-    VX_WIDGET_SOUNDFONT_SAMPLE_COUNT, VX_WIDGET_SOUNDFONT_DATE,    VX_WIDGET_SOUNDFONT_COPYRIGHT,
-    VX_WIDGET_SOUNDFONT_AUTHOR,     VX_WIDGET_SOUNDFONT_COMMENTS};
-constexpr std::string_view kPresetPaneFields[] = {VX_WIDGET_PRESET_BANK, VX_WIDGET_PRESET_NUMBER,
-                                                  VX_WIDGET_PRESET_NAME, VX_WIDGET_PRESET_INSTRUMENTS};
+    VX_WIDGET_SOUNDFONT_PATH,         VX_WIDGET_SOUNDFONT_BANK_NAME, VX_WIDGET_SOUNDFONT_INSTRUMENT_COUNT,
+    VX_WIDGET_SOUNDFONT_SAMPLE_COUNT, VX_WIDGET_SOUNDFONT_DATE,      VX_WIDGET_SOUNDFONT_COPYRIGHT,
+    VX_WIDGET_SOUNDFONT_AUTHOR,       VX_WIDGET_SOUNDFONT_COMMENTS};
+constexpr std::string_view kPresetPaneFields[] = {VX_WIDGET_PRESET_BANK, VX_WIDGET_PRESET_NUMBER, VX_WIDGET_PRESET_NAME,
+                                                  VX_WIDGET_PRESET_INSTRUMENTS};
 
 std::string OrNotSet(const std::string& aText) { return aText.empty() ? kNotSet : aText; }
 
@@ -77,7 +77,7 @@ void VxLibraryPage::RedrawSoundfontList() {
   for (const VxSoundfontList::Record& record : mCore.Engine().SoundfontList().GetRecords()) {
     if (!record) continue;
     std::string name = record->GetStatus() == VX_SOUNDFONT_OK ? OrNotSet(record->GetBankName())
-                                                               : std::string(VxSoundFontStateLabel(record->GetStatus()));
+                                                              : std::string(VxSoundFontStateLabel(record->GetStatus()));
     rows.push_back({{"filename", LastComponent(record->GetPath())},
                     {"name", std::move(name)},
                     {"instruments", std::to_string(record->CountPresets())}});

@@ -328,9 +328,7 @@ void VxMainScreen::BindRecentProjectLinks() {
     auto* label = qobject_cast<QLabel*>(mHost->Widget(VX_WIDGET_RECENT_PROJECT_LABELS[row]));
     if (!label) continue;
     connect(label, &QLabel::linkActivated, this, [this, row](const QString&) {
-      mCore->RunReportingFailures("Recent project", [this, row] {
-        mHome->OpenRecentProject(row);
-      });
+      mCore->RunReportingFailures("Recent project", [this, row] { mHome->OpenRecentProject(row); });
     });
   }
 }
@@ -414,14 +412,18 @@ void VxMainScreen::ConnectStructureCanvases() {
   // The grid and the track headers show the current song; their presses go to the structure page with
   // the pointer's window position.
   auto pointerOf = [this](QWidget* aCanvas, qint64 aX, qint64 aY) {
-    const QPoint atWindow = aCanvas->mapTo(window(), QPoint(static_cast<int>(aX), aCanvas->height() - static_cast<int>(aY)));
+    const QPoint atWindow =
+        aCanvas->mapTo(window(), QPoint(static_cast<int>(aX), aCanvas->height() - static_cast<int>(aY)));
     return VxPointerAt{atWindow.x(), atWindow.y(), aX, aY};
   };
   auto buttonOf = [](Qt::MouseButton aButton) {
     switch (aButton) {
-      case Qt::LeftButton: return VxPointerButton::Left;
-      case Qt::RightButton: return VxPointerButton::Right;
-      default: return VxPointerButton::Middle;
+      case Qt::LeftButton:
+        return VxPointerButton::Left;
+      case Qt::RightButton:
+        return VxPointerButton::Right;
+      default:
+        return VxPointerButton::Middle;
     }
   };
   if (auto* grid = qobject_cast<VxArrangeGrid*>(mHost->Widget(VX_WIDGET_ARRANGEMENT_GRID))) {
@@ -536,8 +538,9 @@ void VxMainScreen::BindCatalogueAndProjectPages() {
 void VxMainScreen::BindSongLists() {
   // The comment and remix lists of the community song pages.
   const std::pair<std::string_view, bool> feedbackLists[] = {
-      {VX_WIDGET_DISCOVERY_COMMENT_LIST, true}, {VX_WIDGET_REMIX_COMMENT_LIST, true}, {VX_WIDGET_CHART_COMMENT_LIST, true},
-      {VX_WIDGET_DISCOVERY_REMIX_LIST, false},  {VX_WIDGET_REMIX_REMIX_LIST, false},  {VX_WIDGET_CHART_REMIX_LIST, false}};
+      {VX_WIDGET_DISCOVERY_COMMENT_LIST, true}, {VX_WIDGET_REMIX_COMMENT_LIST, true},
+      {VX_WIDGET_CHART_COMMENT_LIST, true},     {VX_WIDGET_DISCOVERY_REMIX_LIST, false},
+      {VX_WIDGET_REMIX_REMIX_LIST, false},      {VX_WIDGET_CHART_REMIX_LIST, false}};
   for (const auto& [widget, comments] : feedbackLists) {
     VxSelectableList* list = VxRowListOf(mHost->Widget(widget));
     if (!list) continue;
@@ -567,9 +570,8 @@ void VxMainScreen::BindTransportAndSoundfontLists() {
   // The position slider: one drag is a press, its moves and a release; a click beside the handle
   // steps the slider and counts as a whole drag to the new place.
   if (auto* slider = qobject_cast<QAbstractSlider*>(mHost->Widget(VX_WIDGET_SONG_POSITION_SLIDER))) {
-    connect(slider, &QAbstractSlider::sliderPressed, this, [this] {
-      mCore->RunReportingFailures("Slider press", [this] { mTransport->OnPositionSliderPressed(); });
-    });
+    connect(slider, &QAbstractSlider::sliderPressed, this,
+            [this] { mCore->RunReportingFailures("Slider press", [this] { mTransport->OnPositionSliderPressed(); }); });
     connect(slider, &QAbstractSlider::sliderMoved, this, [this](int) {
       mCore->RunReportingFailures("Slider move", [this] { mTransport->OnPositionSliderMoved(); });
     });
@@ -577,7 +579,8 @@ void VxMainScreen::BindTransportAndSoundfontLists() {
       mCore->RunReportingFailures("Slider release", [this] { mTransport->OnPositionSliderReleased(); });
     });
     connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider](int aAction) {
-      if (slider->isSliderDown() || aAction == QAbstractSlider::SliderMove || aAction == QAbstractSlider::SliderNoAction) {
+      if (slider->isSliderDown() || aAction == QAbstractSlider::SliderMove ||
+          aAction == QAbstractSlider::SliderNoAction) {
         return;
       }
       // The slider takes its new value after this signal.
@@ -650,9 +653,7 @@ void VxMainScreen::BindCommunityLists() {
   };
   // The song lists show their picked song on the song page beside them.
   for (const std::string_view list : {VX_WIDGET_DISCOVERIES_LIST, VX_WIDGET_REMIXES_LIST, VX_WIDGET_CHARTS_LIST}) {
-    bind(list, [this](int aRow, const std::string& aName) {
-      mCommunitySongs->FillSongPage(aRow, aName);
-    });
+    bind(list, [this](int aRow, const std::string& aName) { mCommunitySongs->FillSongPage(aRow, aName); });
   }
   for (const std::string_view list : {VX_WIDGET_ACTIVITY_LIST, VX_WIDGET_NOTIFICATIONS_LIST}) {
     bind(list, [this](int aRow, const std::string& aName) { mCommunityBrowse->OnActivityRowPick(aRow, aName); });
@@ -667,5 +668,6 @@ void VxMainScreen::BindCommunityLists() {
   for (const std::string_view name : {VX_WIDGET_ARTIST_NAME, VX_WIDGET_ARTIST_BIO}) {
     if (auto* label = qobject_cast<QLabel*>(mHost->Widget(name))) label->setTextFormat(Qt::PlainText);
   }
-  if (auto* label = qobject_cast<QLabel*>(mHost->Widget(VX_WIDGET_ARTIST_SCORE))) label->setProperty("vxMarkup", "markup");
+  if (auto* label = qobject_cast<QLabel*>(mHost->Widget(VX_WIDGET_ARTIST_SCORE)))
+    label->setProperty("vxMarkup", "markup");
 }

@@ -17,7 +17,9 @@
 
 namespace {
 
-VxPopupSize FixedSize(VxPaneSize aSize) { return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)}; }
+VxPopupSize FixedSize(VxPaneSize aSize) {
+  return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)};
+}
 
 }  // namespace
 
@@ -113,8 +115,8 @@ void VxNoticesPage::StartUpdate() {
                                                     }},
                                     FixedSize(VX_UPDATE_PROGRESS_SIZE), mCore.PopupOverlayColour()});
   mCore.Tasks().QueueTask(VX_TASK_SELF_UPDATE, VxJson{{"build", mCore.Engine().GetNewestBuild()},
-                                                       {"version", mCore.Engine().GetNewestVersionText()},
-                                                       {"folder", mCore.Engine().DataFolder()}});
+                                                      {"version", mCore.Engine().GetNewestVersionText()},
+                                                      {"folder", mCore.Engine().DataFolder()}});
 }
 
 VxTaskValue VxNoticesPage::PrepareUpdateWorker(const VxTaskValue& aData, std::stop_token aStop) {
@@ -167,17 +169,16 @@ void VxNoticesPage::OnUpdatePrepared(const VxTaskRecord& aRecord) {
   }
   const std::optional<std::int64_t> result = TaskNumberOf(aRecord.mResult);
   if (TaskFailureOf(aRecord.mResult) || !result || *result != 0 || !mDownloadOwner) {
-    mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_UPDATE_PREPARATION_FAILED), mCore.CloseTopPopupAction());
+    mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_UPDATE_PREPARATION_FAILED),
+                         mCore.CloseTopPopupAction());
     return;
   }
   const std::shared_ptr<VxJson> files = mUpdater->DownloadList();
   for (const VxJson& entry : *files) print_("  - " + entry.value("name", std::string()), "DOWNLOAD");
-  mDownloadQueue = VxFetchQueue::Create(*mDownloadOwner, std::string(VX_UPDATE_DOWNLOAD_TITLE),
-                                        [this](int aCode, const std::string& aText) {
-                                          mCore.RunReportingFailures("Update download", [&] {
-                                            OnUpdateFilesDownloaded(aCode, aText);
-                                          });
-                                        });
+  mDownloadQueue = VxFetchQueue::Create(
+      *mDownloadOwner, std::string(VX_UPDATE_DOWNLOAD_TITLE), [this](int aCode, const std::string& aText) {
+        mCore.RunReportingFailures("Update download", [&] { OnUpdateFilesDownloaded(aCode, aText); });
+      });
   mDownloadQueue->SetItems(files);
   mDownloadQueue->SetDestinationFolder(mUpdater->AppFolder());
   mDownloadQueue->SetVersionText(mUpdater->NewestVersion());
@@ -191,8 +192,8 @@ void VxNoticesPage::OnUpdateFilesDownloaded(int aCode, const std::string& /*aMes
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_UPDATE_DONE), mCore.CloseTopPopupAction());
     return;
   }
-  LogError("An error occurred while updating the application (download status " + std::to_string(aCode) + ")",
-           switched, "APP");
+  LogError("An error occurred while updating the application (download status " + std::to_string(aCode) + ")", switched,
+           "APP");
   mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_UPDATE_FAILED), mCore.CloseTopPopupAction());
 }
 
@@ -203,8 +204,8 @@ void VxNoticesPage::OpenAbout() {
   mCore.OpenPopup({std::string(VX_ABOUT_TITLE),
                    VxWidgetContent{"aboutPopup",
                                    [this, versionLine](QWidget* aParent) -> QWidget* {
-                                     return new VxAboutPane(versionLine,
-                                                            [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
+                                     return new VxAboutPane(
+                                         versionLine, [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
                                    }},
                    FixedSize(VX_ABOUT_SIZE), mCore.PopupOverlayColour()});
   mCore.Engine().ShowHelpTopic(VX_HELP_ABOUT);

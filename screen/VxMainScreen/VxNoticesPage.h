@@ -28,7 +28,8 @@ class VxUserStore;
 // ---- Texts and pictures of the notices, the update and the About popup ----
 inline constexpr std::string_view VX_WELCOME_PICTURE = "tuvorans";
 inline constexpr std::string_view VX_HELP_ABOUT = "home-about!";
-inline constexpr std::string_view VX_TEXT_UPDATE_PREPARATION_FAILED = "The update process failed! Please try again later.";
+inline constexpr std::string_view VX_TEXT_UPDATE_PREPARATION_FAILED =
+    "The update process failed! Please try again later.";
 inline constexpr std::string_view VX_TEXT_UPDATE_DONE =
     "Tuvora Music was successfully updated. You need to restart for changes to take effect.";
 inline constexpr std::string_view VX_TEXT_UPDATE_FAILED = "An error occurred while updating the application.";
@@ -91,7 +92,7 @@ class VxNoticesPage : public VxLogInNotices {
   std::shared_ptr<VxSelfUpdate> mUpdater;
   VxFetchQueueOwner* mDownloadOwner = nullptr;
   std::shared_ptr<VxFetchQueue> mDownloadQueue;
-  std::optional<VxPopupId> mProgressPopup;  // the update progress popup while it is open
+  std::optional<VxPopupId> mProgressPopup;                        // the update progress popup while it is open
   std::shared_ptr<QPointer<VxUpdateProgressPane>> mProgressPane;  // its content once built
-  std::atomic<int> mUpdateProgress{VX_UPDATE_POPUP_UNCHANGED};     // written by the update worker
+  std::atomic<int> mUpdateProgress{VX_UPDATE_POPUP_UNCHANGED};    // written by the update worker
 };

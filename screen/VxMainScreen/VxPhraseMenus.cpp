@@ -102,8 +102,7 @@ void VxPhraseMenus::PickVersion(int aPosition) {
   const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
   const int track = mTrackMenu.mPicked;
   const int phrasePosition = mPhraseMenu.mPicked;
-  if (!song || !Names(mVersionMenu, aPosition) || !Names(mTrackMenu, track) ||
-      !Names(mPhraseMenu, phrasePosition)) {
+  if (!song || !Names(mVersionMenu, aPosition) || !Names(mTrackMenu, track) || !Names(mPhraseMenu, phrasePosition)) {
     ReportNotFound(VX_SITE_VERSION_PICK);
     return;
   }
@@ -131,8 +130,7 @@ void VxPhraseMenus::PickVersion(int aPosition) {
 
 void VxPhraseMenus::PickOperation(int aPosition) {
   if (aPosition < 0 || static_cast<std::size_t>(aPosition) >= VX_VARIATION_OPERATIONS.size()) {
-    ReportError("No variation operation at position " + std::to_string(aPosition), VX_SITE_OPERATION_PICK,
-                kChannel);
+    ReportError("No variation operation at position " + std::to_string(aPosition), VX_SITE_OPERATION_PICK, kChannel);
     return;
   }
   mOperationMenu.mPicked = aPosition;

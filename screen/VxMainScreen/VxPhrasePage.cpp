@@ -44,10 +44,10 @@ constexpr int kKeyDown = 0x01000015;
 constexpr int kKeypadModifier = 0x20000000;
 
 // The eight action buttons whose enabled state follows what the note view shows.
-constexpr std::string_view kActionButtons[] = {
-    VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_REPLACE_BOTH_BUTTON, VX_WIDGET_REPLACE_SECOND_BUTTON,
-    VX_WIDGET_REPLACE_FIRST_BUTTON,     VX_WIDGET_NEW_VARIATION_BUTTON, VX_WIDGET_EDIT_VARIATION_BUTTON,
-    VX_WIDGET_OCTAVE_UP_BUTTON,         VX_WIDGET_OCTAVE_DOWN_BUTTON};
+constexpr std::string_view kActionButtons[] = {VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_REPLACE_BOTH_BUTTON,
+                                               VX_WIDGET_REPLACE_SECOND_BUTTON,    VX_WIDGET_REPLACE_FIRST_BUTTON,
+                                               VX_WIDGET_NEW_VARIATION_BUTTON,     VX_WIDGET_EDIT_VARIATION_BUTTON,
+                                               VX_WIDGET_OCTAVE_UP_BUTTON,         VX_WIDGET_OCTAVE_DOWN_BUTTON};
 
 std::int64_t WallClockMs() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -74,7 +74,7 @@ std::optional<std::int64_t> WholeNumber(const std::string& aText) {
 
 // The selected note as the phrase's note edits read it.
 VxJson NoteRecord(const VxSelectedNote& aNote) {
-  return VxJson{{"index", aNote.index}, {"note", aNote.pitch},   {"tick", aNote.tick},
+  return VxJson{{"index", aNote.index},   {"note", aNote.pitch},        {"tick", aNote.tick},
                 {"length", aNote.length}, {"velocity", aNote.velocity}, {"track", aNote.track}};
 }
 
@@ -144,9 +144,7 @@ bool VxPhrasePage::IsPhrasePageShown() const {
 
 void VxPhrasePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
 
-void VxPhrasePage::RunSongChanged() {
-  mTransport.OnSongChanged();
-}
+void VxPhrasePage::RunSongChanged() { mTransport.OnSongChanged(); }
 
 void VxPhrasePage::ShowBox(int aKind, std::string_view aText) {
   mCore.ShowMessageBox(aKind, std::string(aText), mCore.CloseTopPopupAction());
@@ -179,7 +177,9 @@ bool VxPhrasePage::OnNoteGridPointerPress(VxPointerButton aButton) {
 
 void VxPhrasePage::OpenTrackMenu(std::string_view aButton) { mCore.Host().OpenDropDown(VX_WIDGET_TRACK_MENU, aButton); }
 
-void VxPhrasePage::OpenPhraseMenu(std::string_view aButton) { mCore.Host().OpenDropDown(VX_WIDGET_PHRASE_MENU, aButton); }
+void VxPhrasePage::OpenPhraseMenu(std::string_view aButton) {
+  mCore.Host().OpenDropDown(VX_WIDGET_PHRASE_MENU, aButton);
+}
 
 void VxPhrasePage::OpenVersionMenu(std::string_view aButton) {
   mCore.Host().OpenDropDown(VX_WIDGET_VERSION_MENU, aButton);
@@ -226,9 +226,9 @@ void VxPhrasePage::UpdateActionButtons() {
     host.SetEnabled(VX_WIDGET_REPLACE_BOTH_BUTTON, fromService);
     host.SetEnabled(VX_WIDGET_REPLACE_FIRST_BUTTON, fromService);
     host.SetEnabled(VX_WIDGET_REPLACE_SECOND_BUTTON, fromService);
-    for (std::string_view button : {VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON,
-                                    VX_WIDGET_EDIT_VARIATION_BUTTON, VX_WIDGET_OCTAVE_UP_BUTTON,
-                                    VX_WIDGET_OCTAVE_DOWN_BUTTON}) {
+    for (std::string_view button :
+         {VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON, VX_WIDGET_EDIT_VARIATION_BUTTON,
+          VX_WIDGET_OCTAVE_UP_BUTTON, VX_WIDGET_OCTAVE_DOWN_BUTTON}) {
       host.SetEnabled(button, false);
     }
   }
@@ -289,8 +289,9 @@ void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) 
 
   const auto passage = std::dynamic_pointer_cast<VxPassage>(aShown);
   const auto phrase = std::dynamic_pointer_cast<VxPhrase>(aShown);
-  const std::string label = passage ? song->GetPassageLabel(passage)
-                                    : song->GetTrackName(track) + " " + std::to_string(phrase ? phrase->GetModelNumber() : 0);
+  const std::string label =
+      passage ? song->GetPassageLabel(passage)
+              : song->GetTrackName(track) + " " + std::to_string(phrase ? phrase->GetModelNumber() : 0);
   host.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, label);
   const auto positionOf = [](const std::vector<std::string>& aItems, const std::string& aText) {
     for (std::size_t i = 0; i < aItems.size(); ++i) {
@@ -300,8 +301,8 @@ void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) 
   };
   mMenus.PhraseMenu().mPicked = positionOf(mMenus.PhraseMenu().mItems, label);
   mMenus.SetMenuItems(mMenus.VersionMenu(), VX_WIDGET_VERSION_MENU, song->GetVariationLabels(label));
-  const std::string version =
-      passage ? std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(passage->GetVariation()) : std::string(VX_TEXT_ORIGINAL);
+  const std::string version = passage ? std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(passage->GetVariation())
+                                      : std::string(VX_TEXT_ORIGINAL);
   host.SetText(VX_WIDGET_VERSION_MENU_BUTTON, version);
   mMenus.VersionMenu().mPicked = positionOf(mMenus.VersionMenu().mItems, version);
   ShowVariationCaption();
@@ -321,20 +322,28 @@ void VxPhrasePage::ShowVariationCaption() {
       const auto number = [&parameters](const char* aKey) { return std::to_string(IntegerOf(parameters, aKey)); };
       std::string operation;
       switch (kind) {
-        case VX_VARIATION_OCTAVE_CHANGE: operation = "Octave Change [" + number("Octaves") + "]"; break;
-        case VX_VARIATION_RANDOM_OFFSET: operation = "Random Offset [" + number("MaxDelta") + "]"; break;
-        case VX_VARIATION_DOUBLE_VOICE: operation = "Double Voice [" + number("Offset") + "]"; break;
+        case VX_VARIATION_OCTAVE_CHANGE:
+          operation = "Octave Change [" + number("Octaves") + "]";
+          break;
+        case VX_VARIATION_RANDOM_OFFSET:
+          operation = "Random Offset [" + number("MaxDelta") + "]";
+          break;
+        case VX_VARIATION_DOUBLE_VOICE:
+          operation = "Double Voice [" + number("Offset") + "]";
+          break;
         case VX_VARIATION_TRIPLE_VOICE:
           operation = "Triple Voice [" + std::to_string(FirstOffsetOf(parameters)) + ", " + number("Offset2") + "]";
           break;
         case VX_VARIATION_VELOCITY_RAMP:
           operation = "Velocity Ramp [" + number("StartVel") + ", " + number("EndVel") + "]";
           break;
-        default: break;
+        default:
+          break;
       }
       const std::int64_t source = passage->GetSourceVariation();
       caption = operation + " from " +
-                (source == 0 ? std::string(VX_TEXT_ORIGINAL) : std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(source));
+                (source == 0 ? std::string(VX_TEXT_ORIGINAL)
+                             : std::string(VX_TEXT_VARIATION_PREFIX) + std::to_string(source));
     }
   }
   mCore.Host().SetText(VX_WIDGET_VARIATION_CAPTION, caption);
@@ -388,16 +397,24 @@ void VxPhrasePage::ApplyNewVariation(int aKind) {
   print_("operation: " + std::to_string(aKind), kChannel);
   VxJson parameters;
   switch (aKind) {
-    case VX_VARIATION_OCTAVE_CHANGE: parameters = {{"Type", aKind}, {"Octaves", 1}}; break;
-    case VX_VARIATION_RANDOM_OFFSET:
-      parameters = {{"Type", aKind},
-                    {"MaxDelta", 6},
-                    {"Seed", mCore.Engine().DrawSessionNumber(VX_RANDOM_OFFSET_SEED_BOUND)}};
+    case VX_VARIATION_OCTAVE_CHANGE:
+      parameters = {{"Type", aKind}, {"Octaves", 1}};
       break;
-    case VX_VARIATION_DOUBLE_VOICE: parameters = {{"Type", aKind}, {"Offset", 5}}; break;
-    case VX_VARIATION_TRIPLE_VOICE: parameters = {{"Type", aKind}, {"Offset1", 5}, {"Offset2", 5}}; break;
-    case VX_VARIATION_VELOCITY_RAMP: parameters = {{"Type", aKind}, {"StartVel", 20}, {"EndVel", 127}}; break;
-    default: break;
+    case VX_VARIATION_RANDOM_OFFSET:
+      parameters = {
+          {"Type", aKind}, {"MaxDelta", 6}, {"Seed", mCore.Engine().DrawSessionNumber(VX_RANDOM_OFFSET_SEED_BOUND)}};
+      break;
+    case VX_VARIATION_DOUBLE_VOICE:
+      parameters = {{"Type", aKind}, {"Offset", 5}};
+      break;
+    case VX_VARIATION_TRIPLE_VOICE:
+      parameters = {{"Type", aKind}, {"Offset1", 5}, {"Offset2", 5}};
+      break;
+    case VX_VARIATION_VELOCITY_RAMP:
+      parameters = {{"Type", aKind}, {"StartVel", 20}, {"EndVel", 127}};
+      break;
+    default:
+      break;
   }
   ReportIfFalse(VX_SITE_UNKNOWN_OPERATION_CHECK, !parameters.is_null());
   if (parameters.is_null()) {
@@ -431,15 +448,15 @@ void VxPhrasePage::OpenVariationDialog(const VxJson& aParameters) {
   request.mTitle = popup->mTitle;
   request.mSize = VX_VARIATION_DIALOG_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
-  request.mContent = VxWidgetContent{
-      std::string("variation ") + popup->mTitle, [this, popup, texts](QWidget* aParent) -> QWidget* {
-        return new VxVariationPane(
-            *popup, texts,
-            [this](const nlohmann::ordered_json& aAnswer) {
-              mCore.RunReportingFailures("Variation dialog", [&] { ApplyVariationDialog(aAnswer); });
-            },
-            [this] { mCore.CloseTopPopup(); }, aParent);
-      }};
+  request.mContent =
+      VxWidgetContent{std::string("variation ") + popup->mTitle, [this, popup, texts](QWidget* aParent) -> QWidget* {
+                        return new VxVariationPane(
+                            *popup, texts,
+                            [this](const nlohmann::ordered_json& aAnswer) {
+                              mCore.RunReportingFailures("Variation dialog", [&] { ApplyVariationDialog(aAnswer); });
+                            },
+                            [this] { mCore.CloseTopPopup(); }, aParent);
+                      }};
   mCore.OpenPopup(std::move(request));
 }
 
@@ -482,7 +499,7 @@ void VxPhrasePage::ApplyVariationDialog(const VxJson& aAnswer) {
 
 void VxPhrasePage::FillOperationMenu() {
   mMenus.SetMenuItems(mMenus.OperationMenu(), VX_WIDGET_OPERATION_MENU,
-                     std::vector<std::string>(VX_VARIATION_OPERATIONS.begin(), VX_VARIATION_OPERATIONS.end()));
+                      std::vector<std::string>(VX_VARIATION_OPERATIONS.begin(), VX_VARIATION_OPERATIONS.end()));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -649,16 +666,15 @@ void VxPhrasePage::OpenMidiImportDialog() {
   request.mTitle = VX_TEXT_IMPORT_TITLE;
   request.mSize = VX_MIDI_IMPORT_DIALOG_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
-  request.mContent = VxWidgetContent{"MIDI import", [this, folder](QWidget* aParent) -> QWidget* {
-                                       return new VxOpenFilePane(
-                                           folder, {"*.mid", "*.midi"},
-                                           [this](const std::string& aFolder, const std::vector<std::string>&,
-                                                  const std::string& aName) {
-                                             mCore.RunReportingFailures(
-                                                 "MIDI import", [&] { OnMidiImportFileChosen(aFolder, aName); });
-                                           },
-                                           [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
-                                     }};
+  request.mContent = VxWidgetContent{
+      "MIDI import", [this, folder](QWidget* aParent) -> QWidget* {
+        return new VxOpenFilePane(
+            folder, {"*.mid", "*.midi"},
+            [this](const std::string& aFolder, const std::vector<std::string>&, const std::string& aName) {
+              mCore.RunReportingFailures("MIDI import", [&] { OnMidiImportFileChosen(aFolder, aName); });
+            },
+            [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
+      }};
   mCore.OpenPopup(std::move(request));
   ShowHelp(VX_HELP_MIDI_IMPORT);
 }

@@ -57,8 +57,9 @@ VxPopupOverlay::VxPopupOverlay(QWidget* aScreen, VxPopupRequest aRequest)
   setAccessibleName(mRequest.mTitle.empty() ? QStringLiteral("Popup") : VxQ(mRequest.mTitle));
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::StrongFocus);
-  mOverlay = QColor::fromRgbF(static_cast<float>(mRequest.mOverlay.mRed), static_cast<float>(mRequest.mOverlay.mGreen),
-                              static_cast<float>(mRequest.mOverlay.mBlue), static_cast<float>(mRequest.mOverlay.mAlpha));
+  mOverlay =
+      QColor::fromRgbF(static_cast<float>(mRequest.mOverlay.mRed), static_cast<float>(mRequest.mOverlay.mGreen),
+                       static_cast<float>(mRequest.mOverlay.mBlue), static_cast<float>(mRequest.mOverlay.mAlpha));
 
   mFrame = new QFrame(this);
   mFrame->setObjectName(VxQ(VX_WIDGET_POPUP_FRAME));
@@ -184,7 +185,8 @@ void VxPopupOverlay::keyPressEvent(QKeyEvent* aEvent) {
 void VxPopupOverlay::FocusFirstControl() {
   auto inside = [this](QWidget* aWidget) { return aWidget && aWidget != this && isAncestorOf(aWidget); };
   auto usable = [this](QWidget* aWidget) {
-    return aWidget->isVisibleTo(this) && aWidget->isEnabled() && (aWidget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    return aWidget->isVisibleTo(this) && aWidget->isEnabled() &&
+           (aWidget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
   };
   mContent->setFocus(Qt::PopupFocusReason);
   QWidget* focused = window()->focusWidget();

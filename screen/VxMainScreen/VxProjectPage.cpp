@@ -110,10 +110,9 @@ void VxProjectSongListDrawer::RedrawProjectSongList() {
 
 void VxProjectPage::OpenProjectSettings() {
   const VxProjectSummary project = mCore.Engine().Project();
-  OpenProjectPropertiesPopup("Project Settings", project.mArtist, project.mTitle, VX_PROJECT_SETTINGS_SIZE,
-                             [this](const std::string& aArtist, const std::string& aTitle) {
-                               ApplyProjectSettings(aArtist, aTitle);
-                             });
+  OpenProjectPropertiesPopup(
+      "Project Settings", project.mArtist, project.mTitle, VX_PROJECT_SETTINGS_SIZE,
+      [this](const std::string& aArtist, const std::string& aTitle) { ApplyProjectSettings(aArtist, aTitle); });
 }
 
 void VxProjectPage::ApplyProjectSettings(const std::string& aArtist, const std::string& aTitle) {
@@ -136,8 +135,9 @@ void VxProjectPage::OpenSongProperties() {
   request.mSize = VX_SONG_PROPERTIES_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
   request.mContent = VxWidgetContent{
-      "Song Properties", [this, artist = song.mArtist, title = song.mTitle, tempo = std::to_string(song.mTempo),
-                          readOnly](QWidget* aParent) -> QWidget* {
+      "Song Properties",
+      [this, artist = song.mArtist, title = song.mTitle, tempo = std::to_string(song.mTempo),
+       readOnly](QWidget* aParent) -> QWidget* {
         return new VxSongPropertiesPane(
             artist, title, tempo, readOnly,
             [this](const std::string& aArtist, const std::string& aTitle, const std::string& aTempo) {
@@ -184,10 +184,9 @@ void VxProjectPage::OpenNewProjectSettings() {
 }
 
 void VxProjectPage::OpenNewProjectSettingsPopup() {
-  OpenProjectPropertiesPopup("New Project Settings", "(No Author)", "(No Title)", VX_NEW_PROJECT_SIZE,
-                             [this](const std::string& aArtist, const std::string& aTitle) {
-                               StartNewProject(aArtist, aTitle);
-                             });
+  OpenProjectPropertiesPopup(
+      "New Project Settings", "(No Author)", "(No Title)", VX_NEW_PROJECT_SIZE,
+      [this](const std::string& aArtist, const std::string& aTitle) { StartNewProject(aArtist, aTitle); });
 }
 
 void VxProjectPage::StartNewProject(const std::string& aArtist, const std::string& aTitle) {
@@ -211,14 +210,15 @@ void VxProjectPage::OpenLoadProjectDialog() {
   request.mTitle = "Load Project";
   request.mSize = VX_PROJECT_FILE_DIALOG_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
-  request.mContent = VxWidgetContent{"Load Project", [this, folder](QWidget* aParent) -> QWidget* {
-    return new VxOpenFilePane(
-        folder, {std::string(VX_PROJECT_FILE_PATTERN)},
-        [this](const std::string& aFolder, const std::vector<std::string>&, const std::string& aName) {
-          mCore.RunReportingFailures("Load Project", [&] { OnLoadProjectFileChosen(aFolder, aName); });
-        },
-        [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
-  }};
+  request.mContent = VxWidgetContent{
+      "Load Project", [this, folder](QWidget* aParent) -> QWidget* {
+        return new VxOpenFilePane(
+            folder, {std::string(VX_PROJECT_FILE_PATTERN)},
+            [this](const std::string& aFolder, const std::vector<std::string>&, const std::string& aName) {
+              mCore.RunReportingFailures("Load Project", [&] { OnLoadProjectFileChosen(aFolder, aName); });
+            },
+            [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
+      }};
   mCore.OpenPopup(std::move(request));
 }
 
@@ -242,11 +242,10 @@ void VxProjectPage::OnLoadProjectFileChosen(const std::string& aFolder, const st
 void VxProjectPage::OpenProjectFile(const std::string& aPath) {
   mProjectFileToLoad = aPath;
   if (mCore.Engine().IsProjectUnsaved()) {
-    mCore.ShowConfirmation(
-        VX_MESSAGE_WARNING, kProceedQuestion, "No", "Yes", mCore.CloseTopPopupAction(), [this] {
-          mCore.CloseTopPopup();
-          LoadProjectFile(mProjectFileToLoad);
-        });
+    mCore.ShowConfirmation(VX_MESSAGE_WARNING, kProceedQuestion, "No", "Yes", mCore.CloseTopPopupAction(), [this] {
+      mCore.CloseTopPopup();
+      LoadProjectFile(mProjectFileToLoad);
+    });
     return;
   }
   LoadProjectFile(aPath);
@@ -304,15 +303,16 @@ void VxProjectPage::SaveProject(bool aAskForName) {
   request.mSize = VX_PROJECT_FILE_DIALOG_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
   request.mContent = VxWidgetContent{"Save Project", [this, folder](QWidget* aParent) -> QWidget* {
-    const std::vector<std::string> patterns{std::string(VX_PROJECT_FILE_PATTERN)};
-    return new VxSaveFilePane(
-        folder, {VxFileType{"Project files (*.tuvora)", patterns}}, patterns,
-        [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>&,
-               const nlohmann::ordered_json&) {
-          mCore.RunReportingFailures("Save Project", [&] { OnSaveProjectFileChosen(aFolder, aName); });
-        },
-        [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
-  }};
+                                       const std::vector<std::string> patterns{std::string(VX_PROJECT_FILE_PATTERN)};
+                                       return new VxSaveFilePane(
+                                           folder, {VxFileType{"Project files (*.tuvora)", patterns}}, patterns,
+                                           [this](const std::string& aFolder, const std::string& aName,
+                                                  const std::vector<std::string>&, const nlohmann::ordered_json&) {
+                                             mCore.RunReportingFailures(
+                                                 "Save Project", [&] { OnSaveProjectFileChosen(aFolder, aName); });
+                                           },
+                                           [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
+                                     }};
   mCore.OpenPopup(std::move(request));
 }
 
@@ -410,8 +410,8 @@ bool VxProjectPage::HasUnsavedChanges() { return mCore.Engine().IsProjectUnsaved
 void VxProjectPage::AskSaveBeforeClose() {
   // "Yes" keeps the work: it has the focus, and Enter and Escape give it; "No" must be chosen.
   mCore.ShowConfirmation(
-      VX_MESSAGE_WARNING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); },
-      [this] { SaveBeforeClose(); }, true);
+      VX_MESSAGE_WARNING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); }, [this] { SaveBeforeClose(); },
+      true);
 }
 
 void VxProjectPage::SaveBeforeClose() {
@@ -436,9 +436,9 @@ void VxProjectPage::SetSongButtonsEnabled(bool aEnabled) {
   }
 }
 
-void VxProjectPage::OpenProjectPropertiesPopup(
-    const std::string& aTitle, const std::string& aArtist, const std::string& aProjectTitle,
-    const VxPopupSize& aSize, std::function<void(const std::string&, const std::string&)> aApply) {
+void VxProjectPage::OpenProjectPropertiesPopup(const std::string& aTitle, const std::string& aArtist,
+                                               const std::string& aProjectTitle, const VxPopupSize& aSize,
+                                               std::function<void(const std::string&, const std::string&)> aApply) {
   VxPopupRequest request;
   request.mTitle = aTitle;
   request.mSize = aSize;

@@ -132,8 +132,8 @@ class VxProjectPage : public VxProjectFiles {
   VxProjectSongListDrawer& mSongList;
   VxRecentProjectRows& mRecentProjects;
   VxCurrentSongViews& mCurrentSong;
-  int mSelectedProjectSong = -1;  // selected row of the project song list
-  int mOpenProjectSong = -1;      // project song open in the editors
-  std::string mProjectFileToLoad;  // project file kept while the user is asked about changes
+  int mSelectedProjectSong = -1;           // selected row of the project song list
+  int mOpenProjectSong = -1;               // project song open in the editors
+  std::string mProjectFileToLoad;          // project file kept while the user is asked about changes
   VxProjectSaveTarget mProjectSaveTarget;  // the file of a save in progress
 };

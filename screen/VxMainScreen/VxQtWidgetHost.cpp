@@ -506,7 +506,8 @@ VxPopupId VxQtWidgetHost::OpenPopup(VxPopupRequest aRequest) {
 }
 
 void VxQtWidgetHost::ClosePopup(VxPopupId aPopup) {
-  const auto it = std::find_if(mPopups.begin(), mPopups.end(), [aPopup](const auto& aEntry) { return aEntry.first == aPopup; });
+  const auto it =
+      std::find_if(mPopups.begin(), mPopups.end(), [aPopup](const auto& aEntry) { return aEntry.first == aPopup; });
   if (it == mPopups.end()) return;
   if (VxPopupOverlay* layer = it->second) {
     layer->hide();
@@ -520,7 +521,8 @@ void VxQtWidgetHost::ClosePopup(VxPopupId aPopup) {
   VxPopupOverlay* top = mPopups.empty() ? nullptr : mPopups.back().second.data();
   // The focus goes back to the control that opened the closed popup when it is still there and usable
   // (beneath the popups still open, it must lie in the top one); else into the top popup.
-  const bool openerUsable = opener && opener->isVisible() && opener->isEnabled() && (!top || top == opener || top->isAncestorOf(opener));
+  const bool openerUsable =
+      opener && opener->isVisible() && opener->isEnabled() && (!top || top == opener || top->isAncestorOf(opener));
   if (wasTop && openerUsable) {
     opener->setFocus(Qt::PopupFocusReason);
   } else if (top) {

@@ -36,7 +36,7 @@ VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine, std::un
   mReportGate->mCore = this;
   std::shared_ptr<ReportGate> gate = mReportGate;
   SetMessageCallback([gate](const std::string& aKind, const std::string& aText, std::int64_t aCode,
-                               const std::string& aTag, const std::string& aExtra, std::int64_t aUserId) {
+                            const std::string& aTag, const std::string& aExtra, std::int64_t aUserId) {
     std::lock_guard<std::recursive_mutex> guard(gate->mLock);
     if (gate->mCore) {
       gate->mCore->ReportEvent(aKind, aText, aCode, aTag, aExtra, aUserId);

@@ -38,17 +38,17 @@ class VxNoteSource;
 struct VxMidiInputEvent;
 
 // ---- Site codes of the consistency checks and reports of the core ----
-inline constexpr std::int64_t VX_SITE_CONTEXT_POP_BOTTOM = 78610908;   // pop with only the bottom left
-inline constexpr std::int64_t VX_SITE_POPUP_CLOSE_EMPTY = 11311290;    // close with no popup open
-inline constexpr std::int64_t VX_SITE_POPUP_TOP_EMPTY = 57778132;      // top asked with no popup open
-inline constexpr std::int64_t VX_SITE_POPUP_NOT_OPEN = 35020764;       // close of a popup not on the stack
-inline constexpr std::int64_t VX_SITE_SONG_REFRESH_STATE = 85268573;   // song refresh while not playing
-inline constexpr std::int64_t VX_SITE_PHRASE_PICK = 71182109;          // phrase pick found nothing
-inline constexpr std::int64_t VX_SITE_VERSION_PICK = 11087542;         // version pick found nothing
-inline constexpr std::int64_t VX_SITE_TRACK_PICK = 52906183;           // track pick outside the menu
-inline constexpr std::int64_t VX_SITE_OPERATION_PICK = 90541277;       // operation pick outside the menu
-inline constexpr std::int64_t VX_SITE_BOX_KIND = 66013952;             // message kind outside 0..7
-inline constexpr std::int64_t VX_SITE_SCREEN_STEP_FAILED = 47771358;   // a tick step or callback raised
+inline constexpr std::int64_t VX_SITE_CONTEXT_POP_BOTTOM = 78610908;  // pop with only the bottom left
+inline constexpr std::int64_t VX_SITE_POPUP_CLOSE_EMPTY = 11311290;   // close with no popup open
+inline constexpr std::int64_t VX_SITE_POPUP_TOP_EMPTY = 57778132;     // top asked with no popup open
+inline constexpr std::int64_t VX_SITE_POPUP_NOT_OPEN = 35020764;      // close of a popup not on the stack
+inline constexpr std::int64_t VX_SITE_SONG_REFRESH_STATE = 85268573;  // song refresh while not playing
+inline constexpr std::int64_t VX_SITE_PHRASE_PICK = 71182109;         // phrase pick found nothing
+inline constexpr std::int64_t VX_SITE_VERSION_PICK = 11087542;        // version pick found nothing
+inline constexpr std::int64_t VX_SITE_TRACK_PICK = 52906183;          // track pick outside the menu
+inline constexpr std::int64_t VX_SITE_OPERATION_PICK = 90541277;      // operation pick outside the menu
+inline constexpr std::int64_t VX_SITE_BOX_KIND = 66013952;            // message kind outside 0..7
+inline constexpr std::int64_t VX_SITE_SCREEN_STEP_FAILED = 47771358;  // a tick step or callback raised
 
 // ---- Messages and texts ----
 inline constexpr std::string_view VX_TEXT_FRAGMENT_NOT_FOUND = "Fragment not found!";
@@ -147,8 +147,8 @@ class VxScreenCore {
   // A confirmation box "Please Confirm:" with a cancelling and a confirming button. The cancelling one
   // is the safe answer (focus, Enter, Escape) unless aOkIsSafe: then the confirming one keeps the work.
   VxPopupId ShowConfirmation(int aKind, const std::string& aQuestion, const std::string& aCancelCaption,
-                             const std::string& aOkCaption, std::function<void()> aCancel,
-                             std::function<void()> aOk, bool aOkIsSafe = false);
+                             const std::string& aOkCaption, std::function<void()> aCancel, std::function<void()> aOk,
+                             bool aOkIsSafe = false);
   // A wait box; the result handler of the task it waits for closes it.
   VxPopupId ShowWaitBox(const std::string& aMessage);
   // A callback that closes the popup on top.
@@ -160,8 +160,8 @@ class VxScreenCore {
   // ---- Error and event reports (any thread) ----
   // Logs the error and queues one report task {"type", "code", "text", "user"} within the bound; the
   // user is aUserId when above 0, else the logged-in user. Registered as the log's message callback.
-  void ReportEvent(const std::string& aKind, const std::string& aText, std::int64_t aCode,
-                   const std::string& aTag = "", const std::string& aExtra = "", std::int64_t aUserId = 0);
+  void ReportEvent(const std::string& aKind, const std::string& aText, std::int64_t aCode, const std::string& aTag = "",
+                   const std::string& aExtra = "", std::int64_t aUserId = 0);
   // Replaces the monotonic clock of the report bound (tests).
   void SetReportClock(std::function<std::chrono::steady_clock::time_point()> aClock);
 

@@ -45,10 +45,10 @@ using VxScreenMidiInput = std::function<bool(VxMidiInputEvent&)>;
 
 // What the library page lists of one installed pack.
 struct VxPackSummary {
-  std::string mName;         // the pack's name as stored (may hold folder parts)
-  std::int64_t mItems = 0;   // instruments of an instrument pack, phrases of a phrase pack
-  int mVersion = 0;          // the pack's version number
-  int mDay = 0;              // its date: day, month and year less 2000
+  std::string mName;        // the pack's name as stored (may hold folder parts)
+  std::int64_t mItems = 0;  // instruments of an instrument pack, phrases of a phrase pack
+  int mVersion = 0;         // the pack's version number
+  int mDay = 0;             // its date: day, month and year less 2000
   int mMonth = 0;
   int mYearSince2000 = 0;
 };
@@ -92,12 +92,12 @@ struct VxProjectSummary {
 
 // One song of the project as its row shows it.
 struct VxProjectSongSummary {
-  QImage mCover;               // 60 x 60
+  QImage mCover;  // 60 x 60
   std::string mArtist;
   std::string mTitle;
   std::int64_t mGenre = 0;
-  std::int64_t mTempo = 0;     // beats per minute
-  std::int64_t mMinutes = 0;   // play length
+  std::int64_t mTempo = 0;    // beats per minute
+  std::int64_t mMinutes = 0;  // play length
   std::int64_t mSeconds = 0;
   std::string mStatusPicture;  // file name of the picture of the song's load status
   bool mEdited = false;        // the song was changed since it was composed, loaded or saved
@@ -107,7 +107,7 @@ struct VxProjectSongSummary {
 // of an article hands it back, and the panel compares identities.
 struct VxNewsItem {
   std::shared_ptr<const void> mIdentity;
-  std::string mDate;         // "%Y-%m-%d", local time
+  std::string mDate;  // "%Y-%m-%d", local time
   std::string mTitle;
   std::string mContent;
   std::string mLinkText;
@@ -393,12 +393,11 @@ class VxAccountEngine {
   virtual int LogIn(const std::string& aAccountName, const std::string& aPassword) = 0;
   // Registers an account / sets a new password with a recovery code / changes the password / changes
   // the e-mail address with a verification code: 0 when the server did it, another code otherwise.
-  virtual int RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
-                              const std::string& aEmail, const std::string& aCode,
-                              const std::string& aDisplayName, const std::string& aBio,
+  virtual int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                              const std::string& aCode, const std::string& aDisplayName, const std::string& aBio,
                               const std::string& aAvatar) = 0;
-  virtual int ResetPassword(const std::string& aAccountName, const std::string& aPassword,
-                            const std::string& aEmail, const std::string& aCode) = 0;
+  virtual int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                            const std::string& aCode) = 0;
   virtual int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                              const std::string& aNewPassword) = 0;
   virtual int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) = 0;

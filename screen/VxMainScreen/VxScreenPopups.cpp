@@ -59,8 +59,7 @@ std::function<void()> VxScreenCore::CloseTopPopupAction() {
 std::string VxScreenCore::ChooseBoxPicture(int aKind, const std::function<std::size_t(std::size_t)>& aDraw) {
   std::span<const std::string_view> names = VxMessageKindPictures(aKind);
   if (names.empty()) {
-    ReportError("Unknown message kind " + std::to_string(aKind) + ": shown as information.", VX_SITE_BOX_KIND,
-                "APP");
+    ReportError("Unknown message kind " + std::to_string(aKind) + ": shown as information.", VX_SITE_BOX_KIND, "APP");
     names = VxMessageKindPictures(VX_MESSAGE_INFORMATION);
   }
   if (names.size() == 1) return std::string(names.front());

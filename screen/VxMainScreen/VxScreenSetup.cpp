@@ -13,8 +13,7 @@
 
 VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage,
                              VxAccountEntry& aAccount, VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject,
-                             VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts,
-                             VxStartupPhases& aStartup)
+                             VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts, VxStartupPhases& aStartup)
     : mCore(aCore),
       mNoteView(aNoteView),
       mPhrasePage(aPhrasePage),

@@ -55,7 +55,7 @@ inline constexpr std::string_view VX_PANEL_COMMUNITY = "community";
 inline constexpr std::string_view VX_PANEL_LIBRARY = "library";
 
 // ---- Transport bar and current song ----
-inline constexpr std::string_view VX_WIDGET_CURRENT_SONG_LABEL = "currentSongLabel";      // "artist - title"
+inline constexpr std::string_view VX_WIDGET_CURRENT_SONG_LABEL = "currentSongLabel";  // "artist - title"
 inline constexpr std::string_view VX_WIDGET_PLAY_BUTTON = "playButton";
 inline constexpr std::string_view VX_WIDGET_PAUSE_BUTTON = "pauseButton";
 inline constexpr std::string_view VX_WIDGET_STOP_BUTTON = "stopButton";
@@ -103,8 +103,7 @@ inline constexpr std::string_view VX_WIDGET_NEWS_SLOTS[3] = {"newsSlot1", "newsS
 // Recent projects: five rows (row 1 the newest), each a label with a link that opens the project and a
 // button that removes the row.
 inline constexpr std::string_view VX_WIDGET_RECENT_PROJECT_LABELS[5] = {
-    "recentProject1Label", "recentProject2Label", "recentProject3Label", "recentProject4Label",
-    "recentProject5Label"};
+    "recentProject1Label", "recentProject2Label", "recentProject3Label", "recentProject4Label", "recentProject5Label"};
 // The line that says so when no project was opened yet.
 inline constexpr std::string_view VX_WIDGET_RECENT_PROJECTS_EMPTY = "recentProjectsEmptyLabel";
 inline constexpr std::string_view VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[5] = {
@@ -117,7 +116,7 @@ inline constexpr std::string_view VX_WIDGET_RECENT_PROJECT_REMOVE_BUTTONS[5] = {
 inline constexpr std::string_view VX_WIDGET_ALBUM_ARTIST_TITLE = "albumArtistTitleLabel";  // "artist - title"
 inline constexpr std::string_view VX_WIDGET_ALBUM_GENRE = "albumGenreLabel";               // "Genre: ..."
 inline constexpr std::string_view VX_WIDGET_ALBUM_COVER = "albumCoverImage";
-inline constexpr std::string_view VX_WIDGET_ALBUM_COUNTER = "albumCounterLabel";           // "n of m"
+inline constexpr std::string_view VX_WIDGET_ALBUM_COUNTER = "albumCounterLabel";  // "n of m"
 inline constexpr std::string_view VX_WIDGET_CATALOGUE_SONG_LIST = "catalogueSongList";
 inline constexpr std::string_view VX_WIDGET_PREVIOUS_ALBUM_BUTTON = "previousAlbumButton";
 inline constexpr std::string_view VX_WIDGET_NEXT_ALBUM_BUTTON = "nextAlbumButton";
@@ -164,7 +163,7 @@ inline constexpr std::string_view VX_WIDGET_APPEND_PHRASE_MENU = "appendPhraseMe
 inline constexpr std::string_view VX_WIDGET_REPLACE_PHRASE_MENU = "replacePhraseMenu";
 inline constexpr std::string_view VX_WIDGET_SONG_PART_MENU = "songPartMenu";
 inline constexpr std::string_view VX_WIDGET_TRACK_HEADER_MENU = "trackHeaderMenu";
-inline constexpr std::string_view VX_WIDGET_MUTE_TRACK_ITEM = "muteTrackItem";      // "Mute" / "Unmute"
+inline constexpr std::string_view VX_WIDGET_MUTE_TRACK_ITEM = "muteTrackItem";  // "Mute" / "Unmute"
 inline constexpr std::string_view VX_WIDGET_UNMUTE_ALL_ITEM = "unmuteAllTracksItem";
 
 // ================================================================================================
@@ -357,7 +356,6 @@ inline constexpr std::string_view VX_WIDGET_ARTIST_REMIXES_LIST = "artistRemixes
 // ================================================================================================
 // Popups (object names inside every popup layer)
 // ================================================================================================
-inline constexpr std::string_view VX_WIDGET_POPUP_LAYER = "popupLayer";   // the dimming full-size layer
-inline constexpr std::string_view VX_WIDGET_POPUP_FRAME = "popupFrame";   // the popup itself
-inline constexpr std::string_view VX_WIDGET_POPUP_TITLE = "popupTitle";   // its title bar
-
+inline constexpr std::string_view VX_WIDGET_POPUP_LAYER = "popupLayer";  // the dimming full-size layer
+inline constexpr std::string_view VX_WIDGET_POPUP_FRAME = "popupFrame";  // the popup itself
+inline constexpr std::string_view VX_WIDGET_POPUP_TITLE = "popupTitle";  // its title bar

@@ -45,7 +45,8 @@ VxTrackHeadersModel* VxStructurePage::Headers() { return mCore.Host().TrackHeade
 
 void VxStructurePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
 
-bool VxStructurePage::IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer, std::string_view aView) const {
+bool VxStructurePage::IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer,
+                                    std::string_view aView) const {
   return std::abs(aPointer.mWindowX - mLastClick.mPosition.first) < VX_DOUBLE_CLICK_PIXELS &&
          std::abs(aPointer.mWindowY - mLastClick.mPosition.second) < VX_DOUBLE_CLICK_PIXELS &&
          aButton == VxPointerButton::Left && mClockMs() - mLastClick.mAtMs < VX_DOUBLE_CLICK_MS &&
@@ -89,9 +90,7 @@ void VxStructurePage::RefreshViewsAndAudio(bool aClearing) {
   mCore.Engine().RerenderCurrentSong();
 }
 
-void VxStructurePage::RunSongChanged() {
-  mTransport.OnSongChanged();
-}
+void VxStructurePage::RunSongChanged() { mTransport.OnSongChanged(); }
 
 void VxStructurePage::RefreshPosition() {
   // A stopped song's display went back to the start with the stop; a paused one keeps its place.
@@ -186,8 +185,8 @@ bool VxStructurePage::OnTrackHeaderPointerPress(VxPointerButton aButton) {
     if (song && track) {
       // The last track that still sounds cannot be muted.
       const bool lastSounding = muted == song->GetTrackCount() - 1 && !track->IsMuted();
-      mCore.Host().SetMenuItem(VX_WIDGET_MUTE_TRACK_ITEM,
-                               std::string(track->IsMuted() ? VX_TEXT_UNMUTE : VX_TEXT_MUTE), !lastSounding);
+      mCore.Host().SetMenuItem(VX_WIDGET_MUTE_TRACK_ITEM, std::string(track->IsMuted() ? VX_TEXT_UNMUTE : VX_TEXT_MUTE),
+                               !lastSounding);
     }
     mCore.Host().SetMenuItem(VX_WIDGET_UNMUTE_ALL_ITEM, "Unmute All Tracks", muted > 0);
     mCore.Host().ShowMenuAtPointer(VX_WIDGET_TRACK_HEADER_MENU);
@@ -360,17 +359,15 @@ void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
   };
   setup.mApply = [this](const std::shared_ptr<VxLane>& aOf, const std::shared_ptr<VxInstrumentRef>& aPicked,
                         const std::string& aName, double aVolume, double aModulation, double aExpression) {
-    mCore.RunReportingFailures("Track settings", [&] {
-      ApplyTrackSettings(aOf, aPicked, aName, aVolume, aModulation, aExpression);
-    });
+    mCore.RunReportingFailures("Track settings",
+                               [&] { ApplyTrackSettings(aOf, aPicked, aName, aVolume, aModulation, aExpression); });
   };
   setup.mCancel = [this] { mCore.RunReportingFailures("Track settings", [this] { CancelTrackSettings(); }); };
 
   VxPopupRequest request;
   request.mTitle = std::string(VX_TEXT_TRACK_SETTINGS_TITLE);
-  request.mContent = VxWidgetContent{"trackSettings", [setup](QWidget* aParent) -> QWidget* {
-                                       return new VxInstrumentChooser(setup, aParent);
-                                     }};
+  request.mContent = VxWidgetContent{
+      "trackSettings", [setup](QWidget* aParent) -> QWidget* { return new VxInstrumentChooser(setup, aParent); }};
   request.mSize = VX_TRACK_SETTINGS_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
   mCore.OpenPopup(std::move(request));
@@ -542,18 +539,18 @@ void VxStructurePage::OpenInsertSongPartPopup() {
   std::stable_sort(names.begin(), names.end());
   VxPopupRequest request;
   request.mTitle = std::string(VX_TEXT_INSERT_PART_TITLE);
-  request.mContent = VxWidgetContent{"insertSongPart", [this, names](QWidget* aParent) -> QWidget* {
-                                       return new VxSectionPickPane(
-                                           names,
-                                           [this](const std::optional<std::string>& aName) {
-                                             mCore.RunReportingFailures("Insert part", [&] {
-                                               // Without a pick the row is empty: the popup closes.
-                                               InsertChosenSongPart(aName ? VxJson{{VX_SECTION_NAME_KEY, *aName}}
-                                                                          : VxJson::object());
-                                             });
-                                           },
-                                           [this] { mCore.CloseTopPopup(); }, aParent);
-                                     }};
+  request.mContent =
+      VxWidgetContent{"insertSongPart", [this, names](QWidget* aParent) -> QWidget* {
+                        return new VxSectionPickPane(
+                            names,
+                            [this](const std::optional<std::string>& aName) {
+                              mCore.RunReportingFailures("Insert part", [&] {
+                                // Without a pick the row is empty: the popup closes.
+                                InsertChosenSongPart(aName ? VxJson{{VX_SECTION_NAME_KEY, *aName}} : VxJson::object());
+                              });
+                            },
+                            [this] { mCore.CloseTopPopup(); }, aParent);
+                      }};
   request.mSize = VX_INSERT_PART_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
   mCore.OpenPopup(std::move(request));

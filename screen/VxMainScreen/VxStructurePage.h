@@ -53,9 +53,9 @@ inline constexpr std::string_view VX_TEXT_INSERT_PART_TITLE = "Insert Song Part"
 inline constexpr std::string_view VX_TEXT_MUTE = "Mute";
 inline constexpr std::string_view VX_TEXT_UNMUTE = "Unmute";
 // Site codes of the structure page's reports.
-inline constexpr std::int64_t VX_SITE_MOVE_CONTEXT = 46387866;       // a move whose hit is not the selection
-inline constexpr std::int64_t VX_SITE_PREVIEW_CONTEXT = 25709751;    // a preview with the settings closed
-inline constexpr std::int64_t VX_SITE_APPLY_NO_TRACK = 89809078;     // apply without a track
+inline constexpr std::int64_t VX_SITE_MOVE_CONTEXT = 46387866;     // a move whose hit is not the selection
+inline constexpr std::int64_t VX_SITE_PREVIEW_CONTEXT = 25709751;  // a preview with the settings closed
+inline constexpr std::int64_t VX_SITE_APPLY_NO_TRACK = 89809078;   // apply without a track
 // The track settings' preview run: one quiet note far behind the song, so that the player keeps the
 // preview channel sounding what a MIDI keyboard plays meanwhile.
 inline constexpr std::int64_t VX_TRACK_PREVIEW_PITCH = 60;
@@ -109,10 +109,12 @@ class VxStructurePage {
   // expression).
   void OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack);
   // After each pick in the chooser: loads the picked instrument on the preview channel and plays it.
-  void PreviewTrackInstrument(const std::shared_ptr<VxInstrumentRef>& aInstrument, const std::shared_ptr<VxLane>& aTrack);
+  void PreviewTrackInstrument(const std::shared_ptr<VxInstrumentRef>& aInstrument,
+                              const std::shared_ptr<VxLane>& aTrack);
   // The popup's confirm: gives the track its new name, values (cut to whole numbers) and instrument, and
   // reloads the song.
-  void ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack, const std::shared_ptr<VxInstrumentRef>& aInstrument, const std::string& aName, double aVolume, double aModulation, double aExpression);
+  void ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack, const std::shared_ptr<VxInstrumentRef>& aInstrument,
+                          const std::string& aName, double aVolume, double aModulation, double aExpression);
   // The popup's cancel: closes it, leaving the track as it was.
   void CancelTrackSettings();
 

@@ -251,8 +251,7 @@ void VxTaskScheduler::StartNextTask() {
       result = worker(record->mData, aStop);
     } catch (...) {
       const std::string what = FailureText(std::current_exception());
-      ReportError("Background task " + TaskLogName(code) + " failed: " + what, VX_SITE_TASK_WORKER_FAILED,
-                  kChannel);
+      ReportError("Background task " + TaskLogName(code) + " failed: " + what, VX_SITE_TASK_WORKER_FAILED, kChannel);
       result = VxTaskFailure{VX_TASK_WORKER_FAILED, what};
     }
     CompleteRunningTask(*lists, std::move(result));

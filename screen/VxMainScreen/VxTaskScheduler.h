@@ -58,9 +58,9 @@
 #include <thread>
 
 // ---- Site codes of the scheduler's reports ----
-inline constexpr std::int64_t VX_SITE_TASK_UNKNOWN_CODE = 40618837;    // queued code without a worker
-inline constexpr std::int64_t VX_SITE_TASK_WORKER_FAILED = 73390518;   // a worker raised an error
-inline constexpr std::int64_t VX_SITE_TASK_THREAD_FAILED = 29846071;   // a worker thread could not start
+inline constexpr std::int64_t VX_SITE_TASK_UNKNOWN_CODE = 40618837;   // queued code without a worker
+inline constexpr std::int64_t VX_SITE_TASK_WORKER_FAILED = 73390518;  // a worker raised an error
+inline constexpr std::int64_t VX_SITE_TASK_THREAD_FAILED = 29846071;  // a worker thread could not start
 
 // ---- Result codes of a task that did not run to its end (in VxTaskFailure) ----
 inline constexpr int VX_TASK_WORKER_FAILED = 64180231;  // the worker raised an error
@@ -81,9 +81,9 @@ struct VxTaskFailure {
 };
 
 struct VxTaskRecord {
-  int mTask = 0;         // "task": the task code (VxConstantsApp.h)
-  VxTaskValue mData;     // "data": handed to the worker unchanged
-  VxTaskValue mResult;   // "result": the worker's result, empty until it finished
+  int mTask = 0;        // "task": the task code (VxConstantsApp.h)
+  VxTaskValue mData;    // "data": handed to the worker unchanged
+  VxTaskValue mResult;  // "result": the worker's result, empty until it finished
 };
 
 // The failure a result holds, if it is one.

@@ -56,7 +56,9 @@ constexpr const char* kResetTime = "00:00";
 }  // namespace
 
 VxTransportPage::VxTransportPage(VxScreenCore& aCore, VxProjectSongRows& aProjectSongs)
-    : mCore(aCore), mProjectSongs(aProjectSongs), mDisplay(std::make_unique<VxPlaybackDisplay>(aCore, mPlayback, *this)) {}
+    : mCore(aCore),
+      mProjectSongs(aProjectSongs),
+      mDisplay(std::make_unique<VxPlaybackDisplay>(aCore, mPlayback, *this)) {}
 
 VxTransportPage::~VxTransportPage() = default;
 
@@ -234,7 +236,8 @@ void VxTransportPage::OnSongChanged() {
   // Marks the song and, when it is one of the project's songs, the project: closing then asks before the
   // edit is lost.
   mCore.Engine().MarkCurrentSongChanged();
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   song->SetLastChangeTime(now.count());
   if (!song->IsInAlbum()) {
     const std::optional<int> added = mCore.Engine().AddCurrentSongToProject();
@@ -334,7 +337,8 @@ void VxTransportPage::PreviewNote(const VxJson& aNote) {
   for (const char* key : {"track", "note", "length", "velocity"}) {
     const auto it = aNote.find(key);
     if (it == aNote.end() || !it->is_number_integer()) {
-      ReportError(std::string("Note preview without a whole number \"") + key + "\"", kSiteNotePreviewRequest, "FRAGMENT");
+      ReportError(std::string("Note preview without a whole number \"") + key + "\"", kSiteNotePreviewRequest,
+                  "FRAGMENT");
       return;
     }
   }

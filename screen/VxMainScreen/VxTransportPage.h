@@ -125,5 +125,5 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
   VxProjectSongRows& mProjectSongs;
   VxPlaybackState mPlayback;
   std::unique_ptr<VxPlaybackDisplay> mDisplay;  // moves mPlayback's positions every tick
-  VxRecordingEnd* mRecordingEnd = nullptr;  // null until AttachRecordingEnd
+  VxRecordingEnd* mRecordingEnd = nullptr;      // null until AttachRecordingEnd
 };

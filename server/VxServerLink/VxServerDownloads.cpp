@@ -65,8 +65,8 @@ int VxServerLink::DownloadFile(const std::string& aRemotePath, const std::string
 
 std::pair<int, VxJson> VxServerLink::DownloadUpdateManifest(std::int64_t aBuild) {
   std::lock_guard lock(mRequestLock);
-  const std::string url = mConfig.mBaseAddress + "/update/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) +
-                          "_" + std::to_string(aBuild) + ".json";
+  const std::string url = mConfig.mBaseAddress + "/update/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_" +
+                          std::to_string(aBuild) + ".json";
   print_("DOWNLOAD = " + url, "SERVER");
   const VxServerReply reply = Fetch(url);
   if (reply.mError != 0) return {reply.mError, VxJson::object()};
@@ -84,8 +84,8 @@ std::pair<int, VxJson> VxServerLink::DownloadUpdateManifest(std::int64_t aBuild)
   }
 }
 
-std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadCommunitySong(
-    std::int64_t aSongType, const std::string& aName) {
+std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadCommunitySong(std::int64_t aSongType,
+                                                                                             const std::string& aName) {
   std::lock_guard lock(mRequestLock);
   std::string folder;
   if (aSongType == VX_SONG_KIND_DISCOVERY) {
@@ -98,8 +98,8 @@ std::pair<int, std::optional<std::vector<std::uint8_t>>> VxServerLink::DownloadC
   // An empty name has no last character: no address can be formed.
   if (aName.empty()) return {VX_SERVER_REQUEST_FAILED, std::nullopt};
   // The name comes from a server list: each part is escaped so that it stays one path segment.
-  const VxServerReply reply = Fetch(mConfig.mBaseAddress + "/community/" + folder + "/" +
-                                    Segment(LastCharacter(aName)) + "/" + Segment(aName));
+  const VxServerReply reply =
+      Fetch(mConfig.mBaseAddress + "/community/" + folder + "/" + Segment(LastCharacter(aName)) + "/" + Segment(aName));
   if (reply.mError != 0) return {reply.mError, std::nullopt};
   if (reply.mStatus != 200) return {VX_DOWNLOAD_SONG_STATUS, std::nullopt};
   return {0, std::vector<std::uint8_t>(reply.mBody.begin(), reply.mBody.end())};

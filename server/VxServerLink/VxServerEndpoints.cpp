@@ -9,12 +9,11 @@
 
 namespace {
 
-std::string Decimal(std::int64_t aValue) {
-  return std::to_string(aValue);
-}
+std::string Decimal(std::int64_t aValue) { return std::to_string(aValue); }
 
 const VxJson& NeedKey(const VxJson& aMap, const char* aKey) {
-  if (!aMap.is_object()) throw VxServerRequestError(std::string("a request needs a dictionary holding \"") + aKey + "\"");
+  if (!aMap.is_object())
+    throw VxServerRequestError(std::string("a request needs a dictionary holding \"") + aKey + "\"");
   const auto it = aMap.find(aKey);
   if (it == aMap.end()) throw VxServerRequestError(std::string("the request dictionary has no \"") + aKey + "\"");
   return *it;
@@ -86,8 +85,7 @@ const VxPostShape kChangeEmail{"/api/users/email_change", {"user_id", "email_add
 const VxPostShape kRequestTracks{"/api/services/tracks", {"user_id", "albums", "token"}};
 const VxPostShape kRequestSeeds{"/api/services/seeds", {"user_id", "albums", "token"}};
 const VxPostShape kRequestValidation{"/api/services/validate", {"user_id", "song_id", "song", "seed", "token"}};
-const VxPostShape kRequestRender{"/api/services/render",
-                                 {"user_id", "song_id", "format", "song", "checksum", "token"}};
+const VxPostShape kRequestRender{"/api/services/render", {"user_id", "song_id", "format", "song", "checksum", "token"}};
 const VxPostShape kRequestMidi{"/api/services/midi", {"user_id", "song_id", "song", "token"}};
 const VxPostShape kRequestComposition{"/api/services/compose",
                                       {"user_id", "song_id", "seeds", "structure", "sections", "token"}};
@@ -95,9 +93,9 @@ const VxPostShape kRequestFragment{"/api/services/fragment", {"user_id", "seed",
 const VxPostShape kUploadSong{"/api/community/upload",
                               {"user_id", "type", "song_id", "listed", "origin", "origin_id", "artist", "title",
                                "cover", "description", "genre", "remix_level", "token"}};
-const VxPostShape kEditUpload{"/api/community/edit",
-                              {"user_id", "type", "upload_id", "artist", "title", "cover", "description", "genre",
-                               "token"}};
+const VxPostShape kEditUpload{
+    "/api/community/edit",
+    {"user_id", "type", "upload_id", "artist", "title", "cover", "description", "genre", "token"}};
 const VxPostShape kPostComment{"/api/community/comment",
                                {"user_id", "type", "upload_id", "uploader_id", "comment", "token"}};
 const VxPostShape kSendLike{"/api/community/like",
@@ -187,9 +185,9 @@ void VxServerLink::LogOut() {
 }
 
 VxJson VxServerLink::RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
-                                           const std::string& aEmail, const std::string& aVerificationCode,
-                                           const std::string& aDisplayName, const std::string& aBio,
-                                           const std::string& aAvatar) {
+                                     const std::string& aEmail, const std::string& aVerificationCode,
+                                     const std::string& aDisplayName, const std::string& aBio,
+                                     const std::string& aAvatar) {
   return PostShaped(kRegisterAccount, VxJson::object({{"username", aAccountName},
                                                       {"password", aPassword},
                                                       {"id", UserIdOfName(aAccountName)},
@@ -209,8 +207,7 @@ VxJson VxServerLink::FetchProfile(std::int64_t aUserId) {
   return GetSigned("/api/users/profile", {Decimal(aUserId), GetSessionToken()});
 }
 
-VxJson VxServerLink::UploadProfile(std::int64_t aUserId, const std::string& aDisplayName,
-                                      const std::string& aBio) {
+VxJson VxServerLink::UploadProfile(std::int64_t aUserId, const std::string& aDisplayName, const std::string& aBio) {
   return PostShaped(kUploadProfile,
                     VxJson::object({{"user_id", aUserId}, {"display_name", aDisplayName}, {"bio", aBio}}));
 }
@@ -227,18 +224,16 @@ VxJson VxServerLink::CheckNameAvailable(const std::string& aAccountName) {
 }
 
 VxJson VxServerLink::RequestEmailVerification(const std::string& aAccountName, const std::string& aEmail) {
-  return PostShaped(kRequestEmailVerification,
-                    VxJson::object({{"username", aAccountName},
-                                    {"user_id", UserIdOfName(aAccountName)},
-                                    {"email_address", aEmail}}));
+  return PostShaped(
+      kRequestEmailVerification,
+      VxJson::object({{"username", aAccountName}, {"user_id", UserIdOfName(aAccountName)}, {"email_address", aEmail}}));
 }
 
 VxJson VxServerLink::CheckVerificationCode(const std::string& aAccountName, const std::string& aEmail,
-                                         const std::string& aVerificationCode) {
-  return PostShaped(kCheckVerificationCode,
-                    VxJson::object({{"user_id", UserIdOfName(aAccountName)},
-                                    {"email_address", aEmail},
-                                    {"code", aVerificationCode}}));
+                                           const std::string& aVerificationCode) {
+  return PostShaped(kCheckVerificationCode, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
+                                                            {"email_address", aEmail},
+                                                            {"code", aVerificationCode}}));
 }
 
 VxJson VxServerLink::RequestRecoveryCode(const std::string& aAccountName, const std::string& aEmail) {
@@ -247,15 +242,14 @@ VxJson VxServerLink::RequestRecoveryCode(const std::string& aAccountName, const 
 }
 
 VxJson VxServerLink::CheckRecoveryCode(const std::string& aAccountName, const std::string& aEmail,
-                                            const std::string& aVerificationCode) {
-  return PostShaped(kCheckRecoveryCode,
-                    VxJson::object({{"user_id", UserIdOfName(aAccountName)},
-                                    {"email_address", aEmail},
-                                    {"code", aVerificationCode}}));
+                                       const std::string& aVerificationCode) {
+  return PostShaped(kCheckRecoveryCode, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
+                                                        {"email_address", aEmail},
+                                                        {"code", aVerificationCode}}));
 }
 
 VxJson VxServerLink::ResetPassword(const std::string& aAccountName, const std::string& aPassword,
-                                     const std::string& aEmail, const std::string& aVerificationCode) {
+                                   const std::string& aEmail, const std::string& aVerificationCode) {
   return PostShaped(kResetPassword, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
                                                     {"username", aAccountName},
                                                     {"email_address", aEmail},
@@ -264,7 +258,7 @@ VxJson VxServerLink::ResetPassword(const std::string& aAccountName, const std::s
 }
 
 VxJson VxServerLink::ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
-                              const std::string& aNewPassword) {
+                                    const std::string& aNewPassword) {
   return PostShaped(kChangePassword, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
                                                      {"username", aAccountName},
                                                      {"password", aNewPassword},
@@ -272,7 +266,7 @@ VxJson VxServerLink::ChangePassword(const std::string& aAccountName, const std::
 }
 
 VxJson VxServerLink::ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
-                                      const std::string& aVerificationCode) {
+                                 const std::string& aVerificationCode) {
   return PostShaped(kChangeEmail, VxJson::object({{"user_id", UserIdOfName(aAccountName)},
                                                   {"email_address", aNewEmail},
                                                   {"code", aVerificationCode}}));
@@ -288,15 +282,14 @@ VxJson VxServerLink::RequestSeeds(const VxJson& aAlbums) {
   return PostShaped(kRequestSeeds, VxJson::object({{"albums", ListOf(aAlbums, "albums")}}));
 }
 
-VxJson VxServerLink::RequestValidation(std::int64_t aSongId, const VxJson& aSong,
-                                     std::int64_t aSongKey) {
-  return PostShaped(kRequestValidation, VxJson::object({{"song_id", Decimal(aSongId)},
-                                                        {"song", MapOf(aSong, "song")},
-                                                        {"seed", aSongKey}}));
+VxJson VxServerLink::RequestValidation(std::int64_t aSongId, const VxJson& aSong, std::int64_t aSongKey) {
+  return PostShaped(
+      kRequestValidation,
+      VxJson::object({{"song_id", Decimal(aSongId)}, {"song", MapOf(aSong, "song")}, {"seed", aSongKey}}));
 }
 
-VxJson VxServerLink::RequestRender(std::int64_t aSongId, const VxJson& aSong,
-                                      std::int64_t aValidationCode, const std::string& aFormat) {
+VxJson VxServerLink::RequestRender(std::int64_t aSongId, const VxJson& aSong, std::int64_t aValidationCode,
+                                   const std::string& aFormat) {
   return PostShaped(kRequestRender, VxJson::object({{"song_id", Decimal(aSongId)},
                                                     {"format", aFormat},
                                                     {"song", MapOf(aSong, "song")},
@@ -307,8 +300,8 @@ VxJson VxServerLink::RequestMidi(std::int64_t aSongId, const VxJson& aSong) {
   return PostShaped(kRequestMidi, VxJson::object({{"song_id", Decimal(aSongId)}, {"song", MapOf(aSong, "song")}}));
 }
 
-VxJson VxServerLink::RequestComposition(std::int64_t aSongId, const VxJson& aSeeds,
-                                         const VxJson& aStructure, const VxJson& aSections) {
+VxJson VxServerLink::RequestComposition(std::int64_t aSongId, const VxJson& aSeeds, const VxJson& aStructure,
+                                        const VxJson& aSections) {
   VxJson seeds = ListOf(aSeeds, "seeds");
   VxJson structure = ListOf(aStructure, "structure");
   VxJson sections = ListOf(aSections, "sections");
@@ -370,21 +363,20 @@ VxJson VxServerLink::FetchNotifications(std::int64_t aLastNotificationId) {
   return GetShaped("/api/community/notifications", {Decimal(aLastNotificationId)});
 }
 
-VxJson VxServerLink::PostComment(std::int64_t aSongType, std::int64_t aUploadId,
-                                             std::int64_t aUploaderId, const std::string& aComment) {
-  return PostShaped(kPostComment, VxJson::object({{"type", aSongType},
-                                                  {"upload_id", aUploadId},
-                                                  {"uploader_id", aUploaderId},
-                                                  {"comment", aComment}}));
+VxJson VxServerLink::PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
+                                 const std::string& aComment) {
+  return PostShaped(
+      kPostComment,
+      VxJson::object(
+          {{"type", aSongType}, {"upload_id", aUploadId}, {"uploader_id", aUploaderId}, {"comment", aComment}}));
 }
 
 VxJson VxServerLink::FetchComments(std::int64_t aSongType, std::int64_t aUploadId) {
   return GetShaped("/api/community/comments", {Decimal(aSongType), Decimal(aUploadId)});
 }
 
-VxJson VxServerLink::SendLike(std::int64_t aSongType, std::int64_t aUploadId,
-                                             std::int64_t aLikeInterval, std::int64_t aScore,
-                                             std::int64_t aLikedUser) {
+VxJson VxServerLink::SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aLikeInterval,
+                              std::int64_t aScore, std::int64_t aLikedUser) {
   return PostShaped(kSendLike, VxJson::object({{"type", aSongType},
                                                {"upload_id", aUploadId},
                                                {"delta_t", aLikeInterval},
@@ -405,6 +397,4 @@ VxJson VxServerLink::UnfollowUser(std::int64_t aFollowedUserId) {
   return PostShaped(kUnfollowUser, VxJson::object({{"followed_user_id", aFollowedUserId}}));
 }
 
-VxJson VxServerLink::ClearNotifications() {
-  return PostShaped(kClearNotifications, VxJson::object());
-}
+VxJson VxServerLink::ClearNotifications() { return PostShaped(kClearNotifications, VxJson::object()); }

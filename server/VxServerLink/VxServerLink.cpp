@@ -64,13 +64,9 @@ int VxServerLink::SetInstallationId(const std::string& aInstallationId) {
   return 0;
 }
 
-std::int64_t VxServerLink::ResultCode(const VxJson& aAnswer) {
-  return AnswerCode(aAnswer, VX_SERVER_NO_RESULT);
-}
+std::int64_t VxServerLink::ResultCode(const VxJson& aAnswer) { return AnswerCode(aAnswer, VX_SERVER_NO_RESULT); }
 
-bool VxServerLink::Succeeded(const VxJson& aAnswer) {
-  return AnswerCode(aAnswer, VX_SERVER_NO_RESULT_FLAG) == 0;
-}
+bool VxServerLink::Succeeded(const VxJson& aAnswer) { return AnswerCode(aAnswer, VX_SERVER_NO_RESULT_FLAG) == 0; }
 
 std::int64_t VxServerLink::GetUserId() const {
   std::lock_guard lock(mIdentityLock);
@@ -93,7 +89,7 @@ VxServerLink::Identity VxServerLink::ReadIdentity() const {
 }
 
 VxJson VxServerLink::PostSigned(const std::string& aEndpointPath, const VxJson& aRequestData,
-                               const std::vector<std::uint8_t>* aBlob) {
+                                const std::vector<std::uint8_t>* aBlob) {
   const std::string nonce = WireDrawNonce();
   // Written into the one payload buffer and signed on the way; raises before anything is sent.
   const std::string request = nonce + WireWriteSignedPayload(mConfig.mSigningText, aRequestData, mPayloadText);
@@ -104,9 +100,8 @@ VxJson VxServerLink::PostSigned(const std::string& aEndpointPath, const VxJson& 
   const VxTransferSettings settings{mConfig.mTimeout, mConfig.mCaFile};
   // The payload text that was signed is the one sent.
   const std::vector<VxFormField> form{{"data", payload}, {"request", request}};
-  const VxServerReply reply = (aBlob && !aBlob->empty())
-                                  ? mTransfer->PostMultipart(url, settings, form, *aBlob)
-                                  : mTransfer->PostForm(url, settings, form);
+  const VxServerReply reply = (aBlob && !aBlob->empty()) ? mTransfer->PostMultipart(url, settings, form, *aBlob)
+                                                         : mTransfer->PostForm(url, settings, form);
   if (const std::int64_t failure = ExchangeFailure(reply); failure >= 0) return ErrorAnswer(failure);
   return CheckedData(reply.mBody, false, mConfig.mCheckText, request);
 }

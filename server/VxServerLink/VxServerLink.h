@@ -87,12 +87,12 @@
 #include "VxJsonText.h"
 
 // ---- Result codes of the client ----
-inline constexpr int VX_SERVER_CHECK_FAILED = 10000;    // the answer failed the answer check
-inline constexpr int VX_SERVER_HTTP_ERROR = 10001;      // HTTP protocol failure
-inline constexpr int VX_SERVER_NO_CONNECTION = 10002;   // no connection to the server
-inline constexpr int VX_SERVER_TIMED_OUT = 10003;       // no answer within the time-out
-inline constexpr int VX_SERVER_REQUEST_FAILED = 10004;  // any other failure of the request
-inline constexpr int VX_SERVER_NO_RESULT = 37240284;    // ResultCode: neither "error" nor "status"
+inline constexpr int VX_SERVER_CHECK_FAILED = 10000;       // the answer failed the answer check
+inline constexpr int VX_SERVER_HTTP_ERROR = 10001;         // HTTP protocol failure
+inline constexpr int VX_SERVER_NO_CONNECTION = 10002;      // no connection to the server
+inline constexpr int VX_SERVER_TIMED_OUT = 10003;          // no answer within the time-out
+inline constexpr int VX_SERVER_REQUEST_FAILED = 10004;     // any other failure of the request
+inline constexpr int VX_SERVER_NO_RESULT = 37240284;       // ResultCode: neither "error" nor "status"
 inline constexpr int VX_SERVER_NO_RESULT_FLAG = 26739287;  // Succeeded: the same case
 // Unsigned downloads.
 inline constexpr int VX_DOWNLOAD_FILE_STATUS = 37625450;      // file download: status other than 200
@@ -161,7 +161,7 @@ class VxServerLink {
   // The song file of a community song: (0, bytes), (89245612, none), (54503762, none) or
   // (10001..10004, none).
   std::pair<int, std::optional<std::vector<std::uint8_t>>> DownloadCommunitySong(std::int64_t aSongType,
-                                                                             const std::string& aName);
+                                                                                 const std::string& aName);
 
   // ---- Application event, log-in, registration, news, profile ----
   // POST /api/app/event: a copy of the event with "user" (when missing) and "serial" set.
@@ -171,10 +171,9 @@ class VxServerLink {
   // GET /api/users/logout/<user id>, only for a user whose log-in succeeded in this run.
   void LogOut();
   // POST /api/users/register.
-  VxJson RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
-                               const std::string& aEmail, const std::string& aVerificationCode,
-                               const std::string& aDisplayName, const std::string& aBio,
-                               const std::string& aAvatar);
+  VxJson RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                         const std::string& aVerificationCode, const std::string& aDisplayName, const std::string& aBio,
+                         const std::string& aAvatar);
   // GET /api/services/articles/<newest time>/<language>.
   VxJson FetchArticles(std::int64_t aNewestTime, const std::string& aLanguage);
   // GET /api/users/profile/<user id>/<token>.
@@ -188,25 +187,26 @@ class VxServerLink {
   VxJson CheckNameAvailable(const std::string& aAccountName);
   VxJson RequestEmailVerification(const std::string& aAccountName, const std::string& aEmail);
   VxJson CheckVerificationCode(const std::string& aAccountName, const std::string& aEmail,
-                             const std::string& aVerificationCode);
+                               const std::string& aVerificationCode);
   VxJson RequestRecoveryCode(const std::string& aAccountName, const std::string& aEmail);
   VxJson CheckRecoveryCode(const std::string& aAccountName, const std::string& aEmail,
-                                const std::string& aVerificationCode);
-  VxJson ResetPassword(const std::string& aAccountName, const std::string& aPassword,
-                         const std::string& aEmail, const std::string& aVerificationCode);
-  VxJson ChangePassword(const std::string& aAccountName, const std::string& aOldPassword, const std::string& aNewPassword);
+                           const std::string& aVerificationCode);
+  VxJson ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
+                       const std::string& aVerificationCode);
+  VxJson ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                        const std::string& aNewPassword);
   VxJson ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
-                          const std::string& aVerificationCode);
+                     const std::string& aVerificationCode);
 
   // ---- Composition services (lists and dictionaries are sent as given) ----
   VxJson RequestTracks(const VxJson& aAlbums);
   VxJson RequestSeeds(const VxJson& aAlbums);
   VxJson RequestValidation(std::int64_t aSongId, const VxJson& aSong, std::int64_t aSongKey);
   VxJson RequestRender(std::int64_t aSongId, const VxJson& aSong, std::int64_t aValidationCode,
-                          const std::string& aFormat);
+                       const std::string& aFormat);
   VxJson RequestMidi(std::int64_t aSongId, const VxJson& aSong);
   VxJson RequestComposition(std::int64_t aSongId, const VxJson& aSeeds, const VxJson& aStructure,
-                             const VxJson& aSections);
+                            const VxJson& aSections);
   VxJson RequestPhraseNotes(const VxJson& aSeed);
 
   // ---- Community songs ----
@@ -225,10 +225,10 @@ class VxServerLink {
   VxJson FetchActivity(std::int64_t aLastActivityId);
   VxJson FetchNotifications(std::int64_t aLastNotificationId);
   VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
-                                 const std::string& aComment);
+                     const std::string& aComment);
   VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId);
-  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aLikeInterval,
-                                 std::int64_t aScore, std::int64_t aLikedUser);
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aLikeInterval, std::int64_t aScore,
+                  std::int64_t aLikedUser);
   VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId);
   VxJson FollowUser(std::int64_t aFollowedUserId, std::int64_t aFollowerScore);
   VxJson UnfollowUser(std::int64_t aFollowedUserId);
@@ -244,7 +244,7 @@ class VxServerLink {
   Identity ReadIdentity() const;
   // The signed transports; the caller holds mRequestLock.
   VxJson PostSigned(const std::string& aEndpointPath, const VxJson& aRequestData,
-                   const std::vector<std::uint8_t>* aBlob = nullptr);
+                    const std::vector<std::uint8_t>* aBlob = nullptr);
   VxJson GetSigned(const std::string& aEndpointPath, const std::vector<std::string>& aRequestData);
   // Takes mRequestLock and posts the fields of aShape in its order, signed: each from aGiven, else
   // the session's "user_id", "serial" (installation id) or "token".
@@ -258,7 +258,7 @@ class VxServerLink {
   VxServerReply Fetch(const std::string& aUrl);
 
   VxServerLinkConfig mConfig;
-  std::mutex mRequestLock;  // one request at a time
+  std::mutex mRequestLock;                      // one request at a time
   std::unique_ptr<VxServerTransfer> mTransfer;  // the HTTP handle, used under mRequestLock
   std::string mPayloadText;  // the payload of the latest POST, its room kept for the next (under mRequestLock)
 

@@ -223,8 +223,7 @@ VxServerReply VxServerTransfer::PostMultipart(const std::string& aUrl, const VxT
   curl_mimepart* file = curl_mime_addpart(mime);
   built = built && file && curl_mime_name(file, "file") == CURLE_OK &&
           curl_mime_data(file, reinterpret_cast<const char*>(aFile.data()), aFile.size()) == CURLE_OK &&
-          curl_mime_filename(file, "blob") == CURLE_OK &&
-          curl_mime_type(file, "application/octet-stream") == CURLE_OK;
+          curl_mime_filename(file, "blob") == CURLE_OK && curl_mime_type(file, "application/octet-stream") == CURLE_OK;
   if (!built) {
     curl_mime_free(mime);
     return {VX_SERVER_REQUEST_FAILED, 0, {}};
@@ -257,7 +256,7 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   // Connecting (TCP and TLS) within the time-out; a whole exchange within a bounded multiple of it.
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   const long wholeMs = aSettings.mWholeExchange.count() > 0 ? static_cast<long>(aSettings.mWholeExchange.count())
-                                                             : timeoutMs * kWholeExchangeTimeouts;
+                                                            : timeoutMs * kWholeExchangeTimeouts;
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, wholeMs);
   SinkTarget sinkTarget{curl, aSink};
   if (aSink) {

@@ -6,7 +6,6 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -161,8 +160,24 @@ std::uint32_t RandomBelow(std::uint32_t aBound) {
 bool KeptInPath(unsigned char aByte) {
   if (IsAsciiAlnum(aByte)) return true;
   switch (aByte) {
-    case '-': case '.': case '_': case '~': case '!': case '$': case '&': case '\'': case '(': case ')':
-    case '*': case '+': case ',': case ';': case '=': case ':': case '@': case '/':
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+    case '@':
+    case '/':
       return true;
     default:
       return false;
@@ -257,8 +272,7 @@ std::string WireGetAnswerDigest(std::string_view aCheckText, std::string_view aR
   return sink.Hex();
 }
 
-std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_view aRequestText,
-                           const VxJson& aData) {
+std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_view aRequestText, const VxJson& aData) {
   // The payload text of {"data": data, "response": digest}, written once into the body; a POST digest
   // is taken from the same pieces on the way.
   std::string body = "{\"data\": ";

@@ -12,8 +12,7 @@
 #include "VxJsonText.h"
 
 // The 62 characters of a nonce, in the order of the draw pool.
-inline constexpr std::string_view VX_NONCE_ALPHABET =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+inline constexpr std::string_view VX_NONCE_ALPHABET = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 inline constexpr std::size_t VX_NONCE_LENGTH = 16;
 inline constexpr std::size_t VX_SIGNATURE_LENGTH = 16;
 // Nonce followed by signature.
@@ -39,8 +38,7 @@ std::string WireWriteSignedPayload(std::string_view aSigningText, const VxJson& 
 
 // Signature of a GET: the first 16 hex characters of SHA-256(signing text + nonce + item1 + item2 ...),
 // nothing removed, nothing between the parts. The items are the unescaped texts.
-std::string WireSignGet(std::string_view aSigningText, std::string_view aNonce,
-                        const std::vector<std::string>& aItems);
+std::string WireSignGet(std::string_view aSigningText, std::string_view aNonce, const std::vector<std::string>& aItems);
 
 // Check input of a POST answer: WireKeepAlnum(check text + request text +
 // lower(JsonPayloadText(data) without spaces)). The payload text is ASCII, so lower is ASCII lower.
@@ -58,8 +56,7 @@ std::string WireGetAnswerDigest(std::string_view aCheckText, std::string_view aR
 
 // The body of a checked answer: {"data": data, "response": digest} as JSON text (for servers and
 // tests). aGet chooses the GET check.
-std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_view aRequestText,
-                           const VxJson& aData);
+std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_view aRequestText, const VxJson& aData);
 
 // The client's check of a 200 answer body: the data dictionary when the body is a JSON object with a
 // "response" text equal to the digest of its "data", and "data" is a dictionary; nothing otherwise

@@ -121,9 +121,7 @@ std::optional<std::string> VxArticleStore::GetTitle() const { return TextOf(mTit
 std::optional<std::string> VxArticleStore::GetContent() const { return TextOf(mContent, "content"); }
 std::optional<std::string> VxArticleStore::GetLanguage() const { return TextOf(mLanguage, "language"); }
 std::optional<std::string> VxArticleStore::GetLinkText() const { return TextOf(mLinkText, "link_text"); }
-std::optional<std::string> VxArticleStore::GetLinkAction() const {
-  return TextOf(mLinkAction, "link_action");
-}
+std::optional<std::string> VxArticleStore::GetLinkAction() const { return TextOf(mLinkAction, "link_action"); }
 std::optional<std::string> VxArticleStore::GetPictureName() const { return TextOf(mPictureName, "image_name"); }
 
 std::optional<std::string> VxArticleStore::PlainPictureName() const {

@@ -36,7 +36,7 @@ class VxArticleStore : public VxPersistable {
   VxArticleStore(const VxArticleStore&) = delete;
   VxArticleStore& operator=(const VxArticleStore&) = delete;
 
-  std::int64_t GetKind() const { return mKind; }             // "art_type"
+  std::int64_t GetKind() const { return mKind; }  // "art_type"
   std::int64_t GetTime() const { return mTime; }  // "time", seconds since 1970 (UTC)
   std::int64_t GetExpiration() const { return mExpiration; }
 
@@ -46,7 +46,7 @@ class VxArticleStore : public VxPersistable {
   std::optional<std::string> GetLanguage() const;
   std::optional<std::string> GetLinkText() const;
   std::optional<std::string> GetLinkAction() const;
-  std::optional<std::string> GetPictureName() const;     // "image_name"
+  std::optional<std::string> GetPictureName() const;  // "image_name"
 
   // The picture flag as stored (the file is not looked at), and its setter.
   bool HasPicture() const { return mHasPicture.load(); }

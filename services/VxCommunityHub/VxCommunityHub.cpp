@@ -111,12 +111,10 @@ std::size_t VxCommunityHub::SongPageCount() const {
 // Look-ups and freshness
 
 VxSongFeedPtr VxCommunityHub::FindSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                                           std::int64_t aSongType, std::int64_t aUploadId,
-                                           std::int64_t aUserId) const {
+                                           std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId) const {
   for (const auto& list : mSongLists) {
-    if (list->GetListType() == aListType && list->GetFilter() == aFilter &&
-        list->GetGenre() == aGenre && list->GetSongType() == aSongType &&
-        list->GetUploadId() == aUploadId && list->GetUserId() == aUserId) {
+    if (list->GetListType() == aListType && list->GetFilter() == aFilter && list->GetGenre() == aGenre &&
+        list->GetSongType() == aSongType && list->GetUploadId() == aUploadId && list->GetUserId() == aUserId) {
       return list;
     }
   }
@@ -140,9 +138,8 @@ bool VxCommunityHub::IsYoung(const VxStamp& aStamp) const {
   return age < VX_COMMUNITY_CACHE_SECONDS;
 }
 
-VxSongFeedPtr VxCommunityHub::GetSongList(std::int64_t aListType, std::int64_t aFilter,
-                                                 std::int64_t aGenre, std::int64_t aSongType,
-                                                 std::int64_t aUploadId, std::int64_t aUserId) const {
+VxSongFeedPtr VxCommunityHub::GetSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                                          std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId) const {
   Lock guard(mLock);
   return FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
 }
@@ -161,8 +158,7 @@ VxStampCacheAPtr VxCommunityHub::GetSongPage(std::int64_t aSongType, std::int64_
 }
 
 bool VxCommunityHub::IsSongListFresh(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                                    std::int64_t aSongType, std::int64_t aUploadId,
-                                    std::int64_t aUserId) const {
+                                     std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId) const {
   Lock guard(mLock);
   const auto list = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   if (!list) return false;
@@ -200,11 +196,11 @@ VxSongFeedPtr VxCommunityHub::GetDisplayedSongList(std::int64_t aListType) const
   Lock guard(mLock);
   VxSongFeedPtr list;
   if (aListType == VX_LIST_DISCOVERIES) {
-    list = FindSongList(VX_LIST_DISCOVERIES, mDiscoveriesFilter, mDiscoveriesGenre, mDiscoveriesSongType, mDiscoveriesUploadId,
-                        mDiscoveriesUserId);
+    list = FindSongList(VX_LIST_DISCOVERIES, mDiscoveriesFilter, mDiscoveriesGenre, mDiscoveriesSongType,
+                        mDiscoveriesUploadId, mDiscoveriesUserId);
   } else if (aListType == VX_LIST_REMIXES) {
-    list = FindSongList(VX_LIST_REMIXES, mRemixesFilter, mRemixesGenre, mRemixesSongType,
-                        mRemixesUploadId, mRemixesUserId);
+    list = FindSongList(VX_LIST_REMIXES, mRemixesFilter, mRemixesGenre, mRemixesSongType, mRemixesUploadId,
+                        mRemixesUserId);
   } else if (aListType == VX_LIST_CHARTS) {
     list = FindSongList(VX_LIST_CHARTS, mChartsFilter, mChartsGenre, VX_SONG_KIND_REGULAR, 0, 0);
   } else {
@@ -257,8 +253,7 @@ void VxCommunityHub::MarkUserListDisplayed(const VxUserFeedPtr& aList) {
 }
 
 bool VxCommunityHub::IsSongListDisplayed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                                    std::int64_t aSongType, std::int64_t aUploadId,
-                                    std::int64_t aUserId) const {
+                                         std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId) const {
   Lock guard(mLock);
   const auto list = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
   ReportIfFalse(VX_HUB_SONG_ON_DISPLAY_CHECK, list != nullptr);
@@ -275,9 +270,8 @@ bool VxCommunityHub::IsUserListDisplayed(std::int64_t aViewMode, std::int64_t aU
 // ---------------------------------------------------------------------------------------------
 // Storing server lists
 
-VxSongFeedPtr VxCommunityHub::ObtainSongList(std::int64_t aListType, std::int64_t aFilter,
-                                                 std::int64_t aGenre, std::int64_t aSongType,
-                                                 std::int64_t aUploadId, std::int64_t aUserId) {
+VxSongFeedPtr VxCommunityHub::ObtainSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
+                                             std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId) {
   Lock guard(mLock);
   if (auto list = FindSongList(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId)) return list;
   auto list = std::make_shared<VxSongFeed>(aListType, aFilter, aGenre, aSongType, aUploadId, aUserId);
@@ -296,7 +290,7 @@ VxStampCacheAPtr VxCommunityHub::ObtainSongPage(std::int64_t aSongType, std::int
 }
 
 void VxCommunityHub::StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
-                                     VxServerRecordListPtr aRemixes) {
+                                VxServerRecordListPtr aRemixes) {
   if (!aDiscoveries) aDiscoveries = std::make_shared<VxServerRecordList>();
   if (!aRemixes) aRemixes = std::make_shared<VxServerRecordList>();
   Lock guard(mLock);
@@ -327,8 +321,7 @@ void VxCommunityHub::StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServ
   std::stable_sort(merged->begin(), merged->end(),
                    [](const VxRecord& aLeft, const VxRecord& aRight) { return ScoreAbove(*aLeft, *aRight); });
 
-  const std::int64_t chart =
-      aChart == VX_FILTER_CHART_OWN ? VX_FILTER_CHART_OWN : VX_FILTER_CHART_GLOBAL;
+  const std::int64_t chart = aChart == VX_FILTER_CHART_OWN ? VX_FILTER_CHART_OWN : VX_FILTER_CHART_GLOBAL;
   const auto chartList = ObtainSongList(VX_LIST_CHARTS, chart, aGenre);
   chartList->StoreList(merged);
 
@@ -522,9 +515,8 @@ bool VxCommunityHub::IsActivityDue() const {
   return std::chrono::duration_cast<std::chrono::seconds>(now - *stamp).count() > VX_ACTIVITY_RELOAD_SECONDS;
 }
 
-VxGuiImage VxCommunityHub::GetSongCover(std::int64_t aSongType, std::int64_t aUploadId,
-                                         const std::string& aCoverText, const std::string& aArtist,
-                                         const std::string& aTitle) {
+VxGuiImage VxCommunityHub::GetSongCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCoverText,
+                                        const std::string& aArtist, const std::string& aTitle) {
   Lock guard(mLock);
   std::shared_ptr<VxImageCache> cache;
   if (aSongType == VX_SONG_KIND_DISCOVERY) {
@@ -536,16 +528,14 @@ VxGuiImage VxCommunityHub::GetSongCover(std::int64_t aSongType, std::int64_t aUp
   }
   if (cache->HasImage(aUploadId)) return cache->GetImage(aUploadId);
   if (!mMediaShelf) {
-    print_("No media shelf yet: the cover of community song " + std::to_string(aUploadId) +
-               " is not composed",
+    print_("No media shelf yet: the cover of community song " + std::to_string(aUploadId) + " is not composed",
            "COMMUNITY");
     return nullptr;
   }
   // The shelf range-checks every number of the cover text and gives its placeholder picture for a
   // text it cannot use, so a hostile cover text from the server never reaches past its tables.
   const VxJson description = mMediaShelf->CoverFromText(aCoverText, aArtist, aTitle);
-  auto picture =
-      std::make_shared<const QImage>(mMediaShelf->CoverImage(description, VX_COMMUNITY_COVER_SIZE));
+  auto picture = std::make_shared<const QImage>(mMediaShelf->CoverImage(description, VX_COMMUNITY_COVER_SIZE));
   cache->AddImage(aUploadId, picture);
   return picture;
 }

@@ -37,14 +37,14 @@
 class VxMediaShelf;
 
 // Site codes of the hub's consistency checks.
-inline constexpr std::int64_t VX_HUB_DISPLAYED_SONGS_CHECK = 27545431;   // displayed song list not marked
-inline constexpr std::int64_t VX_HUB_DISPLAYED_USERS_CHECK = 50219845;   // displayed user list not marked
-inline constexpr std::int64_t VX_HUB_GLOBAL_CHART_CHECK = 50930951;      // no global chart to rank from
-inline constexpr std::int64_t VX_HUB_TOP_ARTISTS_CHECK = 83122776;       // no top-artists list to rank from
-inline constexpr std::int64_t VX_HUB_SONG_ON_DISPLAY_CHECK = 41109098;   // no song list of the key
-inline constexpr std::int64_t VX_HUB_USER_ON_DISPLAY_CHECK = 70664243;   // no user list of the key
-inline constexpr std::int64_t VX_HUB_FRESH_TARGET_CHECK = 64217472;      // a fresh copy target is missing
-inline constexpr std::int64_t VX_HUB_COPY_SOURCE_CHECK = 74726421;       // no source list to copy
+inline constexpr std::int64_t VX_HUB_DISPLAYED_SONGS_CHECK = 27545431;  // displayed song list not marked
+inline constexpr std::int64_t VX_HUB_DISPLAYED_USERS_CHECK = 50219845;  // displayed user list not marked
+inline constexpr std::int64_t VX_HUB_GLOBAL_CHART_CHECK = 50930951;     // no global chart to rank from
+inline constexpr std::int64_t VX_HUB_TOP_ARTISTS_CHECK = 83122776;      // no top-artists list to rank from
+inline constexpr std::int64_t VX_HUB_SONG_ON_DISPLAY_CHECK = 41109098;  // no song list of the key
+inline constexpr std::int64_t VX_HUB_USER_ON_DISPLAY_CHECK = 70664243;  // no user list of the key
+inline constexpr std::int64_t VX_HUB_FRESH_TARGET_CHECK = 64217472;     // a fresh copy target is missing
+inline constexpr std::int64_t VX_HUB_COPY_SOURCE_CHECK = 74726421;      // no source list to copy
 
 using VxSongFeedPtr = std::shared_ptr<VxSongFeed>;
 using VxUserFeedPtr = std::shared_ptr<VxUserFeed>;
@@ -91,7 +91,7 @@ class VxCommunityHub : public VxPersistable {
   void SetArtistsUserId(std::int64_t aValue);
 
   // ---- Single caches (the hub's own objects) ----
-  std::shared_ptr<VxStampCacheC> GetActivityCache() const;          // activity
+  std::shared_ptr<VxStampCacheC> GetActivityCache() const;       // activity
   std::shared_ptr<VxStampCacheB> GetNotificationsCache() const;  // notifications
   std::shared_ptr<VxImageCache> GetDiscoveryCovers() const;
   std::shared_ptr<VxImageCache> GetRemixCovers() const;
@@ -102,15 +102,15 @@ class VxCommunityHub : public VxPersistable {
   // ---- Storing server lists ----
   // The song list cache of a key, made (empty, outdated) and appended when none is held.
   VxSongFeedPtr ObtainSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                                   std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
-                                   std::int64_t aUserId = 0);
+                               std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                               std::int64_t aUserId = 0);
   // Stores a chart answer: the halves get their "type", deep copies of both are merged, sorted by
   // "score" (stable, highest first) and stored under the global chart (filter 7) or "Your Chart"
   // (filter 10); for the global chart the halves are stored too (filters 8 and 9). Ranks come from the
   // global chart. Items that are not dictionaries, or have no number under "score", stay out of the
   // merged list (logged).
   void StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
-                       VxServerRecordListPtr aRemixes);
+                  VxServerRecordListPtr aRemixes);
   // Stores a user list answer in the one cache of (filter, user): ranks numbered in order for the
   // top-artists list (filter 3, user 0), else taken from it (0 when absent).
   void StoreUserList(std::int64_t aViewMode, std::int64_t aUserId, VxServerRecordListPtr aUsers);
@@ -122,17 +122,17 @@ class VxCommunityHub : public VxPersistable {
 
   // ---- Freshness tests ----
   bool IsSongListFresh(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                      std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
-                      std::int64_t aUserId = 0) const;
+                       std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                       std::int64_t aUserId = 0) const;
   bool IsUserListFresh(std::int64_t aViewMode, std::int64_t aUserId = 0) const;
   bool IsSongPageFresh(std::int64_t aSongType, std::int64_t aUploadId) const;
-  bool IsActivityFresh() const;          // activity list
-  bool AreNotificationsFresh() const;   // notifications list
+  bool IsActivityFresh() const;        // activity list
+  bool AreNotificationsFresh() const;  // notifications list
 
   // ---- Look-ups (first cache in creation order whose key matches; null when none) ----
   VxSongFeedPtr GetSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                                   std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
-                                   std::int64_t aUserId = 0) const;
+                            std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                            std::int64_t aUserId = 0) const;
   VxUserFeedPtr GetUserList(std::int64_t aViewMode, std::int64_t aUserId = 0) const;
   VxStampCacheAPtr GetSongPage(std::int64_t aSongType, std::int64_t aUploadId) const;
   // The song list that the browser settings of a list kind (1, 2, 3) select; null for other kinds.
@@ -150,8 +150,8 @@ class VxCommunityHub : public VxPersistable {
   // Clears the flag and selection of every user list, then puts the given one on display.
   void MarkUserListDisplayed(const VxUserFeedPtr& aList);
   bool IsSongListDisplayed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                      std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
-                      std::int64_t aUserId = 0) const;
+                           std::int64_t aSongType = VX_SONG_KIND_REGULAR, std::int64_t aUploadId = 0,
+                           std::int64_t aUserId = 0) const;
   bool IsUserListDisplayed(std::int64_t aViewMode, std::int64_t aUserId) const;
 
   // ---- Selection, invalidation, counters ----
@@ -159,9 +159,9 @@ class VxCommunityHub : public VxPersistable {
   void MarkSongListsOutdated(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre);
   // Selects an entry of the displayed song list of a kind and returns it (empty record when none).
   VxRecord SelectDisplayedSong(std::int64_t aListType, std::int64_t aIndex);
-  VxRecord SelectDisplayedUser(std::int64_t aIndex);     // the same for the displayed user list
+  VxRecord SelectDisplayedUser(std::int64_t aIndex);       // the same for the displayed user list
   VxRecord GetSelectedSong(std::int64_t aListType) const;  // selected entry of the displayed song list
-  VxRecord GetSelectedUser() const;                       // selected entry of the displayed user list
+  VxRecord GetSelectedUser() const;                        // selected entry of the displayed user list
   // A play (+1), remix (+8), like (+3) or comment (+4) of a song, in every cached song list.
   void CountPlay(std::int64_t aSongType, std::int64_t aUploadId);
   void CountRemix(std::int64_t aSongType, std::int64_t aUploadId);
@@ -178,13 +178,12 @@ class VxCommunityHub : public VxPersistable {
   // The cover of a community song (type 1 or 2; null for other types), composed once at 80 px from
   // its cover text and kept by upload id for the run. Null without a media shelf (nothing cached).
   VxGuiImage GetSongCover(std::int64_t aSongType, std::int64_t aUploadId, const std::string& aCoverText,
-                           const std::string& aArtist, const std::string& aTitle);
+                          const std::string& aArtist, const std::string& aTitle);
   // The song list of the target key; when it is not fresh, filled with a deep copy of the source
   // list (same key with the source list type) and given the source's time stamp. Null when the
   // source is not held.
   VxSongFeedPtr CopyList(std::int64_t aTargetListType, std::int64_t aListType, std::int64_t aFilter,
-                         std::int64_t aGenre, std::int64_t aSongType, std::int64_t aUploadId,
-                         std::int64_t aUserId);
+                         std::int64_t aGenre, std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId);
 
   // ---- Clock and diagnostics ----
   // The clock of the freshness tests and of every store (tests move it by hand); handed to every cache.
@@ -196,8 +195,8 @@ class VxCommunityHub : public VxPersistable {
 
  private:
   bool IsYoung(const VxStamp& aStamp) const;
-  VxSongFeedPtr FindSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                             std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId) const;
+  VxSongFeedPtr FindSongList(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre, std::int64_t aSongType,
+                             std::int64_t aUploadId, std::int64_t aUserId) const;
   VxUserFeedPtr FindUserList(std::int64_t aViewMode, std::int64_t aUserId) const;
   void RankFromGlobalChart(const VxSongFeedPtr& aList);
   std::int64_t Read(const std::int64_t& aSetting) const;
@@ -206,9 +205,9 @@ class VxCommunityHub : public VxPersistable {
   mutable std::recursive_mutex mLock;
   VxStampClock mClock = VxStampNow;
 
-  std::vector<VxSongFeedPtr> mSongLists;         // song list caches
-  std::vector<VxUserFeedPtr> mUserLists;       // user list caches
-  std::vector<VxStampCacheAPtr> mSongPages;   // song page caches
+  std::vector<VxSongFeedPtr> mSongLists;     // song list caches
+  std::vector<VxUserFeedPtr> mUserLists;     // user list caches
+  std::vector<VxStampCacheAPtr> mSongPages;  // song page caches
   std::shared_ptr<VxStampCacheC> mActivity;
   std::shared_ptr<VxStampCacheB> mNotifications;
 

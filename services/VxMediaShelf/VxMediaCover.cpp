@@ -16,9 +16,9 @@
 namespace {
 
 // Keys of the cover text, in field order after the format version.
-constexpr std::array<std::string_view, 19> kCoverTextKeys{
-    "IM1", "IM1T", "IM2", "IM2T", "MSK", "MSKT", "OVL", "AR_F", "AR_BR", "AR_SH",
-    "AR_R", "AR_G", "AR_B", "AL_F", "AL_BR", "AL_SH", "AL_R", "AL_G", "AL_B"};
+constexpr std::array<std::string_view, 19> kCoverTextKeys{"IM1",   "IM1T",  "IM2",   "IM2T", "MSK",  "MSKT", "OVL",
+                                                          "AR_F",  "AR_BR", "AR_SH", "AR_R", "AR_G", "AR_B", "AL_F",
+                                                          "AL_BR", "AL_SH", "AL_R",  "AL_G", "AL_B"};
 
 bool IsFlagKey(std::string_view aKey) { return aKey == "AR_BR" || aKey == "AL_BR"; }
 
@@ -127,8 +127,7 @@ QImage VxMediaShelf::BlendThroughMask(const QImage& aFirst, const QImage& aSecon
   return blend;
 }
 
-int VxMediaShelf::FitFontSize(std::string_view aText, int aWidthFactor, int aBaseSize,
-                                       int aBoxWidth) {
+int VxMediaShelf::FitFontSize(std::string_view aText, int aWidthFactor, int aBaseSize, int aBoxWidth) {
   const double n = static_cast<double>(ToCodePoints(aText).size());
   const double ratio = (n / 27.0) * (aWidthFactor / 666.0) * (aBaseSize / 40.0) * 1.06;
   if (ratio <= 1.0) return aBaseSize;
@@ -240,9 +239,9 @@ VxCoverResult VxMediaShelf::ComposeCover(const VxJson& aCover) const {
     return {std::nullopt, VX_COVER_BAD_DESCRIPTION};
   }
   // Every key must be there with its type before anything is read.
-  static constexpr std::array<std::string_view, 17> integerKeys{
-      "IM1", "IM1T", "IM2", "IM2T", "MSK", "MSKT", "OVL", "AR_F", "AR_SH",
-      "AR_R", "AR_G", "AR_B", "AL_F", "AL_SH", "AL_R", "AL_G", "AL_B"};
+  static constexpr std::array<std::string_view, 17> integerKeys{"IM1",  "IM1T",  "IM2",   "IM2T", "MSK",  "MSKT",
+                                                                "OVL",  "AR_F",  "AR_SH", "AR_R", "AR_G", "AR_B",
+                                                                "AL_F", "AL_SH", "AL_R",  "AL_G", "AL_B"};
   for (std::string_view key : integerKeys) {
     auto found = d.find(key);
     if (found == d.end() || !IsInteger(*found)) {
@@ -302,8 +301,8 @@ VxCoverResult VxMediaShelf::ComposeCover(const VxJson& aCover) const {
   {
     QPainter painter(&blend);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    int status = DrawOneText(painter, artist, number("AR_F"), layout[0], *ReadFlag(*d.find("AR_BR")),
-                             number("AR_SH"), QColor(number("AR_R"), number("AR_G"), number("AR_B"), 255));
+    int status = DrawOneText(painter, artist, number("AR_F"), layout[0], *ReadFlag(*d.find("AR_BR")), number("AR_SH"),
+                             QColor(number("AR_R"), number("AR_G"), number("AR_B"), 255));
     if (status == VX_COVER_OK && album != artist) {
       status = DrawOneText(painter, album, number("AL_F"), layout[1], *ReadFlag(*d.find("AL_BR")), number("AL_SH"),
                            QColor(number("AL_R"), number("AL_G"), number("AL_B"), 255));
@@ -353,13 +352,13 @@ std::string VxMediaShelf::CoverText(const VxJson& aCover) const {
 }
 
 VxJson VxMediaShelf::CoverFromText(std::string_view aCoverText, const std::string& aArtist,
-                                      const std::string& aTitle) const {
+                                   const std::string& aTitle) const {
   std::vector<std::string_view> fields;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = aCoverText.find(',', start);
-    fields.push_back(aCoverText.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                   : comma - start));
+    fields.push_back(
+        aCoverText.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

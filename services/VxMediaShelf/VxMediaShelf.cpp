@@ -52,20 +52,13 @@ const std::vector<VxTextLayout>& CoverTextLayouts() {
       return VxTextPlacement{aVAlign, aVPos, aHAlign, aHPos, 0.9};
     };
     return std::vector<VxTextLayout>{
-        {at("t", 0.05, "l", 0.05), at("b", 0.95, "r", 0.95)},
-        {at("t", 0.05, "l", 0.05), at("b", 0.95, "l", 0.05)},
-        {at("t", 0.05, "r", 0.95), at("b", 0.95, "l", 0.05)},
-        {at("t", 0.05, "r", 0.95), at("b", 0.95, "r", 0.95)},
-        {at("t", 0.05, "c", 0.5), at("b", 0.95, "c", 0.5)},
-        {at("b", 0.125, "c", 0.5), at("t", 0.15, "c", 0.5)},
-        {at("b", 0.125, "l", 0.05), at("t", 0.15, "l", 0.05)},
-        {at("b", 0.125, "r", 0.95), at("t", 0.15, "r", 0.95)},
-        {at("b", 0.85, "c", 0.5), at("t", 0.875, "c", 0.5)},
-        {at("b", 0.85, "l", 0.05), at("t", 0.875, "l", 0.05)},
-        {at("b", 0.85, "r", 0.95), at("t", 0.875, "r", 0.95)},
-        {at("b", 0.475, "c", 0.5), at("t", 0.525, "c", 0.5)},
-        {at("b", 0.475, "l", 0.05), at("t", 0.525, "l", 0.05)},
-        {at("b", 0.475, "r", 0.95), at("t", 0.525, "r", 0.95)},
+        {at("t", 0.05, "l", 0.05), at("b", 0.95, "r", 0.95)},   {at("t", 0.05, "l", 0.05), at("b", 0.95, "l", 0.05)},
+        {at("t", 0.05, "r", 0.95), at("b", 0.95, "l", 0.05)},   {at("t", 0.05, "r", 0.95), at("b", 0.95, "r", 0.95)},
+        {at("t", 0.05, "c", 0.5), at("b", 0.95, "c", 0.5)},     {at("b", 0.125, "c", 0.5), at("t", 0.15, "c", 0.5)},
+        {at("b", 0.125, "l", 0.05), at("t", 0.15, "l", 0.05)},  {at("b", 0.125, "r", 0.95), at("t", 0.15, "r", 0.95)},
+        {at("b", 0.85, "c", 0.5), at("t", 0.875, "c", 0.5)},    {at("b", 0.85, "l", 0.05), at("t", 0.875, "l", 0.05)},
+        {at("b", 0.85, "r", 0.95), at("t", 0.875, "r", 0.95)},  {at("b", 0.475, "c", 0.5), at("t", 0.525, "c", 0.5)},
+        {at("b", 0.475, "l", 0.05), at("t", 0.525, "l", 0.05)}, {at("b", 0.475, "r", 0.95), at("t", 0.525, "r", 0.95)},
     };
   }();
   return layouts;
@@ -121,9 +114,8 @@ int VxMediaShelf::OpenLibraries() {
     std::string_view mKind;
     VxMediaLibraryRecord* mRecord;
   };
-  const Single singles[] = {{VX_PACKS_LANG, &mLangLibrary},
-                            {VX_PACKS_HELP, &mHelpLibrary},
-                            {VX_PACKS_TUVORANS, &mCharacterLibrary}};
+  const Single singles[] = {
+      {VX_PACKS_LANG, &mLangLibrary}, {VX_PACKS_HELP, &mHelpLibrary}, {VX_PACKS_TUVORANS, &mCharacterLibrary}};
   for (const Single& single : singles) {
     const std::span<const VxPackEntry> packs = packsOf(single.mKind);
     auto first = std::find_if(packs.begin(), packs.end(), [](const VxPackEntry& aEntry) { return aEntry.mPack == 1; });
@@ -141,7 +133,7 @@ int VxMediaShelf::OpenLibraries() {
 }
 
 VxMediaOpenResult VxMediaShelf::ReadDirectoryBlock(const std::string& aName,
-                                            std::optional<VxMediaLayout> aLayout) const {
+                                                   std::optional<VxMediaLayout> aLayout) const {
   VxMediaOpenResult result;
   std::ifstream file(LibraryPath(aName), std::ios::binary);
   if (!file) return result;
@@ -164,8 +156,7 @@ VxMediaOpenResult VxMediaShelf::ReadDirectoryBlock(const std::string& aName,
   const std::uint32_t blockLength = ReadMediaU32(header, 5);
   print_("Media directory Size: " + std::to_string(blockLength), "LIBRARY");
   if (blockLength > VX_MEDIA_MAX_BLOCK) {
-    print_("Media library " + aName + " rejected: directory of " + std::to_string(blockLength) + " bytes",
-           "LIBRARY");
+    print_("Media library " + aName + " rejected: directory of " + std::to_string(blockLength) + " bytes", "LIBRARY");
     result.mStatus = VX_MEDIA_OPEN_BAD_DIRECTORY;
     return result;
   }
@@ -196,12 +187,12 @@ VxMediaOpenResult VxMediaShelf::ReadDirectoryBlock(const std::string& aName,
   return result;
 }
 
-std::optional<VxBytes> VxMediaShelf::ReadSpan(const std::string& aFileName, std::uint32_t aOffset,
-                                              std::uint32_t aSize, std::size_t aBlockLength, int aErrorCode) const {
+std::optional<VxBytes> VxMediaShelf::ReadSpan(const std::string& aFileName, std::uint32_t aOffset, std::uint32_t aSize,
+                                              std::size_t aBlockLength, int aErrorCode) const {
   auto fail = [&]() -> std::optional<VxBytes> {
-    ReportError("Error: Could not read resource at offset " + std::to_string(aOffset) + ", size " +
-                    std::to_string(aSize) + ".",
-                aErrorCode, "LIBRARY");
+    ReportError(
+        "Error: Could not read resource at offset " + std::to_string(aOffset) + ", size " + std::to_string(aSize) + ".",
+        aErrorCode, "LIBRARY");
     return std::nullopt;
   };
   std::ifstream file(LibraryPath(aFileName), std::ios::binary);
@@ -224,8 +215,8 @@ std::optional<VxBytes> VxMediaShelf::ReadSpan(const std::string& aFileName, std:
   return bytes;
 }
 
-std::optional<VxBytes> VxMediaShelf::ReadResourceAt(const VxMediaCategory& aLibraries,
-                                                           std::string_view aKind, std::int64_t aIndex) const {
+std::optional<VxBytes> VxMediaShelf::ReadResourceAt(const VxMediaCategory& aLibraries, std::string_view aKind,
+                                                    std::int64_t aIndex) const {
   if (aIndex < 0) return std::nullopt;
   std::int64_t start = 0;
   for (const auto& [number, record] : aLibraries) {
@@ -246,7 +237,7 @@ std::optional<VxBytes> VxMediaShelf::ReadResourceAt(const VxMediaCategory& aLibr
 }
 
 VxFontPair VxMediaShelf::ReadFontAt(const VxMediaCategory& aLibraries, std::string_view aKind,
-                                        std::int64_t aIndex) const {
+                                    std::int64_t aIndex) const {
   if (aIndex < 0) return {std::nullopt, 0};
   std::int64_t start = 0;
   for (const auto& [number, record] : aLibraries) {
@@ -269,8 +260,8 @@ VxFontPair VxMediaShelf::ReadFontAt(const VxMediaCategory& aLibraries, std::stri
   return {std::nullopt, 0};
 }
 
-std::optional<VxBytes> VxMediaShelf::ReadNamedResource(const VxMediaLibraryRecord& aLibrary,
-                                                          std::string_view aKind, std::string_view aName) const {
+std::optional<VxBytes> VxMediaShelf::ReadNamedResource(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
+                                                       std::string_view aName) const {
   const VxBytes& dir = aLibrary.mDir;
   std::size_t at = kHeader;
   while (at < dir.size()) {
@@ -278,8 +269,8 @@ std::optional<VxBytes> VxMediaShelf::ReadNamedResource(const VxMediaLibraryRecor
     std::uint32_t size = 0;
     std::string_view name;
     if (!NextNamedRecord(dir, at, offset, size, name)) {
-      ReportError("Error: the directory of " + std::string(aKind) + " library is malformed.",
-                  VX_MEDIA_READ_BAD_RECORD, "LIBRARY");
+      ReportError("Error: the directory of " + std::string(aKind) + " library is malformed.", VX_MEDIA_READ_BAD_RECORD,
+                  "LIBRARY");
       return std::nullopt;
     }
     if (name == aName) {
@@ -291,7 +282,7 @@ std::optional<VxBytes> VxMediaShelf::ReadNamedResource(const VxMediaLibraryRecor
 }
 
 std::vector<std::string> VxMediaShelf::ListResourceNames(const VxMediaLibraryRecord& aLibrary,
-                                                            std::string_view aPrefix) const {
+                                                         std::string_view aPrefix) const {
   std::vector<std::string> names;
   const VxBytes& dir = aLibrary.mDir;
   std::size_t at = kHeader;
@@ -309,14 +300,12 @@ std::vector<std::string> VxMediaShelf::ListResourceNames(const VxMediaLibraryRec
 }
 
 QImage VxMediaShelf::ReadPicture(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
-                                              std::string_view aName) const {
+                                 std::string_view aName) const {
   const std::optional<VxBytes> bytes = ReadNamedResource(aLibrary, aKind, aName);
   if (!bytes || bytes->empty()) return TransparentSquare(256);
   QImage picture = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
   if (picture.isNull()) {
-    print_("Picture " + std::string(aName) + " of the " + std::string(aKind) +
-               " library cannot be decoded",
-           "LIBRARY");
+    print_("Picture " + std::string(aName) + " of the " + std::string(aKind) + " library cannot be decoded", "LIBRARY");
     return TransparentSquare(256);
   }
   return picture;
@@ -344,9 +333,7 @@ std::optional<VxBytes> VxMediaShelf::GetHelpResource(std::string_view aName) con
   return ReadNamedResource(mHelpLibrary, "help", aName);
 }
 
-QImage VxMediaShelf::GetHelpPicture(std::string_view aName) const {
-  return ReadPicture(mHelpLibrary, "help", aName);
-}
+QImage VxMediaShelf::GetHelpPicture(std::string_view aName) const { return ReadPicture(mHelpLibrary, "help", aName); }
 
 QImage VxMediaShelf::GetCharacterPicture(std::string_view aPrefix) const {
   if (mCharacterLibrary.IsEmpty()) return TransparentSquare(256);

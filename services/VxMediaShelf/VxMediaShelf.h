@@ -29,9 +29,9 @@ class QPainter;
 
 // ---- Status codes of opening a library (the "status" of ReadDirectoryBlock) ----
 inline constexpr int VX_MEDIA_OPEN_OK = 0;
-inline constexpr int VX_MEDIA_OPEN_SHORT = 31312760;    // fewer than 11 bytes
-inline constexpr int VX_MEDIA_OPEN_BAD_ID = 41616382;   // the id bytes fail the check
-inline constexpr int VX_MEDIA_OPEN_IO = 99102154;       // cannot open, read or position (missing file included)
+inline constexpr int VX_MEDIA_OPEN_SHORT = 31312760;   // fewer than 11 bytes
+inline constexpr int VX_MEDIA_OPEN_BAD_ID = 41616382;  // the id bytes fail the check
+inline constexpr int VX_MEDIA_OPEN_IO = 99102154;      // cannot open, read or position (missing file included)
 // The block length is below 11, past the end of the file or absurdly large, or the directory does not
 // match its kind's layout, or a record points outside the file.
 inline constexpr int VX_MEDIA_OPEN_BAD_DIRECTORY = 57301846;
@@ -67,14 +67,14 @@ inline constexpr std::string_view VX_STATUS_ICON_WARNING = "status_warning.png";
 // What ReadDirectoryBlock returns: "status" and, with status 0, the header-and-directory block.
 struct VxMediaOpenResult {
   int mStatus = VX_MEDIA_OPEN_IO;
-  VxBytes mDirectory;             // key "directory"
-  std::uint64_t mFileSize = 0;    // size of the file when it was opened
+  VxBytes mDirectory;           // key "directory"
+  std::uint64_t mFileSize = 0;  // size of the file when it was opened
 };
 
 // One opened library: the version in its file name and its header-and-directory block.
 struct VxMediaLibraryRecord {
-  int mVersion = 0;   // key "version"
-  VxBytes mDir;       // key "dir"
+  int mVersion = 0;  // key "version"
+  VxBytes mDir;      // key "dir"
   bool IsEmpty() const { return mDir.empty(); }
 };
 
@@ -104,8 +104,8 @@ using VxCoverResult = std::pair<std::optional<QImage>, int>;
 
 // A font loaded from a font library, ready to draw with.
 struct VxCoverFont {
-  QFont mFont;   // without a size; set the pixel size before use
-  int mId = 0;   // the resource id of the font record
+  QFont mFont;  // without a size; set the pixel size before use
+  int mId = 0;  // the resource id of the font record
 };
 
 class VxMediaShelf : public VxPersistable {
@@ -126,35 +126,32 @@ class VxMediaShelf : public VxPersistable {
   // Reads the header and directory of a library of the library folder. With a layout, the directory is
   // also checked against it and against the file's size (status VX_MEDIA_OPEN_BAD_DIRECTORY).
   VxMediaOpenResult ReadDirectoryBlock(const std::string& aName,
-                                std::optional<VxMediaLayout> aLayout = std::nullopt) const;
+                                       std::optional<VxMediaLayout> aLayout = std::nullopt) const;
   // A resource by global index over the libraries of a category (kind word "image", "mask").
   std::optional<VxBytes> ReadResourceAt(const VxMediaCategory& aLibraries, std::string_view aKind,
-                                               std::int64_t aIndex) const;
+                                        std::int64_t aIndex) const;
   // The same over libraries with 10-byte records (kind word "font"); returns (bytes, id), (none, 0) when
   // the resource is not there.
-  VxFontPair ReadFontAt(const VxMediaCategory& aLibraries, std::string_view aKind,
-                            std::int64_t aIndex) const;
+  VxFontPair ReadFontAt(const VxMediaCategory& aLibraries, std::string_view aKind, std::int64_t aIndex) const;
   // A resource of a named library by exact name; the first record of that name wins.
   std::optional<VxBytes> ReadNamedResource(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
-                                              std::string_view aName) const;
+                                           std::string_view aName) const;
   // The resource names of a named library that begin with a prefix (all for an empty prefix), in
   // directory order.
-  std::vector<std::string> ListResourceNames(const VxMediaLibraryRecord& aLibrary,
-                                                std::string_view aPrefix = "") const;
+  std::vector<std::string> ListResourceNames(const VxMediaLibraryRecord& aLibrary, std::string_view aPrefix = "") const;
   // A named resource decoded as a picture; a missing, empty or undecodable resource gives a transparent
   // 256 x 256 picture.
-  QImage ReadPicture(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
-                                  std::string_view aName) const;
+  QImage ReadPicture(const VxMediaLibraryRecord& aLibrary, std::string_view aKind, std::string_view aName) const;
 
   // ---- Getters ----
   // Number of text layouts (0 before opening, 14 after).
   int CountTextLayouts() const;
-  std::optional<VxBytes> GetCoverMask(std::int64_t aIndex) const;    // mask by global number
-  std::optional<VxBytes> GetCoverPicture(std::int64_t aIndex) const;  // cover picture by global number
-  VxFontPair GetCoverFontResource(std::int64_t aIndex) const;                  // font by global number
-  std::optional<VxBytes> GetWordList(std::string_view aName) const;  // word list of "lang"
-  std::optional<VxBytes> GetHelpResource(std::string_view aName) const;     // resource of "help"
-  QImage GetHelpPicture(std::string_view aName) const;                    // picture of "help"
+  std::optional<VxBytes> GetCoverMask(std::int64_t aIndex) const;        // mask by global number
+  std::optional<VxBytes> GetCoverPicture(std::int64_t aIndex) const;     // cover picture by global number
+  VxFontPair GetCoverFontResource(std::int64_t aIndex) const;            // font by global number
+  std::optional<VxBytes> GetWordList(std::string_view aName) const;      // word list of "lang"
+  std::optional<VxBytes> GetHelpResource(std::string_view aName) const;  // resource of "help"
+  QImage GetHelpPicture(std::string_view aName) const;                   // picture of "help"
   // A character picture whose name begins with the prefix: the only match, or one drawn at random from
   // the system's random source. Transparent 256 x 256 when the library is not open, nothing matches or
   // the picture cannot be decoded.
@@ -173,8 +170,7 @@ class VxMediaShelf : public VxPersistable {
   // Composes the cover of a description: (picture, 0), or (none, status).
   VxCoverResult ComposeCover(const VxJson& aCover) const;
   // The fitted font size of a text for a font id and a base size; aBoxWidth is not used.
-  static int FitFontSize(std::string_view aText, int aWidthFactor, int aBaseSize,
-                                  int aBoxWidth);
+  static int FitFontSize(std::string_view aText, int aWidthFactor, int aBaseSize, int aBoxWidth);
   // The drawing position of a text whose box reaches aTextWidth to the right and aTextHeight down
   // from its origin (the left end of its ascender line).
   std::pair<int, int> TextPosition(const VxTextPlacement& aPlacement, int aTextWidth, int aTextHeight) const;
@@ -184,8 +180,7 @@ class VxMediaShelf : public VxPersistable {
   std::string CoverText(const VxJson& aCover) const;
   // A cover description from a cover text plus the artist and title; empty when the text is not a
   // version-1 cover text of 20 decimal fields.
-  VxJson CoverFromText(std::string_view aCoverText, const std::string& aArtist,
-                          const std::string& aTitle) const;
+  VxJson CoverFromText(std::string_view aCoverText, const std::string& aArtist, const std::string& aTitle) const;
   // The cover as a picture of aSize x aSize pixels (nearest neighbour; composed size for 0 or
   // below); a 64 x 64 transparent picture for an empty description, a 64 x 64 dark grey one when the
   // composition fails.
@@ -220,18 +215,17 @@ class VxMediaShelf : public VxPersistable {
   std::optional<VxBytes> ReadSpan(const std::string& aFileName, std::uint32_t aOffset, std::uint32_t aSize,
                                   std::size_t aBlockLength, int aErrorCode) const;
   static int CountEntries(const VxMediaCategory& aCategory);
-  int DrawOneText(QPainter& aPainter, const std::string& aText, std::int64_t aFont,
-                  const VxTextPlacement& aPlacement, bool aDarkShadow, std::int64_t aShadowKind,
-                  const QColor& aColour) const;
+  int DrawOneText(QPainter& aPainter, const std::string& aText, std::int64_t aFont, const VxTextPlacement& aPlacement,
+                  bool aDarkShadow, std::int64_t aShadowKind, const QColor& aColour) const;
 
   std::string mLibraryFolder;
   VxMediaCategory mMaskLibraries;
-  VxMediaCategory mImageLibraries;            // cover picture libraries
+  VxMediaCategory mImageLibraries;  // cover picture libraries
   VxMediaCategory mFontLibraries;
-  VxMediaLibraryRecord mLangLibrary;    // "lang"
-  VxMediaLibraryRecord mHelpLibrary;      // "help"
-  VxMediaLibraryRecord mCharacterLibrary;     // "tuvorans"
-  std::vector<VxTextLayout> mTextLayouts;      // text layouts of covers
+  VxMediaLibraryRecord mLangLibrary;       // "lang"
+  VxMediaLibraryRecord mHelpLibrary;       // "help"
+  VxMediaLibraryRecord mCharacterLibrary;  // "tuvorans"
+  std::vector<VxTextLayout> mTextLayouts;  // text layouts of covers
 
   // Fonts registered with the font database, by global font number (none: could not be loaded).
   mutable std::mutex mFontLock;

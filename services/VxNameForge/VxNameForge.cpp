@@ -22,26 +22,40 @@ constexpr std::string_view kTag = "TUVORA";
 constexpr std::array<std::string_view, 5> kVowels{"a", "e", "i", "o", "u"};
 
 constexpr std::array<std::string_view, 49> kStartSyllables{
-    "b*",  "c*",  "d*",  "f*",  "g*",  "h*",  "j*",  "k*",  "l*",  "m*",  "n*",  "p*",  "r*",
-    "s*",  "t*",  "v*",  "w*",  "x*",  "y*",  "z*",  "br*", "cr*", "dr*", "fr*", "gr*", "kr*",
-    "pr*", "tr*", "vr*", "bl*", "cl*", "fl*", "gl*", "pl*", "al",  "el",  "il",  "ol",  "ul",
-    "ar",  "er",  "ir",  "or",  "ur",  "a",   "e",   "i",   "o",   "u"};
+    "b*", "c*", "d*", "f*",  "g*",  "h*",  "j*",  "k*",  "l*",  "m*",  "n*",  "p*",  "r*",  "s*",  "t*",  "v*",  "w*",
+    "x*", "y*", "z*", "br*", "cr*", "dr*", "fr*", "gr*", "kr*", "pr*", "tr*", "vr*", "bl*", "cl*", "fl*", "gl*", "pl*",
+    "al", "el", "il", "ol",  "ul",  "ar",  "er",  "ir",  "or",  "ur",  "a",   "e",   "i",   "o",   "u"};
 
 constexpr std::array<std::string_view, 43> kInnerSyllables{
-    "b*",  "c*",  "d*",  "f*",  "g*",  "h*",  "j*",  "k*",  "l*",  "m*",  "n*",
-    "p*",  "r*",  "s*",  "t*",  "v*",  "w*",  "x*",  "y*",  "z*",  "ff*", "ll*",
-    "kk*", "mm*", "nn*", "ss*", "tt*", "zz*", "al",  "el",  "il",  "ol",  "ul",
-    "ar",  "er",  "ir",  "or",  "ur",  "a",   "e",   "i",   "o",   "u"};
+    "b*", "c*", "d*", "f*", "g*", "h*",  "j*",  "k*",  "l*",  "m*",  "n*",  "p*",  "r*",  "s*", "t*",
+    "v*", "w*", "x*", "y*", "z*", "ff*", "ll*", "kk*", "mm*", "nn*", "ss*", "tt*", "zz*", "al", "el",
+    "il", "ol", "ul", "ar", "er", "ir",  "or",  "ur",  "a",   "e",   "i",   "o",   "u"};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kIrregularPlurals{{
-    {"Fish", "Fish"},         {"Sheep", "Sheep"},       {"Barracks", "Barracks"},
-    {"Foot", "Feet"},         {"Tooth", "Teeth"},       {"Goose", "Geese"},
-    {"Child", "Children"},    {"Man", "Men"},           {"Woman", "Women"},
-    {"Person", "People"},     {"Mouse", "Mice"},        {"Roof", "Roofs"},
-    {"Belief", "Beliefs"},    {"Chef", "Chefs"},        {"Chief", "Chiefs"},
-    {"Series", "Series"},     {"Species", "Species"},   {"Deer", "Deer"},
-    {"Photo", "Photos"},      {"Halo", "Halos"},        {"Piano", "Pianos"},
-    {"Studio", "Studios"},    {"Quiz", "Quizzes"},      {"Chaos", "Chaos"},
+    {"Fish", "Fish"},
+    {"Sheep", "Sheep"},
+    {"Barracks", "Barracks"},
+    {"Foot", "Feet"},
+    {"Tooth", "Teeth"},
+    {"Goose", "Geese"},
+    {"Child", "Children"},
+    {"Man", "Men"},
+    {"Woman", "Women"},
+    {"Person", "People"},
+    {"Mouse", "Mice"},
+    {"Roof", "Roofs"},
+    {"Belief", "Beliefs"},
+    {"Chef", "Chefs"},
+    {"Chief", "Chiefs"},
+    {"Series", "Series"},
+    {"Species", "Species"},
+    {"Deer", "Deer"},
+    {"Photo", "Photos"},
+    {"Halo", "Halos"},
+    {"Piano", "Pianos"},
+    {"Studio", "Studios"},
+    {"Quiz", "Quizzes"},
+    {"Chaos", "Chaos"},
     {"Headquarters", "Headquarters"},
 }};
 
@@ -102,8 +116,7 @@ std::int64_t SystemRandom(std::int64_t aLow, std::int64_t aHigh) {
 }
 
 std::int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -441,8 +454,10 @@ std::optional<VxJson> VxNameForge::CoverOfAlbum(std::int64_t aAlbumId, const std
     style("AL");
     return d;
   } catch (const VxRandomRangeError&) {
-    print_("No cover for album " + std::to_string(aAlbumId) + ": the media library lacks pictures, masks, "
-           "overlays or fonts", kTag);
+    print_("No cover for album " + std::to_string(aAlbumId) +
+               ": the media library lacks pictures, masks, "
+               "overlays or fonts",
+           kTag);
     return std::nullopt;
   }
 }
@@ -469,10 +484,12 @@ std::string VxNameForge::FillVowels(std::string_view aWordTemplate, VxPcg64& aGe
 
 std::string VxNameForge::InventName(VxPcg64& aGenerator) {
   auto start = [&aGenerator]() {
-    return FillVowels(kStartSyllables[static_cast<std::size_t>(aGenerator.Integers(0, kStartSyllables.size()))], aGenerator);
+    return FillVowels(kStartSyllables[static_cast<std::size_t>(aGenerator.Integers(0, kStartSyllables.size()))],
+                      aGenerator);
   };
   auto inner = [&aGenerator]() {
-    return FillVowels(kInnerSyllables[static_cast<std::size_t>(aGenerator.Integers(0, kInnerSyllables.size()))], aGenerator);
+    return FillVowels(kInnerSyllables[static_cast<std::size_t>(aGenerator.Integers(0, kInnerSyllables.size()))],
+                      aGenerator);
   };
   auto vowel = [&aGenerator]() {
     return std::string(kVowels[static_cast<std::size_t>(aGenerator.Integers(0, kVowels.size()))]);
@@ -536,7 +553,8 @@ std::string VxNameForge::ExpandPattern(VxPcg64& aGenerator, std::string_view aPa
     const std::size_t close = pattern.find('}', open + 1);
     // A group that is never closed stays as literal text.
     if (close == std::string::npos) break;
-    const std::vector<std::string> alternatives = SplitAt(std::string_view(pattern).substr(open + 1, close - open - 1), ',');
+    const std::vector<std::string> alternatives =
+        SplitAt(std::string_view(pattern).substr(open + 1, close - open - 1), ',');
     const std::string& chosen =
         alternatives[static_cast<std::size_t>(aGenerator.Integers(0, static_cast<std::int64_t>(alternatives.size())))];
     pattern.replace(open, close - open + 1, chosen);

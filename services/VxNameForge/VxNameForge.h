@@ -87,11 +87,11 @@ class VxNameForgeError : public std::runtime_error {
 struct VxGenreProbe {
   std::int64_t mId = 0;
   std::int64_t mArtist = 0;
-  int mAlbums = 0;             // "albums": the artist's album count, 1..10
-  int mElements = 0;           // "elements": the band-member count, 1..7
+  int mAlbums = 0;    // "albums": the artist's album count, 1..10
+  int mElements = 0;  // "elements": the band-member count, 1..7
   int mGenre = 0;
 
-  VxJson ToJson() const;       // {"id", "artist", "albums", "elements", "genre"} in this order
+  VxJson ToJson() const;  // {"id", "artist", "albums", "elements", "genre"} in this order
 };
 
 using VxAlbumPlanPtr = std::shared_ptr<VxAlbumPlan>;
@@ -197,24 +197,24 @@ class VxNameForge : public VxStubGamma {
   void ReplaceCatalogue(std::vector<VxAlbumPlanPtr> aPlans);
 
   bool mPrepared = false;
-  std::shared_ptr<const VxMediaShelf> mMediaShelf;   // the media library
+  std::shared_ptr<const VxMediaShelf> mMediaShelf;  // the media library
   std::vector<int> mAcceptedGenres;
-  std::vector<int> mGenreMap;                            // genre weight map
-  std::vector<std::string> mNouns;               // "nouns.txt"
-  std::vector<std::string> mVerbs;                 // "verbs.txt"
-  std::vector<std::string> mAdjectives;                       // "adjectives.txt"
-  std::vector<std::string> mTitlePatterns;                   // "songs.txt" (non-empty lines)
-  std::vector<std::string> mBandPatterns;                   // "bands.txt" (non-empty lines)
-  std::vector<std::string> mLocations;                   // "locations.txt"
-  std::vector<std::string> mFirstNames;            // "first_names.txt"
-  std::vector<std::string> mLastNames;                  // "last_names.txt"
-  int mCoverPictureCount = 0;                                 // cover pictures
-  int mCoverMaskCount = 0;                              // cover masks
-  int mCoverFontCount = 0;                               // fonts
-  mutable std::mutex mCatalogueLock;                            // guards mCatalogue
+  std::vector<int> mGenreMap;               // genre weight map
+  std::vector<std::string> mNouns;          // "nouns.txt"
+  std::vector<std::string> mVerbs;          // "verbs.txt"
+  std::vector<std::string> mAdjectives;     // "adjectives.txt"
+  std::vector<std::string> mTitlePatterns;  // "songs.txt" (non-empty lines)
+  std::vector<std::string> mBandPatterns;   // "bands.txt" (non-empty lines)
+  std::vector<std::string> mLocations;      // "locations.txt"
+  std::vector<std::string> mFirstNames;     // "first_names.txt"
+  std::vector<std::string> mLastNames;      // "last_names.txt"
+  int mCoverPictureCount = 0;               // cover pictures
+  int mCoverMaskCount = 0;                  // cover masks
+  int mCoverFontCount = 0;                  // fonts
+  mutable std::mutex mCatalogueLock;        // guards mCatalogue
   std::vector<VxAlbumPlanPtr> mCatalogue;
-  std::atomic<bool> mCatalogueReady{false};                 // seeds and keys filled in
-  std::int64_t mArtistRange = 0;                           // artist numbers are drawn in [0, this)
+  std::atomic<bool> mCatalogueReady{false};  // seeds and keys filled in
+  std::int64_t mArtistRange = 0;             // artist numbers are drawn in [0, this)
 
   GeneralRandom mGeneralRandom;
   ClockSeconds mClock;

@@ -26,15 +26,15 @@
 #include "VxPersistable.h"
 
 // Result codes.
-inline constexpr int VX_NEWS_LOAD_FAILED = 90129443;      // the cache file cannot be read or is not articles
-inline constexpr int VX_NEWS_SAVE_FAILED = 69891234;      // the cache file cannot be written
-inline constexpr int VX_NEWS_PICTURE_UNSAFE = 61840259;   // an article picture name that is no plain file name
-inline constexpr int VX_NEWS_PICTURE_FOLDER = 50091854;   // "image_cache" cannot be made
+inline constexpr int VX_NEWS_LOAD_FAILED = 90129443;     // the cache file cannot be read or is not articles
+inline constexpr int VX_NEWS_SAVE_FAILED = 69891234;     // the cache file cannot be written
+inline constexpr int VX_NEWS_PICTURE_UNSAFE = 61840259;  // an article picture name that is no plain file name
+inline constexpr int VX_NEWS_PICTURE_FOLDER = 50091854;  // "image_cache" cannot be made
 // Site codes of reports.
-inline constexpr std::int64_t VX_NEWS_BAD_INDEX = 90958192;        // "Invalid article index"
-inline constexpr std::int64_t VX_NEWS_LOAD_NO_FOLDER = 85657665;   // load without a data folder
-inline constexpr std::int64_t VX_NEWS_SAVE_NO_FOLDER = 90897454;   // save without a data folder
-inline constexpr std::int64_t VX_NEWS_BAD_ANSWER = 38204617;       // a news answer (or article) not readable
+inline constexpr std::int64_t VX_NEWS_BAD_INDEX = 90958192;       // "Invalid article index"
+inline constexpr std::int64_t VX_NEWS_LOAD_NO_FOLDER = 85657665;  // load without a data folder
+inline constexpr std::int64_t VX_NEWS_SAVE_NO_FOLDER = 90897454;  // save without a data folder
+inline constexpr std::int64_t VX_NEWS_BAD_ANSWER = 38204617;      // a news answer (or article) not readable
 
 inline constexpr std::string_view VX_NEWS_CACHE_FILE = "article_cache.json";
 inline constexpr std::string_view VX_NEWS_PICTURE_DIR = "image_cache";
@@ -105,6 +105,6 @@ class VxNewsDesk : public VxPersistable {
 
   mutable std::shared_mutex mLock;
   std::string mDataFolder;
-  VxArticleList mArticles;     // articles, oldest first
-  std::int64_t mNewestTime = 0;            // greatest time read from the cache file
+  VxArticleList mArticles;       // articles, oldest first
+  std::int64_t mNewestTime = 0;  // greatest time read from the cache file
 };

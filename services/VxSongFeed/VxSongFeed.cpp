@@ -4,8 +4,8 @@
 
 #include "VxLog.h"
 
-VxSongFeed::VxSongFeed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre,
-                       std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUserId)
+VxSongFeed::VxSongFeed(std::int64_t aListType, std::int64_t aFilter, std::int64_t aGenre, std::int64_t aSongType,
+                       std::int64_t aUploadId, std::int64_t aUserId)
     : mListType(aListType),
       mFilter(aFilter),
       mGenre(aGenre),
@@ -54,9 +54,9 @@ void VxSongFeed::RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, co
     VxAddToNumber(*item, "score", aWeight);
   }
   if (skipped > 0) {
-    print_("Skipped " + std::to_string(skipped) + " song item(s) without a number under \"" + aCounter +
-               "\" or \"score\"",
-           "COMMUNITY");
+    print_(
+        "Skipped " + std::to_string(skipped) + " song item(s) without a number under \"" + aCounter + "\" or \"score\"",
+        "COMMUNITY");
   }
 }
 

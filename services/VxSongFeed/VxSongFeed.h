@@ -28,22 +28,22 @@ class VxSongFeed : public VxPersistable {
              std::int64_t aUploadId, std::int64_t aUserId);
 
   // ---- Key ----
-  std::int64_t GetListType() const { return mListType; }        // list type ("listType")
-  std::int64_t GetFilter() const { return mFilter; }  // filter ("filterType")
+  std::int64_t GetListType() const { return mListType; }  // list type ("listType")
+  std::int64_t GetFilter() const { return mFilter; }      // filter ("filterType")
   std::int64_t GetGenre() const { return mGenre; }
-  std::int64_t GetSongType() const { return mSongType; }      // song type ("songType")
-  std::int64_t GetUploadId() const { return mUploadId; }     // upload id ("songUploadID")
-  std::int64_t GetUserId() const { return mUserId; }            // user id ("userID")
+  std::int64_t GetSongType() const { return mSongType; }  // song type ("songType")
+  std::int64_t GetUploadId() const { return mUploadId; }  // upload id ("songUploadID")
+  std::int64_t GetUserId() const { return mUserId; }      // user id ("userID")
 
   // ---- State ----
-  bool IsDisplayed() const;                    // on-display flag
-  void SetDisplayed(bool aDisplayed);    // sets the on-display flag
-  VxStamp GetStamp() const;             // time of the last store, none = outdated
+  bool IsDisplayed() const;               // on-display flag
+  void SetDisplayed(bool aDisplayed);     // sets the on-display flag
+  VxStamp GetStamp() const;               // time of the last store, none = outdated
   void SetStamp(VxStamp aStamp);          // sets the time stamp as given
-  void MarkOutdated();                          // marks the list outdated; items and selection stay
-  std::int64_t GetSelection() const;         // selected index, -1 = none
-  VxServerRecordListPtr GetList() const;           // the stored list itself
-  std::int64_t CountItems() const;             // number of items
+  void MarkOutdated();                    // marks the list outdated; items and selection stay
+  std::int64_t GetSelection() const;      // selected index, -1 = none
+  VxServerRecordListPtr GetList() const;  // the stored list itself
+  std::int64_t CountItems() const;        // number of items
 
   // Stores the list itself (no copy), stamps it now and clears the selection.
   void StoreList(VxServerRecordListPtr aList);
@@ -67,8 +67,7 @@ class VxSongFeed : public VxPersistable {
   void SetClock(VxStampClock aClock);
 
  private:
-  void RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter,
-                    std::int64_t aWeight);
+  void RaiseCounter(std::int64_t aSongType, std::int64_t aUploadId, const char* aCounter, std::int64_t aWeight);
 
   const std::int64_t mListType;
   const std::int64_t mFilter;

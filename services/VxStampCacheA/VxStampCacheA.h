@@ -19,8 +19,8 @@ class VxStampCacheA : public VxPersistable {
   std::int64_t GetSongType() const { return mSongType; }
   std::int64_t GetUploadId() const { return mUploadId; }
 
-  VxStamp GetStamp() const;            // time of the last store, none = outdated
-  std::int64_t GetSelection() const;        // selected index, -1 = none
+  VxStamp GetStamp() const;               // time of the last store, none = outdated
+  std::int64_t GetSelection() const;      // selected index, -1 = none
   VxServerRecordListPtr GetList() const;  // the stored comment list itself
   // Stores the list itself and stamps it now; the selection stays.
   void StoreList(VxServerRecordListPtr aList);
@@ -28,7 +28,7 @@ class VxStampCacheA : public VxPersistable {
   void Select(std::int64_t aIndex);
   // The record at 0 .. count-1 itself; another index is reported (58474210) and gives a new empty record.
   VxRecord RecordAt(std::int64_t aIndex) const;
-  void MarkOutdated();                         // marks the page outdated; the list stays
+  void MarkOutdated();  // marks the page outdated; the list stays
 
   void SetClock(VxStampClock aClock);
 

@@ -16,8 +16,8 @@ class VxStampCacheB : public VxPersistable {
  public:
   VxStampCacheB() = default;
 
-  VxStamp GetStamp() const;        // time of the last store, none = outdated
-  std::int64_t GetSelection() const;    // selected index, -1 = none
+  VxStamp GetStamp() const;               // time of the last store, none = outdated
+  std::int64_t GetSelection() const;      // selected index, -1 = none
   VxServerRecordListPtr GetList() const;  // the stored list itself
   // Stores the list itself and stamps it now; the selection stays.
   void StoreList(VxServerRecordListPtr aList);
@@ -25,7 +25,7 @@ class VxStampCacheB : public VxPersistable {
   void Select(std::int64_t aIndex);
   // The record at 0 .. count-1 itself; another index is reported (90934396) and gives a new empty record.
   VxRecord RecordAt(std::int64_t aIndex) const;
-  void MarkOutdated();                     // marks the list outdated; the list stays
+  void MarkOutdated();  // marks the list outdated; the list stays
 
   void SetClock(VxStampClock aClock);
 

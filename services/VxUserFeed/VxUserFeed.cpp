@@ -4,8 +4,7 @@
 
 #include "VxLog.h"
 
-VxUserFeed::VxUserFeed(std::int64_t aFilter, std::int64_t aUserId)
-    : mFilter(aFilter), mUserId(aUserId) {}
+VxUserFeed::VxUserFeed(std::int64_t aFilter, std::int64_t aUserId) : mFilter(aFilter), mUserId(aUserId) {}
 
 bool VxUserFeed::IsDisplayed() const { return mList.Displayed(); }
 void VxUserFeed::SetDisplayed(bool aDisplayed) { mList.SetDisplayed(aDisplayed); }
@@ -50,7 +49,6 @@ void VxUserFeed::ChangeFollowers(std::int64_t aUserId, std::int64_t aFollowerCha
     }
   }
   if (skipped > 0) {
-    print_("Skipped " + std::to_string(skipped) + " user record(s) without a number under \"followers\"",
-           "COMMUNITY");
+    print_("Skipped " + std::to_string(skipped) + " user record(s) without a number under \"followers\"", "COMMUNITY");
   }
 }

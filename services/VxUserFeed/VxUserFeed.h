@@ -22,12 +22,12 @@ class VxUserFeed : public VxPersistable {
   std::int64_t GetFilter() const { return mFilter; }
   std::int64_t GetUserId() const { return mUserId; }
 
-  bool IsDisplayed() const;                    // displayed flag
-  void SetDisplayed(bool aDisplayed);    // sets the displayed flag
-  VxStamp GetStamp() const;             // time of the last store, none before it
+  bool IsDisplayed() const;               // displayed flag
+  void SetDisplayed(bool aDisplayed);     // sets the displayed flag
+  VxStamp GetStamp() const;               // time of the last store, none before it
   void SetStamp(VxStamp aStamp);          // sets the time stamp as given
-  std::int64_t GetSelection() const;         // selected index, -1 = none
-  VxServerRecordListPtr GetList() const;               // the stored list itself
+  std::int64_t GetSelection() const;      // selected index, -1 = none
+  VxServerRecordListPtr GetList() const;  // the stored list itself
 
   // Stores the list itself (no copy): every dictionary without "rank" gets "rank" 0, then the list is
   // stamped now and the selection cleared.

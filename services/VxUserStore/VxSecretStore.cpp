@@ -5,14 +5,20 @@
 namespace {
 
 const SecretSchema* PasswordSchema() {
-  static const SecretSchema schema = {
-      VX_SECRET_SCHEMA_NAME,
-      SECRET_SCHEMA_NONE,
-      {
-          {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
-          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-      },
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema schema = {VX_SECRET_SCHEMA_NAME,
+                                      SECRET_SCHEMA_NONE,
+                                      {
+                                          {"application", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                      },
+                                      0,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr};
   return &schema;
 }
 
@@ -28,8 +34,8 @@ std::string TakeError(GError* aError) {
 
 std::optional<std::string> VxDesktopSecretStore::LookupPassword() {
   GError* error = nullptr;
-  gchar* secret = secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "application",
-                                              VX_SECRET_APPLICATION, nullptr);
+  gchar* secret =
+      secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "application", VX_SECRET_APPLICATION, nullptr);
   if (error) {
     if (secret) secret_password_free(secret);
     SetError(TakeError(error));
@@ -46,12 +52,10 @@ bool VxDesktopSecretStore::StorePassword(const std::string& aPassword) {
   GError* error = nullptr;
   if (aPassword.empty()) {
     // No entry means "no password"; clearing an absent entry is no failure.
-    secret_password_clear_sync(PasswordSchema(), nullptr, &error, "application", VX_SECRET_APPLICATION,
-                               nullptr);
+    secret_password_clear_sync(PasswordSchema(), nullptr, &error, "application", VX_SECRET_APPLICATION, nullptr);
   } else {
-    secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, VX_SECRET_LABEL,
-                               aPassword.c_str(), nullptr, &error, "application", VX_SECRET_APPLICATION,
-                               nullptr);
+    secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, VX_SECRET_LABEL, aPassword.c_str(), nullptr,
+                               &error, "application", VX_SECRET_APPLICATION, nullptr);
   }
   if (error) {
     SetError(TakeError(error));

@@ -14,8 +14,7 @@ void SystemRandomBytes(std::uint8_t* aBytes, std::size_t aCount) {
 
 }  // namespace
 
-VxUserStore::VxUserStore()
-    : mSecrets(std::make_shared<VxDesktopSecretStore>()), mRandom(SystemRandomBytes) {}
+VxUserStore::VxUserStore() : mSecrets(std::make_shared<VxDesktopSecretStore>()), mRandom(SystemRandomBytes) {}
 
 void VxUserStore::SetSecretStore(std::shared_ptr<VxSecretStore> aStore) {
   std::lock_guard<std::mutex> lock(mLock);
@@ -31,33 +30,21 @@ void VxUserStore::SetRandomSource(VxRandomFill aSource) {
 std::int64_t VxUserStore::GetUserId() const { return Read(&Fields::mUserId); }
 void VxUserStore::SetUserId(std::int64_t aUserId) { Write(&Fields::mUserId, aUserId); }
 std::string VxUserStore::GetAccountName() const { return Read(&Fields::mAccountName); }
-void VxUserStore::SetAccountName(const std::string& aAccountName) {
-  Write(&Fields::mAccountName, aAccountName);
-}
+void VxUserStore::SetAccountName(const std::string& aAccountName) { Write(&Fields::mAccountName, aAccountName); }
 std::string VxUserStore::GetPassword() const { return Read(&Fields::mPassword); }
 void VxUserStore::SetPassword(const std::string& aPassword) { Write(&Fields::mPassword, aPassword); }
 std::string VxUserStore::GetEmail() const { return Read(&Fields::mEmail); }
-void VxUserStore::SetEmail(const std::string& aEmail) {
-  Write(&Fields::mEmail, aEmail);
-}
+void VxUserStore::SetEmail(const std::string& aEmail) { Write(&Fields::mEmail, aEmail); }
 
 // ---- Profile ----
 std::string VxUserStore::GetDisplayName() const { return Read(&Fields::mDisplayName); }
-void VxUserStore::SetDisplayName(const std::string& aDisplayName) {
-  Write(&Fields::mDisplayName, aDisplayName);
-}
+void VxUserStore::SetDisplayName(const std::string& aDisplayName) { Write(&Fields::mDisplayName, aDisplayName); }
 std::string VxUserStore::GetBio() const { return Read(&Fields::mBio); }
-void VxUserStore::SetBio(const std::string& aBio) {
-  Write(&Fields::mBio, aBio);
-}
+void VxUserStore::SetBio(const std::string& aBio) { Write(&Fields::mBio, aBio); }
 std::string VxUserStore::GetAvatar() const { return Read(&Fields::mAvatar); }
-void VxUserStore::SetAvatar(const std::string& aAvatar) {
-  Write(&Fields::mAvatar, aAvatar);
-}
+void VxUserStore::SetAvatar(const std::string& aAvatar) { Write(&Fields::mAvatar, aAvatar); }
 std::string VxUserStore::GetBadges() const { return Read(&Fields::mBadges); }
-void VxUserStore::SetBadges(const std::string& aBadges) {
-  Write(&Fields::mBadges, aBadges);
-}
+void VxUserStore::SetBadges(const std::string& aBadges) { Write(&Fields::mBadges, aBadges); }
 std::int64_t VxUserStore::GetScore() const { return Read(&Fields::mScore); }
 void VxUserStore::SetScore(std::int64_t aScore) { Write(&Fields::mScore, aScore); }
 std::int64_t VxUserStore::GetFollowers() const { return Read(&Fields::mFollowers); }
@@ -67,34 +54,22 @@ void VxUserStore::SetDiscoveries(std::int64_t aCount) { Write(&Fields::mDiscover
 std::int64_t VxUserStore::GetRemixes() const { return Read(&Fields::mRemixes); }
 void VxUserStore::SetRemixes(std::int64_t aCount) { Write(&Fields::mRemixes, aCount); }
 std::vector<std::string> VxUserStore::GetLinks() const { return Read(&Fields::mLinks); }
-void VxUserStore::SetLinks(std::vector<std::string> aLinks) {
-  Write(&Fields::mLinks, std::move(aLinks));
-}
+void VxUserStore::SetLinks(std::vector<std::string> aLinks) { Write(&Fields::mLinks, std::move(aLinks)); }
 
 // ---- Recent files, time stamps, folders, SoundFonts ----
 std::vector<std::string> VxUserStore::GetRecentProjects() const { return Read(&Fields::mRecentFiles); }
 std::int64_t VxUserStore::GetLastLogin() const { return Read(&Fields::mLastLogin); }
 void VxUserStore::SetLastLogin(std::int64_t aTime) { Write(&Fields::mLastLogin, aTime); }
 std::string VxUserStore::GetProjectFolder() const { return Read(&Fields::mProjectFolder); }
-void VxUserStore::SetProjectFolder(const std::string& aFolder) {
-  Write(&Fields::mProjectFolder, aFolder);
-}
+void VxUserStore::SetProjectFolder(const std::string& aFolder) { Write(&Fields::mProjectFolder, aFolder); }
 std::string VxUserStore::GetMidiImportFolder() const { return Read(&Fields::mMidiImportFolder); }
-void VxUserStore::SetMidiImportFolder(const std::string& aFolder) {
-  Write(&Fields::mMidiImportFolder, aFolder);
-}
+void VxUserStore::SetMidiImportFolder(const std::string& aFolder) { Write(&Fields::mMidiImportFolder, aFolder); }
 std::string VxUserStore::GetSoundfontFolder() const { return Read(&Fields::mSoundfontFolder); }
-void VxUserStore::SetSoundfontFolder(const std::string& aFolder) {
-  Write(&Fields::mSoundfontFolder, aFolder);
-}
+void VxUserStore::SetSoundfontFolder(const std::string& aFolder) { Write(&Fields::mSoundfontFolder, aFolder); }
 std::string VxUserStore::GetMidiExportFolder() const { return Read(&Fields::mMidiExportFolder); }
-void VxUserStore::SetMidiExportFolder(const std::string& aFolder) {
-  Write(&Fields::mMidiExportFolder, aFolder);
-}
+void VxUserStore::SetMidiExportFolder(const std::string& aFolder) { Write(&Fields::mMidiExportFolder, aFolder); }
 std::string VxUserStore::GetAudioExportFolder() const { return Read(&Fields::mAudioExportFolder); }
-void VxUserStore::SetAudioExportFolder(const std::string& aFolder) {
-  Write(&Fields::mAudioExportFolder, aFolder);
-}
+void VxUserStore::SetAudioExportFolder(const std::string& aFolder) { Write(&Fields::mAudioExportFolder, aFolder); }
 std::vector<std::string> VxUserStore::GetSoundfontPaths() const { return Read(&Fields::mSoundfontPaths); }
 void VxUserStore::SetSoundfontPaths(std::vector<std::string> aPaths) {
   Write(&Fields::mSoundfontPaths, std::move(aPaths));
@@ -157,22 +132,14 @@ bool VxUserStore::HasId(std::vector<std::int64_t> Fields::*aList, std::int64_t a
   return std::find(list.begin(), list.end(), aId) != list.end();
 }
 
-bool VxUserStore::AddLikedDiscovery(std::int64_t aUploadId) {
-  return AddId(&Fields::mLikedDiscoveries, aUploadId);
-}
-bool VxUserStore::AddLikedRemix(std::int64_t aUploadId) {
-  return AddId(&Fields::mLikedRemixes, aUploadId);
-}
+bool VxUserStore::AddLikedDiscovery(std::int64_t aUploadId) { return AddId(&Fields::mLikedDiscoveries, aUploadId); }
+bool VxUserStore::AddLikedRemix(std::int64_t aUploadId) { return AddId(&Fields::mLikedRemixes, aUploadId); }
 bool VxUserStore::AddFollowedArtist(std::int64_t aUserId) { return AddId(&Fields::mFollowedArtists, aUserId); }
 bool VxUserStore::IsDiscoveryLiked(std::int64_t aUploadId) const {
   return HasId(&Fields::mLikedDiscoveries, aUploadId);
 }
-bool VxUserStore::IsRemixLiked(std::int64_t aUploadId) const {
-  return HasId(&Fields::mLikedRemixes, aUploadId);
-}
-bool VxUserStore::IsArtistFollowed(std::int64_t aUserId) const {
-  return HasId(&Fields::mFollowedArtists, aUserId);
-}
+bool VxUserStore::IsRemixLiked(std::int64_t aUploadId) const { return HasId(&Fields::mLikedRemixes, aUploadId); }
+bool VxUserStore::IsArtistFollowed(std::int64_t aUserId) const { return HasId(&Fields::mFollowedArtists, aUserId); }
 
 bool VxUserStore::RemoveFollowedArtist(std::int64_t aUserId) {
   std::lock_guard<std::mutex> lock(mLock);

@@ -107,7 +107,7 @@ class VxUserStore : public VxPersistable {
 
   // ---- Recent files, time stamps, folders, SoundFonts ----
   std::vector<std::string> GetRecentProjects() const;  // five entries, newest first, "" = free place
-  std::int64_t GetLastLogin() const;                  // last log-in, seconds since 1970
+  std::int64_t GetLastLogin() const;                   // last log-in, seconds since 1970
   void SetLastLogin(std::int64_t aTime);
   std::string GetProjectFolder() const;  // folder of the project dialogs
   void SetProjectFolder(const std::string& aFolder);
@@ -126,7 +126,7 @@ class VxUserStore : public VxPersistable {
   std::vector<std::int64_t> GetLikedDiscoveries() const;
   std::vector<std::int64_t> GetLikedRemixes() const;
   std::vector<std::int64_t> GetFollowedArtists() const;
-  std::int64_t GetLastLike() const;                  // last like, seconds since 1970
+  std::int64_t GetLastLike() const;  // last like, seconds since 1970
   void SetLastLike(std::int64_t aTime);
   bool IsPleaseNoteShownAtLogIn() const;  // show the "Please Note" notice after log-in
   void SetPleaseNoteShownAtLogIn(bool aFlag);
@@ -159,8 +159,8 @@ class VxUserStore : public VxPersistable {
 
   // ---- Likes and follows: adding returns true when the id was not in the list yet ----
   bool AddLikedDiscovery(std::int64_t aUploadId);  // liked discovery
-  bool AddLikedRemix(std::int64_t aUploadId);     // liked remix
-  bool AddFollowedArtist(std::int64_t aUserId);          // followed artist
+  bool AddLikedRemix(std::int64_t aUploadId);      // liked remix
+  bool AddFollowedArtist(std::int64_t aUserId);    // followed artist
   bool IsDiscoveryLiked(std::int64_t aUploadId) const;
   bool IsRemixLiked(std::int64_t aUploadId) const;
   bool IsArtistFollowed(std::int64_t aUserId) const;

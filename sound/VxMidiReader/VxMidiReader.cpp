@@ -11,9 +11,7 @@
 namespace {
 
 // Ticks per beat of a file, or 0 when the file counts SMPTE frames or gives 0.
-int TicksPerBeat(const VxSmfFile& aFile) {
-  return (aFile.mDivision & 0x8000) != 0 ? 0 : aFile.mDivision;
-}
+int TicksPerBeat(const VxSmfFile& aFile) { return (aFile.mDivision & 0x8000) != 0 ? 0 : aFile.mDivision; }
 
 }  // namespace
 
@@ -93,8 +91,7 @@ VxJson VxMidiReader::ListTracks() const {
 }
 
 std::optional<std::vector<int>> VxMidiReader::GetTrackChannels(std::int64_t aTrackNumber) const {
-  if (!mFile || aTrackNumber < 0 ||
-      aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
+  if (!mFile || aTrackNumber < 0 || aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
     return std::nullopt;
   }
   std::set<int> channels;
@@ -106,11 +103,9 @@ std::optional<std::vector<int>> VxMidiReader::GetTrackChannels(std::int64_t aTra
   return std::vector<int>(channels.begin(), channels.end());
 }
 
-std::optional<std::pair<int, std::int64_t>> VxMidiReader::ImportNotes(VxPhrase& aPhrase,
-                                                                         std::int64_t aTrackNumber,
-                                                                         std::int64_t aChannel) const {
-  if (!mFile || aTrackNumber < 0 ||
-      aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
+std::optional<std::pair<int, std::int64_t>> VxMidiReader::ImportNotes(VxPhrase& aPhrase, std::int64_t aTrackNumber,
+                                                                      std::int64_t aChannel) const {
+  if (!mFile || aTrackNumber < 0 || aTrackNumber >= static_cast<std::int64_t>(mFile->mTracks.size())) {
     return std::nullopt;
   }
   struct Pending {

@@ -51,7 +51,7 @@ class VxMidiReader : public VxPersistable {
   // their ends. Returns (0, 2 x notes added); nothing (and the phrase unchanged) without an open file or
   // for a track number that names no track.
   std::optional<std::pair<int, std::int64_t>> ImportNotes(VxPhrase& aPhrase, std::int64_t aTrackNumber,
-                                                              std::int64_t aChannel) const;
+                                                          std::int64_t aChannel) const;
 
   // The path of the open file (empty before the first successful open) and the parsed file.
   const std::string& GetPath() const { return mPath; }

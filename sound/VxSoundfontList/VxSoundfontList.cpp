@@ -123,9 +123,7 @@ int VxSoundfontList::AddFile(const std::string& aPath) {
   return status;
 }
 
-bool VxSoundfontList::IsListed(const std::string& aPath) const {
-  return FindRecord(aPath) != nullptr;
-}
+bool VxSoundfontList::IsListed(const std::string& aPath) const { return FindRecord(aPath) != nullptr; }
 
 VxSoundfontList::Record VxSoundfontList::RecordAt(std::int64_t aIndex) const {
   const bool valid = aIndex >= 0 && aIndex < static_cast<std::int64_t>(mRecords.size());

@@ -229,12 +229,11 @@ bool VxApplyReverbPreset(fluid_synth_t* aSynth, std::string_view aName) {
 std::string VxAudioFileType(const std::string& aPath, bool& aKnown) {
   // The renderer's type names (libsndfile's major formats), plus other extensions of the same formats.
   static const std::map<std::string, std::string> kTypes = {
-      {"aiff", "aiff"}, {"aif", "aiff"}, {"aifc", "aiff"}, {"au", "au"},     {"snd", "au"},
-      {"avr", "avr"},   {"caf", "caf"},  {"flac", "flac"}, {"htk", "htk"},   {"iff", "iff"},
-      {"svx", "iff"},   {"mat", "mat"},  {"mpc", "mpc"},   {"oga", "oga"},   {"ogg", "oga"},
-      {"paf", "paf"},   {"pvf", "pvf"},  {"raw", "raw"},   {"rf64", "rf64"}, {"sd2", "sd2"},
-      {"sds", "sds"},   {"sf", "sf"},    {"ircam", "sf"},  {"voc", "voc"},   {"w64", "w64"},
-      {"wav", "wav"},   {"wve", "wve"},  {"xi", "xi"},
+      {"aiff", "aiff"}, {"aif", "aiff"},  {"aifc", "aiff"}, {"au", "au"},   {"snd", "au"},   {"avr", "avr"},
+      {"caf", "caf"},   {"flac", "flac"}, {"htk", "htk"},   {"iff", "iff"}, {"svx", "iff"},  {"mat", "mat"},
+      {"mpc", "mpc"},   {"oga", "oga"},   {"ogg", "oga"},   {"paf", "paf"}, {"pvf", "pvf"},  {"raw", "raw"},
+      {"rf64", "rf64"}, {"sd2", "sd2"},   {"sds", "sds"},   {"sf", "sf"},   {"ircam", "sf"}, {"voc", "voc"},
+      {"w64", "w64"},   {"wav", "wav"},   {"wve", "wve"},   {"xi", "xi"},
   };
   const std::filesystem::path path(aPath);
   std::string extension = path.filename().extension().string();

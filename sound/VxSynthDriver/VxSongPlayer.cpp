@@ -37,9 +37,7 @@ namespace {
 
 constexpr int kPrimeFrames = 64;  // one block of FluidSynth
 
-int FluidTick(std::int64_t aTick) {
-  return aTick < 0 ? -1 : (aTick > INT_MAX ? INT_MAX : static_cast<int>(aTick));
-}
+int FluidTick(std::int64_t aTick) { return aTick < 0 ? -1 : (aTick > INT_MAX ? INT_MAX : static_cast<int>(aTick)); }
 
 // The encoding quality from the render options: "quality" as a number or numeric text, held in 0..1;
 // absent or unreadable gives the default.
@@ -108,7 +106,8 @@ std::int64_t VxSynthDriver::MeasureTotalTicks(const std::vector<std::uint8_t>& a
     return 0;
   }
   // The events go nowhere: only the player's reading of the file matters.
-  fluid_player_set_playback_callback(probe, [](void*, fluid_midi_event_t*) { return FLUID_OK; }, nullptr);
+  fluid_player_set_playback_callback(
+      probe, [](void*, fluid_midi_event_t*) { return FLUID_OK; }, nullptr);
   fluid_player_add_mem(probe, aData.data(), aData.size());
   fluid_player_play(probe);
   std::array<float, kPrimeFrames> left{};
@@ -158,9 +157,8 @@ int VxSynthDriver::Play() {
   }
   mPaused = false;
   const int status = fluid_player_get_status(mPlayer);
-  if ((status == FLUID_PLAYER_PLAYING && EndedLocked()) ||
-      (status == FLUID_PLAYER_DONE && mPendingTick.load() < 0 &&
-       fluid_player_get_current_tick(mPlayer) >= TotalLocked())) {
+  if ((status == FLUID_PLAYER_PLAYING && EndedLocked()) || (status == FLUID_PLAYER_DONE && mPendingTick.load() < 0 &&
+                                                            fluid_player_get_current_tick(mPlayer) >= TotalLocked())) {
     // At its end (still "playing", or finished): play starts again from the beginning.
     std::lock_guard<std::mutex> render(mRenderMutex);
     FreshPlayerLocked(0);
@@ -377,9 +375,7 @@ void VxSynthDriver::SetPlayerGain(double aFactor) {
   fluid_synth_set_gain(mSongSynth, static_cast<float>(VX_SYNTH_BASE_GAIN * factor));
 }
 
-bool VxSynthDriver::SetPlayerReverb(const std::string& aName) {
-  return VxApplyReverbPreset(mSongSynth, aName);
-}
+bool VxSynthDriver::SetPlayerReverb(const std::string& aName) { return VxApplyReverbPreset(mSongSynth, aName); }
 
 bool VxSynthDriver::HasSong() const {
   std::lock_guard<std::mutex> lock(mPlayerMutex);

@@ -17,9 +17,7 @@ int FluidChannel(std::int64_t aChannel) {
   return aChannel < INT_MIN || aChannel > INT_MAX ? -1 : static_cast<int>(aChannel);
 }
 
-int FluidNumber(std::int64_t aValue) {
-  return aValue < 0 || aValue > INT_MAX ? -1 : static_cast<int>(aValue);
-}
+int FluidNumber(std::int64_t aValue) { return aValue < 0 || aValue > INT_MAX ? -1 : static_cast<int>(aValue); }
 
 // True when two instruments play from one SoundFont: the same pack instrument, or presets of the same
 // SoundFont file.
@@ -28,8 +26,7 @@ bool SameSoundfont(const VxInstrumentRef& aOne, const VxInstrumentRef& aOther) {
   if (kind != aOther.GetSourceKind() || aOne.GetDataFilename() != aOther.GetDataFilename()) return false;
   if (kind == VX_INSTRUMENT_SOURCE_SOUNDFONT) return true;
   return kind == VX_INSTRUMENT_SOURCE_PACK && aOne.GetName() == aOther.GetName() &&
-         aOne.GetByteOffset() == aOther.GetByteOffset() &&
-         aOne.GetByteSize() == aOther.GetByteSize();
+         aOne.GetByteOffset() == aOther.GetByteOffset() && aOne.GetByteSize() == aOther.GetByteSize();
 }
 
 // True when a program select of the preset on the channel would succeed: the channel exists and the
@@ -261,9 +258,8 @@ int VxSynthDriver::CountLoadedSoundfonts(std::int64_t aChannel) const {
 }
 
 bool VxSynthDriver::IsIdUsed(fluid_synth_t* aSynth, int aSfid) const {
-  return std::any_of(mSoundfontTable.begin(), mSoundfontTable.end(), [&](const VxSoundfontEntry& e) {
-    return e.mSfid == aSfid && SynthFor(e.mChannel) == aSynth;
-  });
+  return std::any_of(mSoundfontTable.begin(), mSoundfontTable.end(),
+                     [&](const VxSoundfontEntry& e) { return e.mSfid == aSfid && SynthFor(e.mChannel) == aSynth; });
 }
 
 void VxSynthDriver::UnloadIfUnused(fluid_synth_t* aSynth, int aSfid) {
@@ -273,12 +269,12 @@ void VxSynthDriver::UnloadIfUnused(fluid_synth_t* aSynth, int aSfid) {
 }
 
 int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
-                               const std::optional<std::vector<std::uint8_t>>& aSoundfontBytes) {
+                                        const std::optional<std::vector<std::uint8_t>>& aSoundfontBytes) {
   return SetChannelInstrument(aChannel, aInstrumentRef, aSoundfontBytes ? &*aSoundfontBytes : nullptr);
 }
 
 int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
-                               const std::vector<std::uint8_t>* aSoundfontBytes) {
+                                        const std::vector<std::uint8_t>* aSoundfontBytes) {
   const std::int64_t c = aChannel;
   const VxInstrumentRef& fresh = aInstrumentRef;
   const std::string tag = "SYNTH_INSTRUMENTS";
@@ -297,7 +293,8 @@ int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumen
   auto otherWithFile = [&](const std::string& aFile) -> const VxSoundfontEntry* {
     for (const VxSoundfontEntry& e : mSoundfontTable) {
       if (e.mChannel != c && SynthFor(e.mChannel) == synth &&
-          e.mInstrument->GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT && e.mInstrument->GetDataFilename() == aFile) {
+          e.mInstrument->GetSourceKind() == VX_INSTRUMENT_SOURCE_SOUNDFONT &&
+          e.mInstrument->GetDataFilename() == aFile) {
         return &e;
       }
     }
@@ -315,10 +312,8 @@ int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumen
     } else if (oldKind == VX_INSTRUMENT_SOURCE_SOUNDFONT && newKind == VX_INSTRUMENT_SOURCE_SOUNDFONT &&
                old.GetDataFilename() == fresh.GetDataFilename()) {
       unload = load = false;
-      print_("New external instrument uses SF file already loaded on channel " + Dec(c) + ". No need to unload.",
-             tag);
-      if (old.GetBank() == fresh.GetBank() &&
-          old.GetPreset() == fresh.GetPreset()) {
+      print_("New external instrument uses SF file already loaded on channel " + Dec(c) + ". No need to unload.", tag);
+      if (old.GetBank() == fresh.GetBank() && old.GetPreset() == fresh.GetPreset()) {
         select = false;
       } else {
         reused = found->mSfid;
@@ -364,7 +359,8 @@ int VxSynthDriver::SetChannelInstrument(std::int64_t aChannel, const VxInstrumen
     ReportIfFalse(VX_SITE_SYNTH_REUSED_ID, reused < 0);
     if (fresh.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
       if (aSoundfontBytes) {
-        print_("instrument name is '" + fresh.GetName() + "', size is " + Dec(static_cast<std::int64_t>(aSoundfontBytes->size())),
+        print_("instrument name is '" + fresh.GetName() + "', size is " +
+                   Dec(static_cast<std::int64_t>(aSoundfontBytes->size())),
                tag);
         id = VxLoadSoundfontBytes(synth, aSoundfontBytes->data(), aSoundfontBytes->size());
       } else {
@@ -455,9 +451,9 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
         ReportError("ERROR: Instrument load failed!", VX_SYNTH_LOAD_FAILED, tag);
         return fail(VX_SYNTH_LOAD_FAILED);
       }
-      print_("Channel " + Dec(wanted.mChannel) + ": instrument '" + instrument.GetName() + "' loaded as SF ID " +
-                 Dec(id),
-             tag);
+      print_(
+          "Channel " + Dec(wanted.mChannel) + ": instrument '" + instrument.GetName() + "' loaded as SF ID " + Dec(id),
+          tag);
       loaded.push_back({wanted.mChannel, synth, id, &instrument});
     }
     if (!CanSelect(synth, wanted.mChannel, id, instrument.GetBank(), instrument.GetPreset())) {
@@ -473,8 +469,7 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   table.reserve(placed.size());
   for (const Placed& p : placed) {
     std::erase_if(table, [&](const VxSoundfontEntry& e) { return e.mChannel == p.mChannel; });
-    if (fluid_synth_program_select(p.mSynth, FluidChannel(p.mChannel), p.mSfid,
-                                   FluidNumber(p.mInstrument->GetBank()),
+    if (fluid_synth_program_select(p.mSynth, FluidChannel(p.mChannel), p.mSfid, FluidNumber(p.mInstrument->GetBank()),
                                    FluidNumber(p.mInstrument->GetPreset())) != FLUID_OK) {
       ReportError("ERROR: Program Select failed!", VX_SYNTH_SELECT_REFUSED, tag);
       if (result == 0) result = VX_SYNTH_SELECT_REFUSED;
@@ -488,8 +483,9 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   // Kept SoundFonts that the song plays again are no longer kept.
   std::set<std::pair<fluid_synth_t*, int>> kept;
   for (const VxSoundfontEntry& e : table) kept.insert({SynthFor(e.mChannel), e.mSfid});
-  const auto takenFromKept = static_cast<std::int64_t>(
-      std::erase_if(mKeptSoundfonts, [&](const KeptSoundfont& k) { return kept.count({mSongSynth, k.mSfid}) > 0; }));
+  const auto takenFromKept = static_cast<std::int64_t>(std::erase_if(mKeptSoundfonts, [&](const KeptSoundfont& k) {
+    return kept.count({mSongSynth, k.mSfid}) > 0;
+  }));
   // SoundFonts that no channel plays any more (each once: entries share ids) are kept when they are
   // pack instruments of the song synthesiser and keeping is on, otherwise unloaded.
   std::set<std::pair<fluid_synth_t*, int>> dropped;
@@ -497,8 +493,9 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   int keptNow = 0;
   auto drop = [&](fluid_synth_t* aSynth, int aSfid, const VxInstrumentRef& aInstrument) {
     if (kept.count({aSynth, aSfid}) || !dropped.insert({aSynth, aSfid}).second) return;
-    const bool alreadyKept = std::any_of(mKeptSoundfonts.begin(), mKeptSoundfonts.end(),
-                                         [&](const KeptSoundfont& k) { return aSynth == mSongSynth && k.mSfid == aSfid; });
+    const bool alreadyKept = std::any_of(mKeptSoundfonts.begin(), mKeptSoundfonts.end(), [&](const KeptSoundfont& k) {
+      return aSynth == mSongSynth && k.mSfid == aSfid;
+    });
     if (alreadyKept) return;
     if (mKeptBytesBound > 0 && aSynth == mSongSynth && aInstrument.GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
       auto copy = std::make_shared<VxInstrumentRef>();
@@ -515,9 +512,9 @@ int VxSynthDriver::HandOverInstruments(const std::vector<VxChannelInstrument>& a
   for (const VxSoundfontEntry& e : mSoundfontTable) drop(SynthFor(e.mChannel), e.mSfid, *e.mInstrument);
   for (const Placed& p : loaded) drop(p.mSynth, p.mSfid, *p.mInstrument);
   unloaded += TrimKeptSoundfonts();
-  print_("Instruments handed over to " + Dec(static_cast<std::int64_t>(table.size())) + " channels: SoundFonts loaded " +
-             Dec(static_cast<std::int64_t>(loaded.size())) + ", unloaded " + Dec(unloaded) + ", taken from the kept " +
-             Dec(takenFromKept) + ", kept " + Dec(keptNow),
+  print_("Instruments handed over to " + Dec(static_cast<std::int64_t>(table.size())) +
+             " channels: SoundFonts loaded " + Dec(static_cast<std::int64_t>(loaded.size())) + ", unloaded " +
+             Dec(unloaded) + ", taken from the kept " + Dec(takenFromKept) + ", kept " + Dec(keptNow),
          tag);
   mSoundfontTable = std::move(table);
   return result;

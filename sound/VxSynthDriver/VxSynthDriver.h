@@ -93,8 +93,8 @@ using VxSoundBytesSource =
 
 // One entry of the loaded-SoundFont table.
 struct VxSoundfontEntry {
-  int mSfid = -1;                          // the FluidSynth SoundFont id the channel plays
-  std::int64_t mChannel = 0;               // the MIDI channel
+  int mSfid = -1;                                // the FluidSynth SoundFont id the channel plays
+  std::int64_t mChannel = 0;                     // the MIDI channel
   std::shared_ptr<VxInstrumentRef> mInstrument;  // a copy of the instrument put on the channel
 };
 
@@ -119,9 +119,9 @@ class VxSynthDriver : public VxPersistable {
   // VX_SYNTH_LOAD_FAILED, VX_SYNTH_SELECT_REFUSED, VX_SYNTH_NO_SOUNDFONT_ID. A pack instrument without
   // bytes fails to load.
   int SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
-                  const std::vector<std::uint8_t>* aSoundfontBytes = nullptr);
+                           const std::vector<std::uint8_t>* aSoundfontBytes = nullptr);
   int SetChannelInstrument(std::int64_t aChannel, const VxInstrumentRef& aInstrumentRef,
-                  const std::optional<std::vector<std::uint8_t>>& aSoundfontBytes);
+                           const std::optional<std::vector<std::uint8_t>>& aSoundfontBytes);
   // Puts the instruments of a new song onto their channels in one step (a channel named twice takes
   // its last instrument). A SoundFont that the table already holds stays loaded and is shared: a pack
   // instrument by its pack file, name, offset and size, a SoundFont file by its path. Only SoundFonts
@@ -190,7 +190,7 @@ class VxSynthDriver : public VxPersistable {
   bool SetPlayerReverb(const std::string& aName);
 
   bool HasSong() const;
-  bool IsPaused() const;          // mPaused
+  bool IsPaused() const;                   // mPaused
   std::int64_t GetSongTotalTicks() const;  // mTotalTicks
 
   // ---- Output ----

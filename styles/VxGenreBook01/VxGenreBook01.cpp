@@ -9,39 +9,22 @@ namespace {
 void HouseRoles(VxRuleKit& aRules) {
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                                      R"(Strings\Koto\Koto 28)",
-                                      R"(Strings\Piano\*)",
-                                      R"(Synth\Bass & Lead\*)",
-                                      R"(Synth\Charang\*)",
-                                      R"(Synth\Flute\*)",
-                                      R"(Synth\Poly Synth\*)",
-                                      R"(Synth\Synth Calliope\*)",
-                                      R"(Synth\Synth Lead\*)",
-                                      R"(Synth\Wave\Saw\*)",
-                                      R"(Synth\Wave\Square\*)",
-                                      R"(Wind\Calliope\*)",
-                                      R"(Wind\Organ\+)",
-                                      R"(Wind\Organ\Drawbar\*)",
-                                      R"(Wind\Organ\Hammond\*)",
-                                      R"(Wind\Organ\Percursive Organ\*)"});
+  aRules.AddRoleInstruments(
+      "Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Strings\Piano\*)",
+               R"(Synth\Bass & Lead\*)", R"(Synth\Charang\*)", R"(Synth\Flute\*)", R"(Synth\Poly Synth\*)",
+               R"(Synth\Synth Calliope\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)",
+               R"(Wind\Calliope\*)", R"(Wind\Organ\+)", R"(Wind\Organ\Drawbar\*)", R"(Wind\Organ\Hammond\*)",
+               R"(Wind\Organ\Percursive Organ\*)"});
   aRules.AddRole("Pad");
   aRules.AddRoleKind("Pad", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                                     R"(Strings\String Section\*)",
-                                     R"(Strings\Tremolo Strings\*)",
-                                     R"(Synth\Atmosphere\*)",
-                                     R"(Synth\Ethereal\Fantasia\*)",
-                                     R"(Synth\Ethereal\Goblin\Goblin 9)",
-                                     R"(Synth\Pad\*)",
-                                     R"(Synth\Soundtrack\*)",
-                                     R"(Synth\Synth Strings\*)"});
+  aRules.AddRoleInstruments(
+      "Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+              R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Ethereal\Goblin\Goblin 9)",
+              R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Strings\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Contrabass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Synth\Synth Bass\*)"});
+  aRules.AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Contrabass\*)",
+                                     R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
@@ -122,13 +105,14 @@ VxBuildResult VxGenreBook01::Build() {
   SetVelocityBounds(210, 60);
   HouseRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_HOUSE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_HOUSE}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_HOUSE}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_HOUSE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_HOUSE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_HOUSE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_HOUSE}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
   HouseTracksAndSlots(*this);
   HouseSectionsAndPlacements(*this);
   HouseArrangementLines(*this);
@@ -146,15 +130,18 @@ VxBuildResult VxElectroHouseStyle::Build() {
   SetVelocityBounds(210, 60);
   HouseRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_ELECTRO_HOUSE, VX_GENRE_HOUSE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
   HouseTracksAndSlots(*this);
   HouseSectionsAndPlacements(*this);
   HouseArrangementLines(*this);
@@ -173,15 +160,18 @@ VxBuildResult VxDeepHouseStyle::Build() {
   SetVelocityBounds(210, 60);
   HouseRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE},
-                              .note_span = {3, 127}, .note_avg_len = {10, 30}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {10, 30}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_DEEP_HOUSE, VX_GENRE_HOUSE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
   HouseTracksAndSlots(*this);
 
   AddSection("Intro1", "Intro", VX_SECTION_INTRO);
@@ -255,15 +245,19 @@ VxBuildResult VxProgressiveHouseStyle::Build() {
   SetVelocityBounds(210, 60);
   HouseRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad",
+                 {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE}, .note_density = {5, 11}});
+  AddPhraseModel(
+      "Bass", {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_PROGRESSIVE_HOUSE, VX_GENRE_HOUSE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
   HouseTracksAndSlots(*this);
   HouseSectionsAndPlacements(*this);
   HouseArrangementLines(*this);
@@ -279,44 +273,25 @@ VxBuildResult VxProgressiveHouseStyle::Build() {
 VxBuildResult VxTechHouseStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_TECH_HOUSE);
-  SetTempos({120, 122, 125, 125, 128, 128, 128, 130, 130, 135, 135, 135, 140, 140, 140, 145, 145, 150,
-                         150, 155, 160});
+  SetTempos({120, 122, 125, 125, 128, 128, 128, 130, 130, 135, 135, 135, 140, 140, 140, 145, 145, 150, 150, 155, 160});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Strings\Koto\Koto 28)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\+)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Drawbar\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Synth\Bass & Lead\*)",
+               R"(Synth\+)", R"(Synth\Poly Synth\*)", R"(Synth\Synth Calliope\*)", R"(Synth\Synth Lead\*)",
+               R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)", R"(Wind\Calliope\*)", R"(Wind\Organ\+)",
+               R"(Wind\Organ\Drawbar\*)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Effect");
   AddRoleKind("Effect", VX_TYPE_EFFECT);
-  AddRoleInstruments("Effect", {R"(Effects\Abstract\*)",
-                                 R"(Effects\Laser Gun\*)",
-                                 R"(Effects\Music\Scratch\*)"});
+  AddRoleInstruments("Effect", {R"(Effects\Abstract\*)", R"(Effects\Laser Gun\*)", R"(Effects\Music\Scratch\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Flute\*)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Synth\Wave\Sine\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                             R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Flute\*)", R"(Synth\Pad\*)",
+                             R"(Synth\Soundtrack\*)", R"(Synth\Synth Strings\*)", R"(Synth\Wave\Sine\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
   AddRoleInstruments("Bass", {R"(Synth\Synth Bass\*)"});
@@ -327,23 +302,26 @@ VxBuildResult VxTechHouseStyle::Build() {
   AddStandardVariationTypes();
 
   AddPhraseModel("Melody", {.measures = {4, 8, 16},
-                              .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Effect", {.measures = {4, 5, 6, 7, 8},
-                              .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
-                              .note_avg_len = {60, 200}, .note_density = {1, 5}});
-  AddPhraseModel("Pad", {.measures = {8},
-                           .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8},
                             .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Effect", {.measures = {4, 5, 6, 7, 8},
+                            .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
+                            .note_avg_len = {60, 200},
+                            .note_density = {1, 5}});
+  AddPhraseModel(
+      "Pad",
+      {.measures = {8}, .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8},
+                          .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
+                          .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8},
-                                 .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
-                                 .sound_kinds = {VX_SOUND_BASS}});
+                               .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
+                               .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("Percussion", {.measures = {2, 4, 8},
-                                  .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+                                .genre = {VX_GENRE_TECH_HOUSE, VX_GENRE_TECHNO, VX_GENRE_HOUSE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -443,31 +421,17 @@ VxBuildResult VxSynthwaveStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Ethereal\Fantasia\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\Saw Wave 11)",
-                               R"(Synth\Wave\Sine\*)",
-                               R"(Synth\Wave\Square\Square Wave 5)",
-                               R"(Synth\Wave\Triangle\*)",
-                               R"(Wind\Flute\Flute 10)"});
+  AddRoleInstruments("Lead",
+                     {R"(Synth\Bass & Lead\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Poly Synth\*)",
+                      R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\Saw Wave 11)", R"(Synth\Wave\Sine\*)",
+                      R"(Synth\Wave\Square\Square Wave 5)", R"(Synth\Wave\Triangle\*)", R"(Wind\Flute\Flute 10)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\+)",
-                              R"(Synth\Ethereal\Crystal\Crystal)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Voice\Solo Vox\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                             R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\+)", R"(Synth\Ethereal\Crystal\Crystal)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Solo Vox\*)",
+                             R"(Synth\Synth Vox\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
   AddRoleInstruments("Bass", {R"(Synth\Synth Bass\*)"});
@@ -477,16 +441,24 @@ VxBuildResult VxSynthwaveStyle::Build() {
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
-                              .note_span = {3, 127}, .note_avg_len = {10, 30}, .note_density = {5, 40}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
-                            .sound_kinds = {VX_SOUND_BASS}, .note_avg_len = {5, 20}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
-                                 .sound_kinds = {VX_SOUND_BASS}, .note_avg_len = {5, 20}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
+                            .note_span = {3, 127},
+                            .note_avg_len = {10, 30},
+                            .note_density = {5, 40}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8},
+                          .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
+                          .sound_kinds = {VX_SOUND_BASS},
+                          .note_avg_len = {5, 20}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8},
+                               .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
+                               .sound_kinds = {VX_SOUND_BASS},
+                               .note_avg_len = {5, 20}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_SYNTHWAVE, VX_GENRE_SYNTHPOP},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});

@@ -15,69 +15,54 @@ void SocaChutneyRules(VxRuleKit& aRules, int aOwnGenre) {
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
   aRules.AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                                      R"(Strings\Clavinet\Clavinet 28)",
-                                      R"(Strings\Dulcimer\Dulcimer 7)",
-                                      R"(Strings\Guitar\12 String\*)",
-                                      R"(Strings\Guitar\Electric\Clean\*)",
-                                      R"(Strings\Guitar\Electric\Feedback\*)",
-                                      R"(Strings\Guitar\Electric\Muted\*)",
-                                      R"(Strings\Guitar\Jazz\*)",
-                                      R"(Strings\Guitar\Nylon\*)",
-                                      R"(Strings\Guitar\Steel\*)",
-                                      R"(Strings\Piano\*)",
-                                      R"(Synth\Bass & Lead\*)",
-                                      R"(Synth\Poly Synth\*)",
-                                      R"(Synth\Synth Lead\*)",
-                                      R"(Synth\Wave\Saw\Saw Wave 11)",
-                                      R"(Synth\Chiffer Lead\Chiffer Lead 25)",
-                                      R"(Wind\Flute\Flute 10)",
-                                      R"(Wind\Organ\+)",
-                                      R"(Wind\Organ\Hammond\*)",
-                                      R"(Wind\Organ\Percursive Organ\*)",
-                                      R"(Wind\Saxophone\*)"});
+                                     R"(Strings\Clavinet\Clavinet 28)",
+                                     R"(Strings\Dulcimer\Dulcimer 7)",
+                                     R"(Strings\Guitar\12 String\*)",
+                                     R"(Strings\Guitar\Electric\Clean\*)",
+                                     R"(Strings\Guitar\Electric\Feedback\*)",
+                                     R"(Strings\Guitar\Electric\Muted\*)",
+                                     R"(Strings\Guitar\Jazz\*)",
+                                     R"(Strings\Guitar\Nylon\*)",
+                                     R"(Strings\Guitar\Steel\*)",
+                                     R"(Strings\Piano\*)",
+                                     R"(Synth\Bass & Lead\*)",
+                                     R"(Synth\Poly Synth\*)",
+                                     R"(Synth\Synth Lead\*)",
+                                     R"(Synth\Wave\Saw\Saw Wave 11)",
+                                     R"(Synth\Chiffer Lead\Chiffer Lead 25)",
+                                     R"(Wind\Flute\Flute 10)",
+                                     R"(Wind\Organ\+)",
+                                     R"(Wind\Organ\Hammond\*)",
+                                     R"(Wind\Organ\Percursive Organ\*)",
+                                     R"(Wind\Saxophone\*)"});
   aRules.AddRole("Pad");
   aRules.AddRoleKind("Pad", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
-                                     R"(Strings\Slow Strings\*)",
-                                     R"(Strings\String Section\*)",
-                                     R"(Strings\Tremolo Strings\*)",
-                                     R"(Strings\Violin\*)",
-                                     R"(Synth\Atmosphere\*)",
-                                     R"(Synth\Ethereal\Crystal\Crystal)",
-                                     R"(Synth\Ethereal\Fantasia\Fantasia 5)",
-                                     R"(Synth\Ethereal\Goblin\Goblin 9)",
-                                     R"(Synth\Pad\*)",
-                                     R"(Synth\Soundtrack\*)",
-                                     R"(Synth\Synth Strings\*)",
-                                     R"(Wind\Tuba\*)",
-                                     R"(Wind\Voice\Choir\*)",
-                                     R"(Wind\Voice\Solo Vox\*)",
-                                     R"(Synth\Synth Vox\*)",
-                                     R"(Wind\Whistle\*)"});
+  aRules.AddRoleInstruments("Pad", {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                                    R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Atmosphere\*)",
+                                    R"(Synth\Ethereal\Crystal\Crystal)", R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+                                    R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                                    R"(Synth\Synth Strings\*)", R"(Wind\Tuba\*)", R"(Wind\Voice\Choir\*)",
+                                    R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)", R"(Wind\Whistle\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                                      R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                                      R"(Strings\Guitar\Electric\Picked Bass\*)",
-                                      R"(Strings\Guitar\Electric\Slap Bass\*)",
-                                      R"(Synth\Synth Bass\*)"});
+  aRules.AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
 
   aRules.AddStandardVariationTypes();
 
-  aRules.AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {aOwnGenre, VX_GENRE_NONE},
-                                     .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  aRules.AddPhraseModel("Pad", {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_NONE},
-                                  .note_density = {5, 11}});
-  aRules.AddPhraseModel("Bass", {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_NONE},
-                                   .sound_kinds = {VX_SOUND_BASS}});
+  aRules.AddPhraseModel(
+      "Melody",
+      {.measures = {4, 8, 16}, .genre = {aOwnGenre, VX_GENRE_NONE}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  aRules.AddPhraseModel("Pad", {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_NONE}, .note_density = {5, 11}});
+  aRules.AddPhraseModel("Bass", {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_NONE}, .sound_kinds = {VX_SOUND_BASS}});
   aRules.AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {aOwnGenre, VX_GENRE_NONE}});
-  aRules.AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {aOwnGenre, VX_GENRE_NONE},
-                                         .sound_kinds = {VX_SOUND_DRUMS}});
+  aRules.AddPhraseModel("Percussion",
+                        {.measures = {2, 4, 8}, .genre = {aOwnGenre, VX_GENRE_NONE}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   aRules.AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   aRules.AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -148,45 +133,36 @@ void CalypsoSalsaRules(VxRuleKit& aRules, int aOwnGenre) {
 
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                                      R"(Strings\Piano\+)",
-                                      R"(Strings\Piano\Acoustic\*)",
-                                      R"(Strings\Piano\Bright\*)",
-                                      R"(Strings\Piano\Electric\*)",
-                                      R"(Strings\Guitar\Nylon\*)",
-                                      R"(Strings\Guitar\Steel\*)",
-                                      R"(Synth\Synth Brass\*)",
-                                      R"(Wind\Trumpet\*)"});
+  aRules.AddRoleInstruments(
+      "Lead", {R"(Strings\Banjo\*)", R"(Strings\Piano\+)", R"(Strings\Piano\Acoustic\*)", R"(Strings\Piano\Bright\*)",
+               R"(Strings\Piano\Electric\*)", R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)",
+               R"(Synth\Synth Brass\*)", R"(Wind\Trumpet\*)"});
   aRules.AddRole("Backing");
   aRules.AddRoleKind("Backing", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Backing", {R"(Wind\Brass\*)",
-                                         R"(Wind\Trombone\*)",
-                                         R"(Wind\Tuba\*)",
-                                         R"(Wind\Trumpet\*)"});
+  aRules.AddRoleInstruments("Backing",
+                            {R"(Wind\Brass\*)", R"(Wind\Trombone\*)", R"(Wind\Tuba\*)", R"(Wind\Trumpet\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                                      R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                                      R"(Strings\Guitar\Electric\Picked Bass\*)",
-                                      R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  aRules.AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
 
   aRules.AddStandardVariationTypes();
 
-  aRules.AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {aOwnGenre, VX_GENRE_LATIN},
-                                     .note_span = {3, 127}, .note_avg_len = {1, 15}});
-  aRules.AddPhraseModel("Backing", {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_LATIN},
-                                      .note_avg_len = {2, 30}});
-  aRules.AddPhraseModel("Bass", {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_LATIN},
-                                   .sound_kinds = {VX_SOUND_BASS}});
-  aRules.AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {aOwnGenre, VX_GENRE_LATIN},
-                                        .sound_kinds = {VX_SOUND_BASS}});
-  aRules.AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {aOwnGenre, VX_GENRE_LATIN},
-                                         .sound_kinds = {VX_SOUND_DRUMS}});
+  aRules.AddPhraseModel(
+      "Melody",
+      {.measures = {4, 8, 16}, .genre = {aOwnGenre, VX_GENRE_LATIN}, .note_span = {3, 127}, .note_avg_len = {1, 15}});
+  aRules.AddPhraseModel("Backing", {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_LATIN}, .note_avg_len = {2, 30}});
+  aRules.AddPhraseModel("Bass",
+                        {.measures = {8}, .genre = {aOwnGenre, VX_GENRE_LATIN}, .sound_kinds = {VX_SOUND_BASS}});
+  aRules.AddPhraseModel(
+      "BassIntro", {.measures = {2, 4, 6, 8}, .genre = {aOwnGenre, VX_GENRE_LATIN}, .sound_kinds = {VX_SOUND_BASS}});
+  aRules.AddPhraseModel("Percussion",
+                        {.measures = {2, 4, 8}, .genre = {aOwnGenre, VX_GENRE_LATIN}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   aRules.AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   aRules.AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});
@@ -251,45 +227,34 @@ void CalypsoSalsaRules(VxRuleKit& aRules, int aOwnGenre) {
 VxBuildResult VxGenreBook02::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_LATIN);
-  SetTempos({70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, 105, 105, 105, 110, 110, 115,
-                         115, 120, 125, 130});
+  SetTempos(
+      {70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, 105, 105, 105, 110, 110, 115, 115, 120, 125, 130});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Synth\Synth Brass\*)",
-                               R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)", R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Nylon\*)",
+                              R"(Strings\Guitar\Steel\*)", R"(Synth\Synth Brass\*)", R"(Wind\Trumpet\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Wind\Brass\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Tuba\*)"});
+  AddRoleInstruments("Backing", {R"(Wind\Brass\*)", R"(Wind\Trombone\*)", R"(Wind\Tuba\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_LATIN},
-                              .note_span = {3, 127}, .note_avg_len = {1, 15}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_LATIN}, .note_span = {3, 127}, .note_avg_len = {1, 15}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_LATIN}, .note_avg_len = {2, 30}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_LATIN}, .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_LATIN},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_LATIN},
-                                  .sound_kinds = {VX_SOUND_DRUMS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_LATIN}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_LATIN}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});
@@ -388,43 +353,40 @@ VxBuildResult VxMerengueStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Wind\Brass\*)",
-                               R"(Synth\Synth Brass\*)",
-                               R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Lead",
+                     {R"(Strings\Banjo\*)", R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Nylon\*)",
+                      R"(Strings\Guitar\Steel\*)", R"(Wind\Brass\*)", R"(Synth\Synth Brass\*)", R"(Wind\Trumpet\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Piano\*)",
-                                  R"(Wind\Brass\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Tuba\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Piano\*)", R"(Wind\Brass\*)", R"(Wind\Trombone\*)", R"(Wind\Tuba\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA},
-                              .note_span = {3, 127}, .note_range = {50, 108}, .note_avg_len = {1, 15}});
-  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA},
-                               .note_range = {55, 108}, .note_avg_len = {1, 20}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA},
-                            .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA},
-                                  .sound_kinds = {VX_SOUND_DRUMS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA},
+                            .note_span = {3, 127},
+                            .note_range = {50, 108},
+                            .note_avg_len = {1, 15}});
+  AddPhraseModel("Backing", {.measures = {8},
+                             .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA},
+                             .note_range = {55, 108},
+                             .note_avg_len = {1, 20}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "BassIntro",
+      {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_MERENGUE, VX_GENRE_SALSA}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});

@@ -13,50 +13,36 @@ VxBuildResult VxGenreBook03::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Piano\Flat Piano)",
-                               R"(Strings\Piano\FM Piano)",
-                               R"(Strings\Piano\WW Piano)",
-                               R"(Strings\Piano\DX7 Piano 1)",
-                               R"(Strings\Piano\Jazz Piano)",
-                               R"(Strings\Piano\Piano 1)",
-                               R"(Strings\Piano\Electric\*)",
-                               R"(Strings\Guitar\Electric\+)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted Clean\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Mandolin\*)",
-                               R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Wind\Harmonica\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)",
-                               R"(Wind\Saxophone\*)",
-                               R"(Wind\Trumpet\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Strings\Piano\Flat Piano)", R"(Strings\Piano\FM Piano)", R"(Strings\Piano\WW Piano)",
+               R"(Strings\Piano\DX7 Piano 1)", R"(Strings\Piano\Jazz Piano)", R"(Strings\Piano\Piano 1)",
+               R"(Strings\Piano\Electric\*)", R"(Strings\Guitar\Electric\+)", R"(Strings\Guitar\Electric\Clean\*)",
+               R"(Strings\Guitar\Electric\Muted Clean\*)", R"(Strings\Guitar\Jazz\*)", R"(Strings\Mandolin\*)",
+               R"(Percussion\Pitched\Rhodes Piano\*)", R"(Wind\Harmonica\+)", R"(Wind\Organ\Hammond\*)",
+               R"(Wind\Organ\Percursive Organ\*)", R"(Wind\Saxophone\*)", R"(Wind\Trumpet\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Pizzicato\*)",
-                                  R"(Percussion\Pitched\Vibraphone\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Pizzicato\*)", R"(Percussion\Pitched\Vibraphone\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fingered Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+               R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_JAZZ},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_JAZZ}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_JAZZ}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_JAZZ}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_JAZZ}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_JAZZ},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_JAZZ}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   AddTrack("LeadA", "Lead A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("LeadA1", "LeadA", "Melody", "Lead A1", {"Original", "RandomOffset"}, {36, 95});
@@ -127,58 +113,43 @@ VxBuildResult VxGenreBook03::Build() {
 VxBuildResult VxRnBStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_RNB);
-  SetTempos({75, 80, 85, 90, 92, 95, 97, 100, 100, 102, 105, 105, 105, 110, 110, 112, 115, 115, 120, 125,
-                         128});
+  SetTempos({75, 80, 85, 90, 92, 95, 97, 100, 100, 102, 105, 105, 105, 110, 110, 112, 115, 115, 120, 125, 128});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)", R"(Strings\Piano\*)",
+                              R"(Synth\Bass & Lead\*)", R"(Synth\Synth Lead\*)", R"(Wind\Organ\+)",
+                              R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Wind\Saxophone\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Backing", {R"(Wind\Saxophone\*)", R"(Wind\Trombone\*)", R"(Wind\Trumpet\*)"});
   AddRole("StringSection");
   AddRoleKind("StringSection", VX_TYPE_MELODIC);
-  AddRoleInstruments("StringSection", {R"(Strings\Cello\*)",
-                                        R"(Strings\Slow Strings\*)",
-                                        R"(Strings\String Section\*)",
-                                        R"(Strings\Tremolo Strings\*)",
-                                        R"(Strings\Violin\*)",
-                                        R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("StringSection",
+                     {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                      R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_RNB},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_RNB}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_RNB}, .note_avg_len = {10, 40}});
   AddPhraseModel("StringSection", {.measures = {8}, .genre = {VX_GENRE_RNB}, .note_avg_len = {10, 40}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_RNB}, .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_RNB},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_RNB},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_RNB}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_RNB}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});
@@ -250,53 +221,41 @@ VxBuildResult VxRnBStyle::Build() {
 VxBuildResult VxBluesStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_BLUES);
-  SetTempos({40, 45, 50, 55, 60, 60, 65, 65, 70, 70, 70, 75, 75, 75, 75, 80, 80, 80, 85, 85, 85, 90, 90,
-                         95, 100, 105});
+  SetTempos({40, 45, 50, 55, 60, 60, 65, 65, 70, 70, 70, 75, 75, 75, 75, 80, 80, 80, 85, 85, 85, 90, 90, 95, 100, 105});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Piano\Flat Piano)",
-                               R"(Strings\Piano\FM Piano)",
-                               R"(Strings\Piano\WW Piano)",
-                               R"(Strings\Piano\DX7 Piano 1)",
-                               R"(Strings\Piano\Jazz Piano)",
-                               R"(Strings\Piano\Piano 1)",
-                               R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Strings\Piano\Electric\*)",
-                               R"(Strings\Mandolin\*)",
-                               R"(Wind\Harmonica\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)",
-                               R"(Strings\Guitar\Electric\+)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted Clean\*)",
-                               R"(Strings\Guitar\Jazz\*)"});
+  AddRoleInstruments("Lead",
+                     {R"(Strings\Piano\Flat Piano)", R"(Strings\Piano\FM Piano)", R"(Strings\Piano\WW Piano)",
+                      R"(Strings\Piano\DX7 Piano 1)", R"(Strings\Piano\Jazz Piano)", R"(Strings\Piano\Piano 1)",
+                      R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Piano\Electric\*)", R"(Strings\Mandolin\*)",
+                      R"(Wind\Harmonica\+)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)",
+                      R"(Strings\Guitar\Electric\+)", R"(Strings\Guitar\Electric\Clean\*)",
+                      R"(Strings\Guitar\Electric\Muted Clean\*)", R"(Strings\Guitar\Jazz\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
   AddRoleInstruments("Backing", {R"(Strings\Pizzicato\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fingered Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+               R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_BLUES},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_BLUES}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_BLUES}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_BLUES}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_BLUES}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_BLUES},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_BLUES}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   AddTrack("LeadA", "Lead A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("LeadA1", "LeadA", "Melody", "Lead A1", {"Original", "RandomOffset"}, {36, 95});
@@ -372,53 +331,39 @@ VxBuildResult VxFunkStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Piano\Flat Piano)",
-                               R"(Strings\Piano\FM Piano)",
-                               R"(Strings\Piano\WW Piano)",
-                               R"(Strings\Piano\DX7 Piano 1)",
-                               R"(Strings\Piano\Jazz Piano)",
-                               R"(Strings\Piano\Piano 1)",
-                               R"(Strings\Piano\Electric\*)",
-                               R"(Strings\Guitar\Electric\+)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted Clean\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Wind\Organ\Percursive Organ\*)",
-                               R"(Wind\Saxophone\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Strings\Piano\Flat Piano)", R"(Strings\Piano\FM Piano)", R"(Strings\Piano\WW Piano)",
+               R"(Strings\Piano\DX7 Piano 1)", R"(Strings\Piano\Jazz Piano)", R"(Strings\Piano\Piano 1)",
+               R"(Strings\Piano\Electric\*)", R"(Strings\Guitar\Electric\+)", R"(Strings\Guitar\Electric\Clean\*)",
+               R"(Strings\Guitar\Electric\Muted Clean\*)", R"(Strings\Guitar\Jazz\*)",
+               R"(Percussion\Pitched\Rhodes Piano\*)", R"(Wind\Organ\Percursive Organ\*)", R"(Wind\Saxophone\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Wind\Organ\Hammond\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Pad\*)"});
+  AddRoleInstruments("Pad", {R"(Wind\Organ\Hammond\*)", R"(Synth\Atmosphere\*)", R"(Synth\Pad\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Pizzicato\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Pizzicato\*)", R"(Wind\Trombone\*)", R"(Wind\Trumpet\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fingered Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+               R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_FUNK},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_FUNK}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {4, 8}, .genre = {VX_GENRE_FUNK}, .note_avg_len = {35, 45}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_FUNK}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_FUNK}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_FUNK}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_FUNK},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_FUNK}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   AddTrack("LeadA", "Lead A", VX_TRACK_KIND_MELODIC, 90, 0, 95, "Lead");
   AddSlot("LeadA1", "LeadA", "Melody", "Lead A1", {"Original", "RandomOffset"}, {36, 95});
@@ -517,63 +462,45 @@ VxBuildResult VxFunkStyle::Build() {
 VxBuildResult VxSoulStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_SOUL);
-  SetTempos({70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, 105, 105, 105, 110, 110, 115, 115,
-                         120, 125});
+  SetTempos({70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, 105, 105, 105, 110, 110, 115, 115, 120, 125});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Wind\Flute\Flute 10)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Banjo\*)", R"(Strings\Guitar\12 String\*)",
+               R"(Strings\Guitar\Electric\Clean\*)", R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)",
+               R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)", R"(Strings\Piano\*)", R"(Synth\Bass & Lead\*)",
+               R"(Synth\Synth Lead\*)", R"(Wind\Flute\Flute 10)", R"(Wind\Organ\+)", R"(Wind\Organ\Hammond\*)",
+               R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Wind\Saxophone\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Backing", {R"(Wind\Saxophone\*)", R"(Wind\Trombone\*)", R"(Wind\Trumpet\*)"});
   AddRole("StringSection");
   AddRoleKind("StringSection", VX_TYPE_MELODIC);
-  AddRoleInstruments("StringSection", {R"(Strings\Cello\*)",
-                                        R"(Strings\Slow Strings\*)",
-                                        R"(Strings\String Section\*)",
-                                        R"(Strings\Tremolo Strings\*)",
-                                        R"(Strings\Violin\*)",
-                                        R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("StringSection",
+                     {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                      R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_SOUL},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_SOUL}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_SOUL}, .note_avg_len = {10, 40}});
   AddPhraseModel("StringSection", {.measures = {8}, .genre = {VX_GENRE_SOUL}, .note_avg_len = {10, 40}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_SOUL}, .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_SOUL},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_SOUL},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_SOUL}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_SOUL}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});

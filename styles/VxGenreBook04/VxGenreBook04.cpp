@@ -9,91 +9,46 @@
 VxBuildResult VxGenreBook04::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_EXPERIMENTAL);
-  SetTempos({50, 55, 60, 65, 70, 75, 80, 80, 85, 85, 90, 90, 95, 95, 95, 100, 100, 100, 105, 105, 105,
-                         110, 110, 115, 115, 120, 120, 120, 125, 125, 125, 130, 130, 135, 135, 140, 145, 150, 155,
-                         160, 165, 170});
+  SetTempos({50,  55,  60,  65,  70,  75,  80,  80,  85,  85,  90,  90,  95,  95,  95,  100, 100, 100, 105, 105, 105,
+             110, 110, 115, 115, 120, 120, 120, 125, 125, 125, 130, 130, 135, 135, 140, 145, 150, 155, 160, 165, 170});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Pitched\*)",
-                               R"(Strings\Banjo\*)",
-                               R"(Strings\Clavinet\*)",
-                               R"(Strings\Dulcimer\*)",
-                               R"(Strings\Guitar\*)",
-                               R"(Strings\Harp\*)",
-                               R"(Strings\Harpsichord\*)",
-                               R"(Strings\Koto\*)",
-                               R"(Strings\Mandolin\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Strings\Shamisen\*)",
-                               R"(Strings\Sitar\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Chiffer Lead\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\+)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Accordion\*)",
-                               R"(Wind\Bagpipe\*)",
-                               R"(Wind\Basson\*)",
-                               R"(Wind\Accordion\*)",
-                               R"(Wind\Clarinet\*)",
-                               R"(Wind\Harmonica\*)",
-                               R"(Wind\Horn\*)",
-                               R"(Wind\Organ\*)",
-                               R"(Wind\Shakuhachi\*)",
-                               R"(Wind\Shehnai\*)"});
+  AddRoleInstruments(
+      "Lead",
+      {R"(Percussion\Pitched\*)", R"(Strings\Banjo\*)",      R"(Strings\Clavinet\*)",    R"(Strings\Dulcimer\*)",
+       R"(Strings\Guitar\*)",     R"(Strings\Harp\*)",       R"(Strings\Harpsichord\*)", R"(Strings\Koto\*)",
+       R"(Strings\Mandolin\*)",   R"(Strings\Piano\*)",      R"(Strings\Shamisen\*)",    R"(Strings\Sitar\*)",
+       R"(Synth\Bass & Lead\*)",  R"(Synth\Chiffer Lead\*)", R"(Synth\Synth Lead\*)",    R"(Synth\Wave\+)",
+       R"(Synth\Wave\Saw\*)",     R"(Synth\Wave\Square\*)",  R"(Wind\Accordion\*)",      R"(Wind\Bagpipe\*)",
+       R"(Wind\Basson\*)",        R"(Wind\Accordion\*)",     R"(Wind\Clarinet\*)",       R"(Wind\Harmonica\*)",
+       R"(Wind\Horn\*)",          R"(Wind\Organ\*)",         R"(Wind\Shakuhachi\*)",     R"(Wind\Shehnai\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Pizzicato\*)",
-                                  R"(Synth\Charang\*)",
-                                  R"(Synth\Soundtrack\*)",
-                                  R"(Synth\Ethereal\*)",
-                                  R"(Synth\Synth Brass\*)",
-                                  R"(Synth\Synth Calliope\*)",
-                                  R"(Synth\Synth Flute\*)",
-                                  R"(Synth\Wave\Sine\*)",
-                                  R"(Synth\Wave\Triangle\*)",
-                                  R"(Wind\Bottle Blow\*)",
-                                  R"(Wind\Bottle Chiff\*)",
-                                  R"(Wind\Brass\*)",
-                                  R"(Wind\Calliope\*)",
-                                  R"(Wind\Flute\*)",
-                                  R"(Wind\Oboe\*)",
-                                  R"(Wind\Ocarina\*)",
-                                  R"(Wind\Piccolo\*)",
-                                  R"(Wind\Recorder\*)",
-                                  R"(Wind\Saxophone\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Trumpet\*)",
-                                  R"(Wind\Tuba\*)",
-                                  R"(Wind\Voice\*)",
-                                  R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Pizzicato\*)", R"(Synth\Charang\*)",     R"(Synth\Soundtrack\*)",
+                                 R"(Synth\Ethereal\*)",    R"(Synth\Synth Brass\*)", R"(Synth\Synth Calliope\*)",
+                                 R"(Synth\Synth Flute\*)", R"(Synth\Wave\Sine\*)",   R"(Synth\Wave\Triangle\*)",
+                                 R"(Wind\Bottle Blow\*)",  R"(Wind\Bottle Chiff\*)", R"(Wind\Brass\*)",
+                                 R"(Wind\Calliope\*)",     R"(Wind\Flute\*)",        R"(Wind\Oboe\*)",
+                                 R"(Wind\Ocarina\*)",      R"(Wind\Piccolo\*)",      R"(Wind\Recorder\*)",
+                                 R"(Wind\Saxophone\*)",    R"(Wind\Trombone\*)",     R"(Wind\Trumpet\*)",
+                                 R"(Wind\Tuba\*)",         R"(Wind\Voice\*)",        R"(Wind\Whistle\*)"});
   AddRole("StringSection");
   AddRoleKind("StringSection", VX_TYPE_MELODIC);
-  AddRoleInstruments("StringSection", {R"(Synth\Atmosphere\*)",
-                                        R"(Synth\Pad\*)",
-                                        R"(Strings\Cello\*)",
-                                        R"(Strings\Contrabass\*)",
-                                        R"(Strings\Slow Strings\*)",
-                                        R"(Strings\String Section\*)",
-                                        R"(Strings\Tremolo Strings\*)",
-                                        R"(Strings\Viola\*)",
-                                        R"(Strings\Violin\*)",
-                                        R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("StringSection",
+                     {R"(Synth\Atmosphere\*)", R"(Synth\Pad\*)", R"(Strings\Cello\*)", R"(Strings\Contrabass\*)",
+                      R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                      R"(Strings\Viola\*)", R"(Strings\Violin\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Effect");
   AddRoleKind("Effect", VX_TYPE_EFFECT);
   AddRoleInstruments("Effect", {R"(Effects\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
@@ -101,20 +56,26 @@ VxBuildResult VxGenreBook04::Build() {
   AddStandardVariationTypes();
 
   AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
-                              .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+                            .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
-                               .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL}, .note_avg_len = {10, 40}});
-  AddPhraseModel("StringSection", {.measures = {8, 16}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
-                                     .note_avg_len = {20, 80}});
-  AddPhraseModel("Effect", {.measures = {1, 2, 3, 4}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
-                              .note_avg_len = {30, 160}, .note_density = {10, 20}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
-                            .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {1, 2, 3, 4, 5, 6, 7, 8}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
-                                  .sound_kinds = {VX_SOUND_DRUMS}});
+                             .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
+                             .note_avg_len = {10, 40}});
+  AddPhraseModel("StringSection",
+                 {.measures = {8, 16}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL}, .note_avg_len = {20, 80}});
+  AddPhraseModel("Effect", {.measures = {1, 2, 3, 4},
+                            .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
+                            .note_avg_len = {30, 160},
+                            .note_density = {10, 20}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {1, 2, 3, 4, 5, 6, 7, 8},
+                               .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL},
+                               .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_NONE, VX_GENRE_EXPERIMENTAL}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset", "VelocityRamp"}, {36, 95});
@@ -230,81 +191,58 @@ VxBuildResult VxGenreBook04::Build() {
 VxBuildResult VxElectronicStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_ELECTRONIC);
-  SetTempos({80, 85, 90, 95, 100, 100, 105, 110, 115, 118, 120, 120, 125, 128, 128, 130, 135, 140, 145,
-                         150});
+  SetTempos({80, 85, 90, 95, 100, 100, 105, 110, 115, 118, 120, 120, 125, 128, 128, 130, 135, 140, 145, 150});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Flute\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Synth\Bass & Lead\*)", R"(Synth\Flute\*)", R"(Synth\Poly Synth\*)", R"(Synth\Synth Calliope\*)",
+               R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)", R"(Wind\Calliope\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Brass\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Synth\Wave\Sine\*)",
-                              R"(Synth\Wave\Triangle\*)"});
+  AddRoleInstruments("Pad",
+                     {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                      R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Ethereal\Goblin\Goblin 9)",
+                      R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Brass\*)", R"(Synth\Synth Strings\*)",
+                      R"(Synth\Synth Vox\*)", R"(Synth\Wave\Sine\*)", R"(Synth\Wave\Triangle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("PercussionA");
   AddRoleKind("PercussionA", VX_TYPE_DRUM_KIT);
-  AddRoleInstruments("PercussionA", {R"(Percussion\Unpitched\Electric Bass Drum\*)",
-                                      R"(Percussion\Unpitched\Acoustic Bass Drum\*)",
-                                      R"(Percussion\Unpitched\Bass Drum\*)",
-                                      R"(Percussion\Unpitched\Acoustic Tom\*)",
-                                      R"(Percussion\Unpitched\Low Floor Tom\*)",
-                                      R"(Percussion\Unpitched\Low Timbale\*)",
-                                      R"(Percussion\Unpitched\Low Tom\*)",
-                                      R"(Percussion\Unpitched\Synth Drum\*)"});
+  AddRoleInstruments("PercussionA",
+                     {R"(Percussion\Unpitched\Electric Bass Drum\*)", R"(Percussion\Unpitched\Acoustic Bass Drum\*)",
+                      R"(Percussion\Unpitched\Bass Drum\*)", R"(Percussion\Unpitched\Acoustic Tom\*)",
+                      R"(Percussion\Unpitched\Low Floor Tom\*)", R"(Percussion\Unpitched\Low Timbale\*)",
+                      R"(Percussion\Unpitched\Low Tom\*)", R"(Percussion\Unpitched\Synth Drum\*)"});
   AddRole("PercussionB");
   AddRoleKind("PercussionB", VX_TYPE_DRUM_KIT);
-  AddRoleInstruments("PercussionB", {R"(Percussion\Unpitched\Agogo\*)",
-                                      R"(Percussion\Unpitched\Cabasa\*)",
-                                      R"(Percussion\Unpitched\Claves\*)",
-                                      R"(Percussion\Unpitched\Closed Hi-Hat\*)",
-                                      R"(Percussion\Unpitched\Cowbell\*)",
-                                      R"(Percussion\Unpitched\Drum Stick\*)",
-                                      R"(Percussion\Unpitched\Filter Snap\*)",
-                                      R"(Percussion\Unpitched\Hand Clap\*)",
-                                      R"(Percussion\Unpitched\High Agogo\*)",
-                                      R"(Percussion\Unpitched\High Bongo\*)",
-                                      R"(Percussion\Unpitched\Kalimba\*)",
-                                      R"(Percussion\Unpitched\Maracas\*)",
-                                      R"(Percussion\Unpitched\Mute Triangle\*)",
-                                      R"(Percussion\Unpitched\Open Triangle\*)",
-                                      R"(Percussion\Unpitched\Pedal Hi-Hat\*)",
-                                      R"(Percussion\Unpitched\Tambourine\*)"});
+  AddRoleInstruments(
+      "PercussionB",
+      {R"(Percussion\Unpitched\Agogo\*)", R"(Percussion\Unpitched\Cabasa\*)", R"(Percussion\Unpitched\Claves\*)",
+       R"(Percussion\Unpitched\Closed Hi-Hat\*)", R"(Percussion\Unpitched\Cowbell\*)",
+       R"(Percussion\Unpitched\Drum Stick\*)", R"(Percussion\Unpitched\Filter Snap\*)",
+       R"(Percussion\Unpitched\Hand Clap\*)", R"(Percussion\Unpitched\High Agogo\*)",
+       R"(Percussion\Unpitched\High Bongo\*)", R"(Percussion\Unpitched\Kalimba\*)", R"(Percussion\Unpitched\Maracas\*)",
+       R"(Percussion\Unpitched\Mute Triangle\*)", R"(Percussion\Unpitched\Open Triangle\*)",
+       R"(Percussion\Unpitched\Pedal Hi-Hat\*)", R"(Percussion\Unpitched\Tambourine\*)"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_ELECTRONIC},
-                              .note_span = {3, 127}, .note_avg_len = {2, 40}});
+  AddPhraseModel(
+      "Melody",
+      {.measures = {4, 8, 16}, .genre = {VX_GENRE_ELECTRONIC}, .note_span = {3, 127}, .note_avg_len = {2, 40}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_ELECTRONIC}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_ELECTRONIC}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_ELECTRONIC}});
   AddPhraseModel("Percussion", {.measures = {1, 2, 3, 4, 7, 8},
-                                  .genre = {VX_GENRE_NONE, VX_GENRE_ELECTRONIC, VX_GENRE_GAME,
-                                            VX_GENRE_EDM, VX_GENRE_TRANCE, VX_GENRE_HOUSE,
-                                            VX_GENRE_TECHNO},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_span = {1, 1}, .note_range = {57, 63},
-                                  .note_density = {10, 100}});
+                                .genre = {VX_GENRE_NONE, VX_GENRE_ELECTRONIC, VX_GENRE_GAME, VX_GENRE_EDM,
+                                          VX_GENRE_TRANCE, VX_GENRE_HOUSE, VX_GENRE_TECHNO},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_span = {1, 1},
+                                .note_range = {57, 63},
+                                .note_density = {10, 100}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 90, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original"}, {36, 95});
@@ -393,51 +331,44 @@ VxBuildResult VxIndustrialStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Distortion\*)",
-                               R"(Strings\Guitar\Electric\Feedback\*)",
-                               R"(Strings\Guitar\Electric\Overdriven\*)",
-                               R"(Strings\Guitar\Electric\Harmonics\*)"});
+  AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Distortion\*)", R"(Strings\Guitar\Electric\Feedback\*)",
+                              R"(Strings\Guitar\Electric\Overdriven\*)", R"(Strings\Guitar\Electric\Harmonics\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Guitar\Electric\Muted\*)",
-                                  R"(Strings\Guitar\Electric\Clean\*)",
-                                  R"(Strings\Guitar\Funk\*)",
-                                  R"(Strings\Guitar\Jazz\*)",
-                                  R"(Strings\Guitar\Nylon\*)",
-                                  R"(Strings\Guitar\Steel\*)",
-                                  R"(Synth\+)",
-                                  R"(Synth\Bass & Lead\*)",
-                                  R"(Synth\Charang\*)",
-                                  R"(Synth\Synth Brass\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Electric\Clean\*)",
+                                 R"(Strings\Guitar\Funk\*)", R"(Strings\Guitar\Jazz\*)", R"(Strings\Guitar\Nylon\*)",
+                                 R"(Strings\Guitar\Steel\*)", R"(Synth\+)", R"(Synth\Bass & Lead\*)",
+                                 R"(Synth\Charang\*)", R"(Synth\Synth Brass\*)"});
   AddRole("Effect");
   AddRoleKind("Effect", VX_TYPE_EFFECT);
-  AddRoleInstruments("Effect", {R"(Effects\Abstract\*)",
-                                 R"(Effects\Music\Scratch\*)"});
+  AddRoleInstruments("Effect", {R"(Effects\Abstract\*)", R"(Effects\Music\Scratch\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Contrabass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fingered Bass\*)",
+                              R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+                              R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_INDUSTRIAL},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel(
+      "Melody",
+      {.measures = {4, 8, 16}, .genre = {VX_GENRE_INDUSTRIAL}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_INDUSTRIAL}, .note_density = {5, 11}});
-  AddPhraseModel("Effect", {.measures = {2, 4, 8}, .genre = {VX_GENRE_NONE},
-                              .note_range = {55, 65}, .note_avg_len = {5, 40}, .note_density = {1, 10}});
+  AddPhraseModel("Effect", {.measures = {2, 4, 8},
+                            .genre = {VX_GENRE_NONE},
+                            .note_range = {55, 65},
+                            .note_avg_len = {5, 40},
+                            .note_density = {1, 10}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_INDUSTRIAL}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_INDUSTRIAL}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_INDUSTRIAL},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_INDUSTRIAL},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "VelocityRamp"}, {36, 95});
@@ -539,69 +470,55 @@ VxBuildResult VxNoiseStyle::Build() {
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                               R"(Strings\Clavinet\Clavinet 28)",
-                               R"(Strings\Dulcimer\Dulcimer 7)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Feedback\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\Saw Wave 11)",
-                               R"(Synth\Chiffer Lead\Chiffer Lead 25)",
-                               R"(Wind\Flute\Flute 10)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)",
-                               R"(Wind\Saxophone\*)"});
+                              R"(Strings\Clavinet\Clavinet 28)",
+                              R"(Strings\Dulcimer\Dulcimer 7)",
+                              R"(Strings\Guitar\12 String\*)",
+                              R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Feedback\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)",
+                              R"(Strings\Guitar\Jazz\*)",
+                              R"(Strings\Guitar\Nylon\*)",
+                              R"(Strings\Guitar\Steel\*)",
+                              R"(Strings\Piano\*)",
+                              R"(Synth\Bass & Lead\*)",
+                              R"(Synth\Poly Synth\*)",
+                              R"(Synth\Synth Lead\*)",
+                              R"(Synth\Wave\Saw\Saw Wave 11)",
+                              R"(Synth\Chiffer Lead\Chiffer Lead 25)",
+                              R"(Wind\Flute\Flute 10)",
+                              R"(Wind\Organ\+)",
+                              R"(Wind\Organ\Hammond\*)",
+                              R"(Wind\Organ\Percursive Organ\*)",
+                              R"(Wind\Saxophone\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
-                              R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Strings\Violin\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Crystal\Crystal)",
-                              R"(Synth\Ethereal\Fantasia\Fantasia 5)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Tuba\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Voice\Solo Vox\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                             R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Atmosphere\*)",
+                             R"(Synth\Ethereal\Crystal\Crystal)", R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Wind\Tuba\*)", R"(Wind\Voice\Choir\*)",
+                             R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_NOISE, VX_GENRE_NONE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}});
+  AddPhraseModel("Percussion",
+                 {.measures = {2, 4, 8}, .genre = {VX_GENRE_NOISE, VX_GENRE_NONE}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});

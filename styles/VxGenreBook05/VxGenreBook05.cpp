@@ -27,20 +27,17 @@ void FrameSongFormGroups2To6(VxRuleKit& aRules) {
 
 void BackingFamilySettings(VxRuleKit& aRules, int aGenre) {
   aRules.SetGenre(aGenre);
-  aRules.SetTempos({90, 95, 100, 100, 105, 105, 110, 110, 115, 115, 120, 120, 125, 125, 125, 130, 130,
-                                135, 140});
+  aRules.SetTempos({90, 95, 100, 100, 105, 105, 110, 110, 115, 115, 120, 120, 125, 125, 125, 130, 130, 135, 140});
   aRules.SetVelocityBounds(210, 60);
 }
 
 void BackingFamilyBassAndPercussionRoles(VxRuleKit& aRules) {
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                                      R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                                      R"(Strings\Guitar\Electric\Picked Bass\*)",
-                                      R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  aRules.AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
@@ -50,19 +47,13 @@ void BackingFamilyBassAndPercussionRoles(VxRuleKit& aRules) {
 void BackingFamilyRoles(VxRuleKit& aRules) {
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
-                                      R"(Strings\Guitar\12 String\*)",
-                                      R"(Strings\Guitar\Acoustic Guitar\*)",
-                                      R"(Strings\Guitar\Nylon\*)",
-                                      R"(Strings\Guitar\Steel\*)",
-                                      R"(Strings\Piano\*)"});
+  aRules.AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Guitar\12 String\*)",
+                                     R"(Strings\Guitar\Acoustic Guitar\*)", R"(Strings\Guitar\Nylon\*)",
+                                     R"(Strings\Guitar\Steel\*)", R"(Strings\Piano\*)"});
   aRules.AddRole("Backing");
   aRules.AddRoleKind("Backing", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Backing", {R"(Strings\Violin\*)",
-                                         R"(Wind\Voice\Choir\*)",
-                                         R"(Wind\Voice\Voice Oohs\*)",
-                                         R"(Wind\Flute\+)",
-                                         R"(Wind\Whistle\*)"});
+  aRules.AddRoleInstruments("Backing", {R"(Strings\Violin\*)", R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Voice Oohs\*)",
+                                        R"(Wind\Flute\+)", R"(Wind\Whistle\*)"});
   BackingFamilyBassAndPercussionRoles(aRules);
 }
 
@@ -157,15 +148,23 @@ VxBuildResult VxGenreBook05::Build() {
   BackingFamilySettings(*this, VX_GENRE_WORSHIP);
   BackingFamilyRoles(*this);
   AddStandardVariationTypes(4);
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
-                               .note_span = {3, 127}, .note_avg_len = {10, 50}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
-                            .sound_kinds = {VX_SOUND_BASS}, .note_span = {2, 12}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Backing", {.measures = {8},
+                             .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
+                             .note_span = {3, 127},
+                             .note_avg_len = {10, 50}});
+  AddPhraseModel("Bass", {.measures = {8},
+                          .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
+                          .sound_kinds = {VX_SOUND_BASS},
+                          .note_span = {2, 12}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {47, 47}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_WORSHIP, VX_GENRE_CHRISTIAN},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {47, 47}});
   BackingFamilyTracksAndSlots(*this);
   BackingSectionIntro1(*this);
   BackingSectionIntroRamp(*this);
@@ -187,34 +186,33 @@ VxBuildResult VxGospelStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Strings\Piano\*)"});
+  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Piano\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Guitar\12 String\*)",
-                                  R"(Strings\Guitar\Acoustic Guitar\*)",
-                                  R"(Strings\Guitar\Nylon\*)",
-                                  R"(Strings\Guitar\Steel\*)",
-                                  R"(Wind\Voice\Choir\*)",
-                                  R"(Wind\Voice\Voice Oohs\*)",
-                                  R"(Wind\Flute\+)",
-                                  R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Acoustic Guitar\*)",
+                                 R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)", R"(Wind\Voice\Choir\*)",
+                                 R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Flute\+)", R"(Wind\Whistle\*)"});
   BackingFamilyBassAndPercussionRoles(*this);
 
   AddStandardVariationTypes(4);
   AddPhraseModel("Melody", {.measures = {4, 8, 16},
-                              .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+                            .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8},
-                               .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                               .note_span = {3, 127}, .note_avg_len = {10, 50}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                            .sound_kinds = {VX_SOUND_BASS}, .note_span = {2, 12}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8},
-                                 .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP}});
+                             .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                             .note_span = {3, 127},
+                             .note_avg_len = {10, 50}});
+  AddPhraseModel("Bass", {.measures = {8},
+                          .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                          .sound_kinds = {VX_SOUND_BASS},
+                          .note_span = {2, 12}});
+  AddPhraseModel("BassIntro",
+                 {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP}});
   AddPhraseModel("Percussion", {.measures = {2, 4, 8},
-                                  .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {47, 47}});
+                                .genre = {VX_GENRE_GOSPEL, VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {47, 47}});
   BackingFamilyTracksAndSlots(*this);
 
   BackingSectionIntro1(*this);
@@ -249,15 +247,23 @@ VxBuildResult VxChristianStyle::Build() {
   BackingFamilySettings(*this, VX_GENRE_CHRISTIAN);
   BackingFamilyRoles(*this);
   AddStandardVariationTypes(4);
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                               .note_span = {3, 127}, .note_avg_len = {10, 50}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                            .sound_kinds = {VX_SOUND_BASS}, .note_span = {2, 12}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Backing", {.measures = {8},
+                             .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                             .note_span = {3, 127},
+                             .note_avg_len = {10, 50}});
+  AddPhraseModel("Bass", {.measures = {8},
+                          .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                          .sound_kinds = {VX_SOUND_BASS},
+                          .note_span = {2, 12}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {47, 47}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_CHRISTIAN, VX_GENRE_WORSHIP},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {47, 47}});
   BackingFamilyTracksAndSlots(*this);
   BackingSectionIntro1(*this);
   BackingSectionIntroRamp(*this);
@@ -280,69 +286,55 @@ VxBuildResult VxJewishStyle::Build() {
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                               R"(Strings\Clavinet\Clavinet 28)",
-                               R"(Strings\Dulcimer\Dulcimer 7)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Feedback\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\Saw Wave 11)",
-                               R"(Synth\Chiffer Lead\Chiffer Lead 25)",
-                               R"(Wind\Flute\Flute 10)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)",
-                               R"(Wind\Saxophone\*)"});
+                              R"(Strings\Clavinet\Clavinet 28)",
+                              R"(Strings\Dulcimer\Dulcimer 7)",
+                              R"(Strings\Guitar\12 String\*)",
+                              R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Feedback\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)",
+                              R"(Strings\Guitar\Jazz\*)",
+                              R"(Strings\Guitar\Nylon\*)",
+                              R"(Strings\Guitar\Steel\*)",
+                              R"(Strings\Piano\*)",
+                              R"(Synth\Bass & Lead\*)",
+                              R"(Synth\Poly Synth\*)",
+                              R"(Synth\Synth Lead\*)",
+                              R"(Synth\Wave\Saw\Saw Wave 11)",
+                              R"(Synth\Chiffer Lead\Chiffer Lead 25)",
+                              R"(Wind\Flute\Flute 10)",
+                              R"(Wind\Organ\+)",
+                              R"(Wind\Organ\Hammond\*)",
+                              R"(Wind\Organ\Percursive Organ\*)",
+                              R"(Wind\Saxophone\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
-                              R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Strings\Violin\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Crystal\Crystal)",
-                              R"(Synth\Ethereal\Fantasia\Fantasia 5)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Tuba\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Voice\Solo Vox\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                             R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Atmosphere\*)",
+                             R"(Synth\Ethereal\Crystal\Crystal)", R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Wind\Tuba\*)", R"(Wind\Voice\Choir\*)",
+                             R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}});
+  AddPhraseModel("Percussion",
+                 {.measures = {2, 4, 8}, .genre = {VX_GENRE_JEWISH, VX_GENRE_NONE}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});

@@ -114,57 +114,38 @@ VxBuildResult VxGenreBook06::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Clavinet\Clavinet 28)",
-                               R"(Strings\Dulcimer\Dulcimer 7)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Feedback\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\Saw Wave 11)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments("Lead", {R"(Strings\Clavinet\Clavinet 28)", R"(Strings\Dulcimer\Dulcimer 7)",
+                              R"(Strings\Guitar\Electric\Clean\*)", R"(Strings\Guitar\Electric\Feedback\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)",
+                              R"(Strings\Guitar\Steel\*)", R"(Strings\Piano\*)", R"(Synth\Bass & Lead\*)",
+                              R"(Synth\Poly Synth\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\Saw Wave 11)",
+                              R"(Wind\Organ\+)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Crystal\Crystal)",
-                              R"(Synth\Ethereal\Fantasia\Fantasia 5)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Voice\Solo Vox\*)",
-                              R"(Synth\Synth Vox\*)"});
+  AddRoleInstruments(
+      "Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+              R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Crystal\Crystal)", R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+              R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+              R"(Synth\Synth Strings\*)", R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+                              R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+                              R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_HIP_HOP},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_HIP_HOP}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_HIP_HOP}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_HIP_HOP}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_HIP_HOP}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_HIP_HOP},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_HIP_HOP}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
   PadSectionIntro1(*this);
@@ -186,55 +167,37 @@ VxBuildResult VxTrapStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Feedback\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\Saw Wave 11)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Clean\*)", R"(Strings\Guitar\Electric\Feedback\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)",
+                              R"(Strings\Guitar\Steel\*)", R"(Strings\Piano\*)", R"(Synth\Bass & Lead\*)",
+                              R"(Synth\Poly Synth\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\Saw Wave 11)",
+                              R"(Wind\Organ\+)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Crystal\Crystal)",
-                              R"(Synth\Ethereal\Fantasia\Fantasia 5)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Voice\Solo Vox\*)",
-                              R"(Synth\Synth Vox\*)"});
+  AddRoleInstruments(
+      "Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+              R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Crystal\Crystal)", R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+              R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+              R"(Synth\Synth Strings\*)", R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+                              R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+                              R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_TRAP},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_TRAP}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_TRAP}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_TRAP}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_TRAP}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_TRAP},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_TRAP}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
   PadSectionIntro1(*this);
@@ -256,69 +219,58 @@ VxBuildResult VxGlitchHopStyle::Build() {
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                               R"(Strings\Clavinet\Clavinet 28)",
-                               R"(Strings\Dulcimer\Dulcimer 7)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Feedback\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\Saw Wave 11)",
-                               R"(Synth\Chiffer Lead\Chiffer Lead 25)",
-                               R"(Wind\Flute\Flute 10)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)",
-                               R"(Wind\Saxophone\*)"});
+                              R"(Strings\Clavinet\Clavinet 28)",
+                              R"(Strings\Dulcimer\Dulcimer 7)",
+                              R"(Strings\Guitar\12 String\*)",
+                              R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Feedback\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)",
+                              R"(Strings\Guitar\Jazz\*)",
+                              R"(Strings\Guitar\Nylon\*)",
+                              R"(Strings\Guitar\Steel\*)",
+                              R"(Strings\Piano\*)",
+                              R"(Synth\Bass & Lead\*)",
+                              R"(Synth\Poly Synth\*)",
+                              R"(Synth\Synth Lead\*)",
+                              R"(Synth\Wave\Saw\Saw Wave 11)",
+                              R"(Synth\Chiffer Lead\Chiffer Lead 25)",
+                              R"(Wind\Flute\Flute 10)",
+                              R"(Wind\Organ\+)",
+                              R"(Wind\Organ\Hammond\*)",
+                              R"(Wind\Organ\Percursive Organ\*)",
+                              R"(Wind\Saxophone\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
-                              R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Strings\Violin\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Crystal\Crystal)",
-                              R"(Synth\Ethereal\Fantasia\Fantasia 5)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Tuba\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Voice\Solo Vox\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                             R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Atmosphere\*)",
+                             R"(Synth\Ethereal\Crystal\Crystal)", R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Wind\Tuba\*)", R"(Wind\Voice\Choir\*)",
+                             R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_GLITCH_HOP, VX_GENRE_NONE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
   PadSectionIntro1(*this);
@@ -341,52 +293,39 @@ VxBuildResult VxBreakbeatStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Strings\Koto\Koto 28)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Charang\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Drawbar\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead",
+      {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Strings\Piano\*)",
+       R"(Synth\Bass & Lead\*)", R"(Synth\Charang\*)", R"(Synth\Synth Calliope\*)", R"(Synth\Poly Synth\*)",
+       R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)", R"(Wind\Calliope\*)",
+       R"(Wind\Organ\+)", R"(Wind\Organ\Drawbar\*)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Synth\Wave\Saw\*)",
-                              R"(Synth\Wave\Square\*)",
-                              R"(Synth\Wave\Sine\*)",
-                              R"(Synth\Wave\Triangle\*)"});
+  AddRoleInstruments("Pad",
+                     {R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Ethereal\Goblin\Goblin 9)",
+                      R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Strings\*)", R"(Synth\Wave\Saw\*)",
+                      R"(Synth\Wave\Square\*)", R"(Synth\Wave\Sine\*)", R"(Synth\Wave\Triangle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 30}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 30}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_BREAKBEAT, VX_GENRE_GARAGE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   PadFamilyTracksAndSlots(*this);
 

@@ -15,62 +15,48 @@ void StandardMaterial(VxRuleKit& aRules, int aGenre, const std::vector<int>& aGe
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
   aRules.AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                                      R"(Strings\Clavinet\Clavinet 28)",
-                                      R"(Strings\Dulcimer\Dulcimer 7)",
-                                      R"(Strings\Guitar\12 String\*)",
-                                      R"(Strings\Guitar\Electric\Clean\*)",
-                                      R"(Strings\Guitar\Electric\Feedback\*)",
-                                      R"(Strings\Guitar\Electric\Muted\*)",
-                                      R"(Strings\Guitar\Jazz\*)",
-                                      R"(Strings\Guitar\Nylon\*)",
-                                      R"(Strings\Guitar\Steel\*)",
-                                      R"(Strings\Piano\*)",
-                                      R"(Synth\Bass & Lead\*)",
-                                      R"(Synth\Poly Synth\*)",
-                                      R"(Synth\Synth Lead\*)",
-                                      R"(Synth\Wave\Saw\Saw Wave 11)",
-                                      R"(Synth\Chiffer Lead\Chiffer Lead 25)",
-                                      R"(Wind\Flute\Flute 10)",
-                                      R"(Wind\Organ\+)",
-                                      R"(Wind\Organ\Hammond\*)",
-                                      R"(Wind\Organ\Percursive Organ\*)",
-                                      R"(Wind\Saxophone\*)"});
+                                     R"(Strings\Clavinet\Clavinet 28)",
+                                     R"(Strings\Dulcimer\Dulcimer 7)",
+                                     R"(Strings\Guitar\12 String\*)",
+                                     R"(Strings\Guitar\Electric\Clean\*)",
+                                     R"(Strings\Guitar\Electric\Feedback\*)",
+                                     R"(Strings\Guitar\Electric\Muted\*)",
+                                     R"(Strings\Guitar\Jazz\*)",
+                                     R"(Strings\Guitar\Nylon\*)",
+                                     R"(Strings\Guitar\Steel\*)",
+                                     R"(Strings\Piano\*)",
+                                     R"(Synth\Bass & Lead\*)",
+                                     R"(Synth\Poly Synth\*)",
+                                     R"(Synth\Synth Lead\*)",
+                                     R"(Synth\Wave\Saw\Saw Wave 11)",
+                                     R"(Synth\Chiffer Lead\Chiffer Lead 25)",
+                                     R"(Wind\Flute\Flute 10)",
+                                     R"(Wind\Organ\+)",
+                                     R"(Wind\Organ\Hammond\*)",
+                                     R"(Wind\Organ\Percursive Organ\*)",
+                                     R"(Wind\Saxophone\*)"});
   aRules.AddRole("Pad");
   aRules.AddRoleKind("Pad", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
-                                     R"(Strings\Slow Strings\*)",
-                                     R"(Strings\String Section\*)",
-                                     R"(Strings\Tremolo Strings\*)",
-                                     R"(Strings\Violin\*)",
-                                     R"(Synth\Atmosphere\*)",
-                                     R"(Synth\Ethereal\Crystal\Crystal)",
-                                     R"(Synth\Ethereal\Fantasia\Fantasia 5)",
-                                     R"(Synth\Ethereal\Goblin\Goblin 9)",
-                                     R"(Synth\Pad\*)",
-                                     R"(Synth\Soundtrack\*)",
-                                     R"(Synth\Synth Strings\*)",
-                                     R"(Wind\Tuba\*)",
-                                     R"(Wind\Voice\Choir\*)",
-                                     R"(Wind\Voice\Solo Vox\*)",
-                                     R"(Synth\Synth Vox\*)",
-                                     R"(Wind\Whistle\*)"});
+  aRules.AddRoleInstruments("Pad", {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                                    R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Atmosphere\*)",
+                                    R"(Synth\Ethereal\Crystal\Crystal)", R"(Synth\Ethereal\Fantasia\Fantasia 5)",
+                                    R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                                    R"(Synth\Synth Strings\*)", R"(Wind\Tuba\*)", R"(Wind\Voice\Choir\*)",
+                                    R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)", R"(Wind\Whistle\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                                      R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                                      R"(Strings\Guitar\Electric\Picked Bass\*)",
-                                      R"(Strings\Guitar\Electric\Slap Bass\*)",
-                                      R"(Synth\Synth Bass\*)"});
+  aRules.AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
 
   aRules.AddStandardVariationTypes();
 
-  aRules.AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = aGenreFilter, .note_span = {3, 127},
-                                     .note_avg_len = {2, 20}});
+  aRules.AddPhraseModel(
+      "Melody", {.measures = {4, 8, 16}, .genre = aGenreFilter, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   aRules.AddPhraseModel("Pad", {.measures = {8}, .genre = aGenreFilter, .note_density = {5, 11}});
   aRules.AddPhraseModel("Bass", {.measures = {8}, .genre = aGenreFilter, .sound_kinds = {VX_SOUND_BASS}});
   aRules.AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = aGenreFilter});
@@ -93,7 +79,7 @@ void StandardLayout(VxRuleKit& aRules, int aPercussionExpression) {
   aRules.AddSlot("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
   aRules.AddSlot("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
   aRules.AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 80, 0, aPercussionExpression,
-                            "Percussion");
+                         "Percussion");
   aRules.AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 
   aRules.AddSection("Intro1", "Intro", VX_SECTION_INTRO);

@@ -11,8 +11,8 @@ namespace {
 // aLeadPaths the style's lead paths.
 void OrchestralMaterial(VxRuleKit& aRules, int aGenre, const std::vector<std::string>& aLeadPaths) {
   aRules.SetGenre(aGenre);
-  aRules.SetTempos({65, 70, 75, 75, 80, 80, 85, 85, 90, 90, 90, 95, 95, 100, 100, 100, 105, 105, 110,
-                                110, 115, 120, 125, 130});
+  aRules.SetTempos(
+      {65, 70, 75, 75, 80, 80, 85, 85, 90, 90, 90, 95, 95, 100, 100, 100, 105, 105, 110, 110, 115, 120, 125, 130});
   aRules.SetVelocityBounds(210, 60);
 
   aRules.AddRole("Lead");
@@ -20,34 +20,29 @@ void OrchestralMaterial(VxRuleKit& aRules, int aGenre, const std::vector<std::st
   aRules.AddRoleInstruments("Lead", aLeadPaths);
   aRules.AddRole("Pad");
   aRules.AddRoleKind("Pad", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                                     R"(Strings\String Section\*)",
-                                     R"(Strings\Tremolo Strings\*)",
-                                     R"(Strings\Violin\*)",
-                                     R"(Wind\Voice\Choir\*)",
-                                     R"(Wind\Voice\Solo Vox\*)",
-                                     R"(Synth\Synth Vox\*)",
-                                     R"(Wind\Voice\Voice Oohs\*)",
-                                     R"(Wind\Whistle\*)"});
+  aRules.AddRoleInstruments(
+      "Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+              R"(Strings\Violin\*)", R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Solo Vox\*)", R"(Synth\Synth Vox\*)",
+              R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Whistle\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Cello\*)",
-                                      R"(Strings\Contrabass\*)"});
+  aRules.AddRoleInstruments("Bass",
+                            {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Cello\*)", R"(Strings\Contrabass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
 
   aRules.AddStandardVariationTypes();
 
-  aRules.AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {aGenre}, .note_span = {3, 127},
-                                     .note_avg_len = {2, 20}});
+  aRules.AddPhraseModel("Melody",
+                        {.measures = {4, 8, 16}, .genre = {aGenre}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   aRules.AddPhraseModel("Pad", {.measures = {8}, .genre = {aGenre}, .note_density = {5, 11}});
-  aRules.AddPhraseModel("Bass", {.measures = {8}, .genre = {aGenre}, .sound_kinds = {VX_SOUND_BASS},
-                                   .note_span = {3, 127}});
+  aRules.AddPhraseModel("Bass",
+                        {.measures = {8}, .genre = {aGenre}, .sound_kinds = {VX_SOUND_BASS}, .note_span = {3, 127}});
   aRules.AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {aGenre}, .sound_kinds = {VX_SOUND_BASS}});
-  aRules.AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {aGenre}, .sound_kinds = {VX_SOUND_DRUMS},
-                                         .note_includes = {36, 36}});
+  aRules.AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {aGenre}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 }
 
 // The standard song layout of the group (also recorded by the styles of VxGenreBook07); its one
@@ -66,7 +61,7 @@ void StandardLayout(VxRuleKit& aRules, int aPercussionExpression) {
   aRules.AddSlot("Bass2", "Bass", "Bass", "Bass 2", {"Original"}, {36, 60});
   aRules.AddSlot("BassIntro", "Bass", "BassIntro", "Bass Intro", {"Original", "VelocityRamp"}, {36, 60});
   aRules.AddGroupedTrack("Percussion", "Percussion", VX_TRACK_KIND_PERCUSSION, 80, 0, aPercussionExpression,
-                            "Percussion");
+                         "Percussion");
   aRules.AddSlot("Percussion1", "Percussion", "Percussion", "Percussion", {"Original"});
 
   aRules.AddSection("Intro1", "Intro", VX_SECTION_INTRO);
@@ -213,128 +208,112 @@ VxBuildResult VxCinematicStyle::Build() {
 VxBuildResult VxClassicalStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_CLASSICAL);
-  SetTempos({65, 70, 75, 75, 80, 80, 85, 85, 90, 90, 90, 95, 95, 100, 100, 100, 105, 105, 110, 110, 115,
-                         120, 125, 130});
+  SetTempos(
+      {65, 70, 75, 75, 80, 80, 85, 85, 90, 90, 90, 95, 95, 100, 100, 100, 105, 105, 110, 110, 115, 120, 125, 130});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Combinations\Strings & Horns)",
-                               R"(Strings\Clavinet\*)",
-                               R"(Strings\Guitar\Acoustic Guitar\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Harp\*)",
-                               R"(Strings\Harpsichord\*)",
-                               R"(Strings\Mandolin\*)",
-                               R"(Strings\Piano\+)",
-                               R"(Strings\Piano\Acoustic\*)",
-                               R"(Strings\Piano\Bright\*)",
-                               R"(Strings\Pizzicato\*)",
-                               R"(Percussion\Pitched\Glockenspiel\*)",
-                               R"(Percussion\Pitched\Marimba\*)",
-                               R"(Percussion\Pitched\Timpani\*)",
-                               R"(Percussion\Pitched\Vibraphone\*)",
-                               R"(Percussion\Pitched\Xylophone\*)",
-                               R"(Wind\Organ\Organ 21)",
-                               R"(Wind\Organ\Organ 15)",
-                               R"(Wind\Organ\Organ 4)",
-                               R"(Wind\Organ\Organ 7)",
-                               R"(Wind\Organ\Organ 11)",
-                               R"(Wind\Organ\Organ 6)",
-                               R"(Wind\Organ\Organ 13)",
-                               R"(Wind\Organ\Organ 16)",
-                               R"(Wind\Organ\Organ 14)",
-                               R"(Wind\Organ\Helmand Organ)",
-                               R"(Wind\Organ\JX Organ)",
-                               R"(Wind\Organ\Organ 8)",
-                               R"(Wind\Organ\Rock Organ 6)",
-                               R"(Wind\Organ\Mega Organ 1)",
-                               R"(Wind\Organ\Organ 3)",
-                               R"(Wind\Organ\Organ 10)",
-                               R"(Wind\Organ\Dr. Stein Organ)",
-                               R"(Wind\Organ\Church Organ\*)",
-                               R"(Wind\Organ\Pipe Organ\*)",
-                               R"(Wind\Organ\Reed Organ\*)"});
+                              R"(Strings\Clavinet\*)",
+                              R"(Strings\Guitar\Acoustic Guitar\*)",
+                              R"(Strings\Guitar\Nylon\*)",
+                              R"(Strings\Harp\*)",
+                              R"(Strings\Harpsichord\*)",
+                              R"(Strings\Mandolin\*)",
+                              R"(Strings\Piano\+)",
+                              R"(Strings\Piano\Acoustic\*)",
+                              R"(Strings\Piano\Bright\*)",
+                              R"(Strings\Pizzicato\*)",
+                              R"(Percussion\Pitched\Glockenspiel\*)",
+                              R"(Percussion\Pitched\Marimba\*)",
+                              R"(Percussion\Pitched\Timpani\*)",
+                              R"(Percussion\Pitched\Vibraphone\*)",
+                              R"(Percussion\Pitched\Xylophone\*)",
+                              R"(Wind\Organ\Organ 21)",
+                              R"(Wind\Organ\Organ 15)",
+                              R"(Wind\Organ\Organ 4)",
+                              R"(Wind\Organ\Organ 7)",
+                              R"(Wind\Organ\Organ 11)",
+                              R"(Wind\Organ\Organ 6)",
+                              R"(Wind\Organ\Organ 13)",
+                              R"(Wind\Organ\Organ 16)",
+                              R"(Wind\Organ\Organ 14)",
+                              R"(Wind\Organ\Helmand Organ)",
+                              R"(Wind\Organ\JX Organ)",
+                              R"(Wind\Organ\Organ 8)",
+                              R"(Wind\Organ\Rock Organ 6)",
+                              R"(Wind\Organ\Mega Organ 1)",
+                              R"(Wind\Organ\Organ 3)",
+                              R"(Wind\Organ\Organ 10)",
+                              R"(Wind\Organ\Dr. Stein Organ)",
+                              R"(Wind\Organ\Church Organ\*)",
+                              R"(Wind\Organ\Pipe Organ\*)",
+                              R"(Wind\Organ\Reed Organ\*)"});
   AddRole("Brass");
   AddRoleKind("Brass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Brass", {R"(Wind\Bassoon\*)",
-                                R"(Wind\Brass\+)",
-                                R"(Wind\Harmonica\*)",
-                                R"(Wind\Horn\*)",
-                                R"(Wind\Piccolo\*)",
-                                R"(Wind\Trombone\*)",
-                                R"(Wind\Trumpet\*)",
-                                R"(Wind\Tuba\*)"});
+  AddRoleInstruments("Brass", {R"(Wind\Bassoon\*)", R"(Wind\Brass\+)", R"(Wind\Harmonica\*)", R"(Wind\Horn\*)",
+                               R"(Wind\Piccolo\*)", R"(Wind\Trombone\*)", R"(Wind\Trumpet\*)", R"(Wind\Tuba\*)"});
   AddRole("Wind");
   AddRoleKind("Wind", VX_TYPE_MELODIC);
-  AddRoleInstruments("Wind", {R"(Wind\Bassoon\*)",
-                               R"(Wind\Clarinet\*)",
-                               R"(Wind\Flute\+)",
-                               R"(Wind\Harmonica\*)",
-                               R"(Wind\Oboe\*)",
-                               R"(Wind\Piccolo\*)",
-                               R"(Wind\Recorder\*)"});
+  AddRoleInstruments("Wind", {R"(Wind\Bassoon\*)", R"(Wind\Clarinet\*)", R"(Wind\Flute\+)", R"(Wind\Harmonica\*)",
+                              R"(Wind\Oboe\*)", R"(Wind\Piccolo\*)", R"(Wind\Recorder\*)"});
   AddRole("Strings");
   AddRoleKind("Strings", VX_TYPE_MELODIC);
-  AddRoleInstruments("Strings", {R"(Strings\Slow Strings\*)",
-                                  R"(Strings\String Section\*)",
-                                  R"(Strings\Tremolo Strings\*)",
-                                  R"(Strings\Viola\*)",
-                                  R"(Strings\Violin\*)",
-                                  R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Strings",
+                     {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                      R"(Strings\Viola\*)", R"(Strings\Violin\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Cello\*)",
-                               R"(Strings\Contrabass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Cello\*)", R"(Strings\Contrabass\*)"});
   // Single drum presets; the twentieth is the electric bass drum preset that the instrument packs hold
   // under the constant's path.
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
-  AddRoleInstruments("Percussion",
-                      {R"(Percussion\Unpitched\Low Woodblock\*)",
-                       R"(Percussion\Unpitched\Open Triangle\*)",
-                       R"(Percussion\Unpitched\Triangle\*)",
-                       R"(Percussion\Unpitched\Claves\*)",
-                       R"(Percussion\Unpitched\Bass Drum\TR-808 Bass Drum)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\Power Acoustic Bass Drum)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\CM-64 Acoustic Bass Drum)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\Orchestra Acoustic Bass Drum 4)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 2a)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 3a)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\Standard Acoustic Bass Drum)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\TR-909 Acoustic Bass Drum)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\TR-808 Acoustic Bass Drum 2)",
-                       R"(Percussion\Unpitched\Acoustic Bass Drum\TR-101 Acoustic Bass Drum)",
-                       R"(Percussion\Unpitched\Bass Drum\Concert Bass Drum)",
-                       R"(Percussion\Unpitched\Bass Drum\TR-909 Bass Drum)",
-                       R"(Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 2)",
-                       R"(Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 4)",
-                       R"(Percussion\Unpitched\Electric Bass Drum\TR-808 Electric Bass Drum 2)",
-                       std::string(VX_CLASSICAL_EXTRA_BASS_DRUM_PATH),
-                       R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum)",
-                       R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 6)",
-                       R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 2a)",
-                       R"(Percussion\Unpitched\Electric Bass Drum\SC-55 Electric Bass Drum)",
-                       R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 3a)",
-                       R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 5)",
-                       R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 4)"});
+  AddRoleInstruments("Percussion", {R"(Percussion\Unpitched\Low Woodblock\*)",
+                                    R"(Percussion\Unpitched\Open Triangle\*)",
+                                    R"(Percussion\Unpitched\Triangle\*)",
+                                    R"(Percussion\Unpitched\Claves\*)",
+                                    R"(Percussion\Unpitched\Bass Drum\TR-808 Bass Drum)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\Power Acoustic Bass Drum)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\CM-64 Acoustic Bass Drum)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\Orchestra Acoustic Bass Drum 4)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 2a)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 3a)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\Standard Acoustic Bass Drum)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\TR-909 Acoustic Bass Drum)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\TR-808 Acoustic Bass Drum 2)",
+                                    R"(Percussion\Unpitched\Acoustic Bass Drum\TR-101 Acoustic Bass Drum)",
+                                    R"(Percussion\Unpitched\Bass Drum\Concert Bass Drum)",
+                                    R"(Percussion\Unpitched\Bass Drum\TR-909 Bass Drum)",
+                                    R"(Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 2)",
+                                    R"(Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 4)",
+                                    R"(Percussion\Unpitched\Electric Bass Drum\TR-808 Electric Bass Drum 2)",
+                                    std::string(VX_CLASSICAL_EXTRA_BASS_DRUM_PATH),
+                                    R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum)",
+                                    R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 6)",
+                                    R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 2a)",
+                                    R"(Percussion\Unpitched\Electric Bass Drum\SC-55 Electric Bass Drum)",
+                                    R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 3a)",
+                                    R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 5)",
+                                    R"(Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 4)"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Lead", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CLASSICAL}, .note_span = {3, 127},
-                            .note_avg_len = {2, 20}});
-  AddPhraseModel("Brass", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CLASSICAL}, .note_span = {3, 127},
-                             .note_avg_len = {2, 20}});
-  AddPhraseModel("Wind", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CLASSICAL}, .note_span = {3, 127},
-                            .note_avg_len = {2, 20}});
+  AddPhraseModel(
+      "Lead", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CLASSICAL}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel(
+      "Brass", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CLASSICAL}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel(
+      "Wind", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CLASSICAL}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Strings", {.measures = {8}, .genre = {VX_GENRE_CLASSICAL}, .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_CLASSICAL}, .sound_kinds = {VX_SOUND_BASS},
-                            .note_span = {3, 127}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_CLASSICAL},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_CLASSICAL}, .sound_kinds = {VX_SOUND_DRUMS},
-                                  .note_span = {1, 1}});
+  AddPhraseModel(
+      "Bass", {.measures = {8}, .genre = {VX_GENRE_CLASSICAL}, .sound_kinds = {VX_SOUND_BASS}, .note_span = {3, 127}});
+  AddPhraseModel("BassIntro",
+                 {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_CLASSICAL}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_CLASSICAL}, .sound_kinds = {VX_SOUND_DRUMS}, .note_span = {1, 1}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("LeadA1", "Lead", "Lead", "Lead 1", {"Original", "RandomOffset"}, {36, 95});

@@ -17,53 +17,39 @@ VxBuildResult VxGenreBook09::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Strings\Koto\Koto 28)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Charang\*)",
-                               R"(Synth\Flute\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Drawbar\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Strings\Piano\*)",
+               R"(Synth\Bass & Lead\*)", R"(Synth\Charang\*)", R"(Synth\Flute\*)", R"(Synth\Poly Synth\*)",
+               R"(Synth\Synth Calliope\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)",
+               R"(Wind\Calliope\*)", R"(Wind\Organ\+)", R"(Wind\Organ\Drawbar\*)", R"(Wind\Organ\Hammond\*)",
+               R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Synth\Wave\Saw\*)",
-                              R"(Synth\Wave\Square\*)",
-                              R"(Synth\Wave\Sine\*)",
-                              R"(Synth\Wave\Triangle\*)"});
+  AddRoleInstruments("Pad",
+                     {R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Ethereal\Goblin\Goblin 9)",
+                      R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Strings\*)", R"(Synth\Wave\Saw\*)",
+                      R"(Synth\Wave\Square\*)", R"(Synth\Wave\Sine\*)", R"(Synth\Wave\Triangle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT},
-                              .note_span = {3, 127}, .note_avg_len = {2, 30}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 30}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_GARAGE, VX_GENRE_BREAKBEAT},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -160,43 +146,39 @@ VxBuildResult VxDubstepStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Synth\Poly Synth\*)",
-                               R"(Synth\Soundtrack\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Synth Vox\*)",
-                               R"(Synth\Wave\*)"});
+  AddRoleInstruments("Lead", {R"(Synth\Poly Synth\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Lead\*)",
+                              R"(Synth\Synth Vox\*)", R"(Synth\Wave\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Synth\Poly Synth\*)",
-                                  R"(Synth\Soundtrack\*)",
-                                  R"(Synth\Synth Brass\*)",
-                                  R"(Synth\Synth Lead\*)",
-                                  R"(Synth\Synth Vox\*)",
-                                  R"(Synth\Wave\*)"});
+  AddRoleInstruments("Backing", {R"(Synth\Poly Synth\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Brass\*)",
+                                 R"(Synth\Synth Lead\*)", R"(Synth\Synth Vox\*)", R"(Synth\Wave\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Synth\Pad\*)",
-                              R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("Pad", {R"(Synth\Pad\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {3, 4, 5, 6, 7, 8, 9, 10, 16}, .genre = {VX_GENRE_DUBSTEP},
-                              .note_span = {2, 60}, .note_avg_len = {20, 140}});
-  AddPhraseModel("Backing", {.measures = {3, 4, 5, 6, 7, 8, 9, 10, 16}, .genre = {VX_GENRE_DUBSTEP},
-                               .note_span = {2, 60}, .note_avg_len = {20, 140}});
+  AddPhraseModel("Melody", {.measures = {3, 4, 5, 6, 7, 8, 9, 10, 16},
+                            .genre = {VX_GENRE_DUBSTEP},
+                            .note_span = {2, 60},
+                            .note_avg_len = {20, 140}});
+  AddPhraseModel("Backing", {.measures = {3, 4, 5, 6, 7, 8, 9, 10, 16},
+                             .genre = {VX_GENRE_DUBSTEP},
+                             .note_span = {2, 60},
+                             .note_avg_len = {20, 140}});
   AddPhraseModel("Pad", {.measures = {8, 16}, .genre = {VX_GENRE_DUBSTEP}, .note_avg_len = {10, 40}});
   AddPhraseModel("Bass", {.measures = {2, 4, 8}, .note_avg_len = {18, 42}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_DUBSTEP},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_DUBSTEP, VX_GENRE_FUTURE_BASS},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_DUBSTEP}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_DUBSTEP, VX_GENRE_FUTURE_BASS},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});
@@ -274,56 +256,44 @@ VxBuildResult VxFutureBassStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Wind\Flute\Flute 10)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Banjo\*)", R"(Strings\Guitar\12 String\*)",
+               R"(Strings\Guitar\Electric\Clean\*)", R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)",
+               R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)", R"(Strings\Piano\*)", R"(Synth\Bass & Lead\*)",
+               R"(Synth\Synth Lead\*)", R"(Wind\Flute\Flute 10)", R"(Wind\Organ\+)", R"(Wind\Organ\Hammond\*)",
+               R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
   AddRoleInstruments("Backing", {R"(Synth\Wave\*)"});
   AddRole("StringSection");
   AddRoleKind("StringSection", VX_TYPE_MELODIC);
-  AddRoleInstruments("StringSection", {R"(Strings\Cello\*)",
-                                        R"(Strings\Slow Strings\*)",
-                                        R"(Strings\String Section\*)",
-                                        R"(Strings\Tremolo Strings\*)",
-                                        R"(Strings\Violin\*)",
-                                        R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("StringSection",
+                     {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                      R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+               R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+               R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_FUTURE_BASS}, .note_span = {3, 127},
-                              .note_avg_len = {10, 60}});
+  AddPhraseModel(
+      "Melody",
+      {.measures = {4, 8, 16}, .genre = {VX_GENRE_FUTURE_BASS}, .note_span = {3, 127}, .note_avg_len = {10, 60}});
   AddPhraseModel("Backing", {.measures = {8}, .sound_kinds = {VX_SOUND_ARPEGGIO}});
   AddPhraseModel("StringSection", {.measures = {8}, .genre = {VX_GENRE_FUTURE_BASS}, .note_avg_len = {10, 40}});
   AddPhraseModel("Bass", {.measures = {2, 4, 8}, .note_avg_len = {38, 42}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_FUTURE_BASS},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_FUTURE_BASS, VX_GENRE_DUBSTEP},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("BassIntro",
+                 {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_FUTURE_BASS}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_FUTURE_BASS, VX_GENRE_DUBSTEP},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});

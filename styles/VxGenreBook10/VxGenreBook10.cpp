@@ -17,49 +17,36 @@ VxBuildResult VxGenreBook10::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)", R"(Wind\Organ\+)",
+                              R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Synth\Synth Brass\*)",
-                                  R"(Wind\Brass\*)",
-                                  R"(Wind\Saxophone\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Backing", {R"(Synth\Synth Brass\*)", R"(Wind\Brass\*)", R"(Wind\Saxophone\*)",
+                                 R"(Wind\Trombone\*)", R"(Wind\Trumpet\*)"});
   AddRole("StringSection");
   AddRoleKind("StringSection", VX_TYPE_MELODIC);
-  AddRoleInstruments("StringSection", {R"(Strings\Cello\*)",
-                                        R"(Strings\Slow Strings\*)",
-                                        R"(Strings\String Section\*)",
-                                        R"(Strings\Tremolo Strings\*)",
-                                        R"(Strings\Violin\*)",
-                                        R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("StringSection",
+                     {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+                      R"(Strings\Tremolo Strings\*)", R"(Strings\Violin\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_REGGAE}, .note_span = {3, 127},
-                              .note_avg_len = {2, 20}});
-  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_REGGAE}, .note_avg_len = {1, 6},
-                               .note_density = {30, 50}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_REGGAE}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Backing",
+                 {.measures = {8}, .genre = {VX_GENRE_REGGAE}, .note_avg_len = {1, 6}, .note_density = {30, 50}});
   AddPhraseModel("StringSection", {.measures = {8}, .genre = {VX_GENRE_REGGAE}, .note_avg_len = {10, 40}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_REGGAE}, .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_REGGAE},
-                                 .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_REGGAE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_REGGAE}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
@@ -138,41 +125,39 @@ VxBuildResult VxReggaetonStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Synth\Synth Brass\*)"});
+  AddRoleInstruments("Lead", {R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)", R"(Strings\Guitar\Jazz\*)",
+                              R"(Wind\Organ\+)", R"(Synth\Synth Brass\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Wind\Brass\*)",
-                                  R"(Wind\Saxophone\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Backing", {R"(Wind\Brass\*)", R"(Wind\Saxophone\*)", R"(Wind\Trombone\*)", R"(Wind\Trumpet\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE},
-                              .note_avg_len = {1, 6}, .note_density = {30, 50}});
-  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE},
-                               .note_avg_len = {1, 6}, .note_density = {30, 50}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE},
-                            .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_REGGAETON},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE},
+                            .note_avg_len = {1, 6},
+                            .note_density = {30, 50}});
+  AddPhraseModel("Backing", {.measures = {8},
+                             .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE},
+                             .note_avg_len = {1, 6},
+                             .note_density = {30, 50}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "BassIntro",
+      {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_REGGAETON, VX_GENRE_REGGAE}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_REGGAETON},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});
@@ -241,53 +226,42 @@ VxBuildResult VxDancehallStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments("Lead", {R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)", R"(Wind\Organ\+)",
+                              R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Cello\*)",
-                                  R"(Strings\Violin\*)",
-                                  R"(Synth\Synth Brass\*)",
-                                  R"(Wind\Brass\*)",
-                                  R"(Wind\Saxophone\*)",
-                                  R"(Wind\Trombone\*)",
-                                  R"(Wind\Trumpet\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Cello\*)", R"(Strings\Violin\*)", R"(Synth\Synth Brass\*)",
+                                 R"(Wind\Brass\*)", R"(Wind\Saxophone\*)", R"(Wind\Trombone\*)", R"(Wind\Trumpet\*)"});
   AddRole("StringSection");
   AddRoleKind("StringSection", VX_TYPE_MELODIC);
-  AddRoleInstruments("StringSection", {R"(Strings\Slow Strings\*)",
-                                        R"(Strings\String Section\*)",
-                                        R"(Strings\Tremolo Strings\*)",
-                                        R"(Synth\Ethereal\Crystal\*)",
-                                        R"(Synth\Synth Strings\*)",
-                                        R"(Synth\Synth Vox\*)"});
+  AddRoleInstruments("StringSection",
+                     {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                      R"(Synth\Ethereal\Crystal\*)", R"(Synth\Synth Strings\*)", R"(Synth\Synth Vox\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_DANCEHALL}, .note_span = {3, 127},
-                              .note_avg_len = {2, 20}});
-  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_DANCEHALL}, .note_avg_len = {1, 6},
-                               .note_density = {30, 50}});
+  AddPhraseModel(
+      "Melody",
+      {.measures = {4, 8, 16}, .genre = {VX_GENRE_DANCEHALL}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Backing",
+                 {.measures = {8}, .genre = {VX_GENRE_DANCEHALL}, .note_avg_len = {1, 6}, .note_density = {30, 50}});
   AddPhraseModel("StringSection", {.measures = {8}, .genre = {VX_GENRE_DANCEHALL}, .note_avg_len = {10, 40}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_DANCEHALL}, .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_DANCEHALL},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_DANCEHALL}, .sound_kinds = {VX_SOUND_DRUMS},
-                                  .note_includes = {36, 36}});
+  AddPhraseModel("BassIntro",
+                 {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_DANCEHALL}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_DANCEHALL},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"}, {36, 95});

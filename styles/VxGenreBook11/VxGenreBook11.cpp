@@ -18,53 +18,44 @@ VxBuildResult VxGenreBook11::Build() {
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Percussion\Pitched\Marimba\*)",
-                               R"(Percussion\Pitched\Timpani\*)",
-                               R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Acoustic Guitar\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Funk\*)",
-                               R"(Strings\Guitar\Hawaiian Guitar\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Koto\*)",
-                               R"(Strings\Mandolin\*)",
-                               R"(Strings\Shamisen\*)",
-                               R"(Strings\Sitar\*)",
-                               R"(Wind\Accordion\*)",
-                               R"(Wind\Bagpipe\*)",
-                               R"(Wind\Flute\Pan Flute\*)",
-                               R"(Wind\Shakuhachi\*)",
-                               R"(Wind\Shehnai\*)"});
+                              R"(Percussion\Pitched\Timpani\*)",
+                              R"(Strings\Banjo\*)",
+                              R"(Strings\Guitar\12 String\*)",
+                              R"(Strings\Guitar\Acoustic Guitar\*)",
+                              R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)",
+                              R"(Strings\Guitar\Funk\*)",
+                              R"(Strings\Guitar\Hawaiian Guitar\*)",
+                              R"(Strings\Guitar\Nylon\*)",
+                              R"(Strings\Guitar\Steel\*)",
+                              R"(Strings\Koto\*)",
+                              R"(Strings\Mandolin\*)",
+                              R"(Strings\Shamisen\*)",
+                              R"(Strings\Sitar\*)",
+                              R"(Wind\Accordion\*)",
+                              R"(Wind\Bagpipe\*)",
+                              R"(Wind\Flute\Pan Flute\*)",
+                              R"(Wind\Shakuhachi\*)",
+                              R"(Wind\Shehnai\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Synth\Chiffer Lead\*)",
-                                  R"(Synth\Synth Calliope\*)",
-                                  R"(Wind\Bottle Blow\*)",
-                                  R"(Wind\Bottle Chiff\*)",
-                                  R"(Wind\Calliope\*)",
-                                  R"(Wind\Recorder\*)",
-                                  R"(Wind\Voice\Breath Noise\*)",
-                                  R"(Wind\Voice\Choir\*)",
-                                  R"(Wind\Voice\Voice Oohs\*)",
-                                  R"(Wind\Whistle\*)"});
+  AddRoleInstruments(
+      "Backing", {R"(Synth\Chiffer Lead\*)", R"(Synth\Synth Calliope\*)", R"(Wind\Bottle Blow\*)",
+                  R"(Wind\Bottle Chiff\*)", R"(Wind\Calliope\*)", R"(Wind\Recorder\*)", R"(Wind\Voice\Breath Noise\*)",
+                  R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_FOLK}, .note_span = {3, 127},
-                              .note_avg_len = {2, 50}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_FOLK}, .note_span = {3, 127}, .note_avg_len = {2, 50}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_FOLK}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_FOLK}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_FOLK}});
@@ -161,43 +152,31 @@ VxBuildResult VxCelticStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Harp\*)",
-                               R"(Strings\Mandolin\*)",
-                               R"(Wind\Bagpipe\*)",
-                               R"(Wind\Shehnai\*)"});
+  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)", R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)",
+                              R"(Strings\Harp\*)", R"(Strings\Mandolin\*)", R"(Wind\Bagpipe\*)", R"(Wind\Shehnai\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Strings\Violin\*)",
-                                  R"(Synth\Synth Calliope\*)",
-                                  R"(Wind\Calliope\*)",
-                                  R"(Synth\Chiffer Lead\*)",
-                                  R"(Wind\Flute\Pan Flute\*)",
-                                  R"(Wind\Voice\Breath Noise\*)",
-                                  R"(Wind\Voice\Choir\*)",
-                                  R"(Wind\Voice\Voice Oohs\*)",
-                                  R"(Wind\Whistle\*)"});
+  AddRoleInstruments("Backing", {R"(Strings\Violin\*)", R"(Synth\Synth Calliope\*)", R"(Wind\Calliope\*)",
+                                 R"(Synth\Chiffer Lead\*)", R"(Wind\Flute\Pan Flute\*)", R"(Wind\Voice\Breath Noise\*)",
+                                 R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK},
-                              .note_span = {3, 127}, .note_avg_len = {2, 60}});
-  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK},
-                               .note_avg_len = {15, 80}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK},
-                            .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 60}});
+  AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK}, .note_avg_len = {15, 80}});
+  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK},
-                                  .sound_kinds = {VX_SOUND_DRUMS}});
+  AddPhraseModel("Percussion",
+                 {.measures = {2, 4, 8}, .genre = {VX_GENRE_CELTIC, VX_GENRE_FOLK}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -291,53 +270,44 @@ VxBuildResult VxWorldStyle::Build() {
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Percussion\Pitched\Marimba\*)",
-                               R"(Percussion\Pitched\Timpani\*)",
-                               R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Acoustic Guitar\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Funk\*)",
-                               R"(Strings\Guitar\Hawaiian Guitar\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Koto\*)",
-                               R"(Strings\Mandolin\*)",
-                               R"(Strings\Shamisen\*)",
-                               R"(Strings\Sitar\*)",
-                               R"(Wind\Accordion\*)",
-                               R"(Wind\Bagpipe\*)",
-                               R"(Wind\Flute\Pan Flute\*)",
-                               R"(Wind\Shakuhachi\*)",
-                               R"(Wind\Shehnai\*)"});
+                              R"(Percussion\Pitched\Timpani\*)",
+                              R"(Strings\Banjo\*)",
+                              R"(Strings\Guitar\12 String\*)",
+                              R"(Strings\Guitar\Acoustic Guitar\*)",
+                              R"(Strings\Guitar\Electric\Clean\*)",
+                              R"(Strings\Guitar\Electric\Muted\*)",
+                              R"(Strings\Guitar\Funk\*)",
+                              R"(Strings\Guitar\Hawaiian Guitar\*)",
+                              R"(Strings\Guitar\Nylon\*)",
+                              R"(Strings\Guitar\Steel\*)",
+                              R"(Strings\Koto\*)",
+                              R"(Strings\Mandolin\*)",
+                              R"(Strings\Shamisen\*)",
+                              R"(Strings\Sitar\*)",
+                              R"(Wind\Accordion\*)",
+                              R"(Wind\Bagpipe\*)",
+                              R"(Wind\Flute\Pan Flute\*)",
+                              R"(Wind\Shakuhachi\*)",
+                              R"(Wind\Shehnai\*)"});
   AddRole("Backing");
   AddRoleKind("Backing", VX_TYPE_MELODIC);
-  AddRoleInstruments("Backing", {R"(Synth\Chiffer Lead\*)",
-                                  R"(Synth\Synth Calliope\*)",
-                                  R"(Wind\Bottle Blow\*)",
-                                  R"(Wind\Bottle Chiff\*)",
-                                  R"(Wind\Calliope\*)",
-                                  R"(Wind\Recorder\*)",
-                                  R"(Wind\Voice\Breath Noise\*)",
-                                  R"(Wind\Voice\Choir\*)",
-                                  R"(Wind\Voice\Voice Oohs\*)",
-                                  R"(Wind\Whistle\*)"});
+  AddRoleInstruments(
+      "Backing", {R"(Synth\Chiffer Lead\*)", R"(Synth\Synth Calliope\*)", R"(Wind\Bottle Blow\*)",
+                  R"(Wind\Bottle Chiff\*)", R"(Wind\Calliope\*)", R"(Wind\Recorder\*)", R"(Wind\Voice\Breath Noise\*)",
+                  R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_WORLD}, .note_span = {3, 127},
-                              .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_WORLD}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_WORLD}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_WORLD}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_WORLD}});

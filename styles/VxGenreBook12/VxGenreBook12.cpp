@@ -13,51 +13,36 @@ VxBuildResult VxGenreBook12::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Strings\Koto\Koto 28)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Flute\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Drawbar\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead",
+      {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Strings\Piano\*)",
+       R"(Synth\Bass & Lead\*)", R"(Synth\Flute\*)", R"(Synth\Poly Synth\*)", R"(Synth\Synth Calliope\*)",
+       R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)", R"(Wind\Calliope\*)",
+       R"(Wind\Organ\+)", R"(Wind\Organ\Drawbar\*)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("Pad",
+                     {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                      R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Ethereal\Goblin\Goblin 9)",
+                      R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_TRANCE}, .note_span = {3, 127},
-                              .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_TRANCE}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_TRANCE}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_TRANCE}, .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_TRANCE},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_TRANCE}, .sound_kinds = {VX_SOUND_DRUMS},
-                                  .note_includes = {36, 36}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_TRANCE}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_TRANCE}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -132,52 +117,44 @@ VxBuildResult VxProgressiveTranceStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Strings\Koto\Koto 28)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Flute\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Drawbar\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead",
+      {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Strings\Piano\*)",
+       R"(Synth\Bass & Lead\*)", R"(Synth\Flute\*)", R"(Synth\Poly Synth\*)", R"(Synth\Synth Lead\*)",
+       R"(Synth\Synth Calliope\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)", R"(Wind\Calliope\*)",
+       R"(Wind\Organ\+)", R"(Wind\Organ\Drawbar\*)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("Pad",
+                     {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                      R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Ethereal\Goblin\Goblin 9)",
+                      R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE}, .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE},
-                            .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad",
+                 {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE}, .note_density = {5, 11}});
+  AddPhraseModel(
+      "Bass",
+      {.measures = {8}, .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8},
+                               .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE},
+                               .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_PROGRESSIVE_TRANCE, VX_GENRE_TRANCE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -252,52 +229,41 @@ VxBuildResult VxPsytranceStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Strings\Koto\Koto 28)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Flute\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Drawbar\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Synth\Bass & Lead\*)",
+               R"(Synth\Flute\*)", R"(Synth\Poly Synth\*)", R"(Synth\Synth Calliope\*)", R"(Synth\Synth Lead\*)",
+               R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)", R"(Wind\Calliope\*)", R"(Wind\Organ\+)",
+               R"(Wind\Organ\Drawbar\*)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)"});
+  AddRoleInstruments("Pad",
+                     {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                      R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)", R"(Synth\Ethereal\Goblin\Goblin 9)",
+                      R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)", R"(Synth\Synth Strings\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments(
+      "Bass", {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE},
-                            .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE},
-                                 .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "BassIntro",
+      {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_PSYTRANCE, VX_GENRE_TRANCE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});

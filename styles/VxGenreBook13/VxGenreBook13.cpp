@@ -9,64 +9,59 @@
 VxBuildResult VxGenreBook13::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_DOWNTEMPO);
-  SetTempos({68, 70, 72, 74, 76, 76, 78, 78, 80, 80, 80, 82, 82, 84, 84, 85, 85, 85, 88, 88, 90, 90, 92,
-                         94, 96, 100, 105});
+  SetTempos(
+      {68, 70, 72, 74, 76, 76, 78, 78, 80, 80, 80, 82, 82, 84, 84, 85, 85, 85, 88, 88, 90, 90, 92, 94, 96, 100, 105});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Combinations\Strings & Horns)",
-                               R"(Strings\Cello\*)",
-                               R"(Strings\Piano\Electric\*)",
-                               R"(Strings\Violin\*)",
-                               R"(Synth\Charang\*)",
-                               R"(Synth\Chiffer Lead\*)",
-                               R"(Synth\Ethereal\Crystal\*)",
-                               R"(Synth\Ethereal\Ice Rain\*)",
-                               R"(Synth\Ethereal\Star Theme\*)",
-                               R"(Synth\Flute\Space Flute)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Sine\*)",
-                               R"(Synth\Wave\Triangle\*)",
-                               R"(Wind\Bottle Blow\*)",
-                               R"(Wind\Bottle Chiff\*)",
-                               R"(Wind\Brass\Synth\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Ocarina\*)",
-                               R"(Wind\Organ\Percursive Organ\Percussive Organ 7)",
-                               R"(Wind\Voice\Solo Vox\*)",
-                               R"(Wind\Voice\Space Voice\*)",
-                               R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
+                              R"(Strings\Cello\*)",
+                              R"(Strings\Piano\Electric\*)",
+                              R"(Strings\Violin\*)",
+                              R"(Synth\Charang\*)",
+                              R"(Synth\Chiffer Lead\*)",
+                              R"(Synth\Ethereal\Crystal\*)",
+                              R"(Synth\Ethereal\Ice Rain\*)",
+                              R"(Synth\Ethereal\Star Theme\*)",
+                              R"(Synth\Flute\Space Flute)",
+                              R"(Synth\Poly Synth\*)",
+                              R"(Synth\Synth Calliope\*)",
+                              R"(Synth\Synth Lead\*)",
+                              R"(Synth\Wave\Saw\*)",
+                              R"(Synth\Wave\Sine\*)",
+                              R"(Synth\Wave\Triangle\*)",
+                              R"(Wind\Bottle Blow\*)",
+                              R"(Wind\Bottle Chiff\*)",
+                              R"(Wind\Brass\Synth\*)",
+                              R"(Wind\Calliope\*)",
+                              R"(Wind\Ocarina\*)",
+                              R"(Wind\Organ\Percursive Organ\Percussive Organ 7)",
+                              R"(Wind\Voice\Solo Vox\*)",
+                              R"(Wind\Voice\Space Voice\*)",
+                              R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Voice\Echo Drops\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Wind\Voice\Voice Oohs\*)",
-                              R"(Wind\Voice\Whistle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                             R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Wind\Voice\Echo Drops\*)", R"(Wind\Voice\Choir\*)",
+                             R"(Synth\Synth Vox\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Voice\Whistle\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_GENRE_DOWNTEMPO},
-                              .note_span = {3, 127}, .note_avg_len = {20, 200}});
+  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16},
+                            .genre = {VX_GENRE_DOWNTEMPO},
+                            .note_span = {3, 127},
+                            .note_avg_len = {20, 200}});
   AddPhraseModel("Pad", {.measures = {4, 8, 16}, .genre = {VX_GENRE_DOWNTEMPO}, .note_density = {3, 8}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_DOWNTEMPO},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {38, 38}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16},
+                                .genre = {VX_GENRE_DOWNTEMPO},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {38, 38}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -133,60 +128,55 @@ VxBuildResult VxGenreBook13::Build() {
 VxBuildResult VxChilloutStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_CHILLOUT);
-  SetTempos({88, 90, 92, 94, 96, 98, 100, 100, 102, 102, 104, 104, 104, 106, 106, 108, 108, 110, 112, 114,
-                         116, 118, 120, 122});
+  SetTempos({88,  90,  92,  94,  96,  98,  100, 100, 102, 102, 104, 104,
+             104, 106, 106, 108, 108, 110, 112, 114, 116, 118, 120, 122});
   SetVelocityBounds(210, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Combinations\Strings & Horns)",
-                               R"(Strings\Cello\*)",
-                               R"(Strings\Piano\Electric\*)",
-                               R"(Strings\Violin\*)",
-                               R"(Synth\Charang\*)",
-                               R"(Synth\Chiffer Lead\*)",
-                               R"(Synth\Ethereal\Crystal\*)",
-                               R"(Synth\Ethereal\Ice Rain\*)",
-                               R"(Synth\Ethereal\Star Theme\*)",
-                               R"(Synth\Flute\Space Flute)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Wave\Sine\*)",
-                               R"(Wind\Bottle Blow\*)",
-                               R"(Wind\Bottle Chiff\*)",
-                               R"(Wind\Brass\Synth\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Ocarina\*)",
-                               R"(Wind\Organ\Percursive Organ\Percussive Organ 7)",
-                               R"(Wind\Voice\Solo Vox\*)",
-                               R"(Wind\Voice\Space Voice\*)",
-                               R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
+                              R"(Strings\Cello\*)",
+                              R"(Strings\Piano\Electric\*)",
+                              R"(Strings\Violin\*)",
+                              R"(Synth\Charang\*)",
+                              R"(Synth\Chiffer Lead\*)",
+                              R"(Synth\Ethereal\Crystal\*)",
+                              R"(Synth\Ethereal\Ice Rain\*)",
+                              R"(Synth\Ethereal\Star Theme\*)",
+                              R"(Synth\Flute\Space Flute)",
+                              R"(Synth\Synth Calliope\*)",
+                              R"(Synth\Wave\Sine\*)",
+                              R"(Wind\Bottle Blow\*)",
+                              R"(Wind\Bottle Chiff\*)",
+                              R"(Wind\Brass\Synth\*)",
+                              R"(Wind\Calliope\*)",
+                              R"(Wind\Ocarina\*)",
+                              R"(Wind\Organ\Percursive Organ\Percussive Organ 7)",
+                              R"(Wind\Voice\Solo Vox\*)",
+                              R"(Wind\Voice\Space Voice\*)",
+                              R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Wind\Voice\Echo Drops\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Wind\Voice\Voice Oohs\*)",
-                              R"(Wind\Voice\Whistle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                             R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Wind\Voice\Echo Drops\*)", R"(Wind\Voice\Choir\*)",
+                             R"(Synth\Synth Vox\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Voice\Whistle\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_GENRE_CHILLOUT},
-                              .note_span = {3, 127}, .note_avg_len = {10, 40}});
+  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16},
+                            .genre = {VX_GENRE_CHILLOUT},
+                            .note_span = {3, 127},
+                            .note_avg_len = {10, 40}});
   AddPhraseModel("Pad", {.measures = {4, 8, 16}, .genre = {VX_GENRE_CHILLOUT}, .note_density = {3, 8}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_CHILLOUT},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16},
+                                .genre = {VX_GENRE_CHILLOUT},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -253,53 +243,44 @@ VxBuildResult VxChilloutStyle::Build() {
 VxBuildResult VxAmbientStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_AMBIENT);
-  SetTempos({50, 52, 54, 56, 56, 58, 58, 60, 60, 62, 62, 64, 64, 64, 66, 66, 66, 68, 68, 70, 70, 72, 72,
-                         74, 74, 76, 76, 78, 78, 80, 82, 84, 86});
+  SetTempos({50, 52, 54, 56, 56, 58, 58, 60, 60, 62, 62, 64, 64, 64, 66, 66, 66,
+             68, 68, 70, 70, 72, 72, 74, 74, 76, 76, 78, 78, 80, 82, 84, 86});
   SetVelocityBounds(170, 60);
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
   AddRoleInstruments("Lead", {R"(Combinations\Strings & Horns)",
-                               R"(Strings\Cello\*)",
-                               R"(Strings\Piano\Electric\*)",
-                               R"(Strings\Violin\*)",
-                               R"(Synth\Charang\*)",
-                               R"(Synth\Chiffer Lead\*)",
-                               R"(Synth\Ethereal\Crystal\*)",
-                               R"(Synth\Ethereal\Ice Rain\*)",
-                               R"(Synth\Ethereal\Star Theme\*)",
-                               R"(Synth\Flute\Space Flute)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Sine\*)",
-                               R"(Synth\Wave\Triangle\*)",
-                               R"(Wind\Bottle Blow\*)",
-                               R"(Wind\Bottle Chiff\*)",
-                               R"(Wind\Brass\Synth\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Ocarina\*)",
-                               R"(Wind\Organ\Percursive Organ\Percussive Organ 7)",
-                               R"(Wind\Voice\Solo Vox\*)",
-                               R"(Wind\Voice\Space Voice\*)",
-                               R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
+                              R"(Strings\Cello\*)",
+                              R"(Strings\Piano\Electric\*)",
+                              R"(Strings\Violin\*)",
+                              R"(Synth\Charang\*)",
+                              R"(Synth\Chiffer Lead\*)",
+                              R"(Synth\Ethereal\Crystal\*)",
+                              R"(Synth\Ethereal\Ice Rain\*)",
+                              R"(Synth\Ethereal\Star Theme\*)",
+                              R"(Synth\Flute\Space Flute)",
+                              R"(Synth\Poly Synth\*)",
+                              R"(Synth\Synth Calliope\*)",
+                              R"(Synth\Synth Lead\*)",
+                              R"(Synth\Wave\Saw\*)",
+                              R"(Synth\Wave\Sine\*)",
+                              R"(Synth\Wave\Triangle\*)",
+                              R"(Wind\Bottle Blow\*)",
+                              R"(Wind\Bottle Chiff\*)",
+                              R"(Wind\Brass\Synth\*)",
+                              R"(Wind\Calliope\*)",
+                              R"(Wind\Ocarina\*)",
+                              R"(Wind\Organ\Percursive Organ\Percussive Organ 7)",
+                              R"(Wind\Voice\Solo Vox\*)",
+                              R"(Wind\Voice\Space Voice\*)",
+                              R"(Wind\Voice\Wah-Wah\Guitar Wah)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Synth\Synth Vox\*)",
-                              R"(Wind\Voice\Echo Drops\*)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Voice\Voice Oohs\*)",
-                              R"(Wind\Voice\Whistle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                             R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Synth\Synth Vox\*)", R"(Wind\Voice\Echo Drops\*)",
+                             R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Voice\Whistle\*)"});
   AddRole("NatureEffect");
   AddRoleKind("NatureEffect", VX_TYPE_EFFECT);
   AddRoleInstruments("NatureEffect", {R"(Effects\Nature\*)"});
@@ -309,12 +290,16 @@ VxBuildResult VxAmbientStyle::Build() {
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_GENRE_AMBIENT},
-                              .note_span = {3, 127}, .note_avg_len = {20, 200}});
+  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16},
+                            .genre = {VX_GENRE_AMBIENT},
+                            .note_span = {3, 127},
+                            .note_avg_len = {20, 200}});
   AddPhraseModel("Pad", {.measures = {4, 8, 16}, .genre = {VX_GENRE_AMBIENT}, .note_density = {3, 8}});
   AddPhraseModel("NatureFrag", {.measures = {2, 3, 4}, .note_avg_len = {30, 160}, .note_density = {10, 20}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_AMBIENT},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {41, 41}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16},
+                                .genre = {VX_GENRE_AMBIENT},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {41, 41}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});

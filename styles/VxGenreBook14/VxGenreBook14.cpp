@@ -14,51 +14,39 @@ VxBuildResult VxGenreBook14::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Charang\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Synth\Bass & Lead\*)",
+                              R"(Synth\Charang\*)", R"(Synth\Poly Synth\*)", R"(Synth\Synth Calliope\*)",
+                              R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)",
+                              R"(Wind\Calliope\*)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Synth\Wave\Sine\*)",
-                              R"(Synth\Wave\Triangle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                             R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Synth\Wave\Sine\*)", R"(Synth\Wave\Triangle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Electric\Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE},
-                            .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE},
-                                 .note_avg_len = {2, 40}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "BassIntro",
+      {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE}, .note_avg_len = {2, 40}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_DRUM_AND_BASS, VX_GENRE_JUNGLE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original"}, {36, 95});
@@ -163,58 +151,43 @@ VxBuildResult VxJungleStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)",
-                               R"(Strings\Koto\Koto 28)",
-                               R"(Strings\Piano\*)",
-                               R"(Synth\Bass & Lead\*)",
-                               R"(Synth\Charang\*)",
-                               R"(Synth\Flute\*)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Calliope\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\Saw\*)",
-                               R"(Synth\Wave\Square\*)",
-                               R"(Wind\Calliope\*)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead", {R"(Effects\Music\Orchestra Hit\Orchestra Hit Tech)", R"(Strings\Koto\Koto 28)", R"(Strings\Piano\*)",
+               R"(Synth\Bass & Lead\*)", R"(Synth\Charang\*)", R"(Synth\Flute\*)", R"(Synth\Poly Synth\*)",
+               R"(Synth\Synth Calliope\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Square\*)",
+               R"(Wind\Calliope\*)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Tremolo Strings\*)",
-                              R"(Synth\Atmosphere\*)",
-                              R"(Synth\Ethereal\Fantasia\*)",
-                              R"(Synth\Ethereal\Goblin\Goblin 9)",
-                              R"(Synth\Pad\*)",
-                              R"(Synth\Soundtrack\*)",
-                              R"(Synth\Synth Strings\*)",
-                              R"(Synth\Wave\Sine\*)",
-                              R"(Synth\Wave\Triangle\*)"});
+  AddRoleInstruments("Pad", {R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Tremolo Strings\*)",
+                             R"(Synth\Atmosphere\*)", R"(Synth\Ethereal\Fantasia\*)",
+                             R"(Synth\Ethereal\Goblin\Goblin 9)", R"(Synth\Pad\*)", R"(Synth\Soundtrack\*)",
+                             R"(Synth\Synth Strings\*)", R"(Synth\Wave\Sine\*)", R"(Synth\Wave\Triangle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)",
-                               R"(Synth\Synth Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+                              R"(Strings\Guitar\Electric\Fingered Bass\*)",
+                              R"(Strings\Guitar\Electric\Fretless Bass\*)", R"(Strings\Guitar\Electric\Picked Bass\*)",
+                              R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
-  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS},
-                           .note_density = {5, 11}});
-  AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS},
-                            .sound_kinds = {VX_SOUND_BASS}});
-  AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS},
-                                 .note_avg_len = {2, 40}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Melody", {.measures = {4, 8, 16},
+                            .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS},
+                            .note_span = {3, 127},
+                            .note_avg_len = {2, 20}});
+  AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS}, .note_density = {5, 11}});
+  AddPhraseModel("Bass",
+                 {.measures = {8}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS}, .sound_kinds = {VX_SOUND_BASS}});
+  AddPhraseModel(
+      "BassIntro",
+      {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS}, .note_avg_len = {2, 40}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_JUNGLE, VX_GENRE_DRUM_AND_BASS},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original"}, {36, 95});

@@ -9,28 +9,21 @@ namespace {
 void PunkRoles(VxRuleKit& aRules) {
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Distortion\*)",
-                                      R"(Strings\Guitar\Electric\Feedback\*)",
-                                      R"(Strings\Guitar\Electric\Overdriven\*)",
-                                      R"(Strings\Guitar\Electric\Harmonics\*)"});
+  aRules.AddRoleInstruments("Lead",
+                            {R"(Strings\Guitar\Electric\Distortion\*)", R"(Strings\Guitar\Electric\Feedback\*)",
+                             R"(Strings\Guitar\Electric\Overdriven\*)", R"(Strings\Guitar\Electric\Harmonics\*)"});
   aRules.AddRole("Backing");
   aRules.AddRoleKind("Backing", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Backing", {R"(Strings\Guitar\Electric\Muted\*)",
-                                         R"(Strings\Guitar\Electric\Clean\*)",
-                                         R"(Strings\Guitar\Funk\*)",
-                                         R"(Strings\Guitar\Jazz\*)",
-                                         R"(Strings\Guitar\Nylon\*)",
-                                         R"(Strings\Guitar\Steel\*)"});
+  aRules.AddRoleInstruments("Backing", {R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Electric\Clean\*)",
+                                        R"(Strings\Guitar\Funk\*)", R"(Strings\Guitar\Jazz\*)",
+                                        R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Contrabass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                                      R"(Strings\Guitar\Electric\Picked Bass\*)",
-                                      R"(Strings\Guitar\Electric\Slap Bass\*)",
-                                      R"(Synth\Synth Bass\*)"});
+  aRules.AddRoleInstruments(
+      "Bass",
+      {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Contrabass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+       R"(Strings\Guitar\Electric\Fingered Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+       R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
@@ -137,13 +130,14 @@ VxBuildResult VxGenreBook16::Build() {
   SetVelocityBounds(210, 60);
   PunkRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_PUNK},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_PUNK}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_PUNK}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_PUNK}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_PUNK}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_PUNK},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_PUNK}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
   PunkTracksAndSlots(*this);
   PunkSectionsAndPlacements(*this);
   PunkArrangementLines(*this);
@@ -161,13 +155,15 @@ VxBuildResult VxHardcoreStyle::Build() {
   SetVelocityBounds(210, 60);
   PunkRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_HARDCORE},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel(
+      "Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_HARDCORE}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Backing", {.measures = {8}, .genre = {VX_GENRE_HARDCORE}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_HARDCORE}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_HARDCORE}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_HARDCORE},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_HARDCORE},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
   PunkTracksAndSlots(*this);
   PunkSectionsAndPlacements(*this);
   PunkArrangementLines(*this);

@@ -10,39 +10,24 @@ namespace {
 void RockRoles(VxRuleKit& aRules) {
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Lead", {R"(Strings\Guitar\12 String\*)",
-                                      R"(Strings\Guitar\Electric\Clean\*)",
-                                      R"(Strings\Guitar\Electric\Distortion\*)",
-                                      R"(Strings\Guitar\Electric\Feedback\*)",
-                                      R"(Strings\Guitar\Electric\Muted\*)",
-                                      R"(Strings\Guitar\Electric\Overdriven\*)",
-                                      R"(Strings\Guitar\Funk\*)",
-                                      R"(Strings\Guitar\Jazz\*)",
-                                      R"(Strings\Guitar\Nylon\*)",
-                                      R"(Strings\Guitar\Steel\*)",
-                                      R"(Strings\Piano\*)",
-                                      R"(Wind\Organ\+)",
-                                      R"(Wind\Organ\Hammond\*)",
-                                      R"(Wind\Organ\Percursive Organ\*)"});
+  aRules.AddRoleInstruments("Lead", {R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Electric\Clean\*)",
+                                     R"(Strings\Guitar\Electric\Distortion\*)", R"(Strings\Guitar\Electric\Feedback\*)",
+                                     R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Electric\Overdriven\*)",
+                                     R"(Strings\Guitar\Funk\*)", R"(Strings\Guitar\Jazz\*)",
+                                     R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)", R"(Strings\Piano\*)",
+                                     R"(Wind\Organ\+)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   aRules.AddRole("Pad");
   aRules.AddRoleKind("Pad", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Pad", {R"(Strings\Guitar\Electric\Harmonics\*)",
-                                     R"(Strings\Slow Strings\*)",
-                                     R"(Strings\String Section\*)",
-                                     R"(Strings\Tremolo Strings\*)",
-                                     R"(Synth\Atmosphere\*)",
-                                     R"(Synth\Pad\*)",
-                                     R"(Synth\Synth Strings\*)"});
+  aRules.AddRoleInstruments(
+      "Pad", {R"(Strings\Guitar\Electric\Harmonics\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)",
+              R"(Strings\Tremolo Strings\*)", R"(Synth\Atmosphere\*)", R"(Synth\Pad\*)", R"(Synth\Synth Strings\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Contrabass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                                      R"(Strings\Guitar\Electric\Picked Bass\*)",
-                                      R"(Strings\Guitar\Electric\Slap Bass\*)",
-                                      R"(Synth\Synth Bass\*)"});
+  aRules.AddRoleInstruments(
+      "Bass",
+      {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Contrabass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+       R"(Strings\Guitar\Electric\Fingered Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+       R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)", R"(Synth\Synth Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
@@ -123,13 +108,14 @@ VxBuildResult VxGenreBook20::Build() {
   SetVelocityBounds(210, 60);
   RockRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_ROCK},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_ROCK}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_ROCK}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_ROCK}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_ROCK}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_ROCK},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_ROCK}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
   RockTracksAndSlots(*this);
   RockSectionsAndPlacements(*this);
   RockArrangementLines(*this);
@@ -147,13 +133,16 @@ VxBuildResult VxAlternativeRockStyle::Build() {
   SetVelocityBounds(210, 60);
   RockRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_ALTERNATIVE_ROCK},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel(
+      "Melody",
+      {.measures = {4, 8, 16}, .genre = {VX_GENRE_ALTERNATIVE_ROCK}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_ALTERNATIVE_ROCK}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_ALTERNATIVE_ROCK}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_ALTERNATIVE_ROCK}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_ALTERNATIVE_ROCK},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_ALTERNATIVE_ROCK},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
   RockTracksAndSlots(*this);
   RockSectionsAndPlacements(*this);
   RockArrangementLines(*this);

@@ -10,17 +10,14 @@ namespace {
 void MetalRoles(VxRuleKit& aRules) {
   aRules.AddRole("Lead");
   aRules.AddRoleKind("Lead", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Distortion\*)",
-                                      R"(Strings\Guitar\Electric\Feedback\*)",
-                                      R"(Strings\Guitar\Electric\Overdriven\*)"});
+  aRules.AddRoleInstruments("Lead", {R"(Strings\Guitar\Electric\Distortion\*)", R"(Strings\Guitar\Electric\Feedback\*)",
+                                     R"(Strings\Guitar\Electric\Overdriven\*)"});
   aRules.AddRole("Bass");
   aRules.AddRoleKind("Bass", VX_TYPE_MELODIC);
-  aRules.AddRoleInstruments("Bass", {R"(Strings\Guitar\Acoustic Bass\*)",
-                                      R"(Strings\Guitar\Electric\Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fingered Bass\*)",
-                                      R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                                      R"(Strings\Guitar\Electric\Picked Bass\*)",
-                                      R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  aRules.AddRoleInstruments("Bass",
+                            {R"(Strings\Guitar\Acoustic Bass\*)", R"(Strings\Guitar\Electric\Bass\*)",
+                             R"(Strings\Guitar\Electric\Fingered Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                             R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   aRules.AddRole("Percussion");
   aRules.AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   aRules.AddRoleInstruments("Percussion", {"*"});
@@ -90,19 +87,22 @@ void MetalArrangementLines(VxRuleKit& aRules) {
 VxBuildResult VxGenreBook21::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_METAL);
-  SetTempos({100, 105, 110, 115, 115, 120, 120, 120, 125, 125, 125, 130, 130, 130, 135, 135, 140, 145,
-                         150, 155});
+  SetTempos({100, 105, 110, 115, 115, 120, 120, 120, 125, 125, 125, 130, 130, 130, 135, 135, 140, 145, 150, 155});
   SetVelocityBounds(210, 60);
   MetalRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {2, 4, 5, 7, 8, 12, 16}, .genre = {VX_GENRE_METAL},
-                              .note_span = {4, 36}, .note_avg_len = {2, 40}});
-  AddPhraseModel("MelodySolo", {.measures = {2, 3, 4, 5, 7, 8, 12, 16}, .genre = {VX_GENRE_METAL},
-                                  .note_span = {6, 36}, .note_avg_len = {2, 60}});
+  AddPhraseModel(
+      "Melody",
+      {.measures = {2, 4, 5, 7, 8, 12, 16}, .genre = {VX_GENRE_METAL}, .note_span = {4, 36}, .note_avg_len = {2, 40}});
+  AddPhraseModel("MelodySolo", {.measures = {2, 3, 4, 5, 7, 8, 12, 16},
+                                .genre = {VX_GENRE_METAL},
+                                .note_span = {6, 36},
+                                .note_avg_len = {2, 60}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_METAL}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 3, 4, 5}, .genre = {VX_GENRE_METAL}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_METAL},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_METAL}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
   MetalTracksAndSlots(*this);
   MetalSectionsAndPlacements(*this);
   MetalArrangementLines(*this);
@@ -116,19 +116,24 @@ VxBuildResult VxGenreBook21::Build() {
 VxBuildResult VxHeavyMetalStyle::Build() {
   VxRuleKit::Build();
   SetGenre(VX_GENRE_HEAVY_METAL);
-  SetTempos({100, 105, 110, 115, 115, 120, 120, 120, 125, 125, 125, 130, 130, 130, 135, 135, 140, 145,
-                         150, 155});
+  SetTempos({100, 105, 110, 115, 115, 120, 120, 120, 125, 125, 125, 130, 130, 130, 135, 135, 140, 145, 150, 155});
   SetVelocityBounds(210, 60);
   MetalRoles(*this);
   AddStandardVariationTypes();
-  AddPhraseModel("Melody", {.measures = {2, 4, 5, 7, 8, 12, 16}, .genre = {VX_GENRE_HEAVY_METAL},
-                              .note_span = {4, 36}, .note_avg_len = {2, 40}});
-  AddPhraseModel("MelodySolo", {.measures = {2, 3, 4, 5, 7, 8, 12, 16}, .genre = {VX_GENRE_HEAVY_METAL},
-                                  .note_span = {6, 36}, .note_avg_len = {2, 60}});
+  AddPhraseModel("Melody", {.measures = {2, 4, 5, 7, 8, 12, 16},
+                            .genre = {VX_GENRE_HEAVY_METAL},
+                            .note_span = {4, 36},
+                            .note_avg_len = {2, 40}});
+  AddPhraseModel("MelodySolo", {.measures = {2, 3, 4, 5, 7, 8, 12, 16},
+                                .genre = {VX_GENRE_HEAVY_METAL},
+                                .note_span = {6, 36},
+                                .note_avg_len = {2, 60}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_HEAVY_METAL}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 3, 4, 5}, .genre = {VX_GENRE_HEAVY_METAL}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_HEAVY_METAL},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8},
+                                .genre = {VX_GENRE_HEAVY_METAL},
+                                .sound_kinds = {VX_SOUND_DRUMS},
+                                .note_includes = {36, 36}});
   MetalTracksAndSlots(*this);
   MetalSectionsAndPlacements(*this);
   MetalArrangementLines(*this);

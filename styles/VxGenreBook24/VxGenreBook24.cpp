@@ -12,49 +12,36 @@ VxBuildResult VxGenreBook24::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Strings\Banjo\*)",
-                               R"(Strings\Guitar\12 String\*)",
-                               R"(Strings\Guitar\Electric\Clean\*)",
-                               R"(Strings\Guitar\Electric\Feedback\*)",
-                               R"(Strings\Guitar\Electric\Muted\*)",
-                               R"(Strings\Guitar\Jazz\*)",
-                               R"(Strings\Guitar\Nylon\*)",
-                               R"(Strings\Guitar\Steel\*)",
-                               R"(Strings\Piano\*)",
-                               R"(Strings\Violin\*)",
-                               R"(Wind\Organ\+)",
-                               R"(Wind\Organ\Hammond\*)",
-                               R"(Wind\Organ\Percursive Organ\*)"});
+  AddRoleInstruments(
+      "Lead",
+      {R"(Strings\Banjo\*)", R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Electric\Clean\*)",
+       R"(Strings\Guitar\Electric\Feedback\*)", R"(Strings\Guitar\Electric\Muted\*)", R"(Strings\Guitar\Jazz\*)",
+       R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)", R"(Strings\Piano\*)", R"(Strings\Violin\*)",
+       R"(Wind\Organ\+)", R"(Wind\Organ\Hammond\*)", R"(Wind\Organ\Percursive Organ\*)"});
   AddRole("Pad");
   AddRoleKind("Pad", VX_TYPE_MELODIC);
-  AddRoleInstruments("Pad", {R"(Strings\Cello\*)",
-                              R"(Strings\Slow Strings\*)",
-                              R"(Strings\String Section\*)",
-                              R"(Strings\Violin\*)",
-                              R"(Wind\Harmonica\+)",
-                              R"(Wind\Voice\Choir\*)",
-                              R"(Wind\Whistle\*)"});
+  AddRoleInstruments(
+      "Pad", {R"(Strings\Cello\*)", R"(Strings\Slow Strings\*)", R"(Strings\String Section\*)", R"(Strings\Violin\*)",
+              R"(Wind\Harmonica\+)", R"(Wind\Voice\Choir\*)", R"(Wind\Whistle\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
-  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)",
-                               R"(Strings\Guitar\Acoustic Bass\*)",
-                               R"(Strings\Guitar\Electric\Bass\*)",
-                               R"(Strings\Guitar\Electric\Fretless Bass\*)",
-                               R"(Strings\Guitar\Electric\Picked Bass\*)",
-                               R"(Strings\Guitar\Electric\Slap Bass\*)"});
+  AddRoleInstruments("Bass", {R"(Strings\Contrabass\*)", R"(Strings\Guitar\Acoustic Bass\*)",
+                              R"(Strings\Guitar\Electric\Bass\*)", R"(Strings\Guitar\Electric\Fretless Bass\*)",
+                              R"(Strings\Guitar\Electric\Picked Bass\*)", R"(Strings\Guitar\Electric\Slap Bass\*)"});
   AddRole("Percussion");
   AddRoleKind("Percussion", VX_TYPE_DRUM_KIT);
   AddRoleInstruments("Percussion", {"*"});
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {4, 8, 16}, .genre = {VX_GENRE_COUNTRY},
-                              .note_span = {3, 127}, .note_avg_len = {2, 20}});
+  AddPhraseModel("Melody",
+                 {.measures = {4, 8, 16}, .genre = {VX_GENRE_COUNTRY}, .note_span = {3, 127}, .note_avg_len = {2, 20}});
   AddPhraseModel("Pad", {.measures = {8}, .genre = {VX_GENRE_COUNTRY}, .note_density = {5, 11}});
   AddPhraseModel("Bass", {.measures = {8}, .genre = {VX_GENRE_COUNTRY}, .sound_kinds = {VX_SOUND_BASS}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6, 8}, .genre = {VX_GENRE_COUNTRY}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8}, .genre = {VX_GENRE_COUNTRY},
-                                  .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
+  AddPhraseModel(
+      "Percussion",
+      {.measures = {2, 4, 8}, .genre = {VX_GENRE_COUNTRY}, .sound_kinds = {VX_SOUND_DRUMS}, .note_includes = {36, 36}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});

@@ -11,10 +11,8 @@ VxBuildResult VxGameStyle::Build() {
 
   AddRole("Lead");
   AddRoleKind("Lead", VX_TYPE_MELODIC);
-  AddRoleInstruments("Lead", {R"(Percussion\Unpitched\Synth Triangle\VL-1 Synth Triangle)",
-                               R"(Synth\Poly Synth\*)",
-                               R"(Synth\Synth Lead\*)",
-                               R"(Synth\Wave\*)"});
+  AddRoleInstruments("Lead", {R"(Percussion\Unpitched\Synth Triangle\VL-1 Synth Triangle)", R"(Synth\Poly Synth\*)",
+                              R"(Synth\Synth Lead\*)", R"(Synth\Wave\*)"});
   AddRole("Bass");
   AddRoleKind("Bass", VX_TYPE_MELODIC);
   AddRoleInstruments("Bass", {R"(Synth\Synth Bass\*)"});
@@ -24,13 +22,15 @@ VxBuildResult VxGameStyle::Build() {
 
   AddStandardVariationTypes();
 
-  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16}, .genre = {VX_GENRE_GAME},
-                              .note_span = {3, 127}, .note_density = {60, 255}});
-  AddPhraseModel("Bass", {.measures = {4, 8}, .genre = {VX_GENRE_GAME}, .sound_kinds = {VX_SOUND_BASS},
-                            .note_density = {40, 255}});
+  AddPhraseModel("Melody", {.measures = {2, 3, 4, 5, 6, 7, 8, 10, 12, 16},
+                            .genre = {VX_GENRE_GAME},
+                            .note_span = {3, 127},
+                            .note_density = {60, 255}});
+  AddPhraseModel(
+      "Bass",
+      {.measures = {4, 8}, .genre = {VX_GENRE_GAME}, .sound_kinds = {VX_SOUND_BASS}, .note_density = {40, 255}});
   AddPhraseModel("BassIntro", {.measures = {2, 4, 6}, .genre = {VX_GENRE_GAME}});
-  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_GAME},
-                                  .sound_kinds = {VX_SOUND_DRUMS}});
+  AddPhraseModel("Percussion", {.measures = {2, 4, 8, 16}, .genre = {VX_GENRE_GAME}, .sound_kinds = {VX_SOUND_DRUMS}});
 
   AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});

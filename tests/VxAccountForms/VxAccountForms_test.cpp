@@ -59,8 +59,8 @@ TEST(AccountInputs, UserNamesAndAddressesAreTakenAsTyped) {
 
 TEST(AccountInputs, PasswordsAndEmailLinesCountCharacters) {
   EXPECT_EQ(VxCharacterCount("abcdefgh"), 8u);
-  EXPECT_EQ(VxCharacterCount("\xc3\xa9\xc3\xa9\xc3\xa9"), 3u);      // three e-acute, six bytes
-  EXPECT_EQ(VxCharacterCount("\xf0\x9f\x8e\xb5x"), 2u);             // a note sign above U+FFFF and x
+  EXPECT_EQ(VxCharacterCount("\xc3\xa9\xc3\xa9\xc3\xa9"), 3u);  // three e-acute, six bytes
+  EXPECT_EQ(VxCharacterCount("\xf0\x9f\x8e\xb5x"), 2u);         // a note sign above U+FFFF and x
 
   const std::string forty = std::string(30, 'a') + "@mail.test";  // 40 characters
   EXPECT_EQ(VxEmailLine(forty), "[b]Email Address:[/b] " + forty);
@@ -141,9 +141,8 @@ class SignupTest : public ::testing::Test {
   SignupTest() : mServer(std::make_shared<FakeAccountServer>()) {}
   VxSignupFlow& Flow() {
     if (!mFlow) {
-      mFlow = std::make_unique<VxSignupFlow>(mView, mServer, [this](const VxNewAccount& aAccount) {
-        mFinished.push_back(aAccount);
-      });
+      mFlow = std::make_unique<VxSignupFlow>(mView, mServer,
+                                             [this](const VxNewAccount& aAccount) { mFinished.push_back(aAccount); });
     }
     return *mFlow;
   }
@@ -323,15 +322,39 @@ TEST_F(SignupTest, CodeRequestAnswers) {
       {"", nullptr, Colour::Error, VX_TEXT_NO_ADDRESS_YET, {}, VX_TEXT_BLANK_LINE, false, false},
       {"@example.org", nullptr, Colour::Error, VX_TEXT_ADDRESS_INVALID, {}, VX_TEXT_BLANK_LINE, false, false},
       {"owl@example", nullptr, Colour::Error, VX_TEXT_ADDRESS_INVALID, {}, VX_TEXT_BLANK_LINE, false, false},
-      {"owl@example.org", R"({"error": 10002})", Colour::Error, VX_TEXT_CODE_NOT_SENT, {}, VX_TEXT_BLANK_LINE, false,
+      {"owl@example.org",
+       R"({"error": 10002})",
+       Colour::Error,
+       VX_TEXT_CODE_NOT_SENT,
+       {},
+       VX_TEXT_BLANK_LINE,
+       false,
        false},
-      {"owl@example.org", R"({"status": 0})", Colour::Success, VX_TEXT_CODE_SENT_CHECK_INBOX, {}, VX_TEXT_BLANK_LINE,
-       true, false},
-      {" owl@example.org", R"({"status": 0})", Colour::Success, VX_TEXT_CODE_SENT_CHECK_INBOX, {}, VX_TEXT_BLANK_LINE,
-       true, false},
+      {"owl@example.org",
+       R"({"status": 0})",
+       Colour::Success,
+       VX_TEXT_CODE_SENT_CHECK_INBOX,
+       {},
+       VX_TEXT_BLANK_LINE,
+       true,
+       false},
+      {" owl@example.org",
+       R"({"status": 0})",
+       Colour::Success,
+       VX_TEXT_CODE_SENT_CHECK_INBOX,
+       {},
+       VX_TEXT_BLANK_LINE,
+       true,
+       false},
       {"owl@example.org", R"({"status": 1007})", Colour::Error, VX_TEXT_ADDRESS_REGISTERED, Colour::Error,
        VX_TEXT_ADDRESS_REGISTERED_HINT, false, true},
-      {"owl@example.org", R"({"status": 1008})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, {}, VX_TEXT_BLANK_LINE, false,
+      {"owl@example.org",
+       R"({"status": 1008})",
+       Colour::Error,
+       VX_TEXT_UNKNOWN_ERROR,
+       {},
+       VX_TEXT_BLANK_LINE,
+       false,
        false},
       {"owl@example.org", R"({})", Colour::Error, VX_TEXT_UNKNOWN_ERROR, {}, VX_TEXT_BLANK_LINE, false, false},
   };
@@ -552,8 +575,9 @@ class RecoveryTest : public ::testing::Test {
  protected:
   RecoveryTest()
       : mServer(std::make_shared<FakeAccountServer>()),
-        mFlow(mView, mServer, [this] { ++mCancels; },
-              [this](const VxRecoveredAccount& aAccount) { mFinished.push_back(aAccount); }) {}
+        mFlow(
+            mView, mServer, [this] { ++mCancels; },
+            [this](const VxRecoveredAccount& aAccount) { mFinished.push_back(aAccount); }) {}
   void AcceptedSend(const std::string& aEntry = "forgetful") {
     mView.Type(VX_RECOVERY_ENTRY_INPUT, aEntry);
     mServer->mRecoveryAnswer = Json(R"({"status": 0, "username": "forgetful", "email_address": "f***@example.org"})");

@@ -152,7 +152,8 @@ TEST(AccountPanes, ChangeEmailConfirmsOnlyWhatWasMailedAndAccepted) {
   std::vector<std::pair<std::string, std::string>> changes;
   int cancels = 0;
   VxChangeEmailPane pane(
-      server, "night_owl", [&](const std::string& aAddress, const std::string& aCode) { changes.emplace_back(aAddress, aCode); },
+      server, "night_owl",
+      [&](const std::string& aAddress, const std::string& aCode) { changes.emplace_back(aAddress, aCode); },
       [&] { ++cancels; });
   pane.show();
   Click(&pane, VX_NEW_EMAIL_REQUEST_BUTTON);
@@ -192,8 +193,8 @@ TEST(AccountPanes, ChangeEmailConfirmsOnlyWhatWasMailedAndAccepted) {
 TEST(AccountPanes, AccountPopupsShowTheirValuesAndCallBack) {
   // Settings: the e-mail line, its markup read and the address itself shown literally.
   int changeEmail = 0, changePassword = 0, closes = 0;
-  VxAccountSettingsPane settings("me<b>@example.org", [&] { ++changeEmail; }, [&] { ++changePassword; },
-                                 [&] { ++closes; });
+  VxAccountSettingsPane settings(
+      "me<b>@example.org", [&] { ++changeEmail; }, [&] { ++changePassword; }, [&] { ++closes; });
   settings.show();
   EXPECT_EQ(settings.EmailLine(), "[b]Email Address:[/b] me<b>@example.org");
   EXPECT_EQ(LabelText(&settings, VX_SETTINGS_EMAIL_LABEL), "<b>Email Address:</b> me&lt;b&gt;@example.org");
@@ -235,7 +236,8 @@ TEST(AccountPanes, AccountPopupsShowTheirValuesAndCallBack) {
 
   std::vector<std::pair<std::string, std::string>> profiles;
   VxProfilePane profile("Owl", "old bio",
-                        [&](const std::string& aName, const std::string& aBio) { profiles.emplace_back(aName, aBio); }, {});
+                        [&](const std::string& aName, const std::string& aBio) { profiles.emplace_back(aName, aBio); },
+                        {});
   profile.show();
   EXPECT_EQ(Find<QLineEdit>(&profile, VX_PROFILE_DISPLAY_NAME_INPUT)->text(), "Owl");
   Find<QPlainTextEdit>(&profile, VX_PROFILE_BIO_INPUT)->setPlainText("new\nbio");
@@ -263,7 +265,8 @@ TEST(AccountPanes, NoticesAndUpdatePopups) {
   EXPECT_EQ(choices, (std::vector<bool>{false, true}));
 
   int later = 0, update = 0;
-  VxUpdateOfferPane offer("0.9.1", "", [&] { ++later; }, [&] { ++update; });
+  VxUpdateOfferPane offer(
+      "0.9.1", "", [&] { ++later; }, [&] { ++update; });
   offer.show();
   EXPECT_EQ(LabelText(&offer, VX_UPDATE_YOUR_VERSION_LABEL), "0.9.1");
   EXPECT_EQ(LabelText(&offer, VX_UPDATE_NEXT_VERSION_LABEL), "");
@@ -277,7 +280,8 @@ TEST(AccountPanes, NoticesAndUpdatePopups) {
   progress.ShowStep("Copying unchanged files...");
   progress.ShowFile("Copying: [color=#ffee00]lib/<x>.so[/color]");
   EXPECT_EQ(LabelText(&progress, VX_UPDATE_STEP_LABEL), "Copying unchanged files...");
-  EXPECT_EQ(LabelText(&progress, VX_UPDATE_FILE_LABEL), "Copying: <span style=\"color:#ffee00\">lib/&lt;x&gt;.so</span>");
+  EXPECT_EQ(LabelText(&progress, VX_UPDATE_FILE_LABEL),
+            "Copying: <span style=\"color:#ffee00\">lib/&lt;x&gt;.so</span>");
   QProgressBar* bar = Find<QProgressBar>(&progress, VX_UPDATE_PROGRESS_BAR);
   for (const auto& [percent, shown] : std::vector<std::pair<double, int>>{
            {37.9, 37}, {150.0, 100}, {-5.0, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}}) {
@@ -362,7 +366,9 @@ class FramedPopup {
   VxPopupOverlay* mLayer;
 };
 
-VxPopupSize Fixed(VxPaneSize aSize) { return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)}; }
+VxPopupSize Fixed(VxPaneSize aSize) {
+  return {false, static_cast<double>(aSize.mWidth), static_cast<double>(aSize.mHeight)};
+}
 
 TEST(AccountPanes, PicturesOfEveryPageAndPopup) {
   const char* folder = std::getenv("VX_ACCOUNT_SAMPLE_DIR");
@@ -420,54 +426,55 @@ TEST(AccountPanes, PicturesOfEveryPageAndPopup) {
     popup.Save(out, "recovery-3-password");
   }
   {
-    FramedPopup popup(VX_CHANGE_EMAIL_TITLE, Fixed(VX_CHANGE_EMAIL_SIZE), [&](QWidget* aParent) {
-      return new VxChangeEmailPane(server, "night_owl", {}, {}, aParent);
-    });
+    FramedPopup popup(VX_CHANGE_EMAIL_TITLE, Fixed(VX_CHANGE_EMAIL_SIZE),
+                      [&](QWidget* aParent) { return new VxChangeEmailPane(server, "night_owl", {}, {}, aParent); });
     auto* pane = static_cast<VxChangeEmailPane*>(popup.Content());
     Type(pane, VX_NEW_EMAIL_INPUT, "taken@example.org");
     server->mRequestAnswer = Json(R"({"status": 1007})");
     pane->RequestCode();
     popup.Save(out, "popup-change-email");
   }
-  const std::vector<std::tuple<std::string, std::string_view, VxPopupSize, std::function<QWidget*(QWidget*)>>> popups = {
-      {"popup-about", VX_ABOUT_TITLE, Fixed(VX_ABOUT_SIZE),
-       [](QWidget* aParent) { return new VxAboutPane(VxAboutVersionLine(), {}, aParent); }},
-      {"popup-change-password", VX_CHANGE_PASSWORD_TITLE,
-       VxPopupSize{true, VX_CHANGE_PASSWORD_WIDTH_SHARE, VX_CHANGE_PASSWORD_HEIGHT_SHARE},
-       [](QWidget* aParent) { return new VxChangePasswordPane({}, {}, aParent); }},
-      {"popup-settings", VX_SETTINGS_TITLE, Fixed(VX_SETTINGS_SIZE),
-       [](QWidget* aParent) { return new VxAccountSettingsPane("night.owl@example.org", {}, {}, {}, aParent); }},
-      {"popup-profile", VX_PROFILE_TITLE, Fixed(VX_PROFILE_SIZE),
-       [](QWidget* aParent) { return new VxProfilePane("Night Owl", "I write songs at night.", {}, {}, aParent); }},
-      {"popup-log-in", VX_LOG_IN_TITLE, Fixed(VX_LOG_IN_SIZE),
-       [](QWidget* aParent) {
-         return new VxLogInPane("night_owl", "stored-pw", MediaPicture("duet"), {}, {}, {}, aParent);
-       }},
-      {"popup-welcome", VX_WELCOME_TITLE, Fixed(VX_WELCOME_SIZE),
-       [](QWidget* aParent) { return new VxWelcomePane(MediaPicture("tuvorans"), {}, aParent); }},
-      {"popup-note", VX_NOTE_TITLE, Fixed(VX_NOTE_SIZE), [](QWidget* aParent) { return new VxNotePane({}, aParent); }},
-      {"popup-update-offer", VX_UPDATE_TITLE, Fixed(VX_UPDATE_OFFER_SIZE),
-       [](QWidget* aParent) { return new VxUpdateOfferPane("0.9.1", "0.9.2", {}, {}, aParent); }},
-      {"popup-update-progress", VX_UPDATE_TITLE, Fixed(VX_UPDATE_PROGRESS_SIZE),
-       [](QWidget* aParent) {
-         auto* pane = new VxUpdateProgressPane(aParent);
-         pane->ShowStep("Copying unchanged files...");
-         pane->ShowFile("Copying: [color=#ffee00]lib/libVxTune.so[/color]");
-         pane->ShowProgress(62.0);
-         return pane;
-       }},
-      {"popup-download", VX_LIBRARY_DOWNLOAD_TITLE, Fixed(VX_DOWNLOAD_SIZE),
-       [](QWidget* aParent) {
-         auto* pane = new VxDownloadPane({}, aParent);
-         auto display = pane->Display();
-         display->EnableControls(false, true, false);
-         display->ShowItemText("Downloading: [color=#ffdd00]Instrument pack 3[/color]");
-         display->ShowStatusText("Status: [color=#ff9900]Downloading[/color]");
-         display->ShowItemProgress(40.0);
-         display->ShowListProgress(25.0);
-         return pane;
-       }},
-  };
+  const std::vector<std::tuple<std::string, std::string_view, VxPopupSize, std::function<QWidget*(QWidget*)>>> popups =
+      {
+          {"popup-about", VX_ABOUT_TITLE, Fixed(VX_ABOUT_SIZE),
+           [](QWidget* aParent) { return new VxAboutPane(VxAboutVersionLine(), {}, aParent); }},
+          {"popup-change-password", VX_CHANGE_PASSWORD_TITLE,
+           VxPopupSize{true, VX_CHANGE_PASSWORD_WIDTH_SHARE, VX_CHANGE_PASSWORD_HEIGHT_SHARE},
+           [](QWidget* aParent) { return new VxChangePasswordPane({}, {}, aParent); }},
+          {"popup-settings", VX_SETTINGS_TITLE, Fixed(VX_SETTINGS_SIZE),
+           [](QWidget* aParent) { return new VxAccountSettingsPane("night.owl@example.org", {}, {}, {}, aParent); }},
+          {"popup-profile", VX_PROFILE_TITLE, Fixed(VX_PROFILE_SIZE),
+           [](QWidget* aParent) { return new VxProfilePane("Night Owl", "I write songs at night.", {}, {}, aParent); }},
+          {"popup-log-in", VX_LOG_IN_TITLE, Fixed(VX_LOG_IN_SIZE),
+           [](QWidget* aParent) {
+             return new VxLogInPane("night_owl", "stored-pw", MediaPicture("duet"), {}, {}, {}, aParent);
+           }},
+          {"popup-welcome", VX_WELCOME_TITLE, Fixed(VX_WELCOME_SIZE),
+           [](QWidget* aParent) { return new VxWelcomePane(MediaPicture("tuvorans"), {}, aParent); }},
+          {"popup-note", VX_NOTE_TITLE, Fixed(VX_NOTE_SIZE),
+           [](QWidget* aParent) { return new VxNotePane({}, aParent); }},
+          {"popup-update-offer", VX_UPDATE_TITLE, Fixed(VX_UPDATE_OFFER_SIZE),
+           [](QWidget* aParent) { return new VxUpdateOfferPane("0.9.1", "0.9.2", {}, {}, aParent); }},
+          {"popup-update-progress", VX_UPDATE_TITLE, Fixed(VX_UPDATE_PROGRESS_SIZE),
+           [](QWidget* aParent) {
+             auto* pane = new VxUpdateProgressPane(aParent);
+             pane->ShowStep("Copying unchanged files...");
+             pane->ShowFile("Copying: [color=#ffee00]lib/libVxTune.so[/color]");
+             pane->ShowProgress(62.0);
+             return pane;
+           }},
+          {"popup-download", VX_LIBRARY_DOWNLOAD_TITLE, Fixed(VX_DOWNLOAD_SIZE),
+           [](QWidget* aParent) {
+             auto* pane = new VxDownloadPane({}, aParent);
+             auto display = pane->Display();
+             display->EnableControls(false, true, false);
+             display->ShowItemText("Downloading: [color=#ffdd00]Instrument pack 3[/color]");
+             display->ShowStatusText("Status: [color=#ff9900]Downloading[/color]");
+             display->ShowItemProgress(40.0);
+             display->ShowListProgress(25.0);
+             return pane;
+           }},
+      };
   for (const auto& [name, title, size, build] : popups) FramedPopup(title, size, build).Save(out, name);
 }
 

@@ -86,9 +86,9 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
   std::int64_t registered = -1;
   {
     VxSignupWizard wizard(VxAccountServerOf(mLink), {}, [&](const VxNewAccount& aAccount) {
-      registered = StatusOf(mLink.RegisterAccount(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
-                                                       aAccount.mMailedCode, aAccount.mDisplayName, aAccount.mBio,
-                                                       "avatar:1"));
+      registered =
+          StatusOf(mLink.RegisterAccount(aAccount.mUserName, aAccount.mPassword, aAccount.mEmailAddress,
+                                         aAccount.mMailedCode, aAccount.mDisplayName, aAccount.mBio, "avatar:1"));
     });
     wizard.show();
     WalkSignup(wizard, name, "first-Passw0rd", "owl@example.org");
@@ -107,8 +107,8 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
   {
     VxRecoverWizard wizard(VxAccountServerOf(mLink), {}, [&](const VxRecoveredAccount& aAccount) {
       EXPECT_EQ(aAccount.mUserName, name);
-      recovered = StatusOf(mLink.ResetPassword(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress,
-                                                 aAccount.mCode));
+      recovered = StatusOf(
+          mLink.ResetPassword(aAccount.mUserName, aAccount.mNewPassword, aAccount.mEmailAddress, aAccount.mCode));
     });
     wizard.show();
     Type(&wizard, VX_RECOVERY_ENTRY_INPUT, "owl@example.org");
@@ -130,12 +130,11 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
   // Change the address (signed in): a code mailed to the new one.
   std::int64_t changed = -1;
   {
-    VxChangeEmailPane pane(
-        VxAccountServerOf(mLink), name,
-        [&](const std::string& aAddress, const std::string& aCode) {
-          changed = StatusOf(mLink.ChangeEmail(name, aAddress, aCode));
-        },
-        {});
+    VxChangeEmailPane pane(VxAccountServerOf(mLink), name,
+                           [&](const std::string& aAddress, const std::string& aCode) {
+                             changed = StatusOf(mLink.ChangeEmail(name, aAddress, aCode));
+                           },
+                           {});
     pane.show();
     Type(&pane, VX_NEW_EMAIL_INPUT, "owl@new.example.org");
     Click(&pane, VX_NEW_EMAIL_REQUEST_BUTTON);
@@ -152,9 +151,9 @@ TEST_F(AccountRoad, CreateRecoverAndChangeTheAddress) {
   const std::string all = log.All();
   EXPECT_NE(all.find("Account e-mail verification request: status 0"), std::string::npos);
   EXPECT_NE(all.find("Account recovery request: status 0"), std::string::npos);
-  for (const std::string& secret : {std::string("Passw0rd"), std::string("example.org"),
-                                    VxRefMailedCode(MailDrop(), "owl@example.org"),
-                                    VxRefMailedCode(MailDrop(), "owl@new.example.org")}) {
+  for (const std::string& secret :
+       {std::string("Passw0rd"), std::string("example.org"), VxRefMailedCode(MailDrop(), "owl@example.org"),
+        VxRefMailedCode(MailDrop(), "owl@new.example.org")}) {
     EXPECT_EQ(all.find(secret), std::string::npos) << secret;
   }
 }

@@ -24,7 +24,9 @@ class FakeFormView : public VxFormView {
     const auto it = mInputs.find(aInput);
     return it == mInputs.end() ? std::string() : it->second;
   }
-  void SetInputText(std::string_view aInput, const std::string& aText) override { mInputs[std::string(aInput)] = aText; }
+  void SetInputText(std::string_view aInput, const std::string& aText) override {
+    mInputs[std::string(aInput)] = aText;
+  }
   void SetLabelColour(std::string_view aLabel, VxStatusColour aColour) override {
     mLabels[std::string(aLabel)].mColour = aColour;
     mWrites.push_back("colour " + std::string(aLabel));
@@ -58,9 +60,7 @@ class FakeAccountServer : public VxAccountServer {
     bool operator==(const Call&) const = default;
   };
 
-  VxJson CheckNameAvailable(const std::string& aTitle) override {
-    return Answer("name", {aTitle}, mNameAnswer);
-  }
+  VxJson CheckNameAvailable(const std::string& aTitle) override { return Answer("name", {aTitle}, mNameAnswer); }
   VxJson RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) override {
     return Answer("request", {aTitle, aAddress}, mRequestAnswer);
   }
@@ -71,8 +71,7 @@ class FakeAccountServer : public VxAccountServer {
   VxJson RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) override {
     return Answer("recover", {aTitle, aAddress}, mRecoveryAnswer);
   }
-  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
-                           const std::string& aCode) override {
+  VxJson CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress, const std::string& aCode) override {
     return Answer("recheck", {aTitle, aAddress, aCode}, mRecoveryCheckAnswer);
   }
 

@@ -133,9 +133,9 @@ TEST_F(Accessibility, EveryControlOfThePopupsHasAName) {
              "Save Song as Audio",
              VxWidgetContent{"Save Song as Audio",
                              [&aScreen](QWidget* aParent) -> QWidget* {
-                               return new VxSaveFilePane(QDir::homePath().toStdString(), VxAudioFileTypes(),
-                                                         {"*.wav"}, {}, aScreen.Core().CloseTopPopupAction(),
-                                                         VxFilePlaces(), aParent);
+                               return new VxSaveFilePane(QDir::homePath().toStdString(), VxAudioFileTypes(), {"*.wav"},
+                                                         {}, aScreen.Core().CloseTopPopupAction(), VxFilePlaces(),
+                                                         aParent);
                              }},
              VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT}, aScreen.Core().PopupOverlayColour()});
        }},

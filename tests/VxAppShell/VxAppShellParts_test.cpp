@@ -63,10 +63,10 @@ TEST(StatusLine, SpeedAndColourFollowTheMessage) {
     std::string mFirst;        // label after the first tick
   };
   const Case cases[] = {
-      {"fourteen chars", 7, "[size=16][color=#ddff55]fo[/color][/size]"},             // 14: 2 a tick
-      {"fifteen chars!!", 4, "[size=16][color=#ddff55]fift[/color][/size]"},          // 15: 4 a tick, last adds 3
-      {"!Could not save it", 5, "[size=16][color=#ff0000]Coul[/color][/size]"},       // error: no "!", red
-      {"Köln, Zürich", 6, "[size=16][color=#ddff55]Kö[/color][/size]"},               // characters, not bytes
+      {"fourteen chars", 7, "[size=16][color=#ddff55]fo[/color][/size]"},        // 14: 2 a tick
+      {"fifteen chars!!", 4, "[size=16][color=#ddff55]fift[/color][/size]"},     // 15: 4 a tick, last adds 3
+      {"!Could not save it", 5, "[size=16][color=#ff0000]Coul[/color][/size]"},  // error: no "!", red
+      {"Köln, Zürich", 6, "[size=16][color=#ddff55]Kö[/color][/size]"},          // characters, not bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mPosted);
@@ -74,9 +74,8 @@ TEST(StatusLine, SpeedAndColourFollowTheMessage) {
     const std::vector<std::string> labels = Animate(line, c.mPosted);
     EXPECT_EQ(labels[0], c.mFirst);
     EXPECT_EQ(labels[c.mTypingTicks - 1].find("[/color]") - labels[c.mTypingTicks - 1].find("]", 10) - 1,
-              static_cast<std::size_t>(QString::fromStdString(c.mPosted.front() == '!' ? c.mPosted.substr(1) : c.mPosted)
-                                           .toUtf8()
-                                           .size()));
+              static_cast<std::size_t>(
+                  QString::fromStdString(c.mPosted.front() == '!' ? c.mPosted.substr(1) : c.mPosted).toUtf8().size()));
     EXPECT_EQ(labels[c.mTypingTicks], "") << "the show step ends without writing";
   }
 }
@@ -378,21 +377,26 @@ TEST(LayoutMerge, IncludesStayInTheFolderAreReadOnceAndNestWithinTheBound) {
   // place: a fragment with 61 nested widgets reaches level VX_LAYOUT_DEPTH_MAX.
   static_assert(VX_LAYOUT_DEPTH_MAX == 64);
   const std::vector<Case> cases = {
-      {"an include above the folder", {{"screens.ui", Fragment("screens.ui", 0, {"../outside.ui"})}},
+      {"an include above the folder",
+       {{"screens.ui", Fragment("screens.ui", 0, {"../outside.ui"})}},
        "outside the layout folder"},
-      {"an absolute include", {{"screens.ui", Fragment("screens.ui", 0, {outside.string()})}},
+      {"an absolute include",
+       {{"screens.ui", Fragment("screens.ui", 0, {outside.string()})}},
        "outside the layout folder"},
       {"a fragment included twice", fanOut, "included already"},
       {"a fragment included again under another spelling",
        {{"screens.ui", Fragment("screens.ui", 0, {"page.ui", "./page.ui"})}, {"page.ui", Fragment("page.ui", 0)}},
        "included already"},
-      {"a fragment nested up to the bound", {{"screens.ui", Fragment("screens.ui", 0, {"page.ui"})},
-                                             {"page.ui", Fragment("page.ui", 61)}}, nullptr},
-      {"a fragment one level deeper", {{"screens.ui", Fragment("screens.ui", 0, {"page.ui"})},
-                                       {"page.ui", Fragment("page.ui", 62)}}, "nest deeper than 64"},
+      {"a fragment nested up to the bound",
+       {{"screens.ui", Fragment("screens.ui", 0, {"page.ui"})}, {"page.ui", Fragment("page.ui", 61)}},
+       nullptr},
+      {"a fragment one level deeper",
+       {{"screens.ui", Fragment("screens.ui", 0, {"page.ui"})}, {"page.ui", Fragment("page.ui", 62)}},
+       "nest deeper than 64"},
       {"a file nested deeper than the bound", {{"screens.ui", Fragment("screens.ui", 63)}}, "nests deeper than 64"},
       {"200,000 levels", {{"screens.ui", Fragment("screens.ui", 200000)}}, "nests deeper than 64"},
-      {"a document type", {{"screens.ui", "<!DOCTYPE ui [<!ENTITY a \"b\">]>" + Fragment("screens.ui", 0)}},
+      {"a document type",
+       {{"screens.ui", "<!DOCTYPE ui [<!ENTITY a \"b\">]>" + Fragment("screens.ui", 0)}},
        "document type"},
   };
   for (const Case& c : cases) {

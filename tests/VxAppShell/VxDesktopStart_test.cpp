@@ -96,11 +96,13 @@ class DesktopStart : public ::testing::Test {
                  "#!/usr/bin/env bash\n"
                  "probe() { if (exec 3<>/dev/tcp/127.0.0.1/$TUVORA_LOCAL_PORT) 2>/dev/null; then echo answers; "
                  "else echo silent; fi; }\n"
-                 "echo \"start $(probe) ${TUVORA_SERVERWEB:-}\" >> '" + notes + "'\n"
-                 "sleep 2\n"
-                 "echo \"end $(probe)\" >> '" + notes + "'\n");
-    WriteProgram(mRoot / "1.0" / "TuvoraSeed",
-                 "#!/bin/sh\necho \"$@\" >> '" + (mRoot / "seeded.txt").string() + "'\n");
+                 "echo \"start $(probe) ${TUVORA_SERVERWEB:-}\" >> '" +
+                     notes +
+                     "'\n"
+                     "sleep 2\n"
+                     "echo \"end $(probe)\" >> '" +
+                     notes + "'\n");
+    WriteProgram(mRoot / "1.0" / "TuvoraSeed", "#!/bin/sh\necho \"$@\" >> '" + (mRoot / "seeded.txt").string() + "'\n");
   }
   void TearDown() override { fs::remove_all(mRoot); }
 
@@ -166,8 +168,8 @@ TEST_F(DesktopStart, LeavesAServerThatAnswersOrIsConfiguredAlone) {
   Listener busy;
   ASSERT_GT(busy.mPort, 0);
   EXPECT_EQ(RunStartScript(busy.mPort), 0) << ReadText(mRoot / "start-script.txt");
-  EXPECT_EQ(ReadText(mRoot / "program.txt"), "start answers http://127.0.0.1:" + std::to_string(busy.mPort) +
-                                                 "\nend answers\n");
+  EXPECT_EQ(ReadText(mRoot / "program.txt"),
+            "start answers http://127.0.0.1:" + std::to_string(busy.mPort) + "\nend answers\n");
   EXPECT_TRUE(Contains(ReadText(mRoot / "start-script.txt"), "A server already answers on 127.0.0.1:"));
   EXPECT_TRUE(Answers(busy.mPort));
   EXPECT_FALSE(fs::exists(mRoot / "server"));

@@ -236,8 +236,7 @@ TEST_F(ProjectCatalogueRoad, BadFilesAndAFolderThatCannotBeWrittenLeaveEverythin
   if (administrator) ::setfsuid(65534);
   Click(program.Top(), "boxOkButton");
   if (administrator) ::setfsuid(0);
-  EXPECT_EQ(program.BoxText().toStdString(),
-            "Operation failed. Error " + std::to_string(VX_ALBUM_WRITE_FAILED) + ".");
+  EXPECT_EQ(program.BoxText().toStdString(), "Operation failed. Error " + std::to_string(VX_ALBUM_WRITE_FAILED) + ".");
   Click(program.Top(), "boxOkButton");
   EXPECT_EQ(FileBytes(locked / "road.tuvora"), "old album");
   EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1) << "no temporary file left";
@@ -252,7 +251,8 @@ TEST_F(ProjectCatalogueRoad, BadFilesAndAFolderThatCannotBeWrittenLeaveEverythin
   program.Press(VX_WIDGET_OPEN_PROJECT_BUTTON);
   Type(program.Top(), "fileNameField", "newer.tuvora");
   Click(program.Top(), "okButton");
-  ASSERT_TRUE(program.TickUntil([&] { return program.IsIdle() && !program.Core().IsPopupOpen(); })) << program.BoxText().toStdString();
+  ASSERT_TRUE(program.TickUntil([&] { return program.IsIdle() && !program.Core().IsPopupOpen(); }))
+      << program.BoxText().toStdString();
   EXPECT_EQ(program.mEngine->GetCurrentAlbum()->GetPath(), (mProjects / "newer.tuvora").string());
   EXPECT_EQ(VxAlbumSavedText(*program.mEngine->GetCurrentAlbum()), open);
   EXPECT_EQ(program.Rows(VX_WIDGET_PROJECT_SONG_LIST), 1);

@@ -111,14 +111,15 @@ Process Start(const std::string& aProgram, const fs::path& aFolder, const std::m
   return process;
 }
 
-const std::map<std::string, std::string> kOffscreen{{"QT_QPA_PLATFORM", "offscreen"}, {"TUVORA_SERVERWEB",
-                                                                                         "http://127.0.0.1:1"}};
+const std::map<std::string, std::string> kOffscreen{{"QT_QPA_PLATFORM", "offscreen"},
+                                                    {"TUVORA_SERVERWEB", "http://127.0.0.1:1"}};
 
 // ---------------------------------------------------------------------------------------------------
 // TuvoraStudio
 
 TEST(StartScript, AMissingOrDamagedLayoutEndsWithOneMessageAndItsCode) {
-  const std::vector<std::uint8_t> packed = PackLayoutText(ReadText(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui"));
+  const std::vector<std::uint8_t> packed =
+      PackLayoutText(ReadText(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui"));
   std::vector<std::uint8_t> damaged = packed;
   damaged[damaged.size() / 2] ^= 0x77;
   struct Case {
@@ -173,16 +174,16 @@ int SessionLogs(const fs::path& aRoot) {
 std::map<std::string, std::string> OffscreenScreen(const fs::path& aFolder, int aWidth, int aHeight, double aDensity) {
   const fs::path config = aFolder / "screen.json";
   WriteText(config, "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": " +
-                        std::to_string(static_cast<int>(aWidth / aDensity)) + ", \"height\": " +
-                        std::to_string(static_cast<int>(aHeight / aDensity)) +
-                        ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": " + std::to_string(aDensity) +
-                        "}]}");
+                        std::to_string(static_cast<int>(aWidth / aDensity)) +
+                        ", \"height\": " + std::to_string(static_cast<int>(aHeight / aDensity)) +
+                        ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": " + std::to_string(aDensity) + "}]}");
   std::map<std::string, std::string> env = kOffscreen;
   env["QT_QPA_PLATFORM"] = "offscreen:configfile=" + config.string();
   return env;
 }
 
-int RunUntilStarted(const fs::path& aRoot, const std::map<std::string, std::string>& aEnv, std::string* aOut = nullptr) {
+int RunUntilStarted(const fs::path& aRoot, const std::map<std::string, std::string>& aEnv,
+                    std::string* aOut = nullptr) {
   const int logsBefore = SessionLogs(aRoot);
   Process studio = Start(kStudio, aRoot / "1.0", aEnv);
   const auto deadline = Clock::now() + 15s;
@@ -277,8 +278,8 @@ TEST(StartScript, TheFirstRunSizeCountsInDensityIndependentPixels) {
 TEST(Starter, StartsTheVersionNamedInTheFileAndNeverFails) {
   struct Case {
     const char* mName;
-    const char* mFolder;   // the version folder that holds the program ("" : none)
-    std::string mFile;     // content of current_version.txt (nullptr-like "\x01" : no file)
+    const char* mFolder;  // the version folder that holds the program ("" : none)
+    std::string mFile;    // content of current_version.txt (nullptr-like "\x01" : no file)
     bool mStarted;
   };
   const std::string none = "\x01";
@@ -302,8 +303,7 @@ TEST(Starter, StartsTheVersionNamedInTheFileAndNeverFails) {
     if (*c.mFolder) {
       fs::create_directories(versionFolder);
       // A stand-in program that notes its working folder and argument count, then keeps running.
-      WriteText(versionFolder / "TuvoraStudio",
-                "#!/bin/sh\necho \"$(pwd) $#\" > '" + marker.string() + "'\nsleep 6\n");
+      WriteText(versionFolder / "TuvoraStudio", "#!/bin/sh\necho \"$(pwd) $#\" > '" + marker.string() + "'\nsleep 6\n");
       fs::permissions(versionFolder / "TuvoraStudio", fs::perms::owner_all);
     }
     std::string file = c.mFile;

@@ -123,19 +123,19 @@ TEST(VxAvatarMaker, WithoutFontsTheFontIsZero) {
 TEST_F(VxAvatarMakerTest, AnythingButALetterAvatarIsTransparent) {
   const std::vector<std::string> descriptions = {
       "",
-      "1,DEF,3,200,17,96",           // six fields
-      "1,DEF,3,200,17,96,J,o",       // a comma among the letters
+      "1,DEF,3,200,17,96",      // six fields
+      "1,DEF,3,200,17,96,J,o",  // a comma among the letters
       "2,DEF,3,200,17,96,Jo",
       "1,def,3,200,17,96,Jo",
       " 1,DEF,3,200,17,96,Jo",
-      "1,DEF,3,256,17,96,Jo",        // colour out of range
+      "1,DEF,3,256,17,96,Jo",  // colour out of range
       "1,DEF,3,200,-1,96,Jo",
       "1,DEF,3,200,17,,Jo",
       "1,DEF,3,200,17,9x,Jo",
-      "1,DEF,16,200,17,96,Jo",       // no font 16 in the media set
+      "1,DEF,16,200,17,96,Jo",  // no font 16 in the media set
       "1,DEF,99999999999999999999,200,17,96,Jo",
-      "1,DEF,3,200,17,96,Joa",       // three letters
-      "1,DEF,3,200,17,96,J\xFF",     // not UTF-8
+      "1,DEF,3,200,17,96,Joa",    // three letters
+      "1,DEF,3,200,17,96,J\xFF",  // not UTF-8
       "garbage",
   };
   for (const std::string& description : descriptions) {

@@ -185,8 +185,8 @@ TEST_F(HeadersModelTest, LabelFitsItsRowAtEveryHeight) {
   } cases[] = {
       {710, "Drums\nGrand Piano", 15},  // row 40, box 36: two lines of 18
       {540, "Drums\nGrand Piano", 10},  // row 30, box 26: two lines of 13
-      {370, "Drums", 13},                // row 20, box 16: two lines would be below 9 pixels, the name alone
-      {200, "Drums", 9},                 // row 10: the name at the smallest size, cut at the box
+      {370, "Drums", 13},               // row 20, box 16: two lines would be below 9 pixels, the name alone
+      {200, "Drums", 9},                // row 10: the name at the smallest size, cut at the box
   };
   mHeaders.SetSong(mSong);
   for (const auto& c : cases) {

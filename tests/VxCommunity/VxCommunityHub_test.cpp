@@ -40,10 +40,11 @@ class Hub : public ::testing::Test {
 
 TEST_F(Hub, StartsWithTheInitialSettingsAndEmptyCaches) {
   const std::vector<std::int64_t> settings = {
-      mHub.GetDiscoveriesFilter(),      mHub.GetDiscoveriesGenre(),       mHub.GetDiscoveriesSongType(),  mHub.GetDiscoveriesUploadId(),
-      mHub.GetDiscoveriesUserId(), mHub.GetRemixesFilter(),  mHub.GetRemixesGenre(),      mHub.GetRemixesSongType(),
-      mHub.GetRemixesUploadId(), mHub.GetRemixesUserId(), mHub.GetChartsFilter(),       mHub.GetChartsGenre(),
-      mHub.GetArtistsViewMode(), mHub.GetArtistsUserId()};
+      mHub.GetDiscoveriesFilter(),   mHub.GetDiscoveriesGenre(),  mHub.GetDiscoveriesSongType(),
+      mHub.GetDiscoveriesUploadId(), mHub.GetDiscoveriesUserId(), mHub.GetRemixesFilter(),
+      mHub.GetRemixesGenre(),        mHub.GetRemixesSongType(),   mHub.GetRemixesUploadId(),
+      mHub.GetRemixesUserId(),       mHub.GetChartsFilter(),      mHub.GetChartsGenre(),
+      mHub.GetArtistsViewMode(),     mHub.GetArtistsUserId()};
   EXPECT_EQ(settings, (std::vector<std::int64_t>{2, -1, 0, 0, 0, 2, -1, 0, 0, 0, 7, -1, 3, 0}));
   EXPECT_EQ(mHub.SongListCount() + mHub.UserListCount() + mHub.SongPageCount(), 0u);
   EXPECT_TRUE(mHub.GetActivityCache()->GetList()->empty());
@@ -56,19 +57,19 @@ TEST_F(Hub, StartsWithTheInitialSettingsAndEmptyCaches) {
 
 TEST_F(Hub, EachSetterChangesOnlyItsSetting) {
   using Setter = void (VxCommunityHub::*)(std::int64_t);
-  const Setter setters[] = {&VxCommunityHub::SetDiscoveriesFilter, &VxCommunityHub::SetDiscoveriesGenre,
-                            &VxCommunityHub::SetDiscoveriesSongType,    &VxCommunityHub::SetDiscoveriesUploadId,
-                            &VxCommunityHub::SetDiscoveriesUserId,         &VxCommunityHub::SetRemixesFilter,
-                            &VxCommunityHub::SetRemixesGenre,         &VxCommunityHub::SetRemixesSongType,
-                            &VxCommunityHub::SetRemixesUploadId,        &VxCommunityHub::SetRemixesUserId,
-                            &VxCommunityHub::SetChartsFilter, &VxCommunityHub::SetChartsGenre,
-                            &VxCommunityHub::SetArtistsViewMode,   &VxCommunityHub::SetArtistsUserId};
+  const Setter setters[] = {&VxCommunityHub::SetDiscoveriesFilter,   &VxCommunityHub::SetDiscoveriesGenre,
+                            &VxCommunityHub::SetDiscoveriesSongType, &VxCommunityHub::SetDiscoveriesUploadId,
+                            &VxCommunityHub::SetDiscoveriesUserId,   &VxCommunityHub::SetRemixesFilter,
+                            &VxCommunityHub::SetRemixesGenre,        &VxCommunityHub::SetRemixesSongType,
+                            &VxCommunityHub::SetRemixesUploadId,     &VxCommunityHub::SetRemixesUserId,
+                            &VxCommunityHub::SetChartsFilter,        &VxCommunityHub::SetChartsGenre,
+                            &VxCommunityHub::SetArtistsViewMode,     &VxCommunityHub::SetArtistsUserId};
   const auto read = [](const VxCommunityHub& h) {
-    return std::vector<std::int64_t>{h.GetDiscoveriesFilter(),        h.GetDiscoveriesGenre(),      h.GetDiscoveriesSongType(),
-                                     h.GetDiscoveriesUploadId(),       h.GetDiscoveriesUserId(), h.GetRemixesFilter(),
-                                     h.GetRemixesGenre(),      h.GetRemixesSongType(),  h.GetRemixesUploadId(),
-                                     h.GetRemixesUserId(),   h.GetChartsFilter(),       h.GetChartsGenre(),
-                                     h.GetArtistsViewMode(), h.GetArtistsUserId()};
+    return std::vector<std::int64_t>{h.GetDiscoveriesFilter(),   h.GetDiscoveriesGenre(),  h.GetDiscoveriesSongType(),
+                                     h.GetDiscoveriesUploadId(), h.GetDiscoveriesUserId(), h.GetRemixesFilter(),
+                                     h.GetRemixesGenre(),        h.GetRemixesSongType(),   h.GetRemixesUploadId(),
+                                     h.GetRemixesUserId(),       h.GetChartsFilter(),      h.GetChartsGenre(),
+                                     h.GetArtistsViewMode(),     h.GetArtistsUserId()};
   };
   std::size_t index = 0;
   for (const Setter setter : setters) {
@@ -218,7 +219,7 @@ TEST_F(Hub, GlobalChartIsMergedSortedRankedAndSplit) {
 
 TEST_F(Hub, OtherChartsRankFromTheGlobalChart) {
   mHub.StoreChart(7, -1, Records(R"([{"id": 9, "score": 9}, {"id": 5, "score": 5}])"),
-                       Records(R"([{"id": 5, "score": 7}])"));
+                  Records(R"([{"id": 5, "score": 7}])"));
   // A filter other than 10 is stored as the global chart of its genre.
   mHub.StoreChart(8, 12, Records(R"([{"id": 5, "score": 1}])"), Records(R"([{"id": 5, "score": 2}])"));
   EXPECT_EQ(mHub.GetSongList(3, 8, 12)->CountItems(), 1);
@@ -403,7 +404,7 @@ TEST_F(Hub, InvalidationMarksTheGenreAndTheAllGenreLists) {
     std::int64_t type, filter, genre, songType, upload, user;
     bool outdated;
   };
-  const Key keys[] = {{1, 2, 5, 0, 0, 0, true},  {1, 2, -1, 0, 0, 0, true}, {1, 2, 5, 1, 57, 0, true},
+  const Key keys[] = {{1, 2, 5, 0, 0, 0, true},   {1, 2, -1, 0, 0, 0, true}, {1, 2, 5, 1, 57, 0, true},
                       {1, 2, -1, 0, 0, 42, true}, {1, 2, 7, 0, 0, 0, false}, {1, 4, 5, 0, 0, 0, false},
                       {2, 2, 5, 0, 0, 0, false}};
   for (const Key& k : keys) StoreSongs(k.type, k.filter, k.genre, "[{}]", k.songType, k.upload, k.user);
@@ -504,9 +505,9 @@ TEST_F(Hub, CoversAreComposedOncePerTypeAndUploadId) {
 
   // Hostile cover texts from the server give a placeholder, never a crash.
   std::int64_t id = 100;
-  for (const char* text : {"", "1,,,,,,,,,,,,,,,,,,,", "1,999999999,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30",
-                           "1,3,1,7,0,2,4,-5,1,T,2,255,200,0,3,F,0,10,20,30",
-                           "1,3,1,7,0,2,4,11,99999,T,2,999,200,0,3,F,0,10,20,30"}) {
+  for (const char* text :
+       {"", "1,,,,,,,,,,,,,,,,,,,", "1,999999999,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30",
+        "1,3,1,7,0,2,4,-5,1,T,2,255,200,0,3,F,0,10,20,30", "1,3,1,7,0,2,4,11,99999,T,2,999,200,0,3,F,0,10,20,30"}) {
     EXPECT_NE(mHub.GetSongCover(2, ++id, text, "A", "T"), nullptr) << text;
   }
   EXPECT_TRUE(mReports.Take().empty());
@@ -536,8 +537,7 @@ TEST(HubThreads, WorkerStoresTopArtistsWhileTheGuiThreadReads) {
     while (!reading) std::this_thread::yield();
     for (int i = 0; i < 2000; ++i) {
       if (!hub.IsUserListFresh(VX_ARTISTS_VIEW_TOP) || i % 3 == 0) {
-        hub.StoreUserList(VX_ARTISTS_VIEW_TOP, 0,
-                             Records(R"([{"id": 1, "followers": 3}, {"id": 2, "followers": 1}])"));
+        hub.StoreUserList(VX_ARTISTS_VIEW_TOP, 0, Records(R"([{"id": 1, "followers": 3}, {"id": 2, "followers": 1}])"));
       }
     }
     stop = true;

@@ -34,8 +34,8 @@ class FakeClock {
 class ReportedCodes {
  public:
   ReportedCodes() {
-    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
-                                 const std::string&, const std::string&, std::int64_t) {
+    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode, const std::string&,
+                              const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> guard(mLock);
       mCodes.push_back(aCode);
       mTexts.push_back(aText);
@@ -65,8 +65,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::random_device random;
-    mPath = std::filesystem::temp_directory_path() / ("vxcommunity-" + std::to_string(random()) + "-" +
-                                                      std::to_string(random()));
+    mPath = std::filesystem::temp_directory_path() /
+            ("vxcommunity-" + std::to_string(random()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(mPath);
   }
   ~TempFolder() {

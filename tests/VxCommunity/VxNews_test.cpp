@@ -19,10 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string ArticleText(std::int64_t aTime, const std::string& aExtra = "") {
-  return R"({"art_type": 1, "time": )" + std::to_string(aTime) +
-         R"(, "expiration": 0, "title": "t)" + std::to_string(aTime) +
-         R"(", "content": "", "language": "en", "link_text": "", "link_action": "link)" + std::to_string(aTime) +
-         R"(", "image_name": "")" + aExtra + "}";
+  return R"({"art_type": 1, "time": )" + std::to_string(aTime) + R"(, "expiration": 0, "title": "t)" +
+         std::to_string(aTime) + R"(", "content": "", "language": "en", "link_text": "", "link_action": "link)" +
+         std::to_string(aTime) + R"(", "image_name": "")" + aExtra + "}";
 }
 
 // A news answer's data dictionary: "articles" holds the JSON text of the list.
@@ -100,9 +99,9 @@ TEST(Article, PictureFlagTakesTheTruthOfImageExists) {
     const char* value;
     bool expected;
   };
-  const Case cases[] = {{"true", true}, {"false", false}, {"null", false},     {"0", false},   {"0.0", false},
-                        {"2", true},    {R"("")", false}, {R"("false")", true}, {"[]", false}, {"[0]", true},
-                        {"{}", false}};
+  const Case cases[] = {{"true", true}, {"false", false}, {"null", false},  {"0", false},
+                        {"0.0", false}, {"2", true},      {R"("")", false}, {R"("false")", true},
+                        {"[]", false},  {"[0]", true},    {"{}", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     VxJson dictionary = ParseJsonText(ArticleText(0));
@@ -248,14 +247,14 @@ TEST_F(NewsDesk, MergeKeepsTimeOrderWithLaterMergesFirstAmongEquals) {
 }
 
 TEST_F(NewsDesk, UnreadableAnswersMergeNothingAndBadArticlesAreSkipped) {
-  const VxJson answers[] = {VxJson::array(), ParseJsonText(R"({"error": 1})"), ParseJsonText(R"({"articles": 5})"),
-                            Answer("not json ["), Answer(R"({"time": 1})"), Answer("\xff\xfe")};
+  const VxJson answers[] = {VxJson::array(),      ParseJsonText(R"({"error": 1})"), ParseJsonText(R"({"articles": 5})"),
+                            Answer("not json ["), Answer(R"({"time": 1})"),         Answer("\xff\xfe")};
   for (const auto& answer : answers) {
     EXPECT_TRUE(mDesk.MergeAnswer(answer).empty());
     EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_NEWS_BAD_ANSWER});
   }
-  const auto merged = mDesk.MergeAnswer(
-      Answer("[" + ArticleText(2) + R"(, 17, {"time": 3}, null, )" + ArticleText(1) + "]"));
+  const auto merged =
+      mDesk.MergeAnswer(Answer("[" + ArticleText(2) + R"(, 17, {"time": 3}, null, )" + ArticleText(1) + "]"));
   EXPECT_EQ(merged.size(), 2u);
   EXPECT_EQ(Times(), (std::vector<std::int64_t>{1, 2}));
   EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>{VX_NEWS_BAD_ANSWER});
@@ -264,7 +263,9 @@ TEST_F(NewsDesk, UnreadableAnswersMergeNothingAndBadArticlesAreSkipped) {
 TEST_F(NewsDesk, CacheFileIsOneAsciiLineAndReadsBack) {
   const std::string first =
       R"({"art_type": 1, "time": 1700000000, "expiration": 0, "title": "Grüße € 😀", )"
-      R"("content": "a\"b\\c\nd\u0001)" "\x7f" R"(", "language": "de", "link_text": "Open", )"
+      R"("content": "a\"b\\c\nd\u0001)"
+      "\x7f"
+      R"(", "language": "de", "link_text": "Open", )"
       R"("link_action": "https://example.org/x?a=1&b=2", "image_name": "pic.png", "image_exists": false})";
   const std::string second =
       R"({"art_type": "2", "time": 1700000100.7, "expiration": 5, "title": null, "content": "", )"
@@ -300,7 +301,13 @@ TEST_F(NewsDesk, EmptyAndMissingCacheFiles) {
 }
 
 TEST_F(NewsDesk, CorruptOrForeignCacheFilesLoadNothingAndAreReplacedOnSave) {
-  const std::string files[] = {"[{", "{}", "[1, 2]", R"([{"time": 1}])", "\xff\xfe[]", "null", "[] []",
+  const std::string files[] = {"[{",
+                               "{}",
+                               "[1, 2]",
+                               R"([{"time": 1}])",
+                               "\xff\xfe[]",
+                               "null",
+                               "[] []",
                                "[" + ArticleText(5) + ", " + ArticleText(6, R"(, "time": "soon")") + "]",
                                std::string(1, '[') + std::string(300, '[')};
   for (const auto& bytes : files) {
@@ -327,8 +334,8 @@ TEST_F(NewsDesk, CorruptOrForeignCacheFilesLoadNothingAndAreReplacedOnSave) {
 }
 
 TEST_F(NewsDesk, LoadKeepsFileOrderAndFindsTheGreatestTime) {
-  WriteFile(CacheFile(), "[" + ArticleText(100) + ", " + ArticleText(300) + ", " + ArticleText(-5) + ", " +
-                             ArticleText(200) + "]");
+  WriteFile(CacheFile(),
+            "[" + ArticleText(100) + ", " + ArticleText(300) + ", " + ArticleText(-5) + ", " + ArticleText(200) + "]");
   ASSERT_EQ(mDesk.LoadCache(), 0);
   EXPECT_EQ(Times(), (std::vector<std::int64_t>{100, 300, -5, 200}));
   EXPECT_EQ(mDesk.GetNewestTime(), 300);
@@ -375,8 +382,8 @@ TEST_F(NewsDesk, PictureFlagsAndHostileNamesOnLoad) {
 
   std::string text = "[";
   const std::vector<std::pair<std::string, bool>> names = {
-      {"pic.png", false}, {"gone.png", true}, {"../secret.png", false}, {outside, false},
-      {"sub/x.png", false}, {"..", false},    {"C:x.png", false},      {"", false}};
+      {"pic.png", false},   {"gone.png", true}, {"../secret.png", false}, {outside, false},
+      {"sub/x.png", false}, {"..", false},      {"C:x.png", false},       {"", false}};
   for (std::size_t i = 0; i < names.size(); ++i) {
     VxJson article = ParseJsonText(ArticleText(static_cast<std::int64_t>(i)));
     article["image_name"] = names[i].first;

@@ -46,40 +46,73 @@ CacheOps MakeCache(const std::string& aName) {
   if (aName == "VxSongFeed") {
     auto cache = std::make_shared<VxSongFeed>(1, 2, -1, 0, 0, 0);
     BindCommon(ops, cache);
-    ops = {VX_SONGFEED_SELECT_CHECK, VX_SONGFEED_RECORD_CHECK, true,
-           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->RecordAt(i); }, [cache] { return cache->GetList(); },
-           ops.stamp, [cache] { cache->MarkOutdated(); }, ops.clock};
+    ops = {VX_SONGFEED_SELECT_CHECK,
+           VX_SONGFEED_RECORD_CHECK,
+           true,
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); },
+           ops.select,
+           ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); },
+           [cache] { return cache->GetList(); },
+           ops.stamp,
+           [cache] { cache->MarkOutdated(); },
+           ops.clock};
   } else if (aName == "VxUserFeed") {
     auto cache = std::make_shared<VxUserFeed>(3, 0);
     BindCommon(ops, cache);
-    ops = {VX_USERFEED_SELECT_CHECK, VX_USERFEED_RECORD_CHECK, true,
-           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->RecordAt(i); }, [cache] { return cache->GetList(); },
-           ops.stamp, nullptr, ops.clock};
+    ops = {VX_USERFEED_SELECT_CHECK,
+           VX_USERFEED_RECORD_CHECK,
+           true,
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); },
+           ops.select,
+           ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); },
+           [cache] { return cache->GetList(); },
+           ops.stamp,
+           nullptr,
+           ops.clock};
   } else if (aName == "VxStampCacheA") {
     auto cache = std::make_shared<VxStampCacheA>(1, 57);
     BindCommon(ops, cache);
-    ops = {VX_COMMENT_CACHE_SELECT_CHECK, VX_COMMENT_CACHE_RECORD_CHECK, false,
-           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
+    ops = {VX_COMMENT_CACHE_SELECT_CHECK,
+           VX_COMMENT_CACHE_RECORD_CHECK,
+           false,
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); },
+           ops.select,
+           ops.selection,
            [cache](std::int64_t i) { return cache->RecordAt(i); },
-           [cache] { return cache->GetList(); }, ops.stamp, [cache] { cache->MarkOutdated(); },
+           [cache] { return cache->GetList(); },
+           ops.stamp,
+           [cache] { cache->MarkOutdated(); },
            ops.clock};
   } else if (aName == "VxStampCacheB") {
     auto cache = std::make_shared<VxStampCacheB>();
     BindCommon(ops, cache);
-    ops = {VX_NOTIFICATION_CACHE_SELECT_CHECK, VX_NOTIFICATION_CACHE_RECORD_CHECK, false,
-           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
+    ops = {VX_NOTIFICATION_CACHE_SELECT_CHECK,
+           VX_NOTIFICATION_CACHE_RECORD_CHECK,
+           false,
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); },
+           ops.select,
+           ops.selection,
            [cache](std::int64_t i) { return cache->RecordAt(i); },
-           [cache] { return cache->GetList(); }, ops.stamp, [cache] { cache->MarkOutdated(); },
+           [cache] { return cache->GetList(); },
+           ops.stamp,
+           [cache] { cache->MarkOutdated(); },
            ops.clock};
   } else {
     auto cache = std::make_shared<VxStampCacheC>();
     BindCommon(ops, cache);
-    ops = {VX_ACTIVITY_CACHE_SELECT_CHECK, VX_ACTIVITY_CACHE_RECORD_CHECK, false,
-           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); }, ops.select, ops.selection,
-           [cache](std::int64_t i) { return cache->RecordAt(i); }, [cache] { return cache->GetList(); },
-           ops.stamp, [cache] { cache->MarkOutdated(); }, ops.clock};
+    ops = {VX_ACTIVITY_CACHE_SELECT_CHECK,
+           VX_ACTIVITY_CACHE_RECORD_CHECK,
+           false,
+           [cache](VxServerRecordListPtr l) { cache->StoreList(std::move(l)); },
+           ops.select,
+           ops.selection,
+           [cache](std::int64_t i) { return cache->RecordAt(i); },
+           [cache] { return cache->GetList(); },
+           ops.stamp,
+           [cache] { cache->MarkOutdated(); },
+           ops.clock};
   }
   return ops;
 }
@@ -118,7 +151,8 @@ TEST_P(StampedCache, SelectionAndRecordBoundsOnThreeRecords) {
     bool selectAccepted;
     bool recordFound;
   };
-  const Case cases[] = {{-2, false, false}, {-1, true, false}, {0, true, true}, {2, true, true},
+  const Case cases[] = {{-2, false, false}, {-1, true, false},
+                        {0, true, true},    {2, true, true},
                         {3, false, false},  {std::numeric_limits<std::int64_t>::max(), false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -126,8 +160,8 @@ TEST_P(StampedCache, SelectionAndRecordBoundsOnThreeRecords) {
     mReports.Take();
     mOps.select(c.index);
     EXPECT_EQ(mOps.selection(), c.selectAccepted ? c.index : 1);
-    EXPECT_EQ(mReports.Take(), c.selectAccepted ? std::vector<std::int64_t>{}
-                                                : std::vector<std::int64_t>{mOps.selectCode});
+    EXPECT_EQ(mReports.Take(),
+              c.selectAccepted ? std::vector<std::int64_t>{} : std::vector<std::int64_t>{mOps.selectCode});
 
     const VxRecord record = mOps.record(c.index);
     if (c.recordFound) {

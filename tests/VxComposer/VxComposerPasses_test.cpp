@@ -66,26 +66,43 @@ TEST_F(ComposerPassTest, VariationOperatorsGiveTheNotesOfTheirKind) {
       {"octave up held at 127", {{"Type", 1}, {"Octaves", 1}}, {{120, 0, 100, 80}}, {{127, 0, 100, 80}}},
       {"octave down held at 0", {{"Type", 1}, {"Octaves", -1}}, {{5, 0, 100, 80}}, {{0, 0, 100, 80}}},
       {"octave by the style's key", {{"Type", 1}, {"Offset", -1}}, {{60, 0, 100, 80}}, {{48, 0, 100, 80}}},
-      {"octave: the editor's key first", {{"Type", 1}, {"Offset", -1}, {"Octaves", 2}}, {{60, 0, 100, 80}},
+      {"octave: the editor's key first",
+       {{"Type", 1}, {"Offset", -1}, {"Octaves", 2}},
+       {{60, 0, 100, 80}},
        {{84, 0, 100, 80}}},
-      {"double voice at the same pitch", {{"Type", 3}, {"Offset", 0}}, {{60, 0, 100, 80}},
+      {"double voice at the same pitch",
+       {{"Type", 3}, {"Offset", 0}},
+       {{60, 0, 100, 80}},
        {{60, 0, 100, 80}, {60, 0, 100, 80}}},
-      {"double voice", {{"Type", 3}, {"Offset", 7}}, two,
+      {"double voice",
+       {{"Type", 3}, {"Offset", 7}},
+       two,
        {{60, 0, 500, 100}, {67, 0, 500, 100}, {64, 500, 500, 90}, {71, 500, 500, 90}}},
-      {"triple voice stacks its offsets", {{"Type", 4}, {"Offset1", 5}, {"Offset2", 5}}, {{60, 0, 100, 80}},
+      {"triple voice stacks its offsets",
+       {{"Type", 4}, {"Offset1", 5}, {"Offset2", 5}},
+       {{60, 0, 100, 80}},
        {{60, 0, 100, 80}, {65, 0, 100, 80}, {70, 0, 100, 80}}},
-      {"triple voice by the style's keys", {{"Type", 4}, {"Offset", 12}, {"Offset2", 6}}, {{60, 0, 100, 80}},
+      {"triple voice by the style's keys",
+       {{"Type", 4}, {"Offset", 12}, {"Offset2", 6}},
+       {{60, 0, 100, 80}},
        {{60, 0, 100, 80}, {72, 0, 100, 80}, {78, 0, 100, 80}}},
-      {"velocity ramp stops one step short", {{"Type", 5}, {"StartVel", 20}, {"EndVel", 127}}, four,
+      {"velocity ramp stops one step short",
+       {{"Type", 5}, {"StartVel", 20}, {"EndVel", 127}},
+       four,
        {{60, 0, 250, 20}, {62, 250, 250, 47}, {64, 500, 250, 74}, {65, 750, 250, 100}}},
-      {"velocity ramp rounds half to even (2.5)", {{"Type", 5}, {"StartVel", 0}, {"EndVel", 5}},
-       {{60, 0, 100, 9}, {61, 100, 100, 9}}, {{60, 0, 100, 0}, {61, 100, 100, 2}}},
-      {"velocity ramp rounds half to even (1.5)", {{"Type", 5}, {"StartVel", 1}, {"EndVel", 2}},
-       {{60, 0, 100, 9}, {61, 100, 100, 9}}, {{60, 0, 100, 1}, {61, 100, 100, 2}}},
+      {"velocity ramp rounds half to even (2.5)",
+       {{"Type", 5}, {"StartVel", 0}, {"EndVel", 5}},
+       {{60, 0, 100, 9}, {61, 100, 100, 9}},
+       {{60, 0, 100, 0}, {61, 100, 100, 2}}},
+      {"velocity ramp rounds half to even (1.5)",
+       {{"Type", 5}, {"StartVel", 1}, {"EndVel", 2}},
+       {{60, 0, 100, 9}, {61, 100, 100, 9}},
+       {{60, 0, 100, 1}, {61, 100, 100, 2}}},
       {"random offset of 0 keeps the pitches", {{"Type", 2}, {"MaxDelta", 0}, {"Seed", 77}}, four, four},
       // Seed 1821 draws (numpy): A chosen with +3, B not chosen, C chosen with -2. A moves by its middle
       // point, B by A's middle point (the first point inside it), C by its own middle point.
-      {"random offset follows the first control point inside a note", {{"Type", 2}, {"MaxDelta", 3}, {"Seed", 1821}},
+      {"random offset follows the first control point inside a note",
+       {{"Type", 2}, {"MaxDelta", 3}, {"Seed", 1821}},
        {{60, 0, 1000, 100}, {62, 0, 2000, 100}, {64, 3000, 500, 100}},
        {{63, 0, 1000, 100}, {65, 0, 2000, 100}, {62, 3000, 500, 100}}},
       {"unknown kind leaves the passage empty", {{"Type", 9}}, two, {}},
@@ -120,10 +137,10 @@ TEST_F(ComposerPassTest, AnEmptyBaseGivesAnEmptyPassageOfEveryKind) {
 // Pitches of a twelve-note base after "Random Offset" with MaxDelta 6, from numpy's draws
 // (tests/VxComposer/gen_composer_golden.py).
 TEST_F(ComposerPassTest, RandomOffsetDrawsAsNumpyDoes) {
-  const std::vector<VxTestNote> base{{60, 0, 1000, 90},    {64, 0, 2000, 90},   {67, 500, 250, 90},
-                                     {72, 1000, 1, 90},    {55, 2000, 0, 90},   {62, 2000, 4000, 90},
-                                     {65, 3000, 500, 90},  {69, 3500, 1500, 90}, {48, 4000, 8000, 90},
-                                     {71, 6000, 750, 90},  {74, 6000, 750, 90},  {59, 7999, 3, 90}};
+  const std::vector<VxTestNote> base{{60, 0, 1000, 90},   {64, 0, 2000, 90},    {67, 500, 250, 90},
+                                     {72, 1000, 1, 90},   {55, 2000, 0, 90},    {62, 2000, 4000, 90},
+                                     {65, 3000, 500, 90}, {69, 3500, 1500, 90}, {48, 4000, 8000, 90},
+                                     {71, 6000, 750, 90}, {74, 6000, 750, 90},  {59, 7999, 3, 90}};
   const std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> golden{
       {0, {60, 62, 67, 72, 55, 58, 65, 65, 44, 71, 74, 59}},
       {1, {60, 64, 67, 72, 55, 60, 63, 66, 45, 70, 73, 56}},
@@ -182,8 +199,8 @@ TEST_F(ComposerPassTest, RecomputingAPhraseFollowsEveryDerivation) {
   VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
   auto phrase = VxMakeTestPhrase(0, 1, {{60, 0, 1000, 80}});
   auto v1 = VxAddTestPassage(*mSong, phrase, 1, 0, {{"Type", 0}});
-  auto v2 = VxAddTestPassage(*mSong, phrase, 2, 1, {{"Type", 1}, {"Octaves", 1}});   // from v1
-  auto v3 = VxAddTestPassage(*mSong, phrase, 3, 2, {{"Type", 3}, {"Offset", 7}});    // from v2
+  auto v2 = VxAddTestPassage(*mSong, phrase, 2, 1, {{"Type", 1}, {"Octaves", 1}});  // from v1
+  auto v3 = VxAddTestPassage(*mSong, phrase, 3, 2, {{"Type", 3}, {"Offset", 7}});   // from v2
   auto other = VxAddTestPassage(*mSong, VxMakeTestPhrase(0, 2, {{50, 0, 100, 80}}), 1, 0, {{"Type", 0}});
   ASSERT_EQ(mComposer.RecomputeFrom(phrase), 0);
   EXPECT_EQ(VxNotesOf(*v1->GetNotes()), (std::vector<VxTestNote>{{60, 0, 1000, 80}}));
@@ -253,17 +270,36 @@ struct VelocityCase {
 TEST_F(ComposerPassTest, VelocityNormalisationScalesThePeakOntoABound) {
   const std::vector<VelocityCase> cases{
       {"four loud notes: 120 + 360 x 0.3 = 228 above 210",
-       {{60, 0, 1000, 120}, {64, 0, 1000, 120}, {67, 0, 1000, 120}, {72, 0, 1000, 120}}, 210, 60,
-       {110, 110, 110, 110}, "0.9210526315789473"},
-      {"three notes: 100 + 200 x 0.3 = 160 inside", {{60, 0, 1000, 100}, {64, 0, 1000, 100}, {67, 0, 1000, 100}},
-       210, 60, {100, 100, 100}, nullptr},
+       {{60, 0, 1000, 120}, {64, 0, 1000, 120}, {67, 0, 1000, 120}, {72, 0, 1000, 120}},
+       210,
+       60,
+       {110, 110, 110, 110},
+       "0.9210526315789473"},
+      {"three notes: 100 + 200 x 0.3 = 160 inside",
+       {{60, 0, 1000, 100}, {64, 0, 1000, 100}, {67, 0, 1000, 100}},
+       210,
+       60,
+       {100, 100, 100},
+       nullptr},
       {"one quiet note lifted to the lower bound", {{60, 100, 800, 40}}, 210, 60, {60}, "1.5"},
       {"notes on grid ticks no longer than a sixteenth never sound on the grid",
-       {{60, 0, 250, 10}, {62, 250, 250, 10}, {64, 500, 100, 10}}, 210, 60, {10, 10, 10}, nullptr},
+       {{60, 0, 250, 10}, {62, 250, 250, 10}, {64, 500, 100, 10}},
+       210,
+       60,
+       {10, 10, 10},
+       nullptr},
       {"a velocity that truncates to 0 becomes 1, one above 127 becomes 127",
-       {{60, 0, 4000, 100}, {62, 1000, 10, 1}, {64, 3000, 10, 127}}, 50, 10, {50, 1, 63}, "0.5"},
-      {"a lifted velocity above 127 becomes 127", {{60, 0, 1000, 20}, {62, 3000, 10, 100}}, 210, 100,
-       {100, 127}, "5.0"},
+       {{60, 0, 4000, 100}, {62, 1000, 10, 1}, {64, 3000, 10, 127}},
+       50,
+       10,
+       {50, 1, 63},
+       "0.5"},
+      {"a lifted velocity above 127 becomes 127",
+       {{60, 0, 1000, 20}, {62, 3000, 10, 100}},
+       210,
+       100,
+       {100, 127},
+       "5.0"},
       {"bounds crossed: the lower bound wins", {{60, 0, 1000, 80}}, 50, 100, {100}, "1.25"},
   };
   VxAddTestTrack(*mSong, "Lead", VX_TRACK_KIND_MELODIC, 0);
@@ -310,8 +346,15 @@ TEST_F(ComposerPassTest, VelocityNormalisationLogsThePeakAndSkipsDrums) {
 // Percussion split
 
 TEST_F(ComposerPassTest, SplittingADrumPhraseMakesOnePhrasePerKey) {
-  auto source = VxMakeTestPhrase(3, 2, {{42, 0, 60, 90}, {36, 0, 80, 100}, {42, 500, 60, 70}, {38, 1000, 0, 110},
-                                        {36, 4100, 80, 100}, {34, 0, 60, 90}, {82, 0, 60, 90}, {81, 0, 60, 90}});
+  auto source = VxMakeTestPhrase(3, 2,
+                                 {{42, 0, 60, 90},
+                                  {36, 0, 80, 100},
+                                  {42, 500, 60, 70},
+                                  {38, 1000, 0, 110},
+                                  {36, 4100, 80, 100},
+                                  {34, 0, 60, 90},
+                                  {82, 0, 60, 90},
+                                  {81, 0, 60, 90}});
   source->SetCriteria({{"genre", {36}}});
   source->SetFirstPackSource(4, 17);
   source->SetSecondPackSource(-1, -1);
@@ -321,8 +364,7 @@ TEST_F(ComposerPassTest, SplittingADrumPhraseMakesOnePhrasePerKey) {
   EXPECT_EQ(split.mStatus, 0);
   EXPECT_EQ(split.mKeys, (std::vector<std::int64_t>{42, 36, 38, 81}));
   ASSERT_EQ(split.mPhrases.size(), 4u);
-  EXPECT_EQ(VxNotesOf(*split.mPhrases[0]->GetNotes()),
-            (std::vector<VxTestNote>{{60, 0, 60, 90}, {60, 500, 60, 70}}));
+  EXPECT_EQ(VxNotesOf(*split.mPhrases[0]->GetNotes()), (std::vector<VxTestNote>{{60, 0, 60, 90}, {60, 500, 60, 70}}));
   EXPECT_EQ(VxNotesOf(*split.mPhrases[1]->GetNotes()),
             (std::vector<VxTestNote>{{60, 0, 80, 100}, {60, 4100, 80, 100}}));
   EXPECT_EQ(split.mPhrases[0]->GetLengthInMeasures(), 1) << "a split phrase is as long as its own notes";
@@ -520,13 +562,13 @@ TEST_F(ComposerPassTest, PassagesOfATrackGroupArePlacedTogether) {
 
 TEST(ComposerPhraseBlend, TakesTheRhythmOfOneAndTheContourOfTheOtherOnChordTones) {
   // Measure 0: C major (C E G on beats 1 and 3); measure 1: F major.
-  const std::vector<VxBlendNote> rhythm{{0, 500, 60, 100},    {500, 500, 62, 90},   {1000, 1000, 64, 80},
-                                        {2000, 500, 67, 70},  {4000, 1000, 65, 100}, {6000, 500, 69, 60},
+  const std::vector<VxBlendNote> rhythm{{0, 500, 60, 100},   {500, 500, 62, 90},    {1000, 1000, 64, 80},
+                                        {2000, 500, 67, 70}, {4000, 1000, 65, 100}, {6000, 500, 69, 60},
                                         {8000, 500, 72, 50}};
-  const std::vector<VxBlendNote> contour{{0, 1000, 72, 1}, {1000, 1000, 74, 1}, {2000, 2000, 76, 1},
-                                         {4000, 2000, 77, 1}, {6000, 2000, 81, 1}};
+  const std::vector<VxBlendNote> contour{
+      {0, 1000, 72, 1}, {1000, 1000, 74, 1}, {2000, 2000, 76, 1}, {4000, 2000, 77, 1}, {6000, 2000, 81, 1}};
   const auto blended = VxBlendPhrases(rhythm, contour, 2);
-  const std::vector<VxBlendNote> expected{{0, 500, 72, 100},   {500, 500, 72, 90},   {1000, 1000, 72, 80},
+  const std::vector<VxBlendNote> expected{{0, 500, 72, 100},   {500, 500, 72, 90},    {1000, 1000, 72, 80},
                                           {2000, 500, 76, 70}, {4000, 1000, 77, 100}, {6000, 500, 81, 60}};
   EXPECT_EQ(blended, expected);
 

@@ -147,8 +147,7 @@ TEST_F(ComposerSongTest, EveryGroupOneGenreComposesACompleteSong) {
       // Every passage has notes; pitched phrases peak within the style's velocity bounds.
       for (const auto& passage : song.GetPassages()) {
         EXPECT_TRUE(passage->HasNotes()) << "track " << passage->GetTrackNumber() << " phrase "
-                                            << passage->GetModelNumber() << " variation "
-                                            << passage->GetVariation();
+                                         << passage->GetModelNumber() << " variation " << passage->GetVariation();
         const auto track = song.FindTrackByNumber(passage->GetTrackNumber());
         ASSERT_TRUE(track);
         if (track->GetTrackKind() != VX_TRACK_KIND_PERCUSSION) {
@@ -298,7 +297,10 @@ TEST_F(ComposerSongTest, ABrokenAnswerIsRefusedAndTheSongStaysWhole) {
   const auto song = mComposer.GetSong();
   const std::string before = VxSongSavedText(*song);
   const std::vector<AnswerCase> cases{
-      {"not a list", VX_COMPOSER_ANSWER_MALFORMED, [](VxJson& f, const VxTune&) { f = VxJson{{"t", 0}}; }},
+      {"not a list", VX_COMPOSER_ANSWER_MALFORMED,
+       [](VxJson& f, const VxTune&) {
+         f = VxJson{{"t", 0}};
+       }},
       {"a record that is not a map", VX_COMPOSER_ANSWER_MALFORMED, [](VxJson& f, const VxTune&) { f.push_back(5); }},
       {"a track number as text", VX_COMPOSER_ANSWER_MALFORMED, [](VxJson& f, const VxTune&) { f[0]["t"] = "0"; }},
       {"a phrase number as a truth value", VX_COMPOSER_ANSWER_MALFORMED,
@@ -308,19 +310,33 @@ TEST_F(ComposerSongTest, ABrokenAnswerIsRefusedAndTheSongStaysWhole) {
       {"notes that are not a list", VX_COMPOSER_ANSWER_MALFORMED,
        [](VxJson& f, const VxTune&) { f[1]["e"] = VxJson::object(); }},
       {"a note of three values", VX_COMPOSER_ANSWER_MALFORMED,
-       [](VxJson& f, const VxTune&) { f[1]["e"].push_back(VxJson::array({0, 100, 60})); }},
+       [](VxJson& f, const VxTune&) {
+         f[1]["e"].push_back(VxJson::array({0, 100, 60}));
+       }},
       {"a note with a real number", VX_COMPOSER_ANSWER_MALFORMED,
-       [](VxJson& f, const VxTune&) { f[1]["e"].push_back(VxJson::array({0, 100.5, 60, 90})); }},
+       [](VxJson& f, const VxTune&) {
+         f[1]["e"].push_back(VxJson::array({0, 100.5, 60, 90}));
+       }},
       {"a pitch above 127", VX_COMPOSER_ANSWER_NOTE_RANGE,
-       [](VxJson& f, const VxTune&) { f[1]["e"].push_back(VxJson::array({0, 100, 128, 90})); }},
+       [](VxJson& f, const VxTune&) {
+         f[1]["e"].push_back(VxJson::array({0, 100, 128, 90}));
+       }},
       {"a negative velocity", VX_COMPOSER_ANSWER_NOTE_RANGE,
-       [](VxJson& f, const VxTune&) { f[1]["e"].push_back(VxJson::array({0, 100, 60, -1})); }},
+       [](VxJson& f, const VxTune&) {
+         f[1]["e"].push_back(VxJson::array({0, 100, 60, -1}));
+       }},
       {"a negative length", VX_COMPOSER_ANSWER_NOTE_RANGE,
-       [](VxJson& f, const VxTune&) { f[1]["e"].push_back(VxJson::array({0, -100, 60, 90})); }},
+       [](VxJson& f, const VxTune&) {
+         f[1]["e"].push_back(VxJson::array({0, -100, 60, 90}));
+       }},
       {"a note after the end of the phrase", VX_COMPOSER_ANSWER_NOTE_RANGE,
-       [](VxJson& f, const VxTune&) { f[1]["e"].push_back(VxJson::array({4000LL * 300, 100, 60, 90})); }},
+       [](VxJson& f, const VxTune&) {
+         f[1]["e"].push_back(VxJson::array({4000LL * 300, 100, 60, 90}));
+       }},
       {"a tick beyond every limit", VX_COMPOSER_ANSWER_NOTE_RANGE,
-       [](VxJson& f, const VxTune&) { f[1]["e"].push_back(VxJson::array({std::uint64_t{1} << 63, 100, 60, 90})); }},
+       [](VxJson& f, const VxTune&) {
+         f[1]["e"].push_back(VxJson::array({std::uint64_t{1} << 63, 100, 60, 90}));
+       }},
       {"far too many notes", VX_COMPOSER_ANSWER_NOTE_RANGE,
        [](VxJson& f, const VxTune&) {
          f[1]["e"] = VxJson::array();
@@ -336,7 +352,9 @@ TEST_F(ComposerSongTest, ABrokenAnswerIsRefusedAndTheSongStaysWhole) {
       {"a pitched phrase without notes", VX_COMPOSER_ANSWER_EMPTY_PHRASE,
        [](VxJson& f, const VxTune& s) { f[RecordOfKind(f, s, false)]["e"] = VxJson::array(); }},
       {"a drum phrase without drum keys", VX_COMPOSER_ANSWER_NO_DRUMS,
-       [](VxJson& f, const VxTune& s) { f[RecordOfKind(f, s, true)]["e"] = VxJson::array({{0, 60, 20, 90}}); }},
+       [](VxJson& f, const VxTune& s) {
+         f[RecordOfKind(f, s, true)]["e"] = VxJson::array({{0, 60, 20, 90}});
+       }},
       {"drums that need more than sixteen tracks", VX_COMPOSER_ANSWER_TOO_MANY_DRUMS,
        [](VxJson& f, const VxTune& s) {
          VxJson& notes = f[RecordOfKind(f, s, true)]["e"];
@@ -517,7 +535,7 @@ class TestStyle : public VxRuleKit {
     AddRoleInstruments("Lead", {mSetup.mRolePath});
     AddVariationType("Original", VX_VARIATION_AS_ORIGINAL, {}, {"ORIGINAL"});
     AddVariationType("RandomOffset", VX_VARIATION_RANDOM_OFFSET, {{"Seed", mSetup.mSeedText}, {"MaxDelta", 6}},
-                        {"VARIATION", "Original"});
+                     {"VARIATION", "Original"});
     AddPhraseModel("Melody", {.measures = {4}});
     AddTrack("Lead", "Lead", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
     AddSlot("Lead1", "Lead", "Melody", "Lead 1", {"Original", "RandomOffset"});
@@ -541,9 +559,7 @@ class TestStyle : public VxRuleKit {
 class TestStyleComposer : public VxComposer {
  public:
   explicit TestStyleComposer(TestStyleSetup aSetup) : mSetup(std::move(aSetup)) {}
-  std::shared_ptr<VxRuleKit> NewGenreStyle(std::int64_t) const override {
-    return std::make_shared<TestStyle>(mSetup);
-  }
+  std::shared_ptr<VxRuleKit> NewGenreStyle(std::int64_t) const override { return std::make_shared<TestStyle>(mSetup); }
 
  private:
   TestStyleSetup mSetup;
@@ -552,7 +568,7 @@ class TestStyleComposer : public VxComposer {
 TEST_F(ComposerSongTest, TheAssemblyBuildsTheSongModelFromTheMarkedStyle) {
   // The tempo is the first draw of a composition (numpy: tests/VxComposer/gen_composer_golden.py).
   const std::map<std::int64_t, std::int64_t> tempos{{1, 128}, {2, 132}, {3, 132}, {4, 130},
-                                                   {5, 130}, {6, 128}, {7, 132}, {8, 130}};
+                                                    {5, 130}, {6, 128}, {7, 132}, {8, 130}};
   for (const auto& [seed, tempo] : tempos) {
     TestStyleComposer composer({});
     composer.SetPacks(Library().mInstruments, Library().mPhrases);

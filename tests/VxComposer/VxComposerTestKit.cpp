@@ -182,7 +182,8 @@ std::shared_ptr<VxLane> VxAddTestTrack(VxTune& aSong, const std::string& aName, 
   return lane;
 }
 
-std::shared_ptr<VxPhrase> VxMakeTestPhrase(std::int64_t aTrack, std::int64_t aSlot, const std::vector<VxTestNote>& aNotes) {
+std::shared_ptr<VxPhrase> VxMakeTestPhrase(std::int64_t aTrack, std::int64_t aSlot,
+                                           const std::vector<VxTestNote>& aNotes) {
   auto phrase = std::make_shared<VxPhrase>();
   phrase->SetTrackNumber(aTrack);
   phrase->SetModelNumber(aSlot);

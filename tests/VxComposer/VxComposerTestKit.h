@@ -15,8 +15,9 @@
 #include "VxVoiceBanks.h"
 
 // The genres of the first group of styles.
-inline constexpr std::array<int, 6> VX_GROUP1_GENRES{VX_GENRE_HOUSE, VX_GENRE_ELECTRO_HOUSE, VX_GENRE_DEEP_HOUSE,
-                                                     VX_GENRE_PROGRESSIVE_HOUSE,     VX_GENRE_TECH_HOUSE,  VX_GENRE_SYNTHWAVE};
+inline constexpr std::array<int, 6> VX_GROUP1_GENRES{VX_GENRE_HOUSE,      VX_GENRE_ELECTRO_HOUSE,
+                                                     VX_GENRE_DEEP_HOUSE, VX_GENRE_PROGRESSIVE_HOUSE,
+                                                     VX_GENRE_TECH_HOUSE, VX_GENRE_SYNTHWAVE};
 
 // A content library in a folder: aPhrasePacks phrase packs from tvphrase and the instrument packs that
 // tvinstr builds from a SoundFont, loaded into the two managers.
@@ -62,10 +63,10 @@ VxJson VxFakeFragmentAnswer(const VxPhrasePacks& aPacks, const VxJson& aRequest)
 
 // One composition through both steps with the fake service.
 struct VxComposedSong {
-  int mStatus = 0;                 // the first status that was not 0, or 0
-  VxCompositionResult mRequest;    // what step one returned
-  VxJson mAnswer;                  // the fake service's answer
-  std::shared_ptr<VxTune> mSong;   // the finished song (status 0)
+  int mStatus = 0;                // the first status that was not 0, or 0
+  VxCompositionResult mRequest;   // what step one returned
+  VxJson mAnswer;                 // the fake service's answer
+  std::shared_ptr<VxTune> mSong;  // the finished song (status 0)
 };
 VxComposedSong VxComposeWithFake(VxComposer& aComposer, const VxPhrasePacks& aPacks, std::int64_t aSeed,
                                  std::int64_t aGenre);
@@ -81,7 +82,8 @@ using VxTestNote = std::array<std::int64_t, 4>;
 std::shared_ptr<VxLane> VxAddTestTrack(VxTune& aSong, const std::string& aName, std::int64_t aKind,
                                        std::int64_t aChannel, std::int64_t aGroup = 0);
 // A phrase of track aTrack, phrase slot aSlot, with notes.
-std::shared_ptr<VxPhrase> VxMakeTestPhrase(std::int64_t aTrack, std::int64_t aSlot, const std::vector<VxTestNote>& aNotes);
+std::shared_ptr<VxPhrase> VxMakeTestPhrase(std::int64_t aTrack, std::int64_t aSlot,
+                                           const std::vector<VxTestNote>& aNotes);
 // A passage (kind of its track) appended to the song, made from aPhrase, with the variation parameters.
 std::shared_ptr<VxPassage> VxAddTestPassage(VxTune& aSong, const std::shared_ptr<VxPhrase>& aPhrase,
                                             std::int64_t aVariation, std::int64_t aSource, const VxJson& aParameters,

@@ -58,10 +58,22 @@ TEST_P(VxTextUnderLocale, MachineTextsReadAndWriteAsInTheCLocale) {
     std::optional<double> mValue;
   };
   const Case cases[] = {
-      {"0.5", 0.5},       {"  \t0.25", 0.25},  {"+1", 1.0},           {"-0.75", -0.75},
-      {"1e-3", 0.001},    {"2.5E2", 250.0},    {".5", 0.5},           {"7.", 7.0},
-      {"0.5 of it", 0.5}, {"0,5", 0.0},        {"1e", 1.0},           {"", std::nullopt},
-      {"   ", std::nullopt}, {"very good", std::nullopt}, {"+-1", std::nullopt}, {",5", std::nullopt},
+      {"0.5", 0.5},
+      {"  \t0.25", 0.25},
+      {"+1", 1.0},
+      {"-0.75", -0.75},
+      {"1e-3", 0.001},
+      {"2.5E2", 250.0},
+      {".5", 0.5},
+      {"7.", 7.0},
+      {"0.5 of it", 0.5},
+      {"0,5", 0.0},
+      {"1e", 1.0},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"very good", std::nullopt},
+      {"+-1", std::nullopt},
+      {",5", std::nullopt},
       {"1e999", std::nullopt},
   };
   for (const Case& c : cases) {

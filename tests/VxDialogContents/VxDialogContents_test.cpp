@@ -59,8 +59,8 @@ TEST(VxMessageBoxes, TheMessageBoxShowsItsTextAsTypedAndOnlyItsButtonActs) {
 TEST(VxMessageBoxes, TheQuestionBoxRunsOnlyTheCallbackOfThePressedButton) {
   int yes = 0;
   int no = 0;
-  VxConfirmationPane box("Project was not saved! Do you want to save?", Picture(Qt::green), "No", "Yes",
-                         [&] { ++no; }, [&] { ++yes; });
+  VxConfirmationPane box(
+      "Project was not saved! Do you want to save?", Picture(Qt::green), "No", "Yes", [&] { ++no; }, [&] { ++yes; });
   box.show();
   auto* refuse = Child<QPushButton>(box, "boxCancelButton");
   auto* accept = Child<QPushButton>(box, "boxOkButton");
@@ -99,7 +99,9 @@ TEST(VxEditPopups, EachKindHasItsTitleFieldsAndKeys) {
       {VX_VARIATION_RANDOM_OFFSET, "Random Offset", {"max_delta", "rng_seed"}, {"max_delta", "rand_seed"}},
       {VX_VARIATION_DOUBLE_VOICE, "Double Voice", {"offset"}, {"offset"}},
       {VX_VARIATION_TRIPLE_VOICE, "Triple Voice", {"offset1", "offset2"}, {"offset1", "offset2"}},
-      {VX_VARIATION_VELOCITY_RAMP, "Velocity Ramp", {"starting_velocity", "ending_velocity"},
+      {VX_VARIATION_VELOCITY_RAMP,
+       "Velocity Ramp",
+       {"starting_velocity", "ending_velocity"},
        {"starting_velocity", "ending_velocity"}},
   };
   for (const Case& c : cases) {
@@ -135,9 +137,9 @@ TEST(VxEditPopups, FieldsAreFilledFromTheVariationAndReturnedAsTyped) {
 
   std::vector<nlohmann::ordered_json> confirmed;
   int cancels = 0;
-  VxVariationPane pane(random, VxVariationFieldTexts(random, parameters),
-                       [&](const nlohmann::ordered_json& aConfirm) { confirmed.push_back(aConfirm); },
-                       [&] { ++cancels; });
+  VxVariationPane pane(
+      random, VxVariationFieldTexts(random, parameters),
+      [&](const nlohmann::ordered_json& aConfirm) { confirmed.push_back(aConfirm); }, [&] { ++cancels; });
   pane.show();
   Child<QLineEdit>(pane, "max_deltaField")->setText("0.0");
   QTest::mouseClick(Child<QPushButton>(pane, "okButton"), Qt::LeftButton);
@@ -195,6 +197,6 @@ TEST(VxSongListRows, ProjectPropertiesHandOverAuthorAndTitle) {
   QTest::mouseClick(Child<QPushButton>(pane, "okButton"), Qt::LeftButton);
   QTest::mouseClick(Child<QPushButton>(pane, "cancelButton"), Qt::LeftButton);
   EXPECT_EQ(oks, (std::vector<std::pair<std::string, std::string>>{{"(No Author)", "(No Title)"},
-                                                                     {"Ann <b>", "(No Title)"}}));
+                                                                   {"Ann <b>", "(No Title)"}}));
   EXPECT_EQ(cancels, 1);
 }

@@ -92,8 +92,9 @@ class Screenshots : public ::testing::Test {
 }  // namespace
 
 TEST_F(Screenshots, Boxes) {
-  EXPECT_TRUE(Shoot("", new VxMessageBoxPane("The Audio file was saved successfully", mShelf->GetCharacterPicture("ok"), {}),
-                    QSize(780, 280), "box-message"));
+  EXPECT_TRUE(
+      Shoot("", new VxMessageBoxPane("The Audio file was saved successfully", mShelf->GetCharacterPicture("ok"), {}),
+            QSize(780, 280), "box-message"));
   EXPECT_TRUE(Shoot("Please Confirm:",
                     new VxConfirmationPane("Project was not saved! Do you want to save?",
                                            mShelf->GetCharacterPicture("question"), "No", "Yes", {}, {}),
@@ -115,14 +116,16 @@ TEST_F(Screenshots, VariationAndPropertyPopups) {
                       QSize(VX_VARIATION_POPUP_SIZE, VX_VARIATION_POPUP_SIZE),
                       ("variation-" + name.toStdString()).c_str()));
   }
-  EXPECT_TRUE(Shoot("Song Properties", new VxSongPropertiesPane("Nova Hollow", "Glass Harbour", "120", false, {}, {}, {}),
-                    QSize(400, 330), "song-properties"));
+  EXPECT_TRUE(Shoot("Song Properties",
+                    new VxSongPropertiesPane("Nova Hollow", "Glass Harbour", "120", false, {}, {}, {}), QSize(400, 330),
+                    "song-properties"));
   EXPECT_TRUE(Shoot("Project Settings", new VxProjectPropertiesPane("Nova Hollow", "Night Works", {}, {}),
                     QSize(300, 300), "project-settings"));
   EXPECT_TRUE(Shoot("New Project Settings", new VxProjectPropertiesPane("(No Author)", "(No Title)", {}, {}),
                     QSize(256, 240), "project-settings-new"));
-  EXPECT_TRUE(Shoot("Insert Song Part", new VxSectionPickPane({"Bridge", "Chorus", "Chorus 2", "Intro", "Verse"}, {}, {}),
-                    QSize(400, 400), "insert-song-part"));
+  EXPECT_TRUE(Shoot("Insert Song Part",
+                    new VxSectionPickPane({"Bridge", "Chorus", "Chorus 2", "Intro", "Verse"}, {}, {}), QSize(400, 400),
+                    "insert-song-part"));
 }
 
 TEST_F(Screenshots, FileDialogs) {
@@ -166,8 +169,8 @@ TEST_F(Screenshots, FileDialogs) {
 
 TEST_F(Screenshots, InstrumentChooser) {
   VxTempFolder folder;
-  const std::string command = std::string(VX_TVINSTR) + " --sf2 '" + VX_TEST_TIMGM + "' --out '" + folder.Path() +
-                              "' > /dev/null";
+  const std::string command =
+      std::string(VX_TVINSTR) + " --sf2 '" + VX_TEST_TIMGM + "' --out '" + folder.Path() + "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto library = std::make_shared<VxVoiceBanks>();
   library->SetFolder(folder.Path());
@@ -182,8 +185,8 @@ TEST_F(Screenshots, InstrumentChooser) {
     const std::string name = entry["name"].get<std::string>();
     ++counts[name.substr(0, name.rfind('\\'))];
   }
-  const auto largest = std::max_element(counts.begin(), counts.end(),
-                                        [](const auto& aLeft, const auto& aRight) { return aLeft.second < aRight.second; });
+  const auto largest = std::max_element(
+      counts.begin(), counts.end(), [](const auto& aLeft, const auto& aRight) { return aLeft.second < aRight.second; });
   const VxJson inFolder = library->ListMatchingInstruments(VxJson{{"path", VxJson::array({largest->first + "\\+"})}});
   auto instrument = std::make_shared<VxInstrumentRef>();
   instrument->SetFromPackEntry(inFolder[inFolder.size() / 2]);
@@ -210,8 +213,9 @@ TEST_F(Screenshots, Lists) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto* packs = new VxLibraryPackList(page);
-  packs->SetRows({{{"name", "Orchestra Strings"}, {"items", "48"}, {"version", "1"}, {"date", VxQ(VxPackDateText(7, 3, 24))}},
-                  {{"name", "Electric Keys"}, {"items", "31"}, {"version", "2"}, {"date", VxQ(VxPackDateText(1, 11, 25))}}});
+  packs->SetRows(
+      {{{"name", "Orchestra Strings"}, {"items", "48"}, {"version", "1"}, {"date", VxQ(VxPackDateText(7, 3, 24))}},
+       {{"name", "Electric Keys"}, {"items", "31"}, {"version", "2"}, {"date", VxQ(VxPackDateText(1, 11, 25))}}});
   auto* files = new VxSoundfontFileList(page);
   files->SetRows({{{"filename", "TimGM6mb.sf2"}, {"name", "TimGM6mb1.sf2"}, {"instruments", "129"}},
                   {{"filename", "removed.sf2"}, {"name", "!! File is missing !!"}, {"instruments", "0"}},
@@ -284,8 +288,8 @@ class CommunityScreenshots : public Screenshots {
     song.update(UserFields(aBy));
     return song;
   }
-  std::vector<Member> mMembers = {{11, "Nova Hollow"}, {12, "ann_k"}, {13, "<b>x</b>"}, {14, "Marek"},
-                                  {15, "Lumen"},       {16, "Sol Garden"}};
+  std::vector<Member> mMembers = {{11, "Nova Hollow"}, {12, "ann_k"}, {13, "<b>x</b>"},
+                                  {14, "Marek"},       {15, "Lumen"}, {16, "Sol Garden"}};
   VxCommunityHub mHub;
   VxAvatarMaker mAvatars;
   std::unique_ptr<VxFeedPictures> mPictures;
@@ -298,8 +302,8 @@ TEST_F(CommunityScreenshots, Lists) {
   std::vector<VxJson> songs;
   songs.reserve(6);
   for (int i = 0; i < 6; ++i) {
-    songs.push_back(Song(i, i % 3 == 2 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY, mMembers[i], titles[i], 3 + i * 11,
-                         (i + 1) * 5 * 3600));
+    songs.push_back(Song(i, i % 3 == 2 ? VX_SONG_KIND_REMIX : VX_SONG_KIND_DISCOVERY, mMembers[i], titles[i],
+                         3 + i * 11, (i + 1) * 5 * 3600));
   }
   songs[2]["artist"] = "[/color]<i>Odd</i>";
   const VxServerRecordList songList = vxfeedtest::Records(songs);
@@ -406,14 +410,14 @@ TEST_F(CommunityScreenshots, Popups) {
   const QSize songPopup(VX_SONG_POPUP_WIDTH, VX_SONG_POPUP_HEIGHT);
   EXPECT_TRUE(Shoot(VX_SHARE_POPUP_TITLE, new VxSharePane(song, VX_SONG_KIND_DISCOVERY, false, {}, {}), songPopup,
                     "popup-share"));
-  auto* comment = new VxCommentPane(VxPopupSong{QImage(), "<b>x</b>", "Low Tide", 14}, VX_LIST_CHARTS,
-                                    VX_SONG_KIND_REMIX, {}, {});
+  auto* comment =
+      new VxCommentPane(VxPopupSong{QImage(), "<b>x</b>", "Low Tide", 14}, VX_LIST_CHARTS, VX_SONG_KIND_REMIX, {}, {});
   comment->findChild<QPlainTextEdit*>("commentField")->setPlainText("The bridge at 1:20 is perfect.");
   EXPECT_TRUE(Shoot(VX_COMMENT_POPUP_TITLE, comment, songPopup, "popup-comment"));
   auto* genres = new VxGenreFilterPane(VX_LIST_DISCOVERIES, {}, {});
   genres->List()->SelectRow(0);
-  EXPECT_TRUE(Shoot(VX_GENRE_FILTER_POPUP_TITLE, genres, QSize(VX_GENRE_FILTER_POPUP_WIDTH, VX_GENRE_FILTER_POPUP_HEIGHT),
-                    "popup-genre-filter"));
+  EXPECT_TRUE(Shoot(VX_GENRE_FILTER_POPUP_TITLE, genres,
+                    QSize(VX_GENRE_FILTER_POPUP_WIDTH, VX_GENRE_FILTER_POPUP_HEIGHT), "popup-genre-filter"));
 }
 
 TEST_F(Screenshots, HelpPane) {

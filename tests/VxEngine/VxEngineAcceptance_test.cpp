@@ -143,13 +143,24 @@ TEST_F(VxEngineAcceptance, NewsPicturesAndAccountThroughTheServer) {
   EXPECT_EQ(engine->ChangePassword(kUser, "another pass 8", kPassword), 0);
 
   std::string error;
-  const VxJson articles = VxJson::array(
-      {VxJson{{"art_type", 1}, {"time", 1700000000}, {"expiration", 0}, {"title", "Hello"}, {"content", "First"},
-              {"language", "EN"}, {"link_text", "Read"}, {"link_action", "https://example.org/1"},
-              {"image_name", "hello.png"}},
-       VxJson{{"art_type", 1}, {"time", 1700000100}, {"expiration", 0}, {"title", "Again"}, {"content", "Second"},
-              {"language", "EN"}, {"link_text", "Read"}, {"link_action", "https://example.org/2"},
-              {"image_name", "again.png"}}});
+  const VxJson articles = VxJson::array({VxJson{{"art_type", 1},
+                                                {"time", 1700000000},
+                                                {"expiration", 0},
+                                                {"title", "Hello"},
+                                                {"content", "First"},
+                                                {"language", "EN"},
+                                                {"link_text", "Read"},
+                                                {"link_action", "https://example.org/1"},
+                                                {"image_name", "hello.png"}},
+                                         VxJson{{"art_type", 1},
+                                                {"time", 1700000100},
+                                                {"expiration", 0},
+                                                {"title", "Again"},
+                                                {"content", "Second"},
+                                                {"language", "EN"},
+                                                {"link_text", "Read"},
+                                                {"link_action", "https://example.org/2"},
+                                                {"image_name", "again.png"}}});
   ASSERT_EQ(sServer->Server().AddArticles(articles, error), 2) << error;
   ASSERT_EQ(engine->LoadNewsCache(), 0);
   const auto [added, saved] = engine->FetchNews();

@@ -156,7 +156,8 @@ TEST(VxEngineObject, InstallationIdentifierFollowsStampLoginAndFolder) {
   EXPECT_NE(stamped.substr(0, 16), missing.substr(0, 16));
   EXPECT_EQ(stamped.substr(16), missing.substr(16));
   struct statx info {};
-  ASSERT_EQ(statx(AT_FDCWD, (data.Path() + "/" + VX_ENGINE_INSTALL_STAMP).c_str(), 0, STATX_BTIME | STATX_MTIME, &info), 0);
+  ASSERT_EQ(statx(AT_FDCWD, (data.Path() + "/" + VX_ENGINE_INSTALL_STAMP).c_str(), 0, STATX_BTIME | STATX_MTIME, &info),
+            0);
   const std::int64_t seconds = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
   EXPECT_EQ(stamped, VxInstallationId(seconds, VxLoginName(), data.Path()));
   // The folder is taken exactly as held: a final separator gives another second half.
@@ -171,9 +172,9 @@ TEST(VxEngineObject, ElapsedTimeAndExtensionTexts) {
   EXPECT_EQ(VxElapsedText(microseconds(3723000000)), "1:02:03");
   EXPECT_EQ(VxElapsedText(microseconds(90000000000LL + 5)), "1 day, 1:00:00.000005");
   const std::pair<const char*, const char*> extensions[] = {
-      {"/tmp/song.wav", ".wav"},    {"/tmp/song.final.wav", ".wav"}, {"/tmp/noext", ""},
-      {"/tmp/.hidden", ""},         {"/tmp/..wav", ""},              {"/tmp/dir.x/noext", ""},
-      {"song.flac", ".flac"},       {"/tmp/.h.ogg", ".ogg"},         {"/tmp/song.", "."},
+      {"/tmp/song.wav", ".wav"}, {"/tmp/song.final.wav", ".wav"}, {"/tmp/noext", ""},     {"/tmp/.hidden", ""},
+      {"/tmp/..wav", ""},        {"/tmp/dir.x/noext", ""},        {"song.flac", ".flac"}, {"/tmp/.h.ogg", ".ogg"},
+      {"/tmp/song.", "."},
   };
   for (const auto& [path, extension] : extensions) EXPECT_EQ(VxFileExtension(path), extension) << path;
 }
@@ -190,9 +191,9 @@ TEST(VxEngineObject, StartUpOnAnEmptyFolderRunsEveryStepAndReturnsTheLastFailure
     EXPECT_GT(report.mCode, 0);
     messages.push_back(report.mText);
   }
-  const std::vector<std::string> expected = {"Instrument library failed to prepare", "Fragment library failed to prepare",
-                                             "Media Manager failed to prepare", "Help Manager failed to prepare",
-                                             "Tuvora music provider failed to prepare"};
+  const std::vector<std::string> expected = {
+      "Instrument library failed to prepare", "Fragment library failed to prepare", "Media Manager failed to prepare",
+      "Help Manager failed to prepare", "Tuvora music provider failed to prepare"};
   EXPECT_EQ(messages, expected);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(result, reports.back().mCode);
@@ -228,7 +229,8 @@ TEST(VxEngineObject, StartUpOnTheDefaultLibraryPreparesEverything) {
   VxPcg64 probe = *engine->GetRandomGenerator();
   const std::int64_t draw = probe.Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE);
   bool seeded = false;
-  for (std::int64_t t = before; t <= after; ++t) seeded |= VxPcg64(t).Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE) == draw;
+  for (std::int64_t t = before; t <= after; ++t)
+    seeded |= VxPcg64(t).Integers(0, VX_ENGINE_CATALOGUE_SEED_RANGE) == draw;
   EXPECT_TRUE(seeded);
   EXPECT_NE(engine->GetHelpViewer()->TopicNames().size(), 0u);
 }

@@ -15,15 +15,26 @@ namespace {
 namespace fs = std::filesystem;
 
 VxJson Profile() {
-  return VxJson{{"status", 0},       {"display_name", "Dee"}, {"bio", "Plays bass"}, {"email", "d@example.org"},
-                {"avatar", "1,DEF,0,1,2,3,De"}, {"badges", "b1"}, {"score", 12}, {"followers", 3},
-                {"discoveries", 4}, {"remixes", 5}, {"link1", "l1"}, {"link2", "l2"}, {"link3", "l3"},
-                {"link4", "l4"}, {"link5", "l5"}};
+  return VxJson{{"status", 0},
+                {"display_name", "Dee"},
+                {"bio", "Plays bass"},
+                {"email", "d@example.org"},
+                {"avatar", "1,DEF,0,1,2,3,De"},
+                {"badges", "b1"},
+                {"score", 12},
+                {"followers", 3},
+                {"discoveries", 4},
+                {"remixes", 5},
+                {"link1", "l1"},
+                {"link2", "l2"},
+                {"link3", "l3"},
+                {"link4", "l4"},
+                {"link5", "l5"}};
 }
 
 VxJson Article(std::int64_t aTime, const std::string& aPicture) {
-  return VxJson{{"art_type", 1},        {"time", aTime},       {"expiration", 0},     {"title", "News"},
-                {"content", "Text"},    {"language", "EN"},    {"link_text", "more"}, {"link_action", "open"},
+  return VxJson{{"art_type", 1},          {"time", aTime},        {"expiration", 0},     {"title", "News"},
+                {"content", "Text"},      {"language", "EN"},     {"link_text", "more"}, {"link_action", "open"},
                 {"image_name", aPicture}, {"image_exists", false}};
 }
 
@@ -102,7 +113,9 @@ TEST_F(VxEngineServer, ALogInAskedToWaitKeepsTheServersWordsUntilTheNextAnswer) 
     std::string words;
   };
   const Case cases[] = {
-      {"paused account", {{"status", 1011}, {"retry_after", 900}, {"message", "try again in 15 minutes"}}, 1011,
+      {"paused account",
+       {{"status", 1011}, {"retry_after", 900}, {"message", "try again in 15 minutes"}},
+       1011,
        "try again in 15 minutes"},
       {"wrong password", {{"status", 1001}, {"message", "not for the user"}}, 1001, ""},
       {"wait without words", {{"status", 1011}, {"retry_after", 1}}, 1011, ""},
@@ -117,8 +130,8 @@ TEST_F(VxEngineServer, ALogInAskedToWaitKeepsTheServersWordsUntilTheNextAnswer) 
 
 TEST_F(VxEngineServer, AccountRequestsReturnTheServersWord) {
   VxJson answer = {{"status", 0}};
-  for (const char* path : {"/api/users/register", "/api/users/pass_recover", "/api/users/pass_change",
-                           "/api/users/email_change"}) {
+  for (const char* path :
+       {"/api/users/register", "/api/users/pass_recover", "/api/users/pass_change", "/api/users/email_change"}) {
     mServer.OnPost(path, [&answer](const VxJson&) { return answer; });
   }
   auto all = [this] {

@@ -35,14 +35,20 @@ class VxEngineSongs : public ::testing::Test {
 
   VxJson Compose(const VxJson& aData) {
     switch (mMode) {
-      case ComposeMode::Good: return VxFakeComposeAnswer(*mEngine->GetPhrasePacks(), aData["seeds"]);
-      case ComposeMode::Status3: return VxJson{{"status", 3}};
-      case ComposeMode::Neither: return VxJson{{"other", 1}};
-      case ComposeMode::NoFragments: return VxJson{{"status", 0}};
+      case ComposeMode::Good:
+        return VxFakeComposeAnswer(*mEngine->GetPhrasePacks(), aData["seeds"]);
+      case ComposeMode::Status3:
+        return VxJson{{"status", 3}};
+      case ComposeMode::Neither:
+        return VxJson{{"other", 1}};
+      case ComposeMode::NoFragments:
+        return VxJson{{"status", 0}};
       case ComposeMode::BadFragments:
         return VxJson{{"status", 0}, {"fragments", VxJson::array({VxJson{{"t", 0}, {"m", 1}, {"e", "notes"}}})}};
-      case ComposeMode::Http500: return VxJson{{"http", 500}};
-      case ComposeMode::Negative: return VxJson{{"status", -4}};
+      case ComposeMode::Http500:
+        return VxJson{{"http", 500}};
+      case ComposeMode::Negative:
+        return VxJson{{"status", -4}};
     }
     return VxJson::object();
   }
@@ -209,7 +215,8 @@ TEST_F(VxEngineSongs, SongsThatCannotBeLoadedLeaveTheCurrentSong) {
 
   // Downloaded songs: an unreadable blob, information without "songInfo", a blob of the broken song.
   const VxJson info = {{"songInfo", {{"id", 77}, {"song_desc", "from the community"}}}};
-  EXPECT_EQ(mEngine->OpenCommunitySong({1, 2, 3}, info), VxEngineOutcome(VX_TUNE_BLOB_MALFORMED, VX_ENGINE_MSG_BAD_DOWNLOAD));
+  EXPECT_EQ(mEngine->OpenCommunitySong({1, 2, 3}, info),
+            VxEngineOutcome(VX_TUNE_BLOB_MALFORMED, VX_ENGINE_MSG_BAD_DOWNLOAD));
   expectUnchanged();
   const std::vector<std::uint8_t> blob = song->SaveBlob();
   EXPECT_EQ(mEngine->OpenCommunitySong(blob, VxJson{{"id", 77}}),
@@ -573,9 +580,13 @@ TEST_F(VxChangeMeasure, IdenticalSongsMeasureZero) {
   Open(2, 3);
   std::vector<std::string> lines;
   EXPECT_EQ(Measure(&lines), 0);
-  const std::vector<std::string> expected = {"Track Items: 16; Track changes: 0", "Part Items: 3; Part changes: 0",
-                                             "Fragment Items: 4; Fragment changes: 0", "Track Percentage: 0.0",
-                                             "Part Percentage: 0.0", "Fragment Percentage: 0.0", "GLOBAL Percentage: 0"};
+  const std::vector<std::string> expected = {"Track Items: 16; Track changes: 0",
+                                             "Part Items: 3; Part changes: 0",
+                                             "Fragment Items: 4; Fragment changes: 0",
+                                             "Track Percentage: 0.0",
+                                             "Part Percentage: 0.0",
+                                             "Fragment Percentage: 0.0",
+                                             "GLOBAL Percentage: 0"};
   EXPECT_EQ(lines, expected);
 }
 
@@ -620,8 +631,7 @@ TEST_F(VxChangeMeasure, FormEdits) {
   };
   const std::vector<Case> cases = {
       {[](VxTune& s) { s.MoveFormSlotEarlier(s.GetForm()[2]); }, "Part Items: 3; Part changes: 2", 10},
-      {[](VxTune& s) { s.AppendFormSlot(s.MakeFormSlot(s.GetPartModels()[0])); },
-       "Part Items: 4; Part changes: 1", 4},
+      {[](VxTune& s) { s.AppendFormSlot(s.MakeFormSlot(s.GetPartModels()[0])); }, "Part Items: 4; Part changes: 1", 4},
       {[](VxTune& s) { s.GetForm().clear(); }, "Part Items: 3; Part changes: 1", 5},
   };
   for (const Case& c : cases) {

@@ -49,7 +49,8 @@ std::map<std::string, std::string> ParseForm(const std::string& aBody) {
     const std::size_t end = std::min(aBody.find('&', start), aBody.size());
     const std::string pair = aBody.substr(start, end - start);
     const std::size_t eq = pair.find('=');
-    if (!pair.empty()) fields[DecodeForm(pair.substr(0, eq))] = eq == std::string::npos ? "" : DecodeForm(pair.substr(eq + 1));
+    if (!pair.empty())
+      fields[DecodeForm(pair.substr(0, eq))] = eq == std::string::npos ? "" : DecodeForm(pair.substr(eq + 1));
     start = end + 1;
   }
   return fields;
@@ -122,8 +123,8 @@ VxLogCapture::VxLogCapture() {
     std::lock_guard<std::mutex> lock(mLock);
     mLines.emplace_back(aLine);
   });
-  SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
-                               const std::string& aTag, const std::string&, std::int64_t) {
+  SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode, const std::string& aTag,
+                            const std::string&, std::int64_t) {
     std::lock_guard<std::mutex> lock(mLock);
     mReports.push_back({aText, aCode, aTag});
   });
@@ -350,7 +351,8 @@ std::shared_ptr<VxTune> VxMakeHandSong(const VxVoiceBanks& aBanks, int aTracks, 
     auto instrument = std::make_shared<VxInstrumentRef>();
     instrument->SetFromPackEntry(VxFirstPackInstrument(aBanks, t));
     lane->SetInstrumentRef(instrument);
-    auto passage = AddPassage(*song, t, 1, 1, {{60 + t, 0, 500, 90}, {64 + t, 1000, 500, 90}, {67 + t, 2000, 1500, 90}});
+    auto passage =
+        AddPassage(*song, t, 1, 1, {{60 + t, 0, 500, 90}, {64 + t, 1000, 500, 90}, {67 + t, 2000, 1500, 90}});
     passage->SetParameters(VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}});
     passages.push_back(passage);
   }
@@ -382,7 +384,8 @@ VxAudioFacts VxReadAudio(const std::string& aPath) {
   double peak = 0.0;
   sf_count_t got = 0;
   while ((got = sf_readf_float(file, buffer.data(), 4096)) > 0) {
-    for (sf_count_t i = 0; i < got * info.channels; ++i) peak = std::max(peak, std::fabs(static_cast<double>(buffer[i])));
+    for (sf_count_t i = 0; i < got * info.channels; ++i)
+      peak = std::max(peak, std::fabs(static_cast<double>(buffer[i])));
   }
   sf_close(file);
   facts.mPeak = peak;

@@ -45,9 +45,9 @@ TEST(VxSequenceMatcher, NonEqualOperationsOfTypicalFormEdits) {
   };
   const std::vector<Case> cases = {
       {{"0", "1", "2"}, {"0", "1", "2"}, 0},
-      {{"0", "1", "2"}, {"0", "2", "1"}, 2},        // a swap: one insertion, one deletion
-      {{"0", "1", "2"}, {"0", "1", "2", "-1"}, 1},  // one slot appended
-      {{"0", "1", "2", "3"}, {}, 1},                // form emptied
+      {{"0", "1", "2"}, {"0", "2", "1"}, 2},            // a swap: one insertion, one deletion
+      {{"0", "1", "2"}, {"0", "1", "2", "-1"}, 1},      // one slot appended
+      {{"0", "1", "2", "3"}, {}, 1},                    // form emptied
       {{"0", "1", "2", "3"}, {"0", "9", "9", "3"}, 1},  // a change inside counts once
   };
   for (const Case& c : cases) {

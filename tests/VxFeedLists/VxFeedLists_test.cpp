@@ -419,8 +419,8 @@ TEST(VxFeedRows, MessageRowsStandInForCommentsRemixesAndAnArtistsSongs) {
          return VxRemixesMessage(With(song, {{"remixes", nullptr}}), false);
        },
        VX_REMIXES_NONE},
-      {"artist's discoveries not loaded", [&] { return VxArtistSongsMessage(artist, VX_LIST_ARTIST_DISCOVERIES, false); },
-       VX_ARTIST_SONGS_LOAD},
+      {"artist's discoveries not loaded",
+       [&] { return VxArtistSongsMessage(artist, VX_LIST_ARTIST_DISCOVERIES, false); }, VX_ARTIST_SONGS_LOAD},
       {"artist's discoveries loaded", [&] { return VxArtistSongsMessage(artist, VX_LIST_ARTIST_DISCOVERIES, true); },
        std::nullopt},
       {"artist without remixes", [&] { return VxArtistSongsMessage(artist, VX_LIST_ARTIST_REMIXES, true); },
@@ -432,7 +432,8 @@ TEST(VxFeedRows, MessageRowsStandInForCommentsRemixesAndAnArtistsSongs) {
   CountingPictures pictures;
   VxArtistSongList list;
   list.SetListName("ArtistRemixesList");
-  list.ShowMessageRow(VxArtistSongMessageRow(*VxArtistSongsMessage(artist, VX_LIST_ARTIST_REMIXES, false), pictures.mPictures));
+  list.ShowMessageRow(
+      VxArtistSongMessageRow(*VxArtistSongsMessage(artist, VX_LIST_ARTIST_REMIXES, false), pictures.mPictures));
   ASSERT_EQ(list.RowCount(), 1);
   EXPECT_EQ(TextOf(list.Rows()[0], "song_info"), "[color=#999999]No songs submitted[/color]");
   EXPECT_EQ(TextOf(list.Rows()[0], "submit_date"), " ");

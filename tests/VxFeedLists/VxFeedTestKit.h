@@ -131,7 +131,7 @@ class LogCapture {
  public:
   LogCapture() {
     SetMessageCallback([this](const std::string&, const std::string&, std::int64_t aCode, const std::string&,
-                                 const std::string&, std::int64_t) {
+                              const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> guard(mLock);
       mCodes.push_back(aCode);
     });

@@ -54,8 +54,9 @@ class FetchQueueTest : public ::testing::Test {
 
   std::shared_ptr<VxFetchQueue> Open(std::shared_ptr<VxJson> aItems, int aKind, const fs::path& aDestination,
                                      const std::string& aVersion = "") {
-    auto queue = VxFetchQueue::Create(owner, aKind == VX_DOWNLOAD_LIBRARY_PACK ? std::string(VX_LIBRARY_DOWNLOAD_TITLE)
-                                                                                : std::string(VX_UPDATE_DOWNLOAD_TITLE),
+    auto queue = VxFetchQueue::Create(owner,
+                                      aKind == VX_DOWNLOAD_LIBRARY_PACK ? std::string(VX_LIBRARY_DOWNLOAD_TITLE)
+                                                                        : std::string(VX_UPDATE_DOWNLOAD_TITLE),
                                       outcome.Callback(), settings);
     queue->SetItems(std::move(aItems));
     queue->SetDestinationFolder(aDestination.string());
@@ -104,9 +105,9 @@ TEST_F(FetchQueueTest, LibraryFilesArriveInTheLibraryFolderAndTheOwnerHearsOkOnF
   for (const VxJson& item : *items) EXPECT_EQ(item.value("complete", false), true);
 
   const VxFakeDownloadDisplay& shown = *owner.mDisplay;
-  EXPECT_EQ(shown.mItemTexts, (std::vector<std::string>{"Downloading: [color=#ffdd00]Font Library 1[/color]",
-                                                        "Downloading: [color=#ffdd00]Help Library[/color]",
-                                                        "No more downloads"}));
+  EXPECT_EQ(shown.mItemTexts,
+            (std::vector<std::string>{"Downloading: [color=#ffdd00]Font Library 1[/color]",
+                                      "Downloading: [color=#ffdd00]Help Library[/color]", "No more downloads"}));
   EXPECT_EQ(shown.mStatusTexts.back(), "Status: [color=#dddd00]Success! Click 'Finish' to continue.[/color]");
   EXPECT_EQ(shown.mListProgress, (std::vector<double>{50.0, 100.0}));
   EXPECT_EQ(shown.mItemProgress.back(), 100.0);
@@ -204,7 +205,10 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
   RawServer silent(RawServer::Mode::Silent);
   const std::string downloadText = "Operation failed while downloading font01_1.lib.7z! Please try again later.";
   const std::vector<FailureCase> cases = {
-      {"server error status", [&](TestServer& s, VxFetchSettings&) { s.ServeFile(path, {500, "oops"}); },
+      {"server error status",
+       [&](TestServer& s, VxFetchSettings&) {
+         s.ServeFile(path, {500, "oops"});
+       },
        VX_FETCH_SERVER_REFUSED, downloadText},
       {"missing on the server", [](TestServer&, VxFetchSettings&) {}, VX_FETCH_SERVER_REFUSED, downloadText},
       {"connection refused",
@@ -213,7 +217,9 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
       {"plain HTTP to another host", [](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://example.com"; },
        VX_FETCH_REQUEST_FAILED, downloadText},
       {"reply cut short",
-       [&](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://127.0.0.1:" + std::to_string(truncated.Port()); },
+       [&](TestServer&, VxFetchSettings& c) {
+         c.mBaseAddress = "http://127.0.0.1:" + std::to_string(truncated.Port());
+       },
        VX_FETCH_REQUEST_FAILED, downloadText},
       {"server stalls",
        [&](TestServer&, VxFetchSettings& c) {
@@ -227,15 +233,22 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
          c.mMaxFileBytes = 1024;
        },
        VX_FETCH_REQUEST_FAILED, downloadText},
-      {"no 7z archive", [&](TestServer& s, VxFetchSettings&) { s.ServeFile(path, {200, "<html>not found</html>"}); },
-       VX_FETCH_NOT_7Z, "Unable to decompress archive named temp_font01_1.lib.7z in destination folder! Please try again.",
-       true},
+      {"no 7z archive",
+       [&](TestServer& s, VxFetchSettings&) {
+         s.ServeFile(path, {200, "<html>not found</html>"});
+       },
+       VX_FETCH_NOT_7Z,
+       "Unable to decompress archive named temp_font01_1.lib.7z in destination folder! Please try again.", true},
       {"another file inside",
-       [&](TestServer& s, VxFetchSettings&) { s.ServeFile(path, {200, TestArchiveBytes("other.lib", "x")}); },
-       VX_FETCH_FILE_NOT_FOUND, "Unable to find decompressed file named font01_1.lib in destination folder! Please try again.",
-       true},
+       [&](TestServer& s, VxFetchSettings&) {
+         s.ServeFile(path, {200, TestArchiveBytes("other.lib", "x")});
+       },
+       VX_FETCH_FILE_NOT_FOUND,
+       "Unable to find decompressed file named font01_1.lib in destination folder! Please try again.", true},
       {"a path out of the folder",
-       [&](TestServer& s, VxFetchSettings&) { s.ServeFile(path, {200, TestArchiveBytes("../font01_1.lib", "x")}); },
+       [&](TestServer& s, VxFetchSettings&) {
+         s.ServeFile(path, {200, TestArchiveBytes("../font01_1.lib", "x")});
+       },
        VX_FETCH_ARCHIVE_UNSAFE,
        "The archive named temp_font01_1.lib.7z holds more than the file named font01_1.lib! Please try again later.",
        true},
@@ -264,7 +277,8 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
 
 TEST_F(FetchQueueTest, ItemsThatCannotBeFetchedSafelyFailBeforeAnyRequest) {
   const std::vector<std::pair<const char*, VxJson>> cases = {
-      {"archive name with a folder", [] {
+      {"archive name with a folder",
+       [] {
          VxJson i = UpdateItem("%VERSION%", "a.so", "x");
          i["archive"] = "../a";
          return i;
@@ -272,7 +286,8 @@ TEST_F(FetchQueueTest, ItemsThatCannotBeFetchedSafelyFailBeforeAnyRequest) {
       {"file name with a folder", UpdateItem("%VERSION%", "../a.so", "x")},
       {"folder out of the destination", UpdateItem("%VERSION%/../../etc", "a.so", "x")},
       {"absolute folder", UpdateItem("/etc", "a.so", "x")},
-      {"no SHA-256", [] {
+      {"no SHA-256",
+       [] {
          VxJson i = UpdateItem("%VERSION%", "a.so", "x");
          i.erase("sha256");
          return i;
@@ -297,9 +312,8 @@ TEST_F(FetchQueueTest, AFolderThroughALinkIsRefused) {
   fs::create_directory_symlink(elsewhere, install / "0.9.2");
   auto queue = Open(ListOf({UpdateItem("%VERSION%", "a.so", "x")}), VX_DOWNLOAD_UPDATE_FILE, install, "0.9.2");
   ASSERT_EQ(Run(*queue), VX_FETCH_FOLDER_NOT_CREATED);
-  EXPECT_EQ(outcome.mResult->second,
-            "Operation failed while attempting to create folder " + (install / "0.9.2").string() +
-                "! Please try again later.");
+  EXPECT_EQ(outcome.mResult->second, "Operation failed while attempting to create folder " +
+                                         (install / "0.9.2").string() + "! Please try again later.");
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 

@@ -48,7 +48,7 @@ bool VxFakeGuiLoop::RunUntil(const std::function<bool()>& aDone, std::chrono::mi
 }
 
 std::shared_ptr<VxDownloadDisplay> VxFakeFetchOwner::OpenDownloadPopup(const std::string& aTitle,
-                                                                        VxDownloadPopupActions aActions) {
+                                                                       VxDownloadPopupActions aActions) {
   mTitles.push_back(aTitle);
   mActions = std::move(aActions);
   mDisplay = std::make_shared<VxFakeDownloadDisplay>();

@@ -63,7 +63,8 @@ class VxFakeDownloadDisplay : public VxDownloadDisplay {
 class VxFakeFetchOwner : public VxFetchQueueOwner {
  public:
   explicit VxFakeFetchOwner(const VxFakeGuiLoop& aLoop) : mPoster(aLoop.Poster()) {}
-  std::shared_ptr<VxDownloadDisplay> OpenDownloadPopup(const std::string& aTitle, VxDownloadPopupActions aActions) override;
+  std::shared_ptr<VxDownloadDisplay> OpenDownloadPopup(const std::string& aTitle,
+                                                       VxDownloadPopupActions aActions) override;
   VxGuiPoster GuiPoster() override { return mPoster; }
   // Closes the popup: drops its actions (and with them the queue, unless a transfer holds it).
   void ClosePopup() { mActions = {}; }
@@ -94,7 +95,7 @@ struct VxTestArchiveEntry {
   std::string mPath;
   std::string mContent;  // a file's bytes
   Kind mKind;
-  std::string mTarget;   // a link's target
+  std::string mTarget;  // a link's target
 };
 void WriteTestArchive(const std::filesystem::path& aArchive, const std::vector<VxTestArchiveEntry>& aEntries);
 // The bytes of a 7z archive holding one file.

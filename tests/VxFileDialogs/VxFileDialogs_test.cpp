@@ -98,13 +98,13 @@ TEST(VxFilePlaces, AFolderTooWideLosesCharactersAfterItsFirstComponent) {
     int mLimit;
     const char* mShown;
   };
-  for (const Case& c : {Case{"C:\\Users\\Name\\Music", 19, "C:\\Users\\Name\\Music"},
-                        Case{"C:\\Users\\Name\\Music", 18, "C:...rs\\Name\\Music"},
-                        Case{"C:\\Users\\Name\\Music", 17, "C:...s\\Name\\Music"},
-                        Case{"/home/user/Music/Songs", 22, "/home/user/Music/Songs"},
-                        Case{"/home/user/Music/Songs", 21, "/home...r/Music/Songs"},
-                        Case{"/home/user/Music/Songs", 12, "/home...ongs"},
-                        Case{"/home/user/Music/Songs", 2, "/home...s"}}) {
+  for (const Case& c :
+       {Case{"C:\\Users\\Name\\Music", 19, "C:\\Users\\Name\\Music"},
+        Case{"C:\\Users\\Name\\Music", 18, "C:...rs\\Name\\Music"},
+        Case{"C:\\Users\\Name\\Music", 17, "C:...s\\Name\\Music"},
+        Case{"/home/user/Music/Songs", 22, "/home/user/Music/Songs"},
+        Case{"/home/user/Music/Songs", 21, "/home...r/Music/Songs"}, Case{"/home/user/Music/Songs", 12, "/home...ongs"},
+        Case{"/home/user/Music/Songs", 2, "/home...s"}}) {
     SCOPED_TRACE(std::string(c.mFolder) + " " + std::to_string(c.mLimit));
     EXPECT_EQ(VxMiddleCutFolderText(c.mFolder, characters, c.mLimit).toStdString(), c.mShown);
   }
@@ -253,8 +253,8 @@ TEST(VxSaveFilePane, FileTypesAndFormatOptions) {
   pane.OnTypePicked("FragmentTrack", 6);
   EXPECT_EQ(pane.CurrentFilter(), std::vector<std::string>{"*.wav"}) << "another menu's pick changes nothing";
   QTest::mouseClick(pane.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-  EXPECT_EQ(saves.back(), std::make_tuple(std::string("song"), std::vector<std::string>{"*.wav"},
-                                          std::string(R"({"quality":0.3})")));
+  EXPECT_EQ(saves.back(),
+            std::make_tuple(std::string("song"), std::vector<std::string>{"*.wav"}, std::string(R"({"quality":0.3})")));
 
   EXPECT_EQ(VxFormatOptionCaption({"*.wav"}), "?");
   struct Case {
@@ -262,10 +262,11 @@ TEST(VxSaveFilePane, FileTypesAndFormatOptions) {
     std::vector<std::string> mFilter;
     const char* mSaved;
   };
-  for (const Case& c : {Case{"song", {"*.mid", "*.midi"}, "song.mid"}, Case{"song.midi", {"*.mid", "*.midi"}, "song.midi"},
-                        Case{"album", {"*.tuvora"}, "album.tuvora"}, Case{"album.tuvora", {"*.tuvora"}, "album.tuvora"},
-                        Case{"take", {"*.*"}, "take.wav"}, Case{"take.wav", {"*.*"}, "take.wav"},
-                        Case{"take.wav", {"*.flac"}, "take.wav.flac"}}) {
+  for (const Case& c :
+       {Case{"song", {"*.mid", "*.midi"}, "song.mid"}, Case{"song.midi", {"*.mid", "*.midi"}, "song.midi"},
+        Case{"album", {"*.tuvora"}, "album.tuvora"}, Case{"album.tuvora", {"*.tuvora"}, "album.tuvora"},
+        Case{"take", {"*.*"}, "take.wav"}, Case{"take.wav", {"*.*"}, "take.wav"},
+        Case{"take.wav", {"*.flac"}, "take.wav.flac"}}) {
     SCOPED_TRACE(c.mName);
     EXPECT_EQ(VxNameWithExtension(c.mName, c.mFilter), c.mSaved);
   }

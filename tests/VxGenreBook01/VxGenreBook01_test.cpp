@@ -46,8 +46,7 @@ TEST(VxGenreBook01, TableSizes) {
 TEST(VxGenreBook01, HouseRecords) {
   auto house = Built<VxGenreBook01>();
   EXPECT_EQ(house->GetSettings(), VxJson::parse(R"({"genre": 36, "bpm": [126, 128, 128, 128, 130, 130, 132]})"));
-  EXPECT_EQ(house->GetOptions(),
-            VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
+  EXPECT_EQ(house->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
   EXPECT_EQ(Keys(house->mRoles), (std::vector<std::string>{"Lead", "Pad", "Bass", "Percussion"}));
   EXPECT_EQ(house->mRoles["Bass"], VxJson::parse(R"({"filters": {"type": [1], "path": [
       "Strings\\Guitar\\Acoustic Bass\\*", "Strings\\Contrabass\\*", "Strings\\Guitar\\Electric\\Bass\\*",
@@ -80,8 +79,8 @@ TEST(VxGenreBook01, HouseRecords) {
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
   EXPECT_EQ(house->mTracks["Pad"]["fragments"]["Pad1"]["transpose"], VxJson::array());
   EXPECT_EQ(Keys(house->mSections),
-            (std::vector<std::string>{"Intro1", "IntroRamp", "IntroBuildup1", "Verse1", "Verse2", "Chorus1",
-                                      "Chorus2", "Bridge", "Outro1", "Outro2"}));
+            (std::vector<std::string>{"Intro1", "IntroRamp", "IntroBuildup1", "Verse1", "Verse2", "Chorus1", "Chorus2",
+                                      "Bridge", "Outro1", "Outro2"}));
   EXPECT_EQ(house->mSections["Verse2"].dump(),
             R"({"selected":false,"label":"Verse","type":30,"model":0,"fragments":[)"
             R"({"selected":false,"name":"MelodyA2","variation":"Original","fill":true},)"
@@ -98,15 +97,16 @@ TEST(VxGenreBook01, HouseRecords) {
       {"selected": false, "sections": [["Intro1", "IntroRamp"]]},
       {"selected": false, "sections": [["Intro1", "IntroRamp"], ["IntroBuildup1"]]},
       {"selected": false, "sections": [["IntroBuildup1"]]}])"));
-  EXPECT_EQ(house->mStructure["parts"]["4"][1]["sections"],
-            VxJson::parse(R"([["Verse1"], ["Chorus2"], ["Chorus2"]])"));
+  EXPECT_EQ(house->mStructure["parts"]["4"][1]["sections"], VxJson::parse(R"([["Verse1"], ["Chorus2"], ["Chorus2"]])"));
   EXPECT_EQ(house->mStructure["parts"]["5"][0]["sections"],
             VxJson::parse(R"([["Bridge"], ["Verse1"], ["Verse2"], ["Chorus2"]])"));
 }
 
 // Electro and Progressive house differ from House only in the genre and the models' genre lists.
 TEST(VxGenreBook01, ElectroAndProgressiveAreHouseWithTheirGenre) {
-  const auto expect = [](int aGenre) { return WithGenre(*Built<VxGenreBook01>(), aGenre, VxJson::array({aGenre, 36})); };
+  const auto expect = [](int aGenre) {
+    return WithGenre(*Built<VxGenreBook01>(), aGenre, VxJson::array({aGenre, 36}));
+  };
   EXPECT_EQ(AllTables(*Built<VxElectroHouseStyle>()), expect(23));
   EXPECT_EQ(AllTables(*Built<VxProgressiveHouseStyle>()), expect(51));
 }
@@ -114,7 +114,8 @@ TEST(VxGenreBook01, ElectroAndProgressiveAreHouseWithTheirGenre) {
 TEST(VxGenreBook01, DeepHouseRecords) {
   auto deep = Built<VxDeepHouseStyle>();
   auto house = Built<VxGenreBook01>();
-  EXPECT_EQ(deep->GetSettings(), VxJson::parse(R"({"genre": 17, "bpm": [110, 112, 115, 118, 118, 120, 120, 122, 125]})"));
+  EXPECT_EQ(deep->GetSettings(),
+            VxJson::parse(R"({"genre": 17, "bpm": [110, 112, 115, 118, 118, 120, 120, 122, 125]})"));
   EXPECT_EQ(deep->mPhraseModels["Melody"].dump(),
             R"({"filters":{"measures":[4,8,16],"genre":[17,36],"note_span":[3,127],"note_avg_len":[10,30]}})");
   EXPECT_EQ(deep->mPhraseModels["Percussion"]["filters"]["genre"], VxJson::parse("[17, 36]"));
@@ -205,8 +206,8 @@ TEST(VxGenreBook01, SynthwaveRecords) {
   auto synth = Built<VxSynthwaveStyle>();
   auto house = Built<VxGenreBook01>();
   EXPECT_EQ(synth->mSettings["genre"], 63);
-  EXPECT_EQ(synth->mSettings["bpm"], VxJson::parse(
-      "[80, 85, 90, 90, 95, 95, 95, 98, 100, 100, 105, 105, 110, 110, 112, 115, 118, 120, 125]"));
+  EXPECT_EQ(synth->mSettings["bpm"],
+            VxJson::parse("[80, 85, 90, 90, 95, 95, 95, 98, 100, 100, 105, 105, 110, 110, 112, 115, 118, 120, 125]"));
   EXPECT_EQ(synth->mRoles["Lead"]["filters"]["path"], VxJson::parse(R"([
       "Synth\\Bass & Lead\\*", "Synth\\Ethereal\\Fantasia\\*", "Synth\\Poly Synth\\*", "Synth\\Synth Lead\\*",
       "Synth\\Wave\\Saw\\Saw Wave 11", "Synth\\Wave\\Sine\\*", "Synth\\Wave\\Square\\Square Wave 5",

@@ -30,12 +30,12 @@ const Rows kWorship = {
     R"(tempos 90 95 100 100 105 105 110 110 115 115 120 120 125 125 125 130 130 135 140)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Guitar\12 String\*;)"
-      R"( Strings\Guitar\Acoustic Guitar\*; Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; Strings\Piano\*)",
+    R"( Strings\Guitar\Acoustic Guitar\*; Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; Strings\Piano\*)",
     R"(role Backing [1]: Strings\Violin\*; Wind\Voice\Choir\*; Wind\Voice\Voice Oohs\*; Wind\Flute\+;)"
-      R"( Wind\Whistle\*)",
+    R"( Wind\Whistle\*)",
     R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
-      R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
-      R"( Strings\Guitar\Electric\Slap Bass\*)",
+    R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
+    R"( Strings\Guitar\Electric\Slap Bass\*)",
     R"(role Percussion [2]: *)",
     R"(type Original 0 {})",
     R"(type OctaveChange 1 {"Offset":-1} from Original)",
@@ -66,15 +66,15 @@ const Rows kWorship = {
     R"(section Intro1 "Intro" 10: BassIntro Original)",
     R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
     R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
     R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Bass1 RandomOffset fill; Percussion1 Original fill)",
     R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Backing1 Original fill; Bass2 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Backing2 Original fill; Bass2 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Backing1 RandomOffset fill;)"
-      R"( Bass2 Original fill)",
+    R"( Bass2 Original fill)",
     R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
     R"(section Outro2 "Outro" 60: Percussion1 Original)",
     R"(line MelodyA)",
@@ -107,19 +107,19 @@ const Rows kJewish = {
     R"(tempos 100 105 110 110 114 115 115 120 120 120 120 122 125 125 125 130)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Strings\Banjo\*; Strings\Clavinet\Clavinet 28; Strings\Dulcimer\Dulcimer 7;)"
-      R"( Strings\Guitar\12 String\*; Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*;)"
-      R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Nylon\*;)"
-      R"( Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
-      R"( Synth\Wave\Saw\Saw Wave 11; Synth\Chiffer Lead\Chiffer Lead 25; Wind\Flute\Flute 10; Wind\Organ\+;)"
-      R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*; Wind\Saxophone\*)",
+    R"( Strings\Guitar\12 String\*; Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*;)"
+    R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Nylon\*;)"
+    R"( Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
+    R"( Synth\Wave\Saw\Saw Wave 11; Synth\Chiffer Lead\Chiffer Lead 25; Wind\Flute\Flute 10; Wind\Organ\+;)"
+    R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*; Wind\Saxophone\*)",
     R"(role Pad [1]: Strings\Cello\*; Strings\Slow Strings\*; Strings\String Section\*;)"
-      R"( Strings\Tremolo Strings\*; Strings\Violin\*; Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal;)"
-      R"( Synth\Ethereal\Fantasia\Fantasia 5; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*;)"
-      R"( Synth\Synth Strings\*; Wind\Tuba\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
-      R"( Wind\Whistle\*)",
+    R"( Strings\Tremolo Strings\*; Strings\Violin\*; Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal;)"
+    R"( Synth\Ethereal\Fantasia\Fantasia 5; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*;)"
+    R"( Synth\Synth Strings\*; Wind\Tuba\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
+    R"( Wind\Whistle\*)",
     R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
-      R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
-      R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
+    R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
+    R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
     R"(role Percussion [2]: *)",
     R"(type Original 0 {})",
     R"(type OctaveChange 1 {"Offset":-1} from Original)",
@@ -149,11 +149,11 @@ const Rows kJewish = {
     R"(section Intro1 "Intro" 10: BassIntro Original)",
     R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
     R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
     R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
     R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
@@ -184,9 +184,7 @@ const Rows kJewish = {
 
 }  // namespace
 
-TEST(VxGenreBook05, EveryStyleBuildsOnceWithoutError) {
-  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true});
-}
+TEST(VxGenreBook05, EveryStyleBuildsOnceWithoutError) { ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true}); }
 
 // The counts that each style's tables state, with the builder calls after the base build.
 TEST(VxGenreBook05, TableSizes) {
@@ -203,7 +201,8 @@ TEST(VxGenreBook05, WorshipRecordsItsTables) {
   auto worship = Built<VxGenreBook05>();
   ExpectRows(*worship, kWorship);
   // The repeated group-1 option is stored as a second option of its own.
-  EXPECT_EQ(worship->mStructure["parts"]["1"][3], VxJson::parse(R"({"selected": false, "sections": [["IntroBuildup1"]]})"));
+  EXPECT_EQ(worship->mStructure["parts"]["1"][3],
+            VxJson::parse(R"({"selected": false, "sections": [["IntroBuildup1"]]})"));
   EXPECT_EQ(worship->GetBaseType("VelocityRamp"), "Original");
   EXPECT_EQ(worship->GetBaseType("Original"), "");
 }
@@ -224,10 +223,10 @@ TEST(VxGenreBook05, GospelIsWorshipWithItsDifferences) {
   SetGenre(*expected, VX_GENRE_GOSPEL, VxJson::array({32, 11, 69}));
   expected->mRoles["Lead"]["filters"]["path"] =
       VxJson::array({R"(Percussion\Pitched\Rhodes Piano\*)", R"(Strings\Piano\*)"});
-  expected->mRoles["Backing"]["filters"]["path"] = VxJson::array(
-      {R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Acoustic Guitar\*)", R"(Strings\Guitar\Nylon\*)",
-       R"(Strings\Guitar\Steel\*)", R"(Wind\Voice\Choir\*)", R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Flute\+)",
-       R"(Wind\Whistle\*)"});
+  expected->mRoles["Backing"]["filters"]["path"] =
+      VxJson::array({R"(Strings\Guitar\12 String\*)", R"(Strings\Guitar\Acoustic Guitar\*)",
+                     R"(Strings\Guitar\Nylon\*)", R"(Strings\Guitar\Steel\*)", R"(Wind\Voice\Choir\*)",
+                     R"(Wind\Voice\Voice Oohs\*)", R"(Wind\Flute\+)", R"(Wind\Whistle\*)"});
   VxJson& sections = expected->mSections;
   InsertBefore(sections, "IntroRamp", "IntroBacking", VxJson::parse(R"(
       {"selected": false, "label": "Intro", "type": 10, "model": 0, "fragments": [

@@ -32,12 +32,12 @@ const Rows kBreakbeat = {
     R"(tempos 110 115 120 125 128 128 130 130 132 132 135 138 140 145 150)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Effects\Music\Orchestra Hit\Orchestra Hit Tech; Strings\Koto\Koto 28; Strings\Piano\*;)"
-      R"( Synth\Bass & Lead\*; Synth\Charang\*; Synth\Synth Calliope\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
-      R"( Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\+; Wind\Organ\Drawbar\*;)"
-      R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+    R"( Synth\Bass & Lead\*; Synth\Charang\*; Synth\Synth Calliope\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
+    R"( Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\+; Wind\Organ\Drawbar\*;)"
+    R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
     R"(role Pad [1]: Synth\Atmosphere\*; Synth\Ethereal\Fantasia\*; Synth\Ethereal\Goblin\Goblin 9;)"
-      R"( Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*; Synth\Wave\Saw\*; Synth\Wave\Square\*;)"
-      R"( Synth\Wave\Sine\*; Synth\Wave\Triangle\*)",
+    R"( Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*; Synth\Wave\Saw\*; Synth\Wave\Square\*;)"
+    R"( Synth\Wave\Sine\*; Synth\Wave\Triangle\*)",
     R"(role Bass [1]: Strings\Guitar\Electric\Bass\*; Synth\Synth Bass\*)",
     R"(role Percussion [2]: *)",
     R"(type Original 0 {})",
@@ -70,11 +70,11 @@ const Rows kBreakbeat = {
     R"(section IntroMelody "Intro" 10: MelodyA1 Original fill; BassIntro Original fill)",
     R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
     R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
     R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
     R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
@@ -110,17 +110,17 @@ const Rows kHipHopMaterial = {
     R"(tempos 85 88 90 92 95 95 100 100 105 105 105 108 110 110 112 115 118 120)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Strings\Clavinet\Clavinet 28; Strings\Dulcimer\Dulcimer 7;)"
-      R"( Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*; Strings\Guitar\Electric\Muted\*;)"
-      R"( Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*;)"
-      R"( Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11; Wind\Organ\+;)"
-      R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+    R"( Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*; Strings\Guitar\Electric\Muted\*;)"
+    R"( Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*;)"
+    R"( Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11; Wind\Organ\+;)"
+    R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
     R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
-      R"( Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal; Synth\Ethereal\Fantasia\Fantasia 5;)"
-      R"( Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*;)"
-      R"( Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*)",
+    R"( Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal; Synth\Ethereal\Fantasia\Fantasia 5;)"
+    R"( Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*;)"
+    R"( Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*)",
     R"(role Bass [1]: Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
-      R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
-      R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
+    R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
+    R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
     R"(role Percussion [2]: *)",
 };
 
@@ -130,16 +130,16 @@ const Rows kTrapMaterial = {
     R"(tempos 135 138 138 140 140 140 140 142 142 144)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*;)"
-      R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*;)"
-      R"( Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11;)"
-      R"( Wind\Organ\+; Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+    R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*;)"
+    R"( Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11;)"
+    R"( Wind\Organ\+; Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
     R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
-      R"( Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal; Synth\Ethereal\Fantasia\Fantasia 5;)"
-      R"( Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*;)"
-      R"( Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*)",
+    R"( Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal; Synth\Ethereal\Fantasia\Fantasia 5;)"
+    R"( Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*;)"
+    R"( Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*)",
     R"(role Bass [1]: Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
-      R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
-      R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
+    R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
+    R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
     R"(role Percussion [2]: *)",
 };
 
@@ -157,9 +157,7 @@ VxJson PadModels(const VxJson& aGenres) {
 
 }  // namespace
 
-TEST(VxGenreBook06, EveryStyleBuildsOnceWithoutError) {
-  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true});
-}
+TEST(VxGenreBook06, EveryStyleBuildsOnceWithoutError) { ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true}); }
 
 // The counts that each style's tables state, with the builder calls after the base build.
 TEST(VxGenreBook06, TableSizes) {

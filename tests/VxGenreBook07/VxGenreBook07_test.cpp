@@ -32,19 +32,19 @@ const Rows kAsian = {
     R"(tempos 100 105 110 110 114 115 115 120 120 120 120 122 125 125 125 130)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Strings\Banjo\*; Strings\Clavinet\Clavinet 28; Strings\Dulcimer\Dulcimer 7;)"
-      R"( Strings\Guitar\12 String\*; Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*;)"
-      R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Nylon\*;)"
-      R"( Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
-      R"( Synth\Wave\Saw\Saw Wave 11; Synth\Chiffer Lead\Chiffer Lead 25; Wind\Flute\Flute 10; Wind\Organ\+;)"
-      R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*; Wind\Saxophone\*)",
+    R"( Strings\Guitar\12 String\*; Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*;)"
+    R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Nylon\*;)"
+    R"( Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
+    R"( Synth\Wave\Saw\Saw Wave 11; Synth\Chiffer Lead\Chiffer Lead 25; Wind\Flute\Flute 10; Wind\Organ\+;)"
+    R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*; Wind\Saxophone\*)",
     R"(role Pad [1]: Strings\Cello\*; Strings\Slow Strings\*; Strings\String Section\*;)"
-      R"( Strings\Tremolo Strings\*; Strings\Violin\*; Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal;)"
-      R"( Synth\Ethereal\Fantasia\Fantasia 5; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*;)"
-      R"( Synth\Synth Strings\*; Wind\Tuba\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
-      R"( Wind\Whistle\*)",
+    R"( Strings\Tremolo Strings\*; Strings\Violin\*; Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal;)"
+    R"( Synth\Ethereal\Fantasia\Fantasia 5; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*;)"
+    R"( Synth\Synth Strings\*; Wind\Tuba\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
+    R"( Wind\Whistle\*)",
     R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
-      R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
-      R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
+    R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
+    R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",
     R"(role Percussion [2]: *)",
     R"(type Original 0 {})",
     R"(type OctaveChange 1 {"Offset":-1} from Original)",
@@ -74,11 +74,11 @@ const Rows kAsian = {
     R"(section Intro1 "Intro" 10: BassIntro Original)",
     R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
     R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
     R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
     R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
@@ -109,9 +109,7 @@ const Rows kAsian = {
 
 }  // namespace
 
-TEST(VxGenreBook07, EveryStyleBuildsOnceWithoutError) {
-  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true});
-}
+TEST(VxGenreBook07, EveryStyleBuildsOnceWithoutError) { ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true}); }
 
 TEST(VxGenreBook07, TableSizes) {
   const Counts standard{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};

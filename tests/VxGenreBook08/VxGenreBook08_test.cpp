@@ -31,16 +31,16 @@ const Rows kOrchestralMaterial = {
     R"(tempos 65 70 75 75 80 80 85 85 90 90 90 95 95 100 100 100 105 105 110 110 115 120 125 130)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Combinations\Strings & Horns; Strings\Banjo\*; Strings\Cello\*; Strings\Clavinet\*;)"
-      R"( Strings\Dulcimer\*; Strings\Guitar\+; Strings\Guitar\12 String\*; Strings\Guitar\Acoustic Guitar\*;)"
-      R"( Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; Strings\Harp\*; Strings\Harpsichord\*;)"
-      R"( Strings\Koto\*; Strings\Mandolin\*; Strings\Piano\+; Strings\Piano\Acoustic\*;)"
-      R"( Strings\Piano\Bright\*; Strings\Pizzicato\*; Strings\Shamisen\*; Strings\Sitar\*; Strings\Viola\*;)"
-      R"( Wind\Bassoon\*; Wind\Brass\+; Wind\Clarinet\*; Wind\Flute\*; Wind\Harmonica\*; Wind\Horn\*;)"
-      R"( Wind\Oboe\*; Wind\Ocarina\*; Wind\Piccolo\*; Wind\Shakuhachi\*; Wind\Shehnai\*; Wind\Trombone\*;)"
-      R"( Wind\Trumpet\*; Wind\Tuba\*)",
+    R"( Strings\Dulcimer\*; Strings\Guitar\+; Strings\Guitar\12 String\*; Strings\Guitar\Acoustic Guitar\*;)"
+    R"( Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; Strings\Harp\*; Strings\Harpsichord\*;)"
+    R"( Strings\Koto\*; Strings\Mandolin\*; Strings\Piano\+; Strings\Piano\Acoustic\*;)"
+    R"( Strings\Piano\Bright\*; Strings\Pizzicato\*; Strings\Shamisen\*; Strings\Sitar\*; Strings\Viola\*;)"
+    R"( Wind\Bassoon\*; Wind\Brass\+; Wind\Clarinet\*; Wind\Flute\*; Wind\Harmonica\*; Wind\Horn\*;)"
+    R"( Wind\Oboe\*; Wind\Ocarina\*; Wind\Piccolo\*; Wind\Shakuhachi\*; Wind\Shehnai\*; Wind\Trombone\*;)"
+    R"( Wind\Trumpet\*; Wind\Tuba\*)",
     R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
-      R"( Strings\Violin\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
-      R"( Wind\Voice\Voice Oohs\*; Wind\Whistle\*)",
+    R"( Strings\Violin\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
+    R"( Wind\Voice\Voice Oohs\*; Wind\Whistle\*)",
     R"(role Bass [1]: Strings\Guitar\Acoustic Bass\*; Strings\Cello\*; Strings\Contrabass\*)",
     R"(role Percussion [2]: *)",
     R"(type Original 0 {})",
@@ -62,45 +62,45 @@ const Rows kClassical = {
     R"(tempos 65 70 75 75 80 80 85 85 90 90 90 95 95 100 100 100 105 105 110 110 115 120 125 130)",
     R"(velocity 210 60)",
     R"(role Lead [1]: Combinations\Strings & Horns; Strings\Clavinet\*; Strings\Guitar\Acoustic Guitar\*;)"
-      R"( Strings\Guitar\Nylon\*; Strings\Harp\*; Strings\Harpsichord\*; Strings\Mandolin\*; Strings\Piano\+;)"
-      R"( Strings\Piano\Acoustic\*; Strings\Piano\Bright\*; Strings\Pizzicato\*;)"
-      R"( Percussion\Pitched\Glockenspiel\*; Percussion\Pitched\Marimba\*; Percussion\Pitched\Timpani\*;)"
-      R"( Percussion\Pitched\Vibraphone\*; Percussion\Pitched\Xylophone\*; Wind\Organ\Organ 21;)"
-      R"( Wind\Organ\Organ 15; Wind\Organ\Organ 4; Wind\Organ\Organ 7; Wind\Organ\Organ 11; Wind\Organ\Organ 6;)"
-      R"( Wind\Organ\Organ 13; Wind\Organ\Organ 16; Wind\Organ\Organ 14; Wind\Organ\Helmand Organ;)"
-      R"( Wind\Organ\JX Organ; Wind\Organ\Organ 8; Wind\Organ\Rock Organ 6; Wind\Organ\Mega Organ 1;)"
-      R"( Wind\Organ\Organ 3; Wind\Organ\Organ 10; Wind\Organ\Dr. Stein Organ; Wind\Organ\Church Organ\*;)"
-      R"( Wind\Organ\Pipe Organ\*; Wind\Organ\Reed Organ\*)",
+    R"( Strings\Guitar\Nylon\*; Strings\Harp\*; Strings\Harpsichord\*; Strings\Mandolin\*; Strings\Piano\+;)"
+    R"( Strings\Piano\Acoustic\*; Strings\Piano\Bright\*; Strings\Pizzicato\*;)"
+    R"( Percussion\Pitched\Glockenspiel\*; Percussion\Pitched\Marimba\*; Percussion\Pitched\Timpani\*;)"
+    R"( Percussion\Pitched\Vibraphone\*; Percussion\Pitched\Xylophone\*; Wind\Organ\Organ 21;)"
+    R"( Wind\Organ\Organ 15; Wind\Organ\Organ 4; Wind\Organ\Organ 7; Wind\Organ\Organ 11; Wind\Organ\Organ 6;)"
+    R"( Wind\Organ\Organ 13; Wind\Organ\Organ 16; Wind\Organ\Organ 14; Wind\Organ\Helmand Organ;)"
+    R"( Wind\Organ\JX Organ; Wind\Organ\Organ 8; Wind\Organ\Rock Organ 6; Wind\Organ\Mega Organ 1;)"
+    R"( Wind\Organ\Organ 3; Wind\Organ\Organ 10; Wind\Organ\Dr. Stein Organ; Wind\Organ\Church Organ\*;)"
+    R"( Wind\Organ\Pipe Organ\*; Wind\Organ\Reed Organ\*)",
     R"(role Brass [1]: Wind\Bassoon\*; Wind\Brass\+; Wind\Harmonica\*; Wind\Horn\*; Wind\Piccolo\*;)"
-      R"( Wind\Trombone\*; Wind\Trumpet\*; Wind\Tuba\*)",
+    R"( Wind\Trombone\*; Wind\Trumpet\*; Wind\Tuba\*)",
     R"(role Wind [1]: Wind\Bassoon\*; Wind\Clarinet\*; Wind\Flute\+; Wind\Harmonica\*; Wind\Oboe\*;)"
-      R"( Wind\Piccolo\*; Wind\Recorder\*)",
+    R"( Wind\Piccolo\*; Wind\Recorder\*)",
     R"(role Strings [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
-      R"( Strings\Viola\*; Strings\Violin\*; Wind\Whistle\*)",
+    R"( Strings\Viola\*; Strings\Violin\*; Wind\Whistle\*)",
     R"(role Bass [1]: Strings\Guitar\Acoustic Bass\*; Strings\Cello\*; Strings\Contrabass\*)",
     R"(role Percussion [2]: Percussion\Unpitched\Low Woodblock\*; Percussion\Unpitched\Open Triangle\*;)"
-      R"( Percussion\Unpitched\Triangle\*; Percussion\Unpitched\Claves\*;)"
-      R"( Percussion\Unpitched\Bass Drum\TR-808 Bass Drum;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\Power Acoustic Bass Drum;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\CM-64 Acoustic Bass Drum;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\Orchestra Acoustic Bass Drum 4;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 2a;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 3a;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\Standard Acoustic Bass Drum;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\TR-909 Acoustic Bass Drum;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\TR-808 Acoustic Bass Drum 2;)"
-      R"( Percussion\Unpitched\Acoustic Bass Drum\TR-101 Acoustic Bass Drum;)"
-      R"( Percussion\Unpitched\Bass Drum\Concert Bass Drum; Percussion\Unpitched\Bass Drum\TR-909 Bass Drum;)"
-      R"( Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 2; Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 4;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\TR-808 Electric Bass Drum 2;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\Studio Electric Bass Drum;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 6;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 2a;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\SC-55 Electric Bass Drum;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 3a;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 5;)"
-      R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 4)",
+    R"( Percussion\Unpitched\Triangle\*; Percussion\Unpitched\Claves\*;)"
+    R"( Percussion\Unpitched\Bass Drum\TR-808 Bass Drum;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\Power Acoustic Bass Drum;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\CM-64 Acoustic Bass Drum;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\Orchestra Acoustic Bass Drum 4;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 2a;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\Acoustic Bass Drum 3a;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\Standard Acoustic Bass Drum;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\TR-909 Acoustic Bass Drum;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\TR-808 Acoustic Bass Drum 2;)"
+    R"( Percussion\Unpitched\Acoustic Bass Drum\TR-101 Acoustic Bass Drum;)"
+    R"( Percussion\Unpitched\Bass Drum\Concert Bass Drum; Percussion\Unpitched\Bass Drum\TR-909 Bass Drum;)"
+    R"( Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 2; Percussion\Unpitched\Bass Drum\TR-808 Bass Drum 4;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\TR-808 Electric Bass Drum 2;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\Studio Electric Bass Drum;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 6;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 2a;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\SC-55 Electric Bass Drum;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 3a;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 5;)"
+    R"( Percussion\Unpitched\Electric Bass Drum\Orchestra Electric Bass Drum 4)",
     R"(type Original 0 {})",
     R"(type OctaveChange 1 {"Offset":-1} from Original)",
     R"(type RandomOffset 2 {"Seed":"RND 0 999999999999","MaxDelta":6} from Original)",
@@ -136,16 +136,16 @@ const Rows kClassical = {
     R"(section Intro1 "Intro" 10: BassIntro Original)",
     R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
     R"(section Verse1 "Verse" 30: LeadA1 Original fill; Strings1 RandomOffset fill; Bass2 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse2 "Verse" 30: LeadA2 Original fill; BrassB1 Original fill; Wind1 Original fill;)"
-      R"( Percussion2 Original fill)",
+    R"( Percussion2 Original fill)",
     R"(section Verse3 "Verse" 30: LeadA1 Original fill; BrassB2 Original fill; Strings2 RandomOffset fill;)"
-      R"( Bass1 Original fill)",
+    R"( Bass1 Original fill)",
     R"(section Verse4 "Verse" 30: BrassB1 Original fill; Wind2 Original fill; Bass1 Original fill;)"
-      R"( Percussion1 Original fill)",
+    R"( Percussion1 Original fill)",
     R"(section Verse5 "Verse" 30: LeadA2 Original fill; Strings2 RandomOffset fill)",
     R"(section Chorus "Chorus" 40: LeadA1 Original fill; BrassB1 Original fill; Wind1 Original fill;)"
-      R"( Strings1 RandomOffset fill; Bass1 Original fill; Percussion2 Original fill)",
+    R"( Strings1 RandomOffset fill; Bass1 Original fill; Percussion2 Original fill)",
     R"(section Bridge1 "Bridge" 50: Wind1 Original fill; Strings1 RandomOffset fill)",
     R"(section Bridge2 "Bridge" 50: Wind2 Original fill; Strings2 RandomOffset fill)",
     R"(section Outro1 "Outro" 60: Percussion1 Original fill)",
@@ -193,9 +193,7 @@ const Rows kClassical = {
 
 }  // namespace
 
-TEST(VxGenreBook08, EveryStyleBuildsOnceWithoutError) {
-  ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true});
-}
+TEST(VxGenreBook08, EveryStyleBuildsOnceWithoutError) { ExpectBuildsOnlyOnce(Styles(), {.mStandardVelocity = true}); }
 
 TEST(VxGenreBook08, TableSizes) {
   const Counts orchestral{4, 6, 5, 5, 9, 10, 25, 20, 5, 16, 96};

@@ -36,68 +36,70 @@ TEST(VxGenreBook13, TableSizes) {
 }
 
 TEST(VxGenreBook13, DowntempoRecordsItsTables) {
-  ExpectRows(*Built<VxGenreBook13>(), {
-      R"(genre 20)",
-      R"(tempos 68 70 72 74 76 76 78 78 80 80 80 82 82 84 84 85 85 85 88 88 90 90 92 94 96 100 105)",
-      R"(velocity 210 60)",
-      R"(role Lead [1]: Combinations\Strings & Horns; Strings\Cello\*; Strings\Piano\Electric\*;)"
-        R"( Strings\Violin\*; Synth\Charang\*; Synth\Chiffer Lead\*; Synth\Ethereal\Crystal\*;)"
-        R"( Synth\Ethereal\Ice Rain\*; Synth\Ethereal\Star Theme\*; Synth\Flute\Space Flute; Synth\Poly Synth\*;)"
-        R"( Synth\Synth Calliope\*; Synth\Synth Lead\*; Synth\Wave\Saw\*; Synth\Wave\Sine\*;)"
-        R"( Synth\Wave\Triangle\*; Wind\Bottle Blow\*; Wind\Bottle Chiff\*; Wind\Brass\Synth\*; Wind\Calliope\*;)"
-        R"( Wind\Ocarina\*; Wind\Organ\Percursive Organ\Percussive Organ 7; Wind\Voice\Solo Vox\*;)"
-        R"( Wind\Voice\Space Voice\*; Wind\Voice\Wah-Wah\Guitar Wah)",
-      R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
-        R"( Synth\Atmosphere\*; Synth\Ethereal\Fantasia\*; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*;)"
-        R"( Synth\Soundtrack\*; Synth\Synth Strings\*; Wind\Voice\Echo Drops\*; Wind\Voice\Choir\*;)"
-        R"( Synth\Synth Vox\*; Wind\Voice\Voice Oohs\*; Wind\Voice\Whistle\*)",
-      R"(role Percussion [2]: *)",
-      R"(type Original 0 {})",
-      R"(type OctaveChange 1 {"Offset":-1} from Original)",
-      R"(type RandomOffset 2 {"Seed":"RND 0 999999999999","MaxDelta":6} from Original)",
-      R"(type DoubleVoice 3 {"Offset":12} from Original)",
-      R"(type TripleVoice 4 {"Offset":12,"Offset2":6} from Original)",
-      R"(type VelocityRamp 5 {"StartVel":40,"EndVel":127} from Original)",
-      R"(model Melody {"measures":[2,3,4,5,6,7,8,10,12,16],"genre":[20],"note_span":[3,127],"note_avg_len":[20,200]})",
-      R"(model Pad {"measures":[4,8,16],"genre":[20],"note_density":[3,8]})",
-      R"(model Percussion {"measures":[2,4,8,16],"genre":[20],"instrument":[9],"note_includes":[38,38]})",
-      R"(track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead)",
-      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(track Pad "Pad" kind 1 group 0 volume 90/0/70 role Pad)",
-      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
-      R"(track Percussion "Percussion" kind 3 group 1 volume 70/0/110 role Percussion)",
-      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
-      R"(section Intro1 "Intro" 10: Pad1 Original fill)",
-      R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Percussion1 Original fill)",
-      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Percussion1 Original fill)",
-      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Percussion1 Original fill)",
-      R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Percussion1 Original fill)",
-      R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Percussion1 Original fill)",
-      R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill)",
-      R"(section Outro1 "Outro" 60: Percussion1 Original)",
-      R"(line MelodyA)",
-      R"(line MelodyB)",
-      R"(line Pad)",
-      R"(line Percussion)",
-      R"(option 1: Intro1)",
-      R"(option 1: Intro1 > IntroBuildup1)",
-      R"(option 1: IntroBuildup1)",
-      R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1)",
-      R"(option 2: Verse1 > Verse2 > Chorus1)",
-      R"(option 3: Bridge)",
-      R"(option 3: Verse1 > Bridge)",
-      R"(option 3: Verse2 > Bridge)",
-      R"(option 4: Verse1 > Chorus2)",
-      R"(option 4: Verse1 > Chorus2 > Chorus2)",
-      R"(option 4: Verse1 > Verse2 > Chorus1)",
-      R"(option 5: Bridge > Verse1 > Verse2 > Chorus2)",
-      R"(option 5: Verse1 > Verse2 > Chorus2)",
-      R"(option 6: Outro1)",
-  });
+  ExpectRows(
+      *Built<VxGenreBook13>(),
+      {
+          R"(genre 20)",
+          R"(tempos 68 70 72 74 76 76 78 78 80 80 80 82 82 84 84 85 85 85 88 88 90 90 92 94 96 100 105)",
+          R"(velocity 210 60)",
+          R"(role Lead [1]: Combinations\Strings & Horns; Strings\Cello\*; Strings\Piano\Electric\*;)"
+          R"( Strings\Violin\*; Synth\Charang\*; Synth\Chiffer Lead\*; Synth\Ethereal\Crystal\*;)"
+          R"( Synth\Ethereal\Ice Rain\*; Synth\Ethereal\Star Theme\*; Synth\Flute\Space Flute; Synth\Poly Synth\*;)"
+          R"( Synth\Synth Calliope\*; Synth\Synth Lead\*; Synth\Wave\Saw\*; Synth\Wave\Sine\*;)"
+          R"( Synth\Wave\Triangle\*; Wind\Bottle Blow\*; Wind\Bottle Chiff\*; Wind\Brass\Synth\*; Wind\Calliope\*;)"
+          R"( Wind\Ocarina\*; Wind\Organ\Percursive Organ\Percussive Organ 7; Wind\Voice\Solo Vox\*;)"
+          R"( Wind\Voice\Space Voice\*; Wind\Voice\Wah-Wah\Guitar Wah)",
+          R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
+          R"( Synth\Atmosphere\*; Synth\Ethereal\Fantasia\*; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*;)"
+          R"( Synth\Soundtrack\*; Synth\Synth Strings\*; Wind\Voice\Echo Drops\*; Wind\Voice\Choir\*;)"
+          R"( Synth\Synth Vox\*; Wind\Voice\Voice Oohs\*; Wind\Voice\Whistle\*)",
+          R"(role Percussion [2]: *)",
+          R"(type Original 0 {})",
+          R"(type OctaveChange 1 {"Offset":-1} from Original)",
+          R"(type RandomOffset 2 {"Seed":"RND 0 999999999999","MaxDelta":6} from Original)",
+          R"(type DoubleVoice 3 {"Offset":12} from Original)",
+          R"(type TripleVoice 4 {"Offset":12,"Offset2":6} from Original)",
+          R"(type VelocityRamp 5 {"StartVel":40,"EndVel":127} from Original)",
+          R"(model Melody {"measures":[2,3,4,5,6,7,8,10,12,16],"genre":[20],"note_span":[3,127],"note_avg_len":[20,200]})",
+          R"(model Pad {"measures":[4,8,16],"genre":[20],"note_density":[3,8]})",
+          R"(model Percussion {"measures":[2,4,8,16],"genre":[20],"instrument":[9],"note_includes":[38,38]})",
+          R"(track MelodyA "Melody A" kind 1 group 0 volume 90/0/100 role Lead)",
+          R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+          R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+          R"(track MelodyB "Melody B" kind 1 group 0 volume 90/0/100 role Lead)",
+          R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+          R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+          R"(track Pad "Pad" kind 1 group 0 volume 90/0/70 role Pad)",
+          R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+          R"(track Percussion "Percussion" kind 3 group 1 volume 70/0/110 role Percussion)",
+          R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+          R"(section Intro1 "Intro" 10: Pad1 Original fill)",
+          R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Percussion1 Original fill)",
+          R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Percussion1 Original fill)",
+          R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Percussion1 Original fill)",
+          R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Percussion1 Original fill)",
+          R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Percussion1 Original fill)",
+          R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill)",
+          R"(section Outro1 "Outro" 60: Percussion1 Original)",
+          R"(line MelodyA)",
+          R"(line MelodyB)",
+          R"(line Pad)",
+          R"(line Percussion)",
+          R"(option 1: Intro1)",
+          R"(option 1: Intro1 > IntroBuildup1)",
+          R"(option 1: IntroBuildup1)",
+          R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1)",
+          R"(option 2: Verse1 > Verse2 > Chorus1)",
+          R"(option 3: Bridge)",
+          R"(option 3: Verse1 > Bridge)",
+          R"(option 3: Verse2 > Bridge)",
+          R"(option 4: Verse1 > Chorus2)",
+          R"(option 4: Verse1 > Chorus2 > Chorus2)",
+          R"(option 4: Verse1 > Verse2 > Chorus1)",
+          R"(option 5: Bridge > Verse1 > Verse2 > Chorus2)",
+          R"(option 5: Verse1 > Verse2 > Chorus2)",
+          R"(option 6: Outro1)",
+      });
 }
 
 // Chillout makes the Downtempo calls with its own genre and tempos, four lead paths fewer, shorter
@@ -110,8 +112,8 @@ TEST(VxGenreBook13, ChilloutIsDowntempoWithItsDifferences) {
       "[88, 90, 92, 94, 96, 98, 100, 100, 102, 102, 104, 104, 104, 106, 106, 108, 108, 110, 112, 114, 116, 118, "
       "120, 122]");
   VxJson& lead = expected->mRoles["Lead"]["filters"]["path"];
-  lead = Without(lead, {R"(Synth\Poly Synth\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)",
-                        R"(Synth\Wave\Triangle\*)"});
+  lead = Without(lead,
+                 {R"(Synth\Poly Synth\*)", R"(Synth\Synth Lead\*)", R"(Synth\Wave\Saw\*)", R"(Synth\Wave\Triangle\*)"});
   expected->mPhraseModels["Melody"]["filters"]["note_avg_len"] = VxJson::array({10, 40});
   expected->mPhraseModels["Percussion"]["filters"]["note_includes"] = VxJson::array({36, 36});
   EXPECT_EQ(AllTables(*expected), AllTables(*chillout));
@@ -154,8 +156,7 @@ TEST(VxGenreBook13, AmbientIsDowntempoWithItsDifferences) {
                     {"selected": false, "name": "Nature1", "variation": "Original", "fill": false}]})");
   VxJson& lines = expected->mStructure["tracks"];
   lines.insert(lines.begin() + 3, VxJson::parse(R"(["Nature", "X", "X"])"));
-  expected->mStructure["parts"]["6"] =
-      VxJson::parse(R"([{"selected": false, "sections": [["Outro1", "Outro2"]]}])");
+  expected->mStructure["parts"]["6"] = VxJson::parse(R"([{"selected": false, "sections": [["Outro1", "Outro2"]]}])");
   EXPECT_EQ(AllTables(*expected), AllTables(*ambient));
 }
 

@@ -68,60 +68,63 @@ TEST(VxGenreBook16, PunkRecords) {
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
-  EXPECT_EQ(RowsOf(*punk, "  slot "), (Rows{
-      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, VelocityRamp] keys 36..95)",
-      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original] keys 36..95)",
-      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original] keys 36..95)",
-      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original] keys 36..95)",
-      R"(  slot Backing/Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
-      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
-      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
-  }));
+  EXPECT_EQ(RowsOf(*punk, "  slot "),
+            (Rows{
+                R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, VelocityRamp] keys 36..95)",
+                R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original] keys 36..95)",
+                R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original] keys 36..95)",
+                R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original] keys 36..95)",
+                R"(  slot Backing/Backing1 "Backing 1" from Backing [Original, RandomOffset] keys 36..95)",
+                R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+                R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+                R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+                R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+            }));
   for (const char* track : {"MelodyA", "MelodyB", "Bass"}) {
     EXPECT_EQ(punk->mTracks[track]["group"], 0) << track;
   }
   EXPECT_EQ(punk->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
-  EXPECT_EQ(RowsOf(*punk, "section "), (Rows{
-      R"(section Intro1 "Intro" 10: BassIntro Original)",
-      R"(section IntroBacking "Intro" 10: BassIntro Original; Backing1 Original fill)",
-      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
-      R"(section IntroRamp2 "Intro" 10: MelodyA1 VelocityRamp; BassIntro VelocityRamp)",
-      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
-      R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Backing1 RandomOffset fill; Bass1 Original fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Bridge "Bridge" 50: MelodyB2 Original fill; Backing1 Original fill; Bass2 Original fill)",
-      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
-      R"(section Outro2 "Outro" 60: Percussion1 Original)",
-  }));
+  EXPECT_EQ(
+      RowsOf(*punk, "section "),
+      (Rows{
+          R"(section Intro1 "Intro" 10: BassIntro Original)",
+          R"(section IntroBacking "Intro" 10: BassIntro Original; Backing1 Original fill)",
+          R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+          R"(section IntroRamp2 "Intro" 10: MelodyA1 VelocityRamp; BassIntro VelocityRamp)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
+          R"(section IntroBuildup1 "Intro Buildup" 20: Backing1 Original fill; Bass1 Original fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Backing1 RandomOffset fill; Bass1 Original fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Backing1 Original fill; Bass1 RandomOffset fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Bridge "Bridge" 50: MelodyB2 Original fill; Backing1 Original fill; Bass2 Original fill)",
+          R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+          R"(section Outro2 "Outro" 60: Percussion1 Original)",
+      }));
   EXPECT_EQ(punk->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Backing", "Backing", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*punk, "option "), (Rows{
-      R"(option 1: Intro1 | IntroBacking | IntroRamp | IntroRamp2)",
-      R"(option 1: Intro1 | IntroBacking | IntroRamp | IntroRamp2 > IntroBuildup1)",
-      R"(option 1: IntroBuildup1)",
-      R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1)",
-      R"(option 2: Verse1 > Verse2 > Chorus1)",
-      R"(option 2: Verse1 > Verse2 > Chorus1 > Chorus2)",
-      R"(option 3: Bridge)",
-      R"(option 3: Verse1 > Bridge)",
-      R"(option 3: Verse2 > Bridge)",
-      R"(option 4: Verse1 > Chorus2)",
-      R"(option 4: Verse1 > Chorus2 > Chorus2)",
-      R"(option 4: Verse1 > Verse2 > Chorus1 > Chorus1)",
-      R"(option 5: Bridge > Verse1 > Verse2 > Chorus2)",
-      R"(option 5: Verse1 > Verse2 > Chorus2)",
-      R"(option 6: Outro1 > Outro2)",
-      R"(option 6: Outro1)",
-      R"(option 6: Outro2)",
-  }));
+                                          R"(option 1: Intro1 | IntroBacking | IntroRamp | IntroRamp2)",
+                                          R"(option 1: Intro1 | IntroBacking | IntroRamp | IntroRamp2 > IntroBuildup1)",
+                                          R"(option 1: IntroBuildup1)",
+                                          R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1)",
+                                          R"(option 2: Verse1 > Verse2 > Chorus1)",
+                                          R"(option 2: Verse1 > Verse2 > Chorus1 > Chorus2)",
+                                          R"(option 3: Bridge)",
+                                          R"(option 3: Verse1 > Bridge)",
+                                          R"(option 3: Verse2 > Bridge)",
+                                          R"(option 4: Verse1 > Chorus2)",
+                                          R"(option 4: Verse1 > Chorus2 > Chorus2)",
+                                          R"(option 4: Verse1 > Verse2 > Chorus1 > Chorus1)",
+                                          R"(option 5: Bridge > Verse1 > Verse2 > Chorus2)",
+                                          R"(option 5: Verse1 > Verse2 > Chorus2)",
+                                          R"(option 6: Outro1 > Outro2)",
+                                          R"(option 6: Outro1)",
+                                          R"(option 6: Outro2)",
+                                      }));
   EXPECT_EQ(punk->mStructure["parts"]["1"][0]["sections"],
             VxJson::parse(R"([["Intro1", "IntroBacking", "IntroRamp", "IntroRamp2"]])"));
 }
@@ -131,10 +134,6 @@ TEST(VxGenreBook16, HardcoreIsPunkWithItsGenre) {
   EXPECT_EQ(AllTables(*Built<VxHardcoreStyle>()), WithGenre(*Built<VxGenreBook16>(), 33, VxJson::array({33})));
 }
 
-TEST(VxGenreBook16, FactoryGivesTheStylesOfTheirGenres) {
-  ExpectFactoryGives(Styles());
-}
+TEST(VxGenreBook16, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook16, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
-}
+TEST(VxGenreBook16, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-16-25.json", Styles()); }

@@ -67,38 +67,41 @@ TEST(VxGenreBook20, RockRecords) {
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
-  EXPECT_EQ(RowsOf(*rock, "  slot "), (Rows{
-      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
-      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
-      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
-  }));
+  EXPECT_EQ(RowsOf(*rock, "  slot "),
+            (Rows{
+                R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+                R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+                R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+                R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+                R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+            }));
   for (const char* track : {"MelodyA", "MelodyB", "Pad", "Bass"}) {
     EXPECT_EQ(rock->mTracks[track]["group"], 0) << track;
   }
   EXPECT_EQ(rock->mTracks["Pad"]["volume"], 60);
   EXPECT_EQ(rock->mTracks["Pad"]["expression"], 70);
-  EXPECT_EQ(RowsOf(*rock, "section "), (Rows{
-      R"(section Intro1 "Intro" 10: BassIntro Original)",
-      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
-      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
-      R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
-      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
-      R"(section Outro2 "Outro" 60: Percussion1 Original)",
-  }));
+  EXPECT_EQ(
+      RowsOf(*rock, "section "),
+      (Rows{
+          R"(section Intro1 "Intro" 10: BassIntro Original)",
+          R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
+          R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
+          R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+          R"(section Outro2 "Outro" 60: Percussion1 Original)",
+      }));
   EXPECT_EQ(rock->mStructure["tracks"],
             VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*rock, "option "), StandardOptionRows());
@@ -109,10 +112,6 @@ TEST(VxGenreBook20, AlternativeRockIsRockWithItsGenre) {
   EXPECT_EQ(AllTables(*Built<VxAlternativeRockStyle>()), WithGenre(*Built<VxGenreBook20>(), 1, VxJson::array({1})));
 }
 
-TEST(VxGenreBook20, FactoryGivesTheStylesOfTheirGenres) {
-  ExpectFactoryGives(Styles());
-}
+TEST(VxGenreBook20, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook20, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
-}
+TEST(VxGenreBook20, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-16-25.json", Styles()); }

@@ -49,7 +49,7 @@ TEST(VxGenreBook21, MetalRecords) {
           "Strings\\Guitar\\Electric\\Picked Bass\\*", "Strings\\Guitar\\Electric\\Slap Bass\\*"]}},
       "Percussion": {"filters": {"type": [2], "path": ["*"]}}})"));
   EXPECT_EQ(Keys(metal->mVariationTypes), (std::vector<std::string>{"Original", "OctaveChange", "RandomOffset",
-                                                                 "DoubleVoice", "TripleVoice", "VelocityRamp"}));
+                                                                    "DoubleVoice", "TripleVoice", "VelocityRamp"}));
   EXPECT_EQ(metal->mVariationTypes["TripleVoice"].dump(),
             R"({"type":4,"params":{"Offset":12,"Offset2":6},"source":"Original"})");
   EXPECT_EQ(metal->mPhraseModels.dump(),
@@ -65,31 +65,34 @@ TEST(VxGenreBook21, MetalRecords) {
             R"({"selected":false,"source":"MelodySolo","label":"Melody A3","variations":[)"
             R"({"name":"Original","selected":false,"number":0},{"name":"RandomOffset","selected":false,"number":0}],)"
             R"("transpose":[36,83]})");
-  EXPECT_EQ(RowsOf(*metal, "  slot "), (Rows{
-      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..83)",
-      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..83)",
-      R"(  slot MelodyA/MelodyA3 "Melody A3" from MelodySolo [Original, RandomOffset] keys 36..83)",
-      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..83)",
-      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..83)",
-      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
-      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
-  }));
+  EXPECT_EQ(RowsOf(*metal, "  slot "),
+            (Rows{
+                R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..83)",
+                R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..83)",
+                R"(  slot MelodyA/MelodyA3 "Melody A3" from MelodySolo [Original, RandomOffset] keys 36..83)",
+                R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..83)",
+                R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..83)",
+                R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+                R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+                R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+                R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+            }));
   EXPECT_EQ(metal->mTracks["Bass"]["type"], VX_TRACK_KIND_BASS);
   EXPECT_EQ(metal->mTracks["Percussion"]["group"], 1);
-  EXPECT_EQ(RowsOf(*metal, "section "), (Rows{
-      R"(section Intro1 "Intro" 10: BassIntro Original)",
-      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
-      R"(section IntroBuildup1 "Intro Buildup" 20: Bass1 Original fill; Percussion1 Original fill)",
-      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
-      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Bass1 RandomOffset fill; Percussion1 Original fill)",
-      R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Bridge "Solo" 50: MelodyA3 Original fill)",
-      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
-      R"(section Outro2 "Outro" 60: Percussion1 Original)",
-  }));
+  EXPECT_EQ(
+      RowsOf(*metal, "section "),
+      (Rows{
+          R"(section Intro1 "Intro" 10: BassIntro Original)",
+          R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+          R"(section IntroBuildup1 "Intro Buildup" 20: Bass1 Original fill; Percussion1 Original fill)",
+          R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Bass1 Original fill; Percussion1 Original fill)",
+          R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Bass1 RandomOffset fill; Percussion1 Original fill)",
+          R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Bridge "Solo" 50: MelodyA3 Original fill)",
+          R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+          R"(section Outro2 "Outro" 60: Percussion1 Original)",
+      }));
   EXPECT_EQ(metal->mStructure["tracks"], VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Bass"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*metal, "option "), StandardOptionRows());
 }
@@ -99,10 +102,6 @@ TEST(VxGenreBook21, HeavyMetalIsMetalWithItsGenre) {
   EXPECT_EQ(AllTables(*Built<VxHeavyMetalStyle>()), WithGenre(*Built<VxGenreBook21>(), 34, VxJson::array({34})));
 }
 
-TEST(VxGenreBook21, FactoryGivesTheStylesOfTheirGenres) {
-  ExpectFactoryGives(Styles());
-}
+TEST(VxGenreBook21, FactoryGivesTheStylesOfTheirGenres) { ExpectFactoryGives(Styles()); }
 
-TEST(VxGenreBook21, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("genre-books-16-25.json", Styles());
-}
+TEST(VxGenreBook21, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-16-25.json", Styles()); }

@@ -31,9 +31,11 @@ TEST(VxGenreBook24, TableSizes) {
 
 TEST(VxGenreBook24, CountryRecords) {
   auto country = Built<VxGenreBook24>();
-  EXPECT_EQ(country->GetSettings(), VxJson::parse(
-      R"({"genre": 14, "bpm": [100, 105, 110, 110, 114, 115, 115, 120, 120, 122, 124, 125, 130]})"));
-  EXPECT_EQ(country->GetOptions(), VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
+  EXPECT_EQ(
+      country->GetSettings(),
+      VxJson::parse(R"({"genre": 14, "bpm": [100, 105, 110, 110, 114, 115, 115, 120, 120, 122, 124, 125, 130]})"));
+  EXPECT_EQ(country->GetOptions(),
+            VxJson::parse(R"({"VelocityNormalizationMax": 210, "VelocityNormalizationMin": 60})"));
   EXPECT_EQ(country->mRoles, VxJson::parse(R"({
       "Lead": {"filters": {"type": [1], "path": [
           "Strings\\Banjo\\*", "Strings\\Guitar\\12 String\\*", "Strings\\Guitar\\Electric\\Clean\\*",
@@ -55,17 +57,18 @@ TEST(VxGenreBook24, CountryRecords) {
             R"("Bass":{"filters":{"measures":[8],"genre":[14],"instrument":[3]}},)"
             R"("BassIntro":{"filters":{"measures":[2,4,6,8],"genre":[14]}},)"
             R"("Percussion":{"filters":{"measures":[2,4,8],"genre":[14],"instrument":[9],"note_includes":[36,36]}}})");
-  EXPECT_EQ(RowsOf(*country, "  slot "), (Rows{
-      R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
-      R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
-      R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
-      R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
-      R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
-      R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
-  }));
+  EXPECT_EQ(RowsOf(*country, "  slot "),
+            (Rows{
+                R"(  slot MelodyA/MelodyA1 "Melody A1" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot MelodyA/MelodyA2 "Melody A2" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot MelodyB/MelodyB1 "Melody B1" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot MelodyB/MelodyB2 "Melody B2" from Melody [Original, RandomOffset] keys 36..95)",
+                R"(  slot Pad/Pad1 "Pad 1" from Pad [Original, RandomOffset])",
+                R"(  slot Bass/Bass1 "Bass 1" from Bass [Original, RandomOffset] keys 36..60)",
+                R"(  slot Bass/Bass2 "Bass 2" from Bass [Original] keys 36..60)",
+                R"(  slot Bass/BassIntro "Bass Intro" from BassIntro [Original, VelocityRamp] keys 36..60)",
+                R"(  slot Percussion/Percussion1 "Percussion" from Percussion [Original])",
+            }));
   EXPECT_EQ(country->mTracks["Pad"].dump(),
             R"({"selected":false,"type":1,"label":"Pad","group":0,"volume":60,"modulation":0,"expression":70,)"
             R"("instrument":"Pad","fragments":{"Pad1":{"selected":false,"source":"Pad","label":"Pad 1","variations":[)"
@@ -76,49 +79,47 @@ TEST(VxGenreBook24, CountryRecords) {
             R"({"selected":false,"type":3,"label":"Percussion","group":1,"volume":80,"modulation":0,"expression":110,)"
             R"("instrument":"Percussion","fragments":{"Percussion1":{"selected":false,"source":"Percussion",)"
             R"("label":"Percussion","variations":[{"name":"Original","selected":false,"number":0}],"transpose":[]}}})");
-  EXPECT_EQ(RowsOf(*country, "section "), (Rows{
-      R"(section Intro1 "Intro" 10: BassIntro Original)",
-      R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
-      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
-      R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill; )"
-        R"(Percussion1 Original fill)",
-      R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
-      R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
-      R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
-      R"(section Outro2 "Outro" 60: Percussion1 Original)",
-  }));
+  EXPECT_EQ(
+      RowsOf(*country, "section "),
+      (Rows{
+          R"(section Intro1 "Intro" 10: BassIntro Original)",
+          R"(section IntroRamp "Intro" 10: BassIntro VelocityRamp)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
+          R"(section IntroBuildup1 "Intro Buildup" 20: Pad1 Original fill; Bass1 Original fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Verse1 "Verse" 30: MelodyA1 Original fill; Pad1 RandomOffset fill; Bass1 Original fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Verse2 "Verse" 30: MelodyA2 Original fill; Pad1 Original fill; Bass1 RandomOffset fill; )"
+          R"(Percussion1 Original fill)",
+          R"(section Chorus1 "Chorus" 40: MelodyB1 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Chorus2 "Chorus" 40: MelodyB2 Original fill; Bass2 Original fill; Percussion1 Original fill)",
+          R"(section Bridge "Bridge" 50: MelodyB2 RandomOffset fill; Pad1 Original fill; Bass2 Original fill)",
+          R"(section Outro1 "Outro" 60: Bass2 Original; Percussion1 Original)",
+          R"(section Outro2 "Outro" 60: Percussion1 Original)",
+      }));
   // The bass track is optional: one in three songs has none.
-  EXPECT_EQ(country->mStructure["tracks"], VxJson::parse(
-      R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass", "Bass", "X"], ["Percussion"]])"));
+  EXPECT_EQ(country->mStructure["tracks"],
+            VxJson::parse(R"([["MelodyA"], ["MelodyB"], ["Pad", "Pad", "X"], ["Bass", "Bass", "X"], ["Percussion"]])"));
   EXPECT_EQ(RowsOf(*country, "option "), (Rows{
-      R"(option 1: Intro1 | IntroRamp)",
-      R"(option 1: Intro1 | IntroRamp > IntroBuildup1)",
-      R"(option 1: IntroBuildup1)",
-      R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1 > Chorus1)",
-      R"(option 2: Verse1 > Verse2 > Chorus1 > Chorus1)",
-      R"(option 3: Bridge)",
-      R"(option 3: Verse1 > Bridge)",
-      R"(option 3: Verse2 > Bridge)",
-      R"(option 4: Verse1 > Chorus2)",
-      R"(option 4: Verse1 > Chorus2 > Chorus2)",
-      R"(option 4: Verse1 > Verse2 > Chorus1)",
-      R"(option 5: Bridge > Verse1 > Verse2 > Chorus2 > Chorus2)",
-      R"(option 5: Verse1 > Verse2 > Chorus2 > Chorus2)",
-      R"(option 6: Outro1 > Outro2)",
-      R"(option 6: Outro1)",
-      R"(option 6: Outro2)",
-  }));
+                                             R"(option 1: Intro1 | IntroRamp)",
+                                             R"(option 1: Intro1 | IntroRamp > IntroBuildup1)",
+                                             R"(option 1: IntroBuildup1)",
+                                             R"(option 2: Verse1 > Chorus1 > Verse2 > Chorus1 > Chorus1)",
+                                             R"(option 2: Verse1 > Verse2 > Chorus1 > Chorus1)",
+                                             R"(option 3: Bridge)",
+                                             R"(option 3: Verse1 > Bridge)",
+                                             R"(option 3: Verse2 > Bridge)",
+                                             R"(option 4: Verse1 > Chorus2)",
+                                             R"(option 4: Verse1 > Chorus2 > Chorus2)",
+                                             R"(option 4: Verse1 > Verse2 > Chorus1)",
+                                             R"(option 5: Bridge > Verse1 > Verse2 > Chorus2 > Chorus2)",
+                                             R"(option 5: Verse1 > Verse2 > Chorus2 > Chorus2)",
+                                             R"(option 6: Outro1 > Outro2)",
+                                             R"(option 6: Outro1)",
+                                             R"(option 6: Outro2)",
+                                         }));
 }
 
-TEST(VxGenreBook24, FactoryGivesTheStyleOfItsGenre) {
-  ExpectFactoryGives(Style());
-}
+TEST(VxGenreBook24, FactoryGivesTheStyleOfItsGenre) { ExpectFactoryGives(Style()); }
 
-TEST(VxGenreBook24, AgreesWithTheStyleDigest) {
-  ExpectAgreeWithDigest("genre-books-16-25.json", {Style()});
-}
+TEST(VxGenreBook24, AgreesWithTheStyleDigest) { ExpectAgreeWithDigest("genre-books-16-25.json", {Style()}); }

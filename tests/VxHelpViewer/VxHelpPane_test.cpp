@@ -63,8 +63,9 @@ class HelpPaneTest : public ::testing::Test {
         ":third\n"
         "IMAGE wide.png\n";
     std::string error;
-    ASSERT_TRUE(WriteMediaLibrary(mFolder / "help_1.lib", "VXGL", 1, VxMediaLayout::Named,
-                                  {{"help.txt", 0, Bytes(help)}, {"map.png", 0, Png(40, 30)}, {"wide.png", 0, Png(360, 120)}}, error))
+    ASSERT_TRUE(WriteMediaLibrary(
+        mFolder / "help_1.lib", "VXGL", 1, VxMediaLayout::Named,
+        {{"help.txt", 0, Bytes(help)}, {"map.png", 0, Png(40, 30)}, {"wide.png", 0, Png(360, 120)}}, error))
         << error;
     auto shelf = std::make_shared<VxMediaShelf>();
     shelf->SetFolder(mFolder.string());

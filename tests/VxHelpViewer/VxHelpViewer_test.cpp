@@ -107,7 +107,13 @@ TEST(VxHelpViewerLoad, TopicsAndContentLines) {
       {"no topic line", "just\ntext", {}, {{"", {"just", "text"}}}},
       {"a byte-order mark belongs to the first line", "\xEF\xBB\xBF:A\nx", {}, {{"", {"\xEF\xBB\xBF:A", "x"}}}},
       {"every line boundary",
-       ":A\r\n1\r2\v3\f4\x1c" "5\x1d" "6\x1e" "7\xC2\x85" "8\xE2\x80\xA8" "9\xE2\x80\xA9" "10\n\n",
+       ":A\r\n1\r2\v3\f4\x1c"
+       "5\x1d"
+       "6\x1e"
+       "7\xC2\x85"
+       "8\xE2\x80\xA8"
+       "9\xE2\x80\xA9"
+       "10\n\n",
        {"A"},
        {{"A", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", ""}}}},
       {"other control characters are no boundaries", ":A\nx\x1fy\ty", {"A"}, {{"A", {"x\x1fy\ty"}}}},
@@ -188,11 +194,11 @@ TEST(VxHelpViewerChoice, EveryKeyOfTheSystemWithTheDeliveredHelp) {
       {"global-export-midi-pro!", "global-export-midi-pro!"},
       {"global-export-audio-pro!", "global-export-audio-pro!"},
       // Keys that name no topic.
-      {"home-profile-edit", ""},   // an exact topic is no candidate of its name without "!"
-      {"structure-form!", ""},     // an exact key needs a topic line of exactly that name
+      {"home-profile-edit", ""},  // an exact topic is no candidate of its name without "!"
+      {"structure-form!", ""},    // an exact key needs a topic line of exactly that name
       {"no-such-topic", ""},
       {"no-such-topic!", ""},
-      {"Home", ""},                // case counts
+      {"Home", ""},  // case counts
   };
   for (const auto& [key, topic] : table) EXPECT_EQ(viewer.ChooseTopic(key), topic) << "key " << key;
   // Choosing flags nothing: the same answers come again.
@@ -282,13 +288,16 @@ TEST(VxHelpViewerRows, ContentLines) {
   const std::vector<Case> cases = {
       {"TITLE Welcome", VxHelpLineKind::Title, "Welcome", "", ""},
       {"  TOPIC Where to start  ", VxHelpLineKind::Topic, "Where to start", "", ""},
-      {"DEF   Term : its meaning : dropped", VxHelpLineKind::Def, "Term : its meaning : dropped", "Term", "its meaning"},
+      {"DEF   Term : its meaning : dropped", VxHelpLineKind::Def, "Term : its meaning : dropped", "Term",
+       "its meaning"},
       {"ACT   Play: starts the song", VxHelpLineKind::Act, "Play: starts the song", "Play", "starts the song"},
       {"TEXT  A [b]bold[/b] word", VxHelpLineKind::Text, "A [b]bold[/b] word", "", ""},
       {"TEXT", VxHelpLineKind::Text, "", "", ""},
       {"TEXT   indented", VxHelpLineKind::Text, " indented", "", ""},
-      {"TEXTxyabc", VxHelpLineKind::Text, "abc", "", ""},             // the field is skipped by position
-      {"TEXT\xC3\xA9\xC3\xA9" "abc", VxHelpLineKind::Text, "abc", "", ""},  // counted in characters
+      {"TEXTxyabc", VxHelpLineKind::Text, "abc", "", ""},  // the field is skipped by position
+      {"TEXT\xC3\xA9\xC3\xA9"
+       "abc",
+       VxHelpLineKind::Text, "abc", "", ""},  // counted in characters
       {"IMAGE  leading.png", VxHelpLineKind::Image, " leading.png", "", ""},
       {"IMAGE tuvoran", VxHelpLineKind::Image, "tuvoran", "", ""},
       {"text  lower case", VxHelpLineKind::Other, "", "", ""},
@@ -329,9 +338,8 @@ TEST(VxHelpViewerRows, RowsOfATopic) {
     EXPECT_EQ(kinds, c.mKinds);
   }
 
-  const std::vector<VxHelpRow> rows =
-      VxHelpViewer::BuildRows({"TITLE Hello", "TOPIC Sub", "DEF   Term: Meaning", "ACT   Do: It", "TEXT  Body",
-                               "IMAGE tuvoran"});
+  const std::vector<VxHelpRow> rows = VxHelpViewer::BuildRows(
+      {"TITLE Hello", "TOPIC Sub", "DEF   Term: Meaning", "ACT   Do: It", "TEXT  Body", "IMAGE tuvoran"});
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[0].mText, "[b]Hello[/b]");
   EXPECT_EQ(rows[0].mFontSize, 20);

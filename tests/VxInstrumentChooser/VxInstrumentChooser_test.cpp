@@ -49,7 +49,8 @@ std::vector<std::string> TopRows(const VxPayloadTree& aTree) {
 
 std::vector<std::string> ListTexts(const VxInstrumentTextList& aList) {
   std::vector<std::string> texts;
-  for (const VxRowRecord& row : aList.Rows()) texts.push_back(row.Value(VX_INSTRUMENT_TEXT_KEY).toString().toStdString());
+  for (const VxRowRecord& row : aList.Rows())
+    texts.push_back(row.Value(VX_INSTRUMENT_TEXT_KEY).toString().toStdString());
   return texts;
 }
 
@@ -66,8 +67,8 @@ std::shared_ptr<VxSoundfontInfo> Soundfont(const std::string& aPath, const std::
 // ---- The sources, without widgets ----
 
 TEST(VxInstrumentSources, FoldersNestByPathComponentAndSortByCharacterCode) {
-  const VxJson instruments = VxJson::array({Entry("A\\B\\X"), Entry("A\\C\\Y"), Entry("A\\B\\Z"), Entry("b\\Q"),
-                                            Entry("Loose"), Entry("root\\R")});
+  const VxJson instruments = VxJson::array(
+      {Entry("A\\B\\X"), Entry("A\\C\\Y"), Entry("A\\B\\Z"), Entry("b\\Q"), Entry("Loose"), Entry("root\\R")});
   const VxInstrumentSources sources(instruments, {Soundfont("/sf/one.sf2", "Same"), Soundfont("/sf/two.sf2", "Same"),
                                                   Soundfont("/sf/nameless.sf2", "")});
   const VxInstrumentSource& root = *sources.Root();
@@ -130,8 +131,8 @@ class ChooserTest : public ::testing::Test {
     ASSERT_EQ(library->LoadPacks(plan), 0);
     mLibrary = library;
     auto soundfonts = std::make_shared<VxSoundfontList>();
-    soundfonts->LoadFiles({sFolder->File("sines.sf2"), sFolder->File("zed.sf2"), sFolder->File("copy.sf2"),
-                              sFolder->File("gone.sf2")});
+    soundfonts->LoadFiles(
+        {sFolder->File("sines.sf2"), sFolder->File("zed.sf2"), sFolder->File("copy.sf2"), sFolder->File("gone.sf2")});
     mSoundfonts = soundfonts;
   }
 
@@ -147,7 +148,8 @@ class ChooserTest : public ::testing::Test {
     setup.mTrack = mTrack;
     setup.mLibrary = mLibrary;
     setup.mSoundfonts = mSoundfonts;
-    setup.mPreview = [this](const std::shared_ptr<VxInstrumentRef>& aInstrument, const std::shared_ptr<VxLane>& aTrack) {
+    setup.mPreview = [this](const std::shared_ptr<VxInstrumentRef>& aInstrument,
+                            const std::shared_ptr<VxLane>& aTrack) {
       EXPECT_EQ(aInstrument, mInstrument);
       EXPECT_EQ(aTrack, mTrack);
       mPreviews.push_back(aInstrument->GetName());
@@ -161,8 +163,8 @@ class ChooserTest : public ::testing::Test {
 
   // Clicks the tree row of a source, opening its ancestors first as a user would.
   void ClickSource(VxInstrumentChooser& aChooser, const std::string& aPath) {
-    VxInstrumentSourcePtr source = aPath == "User Soundfonts" ? aChooser.Sources().SoundfontGroup()
-                                                               : aChooser.Sources().Find(aPath);
+    VxInstrumentSourcePtr source =
+        aPath == "User Soundfonts" ? aChooser.Sources().SoundfontGroup() : aChooser.Sources().Find(aPath);
     ASSERT_TRUE(source) << aPath;
     QTreeWidgetItem* row = aChooser.RowOf(*source);
     for (QTreeWidgetItem* up = row->parent(); up; up = up->parent()) up->setExpanded(true);
@@ -332,8 +334,8 @@ TEST_F(ChooserTest, OkAndCancelHandTheValuesToTheirHandlers) {
 
 TEST(VxInstrumentChooserLibrary, EveryDefaultInstrumentAndEveryUserPresetCanBePickedAndHeard) {
   VxTempFolder folder;
-  const std::string command = std::string(VX_TVINSTR) + " --sf2 '" + VX_TEST_TIMGM + "' --out '" + folder.Path() +
-                              "' > /dev/null";
+  const std::string command =
+      std::string(VX_TVINSTR) + " --sf2 '" + VX_TEST_TIMGM + "' --out '" + folder.Path() + "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto library = std::make_shared<VxVoiceBanks>();
   library->SetFolder(folder.Path());
@@ -356,7 +358,8 @@ TEST(VxInstrumentChooserLibrary, EveryDefaultInstrumentAndEveryUserPresetCanBePi
   setup.mPreview = [&](const std::shared_ptr<VxInstrumentRef>& aInstrument, const std::shared_ptr<VxLane>&) {
     int loaded = -1;
     if (aInstrument->GetSourceKind() == VX_INSTRUMENT_SOURCE_PACK) {
-      loaded = synth.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, *aInstrument, library->ReadInstrumentSound(*aInstrument));
+      loaded = synth.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, *aInstrument,
+                                          library->ReadInstrumentSound(*aInstrument));
     } else {
       loaded = synth.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, *aInstrument, nullptr);
     }

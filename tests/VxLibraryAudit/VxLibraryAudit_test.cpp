@@ -111,7 +111,8 @@ TEST_F(LibraryAuditTest, DefectsAreListedInCatalogueOrderWithTheirLogLines) {
          fs::remove(folder / "image01_1.lib");
          fs::create_directory(folder / "image01_1.lib");
        },
-       true, {}},
+       true,
+       {}},
       {"image02_1.lib", [&] { Write("image02_1.lib", ""); }, true, {noHeader}},
       {"image03_1.lib", [&] { Write("image03_1.lib", "VXML"); }, true, {noHeader}},
       {"mask01_1.lib", [&] { Write("mask01_1.lib", "VXMX\x01"); }, true, {wrongMagic}},

@@ -62,15 +62,17 @@ TEST(VxSelectableList, APickReachesTheHandlerFirstAndIsRememberedAfterwards) {
   EXPECT_FALSE(list.LastPickedRow());
   list.Deselect();  // nothing selected: nothing happens
   std::vector<Pick> picks;
-  list.SetPickHandler([&](int aRow, const std::string& aName) { picks.push_back({aRow, aName, list.LastPickedIndex()}); });
+  list.SetPickHandler([&](int aRow, const std::string& aName) {
+    picks.push_back({aRow, aName, list.LastPickedIndex()});
+  });
   list.SetRows(Rows("comment_date", 5));
   Show(list);
 
   VxClickRow(list, 0);
   VxClickRow(list, 1);
   VxClickRow(list, 1);  // the selected row again: picked again (a double click is two quick picks)
-  EXPECT_EQ(picks, (std::vector<Pick>{{0, "DiscoveryComments", -1}, {1, "DiscoveryComments", 0},
-                                      {1, "DiscoveryComments", 1}}));
+  EXPECT_EQ(picks, (std::vector<Pick>{
+                       {0, "DiscoveryComments", -1}, {1, "DiscoveryComments", 0}, {1, "DiscoveryComments", 1}}));
   EXPECT_EQ(list.SelectedRow(), 1);
   EXPECT_EQ(list.LastPickedIndex(), 1);
   EXPECT_EQ(list.LastPickedRow()->Value("comment_date").toString(), "row 1");
@@ -190,7 +192,9 @@ TEST(VxSelectableList, EachListRemembersItsPicksAsItsPageExpects) {
     list->SetListName("Name");
     list->SetRows(Rows(c.mKey, 4));
     std::vector<Pick> picks;
-    list->SetPickHandler([&](int aRow, const std::string& aName) { picks.push_back({aRow, aName, list->LastPickedIndex()}); });
+    list->SetPickHandler([&](int aRow, const std::string& aName) {
+      picks.push_back({aRow, aName, list->LastPickedIndex()});
+    });
     Show(*list);
     VxClickRow(*list, 1);
     VxClickRow(*list, 2);
@@ -269,10 +273,11 @@ TEST(VxListRowTexts, DatesPresetsLengthsAndTempos) {
   const char* kNumber = "Tempo: You must enter a valid number.";
   const char* kRange = "Tempo: The value must be within 4 and 999.";
   const std::vector<Case> cases = {
-      {"120", 120, ""},     {"120.0", 120, ""},  {" 96 ", 96, ""},      {"99.5", 100, ""},    {"4", 4, ""},
-      {"999", 999, ""},     {"3", {}, kRange},   {"1000", {}, kRange},  {"0", {}, kRange},    {"", {}, kNumber},
-      {"fast", {}, kNumber}, {"-120", {}, kNumber}, {"1e3", {}, kNumber}, {"12.0.1", {}, kNumber}, {".", {}, kNumber},
-      {"120.5", 121, ""},   {"99.9", 100, ""},   {"3.5", 4, ""},       {"999.4", 999, ""},   {"999.5", {}, kRange},
+      {"120", 120, ""},      {"120.0", 120, ""},      {" 96 ", 96, ""},      {"99.5", 100, ""},
+      {"4", 4, ""},          {"999", 999, ""},        {"3", {}, kRange},     {"1000", {}, kRange},
+      {"0", {}, kRange},     {"", {}, kNumber},       {"fast", {}, kNumber}, {"-120", {}, kNumber},
+      {"1e3", {}, kNumber},  {"12.0.1", {}, kNumber}, {".", {}, kNumber},    {"120.5", 121, ""},
+      {"99.9", 100, ""},     {"3.5", 4, ""},          {"999.4", 999, ""},    {"999.5", {}, kRange},
       {"12,5", {}, kNumber},
   };
   // The same under the C locale and under locales whose decimal separator is a comma, where the C
@@ -301,8 +306,9 @@ TEST(VxListRowTexts, DatesPresetsLengthsAndTempos) {
 TEST(VxSectionPickPane, OkHandsOverThePickedSectionsNameOrNothingBeforeAPick) {
   std::vector<std::optional<std::string>> oks;
   int cancels = 0;
-  VxSectionPickPane pane({"Bridge", "Chorus", "Verse"},
-                         [&](const std::optional<std::string>& aName) { oks.push_back(aName); }, [&] { ++cancels; });
+  VxSectionPickPane pane(
+      {"Bridge", "Chorus", "Verse"}, [&](const std::optional<std::string>& aName) { oks.push_back(aName); },
+      [&] { ++cancels; });
   Show(pane);
   EXPECT_EQ(pane.List()->LastPickedIndex(), -1);
   // OK before any pick: the callback hears of no section (the popup closes and changes nothing).

@@ -143,9 +143,9 @@ TEST_F(LogTest, PrintFamilyReachesConsoleAndSessionFile) {
             "Session ended at 2025-03-07, 14:06:00\n");
 
   const std::string label = ESC + "[42m LIBRARY " + ESC + "[0m ";
-  EXPECT_EQ(console, label + "Checking a\n" + label + ESC + "[31mChecking a" + ESC + "[0m\n" + ESC +
-                         "[42m SERVER " + ESC + "[0m quiet\nno tag\n" + ESC + "[42m SONG " + ESC + "[0m 42\n" + ESC +
-                         "[42m SONG " + ESC + "[0m 120.0\n" + ESC + "[42m SONG " + ESC + "[0m True\n" + label + ESC +
+  EXPECT_EQ(console, label + "Checking a\n" + label + ESC + "[31mChecking a" + ESC + "[0m\n" + ESC + "[42m SERVER " +
+                         ESC + "[0m quiet\nno tag\n" + ESC + "[42m SONG " + ESC + "[0m 42\n" + ESC + "[42m SONG " +
+                         ESC + "[0m 120.0\n" + ESC + "[42m SONG " + ESC + "[0m True\n" + label + ESC +
                          "[41mERROR 80046722 : bad read" + ESC + "[0m\n");
 }
 
@@ -232,8 +232,8 @@ TEST_F(LogTest, ErrorsGoToTheCallbackWhenOneIsRegistered) {
   console.clear();
 
   std::vector<std::string> calls;
-  SetMessageCallback([&](const std::string& kind, const std::string& text, std::int64_t code,
-                            const std::string& tag, const std::string& element, std::int64_t user) {
+  SetMessageCallback([&](const std::string& kind, const std::string& text, std::int64_t code, const std::string& tag,
+                         const std::string& element, std::int64_t user) {
     calls.push_back(kind + "|" + text + "|" + std::to_string(code) + "|" + tag + "|" + element + "|" +
                     std::to_string(user));
     // A callback that logs through the log itself must not deadlock.
@@ -280,8 +280,8 @@ class CrashReportTest : public LogTest {
   }
   std::vector<std::string> Report() {
     std::vector<std::string> calls;
-    SetMessageCallback([&](const std::string& kind, const std::string& text, std::int64_t code,
-                              const std::string& tag, const std::string& element, std::int64_t user) {
+    SetMessageCallback([&](const std::string& kind, const std::string& text, std::int64_t code, const std::string& tag,
+                           const std::string& element, std::int64_t user) {
       calls.push_back(kind + "|" + text + "|" + std::to_string(code) + "|" + tag + "|" + element + "|" +
                       std::to_string(user));
     });

@@ -108,8 +108,6 @@ TEST(VxWriteAllTest, AFailedWriteReportsItsError) {
   std::signal(SIGPIPE, previous);
 }
 
-TEST(VxWriteAllTest, NothingToWriteSucceedsWithoutWriting) {
-  EXPECT_TRUE(VxWriteAll(-1, nullptr, 0));
-}
+TEST(VxWriteAllTest, NothingToWriteSucceedsWithoutWriting) { EXPECT_TRUE(VxWriteAll(-1, nullptr, 0)); }
 
 }  // namespace

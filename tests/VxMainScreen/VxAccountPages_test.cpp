@@ -70,7 +70,8 @@ class AccountPages : public ::testing::Test {
   // Steps the scheduler until the log-in's handler has closed its wait box (later tasks stay queued).
   void FinishLogIn() {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!OpenPopups().empty() && OpenPopups().back() == "Logging in..." && std::chrono::steady_clock::now() < deadline) {
+    while (!OpenPopups().empty() && OpenPopups().back() == "Logging in..." &&
+           std::chrono::steady_clock::now() < deadline) {
       mCore.RunSchedulerStep();
       std::this_thread::sleep_for(1ms);
     }
@@ -316,9 +317,9 @@ TEST_F(AccountPages, ACreatedAccountIsStoredWithItsAvatarAndShownOnThePanel) {
   mEngine.mAccountResult = 0;
   mAccount.FinishAccountCreation("cy_3", "long password", "cy@example.com", "654321", "Cy", "Plays drums");
   const std::string avatar = "avatar " + std::to_string(UserIdOfName("cy_3")) + " Cy";
-  EXPECT_EQ(mEngine.mAccountRequests.back(), (std::vector<std::string>{"register", "cy_3", "long password",
-                                                                        "cy@example.com", "654321", "Cy",
-                                                                        "Plays drums", avatar}));
+  EXPECT_EQ(mEngine.mAccountRequests.back(),
+            (std::vector<std::string>{"register", "cy_3", "long password", "cy@example.com", "654321", "Cy",
+                                      "Plays drums", avatar}));
   EXPECT_EQ(Store().GetUserId(), UserIdOfName("cy_3"));
   EXPECT_EQ(Store().GetAccountName(), "cy_3");
   EXPECT_EQ(Store().GetPassword(), "long password");
@@ -361,8 +362,9 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_DISPLAY_NAME)], "Dee " + std::to_string(result));
     EXPECT_EQ(OpenPopups(), std::vector<std::string>{"Updating data on server..."});
     RunTasks();
-    EXPECT_EQ(OpenPopups(), std::vector<std::string>{result == 0 ? "Profile changed successfully"
-                                                                 : "Profile could not be changed. Please try again later."});
+    EXPECT_EQ(OpenPopups(),
+              std::vector<std::string>{result == 0 ? "Profile changed successfully"
+                                                   : "Profile could not be changed. Please try again later."});
     EXPECT_EQ(mEngine.mHelpKeys.back(), "!restore");
     EXPECT_EQ(Store().GetDisplayName(), "Dee " + std::to_string(result));
     PressTopMessage();
@@ -381,7 +383,8 @@ TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
   mCore.OpenPopup({"", VxWidgetContent{"emailPopup", {}}, {}, {}});
   mEngine.mAccountResult = 0;
   mAccount.ChangeEmail("new@example.com", "111111");
-  EXPECT_EQ(mEngine.mAccountRequests.back(), (std::vector<std::string>{"email", "old_name", "new@example.com", "111111"}));
+  EXPECT_EQ(mEngine.mAccountRequests.back(),
+            (std::vector<std::string>{"email", "old_name", "new@example.com", "111111"}));
   EXPECT_EQ(Store().GetEmail(), "new@example.com");
   EXPECT_EQ(OpenPopups(), (std::vector<std::string>{"settingsPopup", "Email address successfully changed."}));
   PressTopMessage();

@@ -200,7 +200,8 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
   };
   mHome.OpenRecentProject(2);
   EXPECT_EQ(opened, std::vector<std::string>{"/songs/a.tuvora"});
-  EXPECT_EQ(mEngine.mRecent, (std::vector<std::string>{"/songs/a.tuvora", "/other/[c].tuvora", "/songs/b.tuvora", "", ""}));
+  EXPECT_EQ(mEngine.mRecent,
+            (std::vector<std::string>{"/songs/a.tuvora", "/other/[c].tuvora", "/songs/b.tuvora", "", ""}));
 
   // Removing row 1 moves the others up and leaves the last used place free.
   mHome.RemoveRecentProject(0);

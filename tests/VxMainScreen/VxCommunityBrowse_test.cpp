@@ -25,14 +25,17 @@ namespace {
 using namespace std::chrono_literals;
 
 VxJson Song(std::int64_t aId, std::int64_t aScore = 0) {
-  return {{"id", aId},         {"artist", "Artist " + std::to_string(aId)}, {"title", "Song"},
-          {"upload_time", 1}, {"likes", 2}, {"listed", 1}, {"cover", ""}, {"genre", 3}, {"score", aScore}, {"user_id", 7}};
+  return {{"id", aId},       {"artist", "Artist " + std::to_string(aId)},
+          {"title", "Song"}, {"upload_time", 1},
+          {"likes", 2},      {"listed", 1},
+          {"cover", ""},     {"genre", 3},
+          {"score", aScore}, {"user_id", 7}};
 }
 
 VxJson Artist(std::int64_t aId, std::int64_t aFollowers) {
-  return {{"id", aId},           {"display_name", "<b>x</b>"}, {"avatar", "DEF"}, {"bio", "bio"},
-          {"register_time", 1}, {"followers", aFollowers},   {"score", 40},      {"discoveries", 2},
-          {"remixes", 0}};
+  return {{"id", aId},    {"display_name", "<b>x</b>"}, {"avatar", "DEF"},
+          {"bio", "bio"}, {"register_time", 1},         {"followers", aFollowers},
+          {"score", 40},  {"discoveries", 2},           {"remixes", 0}};
 }
 
 VxJson Ok(VxJson aResult) { return {{"status", 0}, {"result", std::move(aResult)}}; }
@@ -99,8 +102,9 @@ TEST_F(CommunityBrowseTest, SongListsComeFromTheServerOnceAnHourInTheServersOrde
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"wait: Downloading list..."});
   RunTasks();
   ASSERT_EQ(Calls("list").size(), 1u);
-  EXPECT_EQ(Calls("list")[0].second, (VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1}, {"songType", 0},
-                                             {"songUploadID", 0}, {"userID", 0}}));
+  EXPECT_EQ(
+      Calls("list")[0].second,
+      (VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1}, {"songType", 0}, {"songUploadID", 0}, {"userID", 0}}));
   EXPECT_TRUE(OpenMessages().empty());
   // The entry that is no record is left out and logged; the others keep the server's order.
   EXPECT_EQ(ShownIds(VX_WIDGET_DISCOVERIES_LIST), (std::vector<std::int64_t>{5, 3, 9}));
@@ -179,7 +183,8 @@ TEST_F(CommunityBrowseTest, ChartsComeInTwoHalvesMergedByScore) {
     EXPECT_EQ(calls[before + 1].second["filterType"], c.mSecondHalf);
     for (std::int64_t filter = 7; filter <= 10; ++filter) {
       const bool expected = std::find(c.mFreshAfter.begin(), c.mFreshAfter.end(), filter) != c.mFreshAfter.end();
-      EXPECT_EQ(mEngine.mHub->IsSongListFresh(VX_LIST_CHARTS, filter, VX_GENRE_ALL), expected) << c.mFilter << " " << filter;
+      EXPECT_EQ(mEngine.mHub->IsSongListFresh(VX_LIST_CHARTS, filter, VX_GENRE_ALL), expected)
+          << c.mFilter << " " << filter;
     }
     if (c.mRemixesFail) {
       EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to download song list from the server!"});
@@ -220,8 +225,13 @@ TEST_F(CommunityBrowseTest, AChosenGenreNarrowsTheRequestAndSurvivesTheFilterBut
 TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixelsOpensTheSong) {
   mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
     if (aCall == "activity") {
-      return Ok({{{"user_id", 3}, {"display_name", "Ann"}, {"avatar", "DEF"}, {"activity_time", 1}, {"comm_ref_id", 0},
-                  {"disc_ref_id", 4711}, {"remix_ref_id", 12}}});
+      return Ok({{{"user_id", 3},
+                  {"display_name", "Ann"},
+                  {"avatar", "DEF"},
+                  {"activity_time", 1},
+                  {"comm_ref_id", 0},
+                  {"disc_ref_id", 4711},
+                  {"remix_ref_id", 12}}});
     }
     if (aCall == "songinfo") return Ok({Song(4711)});
     return Ok(VxJson::array());
@@ -302,7 +312,7 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   EXPECT_EQ(mHost.mBackgrounds[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)], VX_FOLLOWING_COLOUR);
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"You are now following <b>x</b>!"});
   // An information box: its picture is one of the information pictures.
-  const std::vector<std::string> information{"cassette", "cd",         "computer", "disco", "information",
+  const std::vector<std::string> information{"cassette",   "cd",         "computer", "disco", "information",
                                              "instrument", "microphone", "sheet",    "studio"};
   ASSERT_FALSE(mEngine.mPictureNames.empty());
   EXPECT_NE(std::find(information.begin(), information.end(), mEngine.mPictureNames.back()), information.end())

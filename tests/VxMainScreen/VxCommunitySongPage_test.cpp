@@ -24,10 +24,10 @@
 namespace {
 
 VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int64_t aLikes, std::int64_t aListed = 1) {
-  return VxJson{{"type", aType},       {"id", aId},          {"cover", ""},        {"artist", "Ann"},
-                {"title", "Tune"},     {"avatar", ""},       {"user_id", 9},       {"display_name", "[b]ann"},
-                {"upload_time", 0},    {"listed", aListed},  {"plays", aPlays},    {"likes", aLikes},
-                {"comments", 0},       {"remixes", 0},       {"song_desc", ""},    {"origin_disc_id", 0},
+  return VxJson{{"type", aType},        {"id", aId},           {"cover", ""},     {"artist", "Ann"},
+                {"title", "Tune"},      {"avatar", ""},        {"user_id", 9},    {"display_name", "[b]ann"},
+                {"upload_time", 0},     {"listed", aListed},   {"plays", aPlays}, {"likes", aLikes},
+                {"comments", 0},        {"remixes", 0},        {"song_desc", ""}, {"origin_disc_id", 0},
                 {"origin_remix_id", 0}, {"songfile", "a.tvs"}, {"score", 0}};
 }
 
@@ -282,9 +282,11 @@ TEST_F(CommunitySongPage, CommentsAreDownloadedOnceAndShownEscaped) {
   CacheDiscoveries(VxJson::array({song}));
   mPage.FillSongPage(0, "DiscoveriesList");
   ASSERT_EQ(mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_COMMENT_LIST)].size(), 1u);
-  mEngine.mCommentsAnswer = {{"status", 0},
-                             {"result", VxJson::array({VxJson{{"avatar", ""}, {"user_id", 3}, {"display_name", "[/color]"},
-                                                              {"comment", "[b]hi"}, {"comment_time", 0}}})}};
+  mEngine.mCommentsAnswer = {
+      {"status", 0},
+      {"result",
+       VxJson::array({VxJson{
+           {"avatar", ""}, {"user_id", 3}, {"display_name", "[/color]"}, {"comment", "[b]hi"}, {"comment_time", 0}}})}};
   mPage.OnCommentListPick(0, "DiscoveryComments");
   RunTasks();
   mPage.OnCommentListPick(0, "DiscoveryComments");  // at hand now: no second download
@@ -342,7 +344,8 @@ TEST_F(CommunitySongPage, TheButtonsActOnTheSongThePageShowsEvenWhenTheListLostI
   mPage.FillSongPage(1, "DiscoveriesList");
   // The list is put on display again (its selection cleared) while the page still shows the song.
   VxCommunityHub& hub = *mEngine.mHub;
-  hub.MarkSongListDisplayed(hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
+  hub.MarkSongListDisplayed(
+      hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
   ASSERT_TRUE(!hub.GetSelectedSong(VX_LIST_DISCOVERIES) || hub.GetSelectedSong(VX_LIST_DISCOVERIES)->empty());
   mPage.LikeDiscovery();
   RunTasks();
@@ -353,7 +356,8 @@ TEST_F(CommunitySongPage, TheButtonsActOnTheSongThePageShowsEvenWhenTheListLostI
   // A page put back into its empty state acts on nothing.
   mCore.CloseTopPopup();
   mPage.ResetSongPages(VX_LIST_DISCOVERIES);
-  hub.MarkSongListDisplayed(hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
+  hub.MarkSongListDisplayed(
+      hub.GetSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre()));
   mPage.AddDiscoveryComment();
   EXPECT_EQ(TopPopupName(), "");
 }

@@ -102,9 +102,11 @@ TEST_F(Export, TheDialogsOpenOnlyWithASongInTheRememberedOrHomeFolder) {
 }
 
 TEST_F(Export, MidiFileNamesGetTheirExtension) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"song", "song.mid"},         {"song.mid", "song.mid"},   {"song.midi", "song.midi"},
-      {"song.MID", "song.MID.mid"}, {"song.txt", "song.txt.mid"}};
+  const std::pair<const char*, const char*> cases[] = {{"song", "song.mid"},
+                                                       {"song.mid", "song.mid"},
+                                                       {"song.midi", "song.midi"},
+                                                       {"song.MID", "song.MID.mid"},
+                                                       {"song.txt", "song.txt.mid"}};
   for (const auto& [typed, written] : cases) {
     mEngine.ClearPlayerCalls();
     SaveMidi("/tmp/out", typed);
@@ -120,10 +122,10 @@ TEST_F(Export, AudioFileNamesTakeTheFirstPatternOfTheType) {
     const char* pattern;
     const char* written;
   };
-  const Case cases[] = {{"song", "*.wav", "song.wav"},           {"song.wav", "*.wav", "song.wav"},
-                        {"song.WAV", "*.wav", "song.WAV.wav"},   {"song.flac", "*.*", "song.flac.wav"},
-                        {"song", "*.aiff", "song.aiff"},         {"song.aif", "*.aiff", "song.aif.aiff"},
-                        {"song", "*.oga", "song.oga"},           {"song", "", "song.wav"}};
+  const Case cases[] = {{"song", "*.wav", "song.wav"},         {"song.wav", "*.wav", "song.wav"},
+                        {"song.WAV", "*.wav", "song.WAV.wav"}, {"song.flac", "*.*", "song.flac.wav"},
+                        {"song", "*.aiff", "song.aiff"},       {"song.aif", "*.aiff", "song.aif.aiff"},
+                        {"song", "*.oga", "song.oga"},         {"song", "", "song.wav"}};
   for (const Case& c : cases) {
     mEngine.ClearPlayerCalls();
     SaveAudio("/tmp/out", c.typed, c.pattern);

@@ -68,7 +68,8 @@ class ServerAccountEngine : public VxFakeScreenEngine {
   int LogIn(const std::string& aAccountName, const std::string& aPassword) override {
     const VxJson answer = mLink.LogIn(UserIdOfName(aAccountName), aPassword);
     // As the engine facade: a request without a reply in time is told apart from other failures.
-    if (answer.is_object() && answer.contains("error") && Code(answer) == VX_SERVER_TIMED_OUT) return VX_SERVER_TIMED_OUT;
+    if (answer.is_object() && answer.contains("error") && Code(answer) == VX_SERVER_TIMED_OUT)
+      return VX_SERVER_TIMED_OUT;
     if (!answer.is_object() || answer.contains("error") || !answer.contains("status")) return VX_ACCOUNT_NO_ANSWER;
     const int status = static_cast<int>(VxServerLink::ResultCode(answer));
     if (status == 0) {
@@ -102,10 +103,13 @@ class ServerAccountEngine : public VxFakeScreenEngine {
 class MainScreenAccountRoad : public ::testing::Test {
  protected:
   MainScreenAccountRoad()
-      : mEngine(std::make_shared<ServerAccountEngine>(mServer.ClientConfig())), mScreen(mEngine), mCheck(mServer.ClientConfig()) {
+      : mEngine(std::make_shared<ServerAccountEngine>(mServer.ClientConfig())),
+        mScreen(mEngine),
+        mCheck(mServer.ClientConfig()) {
     mScreen.resize(1200, 800);
     // The account panel's labels (the layout is not loaded here).
-    for (std::string_view label : {VX_WIDGET_ACCOUNT_USER_NAME, VX_WIDGET_ACCOUNT_DISPLAY_NAME, VX_WIDGET_ACCOUNT_BIO}) {
+    for (std::string_view label :
+         {VX_WIDGET_ACCOUNT_USER_NAME, VX_WIDGET_ACCOUNT_DISPLAY_NAME, VX_WIDGET_ACCOUNT_BIO}) {
       (new QLabel(&mScreen))->setObjectName(Q(label));
     }
     mScreen.show();
@@ -115,12 +119,12 @@ class MainScreenAccountRoad : public ::testing::Test {
     mScreen.Core().Tasks().RegisterTask(
         VX_TASK_UPLOAD_PROFILE,
         [this](const VxTaskValue&, std::stop_token) -> VxTaskValue {
-          return std::int64_t{ServerAccountEngine::Code(mEngine->mLink.UploadProfile(
-              Store().GetUserId(), Store().GetDisplayName(), Store().GetBio()))};
+          return std::int64_t{ServerAccountEngine::Code(
+              mEngine->mLink.UploadProfile(Store().GetUserId(), Store().GetDisplayName(), Store().GetBio()))};
         },
         [this](const VxTaskRecord& aRecord) { mScreen.Account().OnProfileUploaded(aRecord); });
-    mScreen.Core().Tasks().RegisterTask(VX_TASK_DOWNLOAD_PROFILE,
-                                        [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{0}; });
+    mScreen.Core().Tasks().RegisterTask(
+        VX_TASK_DOWNLOAD_PROFILE, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{0}; });
   }
 
   VxUserStore& Store() { return *mEngine->mUserStore; }

@@ -211,22 +211,25 @@ TEST_F(MainScreenWidget, EnterAndEscapeAnswerEveryPopupAndTheFocusStartsOnTheSaf
   };
   // A dialog whose text field has the focus, with an "OK" and a "Cancel" button.
   auto dialog = [&] {
-    return Core().OpenPopup({"Rename", VxWidgetContent{"rename", [&](QWidget* aParent) -> QWidget* {
-                                                         auto* pane = new QWidget(aParent);
-                                                         auto* layout = new QVBoxLayout(pane);
-                                                         auto* field = new QLineEdit(pane);
-                                                         field->setObjectName("nameField");
-                                                         layout->addWidget(field);
-                                                         for (const char* name : {"cancelButton", "okButton"}) {
-                                                           auto* button = new QPushButton(name, pane);
-                                                           button->setObjectName(name);
-                                                           QObject::connect(button, &QPushButton::clicked, answer(name));
-                                                           layout->addWidget(button);
-                                                         }
-                                                         pane->setFocusProxy(field);
-                                                         return pane;
-                                                       }},
-                             {false, 300, 200}, Core().PopupOverlayColour()});
+    return Core().OpenPopup({"Rename",
+                             VxWidgetContent{"rename",
+                                             [&](QWidget* aParent) -> QWidget* {
+                                               auto* pane = new QWidget(aParent);
+                                               auto* layout = new QVBoxLayout(pane);
+                                               auto* field = new QLineEdit(pane);
+                                               field->setObjectName("nameField");
+                                               layout->addWidget(field);
+                                               for (const char* name : {"cancelButton", "okButton"}) {
+                                                 auto* button = new QPushButton(name, pane);
+                                                 button->setObjectName(name);
+                                                 QObject::connect(button, &QPushButton::clicked, answer(name));
+                                                 layout->addWidget(button);
+                                               }
+                                               pane->setFocusProxy(field);
+                                               return pane;
+                                             }},
+                             {false, 300, 200},
+                             Core().PopupOverlayColour()});
   };
   struct Case {
     const char* mName;
@@ -236,16 +239,19 @@ TEST_F(MainScreenWidget, EnterAndEscapeAnswerEveryPopupAndTheFocusStartsOnTheSaf
     std::string mEscape;   // what Escape ran
   };
   const Case cases[] = {
-      {"message box",
-       [&] { return Core().ShowMessageBox(VX_MESSAGE_DONE, "Done", answer("dismiss")); },
-       "boxOkButton", "dismiss", "dismiss"},
+      {"message box", [&] { return Core().ShowMessageBox(VX_MESSAGE_DONE, "Done", answer("dismiss")); }, "boxOkButton",
+       "dismiss", "dismiss"},
       {"a question whose refusal is safe",
-       [&] { return Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK",
-                                            answer("cancel"), answer("ok")); },
+       [&] {
+         return Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK", answer("cancel"),
+                                        answer("ok"));
+       },
        "boxCancelButton", "cancel", "cancel"},
       {"a question whose acceptance keeps the work",
-       [&] { return Core().ShowConfirmation(VX_MESSAGE_WARNING, "Project was not saved! Do you want to save?", "No",
-                                            "Yes", answer("cancel"), answer("ok"), true); },
+       [&] {
+         return Core().ShowConfirmation(VX_MESSAGE_WARNING, "Project was not saved! Do you want to save?", "No", "Yes",
+                                        answer("cancel"), answer("ok"), true);
+       },
        "boxOkButton", "ok", "ok"},
       {"a dialog with a text field", dialog, "nameField", "okButton", "cancelButton"},
       {"a wait box", [&] { return Core().ShowWaitBox("Downloading list..."); }, "", "", ""},
@@ -351,8 +357,10 @@ TEST_F(MainScreenWidget, KeysSwitchPagesAndPlayButLeaveTextFieldsAndPopupsAlone)
 
 TEST_F(MainScreenWidget, PopupSizesFitTheScreen) {
   const VxPopupId relative = Core().OpenPopup(
-      {"Track Settings", VxWidgetContent{"track settings", [](QWidget* aParent) { return new QLabel("settings", aParent); }},
-       {true, 0.6, 0.8}, Core().PopupOverlayColour()});
+      {"Track Settings",
+       VxWidgetContent{"track settings", [](QWidget* aParent) { return new QLabel("settings", aParent); }},
+       {true, 0.6, 0.8},
+       Core().PopupOverlayColour()});
   EXPECT_EQ(mScreen->Host().PopupLayer(relative)->Frame()->size(), QSize(768, 640));
   EXPECT_EQ(mScreen->PopupContent(relative)->property("text").toString(), "settings");
   mScreen->resize(600, 400);
@@ -387,7 +395,8 @@ TEST_F(MainScreenWidget, TabPanelsReportTheirChanges) {
   Find<QTabWidget>("mainPages")->setCurrentWidget(Find<QWidget>("structurePage"));
   EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_STRUCTURE);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "structure-empty!");
-  EXPECT_EQ(mCanvases.mCalls.back(), (std::tuple<std::string, std::string, std::int64_t>{"arrangementGrid", "cursor", 321}));
+  EXPECT_EQ(mCanvases.mCalls.back(),
+            (std::tuple<std::string, std::string, std::int64_t>{"arrangementGrid", "cursor", 321}));
   // A change made by code through the host is reported the same way.
   Core().Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB);
   EXPECT_EQ(mEngine->mHelpKeys.back(), "community-charts");

@@ -91,10 +91,10 @@ class PhrasePage : public ::testing::Test {
   std::string Text(std::string_view aWidget) { return mHost.mTexts[std::string(aWidget)]; }
   std::vector<int> ButtonStates() {
     std::vector<int> states;
-    for (std::string_view button : {VX_WIDGET_REPLACE_FIRST_BUTTON, VX_WIDGET_REPLACE_SECOND_BUTTON,
-                                    VX_WIDGET_REPLACE_BOTH_BUTTON, VX_WIDGET_RESET_TO_ORIGINAL_BUTTON,
-                                    VX_WIDGET_NEW_VARIATION_BUTTON, VX_WIDGET_EDIT_VARIATION_BUTTON,
-                                    VX_WIDGET_OCTAVE_UP_BUTTON, VX_WIDGET_OCTAVE_DOWN_BUTTON}) {
+    for (std::string_view button :
+         {VX_WIDGET_REPLACE_FIRST_BUTTON, VX_WIDGET_REPLACE_SECOND_BUTTON, VX_WIDGET_REPLACE_BOTH_BUTTON,
+          VX_WIDGET_RESET_TO_ORIGINAL_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON, VX_WIDGET_EDIT_VARIATION_BUTTON,
+          VX_WIDGET_OCTAVE_UP_BUTTON, VX_WIDGET_OCTAVE_DOWN_BUTTON}) {
       states.push_back(Enabled(button) ? 1 : 0);
     }
     return states;
@@ -176,15 +176,25 @@ TEST_F(PhrasePage, TheActionButtonsFollowWhatIsShown) {
   };
   const std::vector<Case> cases = {
       {"pack phrase", [&] { mPage.ShowInNoteViewWithSelectors(mPhrase); }, {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"service phrase", [&] { mPhrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER); mPage.ShowInNoteViewWithSelectors(mPhrase); },
+      {"service phrase",
+       [&] {
+         mPhrase->SetOrigin(VX_PHRASE_ORIGIN_SERVER);
+         mPage.ShowInNoteViewWithSelectors(mPhrase);
+       },
        {1, 1, 1, 0, 0, 0, 0, 0}},
-      {"imported phrase", [&] { mPhrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT); mPage.ShowInNoteViewWithSelectors(mPhrase); },
+      {"imported phrase",
+       [&] {
+         mPhrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT);
+         mPage.ShowInNoteViewWithSelectors(mPhrase);
+       },
        {0, 0, 0, 0, 0, 0, 0, 0}},
       {"as original", [&] { mPage.ShowInNoteViewWithSelectors(mFirst); }, {0, 0, 0, 0, 1, 0, 1, 1}},
-      {"with operation", [&] {
+      {"with operation",
+       [&] {
          mSecond->SetParameters(VxJson{{"Type", 3}, {"Offset", 5}});
          mPage.ShowInNoteViewWithSelectors(mSecond);
-       }, {0, 0, 0, 1, 1, 1, 1, 1}},
+       },
+       {0, 0, 0, 1, 1, 1, 1, 1}},
   };
   for (const Case& c : cases) {
     c.show();

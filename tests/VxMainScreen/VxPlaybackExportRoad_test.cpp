@@ -74,7 +74,8 @@ class PlaybackExportRoad : public ::testing::Test {
     VxQuietLog();
     sServer = new VxRefTestServer(VxEngineLibraryFolder(), 1000);
     VxServerLink link(sServer->ClientConfig());
-    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), kUser, "road@example.org", kPassword), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), kUser, "road@example.org", kPassword),
+              0);
   }
   static void TearDownTestSuite() {
     delete sServer;
@@ -92,7 +93,8 @@ class PlaybackExportRoad : public ::testing::Test {
     ASSERT_EQ(mEngine->PrepareManagers([this](VxMidiInputEvent& aEvent) {
       VxMainScreen* screen = mMidiScreen.load();
       return screen && screen->Phrase().OnMidiInput(aEvent);
-    }), 0);
+    }),
+              0);
     ASSERT_EQ(mEngine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
     ASSERT_EQ(mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], 10), 0);
     ASSERT_EQ(FetchSeeds(*mEngine), 0);
@@ -101,14 +103,17 @@ class PlaybackExportRoad : public ::testing::Test {
     mScreen = std::make_unique<VxMainScreen>(std::make_shared<VxEngineBridge>(mEngine));
     mScreen->resize(900, 600);
     mSlider = new QSlider(Qt::Horizontal, mScreen.get());
-    mSlider->setObjectName(QString::fromUtf8(VX_WIDGET_SONG_POSITION_SLIDER.data(), VX_WIDGET_SONG_POSITION_SLIDER.size()));
+    mSlider->setObjectName(
+        QString::fromUtf8(VX_WIDGET_SONG_POSITION_SLIDER.data(), VX_WIDGET_SONG_POSITION_SLIDER.size()));
     mSlider->setRange(0, 10000);
-    for (std::string_view name : {VX_WIDGET_SONG_POSITION_LABEL, VX_WIDGET_SONG_LENGTH_LABEL, VX_WIDGET_CURRENT_SONG_LABEL}) {
+    for (std::string_view name :
+         {VX_WIDGET_SONG_POSITION_LABEL, VX_WIDGET_SONG_LENGTH_LABEL, VX_WIDGET_CURRENT_SONG_LABEL}) {
       auto* label = new QLabel(mScreen.get());
       label->setObjectName(QString::fromUtf8(name.data(), name.size()));
     }
     mFiles = new VxSoundfontFileList(mScreen.get());
-    mFiles->setObjectName(QString::fromUtf8(VX_WIDGET_SOUNDFONT_FILE_LIST.data(), VX_WIDGET_SOUNDFONT_FILE_LIST.size()));
+    mFiles->setObjectName(
+        QString::fromUtf8(VX_WIDGET_SOUNDFONT_FILE_LIST.data(), VX_WIDGET_SOUNDFONT_FILE_LIST.size()));
     mFiles->SetListName(VX_LIST_SOUNDFONT_FILES);
     mPresets = new VxSoundfontPresetList(mScreen.get());
     mPresets->setObjectName(
@@ -270,7 +275,8 @@ TEST_F(PlaybackExportRoad, EveryAudioTypeIsWrittenWholeOrReportedWithoutAFile) {
     }
   }
   EXPECT_GE(written, 12);
-  for (const char* needed : {"/song.wav", "/song.flac", "/song.oga"}) EXPECT_GT(VxReadAudio(mFolder + needed).mFrames, 0);
+  for (const char* needed : {"/song.wav", "/song.flac", "/song.oga"})
+    EXPECT_GT(VxReadAudio(mFolder + needed).mFrames, 0);
 }
 
 TEST_F(PlaybackExportRoad, TheSoundfontListsShowTheirRowsAndReportPicks) {

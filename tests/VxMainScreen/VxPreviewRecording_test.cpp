@@ -357,7 +357,9 @@ TEST_F(PreviewAndRecording, TheRecordingEndsWithItsPreviewHoweverThePreviewEnds)
        false},
       {"the song's play button", [this] { mTransport.Play(); }, true},
       {"a note picked for its preview",
-       [this] { mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 40}, {"length", 10}, {"velocity", 9}}); },
+       [this] {
+         mTransport.PreviewNote(VxJson{{"track", 1}, {"note", 40}, {"length", 10}, {"velocity", 9}});
+       },
        false},
       {"another phrase shown", [this] { Show(mPassage); }, false},
   };

@@ -182,7 +182,8 @@ TEST_F(RecordingRoad, NotesFromTheMidiInputLandInThePhraseAtThePlayersTicks) {
   core.PushContext(VX_UI_CONTEXT_RECORDING);
   ASSERT_EQ(mEngine->Play(), 0);
   const auto start = std::chrono::steady_clock::now();
-  while (mEngine->GetPlayPosition() < 100 && std::chrono::steady_clock::now() - start < 5s) std::this_thread::sleep_for(5ms);
+  while (mEngine->GetPlayPosition() < 100 && std::chrono::steady_clock::now() - start < 5s)
+    std::this_thread::sleep_for(5ms);
   ASSERT_EQ(mEngine->GetPlayerStatus(), VX_PLAYER_PLAYING);
 
   // Two notes played and released, one still held when the recording ends; a controller is ignored.

@@ -113,8 +113,9 @@ TEST_F(ScreenCore, ContextsArePushedAndPoppedWithTheirLogLines) {
   EXPECT_EQ(mCore->CurrentContextFromAnyThread(), VX_UI_CONTEXT_TRACK_SETTINGS);
   mCore->PopContext();
   EXPECT_EQ(mCore->CurrentContext(), VX_UI_CONTEXT_NONE);
-  EXPECT_EQ(mLog.Lines(), (std::vector<std::string>{"CONTEXT  Pushing Context: ?????? (1)", "CONTEXT  Popping Context: ?????? (1)",
-                                                    "CONTEXT  Current Context: ?????? (0)"}));
+  EXPECT_EQ(mLog.Lines(),
+            (std::vector<std::string>{"CONTEXT  Pushing Context: ?????? (1)", "CONTEXT  Popping Context: ?????? (1)",
+                                      "CONTEXT  Current Context: ?????? (0)"}));
 
   mCore->PushContext(VX_UI_CONTEXT_COUNT_IN);
   mCore->PopContext();
@@ -161,7 +162,8 @@ TEST_F(ScreenCore, ClosingOrAskingWithNoPopupOpenIsReported) {
 
 TEST_F(ScreenCore, AWaitBoxIsClosedByItsIdentityUnderAnotherPopup) {
   const VxPopupId wait = mCore->ShowWaitBox("Exporting audio...");
-  const VxPopupId dialog = mCore->OpenPopup({"Downloads", VxWidgetContent{"download dialog", {}}, {false, 500, 300}, {}});
+  const VxPopupId dialog =
+      mCore->OpenPopup({"Downloads", VxWidgetContent{"download dialog", {}}, {false, 500, 300}, {}});
   mCore->ClosePopup(wait);
   EXPECT_EQ(mHost.OpenPopups(), std::vector<VxPopupId>{dialog});
   EXPECT_EQ(mCore->PopupStack(), std::vector<VxPopupId>{dialog});
@@ -188,8 +190,8 @@ TEST_F(ScreenCore, TheOverlayFollowsTheHelpPanelSettingForNewPopups) {
 TEST_F(ScreenCore, TheThreeBoxes) {
   int cancels = 0;
   int oks = 0;
-  const VxPopupId message = mCore->ShowMessageBox(VX_MESSAGE_DONE, "The MIDI file was saved successfully",
-                                                  mCore->CloseTopPopupAction());
+  const VxPopupId message =
+      mCore->ShowMessageBox(VX_MESSAGE_DONE, "The MIDI file was saved successfully", mCore->CloseTopPopupAction());
   const VxPopupId question = mCore->ShowConfirmation(
       VX_MESSAGE_WARNING, "The current project has not been saved! Proceed?", "No", "Yes", [&] { ++cancels; },
       [&] { ++oks; });
@@ -245,15 +247,15 @@ TEST_F(ScreenCore, AButtonCallbackThatFailsIsReported) {
 TEST_F(ScreenCore, BoxPictures) {
   struct Case {
     int mKind;
-    std::size_t mDrawn;           // what the draw returns
+    std::size_t mDrawn;  // what the draw returns
     const char* mPicture;
     bool mDraws;
   };
   const Case cases[] = {
-      {VX_MESSAGE_INFORMATION, 8, "studio", true},     {VX_MESSAGE_QUESTION, 0, "question", false},
-      {VX_MESSAGE_SUCCESS, 2, "ok", true},       {VX_MESSAGE_FAILURE, 0, "sad", true},
-      {VX_MESSAGE_DONE, 1, "listening", true}, {VX_MESSAGE_GREETING, 0, "heart", true},
-      {VX_MESSAGE_WARNING, 0, "sad", true},      {VX_MESSAGE_IDEA, 1, "idea", true},
+      {VX_MESSAGE_INFORMATION, 8, "studio", true}, {VX_MESSAGE_QUESTION, 0, "question", false},
+      {VX_MESSAGE_SUCCESS, 2, "ok", true},         {VX_MESSAGE_FAILURE, 0, "sad", true},
+      {VX_MESSAGE_DONE, 1, "listening", true},     {VX_MESSAGE_GREETING, 0, "heart", true},
+      {VX_MESSAGE_WARNING, 0, "sad", true},        {VX_MESSAGE_IDEA, 1, "idea", true},
   };
   for (const Case& c : cases) {
     int draws = 0;
@@ -288,7 +290,8 @@ TEST_F(ScreenCore, AnErrorIsLoggedAndSentWithTheLoggedInUser) {
   RunAllTasks();
   const auto events = mEngine.SentEvents();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(JsonSavedText(events[0]), R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!", "user": 42})");
+  EXPECT_EQ(JsonSavedText(events[0]),
+            R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!", "user": 42})");
   EXPECT_TRUE(mLog.Contains("APP  Reporting event..."));
 }
 
@@ -331,8 +334,9 @@ TEST_F(ScreenCore, ABurstOfErrorsQueuesABoundedNumberOfReports) {
 }
 
 TEST_F(ScreenCore, AFailingWorkerIsReportedFromItsThread) {
-  mCore->Tasks().RegisterTask(
-      VX_TASK_DOWNLOAD_SONG_LIST, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("bad list"); });
+  mCore->Tasks().RegisterTask(VX_TASK_DOWNLOAD_SONG_LIST, [](const VxTaskValue&, std::stop_token) -> VxTaskValue {
+    throw std::runtime_error("bad list");
+  });
   mCore->Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST);
   RunAllTasks();
   const auto events = mEngine.SentEvents();
@@ -452,8 +456,9 @@ TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   mHost.mCurrentTabs["libraryLists"] = "soundfontsTab";
   navigation.OnTabChanged("library");
   navigation.OnTabChanged("settings");
-  EXPECT_EQ(mEngine.mHelpKeys, (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
-                                                         "community-charts", "community-artists", "library-soundfonts"}));
+  EXPECT_EQ(mEngine.mHelpKeys,
+            (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
+                                      "community-charts", "community-artists", "library-soundfonts"}));
   EXPECT_EQ(navigation.ShownPage(), VX_PAGE_PROJECT);
 }
 
@@ -650,7 +655,7 @@ TEST_F(Playback, SliderAndElapsedTime) {
   };
   const Case cases[] = {
       {0, 18500, 185, 0.0, "00:00"},     {7400, 18500, 185, 0.4, "01:14"}, {7500, 18500, 185, 7500.0 / 18500, "01:15"},
-      {6005, 6005, 6005, 1.0, "100:05"}, {500, 0, 0, 0.0, "00:00"},         {20000, 18500, 185, 1.0, "03:05"},
+      {6005, 6005, 6005, 1.0, "100:05"}, {500, 0, 0, 0.0, "00:00"},        {20000, 18500, 185, 1.0, "03:05"},
   };
   for (const Case& c : cases) {
     Play(c.mTick, c.mLengthTicks, c.mLengthSeconds);
@@ -752,12 +757,11 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   };
 
   mCurrentSong->RefreshForCurrentSong();
-  EXPECT_EQ(mHost.mCalls,
-            (std::vector<std::string>{"SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
-                                      "ShowSong trackHeaders none",
-                                      "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
-                                      "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length",
-                                      "note view"}));
+  EXPECT_EQ(mHost.mCalls, (std::vector<std::string>{
+                              "SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
+                              "ShowSong trackHeaders none", "ShowSong arrangementGrid none",
+                              "SetScrollPosition arrangementScroll h 0.0", "SetScrollPosition pianoRollScroll v 0.5",
+                              "refill menus", "refresh length", "note view"}));
   EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
   mEngine.mSong = std::make_shared<VxTune>();

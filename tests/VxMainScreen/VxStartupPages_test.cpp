@@ -38,11 +38,12 @@ class StartupPages : public ::testing::Test {
  protected:
   StartupPages()
       : mCore(mHost, mEngine),
-        mStartup(mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1", [this](const std::string& aFolder) {
-          mCheckedFolder = aFolder;
-          if (mCheckThrows) throw std::runtime_error("disk gone");
-          return mCheckResult;
-        }),
+        mStartup(mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1",
+                 [this](const std::string& aFolder) {
+                   mCheckedFolder = aFolder;
+                   if (mCheckThrows) throw std::runtime_error("disk gone");
+                   return mCheckResult;
+                 }),
         mPhrase(mCore, mPages),
         mSetup(mCore, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages, mStartup) {}
 
@@ -135,13 +136,15 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     int mPhase;
     bool mExit;
   };
-  for (const Case& c : {Case{0, "OK", VX_STARTUP_PREPARE, false}, Case{5, "The disk is full.", VX_STARTUP_IDLE, true}}) {
+  for (const Case& c :
+       {Case{0, "OK", VX_STARTUP_PREPARE, false}, Case{5, "The disk is full.", VX_STARTUP_IDLE, true}}) {
     SCOPED_TRACE(c.mCode);
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
     VxScreenCore core(host, engine);
     VxFakePageSeams pages;
-    VxStartupPhases startup(core, &pages, pages, pages, "/opt/tuvora/0.9.1", [](const std::string&) { return Missing(3); });
+    VxStartupPhases startup(core, &pages, pages, pages, "/opt/tuvora/0.9.1",
+                            [](const std::string&) { return Missing(3); });
     VxJson records;
     std::string folder;
     std::function<void(int, const std::string&)> finished;
@@ -205,7 +208,7 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
   const Case cases[] = {
       {7, 0, std::string(VX_STARTUP_ERROR_TEXT) + "7"},
       {0, 31, std::string(VX_STARTUP_ERROR_TEXT) + "31"},  // the cached news could not be read
-      {-2, 0, ""},                                          // below zero counts as success
+      {-2, 0, ""},                                         // below zero counts as success
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mManagers);
@@ -252,7 +255,9 @@ TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
   std::filesystem::create_directories(root / "library");
   std::filesystem::create_directories(root / "logs");
   { std::ofstream(root / "settings.bin") << "x"; }
-  VxStartupPhases startup(mCore, nullptr, mPages, mPages, (root / "1.0").string(), [](const std::string&) { return VxLibraryCheck{0, {}}; });
+  VxStartupPhases startup(mCore, nullptr, mPages, mPages, (root / "1.0").string(), [](const std::string&) {
+    return VxLibraryCheck{0, {}};
+  });
   startup.QueueLibraryCheck();
   RunTasks();
   EXPECT_EQ(mEngine.DataFolder(), root.string());
@@ -305,8 +310,9 @@ TEST_F(StartupPages, TheSetupFillsThePagesAndEndsTheStartup) {
   EXPECT_EQ(mCore.PlainButtonColour(), (VxColour{0.2, 0.3, 0.4, 1.0}));
   EXPECT_EQ(mEngine.mHelpKeys.back(), "home-welcome");
   EXPECT_EQ(mHost.mRows[std::string(VX_WIDGET_OPERATION_MENU)].size(), 5u);
-  EXPECT_EQ(mHost.mRecords[std::string(VX_WIDGET_INSTRUMENT_PACK_LIST)],
-            (std::vector<VxTextRecord>{{{"name", "Violins"}, {"items", "7"}, {"version", "1"}, {"date", "2024-03-07"}}}));
+  EXPECT_EQ(
+      mHost.mRecords[std::string(VX_WIDGET_INSTRUMENT_PACK_LIST)],
+      (std::vector<VxTextRecord>{{{"name", "Violins"}, {"items", "7"}, {"version", "1"}, {"date", "2024-03-07"}}}));
   const auto& phrases = mHost.mRecords[std::string(VX_WIDGET_PHRASE_PACK_LIST)];
   ASSERT_EQ(phrases.size(), 2u);
   EXPECT_EQ(phrases[0][3].second, "2005-06-01");

@@ -36,8 +36,8 @@ class StructurePage : public ::testing::Test {
     mBass = AddTrack(*mSong, "Bass", 0);
     mLead = AddTrack(*mSong, "Lead", 1);
     mDrums = AddTrack(*mSong, "Drums", 9);
-    mBassPhrase = AddPassage(*mSong, 0, 1, 1, {{36, 0, 3000, 100}});         // one measure
-    mLeadPhrase = AddPassage(*mSong, 1, 1, 1, {{60, 0, 7000, 90}});          // two measures
+    mBassPhrase = AddPassage(*mSong, 0, 1, 1, {{36, 0, 3000, 100}});  // one measure
+    mLeadPhrase = AddPassage(*mSong, 1, 1, 1, {{60, 0, 7000, 90}});   // two measures
     mDrumPhrase = AddPassage(*mSong, 2, 1, 1, {{38, 0, 1000, 110}});
     mVerse = AddPart(*mSong, 1, 1, "Verse");
     mSong->Place(mVerse, mBassPhrase);
@@ -77,8 +77,9 @@ class StructurePage : public ::testing::Test {
   }
   std::vector<std::string> Enabled() {
     std::vector<std::string> names;
-    for (std::string_view button : {VX_WIDGET_MOVE_LEFT_BUTTON, VX_WIDGET_MOVE_RIGHT_BUTTON, VX_WIDGET_INSERT_PART_BUTTON,
-                                    VX_WIDGET_REMOVE_BUTTON, VX_WIDGET_EDIT_BUTTON, VX_WIDGET_DUPLICATE_BUTTON}) {
+    for (std::string_view button :
+         {VX_WIDGET_MOVE_LEFT_BUTTON, VX_WIDGET_MOVE_RIGHT_BUTTON, VX_WIDGET_INSERT_PART_BUTTON,
+          VX_WIDGET_REMOVE_BUTTON, VX_WIDGET_EDIT_BUTTON, VX_WIDGET_DUPLICATE_BUTTON}) {
       if (mHost.mEnabled[std::string(button)]) names.emplace_back(button);
     }
     return names;

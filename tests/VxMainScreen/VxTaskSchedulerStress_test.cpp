@@ -55,7 +55,8 @@ TEST(VxTaskSchedulerStress, EightProducersTenThousandTasks) {
   std::vector<std::thread> producers;
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&tasks, p] {
-      for (int i = 0; i < kPerProducer; ++i) tasks.QueueTask(VX_TASK_REGISTER_EVENT, VxJson{{"producer", p}, {"sequence", i}});
+      for (int i = 0; i < kPerProducer; ++i)
+        tasks.QueueTask(VX_TASK_REGISTER_EVENT, VxJson{{"producer", p}, {"sequence", i}});
     });
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);

@@ -159,7 +159,8 @@ TEST(VxTaskScheduler, AWorkerThatThrowsCompletesWithAFailureAndTheQueueGoesOn) {
   std::optional<VxTaskFailure> failure;
   VxTaskScheduler tasks;
   tasks.RegisterTask(
-      VX_TASK_RENDER_AUDIO, [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("disk full"); },
+      VX_TASK_RENDER_AUDIO,
+      [](const VxTaskValue&, std::stop_token) -> VxTaskValue { throw std::runtime_error("disk full"); },
       [&](const VxTaskRecord& aRecord) { failure = TaskFailureOf(aRecord.mResult); });
   RegisterJournalled(tasks, VX_TASK_UPLOAD_COMMENT, journal);
   tasks.QueueTask(VX_TASK_RENDER_AUDIO);
@@ -198,8 +199,9 @@ TEST(VxTaskScheduler, CodesWithoutAWorkerAreRefused) {
     VxTaskScheduler tasks;
     EXPECT_FALSE(tasks.QueueTask(code)) << code;
     EXPECT_FALSE(tasks.HasPendingTasks()) << code;
-    EXPECT_EQ(log.Matching("ERROR 40618837 : No worker for background task ?????? (" + std::to_string(code) + ")").size(),
-              1u);
+    EXPECT_EQ(
+        log.Matching("ERROR 40618837 : No worker for background task ?????? (" + std::to_string(code) + ")").size(),
+        1u);
     EXPECT_TRUE(log.Matching("Adding task").empty());
   }
 }
@@ -207,7 +209,8 @@ TEST(VxTaskScheduler, CodesWithoutAWorkerAreRefused) {
 TEST(VxTaskScheduler, TasksQueuedByWorkersAndHandlersRunAfterTheEarlierOnes) {
   Journal journal;
   VxTaskScheduler tasks;
-  for (int code : {VX_TASK_REPLACEMENT_PHRASE, VX_TASK_REGISTER_EVENT, VX_TASK_DOWNLOAD_ARTICLE_IMAGE}) RegisterJournalled(tasks, code, journal);
+  for (int code : {VX_TASK_REPLACEMENT_PHRASE, VX_TASK_REGISTER_EVENT, VX_TASK_DOWNLOAD_ARTICLE_IMAGE})
+    RegisterJournalled(tasks, code, journal);
   // The news refresh queues an image task from its worker; the compose handler queues the checksum task.
   tasks.RegisterTask(VX_TASK_REFRESH_NEWS, [&](const VxTaskValue&, std::stop_token) -> VxTaskValue {
     journal.Add("start 3");
@@ -229,8 +232,9 @@ TEST(VxTaskScheduler, TasksQueuedByWorkersAndHandlersRunAfterTheEarlierOnes) {
   tasks.QueueTask(VX_TASK_REFRESH_NEWS);
   tasks.QueueTask(VX_TASK_COMPOSE_CATALOGUE_SONG);
   tasks.QueueTask(VX_TASK_REPLACEMENT_PHRASE);
-  StepUntil(tasks, [&] { return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask() &&
-                                journal.Size() == 9; });
+  StepUntil(tasks, [&] {
+    return !tasks.HasPendingTasks() && !tasks.HasRunningTask() && !tasks.HasFinishedTask() && journal.Size() == 9;
+  });
   EXPECT_EQ(journal.Entries(),
             (std::vector<std::string>{"start 3", "start 7", "handled 7", "start 11", "handled 11 = 11", "start 4",
                                       "handled 4 = 4", "start 30", "handled 30 = 30"}));
@@ -266,8 +270,8 @@ TEST(VxTaskScheduler, StartAndCompletionLines) {
     if (c.mStartLine) {
       EXPECT_EQ(lines[1], c.mStartLine);
     }
-    EXPECT_EQ(lines.back(), "APP_BGTASK  Completing BG Task: ?????? (" + std::to_string(c.mCode) + ") = {\"task\": " +
-                                std::to_string(c.mCode) + ", \"data\": null, \"result\": 0}");
+    EXPECT_EQ(lines.back(), "APP_BGTASK  Completing BG Task: ?????? (" + std::to_string(c.mCode) +
+                                ") = {\"task\": " + std::to_string(c.mCode) + ", \"data\": null, \"result\": 0}");
   }
 }
 

@@ -130,10 +130,18 @@ TEST_F(Transport, APlayerThatCannotStartOrReloadLeavesTheSongStoppedAndSaysWhy) 
     Calls calls;
   };
   const Case cases[] = {
-      {"start refused", VX_SONG_PLAYER_READY, &mEngine.mStartResult, 41230077, "The player could not start the song. Error 41230077.",
+      {"start refused",
+       VX_SONG_PLAYER_READY,
+       &mEngine.mStartResult,
+       41230077,
+       "The player could not start the song. Error 41230077.",
        {"play"}},
-      {"reload refused", VX_SONG_PLAYER_ENDED, &mEngine.mReloadResult, 41230078,
-       "The song could not be loaded into the player. Error 41230078.", {"reload"}},
+      {"reload refused",
+       VX_SONG_PLAYER_ENDED,
+       &mEngine.mReloadResult,
+       41230078,
+       "The song could not be loaded into the player. Error 41230078.",
+       {"reload"}},
   };
   for (const Case& c : cases) {
     mPage->Playback().mSongPlayerState = c.songState;
@@ -340,8 +348,8 @@ TEST_F(Transport, AnEditedSongIsRebuiltAndStampedBeforeItPlaysAgain) {
 TEST_F(Transport, TheFirstChangeOfASongOutsideTheProjectAddsItAndSaysSo) {
   mEngine.mSong->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
   mPage->Playback().mSongPlayerState = VX_SONG_PLAYER_PAUSED;
-  const auto before = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto before =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   mPage->OnSongChanged();
   EXPECT_TRUE(mEngine.mSong->IsInAlbum());
   EXPECT_TRUE(mEngine.mSong->HasUnsavedChanges());

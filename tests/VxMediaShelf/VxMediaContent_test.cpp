@@ -98,9 +98,9 @@ TEST_F(VxMediaContent, CoverPicturesMasksAndFontsAreUsable) {
 
 TEST_F(VxMediaContent, CharacterPicturesForEveryName) {
   const std::vector<std::string> prefixes = {
-      "pose",    "duet",  "tuvorans", "cassette", "cd",      "computer",  "disco",     "information", "instrument",
-      "microphone", "sheet", "studio", "question", "finish", "money",     "ok",        "sad",         "stop",
-      "handsup", "listening", "heart", "hello",   "warning",  "confident", "idea"};
+      "pose",       "duet",      "tuvorans", "cassette", "cd",      "computer",  "disco", "information", "instrument",
+      "microphone", "sheet",     "studio",   "question", "finish",  "money",     "ok",    "sad",         "stop",
+      "handsup",    "listening", "heart",    "hello",    "warning", "confident", "idea"};
   for (const std::string& prefix : prefixes) {
     const std::vector<std::string> names = sShelf->ListResourceNames(sShelf->CharacterLibrary(), prefix);
     ASSERT_FALSE(names.empty()) << prefix;
@@ -130,7 +130,8 @@ TEST_F(VxMediaContent, HelpTopicsForEveryKey) {
     }
     if (line.empty()) continue;
     static const std::vector<std::string> fields = {"TITLE ", "TOPIC ", "DEF   ", "ACT   ", "TEXT  ", "IMAGE "};
-    const auto field = std::find_if(fields.begin(), fields.end(), [&](const std::string& f) { return line.starts_with(f); });
+    const auto field =
+        std::find_if(fields.begin(), fields.end(), [&](const std::string& f) { return line.starts_with(f); });
     ASSERT_NE(field, fields.end()) << "line without a keyword: " << line;
     ASSERT_GT(line.size(), 6u) << line;
     EXPECT_NE(line[6], ' ') << line;
@@ -141,16 +142,43 @@ TEST_F(VxMediaContent, HelpTopicsForEveryKey) {
     }
     if (*field == "IMAGE " && value != "tuvoran") pictures.insert(value);
   }
-  const std::vector<std::string> keys = {
-      "home-welcome", "home", "songs", "project", "structure", "structure-empty!", "fragments", "fragments-empty!",
-      "community-discoveries", "community-remixes", "community-charts", "community-artists", "community-activity",
-      "library-system", "library-soundfonts", "home-profile-edit!", "home-settings!", "home-about!", "track-settings",
-      "community-share-discovery!", "community-share-remix!", "community-song-selected", "tuvora-song-selected",
-      "songs-tuvora-newpack!", "songs-tuvora-packbyartist!", "songs-tuvora-packbygenre!",
-      "structure-fragment-selected!", "structure-part-selected!", "structure-track-selected!",
-      "structure-free-space!", "fragments-original-selected!", "fragments-variation-selected!",
-      "fragments-note-selected-original!", "fragments-note-selected-variation!", "fragments-import",
-      "global-export-midi-pro!", "global-export-audio-pro!"};
+  const std::vector<std::string> keys = {"home-welcome",
+                                         "home",
+                                         "songs",
+                                         "project",
+                                         "structure",
+                                         "structure-empty!",
+                                         "fragments",
+                                         "fragments-empty!",
+                                         "community-discoveries",
+                                         "community-remixes",
+                                         "community-charts",
+                                         "community-artists",
+                                         "community-activity",
+                                         "library-system",
+                                         "library-soundfonts",
+                                         "home-profile-edit!",
+                                         "home-settings!",
+                                         "home-about!",
+                                         "track-settings",
+                                         "community-share-discovery!",
+                                         "community-share-remix!",
+                                         "community-song-selected",
+                                         "tuvora-song-selected",
+                                         "songs-tuvora-newpack!",
+                                         "songs-tuvora-packbyartist!",
+                                         "songs-tuvora-packbygenre!",
+                                         "structure-fragment-selected!",
+                                         "structure-part-selected!",
+                                         "structure-track-selected!",
+                                         "structure-free-space!",
+                                         "fragments-original-selected!",
+                                         "fragments-variation-selected!",
+                                         "fragments-note-selected-original!",
+                                         "fragments-note-selected-variation!",
+                                         "fragments-import",
+                                         "global-export-midi-pro!",
+                                         "global-export-audio-pro!"};
   EXPECT_EQ(keys.size(), 37u);  // with "!restore", which names no topic of its own
   for (const std::string& key : keys) {
     if (key.ends_with("!")) {
@@ -189,7 +217,8 @@ std::string PatternFault(const std::string& aPattern, std::size_t aVerbForms) {
       const char code = aPattern[i + 1];
       if (std::string_view("ANpnVCFLGa").find(code) == std::string_view::npos) return "unknown code";
       if (code == 'V') {
-        if (i + 2 >= aPattern.size() || aPattern[i + 2] < '0' || aPattern[i + 2] > '9') return "verb code without digit";
+        if (i + 2 >= aPattern.size() || aPattern[i + 2] < '0' || aPattern[i + 2] > '9')
+          return "verb code without digit";
         if (static_cast<std::size_t>(aPattern[i + 2] - '0') > aVerbForms) return "verb form out of range";
       }
       if (code == 'a' && (i + 3 >= aPattern.size() || aPattern[i + 2] != ' ')) return "article without a word";
@@ -214,9 +243,9 @@ TEST_F(VxMediaContent, WordListsSpeakThePatternLanguage) {
       EXPECT_FALSE(!line.empty() && (line.front() == ' ' || line.back() == ' ')) << name << ": '" << line << "'";
     }
   }
-  const std::pair<const char*, std::size_t> sizes[] = {{"nouns.txt", 250}, {"verbs.txt", 80}, {"adjectives.txt", 150},
-                                                       {"locations.txt", 100}, {"songs.txt", 70}, {"bands.txt", 50},
-                                                       {"first_names.txt", 120}, {"last_names.txt", 120}};
+  const std::pair<const char*, std::size_t> sizes[] = {
+      {"nouns.txt", 250}, {"verbs.txt", 80}, {"adjectives.txt", 150},  {"locations.txt", 100},
+      {"songs.txt", 70},  {"bands.txt", 50}, {"first_names.txt", 120}, {"last_names.txt", 120}};
   for (const auto& [name, least] : sizes) EXPECT_GE(lists[name].size(), least) << name;
   for (const std::string& noun : lists["nouns.txt"]) EXPECT_GE(noun.size(), 2u) << noun;
 
@@ -246,10 +275,10 @@ TEST_F(VxMediaContent, WordListsSpeakThePatternLanguage) {
 }
 
 TEST(VxMediaPatterns, TheCheckerCatchesBrokenPatterns) {
-  const std::pair<const char*, bool> table[] = {{"$A $N", true}, {"{A,B} $p", true}, {"$a $N", true},
-                                                {"$V5 home", true}, {"$V6 home", false}, {"$V", false},
-                                                {"{A,B $N", false}, {"A}", false}, {"{A,{B}}", false},
-                                                {"$x", false}, {"End $", false}, {"$a", false}, {"{$N,B}", false}};
+  const std::pair<const char*, bool> table[] = {
+      {"$A $N", true},  {"{A,B} $p", true}, {"$a $N", true},  {"$V5 home", true}, {"$V6 home", false},
+      {"$V", false},    {"{A,B $N", false}, {"A}", false},    {"{A,{B}}", false}, {"$x", false},
+      {"End $", false}, {"$a", false},      {"{$N,B}", false}};
   for (const auto& [pattern, good] : table) EXPECT_EQ(PatternFault(pattern, 5).empty(), good) << pattern;
 }
 

@@ -64,16 +64,17 @@ TEST(VxCoverPictures, TransformsMoveTheTopLeftPixel) {
     QSize mSize;
     QPoint mRed;
   };
-  const Case cases[] = {{0, {3, 2}, {0, 0}}, {1, {3, 2}, {0, 0}}, {7, {3, 2}, {0, 0}}, {-3, {3, 2}, {0, 0}},
-                        {2, {3, 2}, {2, 0}}, {3, {3, 2}, {0, 1}}, {4, {2, 3}, {0, 2}}, {5, {3, 2}, {2, 1}},
-                        {6, {2, 3}, {1, 0}}};
+  const Case cases[] = {{0, {3, 2}, {0, 0}},  {1, {3, 2}, {0, 0}}, {7, {3, 2}, {0, 0}},
+                        {-3, {3, 2}, {0, 0}}, {2, {3, 2}, {2, 0}}, {3, {3, 2}, {0, 1}},
+                        {4, {2, 3}, {0, 2}},  {5, {3, 2}, {2, 1}}, {6, {2, 3}, {1, 0}}};
   for (const Case& c : cases) {
     const QImage turned = VxMediaShelf::ApplyTransform(picture, c.mCode);
     ASSERT_EQ(turned.size(), c.mSize) << c.mCode;
     for (int y = 0; y < turned.height(); ++y) {
       for (int x = 0; x < turned.width(); ++x) {
         const bool red = QPoint(x, y) == c.mRed;
-        EXPECT_EQ(turned.pixel(x, y) & 0xFFFFFF, red ? 0xFF0000u : 0xFFFFFFu) << "code " << c.mCode << " at " << x << "," << y;
+        EXPECT_EQ(turned.pixel(x, y) & 0xFFFFFF, red ? 0xFF0000u : 0xFFFFFFu)
+            << "code " << c.mCode << " at " << x << "," << y;
       }
     }
   }
@@ -188,7 +189,11 @@ TEST_F(VxCoverComposition, BadDescriptionsGiveTheNeutralPicture) {
       {"negative colour", [](VxJson& d) { d["AR_R"] = -1; }, VX_COVER_BAD_DESCRIPTION},
       {"font past the libraries", [](VxJson& d) { d["AR_F"] = 16; }, VX_COVER_BAD_FONT},
       {"negative font", [](VxJson& d) { d["AL_F"] = -2; }, VX_COVER_BAD_FONT},
-      {"list instead of a dictionary", [](VxJson& d) { d = VxJson::array({1, 2}); }, VX_COVER_BAD_DESCRIPTION},
+      {"list instead of a dictionary",
+       [](VxJson& d) {
+         d = VxJson::array({1, 2});
+       },
+       VX_COVER_BAD_DESCRIPTION},
       {"flag as a number is taken", [](VxJson& d) { d["AR_BR"] = 0; }, VX_COVER_OK},
   };
   for (const Case& c : cases) {
@@ -254,8 +259,8 @@ TEST_F(VxCoverComposition, CoversAsPictures) {
 // Compares a composed cover with a committed golden picture at 128 x 128. Text rendering may differ
 // by a shade between font engines, so a small share of pixels may differ a little.
 void ExpectLikeGolden(const QImage& aCover, const char* aName) {
-  const QImage small = aCover.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_RGB32);
+  const QImage small =
+      aCover.scaled(128, 128, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
   const QString path = QString::fromUtf8(VX_SOURCE_DIR "/tests/VxMediaShelf/golden/") + aName;
   if (qEnvironmentVariableIsSet("VX_UPDATE_GOLDEN")) {
     // A run that writes the golden pictures compares nothing, so it never counts as passed.
@@ -271,7 +276,8 @@ void ExpectLikeGolden(const QImage& aCover, const char* aName) {
     for (int x = 0; x < 128; ++x) {
       const QRgb a = small.pixel(x, y);
       const QRgb b = golden.pixel(x, y);
-      const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      const int d =
+          std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
       total += d;
       far += d > 40;
     }
@@ -307,9 +313,9 @@ TEST(VxCoverText, WritesTheTwentyFields) {
   const VxMediaShelf shelf;
   VxJson d = VxJson::object();
   const std::pair<const char*, VxJson> values[] = {
-      {"IM1", 3},   {"IM1T", 1},     {"IM2", 7},    {"IM2T", 0},  {"MSK", 2},    {"MSKT", 4},  {"OVL", 11},
-      {"AR", "x"},  {"AR_F", 1},     {"AR_BR", true}, {"AR_SH", 2}, {"AR_R", 255}, {"AR_G", 200}, {"AR_B", 0},
-      {"AL", "y"},  {"AL_F", 3},     {"AL_BR", false}, {"AL_SH", 0}, {"AL_R", 10},  {"AL_G", 20},  {"AL_B", 30}};
+      {"IM1", 3},  {"IM1T", 1}, {"IM2", 7},       {"IM2T", 0},  {"MSK", 2},    {"MSKT", 4},   {"OVL", 11},
+      {"AR", "x"}, {"AR_F", 1}, {"AR_BR", true},  {"AR_SH", 2}, {"AR_R", 255}, {"AR_G", 200}, {"AR_B", 0},
+      {"AL", "y"}, {"AL_F", 3}, {"AL_BR", false}, {"AL_SH", 0}, {"AL_R", 10},  {"AL_G", 20},  {"AL_B", 30}};
   for (const auto& [key, value] : values) d[key] = value;
   const std::string text = shelf.CoverText(d);
   EXPECT_EQ(text, "1,3,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30");
@@ -344,9 +350,9 @@ TEST(VxCoverText, ReadsOnlyWellFormedTexts) {
   };
   const Case cases[] = {
       {good, true},
-      {good + ",5", false},                               // 21 fields
-      {good.substr(0, good.rfind(',')), false},           // 19 fields
-      {"2" + good.substr(1), false},                      // another version
+      {good + ",5", false},                      // 21 fields
+      {good.substr(0, good.rfind(',')), false},  // 19 fields
+      {"2" + good.substr(1), false},             // another version
       {"", false},
       {"1,,1,7,0,2,4,11,1,T,2,255,200,0,3,F,0,10,20,30", false},   // empty number
       {"1,3,1,7,0,2,4,11,1,T,2,255,2x0,0,3,F,0,10,20,30", false},  // not a number
@@ -366,11 +372,9 @@ TEST(VxCoverText, ReadsOnlyWellFormedTexts) {
 
 TEST_F(VxCoverComposition, CoverTextsFromPeersNeverBreakTheComposition) {
   // Numbers a peer may send: far outside every table.
-  const char* texts[] = {"1,99999,1,0,1,0,1,0,0,T,1,1,1,1,0,F,1,1,1,1",
-                         "1,0,9,1,9,0,9,13,0,T,4,1,1,1,0,F,4,1,1,1",
+  const char* texts[] = {"1,99999,1,0,1,0,1,0,0,T,1,1,1,1,0,F,1,1,1,1", "1,0,9,1,9,0,9,13,0,T,4,1,1,1,0,F,4,1,1,1",
                          "1,0,1,1,1,0,1,-9223372036854775808,0,T,1,1,1,1,0,F,1,1,1,1",
-                         "1,0,1,1,1,0,1,3,99,T,1,1,1,1,-7,F,1,1,1,1",
-                         "1,0,1,1,1,0,1,3,0,T,1,999,1,1,0,F,1,1,1,1"};
+                         "1,0,1,1,1,0,1,3,99,T,1,1,1,1,-7,F,1,1,1,1", "1,0,1,1,1,0,1,3,0,T,1,999,1,1,0,F,1,1,1,1"};
   for (const char* text : texts) {
     const VxJson d = sShelf->CoverFromText(text, "Someone", "Something");
     ASSERT_FALSE(d.empty()) << text;

@@ -43,8 +43,8 @@ class VxMediaReaderTest : public ::testing::Test {
 TEST(VxMediaLibraryFile, NamedLibraryBytesAreExact) {
   // One resource "help.txt" holding "hello": header, one named record, data.
   const VxBytes bytes = Library("VXGL", VxMediaLayout::Named, {{"help.txt", 0, Text("hello")}});
-  const VxBytes expected = {'V', 'X', 'G', 'L', 1, 0, 0, 0, 28, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 8,
-                            'h', 'e', 'l', 'p', '.', 't', 'x', 't', 'h', 'e', 'l', 'l', 'o'};
+  const VxBytes expected = {'V', 'X', 'G', 'L', 1,   0,   0,   0,   28,  0,   1,   0,   0,   0,   0,   0,  0,
+                            0,   5,   8,   'h', 'e', 'l', 'p', '.', 't', 'x', 't', 'h', 'e', 'l', 'l', 'o'};
   EXPECT_EQ(bytes, expected);
 }
 
@@ -79,9 +79,11 @@ TEST(VxMediaLibraryFile, DirectoryChecksRejectMalformedBlocks) {
   std::vector<Case> cases;
   cases.push_back({"well-formed indexed", block(indexed), VxMediaLayout::Indexed, indexed.size(), true});
   cases.push_back({"well-formed named", block(named), VxMediaLayout::Named, named.size(), true});
-  cases.push_back({"indexed read as records with id", block(indexed), VxMediaLayout::IndexedWithId, indexed.size(), false});
+  cases.push_back(
+      {"indexed read as records with id", block(indexed), VxMediaLayout::IndexedWithId, indexed.size(), false});
   cases.push_back({"named read as indexed", block(named), VxMediaLayout::Indexed, named.size(), false});
-  cases.push_back({"resource past the end of the file", block(indexed), VxMediaLayout::Indexed, indexed.size() - 1, false});
+  cases.push_back(
+      {"resource past the end of the file", block(indexed), VxMediaLayout::Indexed, indexed.size() - 1, false});
   cases.push_back({"directory past the end of the file", block(indexed), VxMediaLayout::Indexed, 20, false});
   VxBytes countTooLarge = block(indexed);
   countTooLarge[10] = 3;
@@ -173,7 +175,7 @@ TEST_F(VxMediaReaderTest, GlobalIndexRunsOverTheLibrariesInOrder) {
   VxMediaCategory images = {{1, Open("image01_1.lib", VxMediaLayout::Indexed)},
                             {2, Open("image02_1.lib", VxMediaLayout::Indexed)},
                             {3, Open("image03_1.lib", VxMediaLayout::Indexed)}};
-  const std::pair<std::int64_t, std::string> table[] = {{0, "a0"}, {2, "a2"}, {3, "c0"}, {4, "c1"},
+  const std::pair<std::int64_t, std::string> table[] = {{0, "a0"},     {2, "a2"},      {3, "c0"},          {4, "c1"},
                                                         {5, "<none>"}, {-1, "<none>"}, {1000000, "<none>"}};
   for (const auto& [index, expected] : table) {
     EXPECT_EQ(AsText(mShelf.ReadResourceAt(images, "image", index)), expected) << index;
@@ -190,10 +192,13 @@ TEST_F(VxMediaReaderTest, GlobalIndexRunsOverTheLibrariesInOrder) {
 }
 
 TEST_F(VxMediaReaderTest, NamedLookupIsExactAndTheFirstRecordWins) {
-  WriteBytes(mFolder.Path() / "help_1.lib",
-             Library("VXGL", VxMediaLayout::Named,
-                     {{"help.txt", 0, Text("first")}, {"Help.txt", 0, Text("upper")}, {"help.txt", 0, Text("second")},
-                      {"pose_01.png", 0, Text("p1")}, {"empty", 0, {}}, {"pose_02.png", 0, Text("p2")}}));
+  WriteBytes(mFolder.Path() / "help_1.lib", Library("VXGL", VxMediaLayout::Named,
+                                                    {{"help.txt", 0, Text("first")},
+                                                     {"Help.txt", 0, Text("upper")},
+                                                     {"help.txt", 0, Text("second")},
+                                                     {"pose_01.png", 0, Text("p1")},
+                                                     {"empty", 0, {}},
+                                                     {"pose_02.png", 0, Text("p2")}}));
   const VxMediaLibraryRecord help = Open("help_1.lib", VxMediaLayout::Named);
   EXPECT_EQ(AsText(mShelf.ReadNamedResource(help, "help", "help.txt")), "first");
   EXPECT_EQ(AsText(mShelf.ReadNamedResource(help, "help", "Help.txt")), "upper");
@@ -338,8 +343,7 @@ TEST(VxMediaShelfOpening, StopsAtTheFirstLibraryThatFails) {
     EXPECT_EQ(shelf.CountTextLayouts(), 0);
     // Composition finds no pictures yet when the images did not open.
     if (c.mImages == 0) {
-      EXPECT_EQ(shelf.ComposeCover(CoverDescription(0, 1, 1, 1, 0, 1, 0, "A", "B")).second,
-                VX_COVER_BAD_PICTURE1);
+      EXPECT_EQ(shelf.ComposeCover(CoverDescription(0, 1, 1, 1, 0, 1, 0, "A", "B")).second, VX_COVER_BAD_PICTURE1);
     }
   }
 }

@@ -77,8 +77,8 @@ class VxLogCapture {
     std::string mTag;
   };
   VxLogCapture() {
-    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
-                                 const std::string& aTag, const std::string&, std::int64_t) {
+    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode, const std::string& aTag,
+                              const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> lock(mLock);
       mErrors.push_back({aText, aCode, aTag});
     });

@@ -17,7 +17,7 @@ struct Spot {
 // could hold them.
 std::shared_ptr<VxPassage> PassageOfLength(std::int64_t aTrack, std::int64_t aMeasures) {
   if (aMeasures <= 1000) return MakePassage(aTrack, aMeasures);
-  const VxJson saved = {{"ID", 1},  {"TT1", 0}, {"TR1", aTrack}, {"FG1", 0},        {"TM1", 0},
+  const VxJson saved = {{"ID", 1},  {"TT1", 0}, {"TR1", aTrack},        {"FG1", 0},         {"TM1", 0},
                         {"VA1", 0}, {"VS1", 0}, {"VI1", {{"Type", 0}}}, {"LE1", aMeasures}, {"EE1", VxJson::array()}};
   return LoadRoot<VxPassage>(1, saved);
 }
@@ -121,8 +121,7 @@ TEST(PartModelLayout, AddingRefusesWithoutChanges) {
   EXPECT_THROW(part->Place(nullptr), std::invalid_argument);
   // Pushing the last placement past the largest offset is refused before anything moves.
   EXPECT_THROW(part->Place(std::make_shared<VxPlacement>(MakePassage(0, 4)), 0), std::out_of_range);
-  EXPECT_THROW(part->Place(std::make_shared<VxPlacement>(MakePassage(0, 1)), VX_MEASURE_LIMIT + 1),
-               std::out_of_range);
+  EXPECT_THROW(part->Place(std::make_shared<VxPlacement>(MakePassage(0, 1)), VX_MEASURE_LIMIT + 1), std::out_of_range);
   EXPECT_EQ(Offsets(*part), before);
   EXPECT_EQ(part->GetPlacements().size(), 2u);
 }
@@ -168,8 +167,11 @@ TEST(PartModelLayout, Moving) {
       {"a passage of length 0 never blocks", {{0, 0, 4}, {0, 5, 0}}, 4, true, 4},
       {"past the largest offset", {{0, 0, 4}}, VX_MEASURE_LIMIT + 1, false, 0},
       {"overflowing distance", {{0, 5, 4}}, INT64_MAX, false, 5},
-      {"huge lengths are one interval test", {{0, 0, VX_MEASURE_LIMIT}, {0, VX_MEASURE_LIMIT, VX_MEASURE_LIMIT}},
-       1, false, 0},
+      {"huge lengths are one interval test",
+       {{0, 0, VX_MEASURE_LIMIT}, {0, VX_MEASURE_LIMIT, VX_MEASURE_LIMIT}},
+       1,
+       false,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

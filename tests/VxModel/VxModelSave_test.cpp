@@ -169,7 +169,8 @@ TEST(ModelSave, EveryClassSavesLoadsAndSavesTheSameText) {
       {"note", [] { return RichNote(); }, [](const std::string& t) { return LoadText<VxPitchEvent>(t); }},
       {"phrase", [] { return RichPhrase(); }, [](const std::string& t) { return LoadText<VxPhrase>(t); }},
       {"passage", [] { return RichPassage(); }, [](const std::string& t) { return LoadText<VxPassage>(t); }},
-      {"instrument", [] { return RichInstrument(); }, [](const std::string& t) { return LoadText<VxInstrumentRef>(t); }},
+      {"instrument", [] { return RichInstrument(); },
+       [](const std::string& t) { return LoadText<VxInstrumentRef>(t); }},
       {"track", [] { return RichLane(); }, [](const std::string& t) { return LoadText<VxLane>(t); }},
       {"placement", [] { return RichPlacement(); }, [](const std::string& t) { return LoadText<VxPlacement>(t); }},
       {"part model", [] { return RichPart(); }, [](const std::string& t) { return LoadText<VxPartModel>(t); }},
@@ -355,17 +356,21 @@ TEST(ModelLoad, NoteMapsReadFromTheTextGiveWhatTheMapFormGives) {
       {"as written", text.substr(start, end - start), true},
       {"without spaces", "{\"ID\":" + id + R"(,"TY1":1,"TI1":7,"LL1":3,"NN1":55,"VV1":9})", true},
       {"keys in another order", "{\"ID\": " + id + R"(, "TI1": 7, "TY1": 1, "LL1": 3, "NN1": 55, "VV1": 9})", true},
-      {"an unknown key after the values", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9, "XX1": [1]})", true},
+      {"an unknown key after the values",
+       "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9, "XX1": [1]})", true},
       {"a 19-digit number", R"({"ID": 1000000000000000000, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})", true},
       {"a negative number", R"({"ID": -7, "TY1": 1, "TI1": -0, "LL1": 3, "NN1": 55, "VV1": 9})", true},
       {"a tick below 0", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": -5, "LL1": 3, "NN1": 55, "VV1": 9})", false},
-      {"a length beyond the limit", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": )" +
-                                        std::to_string(VX_NOTE_TICK_LIMIT + 1) + R"(, "NN1": 55, "VV1": 9})", false},
+      {"a length beyond the limit",
+       "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": )" + std::to_string(VX_NOTE_TICK_LIMIT + 1) +
+           R"(, "NN1": 55, "VV1": 9})",
+       false},
       {"a pitch of 128", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 128, "VV1": 9})", false},
       {"a plain event", "{\"ID\": " + id + R"(, "TY1": 0, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})", false},
       {"a leading zero", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 07, "LL1": 3, "NN1": 55, "VV1": 9})", false},
       {"a real", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55.0, "VV1": 9})", false},
-      {"a number too long for 64 bits", R"({"ID": 99999999999999999999, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})", false},
+      {"a number too long for 64 bits",
+       R"({"ID": 99999999999999999999, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})", false},
       {"a missing key", "{\"ID\": " + id + R"(, "TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55})", false},
   };
   struct Outcome {
@@ -459,9 +464,17 @@ TEST(ModelLoad, DefectiveMapsAreRefusedAndChangeNothing) {
       {"phrase item not a note", Fresh<VxPhrase>(), phrase, Inside("EE2", Put("TY1", 0)), "EE2"},
       {"phrase note pitch 200", Fresh<VxPhrase>(), phrase, Inside("EE2", Put("NN1", 200)), "NN1"},
       {"phrase note unknown back-reference", Fresh<VxPhrase>(), phrase,
-       Inside("EE2", [](VxJson& n) { n = {{"SID", 99}}; }), "SID"},
+       Inside("EE2",
+              [](VxJson& n) {
+                n = {{"SID", 99}};
+              }),
+       "SID"},
       {"phrase note back-reference to a track", Fresh<VxPhrase>(), phrase,
-       Inside("EE2", [](VxJson& n) { n = {{"SID", 42}}; }), "SID"},
+       Inside("EE2",
+              [](VxJson& n) {
+                n = {{"SID", 42}};
+              }),
+       "SID"},
       {"passage without FG1", Fresh<VxPassage>(), passage, Drop("FG1"), "FG1"},
       {"passage parameters not a map", Fresh<VxPassage>(), passage, Put("VI1", VxJson::array()), "VI1"},
       {"passage negative length", Fresh<VxPassage>(), passage, Put("LE1", -3), "LE1"},
@@ -544,8 +557,8 @@ TEST(InstrumentRef, FillingFromPacksAndSoundFonts) {
   EXPECT_EQ(ref.GetByteSize(), -1);
   EXPECT_EQ(ref.GetBank(), 128);
   EXPECT_EQ(ref.GetPreset(), 5);
-  ref.SetFromPackEntry({{"filename", "inst001_1.til"}, {"name", "Keys\\EP"}, {"offset", 1024},
-                                 {"size", 2048}, {"type", 1}});
+  ref.SetFromPackEntry(
+      {{"filename", "inst001_1.til"}, {"name", "Keys\\EP"}, {"offset", 1024}, {"size", 2048}, {"type", 1}});
   EXPECT_EQ(ref.GetSourceKind(), VX_INSTRUMENT_SOURCE_PACK);
   EXPECT_EQ(ref.GetName(), "Keys\\EP");
   EXPECT_EQ(ref.GetDataFilename(), "inst001_1.til");

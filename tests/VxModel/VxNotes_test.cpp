@@ -33,8 +33,8 @@ std::vector<std::vector<std::int64_t>> Records(const VxRecordList& aRecords) {
 class AssertCapture {
  public:
   AssertCapture() {
-    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode,
-                                 const std::string&, const std::string&, std::int64_t) {
+    SetMessageCallback([this](const std::string&, const std::string& aText, std::int64_t aCode, const std::string&,
+                              const std::string&, std::int64_t) {
       if (aText == "ASSERT failed!") mCodes.push_back(aCode);
     });
   }
@@ -150,9 +150,12 @@ TEST(NoteLists, LengthInMeasuresFromNoteEnds) {
     std::int64_t tick, length, measures;
   };
   const Case cases[] = {
-      {0, 0, 0},    {0, 1, 1},       {0, 4000, 1},    {0, 4040, 1},      {0, 4041, 2},   {0, 8040, 2},
-      {0, 8041, 3}, {4000, 40, 1},   {4000, 41, 2},   {8000, 4000, 3},   {300000, 1, 75},
-      {VX_NOTE_TICK_LIMIT, VX_NOTE_TICK_LIMIT, (2 * VX_NOTE_TICK_LIMIT - 40 + 3999) / 4000},
+      {0, 0, 0},       {0, 1, 1},
+      {0, 4000, 1},    {0, 4040, 1},
+      {0, 4041, 2},    {0, 8040, 2},
+      {0, 8041, 3},    {4000, 40, 1},
+      {4000, 41, 2},   {8000, 4000, 3},
+      {300000, 1, 75}, {VX_NOTE_TICK_LIMIT, VX_NOTE_TICK_LIMIT, (2 * VX_NOTE_TICK_LIMIT - 40 + 3999) / 4000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tick << "+" << c.length);
@@ -190,8 +193,8 @@ TEST(NoteLists, PhraseStatisticsFollowAddedNotes) {
       EXPECT_EQ(note, phrase.GetNotes()->back());
     }
     EXPECT_EQ(phrase.GetLengthInMeasures(), c.measures);
-    const VxJson expected = {{"min_note", c.minNote}, {"max_note", c.maxNote},
-                             {"min_length", c.minLength}, {"max_length", c.maxLength}};
+    const VxJson expected = {
+        {"min_note", c.minNote}, {"max_note", c.maxNote}, {"min_length", c.minLength}, {"max_length", c.maxLength}};
     EXPECT_EQ(JsonSavedText(phrase.GetNoteStats()), JsonSavedText(expected));
   }
 }
@@ -260,14 +263,10 @@ TEST(NoteEdits, ChangeSignalWireMovesOnePitch) {
     bool edited;
   };
   const Case cases[] = {
-      {"up an octave", 60, 0, 12, 72, 72, true},
-      {"clamped at the top", 60, 0, 100, 127, 127, true},
-      {"already at the top", 127, 0, 1, -1, 127, false},
-      {"down to zero is a change", 5, 0, -12, 0, 0, true},
-      {"a step of 0", 60, 0, 0, -1, 60, false},
-      {"a huge step saturates", 60, 0, INT64_MAX, 127, 127, true},
-      {"index past the end", 60, 1, 1, -2, 60, false},
-      {"negative index", 60, -1, 1, -2, 60, false},
+      {"up an octave", 60, 0, 12, 72, 72, true},         {"clamped at the top", 60, 0, 100, 127, 127, true},
+      {"already at the top", 127, 0, 1, -1, 127, false}, {"down to zero is a change", 5, 0, -12, 0, 0, true},
+      {"a step of 0", 60, 0, 0, -1, 60, false},          {"a huge step saturates", 60, 0, INT64_MAX, 127, 127, true},
+      {"index past the end", 60, 1, 1, -2, 60, false},   {"negative index", 60, -1, 1, -2, 60, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

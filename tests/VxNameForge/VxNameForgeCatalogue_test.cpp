@@ -29,8 +29,12 @@ struct PlanText {
 };
 
 PlanText TextOf(const VxAlbumPlan& aPlan) {
-  PlanText text{aPlan.GetId(), aPlan.GetArtistName(), static_cast<int>(aPlan.GetBandMembers()),
-                static_cast<int>(aPlan.GetArtistAlbums()), static_cast<int>(aPlan.GetGenre()), aPlan.GetTitle(),
+  PlanText text{aPlan.GetId(),
+                aPlan.GetArtistName(),
+                static_cast<int>(aPlan.GetBandMembers()),
+                static_cast<int>(aPlan.GetArtistAlbums()),
+                static_cast<int>(aPlan.GetGenre()),
+                aPlan.GetTitle(),
                 {}};
   for (const auto& [number, track] : aPlan.GetPlannedTracks()) text.mTracks.push_back(track.title);
   return text;
@@ -382,7 +386,7 @@ TEST(VxNameForgeCovers, DescriptionsArePinnedAndInRange) {
   auto forge = BuiltForge();
   ASSERT_EQ(forge->DrawArtistCatalogue(5), 0);
   const auto plans = forge->GetCatalogue();
-  const std::vector<std::string> keys = {"IM1", "IM1T", "IM2", "IM2T", "MSK", "MSKT", "OVL",
+  const std::vector<std::string> keys = {"IM1", "IM1T", "IM2",   "IM2T",  "MSK",  "MSKT", "OVL",
                                          "AR",  "AR_F", "AR_BR", "AR_SH", "AR_R", "AR_G", "AR_B",
                                          "AL",  "AL_F", "AL_BR", "AL_SH", "AL_R", "AL_G", "AL_B"};
   for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -416,7 +420,9 @@ TEST(VxNameForgeCovers, DescriptionsArePinnedAndInRange) {
   }
   // Pinned: the description of album 5000 (with the built media set's 120 pictures, 48 masks,
   // 14 overlays and 16 fonts).
-  EXPECT_EQ(JsonSavedText(*forge->CoverAt(0)), R"({"IM1": 53, "IM1T": 1, "IM2": 57, "IM2T": 3, "MSK": 28, "MSKT": 5, "OVL": 2, "AR": "Kara Navarro Big Band", "AR_F": 0, "AR_BR": true, "AR_SH": 1, "AR_R": 196, "AR_G": 217, "AR_B": 212, "AL": "Jasper Says", "AL_F": 11, "AL_BR": true, "AL_SH": 1, "AL_R": 239, "AL_G": 207, "AL_B": 238})");
+  EXPECT_EQ(
+      JsonSavedText(*forge->CoverAt(0)),
+      R"({"IM1": 53, "IM1T": 1, "IM2": 57, "IM2T": 3, "MSK": 28, "MSKT": 5, "OVL": 2, "AR": "Kara Navarro Big Band", "AR_F": 0, "AR_BR": true, "AR_SH": 1, "AR_R": 196, "AR_G": 217, "AR_B": 212, "AL": "Jasper Says", "AL_F": 11, "AL_BR": true, "AL_SH": 1, "AL_R": 239, "AL_G": 207, "AL_B": 238})");
 
   // The media library's cover text takes the description whole (version and 19 values).
   const std::string text = vxtest::BuiltShelf()->CoverText(*forge->CoverAt(0));

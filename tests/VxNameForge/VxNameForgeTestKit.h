@@ -56,14 +56,9 @@ class LangSandbox {
 // Eight small word lists; tests replace single entries.
 inline std::map<std::string, std::string> SmallLists() {
   return {
-      {"nouns.txt", "Heart\nRiver\n"},
-      {"verbs.txt", "go,goes,went\n"},
-      {"adjectives.txt", "Orange\n"},
-      {"locations.txt", "the city\n"},
-      {"songs.txt", "$A $N\n"},
-      {"bands.txt", "1 $F\n"},
-      {"first_names.txt", "Ada\n"},
-      {"last_names.txt", "Baker\n"},
+      {"nouns.txt", "Heart\nRiver\n"}, {"verbs.txt", "go,goes,went\n"}, {"adjectives.txt", "Orange\n"},
+      {"locations.txt", "the city\n"}, {"songs.txt", "$A $N\n"},        {"bands.txt", "1 $F\n"},
+      {"first_names.txt", "Ada\n"},    {"last_names.txt", "Baker\n"},
   };
 }
 

@@ -47,8 +47,9 @@ TEST(VxNameForgePrepare, DeliveredWordListsAndWeights) {
   }
   EXPECT_EQ(without, (std::set<int>{4, 12, 31, 37, 40, 60, 71, 72, 73, 74, 75, 76, 77, 78}));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& aLine) { return aLine.find("has no entries in probability map!") !=
-                                                                std::string::npos; }),
+                          [](const std::string& aLine) {
+                            return aLine.find("has no entries in probability map!") != std::string::npos;
+                          }),
             14);
   EXPECT_EQ(forge->ArtistRange(), VX_ARTIST_NUMBER_LIMIT);
   EXPECT_GT(forge->CoverPictureCount(), 0);
@@ -66,7 +67,9 @@ TEST(VxNameForgePrepare, LinesOfTheWordLists) {
   lists["nouns.txt"] = "Alpha\n\nBeta";
   lists["bands.txt"] = "\n";
   lists["adjectives.txt"] = "\n";
-  lists["locations.txt"] = "a\r\nb\rc\xE2\x80\xA8" "d\n";
+  lists["locations.txt"] =
+      "a\r\nb\rc\xE2\x80\xA8"
+      "d\n";
   int result = -1;
   auto forge = ForgeWithLists(lists, &result);
   EXPECT_EQ(result, 0);
@@ -79,10 +82,14 @@ TEST(VxNameForgePrepare, LinesOfTheWordLists) {
 
 TEST(VxNameForgePrepare, MissingEmptyOrDamagedWordList) {
   const std::vector<std::pair<std::string, int>> table = {
-      {"nouns.txt", VX_WORDS_NOUNS_MISSING},         {"verbs.txt", VX_WORDS_VERBS_MISSING},
-      {"adjectives.txt", VX_WORDS_ADJECTIVES_MISSING}, {"locations.txt", VX_WORDS_LOCATIONS_MISSING},
-      {"songs.txt", VX_WORDS_SONGS_MISSING},         {"bands.txt", VX_WORDS_BANDS_MISSING},
-      {"first_names.txt", VX_WORDS_FIRST_NAMES_MISSING}, {"last_names.txt", VX_WORDS_LAST_NAMES_MISSING},
+      {"nouns.txt", VX_WORDS_NOUNS_MISSING},
+      {"verbs.txt", VX_WORDS_VERBS_MISSING},
+      {"adjectives.txt", VX_WORDS_ADJECTIVES_MISSING},
+      {"locations.txt", VX_WORDS_LOCATIONS_MISSING},
+      {"songs.txt", VX_WORDS_SONGS_MISSING},
+      {"bands.txt", VX_WORDS_BANDS_MISSING},
+      {"first_names.txt", VX_WORDS_FIRST_NAMES_MISSING},
+      {"last_names.txt", VX_WORDS_LAST_NAMES_MISSING},
   };
   for (const auto& [file, code] : table) {
     for (const char* how : {"missing", "empty", "not UTF-8"}) {
@@ -140,7 +147,8 @@ TEST(VxNameForgeWords, InventedNames) {
     seen.insert(name);
     const std::size_t blank = name.find(' ');
     twoWords += blank != std::string::npos;
-    for (const std::string& word : {name.substr(0, blank), blank == std::string::npos ? "Xx" : name.substr(blank + 1)}) {
+    for (const std::string& word :
+         {name.substr(0, blank), blank == std::string::npos ? "Xx" : name.substr(blank + 1)}) {
       ASSERT_GE(word.size(), 2u) << name;
       EXPECT_TRUE(word[0] >= 'A' && word[0] <= 'Z') << name;
       EXPECT_TRUE(std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << name;
@@ -153,14 +161,16 @@ TEST(VxNameForgeWords, InventedNames) {
 
 TEST(VxNameForgeWords, Plurals) {
   const std::vector<std::pair<std::string, std::string>> table = {
-      {"Fish", "Fish"},     {"Sheep", "Sheep"},   {"sheep", "sheeps"},  {"Foot", "Feet"},
-      {"Child", "Children"}, {"Person", "People"}, {"Roof", "Roofs"},    {"Quiz", "Quizzes"},
-      {"Headquarters", "Headquarters"},             {"Boy", "Boys"},      {"City", "Cities"},
-      {"Box", "Boxes"},     {"Church", "Churches"}, {"Dish", "Dishes"},  {"Bus", "Bi"},
-      {"Hero", "Heroes"},   {"Radio", "Radios"},  {"Zoo", "Zoos"},      {"Leaf", "Leaves"},
-      {"Knife", "Knives"},  {"Cactus", "Cacti"},  {"Crisis", "Crises"}, {"Buzz", "Buzzes"},
-      {"Glass", "Glasses"}, {"Echo", "Echoes"},   {"Star", "Stars"},    {"", "s"},
-      {"y", "ies"},         {"o", "oes"},         {"Caf\xC3\xA9", "Caf\xC3\xA9s"},
+      {"Fish", "Fish"},       {"Sheep", "Sheep"},    {"sheep", "sheeps"},
+      {"Foot", "Feet"},       {"Child", "Children"}, {"Person", "People"},
+      {"Roof", "Roofs"},      {"Quiz", "Quizzes"},   {"Headquarters", "Headquarters"},
+      {"Boy", "Boys"},        {"City", "Cities"},    {"Box", "Boxes"},
+      {"Church", "Churches"}, {"Dish", "Dishes"},    {"Bus", "Bi"},
+      {"Hero", "Heroes"},     {"Radio", "Radios"},   {"Zoo", "Zoos"},
+      {"Leaf", "Leaves"},     {"Knife", "Knives"},   {"Cactus", "Cacti"},
+      {"Crisis", "Crises"},   {"Buzz", "Buzzes"},    {"Glass", "Glasses"},
+      {"Echo", "Echoes"},     {"Star", "Stars"},     {"", "s"},
+      {"y", "ies"},           {"o", "oes"},          {"Caf\xC3\xA9", "Caf\xC3\xA9s"},
   };
   for (const auto& [singular, plural] : table) EXPECT_EQ(VxNameForge::PluralOf(singular), plural) << singular;
 }
@@ -290,8 +300,7 @@ TEST(VxNameForgePatterns, DeliveredPatternsAllExpand) {
     for (std::int64_t seed = 0; seed < 25; ++seed) {
       VxPcg64 generator(seed * 1000 + static_cast<std::int64_t>(i));
       std::string title;
-      ASSERT_NO_THROW(title = forge->ExpandPattern(generator, forge->TitlePatterns()[i]))
-          << forge->TitlePatterns()[i];
+      ASSERT_NO_THROW(title = forge->ExpandPattern(generator, forge->TitlePatterns()[i])) << forge->TitlePatterns()[i];
       EXPECT_FALSE(title.empty()) << forge->TitlePatterns()[i];
       EXPECT_EQ(title.find('$'), std::string::npos) << title;
       EXPECT_EQ(title.find('{'), std::string::npos) << title;

@@ -14,7 +14,8 @@ std::vector<VxPackNote> Notes(int aCount, uint32_t aStep, uint32_t aLength, std:
   std::vector<VxPackNote> notes;
   notes.reserve(aCount);
   for (int i = 0; i < aCount; ++i) {
-    notes.push_back({static_cast<uint32_t>(i) * aStep, aLength, aPitches[static_cast<std::size_t>(i) % aPitches.size()], 90});
+    notes.push_back(
+        {static_cast<uint32_t>(i) * aStep, aLength, aPitches[static_cast<std::size_t>(i) % aPitches.size()], 90});
   }
   return notes;
 }
@@ -136,7 +137,8 @@ TEST_F(PhrasePackTest, HeaderAndDescriptors) {
   const VxJson d = mPacks.GetDescriptor(0, 1);
   EXPECT_EQ(d.dump(), VxJson::parse(R"({"offset": 165, "size": 80, "genres": [36, 23], "instruments": [3],
       "structure": [2], "length": 8, "tempo": 128, "range": [36, 48], "count": 8, "density": 2.5,
-      "average": 20.0})").dump());
+      "average": 20.0})")
+                          .dump());
   EXPECT_EQ(mPacks.GetDescriptor(0, 3)["density"].get<double>(), 1.25);
   EXPECT_TRUE(mPacks.GetDescriptor(0, 5).empty());
   EXPECT_TRUE(mPack->GetDescriptor(557).empty());
@@ -253,8 +255,8 @@ TEST_F(PhrasePackBytesTest, HeaderChecks) {
     std::size_t at;
     uint8_t value;
   };
-  for (const Damage& d : {Damage{0, 'X'}, Damage{3, 'd'}, Damage{4, 2}, Damage{4, 0}, Damage{552, 0x7F},
-                          Damage{555, 6}, Damage{555, 4}}) {
+  for (const Damage& d : {Damage{0, 'X'}, Damage{3, 'd'}, Damage{4, 2}, Damage{4, 0}, Damage{552, 0x7F}, Damage{555, 6},
+                          Damage{555, 4}}) {
     std::vector<uint8_t> bytes = mBytes;
     bytes[d.at] = d.value;
     EXPECT_FALSE(Load(bytes, error)) << "byte " << d.at;

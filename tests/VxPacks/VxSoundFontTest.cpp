@@ -148,8 +148,8 @@ TEST(Sf2Extract, OnePresetKeepsOnlyWhatItUses) {
   }
   // Two presets layered in one.
   VxSf2Data layered;
-  ASSERT_TRUE(BuildSinglePresetSf2(src, {FindSf2Preset(src, 0, 48), FindSf2Preset(src, 0, 61)}, "Both", layered,
-                                   error));
+  ASSERT_TRUE(
+      BuildSinglePresetSf2(src, {FindSf2Preset(src, 0, 48), FindSf2Preset(src, 0, 61)}, "Both", layered, error));
   EXPECT_EQ(layered.mPresets.size(), 1u);
   EXPECT_GE(layered.mInstruments.size(), 2u);
   EXPECT_FALSE(BuildSinglePresetSf2(src, {}, "None", layered, error));

@@ -82,10 +82,18 @@ TEST_F(VoiceBankTest, PatternTable) {
   for (std::string_view p : VxPercussionCriteriaFor(46)->Paths()) {
     key46["path"].push_back(std::string(p));
   }
-  const std::vector<std::string> all = {"Standard Open Hi-Hat", "FM Open Hi-Hat", "FM Open Hi-Hat 2",
-                                        "FM Open Hi-Hat 3", std::string(VX_PERCUSSION_KEY46_BAND_PRESET),
-                                        "Deep Tom", "Warm Pad", "Glass Pad", "Seashore", "Choir Pad",
-                                        "Melodic Tom", "Voice"};
+  const std::vector<std::string> all = {"Standard Open Hi-Hat",
+                                        "FM Open Hi-Hat",
+                                        "FM Open Hi-Hat 2",
+                                        "FM Open Hi-Hat 3",
+                                        std::string(VX_PERCUSSION_KEY46_BAND_PRESET),
+                                        "Deep Tom",
+                                        "Warm Pad",
+                                        "Glass Pad",
+                                        "Seashore",
+                                        "Choir Pad",
+                                        "Melodic Tom",
+                                        "Voice"};
   const PatternCase cases[] = {
       {R"({"path": ["*"]})", all},
       {R"({"path": ["*"], "type": []})", all},
@@ -110,9 +118,10 @@ TEST_F(VoiceBankTest, PatternTable) {
       {R"({"path": []})", {}},
       {R"({"path": "*"})", {}},
       {R"({"path": ["Synth\\Pad\\+"]})", {"Warm Pad"}, 1},
-      {R"({"path": ["*"], "type": [2]})", {"Standard Open Hi-Hat", "FM Open Hi-Hat", "FM Open Hi-Hat 2",
-                                           "FM Open Hi-Hat 3", std::string(VX_PERCUSSION_KEY46_BAND_PRESET),
-                                           "Deep Tom"}, 1},
+      {R"({"path": ["*"], "type": [2]})",
+       {"Standard Open Hi-Hat", "FM Open Hi-Hat", "FM Open Hi-Hat 2", "FM Open Hi-Hat 3",
+        std::string(VX_PERCUSSION_KEY46_BAND_PRESET), "Deep Tom"},
+       1},
   };
   for (const PatternCase& c : cases) {
     EXPECT_EQ(Names(mBanks.ListMatchingInstruments(VxJson::parse(c.criteria), c.packLimit)), c.expected) << c.criteria;
@@ -210,7 +219,7 @@ TEST(VoiceBanks, LoadingStopsAtAMissingFileAndSkipsBadHeaders) {
 
   std::vector<uint8_t> index = ReadBytes(folder.File("inst001_1.tid"));
   std::vector<uint8_t> data = ReadBytes(folder.File("inst002_1.til"));
-  index[4] = 2;  // pack 1: unknown index version
+  index[4] = 2;   // pack 1: unknown index version
   data[0] = 'Y';  // pack 2: damaged data file id
   WriteBytes(folder.File("inst001_1.tid"), index);
   WriteBytes(folder.File("inst002_1.til"), data);

@@ -65,9 +65,12 @@ TEST_F(VxFileReplaceTest, TheNextWriteRemovesOnlyStaleTemporaryFilesOfOurs) {
   Touch(".album.tuvora.tmp-abcd1234");
   Touch(".settings.bin.tmp-0000zzzz");
   // Not ours by name: kept.
-  const std::set<std::string> foreign = {"album.tuvora.tmp-abcd1234", ".album.tuvora.tmp-ABCD1234",
-                                         ".album.tuvora.tmp-abcd123",  ".album.tuvora.tmp-abcd12345",
-                                         ".tmp-abcd1234",              ".x.part-abcd12"};
+  const std::set<std::string> foreign = {"album.tuvora.tmp-abcd1234",
+                                         ".album.tuvora.tmp-ABCD1234",
+                                         ".album.tuvora.tmp-abcd123",
+                                         ".album.tuvora.tmp-abcd12345",
+                                         ".tmp-abcd1234",
+                                         ".x.part-abcd12"};
   for (const auto& name : foreign) Touch(name);
   fs::create_directory(mFolder / ".folder.tmp-abcd1234");
   // A save still running holds its temporary file locked: kept.

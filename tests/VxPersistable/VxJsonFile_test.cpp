@@ -25,9 +25,7 @@ std::string ReadFile(const fs::path& aPath) {
   return ss.str();
 }
 
-void WriteFile(const fs::path& aPath, const std::string& aBytes) {
-  std::ofstream(aPath, std::ios::binary) << aBytes;
-}
+void WriteFile(const fs::path& aPath, const std::string& aBytes) { std::ofstream(aPath, std::ios::binary) << aBytes; }
 
 class JsonFileTest : public ::testing::Test {
  protected:

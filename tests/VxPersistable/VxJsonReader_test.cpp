@@ -149,11 +149,16 @@ class RandomJson {
 
   std::string Value(int aDepth) {
     switch (Pick(aDepth > 4 ? 4 : 7)) {
-      case 0: return Number();
-      case 1: return Text();
-      case 2: return std::vector<const char*>{"true", "false", "null"}[Pick(3)];
-      case 3: return Number();
-      case 4: return Text();
+      case 0:
+        return Number();
+      case 1:
+        return Text();
+      case 2:
+        return std::vector<const char*>{"true", "false", "null"}[Pick(3)];
+      case 3:
+        return Number();
+      case 4:
+        return Text();
       case 5: {
         std::string s = "[" + Space();
         const int n = Pick(5);
@@ -185,10 +190,26 @@ class RandomJson {
   }
 
   std::string Text() {
-    static const char* const kFragments[] = {"a",      " ",      "\\\"",     "\\\\",         "\\/",      "\\b",
-                                          "\\f",    "\\n",    "\\r",      "\\t",          "\\u0000",  "\\u00E9",
-                                          "\\u20ac", "\\ud83c\\udfb5", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8e\xb5",
-                                          "\x7f",   ": None", "\\u212A"};
+    static const char* const kFragments[] = {"a",
+                                             " ",
+                                             "\\\"",
+                                             "\\\\",
+                                             "\\/",
+                                             "\\b",
+                                             "\\f",
+                                             "\\n",
+                                             "\\r",
+                                             "\\t",
+                                             "\\u0000",
+                                             "\\u00E9",
+                                             "\\u20ac",
+                                             "\\ud83c\\udfb5",
+                                             "\xc3\xa9",
+                                             "\xe2\x82\xac",
+                                             "\xf0\x9f\x8e\xb5",
+                                             "\x7f",
+                                             ": None",
+                                             "\\u212A"};
     std::string s = "\"";
     const int n = Pick(6);
     for (int i = 0; i < n; ++i) s += kFragments[Pick(20)];
@@ -196,12 +217,36 @@ class RandomJson {
   }
 
   std::string Number() {
-    static const char* const kNumbers[] = {
-        "0", "-0", "7", "-7", "100", "9223372036854775807", "-9223372036854775808", "9223372036854775808",
-        "18446744073709551615", "18446744073709551616", "-9223372036854775809", "123456789012345678901234567890",
-        "0.0", "-0.0", "1.5", "100.0", "1e5", "1E5", "1e+16", "2.5e-07", "1.2345678901234568e+17", "5e-324",
-        "1e-400", "-1e-400", "4.9406564584124654e-324", "1.7976931348623157e308", "0.1", "3.141592653589793",
-        "1E-5", "12.50"};
+    static const char* const kNumbers[] = {"0",
+                                           "-0",
+                                           "7",
+                                           "-7",
+                                           "100",
+                                           "9223372036854775807",
+                                           "-9223372036854775808",
+                                           "9223372036854775808",
+                                           "18446744073709551615",
+                                           "18446744073709551616",
+                                           "-9223372036854775809",
+                                           "123456789012345678901234567890",
+                                           "0.0",
+                                           "-0.0",
+                                           "1.5",
+                                           "100.0",
+                                           "1e5",
+                                           "1E5",
+                                           "1e+16",
+                                           "2.5e-07",
+                                           "1.2345678901234568e+17",
+                                           "5e-324",
+                                           "1e-400",
+                                           "-1e-400",
+                                           "4.9406564584124654e-324",
+                                           "1.7976931348623157e308",
+                                           "0.1",
+                                           "3.141592653589793",
+                                           "1E-5",
+                                           "12.50"};
     return kNumbers[Pick(30)];
   }
 
@@ -216,11 +261,42 @@ TEST(JsonReader, AgreesWithNlohmannOnChosenTexts) {
       "\xEF\xBB\xBF{\"a\": 1}",  // byte-order mark
       "\xEF\xBB{\"a\": 1}",
       R"({"a": 1, "b": 2, "a": 3})",  // a repeated key keeps its place and takes the last value
-      R"([1, 2, 3,])", R"({"a": 1,})", R"([01])", R"([1.])", R"([.5])", R"([+1])", R"([1e])", R"([-])",
-      R"([1e999])", R"([-1e999])", R"([1e-999])", R"(["\ud800"])", R"(["\udc00"])", R"(["\ud800\u0041"])",
-      R"(["\x"])", "[\"a\tb\"]", "[\"\xC0\xAF\"]", "[\"\xED\xA0\x80\"]", "[\"\xF4\x90\x80\x80\"]", "[\"\xE2\x82\"]",
-      R"([tru])", R"([nul])", R"([true false])", "", " ", "[] []", R"({"a" 1})", R"({1: 2})", "[1]x",
-      R"(NaN)", R"([Infinity])", "\"unterminated", R"(["\u12"])", "123", "\"\"", "null",
+      R"([1, 2, 3,])",
+      R"({"a": 1,})",
+      R"([01])",
+      R"([1.])",
+      R"([.5])",
+      R"([+1])",
+      R"([1e])",
+      R"([-])",
+      R"([1e999])",
+      R"([-1e999])",
+      R"([1e-999])",
+      R"(["\ud800"])",
+      R"(["\udc00"])",
+      R"(["\ud800\u0041"])",
+      R"(["\x"])",
+      "[\"a\tb\"]",
+      "[\"\xC0\xAF\"]",
+      "[\"\xED\xA0\x80\"]",
+      "[\"\xF4\x90\x80\x80\"]",
+      "[\"\xE2\x82\"]",
+      R"([tru])",
+      R"([nul])",
+      R"([true false])",
+      "",
+      " ",
+      "[] []",
+      R"({"a" 1})",
+      R"({1: 2})",
+      "[1]x",
+      R"(NaN)",
+      R"([Infinity])",
+      "\"unterminated",
+      R"(["\u12"])",
+      "123",
+      "\"\"",
+      "null",
   };
   for (const char* text : texts) ExpectAgreement(text);
 
@@ -240,9 +316,15 @@ TEST(JsonReader, AgreesWithNlohmannOnRandomAndDamagedTexts) {
     const std::size_t at = static_cast<std::size_t>(gen.Pick(static_cast<int>(damaged.size())));
     static const char kBytes[] = {'"', '\\', ',', ':', '[', ']', '{', '}', 'e', '-', '.', '0', ' ', '\x01', '\xC3'};
     switch (gen.Pick(3)) {
-      case 0: damaged.erase(at, 1); break;
-      case 1: damaged.insert(at, 1, kBytes[gen.Pick(sizeof kBytes)]); break;
-      default: damaged[at] = kBytes[gen.Pick(sizeof kBytes)]; break;
+      case 0:
+        damaged.erase(at, 1);
+        break;
+      case 1:
+        damaged.insert(at, 1, kBytes[gen.Pick(sizeof kBytes)]);
+        break;
+      default:
+        damaged[at] = kBytes[gen.Pick(sizeof kBytes)];
+        break;
     }
     ExpectAgreement(damaged, static_cast<unsigned>(i));
   }
@@ -320,8 +402,8 @@ TEST(JsonReader, LimitsAreCheckedWhileReading) {
 
 TEST(JsonReader, CopiesAValueAsItStands) {
   const std::string text = R"([ {"a": "x]}\"", "b": [1, {"c": []}]} , "t\\" ,12.5e3, true, null,[]])";
-  const std::vector<std::string> expected = {R"({"a": "x]}\"", "b": [1, {"c": []}]})", R"("t\\")", "12.5e3", "true",
-                                             "null", "[]"};
+  const std::vector<std::string> expected = {
+      R"({"a": "x]}\"", "b": [1, {"c": []}]})", R"("t\\")", "12.5e3", "true", "null", "[]"};
   for (const std::size_t maxPart : {std::size_t{1}, std::size_t{4}, std::size_t{1000}}) {
     PartedSource source(text, 9, maxPart);
     VxJsonReader reader(source, VxJsonLimits{});

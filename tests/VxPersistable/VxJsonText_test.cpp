@@ -56,10 +56,17 @@ TEST(JsonText, StylesTable) {
       {"delete", "\x7f", "\"\x7f\"", R"("\u007f")", R"('\x7f')"},
       {"non-ASCII", "é漢", "\"é漢\"", R"("\u00e9\u6f22")", "'é漢'"},
       {"above U+FFFF", "\U0001F600", "\"\U0001F600\"", R"("\ud83d\ude00")", "'\U0001F600'"},
-      {"hidden characters", "\u00a0\u200b\ue000\u2028", "\"\u00a0\u200b\ue000\u2028\"",
-       R"("\u00a0\u200b\ue000\u2028")", R"('\xa0\u200b\ue000\u2028')"},
+      {"hidden characters", "\u00a0\u200b\ue000\u2028", "\"\u00a0\u200b\ue000\u2028\"", R"("\u00a0\u200b\ue000\u2028")",
+       R"('\xa0\u200b\ue000\u2028')"},
       {"unassigned plane 16", "\U0010FFFF", "\"\U0010FFFF\"", R"("\udbff\udfff")", R"('\U0010ffff')"},
-      {"ill-formed UTF-8", "a\xff" "b", "\"a\xEF\xBF\xBD" "b\"", R"("a\ufffdb")", "'a\xEF\xBF\xBD" "b'"},
+      {"ill-formed UTF-8",
+       "a\xff"
+       "b",
+       "\"a\xEF\xBF\xBD"
+       "b\"",
+       R"("a\ufffdb")",
+       "'a\xEF\xBF\xBD"
+       "b'"},
       {"single quote", "it's", R"("it's")", R"("it's")", R"("it's")"},
       {"both quotes", "it's \"x\"", R"("it's \"x\"")", R"("it's \"x\"")", R"('it\'s "x"')"},
       {"empty map", VxJson::object(), "{}", "{}", "{}"},
@@ -72,7 +79,12 @@ TEST(JsonText, StylesTable) {
       {"escaped key", Map({{"k\u00e9\n", 1}}), "{\"k\u00e9\\n\": 1}", R"({"k\u00e9\n": 1})", "{'k\u00e9\\n': 1}"},
       // The answer data of the server protocol's example, in every style.
       {"answer data",
-       Map({{"a", "b c"}, {"n", 100}, {"f", 100.0}, {"t", true}, {"z", nullptr}, {"l", VxJson::array({nullptr, 1})},
+       Map({{"a", "b c"},
+            {"n", 100},
+            {"f", 100.0},
+            {"t", true},
+            {"z", nullptr},
+            {"l", VxJson::array({nullptr, 1})},
             {"u", "é"}}),
        R"({"a": "b c", "n": 100, "f": 100.0, "t": true, "z": null, "l": [null, 1], "u": "é"})",
        R"({"a": "b c", "n": 100, "f": 100.0, "t": true, "z": null, "l": [null, 1], "u": "\u00e9"})",
@@ -114,7 +126,9 @@ TEST(JsonText, TextInPiecesIsTheWholeTextInBoundedPieces) {
   // About 300 KB in every style: maps and lists of numbers, reals, texts with escapes and non-ASCII.
   VxJson value = VxJson::array();
   for (int i = 0; i < 3000; ++i) {
-    value.push_back(Map({{"n", i}, {"r", i / 7.0}, {"t", "K\u212a \u0130 \"q\" it's \t" + std::to_string(i)},
+    value.push_back(Map({{"n", i},
+                         {"r", i / 7.0},
+                         {"t", "K\u212a \u0130 \"q\" it's \t" + std::to_string(i)},
                          {"l", VxJson::array({nullptr, true, -i})}}));
   }
   const VxJsonStyle styles[] = {VxJsonStyle{}, VxJsonStyle{true, false, VxJsonNonFinite::Literal},
@@ -142,8 +156,7 @@ TEST(JsonText, TextInPiecesIsTheWholeTextInBoundedPieces) {
   std::vector<std::string> small;
   JsonPayloadTextPieces(Map({{"a", 1}}), [&](std::string_view aPiece) { small.emplace_back(aPiece); });
   EXPECT_EQ(small, std::vector<std::string>{"{\"a\": 1}"});
-  EXPECT_THROW(WriteJsonTextPieces(VxJson::array({1, kNaN}), VxJsonStyle{}, [](std::string_view) {}),
-               VxJsonWriteError);
+  EXPECT_THROW(WriteJsonTextPieces(VxJson::array({1, kNaN}), VxJsonStyle{}, [](std::string_view) {}), VxJsonWriteError);
 }
 
 TEST(JsonText, IndentedLayout) {

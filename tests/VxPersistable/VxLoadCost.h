@@ -19,11 +19,11 @@ inline constexpr bool kVxLoadCostMeasurable = true;
 #endif
 
 struct VxLoadCost {
-  bool mMeasured = false;   // the child ran to its end
-  int mResult = -1;         // what the load returned
-  double mSeconds = 0;      // processor time of the load (all its threads; other work on the machine
-                            // does not count, so the figure stays steady on a busy machine)
-  double mPeakGrowthMb = 0; // growth of the child's peak resident memory during the load
+  bool mMeasured = false;    // the child ran to its end
+  int mResult = -1;          // what the load returned
+  double mSeconds = 0;       // processor time of the load (all its threads; other work on the machine
+                             // does not count, so the figure stays steady on a busy machine)
+  double mPeakGrowthMb = 0;  // growth of the child's peak resident memory during the load
 };
 
 // Runs aLoad in a child process and returns what it cost.
@@ -34,15 +34,15 @@ inline VxLoadCost MeasureLoad(const std::function<int()>& aLoad) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
-    rusage before {};
+    rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     VxLoadCost measured;
     measured.mResult = aLoad();
-    rusage after {};
+    rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
     const auto seconds = [](const timeval& aTime) { return static_cast<double>(aTime.tv_sec) + aTime.tv_usec / 1e6; };
-    measured.mSeconds = seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
-                        seconds(before.ru_stime);
+    measured.mSeconds =
+        seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
     measured.mPeakGrowthMb = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
     measured.mMeasured = true;
     const bool sent = ::write(channel[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);

@@ -112,8 +112,7 @@ TEST(Persistable, ObjectTableRules) {
 
   // Only objects that a shared_ptr owns can be registered.
   DemoNote onStack;
-  EXPECT_THROW(onStack.LoadFromMap(1, table, ParseJsonText(R"({"ID": 6, "NN1": 2, "WW1": 0.0})")),
-               std::logic_error);
+  EXPECT_THROW(onStack.LoadFromMap(1, table, ParseJsonText(R"({"ID": 6, "NN1": 2, "WW1": 0.0})")), std::logic_error);
   EXPECT_EQ(table.Find(6), nullptr);
 
   VxSavedMapWriter out;
@@ -124,9 +123,17 @@ TEST(Persistable, ObjectTableKeepsAnyNumberCheaply) {
   // Numbers far apart, negative and huge go to the hash part; the vector part stays small.
   VxObjectTable table;
   std::vector<std::shared_ptr<DemoNote>> notes;
-  const std::vector<std::int64_t> numbers = {0, 1, 2, -1, std::numeric_limits<std::int64_t>::max(),
-                                             std::numeric_limits<std::int64_t>::min(), 1'000'000'000'000, 4000,
-                                             8000, 12000, 3};
+  const std::vector<std::int64_t> numbers = {0,
+                                             1,
+                                             2,
+                                             -1,
+                                             std::numeric_limits<std::int64_t>::max(),
+                                             std::numeric_limits<std::int64_t>::min(),
+                                             1'000'000'000'000,
+                                             4000,
+                                             8000,
+                                             12000,
+                                             3};
   for (const auto number : numbers) {
     notes.push_back(std::make_shared<DemoNote>());
     table.Register(number, notes.back());
@@ -144,7 +151,7 @@ TEST(Persistable, ObjectTableKeepsAnyNumberCheaply) {
 
 TEST(Persistable, ObjectTableHandsOutObjectsOfABlockOwnedByTheBlockAndReplacesByNumber) {
   const std::vector<std::shared_ptr<DemoNote>> singles = {std::make_shared<DemoNote>(), std::make_shared<DemoNote>(),
-                                                           std::make_shared<DemoNote>()};
+                                                          std::make_shared<DemoNote>()};
   std::weak_ptr<DemoNote[]> watched;
   VxObjectTable table;
   {
@@ -198,10 +205,9 @@ TEST(Persistable, BadInputGivesLoadErrorAndLeavesTargetUnchanged) {
       {"SID not a number", head + R"("PRT": [], "NTS": [{"SID": "3"}]})", K::WrongType, "SID"},
       {"item not a map", head + R"("PRT": [], "NTS": [5]})", K::WrongType, ""},
       {"list is a map", head + R"("PRT": {}, "NTS": []})", K::WrongType, "PRT"},
-      {"text where a number belongs", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": "60", "WW1": 0.1}]})",
-       K::WrongType, "NN1"},
-      {"real where a text belongs", R"({"ID": 1, "TT1": 2.5, "BB1": 1.0, "PRT": [], "NTS": []})", K::WrongType,
-       "TT1"},
+      {"text where a number belongs", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": "60", "WW1": 0.1}]})", K::WrongType,
+       "NN1"},
+      {"real where a text belongs", R"({"ID": 1, "TT1": 2.5, "BB1": 1.0, "PRT": [], "NTS": []})", K::WrongType, "TT1"},
       {"missing nested key", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": 60}]})", K::MissingKey, "WW1"},
       {"ill-formed UTF-8", "{\"ID\": 1, \"TT1\": \"\xc3\x28\", \"BB1\": 1.0, \"PRT\": [], \"NTS\": []}", K::BadText,
        ""},
@@ -338,7 +344,8 @@ TEST(PersistableText, TextReaderGivesWhatTheMapFormGives) {
   // Spacing, and keys in another order (read through the map form of their map).
   const std::string spaced =
       "\n{ \"ID\" :1,\"TT1\":\"Demo\",\t\"BB1\":120.0 , \"NTS\": [{\"SID\": 3}], \"PRT\": [{\"NT1\": [{\"SID\": 3}, "
-      "{\"WW1\": 1e16, \"ID\": 4, \"NN1\": 64}], \"LD1\": {\"ID\": 3, \"NN1\": 60, \"WW1\": 0.1}, \"ID\": 2, \"NA1\": \"A\"}, "
+      "{\"WW1\": 1e16, \"ID\": 4, \"NN1\": 64}], \"LD1\": {\"ID\": 3, \"NN1\": 60, \"WW1\": 0.1}, \"ID\": 2, \"NA1\": "
+      "\"A\"}, "
       "{\"ID\": 5, \"NA1\": \"B\", \"LD1\": {\"SID\": 3}, \"NT1\": []}]} ";
   EXPECT_EQ(Save(LoadText(spaced)), kDiamondText);
   const std::string inOrder = "\"TT1\": \"Demo\", \"BB1\": 120.0";
@@ -373,8 +380,8 @@ TEST(PersistableText, BadInputGivesTheMapFormsErrorOrARefusal) {
       {"SID not a number", head + R"("PRT": [], "NTS": [{"SID": "3"}]})", K::WrongType, "SID"},
       {"item not a map", head + R"("PRT": [], "NTS": [5]})", K::WrongType, ""},
       {"list is a map", head + R"("PRT": {}, "NTS": []})", K::WrongType, "PRT"},
-      {"text where a number belongs", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": "60", "WW1": 0.1}]})",
-       K::WrongType, "NN1"},
+      {"text where a number belongs", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": "60", "WW1": 0.1}]})", K::WrongType,
+       "NN1"},
       {"missing nested key", head + R"("PRT": [], "NTS": [{"ID": 2, "NN1": 60}]})", K::MissingKey, "WW1"},
       {"missing last key", R"({"ID": 1, "TT1": "x", "BB1": 1.0, "PRT": []})", K::MissingKey, "NTS"},
       {"real out of range", R"({"ID": 1, "TT1": "x", "BB1": 1e999, "PRT": [], "NTS": []})", K::BadText, ""},
@@ -382,8 +389,9 @@ TEST(PersistableText, BadInputGivesTheMapFormsErrorOrARefusal) {
       // What this system never writes and the map form would take as it comes:
       {"ID and SID in one map", head + R"("PRT": [], "NTS": [], "SID": 4})", K::BadText, ""},
       {"a repeated key", head + R"("PRT": [], "NTS": [], "TT1": "again"})", K::BadText, ""},
-      {"an optional key after what follows it", head + R"("PRT": [{"ID": 2, "NA1": "A", "NT1": [], )"
-                                                       R"("LD1": {"ID": 3, "NN1": 1, "WW1": 0.5}}], "NTS": []})",
+      {"an optional key after what follows it",
+       head + R"("PRT": [{"ID": 2, "NA1": "A", "NT1": [], )"
+              R"("LD1": {"ID": 3, "NN1": 1, "WW1": 0.5}}], "NTS": []})",
        K::BadText, ""},
   };
   for (const auto& c : cases) {

@@ -155,7 +155,7 @@ std::shared_ptr<VxRecordSet> MakeRichAlbum() {
     album->AddSong(song, copy);
   }
   auto self = MakeRichSong(9, 3);
-  self->SetSongId(0);  // without an id it may stand twice
+  self->SetSongId(0);          // without an id it may stand twice
   album->AddSong(self, self);  // a song that is its own copy
   album->AddSong(self, self->DeepCopy());
   return album;
@@ -201,8 +201,7 @@ TEST_F(VxRecordSetFiles, CopiesStayInStepWithTheSongs) {
   const std::vector<std::string> copyLists = {"[]", "[" + songText + ", {\"SID\": 2}]"};
   for (const auto& copies : copyLists) {
     std::string songs = copies == "[]" ? "[" + songText + "]" : "[{\"SID\": 2}]";
-    const std::string text =
-        R"j({"ID": 1, "AX1": "a", "TX1": "t", "SX0": )j" + copies + R"j(, "SX1": )j" + songs + "}";
+    const std::string text = R"j({"ID": 1, "AX1": "a", "TX1": "t", "SX0": )j" + copies + R"j(, "SX1": )j" + songs + "}";
     const fs::path path = mFolder / "copies.tuvora";
     WriteFile(path, MakeFile(text));
     VxRecordSet album;
@@ -226,8 +225,9 @@ TEST_F(VxRecordSetFiles, SongEntriesAreFoundWhateverTheSpacingAndStrings) {
     return text;
   };
   const std::string tricky = "a \"],[{\" } \\ b";
-  const std::string text = " {\n \"ID\" : 1 ,\t\"AX1\": \"x\\\"], \" , \"TX1\":\"t\",\"SX0\" : [ " + songText(2, tricky) +
-                           " ,\n" + songText(3, "two") + " ] , \"SX1\":[{\"SID\": 2},{\"SID\":3}\n]\r\n} ";
+  const std::string text = " {\n \"ID\" : 1 ,\t\"AX1\": \"x\\\"], \" , \"TX1\":\"t\",\"SX0\" : [ " +
+                           songText(2, tricky) + " ,\n" + songText(3, "two") +
+                           " ] , \"SX1\":[{\"SID\": 2},{\"SID\":3}\n]\r\n} ";
   const fs::path path = mFolder / "spaced.tuvora";
   WriteFile(path, MakeFile(text));
   VxRecordSet album;
@@ -242,11 +242,16 @@ TEST_F(VxRecordSetFiles, SongEntriesAreFoundWhateverTheSpacingAndStrings) {
   const std::vector<std::string> broken = {
       "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") + " " + songText(3, "b") +
           "], \"SX1\": [{\"SID\": 2}, {\"SID\": 3}]}",
-      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") + ", 7 8], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]}",
-      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") + ", ], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]}",
-      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") + "}, {}], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]}",
-      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") + ", {}], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]} x",
-      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") + ", {}], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]",
+      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") +
+          ", 7 8], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]}",
+      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") +
+          ", ], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]}",
+      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") +
+          "}, {}], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]}",
+      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") +
+          ", {}], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]} x",
+      "{\"ID\": 1, \"AX1\": \"a\", \"TX1\": \"t\", \"SX0\": [" + songText(2, "a") +
+          ", {}], \"SX1\": [{\"SID\": 2}, {\"SID\": 2}]",
   };
   for (std::size_t i = 0; i < broken.size(); ++i) {
     WriteFile(path, MakeFile(broken[i]));
@@ -263,8 +268,9 @@ TEST_F(VxRecordSetFiles, MagicAndVersionAreNotExaminedAndAnyVersionLoads) {
   const std::string bytes = ReadFile(good);
   const std::string expected = FileText(bytes);
   const fs::path path = mFolder / "other.tuvora";
-  std::vector<std::pair<std::string, std::string>> files = {{"another magic", MakeFile(expected, "SONGXX")},
-                                                            {"magic of zero bytes", MakeFile(expected, std::string(6, '\0'))}};
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"another magic", MakeFile(expected, "SONGXX")},
+      {"magic of zero bytes", MakeFile(expected, std::string(6, '\0'))}};
   for (const int version : {0, 2, 7, 255}) {
     std::string other = bytes;
     other[6] = static_cast<char>(version);
@@ -376,8 +382,8 @@ TEST_F(VxRecordSetFiles, CorruptionTableLeavesTheOpenAlbumUnchanged) {
 
   // A frame that claims 2^40 bytes of text.
   std::string claim = std::string("TUVORA\x01", 7) + std::string(VX_ALBUM_FILLER_BYTES, 'x');
-  std::vector<std::uint8_t> frame = {0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0, 0, 0, 0, 0, 1, 0, 0, 0x01, 0x00, 0x00,
-                                     0, 0, 0, 0};
+  std::vector<std::uint8_t> frame = {0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0,    0, 0, 0, 0,
+                                     1,    0,    0,    0x01, 0x00, 0x00, 0, 0, 0, 0};
   VxMaskStart(frame, VX_ALBUM_MASKED_BYTES);
   claim.append(frame.begin(), frame.end());
   expectRefused(claim, "claimed size bomb");
@@ -450,7 +456,8 @@ std::string NotesAlbum(std::size_t aBytes) {
   std::string song = SongWithCover(2, "{}");
   song.replace(song.find("\"TFR\": []"), 9,
                "\"TFR\": [{\"ID\": 3, \"TT1\": 0, \"TR1\": 0, \"FG1\": 0, \"TM1\": 1, \"VA1\": 1, \"VS1\": 0, "
-               "\"VI1\": {}, \"LE1\": 0, \"EE1\": [" + notes + "]}]");
+               "\"VI1\": {}, \"LE1\": 0, \"EE1\": [" +
+                   notes + "]}]");
   return AlbumOf(song, "{\"SID\": 2}");
 }
 
@@ -494,10 +501,14 @@ TEST_F(VxRecordSetFiles, BombsJustUnderEveryLimitAreReadOrRefusedCheaply) {
        true},
       {"notes just under the floor", [&] { return NotesAlbum(floor - 4096); }, true},
       {"kept values just under the limit",
-       [&] { return AlbumOf(SongWithCover(2, "{\"x\": [" + Repeat("\"\"", keptValues - 64, ",") + "]}"), "{\"SID\": 2}"); },
+       [&] {
+         return AlbumOf(SongWithCover(2, "{\"x\": [" + Repeat("\"\"", keptValues - 64, ",") + "]}"), "{\"SID\": 2}");
+       },
        true},
       {"kept values just over the limit",
-       [&] { return AlbumOf(SongWithCover(2, "{\"x\": [" + Repeat("\"\"", keptValues + 1, ",") + "]}"), "{\"SID\": 2}"); },
+       [&] {
+         return AlbumOf(SongWithCover(2, "{\"x\": [" + Repeat("\"\"", keptValues + 1, ",") + "]}"), "{\"SID\": 2}");
+       },
        false},
       // The album, its list of copies, the song and its cover map stand at the first four levels.
       {"nesting just under the limit",
@@ -598,9 +609,8 @@ TEST_F(VxRecordSetFiles, SaveIntoReadOnlyFolderKeepsTheOldFile) {
     const std::string folder = mFolder.string();
     result = InPrivateMounts([&] {
       if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m") != 0) return 77;
-      return FailedSaveKeepsOldFile(mFolder, [&] {
-        return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m") == 0;
-      });
+      return FailedSaveKeepsOldFile(
+          mFolder, [&] { return ::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m") == 0; });
     });
   }
   if (result == 77) GTEST_SKIP() << "no read-only file system can be made here";

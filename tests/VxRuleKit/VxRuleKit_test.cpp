@@ -23,9 +23,9 @@ void DeclareBase(VxRuleKit& aKit) {
   aKit.AddRoleInstruments("Lead", {R"(Synth\Synth Lead\*)"});
   aKit.AddVariationType("Original", VX_VARIATION_AS_ORIGINAL, {}, {"ORIGINAL"});
   aKit.AddVariationType("RandomOffset", VX_VARIATION_RANDOM_OFFSET, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}},
-                           {"VARIATION", "Original"});
+                        {"VARIATION", "Original"});
   aKit.AddVariationType("VelocityRamp", VX_VARIATION_VELOCITY_RAMP, {{"StartVel", 40}, {"EndVel", 127}},
-                           {"VARIATION", "Original"});
+                        {"VARIATION", "Original"});
   aKit.AddPhraseModel("Melody", {.measures = {4, 8}, .genre = {VX_GENRE_HOUSE}});
   aKit.AddTrack("MelodyA", "Melody A", VX_TRACK_KIND_MELODIC, 90, 0, 100, "Lead");
   aKit.AddSlot("MelodyA1", "MelodyA", "Melody", "Melody A1", {"Original", "RandomOffset"}, {36, 95});
@@ -36,8 +36,8 @@ void DeclareBase(VxRuleKit& aKit) {
 }
 
 VxJson AllTables(const VxRuleKit& aKit) {
-  return VxJson{{"settings", aKit.mSettings}, {"roles", aKit.mRoles},   {"types", aKit.mVariationTypes},
-                {"models", aKit.mPhraseModels},    {"tracks", aKit.mTracks}, {"sections", aKit.mSections},
+  return VxJson{{"settings", aKit.mSettings},   {"roles", aKit.mRoles},     {"types", aKit.mVariationTypes},
+                {"models", aKit.mPhraseModels}, {"tracks", aKit.mTracks},   {"sections", aKit.mSections},
                 {"structure", aKit.mStructure}, {"options", aKit.mOptions}, {"group", aKit.mGroupCounter}};
 }
 
@@ -64,44 +64,80 @@ const std::vector<BuilderCase>& BuilderCases() {
        "lead: Instrument is unknown"},
       // Variation types.
       {"original type, any kind and params",
-       [](VxRuleKit& k) { k.AddVariationType("Odd", 9, {{"Any", 1}}, {"ORIGINAL", "ignored"}); }, 0, ""},
+       [](VxRuleKit& k) {
+         k.AddVariationType("Odd", 9, {{"Any", 1}}, {"ORIGINAL", "ignored"});
+       },
+       0, ""},
       {"type twice", [](VxRuleKit& k) { k.AddVariationType("Original", 0, {}, {"ORIGINAL"}); }, 90803612,
        "Original: ID already exists"},
       {"no source", [](VxRuleKit& k) { k.AddVariationType("T", 0, {}, {}); }, 45281002, "T: No source given"},
       {"unknown source", [](VxRuleKit& k) { k.AddVariationType("T", 0, {}, {"original"}); }, 90946421,
        "T: Unknown source type"},
-      {"variation without base", [](VxRuleKit& k) { k.AddVariationType("T", 1, {{"Offset", 1}}, {"VARIATION"}); },
+      {"variation without base",
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 1, {{"Offset", 1}}, {"VARIATION"});
+       },
        84533086, "T: No source variation defined"},
       {"kind 0 with params",
-       [](VxRuleKit& k) { k.AddVariationType("T", 0, {{"Offset", 1}}, {"VARIATION", "Original"}); }, 57622019,
-       "T: Incorrect parameters"},
-      {"kind 0 without params", [](VxRuleKit& k) { k.AddVariationType("T", 0, {}, {"VARIATION", "Original"}); }, 0,
-       ""},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 0, {{"Offset", 1}}, {"VARIATION", "Original"});
+       },
+       57622019, "T: Incorrect parameters"},
+      {"kind 0 without params",
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 0, {}, {"VARIATION", "Original"});
+       },
+       0, ""},
       {"kind 1 without Offset",
-       [](VxRuleKit& k) { k.AddVariationType("T", 1, {{"Octaves", 1}}, {"VARIATION", "Original"}); }, 73073733,
-       "T: Incorrect parameters"},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 1, {{"Octaves", 1}}, {"VARIATION", "Original"});
+       },
+       73073733, "T: Incorrect parameters"},
       {"kind 1 with Offset",
-       [](VxRuleKit& k) { k.AddVariationType("T", 1, {{"Offset", -1}}, {"VARIATION", "Original"}); }, 0, ""},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 1, {{"Offset", -1}}, {"VARIATION", "Original"});
+       },
+       0, ""},
       {"kind 2 without Seed and MaxDelta",
-       [](VxRuleKit& k) { k.AddVariationType("T", 2, {}, {"VARIATION", "Original"}); }, 13424787,
-       "T: Incorrect parameters"},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 2, {}, {"VARIATION", "Original"});
+       },
+       13424787, "T: Incorrect parameters"},
       {"kind 2 with MaxDelta only",
-       [](VxRuleKit& k) { k.AddVariationType("T", 2, {{"MaxDelta", 3}}, {"VARIATION", "Original"}); }, 0, ""},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 2, {{"MaxDelta", 3}}, {"VARIATION", "Original"});
+       },
+       0, ""},
       {"kind 3 without Offset",
-       [](VxRuleKit& k) { k.AddVariationType("T", 3, {{"Offset2", 3}}, {"VARIATION", "Original"}); }, 32396745,
-       "T: Incorrect parameters"},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 3, {{"Offset2", 3}}, {"VARIATION", "Original"});
+       },
+       32396745, "T: Incorrect parameters"},
       {"kind 4 without Offset and Offset2",
-       [](VxRuleKit& k) { k.AddVariationType("T", 4, {{"Offset1", 3}}, {"VARIATION", "Original"}); }, 20322097,
-       "T: Incorrect parameters"},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 4, {{"Offset1", 3}}, {"VARIATION", "Original"});
+       },
+       20322097, "T: Incorrect parameters"},
       {"kind 4 with Offset2 only",
-       [](VxRuleKit& k) { k.AddVariationType("T", 4, {{"Offset2", 3}}, {"VARIATION", "Original"}); }, 0, ""},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 4, {{"Offset2", 3}}, {"VARIATION", "Original"});
+       },
+       0, ""},
       {"kind 5 without StartVel and EndVel",
-       [](VxRuleKit& k) { k.AddVariationType("T", 5, {{"Seed", 1}}, {"VARIATION", "Original"}); }, 48942341,
-       "T: Incorrect parameters"},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 5, {{"Seed", 1}}, {"VARIATION", "Original"});
+       },
+       48942341, "T: Incorrect parameters"},
       {"kind 5 with EndVel only",
-       [](VxRuleKit& k) { k.AddVariationType("T", 5, {{"EndVel", 100}}, {"VARIATION", "Original"}); }, 0, ""},
-      {"other kind unchecked", [](VxRuleKit& k) { k.AddVariationType("T", 7, {}, {"VARIATION", "Nothing"}); }, 0,
-       ""},
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 5, {{"EndVel", 100}}, {"VARIATION", "Original"});
+       },
+       0, ""},
+      {"other kind unchecked",
+       [](VxRuleKit& k) {
+         k.AddVariationType("T", 7, {}, {"VARIATION", "Nothing"});
+       },
+       0, ""},
       // Phrase models.
       {"model with a name only", [](VxRuleKit& k) { k.AddPhraseModel("Any"); }, 0, ""},
       {"model twice", [](VxRuleKit& k) { k.AddPhraseModel("Melody", {.measures = {8}}); }, 20987892,
@@ -110,36 +146,42 @@ const std::vector<BuilderCase>& BuilderCases() {
       {"track", [](VxRuleKit& k) { k.AddTrack("Pad", "Pad", 1, 60, 0, 70, "no such role"); }, 0, ""},
       {"track twice", [](VxRuleKit& k) { k.AddTrack("MelodyA", "x", 1, 1, 1, 1, "Lead"); }, 39023611,
        "MelodyA: ID already exists"},
-      {"grouped track twice", [](VxRuleKit& k) { k.AddGroupedTrack("MelodyA", "x", 3, 1, 1, 1, "Lead"); },
-       39023611, "MelodyA: ID already exists"},
+      {"grouped track twice", [](VxRuleKit& k) { k.AddGroupedTrack("MelodyA", "x", 3, 1, 1, 1, "Lead"); }, 39023611,
+       "MelodyA: ID already exists"},
       // Phrase slots.
       {"slot", [](VxRuleKit& k) { k.AddSlot("MelodyA2", "MelodyA", "Melody", "A2", {"Original"}); }, 0, ""},
       {"slot of no model", [](VxRuleKit& k) { k.AddSlot("MelodyA2", "MelodyA", "Lead", "A2", {}); }, 69027088,
        "Lead: Fragment type does not exist"},
-      {"slot twice on a track", [](VxRuleKit& k) { k.AddSlot("MelodyA1", "MelodyA", "Melody", "x", {}); },
-       36548645, "MelodyA1: Model ID already exists"},
-      {"slot on no track", [](VxRuleKit& k) { k.AddSlot("B1", "MelodyB", "Melody", "B1", {"Original"}); },
-       46702318, "MelodyB: Track does not exist"},
+      {"slot twice on a track", [](VxRuleKit& k) { k.AddSlot("MelodyA1", "MelodyA", "Melody", "x", {}); }, 36548645,
+       "MelodyA1: Model ID already exists"},
+      {"slot on no track", [](VxRuleKit& k) { k.AddSlot("B1", "MelodyB", "Melody", "B1", {"Original"}); }, 46702318,
+       "MelodyB: Track does not exist"},
       {"unknown variation type",
-       [](VxRuleKit& k) { k.AddSlot("A2", "MelodyA", "Melody", "A2", {"Original", "Octave"}); }, 48605308,
-       "Octave: Unknown variation type"},
+       [](VxRuleKit& k) {
+         k.AddSlot("A2", "MelodyA", "Melody", "A2", {"Original", "Octave"});
+       },
+       48605308, "Octave: Unknown variation type"},
       {"derived type before its base",
-       [](VxRuleKit& k) { k.AddSlot("A2", "MelodyA", "Melody", "A2", {"RandomOffset", "Original"}); },
+       [](VxRuleKit& k) {
+         k.AddSlot("A2", "MelodyA", "Melody", "A2", {"RandomOffset", "Original"});
+       },
        74412006, "RandomOffset: The source of this variation must also be included in the same fragment model"},
       {"type listed twice",
-       [](VxRuleKit& k) { k.AddSlot("A2", "MelodyA", "Melody", "A2", {"Original", "Original"}); }, 11784340,
-       "A2: variation already listed"},
+       [](VxRuleKit& k) {
+         k.AddSlot("A2", "MelodyA", "Melody", "A2", {"Original", "Original"});
+       },
+       11784340, "A2: variation already listed"},
       // Sections and placements.
       {"section", [](VxRuleKit& k) { k.AddSection("Bridge", "Bridge", VX_SECTION_BRIDGE); }, 0, ""},
       {"section twice", [](VxRuleKit& k) { k.AddSection("Verse1", "Verse", 30); }, 52183965,
        "Verse1: ID already exists"},
       {"placement", [](VxRuleKit& k) { k.Place("Chorus1", "MelodyA1", "RandomOffset"); }, 0, ""},
-      {"placement of an unlisted type", [](VxRuleKit& k) { k.Place("Chorus1", "MelodyA1", "VelocityRamp"); },
-       27600992, "Chorus1: Model MelodyA1, Variation VelocityRamp not defined"},
+      {"placement of an unlisted type", [](VxRuleKit& k) { k.Place("Chorus1", "MelodyA1", "VelocityRamp"); }, 27600992,
+       "Chorus1: Model MelodyA1, Variation VelocityRamp not defined"},
       {"placement of no slot", [](VxRuleKit& k) { k.Place("Chorus1", "Melody", "Original"); }, 27600992,
        "Chorus1: Model Melody, Variation Original not defined"},
-      {"slot placed twice in a section", [](VxRuleKit& k) { k.Place("Verse1", "MelodyA1", "RandomOffset"); },
-       71375322, "Verse1: Model MelodyA1 already included in section"},
+      {"slot placed twice in a section", [](VxRuleKit& k) { k.Place("Verse1", "MelodyA1", "RandomOffset"); }, 71375322,
+       "Verse1: Model MelodyA1 already included in section"},
       {"placement in no section", [](VxRuleKit& k) { k.Place("Outro", "MelodyA1", "Original"); }, 15839274,
        "Outro: Section does not exist"},
       // Arrangement lines.
@@ -167,8 +209,8 @@ const std::vector<BuilderCase>& BuilderCases() {
 
 TEST(VxRuleKit, NewObjectIsEmptyAndBaseBuildChangesNothing) {
   VxRuleKit kit;
-  for (const auto* table : {&kit.mSettings, &kit.mRoles, &kit.mVariationTypes, &kit.mPhraseModels,
-                            &kit.mTracks, &kit.mSections, &kit.mStructure, &kit.mOptions}) {
+  for (const auto* table : {&kit.mSettings, &kit.mRoles, &kit.mVariationTypes, &kit.mPhraseModels, &kit.mTracks,
+                            &kit.mSections, &kit.mStructure, &kit.mOptions}) {
     EXPECT_TRUE(table->is_object());
     EXPECT_TRUE(table->empty());
   }
@@ -227,7 +269,7 @@ TEST(VxRuleKit, WithinOneCallTheLastFailureIsKept) {
   DeclareBase(kit);
   // Base missing (74412006), then a repeat (11784340), then an unknown type (48605308) ends the walk.
   kit.AddSlot("A2", "MelodyA", "Melody", "A2",
-                       {"VelocityRamp", "Original", "Original", "RandomOffset", "Nope", "VelocityRamp"});
+              {"VelocityRamp", "Original", "Original", "RandomOffset", "Nope", "VelocityRamp"});
   EXPECT_EQ(kit.mErrorCode, 48605308);
   EXPECT_EQ(kit.mErrorText, "Nope: Unknown variation type");
   const VxJson& entries = kit.mTracks["MelodyA"]["fragments"]["A2"]["variations"];
@@ -265,15 +307,13 @@ TEST(VxRuleKit, SettingsRolesAndOptionsRecords) {
 TEST(VxRuleKit, VariationTypeRecordsKeepTheirBase) {
   VxRuleKit kit;
   kit.AddVariationType("Original", 0, {}, {"ORIGINAL"});
-  kit.AddVariationType("RandomOffset", 2, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}},
-                          {"VARIATION", "Original"});
+  kit.AddVariationType("RandomOffset", 2, {{"Seed", "RND 0 999999999999"}, {"MaxDelta", 6}}, {"VARIATION", "Original"});
   EXPECT_EQ(kit.mVariationTypes.dump(),
             R"({"Original":{"type":0,"params":{},"source":""},)"
             R"("RandomOffset":{"type":2,"params":{"Seed":"RND 0 999999999999","MaxDelta":6},"source":"Original"}})");
   EXPECT_EQ(kit.GetBaseType("RandomOffset"), "Original");
   EXPECT_EQ(kit.GetBaseType("Original"), "");
-  EXPECT_EQ(kit.CopyTypeParameters("RandomOffset").dump(),
-            R"({"Type":2,"Seed":"RND 0 999999999999","MaxDelta":6})");
+  EXPECT_EQ(kit.CopyTypeParameters("RandomOffset").dump(), R"({"Type":2,"Seed":"RND 0 999999999999","MaxDelta":6})");
   EXPECT_EQ(kit.CopyTypeParameters("Original").dump(), R"({"Type":0})");
 
   // A refused duplicate records nothing; a type refused by a later check stays recorded.
@@ -292,8 +332,12 @@ TEST(VxRuleKit, VariationTypeRecordsKeepTheirBase) {
 
 TEST(VxRuleKit, ModelFiltersInFixedOrderNonEmptyOnly) {
   VxRuleKit kit;
-  kit.AddPhraseModel("M", {.measures = {8}, .sound_kinds = {3}, .part_types = {}, .note_span = {3, 127},
-                             .note_includes = {36, 36}, .tempo = {100}});
+  kit.AddPhraseModel("M", {.measures = {8},
+                           .sound_kinds = {3},
+                           .part_types = {},
+                           .note_span = {3, 127},
+                           .note_includes = {36, 36},
+                           .tempo = {100}});
   kit.AddPhraseModel("Bare");
   EXPECT_EQ(kit.GetPhraseModels().dump(),
             R"({"M":{"filters":{"measures":[8],"instrument":[3],"note_span":[3,127],"note_includes":[36,36],)"

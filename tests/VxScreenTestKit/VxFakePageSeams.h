@@ -37,7 +37,9 @@ class VxFakePageSeams : public VxNoteView,
   std::function<void()> refillPhraseMenus;
   std::function<void()> finishRecording;
   std::function<bool(VxMidiInputEvent&)> midiInput;
-  void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override { Call(showInNoteView, aShown); }
+  void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override {
+    Call(showInNoteView, aShown);
+  }
   void ShowVariationCaption() override { Call(showVariationCaption); }
   void ApplyNewVariation(int aKind) override { Call(applyNewVariation, aKind); }
   void RefillTrackAndPhraseMenus() override { Call(refillPhraseMenus); }

@@ -226,7 +226,8 @@ int VxFakeScreenEngine::ChangePassword(const std::string& aAccountName, const st
   return mAccountResult;
 }
 
-int VxFakeScreenEngine::ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) {
+int VxFakeScreenEngine::ChangeEmail(const std::string& aAccountName, const std::string& aEmail,
+                                    const std::string& aCode) {
   mAccountRequests.push_back({"email", aAccountName, aEmail, aCode});
   return mAccountResult;
 }
@@ -246,7 +247,9 @@ std::shared_ptr<VxAccountServer> VxFakeScreenEngine::UnreachableAccountServer() 
    public:
     VxJson CheckNameAvailable(const std::string&) override { return Failed(); }
     VxJson RequestEmailVerification(const std::string&, const std::string&) override { return Failed(); }
-    VxJson CheckVerificationCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
+    VxJson CheckVerificationCode(const std::string&, const std::string&, const std::string&) override {
+      return Failed();
+    }
     VxJson RequestRecoveryCode(const std::string&, const std::string&) override { return Failed(); }
     VxJson CheckRecoveryCode(const std::string&, const std::string&, const std::string&) override { return Failed(); }
 
@@ -304,7 +307,8 @@ std::vector<VxJson> VxFakeScreenEngine::CommunityRequests() const {
 VxJson VxFakeScreenEngine::UploadCommunitySong(const VxJson& aFields) {
   VxJson fields = aFields;
   fields.erase("blob");  // the bytes are not kept; "blob_size" says how many there were
-  fields["blob_size"] = aFields.contains("blob") && aFields["blob"].is_binary() ? aFields["blob"].get_binary().size() : 0;
+  fields["blob_size"] =
+      aFields.contains("blob") && aFields["blob"].is_binary() ? aFields["blob"].get_binary().size() : 0;
   std::lock_guard<std::mutex> lock(mLock);
   mCommunityRequests.push_back({{"op", "upload"}, {"fields", fields}});
   const std::size_t at = std::min(mUploads++, mUploadAnswers.size() - 1);

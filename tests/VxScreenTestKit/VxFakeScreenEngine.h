@@ -162,7 +162,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::vector<VxPackSummary> mInstrumentPacks;
   std::vector<VxPackSummary> mPhrasePacks;
   bool mProjectUnsaved = false;
-  std::string mProjectPath;                  // the project's file, "" none
+  std::string mProjectPath;                 // the project's file, "" none
   std::vector<std::string> mSavedProjects;  // the paths SaveProject was called with
   int mSaveProjectResult = VX_ENGINE_OPERATION_MISSING;
   int mSongChangeMarks = 0;  // calls of MarkCurrentSongChanged (every song-changed hook of the transport)
@@ -231,7 +231,9 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
     return AskCommunity("artists", {{"filterType", aViewMode}, {"userID", aUserId}});
   }
   VxJson FetchActivity(std::int64_t aLastId) override { return AskCommunity("activity", {{"last", aLastId}}); }
-  VxJson FetchNotifications(std::int64_t aLastId) override { return AskCommunity("notifications", {{"last", aLastId}}); }
+  VxJson FetchNotifications(std::int64_t aLastId) override {
+    return AskCommunity("notifications", {{"last", aLastId}});
+  }
   VxJson ClearNotifications() override { return AskCommunity("notifclear", VxJson::object()); }
   VxJson FetchSongInfo(std::int64_t aSongType, std::int64_t aUploadId) override {
     return AskCommunity("songinfo", {{"songType", aSongType}, {"uploadID", aUploadId}});
@@ -248,26 +250,39 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   // answered with the value the test set (any thread) ----
   std::shared_ptr<VxTune> GetCurrentSongCopy() const override { return mSongCopy; }
   // Loads the blob as the engine does: a blob that does not load leaves the current song.
-  std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob, const VxJson& aRequest) override;
+  std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& aBlob,
+                                                const VxJson& aRequest) override;
   int MeasureSongChange() const override { return mSongChange; }
   std::string CoverText(const VxJson& aCover) const override { return aCover.is_object() ? "cover" : ""; }
-  VxJson CheckCommunitySong(const VxJson& aRequest) override { return Answer({{"op", "check"}, {"request", aRequest}}, mCheckAnswer); }
+  VxJson CheckCommunitySong(const VxJson& aRequest) override {
+    return Answer({{"op", "check"}, {"request", aRequest}}, mCheckAnswer);
+  }
   VxJson UploadCommunitySong(const VxJson& aFields) override;
-  VxJson EditCommunitySong(const VxJson& aFields) override { return Answer({{"op", "edit"}, {"fields", aFields}}, mEditAnswer); }
-  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType, const std::string& aFileName) override;
-  VxJson SendCommunityEvent(const VxJson& aEvent) override { return Answer({{"op", "event"}, {"event", aEvent}}, VxJson{{"status", 0}}); }
+  VxJson EditCommunitySong(const VxJson& aFields) override {
+    return Answer({{"op", "edit"}, {"fields", aFields}}, mEditAnswer);
+  }
+  std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t aSongType,
+                                                                  const std::string& aFileName) override;
+  VxJson SendCommunityEvent(const VxJson& aEvent) override {
+    return Answer({{"op", "event"}, {"event", aEvent}}, VxJson{{"status", 0}});
+  }
   VxJson PostComment(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aUploaderId,
                      const std::string& aComment) override {
-    return Answer({{"op", "comment"}, {"type", aSongType}, {"id", aUploadId}, {"uploader", aUploaderId}, {"comment", aComment}},
-                  mCommentAnswer);
+    return Answer(
+        {{"op", "comment"}, {"type", aSongType}, {"id", aUploadId}, {"uploader", aUploaderId}, {"comment", aComment}},
+        mCommentAnswer);
   }
   VxJson FetchComments(std::int64_t aSongType, std::int64_t aUploadId) override {
     return Answer({{"op", "comments"}, {"type", aSongType}, {"id", aUploadId}}, mCommentsAnswer);
   }
-  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike, std::int64_t aScore,
-                  std::int64_t aLikedUser) override {
-    return Answer({{"op", "like"}, {"type", aSongType}, {"id", aUploadId}, {"delta", aSecondsSinceLastLike},
-                   {"score", aScore}, {"liked_user", aLikedUser}},
+  VxJson SendLike(std::int64_t aSongType, std::int64_t aUploadId, std::int64_t aSecondsSinceLastLike,
+                  std::int64_t aScore, std::int64_t aLikedUser) override {
+    return Answer({{"op", "like"},
+                   {"type", aSongType},
+                   {"id", aUploadId},
+                   {"delta", aSecondsSinceLastLike},
+                   {"score", aScore},
+                   {"liked_user", aLikedUser}},
                   VxJson{{"status", 0}});
   }
   std::vector<VxJson> CommunityRequests() const;

@@ -71,7 +71,10 @@ class VxFakeWidgetHost : public VxWidgetHost {
   void PressCancel(VxPopupId aPopup);
   void PressOk(VxPopupId aPopup);
   // Forgets the recorded calls.
-  void ClearCalls() { mCalls.clear(); mCanvasCalls.clear(); }
+  void ClearCalls() {
+    mCalls.clear();
+    mCanvasCalls.clear();
+  }
 
   std::map<std::string, std::string, std::less<>> mTexts;
   std::map<std::string, QImage, std::less<>> mPictures;

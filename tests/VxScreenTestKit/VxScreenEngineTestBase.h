@@ -25,10 +25,14 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   QImage CatalogueCover(std::int64_t /*aIndex*/) override { return {}; }
   VxJson RequestCatalogueSeeds() override { return VxJson::object(); }
   int StoreCatalogueSeeds(const VxJson& /*aSeeds*/) override { return VX_ENGINE_OPERATION_MISSING; }
-  int ComposeCatalogueSong(std::int64_t /*aAlbum*/, std::int64_t /*aSong*/) override { return VX_ENGINE_OPERATION_MISSING; }
+  int ComposeCatalogueSong(std::int64_t /*aAlbum*/, std::int64_t /*aSong*/) override {
+    return VX_ENGINE_OPERATION_MISSING;
+  }
   int DrawRandomCatalogue() override { return VX_ENGINE_OPERATION_MISSING; }
   std::optional<int> DrawArtistCatalogue(std::int64_t /*aIndex*/) override { return std::nullopt; }
-  int DrawGenreCatalogue(std::int64_t /*aGenre*/, std::int64_t /*aMaxAlbums*/) override { return VX_ENGINE_OPERATION_MISSING; }
+  int DrawGenreCatalogue(std::int64_t /*aGenre*/, std::int64_t /*aMaxAlbums*/) override {
+    return VX_ENGINE_OPERATION_MISSING;
+  }
   VxJson RequestSongValidation(const std::shared_ptr<VxTune>& /*aSong*/) override { return VxJson::object(); }
   void StoreSongValidation(const std::shared_ptr<VxTune>& /*aSong*/, std::int64_t /*aValue*/) override {}
   std::optional<std::int64_t> CurrentSongId() const override { return std::nullopt; }
@@ -39,9 +43,13 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   int LoadProject(const std::string& /*aPath*/) override { return VX_ENGINE_OPERATION_MISSING; }
   int SaveProject(const std::string& /*aPath*/) override { return VX_ENGINE_OPERATION_MISSING; }
   int RemoveProjectSong(std::int64_t /*aIndex*/) override { return VX_ENGINE_OPERATION_MISSING; }
-  std::pair<int, std::string> OpenProjectSong(std::int64_t /*aIndex*/) override { return {VX_ENGINE_OPERATION_MISSING, std::string()}; }
+  std::pair<int, std::string> OpenProjectSong(std::int64_t /*aIndex*/) override {
+    return {VX_ENGINE_OPERATION_MISSING, std::string()};
+  }
   bool SetProjectSongProperties(std::int64_t /*aIndex*/, const std::string& /*aArtist*/, const std::string& /*aTitle*/,
-                                        std::optional<std::int64_t> /*aTempo*/) override { return false; }
+                                std::optional<std::int64_t> /*aTempo*/) override {
+    return false;
+  }
   void MarkCurrentSongChanged() override {}
   std::string GetProjectFolder() const override { return {}; }
   void SetProjectFolder(const std::string& /*aFolder*/) override {}
@@ -57,73 +65,89 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   int UploadProfile() override { return VX_ENGINE_OPERATION_MISSING; }
   VxAccountSummary AccountSummary() const override { return {}; }
   std::shared_ptr<VxUserStore> GetUserStore() const override { return nullptr; }
-  int LogIn(const std::string& /*aAccountName*/, const std::string& /*aPassword*/) override { return VX_ACCOUNT_NO_ANSWER; }
+  int LogIn(const std::string& /*aAccountName*/, const std::string& /*aPassword*/) override {
+    return VX_ACCOUNT_NO_ANSWER;
+  }
   int RegisterAccount(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
-                              const std::string& /*aEmail*/, const std::string& /*aCode*/,
-                              const std::string& /*aDisplayName*/, const std::string& /*aBio*/,
-                              const std::string& /*aAvatar*/) override {
+                      const std::string& /*aEmail*/, const std::string& /*aCode*/, const std::string& /*aDisplayName*/,
+                      const std::string& /*aBio*/, const std::string& /*aAvatar*/) override {
     return VX_ACCOUNT_NO_ANSWER;
   }
   int ResetPassword(const std::string& /*aAccountName*/, const std::string& /*aPassword*/,
-                            const std::string& /*aEmail*/, const std::string& /*aCode*/) override {
+                    const std::string& /*aEmail*/, const std::string& /*aCode*/) override {
     return VX_ACCOUNT_NO_ANSWER;
   }
   int ChangePassword(const std::string& /*aAccountName*/, const std::string& /*aOldPassword*/,
-                             const std::string& /*aNewPassword*/) override {
+                     const std::string& /*aNewPassword*/) override {
     return VX_ACCOUNT_NO_ANSWER;
   }
-  int ChangeEmail(const std::string& /*aAccountName*/, const std::string& /*aEmail*/, const std::string& /*aCode*/) override {
+  int ChangeEmail(const std::string& /*aAccountName*/, const std::string& /*aEmail*/,
+                  const std::string& /*aCode*/) override {
     return VX_ACCOUNT_NO_ANSWER;
   }
   std::shared_ptr<VxAccountServer> AccountServer() override { return nullptr; }
-  std::string MakeAvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) override { return {}; }
+  std::string MakeAvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) override {
+    return {};
+  }
   std::int64_t GetNewestBuild() const override { return 0; }
   std::string GetNewestVersionText() const override { return {}; }
   std::string GetLogInWaitMessage() const override { return {}; }
-  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) override { return {VX_ACCOUNT_NO_ANSWER, VxJson()}; }
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) override {
+    return {VX_ACCOUNT_NO_ANSWER, VxJson()};
+  }
   std::shared_ptr<VxCommunityHub> GetCommunityHub() const override { return nullptr; }
   VxJson FetchCommunityList(const VxJson& /*aListKey*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  VxJson FetchArtists(std::int64_t /*aViewMode*/, std::int64_t /*aUserId*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  VxJson FetchArtists(std::int64_t /*aViewMode*/, std::int64_t /*aUserId*/) override {
+    return {{"error", VX_ENGINE_OPERATION_MISSING}};
+  }
   VxJson FetchActivity(std::int64_t /*aLastId*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson FetchNotifications(std::int64_t /*aLastId*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson ClearNotifications() override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  VxJson FetchSongInfo(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
-  VxJson FollowUser(std::int64_t /*aUserId*/, std::int64_t /*aScore*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
+  VxJson FetchSongInfo(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/) override {
+    return {{"error", VX_ENGINE_OPERATION_MISSING}};
+  }
+  VxJson FollowUser(std::int64_t /*aUserId*/, std::int64_t /*aScore*/) override {
+    return {{"error", VX_ENGINE_OPERATION_MISSING}};
+  }
   VxJson UnfollowUser(std::int64_t /*aUserId*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   QImage CommunityCover(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, const std::string& /*aCover*/,
-                                const std::string& /*aArtist*/, const std::string& /*aTitle*/) override { return {}; }
+                        const std::string& /*aArtist*/, const std::string& /*aTitle*/) override {
+    return {};
+  }
   QImage MemberAvatar(const std::string& /*aDescription*/, std::int64_t /*aUserId*/,
-                              const std::string& /*aDisplayName*/) override { return {}; }
+                      const std::string& /*aDisplayName*/) override {
+    return {};
+  }
   QImage BlankCommunityCover() override { return {}; }
   std::shared_ptr<VxTune> GetCurrentSongCopy() const override { return nullptr; }
   std::pair<int, std::string> OpenCommunitySong(const std::vector<std::uint8_t>& /*aBlob*/,
-                                                        const VxJson& /*aRequest*/) override {
+                                                const VxJson& /*aRequest*/) override {
     return {VX_ENGINE_OPERATION_MISSING, std::string()};
   }
   int MeasureSongChange() const override { return 0; }
   std::string CoverText(const VxJson& /*aCover*/) const override { return {}; }
   QImage SongCover(const VxJson& /*aCover*/) override { return {}; }
   QImage CommunityPageCover(const std::string& /*aCoverText*/, const std::string& /*aArtist*/,
-                                    const std::string& /*aTitle*/) override {
+                            const std::string& /*aTitle*/) override {
     return {};
   }
   VxJson CheckCommunitySong(const VxJson& /*aRequest*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson UploadCommunitySong(const VxJson& /*aFields*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson EditCommunitySong(const VxJson& /*aFields*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   std::pair<int, std::vector<std::uint8_t>> DownloadCommunitySong(std::int64_t /*aSongType*/,
-                                                                          const std::string& /*aFileName*/) override {
+                                                                  const std::string& /*aFileName*/) override {
     return {VX_ENGINE_OPERATION_MISSING, {}};
   }
   VxJson SendCommunityEvent(const VxJson& /*aEvent*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson PostComment(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, std::int64_t /*aUploaderId*/,
-                             const std::string& /*aComment*/) override {
+                     const std::string& /*aComment*/) override {
     return {{"error", VX_ENGINE_OPERATION_MISSING}};
   }
   VxJson FetchComments(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/) override {
     return {{"error", VX_ENGINE_OPERATION_MISSING}};
   }
   VxJson SendLike(std::int64_t /*aSongType*/, std::int64_t /*aUploadId*/, std::int64_t /*aSecondsSinceLastLike*/,
-                          std::int64_t /*aScore*/, std::int64_t /*aLikedUser*/) override {
+                  std::int64_t /*aScore*/, std::int64_t /*aLikedUser*/) override {
     return {{"error", VX_ENGINE_OPERATION_MISSING}};
   }
 };

@@ -117,11 +117,15 @@ void RegisterFixtureCanvases(VxQtWidgetHost& aHost, VxCanvasRecorder& aRecorder)
   for (std::string_view canvas : {VX_WIDGET_ARRANGEMENT_GRID, VX_WIDGET_PIANO_ROLL, VX_WIDGET_TRACK_HEADERS}) {
     const std::string name(canvas);
     VxQtWidgetHost::CanvasOperations operations;
-    operations.mSetPlayCursor = [&aRecorder, name](std::int64_t aTick) { aRecorder.mCalls.emplace_back(name, "cursor", aTick); };
+    operations.mSetPlayCursor = [&aRecorder, name](std::int64_t aTick) {
+      aRecorder.mCalls.emplace_back(name, "cursor", aTick);
+    };
     operations.mRedrawAtPlayCursor = [&aRecorder, name](std::int64_t aTick) {
       aRecorder.mCalls.emplace_back(name, "redraw", aTick);
     };
-    operations.mShowSong = [&aRecorder, name](const std::shared_ptr<VxTune>&) { aRecorder.mCalls.emplace_back(name, "song", -1); };
+    operations.mShowSong = [&aRecorder, name](const std::shared_ptr<VxTune>&) {
+      aRecorder.mCalls.emplace_back(name, "song", -1);
+    };
     aHost.RegisterCanvas(name, std::move(operations));
   }
 }

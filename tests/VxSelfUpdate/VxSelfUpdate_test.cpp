@@ -133,45 +133,67 @@ TEST_F(SelfUpdateTest, OnlyATrustedManifestIsTaken) {
       {"build one higher", [&] { return Signed(files({good}), kNewest, 4); }, VX_UPDATE_MANIFEST_MISMATCH},
       {"build as a text", [&] { return Signed(files({good}), kNewest, "3"); }, VX_UPDATE_MANIFEST_MISMATCH},
       {"no version record", [] { return VxJson::object(); }, VX_UPDATE_MANIFEST_MISMATCH},
-      {"version record no dictionary", [] { return VxJson{{"tuvora", 3}}; }, VX_UPDATE_MANIFEST_MISMATCH},
-      {"not signed", [&] {
+      {"version record no dictionary",
+       [] {
+         return VxJson{{"tuvora", 3}};
+       },
+       VX_UPDATE_MANIFEST_MISMATCH},
+      {"not signed",
+       [&] {
          VxJson m = Signed(files({good}));
          m.erase("signature");
          return m;
-       }, VX_UPDATE_MANIFEST_MISMATCH},
-      {"signature no base64", [&] {
+       },
+       VX_UPDATE_MANIFEST_MISMATCH},
+      {"signature no base64",
+       [&] {
          VxJson m = Signed(files({good}));
          m["signature"] = "not base64!";
          return m;
-       }, VX_UPDATE_MANIFEST_MISMATCH},
-      {"signed by another key", [&] {
+       },
+       VX_UPDATE_MANIFEST_MISMATCH},
+      {"signed by another key",
+       [&] {
          VxJson m = Signed(files({good}));
          m["signature"] = SignUpdateManifest(m["tuvora"], otherKeys + "/" + VX_REF_SIGNING_KEY_FILE);
          return m;
-       }, VX_UPDATE_MANIFEST_MISMATCH},
+       },
+       VX_UPDATE_MANIFEST_MISMATCH},
       {"changed after signing", tampered, VX_UPDATE_MANIFEST_MISMATCH},
       {"no file list", [&] { return Signed(VxJson::object()); }, VX_UPDATE_FILE_LIST_INVALID},
       {"entry no dictionary", [&] { return Signed(files({"TuvoraStudio"})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"name with a parent folder", [&] { return Signed(files({with(good, "name", "../x")})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"name with a folder", [&] { return Signed(files({with(good, "name", "lib/x.so")})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"absolute folder", [&] { return Signed(files({with(good, "subdir", "/usr/bin")})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"folder leaving the installation", [&] { return Signed(files({with(good, "subdir", "%VERSION%/../..")})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"folder with backslashes", [&] { return Signed(files({with(good, "subdir", "%VERSION%\\lib")})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"into the running version", [&] { return Signed(files({with(good, "subdir", kRunning + "/lib")})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"over the current-version file", [&] {
-         return Signed(files({with(with(good, "subdir", ""), "name", "current_version.txt")}));
-       }, VX_UPDATE_FILE_LIST_INVALID},
-      {"archive name with a space", [&] { return Signed(files({with(good, "archive", "a b")})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"upper-case SHA-256", [&] { return Signed(files({with(good, "sha256", std::string(64, 'A'))})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"no CRC-32", [&] {
+      {"name with a parent folder", [&] { return Signed(files({with(good, "name", "../x")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"name with a folder", [&] { return Signed(files({with(good, "name", "lib/x.so")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"absolute folder", [&] { return Signed(files({with(good, "subdir", "/usr/bin")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"folder leaving the installation", [&] { return Signed(files({with(good, "subdir", "%VERSION%/../..")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"folder with backslashes", [&] { return Signed(files({with(good, "subdir", "%VERSION%\\lib")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"into the running version", [&] { return Signed(files({with(good, "subdir", kRunning + "/lib")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"over the current-version file",
+       [&] { return Signed(files({with(with(good, "subdir", ""), "name", "current_version.txt")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"archive name with a space", [&] { return Signed(files({with(good, "archive", "a b")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"upper-case SHA-256", [&] { return Signed(files({with(good, "sha256", std::string(64, 'A'))})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"no CRC-32",
+       [&] {
          VxJson e = good;
          e.erase("crc");
          return Signed(files({e}));
-       }, VX_UPDATE_FILE_LIST_INVALID},
+       },
+       VX_UPDATE_FILE_LIST_INVALID},
       {"size as a text", [&] { return Signed(files({with(good, "size", "7")})); }, VX_UPDATE_FILE_LIST_INVALID},
       {"negative size", [&] { return Signed(files({with(good, "size", -1)})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"size past the cap", [&] { return Signed(files({with(good, "size", VX_UPDATE_MAX_FILE_BYTES + 1)})); }, VX_UPDATE_FILE_LIST_INVALID},
-      {"executable flag as a text", [&] { return Signed(files({with(good, "executable", "yes")})); }, VX_UPDATE_FILE_LIST_INVALID},
+      {"size past the cap", [&] { return Signed(files({with(good, "size", VX_UPDATE_MAX_FILE_BYTES + 1)})); },
+       VX_UPDATE_FILE_LIST_INVALID},
+      {"executable flag as a text", [&] { return Signed(files({with(good, "executable", "yes")})); },
+       VX_UPDATE_FILE_LIST_INVALID},
   };
   for (const ManifestCase& c : cases) {
     SCOPED_TRACE(c.mWhat);
@@ -196,7 +218,8 @@ TEST_F(SelfUpdateTest, OnlyATrustedManifestIsTaken) {
 // Versions that the check refuses even when the manifest is signed for them.
 TEST_F(SelfUpdateTest, VersionsThatCannotBeInstalledAreRefused) {
   const VxJson files = VxJson::array();
-  for (const std::string& version : std::vector<std::string>{"../x", kRunning, " 0.9.2", "", ".hidden", std::string(65, '1')}) {
+  for (const std::string& version :
+       std::vector<std::string>{"../x", kRunning, " 0.9.2", "", ".hidden", std::string(65, '1')}) {
     SCOPED_TRACE(version);
     VxSelfUpdate updater;
     EXPECT_EQ(Take(updater, Signed(files, version), version), VX_UPDATE_MANIFEST_MISMATCH);
@@ -254,14 +277,14 @@ TEST_F(CopyStepTest, UnchangedFilesAreCopiedAndTheOthersListed) {
   const bool crcHasLetters = crc != lowerCrc["crc"].get<std::string>();
   lowerCrc["crc"] = crc;
   VxJson files = VxJson::array();
-  files.push_back(Entry("%VERSION%", "TuvoraStudio", "program 1", true));   // copied
-  files.push_back(lowerCrc);                                                // listed when its CRC has letters
-  files.push_back(Entry("%VERSION%/lib", "libVxB.so", "library B new"));    // listed: changed
-  files.push_back(Entry("%VERSION%/plugins/deep", "p.so", "plugin"));       // copied into new folders
-  files.push_back(Entry("%VERSION%", "new.dat", "new file"));               // listed: missing
-  files.push_back(crcOnly);                                                 // listed: other SHA-256
-  files.push_back(Entry("library", "font01_1.lib", "shared font"));         // neither
-  files.push_back(Entry("library", "help_1.lib", "shared help new"));       // listed: changed
+  files.push_back(Entry("%VERSION%", "TuvoraStudio", "program 1", true));  // copied
+  files.push_back(lowerCrc);                                               // listed when its CRC has letters
+  files.push_back(Entry("%VERSION%/lib", "libVxB.so", "library B new"));   // listed: changed
+  files.push_back(Entry("%VERSION%/plugins/deep", "p.so", "plugin"));      // copied into new folders
+  files.push_back(Entry("%VERSION%", "new.dat", "new file"));              // listed: missing
+  files.push_back(crcOnly);                                                // listed: other SHA-256
+  files.push_back(Entry("library", "font01_1.lib", "shared font"));        // neither
+  files.push_back(Entry("library", "help_1.lib", "shared help new"));      // listed: changed
 
   const auto runningBefore = SnapshotTree(app / kRunning);
   VxSelfUpdate updater;

@@ -79,9 +79,7 @@ bool NonceWellFormed(std::string_view aNonce) {
 
 // ------------------------------------------------------------------------------------------------
 
-TestServer::TestServer() : mServer(std::make_unique<httplib::Server>()) {
-  Start();
-}
+TestServer::TestServer() : mServer(std::make_unique<httplib::Server>()) { Start(); }
 
 TestServer::TestServer(x509_st* aCert, evp_pkey_st* aKey) : mServer(std::make_unique<httplib::SSLServer>(aCert, aKey)) {
   Start();
@@ -408,8 +406,8 @@ void AddExtension(X509* aCert, X509* aIssuer, int aNid, const char* aValue) {
   X509_EXTENSION_free(ext);
 }
 
-X509* MakeCertificate(EVP_PKEY* aKey, const std::string& aCommonName, X509* aIssuer, EVP_PKEY* aIssuerKey,
-                      long aSerial, const std::string& aServerName) {
+X509* MakeCertificate(EVP_PKEY* aKey, const std::string& aCommonName, X509* aIssuer, EVP_PKEY* aIssuerKey, long aSerial,
+                      const std::string& aServerName) {
   X509* cert = X509_new();
   X509_set_version(cert, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(cert), aSerial);
@@ -417,8 +415,8 @@ X509* MakeCertificate(EVP_PKEY* aKey, const std::string& aCommonName, X509* aIss
   X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
   X509_set_pubkey(cert, aKey);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(aCommonName.c_str()),
-                             -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(aCommonName.c_str()), -1,
+                             -1, 0);
   X509* issuer = aIssuer ? aIssuer : cert;
   X509_set_issuer_name(cert, X509_get_subject_name(issuer));
   AddExtension(cert, issuer, NID_subject_key_identifier, "hash");

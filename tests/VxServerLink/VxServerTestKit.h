@@ -28,36 +28,36 @@ inline constexpr const char* kTestCheckText = "TuvoraCheck1";
 // One request as the server saw it.
 struct RecordedRequest {
   std::string mMethod;
-  std::string mTarget;              // the path as sent
-  std::string mPath;                // decoded path (GET: with the items and the request text)
-  std::string mEndpoint;            // the endpoint path (GET: without items and request text)
-  std::vector<std::string> mItems;  // GET path items, decoded
-  std::string mData;                // POST field "data"
-  std::string mRequest;             // request text (POST field "request", GET last segment)
+  std::string mTarget;                   // the path as sent
+  std::string mPath;                     // decoded path (GET: with the items and the request text)
+  std::string mEndpoint;                 // the endpoint path (GET: without items and request text)
+  std::vector<std::string> mItems;       // GET path items, decoded
+  std::string mData;                     // POST field "data"
+  std::string mRequest;                  // request text (POST field "request", GET last segment)
   std::vector<std::string> mFieldOrder;  // POST form field names in the order received
   bool mMultipart = false;
-  std::string mFileContent;  // multipart file part "file"
+  std::string mFileContent;   // multipart file part "file"
   bool mSignatureOk = false;  // the signature matches the signing text, the nonce is well formed
 };
 
 // How the server answers signed requests.
 enum class AnswerFault {
   None,
-  WrongDigest,    // one hex digit changed
-  UpperDigest,    // the right digest in upper-case hex
-  OtherMethod,    // the digest of the other method's check (GET check for a POST and back)
-  NoResponse,     // {"data": D}
-  NoData,         // {"response": H}
-  NullData,       // data null, with the digest of null
-  ListData,       // data a list, with its digest
-  TextData,       // data a text, with its digest
-  NumberResponse, // "response" a number
-  NotJson,        // "<html>oops</html>"
-  JsonList,       // the body is a JSON list
-  Status500,      // a valid answer with status 500
+  WrongDigest,     // one hex digit changed
+  UpperDigest,     // the right digest in upper-case hex
+  OtherMethod,     // the digest of the other method's check (GET check for a POST and back)
+  NoResponse,      // {"data": D}
+  NoData,          // {"response": H}
+  NullData,        // data null, with the digest of null
+  ListData,        // data a list, with its digest
+  TextData,        // data a text, with its digest
+  NumberResponse,  // "response" a number
+  NotJson,         // "<html>oops</html>"
+  JsonList,        // the body is a JSON list
+  Status500,       // a valid answer with status 500
   Status404,
-  RedirectHttp,   // 302 to a plain-HTTP address
-  Sleep,          // waits mSleep before answering
+  RedirectHttp,  // 302 to a plain-HTTP address
+  Sleep,         // waits mSleep before answering
 };
 
 struct ServedFile {
@@ -114,10 +114,10 @@ class TestServer {
 class RawServer {
  public:
   enum class Mode {
-    Garbage,  // answers bytes that are no HTTP reply
+    Garbage,    // answers bytes that are no HTTP reply
     Close,      // closes without a reply
     Truncated,  // a 200 reply cut off before its announced length
-    Silent,   // keeps the connection open and says nothing
+    Silent,     // keeps the connection open and says nothing
   };
   explicit RawServer(Mode aMode);
   ~RawServer();

@@ -171,7 +171,8 @@ TEST(ServerWire, LargeAnswersDigestAsTheirWholeTexts) {
   const std::string prefix = WireKeepAlnum(std::string(kTestCheckText) + kRequest);
   std::string post = prefix;
   for (const char c : JsonPayloadText(data)) {
-    if (std::isalnum(static_cast<unsigned char>(c))) post += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      post += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   std::string display = JsonDisplayText(data);
   for (std::size_t at = display.find(": None"); at != std::string::npos; at = display.find(": None", at)) {

@@ -38,7 +38,9 @@ std::vector<Note> Notes(const VxPhrase& aPhrase) {
 
 class MidiReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); }); }
+  void SetUp() override {
+    SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); });
+  }
   void TearDown() override { ResetLogSeams(); }
 
   // Writes the file and imports track 0, channel aChannel into a new phrase.
@@ -119,17 +121,17 @@ TEST_F(MidiReaderTest, EveryEventAdvancesTimeWhateverItsKindOrChannel) {
 TEST_F(MidiReaderTest, PendingNoteRules) {
   VxSmfWriter writer(0, 1000);
   VxSmfTrackWriter& t = writer.AddTrack();
-  t.NoteOff(0, 0, 50);         // no note pending: ignored
-  t.NoteOn(0, 0, 50, 0);       // velocity 0 with nothing pending: nothing, starts nothing
-  t.NoteOn(0, 0, 60, 100);     // overlapping notes of one pitch merge...
+  t.NoteOff(0, 0, 50);      // no note pending: ignored
+  t.NoteOn(0, 0, 50, 0);    // velocity 0 with nothing pending: nothing, starts nothing
+  t.NoteOn(0, 0, 60, 100);  // overlapping notes of one pitch merge...
   t.NoteOn(500, 0, 60, 30);
   t.NoteOff(500, 0, 60);
-  t.NoteOn(500, 0, 60, 0);     // ...until the last one closes (a note-on of velocity 0 is a note-off)
-  t.NoteOn(0, 0, 40, 70);      // a long note around a short one: the short one arrives first
+  t.NoteOn(500, 0, 60, 0);  // ...until the last one closes (a note-on of velocity 0 is a note-off)
+  t.NoteOn(0, 0, 40, 70);   // a long note around a short one: the short one arrives first
   t.NoteOn(100, 0, 41, 71);
   t.NoteOff(100, 0, 41);
   t.NoteOff(100, 0, 40);
-  t.NoteOn(0, 0, 90, 90);      // never ends: dropped
+  t.NoteOn(0, 0, 90, 90);  // never ends: dropped
   std::int64_t events = -1;
   std::shared_ptr<VxPhrase> phrase;
   const auto notes = Import(writer.Bytes(), 0, &events, &phrase);
@@ -202,8 +204,7 @@ TEST_F(MidiReaderTest, OverviewTracksAndChannels) {
   WriteFileBytes(path, metaOnly.Bytes());
   VxMidiReader reader;
   ASSERT_EQ(reader.OpenFile(path), 0);
-  EXPECT_EQ(reader.ListTracks(),
-            VxJson::parse(R"([{"number": 0, "name": "Tempo"}, {"number": 1, "name": "Empty"}])"));
+  EXPECT_EQ(reader.ListTracks(), VxJson::parse(R"([{"number": 0, "name": "Tempo"}, {"number": 1, "name": "Empty"}])"));
 }
 
 TEST_F(MidiReaderTest, WithoutAFileNothingIsRead) {
@@ -273,7 +274,8 @@ TEST_F(MidiReaderTest, DamagedFilesAreRefusedAndKeepTheFileOpenedBefore) {
 
 struct CsvFile {
   int mDivision = 0;
-  std::vector<std::vector<std::array<std::int64_t, 5>>> mTracks;  // per track: absolute tick, kind, channel, data1, data2
+  std::vector<std::vector<std::array<std::int64_t, 5>>>
+      mTracks;  // per track: absolute tick, kind, channel, data1, data2
   std::vector<std::string> mNames;
 };
 
@@ -324,8 +326,8 @@ CsvFile ReadCsv(const std::string& aPath) {
       events.push_back({at, 1, values.at(0), values.at(1), values.at(2)});
     } else if (type == "Note_off_c") {
       events.push_back({at, 2, values.at(0), values.at(1), values.at(2)});
-    } else if (type == "Control_c" || type == "Program_c" || type == "Pitch_bend_c" ||
-               type == "Channel_aftertouch_c" || type == "Poly_aftertouch_c") {
+    } else if (type == "Control_c" || type == "Program_c" || type == "Pitch_bend_c" || type == "Channel_aftertouch_c" ||
+               type == "Poly_aftertouch_c") {
       events.push_back({at, 3, values.at(0), 0, 0});
     } else {
       events.push_back({at, 0, 0, 0, 0});

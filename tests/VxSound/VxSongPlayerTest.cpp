@@ -223,7 +223,8 @@ TEST_F(SongPlayerTest, ASecondSongReplacesTheFirst) {
 TEST_F(SongPlayerTest, DataThatIsNoMidiFileGivesAPlayerWithNothingToPlay) {
   for (const std::vector<std::uint8_t>& data :
        {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>(200, 0x55),
-        std::vector<std::uint8_t>{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 9, 1, 0xE0, 'M', 'T', 'r', 'k', 0x7F, 0, 0, 0}}) {
+        std::vector<std::uint8_t>{'M', 'T', 'h',  'd', 0,   0,   0,   6,    0, 1, 0,
+                                  9,   1,   0xE0, 'M', 'T', 'r', 'k', 0x7F, 0, 0, 0}}) {
     mDriver.LoadSong(data);
     EXPECT_TRUE(mDriver.HasSong());
     EXPECT_EQ(mDriver.GetTotalTicks(), 0);

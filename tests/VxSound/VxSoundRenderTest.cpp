@@ -40,7 +40,9 @@ VxInstrumentRef FileRef(const std::string& aPath, int aBank, int aPreset) {
 
 class RenderTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); }); }
+  void SetUp() override {
+    SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); });
+  }
   void TearDown() override { ResetLogSeams(); }
   bool Logged(const std::string& aText) const {
     for (const auto& line : mLog) {
@@ -50,7 +52,8 @@ class RenderTest : public ::testing::Test {
   }
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(mDir.Path())) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(mDir.Path()))
+      names.push_back(e.path().filename().string());
     return names;
   }
 
@@ -160,11 +163,11 @@ TEST_F(RenderTest, TheFileTypeFollowsTheExtension) {
     const char* mName;
     int mMajor;
   };
-  const Case cases[] = {{"a.wav", SF_FORMAT_WAV},  {"b.flac", SF_FORMAT_FLAC}, {"c.ogg", SF_FORMAT_OGG},
-                        {"d.oga", SF_FORMAT_OGG},  {"e.aiff", SF_FORMAT_AIFF}, {"f.aif", SF_FORMAT_AIFF},
-                        {"g.au", SF_FORMAT_AU},    {"h.caf", SF_FORMAT_CAF},   {"i.w64", SF_FORMAT_W64},
-                        {"j.rf64", SF_FORMAT_RF64}, {"k.WAV", SF_FORMAT_WAV},  {"l.FLAC", SF_FORMAT_FLAC},
-                        {"m.xyz", SF_FORMAT_WAV},  {"noextension", SF_FORMAT_WAV}};
+  const Case cases[] = {{"a.wav", SF_FORMAT_WAV},   {"b.flac", SF_FORMAT_FLAC},    {"c.ogg", SF_FORMAT_OGG},
+                        {"d.oga", SF_FORMAT_OGG},   {"e.aiff", SF_FORMAT_AIFF},    {"f.aif", SF_FORMAT_AIFF},
+                        {"g.au", SF_FORMAT_AU},     {"h.caf", SF_FORMAT_CAF},      {"i.w64", SF_FORMAT_W64},
+                        {"j.rf64", SF_FORMAT_RF64}, {"k.WAV", SF_FORMAT_WAV},      {"l.FLAC", SF_FORMAT_FLAC},
+                        {"m.xyz", SF_FORMAT_WAV},   {"noextension", SF_FORMAT_WAV}};
   const auto sine = SineSoundfont(440);
   const auto song = TestSong({{0, 69, 0, 500}});
   for (const Case& c : cases) {
@@ -255,7 +258,8 @@ TEST_F(RenderTest, AStoppedRenderLeavesNoFileAndReplacesNothing) {
   // Asked to stop while it writes a long song: its unfinished temporary file goes too.
   std::vector<VxTestNote> notes;
   notes.reserve(400);
-  for (int beat = 0; beat < 400; ++beat) notes.push_back({0, 60 + beat % 12, static_cast<std::uint32_t>(beat) * 1000, 900});
+  for (int beat = 0; beat < 400; ++beat)
+    notes.push_back({0, 60 + beat % 12, static_cast<std::uint32_t>(beat) * 1000, 900});
   driver.LoadSong(TestSong(notes));
   std::stop_source whileWriting;
   std::thread stopper([&] {
@@ -265,7 +269,8 @@ TEST_F(RenderTest, AStoppedRenderLeavesNoFileAndReplacesNothing) {
       bool growing = false;
       for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
         std::error_code error;
-        if (entry.path().filename() != "kept.wav" && std::filesystem::file_size(entry.path(), error) > 100000) growing = true;
+        if (entry.path().filename() != "kept.wav" && std::filesystem::file_size(entry.path(), error) > 100000)
+          growing = true;
       }
       if (growing) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -312,7 +317,8 @@ void ExpectGmRender(const std::string& aPath) {
 TEST_F(RenderTest, GeneralMidiSongWithTheGeneratedInstrumentPacks) {
   // The instrument packs as the library tool builds them (from the small TimGM6mb SoundFont).
   const std::string library = mDir.File("library");
-  const std::string command = std::string(VX_TVINSTR) + " --sf2 " + VX_TEST_TIMGM + " --out " + library + " > /dev/null";
+  const std::string command =
+      std::string(VX_TVINSTR) + " --sf2 " + VX_TEST_TIMGM + " --out " + library + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   VxVoiceBanks banks;
   banks.SetFolder(library);
@@ -325,8 +331,9 @@ TEST_F(RenderTest, GeneralMidiSongWithTheGeneratedInstrumentPacks) {
     return ref;
   };
   VxSynthDriver driver;
-  const std::pair<int, VxInstrumentRef> tracks[] = {
-      {0, find("Strings\\Piano\\*")}, {1, find("Strings\\Guitar\\Electric\\Fingered Bass\\*")}, {9, find("Percussion\\Kits\\Standard Kit")}};
+  const std::pair<int, VxInstrumentRef> tracks[] = {{0, find("Strings\\Piano\\*")},
+                                                    {1, find("Strings\\Guitar\\Electric\\Fingered Bass\\*")},
+                                                    {9, find("Percussion\\Kits\\Standard Kit")}};
   for (const auto& [channel, ref] : tracks) {
     const auto bytes = banks.ReadInstrumentSound(ref);
     ASSERT_TRUE(bytes.has_value()) << ref.GetName();

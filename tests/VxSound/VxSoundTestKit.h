@@ -58,7 +58,7 @@ std::vector<std::uint8_t> TestSong(const std::vector<VxTestNote>& aNotes, double
 // An audio file read back with libsndfile.
 struct VxAudioFile {
   bool mOk = false;
-  int mFormat = 0;      // libsndfile format (major | subtype)
+  int mFormat = 0;  // libsndfile format (major | subtype)
   int mChannels = 0;
   int mRate = 0;
   std::int64_t mFrames = 0;

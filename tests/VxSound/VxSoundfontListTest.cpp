@@ -73,7 +73,9 @@ std::vector<PresetKey> FluidPresets(const std::string& aPath) {
 
 class SoundfontListTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); }); }
+  void SetUp() override {
+    SetLogConsoleWriter([this](std::string_view aLine) { mLog.emplace_back(aLine); });
+  }
   void TearDown() override { ResetLogSeams(); }
   std::string Write(const std::string& aName, const std::vector<std::uint8_t>& aBytes) {
     std::string path = mDir.File(aName);
@@ -81,7 +83,8 @@ class SoundfontListTest : public ::testing::Test {
     return path;
   }
   bool Logged(const std::string& aText) const {
-    return std::any_of(mLog.begin(), mLog.end(), [&](const std::string& l) { return l.find(aText) != std::string::npos; });
+    return std::any_of(mLog.begin(), mLog.end(),
+                       [&](const std::string& l) { return l.find(aText) != std::string::npos; });
   }
 
   VxSoundTempDir mDir;
@@ -89,8 +92,12 @@ class SoundfontListTest : public ::testing::Test {
 };
 
 TEST_F(SoundfontListTest, InformationFieldsCountsAndPresets) {
-  VxSf2Data d = SineSoundfontData({{"Bank1", 1, 0, 300}, {"Last", 0, 127, 300}, {"EOP", 0, 5, 300},
-                                   {"Drums", 128, 0, 300}, {"First A", 0, 3, 300}, {"First B", 0, 3, 300},
+  VxSf2Data d = SineSoundfontData({{"Bank1", 1, 0, 300},
+                                   {"Last", 0, 127, 300},
+                                   {"EOP", 0, 5, 300},
+                                   {"Drums", 128, 0, 300},
+                                   {"First A", 0, 3, 300},
+                                   {"First B", 0, 3, 300},
                                    {"Empty", 0, 10, 300}});
   d.mInfoChunk.mBankName = "Test Bank";
   d.mInfoChunk.mComments = "Some comments";
@@ -175,7 +182,8 @@ TEST_F(SoundfontListTest, MissingAndDamagedFiles) {
       {"empty file", {}},
       {"shorter than a header", std::vector<std::uint8_t>(good.begin(), good.begin() + 11)},
       {"header only", std::vector<std::uint8_t>(good.begin(), good.begin() + 12)},
-      {"truncated in the middle", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
+      {"truncated in the middle",
+       std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
       {"last byte missing", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
       {"not RIFF", patched(0, {'R', 'I', 'F', 'X'})},
       {"a WAV file", patched(8, {'W', 'A', 'V', 'E'})},

@@ -44,7 +44,8 @@ class SynthTableTest : public ::testing::Test {
     return ref;
   }
   bool Logged(const std::string& aText) const {
-    return std::any_of(mLog.begin(), mLog.end(), [&](const std::string& l) { return l.find(aText) != std::string::npos; });
+    return std::any_of(mLog.begin(), mLog.end(),
+                       [&](const std::string& l) { return l.find(aText) != std::string::npos; });
   }
   int Count(const std::string& aText) const {
     return static_cast<int>(std::count_if(mLog.begin(), mLog.end(),
@@ -91,8 +92,12 @@ TEST_P(SynthOutcomeTest, FollowsTheOutcomeTable) {
   const OutcomeCase& c = GetParam();
   VxSynthDriver driver;
   switch (c.mBefore) {
-    case 1: ASSERT_EQ(driver.SetChannelInstrument(3, Pack("A"), &mPackA), 0); break;
-    case 2: ASSERT_EQ(driver.SetChannelInstrument(3, File(mFileF)), 0); break;
+    case 1:
+      ASSERT_EQ(driver.SetChannelInstrument(3, Pack("A"), &mPackA), 0);
+      break;
+    case 2:
+      ASSERT_EQ(driver.SetChannelInstrument(3, File(mFileF)), 0);
+      break;
     case 3:
       ASSERT_EQ(driver.SetChannelInstrument(3, File(mFileF)), 0);
       ASSERT_EQ(driver.SetChannelInstrument(5, File(mFileF, 0, 1)), 0);
@@ -101,8 +106,11 @@ TEST_P(SynthOutcomeTest, FollowsTheOutcomeTable) {
       ASSERT_EQ(driver.SetChannelInstrument(3, Pack("A"), &mPackA), 0);
       ASSERT_EQ(driver.SetChannelInstrument(5, File(mFileG)), 0);
       break;
-    case 5: ASSERT_EQ(driver.SetChannelInstrument(5, File(mFileG)), 0); break;
-    default: break;
+    case 5:
+      ASSERT_EQ(driver.SetChannelInstrument(5, File(mFileG)), 0);
+      break;
+    default:
+      break;
   }
   const int loadedBefore = driver.CountLoadedSoundfonts(3);
   const VxSoundfontEntry* before = EntryOf(driver, 3);
@@ -112,12 +120,23 @@ TEST_P(SynthOutcomeTest, FollowsTheOutcomeTable) {
 
   int result = -1;
   switch (c.mReceive) {
-    case 0: result = driver.SetChannelInstrument(3, Pack("A"), &mPackA); break;
-    case 1: result = driver.SetChannelInstrument(3, Pack("B"), &mPackB); break;
-    case 2: result = driver.SetChannelInstrument(3, File(mFileF)); break;
-    case 3: result = driver.SetChannelInstrument(3, File(mFileF, 0, 1)); break;
-    case 4: result = driver.SetChannelInstrument(3, File(mFileG)); break;
-    default: break;
+    case 0:
+      result = driver.SetChannelInstrument(3, Pack("A"), &mPackA);
+      break;
+    case 1:
+      result = driver.SetChannelInstrument(3, Pack("B"), &mPackB);
+      break;
+    case 2:
+      result = driver.SetChannelInstrument(3, File(mFileF));
+      break;
+    case 3:
+      result = driver.SetChannelInstrument(3, File(mFileF, 0, 1));
+      break;
+    case 4:
+      result = driver.SetChannelInstrument(3, File(mFileG));
+      break;
+    default:
+      break;
   }
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(Logged("LOADING INSTRUMENT FOR CHANNEL 3"));
@@ -160,11 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"FileSamePreset", 2, 2, 0, false, 2,
                     "New external instrument uses SF file already loaded on channel 3. No need to unload."},
         OutcomeCase{"FileOtherPreset", 2, 3, 0, true, 2, "instrument name is 'Preset 0:1', data reused"},
-        OutcomeCase{"FileStillOnOtherChannel", 3, 0, 1, true, 0, "Soundfont still in use on channel 5. No need to unload."},
+        OutcomeCase{"FileStillOnOtherChannel", 3, 0, 1, true, 0,
+                    "Soundfont still in use on channel 5. No need to unload."},
         OutcomeCase{"FileOnNoOtherChannel", 2, 0, 0, true, 0, "Previous soundfont unloaded in channel 3"},
-        OutcomeCase{"PackToFileOnOtherChannel", 4, 4, -1, true, 1, "Soundfont already in use on channel 5. No need to load."},
+        OutcomeCase{"PackToFileOnOtherChannel", 4, 4, -1, true, 1,
+                    "Soundfont already in use on channel 5. No need to load."},
         OutcomeCase{"PackToOtherPack", 1, 1, 0, true, 0, "Current entry removed on channel 3"},
-        OutcomeCase{"NoneToFileOnSomeChannel", 5, 4, 0, true, 1, "Soundfont already in use on channel 5. No need to load."},
+        OutcomeCase{"NoneToFileOnSomeChannel", 5, 4, 0, true, 1,
+                    "Soundfont already in use on channel 5. No need to load."},
         OutcomeCase{"NoneToPack", 0, 0, 1, true, 0, "New entry created for channel 3"}),
     [](const ::testing::TestParamInfo<OutcomeCase>& aInfo) { return std::string(aInfo.param.mName); });
 
@@ -397,9 +419,9 @@ TEST_F(SynthHandOverTest, KeepsWhatIsLoadedLoadsWhatIsNewAndDropsWhatNobodyPlays
   // A SoundFont on the preview channel belongs to no song: the hand-over drops it.
   ASSERT_EQ(driver.SetChannelInstrument(VX_SYNTH_PREVIEW_CHANNEL, Pack("A"), &mPackA), 0);
   // Pack A on two channels and two presets of file F load once each.
-  ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("A")}, {1, Pack("B")}, {2, File(mFileF)},
-                                             {3, File(mFileF, 0, 1)}, {9, Pack("A")}}),
-                                       mShelf.Source()),
+  ASSERT_EQ(driver.HandOverInstruments(
+                Song({{0, Pack("A")}, {1, Pack("B")}, {2, File(mFileF)}, {3, File(mFileF, 0, 1)}, {9, Pack("A")}}),
+                mShelf.Source()),
             0);
   EXPECT_EQ(mShelf.mFetched, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(Channels(driver), (std::vector<std::int64_t>{0, 1, 2, 3, 9}));
@@ -525,9 +547,8 @@ TEST_F(SynthHandOverTest, KeptInstrumentsAreTakenAgainAndTheLongestUnplayedGoFir
   EXPECT_EQ(keptNames(), (std::vector<std::string>{"A", "D"}));
 
   // SoundFont files and the preview synthesiser's instruments are never kept.
-  ASSERT_EQ(driver.HandOverInstruments(Song({{0, File(mFileF)}, {VX_SYNTH_PREVIEW_CHANNEL, Pack("A")}}),
-                                       mShelf.Source()),
-            0);
+  ASSERT_EQ(
+      driver.HandOverInstruments(Song({{0, File(mFileF)}, {VX_SYNTH_PREVIEW_CHANNEL, Pack("A")}}), mShelf.Source()), 0);
   ASSERT_EQ(driver.HandOverInstruments(Song({{0, Pack("B")}}), mShelf.Source()), 0);
   EXPECT_EQ(driver.CountLoadedSoundfonts(VX_SYNTH_PREVIEW_CHANNEL), 0);
   for (const auto& instrument : driver.GetKeptInstruments()) {

@@ -11,9 +11,9 @@ TEST(Stubs, NewObjectsHaveNeverBeenSaved) {
   const auto gamma = std::make_shared<VxStubGamma>();
   const auto beta = std::make_shared<VxStubBeta>();
   const auto alpha = std::make_shared<VxStubAlpha>();
-  for (const VxPersistable* object : {static_cast<const VxPersistable*>(gamma.get()),
-                                      static_cast<const VxPersistable*>(beta.get()),
-                                      static_cast<const VxPersistable*>(alpha.get())}) {
+  for (const VxPersistable* object :
+       {static_cast<const VxPersistable*>(gamma.get()), static_cast<const VxPersistable*>(beta.get()),
+        static_cast<const VxPersistable*>(alpha.get())}) {
     EXPECT_EQ(object->mSaveNumber, 0);
     EXPECT_EQ(object->mSavePass, 0);
   }

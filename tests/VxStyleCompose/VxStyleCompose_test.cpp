@@ -88,7 +88,7 @@ class ErrorReports {
     VxQuietLog();
     SetLogSwitches({false, true, false});  // a failed check is reported, not raised
     SetMessageCallback([this](const std::string& aKind, const std::string& aText, std::int64_t aCode,
-                                 const std::string& aTag, const std::string&, std::int64_t) {
+                              const std::string& aTag, const std::string&, std::int64_t) {
       std::lock_guard<std::mutex> guard(mLock);
       mReports.push_back(aKind + " " + std::to_string(aCode) + " " + aTag + ": " + aText);
     });
@@ -150,7 +150,8 @@ bool EmptyPartsByDesign(std::int64_t aGenre) {
 const std::set<std::string>& PackInstruments() {
   static const std::set<std::string> names = [] {
     std::set<std::string> out;
-    for (const VxJson& entry : FullLibrary().mInstruments->ListMatchingInstruments(VxJson::parse(R"({"path": ["*"]})"))) {
+    for (const VxJson& entry :
+         FullLibrary().mInstruments->ListMatchingInstruments(VxJson::parse(R"({"path": ["*"]})"))) {
       out.insert(entry["name"].get<std::string>());
     }
     return out;
@@ -256,7 +257,8 @@ TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
   std::set<std::string> texts;
   std::vector<std::string> digests;
   for (std::int64_t seed : kEdgeSeeds) {
-    digests.push_back(DigestLine(genre.mGenre, seed, VxComposeWithFake(composer, *library.mPhrases, seed, genre.mGenre)));
+    digests.push_back(
+        DigestLine(genre.mGenre, seed, VxComposeWithFake(composer, *library.mPhrases, seed, genre.mGenre)));
     reports.Take();
   }
   for (std::int64_t seed = kFirstSeed; seed <= kLastSeed; ++seed) {
@@ -301,8 +303,8 @@ TEST_P(StyleCompose, FiftySeedsComposeCompleteSongsThatRepeatByteForByte) {
     EXPECT_TRUE(changed.empty()) << genre.mName << ": compositions differ from the recorded digests (lines that are "
                                  << "only on one side)" << Joined(changed, 12);
   }
-  EXPECT_TRUE(failures.empty()) << genre.mName << " (genre " << genre.mGenre << ", group " << genre.mGroup << "): "
-                                << failures.size() << " of " << (kLastSeed - kFirstSeed + 1) << " seeds fail"
+  EXPECT_TRUE(failures.empty()) << genre.mName << " (genre " << genre.mGenre << ", group " << genre.mGroup
+                                << "): " << failures.size() << " of " << (kLastSeed - kFirstSeed + 1) << " seeds fail"
                                 << Joined(failures, 12);
 }
 

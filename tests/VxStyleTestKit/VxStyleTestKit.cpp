@@ -77,8 +77,8 @@ std::shared_ptr<VxRuleKit> Built(const StyleCase& aStyle) {
 }
 
 VxJson AllTables(const VxRuleKit& aKit) {
-  return VxJson{{"settings", aKit.mSettings},  {"roles", aKit.mRoles},       {"types", aKit.mVariationTypes},
-                {"models", aKit.mPhraseModels},     {"tracks", aKit.mTracks},   {"sections", aKit.mSections},
+  return VxJson{{"settings", aKit.mSettings},   {"roles", aKit.mRoles},     {"types", aKit.mVariationTypes},
+                {"models", aKit.mPhraseModels}, {"tracks", aKit.mTracks},   {"sections", aKit.mSections},
                 {"structure", aKit.mStructure}, {"options", aKit.mOptions}, {"group", aKit.mGroupCounter}};
 }
 
@@ -125,8 +125,8 @@ Counts CountRows(const VxRuleKit& aKit) {
       c.mOptions.mTotal += part.size();
     }
   }
-  c.mCalls = 3 + 3 * c.mRoles + c.mTypes + c.mModels + c.mTracks + c.mSlots + c.mSections + c.mPlacements +
-             c.mLines + c.mOptions.mTotal;
+  c.mCalls = 3 + 3 * c.mRoles + c.mTypes + c.mModels + c.mTracks + c.mSlots + c.mSections + c.mPlacements + c.mLines +
+             c.mOptions.mTotal;
   return c;
 }
 
@@ -285,14 +285,16 @@ Rows AllRows(const VxRuleKit& aKit) {
   rows.push_back("velocity " + aKit.mOptions["VelocityNormalizationMax"].dump() + " " +
                  aKit.mOptions["VelocityNormalizationMin"].dump());
   for (const auto& [name, role] : aKit.mRoles.items()) {
-    rows.push_back("role " + name + " " + role["filters"]["type"].dump() + ": " + Joined(role["filters"]["path"], "; "));
+    rows.push_back("role " + name + " " + role["filters"]["type"].dump() + ": " +
+                   Joined(role["filters"]["path"], "; "));
   }
   for (const auto& [name, type] : aKit.mVariationTypes.items()) {
     const std::string base = type["source"];
     rows.push_back("type " + name + " " + type["type"].dump() + " " + type["params"].dump() +
                    (base.empty() ? "" : " from " + base));
   }
-  for (const auto& [name, model] : aKit.mPhraseModels.items()) rows.push_back("model " + name + " " + model["filters"].dump());
+  for (const auto& [name, model] : aKit.mPhraseModels.items())
+    rows.push_back("model " + name + " " + model["filters"].dump());
   for (const auto& [name, track] : aKit.mTracks.items()) {
     rows.push_back("track " + name + " \"" + track["label"].get<std::string>() + "\" kind " + track["type"].dump() +
                    " group " + track["group"].dump() + " volume " + track["volume"].dump() + "/" +
@@ -308,8 +310,8 @@ Rows AllRows(const VxRuleKit& aKit) {
     }
   }
   for (const auto& [name, section] : aKit.mSections.items()) {
-    std::string row = "section " + name + " \"" + section["label"].get<std::string>() + "\" " +
-                      section["type"].dump() + ":";
+    std::string row =
+        "section " + name + " \"" + section["label"].get<std::string>() + "\" " + section["type"].dump() + ":";
     std::string separator = " ";
     for (const auto& placement : section["fragments"]) {
       row += separator + placement["name"].get<std::string>() + " " + placement["variation"].get<std::string>() +
@@ -345,8 +347,10 @@ Rows RowsBetween(const Rows& aRows, std::string_view aFrom, std::string_view aTo
   Rows rows;
   bool inside = false;
   for (const auto& row : aRows) {
-    if (!inside && row.starts_with(aFrom)) inside = true;
-    else if (inside && !aTo.empty() && row.starts_with(aTo)) break;
+    if (!inside && row.starts_with(aFrom))
+      inside = true;
+    else if (inside && !aTo.empty() && row.starts_with(aTo))
+      break;
     if (inside) rows.push_back(row);
   }
   return rows;
@@ -465,8 +469,8 @@ VxJson DigestView(const VxRuleKit& aKit) {
   VxJson view = VxJson::object();
   view["genre_id"] = aKit.mSettings["genre"];
   view["tempos"] = aKit.mSettings["bpm"];
-  view["velocity_bounds"] = VxJson::array({aKit.mOptions["VelocityNormalizationMax"],
-                                          aKit.mOptions["VelocityNormalizationMin"]});
+  view["velocity_bounds"] =
+      VxJson::array({aKit.mOptions["VelocityNormalizationMax"], aKit.mOptions["VelocityNormalizationMin"]});
   VxJson roles = VxJson::object(), kinds = VxJson::object();
   for (const auto& [role, record] : aKit.mRoles.items()) {
     roles[role] = record["filters"]["path"];
@@ -494,12 +498,20 @@ VxJson DigestView(const VxRuleKit& aKit) {
     for (const auto& [slotName, slot] : record["fragments"].items()) {
       VxJson names = VxJson::array();
       for (const auto& entry : slot["variations"]) names.push_back(entry["name"]);
-      slots.push_back({{"name", slotName}, {"model", slot["source"]}, {"label", slot["label"]},
-                       {"variations", names}, {"transpose", slot["transpose"]}});
+      slots.push_back({{"name", slotName},
+                       {"model", slot["source"]},
+                       {"label", slot["label"]},
+                       {"variations", names},
+                       {"transpose", slot["transpose"]}});
     }
-    tracks.push_back({{"name", name}, {"kind", record["type"]}, {"role", record["instrument"]},
-                      {"label", record["label"]}, {"group", record["group"]}, {"volume", record["volume"]},
-                      {"modulation", record["modulation"]}, {"expression", record["expression"]},
+    tracks.push_back({{"name", name},
+                      {"kind", record["type"]},
+                      {"role", record["instrument"]},
+                      {"label", record["label"]},
+                      {"group", record["group"]},
+                      {"volume", record["volume"]},
+                      {"modulation", record["modulation"]},
+                      {"expression", record["expression"]},
                       {"builder", record["group"] != 0 ? "AddGroupedTrack" : "AddTrack"},
                       {"slots", slots}});
   }
@@ -543,8 +555,8 @@ void ExpectAgreesWithDigest(const VxJson& aDigest, const StyleCase& aStyle) {
   if (aStyle.mModule) {
     EXPECT_EQ(entry.value("module", ""), aStyle.mModule);
   }
-  for (const char* key : {"genre_id", "tempos", "velocity_bounds", "roles", "role_kinds", "phrase_models", "tracks",
-                          "builder_calls"}) {
+  for (const char* key :
+       {"genre_id", "tempos", "velocity_bounds", "roles", "role_kinds", "phrase_models", "tracks", "builder_calls"}) {
     EXPECT_TRUE(entry.contains(key)) << "the digest entry has no " << key;
   }
   EXPECT_EQ(entry.value("genre_id", VxJson()), aStyle.mGenre);
@@ -557,7 +569,8 @@ void ExpectAgreesWithDigest(const VxJson& aDigest, const StyleCase& aStyle) {
     // Tracks and slots are records of the digest's own choice of keys; every other table is compared whole.
     const VxJson mine = key == "tracks" ? ShapedLike(view[key], theirs) : view[key];
     if (mine.is_array() && theirs.is_array() && mine.size() == theirs.size()) {
-      for (std::size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(mine[i], theirs[i]) << "digest key " << key << "[" << i << "]";
+      for (std::size_t i = 0; i < mine.size(); ++i)
+        EXPECT_EQ(mine[i], theirs[i]) << "digest key " << key << "[" << i << "]";
     } else {
       EXPECT_EQ(mine, theirs) << "digest key " << key;
     }

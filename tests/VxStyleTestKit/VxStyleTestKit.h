@@ -83,11 +83,11 @@ Counts CountRows(const VxRuleKit& aKit);
 // ---- What every style of a module records, beyond what every style records ----
 
 struct StyleRules {
-  bool mStandardVelocity = false;      // velocity bounds 210/60
-  bool mStandardTypes = false;         // the six standard variation types (StandardVariationTypes)
-  bool mGroupedPercussion = false;     // a grouped percussion track (mGroupCounter 1, "Percussion" in group 1)
-  std::set<std::string> mVariations{};  // the only variation types the slots offer (empty: any)
-  bool mSkipAlternatives = true;       // "X" may stand among the sections of a song-form step
+  bool mStandardVelocity = false;          // velocity bounds 210/60
+  bool mStandardTypes = false;             // the six standard variation types (StandardVariationTypes)
+  bool mGroupedPercussion = false;         // a grouped percussion track (mGroupCounter 1, "Percussion" in group 1)
+  std::set<std::string> mVariations{};     // the only variation types the slots offer (empty: any)
+  bool mSkipAlternatives = true;           // "X" may stand among the sections of a song-form step
   std::set<std::string> mUnplacedSlots{};  // slots that no section places
   std::set<std::string> mUnlinedTracks{};  // tracks that no arrangement line names
 };

@@ -74,7 +74,8 @@ TEST_F(ListingTest, OneFolderWithPatterns) {
       {"", "", {"Drums.mid", "SONG.MID", "Sound.mid", "mysong.mid", "notes.txt", "song.mid"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Sorted(ListFolderEntries(root.string(), c.ending, c.pattern)), c.expected) << c.ending << " " << c.pattern;
+    EXPECT_EQ(Sorted(ListFolderEntries(root.string(), c.ending, c.pattern)), c.expected)
+        << c.ending << " " << c.pattern;
   }
 }
 
@@ -127,8 +128,8 @@ TEST(NumberedNames, NextName) {
       {"Bass -3", "Bass -3 2"},
       {"Bass ", "Bass  2"},
       {"", " 2"},
-      {"Lead \u0664\u0662", "Lead 43"},                     // Arabic-Indic 42
-      {"Lead \u00b2", "Lead \u00b2 2"},                     // superscript two is no decimal number
+      {"Lead \u0664\u0662", "Lead 43"},  // Arabic-Indic 42
+      {"Lead \u00b2", "Lead \u00b2 2"},  // superscript two is no decimal number
       {"Pad 99999999999999999999", "Pad 100000000000000000000"},
       {"Tab\t3", "Tab\t3 2"},
   };
@@ -168,18 +169,46 @@ TEST(Validation, StatusTable) {
     int status;
   };
   const Case cases[] = {
-      {"", 0, 0, 0, 0},        {"anything", 0, 0, 0, 0},
-      {"0", 2 | 8, 0, 0, 8},   {"-0", 2 | 8, 0, 0, 0},     {"00", 2 | 8, 0, 0, 0},   {"-", 2 | 8, 0, 0, 2},
-      {"+5", 2 | 8, 0, 0, 2},  {"-12", 2 | 8, 0, 0, 0},   {"1_0", 2, 0, 0, 2},      {" 7", 2, 0, 0, 2},
-      {"-5", 4 | 8, 0, 0, 4},  {"0", 4 | 8, 0, 0, 8},     {"007", 4 | 8, 0, 0, 0},  {"", 4, 0, 0, 4},
-      {"1e3", 1, 0, 0, 0},     {"-.5", 1, 0, 0, 0},       {"inf", 1, 0, 0, 0},      {" 2.5 ", 1, 0, 0, 0},
-      {"Infinity", 1, 0, 0, 0}, {"nan", 1, 0, 0, 0},      {"1_000.5", 1, 0, 0, 0},  {"1__0", 1, 0, 0, 1},
-      {"1,5", 1, 0, 0, 1},     {"", 1, 0, 0, 1},          {".", 1, 0, 0, 1},        {"1e", 1, 0, 0, 1},
-      {"0.0", 1 | 8, 0, 0, 8}, {"0.00", 1 | 8, 0, 0, 0},
-      {"10", 16, 1, 10, 0},    {"1", 16, 1, 10, 0},       {"11", 16, 1, 10, 16},    {"0", 16, 1, 10, 16},
-      {"5.0", 16, 1, 10, 2},   {"abc", 16, 1, 10, 2},     {" 7 ", 16, 1, 10, 0},    {"+7", 16, 1, 10, 0},
+      {"", 0, 0, 0, 0},
+      {"anything", 0, 0, 0, 0},
+      {"0", 2 | 8, 0, 0, 8},
+      {"-0", 2 | 8, 0, 0, 0},
+      {"00", 2 | 8, 0, 0, 0},
+      {"-", 2 | 8, 0, 0, 2},
+      {"+5", 2 | 8, 0, 0, 2},
+      {"-12", 2 | 8, 0, 0, 0},
+      {"1_0", 2, 0, 0, 2},
+      {" 7", 2, 0, 0, 2},
+      {"-5", 4 | 8, 0, 0, 4},
+      {"0", 4 | 8, 0, 0, 8},
+      {"007", 4 | 8, 0, 0, 0},
+      {"", 4, 0, 0, 4},
+      {"1e3", 1, 0, 0, 0},
+      {"-.5", 1, 0, 0, 0},
+      {"inf", 1, 0, 0, 0},
+      {" 2.5 ", 1, 0, 0, 0},
+      {"Infinity", 1, 0, 0, 0},
+      {"nan", 1, 0, 0, 0},
+      {"1_000.5", 1, 0, 0, 0},
+      {"1__0", 1, 0, 0, 1},
+      {"1,5", 1, 0, 0, 1},
+      {"", 1, 0, 0, 1},
+      {".", 1, 0, 0, 1},
+      {"1e", 1, 0, 0, 1},
+      {"0.0", 1 | 8, 0, 0, 8},
+      {"0.00", 1 | 8, 0, 0, 0},
+      {"10", 16, 1, 10, 0},
+      {"1", 16, 1, 10, 0},
+      {"11", 16, 1, 10, 16},
+      {"0", 16, 1, 10, 16},
+      {"5.0", 16, 1, 10, 2},
+      {"abc", 16, 1, 10, 2},
+      {" 7 ", 16, 1, 10, 0},
+      {"+7", 16, 1, 10, 0},
       {"\u00b2", 2 | 16, 1, 10, 2},
-      {"0", 16, 0, 0, 0},      {"-0", 16, 0, 0, 0},       {"1", 16, 0, 0, 16},
+      {"0", 16, 0, 0, 0},
+      {"-0", 16, 0, 0, 0},
+      {"1", 16, 0, 0, 16},
       {"123456789012345678901234567890", 16, 1, 10, 16},
       {"-123456789012345678901234567890", 16, 1, 10, 16},
       {"\u0665", 16, 1, 10, 0},  // Arabic-Indic five
@@ -199,13 +228,13 @@ TEST(Validation, StatusTable) {
 
 TEST(TimeTexts, ElapsedTime) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0 seconds ago"},           {0.9, "0 seconds ago"},        {1, "1 second ago"},
-      {59.99, "59 seconds ago"},      {60, "1 minute ago"},          {119, "1 minute ago"},
-      {3599, "59 minutes ago"},       {3600, "1 hour ago"},          {86399, "23 hours ago"},
-      {86400, "1 day ago"},           {14 * 86400, "14 days ago"},   {15 * 86400, "2 weeks ago"},
-      {30 * 86400, "4 weeks ago"},    {31 * 86400, "1 month ago"},   {59 * 86400, "1 month ago"},
-      {60 * 86400, "2 months ago"},   {400 * 86400, "13 months ago"}, {-0.5, "-1 seconds ago"},
-      {-10, "-10 seconds ago"},       {-7200, "-7200 seconds ago"},
+      {0, "0 seconds ago"},         {0.9, "0 seconds ago"},         {1, "1 second ago"},
+      {59.99, "59 seconds ago"},    {60, "1 minute ago"},           {119, "1 minute ago"},
+      {3599, "59 minutes ago"},     {3600, "1 hour ago"},           {86399, "23 hours ago"},
+      {86400, "1 day ago"},         {14 * 86400, "14 days ago"},    {15 * 86400, "2 weeks ago"},
+      {30 * 86400, "4 weeks ago"},  {31 * 86400, "1 month ago"},    {59 * 86400, "1 month ago"},
+      {60 * 86400, "2 months ago"}, {400 * 86400, "13 months ago"}, {-0.5, "-1 seconds ago"},
+      {-10, "-10 seconds ago"},     {-7200, "-7200 seconds ago"},
   };
   for (const auto& [span, text] : cases) EXPECT_EQ(ElapsedTimeText(span), text) << span;
 }

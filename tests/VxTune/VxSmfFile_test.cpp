@@ -20,15 +20,15 @@ TEST(VxSmfWriter, WritesHeaderEventsAndEndOfTrack) {
   track.TimeSignature(0, 4, 2);
   track.NoteOn(0, 0, 36, 90);
   track.NoteOff(1000, 0, 36);
-  const Bytes expected = {0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, 1, 0x03, 0xe8,  // MThd
-                          0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 0x28,                      // MTrk, 40 bytes
-                          0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,                   // tempo 500000
-                          0x00, 0xff, 0x03, 0x04, 'B', 'a', 's', 's',                 // track name
-                          0x00, 0xb0, 0x07, 0x64,                                     // CC 7
-                          0x00, 0xff, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08,             // 4/4
-                          0x00, 0x90, 0x24, 0x5a,                                     // note on
-                          0x87, 0x68, 0x80, 0x24, 0x00,                               // note off, delta 1000
-                          0x00, 0xff, 0x2f, 0x00};                                    // end of track
+  const Bytes expected = {0x4d, 0x54, 0x68, 0x64, 0,    0,    0,    6,    0, 1, 0, 1, 0x03, 0xe8,  // MThd
+                          0x4d, 0x54, 0x72, 0x6b, 0,    0,    0,    0x28,                          // MTrk, 40 bytes
+                          0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,                                // tempo 500000
+                          0x00, 0xff, 0x03, 0x04, 'B',  'a',  's',  's',                           // track name
+                          0x00, 0xb0, 0x07, 0x64,                                                  // CC 7
+                          0x00, 0xff, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08,                          // 4/4
+                          0x00, 0x90, 0x24, 0x5a,                                                  // note on
+                          0x87, 0x68, 0x80, 0x24, 0x00,  // note off, delta 1000
+                          0x00, 0xff, 0x2f, 0x00};       // end of track
   EXPECT_EQ(writer.Bytes(), expected);
 }
 
@@ -102,15 +102,15 @@ TEST(VxSmfWriter, TempoFromBeatsPerMinute) {
 
 TEST(VxSmfReader, RunningStatusMetaAndSysex) {
   const Bytes file = {
-      0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0,  // format 0, division 480
-      0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 28,                          //
-      0x00, 0x92, 60, 100,                                           // note on ch 2
-      0x10, 64, 90,                                                  // running status
-      0x00, 0xc2, 5,                                                 // program change (one data byte)
-      0x00, 0xf0, 0x02, 0x7e, 0xf7,                                  // sysex
-      0x20, 0xff, 0x01, 0x02, 'h', 'i',                              // text meta
-      0x00, 0xff, 0x2f, 0x00,                                        // end of track
-      0x55, 0x55, 0x55,                                              // ignored after End of Track
+      0x4d, 0x54, 0x68, 0x64, 0,    0,   0, 6,  0, 0, 0, 1, 0x01, 0xe0,  // format 0, division 480
+      0x4d, 0x54, 0x72, 0x6b, 0,    0,   0, 28,                          //
+      0x00, 0x92, 60,   100,                                             // note on ch 2
+      0x10, 64,   90,                                                    // running status
+      0x00, 0xc2, 5,                                                     // program change (one data byte)
+      0x00, 0xf0, 0x02, 0x7e, 0xf7,                                      // sysex
+      0x20, 0xff, 0x01, 0x02, 'h',  'i',                                 // text meta
+      0x00, 0xff, 0x2f, 0x00,                                            // end of track
+      0x55, 0x55, 0x55,                                                  // ignored after End of Track
   };
   const VxSmfFile smf = VxReadSmf(file);
   EXPECT_EQ(smf.mFormat, 0);

@@ -29,8 +29,8 @@ TEST(VxTuneSettings, NewSong) {
 }
 
 TEST(VxTuneSettings, TicksPerSecondTruncatesAfterDividing) {
-  const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
-      {120, 2000}, {90, 1500}, {97, 1616}, {60, 1000}, {969, 16149}, {0, 0}, {-60, -1000}};
+  const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {{120, 2000},  {90, 1500}, {97, 1616},  {60, 1000},
+                                                                    {969, 16149}, {0, 0},     {-60, -1000}};
   for (const auto& [tempo, ticks] : cases) {
     VxTune song;
     song.SetTempo(tempo);
@@ -49,7 +49,7 @@ TEST(VxTuneSettings, LabelsAndOriginWords) {
     EXPECT_EQ(song.GetUsageRightsLabel(), text) << label;
   }
   const std::vector<std::tuple<int, int, std::string>> origins = {
-      {1, 0, "community"}, {2, 4, "community"}, {0, 1, "Tuvora"},      {0, 2, "custom"},
+      {1, 0, "community"}, {2, 4, "community"},    {0, 1, "Tuvora"},  {0, 2, "custom"},
       {0, 4, "private"},   {0, 3, "user-defined"}, {0, 0, "regular"}, {0, 9, "regular"}};
   for (const auto& [kind, origin, word] : origins) {
     song.SetCommunityKind(kind);
@@ -162,11 +162,11 @@ TEST(VxTuneLookups, PlayLengthOfAnUnrenderableSongIsZero) {
 
 struct RemovalCase {
   const char* name;
-  int removed;                         // index of the track to remove
-  bool emptySlotBefore;                // the form already plays an empty part model
-  std::vector<std::string> tracks;     // names left, in order (numbers must be 0, 1, ...)
-  std::string passages;                // "<name><track>" of the passages left, in order
-  std::string form;                    // part names of the slots left
+  int removed;                            // index of the track to remove
+  bool emptySlotBefore;                   // the form already plays an empty part model
+  std::vector<std::string> tracks;        // names left, in order (numbers must be 0, 1, ...)
+  std::string passages;                   // "<name><track>" of the passages left, in order
+  std::string form;                       // part names of the slots left
   std::map<std::string, int> placements;  // placements left per part model
   bool result;
 };
@@ -182,7 +182,8 @@ TEST(VxTuneRemoval, TrackRemovalKeepsReferencesConsistent) {
   };
   for (const auto& c : cases) {
     VxTune song;
-    std::vector<std::shared_ptr<VxLane>> tracks = {AddTrack(song, "A", 0), AddTrack(song, "B", 1), AddTrack(song, "C", 2)};
+    std::vector<std::shared_ptr<VxLane>> tracks = {AddTrack(song, "A", 0), AddTrack(song, "B", 1),
+                                                   AddTrack(song, "C", 2)};
     std::map<std::shared_ptr<VxPassage>, std::string> names;
     auto a = AddPassage(song, 0, 1, 1, {{60, 0, 100, 90}});
     auto b = AddPassage(song, 1, 1, 1, {{60, 0, 100, 90}});
@@ -342,15 +343,19 @@ TEST(VxTunePlacements, LayoutTable) {
       {"duplicate A", 1, [](auto& s, auto p, auto a, auto, auto) { s.DuplicatePlacement(p, a); }, {0, 4, 2}},
       {"move C back", 1, [](auto& s, auto p, auto, auto c, auto) { EXPECT_FALSE(s.MovePlacement(p, c, -1)); }, {0, 2}},
       {"move C on", 1, [](auto& s, auto p, auto, auto c, auto) { EXPECT_TRUE(s.MovePlacement(p, c, 1)); }, {0, 3}},
-      {"move C before 0", 1, [](auto& s, auto p, auto, auto c, auto) { EXPECT_FALSE(s.MovePlacement(p, c, -3)); }, {0, 2}},
+      {"move C before 0",
+       1,
+       [](auto& s, auto p, auto, auto c, auto) { EXPECT_FALSE(s.MovePlacement(p, c, -3)); },
+       {0, 2}},
   };
   for (const auto& c : cases) {
     VxTune song;
     AddTrack(song, "T", 0);
     auto a = AddPassage(song, 0, 1, 1, {{60, 0, 2 * 4000, 90}});
     auto cc = AddPassage(song, 0, 2, 1, {{60, 0, 2 * 4000, 90}});
-    auto x = AddPassage(song, 0, 3, 1, c.xMeasures > 0 ? std::vector<TestNote>{{60, 0, c.xMeasures * 4000, 90}}
-                                                       : std::vector<TestNote>{});
+    auto x =
+        AddPassage(song, 0, 3, 1,
+                   c.xMeasures > 0 ? std::vector<TestNote>{{60, 0, c.xMeasures * 4000, 90}} : std::vector<TestNote>{});
     auto part = AddPart(song, 1, 1, "P");
     auto pa = song.Place(part, a, true);
     auto pc = song.Place(part, cc);

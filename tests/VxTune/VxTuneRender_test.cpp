@@ -34,11 +34,20 @@ std::vector<std::vector<std::string>> Dump(const VxMidiBytes& aBytes) {
                                              (static_cast<std::uint8_t>(e.mData[1]) << 8) |
                                              static_cast<std::uint8_t>(e.mData[2]));
             break;
-          case VX_SMF_META_TRACK_NAME: what = "name " + e.mData; break;
-          case VX_SMF_META_INSTRUMENT_NAME: what = "instrument " + e.mData; break;
-          case VX_SMF_META_TIME_SIGNATURE: what = "4/4"; break;
-          case VX_SMF_META_END_OF_TRACK: what = "end"; break;
-          default: what = "meta " + std::to_string(e.mMetaType);
+          case VX_SMF_META_TRACK_NAME:
+            what = "name " + e.mData;
+            break;
+          case VX_SMF_META_INSTRUMENT_NAME:
+            what = "instrument " + e.mData;
+            break;
+          case VX_SMF_META_TIME_SIGNATURE:
+            what = "4/4";
+            break;
+          case VX_SMF_META_END_OF_TRACK:
+            what = "end";
+            break;
+          default:
+            what = "meta " + std::to_string(e.mMetaType);
         }
       } else {
         const char* kind = e.Kind() == VX_SMF_NOTE_ON ? "on" : e.Kind() == VX_SMF_NOTE_OFF ? "off" : "cc";
@@ -121,8 +130,8 @@ TEST(VxTuneRender, MutedTracksKeepOnlyTheirHeader) {
   auto third = Header(500000, "T2", 2, false);
   third.push_back("0 end");
   EXPECT_EQ(dump[2], third);
-  EXPECT_EQ(Notes(dump[1]), (std::vector<std::string>{"0 on 1 60 90", "2000 off 1 60 0", "2005 on 1 60 1",
-                                                      "2010 off 1 60 0"}));
+  EXPECT_EQ(Notes(dump[1]),
+            (std::vector<std::string>{"0 on 1 60 90", "2000 off 1 60 0", "2005 on 1 60 1", "2010 off 1 60 0"}));
   EXPECT_EQ(song.GetRenderedLastTick(), 2000) << "muted tracks do not count";
 }
 
@@ -142,8 +151,7 @@ TEST(VxTuneRender, FormPositionsAndRepeatedParts) {
   // 4000 * (4 + 2) and, the second time, 4000 * (4 + 3 + 2).
   EXPECT_EQ(Notes(Dump(song.GetRenderedMidi())[0]),
             (std::vector<std::string>{"0 on 0 50 80", "15000 off 0 50 0", "24100 on 0 70 90", "24300 off 0 70 0",
-                                      "36100 on 0 70 90", "36300 off 0 70 0", "36305 on 0 60 1",
-                                      "36310 off 0 60 0"}));
+                                      "36100 on 0 70 90", "36300 off 0 70 0", "36305 on 0 60 1", "36310 off 0 60 0"}));
 }
 
 TEST(VxTuneRender, EqualTicksKeepCollectionOrder) {
@@ -225,8 +233,8 @@ TEST(VxTuneRender, MarkerFollowsTheSongsLastNoteOnEveryTrack) {
   const auto dump = Dump(song.GetRenderedMidi());
   EXPECT_EQ(dump[0][0], "0 tempo 618557");
   EXPECT_EQ(Notes(dump[0]).back(), "4005 off 3 60 0");
-  EXPECT_EQ(Notes(dump[1]), (std::vector<std::string>{"0 on 4 62 90", "100 off 4 62 0", "4000 on 4 60 1",
-                                                      "4005 off 4 60 0"}));
+  EXPECT_EQ(Notes(dump[1]),
+            (std::vector<std::string>{"0 on 4 62 90", "100 off 4 62 0", "4000 on 4 60 1", "4005 off 4 60 0"}));
   EXPECT_EQ(song.GetRenderedLastTick(), 3995);
 }
 
@@ -240,9 +248,9 @@ TEST(VxTuneRender, OnePassagePhraseOrNoteRun) {
   ASSERT_EQ(status, 0);
   const auto dump = Dump(bytes);
   ASSERT_EQ(dump.size(), 1u);
-  EXPECT_EQ(dump[0], (std::vector<std::string>{"0 tempo 500000", "0 cc 5 7 64", "0 cc 5 1 3", "0 cc 5 11 100",
-                                               "6000 on 5 60 90", "7000 off 5 60 0", "8001 on 5 60 1",
-                                               "8002 off 5 60 0", "8002 end"}));
+  EXPECT_EQ(dump[0],
+            (std::vector<std::string>{"0 tempo 500000", "0 cc 5 7 64", "0 cc 5 1 3", "0 cc 5 11 100", "6000 on 5 60 90",
+                                      "7000 off 5 60 0", "8001 on 5 60 1", "8002 off 5 60 0", "8002 end"}));
   // A note-off at 8001 or later: no marker.
   auto full = AddPassage(song, 1, 2, 1, {{60, 7000, 1001, 90}});
   EXPECT_EQ(Notes(Dump(song.RenderNoteSource(*full).first)[0]).size(), 2u);
@@ -270,7 +278,8 @@ TEST(VxTuneRender, ValuesAMidiFileCannotHoldNeverReachTheWriter) {
       {"volume unset", [](VxTune& s) { s.GetTracks()[1]->SetVolume(-1); }},
       {"modulation unset", [](VxTune& s) { s.GetTracks()[0]->SetModulation(-1); }},
       {"expression unset", [](VxTune& s) { s.GetTracks()[0]->SetExpression(-1); }},
-      {"muted track unset", [](VxTune& s) {
+      {"muted track unset",
+       [](VxTune& s) {
          s.GetTracks()[1]->SetChannel(-1);
          s.GetTracks()[1]->SetMuted(true);
        }},
@@ -328,8 +337,8 @@ TEST(VxTuneRender, SongsAtTheBoundsOfARenderingRenderAndBeyondAreRefused) {
       {"one slot of placements more", song(0, side, side + 1), VX_TUNE_RENDER_FAILED},
       {"a song as long as the bound", song(1, 1, 1, VX_SONG_RENDER_MEASURES_MAX - 1), 0},
       {"a placement one measure later", song(1, 1, 1, VX_SONG_RENDER_MEASURES_MAX), VX_TUNE_RENDER_FAILED},
-      {"two slots of a part half as long as the bound and one measure",
-       song(1, 1, 2, VX_SONG_RENDER_MEASURES_MAX / 2), VX_TUNE_RENDER_FAILED},
+      {"two slots of a part half as long as the bound and one measure", song(1, 1, 2, VX_SONG_RENDER_MEASURES_MAX / 2),
+       VX_TUNE_RENDER_FAILED},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.song->RenderSong(), c.status) << c.name;
@@ -371,9 +380,8 @@ TEST(VxTuneNoteLists, OrderedRenderingTakesHeadersFromTheOrderList) {
   ASSERT_EQ(status, 0);
   const auto dump = Dump(bytes);
   ASSERT_EQ(dump.size(), 2u);
-  EXPECT_EQ(dump[0], (std::vector<std::string>{"0 tempo 500000", "0 cc 0 7 20", "0 cc 0 1 21", "0 cc 0 11 22",
-                                               "0 4/4", "0 on 0 60 100", "480 off 0 60 0", "480 on 0 64 90",
-                                               "480 end"}));
+  EXPECT_EQ(dump[0], (std::vector<std::string>{"0 tempo 500000", "0 cc 0 7 20", "0 cc 0 1 21", "0 cc 0 11 22", "0 4/4",
+                                               "0 on 0 60 100", "480 off 0 60 0", "480 on 0 64 90", "480 end"}));
   EXPECT_EQ(dump[1], (std::vector<std::string>{"0 tempo 500000", "0 cc 1 7 10", "0 cc 1 1 11", "0 cc 1 11 12",
                                                "20 on 1 50 60", "20 end"}))
       << "kind 2 writes nothing and does not shorten the next delta";
@@ -411,7 +419,8 @@ TEST(VxTuneNoteLists, RefusedListsTable) {
             VX_TUNE_RENDER_FAILED);
   EXPECT_EQ(song.RenderNoteListsFromAnswer(VxJson::parse("[0, 1]"), VxJson::parse("[[[0, 1, 60]], []]")).first,
             VX_TUNE_RENDER_FAILED);
-  EXPECT_EQ(song.RenderNoteListsFromAnswer(VxJson::parse("{}"), VxJson::parse("[[], []]")).first, VX_TUNE_RENDER_FAILED);
+  EXPECT_EQ(song.RenderNoteListsFromAnswer(VxJson::parse("{}"), VxJson::parse("[[], []]")).first,
+            VX_TUNE_RENDER_FAILED);
 }
 
 class VxTuneExport : public ::testing::Test {
@@ -439,17 +448,19 @@ TEST_F(VxTuneExport, NamesInstrumentsAndFileErrors) {
   const std::string bytes = Read(path);
   const auto dump = Dump(std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()));
   EXPECT_EQ(dump[0], (std::vector<std::string>{"0 tempo 500000", "0 name Zero", "0 instrument My Font, Warm Pad",
-                                               "0 cc 0 7 10", "0 cc 0 1 11", "0 cc 0 11 12", "0 4/4",
-                                               "0 on 0 60 100", "1000 off 0 60 0", "1000 end"}));
+                                               "0 cc 0 7 10", "0 cc 0 1 11", "0 cc 0 11 12", "0 4/4", "0 on 0 60 100",
+                                               "1000 off 0 60 0", "1000 end"}));
   EXPECT_EQ(dump[1], (std::vector<std::string>{"0 tempo 500000", "0 name ", "0 cc 1 7 20", "0 cc 1 1 21",
                                                "0 cc 1 11 22", "0 end"}));
 
   // One list more or fewer than tracks, or ticks out of order: refused, the file stays as it was.
   EXPECT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{}}), VX_TUNE_RENDER_FAILED);
   EXPECT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{}, {}, {}}), VX_TUNE_RENDER_FAILED);
-  EXPECT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{{100, 1, 60, 90}, {50, 0, 60, 0}}, {}}), VX_TUNE_RENDER_FAILED);
+  EXPECT_EQ(song.ExportMidi(path.string(), std::vector<VxNoteEventList>{{{100, 1, 60, 90}, {50, 0, 60, 0}}, {}}),
+            VX_TUNE_RENDER_FAILED);
   EXPECT_EQ(Read(path), bytes);
-  EXPECT_EQ(song.ExportMidi((mFolder / "missing" / "x.mid").string(), std::vector<VxNoteEventList>{{}, {}}), VX_TUNE_EXPORT_WRITE_FAILED);
+  EXPECT_EQ(song.ExportMidi((mFolder / "missing" / "x.mid").string(), std::vector<VxNoteEventList>{{}, {}}),
+            VX_TUNE_EXPORT_WRITE_FAILED);
   EXPECT_FALSE(fs::exists(mFolder / "missing"));
   // An existing file is replaced whole.
   ASSERT_EQ(song.ExportMidiFromAnswer(path.string(), VxJson::parse("[[], []]")), 0);

@@ -251,13 +251,15 @@ TEST_F(VxTuneBlobCorruption, MalformedBodies) {
       {"SID of the song in the form", MakeTextBlob(wrongClass)},
       {"SID of nothing", MakeTextBlob(unknownSid)},
       {"nested too deeply", MakeTextBlob(deep)},
-      {"ID and SID in one map", [] {
+      {"ID and SID in one map",
+       [] {
          std::string text = kNewSongText;
          text.replace(text.size() - 1, 1, ", \"SID\": 1}");
          return MakeTextBlob(text);
        }()},
       {"not zstd", MakeBlob(std::vector<std::uint8_t>(64, 0x11))},
-      {"trailing bytes", [] {
+      {"trailing bytes",
+       [] {
          auto compressed = VxZstdCompress(kNewSongText);
          compressed.push_back(0);
          return MakeBlob(compressed);
@@ -294,7 +296,8 @@ TEST_F(VxTuneBlobCorruption, DecompressionBombs) {
   std::string notesSong = kNewSongText;
   notesSong.replace(notesSong.find("\"TFR\": []"), 9,
                     "\"TFR\": [{\"ID\": 2, \"TT1\": 0, \"TR1\": 0, \"FG1\": 0, \"TM1\": 1, \"VA1\": 1, \"VS1\": 0, "
-                    "\"VI1\": {}, \"LE1\": 0, \"EE1\": [" + notes + "]}]");
+                    "\"VI1\": {}, \"LE1\": 0, \"EE1\": [" +
+                        notes + "]}]");
   const auto withCover = [](const std::string& aCover) {
     std::string text = kNewSongText;
     text.replace(text.find("\"CVR\": {}"), 9, "\"CVR\": {\"x\": " + aCover + "}");
@@ -438,8 +441,8 @@ TEST(VxTuneDescribe, ShapesIndexesAndChecksums) {
   AddTrack(song, "A", 4, 100, 1, 2, 0);
   AddTrack(song, "B", 5, 90, 3, 4, 1);
   auto a = AddPassage(song, 0, 1, 1, {{60, 10, 20, 30}});
-  a->GetSourcePhrase()->AddNote(60, 0, 100, 10);  // checksum 0 + 100 + 600 + 0
-  a->GetSourcePhrase()->AddNote(62, 50, 10, 2);   // 50 + 10 + 124 + 131
+  a->GetSourcePhrase()->AddNote(60, 0, 100, 10);   // checksum 0 + 100 + 600 + 0
+  a->GetSourcePhrase()->AddNote(62, 50, 10, 2);    // 50 + 10 + 124 + 131
   auto shared = AddPassage(song, 0, 1, 2, {}, 1);  // same phrase as a
   auto onGroup1 = AddPassage(song, 1, 1, 1, {});
   auto removed = AddPassage(song, 0, 3, 1, {});
@@ -450,7 +453,7 @@ TEST(VxTuneDescribe, ShapesIndexesAndChecksums) {
   auto empty = AddPart(song, 2, 1, "E");
   song.AppendFormSlot(song.MakeFormSlot(part));
   auto& passages = song.GetPassages();
-  passages.erase(passages.begin() + 3);                                  // "removed" leaves the song
+  passages.erase(passages.begin() + 3);                                 // "removed" leaves the song
   std::rotate(passages.begin(), passages.begin() + 2, passages.end());  // onGroup1 first: indexes move
 
   EXPECT_EQ(JsonSavedText(song.DescribeSongBrief()),
@@ -488,8 +491,8 @@ TEST(VxTuneDescribe, BrokenReferencesGiveNoDescription) {
     song.Place(AddPart(song, 1, 1, "P"), passage);
     ASSERT_FALSE(song.DescribeSong().is_null());
     breaker(song);
-    const bool fullOnly = std::string(name).find("track") != std::string::npos ||
-                          std::string(name).find("phrase") != std::string::npos;
+    const bool fullOnly =
+        std::string(name).find("track") != std::string::npos || std::string(name).find("phrase") != std::string::npos;
     EXPECT_TRUE(song.DescribeSong().is_null()) << name;
     EXPECT_EQ(song.DescribeSongBrief().is_null(), !fullOnly) << name;
   }

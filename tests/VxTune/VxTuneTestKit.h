@@ -68,13 +68,15 @@ inline std::shared_ptr<VxTune> MakeRichSong(int aSeed = 1, int aNotesPerPassage 
   song->SetGenre(7);
   song->SetUsageRights(VX_RIGHTS_CC_BY);
   song->SetDescription("A line\nand another");
-  song->SetCover({{"IM1", "pic_3"}, {"IM1T", {1.5, -0.25, 3}}, {"AR_F", 12}, {"AL", "Title"}, {"deep", {{"x", nullptr}}}});
+  song->SetCover(
+      {{"IM1", "pic_3"}, {"IM1T", {1.5, -0.25, 3}}, {"AR_F", 12}, {"AL", "Title"}, {"deep", {{"x", nullptr}}}});
   song->SetValidationCode(987654321);
   song->SetSongId(920000000000000000LL + aSeed);
   song->SetTempo(128);
 
   auto instrument = std::make_shared<VxInstrumentRef>();
-  instrument->SetFromPackEntry({{"name", "Piano\\Grand"}, {"filename", "inst001_1.til"}, {"offset", 1024}, {"size", 2048}});
+  instrument->SetFromPackEntry(
+      {{"name", "Piano\\Grand"}, {"filename", "inst001_1.til"}, {"offset", 1024}, {"size", 2048}});
   instrument->SetFilters({{"role", "lead"}, {"kinds", {1, 2}}});
   auto lead = AddTrack(*song, "Lead é", 0, 100, 5, 120, 0);
   lead->SetInstrumentRef(instrument);

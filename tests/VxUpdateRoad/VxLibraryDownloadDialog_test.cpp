@@ -56,9 +56,8 @@ TEST(LibraryDownloadDialog, TwoDeletedFilesAreFetchedThroughTheDialogAndTheStart
     WriteTestFile(source / record.mFile, bytes);
     WriteTestFile(library / record.mFile, bytes);
   }
-  ASSERT_EQ(RunTool("library --server-data '" + serverData.string() + "' --library '" + source.string() +
-                    "' --level 0"),
-            0);
+  ASSERT_EQ(
+      RunTool("library --server-data '" + serverData.string() + "' --library '" + source.string() + "' --level 0"), 0);
   VxRefServerConfig config;
   config.mDataFolder = serverData.string();
   VxRefServer server(config);
@@ -84,9 +83,8 @@ TEST(LibraryDownloadDialog, TwoDeletedFilesAreFetchedThroughTheDialogAndTheStart
 
   // What start-up does when the library check names missing files.
   std::optional<std::pair<int, std::string>> finished;
-  screen.Downloads().OpenLibraryDownload(records, library.string(), [&](int aCode, const std::string& aText) {
-    finished.emplace(aCode, aText);
-  });
+  screen.Downloads().OpenLibraryDownload(records, library.string(),
+                                         [&](int aCode, const std::string& aText) { finished.emplace(aCode, aText); });
   QApplication::processEvents();
   EXPECT_TRUE(screen.Core().IsPopupOpen());
   EXPECT_EQ(screen.findChild<QPushButton*>("downloadFinishButton")->isEnabled(), false);

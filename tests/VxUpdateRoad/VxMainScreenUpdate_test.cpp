@@ -52,7 +52,9 @@ std::string Bytes(std::size_t aCount, unsigned aSeed) {
 class UpdateEngine : public VxFakeScreenEngine {
  public:
   explicit UpdateEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {}
-  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override { return mLink.DownloadUpdateManifest(aBuild); }
+  std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t aBuild) override {
+    return mLink.DownloadUpdateManifest(aBuild);
+  }
   VxServerLink mLink;
 };
 

@@ -85,8 +85,8 @@ class UpdateRoadTest : public ::testing::Test {
     WriteTestFile(next / "resources" / "new.dat", Bytes(1000, 4));
     stage = next;
     // Published by the operator; the install step put the server's public key in the installation.
-    ASSERT_EQ(RunTool({"publish", "--server-data", serverData.string(), "--version-folder", stage.string(),
-                       "--version", kNewest, "--build", "3", "--level", "1"}),
+    ASSERT_EQ(RunTool({"publish", "--server-data", serverData.string(), "--version-folder", stage.string(), "--version",
+                       kNewest, "--build", "3", "--level", "1"}),
               0);
     ASSERT_EQ(RunTool({"key", "--server-data", serverData.string(), "--install", install.string()}), 0);
   }
@@ -138,10 +138,10 @@ class UpdateRoadTest : public ::testing::Test {
   }
 
   fs::path PublishedArchiveOf(const std::string& aName) {
-    const VxJson manifest =
-        ParseJsonText(ReadTestFile(serverData / "public/update/manifest/vx_manifest_linux_3.json"));
+    const VxJson manifest = ParseJsonText(ReadTestFile(serverData / "public/update/manifest/vx_manifest_linux_3.json"));
     for (const VxJson& entry : manifest["tuvora"]["files"]) {
-      if (entry["name"] == aName) return serverData / "public/update/files" / (entry["archive"].get<std::string>() + ".7z");
+      if (entry["name"] == aName)
+        return serverData / "public/update/files" / (entry["archive"].get<std::string>() + ".7z");
     }
     return {};
   }
@@ -212,14 +212,13 @@ TEST_F(UpdateRoadTest, HostileServerContentNeverBecomesCurrent) {
        },
        VX_FETCH_FILE_MISMATCH},
       {"archive writing over the current-version file",
-       [&] {
-         WriteTestFile(PublishedArchiveOf("TuvoraStudio"), TestArchiveBytes("../current_version.txt", "evil\n"));
-       },
+       [&] { WriteTestFile(PublishedArchiveOf("TuvoraStudio"), TestArchiveBytes("../current_version.txt", "evil\n")); },
        VX_FETCH_ARCHIVE_UNSAFE},
       {"archive linking out of the folder",
        [&] {
          const fs::path archive = PublishedArchiveOf("TuvoraStudio");
-         WriteTestArchive(archive, {{"TuvoraStudio", "", VxTestArchiveEntry::Kind::Symlink, "../" + kRunning + "/TuvoraStudio"}});
+         WriteTestArchive(
+             archive, {{"TuvoraStudio", "", VxTestArchiveEntry::Kind::Symlink, "../" + kRunning + "/TuvoraStudio"}});
        },
        VX_FETCH_ARCHIVE_UNSAFE},
       {"truncated archive",
@@ -240,8 +239,8 @@ TEST_F(UpdateRoadTest, HostileServerContentNeverBecomesCurrent) {
     // A fresh start for each case: the published release as the tool made it, no new folder yet.
     WriteTestFile(manifestPath, pristine);
     for (const char* name : {"TuvoraStudio", "libVxB.so", "new.dat"}) fs::remove(PublishedArchiveOf(name));
-    ASSERT_EQ(RunTool({"publish", "--server-data", serverData.string(), "--version-folder", stage.string(),
-                       "--version", kNewest, "--build", "3", "--level", "1"}),
+    ASSERT_EQ(RunTool({"publish", "--server-data", serverData.string(), "--version-folder", stage.string(), "--version",
+                       kNewest, "--build", "3", "--level", "1"}),
               0);
     fs::remove_all(install / kNewest);
     outcome.mResult.reset();
@@ -279,7 +278,8 @@ TEST(LibraryRoadTest, DeletedLibraryFilesAreFetchedAgain) {
     WriteTestFile(source / record.mFile, bytes);
     WriteTestFile(library / record.mFile, bytes);
   }
-  ASSERT_EQ(RunTool({"library", "--server-data", serverData.string(), "--library", source.string(), "--level", "0"}), 0);
+  ASSERT_EQ(RunTool({"library", "--server-data", serverData.string(), "--library", source.string(), "--level", "0"}),
+            0);
   VxRefServerConfig config;
   config.mDataFolder = serverData.string();
   VxRefServer server(config);

@@ -118,9 +118,8 @@ const std::string kFilledText =
 class VxUserSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mFolder = fs::temp_directory_path() /
-              ("vx-user-settings-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    mFolder = fs::temp_directory_path() / ("vx-user-settings-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(mFolder);
     fs::create_directories(mFolder);
     mPath = (mFolder / "settings.bin").string();
@@ -246,16 +245,15 @@ TEST_F(VxUserSettingsTest, ForeignHeaderWithGoodDataLoads) {
 
 struct EditCase {
   const char* name;
-  std::string text;                                        // the settings text of the file
-  std::function<void(VxJson&)> change;                     // how the filled snapshot changes
+  std::string text;                     // the settings text of the file
+  std::function<void(VxJson&)> change;  // how the filled snapshot changes
 };
 
 TEST_F(VxUserSettingsTest, HandEditedSettingsApplyOnlyValuesOfTheRightType) {
   const std::vector<EditCase> cases = {
       {"only the user name", "{\"NN1\": \"just me\"}", [](VxJson& s) { s["user"] = "just me"; }},
       {"empty object", "{}", [](VxJson&) {}},
-      {"unknown keys are passed over", "{\"XYZ\": 1, \"nn1\": \"x\", \"UI1\": 3}",
-       [](VxJson& s) { s["id"] = 3; }},
+      {"unknown keys are passed over", "{\"XYZ\": 1, \"nn1\": \"x\", \"UI1\": 3}", [](VxJson& s) { s["id"] = 3; }},
       {"values of another type keep the field",
        "{\"UI1\": \"12\", \"NN1\": 5, \"SS1\": 1.5, \"UF1\": true, \"UDQ\": null, \"UDR\": 18446744073709551615,"
        " \"SLK\": [\"a\", 2], \"SL1\": \"x\", \"CDL\": [1, \"2\"], \"CRL\": [1.0], \"FLU\": {},"
@@ -268,9 +266,13 @@ TEST_F(VxUserSettingsTest, HandEditedSettingsApplyOnlyValuesOfTheRightType) {
          s["soundFonts"] = {"/x.sf2"};
        }},
       {"a short recent list gets free places", "{\"LP1\": [\"/a\", \"/b\"]}",
-       [](VxJson& s) { s["recent"] = {"/a", "/b", "", "", ""}; }},
+       [](VxJson& s) {
+         s["recent"] = {"/a", "/b", "", "", ""};
+       }},
       {"a long recent list keeps the five newest", "{\"LP1\": [\"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\"]}",
-       [](VxJson& s) { s["recent"] = {"1", "2", "3", "4", "5"}; }},
+       [](VxJson& s) {
+         s["recent"] = {"1", "2", "3", "4", "5"};
+       }},
       {"flags", "{\"DSEA\": true, \"SCWM\": false}", [](VxJson& s) { s["pleaseNote"] = true; }},
   };
   for (const auto& c : cases) {
@@ -509,7 +511,7 @@ TEST_F(VxUserSettingsTest, PasswordRestsInTheSecretStoreOnly) {
   std::string logged;
   SetLogConsoleWriter([&](std::string_view aLine) { logged += aLine; });
   SetMessageCallback([&](const std::string&, const std::string& aText, std::int64_t, const std::string&,
-                            const std::string&, std::int64_t) { logged += aText; });
+                         const std::string&, std::int64_t) { logged += aText; });
 
   auto saved = NewStore();
   vxtest::Fill(*saved);

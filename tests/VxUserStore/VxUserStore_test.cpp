@@ -16,16 +16,34 @@ using Paths = std::vector<std::string>;
 
 TEST(VxUserStoreFields, NewStoreHoldsTheInitialValues) {
   VxUserStore store;
-  VxJson expected = {
-      {"id", 0},           {"user", ""},           {"password", ""},        {"email", ""},
-      {"display", ""},     {"bio", ""},            {"avatar", ""},          {"badges", ""},
-      {"score", 0},        {"followers", 0},       {"discoveries", 0},      {"remixes", 0},
-      {"links", VxJson::array()},                  {"recent", {"", "", "", "", ""}},
-      {"lastLogin", 0},    {"folderProject", ""},  {"folderImport", ""},    {"folderSoundFont", ""},
-      {"folderMidi", ""},  {"folderAudio", ""},    {"soundFonts", VxJson::array()},
-      {"likedDiscoveries", VxJson::array()},       {"likedRemixes", VxJson::array()},
-      {"follows", VxJson::array()},                {"lastLike", 0},
-      {"pleaseNote", true}, {"sidePanel", true},   {"welcome", true}};
+  VxJson expected = {{"id", 0},
+                     {"user", ""},
+                     {"password", ""},
+                     {"email", ""},
+                     {"display", ""},
+                     {"bio", ""},
+                     {"avatar", ""},
+                     {"badges", ""},
+                     {"score", 0},
+                     {"followers", 0},
+                     {"discoveries", 0},
+                     {"remixes", 0},
+                     {"links", VxJson::array()},
+                     {"recent", {"", "", "", "", ""}},
+                     {"lastLogin", 0},
+                     {"folderProject", ""},
+                     {"folderImport", ""},
+                     {"folderSoundFont", ""},
+                     {"folderMidi", ""},
+                     {"folderAudio", ""},
+                     {"soundFonts", VxJson::array()},
+                     {"likedDiscoveries", VxJson::array()},
+                     {"likedRemixes", VxJson::array()},
+                     {"follows", VxJson::array()},
+                     {"lastLike", 0},
+                     {"pleaseNote", true},
+                     {"sidePanel", true},
+                     {"welcome", true}};
   EXPECT_EQ(vxtest::Snapshot(store), expected);
   EXPECT_EQ(store.mSaveNumber, 0);
   EXPECT_EQ(store.mSavePass, 0);
@@ -86,7 +104,7 @@ TEST(VxUserStoreFields, StartUpStepsChangeNothing) {
 
 struct RecentCase {
   const char* name;
-  Paths start;                     // added oldest first
+  Paths start;  // added oldest first
   std::function<void(VxUserStore&)> act;
   Paths expected;
 };
@@ -94,23 +112,28 @@ struct RecentCase {
 TEST(VxUserStoreRecent, OrderDuplicatesAndLimit) {
   const std::vector<RecentCase> cases = {
       {"first path", {}, [](VxUserStore& s) { s.AddRecentProject("A"); }, {"A", "", "", "", ""}},
-      {"second path goes first", {"A"}, [](VxUserStore& s) { s.AddRecentProject("B"); },
+      {"second path goes first", {"A"}, [](VxUserStore& s) { s.AddRecentProject("B"); }, {"B", "A", "", "", ""}},
+      {"sixth path drops the oldest",
+       {"A", "B", "C", "D", "E"},
+       [](VxUserStore& s) { s.AddRecentProject("F"); },
+       {"F", "E", "D", "C", "B"}},
+      {"a known path keeps its place",
+       {"A", "B"},
+       [](VxUserStore& s) { s.AddRecentProject("A"); },
        {"B", "A", "", "", ""}},
-      {"sixth path drops the oldest", {"A", "B", "C", "D", "E"},
-       [](VxUserStore& s) { s.AddRecentProject("F"); }, {"F", "E", "D", "C", "B"}},
-      {"a known path keeps its place", {"A", "B"}, [](VxUserStore& s) { s.AddRecentProject("A"); },
-       {"B", "A", "", "", ""}},
-      {"paths compare exactly", {"A", "B"}, [](VxUserStore& s) { s.AddRecentProject("a"); },
-       {"a", "B", "A", "", ""}},
-      {"the empty text fills nothing while places are free", {"A"},
-       [](VxUserStore& s) { s.AddRecentProject(""); }, {"A", "", "", "", ""}},
-      {"remove position 1", {"A", "B", "C"}, [](VxUserStore& s) { s.RemoveRecentProject(1); },
-       {"C", "A", "", "", ""}},
-      {"remove position 0 of a full list", {"A", "B", "C", "D", "E"},
-       [](VxUserStore& s) { s.RemoveRecentProject(0); }, {"D", "C", "B", "A", ""}},
-      {"remove a free place", {"A"}, [](VxUserStore& s) { s.RemoveRecentProject(4); },
+      {"paths compare exactly", {"A", "B"}, [](VxUserStore& s) { s.AddRecentProject("a"); }, {"a", "B", "A", "", ""}},
+      {"the empty text fills nothing while places are free",
+       {"A"},
+       [](VxUserStore& s) { s.AddRecentProject(""); },
        {"A", "", "", "", ""}},
-      {"removed path comes back at the head", {"A", "B", "C"},
+      {"remove position 1", {"A", "B", "C"}, [](VxUserStore& s) { s.RemoveRecentProject(1); }, {"C", "A", "", "", ""}},
+      {"remove position 0 of a full list",
+       {"A", "B", "C", "D", "E"},
+       [](VxUserStore& s) { s.RemoveRecentProject(0); },
+       {"D", "C", "B", "A", ""}},
+      {"remove a free place", {"A"}, [](VxUserStore& s) { s.RemoveRecentProject(4); }, {"A", "", "", "", ""}},
+      {"removed path comes back at the head",
+       {"A", "B", "C"},
        [](VxUserStore& s) {
          s.RemoveRecentProject(2);
          s.AddRecentProject("A");
@@ -127,8 +150,8 @@ TEST(VxUserStoreRecent, OrderDuplicatesAndLimit) {
 
 TEST(VxUserStoreRecent, PositionOutsideTheListIsReportedAndChangesNothing) {
   std::vector<std::int64_t> reported;
-  SetMessageCallback([&](const std::string&, const std::string& aText, std::int64_t aCode,
-                            const std::string&, const std::string&, std::int64_t) {
+  SetMessageCallback([&](const std::string&, const std::string& aText, std::int64_t aCode, const std::string&,
+                         const std::string&, std::int64_t) {
     if (aText == "ASSERT failed!") reported.push_back(aCode);
   });
   VxUserStore store;

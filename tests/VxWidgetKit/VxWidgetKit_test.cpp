@@ -92,10 +92,10 @@ TEST(VxByteLimitedLineEdit, InsertionsAreCutToTheLongestPrefixThatFits) {
   const QString acute = QString::fromUtf8("\u00e9");
   const QString smile = QString::fromUtf8("\U0001F600");
   const std::vector<Case> cases = {
-      {0, "", "abcdefg", "abcdefg"},  {-2, "abc", "defg", "defg"},       {5, "", "abcdefg", "abcde"},
-      {5, "abc", acute, acute},       {5, "abc" + acute, "x", ""},         {4, "ab", euro + "x", ""},
-      {4, "ab", "x" + euro, "x"},     {3, "abcd", "x", ""},                {5, "", "", ""},
-      {6, "ab", smile, smile},        {5, "ab", smile, ""},                {7, "ab", "c" + smile + "d", "c" + smile},
+      {0, "", "abcdefg", "abcdefg"}, {-2, "abc", "defg", "defg"}, {5, "", "abcdefg", "abcde"},
+      {5, "abc", acute, acute},      {5, "abc" + acute, "x", ""}, {4, "ab", euro + "x", ""},
+      {4, "ab", "x" + euro, "x"},    {3, "abcd", "x", ""},        {5, "", "", ""},
+      {6, "ab", smile, smile},       {5, "ab", smile, ""},        {7, "ab", "c" + smile + "d", "c" + smile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mCurrent.toStdString() + " + " + c.mInsert.toStdString());

@@ -43,7 +43,8 @@ VxAcceptanceServer::VxAcceptanceServer(const std::string& aLibrary, const std::v
     : mData("vxacceptance-server"), mConfig(VxRefTestConfig(mData.Path())) {
   mConfig.mLibraryFolder = aLibrary;
   if (!aSeedArgs.empty()) {
-    std::string command = std::string(VX_TUVORA_SEED) + " --data " + Quoted(mData.Path()) + " --library " + Quoted(aLibrary);
+    std::string command =
+        std::string(VX_TUVORA_SEED) + " --data " + Quoted(mData.Path()) + " --library " + Quoted(aLibrary);
     for (const std::string& arg : aSeedArgs) command += " " + Quoted(arg);
     command += " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("the seeding failed: " + command);
@@ -157,7 +158,8 @@ void VxAcceptanceProgram::ShowPage(std::string_view aPage) {
   auto* pages = Widget<QTabWidget>(VX_WIDGET_MAIN_PAGES);
   ASSERT_NE(pages, nullptr);
   ASSERT_NE(Widget(aPage), nullptr) << aPage;
-  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(pages->indexOf(Widget(aPage))).center());
+  QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                    pages->tabBar()->tabRect(pages->indexOf(Widget(aPage))).center());
 }
 
 void VxAcceptanceProgram::ClickRow(std::string_view aList, int aRow) {

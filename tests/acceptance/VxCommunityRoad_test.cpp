@@ -150,7 +150,8 @@ class Program {
     std::vector<std::string> texts;
     VxFeedList* list = List(aList);
     if (!list) return texts;
-    for (const VxRowRecord& row : list->Rows()) texts.push_back(row.Value(QString::fromLatin1(aKey)).toString().toStdString());
+    for (const VxRowRecord& row : list->Rows())
+      texts.push_back(row.Value(QString::fromLatin1(aKey)).toString().toStdString());
     return texts;
   }
   std::string Label(std::string_view aName) {
@@ -175,7 +176,9 @@ class Program {
     return aDone();
   }
   // Lets the background work end; true when no popup is left open (a wait box left behind fails).
-  bool Quiet() { return TickUntil([this] { return IsIdle(); }) && !Core().IsPopupOpen(); }
+  bool Quiet() {
+    return TickUntil([this] { return IsIdle(); }) && !Core().IsPopupOpen();
+  }
   // Lets the background work end and closes what it left open (greetings, messages).
   void Settle() {
     TickUntil([this] { return IsIdle(); });
@@ -203,8 +206,9 @@ class Program {
 
 // A whole number of a server record (0 when it is missing or of another type).
 std::int64_t IntIn(const VxJson& aRecord, const char* aKey) {
-  return aRecord.is_object() && aRecord.contains(aKey) && aRecord[aKey].is_number_integer() ? aRecord[aKey].get<std::int64_t>()
-                                                                                            : 0;
+  return aRecord.is_object() && aRecord.contains(aKey) && aRecord[aKey].is_number_integer()
+             ? aRecord[aKey].get<std::int64_t>()
+             : 0;
 }
 
 // The title texts the song rows show for the records of a server answer, in the answer's order.
@@ -241,7 +245,8 @@ std::vector<std::string> ServerChartTitles(Program& aProgram, std::int64_t aFilt
     remixes = VX_FILTER_CHART_OWN_REMIXES;
   }
   std::vector<VxJson> songs;
-  for (const VxJson& song : ServerSongs(aProgram, ListKey(VX_LIST_DISCOVERIES, discoveries, aGenre, 0))) songs.push_back(song);
+  for (const VxJson& song : ServerSongs(aProgram, ListKey(VX_LIST_DISCOVERIES, discoveries, aGenre, 0)))
+    songs.push_back(song);
   for (const VxJson& song : ServerSongs(aProgram, ListKey(VX_LIST_REMIXES, remixes, aGenre, 0))) songs.push_back(song);
   std::stable_sort(songs.begin(), songs.end(), [](const VxJson& aLeft, const VxJson& aRight) {
     return IntIn(aLeft, "score") > IntIn(aRight, "score");
@@ -262,7 +267,7 @@ class CommunityRoad : public ::testing::Test {
     const int status = std::system(command.c_str());
     unsetenv("TUVORA_SEED_PASSWORD");
     ASSERT_EQ(status, 0) << "the seeding tool failed";
-    sServer = new VxRefTestServer([&](VxRefServerConfig& aConfig) { 
+    sServer = new VxRefTestServer([&](VxRefServerConfig& aConfig) {
       aConfig.mDataFolder = data;
       aConfig.mLibraryFolder = VxEngineLibraryFolder();
     });
@@ -357,10 +362,11 @@ TEST_F(CommunityRoad, BrowseEveryListFollowAnArtistAndOpenAnActivityEntry) {
   // The charts, each filter, then the global chart of the genre.
   program.ShowTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_CHARTS_TAB);
   ASSERT_TRUE(program.Quiet()) << program.BoxText().toStdString();
-  const std::pair<std::string_view, std::int64_t> charts[] = {{VX_WIDGET_DISCOVERY_CHART_BUTTON, VX_FILTER_CHART_DISCOVERIES},
-                                                              {VX_WIDGET_REMIX_CHART_BUTTON, VX_FILTER_CHART_REMIXES},
-                                                              {VX_WIDGET_OWN_CHART_BUTTON, VX_FILTER_CHART_OWN},
-                                                              {VX_WIDGET_GLOBAL_CHART_BUTTON, VX_FILTER_CHART_GLOBAL}};
+  const std::pair<std::string_view, std::int64_t> charts[] = {
+      {VX_WIDGET_DISCOVERY_CHART_BUTTON, VX_FILTER_CHART_DISCOVERIES},
+      {VX_WIDGET_REMIX_CHART_BUTTON, VX_FILTER_CHART_REMIXES},
+      {VX_WIDGET_OWN_CHART_BUTTON, VX_FILTER_CHART_OWN},
+      {VX_WIDGET_GLOBAL_CHART_BUTTON, VX_FILTER_CHART_GLOBAL}};
   for (const auto& [button, chart] : charts) {
     SCOPED_TRACE(chart);
     program.Press(button);
@@ -391,7 +397,8 @@ TEST_F(CommunityRoad, BrowseEveryListFollowAnArtistAndOpenAnActivityEntry) {
   const VxJson top = program.Engine().FetchArtists(VX_ARTISTS_VIEW_TOP, 0);
   ASSERT_EQ(VxServerLink::ResultCode(top), 0);
   std::vector<std::string> names;
-  for (const VxJson& artist : top["result"]) names.push_back(VxEscapeMarkup(artist.value("display_name", std::string())));
+  for (const VxJson& artist : top["result"])
+    names.push_back(VxEscapeMarkup(artist.value("display_name", std::string())));
   EXPECT_EQ(program.RowTexts(VX_WIDGET_ARTISTS_LIST, "artist"), names);
   int row = 0;
   while (row < static_cast<int>(top["result"].size()) && IntIn(top["result"][row], "id") == me) ++row;
@@ -481,8 +488,10 @@ TEST_F(CommunityRoad, TwoMembersShareLikeCommentAndRemixASong) {
   const std::string password = "two roads 9";
   {
     VxServerLink link(sServer->ClientConfig());
-    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), sharer, "sharer@example.org", password), 0);
-    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), remixer, "remixer@example.org", password), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), sharer, "sharer@example.org", password),
+              0);
+    ASSERT_EQ(
+        VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), remixer, "remixer@example.org", password), 0);
   }
 
   // A composes a catalogue song and shares it as a discovery.
@@ -525,7 +534,7 @@ TEST_F(CommunityRoad, TwoMembersShareLikeCommentAndRemixASong) {
     b.ShowTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_COMMUNITY_PAGE);
     b.ShowTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_DISCOVERIES_TAB);
     ASSERT_TRUE(b.Quiet()) << b.BoxText().toStdString();
-  ASSERT_TRUE(b.Quiet()) << b.BoxText().toStdString();
+    ASSERT_TRUE(b.Quiet()) << b.BoxText().toStdString();
     b.Press(VX_WIDGET_LATEST_DISCOVERIES_BUTTON);
     ASSERT_TRUE(b.Quiet()) << b.BoxText().toStdString();
     const std::vector<std::string> rows = b.RowTexts(VX_WIDGET_DISCOVERIES_LIST, "song_title");
@@ -579,7 +588,8 @@ TEST_F(CommunityRoad, TwoMembersShareLikeCommentAndRemixASong) {
   ASSERT_TRUE(a.Quiet()) << a.BoxText().toStdString();
   a.Press(VX_WIDGET_OWN_DISCOVERIES_BUTTON);
   ASSERT_TRUE(a.Quiet()) << a.BoxText().toStdString();
-  ASSERT_EQ(a.RowTexts(VX_WIDGET_DISCOVERIES_LIST, "song_title"), std::vector<std::string>{VxSongTitleMarkup(artist, title)});
+  ASSERT_EQ(a.RowTexts(VX_WIDGET_DISCOVERIES_LIST, "song_title"),
+            std::vector<std::string>{VxSongTitleMarkup(artist, title)});
   EXPECT_EQ(a.Label(VX_WIDGET_DISCOVERY_PLAYS), "1 Play");
   EXPECT_EQ(a.Label(VX_WIDGET_DISCOVERY_LIKES), "1 Like");
   EXPECT_EQ(a.Label(VX_WIDGET_DISCOVERY_COMMENTS_LABEL), "Comments (1)");

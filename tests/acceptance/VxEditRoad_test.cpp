@@ -226,7 +226,8 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
   auto* sections = program.Top()->findChild<QListView*>("sectionList");
   ASSERT_NE(sections, nullptr);
   ASSERT_GT(sections->model()->rowCount(), 0);
-  QTest::mouseClick(sections->viewport(), Qt::LeftButton, {}, sections->visualRect(sections->model()->index(0, 0)).center());
+  QTest::mouseClick(sections->viewport(), Qt::LeftButton, {},
+                    sections->visualRect(sections->model()->index(0, 0)).center());
   Click(program.Top(), "okButton");
   ASSERT_TRUE(program.SettlesQuietly());
   {
@@ -273,7 +274,8 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
             continue;
           }
           const std::int64_t otherFrom = other->GetOffset();
-          if (std::max(otherFrom, from) < std::min(otherFrom + other->GetPassage()->GetLengthInMeasures(), to)) free = false;
+          if (std::max(otherFrom, from) < std::min(otherFrom + other->GetPassage()->GetLengthInMeasures(), to))
+            free = false;
         }
         if (!free) continue;
         moved = placements[k];
@@ -351,7 +353,8 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
   }
   ASSERT_NE(varied, nullptr) << "no placed passage";
   const auto& passages = song->GetPassages();
-  const auto variedIndex = static_cast<std::size_t>(std::find(passages.begin(), passages.end(), varied) - passages.begin());
+  const auto variedIndex =
+      static_cast<std::size_t>(std::find(passages.begin(), passages.end(), varied) - passages.begin());
   ASSERT_LT(variedIndex, passages.size());
   MarkSaved(program);
   program.ClickAt(VX_WIDGET_ARRANGEMENT_GRID, variedAt, Qt::LeftButton, true);
@@ -505,7 +508,8 @@ TEST_F(EditRoad, FormPhrasesNotesAndARecordingAreEditedAndNothingIsUndone) {
     ASSERT_EQ(added.size(), 2u);
     std::vector<std::pair<std::int64_t, std::int64_t>> played;
     played.reserve(added.size());
-    for (const Json& recorded : added) played.emplace_back(recorded["NN1"].get<std::int64_t>(), recorded["VV1"].get<std::int64_t>());
+    for (const Json& recorded : added)
+      played.emplace_back(recorded["NN1"].get<std::int64_t>(), recorded["VV1"].get<std::int64_t>());
     std::sort(played.begin(), played.end());
     EXPECT_EQ(played, (std::vector<std::pair<std::int64_t, std::int64_t>>{{64, 100}, {67, 80}}));
     Json expectedPhrase = oldPhrase;

@@ -151,8 +151,8 @@ class UpdateAcceptance : public ::testing::TestWithParam<UpdateCase> {
     WriteTestFile(stage / "resources" / "new.dat", std::string(5000, 'n'));
     const std::string serverData = Quoted(mServer->DataFolder());
     ASSERT_EQ(RunCommand(Quoted(VX_TVRELEASE) + " publish --server-data " + serverData + " --version-folder " +
-                         Quoted(stage.string()) + " --version " + kNewest + " --build " +
-                         std::to_string(kNewestBuild) + " --level 1"),
+                         Quoted(stage.string()) + " --version " + kNewest + " --build " + std::to_string(kNewestBuild) +
+                         " --level 1"),
               0);
     ASSERT_EQ(RunCommand(Quoted(VX_TVRELEASE) + " key --server-data " + serverData + " --install " +
                          Quoted(mInstall.string())),
@@ -237,30 +237,30 @@ TEST_P(UpdateAcceptance, TheOfferedVersionInstallsAndStarts) {
   EXPECT_EQ(Launch(mInstall, c.mStarted), "Tuvora Music " + c.mStarted + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Releases, UpdateAcceptance,
-    ::testing::Values(
-        UpdateCase{"as published", {}, true, VX_TEXT_UPDATE_DONE, kNewest},
-        UpdateCase{"a program archive cut short after publishing",
-                   [](const fs::path& aServerData) {
-                     const fs::path archive = PublishedArchiveOf(aServerData, "TuvoraStudio");
-                     const std::string bytes = ReadTestFile(archive);
-                     WriteTestFile(archive, bytes.substr(0, bytes.size() / 2));
-                   },
-                   true, VX_TEXT_UPDATE_FAILED, kRunning},
-        UpdateCase{"a manifest changed after signing",
-                   [](const fs::path& aServerData) {
-                     VxJson manifest = PublishedManifest(aServerData);
-                     manifest["tuvora"]["files"][0]["sha256"] = std::string(64, 'b');
-                     WriteTestFile(PublishedManifestPath(aServerData), JsonIndentedText(manifest));
-                   },
-                   false, VX_TEXT_UPDATE_PREPARATION_FAILED, kRunning}),
-    [](const ::testing::TestParamInfo<UpdateCase>& aInfo) {
-      std::string name;
-      for (const char* c = aInfo.param.mWhat; *c; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Releases, UpdateAcceptance,
+                         ::testing::Values(UpdateCase{"as published", {}, true, VX_TEXT_UPDATE_DONE, kNewest},
+                                           UpdateCase{"a program archive cut short after publishing",
+                                                      [](const fs::path& aServerData) {
+                                                        const fs::path archive =
+                                                            PublishedArchiveOf(aServerData, "TuvoraStudio");
+                                                        const std::string bytes = ReadTestFile(archive);
+                                                        WriteTestFile(archive, bytes.substr(0, bytes.size() / 2));
+                                                      },
+                                                      true, VX_TEXT_UPDATE_FAILED, kRunning},
+                                           UpdateCase{"a manifest changed after signing",
+                                                      [](const fs::path& aServerData) {
+                                                        VxJson manifest = PublishedManifest(aServerData);
+                                                        manifest["tuvora"]["files"][0]["sha256"] = std::string(64, 'b');
+                                                        WriteTestFile(PublishedManifestPath(aServerData),
+                                                                      JsonIndentedText(manifest));
+                                                      },
+                                                      false, VX_TEXT_UPDATE_PREPARATION_FAILED, kRunning}),
+                         [](const ::testing::TestParamInfo<UpdateCase>& aInfo) {
+                           std::string name;
+                           for (const char* c = aInfo.param.mWhat; *c; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(RefAccountTest, SignUpSignInAndPasswordChangeWithTheMailDrop) {
   ASSERT_EQ(StatusOf(link.RequestEmailVerification(name, email)), 0);
   const std::string code = VxRefMailedCode(mail, email);
   ASSERT_EQ(code.size(), 6u);
-  EXPECT_EQ(StatusOf(link.CheckVerificationCode(name, email, code == "000000" ? "000001" : "000000")), VX_REF_CODE_WRONG);
+  EXPECT_EQ(StatusOf(link.CheckVerificationCode(name, email, code == "000000" ? "000001" : "000000")),
+            VX_REF_CODE_WRONG);
   EXPECT_EQ(StatusOf(link.CheckVerificationCode(name, email, code)), 0);
   ASSERT_EQ(StatusOf(link.RegisterAccount(name, "first-Passw0rd", email, code, "Night Owl", "hoots", "a:1")), 0);
   EXPECT_EQ(link.CheckNameAvailable(name)["available"], false);
@@ -91,7 +92,8 @@ TEST_F(RefAccountTest, SignUpSignInAndPasswordChangeWithTheMailDrop) {
 
   // Neither password, nor the code, nor a token is kept in the clear; the hash is salted and slow.
   const std::string stored = StoredBytes(server.DataFolder());
-  for (const std::string& secret : std::vector<std::string>{"first-Passw0rd", "second-Passw0rd", code, link.GetSessionToken()}) {
+  for (const std::string& secret :
+       std::vector<std::string>{"first-Passw0rd", "second-Passw0rd", code, link.GetSessionToken()}) {
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
   }
   EXPECT_EQ(Column(server.DataFolder(), "SELECT password_rounds FROM users"),
@@ -122,7 +124,8 @@ TEST_F(RefAccountTest, RegistrationsThatAreRefused) {
   EXPECT_EQ(StatusOf(link.RegisterAccount("fresh_name", "pw", "fresh@example.org", code, "", "", "")),
             fresh == code ? 0 : VX_REF_CODE_WRONG);
   const std::string wrong = fresh == "123456" ? "654321" : "123456";
-  for (int i = 0; i < VX_REF_CODE_ATTEMPTS; ++i) EXPECT_EQ(StatusOf(link.CheckVerificationCode("fresh_name", "fresh@example.org", wrong)), VX_REF_CODE_WRONG);
+  for (int i = 0; i < VX_REF_CODE_ATTEMPTS; ++i)
+    EXPECT_EQ(StatusOf(link.CheckVerificationCode("fresh_name", "fresh@example.org", wrong)), VX_REF_CODE_WRONG);
   EXPECT_EQ(StatusOf(link.CheckVerificationCode("fresh_name", "fresh@example.org", fresh)), VX_REF_CODE_WRONG);
   EXPECT_EQ(StatusOf(link.RegisterAccount("fresh_name", "pw", "fresh@example.org", fresh, "", "", "")),
             VX_REF_CODE_WRONG);
@@ -140,7 +143,8 @@ TEST_F(RefAccountTest, RegistrationsThatAreRefused) {
   EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "no-at-sign")), VX_REF_BAD_FIELD);
   EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "a@b")), VX_REF_BAD_FIELD);
   EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "x y@example.org")), VX_REF_BAD_FIELD);
-  EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "x@example.org\r\nBcc: all@example.org")), VX_REF_BAD_FIELD);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "x@example.org\r\nBcc: all@example.org")),
+            VX_REF_BAD_FIELD);
   EXPECT_EQ(Column(server.DataFolder(), "SELECT username FROM users ORDER BY username"),
             (std::vector<std::string>{"fresh_name", "taken_name"}));
 }
@@ -267,29 +271,56 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
   };
   const Case cases[] = {
       {"/api/users/login", obj({{"user", id}, {"password", "pw"}, {"serial", "S"}, {"version_build", 2}})},
-      {"/api/users/register", obj({{"username", newcomer}, {"password", "pw"}, {"id", newId}, {"email", "n@example.org"},
-                                   {"verify_code", "123456"}, {"display_name", "N"}, {"bio", "B"}, {"avatar", "A"}, {"serial", "S"}})},
+      {"/api/users/register", obj({{"username", newcomer},
+                                   {"password", "pw"},
+                                   {"id", newId},
+                                   {"email", "n@example.org"},
+                                   {"verify_code", "123456"},
+                                   {"display_name", "N"},
+                                   {"bio", "B"},
+                                   {"avatar", "A"},
+                                   {"serial", "S"}})},
       {"/api/users/profile", obj({{"user_id", id}, {"display_name", "D"}, {"bio", "B"}, {"token", token}})},
       {"/api/users/challenge", obj({{"user_id", id}, {"question", "Q"}, {"answer", "A"}, {"token", token}})},
-      {"/api/users/verify_email", obj({{"username", newcomer}, {"user_id", newId}, {"email_address", "n@example.org"}, {"serial", "S"}})},
-      {"/api/users/verify_code", obj({{"user_id", newId}, {"email_address", "n@example.org"}, {"serial", "S"}, {"code", "1"}})},
+      {"/api/users/verify_email",
+       obj({{"username", newcomer}, {"user_id", newId}, {"email_address", "n@example.org"}, {"serial", "S"}})},
+      {"/api/users/verify_code",
+       obj({{"user_id", newId}, {"email_address", "n@example.org"}, {"serial", "S"}, {"code", "1"}})},
       {"/api/users/verify_recover", obj({{"user_id", id}, {"email_address", ""}, {"serial", "S"}})},
-      {"/api/users/verify_reccode", obj({{"user_id", id}, {"email_address", "typed@example.org"}, {"serial", "S"}, {"code", "1"}})},
-      {"/api/users/pass_recover", obj({{"user_id", id}, {"username", "typed"}, {"email_address", "typed@example.org"},
-                                       {"serial", "S"}, {"code", "1"}, {"password", "x"}})},
-      {"/api/users/pass_change", obj({{"user_id", id}, {"username", "typed"}, {"password", "new"}, {"old_password", "pw"}, {"token", token}})},
-      {"/api/users/email_change", obj({{"user_id", id}, {"email_address", "m@example.org"}, {"code", "1"}, {"serial", "S"}, {"token", token}})},
+      {"/api/users/verify_reccode",
+       obj({{"user_id", id}, {"email_address", "typed@example.org"}, {"serial", "S"}, {"code", "1"}})},
+      {"/api/users/pass_recover", obj({{"user_id", id},
+                                       {"username", "typed"},
+                                       {"email_address", "typed@example.org"},
+                                       {"serial", "S"},
+                                       {"code", "1"},
+                                       {"password", "x"}})},
+      {"/api/users/pass_change",
+       obj({{"user_id", id}, {"username", "typed"}, {"password", "new"}, {"old_password", "pw"}, {"token", token}})},
+      {"/api/users/email_change",
+       obj({{"user_id", id}, {"email_address", "m@example.org"}, {"code", "1"}, {"serial", "S"}, {"token", token}})},
       {"/api/services/seeds", obj({{"user_id", id}, {"albums", VxJson::array({"12", 2})}, {"token", token}})},
-      {"/api/services/compose", obj({{"user_id", id}, {"song_id", "5"}, {"seeds", VxJson::array()}, {"structure", VxJson::array()},
-                                     {"sections", VxJson::array()}, {"token", token}})},
+      {"/api/services/compose", obj({{"user_id", id},
+                                     {"song_id", "5"},
+                                     {"seeds", VxJson::array()},
+                                     {"structure", VxJson::array()},
+                                     {"sections", VxJson::array()},
+                                     {"token", token}})},
       {"/api/services/fragment", obj({{"user_id", id}, {"seed", VxJson::array()}, {"token", token}})},
-      {"/api/services/validate", obj({{"user_id", id}, {"song_id", "5"}, {"song", VxJson::object()}, {"seed", 3}, {"token", token}})},
+      {"/api/services/validate",
+       obj({{"user_id", id}, {"song_id", "5"}, {"song", VxJson::object()}, {"seed", 3}, {"token", token}})},
       {"/api/services/midi", obj({{"user_id", id}, {"song_id", "5"}, {"song", VxJson::object()}, {"token", token}})},
-      {"/api/services/render", obj({{"user_id", id}, {"song_id", "5"}, {"format", "wav"}, {"song", VxJson::object()},
-                                    {"checksum", 0}, {"token", token}})},
+      {"/api/services/render", obj({{"user_id", id},
+                                    {"song_id", "5"},
+                                    {"format", "wav"},
+                                    {"song", VxJson::object()},
+                                    {"checksum", 0},
+                                    {"token", token}})},
   };
-  const std::string before = Column(server.DataFolder(), "SELECT group_concat(username || email || display_name || bio || "
-                                                         "hex(password_hash) || question, '|') FROM users").at(0);
+  const std::string before = Column(server.DataFolder(),
+                                    "SELECT group_concat(username || email || display_name || bio || "
+                                    "hex(password_hash) || question, '|') FROM users")
+                                 .at(0);
   const std::size_t mails = VxRefMailCount(server.Server().MailDropFolder());
   for (const Case& c : cases) {
     for (auto it = c.data.begin(); it != c.data.end(); ++it) {
@@ -313,8 +344,10 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
       }
     }
   }
-  EXPECT_EQ(Column(server.DataFolder(), "SELECT group_concat(username || email || display_name || bio || "
-                                        "hex(password_hash) || question, '|') FROM users").at(0),
+  EXPECT_EQ(Column(server.DataFolder(),
+                   "SELECT group_concat(username || email || display_name || bio || "
+                   "hex(password_hash) || question, '|') FROM users")
+                .at(0),
             before);
   EXPECT_EQ(VxRefMailCount(server.Server().MailDropFolder()), mails);
 }
@@ -367,8 +400,12 @@ TEST_F(RefAccountTest, SqlMetacharactersInEveryTextField) {
       [&](const std::string& t) { return link.ChangePassword(t, t, t); },
       [&](const std::string& t) { return link.ChangeEmail("quoted", t, t); },
       [&](const std::string& t) { return link.FetchArticles(0, t); },
-      [&](const std::string& t) { return link.RequestSeeds(VxJson::array({t, 1})); },
-      [&](const std::string& t) { return link.RequestValidation(1, VxJson{{t, t}}, 1); },
+      [&](const std::string& t) {
+        return link.RequestSeeds(VxJson::array({t, 1}));
+      },
+      [&](const std::string& t) {
+        return link.RequestValidation(1, VxJson{{t, t}}, 1);
+      },
       [&](const std::string& t) { return link.RequestRender(1, VxJson::object(), 0, t); },
   };
   for (const std::string& text : nasty) {
@@ -380,8 +417,8 @@ TEST_F(RefAccountTest, SqlMetacharactersInEveryTextField) {
     }
     // A token of metacharacters in a GET path and in a POST field.
     std::string request;
-    const VxRefRawReply reply =
-        VxRefRawGet(port, VxRefSignedGetPath("/api/users/profile", {std::to_string(id), text}, kRefSigningText, &request));
+    const VxRefRawReply reply = VxRefRawGet(
+        port, VxRefSignedGetPath("/api/users/profile", {std::to_string(id), text}, kRefSigningText, &request));
     EXPECT_EQ(VxRefCheckedData(reply.mBody, true, request)["status"], VX_REF_NOT_SIGNED_IN);
   }
   // The tables are whole: one account (no metacharacter name got in), its session alive, the data intact.

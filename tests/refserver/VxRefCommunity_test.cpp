@@ -25,10 +25,10 @@ constexpr std::int64_t kStart = 1'700'000'000;
 
 // The keys of a song record, in the order the server writes them.
 const std::vector<std::string> kSongKeys = {
-    "type",    "id",        "cover",     "artist",         "title",  "avatar", "user_id", "display_name",
-    "upload_time", "listed", "plays",   "likes",          "comments", "remixes", "song_desc", "origin_disc_id",
-    "dcover",  "dartist",   "dtitle",    "origin_remix_id", "rcover", "rartist", "rtitle", "songfile",
-    "genre",   "score"};
+    "type",        "id",      "cover",  "artist",          "title",    "avatar",  "user_id",   "display_name",
+    "upload_time", "listed",  "plays",  "likes",           "comments", "remixes", "song_desc", "origin_disc_id",
+    "dcover",      "dartist", "dtitle", "origin_remix_id", "rcover",   "rartist", "rtitle",    "songfile",
+    "genre",       "score"};
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
@@ -67,8 +67,9 @@ VxJson Upload(int aType, std::int64_t aSongId, const std::string& aTitle, int aG
   return request;
 }
 
-VxJson ListKey(int aKind, int aFilter, int aGenre = -1, int aSongType = 0, std::int64_t aSongId = 0, std::int64_t aUser = 0) {
-  return VxJson{{"listType", aKind}, {"filterType", aFilter}, {"genre", aGenre},
+VxJson ListKey(int aKind, int aFilter, int aGenre = -1, int aSongType = 0, std::int64_t aSongId = 0,
+               std::int64_t aUser = 0) {
+  return VxJson{{"listType", aKind},     {"filterType", aFilter},   {"genre", aGenre},
                 {"songType", aSongType}, {"songUploadID", aSongId}, {"userID", aUser}};
 }
 
@@ -98,7 +99,9 @@ class RefCommunityTest : public ::testing::Test {
     });
     for (const char* name : {"ann", "bob", "cid"}) {
       auto link = std::make_unique<VxServerLink>(mServer->ClientConfig());
-      ASSERT_EQ(VxRefRegisterAndSignIn(*link, mServer->Server().MailDropFolder(), name, std::string(name) + "@example.org", "pw"), 0);
+      ASSERT_EQ(VxRefRegisterAndSignIn(*link, mServer->Server().MailDropFolder(), name,
+                                       std::string(name) + "@example.org", "pw"),
+                0);
       mLinks.push_back(std::move(link));
       Tick();
     }
@@ -223,7 +226,8 @@ TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   refused(Upload(1, 508, "Origin without type", 5, 1, 0, id), VX_REF_BAD_FIELD);
 
   EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
-  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT discoveries FROM users WHERE id = " + std::to_string(Id(Bob()))), 0);
+  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT discoveries FROM users WHERE id = " + std::to_string(Id(Bob()))),
+            0);
   std::size_t files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(mServer->DataFolder()) / "public" / "community")) {
     files += entry.is_regular_file();
@@ -239,7 +243,8 @@ TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
   const std::int64_t disc = Share(Ann(), Upload(1, 700, "Counted"));
 
   // Plays: one per member and song within the play window.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
   EXPECT_EQ(StatusOf(Cid().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
   Tick(1801);
   EXPECT_EQ(StatusOf(Bob().SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", disc}})), 0);
@@ -295,7 +300,7 @@ TEST_F(RefCommunityTest, PlaysLikesCommentsAndRemixesRaiseCountersAndScores) {
 
 TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   const std::int64_t listed = Share(Ann(), Upload(1, 800, "Mine"));
-  VxJson edit = VxJson{{"type", 1}, {"upload_id", listed}, {"artist", "Other"}, {"title", "Taken"},
+  VxJson edit = VxJson{{"type", 1},    {"upload_id", listed},        {"artist", "Other"}, {"title", "Taken"},
                        {"cover", "9"}, {"description", "not yours"}, {"genre", 3}};
   EXPECT_EQ(StatusOf(Bob().EditCommunitySong(edit)), VX_REF_NOT_OWNER);
   EXPECT_EQ(Song(Ann(), 1, listed)["title"], "Mine");
@@ -315,8 +320,13 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   const VxJson check = Cid().CheckCommunitySong(VxJson{{"song_id", 801}});
   EXPECT_EQ(check["listed"], 0);
   EXPECT_EQ(check["upload_id"], origin);
-  const VxJson copy = Cid().EditCommunitySong(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
-                                                         {"title", "Origin"}, {"cover", "1"}, {"description", "found it"}, {"genre", 5}});
+  const VxJson copy = Cid().EditCommunitySong(VxJson{{"type", 1},
+                                                     {"upload_id", origin},
+                                                     {"artist", "Song Artist"},
+                                                     {"title", "Origin"},
+                                                     {"cover", "1"},
+                                                     {"description", "found it"},
+                                                     {"genre", 5}});
   ASSERT_EQ(StatusOf(copy), 0);
   ASSERT_TRUE(copy.contains("new_id"));
   const VxJson copied = Song(Cid(), 1, copy["new_id"].get<std::int64_t>());
@@ -326,18 +336,30 @@ TEST_F(RefCommunityTest, OnlyTheUploaderEditsASongsInformation) {
   EXPECT_EQ(Song(Cid(), 1, origin)["listed"], 0);
   EXPECT_EQ(Song(Cid(), 1, origin)["user_id"], Id(Bob()));
   // The uploader's own edit lists the unlisted song.
-  EXPECT_EQ(StatusOf(Bob().EditCommunitySong(VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Song Artist"},
-                                                          {"title", "Origin"}, {"cover", "1"}, {"description", "mine"}, {"genre", 5}})), 0);
+  EXPECT_EQ(StatusOf(Bob().EditCommunitySong(VxJson{{"type", 1},
+                                                    {"upload_id", origin},
+                                                    {"artist", "Song Artist"},
+                                                    {"title", "Origin"},
+                                                    {"cover", "1"},
+                                                    {"description", "mine"},
+                                                    {"genre", 5}})),
+            0);
   EXPECT_EQ(Song(Bob(), 1, origin)["listed"], 1);
   EXPECT_EQ(Profile(Bob())["discoveries"], 1);
   // A remix of another member stays theirs.
-  EXPECT_EQ(StatusOf(Ann().EditCommunitySong(VxJson{{"type", 2}, {"upload_id", 1}, {"artist", "A"}, {"title", "T"},
-                                                          {"cover", "1"}, {"description", "d"}, {"genre", 5}})), VX_REF_NOT_OWNER);
+  EXPECT_EQ(StatusOf(Ann().EditCommunitySong(VxJson{{"type", 2},
+                                                    {"upload_id", 1},
+                                                    {"artist", "A"},
+                                                    {"title", "T"},
+                                                    {"cover", "1"},
+                                                    {"description", "d"},
+                                                    {"genre", 5}})),
+            VX_REF_NOT_OWNER);
 }
 
 TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
   const std::int64_t origin = Share(Bob(), Upload(1, 900, "Origin", 5, 0));
-  VxJson edit = VxJson{{"type", 1}, {"upload_id", origin}, {"artist", "Cid"}, {"title", ""},
+  VxJson edit = VxJson{{"type", 1},    {"upload_id", origin},       {"artist", "Cid"}, {"title", ""},
                        {"cover", "1"}, {"description", "found it"}, {"genre", 5}};
   // Edit after edit changes the one copy.
   std::int64_t copy = 0;
@@ -364,7 +386,8 @@ TEST_F(RefCommunityTest, CommentFloodsAreLimitedAndEachMemberCountsOnceInTheScor
   for (int i = 0; i < 6; ++i) songs.push_back(Share(Ann(), Upload(1, 950 + i, "Talked about " + std::to_string(i))));
   const std::int64_t first = songs.front();
   // Ten comments of one member on one song in an hour; the score counts the member once.
-  for (int i = 0; i < 10; ++i) ASSERT_EQ(StatusOf(Bob().PostComment(1, first, 0, "again " + std::to_string(i))), 0) << i;
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(StatusOf(Bob().PostComment(1, first, 0, "again " + std::to_string(i))), 0) << i;
   ExpectTryLater(Bob().PostComment(1, first, 0, "one more"), 3600, "too many comments");
   EXPECT_EQ(StatusOf(Cid().PostComment(1, first, 0, "mine")), 0);
   EXPECT_EQ(Result(Ann().FetchComments(1, first)).size(), 11u);
@@ -458,9 +481,11 @@ TEST_F(RefCommunityTest, RemixesTellTheOriginsUploaderAndListUnderTheirOrigin) {
   // The remixes of a song, from each song page.
   for (int kind : {2, 4, 5, 6}) {
     SCOPED_TRACE(kind);
-    EXPECT_EQ(Titles(Result(Ann().FetchCommunityList(ListKey(kind, 6, -1, 1, disc)))), (std::vector<std::string>{"Root (Remix)"}));
+    EXPECT_EQ(Titles(Result(Ann().FetchCommunityList(ListKey(kind, 6, -1, 1, disc)))),
+              (std::vector<std::string>{"Root (Remix)"}));
   }
-  EXPECT_EQ(Titles(Result(Ann().FetchCommunityList(ListKey(4, 6, -1, 1, origin)))), (std::vector<std::string>{"Plain (Remix)"}));
+  EXPECT_EQ(Titles(Result(Ann().FetchCommunityList(ListKey(4, 6, -1, 1, origin)))),
+            (std::vector<std::string>{"Plain (Remix)"}));
   // The unlisted origin opens as the one selected song.
   const VxJson selected = Result(Ann().FetchCommunityList(ListKey(1, 5, -1, 1, origin)));
   ASSERT_EQ(selected.size(), 1u);
@@ -489,20 +514,20 @@ TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
     std::vector<std::string> titles;
   };
   const Row rows[] = {
-      {ListKey(1, 2), {"B5", "A7", "A5"}},                        // latest
-      {ListKey(1, 2, 5), {"B5", "A5"}},                           // latest of a genre
-      {ListKey(1, 3), {"A7", "B5", "A5"}},                        // most liked
-      {ListKey(1, 4, -1, 0, 0, Id(Ann())), {"A7", "A5"}},         // one member's
-      {ListKey(8, 4, -1, 0, 0, Id(Bob())), {"B5"}},               // an artist's discoveries
-      {ListKey(9, 4, -1, 0, 0, Id(Cid())), {"C-remix"}},          // an artist's remixes
-      {ListKey(1, 5, -1, 1, a7), {"A7"}},                         // one song
-      {ListKey(1, 5, -1, 2, a7), {}},                             // a song of another type
+      {ListKey(1, 2), {"B5", "A7", "A5"}},                 // latest
+      {ListKey(1, 2, 5), {"B5", "A5"}},                    // latest of a genre
+      {ListKey(1, 3), {"A7", "B5", "A5"}},                 // most liked
+      {ListKey(1, 4, -1, 0, 0, Id(Ann())), {"A7", "A5"}},  // one member's
+      {ListKey(8, 4, -1, 0, 0, Id(Bob())), {"B5"}},        // an artist's discoveries
+      {ListKey(9, 4, -1, 0, 0, Id(Cid())), {"C-remix"}},   // an artist's remixes
+      {ListKey(1, 5, -1, 1, a7), {"A7"}},                  // one song
+      {ListKey(1, 5, -1, 2, a7), {}},                      // a song of another type
       {ListKey(2, 2), {"C-remix"}},
-      {ListKey(1, 8), {"A5", "A7", "B5"}},                        // discovery chart
+      {ListKey(1, 8), {"A5", "A7", "B5"}},  // discovery chart
       {ListKey(1, 7), {"A5", "A7", "B5"}},
       {ListKey(1, 8, 5), {"A5", "B5"}},
-      {ListKey(2, 9), {"C-remix"}},                               // remix chart
-      {ListKey(1, 11), {}},                                       // Cid's own chart
+      {ListKey(2, 9), {"C-remix"}},  // remix chart
+      {ListKey(1, 11), {}},          // Cid's own chart
       {ListKey(2, 12), {"C-remix"}},
   };
   for (const Row& row : rows) {
@@ -522,7 +547,8 @@ TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
   EXPECT_FALSE(Result(Ann().FetchCommunityList(ListKey(1, 2)))[0].contains("rank"));
 
   // Kinds and filters the program never combines are refused.
-  for (const VxJson& key : {ListKey(3, 7), ListKey(1, 6), ListKey(4, 2), ListKey(8, 2), ListKey(1, 13), ListKey(1, 2, 79)}) {
+  for (const VxJson& key :
+       {ListKey(3, 7), ListKey(1, 6), ListKey(4, 2), ListKey(8, 2), ListKey(1, 13), ListKey(1, 2, 79)}) {
     SCOPED_TRACE(JsonPayloadText(key));
     EXPECT_EQ(StatusOf(Ann().FetchCommunityList(key)), VX_REF_BAD_FIELD);
   }
@@ -531,8 +557,8 @@ TEST_F(RefCommunityTest, SongListsKeepTheirOrderAndFilters) {
 TEST_F(RefCommunityTest, ArtistListsAreRankedByTheServersScores) {
   const std::int64_t a = Share(Ann(), Upload(1, 1200, "Ann's"));
   const std::int64_t b = Share(Bob(), Upload(1, 1201, "Bob's"));
-  Bob().SendLike(1, a, 0, 0, 0);   // Ann 3
-  Cid().SendLike(1, a, 0, 0, 0);   // Ann 6
+  Bob().SendLike(1, a, 0, 0, 0);       // Ann 3
+  Cid().SendLike(1, a, 0, 0, 0);       // Ann 6
   Ann().PostComment(1, b, 0, "nice");  // Bob 4
   Ann().FollowUser(Id(Cid()), 0);
   Bob().FollowUser(Id(Cid()), 0);

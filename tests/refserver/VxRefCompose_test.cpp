@@ -72,7 +72,9 @@ class RefComposeTest : public ::testing::Test {
     mServer = std::make_unique<VxRefTestServer>(Library().Folder());
     ASSERT_EQ(mServer->Server().PhrasePackCount(), kPhrasePacks);
     mLink = std::make_unique<VxServerLink>(mServer->ClientConfig());
-    ASSERT_EQ(VxRefRegisterAndSignIn(*mLink, mServer->Server().MailDropFolder(), "composer", "composer@example.org", "pw"), 0);
+    ASSERT_EQ(
+        VxRefRegisterAndSignIn(*mLink, mServer->Server().MailDropFolder(), "composer", "composer@example.org", "pw"),
+        0);
     mComposer.SetPacks(Library().mInstruments, Library().mPhrases);
   }
   void TearDown() override { ResetLogSeams(); }
@@ -129,8 +131,8 @@ TEST_F(RefComposeTest, ComposedSongsExportRenderAndValidateThroughTheServices) {
     EXPECT_GT(fs::file_size(path), 100u);
 
     // Render: the song builds the MIDI of the audio export from the answer.
-    const VxJson render = mLink->RequestRender(song->GetSongId(), song->DescribeSong(),
-                                                  song->GetValidationCode(), "wav");
+    const VxJson render =
+        mLink->RequestRender(song->GetSongId(), song->DescribeSong(), song->GetValidationCode(), "wav");
     ASSERT_EQ(VxServerLink::ResultCode(render), 0) << JsonPayloadText(render).substr(0, 300);
     EXPECT_EQ(render["render"], midi["midi"]);
     const auto [renderStatus, bytes] = song->RenderNoteListsFromAnswer(render["t"], render["render"]);
@@ -208,6 +210,7 @@ TEST_F(RefComposeTest, RequestsTheLibraryCannotServe) {
             VX_REF_BAD_FIELD);
   // Without a session nothing is composed.
   VxServerLink stranger(mServer->ClientConfig());
-  EXPECT_EQ(VxServerLink::ResultCode(stranger.RequestComposition(3, request.mSeeds, request.mStructure, request.mSections)),
-            VX_REF_NOT_SIGNED_IN);
+  EXPECT_EQ(
+      VxServerLink::ResultCode(stranger.RequestComposition(3, request.mSeeds, request.mStructure, request.mSections)),
+      VX_REF_NOT_SIGNED_IN);
 }

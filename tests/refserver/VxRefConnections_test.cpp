@@ -187,7 +187,8 @@ TEST_F(RefConnectionTest, RequestsThatDoNotFitAreAnsweredAndTheServerGoesOn) {
   };
   const Case cases[] = {
       {"a head above 32 KiB", "GET / HTTP/1.1\r\nX-Filler: " + std::string(40000, 'f'), "HTTP/1.1 431 "},
-      {"a small body that never comes whole", "POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\ndata=", "HTTP/1.1 408 "},
+      {"a small body that never comes whole",
+       "POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\ndata=", "HTTP/1.1 408 "},
       {"a malformed request line", "NONSENSE\r\n\r\n", "HTTP/1.1 400 "},
   };
   for (const Case& c : cases) {

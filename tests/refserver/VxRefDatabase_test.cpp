@@ -26,8 +26,9 @@ std::int64_t ArticleCount(VxRefConnection& aConnection) {
 }
 
 void AddArticle(VxRefDatabase& aDb) {
-  aDb.Exec("INSERT INTO articles (art_type, time, expiration, title, content, language, link_text, link_action, "
-           "image_name) VALUES (1, 1, 0, 'News', 'Text', 'EN', '', '', '')");
+  aDb.Exec(
+      "INSERT INTO articles (art_type, time, expiration, title, content, language, link_text, link_action, "
+      "image_name) VALUES (1, 1, 0, 'News', 'Text', 'EN', '', '', '')");
 }
 
 class RefDatabaseTest : public ::testing::Test {
@@ -111,9 +112,10 @@ void FillCommunity(const std::string& aFolder) {
   const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
   auto lock = db.Lock();
   VxRefTransaction transaction(db);
-  VxRefStatement member(db,
-                        "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
-                        "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)");
+  VxRefStatement member(
+      db,
+      "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
+      "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)");
   for (int m = 0; m < kMembers; ++m) {
     member.Bind(1, MemberId(m)).Bind(2, MemberName(m)).Bind(3, MemberName(m) + "@example.org");
     member.BindBlob(4, password.mHash).BindBlob(5, password.mSalt).Bind(6, password.mRounds).Run();
@@ -154,9 +156,11 @@ void FillCommunity(const std::string& aFolder) {
 // then by score, newest, higher id.
 std::vector<std::int64_t> ExpectedSuggestions(const std::string& aFolder, int aMember, int aType, int aGenre) {
   sqlite3* db = nullptr;
-  EXPECT_EQ(sqlite3_open_v2((aFolder + "/" + VX_REF_DATABASE_FILE).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_open_v2((aFolder + "/" + VX_REF_DATABASE_FILE).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
   const std::string sql =
-      std::string("SELECT s.id FROM songs s WHERE s.type = ?1 AND s.listed = 1") + (aGenre >= 0 ? " AND s.genre = ?2" : "") +
+      std::string("SELECT s.id FROM songs s WHERE s.type = ?1 AND s.listed = 1") +
+      (aGenre >= 0 ? " AND s.genre = ?2" : "") +
       " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type AND "
       "l.song = s.id) ORDER BY EXISTS (SELECT 1 FROM follows f WHERE f.follower_id = ?3 AND f.followed_id = s.user_id) "
       "DESC, s.score DESC, s.upload_time DESC, s.id DESC LIMIT 200";
@@ -187,9 +191,14 @@ TEST(RefSuggestedSongs, AreTheFollowedArtistsSongsFirstThenTheChartInOneOrder) {
     VxServerLink link(server.ClientConfig());
     ASSERT_EQ(VxServerLink::ResultCode(link.LogIn(MemberId(m), "pw")), 0);
     for (const Case& c : cases) {
-      SCOPED_TRACE("member " + std::to_string(m) + ", type " + std::to_string(c.mType) + ", genre " + std::to_string(c.mGenre));
-      const VxJson answer = link.FetchCommunityList(VxJson{{"listType", c.mType}, {"filterType", 1}, {"genre", c.mGenre},
-                                                           {"songType", 0}, {"songUploadID", 0}, {"userID", 0}});
+      SCOPED_TRACE("member " + std::to_string(m) + ", type " + std::to_string(c.mType) + ", genre " +
+                   std::to_string(c.mGenre));
+      const VxJson answer = link.FetchCommunityList(VxJson{{"listType", c.mType},
+                                                           {"filterType", 1},
+                                                           {"genre", c.mGenre},
+                                                           {"songType", 0},
+                                                           {"songUploadID", 0},
+                                                           {"userID", 0}});
       ASSERT_EQ(VxServerLink::ResultCode(answer), 0);
       std::vector<std::int64_t> ids;
       for (const VxJson& song : answer["result"]) ids.push_back(song["id"].get<std::int64_t>());

@@ -75,7 +75,9 @@ TEST(RefServerEnvelope, SignedAnswersPassTheClientsCheck) {
   EXPECT_EQ(free, ParseJsonText(R"({"status": 0, "available": true})"));
   const VxJson news = link.FetchArticles(0, "EN");
   EXPECT_EQ(news, ParseJsonText(R"({"status": 0, "articles": "[]"})"));
-  EXPECT_EQ(StatusOf(link.SendAppEvent(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "\u00e9 'q'"})"))), 0);
+  EXPECT_EQ(
+      StatusOf(link.SendAppEvent(ParseJsonText(R"({"type": "app_error", "code": 71182109, "text": "\u00e9 'q'"})"))),
+      0);
   EXPECT_EQ(CountRows(server.DataFolder(), "app_events"), 1);
 }
 
@@ -130,7 +132,8 @@ TEST(RefServerEnvelope, EnvelopesThatCannotBeReadGetHttpErrors) {
   std::string repeatedNonce = goodRequest;
   repeatedNonce[1] = repeatedNonce[0];
   std::string upperSignature = goodRequest;
-  for (std::size_t i = 16; i < upperSignature.size(); ++i) upperSignature[i] = static_cast<char>(std::toupper(upperSignature[i]));
+  for (std::size_t i = 16; i < upperSignature.size(); ++i)
+    upperSignature[i] = static_cast<char>(std::toupper(upperSignature[i]));
 
   struct Case {
     const char* name;
@@ -197,11 +200,13 @@ TEST(RefServerEnvelope, SignedRequestsWithUnreadableDataGetBadField) {
   }
   // A GET with another number of items than its endpoint takes: signed, refused as a bad field.
   std::string request;
-  const VxRefRawReply reply = VxRefRawGet(port, VxRefSignedGetPath("/api/users/availability", {"1", "2"}, kRefSigningText, &request));
+  const VxRefRawReply reply =
+      VxRefRawGet(port, VxRefSignedGetPath("/api/users/availability", {"1", "2"}, kRefSigningText, &request));
   ASSERT_EQ(reply.mStatus, 200);
   EXPECT_EQ(VxRefCheckedData(reply.mBody, true, request)["status"], VX_REF_BAD_FIELD);
   // A path item that is no whole number.
-  const VxRefRawReply words = VxRefRawGet(port, VxRefSignedGetPath("/api/users/availability", {"12a"}, kRefSigningText, &request));
+  const VxRefRawReply words =
+      VxRefRawGet(port, VxRefSignedGetPath("/api/users/availability", {"12a"}, kRefSigningText, &request));
   EXPECT_EQ(VxRefCheckedData(words.mBody, true, request)["status"], VX_REF_BAD_FIELD);
   EXPECT_EQ(CountRows(server.DataFolder(), "app_events"), 0);
 }
@@ -257,8 +262,9 @@ TEST(RefServerEnvelope, UnsignedDownloadsServeOnlyThePublicFolder) {
   ASSERT_EQ(song.first, 0);
   EXPECT_EQ(std::string(song.second->begin(), song.second->end()), "song bytes");
 
-  for (const std::string path : {"/../tuvora_server.sqlite", "/%2e%2e/tuvora_server.sqlite", "/articles/..%2F..%2Foutside.txt",
-                                 "/.hidden", "/link.txt", "/articles", "/", "/articles/pic%001.jpg", "/tuvora_server.sqlite"}) {
+  for (const std::string path :
+       {"/../tuvora_server.sqlite", "/%2e%2e/tuvora_server.sqlite", "/articles/..%2F..%2Foutside.txt", "/.hidden",
+        "/link.txt", "/articles", "/", "/articles/pic%001.jpg", "/tuvora_server.sqlite"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(VxRefRawGet(server.Port(), path).mStatus, 404);
   }
@@ -345,8 +351,10 @@ TEST(RefServerEnvelope, HttpsWithACertificateAndKey) {
   VxRefScratch data;
   const std::string cert = data.Path() + "/cert.pem";
   const std::string key = data.Path() + "/key.pem";
-  const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj /CN=localhost "
-                              "-addext subjectAltName=DNS:localhost -keyout '" + key + "' -out '" + cert + "' > /dev/null 2>&1";
+  const std::string command =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 1 -subj /CN=localhost "
+      "-addext subjectAltName=DNS:localhost -keyout '" +
+      key + "' -out '" + cert + "' > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   VxRefServerConfig config;
   config.mDataFolder = data.Path() + "/data";

@@ -55,7 +55,8 @@ class RefGuardTest : public ::testing::Test {
 // The "try later" answer: its status, a wait in seconds and a message for the user.
 void ExpectTryLater(const VxJson& aAnswer, std::int64_t aMaxWait, const std::string& aWords) {
   EXPECT_EQ(StatusOf(aAnswer), VX_REF_TRY_LATER) << JsonPayloadText(aAnswer);
-  ASSERT_TRUE(aAnswer.contains("retry_after") && aAnswer["retry_after"].is_number_integer()) << JsonPayloadText(aAnswer);
+  ASSERT_TRUE(aAnswer.contains("retry_after") && aAnswer["retry_after"].is_number_integer())
+      << JsonPayloadText(aAnswer);
   EXPECT_GT(aAnswer["retry_after"].get<std::int64_t>(), 0);
   EXPECT_LE(aAnswer["retry_after"].get<std::int64_t>(), aMaxWait);
   ASSERT_TRUE(aAnswer.contains("message") && aAnswer["message"].is_string());
@@ -122,7 +123,8 @@ TEST_F(RefGuardTest, RepeatedWrongPasswordsPauseTheAccountsLogInsEvenForTheRight
   const std::int64_t id = UserIdOfName("target");
   VxServerLink attacker(server.ClientConfig());
 
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(attacker.LogIn(id, "guess-" + std::to_string(i))), VX_REF_WRONG_PASSWORD);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(StatusOf(attacker.LogIn(id, "guess-" + std::to_string(i))), VX_REF_WRONG_PASSWORD);
   ExpectTryLater(attacker.LogIn(id, "guess-3"), 600, "failed log-ins");
   ExpectTryLater(attacker.LogIn(id, "right-pw"), 600, "try again in 10 minutes");
   // A signed-in session cannot guess through the password change either.
@@ -139,7 +141,8 @@ TEST_F(RefGuardTest, RepeatedWrongPasswordsPauseTheAccountsLogInsEvenForTheRight
   EXPECT_EQ(StatusOf(owner.LogIn(id, "right-pw")), 0);
 
   // Wrong old passwords of the password change count as well.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(owner.ChangePassword("target", "not-it", "new-pw")), VX_REF_WRONG_PASSWORD);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(StatusOf(owner.ChangePassword("target", "not-it", "new-pw")), VX_REF_WRONG_PASSWORD);
   ExpectTryLater(owner.ChangePassword("target", "right-pw", "new-pw"), 600, "failed log-ins");
   ExpectTryLater(owner.LogIn(id, "right-pw"), 600, "failed log-ins");
 }
@@ -155,7 +158,8 @@ TEST_F(RefGuardTest, ParallelWrongPasswordsCheckNoMoreThanThePauseAllows) {
     aConfig.mLoginPauseSeconds = 900;
   });
   VxServerLink owner(server.ClientConfig());
-  ASSERT_EQ(VxRefRegisterAndSignIn(owner, server.Server().MailDropFolder(), "sprayed", "sprayed@example.org", "right-pw"), 0);
+  ASSERT_EQ(
+      VxRefRegisterAndSignIn(owner, server.Server().MailDropFolder(), "sprayed", "sprayed@example.org", "right-pw"), 0);
   const std::int64_t id = UserIdOfName("sprayed");
 
   // Two waves of sixteen wrong log-ins at once: only five passwords are checked in the window.
@@ -203,15 +207,20 @@ TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "victim", "victim@example.org", "pw"), 0);
   VxServerLink attacker(server.ClientConfig());
-  const auto wrongFor = [](const std::string& aCode) { return aCode == "000000" ? std::string("000001") : std::string("000000"); };
+  const auto wrongFor = [](const std::string& aCode) {
+    return aCode == "000000" ? std::string("000001") : std::string("000000");
+  };
 
   // Recovery: two wrong tries, a new code, two more: the right code is no longer checked.
   ASSERT_EQ(StatusOf(attacker.RequestRecoveryCode("victim", "")), 0);
   std::string code = VxRefMailedCode(mail, "victim@example.org");
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.CheckRecoveryCode("victim", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(StatusOf(attacker.CheckRecoveryCode("victim", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
   ASSERT_EQ(StatusOf(attacker.RequestRecoveryCode("victim", "")), 0);
   code = VxRefMailedCode(mail, "victim@example.org");
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(StatusOf(attacker.ResetPassword("victim", "taken", "victim@example.org", wrongFor(code))), VX_REF_CODE_WRONG);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(StatusOf(attacker.ResetPassword("victim", "taken", "victim@example.org", wrongFor(code))),
+              VX_REF_CODE_WRONG);
   ExpectTryLater(attacker.ResetPassword("victim", "taken", "victim@example.org", code), 3600, "wrong codes");
   ExpectTryLater(attacker.CheckRecoveryCode("victim", "victim@example.org", code), 3600, "wrong codes");
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("victim"), "pw")), 0);
@@ -220,13 +229,15 @@ TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
   for (int i = 0; i < 4; ++i) {
     const std::string name = "newcomer_" + std::to_string(i);
     ASSERT_EQ(StatusOf(attacker.RequestEmailVerification(name, "shared@example.org")), 0);
-    EXPECT_EQ(StatusOf(attacker.CheckVerificationCode(name, "shared@example.org", wrongFor(VxRefMailedCode(mail, "shared@example.org")))),
+    EXPECT_EQ(StatusOf(attacker.CheckVerificationCode(name, "shared@example.org",
+                                                      wrongFor(VxRefMailedCode(mail, "shared@example.org")))),
               VX_REF_CODE_WRONG);
   }
   ASSERT_EQ(StatusOf(attacker.RequestEmailVerification("newcomer_9", "shared@example.org")), 0);
   const std::string fresh = VxRefMailedCode(mail, "shared@example.org");
   ExpectTryLater(attacker.CheckVerificationCode("newcomer_9", "shared@example.org", fresh), 3600, "wrong codes");
-  ExpectTryLater(attacker.RegisterAccount("newcomer_9", "pw", "shared@example.org", fresh, "", "", ""), 3600, "wrong codes");
+  ExpectTryLater(attacker.RegisterAccount("newcomer_9", "pw", "shared@example.org", fresh, "", "", ""), 3600,
+                 "wrong codes");
 
   // Once the window ends (and with it the code's life), a new code works.
   clock.Advance(3601);
@@ -254,9 +265,11 @@ TEST_F(RefGuardTest, MailedCodesAreLimitedPerAccountAndPerAddress) {
   };
   const Case cases[] = {
       // Any address flooded under ever new names.
-      {"one address", [&](int i) { return attacker.RequestEmailVerification("flood_" + std::to_string(i), "inbox@example.org"); }},
+      {"one address",
+       [&](int i) { return attacker.RequestEmailVerification("flood_" + std::to_string(i), "inbox@example.org"); }},
       // One name drawing codes for ever new addresses.
-      {"one name", [&](int i) { return attacker.RequestEmailVerification("drawer", "box" + std::to_string(i) + "@example.org"); }},
+      {"one name",
+       [&](int i) { return attacker.RequestEmailVerification("drawer", "box" + std::to_string(i) + "@example.org"); }},
       // Recovery codes of one account (its first code was the registration's).
       {"one account", [&](int) { return attacker.RequestRecoveryCode("member", ""); }},
   };
@@ -324,7 +337,9 @@ TEST_F(RefGuardTest, ApplicationEventsAreBoundedInSizeRowsAndBytes) {
     aConfig.mEventBytesKept = 40 * 1024;
   });
   VxServerLink link(server.ClientConfig());
-  const auto event = [](std::size_t aText) { return VxJson{{"type", "app_error"}, {"code", 1}, {"text", std::string(aText, 'e')}}; };
+  const auto event = [](std::size_t aText) {
+    return VxJson{{"type", "app_error"}, {"code", 1}, {"text", std::string(aText, 'e')}};
+  };
 
   // An event above the size is refused with a clear message and not stored.
   const VxJson refused = link.SendAppEvent(event(4096));
@@ -368,12 +383,18 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
   const std::string mail = server.Server().MailDropFolder();
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "alice_x", "alice@example.org", "pw"), 0);
-  ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "bea", "bea@b\xC3\xBC" "cher.example", "pw"), 0);
+  ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "bea",
+                                   "bea@b\xC3\xBC"
+                                   "cher.example",
+                                   "pw"),
+            0);
 
   // Every spelling of a mailbox that holds an account is taken.
   for (const char* spelling : {"\"alice\"@example.org", "alice+tag@example.org", "ALICE+x@Example.ORG",
                                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the split ends the hex escape
-                               "bea@B\xC3\x9C" "CHER.example", "bea@xn--bcher-kva.example", "BEA+1@XN--BCHER-KVA.example"}) {
+                               "bea@B\xC3\x9C"
+                               "CHER.example",
+                               "bea@xn--bcher-kva.example", "BEA+1@XN--BCHER-KVA.example"}) {
     SCOPED_TRACE(spelling);
     EXPECT_EQ(StatusOf(link.RequestEmailVerification("newcomer", spelling)), VX_REF_ADDRESS_TAKEN);
   }
@@ -384,8 +405,10 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
 
   // The mail limits count the mailbox, not its spellings.
   VxServerLink attacker(server.ClientConfig());
-  const char* spellings[] = {"inbox@example.org", "\"inbox\"@example.org", "inbox+2@example.org", "INBOX+3@example.org"};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(StatusOf(attacker.RequestEmailVerification("flood_" + std::to_string(i), spellings[i])), 0) << i;
+  const char* spellings[] = {"inbox@example.org", "\"inbox\"@example.org", "inbox+2@example.org",
+                             "INBOX+3@example.org"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(StatusOf(attacker.RequestEmailVerification("flood_" + std::to_string(i), spellings[i])), 0) << i;
   ExpectTryLater(attacker.RequestEmailVerification("flood_3", spellings[3]), 3600, "too many codes");
 
   // A name that differs only in case is taken; the member's spelling is kept.
@@ -425,7 +448,9 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
   ASSERT_TRUE(server.Started()) << server.Output();
   EXPECT_EQ(QueryNumber(data.Path(), "PRAGMA user_version"), VX_REF_SCHEMA_VERSION);
   // The colliding accounts keep their keys; the other takes the normalised one.
-  EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key IN ('x@example.org', 'x+tag@example.org')"), 2);
+  EXPECT_EQ(
+      QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key IN ('x@example.org', 'x+tag@example.org')"),
+      2);
   EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'solo@example.org'"), 1);
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("plain"), "pw-plain")), 0);

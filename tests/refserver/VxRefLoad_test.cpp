@@ -47,7 +47,8 @@ struct RoundResult {
 std::string LoaderName(int aClient, int aAccounts) { return "loader_" + std::to_string(aClient % aAccounts); }
 
 // Clients signed in before a round: sign-ins hash passwords, which the server bounds.
-std::vector<std::unique_ptr<VxServerLink>> SignedInClients(const VxServerLinkConfig& aConfig, int aClients, int aAccounts) {
+std::vector<std::unique_ptr<VxServerLink>> SignedInClients(const VxServerLinkConfig& aConfig, int aClients,
+                                                           int aAccounts) {
   std::vector<std::unique_ptr<VxServerLink>> links;
   for (int c = 0; c < aClients; ++c) {
     auto link = std::make_unique<VxServerLink>(aConfig);
@@ -103,8 +104,8 @@ RoundResult Round(const std::vector<std::unique_ptr<VxServerLink>>& aLinks, int 
             break;
           default:
             answer = link.RequestSeeds(VxJson::array({std::to_string(1000 * c + i), 2}));
-            right = VxServerLink::ResultCode(answer) == 0 && answer["seeds"].size() == 1 &&
-                    answer["seeds"][0].size() == 4;
+            right =
+                VxServerLink::ResultCode(answer) == 0 && answer["seeds"].size() == 1 && answer["seeds"][0].size() == 4;
             break;
         }
         mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -125,7 +126,8 @@ RoundResult Round(const std::vector<std::unique_ptr<VxServerLink>>& aLinks, int 
 double Percentile(std::vector<double> aValues, double aFraction) {
   if (aValues.empty()) return 0;
   std::sort(aValues.begin(), aValues.end());
-  return aValues[std::min(aValues.size() - 1, static_cast<std::size_t>(aFraction * static_cast<double>(aValues.size())))];
+  return aValues[std::min(aValues.size() - 1,
+                          static_cast<std::size_t>(aFraction * static_cast<double>(aValues.size())))];
 }
 
 }  // namespace
@@ -155,10 +157,11 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
   EXPECT_EQ(fourth.mWrong, 0) << fourth.mFirstWrong;
   const long afterFourth = server.ResidentKb();
 
-  std::printf("load: %d x %d requests in %.2f s (%.0f per second); server RSS %ld KiB at start, %ld, %ld, %ld and "
-              "%ld after rounds 1 to 4\n",
-              kClients, kRequests, seconds, kClients * kRequests / seconds, start, afterFirst, afterSecond, afterThird,
-              afterFourth);
+  std::printf(
+      "load: %d x %d requests in %.2f s (%.0f per second); server RSS %ld KiB at start, %ld, %ld, %ld and "
+      "%ld after rounds 1 to 4\n",
+      kClients, kRequests, seconds, kClients * kRequests / seconds, start, afterFirst, afterSecond, afterThird,
+      afterFourth);
   ASSERT_GT(afterFirst, 0);
   // A leak of 200 bytes a request would add 800 KiB a round, 1,600 KiB over the last two; the allocator's
   // own ups and downs stay well below that (up to about 600 KiB were seen in one round).
@@ -187,8 +190,8 @@ TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
   const long long before = heap();
   for (int i = 0; i < kRounds; ++i) EXPECT_EQ(Round(links, kClients).mWrong, 0);
   const long long after = heap();
-  std::printf("heap in use apart from the database: %lld bytes before and %lld after %d rounds of %d requests\n", before,
-              after, kRounds, kClients * kRequests);
+  std::printf("heap in use apart from the database: %lld bytes before and %lld after %d rounds of %d requests\n",
+              before, after, kRounds, kClients * kRequests);
   // 12000 requests: 24 bytes kept per request would show. (What remains is the allocator's own
   // bookkeeping of the database's growing page cache, about 30 KiB a round.)
   EXPECT_LT(after - before, kRounds * 96 * 1024);
@@ -210,10 +213,11 @@ TEST(RefServerLoad, ThirtyTwoClientsServedWhileOneAddressHoldsSlowBodiesAndSixHu
   VxRefIdleClients idle(server.Port(), 600, "127.0.0.2");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const RoundResult round = Round(links, kAccounts);
-  std::printf("load: %d x %d requests beside 50 slow bodies and 600 idle connections of one address; median %.2f ms, "
-              "p99 %.2f ms; the server closed %d idle and %d slow connections\n",
-              kManyClients, kRequests, Percentile(round.mMilliseconds, 0.5), Percentile(round.mMilliseconds, 0.99),
-              idle.ClosedByServer(), slow.ClosedByServer());
+  std::printf(
+      "load: %d x %d requests beside 50 slow bodies and 600 idle connections of one address; median %.2f ms, "
+      "p99 %.2f ms; the server closed %d idle and %d slow connections\n",
+      kManyClients, kRequests, Percentile(round.mMilliseconds, 0.5), Percentile(round.mMilliseconds, 0.99),
+      idle.ClosedByServer(), slow.ClosedByServer());
   EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
   EXPECT_EQ(round.mMilliseconds.size(), static_cast<std::size_t>(kManyClients * kRequests));
   EXPECT_GT(idle.ClosedByServer(), 0);
@@ -245,7 +249,8 @@ TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
     std::vector<std::thread> uploads;
     uploads.reserve(16);
     for (int c = 0; c < 16; ++c) {
-      uploads.emplace_back([&] { VxRefRawPost(server.Port(), VX_REF_UPLOAD_PATH, body, "multipart/form-data; boundary=vxbound"); });
+      uploads.emplace_back(
+          [&] { VxRefRawPost(server.Port(), VX_REF_UPLOAD_PATH, body, "multipart/form-data; boundary=vxbound"); });
     }
     for (auto& t : uploads) t.join();
   }
@@ -279,10 +284,11 @@ TEST(RefServerLoad, ThirtyTwoClientsAnsweredQuicklyWhileFiftyConnectionsTrickleT
 
   const double median = Percentile(round.mMilliseconds, 0.5);
   const double p99 = Percentile(round.mMilliseconds, 0.99);
-  std::printf("load: %d x %d requests in %.2f s (%.0f per second) beside 50 slow connections; median %.2f ms, "
-              "p99 %.2f ms, slowest %.2f ms\n",
-              kManyClients, kRequests, seconds, kManyClients * kRequests / seconds, median, p99,
-              Percentile(round.mMilliseconds, 1.0));
+  std::printf(
+      "load: %d x %d requests in %.2f s (%.0f per second) beside 50 slow connections; median %.2f ms, "
+      "p99 %.2f ms, slowest %.2f ms\n",
+      kManyClients, kRequests, seconds, kManyClients * kRequests / seconds, median, p99,
+      Percentile(round.mMilliseconds, 1.0));
   EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
   EXPECT_EQ(round.mMilliseconds.size(), static_cast<std::size_t>(kManyClients * kRequests));
   if (kTimesMeasurable) {

@@ -93,7 +93,8 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
   for (const std::string& library : {scratch.Path() + "/no-such-folder", scratch.Path()}) {
     run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "library"), "--library", library});
     EXPECT_EQ(run.mExit, 1);
-    EXPECT_TRUE(Contains(run.mOutput, "the library folder " + library + " holds no readable phrase pack")) << run.mOutput;
+    EXPECT_TRUE(Contains(run.mOutput, "the library folder " + library + " holds no readable phrase pack"))
+        << run.mOutput;
   }
 
   // A database the server may not write.
@@ -129,7 +130,8 @@ TEST_F(RefOperatorTest, AReadOnlyDataFolderIsNamedWithItsReason) {
     ASSERT_EQ(chmod(data.c_str(), 0555), 0);
     const VxRefProgramRun run = VxRefRunServerProgram({"--data", data}, true);
     EXPECT_EQ(run.mExit, 1);
-    EXPECT_TRUE(Contains(run.mOutput, "the data folder " + data + " cannot be written (permission denied)")) << run.mOutput;
+    EXPECT_TRUE(Contains(run.mOutput, "the data folder " + data + " cannot be written (permission denied)"))
+        << run.mOutput;
     ASSERT_EQ(chmod(data.c_str(), 0755), 0);
   }
 }
@@ -146,7 +148,8 @@ TEST_F(RefOperatorTest, OneUnreadablePackIsSkippedAndNamed) {
 
   VxRefServerProcess server(data, library, {}, true);
   ASSERT_TRUE(server.Started()) << server.Output();
-  EXPECT_TRUE(Contains(server.Output(), "The phrase pack " + second + " cannot be read and is skipped")) << server.Output();
+  EXPECT_TRUE(Contains(server.Output(), "The phrase pack " + second + " cannot be read and is skipped"))
+      << server.Output();
   EXPECT_TRUE(Contains(server.Output(), "Phrase library: 2 packs in " + library)) << server.Output();
   EXPECT_EQ(server.Stop(), 0);
 }
@@ -205,7 +208,8 @@ TEST_F(RefOperatorTest, MailedCodesReachTheLogAndTheNoticeFile) {
 
   const std::string verificationLine =
       "Mail to reader@example.org: Your Tuvora Music verification code. Code: " + verification + "\n";
-  const std::string recoveryLine = "Mail to reader@example.org: Your Tuvora Music recovery code. Code: " + recovery + "\n";
+  const std::string recoveryLine =
+      "Mail to reader@example.org: Your Tuvora Music recovery code. Code: " + recovery + "\n";
   std::ifstream in(notices);
   const std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(copied, verificationLine + recoveryLine);
@@ -217,7 +221,8 @@ TEST_F(RefOperatorTest, MailedCodesReachTheLogAndTheNoticeFile) {
   EXPECT_TRUE(Contains(server.Output(), "MAIL  " + recoveryLine)) << server.Output();
   EXPECT_EQ(server.Stop(), 0);
 
-  const VxRefProgramRun run = VxRefRunServerProgram({"--data", data, "--mail-notices", scratch.Path() + "/none/notices.txt"});
+  const VxRefProgramRun run =
+      VxRefRunServerProgram({"--data", data, "--mail-notices", scratch.Path() + "/none/notices.txt"});
   EXPECT_EQ(run.mExit, 1);
   EXPECT_TRUE(Contains(run.mOutput, "the file for the mail notices cannot be opened: " + scratch.Path() +
                                         "/none/notices.txt: No such file or directory"))

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTables[] = {"users", "songs", "likes", "plays", "comments", "follows", "activity", "notifications"};
+constexpr const char* kTables[] = {"users",    "songs",   "likes",    "plays",
+                                   "comments", "follows", "activity", "notifications"};
 constexpr std::int64_t kNow = 1'750'000'000;
 
 struct SeedRun {
@@ -33,8 +34,8 @@ struct SeedRun {
 SeedRun Seed(const std::string& aData, std::int64_t aSeed, const std::string& aMore = "") {
   const std::string output = aData + ".out";
   const std::string command = std::string(VX_TUVORA_SEED) + " --data '" + aData + "' --library '" + VX_SEED_LIBRARY +
-                              "' --members 30 --discoveries 8 --remixes 5 --now " + std::to_string(kNow) +
-                              " --seed " + std::to_string(aSeed) + " " + aMore + " > '" + output + "' 2>&1";
+                              "' --members 30 --discoveries 8 --remixes 5 --now " + std::to_string(kNow) + " --seed " +
+                              std::to_string(aSeed) + " " + aMore + " > '" + output + "' 2>&1";
   const int status = std::system(command.c_str());
   SeedRun run;
   run.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -124,8 +125,8 @@ TEST_F(RefSeedTest, ASeededServerServesItsCommunityToTheProgram) {
   VxServerLink link(server.ClientConfig());
   ASSERT_EQ(VxRefRegisterAndSignIn(link, server.Server().MailDropFolder(), "visitor", "visitor@example.org", "pw"), 0);
 
-  const VxJson latest = link.FetchCommunityList(VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1},
-                                                       {"songType", 0}, {"songUploadID", 0}, {"userID", 0}});
+  const VxJson latest = link.FetchCommunityList(
+      VxJson{{"listType", 1}, {"filterType", 2}, {"genre", -1}, {"songType", 0}, {"songUploadID", 0}, {"userID", 0}});
   ASSERT_EQ(VxServerLink::ResultCode(latest), 0);
   ASSERT_EQ(latest["result"].size(), 8u);
   // The newest first; each song file loads as the song its record names.

@@ -143,7 +143,8 @@ void VxRefGiveToOrdinaryUser(const std::string& aPath) {
   }
 }
 
-VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser, std::chrono::seconds aWait) {
+VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, bool aAsOrdinaryUser,
+                                      std::chrono::seconds aWait) {
   std::vector<std::string> args{VX_TUVORA_SERVER};
   args.insert(args.end(), aArgs.begin(), aArgs.end());
   int pipe = -1;
@@ -153,7 +154,8 @@ VxRefProgramRun VxRefRunServerProgram(const std::vector<std::string>& aArgs, boo
   char buffer[4096];
   for (;;) {
     pollfd p{pipe, POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
     const ssize_t n = read(pipe, buffer, sizeof buffer);
     if (n <= 0) break;
@@ -335,7 +337,8 @@ std::string FormEscape(const std::string& aText) {
 
 }  // namespace
 
-VxRefRawReply VxRefRawPost(int aPort, const std::string& aPath, const std::string& aBody, const std::string& aContentType) {
+VxRefRawReply VxRefRawPost(int aPort, const std::string& aPath, const std::string& aBody,
+                           const std::string& aContentType) {
   auto client = ClientOf(aPort);
   return ReplyOf(client.Post(aPath, aBody, aContentType));
 }
@@ -407,7 +410,8 @@ VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom) {
   if (mFd >= 0 && !aFrom.empty()) {
     sockaddr_in from{};
     from.sin_family = AF_INET;
-    if (inet_pton(AF_INET, aFrom.c_str(), &from.sin_addr) != 1 || bind(mFd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+    if (inet_pton(AF_INET, aFrom.c_str(), &from.sin_addr) != 1 ||
+        bind(mFd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
       close(mFd);
       mFd = -1;
       return;
@@ -467,7 +471,8 @@ std::string VxRefRawConnection::ReadAnswer(std::chrono::milliseconds aWait) {
       const std::string head = mPending.substr(0, blank);
       std::string lower = head;
       std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-      if (const auto at = lower.find("content-length:"); at != std::string::npos) length = std::atoll(head.c_str() + at + 15);
+      if (const auto at = lower.find("content-length:"); at != std::string::npos)
+        length = std::atoll(head.c_str() + at + 15);
       if (mPending.size() >= blank + 4 + length) {
         std::string answer = mPending.substr(0, blank + 4 + length);
         mPending.erase(0, blank + 4 + length);
@@ -483,7 +488,8 @@ std::optional<std::string> VxRefRawConnection::ReadUntilClosed(std::chrono::mill
   std::string all = std::move(mPending);
   mPending.clear();
   while (mFd >= 0 && std::chrono::steady_clock::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{mFd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) break;
     char buffer[16384];
@@ -499,7 +505,8 @@ VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseco
                                    const std::string& aFrom) {
   mThread = std::thread([this, aPort, aCount, aByteEvery, aPart, aFrom] {
     static const std::string kHead = "GET /api/users/availability/1/" + std::string(40, 'x') +
-                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n" + std::string(2000, 'h') + "\r\n\r\n";
+                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n" + std::string(2000, 'h') +
+                                     "\r\n\r\n";
     static const std::string kBodyHead =
         "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
         "Content-Length: 1048576\r\n\r\n";
@@ -518,7 +525,8 @@ VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseco
         }
         // One byte of the head (never its end) or of the body; a connection the server answered or
         // closed is opened anew.
-        const std::string byte = aPart == VxRefSlowPart::Head ? std::string(1, kHead[client.mSent % (kHead.size() - 4)]) : "d";
+        const std::string byte =
+            aPart == VxRefSlowPart::Head ? std::string(1, kHead[client.mSent % (kHead.size() - 4)]) : "d";
         if (client.mConnection && !client.mConnection->HasInput() && client.mConnection->Send(byte)) {
           ++client.mSent;
           ++open;

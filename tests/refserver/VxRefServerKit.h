@@ -137,8 +137,8 @@ class VxRefRawConnection {
 enum class VxRefSlowPart { Head, Body };
 class VxRefSlowClients {
  public:
-  VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart = VxRefSlowPart::Head,
-                   const std::string& aFrom = "");
+  VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery,
+                   VxRefSlowPart aPart = VxRefSlowPart::Head, const std::string& aFrom = "");
   ~VxRefSlowClients();
   VxRefSlowClients(const VxRefSlowClients&) = delete;
   VxRefSlowClients& operator=(const VxRefSlowClients&) = delete;

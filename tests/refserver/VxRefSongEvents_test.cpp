@@ -35,26 +35,31 @@ VxJson Song(VxJson aTracks, VxJson aPassages, VxJson aParts, VxJson aForm) {
 TEST(RefSongEvents, FormPositionsAndRepeatedParts) {
   // Slot 1 plays a part of 4 measures, slot 2 a part whose placement stands at offset 2, slot 3 the
   // first part again.
-  const VxJson song = Song(VxJson::array({Track(0)}),
-                           VxJson::array({Passage(0, VxJson::array({Note(0, 500, 60, 100)})),
-                                          Passage(0, VxJson::array({Note(250, 100, 62, 90)}))}),
-                           VxJson::array({Part(VxJson::array({Placement(0, 3)}), 4), Part(VxJson::array({Placement(1, 2)}), 3)}),
-                           VxJson::array({0, 1, 0}));
+  const VxJson song =
+      Song(VxJson::array({Track(0)}),
+           VxJson::array({Passage(0, VxJson::array({Note(0, 500, 60, 100)})),
+                          Passage(0, VxJson::array({Note(250, 100, 62, 90)}))}),
+           VxJson::array({Part(VxJson::array({Placement(0, 3)}), 4), Part(VxJson::array({Placement(1, 2)}), 3)}),
+           VxJson::array({0, 1, 0}));
   const auto tracks = VxRefSongNoteEvents(song, false);
   ASSERT_EQ(tracks.size(), 1u);
-  EXPECT_EQ(tracks[0], (Events{{12000, 1, 60, 100}, {12500, 0, 60, 0},      // slot 1: 4000 x 3
-                               {24250, 1, 62, 90}, {24350, 0, 62, 0},       // slot 2: 4000 x (4 + 2) + 250
-                               {40000, 1, 60, 100}, {40500, 0, 60, 0}}));  // slot 3: 4000 x (4 + 3 + 3)
+  EXPECT_EQ(tracks[0], (Events{{12000, 1, 60, 100},
+                               {12500, 0, 60, 0},  // slot 1: 4000 x 3
+                               {24250, 1, 62, 90},
+                               {24350, 0, 62, 0},  // slot 2: 4000 x (4 + 2) + 250
+                               {40000, 1, 60, 100},
+                               {40500, 0, 60, 0}}));  // slot 3: 4000 x (4 + 3 + 3)
 }
 
 TEST(RefSongEvents, EqualTicksKeepTheirOrderOfCollection) {
   // A note ending where the next one starts: the note-off first, as it was collected first. A note of
   // length 0 gives its note-on and then its note-off at one tick. Passages go to the track whose
   // number they name, not to the position of that number.
-  const VxJson song = Song(VxJson::array({Track(5), Track(3)}),
-                           VxJson::array({Passage(3, VxJson::array({Note(0, 1000, 60, 100), Note(1000, 0, 60, 80)})),
-                                          Passage(5, VxJson::array({Note(1000, 10, 40, 70)}))}),
-                           VxJson::array({Part(VxJson::array({Placement(1, 0), Placement(0, 0)}), 1)}), VxJson::array({0}));
+  const VxJson song =
+      Song(VxJson::array({Track(5), Track(3)}),
+           VxJson::array({Passage(3, VxJson::array({Note(0, 1000, 60, 100), Note(1000, 0, 60, 80)})),
+                          Passage(5, VxJson::array({Note(1000, 10, 40, 70)}))}),
+           VxJson::array({Part(VxJson::array({Placement(1, 0), Placement(0, 0)}), 1)}), VxJson::array({0}));
   const auto tracks = VxRefSongNoteEvents(song, false);
   ASSERT_EQ(tracks.size(), 2u);
   EXPECT_EQ(tracks[0], (Events{{1000, 1, 40, 70}, {1010, 0, 40, 0}}));
@@ -79,8 +84,9 @@ TEST(RefSongEvents, EmptyDescriptions) {
 }
 
 TEST(RefSongEvents, DescriptionsThatAreRefused) {
-  const VxJson good = Song(VxJson::array({Track(0)}), VxJson::array({Passage(0, VxJson::array({Note(0, 10, 60, 100)}))}),
-                           VxJson::array({Part(VxJson::array({Placement(0, 0)}), 1)}), VxJson::array({0}));
+  const VxJson good =
+      Song(VxJson::array({Track(0)}), VxJson::array({Passage(0, VxJson::array({Note(0, 10, 60, 100)}))}),
+           VxJson::array({Part(VxJson::array({Placement(0, 0)}), 1)}), VxJson::array({0}));
   ASSERT_NO_THROW(VxRefSongNoteEvents(good, false));
   struct Case {
     const char* name;
@@ -122,8 +128,9 @@ TEST(RefSongEvents, AnswersTooLargeAreRefusedBeforeTheyAreMade) {
   // 1000 notes played 600 times: 1.2 million events.
   VxJson notes = VxJson::array();
   for (int i = 0; i < 1000; ++i) notes.push_back(Note(i, 1, 60, 100));
-  const VxJson song = Song(VxJson::array({Track(0)}), VxJson::array({Passage(0, notes)}),
-                           VxJson::array({Part(VxJson::array({Placement(0, 0)}), 1)}), VxJson(std::vector<int>(600, 0)));
+  const VxJson song =
+      Song(VxJson::array({Track(0)}), VxJson::array({Passage(0, notes)}),
+           VxJson::array({Part(VxJson::array({Placement(0, 0)}), 1)}), VxJson(std::vector<int>(600, 0)));
   EXPECT_THROW(VxRefSongNoteEvents(song, false), VxRefFieldError);
   VxJson shorter = song;
   shorter["p"] = VxJson(std::vector<int>(400, 0));

@@ -18,39 +18,33 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 constexpr int kSmallPacks = 12;
 
-fs::path TempFolder(const std::string& aName)
-{
+fs::path TempFolder(const std::string& aName) {
   fs::path p = fs::temp_directory_path() / ("tvphrase-test-" + std::to_string(::getpid()) + "-" + aName);
   fs::remove_all(p);
   fs::create_directories(p);
   return p;
 }
 
-std::string FileBytes(const fs::path& aPath)
-{
+std::string FileBytes(const fs::path& aPath) {
   std::ifstream in(aPath, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-struct StoredPhrase
-{
+struct StoredPhrase {
   int mPack;
   VxPhraseRecord mRecord;
   std::vector<uint8_t> mGenres, mSoundKinds;
   std::vector<VxStoredNote> mNotes;
 };
 
-class SmallLibrary : public ::testing::Test
-{
-protected:
-  static void SetUpTestSuite()
-  {
+class SmallLibrary : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
     std::string error;
     ASSERT_TRUE(StyleCatalog::FromEmbedded(sCatalog, error)) << error;
     sHarmony.Build(sCatalog);
@@ -61,13 +55,11 @@ protected:
     options.mSeed = 7;
     BuildSummary summary;
     ASSERT_TRUE(BuildLibrary(options, sCatalog, summary, error)) << error;
-    for (int p = 1; p <= kSmallPacks; ++p)
-    {
+    for (int p = 1; p <= kSmallPacks; ++p) {
       VxPhrasePackFile pack(sFolder.string(), p, 1, 1);
       ASSERT_EQ(pack.Load(), 0);
       ASSERT_TRUE(pack.IsUsable());
-      for (std::size_t i = 0; i < pack.GetRecords().size(); ++i)
-      {
+      for (std::size_t i = 0; i < pack.GetRecords().size(); ++i) {
         StoredPhrase s;
         s.mPack = p;
         s.mRecord = pack.GetRecords()[i];
@@ -82,12 +74,10 @@ protected:
   }
   static void TearDownTestSuite() { fs::remove_all(sFolder); }
 
-  static bool IsDrum(const StoredPhrase& aPhrase)
-  {
+  static bool IsDrum(const StoredPhrase& aPhrase) {
     return std::find(aPhrase.mSoundKinds.begin(), aPhrase.mSoundKinds.end(), 9) != aPhrase.mSoundKinds.end();
   }
-  static bool TakenByGenrelessFilter(const StoredPhrase& aPhrase)
-  {
+  static bool TakenByGenrelessFilter(const StoredPhrase& aPhrase) {
     PhraseFacts facts;
     facts.mMeasures = aPhrase.mRecord.mLength;
     facts.mGenres = aPhrase.mGenres;
@@ -99,15 +89,12 @@ protected:
     facts.mAverage = aPhrase.mRecord.mAverage;
     for (const StyleInfo& style : sCatalog.mStyles)
       for (const StyleModel& model : style.mModels)
-        if (!model.mFilter.HasGenre() && FilterMatches(model.mFilter, facts, -1e-3))
-          return true;
+        if (!model.mFilter.HasGenre() && FilterMatches(model.mFilter, facts, -1e-3)) return true;
     return false;
   }
-  static bool IsNeutral(const StoredPhrase& aPhrase)
-  {
+  static bool IsNeutral(const StoredPhrase& aPhrase) {
     for (const VxStoredNote& n : aPhrase.mNotes)
-      if (n.mPitch % 12 != VX_PHRASE_TONIC_PC && n.mPitch % 12 != VX_PHRASE_FIFTH_PC)
-        return false;
+      if (n.mPitch % 12 != VX_PHRASE_TONIC_PC && n.mPitch % 12 != VX_PHRASE_FIFTH_PC) return false;
     return true;
   }
 
@@ -123,8 +110,7 @@ fs::path SmallLibrary::sFolder;
 std::vector<StoredPhrase> SmallLibrary::sPhrases;
 }  // namespace
 
-TEST_F(SmallLibrary, SameSeedGivesTheSameFilesWhateverTheThreadCount)
-{
+TEST_F(SmallLibrary, SameSeedGivesTheSameFilesWhateverTheThreadCount) {
   const fs::path again = TempFolder("again");
   const fs::path other = TempFolder("other");
   BuildOptions options;
@@ -140,8 +126,7 @@ TEST_F(SmallLibrary, SameSeedGivesTheSameFilesWhateverTheThreadCount)
   ASSERT_TRUE(BuildLibrary(options, sCatalog, summary, error)) << error;
   int differing = 0;
   for (int p = 1; p <= kSmallPacks; ++p)
-    for (const std::string& name : {PhrasePackIndexName(p, 1), PhrasePackDataName(p, 1)})
-    {
+    for (const std::string& name : {PhrasePackIndexName(p, 1), PhrasePackDataName(p, 1)}) {
       const std::string first = FileBytes(sFolder / name);
       ASSERT_FALSE(first.empty()) << name;
       EXPECT_EQ(first, FileBytes(again / name)) << name;
@@ -152,17 +137,13 @@ TEST_F(SmallLibrary, SameSeedGivesTheSameFilesWhateverTheThreadCount)
   fs::remove_all(other);
 }
 
-TEST_F(SmallLibrary, DrumPhrasesUseOnlyTheGeneralMidiPercussionKeys)
-{
+TEST_F(SmallLibrary, DrumPhrasesUseOnlyTheGeneralMidiPercussionKeys) {
   int drums = 0;
-  for (const StoredPhrase& s : sPhrases)
-  {
-    if (!IsDrum(s))
-      continue;
+  for (const StoredPhrase& s : sPhrases) {
+    if (!IsDrum(s)) continue;
     ++drums;
     std::set<int> keys;
-    for (const VxStoredNote& n : s.mNotes)
-    {
+    for (const VxStoredNote& n : s.mNotes) {
       EXPECT_GE(n.mPitch, 35) << "pack " << s.mPack;
       EXPECT_LE(n.mPitch, 81) << "pack " << s.mPack;
       EXPECT_LT(n.mLength, 100u) << "drum hits stay short";
@@ -170,46 +151,37 @@ TEST_F(SmallLibrary, DrumPhrasesUseOnlyTheGeneralMidiPercussionKeys)
     }
     EXPECT_LE(keys.size(), 6u) << "a grouped split would add one track per key";
     // Several keys: acceptable for a grouped percussion track (from key 35, three keys wide).
-    if (keys.size() > 1)
-    {
+    if (keys.size() > 1) {
       EXPECT_GE(s.mRecord.mHighest, s.mRecord.mLowest + 2);
     }
   }
   EXPECT_GT(drums, kSmallPacks * 60);
 }
 
-TEST_F(SmallLibrary, PitchedPhrasesUseTheirFamilyScaleAndChordTones)
-{
+TEST_F(SmallLibrary, PitchedPhrasesUseTheirFamilyScaleAndChordTones) {
   int checked = 0, neutral = 0;
-  for (const StoredPhrase& s : sPhrases)
-  {
-    if (IsDrum(s))
-      continue;
+  for (const StoredPhrase& s : sPhrases) {
+    if (IsDrum(s)) continue;
     const std::string where = "pack " + std::to_string(s.mPack) + " genre " + std::to_string(s.mGenres.front());
     const int length = s.mRecord.mLength * VX_PHRASE_MEASURE;
-    for (const VxStoredNote& n : s.mNotes)
-    {
+    for (const VxStoredNote& n : s.mNotes) {
       EXPECT_LT(n.mTick, static_cast<uint32_t>(length)) << where;
       EXPECT_LE(n.mTick + n.mLength, static_cast<uint32_t>(length)) << where;
     }
     // Bass lines lie in the bass slot range; everything else peaks on the tonic within two octaves,
     // so that the composer's move into a slot range is zero or whole octaves.
     const bool bass = std::find(s.mSoundKinds.begin(), s.mSoundKinds.end(), 3) != s.mSoundKinds.end();
-    if (bass)
-    {
+    if (bass) {
       EXPECT_GE(s.mRecord.mLowest, VX_BASS_LOW) << where;
       EXPECT_LE(s.mRecord.mHighest, VX_BASS_HIGH) << where;
-    }
-    else
-    {
+    } else {
       EXPECT_EQ(s.mRecord.mHighest % 12, VX_PHRASE_TONIC_PC) << where;
       EXPECT_LE(s.mRecord.mHighest - s.mRecord.mLowest, VX_PEAK_SPAN) << where;
     }
     // Neutral by design: genre 0, or taken by a filter without a genre (Dubstep and Future Bass bass
     // lines, Future Bass arpeggios, Ambient's nature effects take phrases of any family). Those use the
     // tonic and its fifth only.
-    if (s.mGenres.front() == 0 || TakenByGenrelessFilter(s))
-    {
+    if (s.mGenres.front() == 0 || TakenByGenrelessFilter(s)) {
       EXPECT_TRUE(IsNeutral(s)) << where;
       ++neutral;
       continue;
@@ -217,13 +189,10 @@ TEST_F(SmallLibrary, PitchedPhrasesUseTheirFamilyScaleAndChordTones)
     // Any other: one family for all its genres, mode tones only, chord tones on every downbeat.
     const HarmonicFamily* family = sHarmony.FamilyOf(s.mGenres.front());
     ASSERT_NE(family, nullptr) << where;
-    for (uint8_t g : s.mGenres)
-      EXPECT_EQ(sHarmony.FamilyOf(g), family) << where;
-    for (const VxStoredNote& n : s.mNotes)
-    {
+    for (uint8_t g : s.mGenres) EXPECT_EQ(sHarmony.FamilyOf(g), family) << where;
+    for (const VxStoredNote& n : s.mNotes) {
       EXPECT_TRUE(family->InMode(n.mPitch)) << where << " pitch " << int(n.mPitch);
-      if (n.mTick % VX_PHRASE_MEASURE == 0)
-      {
+      if (n.mTick % VX_PHRASE_MEASURE == 0) {
         EXPECT_TRUE(family->IsChordTone(n.mPitch, static_cast<int>(n.mTick / VX_PHRASE_MEASURE)))
             << where << " pitch " << int(n.mPitch) << " at " << n.mTick;
       }
@@ -234,15 +203,12 @@ TEST_F(SmallLibrary, PitchedPhrasesUseTheirFamilyScaleAndChordTones)
   EXPECT_GT(neutral, 0) << "genre 0 and the genre-less filters need neutral phrases";
 }
 
-TEST_F(SmallLibrary, GenreZeroIsRareAndGenresWithoutStyleAreUnused)
-{
+TEST_F(SmallLibrary, GenreZeroIsRareAndGenresWithoutStyleAreUnused) {
   int genreZero = 0;
   for (const StoredPhrase& s : sPhrases)
-    for (uint8_t g : s.mGenres)
-    {
+    for (uint8_t g : s.mGenres) {
       EXPECT_FALSE(g >= 71 && g <= 77) << "genre " << int(g) << " has no style";
-      if (g == 0)
-      {
+      if (g == 0) {
         ++genreZero;
         EXPECT_TRUE(IsNeutral(s)) << "genre-0 phrases fit every family";
         EXPECT_EQ(s.mGenres.size(), 1u);
@@ -252,15 +218,13 @@ TEST_F(SmallLibrary, GenreZeroIsRareAndGenresWithoutStyleAreUnused)
   EXPECT_LT(genreZero, 100);
 }
 
-TEST_F(SmallLibrary, VerifyPassesOnTheSmallLibrary)
-{
+TEST_F(SmallLibrary, VerifyPassesOnTheSmallLibrary) {
   std::ostringstream out;
   EXPECT_EQ(VerifyLibrary(sFolder.string(), sCatalog, false, out), VX_VERIFY_PASSED) << out.str();
   EXPECT_NE(out.str().find("passed"), std::string::npos);
 }
 
-TEST_F(SmallLibrary, VerifyFailsWhenAPackLacksDrumPhrases)
-{
+TEST_F(SmallLibrary, VerifyFailsWhenAPackLacksDrumPhrases) {
   const fs::path copy = TempFolder("nodrums");
   for (int p = 1; p < kSmallPacks; ++p)
     for (const std::string& name : {PhrasePackIndexName(p, 1), PhrasePackDataName(p, 1)})
@@ -271,8 +235,7 @@ TEST_F(SmallLibrary, VerifyFailsWhenAPackLacksDrumPhrases)
   melody.soundKinds = {16};
   melody.partTypes = {5};
   melody.measures = 4;
-  for (uint32_t i = 0; i < 16; ++i)
-    melody.notes.push_back({i * 1000, 800, static_cast<uint8_t>(60 + (i % 5)), 90});
+  for (uint32_t i = 0; i < 16; ++i) melody.notes.push_back({i * 1000, 800, static_cast<uint8_t>(60 + (i % 5)), 90});
   std::string error;
   ASSERT_TRUE(WritePhrasePack(copy.string(), kSmallPacks, "no drums", 1, 1, 2025, {melody}, error)) << error;
   std::ostringstream out;
@@ -281,8 +244,7 @@ TEST_F(SmallLibrary, VerifyFailsWhenAPackLacksDrumPhrases)
   fs::remove_all(copy);
 }
 
-TEST(TvPhraseDigest, FiltersFromADigestFolderAreCheckedAndUnmatchedOnesFail)
-{
+TEST(TvPhraseDigest, FiltersFromADigestFolderAreCheckedAndUnmatchedOnesFail) {
   const fs::path digest = TempFolder("digest");
   // One style whose melody filter nothing in a one-pack library matches (genre 99).
   std::ofstream(digest / "styles-test.json")
@@ -304,8 +266,7 @@ TEST(TvPhraseDigest, FiltersFromADigestFolderAreCheckedAndUnmatchedOnesFail)
   drums.soundKinds = {9};
   drums.partTypes = {5};
   drums.measures = 4;
-  for (uint32_t i = 0; i < 16; ++i)
-    drums.notes.push_back({i * 1000, 80, static_cast<uint8_t>(i % 2 ? 38 : 36), 100});
+  for (uint32_t i = 0; i < 16; ++i) drums.notes.push_back({i * 1000, 80, static_cast<uint8_t>(i % 2 ? 38 : 36), 100});
   ASSERT_TRUE(WritePhrasePack(library.string(), 1, "one", 1, 1, 2025, {drums}, error)) << error;
   std::ostringstream out;
   EXPECT_EQ(VerifyLibrary(library.string(), catalog, false, out), VX_VERIFY_FAILED);
@@ -319,14 +280,15 @@ TEST(TvPhraseDigest, FiltersFromADigestFolderAreCheckedAndUnmatchedOnesFail)
   EXPECT_FALSE(StyleCatalog::FromDigestFolder(digest.string(), catalog, error));
 }
 
-TEST(TvPhraseHarmony, FamiliesJoinGenresMixedInPitchedFiltersOnly)
-{
+TEST(TvPhraseHarmony, FamiliesJoinGenresMixedInPitchedFiltersOnly) {
   StyleCatalog catalog;
   std::string error;
   ASSERT_TRUE(catalog.AddDigestText(R"({
     "A": {"genre_id": 10, "phrase_models": {"Melody": {"genre": [10, 11, 0]}, "Drums": {"genre": [10, 12], "instrument": [9]}}},
     "B": {"genre_id": 11, "phrase_models": {"Pad": {"genre": [11]}, "Bass": {"genre": [13, 11], "instrument": [3]}}},
-    "C": {"genre_id": 12, "phrase_models": {"Melody": {"genre": [12]}}}})", error)) << error;
+    "C": {"genre_id": 12, "phrase_models": {"Melody": {"genre": [12]}}}})",
+                                    error))
+      << error;
   HarmonyTable harmony;
   harmony.Build(catalog);
   ASSERT_NE(harmony.FamilyOf(10), nullptr);
@@ -338,12 +300,10 @@ TEST(TvPhraseHarmony, FamiliesJoinGenresMixedInPitchedFiltersOnly)
   // Every family's chord cycle starts on its tonic chord and uses mode tones only.
   for (const HarmonicFamily& f : harmony.Families())
     for (int m = 0; m < VX_PHRASE_CYCLE_MEASURES; ++m)
-      for (int pc : f.ChordTones(m))
-        EXPECT_TRUE(f.InMode(pc));
+      for (int pc : f.ChordTones(m)) EXPECT_TRUE(f.InMode(pc));
 }
 
-TEST(TvPhraseDigest, CoverageThresholdsDependOnTheStyleGroup)
-{
+TEST(TvPhraseDigest, CoverageThresholdsDependOnTheStyleGroup) {
   // Three pitched filters over twelve packs: a first-group one matched in 3 packs (a quarter) fails, a
   // later-group one matched in 3 packs only warns, one matched in 2 packs (a sixth) fails.
   StyleCatalog catalog;
@@ -352,7 +312,7 @@ TEST(TvPhraseDigest, CoverageThresholdsDependOnTheStyleGroup)
     "First": {"module": "VxGenreBook01", "genre_id": 36, "display": "First", "phrase_models": {"Melody": {"measures": [4], "genre": [36]}}},
     "Fair": {"module": "VxGenreBook02", "genre_id": 60, "display": "Fair", "phrase_models": {"Melody": {"measures": [4], "genre": [60]}}},
     "Rare": {"module": "VxGenreBook02", "genre_id": 42, "display": "Rare", "phrase_models": {"Melody": {"measures": [4], "genre": [42]}}}})",
-                                  error))
+                                    error))
       << error;
   ASSERT_EQ(catalog.mStyles.size(), 3u);
   EXPECT_TRUE(catalog.mStyles[0].IsFirstGroup());
@@ -366,20 +326,16 @@ TEST(TvPhraseDigest, CoverageThresholdsDependOnTheStyleGroup)
     p.soundKinds = {16};
     p.partTypes = {5};
     p.measures = 4;
-    for (uint32_t i = 0; i < 16; ++i)
-      p.notes.push_back({i * 1000, 800, static_cast<uint8_t>(60 + (i % 5)), 90});
+    for (uint32_t i = 0; i < 16; ++i) p.notes.push_back({i * 1000, 800, static_cast<uint8_t>(60 + (i % 5)), 90});
     return p;
   };
-  for (int p = 1; p <= kSmallPacks; ++p)
-  {
+  for (int p = 1; p <= kSmallPacks; ++p) {
     std::vector<VxPackPhrase> phrases = {phrase(1)};
-    if (p <= 3)
-    {
+    if (p <= 3) {
       phrases.push_back(phrase(36));
       phrases.push_back(phrase(60));
     }
-    if (p <= 2)
-      phrases.push_back(phrase(42));
+    if (p <= 2) phrases.push_back(phrase(42));
     ASSERT_TRUE(WritePhrasePack(library.string(), p, "pack", 1, 1, 2025, phrases, error)) << error;
   }
   std::ostringstream out;

@@ -132,8 +132,7 @@ bool WritePhrasePack(const std::string& aFolder, int aPackNumber, const std::str
     }
     const double beats = static_cast<double>(p.measures) * VX_PHRASE_BEATS_PER_MEASURE;
     const auto density = static_cast<float>(static_cast<double>(notes.size()) * VX_NOTE_DENSITY_BEATS / beats);
-    const auto average =
-        static_cast<float>(lengthSum / static_cast<double>(notes.size()) / VX_NOTE_LENGTH_UNIT_TICKS);
+    const auto average = static_cast<float>(lengthSum / static_cast<double>(notes.size()) / VX_NOTE_LENGTH_UNIT_TICKS);
     const uint64_t offset = data.size();
     const uint64_t size = notes.size() * VX_PHRASE_NOTE_SIZE;
     if (offset + size > UINT32_MAX) {

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 bool InRange(const VxSf2Zone& aZone, uint16_t aOper, int aValue) {
   const VxSf2Generator* g = aZone.Find(aOper);
   return !g || (aValue >= g->RangeLow() && aValue <= g->RangeHigh());

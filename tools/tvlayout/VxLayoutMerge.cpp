@@ -15,9 +15,9 @@
 namespace {
 
 struct Node {
-  QString mName;                         // element name; empty for a text piece
+  QString mName;  // element name; empty for a text piece
   QXmlStreamAttributes mAttributes;
-  QString mText;                         // text piece
+  QString mText;  // text piece
   std::vector<std::shared_ptr<Node>> mChildren;
 
   std::shared_ptr<Node> Child(const QString& aName) const {

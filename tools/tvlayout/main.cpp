@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() == 4 && arguments[1] == "merge") return Merge(arguments[2], arguments[3].toStdString());
-  if (arguments.size() == 4 && arguments[1] == "pack") return Pack(arguments[2].toStdString(), arguments[3].toStdString());
+  if (arguments.size() == 4 && arguments[1] == "pack")
+    return Pack(arguments[2].toStdString(), arguments[3].toStdString());
   if (arguments.size() >= 5 && arguments[1] == "icons") return Icons(arguments[2], arguments[3], arguments.mid(4));
   std::fprintf(stderr,
                "usage: tvlayout merge <layout folder> <out.ui>\n"

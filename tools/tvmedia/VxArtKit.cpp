@@ -17,7 +17,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 double Clamp01(double aValue) { return std::clamp(aValue, 0.0, 1.0); }
 double Smooth(double aT) { return aT * aT * (3.0 - 2.0 * aT); }
-double SmoothStep(double aEdge0, double aEdge1, double aX) { return Smooth(Clamp01((aX - aEdge0) / (aEdge1 - aEdge0))); }
+double SmoothStep(double aEdge0, double aEdge1, double aX) {
+  return Smooth(Clamp01((aX - aEdge0) / (aEdge1 - aEdge0)));
+}
 
 QColor WithAlpha(const QColor& aColour, double aAlpha) {
   QColor colour = aColour;
@@ -132,7 +134,8 @@ QImage SilkWaves(VxArtRandom& r, const VxPalette& p) {
     QPainterPath path;
     path.moveTo(0, kSide);
     for (int x = 0; x <= kSide; x += 8) {
-      path.lineTo(x, base + amplitude * std::sin(x * frequency + phase) + amplitude * 0.4 * std::sin(x * frequency * 2.3 + phase * 1.7));
+      path.lineTo(x, base + amplitude * std::sin(x * frequency + phase) +
+                         amplitude * 0.4 * std::sin(x * frequency * 2.3 + phase * 1.7));
     }
     path.lineTo(kSide, kSide);
     path.closeSubpath();
@@ -618,7 +621,8 @@ QImage HardShapeMask(VxArtRandom& r, int aIndex) {
       break;
     default: {  // diamond
       const double s = r.Range(150, 230);
-      const QPointF diamond[4] = {QPointF(256, 256 - s), QPointF(256 + s, 256), QPointF(256, 256 + s), QPointF(256 - s, 256)};
+      const QPointF diamond[4] = {QPointF(256, 256 - s), QPointF(256 + s, 256), QPointF(256, 256 + s),
+                                  QPointF(256 - s, 256)};
       painter.drawPolygon(diamond, 4);
     }
   }
@@ -792,23 +796,22 @@ const std::vector<VxPalette>& ArtPalettes() {
 }
 
 QImage PaintCoverPicture(int aLibrary, int aIndex) {
-  VxArtRandom random(static_cast<std::uint64_t>(aLibrary) * 1000003ull + static_cast<std::uint64_t>(aIndex) * 7919ull + 17);
+  VxArtRandom random(static_cast<std::uint64_t>(aLibrary) * 1000003ull + static_cast<std::uint64_t>(aIndex) * 7919ull +
+                     17);
   const std::vector<VxPalette>& palettes = ArtPalettes();
   const VxPalette& palette = palettes[(static_cast<std::size_t>(aIndex) * 7 + aLibrary * 3) % palettes.size()];
   using Style = QImage (*)(VxArtRandom&, const VxPalette&);
   static const std::vector<std::vector<Style>> styles = {
-      {GradientGlow, Bokeh, SilkWaves},
-      {LowPoly, Bauhaus, RingsAndRays},
-      {Landscape, FluidNoise, SilkWaves},
-      {Marble, Halftone, Stripes},
-      {Nebula, Synthwave, NeonCurves},
+      {GradientGlow, Bokeh, SilkWaves}, {LowPoly, Bauhaus, RingsAndRays}, {Landscape, FluidNoise, SilkWaves},
+      {Marble, Halftone, Stripes},      {Nebula, Synthwave, NeonCurves},
   };
   const std::vector<Style>& own = styles[static_cast<std::size_t>((aLibrary - 1) % 5)];
   return own[static_cast<std::size_t>(aIndex) % own.size()](random, palette);
 }
 
 QImage PaintMask(int aLibrary, int aIndex) {
-  VxArtRandom random(static_cast<std::uint64_t>(aLibrary) * 2000003ull + static_cast<std::uint64_t>(aIndex) * 104729ull + 5);
+  VxArtRandom random(static_cast<std::uint64_t>(aLibrary) * 2000003ull +
+                     static_cast<std::uint64_t>(aIndex) * 104729ull + 5);
   switch ((aLibrary - 1) % 4) {
     case 0:
       return SoftGradientMask(random, aIndex);

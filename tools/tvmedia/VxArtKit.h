@@ -47,7 +47,9 @@ class VxNoise {
 struct VxPalette {
   std::vector<QColor> mColours;
   QColor At(double aT) const;  // colour along the palette, aT in 0..1 (clamped)
-  const QColor& Pick(VxArtRandom& aRandom) const { return mColours[aRandom.Int(0, static_cast<int>(mColours.size()) - 1)]; }
+  const QColor& Pick(VxArtRandom& aRandom) const {
+    return mColours[aRandom.Int(0, static_cast<int>(mColours.size()) - 1)];
+  }
 };
 
 const std::vector<VxPalette>& ArtPalettes();

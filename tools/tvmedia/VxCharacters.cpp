@@ -296,7 +296,8 @@ void Laptop(QPainter& p, QPointF c, const QFont&) {
   p.setBrush(screen);
   p.drawRect(QRectF(c.x() - 48, c.y() - 38, 96, 56));
   p.setPen(QPen(QColor(255, 255, 255, 200), 3, Qt::SolidLine, Qt::RoundCap));
-  for (int i = 0; i < 6; ++i) p.drawLine(QPointF(c.x() - 36 + i * 14, c.y() + 8), QPointF(c.x() - 36 + i * 14, c.y() + 8 - (10 + (i * 37) % 28)));
+  for (int i = 0; i < 6; ++i)
+    p.drawLine(QPointF(c.x() - 36 + i * 14, c.y() + 8), QPointF(c.x() - 36 + i * 14, c.y() + 8 - (10 + (i * 37) % 28)));
   p.setPen(QPen(kOutline, 3));
   p.setBrush(QColor(150, 160, 180));
   p.drawRoundedRect(QRectF(c.x() - 66, c.y() + 26, 132, 12), 4, 4);
@@ -319,7 +320,8 @@ void DiscoBall(QPainter& p, QPointF c, const QFont&) {
   p.setPen(QPen(QColor(255, 240, 150), 3, Qt::SolidLine, Qt::RoundCap));
   for (int i = 0; i < 8; ++i) {
     const double a = i * kPi / 4 + 0.3;
-    p.drawLine(QPointF(c.x() + 38 * std::cos(a), c.y() + 38 * std::sin(a)), QPointF(c.x() + 50 * std::cos(a), c.y() + 50 * std::sin(a)));
+    p.drawLine(QPointF(c.x() + 38 * std::cos(a), c.y() + 38 * std::sin(a)),
+               QPointF(c.x() + 50 * std::cos(a), c.y() + 50 * std::sin(a)));
   }
 }
 
@@ -464,8 +466,10 @@ void StopSign(QPainter& p, QPointF c, const QFont& aFont) {
 void Heart(QPainter& p, QPointF c, double aSize, const QColor& aColour) {
   QPainterPath heart;
   heart.moveTo(c.x(), c.y() + aSize * 0.9);
-  heart.cubicTo(c.x() - aSize * 1.3, c.y() + aSize * 0.1, c.x() - aSize * 0.7, c.y() - aSize * 1.0, c.x(), c.y() - aSize * 0.35);
-  heart.cubicTo(c.x() + aSize * 0.7, c.y() - aSize * 1.0, c.x() + aSize * 1.3, c.y() + aSize * 0.1, c.x(), c.y() + aSize * 0.9);
+  heart.cubicTo(c.x() - aSize * 1.3, c.y() + aSize * 0.1, c.x() - aSize * 0.7, c.y() - aSize * 1.0, c.x(),
+                c.y() - aSize * 0.35);
+  heart.cubicTo(c.x() + aSize * 0.7, c.y() - aSize * 1.0, c.x() + aSize * 1.3, c.y() + aSize * 0.1, c.x(),
+                c.y() + aSize * 0.9);
   p.setPen(QPen(kOutline, 3));
   p.setBrush(aColour);
   p.drawPath(heart);
@@ -487,7 +491,8 @@ void LightBulb(QPainter& p, QPointF c, const QFont&) {
   p.setPen(QPen(QColor(255, 220, 90), 3, Qt::SolidLine, Qt::RoundCap));
   for (int i = 0; i < 7; ++i) {
     const double a = -kPi + i * kPi / 6;
-    p.drawLine(QPointF(c.x() + 30 * std::cos(a), c.y() + 30 * std::sin(a)), QPointF(c.x() + 42 * std::cos(a), c.y() + 42 * std::sin(a)));
+    p.drawLine(QPointF(c.x() + 30 * std::cos(a), c.y() + 30 * std::sin(a)),
+               QPointF(c.x() + 42 * std::cos(a), c.y() + 42 * std::sin(a)));
   }
   QRadialGradient glass(c.x() - 6, c.y() - 8, 30);
   glass.setColorAt(0, QColor(255, 255, 220));
@@ -524,112 +529,162 @@ QColor Colour(int aVariant, int aShift = 0) {
 const std::vector<std::pair<std::string, std::pair<int, Painter>>>& Scenes() {
   const QPointF mid(128, 148);
   static const std::vector<std::pair<std::string, std::pair<int, Painter>>> scenes = {
-      {"pose", {3, [mid](QPainter& p, int v, const QFont&) {
-         const Arms arms[3] = {Arms::Wave, Arms::Hips, Arms::Up};
-         const Mood moods[3] = {Mood::Happy, Mood::Wink, Mood::Surprised};
-         DrawTuvoran(p, mid, 1.35, {Colour(v), moods[v % 3], arms[v % 3], v == 1});
-         if (v == 2) Sparkles(p, {QPointF(40, 60), QPointF(216, 70)}, QColor("#f9c74f"));
-       }}},
-      {"duet", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(78, 156), 0.95, {Colour(v), Mood::Singing, Arms::Hold, false});
-         Microphone(p, QPointF(78, 176), f);
-         DrawTuvoran(p, QPointF(180, 156), 0.95, {Colour(v, 2), Mood::Happy, Arms::Wave, true});
-         Note(p, QPointF(120, 54), 22, QColor("#ff6b6b"));
-         Note(p, QPointF(150, 34), 18, QColor("#4d96ff"));
-       }}},
-      {"tuvorans", {2, [](QPainter& p, int v, const QFont&) {
-         DrawTuvoran(p, QPointF(64, 166), 0.8, {Colour(v, 1), Mood::Wink, Arms::Up, false});
-         DrawTuvoran(p, QPointF(192, 166), 0.8, {Colour(v, 3), Mood::Happy, Arms::Wave, false});
-         DrawTuvoran(p, QPointF(128, 138), 0.95, {Colour(v), Mood::Singing, Arms::Up, true});
-       }}},
-      {"cassette", {2, [mid](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v), Mood::Happy, Arms::Hold, false});
-         Cassette(p, QPointF(128, 186), f);
-       }}},
-      {"cd", {2, [mid](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v, 1), v ? Mood::Wink : Mood::Happy, Arms::Hold, false});
-         Disc(p, QPointF(128, 190), f);
-       }}},
-      {"computer", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(128, 120), 1.15, {Colour(v, 2), Mood::Happy, Arms::Down, v == 1});
-         Laptop(p, QPointF(128, 200), f);
-       }}},
-      {"disco", {2, [](QPainter& p, int v, const QFont& f) {
-         DiscoBall(p, QPointF(v ? 200 : 56, 64), f);
-         DrawTuvoran(p, QPointF(128, 160), 1.15, {Colour(v, 3), Mood::Singing, Arms::Up, false});
-       }}},
-      {"information", {2, [mid](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v, 4), Mood::Happy, Arms::Hold, false});
-         SignBoard(p, QPointF(128, 190), f, "i", QColor("#4d96ff"));
-       }}},
-      {"instrument", {2, [mid](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v), v ? Mood::Calm : Mood::Happy, Arms::Hold, false});
-         Guitar(p, QPointF(136, 178), f);
-       }}},
-      {"microphone", {2, [mid](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v, 1), Mood::Singing, Arms::Hold, false});
-         Microphone(p, QPointF(128, 190), f);
-         Note(p, QPointF(v ? 40 : 200, 70), 24, QColor("#9b5de5"));
-       }}},
-      {"sheet", {2, [mid](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v, 2), Mood::Calm, Arms::Hold, false});
-         SheetMusic(p, QPointF(128, 186), f);
-       }}},
-      {"studio", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(128, 124), 1.15, {Colour(v, 3), v ? Mood::Cool : Mood::Happy, Arms::Down, true});
-         MixingDesk(p, QPointF(128, 206), f);
-       }}},
-      {"question", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(110, 158), 1.15, {Colour(v, 4), Mood::Surprised, Arms::Down, false});
-         QuestionBubble(p, QPointF(200, 56), f);
-       }}},
-      {"finish", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(104, 158), 1.15, {Colour(v), Mood::Happy, Arms::Wave, false});
-         CheckeredFlag(p, QPointF(204, 96), f);
-       }}},
-      {"money", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(100, 150), 1.1, {Colour(v, 1), Mood::Wink, Arms::Down, false});
-         Coins(p, QPointF(196, 178), f);
-       }}},
-      {"ok", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(110, 156), 1.15, {Colour(v, 2), Mood::Happy, Arms::Wave, false});
-         CheckBadge(p, QPointF(206, 62), f);
-       }}},
-      {"sad", {2, [mid](QPainter& p, int v, const QFont&) {
-         DrawTuvoran(p, mid, 1.3, {Colour(v, 4), Mood::Sad, Arms::Down, false});
-       }}},
-      {"stop", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(100, 160), 1.1, {Colour(v, 3), Mood::Surprised, Arms::Down, false});
-         StopSign(p, QPointF(200, 80), f);
-       }}},
-      {"handsup", {2, [mid](QPainter& p, int v, const QFont&) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v), Mood::Happy, Arms::Up, false});
-         Sparkles(p, {QPointF(30, 50), QPointF(226, 44), QPointF(128, 20)}, QColor("#f9c74f"));
-       }}},
-      {"listening", {2, [mid](QPainter& p, int v, const QFont&) {
-         DrawTuvoran(p, mid, 1.25, {Colour(v, 1), Mood::Calm, Arms::Down, true});
-         Note(p, QPointF(36, 80), 22, QColor("#4d96ff"));
-         Note(p, QPointF(210, 60), 26, QColor("#ff6b6b"));
-       }}},
-      {"heart", {2, [mid](QPainter& p, int v, const QFont&) {
-         DrawTuvoran(p, mid, 1.2, {Colour(v, 2), Mood::Happy, Arms::Hold, false});
-         Heart(p, QPointF(128, 188), 30, QColor("#ff4d6d"));
-         Heart(p, QPointF(v ? 40 : 214, 60), 14, QColor("#ff8fab"));
-       }}},
-      {"hello", {2, [mid](QPainter& p, int v, const QFont&) {
-         DrawTuvoran(p, mid, 1.3, {Colour(v, 3), v ? Mood::Wink : Mood::Happy, Arms::Wave, false});
-       }}},
-      {"warning", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(100, 160), 1.1, {Colour(v, 4), Mood::Surprised, Arms::Down, false});
-         WarningSign(p, QPointF(198, 78), f);
-       }}},
-      {"confident", {2, [mid](QPainter& p, int v, const QFont&) {
-         DrawTuvoran(p, mid, 1.3, {Colour(v), Mood::Cool, Arms::Hips, false});
-       }}},
-      {"idea", {2, [](QPainter& p, int v, const QFont& f) {
-         DrawTuvoran(p, QPointF(128, 164), 1.15, {Colour(v, 1), Mood::Surprised, Arms::Up, false});
-         LightBulb(p, QPointF(v ? 60 : 196, 50), f);
-       }}},
+      {"pose",
+       {3,
+        [mid](QPainter& p, int v, const QFont&) {
+          const Arms arms[3] = {Arms::Wave, Arms::Hips, Arms::Up};
+          const Mood moods[3] = {Mood::Happy, Mood::Wink, Mood::Surprised};
+          DrawTuvoran(p, mid, 1.35, {Colour(v), moods[v % 3], arms[v % 3], v == 1});
+          if (v == 2) Sparkles(p, {QPointF(40, 60), QPointF(216, 70)}, QColor("#f9c74f"));
+        }}},
+      {"duet",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(78, 156), 0.95, {Colour(v), Mood::Singing, Arms::Hold, false});
+          Microphone(p, QPointF(78, 176), f);
+          DrawTuvoran(p, QPointF(180, 156), 0.95, {Colour(v, 2), Mood::Happy, Arms::Wave, true});
+          Note(p, QPointF(120, 54), 22, QColor("#ff6b6b"));
+          Note(p, QPointF(150, 34), 18, QColor("#4d96ff"));
+        }}},
+      {"tuvorans",
+       {2,
+        [](QPainter& p, int v, const QFont&) {
+          DrawTuvoran(p, QPointF(64, 166), 0.8, {Colour(v, 1), Mood::Wink, Arms::Up, false});
+          DrawTuvoran(p, QPointF(192, 166), 0.8, {Colour(v, 3), Mood::Happy, Arms::Wave, false});
+          DrawTuvoran(p, QPointF(128, 138), 0.95, {Colour(v), Mood::Singing, Arms::Up, true});
+        }}},
+      {"cassette",
+       {2,
+        [mid](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v), Mood::Happy, Arms::Hold, false});
+          Cassette(p, QPointF(128, 186), f);
+        }}},
+      {"cd",
+       {2,
+        [mid](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v, 1), v ? Mood::Wink : Mood::Happy, Arms::Hold, false});
+          Disc(p, QPointF(128, 190), f);
+        }}},
+      {"computer",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(128, 120), 1.15, {Colour(v, 2), Mood::Happy, Arms::Down, v == 1});
+          Laptop(p, QPointF(128, 200), f);
+        }}},
+      {"disco",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DiscoBall(p, QPointF(v ? 200 : 56, 64), f);
+          DrawTuvoran(p, QPointF(128, 160), 1.15, {Colour(v, 3), Mood::Singing, Arms::Up, false});
+        }}},
+      {"information",
+       {2,
+        [mid](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v, 4), Mood::Happy, Arms::Hold, false});
+          SignBoard(p, QPointF(128, 190), f, "i", QColor("#4d96ff"));
+        }}},
+      {"instrument",
+       {2,
+        [mid](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v), v ? Mood::Calm : Mood::Happy, Arms::Hold, false});
+          Guitar(p, QPointF(136, 178), f);
+        }}},
+      {"microphone",
+       {2,
+        [mid](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v, 1), Mood::Singing, Arms::Hold, false});
+          Microphone(p, QPointF(128, 190), f);
+          Note(p, QPointF(v ? 40 : 200, 70), 24, QColor("#9b5de5"));
+        }}},
+      {"sheet",
+       {2,
+        [mid](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v, 2), Mood::Calm, Arms::Hold, false});
+          SheetMusic(p, QPointF(128, 186), f);
+        }}},
+      {"studio",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(128, 124), 1.15, {Colour(v, 3), v ? Mood::Cool : Mood::Happy, Arms::Down, true});
+          MixingDesk(p, QPointF(128, 206), f);
+        }}},
+      {"question",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(110, 158), 1.15, {Colour(v, 4), Mood::Surprised, Arms::Down, false});
+          QuestionBubble(p, QPointF(200, 56), f);
+        }}},
+      {"finish",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(104, 158), 1.15, {Colour(v), Mood::Happy, Arms::Wave, false});
+          CheckeredFlag(p, QPointF(204, 96), f);
+        }}},
+      {"money",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(100, 150), 1.1, {Colour(v, 1), Mood::Wink, Arms::Down, false});
+          Coins(p, QPointF(196, 178), f);
+        }}},
+      {"ok",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(110, 156), 1.15, {Colour(v, 2), Mood::Happy, Arms::Wave, false});
+          CheckBadge(p, QPointF(206, 62), f);
+        }}},
+      {"sad",
+       {2,
+        [mid](QPainter& p, int v, const QFont&) {
+          DrawTuvoran(p, mid, 1.3, {Colour(v, 4), Mood::Sad, Arms::Down, false});
+        }}},
+      {"stop",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(100, 160), 1.1, {Colour(v, 3), Mood::Surprised, Arms::Down, false});
+          StopSign(p, QPointF(200, 80), f);
+        }}},
+      {"handsup",
+       {2,
+        [mid](QPainter& p, int v, const QFont&) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v), Mood::Happy, Arms::Up, false});
+          Sparkles(p, {QPointF(30, 50), QPointF(226, 44), QPointF(128, 20)}, QColor("#f9c74f"));
+        }}},
+      {"listening",
+       {2,
+        [mid](QPainter& p, int v, const QFont&) {
+          DrawTuvoran(p, mid, 1.25, {Colour(v, 1), Mood::Calm, Arms::Down, true});
+          Note(p, QPointF(36, 80), 22, QColor("#4d96ff"));
+          Note(p, QPointF(210, 60), 26, QColor("#ff6b6b"));
+        }}},
+      {"heart",
+       {2,
+        [mid](QPainter& p, int v, const QFont&) {
+          DrawTuvoran(p, mid, 1.2, {Colour(v, 2), Mood::Happy, Arms::Hold, false});
+          Heart(p, QPointF(128, 188), 30, QColor("#ff4d6d"));
+          Heart(p, QPointF(v ? 40 : 214, 60), 14, QColor("#ff8fab"));
+        }}},
+      {"hello",
+       {2,
+        [mid](QPainter& p, int v, const QFont&) {
+          DrawTuvoran(p, mid, 1.3, {Colour(v, 3), v ? Mood::Wink : Mood::Happy, Arms::Wave, false});
+        }}},
+      {"warning",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(100, 160), 1.1, {Colour(v, 4), Mood::Surprised, Arms::Down, false});
+          WarningSign(p, QPointF(198, 78), f);
+        }}},
+      {"confident",
+       {2,
+        [mid](QPainter& p, int v, const QFont&) {
+          DrawTuvoran(p, mid, 1.3, {Colour(v), Mood::Cool, Arms::Hips, false});
+        }}},
+      {"idea",
+       {2,
+        [](QPainter& p, int v, const QFont& f) {
+          DrawTuvoran(p, QPointF(128, 164), 1.15, {Colour(v, 1), Mood::Surprised, Arms::Up, false});
+          LightBulb(p, QPointF(v ? 60 : 196, 50), f);
+        }}},
   };
   return scenes;
 }
@@ -674,28 +729,28 @@ std::vector<VxNamedPicture> PaintCharacterPictures(const QFont& aFont) {
 std::vector<VxNamedPicture> PaintHelpPictures(const QFont& aFont) {
   std::vector<VxNamedPicture> pictures;
   pictures.emplace_back("icon-info.png", Icon(64, [&](QPainter& p) {
-    p.setPen(QPen(QColor("#1d3557"), 3));
-    p.setBrush(QColor("#4d96ff"));
-    p.drawEllipse(QPointF(32, 32), 28, 28);
-    CentredText(p, aFont, 40, QRectF(4, 4, 56, 56), "i", Qt::white);
-  }));
+                          p.setPen(QPen(QColor("#1d3557"), 3));
+                          p.setBrush(QColor("#4d96ff"));
+                          p.drawEllipse(QPointF(32, 32), 28, 28);
+                          CentredText(p, aFont, 40, QRectF(4, 4, 56, 56), "i", Qt::white);
+                        }));
   pictures.emplace_back("icon-action.png", Icon(64, [&](QPainter& p) {
-    p.setPen(QPen(QColor("#1b4332"), 3));
-    p.setBrush(QColor("#38b000"));
-    p.drawEllipse(QPointF(32, 32), 28, 28);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    const QPointF play[3] = {QPointF(25, 18), QPointF(47, 32), QPointF(25, 46)};
-    p.drawPolygon(play, 3);
-  }));
+                          p.setPen(QPen(QColor("#1b4332"), 3));
+                          p.setBrush(QColor("#38b000"));
+                          p.drawEllipse(QPointF(32, 32), 28, 28);
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(Qt::white);
+                          const QPointF play[3] = {QPointF(25, 18), QPointF(47, 32), QPointF(25, 46)};
+                          p.drawPolygon(play, 3);
+                        }));
   // The song form: parts in play order.
   {
     QImage picture = Transparent(400, 110);
     QPainter p(&picture);
     Prepare(p);
-    const std::vector<std::pair<QString, QColor>> parts = {
-        {"Intro", QColor("#4d96ff")}, {"Verse", QColor("#2ec4b6")}, {"Chorus", QColor("#ff6b6b")},
-        {"Verse", QColor("#2ec4b6")}, {"Chorus", QColor("#ff6b6b")}, {"Drop", QColor("#9b5de5")}};
+    const std::vector<std::pair<QString, QColor>> parts = {{"Intro", QColor("#4d96ff")},  {"Verse", QColor("#2ec4b6")},
+                                                           {"Chorus", QColor("#ff6b6b")}, {"Verse", QColor("#2ec4b6")},
+                                                           {"Chorus", QColor("#ff6b6b")}, {"Drop", QColor("#9b5de5")}};
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const QRectF box(6 + i * 65.0, 10, 60, 40);
       p.setPen(QPen(parts[i].second.darker(150), 2));
@@ -722,8 +777,8 @@ std::vector<VxNamedPicture> PaintHelpPictures(const QFont& aFont) {
     for (int y = 0; y <= 150; y += 10) p.drawLine(0, y, 400, y);
     p.setPen(QPen(QColor(130, 134, 170), 2));
     for (int x = 0; x <= 400; x += 100) p.drawLine(x, 0, x, 150);
-    const int notes[][3] = {{0, 8, 2}, {50, 6, 1}, {75, 5, 1}, {100, 8, 3}, {175, 10, 1}, {200, 9, 2},
-                            {250, 7, 1}, {275, 6, 1}, {300, 5, 4}};
+    const int notes[][3] = {{0, 8, 2},   {50, 6, 1},  {75, 5, 1},  {100, 8, 3}, {175, 10, 1},
+                            {200, 9, 2}, {250, 7, 1}, {275, 6, 1}, {300, 5, 4}};
     for (const auto& note : notes) {
       const QRectF box(note[0] + 1, note[1] * 10 + 1, note[2] * 25 - 2, 8);
       p.setPen(QPen(QColor("#1b998b"), 1));
@@ -739,27 +794,27 @@ std::vector<VxNamedPicture> PaintHelpPictures(const QFont& aFont) {
 std::vector<VxNamedPicture> PaintStatusIcons(const QFont& aFont) {
   std::vector<VxNamedPicture> icons;
   icons.emplace_back("status_ok.png", Icon(48, [](QPainter& p) {
-    p.setPen(QPen(QColor("#1b4332"), 2));
-    p.setBrush(QColor("#38b000"));
-    p.drawEllipse(QPointF(24, 24), 20, 20);
-    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath tick;
-    tick.moveTo(15, 25);
-    tick.lineTo(21, 31);
-    tick.lineTo(33, 17);
-    p.drawPath(tick);
-  }));
+                       p.setPen(QPen(QColor("#1b4332"), 2));
+                       p.setBrush(QColor("#38b000"));
+                       p.drawEllipse(QPointF(24, 24), 20, 20);
+                       p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                       p.setBrush(Qt::NoBrush);
+                       QPainterPath tick;
+                       tick.moveTo(15, 25);
+                       tick.lineTo(21, 31);
+                       tick.lineTo(33, 17);
+                       p.drawPath(tick);
+                     }));
   icons.emplace_back("status_warning.png", Icon(48, [&](QPainter& p) {
-    QPainterPath triangle;
-    triangle.moveTo(24, 4);
-    triangle.lineTo(45, 42);
-    triangle.lineTo(3, 42);
-    triangle.closeSubpath();
-    p.setPen(QPen(QColor("#6a4c00"), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor("#ffb703"));
-    p.drawPath(triangle);
-    CentredText(p, aFont, 26, QRectF(9, 13, 30, 30), "!", QColor(40, 30, 0));
-  }));
+                       QPainterPath triangle;
+                       triangle.moveTo(24, 4);
+                       triangle.lineTo(45, 42);
+                       triangle.lineTo(3, 42);
+                       triangle.closeSubpath();
+                       p.setPen(QPen(QColor("#6a4c00"), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                       p.setBrush(QColor("#ffb703"));
+                       p.drawPath(triangle);
+                       CentredText(p, aFont, 26, QRectF(9, 13, 30, 30), "!", QColor(40, 30, 0));
+                     }));
   return icons;
 }

@@ -62,8 +62,8 @@ const std::vector<FontSource>& FontSources() {
   return fonts;
 }
 
-const char* kWordLists[] = {"nouns.txt",     "verbs.txt", "adjectives.txt",  "locations.txt",
-                            "songs.txt",     "bands.txt", "first_names.txt", "last_names.txt"};
+const char* kWordLists[] = {"nouns.txt", "verbs.txt", "adjectives.txt",  "locations.txt",
+                            "songs.txt", "bands.txt", "first_names.txt", "last_names.txt"};
 
 constexpr int kFontLibraries = 4;
 constexpr int kImageLibraries = 5;
@@ -126,7 +126,8 @@ bool Write(const std::filesystem::path& aFolder, std::string_view aKind, int aNu
 }
 
 QFont LetterFont() {
-  const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+  const int id =
+      QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
   const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
   QFont font(families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first());
   font.setBold(true);
@@ -243,8 +244,8 @@ int Build(const std::filesystem::path& aFolder) {
     std::cerr << "tvmedia: the built libraries do not open (status " << status << ")\n";
     return 1;
   }
-  std::cout << "Done: " << shelf.CountCoverPictures() << " cover pictures, " << shelf.CountCoverMasks()
-            << " masks, " << shelf.CountCoverFonts() << " fonts\n";
+  std::cout << "Done: " << shelf.CountCoverPictures() << " cover pictures, " << shelf.CountCoverMasks() << " masks, "
+            << shelf.CountCoverFonts() << " fonts\n";
   return 0;
 }
 

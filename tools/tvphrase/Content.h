@@ -15,10 +15,9 @@ inline constexpr int VX_PHRASE_MEASURE = 4000;  // ticks per measure (4 beats)
 inline constexpr int VX_PHRASE_STEP = 250;      // one sixteenth note
 inline constexpr int VX_BASS_LOW = 36;          // register of bass lines (the styles' bass slot range)
 inline constexpr int VX_BASS_HIGH = 60;
-inline constexpr int VX_PEAK_SPAN = 24;         // pitched phrases other than bass lines span at most this
+inline constexpr int VX_PEAK_SPAN = 24;  // pitched phrases other than bass lines span at most this
 
-enum class PhraseRole
-{
+enum class PhraseRole {
   Drums,             // grouped percussion on the General MIDI percussion map
   SinglePitchDrums,  // one drum key only (ungrouped percussion tracks)
   Bass,
@@ -32,10 +31,32 @@ enum class PhraseRole
 const char* RoleName(PhraseRole aRole);
 
 // Rhythm character of a genre: drum grooves, bass patterns and comping patterns.
-enum class Groove
-{
-  FourOnFloor, Disco, Breakbeat, DrumAndBass, HipHop, Trap, Rock, Punk, Metal, Funk, Soul, Latin, Carnival,
-  Reggae, Dembow, Swing, Shuffle, Gospel, Ambient, Downtempo, World, Orchestral, Game, Industrial, Country,
+enum class Groove {
+  FourOnFloor,
+  Disco,
+  Breakbeat,
+  DrumAndBass,
+  HipHop,
+  Trap,
+  Rock,
+  Punk,
+  Metal,
+  Funk,
+  Soul,
+  Latin,
+  Carnival,
+  Reggae,
+  Dembow,
+  Swing,
+  Shuffle,
+  Gospel,
+  Ambient,
+  Downtempo,
+  World,
+  Orchestral,
+  Game,
+  Industrial,
+  Country,
   Ragtime,
 };
 
@@ -51,20 +72,19 @@ int CompCoreStrikes(Groove aGroove);
 
 // What one phrase should be. The generators aim at mNotes and mAverage; the caller checks the result
 // against the style filter and asks again with another plan when it misses.
-struct PhrasePlan
-{
+struct PhrasePlan {
   PhraseRole mRole = PhraseRole::Melody;
   int mGenre = 0;
   Groove mGroove = Groove::FourOnFloor;
   const HarmonicFamily* mFamily = nullptr;  // nullptr: neutral (tonic and fifth only)
   int mMeasures = 4;
-  int mNotes = 16;          // intended note count (all voices)
-  double mAverage = 5;      // intended mean note length, tenths of a beat
-  double mVoices = 1;       // melody and bass: 1 = one line, up to 2 = every note doubled
-  int mLow = 48, mHigh = 72;  // register; for pitched roles other than bass mHigh is a tonic (peak note)
-  int mMaxSpan = 127;       // highest - lowest + 1 at most (bass lines with a narrow span filter)
+  int mNotes = 16;                          // intended note count (all voices)
+  double mAverage = 5;                      // intended mean note length, tenths of a beat
+  double mVoices = 1;                       // melody and bass: 1 = one line, up to 2 = every note doubled
+  int mLow = 48, mHigh = 72;                // register; for pitched roles other than bass mHigh is a tonic (peak note)
+  int mMaxSpan = 127;                       // highest - lowest + 1 at most (bass lines with a narrow span filter)
   int mIncludeLow = -1, mIncludeHigh = -1;  // drums: lowest <= low and highest >= high
-  int mSingleKey = -1;      // single-pitch drums: the key
+  int mSingleKey = -1;                      // single-pitch drums: the key
 
   bool Neutral() const { return mFamily == nullptr; }
   int Length() const { return mMeasures * VX_PHRASE_MEASURE; }

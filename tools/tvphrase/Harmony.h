@@ -18,34 +18,32 @@ inline constexpr int VX_PHRASE_FIFTH_PC = 7;
 // so the progression of a longer phrase extends the one of a shorter phrase.
 inline constexpr int VX_PHRASE_CYCLE_MEASURES = 8;
 
-struct HarmonicFamily
-{
+struct HarmonicFamily {
   int mId = 0;
-  std::string mName;         // display name of its lowest genre
-  std::string mCharacter;    // name of the mode and progression it uses
-  std::vector<int> mGenres;  // ascending
+  std::string mName;           // display name of its lowest genre
+  std::string mCharacter;      // name of the mode and progression it uses
+  std::vector<int> mGenres;    // ascending
   std::array<int, 7> mMode{};  // pitch classes of the mode over C, ascending, mMode[0] = 0
   std::array<int, VX_PHRASE_CYCLE_MEASURES> mProgression{};  // scale degree (0..6) of each measure's chord
-  bool mSevenths = false;        // chords of four notes instead of three
+  bool mSevenths = false;                                    // chords of four notes instead of three
   std::vector<int> mMelodyScale;  // pitch classes a melody may use (the mode or a subset of it)
 
-  int ChordRoot(int aMeasure) const;             // pitch class
+  int ChordRoot(int aMeasure) const;                // pitch class
   std::vector<int> ChordTones(int aMeasure) const;  // pitch classes, root first
   bool IsChordTone(int aPitch, int aMeasure) const;
   bool InMode(int aPitch) const;
   bool InMelodyScale(int aPitch) const;
 };
 
-class HarmonyTable
-{
-public:
+class HarmonyTable {
+ public:
   // Computes the families of every genre that a style of aCatalog uses.
   void Build(const StyleCatalog& aCatalog);
   // The family of a genre, or nullptr for genre 0 and for genres that no style uses.
   const HarmonicFamily* FamilyOf(int aGenre) const;
   const std::vector<HarmonicFamily>& Families() const { return mFamilies; }
 
-private:
+ private:
   std::vector<HarmonicFamily> mFamilies;
   std::array<int, 256> mFamilyOfGenre{};  // index + 1, 0 = none
 };

@@ -13,16 +13,14 @@ inline constexpr double VX_PHRASE_GENRE_ZERO_SHARE = 0.35;  // genre-0 targets (
 inline constexpr int VX_PHRASE_GENRE_ZERO_LIMIT = 99;
 inline constexpr double VX_PHRASE_SECOND_DRUM_SHARE = 0.4;  // packs with a second phrase per drum filter
 
-struct BuildOptions
-{
+struct BuildOptions {
   std::string mFolder;
   uint64_t mSeed = VX_PHRASE_LIBRARY_SEED;
   int mPacks = VX_PHRASE_LIBRARY_PACKS;
   int mThreads = 1;
 };
 
-struct BuildSummary
-{
+struct BuildSummary {
   int mPacks = 0;
   int64_t mPhrases = 0;
   int64_t mNotes = 0;
@@ -31,4 +29,5 @@ struct BuildSummary
   int mFamilies = 0;
 };
 
-bool BuildLibrary(const BuildOptions& aOptions, const StyleCatalog& aCatalog, BuildSummary& aSummary, std::string& aError);
+bool BuildLibrary(const BuildOptions& aOptions, const StyleCatalog& aCatalog, BuildSummary& aSummary,
+                  std::string& aError);

@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
-class PhraseRandom
-{
-public:
+class PhraseRandom {
+ public:
   explicit PhraseRandom(uint64_t aSeed) : mState(aSeed) {}
 
-  uint64_t Next()
-  {
+  uint64_t Next() {
     mState += 0x9E3779B97F4A7C15ull;
     uint64_t z = mState;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -21,10 +19,8 @@ public:
   }
 
   // A whole number from 0 to aBound - 1 (0 when aBound < 1).
-  int Below(int aBound)
-  {
-    if (aBound <= 1)
-      return 0;
+  int Below(int aBound) {
+    if (aBound <= 1) return 0;
     return static_cast<int>((static_cast<unsigned __int128>(Next()) * static_cast<uint64_t>(aBound)) >> 64);
   }
 
@@ -37,26 +33,23 @@ public:
   bool Chance(double aProbability) { return Unit() < aProbability; }
 
   template <class T>
-  const T& Pick(const std::vector<T>& aItems)
-  {
+  const T& Pick(const std::vector<T>& aItems) {
     return aItems[static_cast<std::size_t>(Below(static_cast<int>(aItems.size())))];
   }
 
   template <class T>
-  void Shuffle(std::vector<T>& aItems)
-  {
+  void Shuffle(std::vector<T>& aItems) {
     for (std::size_t i = aItems.size(); i > 1; --i)
       std::swap(aItems[i - 1], aItems[static_cast<std::size_t>(Below(static_cast<int>(i)))]);
   }
 
   // A seed derived from two values, so that each phrase has a stream of its own.
-  static uint64_t Mix(uint64_t aA, uint64_t aB)
-  {
+  static uint64_t Mix(uint64_t aA, uint64_t aB) {
     PhraseRandom r(aA * 0xD1B54A32D192ED03ull ^ (aB + 0x8CB92BA72F3D8DD7ull));
     r.Next();
     return r.Next();
   }
 
-private:
+ private:
   uint64_t mState;
 };

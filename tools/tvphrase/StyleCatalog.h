@@ -11,21 +11,18 @@
 using StyleJson = nlohmann::ordered_json;
 
 // One [low, high] window of a filter, both included.
-struct FilterRange
-{
+struct FilterRange {
   bool mOn = false;
   double mLow = 0;
   double mHigh = 0;
   // aMargin > 0 asks for the value to lie that far inside the window, aMargin < 0 widens the window.
-  bool Holds(double aValue, double aMargin = 0) const
-  {
+  bool Holds(double aValue, double aMargin = 0) const {
     return !mOn || (aValue >= mLow + aMargin && aValue <= mHigh - aMargin);
   }
 };
 
 // A phrase filter as the pack search reads it (the keys of a style's phrase model).
-struct PhraseFilter
-{
+struct PhraseFilter {
   std::vector<int> mMeasures, mGenres, mSoundKinds, mPartTypes;  // empty = key absent
   FilterRange mTempo, mCount, mDensity, mAverage, mRange, mIncludes, mSpan;
 
@@ -38,8 +35,7 @@ struct PhraseFilter
 };
 
 // The facts of one phrase that the filters look at (the values of its pack descriptor).
-struct PhraseFacts
-{
+struct PhraseFacts {
   int mMeasures = 0;
   int mTempo = 0;
   std::vector<uint8_t> mGenres, mSoundKinds, mPartTypes;
@@ -51,24 +47,21 @@ struct PhraseFacts
 // aMargin > 0 keeps density and average length that far inside their windows, < 0 widens the windows.
 bool FilterMatches(const PhraseFilter& aFilter, const PhraseFacts& aFacts, double aMargin = 0);
 
-struct StyleSlot
-{
+struct StyleSlot {
   std::string mTrack;
   std::string mModel;
-  int mTrackKind = 0;  // 1 melodic, 2 bass, 3 percussion, 4 effect
-  int mGroup = 0;      // > 0: grouped percussion (split into one track per drum)
+  int mTrackKind = 0;         // 1 melodic, 2 bass, 3 percussion, 4 effect
+  int mGroup = 0;             // > 0: grouped percussion (split into one track per drum)
   int mLow = -1, mHigh = -1;  // key range the composer moves the phrase into; -1 = none
 };
 
-struct StyleModel
-{
+struct StyleModel {
   std::string mName;
   StyleJson mFilterJson;
   PhraseFilter mFilter;
 };
 
-struct StyleInfo
-{
+struct StyleInfo {
   std::string mClass, mModule, mDisplay;
   int mGenre = 0;
   int mGroup = 0;  // style group 1..12 of the genre, 0 = not known
@@ -81,8 +74,7 @@ struct StyleInfo
   bool IsFirstGroup() const { return mGroup == 1; }
 };
 
-struct StyleCatalog
-{
+struct StyleCatalog {
   std::vector<StyleInfo> mStyles;
 
   // The table built into the tool.

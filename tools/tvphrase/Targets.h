@@ -15,8 +15,7 @@ inline constexpr double VX_PHRASE_LENGTH_ONLY_SHARE = 0.6;  // filters naming on
 inline constexpr int VX_PHRASE_LENGTH_ONLY_COPIES = 3;
 inline constexpr int VX_PHRASE_MELODY_COPIES = 2;
 
-struct PhraseTarget
-{
+struct PhraseTarget {
   int mIndex = 0;
   const StyleInfo* mStyle = nullptr;
   const StyleModel* mModel = nullptr;
@@ -27,12 +26,12 @@ struct PhraseTarget
   int mRegisterLow = 36, mRegisterHigh = 96;
   int mMaxSpan = 127;
   int mIncludeLow = -1, mIncludeHigh = -1;
-  std::vector<int> mSingleKeys;  // single-pitch drums: the keys it may use
-  bool mEveryPack = false;       // drums: every pack holds one
-  bool mSecondDrum = false;      // drums: some packs hold a second one (when no bass intro filter takes them)
-  bool mGenreZero = false;       // tagged with genre 0 (kept few)
+  std::vector<int> mSingleKeys;          // single-pitch drums: the keys it may use
+  bool mEveryPack = false;               // drums: every pack holds one
+  bool mSecondDrum = false;              // drums: some packs hold a second one (when no bass intro filter takes them)
+  bool mGenreZero = false;               // tagged with genre 0 (kept few)
   double mShare = VX_PHRASE_PACK_SHARE;  // share of the packs that hold phrases of the target
-  int mCopies = 1;               // phrases per pack that holds the target
+  int mCopies = 1;                       // phrases per pack that holds the target
   std::vector<const PhraseFilter*> mAvoid;      // same genre, another role: miss them when possible
   std::vector<const PhraseFilter*> mGenreless;  // no genre: only neutral phrases may meet them
 
@@ -40,9 +39,8 @@ struct PhraseTarget
   std::string Label() const;  // "House/Melody"
 };
 
-class TargetSet
-{
-public:
+class TargetSet {
+ public:
   bool Build(const StyleCatalog& aCatalog, const HarmonyTable& aHarmony, std::string& aError);
   const std::vector<PhraseTarget>& Targets() const { return mTargets; }
 
@@ -50,7 +48,7 @@ public:
   // with a message when no attempt did.
   bool Generate(const PhraseTarget& aTarget, uint64_t aSeed, VxPackPhrase& aPhrase, std::string& aError) const;
 
-private:
+ private:
   std::vector<PhraseTarget> mTargets;
 };
 

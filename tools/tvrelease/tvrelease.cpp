@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     const std::string library = take("library");
     if (!options.empty()) return Usage("unknown option --" + options.begin()->first);
     if (library.empty()) return Usage("library needs --library");
-    const auto packed = PackLibraryArchives(library, (fs::path(data) / "public").string(), static_cast<int>(level), error);
+    const auto packed =
+        PackLibraryArchives(library, (fs::path(data) / "public").string(), static_cast<int>(level), error);
     if (!packed) return Failed(error);
     std::cout << "packed " << *packed << " library archives" << std::endl;
     return 0;

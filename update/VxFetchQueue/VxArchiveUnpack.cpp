@@ -102,7 +102,8 @@ void RemoveUnpackFolder(const VxUnpackResult& aResult) {
 
 VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFolder, const VxExpectedFile& aExpected) {
   VxUnpackResult result;
-  if (!IsPlainFileName(aExpected.mName)) return Failed(result, VX_FETCH_FILE_NOT_FOUND, "no plain file name is expected");
+  if (!IsPlainFileName(aExpected.mName))
+    return Failed(result, VX_FETCH_FILE_NOT_FOUND, "no plain file name is expected");
 
   Reader reader;
   if (!reader.Get()) return Failed(result, VX_FETCH_UNPACK_IO_FAILED, "no archive reader");
@@ -121,7 +122,8 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
 
   std::string folder = (aFolder / (std::string(VX_UNPACK_FOLDER_PREFIX) + "XXXXXX")).string();
   if (!::mkdtemp(folder.data())) {
-    return Failed(result, VX_FETCH_UNPACK_IO_FAILED, "no private folder in " + aFolder.string() + ": " + std::strerror(errno));
+    return Failed(result, VX_FETCH_UNPACK_IO_FAILED,
+                  "no private folder in " + aFolder.string() + ": " + std::strerror(errno));
   }
   result.mWorkFolder = folder;
   // Locked until the last copy of the result goes, so that another start of the program never takes
@@ -138,7 +140,8 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
   // folder keeps it from others until it is complete.
   const int fd = ::open(result.mUnpackedFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                         aExpected.mExecutable ? 0777 : 0666);
-  if (fd < 0) return Failed(result, VX_FETCH_UNPACK_IO_FAILED, std::string("the file cannot be made: ") + std::strerror(errno));
+  if (fd < 0)
+    return Failed(result, VX_FETCH_UNPACK_IO_FAILED, std::string("the file cannot be made: ") + std::strerror(errno));
 
   // Counted here, whatever the archive's header claims; a file of a known size ends there.
   const std::uint64_t cap = aExpected.mSize ? std::min(*aExpected.mSize, aExpected.mMaxBytes) : aExpected.mMaxBytes;
@@ -196,7 +199,8 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
     return Failed(result, VX_FETCH_FILE_MISMATCH, "CRC-32 " + digest.CrcText() + " instead of " + aExpected.mCrc);
   }
   if (!aExpected.mSha256.empty() && digest.Sha256Text() != aExpected.mSha256) {
-    return Failed(result, VX_FETCH_FILE_MISMATCH, "SHA-256 " + digest.Sha256Text() + " instead of " + aExpected.mSha256);
+    return Failed(result, VX_FETCH_FILE_MISMATCH,
+                  "SHA-256 " + digest.Sha256Text() + " instead of " + aExpected.mSha256);
   }
   return result;
 }

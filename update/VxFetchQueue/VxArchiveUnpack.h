@@ -21,7 +21,7 @@ inline constexpr int VX_FETCH_UNPACK_IO_FAILED = 26189687;  // reading or writin
 inline constexpr int VX_FETCH_NOT_7Z = 19366120;            // no valid (or a truncated) 7z archive
 inline constexpr int VX_FETCH_FILE_NOT_FOUND = 90010076;    // the archive does not hold the expected file
 inline constexpr int VX_FETCH_ARCHIVE_UNSAFE = 83051774;    // it holds other entries, unsafe names, links, or too much
-inline constexpr int VX_FETCH_FILE_MISMATCH = 29766045;     // the file's size, CRC-32 or SHA-256 is not the expected one
+inline constexpr int VX_FETCH_FILE_MISMATCH = 29766045;  // the file's size, CRC-32 or SHA-256 is not the expected one
 
 // Largest file a download may bring.
 inline constexpr std::uint64_t VX_FETCH_MAX_FILE_BYTES = 1ull << 30;

@@ -309,8 +309,8 @@ void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, const std::
   } closer{fd};
   if (tooLarge) return failLocally("the archive is larger than " + std::to_string(limit) + " bytes");
   if (writeError != 0) {
-    return failLocally("the temporary archive " + temp.filename().string() + " cannot be written: " +
-                       std::strerror(writeError));
+    return failLocally("the temporary archive " + temp.filename().string() +
+                       " cannot be written: " + std::strerror(writeError));
   }
   if (reply.mError != 0) return failLocally(TransferErrorText(reply.mError));
   if (reply.mStatus != 200) {
@@ -353,24 +353,24 @@ void VxFetchQueue::OnUnpacked(const VxUnpackResult& aResult) {
       break;
     case VX_FETCH_UNPACK_IO_FAILED:
       print_red("IOError: " + aResult.mDetail, kLogTag);
-      return Fail(aResult.mCode, "Unable to decompress archive named " + tempName +
-                                     " in destination folder! Please try again.");
+      return Fail(aResult.mCode,
+                  "Unable to decompress archive named " + tempName + " in destination folder! Please try again.");
     case VX_FETCH_NOT_7Z:
       print_red("Bad 7z: " + aResult.mDetail, kLogTag);
-      return Fail(aResult.mCode, "Unable to decompress archive named " + tempName +
-                                     " in destination folder! Please try again.");
+      return Fail(aResult.mCode,
+                  "Unable to decompress archive named " + tempName + " in destination folder! Please try again.");
     case VX_FETCH_FILE_NOT_FOUND:
       print_red("Decompressed file not OK: " + aResult.mDetail, kLogTag);
-      return Fail(aResult.mCode, "Unable to find decompressed file named " + finalName +
-                                     " in destination folder! Please try again.");
+      return Fail(aResult.mCode,
+                  "Unable to find decompressed file named " + finalName + " in destination folder! Please try again.");
     case VX_FETCH_ARCHIVE_UNSAFE:
       print_red("Archive refused: " + aResult.mDetail, kLogTag);
       return Fail(aResult.mCode, "The archive named " + tempName + " holds more than the file named " + finalName +
                                      "! Please try again later.");
     default:
       print_red("Decompressed file not OK: " + aResult.mDetail, kLogTag);
-      return Fail(aResult.mCode, "The decompressed file named " + finalName +
-                                     " is not the expected file! Please try again later.");
+      return Fail(aResult.mCode,
+                  "The decompressed file named " + finalName + " is not the expected file! Please try again later.");
   }
 
   const fs::path finalPath = item.FinalFile();

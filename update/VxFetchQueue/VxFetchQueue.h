@@ -112,9 +112,9 @@ class VxFetchQueueOwner {
 // Where and how the queue fetches.
 struct VxFetchSettings {
   VxFetchSettings();
-  std::string mBaseAddress;    // the server's base address (default: the system's setting)
-  std::string mCaFile;         // certificate authorities for TLS; empty: the system's store
-  std::chrono::milliseconds mStallTimeout;          // longest pause of a transfer (the client's time-out)
+  std::string mBaseAddress;                 // the server's base address (default: the system's setting)
+  std::string mCaFile;                      // certificate authorities for TLS; empty: the system's store
+  std::chrono::milliseconds mStallTimeout;  // longest pause of a transfer (the client's time-out)
   std::chrono::milliseconds mWholeTransferLimit{std::chrono::hours(1)};
   std::uint64_t mMaxFileBytes = VX_FETCH_MAX_FILE_BYTES;
 };

@@ -56,8 +56,8 @@ bool IsString(const VxJson& aEntry, const char* aKey) { return aEntry.contains(a
 std::optional<std::vector<unsigned char>> DecodeBase64(const std::string& aText) {
   if (aText.empty() || aText.size() % 4 != 0) return std::nullopt;
   std::vector<unsigned char> out(aText.size() / 4 * 3);
-  const int length = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(aText.data()),
-                                     static_cast<int>(aText.size()));
+  const int length =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(aText.data()), static_cast<int>(aText.size()));
   if (length < 0) return std::nullopt;
   std::size_t padding = 0;
   if (aText.back() == '=') ++padding;
@@ -160,7 +160,8 @@ std::optional<std::string> FileEntryProblem(const VxJson& aEntry) {
   }
   const std::string name = aEntry.at("name").get<std::string>();
   if (!IsPlainFileName(name)) return "the name \"" + name + "\" is no plain file name";
-  if (!IsPlainArchiveName(aEntry.at("archive").get<std::string>())) return "the archive of " + name + " is no plain name";
+  if (!IsPlainArchiveName(aEntry.at("archive").get<std::string>()))
+    return "the archive of " + name + " is no plain name";
   if (!IsLowerHex(aEntry.at("sha256").get<std::string>(), 64)) return "the SHA-256 of " + name + " is malformed";
   const VxJson& size = aEntry.contains("size") ? aEntry.at("size") : VxJson();
   if (!size.is_number_integer() || size.get<std::int64_t>() < 0 ||

@@ -53,23 +53,23 @@
 #include "VxPersistable.h"
 
 // ---- Result codes ----
-inline constexpr int VX_UPDATE_MANIFEST_MISMATCH = 51625530;        // not the newest signed manifest
-inline constexpr int VX_UPDATE_FILE_UNREADABLE = 17687385;          // CRC-32 routine: cannot read the file
-inline constexpr int VX_UPDATE_FOLDER_NOT_CREATED = 27901172;       // the new version's folder: creation failed
-inline constexpr int VX_UPDATE_FOLDER_STILL_MISSING = 28201119;     // ... missing after its creation
-inline constexpr int VX_UPDATE_RUNNING_FOLDER_MISSING = 32801092;   // the running version's folder is missing
-inline constexpr int VX_UPDATE_NEW_FOLDER_MISSING = 79828661;       // the new version's folder is missing
-inline constexpr int VX_UPDATE_INSTALLED_UNREADABLE = 51476190;     // an installed copy cannot be read
-inline constexpr int VX_UPDATE_TARGET_FOLDER_FAILED = 26141568;     // a target folder cannot be made
-inline constexpr int VX_UPDATE_COPY_MISSING = 80903211;             // a copy failed or is missing
-inline constexpr int VX_UPDATE_COPY_UNREADABLE = 21675439;          // a copy cannot be read back
-inline constexpr int VX_UPDATE_COPY_DIFFERS = 47625447;             // a copy differs from the manifest
-inline constexpr int VX_UPDATE_SWITCH_WRITE_FAILED = 41007093;      // "current_version.txt" not written
-inline constexpr int VX_UPDATE_SWITCH_READ_FAILED = 57687899;       // ... cannot be read back
-inline constexpr int VX_UPDATE_SWITCH_READ_DIFFERS = 67212783;      // ... reads back another version
-inline constexpr int VX_UPDATE_FILE_LIST_INVALID = 64019387;        // the file list or an entry is malformed or unsafe
-inline constexpr int VX_UPDATE_MANIFEST_NOT_TAKEN = 38410926;       // a step ran without a taken manifest
-inline constexpr int VX_UPDATE_NEW_VERSION_INCOMPLETE = 71590362;   // a file of the new version is missing or differs
+inline constexpr int VX_UPDATE_MANIFEST_MISMATCH = 51625530;       // not the newest signed manifest
+inline constexpr int VX_UPDATE_FILE_UNREADABLE = 17687385;         // CRC-32 routine: cannot read the file
+inline constexpr int VX_UPDATE_FOLDER_NOT_CREATED = 27901172;      // the new version's folder: creation failed
+inline constexpr int VX_UPDATE_FOLDER_STILL_MISSING = 28201119;    // ... missing after its creation
+inline constexpr int VX_UPDATE_RUNNING_FOLDER_MISSING = 32801092;  // the running version's folder is missing
+inline constexpr int VX_UPDATE_NEW_FOLDER_MISSING = 79828661;      // the new version's folder is missing
+inline constexpr int VX_UPDATE_INSTALLED_UNREADABLE = 51476190;    // an installed copy cannot be read
+inline constexpr int VX_UPDATE_TARGET_FOLDER_FAILED = 26141568;    // a target folder cannot be made
+inline constexpr int VX_UPDATE_COPY_MISSING = 80903211;            // a copy failed or is missing
+inline constexpr int VX_UPDATE_COPY_UNREADABLE = 21675439;         // a copy cannot be read back
+inline constexpr int VX_UPDATE_COPY_DIFFERS = 47625447;            // a copy differs from the manifest
+inline constexpr int VX_UPDATE_SWITCH_WRITE_FAILED = 41007093;     // "current_version.txt" not written
+inline constexpr int VX_UPDATE_SWITCH_READ_FAILED = 57687899;      // ... cannot be read back
+inline constexpr int VX_UPDATE_SWITCH_READ_DIFFERS = 67212783;     // ... reads back another version
+inline constexpr int VX_UPDATE_FILE_LIST_INVALID = 64019387;       // the file list or an entry is malformed or unsafe
+inline constexpr int VX_UPDATE_MANIFEST_NOT_TAKEN = 38410926;      // a step ran without a taken manifest
+inline constexpr int VX_UPDATE_NEW_VERSION_INCOMPLETE = 71590362;  // a file of the new version is missing or differs
 
 // ---- Names and settings ----
 inline constexpr std::string_view VX_CURRENT_VERSION_FILE = "current_version.txt";

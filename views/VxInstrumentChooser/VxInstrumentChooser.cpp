@@ -105,7 +105,8 @@ void VxInstrumentChooser::BuildWidgets() {
   mCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
   mCancelButton->setObjectName(QStringLiteral("cancelButton"));
   connect(mOkButton, &QPushButton::clicked, this, [this] { VxRunGuarded("Track settings OK", [this] { Apply(); }); });
-  connect(mCancelButton, &QPushButton::clicked, this, [this] { VxRunGuarded("Track settings Cancel", mSetup.mCancel); });
+  connect(mCancelButton, &QPushButton::clicked, this,
+          [this] { VxRunGuarded("Track settings Cancel", mSetup.mCancel); });
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   buttons->addWidget(mCancelButton);
@@ -233,9 +234,8 @@ void VxInstrumentChooser::OnInstrumentPicked(int aRow, const std::string& aListN
     if (!record || aRow >= record->CountPresets()) return;
     const VxJson preset = record->GetPreset(aRow);
     if (!preset.is_object()) return;
-    instrument.SetSoundFontPreset(mSelected->mLabel + "\\" + preset.value("name", std::string()),
-                                 record->GetPath(), preset.value("bank", std::int64_t{0}),
-                                 preset.value("number", std::int64_t{0}));
+    instrument.SetSoundFontPreset(mSelected->mLabel + "\\" + preset.value("name", std::string()), record->GetPath(),
+                                  preset.value("bank", std::int64_t{0}), preset.value("number", std::int64_t{0}));
   } else {
     return;
   }

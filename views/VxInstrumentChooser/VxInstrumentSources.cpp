@@ -56,10 +56,10 @@ VxInstrumentSources::VxInstrumentSources(const VxJson& aInstruments,
       const std::string component = name.substr(start, slash - start);
       start = slash + 1;
       path += path.empty() ? component : "\\" + component;
-      const auto it = std::find_if(current->mChildren.begin(), current->mChildren.end(),
-                                   [&](const VxInstrumentSourcePtr& aChild) {
-                                     return aChild->mKind == VX_INSTRUMENT_SOURCE_PACK && aChild->mLabel == component;
-                                   });
+      const auto it =
+          std::find_if(current->mChildren.begin(), current->mChildren.end(), [&](const VxInstrumentSourcePtr& aChild) {
+            return aChild->mKind == VX_INSTRUMENT_SOURCE_PACK && aChild->mLabel == component;
+          });
       if (it != current->mChildren.end()) {
         current = it->get();
       } else {

@@ -360,7 +360,8 @@ void VxPianoRollModel::DrawKeyboard() {
     const std::int64_t row = base + PitchOffset(pitch);
     const bool selected = pitch == selectedPitch;
     const VxRgba colour =
-        selected ? kSelected : (pitch >= VX_PIANO_KEY_LOWEST && pitch <= VX_PIANO_KEY_HIGHEST ? kWhiteKey : kWhiteKeyOutsidePiano);
+        selected ? kSelected
+                 : (pitch >= VX_PIANO_KEY_LOWEST && pitch <= VX_PIANO_KEY_HIGHEST ? kWhiteKey : kWhiteKeyOutsidePiano);
     if (IsWhiteBelowWhite(pitch)) {
       mMainLayer.push_back(VxFillItem(VxHorizontalLine(10, 30, row - 1, 5), colour));
     } else if (IsWhiteBelowWhite(pitch - 1)) {
@@ -401,7 +402,8 @@ void VxPianoRollModel::BuildPlayheadLayer() {
   const std::int64_t base = BaseRow();
   const std::int64_t column = TickColumn(mPlayheadTick, measures);
   mPlayheadLayer.push_back(VxFillItem(
-      VxVerticalLine(column, base - VX_PIANO_ROLL_ROW_HEIGHT, base + kPitchCount * VX_PIANO_ROLL_ROW_HEIGHT, 1), kSelected));
+      VxVerticalLine(column, base - VX_PIANO_ROLL_ROW_HEIGHT, base + kPitchCount * VX_PIANO_ROLL_ROW_HEIGHT, 1),
+      kSelected));
 }
 
 void VxPianoRollModel::RedrawPlayhead() {

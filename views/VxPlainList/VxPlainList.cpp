@@ -40,9 +40,7 @@ VxSectionPickPane::VxSectionPickPane(const std::vector<std::string>& aSectionNam
     }
     VxRunGuarded("Section OK", [this, &name] { mOk(name); });
   });
-  connect(mCancelButton, &QPushButton::clicked, this, [this] {
-    VxRunGuarded("Section Cancel", mCancel);
-  });
+  connect(mCancelButton, &QPushButton::clicked, this, [this] { VxRunGuarded("Section Cancel", mCancel); });
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);

@@ -40,9 +40,7 @@ inline QString VxEscapeMarkup(const QString& aPlain) {
   }
   return out;
 }
-inline std::string VxEscapeMarkup(std::string_view aPlain) {
-  return VxEscapeMarkup(VxQ(aPlain)).toStdString();
-}
+inline std::string VxEscapeMarkup(std::string_view aPlain) { return VxEscapeMarkup(VxQ(aPlain)).toStdString(); }
 
 namespace vx_markup_detail {
 

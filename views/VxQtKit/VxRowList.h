@@ -164,8 +164,7 @@ class VxRowListModel : public QAbstractListModel {
 // Paints the visible rows from the column table.
 class VxRowDelegate : public QStyledItemDelegate {
  public:
-  VxRowDelegate(std::vector<VxRowColumn> aColumns, int aRowHeight, std::function<int()> aSelectedRow,
-                QObject* aParent)
+  VxRowDelegate(std::vector<VxRowColumn> aColumns, int aRowHeight, std::function<int()> aSelectedRow, QObject* aParent)
       : QStyledItemDelegate(aParent),
         mColumns(std::move(aColumns)),
         mRowHeight(aRowHeight),
@@ -293,8 +292,7 @@ class VxRowDelegate : public QStyledItemDelegate {
     aPainter->restore();
   }
 
-  static void PaintPicture(QPainter* aPainter, const QRect& aCell, const VxRowColumn& aColumn,
-                           const QImage& aPicture) {
+  static void PaintPicture(QPainter* aPainter, const QRect& aCell, const VxRowColumn& aColumn, const QImage& aPicture) {
     if (aPicture.isNull()) return;
     const QSize size = aPicture.size().scaled(aCell.size(), Qt::KeepAspectRatio);
     QRect target(QPoint(0, 0), size);
@@ -334,7 +332,8 @@ class VxSelectableList : public QListView {
     }
     mModel->SetTextKeys(std::move(textKeys));
     setModel(mModel);
-    mDelegate = new VxRowDelegate(std::move(aColumns), aRowHeight, [this] { return mSelectedRow; }, this);
+    mDelegate = new VxRowDelegate(
+        std::move(aColumns), aRowHeight, [this] { return mSelectedRow; }, this);
     setItemDelegate(mDelegate);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::NoSelection);

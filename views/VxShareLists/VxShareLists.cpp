@@ -6,8 +6,7 @@
 
 namespace {
 
-const bool kRegistered = VxRegisterWidgetClass<VxLibraryPackList>() &&
-                         VxRegisterWidgetClass<VxSoundfontFileList>() &&
+const bool kRegistered = VxRegisterWidgetClass<VxLibraryPackList>() && VxRegisterWidgetClass<VxSoundfontFileList>() &&
                          VxRegisterWidgetClass<VxSoundfontPresetList>();
 
 constexpr int kRowHeight = 26;

@@ -85,7 +85,7 @@ VxTrackHeaderHit VxTrackHeadersModel::HitTest(std::int64_t aX, std::int64_t aY) 
 }
 
 std::pair<std::string, int> VxTrackHeadersModel::FittedLabel(const std::string& aText, const std::string& aName,
-                                                              std::int64_t aHeight) const {
+                                                             std::int64_t aHeight) const {
   for (int size = kLabelSize; size >= kSmallestLabelSize; --size) {
     if (mMeasure(aText, size).height <= aHeight) return {aText, size};
   }

@@ -15,7 +15,8 @@ namespace {
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::filesystem::path path =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     path /= "vxmedia-fuzz-" + std::to_string(::getpid());
     std::filesystem::create_directories(path);
     return path;
@@ -27,8 +28,8 @@ const std::filesystem::path& Folder() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetLogConsoleWriter([](std::string_view) {});
-  SetMessageCallback([](const std::string&, const std::string&, std::int64_t, const std::string&,
-                           const std::string&, std::int64_t) {});
+  SetMessageCallback([](const std::string&, const std::string&, std::int64_t, const std::string&, const std::string&,
+                        std::int64_t) {});
   return 0;
 }
 

@@ -22,7 +22,8 @@ std::vector<uint8_t> ReadAll(const std::string& aPath) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void WriteSeed(const std::string& aFolder, const std::string& aName, uint8_t aKind, const std::vector<uint8_t>& aBytes) {
+void WriteSeed(const std::string& aFolder, const std::string& aName, uint8_t aKind,
+               const std::vector<uint8_t>& aBytes) {
   std::vector<uint8_t> seed{aKind};
   seed.insert(seed.end(), aBytes.begin(), aBytes.end());
   std::ofstream out(std::filesystem::path(aFolder) / aName, std::ios::binary);
