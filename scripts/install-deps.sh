@@ -33,6 +33,8 @@ if [ "$mode" = "test" ]; then
     locales-all
     # a private desktop secret service for the password test of the user store
     dbus-daemon gnome-keyring
+    # the format check of ./run-tests (clang-format 14: another version formats some lines differently)
+    clang-format-14
     # the screenshot script and the whole-process benchmarks run the program under Xvfb
     xvfb xauth
   )
