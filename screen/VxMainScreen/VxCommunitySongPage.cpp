@@ -244,7 +244,7 @@ void VxCommunitySongPage::QueueBrowsingDownload(int aTask, VxJson aRequest, cons
 VxRecord VxCommunitySongPage::ShownSong(int aKind) {
   const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   if (!hub) return VxEmptyRecord();
-  const VxRecord selected = hub->GetSelectedSong(aKind);
+  VxRecord selected = hub->GetSelectedSong(aKind);
   if (!IsEmpty(selected)) return selected;
   const auto shown = mShownRows.find(aKind);
   if (shown == mShownRows.end()) return VxEmptyRecord();

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path TempFolder(const std::string& aName) {
-  const fs::path folder = fs::temp_directory_path() / ("vx-appshell-" + std::to_string(::getpid()) + "-" + aName);
+  fs::path folder = fs::temp_directory_path() / ("vx-appshell-" + std::to_string(::getpid()) + "-" + aName);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -73,7 +73,7 @@ TEST(StatusLine, SpeedAndColourFollowTheMessage) {
     VxStatusLine line;
     const std::vector<std::string> labels = Animate(line, c.mPosted);
     EXPECT_EQ(labels[0], c.mFirst);
-    EXPECT_EQ(labels[c.mTypingTicks - 1].find("[/color]") - labels[c.mTypingTicks - 1].find("]", 10) - 1,
+    EXPECT_EQ(labels[c.mTypingTicks - 1].find("[/color]") - labels[c.mTypingTicks - 1].find(']', 10) - 1,
               static_cast<std::size_t>(
                   QString::fromStdString(c.mPosted.front() == '!' ? c.mPosted.substr(1) : c.mPosted).toUtf8().size()));
     EXPECT_EQ(labels[c.mTypingTicks], "") << "the show step ends without writing";

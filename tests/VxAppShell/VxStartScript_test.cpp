@@ -42,7 +42,7 @@ std::string ReadText(const fs::path& aPath) {
 void WriteText(const fs::path& aPath, const std::string& aText) { std::ofstream(aPath, std::ios::binary) << aText; }
 
 fs::path TempFolder(const std::string& aName) {
-  const fs::path folder = fs::temp_directory_path() / ("vx-start-" + std::to_string(::getpid()) + "-" + aName);
+  fs::path folder = fs::temp_directory_path() / ("vx-start-" + std::to_string(::getpid()) + "-" + aName);
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -87,8 +87,10 @@ Process Start(const std::string& aProgram, const fs::path& aFolder, const std::m
     }
   }
   std::vector<std::string> texts;
+  texts.reserve(env.size());
   for (const auto& [name, value] : env) texts.push_back(name + "=" + value);
   std::vector<char*> envp;
+  envp.reserve(texts.size() + 1);
   for (std::string& text : texts) envp.push_back(text.data());
   envp.push_back(nullptr);
 

@@ -214,6 +214,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     }
     const std::vector<VxJson> requests = engine.CommunityRequests();
     std::vector<std::string> ops;
+    ops.reserve(requests.size());
     for (const VxJson& request : requests) ops.push_back(request["op"].get<std::string>());
     EXPECT_EQ(ops, c.mRequests);
     if (c.mExists && c.mListed == 0) {

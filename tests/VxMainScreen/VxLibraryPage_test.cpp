@@ -49,7 +49,7 @@ class Library : public ::testing::Test {
   std::string Add(const std::string& aFolder, const std::string& aName) {
     mPage->OpenAddSoundfontDialog();
     mPage->AddSoundfontFile(aFolder, aName);
-    const std::string message = Message();
+    std::string message = Message();
     mCore->CloseTopPopup();
     return message;
   }

@@ -35,6 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A loopback port on which nobody listens.
 int DeadPort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -42,10 +43,11 @@ int DeadPort() {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   socklen_t length = sizeof(address);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  const bool named = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
   const int port = ntohs(address.sin_port);
   close(fd);
+  if (!named || port == 0) ADD_FAILURE() << "no free loopback port";
   return port;
 }
 

@@ -153,7 +153,7 @@ class PlaybackExportRoad : public ::testing::Test {
       QApplication::processEvents();
       std::this_thread::sleep_for(5ms);
     }
-    const std::string texts = PopupTexts(mScreen->TopPopupContent());
+    std::string texts = PopupTexts(mScreen->TopPopupContent());
     if (mScreen->Core().IsPopupOpen()) mScreen->Core().CloseTopPopup();
     return texts;
   }
@@ -209,8 +209,9 @@ TEST_F(PlaybackExportRoad, PlayPauseSeekAndStopOnTheNullDevice) {
   mSlider->setSliderPosition(5000);
   mSlider->setSliderDown(false);
   QApplication::processEvents();
-  EXPECT_EQ(state.mSongPositionTicks, ticks / 2);
-  EXPECT_NEAR(static_cast<double>(mEngine->GetPlayPosition()), static_cast<double>(ticks / 2), 2.0);
+  const std::int64_t middle = ticks / 2;  // the slider's middle, in whole ticks
+  EXPECT_EQ(state.mSongPositionTicks, middle);
+  EXPECT_NEAR(static_cast<double>(mEngine->GetPlayPosition()), static_cast<double>(middle), 2.0);
 
   // Stop rewinds everything.
   ASSERT_TRUE(mScreen->RunAction(VX_ACTION_STOP));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QtCore/qnamespace.h>
@@ -492,7 +493,7 @@ class PhraseMenus : public ScreenCore {
  protected:
   PhraseMenus() {
     mEngine.mSong = mFixture.mSong;
-    mPages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(aNotes); };
+    mPages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(std::move(aNotes)); };
     mPages.showVariationCaption = [this] { ++mCaptions; };
     mPages.applyNewVariation = [this](int aKind) { mDialogs.push_back(aKind); };
     mMenus->SetMenuItems(mMenus->TrackMenu(), VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
@@ -752,7 +753,7 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
     mHost.mCalls.push_back("refresh length");
   };
   mPages.showInNoteView = [&](std::shared_ptr<VxNoteSource> aNotes) {
-    shown.push_back(aNotes);
+    shown.push_back(std::move(aNotes));
     mHost.mCalls.push_back("note view");
   };
 

@@ -299,7 +299,7 @@ TEST_F(StartupPages, TheSetupFillsThePagesAndEndsTheStartup) {
   mPages.redrawRecentProjects = [&](const std::string&) { calls.push_back("recent"); };
   mPages.showProjectPath = [&] { calls.push_back("path"); };
   mPages.resetCommunitySongPages = [&] { calls.push_back("community"); };
-  mPages.showInNoteView = [&](std::shared_ptr<VxNoteSource> aShown) {
+  mPages.showInNoteView = [&](const std::shared_ptr<VxNoteSource>& aShown) {
     calls.push_back(aShown ? "shown" : "nothing shown");
   };
   mPages.redrawSoundfontList = [&] { calls.push_back("soundfonts"); };

@@ -53,6 +53,7 @@ TEST(VxTaskSchedulerStress, EightProducersTenThousandTasks) {
       });
 
   std::vector<std::thread> producers;
+  producers.reserve(kProducers);
   for (int p = 0; p < kProducers; ++p) {
     producers.emplace_back([&tasks, p] {
       for (int i = 0; i < kPerProducer; ++i)

@@ -207,6 +207,7 @@ void VxFakeWidgetHost::SetMenuItem(std::string_view aItem, const std::string& aT
 
 void VxFakeWidgetHost::SetListRows(std::string_view aWidget, const std::vector<VxListRow>& aRows) {
   std::vector<VxTextRecord> texts;
+  texts.reserve(aRows.size());
   for (const VxListRow& row : aRows) texts.push_back(row.mTexts);
   mRecords[std::string(aWidget)] = std::move(texts);
   mListRows[std::string(aWidget)] = aRows;
