@@ -86,11 +86,27 @@ if [[ -n "$since" ]]; then
   fi
 fi
 
-# The build's flags are GCC's: clang does not know some of its warning options.
+# A built tree holds GCC's precompiled headers (cmake_pch.hxx.gch beside each cmake_pch.hxx), which clang
+# cannot read: clang-tidy gets the commands with each such header replaced by a copy that has none beside it.
 log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
+commands="$(mktemp -d)"
+trap 'rm -rf "$log" "$commands"' EXIT
+rewrite=()
+count=0
+while IFS= read -r header; do
+  count=$((count + 1))
+  cp "$header" "$commands/precompiled$count.hxx"
+  rewrite+=(-e "s#$header\([ \"]\)#$commands/precompiled$count.hxx\1#g")
+done < <(grep -o '[^ "]*/cmake_pch\.hxx[ "]' "$build/compile_commands.json" | sed 's/.$//' | sort -u)
+if [[ $count -gt 0 ]]; then
+  sed "${rewrite[@]}" "$build/compile_commands.json" >"$commands/compile_commands.json"
+else
+  cp "$build/compile_commands.json" "$commands/compile_commands.json"
+fi
+
+# The build's flags are GCC's: clang does not know some of its warning options.
 status=0
-"$runner" -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -quiet \
+"$runner" -clang-tidy-binary "$tidy" -p "$commands" -j "$jobs" -quiet \
   -extra-arg=-Wno-unknown-warning-option \
   "^$root/$files" >"$log" 2>&1 || status=$?
 
