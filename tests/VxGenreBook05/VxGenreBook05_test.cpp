@@ -29,6 +29,7 @@ const Rows kWorship = {
     R"(genre 69)",
     R"(tempos 90 95 100 100 105 105 110 110 115 115 120 120 125 125 125 130 130 135 140)",
     R"(velocity 210 60)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Guitar\12 String\*;)"
     R"( Strings\Guitar\Acoustic Guitar\*; Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; Strings\Piano\*)",
     R"(role Backing [1]: Strings\Violin\*; Wind\Voice\Choir\*; Wind\Voice\Voice Oohs\*; Wind\Flute\+;)"
@@ -117,6 +118,7 @@ const Rows kJewish = {
     R"( Synth\Ethereal\Fantasia\Fantasia 5; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*;)"
     R"( Synth\Synth Strings\*; Wind\Tuba\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
     R"( Wind\Whistle\*)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
     R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
     R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",

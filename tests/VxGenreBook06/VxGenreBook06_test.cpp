@@ -31,6 +31,7 @@ const Rows kBreakbeat = {
     R"(genre 6)",
     R"(tempos 110 115 120 125 128 128 130 130 132 132 135 138 140 145 150)",
     R"(velocity 210 60)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Lead [1]: Effects\Music\Orchestra Hit\Orchestra Hit Tech; Strings\Koto\Koto 28; Strings\Piano\*;)"
     R"( Synth\Bass & Lead\*; Synth\Charang\*; Synth\Synth Calliope\*; Synth\Poly Synth\*; Synth\Synth Lead\*;)"
     R"( Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\+; Wind\Organ\Drawbar\*;)"
@@ -114,6 +115,7 @@ const Rows kHipHopMaterial = {
     R"( Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*; Synth\Bass & Lead\*;)"
     R"( Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11; Wind\Organ\+;)"
     R"( Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
     R"( Synth\Atmosphere\*; Synth\Ethereal\Crystal\Crystal; Synth\Ethereal\Fantasia\Fantasia 5;)"
     R"( Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*; Synth\Synth Strings\*;)"
@@ -129,6 +131,7 @@ const Rows kTrapMaterial = {
     R"(genre 67)",
     R"(tempos 135 138 138 140 140 140 140 142 142 144)",
     R"(velocity 210 60)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Lead [1]: Strings\Guitar\Electric\Clean\*; Strings\Guitar\Electric\Feedback\*;)"
     R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Strings\Guitar\Steel\*; Strings\Piano\*;)"
     R"( Synth\Bass & Lead\*; Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Wave\Saw\Saw Wave 11;)"

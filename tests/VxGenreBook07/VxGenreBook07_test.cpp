@@ -42,6 +42,7 @@ const Rows kAsian = {
     R"( Synth\Ethereal\Fantasia\Fantasia 5; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*; Synth\Soundtrack\*;)"
     R"( Synth\Synth Strings\*; Wind\Tuba\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
     R"( Wind\Whistle\*)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Bass [1]: Strings\Contrabass\*; Strings\Guitar\Acoustic Bass\*; Strings\Guitar\Electric\Bass\*;)"
     R"( Strings\Guitar\Electric\Fretless Bass\*; Strings\Guitar\Electric\Picked Bass\*;)"
     R"( Strings\Guitar\Electric\Slap Bass\*; Synth\Synth Bass\*)",

@@ -38,6 +38,7 @@ const Rows kOrchestralMaterial = {
     R"( Wind\Bassoon\*; Wind\Brass\+; Wind\Clarinet\*; Wind\Flute\*; Wind\Harmonica\*; Wind\Horn\*;)"
     R"( Wind\Oboe\*; Wind\Ocarina\*; Wind\Piccolo\*; Wind\Shakuhachi\*; Wind\Shehnai\*; Wind\Trombone\*;)"
     R"( Wind\Trumpet\*; Wind\Tuba\*)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
     R"( Strings\Violin\*; Wind\Voice\Choir\*; Wind\Voice\Solo Vox\*; Synth\Synth Vox\*;)"
     R"( Wind\Voice\Voice Oohs\*; Wind\Whistle\*)",
@@ -71,6 +72,7 @@ const Rows kClassical = {
     R"( Wind\Organ\JX Organ; Wind\Organ\Organ 8; Wind\Organ\Rock Organ 6; Wind\Organ\Mega Organ 1;)"
     R"( Wind\Organ\Organ 3; Wind\Organ\Organ 10; Wind\Organ\Dr. Stein Organ; Wind\Organ\Church Organ\*;)"
     R"( Wind\Organ\Pipe Organ\*; Wind\Organ\Reed Organ\*)",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
     R"(role Brass [1]: Wind\Bassoon\*; Wind\Brass\+; Wind\Harmonica\*; Wind\Horn\*; Wind\Piccolo\*;)"
     R"( Wind\Trombone\*; Wind\Trumpet\*; Wind\Tuba\*)",
     R"(role Wind [1]: Wind\Bassoon\*; Wind\Clarinet\*; Wind\Flute\+; Wind\Harmonica\*; Wind\Oboe\*;)"

@@ -42,6 +42,7 @@ TEST(VxGenreBook09, GarageRecordsItsTables) {
           R"(genre 30)",
           R"(tempos 128 130 130 132 135)",
           R"(velocity 210 60)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
           R"(role Lead [1]: Effects\Music\Orchestra Hit\Orchestra Hit Tech; Strings\Koto\Koto 28; Strings\Piano\*;)"
           R"( Synth\Bass & Lead\*; Synth\Charang\*; Synth\Flute\*; Synth\Poly Synth\*; Synth\Synth Calliope\*;)"
           R"( Synth\Synth Lead\*; Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\+;)"

@@ -42,6 +42,7 @@ TEST(VxGenreBook10, ReggaeRecordsItsTables) {
           R"(genre 55)",
           R"(tempos 80 85 90 90 92 95 95 97 100 100 102 105 105 105 107 110 110 112 115)",
           R"(velocity 210 60)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
           R"(role Lead [1]: Percussion\Pitched\Rhodes Piano\*; Strings\Guitar\Electric\Clean\*;)"
           R"( Strings\Guitar\Electric\Muted\*; Strings\Guitar\Jazz\*; Wind\Organ\+; Wind\Organ\Percursive Organ\*)",
           R"(role Backing [1]: Synth\Synth Brass\*; Wind\Brass\*; Wind\Saxophone\*; Wind\Trombone\*;)"

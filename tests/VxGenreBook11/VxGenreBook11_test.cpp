@@ -47,6 +47,7 @@ TEST(VxGenreBook11, FolkRecordsItsTables) {
           R"( Strings\Guitar\Nylon\*; Strings\Guitar\Steel\*; Strings\Koto\*; Strings\Mandolin\*;)"
           R"( Strings\Shamisen\*; Strings\Sitar\*; Wind\Accordion\*; Wind\Bagpipe\*; Wind\Flute\Pan Flute\*;)"
           R"( Wind\Shakuhachi\*; Wind\Shehnai\*)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
           R"(role Backing [1]: Synth\Chiffer Lead\*; Synth\Synth Calliope\*; Wind\Bottle Blow\*;)"
           R"( Wind\Bottle Chiff\*; Wind\Calliope\*; Wind\Recorder\*; Wind\Voice\Breath Noise\*;)"
           R"( Wind\Voice\Choir\*; Wind\Voice\Voice Oohs\*; Wind\Whistle\*)",

@@ -42,6 +42,7 @@ TEST(VxGenreBook12, TranceRecordsItsTables) {
           R"(genre 66)",
           R"(tempos 126 128 128 128 130 130 132)",
           R"(velocity 210 60)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
           R"(role Lead [1]: Effects\Music\Orchestra Hit\Orchestra Hit Tech; Strings\Koto\Koto 28; Strings\Piano\*;)"
           R"( Synth\Bass & Lead\*; Synth\Flute\*; Synth\Poly Synth\*; Synth\Synth Calliope\*; Synth\Synth Lead\*;)"
           R"( Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\+; Wind\Organ\Drawbar\*;)"

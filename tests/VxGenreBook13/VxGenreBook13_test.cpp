@@ -49,6 +49,7 @@ TEST(VxGenreBook13, DowntempoRecordsItsTables) {
           R"( Synth\Wave\Triangle\*; Wind\Bottle Blow\*; Wind\Bottle Chiff\*; Wind\Brass\Synth\*; Wind\Calliope\*;)"
           R"( Wind\Ocarina\*; Wind\Organ\Percursive Organ\Percussive Organ 7; Wind\Voice\Solo Vox\*;)"
           R"( Wind\Voice\Space Voice\*; Wind\Voice\Wah-Wah\Guitar Wah)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
           R"(role Pad [1]: Strings\Slow Strings\*; Strings\String Section\*; Strings\Tremolo Strings\*;)"
           R"( Synth\Atmosphere\*; Synth\Ethereal\Fantasia\*; Synth\Ethereal\Goblin\Goblin 9; Synth\Pad\*;)"
           R"( Synth\Soundtrack\*; Synth\Synth Strings\*; Wind\Voice\Echo Drops\*; Wind\Voice\Choir\*;)"

@@ -39,6 +39,7 @@ TEST(VxGenreBook14, DrumAndBassRecordsItsTables) {
           R"(genre 19)",
           R"(tempos 155 160 165 165 170 170 175 180)",
           R"(velocity 210 60)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
           R"(role Lead [1]: Effects\Music\Orchestra Hit\Orchestra Hit Tech; Synth\Bass & Lead\*; Synth\Charang\*;)"
           R"( Synth\Poly Synth\*; Synth\Synth Calliope\*; Synth\Synth Lead\*; Synth\Wave\Saw\*;)"
           R"( Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\Hammond\*; Wind\Organ\Percursive Organ\*)",

@@ -39,6 +39,7 @@ TEST(VxGenreBook15, TechnoRecordsItsTables) {
           R"(genre 65)",
           R"(tempos 120 122 125 125 128 128 128 130 130 135 135 135 140 140 140 145 145 150 150 155 160)",
           R"(velocity 210 60)",
+          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, split over two lines
           R"(role Lead [1]: Effects\Music\Orchestra Hit\Orchestra Hit Tech; Strings\Koto\Koto 28; Strings\Piano\*;)"
           R"( Synth\Bass & Lead\*; Synth\+; Synth\Poly Synth\*; Synth\Synth Lead\*; Synth\Synth Calliope\*;)"
           R"( Synth\Wave\Saw\*; Synth\Wave\Square\*; Wind\Calliope\*; Wind\Organ\+; Wind\Organ\Drawbar\*;)"
