@@ -735,17 +735,6 @@ std::size_t VxJsonReader::PeekFlatIntMap(std::span<const std::string_view> aKeys
   return static_cast<std::size_t>(p + 1 - start);
 }
 
-bool VxJsonReader::NextMapStartsWith(std::string_view aKey) {
-  if (Peek() != Kind::Map) return false;
-  Ensure(aKey.size() + 64);
-  const char* p = mP + 1;
-  while (p < mEnd && IsSpace(*p)) ++p;
-  if (p >= mEnd || *p != '"') return false;
-  ++p;
-  if (static_cast<std::size_t>(mEnd - p) < aKey.size() + 1) return false;
-  return std::string_view(p, aKey.size()) == aKey && p[aKey.size()] == '"';
-}
-
 void VxJsonReader::CopyValueText(std::string& aOut) {
   const Kind kind = Peek();
   if (kind != Kind::Map && kind != Kind::List && kind != Kind::Text) {

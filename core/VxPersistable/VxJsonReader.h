@@ -78,9 +78,7 @@ class VxJsonReader {
   VxJsonReader(const VxJsonReader&) = delete;
   VxJsonReader& operator=(const VxJsonReader&) = delete;
 
-  // For a reader of a part of a larger text: the nesting level at which the part stands.
-  void SetOuterDepth(std::size_t aDepth) { mOuterDepth = aDepth; }
-  std::size_t Depth() const { return mOuterDepth + mOpen.size(); }
+  std::size_t Depth() const { return mOpen.size(); }
 
   // The kind of the next value (after white space); a character that starts no value is refused.
   Kind Peek() {
@@ -112,8 +110,6 @@ class VxJsonReader {
   VxJson ReadValue();
   // Reads the next value and drops it (still checked in full).
   void SkipValue();
-  // True when the next value is a map whose first key, written plainly, is aKey (nothing is read).
-  bool NextMapStartsWith(std::string_view aKey);
   // Looks at the next value without reading it: when it is a map written exactly as the saved-text
   // writer writes a map of whole numbers, '{"K1": n1, "K2": n2}' with the keys aKeys (ASCII letters
   // and digits only) in that order, no other white space, each number at most 18 digits after an
@@ -179,7 +175,6 @@ class VxJsonReader {
   VxKeptValueCounter mOwnKept{0};
   VxKeptValueCounter* mKept;
   std::size_t mKeptHere = 0;
-  std::size_t mOuterDepth = 0;
   // One entry per open list or map: '{' or '[', upper case while its first entry is still to come.
   std::string mOpen;
   std::string mKeyScratch;
