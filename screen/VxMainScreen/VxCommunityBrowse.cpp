@@ -181,9 +181,7 @@ void VxCommunityBrowse::ReportFailure(const std::string& aMessage, std::int64_t 
 
 bool VxCommunityBrowse::IsDoubleClick(std::string_view aList) {
   const std::pair<int, int> pointer = mLists ? mLists->PointerPosition() : std::pair<int, int>{-1, -1};
-  const bool twice = std::abs(pointer.first - mLastClick.mPosition.first) < VX_DOUBLE_CLICK_MAX_MOVE &&
-                     std::abs(pointer.second - mLastClick.mPosition.second) < VX_DOUBLE_CLICK_MAX_MOVE &&
-                     mClockMs() - mLastClick.mAtMs < VX_DOUBLE_CLICK_MAX_MS && mLastClick.mItem == aList;
+  const bool twice = mLastClick.IsDoubleClick(mClockMs(), pointer, aList);
   if (!twice) mLastClick.Remember(mClockMs(), pointer, aList);
   return twice;
 }

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "VxConstantsApp.h"
 
 // The pointer button (or wheel turn) of a press that reaches a canvas of the main screen. The
 // canvases' handlers read the position from the window's pointer, not from the event.
@@ -30,6 +33,14 @@ struct VxClickMemory {
     mAtMs = aAtMs;
     mPosition = aPosition;
     mItem = std::string(aItem);
+  }
+  // True when a click at aAtMs on aPosition and aItem makes a double click with the remembered one:
+  // the same item, less than VX_DOUBLE_CLICK_MAX_MOVE pixels away on each axis and less than
+  // VX_DOUBLE_CLICK_MAX_MS later.
+  bool IsDoubleClick(std::int64_t aAtMs, std::pair<int, int> aPosition, std::string_view aItem) const {
+    return std::abs(aPosition.first - mPosition.first) < VX_DOUBLE_CLICK_MAX_MOVE &&
+           std::abs(aPosition.second - mPosition.second) < VX_DOUBLE_CLICK_MAX_MOVE &&
+           aAtMs - mAtMs < VX_DOUBLE_CLICK_MAX_MS && mItem == aItem;
   }
   // The next click starts anew.
   void Forget() {

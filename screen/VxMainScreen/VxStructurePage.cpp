@@ -47,10 +47,8 @@ void VxStructurePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpT
 
 bool VxStructurePage::IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer,
                                     std::string_view aView) const {
-  return std::abs(aPointer.mWindowX - mLastClick.mPosition.first) < VX_DOUBLE_CLICK_PIXELS &&
-         std::abs(aPointer.mWindowY - mLastClick.mPosition.second) < VX_DOUBLE_CLICK_PIXELS &&
-         aButton == VxPointerButton::Left && mClockMs() - mLastClick.mAtMs < VX_DOUBLE_CLICK_MS &&
-         mLastClick.mItem == aView;
+  return aButton == VxPointerButton::Left &&
+         mLastClick.IsDoubleClick(mClockMs(), {aPointer.mWindowX, aPointer.mWindowY}, aView);
 }
 
 void VxStructurePage::RememberClick(const VxPointerAt& aPointer, std::string_view aView) {

@@ -32,10 +32,8 @@ struct VxPassageMenuEntry {
   std::shared_ptr<VxPassage> mPassage;
 };
 
-// The double-click rule of the structure views: a second left click in the same view, less than
-// VX_DOUBLE_CLICK_PIXELS away on each axis and less than VX_DOUBLE_CLICK_MS after the first.
-inline constexpr int VX_DOUBLE_CLICK_PIXELS = 3;
-inline constexpr std::int64_t VX_DOUBLE_CLICK_MS = 1000;
+// The structure views take a second left click in the same view as a double click by the click
+// memory's rule (VxClickMemory::IsDoubleClick).
 // The names the structure views write into the click memory.
 inline constexpr std::string_view VX_CLICK_VIEW_GRID = "StructureView";
 inline constexpr std::string_view VX_CLICK_VIEW_TRACKS = "StructureTracks";
