@@ -189,6 +189,10 @@ void VxSavedWriter::IntMap(std::string_view aKey, std::span<const std::string_vi
   EndMap();
 }
 
+void VxSavedWriter::IntMaps(std::span<const std::string_view> aKeys, const std::int64_t* aValues, std::size_t aCount) {
+  for (std::size_t i = 0; i < aCount; ++i) IntMap({}, aKeys, aValues + i * aKeys.size());
+}
+
 void VxSavedReader::ReadFlatChildren(std::string_view aKey, std::span<const std::string_view>, Maker aMake,
                                      FlatItems& aItems) {
   ReadChildren(aKey, aMake, [&](Loaded&& aItem) {

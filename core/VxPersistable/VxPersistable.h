@@ -271,6 +271,9 @@ class VxSavedWriter {
   // A map of whole numbers, aValues[i] under aKeys[i] (ASCII letters and digits), such as the map of a
   // small object that writes itself: the same as BeginMap, Int for each key and EndMap.
   virtual void IntMap(std::string_view aKey, std::span<const std::string_view> aKeys, const std::int64_t* aValues);
+  // aCount such maps as the next items of the open list, aKeys.size() numbers per map in aValues, one
+  // map after the other: the same as IntMap for each.
+  virtual void IntMaps(std::span<const std::string_view> aKeys, const std::int64_t* aValues, std::size_t aCount);
 
   virtual void BeginMap(std::string_view aKey) = 0;
   virtual void EndMap() = 0;
@@ -319,6 +322,7 @@ class VxSavedTextWriter final : public VxSavedWriter {
   void Text(std::string_view aKey, std::string_view aValue) override;
   void Value(std::string_view aKey, const VxJson& aValue) override;
   void IntMap(std::string_view aKey, std::span<const std::string_view> aKeys, const std::int64_t* aValues) override;
+  void IntMaps(std::span<const std::string_view> aKeys, const std::int64_t* aValues, std::size_t aCount) override;
   void BeginMap(std::string_view aKey) override;
   void EndMap() override;
   void BeginList(std::string_view aKey) override;

@@ -24,26 +24,76 @@ bool IsPlainKey(std::string_view aKey) {
   return true;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+constexpr std::uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 // Writes aValue in decimal at aAt (room for 20 characters) as std::to_chars does and returns the end.
-// Small non-negative numbers (notes, object numbers) are written in place, without a call.
+// Small non-negative numbers (notes, object numbers) are written in place, two digits at a time.
 inline char* PutWhole(char* aAt, std::int64_t aValue) {
   if (aValue < 0 || aValue >= 100000000) return std::to_chars(aAt, aAt + 20, aValue).ptr;
   auto value = static_cast<std::uint32_t>(aValue);
-  const int digits = value < 10         ? 1
-                     : value < 100      ? 2
-                     : value < 1000     ? 3
-                     : value < 10000    ? 4
-                     : value < 100000   ? 5
-                     : value < 1000000  ? 6
-                     : value < 10000000 ? 7
-                                        : 8;
+  // The digit count from the bit length (1233 / 4096 is just above log10 2), one too many below a
+  // power of ten.
+  const std::uint32_t guess = static_cast<std::uint32_t>(32 - __builtin_clz(value | 1)) * 1233 >> 12;
+  const std::uint32_t digits = guess + 1 - ((value | 1) < kPowersOfTen[guess] ? 1 : 0);
   char* p = aAt + digits;
-  do {
-    *--p = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  while (value >= 100) {
+    const std::uint32_t pair = value % 100;
+    value /= 100;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  if (value >= 10) {
+    std::memcpy(p - 2, kDigitPairs + 2 * value, 2);
+  } else {
+    p[-1] = static_cast<char>('0' + value);
+  }
   return aAt + digits;
 }
+
+// The text between the numbers of a map of whole numbers: "{\"KEY\": " before the first number,
+// ", \"KEY\": " before each further one, each kept in a slot of 16 bytes that is stored whole.
+struct IntMapPieces {
+  static constexpr std::size_t kSlot = 16;
+  char mText[VX_FLAT_KEYS_MAX + 1][kSlot] = {};
+  std::uint8_t mLength[VX_FLAT_KEYS_MAX + 1] = {};
+  // The most a map can take: pieces, numbers of at most 20 characters and '}', and the room that the
+  // last whole slot stores past its piece.
+  std::size_t mMost = kSlot + 1;
+
+  // False when a key is too long for a slot or is no plain key.
+  bool Make(std::span<const std::string_view> aKeys) {
+    if (aKeys.empty() || aKeys.size() > VX_FLAT_KEYS_MAX + 1) return false;
+    for (std::size_t i = 0; i < aKeys.size(); ++i) {
+      const std::string_view key = aKeys[i];
+      const std::string_view lead = i == 0 ? std::string_view("{\"") : std::string_view(", \"");
+      const std::size_t length = lead.size() + key.size() + 3;
+      if (length > kSlot || !IsPlainKey(key)) return false;
+      char* text = mText[i];
+      std::memcpy(text, lead.data(), lead.size());
+      std::memcpy(text + lead.size(), key.data(), key.size());
+      std::memcpy(text + lead.size() + key.size(), "\": ", 3);
+      mLength[i] = static_cast<std::uint8_t>(length);
+      mMost += length + 20;
+    }
+    return true;
+  }
+
+  // One map at aAt; returns its end.
+  char* Put(char* aAt, const std::int64_t* aValues, std::size_t aCount) const {
+    char* p = aAt;
+    for (std::size_t i = 0; i < aCount; ++i) {
+      std::memcpy(p, mText[i], kSlot);
+      p = PutWhole(p + mLength[i], aValues[i]);
+    }
+    *p++ = '}';
+    return p;
+  }
+};
 
 }  // namespace
 
@@ -153,6 +203,33 @@ void VxSavedTextWriter::IntMap(std::string_view aKey, std::span<const std::strin
   *p++ = '}';
   Commit(static_cast<std::size_t>(p - start));
   if (mSink && mLength >= mPartBytes) Flush();
+}
+
+void VxSavedTextWriter::IntMaps(std::span<const std::string_view> aKeys, const std::int64_t* aValues,
+                                std::size_t aCount) {
+  IntMapPieces pieces;
+  const bool inList = !mOpen.empty() && (mOpen.back() == 'L' || mOpen.back() == 'l');
+  if (aCount == 0 || !inList || !pieces.Make(aKeys)) {
+    VxSavedWriter::IntMaps(aKeys, aValues, aCount);
+    return;
+  }
+  // Maps in runs of some dozens, with room for a whole run made at once.
+  constexpr std::size_t kRun = 64;
+  const std::size_t keys = aKeys.size();
+  for (std::size_t done = 0; done < aCount;) {
+    const std::size_t run = std::min(kRun, aCount - done);
+    Entry({});
+    char* const start = Room(run * (pieces.mMost + 2));
+    char* p = pieces.Put(start, aValues + done * keys, keys);
+    for (std::size_t m = 1; m < run; ++m) {
+      p[0] = ',';
+      p[1] = ' ';
+      p = pieces.Put(p + 2, aValues + (done + m) * keys, keys);
+    }
+    Commit(static_cast<std::size_t>(p - start));
+    done += run;
+    if (mSink && mLength >= mPartBytes) Flush();
+  }
 }
 
 void VxSavedTextWriter::BeginMap(std::string_view aKey) {

@@ -341,8 +341,6 @@ std::shared_ptr<VxNoteList> VxReadNoteList(VxSavedReader& aIn, std::string_view 
 
 void VxWriteNoteList(VxSavedWriter& aOut, std::string_view aListKey, const VxNoteList& aNotes) {
   aOut.BeginList(aListKey);
-  for (const auto& note : aNotes) {
-    if (note) note->WriteSavedNote(aOut);
-  }
+  VxPitchEvent::WriteSavedNotes(aOut, aNotes);
   aOut.EndList();
 }

@@ -1,5 +1,7 @@
 #include "VxPitchEvent.h"
 
+#include <iterator>
+
 namespace {
 
 std::int64_t ClampMidi(std::int64_t aValue) { return VxClampValue(aValue, 0, VX_MIDI_DATA_MAX); }
@@ -33,9 +35,14 @@ int VxPitchEvent::ReadSavedEntries(VxSavedReader& aIn) {
   return 0;
 }
 
+namespace {
+
+constexpr std::string_view kFirstKeys[] = {"ID", "TY1", "TI1", "LL1", "NN1", "VV1"};
+constexpr std::string_view kReferenceKeys[] = {"SID"};
+
+}  // namespace
+
 void VxPitchEvent::WriteSavedNote(VxSavedWriter& aOut) {
-  static constexpr std::string_view kFirstKeys[] = {"ID", "TY1", "TI1", "LL1", "NN1", "VV1"};
-  static constexpr std::string_view kReferenceKeys[] = {"SID"};
   const auto [number, first] = TakeSaveNumber();
   if (!first) {
     aOut.IntMap({}, kReferenceKeys, &number);
@@ -43,6 +50,37 @@ void VxPitchEvent::WriteSavedNote(VxSavedWriter& aOut) {
   }
   const std::int64_t values[] = {number, mEventKind, mFirstTick, mLength, mPitch, mVelocity};
   aOut.IntMap({}, kFirstKeys, values);
+}
+
+void VxPitchEvent::WriteSavedNotes(VxSavedWriter& aOut, const VxNoteList& aNotes) {
+  // Notes written for the first time wait in runs and are written together; a back-reference writes
+  // the run before it.
+  constexpr std::size_t kRun = 128;
+  std::int64_t waiting[kRun][std::size(kFirstKeys)];
+  std::size_t count = 0;
+  const auto write = [&] {
+    aOut.IntMaps(kFirstKeys, &waiting[0][0], count);
+    count = 0;
+  };
+  for (const auto& entry : aNotes) {
+    if (!entry) continue;
+    VxPitchEvent& note = *entry;
+    const auto [number, first] = note.TakeSaveNumber();
+    if (!first) {
+      write();
+      aOut.IntMap({}, kReferenceKeys, &number);
+      continue;
+    }
+    std::int64_t* values = waiting[count];
+    values[0] = number;
+    values[1] = note.mEventKind;
+    values[2] = note.mFirstTick;
+    values[3] = note.mLength;
+    values[4] = note.mPitch;
+    values[5] = note.mVelocity;
+    if (++count == kRun) write();
+  }
+  write();
 }
 
 bool VxPitchEvent::IsLoadableNote(const std::int64_t* aValues) {

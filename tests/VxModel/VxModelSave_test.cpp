@@ -339,6 +339,49 @@ TEST(ModelLoad, NoteListsReadFromTheTextKeepSharedNotesShared) {
   EXPECT_EQ(kept->at(1)->GetTick(), 100);
 }
 
+TEST(ModelLoad, LongNoteListsGoThroughTheTextAsThroughTheMapForm) {
+  // Numbers of every digit count up to the limits, runs of new notes longer than the writer's and the
+  // reader's batches, back-references and empty entries between them, and a long list.
+  auto song = std::make_shared<TestSong>();
+  auto a = std::make_shared<VxPassage>(2, 0, 1, 1, 0);
+  auto b = std::make_shared<VxPassage>(2, 1, 1, 2, 1);
+  std::vector<std::int64_t> numbers;
+  for (std::int64_t power = 10; power <= VX_NOTE_TICK_LIMIT; power *= 10) {
+    numbers.insert(numbers.end(), {power - 1, power, power + 1});
+  }
+  numbers.insert(numbers.begin(), 0);
+  numbers.push_back(VX_NOTE_TICK_LIMIT);
+  for (int i = 0; i < 300; ++i) {
+    const std::int64_t number = numbers[static_cast<std::size_t>(i) % numbers.size()];
+    a->AddNote(number % 128, number, numbers[numbers.size() - 1 - static_cast<std::size_t>(i) % numbers.size()],
+               (number + i) % 128);
+    if (i == 150) a->GetNotes()->push_back(nullptr);
+    if (i % 70 == 69) a->GetNotes()->push_back(a->GetNotes()->at(5));
+  }
+  for (int i = 0; i < 30000; ++i) b->AddNote(i % 128, 7 * i, 100 + i % 1000, 127 - i % 128);
+  b->GetNotes()->push_back(a->GetNotes()->back());
+  song->mPassages = {a, b};
+
+  const std::string text = SaveText(*song);
+  EXPECT_EQ(SavedTextOf(*song), text);
+  auto loaded = LoadThroughText(text);
+  EXPECT_EQ(SavedTextOf(*loaded), text);
+  const auto loadedA = loaded->mPassages[0]->GetNotes();
+  const auto loadedB = loaded->mPassages[1]->GetNotes();
+  ASSERT_EQ(loadedA->size(), a->GetNotes()->size() - 1);  // the empty entry is not written
+  ASSERT_EQ(loadedB->size(), 30001u);
+  EXPECT_EQ(loadedA->at(70), loadedA->at(5));
+  EXPECT_EQ(loadedB->back(), loadedA->back());
+  // Notes outlive the song and the other notes made with them.
+  const std::vector<std::shared_ptr<VxPitchEvent>> kept = {loadedB->at(0), loadedB->at(29999), loadedA->at(0)};
+  loaded.reset();
+  EXPECT_EQ(kept[0]->GetVelocity(), 127);
+  EXPECT_EQ(kept[1]->GetTick(), 7 * 29999);
+  EXPECT_EQ(kept[1]->GetLength(), 100 + 29999 % 1000);
+  EXPECT_EQ(kept[2]->GetTick(), 0);
+  EXPECT_EQ(kept[2]->GetLength(), VX_NOTE_TICK_LIMIT);
+}
+
 TEST(ModelLoad, NoteMapsReadFromTheTextGiveWhatTheMapFormGives) {
   const std::string text = SaveText(*MakeSharingSong());
   // The last passage's own note, followed in its list by a back-reference.

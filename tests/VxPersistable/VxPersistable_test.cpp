@@ -335,6 +335,57 @@ TEST(PersistableText, TextWriterWritesTheSavedMapsTextInParts) {
   EXPECT_GT(parts, 100u);
 }
 
+TEST(PersistableText, MapsOfWholeNumbersWrittenInARunGiveTheTextOfMapsWrittenOneByOne) {
+  // Numbers of every digit count and both signs' limits; runs longer than the writer's own batch; keys
+  // short enough for the quick form and a key too long for it; first in the list or after an item.
+  const std::int64_t numbers[] = {0,        5,         9,         10, 99,  100,       999,       1000,
+                                  99999999, 100000000, 123456789, -1, -10, 1LL << 40, INT64_MAX, INT64_MIN};
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> keys;
+    bool itemBefore;
+  };
+  const Case cases[] = {
+      {"short keys, first in the list", {"ID", "TY1", "TI1", "LL1", "NN1", "VV1"}, false},
+      {"short keys, after an item", {"ID", "TY1", "TI1", "LL1", "NN1", "VV1"}, true},
+      {"one key", {"SID"}, true},
+      {"a long key", {"ID", "AVeryLongKeyName"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t maps = 150;
+    std::vector<std::int64_t> values;
+    for (std::size_t i = 0; i < maps * c.keys.size(); ++i) values.push_back(numbers[i % std::size(numbers)]);
+    const auto write = [&](bool aInOneRun) {
+      std::string text;
+      VxSavedTextWriter out(text);
+      out.BeginList({});
+      const std::int64_t before = 3;
+      if (c.itemBefore) out.IntMap({}, std::span(c.keys).first(1), &before);
+      if (aInOneRun) {
+        out.IntMaps(c.keys, values.data(), maps);
+      } else {
+        for (std::size_t m = 0; m < maps; ++m) out.IntMap({}, c.keys, values.data() + m * c.keys.size());
+      }
+      out.IntMaps(c.keys, values.data(), 0);
+      out.EndList();
+      out.Flush();
+      return text;
+    };
+    const std::string oneByOne = write(false);
+    EXPECT_EQ(write(true), oneByOne);
+    // Every number reads back as written.
+    const VxJson list = ParseJsonText(oneByOne);
+    ASSERT_EQ(list.size(), maps + (c.itemBefore ? 1 : 0));
+    for (std::size_t m = 0; m < maps; ++m) {
+      const VxJson& map = list[m + (c.itemBefore ? 1 : 0)];
+      for (std::size_t k = 0; k < c.keys.size(); ++k) {
+        EXPECT_EQ(map[std::string(c.keys[k])].get<std::int64_t>(), values[m * c.keys.size() + k]) << m << " " << k;
+      }
+    }
+  }
+}
+
 TEST(PersistableText, TextReaderGivesWhatTheMapFormGives) {
   const auto song = LoadText(kDiamondText, 7);
   EXPECT_EQ(song->mJunction, 7);
