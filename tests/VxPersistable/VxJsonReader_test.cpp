@@ -425,3 +425,61 @@ TEST(JsonReader, CopiesAValueAsItStands) {
   std::string copy;
   EXPECT_THROW(deep.CopyValueText(copy), VxLoadError);
 }
+
+namespace {
+
+// What PeekFlatIntMap makes of the first item of aList under the keys "ID", "TY1", "NN1": the numbers,
+// or nothing when it leaves the item to the ordinary reads.
+std::optional<std::vector<std::int64_t>> PeekFirstItem(VxJsonReader& aReader, VxFlatIntMapShape& aShape) {
+  aReader.EnterList();
+  EXPECT_TRUE(aReader.NextItem());
+  std::int64_t values[3] = {};
+  const std::size_t length = aReader.PeekFlatIntMap(aShape, values);
+  if (length == 0) return std::nullopt;
+  return std::vector<std::int64_t>(values, values + 3);
+}
+
+}  // namespace
+
+TEST(JsonReader, PeeksMapsOfWholeNumbersWrittenPlainly) {
+  constexpr std::string_view kKeys[] = {"ID", "TY1", "NN1"};
+  VxFlatIntMapShape shape(kKeys);
+  // A tail that keeps every item away from the end of the text.
+  const std::string tail = ", " + std::string(300, '0') + "]";
+  struct Case {
+    const char* name;
+    std::string item;
+    std::optional<std::vector<std::int64_t>> values;
+  };
+  using Values = std::vector<std::int64_t>;
+  const std::vector<Case> cases = {
+      {"plain", R"({"ID": 123, "TY1": 1, "NN1": 67})", Values{123, 1, 67}},
+      {"zeros and negatives", R"({"ID": 0, "TY1": -0, "NN1": -45})", Values{0, 0, -45}},
+      {"7, 8 and 9 digits", R"({"ID": 1234567, "TY1": 12345678, "NN1": -987654321})",
+       Values{1234567, 12345678, -987654321}},
+      {"18 digits", R"({"ID": 999999999999999999, "TY1": -100000000000000000, "NN1": 5})",
+       Values{999999999999999999, -100000000000000000, 5}},
+      {"19 digits", R"({"ID": 1000000000000000000, "TY1": 1, "NN1": 5})", std::nullopt},
+      {"a leading zero", R"({"ID": 01, "TY1": 1, "NN1": 5})", std::nullopt},
+      {"a leading zero of 8 digits", R"({"ID": 01234567, "TY1": 1, "NN1": 5})", std::nullopt},
+      {"a lone '-'", R"({"ID": -, "TY1": 1, "NN1": 5})", std::nullopt},
+      {"a fraction", R"({"ID": 1, "TY1": 1.5, "NN1": 5})", std::nullopt},
+      {"an exponent", R"({"ID": 1, "TY1": 1, "NN1": 5e2})", std::nullopt},
+      {"a text", R"({"ID": 1, "TY1": "1", "NN1": 5})", std::nullopt},
+      {"no space after ':'", R"({"ID":1, "TY1": 1, "NN1": 5})", std::nullopt},
+      {"a space before '}'", R"({"ID": 1, "TY1": 1, "NN1": 5 })", std::nullopt},
+      {"a space after '{'", R"({ "ID": 1, "TY1": 1, "NN1": 5})", std::nullopt},
+      {"a newline between entries", "{\"ID\": 1,\n\"TY1\": 1, \"NN1\": 5}", std::nullopt},
+      {"keys out of order", R"({"ID": 1, "NN1": 5, "TY1": 1})", std::nullopt},
+      {"a key missing", R"({"ID": 1, "NN1": 5})", std::nullopt},
+      {"a key more", R"({"ID": 1, "TY1": 1, "NN1": 5, "VV1": 100})", std::nullopt},
+      {"a key of other case", R"({"ID": 1, "TY1": 1, "nN1": 5})", std::nullopt},
+      {"an escaped key", R"({"ID": 1, "TY\u0031": 1, "NN1": 5})", std::nullopt},
+      {"a list", R"([1, 1, 5])", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "[" + c.item + tail;
+    VxJsonReader reader(std::string_view(text), VxJsonLimits{});
+    EXPECT_EQ(PeekFirstItem(reader, shape), c.values) << c.name;
+  }
+}
