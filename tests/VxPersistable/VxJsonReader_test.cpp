@@ -548,6 +548,8 @@ TEST(JsonReader, ReadsListsOfPlainMapsInAnyPartsAsTheOrdinaryReadsDo) {
        "[{\"ID\": 1, \"TY1\": 2, \"NN1\": 3},{\"ID\": 2, \"TY1\": 2, \"NN1\": 3} ,"
        "\n{\"ID\": 3, \"TY1\": 2, \"NN1\": 3}  , {\"ID\": 4, \"TY1\": 2, \"NN1\": 3} ]",
        "pppp"},
+      {"long numbers last",
+       R"([{"ID": 1, "TY1": 2, "NN1": 3}, {"ID": 123456789012345678, "TY1": -1234567890123, "NN1": 3}])", "pp"},
       {"one item", R"([{"ID": 1, "TY1": 2, "NN1": 3}])", "p"},
       {"no items", "[]", ""},
   };
