@@ -722,6 +722,17 @@ std::uint64_t EightDigits(std::uint64_t aDigits) {
   return aDigits;
 }
 
+#if defined(__SSE2__)
+// EightDigits of each half.
+__m128i TwoTimesEightDigits(__m128i aDigits) {
+  // Pairs of digits in 16 bits, fours in 32 bits, eights in 64 bits.
+  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(aDigits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                      _mm_srli_epi16(aDigits, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
+  return _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi64x(10000)), _mm_srli_epi64(fours, 32));
+}
+#endif
+
 }  // namespace
 
 VxFlatIntMapShape::VxFlatIntMapShape(std::span<const std::string_view> aKeys) : mKeys(aKeys.size()) {
@@ -784,10 +795,25 @@ std::size_t VxJsonReader::PeekFlatIntMap(VxFlatIntMapShape& aShape, std::int64_t
       const std::uint64_t word = LoadWord(start + at) - LoadWord(last.mBytes + at);
       differs |= (word | (word + LoadWord(last.mAdd + at))) & LoadWord(last.mCheck + at);
     }
-    for (std::size_t i = 0; i < aShape.mKeys; ++i) {
-      const VxFlatIntMapShape::Place& place = last.mPlaces[i];
-      const std::uint64_t word = LoadWord(start + place.mDigitsAt) ^ (0x30 * kEachByte);
-      aValues[i] = static_cast<std::int64_t>((EightDigits(word << place.mShift) ^ place.mSign) - place.mSign);
+    // Each number from the word that ends where its digits end, the bytes before them 0.
+    const VxFlatIntMapShape::Places& places = last.mPlaces;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two at a time.
+    for (; i + 2 <= aShape.mKeys; i += 2) {
+      const __m128i words = _mm_set_epi64x(static_cast<long long>(LoadWord(start + places.mEnds[i + 1] - 8)),
+                                           static_cast<long long>(LoadWord(start + places.mEnds[i] - 8)));
+      const __m128i digits = _mm_and_si128(_mm_xor_si128(words, _mm_set1_epi8('0')),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(places.mDigitBytes + i)));
+      const __m128i signs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places.mSigns + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(aValues + i),
+                       _mm_sub_epi64(_mm_xor_si128(TwoTimesEightDigits(digits), signs), signs));
+    }
+#endif
+    for (; i < aShape.mKeys; ++i) {
+      const std::uint64_t digits =
+          EightDigits((LoadWord(start + places.mEnds[i] - 8) ^ (0x30 * kEachByte)) & places.mDigitBytes[i]);
+      aValues[i] = static_cast<std::int64_t>((digits ^ places.mSigns[i]) - places.mSigns[i]);
     }
     if (differs == 0) return last.mLength;
   }
@@ -795,7 +821,7 @@ std::size_t VxJsonReader::PeekFlatIntMap(VxFlatIntMapShape& aShape, std::int64_t
 }
 
 std::size_t VxJsonReader::MatchFlatIntMap(const char* aStart, VxFlatIntMapShape& aShape, std::int64_t* aValues) {
-  VxFlatIntMapShape::Place places[VxFlatIntMapShape::kMostKeys];
+  VxFlatIntMapShape::Places places;
   bool laidOut = true;
   const char* p = aStart;
   // Bits of the pieces that differ from the text: gathered over the whole map and looked at once.
@@ -821,8 +847,12 @@ std::size_t VxJsonReader::MatchFlatIntMap(const char* aStart, VxFlatIntMapShape&
       // refuses.
       if (count == 0 || (count > 1 && (word & 0xFF) == 0)) return 0;
       digits = EightDigits(word << (64 - 8 * count));
-      places[i] = {static_cast<std::uint32_t>(p - aStart), static_cast<std::uint32_t>(64 - 8 * count),
-                   negative ? ~std::uint64_t{0} : 0};
+      const auto end = static_cast<std::size_t>(p - aStart) + count;
+      places.mEnds[i] = static_cast<std::uint32_t>(end);
+      places.mDigitBytes[i] = ~std::uint64_t{0} << (64 - 8 * count);
+      places.mSigns[i] = negative ? ~std::uint64_t{0} : 0;
+      // The word that ends with the number must lie in the map.
+      if (end < 8) laidOut = false;
     } else {
       if ((word & 0xFF) == 0) return 0;
       digits = EightDigits(word);
@@ -847,7 +877,7 @@ std::size_t VxJsonReader::MatchFlatIntMap(const char* aStart, VxFlatIntMapShape&
 }
 
 void VxJsonReader::LearnFlatIntMap(const char* aStart, std::size_t aLength, VxFlatIntMapShape& aShape,
-                                   const VxFlatIntMapShape::Place* aPlaces) {
+                                   const VxFlatIntMapShape::Places& aPlaces) {
   VxFlatIntMapShape::Layout& layout = aShape.mLast;
   layout.mWords = (aLength + 7) / 8;
   const std::size_t bytes = 8 * layout.mWords;
@@ -858,17 +888,16 @@ void VxJsonReader::LearnFlatIntMap(const char* aStart, std::size_t aLength, VxFl
   std::memset(layout.mCheck, 0xFF, aLength);
   std::memset(layout.mCheck + aLength, 0, bytes - aLength);
   for (std::size_t i = 0; i < aShape.mKeys; ++i) {
-    const VxFlatIntMapShape::Place& place = aPlaces[i];
-    const std::size_t count = 8 - place.mShift / 8;
+    const auto count = static_cast<std::size_t>(std::popcount(aPlaces.mDigitBytes[i])) / 8;
     for (std::size_t digit = 0; digit < count; ++digit) {
-      const std::size_t at = place.mDigitsAt + digit;
+      const std::size_t at = aPlaces.mEnds[i] - count + digit;
       const bool leading = digit == 0 && count > 1;
       layout.mBytes[at] = leading ? '1' : '0';
       layout.mAdd[at] = leading ? 0x07 : 0x06;
       layout.mCheck[at] = 0xF0;
     }
-    layout.mPlaces[i] = place;
   }
+  layout.mPlaces = aPlaces;
   layout.mLength = aLength;
 }
 

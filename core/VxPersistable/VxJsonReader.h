@@ -85,12 +85,13 @@ class VxFlatIntMapShape {
   };
   // The longest map whose layout is remembered, in 8-byte words.
   static constexpr std::size_t kLaidOutWords = 16;
-  // A number of the last map matched, of 1 to 7 digits: where its digits start (from the map's '{'),
-  // the shift that puts its digits at the top of a word, and its sign (0, or all bits for a '-').
-  struct Place {
-    std::uint32_t mDigitsAt = 0;
-    std::uint32_t mShift = 0;
-    std::uint64_t mSign = 0;
+  // The numbers of the last map matched, each of 1 to 7 digits and ending 8 bytes or more into the
+  // map: where its digits end (from the map's '{'), which bytes of the word that ends there are its
+  // digits, and its sign (0, or all bits for a '-').
+  struct Places {
+    std::uint64_t mDigitBytes[kMostKeys] = {};
+    std::uint64_t mSigns[kMostKeys] = {};
+    std::uint32_t mEnds[kMostKeys] = {};
   };
   // The last map matched, byte by byte and read a word at a time: its bytes outside the digits, and for
   // each digit '0' ('1' for the first of several, so that a leading zero is refused) that the digit
@@ -101,7 +102,7 @@ class VxFlatIntMapShape {
     std::uint8_t mBytes[8 * kLaidOutWords] = {};
     std::uint8_t mAdd[8 * kLaidOutWords] = {};
     std::uint8_t mCheck[8 * kLaidOutWords] = {};
-    Place mPlaces[kMostKeys];
+    Places mPlaces;
     std::size_t mWords = 0;
     std::size_t mLength = 0;  // 0 for none
   };
@@ -217,7 +218,7 @@ class VxJsonReader {
   // Notes in aShape the layout of the map of aLength bytes at aStart just matched, its numbers at
   // aPlaces.
   static void LearnFlatIntMap(const char* aStart, std::size_t aLength, VxFlatIntMapShape& aShape,
-                              const VxFlatIntMapShape::Place* aPlaces);
+                              const VxFlatIntMapShape::Places& aPlaces);
   bool NextKeySlowly(std::string_view& aKey);
   bool Refill(std::size_t aNeed);
   void Ensure(std::size_t aNeed) {
