@@ -703,6 +703,12 @@ std::uint64_t LoadWord(const void* aAt) {
   return word;
 }
 
+// Writes aWord as LoadWord reads it.
+void StoreWord(void* aAt, std::uint64_t aWord) {
+  if constexpr (std::endian::native == std::endian::big) aWord = __builtin_bswap64(aWord);
+  std::memcpy(aAt, &aWord, sizeof aWord);
+}
+
 // The first 8 bytes of aText as LoadWord reads them (a shorter text: the rest zero).
 std::uint64_t WordOf(std::string_view aText) {
   std::uint64_t word = 0;
@@ -887,15 +893,19 @@ void VxJsonReader::LearnFlatIntMap(const char* aStart, std::size_t aLength, VxFl
   std::memset(layout.mAdd, 0, bytes);
   std::memset(layout.mCheck, 0xFF, aLength);
   std::memset(layout.mCheck + aLength, 0, bytes - aLength);
+  // The word that ends with each number, its digits put in: '0' each, '1' the first of several.
+  const auto putDigits = [](std::uint8_t* aBytes, std::size_t aEnd, std::uint64_t aDigitBytes, std::uint64_t aDigit,
+                            std::uint64_t aFirst) {
+    const std::uint64_t word = LoadWord(aBytes + aEnd - 8);
+    StoreWord(aBytes + aEnd - 8, (word & ~aDigitBytes) | (aDigit & aDigitBytes) | aFirst);
+  };
   for (std::size_t i = 0; i < aShape.mKeys; ++i) {
-    const auto count = static_cast<std::size_t>(std::popcount(aPlaces.mDigitBytes[i])) / 8;
-    for (std::size_t digit = 0; digit < count; ++digit) {
-      const std::size_t at = aPlaces.mEnds[i] - count + digit;
-      const bool leading = digit == 0 && count > 1;
-      layout.mBytes[at] = leading ? '1' : '0';
-      layout.mAdd[at] = leading ? 0x07 : 0x06;
-      layout.mCheck[at] = 0xF0;
-    }
+    const std::uint64_t digitBytes = aPlaces.mDigitBytes[i];
+    // The lowest byte of the number, when it is not its only one.
+    const std::uint64_t first = (digitBytes & (digitBytes << 8)) != 0 ? digitBytes & ~(digitBytes << 8) & kEachByte : 0;
+    putDigits(layout.mBytes, aPlaces.mEnds[i], digitBytes, '0' * kEachByte, first);
+    putDigits(layout.mAdd, aPlaces.mEnds[i], digitBytes, 0x06 * kEachByte, first);
+    putDigits(layout.mCheck, aPlaces.mEnds[i], digitBytes, 0xF0 * kEachByte, 0);
   }
   layout.mPlaces = aPlaces;
   layout.mLength = aLength;
