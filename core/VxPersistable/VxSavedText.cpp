@@ -270,7 +270,6 @@ std::int64_t TakeInt(VxJsonReader& aJson, std::string_view aKey) {
 VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSavedReader::Maker aMake, bool aRoot,
                                int* aStatus);
 
-// The reader of one map of the saved text.
 static_assert(VX_FLAT_KEYS_MAX + 1 <= VxFlatIntMapShape::kMostKeys);
 
 // The shape of the items of a list of flat items. The thread's last shape is kept for its next list
@@ -316,6 +315,7 @@ class FlatShapeLease {
   VxFlatIntMapShape* mShape = nullptr;
 };
 
+// The reader of one map of the saved text.
 class TextMapReader final : public VxSavedReader {
  public:
   TextMapReader(VxJsonReader& aJson, const TextLoad& aLoad)
