@@ -827,7 +827,7 @@ std::size_t VxJsonReader::PeekFlatIntMap(VxFlatIntMapShape& aShape, std::int64_t
 }
 
 std::size_t VxJsonReader::MatchFlatIntMap(const char* aStart, VxFlatIntMapShape& aShape, std::int64_t* aValues) {
-  VxFlatIntMapShape::Places places;
+  VxFlatIntMapShape::Places places;  // filled for every number when laidOut stays true
   bool laidOut = true;
   const char* p = aStart;
   // Bits of the pieces that differ from the text: gathered over the whole map and looked at once.
@@ -907,7 +907,10 @@ void VxJsonReader::LearnFlatIntMap(const char* aStart, std::size_t aLength, VxFl
     putDigits(layout.mAdd, aPlaces.mEnds[i], digitBytes, 0x06 * kEachByte, first);
     putDigits(layout.mCheck, aPlaces.mEnds[i], digitBytes, 0xF0 * kEachByte, 0);
   }
-  layout.mPlaces = aPlaces;
+  const std::size_t keys = aShape.mKeys;
+  std::copy_n(aPlaces.mDigitBytes, keys, layout.mPlaces.mDigitBytes);
+  std::copy_n(aPlaces.mSigns, keys, layout.mPlaces.mSigns);
+  std::copy_n(aPlaces.mEnds, keys, layout.mPlaces.mEnds);
   layout.mLength = aLength;
 }
 

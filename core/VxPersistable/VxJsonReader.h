@@ -89,9 +89,9 @@ class VxFlatIntMapShape {
   // map: where its digits end (from the map's '{'), which bytes of the word that ends there are its
   // digits, and its sign (0, or all bits for a '-').
   struct Places {
-    std::uint64_t mDigitBytes[kMostKeys] = {};
-    std::uint64_t mSigns[kMostKeys] = {};
-    std::uint32_t mEnds[kMostKeys] = {};
+    std::uint64_t mDigitBytes[kMostKeys];
+    std::uint64_t mSigns[kMostKeys];
+    std::uint32_t mEnds[kMostKeys];
   };
   // The last map matched, byte by byte and read a word at a time: its bytes outside the digits, and for
   // each digit '0' ('1' for the first of several, so that a leading zero is refused) that the digit
@@ -102,7 +102,7 @@ class VxFlatIntMapShape {
     std::uint8_t mBytes[8 * kLaidOutWords] = {};
     std::uint8_t mAdd[8 * kLaidOutWords] = {};
     std::uint8_t mCheck[8 * kLaidOutWords] = {};
-    Places mPlaces;
+    Places mPlaces{};
     std::size_t mWords = 0;
     std::size_t mLength = 0;  // 0 for none
   };
