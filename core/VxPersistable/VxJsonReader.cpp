@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -692,47 +693,225 @@ void VxJsonReader::SkipValue() {
   }
 }
 
-std::size_t VxJsonReader::PeekFlatIntMap(std::span<const std::string_view> aKeys, std::int64_t* aValues) {
-  if (!mStarted || Depth() + 1 > mLimits.mMaxDepth) return 0;
-  // '{' and '}', and per entry ", ", the quoted key with ": " (key + 6), a '-' and at most 19 digits
-  // (the 19th, a digit too many, is refused).
-  std::size_t longest = 2;
-  for (const std::string_view key : aKeys) longest += key.size() + 6 + 20;
-  Ensure(longest);
-  // With the longest such map in the window, nothing below reads past its end; a map at the very end
-  // of a text is left to the ordinary reads.
+namespace {
+
+// Eight bytes from aAt, the first in the lowest byte.
+std::uint64_t LoadWord(const void* aAt) {
+  std::uint64_t word;
+  std::memcpy(&word, aAt, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Writes aWord as LoadWord reads it.
+void StoreWord(void* aAt, std::uint64_t aWord) {
+  if constexpr (std::endian::native == std::endian::big) aWord = __builtin_bswap64(aWord);
+  std::memcpy(aAt, &aWord, sizeof aWord);
+}
+
+// The first 8 bytes of aText as LoadWord reads them (a shorter text: the rest zero).
+std::uint64_t WordOf(std::string_view aText) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < aText.size() && i < 8; ++i)
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(aText[i])) << (8 * i);
+  return word;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+
+// The value of eight digits, the most significant in the lowest byte, each byte 0 to 9.
+std::uint64_t EightDigits(std::uint64_t aDigits) {
+  aDigits = (aDigits * 10) + (aDigits >> 8);
+  aDigits = (((aDigits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+             (((aDigits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+            32;
+  return aDigits;
+}
+
+#if defined(__SSE2__)
+// EightDigits of each half.
+__m128i TwoTimesEightDigits(__m128i aDigits) {
+  // Pairs of digits in 16 bits, fours in 32 bits, eights in 64 bits.
+  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(aDigits, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                      _mm_srli_epi16(aDigits, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
+  return _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi64x(10000)), _mm_srli_epi64(fours, 32));
+}
+#endif
+
+}  // namespace
+
+VxFlatIntMapShape::VxFlatIntMapShape(std::span<const std::string_view> aKeys) : mKeys(aKeys.size()) {
+  if (aKeys.empty() || aKeys.size() > kMostKeys) return;
+  std::size_t longestMap = 0;
+  std::string piece = "{\"";
+  for (std::size_t i = 0; i <= aKeys.size(); ++i) {
+    if (i < aKeys.size()) {
+      const std::string_view key = aKeys[i];
+      if (key.size() > kLongestKey) return;
+      for (const char c : key) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c))) return;
+      }
+      mLongestKey = std::max(mLongestKey, key.size());
+      if (i > 0) piece = ", \"";
+      piece.append(key);
+      piece += "\": ";
+    } else {
+      piece = "}";
+    }
+    Piece& out = mPieces[i];
+    out.mLength = piece.size();
+    out.mHead = WordOf(piece);
+    out.mHeadMask = piece.size() >= 8 ? ~0ull : (1ull << (8 * piece.size())) - 1;
+    if (piece.size() > 8) {
+      out.mTailAt = piece.size() - 8;
+      out.mTail = WordOf(std::string_view(piece).substr(out.mTailAt));
+      out.mTailMask = ~0ull;
+    } else {
+      // The head again: a word that always agrees.
+      out.mTail = out.mHead;
+      out.mTailMask = out.mHeadMask;
+    }
+    // A number takes a '-' and 18 digits at most; a 19th digit stands where the next piece is expected.
+    longestMap += piece.size() + (i < aKeys.size() ? 19 : 0);
+  }
+  // The last word read starts at the closing '}'.
+  mWindowNeed = longestMap + 8;
+  mMatchable = true;
+}
+
+std::size_t VxJsonReader::PeekFlatIntMap(VxFlatIntMapShape& aShape, std::int64_t* aValues) {
+  if (!aShape.mMatchable || !mStarted || Depth() + 1 > mLimits.mMaxDepth ||
+      aShape.mLongestKey > mLimits.mMaxTextLength) {
+    return 0;
+  }
+  Ensure(aShape.mWindowNeed);
+  // With the longest such map and the word after it in the window, nothing below reads past its end;
+  // a map at the very end of a text is left to the ordinary reads.
   const char* const start = mP;
-  if (static_cast<std::size_t>(mEnd - start) < longest || *start != '{') return 0;
-  const char* p = start + 1;
-  for (std::size_t i = 0; i < aKeys.size(); ++i) {
-    const std::string_view key = aKeys[i];
-    if (key.size() > mLimits.mMaxTextLength) return 0;
-    if (i > 0) {
-      if (p[0] != ',' || p[1] != ' ') return 0;
-      p += 2;
+  if (static_cast<std::size_t>(mEnd - start) < aShape.mWindowNeed) return 0;
+  const VxFlatIntMapShape::Layout& last = aShape.mLast;
+  if (last.mLength > 0) {
+    // Every byte where it stood in the last map, and digits where digits stood: the words of the whole
+    // map are read at places known beforehand and checked side by side. A byte is taken away from what
+    // it must be (a borrow out of a byte that differs only troubles the bytes after it).
+    std::uint64_t differs = 0;
+    for (std::size_t i = 0; i < last.mWords; ++i) {
+      const std::size_t at = 8 * i;
+      const std::uint64_t word = LoadWord(start + at) - LoadWord(last.mBytes + at);
+      differs |= (word | (word + LoadWord(last.mAdd + at))) & LoadWord(last.mCheck + at);
     }
-    if (*p++ != '"') return 0;
-    // Keys are a few bytes long: compared in place, without a call.
-    for (const char c : key) {
-      if (*p++ != c) return 0;
+    // Each number from the word that ends where its digits end, the bytes before them 0.
+    const VxFlatIntMapShape::Places& places = last.mPlaces;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two at a time.
+    for (; i + 2 <= aShape.mKeys; i += 2) {
+      const __m128i words = _mm_set_epi64x(static_cast<long long>(LoadWord(start + places.mEnds[i + 1] - 8)),
+                                           static_cast<long long>(LoadWord(start + places.mEnds[i] - 8)));
+      const __m128i digits = _mm_and_si128(_mm_xor_si128(words, _mm_set1_epi8('0')),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(places.mDigitBytes + i)));
+      const __m128i signs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places.mSigns + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(aValues + i),
+                       _mm_sub_epi64(_mm_xor_si128(TwoTimesEightDigits(digits), signs), signs));
     }
-    if (p[0] != '"' || p[1] != ':' || p[2] != ' ') return 0;
-    p += 3;
+#endif
+    for (; i < aShape.mKeys; ++i) {
+      const std::uint64_t digits =
+          EightDigits((LoadWord(start + places.mEnds[i] - 8) ^ (0x30 * kEachByte)) & places.mDigitBytes[i]);
+      aValues[i] = static_cast<std::int64_t>((digits ^ places.mSigns[i]) - places.mSigns[i]);
+    }
+    if (differs == 0) return last.mLength;
+  }
+  return MatchFlatIntMap(start, aShape, aValues);
+}
+
+std::size_t VxJsonReader::MatchFlatIntMap(const char* aStart, VxFlatIntMapShape& aShape, std::int64_t* aValues) {
+  VxFlatIntMapShape::Places places;  // filled for every number when laidOut stays true
+  bool laidOut = true;
+  const char* p = aStart;
+  // Bits of the pieces that differ from the text: gathered over the whole map and looked at once.
+  std::uint64_t differs = 0;
+  const auto comparePiece = [&](std::size_t aIndex) {
+    const VxFlatIntMapShape::Piece& piece = aShape.mPieces[aIndex];
+    differs |= (LoadWord(p) ^ piece.mHead) & piece.mHeadMask;
+    differs |= (LoadWord(p + piece.mTailAt) ^ piece.mTail) & piece.mTailMask;
+    p += piece.mLength;
+  };
+  for (std::size_t i = 0; i < aShape.mKeys; ++i) {
+    comparePiece(i);
     const bool negative = *p == '-';
-    if (negative) ++p;
-    const char* const first = p;
-    std::uint64_t digits = 0;
-    while (IsDigit(*p) && p - first < 19) {
-      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-      ++p;
+    p += negative;
+    const std::uint64_t word = LoadWord(p) ^ (0x30 * kEachByte);
+    // The count of digits by a loop whose branches the processor predicts, so that the place of what
+    // follows is known before the digits are; their value from the word, eight at once.
+    std::size_t count = 0;
+    while (count < 8 && IsDigit(p[count])) ++count;
+    std::uint64_t digits;
+    if (count < 8) {
+      // A leading zero is JSON only alone; a fraction or an exponent ends in a character the next piece
+      // refuses.
+      if (count == 0 || (count > 1 && (word & 0xFF) == 0)) return 0;
+      digits = EightDigits(word << (64 - 8 * count));
+      const auto end = static_cast<std::size_t>(p - aStart) + count;
+      places.mEnds[i] = static_cast<std::uint32_t>(end);
+      places.mDigitBytes[i] = ~std::uint64_t{0} << (64 - 8 * count);
+      places.mSigns[i] = negative ? ~std::uint64_t{0} : 0;
+      // The word that ends with the number must lie in the map.
+      if (end < 8) laidOut = false;
+    } else {
+      if ((word & 0xFF) == 0) return 0;
+      digits = EightDigits(word);
+      while (count < 18 && IsDigit(p[count])) {
+        digits = digits * 10 + static_cast<std::uint64_t>(p[count] - '0');
+        ++count;
+      }
+      laidOut = false;
     }
-    const std::ptrdiff_t count = p - first;
-    // A leading zero is JSON only alone; a fraction or an exponent ends in a character refused below.
-    if (count == 0 || count > 18 || (count > 1 && *first == '0')) return 0;
+    p += count;
     aValues[i] = negative ? -static_cast<std::int64_t>(digits) : static_cast<std::int64_t>(digits);
   }
-  if (*p != '}') return 0;
-  return static_cast<std::size_t>(p + 1 - start);
+  comparePiece(aShape.mKeys);
+  if (differs != 0) return 0;
+  const auto length = static_cast<std::size_t>(p - aStart);
+  if (laidOut && length <= 8 * VxFlatIntMapShape::kLaidOutWords) {
+    LearnFlatIntMap(aStart, length, aShape, places);
+  } else {
+    aShape.mLast.mLength = 0;
+  }
+  return length;
+}
+
+void VxJsonReader::LearnFlatIntMap(const char* aStart, std::size_t aLength, VxFlatIntMapShape& aShape,
+                                   const VxFlatIntMapShape::Places& aPlaces) {
+  VxFlatIntMapShape::Layout& layout = aShape.mLast;
+  layout.mWords = (aLength + 7) / 8;
+  const std::size_t bytes = 8 * layout.mWords;
+  // The text as it stands (the window holds the word after the map), every byte of the map compared,
+  // none after it; then the digits.
+  std::memcpy(layout.mBytes, aStart, bytes);
+  std::memset(layout.mAdd, 0, bytes);
+  std::memset(layout.mCheck, 0xFF, aLength);
+  std::memset(layout.mCheck + aLength, 0, bytes - aLength);
+  // The word that ends with each number, its digits put in: '0' each, '1' the first of several.
+  const auto putDigits = [](std::uint8_t* aBytes, std::size_t aEnd, std::uint64_t aDigitBytes, std::uint64_t aDigit,
+                            std::uint64_t aFirst) {
+    const std::uint64_t word = LoadWord(aBytes + aEnd - 8);
+    StoreWord(aBytes + aEnd - 8, (word & ~aDigitBytes) | (aDigit & aDigitBytes) | aFirst);
+  };
+  for (std::size_t i = 0; i < aShape.mKeys; ++i) {
+    const std::uint64_t digitBytes = aPlaces.mDigitBytes[i];
+    // The lowest byte of the number, when it is not its only one.
+    const std::uint64_t first = (digitBytes & (digitBytes << 8)) != 0 ? digitBytes & ~(digitBytes << 8) & kEachByte : 0;
+    putDigits(layout.mBytes, aPlaces.mEnds[i], digitBytes, '0' * kEachByte, first);
+    putDigits(layout.mAdd, aPlaces.mEnds[i], digitBytes, 0x06 * kEachByte, first);
+    putDigits(layout.mCheck, aPlaces.mEnds[i], digitBytes, 0xF0 * kEachByte, 0);
+  }
+  const std::size_t keys = aShape.mKeys;
+  std::copy_n(aPlaces.mDigitBytes, keys, layout.mPlaces.mDigitBytes);
+  std::copy_n(aPlaces.mSigns, keys, layout.mPlaces.mSigns);
+  std::copy_n(aPlaces.mEnds, keys, layout.mPlaces.mEnds);
+  layout.mLength = aLength;
 }
 
 void VxJsonReader::CopyValueText(std::string& aOut) {

@@ -57,6 +57,65 @@ class VxTextSource {
 // threads).
 using VxKeptValueCounter = std::atomic<std::size_t>;
 
+// The text of a map of whole numbers as the saved-text writer writes it ('{"K1": n1, "K2": n2}'),
+// made once for the keys of many such maps (VxJsonReader::PeekFlatIntMap): the literal pieces that
+// stand between the numbers, each compared with two 8-byte words. It also remembers where the numbers
+// of the last map it matched stood: maps of a list mostly have numbers of the same lengths, and a map
+// whose numbers stand where they stood in the one before is checked without looking for where each
+// number ends.
+class VxFlatIntMapShape {
+ public:
+  // The most keys, and the longest key, that a shape matches; a shape made for more keys or a longer
+  // key (or a key that is not ASCII letters and digits) matches no map.
+  static constexpr std::size_t kMostKeys = 16;
+  static constexpr std::size_t kLongestKey = 10;
+
+  explicit VxFlatIntMapShape(std::span<const std::string_view> aKeys);
+
+ private:
+  friend class VxJsonReader;
+  // A piece of at most 16 bytes: its first 8 bytes (fewer masked off) and its last 8 bytes.
+  struct Piece {
+    std::uint64_t mHead = 0;
+    std::uint64_t mHeadMask = 0;
+    std::uint64_t mTail = 0;
+    std::uint64_t mTailMask = 0;
+    std::size_t mTailAt = 0;
+    std::size_t mLength = 0;
+  };
+  // The longest map whose layout is remembered, in 8-byte words.
+  static constexpr std::size_t kLaidOutWords = 16;
+  // The numbers of the last map matched, each of 1 to 7 digits and ending 8 bytes or more into the
+  // map: where its digits end (from the map's '{'), which bytes of the word that ends there are its
+  // digits, and its sign (0, or all bits for a '-').
+  struct Places {
+    std::uint64_t mDigitBytes[kMostKeys];
+    std::uint64_t mSigns[kMostKeys];
+    std::uint32_t mEnds[kMostKeys];
+  };
+  // The last map matched, byte by byte and read a word at a time: its bytes outside the digits, and for
+  // each digit '0' ('1' for the first of several, so that a leading zero is refused) that the digit
+  // must not be less than, with the most it may exceed it by: mAdd makes more carry into the high half
+  // of the byte. mCheck marks the bits that must come out 0: all of a byte outside the digits, the
+  // high half of a digit.
+  struct Layout {
+    std::uint8_t mBytes[8 * kLaidOutWords] = {};
+    std::uint8_t mAdd[8 * kLaidOutWords] = {};
+    std::uint8_t mCheck[8 * kLaidOutWords] = {};
+    Places mPlaces{};
+    std::size_t mWords = 0;
+    std::size_t mLength = 0;  // 0 for none
+  };
+  // Before each number ('{"K1": ', ', "K2": ', ...), then the closing '}'.
+  Piece mPieces[kMostKeys + 1];
+  std::size_t mKeys = 0;
+  std::size_t mLongestKey = 0;
+  bool mMatchable = false;
+  // Bytes the window holds before a look: the longest such map and room for the last 8-byte word.
+  std::size_t mWindowNeed = 0;
+  Layout mLast;
+};
+
 class VxJsonReader {
  public:
   enum class Kind { Map, List, Text, Number, Bool, Null };
@@ -111,14 +170,31 @@ class VxJsonReader {
   // Reads the next value and drops it (still checked in full).
   void SkipValue();
   // Looks at the next value without reading it: when it is a map written exactly as the saved-text
-  // writer writes a map of whole numbers, '{"K1": n1, "K2": n2}' with the keys aKeys (ASCII letters
-  // and digits only) in that order, no other white space, each number at most 18 digits after an
-  // optional '-', and its nesting stays within the limit, the numbers land in aValues (one per key)
-  // and its length in bytes is returned; otherwise 0. SkipPeeked(length) then reads past it; any other
+  // writer writes a map of whole numbers, '{"K1": n1, "K2": n2}' with the keys of aShape in that
+  // order, no other white space, each number at most 18 digits after an optional '-' (a leading zero
+  // only alone), and its nesting stays within the limit, the numbers land in aValues (one per key) and
+  // its length in bytes is returned; otherwise 0. SkipPeekedItem(length) then reads past it; any other
   // call of the reader forgets the look. Any other value is left to the ordinary reads, which report
-  // what is wrong with it.
-  std::size_t PeekFlatIntMap(std::span<const std::string_view> aKeys, std::int64_t* aValues);
-  void SkipPeeked(std::size_t aLength) { mP += aLength; }
+  // what is wrong with it. aShape notes where the numbers of a map it matched stood.
+  std::size_t PeekFlatIntMap(VxFlatIntMapShape& aShape, std::int64_t* aValues);
+  // For a map peeked as an item of a list (after NextItem): reads past it and then on as NextItem
+  // does: true when another item follows, false when the list has ended.
+  bool SkipPeekedItem(std::size_t aLength) {
+    mP += aLength;
+    // The common case inline: ", " and the next map, or the end of the list.
+    if (mEnd - mP >= 3) {
+      if (mP[0] == ',' && mP[1] == ' ' && mP[2] == '{') {
+        mP += 2;
+        return true;
+      }
+      if (mP[0] == ']') {
+        ++mP;
+        mOpen.pop_back();
+        return false;
+      }
+    }
+    return NextItem();
+  }
   // Copies the text of the next value as it stands (white space before it dropped) to aOut. Only its
   // brackets and the ends of its texts are checked here; a reader of the copy checks the rest.
   void CopyValueText(std::string& aOut);
@@ -136,6 +212,13 @@ class VxJsonReader {
 
  private:
   Kind PeekAfterSpace();
+  // PeekFlatIntMap for the map at aStart, with the longest such map in the window: number by number,
+  // and where its numbers stand are noted in aShape.
+  static std::size_t MatchFlatIntMap(const char* aStart, VxFlatIntMapShape& aShape, std::int64_t* aValues);
+  // Notes in aShape the layout of the map of aLength bytes at aStart just matched, its numbers at
+  // aPlaces.
+  static void LearnFlatIntMap(const char* aStart, std::size_t aLength, VxFlatIntMapShape& aShape,
+                              const VxFlatIntMapShape::Places& aPlaces);
   bool NextKeySlowly(std::string_view& aKey);
   bool Refill(std::size_t aNeed);
   void Ensure(std::size_t aNeed) {

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "VxJsonReader.h"
 #include "VxPersistable.h"
@@ -344,6 +347,51 @@ std::int64_t TakeInt(VxJsonReader& aJson, std::string_view aKey) {
 VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSavedReader::Maker aMake, bool aRoot,
                                int* aStatus);
 
+static_assert(VX_FLAT_KEYS_MAX + 1 <= VxFlatIntMapShape::kMostKeys);
+
+// The shape of the items of a list of flat items. The thread's last shape is kept for its next list
+// under the same keys: a list of a few items costs less than making its shape, and the first item of
+// the next list is likely laid out as the last item of the one before. A list read while another is
+// (an item read the ordinary way may hold one) makes a shape of its own.
+class FlatShapeLease {
+ public:
+  explicit FlatShapeLease(std::span<const std::string_view> aKeys) {
+    Kept& kept = KeptShape();
+    if (kept.mInUse) {
+      mOwn.emplace(aKeys);
+      mShape = &*mOwn;
+      return;
+    }
+    if (!kept.mShape || !std::equal(aKeys.begin(), aKeys.end(), kept.mKeys.begin(), kept.mKeys.end())) {
+      kept.mShape.emplace(aKeys);
+      kept.mKeys.assign(aKeys.begin(), aKeys.end());
+    }
+    kept.mInUse = true;
+    mShape = &*kept.mShape;
+  }
+  ~FlatShapeLease() {
+    if (!mOwn) KeptShape().mInUse = false;
+  }
+  FlatShapeLease(const FlatShapeLease&) = delete;
+  FlatShapeLease& operator=(const FlatShapeLease&) = delete;
+
+  VxFlatIntMapShape& Shape() { return *mShape; }
+
+ private:
+  struct Kept {
+    std::vector<std::string> mKeys;
+    std::optional<VxFlatIntMapShape> mShape;
+    bool mInUse = false;
+  };
+  static Kept& KeptShape() {
+    thread_local Kept kept;
+    return kept;
+  }
+
+  std::optional<VxFlatIntMapShape> mOwn;
+  VxFlatIntMapShape* mShape = nullptr;
+};
+
 // The reader of one map of the saved text.
 class TextMapReader final : public VxSavedReader {
  public:
@@ -452,16 +500,20 @@ class TextMapReader final : public VxSavedReader {
     keys[0] = "ID";
     std::copy(aKeys.begin(), aKeys.end(), keys + 1);
     const std::span<const std::string_view> itemKeys(keys, aKeys.size() + 1);
+    FlatShapeLease lease(itemKeys);
+    VxFlatIntMapShape& shape = lease.Shape();
     std::int64_t values[VX_FLAT_KEYS_MAX + 1];
     mJson.EnterList();
-    while (mJson.NextItem()) {
-      const std::size_t length = mJson.PeekFlatIntMap(itemKeys, values);
+    bool more = mJson.NextItem();
+    while (more) {
+      const std::size_t length = mJson.PeekFlatIntMap(shape, values);
       if (length > 0 && aItems.TakePlain(values)) {
-        mJson.SkipPeeked(length);
+        more = mJson.SkipPeekedItem(length);
         continue;
       }
       aItems.BeforeOther();
       aItems.TakeOther(LoadItem(mJson, mLoad, aMake, false, nullptr));
+      more = mJson.NextItem();
     }
   }
 

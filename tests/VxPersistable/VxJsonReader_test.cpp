@@ -425,3 +425,182 @@ TEST(JsonReader, CopiesAValueAsItStands) {
   std::string copy;
   EXPECT_THROW(deep.CopyValueText(copy), VxLoadError);
 }
+
+namespace {
+
+constexpr std::string_view kFlatKeys[] = {"ID", "TY1", "NN1"};
+
+// A tail that keeps every item before it away from the end of the text (an item near the end is left
+// to the ordinary reads).
+const std::string kAwayFromTheEnd = ", \"" + std::string(300, '.') + "\"]";
+
+using FlatValues = std::vector<std::int64_t>;
+
+// Reads the list that comes next as the reader of flat items does: for each item the numbers
+// PeekFlatIntMap takes from it, or nothing for an item it leaves to the ordinary reads, which read it
+// (into aOthers; the list ends at an item they refuse).
+std::vector<std::optional<FlatValues>> ReadFlatList(VxJsonReader& aReader, VxFlatIntMapShape& aShape,
+                                                    std::vector<VxJson>* aOthers = nullptr) {
+  std::vector<std::optional<FlatValues>> items;
+  aReader.EnterList();
+  bool more = aReader.NextItem();
+  while (more) {
+    std::int64_t values[std::size(kFlatKeys)] = {};
+    const std::size_t length = aReader.PeekFlatIntMap(aShape, values);
+    if (length > 0) {
+      items.emplace_back(FlatValues(values, values + std::size(kFlatKeys)));
+      more = aReader.SkipPeekedItem(length);
+      continue;
+    }
+    items.emplace_back(std::nullopt);
+    try {
+      VxJson other = aReader.ReadValue();
+      if (aOthers) aOthers->push_back(std::move(other));
+    } catch (const VxLoadError&) {
+      return items;  // an item that is no JSON ends the list
+    }
+    more = aReader.NextItem();
+  }
+  return items;
+}
+
+}  // namespace
+
+TEST(JsonReader, PeeksMapsOfWholeNumbersWrittenPlainly) {
+  struct Case {
+    const char* name;
+    std::string item;
+    std::optional<std::vector<std::int64_t>> values;
+    // A plain map whose numbers stand where the item's characters do: the item is looked at again
+    // after it, where the shape remembers where its numbers stood.
+    std::string laidOutAlike;
+  };
+  using Values = FlatValues;
+  const std::vector<Case> cases = {
+      {"plain", R"({"ID": 123, "TY1": 1, "NN1": 67})", Values{123, 1, 67}, R"({"ID": 999, "TY1": 5, "NN1": 10})"},
+      {"zeros and negatives", R"({"ID": 0, "TY1": -0, "NN1": -45})", Values{0, 0, -45},
+       R"({"ID": 7, "TY1": -9, "NN1": -10})"},
+      {"7, 8 and 9 digits", R"({"ID": 1234567, "TY1": 12345678, "NN1": -987654321})",
+       Values{1234567, 12345678, -987654321}, R"({"ID": 7654321, "TY1": 1, "NN1": 1})"},
+      {"18 digits", R"({"ID": 999999999999999999, "TY1": -100000000000000000, "NN1": 5})",
+       Values{999999999999999999, -100000000000000000, 5}, R"({"ID": 1, "TY1": 1, "NN1": 1})"},
+      {"19 digits", R"({"ID": 1000000000000000000, "TY1": 1, "NN1": 5})", std::nullopt,
+       R"({"ID": 100000000000000000, "TY1": 1, "NN1": 5})"},
+      {"a leading zero", R"({"ID": 01, "TY1": 1, "NN1": 5})", std::nullopt, R"({"ID": 11, "TY1": 1, "NN1": 5})"},
+      {"a leading zero of 8 digits", R"({"ID": 01234567, "TY1": 1, "NN1": 5})", std::nullopt,
+       R"({"ID": 11234567, "TY1": 1, "NN1": 5})"},
+      {"a lone '-'", R"({"ID": -, "TY1": 1, "NN1": 5})", std::nullopt, R"({"ID": 12, "TY1": 1, "NN1": 5})"},
+      {"a '-' where a digit stood", R"({"ID": -1, "TY1": 1, "NN1": 5})", Values{-1, 1, 5},
+       R"({"ID": 12, "TY1": 1, "NN1": 5})"},
+      {"a digit where a '-' stood", R"({"ID": 12, "TY1": 1, "NN1": 5})", Values{12, 1, 5},
+       R"({"ID": -1, "TY1": 1, "NN1": 5})"},
+      {"a fraction", R"({"ID": 1, "TY1": 1.5, "NN1": 5})", std::nullopt, R"({"ID": 1, "TY1": 125, "NN1": 5})"},
+      {"an exponent", R"({"ID": 1, "TY1": 1, "NN1": 5e2})", std::nullopt, R"({"ID": 1, "TY1": 1, "NN1": 512})"},
+      {"a digit more than before", R"({"ID": 1, "TY1": 10, "NN1": 5})", Values{1, 10, 5},
+       R"({"ID": 1, "TY1": 1, "NN1": 5})"},
+      {"a text", R"({"ID": 1, "TY1": "1", "NN1": 5})", std::nullopt, R"({"ID": 1, "TY1": 111, "NN1": 5})"},
+      {"no space after ':'", R"({"ID":1, "TY1": 1, "NN1": 5})", std::nullopt, R"({"ID": 11, "TY1": 1, "NN1": 5})"},
+      {"a space before '}'", R"({"ID": 1, "TY1": 1, "NN1": 5 })", std::nullopt, R"({"ID": 1, "TY1": 1, "NN1": 52})"},
+      {"a space after '{'", R"({ "ID": 1, "TY1": 1, "NN1": 5})", std::nullopt, R"({"ID": 1, "TY1": 1, "NN1": 5})"},
+      {"a newline between entries", "{\"ID\": 1,\n\"TY1\": 1, \"NN1\": 5}", std::nullopt,
+       R"({"ID": 1, "TY1": 1, "NN1": 5})"},
+      {"keys out of order", R"({"ID": 1, "NN1": 5, "TY1": 1})", std::nullopt, R"({"ID": 1, "TY1": 5, "NN1": 1})"},
+      {"a key missing", R"({"ID": 1, "NN1": 5})", std::nullopt, R"({"ID": 1, "TY1": 5, "NN1": 1})"},
+      {"a key more", R"({"ID": 1, "TY1": 1, "NN1": 5, "VV1": 100})", std::nullopt, R"({"ID": 1, "TY1": 1, "NN1": 5})"},
+      {"a key of other case", R"({"ID": 1, "TY1": 1, "nN1": 5})", std::nullopt, R"({"ID": 1, "TY1": 1, "NN1": 5})"},
+      {"an escaped key", R"({"ID": 1, "TY\u0031": 1, "NN1": 5})", std::nullopt, R"({"ID": 1, "TY1": 1, "NN1": 5})"},
+      {"a list", R"([1, 1, 5])", std::nullopt, R"({"ID": 1, "TY1": 1, "NN1": 5})"},
+  };
+  for (const auto& c : cases) {
+    {
+      const std::string text = "[" + c.item + kAwayFromTheEnd;
+      VxJsonReader reader(std::string_view(text), VxJsonLimits{});
+      VxFlatIntMapShape shape(kFlatKeys);
+      EXPECT_EQ(ReadFlatList(reader, shape).front(), c.values) << c.name;
+    }
+    const std::string text = "[" + c.laidOutAlike + ", " + c.item + kAwayFromTheEnd;
+    VxJsonReader reader(std::string_view(text), VxJsonLimits{});
+    VxFlatIntMapShape shape(kFlatKeys);
+    const auto items = ReadFlatList(reader, shape);
+    EXPECT_NE(items[0], std::nullopt) << c.name << ": " << c.laidOutAlike;
+    EXPECT_EQ(items[1], c.values) << c.name << ", after " << c.laidOutAlike;
+  }
+}
+
+TEST(JsonReader, ReadsListsOfPlainMapsInAnyPartsAsTheOrdinaryReadsDo) {
+  struct Case {
+    const char* name;
+    std::string list;
+    // Per item: 'p' for a map taken plainly, 'o' for one left to the ordinary reads (away from the end
+    // of the text).
+    std::string taken;
+  };
+  const std::vector<Case> cases = {
+      {"numbers of changing lengths",
+       R"([{"ID": 1, "TY1": 2, "NN1": 3}, {"ID": 10, "TY1": -2, "NN1": 30}, {"ID": 11, "TY1": -2, "NN1": 30}, )"
+       R"({"ID": 999999999999, "TY1": 2, "NN1": 3}, {"ID": 12, "TY1": 2, "NN1": 3}])",
+       "ppppp"},
+      {"other items between",
+       R"([{"ID": 1, "TY1": 2, "NN1": 3}, {"ID": 2, "TY1": 2, "NN1": 3, "X": "a"}, 7, {"ID": 3, "TY1": 2, "NN1": 3}, )"
+       R"({"ID": 4, "TY1": 2, "NN1": 3.5}, {"ID": 5, "TY1": 2, "NN1": 3}])",
+       "poopop"},
+      {"other separators",
+       "[{\"ID\": 1, \"TY1\": 2, \"NN1\": 3},{\"ID\": 2, \"TY1\": 2, \"NN1\": 3} ,"
+       "\n{\"ID\": 3, \"TY1\": 2, \"NN1\": 3}  , {\"ID\": 4, \"TY1\": 2, \"NN1\": 3} ]",
+       "pppp"},
+      {"long numbers last",
+       R"([{"ID": 1, "TY1": 2, "NN1": 3}, {"ID": 123456789012345678, "TY1": -1234567890123, "NN1": 3}])", "pp"},
+      {"one item", R"([{"ID": 1, "TY1": 2, "NN1": 3}])", "p"},
+      {"no items", "[]", ""},
+  };
+  const auto plainMap = [](const FlatValues& aValues) {
+    VxJson map = VxJson::object();
+    for (std::size_t i = 0; i < std::size(kFlatKeys); ++i) map[std::string(kFlatKeys[i])] = aValues[i];
+    return map;
+  };
+  for (const auto& c : cases) {
+    // The list as the whole text (its last items end the text), and inside a text that goes on after it.
+    for (const bool atTheEnd : {true, false}) {
+      const std::string text = atTheEnd ? c.list : "[" + c.list + kAwayFromTheEnd;
+      const VxJson reference = ParseJsonText(text);
+      const VxJson& list = atTheEnd ? reference : reference[0];
+      for (const std::size_t maxPart : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
+        for (const bool inPlace : {false, true}) {
+          if (maxPart == 0 && inPlace) continue;
+          const std::string where = std::string(c.name) + (atTheEnd ? " at the end" : "") + ", parts of " +
+                                    std::to_string(maxPart) + (inPlace ? " in place" : "");
+          PartedSource source(text, 3, std::max<std::size_t>(maxPart, 1), inPlace);
+          // The whole text in memory of its size, so that a checked build sees any read past its end.
+          const auto whole = std::make_unique<char[]>(text.size());
+          text.copy(whole.get(), text.size());
+          auto reader = maxPart == 0
+                            ? std::make_unique<VxJsonReader>(std::string_view(whole.get(), text.size()), VxJsonLimits{})
+                            : std::make_unique<VxJsonReader>(source, VxJsonLimits{});
+          if (!atTheEnd) {
+            reader->EnterList();
+            ASSERT_TRUE(reader->NextItem());
+          }
+          VxFlatIntMapShape shape(kFlatKeys);
+          std::vector<VxJson> others;
+          const auto items = ReadFlatList(*reader, shape, &others);
+          if (!atTheEnd) {
+            ASSERT_TRUE(reader->NextItem()) << where;
+            reader->SkipValue();
+            EXPECT_FALSE(reader->NextItem()) << where;
+          }
+          reader->Finish();
+          ASSERT_EQ(items.size(), list.size()) << where;
+          std::size_t other = 0;
+          std::string taken;
+          for (std::size_t i = 0; i < items.size(); ++i) {
+            taken += items[i] ? 'p' : 'o';
+            EXPECT_EQ(items[i] ? plainMap(*items[i]) : others.at(other++), list[i]) << where << ", item " << i;
+          }
+          if (!atTheEnd) {
+            EXPECT_EQ(taken, c.taken) << where;
+          }
+        }
+      }
+    }
+  }
+}
