@@ -16,7 +16,7 @@ VxMidiEvent::EventEntries VxMidiEvent::ReadEventEntries(VxSavedReader& aIn) {
 
 int VxMidiEvent::ReadSavedEntries(VxSavedReader& aIn) {
   const EventEntries entries = ReadEventEntries(aIn);
-  mEventKind = entries.mType;
+  mEventKind = static_cast<std::int32_t>(entries.mType);
   mFirstTick = entries.mTick;
   return 0;
 }

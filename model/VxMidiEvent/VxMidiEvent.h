@@ -34,9 +34,10 @@ constexpr std::int64_t VxSaturatingAdd(std::int64_t aValue, std::int64_t aStep) 
 
 class VxMidiEvent : public VxPersistable {
  public:
-  // aKind: the event type; aTick: the tick, held within 0..VX_NOTE_TICK_LIMIT.
+  // aKind: the event type (VX_EVENT_PLAIN or VX_EVENT_NOTE); aTick: the tick, held within
+  // 0..VX_NOTE_TICK_LIMIT.
   VxMidiEvent(std::int64_t aKind, std::int64_t aTick)
-      : mEventKind(aKind), mFirstTick(VxClampValue(aTick, 0, VX_NOTE_TICK_LIMIT)) {}
+      : mFirstTick(VxClampValue(aTick, 0, VX_NOTE_TICK_LIMIT)), mEventKind(static_cast<std::int32_t>(aKind)) {}
 
   // The event type (VX_EVENT_NOTE for a note).
   std::int64_t GetEventKind() const { return mEventKind; }
@@ -56,6 +57,8 @@ class VxMidiEvent : public VxPersistable {
   };
   static EventEntries ReadEventEntries(VxSavedReader& aIn);
 
-  std::int64_t mEventKind;
+  // The tick first and the type (a small number: VX_EVENT_PLAIN or VX_EVENT_NOTE) after it, so that a
+  // note's small fields fill the room after the type and a note takes 64 bytes.
   std::int64_t mFirstTick;
+  std::int32_t mEventKind;
 };

@@ -9,11 +9,11 @@ std::int64_t ClampTicks(std::int64_t aValue) { return VxClampValue(aValue, 0, VX
 
 }  // namespace
 
-void VxPitchEvent::SetPitch(std::int64_t aPitch) { mPitch = ClampMidi(aPitch); }
+void VxPitchEvent::SetPitch(std::int64_t aPitch) { mPitch = static_cast<std::int16_t>(ClampMidi(aPitch)); }
 
 void VxPitchEvent::SetLength(std::int64_t aLength) { mLength = ClampTicks(aLength); }
 
-void VxPitchEvent::SetVelocity(std::int64_t aVelocity) { mVelocity = ClampMidi(aVelocity); }
+void VxPitchEvent::SetVelocity(std::int64_t aVelocity) { mVelocity = static_cast<std::int16_t>(ClampMidi(aVelocity)); }
 
 void VxPitchEvent::WriteSavedEntries(VxSavedWriter& aOut) {
   VxMidiEvent::WriteSavedEntries(aOut);
@@ -27,11 +27,11 @@ int VxPitchEvent::ReadSavedEntries(VxSavedReader& aIn) {
   const std::int64_t length = aIn.RangedInt("LL1", 0, VX_NOTE_TICK_LIMIT);
   const std::int64_t pitch = aIn.RangedInt("NN1", 0, VX_MIDI_DATA_MAX);
   const std::int64_t velocity = aIn.RangedInt("VV1", 0, VX_MIDI_DATA_MAX);
-  mEventKind = event.mType;
+  mEventKind = static_cast<std::int32_t>(event.mType);
   mFirstTick = event.mTick;
   mLength = length;
-  mPitch = pitch;
-  mVelocity = velocity;
+  mPitch = static_cast<std::int16_t>(pitch);
+  mVelocity = static_cast<std::int16_t>(velocity);
   return 0;
 }
 
@@ -98,11 +98,11 @@ void VxPitchEvent::AppendPacked(std::span<const SavedValues> aNotes, VxSavedRead
   for (std::size_t i = 0; i < aNotes.size(); ++i) {
     const SavedValues& values = aNotes[i];
     VxPitchEvent& note = block[i];
-    note.mEventKind = values[1];
+    note.mEventKind = static_cast<std::int32_t>(values[1]);
     note.mFirstTick = values[2];
     note.mLength = values[3];
-    note.mPitch = values[4];
-    note.mVelocity = values[5];
+    note.mPitch = static_cast<std::int16_t>(values[4]);
+    note.mVelocity = static_cast<std::int16_t>(values[5]);
     aIn.RegisterLoaded(values[0], &note);
     aOut.emplace_back(block, &note);
   }

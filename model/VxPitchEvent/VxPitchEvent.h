@@ -33,9 +33,9 @@ class VxPitchEvent : public VxMidiEvent {
   explicit VxPitchEvent(std::int64_t aPitch = 0, std::int64_t aTick = 0, std::int64_t aLength = 0,
                         std::int64_t aVelocity = 0)
       : VxMidiEvent(VX_EVENT_NOTE, aTick),
-        mLength(VxClampValue(aLength, 0, VX_NOTE_TICK_LIMIT)),
-        mPitch(VxClampValue(aPitch, 0, VX_MIDI_DATA_MAX)),
-        mVelocity(VxClampValue(aVelocity, 0, VX_MIDI_DATA_MAX)) {}
+        mPitch(static_cast<std::int16_t>(VxClampValue(aPitch, 0, VX_MIDI_DATA_MAX))),
+        mVelocity(static_cast<std::int16_t>(VxClampValue(aVelocity, 0, VX_MIDI_DATA_MAX))),
+        mLength(VxClampValue(aLength, 0, VX_NOTE_TICK_LIMIT)) {}
 
   std::int64_t GetPitch() const { return mPitch; }
   std::int64_t GetLength() const { return mLength; }  // length in ticks
@@ -67,9 +67,10 @@ class VxPitchEvent : public VxMidiEvent {
   static void AppendPacked(std::span<const SavedValues> aNotes, VxSavedReader& aIn, VxNoteList& aOut);
 
  private:
+  // Pitch and velocity (0..127) first, in the room the event leaves after its type.
+  std::int16_t mPitch;
+  std::int16_t mVelocity;
   std::int64_t mLength;
-  std::int64_t mPitch;
-  std::int64_t mVelocity;
 };
 
 // The number of whole measures (VX_TICKS_PER_MEASURE ticks) that a note from aTick lasting aLength ticks
