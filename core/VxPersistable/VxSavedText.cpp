@@ -180,31 +180,14 @@ void VxSavedTextWriter::Value(std::string_view aKey, const VxJson& aValue) {
 
 void VxSavedTextWriter::IntMap(std::string_view aKey, std::span<const std::string_view> aKeys,
                                const std::int64_t* aValues) {
-  Entry(aKey);
-  // '{', then per entry ", " and the quoted key with ": " (key + 6) and at most 20 characters of
-  // number, then '}'.
-  std::size_t most = 2;
-  for (const std::string_view key : aKeys) most += key.size() + 26;
-  char* const start = Room(most);
-  char* p = start;
-  *p++ = '{';
-  for (std::size_t i = 0; i < aKeys.size(); ++i) {
-    if (i > 0) {
-      p[0] = ',';
-      p[1] = ' ';
-      p += 2;
-    }
-    const std::string_view key = aKeys[i];
-    *p++ = '"';
-    std::memcpy(p, key.data(), key.size());
-    p += key.size();
-    p[0] = '"';
-    p[1] = ':';
-    p[2] = ' ';
-    p = PutWhole(p + 3, aValues[i]);
+  IntMapPieces pieces;
+  if (!pieces.Make(aKeys)) {
+    VxSavedWriter::IntMap(aKey, aKeys, aValues);
+    return;
   }
-  *p++ = '}';
-  Commit(static_cast<std::size_t>(p - start));
+  Entry(aKey);
+  char* const start = Room(pieces.mMost);
+  Commit(static_cast<std::size_t>(pieces.Put(start, aValues, aKeys.size()) - start));
   if (mSink && mLength >= mPartBytes) Flush();
 }
 

@@ -42,16 +42,6 @@ constexpr std::string_view kReferenceKeys[] = {"SID"};
 
 }  // namespace
 
-void VxPitchEvent::WriteSavedNote(VxSavedWriter& aOut) {
-  const auto [number, first] = TakeSaveNumber();
-  if (!first) {
-    aOut.IntMap({}, kReferenceKeys, &number);
-    return;
-  }
-  const std::int64_t values[] = {number, mEventKind, mFirstTick, mLength, mPitch, mVelocity};
-  aOut.IntMap({}, kFirstKeys, values);
-}
-
 void VxPitchEvent::WriteSavedNotes(VxSavedWriter& aOut, const VxNoteList& aNotes) {
   // Notes written for the first time wait in runs and are written together; a back-reference writes
   // the run before it.

@@ -45,11 +45,9 @@ class VxPitchEvent : public VxMidiEvent {
   void SetVelocity(std::int64_t aVelocity);
 
   void WriteSavedEntries(VxSavedWriter& aOut) override;
-  // The whole saved map in one step (the same text as WriteSaved): the map of its first writing in a
-  // save pass, the back-reference after that.
-  void WriteSavedNote(VxSavedWriter& aOut);
-  // The saved maps of a list's notes, as WriteSavedNote writes each, in list order; null entries are
-  // left out.
+  // The saved maps of a list's notes in list order, each in one step and the same text as WriteSaved
+  // gives (the map of its first writing in a save pass, the back-reference after that); null entries
+  // are left out.
   static void WriteSavedNotes(VxSavedWriter& aOut, const VxNoteList& aNotes);
   // Reads the event keys, then "LL1" (0..VX_NOTE_TICK_LIMIT), "NN1" and "VV1" (0..127). A defect raises
   // VxLoadError and leaves every field as it was.
