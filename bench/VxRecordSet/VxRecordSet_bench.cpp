@@ -11,6 +11,12 @@
 // The saves hand their bytes to an in-memory writer (SetAlbumFileWriter), so that the disk's flush
 // does not count; loads read the file from the temporary folder, and freeing the loaded album after
 // each load is not timed.
+//
+// Built where simdjson is installed (apt-get install libsimdjson-dev), two more show what any JSON
+// text of this size costs by itself, with no album built and nothing compressed: BM_JsonParseFloor/N
+// parses the same text into simdjson's document, BM_JsonWriteFloor/N writes that document out again
+// as compact text (without the spaces after colons and commas: about a sixth shorter than the album
+// text). Compare them with the Zstandard figures in the same way.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -24,6 +30,10 @@
 #include <new>
 
 #include "VxRecordSet.h"
+
+#ifdef VX_BENCH_SIMDJSON
+#include <simdjson.h>
+#endif
 
 // ---- Counting of the bytes allocated with operator new, switched on for the memory benchmark ----
 
@@ -206,6 +216,41 @@ void BM_AlbumLoadMemory(benchmark::State& aState) {
   SetCounters(aState, c);
 }
 
+#ifdef VX_BENCH_SIMDJSON
+
+void BM_JsonParseFloor(benchmark::State& aState) {
+  const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
+  simdjson::dom::parser parser;
+  const simdjson::padded_string text(c.mText);
+  // The parser's room is made and touched once before the timing, as the album's reader window is.
+  if (parser.parse(text).error()) {
+    aState.SkipWithError("simdjson refused the album text");
+    return;
+  }
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(parser.parse(text).error());
+  }
+  SetCounters(aState, c);
+}
+
+void BM_JsonWriteFloor(benchmark::State& aState) {
+  const AlbumCase& c = Case(static_cast<int>(aState.range(0)));
+  simdjson::dom::parser parser;
+  const simdjson::padded_string text(c.mText);
+  simdjson::dom::element document;
+  if (parser.parse(text).get(document)) {
+    aState.SkipWithError("simdjson refused the album text");
+    return;
+  }
+  for (auto _ : aState) {
+    const std::string out = simdjson::minify(document);
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetCounters(aState, c);
+}
+
+#endif
+
 }  // namespace
 
 // Processor time counts every thread of the process (a load that spreads over threads pays for all of
@@ -251,6 +296,13 @@ BENCHMARK(BM_AlbumLoadMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+#ifdef VX_BENCH_SIMDJSON
+// Two sizes are enough for a floor: the library's own times grow far faster than the text beyond them
+// on the machines measured so far.
+BENCHMARK(BM_JsonParseFloor)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_JsonWriteFloor)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+#endif
 
 int main(int argc, char** argv) {
   // The album's log lines ("Song added to project!") would drown the report.
