@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -258,14 +262,91 @@ CREATE INDEX IF NOT EXISTS songs_shared ON songs(song_id, type, listed DESC, id)
 )sql",
 };
 
-// Readers kept open while idle; the most recently returned is taken first.
-constexpr std::size_t kIdleReadersKept = 16;
+// Statements a connection keeps while they are not in use; beyond, they are finalized when given back.
+constexpr std::size_t kStatementsKept = 256;
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
   return aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "no database");
 }
 
+// SQLite counts every allocation in statistics that one process-wide lock guards, unless they are
+// switched off before its first use (afterwards the call is refused and changes nothing).
+void SwitchOffMemoryStatistics() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
+
+// The prepared statements of one connection that are not in use, by their text.
+class VxRefStatementCache {
+ public:
+  explicit VxRefStatementCache(sqlite3* aDb) : mDb(aDb) {}
+  ~VxRefStatementCache() {
+    for (auto& [text, statements] : mIdle) {
+      for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+    }
+  }
+  VxRefStatementCache(const VxRefStatementCache&) = delete;
+  VxRefStatementCache& operator=(const VxRefStatementCache&) = delete;
+
+  // A statement of the text, ready to bind and step, and the text as kept; VxRefDatabaseError when it
+  // cannot be prepared.
+  std::pair<sqlite3_stmt*, const std::string*> Take(std::string_view aSql) {
+    std::lock_guard lock(mLock);
+    auto it = mIdle.find(aSql);
+    if (it == mIdle.end()) it = mIdle.emplace(std::string(aSql), std::vector<sqlite3_stmt*>()).first;
+    if (!it->second.empty()) {
+      sqlite3_stmt* statement = it->second.back();
+      it->second.pop_back();
+      --mIdleCount;
+      return {statement, &it->first};
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(mDb, aSql.data(), static_cast<int>(aSql.size()), &statement, nullptr) != SQLITE_OK) {
+      throw VxRefDatabaseError(Message(mDb, "a statement cannot be prepared"));
+    }
+    return {statement, &it->first};
+  }
+
+  void GiveBack(sqlite3_stmt* aStatement, const std::string& aText) {
+    sqlite3_reset(aStatement);
+    sqlite3_clear_bindings(aStatement);
+    std::lock_guard lock(mLock);
+    const auto it = mIdle.find(std::string_view(aText));
+    if (it == mIdle.end() || mIdleCount >= kStatementsKept) {
+      sqlite3_finalize(aStatement);
+      return;
+    }
+    it->second.push_back(aStatement);
+    ++mIdleCount;
+  }
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view aText) const { return std::hash<std::string_view>()(aText); }
+  };
+  sqlite3* mDb;
+  std::mutex mLock;  // the writer's statements may be taken by any thread that holds the writer's lock
+  std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TextHash, std::equal_to<>> mIdle;
+  std::size_t mIdleCount = 0;
+};
+
+// A reader of the pool with the statements it prepared (closed after them).
+struct VxRefPooledReader {
+  explicit VxRefPooledReader(sqlite3* aDb) : mDb(aDb), mStatements(std::make_unique<VxRefStatementCache>(aDb)) {}
+  ~VxRefPooledReader() {
+    mStatements.reset();
+    sqlite3_close_v2(mDb);
+  }
+  VxRefPooledReader(const VxRefPooledReader&) = delete;
+  VxRefPooledReader& operator=(const VxRefPooledReader&) = delete;
+  sqlite3* mDb;
+  std::unique_ptr<VxRefStatementCache> mStatements;
+};
+
+VxRefDatabase::VxRefDatabase() = default;
 
 VxRefDatabase::~VxRefDatabase() { Close(); }
 
@@ -276,6 +357,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
   mPath = aPath;
+  SwitchOffMemoryStatistics();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
     aError = Message(mDb, "the database " + aPath + " cannot be opened");
@@ -288,6 +370,8 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
     Close();
     return false;
   }
+  mWriterStatements = std::make_unique<VxRefStatementCache>(mDb);
+  mStatements = mWriterStatements.get();
   try {
     sqlite3_busy_timeout(mDb, 5000);
     Exec("PRAGMA journal_mode = WAL");
@@ -308,9 +392,10 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
 void VxRefDatabase::Close() {
   {
     std::lock_guard lock(mReadersLock);
-    for (sqlite3* reader : mIdleReaders) sqlite3_close_v2(reader);
     mIdleReaders.clear();
   }
+  mStatements = nullptr;
+  mWriterStatements.reset();
   if (mDb) {
     sqlite3_close_v2(mDb);
     mDb = nullptr;
@@ -319,11 +404,16 @@ void VxRefDatabase::Close() {
 
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
 
-sqlite3* VxRefDatabase::TakeReader() {
+void VxRefDatabase::KeepIdleReaders(std::size_t aCount) {
+  std::lock_guard lock(mReadersLock);
+  mIdleReadersKept = aCount;
+}
+
+std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
   {
     std::lock_guard lock(mReadersLock);
     if (!mIdleReaders.empty()) {
-      sqlite3* reader = mIdleReaders.back();
+      std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReaders.back());
       mIdleReaders.pop_back();
       return reader;
     }
@@ -345,38 +435,36 @@ sqlite3* VxRefDatabase::TakeReader() {
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);
   }
-  return reader;
+  return std::make_unique<VxRefPooledReader>(reader);
 }
 
-void VxRefDatabase::GiveBackReader(sqlite3* aReader) {
-  {
-    std::lock_guard lock(mReadersLock);
-    if (mIdleReaders.size() < kIdleReadersKept) {
-      mIdleReaders.push_back(aReader);
-      return;
-    }
-  }
-  // Each reader holds a page cache of its own: beyond a few idle ones they are closed.
-  sqlite3_close_v2(aReader);
+void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
+  std::lock_guard lock(mReadersLock);
+  // The most recently returned reader is taken first; beyond the readers kept, they are closed.
+  if (mIdleReaders.size() < mIdleReadersKept) mIdleReaders.push_back(std::move(aReader));
 }
 
-VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb) {
-  mDb = aDb.TakeReader();
+VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb), mReader(aDb.TakeReader()) {
+  mDb = mReader->mDb;
+  mStatements = mReader->mStatements.get();
   try {
-    Exec("BEGIN");
+    VxRefStatement(*this, "BEGIN").Run();
   } catch (const VxRefDatabaseError&) {
-    mPool.GiveBackReader(mDb);
+    mPool.GiveBackReader(std::move(mReader));
     throw;
   }
 }
 
 VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
-  if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || sqlite3_get_autocommit(mDb)) {
-    mPool.GiveBackReader(mDb);
-  } else {
-    sqlite3_close_v2(mDb);
+  bool ended = false;
+  try {
+    VxRefStatement(*this, "COMMIT").Run();
+    ended = true;
+  } catch (const VxRefDatabaseError&) {
+    ended = sqlite3_get_autocommit(mDb) != 0;
   }
+  if (ended) mPool.GiveBackReader(std::move(mReader));
 }
 
 void VxRefConnection::Exec(std::string_view aSql) {
@@ -416,12 +504,22 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
 // ---- Statements ----
 
 VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
+  if (aDb.mStatements) {
+    std::tie(mStmt, mText) = aDb.mStatements->Take(aSql);
+    return;
+  }
   if (sqlite3_prepare_v2(aDb.Handle(), aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(aDb.Handle(), "a statement cannot be prepared"));
   }
 }
 
-VxRefStatement::~VxRefStatement() { sqlite3_finalize(mStmt); }
+VxRefStatement::~VxRefStatement() {
+  if (mText) {
+    mDb.mStatements->GiveBack(mStmt, *mText);
+  } else {
+    sqlite3_finalize(mStmt);
+  }
+}
 
 VxRefStatement& VxRefStatement::Bind(int aIndex, std::int64_t aValue) {
   if (sqlite3_bind_int64(mStmt, aIndex, aValue) != SQLITE_OK) {
@@ -486,12 +584,12 @@ bool VxRefStatement::IsNull(int aColumn) const { return sqlite3_column_type(mStm
 
 // ---- Transactions ----
 
-VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb) : mDb(aDb) { mDb.Exec("BEGIN IMMEDIATE"); }
+VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb) : mDb(aDb) { VxRefStatement(mDb, "BEGIN IMMEDIATE").Run(); }
 
 VxRefTransaction::~VxRefTransaction() {
   if (!mDone) {
     try {
-      mDb.Exec("ROLLBACK");
+      VxRefStatement(mDb, "ROLLBACK").Run();
     } catch (const VxRefDatabaseError&) {
       // The transaction is already gone (SQLite rolls back by itself after some failures).
     }
@@ -499,6 +597,6 @@ VxRefTransaction::~VxRefTransaction() {
 }
 
 void VxRefTransaction::Commit() {
-  mDb.Exec("COMMIT");
+  VxRefStatement(mDb, "COMMIT").Run();
   mDone = true;
 }

@@ -6,10 +6,17 @@
 // instead (Read()), so that reads run side by side and beside the writer: the file is in WAL mode, and
 // each reader sees the database as the last change committed before its first statement left it, for
 // as long as it is held. Failures of SQLite raise VxRefDatabaseError.
+//
+// Every connection keeps the statements it prepared: a statement text is prepared once per connection
+// and reset for its next use (VxRefStatement takes it from the connection and gives it back). Readers
+// stay open while idle (KeepIdleReaders), each with its statements, so that a request neither opens a
+// connection nor prepares a statement once the server has warmed up. SQLite's memory statistics are
+// switched off before its first use in the process: they take one lock around every allocation.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +26,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class VxRefStatementCache;
 
 class VxRefDatabaseError : public std::runtime_error {
  public:
@@ -44,14 +52,17 @@ class VxRefConnection {
   ~VxRefConnection() = default;
   VxRefConnection(const VxRefConnection&) = delete;
   VxRefConnection& operator=(const VxRefConnection&) = delete;
+  friend class VxRefStatement;
   sqlite3* mDb = nullptr;
+  VxRefStatementCache* mStatements = nullptr;  // the statements this connection prepared
 };
 
 class VxRefReader;
+struct VxRefPooledReader;
 
 class VxRefDatabase : public VxRefConnection {
  public:
-  VxRefDatabase() = default;
+  VxRefDatabase();
   ~VxRefDatabase();
 
   // Work of a schema step that SQL alone cannot do: called with the version a step brings the database
@@ -65,16 +76,22 @@ class VxRefDatabase : public VxRefConnection {
   std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mMutex); }
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
   VxRefReader Read();
+  // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
+  // none is opened and closed per request.
+  void KeepIdleReaders(std::size_t aCount);
 
  private:
   friend class VxRefReader;
   void Migrate(const Upgrade& aUpgrade);
-  sqlite3* TakeReader();
-  void GiveBackReader(sqlite3* aReader);
+  std::unique_ptr<VxRefPooledReader> TakeReader();
+  void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
   std::mutex mMutex;
   std::string mPath;
+  std::unique_ptr<VxRefStatementCache> mWriterStatements;
   std::mutex mReadersLock;
-  std::vector<sqlite3*> mIdleReaders;  // readers not taken; taken ones come back before Close
+  std::vector<std::unique_ptr<VxRefPooledReader>> mIdleReaders;  // readers not taken; taken ones come
+                                                                 // back before Close
+  std::size_t mIdleReadersKept = 16;
 };
 
 // A connection of the read pool, taken for one unit of reading inside one read transaction: every
@@ -87,9 +104,12 @@ class VxRefReader : public VxRefConnection {
 
  private:
   VxRefDatabase& mPool;
+  std::unique_ptr<VxRefPooledReader> mReader;
 };
 
-// A prepared statement, bound and stepped by the caller (under the writer's lock, or on a reader).
+// A prepared statement, bound and stepped by the caller (under the writer's lock, or on a reader). It
+// is taken from the statements the connection keeps (prepared there the first time) and given back
+// reset, its parameters cleared, when the object goes.
 class VxRefStatement {
  public:
   VxRefStatement(VxRefConnection& aDb, std::string_view aSql);
@@ -119,6 +139,7 @@ class VxRefStatement {
  private:
   VxRefConnection& mDb;
   sqlite3_stmt* mStmt = nullptr;
+  const std::string* mText = nullptr;  // its text as the connection keeps it (none: not kept)
 };
 
 // Begins a transaction that rolls back unless committed (the caller holds the lock).

@@ -174,6 +174,12 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
 
 TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
   if (!kMemoryMeasurable) GTEST_SKIP() << "memory is not measurable under AddressSanitizer";
+  // The server switches SQLite's memory statistics off; this process keeps them, to tell SQLite's
+  // memory from the rest. They can be chosen only before SQLite starts in the process (started here,
+  // the server's choice is refused).
+  if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1) != SQLITE_OK || sqlite3_initialize() != SQLITE_OK) {
+    GTEST_SKIP() << "SQLite ran before this test in this process (ctest runs each test alone)";
+  }
   VxRefQuietLog();
   VxRefTestServer server;
   const VxServerLinkConfig config = server.ClientConfig();
