@@ -87,6 +87,45 @@ TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
   }
 }
 
+TEST_F(RefDatabaseTest, KeptStatementsStartAfreshForEachUse) {
+  auto lock = mDb.Lock();
+  mDb.Exec("CREATE TABLE numbers (n INTEGER PRIMARY KEY)");
+  mDb.Exec("INSERT INTO numbers (n) VALUES (1), (2), (3)");
+  const char* kBelow = "SELECT n FROM numbers WHERE n < ?1 ORDER BY n";
+  {
+    // Left in the middle of its rows, with a parameter bound.
+    VxRefStatement first(mDb, kBelow);
+    first.Bind(1, 3);
+    ASSERT_TRUE(first.Step());
+    EXPECT_EQ(first.Int(0), 1);
+  }
+  {
+    // The same text again: from its first row, its parameter unbound (NULL: no row is below it).
+    VxRefStatement again(mDb, kBelow);
+    EXPECT_FALSE(again.Step());
+    again.Reset().Bind(1, 4);
+    int rows = 0;
+    while (again.Step()) ++rows;
+    EXPECT_EQ(rows, 3);
+    // The text in use twice at once: each has its own rows.
+    VxRefStatement inner(mDb, kBelow);
+    inner.Bind(1, 2);
+    again.Reset();
+    ASSERT_TRUE(again.Step());
+    ASSERT_TRUE(inner.Step());
+    EXPECT_FALSE(inner.Step());
+    ASSERT_TRUE(again.Step());
+    EXPECT_EQ(again.Int(0), 2);
+  }
+  // A statement that failed is given back and works the next time.
+  const char* kAdd = "INSERT INTO numbers (n) VALUES (?1)";
+  EXPECT_THROW(VxRefStatement(mDb, kAdd).Bind(1, 2).Run(), VxRefDatabaseError);
+  VxRefStatement(mDb, kAdd).Bind(1, 7).Run();
+  VxRefStatement count(mDb, "SELECT COUNT(*) FROM numbers");
+  ASSERT_TRUE(count.Step());
+  EXPECT_EQ(count.Int(0), 4);
+}
+
 // ---- Suggested songs ----
 
 constexpr int kMembers = 12;
