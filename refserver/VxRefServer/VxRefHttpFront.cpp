@@ -6,7 +6,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <linux/sockios.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -98,13 +100,22 @@ class AddressBook {
   int mTotal = 0;
 };
 
+// What the socket took of an answer that is going out.
+enum class Sent { All, Blocked, Broken };
+
 // One client connection; it belongs to the gate or to one worker at a time.
 struct Connection {
-  Connection(int aFd, AddressBook& aBook, std::string aAddress)
-      : mFd(aFd), mBook(aBook), mAddress(std::move(aAddress)), mIdleSince(Clock::now()), mRequestStart(mIdleSince) {
+  Connection(int aFd, AddressBook& aBook, std::string aAddress, std::atomic<std::size_t>& aHeldAnswers)
+      : mFd(aFd),
+        mBook(aBook),
+        mAddress(std::move(aAddress)),
+        mHeldAnswers(aHeldAnswers),
+        mIdleSince(Clock::now()),
+        mRequestStart(mIdleSince) {
     mBook.Add(mAddress);
   }
   ~Connection() {
+    DropOutput();
     if (mSsl) {
       if (mHandshaken) SSL_shutdown(mSsl);  // one try, never waits
       SSL_free(mSsl);
@@ -127,9 +138,87 @@ struct Connection {
     mInputAt = 0;
   }
 
+  // ---- The answer going out ----
+  bool HasOutput() const { return mOutputAt < mOutput.size() || mFileLeft > 0; }
+  // Bytes of the answer that wait for the client, counted among the answer bytes the server holds.
+  void Hold(const char* aData, std::size_t aSize) {
+    mOutput.append(aData, aSize);
+    mHeldAnswers += aSize;
+  }
+  // The rest of the answer is aLength bytes of the open file aFd (taken over, closed with the answer).
+  void FollowWithFile(int aFd, std::size_t aLength) {
+    if (mFileFd >= 0) ::close(mFileFd);
+    if (aLength == 0) {
+      ::close(aFd);
+      aFd = -1;
+    }
+    mFileFd = aFd;
+    mFileAt = 0;
+    mFileLeft = aLength;
+    mAnswerBytes += aLength;
+  }
+  // Sends what the socket takes now, without waiting: the bytes held, then the file in chunks.
+  Sent SendWhatFits(std::size_t aChunk) {
+    for (;;) {
+      if (mOutputAt < mOutput.size()) {
+        const std::size_t sent = SendSome(mOutput.data() + mOutputAt, mOutput.size() - mOutputAt);
+        if (sent == kBlocked) return Sent::Blocked;
+        if (sent == kBroken) return Sent::Broken;
+        mOutputAt += sent;
+        mLastSent = Clock::now();
+        continue;
+      }
+      if (!mOutput.empty()) {
+        mHeldAnswers -= mOutput.size();
+        mOutput.clear();
+        mOutputAt = 0;
+      }
+      if (mFileLeft == 0) {
+        DropOutput();
+        return Sent::All;
+      }
+      // The next chunk of the file goes out like any held bytes (encrypted ones must be, and a chunk
+      // at a time keeps the memory of a file answer small).
+      mOutput.resize(std::min(aChunk, mFileLeft));
+      const ssize_t got = ::pread(mFileFd, mOutput.data(), mOutput.size(), mFileAt);
+      if (got <= 0) {
+        mOutput.clear();
+        return Sent::Broken;  // the file ended early or cannot be read: the answer cannot be whole
+      }
+      mOutput.resize(static_cast<std::size_t>(got));
+      mHeldAnswers += mOutput.size();
+      mFileAt += got;
+      mFileLeft -= static_cast<std::size_t>(got);
+    }
+  }
+  // True when the client took bytes of the answer since the last look (then that is the last time it
+  // sent). The socket wakes the gate only when a good part of its buffer is free again, which a slow
+  // client may take longer than a pause to make: what it took is read from the system instead.
+  bool ClientTookMore() {
+    int queued = 0;
+    if (::ioctl(mFd, SIOCOUTQ, &queued) != 0 || queued < 0) return false;
+    const std::uint64_t handed = mSsl ? BIO_number_written(SSL_get_wbio(mSsl)) : mHandedToSystem;
+    const std::uint64_t taken = handed - std::min<std::uint64_t>(handed, static_cast<std::uint64_t>(queued));
+    if (taken <= mTakenAtLastLook) return false;
+    mTakenAtLastLook = taken;
+    mLastSent = Clock::now();
+    return true;
+  }
+  // Forgets what is left of the answer.
+  void DropOutput() {
+    mHeldAnswers -= mOutput.size();
+    std::string().swap(mOutput);
+    mOutputAt = 0;
+    mTlsRetry = 0;
+    if (mFileFd >= 0) ::close(mFileFd);
+    mFileFd = -1;
+    mFileLeft = 0;
+  }
+
   int mFd;
   AddressBook& mBook;
   const std::string mAddress;  // the client's address
+  std::atomic<std::size_t>& mHeldAnswers;
   SSL* mSsl = nullptr;
   bool mHandshaken = false;
   std::string mInput;  // bytes read and not yet taken by the request reader
@@ -143,12 +232,72 @@ struct Connection {
   Clock::time_point mIdleSince;     // the accept, or the end of the last answer
   Clock::time_point mRequestStart;  // the first byte of the current request (the accept for the first one)
   Clock::time_point mLastArrival;   // the last bytes the gate read
+  // The answer: what the socket has not taken yet (bytes, then a file's), and its pace.
+  std::string mOutput;
+  std::size_t mOutputAt = 0;
+  int mFileFd = -1;
+  off_t mFileAt = 0;
+  std::size_t mFileLeft = 0;
+  std::size_t mTlsRetry = 0;           // an encrypted write that must be repeated with this many bytes
+  bool mAnswering = false;             // the gate sends the rest of the answer
+  bool mCloseAfterAnswer = false;      // and closes the connection then
+  Clock::time_point mAnswerStart;      // the answer's first byte
+  std::size_t mAnswerBytes = 0;        // the answer's length as far as it is known
+  Clock::time_point mLastSent;         // the last bytes the socket or the client took
+  std::uint64_t mHandedToSystem = 0;   // bytes the socket took since the accept (plain connections)
+  std::uint64_t mTakenAtLastLook = 0;  // of them, what the client had taken at the last look
+
+  static constexpr std::size_t kBlocked = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kBroken = static_cast<std::size_t>(-2);
+  // Bytes the socket took at once, or kBlocked (it takes none now) or kBroken.
+  std::size_t SendSome(const char* aData, std::size_t aSize) {
+    if (mSsl) {
+      // A write that had to wait is repeated with the same bytes.
+      const std::size_t size = mTlsRetry > 0 ? mTlsRetry : std::min(aSize, kReadChunk);
+      ERR_clear_error();
+      std::size_t written = 0;
+      if (SSL_write_ex(mSsl, aData, size, &written) == 1) {
+        mTlsRetry = 0;
+        return written;
+      }
+      const int error = SSL_get_error(mSsl, 0);
+      if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
+        mTlsRetry = size;
+        return kBlocked;
+      }
+      return kBroken;
+    }
+    for (;;) {
+      const ssize_t n = ::send(mFd, aData, aSize, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n >= 0) {
+        mHandedToSystem += static_cast<std::uint64_t>(n);
+        return static_cast<std::size_t>(n);
+      }
+      if (errno == EINTR) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK ? kBlocked : kBroken;
+    }
+  }
 };
 
 // The time bytes take at the lowest rate a client must keep.
 Clock::duration TransferTime(std::size_t aBytes, const VxRefServerConfig& aConfig) {
   const std::size_t rate = std::max<std::size_t>(1, aConfig.mMinTransferRate);
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(aBytes) / rate));
+}
+
+// When the client must have taken the rest of the answer: no pause above the pause limit, and the
+// whole answer at the lowest rate after a grace of one pause.
+Clock::time_point AnswerRateDeadline(const Connection& aConnection, const VxRefServerConfig& aConfig) {
+  return aConnection.mAnswerStart + aConfig.mPauseTimeout + TransferTime(aConnection.mAnswerBytes, aConfig);
+}
+Clock::time_point AnswerDeadline(const Connection& aConnection, const VxRefServerConfig& aConfig) {
+  return std::min(std::max(aConnection.mLastSent, aConnection.mAnswerStart) + aConfig.mPauseTimeout,
+                  AnswerRateDeadline(aConnection, aConfig));
+}
+// At an answer's deadline: true when the client took bytes meanwhile and the whole answer is not due
+// yet, so that it may go on.
+bool AnswerMayGoOn(Connection& aConnection, const VxRefServerConfig& aConfig) {
+  return Clock::now() < AnswerRateDeadline(aConnection, aConfig) && aConnection.ClientTookMore();
 }
 
 // The client address a connection counts for: IPv4 as dotted text (also when mapped into IPv6), IPv6
@@ -253,7 +402,9 @@ ArrivalState ArrivalOf(std::string_view aBytes, const VxRefServerConfig& aConfig
 class ConnectionStream final : public httplib::Stream {
  public:
   ConnectionStream(Connection& aConnection, const VxRefServerConfig& aConfig)
-      : mConnection(aConnection), mConfig(aConfig), mReadUntil(aConnection.mDeadline) {}
+      : mConnection(aConnection), mConfig(aConfig), mReadUntil(aConnection.mDeadline) {
+    mConnection.mAnswerBytes = 0;
+  }
 
   // The head was read (the library's setup of the request): from now on the body, if any, and the
   // answer have their own time.
@@ -276,7 +427,8 @@ class ConnectionStream final : public httplib::Stream {
   bool is_readable() const override {
     return mConnection.HasInput() || WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd());
   }
-  bool is_writable() const override { return WaitFor(mConnection.mFd, POLLOUT, WriteWaitEnd(0)); }
+  // Writes never wait for the client (see write).
+  bool is_writable() const override { return true; }
 
   ssize_t read(char* aData, std::size_t aSize) override {
     if (mConnection.mInputAt >= mConnection.mInput.size()) {
@@ -291,30 +443,26 @@ class ConnectionStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // The socket takes what it can at once; the rest is held for the connection gate, which sends it at
+  // the client's pace, so that a client that reads slowly holds no worker. Only while the server holds
+  // more answer bytes than mAnswerBufferMax does the worker wait for the client itself (within the
+  // limits of an answer's pace), which bounds the memory of answers.
   ssize_t write(const char* aData, std::size_t aSize) override {
-    if (!mWriting) {
-      mWriting = true;
-      mWriteStart = Clock::now();
+    if (!mAnswerStarted) {
+      mAnswerStarted = true;
+      mConnection.mAnswerStart = mConnection.mLastSent = Clock::now();
     }
-    for (;;) {
-      if (mConnection.mSsl) {
-        ERR_clear_error();
-        std::size_t written = 0;
-        if (SSL_write_ex(mConnection.mSsl, aData, aSize, &written) == 1) return Wrote(written);
-        const int error = SSL_get_error(mConnection.mSsl, 0);
-        if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
-          if (!WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, WriteWaitEnd(aSize)))
-            return -1;
-          continue;
-        }
-        return -1;
-      }
-      const ssize_t n = ::send(mConnection.mFd, aData, aSize, MSG_NOSIGNAL);
-      if (n >= 0) return Wrote(static_cast<std::size_t>(n));
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-      if (!WaitFor(mConnection.mFd, POLLOUT, WriteWaitEnd(aSize))) return -1;
+    mConnection.mAnswerBytes += aSize;
+    std::size_t sent = 0;
+    if (!mConnection.HasOutput()) {
+      sent = mConnection.SendSome(aData, aSize);
+      if (sent == Connection::kBroken) return -1;
+      if (sent == Connection::kBlocked) sent = 0;
+      if (sent > 0) mConnection.mLastSent = Clock::now();
     }
+    if (sent < aSize) mConnection.Hold(aData + sent, aSize - sent);
+    if (mConnection.mHeldAnswers > mConfig.mAnswerBufferMax && !SendWaiting()) return -1;
+    return static_cast<ssize_t>(aSize);
   }
 
   void get_remote_ip_and_port(std::string& aIp, int& aPort) const override {
@@ -353,13 +501,22 @@ class ConnectionStream final : public httplib::Stream {
         mHeadRead ? mBodyClock + mConfig.mHeadDeadline + TransferTime(mConsumed - mBodyStart, mConfig) : mReadUntil;
     return std::min(Clock::now() + mConfig.mPauseTimeout, until);
   }
-  Clock::time_point WriteWaitEnd(std::size_t aPending) const {
-    const Clock::time_point rateEnd = mWriteStart + mConfig.mPauseTimeout + TransferTime(mWritten + aPending, mConfig);
-    return std::min(Clock::now() + mConfig.mPauseTimeout, rateEnd);
-  }
-  ssize_t Wrote(std::size_t aBytes) {
-    mWritten += aBytes;
-    return static_cast<ssize_t>(aBytes);
+  // Sends what is held, waiting for the client within the limits of an answer's pace.
+  bool SendWaiting() {
+    for (;;) {
+      switch (mConnection.SendWhatFits(kReadChunk)) {
+        case Sent::All:
+          return true;
+        case Sent::Broken:
+          return false;
+        case Sent::Blocked:
+          if (!WaitFor(mConnection.mFd, POLLOUT, AnswerDeadline(mConnection, mConfig)) &&
+              !AnswerMayGoOn(mConnection, mConfig)) {
+            return false;
+          }
+          break;
+      }
+    }
   }
 
   // Reads what the connection has (waiting within the deadlines) into the buffer: the byte count,
@@ -406,10 +563,16 @@ class ConnectionStream final : public httplib::Stream {
   std::size_t mConsumed = 0;
   std::size_t mBodyStart = 0;
   std::size_t mBodyLength = 0;
-  bool mWriting = false;
-  Clock::time_point mWriteStart;
-  std::size_t mWritten = 0;
+  bool mAnswerStarted = false;
 };
+
+// The connection whose request the worker of this thread serves (none outside a request).
+thread_local Connection* tServed = nullptr;
+
+// Edge-triggered: the gate reads until the system holds nothing more (or the request is whole, and
+// the worker reads the rest), or writes until the socket takes no more; every change wakes it.
+constexpr std::uint32_t kWaitForRequest = EPOLLIN | EPOLLRDHUP | EPOLLET;
+constexpr std::uint32_t kWaitForReader = EPOLLOUT | EPOLLRDHUP | EPOLLET;
 
 std::string ListenFailure(const std::string& aWhere, int aError) {
   std::string reason = std::strerror(aError);
@@ -422,6 +585,13 @@ std::string ListenFailure(const std::string& aWhere, int aError) {
 
 }  // namespace
 
+bool VxRefSendFileBody(httplib::Response& aRes, int aFd, std::size_t aLength) {
+  if (!tServed) return false;
+  tServed->FollowWithFile(aFd, aLength);
+  aRes.set_header("Content-Length", std::to_string(aLength));
+  return true;
+}
+
 // ------------------------------------------------------------------------------------------------
 
 struct VxRefHttpFront::State {
@@ -433,7 +603,15 @@ struct VxRefHttpFront::State {
   void Accept();
   void Examine(int aFd, bool aPeerDone);
   void Drain(int aFd);
-  void Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline);
+  // Sends more of the answer of a connection the gate holds for it; aBroken: the connection failed.
+  void ContinueAnswer(int aFd, bool aBroken);
+  // After an answer: the connection waits for the client's next request (or lingers and closes).
+  void AwaitNextRequest(Connection& aConnection, bool aClosing);
+  void Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline,
+             std::uint32_t aEvents = kWaitForRequest);
+  void Rewatch(Connection& aConnection, std::uint32_t aEvents);
+  // The chunk in which a file answer is read: small while the server holds many answer bytes.
+  std::size_t FileChunk() const { return mHeldAnswers > mConfig.mAnswerBufferMax ? 4096 : kReadChunk; }
   void Unwatch(int aFd);
   void Dispatch(int aFd);
   void Cut(int aFd, std::string_view aAnswer);
@@ -447,6 +625,8 @@ struct VxRefHttpFront::State {
   void Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek);
   bool NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek);
   void ReturnToGate(std::unique_ptr<Connection> aConnection);
+  // The client did not take the whole answer at once: the gate sends the rest at its pace.
+  void HandAnswerToGate(std::unique_ptr<Connection> aConnection, bool aClosing);
   bool Handshake(Connection& aConnection);
 
   const VxRefServerConfig& mConfig;
@@ -457,7 +637,8 @@ struct VxRefHttpFront::State {
   int mWake = -1;
   int mPort = 0;
   std::atomic<bool> mStopping{false};
-  AddressBook mBook;  // connections open (gate and workers); outlives every connection
+  AddressBook mBook;                         // connections open (gate and workers); outlives every connection
+  std::atomic<std::size_t> mHeldAnswers{0};  // answer bytes that wait for their clients; outlives them
   std::thread mGate;
   std::vector<std::thread> mWorkers;  // started under mGateLock (and before the gate)
 
@@ -471,8 +652,9 @@ struct VxRefHttpFront::State {
   Clock::time_point mAcceptResumes;
   bool mAcceptPaused = false;
   std::size_t mCutCount = 0;
-  std::size_t mIdleClosed = 0;   // idle connections closed to make room
-  std::size_t mBusyRefused = 0;  // requests refused while the gate held too many bytes
+  std::size_t mIdleClosed = 0;      // idle connections closed to make room
+  std::size_t mSlowReadersCut = 0;  // connections whose client did not take the answer in time
+  std::size_t mBusyRefused = 0;     // requests refused while the gate held too many bytes
   Clock::time_point mCutLogged;
 
   // Connections with a whole request, for the workers.
@@ -571,6 +753,8 @@ void VxRefHttpFront::State::GateLoop() {
       } else if (fd == mWake) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = ::read(mWake, &count, sizeof count);
+      } else if (const auto it = mWaiting.find(fd); it != mWaiting.end() && it->second->mAnswering) {
+        ContinueAnswer(fd, (events[i].events & (EPOLLHUP | EPOLLERR)) != 0);
       } else {
         Examine(fd, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
       }
@@ -585,15 +769,29 @@ void VxRefHttpFront::State::GateLoop() {
     }
     while (!mDeadlines.empty() && mDeadlines.begin()->first <= after) {
       const int fd = mDeadlines.begin()->second;
-      const Connection& connection = *mWaiting.at(fd);
-      // A connection that began a request gets an answer; an idle or encrypted one is just closed.
-      if (!connection.mIdle && !connection.mDraining) ++mCutCount;
-      const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining;
+      Connection& connection = *mWaiting.at(fd);
+      if (connection.mAnswering && AnswerMayGoOn(connection, mConfig)) {
+        SetDeadline(connection, AnswerDeadline(connection, mConfig));
+        continue;
+      }
+      // A connection that began a request gets an answer; an idle or encrypted one is just closed, and
+      // so is one whose client did not take its answer in time.
+      if (connection.mAnswering) {
+        ++mSlowReadersCut;
+      } else if (!connection.mIdle && !connection.mDraining) {
+        ++mCutCount;
+      }
+      const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining && !connection.mAnswering;
       Cut(fd, answer ? std::string_view(kTimeoutAnswer) : std::string_view());
     }
-    if ((mCutCount > 0 || mIdleClosed > 0 || mBusyRefused > 0) && after - mCutLogged >= kCutLogInterval) {
+    if ((mCutCount > 0 || mIdleClosed > 0 || mBusyRefused > 0 || mSlowReadersCut > 0) &&
+        after - mCutLogged >= kCutLogInterval) {
       if (mCutCount > 0) {
         print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time",
+               "SERVER");
+      }
+      if (mSlowReadersCut > 0) {
+        print_("Closed " + std::to_string(mSlowReadersCut) + " connections that did not take their answer in time",
                "SERVER");
       }
       if (mIdleClosed > 0) {
@@ -605,6 +803,7 @@ void VxRefHttpFront::State::GateLoop() {
                "SERVER");
       }
       mCutCount = 0;
+      mSlowReadersCut = 0;
       mIdleClosed = 0;
       mBusyRefused = 0;
       mCutLogged = after;
@@ -636,7 +835,7 @@ void VxRefHttpFront::State::Accept() {
     }
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    auto connection = std::make_unique<Connection>(fd, mBook, std::move(address));
+    auto connection = std::make_unique<Connection>(fd, mBook, std::move(address), mHeldAnswers);
     if (mTls) {
       connection->mSsl = SSL_new(mTls);
       if (!connection->mSsl || SSL_set_fd(connection->mSsl, fd) != 1) continue;
@@ -675,7 +874,7 @@ bool VxRefHttpFront::State::CloseIdlest(const std::string& aAddress) {
   for (const auto& [fd, connection] : mWaiting) {
     const Connection& c = *connection;
     if (!aAddress.empty() && c.mAddress != aAddress) continue;
-    if (!c.mDraining && (c.mSeenByte || c.HasInput())) continue;
+    if (c.mAnswering || (!c.mDraining && (c.mSeenByte || c.HasInput()))) continue;
     if (!idlest || (c.mDraining && !idlest->mDraining) ||
         (c.mDraining == idlest->mDraining && c.mIdleSince < idlest->mIdleSince)) {
       idlest = &c;
@@ -687,17 +886,23 @@ bool VxRefHttpFront::State::CloseIdlest(const std::string& aAddress) {
   return true;
 }
 
-void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline) {
+void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline,
+                                  std::uint32_t aEvents) {
   const int fd = aConnection->mFd;
   aConnection->mDeadline = aDeadline;
   epoll_event watch{};
-  // Edge-triggered: the gate reads until the system holds nothing more (or the request is whole, and
-  // the worker reads the rest); every new arrival wakes it.
-  watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+  watch.events = aEvents;
   watch.data.fd = fd;
   if (::epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &watch) != 0) return;  // the connection closes with aConnection
   mDeadlines.insert({aDeadline, fd});
   mWaiting.emplace(fd, std::move(aConnection));
+}
+
+void VxRefHttpFront::State::Rewatch(Connection& aConnection, std::uint32_t aEvents) {
+  epoll_event watch{};
+  watch.events = aEvents;
+  watch.data.fd = aConnection.mFd;
+  ::epoll_ctl(mEpoll, EPOLL_CTL_MOD, aConnection.mFd, &watch);
 }
 
 void VxRefHttpFront::State::Unwatch(int aFd) {
@@ -856,24 +1061,70 @@ void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection
   if (mStopping) return;  // the connection closes
   Connection& connection = *aConnection;
   const int fd = connection.mFd;
-  const Clock::time_point now = Clock::now();
-  const bool pending = !connection.mDraining && connection.HasInput();
-  if (!connection.HasInput()) {
-    // An idle connection keeps no buffer.
-    std::string().swap(connection.mInput);
-    connection.mInputAt = 0;
+  Watch(std::move(aConnection), Clock::now() + mConfig.mIdleTimeout);
+  if (mWaiting.count(fd)) AwaitNextRequest(connection, connection.mDraining);
+}
+
+void VxRefHttpFront::State::HandAnswerToGate(std::unique_ptr<Connection> aConnection, bool aClosing) {
+  std::lock_guard lock(mGateLock);
+  if (mStopping) return;  // the connection closes
+  Connection& connection = *aConnection;
+  connection.mAnswering = true;
+  connection.mCloseAfterAnswer = aClosing;
+  connection.mIdle = false;
+  Watch(std::move(aConnection), AnswerDeadline(connection, mConfig), kWaitForReader);
+}
+
+void VxRefHttpFront::State::ContinueAnswer(int aFd, bool aBroken) {
+  Connection& connection = *mWaiting.at(aFd);
+  const Sent sent = aBroken ? Sent::Broken : connection.SendWhatFits(FileChunk());
+  if (sent == Sent::Broken) {
+    Cut(aFd, {});
+    return;
   }
-  connection.mIdle = !connection.mDraining;
-  connection.mSeenByte = false;
-  connection.mIdleSince = now;
-  Watch(std::move(aConnection), now + (connection.mDraining ? kLingerTime : mConfig.mIdleTimeout));
+  if (sent == Sent::Blocked) {
+    SetDeadline(connection, AnswerDeadline(connection, mConfig));
+    return;
+  }
+  connection.mAnswering = false;
+  if (connection.mCloseAfterAnswer && connection.mSsl) {
+    Cut(aFd, {});
+    return;
+  }
+  Rewatch(connection, kWaitForRequest);
+  if (connection.mCloseAfterAnswer) {
+    ::shutdown(aFd, SHUT_WR);
+    connection.mDraining = true;
+    connection.ReleaseInput();
+  }
+  AwaitNextRequest(connection, connection.mCloseAfterAnswer);
+  // What the client sent meanwhile stayed with the system: it is read now.
+  if (mWaiting.count(aFd) && !connection.mDraining && !connection.HasInput()) Examine(aFd, false);
+}
+
+void VxRefHttpFront::State::AwaitNextRequest(Connection& aConnection, bool aClosing) {
+  const int fd = aConnection.mFd;
+  const Clock::time_point now = Clock::now();
+  const bool pending = !aClosing && aConnection.HasInput();
+  if (!aConnection.HasInput()) {
+    // An idle connection keeps no buffer.
+    std::string().swap(aConnection.mInput);
+    aConnection.mInputAt = 0;
+  }
+  aConnection.mIdle = !aClosing;
+  aConnection.mSeenByte = false;
+  aConnection.mIdleSince = now;
+  SetDeadline(aConnection, now + (aClosing ? kLingerTime : mConfig.mIdleTimeout));
+  if (aClosing) {
+    Drain(fd);
+    return;
+  }
   // The start of the next request came with the last one: the gate waits for the rest.
-  if (pending && mWaiting.count(fd)) {
-    Connection& waiting = *mWaiting.at(fd);
-    waiting.mIdle = false;
-    waiting.mSeenByte = true;
-    waiting.mRequestStart = waiting.mLastArrival = now;
-    SetDeadline(waiting, now + mConfig.mHeadDeadline);
+  if (pending) {
+    aConnection.mIdle = false;
+    aConnection.mSeenByte = true;
+    aConnection.mRequestStart = aConnection.mLastArrival = now;
+    SetDeadline(aConnection, now + mConfig.mHeadDeadline);
     Examine(fd, false);
   }
 }
@@ -935,10 +1186,22 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     ConnectionStream stream(connection, mConfig);
     const bool last = mStopping || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
     bool closed = false;
+    tServed = &connection;
     answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) { stream.HeadRead(aReq); });
+    tServed = nullptr;
     ++connection.mServed;
     if (!answered) break;
-    if (closed || last || stream.Unfinished() || mStopping) {
+    const bool closing = closed || last || stream.Unfinished() || mStopping;
+    if (connection.HasOutput()) {
+      // What the socket does not take at once, the gate sends at the client's pace.
+      const Sent sent = connection.SendWhatFits(FileChunk());
+      if (sent == Sent::Broken || (sent == Sent::Blocked && mStopping)) break;
+      if (sent == Sent::Blocked) {
+        HandAnswerToGate(std::move(aConnection), closing);
+        return;
+      }
+    }
+    if (closing) {
       // The answer was the last one; a plain connection lingers in the gate for what the client still
       // sends (an encrypted one cannot be read there and just closes).
       if (connection.mSsl || mStopping) break;

@@ -11,6 +11,13 @@
 // more start (up to VxRefServerConfig::mThreads), so that each client that keeps sending has a worker
 // of its own and is served without the hand-over.
 //
+// Answers are written without holding a worker either: the socket takes what it can at once, and what
+// it does not take (an answer larger than the system's buffer for a client that reads slowly) the gate
+// holds and sends as the client takes it; a file's bytes (VxRefSendFileBody: the public downloads)
+// go out from the file a chunk at a time. Only while the server holds more than mAnswerBufferMax bytes
+// of such answers does a worker wait for its client itself. The client's pace is read from what it
+// took, not from what the system's buffer accepted.
+//
 // The gate reads every plain connection's bytes into the connection's buffer until they hold the head
 // of a request (up to the blank line) and the whole body its Content-Length announces; a body above
 // the endpoint's limit (VxRefServerConfig::mMaxBody, the song upload mMaxUploadBody), or a malformed
@@ -61,6 +68,12 @@ class VxRefRequestRouter : public httplib::Server {
   // The library ends answers written from a content provider when it believes it was stopped.
   void SetServing(bool aServing) { svr_sock_ = aServing ? 0 : INVALID_SOCKET; }
 };
+
+// Makes the open file aFd (taken over and closed later) the body of the answer that the worker of this
+// thread is writing: the router writes the head (with "Content-Length" aLength, set here) and the front
+// sends the file's bytes after it from the connection gate, at the client's pace, a chunk at a time.
+// False, with nothing taken, outside a request served by the front (the caller writes the body itself).
+bool VxRefSendFileBody(httplib::Response& aRes, int aFd, std::size_t aLength);
 
 class VxRefHttpFront {
  public:

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -151,6 +153,15 @@ bool PlainSegment(const std::string& aPathSegment) {
   }
   return true;
 }
+
+// A file open for the answer's body, closed with the last copy of the answer.
+struct OpenFile {
+  explicit OpenFile(int aFd) : mFd(aFd) {}
+  ~OpenFile() { ::close(mFd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int mFd;
+};
 
 bool IsLoopback(const std::string& aHost) {
   return aHost == "localhost" || aHost == "::1" || aHost.rfind("127.", 0) == 0;
@@ -563,22 +574,29 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
     aRes.set_content("no such file\n", "text/plain; charset=utf-8");
     return;
   }
-  const auto size = fs::file_size(real, ec);
-  auto in = std::make_shared<std::ifstream>(real, std::ios::binary);
-  if (ec || !*in) {
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
     Refuse(aRes, 404, what, "the file cannot be read");
     return;
   }
+  const auto size = static_cast<std::size_t>(info.st_size);
   aRes.status = 200;
-  aRes.set_content_provider(static_cast<std::size_t>(size), ContentType(real),
-                            [in](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
-                              std::vector<char> buffer(std::min(aLength, kFileChunk));
-                              in->seekg(static_cast<std::streamoff>(aOffset));
-                              in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                              const auto got = in->gcount();
-                              if (got <= 0) return false;
-                              return aSink.write(buffer.data(), static_cast<std::size_t>(got));
-                            });
+  // The bytes of a GET go out from the connection gate at the client's pace: a client that reads
+  // slowly holds no worker.
+  if (aReq.method == "GET" && VxRefSendFileBody(aRes, fd, size)) {
+    aRes.set_header("Content-Type", ContentType(real));
+    return;
+  }
+  const auto open = std::make_shared<OpenFile>(fd);
+  aRes.set_content_provider(
+      size, ContentType(real), [open](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
+        std::vector<char> buffer(std::min(aLength, kFileChunk));
+        const ssize_t got = ::pread(open->mFd, buffer.data(), buffer.size(), static_cast<off_t>(aOffset));
+        if (got <= 0) return false;
+        return aSink.write(buffer.data(), static_cast<std::size_t>(got));
+      });
 }
 
 bool VxRefServer::Impl::Start(std::string& aError) {

@@ -165,6 +165,9 @@ struct VxRefServerConfig {
   std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a body or an answer needs on
                                                    // average beyond the head deadline (on the bytes
                                                    // that arrived)
+  std::size_t mAnswerBufferMax = 256u << 20;       // bytes of answers held for clients that take them
+                                                   // slowly (the gate sends them); beyond, a worker
+                                                   // waits for its client itself
 
   // What a sign-in answers as the newest build and version of the program.
   std::int64_t mVersionBuild = VX_BUILD_NUMBER;

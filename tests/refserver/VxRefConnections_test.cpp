@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "VxLog.h"
@@ -122,6 +123,58 @@ TEST_F(RefConnectionTest, BodiesStillComingAreBoundedInMemory) {
   // Ordinary requests are served.
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(StatusOf(link.CheckNameAvailable("still_served")), 0);
+}
+
+// A file of 4 MiB (a large song file) and a small one in the server's public folder.
+std::string PutFiles(VxRefTestServer& aServer) {
+  std::string large(4u << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+  const std::string folder = aServer.Server().PublicFolder();
+  std::ofstream(folder + "/large.bin", std::ios::binary) << large;
+  std::ofstream(folder + "/small.txt", std::ios::binary) << "small";
+  return large;
+}
+
+TEST_F(RefConnectionTest, ClientsThatTakeALargeFileSlowlyHoldNoWorker) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = 2; });
+  const std::string large = PutFiles(server);
+
+  // Six connections of another address each ask for it four times at once and take 100 KiB a second:
+  // an answer takes them 40 s. Workers that wrote the answers would all be held.
+  VxRefSlowReaders slow(server.Port(), 6, "/large.bin", 100 * 1024, 4, "127.0.0.2");
+  std::this_thread::sleep_for(500ms);
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 5000ms;
+  VxServerLink link(config);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
+  EXPECT_LT(SecondsSince(start), 5.0);
+  // The slow readers keep the pace and keep receiving.
+  const std::size_t read = slow.BytesRead();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GT(slow.BytesRead(), read);
+  EXPECT_EQ(slow.ClosedByServer(), 0);
+
+  // Answers that go out from the gate are whole and in the order of their requests.
+  VxRefRawConnection both(server.Port(), "", 4096);
+  ASSERT_TRUE(both.Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\nGET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const std::string first = both.ReadAnswer(20000ms);
+  ASSERT_EQ(first.rfind("HTTP/1.1 200 ", 0), 0u) << first.substr(0, 200);
+  EXPECT_EQ(first.substr(first.find("\r\n\r\n") + 4), large);
+  const std::string second = both.ReadAnswer(3000ms);
+  ASSERT_EQ(second.rfind("HTTP/1.1 200 ", 0), 0u) << second;
+  EXPECT_EQ(second.substr(second.find("\r\n\r\n") + 4), "small");
+}
+
+TEST_F(RefConnectionTest, AClientThatStopsTakingItsAnswerIsClosedAfterThePauseLimit) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mPauseTimeout = 1000ms; });
+  const std::string large = PutFiles(server);
+  VxRefRawConnection stalled(server.Port(), "", 4096);
+  ASSERT_TRUE(stalled.Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+  std::this_thread::sleep_for(2500ms);
+  const std::optional<std::string> cut = stalled.ReadUntilClosed(5000ms);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_LT(cut->size(), large.size());
 }
 
 TEST_F(RefConnectionTest, IdleConnectionsOfOneAddressMakeRoomForOtherClients) {

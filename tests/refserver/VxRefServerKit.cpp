@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -405,8 +406,9 @@ void VxRefQuietLog() {
 
 // ---- Raw connections ----
 
-VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom) {
+VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom, int aReceiveBuffer) {
   mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (mFd >= 0 && aReceiveBuffer > 0) setsockopt(mFd, SOL_SOCKET, SO_RCVBUF, &aReceiveBuffer, sizeof aReceiveBuffer);
   if (mFd >= 0 && !aFrom.empty()) {
     sockaddr_in from{};
     from.sin_family = AF_INET;
@@ -499,6 +501,48 @@ std::optional<std::string> VxRefRawConnection::ReadUntilClosed(std::chrono::mill
   }
   mPending = std::move(all);
   return std::nullopt;
+}
+
+long VxRefRawConnection::ReadArrived(std::size_t aMax) {
+  if (mFd < 0) return -1;
+  std::vector<char> buffer(std::min<std::size_t>(aMax, 65536));
+  const ssize_t n = recv(mFd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+  if (n > 0) return n;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+  return -1;
+}
+
+VxRefSlowReaders::VxRefSlowReaders(int aPort, int aCount, const std::string& aPath, std::size_t aBytesPerSecond,
+                                   int aPipelined, const std::string& aFrom) {
+  std::vector<std::unique_ptr<VxRefRawConnection>> connections;
+  std::string requests;
+  for (int r = 0; r < aPipelined; ++r) requests += "GET " + aPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  for (int c = 0; c < aCount; ++c) {
+    connections.push_back(std::make_unique<VxRefRawConnection>(aPort, aFrom, 4096));
+    if (!connections.back()->Send(requests)) ++mClosed;
+  }
+  mThread = std::thread([this, connections = std::move(connections), aBytesPerSecond]() mutable {
+    constexpr auto kTurn = std::chrono::milliseconds(50);
+    const std::size_t perTurn = std::max<std::size_t>(1, aBytesPerSecond / 20);
+    while (!mStop) {
+      for (auto& connection : connections) {
+        if (!connection) continue;
+        const long got = connection->ReadArrived(perTurn);
+        if (got < 0) {
+          connection.reset();
+          ++mClosed;
+        } else {
+          mRead += static_cast<std::size_t>(got);
+        }
+      }
+      std::this_thread::sleep_for(kTurn);
+    }
+  });
+}
+
+VxRefSlowReaders::~VxRefSlowReaders() {
+  mStop = true;
+  mThread.join();
 }
 
 VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,

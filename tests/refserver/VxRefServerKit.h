@@ -110,10 +110,11 @@ bool VxRefRunsAsAdministrator();
 void VxRefGiveToOrdinaryUser(const std::string& aPath);
 
 // A raw TCP connection to 127.0.0.1, closed with the object; from aFrom (another loopback address such
-// as "127.0.0.2", which the server sees as another client) when given.
+// as "127.0.0.2", which the server sees as another client) when given; with a receive buffer of
+// aReceiveBuffer bytes when given (a small one makes the server's side of an answer fill up soon).
 class VxRefRawConnection {
  public:
-  explicit VxRefRawConnection(int aPort, const std::string& aFrom = "");
+  explicit VxRefRawConnection(int aPort, const std::string& aFrom = "", int aReceiveBuffer = 0);
   ~VxRefRawConnection();
   VxRefRawConnection(const VxRefRawConnection&) = delete;
   VxRefRawConnection& operator=(const VxRefRawConnection&) = delete;
@@ -125,6 +126,9 @@ class VxRefRawConnection {
   std::string ReadAnswer(std::chrono::milliseconds aWait);
   // Everything until the server closes the connection; nothing when it is still open after aWait.
   std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds aWait);
+  // Reads at most aMax bytes that have arrived, without waiting: the count (0 when none is there), or
+  // -1 when the server closed the connection.
+  long ReadArrived(std::size_t aMax);
 
  private:
   int mFd = -1;
@@ -149,6 +153,27 @@ class VxRefSlowClients {
  private:
   std::atomic<bool> mStop{false};
   std::atomic<int> mOpen{0};
+  std::atomic<int> mClosed{0};
+  std::thread mThread;
+};
+
+// Clients that take their answers slowly: each of aCount connections (from aFrom) sends aPipelined GETs
+// of aPath at once and then reads at most aBytesPerSecond of the answers, with a small receive buffer;
+// a connection the server closes stays closed. A thread of their own reads.
+class VxRefSlowReaders {
+ public:
+  VxRefSlowReaders(int aPort, int aCount, const std::string& aPath, std::size_t aBytesPerSecond, int aPipelined,
+                   const std::string& aFrom = "");
+  ~VxRefSlowReaders();
+  VxRefSlowReaders(const VxRefSlowReaders&) = delete;
+  VxRefSlowReaders& operator=(const VxRefSlowReaders&) = delete;
+  // Bytes read so far over every connection, and how many connections the server has closed.
+  std::size_t BytesRead() const { return mRead; }
+  int ClosedByServer() const { return mClosed; }
+
+ private:
+  std::atomic<bool> mStop{false};
+  std::atomic<std::size_t> mRead{0};
   std::atomic<int> mClosed{0};
   std::thread mThread;
 };
