@@ -9,6 +9,7 @@
 #include <linux/sockios.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <set>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -71,22 +73,27 @@ const std::string kLengthRequiredAnswer = ClosingAnswer("411 Length Required", "
 const std::string kBusyAnswer = ClosingAnswer(
     "503 Service Unavailable", "the server holds too many requests that are still coming: try again in a moment");
 
-// The connections open at once, in total and per client address (gate and workers alike).
+// The connections open at once, in total, per client address and per network of addresses (gate and
+// workers alike).
 class AddressBook {
  public:
-  void Add(const std::string& aAddress) {
+  void Add(const std::string& aAddress, const std::string& aNetwork) {
     std::lock_guard lock(mLock);
     ++mCount[aAddress];
+    ++mCount[aNetwork];
     ++mTotal;
   }
-  void Remove(const std::string& aAddress) {
+  void Remove(const std::string& aAddress, const std::string& aNetwork) {
     std::lock_guard lock(mLock);
-    if (const auto it = mCount.find(aAddress); it != mCount.end() && --it->second <= 0) mCount.erase(it);
+    for (const std::string* key : {&aAddress, &aNetwork}) {
+      if (const auto it = mCount.find(*key); it != mCount.end() && --it->second <= 0) mCount.erase(it);
+    }
     --mTotal;
   }
-  int Count(const std::string& aAddress) {
+  // Connections of an address or of a network.
+  int Count(const std::string& aAddressOrNetwork) {
     std::lock_guard lock(mLock);
-    const auto it = mCount.find(aAddress);
+    const auto it = mCount.find(aAddressOrNetwork);
     return it == mCount.end() ? 0 : it->second;
   }
   int Total() {
@@ -96,23 +103,31 @@ class AddressBook {
 
  private:
   std::mutex mLock;
-  std::unordered_map<std::string, int> mCount;
+  std::unordered_map<std::string, int> mCount;  // addresses and networks have distinct texts
   int mTotal = 0;
 };
+
+// Which waiting connection makes room first when a bound is reached: one that is closing, then the
+// one idle the longest, then the one whose head has waited the longest, then the one whose body has
+// come the longest; the fd tells equal times apart. A connection being answered or served makes none.
+enum class Room { Closing, Idle, HeadComing, BodyComing };
+using RoomKey = std::tuple<Room, Clock::time_point, int>;
 
 // What the socket took of an answer that is going out.
 enum class Sent { All, Blocked, Broken };
 
 // One client connection; it belongs to the gate or to one worker at a time.
 struct Connection {
-  Connection(int aFd, AddressBook& aBook, std::string aAddress, std::atomic<std::size_t>& aHeldAnswers)
+  Connection(int aFd, AddressBook& aBook, std::string aAddress, std::string aNetwork,
+             std::atomic<std::size_t>& aHeldAnswers)
       : mFd(aFd),
         mBook(aBook),
         mAddress(std::move(aAddress)),
+        mNetwork(std::move(aNetwork)),
         mHeldAnswers(aHeldAnswers),
         mIdleSince(Clock::now()),
         mRequestStart(mIdleSince) {
-    mBook.Add(mAddress);
+    mBook.Add(mAddress, mNetwork);
   }
   ~Connection() {
     DropOutput();
@@ -122,7 +137,7 @@ struct Connection {
     }
     ::shutdown(mFd, SHUT_RDWR);
     ::close(mFd);
-    mBook.Remove(mAddress);
+    mBook.Remove(mAddress, mNetwork);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -218,15 +233,19 @@ struct Connection {
   int mFd;
   AddressBook& mBook;
   const std::string mAddress;  // the client's address
+  const std::string mNetwork;  // and the network it belongs to
   std::atomic<std::size_t>& mHeldAnswers;
   SSL* mSsl = nullptr;
   bool mHandshaken = false;
   std::string mInput;  // bytes read and not yet taken by the request reader
   std::size_t mInputAt = 0;
   std::size_t mServed = 0;
-  bool mIdle = false;      // between requests, no byte of the next one yet
-  bool mSeenByte = false;  // a byte of the current request arrived
-  bool mDraining = false;  // answered and closing: what still comes is dropped
+  bool mIdle = false;               // between requests, no byte of the next one yet
+  bool mSeenByte = false;           // a byte of the current request arrived
+  bool mDraining = false;           // answered and closing: what still comes is dropped
+  bool mBodyComing = false;         // the head of the current request arrived whole, its body is coming
+  std::optional<RoomKey> mRoomKey;  // while it may make room (the gate's)
+  std::size_t mCountedInGate = 0;   // its bytes in the gate's count of bytes still coming
   std::size_t mDrained = 0;
   Clock::time_point mDeadline;
   Clock::time_point mIdleSince;     // the accept, or the end of the last answer
@@ -301,7 +320,33 @@ bool AnswerMayGoOn(Connection& aConnection, const VxRefServerConfig& aConfig) {
 }
 
 // The client address a connection counts for: IPv4 as dotted text (also when mapped into IPv6), IPv6
-// by its first 64 bits (one site or host).
+// by its first 64 bits (one host or one site's network); and the network of addresses that one
+// holder usually has: IPv4 by its first 24 bits, IPv6 by its first 48 (a site: 65,536 networks of
+// 64 bits).
+std::string NetworkOf(const sockaddr_storage& aAddress) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (aAddress.ss_family == AF_INET6) {
+    in6_addr address = reinterpret_cast<const sockaddr_in6&>(aAddress).sin6_addr;
+    if (!IN6_IS_ADDR_V4MAPPED(&address)) {
+      std::memset(&address.s6_addr[6], 0, 10);
+      ::inet_ntop(AF_INET6, &address, text, sizeof text);
+      return std::string(text) + "/48";
+    }
+    in_addr v4{};
+    std::memcpy(&v4, &address.s6_addr[12], 4);
+    v4.s_addr &= htonl(0xFFFFFF00u);
+    ::inet_ntop(AF_INET, &v4, text, sizeof text);
+    return std::string(text) + "/24";
+  }
+  if (aAddress.ss_family == AF_INET) {
+    in_addr v4 = reinterpret_cast<const sockaddr_in&>(aAddress).sin_addr;
+    v4.s_addr &= htonl(0xFFFFFF00u);
+    ::inet_ntop(AF_INET, &v4, text, sizeof text);
+    return std::string(text) + "/24";
+  }
+  return "local network";
+}
+
 std::string AddressOf(const sockaddr_storage& aAddress) {
   char text[INET6_ADDRSTRLEN] = {};
   if (aAddress.ss_family == AF_INET) {
@@ -574,6 +619,28 @@ thread_local Connection* tServed = nullptr;
 constexpr std::uint32_t kWaitForRequest = EPOLLIN | EPOLLRDHUP | EPOLLET;
 constexpr std::uint32_t kWaitForReader = EPOLLOUT | EPOLLRDHUP | EPOLLET;
 
+// Each connection takes a descriptor, and one more while a file's bytes go out; the database's
+// connections, the mail drop and the listener take a few hundred besides.
+constexpr rlim_t kDescriptorsBesides = 512;
+
+// The connections the limit of open files allows at once, at most aWanted: the process's limit is
+// raised as far as the system lets it first.
+int OpenConnectionsAllowed(int aWanted, rlim_t& aLimit) {
+  aWanted = std::max(1, aWanted);
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return aWanted;
+  const rlim_t needed = 2 * static_cast<rlim_t>(aWanted) + kDescriptorsBesides;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(limit.rlim_max, needed);
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  aLimit = limit.rlim_cur;
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed) return aWanted;
+  const rlim_t room = limit.rlim_cur > 2 * kDescriptorsBesides ? (limit.rlim_cur - kDescriptorsBesides) / 2 : 1;
+  return static_cast<int>(std::min<rlim_t>(room, static_cast<rlim_t>(aWanted)));
+}
+
 std::string ListenFailure(const std::string& aWhere, int aError) {
   std::string reason = std::strerror(aError);
   if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
@@ -616,11 +683,15 @@ struct VxRefHttpFront::State {
   void Dispatch(int aFd);
   void Cut(int aFd, std::string_view aAnswer);
   void SetDeadline(Connection& aConnection, Clock::time_point aDeadline);
-  // Closes the idlest waiting connection (of aAddress, or of anyone when empty); false when none is idle.
-  bool CloseIdlest(const std::string& aAddress);
-  bool Admit(const std::string& aAddress);
-  // Bytes of the requests the gate holds that are not whole yet.
-  std::size_t BufferedInGate() const;
+  // Closes the waiting connection that makes room first (RoomKey) of an address or network, or of
+  // anyone when aScope is empty; false when none can.
+  bool MakeRoom(const std::string& aScope);
+  bool Admit(const std::string& aAddress, const std::string& aNetwork);
+  // Files the connection by what it is doing, for MakeRoom (none while it is being answered).
+  void Classify(Connection& aConnection);
+  void Unclassify(Connection& aConnection);
+  // Bytes of the requests the gate holds that are not whole yet (counted by Classify).
+  std::size_t BufferedInGate() const { return mBufferedInGate; }
   void WorkerLoop();
   void Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek);
   bool NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek);
@@ -647,12 +718,18 @@ struct VxRefHttpFront::State {
   std::mutex mGateLock;
   std::unordered_map<int, std::unique_ptr<Connection>> mWaiting;
   std::set<std::pair<Clock::time_point, int>> mDeadlines;
+  // The waiting connections that may make room, in the order they do: of everyone, and by address and
+  // by network.
+  std::set<RoomKey> mRoomOrder;
+  std::unordered_map<std::string, std::set<RoomKey>> mRoomOrderOf;
+  int mMaxOpen = 0;  // connections open at once (the setting, unless the limit of open files is lower)
+  std::size_t mBufferedInGate = 0;
   // The gate thread's own.
   std::vector<char> mPeek = std::vector<char>(kReadChunk);
   Clock::time_point mAcceptResumes;
   bool mAcceptPaused = false;
   std::size_t mCutCount = 0;
-  std::size_t mIdleClosed = 0;      // idle connections closed to make room
+  std::size_t mMadeRoom = 0;        // waiting connections closed to make room
   std::size_t mSlowReadersCut = 0;  // connections whose client did not take the answer in time
   std::size_t mBusyRefused = 0;     // requests refused while the gate held too many bytes
   Clock::time_point mCutLogged;
@@ -784,7 +861,7 @@ void VxRefHttpFront::State::GateLoop() {
       const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining && !connection.mAnswering;
       Cut(fd, answer ? std::string_view(kTimeoutAnswer) : std::string_view());
     }
-    if ((mCutCount > 0 || mIdleClosed > 0 || mBusyRefused > 0 || mSlowReadersCut > 0) &&
+    if ((mCutCount > 0 || mMadeRoom > 0 || mBusyRefused > 0 || mSlowReadersCut > 0) &&
         after - mCutLogged >= kCutLogInterval) {
       if (mCutCount > 0) {
         print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time",
@@ -794,8 +871,10 @@ void VxRefHttpFront::State::GateLoop() {
         print_("Closed " + std::to_string(mSlowReadersCut) + " connections that did not take their answer in time",
                "SERVER");
       }
-      if (mIdleClosed > 0) {
-        print_("Closed " + std::to_string(mIdleClosed) + " idle connections to make room for others", "SERVER");
+      if (mMadeRoom > 0) {
+        print_("Closed " + std::to_string(mMadeRoom) +
+                   " idle connections or connections whose request was slow to come, to make room for others",
+               "SERVER");
       }
       if (mBusyRefused > 0) {
         print_("Refused " + std::to_string(mBusyRefused) +
@@ -804,7 +883,7 @@ void VxRefHttpFront::State::GateLoop() {
       }
       mCutCount = 0;
       mSlowReadersCut = 0;
-      mIdleClosed = 0;
+      mMadeRoom = 0;
       mBusyRefused = 0;
       mCutLogged = after;
     }
@@ -829,13 +908,14 @@ void VxRefHttpFront::State::Accept() {
       return;
     }
     std::string address = AddressOf(peer);
-    if (!Admit(address)) {
+    std::string network = NetworkOf(peer);
+    if (!Admit(address, network)) {
       ::close(fd);
       continue;
     }
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    auto connection = std::make_unique<Connection>(fd, mBook, std::move(address), mHeldAnswers);
+    auto connection = std::make_unique<Connection>(fd, mBook, std::move(address), std::move(network), mHeldAnswers);
     if (mTls) {
       connection->mSsl = SSL_new(mTls);
       if (!connection->mSsl || SSL_set_fd(connection->mSsl, fd) != 1) continue;
@@ -844,46 +924,70 @@ void VxRefHttpFront::State::Accept() {
   }
 }
 
-// Room for a new connection of aAddress. An address holds at most mMaxConnectionsPerAddress; the last
-// mConnectionReserve places of mMaxConnections are kept for addresses that hold none yet. Where the
-// bound is reached, the idlest waiting connection (of that address first) makes room; when none is
-// idle, the new one is refused.
-bool VxRefHttpFront::State::Admit(const std::string& aAddress) {
-  const int maximum = std::max(1, mConfig.mMaxConnections);
-  const int reserve = std::clamp(mConfig.mConnectionReserve, 0, maximum / 4);
-  const int perAddress = std::max(1, mConfig.mMaxConnectionsPerAddress);
+// Room for a new connection of aAddress in aNetwork. An address holds at most
+// mMaxConnectionsPerAddress and a network mMaxConnectionsPerNetwork; the last mConnectionReserve places
+// of the connections open at once are kept for addresses that hold none yet. Where a bound is reached,
+// a waiting connection of that address, network or anyone makes room (MakeRoom); when none can, the new
+// one is refused.
+bool VxRefHttpFront::State::Admit(const std::string& aAddress, const std::string& aNetwork) {
+  const int reserve = std::clamp(mConfig.mConnectionReserve, 0, mMaxOpen / 4);
   const int held = mBook.Count(aAddress);
-  if (held >= perAddress || (held > 0 && mBook.Total() >= maximum - reserve)) {
-    if (!CloseIdlest(aAddress)) return false;
+  if (held >= std::max(1, mConfig.mMaxConnectionsPerAddress) || (held > 0 && mBook.Total() >= mMaxOpen - reserve)) {
+    if (!MakeRoom(aAddress)) return false;
   }
-  while (mBook.Total() >= maximum) {
-    if (!CloseIdlest({})) return false;
+  if (mBook.Count(aNetwork) >= std::max(1, mConfig.mMaxConnectionsPerNetwork) && !MakeRoom(aNetwork)) return false;
+  while (mBook.Total() >= mMaxOpen) {
+    if (!MakeRoom({})) return false;
   }
   return true;
 }
 
-std::size_t VxRefHttpFront::State::BufferedInGate() const {
-  std::size_t total = 0;
-  for (const auto& [fd, connection] : mWaiting) total += connection->mInput.size() - connection->mInputAt;
-  return total;
+bool VxRefHttpFront::State::MakeRoom(const std::string& aScope) {
+  const std::set<RoomKey>* order = &mRoomOrder;
+  if (!aScope.empty()) {
+    const auto it = mRoomOrderOf.find(aScope);
+    if (it == mRoomOrderOf.end()) return false;
+    order = &it->second;
+  }
+  if (order->empty()) return false;
+  const auto [room, since, fd] = *order->begin();
+  if (room != Room::Closing) ++mMadeRoom;
+  Cut(fd, {});
+  return true;
 }
 
-bool VxRefHttpFront::State::CloseIdlest(const std::string& aAddress) {
-  // A connection that is closing goes first, then the one that waited longest without a byte.
-  const Connection* idlest = nullptr;
-  for (const auto& [fd, connection] : mWaiting) {
-    const Connection& c = *connection;
-    if (!aAddress.empty() && c.mAddress != aAddress) continue;
-    if (c.mAnswering || (!c.mDraining && (c.mSeenByte || c.HasInput()))) continue;
-    if (!idlest || (c.mDraining && !idlest->mDraining) ||
-        (c.mDraining == idlest->mDraining && c.mIdleSince < idlest->mIdleSince)) {
-      idlest = &c;
-    }
+void VxRefHttpFront::State::Classify(Connection& aConnection) {
+  Unclassify(aConnection);
+  aConnection.mCountedInGate = aConnection.mInput.size() - aConnection.mInputAt;
+  mBufferedInGate += aConnection.mCountedInGate;
+  if (aConnection.mAnswering) return;
+  RoomKey key;
+  if (aConnection.mDraining) {
+    key = {Room::Closing, aConnection.mIdleSince, aConnection.mFd};
+  } else if (!aConnection.mSeenByte && !aConnection.HasInput()) {
+    key = {Room::Idle, aConnection.mIdleSince, aConnection.mFd};
+  } else {
+    key = {aConnection.mBodyComing ? Room::BodyComing : Room::HeadComing, aConnection.mRequestStart, aConnection.mFd};
   }
-  if (!idlest) return false;
-  if (!idlest->mDraining) ++mIdleClosed;
-  Cut(idlest->mFd, {});
-  return true;
+  aConnection.mRoomKey = key;
+  mRoomOrder.insert(key);
+  mRoomOrderOf[aConnection.mAddress].insert(key);
+  mRoomOrderOf[aConnection.mNetwork].insert(key);
+}
+
+void VxRefHttpFront::State::Unclassify(Connection& aConnection) {
+  mBufferedInGate -= aConnection.mCountedInGate;
+  aConnection.mCountedInGate = 0;
+  if (!aConnection.mRoomKey) return;
+  const RoomKey key = *aConnection.mRoomKey;
+  aConnection.mRoomKey.reset();
+  mRoomOrder.erase(key);
+  for (const std::string* scope : {&aConnection.mAddress, &aConnection.mNetwork}) {
+    const auto it = mRoomOrderOf.find(*scope);
+    if (it == mRoomOrderOf.end()) continue;
+    it->second.erase(key);
+    if (it->second.empty()) mRoomOrderOf.erase(it);
+  }
 }
 
 void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline,
@@ -895,7 +999,9 @@ void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock
   watch.data.fd = fd;
   if (::epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &watch) != 0) return;  // the connection closes with aConnection
   mDeadlines.insert({aDeadline, fd});
+  Connection& connection = *aConnection;
   mWaiting.emplace(fd, std::move(aConnection));
+  Classify(connection);
 }
 
 void VxRefHttpFront::State::Rewatch(Connection& aConnection, std::uint32_t aEvents) {
@@ -909,6 +1015,7 @@ void VxRefHttpFront::State::Unwatch(int aFd) {
   const auto it = mWaiting.find(aFd);
   ::epoll_ctl(mEpoll, EPOLL_CTL_DEL, aFd, nullptr);
   mDeadlines.erase({it->second->mDeadline, aFd});
+  Unclassify(*it->second);
 }
 
 void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
@@ -923,6 +1030,7 @@ void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
   ::shutdown(aFd, SHUT_WR);
   connection.mDraining = true;
   connection.ReleaseInput();
+  Classify(connection);
   SetDeadline(connection, Clock::now() + kLingerTime);
   Drain(aFd);
 }
@@ -1027,6 +1135,7 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
         Cut(aFd, {});
         return;
       }
+      Classify(connection);  // counts its bytes
       if (got > 0 && BufferedInGate() > mConfig.mGateBufferMax) {
         ++mBusyRefused;
         Cut(aFd, kBusyAnswer);
@@ -1039,6 +1148,8 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
                                              TransferTime(arrival.mBodyBytes, mConfig),
                                          connection.mLastArrival + mConfig.mPauseTimeout));
       }
+      connection.mBodyComing = arrival.mRequestSize > 0;
+      Classify(connection);
       return;
   }
 }
@@ -1113,8 +1224,10 @@ void VxRefHttpFront::State::AwaitNextRequest(Connection& aConnection, bool aClos
   }
   aConnection.mIdle = !aClosing;
   aConnection.mSeenByte = false;
+  aConnection.mBodyComing = false;
   aConnection.mIdleSince = now;
   SetDeadline(aConnection, now + (aClosing ? kLingerTime : mConfig.mIdleTimeout));
+  Classify(aConnection);
   if (aClosing) {
     Drain(fd);
     return;
@@ -1229,6 +1342,13 @@ VxRefHttpFront::~VxRefHttpFront() { Stop(); }
 
 bool VxRefHttpFront::Start(std::string& aError) {
   State& s = *mState;
+  rlim_t files = 0;
+  s.mMaxOpen = OpenConnectionsAllowed(s.mConfig.mMaxConnections, files);
+  if (s.mMaxOpen < s.mConfig.mMaxConnections) {
+    print_("Connections open at once: " + std::to_string(s.mMaxOpen) + ", as the limit of open files (" +
+               std::to_string(files) + ") allows no more",
+           "SERVER");
+  }
   if (!s.LoadCertificate(aError) || !s.Listen(aError)) {
     Stop();
     return false;

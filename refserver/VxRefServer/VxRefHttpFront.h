@@ -36,11 +36,14 @@
 // HTTPS: the gate cannot see into the encrypted bytes; it hands a connection over as soon as any byte
 // arrives, and the worker enforces the head deadline on the handshake and the head, and the rate on
 // the body bytes it receives.
-// Bounds on connections: mMaxConnections open at once (gate and workers), mMaxConnectionsPerAddress of
-// one client address, and the last mConnectionReserve places for addresses that hold none yet. Where a
-// bound is reached, the idlest connection waiting in the gate (of the same address first) is closed to
-// make room; when none is idle, the new connection is closed as it arrives. The listen backlog is
-// mListenBacklog.
+// Bounds on connections: mMaxConnections open at once (gate and workers; fewer when the limit of open
+// files, which the front raises as far as the system allows, is lower), mMaxConnectionsPerAddress of
+// one client address, mMaxConnectionsPerNetwork of one network (IPv4 /24, IPv6 /48), and the last
+// mConnectionReserve places for addresses that hold none yet. Where a bound is reached, a connection
+// waiting in the gate (of the same address or network where that bound is reached) makes room: one
+// that is closing, else the one idle the longest, else the one whose head has waited the longest, else
+// the one whose body has come the longest; connections being served or answered make none. When none
+// can, the new connection is closed as it arrives. The listen backlog is mListenBacklog.
 #pragma once
 
 #include <functional>

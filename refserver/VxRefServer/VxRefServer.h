@@ -150,9 +150,15 @@ struct VxRefServerConfig {
                                                    // the server, more while requests wait for a worker
                                                    // (each busy client keeps one between its requests)
   int mListenBacklog = 1024;                       // connections the system queues before they are accepted
-  int mMaxConnections = 512;                       // connections open at once (the idlest make room, else
-                                                   // new ones are closed on arrival)
-  int mMaxConnectionsPerAddress = 128;             // connections of one client address at once
+  int mMaxConnections = 10000;                     // connections open at once (fewer when the limit of
+                                                   // open files, raised as far as allowed, is lower);
+                                                   // where a bound is reached, a waiting connection
+                                                   // makes room: one closing, the idlest, the one whose
+                                                   // head (then body) has waited longest; when none
+                                                   // can, new ones are closed on arrival
+  int mMaxConnectionsPerAddress = 128;             // connections of one client address at once (IPv6:
+                                                   // its first 64 bits)
+  int mMaxConnectionsPerNetwork = 512;             // of one network (IPv4: first 24 bits, IPv6: 48)
   int mConnectionReserve = 64;                     // places of mMaxConnections kept for addresses that hold
                                                    // none yet (at most a quarter of them)
   std::chrono::milliseconds mHeadDeadline{10000};  // a request's head (and a small body) must arrive

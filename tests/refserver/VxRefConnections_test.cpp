@@ -1,13 +1,15 @@
-// Connections of the reference server: clients that send their request or its body slowly, idle
-// kept-alive connections and floods of connections hold no worker, a request that does not arrive
-// whole in time is answered 408, an oversized head 431, idle connections of one address make room for
-// other clients, and requests sent back to back on one connection are served in order. One worker
-// thread makes every held worker show.
+// Connections of the reference server: clients that send their request or its body slowly or take
+// their answers slowly, idle kept-alive connections and floods of connections hold no worker, a
+// request that does not arrive whole in time is answered 408, an oversized head 431, idle connections
+// and slow heads make room for other clients, and requests sent back to back on one connection are
+// served in order. Few worker threads make every held worker show.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "VxLog.h"
 #include "VxRefServerKit.h"
@@ -271,22 +273,108 @@ TEST_F(RefConnectionTest, RequestsSentBackToBackAreAnsweredInOrder) {
   EXPECT_TRUE(connection.ReadUntilClosed(3000ms).has_value());
 }
 
-TEST_F(RefConnectionTest, ConnectionsAboveTheBoundAreClosedOnArrival) {
+TEST_F(RefConnectionTest, AtTheBoundTheLongestWaitingHeadMakesRoomAndWithoutOneNewConnectionsAreClosed) {
   VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mMaxConnections = 3; });
-  std::vector<std::unique_ptr<VxRefRawConnection>> held;
-  for (int i = 0; i < 3; ++i) {
-    held.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
-    ASSERT_TRUE(held.back()->Send("G"));
+  const std::string large = PutFiles(server);
+  {
+    // Three connections whose heads are coming: the one that waited longest makes room.
+    std::vector<std::unique_ptr<VxRefRawConnection>> heads;
+    for (int i = 0; i < 3; ++i) {
+      heads.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
+      ASSERT_TRUE(heads.back()->Send("G"));
+      std::this_thread::sleep_for(50ms);
+    }
+    VxRefRawConnection next(server.Port());
+    ASSERT_TRUE(next.Send(AvailabilityRequest("anyone", "close")));
+    EXPECT_EQ(next.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+    const std::optional<std::string> oldest = heads.front()->ReadUntilClosed(2000ms);
+    ASSERT_TRUE(oldest.has_value());
+    EXPECT_EQ(*oldest, "");
+    EXPECT_FALSE(heads.back()->HasInput());
   }
-  std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(200ms);
+  // Three connections being answered (their clients take nothing) cannot make room: a new one is
+  // closed as it arrives.
+  std::vector<std::unique_ptr<VxRefRawConnection>> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.push_back(std::make_unique<VxRefRawConnection>(server.Port(), "", 4096));
+    ASSERT_TRUE(readers.back()->Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(300ms);
   VxRefRawConnection extra(server.Port());
   const std::optional<std::string> refused = extra.ReadUntilClosed(2000ms);
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(*refused, "");
   // Once one goes, a new one is served.
-  held.pop_back();
-  std::this_thread::sleep_for(100ms);
+  readers.pop_back();
+  std::this_thread::sleep_for(300ms);
   VxRefRawConnection served(server.Port());
   ASSERT_TRUE(served.Send(AvailabilityRequest("anyone", "close")));
   EXPECT_EQ(served.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+}
+
+TEST_F(RefConnectionTest, AnAddressOrANetworkAtItsBoundWithoutRoomIsRefusedAndOthersAreServed) {
+  struct Case {
+    const char* mWhat;
+    int mPerAddress;
+    int mPerNetwork;
+    std::vector<std::string> mHeldFrom;  // connections being answered (their clients take nothing)
+    const char* mRefusedFrom;
+    const char* mServedFrom;
+  };
+  const Case cases[] = {
+      {"one address", 2, 8, {"127.0.0.2", "127.0.0.2"}, "127.0.0.2", "127.0.0.3"},
+      {"one network of 24 bits", 8, 2, {"127.0.0.2", "127.0.0.3"}, "127.0.0.4", "127.0.1.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefTestServer server([&c](VxRefServerConfig& aConfig) {
+      aConfig.mMaxConnectionsPerAddress = c.mPerAddress;
+      aConfig.mMaxConnectionsPerNetwork = c.mPerNetwork;
+    });
+    PutFiles(server);
+    std::vector<std::unique_ptr<VxRefRawConnection>> held;
+    for (const std::string& from : c.mHeldFrom) {
+      held.push_back(std::make_unique<VxRefRawConnection>(server.Port(), from, 4096));
+      ASSERT_TRUE(held.back()->Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    std::this_thread::sleep_for(300ms);
+    VxRefRawConnection refused(server.Port(), c.mRefusedFrom);
+    const std::optional<std::string> closed = refused.ReadUntilClosed(2000ms);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(*closed, "");
+    VxRefRawConnection served(server.Port(), c.mServedFrom);
+    ASSERT_TRUE(served.Send(AvailabilityRequest("anyone", "close")));
+    EXPECT_EQ(served.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+  }
+}
+
+TEST_F(RefConnectionTest, SlowHeadsFromManyAddressesAndSlowReadersLeaveOtherClientsServed) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mThreads = 2;
+    aConfig.mMaxConnections = 64;
+  });
+  PutFiles(server);
+  // Six connections of one address that take four large answers each at 100 KiB a second, then more
+  // connections than the server holds, from more addresses than it keeps places for new ones, each
+  // sending a byte of its head every half second (a connection the server closes is opened again).
+  VxRefSlowReaders readers(server.Port(), 6, "/large.bin", 100 * 1024, 4, "127.0.0.2");
+  std::this_thread::sleep_for(300ms);
+  std::vector<std::string> addresses;
+  for (int a = 0; a < 60; ++a) addresses.push_back("127.0.0." + std::to_string(10 + a));
+  VxRefSlowClients heads(server.Port(), 2, 500ms, VxRefSlowPart::Head, addresses);
+  std::this_thread::sleep_for(1500ms);
+
+  // Clients of yet another address, each on a new connection, are answered all the while.
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 5000ms;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) {
+    VxServerLink link(config);
+    ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_LT(SecondsSince(start), 10.0);
+  EXPECT_GT(heads.ClosedByServer(), 0);
+  EXPECT_EQ(readers.ClosedByServer(), 0);
 }

@@ -546,8 +546,12 @@ VxRefSlowReaders::~VxRefSlowReaders() {
 }
 
 VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,
-                                   const std::string& aFrom) {
-  mThread = std::thread([this, aPort, aCount, aByteEvery, aPart, aFrom] {
+                                   const std::string& aFrom)
+    : VxRefSlowClients(aPort, aCount, aByteEvery, aPart, std::vector<std::string>{aFrom}) {}
+
+VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,
+                                   const std::vector<std::string>& aFromEach) {
+  mThread = std::thread([this, aPort, aCount, aByteEvery, aPart, aFromEach] {
     static const std::string kHead = "GET /api/users/availability/1/" + std::string(40, 'x') +
                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n" + std::string(2000, 'h') +
                                      "\r\n\r\n";
@@ -555,15 +559,19 @@ VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseco
         "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
         "Content-Length: 1048576\r\n\r\n";
     struct Slow {
+      std::string mFrom;
       std::unique_ptr<VxRefRawConnection> mConnection;
       std::size_t mSent = 0;
     };
-    std::vector<Slow> clients(static_cast<std::size_t>(aCount));
+    std::vector<Slow> clients;
+    for (const std::string& from : aFromEach) {
+      for (int c = 0; c < aCount; ++c) clients.push_back({from, nullptr, 0});
+    }
     while (!mStop) {
       int open = 0;
       for (Slow& client : clients) {
         if (!client.mConnection || !client.mConnection->Connected()) {
-          client.mConnection = std::make_unique<VxRefRawConnection>(aPort, aFrom);
+          client.mConnection = std::make_unique<VxRefRawConnection>(aPort, client.mFrom);
           client.mSent = 0;
           if (aPart == VxRefSlowPart::Body && !client.mConnection->Send(kBodyHead)) client.mConnection.reset();
         }

@@ -137,12 +137,15 @@ class VxRefRawConnection {
 
 // Clients that hold connections open by sending a request one byte at a time: the head (Head), or a
 // whole head that announces a body of 1 MiB and then the body (Body); a connection the server closes is
-// opened again at once. A thread of their own sends the bytes.
+// opened again at once. aCount connections from aFrom, or from each address of aFromEach. A thread of
+// their own sends the bytes.
 enum class VxRefSlowPart { Head, Body };
 class VxRefSlowClients {
  public:
   VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery,
                    VxRefSlowPart aPart = VxRefSlowPart::Head, const std::string& aFrom = "");
+  VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,
+                   const std::vector<std::string>& aFromEach);
   ~VxRefSlowClients();
   VxRefSlowClients(const VxRefSlowClients&) = delete;
   VxRefSlowClients& operator=(const VxRefSlowClients&) = delete;
