@@ -455,6 +455,7 @@ class ConnectionStream final : public httplib::Stream {
   // answer have their own time.
   void HeadRead(const httplib::Request& aReq) {
     mHeadRead = true;
+    mKeepsAlive = VxRefClientKeepsAlive(aReq);
     mBodyStart = mConsumed;
     if (aReq.has_header("Transfer-Encoding")) {
       mBodyLength = mConfig.mMaxUploadBody;
@@ -468,6 +469,9 @@ class ConnectionStream final : public httplib::Stream {
   // True when the connection cannot carry another request: the head was not read, or the handler
   // left body bytes unread (a refused upload), or the body's end is unknown.
   bool Unfinished() const { return !mHeadRead || !mLengthKnown || mConsumed - mBodyStart < mBodyLength; }
+  // The client keeps the connection for another request (VxRefClientKeepsAlive).
+  bool KeepsAlive() const { return mKeepsAlive; }
+  Connection& Served() { return mConnection; }
 
   bool is_readable() const override {
     return mConnection.HasInput() || WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd());
@@ -603,6 +607,7 @@ class ConnectionStream final : public httplib::Stream {
   const VxRefServerConfig& mConfig;
   Clock::time_point mReadUntil;
   bool mHeadRead = false;
+  bool mKeepsAlive = false;
   Clock::time_point mBodyClock;
   bool mLengthKnown = true;
   std::size_t mConsumed = 0;
@@ -611,8 +616,8 @@ class ConnectionStream final : public httplib::Stream {
   bool mAnswerStarted = false;
 };
 
-// The connection whose request the worker of this thread serves (none outside a request).
-thread_local Connection* tServed = nullptr;
+// The request the worker of this thread serves (none outside a request).
+thread_local ConnectionStream* tServing = nullptr;
 
 // Edge-triggered: the gate reads until the system holds nothing more (or the request is whole, and
 // the worker reads the rest), or writes until the socket takes no more; every change wakes it.
@@ -650,11 +655,47 @@ std::string ListenFailure(const std::string& aWhere, int aError) {
   return "cannot listen on " + aWhere + ": " + reason;
 }
 
+// True when a comma-separated header value names aToken (in any case).
+bool NamesToken(std::string_view aValue, std::string_view aToken) {
+  while (!aValue.empty()) {
+    const std::size_t comma = aValue.find(',');
+    std::string_view token = aValue.substr(0, comma);
+    while (!token.empty() && (token.front() == ' ' || token.front() == '\t')) token.remove_prefix(1);
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
+    if (token.size() == aToken.size() && std::equal(token.begin(), token.end(), aToken.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return true;
+    }
+    if (comma == std::string_view::npos) break;
+    aValue.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
+bool VxRefConnectionStays(const httplib::Request& aReq) {
+  if (!tServing) return VxRefClientKeepsAlive(aReq);
+  return tServing->KeepsAlive() && !tServing->Unfinished();
+}
+
+bool VxRefClientKeepsAlive(const httplib::Request& aReq) {
+  const std::size_t hosts = aReq.get_header_value_count("Host");
+  const std::size_t count = aReq.get_header_value_count("Connection");
+  const auto names = [&](std::string_view aToken) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (NamesToken(aReq.get_header_value("Connection", i), aToken)) return true;
+    }
+    return false;
+  };
+  if (aReq.version == "HTTP/1.1") return hosts == 1 && !names("close");
+  return aReq.version == "HTTP/1.0" && hosts <= 1 && names("keep-alive");
+}
+
 bool VxRefSendFileBody(httplib::Response& aRes, int aFd, std::size_t aLength) {
-  if (!tServed) return false;
-  tServed->FollowWithFile(aFd, aLength);
+  if (!tServing) return false;
+  tServing->Served().FollowWithFile(aFd, aLength);
   aRes.set_header("Content-Length", std::to_string(aLength));
   return true;
 }
@@ -1299,9 +1340,10 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     ConnectionStream stream(connection, mConfig);
     const bool last = mStopping || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
     bool closed = false;
-    tServed = &connection;
+    tServing = &stream;
     answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) { stream.HeadRead(aReq); });
-    tServed = nullptr;
+    closed = !stream.KeepsAlive();  // the library knows the names of "Connection" in one spelling only
+    tServing = nullptr;
     ++connection.mServed;
     if (!answered) break;
     const bool closing = closed || last || stream.Unfinished() || mStopping;

@@ -59,8 +59,30 @@ inline constexpr std::size_t VX_REF_REQUESTS_PER_CONNECTION = 1000;
 
 // The library's request handling (routing, handlers, answers), driven by the front one request at a
 // time; it never listens itself.
+// True when the client keeps its connection for another request: HTTP/1.1 unless its "Connection"
+// header names "close", HTTP/1.0 only when it names "keep-alive" (the names in any case); never for a
+// request without its one "Host" header (HTTP/1.1 needs it), which the server refuses.
+bool VxRefClientKeepsAlive(const httplib::Request& aReq);
+// True when the connection of the request being answered stays open after the answer: the client
+// keeps it (VxRefClientKeepsAlive) and the request was read whole.
+bool VxRefConnectionStays(const httplib::Request& aReq);
+
 class VxRefRequestRouter : public httplib::Server {
  public:
+  // Every answer tells the client what becomes of the connection: "Connection: close" when it closes,
+  // "Connection: keep-alive" for an HTTP/1.0 client whose connection stays.
+  VxRefRequestRouter() {
+    set_post_routing_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
+      const bool closing = aRes.get_header_value("Connection") == "close" || !VxRefConnectionStays(aReq);
+      aRes.headers.erase("Connection");
+      if (closing) {
+        aRes.headers.erase("Keep-Alive");
+        aRes.set_header("Connection", "close");
+      } else if (aReq.version == "HTTP/1.0") {
+        aRes.set_header("Connection", "keep-alive");
+      }
+    });
+  }
   // Reads one request from aStream, runs its handler and writes the answer. aLast: the answer closes
   // the connection. aClosed: the client asked to close it. aHeadRead runs once the head is read,
   // before the handler. False when no request could be read or the answer could not be written.

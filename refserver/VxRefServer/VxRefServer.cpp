@@ -673,10 +673,26 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mRouter->Patch(".*", handler);
   mRouter->Delete(".*", handler);
   mRouter->Options(".*", handler);
+  // HTTP/1.1 names the host it asks (one "Host" header); a request without one is no request of that
+  // version, and two are a request that proxies may read in two ways.
+  mRouter->set_pre_routing_handler([this](const httplib::Request& aReq, httplib::Response& aRes) {
+    const std::size_t hosts = aReq.get_header_value_count("Host");
+    if (hosts > 1 || (hosts == 0 && aReq.version == "HTTP/1.1")) {
+      Refuse(aRes, 400, aReq.method + " " + LoggedPath(aReq.path), "the request needs one Host header");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // The library's own refusals get a short text too.
   mRouter->set_error_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
+    if (!aRes.body.empty()) return;
     if (aRes.status == 413) {
       print_("Refused " + aReq.method + " " + LoggedPath(aReq.path) + ": the body is above the limit (413)", "SERVER");
       aRes.set_content("the body is above the limit\n", "text/plain; charset=utf-8");
+    } else if (aRes.status == 414) {
+      aRes.set_content("the request line is too long\n", "text/plain; charset=utf-8");
+    } else if (aRes.status == 400) {
+      aRes.set_content("the request cannot be read\n", "text/plain; charset=utf-8");
     }
   });
   mFront = std::make_unique<VxRefHttpFront>(mConfig, *mRouter);

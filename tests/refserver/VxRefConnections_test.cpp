@@ -258,6 +258,52 @@ TEST_F(RefConnectionTest, RequestsThatDoNotFitAreAnsweredAndTheServerGoesOn) {
   EXPECT_EQ(StatusOf(link.CheckNameAvailable("still_here")), 0);
 }
 
+TEST_F(RefConnectionTest, TheAnswerTellsWhetherTheConnectionStaysAndItDoes) {
+  VxRefTestServer server;
+  std::ofstream(server.Server().PublicFolder() + "/small.txt", std::ios::binary) << "small";
+  struct Case {
+    const char* mWhat;
+    std::string mRequest;
+    const char* mStatus;
+    const char* mConnection;  // the answer's "Connection" header ("": none)
+    const char* mText;        // the start of the answer's body
+    bool mStays;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1", "GET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n", "200", "", "small", true},
+      {"HTTP/1.1 asking to close", "GET /small.txt HTTP/1.1\r\nHost: x\r\nConnection: Close\r\n\r\n", "200", "close",
+       "small", false},
+      {"HTTP/1.0", "GET /small.txt HTTP/1.0\r\n\r\n", "200", "close", "small", false},
+      {"HTTP/1.0 asking to keep it", "GET /small.txt HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", "200", "keep-alive",
+       "small", true},
+      {"HTTP/1.1 without Host", "GET /small.txt HTTP/1.1\r\n\r\n", "400", "close", "the request needs one Host", false},
+      {"two Host headers", "GET /small.txt HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", "400", "close",
+       "the request needs one Host", false},
+      {"a body without Host", "POST /api/app/event HTTP/1.1\r\nContent-Length: 4\r\n\r\ndata", "400", "close",
+       "the request needs one Host", false},
+      {"a request line of 9 KiB", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414", "close",
+       "the request line is too long", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefRawConnection connection(server.Port());
+    ASSERT_TRUE(connection.Send(c.mRequest));
+    const std::string answer = connection.ReadAnswer(3000ms);
+    ASSERT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.mStatus + " ", 0), 0u) << answer;
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n") + 2);
+    const std::size_t at = head.find("\r\nConnection: ");
+    const std::string said = at == std::string::npos ? "" : head.substr(at + 14, head.find("\r\n", at + 2) - at - 14);
+    EXPECT_EQ(said, c.mConnection) << head;
+    EXPECT_EQ(answer.substr(head.size() + 2).rfind(c.mText, 0), 0u) << answer;
+    if (c.mStays) {
+      ASSERT_TRUE(connection.Send("GET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n"));
+      EXPECT_EQ(connection.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+    } else {
+      EXPECT_TRUE(connection.ReadUntilClosed(3000ms).has_value());
+    }
+  }
+}
+
 TEST_F(RefConnectionTest, RequestsSentBackToBackAreAnsweredInOrder) {
   VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = 1; });
   VxServerLink link(server.ClientConfig());
