@@ -113,9 +113,11 @@ class VxRefCommunity {
   // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
   std::int64_t NeedSession(const VxJson& aData);
   std::int64_t NeedSession(const std::vector<std::string>& aItems);
-  // The path of a song file inside the public folder, and writing one (a temporary file, then renamed).
+  // The path of a song file inside the public folder, and the folder of a type's song files.
   std::string SongFilePath(int aType, const std::string& aName) const;
-  void WriteSongFile(int aType, const std::string& aName, std::span<const std::uint8_t> aBytes) const;
+  std::string SongFolder(int aType) const;
+  // Removes the song files that stores cut short left before they got their name.
+  void RemoveSongFileDrafts() const;
 
   VxRefDatabase& mDb;
   VxRefAccounts& mAccounts;

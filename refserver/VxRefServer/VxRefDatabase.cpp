@@ -3,7 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <iterator>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -260,6 +265,24 @@ CREATE INDEX IF NOT EXISTS songs_genre_liked ON songs(type, listed, genre, likes
 CREATE INDEX IF NOT EXISTS songs_origin_latest ON songs(origin_type, origin_id, type, listed, upload_time DESC, id DESC);
 CREATE INDEX IF NOT EXISTS songs_shared ON songs(song_id, type, listed DESC, id);
 )sql",
+    // Version 6: the shares whose followers are still being notified, one step after another (each
+    // step goes on after the follower named last); a member's followers in order; the sessions by
+    // their end, which a log-in clears; the address keys take the folding of Unicode letters (the
+    // step's own code, as for version 4).
+    R"sql(
+CREATE TABLE IF NOT EXISTS share_followers (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL,
+  time INTEGER NOT NULL,
+  notif_type INTEGER NOT NULL,
+  song_type INTEGER NOT NULL,
+  song INTEGER NOT NULL,
+  after_follower INTEGER
+);
+DROP INDEX IF EXISTS follows_followed;
+CREATE INDEX IF NOT EXISTS follows_of_member ON follows(followed_id, follower_id);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires);
+)sql",
 };
 
 // Statements a connection keeps while they are not in use; beyond, they are finalized when given back.
@@ -389,7 +412,105 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   return true;
 }
 
+// The thread that keeps the log short, with a connection of its own.
+struct VxRefDatabase::LogKeeper {
+  VxRefDatabase& mOwner;
+  sqlite3* mDb = nullptr;
+  std::int64_t mRestartBytes = 0;
+  std::int64_t mPageBytes = 4096;
+  std::mutex mLock;
+  std::condition_variable mWake;
+  bool mStop = false;
+  std::int64_t mCommitted = 0;  // commits seen since the last checkpoint
+  std::thread mThread;
+
+  explicit LogKeeper(VxRefDatabase& aOwner) : mOwner(aOwner) {}
+  ~LogKeeper() {
+    {
+      std::lock_guard lock(mLock);
+      mStop = true;
+    }
+    mWake.notify_all();
+    if (mThread.joinable()) mThread.join();
+    sqlite3_close_v2(mDb);
+  }
+
+  // After every commit of the writer (which holds its lock): the log holds aFrames pages.
+  static int Committed(void* aKeeper, sqlite3*, const char*, int aFrames) {
+    auto& keeper = *static_cast<LogKeeper*>(aKeeper);
+    bool wake = false;
+    {
+      std::lock_guard lock(keeper.mLock);
+      ++keeper.mCommitted;
+      wake = static_cast<std::int64_t>(aFrames) * keeper.mPageBytes >= kPassiveBytes;
+    }
+    if (wake) keeper.mWake.notify_one();
+    return SQLITE_OK;
+  }
+
+  // A reader that began before a restart gets this long to end, in short naps.
+  static int WaitForReaders(void*, int aTries) {
+    if (aTries >= kRestartWaitTries) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 1;
+  }
+
+  void Run() {
+    std::unique_lock lock(mLock);
+    while (!mStop) {
+      mWake.wait_for(lock, std::chrono::seconds(1));
+      if (mStop || mCommitted == 0) continue;
+      mCommitted = 0;
+      lock.unlock();
+      int logPages = 0;
+      int copiedPages = 0;
+      sqlite3_wal_checkpoint_v2(mDb, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+      if (static_cast<std::int64_t>(logPages) * mPageBytes >= mRestartBytes) {
+        // Writers wait on the lock (and go on the moment it is free); readers go on meanwhile, those
+        // that begin now read the database file alone.
+        auto writer = mOwner.Lock();
+        sqlite3_wal_checkpoint_v2(mDb, "main", SQLITE_CHECKPOINT_RESTART, &logPages, &copiedPages);
+      }
+      lock.lock();
+    }
+  }
+
+  static constexpr std::int64_t kPassiveBytes = 1 << 20;
+  static constexpr int kRestartWaitTries = 250;  // 50 ms
+};
+
+void VxRefDatabase::KeepLogShort(std::int64_t aRestartBytes) {
+  if (!mDb || mLogKeeper) return;
+  auto keeper = std::make_unique<LogKeeper>(*this);
+  keeper->mRestartBytes = std::max<std::int64_t>(aRestartBytes, LogKeeper::kPassiveBytes);
+  if (sqlite3_open_v2(mPath.c_str(), &keeper->mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(keeper->mDb, "the checkpoints of the database cannot be set up"));
+  }
+  sqlite3_busy_handler(keeper->mDb, &LogKeeper::WaitForReaders, nullptr);
+  {
+    auto lock = Lock();
+    VxRefStatement pageSize(*this, "PRAGMA page_size");
+    if (pageSize.Step()) keeper->mPageBytes = std::max<std::int64_t>(512, pageSize.Int(0));
+    Exec("PRAGMA wal_autocheckpoint = 0");
+    Exec("PRAGMA journal_size_limit = " + std::to_string(keeper->mRestartBytes));
+    sqlite3_wal_hook(mDb, &LogKeeper::Committed, keeper.get());
+  }
+  keeper->mThread = std::thread([k = keeper.get()] { k->Run(); });
+  mLogKeeper = std::move(keeper);
+}
+
+std::int64_t VxRefDatabase::LogBytes() const {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(mPath + "-wal", ec);
+  return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
 void VxRefDatabase::Close() {
+  if (mLogKeeper) {
+    mLogKeeper.reset();
+    auto lock = Lock();
+    sqlite3_wal_hook(mDb, nullptr, nullptr);
+  }
   {
     std::lock_guard lock(mReadersLock);
     mIdleReaders.clear();

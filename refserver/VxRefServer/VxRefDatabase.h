@@ -35,7 +35,7 @@ class VxRefDatabaseError : public std::runtime_error {
 
 // Version of the schema this code writes. Each version adds to the one before (see VxRefDatabase.cpp);
 // an older database is brought up to date on open, a newer one is refused.
-inline constexpr int VX_REF_SCHEMA_VERSION = 5;
+inline constexpr int VX_REF_SCHEMA_VERSION = 6;
 
 // One connection to the database file: the writer, or a reader of the pool.
 class VxRefConnection {
@@ -80,6 +80,16 @@ class VxRefDatabase : public VxRefConnection {
   // none is opened and closed per request.
   void KeepIdleReaders(std::size_t aCount);
 
+  // Keeps the write-ahead log short while reads go on, from a thread of its own (until Close): what
+  // the writer committed is copied into the database file soon after (a passive checkpoint, which
+  // waits for nobody: at the latest a second after a commit, which also makes the commits durable),
+  // and once the log holds aRestartBytes the thread takes the writer's lock, waits a moment for the
+  // reads that began before to end and starts the log anew; its file is cut back to aRestartBytes.
+  // Commits no longer copy pages themselves, so that the writer's lock holds nothing but changes.
+  void KeepLogShort(std::int64_t aRestartBytes);
+  // The log's size in bytes now (0 without one).
+  std::int64_t LogBytes() const;
+
  private:
   friend class VxRefReader;
   void Migrate(const Upgrade& aUpgrade);
@@ -88,6 +98,8 @@ class VxRefDatabase : public VxRefConnection {
   std::mutex mMutex;
   std::string mPath;
   std::unique_ptr<VxRefStatementCache> mWriterStatements;
+  struct LogKeeper;
+  std::unique_ptr<LogKeeper> mLogKeeper;
   std::mutex mReadersLock;
   std::vector<std::unique_ptr<VxRefPooledReader>> mIdleReaders;  // readers not taken; taken ones come
                                                                  // back before Close

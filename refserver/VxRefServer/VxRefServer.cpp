@@ -640,6 +640,13 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
   // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
   mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
+  try {
+    mDb.KeepLogShort(mConfig.mLogRestartBytes);
+  } catch (const VxRefDatabaseError& e) {
+    aError = e.what();
+    mDb.Close();
+    return false;
+  }
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
