@@ -389,8 +389,15 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
                                    "pw"),
             0);
 
-  // Every spelling of a mailbox that holds an account is taken.
+  // Every spelling of a mailbox that holds an account is taken: quoted, tagged, in other cases, in
+  // fullwidth letters, with characters that show nothing.
   for (const char* spelling : {"\"alice\"@example.org", "alice+tag@example.org", "ALICE+x@Example.ORG",
+                               "\xEF\xBD\x81lice@example.org",  // fullwidth a
+                               "ali\xE2\x80\x8B"
+                               "ce@example.org",  // zero-width space
+                               "al\xC2\xAD"
+                               "ice\xEF\xBC\x8Btag@example.org",  // soft hyphen, fullwidth plus
+                               "alice@ex\xEF\xBD\x81mple.org",    // fullwidth a in the domain
                                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the split ends the hex escape
                                "bea@B\xC3\x9C"
                                "CHER.example",
@@ -399,7 +406,7 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
     EXPECT_EQ(StatusOf(link.RequestEmailVerification("newcomer", spelling)), VX_REF_ADDRESS_TAKEN);
   }
   // A recovery by another spelling finds the account.
-  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "ALICE+x@Example.ORG")), 0);
+  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "\xEF\xBC\xA1LICE+x@Example.ORG")), 0);  // a fullwidth A
   EXPECT_EQ(StatusOf(link.RequestRecoveryCode("alice_x", "\"alice\"@example.org")), 0);
   EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "bea@xn--bcher-kva.example")), 0);
 
@@ -430,6 +437,7 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
     ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "plain", "plain@example.org", "pw-plain"), 0);
     ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "tagged", "x+tag@example.org", "pw-tagged"), 0);
     ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "single", "Solo+news@Example.org", "pw-single"), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "wide", "wide@example.org", "pw-wide"), 0);
     ASSERT_EQ(server.Stop(), 0);
   }
   // The database as an older server left it: keys in lower case only, and two accounts of one mailbox.
@@ -438,6 +446,7 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
     ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
     const char* older =
         "UPDATE users SET email = 'x@example.org' WHERE username = 'plain';"
+        "UPDATE users SET email = '\xEF\xBD\x97ide@example.org' WHERE username = 'wide';"  // a fullwidth w
         "UPDATE users SET email_key = 'moving:' || id; UPDATE users SET email_key = lower(email);"
         "DROP INDEX comments_member; DROP INDEX users_name_nocase;"
         "PRAGMA user_version = 3;";
@@ -452,6 +461,7 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
       QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key IN ('x@example.org', 'x+tag@example.org')"),
       2);
   EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'solo@example.org'"), 1);
+  EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'wide@example.org'"), 1);
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("plain"), "pw-plain")), 0);
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("tagged"), "pw-tagged")), 0);
@@ -460,7 +470,9 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
     SCOPED_TRACE(name);
     EXPECT_EQ(StatusOf(link.RequestRecoveryCode(name, address)), 0);
   }
-  // A new account cannot take the shared mailbox.
+  // A new account cannot take the shared mailbox, nor the plain spelling of a fullwidth one.
   EXPECT_EQ(StatusOf(link.RequestEmailVerification("late", "x+other@example.org")), VX_REF_ADDRESS_TAKEN);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("later", "Wide@example.org")), VX_REF_ADDRESS_TAKEN);
+  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("wide", "wide@example.org")), 0);
   EXPECT_EQ(server.Stop(), 0);
 }
