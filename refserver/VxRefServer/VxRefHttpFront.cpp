@@ -108,8 +108,9 @@ class AddressBook {
 };
 
 // Which waiting connection makes room first when a bound is reached: one that is closing, then the
-// one idle the longest, then the one whose head has waited the longest, then the one whose body has
-// come the longest; the fd tells equal times apart. A connection being answered or served makes none.
+// one idle the longest between requests, then the one whose head has waited the longest (a new
+// connection's from its accept), then the one whose body has come the longest; the fd tells equal
+// times apart. A connection being answered or served makes none.
 enum class Room { Closing, Idle, HeadComing, BodyComing };
 using RoomKey = std::tuple<Room, Clock::time_point, int>;
 
@@ -1005,7 +1006,9 @@ void VxRefHttpFront::State::Classify(Connection& aConnection) {
   RoomKey key;
   if (aConnection.mDraining) {
     key = {Room::Closing, aConnection.mIdleSince, aConnection.mFd};
-  } else if (!aConnection.mSeenByte && !aConnection.HasInput()) {
+  } else if (!aConnection.mSeenByte && !aConnection.HasInput() && aConnection.mServed > 0) {
+    // Between requests. A new connection that sent nothing yet counts as a head due from its accept:
+    // its request may be on its way.
     key = {Room::Idle, aConnection.mIdleSince, aConnection.mFd};
   } else {
     key = {aConnection.mBodyComing ? Room::BodyComing : Room::HeadComing, aConnection.mRequestStart, aConnection.mFd};

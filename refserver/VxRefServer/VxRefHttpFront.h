@@ -41,8 +41,9 @@
 // one client address, mMaxConnectionsPerNetwork of one network (IPv4 /24, IPv6 /48), and the last
 // mConnectionReserve places for addresses that hold none yet. Where a bound is reached, a connection
 // waiting in the gate (of the same address or network where that bound is reached) makes room: one
-// that is closing, else the one idle the longest, else the one whose head has waited the longest, else
-// the one whose body has come the longest; connections being served or answered make none. When none
+// that is closing, else the one idle the longest between requests, else the one whose head has waited
+// the longest (a new connection's from its accept), else the one whose body has come the longest;
+// connections being served or answered make none. When none
 // can, the new connection is closed as it arrives. The listen backlog is mListenBacklog.
 #pragma once
 
