@@ -21,6 +21,8 @@
 #include <httplib.h>
 
 #include "VxLog.h"
+#include "VxRandom.h"
+#include "VxTune.h"
 #include "VxServerWire.h"
 #include "VxToolbox.h"
 
@@ -620,4 +622,42 @@ VxRefIdleClients::VxRefIdleClients(int aPort, int aCount, const std::string& aFr
 VxRefIdleClients::~VxRefIdleClients() {
   mStop = true;
   mThread.join();
+}
+
+const std::vector<std::uint8_t>& VxRefLargestSongFile(std::size_t aTextLimit) {
+  static std::mutex lock;
+  static std::map<std::size_t, std::vector<std::uint8_t>> made;
+  std::lock_guard guard(lock);
+  if (const auto it = made.find(aTextLimit); it != made.end()) return it->second;
+  const auto songOf = [](std::size_t aNotes) {
+    auto song = std::make_shared<VxTune>();
+    song->SetTitle("The largest song");
+    song->AddTrack(std::make_shared<VxLane>(), true);
+    const auto passage = song->CreatePassage(0, 0, 1, 1, 0);
+    VxPcg64 random(4711);
+    for (std::size_t i = 0; i < aNotes; ++i) {
+      passage->AddNote(random.Integers(24, 108), static_cast<std::int64_t>(i) * 60 + random.Integers(0, 60),
+                       random.Integers(1, 2000), random.Integers(1, 127));
+    }
+    return song;
+  };
+  const auto fits = [&](std::size_t aNotes, std::size_t aLimit) {
+    const std::vector<std::uint8_t> file = songOf(aNotes)->SaveBlob();
+    return std::make_pair(VxTune().LoadBlob(file, aLimit) == 0, file);
+  };
+  // The most notes whose text fits, found by halving (each note takes a few dozen bytes of text).
+  std::size_t low = 1;
+  std::size_t high = aTextLimit / 8;
+  std::vector<std::uint8_t> best = fits(low, aTextLimit).second;
+  while (high - low > std::max<std::size_t>(1, low / 200)) {
+    const std::size_t middle = low + (high - low) / 2;
+    auto [ok, file] = fits(middle, aTextLimit);
+    if (ok) {
+      low = middle;
+      best = std::move(file);
+    } else {
+      high = middle;
+    }
+  }
+  return made.emplace(aTextLimit, std::move(best)).first->second;
 }

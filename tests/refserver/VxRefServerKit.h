@@ -229,5 +229,10 @@ VxJson VxRefCheckedData(const std::string& aBody, bool aGet, const std::string& 
 std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMailFolder, const std::string& aName,
                                     const std::string& aEmail, const std::string& aPassword);
 
+// A song file of the largest kind the server takes: its text is just below aTextLimit (the server's
+// mMaxSongText) with notes of many pitches, lengths and velocities, none of them placed, so that the
+// song plays within every bound. Made once per limit (a second or two).
+const std::vector<std::uint8_t>& VxRefLargestSongFile(std::size_t aTextLimit = VX_REF_SONG_TEXT_MAX);
+
 // Silences the console of the log; ResetLogSeams restores it.
 void VxRefQuietLog();
