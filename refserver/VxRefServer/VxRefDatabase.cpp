@@ -421,7 +421,9 @@ struct VxRefDatabase::LogKeeper {
   std::mutex mLock;
   std::condition_variable mWake;
   bool mStop = false;
-  std::int64_t mCommitted = 0;  // commits seen since the last checkpoint
+  std::int64_t mCommitted = 0;      // commits seen since the last checkpoint
+  std::int64_t mLogPages = 0;       // pages in the log after the last commit
+  std::int64_t mCheckpointed = 0;   // pages in the log at the last checkpoint
   std::thread mThread;
 
   explicit LogKeeper(VxRefDatabase& aOwner) : mOwner(aOwner) {}
@@ -442,7 +444,10 @@ struct VxRefDatabase::LogKeeper {
     {
       std::lock_guard lock(keeper.mLock);
       ++keeper.mCommitted;
-      wake = static_cast<std::int64_t>(aFrames) * keeper.mPageBytes >= kPassiveBytes;
+      keeper.mLogPages = aFrames;
+      // Woken when the commits since the last checkpoint added a few megabytes (or the log began anew).
+      wake = aFrames < keeper.mCheckpointed ||
+             (static_cast<std::int64_t>(aFrames) - keeper.mCheckpointed) * keeper.mPageBytes >= kPassiveBytes;
     }
     if (wake) keeper.mWake.notify_one();
     return SQLITE_OK;
@@ -472,10 +477,11 @@ struct VxRefDatabase::LogKeeper {
         sqlite3_wal_checkpoint_v2(mDb, "main", SQLITE_CHECKPOINT_RESTART, &logPages, &copiedPages);
       }
       lock.lock();
+      mCheckpointed = std::max(0, logPages);
     }
   }
 
-  static constexpr std::int64_t kPassiveBytes = 1 << 20;
+  static constexpr std::int64_t kPassiveBytes = 4 << 20;
   static constexpr int kRestartWaitTries = 250;  // 50 ms
 };
 
@@ -487,6 +493,10 @@ void VxRefDatabase::KeepLogShort(std::int64_t aRestartBytes) {
     throw VxRefDatabaseError(Message(keeper->mDb, "the checkpoints of the database cannot be set up"));
   }
   sqlite3_busy_handler(keeper->mDb, &LogKeeper::WaitForReaders, nullptr);
+  // A connection takes part in the log once it has read the database.
+  if (sqlite3_exec(keeper->mDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(keeper->mDb, "the checkpoints of the database cannot be set up"));
+  }
   {
     auto lock = Lock();
     VxRefStatement pageSize(*this, "PRAGMA page_size");

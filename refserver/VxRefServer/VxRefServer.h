@@ -171,7 +171,7 @@ struct VxRefServerConfig {
   std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a body or an answer needs on
                                                    // average beyond the head deadline (on the bytes
                                                    // that arrived)
-  std::int64_t mLogRestartBytes = 16ll << 20;      // the database's write-ahead log is started anew
+  std::int64_t mLogRestartBytes = 32ll << 20;      // the database's write-ahead log is started anew
                                                    // once it holds this much (VxRefDatabase::KeepLogShort)
   std::size_t mAnswerBufferMax = 256u << 20;       // bytes of answers held for clients that take them
                                                    // slowly (the gate sends them); beyond, a worker
