@@ -661,3 +661,24 @@ const std::vector<std::uint8_t>& VxRefLargestSongFile(std::size_t aTextLimit) {
   }
   return made.emplace(aTextLimit, std::move(best)).first->second;
 }
+
+double VxRefLoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0;
+  in >> load;
+  return load;
+}
+
+cpu_set_t VxRefProcessors(int aFirst, int aCount) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int c = aFirst; c < aFirst + aCount; ++c) CPU_SET(c, &set);
+  return set;
+}
+
+void VxRefPinProcess(pid_t aPid, const cpu_set_t& aProcessors) {
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(aPid) + "/task", ec)) {
+    sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof aProcessors, &aProcessors);
+  }
+}

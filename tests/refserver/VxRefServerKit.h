@@ -3,6 +3,7 @@
 // that the client would never send.
 #pragma once
 
+#include <sched.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -233,6 +234,13 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
 // mMaxSongText) with notes of many pitches, lengths and velocities, none of them placed, so that the
 // song plays within every bound. Made once per limit (a second or two).
 const std::vector<std::uint8_t>& VxRefLargestSongFile(std::size_t aTextLimit = VX_REF_SONG_TEXT_MAX);
+
+// For the benchmarks: the machine's load average over the last minute (other work moves every figure
+// measured), aCount processors from aFirst on, and keeping every thread of a process (those it has now
+// and those they start) on a set of processors.
+double VxRefLoadAverage();
+cpu_set_t VxRefProcessors(int aFirst, int aCount);
+void VxRefPinProcess(pid_t aPid, const cpu_set_t& aProcessors);
 
 // Silences the console of the log; ResetLogSeams restores it.
 void VxRefQuietLog();
