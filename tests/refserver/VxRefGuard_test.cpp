@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -326,6 +327,55 @@ TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
   EXPECT_LE(hashed, 4) << "log-ins that began at once all hashed";
   // A busy refusal counts as no failed log-in; afterwards the account signs in.
   EXPECT_EQ(StatusOf(link.LogIn(id, "pw")), 0);
+}
+
+TEST_F(RefGuardTest, SongFilesAreReadAFewAtATimeAndAFloodIsToldToWait) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mSongReadsAtOnce = 1;
+    aConfig.mSongReadsWaiting = 0;
+    aConfig.mUploadsTakenAtOnce = 8;
+  });
+  constexpr int kSharers = 4;
+  std::vector<std::unique_ptr<VxServerLink>> links;
+  for (int c = 0; c < kSharers; ++c) {
+    links.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
+    const std::string name = "sharer_" + std::to_string(c);
+    ASSERT_EQ(
+        VxRefRegisterAndSignIn(*links.back(), server.Server().MailDropFolder(), name, name + "@example.org", "pw"), 0);
+  }
+  // The largest song takes a moment to read: while one is read, the others are told to wait.
+  const std::vector<std::uint8_t>& file = VxRefLargestSongFile();
+  const auto share = [&](VxServerLink& aLink, int aSongId) {
+    return aLink.UploadCommunitySong(VxJson{{"type", 1},
+                                            {"song_id", std::to_string(aSongId)},
+                                            {"listed", 1},
+                                            {"origin", 0},
+                                            {"origin_id", 0},
+                                            {"artist", "A"},
+                                            {"title", "Large"},
+                                            {"cover", ""},
+                                            {"description", ""},
+                                            {"genre", 0},
+                                            {"remix_level", 0},
+                                            {"blob", VxJson::binary(file)}});
+  };
+  std::vector<VxJson> answers(kSharers);
+  std::vector<std::thread> sharers;
+  for (int c = 0; c < kSharers; ++c) sharers.emplace_back([&, c] { answers[c] = share(*links[c], 100 + c); });
+  for (auto& t : sharers) t.join();
+  int shared = 0;
+  for (const VxJson& answer : answers) {
+    if (StatusOf(answer) == VX_REF_OK) {
+      ++shared;
+    } else {
+      ExpectTryLater(answer, 5, "busy");
+    }
+  }
+  EXPECT_GE(shared, 1);
+  EXPECT_LT(shared, kSharers);
+  // Nothing of a refused one was kept; once the reading is done, a share goes through.
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), shared);
+  EXPECT_EQ(StatusOf(share(*links[0], 200)), VX_REF_OK);
 }
 
 // ---- Floods of data ----
