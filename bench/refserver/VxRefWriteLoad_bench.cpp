@@ -17,9 +17,10 @@
 // - BM_LogOverLongMixedLoad: writes at half the ceiling beside the 16 readers for VX_BENCH_MINUTES minutes
 //   (an environment variable; 10 unless set): the largest write-ahead log ("log_max_mb"; goal below 64)
 //   and the reads and writes a second.
-// The server runs on the first eight processors and the clients on the others, where the machine has
-// more. The machine's load average over the last minute is given before and after ("load_before",
-// "load_after"): other work on the machine moves every figure.
+// The server runs on the first eight processors, the reading and the writing clients each on half of
+// the others, where the machine has at least four more. The machine's load average over the last
+// minute is given before and after ("load_before", "load_after"): other work on the machine moves
+// every figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,8 +48,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The server runs on the first eight processors, the clients on the others (when the machine has them).
+// The server runs on the first eight processors, and the reading and the writing clients each on a
+// share of the others, where the machine has enough, so that the clients' own work (writing and
+// checking the answers) does not take from one another what is measured.
 constexpr int kServerProcessors = 8;
+constexpr int kFewestClientProcessors = 4;
 constexpr int kWriters = 32;
 constexpr int kSessionsPerWriter = 40;  // members each writing client takes turns with
 constexpr int kReaders = 16;
@@ -60,6 +64,22 @@ double Percentile(std::vector<double> aValues, int aPercent) {
   if (aValues.empty()) return 0;
   std::sort(aValues.begin(), aValues.end());
   return aValues[std::min(aValues.size() - 1, aValues.size() * static_cast<std::size_t>(aPercent) / 100)];
+}
+
+// The processors beside the server's for the clients (0: the machine has too few to keep them apart).
+int ClientProcessors() {
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return processors >= kServerProcessors + kFewestClientProcessors ? processors - kServerProcessors : 0;
+}
+
+// Keeps the calling thread on the reading clients' share of the processors, or on the writing ones'.
+void KeepClientApart(bool aReading) {
+  const int processors = ClientProcessors();
+  if (processors == 0) return;
+  const int reading = processors / 2;
+  const cpu_set_t set = aReading ? VxRefProcessors(kServerProcessors, reading)
+                                 : VxRefProcessors(kServerProcessors + reading, processors - reading);
+  sched_setaffinity(0, sizeof set, &set);
 }
 
 // The members of the writing and the reading clients, signed in.
@@ -100,12 +120,7 @@ Clients& SignedInClients() {
     }
     for (auto& t : workers) t.join();
     if (failed > 0) c.mError = std::to_string(failed.load()) + " members cannot sign in";
-    const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    if (processors > kServerProcessors) {
-      VxRefPinProcess(community.mServer->Pid(), VxRefProcessors(0, kServerProcessors));
-      const cpu_set_t others = VxRefProcessors(kServerProcessors, processors - kServerProcessors);
-      sched_setaffinity(0, sizeof others, &others);
-    }
+    if (ClientProcessors() > 0) VxRefPinProcess(community.mServer->Pid(), VxRefProcessors(0, kServerProcessors));
     return c;
   }();
   return clients;
@@ -201,9 +216,9 @@ struct Round {
   int mFailed = 0;
 };
 
-// Runs aClients threads for aLength, each calling aOne(client, random) at most aPerSecondEach times a
-// second (0: as fast as the answers come). aStop ends the round early when it becomes true.
-Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach,
+// Runs aClients threads for aLength (on the reading or the writing clients' processors), each calling
+// aOne(client, random) at most aPerSecondEach times a second (0: as fast as the answers come).
+Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, bool aReading,
                  const std::function<bool(int, VxPcg64&)>& aOne) {
   std::vector<std::vector<double>> times(static_cast<std::size_t>(aClients));
   std::atomic<int> failed{0};
@@ -212,6 +227,7 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach,
   const Clock::time_point end = start + aLength;
   for (int c = 0; c < aClients; ++c) {
     threads.emplace_back([&, c] {
+      KeepClientApart(aReading);
       VxPcg64 random(static_cast<std::uint64_t>(1000 + c));
       const auto interval =
           aPerSecondEach > 0
@@ -242,7 +258,7 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach,
 Round Writes(Clock::duration aLength, double aPerSecond) {
   Clients& clients = SignedInClients();
   std::vector<int> turn(kWriters, 0);
-  return RunClients(kWriters, aLength, aPerSecond / kWriters, [&](int aClient, VxPcg64& aRandom) {
+  return RunClients(kWriters, aLength, aPerSecond / kWriters, false, [&](int aClient, VxPcg64& aRandom) {
     auto& members = clients.mWriters[static_cast<std::size_t>(aClient)];
     VxServerLink& member = *members[static_cast<std::size_t>(turn[aClient]++ % kSessionsPerWriter)];
     return MixedWrite(member, aRandom);
@@ -251,7 +267,7 @@ Round Writes(Clock::duration aLength, double aPerSecond) {
 
 Round Reads(Clock::duration aLength) {
   Clients& clients = SignedInClients();
-  return RunClients(kReaders, aLength, 0, [&](int aClient, VxPcg64& aRandom) {
+  return RunClients(kReaders, aLength, 0, true, [&](int aClient, VxPcg64& aRandom) {
     return MixedRead(*clients.mReaders[static_cast<std::size_t>(aClient)], aRandom);
   });
 }

@@ -497,6 +497,9 @@ void VxRefDatabase::KeepLogShort(std::int64_t aRestartBytes) {
   if (sqlite3_exec(keeper->mDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(keeper->mDb, "the checkpoints of the database cannot be set up"));
   }
+  // The checkpoints grow the database file; in large steps, the readers map it anew only rarely.
+  int chunk = 32 << 20;
+  sqlite3_file_control(keeper->mDb, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
   {
     auto lock = Lock();
     VxRefStatement pageSize(*this, "PRAGMA page_size");
@@ -558,9 +561,10 @@ std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
     throw VxRefDatabaseError(message);
   }
   sqlite3_busy_timeout(reader, 5000);
-  // Readers map the file rather than copy its pages into a cache of their own: the pages they share
-  // stay in the system's cache once.
-  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr) !=
+  // Readers copy the pages they read into a small cache of their own. (Mapping the file instead would
+  // save the copies, but a reader drops its mapping whenever a write came between its transactions, and
+  // mapping and unmapping the file on most reads beside writes costs every processor of the server.)
+  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA cache_size = -1024", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be set up");
     sqlite3_close_v2(reader);

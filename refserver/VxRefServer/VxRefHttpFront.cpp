@@ -572,34 +572,33 @@ class ConnectionStream final : public httplib::Stream {
   // Reads what the connection has (waiting within the deadlines) into the buffer: the byte count,
   // 0 when the client closed, -1 on a failure or when time ran out.
   ssize_t Fill() {
+    // Read into a buffer of the thread's (a buffer of the connection would be cleared for every read).
+    thread_local std::vector<char> chunk(kReadChunk);
     std::string& buffer = mConnection.mInput;
-    buffer.resize(kReadChunk);
+    buffer.clear();
     for (;;) {
       if (mConnection.mSsl) {
         ERR_clear_error();
         std::size_t got = 0;
-        if (SSL_read_ex(mConnection.mSsl, buffer.data(), buffer.size(), &got) == 1) {
-          buffer.resize(got);
+        if (SSL_read_ex(mConnection.mSsl, chunk.data(), chunk.size(), &got) == 1) {
+          buffer.assign(chunk.data(), got);
           return static_cast<ssize_t>(got);
         }
         const int error = SSL_get_error(mConnection.mSsl, 0);
         if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
           if (WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, ReadWaitEnd())) continue;
-          buffer.clear();
           return -1;
         }
-        buffer.clear();
         return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
       }
-      const ssize_t n = ::recv(mConnection.mFd, buffer.data(), buffer.size(), 0);
+      const ssize_t n = ::recv(mConnection.mFd, chunk.data(), chunk.size(), 0);
       if (n > 0) {
-        buffer.resize(static_cast<std::size_t>(n));
+        buffer.assign(chunk.data(), static_cast<std::size_t>(n));
         return n;
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd()))
         continue;
-      buffer.clear();
       return n == 0 ? 0 : -1;
     }
   }
@@ -1134,10 +1133,8 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
       connection.mInput.erase(0, connection.mInputAt);
       connection.mInputAt = 0;
     }
-    const std::size_t had = connection.mInput.size();
-    connection.mInput.resize(had + kReadChunk);
-    const ssize_t n = ::recv(aFd, connection.mInput.data() + had, kReadChunk, MSG_DONTWAIT);
-    connection.mInput.resize(had + static_cast<std::size_t>(std::max<ssize_t>(0, n)));
+    const ssize_t n = ::recv(aFd, mPeek.data(), mPeek.size(), MSG_DONTWAIT);
+    if (n > 0) connection.mInput.append(mPeek.data(), static_cast<std::size_t>(n));
     if (n > 0) {
       got += static_cast<std::size_t>(n);
       // Once the request is whole (or refused), the rest stays with the system for the worker.

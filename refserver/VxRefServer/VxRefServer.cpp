@@ -666,30 +666,23 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mRouter->set_keep_alive_max_count(VX_REF_REQUESTS_PER_CONNECTION);
   mRouter->set_keep_alive_timeout(
       std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(mConfig.mIdleTimeout).count()));
-  const auto handler = [this](const httplib::Request& aReq, httplib::Response& aRes) { Handle(aReq, aRes, nullptr); };
-  mRouter->Get(".*", handler);
-  mRouter->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes,
-                             const httplib::ContentReader& aReader) { HandlePost(aReq, aRes, aReader); });
-  // Other methods are refused without reading a body they may carry.
-  const auto refusing = [handler](const httplib::Request& aReq, httplib::Response& aRes,
-                                  const httplib::ContentReader&) { handler(aReq, aRes); };
-  mRouter->Put(".*", refusing);
-  mRouter->Patch(".*", refusing);
-  mRouter->Delete(".*", refusing);
-  mRouter->Put(".*", handler);
-  mRouter->Patch(".*", handler);
-  mRouter->Delete(".*", handler);
-  mRouter->Options(".*", handler);
-  // HTTP/1.1 names the host it asks (one "Host" header); a request without one is no request of that
-  // version, and two are a request that proxies may read in two ways.
+  // Only a POST's body is read (through the library's content reader); every other method is answered
+  // here, before the library's routing (which matches patterns for every request), and a body it may
+  // carry is never read. HTTP/1.1 names the host it asks (one "Host" header): a request without one
+  // is no request of that version, and two are a request that proxies may read in two ways.
   mRouter->set_pre_routing_handler([this](const httplib::Request& aReq, httplib::Response& aRes) {
     const std::size_t hosts = aReq.get_header_value_count("Host");
     if (hosts > 1 || (hosts == 0 && aReq.version == "HTTP/1.1")) {
       Refuse(aRes, 400, aReq.method + " " + LoggedPath(aReq.path), "the request needs one Host header");
-      return httplib::Server::HandlerResponse::Handled;
+    } else if (aReq.method != "POST") {
+      Handle(aReq, aRes, nullptr);
+    } else {
+      return httplib::Server::HandlerResponse::Unhandled;
     }
-    return httplib::Server::HandlerResponse::Unhandled;
+    return httplib::Server::HandlerResponse::Handled;
   });
+  mRouter->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes,
+                             const httplib::ContentReader& aReader) { HandlePost(aReq, aRes, aReader); });
   // The library's own refusals get a short text too.
   mRouter->set_error_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
     if (!aRes.body.empty()) return;
