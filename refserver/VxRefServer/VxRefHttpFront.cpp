@@ -53,10 +53,10 @@ constexpr std::chrono::seconds kCutLogInterval{60};
 constexpr milliseconds kLingerTime{2000};
 constexpr std::size_t kLingerBytes = 64u << 20;
 // After an answer the worker waits this long for the client's next request before it hands the
-// connection back to the gate (unless other requests wait for a worker): a client that sends requests
-// one after the other is served without the hand-over (which costs two thread wake-ups), and only a
-// whole request is served.
-constexpr milliseconds kFollowUpWait{2};
+// connection back to the gate (no longer than until another client's request waits for a worker): a
+// client that sends requests one after the other is served without the hand-over (which costs two
+// thread wake-ups, more than a busy machine gives a client's turn), and only a whole request is served.
+constexpr milliseconds kFollowUpWait{10};
 // Workers started with the front; more start while requests wait for a worker, up to
 // VxRefServerConfig::mThreads, so that each busy client keeps a worker of its own between its requests.
 constexpr int kWorkersAtStart = 16;
@@ -780,6 +780,9 @@ struct VxRefHttpFront::State {
   std::condition_variable mJobReady;
   std::deque<std::unique_ptr<Connection>> mJobs;
   std::size_t mIdleWorkers = 0;  // workers waiting for a job
+  // Readable while jobs wait and no worker is idle (mJobsWaiting): it ends the follow-up waits.
+  int mJobWake = -1;
+  bool mJobsWaiting = false;
 };
 
 bool VxRefHttpFront::State::LoadCertificate(std::string& aError) {
@@ -1092,6 +1095,12 @@ void VxRefHttpFront::State::Dispatch(int aFd) {
     std::lock_guard lock(mJobLock);
     mJobs.push_back(std::move(node.mapped()));
     everyWorkerBusy = mJobs.size() > mIdleWorkers;
+    // Workers that wait for their client's next request give their connection back to take it.
+    if (everyWorkerBusy && !mJobsWaiting) {
+      mJobsWaiting = true;
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t put = ::write(mJobWake, &one, sizeof one);
+    }
   }
   mJobReady.notify_one();
   if (everyWorkerBusy && !mStopping && static_cast<int>(mWorkers.size()) < std::max(1, mConfig.mThreads)) {
@@ -1295,6 +1304,11 @@ void VxRefHttpFront::State::WorkerLoop() {
       if (mStopping) return;
       connection = std::move(mJobs.front());
       mJobs.pop_front();
+      if (mJobs.empty() && mJobsWaiting) {
+        mJobsWaiting = false;
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = ::read(mJobWake, &count, sizeof count);
+      }
     }
     Serve(std::move(connection), peek);
   }
@@ -1326,7 +1340,17 @@ bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vec
     std::lock_guard lock(mJobLock);
     if (!mJobs.empty()) return false;
   }
-  if (!WaitFor(aConnection.mFd, POLLIN, Clock::now() + kFollowUpWait)) return false;
+  // The wait ends early when a request of another client waits for a worker.
+  pollfd ready[2] = {{aConnection.mFd, POLLIN, 0}, {mJobWake, POLLIN, 0}};
+  const auto until = Clock::now() + kFollowUpWait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return false;
+    const int n = ::poll(ready, 2, static_cast<int>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || (ready[1].revents & POLLIN)) return false;
+    break;
+  }
   if (aConnection.mSsl) return true;
   const ssize_t n = ::recv(aConnection.mFd, aPeek.data(), aPeek.size(), MSG_PEEK | MSG_DONTWAIT);
   return n > 0 &&
@@ -1397,13 +1421,15 @@ bool VxRefHttpFront::Start(std::string& aError) {
   }
   s.mEpoll = ::epoll_create1(EPOLL_CLOEXEC);
   s.mWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  s.mJobWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event listen{};
   listen.events = EPOLLIN;
   listen.data.fd = s.mListener;
   epoll_event wake{};
   wake.events = EPOLLIN;
   wake.data.fd = s.mWake;
-  if (s.mEpoll < 0 || s.mWake < 0 || ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mListener, &listen) != 0 ||
+  if (s.mEpoll < 0 || s.mWake < 0 || s.mJobWake < 0 ||
+      ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mListener, &listen) != 0 ||
       ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mWake, &wake) != 0) {
     aError = std::string("the connection gate cannot be made: ") + std::strerror(errno);
     Stop();
@@ -1445,7 +1471,7 @@ void VxRefHttpFront::Stop() {
   s.mJobs.clear();
   s.mWaiting.clear();
   s.mDeadlines.clear();
-  for (int* fd : {&s.mListener, &s.mEpoll, &s.mWake}) {
+  for (int* fd : {&s.mListener, &s.mEpoll, &s.mWake, &s.mJobWake}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }

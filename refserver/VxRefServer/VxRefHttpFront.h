@@ -5,7 +5,7 @@
 // every worker and stop all service. Here one gate thread accepts connections and holds them, at the
 // cost of a file descriptor and the bytes they sent each, until a request has arrived whole; only then
 // does a worker take the connection and run the library's request handling on it (VxRefRequestRouter). After the answer the
-// worker waits a moment (2 ms, and only while no other request waits for a worker) for the client's
+// worker waits a moment (10 ms, and only until another request waits for a worker) for the client's
 // next request and serves it too when it arrived whole; otherwise the connection goes back to the
 // gate to wait for its next request. 16 workers start with the front; while requests wait for a worker,
 // more start (up to VxRefServerConfig::mThreads), so that each client that keeps sending has a worker
