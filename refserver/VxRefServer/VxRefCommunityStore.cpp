@@ -142,10 +142,12 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
 }
 
 void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
-  // A step holds the writer's lock about this long; the followers are taken a few at a time.
+  // A step holds the writer's lock about this long; the followers are taken a few at a time, and the
+  // writes that waited meanwhile go before the next step.
   constexpr auto kStep = std::chrono::milliseconds(5);
   constexpr std::int64_t kFollowersAtOnce = 32;
-  for (;;) {
+  for (bool first = true;; first = false) {
+    if (!first) aDb.LetWaitingWritersGo();
     auto lock = aDb.Lock();
     VxRefTransaction transaction(aDb);
     VxRefStatement share(aDb, aAnnouncement > 0

@@ -421,9 +421,9 @@ struct VxRefDatabase::LogKeeper {
   std::mutex mLock;
   std::condition_variable mWake;
   bool mStop = false;
-  std::int64_t mCommitted = 0;      // commits seen since the last checkpoint
-  std::int64_t mLogPages = 0;       // pages in the log after the last commit
-  std::int64_t mCheckpointed = 0;   // pages in the log at the last checkpoint
+  std::int64_t mCommitted = 0;     // commits seen since the last checkpoint
+  std::int64_t mLogPages = 0;      // pages in the log after the last commit
+  std::int64_t mCheckpointed = 0;  // pages in the log at the last checkpoint
   std::thread mThread;
 
   explicit LogKeeper(VxRefDatabase& aOwner) : mOwner(aOwner) {}
@@ -537,6 +537,14 @@ void VxRefDatabase::Close() {
 }
 
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
+
+void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
+  const std::int64_t served = mLocksTaken + mWritersWaiting;
+  const auto until = std::chrono::steady_clock::now() + aLongest;
+  while (mLocksTaken < served && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
 
 void VxRefDatabase::KeepIdleReaders(std::size_t aCount) {
   std::lock_guard lock(mReadersLock);

@@ -14,6 +14,8 @@
 // switched off before its first use in the process: they take one lock around every allocation.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,7 +75,17 @@ class VxRefDatabase : public VxRefConnection {
   void Close();
 
   // The writer's lock.
-  std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mMutex); }
+  std::unique_lock<std::mutex> Lock() {
+    ++mWritersWaiting;
+    std::unique_lock<std::mutex> lock(mMutex);
+    --mWritersWaiting;
+    ++mLocksTaken;
+    return lock;
+  }
+  // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
+  // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
+  // again at once would go to the caller again and again, however many waited.
+  void LetWaitingWritersGo(std::chrono::milliseconds aLongest = std::chrono::milliseconds(100));
   // A reader of the pool for one unit of reading (a new one is opened when every reader is taken).
   VxRefReader Read();
   // Readers kept open while idle (16 unless set): as many as the threads that read at once, so that
@@ -96,6 +108,8 @@ class VxRefDatabase : public VxRefConnection {
   std::unique_ptr<VxRefPooledReader> TakeReader();
   void GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader);
   std::mutex mMutex;
+  std::atomic<std::int64_t> mWritersWaiting{0};
+  std::atomic<std::int64_t> mLocksTaken{0};
   std::string mPath;
   std::unique_ptr<VxRefStatementCache> mWriterStatements;
   struct LogKeeper;
