@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -154,6 +155,57 @@ VxJson Share(std::int64_t aSongId) {
                 {"blob", VxJson::binary(SmallSongFile())}};
 }
 
+// The answers that were no success, by their status (or the client's code), since the last look.
+class Failures {
+ public:
+  bool Note(const VxJson& aAnswer) {
+    const std::int64_t code = VxServerLink::ResultCode(aAnswer);
+    if (code == 0) return true;
+    std::lock_guard lock(mLock);
+    ++mCount[code];
+    return false;
+  }
+  // "status: count" of each, and forgets them.
+  std::string Take() {
+    std::lock_guard lock(mLock);
+    std::string text;
+    for (const auto& [code, count] : mCount) {
+      text += (text.empty() ? "failures " : ", ") + std::to_string(code) + ": " + std::to_string(count);
+    }
+    mCount.clear();
+    return text;
+  }
+
+ private:
+  std::mutex mLock;
+  std::map<std::int64_t, int> mCount;
+};
+Failures gFailures;
+
+// The answer times of the writes by kind, since the last look.
+class WriteTimes {
+ public:
+  enum Kind { Play, Like, Comment, Share, Kinds };
+  void Note(Kind aKind, double aMilliseconds) {
+    std::lock_guard lock(mLock);
+    mTimes[aKind].push_back(aMilliseconds);
+  }
+  // The 99th percentile of each kind as counters "<kind>_p99_ms", and forgets them.
+  void TakeInto(benchmark::State& aState) {
+    std::lock_guard lock(mLock);
+    const char* names[Kinds] = {"play", "like", "comment", "share"};
+    for (int k = 0; k < Kinds; ++k) {
+      aState.counters[std::string(names[k]) + "_p99_ms"] = Percentile(mTimes[k], 99);
+      mTimes[k].clear();
+    }
+  }
+
+ private:
+  std::mutex mLock;
+  std::vector<double> mTimes[Kinds];
+};
+WriteTimes gWriteTimes;
+
 // One write of the mix on the member's session; true when the server took it.
 bool MixedWrite(VxServerLink& aLink, VxPcg64& aRandom) {
   static std::atomic<std::int64_t> nextSongId{50'000'000};
@@ -162,17 +214,23 @@ bool MixedWrite(VxServerLink& aLink, VxPcg64& aRandom) {
   const std::int64_t type = discovery ? 1 : 2;
   const std::int64_t id = 1 + aRandom.Integers(0, discovery ? VX_BENCH_DISCOVERIES : VX_BENCH_REMIXES);
   VxJson answer;
+  const Clock::time_point start = Clock::now();
+  WriteTimes::Kind kind = WriteTimes::Play;
   if (pick < 70) {
     answer = aLink.SendCommunityEvent(VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", type}, {"id", id}});
   } else if (pick < 90) {
+    kind = WriteTimes::Like;
     answer = aLink.SendLike(type, id, 0, 0, 0);
-    if (VxServerLink::ResultCode(answer) == VX_REF_ALREADY_LIKED) return true;  // a write that found its like
+    if (VxServerLink::ResultCode(answer) == VX_REF_ALREADY_LIKED) answer = VxJson{{"status", 0}};  // it was there
   } else if (pick < 98) {
+    kind = WriteTimes::Comment;
     answer = aLink.PostComment(type, id, 0, "A comment of the write benchmark.");
   } else {
+    kind = WriteTimes::Share;
     answer = aLink.UploadCommunitySong(Share(nextSongId++));
   }
-  return VxServerLink::ResultCode(answer) == 0;
+  gWriteTimes.Note(kind, Milliseconds(Clock::now() - start));
+  return gFailures.Note(answer);
 }
 
 // One read of the mix.
@@ -206,7 +264,7 @@ bool MixedRead(VxServerLink& aLink, VxPcg64& aRandom) {
       answer = aLink.FetchSongInfo(1, 1 + aRandom.Integers(0, VX_BENCH_DISCOVERIES));
       break;
   }
-  return VxServerLink::ResultCode(answer) == 0;
+  return gFailures.Note(answer);
 }
 
 // What a round of clients did: answers a second and their times.
@@ -323,6 +381,8 @@ void BM_WriteCeiling(benchmark::State& aState) {
   aState.counters["write_p50_ms"] = Percentile(round.mMilliseconds, 50);
   aState.counters["write_p99_ms"] = Percentile(round.mMilliseconds, 99);
   aState.counters["failed"] = round.mFailed;
+  aState.SetLabel(gFailures.Take());
+  gWriteTimes.TakeInto(aState);
   aState.counters["load_before"] = loadBefore;
   aState.counters["load_after"] = VxRefLoadAverage();
 }
@@ -356,6 +416,8 @@ void BM_ReadsBesideWrites(benchmark::State& aState) {
   aState.counters["write_p99_ms"] = Percentile(writes.mMilliseconds, 99);
   aState.counters["log_max_mb"] = logMegabytes;
   aState.counters["failed"] = alone.mFailed + beside.mFailed + writes.mFailed;
+  aState.SetLabel(gFailures.Take());
+  gWriteTimes.TakeInto(aState);
   aState.counters["load_before"] = loadBefore;
   aState.counters["load_after"] = VxRefLoadAverage();
 }
@@ -440,6 +502,8 @@ void BM_LogOverLongMixedLoad(benchmark::State& aState) {
   aState.counters["writes_per_s"] = writes.mPerSecond;
   aState.counters["write_p99_ms"] = Percentile(writes.mMilliseconds, 99);
   aState.counters["failed"] = reads.mFailed + writes.mFailed;
+  aState.SetLabel(gFailures.Take());
+  gWriteTimes.TakeInto(aState);
   aState.counters["load_before"] = loadBefore;
   aState.counters["load_after"] = VxRefLoadAverage();
 }

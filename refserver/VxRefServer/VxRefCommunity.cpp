@@ -221,16 +221,20 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   }
   // The file is read as the program reads it, before anything is stored (and outside the lock); the
   // text it unpacks to takes memory, so only a few are read at once.
-  mSongReads.Run([&] {
-    const auto uploaded = std::make_shared<VxTune>();
-    if (uploaded->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
-      throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
-    }
-    // A song that the program would refuse to play (beyond the bounds of a rendering) is never shared.
-    if (const std::string problem = uploaded->RenderBoundsProblem(); !problem.empty()) {
-      throw VxRefRefused(VX_REF_BAD_SONG, "the song cannot be played: " + problem);
-    }
-  });
+  // A file of a few hundred kilobytes unpacks to megabytes of text, and its song takes a few times that.
+  constexpr std::size_t kLargeSongFile = 256 * 1024;
+  mSongReads.Run(
+      [&] {
+        const auto uploaded = std::make_shared<VxTune>();
+        if (uploaded->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
+          throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
+        }
+        // A song that the program would refuse to play (beyond the bounds of a rendering) is never shared.
+        if (const std::string problem = uploaded->RenderBoundsProblem(); !problem.empty()) {
+          throw VxRefRefused(VX_REF_BAD_SONG, "the song cannot be played: " + problem);
+        }
+      },
+      aFile.size() >= kLargeSongFile);
 
   // The file is on disk before the lock is taken; inside it, it only gets its name.
   SongFileDraft draft(SongFolder(aSong.mType), aFile);

@@ -97,6 +97,7 @@ void VxRefWorkSlots::Leave() {
 
 struct VxRefWorkThreads::Piece {
   const std::function<void()>& mWork;
+  bool mLarge;
   std::exception_ptr mFailure;
   bool mDone = false;
   std::condition_variable mFinished;
@@ -115,8 +116,8 @@ VxRefWorkThreads::~VxRefWorkThreads() {
   for (std::thread& thread : mThreads) thread.join();
 }
 
-void VxRefWorkThreads::Run(const std::function<void()>& aWork) {
-  Piece piece{aWork, nullptr, false, {}};
+void VxRefWorkThreads::Run(const std::function<void()>& aWork, bool aLarge) {
+  Piece piece{aWork, aLarge, nullptr, false, {}};
   std::unique_lock lock(mLock);
   if (mBusy + static_cast<int>(mQueue.size()) >= static_cast<int>(mThreads.size()) &&
       static_cast<int>(mQueue.size()) >= mWaitingMax) {
@@ -142,7 +143,7 @@ void VxRefWorkThreads::Loop() {
     } catch (...) {
       piece.mFailure = std::current_exception();
     }
-    ::malloc_trim(0);
+    if (piece.mLarge) ::malloc_trim(0);
     lock.lock();
     --mBusy;
     piece.mDone = true;

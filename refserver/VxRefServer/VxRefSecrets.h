@@ -62,7 +62,7 @@ class VxRefWorkSlots {
 
 // Work that allocates much and frees it again (song files unpacked and checked) runs on a few threads
 // of its own: each caller waits for its piece, at most aWaiting callers wait for a thread (one beyond
-// is refused at once, VxRefTryLater), and after each piece the thread gives the memory it freed back
+// is refused at once, VxRefTryLater), and after a large piece the thread gives the memory freed back
 // to the system. Run on any worker thread, that memory would stay with the allocator of every worker
 // that ever did such a piece.
 class VxRefWorkThreads {
@@ -71,8 +71,9 @@ class VxRefWorkThreads {
   ~VxRefWorkThreads();
   VxRefWorkThreads(const VxRefWorkThreads&) = delete;
   VxRefWorkThreads& operator=(const VxRefWorkThreads&) = delete;
-  // Runs aWork on one of the threads and waits for it; what it throws is thrown here.
-  void Run(const std::function<void()>& aWork);
+  // Runs aWork on one of the threads and waits for it; what it throws is thrown here. aLarge: the
+  // piece frees much (the freed memory goes back to the system after it, which takes a moment).
+  void Run(const std::function<void()>& aWork, bool aLarge);
 
  private:
   struct Piece;
