@@ -140,20 +140,7 @@ const std::vector<std::uint8_t>& SmallSongFile() {
   return file;
 }
 
-VxJson Share(std::int64_t aSongId) {
-  return VxJson{{"type", 1},
-                {"song_id", std::to_string(aSongId)},
-                {"listed", 1},
-                {"origin", 0},
-                {"origin_id", 0},
-                {"artist", "Bench"},
-                {"title", "Shared in the benchmark"},
-                {"cover", "1,2,3"},
-                {"description", "A song shared by the write benchmark."},
-                {"genre", 5},
-                {"remix_level", 0},
-                {"blob", VxJson::binary(SmallSongFile())}};
-}
+VxJson Share(std::int64_t aSongId) { return VxRefDiscoveryShare(aSongId, "Shared in the benchmark", SmallSongFile()); }
 
 // The answers that were no success, by their status (or the client's code), since the last look.
 class Failures {

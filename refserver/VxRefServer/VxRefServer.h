@@ -19,10 +19,11 @@
 //                          (VxRefRelease.h); sign-ins announce the newest release published below
 //                          public/update/manifest/ when it is newer than mVersionBuild
 //
-// Answers. An envelope that cannot be read gets a plain HTTP error (400; 403 for a request text or a
-// signature that does not check; 404 for an unknown path; 405 for the wrong method; 413 for a body
-// above the limit; 500 for a failure of the server itself), logged on "SERVER" without any field of
-// the request. A request whose head does not arrive whole in time gets 408, a head above 32 KiB 431
+// Answers. An envelope that cannot be read gets a plain HTTP error (400, also for an HTTP/1.1 request
+// without its one "Host" header; 403 for a request text or a signature that does not check; 404 for an
+// unknown path; 405 for the wrong method; 413 for a body above the limit; 414 for a request line above
+// 8 KiB; 500 for a failure of the server itself), logged on "SERVER" without any field of the request.
+// A request whose head does not arrive whole in time gets 408, a head above 32 KiB 431
 // (VxRefHttpFront.h). Everything else gets HTTP 200 with a signed data dictionary whose "status" is 0
 // or one of the codes below, with a "message" for the codes of refused input.
 //
@@ -40,10 +41,12 @@
 // "message" for the user.
 //
 // Threads: connections are gathered by one thread until a request has arrived whole and then served
-// by a pool of worker threads (VxRefHttpFront.h); a client that sends its requests one after the other
-// keeps its worker while there are workers enough. The database has one writer connection behind one
-// lock and a pool of read connections for the requests that change nothing (VxRefDatabase.h);
-// password hashing runs outside that lock.
+// by a pool of worker threads, and what a slow client does not take of its answer at once that thread
+// sends too (VxRefHttpFront.h); a client that sends its requests one after the other keeps its worker
+// while there are workers enough. The database has one writer connection behind one lock, a pool of
+// read connections (one per worker) for the requests that change nothing and a thread that keeps its
+// write-ahead log short (VxRefDatabase.h); password hashing, song files and the notifications of a
+// share's followers are outside that lock.
 #pragma once
 
 #include <cstddef>

@@ -128,10 +128,10 @@ TEST_F(RefConnectionTest, BodiesStillComingAreBoundedInMemory) {
 }
 
 // A file of 4 MiB (a large song file) and a small one in the server's public folder.
-std::string PutFiles(VxRefTestServer& aServer) {
+std::string PutFiles(VxRefTestServer& aTestServer) {
   std::string large(4u << 20, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
-  const std::string folder = aServer.Server().PublicFolder();
+  const std::string folder = aTestServer.Server().PublicFolder();
   std::ofstream(folder + "/large.bin", std::ios::binary) << large;
   std::ofstream(folder + "/small.txt", std::ios::binary) << "small";
   return large;

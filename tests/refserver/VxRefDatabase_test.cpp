@@ -128,6 +128,17 @@ TEST_F(RefDatabaseTest, KeptStatementsStartAfreshForEachUse) {
   EXPECT_EQ(count.Int(0), 4);
 }
 
+// A member written straight into the database, with the password hash of the fill, and the statement
+// that writes one.
+constexpr const char* kAddMember =
+    "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
+    "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)";
+void AddMember(VxRefStatement& aAdd, const std::string& aName, std::int64_t aId, const VxRefSlowHash& aPassword) {
+  aAdd.Bind(1, aId).Bind(2, aName).Bind(3, aName + "@example.org");
+  aAdd.BindBlob(4, aPassword.mHash).BindBlob(5, aPassword.mSalt).Bind(6, aPassword.mRounds).Run();
+  aAdd.Reset();
+}
+
 // ---- Suggested songs ----
 
 constexpr int kMembers = 12;
@@ -153,15 +164,8 @@ void FillCommunity(const std::string& aFolder) {
   const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
   auto lock = db.Lock();
   VxRefTransaction transaction(db);
-  VxRefStatement member(
-      db,
-      "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
-      "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)");
-  for (int m = 0; m < kMembers; ++m) {
-    member.Bind(1, MemberId(m)).Bind(2, MemberName(m)).Bind(3, MemberName(m) + "@example.org");
-    member.BindBlob(4, password.mHash).BindBlob(5, password.mSalt).Bind(6, password.mRounds).Run();
-    member.Reset();
-  }
+  VxRefStatement member(db, kAddMember);
+  for (int m = 0; m < kMembers; ++m) AddMember(member, MemberName(m), MemberId(m), password);
   VxRefStatement song(db,
                       "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
                       "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time, "
@@ -272,16 +276,11 @@ TEST(RefShareFollowers, EveryFollowerIsNotifiedOnceAlsoAfterAStopCutTheNotificat
     const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
     auto lock = db.Lock();
     VxRefTransaction transaction(db);
-    VxRefStatement member(
-        db,
-        "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
-        "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)");
+    VxRefStatement member(db, kAddMember);
     VxRefStatement follow(db, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, 1)");
     for (int f = -1; f < kFollowers; ++f) {
       const std::string name = f < 0 ? "sharer" : FanName(f);
-      member.Bind(1, UserIdOfName(name)).Bind(2, name).Bind(3, name + "@example.org");
-      member.BindBlob(4, password.mHash).BindBlob(5, password.mSalt).Bind(6, password.mRounds).Run();
-      member.Reset();
+      AddMember(member, name, UserIdOfName(name), password);
       if (f >= 0) follow.Bind(1, UserIdOfName(name)).Bind(2, sharer).Run();
       follow.Reset();
     }
@@ -325,18 +324,7 @@ TEST(RefShareFollowers, EveryFollowerIsNotifiedOnceAlsoAfterAStopCutTheNotificat
   const auto song = std::make_shared<VxTune>();
   song->SetTitle("For the fans");
   const std::vector<std::uint8_t> file = song->SaveBlob();
-  const VxJson shared = link.UploadCommunitySong(VxJson{{"type", 1},
-                                                        {"song_id", "77"},
-                                                        {"listed", 1},
-                                                        {"origin", 0},
-                                                        {"origin_id", 0},
-                                                        {"artist", "A"},
-                                                        {"title", "For the fans"},
-                                                        {"cover", ""},
-                                                        {"description", ""},
-                                                        {"genre", 0},
-                                                        {"remix_level", 0},
-                                                        {"blob", VxJson::binary(file)}});
+  const VxJson shared = link.UploadCommunitySong(VxRefDiscoveryShare(77, "For the fans", file));
   ASSERT_EQ(VxServerLink::ResultCode(shared), 0) << JsonPayloadText(shared);
   const std::int64_t id = shared["new_id"].get<std::int64_t>();
   const std::string ofTheShare = " FROM notifications WHERE song_type = 1 AND song = " + std::to_string(id);

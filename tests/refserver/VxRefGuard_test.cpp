@@ -346,19 +346,9 @@ TEST_F(RefGuardTest, SongFilesAreReadAFewAtATimeAndAFloodIsToldToWait) {
   // The largest song takes a moment to read: while one is read, the others are told to wait.
   const std::vector<std::uint8_t>& file = VxRefLargestSongFile();
   const auto share = [&](VxServerLink& aLink, int aSongId) {
-    return aLink.UploadCommunitySong(VxJson{{"type", 1},
-                                            {"song_id", std::to_string(aSongId)},
-                                            {"listed", 1},
-                                            {"origin", 0},
-                                            {"origin_id", 0},
-                                            {"artist", "A"},
-                                            {"title", "Large"},
-                                            {"cover", ""},
-                                            {"description", ""},
-                                            {"genre", 0},
-                                            {"remix_level", 0},
-                                            {"blob", VxJson::binary(file)}});
+    return aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, "Large", file));
   };
+
   std::vector<VxJson> answers(kSharers);
   std::vector<std::thread> sharers;
   for (int c = 0; c < kSharers; ++c) sharers.emplace_back([&, c] { answers[c] = share(*links[c], 100 + c); });

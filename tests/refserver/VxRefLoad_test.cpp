@@ -284,19 +284,9 @@ TEST(RefServerLoad, LargestSongsSharedAtOnceAndOneAfterAnotherLeaveTheMemoryBoun
   ASSERT_EQ(links.size(), static_cast<std::size_t>(kSharers));
   const std::vector<std::uint8_t>& file = VxRefLargestSongFile();
   const auto share = [&](VxServerLink& aLink, int aSongId) {
-    return VxServerLink::ResultCode(aLink.UploadCommunitySong(VxJson{{"type", 1},
-                                                                     {"song_id", std::to_string(aSongId)},
-                                                                     {"listed", 1},
-                                                                     {"origin", 0},
-                                                                     {"origin_id", 0},
-                                                                     {"artist", "Loader"},
-                                                                     {"title", "The largest song"},
-                                                                     {"cover", ""},
-                                                                     {"description", ""},
-                                                                     {"genre", 0},
-                                                                     {"remix_level", 0},
-                                                                     {"blob", VxJson::binary(file)}}));
+    return VxServerLink::ResultCode(aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, "The largest song", file)));
   };
+
   const long start = server.ResidentKb();
   std::vector<std::int64_t> results(kSharers, -1);
   {

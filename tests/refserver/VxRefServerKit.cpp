@@ -682,3 +682,18 @@ void VxRefPinProcess(pid_t aPid, const cpu_set_t& aProcessors) {
     sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof aProcessors, &aProcessors);
   }
 }
+
+VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, const std::vector<std::uint8_t>& aFile) {
+  return VxJson{{"type", 1},
+                {"song_id", std::to_string(aSongId)},
+                {"listed", 1},
+                {"origin", 0},
+                {"origin_id", 0},
+                {"artist", "Sharer"},
+                {"title", aTitle},
+                {"cover", "1,2,3"},
+                {"description", "About " + aTitle},
+                {"genre", 5},
+                {"remix_level", 0},
+                {"blob", VxJson::binary(aFile)}};
+}

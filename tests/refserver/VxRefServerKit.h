@@ -230,6 +230,9 @@ VxJson VxRefCheckedData(const std::string& aBody, bool aGet, const std::string& 
 std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMailFolder, const std::string& aName,
                                     const std::string& aEmail, const std::string& aPassword);
 
+// The request of a listed discovery as the program shares it (no origin, genre 5), with the song file.
+VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, const std::vector<std::uint8_t>& aFile);
+
 // A song file of the largest kind the server takes: its text is just below aTextLimit (the server's
 // mMaxSongText) with notes of many pitches, lengths and velocities, none of them placed, so that the
 // song plays within every bound. Made once per limit (a second or two).
