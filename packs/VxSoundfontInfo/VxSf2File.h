@@ -1,6 +1,8 @@
 // Reader and writer of SoundFont 2 files (RIFF "sfbk"): the information texts, presets, instruments,
 // sample headers and, when asked for, the sample data. Used by the SoundFont list (information only)
-// and by the instrument pack tool (whole files, and writing one-preset files).
+// and by the instrument pack tool (whole files, and writing one-preset files). The reader also takes
+// SoundFont 3 files (compressed samples) when it reads neither the sample data nor strictly, and the
+// files of their writers that leave out the pad byte after an odd-sized chunk.
 #pragma once
 
 #include <cstddef>
