@@ -524,7 +524,7 @@ TEST_F(ServerLinkTest, AnswersThatFailTheCheck) {
       {AnswerFault::JsonList, VX_SERVER_CHECK_FAILED},
       {AnswerFault::Status500, 500},
       {AnswerFault::Status404, 404},
-      {AnswerFault::RedirectHttp, VX_SERVER_REQUEST_FAILED},  // redirects lead to https only
+      {AnswerFault::RedirectHttp, 302},  // a signed request follows no redirect: its status is the answer
   };
   // The answer data holds the characters that the two check texts treat apart.
   server.SetAnswer([](const RecordedRequest&) {
