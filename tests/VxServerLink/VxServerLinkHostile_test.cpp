@@ -21,6 +21,7 @@
 #include "VxServerTestKit.h"
 #include "VxServerWire.h"
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
@@ -143,6 +144,50 @@ TEST(HostileServer, HugeValidAnswersAreRefusedWithinASecondAnd100Megabytes) {
       }
     }
   }
+}
+
+// A file or song file that never ends is cut at 64 MiB, and one announced larger fails at once.
+TEST(HostileServer, EndlessFilesAreCutAtTheirBound) {
+  for (const bool announced : {true, false}) {
+    SCOPED_TRACE(announced ? "announced" : "in chunks");
+    ScriptedServer server([announced](ScriptedServer& aScripted, int aFd, const std::string&) {
+      const std::string block(1u << 16, 'x');
+      if (!aScripted.Send(aFd, announced ? ReplyHead(200, {"Content-Length: 1099511627776"})
+                                         : ReplyHead(200, {"Transfer-Encoding: chunked"}))) {
+        return;
+      }
+      const std::string piece = announced ? block : "10000\r\n" + block + "\r\n";
+      while (aScripted.Send(aFd, piece)) {
+      }
+    });
+    TempFolder folder;
+    const VxLoadCost cost = MeasureLoad([&] {
+      VxServerLink link(ConfigFor(server.Base()));
+      const int file = link.DownloadFile("articles/a.png", folder.mPath.string());
+      const int song = link.DownloadCommunitySong(VX_SONG_KIND_DISCOVERY, "song_1").first;
+      return file == song ? file : -1;
+    });
+    ASSERT_TRUE(cost.mMeasured);
+    EXPECT_EQ(cost.mResult, VX_SERVER_REQUEST_FAILED);
+    if (kVxLoadCostMeasurable) {
+      EXPECT_LT(cost.mSeconds, 2 * kMostSeconds);
+      EXPECT_LT(cost.mPeakGrowthMb, kMostMegabytes);
+    }
+    EXPECT_TRUE(fs::is_empty(folder.mPath));
+  }
+}
+
+// The render and MIDI answers have room for a song's note events that the other answers have not.
+TEST(HostileServer, EventAnswersHaveRoomOfTheirOwn) {
+  ShapedAnswer events{"[0, 1, 60, 100]", "0160100", 6u << 20, false};
+  ScriptedServer server([&](ScriptedServer& aScripted, int aFd, const std::string& aRequest) {
+    SendShapedAnswer(aScripted, aFd, aRequest, events);
+  });
+  VxServerLink link(ConfigFor(server.Base()));
+  EXPECT_EQ(CodeOf(link.RequestRender(1, VxJson::object(), 0, "wav")), 0);
+  EXPECT_EQ(CodeOf(link.RequestMidi(1, VxJson::object())), 0);
+  EXPECT_EQ(CodeOf(link.RequestComposition(1, VxJson::array(), VxJson::array(), VxJson::array())),
+            VX_SERVER_REQUEST_FAILED);
 }
 
 // Below the byte bound, an answer of more values than a real answer holds is refused while it is read,

@@ -689,6 +689,20 @@ TEST_F(ServerLinkTest, FileDownloadWritesOnlyPlainNamesAndKeepsFilesOnFailure) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.mPath)) ++files;
   EXPECT_EQ(files, 3u);  // no temporary file left behind
 
+  // Paths that climb or end in a folder step write nothing outside the folder (here "cache").
+  const fs::path cache = folder.mPath / "cache";
+  fs::create_directories(cache);
+  server.ServeFile("/outside.png", {200, "climbed"});
+  server.ServeFile("/", {200, "the top"});
+  for (const char* path : {"articles/..", "articles/.", "..", "articles/../..", "/"}) {
+    EXPECT_NE(link.DownloadFile(path, cache.string()), 0) << path;
+  }
+  EXPECT_TRUE(fs::is_empty(cache));
+  EXPECT_EQ(link.DownloadFile("articles/../../outside.png", cache.string()), 0);
+  EXPECT_EQ(ReadFile(cache / "outside.png"), "climbed");
+  EXPECT_FALSE(fs::exists(folder.mPath / "outside.png"));
+  EXPECT_FALSE(fs::exists(folder.mPath.parent_path() / "outside.png"));
+
   server.SetFault(AnswerFault::Sleep);
   server.SetSleep(3000ms);
   VxServerLink quick(ConfigFor(server.Base(), 500ms));

@@ -607,6 +607,8 @@ void AddExtension(X509* aCert, X509* aIssuer, int aNid, const char* aValue) {
   X509_EXTENSION_free(ext);
 }
 
+// An authority's certificate when aServerName is empty, else a server's, signed by aIssuer (by itself
+// when there is none).
 X509* MakeCertificate(EVP_PKEY* aKey, const std::string& aCommonName, X509* aIssuer, EVP_PKEY* aIssuerKey, long aSerial,
                       const std::string& aServerName) {
   X509* cert = X509_new();
@@ -621,7 +623,7 @@ X509* MakeCertificate(EVP_PKEY* aKey, const std::string& aCommonName, X509* aIss
   X509* issuer = aIssuer ? aIssuer : cert;
   X509_set_issuer_name(cert, X509_get_subject_name(issuer));
   AddExtension(cert, issuer, NID_subject_key_identifier, "hash");
-  if (!aIssuer) {
+  if (aServerName.empty()) {
     AddExtension(cert, issuer, NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(cert, issuer, NID_key_usage, "critical,keyCertSign,cRLSign");
   } else {
@@ -643,6 +645,7 @@ TestPki::TestPki(const fs::path& aFolder, const std::string& aServerName) {
   if (!mCaKey || !mServerKey) throw std::runtime_error("cannot make keys");
   mCaCert = MakeCertificate(mCaKey, "Tuvora Test Authority", nullptr, mCaKey, 1, "");
   mServerCert = MakeCertificate(mServerKey, aServerName, mCaCert, mCaKey, 2, aServerName);
+  mSelfSignedCert = MakeCertificate(mServerKey, aServerName, nullptr, mServerKey, 3, aServerName);
   mCaFile = aFolder / "test-ca.pem";
   FILE* out = std::fopen(mCaFile.c_str(), "wb");
   if (!out || PEM_write_X509(out, mCaCert) != 1) throw std::runtime_error("cannot write the authority");
@@ -650,6 +653,7 @@ TestPki::TestPki(const fs::path& aFolder, const std::string& aServerName) {
 }
 
 TestPki::~TestPki() {
+  X509_free(mSelfSignedCert);
   X509_free(mServerCert);
   X509_free(mCaCert);
   EVP_PKEY_free(mServerKey);

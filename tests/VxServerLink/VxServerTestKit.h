@@ -209,7 +209,8 @@ class OtherUserListener {
 // A port on 127.0.0.1 where nothing listens.
 int RefusedPort();
 
-// A certificate authority and a server certificate it signed, made at test time.
+// A certificate authority and a server certificate it signed, made at test time; and a certificate of
+// the same server name and key that signs itself.
 struct TestPki {
   explicit TestPki(const std::filesystem::path& aFolder, const std::string& aServerName = "localhost");
   ~TestPki();
@@ -219,6 +220,7 @@ struct TestPki {
   std::filesystem::path mCaFile;  // PEM of the authority
   evp_pkey_st* mServerKey = nullptr;
   x509_st* mServerCert = nullptr;
+  x509_st* mSelfSignedCert = nullptr;
   evp_pkey_st* mCaKey = nullptr;
   x509_st* mCaCert = nullptr;
 };
