@@ -35,21 +35,24 @@ class QuietLog : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
-VxServerLinkConfig ConfigFor(const std::string& aBase,
-                             std::chrono::milliseconds aTimeout = std::chrono::seconds(VX_SERVER_TIMEOUT_SECONDS)) {
-  VxServerLinkConfig config;
-  config.mBaseAddress = aBase;
-  config.mSigningText = kTestSigningText;
-  config.mCheckText = kTestCheckText;
-  config.mTimeout = aTimeout;
-  return config;
-}
+// The client's own time-out.
+constexpr std::chrono::milliseconds kShippedTimeout = std::chrono::seconds(VX_SERVER_TIMEOUT_SECONDS);
 
 double SecondsSince(std::chrono::steady_clock::time_point aStart) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
 }
 
 std::int64_t CodeOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
+
+// What one request to aBase costs the client, in a child process of its own; its result is the code.
+VxLoadCost MeasureRequest(const std::string& aBase, const std::function<VxJson(VxServerLink&)>& aCall) {
+  return MeasureLoad([&] {
+    VxServerLink link(ConfigFor(aBase, kShippedTimeout));
+    return static_cast<int>(CodeOf(aCall(link)));
+  });
+}
+
+VxJson ClearNotifications(VxServerLink& aLink) { return aLink.ClearNotifications(); }
 
 // ---- Answers of a given shape and size, written as they are sent ----
 
@@ -131,10 +134,7 @@ TEST(HostileServer, HugeValidAnswersAreRefusedWithinASecondAnd100Megabytes) {
       });
       for (const Endpoint& endpoint : endpoints) {
         SCOPED_TRACE(std::string(shape.mName) + (chunked ? ", in chunks, " : ", with its length, ") + endpoint.mName);
-        const VxLoadCost cost = MeasureLoad([&] {
-          VxServerLink link(ConfigFor(server.Base()));
-          return static_cast<int>(CodeOf(endpoint.mCall(link)));
-        });
+        const VxLoadCost cost = MeasureRequest(server.Base(), endpoint.mCall);
         ASSERT_TRUE(cost.mMeasured);
         EXPECT_EQ(cost.mResult, VX_SERVER_REQUEST_FAILED);
         if (kVxLoadCostMeasurable) {
@@ -197,10 +197,7 @@ TEST(HostileServer, TooManyValuesAreRefusedWhileReadAndAMegabyteListPasses) {
   ScriptedServer server([&](ScriptedServer& aScripted, int aFd, const std::string& aRequest) {
     SendShapedAnswer(aScripted, aFd, aRequest, zeros);
   });
-  const VxLoadCost cost = MeasureLoad([&] {
-    VxServerLink link(ConfigFor(server.Base()));
-    return static_cast<int>(CodeOf(link.ClearNotifications()));
-  });
+  const VxLoadCost cost = MeasureRequest(server.Base(), ClearNotifications);
   ASSERT_TRUE(cost.mMeasured);
   EXPECT_EQ(cost.mResult, VX_SERVER_CHECK_FAILED);
   if (kVxLoadCostMeasurable) {
@@ -251,7 +248,7 @@ TEST(HostileServer, AnAnswerOfOneByteASecondEndsWith10003WithinFifteenSeconds) {
     trickle(aScripted, aFd, "HTTP/1.1 200 OK\r\n", "X-Slow: " + std::string(100, 'a') + "\r\n\r\n");
   });
   const auto run = [](const std::string& aBase, bool aGet) {
-    VxServerLink link(ConfigFor(aBase));
+    VxServerLink link(ConfigFor(aBase, kShippedTimeout));
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t code = CodeOf(aGet ? link.FetchNotifications(0) : link.ClearNotifications());
     return std::pair{code, SecondsSince(start)};
@@ -294,10 +291,7 @@ TEST(HostileServer, HeaderFloodsAndOverflowingLengthsFailAtOnce) {
       }
     });
     const auto start = std::chrono::steady_clock::now();
-    const VxLoadCost cost = MeasureLoad([&] {
-      VxServerLink link(ConfigFor(server.Base()));
-      return static_cast<int>(CodeOf(link.ClearNotifications()));
-    });
+    const VxLoadCost cost = MeasureRequest(server.Base(), ClearNotifications);
     ASSERT_TRUE(cost.mMeasured);
     EXPECT_TRUE(cost.mResult == VX_SERVER_HTTP_ERROR || cost.mResult == VX_SERVER_REQUEST_FAILED) << cost.mResult;
     EXPECT_LT(SecondsSince(start), 5.0) << "no time-out is waited for";
@@ -328,10 +322,7 @@ TEST(HostileServer, CompressedBodiesAreNeverDecoded) {
     aScripted.Send(aFd,
                    ReplyHead(200, {"Content-Encoding: gzip", "Content-Length: " + std::to_string(bomb.size())}) + bomb);
   });
-  const VxLoadCost cost = MeasureLoad([&] {
-    VxServerLink link(ConfigFor(server.Base()));
-    return static_cast<int>(CodeOf(link.ClearNotifications()));
-  });
+  const VxLoadCost cost = MeasureRequest(server.Base(), ClearNotifications);
   ASSERT_TRUE(cost.mMeasured);
   EXPECT_EQ(cost.mResult, VX_SERVER_CHECK_FAILED);
   if (kVxLoadCostMeasurable) {
@@ -405,7 +396,7 @@ class HostileRedirects : public ::testing::Test {
   TestServer elsewhere{pki.mServerCert, pki.mServerKey};
 
   VxServerLink Link() {
-    VxServerLinkConfig config = ConfigFor(redirecting.Base("https", "localhost"), 2000ms);
+    VxServerLinkConfig config = ConfigFor(redirecting.Base("https", "localhost"));
     config.mCaFile = pki.mCaFile.string();
     return VxServerLink(config);
   }
@@ -453,12 +444,12 @@ TEST(HostileServer, AListenerOfAnotherUserNeverSeesALogIn) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can listen as another user";
   OtherUserListener foreign;
   ASSERT_GT(foreign.Port(), 0);
-  VxServerLink link(ConfigFor("http://127.0.0.1:" + std::to_string(foreign.Port()), 2000ms));
+  VxServerLink link(ConfigFor("http://127.0.0.1:" + std::to_string(foreign.Port())));
   EXPECT_EQ(CodeOf(link.LogIn(88385, "the password")), VX_SERVER_NO_CONNECTION);
   EXPECT_EQ(CodeOf(link.FetchProfile(7)), VX_SERVER_NO_CONNECTION);
   EXPECT_EQ(link.DownloadUpdateManifest(2).first, VX_SERVER_NO_CONNECTION);
   EXPECT_LE(foreign.BytesReceived(1500ms), 0) << "the listener saw bytes of a request";
-  VxServerLink byName(ConfigFor("http://localhost:" + std::to_string(foreign.Port()), 2000ms));
+  VxServerLink byName(ConfigFor("http://localhost:" + std::to_string(foreign.Port())));
   EXPECT_EQ(CodeOf(byName.LogIn(88385, "the password")), VX_SERVER_NO_CONNECTION);
   EXPECT_LE(foreign.BytesReceived(1500ms), 0);
 }

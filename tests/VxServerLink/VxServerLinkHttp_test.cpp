@@ -29,15 +29,6 @@ class QuietLog : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
-VxServerLinkConfig ConfigFor(const std::string& aBase, std::chrono::milliseconds aTimeout = 2000ms) {
-  VxServerLinkConfig config;
-  config.mBaseAddress = aBase;
-  config.mSigningText = kTestSigningText;
-  config.mCheckText = kTestCheckText;
-  config.mTimeout = aTimeout;
-  return config;
-}
-
 std::string Sha256Hex(const std::string& aText) {
   unsigned char digest[32];
   unsigned int size = 0;

@@ -11,11 +11,7 @@ using namespace std::chrono_literals;
 namespace {
 
 VxServerLinkConfig TlsConfig(const std::string& aBase, const std::string& aCaFile) {
-  VxServerLinkConfig config;
-  config.mBaseAddress = aBase;
-  config.mSigningText = kTestSigningText;
-  config.mCheckText = kTestCheckText;
-  config.mTimeout = 2000ms;
+  VxServerLinkConfig config = ConfigFor(aBase);
   config.mCaFile = aCaFile;
   return config;
 }

@@ -80,6 +80,15 @@ bool NonceWellFormed(std::string_view aNonce) {
 
 }  // namespace
 
+VxServerLinkConfig ConfigFor(const std::string& aBase, std::chrono::milliseconds aTimeout) {
+  VxServerLinkConfig config;
+  config.mBaseAddress = aBase;
+  config.mSigningText = kTestSigningText;
+  config.mCheckText = kTestCheckText;
+  config.mTimeout = aTimeout;
+  return config;
+}
+
 // ------------------------------------------------------------------------------------------------
 
 TestServer::TestServer() : mServer(std::make_unique<httplib::Server>()) { Start(); }

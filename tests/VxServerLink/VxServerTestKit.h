@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "VxJsonText.h"
+#include "VxServerLink.h"
 
 namespace httplib {
 class Server;
@@ -27,6 +28,10 @@ struct evp_pkey_st;
 
 inline constexpr const char* kTestSigningText = "tuvora-local-sig!";
 inline constexpr const char* kTestCheckText = "TuvoraCheck1";
+
+// A client of a test server: its address, the test texts and a time-out.
+VxServerLinkConfig ConfigFor(const std::string& aBase,
+                             std::chrono::milliseconds aTimeout = std::chrono::milliseconds(2000));
 
 // One request as the server saw it.
 struct RecordedRequest {
