@@ -1,7 +1,15 @@
 #include "VxLoopbackOwner.h"
 
 #include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -10,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,34 +123,102 @@ bool Reaches(const Entry& aEntry, bool aTargetIpv6, const Address& aTarget) {
   return viaIpv4 ? aEntry.mAddress == MappedIpv6(ipv4) : aEntry.mAddress == aTarget;
 }
 
+// The sockets of the two tables as the kernel writes them.
+std::vector<Entry> EntriesOfTables(std::string_view aTcpTable, std::string_view aTcp6Table) {
+  std::vector<Entry> entries;
+  for (const bool ipv6 : {false, true}) {
+    std::string_view table = ipv6 ? aTcp6Table : aTcpTable;
+    while (!table.empty()) {
+      const std::size_t end = std::min(table.find('\n'), table.size());
+      if (const auto entry = ReadEntry(table.substr(0, end), ipv6)) entries.push_back(*entry);
+      table.remove_prefix(std::min(end + 1, table.size()));
+    }
+  }
+  return entries;
+}
+
 std::string ReadTable(const char* aPath) {
   std::ifstream in(aPath, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The listening TCP sockets of both families, asked of the kernel's socket diagnostics: only the
+// listening ones come back, however many connections the machine holds (its tables list every one).
+// Nothing when the kernel cannot be asked.
+std::optional<std::vector<Entry>> ListeningEntries() {
+  const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int mFd;
+    ~Closer() { ::close(mFd); }
+  } closer{fd};
+  std::vector<Entry> entries;
+  for (const int family : {AF_INET, AF_INET6}) {
+    struct {
+      nlmsghdr mHeader;
+      inet_diag_req_v2 mRequest;
+    } request{};
+    request.mHeader.nlmsg_len = sizeof request;
+    request.mHeader.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.mHeader.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.mRequest.sdiag_family = static_cast<std::uint8_t>(family);
+    request.mRequest.sdiag_protocol = IPPROTO_TCP;
+    request.mRequest.idiag_states = 1u << TCP_LISTEN;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) !=
+        static_cast<ssize_t>(sizeof request)) {
+      return std::nullopt;
+    }
+    alignas(nlmsghdr) char buffer[32768];
+    for (bool done = false; !done;) {
+      const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+      if (got <= 0) return std::nullopt;
+      int left = static_cast<int>(got);
+      for (auto* header = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(header, left);
+           header = NLMSG_NEXT(header, left)) {
+        if (header->nlmsg_type == NLMSG_DONE) {
+          done = true;
+          break;
+        }
+        if (header->nlmsg_type == NLMSG_ERROR || header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+          return std::nullopt;
+        }
+        const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+        Entry entry;
+        entry.mIpv6 = socket->idiag_family == AF_INET6;
+        std::memcpy(entry.mAddress.data(), socket->id.idiag_src, sizeof socket->id.idiag_src);
+        if (!entry.mIpv6) std::fill(entry.mAddress.begin() + 1, entry.mAddress.end(), 0u);
+        entry.mPort = ntohs(socket->id.idiag_sport);
+        entry.mListening = socket->idiag_state == TCP_LISTEN;
+        entry.mUser = static_cast<uid_t>(socket->idiag_uid);
+        entries.push_back(entry);
+      }
+    }
+  }
+  return entries;
+}
+
+bool EntriesBelongTo(const std::vector<Entry>& aEntries, std::string_view aIp, int aPort, uid_t aUser) {
+  const auto target = ParseAddress(aIp);
+  if (!target) return false;
+  bool found = false;
+  for (const Entry& entry : aEntries) {
+    if (!entry.mListening || entry.mPort != aPort || !Reaches(entry, target->first, target->second)) continue;
+    if (entry.mUser != aUser) return false;
+    found = true;
+  }
+  return found;
 }
 
 }  // namespace
 
 bool ListenersInTablesBelongTo(std::string_view aTcpTable, std::string_view aTcp6Table, std::string_view aIp, int aPort,
                                uid_t aUser) {
-  const auto target = ParseAddress(aIp);
-  if (!target) return false;
-  bool found = false;
-  for (const bool ipv6 : {false, true}) {
-    std::string_view table = ipv6 ? aTcp6Table : aTcpTable;
-    while (!table.empty()) {
-      const std::size_t end = std::min(table.find('\n'), table.size());
-      const auto entry = ReadEntry(table.substr(0, end), ipv6);
-      table.remove_prefix(std::min(end + 1, table.size()));
-      if (!entry || !entry->mListening || entry->mPort != aPort || !Reaches(*entry, target->first, target->second)) {
-        continue;
-      }
-      if (entry->mUser != aUser) return false;
-      found = true;
-    }
-  }
-  return found;
+  return EntriesBelongTo(EntriesOfTables(aTcpTable, aTcp6Table), aIp, aPort, aUser);
 }
 
 bool LoopbackListenerBelongsTo(std::string_view aIp, int aPort, uid_t aUser) {
+  if (const auto listening = ListeningEntries()) return EntriesBelongTo(*listening, aIp, aPort, aUser);
   return ListenersInTablesBelongTo(ReadTable("/proc/net/tcp"), ReadTable("/proc/net/tcp6"), aIp, aPort, aUser);
 }
