@@ -86,13 +86,14 @@ class VxNewsDesk : public VxPersistable {
   std::string GetArticleLinkAction(std::int64_t aIndex) const;
 
   // ---- Article pictures ----
-  // The file of an article's picture in "image_cache", or none when its name is not a plain file name.
+  // The file of an article's picture in "image_cache", or none when its name is not a safe picture name
+  // (VxIsSafePictureName).
   std::optional<std::string> GetPicturePath(const VxArticleStore& aArticle) const;
   // What the news panel shows: the picture file when the article's flag says it is present (and its
   // name is plain), else VX_NEWS_NO_PICTURE.
   std::string GetShownPicture(const VxArticleStore& aArticle) const;
   // Downloads an article's picture from "articles/<name>" into "image_cache" (made when missing) and
-  // raises its flag on success. A name that is not a plain file name is refused before anything is
+  // raises its flag on success. A name that is not a safe picture name is refused before anything is
   // asked or written (VX_NEWS_PICTURE_UNSAFE, reported). Otherwise the download's own code.
   // aDownload must be given (std::invalid_argument otherwise).
   int FetchArticlePicture(VxArticleStore& aArticle, const VxPictureDownload& aDownload) const;

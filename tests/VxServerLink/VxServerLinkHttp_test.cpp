@@ -29,15 +29,6 @@ class QuietLog : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
-VxServerLinkConfig ConfigFor(const std::string& aBase, std::chrono::milliseconds aTimeout = 2000ms) {
-  VxServerLinkConfig config;
-  config.mBaseAddress = aBase;
-  config.mSigningText = kTestSigningText;
-  config.mCheckText = kTestCheckText;
-  config.mTimeout = aTimeout;
-  return config;
-}
-
 std::string Sha256Hex(const std::string& aText) {
   unsigned char digest[32];
   unsigned int size = 0;
@@ -524,7 +515,7 @@ TEST_F(ServerLinkTest, AnswersThatFailTheCheck) {
       {AnswerFault::JsonList, VX_SERVER_CHECK_FAILED},
       {AnswerFault::Status500, 500},
       {AnswerFault::Status404, 404},
-      {AnswerFault::RedirectHttp, VX_SERVER_REQUEST_FAILED},  // redirects lead to https only
+      {AnswerFault::RedirectHttp, 302},  // a signed request follows no redirect: its status is the answer
   };
   // The answer data holds the characters that the two check texts treat apart.
   server.SetAnswer([](const RecordedRequest&) {
@@ -688,6 +679,20 @@ TEST_F(ServerLinkTest, FileDownloadWritesOnlyPlainNamesAndKeepsFilesOnFailure) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.mPath)) ++files;
   EXPECT_EQ(files, 3u);  // no temporary file left behind
+
+  // Paths that climb or end in a folder step write nothing outside the folder (here "cache").
+  const fs::path cache = folder.mPath / "cache";
+  fs::create_directories(cache);
+  server.ServeFile("/outside.png", {200, "climbed"});
+  server.ServeFile("/", {200, "the top"});
+  for (const char* path : {"articles/..", "articles/.", "..", "articles/../..", "/"}) {
+    EXPECT_NE(link.DownloadFile(path, cache.string()), 0) << path;
+  }
+  EXPECT_TRUE(fs::is_empty(cache));
+  EXPECT_EQ(link.DownloadFile("articles/../../outside.png", cache.string()), 0);
+  EXPECT_EQ(ReadFile(cache / "outside.png"), "climbed");
+  EXPECT_FALSE(fs::exists(folder.mPath / "outside.png"));
+  EXPECT_FALSE(fs::exists(folder.mPath.parent_path() / "outside.png"));
 
   server.SetFault(AnswerFault::Sleep);
   server.SetSleep(3000ms);
