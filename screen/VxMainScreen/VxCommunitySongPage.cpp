@@ -280,7 +280,15 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
     ShowRows(host, page.mRemixList, {});
     ShowButton(host, page.mLikeButton, false);
   }
-  // The artist page belongs to the community browsing; its widgets are emptied there.
+  if (aKind == VX_LIST_ARTIST_SONGS || aKind == VX_LIST_NONE) {
+    for (std::string_view label : {VX_WIDGET_ARTIST_NAME, VX_WIDGET_ARTIST_BIO, VX_WIDGET_ARTIST_JOINED,
+                                   VX_WIDGET_ARTIST_SCORE, VX_WIDGET_ARTIST_FOLLOWERS}) {
+      host.SetText(label, "");
+    }
+    host.SetPicture(VX_WIDGET_ARTIST_AVATAR, blank);
+    ShowButton(host, VX_WIDGET_FOLLOW_ARTIST_BUTTON, false);
+    ShowButton(host, VX_WIDGET_ARTIST_MESSAGE_BUTTON, false);
+  }
 }
 
 void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {

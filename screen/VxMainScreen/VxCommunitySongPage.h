@@ -52,7 +52,8 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   VxCommunitySongPage& operator=(const VxCommunitySongPage&) = delete;
 
   // ---- Filling the song pages ----
-  // Puts the song page of a list kind, or every song page, back into its empty state.
+  // Puts the page of a list kind (a song page, or the artist page for VX_LIST_ARTIST_SONGS), or every
+  // one of them (VX_LIST_NONE), back into its empty state.
   void ResetSongPages(int aKind);
   void ResetSongPages() override { ResetSongPages(VX_LIST_NONE); }
   void ResetSongPage(int aKind) override;

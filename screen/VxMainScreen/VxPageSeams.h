@@ -243,7 +243,8 @@ class VxCommunityLists {
 class VxCommunitySongPages {
  public:
   virtual ~VxCommunitySongPages() = default;
-  // Every song page / the song page of one list kind back to its empty state.
+  // Every song page and the artist page / the page of one list kind (the artist page's is
+  // VX_LIST_ARTIST_SONGS) back to its empty state.
   virtual void ResetSongPages() = 0;
   virtual void ResetSongPage(int aKind) = 0;
   // A row of the discoveries, remixes or chart list became selected (the row's record position and
