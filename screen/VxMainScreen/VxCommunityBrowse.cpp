@@ -432,11 +432,9 @@ void VxCommunityBrowse::ApplyGenreFilter(int aKind, const VxJson& aGenreRow) {
   if (aKind == VX_LIST_DISCOVERIES) {
     hub->SetDiscoveriesGenre(genre);
     mCore.Host().SetText(VX_WIDGET_DISCOVERIES_GENRE_LABEL, GenreLabelText(genre));
-    mCore.Host().SetVisible(VX_WIDGET_DISCOVERIES_GENRE_CHIP, genre != VX_GENRE_ALL);
   } else if (aKind == VX_LIST_REMIXES) {
     hub->SetRemixesGenre(genre);
     mCore.Host().SetText(VX_WIDGET_REMIXES_GENRE_LABEL, GenreLabelText(genre));
-    mCore.Host().SetVisible(VX_WIDGET_REMIXES_GENRE_CHIP, genre != VX_GENRE_ALL);
   } else if (aKind == VX_LIST_CHARTS) {
     // The charts show their genre on the genre button itself.
     hub->SetChartsGenre(genre);
@@ -451,7 +449,6 @@ void VxCommunityBrowse::ShowDiscoveriesGenreLabel(bool aShowGenre) {
   host.SetText(VX_WIDGET_DISCOVERIES_GENRE_LABEL, aShowGenre ? GenreLabelText(genre) : std::string());
   host.SetVisible(VX_WIDGET_DISCOVERIES_GENRE_BUTTON, aShowGenre);
   host.SetEnabled(VX_WIDGET_DISCOVERIES_GENRE_BUTTON, aShowGenre);
-  host.SetVisible(VX_WIDGET_DISCOVERIES_GENRE_CHIP, aShowGenre && genre != VX_GENRE_ALL);
 }
 
 void VxCommunityBrowse::ShowRemixesGenreLabel(bool aShowGenre) {
@@ -460,7 +457,6 @@ void VxCommunityBrowse::ShowRemixesGenreLabel(bool aShowGenre) {
   host.SetText(VX_WIDGET_REMIXES_GENRE_LABEL, aShowGenre ? GenreLabelText(genre) : std::string());
   host.SetVisible(VX_WIDGET_REMIXES_GENRE_BUTTON, aShowGenre);
   host.SetEnabled(VX_WIDGET_REMIXES_GENRE_BUTTON, aShowGenre);
-  host.SetVisible(VX_WIDGET_REMIXES_GENRE_CHIP, aShowGenre && genre != VX_GENRE_ALL);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -107,9 +107,9 @@ class VxCommunityBrowse : public VxCommunityLists {
   void OpenGenreFilter(int aKind);
   // The popup's confirm: stores the chosen genre and shows the list again.
   void ApplyGenreFilter(int aKind, const VxJson& aGenreRow);
-  // Shows the discoveries' genre (and its chip), or blanks it.
+  // Shows the discoveries' genre label and genre button, or blanks the label and hides the button.
   void ShowDiscoveriesGenreLabel(bool aShowGenre);
-  // Shows the remixes' genre (and its chip), or blanks it.
+  // Shows the remixes' genre label and genre button, or blanks the label and hides the button.
   void ShowRemixesGenreLabel(bool aShowGenre) override;
 
   // ---- Activity and notifications ----
