@@ -128,7 +128,7 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
 
 void VxAccountPage::CancelLogIn() {
   mCore.CloseTopPopup();
-  mCore.RequestExit();
+  mProject.EndProgramAfterSaveQuestion();
 }
 
 void VxAccountPage::RetryLogIn() {

@@ -2,7 +2,8 @@
 // and e-mail popups.
 //
 // It offers VxAccountEntry (log-in and account creation, to the setup); after a log-in it goes on with
-// the notices (VxLogInNotices) and shows the first catalogue album (VxCatalogueView).
+// the notices (VxLogInNotices) and shows the first catalogue album (VxCatalogueView); a cancelled
+// log-in ends the program through the project page (VxProjectFiles), which asks about unsaved changes.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +63,7 @@ struct VxLogInRequest {
 
 class VxAccountPage : public VxAccountEntry {
  public:
-  VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue);
+  VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue, VxProjectFiles& aProject);
   VxAccountPage(const VxAccountPage&) = delete;
   VxAccountPage& operator=(const VxAccountPage&) = delete;
 
@@ -80,7 +81,8 @@ class VxAccountPage : public VxAccountEntry {
   // Result handler of the log-in: greets the user, or says why not ("The server does not answer." for
   // a request without a reply).
   void OnLoggedIn(const VxTaskRecord& aRecord);
-  // The dialog's cancel: closes it and ends the program.
+  // The dialog's cancel: closes it and ends the program, asking first whether to save the project when
+  // it has unsaved changes (the dialog comes back after a log-out or an expired session).
   void CancelLogIn();
   // Dismiss of a log-in failure: closes the message and opens the log-in dialog again.
   void RetryLogIn();
@@ -137,6 +139,7 @@ class VxAccountPage : public VxAccountEntry {
   VxScreenCore& mCore;
   VxLogInNotices& mNotices;
   VxCatalogueView& mCatalogue;
+  VxProjectFiles& mProject;
   std::optional<VxPopupId> mProfileWaitBox;  // the wait box of the profile upload
   std::optional<VxPopupId> mLogInWaitBox;    // the wait box of the log-in request
   bool mSettingsOpen = false;                // the settings popup is open

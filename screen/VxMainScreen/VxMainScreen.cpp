@@ -82,7 +82,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
                                                std::move(aOptions.mLibraryCheck));
   mServerTasks = std::make_unique<VxServerTasks>(*mCore, *mHome);
   mNotices = std::make_unique<VxNoticesPage>(*mCore);
-  mAccount = std::make_unique<VxAccountPage>(*mCore, *mNotices, *mCatalogue);
+  mAccount = std::make_unique<VxAccountPage>(*mCore, *mNotices, *mCatalogue, *mProject);
   mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore);
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore, *mCommunityBrowse, *mTransport, *mProject,
                                                           *mProjectSongList, *mCurrentSong);

@@ -155,6 +155,9 @@ class VxProjectFiles {
   virtual void OpenProjectFile(const std::string& aPath) = 0;
   // Saves the project: to its file, or through the "Save Project" dialog when it has none.
   virtual void SaveProject() = 0;
+  // Ends the program; with unsaved project changes it asks first whether to save them ("Yes" saves
+  // and then ends, "No" ends without saving).
+  virtual void EndProgramAfterSaveQuestion() = 0;
   // Shows the project file's folder and name.
   virtual void RedrawProjectPath() = 0;
 };
