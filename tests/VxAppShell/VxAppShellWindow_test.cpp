@@ -3,6 +3,8 @@
 // to the main window; tabs, the help panel toggle and its kept flag, the status line, closing with and
 // without unsaved changes, the layout loader's stand-ins and its refusals.
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -565,6 +567,47 @@ TEST_F(AppShellWindow, ClosingWithoutUnsavedChangesLogsOutAndCloses) {
   EXPECT_TRUE(mApp->Screens()->close());
   EXPECT_EQ(mEngine->LogOutCount(), 1);
   EXPECT_TRUE(Screen().Core().PopupStack().empty());
+}
+
+TEST_F(AppShellWindow, EndSignalsAskTheCloseQuestionOverUnsavedChangesAndCloseOtherwise) {
+  StartToTheMainWindow();
+  mApp->CloseOnEndRequests();
+  mEngine->mProjectPath = (mFolder / "album.tuvora").string();
+  mEngine->mSaveProjectResult = 0;
+  const auto& popups = Screen().Core().PopupStack();
+  // SIGHUP: the terminal that started the program went away; SIGTERM: the system or the desktop asks
+  // the program to end; SIGINT: Ctrl+C on that terminal.
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    mEngine->mProjectUnsaved = true;
+    ASSERT_EQ(::raise(signal), 0);
+    ASSERT_TRUE(TickUntil([&] { return !popups.empty(); })) << "the question is asked";
+    EXPECT_TRUE(mApp->Screens()->isVisible());
+    QWidget* content = Screen().PopupContent(popups.back());
+    QStringList texts;
+    for (auto* label : content->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("Project was not saved! Do you want to save?"));
+    // Another signal while the question waits asks nothing more.
+    ASSERT_EQ(::raise(signal), 0);
+    QTest::qWait(30);
+    EXPECT_EQ(popups.size(), 1u);
+    // "Yes" saves, and the program keeps running.
+    for (auto* button : content->findChildren<QAbstractButton*>()) {
+      if (button->text() == "Yes") button->click();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(mEngine->mSavedProjects.back(), mEngine->mProjectPath);
+    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(mApp->Screens()->isVisible());
+    EXPECT_FALSE(Screen().Core().IsExitRequested());
+    EXPECT_EQ(mEngine->LogOutCount(), 0);
+  }
+  EXPECT_EQ(mEngine->mSavedProjects.size(), 3u);
+  // With nothing left unsaved, the next signal closes the window as its close button does.
+  mEngine->mProjectUnsaved = false;
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_TRUE(TickUntil([&] { return !mApp->Screens()->isVisible(); }));
+  EXPECT_EQ(mEngine->LogOutCount(), 1);
 }
 
 TEST_F(AppShellWindow, AFailedStartEndsThroughTheExitRequest) {
