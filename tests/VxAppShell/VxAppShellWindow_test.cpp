@@ -34,6 +34,8 @@
 #include <QTimer>
 
 #include "VxAppShell.h"
+#include "VxCommunityHub.h"
+#include "VxCommunitySongPage.h"
 #include "VxCommunityBrowse.h"
 #include "VxFakeScreenEngine.h"
 #include "VxHomePage.h"
@@ -608,6 +610,54 @@ TEST_F(AppShellWindow, EndSignalsAskTheCloseQuestionOverUnsavedChangesAndCloseOt
   ASSERT_EQ(::raise(SIGTERM), 0);
   EXPECT_TRUE(TickUntil([&] { return !mApp->Screens()->isVisible(); }));
   EXPECT_EQ(mEngine->LogOutCount(), 1);
+}
+
+TEST_F(AppShellWindow, ALikeButtonThatCannotBeUsedLooksDisabledFromTheFirstSongShown) {
+  StartToTheMainWindow();
+  auto song = [](std::int64_t aId) {
+    return VxJson{{"type", VX_SONG_KIND_DISCOVERY},
+                  {"id", aId},
+                  {"cover", ""},
+                  {"artist", "Ann"},
+                  {"title", "Tune"},
+                  {"avatar", ""},
+                  {"user_id", 9},
+                  {"display_name", "ann"},
+                  {"upload_time", 0},
+                  {"listed", 1},
+                  {"plays", 0},
+                  {"likes", 0},
+                  {"comments", 0},
+                  {"remixes", 0},
+                  {"song_desc", ""},
+                  {"origin_disc_id", 0},
+                  {"origin_remix_id", 0}};
+  };
+  VxCommunityHub& hub = *mEngine->mHub;
+  auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
+  list->StoreList(VxMakeRecordList(VxJson::array({song(7), song(8)})));
+  hub.MarkSongListDisplayed(list);
+  auto* like = Find<QAbstractButton>(VX_WIDGET_DISCOVERY_LIKE_BUTTON);
+  ASSERT_NE(like, nullptr);
+
+  // Neither song is the current one: the button is shown but cannot be pressed, and it looks so on the
+  // first song shown as on the next.
+  Screen().CommunitySongs().FillSongPage(0, "DiscoveriesList");
+  ASSERT_FALSE(like->isEnabled());
+  const QImage first = like->grab().toImage();
+  Screen().CommunitySongs().FillSongPage(1, "DiscoveriesList");
+  ASSERT_FALSE(like->isEnabled());
+  EXPECT_EQ(first, like->grab().toImage());
+  like->setEnabled(true);
+  EXPECT_NE(first, like->grab().toImage()) << "the disabled look differs from the usable one";
+
+  // A liked song keeps its green, and disabled its text is dimmed all the same.
+  Screen().Host().SetBackgroundColour(VX_WIDGET_DISCOVERY_LIKE_BUTTON, {0.5, 1.0, 0.5, 1.0});
+  const QImage usable = like->grab().toImage();
+  like->setEnabled(false);
+  const QImage disabled = like->grab().toImage();
+  EXPECT_NE(usable, disabled);
+  EXPECT_EQ(disabled.pixelColor(2, disabled.height() / 2).green(), usable.pixelColor(2, usable.height() / 2).green());
 }
 
 TEST_F(AppShellWindow, AFailedStartEndsThroughTheExitRequest) {
