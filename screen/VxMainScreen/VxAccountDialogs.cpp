@@ -292,7 +292,7 @@ void VxAccountPage::OpenProfileEditor() {
             [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
       },
       FixedSize(VX_PROFILE_SIZE));
-  mCore.Engine().ShowHelpTopic(VX_HELP_PROFILE_EDIT);
+  mCore.Engine().ShowPassingHelpTopic(VX_HELP_PROFILE_EDIT);
 }
 
 void VxAccountPage::ApplyProfile(const std::string& aDisplayName, const std::string& aBio) {
@@ -342,7 +342,7 @@ void VxAccountPage::OpenSettings() {
   mShowSettingsEmail = [shown](const std::string& aEmail) {
     if (*shown) (*shown)->ShowEmailAddress(aEmail);
   };
-  mCore.Engine().ShowHelpTopic(VX_HELP_SETTINGS);
+  mCore.Engine().ShowPassingHelpTopic(VX_HELP_SETTINGS);
 }
 
 void VxAccountPage::CloseSettings() {

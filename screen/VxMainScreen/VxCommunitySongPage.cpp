@@ -814,8 +814,8 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
                           }};
   mCore.OpenPopup({VX_SHARE_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
   LogCurrentSongAndOriginal(2);
-  mCore.Engine().ShowHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
-                                                              : "community-share-remix!");
+  mCore.Engine().ShowPassingHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
+                                                                     : "community-share-remix!");
 }
 
 void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {

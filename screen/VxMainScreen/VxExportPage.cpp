@@ -95,6 +95,7 @@ void VxExportPage::OpenMidiExportDialog() {
   mCore.OpenPopup(VxPopupRequest{kMidiDialogTitle, std::move(content),
                                  VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
                                  mCore.PopupOverlayColour()});
+  mCore.Engine().ShowHelpTopic(VX_HELP_MIDI_EXPORT);
 }
 
 void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string& aFileName) {
@@ -129,6 +130,7 @@ void VxExportPage::OpenAudioExportDialog() {
   mCore.OpenPopup(VxPopupRequest{kAudioDialogTitle, std::move(content),
                                  VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
                                  mCore.PopupOverlayColour()});
+  mCore.Engine().ShowHelpTopic(VX_HELP_AUDIO_EXPORT);
 }
 
 void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string& aFileName,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "VxJsonText.h"
 #include "VxTaskScheduler.h"
@@ -13,6 +14,10 @@
 
 class VxScreenCore;
 class VxServerTasks;
+
+// The help topics of the two export dialogs, shown when they open.
+inline constexpr std::string_view VX_HELP_MIDI_EXPORT = "global-export-midi-pro!";
+inline constexpr std::string_view VX_HELP_AUDIO_EXPORT = "global-export-audio-pro!";
 
 class VxExportPage {
  public:
@@ -25,12 +30,12 @@ class VxExportPage {
   void RegisterExportTasks(VxServerTasks& aWorkers);
 
   // ---- Song export ----
-  // The MIDI-export button: opens "Save Song as MIDI".
+  // The MIDI-export button: opens "Save Song as MIDI" and shows its help topic.
   void OpenMidiExportDialog();
   // The dialog's save: writes the current song as a MIDI file (".mid" added when missing) at once, on
   // this thread, and says how it went.
   void ExportMidiFile(const std::string& aFolder, const std::string& aFileName);
-  // The audio-export button: opens "Save Song as Audio" with its file types.
+  // The audio-export button: opens "Save Song as Audio" with its file types and shows its help topic.
   void OpenAudioExportDialog();
   // The dialog's save: renders the current song to an audio file of the chosen type behind a wait box.
   void ExportAudioFile(const std::string& aFolder, const std::string& aFileName, const std::string& aFileType,

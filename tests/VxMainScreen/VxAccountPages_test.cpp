@@ -351,6 +351,7 @@ TEST_F(AccountPages, TheAboutPopupShowsItsHelpTopic) {
   EXPECT_EQ(Top().mRequest.mTitle, "About Tuvora Music");
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 450, 360}));
   EXPECT_EQ(mEngine.mHelpKeys.back(), "home-about!");
+  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-about!") << "\"!restore\" brings back the topic before it";
 }
 
 // ---- Account recovery and creation ----
@@ -429,6 +430,7 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
     mUploadResult = result;
     mAccount.OpenProfileEditor();
     EXPECT_EQ(mEngine.mHelpKeys.back(), "home-profile-edit!");
+    EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-profile-edit!");
     mAccount.ApplyProfile("Dee " + std::to_string(result), "Sings");
     EXPECT_EQ(Store().GetDisplayName(), "Dee " + std::to_string(result));
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_DISPLAY_NAME)], "Dee " + std::to_string(result));
@@ -446,6 +448,7 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
 TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
   mAccount.OpenSettings();
   EXPECT_EQ(mEngine.mHelpKeys.back(), "home-settings!");
+  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-settings!");
   mCore.OpenPopup({"", VxWidgetContent{"emailPopup", {}}, {}, {}});
   mEngine.mAccountResult = 1007;
   mAccount.ChangeEmail("new@example.com", "111111");

@@ -207,6 +207,10 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_TRUE(log.Contains("2 Current song: Type = " + kind + "; ID = 0"));
       EXPECT_TRUE(log.Contains(c.mExists ? "2 Current original: Type = ?????? (1); ID = 31"
                                          : "2 Current original: Type = ?????? (0); ID = 0"));
+      // The popup's help topic passes: "!restore" brings back the topic before it.
+      EXPECT_EQ(engine.mPassingHelpKeys,
+                std::vector<std::string>{c.mKind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
+                                                                           : "community-share-remix!"});
       page.UploadSharedSong("my words", static_cast<int>(c.mKind), c.mExists && c.mListed == 0);
       run();
       EXPECT_EQ(std::get<VxMessageBoxContent>(host.FindPopup(host.OpenPopups().back())->mRequest.mContent).mMessage,

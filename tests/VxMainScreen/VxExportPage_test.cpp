@@ -91,10 +91,14 @@ TEST_F(Export, TheDialogsOpenOnlyWithASongInTheRememberedOrHomeFolder) {
   EXPECT_EQ(request.mTitle, "Save Song as MIDI");
   EXPECT_EQ(request.mSize, (VxPopupSize{false, 680, 660}));
   ASSERT_TRUE(std::holds_alternative<VxWidgetContent>(request.mContent));
+  // Each dialog shows its help topic, which stays the page's topic.
+  EXPECT_EQ(mEngine.mHelpKeys, std::vector<std::string>{"global-export-midi-pro!"});
   mCore->CloseTopPopup();
 
   mPage->OpenAudioExportDialog();
   EXPECT_EQ(Open().back()->mRequest.mTitle, "Save Song as Audio");
+  EXPECT_EQ(mEngine.mHelpKeys.back(), "global-export-audio-pro!");
+  EXPECT_TRUE(mEngine.mPassingHelpKeys.empty());
   // Cancelling remembers nothing and queues nothing.
   mCore->CloseTopPopup();
   EXPECT_EQ(mEngine.mAudioExportFolder, "");
