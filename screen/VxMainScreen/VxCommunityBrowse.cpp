@@ -179,8 +179,12 @@ void VxCommunityBrowse::ReportFailure(const std::string& aMessage, std::int64_t 
   mCore.ShowMessageBox(VX_MESSAGE_WARNING, aMessage, mCore.CloseTopPopupAction());
 }
 
+std::pair<int, int> VxCommunityBrowse::PointerPosition() const {
+  return mLists ? mLists->PointerPosition() : std::pair<int, int>{-1, -1};
+}
+
 bool VxCommunityBrowse::IsDoubleClick(std::string_view aList) {
-  const std::pair<int, int> pointer = mLists ? mLists->PointerPosition() : std::pair<int, int>{-1, -1};
+  const std::pair<int, int> pointer = PointerPosition();
   const bool twice = mLastClick.IsDoubleClick(mClockMs(), pointer, aList);
   if (!twice) mLastClick.Remember(mClockMs(), pointer, aList);
   return twice;

@@ -176,6 +176,7 @@ class VxCommunityBrowse : public VxCommunityLists {
   // Queues a download task of this page for another page behind a wait box that the task's result
   // handler closes (the oldest one of its code first).
   void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) override;
+  std::pair<int, int> PointerPosition() const override;
 
   // ---- Seams ----
   // The community lists the page fills (without them nothing is drawn into a list).

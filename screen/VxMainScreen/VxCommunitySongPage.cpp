@@ -223,7 +223,8 @@ VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore, VxCommunityLists& 
       mTransport(aTransport),
       mProject(aProject),
       mProjectSongs(aProjectSongs),
-      mCurrentSong(aCurrentSong) {}
+      mCurrentSong(aCurrentSong),
+      mClockMs(NowMilliseconds) {}
 
 void VxCommunitySongPage::ResetSongPage(int aKind) { ResetSongPages(aKind); }
 
@@ -580,11 +581,12 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   if (IsEmpty(parent)) return;
   const std::int64_t type = IntOf(*parent, "type");
   const std::int64_t id = IntOf(*parent, "id");
-  const std::int64_t now = NowMilliseconds();
+  const std::int64_t now = mClockMs();
+  const std::pair<int, int> pointer = mLists.PointerPosition();
   const bool cached = hub->GetSongList(kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0) != nullptr;
-  // A double click on a cached list opens the remix; on a message row it counts as a single click.
-  if (cached && aRow >= 0 && mLastRemixClick.mItem == VX_CLICK_TAG_REMIX_LISTS &&
-      now - mLastRemixClick.mAtMs < VX_REMIX_DOUBLE_CLICK_MS) {
+  // A double click on a cached list opens the remix; on a message row it counts as a single click. The
+  // first click may have been on any row of any of the three remix lists.
+  if (cached && aRow >= 0 && mLastRemixClick.IsDoubleClick(now, pointer, VX_CLICK_TAG_REMIX_LISTS)) {
     const VxSongFeedPtr copy = hub->CopyList(VX_LIST_REMIXES, kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0);
     hub->SetRemixesFilter(VX_FILTER_SONG_REMIXES);
     hub->SetRemixesSongType(type);
@@ -601,7 +603,7 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
     mLists.ShowRemixesGenreLabel(false);
     return;
   }
-  mLastRemixClick.Remember(now, {-1, -1}, VX_CLICK_TAG_REMIX_LISTS);  // the remix lists keep no position
+  mLastRemixClick.Remember(now, pointer, VX_CLICK_TAG_REMIX_LISTS);
   if (parent->contains("remixes") && IntOf(*parent, "remixes") > 0 && !cached) {
     VxJson request{{"listType", kind},      {"filterType", VX_FILTER_SONG_REMIXES},
                    {"genre", VX_GENRE_ALL}, {"songType", type},

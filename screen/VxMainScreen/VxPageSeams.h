@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "VxConstantsApp.h"
@@ -240,6 +241,9 @@ class VxCommunityLists {
   // Queues one of the browsing download tasks (song lists, song information) for another community
   // page behind a wait box with the text given; the task's result handler closes that box.
   virtual void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) = 0;
+  // The window's pointer position in pixels, which the lists' double-click rule reads ({-1, -1}
+  // unknown).
+  virtual std::pair<int, int> PointerPosition() const = 0;
 };
 
 // ---- Community song pages ----

@@ -147,6 +147,8 @@ class VxFakePageSeams : public VxNoteView,
   void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) override {
     if (queueCommunityDownload) queueCommunityDownload(aTask, std::move(aRequest), aWaitText);
   }
+  std::pair<int, int> pointer{-1, -1};  // the window's pointer position
+  std::pair<int, int> PointerPosition() const override { return pointer; }
   void ResetSongPages() override { Call(resetCommunitySongPages); }
   void ResetSongPage(int aKind) override { Call(resetCommunitySongPage, aKind); }
   void FillSongPage(int aRow, std::string_view aList) override { Call(fillCommunitySongPage, aRow, aList); }
