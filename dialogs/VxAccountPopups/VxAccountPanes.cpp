@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "VxConstants.h"
@@ -133,36 +138,85 @@ QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std
   return button;
 }
 
-// ---- Busy cursor around the server requests ----
+// ---- Requests off the GUI thread ----
 
-VxBusyCursorServer::VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer)
+namespace {
+
+// Drops the user's input to the whole program while a request is awaited.
+class InputDropper : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* aEvent) override {
+    switch (aEvent->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::ContextMenu:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+void VxRunOffThreadKeepingEvents(const std::function<void()>& aRequest) {
+  if (!qApp || QThread::currentThread() != qApp->thread()) {
+    aRequest();
+    return;
+  }
+  VxBusyCursor busy;
+  InputDropper dropper;
+  qApp->installEventFilter(&dropper);
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      aRequest();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // The loop ends when the request has ended, or early when the program is ending: then the request is
+  // waited for without the loop.
+  loop.exec();
+  worker.join();
+  qApp->removeEventFilter(&dropper);
+  if (failure) std::rethrow_exception(failure);
+}
+
+VxOffThreadAccountServer::VxOffThreadAccountServer(std::shared_ptr<VxAccountServer> aAccountServer)
     : mServer(std::move(aAccountServer)) {}
 
-VxJson VxBusyCursorServer::CheckNameAvailable(const std::string& aTitle) {
-  VxBusyCursor busy;
-  return mServer->CheckNameAvailable(aTitle);
+VxJson VxOffThreadAccountServer::CheckNameAvailable(const std::string& aTitle) {
+  return VxAwaitOffThread([&] { return mServer->CheckNameAvailable(aTitle); });
 }
 
-VxJson VxBusyCursorServer::RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) {
-  VxBusyCursor busy;
-  return mServer->RequestEmailVerification(aTitle, aAddress);
+VxJson VxOffThreadAccountServer::RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) {
+  return VxAwaitOffThread([&] { return mServer->RequestEmailVerification(aTitle, aAddress); });
 }
 
-VxJson VxBusyCursorServer::CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
-                                                 const std::string& aCode) {
-  VxBusyCursor busy;
-  return mServer->CheckVerificationCode(aTitle, aAddress, aCode);
+VxJson VxOffThreadAccountServer::CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
+                                                       const std::string& aCode) {
+  return VxAwaitOffThread([&] { return mServer->CheckVerificationCode(aTitle, aAddress, aCode); });
 }
 
-VxJson VxBusyCursorServer::RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) {
-  VxBusyCursor busy;
-  return mServer->RequestRecoveryCode(aTitle, aAddress);
+VxJson VxOffThreadAccountServer::RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) {
+  return VxAwaitOffThread([&] { return mServer->RequestRecoveryCode(aTitle, aAddress); });
 }
 
-VxJson VxBusyCursorServer::CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
-                                             const std::string& aCode) {
-  VxBusyCursor busy;
-  return mServer->CheckRecoveryCode(aTitle, aAddress, aCode);
+VxJson VxOffThreadAccountServer::CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
+                                                   const std::string& aCode) {
+  return VxAwaitOffThread([&] { return mServer->CheckRecoveryCode(aTitle, aAddress, aCode); });
 }
 
 // ---- The form's widgets by name ----
@@ -222,7 +276,7 @@ VxAboutPane::VxAboutPane(const std::string& aVersionLine, std::function<void()> 
 VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountServer, std::string aTitle,
                                      OkCallback aOk, std::function<void()> aCancel, QWidget* aParent)
     : QWidget(aParent),
-      mServer(std::make_shared<VxBusyCursorServer>(std::move(aAccountServer))),
+      mServer(std::make_shared<VxOffThreadAccountServer>(std::move(aAccountServer))),
       mUserName(std::move(aTitle)),
       mOk(std::move(aOk)),
       mView(this),

@@ -88,11 +88,12 @@ class VxAccountPage : public VxAccountEntry {
   void RetryLogIn();
 
   // ---- Account recovery and creation ----
+  // The handlers below that ask the server take their texts by value: the popup that handed them over
+  // is closed first, and it goes while the request is awaited.
   // Opens the password-recovery wizard.
   void OpenAccountRecovery();
   // The wizard's finish: sets the new password on the server.
-  void FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail,
-                             const std::string& aCode);
+  void FinishAccountRecovery(std::string aTitle, std::string aPassword, std::string aEmail, std::string aCode);
   // Dismiss of a recovery failure: opens the wizard again.
   void ReopenAccountRecovery();
   // Opens the new-account wizard.
@@ -100,8 +101,8 @@ class VxAccountPage : public VxAccountEntry {
   // The wizard's "I have an account": closes it and opens the log-in dialog.
   void SwitchToLogIn();
   // The wizard's finish: registers the account on the server.
-  void FinishAccountCreation(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail,
-                             const std::string& aCode, const std::string& aDisplayName, const std::string& aBio);
+  void FinishAccountCreation(std::string aTitle, std::string aPassword, std::string aEmail, std::string aCode,
+                             std::string aDisplayName, std::string aBio);
   // Dismiss of a success message: closes it and opens the log-in dialog.
   void CloseMessageAndLogIn();
   // Dismiss of a creation failure: opens the new-account wizard again.
@@ -111,7 +112,7 @@ class VxAccountPage : public VxAccountEntry {
   // Opens the password popup (from the settings popup).
   void OpenPasswordChange();
   // The password popup's confirm: changes the password on the server.
-  void ChangePassword(const std::string& aNewPassword);
+  void ChangePassword(std::string aNewPassword);
   // The profile button: opens the profile popup.
   void OpenProfileEditor();
   // The profile popup's confirm: stores the display name and bio and uploads them.
@@ -125,7 +126,7 @@ class VxAccountPage : public VxAccountEntry {
   // Opens the change-e-mail popup (from the settings popup).
   void OpenEmailChange();
   // The e-mail popup's confirm: changes the e-mail address on the server.
-  void ChangeEmail(const std::string& aEmail, const std::string& aCode);
+  void ChangeEmail(std::string aEmail, std::string aCode);
 
  private:
   // The engine's user store (an error when it has none).
