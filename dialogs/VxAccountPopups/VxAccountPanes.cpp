@@ -246,7 +246,21 @@ void VxQtFormView::SetLabelText(std::string_view aLabel, const std::string& aTex
 }
 
 void VxQtFormView::ShowPage(int aPage) {
-  if (mPages && aPage >= 0 && aPage < mPages->count()) mPages->setCurrentIndex(aPage);
+  if (!mPages || aPage < 0 || aPage >= mPages->count()) return;
+  mPages->setCurrentIndex(aPage);
+  // The focus goes to the page's first field, else to its default button (Next, Create Account): never
+  // to a control the page before left it near.
+  QWidget* page = mPages->widget(aPage);
+  QWidget* target = nullptr;
+  for (QWidget* child : page->findChildren<QWidget*>()) {
+    if (!child->isEnabled() || !child->isVisibleTo(page)) continue;
+    if (qobject_cast<QLineEdit*>(child) || qobject_cast<QPlainTextEdit*>(child)) {
+      target = child;
+      break;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(child); button && button->isDefault() && !target) target = button;
+  }
+  if (target) target->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- About ----
@@ -380,6 +394,7 @@ VxProfilePane::VxProfilePane(const std::string& aDisplayName, const std::string&
   layout->addWidget(VxPaneText("About you:", this));
   auto* bio = new QPlainTextEdit(this);
   bio->setObjectName(VxQ(VX_PROFILE_BIO_INPUT));
+  bio->setTabChangesFocus(true);
   bio->setPlainText(QString::fromStdString(aBio));
   layout->addWidget(bio, 1);
   QPushButton* ok = VxPaneButton(

@@ -169,6 +169,7 @@ QWidget* VxSignupWizard::ProfilePage() {
   page.mRows->addWidget(VxPaneText("About you (optional):", page.mWidget));
   auto* bio = new QPlainTextEdit(page.mWidget);
   bio->setObjectName(VxQ(VX_SIGNUP_BIO_INPUT));
+  bio->setTabChangesFocus(true);
   bio->setPlaceholderText("A few words about you and your music");
   page.mRows->addWidget(bio, 1);
   AddNavigation(
