@@ -47,7 +47,8 @@ class VxExportPage {
   bool IsAudioExportRunning() const { return mWaitBox != 0 && !mExportCancelled; }
   // The window is to close while an audio export runs: asks whether to continue or cancel the export.
   // "Continue export" (the safe answer) keeps the window and the export; "Cancel export" stops the
-  // export, whose unfinished file goes with it, and closes the window through aClose.
+  // export, whose unfinished file goes with it, and closes the window through aClose. The question goes
+  // when the export ends before it is answered, and is not asked twice.
   void AskBeforeClosingDuringExport(std::function<void()> aClose);
   // The message of a failed export: the code, then what is known of why the file was not written (the
   // folder is missing, is no folder or cannot be written; the file could not be written).
@@ -69,5 +70,6 @@ class VxExportPage {
 
   VxScreenCore& mCore;
   VxPopupId mWaitBox = 0;         // the wait box of the running audio export, 0 none
+  VxPopupId mCloseQuestion = 0;   // the question asked when the window was closed during it, 0 none
   bool mExportCancelled = false;  // the user cancelled the running audio export
 };

@@ -204,6 +204,22 @@ TEST_F(Export, ClosingDuringAnAudioExportAsksAndACancelStopsTheExportBeforeTheWi
   EXPECT_EQ(TopMessage(), "The Audio file was saved successfully");
 }
 
+TEST_F(Export, TheQuestionAboutTheRunningExportGoesWhenTheExportEnds) {
+  int closes = 0;
+  SaveAudio("/tmp/out", "song", "*.wav");
+  mCore->RunSchedulerStep();  // the export starts
+  ASSERT_TRUE(mPage->IsAudioExportRunning());
+  mPage->AskBeforeClosingDuringExport([&closes] { ++closes; });
+  mPage->AskBeforeClosingDuringExport([&closes] { ++closes; });
+  ASSERT_EQ(Open().size(), 2u) << "the wait box and one question";
+  RunAllTasks();
+  // Only the outcome is left; nothing was closed, and a close asks no more.
+  ASSERT_EQ(Open().size(), 1u);
+  EXPECT_EQ(TopMessage(), "The Audio file was saved successfully");
+  EXPECT_EQ(closes, 0);
+  EXPECT_FALSE(mPage->IsAudioExportRunning());
+}
+
 TEST_F(Export, FailuresShowTheirCodeAndTheFolderIsRememberedAnyway) {
   mEngine.mAudioExportResult = 74198263;
   SaveAudio("/tmp/vx-export-elsewhere", "song", "*.sd2");
