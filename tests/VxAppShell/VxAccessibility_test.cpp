@@ -297,12 +297,14 @@ TEST_F(Accessibility, APopupTakesTheFocusToItsControlAndGivesItBackWhenItCloses)
   QWidget* wait = TopPopup();
   ASSERT_TRUE(wait);
   EXPECT_EQ(QApplication::focusWidget(), wait);
-  EXPECT_FALSE(wait->accessibleName().isEmpty());
+  // A popup without a title is named by its message.
+  EXPECT_EQ(wait->accessibleName(), "Retrieving song...");
   // A message box above it: its button has the focus, so Enter or Space answers it.
   Screen().Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "Saved", Screen().Core().CloseTopPopupAction());
   QApplication::processEvents();
   QWidget* box = TopPopup();
   ASSERT_TRUE(box);
+  EXPECT_EQ(box->accessibleName(), "Saved");
   QWidget* focused = QApplication::focusWidget();
   ASSERT_TRUE(focused);
   EXPECT_TRUE(box->isAncestorOf(focused)) << focused->objectName().toStdString();
