@@ -32,6 +32,7 @@
 #include "VxNoticesPage.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRoll.h"
+#include "VxQ.h"
 #include "VxPackedLayout.h"
 #include "VxProjectPage.h"
 #include "VxScreenSetup.h"
@@ -248,8 +249,17 @@ void VxAppShell::RunTick() {
 void VxAppShell::RunStatusLineStep() {
   if (!mMainScreen) return;
   VxScreenCore& core = mMainScreen->Core();
+  const bool wasHolding = mStatusLine.IsHolding();
   const std::optional<std::string> markup = mStatusLine.Step(core.TakeStatusMessage(), VX_STATUS_TEXT_SIZE);
   if (markup) core.Host().SetText(VX_WIDGET_STATUS_LINE, VxStatusLine::MarkupToRichText(*markup));
+  // Assistive tools get the whole message while it stands on the line (the typed-in parts would be
+  // read as fragments): as the line's description, whose change they are told of.
+  if (mStatusLine.IsHolding() != wasHolding) {
+    if (auto* line = mMainScreen->findChild<QLabel*>(VxQ(VX_WIDGET_STATUS_LINE))) {
+      line->setAccessibleDescription(mStatusLine.IsHolding() ? QString::fromStdString(mStatusLine.ShownPart())
+                                                             : QString());
+    }
+  }
 }
 
 bool VxAppShell::OnCloseRequest() {

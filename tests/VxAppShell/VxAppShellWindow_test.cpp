@@ -387,8 +387,8 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
 TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());        // the transport carries it out
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());  // the song pages do
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_EXPORT_MIDI_BUTTON)->isEnabled());  // the export page carries it out
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());   // the song pages do
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(mEngine);
@@ -520,6 +520,15 @@ TEST_F(AppShellWindow, TheStatusLineTypesAPostedMessage) {
   for (int tick = 0; tick < 3; ++tick) mApp->RunTick();
   const QString text = Find<QLabel>(VX_WIDGET_STATUS_LINE)->text();
   EXPECT_EQ(text, "<span style=\"font-size:16px; color:#ddff55\">Song added t</span>");
+  // Assistive tools read the whole message while it stands on the line, and nothing once it is gone.
+  auto* line = Find<QLabel>(VX_WIDGET_STATUS_LINE);
+  EXPECT_EQ(line->accessibleName(), "Status");
+  for (int tick = 0; tick < 20 && !mApp->StatusLine().IsHolding(); ++tick) mApp->RunTick();
+  ASSERT_TRUE(mApp->StatusLine().IsHolding());
+  EXPECT_EQ(line->accessibleDescription(), "Song added to the current project.");
+  for (int tick = 0; tick < 200 && !mApp->StatusLine().IsIdle(); ++tick) mApp->RunTick();
+  EXPECT_TRUE(mApp->StatusLine().IsIdle());
+  EXPECT_TRUE(line->accessibleDescription().isEmpty());
 }
 
 TEST_F(AppShellWindow, ClosingWithUnsavedChangesAsksAndKeepsTheWindow) {
@@ -696,6 +705,34 @@ TEST_F(AppShellWindow, TheWindowFitsAFullHdScreenAtTwiceTheScale) {
   const QSize minimum = mApp->Screens()->minimumSizeHint();
   EXPECT_LE(minimum.width(), 960);
   EXPECT_LE(minimum.height(), 540);
+  // The transport bar is the widest row: with room to spare for a window frame, its buttons keep their
+  // whole captions.
+  mApp->Screens()->ShowScreen(VX_MAIN_SCREEN);
+  mApp->Screens()->resize(940, 540);
+  QApplication::processEvents();
+  for (const std::string_view name :
+       {VX_WIDGET_EXPORT_MIDI_BUTTON, VX_WIDGET_EXPORT_AUDIO_BUTTON, VX_WIDGET_SHARE_SONG_BUTTON}) {
+    QWidget* button = Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_GE(button->width(), button->sizeHint().width()) << name << " is squeezed";
+  }
+}
+
+TEST_F(AppShellWindow, EveryButtonThatShowsOnlyAnIconHasATooltip) {
+  Build();
+  QStringList bare;
+  for (QAbstractButton* button : mApp->Screens()->findChildren<QAbstractButton*>()) {
+    if (button->text().isEmpty() && !button->icon().isNull() && button->toolTip().isEmpty()) {
+      bare << button->objectName();
+    }
+  }
+  EXPECT_TRUE(bare.isEmpty()) << bare.join(", ").toStdString();
+  // The octave and transport buttons among them, named as their tooltips say.
+  for (const char* name : {"octaveDownButton", "octaveUpButton", "playButton", "pauseButton", "stopButton"}) {
+    QWidget* button = Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+  }
 }
 
 TEST_F(AppShellWindow, AKeptGeometryOfAnyScaleReopensWholeOnTheScreen) {

@@ -757,11 +757,13 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   };
 
   mCurrentSong->RefreshForCurrentSong();
-  EXPECT_EQ(mHost.mCalls, (std::vector<std::string>{
-                              "SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
-                              "ShowSong trackHeaders none", "ShowSong arrangementGrid none",
-                              "SetScrollPosition arrangementScroll h 0.0", "SetScrollPosition pianoRollScroll v 0.5",
-                              "refill menus", "refresh length", "note view"}));
+  EXPECT_EQ(
+      mHost.mCalls,
+      (std::vector<std::string>{
+          "SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
+          "SetEnabled playButton false", "SetEnabled pauseButton false", "SetEnabled stopButton false",
+          "ShowSong trackHeaders none", "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
+          "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length", "note view"}));
   EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
   mEngine.mSong = std::make_shared<VxTune>();
@@ -800,4 +802,17 @@ TEST_F(ScreenCore, SongHintFollowsTheCurrentSong) {
   mEngine.mSong.reset();
   mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("songHintLabel"), "Pick one in the Catalogue");
+}
+
+// The transport buttons can be pressed only while there is a song to play, pause or stop.
+TEST_F(ScreenCore, TheTransportButtonsFollowTheCurrentSong) {
+  const std::string buttons[] = {"playButton", "pauseButton", "stopButton"};
+  for (const bool withSong : {true, false, true}) {
+    SCOPED_TRACE(withSong);
+    mEngine.mSong = withSong ? std::make_shared<VxTune>() : nullptr;
+    mCurrentSong->RefreshForCurrentSong();
+    for (const std::string& button : buttons) EXPECT_EQ(mHost.mEnabled[button], withSong) << button;
+  }
+  mCurrentSong->DropCurrentSong();
+  for (const std::string& button : buttons) EXPECT_FALSE(mHost.mEnabled[button]) << button;
 }
