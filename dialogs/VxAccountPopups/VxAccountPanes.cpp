@@ -26,6 +26,7 @@
 
 #include "VxConstants.h"
 #include "VxQ.h"
+#include "VxUserInput.h"
 
 namespace {
 
@@ -145,25 +146,7 @@ namespace {
 // Drops the user's input to the whole program while a request is awaited.
 class InputDropper : public QObject {
  protected:
-  bool eventFilter(QObject*, QEvent* aEvent) override {
-    switch (aEvent->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::ContextMenu:
-        return true;
-      default:
-        return false;
-    }
-  }
+  bool eventFilter(QObject*, QEvent* aEvent) override { return VxIsUserInput(aEvent->type()); }
 };
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "VxLog.h"
 #include "VxPianoRoll.h"
 #include "VxQ.h"
+#include "VxUserInput.h"
 #include "VxTrackHeaders.h"
 #include "VxMarkup.h"
 #include "VxProjectSongsView.h"
@@ -74,26 +75,6 @@ QWidget* Page(QWidget* aPanel, int aIndex) {
 // Gives the keyboard focus to a popup: to its content when that takes focus, else to its layer, so
 // that no key reaches the widgets beneath.
 void FocusInto(VxPopupOverlay* aLayer) { aLayer->FocusFirstControl(); }
-
-bool IsInputEvent(QEvent::Type aType) {
-  switch (aType) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::ContextMenu:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -544,7 +525,7 @@ void VxQtWidgetHost::ClosePopup(VxPopupId aPopup) {
 }
 
 bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (mPopups.empty() || !mRoot || !IsInputEvent(aEvent->type())) return false;
+  if (mPopups.empty() || !mRoot || !VxIsUserInput(aEvent->type())) return false;
   auto* widget = qobject_cast<QWidget*>(aWatched);
   if (!widget || (widget != mRoot && !mRoot->isAncestorOf(widget))) return false;
   VxPopupOverlay* top = mPopups.back().second;
