@@ -113,6 +113,7 @@ TEST_F(Library, ANameTypedAsAFullPathIsTakenAsItIs) {
 TEST_F(Library, EveryRememberedFileSurvivesAnAddAndARemove) {
   // 300 remembered files (gone since), as the start-up fill lists them from the user settings.
   std::vector<std::string> remembered;
+  remembered.reserve(300);
   for (int i = 0; i < 300; ++i) remembered.push_back(Folder() + "/gone-" + std::to_string(i) + ".sf2");
   mEngine.SoundfontList().LoadFiles(remembered);
   mPage->RedrawSoundfontList();
