@@ -60,6 +60,12 @@ std::optional<std::string> VxEngineBridge::ShowHelpTopic(std::string_view aKey) 
   return topic;
 }
 
+std::optional<std::string> VxEngineBridge::ShowPassingHelpTopic(std::string_view aKey) {
+  std::optional<std::string> topic = mEngine->GetHelpViewer()->PutOnDisplay(aKey, true);
+  if (topic && mHelpTopicShown) mHelpTopicShown(*topic);
+  return topic;
+}
+
 std::shared_ptr<VxHelpViewer> VxEngineBridge::GetHelpViewer() const { return mEngine->GetHelpViewer(); }
 
 void VxEngineBridge::SetHelpTopicListener(std::function<void(const std::string&)> aListener) {

@@ -27,6 +27,7 @@ class VxEngineBridge : public VxScreenEngine {
   std::shared_ptr<VxTune> GetCurrentSong() const override;
   VxSongLength CurrentSongLength() override;
   std::optional<std::string> ShowHelpTopic(std::string_view aKey) override;
+  std::optional<std::string> ShowPassingHelpTopic(std::string_view aKey) override;
   bool IsHelpPanelOpen() const override;
   std::int64_t GetUserId() const override;
   QImage GetCharacterPicture(std::string_view aNamePrefix) override;

@@ -189,6 +189,9 @@ class VxHelpEngine {
   // Shows the help topic a key names (exact "...!" keys, groups, "!restore"); the topic shown, or
   // nothing when the key names none or it is shown already.
   virtual std::optional<std::string> ShowHelpTopic(std::string_view aKey) = 0;
+  // Shows the help topic of a popup for as long as it is open: "!restore" later brings back the topic
+  // shown before it.
+  virtual std::optional<std::string> ShowPassingHelpTopic(std::string_view aKey) = 0;
   // The user's setting that the help panel is shown beside the pages.
   virtual bool IsHelpPanelOpen() const = 0;
   // A character picture whose name begins with the prefix (a transparent picture before the media

@@ -54,12 +54,17 @@ TEST(AccountPanes, SignupWizardByClicksAndKeys) {
       server, [&] { ++logIns; }, [&](const VxNewAccount& aAccount) { finished.push_back(aAccount); });
   wizard.resize(VX_WIZARD_SIZE.mWidth, VX_WIZARD_SIZE.mHeight);
   wizard.show();
+  wizard.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+  auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
   EXPECT_EQ(CurrentPage(&wizard, VX_SIGNUP_PAGES), VX_SIGNUP_WELCOME);
   Click(&wizard, VX_SIGNUP_LOG_IN_BUTTON);
   EXPECT_EQ(logIns, 1);
   Click(&wizard, VxSignupNextButton(VX_SIGNUP_WELCOME));
   Click(&wizard, VxSignupNextButton(VX_SIGNUP_LICENSE));
   EXPECT_EQ(CurrentPage(&wizard, VX_SIGNUP_PAGES), VX_SIGNUP_ACCOUNT);
+  // Each page starts in its first field.
+  EXPECT_EQ(focused(), Q(VX_SIGNUP_NAME_INPUT));
 
   // Password input echoes as a password and takes at most the server's name length.
   EXPECT_EQ(Find<QLineEdit>(&wizard, VX_SIGNUP_PASSWORD_INPUT)->echoMode(), QLineEdit::Password);
@@ -94,12 +99,21 @@ TEST(AccountPanes, SignupWizardByClicksAndKeys) {
   EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_CODE_CONFIRMED));
   Click(&wizard, VxSignupNextButton(VX_SIGNUP_EMAIL));
   ASSERT_EQ(CurrentPage(&wizard, VX_SIGNUP_PAGES), VX_SIGNUP_PROFILE);
+  EXPECT_EQ(focused(), Q(VX_SIGNUP_DISPLAY_NAME_INPUT));
 
   Type(&wizard, VX_SIGNUP_DISPLAY_NAME_INPUT, QString::fromUtf8("Nacht\xc3\xa9ule"));
-  QTest::keyClicks(Find<QPlainTextEdit>(&wizard, VX_SIGNUP_BIO_INPUT), "hoots");
+  auto* bio = Find<QPlainTextEdit>(&wizard, VX_SIGNUP_BIO_INPUT);
+  bio->setFocus();
+  QTest::keyClicks(bio, "hoots");
+  // Tab in the text about oneself goes on to the next control instead of typing a tab.
+  QTest::keyClick(bio, Qt::Key_Tab);
+  EXPECT_EQ(bio->toPlainText(), "hoots");
+  EXPECT_NE(QApplication::focusWidget(), bio);
   Click(&wizard, VxSignupNextButton(VX_SIGNUP_PROFILE));
   ASSERT_EQ(CurrentPage(&wizard, VX_SIGNUP_PAGES), VX_SIGNUP_READY);
-  Click(&wizard, VX_SIGNUP_FINISH_BUTTON);
+  // The last page has no field: "Create Account" has the focus, and Enter presses it (not Back).
+  EXPECT_EQ(focused(), Q(VX_SIGNUP_FINISH_BUTTON));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_EQ(finished.size(), 1u);
   EXPECT_EQ(finished[0].mUserName, "night_owl");
   EXPECT_EQ(finished[0].mPassword, "s3cret-pw");

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,26 @@ int DeadPort() {
   if (!named || port == 0) ADD_FAILURE() << "no free loopback port";
   return port;
 }
+
+// A loopback server that takes every connection and never answers: the port it listens on (the
+// socket stays open until the test ends).
+struct SilentServer {
+  int mFd = -1;
+  int mPort = 0;
+  SilentServer() {
+    mFd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (bind(mFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(mFd, 16) != 0 ||
+        getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "no silent loopback server";
+    }
+    mPort = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(mFd); }
+};
 
 class AccountRoad : public ::testing::Test {
  protected:
@@ -266,6 +288,55 @@ TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
   pane.show();
   Type(&pane, VX_NEW_EMAIL_INPUT, "owl@example.org");
   Click(&pane, VX_NEW_EMAIL_REQUEST_BUTTON);
+  EXPECT_EQ(LabelText(&pane, VX_NEW_EMAIL_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
+}
+
+// With a server that takes the request and never answers, each request of the forms waits for its
+// time-out with the event loop running (a timer fires meanwhile), and ends with the forms' texts.
+TEST(AccountRoadDown, AServerThatNeverAnswersLeavesTheEventLoopRunning) {
+  VxRefQuietLog();
+  SilentServer silent;
+  VxServerLinkConfig config;
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(silent.mPort);
+  config.mTimeout = std::chrono::milliseconds(700);
+  VxServerLink link(config);
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(50);
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start();
+  // Clicks the button and answers whether the timer fired while the click's request waited.
+  auto clickKeepsTheLoopRunning = [&](QWidget* aForm, std::string_view aButton) {
+    ticks = 0;
+    Click(aForm, aButton);
+    return ticks > 0;
+  };
+
+  VxSignupWizard wizard(VxAccountServerOf(link), {}, {});
+  wizard.show();
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_WELCOME));
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_LICENSE));
+  Type(&wizard, VX_SIGNUP_NAME_INPUT, "night_owl");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&wizard, VX_SIGNUP_CHECK_NAME_BUTTON));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_NAME_LABEL), Q(VX_TEXT_SERVER_FAILURE));
+  wizard.Flow().BackToEmail();  // the e-mail page on its own
+  Type(&wizard, VX_SIGNUP_EMAIL_INPUT, "owl@example.org");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&wizard, VX_SIGNUP_REQUEST_CODE_BUTTON));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
+  Type(&wizard, VX_SIGNUP_CODE_INPUT, "123456");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&wizard, VX_SIGNUP_CHECK_CODE_BUTTON));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_SERVER_FAILURE));
+
+  VxRecoverWizard recovery(VxAccountServerOf(link), {}, {});
+  recovery.show();
+  Type(&recovery, VX_RECOVERY_ENTRY_INPUT, "night_owl");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&recovery, VX_RECOVERY_SEND_BUTTON));
+  EXPECT_EQ(LabelText(&recovery, VX_RECOVERY_SEND_LABEL), Q(VX_TEXT_RECOVERY_NOT_SENT));
+
+  VxChangeEmailPane pane(VxAccountServerOf(link), "night_owl", {}, {});
+  pane.show();
+  Type(&pane, VX_NEW_EMAIL_INPUT, "owl@example.org");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&pane, VX_NEW_EMAIL_REQUEST_BUTTON));
   EXPECT_EQ(LabelText(&pane, VX_NEW_EMAIL_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
 }
 

@@ -274,6 +274,29 @@ TEST(StartScript, TheFirstRunSizeCountsInDensityIndependentPixels) {
   fs::remove_all(root);
 }
 
+// The size is kept in density-independent pixels, the toolkit's logical ones: a window of 1910 x 1030
+// at 200 % (3820 x 2060 pixels) is kept as 1910 x 1030, not divided by the density once more, and
+// opens at that size at 100 % too.
+TEST(StartScript, TheKeptSizeIsTheLogicalSizeAtEveryDensity) {
+  const fs::path root = TempFolder("kept-density");
+  fs::create_directories(root / "1.0");
+  fs::copy_file(std::string(VX_BINARY_DIR) + "/bin/settings.bin", root / "1.0" / "settings.bin");
+  const std::string ini = (root / "tuvora_music.ini").string();
+  std::string out;
+  auto keptSize = [&ini] {
+    const VxWindowGeometry kept = ReadKeptGeometry(ini).value_or(VxWindowGeometry{});
+    return std::pair{kept.mWidth, kept.mHeight};
+  };
+  ASSERT_EQ(RunUntilStarted(root, OffscreenScreen(root, 3840, 2160, 2.0), &out), 0);
+  EXPECT_NE(out.find("Pre-Scaled Window Size X = 1910\nPre-Scaled Window Size Y = 1030"), std::string::npos) << out;
+  EXPECT_EQ(keptSize(), std::pair(1910, 1030)) << "after the first run at 200 %";
+  for (const double density : {2.0, 1.0}) {
+    ASSERT_EQ(RunUntilStarted(root, OffscreenScreen(root, 3840, 2160, density)), 0);
+    EXPECT_EQ(keptSize(), std::pair(1910, 1030)) << "after a later run at density " << density;
+  }
+  fs::remove_all(root);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // TuvoraStarter
 

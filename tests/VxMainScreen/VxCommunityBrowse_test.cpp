@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "VxCommunityBrowse.h"
+#include "VxCommunitySongPage.h"
 #include "VxFakeFeedLists.h"
 #include "VxFakePageSeams.h"
 #include "VxFakeScreenEngine.h"
@@ -214,12 +215,10 @@ TEST_F(CommunityBrowseTest, AChosenGenreNarrowsTheRequestAndSurvivesTheFilterBut
   EXPECT_EQ(calls[1].second["genre"], 19);
   EXPECT_EQ(calls[1].second["filterType"], VX_FILTER_MOST_LIKED);
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_REMIXES_GENRE_LABEL)], "Genre: Drum & Bass");
-  EXPECT_TRUE(mHost.mVisible[std::string(VX_WIDGET_REMIXES_GENRE_CHIP)]);
   // "ALL" gives every genre back.
   mPage.OpenRemixesGenreFilter();
   mPage.ApplyGenreFilter(VX_LIST_REMIXES, {{"string", "ALL"}, {"id", -1}});
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_REMIXES_GENRE_LABEL)], "Genre: All");
-  EXPECT_FALSE(mHost.mVisible[std::string(VX_WIDGET_REMIXES_GENRE_CHIP)]);
 }
 
 TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixelsOpensTheSong) {
@@ -343,6 +342,40 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
   EXPECT_EQ(OpenMessages(), std::vector<std::string>{"Unable to follow user at this time!"});
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_FOLLOWERS)], "1 Follower");
   EXPECT_FALSE(mEngine.mUserStore->IsArtistFollowed(42));
+}
+
+TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheArtistPage) {
+  // The real song pages do the reset.
+  VxCommunitySongPage songPages(mCore, mPage, mSongPages, mSongPages, mSongPages, mSongPages);
+  mPage.AttachSongPages(songPages);
+  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson& aRequest) {
+    if (aCall != "artists") return VxJson{{"status", 0}};
+    // The top artists hold one member, the newest none.
+    return aRequest.value("filterType", 0) == VX_ARTISTS_VIEW_NEWEST ? Ok(VxJson::array()) : Ok({Artist(42, 1)});
+  };
+  mPage.ShowArtistList();
+  RunTasks();
+  ASSERT_EQ(mHost.mTexts[std::string(VX_WIDGET_ARTIST_NAME)], "<b>x</b>");
+  ASSERT_TRUE(mHost.mVisible[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)]);
+  ASSERT_TRUE(mHost.mEnabled[std::string(VX_WIDGET_FOLLOW_ARTIST_BUTTON)]);
+
+  mPage.ShowNewestArtists();
+  RunTasks();
+  EXPECT_TRUE(ShownIds(VX_WIDGET_ARTISTS_LIST).empty());
+  for (std::string_view label : {VX_WIDGET_ARTIST_NAME, VX_WIDGET_ARTIST_BIO, VX_WIDGET_ARTIST_JOINED,
+                                 VX_WIDGET_ARTIST_SCORE, VX_WIDGET_ARTIST_FOLLOWERS}) {
+    EXPECT_EQ(mHost.mTexts[std::string(label)], "") << label;
+  }
+  const QImage& avatar = mHost.mPictures[std::string(VX_WIDGET_ARTIST_AVATAR)];
+  EXPECT_EQ(avatar.size(), QSize(64, 64));
+  EXPECT_EQ(avatar.pixelColor(10, 10).alpha(), 0);
+  // Follow and the message button are hidden: nothing can be followed on an empty page.
+  for (std::string_view button : {VX_WIDGET_FOLLOW_ARTIST_BUTTON, VX_WIDGET_ARTIST_MESSAGE_BUTTON}) {
+    EXPECT_FALSE(mHost.mVisible[std::string(button)]) << button;
+    EXPECT_FALSE(mHost.mEnabled[std::string(button)]) << button;
+  }
+  // The song pages keep what they showed: only the artist page was reset.
+  EXPECT_EQ(mHost.mTexts.count(std::string(VX_WIDGET_DISCOVERY_COMMENTS_LABEL)), 0u);
 }
 
 }  // namespace

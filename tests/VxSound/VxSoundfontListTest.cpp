@@ -360,7 +360,7 @@ TEST_F(SoundfontListTest, ListOperations) {
   EXPECT_EQ(fresh.GetPaths(), (std::vector<std::string>{missing, b, c, a}));
 }
 
-TEST_F(SoundfontListTest, AHandMadePathListReadsEachFileOnceAndEndsAtTheBound) {
+TEST_F(SoundfontListTest, AHandMadePathListReadsEachFileOnceAndListsEveryPathOnce) {
   if (::access(VX_TEST_TIMGM, R_OK) != 0) GTEST_SKIP() << VX_TEST_TIMGM << " is not installed";
   // A link to a full General MIDI SoundFont in a folder of its own, reached by 300 path texts ("./"
   // repeated) again and again, between repeats of one path and of one missing path: 80,502 paths in
@@ -391,7 +391,8 @@ TEST_F(SoundfontListTest, AHandMadePathListReadsEachFileOnceAndEndsAtTheBound) {
   VxSoundfontList list;
   ASSERT_EQ(list.LoadFiles(paths), 0);
   const auto& records = list.GetRecords();
-  ASSERT_EQ(records.size(), VX_SOUNDFONT_LIST_MAX);
+  // Every path text once: the 300 to the General MIDI file, the small one and the missing one.
+  ASSERT_EQ(records.size(), 302u);
   // Each path once, in the order given; every path to the General MIDI file holds its record.
   EXPECT_EQ(records[0]->GetPath(), paths[0]);
   EXPECT_EQ(records[1]->GetPath(), small);
