@@ -61,9 +61,6 @@ class NewsPictures : public ::testing::Test {
                static_cast<std::streamsize>(aPicture.mBytes.size()));
     return path.string();
   }
-  static bool IsStandIn(const QImage& aPicture) {
-    return aPicture.size() == QSize(256, 256) && qAlpha(aPicture.pixel(128, 128)) == 0;
-  }
 
   fs::path mOwnFolder;
   fs::path mFolder;  // where Write puts the pictures
@@ -97,7 +94,7 @@ TEST_F(NewsPictures, EveryHostilePictureIsRefusedOrKeptAtTheCardsSize) {
     const QImage kept = mPictures.Picture(c.mName);
     const bool logged = log.Contains("News picture " + c.mName + " is not shown: ");
     if (c.mWidth == 0) {
-      EXPECT_TRUE(IsStandIn(kept));
+      EXPECT_TRUE(IsPictureStandIn(kept));
       EXPECT_TRUE(logged);
     } else {
       // At most 144 x 144 pixels (twice the card's 72), in the picture's proportions.
@@ -111,7 +108,7 @@ TEST_F(NewsPictures, AMissingFileStandsInAndAPictureReadAgainReplacesTheKeptOne)
   VxLogCapture log;
   EXPECT_TRUE(mPictures.Picture("never.png").isNull()) << "nothing is kept before a read";
   mPictures.Read("gone.png", (mFolder / "gone.png").string());
-  EXPECT_TRUE(IsStandIn(mPictures.Picture("gone.png")));
+  EXPECT_TRUE(IsPictureStandIn(mPictures.Picture("gone.png")));
   EXPECT_TRUE(log.Contains("News picture gone.png is not shown: the file cannot be opened"));
   // A later download of the same name is read anew.
   VxHostilePicture small = Pictures().front();
@@ -157,7 +154,7 @@ TEST_F(NewsPictures, ThePicturesOfTheCachedArticlesAreReadWhenTheyAreLoaded) {
   const std::vector<VxNewsItem> page = bridge.NewsPage(0);
   ASSERT_EQ(page.size(), 3u);
   EXPECT_EQ(page[0].mPicture.size(), QSize(64, 48));
-  EXPECT_TRUE(IsStandIn(page[1].mPicture));
+  EXPECT_TRUE(IsPictureStandIn(page[1].mPicture));
   EXPECT_FALSE(page[2].mPicturePresent);
   EXPECT_TRUE(page[2].mPicture.isNull());
 }

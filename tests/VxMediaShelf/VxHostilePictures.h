@@ -158,6 +158,11 @@ inline VxPictureBytes Bytes(const std::string& aText) { return VxPictureBytes(aT
 
 }  // namespace vx_hostile_pictures
 
+// True for the transparent 256 x 256 stand-in of a refused picture.
+inline bool IsPictureStandIn(const QImage& aPicture) {
+  return aPicture.size() == QSize(256, 256) && qAlpha(aPicture.pixel(128, 128)) == 0;
+}
+
 // The table of pictures; each case's name is also a file name.
 inline std::vector<VxHostilePicture> HostilePictures() {
   using namespace vx_hostile_pictures;

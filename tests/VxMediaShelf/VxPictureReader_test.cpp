@@ -94,9 +94,6 @@ class VxHostileLibraries : public ::testing::Test {
     ASSERT_TRUE(BuildMediaLibrary(aId, 1, aLayout, aResources, bytes, error)) << error;
     WriteBytes(mFolder.Path() / aFile, bytes);
   }
-  static bool IsStandIn(const QImage& aPicture) {
-    return aPicture.size() == QSize(256, 256) && qAlpha(aPicture.pixel(128, 128)) == 0;
-  }
 
   VxTempFolder mFolder;
   VxMediaShelf mShelf;
@@ -115,7 +112,7 @@ TEST_F(VxHostileLibraries, RefusedPicturesStandInTransparentlyWithALogLine) {
     const QImage picture = mShelf.GetHelpPicture(c.mName);
     const bool logged = log.AnyLineContains("Picture " + c.mName + " of the help library is refused: ");
     if (c.mWidth == 0) {
-      EXPECT_TRUE(IsStandIn(picture));
+      EXPECT_TRUE(IsPictureStandIn(picture));
       EXPECT_TRUE(logged);
     } else {
       EXPECT_EQ(picture.size(), QSize(c.mWidth, c.mHeight));
@@ -123,7 +120,7 @@ TEST_F(VxHostileLibraries, RefusedPicturesStandInTransparentlyWithALogLine) {
     }
   }
   VxLogCapture log;
-  EXPECT_TRUE(IsStandIn(mShelf.GetCharacterPicture("pose")));
+  EXPECT_TRUE(IsPictureStandIn(mShelf.GetCharacterPicture("pose")));
   EXPECT_TRUE(log.AnyLineContains("Character picture pose-svg.png is refused: it is neither a PNG nor a JPEG"));
   // A refused cover picture fails the cover like a missing one.
   const std::int64_t svgCover = 5;  // the place of "svg-named.png" in the table
