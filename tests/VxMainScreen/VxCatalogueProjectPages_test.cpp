@@ -76,6 +76,7 @@ class CatalogueEngine : public VxFakeScreenEngine {
   std::vector<VxJson> mStoredSeeds;
   std::vector<std::shared_ptr<const void>> mIdentities = [] {
     std::vector<std::shared_ptr<const void>> identities;
+    identities.reserve(10);
     for (int i = 0; i < 10; ++i) identities.push_back(std::make_shared<int>(i));
     return identities;
   }();

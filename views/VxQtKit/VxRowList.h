@@ -312,7 +312,7 @@ class VxRowDelegate : public QStyledItemDelegate {
       if (reading.mPicture.isNull()) {
         qWarning("The picture file %s is not shown: %s", qUtf8Printable(aPath), reading.mRefusal.c_str());
       }
-      it = mFilePictures.insert(aPath, std::move(reading.mPicture));
+      it = mFilePictures.insert(aPath, reading.mPicture);
     }
     return *it;
   }
