@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#include "VxNewsPictures.h"
 #include "VxScreenEngine.h"
 
+class VxArticleStore;
 class VxEngine;
 class VxHelpViewer;
 
@@ -180,9 +182,13 @@ class VxEngineBridge : public VxScreenEngine {
   void SetHelpTopicListener(std::function<void(const std::string&)> aListener);
 
  private:
+  // Reads the downloaded picture of an article into the news pictures.
+  void ReadNewsPicture(const VxArticleStore& aArticle);
+
   // Covers of the project's songs by the text of their description (a refresh composes only new ones).
   mutable std::mutex mCoverLock;
   std::map<std::string, QImage> mSongCovers;
+  VxNewsPictures mNewsPictures;
   std::shared_ptr<VxEngine> mEngine;
   std::mutex mAccountServerLock;
   std::shared_ptr<VxAccountServer> mAccountServer;  // made at the first request

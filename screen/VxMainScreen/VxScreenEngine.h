@@ -113,6 +113,7 @@ struct VxNewsItem {
   std::string mLinkText;
   std::string mPictureName;  // a plain file name in "image_cache"; "" when the article has none usable
   bool mPicturePresent = false;
+  QImage mPicture;  // the picture as it was read once after its download; null while none was read
 };
 
 // The account panel's contents.
@@ -324,7 +325,8 @@ class VxNewsEngine {
   virtual ~VxNewsEngine() = default;
   // Fetches the articles newer than those held (worker): (the added articles, 0 or a code above 0).
   virtual std::pair<std::vector<VxNewsItem>, int> FetchNews() = 0;
-  // Downloads an article's picture into "image_cache" and marks it present (worker): 0 or a code.
+  // Downloads an article's picture into "image_cache", reads it and marks it present (worker): 0 or a
+  // code.
   virtual int DownloadNewsPicture(const VxNewsItem& aArticle) = 0;
   // The articles at positions /*aFirst*/, aFirst + 1, aFirst + 2 that exist (none for aFirst < 0).
   virtual std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const = 0;

@@ -798,9 +798,51 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
     for (int i = 0; i < aSiblings; ++i) text += "<widget class=\"QWidget\" name=\"s" + std::to_string(i) + "\"/>";
     return text + "</widget></ui>";
   };
+  // A root with a grid layout of the given items (their attributes) and a label in each.
+  const auto grid = [](const std::vector<std::string>& aPlaces) {
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root"><layout class="QGridLayout" name="g">)";
+    for (const std::string& place : aPlaces) text += "<item " + place + R"(><widget class="QLabel" name="l"/></item>)";
+    return text + "</layout></widget></ui>";
+  };
+  // A root with aGrids widgets in a column, each with a grid of one label at (aRow, aColumn).
+  const auto grids = [](int aGrids, int aRow, int aColumn) {
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root"><layout class="QVBoxLayout" name="v">)";
+    const std::string place = "row=\"" + std::to_string(aRow) + "\" column=\"" + std::to_string(aColumn) + "\"";
+    for (int i = 0; i < aGrids; ++i) {
+      text += R"(<item><widget class="QWidget" name="w"><layout class="QGridLayout" name="g"><item )" + place +
+              R"(><widget class="QLabel" name="l"/></item></layout></widget></item>)";
+    }
+    return text + "</layout></widget></ui>";
+  };
+  // A root whose style sheet of aCharacters characters applies to aLabels labels.
+  const auto styled = [](int aCharacters, int aLabels) {
+    std::string sheet;
+    for (int rule = 0;; ++rule) {
+      const std::string next = "QLabel#l" + std::to_string(rule) + " { color: #123456; }\n";
+      if (sheet.size() + next.size() > static_cast<std::size_t>(aCharacters)) break;
+      sheet += next;
+    }
+    sheet.resize(static_cast<std::size_t>(aCharacters), ' ');
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root"><property name="styleSheet"><string>)" +
+                       sheet + R"(</string></property><layout class="QVBoxLayout" name="v">)";
+    for (int i = 0; i < aLabels; ++i) {
+      text += R"(<item><widget class="QLabel" name="l)" + std::to_string(i) + R"("/></item>)";
+    }
+    return text + "</layout></widget></ui>";
+  };
+  // A root widget with aCount attributes: its class, its name and namespace declarations (which the
+  // builder passes over), or attributes of other names (which it refuses, once the XML reader has
+  // compared each with all before it).
+  const auto attributes = [](int aCount, bool aDeclarations) {
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root")";
+    for (int i = 2; i < aCount; ++i) text += (aDeclarations ? " xmlns:a" : " a") + std::to_string(i) + "=\"x\"";
+    return text + "/></ui>";
+  };
   // <ui> and the root stand at levels 1 and 2; each tool tip is two elements.
   const int levelsAtBound = VX_LAYOUT_DEPTH_MAX - 2;
   const int tipsAtBound = (VX_LAYOUT_ELEMENTS_MAX - 2) / 2;
+  // A grid of 128 x 256 cells has as many cells as the bound.
+  static_assert(128 * 256 == VX_LAYOUT_GRID_CELLS_MAX);
   struct Case {
     const char* name;
     std::string text;
@@ -815,6 +857,26 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
       {"elements at the bound", layout(0, 0, tipsAtBound), true},
       {"two elements more", layout(0, 0, tipsAtBound + 1), false},
       {"a document type", "<!DOCTYPE ui [<!ENTITY t \"tip\">]>" + layout(0, 0, 1), false},
+      {"a grid item over 2,000,000,000 rows and columns",
+       grid({R"(row="0" column="0" rowspan="2000000000" colspan="2000000000")"}), false},
+      {"a grid item at row and column 100,000,000", grid({R"(row="100000000" column="100000000")"}), false},
+      {"a grid item at row -1", grid({R"(row="-1" column="0")"}), false},
+      {"a grid item at column -3", grid({R"(row="0" column="-3")"}), false},
+      {"a form row of 100,000,000",
+       R"(<ui version="4.0"><widget class="QWidget" name="root"><layout class="QFormLayout" name="f">)"
+       R"(<item row="100000000" column="0"><widget class="QLabel" name="l"/></item></layout></widget></ui>)",
+       false},
+      {"spans to the last row and column",
+       grid({R"(row="0" column="0")", R"(row="1" column="1" rowspan="-1" colspan="-1")"}), true},
+      {"grid cells at the bound", grid({R"(row="127" column="255")"}), true},
+      {"one grid row more", grid({R"(row="128" column="255")"}), false},
+      {"32 grids of 32 x 32 cells", grids(32, 31, 31), true},
+      {"33 grids of 32 x 32 cells", grids(33, 31, 31), false},
+      {"attributes at the bound", attributes(VX_LAYOUT_ATTRIBUTES_MAX, true), true},
+      {"one attribute more", attributes(VX_LAYOUT_ATTRIBUTES_MAX + 1, true), false},
+      {"60,000 attributes", attributes(60000, false), false},
+      {"style sheets at the bound over 3,000 labels", styled(VX_LAYOUT_STYLE_SHEETS_MAX, 3000), true},
+      {"a style sheet of 3.6 MiB over 3,000 labels", styled(3600 << 10, 3000), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -822,10 +884,13 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
       VxLayoutLoader loader;
       std::string error;
       std::unique_ptr<QWidget> root(loader.Load(c.text, nullptr, error));
+      // Qt's layouts do their work when the window is shown.
+      if (root) root->show();
+      QApplication::processEvents();
       return root ? 1 : error.empty() ? -1 : 0;
     });
     ASSERT_TRUE(cost.mMeasured);
-    std::printf("  %-40s %zu bytes: %.3f s, %.1f MB\n", c.name, c.text.size(), cost.mSeconds, cost.mPeakGrowthMb);
+    std::printf("  %-48s %7zu bytes: %.3f s, %.1f MB\n", c.name, c.text.size(), cost.mSeconds, cost.mPeakGrowthMb);
     EXPECT_EQ(cost.mResult, c.loads ? 1 : 0);
     if (kVxLoadCostMeasurable) {
       EXPECT_LT(cost.mSeconds, 1.0);

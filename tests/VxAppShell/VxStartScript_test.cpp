@@ -1,7 +1,7 @@
-// The two programs as processes: TuvoraStudio refuses a missing or damaged layout with one message and
-// its exit code, needs a display, and keeps the window geometry from one run to the next (clamped onto
-// the screen); TuvoraStarter starts the version folder's program from "current_version.txt" without
-// waiting and always exits with 0.
+// The two programs as processes: TuvoraStudio refuses a missing, damaged or hostile layout with one
+// message and its exit code, needs a display, and keeps the window geometry from one run to the next
+// (clamped onto the screen); TuvoraStarter starts the version folder's program from
+// "current_version.txt" without waiting and always exits with 0.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -124,6 +124,11 @@ TEST(StartScript, AMissingOrDamagedLayoutEndsWithOneMessageAndItsCode) {
       PackLayoutText(ReadText(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui"));
   std::vector<std::uint8_t> damaged = packed;
   damaged[damaged.size() / 2] ^= 0x77;
+  // A grid item whose spans once crashed Qt's grid layout while the window was built.
+  const std::vector<std::uint8_t> crashing = PackLayoutText(
+      R"(<ui version="4.0"><widget class="VxScreenStack" name="screens"><layout class="QGridLayout" name="g">)"
+      R"(<item row="0" column="0" rowspan="2000000000" colspan="2000000000"><widget class="QLabel" name="x"/>)"
+      R"(</item></layout></widget></ui>)");
   struct Case {
     const char* mName;
     std::string mFile;  // the file put into the program folder ("" : none)
@@ -137,6 +142,8 @@ TEST(StartScript, AMissingOrDamagedLayoutEndsWithOneMessageAndItsCode) {
       {"broken layout file", "tuvora_music.ui", "<ui version=\"4.0\"><widget class=\"VxScreenStack\"", "well-formed"},
       {"layout without screens", "tuvora_music.ui", "<ui version=\"4.0\"><widget class=\"QLabel\" name=\"x\"/></ui>",
        "screen stack"},
+      {"packed layout with a huge grid span", "settings.bin", std::string(crashing.begin(), crashing.end()),
+       "rowspan of 2000000000, more than 32768"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);

@@ -44,7 +44,12 @@ class CatalogueEngine : public VxFakeScreenEngine {
     std::vector<VxNewsItem> page;
     for (std::int64_t p = aFirst; aFirst >= 0 && p < aFirst + 3 && p < mArticles; ++p) {
       VxNewsItem item;
+      item.mIdentity = mIdentities[static_cast<std::size_t>(p % 10)];
       item.mTitle = "Article " + std::to_string(p);
+      // Even articles have their picture, read when it was downloaded; no file of that name exists.
+      item.mPictureName = "picture" + std::to_string(p) + ".png";
+      item.mPicturePresent = p % 2 == 0;
+      if (item.mPicturePresent) item.mPicture = mPicture;
       page.push_back(item);
     }
     return page;
@@ -69,6 +74,17 @@ class CatalogueEngine : public VxFakeScreenEngine {
   std::int64_t mAlbums = 100;
   std::int64_t mArticles = 0;
   std::vector<VxJson> mStoredSeeds;
+  std::vector<std::shared_ptr<const void>> mIdentities = [] {
+    std::vector<std::shared_ptr<const void>> identities;
+    identities.reserve(10);
+    for (int i = 0; i < 10; ++i) identities.push_back(std::make_shared<int>(i));
+    return identities;
+  }();
+  QImage mPicture = [] {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture;
+  }();
 };
 
 class CatalogueProjectPages : public ::testing::Test {
@@ -147,6 +163,25 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   mHome.SetNewsPageStart(0, 0);
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
+}
+
+// The cards show the pictures as they were read after their download: a redraw reads no file.
+TEST_F(CatalogueProjectPages, NewsCardsShowThePicturesReadAfterTheirDownload) {
+  mEngine.mArticles = 4;
+  mHome.SetNewsPageStart(4, 1);
+  mHome.RedrawNewsPanel();
+  // Slot 1 shows article 3, slot 2 article 2, slot 3 article 1.
+  const auto picture = [&](int aSlot) { return mHost.mPictures[std::string(VX_WIDGET_NEWS_PICTURES[aSlot - 1])]; };
+  EXPECT_TRUE(picture(1).isNull());
+  EXPECT_EQ(picture(2).cacheKey(), mEngine.mPicture.cacheKey());
+  EXPECT_TRUE(picture(3).isNull());
+  // The download of article 2's picture has ended: its slot shows it again; another article changes nothing.
+  mHost.mPictures.clear();
+  VxNewsItem downloaded;
+  downloaded.mIdentity = mEngine.mIdentities[2];
+  mHome.OnNewsPictureDownloaded(VxTaskRecord{VX_TASK_DOWNLOAD_ARTICLE_IMAGE, downloaded, {}});
+  EXPECT_EQ(picture(2).cacheKey(), mEngine.mPicture.cacheKey());
+  EXPECT_EQ(mHost.mPictures.size(), 1u);
 }
 
 // A card shows only with an article on it; without any news the first card keeps its "no news" text,
