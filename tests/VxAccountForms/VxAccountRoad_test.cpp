@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include "VxAccountPanes.h"
 #include "VxAccountTestKit.h"
 #include "VxAccountWidgetKit.h"
+#include "VxLoopbackPorts.h"
 #include "VxRecoverWizard.h"
 #include "VxRefServerKit.h"
 #include "VxSignupWizard.h"
@@ -26,22 +23,6 @@
 namespace {
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
-
-// A loopback port on which nobody listens.
-int DeadPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof(address);
-  const bool named = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-  const int port = ntohs(address.sin_port);
-  close(fd);
-  if (!named || port == 0) ADD_FAILURE() << "no free loopback port";
-  return port;
-}
 
 class AccountRoad : public ::testing::Test {
  protected:
@@ -234,7 +215,7 @@ TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
 TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
   VxRefQuietLog();
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(DeadPort());
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
   VxServerLink link(config);
 
   VxSignupWizard wizard(VxAccountServerOf(link), {}, {});

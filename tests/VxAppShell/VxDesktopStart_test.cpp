@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "VxLoopbackPorts.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,29 +41,6 @@ void WriteProgram(const fs::path& aPath, const std::string& aText) {
 }
 
 bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
-
-// A socket listening on a free loopback port (closed with the object unless it is released).
-struct Listener {
-  int mFd = -1;
-  int mPort = 0;
-  Listener() {
-    mFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(mFd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(mFd, 8) != 0 ||
-        ::getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      return;
-    }
-    mPort = ntohs(address.sin_port);
-  }
-  ~Listener() { Close(); }
-  void Close() {
-    if (mFd >= 0) ::close(mFd);
-    mFd = -1;
-  }
-};
 
 bool Answers(int aPort) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -140,10 +119,7 @@ class DesktopStart : public ::testing::Test {
 }  // namespace
 
 TEST_F(DesktopStart, StartsTheLocalServerForTheProgramAndStopsItAfterwards) {
-  Listener free;
-  const int port = free.mPort;
-  ASSERT_GT(port, 0);
-  free.Close();
+  const int port = VxFreeLoopbackPort();
 
   EXPECT_EQ(RunStartScript(port), 0) << ReadText(mRoot / "start-script.txt");
   const std::string url = "http://127.0.0.1:" + std::to_string(port);
@@ -165,19 +141,16 @@ TEST_F(DesktopStart, StartsTheLocalServerForTheProgramAndStopsItAfterwards) {
 
 TEST_F(DesktopStart, LeavesAServerThatAnswersOrIsConfiguredAlone) {
   // Something answers on the port already: the program uses it, and it still answers afterwards.
-  Listener busy;
-  ASSERT_GT(busy.mPort, 0);
-  EXPECT_EQ(RunStartScript(busy.mPort), 0) << ReadText(mRoot / "start-script.txt");
+  VxLoopbackListener busy;
+  EXPECT_EQ(RunStartScript(busy.Port()), 0) << ReadText(mRoot / "start-script.txt");
   EXPECT_EQ(ReadText(mRoot / "program.txt"),
-            "start answers http://127.0.0.1:" + std::to_string(busy.mPort) + "\nend answers\n");
+            "start answers http://127.0.0.1:" + std::to_string(busy.Port()) + "\nend answers\n");
   EXPECT_TRUE(Contains(ReadText(mRoot / "start-script.txt"), "A server already answers on 127.0.0.1:"));
-  EXPECT_TRUE(Answers(busy.mPort));
+  EXPECT_TRUE(Answers(busy.Port()));
   EXPECT_FALSE(fs::exists(mRoot / "server"));
 
   // Another server is configured: no local server, and the program keeps the configured address.
-  Listener free;
-  const int port = free.mPort;
-  free.Close();
+  const int port = VxFreeLoopbackPort();
   fs::remove(mRoot / "program.txt");
   EXPECT_EQ(RunStartScript(port, "https://music.example.org"), 0) << ReadText(mRoot / "start-script.txt");
   EXPECT_EQ(ReadText(mRoot / "program.txt"), "start silent https://music.example.org\nend silent\n");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "VxJsonText.h"
+#include "VxLoopbackPorts.h"
 
 namespace httplib {
 class Server;
@@ -121,19 +122,15 @@ class RawServer {
   };
   explicit RawServer(Mode aMode);
   ~RawServer();
-  int Port() const { return mPort; }
+  int Port() const { return mListen.Port(); }
 
  private:
   void Run();
   Mode mMode;
-  int mListen = -1;
-  int mPort = 0;
+  VxLoopbackListener mListen;
   std::atomic<bool> mStop{false};
   std::thread mThread;
 };
-
-// A port on 127.0.0.1 where nothing listens.
-int RefusedPort();
 
 // A certificate authority and a server certificate it signed, made at test time.
 struct TestPki {
