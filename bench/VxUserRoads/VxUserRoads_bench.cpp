@@ -217,7 +217,7 @@ class Program {
     settings.mAudioDriver = "alsa:null";
     mEngine = std::make_shared<VxEngine>(settings);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    VxEngine::PrepareDataFolder(mData.Path());
+    if (VxEngine::PrepareDataFolder(mData.Path()) != 0) return;
     mEngine->SetDataFolder(mData.Path());
     if (mEngine->PrepareManagers() != 0 || mEngine->LogIn(kUser, kPassword) != VX_STATUS_ALLOK) return;
     if (mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], kAlbums) != 0) return;

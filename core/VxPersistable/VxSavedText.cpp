@@ -599,7 +599,7 @@ VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSav
     // Reported as the map form reports it.
     const VxJson value = aJson.ReadValue();
     if (aRoot) {
-      aMake()->LoadFromMap(aLoad.mVersion, *aLoad.mTable, value);
+      static_cast<void>(aMake()->LoadFromMap(aLoad.mVersion, *aLoad.mTable, value));  // raises: no map
     }
     VxSavedMapReader::LoadItem(value, aMake, *aLoad.mTable, aLoad.mVersion);
     throw std::logic_error("a value that is not a map was loaded");
