@@ -382,7 +382,7 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
   EXPECT_EQ(Find<QScrollArea>(VX_WIDGET_PIANO_ROLL_SCROLL)->widget(), Find(VX_WIDGET_PIANO_ROLL));
 }
 
-TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
+TEST_F(AppShellWindow, ControlsWhoseActionNoPageRegistersAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());        // the transport carries it out
