@@ -398,6 +398,7 @@ bool VxMainScreen::RunShortcut(const QKeyEvent& aKey, const QWidget* aFocused) {
     case VxShortcut::PreviousPage:
       if (auto* pages = qobject_cast<QTabWidget*>(mHost->Widget(VX_WIDGET_MAIN_PAGES))) {
         std::vector<bool> enabled;
+        enabled.reserve(static_cast<std::size_t>(pages->count()));
         for (int page = 0; page < pages->count(); ++page) {
           enabled.push_back(pages->isTabEnabled(page) && pages->isTabVisible(page));
         }
