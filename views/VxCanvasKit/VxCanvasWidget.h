@@ -21,7 +21,7 @@
 // names (content coordinates of that height). The main layer paints a background over the whole view,
 // so the widget is opaque.
 template <class Model>
-void VxBindCanvasModel(QWidget& aWidget, Model& aModel, std::function<std::int64_t()> aContentHeight = {}) {
+void VxBindCanvasModel(QWidget& aWidget, Model& aModel, const std::function<std::int64_t()>& aContentHeight = {}) {
   aWidget.setAttribute(Qt::WA_OpaquePaintEvent);
   aModel.SetTextMeasure(VxQtTextMeasure(aWidget.font()));
   aModel.SetRepaintListener([&aWidget, aContentHeight](const VxRepaintRequest& aRequest) {
