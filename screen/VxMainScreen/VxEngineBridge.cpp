@@ -524,7 +524,12 @@ int VxEngineBridge::RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhra
   return composer ? composer->RecomputeFrom(aPhrase) : VX_COMPOSER_NO_SONG;
 }
 
-void VxEngineBridge::EndPreview() { mEngine->EndPreview(); }
+void VxEngineBridge::EndPreview() {
+  // The pages have nothing to show of a preview that does not stop (no new player could be made): it is
+  // logged. An engine without a player has no preview to end.
+  const int status = mEngine->EndPreview();
+  if (status != 0 && status != VX_ENGINE_NOT_STARTED) LogError("The preview could not be ended", status, "SYNTH");
+}
 
 std::int64_t VxEngineBridge::DrawSessionNumber(std::int64_t aBelow) {
   const std::shared_ptr<VxPcg64> generator = mEngine->GetRandomGenerator();

@@ -19,9 +19,6 @@ class VxEngineBridge : public VxScreenEngine {
   explicit VxEngineBridge(std::shared_ptr<VxEngine> aEngine);
   ~VxEngineBridge() override;
 
-  // The facade itself (start-up and the pages whose operations are not in the interface yet).
-  const std::shared_ptr<VxEngine>& Facade() const { return mEngine; }
-
   int GetPlayerStatus() override;
   bool AudioOutputFailed() const override;
   std::int64_t GetPlayPosition() override;
