@@ -10,8 +10,9 @@
 //   4. the main loop (the tick drives start-up, playback, background tasks and the status line)
 //   5. after it: the window geometry into "tuvora_music.ini", the user settings, the session log
 //
-// SIGTERM and SIGINT end the main loop as closing the window does (without the unsaved-project
-// question), so that step 5 still runs.
+// SIGTERM, SIGHUP, SIGINT and the end of the desktop session ask the window to close, as its close
+// button does: with unsaved project changes the question "Project was not saved! Do you want to save?"
+// keeps the window open; otherwise the main loop ends and step 5 runs.
 //
 // Hidden switches for the program's own scripts (they change nothing else):
 //   TUVORA_READY_FILE=<path>       the line "ready <milliseconds since exec>" is written there once the
@@ -20,13 +21,11 @@
 //                                  written as a PNG into the folder, then the program ends
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +37,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include "VxAppShell.h"
@@ -93,33 +91,6 @@ void ShowStartFailure(const std::string& aText) {
   if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
     QMessageBox::critical(nullptr, VX_WINDOW_TITLE, QString::fromStdString("Tuvora Music cannot start.\n\n" + aText));
   }
-}
-
-// A request to end (SIGTERM at the end of the desktop session, SIGINT from a terminal) ends the main
-// loop like closing the window, so that the shut-down work still runs. The signal handler only writes
-// to a socket; the main loop reads it.
-int gSignalSocket[2] = {-1, -1};
-
-extern "C" void OnEndSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = ::write(gSignalSocket[0], &byte, 1);
-}
-
-void EndOnSignals(QObject* aOwner) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalSocket) != 0) return;
-  auto* notifier = new QSocketNotifier(gSignalSocket[1], QSocketNotifier::Read, aOwner);
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t read = ::read(gSignalSocket[1], &byte, 1);
-    notifier->setEnabled(false);
-    QCoreApplication::exit(VX_EXIT_OK);
-  });
-  struct sigaction action {};
-  action.sa_handler = OnEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
 }
 
 void ReportReadyWhenRunning(VxAppShell& aApp, Clock::time_point aStart) {
@@ -192,7 +163,7 @@ int main(int argc, char** argv) {
   // Once shown, the frame around the window is known: the window is kept whole on its screen with it.
   QCoreApplication::processEvents();
   app.PlaceWindow(VxWindowGeometry{window.x(), window.y(), window.width(), window.height()});
-  EndOnSignals(&app);
+  app.CloseOnEndRequests();
   app.Start();
   ReportReadyWhenRunning(app, start);
   StartScreenshotsWhenRunning(app);

@@ -1,8 +1,14 @@
 // The application object: building the window, the tick, closing and shut-down.
 #include "VxAppShell.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +19,8 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -24,6 +32,7 @@
 #include "VxNoticesPage.h"
 #include "VxPhrasePage.h"
 #include "VxPianoRoll.h"
+#include "VxQ.h"
 #include "VxPackedLayout.h"
 #include "VxProjectPage.h"
 #include "VxScreenSetup.h"
@@ -68,6 +77,15 @@ void ApplyTheme() {
   QApplication::setPalette(palette);
   QFile sheet(VX_THEME_STYLE_SHEET);
   if (sheet.open(QIODevice::ReadOnly)) qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+// The end signals reach the main loop through this socket pair: the handler writes a byte to the first
+// end, the main loop watches the second. One pair serves the process.
+int gEndSignalSocket[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(gEndSignalSocket[0], &byte, 1);
 }
 
 }  // namespace
@@ -231,8 +249,17 @@ void VxAppShell::RunTick() {
 void VxAppShell::RunStatusLineStep() {
   if (!mMainScreen) return;
   VxScreenCore& core = mMainScreen->Core();
+  const bool wasHolding = mStatusLine.IsHolding();
   const std::optional<std::string> markup = mStatusLine.Step(core.TakeStatusMessage(), VX_STATUS_TEXT_SIZE);
   if (markup) core.Host().SetText(VX_WIDGET_STATUS_LINE, VxStatusLine::MarkupToRichText(*markup));
+  // Assistive tools get the whole message while it stands on the line (the typed-in parts would be
+  // read as fragments): as the line's description, whose change they are told of.
+  if (mStatusLine.IsHolding() != wasHolding) {
+    if (auto* line = mMainScreen->findChild<QLabel*>(VxQ(VX_WIDGET_STATUS_LINE))) {
+      line->setAccessibleDescription(mStatusLine.IsHolding() ? QString::fromStdString(mStatusLine.ShownPart())
+                                                             : QString());
+    }
+  }
 }
 
 bool VxAppShell::OnCloseRequest() {
@@ -261,6 +288,43 @@ bool VxAppShell::OnCloseRequest() {
     core.Engine().LogOut();
   });
   return keepOpen;
+}
+
+bool VxAppShell::RequestClose() {
+  if (!mScreens) return true;
+  if (!mScreens->close()) return false;
+  // The window closed: the main loop ends even when another window of the program is still open.
+  QCoreApplication::exit(VX_EXIT_OK);
+  return true;
+}
+
+void VxAppShell::CloseOnEndRequests() {
+  if (gEndSignalSocket[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gEndSignalSocket) != 0) {
+    print_red("The end signals cannot reach the main loop: no socket pair (" + std::string(std::strerror(errno)) + ")",
+              "APP");
+    return;
+  }
+  auto* notifier = new QSocketNotifier(gEndSignalSocket[1], QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, [this] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t read = ::read(gEndSignalSocket[1], &byte, 1);
+    print_("End signal: asking the window to close", "APP");
+    RequestClose();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+  // The session manager waits for the answer of this handler: a question left open cancels the end of
+  // the session, so that the user can answer it (and log out again).
+  connect(
+      qApp, &QGuiApplication::commitDataRequest, this,
+      [this](QSessionManager& aManager) {
+        if (!aManager.allowsInteraction()) return;
+        if (!RequestClose()) aManager.cancel();
+      },
+      Qt::DirectConnection);
 }
 
 void VxAppShell::ShutDown() {

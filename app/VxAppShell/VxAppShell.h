@@ -19,7 +19,7 @@
 // Closing the window: during an audio export the close is refused and the export page asks whether to
 // continue or cancel the export (a cancel stops it and closes the window again); with unsaved project
 // changes the close is refused and the project page asks whether to save; otherwise the user is logged
-// out and the window closes.
+// out and the window closes. The end signals and the end of the desktop session close it the same way.
 #pragma once
 
 #include <memory>
@@ -89,6 +89,14 @@ class VxAppShell : public QObject {
   void RunStatusLineStep();
   // A close request of the window: true keeps the window open.
   bool OnCloseRequest();
+  // A request to end from outside the window goes through the window's close request, as its close
+  // button does: with unsaved project changes the question is asked and the window stays open;
+  // otherwise the window closes and the main loop ends. True when the window closed.
+  bool RequestClose();
+  // From now on SIGTERM, SIGHUP (the terminal went away) and SIGINT make such a request (the signal
+  // handler only writes to a socket that the main loop watches), and so does the desktop session
+  // manager's request to save before the session ends (a question asked then cancels the log-out).
+  void CloseOnEndRequests();
   // Shut-down after the main loop: saves the user settings and closes the session log.
   void ShutDown();
   // Ends the background work: true when no worker is left running (else the process must end

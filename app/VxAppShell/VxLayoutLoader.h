@@ -9,11 +9,13 @@
 //   3. Qt's own widget classes;
 //   4. otherwise a stand-in: the class that the layout's <customwidgets> says it extends (else a plain
 //      QWidget), with the object name the layout gives; a warning is logged and the layout still loads.
-// Layout text that is not well-formed XML, or whose root cannot be built, is refused with a reason.
+// Layout text that is not well-formed XML, or whose root cannot be built, is refused with a reason; so
+// is a layout beyond the bounds of VxPackedLayout.h, before a single widget is made.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QString>
@@ -38,6 +40,9 @@ class VxLayoutLoader : public QUiLoader {
   QWidget* createWidget(const QString& aClass, QWidget* aParent, const QString& aName) override;
 
  private:
+  // Reads the custom classes of a layout text and checks its shape against the bounds of
+  // VxPackedLayout.h: the refusal ("it ..."), or nothing.
+  std::optional<std::string> ScanShape(const QByteArray& aBytes);
   // The base class a custom class extends, following chains of custom classes.
   QString StandInClass(const QString& aClass) const;
 

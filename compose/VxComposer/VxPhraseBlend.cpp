@@ -1,6 +1,7 @@
 #include "VxPhraseBlend.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <set>
 
@@ -120,6 +121,16 @@ std::vector<VxBlendNote> VxBlendPhrases(const std::vector<VxBlendNote>& aRhythm,
     first = last;
   }
   SortNotes(out);
+  // Notes that the rhythm held over other strikes can land on the pitch of a later strike: such a note
+  // ends where its pitch is struck again (a synthesiser would cut the later note short instead).
+  std::array<std::int64_t, 128> nextStrike;
+  nextStrike.fill(-1);
+  for (std::size_t i = out.size(); i-- > 0;) {
+    VxBlendNote& note = out[i];
+    std::int64_t& next = nextStrike[static_cast<std::size_t>(note.mPitch)];
+    if (next >= 0) note.mLength = std::min(note.mLength, next - note.mTick);
+    next = note.mTick;
+  }
   return out;
 }
 

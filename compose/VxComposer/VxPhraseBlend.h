@@ -18,6 +18,7 @@
 //   does, those of the measure before. Every moved pitch goes to the nearest pitch of a chord tone of
 //   its measure (the lower one of two equally near); without chord tones it stays. Pitches are held
 //   within 0..127 and a repeated (tick, pitch) is dropped.
+// - A note lasts at most until its pitch is struck again.
 // - The result is sorted by tick, then pitch.
 // A contour without notes leaves the rhythm as it is.
 #pragma once

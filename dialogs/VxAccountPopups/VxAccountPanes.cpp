@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,10 +21,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "VxConstants.h"
 #include "VxQ.h"
+#include "VxUserInput.h"
 
 namespace {
 
@@ -133,36 +139,67 @@ QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std
   return button;
 }
 
-// ---- Busy cursor around the server requests ----
+// ---- Requests off the GUI thread ----
 
-VxBusyCursorServer::VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer)
+namespace {
+
+// Drops the user's input to the whole program while a request is awaited.
+class InputDropper : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* aEvent) override { return VxIsUserInput(aEvent->type()); }
+};
+
+}  // namespace
+
+void VxRunOffThreadKeepingEvents(const std::function<void()>& aRequest) {
+  if (!qApp || QThread::currentThread() != qApp->thread()) {
+    aRequest();
+    return;
+  }
+  VxBusyCursor busy;
+  InputDropper dropper;
+  qApp->installEventFilter(&dropper);
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      aRequest();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // The loop ends when the request has ended, or early when the program is ending: then the request is
+  // waited for without the loop.
+  loop.exec();
+  worker.join();
+  qApp->removeEventFilter(&dropper);
+  if (failure) std::rethrow_exception(failure);
+}
+
+VxOffThreadAccountServer::VxOffThreadAccountServer(std::shared_ptr<VxAccountServer> aAccountServer)
     : mServer(std::move(aAccountServer)) {}
 
-VxJson VxBusyCursorServer::CheckNameAvailable(const std::string& aTitle) {
-  VxBusyCursor busy;
-  return mServer->CheckNameAvailable(aTitle);
+VxJson VxOffThreadAccountServer::CheckNameAvailable(const std::string& aTitle) {
+  return VxAwaitOffThread([&] { return mServer->CheckNameAvailable(aTitle); });
 }
 
-VxJson VxBusyCursorServer::RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) {
-  VxBusyCursor busy;
-  return mServer->RequestEmailVerification(aTitle, aAddress);
+VxJson VxOffThreadAccountServer::RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) {
+  return VxAwaitOffThread([&] { return mServer->RequestEmailVerification(aTitle, aAddress); });
 }
 
-VxJson VxBusyCursorServer::CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
-                                                 const std::string& aCode) {
-  VxBusyCursor busy;
-  return mServer->CheckVerificationCode(aTitle, aAddress, aCode);
+VxJson VxOffThreadAccountServer::CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,
+                                                       const std::string& aCode) {
+  return VxAwaitOffThread([&] { return mServer->CheckVerificationCode(aTitle, aAddress, aCode); });
 }
 
-VxJson VxBusyCursorServer::RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) {
-  VxBusyCursor busy;
-  return mServer->RequestRecoveryCode(aTitle, aAddress);
+VxJson VxOffThreadAccountServer::RequestRecoveryCode(const std::string& aTitle, const std::string& aAddress) {
+  return VxAwaitOffThread([&] { return mServer->RequestRecoveryCode(aTitle, aAddress); });
 }
 
-VxJson VxBusyCursorServer::CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
-                                             const std::string& aCode) {
-  VxBusyCursor busy;
-  return mServer->CheckRecoveryCode(aTitle, aAddress, aCode);
+VxJson VxOffThreadAccountServer::CheckRecoveryCode(const std::string& aTitle, const std::string& aAddress,
+                                                   const std::string& aCode) {
+  return VxAwaitOffThread([&] { return mServer->CheckRecoveryCode(aTitle, aAddress, aCode); });
 }
 
 // ---- The form's widgets by name ----
@@ -192,7 +229,21 @@ void VxQtFormView::SetLabelText(std::string_view aLabel, const std::string& aTex
 }
 
 void VxQtFormView::ShowPage(int aPage) {
-  if (mPages && aPage >= 0 && aPage < mPages->count()) mPages->setCurrentIndex(aPage);
+  if (!mPages || aPage < 0 || aPage >= mPages->count()) return;
+  mPages->setCurrentIndex(aPage);
+  // The focus goes to the page's first field, else to its default button (Next, Create Account): never
+  // to a control the page before left it near.
+  QWidget* page = mPages->widget(aPage);
+  QWidget* target = nullptr;
+  for (QWidget* child : page->findChildren<QWidget*>()) {
+    if (!child->isEnabled() || !child->isVisibleTo(page)) continue;
+    if (qobject_cast<QLineEdit*>(child) || qobject_cast<QPlainTextEdit*>(child)) {
+      target = child;
+      break;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(child); button && button->isDefault() && !target) target = button;
+  }
+  if (target) target->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- About ----
@@ -222,7 +273,7 @@ VxAboutPane::VxAboutPane(const std::string& aVersionLine, std::function<void()> 
 VxChangeEmailPane::VxChangeEmailPane(std::shared_ptr<VxAccountServer> aAccountServer, std::string aTitle,
                                      OkCallback aOk, std::function<void()> aCancel, QWidget* aParent)
     : QWidget(aParent),
-      mServer(std::make_shared<VxBusyCursorServer>(std::move(aAccountServer))),
+      mServer(std::make_shared<VxOffThreadAccountServer>(std::move(aAccountServer))),
       mUserName(std::move(aTitle)),
       mOk(std::move(aOk)),
       mView(this),
@@ -326,6 +377,7 @@ VxProfilePane::VxProfilePane(const std::string& aDisplayName, const std::string&
   layout->addWidget(VxPaneText("About you:", this));
   auto* bio = new QPlainTextEdit(this);
   bio->setObjectName(VxQ(VX_PROFILE_BIO_INPUT));
+  bio->setTabChangesFocus(true);
   bio->setPlainText(QString::fromStdString(aBio));
   layout->addWidget(bio, 1);
   QPushButton* ok = VxPaneButton(

@@ -21,15 +21,18 @@
 //                                                                         finish()
 //
 // Every password input echoes as a password. Labels that read markup ([b], [color=#rrggbb]) escape
-// everything else (VxMarkupToHtml); all other labels show plain text. The two forms that ask the
-// server (the change-e-mail popup here, the wizards in their modules) do so on the GUI thread under
-// a busy cursor (VxBusyCursorServer); each request ends within the server client's time-outs.
+// everything else (VxMarkupToHtml); all other labels show plain text. The forms that ask the server
+// (the change-e-mail popup here, the wizards in their modules) wait for each answer before they go on,
+// under a busy cursor, while the event loop keeps running (VxOffThreadAccountServer); each request ends
+// within the server client's time-outs.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <QApplication>
 #include <QImage>
@@ -51,6 +54,20 @@ class VxBusyCursor {
   VxBusyCursor(const VxBusyCursor&) = delete;
   VxBusyCursor& operator=(const VxBusyCursor&) = delete;
 };
+
+// Runs a request on a thread of its own and waits for its end on the GUI thread with the event loop
+// running (timers, painting, the application tick, the server's answers to other requests), under a
+// busy cursor; what the user clicks or types meanwhile is dropped, as the waiting form takes no input.
+// What the request raises is raised here. Without an application object, or off the GUI thread, the
+// request runs on the calling thread.
+void VxRunOffThreadKeepingEvents(const std::function<void()>& aRequest);
+// The same for a request with a result.
+template <typename Request>
+auto VxAwaitOffThread(Request&& aRequest) {
+  std::optional<decltype(aRequest())> result;
+  VxRunOffThreadKeepingEvents([&] { result.emplace(aRequest()); });
+  return std::move(*result);
+}
 
 class QLabel;
 class QLineEdit;
@@ -155,10 +172,11 @@ QLabel* VxStatusLabel(std::string_view aName, std::string_view aText, QWidget* a
 QPushButton* VxPaneButton(std::string_view aCaption, std::string_view aName, std::function<void()> aAction,
                           QWidget* aParent);
 
-// The server requests of a form, each under a busy cursor (the call blocks the GUI thread).
-class VxBusyCursorServer : public VxAccountServer {
+// The server requests of a form, each run off the GUI thread while the form waits for its answer with
+// the event loop running (VxAwaitOffThread).
+class VxOffThreadAccountServer : public VxAccountServer {
  public:
-  explicit VxBusyCursorServer(std::shared_ptr<VxAccountServer> aAccountServer);
+  explicit VxOffThreadAccountServer(std::shared_ptr<VxAccountServer> aAccountServer);
   VxJson CheckNameAvailable(const std::string& aTitle) override;
   VxJson RequestEmailVerification(const std::string& aTitle, const std::string& aAddress) override;
   VxJson CheckVerificationCode(const std::string& aTitle, const std::string& aAddress,

@@ -174,6 +174,8 @@ VxFilePaneBase::VxFilePaneBase(const std::string& aFolder, const std::vector<std
 
   mName = new QLineEdit(this);
   mName->setObjectName(QStringLiteral("fileNameField"));
+  // A name typed as the dialog opens goes into its field.
+  setFocusProxy(mName);
   auto* nameRow = new QHBoxLayout();
   nameRow->addWidget(new QLabel(QStringLiteral("File name:"), this));
   nameRow->addWidget(mName, 1);

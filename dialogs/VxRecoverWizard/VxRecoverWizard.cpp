@@ -39,7 +39,7 @@ VxRecoverWizard::VxRecoverWizard(std::shared_ptr<VxAccountServer> aAccountServer
     : QWidget(aParent), mPages(new QStackedWidget(this)), mView(this, mPages) {
   VxApplyAccountLook(this);
   mPages->setObjectName(VxQ(VX_RECOVERY_PAGES));
-  mFlow = std::make_unique<VxRecoveryFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aAccountServer)),
+  mFlow = std::make_unique<VxRecoveryFlow>(mView, std::make_shared<VxOffThreadAccountServer>(std::move(aAccountServer)),
                                            std::move(aCancel), std::move(aFinish));
   mPages->addWidget(StartPage());
   mPages->addWidget(ValidatePage());

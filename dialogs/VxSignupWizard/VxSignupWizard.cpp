@@ -57,7 +57,7 @@ VxSignupWizard::VxSignupWizard(std::shared_ptr<VxAccountServer> aAccountServer, 
     : QWidget(aParent), mPages(new QStackedWidget(this)), mView(this, mPages) {
   VxApplyAccountLook(this);
   mPages->setObjectName(VxQ(VX_SIGNUP_PAGES));
-  mFlow = std::make_unique<VxSignupFlow>(mView, std::make_shared<VxBusyCursorServer>(std::move(aAccountServer)),
+  mFlow = std::make_unique<VxSignupFlow>(mView, std::make_shared<VxOffThreadAccountServer>(std::move(aAccountServer)),
                                          std::move(aFinish));
   mPages->addWidget(WelcomePage(std::move(aLogIn)));
   mPages->addWidget(LicensePage());
@@ -169,6 +169,7 @@ QWidget* VxSignupWizard::ProfilePage() {
   page.mRows->addWidget(VxPaneText("About you (optional):", page.mWidget));
   auto* bio = new QPlainTextEdit(page.mWidget);
   bio->setObjectName(VxQ(VX_SIGNUP_BIO_INPUT));
+  bio->setTabChangesFocus(true);
   bio->setPlaceholderText("A few words about you and your music");
   page.mRows->addWidget(bio, 1);
   AddNavigation(

@@ -182,7 +182,7 @@ class VxEngine : public VxPersistable {
   // Makes "logs" and "library" in the data folder and the installation stamp when they are missing,
   // and removes the temporary files that interrupted saves left in the data folder (start-up task 1,
   // before SetDataFolder). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
-  static int PrepareDataFolder(const std::string& aDataFolder);
+  [[nodiscard]] static int PrepareDataFolder(const std::string& aDataFolder);
   // Keeps the data folder and hands it (or its "library") to the managers that keep files. Nothing on
   // disk is read or made.
   void SetDataFolder(const std::string& aDataFolder);
@@ -190,21 +190,21 @@ class VxEngine : public VxPersistable {
   // "SESSION"; creates the player (with aMidiCallback as its MIDI-input callback) and the engine's random
   // generator. 0, or the code of the last preparation that failed; a preparation that raises stops the
   // start-up with VX_ENGINE_STARTUP_FAULT (reported).
-  int PrepareManagers(VxMidiInputCallback aMidiCallback = {});
+  [[nodiscard]] int PrepareManagers(VxMidiInputCallback aMidiCallback = {});
   // The installation identifier: 32 lower-case hexadecimal characters from the installation stamp's
   // creation time, the login name and the data folder.
   std::string GetInstallationID() const;
 
   // ---- Current song in the player ----
-  int HandCurrentSongToPlayer();
-  int ReloadLastRendering();
-  int RerenderCurrentSong();
+  [[nodiscard]] int HandCurrentSongToPlayer();
+  [[nodiscard]] int ReloadLastRendering();
+  [[nodiscard]] int RerenderCurrentSong();
 
   // ---- Songs becoming current ----
   // Composes planned song aSongIndex (from 0) of catalogue album aCatalogueIndex and makes it the current
   // song, loaded in the player. 0; the result of OpenProjectSong (0 or -1) when the current album holds
   // the song already; otherwise a positive code, the current song left as it was.
-  int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex);
+  [[nodiscard]] int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex);
   // Makes the album's song at a position current, with the album's kept copy as its copy. (-1, "")
   // when it already is the current song.
   VxEngineOutcome OpenProjectSong(std::int64_t aSongIndex);
@@ -213,14 +213,14 @@ class VxEngine : public VxPersistable {
 
   // ---- Playback and previews ----
   void DropCurrentSong();
-  int Play();
-  int Pause();
-  int Resume();
-  int Seek(std::int64_t aTick);
-  int StopAndRewind();
-  int EndPreview();
+  [[nodiscard]] int Play();
+  [[nodiscard]] int Pause();
+  [[nodiscard]] int Resume();
+  [[nodiscard]] int Seek(std::int64_t aTick);
+  [[nodiscard]] int StopAndRewind();
+  [[nodiscard]] int EndPreview();
   // Plays one passage, phrase or note run of the current song alone.
-  int PlayPreview(const VxNoteSource& aSource);
+  [[nodiscard]] int PlayPreview(const VxNoteSource& aSource);
   // (total ticks of the last rendering, minutes, seconds); (0, 0, 0) without a current song.
   std::tuple<std::int64_t, std::int64_t, std::int64_t> GetSongLength();
   std::int64_t GetPlayPosition();
@@ -231,45 +231,48 @@ class VxEngine : public VxPersistable {
   std::string GetAlbumPath() const;
   // The album's result; nothing without a current song.
   std::optional<int> AddCurrentSongToProject();
-  int RemoveProjectSong(std::int64_t aIndex);
+  [[nodiscard]] int RemoveProjectSong(std::int64_t aIndex);
   void NewProject();
-  int SaveProject(const std::string& aPath);
+  [[nodiscard]] int SaveProject(const std::string& aPath);
   // 0, -1 when a song's instrument is missing (the album is loaded, its songs marked), or the album
   // file's failure code (the current album stays).
-  int LoadProject(const std::string& aPath);
+  [[nodiscard]] int LoadProject(const std::string& aPath);
 
   // ---- Exports through the server services ----
-  int ExportMidi(const std::string& aPath);
+  [[nodiscard]] int ExportMidi(const std::string& aPath);
   // A stop asked through aStop ends the render early (VX_SYNTH_RENDER_STOPPED) and leaves no file.
-  int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
+  [[nodiscard]] int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
 
   // ---- Log-in and account ----
-  int LogIn(const std::string& aAccountName, const std::string& aPassword);
-  int LogOut();
-  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
-                      const std::string& aVerificationCode, const std::string& aDisplayName, const std::string& aBio,
-                      const std::string& aAvatar);
-  int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
-                    const std::string& aVerificationCode);
-  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword, const std::string& aNewPassword);
-  int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail, const std::string& aVerificationCode);
-  int FetchOwnProfile();
-  int UploadProfile();
+  [[nodiscard]] int LogIn(const std::string& aAccountName, const std::string& aPassword);
+  [[nodiscard]] int LogOut();
+  [[nodiscard]] int RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                                    const std::string& aEmail, const std::string& aVerificationCode,
+                                    const std::string& aDisplayName, const std::string& aBio,
+                                    const std::string& aAvatar);
+  [[nodiscard]] int ResetPassword(const std::string& aAccountName, const std::string& aPassword,
+                                  const std::string& aEmail, const std::string& aVerificationCode);
+  [[nodiscard]] int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                                   const std::string& aNewPassword);
+  [[nodiscard]] int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
+                                const std::string& aVerificationCode);
+  [[nodiscard]] int FetchOwnProfile();
+  [[nodiscard]] int UploadProfile();
 
   // ---- News and server files ----
-  int LoadNewsCache();
+  [[nodiscard]] int LoadNewsCache();
   std::pair<VxArticleList, int> FetchNews();
-  int DownloadArticlePicture(const std::string& aRemotePath);
+  [[nodiscard]] int DownloadArticlePicture(const std::string& aRemotePath);
   std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const;
   VxArticleList GetArticlePage(std::int64_t aIndex) const;
   std::string GetArticleLinkAction(std::int64_t aIndex) const;
 
   // ---- Catalogue of generated albums ----
   void SetShownAlbumIndex(std::int64_t aCatalogueIndex);
-  int DrawSeededCatalogue(std::int64_t aSeed);
+  [[nodiscard]] int DrawSeededCatalogue(std::int64_t aSeed);
   // The generator's result; nothing when there is no album at the index.
   std::optional<int> DrawArtistCatalogue(std::int64_t aCatalogueIndex);
-  int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums);
+  [[nodiscard]] int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums);
   std::int64_t GetCatalogueSize() const;
   // The plan at an index; null before the generator is prepared or for an index it does not hold.
   VxAlbumPlanPtr GetAlbumPlan(std::int64_t aCatalogueIndex) const;
@@ -285,14 +288,14 @@ class VxEngine : public VxPersistable {
   // The current song and its copy, set together under the lock.
   void SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy);
   // Hands aSong to the player (the steps of HandCurrentSongToPlayer) without touching the current song.
-  int HandOver(const std::shared_ptr<VxTune>& aSong);
+  [[nodiscard]] int HandOver(const std::shared_ptr<VxTune>& aSong);
   // After a failed hand-over of a new song: the previous song and copy become current again and, when
   // the failure had already unloaded the player's instruments, the previous song is loaded again.
   void RestoreCurrent(const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy);
   // Gives the composer the current song again after a composition that did not finish.
   void RestoreComposer();
   // The common result rule of the account requests that dialogs call.
-  static int AccountResult(const VxJson& aAnswer);
+  [[nodiscard]] static int AccountResult(const VxJson& aAnswer);
 
   VxEngineSettings mSettings;
   VxStubBeta mStub;

@@ -251,7 +251,7 @@ VxSmfTrack ReadTrack(const std::uint8_t* aData, std::size_t aSize) {
       const std::uint8_t kind = first & 0xF0;
       if (kind != VX_SMF_PROGRAM_CHANGE && kind != VX_SMF_CHANNEL_PRESSURE) event.mData2 = DataByte(reader);
     } else if (first == VX_SMF_META) {
-      running = 0;
+      // Running status goes on across a meta event, as sequencers write it and other readers take it.
       event.mStatus = first;
       event.mMetaType = reader.Byte("meta event");
       const std::uint32_t length = reader.Vlq("meta event");

@@ -6,8 +6,8 @@
 // a value outside its range raises VxSmfError and the event is not written. Events are written in the
 // order they are given, without running status; each track is closed with End of Track.
 //
-// Reader: header and track chunks, variable-length numbers, running status, meta and system-exclusive
-// events. Every read is bounds-checked: a truncated chunk, a variable-length number longer than four
+// Reader: header and track chunks, variable-length numbers, running status (kept across meta events,
+// ended by system-exclusive ones), meta and system-exclusive events. Every read is bounds-checked: a truncated chunk, a variable-length number longer than four
 // bytes, a data byte without status or an unknown status raises VxSmfError, never a read past the end.
 // Chunks of other types are skipped; a track chunk ends at its End of Track (later bytes are ignored)
 // or at the end of the chunk.

@@ -5,6 +5,7 @@
 // Values a MIDI file cannot hold never reach the writer: they end the rendering with
 // VX_TUNE_RENDER_FAILED and a report that names the value.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -189,20 +190,94 @@ void CollectTrackRecords(const std::vector<Placed>& aPlaced, std::size_t aRecord
   SortByTick(aTrack);
 }
 
-// Writes sorted records as Note On / Note Off; returns the tick of the last one (0 without records).
+// The note messages of one channel as a synthesiser needs them. A synthesiser releases a key at the
+// first Note Off of its pitch, so a note struck while an earlier note of its pitch still sounds would
+// stop at the earlier note's end. Instead the earlier note ends where the pitch is struck again: a
+// Note Off goes right before that Note On, and the Note Offs of the earlier notes are left out, so the
+// pitch sounds on until no note of it is open any more.
+class ChannelKeys {
+ public:
+  // Hands the messages that stand for aRecord to aWrite (none, one, or a Note Off and the Note On).
+  template <typename Write>
+  void Pass(const Record& aRecord, Write&& aWrite) {
+    std::uint32_t& open = mOpen[aRecord.pitch & 0x7F];
+    if (aRecord.kind == VX_RECORD_NOTE_ON) {
+      if (open > 0) aWrite(Record{aRecord.tick, static_cast<std::uint8_t>(VX_RECORD_NOTE_OFF), aRecord.pitch, 0});
+      aWrite(aRecord);
+      ++open;
+      return;
+    }
+    if (open > 1) {
+      --open;  // an earlier note of a pitch that a later one keeps sounding
+      return;
+    }
+    open = 0;
+    aWrite(aRecord);
+  }
+
+ private:
+  std::array<std::uint32_t, 128> mOpen{};
+};
+
+// Writes records in tick order to one track as Note On / Note Off messages.
+class RecordWriter {
+ public:
+  RecordWriter(VxSmfTrackWriter& aOut, int aChannel) : mOut(aOut), mChannel(aChannel) {}
+  void operator()(const Record& aRecord) {
+    const std::uint32_t delta = Delta(aRecord.tick - mPrevious);
+    if (aRecord.kind == VX_RECORD_NOTE_ON) {
+      mOut.NoteOn(delta, mChannel, aRecord.pitch, aRecord.velocity);
+    } else {
+      mOut.NoteOff(delta, mChannel, aRecord.pitch, 0);
+    }
+    mPrevious = aRecord.tick;
+  }
+  // The tick of the last message written (0 without any).
+  std::int64_t LastTick() const { return mPrevious; }
+
+ private:
+  VxSmfTrackWriter& mOut;
+  int mChannel;
+  std::int64_t mPrevious = 0;
+};
+
+// Writes sorted records, the only ones of their channel; returns the tick of the last message written
+// (0 without records).
 std::int64_t WriteRecords(VxSmfTrackWriter& aOut, const std::vector<Record>& aRecords, int aChannel) {
   aOut.Reserve(aRecords.size() * 5 + 16);
-  std::int64_t previous = 0;
-  for (const auto& record : aRecords) {
-    const std::uint32_t delta = Delta(record.tick - previous);
-    if (record.kind == VX_RECORD_NOTE_ON) {
-      aOut.NoteOn(delta, aChannel, record.pitch, record.velocity);
-    } else {
-      aOut.NoteOff(delta, aChannel, record.pitch, 0);
-    }
-    previous = record.tick;
+  RecordWriter write(aOut, aChannel);
+  ChannelKeys keys;
+  for (const auto& record : aRecords) keys.Pass(record, write);
+  return write.LastTick();
+}
+
+// Writes the sorted records of several tracks that share one channel, each to its own track, as the
+// player meets them: by tick, and among equal ticks the earlier track first. Returns each track's last
+// tick.
+std::vector<std::int64_t> WriteSharedChannel(const std::vector<VxSmfTrackWriter*>& aOut,
+                                             const std::vector<std::vector<Record>>& aRecords, int aChannel) {
+  std::vector<RecordWriter> writers;
+  writers.reserve(aOut.size());
+  for (std::size_t t = 0; t < aOut.size(); ++t) {
+    aOut[t]->Reserve(aRecords[t].size() * 5 + 16);
+    writers.emplace_back(*aOut[t], aChannel);
   }
-  return previous;
+  std::vector<std::size_t> next(aRecords.size(), 0);
+  ChannelKeys keys;
+  for (;;) {
+    std::size_t from = aRecords.size();
+    for (std::size_t t = 0; t < aRecords.size(); ++t) {
+      if (next[t] < aRecords[t].size() &&
+          (from == aRecords.size() || aRecords[t][next[t]].tick < aRecords[from][next[from]].tick)) {
+        from = t;
+      }
+    }
+    if (from == aRecords.size()) break;
+    keys.Pass(aRecords[from][next[from]++], writers[from]);
+  }
+  std::vector<std::int64_t> last;
+  for (const RecordWriter& w : writers) last.push_back(w.LastTick());
+  return last;
 }
 
 VxMidiBytes Finish(const VxSmfWriter& aWriter) {
@@ -216,11 +291,12 @@ int ReportFailure(const std::string& aWhat, const std::string& aReason) {
 
 // Writes note list t of aLists to output track t on channel t, for every song track t.
 void WriteNoteLists(VxSmfWriter& aWriter, std::size_t aSongTracks, const std::vector<VxNoteEventList>& aLists) {
+  std::vector<Record> records;
   for (std::size_t t = 0; t < aSongTracks; ++t) {
     if (t >= aLists.size()) throw RenderFailure("there is no note list for song track " + std::to_string(t));
+    records.clear();
     std::int64_t running = 0;
     for (const auto& event : aLists[t]) {
-      const std::int64_t delta = event[0] - running;
       if (event[0] < running) {
         throw RenderFailure("note list " + std::to_string(t) + ": tick " + std::to_string(event[0]) +
                             " lies before tick " + std::to_string(running));
@@ -235,15 +311,12 @@ void WriteNoteLists(VxSmfWriter& aWriter, std::size_t aSongTracks, const std::ve
         throw RenderFailure("note list " + std::to_string(t) + ": note " + std::to_string(event[2]) + " velocity " +
                             std::to_string(event[3]) + " outside 0..127");
       }
-      auto& out = aWriter.Track(t);
-      const int channel = static_cast<int>(t);
-      if (kind == 1) {
-        out.NoteOn(Delta(delta), channel, static_cast<int>(event[2]), static_cast<int>(event[3]));
-      } else {
-        out.NoteOff(Delta(delta), channel, static_cast<int>(event[2]), 0);
-      }
+      const auto recordKind = static_cast<std::uint8_t>(kind == 1 ? VX_RECORD_NOTE_ON : VX_RECORD_NOTE_OFF);
+      records.push_back({event[0], recordKind, static_cast<std::uint8_t>(event[2]),
+                         static_cast<std::uint8_t>(kind == 1 ? event[3] : 0)});
       running = event[0];
     }
+    if (!records.empty()) WriteRecords(aWriter.Track(t), records, static_cast<int>(t));
   }
 }
 
@@ -395,13 +468,29 @@ VxTune::RenderResult VxTune::BuildSongMidi() const {
     std::vector<Record> records;
     std::vector<Record> scratch;
     records.reserve(*std::max_element(recordCounts.begin(), recordCounts.end()));
+    // The sounding tracks of each channel: a track alone on its channel is written as it is collected,
+    // tracks that share one are written together.
+    std::array<std::vector<std::size_t>, 16> channelTracks;
     for (std::size_t i = 0; i < trackCount; ++i) {
-      if (mTracks[i]->IsMuted()) continue;  // muted: no notes, no marker
-      CollectTrackRecords(placed[i], recordCounts[i], records, scratch);
-      // Sorted: the last record carries the track's largest tick.
-      lastTicks[i] = WriteRecords(writer.Track(i), records, channels[i]);
-      lastNoteTick = std::max(lastNoteTick, lastTicks[i]);
+      if (!mTracks[i]->IsMuted()) channelTracks[static_cast<std::size_t>(channels[i])].push_back(i);
     }
+    for (std::size_t c = 0; c < channelTracks.size(); ++c) {
+      const std::vector<std::size_t>& tracks = channelTracks[c];
+      if (tracks.size() == 1) {
+        CollectTrackRecords(placed[tracks[0]], recordCounts[tracks[0]], records, scratch);
+        lastTicks[tracks[0]] = WriteRecords(writer.Track(tracks[0]), records, static_cast<int>(c));
+      } else if (tracks.size() > 1) {
+        std::vector<std::vector<Record>> shared(tracks.size());
+        std::vector<VxSmfTrackWriter*> out;
+        for (std::size_t k = 0; k < tracks.size(); ++k) {
+          CollectTrackRecords(placed[tracks[k]], recordCounts[tracks[k]], shared[k], scratch);
+          out.push_back(&writer.Track(tracks[k]));
+        }
+        const std::vector<std::int64_t> last = WriteSharedChannel(out, shared, static_cast<int>(c));
+        for (std::size_t k = 0; k < tracks.size(); ++k) lastTicks[tracks[k]] = last[k];
+      }
+    }
+    for (std::size_t i = 0; i < trackCount; ++i) lastNoteTick = std::max(lastNoteTick, lastTicks[i]);
     // Every sounding track ends with the same quiet note 60, 5 ticks after the song's last note event.
     const std::int64_t marker = lastNoteTick + 5;
     for (std::size_t i = 0; i < trackCount; ++i) {

@@ -28,13 +28,27 @@ uint32_t Le32(const uint8_t* p) {
 
 bool IsId(const uint8_t* p, const char* aId) { return std::memcmp(p, aId, 4) == 0; }
 
-// Text of a fixed-size or zero-terminated field: up to the first NUL, ill-formed UTF-8 replaced.
+// Text of a fixed-size or zero-terminated field: up to the first NUL. A text that is not UTF-8 is read
+// as Latin-1, as older SoundFont editors wrote it (a copyright sign as the one byte 0xA9).
 std::string FieldText(const uint8_t* p, std::size_t aSize) {
   std::size_t n = 0;
   while (n < aSize && p[n] != 0) {
     ++n;
   }
-  return SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(p), n));
+  const std::string_view text(reinterpret_cast<const char*>(p), n);
+  if (IsValidUtf8(text)) {
+    return std::string(text);
+  }
+  std::string latin1;
+  for (const char c : text) {
+    AppendUtf8(latin1, static_cast<unsigned char>(c));
+  }
+  return latin1;
+}
+
+// True for four printable ASCII characters, as every RIFF chunk id is.
+bool IsChunkId(const uint8_t* p) {
+  return std::all_of(p, p + 4, [](uint8_t c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 // Random access to the bytes of a file or of a memory buffer.
@@ -112,6 +126,8 @@ class Reader {
   }
   // The sub-chunks of the span [aBegin, aEnd); false when one does not fit.
   bool ListChunks(uint64_t aBegin, uint64_t aEnd, std::vector<Chunk>& aChunks);
+  // True when a chunk header that fits before aEnd starts at aPos.
+  bool HoldsChunkHeader(uint64_t aPos, uint64_t aEnd);
   bool ReadInfo(const Chunk& aList);
   bool ReadSdta(const Chunk& aList);
   bool ReadPdta(const Chunk& aList);
@@ -138,9 +154,19 @@ bool Reader::ListChunks(uint64_t aBegin, uint64_t aEnd, std::vector<Chunk>& aChu
       return Fail(std::string("chunk \"") + SanitizeUtf8(std::string_view(c.mId, 4)) + "\" runs past its parent");
     }
     aChunks.push_back(c);
-    pos = c.mData + c.mSize + (c.mSize & 1u);
+    pos = c.mData + c.mSize;
+    // An odd-sized chunk is followed by a pad byte. Some writers of compressed SoundFonts leave it out:
+    // then the next chunk starts right after the data.
+    if ((c.mSize & 1u) != 0 && (HoldsChunkHeader(pos + 1, aEnd) || !HoldsChunkHeader(pos, aEnd))) {
+      ++pos;
+    }
   }
   return true;
+}
+
+bool Reader::HoldsChunkHeader(uint64_t aPos, uint64_t aEnd) {
+  uint8_t head[8];
+  return aPos + 8 <= aEnd && mSrc.Read(aPos, head, 8) && IsChunkId(head) && Le32(head + 4) <= aEnd - aPos - 8;
 }
 
 bool Reader::ReadBytes(const Chunk& aChunk, std::vector<uint8_t>& aBytes) {
@@ -246,8 +272,13 @@ bool Reader::ReadInfo(const Chunk& aList) {
   if (!haveVersion) {
     return Fail("version chunk (ifil) missing");
   }
-  if (info.mVersionMajor != 2) {
-    return Fail("not a version 2 SoundFont");
+  // Version 3 differs from version 2 only in its samples: compressed, with sample headers that count
+  // bytes of the compressed data. Read without its samples it reads alike.
+  if (info.mVersionMajor == 3 && (mOptions.mSampleData || mOptions.mStrict)) {
+    return Fail("the samples of a version 3 SoundFont are compressed");
+  }
+  if (info.mVersionMajor != 2 && info.mVersionMajor != 3) {
+    return Fail("not a version 2 or 3 SoundFont");
   }
   return true;
 }

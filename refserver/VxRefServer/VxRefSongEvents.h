@@ -6,7 +6,9 @@
 // its "l" measures; every placement puts its passage's notes at slot start + 4000 x offset; a note gives
 // a note-on [tick, 1, pitch, velocity] and right after it its note-off [tick + length, 0, pitch, 0]; a
 // passage goes to the first track whose number "n" is the passage's track; each track's events are
-// sorted by tick, stably (equal ticks keep the order of collection).
+// sorted by tick, stably (equal ticks keep the order of collection). Notes of one pitch that overlap stay
+// as the song has them: the client's MIDI writer ends the earlier one where the pitch is struck again,
+// as the song's own rendering does.
 //
 // Track i of the description is rendered at output position i, so the answer's "t" is 0, 1, ... n - 1.
 #pragma once

@@ -45,7 +45,7 @@ void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName, std::f
 std::shared_ptr<VxAccountServer> VxAccountPage::AccountServer() {
   std::shared_ptr<VxAccountServer> server = mCore.Engine().AccountServer();
   if (!server) throw std::runtime_error("the engine has no server client");
-  return std::make_shared<VxBusyCursorServer>(std::move(server));
+  return server;
 }
 
 // ---- Log-in ----
@@ -128,7 +128,7 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
 
 void VxAccountPage::CancelLogIn() {
   mCore.CloseTopPopup();
-  mCore.RequestExit();
+  mProject.EndProgramAfterSaveQuestion();
 }
 
 void VxAccountPage::RetryLogIn() {
@@ -161,13 +161,10 @@ void VxAccountPage::OpenRecoveryWizard() {
       FixedSize(VX_WIZARD_SIZE));
 }
 
-void VxAccountPage::FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword,
-                                          const std::string& aEmail, const std::string& aCode) {
+void VxAccountPage::FinishAccountRecovery(std::string aTitle, std::string aPassword, std::string aEmail,
+                                          std::string aCode) {
   mCore.CloseTopPopup();
-  const int code = [&] {
-    VxBusyCursor busy;
-    return mCore.Engine().ResetPassword(aTitle, aPassword, aEmail, aCode);
-  }();
+  const int code = VxAwaitOffThread([&] { return mCore.Engine().ResetPassword(aTitle, aPassword, aEmail, aCode); });
   if (code == VX_STATUS_ALLOK) {
     VxUserStore& store = Store();
     store.SetUserId(UserIdOfName(aTitle));
@@ -215,16 +212,13 @@ void VxAccountPage::SwitchToLogIn() {
   OpenLogInDialog();
 }
 
-void VxAccountPage::FinishAccountCreation(const std::string& aTitle, const std::string& aPassword,
-                                          const std::string& aEmail, const std::string& aCode,
-                                          const std::string& aDisplayName, const std::string& aBio) {
+void VxAccountPage::FinishAccountCreation(std::string aTitle, std::string aPassword, std::string aEmail,
+                                          std::string aCode, std::string aDisplayName, std::string aBio) {
   mCore.CloseTopPopup();
   const std::int64_t userId = UserIdOfName(aTitle);
   const std::string avatar = mCore.Engine().MakeAvatarDescription(userId, aDisplayName);
-  const int code = [&] {
-    VxBusyCursor busy;
-    return mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar);
-  }();
+  const int code = VxAwaitOffThread(
+      [&] { return mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar); });
   if (code == VX_STATUS_ALLOK) {
     VxUserStore& store = Store();
     store.SetUserId(userId);
@@ -260,13 +254,12 @@ void VxAccountPage::OpenPasswordChange() {
             {true, VX_CHANGE_PASSWORD_WIDTH_SHARE, VX_CHANGE_PASSWORD_HEIGHT_SHARE});
 }
 
-void VxAccountPage::ChangePassword(const std::string& aNewPassword) {
+void VxAccountPage::ChangePassword(std::string aNewPassword) {
   mCore.CloseTopPopup();
   VxUserStore& store = Store();
-  const int code = [&] {
-    VxBusyCursor busy;
-    return mCore.Engine().ChangePassword(store.GetAccountName(), store.GetPassword(), aNewPassword);
-  }();
+  const std::string name = store.GetAccountName();
+  const std::string password = store.GetPassword();
+  const int code = VxAwaitOffThread([&] { return mCore.Engine().ChangePassword(name, password, aNewPassword); });
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_PASSWORD_CHANGED), mCore.CloseTopPopupAction());
     store.SetPassword(aNewPassword);
@@ -292,7 +285,7 @@ void VxAccountPage::OpenProfileEditor() {
             [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
       },
       FixedSize(VX_PROFILE_SIZE));
-  mCore.Engine().ShowHelpTopic(VX_HELP_PROFILE_EDIT);
+  mCore.Engine().ShowPassingHelpTopic(VX_HELP_PROFILE_EDIT);
 }
 
 void VxAccountPage::ApplyProfile(const std::string& aDisplayName, const std::string& aBio) {
@@ -342,7 +335,7 @@ void VxAccountPage::OpenSettings() {
   mShowSettingsEmail = [shown](const std::string& aEmail) {
     if (*shown) (*shown)->ShowEmailAddress(aEmail);
   };
-  mCore.Engine().ShowHelpTopic(VX_HELP_SETTINGS);
+  mCore.Engine().ShowPassingHelpTopic(VX_HELP_SETTINGS);
 }
 
 void VxAccountPage::CloseSettings() {
@@ -368,13 +361,11 @@ void VxAccountPage::OpenEmailChange() {
       FixedSize(VX_CHANGE_EMAIL_SIZE));
 }
 
-void VxAccountPage::ChangeEmail(const std::string& aEmail, const std::string& aCode) {
+void VxAccountPage::ChangeEmail(std::string aEmail, std::string aCode) {
   mCore.CloseTopPopup();
   VxUserStore& store = Store();
-  const int code = [&] {
-    VxBusyCursor busy;
-    return mCore.Engine().ChangeEmail(store.GetAccountName(), aEmail, aCode);
-  }();
+  const std::string name = store.GetAccountName();
+  const int code = VxAwaitOffThread([&] { return mCore.Engine().ChangeEmail(name, aEmail, aCode); });
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_EMAIL_CHANGED), mCore.CloseTopPopupAction());
     store.SetEmail(aEmail);

@@ -5,8 +5,9 @@
 
 #include "VxScreenCore.h"
 
-VxAccountPage::VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue)
-    : mCore(aCore), mNotices(aNotices), mCatalogue(aCatalogue) {
+VxAccountPage::VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue,
+                             VxProjectFiles& aProject)
+    : mCore(aCore), mNotices(aNotices), mCatalogue(aCatalogue), mProject(aProject) {
   // The log-in request runs off the GUI thread; only its outcome comes back to the page.
   mCore.Tasks().RegisterTask(
       VX_TASK_LOG_IN,

@@ -2,7 +2,8 @@
 // and e-mail popups.
 //
 // It offers VxAccountEntry (log-in and account creation, to the setup); after a log-in it goes on with
-// the notices (VxLogInNotices) and shows the first catalogue album (VxCatalogueView).
+// the notices (VxLogInNotices) and shows the first catalogue album (VxCatalogueView); a cancelled
+// log-in ends the program through the project page (VxProjectFiles), which asks about unsaved changes.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +63,7 @@ struct VxLogInRequest {
 
 class VxAccountPage : public VxAccountEntry {
  public:
-  VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue);
+  VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue, VxProjectFiles& aProject);
   VxAccountPage(const VxAccountPage&) = delete;
   VxAccountPage& operator=(const VxAccountPage&) = delete;
 
@@ -80,17 +81,19 @@ class VxAccountPage : public VxAccountEntry {
   // Result handler of the log-in: greets the user, or says why not ("The server does not answer." for
   // a request without a reply).
   void OnLoggedIn(const VxTaskRecord& aRecord);
-  // The dialog's cancel: closes it and ends the program.
+  // The dialog's cancel: closes it and ends the program, asking first whether to save the project when
+  // it has unsaved changes (the dialog comes back after a log-out or an expired session).
   void CancelLogIn();
   // Dismiss of a log-in failure: closes the message and opens the log-in dialog again.
   void RetryLogIn();
 
   // ---- Account recovery and creation ----
+  // The handlers below that ask the server take their texts by value: the popup that handed them over
+  // is closed first, and it goes while the request is awaited.
   // Opens the password-recovery wizard.
   void OpenAccountRecovery();
   // The wizard's finish: sets the new password on the server.
-  void FinishAccountRecovery(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail,
-                             const std::string& aCode);
+  void FinishAccountRecovery(std::string aTitle, std::string aPassword, std::string aEmail, std::string aCode);
   // Dismiss of a recovery failure: opens the wizard again.
   void ReopenAccountRecovery();
   // Opens the new-account wizard.
@@ -98,8 +101,8 @@ class VxAccountPage : public VxAccountEntry {
   // The wizard's "I have an account": closes it and opens the log-in dialog.
   void SwitchToLogIn();
   // The wizard's finish: registers the account on the server.
-  void FinishAccountCreation(const std::string& aTitle, const std::string& aPassword, const std::string& aEmail,
-                             const std::string& aCode, const std::string& aDisplayName, const std::string& aBio);
+  void FinishAccountCreation(std::string aTitle, std::string aPassword, std::string aEmail, std::string aCode,
+                             std::string aDisplayName, std::string aBio);
   // Dismiss of a success message: closes it and opens the log-in dialog.
   void CloseMessageAndLogIn();
   // Dismiss of a creation failure: opens the new-account wizard again.
@@ -109,7 +112,7 @@ class VxAccountPage : public VxAccountEntry {
   // Opens the password popup (from the settings popup).
   void OpenPasswordChange();
   // The password popup's confirm: changes the password on the server.
-  void ChangePassword(const std::string& aNewPassword);
+  void ChangePassword(std::string aNewPassword);
   // The profile button: opens the profile popup.
   void OpenProfileEditor();
   // The profile popup's confirm: stores the display name and bio and uploads them.
@@ -123,7 +126,7 @@ class VxAccountPage : public VxAccountEntry {
   // Opens the change-e-mail popup (from the settings popup).
   void OpenEmailChange();
   // The e-mail popup's confirm: changes the e-mail address on the server.
-  void ChangeEmail(const std::string& aEmail, const std::string& aCode);
+  void ChangeEmail(std::string aEmail, std::string aCode);
 
  private:
   // The engine's user store (an error when it has none).
@@ -137,6 +140,7 @@ class VxAccountPage : public VxAccountEntry {
   VxScreenCore& mCore;
   VxLogInNotices& mNotices;
   VxCatalogueView& mCatalogue;
+  VxProjectFiles& mProject;
   std::optional<VxPopupId> mProfileWaitBox;  // the wait box of the profile upload
   std::optional<VxPopupId> mLogInWaitBox;    // the wait box of the log-in request
   bool mSettingsOpen = false;                // the settings popup is open

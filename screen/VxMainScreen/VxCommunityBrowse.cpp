@@ -179,8 +179,12 @@ void VxCommunityBrowse::ReportFailure(const std::string& aMessage, std::int64_t 
   mCore.ShowMessageBox(VX_MESSAGE_WARNING, aMessage, mCore.CloseTopPopupAction());
 }
 
+std::pair<int, int> VxCommunityBrowse::PointerPosition() const {
+  return mLists ? mLists->PointerPosition() : std::pair<int, int>{-1, -1};
+}
+
 bool VxCommunityBrowse::IsDoubleClick(std::string_view aList) {
-  const std::pair<int, int> pointer = mLists ? mLists->PointerPosition() : std::pair<int, int>{-1, -1};
+  const std::pair<int, int> pointer = PointerPosition();
   const bool twice = mLastClick.IsDoubleClick(mClockMs(), pointer, aList);
   if (!twice) mLastClick.Remember(mClockMs(), pointer, aList);
   return twice;
@@ -432,11 +436,9 @@ void VxCommunityBrowse::ApplyGenreFilter(int aKind, const VxJson& aGenreRow) {
   if (aKind == VX_LIST_DISCOVERIES) {
     hub->SetDiscoveriesGenre(genre);
     mCore.Host().SetText(VX_WIDGET_DISCOVERIES_GENRE_LABEL, GenreLabelText(genre));
-    mCore.Host().SetVisible(VX_WIDGET_DISCOVERIES_GENRE_CHIP, genre != VX_GENRE_ALL);
   } else if (aKind == VX_LIST_REMIXES) {
     hub->SetRemixesGenre(genre);
     mCore.Host().SetText(VX_WIDGET_REMIXES_GENRE_LABEL, GenreLabelText(genre));
-    mCore.Host().SetVisible(VX_WIDGET_REMIXES_GENRE_CHIP, genre != VX_GENRE_ALL);
   } else if (aKind == VX_LIST_CHARTS) {
     // The charts show their genre on the genre button itself.
     hub->SetChartsGenre(genre);
@@ -451,7 +453,6 @@ void VxCommunityBrowse::ShowDiscoveriesGenreLabel(bool aShowGenre) {
   host.SetText(VX_WIDGET_DISCOVERIES_GENRE_LABEL, aShowGenre ? GenreLabelText(genre) : std::string());
   host.SetVisible(VX_WIDGET_DISCOVERIES_GENRE_BUTTON, aShowGenre);
   host.SetEnabled(VX_WIDGET_DISCOVERIES_GENRE_BUTTON, aShowGenre);
-  host.SetVisible(VX_WIDGET_DISCOVERIES_GENRE_CHIP, aShowGenre && genre != VX_GENRE_ALL);
 }
 
 void VxCommunityBrowse::ShowRemixesGenreLabel(bool aShowGenre) {
@@ -460,7 +461,6 @@ void VxCommunityBrowse::ShowRemixesGenreLabel(bool aShowGenre) {
   host.SetText(VX_WIDGET_REMIXES_GENRE_LABEL, aShowGenre ? GenreLabelText(genre) : std::string());
   host.SetVisible(VX_WIDGET_REMIXES_GENRE_BUTTON, aShowGenre);
   host.SetEnabled(VX_WIDGET_REMIXES_GENRE_BUTTON, aShowGenre);
-  host.SetVisible(VX_WIDGET_REMIXES_GENRE_CHIP, aShowGenre && genre != VX_GENRE_ALL);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -107,9 +107,9 @@ class VxCommunityBrowse : public VxCommunityLists {
   void OpenGenreFilter(int aKind);
   // The popup's confirm: stores the chosen genre and shows the list again.
   void ApplyGenreFilter(int aKind, const VxJson& aGenreRow);
-  // Shows the discoveries' genre (and its chip), or blanks it.
+  // Shows the discoveries' genre label and genre button, or blanks the label and hides the button.
   void ShowDiscoveriesGenreLabel(bool aShowGenre);
-  // Shows the remixes' genre (and its chip), or blanks it.
+  // Shows the remixes' genre label and genre button, or blanks the label and hides the button.
   void ShowRemixesGenreLabel(bool aShowGenre) override;
 
   // ---- Activity and notifications ----
@@ -176,6 +176,7 @@ class VxCommunityBrowse : public VxCommunityLists {
   // Queues a download task of this page for another page behind a wait box that the task's result
   // handler closes (the oldest one of its code first).
   void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) override;
+  std::pair<int, int> PointerPosition() const override;
 
   // ---- Seams ----
   // The community lists the page fills (without them nothing is drawn into a list).

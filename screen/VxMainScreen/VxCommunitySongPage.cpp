@@ -223,7 +223,8 @@ VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore, VxCommunityLists& 
       mTransport(aTransport),
       mProject(aProject),
       mProjectSongs(aProjectSongs),
-      mCurrentSong(aCurrentSong) {}
+      mCurrentSong(aCurrentSong),
+      mClockMs(NowMilliseconds) {}
 
 void VxCommunitySongPage::ResetSongPage(int aKind) { ResetSongPages(aKind); }
 
@@ -280,7 +281,15 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
     ShowRows(host, page.mRemixList, {});
     ShowButton(host, page.mLikeButton, false);
   }
-  // The artist page belongs to the community browsing; its widgets are emptied there.
+  if (aKind == VX_LIST_ARTIST_SONGS || aKind == VX_LIST_NONE) {
+    for (std::string_view label : {VX_WIDGET_ARTIST_NAME, VX_WIDGET_ARTIST_BIO, VX_WIDGET_ARTIST_JOINED,
+                                   VX_WIDGET_ARTIST_SCORE, VX_WIDGET_ARTIST_FOLLOWERS}) {
+      host.SetText(label, "");
+    }
+    host.SetPicture(VX_WIDGET_ARTIST_AVATAR, blank);
+    ShowButton(host, VX_WIDGET_FOLLOW_ARTIST_BUTTON, false);
+    ShowButton(host, VX_WIDGET_ARTIST_MESSAGE_BUTTON, false);
+  }
 }
 
 void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
@@ -572,11 +581,12 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   if (IsEmpty(parent)) return;
   const std::int64_t type = IntOf(*parent, "type");
   const std::int64_t id = IntOf(*parent, "id");
-  const std::int64_t now = NowMilliseconds();
+  const std::int64_t now = mClockMs();
+  const std::pair<int, int> pointer = mLists.PointerPosition();
   const bool cached = hub->GetSongList(kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0) != nullptr;
-  // A double click on a cached list opens the remix; on a message row it counts as a single click.
-  if (cached && aRow >= 0 && mLastRemixClick.mItem == VX_CLICK_TAG_REMIX_LISTS &&
-      now - mLastRemixClick.mAtMs < VX_REMIX_DOUBLE_CLICK_MS) {
+  // A double click on a cached list opens the remix; on a message row it counts as a single click. The
+  // first click may have been on any row of any of the three remix lists.
+  if (cached && aRow >= 0 && mLastRemixClick.IsDoubleClick(now, pointer, VX_CLICK_TAG_REMIX_LISTS)) {
     const VxSongFeedPtr copy = hub->CopyList(VX_LIST_REMIXES, kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0);
     hub->SetRemixesFilter(VX_FILTER_SONG_REMIXES);
     hub->SetRemixesSongType(type);
@@ -593,7 +603,7 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
     mLists.ShowRemixesGenreLabel(false);
     return;
   }
-  mLastRemixClick.Remember(now, {-1, -1}, VX_CLICK_TAG_REMIX_LISTS);  // the remix lists keep no position
+  mLastRemixClick.Remember(now, pointer, VX_CLICK_TAG_REMIX_LISTS);
   if (parent->contains("remixes") && IntOf(*parent, "remixes") > 0 && !cached) {
     VxJson request{{"listType", kind},      {"filterType", VX_FILTER_SONG_REMIXES},
                    {"genre", VX_GENRE_ALL}, {"songType", type},
@@ -806,8 +816,8 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
                           }};
   mCore.OpenPopup({VX_SHARE_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
   LogCurrentSongAndOriginal(2);
-  mCore.Engine().ShowHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
-                                                              : "community-share-remix!");
+  mCore.Engine().ShowPassingHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
+                                                                     : "community-share-remix!");
 }
 
 void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,8 +40,6 @@ inline constexpr std::int64_t VX_SITE_REMIX_PICK_NO_SONG = 58562531;
 inline constexpr std::int64_t VX_SITE_ARTIST_DISCOVERY = 31425650;
 inline constexpr std::int64_t VX_SITE_ARTIST_REMIX = 21889857;
 inline constexpr std::int64_t VX_SITE_ARTIST_CHART = 78564410;
-// A second pick of a remix list within this many milliseconds is a double click.
-inline constexpr std::int64_t VX_REMIX_DOUBLE_CLICK_MS = 1000;
 // The tag of the remix lists in the main screen's click state.
 inline constexpr std::string_view VX_CLICK_TAG_REMIX_LISTS = "CommunityRemixesSimple";
 
@@ -52,7 +51,8 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   VxCommunitySongPage& operator=(const VxCommunitySongPage&) = delete;
 
   // ---- Filling the song pages ----
-  // Puts the song page of a list kind, or every song page, back into its empty state.
+  // Puts the page of a list kind (a song page, or the artist page for VX_LIST_ARTIST_SONGS), or every
+  // one of them (VX_LIST_NONE), back into its empty state.
   void ResetSongPages(int aKind);
   void ResetSongPages() override { ResetSongPages(VX_LIST_NONE); }
   void ResetSongPage(int aKind) override;
@@ -84,8 +84,12 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void FillRemixList(int aKind, const VxJson& aSong);
   // Fills the remix list when the server's list of remixes has arrived.
   void OnRemixListArrived(const VxJson& aListKey) override;
-  // A pick in a remix list: opens that remix in the remixes list.
+  // A pick in a remix list: the first asks for the remixes when none are at hand; a second pick of a
+  // remix list within a second, the pointer less than 3 pixels away on each axis, opens that remix in
+  // the remixes list.
   void OnRemixListPick(int aRow, std::string_view aList);
+  // The wall clock of the double-click rule, in milliseconds since the epoch (tests).
+  void SetClock(std::function<std::int64_t()> aClockMs) { mClockMs = std::move(aClockMs); }
 
   // ---- Playing, origins, likes and artists ----
   // The discoveries page's play button: downloads, loads and plays the selected song.
@@ -151,8 +155,9 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   VxProjectSongRows& mProjectSongs;
   VxCurrentSongViews& mCurrentSong;
   std::optional<VxPopupId> mWaitBox;
-  // The last click on a remix list (a second one soon after opens the remix).
+  // The last click on a remix list (a second one soon after and near it opens the remix).
   VxClickMemory mLastRemixClick;
+  std::function<std::int64_t()> mClockMs;
   // The record position each song page (discoveries, remixes, charts) was filled with; -1 empty.
   std::map<int, int> mShownRows;
 };

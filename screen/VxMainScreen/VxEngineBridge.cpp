@@ -2,6 +2,7 @@
 #include "VxEngineBridge.h"
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include <QDesktopServices>
@@ -60,6 +61,12 @@ std::optional<std::string> VxEngineBridge::ShowHelpTopic(std::string_view aKey) 
   return topic;
 }
 
+std::optional<std::string> VxEngineBridge::ShowPassingHelpTopic(std::string_view aKey) {
+  std::optional<std::string> topic = mEngine->GetHelpViewer()->PutOnDisplay(aKey, true);
+  if (topic && mHelpTopicShown) mHelpTopicShown(*topic);
+  return topic;
+}
+
 std::shared_ptr<VxHelpViewer> VxEngineBridge::GetHelpViewer() const { return mEngine->GetHelpViewer(); }
 
 void VxEngineBridge::SetHelpTopicListener(std::function<void(const std::string&)> aListener) {
@@ -94,7 +101,24 @@ int VxEngineBridge::PrepareManagers(VxScreenMidiInput aMidiInput) {
   return mEngine->PrepareManagers(std::move(aMidiInput));
 }
 
-int VxEngineBridge::LoadNewsCache() { return mEngine->LoadNewsCache(); }
+int VxEngineBridge::LoadNewsCache() {
+  const int code = mEngine->LoadNewsCache();
+  if (code > 0) return code;
+  // The pictures that earlier runs downloaded are read here, on the start-up worker, once.
+  const std::int64_t count = mEngine->GetNewsCountAndLastPage().first;
+  for (std::int64_t first = 0; first < count; first += 3) {
+    for (const VxArticlePtr& article : mEngine->GetArticlePage(first)) {
+      if (article && article->HasPicture()) ReadNewsPicture(*article);
+    }
+  }
+  return code;
+}
+
+void VxEngineBridge::ReadNewsPicture(const VxArticleStore& aArticle) {
+  const std::optional<std::string> name = aArticle.PlainPictureName();
+  if (!name) return;
+  mNewsPictures.Read(*name, (std::filesystem::path(DataFolder()) / "image_cache" / *name).string());
+}
 
 std::pair<std::int64_t, std::int64_t> VxEngineBridge::GetNewsCountAndLastPage() const {
   return mEngine->GetNewsCountAndLastPage();
@@ -178,7 +202,7 @@ int VxEngineBridge::LoadPreviewInstrument(const VxInstrumentRef& aInstrument) {
 
 namespace {
 
-VxNewsItem NewsItemOf(const VxArticlePtr& aArticle) {
+VxNewsItem NewsItemOf(const VxArticlePtr& aArticle, const VxNewsPictures& aPictures) {
   VxNewsItem item;
   if (!aArticle) return item;
   item.mIdentity = aArticle;
@@ -189,6 +213,7 @@ VxNewsItem NewsItemOf(const VxArticlePtr& aArticle) {
   // A name from the server becomes a path only when it is one plain file name.
   item.mPictureName = aArticle->PlainPictureName().value_or("");
   item.mPicturePresent = aArticle->HasPicture();
+  if (item.mPicturePresent) item.mPicture = aPictures.Picture(item.mPictureName);
   return item;
 }
 
@@ -398,7 +423,7 @@ void VxEngineBridge::RemoveRecentProject(std::int64_t aIndex) { mEngine->GetUser
 std::pair<std::vector<VxNewsItem>, int> VxEngineBridge::FetchNews() {
   auto [articles, code] = mEngine->FetchNews();
   std::vector<VxNewsItem> items;
-  for (const VxArticlePtr& article : articles) items.push_back(NewsItemOf(article));
+  for (const VxArticlePtr& article : articles) items.push_back(NewsItemOf(article, mNewsPictures));
   return {std::move(items), code};
 }
 
@@ -406,15 +431,20 @@ int VxEngineBridge::DownloadNewsPicture(const VxNewsItem& aArticle) {
   if (aArticle.mPictureName.empty()) return VX_NEWS_PICTURE_NAME_UNSAFE;
   const int code = mEngine->DownloadArticlePicture("articles/" + aArticle.mPictureName);
   if (code == 0 && aArticle.mIdentity) {
-    std::const_pointer_cast<VxArticleStore>(std::static_pointer_cast<const VxArticleStore>(aArticle.mIdentity))
-        ->SetHasPicture(true);
+    const auto article =
+        std::const_pointer_cast<VxArticleStore>(std::static_pointer_cast<const VxArticleStore>(aArticle.mIdentity));
+    // Read before the article counts as having its picture, so that no redraw finds it present but unread.
+    ReadNewsPicture(*article);
+    article->SetHasPicture(true);
   }
   return code;
 }
 
 std::vector<VxNewsItem> VxEngineBridge::NewsPage(std::int64_t aFirst) const {
   std::vector<VxNewsItem> items;
-  for (const VxArticlePtr& article : mEngine->GetArticlePage(aFirst)) items.push_back(NewsItemOf(article));
+  for (const VxArticlePtr& article : mEngine->GetArticlePage(aFirst)) {
+    items.push_back(NewsItemOf(article, mNewsPictures));
+  }
   return items;
 }
 
@@ -494,7 +524,12 @@ int VxEngineBridge::RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhra
   return composer ? composer->RecomputeFrom(aPhrase) : VX_COMPOSER_NO_SONG;
 }
 
-void VxEngineBridge::EndPreview() { mEngine->EndPreview(); }
+void VxEngineBridge::EndPreview() {
+  // The pages have nothing to show of a preview that does not stop (no new player could be made): it is
+  // logged. An engine without a player has no preview to end.
+  const int status = mEngine->EndPreview();
+  if (status != 0 && status != VX_ENGINE_NOT_STARTED) LogError("The preview could not be ended", status, "SYNTH");
+}
 
 std::int64_t VxEngineBridge::DrawSessionNumber(std::int64_t aBelow) {
   const std::shared_ptr<VxPcg64> generator = mEngine->GetRandomGenerator();

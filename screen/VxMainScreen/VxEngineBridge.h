@@ -7,8 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#include "VxNewsPictures.h"
 #include "VxScreenEngine.h"
 
+class VxArticleStore;
 class VxEngine;
 class VxHelpViewer;
 
@@ -17,9 +19,6 @@ class VxEngineBridge : public VxScreenEngine {
   explicit VxEngineBridge(std::shared_ptr<VxEngine> aEngine);
   ~VxEngineBridge() override;
 
-  // The facade itself (start-up and the pages whose operations are not in the interface yet).
-  const std::shared_ptr<VxEngine>& Facade() const { return mEngine; }
-
   int GetPlayerStatus() override;
   bool AudioOutputFailed() const override;
   std::int64_t GetPlayPosition() override;
@@ -27,6 +26,7 @@ class VxEngineBridge : public VxScreenEngine {
   std::shared_ptr<VxTune> GetCurrentSong() const override;
   VxSongLength CurrentSongLength() override;
   std::optional<std::string> ShowHelpTopic(std::string_view aKey) override;
+  std::optional<std::string> ShowPassingHelpTopic(std::string_view aKey) override;
   bool IsHelpPanelOpen() const override;
   std::int64_t GetUserId() const override;
   QImage GetCharacterPicture(std::string_view aNamePrefix) override;
@@ -179,9 +179,13 @@ class VxEngineBridge : public VxScreenEngine {
   void SetHelpTopicListener(std::function<void(const std::string&)> aListener);
 
  private:
+  // Reads the downloaded picture of an article into the news pictures.
+  void ReadNewsPicture(const VxArticleStore& aArticle);
+
   // Covers of the project's songs by the text of their description (a refresh composes only new ones).
   mutable std::mutex mCoverLock;
   std::map<std::string, QImage> mSongCovers;
+  VxNewsPictures mNewsPictures;
   std::shared_ptr<VxEngine> mEngine;
   std::mutex mAccountServerLock;
   std::shared_ptr<VxAccountServer> mAccountServer;  // made at the first request

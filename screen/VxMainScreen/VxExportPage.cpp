@@ -95,6 +95,7 @@ void VxExportPage::OpenMidiExportDialog() {
   mCore.OpenPopup(VxPopupRequest{kMidiDialogTitle, std::move(content),
                                  VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
                                  mCore.PopupOverlayColour()});
+  mCore.Engine().ShowHelpTopic(VX_HELP_MIDI_EXPORT);
 }
 
 void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string& aFileName) {
@@ -129,6 +130,7 @@ void VxExportPage::OpenAudioExportDialog() {
   mCore.OpenPopup(VxPopupRequest{kAudioDialogTitle, std::move(content),
                                  VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
                                  mCore.PopupOverlayColour()});
+  mCore.Engine().ShowHelpTopic(VX_HELP_AUDIO_EXPORT);
 }
 
 void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string& aFileName,
@@ -147,21 +149,31 @@ void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string
 }
 
 void VxExportPage::AskBeforeClosingDuringExport(std::function<void()> aClose) {
-  mCore.ShowConfirmation(VX_MESSAGE_WARNING, kCloseDuringExport, "Continue export", "Cancel export",
-                         mCore.CloseTopPopupAction(), [this, close = std::move(aClose)] {
-                           mCore.CloseTopPopup();
-                           if (!IsAudioExportRunning()) {
-                             // The export ended while the question was open: only the close is left.
-                             if (close) close();
-                             return;
-                           }
-                           mExportCancelled = true;
-                           mCore.Tasks().StopRunningTask();
-                           if (close) close();
-                         });
+  if (mCloseQuestion != 0) return;  // asked already
+  mCloseQuestion = mCore.ShowConfirmation(
+      VX_MESSAGE_WARNING, kCloseDuringExport, "Continue export", "Cancel export",
+      [this] {
+        mCloseQuestion = 0;
+        mCore.CloseTopPopup();
+      },
+      [this, close = std::move(aClose)] {
+        mCloseQuestion = 0;
+        mCore.CloseTopPopup();
+        if (!IsAudioExportRunning()) {
+          // The export ended while the question was open: only the close is left.
+          if (close) close();
+          return;
+        }
+        mExportCancelled = true;
+        mCore.Tasks().StopRunningTask();
+        if (close) close();
+      });
 }
 
 void VxExportPage::OnAudioExportFinished(const VxTaskRecord& aRecord) {
+  // The question about the running export has no object any more.
+  if (mCloseQuestion != 0) mCore.ClosePopup(mCloseQuestion);
+  mCloseQuestion = 0;
   if (mWaitBox != 0) mCore.ClosePopup(mWaitBox);
   mWaitBox = 0;
   if (mExportCancelled) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "VxJsonText.h"
 #include "VxTaskScheduler.h"
@@ -13,6 +14,10 @@
 
 class VxScreenCore;
 class VxServerTasks;
+
+// The help topics of the two export dialogs, shown when they open.
+inline constexpr std::string_view VX_HELP_MIDI_EXPORT = "global-export-midi-pro!";
+inline constexpr std::string_view VX_HELP_AUDIO_EXPORT = "global-export-audio-pro!";
 
 class VxExportPage {
  public:
@@ -25,12 +30,12 @@ class VxExportPage {
   void RegisterExportTasks(VxServerTasks& aWorkers);
 
   // ---- Song export ----
-  // The MIDI-export button: opens "Save Song as MIDI".
+  // The MIDI-export button: opens "Save Song as MIDI" and shows its help topic.
   void OpenMidiExportDialog();
   // The dialog's save: writes the current song as a MIDI file (".mid" added when missing) at once, on
   // this thread, and says how it went.
   void ExportMidiFile(const std::string& aFolder, const std::string& aFileName);
-  // The audio-export button: opens "Save Song as Audio" with its file types.
+  // The audio-export button: opens "Save Song as Audio" with its file types and shows its help topic.
   void OpenAudioExportDialog();
   // The dialog's save: renders the current song to an audio file of the chosen type behind a wait box.
   void ExportAudioFile(const std::string& aFolder, const std::string& aFileName, const std::string& aFileType,
@@ -42,7 +47,8 @@ class VxExportPage {
   bool IsAudioExportRunning() const { return mWaitBox != 0 && !mExportCancelled; }
   // The window is to close while an audio export runs: asks whether to continue or cancel the export.
   // "Continue export" (the safe answer) keeps the window and the export; "Cancel export" stops the
-  // export, whose unfinished file goes with it, and closes the window through aClose.
+  // export, whose unfinished file goes with it, and closes the window through aClose. The question goes
+  // when the export ends before it is answered, and is not asked twice.
   void AskBeforeClosingDuringExport(std::function<void()> aClose);
   // The message of a failed export: the code, then what is known of why the file was not written (the
   // folder is missing, is no folder or cannot be written; the file could not be written).
@@ -64,5 +70,6 @@ class VxExportPage {
 
   VxScreenCore& mCore;
   VxPopupId mWaitBox = 0;         // the wait box of the running audio export, 0 none
+  VxPopupId mCloseQuestion = 0;   // the question asked when the window was closed during it, 0 none
   bool mExportCancelled = false;  // the user cancelled the running audio export
 };

@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include <QImage>
-#include <QString>
 
 #include "VxLog.h"
 #include "VxMarkup.h"
-#include "VxQ.h"
 #include "VxScreenCore.h"
 
 VxHomePage::VxHomePage(VxScreenCore& aCore, VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects)
@@ -26,11 +24,6 @@ namespace {
 bool IsWebLink(const std::string& aLink) { return aLink.rfind("https://", 0) == 0 || aLink.rfind("http://", 0) == 0; }
 
 }  // namespace
-
-std::string VxHomePage::NewsPicturePath(const VxNewsItem& aArticle) const {
-  if (aArticle.mPictureName.empty()) return {};
-  return (std::filesystem::path(mCore.Engine().DataFolder()) / "image_cache" / aArticle.mPictureName).string();
-}
 
 void VxHomePage::SetNewsPageStart(std::int64_t aCount, std::int64_t aFirstShown) {
   mNewsCount.store(aCount);
@@ -51,9 +44,8 @@ void VxHomePage::RedrawNewsPanel() {
     host.SetText(VX_WIDGET_NEWS_TITLES[at], article.mTitle);
     host.SetText(VX_WIDGET_NEWS_CONTENTS[at], article.mContent);
     host.SetText(VX_WIDGET_NEWS_LINK_BUTTONS[at], article.mLinkText);
-    // A missing picture shows the placeholder: no picture.
-    host.SetPicture(VX_WIDGET_NEWS_PICTURES[at],
-                    article.mPicturePresent ? QImage(VxQ(NewsPicturePath(article))) : QImage());
+    // A missing picture shows the placeholder: no picture. The picture was read when it was downloaded.
+    host.SetPicture(VX_WIDGET_NEWS_PICTURES[at], article.mPicturePresent ? article.mPicture : QImage());
     --slot;
   }
   // Slots above the page's articles are empty: hidden, so that no empty card or an older page's article
@@ -81,8 +73,7 @@ void VxHomePage::OnNewsPictureDownloaded(const VxTaskRecord& aRecord) {
   for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
     if (slot < 1) break;
     if (article.mIdentity == downloaded->mIdentity && article.mPicturePresent) {
-      mCore.Host().SetPicture(VX_WIDGET_NEWS_PICTURES[static_cast<std::size_t>(slot - 1)],
-                              QImage(VxQ(NewsPicturePath(article))));
+      mCore.Host().SetPicture(VX_WIDGET_NEWS_PICTURES[static_cast<std::size_t>(slot - 1)], article.mPicture);
     }
     --slot;
   }

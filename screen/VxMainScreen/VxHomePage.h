@@ -60,9 +60,6 @@ class VxHomePage : public VxNewsPanel {
   void RemoveRecentProject(int aRow);
 
  private:
-  // The cached picture file of an article ("" when it has no usable picture name).
-  std::string NewsPicturePath(const VxNewsItem& aArticle) const;
-
   VxScreenCore& mCore;
   VxRecentProjectList& mRecentProjects;
   VxProjectFiles& mProjects;

@@ -102,7 +102,8 @@ void VxLibraryPage::OpenAddSoundfontDialog() {
 
 void VxLibraryPage::AddSoundfontFile(const std::string& aFolder, const std::string& aFileName) {
   mCore.CloseTopPopup();
-  const std::string path = aFolder + "/" + aFileName;
+  // The name joins the folder as typed; a name typed as a full path stands for itself.
+  const std::string path = aFileName.starts_with('/') ? aFileName : aFolder + "/" + aFileName;
   print_green("Filename is " + path, "LIBRARY");
   // Remembered also when the file is refused.
   mCore.Engine().SetSoundfontFolder(aFolder);

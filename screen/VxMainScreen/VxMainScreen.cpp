@@ -9,15 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTextEdit>
 
 #include "VxAccountPage.h"
 #include "VxArrangeGrid.h"
@@ -33,7 +28,6 @@
 #include "VxExportPage.h"
 #include "VxHelpPane.h"
 #include "VxHomePage.h"
-#include "VxKeyboardShortcuts.h"
 #include "VxLibraryPage.h"
 #include "VxLog.h"
 #include "VxNoticesPage.h"
@@ -88,7 +82,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
                                                std::move(aOptions.mLibraryCheck));
   mServerTasks = std::make_unique<VxServerTasks>(*mCore, *mHome);
   mNotices = std::make_unique<VxNoticesPage>(*mCore);
-  mAccount = std::make_unique<VxAccountPage>(*mCore, *mNotices, *mCatalogue);
+  mAccount = std::make_unique<VxAccountPage>(*mCore, *mNotices, *mCatalogue, *mProject);
   mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore);
   mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore, *mCommunityBrowse, *mTransport, *mProject,
                                                           *mProjectSongList, *mCurrentSong);
@@ -113,7 +107,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   // ---- Community browsing: its tasks and actions ----
   BindCommunityBrowsing();
 
-  // The actions of the layout's controls that the pages carry out so far.
+  // The help panel's toggle and the structure page's tab.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
                  [this] { mHost->SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });
@@ -345,9 +339,9 @@ bool VxMainScreen::eventFilter(QObject* aWatched, QEvent* aEvent) {
       if (widget != (first ? first : window())) break;
       auto* key = static_cast<QKeyEvent*>(aEvent);
       const bool press = aEvent->type() == QEvent::KeyPress;
-      // A shortcut of the window is carried out and goes no further (a focused button does not also
-      // take the Space).
-      if (press && isVisible() && RunShortcut(*key, first)) return true;
+      // Enter and Return press the focused button of the window, as Space does (popups press their own
+      // buttons).
+      if (press && PressFocusedButton(*key, first)) return true;
       // Holding Ctrl or Shift repeats press-release pairs: a repeated release does not clear a flag.
       if (!press && key->isAutoRepeat()) break;
       const int code = key->key();
@@ -374,38 +368,14 @@ bool VxMainScreen::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return QWidget::eventFilter(aWatched, aEvent);
 }
 
-bool VxMainScreen::RunShortcut(const QKeyEvent& aKey, const QWidget* aFocused) {
-  const auto* combo = qobject_cast<const QComboBox*>(aFocused);
-  VxKeyContext context;
-  context.mTextFieldFocused = qobject_cast<const QLineEdit*>(aFocused) || qobject_cast<const QTextEdit*>(aFocused) ||
-                              qobject_cast<const QPlainTextEdit*>(aFocused) ||
-                              qobject_cast<const QAbstractSpinBox*>(aFocused) || (combo && combo->isEditable());
-  context.mPopupOpen = mCore->IsPopupOpen();
-  const VxShortcut shortcut = VxShortcutOf(aKey.key(), static_cast<int>(aKey.modifiers()), context);
-  switch (shortcut) {
-    case VxShortcut::None:
-      return false;
-    case VxShortcut::PlayPause:
-      mCore->RunReportingFailures("Play or pause key", [this] { mTransport->PlayOrPause(); });
-      return true;
-    case VxShortcut::SaveProject:
-      RunAction(VX_ACTION_SAVE_PROJECT);
-      return true;
-    case VxShortcut::OpenProject:
-      RunAction(VX_ACTION_OPEN_LOAD_PROJECT_DIALOG);
-      return true;
-    case VxShortcut::NextPage:
-    case VxShortcut::PreviousPage:
-      if (auto* pages = qobject_cast<QTabWidget*>(mHost->Widget(VX_WIDGET_MAIN_PAGES))) {
-        std::vector<bool> enabled;
-        for (int page = 0; page < pages->count(); ++page) {
-          enabled.push_back(pages->isTabEnabled(page) && pages->isTabVisible(page));
-        }
-        pages->setCurrentIndex(VxNeighbourPage(pages->currentIndex(), enabled, shortcut == VxShortcut::NextPage));
-      }
-      return true;
-  }
-  return false;
+bool VxMainScreen::PressFocusedButton(const QKeyEvent& aKey, QWidget* aFocused) {
+  if (aKey.key() != Qt::Key_Return && aKey.key() != Qt::Key_Enter) return false;
+  if ((aKey.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::NoModifier) return false;
+  auto* button = qobject_cast<QAbstractButton*>(aFocused);
+  if (!button || !button->isEnabled() || !isVisible() || !isAncestorOf(button) || mCore->IsPopupOpen()) return false;
+  // A held key presses once.
+  if (!aKey.isAutoRepeat()) button->click();
+  return true;
 }
 
 void VxMainScreen::ConnectStructureCanvases() {

@@ -203,8 +203,9 @@ class VxMainScreen : public QWidget {
 
  private:
   void BindLayoutActions();
-  // Carries out the window shortcut of a key press (VxKeyboardShortcuts.h); false when it is none.
-  bool RunShortcut(const QKeyEvent& aKey, const QWidget* aFocused);
+  // Enter or Return on a focused button of the screen (no popup open) presses it; false for any other
+  // key press, which goes on to the focused control.
+  bool PressFocusedButton(const QKeyEvent& aKey, QWidget* aFocused);
   void BindRecentProjectLinks();
   // The tasks and actions of the catalogue, project, news and account pages / their song lists.
   void BindCatalogueAndProjectPages();

@@ -208,5 +208,5 @@ void VxNoticesPage::OpenAbout() {
                                          versionLine, [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
                                    }},
                    FixedSize(VX_ABOUT_SIZE), mCore.PopupOverlayColour()});
-  mCore.Engine().ShowHelpTopic(VX_HELP_ABOUT);
+  mCore.Engine().ShowPassingHelpTopic(VX_HELP_ABOUT);
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "VxConstantsApp.h"
@@ -155,6 +156,9 @@ class VxProjectFiles {
   virtual void OpenProjectFile(const std::string& aPath) = 0;
   // Saves the project: to its file, or through the "Save Project" dialog when it has none.
   virtual void SaveProject() = 0;
+  // Ends the program; with unsaved project changes it asks first whether to save them ("Yes" saves
+  // and then ends, "No" ends without saving).
+  virtual void EndProgramAfterSaveQuestion() = 0;
   // Shows the project file's folder and name.
   virtual void RedrawProjectPath() = 0;
 };
@@ -237,13 +241,17 @@ class VxCommunityLists {
   // Queues one of the browsing download tasks (song lists, song information) for another community
   // page behind a wait box with the text given; the task's result handler closes that box.
   virtual void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) = 0;
+  // The window's pointer position in pixels, which the lists' double-click rule reads ({-1, -1}
+  // unknown).
+  virtual std::pair<int, int> PointerPosition() const = 0;
 };
 
 // ---- Community song pages ----
 class VxCommunitySongPages {
  public:
   virtual ~VxCommunitySongPages() = default;
-  // Every song page / the song page of one list kind back to its empty state.
+  // Every song page and the artist page / the page of one list kind (the artist page's is
+  // VX_LIST_ARTIST_SONGS) back to its empty state.
   virtual void ResetSongPages() = 0;
   virtual void ResetSongPage(int aKind) = 0;
   // A row of the discoveries, remixes or chart list became selected (the row's record position and

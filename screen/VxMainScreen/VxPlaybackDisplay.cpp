@@ -120,6 +120,10 @@ void VxCurrentSongDisplay::RefreshForCurrentSong() {
   if (song) label = song->GetArtist() + " - " + song->GetTitle();
   mCore.Host().SetText(VX_WIDGET_CURRENT_SONG_LABEL, label);
   mCore.Host().SetText(VX_WIDGET_SONG_HINT_LABEL, SongHint(song.get()));
+  // Without a song the transport has nothing to play, pause or stop.
+  for (const std::string_view button : {VX_WIDGET_PLAY_BUTTON, VX_WIDGET_PAUSE_BUTTON, VX_WIDGET_STOP_BUTTON}) {
+    mCore.Host().SetEnabled(button, song != nullptr);
+  }
   mCore.Host().ShowSong(VX_WIDGET_TRACK_HEADERS, song);
   mCore.Host().ShowSong(VX_WIDGET_ARRANGEMENT_GRID, song);
   mCore.Host().SetScrollPosition(VX_WIDGET_ARRANGEMENT_SCROLL, VxScrollAxis::Horizontal, 0.0);

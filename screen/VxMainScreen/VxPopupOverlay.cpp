@@ -48,13 +48,29 @@ QWidget* BuildContent(VxPopupContent& aContent, QWidget* aParent) {
       aContent);
 }
 
+// The name a screen reader reads for a popup: its title; for a box without one, its message.
+QString SpokenNameOf(const VxPopupRequest& aRequest) {
+  if (!aRequest.mTitle.empty()) return VxQ(aRequest.mTitle);
+  const std::string message = std::visit(
+      [](const auto& aKind) -> std::string {
+        using Kind = std::decay_t<decltype(aKind)>;
+        if constexpr (std::is_same_v<Kind, VxWidgetContent>) {
+          return {};
+        } else {
+          return aKind.mMessage;
+        }
+      },
+      aRequest.mContent);
+  return message.empty() ? QStringLiteral("Popup") : VxQ(message).simplified();
+}
+
 }  // namespace
 
 VxPopupOverlay::VxPopupOverlay(QWidget* aScreen, VxPopupRequest aRequest)
     : QWidget(aScreen), mRequest(std::move(aRequest)) {
   setObjectName(VxQ(VX_WIDGET_POPUP_LAYER));
   // The layer holds the focus only while the popup has no control: it is named after the popup.
-  setAccessibleName(mRequest.mTitle.empty() ? QStringLiteral("Popup") : VxQ(mRequest.mTitle));
+  setAccessibleName(SpokenNameOf(mRequest));
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::StrongFocus);
   mOverlay =

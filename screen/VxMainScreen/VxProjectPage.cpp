@@ -3,6 +3,8 @@
 // unsaved changes.
 #include "VxProjectPage.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -279,7 +281,7 @@ void VxProjectPage::LoadProjectFile(const std::string& aPath) {
 
 void VxProjectPage::SaveProject() { SaveProject(false); }
 
-void VxProjectPage::SaveProject(bool aAskForName) {
+void VxProjectPage::SaveProject(bool aAskForName, std::function<void()> aAfterSaved) {
   const std::string path = mCore.Engine().Project().mPath;
   if (!path.empty() && !aAskForName) {
     print_green("Filename already defined. Saving.", "PROJECT");
@@ -288,6 +290,7 @@ void VxProjectPage::SaveProject(bool aAskForName) {
       mCore.Engine().AddRecentProject(path);
       mRecentProjects.RedrawRecentProjects("");
       mCore.PostStatusMessage("The project was saved successfully");
+      if (aAfterSaved) aAfterSaved();
     } else {
       ReportError("Failed while saving existing project file", result, "PROJECT");
       mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Operation failed. Error " + std::to_string(result) + ".",
@@ -302,21 +305,22 @@ void VxProjectPage::SaveProject(bool aAskForName) {
   request.mTitle = "Save Project";
   request.mSize = VX_PROJECT_FILE_DIALOG_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
-  request.mContent = VxWidgetContent{"Save Project", [this, folder](QWidget* aParent) -> QWidget* {
-                                       const std::vector<std::string> patterns{std::string(VX_PROJECT_FILE_PATTERN)};
-                                       return new VxSaveFilePane(
-                                           folder, {VxFileType{"Project files (*.tuvora)", patterns}}, patterns,
-                                           [this](const std::string& aFolder, const std::string& aName,
-                                                  const std::vector<std::string>&, const nlohmann::ordered_json&) {
-                                             mCore.RunReportingFailures(
-                                                 "Save Project", [&] { OnSaveProjectFileChosen(aFolder, aName); });
-                                           },
-                                           [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
-                                     }};
+  request.mContent = VxWidgetContent{
+      "Save Project", [this, folder, aAfterSaved](QWidget* aParent) -> QWidget* {
+        const std::vector<std::string> patterns{std::string(VX_PROJECT_FILE_PATTERN)};
+        return new VxSaveFilePane(
+            folder, {VxFileType{"Project files (*.tuvora)", patterns}}, patterns,
+            [this, aAfterSaved](const std::string& aFolder, const std::string& aName, const std::vector<std::string>&,
+                                const nlohmann::ordered_json&) {
+              mCore.RunReportingFailures("Save Project", [&] { OnSaveProjectFileChosen(aFolder, aName, aAfterSaved); });
+            },
+            [this] { mCore.CloseTopPopup(); }, VxFilePlaces(), aParent);
+      }};
   mCore.OpenPopup(std::move(request));
 }
 
-void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName) {
+void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName,
+                                            std::function<void()> aAfterSaved) {
   if (aFileName.empty()) {
     mCore.CloseTopPopup();
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "Cannot save: No filename was specified.",
@@ -330,20 +334,20 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
   if (IsRegularFile(full)) {
     mCore.CloseTopPopup();
     mCore.ShowConfirmation(VX_MESSAGE_WARNING, "File already exists! Overwrite?", "Cancel", "OK",
-                           mCore.CloseTopPopupAction(), [this] { SaveProjectToChosenFile(); });
+                           mCore.CloseTopPopupAction(), [this, aAfterSaved] { SaveProjectToChosenFile(aAfterSaved); });
     return;
   }
-  SaveProjectToChosenFile();
+  SaveProjectToChosenFile(aAfterSaved);
 }
 
-void VxProjectPage::SaveProjectToChosenFile() {
+void VxProjectPage::SaveProjectToChosenFile(std::function<void()> aAfterSaved) {
   mCore.CloseTopPopup();
   print_green("New filename set. Saving.", "PROJECT");
   const VxProjectSaveTarget& target = mProjectSaveTarget;
-  SaveProjectAs(ProjectFilePath(target.mFolder, target.mFileName));
+  SaveProjectAs(ProjectFilePath(target.mFolder, target.mFileName), std::move(aAfterSaved));
 }
 
-void VxProjectPage::SaveProjectAs(const std::string& aPath) {
+void VxProjectPage::SaveProjectAs(const std::string& aPath, std::function<void()> aAfterSaved) {
   print_green("Filename is " + aPath, "PROJECT");
   const int result = mCore.Engine().SaveProject(aPath);
   if (result == 0) {
@@ -351,6 +355,7 @@ void VxProjectPage::SaveProjectAs(const std::string& aPath) {
     mCore.Engine().AddRecentProject(aPath);
     mRecentProjects.RedrawRecentProjects("");
     mCore.PostStatusMessage("The project was saved successfully");
+    if (aAfterSaved) aAfterSaved();
     return;
   }
   ReportError("Failed while saving new/renamed project file", result, "PROJECT");
@@ -407,9 +412,16 @@ void VxProjectPage::DeleteSelectedSong() {
 
 bool VxProjectPage::HasUnsavedChanges() { return mCore.Engine().IsProjectUnsaved(); }
 
+bool VxProjectPage::IsSaveQuestionOpen() const {
+  const std::vector<VxPopupId>& open = mCore.PopupStack();
+  return mSaveQuestion && std::find(open.begin(), open.end(), *mSaveQuestion) != open.end();
+}
+
 void VxProjectPage::AskSaveBeforeClose() {
+  // A second close request while the question waits asks nothing more.
+  if (IsSaveQuestionOpen()) return;
   // "Yes" keeps the work: it has the focus, and Enter and Escape give it; "No" must be chosen.
-  mCore.ShowConfirmation(
+  mSaveQuestion = mCore.ShowConfirmation(
       VX_MESSAGE_WARNING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); }, [this] { SaveBeforeClose(); },
       true);
 }
@@ -418,6 +430,23 @@ void VxProjectPage::SaveBeforeClose() {
   mCore.CloseTopPopup();
   // The program keeps running; a later close request passes once the save cleared the mark.
   SaveProject();
+}
+
+void VxProjectPage::EndProgramAfterSaveQuestion() {
+  if (!HasUnsavedChanges()) {
+    mCore.RequestExit();
+    return;
+  }
+  if (IsSaveQuestionOpen()) return;
+  mSaveQuestion = mCore.ShowConfirmation(
+      VX_MESSAGE_WARNING, kUnsavedQuestion, "No", "Yes", [this] { DiscardAndQuit(); },
+      [this] {
+        mCore.CloseTopPopup();
+        // Ends once the project is saved: at once to its file, or when the "Save Project" dialog's save
+        // succeeded. A cancelled dialog or a failed save keeps the program running with the work.
+        SaveProject(false, [this] { mCore.RequestExit(); });
+      },
+      true);
 }
 
 void VxProjectPage::DiscardAndQuit() {

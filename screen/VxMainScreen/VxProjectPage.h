@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,14 +85,16 @@ class VxProjectPage : public VxProjectFiles {
   void LoadProjectFile(const std::string& aPath);
   // The save button: saves to the project's file, or shows "Save Project" when it has none.
   void SaveProject() override;
-  // As SaveProject; with aAskForName ("Save As") the dialog opens in any case.
-  void SaveProject(bool aAskForName);
+  // As SaveProject; with aAskForName ("Save As") the dialog opens in any case. aAfterSaved runs once
+  // the project was written (not when the dialog is cancelled or the save fails).
+  void SaveProject(bool aAskForName, std::function<void()> aAfterSaved = {});
   // The dialog's save: completes the name, remembers the folder and asks before overwriting.
-  void OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName);
+  void OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName,
+                               std::function<void()> aAfterSaved = {});
   // Saves the project to a file and reports the result.
-  void SaveProjectAs(const std::string& aPath);
+  void SaveProjectAs(const std::string& aPath, std::function<void()> aAfterSaved = {});
   // Saves to the folder and name chosen in the dialog (kept across the overwrite question).
-  void SaveProjectToChosenFile();
+  void SaveProjectToChosenFile(std::function<void()> aAfterSaved = {});
 
   // The full path of a name typed in a project file dialog: the suffix added when missing (exact,
   // case-sensitive test), a folder part of the name dropped.
@@ -112,8 +115,14 @@ class VxProjectPage : public VxProjectFiles {
   // ---- Closing with unsaved changes ----
   // True while the project has changes that were not saved.
   bool HasUnsavedChanges();
-  // Asks "Project was not saved! Do you want to save?" ("No" / "Yes").
+  // Asks "Project was not saved! Do you want to save?" ("No" / "Yes"), unless that question is open
+  // already.
   void AskSaveBeforeClose();
+  // Ends the program (the next tick logs the user out); with unsaved changes it asks the same question
+  // first: "Yes" saves and ends once the project is saved, "No" ends without saving.
+  void EndProgramAfterSaveQuestion() override;
+  // The question is on the popup stack.
+  bool IsSaveQuestionOpen() const;
   // "Yes": closes the question and saves the project; the program keeps running.
   void SaveBeforeClose();
   // "No": closes the question, forgets the unsaved changes, logs the user out and ends the program.
@@ -136,4 +145,5 @@ class VxProjectPage : public VxProjectFiles {
   int mOpenProjectSong = -1;               // project song open in the editors
   std::string mProjectFileToLoad;          // project file kept while the user is asked about changes
   VxProjectSaveTarget mProjectSaveTarget;  // the file of a save in progress
+  std::optional<VxPopupId> mSaveQuestion;  // the unsaved-project question asked last
 };

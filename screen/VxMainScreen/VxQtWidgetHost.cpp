@@ -37,6 +37,7 @@
 #include "VxLog.h"
 #include "VxPianoRoll.h"
 #include "VxQ.h"
+#include "VxUserInput.h"
 #include "VxTrackHeaders.h"
 #include "VxMarkup.h"
 #include "VxProjectSongsView.h"
@@ -74,26 +75,6 @@ QWidget* Page(QWidget* aPanel, int aIndex) {
 // Gives the keyboard focus to a popup: to its content when that takes focus, else to its layer, so
 // that no key reaches the widgets beneath.
 void FocusInto(VxPopupOverlay* aLayer) { aLayer->FocusFirstControl(); }
-
-bool IsInputEvent(QEvent::Type aType) {
-  switch (aType) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::ContextMenu:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -247,23 +228,32 @@ VxColour VxQtWidgetHost::BackgroundColour(std::string_view aWidget) const {
 void VxQtWidgetHost::SetBackgroundColour(std::string_view aWidget, const VxColour& aColour) {
   QWidget* widget = Find(aWidget, "background colour");
   if (!widget) return;
-  const auto themed = mThemedColours.find(aWidget);
+  auto themed = mThemedColours.find(aWidget);
   if (themed == mThemedColours.end()) {
+    // The theme's colour, taken before any colour of ours replaces it.
     widget->ensurePolished();
-    mThemedColours.emplace(std::string(aWidget), ColourOf(widget->palette().color(QPalette::Active, QPalette::Button)));
-  } else if (QtColourOf(themed->second).rgba() == QtColourOf(aColour).rgba()) {
+    themed = mThemedColours
+                 .emplace(std::string(aWidget), ColourOf(widget->palette().color(QPalette::Active, QPalette::Button)))
+                 .first;
+  }
+  if (QtColourOf(themed->second).rgba() == QtColourOf(aColour).rgba()) {
+    // The theme's colour is the theme's look, the disabled look included.
     widget->setStyleSheet(QString());
     return;
   }
   const QColor colour = QtColourOf(aColour);
-  // The text stays readable: dark on a light background, light on a dark one.
+  // The text stays readable: dark on a light background, light on a dark one; a disabled button's
+  // text is dimmed, so that it does not look as if it could be pressed.
   const bool light = colour.lightnessF() > 0.6 && colour.alphaF() > 0.5;
-  widget->setStyleSheet(QStringLiteral("background-color: rgba(%1, %2, %3, %4); color: %5;")
-                            .arg(colour.red())
-                            .arg(colour.green())
-                            .arg(colour.blue())
-                            .arg(colour.alpha())
-                            .arg(light ? QStringLiteral("#101418") : QStringLiteral("#f2f4f8")));
+  const QString text = light ? QStringLiteral("16, 20, 24") : QStringLiteral("242, 244, 248");
+  widget->setStyleSheet(
+      QStringLiteral(
+          "* { background-color: rgba(%1, %2, %3, %4); color: rgb(%5); } *:disabled { color: rgba(%5, 110); }")
+          .arg(colour.red())
+          .arg(colour.green())
+          .arg(colour.blue())
+          .arg(colour.alpha())
+          .arg(text));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -535,7 +525,7 @@ void VxQtWidgetHost::ClosePopup(VxPopupId aPopup) {
 }
 
 bool VxQtWidgetHost::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (mPopups.empty() || !mRoot || !IsInputEvent(aEvent->type())) return false;
+  if (mPopups.empty() || !mRoot || !VxIsUserInput(aEvent->type())) return false;
   auto* widget = qobject_cast<QWidget*>(aWatched);
   if (!widget || (widget != mRoot && !mRoot->isAncestorOf(widget))) return false;
   VxPopupOverlay* top = mPopups.back().second;

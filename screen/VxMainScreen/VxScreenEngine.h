@@ -113,6 +113,7 @@ struct VxNewsItem {
   std::string mLinkText;
   std::string mPictureName;  // a plain file name in "image_cache"; "" when the article has none usable
   bool mPicturePresent = false;
+  QImage mPicture;  // the picture as it was read once after its download; null while none was read
 };
 
 // The account panel's contents.
@@ -189,6 +190,9 @@ class VxHelpEngine {
   // Shows the help topic a key names (exact "...!" keys, groups, "!restore"); the topic shown, or
   // nothing when the key names none or it is shown already.
   virtual std::optional<std::string> ShowHelpTopic(std::string_view aKey) = 0;
+  // Shows the help topic of a popup for as long as it is open: "!restore" later brings back the topic
+  // shown before it.
+  virtual std::optional<std::string> ShowPassingHelpTopic(std::string_view aKey) = 0;
   // The user's setting that the help panel is shown beside the pages.
   virtual bool IsHelpPanelOpen() const = 0;
   // A character picture whose name begins with the prefix (a transparent picture before the media
@@ -321,7 +325,8 @@ class VxNewsEngine {
   virtual ~VxNewsEngine() = default;
   // Fetches the articles newer than those held (worker): (the added articles, 0 or a code above 0).
   virtual std::pair<std::vector<VxNewsItem>, int> FetchNews() = 0;
-  // Downloads an article's picture into "image_cache" and marks it present (worker): 0 or a code.
+  // Downloads an article's picture into "image_cache", reads it and marks it present (worker): 0 or a
+  // code.
   virtual int DownloadNewsPicture(const VxNewsItem& aArticle) = 0;
   // The articles at positions /*aFirst*/, aFirst + 1, aFirst + 2 that exist (none for aFirst < 0).
   virtual std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const = 0;

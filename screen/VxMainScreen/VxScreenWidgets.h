@@ -234,7 +234,7 @@ inline constexpr std::string_view VX_WIDGET_REFRESH_ACTIVITY_BUTTON = "refreshAc
 inline constexpr std::string_view VX_WIDGET_CLEAR_NOTIFICATIONS_BUTTON = "clearNotificationsButton";
 
 // Song list tabs: per list, its title label, its song list, its filter buttons, the genre filter
-// button, and (discoveries, remixes) the genre label with the chip shown beside it while a genre is set.
+// button, and (discoveries, remixes) the genre label ("Genre: X").
 inline constexpr std::string_view VX_WIDGET_DISCOVERIES_TITLE = "discoveriesTitleLabel";
 inline constexpr std::string_view VX_WIDGET_DISCOVERIES_LIST = "discoveriesList";
 inline constexpr std::string_view VX_WIDGET_SUGGESTED_DISCOVERIES_BUTTON = "suggestedDiscoveriesButton";
@@ -243,7 +243,6 @@ inline constexpr std::string_view VX_WIDGET_MOST_LIKED_DISCOVERIES_BUTTON = "mos
 inline constexpr std::string_view VX_WIDGET_OWN_DISCOVERIES_BUTTON = "ownDiscoveriesButton";
 inline constexpr std::string_view VX_WIDGET_DISCOVERIES_GENRE_BUTTON = "discoveriesGenreButton";
 inline constexpr std::string_view VX_WIDGET_DISCOVERIES_GENRE_LABEL = "discoveriesGenreLabel";
-inline constexpr std::string_view VX_WIDGET_DISCOVERIES_GENRE_CHIP = "discoveriesGenreChip";
 
 inline constexpr std::string_view VX_WIDGET_REMIXES_TITLE = "remixesTitleLabel";
 inline constexpr std::string_view VX_WIDGET_REMIXES_LIST = "remixesList";
@@ -253,7 +252,6 @@ inline constexpr std::string_view VX_WIDGET_MOST_LIKED_REMIXES_BUTTON = "mostLik
 inline constexpr std::string_view VX_WIDGET_OWN_REMIXES_BUTTON = "ownRemixesButton";
 inline constexpr std::string_view VX_WIDGET_REMIXES_GENRE_BUTTON = "remixesGenreButton";
 inline constexpr std::string_view VX_WIDGET_REMIXES_GENRE_LABEL = "remixesGenreLabel";
-inline constexpr std::string_view VX_WIDGET_REMIXES_GENRE_CHIP = "remixesGenreChip";
 
 inline constexpr std::string_view VX_WIDGET_CHARTS_TITLE = "chartsTitleLabel";
 inline constexpr std::string_view VX_WIDGET_CHARTS_LIST = "chartsList";

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsFolder(const std::string& aPath) {
+bool FolderExists(const std::string& aPath) {
   std::error_code error;
   return fs::is_directory(aPath, error);
 }
@@ -93,10 +93,10 @@ VxLibraryStepResult VxStartupPhases::CheckLibraryInBackground() {
     ReportError("Cannot open the session log in " + dataFolder + "/" + VX_LOGS_FOLDER, VX_STARTUP_NO_SESSION_LOG,
                 "STARTUP");
   }
-  if (IsFolder(dataFolder)) {
+  if (FolderExists(dataFolder)) {
     engine.SetDataFolder(dataFolder);
     if (IsFile(result.mSettingsPath)) engine.LoadUserSettings(result.mSettingsPath);
-    if (!IsFolder(libraryFolder)) {
+    if (!FolderExists(libraryFolder)) {
       ReportError("Cannot access local library folder", VX_STARTUP_NO_LIBRARY_FOLDER, "STARTUP");
     }
   } else {

@@ -369,7 +369,7 @@ void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
   request.mSize = VX_TRACK_SETTINGS_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
   mCore.OpenPopup(std::move(request));
-  ShowHelp(VX_HELP_TRACK_SETTINGS);
+  mCore.Engine().ShowPassingHelpTopic(VX_HELP_TRACK_SETTINGS);
   mCore.PushContext(VX_UI_CONTEXT_TRACK_SETTINGS);
 }
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "VxFileReplace.h"
+#include "VxJsonReader.h"
 #include "VxLog.h"
 #include "VxServerLink.h"
 #include "VxServerTransfer.h"
@@ -68,14 +69,16 @@ std::pair<int, VxJson> VxServerLink::DownloadUpdateManifest(std::int64_t aBuild)
   const std::string url = mConfig.mBaseAddress + "/update/manifest/vx_manifest_" + std::string(VX_PLATFORM_WORD) + "_" +
                           std::to_string(aBuild) + ".json";
   print_("DOWNLOAD = " + url, "SERVER");
-  const VxServerReply reply = Fetch(url);
+  const VxServerReply reply = Fetch(url, VX_SERVER_MAX_ANSWER);
   if (reply.mError != 0) return {reply.mError, VxJson::object()};
   if (reply.mStatus != 200) {
     ReportError("Server returned error code", reply.mStatus, "SERVER");
     return {VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()};
   }
   try {
-    VxJson manifest = ParseJsonText(reply.mBody);
+    VxJsonLimits limits;
+    limits.mMaxKeptValues = VX_SERVER_MAX_ANSWER_VALUES;
+    VxJson manifest = ParseJsonText(reply.mBody, limits);
     // The self-updater reads a dictionary: any other JSON value is no manifest.
     if (!manifest.is_object()) return {VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()};
     return {0, std::move(manifest)};

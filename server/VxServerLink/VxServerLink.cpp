@@ -24,9 +24,31 @@ std::int64_t ExchangeFailure(const VxServerReply& aReply) {
   return -1;
 }
 
+// What an endpoint's answer may cost: its bytes and its JSON values.
+struct AnswerBounds {
+  std::size_t mMaxBytes = VX_SERVER_MAX_ANSWER;
+  std::size_t mMaxValues = VX_SERVER_MAX_ANSWER_VALUES;
+};
+
+AnswerBounds BoundsOfAnswer(std::string_view aEndpointPath) {
+  if (aEndpointPath == "/api/services/render" || aEndpointPath == "/api/services/midi") {
+    return {VX_SERVER_MAX_EVENTS_ANSWER, VX_SERVER_MAX_EVENTS_ANSWER_VALUES};
+  }
+  return {};
+}
+
+// The settings of a signed exchange: the client's time-outs, the endpoint's answer cap, no redirect.
+VxTransferSettings SignedSettings(const VxServerLinkConfig& aConfig, const AnswerBounds& aBounds) {
+  VxTransferSettings settings{aConfig.mTimeout, aConfig.mCaFile};
+  settings.mMaxBodyBytes = aBounds.mMaxBytes;
+  settings.mFollowRedirects = false;
+  return settings;
+}
+
 // The data dictionary of a 200 answer that passes the check, else the error answer 10000.
-VxJson CheckedData(const std::string& aBody, bool aGet, std::string_view aCheckText, std::string_view aRequestText) {
-  std::optional<VxJson> data = WireCheckAnswer(aBody, aGet, aCheckText, aRequestText);
+VxJson CheckedData(const std::string& aBody, bool aGet, std::string_view aCheckText, std::string_view aRequestText,
+                   const AnswerBounds& aBounds) {
+  std::optional<VxJson> data = WireCheckAnswer(aBody, aGet, aCheckText, aRequestText, aBounds.mMaxValues);
   return data ? std::move(*data) : ErrorAnswer(VX_SERVER_CHECK_FAILED);
 }
 
@@ -97,13 +119,14 @@ VxJson VxServerLink::PostSigned(const std::string& aEndpointPath, const VxJson& 
   const std::string url = mConfig.mBaseAddress + aEndpointPath;
   print_("API POST = " + url, "SERVER");
 
-  const VxTransferSettings settings{mConfig.mTimeout, mConfig.mCaFile};
+  const AnswerBounds bounds = BoundsOfAnswer(aEndpointPath);
+  const VxTransferSettings settings = SignedSettings(mConfig, bounds);
   // The payload text that was signed is the one sent.
   const std::vector<VxFormField> form{{"data", payload}, {"request", request}};
   const VxServerReply reply = (aBlob && !aBlob->empty()) ? mTransfer->PostMultipart(url, settings, form, *aBlob)
                                                          : mTransfer->PostForm(url, settings, form);
   if (const std::int64_t failure = ExchangeFailure(reply); failure >= 0) return ErrorAnswer(failure);
-  return CheckedData(reply.mBody, false, mConfig.mCheckText, request);
+  return CheckedData(reply.mBody, false, mConfig.mCheckText, request, bounds);
 }
 
 VxJson VxServerLink::GetSigned(const std::string& aEndpointPath, const std::vector<std::string>& aRequestData) {
@@ -122,9 +145,10 @@ VxJson VxServerLink::GetSigned(const std::string& aEndpointPath, const std::vect
   logged += "/" + request;
   print_("API GET = " + logged, "SERVER");
 
-  const VxServerReply reply = mTransfer->Get(url, VxTransferSettings{mConfig.mTimeout, mConfig.mCaFile}, true);
+  const AnswerBounds bounds = BoundsOfAnswer(aEndpointPath);
+  const VxServerReply reply = mTransfer->Get(url, SignedSettings(mConfig, bounds), true);
   if (const std::int64_t failure = ExchangeFailure(reply); failure >= 0) return ErrorAnswer(failure);
-  return CheckedData(reply.mBody, true, mConfig.mCheckText, request);
+  return CheckedData(reply.mBody, true, mConfig.mCheckText, request, bounds);
 }
 
 VxJson VxServerLink::SubmitLocked(const std::string& aEndpointPath, const VxJson& aFields) {
@@ -137,6 +161,8 @@ VxJson VxServerLink::RequestLocked(const std::string& aEndpointPath, const std::
   return GetSigned(aEndpointPath, aItems);
 }
 
-VxServerReply VxServerLink::Fetch(const std::string& aUrl) {
-  return mTransfer->Get(aUrl, VxTransferSettings{mConfig.mTimeout, mConfig.mCaFile}, false);
+VxServerReply VxServerLink::Fetch(const std::string& aUrl, std::size_t aMaxBytes) {
+  VxTransferSettings settings{mConfig.mTimeout, mConfig.mCaFile};
+  settings.mMaxBodyBytes = aMaxBytes;
+  return mTransfer->Get(aUrl, settings, false);
 }

@@ -43,10 +43,19 @@
 //   "abcn100f1000ttrueznulllnone1u" to a GET check input.
 // The check binds an answer to its request's nonce; it is no protection of its own (the texts ship
 // with every client). Protection comes from TLS: certificates are always verified, and plain HTTP is
-// used only for loopback hosts (127.0.0.0/8, ::1, localhost). Redirects are followed to https only,
-// at most 5.
+// used only for loopback hosts (127.0.0.0/8, ::1, localhost) whose listening socket belongs to this
+// user (VxLoopbackOwner.h). Signed requests follow no redirect (a redirect's status is the answer);
+// the unsigned downloads follow redirects to https only, at most 5.
 // Time-outs: connecting (TCP and TLS) within T, and no pause longer than T while the reply is
-// awaited or received (T = VX_SERVER_TIMEOUT_SECONDS = 10 s); a whole exchange ends after 12 T at most.
+// awaited or received (T = VX_SERVER_TIMEOUT_SECONDS = 10 s); an exchange that moves less than
+// VX_SERVER_LEAST_BYTES in T after the request went out is still waiting after T, and times out
+// too; a whole exchange ends after 12 T at most.
+// Answer sizes: a signed answer may be VX_SERVER_MAX_ANSWER bytes and VX_SERVER_MAX_ANSWER_VALUES
+// JSON values (the render and MIDI answers, which carry every note event of a song,
+// VX_SERVER_MAX_EVENTS_ANSWER and VX_SERVER_MAX_EVENTS_ANSWER_VALUES); the update manifest the
+// ordinary answer's; the files and song files VX_SERVER_MAX_BODY bytes. A larger body is cut as it
+// arrives (10004), more values are refused while the answer is read (10000), so no answer costs more
+// memory than its bounds allow.
 //
 // Answers of the client's endpoint operations: the data dictionary D, or an error answer {"error": c}:
 //   10000  the answer is not a checked data dictionary: not JSON, not an object, no "data" or
@@ -54,9 +63,11 @@
 //   10001  HTTP protocol failure (a malformed reply)
 //   10002  no connection: refused, host not found, TLS failure (certificate, host name), connecting
 //          took longer than T
-//   10003  the reply did not come within T after the request was sent
+//   10002  also: plain HTTP to a loopback port where another user's socket listens
+//   10003  the reply did not come within T after the request was sent, or came too slowly
 //   10004  any other failure: an address the client refuses (plain HTTP to a non-loopback host, a
-//          scheme other than http/https), too many redirects, a broken transfer, an answer over 64 MiB
+//          scheme other than http/https), too many redirects, a broken transfer, an answer above
+//          its size bound
 //   other  the HTTP status of a reply other than 200 (its body is not read)
 //
 // Unsigned downloads (plain GET, no nonce, no check), each under the same time-outs:
@@ -106,8 +117,19 @@ inline constexpr int VX_DOWNLOAD_SONG_STATUS = 54503762;      // song file: stat
 // (seconds) and a "message" for the user; a log-in dialog shows it as "try again later", never as a
 // wrong password.
 inline constexpr int VX_SERVER_TRY_LATER = 1011;
-// Largest body the client accepts (answers and downloads); a larger one fails with 10004.
+// Largest body of a file or song file download; a larger one fails with 10004.
 inline constexpr std::size_t VX_SERVER_MAX_BODY = 64u << 20;
+// Largest signed answer (and update manifest) and the most JSON values it may hold: the longest list
+// page, news answer or composition of the reference server is well below a megabyte, and a megabyte
+// of JSON holds at most 524,289 values (two bytes a value). Reading the most values costs about 50 MB.
+inline constexpr std::size_t VX_SERVER_MAX_ANSWER = 4u << 20;
+inline constexpr std::size_t VX_SERVER_MAX_ANSWER_VALUES = 600'000;
+// The render and MIDI answers: every note event of a song (the reference server sends at most a
+// million, about 25 MiB of JSON; five values each).
+inline constexpr std::size_t VX_SERVER_MAX_EVENTS_ANSWER = 32u << 20;
+inline constexpr std::size_t VX_SERVER_MAX_EVENTS_ANSWER_VALUES = 5'250'000;
+// The least an exchange moves in one time-out once its request has gone out.
+inline constexpr std::uint64_t VX_SERVER_LEAST_BYTES = 1024;
 
 // A request that cannot be built from what the caller gave (a missing key, a value of a kind that
 // cannot stand in the request). Raised before the request is sent; the lock is free again.
@@ -254,8 +276,8 @@ class VxServerLink {
   // One POST of "data" and the user id / token pair, under the lock.
   VxJson SubmitLocked(const std::string& aEndpointPath, const VxJson& aFields);
   VxJson RequestLocked(const std::string& aEndpointPath, const std::vector<std::string>& aItems);
-  // A plain GET of a whole body, the caller holds mRequestLock.
-  VxServerReply Fetch(const std::string& aUrl);
+  // A plain GET of a whole body of at most aMaxBytes, the caller holds mRequestLock.
+  VxServerReply Fetch(const std::string& aUrl, std::size_t aMaxBytes = VX_SERVER_MAX_BODY);
 
   VxServerLinkConfig mConfig;
   std::mutex mRequestLock;                      // one request at a time

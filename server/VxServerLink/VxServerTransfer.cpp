@@ -5,8 +5,12 @@
 #include <mutex>
 #include <string_view>
 
+#include <unistd.h>
+
 #include <curl/curl.h>
 
+#include "VxLog.h"
+#include "VxLoopbackOwner.h"
 #include "VxServerLink.h"
 #include "VxText.h"
 
@@ -21,12 +25,61 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// A reply's body kept in memory, up to its cap; the body of a status other than 200 is not kept.
+struct BodyTarget {
+  CURL* mCurl;
+  std::string& mBody;
+  std::uint64_t mMaxBytes;
+  bool mTooLarge = false;
+};
+
 size_t WriteBody(char* aData, size_t aSize, size_t aCount, void* aUser) {
-  auto* body = static_cast<std::string*>(aUser);
+  auto* target = static_cast<BodyTarget*>(aUser);
   const size_t bytes = aSize * aCount;
-  if (body->size() + bytes > VX_SERVER_MAX_BODY) return 0;  // aborts the transfer: CURLE_WRITE_ERROR
-  body->append(aData, bytes);
+  long status = 0;
+  curl_easy_getinfo(target->mCurl, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) return bytes;
+  if (target->mBody.empty()) {
+    // Room for the announced length, else for the cap, is taken at once: the body never grows by
+    // copying (which would hold it twice), and room not written to costs no memory.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(target->mCurl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    target->mBody.reserve(announced > 0 ? std::min<std::uint64_t>(announced, target->mMaxBytes) : target->mMaxBytes);
+  }
+  if (target->mBody.size() + bytes > target->mMaxBytes) {
+    target->mTooLarge = true;
+    return 0;  // aborts the transfer: CURLE_WRITE_ERROR
+  }
+  target->mBody.append(aData, bytes);
   return bytes;
+}
+
+// Plain HTTP reaches only a listener of this user: checked once per new connection, after it is made
+// and before a byte of the request goes out.
+struct ListenerCheck {
+  CURL* mCurl;
+  bool mNewConnection = false;
+  bool mRefused = false;
+};
+
+int NoteNewConnection(void* aUser, curl_socket_t, curlsocktype) {
+  static_cast<ListenerCheck*>(aUser)->mNewConnection = true;
+  return CURL_SOCKOPT_OK;
+}
+
+int CheckListener(void* aUser, char* aServerIp, char*, int aServerPort, int) {
+  auto* check = static_cast<ListenerCheck*>(aUser);
+  if (!check->mNewConnection) return CURL_PREREQFUNC_OK;
+  check->mNewConnection = false;
+  const char* scheme = nullptr;
+  curl_easy_getinfo(check->mCurl, CURLINFO_SCHEME, &scheme);
+  if (!scheme || AsciiLowerText(scheme) != "http") return CURL_PREREQFUNC_OK;
+  if (LoopbackListenerBelongsTo(aServerIp, aServerPort, ::geteuid())) return CURL_PREREQFUNC_OK;
+  check->mRefused = true;
+  print_red("The server on " + std::string(aServerIp) + " port " + std::to_string(aServerPort) +
+                " is not this user's own: nothing is sent to it over plain HTTP",
+            "SERVER");
+  return CURL_PREREQFUNC_ABORT;
 }
 
 // A download's chunks go to its sink when the reply's status is 200.
@@ -245,9 +298,15 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, mState->mHeaders);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, aSettings.mFollowRedirects ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(aSettings.mMaxBodyBytes));
+  ListenerCheck listenerCheck{curl};
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &NoteNewConnection);
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &listenerCheck);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &CheckListener);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &listenerCheck);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!aSettings.mCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, aSettings.mCaFile.c_str());
@@ -259,24 +318,30 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
                                                             : timeoutMs * kWholeExchangeTimeouts;
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, wholeMs);
   SinkTarget sinkTarget{curl, aSink};
+  BodyTarget bodyTarget{curl, reply.mBody, aSettings.mMaxBodyBytes};
   if (aSink) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToSink);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sinkTarget);
   } else {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.mBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &bodyTarget);
   }
 
   // The reply time-out: once the request has gone out, no pause longer than the time-out in which
-  // neither a byte is sent nor one received. Measured here, since the HTTP client's own low-speed
-  // check averages over several seconds.
+  // neither a byte is sent nor one received, and no span of the least-bytes span that moves fewer
+  // bytes than the least (a reply that trickles is still awaited). Measured here, since the HTTP
+  // client's own low-speed check averages over several seconds.
   CURLM* multi = mState->mMulti;
   if (curl_multi_add_handle(multi, curl) != CURLM_OK) return {VX_SERVER_REQUEST_FAILED, 0, {}};
   const auto pollMs = static_cast<int>(std::min<long>(50, timeoutMs));
+  const auto leastBytesSpan = aSettings.mLeastBytesSpan.count() > 0 ? aSettings.mLeastBytesSpan : timeout;
   auto lastActivity = std::chrono::steady_clock::now();
+  auto spanStart = lastActivity;
   curl_off_t lastMark = -1;
+  curl_off_t spanStartMark = -1;
   CURLcode result = CURLE_OK;
   bool stalled = false;
+  bool tooSlow = false;
   for (;;) {
     int running = 0;
     if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -308,6 +373,17 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
         stalled = true;
         break;
       }
+      if (spanStartMark < 0) {
+        spanStart = now;
+        spanStartMark = mark;
+      } else if (now - spanStart >= leastBytesSpan) {
+        if (static_cast<std::uint64_t>(mark - spanStartMark) < aSettings.mLeastBytes) {
+          tooSlow = true;
+          break;
+        }
+        spanStart = now;
+        spanStartMark = mark;
+      }
     }
     curl_multi_poll(multi, nullptr, 0, pollMs, nullptr);
   }
@@ -315,7 +391,9 @@ VxServerReply VxServerTransfer::Perform(const std::string& aUrl, const VxTransfe
   curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestBytes);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.mStatus);
   curl_multi_remove_handle(multi, curl);
-  if (stalled) return {VX_SERVER_TIMED_OUT, 0, {}};
+  if (stalled || tooSlow) return {VX_SERVER_TIMED_OUT, 0, {}, tooSlow};
+  if (listenerCheck.mRefused) return {VX_SERVER_NO_CONNECTION, 0, {}};
+  if (result == CURLE_FILESIZE_EXCEEDED || bodyTarget.mTooLarge) return {VX_SERVER_REQUEST_FAILED, 0, {}, false, true};
   if (result == CURLE_UNSUPPORTED_PROTOCOL && requestBytes > 0 && reply.mStatus == 0) {
     // The server answered the request with bytes that are no HTTP reply.
     return {VX_SERVER_HTTP_ERROR, 0, {}};

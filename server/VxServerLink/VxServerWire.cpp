@@ -6,6 +6,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "VxJsonReader.h"
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -291,9 +293,11 @@ std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_v
 }
 
 std::optional<VxJson> WireCheckAnswer(std::string_view aBody, bool aGet, std::string_view aCheckText,
-                                      std::string_view aRequestText) {
+                                      std::string_view aRequestText, std::size_t aMaxValues) {
   try {
-    VxJson answer = ParseJsonText(aBody);
+    VxJsonLimits limits;
+    limits.mMaxKeptValues = aMaxValues;
+    VxJson answer = ParseJsonText(aBody, limits);
     if (!answer.is_object()) return std::nullopt;
     const auto data = answer.find("data");
     const auto response = answer.find("response");
@@ -305,7 +309,8 @@ std::optional<VxJson> WireCheckAnswer(std::string_view aBody, bool aGet, std::st
     if (response->get_ref<const std::string&>() != digest) return std::nullopt;
     return std::move(*data);
   } catch (const std::exception&) {
-    // Not JSON, nested too deeply, or a value the check texts cannot hold: not a checked answer.
+    // Not JSON, nested too deeply, too many values, or a value the check texts cannot hold: not a
+    // checked answer.
     return std::nullopt;
   }
 }

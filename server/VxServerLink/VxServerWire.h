@@ -4,6 +4,7 @@
 // WireDrawNonce, and every one may be called from any thread.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,9 +62,11 @@ std::string WireAnswerBody(bool aGet, std::string_view aCheckText, std::string_v
 // The client's check of a 200 answer body: the data dictionary when the body is a JSON object with a
 // "response" text equal to the digest of its "data", and "data" is a dictionary; nothing otherwise
 // (not JSON, another JSON value, no "data" or "response", "data" null or not a dictionary, another
-// digest). The body is read with ParseJsonText.
+// digest, more than aMaxValues JSON values). The body is read with ParseJsonText, which stops at the
+// value past aMaxValues, so the values of a refused answer are never all built.
 std::optional<VxJson> WireCheckAnswer(std::string_view aBody, bool aGet, std::string_view aCheckText,
-                                      std::string_view aRequestText);
+                                      std::string_view aRequestText,
+                                      std::size_t aMaxValues = std::numeric_limits<std::size_t>::max());
 
 // One GET path item as it stands in the address: every byte outside A-Z a-z 0-9 - . _ ~ ! $ & ' ( ) * + , ; = : @ /
 // as %XX (upper-case hex). "/" stays, so an item holding "/" spreads over several path segments, while

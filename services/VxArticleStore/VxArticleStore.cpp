@@ -1,9 +1,13 @@
 #include "VxArticleStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <limits>
+
+#include "VxText.h"
 
 namespace {
 
@@ -117,6 +121,23 @@ bool VxIsPlainFileName(std::string_view aName) {
   return true;
 }
 
+bool VxIsSafePictureName(std::string_view aName) {
+  constexpr std::size_t kLongest = 128;
+  constexpr std::string_view kExtensions[] = {"png", "jpg", "jpeg", "gif", "bmp"};
+  const auto isAlnum = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  if (aName.empty() || aName.size() > kLongest || !isAlnum(aName.front())) return false;
+  for (const char c : aName) {
+    if (!isAlnum(c) && c != '.' && c != '_' && c != '-') return false;
+  }
+  const std::size_t dot = aName.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string extension = AsciiLowerText(aName.substr(dot + 1));
+  return std::find(std::begin(kExtensions), std::end(kExtensions), extension) != std::end(kExtensions) &&
+         VxIsPlainFileName(aName);
+}
+
 std::optional<std::string> VxArticleStore::GetTitle() const { return TextOf(mTitle, "title"); }
 std::optional<std::string> VxArticleStore::GetContent() const { return TextOf(mContent, "content"); }
 std::optional<std::string> VxArticleStore::GetLanguage() const { return TextOf(mLanguage, "language"); }
@@ -127,7 +148,7 @@ std::optional<std::string> VxArticleStore::GetPictureName() const { return TextO
 std::optional<std::string> VxArticleStore::PlainPictureName() const {
   if (!mPictureName.is_string()) return std::nullopt;
   std::string name = mPictureName.get<std::string>();
-  if (!VxIsPlainFileName(name)) return std::nullopt;
+  if (!VxIsSafePictureName(name)) return std::nullopt;
   return name;
 }
 

@@ -30,6 +30,12 @@ class VxArticleTypeError : public std::runtime_error {
 // part of a path.
 bool VxIsPlainFileName(std::string_view aName);
 
+// True when a picture name from the server may name a file of the picture folder: 1 to 128 ASCII
+// letters, digits, ".", "_" and "-", beginning with a letter or digit, ending in a picture extension
+// (".png", ".jpg", ".jpeg", ".gif", ".bmp", in any letter case) after a non-empty name. Anything else
+// ("passwd", "x.png?x=1", "..%2f..%2f", blanks, non-ASCII) is not fetched and not looked up.
+bool VxIsSafePictureName(std::string_view aName);
+
 class VxArticleStore : public VxPersistable {
  public:
   VxArticleStore() = default;
@@ -52,7 +58,8 @@ class VxArticleStore : public VxPersistable {
   bool HasPicture() const { return mHasPicture.load(); }
   void SetHasPicture(bool aHasPicture) { mHasPicture.store(aHasPicture); }
 
-  // The picture file name when it is a text that passes VxIsPlainFileName; none otherwise.
+  // The picture file name when it is a text that passes VxIsSafePictureName (and so
+  // VxIsPlainFileName); none otherwise.
   std::optional<std::string> PlainPictureName() const;
 
   // Fills the fields from an article dictionary, key by key in the order of Save (each field is set

@@ -12,6 +12,7 @@
 #include "VxConstants.h"
 #include "VxLog.h"
 #include "VxMediaShelf.h"
+#include "VxPictureReader.h"
 
 namespace {
 
@@ -43,9 +44,12 @@ std::optional<bool> ReadFlag(const VxJson& aValue) {
   return std::nullopt;
 }
 
-QImage Decode(const std::optional<VxBytes>& aBytes) {
+// A cover picture or mask; null when it is missing or refused (a refusal is logged).
+QImage Decode(const std::optional<VxBytes>& aBytes, const std::string& aWhat) {
   if (!aBytes || aBytes->empty()) return {};
-  return QImage::fromData(aBytes->data(), static_cast<int>(aBytes->size()));
+  VxPictureReading reading = VxReadPictureBytes(aBytes->data(), aBytes->size());
+  if (reading.mPicture.isNull()) print_(aWhat + " is refused: " + reading.mRefusal, "LIBRARY");
+  return std::move(reading.mPicture);
 }
 
 // The mask value of every pixel: alpha when the mask has an alpha channel, else its grey value.
@@ -265,13 +269,13 @@ VxCoverResult VxMediaShelf::ComposeCover(const VxJson& aCover) const {
   }
   auto number = [&](std::string_view aKey) { return d.find(aKey)->get<std::int64_t>(); };
 
-  QImage first = Decode(GetCoverPicture(number("IM1")));
+  QImage first = Decode(GetCoverPicture(number("IM1")), "Cover picture " + std::to_string(number("IM1")));
   if (first.isNull()) return {std::nullopt, VX_COVER_BAD_PICTURE1};
   first = ApplyTransform(first, number("IM1T"));
-  QImage second = Decode(GetCoverPicture(number("IM2")));
+  QImage second = Decode(GetCoverPicture(number("IM2")), "Cover picture " + std::to_string(number("IM2")));
   if (second.isNull()) return {std::nullopt, VX_COVER_BAD_PICTURE2};
   second = ApplyTransform(second, number("IM2T"));
-  QImage mask = Decode(GetCoverMask(number("MSK")));
+  QImage mask = Decode(GetCoverMask(number("MSK")), "Cover mask " + std::to_string(number("MSK")));
   if (mask.isNull()) return {std::nullopt, VX_COVER_BAD_MASK};
   mask = ApplyTransform(mask, number("MSKT"));
   if (first.size() != second.size() || mask.size() != second.size()) {

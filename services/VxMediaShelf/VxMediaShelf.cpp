@@ -7,6 +7,7 @@
 
 #include "VxConstants.h"
 #include "VxLog.h"
+#include "VxPictureReader.h"
 
 namespace {
 
@@ -18,10 +19,16 @@ int EntryCount(const VxBytes& aDir) {
   return ReadMediaU16(aDir, 9);
 }
 
-QImage TransparentSquare(int aSide) {
-  QImage picture(aSide, aSide, QImage::Format_ARGB32);
-  picture.fill(QColor(0, 0, 0, 0));
-  return picture;
+// A picture of a named library: the transparent stand-in for a missing or empty resource and, with a
+// log line, for one that is refused.
+QImage LibraryPicture(const std::optional<VxBytes>& aBytes, const std::string& aWhat) {
+  if (!aBytes || aBytes->empty()) return VxPictureStandIn();
+  VxPictureReading reading = VxReadPictureBytes(aBytes->data(), aBytes->size());
+  if (reading.mPicture.isNull()) {
+    print_(aWhat + " is refused: " + reading.mRefusal, "LIBRARY");
+    return VxPictureStandIn();
+  }
+  return std::move(reading.mPicture);
 }
 
 std::mt19937_64& GeneralRandom() {
@@ -301,14 +308,8 @@ std::vector<std::string> VxMediaShelf::ListResourceNames(const VxMediaLibraryRec
 
 QImage VxMediaShelf::ReadPicture(const VxMediaLibraryRecord& aLibrary, std::string_view aKind,
                                  std::string_view aName) const {
-  const std::optional<VxBytes> bytes = ReadNamedResource(aLibrary, aKind, aName);
-  if (!bytes || bytes->empty()) return TransparentSquare(256);
-  QImage picture = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
-  if (picture.isNull()) {
-    print_("Picture " + std::string(aName) + " of the " + std::string(aKind) + " library cannot be decoded", "LIBRARY");
-    return TransparentSquare(256);
-  }
-  return picture;
+  return LibraryPicture(ReadNamedResource(aLibrary, aKind, aName),
+                        "Picture " + std::string(aName) + " of the " + std::string(aKind) + " library");
 }
 
 int VxMediaShelf::CountTextLayouts() const { return static_cast<int>(mTextLayouts.size()); }
@@ -336,25 +337,19 @@ std::optional<VxBytes> VxMediaShelf::GetHelpResource(std::string_view aName) con
 QImage VxMediaShelf::GetHelpPicture(std::string_view aName) const { return ReadPicture(mHelpLibrary, "help", aName); }
 
 QImage VxMediaShelf::GetCharacterPicture(std::string_view aPrefix) const {
-  if (mCharacterLibrary.IsEmpty()) return TransparentSquare(256);
+  if (mCharacterLibrary.IsEmpty()) return VxPictureStandIn();
   const std::vector<std::string> names = ListResourceNames(mCharacterLibrary, aPrefix);
   if (names.empty()) {
     print_("No character picture begins with \"" + std::string(aPrefix) + "\"", "LIBRARY");
-    return TransparentSquare(256);
+    return VxPictureStandIn();
   }
   std::size_t pick = 0;
   if (names.size() > 1) {
     std::uniform_int_distribution<std::size_t> draw(0, names.size() - 1);
     pick = draw(GeneralRandom());
   }
-  const std::optional<VxBytes> bytes = ReadNamedResource(mCharacterLibrary, "tuvorans", names[pick]);
-  if (!bytes || bytes->empty()) return TransparentSquare(256);
-  QImage picture = QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
-  if (picture.isNull()) {
-    print_("Character picture " + names[pick] + " cannot be decoded", "LIBRARY");
-    return TransparentSquare(256);
-  }
-  return picture;
+  return LibraryPicture(ReadNamedResource(mCharacterLibrary, "tuvorans", names[pick]),
+                        "Character picture " + names[pick]);
 }
 
 std::string VxMediaShelf::StatusIconForSongStatus(int aSongStatus) {

@@ -2,7 +2,8 @@
 // help text and help pictures, character pictures), reads single resources from them, and composes
 // cover pictures from cover descriptions.
 //
-// Pictures are handed out as QImage (QtGui only, no widgets). Composing covers and loading fonts need a
+// Pictures are handed out as QImage (QtGui only, no widgets); library pictures are read only through
+// VxPictureReader.h (PNG and JPEG of bounded size). Composing covers and loading fonts need a
 // QGuiApplication (tests and tools run with the "offscreen" platform).
 #pragma once
 
@@ -120,7 +121,7 @@ class VxMediaShelf : public VxPersistable {
   void SetFolder(const std::string& aFolder);
   // Opens every media library of the pack plan: masks, images, fonts, then lang, help and tuvorans.
   // Returns 0, or at once the status of the first library that failed to open.
-  int OpenLibraries();
+  [[nodiscard]] int OpenLibraries();
 
   // ---- Resource readers ----
   // Reads the header and directory of a library of the library folder. With a layout, the directory is
@@ -139,8 +140,9 @@ class VxMediaShelf : public VxPersistable {
   // The resource names of a named library that begin with a prefix (all for an empty prefix), in
   // directory order.
   std::vector<std::string> ListResourceNames(const VxMediaLibraryRecord& aLibrary, std::string_view aPrefix = "") const;
-  // A named resource decoded as a picture; a missing, empty or undecodable resource gives a transparent
-  // 256 x 256 picture.
+  // A named resource read as a picture (PNG or JPEG of at most VX_PICTURE_SIDE_MAX pixels a side,
+  // VxPictureReader.h); a missing or empty resource gives a transparent 256 x 256 picture, and so does a
+  // refused one, with a log line.
   QImage ReadPicture(const VxMediaLibraryRecord& aLibrary, std::string_view aKind, std::string_view aName) const;
 
   // ---- Getters ----
@@ -154,7 +156,7 @@ class VxMediaShelf : public VxPersistable {
   QImage GetHelpPicture(std::string_view aName) const;                   // picture of "help"
   // A character picture whose name begins with the prefix: the only match, or one drawn at random from
   // the system's random source. Transparent 256 x 256 when the library is not open, nothing matches or
-  // the picture cannot be decoded.
+  // the picture is refused (see VxPictureReader.h).
   QImage GetCharacterPicture(std::string_view aPrefix) const;
   // Status icon file name of a song, from its run-time status (GetLoadStatus of the song).
   template <typename TSong>

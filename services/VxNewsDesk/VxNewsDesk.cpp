@@ -205,7 +205,8 @@ std::string VxNewsDesk::GetArticleLinkAction(std::int64_t aIndex) const {
 int VxNewsDesk::FetchArticlePicture(VxArticleStore& aArticle, const VxPictureDownload& aDownload) const {
   const auto name = aArticle.PlainPictureName();
   if (!name) {
-    ReportError("Refused an article picture name that is not a plain file name", VX_NEWS_PICTURE_UNSAFE, "ARTICLES");
+    ReportError("Refused an article picture name that is not a safe picture file name", VX_NEWS_PICTURE_UNSAFE,
+                "ARTICLES");
     return VX_NEWS_PICTURE_UNSAFE;
   }
   const std::string folder = Folder() + "/" + std::string(VX_NEWS_PICTURE_DIR);

@@ -68,14 +68,14 @@ class VxNewsDesk : public VxPersistable {
   // Appends the articles of the cache file in file order and raises the picture flag of each whose
   // picture is in "image_cache". 0 also for a missing or empty file; VX_NEWS_LOAD_FAILED when the
   // file cannot be read or is not a JSON list of articles, and then nothing is appended.
-  int LoadCache();
+  [[nodiscard]] int LoadCache();
   // Merges the articles of the server's news answer (its data dictionary: "articles" holds the JSON
   // text of a list of article dictionaries). Each goes before every held article of an equal or later
   // time. Returns the new articles in answer order. An unreadable answer merges nothing and an
   // unreadable article is skipped; both are reported (VX_NEWS_BAD_ANSWER).
   VxArticleList MergeAnswer(const VxJson& aAnswer);
   // Writes every article to the cache file; 0 or VX_NEWS_SAVE_FAILED (the old file then stays).
-  int SaveCache();
+  [[nodiscard]] int SaveCache();
 
   // Number of articles.
   std::int64_t CountArticles() const;
@@ -86,13 +86,14 @@ class VxNewsDesk : public VxPersistable {
   std::string GetArticleLinkAction(std::int64_t aIndex) const;
 
   // ---- Article pictures ----
-  // The file of an article's picture in "image_cache", or none when its name is not a plain file name.
+  // The file of an article's picture in "image_cache", or none when its name is not a safe picture name
+  // (VxIsSafePictureName).
   std::optional<std::string> GetPicturePath(const VxArticleStore& aArticle) const;
   // What the news panel shows: the picture file when the article's flag says it is present (and its
   // name is plain), else VX_NEWS_NO_PICTURE.
   std::string GetShownPicture(const VxArticleStore& aArticle) const;
   // Downloads an article's picture from "articles/<name>" into "image_cache" (made when missing) and
-  // raises its flag on success. A name that is not a plain file name is refused before anything is
+  // raises its flag on success. A name that is not a safe picture name is refused before anything is
   // asked or written (VX_NEWS_PICTURE_UNSAFE, reported). Otherwise the download's own code.
   // aDownload must be given (std::invalid_argument otherwise).
   int FetchArticlePicture(VxArticleStore& aArticle, const VxPictureDownload& aDownload) const;

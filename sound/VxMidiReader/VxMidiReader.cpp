@@ -13,6 +13,14 @@ namespace {
 // Ticks per beat of a file, or 0 when the file counts SMPTE frames or gives 0.
 int TicksPerBeat(const VxSmfFile& aFile) { return (aFile.mDivision & 0x8000) != 0 ? 0 : aFile.mDivision; }
 
+// The system tick of an absolute file tick: aTick x VX_RESOLUTION / aTicksPerBeat (above 0), rounded to
+// the nearest whole tick, a half up.
+std::int64_t SystemTick(std::uint64_t aTick, int aTicksPerBeat) {
+  const auto perBeat = static_cast<unsigned __int128>(aTicksPerBeat);
+  const unsigned __int128 ticks = (static_cast<unsigned __int128>(aTick) * VX_RESOLUTION + perBeat / 2) / perBeat;
+  return ticks > static_cast<unsigned __int128>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(ticks);
+}
+
 }  // namespace
 
 VxMidiReader::VxMidiReader() : VxPersistable(), mPath(), mFile() {}
@@ -116,12 +124,11 @@ std::optional<std::pair<int, std::int64_t>> VxMidiReader::ImportNotes(VxPhrase& 
   };
   std::array<Pending, 128> pending{};
   std::int64_t events = 0;
-  // Converted once; every delta is multiplied and truncated on its own, so the losses add up exactly as
-  // the conversion rule wants (1 tick at 480 per beat gives 2, not 2.083).
-  const double factor = static_cast<double>(VX_RESOLUTION) / static_cast<double>(TicksPerBeat(*mFile));
-  std::int64_t now = 0;
+  // Every event's time comes from its absolute tick: converting each delta on its own would add up
+  // the rounding errors of many short deltas until the notes lie off the beat.
+  const int ticksPerBeat = TicksPerBeat(*mFile);
   for (const VxSmfEvent& event : mFile->mTracks[static_cast<std::size_t>(aTrackNumber)].mEvents) {
-    now += static_cast<std::int64_t>(static_cast<double>(event.mDelta) * factor);
+    const std::int64_t now = SystemTick(event.mTick, ticksPerBeat);
     if (!event.IsChannelMessage() || event.Channel() != aChannel) {
       continue;
     }

@@ -33,7 +33,7 @@ class VxMidiReader : public VxPersistable {
   // VX_MIDI_OPEN_FAILED when the path names no regular file, the file is larger than VX_MIDI_FILE_MAX,
   // cannot be read, is no well-formed MIDI file or does not count its time in ticks per beat (SMPTE or
   // 0 division); a failed open keeps the file and the path opened before.
-  int OpenFile(const std::string& aPath);
+  [[nodiscard]] int OpenFile(const std::string& aPath);
 
   // {"tracks": track count, "channels": number of distinct channels of the channel messages of all
   // tracks}. Without an open file the check (site code 45343878) is reported and the result is null.
@@ -45,7 +45,9 @@ class VxMidiReader : public VxPersistable {
   // without an open file or for a track number that names no track.
   std::optional<std::vector<int>> GetTrackChannels(std::int64_t aTrackNumber) const;
   // Adds to aPhrase every note of track aTrackNumber on channel aChannel, converted to
-  // VX_RESOLUTION ticks per beat (each delta time converted and truncated on its own). Overlapping notes
+  // VX_RESOLUTION ticks per beat: an event's time is its absolute file tick x VX_RESOLUTION / the
+  // file's ticks per beat, rounded to the nearest tick (a half up), so that rounding errors never add
+  // up over a track however many short delta times it holds. Overlapping notes
   // of one pitch merge into one note from the first note-on to the note-off that closes the last of
   // them, with the first velocity; notes that never end are dropped. Notes arrive in the order of
   // their ends. Returns (0, 2 x notes added); nothing (and the phrase unchanged) without an open file or

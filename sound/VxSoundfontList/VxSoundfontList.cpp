@@ -51,7 +51,6 @@ int VxSoundfontList::LoadFiles(const std::vector<std::string>& aPaths) {
   // The records read, by the file's device and inode.
   std::map<std::pair<dev_t, ino_t>, Record> read;
   for (const std::string& path : aPaths) {
-    if (mRecords.size() >= VX_SOUNDFONT_LIST_MAX) break;
     if (!listed.insert(path).second) continue;
     struct stat file {};
     if (path.empty() || ::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {

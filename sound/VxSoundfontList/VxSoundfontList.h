@@ -21,9 +21,6 @@ inline constexpr std::int64_t VX_SITE_SOUNDFONT_INDEX = 77801293;
 inline constexpr std::int64_t VX_SITE_SOUNDFONT_REMOVE_INDEX = 99972811;
 // The preset name of the terminal preset record; a preset of that name is never listed.
 inline constexpr const char* VX_SOUNDFONT_TERMINAL_PRESET = "EOP";
-// The most records the start-up fill lists: far more files than the SoundFont page can usefully show
-// (paths after these stay unlisted).
-inline constexpr std::size_t VX_SOUNDFONT_LIST_MAX = 256;
 
 class VxSoundfontList : public VxPersistable {
  public:
@@ -41,8 +38,8 @@ class VxSoundfontList : public VxPersistable {
   // stays listed so that the user sees it). Expects an empty list (reported with site code 10901098;
   // the records are then appended after the existing ones). Each file is read once: a path that is
   // listed already is left out (as the page leaves it out when the user adds it), and another path to
-  // a file read already takes a copy of that file's record. The list ends at VX_SOUNDFONT_LIST_MAX
-  // records. Returns 0.
+  // a file read already takes a copy of that file's record. Every path is kept, however many there
+  // are. Returns 0.
   int LoadFiles(const std::vector<std::string>& aPaths);
   // A new record for the file at aPath: status VX_SOUNDFONT_OK with its information and presets
   // (sorted by bank x 1000 + preset number, stable), VX_SOUNDFONT_MISSING when the path names no regular

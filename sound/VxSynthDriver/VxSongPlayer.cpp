@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -36,6 +37,16 @@
 namespace {
 
 constexpr int kPrimeFrames = 64;  // one block of FluidSynth
+
+// A Creative Voice file keeps its samples in one block whose length field has 24 bits, 12 bytes of it
+// for the block's own header: at 16-bit stereo, about 95 s at 44.1 kHz. A longer render would wrap the
+// length, and the file would read back cut short.
+constexpr std::int64_t kVoiceFileFrames = (0xFFFFFF - 12) / 4;
+
+// The most frames a file of the renderer's type holds (the render's own bound for every other type).
+std::int64_t FramesTheTypeHolds(const std::string& aType) {
+  return aType == "voc" ? kVoiceFileFrames : std::numeric_limits<std::int64_t>::max();
+}
 
 int FluidTick(std::int64_t aTick) { return aTick < 0 ? -1 : (aTick > INT_MAX ? INT_MAX : static_cast<int>(aTick)); }
 
@@ -309,44 +320,56 @@ int VxSynthDriver::RenderToFile(const std::string& aPath, const VxJson& aOptions
   const auto maxFrames = static_cast<std::int64_t>(VX_SYNTH_RENDER_MAX_SECONDS * rate);
   const auto tailFrames = static_cast<std::int64_t>(VX_SYNTH_RENDER_TAIL_SECONDS * rate);
 
+  const std::int64_t typeFrames = FramesTheTypeHolds(type);
+
   std::int64_t frames = 0;
   bool failed = false;
+  bool tooLong = false;
   bool stopped = false;
+  // One block more of the song, unless the file cannot hold it or a stop was asked for.
+  auto renderBlock = [&] {
+    if (aStop.stop_requested()) {
+      stopped = true;
+    } else if (frames + period > typeFrames) {
+      tooLong = true;
+    } else if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
+      failed = true;
+    } else {
+      frames += period;
+      return true;
+    }
+    return false;
+  };
   // Up to the song's last event...
   std::int64_t total = TotalLocked();
   while (frames < maxFrames && fluid_player_get_status(mPlayer) == FLUID_PLAYER_PLAYING) {
-    if (aStop.stop_requested()) {
-      stopped = true;
-      break;
-    }
     if (total <= 0) {
       total = fluid_player_get_total_ticks(mPlayer);
     }
     if (total > 0 && fluid_player_get_current_tick(mPlayer) >= total && mPendingTick.load() < 0) {
       break;
     }
-    if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
-      failed = true;
+    if (!renderBlock()) {
       break;
     }
     // The playing player has carried out any seek in this block.
     mPendingTick = -1;
-    frames += period;
   }
   // ...and the tail of the sound that is still ringing.
-  for (std::int64_t tail = 0; !failed && !stopped && tail < tailFrames && frames < maxFrames; tail += period) {
-    if (aStop.stop_requested()) {
-      stopped = true;
+  for (std::int64_t tail = 0; !failed && !tooLong && !stopped && tail < tailFrames && frames < maxFrames;
+       tail += period) {
+    if (!renderBlock()) {
       break;
     }
-    if (fluid_file_renderer_process_block(renderer) != FLUID_OK) {
-      failed = true;
-    }
-    frames += period;
   }
   delete_fluid_file_renderer(renderer);
   fluid_player_stop(mPlayer);
-  if (failed) {
+  if (tooLong) {
+    ReportError("A Creative Voice file holds at most " + std::to_string(typeFrames / static_cast<std::int64_t>(rate)) +
+                    " s of the song's sound: " + aPath + " is not written",
+                VX_SYNTH_RENDER_FAILED, "SYNTH");
+  }
+  if (failed || tooLong) {
     return VX_SYNTH_RENDER_FAILED;
   }
   // The temporary file goes with its guard: nothing of a stopped render stays on the disk.

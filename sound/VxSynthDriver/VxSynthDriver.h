@@ -181,7 +181,9 @@ class VxSynthDriver : public VxPersistable {
   // (unknown: WAV), aOptions["quality"] the encoding quality (0..1, default 0.5). Writes a
   // temporary file beside the target and renames it when complete, so a failed render leaves no file
   // and replaces nothing. A stop asked through aStop ends the render between two blocks and removes the
-  // temporary file. Returns 0, VX_SYNTH_RENDER_FAILED, VX_SYNTH_RENDER_STOPPED or VX_SYNTH_NO_SONG.
+  // temporary file. A song longer than its type holds fails (VX_SYNTH_RENDER_FAILED) instead of coming
+  // out cut short: a Creative Voice file (".voc") holds about 95 s, Sound Designer II cannot be written
+  // here at all. Returns 0, VX_SYNTH_RENDER_FAILED, VX_SYNTH_RENDER_STOPPED or VX_SYNTH_NO_SONG.
   int RenderToFile(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {});
 
   // Gain factor of the song (1.0 = FluidSynth's default loudness).

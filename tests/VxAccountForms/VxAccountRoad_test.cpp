@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTimer>
 
+#include <chrono>
 #include <string>
 #include <vector>
-
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
 
 #include "VxAccountPanes.h"
 #include "VxAccountTestKit.h"
 #include "VxAccountWidgetKit.h"
+#include "VxLoopbackPorts.h"
 #include "VxRecoverWizard.h"
 #include "VxRefServerKit.h"
 #include "VxSignupWizard.h"
@@ -26,22 +25,6 @@
 namespace {
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
-
-// A loopback port on which nobody listens.
-int DeadPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof(address);
-  const bool named = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-  const int port = ntohs(address.sin_port);
-  close(fd);
-  if (!named || port == 0) ADD_FAILURE() << "no free loopback port";
-  return port;
-}
 
 class AccountRoad : public ::testing::Test {
  protected:
@@ -234,7 +217,7 @@ TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
 TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
   VxRefQuietLog();
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(DeadPort());
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
   VxServerLink link(config);
 
   VxSignupWizard wizard(VxAccountServerOf(link), {}, {});
@@ -266,6 +249,55 @@ TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
   pane.show();
   Type(&pane, VX_NEW_EMAIL_INPUT, "owl@example.org");
   Click(&pane, VX_NEW_EMAIL_REQUEST_BUTTON);
+  EXPECT_EQ(LabelText(&pane, VX_NEW_EMAIL_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
+}
+
+// With a server that takes the request and never answers, each request of the forms waits for its
+// time-out with the event loop running (a timer fires meanwhile), and ends with the forms' texts.
+TEST(AccountRoadDown, AServerThatNeverAnswersLeavesTheEventLoopRunning) {
+  VxRefQuietLog();
+  VxLoopbackListener silent;
+  VxServerLinkConfig config;
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(silent.Port());
+  config.mTimeout = std::chrono::milliseconds(700);
+  VxServerLink link(config);
+  int ticks = 0;
+  QTimer timer;
+  timer.setInterval(50);
+  QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+  timer.start();
+  // Clicks the button and answers whether the timer fired while the click's request waited.
+  auto clickKeepsTheLoopRunning = [&](QWidget* aForm, std::string_view aButton) {
+    ticks = 0;
+    Click(aForm, aButton);
+    return ticks > 0;
+  };
+
+  VxSignupWizard wizard(VxAccountServerOf(link), {}, {});
+  wizard.show();
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_WELCOME));
+  Click(&wizard, VxSignupNextButton(VX_SIGNUP_LICENSE));
+  Type(&wizard, VX_SIGNUP_NAME_INPUT, "night_owl");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&wizard, VX_SIGNUP_CHECK_NAME_BUTTON));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_NAME_LABEL), Q(VX_TEXT_SERVER_FAILURE));
+  wizard.Flow().BackToEmail();  // the e-mail page on its own
+  Type(&wizard, VX_SIGNUP_EMAIL_INPUT, "owl@example.org");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&wizard, VX_SIGNUP_REQUEST_CODE_BUTTON));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
+  Type(&wizard, VX_SIGNUP_CODE_INPUT, "123456");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&wizard, VX_SIGNUP_CHECK_CODE_BUTTON));
+  EXPECT_EQ(LabelText(&wizard, VX_SIGNUP_CODE_LABEL), Q(VX_TEXT_SERVER_FAILURE));
+
+  VxRecoverWizard recovery(VxAccountServerOf(link), {}, {});
+  recovery.show();
+  Type(&recovery, VX_RECOVERY_ENTRY_INPUT, "night_owl");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&recovery, VX_RECOVERY_SEND_BUTTON));
+  EXPECT_EQ(LabelText(&recovery, VX_RECOVERY_SEND_LABEL), Q(VX_TEXT_RECOVERY_NOT_SENT));
+
+  VxChangeEmailPane pane(VxAccountServerOf(link), "night_owl", {}, {});
+  pane.show();
+  Type(&pane, VX_NEW_EMAIL_INPUT, "owl@example.org");
+  EXPECT_TRUE(clickKeepsTheLoopRunning(&pane, VX_NEW_EMAIL_REQUEST_BUTTON));
   EXPECT_EQ(LabelText(&pane, VX_NEW_EMAIL_REQUEST_LABEL), Q(VX_TEXT_CODE_NOT_SENT));
 }
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include "VxAppShell.h"
 #include "VxExportPage.h"
 #include "VxFakeScreenEngine.h"
+#include "VxFeedPopups.h"
 #include "VxFileDialogs.h"
 #include "VxLibraryPage.h"
 #include "VxNoticesPage.h"
@@ -295,12 +297,14 @@ TEST_F(Accessibility, APopupTakesTheFocusToItsControlAndGivesItBackWhenItCloses)
   QWidget* wait = TopPopup();
   ASSERT_TRUE(wait);
   EXPECT_EQ(QApplication::focusWidget(), wait);
-  EXPECT_FALSE(wait->accessibleName().isEmpty());
+  // A popup without a title is named by its message.
+  EXPECT_EQ(wait->accessibleName(), "Retrieving song...");
   // A message box above it: its button has the focus, so Enter or Space answers it.
   Screen().Core().ShowMessageBox(VX_MESSAGE_INFORMATION, "Saved", Screen().Core().CloseTopPopupAction());
   QApplication::processEvents();
   QWidget* box = TopPopup();
   ASSERT_TRUE(box);
+  EXPECT_EQ(box->accessibleName(), "Saved");
   QWidget* focused = QApplication::focusWidget();
   ASSERT_TRUE(focused);
   EXPECT_TRUE(box->isAncestorOf(focused)) << focused->objectName().toStdString();
@@ -314,6 +318,75 @@ TEST_F(Accessibility, APopupTakesTheFocusToItsControlAndGivesItBackWhenItCloses)
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), list)
       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "(none)");
+}
+
+// A popup with a field to type into opens with the focus in that field: what the user types goes there,
+// and the first Space is a character, not a press of OK.
+TEST_F(Accessibility, APopupWithAFieldOpensWithTheFocusInIt) {
+  StartToTheMainWindow();
+  CloseAllPopups();
+  int confirmed = 0;
+  VxScreenCore& core = Screen().Core();
+  const VxPopupSong song{QImage(), "Ann", "Tune", 3};
+  struct Case {
+    const char* mName;
+    std::function<void()> mOpen;
+    const char* mField;
+  };
+  const Case cases[] = {
+      {"the comment popup",
+       [&] {
+         core.OpenPopup({VX_COMMENT_POPUP_TITLE,
+                         VxWidgetContent{"comment",
+                                         [&](QWidget* aParent) -> QWidget* {
+                                           return new VxCommentPane(
+                                               song, 1, 1, [&](std::int64_t, const std::string&) { ++confirmed; }, {},
+                                               aParent);
+                                         }},
+                         {false, 500, 480},
+                         core.PopupOverlayColour()});
+       },
+       "commentField"},
+      {"the share popup",
+       [&] {
+         core.OpenPopup({VX_SHARE_POPUP_TITLE,
+                         VxWidgetContent{"share",
+                                         [&](QWidget* aParent) -> QWidget* {
+                                           return new VxSharePane(
+                                               song, 1, false,
+                                               [&](const std::string&, std::int64_t, bool) { ++confirmed; }, {},
+                                               aParent);
+                                         }},
+                         {false, 500, 480},
+                         core.PopupOverlayColour()});
+       },
+       "descriptionField"},
+      {"the project save dialog", [&] { Screen().Project().SaveProject(true); }, "fileNameField"},
+      {"the project open dialog", [&] { Screen().Project().OpenLoadProjectDialog(); }, "fileNameField"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    c.mOpen();
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName().toStdString(), c.mField);
+    QTest::keyClicks(focused, "so good");
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_EQ(focused->property(qobject_cast<QLineEdit*>(focused) ? "text" : "plainText").toString(), "so good ");
+    EXPECT_EQ(confirmed, 0);
+    CloseAllPopups();
+  }
+
+  // Tab in the profile's text about oneself moves on to the next control instead of typing a tab.
+  Screen().Account().OpenProfileEditor();
+  QApplication::processEvents();
+  auto* bio = TopPopup()->findChild<QPlainTextEdit*>(QString::fromUtf8(VX_PROFILE_BIO_INPUT.data()));
+  ASSERT_NE(bio, nullptr);
+  bio->setFocus();
+  QTest::keyClick(bio, Qt::Key_Tab);
+  EXPECT_FALSE(bio->toPlainText().contains(QLatin1Char('\t')));
+  EXPECT_NE(QApplication::focusWidget(), bio);
 }
 
 TEST_F(Accessibility, TabGoesThroughTheLogInFormInReadingOrder) {

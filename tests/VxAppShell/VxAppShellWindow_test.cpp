@@ -3,6 +3,8 @@
 // to the main window; tabs, the help panel toggle and its kept flag, the status line, closing with and
 // without unsaved changes, the layout loader's stand-ins and its refusals.
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,8 @@
 #include <QTimer>
 
 #include "VxAppShell.h"
+#include "VxCommunityHub.h"
+#include "VxCommunitySongPage.h"
 #include "VxCommunityBrowse.h"
 #include "VxFakeScreenEngine.h"
 #include "VxHomePage.h"
@@ -202,7 +206,6 @@ const std::vector<std::string_view> kWidgetNames = {VX_WIDGET_HEADER_BAR,
                                                     VX_WIDGET_OWN_DISCOVERIES_BUTTON,
                                                     VX_WIDGET_DISCOVERIES_GENRE_BUTTON,
                                                     VX_WIDGET_DISCOVERIES_GENRE_LABEL,
-                                                    VX_WIDGET_DISCOVERIES_GENRE_CHIP,
                                                     VX_WIDGET_REMIXES_TITLE,
                                                     VX_WIDGET_REMIXES_LIST,
                                                     VX_WIDGET_SUGGESTED_REMIXES_BUTTON,
@@ -211,7 +214,6 @@ const std::vector<std::string_view> kWidgetNames = {VX_WIDGET_HEADER_BAR,
                                                     VX_WIDGET_OWN_REMIXES_BUTTON,
                                                     VX_WIDGET_REMIXES_GENRE_BUTTON,
                                                     VX_WIDGET_REMIXES_GENRE_LABEL,
-                                                    VX_WIDGET_REMIXES_GENRE_CHIP,
                                                     VX_WIDGET_CHARTS_TITLE,
                                                     VX_WIDGET_CHARTS_LIST,
                                                     VX_WIDGET_DISCOVERY_CHART_BUTTON,
@@ -382,11 +384,11 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
   EXPECT_EQ(Find<QScrollArea>(VX_WIDGET_PIANO_ROLL_SCROLL)->widget(), Find(VX_WIDGET_PIANO_ROLL));
 }
 
-TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
+TEST_F(AppShellWindow, ControlsWhoseActionNoPageRegistersAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_PLAY_BUTTON)->isEnabled());        // the transport carries it out
-  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());  // the song pages do
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_EXPORT_MIDI_BUTTON)->isEnabled());  // the export page carries it out
+  EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());   // the song pages do
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
   VxMainScreen screen(mEngine);
@@ -518,6 +520,15 @@ TEST_F(AppShellWindow, TheStatusLineTypesAPostedMessage) {
   for (int tick = 0; tick < 3; ++tick) mApp->RunTick();
   const QString text = Find<QLabel>(VX_WIDGET_STATUS_LINE)->text();
   EXPECT_EQ(text, "<span style=\"font-size:16px; color:#ddff55\">Song added t</span>");
+  // Assistive tools read the whole message while it stands on the line, and nothing once it is gone.
+  auto* line = Find<QLabel>(VX_WIDGET_STATUS_LINE);
+  EXPECT_EQ(line->accessibleName(), "Status");
+  for (int tick = 0; tick < 20 && !mApp->StatusLine().IsHolding(); ++tick) mApp->RunTick();
+  ASSERT_TRUE(mApp->StatusLine().IsHolding());
+  EXPECT_EQ(line->accessibleDescription(), "Song added to the current project.");
+  for (int tick = 0; tick < 200 && !mApp->StatusLine().IsIdle(); ++tick) mApp->RunTick();
+  EXPECT_TRUE(mApp->StatusLine().IsIdle());
+  EXPECT_TRUE(line->accessibleDescription().isEmpty());
 }
 
 TEST_F(AppShellWindow, ClosingWithUnsavedChangesAsksAndKeepsTheWindow) {
@@ -569,6 +580,95 @@ TEST_F(AppShellWindow, ClosingWithoutUnsavedChangesLogsOutAndCloses) {
   EXPECT_TRUE(Screen().Core().PopupStack().empty());
 }
 
+TEST_F(AppShellWindow, EndSignalsAskTheCloseQuestionOverUnsavedChangesAndCloseOtherwise) {
+  StartToTheMainWindow();
+  mApp->CloseOnEndRequests();
+  mEngine->mProjectPath = (mFolder / "album.tuvora").string();
+  mEngine->mSaveProjectResult = 0;
+  const auto& popups = Screen().Core().PopupStack();
+  // SIGHUP: the terminal that started the program went away; SIGTERM: the system or the desktop asks
+  // the program to end; SIGINT: Ctrl+C on that terminal.
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    mEngine->mProjectUnsaved = true;
+    ASSERT_EQ(::raise(signal), 0);
+    ASSERT_TRUE(TickUntil([&] { return !popups.empty(); })) << "the question is asked";
+    EXPECT_TRUE(mApp->Screens()->isVisible());
+    QWidget* content = Screen().PopupContent(popups.back());
+    QStringList texts;
+    for (auto* label : content->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("Project was not saved! Do you want to save?"));
+    // Another signal while the question waits asks nothing more.
+    ASSERT_EQ(::raise(signal), 0);
+    QTest::qWait(30);
+    EXPECT_EQ(popups.size(), 1u);
+    // "Yes" saves, and the program keeps running.
+    for (auto* button : content->findChildren<QAbstractButton*>()) {
+      if (button->text() == "Yes") button->click();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(mEngine->mSavedProjects.back(), mEngine->mProjectPath);
+    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(mApp->Screens()->isVisible());
+    EXPECT_FALSE(Screen().Core().IsExitRequested());
+    EXPECT_EQ(mEngine->LogOutCount(), 0);
+  }
+  EXPECT_EQ(mEngine->mSavedProjects.size(), 3u);
+  // With nothing left unsaved, the next signal closes the window as its close button does.
+  mEngine->mProjectUnsaved = false;
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_TRUE(TickUntil([&] { return !mApp->Screens()->isVisible(); }));
+  EXPECT_EQ(mEngine->LogOutCount(), 1);
+}
+
+TEST_F(AppShellWindow, ALikeButtonThatCannotBeUsedLooksDisabledFromTheFirstSongShown) {
+  StartToTheMainWindow();
+  auto song = [](std::int64_t aId) {
+    return VxJson{{"type", VX_SONG_KIND_DISCOVERY},
+                  {"id", aId},
+                  {"cover", ""},
+                  {"artist", "Ann"},
+                  {"title", "Tune"},
+                  {"avatar", ""},
+                  {"user_id", 9},
+                  {"display_name", "ann"},
+                  {"upload_time", 0},
+                  {"listed", 1},
+                  {"plays", 0},
+                  {"likes", 0},
+                  {"comments", 0},
+                  {"remixes", 0},
+                  {"song_desc", ""},
+                  {"origin_disc_id", 0},
+                  {"origin_remix_id", 0}};
+  };
+  VxCommunityHub& hub = *mEngine->mHub;
+  auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
+  list->StoreList(VxMakeRecordList(VxJson::array({song(7), song(8)})));
+  hub.MarkSongListDisplayed(list);
+  auto* like = Find<QAbstractButton>(VX_WIDGET_DISCOVERY_LIKE_BUTTON);
+  ASSERT_NE(like, nullptr);
+
+  // Neither song is the current one: the button is shown but cannot be pressed, and it looks so on the
+  // first song shown as on the next.
+  Screen().CommunitySongs().FillSongPage(0, "DiscoveriesList");
+  ASSERT_FALSE(like->isEnabled());
+  const QImage first = like->grab().toImage();
+  Screen().CommunitySongs().FillSongPage(1, "DiscoveriesList");
+  ASSERT_FALSE(like->isEnabled());
+  EXPECT_EQ(first, like->grab().toImage());
+  like->setEnabled(true);
+  EXPECT_NE(first, like->grab().toImage()) << "the disabled look differs from the usable one";
+
+  // A liked song keeps its green, and disabled its text is dimmed all the same.
+  Screen().Host().SetBackgroundColour(VX_WIDGET_DISCOVERY_LIKE_BUTTON, {0.5, 1.0, 0.5, 1.0});
+  const QImage usable = like->grab().toImage();
+  like->setEnabled(false);
+  const QImage disabled = like->grab().toImage();
+  EXPECT_NE(usable, disabled);
+  EXPECT_EQ(disabled.pixelColor(2, disabled.height() / 2).green(), usable.pixelColor(2, usable.height() / 2).green());
+}
+
 TEST_F(AppShellWindow, AFailedStartEndsThroughTheExitRequest) {
   mEngine->mManagersResult = 7;
   Build();
@@ -605,6 +705,34 @@ TEST_F(AppShellWindow, TheWindowFitsAFullHdScreenAtTwiceTheScale) {
   const QSize minimum = mApp->Screens()->minimumSizeHint();
   EXPECT_LE(minimum.width(), 960);
   EXPECT_LE(minimum.height(), 540);
+  // The transport bar is the widest row: with room to spare for a window frame, its buttons keep their
+  // whole captions.
+  mApp->Screens()->ShowScreen(VX_MAIN_SCREEN);
+  mApp->Screens()->resize(940, 540);
+  QApplication::processEvents();
+  for (const std::string_view name :
+       {VX_WIDGET_EXPORT_MIDI_BUTTON, VX_WIDGET_EXPORT_AUDIO_BUTTON, VX_WIDGET_SHARE_SONG_BUTTON}) {
+    QWidget* button = Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_GE(button->width(), button->sizeHint().width()) << name << " is squeezed";
+  }
+}
+
+TEST_F(AppShellWindow, EveryButtonThatShowsOnlyAnIconHasATooltip) {
+  Build();
+  QStringList bare;
+  for (QAbstractButton* button : mApp->Screens()->findChildren<QAbstractButton*>()) {
+    if (button->text().isEmpty() && !button->icon().isNull() && button->toolTip().isEmpty()) {
+      bare << button->objectName();
+    }
+  }
+  EXPECT_TRUE(bare.isEmpty()) << bare.join(", ").toStdString();
+  // The octave and transport buttons among them, named as their tooltips say.
+  for (const char* name : {"octaveDownButton", "octaveUpButton", "playButton", "pauseButton", "stopButton"}) {
+    QWidget* button = Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->toolTip().isEmpty()) << name;
+  }
 }
 
 TEST_F(AppShellWindow, AKeptGeometryOfAnyScaleReopensWholeOnTheScreen) {
@@ -670,9 +798,51 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
     for (int i = 0; i < aSiblings; ++i) text += "<widget class=\"QWidget\" name=\"s" + std::to_string(i) + "\"/>";
     return text + "</widget></ui>";
   };
+  // A root with a grid layout of the given items (their attributes) and a label in each.
+  const auto grid = [](const std::vector<std::string>& aPlaces) {
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root"><layout class="QGridLayout" name="g">)";
+    for (const std::string& place : aPlaces) text += "<item " + place + R"(><widget class="QLabel" name="l"/></item>)";
+    return text + "</layout></widget></ui>";
+  };
+  // A root with aGrids widgets in a column, each with a grid of one label at (aRow, aColumn).
+  const auto grids = [](int aGrids, int aRow, int aColumn) {
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root"><layout class="QVBoxLayout" name="v">)";
+    const std::string place = "row=\"" + std::to_string(aRow) + "\" column=\"" + std::to_string(aColumn) + "\"";
+    for (int i = 0; i < aGrids; ++i) {
+      text += R"(<item><widget class="QWidget" name="w"><layout class="QGridLayout" name="g"><item )" + place +
+              R"(><widget class="QLabel" name="l"/></item></layout></widget></item>)";
+    }
+    return text + "</layout></widget></ui>";
+  };
+  // A root whose style sheet of aCharacters characters applies to aLabels labels.
+  const auto styled = [](int aCharacters, int aLabels) {
+    std::string sheet;
+    for (int rule = 0;; ++rule) {
+      const std::string next = "QLabel#l" + std::to_string(rule) + " { color: #123456; }\n";
+      if (sheet.size() + next.size() > static_cast<std::size_t>(aCharacters)) break;
+      sheet += next;
+    }
+    sheet.resize(static_cast<std::size_t>(aCharacters), ' ');
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root"><property name="styleSheet"><string>)" +
+                       sheet + R"(</string></property><layout class="QVBoxLayout" name="v">)";
+    for (int i = 0; i < aLabels; ++i) {
+      text += R"(<item><widget class="QLabel" name="l)" + std::to_string(i) + R"("/></item>)";
+    }
+    return text + "</layout></widget></ui>";
+  };
+  // A root widget with aCount attributes: its class, its name and namespace declarations (which the
+  // builder passes over), or attributes of other names (which it refuses, once the XML reader has
+  // compared each with all before it).
+  const auto attributes = [](int aCount, bool aDeclarations) {
+    std::string text = R"(<ui version="4.0"><widget class="QWidget" name="root")";
+    for (int i = 2; i < aCount; ++i) text += (aDeclarations ? " xmlns:a" : " a") + std::to_string(i) + "=\"x\"";
+    return text + "/></ui>";
+  };
   // <ui> and the root stand at levels 1 and 2; each tool tip is two elements.
   const int levelsAtBound = VX_LAYOUT_DEPTH_MAX - 2;
   const int tipsAtBound = (VX_LAYOUT_ELEMENTS_MAX - 2) / 2;
+  // A grid of 128 x 256 cells has as many cells as the bound.
+  static_assert(128 * 256 == VX_LAYOUT_GRID_CELLS_MAX);
   struct Case {
     const char* name;
     std::string text;
@@ -687,6 +857,26 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
       {"elements at the bound", layout(0, 0, tipsAtBound), true},
       {"two elements more", layout(0, 0, tipsAtBound + 1), false},
       {"a document type", "<!DOCTYPE ui [<!ENTITY t \"tip\">]>" + layout(0, 0, 1), false},
+      {"a grid item over 2,000,000,000 rows and columns",
+       grid({R"(row="0" column="0" rowspan="2000000000" colspan="2000000000")"}), false},
+      {"a grid item at row and column 100,000,000", grid({R"(row="100000000" column="100000000")"}), false},
+      {"a grid item at row -1", grid({R"(row="-1" column="0")"}), false},
+      {"a grid item at column -3", grid({R"(row="0" column="-3")"}), false},
+      {"a form row of 100,000,000",
+       R"(<ui version="4.0"><widget class="QWidget" name="root"><layout class="QFormLayout" name="f">)"
+       R"(<item row="100000000" column="0"><widget class="QLabel" name="l"/></item></layout></widget></ui>)",
+       false},
+      {"spans to the last row and column",
+       grid({R"(row="0" column="0")", R"(row="1" column="1" rowspan="-1" colspan="-1")"}), true},
+      {"grid cells at the bound", grid({R"(row="127" column="255")"}), true},
+      {"one grid row more", grid({R"(row="128" column="255")"}), false},
+      {"32 grids of 32 x 32 cells", grids(32, 31, 31), true},
+      {"33 grids of 32 x 32 cells", grids(33, 31, 31), false},
+      {"attributes at the bound", attributes(VX_LAYOUT_ATTRIBUTES_MAX, true), true},
+      {"one attribute more", attributes(VX_LAYOUT_ATTRIBUTES_MAX + 1, true), false},
+      {"60,000 attributes", attributes(60000, false), false},
+      {"style sheets at the bound over 3,000 labels", styled(VX_LAYOUT_STYLE_SHEETS_MAX, 3000), true},
+      {"a style sheet of 3.6 MiB over 3,000 labels", styled(3600 << 10, 3000), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -694,10 +884,13 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
       VxLayoutLoader loader;
       std::string error;
       std::unique_ptr<QWidget> root(loader.Load(c.text, nullptr, error));
+      // Qt's layouts do their work when the window is shown.
+      if (root) root->show();
+      QApplication::processEvents();
       return root ? 1 : error.empty() ? -1 : 0;
     });
     ASSERT_TRUE(cost.mMeasured);
-    std::printf("  %-40s %zu bytes: %.3f s, %.1f MB\n", c.name, c.text.size(), cost.mSeconds, cost.mPeakGrowthMb);
+    std::printf("  %-48s %7zu bytes: %.3f s, %.1f MB\n", c.name, c.text.size(), cost.mSeconds, cost.mPeakGrowthMb);
     EXPECT_EQ(cost.mResult, c.loads ? 1 : 0);
     if (kVxLoadCostMeasurable) {
       EXPECT_LT(cost.mSeconds, 1.0);

@@ -1,7 +1,7 @@
-// The two programs as processes: TuvoraStudio refuses a missing or damaged layout with one message and
-// its exit code, needs a display, and keeps the window geometry from one run to the next (clamped onto
-// the screen); TuvoraStarter starts the version folder's program from "current_version.txt" without
-// waiting and always exits with 0.
+// The two programs as processes: TuvoraStudio refuses a missing, damaged or hostile layout with one
+// message and its exit code, needs a display, and keeps the window geometry from one run to the next
+// (clamped onto the screen); TuvoraStarter starts the version folder's program from
+// "current_version.txt" without waiting and always exits with 0.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -124,6 +124,11 @@ TEST(StartScript, AMissingOrDamagedLayoutEndsWithOneMessageAndItsCode) {
       PackLayoutText(ReadText(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui"));
   std::vector<std::uint8_t> damaged = packed;
   damaged[damaged.size() / 2] ^= 0x77;
+  // A grid item whose spans once crashed Qt's grid layout while the window was built.
+  const std::vector<std::uint8_t> crashing = PackLayoutText(
+      R"(<ui version="4.0"><widget class="VxScreenStack" name="screens"><layout class="QGridLayout" name="g">)"
+      R"(<item row="0" column="0" rowspan="2000000000" colspan="2000000000"><widget class="QLabel" name="x"/>)"
+      R"(</item></layout></widget></ui>)");
   struct Case {
     const char* mName;
     std::string mFile;  // the file put into the program folder ("" : none)
@@ -137,6 +142,8 @@ TEST(StartScript, AMissingOrDamagedLayoutEndsWithOneMessageAndItsCode) {
       {"broken layout file", "tuvora_music.ui", "<ui version=\"4.0\"><widget class=\"VxScreenStack\"", "well-formed"},
       {"layout without screens", "tuvora_music.ui", "<ui version=\"4.0\"><widget class=\"QLabel\" name=\"x\"/></ui>",
        "screen stack"},
+      {"packed layout with a huge grid span", "settings.bin", std::string(crashing.begin(), crashing.end()),
+       "rowspan of 2000000000, more than 32768"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mName);
@@ -271,6 +278,29 @@ TEST(StartScript, TheFirstRunSizeCountsInDensityIndependentPixels) {
   ASSERT_EQ(RunUntilStarted(root, OffscreenScreen(root, 1920, 1080, 1.25), &out), 0);
   EXPECT_NE(out.find("Pre-Scaled Window Size X = 1520\nPre-Scaled Window Size Y = 784"), std::string::npos) << out;
   EXPECT_EQ(ReadKeptGeometry((root / "tuvora_music.ini").string()), (VxWindowGeometry{10, 30, 1520, 784}));
+  fs::remove_all(root);
+}
+
+// The size is kept in density-independent pixels, the toolkit's logical ones: a window of 1910 x 1030
+// at 200 % (3820 x 2060 pixels) is kept as 1910 x 1030, not divided by the density once more, and
+// opens at that size at 100 % too.
+TEST(StartScript, TheKeptSizeIsTheLogicalSizeAtEveryDensity) {
+  const fs::path root = TempFolder("kept-density");
+  fs::create_directories(root / "1.0");
+  fs::copy_file(std::string(VX_BINARY_DIR) + "/bin/settings.bin", root / "1.0" / "settings.bin");
+  const std::string ini = (root / "tuvora_music.ini").string();
+  std::string out;
+  auto keptSize = [&ini] {
+    const VxWindowGeometry kept = ReadKeptGeometry(ini).value_or(VxWindowGeometry{});
+    return std::pair{kept.mWidth, kept.mHeight};
+  };
+  ASSERT_EQ(RunUntilStarted(root, OffscreenScreen(root, 3840, 2160, 2.0), &out), 0);
+  EXPECT_NE(out.find("Pre-Scaled Window Size X = 1910\nPre-Scaled Window Size Y = 1030"), std::string::npos) << out;
+  EXPECT_EQ(keptSize(), std::pair(1910, 1030)) << "after the first run at 200 %";
+  for (const double density : {2.0, 1.0}) {
+    ASSERT_EQ(RunUntilStarted(root, OffscreenScreen(root, 3840, 2160, density)), 0);
+    EXPECT_EQ(keptSize(), std::pair(1910, 1030)) << "after a later run at density " << density;
+  }
   fs::remove_all(root);
 }
 

@@ -188,6 +188,20 @@ TEST(Article, PlainFileNames) {
   EXPECT_FALSE(VxIsPlainFileName(std::string_view("a\0b", 3)));
 }
 
+TEST(Article, SafePictureNames) {
+  for (const char* name : {"pic.png", "News-2_b.JPG", "a.jpeg", "x.y.gif", "9.bmp", "p.Png"}) {
+    EXPECT_TRUE(VxIsSafePictureName(name)) << name;
+  }
+  const std::string longest = std::string(124, 'a') + ".png";
+  EXPECT_TRUE(VxIsSafePictureName(longest));
+  EXPECT_FALSE(VxIsSafePictureName("a" + longest));
+  for (const char* name :
+       {"passwd", "x.png?x=1", "..%2f..%2f", "a b.jpg", "\xc3\xa9.png", "ab:c.png", ".png", ".hidden.png", "-x.png",
+        "x.", "x.svg", "x.png.exe", "..png", "x..", "", "../x.png", "a/b.png"}) {
+    EXPECT_FALSE(VxIsSafePictureName(name)) << name;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // News desk
 
@@ -422,7 +436,11 @@ TEST_F(NewsDesk, PictureDownloadsWriteOnlyInsideImageCache) {
     return all;
   };
   const auto startingFiles = before();
-  for (const char* name : {"../evil.png", "/tmp/evil.png", "a/../../evil.png", "..", "", "C:evil.png", "x\\y.png"}) {
+  // Beyond what leaves the folder: names that are no picture or carry more than a plain name.
+  const char* const refused[] = {"../evil.png", "/tmp/evil.png", "a/../../evil.png", "..",        "",
+                                 "C:evil.png",  "x\\y.png",      "passwd",           "x.png?x=1", "..%2f..%2f",
+                                 "news 1.png"};
+  for (const char* name : refused) {
     VxArticleStore article;
     VxJson dictionary = ParseJsonText(ArticleText(1));
     dictionary["image_name"] = name;
@@ -438,18 +456,18 @@ TEST_F(NewsDesk, PictureDownloadsWriteOnlyInsideImageCache) {
   EXPECT_EQ(mDesk.FetchArticlePicture(numberName, download), VX_NEWS_PICTURE_UNSAFE);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(before(), startingFiles);
-  EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>(8, VX_NEWS_PICTURE_UNSAFE));
+  EXPECT_EQ(mReports.Take(), std::vector<std::int64_t>(std::size(refused) + 1, VX_NEWS_PICTURE_UNSAFE));
 
   VxArticleStore good;
-  dictionary["image_name"] = "news 1.png";
+  dictionary["image_name"] = "news_1.png";
   good.Load(dictionary);
   EXPECT_EQ(mDesk.GetShownPicture(good), "no_image.jpg");
   EXPECT_EQ(mDesk.FetchArticlePicture(good, download), 0);
   const fs::path cacheDir = mData.Path() / "image_cache";
-  EXPECT_EQ(calls, (std::vector<std::pair<std::string, std::string>>{{"articles/news 1.png", cacheDir.string()}}));
+  EXPECT_EQ(calls, (std::vector<std::pair<std::string, std::string>>{{"articles/news_1.png", cacheDir.string()}}));
   EXPECT_TRUE(good.HasPicture());
-  EXPECT_EQ(mDesk.GetShownPicture(good), (cacheDir / "news 1.png").string());
-  EXPECT_EQ(ReadFile(cacheDir / "news 1.png"), "picture");
+  EXPECT_EQ(mDesk.GetShownPicture(good), (cacheDir / "news_1.png").string());
+  EXPECT_EQ(ReadFile(cacheDir / "news_1.png"), "picture");
 
   VxArticleStore failing;
   dictionary["image_name"] = "late.png";

@@ -582,4 +582,12 @@ TEST(ComposerPhraseBlend, TakesTheRhythmOfOneAndTheContourOfTheOtherOnChordTones
   EXPECT_EQ(VxClipPhrase(rhythm, 1).size(), 4u);
 }
 
+TEST(ComposerPhraseBlend, ANoteEndsWhereItsPitchIsStruckAgain) {
+  // The held 60 and the later 64 both move to the contour's 72: the held note ends at the new strike.
+  const std::vector<VxBlendNote> rhythm{{0, 4000, 60, 90}, {2000, 1000, 64, 80}, {3000, 1000, 67, 70}};
+  const std::vector<VxBlendNote> contour{{0, 2000, 72, 1}, {2000, 2000, 72, 1}};
+  EXPECT_EQ(VxBlendPhrases(rhythm, contour, 1),
+            (std::vector<VxBlendNote>{{0, 2000, 72, 90}, {2000, 1000, 72, 80}, {3000, 1000, 72, 70}}));
+}
+
 }  // namespace

@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <thread>
 
 #include "VxFetchQueue.h"
 #include "VxFetchTestKit.h"
@@ -193,16 +204,21 @@ struct FailureCase {
   std::function<void(TestServer&, VxFetchSettings&)> mArrange;
   int mCode;
   std::string mText;
-  bool mTempArchiveStays = false;
 };
 
-// Every way a download can fail, each with its code and text; the item is not marked, and no file
-// takes the item's name.
+// Every way a download can fail, each with its code and text; the item is not marked, no file takes
+// the item's name, and no temporary archive stays (also not one that failed its unpacking).
 TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
   const std::string item = "font01_1.lib";
   const std::string path = "/library/font01_1.lib.7z";
   RawServer truncated(RawServer::Mode::Truncated);
   RawServer silent(RawServer::Mode::Silent);
+  // A byte every 100 ms: never a pause, but far below the least rate.
+  ScriptedServer trickling([](ScriptedServer& aScripted, int aFd, const std::string&) {
+    if (!aScripted.Send(aFd, ReplyHead(200, {"Content-Length: 100000"}))) return;
+    while (aScripted.Pause(100ms) && aScripted.Send(aFd, "7")) {
+    }
+  });
   const std::string downloadText = "Operation failed while downloading font01_1.lib.7z! Please try again later.";
   const std::vector<FailureCase> cases = {
       {"server error status",
@@ -212,7 +228,9 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
        VX_FETCH_SERVER_REFUSED, downloadText},
       {"missing on the server", [](TestServer&, VxFetchSettings&) {}, VX_FETCH_SERVER_REFUSED, downloadText},
       {"connection refused",
-       [](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://127.0.0.1:" + std::to_string(RefusedPort()); },
+       [](TestServer&, VxFetchSettings& c) {
+         c.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
+       },
        VX_FETCH_REQUEST_FAILED, downloadText},
       {"plain HTTP to another host", [](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://example.com"; },
        VX_FETCH_REQUEST_FAILED, downloadText},
@@ -227,6 +245,13 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
          c.mStallTimeout = 300ms;
        },
        VX_FETCH_REQUEST_FAILED, downloadText},
+      {"server trickles",
+       [&](TestServer&, VxFetchSettings& c) {
+         c.mBaseAddress = "http://127.0.0.1:" + std::to_string(trickling.Port());
+         c.mLeastBytesSpan = 1s;
+         c.mLeastBytesPerSpan = 1024;
+       },
+       VX_FETCH_SERVER_REFUSED, downloadText},
       {"archive above the size cap",
        [&](TestServer& s, VxFetchSettings& c) {
          s.ServeFile(path, {200, std::string(3u << 20, 'a')});
@@ -238,20 +263,19 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
          s.ServeFile(path, {200, "<html>not found</html>"});
        },
        VX_FETCH_NOT_7Z,
-       "Unable to decompress archive named temp_font01_1.lib.7z in destination folder! Please try again.", true},
+       "Unable to decompress archive named temp_font01_1.lib.7z in destination folder! Please try again."},
       {"another file inside",
        [&](TestServer& s, VxFetchSettings&) {
          s.ServeFile(path, {200, TestArchiveBytes("other.lib", "x")});
        },
        VX_FETCH_FILE_NOT_FOUND,
-       "Unable to find decompressed file named font01_1.lib in destination folder! Please try again.", true},
+       "Unable to find decompressed file named font01_1.lib in destination folder! Please try again."},
       {"a path out of the folder",
        [&](TestServer& s, VxFetchSettings&) {
          s.ServeFile(path, {200, TestArchiveBytes("../font01_1.lib", "x")});
        },
        VX_FETCH_ARCHIVE_UNSAFE,
-       "The archive named temp_font01_1.lib.7z holds more than the file named font01_1.lib! Please try again later.",
-       true},
+       "The archive named temp_font01_1.lib.7z holds more than the file named font01_1.lib! Please try again later."},
   };
   // Each row starts from the fixture's settings: a row's short time-out or size cap must not reach the next.
   const VxFetchSettings fixtureSettings = settings;
@@ -269,10 +293,79 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
     EXPECT_EQ(outcome.mResult->second, c.mText);
     EXPECT_FALSE(items->at(0).contains("complete"));
     EXPECT_FALSE(fs::exists(library / item));
-    EXPECT_EQ(fs::exists(library / ("temp_" + item + ".7z")), c.mTempArchiveStays);
+    EXPECT_FALSE(fs::exists(library / ("temp_" + item + ".7z")));
     EXPECT_FALSE(queue->IsDownloading());
     fs::remove_all(library);
   }
+}
+
+// An item that announces its size brings no more than that and an archive's room: a server that
+// sends 300 MB for an item of 1000 bytes is cut there (at once when it announces them), and its
+// temporary archive goes.
+TEST_F(FetchQueueTest, AnArchiveStopsAtItsItemsSizeAndTheArchiveRoom) {
+  const std::uint64_t limit = ArchiveBytesLimit(1000);
+  EXPECT_EQ(limit, 1000u + 15u + (1u << 20));
+  for (const bool announced : {true, false}) {
+    SCOPED_TRACE(announced ? "with its length" : "in chunks");
+    ScriptedServer flood([announced](ScriptedServer& aScripted, int aFd, const std::string&) {
+      constexpr std::uint64_t kBytes = 300ull << 20;
+      const std::string block(1u << 16, 'x');
+      if (!aScripted.Send(aFd, announced ? ReplyHead(200, {"Content-Length: " + std::to_string(kBytes)})
+                                         : ReplyHead(200, {"Transfer-Encoding: chunked"}))) {
+        return;
+      }
+      const std::string piece = announced ? block : "10000\r\n" + block + "\r\n";
+      for (std::uint64_t sent = 0; sent < kBytes; sent += block.size()) {
+        if (!aScripted.Send(aFd, piece)) return;
+      }
+    });
+    settings.mBaseAddress = flood.Base();
+    outcome.mResult.reset();
+    VxJson item = LibraryItem("a.lib", "A");
+    item["size"] = 1000;
+    auto queue = Open(ListOf({item}), VX_DOWNLOAD_LIBRARY_PACK, library);
+    // The temporary archive's size, looked at while the transfer runs.
+    const fs::path temp = library / "temp_a.lib.7z";
+    std::atomic<bool> sampling{true};
+    std::atomic<std::uintmax_t> largest{0};
+    std::thread sampler([&] {
+      while (sampling) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(temp, ec);
+        if (!ec && size > largest) largest = size;
+        std::this_thread::sleep_for(200us);
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int code = Run(*queue);
+    sampling = false;
+    sampler.join();
+    ASSERT_EQ(code, VX_FETCH_REQUEST_FAILED);
+    EXPECT_EQ(outcome.mResult->second, "Operation failed while downloading a.lib.7z! Please try again later.");
+    EXPECT_LE(largest.load(), limit);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  }
+}
+
+// With the queue's own settings, a download of a byte a second fails within 90 s, as a failure of the
+// server; the popup is not left open for the hour a transfer may take.
+TEST_F(FetchQueueTest, ADownloadOfOneByteASecondFailsWithinNinetySeconds) {
+  ScriptedServer trickling([](ScriptedServer& aScripted, int aFd, const std::string&) {
+    if (!aScripted.Send(aFd, ReplyHead(200, {"Content-Length: 100000"}))) return;
+    while (aScripted.Pause(1s) && aScripted.Send(aFd, "7")) {
+    }
+  });
+  settings = VxFetchSettings();
+  settings.mBaseAddress = trickling.Base();
+  auto queue = Open(ListOf({LibraryItem("a.lib", "A")}), VX_DOWNLOAD_LIBRARY_PACK, library);
+  const auto start = std::chrono::steady_clock::now();
+  owner.mActions.mStart();
+  ASSERT_TRUE(loop.RunUntil([&] { return outcome.mResult.has_value(); }, 100s));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 90s);
+  EXPECT_EQ(outcome.mResult->first, VX_FETCH_SERVER_REFUSED);
+  EXPECT_EQ(outcome.mResult->second, "Operation failed while downloading a.lib.7z! Please try again later.");
+  EXPECT_FALSE(fs::exists(library / "temp_a.lib.7z"));
 }
 
 TEST_F(FetchQueueTest, ItemsThatCannotBeFetchedSafelyFailBeforeAnyRequest) {
@@ -367,6 +460,75 @@ TEST_F(FetchQueueTest, WrongArgumentsFailAtOnce) {
   EXPECT_THROW(queue->SetItems(nullptr), std::invalid_argument);
   EXPECT_THROW(queue->OpenPopup(3), std::invalid_argument);
   EXPECT_TRUE(owner.mTitles.empty());
+}
+
+// A disk that fills during the download or during the unpacking: the owner hears the text of that
+// failure, the log names the full disk, the old file stays, and nothing else is left on the disk. Run
+// in a child process with a small file system of its own in the library folder.
+TEST_F(FetchQueueTest, AFullDiskLeavesTheOldFileAndIsNamedInTheLog) {
+  std::mt19937 random(7);
+  std::string noise(1u << 20, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Case {
+    const char* mWhat;
+    std::string mContent;  // of the new file
+    int mCode;
+    std::string mText;
+    std::string mLogged;
+  };
+  const Case cases[] = {
+      // 1 MiB that does not compress: the archive itself does not fit.
+      {"during the download", noise, VX_FETCH_REQUEST_FAILED,
+       "Operation failed while downloading a.lib.7z! Please try again later.",
+       "Error : the temporary archive temp_a.lib.7z cannot be written: the disk of " + library.string() + " is full"},
+      // 4 MiB of one byte: the archive is small, its file does not fit.
+      {"during the unpacking", std::string(4u << 20, 'z'), VX_FETCH_UNPACK_IO_FAILED,
+       "Unable to decompress archive named temp_a.lib.7z in destination folder! Please try again.",
+       "IOError: writing failed: the disk of " + library.string() + " is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    Serve("/library/a.lib.7z", "a.lib", c.mContent);
+    fs::create_directories(library);
+    const fs::path report = scratch.Path() / "report.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const std::string folder = library.string();
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        _exit(77);
+      }
+      std::string log;
+      SetLogConsoleWriter([&](std::string_view aLine) { log += aLine; });
+      WriteTestFile(library / "a.lib", "old library");
+      auto queue = Open(ListOf({LibraryItem("a.lib", "A")}), VX_DOWNLOAD_LIBRARY_PACK, library);
+      const int code = Run(*queue);
+      std::ofstream out(report, std::ios::binary);
+      out << code << "\n"
+          << (outcome.mResult ? outcome.mResult->second : "") << "\n"
+          << ReadTestFile(library / "a.lib") << "\n"
+          << SnapshotTree(library).size() << "\n"
+          << log;
+      out.close();
+      _exit(out ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no small file system can be mounted here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::istringstream in(ReadTestFile(report));
+    std::string code, text, old, entries;
+    std::getline(in, code);
+    std::getline(in, text);
+    std::getline(in, old);
+    std::getline(in, entries);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(code, std::to_string(c.mCode));
+    EXPECT_EQ(text, c.mText);
+    EXPECT_EQ(old, "old library");
+    EXPECT_EQ(entries, "1") << "only the old file is left";
+    EXPECT_NE(log.find(c.mLogged), std::string::npos) << log;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <fluidsynth.h>
 
+#include "../VxPersistable/VxLoadCost.h"
 #include "VxConstants.h"
 #include "VxInstrumentChooser.h"
 #include "VxInstrumentRef.h"
@@ -77,13 +78,13 @@ TEST(VxInstrumentSources, FoldersNestByPathComponentAndSortByCharacterCode) {
   const VxInstrumentSource& a = *root.mChildren[0];
   EXPECT_EQ(a.mKind, VX_INSTRUMENT_SOURCE_PACK);
   EXPECT_EQ(Labels(a.mChildren), (std::vector<std::string>{"B", "C"}));
-  EXPECT_EQ(a.mChildren[0]->mPath, "A\\B");
+  EXPECT_EQ(VxInstrumentSources::PathOf(*a.mChildren[0]), "A\\B");
   EXPECT_TRUE(a.mChildren[0]->mChildren.empty()) << "instruments are no nodes";
 
   const VxInstrumentSource& group = *sources.SoundfontGroup();
   EXPECT_EQ(group.mKind, VX_INSTRUMENT_SOURCE_NONE);
   EXPECT_EQ(Labels(group.mChildren), (std::vector<std::string>{"Same", "Same", "nameless.sf2"}));
-  EXPECT_EQ(group.mChildren[1]->mPath, "/sf/two.sf2");
+  EXPECT_EQ(VxInstrumentSources::PathOf(*group.mChildren[1]), "/sf/two.sf2");
   EXPECT_EQ(group.mChildren[1]->mKind, VX_INSTRUMENT_SOURCE_SOUNDFONT);
 
   std::vector<VxInstrumentSourcePtr> ancestors;
@@ -94,6 +95,78 @@ TEST(VxInstrumentSources, FoldersNestByPathComponentAndSortByCharacterCode) {
   EXPECT_EQ(sources.Find("A\\D", &ancestors), nullptr);
   EXPECT_TRUE(ancestors.empty());
   EXPECT_EQ(sources.Find(""), nullptr) << "the root and the group are never found";
+}
+
+// Library indexes of deep, long and wide paths: each tree is built and searched within 1 s of
+// processor time and 100 MB; a path of more folders than the bound is left out with a log line.
+TEST(VxInstrumentSources, DeepLongAndWidePathsAreBuiltCheaplyOrLeftOut) {
+  // aEntries entries whose paths have aFolders folders; each entry's folders are its own (aShared
+  // false) or the same for all.
+  const auto index = [](int aEntries, std::size_t aFolders, bool aShared) {
+    VxJson instruments = VxJson::array();
+    for (int e = 0; e < aEntries; ++e) {
+      std::string name;
+      for (std::size_t f = 0; f < aFolders; ++f) name += (aShared ? "f" : "e" + std::to_string(e)) + "\\";
+      instruments.push_back(Entry(name + "i" + std::to_string(e)));
+    }
+    return instruments;
+  };
+  struct Case {
+    const char* mName;
+    VxJson mInstruments;
+    int mFolders;  // folders in the tree
+  };
+  const std::size_t bound = VX_INSTRUMENT_PATH_FOLDERS_MAX;
+  const Case cases[] = {
+      {"one entry of 32,000 nested folders (64 KB)", index(1, 32000, true), 0},
+      {"one entry of 20,000 nested folders", index(1, 20000, true), 0},
+      {"folders at the bound", index(1, bound, true), static_cast<int>(bound)},
+      {"one folder more", index(1, bound + 1, true), 0},
+      {"10,000 entries sharing their folders", index(10000, bound, true), static_cast<int>(bound)},
+      {"2,000 entries of their own folders at the bound", index(2000, bound, false), 2000 * static_cast<int>(bound)},
+      {"20,000 top folders", index(20000, 1, false), 20000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    const VxLoadCost cost = MeasureLoad([&] {
+      const VxInstrumentSources sources(c.mInstruments, {});
+      // Every node, and the deepest folder of the last entry found by its path.
+      int folders = 0;
+      std::vector<const VxInstrumentSource*> pending{sources.Root().get()};
+      const VxInstrumentSource* deepest = nullptr;
+      while (!pending.empty()) {
+        const VxInstrumentSource* node = pending.back();
+        pending.pop_back();
+        for (const VxInstrumentSourcePtr& child : node->mChildren) {
+          if (child->mKind != VX_INSTRUMENT_SOURCE_PACK) continue;
+          ++folders;
+          if (child->mChildren.empty()) deepest = child.get();
+          pending.push_back(child.get());
+        }
+      }
+      if (deepest && sources.Find(VxInstrumentSources::PathOf(*deepest)).get() != deepest) return -1;
+      return folders;
+    });
+    ASSERT_TRUE(cost.mMeasured);
+    std::printf("  %-48s %.3f s, %.1f MB\n", c.mName, cost.mSeconds, cost.mPeakGrowthMb);
+    EXPECT_EQ(cost.mResult, c.mFolders);
+    if (kVxLoadCostMeasurable) {
+      EXPECT_LT(cost.mSeconds, 1.0);
+      EXPECT_LT(cost.mPeakGrowthMb, 100.0);
+    }
+  }
+  std::vector<std::string> lines;
+  SetLogConsoleWriter([&](std::string_view aLine) { lines.emplace_back(aLine); });
+  const VxInstrumentSources sources(index(1, bound + 1, true), {});
+  ResetLogSeams();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("The instrument f\\f\\f\\"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("is not shown: its path has 33 folders, more than 32"), std::string::npos) << lines[0];
+  const VxInstrumentSources kept(VxJson::array({Entry("\\A\\x"), Entry("A\\y")}), {});
+  ASSERT_EQ(kept.Root()->mChildren.size(), 3u) << "a folder may have an empty label";
+  EXPECT_EQ(VxInstrumentSources::PathOf(*kept.Root()->mChildren[0]->mChildren[0]), "\\A");
+  EXPECT_EQ(kept.Find("\\A"), kept.Root()->mChildren[0]->mChildren[0]);
+  EXPECT_EQ(kept.Find("A"), kept.Root()->mChildren[1]);
 }
 
 // ---- The dialog on small packs ----
@@ -259,7 +332,7 @@ TEST_F(ChooserTest, OpeningRevealsTheCurrentInstrumentItself) {
   bass.SetFromPackEntry(entry[0]);
   auto chooser = Open(bass);
   ASSERT_NE(chooser->SelectedSource(), nullptr);
-  EXPECT_EQ(chooser->SelectedSource()->mPath, "Basses");
+  EXPECT_EQ(VxInstrumentSources::PathOf(*chooser->SelectedSource()), "Basses");
   EXPECT_EQ(chooser->Tree()->currentItem(), chooser->RowOf(*chooser->SelectedSource()));
   EXPECT_EQ(chooser->List()->SelectedRow(), 1) << "Bass itself, not Slap Bass whose name ends the same";
   EXPECT_EQ(mPreviews, std::vector<std::string>{"Basses\\Bass"});
@@ -270,7 +343,7 @@ TEST_F(ChooserTest, OpeningRevealsTheCurrentInstrumentItself) {
   mPreviews.clear();
   chooser = Open(drums);
   ASSERT_NE(chooser->SelectedSource(), nullptr);
-  EXPECT_EQ(chooser->SelectedSource()->mPath, sFolder->File("copy.sf2"));
+  EXPECT_EQ(VxInstrumentSources::PathOf(*chooser->SelectedSource()), sFolder->File("copy.sf2"));
   EXPECT_TRUE(chooser->RowOf(*chooser->Sources().SoundfontGroup())->isExpanded());
   EXPECT_EQ(chooser->List()->SelectedRow(), 2);
   EXPECT_EQ(mPreviews, std::vector<std::string>{"Sines\\Drums"});

@@ -17,6 +17,7 @@
 #include "VxHomePage.h"
 #include "VxLogCapture.h"
 #include "VxNoticesPage.h"
+#include "VxProjectPage.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
 #include "VxServerLink.h"
@@ -31,7 +32,7 @@ class AccountPages : public ::testing::Test {
   AccountPages()
       : mCore(mHost, mEngine),
         mNotices(mCore),
-        mAccount(mCore, mNotices, mPages),
+        mAccount(mCore, mNotices, mPages, mPages),
         mRecentProjects(mCore),
         mHome(mCore, mRecentProjects, mPages) {
     mPages.showCatalogueAlbum = [this](std::int64_t aIndex) { mAlbumsShown.push_back(aIndex); };
@@ -174,7 +175,78 @@ TEST_F(AccountPages, CancellingTheLogInEndsTheProgram) {
   mAccount.OpenLogInDialog();
   mAccount.CancelLogIn();
   EXPECT_TRUE(OpenPopups().empty());
-  EXPECT_TRUE(mCore.IsExitRequested());
+  EXPECT_EQ(mPages.programEnds, 1) << "through the project page, which asks about unsaved changes";
+}
+
+// The log-in dialog comes back after a log-out or an expired session: its cancel over unsaved changes
+// asks about them before the program ends.
+TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
+  enum class Answer { None, Yes, No, YesThenCancelTheDialog };
+  struct Case {
+    const char* mName;
+    bool mUnsaved;
+    std::string mProjectFile;  // "" the project has no file yet
+    Answer mAnswer;
+    bool mEnds;
+    std::vector<std::string> mSaved;
+  };
+  const Case cases[] = {
+      {"nothing unsaved: it ends at once", false, "/tmp/album.tuvora", Answer::None, true, {}},
+      {"Yes: saved to its file, then it ends", true, "/tmp/album.tuvora", Answer::Yes, true, {"/tmp/album.tuvora"}},
+      {"No: it ends without saving", true, "/tmp/album.tuvora", Answer::No, true, {}},
+      {"Yes without a file, the dialog cancelled: it keeps running",
+       true,
+       "",
+       Answer::YesThenCancelTheDialog,
+       false,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    VxFakeWidgetHost host;
+    VxFakeScreenEngine engine;
+    VxScreenCore core(host, engine);
+    VxFakePageSeams pages;
+    VxProjectSongListDrawer songList(core);
+    VxRecentProjectList recent(core);
+    VxProjectPage project(core, pages, songList, recent, pages);
+    VxNoticesPage notices(core);
+    VxAccountPage account(core, notices, pages, project);
+    engine.mProjectUnsaved = c.mUnsaved;
+    engine.mProjectPath = c.mProjectFile;
+    engine.mSaveProjectResult = 0;
+
+    account.OpenLogInDialog();
+    account.CancelLogIn();
+    if (c.mAnswer != Answer::None) {
+      ASSERT_EQ(host.OpenPopups().size(), 1u);
+      const auto* question =
+          std::get_if<VxConfirmationContent>(&host.FindPopup(host.OpenPopups()[0])->mRequest.mContent);
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(question->mMessage, "Project was not saved! Do you want to save?");
+      EXPECT_FALSE(core.IsExitRequested()) << "nothing ends before the answer";
+      // A second cancel (another log-in dialog) does not ask twice.
+      project.EndProgramAfterSaveQuestion();
+      EXPECT_EQ(host.OpenPopups().size(), 1u);
+      if (c.mAnswer == Answer::No) {
+        host.PressCancel(host.OpenPopups()[0]);
+      } else {
+        host.PressOk(host.OpenPopups()[0]);
+      }
+      if (c.mAnswer == Answer::YesThenCancelTheDialog) {
+        ASSERT_EQ(host.OpenPopups().size(), 1u);
+        const auto* dialog = std::get_if<VxWidgetContent>(&host.FindPopup(host.OpenPopups()[0])->mRequest.mContent);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->mName, "Save Project");
+        core.CloseTopPopup();  // the dialog's cancel
+      }
+    }
+    EXPECT_EQ(core.IsExitRequested(), c.mEnds);
+    EXPECT_EQ(engine.mSavedProjects, c.mSaved);
+    if (!c.mEnds) {
+      EXPECT_TRUE(engine.IsProjectUnsaved()) << "the work is kept";
+    }
+  }
 }
 
 // ---- Notices after the log-in ----
@@ -279,6 +351,7 @@ TEST_F(AccountPages, TheAboutPopupShowsItsHelpTopic) {
   EXPECT_EQ(Top().mRequest.mTitle, "About Tuvora Music");
   EXPECT_EQ(Top().mRequest.mSize, (VxPopupSize{false, 450, 360}));
   EXPECT_EQ(mEngine.mHelpKeys.back(), "home-about!");
+  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-about!") << "\"!restore\" brings back the topic before it";
 }
 
 // ---- Account recovery and creation ----
@@ -357,6 +430,7 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
     mUploadResult = result;
     mAccount.OpenProfileEditor();
     EXPECT_EQ(mEngine.mHelpKeys.back(), "home-profile-edit!");
+    EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-profile-edit!");
     mAccount.ApplyProfile("Dee " + std::to_string(result), "Sings");
     EXPECT_EQ(Store().GetDisplayName(), "Dee " + std::to_string(result));
     EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_DISPLAY_NAME)], "Dee " + std::to_string(result));
@@ -374,6 +448,7 @@ TEST_F(AccountPages, AProfileIsStoredAtOnceAndAFailedUploadKeepsIt) {
 TEST_F(AccountPages, AnEmailChangeFromTheSettingsPopupIsStoredOnSuccessOnly) {
   mAccount.OpenSettings();
   EXPECT_EQ(mEngine.mHelpKeys.back(), "home-settings!");
+  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), "home-settings!");
   mCore.OpenPopup({"", VxWidgetContent{"emailPopup", {}}, {}, {}});
   mEngine.mAccountResult = 1007;
   mAccount.ChangeEmail("new@example.com", "111111");

@@ -14,6 +14,7 @@
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLogCapture.h"
+#include "VxNameForge.h"
 #include "VxProjectPage.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
@@ -38,13 +39,18 @@ class CatalogueEngine : public VxFakeScreenEngine {
   }
   int StoreCatalogueSeeds(const VxJson& aSeeds) override {
     mStoredSeeds.push_back(aSeeds);
-    return 0;
+    return mStoreResult;
   }
   std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override {
     std::vector<VxNewsItem> page;
     for (std::int64_t p = aFirst; aFirst >= 0 && p < aFirst + 3 && p < mArticles; ++p) {
       VxNewsItem item;
+      item.mIdentity = mIdentities[static_cast<std::size_t>(p % 10)];
       item.mTitle = "Article " + std::to_string(p);
+      // Even articles have their picture, read when it was downloaded; no file of that name exists.
+      item.mPictureName = "picture" + std::to_string(p) + ".png";
+      item.mPicturePresent = p % 2 == 0;
+      if (item.mPicturePresent) item.mPicture = mPicture;
       page.push_back(item);
     }
     return page;
@@ -69,6 +75,18 @@ class CatalogueEngine : public VxFakeScreenEngine {
   std::int64_t mAlbums = 100;
   std::int64_t mArticles = 0;
   std::vector<VxJson> mStoredSeeds;
+  std::vector<std::shared_ptr<const void>> mIdentities = [] {
+    std::vector<std::shared_ptr<const void>> identities;
+    identities.reserve(10);
+    for (int i = 0; i < 10; ++i) identities.push_back(std::make_shared<int>(i));
+    return identities;
+  }();
+  QImage mPicture = [] {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    return picture;
+  }();
+  int mStoreResult = 0;  // what storing the seeds returns
 };
 
 class CatalogueProjectPages : public ::testing::Test {
@@ -114,6 +132,17 @@ TEST_F(CatalogueProjectPages, SeedsAnswerIsStoredOrWarnedAbout) {
   EXPECT_TRUE(mCore.IsPopupOpen());
 }
 
+// Our choice: seeds the catalogue does not take (a list that does not fit its albums and songs) warn as
+// a failed download does, rather than being passed over in silence.
+TEST_F(CatalogueProjectPages, SeedsTheCatalogueDoesNotTakeAreWarnedAbout) {
+  mEngine.mStoreResult = VX_CATALOGUE_SEEDS_INCOMPLETE;
+  VxLogCapture log;
+  mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"status", 0}, {"seeds", {{1}}}}});
+  ASSERT_EQ(mEngine.mStoredSeeds.size(), 1u);
+  EXPECT_TRUE(mCore.IsPopupOpen());
+  EXPECT_TRUE(log.Contains(std::to_string(VX_CATALOGUE_SEEDS_INCOMPLETE)));
+}
+
 TEST(ProjectFileNames, SuffixIsAddedByAnExactTestAndFolderPartsAreDropped) {
   EXPECT_EQ(VxProjectPage::ProjectFilePath("/songs", "demo"), "/songs/demo.tuvora");
   EXPECT_EQ(VxProjectPage::ProjectFilePath("/songs", "demo.tuvora"), "/songs/demo.tuvora");
@@ -147,6 +176,25 @@ TEST_F(CatalogueProjectPages, NewsPagingKeepsThreeArticlesAPage) {
   mHome.SetNewsPageStart(0, 0);
   mHome.RedrawNewsPanel();
   EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_NEWS_POSITION)], "1-0 of 0");
+}
+
+// The cards show the pictures as they were read after their download: a redraw reads no file.
+TEST_F(CatalogueProjectPages, NewsCardsShowThePicturesReadAfterTheirDownload) {
+  mEngine.mArticles = 4;
+  mHome.SetNewsPageStart(4, 1);
+  mHome.RedrawNewsPanel();
+  // Slot 1 shows article 3, slot 2 article 2, slot 3 article 1.
+  const auto picture = [&](int aSlot) { return mHost.mPictures[std::string(VX_WIDGET_NEWS_PICTURES[aSlot - 1])]; };
+  EXPECT_TRUE(picture(1).isNull());
+  EXPECT_EQ(picture(2).cacheKey(), mEngine.mPicture.cacheKey());
+  EXPECT_TRUE(picture(3).isNull());
+  // The download of article 2's picture has ended: its slot shows it again; another article changes nothing.
+  mHost.mPictures.clear();
+  VxNewsItem downloaded;
+  downloaded.mIdentity = mEngine.mIdentities[2];
+  mHome.OnNewsPictureDownloaded(VxTaskRecord{VX_TASK_DOWNLOAD_ARTICLE_IMAGE, downloaded, {}});
+  EXPECT_EQ(picture(2).cacheKey(), mEngine.mPicture.cacheKey());
+  EXPECT_EQ(mHost.mPictures.size(), 1u);
 }
 
 // A card shows only with an article on it; without any news the first card keeps its "no news" text,

@@ -153,6 +153,54 @@ TEST_F(CommunitySongPage, TheChartPageShowsItsOriginAreaOnlyForARemix) {
   EXPECT_EQ(hidden, 1);
 }
 
+TEST_F(CommunitySongPage, ASecondRemixPickOpensTheRemixOnlyWithinASecondAndThreePixels) {
+  std::int64_t clock = 1'000'000;
+  mPage.SetClock([&clock] { return clock; });
+  VxJson song = Song(VX_SONG_KIND_DISCOVERY, 7, 0, 0);
+  song["remixes"] = 4;
+  CacheDiscoveries(VxJson::array({song}));
+  VxCommunityHub& hub = *mEngine.mHub;
+  VxJson remixes = VxJson::array();
+  for (int i = 0; i < 4; ++i) remixes.push_back(Song(VX_SONG_KIND_REMIX, 20 + i, 0, 0));
+  hub.ObtainSongList(VX_LIST_DISCOVERY_REMIXES, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, VX_SONG_KIND_DISCOVERY, 7, 0)
+      ->StoreList(VxMakeRecordList(remixes));
+  mPage.FillSongPage(0, "DiscoveriesList");
+  ASSERT_EQ(mHost.mListRows[std::string(VX_WIDGET_DISCOVERY_REMIX_LIST)].size(), 4u);
+
+  struct Case {
+    const char* mName;
+    int mSecondRow;
+    std::pair<int, int> mSecondPointer;  // the first pick is at (100, 200)
+    std::int64_t mLaterMs;
+    bool mOpens;
+  };
+  const Case cases[] = {
+      {"the same row at once", 0, {100, 200}, 300, true},
+      {"another row under the pointer's first place", 3, {102, 198}, 300, true},
+      {"row 3, 40 pixels lower", 3, {100, 240}, 300, false},
+      {"three pixels to the side", 0, {103, 200}, 300, false},
+      {"a second later", 0, {100, 200}, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mHost.SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, "discoveriesTab");
+    clock += 10'000;  // an earlier pick is long past
+    mPages.pointer = {100, 200};
+    mPage.OnRemixListPick(0, "DiscoveryRemixList");
+    EXPECT_EQ(mHost.CurrentTab(VX_WIDGET_COMMUNITY_LISTS), "discoveriesTab") << "a single pick opens nothing";
+    clock += c.mLaterMs;
+    mPages.pointer = c.mSecondPointer;
+    mPage.OnRemixListPick(c.mSecondRow, "DiscoveryRemixList");
+    EXPECT_EQ(mHost.CurrentTab(VX_WIDGET_COMMUNITY_LISTS), c.mOpens ? "remixesTab" : "discoveriesTab");
+    if (c.mOpens) {
+      // The remixes list shows the song's remixes with the picked one selected.
+      EXPECT_EQ(hub.GetRemixesUploadId(), 7);
+      EXPECT_EQ(mHost.mSelectedRows[std::string(VX_WIDGET_REMIXES_LIST)], c.mSecondRow);
+    }
+  }
+  EXPECT_TRUE(RequestOps().empty()) << "the remixes were at hand: nothing was asked";
+}
+
 TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformationEdit) {
   struct Case {
     const char* mName;
@@ -207,6 +255,10 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
       EXPECT_TRUE(log.Contains("2 Current song: Type = " + kind + "; ID = 0"));
       EXPECT_TRUE(log.Contains(c.mExists ? "2 Current original: Type = ?????? (1); ID = 31"
                                          : "2 Current original: Type = ?????? (0); ID = 0"));
+      // The popup's help topic passes: "!restore" brings back the topic before it.
+      EXPECT_EQ(engine.mPassingHelpKeys,
+                std::vector<std::string>{c.mKind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
+                                                                           : "community-share-remix!"});
       page.UploadSharedSong("my words", static_cast<int>(c.mKind), c.mExists && c.mListed == 0);
       run();
       EXPECT_EQ(std::get<VxMessageBoxContent>(host.FindPopup(host.OpenPopups().back())->mRequest.mContent).mMessage,

@@ -91,10 +91,14 @@ TEST_F(Export, TheDialogsOpenOnlyWithASongInTheRememberedOrHomeFolder) {
   EXPECT_EQ(request.mTitle, "Save Song as MIDI");
   EXPECT_EQ(request.mSize, (VxPopupSize{false, 680, 660}));
   ASSERT_TRUE(std::holds_alternative<VxWidgetContent>(request.mContent));
+  // Each dialog shows its help topic, which stays the page's topic.
+  EXPECT_EQ(mEngine.mHelpKeys, std::vector<std::string>{"global-export-midi-pro!"});
   mCore->CloseTopPopup();
 
   mPage->OpenAudioExportDialog();
   EXPECT_EQ(Open().back()->mRequest.mTitle, "Save Song as Audio");
+  EXPECT_EQ(mEngine.mHelpKeys.back(), "global-export-audio-pro!");
+  EXPECT_TRUE(mEngine.mPassingHelpKeys.empty());
   // Cancelling remembers nothing and queues nothing.
   mCore->CloseTopPopup();
   EXPECT_EQ(mEngine.mAudioExportFolder, "");
@@ -198,6 +202,22 @@ TEST_F(Export, ClosingDuringAnAudioExportAsksAndACancelStopsTheExportBeforeTheWi
   EXPECT_TRUE(mPage->IsAudioExportRunning());
   RunAllTasks();
   EXPECT_EQ(TopMessage(), "The Audio file was saved successfully");
+}
+
+TEST_F(Export, TheQuestionAboutTheRunningExportGoesWhenTheExportEnds) {
+  int closes = 0;
+  SaveAudio("/tmp/out", "song", "*.wav");
+  mCore->RunSchedulerStep();  // the export starts
+  ASSERT_TRUE(mPage->IsAudioExportRunning());
+  mPage->AskBeforeClosingDuringExport([&closes] { ++closes; });
+  mPage->AskBeforeClosingDuringExport([&closes] { ++closes; });
+  ASSERT_EQ(Open().size(), 2u) << "the wait box and one question";
+  RunAllTasks();
+  // Only the outcome is left; nothing was closed, and a close asks no more.
+  ASSERT_EQ(Open().size(), 1u);
+  EXPECT_EQ(TopMessage(), "The Audio file was saved successfully");
+  EXPECT_EQ(closes, 0);
+  EXPECT_FALSE(mPage->IsAudioExportRunning());
 }
 
 TEST_F(Export, FailuresShowTheirCodeAndTheFolderIsRememberedAnyway) {

@@ -98,6 +98,39 @@ TEST_F(Library, AddingAFileListsItAndStoresItsPath) {
   EXPECT_EQ(mEngine.mSoundfontPaths, (std::vector<std::string>{path, Folder() + "//gm.sf2"}));
 }
 
+TEST_F(Library, ANameTypedAsAFullPathIsTakenAsItIs) {
+  const std::string elsewhere = (mFolder / "elsewhere").string();
+  fs::create_directories(elsewhere);
+  const std::string path = Folder() + "/gm.sf2";
+  EXPECT_EQ(Add(elsewhere, path), "The soundfont file was successfully added.");
+  EXPECT_EQ(mEngine.mSoundfontPaths, (std::vector<std::string>{path}));
+  EXPECT_EQ(mEngine.mSoundfontFolder, elsewhere) << "the dialog's folder is remembered";
+  // A relative name still joins the folder.
+  EXPECT_EQ(Add(elsewhere, "../gm.sf2"), "The soundfont file was successfully added.");
+  EXPECT_EQ(mEngine.mSoundfontPaths.back(), elsewhere + "/../gm.sf2");
+}
+
+TEST_F(Library, EveryRememberedFileSurvivesAnAddAndARemove) {
+  // 300 remembered files (gone since), as the start-up fill lists them from the user settings.
+  std::vector<std::string> remembered;
+  remembered.reserve(300);
+  for (int i = 0; i < 300; ++i) remembered.push_back(Folder() + "/gone-" + std::to_string(i) + ".sf2");
+  mEngine.SoundfontList().LoadFiles(remembered);
+  mPage->RedrawSoundfontList();
+  ASSERT_EQ(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).size(), 300u);
+
+  EXPECT_EQ(Add(Folder(), "gm.sf2"), "The soundfont file was successfully added.");
+  std::vector<std::string> expected = remembered;
+  expected.push_back(Folder() + "/gm.sf2");
+  EXPECT_EQ(mEngine.mSoundfontPaths, expected);
+
+  mPage->OnSoundfontFilePick(0, "GeneratedMIDIFileFolder");
+  mPage->RemoveSelectedSoundfont();
+  expected.erase(expected.begin());
+  EXPECT_EQ(mEngine.mSoundfontPaths, expected);
+  EXPECT_EQ(Rows(VX_WIDGET_SOUNDFONT_FILE_LIST).size(), 300u);
+}
+
 TEST_F(Library, RefusedFilesLeaveTheListButTheFolderIsRemembered) {
   struct Case {
     std::string name;

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "VxFakeScreenEngine.h"
@@ -303,56 +304,68 @@ TEST_F(MainScreenWidget, TheUnsavedProjectQuestionKeepsTheWorkOnSpaceEnterAndEsc
   }
 }
 
-TEST_F(MainScreenWidget, KeysSwitchPagesAndPlayButLeaveTextFieldsAndPopupsAlone) {
+TEST_F(MainScreenWidget, AFocusedButtonTakesEnterAndSpaceAndNoOtherKeyActsOnTheWholeWindow) {
   mScreen->ConnectLayout();
+  // A push button and a tool button (the transport's kind) of the screen.
+  int pushes = 0;
+  QPushButton* push = ButtonBeneath(pushes);
+  auto* tool = new QToolButton(Find<QWidget>("homePage"));
+  tool->setGeometry(160, 20, 40, 32);
+  tool->setFocusPolicy(Qt::StrongFocus);
+  tool->show();
+  int tools = 0;
+  QObject::connect(tool, &QToolButton::clicked, [&tools] { ++tools; });
+  struct Case {
+    const char* mName;
+    QAbstractButton* mButton;
+    int* mClicks;
+    Qt::Key mKey;
+  };
+  const Case cases[] = {
+      {"Return on a push button", push, &pushes, Qt::Key_Return},
+      {"keypad Enter on a push button", push, &pushes, Qt::Key_Enter},
+      {"Space on a push button", push, &pushes, Qt::Key_Space},
+      {"Return on a tool button", tool, &tools, Qt::Key_Return},
+      {"Space on a tool button", tool, &tools, Qt::Key_Space},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    c.mButton->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), c.mButton);
+    const int before = *c.mClicks;
+    QTest::keyClick(c.mButton, c.mKey);
+    Settle();
+    EXPECT_EQ(*c.mClicks, before + 1);
+  }
+  // A disabled button takes nothing, and under a popup the popup has the keys.
+  tool->setFocus();
+  tool->setEnabled(false);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(tools, 2);
+  tool->setEnabled(true);
+
+  // Space, Ctrl+S and Ctrl+O are no commands of the window: with a list focused, nothing plays, nothing
+  // is saved or asked, and the page stays.
   auto* pages = Find<QTabWidget>("mainPages");
-  ASSERT_GT(pages->count(), 2);
+  pages->setCurrentIndex(0);
+  mEngine->mSong = std::make_shared<VxTune>();
+  mEngine->mProjectUnsaved = true;
+  mEngine->mProjectPath = "/tmp/album.tuvora";
+  mScreen->Transport().Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
   auto* news = Find<QWidget>("homePage")->findChild<QListWidget*>();
   ASSERT_NE(news, nullptr);
-  pages->setCurrentIndex(0);
   news->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), news);
-  // The keys go to the control that has the focus; a page switch leaves it on the tab bar. What a page
-  // opens when it is shown (a download's wait box) is closed again: under a popup no key is a shortcut.
-  auto press = [&](int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
-    if (!QApplication::focusWidget() || !QApplication::focusWidget()->isVisible()) pages->tabBar()->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(aKey), aModifiers);
-    while (Core().IsPopupOpen()) Core().CloseTopPopup();
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Space, Qt::KeyboardModifiers()},
+                                       std::pair{Qt::Key_S, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                       std::pair{Qt::Key_O, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(news, key, modifiers);
     Settle();
-  };
-  press(Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(pages->currentIndex(), 1);
-  EXPECT_EQ(mScreen->Tabs().ShownPage(), VX_PAGE_COMMUNITY) << "the page change reaches the tab navigation";
-  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(pages->currentIndex(), 0);
-  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(pages->currentIndex(), pages->count() - 1) << "before the first page comes the last";
-  press(Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(pages->currentIndex(), 0);
-
-  // Space plays the current song and pauses it; typed into a text field it is a character.
-  mEngine->mSong = std::make_shared<VxTune>();
-  mScreen->Transport().Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
-  news->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), news);
-  press(Qt::Key_Space);
-  EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_PLAYING);
-  press(Qt::Key_Space);
-  EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
-  auto* field = new QLineEdit(Find<QWidget>("homePage"));
-  field->show();
-  field->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), field);
-  press(Qt::Key_Space);
-  EXPECT_EQ(field->text(), " ");
-  EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_PAUSED);
-
-  // Under a popup the keys belong to the popup.
-  Core().ShowConfirmation(VX_MESSAGE_QUESTION, "Delete selected song?", "Cancel", "OK", Core().CloseTopPopupAction(),
-                          Core().CloseTopPopupAction());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(pages->currentIndex(), 0);
-  EXPECT_TRUE(Core().IsPopupOpen());
+    EXPECT_EQ(mScreen->Transport().Playback().mSongPlayerState, VX_SONG_PLAYER_STOPPED);
+    EXPECT_TRUE(mEngine->mSavedProjects.empty());
+    EXPECT_FALSE(Core().IsPopupOpen());
+    EXPECT_EQ(pages->currentIndex(), 0);
+  }
 }
 
 TEST_F(MainScreenWidget, PopupSizesFitTheScreen) {

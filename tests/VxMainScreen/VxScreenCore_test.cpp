@@ -16,7 +16,6 @@
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
-#include "VxKeyboardShortcuts.h"
 #include "VxLog.h"
 #include "VxLogCapture.h"
 #include "VxPhraseMenus.h"
@@ -92,6 +91,9 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_EQ(home.FirstNewsShown(), -1);
 }
 
+// Our choice: the exit request logs the user out on the first tick only, and every later tick only
+// stops again, rather than logging out on every tick while the request stands (each log-out waits for
+// the server).
 TEST_F(ScreenCore, TheExitLogsOutOnceAndStopsOnEveryLaterTick) {
   EXPECT_FALSE(mCore->RunExitStep());
   mCore->RequestExit();
@@ -758,11 +760,13 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
   };
 
   mCurrentSong->RefreshForCurrentSong();
-  EXPECT_EQ(mHost.mCalls, (std::vector<std::string>{
-                              "SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
-                              "ShowSong trackHeaders none", "ShowSong arrangementGrid none",
-                              "SetScrollPosition arrangementScroll h 0.0", "SetScrollPosition pianoRollScroll v 0.5",
-                              "refill menus", "refresh length", "note view"}));
+  EXPECT_EQ(
+      mHost.mCalls,
+      (std::vector<std::string>{
+          "SetText currentSongLabel (No song)", "SetText songHintLabel Pick one in the Catalogue",
+          "SetEnabled playButton false", "SetEnabled pauseButton false", "SetEnabled stopButton false",
+          "ShowSong trackHeaders none", "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
+          "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length", "note view"}));
   EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
   mEngine.mSong = std::make_shared<VxTune>();
@@ -803,62 +807,15 @@ TEST_F(ScreenCore, SongHintFollowsTheCurrentSong) {
   EXPECT_EQ(mHost.Text("songHintLabel"), "Pick one in the Catalogue");
 }
 
-TEST(KeyboardShortcuts, EachKeyAsksForItsCommandOnlyWhereItBelongs) {
-  struct Case {
-    const char* mName;
-    int mKey;
-    int mModifiers;
-    VxKeyContext mContext;
-    VxShortcut mExpected;
-  };
-  const VxKeyContext plain;
-  const VxKeyContext inTextField{true, false};
-  const VxKeyContext underPopup{false, true};
-  const int ctrl = static_cast<int>(Qt::ControlModifier);
-  const int ctrlShift = ctrl | static_cast<int>(Qt::ShiftModifier);
-  const Case cases[] = {
-      {"Space", Qt::Key_Space, 0, plain, VxShortcut::PlayPause},
-      {"Space on the keypad", Qt::Key_Space, static_cast<int>(Qt::KeypadModifier), plain, VxShortcut::PlayPause},
-      {"Space typed into a text field", Qt::Key_Space, 0, inTextField, VxShortcut::None},
-      {"Shift+Space", Qt::Key_Space, static_cast<int>(Qt::ShiftModifier), plain, VxShortcut::None},
-      {"Ctrl+S", Qt::Key_S, ctrl, plain, VxShortcut::SaveProject},
-      {"Ctrl+S in a text field", Qt::Key_S, ctrl, inTextField, VxShortcut::SaveProject},
-      {"S alone", Qt::Key_S, 0, plain, VxShortcut::None},
-      {"Ctrl+Shift+S", Qt::Key_S, ctrlShift, plain, VxShortcut::None},
-      {"Ctrl+O", Qt::Key_O, ctrl, plain, VxShortcut::OpenProject},
-      {"Ctrl+Tab", Qt::Key_Tab, ctrl, plain, VxShortcut::NextPage},
-      {"Ctrl+Shift+Tab as Backtab", Qt::Key_Backtab, ctrlShift, plain, VxShortcut::PreviousPage},
-      {"Ctrl+Shift+Tab as Tab", Qt::Key_Tab, ctrlShift, plain, VxShortcut::PreviousPage},
-      {"Tab alone moves the focus", Qt::Key_Tab, 0, plain, VxShortcut::None},
-      {"Alt+Tab", Qt::Key_Tab, static_cast<int>(Qt::AltModifier), plain, VxShortcut::None},
-      {"Space under a popup", Qt::Key_Space, 0, underPopup, VxShortcut::None},
-      {"Ctrl+S under a popup", Qt::Key_S, ctrl, underPopup, VxShortcut::None},
-      {"Ctrl+Tab under a popup", Qt::Key_Tab, ctrl, underPopup, VxShortcut::None},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(VxShortcutOf(c.mKey, c.mModifiers, c.mContext), c.mExpected) << c.mName;
+// The transport buttons can be pressed only while there is a song to play, pause or stop.
+TEST_F(ScreenCore, TheTransportButtonsFollowTheCurrentSong) {
+  const std::string buttons[] = {"playButton", "pauseButton", "stopButton"};
+  for (const bool withSong : {true, false, true}) {
+    SCOPED_TRACE(withSong);
+    mEngine.mSong = withSong ? std::make_shared<VxTune>() : nullptr;
+    mCurrentSong->RefreshForCurrentSong();
+    for (const std::string& button : buttons) EXPECT_EQ(mHost.mEnabled[button], withSong) << button;
   }
-}
-
-TEST(KeyboardShortcuts, PagesGoRoundAndSkipThoseThatAreOff) {
-  struct Case {
-    const char* mName;
-    int mCurrent;
-    std::vector<bool> mEnabled;
-    bool mForward;
-    int mExpected;
-  };
-  const Case cases[] = {
-      {"next", 1, {true, true, true, true}, true, 2},
-      {"previous", 1, {true, true, true, true}, false, 0},
-      {"after the last comes the first", 3, {true, true, true, true}, true, 0},
-      {"before the first comes the last", 0, {true, true, true, true}, false, 3},
-      {"a page that is off is passed", 0, {true, false, true}, true, 2},
-      {"backwards too", 2, {true, false, true}, false, 0},
-      {"the only page that is on stays", 1, {false, true, false}, true, 1},
-      {"no page", 0, {}, true, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(VxNeighbourPage(c.mCurrent, c.mEnabled, c.mForward), c.mExpected) << c.mName;
-  }
+  mCurrentSong->DropCurrentSong();
+  for (const std::string& button : buttons) EXPECT_FALSE(mHost.mEnabled[button]) << button;
 }

@@ -352,6 +352,7 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   EXPECT_EQ(mHost.mPopups.back().mRequest.mSize, VX_TRACK_SETTINGS_SIZE);
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_TRACK_SETTINGS);
   EXPECT_EQ(mEngine.mHelpKeys.back(), VX_HELP_TRACK_SETTINGS);
+  EXPECT_EQ(mEngine.mPassingHelpKeys.back(), VX_HELP_TRACK_SETTINGS);
 
   // Picks load the preview channel and start the preview run; one without a source does nothing.
   auto picked = std::make_shared<VxInstrumentRef>();

@@ -86,6 +86,7 @@ class VxFakePageSeams : public VxNoteView,
   std::function<void()> clearProjectSongSelection;
   std::function<void(const std::string&)> openProjectFile;
   std::function<void()> saveProject;
+  int programEnds = 0;
   std::function<void()> showProjectPath;
   std::function<void(const std::string&)> redrawRecentProjects;
   std::function<void()> redrawNewsPanel;
@@ -94,6 +95,8 @@ class VxFakePageSeams : public VxNoteView,
   void ClearProjectSongSelection() override { Call(clearProjectSongSelection); }
   void OpenProjectFile(const std::string& aPath) override { Call(openProjectFile, aPath); }
   void SaveProject() override { Call(saveProject); }
+  // Ends the program at once, as the project page does without unsaved changes.
+  void EndProgramAfterSaveQuestion() override { ++programEnds; }
   void RedrawProjectPath() override { Call(showProjectPath); }
   void RedrawRecentProjects(const std::string& aOpenedPath) override { Call(redrawRecentProjects, aOpenedPath); }
   void RedrawNewsPanel() override { Call(redrawNewsPanel); }
@@ -144,6 +147,8 @@ class VxFakePageSeams : public VxNoteView,
   void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& aWaitText) override {
     if (queueCommunityDownload) queueCommunityDownload(aTask, std::move(aRequest), aWaitText);
   }
+  std::pair<int, int> pointer{-1, -1};  // the window's pointer position
+  std::pair<int, int> PointerPosition() const override { return pointer; }
   void ResetSongPages() override { Call(resetCommunitySongPages); }
   void ResetSongPage(int aKind) override { Call(resetCommunitySongPage, aKind); }
   void FillSongPage(int aRow, std::string_view aList) override { Call(fillCommunitySongPage, aRow, aList); }

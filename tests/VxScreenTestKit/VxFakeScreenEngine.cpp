@@ -20,6 +20,11 @@ std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aK
   return std::string(aKey);
 }
 
+std::optional<std::string> VxFakeScreenEngine::ShowPassingHelpTopic(std::string_view aKey) {
+  mPassingHelpKeys.emplace_back(aKey);
+  return ShowHelpTopic(aKey);
+}
+
 QImage VxFakeScreenEngine::GetCharacterPicture(std::string_view aNamePrefix) {
   mPictureNames.emplace_back(aNamePrefix);
   if (mPictureSource) return mPictureSource(aNamePrefix);

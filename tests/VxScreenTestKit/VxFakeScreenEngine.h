@@ -31,6 +31,8 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::shared_ptr<VxTune> GetCurrentSong() const override { return mSong; }
   VxSongLength CurrentSongLength() override { return mLength; }
   std::optional<std::string> ShowHelpTopic(std::string_view aKey) override;
+  // Recorded in mHelpKeys and in mPassingHelpKeys.
+  std::optional<std::string> ShowPassingHelpTopic(std::string_view aKey) override;
   bool IsHelpPanelOpen() const override { return mHelpPanelShown; }
   std::int64_t GetUserId() const override { return mUserId.load(); }
   QImage GetCharacterPicture(std::string_view aNamePrefix) override;
@@ -148,6 +150,7 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   bool mAlbumPackReady = false;
   // Help keys asked for and picture names asked for, in order (GUI thread).
   std::vector<std::string> mHelpKeys;
+  std::vector<std::string> mPassingHelpKeys;  // the keys shown only while a popup is open
   std::vector<std::string> mPictureNames;
   // Where GetCharacterPicture takes its pictures from; a plain square when not set.
   std::function<QImage(std::string_view)> mPictureSource;

@@ -29,15 +29,6 @@ class QuietLog : public ::testing::Environment {
 };
 [[maybe_unused]] auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
-VxServerLinkConfig ConfigFor(const std::string& aBase, std::chrono::milliseconds aTimeout = 2000ms) {
-  VxServerLinkConfig config;
-  config.mBaseAddress = aBase;
-  config.mSigningText = kTestSigningText;
-  config.mCheckText = kTestCheckText;
-  config.mTimeout = aTimeout;
-  return config;
-}
-
 std::string Sha256Hex(const std::string& aText) {
   unsigned char digest[32];
   unsigned int size = 0;
@@ -524,7 +515,7 @@ TEST_F(ServerLinkTest, AnswersThatFailTheCheck) {
       {AnswerFault::JsonList, VX_SERVER_CHECK_FAILED},
       {AnswerFault::Status500, 500},
       {AnswerFault::Status404, 404},
-      {AnswerFault::RedirectHttp, VX_SERVER_REQUEST_FAILED},  // redirects lead to https only
+      {AnswerFault::RedirectHttp, 302},  // a signed request follows no redirect: its status is the answer
   };
   // The answer data holds the characters that the two check texts treat apart.
   server.SetAnswer([](const RecordedRequest&) {
@@ -566,7 +557,7 @@ TEST(ServerLinkTransport, FailuresOfTheExchange) {
   RawServer silent(RawServer::Mode::Silent);
   const std::string local = "127.0.0.1:";
   const Case cases[] = {
-      {"refused port", "http://" + local + std::to_string(RefusedPort()), VX_SERVER_NO_CONNECTION},
+      {"refused port", "http://" + local + std::to_string(VxFreeLoopbackPort()), VX_SERVER_NO_CONNECTION},
       {"reply later than the time-out", sleepy.Base(), VX_SERVER_TIMED_OUT},
       {"silent after the request", "http://" + local + std::to_string(silent.Port()), VX_SERVER_TIMED_OUT},
       {"TLS handshake never answered", "https://" + local + std::to_string(silent.Port()), VX_SERVER_NO_CONNECTION},
@@ -689,6 +680,20 @@ TEST_F(ServerLinkTest, FileDownloadWritesOnlyPlainNamesAndKeepsFilesOnFailure) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.mPath)) ++files;
   EXPECT_EQ(files, 3u);  // no temporary file left behind
 
+  // Paths that climb or end in a folder step write nothing outside the folder (here "cache").
+  const fs::path cache = folder.mPath / "cache";
+  fs::create_directories(cache);
+  server.ServeFile("/outside.png", {200, "climbed"});
+  server.ServeFile("/", {200, "the top"});
+  for (const char* path : {"articles/..", "articles/.", "..", "articles/../..", "/"}) {
+    EXPECT_NE(link.DownloadFile(path, cache.string()), 0) << path;
+  }
+  EXPECT_TRUE(fs::is_empty(cache));
+  EXPECT_EQ(link.DownloadFile("articles/../../outside.png", cache.string()), 0);
+  EXPECT_EQ(ReadFile(cache / "outside.png"), "climbed");
+  EXPECT_FALSE(fs::exists(folder.mPath / "outside.png"));
+  EXPECT_FALSE(fs::exists(folder.mPath.parent_path() / "outside.png"));
+
   server.SetFault(AnswerFault::Sleep);
   server.SetSleep(3000ms);
   VxServerLink quick(ConfigFor(server.Base(), 500ms));
@@ -705,7 +710,7 @@ TEST_F(ServerLinkTest, ManifestDownload) {
   EXPECT_EQ(link.DownloadUpdateManifest(4), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
   EXPECT_EQ(link.DownloadUpdateManifest(5), std::make_pair(VX_DOWNLOAD_MANIFEST_TEXT, VxJson::object()));
   EXPECT_EQ(link.DownloadUpdateManifest(6), std::make_pair(VX_DOWNLOAD_MANIFEST_STATUS, VxJson::object()));
-  VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(RefusedPort())));
+  VxServerLink refused(ConfigFor("http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort())));
   EXPECT_EQ(refused.DownloadUpdateManifest(3), std::make_pair(VX_SERVER_NO_CONNECTION, VxJson::object()));
 }
 

@@ -1,5 +1,6 @@
 // HTTPS with a certificate authority made at test time: the certificate is verified, and a host
-// name that the certificate does not carry, or an authority the client does not trust, is refused.
+// name that the certificate does not carry, an authority the client does not trust, or a certificate
+// that signs itself, is refused.
 #include <gtest/gtest.h>
 
 #include "VxServerLink.h"
@@ -10,11 +11,7 @@ using namespace std::chrono_literals;
 namespace {
 
 VxServerLinkConfig TlsConfig(const std::string& aBase, const std::string& aCaFile) {
-  VxServerLinkConfig config;
-  config.mBaseAddress = aBase;
-  config.mSigningText = kTestSigningText;
-  config.mCheckText = kTestCheckText;
-  config.mTimeout = 2000ms;
+  VxServerLinkConfig config = ConfigFor(aBase);
   config.mCaFile = aCaFile;
   return config;
 }
@@ -60,4 +57,14 @@ TEST_F(ServerLinkTls, WrongHostOrUntrustedAuthorityIsRefused) {
     EXPECT_EQ(link.DownloadUpdateManifest(2).first, VX_SERVER_NO_CONNECTION);
   }
   EXPECT_TRUE(server.Requests().empty());
+
+  // A certificate of the right name that signs itself.
+  TestServer selfSigned{pki.mSelfSignedCert, pki.mServerKey};
+  for (const std::string& caFile : {pki.mCaFile.string(), std::string()}) {
+    SCOPED_TRACE("self-signed, authorities " + (caFile.empty() ? std::string("of the system") : caFile));
+    VxServerLink link(TlsConfig(selfSigned.Base("https", "localhost"), caFile));
+    EXPECT_EQ(VxServerLink::ResultCode(link.LogIn(88385, "a password")), VX_SERVER_NO_CONNECTION);
+    EXPECT_EQ(link.DownloadUpdateManifest(2).first, VX_SERVER_NO_CONNECTION);
+  }
+  EXPECT_TRUE(selfSigned.Requests().empty());
 }

@@ -4,7 +4,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +80,15 @@ bool NonceWellFormed(std::string_view aNonce) {
 
 }  // namespace
 
+VxServerLinkConfig ConfigFor(const std::string& aBase, std::chrono::milliseconds aTimeout) {
+  VxServerLinkConfig config;
+  config.mBaseAddress = aBase;
+  config.mSigningText = kTestSigningText;
+  config.mCheckText = kTestCheckText;
+  config.mTimeout = aTimeout;
+  return config;
+}
+
 // ------------------------------------------------------------------------------------------------
 
 TestServer::TestServer() : mServer(std::make_unique<httplib::Server>()) { Start(); }
@@ -119,6 +131,12 @@ void TestServer::SetAnswer(std::function<VxJson(const RecordedRequest&)> aAnswer
 void TestServer::SetFault(AnswerFault aFault) {
   std::lock_guard lock(mMutex);
   mFault = aFault;
+}
+
+void TestServer::SetRedirect(int aStatus, const std::string& aLocation) {
+  std::lock_guard lock(mMutex);
+  mRedirectStatus = aStatus;
+  mRedirectLocation = aLocation;
 }
 
 void TestServer::SetSleep(std::chrono::milliseconds aSleep) {
@@ -171,8 +189,12 @@ void TestServer::Handle(const void* aRequest, void* aResponse) {
   std::chrono::milliseconds sleep{0};
   std::chrono::milliseconds hold{0};
   std::optional<ServedFile> file;
+  int redirectStatus = 0;
+  std::string redirectLocation;
   {
     std::lock_guard lock(mMutex);
+    redirectStatus = mRedirectStatus;
+    redirectLocation = mRedirectLocation + target;
     answerOf = mAnswer;
     fault = mFault;
     sleep = mSleep;
@@ -180,6 +202,16 @@ void TestServer::Handle(const void* aRequest, void* aResponse) {
     if (const auto it = mFiles.find(rec.mPath); it != mFiles.end()) file = it->second;
   }
   if (hold.count() > 0) Wait(hold);
+  if (redirectStatus != 0) {
+    {
+      std::lock_guard lock(mMutex);
+      mRequests.push_back(rec);
+    }
+    res.status = redirectStatus;
+    res.set_header("Location", redirectLocation);
+    --mConcurrent;
+    return;
+  }
 
   if (!rec.mPath.starts_with("/api/")) {
     // Unsigned downloads: plain files.
@@ -329,33 +361,20 @@ void TestServer::Handle(const void* aRequest, void* aResponse) {
 // ------------------------------------------------------------------------------------------------
 
 RawServer::RawServer(Mode aMode) : mMode(aMode) {
-  mListen = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (mListen < 0 || ::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(mListen, 8) != 0) {
-    throw std::runtime_error("the raw server cannot listen");
-  }
-  socklen_t len = sizeof addr;
-  ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
-  mPort = ntohs(addr.sin_port);
   mThread = std::thread([this] { Run(); });
 }
 
 RawServer::~RawServer() {
   mStop = true;
   mThread.join();
-  ::close(mListen);
 }
 
 void RawServer::Run() {
   std::vector<int> held;
   while (!mStop) {
-    pollfd p{mListen, POLLIN, 0};
+    pollfd p{mListen.Socket(), POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
-    const int fd = ::accept(mListen, nullptr, nullptr);
+    const int fd = ::accept(mListen.Socket(), nullptr, nullptr);
     if (fd < 0) continue;
     if (mMode == Mode::Silent) {
       held.push_back(fd);
@@ -379,17 +398,184 @@ void RawServer::Run() {
   for (const int fd : held) ::close(fd);
 }
 
-int RefusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+ScriptedServer::ScriptedServer(Reply aReply, const std::string& aAddress)
+    : mReply(std::move(aReply)), mAddress(aAddress) {
+  mListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (mListen < 0 || ::inet_pton(AF_INET, aAddress.c_str(), &addr.sin_addr) != 1 ||
+      ::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(mListen, 16) != 0) {
+    throw std::runtime_error("the scripted server cannot listen on " + aAddress);
+  }
   socklen_t len = sizeof addr;
-  const bool named = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
-  ::close(fd);
-  if (!named || addr.sin_port == 0) throw std::runtime_error("no free loopback port");
-  return ntohs(addr.sin_port);
+  if (::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    throw std::runtime_error("the scripted server cannot name its port on " + aAddress);
+  }
+  mPort = ntohs(addr.sin_port);
+  mThread = std::thread([this] { Run(); });
+}
+
+ScriptedServer::~ScriptedServer() {
+  {
+    std::lock_guard lock(mMutex);
+    mStopping = true;
+  }
+  mWake.notify_all();
+  mThread.join();
+  for (std::thread& handler : mHandlers) handler.join();
+  ::close(mListen);
+}
+
+std::string ScriptedServer::Base() const { return "http://" + mAddress + ":" + std::to_string(mPort); }
+
+bool ScriptedServer::Pause(std::chrono::milliseconds aTime) {
+  std::unique_lock lock(mMutex);
+  return !mWake.wait_for(lock, aTime, [this] { return mStopping; });
+}
+
+bool ScriptedServer::Send(int aFd, std::string_view aBytes) {
+  while (!aBytes.empty()) {
+    {
+      std::lock_guard lock(mMutex);
+      if (mStopping) return false;
+    }
+    pollfd p{aFd, POLLOUT, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    const ssize_t sent = ::send(aFd, aBytes.data(), aBytes.size(), MSG_NOSIGNAL);
+    if (sent <= 0) return false;
+    aBytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+std::vector<std::string> ScriptedServer::Requests() {
+  std::lock_guard lock(mMutex);
+  return mRequests;
+}
+
+void ScriptedServer::Run() {
+  for (;;) {
+    {
+      std::lock_guard lock(mMutex);
+      if (mStopping) return;
+    }
+    pollfd p{mListen, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    const int fd = ::accept4(mListen, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    ++mConnections;
+    mHandlers.emplace_back([this, fd] { Serve(fd); });
+  }
+}
+
+void ScriptedServer::Serve(int aFd) {
+  // The request: its head, then as many body bytes as it announces (within a few seconds).
+  std::string request;
+  std::size_t wanted = std::string::npos;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (request.size() < wanted && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{aFd, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    char buf[65536];
+    const ssize_t got = ::read(aFd, buf, sizeof buf);
+    if (got <= 0) break;
+    request.append(buf, static_cast<std::size_t>(got));
+    const std::size_t headEnd = request.find("\r\n\r\n");
+    if (wanted == std::string::npos && headEnd != std::string::npos) {
+      std::string head = request.substr(0, headEnd);
+      std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::size_t length = head.find("\r\ncontent-length:");
+      wanted = headEnd + 4 + (length == std::string::npos ? 0 : std::stoul(head.substr(length + 17)));
+    }
+  }
+  {
+    std::lock_guard lock(mMutex);
+    mRequests.push_back(request);
+  }
+  mReply(*this, aFd, request);
+  ::shutdown(aFd, SHUT_RDWR);
+  ::close(aFd);
+}
+
+std::string ReplyHead(int aStatus, const std::vector<std::string>& aHeaders) {
+  std::string head = "HTTP/1.1 " + std::to_string(aStatus) + " Reply\r\n";
+  for (const std::string& line : aHeaders) head += line + "\r\n";
+  return head + "\r\n";
+}
+
+std::string RequestTextOf(const std::string& aRawRequest) {
+  const std::size_t headEnd = aRawRequest.find("\r\n\r\n");
+  if (aRawRequest.starts_with("POST ")) {
+    const std::size_t field = aRawRequest.find("request=", headEnd);
+    return field == std::string::npos ? "" : aRawRequest.substr(field + 8, VX_REQUEST_TEXT_LENGTH);
+  }
+  const std::size_t pathEnd = aRawRequest.find(' ', 4);
+  const std::string path = aRawRequest.substr(4, pathEnd - 4);
+  return path.substr(path.rfind('/') + 1);
+}
+
+OtherUserListener::OtherUserListener() {
+  int portPipe[2];
+  if (::pipe(portPipe) != 0) return;
+  if (::pipe(mBytesPipe) != 0) {
+    ::close(portPipe[0]);
+    ::close(portPipe[1]);
+    return;
+  }
+  mPid = ::fork();
+  if (mPid == 0) {
+    ::close(portPipe[0]);
+    ::close(mBytesPipe[0]);
+    // The socket belongs to whoever makes it: the user changes first.
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(1);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 8) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      _exit(1);
+    }
+    const int port = ntohs(addr.sin_port);
+    if (::write(portPipe[1], &port, sizeof port) != sizeof port) _exit(1);
+    long bytes = 0;
+    for (;;) {
+      const int connection = ::accept(fd, nullptr, nullptr);
+      if (connection < 0) continue;
+      char buf[4096];
+      pollfd p{connection, POLLIN, 0};
+      while (::poll(&p, 1, 500) > 0) {
+        const ssize_t got = ::read(connection, buf, sizeof buf);
+        if (got <= 0) break;
+        bytes += got;
+      }
+      ::close(connection);
+      if (::write(mBytesPipe[1], &bytes, sizeof bytes) != sizeof bytes) _exit(1);
+    }
+  }
+  ::close(portPipe[1]);
+  ::close(mBytesPipe[1]);
+  mBytesPipe[1] = -1;
+  if (mPid < 0 || ::read(portPipe[0], &mPort, sizeof mPort) != sizeof mPort) mPort = 0;
+  ::close(portPipe[0]);
+}
+
+OtherUserListener::~OtherUserListener() {
+  if (mPid > 0) {
+    ::kill(mPid, SIGKILL);
+    ::waitpid(mPid, nullptr, 0);
+  }
+  if (mBytesPipe[0] >= 0) ::close(mBytesPipe[0]);
+}
+
+long OtherUserListener::BytesReceived(std::chrono::milliseconds aWait) {
+  long bytes = -1;
+  pollfd p{mBytesPipe[0], POLLIN, 0};
+  while (::poll(&p, 1, static_cast<int>(aWait.count())) > 0) {
+    if (::read(mBytesPipe[0], &bytes, sizeof bytes) != sizeof bytes) break;
+  }
+  return bytes;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -406,6 +592,8 @@ void AddExtension(X509* aCert, X509* aIssuer, int aNid, const char* aValue) {
   X509_EXTENSION_free(ext);
 }
 
+// An authority's certificate when aServerName is empty, else a server's, signed by aIssuer (by itself
+// when there is none).
 X509* MakeCertificate(EVP_PKEY* aKey, const std::string& aCommonName, X509* aIssuer, EVP_PKEY* aIssuerKey, long aSerial,
                       const std::string& aServerName) {
   X509* cert = X509_new();
@@ -420,7 +608,7 @@ X509* MakeCertificate(EVP_PKEY* aKey, const std::string& aCommonName, X509* aIss
   X509* issuer = aIssuer ? aIssuer : cert;
   X509_set_issuer_name(cert, X509_get_subject_name(issuer));
   AddExtension(cert, issuer, NID_subject_key_identifier, "hash");
-  if (!aIssuer) {
+  if (aServerName.empty()) {
     AddExtension(cert, issuer, NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(cert, issuer, NID_key_usage, "critical,keyCertSign,cRLSign");
   } else {
@@ -442,6 +630,7 @@ TestPki::TestPki(const fs::path& aFolder, const std::string& aServerName) {
   if (!mCaKey || !mServerKey) throw std::runtime_error("cannot make keys");
   mCaCert = MakeCertificate(mCaKey, "Tuvora Test Authority", nullptr, mCaKey, 1, "");
   mServerCert = MakeCertificate(mServerKey, aServerName, mCaCert, mCaKey, 2, aServerName);
+  mSelfSignedCert = MakeCertificate(mServerKey, aServerName, nullptr, mServerKey, 3, aServerName);
   mCaFile = aFolder / "test-ca.pem";
   FILE* out = std::fopen(mCaFile.c_str(), "wb");
   if (!out || PEM_write_X509(out, mCaCert) != 1) throw std::runtime_error("cannot write the authority");
@@ -449,6 +638,7 @@ TestPki::TestPki(const fs::path& aFolder, const std::string& aServerName) {
 }
 
 TestPki::~TestPki() {
+  X509_free(mSelfSignedCert);
   X509_free(mServerCert);
   X509_free(mCaCert);
   EVP_PKEY_free(mServerKey);

@@ -3,6 +3,8 @@
 // test time.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -11,10 +13,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "VxJsonText.h"
+#include "VxServerLink.h"
+#include "VxLoopbackPorts.h"
 
 namespace httplib {
 class Server;
@@ -24,6 +29,10 @@ struct evp_pkey_st;
 
 inline constexpr const char* kTestSigningText = "tuvora-local-sig!";
 inline constexpr const char* kTestCheckText = "TuvoraCheck1";
+
+// A client of a test server: its address, the test texts and a time-out.
+VxServerLinkConfig ConfigFor(const std::string& aBase,
+                             std::chrono::milliseconds aTimeout = std::chrono::milliseconds(2000));
 
 // One request as the server saw it.
 struct RecordedRequest {
@@ -83,6 +92,9 @@ class TestServer {
   void SetHold(std::chrono::milliseconds aHold);
   // A file below the base address for the unsigned downloads.
   void ServeFile(const std::string& aPath, ServedFile aFile);
+  // Every request (signed or a file) is answered with a redirect of this status to aLocation + the
+  // path asked for; status 0 ends the redirects.
+  void SetRedirect(int aStatus, const std::string& aLocation);
 
   std::vector<RecordedRequest> Requests();
   void ClearRequests();
@@ -106,6 +118,8 @@ class TestServer {
   std::chrono::milliseconds mSleep{0};
   std::chrono::milliseconds mHold{0};
   std::map<std::string, ServedFile> mFiles;
+  int mRedirectStatus = 0;
+  std::string mRedirectLocation;
   std::atomic<int> mConcurrent{0};
   std::atomic<int> mMaxConcurrent{0};
 };
@@ -121,21 +135,84 @@ class RawServer {
   };
   explicit RawServer(Mode aMode);
   ~RawServer();
-  int Port() const { return mPort; }
+  int Port() const { return mListen.Port(); }
 
  private:
   void Run();
   Mode mMode;
-  int mListen = -1;
-  int mPort = 0;
+  VxLoopbackListener mListen;
   std::atomic<bool> mStop{false};
   std::thread mThread;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int RefusedPort();
+// A TCP server whose replies the test writes byte by byte: it reads each request whole (its head, and
+// the body its Content-Length announces), records it as it came, and hands the connection to the
+// test's reply, one thread per connection. A reply that takes long (a trickle) looks at Pause or Send,
+// which stop as soon as the server is destroyed.
+class ScriptedServer {
+ public:
+  using Reply = std::function<void(ScriptedServer& aScripted, int aFd, const std::string& aRequest)>;
+  // Listens on aAddress (a numeric IPv4 address) on a free port.
+  explicit ScriptedServer(Reply aReply, const std::string& aAddress = "127.0.0.1");
+  ~ScriptedServer();
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-// A certificate authority and a server certificate it signed, made at test time.
+  int Port() const { return mPort; }
+  // "http://" + address + ":" + port.
+  std::string Base() const;
+  // Sends all of aBytes; false once the client has gone or the server stops.
+  bool Send(int aFd, std::string_view aBytes);
+  // Waits aTime, or less when the server stops; false when it stops.
+  bool Pause(std::chrono::milliseconds aTime);
+  // The requests so far as they came (head and body), and the connections accepted.
+  std::vector<std::string> Requests();
+  int Connections() const { return mConnections.load(); }
+
+ private:
+  void Run();
+  void Serve(int aFd);
+
+  Reply mReply;
+  std::string mAddress;
+  int mListen = -1;
+  int mPort = 0;
+  std::mutex mMutex;
+  std::condition_variable mWake;
+  bool mStopping = false;
+  std::vector<std::string> mRequests;
+  std::atomic<int> mConnections{0};
+  std::vector<std::thread> mHandlers;
+  std::thread mThread;
+};
+
+// A reply head: "HTTP/1.1 <aStatus>" and the header lines given (each without its line end), then the
+// empty line.
+std::string ReplyHead(int aStatus, const std::vector<std::string>& aHeaders);
+// The request text (nonce and signature) of a raw request as the client sent it: the "request" field
+// of a POST form, the last path segment of a GET; "" when there is none.
+std::string RequestTextOf(const std::string& aRawRequest);
+
+// A listener of the user "nobody" (65534) on a free port of 127.0.0.1, in a child process that counts
+// the bytes its connections bring. Only the administrator can make one (Port() is 0 otherwise).
+class OtherUserListener {
+ public:
+  OtherUserListener();
+  ~OtherUserListener();
+  OtherUserListener(const OtherUserListener&) = delete;
+  OtherUserListener& operator=(const OtherUserListener&) = delete;
+  int Port() const { return mPort; }
+  // The bytes of all connections that ended within aWait; -1 when no connection ended.
+  long BytesReceived(std::chrono::milliseconds aWait);
+
+ private:
+  pid_t mPid = -1;
+  int mPort = 0;
+  int mBytesPipe[2] = {-1, -1};
+};
+
+// A certificate authority and a server certificate it signed, made at test time; and a certificate of
+// the same server name and key that signs itself.
 struct TestPki {
   explicit TestPki(const std::filesystem::path& aFolder, const std::string& aServerName = "localhost");
   ~TestPki();
@@ -145,6 +222,7 @@ struct TestPki {
   std::filesystem::path mCaFile;  // PEM of the authority
   evp_pkey_st* mServerKey = nullptr;
   x509_st* mServerCert = nullptr;
+  x509_st* mSelfSignedCert = nullptr;
   evp_pkey_st* mCaKey = nullptr;
   x509_st* mCaCert = nullptr;
 };

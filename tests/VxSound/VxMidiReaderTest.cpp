@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "VxLog.h"
 #include "VxMidiReader.h"
@@ -84,7 +85,7 @@ void PrintTo(const ConversionCase& aCase, std::ostream* aOut) { *aOut << aCase.m
 
 class TickConversionTest : public MidiReaderTest, public ::testing::WithParamInterface<ConversionCase> {};
 
-TEST_P(TickConversionTest, EachDeltaIsConvertedAndTruncatedOnItsOwn) {
+TEST_P(TickConversionTest, TheAbsoluteTickIsConvertedAndRounded) {
   const ConversionCase& c = GetParam();
   VxSmfWriter writer(0, c.mDivision);
   VxSmfTrackWriter& track = writer.AddTrack();
@@ -99,10 +100,31 @@ TEST_P(TickConversionTest, EachDeltaIsConvertedAndTruncatedOnItsOwn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TickConversionTest,
     ::testing::Values(ConversionCase{"Beat480", 480, {}, 480, 1000}, ConversionCase{"Half480", 480, {}, 240, 500},
-                      ConversionCase{"One480", 480, {}, 1, 2}, ConversionCase{"Truncation96", 96, {}, 780, 8124},
-                      ConversionCase{"LossesAddUp480", 480, std::vector<std::uint32_t>(479, 1), 1, 960},
+                      ConversionCase{"One480", 480, {}, 1, 2}, ConversionCase{"Exact96", 96, {}, 780, 8125},
+                      ConversionCase{"HalfUp16", 16, {}, 1, 63}, ConversionCase{"Down96", 96, {}, 1, 10},
+                      ConversionCase{"ShortDeltasAddUpExactly480", 480, std::vector<std::uint32_t>(479, 1), 1, 1000},
                       ConversionCase{"Same1000", 1000, {}, 1000, 1000}, ConversionCase{"SameTick", 480, {}, 0, 0}),
     [](const ::testing::TestParamInfo<ConversionCase>& aInfo) { return std::string(aInfo.param.mName); });
+
+TEST_F(MidiReaderTest, NotesStayOnTheBeatAfterManyShortDeltas) {
+  // A controller sweep of one event per file tick under notes on every beat, as sequencers write
+  // expression and pitch-bend curves: every note starts on its beat and lasts half a beat.
+  for (const int division : {96, 192, 384, 480, 960}) {
+    SCOPED_TRACE(division);
+    VxSmfWriter writer(0, division);
+    VxSmfTrackWriter& track = writer.AddTrack();
+    std::vector<Note> expected;
+    for (int beat = 0; beat < 32; ++beat) {
+      track.NoteOn(0, 0, 60 + beat % 12, 90);
+      for (int tick = 1; tick <= division; ++tick) {
+        track.ControlChange(1, 0, 11, tick % 128);
+        if (tick == division / 2) track.NoteOff(0, 0, 60 + beat % 12);
+      }
+      expected.push_back({60 + beat % 12, beat * 1000, 500, 90});
+    }
+    EXPECT_EQ(Import(writer.Bytes()), expected);
+  }
+}
 
 TEST_F(MidiReaderTest, EveryEventAdvancesTimeWhateverItsKindOrChannel) {
   VxSmfWriter writer(0, 1000);
@@ -294,18 +316,22 @@ CsvFile ReadCsv(const std::string& aPath) {
     std::getline(line, type, ',');
     type.erase(0, type.find_first_not_of(' '));
     type.erase(type.find_last_not_of(" \r\n") + 1);
-    std::vector<std::int64_t> values;
+    std::vector<std::string> fields;
     std::string field;
-    while (std::getline(line, field, ',')) {
-      try {
-        values.push_back(std::stoll(field));
-      } catch (...) {
-        values.push_back(0);
+    while (std::getline(line, field, ',')) fields.push_back(field);
+    // A number field of the line; one that holds anything else throws, which fails the test.
+    const auto number = [&](std::size_t aField) {
+      const std::string& text = fields.at(aField);
+      std::size_t used = 0;
+      const std::int64_t value = std::stoll(text, &used);
+      if (text.find_first_not_of(" \r\n", used) != std::string::npos) {
+        throw std::invalid_argument("midicsv field is no number: " + text);
       }
-    }
+      return value;
+    };
     const int t = std::stoi(track);
     if (type == "Header") {
-      file.mDivision = static_cast<int>(values.at(2));
+      file.mDivision = static_cast<int>(number(2));
       continue;
     }
     if (type == "Start_track") {
@@ -323,12 +349,12 @@ CsvFile ReadCsv(const std::string& aPath) {
       file.mNames[static_cast<std::size_t>(t - 1)] = text.substr(open + 1, close - open - 1);
     }
     if (type == "Note_on_c") {
-      events.push_back({at, 1, values.at(0), values.at(1), values.at(2)});
+      events.push_back({at, 1, number(0), number(1), number(2)});
     } else if (type == "Note_off_c") {
-      events.push_back({at, 2, values.at(0), values.at(1), values.at(2)});
+      events.push_back({at, 2, number(0), number(1), number(2)});
     } else if (type == "Control_c" || type == "Program_c" || type == "Pitch_bend_c" || type == "Channel_aftertouch_c" ||
                type == "Poly_aftertouch_c") {
-      events.push_back({at, 3, values.at(0), 0, 0});
+      events.push_back({at, 3, number(0), 0, 0});
     } else {
       events.push_back({at, 0, 0, 0, 0});
     }
@@ -336,7 +362,7 @@ CsvFile ReadCsv(const std::string& aPath) {
   return file;
 }
 
-// The import's rules applied to midicsv's events (per-event delta conversion from absolute ticks).
+// The import's rules applied to midicsv's events (each absolute tick converted and rounded, a half up).
 std::vector<Note> ExpectedNotes(const CsvFile& aFile, std::size_t aTrack, int aChannel, std::int64_t& aEvents) {
   struct Slot {
     bool mOpen = false;
@@ -344,12 +370,9 @@ std::vector<Note> ExpectedNotes(const CsvFile& aFile, std::size_t aTrack, int aC
   };
   std::array<Slot, 128> slots{};
   std::vector<Note> notes;
-  const double factor = 1000.0 / aFile.mDivision;
-  std::int64_t now = 0, previous = 0;
   aEvents = 0;
   for (const auto& e : aFile.mTracks[aTrack]) {
-    now += static_cast<std::int64_t>(static_cast<double>(e[0] - previous) * factor);
-    previous = e[0];
+    const std::int64_t now = (e[0] * 1000 + aFile.mDivision / 2) / aFile.mDivision;
     if (e[1] == 0 || e[1] == 3 || e[2] != aChannel) continue;
     Slot& s = slots[static_cast<std::size_t>(e[3])];
     if (e[1] == 1 && e[4] > 0) {

@@ -163,11 +163,11 @@ TEST_F(RenderTest, TheFileTypeFollowsTheExtension) {
     const char* mName;
     int mMajor;
   };
-  const Case cases[] = {{"a.wav", SF_FORMAT_WAV},   {"b.flac", SF_FORMAT_FLAC},    {"c.ogg", SF_FORMAT_OGG},
-                        {"d.oga", SF_FORMAT_OGG},   {"e.aiff", SF_FORMAT_AIFF},    {"f.aif", SF_FORMAT_AIFF},
-                        {"g.au", SF_FORMAT_AU},     {"h.caf", SF_FORMAT_CAF},      {"i.w64", SF_FORMAT_W64},
-                        {"j.rf64", SF_FORMAT_RF64}, {"k.WAV", SF_FORMAT_WAV},      {"l.FLAC", SF_FORMAT_FLAC},
-                        {"m.xyz", SF_FORMAT_WAV},   {"noextension", SF_FORMAT_WAV}};
+  const Case cases[] = {{"a.wav", SF_FORMAT_WAV},   {"b.flac", SF_FORMAT_FLAC},     {"c.ogg", SF_FORMAT_OGG},
+                        {"d.oga", SF_FORMAT_OGG},   {"e.aiff", SF_FORMAT_AIFF},     {"f.aif", SF_FORMAT_AIFF},
+                        {"g.au", SF_FORMAT_AU},     {"h.caf", SF_FORMAT_CAF},       {"i.w64", SF_FORMAT_W64},
+                        {"j.rf64", SF_FORMAT_RF64}, {"k.WAV", SF_FORMAT_WAV},       {"l.FLAC", SF_FORMAT_FLAC},
+                        {"m.xyz", SF_FORMAT_WAV},   {"noextension", SF_FORMAT_WAV}, {"n.voc", SF_FORMAT_VOC}};
   const auto sine = SineSoundfont(440);
   const auto song = TestSong({{0, 69, 0, 500}});
   for (const Case& c : cases) {
@@ -185,6 +185,44 @@ TEST_F(RenderTest, TheFileTypeFollowsTheExtension) {
     EXPECT_GT(Peak(file.Mono(0, kRate / 4)), 0.01);
   }
   EXPECT_TRUE(Logged("Unknown audio file extension of " + mDir.File("m.xyz") + ": writing WAV"));
+}
+
+// A song longer than a Creative Voice file's one block holds (about 95 s of stereo 16-bit samples at
+// 44.1 kHz) in every type that the export offers: each reads back whole, or the render fails and
+// leaves no file (Sound Designer II fails for every song, see AFileThatCannotBeWrittenFailsAndReplacesNothing).
+TEST_F(RenderTest, ASongLongerThanNinetyFiveSecondsReadsBackWholeInEveryOfferedType) {
+  const auto sine = SineSoundfont(440);
+  // A note at the start and one at 100 s: the song lasts 100.5 s.
+  const auto song = TestSong({{0, 69, 0, 500}, {0, 69, 200000, 1000}});
+  constexpr double kSeconds = 100.5;
+  const char* const readable[] = {"wav", "aiff", "aif", "au", "avr", "caf", "flac", "mat", "oga", "paf", "sf", "w64"};
+  VxSynthDriver driver;
+  ASSERT_EQ(driver.SetChannelInstrument(0, PackRef("Sine"), &sine), 0);
+  for (const char* extension : readable) {
+    SCOPED_TRACE(extension);
+    driver.LoadSong(song);
+    const std::string path = mDir.File(std::string("long.") + extension);
+    ASSERT_EQ(driver.RenderToFile(path, VxJson::object()), 0);
+    const VxAudioFile file = ReadAudioFile(path);
+    ASSERT_TRUE(file.mOk);
+    EXPECT_GE(file.Seconds(), kSeconds);
+    EXPECT_LE(file.Seconds(), kSeconds + VX_SYNTH_RENDER_TAIL_SECONDS + 0.05);
+    EXPECT_GT(Peak(file.Mono(static_cast<std::int64_t>(100.1 * kRate), static_cast<std::int64_t>(100.4 * kRate))), 0.01)
+        << "the last note is in the file";
+  }
+  // A Creative Voice file cannot hold it: refused before the render goes past what it holds.
+  driver.LoadSong(song);
+  mLog.clear();
+  EXPECT_EQ(driver.RenderToFile(mDir.File("long.voc"), VxJson::object()), VX_SYNTH_RENDER_FAILED);
+  EXPECT_FALSE(std::filesystem::exists(mDir.File("long.voc")));
+  EXPECT_TRUE(Logged("A Creative Voice file holds at most 95 s of the song's sound")) << ::testing::PrintToString(mLog);
+  EXPECT_FALSE(Logged("Saved "));
+  // 92.5 s and the tail of 2 s: just what it holds.
+  driver.LoadSong(TestSong({{0, 69, 0, 500}, {0, 69, 184000, 1000}}));
+  ASSERT_EQ(driver.RenderToFile(mDir.File("fits.voc"), VxJson::object()), 0);
+  const VxAudioFile fits = ReadAudioFile(mDir.File("fits.voc"));
+  ASSERT_TRUE(fits.mOk);
+  EXPECT_NEAR(fits.Seconds(), 92.5 + VX_SYNTH_RENDER_TAIL_SECONDS, 0.05);
 }
 
 TEST_F(RenderTest, QualityOptionReachesTheEncoder) {

@@ -41,6 +41,32 @@ std::vector<std::uint8_t> WithInfoChunk(std::vector<std::uint8_t> aBytes, const 
   return aBytes;
 }
 
+std::uint32_t ChunkAt(const std::vector<std::uint8_t>& aBytes, const char* aId) {
+  return static_cast<std::uint32_t>(std::search(aBytes.begin(), aBytes.end(), aId, aId + 4) - aBytes.begin());
+}
+
+// The shape of a SoundFont that its writer compressed: the version aMajor in "ifil", and a sample chunk of
+// an odd size (one byte longer) that, like the sdta list around it, has no pad byte after it.
+std::vector<std::uint8_t> CompressedShape(std::vector<std::uint8_t> aBytes, std::uint16_t aMajor) {
+  auto add32 = [&](std::size_t at, std::uint32_t aDelta) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(aBytes[at + i]) << (8 * i);
+    v += aDelta;
+    for (int i = 0; i < 4; ++i) aBytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  const std::uint32_t ifil = ChunkAt(aBytes, "ifil");
+  aBytes[ifil + 8] = static_cast<std::uint8_t>(aMajor);
+  aBytes[ifil + 9] = static_cast<std::uint8_t>(aMajor >> 8);
+  const std::uint32_t smpl = ChunkAt(aBytes, "smpl");
+  std::uint32_t size = 0;
+  for (int i = 0; i < 4; ++i) size |= static_cast<std::uint32_t>(aBytes[smpl + 4 + i]) << (8 * i);
+  aBytes.insert(aBytes.begin() + smpl + 8 + size, 0x4F);
+  add32(smpl + 4, 1);
+  add32(ChunkAt(aBytes, "sdta") - 4, 1);  // the size of the LIST that holds "sdta"
+  add32(4, 1);                            // RIFF
+  return aBytes;
+}
+
 std::vector<PresetKey> Keys(const VxSoundfontInfo& aInfo) {
   std::vector<PresetKey> keys;
   for (const VxJson& p : aInfo.GetPresets()) {
@@ -219,6 +245,38 @@ TEST_F(SoundfontListTest, MissingAndDamagedFiles) {
   }
 }
 
+TEST_F(SoundfontListTest, CompressedSoundFontsAndLatin1TextsAreRead) {
+  VxSf2Data d = SineSoundfontData({{"Two", 1, 2, 400}, {"One", 0, 0, 300}});
+  d.mInfoChunk.mBankName = "Kl\u00e4nge";  // UTF-8 stays as it is
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(WriteSf2Bytes(d, bytes, error)) << error;
+  // An older editor's copyright: "(c) Yamaha" with the sign as the Latin-1 byte 0xA9.
+  bytes = WithInfoChunk(bytes, "ICOP", {0xA9, ' ', 'Y', 'a', 'm', 'a', 'h', 'a', 0});
+  for (const std::uint16_t version : {2, 3}) {
+    SCOPED_TRACE(version);
+    const std::vector<std::uint8_t> shaped = CompressedShape(bytes, version);
+    ASSERT_EQ(shaped.size() % 2, 1u) << "the pdta list follows the odd sdta list without a pad byte";
+    const auto record = VxSoundfontList::ReadRecord(Write("compressed.sf3", shaped));
+    ASSERT_EQ(record->GetStatus(), VX_SOUNDFONT_OK);
+    EXPECT_EQ(record->GetBankName(), "Kl\u00e4nge");
+    EXPECT_EQ(record->GetCopyright(), "\u00a9 Yamaha");
+    EXPECT_EQ(Keys(*record), (std::vector<PresetKey>{{0, 0, "One"}, {1, 2, "Two"}}));
+    EXPECT_EQ(record->GetInstrumentCount(), 2);
+    VxSoundfontList list;
+    EXPECT_EQ(list.AddFile(record->GetPath()), VX_SOUNDFONT_OK);
+  }
+  // Compressed samples cannot be read as sample points; other versions are no SoundFont of ours.
+  const std::vector<std::uint8_t> three = CompressedShape(bytes, 3);
+  VxSf2Data samples;
+  VxSf2ReadOptions withSamples;
+  withSamples.mSampleData = true;
+  EXPECT_FALSE(ReadSf2Bytes(three.data(), three.size(), samples, withSamples, error));
+  EXPECT_EQ(error, "the samples of a version 3 SoundFont are compressed");
+  EXPECT_EQ(VxSoundfontList::ReadRecord(Write("four.sf2", CompressedShape(bytes, 4)))->GetStatus(),
+            VX_SOUNDFONT_CORRUPT);
+}
+
 TEST_F(SoundfontListTest, AFileThatCannotBeOpenedIsDamaged) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "root reads files whatever their permissions";
@@ -302,7 +360,7 @@ TEST_F(SoundfontListTest, ListOperations) {
   EXPECT_EQ(fresh.GetPaths(), (std::vector<std::string>{missing, b, c, a}));
 }
 
-TEST_F(SoundfontListTest, AHandMadePathListReadsEachFileOnceAndEndsAtTheBound) {
+TEST_F(SoundfontListTest, AHandMadePathListReadsEachFileOnceAndListsEveryPathOnce) {
   if (::access(VX_TEST_TIMGM, R_OK) != 0) GTEST_SKIP() << VX_TEST_TIMGM << " is not installed";
   // A link to a full General MIDI SoundFont in a folder of its own, reached by 300 path texts ("./"
   // repeated) again and again, between repeats of one path and of one missing path: 80,502 paths in
@@ -333,7 +391,8 @@ TEST_F(SoundfontListTest, AHandMadePathListReadsEachFileOnceAndEndsAtTheBound) {
   VxSoundfontList list;
   ASSERT_EQ(list.LoadFiles(paths), 0);
   const auto& records = list.GetRecords();
-  ASSERT_EQ(records.size(), VX_SOUNDFONT_LIST_MAX);
+  // Every path text once: the 300 to the General MIDI file, the small one and the missing one.
+  ASSERT_EQ(records.size(), 302u);
   // Each path once, in the order given; every path to the General MIDI file holds its record.
   EXPECT_EQ(records[0]->GetPath(), paths[0]);
   EXPECT_EQ(records[1]->GetPath(), small);

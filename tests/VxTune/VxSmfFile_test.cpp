@@ -130,6 +130,30 @@ TEST(VxSmfReader, RunningStatusMetaAndSysex) {
   EXPECT_EQ(events[4].mTick, 48u);
 }
 
+TEST(VxSmfReader, RunningStatusGoesOnAcrossMetaEventsButNotSysex) {
+  // A note on channel 3, an event between, then a data byte that goes on with the note's status.
+  auto file = [](const Bytes& aBetween) {
+    Bytes bytes = {0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0, 0x4d, 0x54, 0x72, 0x6b, 0, 0, 0, 0};
+    const Bytes events = {0x00, 0x93, 60, 100};
+    const Bytes after = {0x10, 62, 90, 0x00, 0xff, 0x2f, 0x00};
+    bytes.insert(bytes.end(), events.begin(), events.end());
+    bytes.insert(bytes.end(), aBetween.begin(), aBetween.end());
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    bytes[21] = static_cast<std::uint8_t>(bytes.size() - 22);
+    return bytes;
+  };
+  // As a sequencer writes it: a text meta event between two notes of one running status.
+  const VxSmfFile smf = VxReadSmf(file({0x10, 0xff, 0x01, 0x01, 'x'}));
+  const auto& events = smf.mTracks.at(0).mEvents;
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[2].mStatus, 0x93);
+  EXPECT_EQ(events[2].mData1, 62);
+  EXPECT_EQ(events[2].mData2, 90);
+  EXPECT_EQ(events[2].mTick, 32u);
+  // A system-exclusive event ends it.
+  EXPECT_THROW(VxReadSmf(file({0x10, 0xf0, 0x01, 0xf7})), VxSmfError);
+}
+
 TEST(VxSmfReader, RefusesDefects) {
   const Bytes header = {0x4d, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 1, 0, 1, 0x03, 0xe8};
   auto withTrack = [&](const Bytes& aEvents) {

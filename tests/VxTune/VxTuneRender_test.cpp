@@ -174,6 +174,69 @@ TEST(VxTuneRender, EqualTicksKeepCollectionOrder) {
                                       "3000 on 0 66 93", "3000 off 0 66 0", "3005 on 0 60 1", "3010 off 0 60 0"}));
 }
 
+// A synthesiser releases a key at the first Note Off of its pitch: a note struck while its pitch still
+// sounds would stop where the earlier note ends. The earlier note ends at the new strike instead.
+TEST(VxTuneRender, APitchStruckAgainWhileItSoundsEndsTheEarlierNote) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<TestNote>> placements;  // passages placed at offset 0 of one part, in order
+    int plays;                                      // slots that play the part
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"overlap inside a passage",
+       {{{60, 0, 1250, 90}, {60, 1000, 1000, 91}, {62, 500, 1000, 92}}},
+       1,
+       {"0 on 0 60 90", "500 on 0 62 92", "1000 off 0 60 0", "1000 on 0 60 91", "1500 off 0 62 0", "2000 off 0 60 0",
+        "2005 on 0 60 1", "2010 off 0 60 0"}},
+      {"a short note inside a long one",
+       {{{60, 0, 4000, 90}, {60, 1000, 500, 91}}},
+       1,
+       {"0 on 0 60 90", "1000 off 0 60 0", "1000 on 0 60 91", "4000 off 0 60 0", "4005 on 0 60 1", "4010 off 0 60 0"}},
+      {"the ending note collected after the starting one",
+       {{{60, 1000, 1000, 91}}, {{60, 0, 1000, 90}}},
+       1,
+       {"0 on 0 60 90", "1000 off 0 60 0", "1000 on 0 60 91", "2000 off 0 60 0", "2005 on 0 60 1", "2010 off 0 60 0"}},
+      {"a note that runs past its part into the part played next",
+       {{{62, 0, 500, 90}, {62, 3500, 540, 91}}},
+       2,
+       {"0 on 0 62 90", "500 off 0 62 0", "3500 on 0 62 91", "4000 off 0 62 0", "4000 on 0 62 90", "4500 off 0 62 0",
+        "7500 on 0 62 91", "8040 off 0 62 0", "8045 on 0 60 1", "8050 off 0 60 0"}},
+  };
+  for (const Case& c : cases) {
+    VxTune song;
+    song.SetTempo(120);
+    AddTrack(song, "T", 0);
+    auto part = AddPart(song, 1, 1, "P");
+    for (int i = 1; i < c.plays; ++i) song.AppendFormSlot(song.MakeFormSlot(part));
+    int variation = 1;
+    for (const auto& notes : c.placements) song.Place(part, AddPassage(song, 0, 1, variation++, notes))->SetOffset(0);
+    ASSERT_EQ(song.RenderSong(), 0) << c.name;
+    EXPECT_EQ(Notes(Dump(song.GetRenderedMidi())[0]), c.expected) << c.name;
+  }
+}
+
+TEST(VxTuneRender, TracksThatShareAChannelEndEachOthersNotesOfOnePitch) {
+  VxTune song;
+  song.SetTempo(120);
+  AddTrack(song, "A", 0);
+  AddTrack(song, "B", 0);
+  AddTrack(song, "C", 1);
+  auto part = AddPart(song, 1, 1, "P");
+  song.Place(part, AddPassage(song, 0, 1, 1, {{60, 0, 2000, 90}}));
+  song.Place(part, AddPassage(song, 1, 1, 1, {{60, 1000, 2000, 91}}));
+  song.Place(part, AddPassage(song, 2, 1, 1, {{60, 500, 1000, 92}}));  // another channel: left alone
+  ASSERT_EQ(song.RenderSong(), 0);
+  const auto dump = Dump(song.GetRenderedMidi());
+  ASSERT_EQ(dump.size(), 3u);
+  EXPECT_EQ(Notes(dump[0]), (std::vector<std::string>{"0 on 0 60 90", "3005 on 0 60 1", "3010 off 0 60 0"}));
+  EXPECT_EQ(Notes(dump[1]), (std::vector<std::string>{"1000 off 0 60 0", "1000 on 0 60 91", "3000 off 0 60 0",
+                                                      "3005 on 0 60 1", "3010 off 0 60 0"}));
+  EXPECT_EQ(Notes(dump[2]),
+            (std::vector<std::string>{"500 on 1 60 92", "1500 off 1 60 0", "3005 on 1 60 1", "3010 off 1 60 0"}));
+  EXPECT_EQ(song.GetRenderedLastTick(), 3000);
+}
+
 TEST(VxTuneRender, OverlappingPlacementsInAnyOrderRenderAsOneStableSortByTick) {
   VxTune song;
   song.SetTempo(120);
@@ -238,6 +301,10 @@ TEST(VxTuneRender, MarkerFollowsTheSongsLastNoteOnEveryTrack) {
   EXPECT_EQ(song.GetRenderedLastTick(), 3995);
 }
 
+// Our choice, with the renderer's own rules: the closing note of a passage or phrase starts one tick
+// after its last measure (4000 x measures + 1), not one tick before the measure's end as the playback
+// commands restate it; the play length rounds its seconds (CacheKeepsTheRenderingMadeBeforeAnEdit)
+// rather than truncating them.
 TEST(VxTuneRender, OnePassagePhraseOrNoteRun) {
   VxTune song;
   song.SetTempo(120);
@@ -353,13 +420,16 @@ TEST(VxTuneRender, CacheKeepsTheRenderingMadeBeforeAnEdit) {
   song.Place(AddPart(song, 1, 1, "P"), passage);
   ASSERT_EQ(song.RenderSong(), 0);
   const VxMidiBytes before = song.GetRenderedMidi();
+  ASSERT_NE(before, nullptr);
+  const std::vector<std::uint8_t> bytesBefore(before->begin(), before->end());  // a copy, not the buffer
   passage->AddNote(62, 3000, 3000, 90);
   EXPECT_EQ(song.GetRenderedMidi(), before);
   EXPECT_EQ(song.GetRenderedLengthTicks(), 3000);
   EXPECT_EQ(song.GetPlayLength(), std::make_pair(std::int64_t{0}, std::int64_t{2}));  // 1.5 s to the even 2
   ASSERT_EQ(song.RenderSong(), 0);
   EXPECT_EQ(song.GetRenderedLengthTicks(), 6000);
-  EXPECT_EQ(*before, *before) << "an earlier buffer stays valid and unchanged";
+  EXPECT_EQ(*before, bytesBefore) << "an earlier buffer stays valid and unchanged";
+  EXPECT_NE(*song.GetRenderedMidi(), bytesBefore);
 }
 
 // ---- Note lists of the server services ----
@@ -388,6 +458,16 @@ TEST(VxTuneNoteLists, OrderedRenderingTakesHeadersFromTheOrderList) {
   // [0, 0]: no entry names position 1, whose header then comes from song track 0.
   const auto same = Dump(song.RenderNoteLists(std::vector<std::int64_t>{0, 0}, lists).second);
   EXPECT_EQ(same[1][1], "0 cc 1 7 10");
+}
+
+TEST(VxTuneNoteLists, APitchStruckAgainWhileItSoundsEndsTheEarlierNote) {
+  VxTune song = TwoTrackSong();
+  const std::vector<VxNoteEventList> lists = {
+      {{0, 1, 60, 100}, {500, 1, 60, 90}, {1000, 0, 60, 0}, {1500, 0, 60, 0}, {1500, 1, 60, 80}, {1600, 0, 60, 0}}, {}};
+  const auto [status, bytes] = song.RenderNoteLists(std::vector<std::int64_t>{0, 1}, lists);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(Notes(Dump(bytes)[0]), (std::vector<std::string>{"0 on 0 60 100", "500 off 0 60 0", "500 on 0 60 90",
+                                                             "1500 off 0 60 0", "1500 on 0 60 80", "1600 off 0 60 0"}));
 }
 
 TEST(VxTuneNoteLists, RefusedListsTable) {

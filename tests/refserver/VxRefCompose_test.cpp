@@ -1,11 +1,14 @@
 // Composing over HTTP on loopback: for every genre of the first style group the composer's three lists
 // go to the reference server's composition service, whose answer is exactly what the composer's own
 // fake service builds from the same packs, and the composer completes the song with it. The composed
-// songs then go through the MIDI, render, validation and fragment services: the MIDI service's events
-// are the song's own rendering, the export and the render file are made from them.
+// songs then go through the MIDI, render, validation and fragment services: the MIDI export that the song
+// writes from the MIDI service's events holds the song's own rendering, and the render file is made from
+// the same events.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "VxComposerTestKit.h"
 #include "VxLog.h"
@@ -41,11 +44,11 @@ VxTestLibrary* LibraryEnvironment::sLibrary = nullptr;
 
 const VxTestLibrary& Library() { return *LibraryEnvironment::sLibrary; }
 
-// The note events of every track of the song's own rendering, without the closing marker note.
-std::vector<VxJson> RenderedEvents(VxTune& aSong) {
+// The note events of every track of a MIDI file, without a closing marker note (note 60 at velocity 1
+// and its note-off, the last two note events).
+std::vector<VxJson> NoteEventsOf(const std::vector<std::uint8_t>& aFile) {
   std::vector<VxJson> tracks;
-  if (aSong.RenderSong() != 0 || !aSong.GetRenderedMidi()) return tracks;
-  const VxSmfFile file = VxReadSmf(*aSong.GetRenderedMidi());
+  const VxSmfFile file = VxReadSmf(aFile);
   for (const VxSmfTrack& track : file.mTracks) {
     VxJson events = VxJson::array();
     for (const VxSmfEvent& event : track.mEvents) {
@@ -55,7 +58,6 @@ std::vector<VxJson> RenderedEvents(VxTune& aSong) {
         events.push_back(VxJson::array({event.mTick, 0, event.mData1, 0}));
       }
     }
-    // The marker: note 60 at velocity 1 and its note-off, the last two note events.
     if (events.size() >= 2 && events[events.size() - 2][1] == 1 && events[events.size() - 2][3] == 1) {
       events.erase(events.end() - 2, events.end());
     }
@@ -116,19 +118,23 @@ TEST_F(RefComposeTest, ComposedSongsExportRenderAndValidateThroughTheServices) {
     auto [status, song] = mComposer.FinishComposition(answer["fragments"]);
     ASSERT_EQ(status, 0);
 
-    // MIDI: the service's events are the song's own rendering, track by track.
+    // MIDI: the export written from the service's events holds the song's own rendering, track by track.
     const VxJson midi = mLink->RequestMidi(song->GetSongId(), song->DescribeSongBrief());
     ASSERT_EQ(VxServerLink::ResultCode(midi), 0) << JsonPayloadText(midi).substr(0, 300);
-    const std::vector<VxJson> rendered = RenderedEvents(*song);
+    ASSERT_EQ(song->RenderSong(), 0);
+    const std::vector<VxJson> rendered = NoteEventsOf(*song->GetRenderedMidi());
     ASSERT_EQ(rendered.size(), song->GetTracks().size());
     ASSERT_EQ(midi["midi"].size(), rendered.size());
-    for (std::size_t i = 0; i < rendered.size(); ++i) {
-      EXPECT_EQ(midi["midi"][i], rendered[i]) << "track " << i;
-      EXPECT_EQ(midi["t"][i], static_cast<std::int64_t>(i));
-    }
     const std::string path = out.Path() + "/song_" + std::to_string(genre) + ".mid";
     EXPECT_EQ(song->ExportMidiFromAnswer(path, midi["midi"]), 0);
-    EXPECT_GT(fs::file_size(path), 100u);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> exportedBytes((std::istreambuf_iterator<char>(file)), {});
+    const std::vector<VxJson> exported = NoteEventsOf(exportedBytes);
+    ASSERT_EQ(exported.size(), rendered.size());
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+      EXPECT_EQ(exported[i], rendered[i]) << "track " << i;
+      EXPECT_EQ(midi["t"][i], static_cast<std::int64_t>(i));
+    }
 
     // Render: the song builds the MIDI of the audio export from the answer.
     const VxJson render =

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -218,6 +219,53 @@ TEST_F(SmallLibrary, GenreZeroIsRareAndGenresWithoutStyleAreUnused) {
   EXPECT_LT(genreZero, 100);
 }
 
+TEST_F(SmallLibrary, NoPhraseStrikesAPitchAgainWhileItSounds) {
+  // Every writer: drums (swung offbeats close to the next step), bass, melodies and arpeggios, chords
+  // and pads (voices held over into the next strike), effects (overlapping swells).
+  std::set<std::string> roles;
+  for (const StoredPhrase& s : sPhrases) {
+    PhraseNotes notes;
+    for (const VxStoredNote& n : s.mNotes) notes.push_back({n.mTick, n.mLength, n.mPitch, n.mVelocity});
+    const auto restrike = FindPitchRestrike(notes);
+    EXPECT_FALSE(restrike.has_value()) << "pack " << s.mPack << " genre " << int(s.mGenres.front()) << ": "
+                                       << DescribeRestrike(*restrike);
+    if (!s.mSoundKinds.empty()) roles.insert(std::to_string(s.mSoundKinds.front()));
+  }
+  EXPECT_GT(roles.size(), 5u) << "phrases of many sound kinds were checked";
+}
+
+TEST(TvPhraseRestrike, FindsTheFirstNoteStruckWhileItsPitchSounds) {
+  struct Case {
+    const char* name;
+    PhraseNotes notes;
+    std::optional<std::pair<uint32_t, uint32_t>> restrike;  // ticks of the earlier and the later note
+  };
+  const std::vector<Case> cases = {
+      {"a note ends where its pitch starts again", {{0, 1000, 60, 90}, {1000, 1000, 60, 90}}, std::nullopt},
+      {"other pitches overlap", {{0, 2000, 60, 90}, {1000, 1000, 64, 90}}, std::nullopt},
+      {"held past the next strike", {{0, 1250, 60, 90}, {1000, 1000, 60, 90}}, std::make_pair(0u, 1000u)},
+      {"in any order", {{1000, 1000, 60, 90}, {0, 1250, 60, 90}}, std::make_pair(0u, 1000u)},
+      {"twice at one tick", {{500, 100, 60, 90}, {500, 100, 60, 90}}, std::make_pair(500u, 500u)},
+      {"a long note outlasts notes of another pitch",
+       {{0, 4000, 60, 90}, {500, 100, 62, 90}, {1000, 100, 62, 90}, {2000, 100, 60, 90}},
+       std::make_pair(0u, 2000u)},
+  };
+  for (const Case& c : cases) {
+    const auto found = FindPitchRestrike(c.notes);
+    ASSERT_EQ(found.has_value(), c.restrike.has_value()) << c.name;
+    if (found) {
+      EXPECT_EQ(found->mEarlier.tick, c.restrike->first) << c.name;
+      EXPECT_EQ(found->mLater.tick, c.restrike->second) << c.name;
+    }
+  }
+  // The limits of the length fitting end every note before its pitch's next strike.
+  const PhraseNotes chord = {{0, 4250, 60, 90}, {0, 4250, 64, 90}, {4000, 4000, 60, 90}, {4000, 4000, 65, 90}};
+  std::vector<uint32_t> minimum(chord.size(), 4100), maximum(chord.size(), 4250);
+  LimitToRestrike(chord, minimum, maximum);
+  EXPECT_EQ(maximum, (std::vector<uint32_t>{4000, 4250, 4250, 4250}));
+  EXPECT_EQ(minimum, (std::vector<uint32_t>{4000, 4100, 4100, 4100}));
+}
+
 TEST_F(SmallLibrary, VerifyPassesOnTheSmallLibrary) {
   std::ostringstream out;
   EXPECT_EQ(VerifyLibrary(sFolder.string(), sCatalog, false, out), VX_VERIFY_PASSED) << out.str();
@@ -278,6 +326,41 @@ TEST(TvPhraseDigest, FiltersFromADigestFolderAreCheckedAndUnmatchedOnesFail) {
   fs::remove_all(digest);
   fs::remove_all(library);
   EXPECT_FALSE(StyleCatalog::FromDigestFolder(digest.string(), catalog, error));
+}
+
+TEST(TvPhraseDigest, APhraseThatStrikesAPitchAgainWhileItSoundsFailsTheLibrary) {
+  StyleCatalog catalog;
+  std::string error;
+  ASSERT_TRUE(catalog.AddDigestText(R"({
+    "Fair": {"module": "VxGenreBook02", "genre_id": 60, "display": "Fair", "phrase_models": {"Melody": {"measures": [1], "genre": [60]}}}})",
+                                    error))
+      << error;
+  auto melody = [](uint32_t aHeldUntil) {
+    VxPackPhrase p;
+    p.genres = {60};
+    p.soundKinds = {16};
+    p.partTypes = {5};
+    p.measures = 1;
+    p.notes = {{0, aHeldUntil, 62, 90}, {1000, 1000, 62, 90}, {2000, 2000, 64, 90}};
+    return p;
+  };
+  const fs::path library = TempFolder("restrike");
+  auto verify = [&](uint32_t aHeldUntil, std::string& aText) {
+    EXPECT_TRUE(WritePhrasePack(library.string(), 1, "pack", 1, 1, 2025, {melody(1000), melody(aHeldUntil)}, error))
+        << error;
+    std::ostringstream out;
+    const int result = VerifyLibrary(library.string(), catalog, false, out);
+    aText = out.str();
+    return result;
+  };
+  std::string text;
+  EXPECT_EQ(verify(1250, text), VX_VERIFY_FAILED);
+  EXPECT_NE(text.find("FAIL: 1 phrase(s) strike a pitch again while it sounds (first: pack 1, record 1: pitch 62 is "
+                      "struck again at tick 1000 while its note from tick 0 sounds until tick 1250)"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(verify(1000, text), VX_VERIFY_PASSED) << text;
+  fs::remove_all(library);
 }
 
 TEST(TvPhraseHarmony, FamiliesJoinGenresMixedInPitchedFiltersOnly) {

@@ -260,6 +260,7 @@ PhraseNotes MakeBass(const PhrasePlan& aPlan, PhraseRandom& aRandom) {
       }
     maximum[i] = std::max<uint32_t>(60, next - notes[i].tick);
   }
+  LimitToRestrike(notes, minimum, maximum);
   FitAverageLength(notes, aPlan.mAverage, minimum, maximum);
   return notes;
 }

@@ -137,7 +137,8 @@ const std::vector<Strike>& CompOf(Groove aGroove) {
 
 // Plays the chord of every measure at the given strike positions. With aTie, a voice that keeps its
 // pitch from one strike to the next is held instead of struck again. Note lengths end where the voice
-// is struck again, then are fitted to the plan's average length.
+// is struck again, then are fitted to the plan's average length: a note may last aOverlap ticks
+// longer, but never past the next strike of its pitch.
 PhraseNotes StrikeChords(const PhrasePlan& aPlan, int aVoices, const std::vector<Strike>& aStrikes, bool aTie,
                          int aOverlap, double aMinShare, int aVelocity, PhraseRandom& aRandom) {
   const int length = aPlan.Length();
@@ -187,6 +188,8 @@ PhraseNotes StrikeChords(const PhrasePlan& aPlan, int aVoices, const std::vector
         std::min<uint32_t>(static_cast<uint32_t>(length) - notes[i].tick, natural + static_cast<uint32_t>(aOverlap));
     minimum[i] = std::min<uint32_t>(maximum[i], std::max<uint32_t>(60, static_cast<uint32_t>(natural * aMinShare)));
   }
+  // A voice held over into the next strike ends where its pitch is struck again.
+  LimitToRestrike(notes, minimum, maximum);
   FitAverageLength(notes, aPlan.mAverage, minimum, maximum);
   EnsurePeak(notes, aPlan, aRandom);
   return notes;

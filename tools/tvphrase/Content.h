@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,3 +127,21 @@ void EnsurePeak(PhraseNotes& aNotes, const PhrasePlan& aPlan, PhraseRandom& aRan
 uint8_t MetricVelocity(uint32_t aTick, int aAccent, int aNormal, int aWeak, PhraseRandom& aRandom);
 // Sorts by tick, then pitch, and drops exact duplicates (same tick and pitch).
 void SortNotes(PhraseNotes& aNotes);
+// For each note of sorted notes (SortNotes), the ticks from its onset to the next onset of its pitch, or
+// VX_NO_RESTRIKE when its pitch is not struck again. A synthesiser releases a key at the first note-off
+// it gets, so a note that lasts past the next strike of its pitch cuts the second note short.
+inline constexpr uint32_t VX_NO_RESTRIKE = UINT32_MAX;
+std::vector<uint32_t> TicksToRestrike(const PhraseNotes& aNotes);
+// Lowers the length limits of the fitting (FitAverageLength) so that no note lasts past the next strike
+// of its pitch.
+void LimitToRestrike(const PhraseNotes& aNotes, std::vector<uint32_t>& aMin, std::vector<uint32_t>& aMax);
+
+// A note that strikes its pitch again while an earlier note of that pitch still sounds.
+struct PitchRestrike {
+  VxPackNote mEarlier;
+  VxPackNote mLater;
+};
+// The first such pair in tick order, in notes of any order; nothing when every pitch sounds alone.
+std::optional<PitchRestrike> FindPitchRestrike(const PhraseNotes& aNotes);
+// "pitch 60 is struck again at tick 4000 while its note from tick 0 sounds until tick 4240"
+std::string DescribeRestrike(const PitchRestrike& aRestrike);

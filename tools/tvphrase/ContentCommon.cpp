@@ -218,6 +218,49 @@ void SortNotes(PhraseNotes& aNotes) {
   aNotes.swap(out);
 }
 
+std::vector<uint32_t> TicksToRestrike(const PhraseNotes& aNotes) {
+  std::vector<uint32_t> ticks(aNotes.size(), VX_NO_RESTRIKE);
+  std::vector<uint32_t> nextOnset(128, VX_NO_RESTRIKE);
+  for (std::size_t i = aNotes.size(); i-- > 0;) {
+    const VxPackNote& n = aNotes[i];
+    const uint8_t pitch = n.pitch & 0x7F;
+    if (nextOnset[pitch] != VX_NO_RESTRIKE) ticks[i] = nextOnset[pitch] - n.tick;
+    nextOnset[pitch] = n.tick;
+  }
+  return ticks;
+}
+
+void LimitToRestrike(const PhraseNotes& aNotes, std::vector<uint32_t>& aMin, std::vector<uint32_t>& aMax) {
+  const std::vector<uint32_t> room = TicksToRestrike(aNotes);
+  for (std::size_t i = 0; i < aNotes.size(); ++i) {
+    aMax[i] = std::min(aMax[i], room[i]);
+    aMin[i] = std::min(aMin[i], aMax[i]);
+  }
+}
+
+std::optional<PitchRestrike> FindPitchRestrike(const PhraseNotes& aNotes) {
+  std::vector<std::size_t> order(aNotes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return aNotes[a].tick < aNotes[b].tick; });
+  // Per pitch, its latest note so far: it has ended before the next note of its pitch, or that is a restrike.
+  std::vector<const VxPackNote*> latest(128, nullptr);
+  for (std::size_t i : order) {
+    const VxPackNote& n = aNotes[i];
+    const VxPackNote*& held = latest[n.pitch & 0x7F];
+    if (held != nullptr && uint64_t{held->tick} + held->length > n.tick) return PitchRestrike{*held, n};
+    held = &n;
+  }
+  return std::nullopt;
+}
+
+std::string DescribeRestrike(const PitchRestrike& aRestrike) {
+  return "pitch " + std::to_string(aRestrike.mLater.pitch) + " is struck again at tick " +
+         std::to_string(aRestrike.mLater.tick) + " while its note from tick " +
+         std::to_string(aRestrike.mEarlier.tick) + " sounds until tick " +
+         std::to_string(uint64_t{aRestrike.mEarlier.tick} + aRestrike.mEarlier.length);
+}
+
 PhraseNotes MakePhrase(const PhrasePlan& aPlan, PhraseRandom& aRandom) {
   switch (aPlan.mRole) {
     case PhraseRole::Drums:

@@ -295,6 +295,14 @@ void AddFill(PhraseNotes& aNotes, uint32_t aMeasureStart, const GrooveKit& aKit,
            step == first ? 'X' : 'x', aRandom);
   }
 }
+// Sorts the hits and ends each one where its key is struck again: a swung offbeat comes closer to the
+// next step than a hit lasts.
+void SortHits(PhraseNotes& aNotes) {
+  SortNotes(aNotes);
+  const std::vector<uint32_t> room = TicksToRestrike(aNotes);
+  for (std::size_t i = 0; i < aNotes.size(); ++i) aNotes[i].length = std::min(aNotes[i].length, room[i]);
+}
+
 // Keeps at most aLimit distinct keys: the rarest keys go first; the kick and aKeep always stay.
 void LimitKeys(PhraseNotes& aNotes, int aLimit, int aKeep) {
   for (;;) {
@@ -355,7 +363,7 @@ PhraseNotes MakeDrums(const PhrasePlan& aPlan, PhraseRandom& aRandom) {
     AddHit(notes, 0, needed, 'X', aRandom);
   }
   LimitKeys(notes, VX_DRUM_KEY_LIMIT, needed);
-  SortNotes(notes);
+  SortHits(notes);
   return notes;
 }
 
@@ -384,6 +392,6 @@ PhraseNotes MakeSinglePitchDrums(const PhrasePlan& aPlan, PhraseRandom& aRandom)
       AddHit(notes, static_cast<uint32_t>(length - VX_PHRASE_BEAT + i * VX_PHRASE_STEP), key, i + 1 == roll ? 'X' : 'x',
              aRandom);
   }
-  SortNotes(notes);
+  SortHits(notes);
   return notes;
 }

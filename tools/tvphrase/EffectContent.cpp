@@ -63,6 +63,8 @@ PhraseNotes MakeEffect(const PhrasePlan& aPlan, PhraseRandom& aRandom) {
     maximum[i] = std::max<uint32_t>(60, static_cast<uint32_t>(length) - notes[i].tick);
     minimum[i] = std::min<uint32_t>(maximum[i], 60);
   }
+  // Swells overlap each other, but a pitch ends where it is struck again.
+  LimitToRestrike(notes, minimum, maximum);
   FitAverageLength(notes, aPlan.mAverage, minimum, maximum);
   EnsurePeak(notes, aPlan, aRandom);
   return notes;

@@ -17,7 +17,7 @@ namespace {
 // The pack header date of the generated library (fixed, so that builds are reproducible).
 constexpr int kPackDay = 1, kPackMonth = 6, kPackYear = 2025;
 // Bumped whenever the generated content changes: the composer's songs depend on the packs.
-constexpr int kContentVersion = 1;
+constexpr int kContentVersion = 2;
 
 struct Slot {
   int mTarget;
@@ -89,6 +89,11 @@ bool BuildLibrary(const BuildOptions& aOptions, const StyleCatalog& aCatalog, Bu
                                 static_cast<uint64_t>(s.mCopy);
         VxPackPhrase phrase;
         if (!targets.Generate(t, PhraseRandom::Mix(aOptions.mSeed, stream), phrase, error)) break;
+        // A player would cut the second note short: such a phrase never goes into a pack.
+        if (const auto restrike = FindPitchRestrike(phrase.notes)) {
+          error = "a phrase of " + t.Label() + ": " + DescribeRestrike(*restrike);
+          break;
+        }
         notes[static_cast<std::size_t>(p)] += static_cast<int64_t>(phrase.notes.size());
         zero[static_cast<std::size_t>(p)] += t.mGenreZero ? 1 : 0;
         pack.push_back(std::move(phrase));

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "Content.h"
 #include "StyleCatalog.h"
 #include "VxPhrasePacks.h"
 
@@ -94,6 +95,34 @@ int VerifyLibrary(const std::string& aFolder, const StyleCatalog& aCatalog, bool
   int64_t records = 0;
   for (const auto& pack : packs.GetPacks()) records += pack->CountRecords();
   aOut << "Library " << aFolder << ": " << n << " phrase packs, " << records << " phrases\n";
+
+  // No phrase strikes a pitch again while it sounds: a player would cut the second note short.
+  int64_t restruck = 0;
+  std::string firstRestrike;
+  for (int p = 0; p < n; ++p) {
+    const auto& pack = packs.GetPacks()[static_cast<std::size_t>(p)];
+    for (std::size_t r = 0; r < pack->GetRecords().size(); ++r) {
+      std::vector<VxStoredNote> stored;
+      std::string error;
+      if (!pack->ReadPhraseNotes(static_cast<int64_t>(r), stored, error)) {
+        aOut << "Pack " << p + 1 << ", record " << r << ": " << error << "\n";
+        return VX_VERIFY_UNREADABLE;
+      }
+      PhraseNotes notes;
+      notes.reserve(stored.size());
+      for (const VxStoredNote& note : stored) notes.push_back({note.mTick, note.mLength, note.mPitch, note.mVelocity});
+      if (const auto restrike = FindPitchRestrike(notes)) {
+        if (restruck++ == 0)
+          firstRestrike =
+              "pack " + std::to_string(p + 1) + ", record " + std::to_string(r) + ": " + DescribeRestrike(*restrike);
+      }
+    }
+  }
+  if (restruck > 0) {
+    aOut << "FAIL: " << restruck << " phrase(s) strike a pitch again while it sounds (first: " << firstRestrike
+         << ")\n";
+    failed = true;
+  }
 
   std::vector<FilterReport> reports;
   for (const StyleInfo& style : aCatalog.mStyles) {

@@ -3,7 +3,8 @@
 // whether every pack holds an acceptable drum phrase for every percussion filter.
 // A filter fails when no pack matches it, a drum filter when a pack lacks an acceptable drum phrase, a
 // filter of the first style group when fewer than a third of the packs match it, any other filter when
-// fewer than a fifth do (fewer than a third is a warning).
+// fewer than a fifth do (fewer than a third is a warning). Any phrase that strikes a pitch again while an
+// earlier note of that pitch still sounds fails the library.
 #pragma once
 
 #include <iosfwd>

@@ -60,6 +60,7 @@ void FitMonophonic(PhraseNotes& aNotes, int aLength, double aAverage, double aMi
     maximum[i] = gap;
     minimum[i] = std::min<uint32_t>(gap, std::max<uint32_t>(60, static_cast<uint32_t>(gap * aMinShare)));
   }
+  LimitToRestrike(aNotes, minimum, maximum);
   FitAverageLength(aNotes, aAverage, minimum, maximum);
 }
 }  // namespace

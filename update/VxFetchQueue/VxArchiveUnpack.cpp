@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <archive.h>
@@ -94,6 +95,17 @@ std::optional<std::pair<int, std::string>> EntryProblem(archive_entry* aEntry, c
 
 }  // namespace
 
+std::string WriteFailureText(int aError, const fs::path& aFolder) {
+  const std::string system = std::strerror(aError);
+  if (aError != ENOSPC && aError != EDQUOT) return system;
+  std::string text = "the disk of " + aFolder.string() + " is full";
+  struct statvfs disk {};
+  if (::statvfs(aFolder.c_str(), &disk) == 0) {
+    text += " (" + std::to_string(static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize) + " bytes free)";
+  }
+  return text + ": " + system;
+}
+
 void RemoveUnpackFolder(const VxUnpackResult& aResult) {
   if (aResult.mWorkFolder.empty()) return;
   std::error_code ec;
@@ -166,18 +178,18 @@ VxUnpackResult UnpackExpectedFile(const fs::path& aArchive, const fs::path& aFol
     if (!VxWriteAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
       error = errno;
       code = VX_FETCH_UNPACK_IO_FAILED;
-      detail = std::string("writing failed: ") + std::strerror(error);
+      detail = "writing failed: " + WriteFailureText(error, aFolder);
       break;
     }
     digest.Add(buffer.data(), static_cast<std::size_t>(got));
   }
   if (code == 0 && ::fsync(fd) != 0) {
     code = VX_FETCH_UNPACK_IO_FAILED;
-    detail = std::string("flushing failed: ") + std::strerror(errno);
+    detail = "flushing failed: " + WriteFailureText(errno, aFolder);
   }
   if (::close(fd) != 0 && code == 0) {
     code = VX_FETCH_UNPACK_IO_FAILED;
-    detail = std::string("closing failed: ") + std::strerror(errno);
+    detail = "closing failed: " + WriteFailureText(errno, aFolder);
   }
   if (code != 0) return Failed(result, code, detail);
 

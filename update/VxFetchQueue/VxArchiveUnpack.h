@@ -51,3 +51,7 @@ VxUnpackResult UnpackExpectedFile(const std::filesystem::path& aArchive, const s
 
 // Removes the private folder of a result and what is left in it.
 void RemoveUnpackFolder(const VxUnpackResult& aResult);
+
+// What the log says of a write into aFolder that failed with aError: the system's text, and for a
+// full disk (or quota) the folder whose disk is full and the room left on it.
+std::string WriteFailureText(int aError, const std::filesystem::path& aFolder);

@@ -24,8 +24,6 @@ namespace {
 constexpr std::string_view kLogTag = "DOWNLOADER";
 // Progress reaches the popup at most this often (plus the last chunk).
 constexpr auto kProgressInterval = std::chrono::milliseconds(50);
-// An archive may be a little larger than the file it holds.
-constexpr std::uint64_t kArchiveOverhead = 1u << 20;
 
 bool IsLowerHex(const std::string& aText, std::size_t aLength) {
   if (aText.size() != aLength) return false;
@@ -59,6 +57,10 @@ std::string TransferErrorText(int aCode) {
 }
 
 }  // namespace
+
+std::uint64_t ArchiveBytesLimit(std::uint64_t aFileBytes) {
+  return aFileBytes + aFileBytes / VX_FETCH_ARCHIVE_GROWTH_DIVISOR + VX_FETCH_ARCHIVE_HEADROOM;
+}
 
 // What the transfer thread needs of an item, copied on the GUI thread.
 struct VxFetchQueue::Item {
@@ -257,20 +259,24 @@ void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, const std::
     ::unlink(temp.c_str());
     post([aError](VxFetchQueue& q) { q.OnRequestFailed(aError); });
   };
+  const auto cannotWrite = [&](int aError) {
+    return "the temporary archive " + temp.filename().string() +
+           " cannot be written: " + WriteFailureText(aError, item.mFolder);
+  };
 
   // The archive is written where it is unpacked; a link in its place is not followed.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
-    const std::string error = std::strerror(errno);
-    post([name = temp.filename().string(), error](VxFetchQueue& q) {
-      q.OnRequestFailed("the temporary archive " + name + " cannot be written: " + error);
-    });
+    const std::string error = cannotWrite(errno);
+    post([error](VxFetchQueue& q) { q.OnRequestFailed(error); });
     return;
   }
   // Locked while this download uses it, so that another start of the program never takes it for a
   // leftover (RemoveStaleDownloadFiles).
   ::flock(fd, LOCK_EX);
-  const std::uint64_t limit = aJob->mSettings.mMaxFileBytes + kArchiveOverhead;
+  // No more than the item's file (as its item announces it, else the largest) in an archive.
+  const std::uint64_t limit =
+      ArchiveBytesLimit(std::min(item.mExpected.mSize.value_or(item.mExpected.mMaxBytes), item.mExpected.mMaxBytes));
   std::uint64_t written = 0;
   int writeError = 0;
   bool tooLarge = false;
@@ -294,34 +300,42 @@ void VxFetchQueue::RunTransfer(std::shared_ptr<VxFetchQueue> aQueue, const std::
     lastProgress = now;
     post([aReceived, aTotal](VxFetchQueue& q) { q.OnProgress(aReceived, aTotal); });
   };
-  const VxTransferSettings settings{aJob->mSettings.mStallTimeout, aJob->mSettings.mCaFile,
-                                    aJob->mSettings.mWholeTransferLimit};
+  VxTransferSettings settings{aJob->mSettings.mStallTimeout, aJob->mSettings.mCaFile,
+                              aJob->mSettings.mWholeTransferLimit};
+  settings.mLeastBytes = aJob->mSettings.mLeastBytesPerSpan;
+  settings.mLeastBytesSpan = aJob->mSettings.mLeastBytesSpan;
+  settings.mMaxBodyBytes = limit;
   VxServerReply reply;
   {
     VxServerTransfer transfer;
     reply = transfer.GetToSink(item.mUrl, settings, sink);
   }
-  const bool flushed = ::fsync(fd) == 0;
+  const int flushError = ::fsync(fd) == 0 ? 0 : errno;
   // The descriptor (and its lock) stays open until the archive is unpacked.
   struct Closer {
     int mFd;
     ~Closer() { ::close(mFd); }
   } closer{fd};
-  if (tooLarge) return failLocally("the archive is larger than " + std::to_string(limit) + " bytes");
-  if (writeError != 0) {
-    return failLocally("the temporary archive " + temp.filename().string() +
-                       " cannot be written: " + std::strerror(writeError));
+  const auto serverFailed = [&](const std::string& aWhy) {
+    ::unlink(temp.c_str());
+    post([aWhy](VxFetchQueue& q) { q.OnServerRefused(aWhy); });
+  };
+  if (tooLarge || reply.mTooLarge) {
+    return failLocally("the archive is larger than " + std::to_string(limit) + " bytes");
+  }
+  if (writeError != 0) return failLocally(cannotWrite(writeError));
+  if (reply.mTooSlow) {
+    return serverFailed("less than " + std::to_string(settings.mLeastBytes) + " bytes came in " +
+                        std::to_string(settings.mLeastBytesSpan.count()) + " ms");
   }
   if (reply.mError != 0) return failLocally(TransferErrorText(reply.mError));
-  if (reply.mStatus != 200) {
-    ::unlink(temp.c_str());
-    post([status = reply.mStatus](VxFetchQueue& q) { q.OnServerRefused(status); });
-    return;
-  }
-  if (!flushed) return failLocally("the temporary archive " + temp.filename().string() + " cannot be flushed to disk");
+  if (reply.mStatus != 200) return serverFailed("HTTP " + std::to_string(reply.mStatus));
+  if (flushError != 0) return failLocally(cannotWrite(flushError));
 
   post([](VxFetchQueue& q) { q.OnDownloaded(); });
   VxUnpackResult result = UnpackExpectedFile(temp, item.mFolder, item.mExpected);
+  // An archive that fails its unpacking is of no further use: it goes at once.
+  if (result.mCode != 0) ::unlink(temp.c_str());
   post([result = std::move(result)](VxFetchQueue& q) { q.OnUnpacked(result); });
 }
 
@@ -404,8 +418,8 @@ void VxFetchQueue::OnUnpacked(const VxUnpackResult& aResult) {
   StartNextDownload();
 }
 
-void VxFetchQueue::OnServerRefused(long aStatus) {
-  print_red("Server Failure (HTTP " + std::to_string(aStatus) + ")", kLogTag);
+void VxFetchQueue::OnServerRefused(const std::string& aWhy) {
+  print_red("Server Failure (" + aWhy + ")", kLogTag);
   Fail(VX_FETCH_SERVER_REFUSED,
        "Operation failed while downloading " + mJob->mItem.mArchive + ".7z! Please try again later.");
 }

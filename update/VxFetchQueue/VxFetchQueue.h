@@ -17,14 +17,17 @@
 //   1. its folder is made when missing (with its parents); a name, archive or folder that is not
 //      plain (VxPathRules.h) fails with VX_FETCH_ITEM_INVALID before anything is made
 //   2. a transfer thread streams the archive into "temp_<archive>.7z" in that folder (the server
-//      client's transport: TLS verified, plain HTTP only to loopback, a stall time-out, a size cap)
+//      client's transport: TLS verified, plain HTTP only to loopback, a stall time-out, a least rate
+//      over a minute, cut once it passes the item's size plus the archive's room, ArchiveBytesLimit)
 //   3. the same thread unpacks the expected file into a private folder and checks it
-//      (VxArchiveUnpack.h); the window keeps drawing meanwhile
+//      (VxArchiveUnpack.h); the window keeps drawing meanwhile; an archive that fails this is
+//      removed at once
 //   4. on the GUI thread: the file is renamed over the item's file (the old file stays until then),
 //      the private folder and the temporary archive are removed, the item gets "complete": true, and
 //      the next item starts
-// The first failure ends the run: the owner's callback gets its code and text. An item whose
-// unpacking failed keeps its temporary archive and gets no "complete".
+// The first failure ends the run: the owner's callback gets its code and text; no temporary archive
+// of a failed download or unpacking stays, and the item gets no "complete". A transfer below the least
+// rate fails as the server's failure (VX_FETCH_SERVER_REFUSED); a full disk is named in the log.
 //
 // Controls of the popup: start (fetches the next item not complete; ignored while one downloads),
 // pause (writes a log line), finish (reports (0, "OK") once every item is complete; ignored before).
@@ -60,6 +63,16 @@ inline constexpr int VX_FETCH_FOLDER_NOT_CREATED = 97989764;     // an item's fo
 inline constexpr int VX_FETCH_OLD_FILE_NOT_REPLACED = 73425434;  // the file in place cannot be replaced
 inline constexpr int VX_FETCH_ARCHIVE_NOT_DELETED = 22748753;    // the temporary archive cannot be removed
 inline constexpr int VX_FETCH_ITEM_INVALID = 45870213;           // an item without usable names
+
+// The least a download brings in a minute: below it the server counts as failing.
+inline constexpr std::uint64_t VX_FETCH_LEAST_BYTES_PER_MINUTE = 64u << 10;
+// Room an archive takes beyond the file it holds: its headers, and what compressing data that does
+// not compress adds (1/64 of the size is far more than LZMA2 or storing adds).
+inline constexpr std::uint64_t VX_FETCH_ARCHIVE_HEADROOM = 1u << 20;
+inline constexpr std::uint64_t VX_FETCH_ARCHIVE_GROWTH_DIVISOR = 64;
+// The most bytes an item's archive may bring: the size its item announces (else the largest file)
+// plus the archive's own room; a transfer stops once it passes them.
+std::uint64_t ArchiveBytesLimit(std::uint64_t aFileBytes);
 
 // ---- Popup ----
 inline constexpr std::string_view VX_LIBRARY_DOWNLOAD_TITLE = "Library Files Download";
@@ -116,6 +129,10 @@ struct VxFetchSettings {
   std::string mCaFile;                      // certificate authorities for TLS; empty: the system's store
   std::chrono::milliseconds mStallTimeout;  // longest pause of a transfer (the client's time-out)
   std::chrono::milliseconds mWholeTransferLimit{std::chrono::hours(1)};
+  // A transfer that brings fewer bytes than this in a span (a minute) fails as a server failure.
+  std::uint64_t mLeastBytesPerSpan = VX_FETCH_LEAST_BYTES_PER_MINUTE;
+  std::chrono::milliseconds mLeastBytesSpan{std::chrono::minutes(1)};
+  // Largest file of an item that announces no size.
   std::uint64_t mMaxFileBytes = VX_FETCH_MAX_FILE_BYTES;
 };
 
@@ -171,7 +188,7 @@ class VxFetchQueue : public VxPersistable {
   void OnProgress(std::uint64_t aReceived, std::uint64_t aTotal);
   void OnDownloaded();
   void OnUnpacked(const VxUnpackResult& aResult);
-  void OnServerRefused(long aStatus);
+  void OnServerRefused(const std::string& aWhy);
   void OnRequestFailed(const std::string& aError);
 
   VxFetchQueueOwner& mOwner;

@@ -127,6 +127,7 @@ VxSharePane::VxSharePane(const VxPopupSong& aSong, std::int64_t aSongKind, bool 
                          std::function<void()> aCancel, QWidget* aParent)
     : QWidget(aParent) {
   mDescription = TextField("descriptionField", "Describe your song", this);
+  setFocusProxy(mDescription);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(SongBlock(aSong, VxShareIntroLine(aSongKind), this));
   layout->addWidget(new QLabel(QStringLiteral("Description:"), this));
@@ -145,6 +146,7 @@ VxCommentPane::VxCommentPane(const VxPopupSong& aSong, std::int64_t aListKind, s
                              std::function<void()> aCancel, QWidget* aParent)
     : QWidget(aParent) {
   mComment = TextField("commentField", "Write your comment", this);
+  setFocusProxy(mComment);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(SongBlock(aSong, VxCommentIntroLine(aSongKind), this));
   layout->addWidget(new QLabel(QStringLiteral("Comment:"), this));

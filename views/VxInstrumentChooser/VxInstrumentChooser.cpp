@@ -4,6 +4,8 @@
 #include <any>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -61,7 +63,7 @@ VxInstrumentChooser::VxInstrumentChooser(VxInstrumentChooserSetup aSetup, QWidge
   mListed = mSetup.mLibrary->ListMatchingInstruments(every, 0);
   mSources = std::make_unique<VxInstrumentSources>(mListed, mSetup.mSoundfonts->GetRecords());
   BuildWidgets();
-  ShowSources(*mSources->Root(), nullptr);
+  ShowSources(*mSources->Root());
   OpenOnCurrentInstrument();
 }
 
@@ -118,17 +120,23 @@ void VxInstrumentChooser::BuildWidgets() {
   layout->addLayout(buttons);
 }
 
-void VxInstrumentChooser::ShowSources(const VxInstrumentSource& aNode, VxPayloadTreeNode* aParentRow) {
-  for (const VxInstrumentSourcePtr& child : aNode.mChildren) {
-    auto* row = new VxPayloadTreeNode(QString::fromStdString(child->mLabel));
-    row->SetPayload(child);
-    if (aParentRow) {
-      aParentRow->addChild(row);
-    } else {
-      mTree->addTopLevelItem(row);
+void VxInstrumentChooser::ShowSources(const VxInstrumentSource& aRoot) {
+  // Depth first, each node's rows in the order of its children; without recursion.
+  std::vector<std::pair<const VxInstrumentSource*, VxPayloadTreeNode*>> pending{{&aRoot, nullptr}};
+  while (!pending.empty()) {
+    const auto [node, parentRow] = pending.back();
+    pending.pop_back();
+    for (const VxInstrumentSourcePtr& child : node->mChildren) {
+      auto* row = new VxPayloadTreeNode(QString::fromStdString(child->mLabel));
+      row->SetPayload(child);
+      if (parentRow) {
+        parentRow->addChild(row);
+      } else {
+        mTree->addTopLevelItem(row);
+      }
+      mRows[child.get()] = row;
+      pending.emplace_back(child.get(), row);
     }
-    mRows[child.get()] = row;
-    ShowSources(*child, row);
   }
 }
 
@@ -230,7 +238,7 @@ void VxInstrumentChooser::OnInstrumentPicked(int aRow, const std::string& aListN
   if (mSelected->mKind == VX_INSTRUMENT_SOURCE_PACK) {
     instrument.SetFromPackEntry(entry);
   } else if (mSelected->mKind == VX_INSTRUMENT_SOURCE_SOUNDFONT) {
-    const VxSoundfontList::Record record = mSetup.mSoundfonts->FindRecord(mSelected->mPath);
+    const VxSoundfontList::Record record = mSetup.mSoundfonts->FindRecord(mSelected->mSoundfontPath);
     if (!record || aRow >= record->CountPresets()) return;
     const VxJson preset = record->GetPreset(aRow);
     if (!preset.is_object()) return;

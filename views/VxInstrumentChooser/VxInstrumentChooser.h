@@ -96,7 +96,8 @@ class VxInstrumentChooser : public QWidget {
 
  private:
   void BuildWidgets();
-  void ShowSources(const VxInstrumentSource& aNode, VxPayloadTreeNode* aParentRow);
+  // Adds a row for every node below the root to the tree.
+  void ShowSources(const VxInstrumentSource& aRoot);
   void OpenOnCurrentInstrument();
   // Lists the instruments of the selected source (nothing for the group).
   void ListSelectedSource();

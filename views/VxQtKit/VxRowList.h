@@ -19,7 +19,8 @@
 //
 // Values. Text columns show their text as typed (texts from a server or a file are safe there);
 // Markup columns interpret the markup of VxMarkup.h (texts from outside must enter it through
-// VxEscapeMarkup); Picture columns show a QImage or QPixmap, PictureFile columns a picture file.
+// VxEscapeMarkup); Picture columns show a QImage or QPixmap, PictureFile columns a picture file (read
+// through VxPictureReader.h).
 //
 // Everything runs on the GUI thread. A handler that throws while a click is handled is reported with
 // qWarning and goes no further (exceptions never cross Qt's event loop); SelectRow lets it pass to its
@@ -52,6 +53,7 @@
 #include <QVariant>
 
 #include "VxMarkup.h"
+#include "VxPictureReader.h"
 
 // The key of the position a row reports when it is picked, when it is not the row's own.
 inline constexpr const char* VX_ROW_RECORD_INDEX_KEY = "record_index";
@@ -302,10 +304,16 @@ class VxRowDelegate : public QStyledItemDelegate {
     aPainter->drawImage(target, aPicture);
   }
 
-  // A picture file, read once (a file that cannot be read is not tried again).
+  // A picture file, read once (a file that cannot be read or is refused is not tried again).
   const QImage& FilePicture(const QString& aPath) const {
     auto it = mFilePictures.find(aPath);
-    if (it == mFilePictures.end()) it = mFilePictures.insert(aPath, QImage(aPath));
+    if (it == mFilePictures.end()) {
+      VxPictureReading reading = VxReadPictureFile(aPath);
+      if (reading.mPicture.isNull()) {
+        qWarning("The picture file %s is not shown: %s", qUtf8Printable(aPath), reading.mRefusal.c_str());
+      }
+      it = mFilePictures.insert(aPath, reading.mPicture);
+    }
     return *it;
   }
 

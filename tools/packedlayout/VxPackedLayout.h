@@ -31,13 +31,23 @@ inline constexpr std::size_t VX_LAYOUT_TEXT_LIMIT = 4u << 20;
 inline constexpr int VX_LAYOUT_DEPTH_MAX = 64;
 inline constexpr int VX_LAYOUT_ELEMENTS_MAX = 32768;
 inline constexpr int VX_LAYOUT_WIDGETS_MAX = 4096;
+// Attributes of one element (the program's layout gives at most four).
+inline constexpr int VX_LAYOUT_ATTRIBUTES_MAX = 32;
+// Cells of the grids in all: each element whose items have grid places (row, column, rowspan,
+// colspan: grid and form layouts, tables) spans rows x columns cells, which Qt's layouts keep and walk
+// cell by cell. A grid place is a whole number from 0 (a span may be negative: to the last row or
+// column) and no grid has more cells than this, so neither does any place or span.
+inline constexpr int VX_LAYOUT_GRID_CELLS_MAX = VX_LAYOUT_ELEMENTS_MAX;
+// Characters of the style sheets of the layout's widgets in all (the program's layout has none; the
+// theme is applied to the application as a whole and is not part of the layout).
+inline constexpr int VX_LAYOUT_STYLE_SHEETS_MAX = 16384;
 
 // ---- Result codes of reading a layout file ----
 inline constexpr int VX_LAYOUT_MISSING = 61935207;  // no such file, or it cannot be opened or read
 inline constexpr int VX_LAYOUT_DAMAGED = 25086694;  // too short, no complete Zstandard frame, a wrong
                                                     // checksum, too large, or not UTF-8
 
-struct VxLayoutText {
+struct [[nodiscard]] VxLayoutText {
   int mCode = 0;         // 0, VX_LAYOUT_MISSING or VX_LAYOUT_DAMAGED
   std::string mText;     // the layout text (empty unless mCode is 0)
   std::string mProblem;  // what is wrong, for the user's message
