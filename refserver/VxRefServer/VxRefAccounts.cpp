@@ -189,13 +189,10 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
     // Mails are counted per account and per address: neither can be flooded, nor codes drawn without end.
     const std::string account = VxRefAccountSubject(aUser);
     const std::string address = VxRefAddressSubject(aEmailKey);
-    if (const std::int64_t wait =
-            std::max(mMailedCodes.SecondsBlocked(mDb, account, now), mMailedCodes.SecondsBlocked(mDb, address, now))) {
+    if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mMailedCodes, account, mMailedCodes, address, now)) {
       throw VxRefTryLater("too many codes were mailed for this account or address: try again in " + VxRefWaitText(wait),
                           wait);
     }
-    mMailedCodes.Count(mDb, account, now);
-    mMailedCodes.Count(mDb, address, now);
     VxRefStatement drop(mDb,
                         "DELETE FROM codes WHERE (purpose = ?1 AND user_id = ?2 AND email_key = ?3) OR expires <= ?4");
     drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Run();
@@ -237,9 +234,17 @@ void VxRefAccounts::EndOtherSessions(std::int64_t aUser, const std::string& aKep
   end.Bind(1, aUser).Bind(2, aKeptToken.empty() ? std::string() : TokenDigest(aKeptToken)).Run();
 }
 
+namespace {
+
+[[noreturn]] void RefuseLogIns(std::int64_t aWait) {
+  throw VxRefTryLater("too many failed log-ins for this account: try again in " + VxRefWaitText(aWait), aWait);
+}
+
+}  // namespace
+
 void VxRefAccounts::NeedLoginsAllowed(std::int64_t aUser) {
   if (const std::int64_t wait = mFailedLogins.SecondsBlocked(mDb, VxRefAccountSubject(aUser), Now())) {
-    throw VxRefTryLater("too many failed log-ins for this account: try again in " + VxRefWaitText(wait), wait);
+    RefuseLogIns(wait);
   }
 }
 
@@ -249,8 +254,10 @@ bool VxRefAccounts::PasswordMatches(std::int64_t aUser, const std::string& aPass
     // The try is counted before the hash, in the same step as the check of the pause: however many
     // log-ins of the account run at once, no more passwords are checked than the pause allows.
     auto lock = mDb.Lock();
-    NeedLoginsAllowed(aUser);
-    mFailedLogins.Count(mDb, VxRefAccountSubject(aUser), Now());
+    const std::string account = VxRefAccountSubject(aUser);
+    const std::int64_t now = Now();
+    if (!mFailedLogins.CountWithinLimit(mDb, account, now))
+      RefuseLogIns(mFailedLogins.SecondsBlocked(mDb, account, now));
   }
   const bool matches = VxRefCheckSecret(aPassword, aStored);
   if (matches) {

@@ -205,6 +205,12 @@ void VxRefCommunity::RemoveSongFileDrafts() const {
 
 // ---- Songs ----
 
+void VxRefCommunity::CountUpload(const std::string& aSubject, std::int64_t aTime) {
+  if (mUploads.CountWithinLimit(mDb, aSubject, aTime)) return;
+  const std::int64_t wait = std::max<std::int64_t>(1, mUploads.SecondsBlocked(mDb, aSubject, aTime));
+  throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
+}
+
 std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
                                      std::int64_t aTime, bool aCountUpload) {
   NeedSongFields(aSong);
@@ -243,11 +249,8 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const std::string subject = VxRefAccountSubject(aUser);
-  if (aCountUpload) {
-    if (const std::int64_t wait = mUploads.SecondsBlocked(mDb, subject, aTime)) {
-      throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
-    }
-  }
+  // The share is counted first; whatever refuses it afterwards takes the count back with the rest.
+  if (aCountUpload) CountUpload(subject, aTime);
   if (!VxRefMemberExists(mDb, aUser)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
   // A song of the catalogue is discovered once: a second discovery of its song id is refused (the
   // program asks with the check first and edits the information of an unlisted one instead).
@@ -264,11 +267,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
 
   VxRefSongRow row;
   row.mType = aSong.mType;
-  {
-    VxRefStatement next(mDb, "SELECT COALESCE(MAX(id), 0) + 1 FROM songs WHERE type = ?1");
-    next.Bind(1, aSong.mType).Step();
-    row.mId = next.Int(0);
-  }
+  row.mId = VxRefTakeNumber(mDb, VxRefSongsOfType(aSong.mType));
   row.mUser = aUser;
   row.mListed = aSong.mListed;
   row.mSongId = aSong.mSongId;
@@ -297,7 +296,6 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     if (origin) VxRefCountOnSong(mDb, *origin, VxRefSongCounter::Remixes);
     announcement = VxRefAnnounceShare(mDb, row, aTime);
   }
-  if (aCountUpload) mUploads.Count(mDb, subject, aTime);
 
   named = SongFilePath(row.mType, row.mSongfile);
   draft.NameIt(named);
@@ -401,17 +399,9 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
       shared.Bind(1, song.mSongId);
       if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
     }
-    const std::string subject = VxRefAccountSubject(user);
-    if (const std::int64_t wait = mUploads.SecondsBlocked(mDb, subject, now)) {
-      throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
-    }
-    mUploads.Count(mDb, subject, now);
+    CountUpload(VxRefAccountSubject(user), now);
     VxRefSongRow copy = song;
-    {
-      VxRefStatement next(mDb, "SELECT COALESCE(MAX(id), 0) + 1 FROM songs WHERE type = 1");
-      next.Step();
-      copy.mId = next.Int(0);
-    }
+    copy.mId = VxRefTakeNumber(mDb, VxRefNumbered::Discoveries);
     copy.mUser = user;
     copy.mListed = true;
     copy.mScore = 0;
@@ -439,15 +429,14 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const VxRefSongRow song = NeedSong(mDb, aType, aId);
-  {
-    VxRefStatement last(mDb, "SELECT time FROM plays WHERE user_id = ?1 AND type = ?2 AND song = ?3");
-    last.Bind(1, aUser).Bind(2, aType).Bind(3, aId);
-    if (last.Step() && aTime - last.Int(0) < mConfig.mPlayWindowSeconds) return false;
-  }
+  // A member's plays of a song count once per window: the play is stored only when the one before it
+  // lies a window back, in the same statement that looks.
   VxRefStatement seen(mDb,
                       "INSERT INTO plays (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) "
-                      "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time");
-  seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
+                      "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time "
+                      "WHERE excluded.time - plays.time >= ?5");
+  seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
+  if (mDb.Changes() == 0) return false;
   VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
   transaction.Commit();
   return true;
@@ -497,19 +486,15 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
   const std::string member = VxRefAccountSubject(aUser);
   const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
   if (aCountComment) {
-    if (const std::int64_t wait = std::max(mComments.SecondsBlocked(mDb, member, aTime),
-                                           mCommentsOnSong.SecondsBlocked(mDb, onSong, aTime))) {
+    if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mComments, member, mCommentsOnSong, onSong, aTime)) {
       throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
     }
-    mComments.Count(mDb, member, aTime);
-    mCommentsOnSong.Count(mDb, onSong, aTime);
   }
-  bool first = true;
-  {
-    VxRefStatement before(mDb, "SELECT 1 FROM comments WHERE type = ?1 AND song = ?2 AND user_id = ?3 LIMIT 1");
-    before.Bind(1, aType).Bind(2, aId).Bind(3, aUser);
-    first = !before.Step();
-  }
+  // The member's first comment on the song is the one that adds the member's row.
+  VxRefStatement commenter(mDb,
+                           "INSERT INTO commenters (type, song, user_id) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+  commenter.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Run();
+  const bool first = mDb.Changes() > 0;
   VxRefStatement add(mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5)");
   add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime).Run();
   const std::int64_t comment = mDb.LastRowId();

@@ -119,6 +119,9 @@ class VxRefCommunity {
   std::string SongFolder(int aType) const;
   // Removes the song files that stores cut short left before they got their name.
   void RemoveSongFileDrafts() const;
+  // Counts a share against the member's uploads per window (the caller's write holds the lock);
+  // VxRefTryLater beyond.
+  void CountUpload(const std::string& aSubject, std::int64_t aTime);
 
   VxRefDatabase& mDb;
   VxRefAccounts& mAccounts;

@@ -283,7 +283,43 @@ DROP INDEX IF EXISTS follows_followed;
 CREATE INDEX IF NOT EXISTS follows_of_member ON follows(followed_id, follower_id);
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires);
 )sql",
+    // Version 7: writes that stay right beside other writers, each one statement. New numbers (of the
+    // songs of each type, of the activity and of the notifications) come from a counter row that the
+    // write takes, so that they follow the order of the commits and none is given twice; the members
+    // who commented on a song are a row each, whose insert tells the first comment. The counters start
+    // where the numbers given so far end (a number once given is never given again).
+    R"sql(
+CREATE TABLE IF NOT EXISTS id_counters (
+  name TEXT PRIMARY KEY,
+  last INTEGER NOT NULL
+);
+INSERT INTO id_counters (name, last) VALUES ('discoveries', 0), ('remixes', 0);
+INSERT INTO id_counters (name, last)
+  SELECT 'activity', COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'activity'), 0);
+INSERT INTO id_counters (name, last)
+  SELECT 'notifications', COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'notifications'), 0);
+CREATE TABLE IF NOT EXISTS commenters (
+  type INTEGER NOT NULL,
+  song INTEGER NOT NULL,
+  user_id INTEGER NOT NULL,
+  PRIMARY KEY (type, song, user_id)
+);
+INSERT INTO commenters (type, song, user_id) SELECT DISTINCT type, song, user_id FROM comments;
+DROP INDEX IF EXISTS comments_member;
+)sql",
 };
+
+// Rows written by SQL of their own (a copy, the data of a benchmark) may carry numbers beyond the
+// counters: these start after every number in their table (run on each open, in one transaction).
+constexpr const char* kIdCountersCatchUp = R"sql(
+UPDATE id_counters SET last = MAX(last, (SELECT COALESCE(MAX(id), 0) FROM songs WHERE type = 1))
+  WHERE name = 'discoveries';
+UPDATE id_counters SET last = MAX(last, (SELECT COALESCE(MAX(id), 0) FROM songs WHERE type = 2))
+  WHERE name = 'remixes';
+UPDATE id_counters SET last = MAX(last, (SELECT COALESCE(MAX(id), 0) FROM activity)) WHERE name = 'activity';
+UPDATE id_counters SET last = MAX(last, (SELECT COALESCE(MAX(id), 0) FROM notifications))
+  WHERE name = 'notifications';
+)sql";
 
 // Statements a connection keeps while they are not in use; beyond, they are finalized when given back.
 constexpr std::size_t kStatementsKept = 256;
@@ -642,6 +678,9 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
     Exec("PRAGMA user_version = " + std::to_string(step + 1));
     transaction.Commit();
   }
+  VxRefTransaction transaction(*this);
+  Exec(kIdCountersCatchUp);
+  transaction.Commit();
 }
 
 // ---- Statements ----

@@ -37,7 +37,7 @@ class VxRefDatabaseError : public std::runtime_error {
 
 // Version of the schema this code writes. Each version adds to the one before (see VxRefDatabase.cpp);
 // an older database is brought up to date on open, a newer one is refused.
-inline constexpr int VX_REF_SCHEMA_VERSION = 6;
+inline constexpr int VX_REF_SCHEMA_VERSION = 7;
 
 // One connection to the database file: the writer, or a reader of the pool.
 class VxRefConnection {

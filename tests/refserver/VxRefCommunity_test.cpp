@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-
 #include "VxLog.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
@@ -71,21 +69,6 @@ VxJson ListKey(int aKind, int aFilter, int aGenre = -1, int aSongType = 0, std::
                std::int64_t aUser = 0) {
   return VxJson{{"listType", aKind},     {"filterType", aFilter},   {"genre", aGenre},
                 {"songType", aSongType}, {"songUploadID", aSongId}, {"userID", aUser}};
-}
-
-std::int64_t QueryNumber(const std::string& aDataFolder, const std::string& aSql) {
-  sqlite3* db = nullptr;
-  std::int64_t value = -1;
-  const std::string path = (fs::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      value = sqlite3_column_int64(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return value;
 }
 
 // A server whose clock the test moves, and three members signed in on clients of their own.
@@ -225,9 +208,10 @@ TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   refused(Upload(1, 507, "No such genre", 79), VX_REF_BAD_FIELD);
   refused(Upload(1, 508, "Origin without type", 5, 1, 0, id), VX_REF_BAD_FIELD);
 
-  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
-  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT discoveries FROM users WHERE id = " + std::to_string(Id(Bob()))),
-            0);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
+  EXPECT_EQ(
+      VxRefQueryNumber(mServer->DataFolder(), "SELECT discoveries FROM users WHERE id = " + std::to_string(Id(Bob()))),
+      0);
   std::size_t files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(mServer->DataFolder()) / "public" / "community")) {
     files += entry.is_regular_file();
@@ -371,7 +355,7 @@ TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
     if (i == 0) copy = answer["new_id"].get<std::int64_t>();
     EXPECT_EQ(answer["new_id"], copy);
   }
-  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs WHERE type = 1"), 2);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs WHERE type = 1"), 2);
   EXPECT_EQ(Song(Cid(), 1, copy)["title"], "Take 4");
   EXPECT_EQ(Profile(Cid())["discoveries"], 1);
   EXPECT_EQ(Result(Ann().FetchActivity(0)).size(), 1u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "VxLog.h"
 #include "VxRandom.h"
+#include "VxRefCommunityStore.h"
 #include "VxRefDatabase.h"
 #include "VxRefSecrets.h"
 #include "VxRefServerKit.h"
@@ -126,6 +128,83 @@ TEST_F(RefDatabaseTest, KeptStatementsStartAfreshForEachUse) {
   VxRefStatement count(mDb, "SELECT COUNT(*) FROM numbers");
   ASSERT_TRUE(count.Step());
   EXPECT_EQ(count.Int(0), 4);
+}
+
+// Rows written by SQL of their own: a song of each type, an activity entry, and a notification removed
+// again (its number stays given).
+constexpr const char* kRowsWrittenBySql = R"sql(
+INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, register_time)
+  VALUES (5, 'five', 'five@example.org', 'five@example.org', X'00', X'00', 1, 1);
+INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, origin_remix_id, artist,
+                   title, cover, description, genre, remix_level, songfile, upload_time)
+  VALUES (1, 7, 5, 0, 1, 0, 0, 0, 0, 'A', 'T', '', '', 0, 0, 'discovery_7', 1),
+         (2, 3, 5, 0, 1, 1, 7, 7, 0, 'A', 'T', '', '', 0, 0, 'remix_3', 1);
+INSERT INTO activity (id, user_id, time, song_type, song) VALUES (40, 5, 1, 1, 7);
+INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) VALUES (90, 5, 5, 1, 1, 1, 7);
+INSERT INTO comments (type, song, user_id, comment, time) VALUES (1, 7, 5, 'a', 1), (1, 7, 5, 'b', 1);
+)sql";
+
+std::map<VxRefNumbered, std::int64_t> NextNumbers(VxRefDatabase& aDb) {
+  std::map<VxRefNumbered, std::int64_t> next;
+  auto lock = aDb.Lock();
+  VxRefTransaction transaction(aDb);
+  for (const VxRefNumbered kind :
+       {VxRefNumbered::Discoveries, VxRefNumbered::Remixes, VxRefNumbered::Activity, VxRefNumbered::Notifications}) {
+    next[kind] = VxRefTakeNumber(aDb, kind);
+  }
+  transaction.Commit();
+  return next;
+}
+
+const std::map<VxRefNumbered, std::int64_t> kNumbersAfterTheRows = {{VxRefNumbered::Discoveries, 8},
+                                                                    {VxRefNumbered::Remixes, 4},
+                                                                    {VxRefNumbered::Activity, 41},
+                                                                    {VxRefNumbered::Notifications, 91}};
+
+// The file as the schema before the number counters and the commenters' rows left it.
+constexpr const char* kBackToTheSchemaBefore =
+    "DROP TABLE id_counters; DROP TABLE commenters; CREATE INDEX comments_member ON comments(type, song, user_id); "
+    "PRAGMA user_version = 6";
+
+TEST_F(RefDatabaseTest, NewNumbersFollowEveryNumberGivenBeforeAndNoneIsGivenTwice) {
+  std::string error;
+  for (const bool fromTheSchemaBefore : {false, true}) {
+    SCOPED_TRACE(fromTheSchemaBefore ? "an older file" : "rows written by SQL");
+    VxRefScratch data;
+    VxRefDatabase db;
+    const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    {
+      auto lock = db.Lock();
+      db.Exec(kRowsWrittenBySql);
+      if (fromTheSchemaBefore) db.Exec(kBackToTheSchemaBefore);
+    }
+    // The notification goes after the file was opened once more (the older file: once on the schema
+    // before): its number was given all the same.
+    if (!fromTheSchemaBefore) {
+      ASSERT_TRUE(db.Open(file, error)) << error;
+    }
+    {
+      auto lock = db.Lock();
+      db.Exec("DELETE FROM notifications");
+    }
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    EXPECT_EQ(NextNumbers(db), kNumbersAfterTheRows);
+    // Numbers go on from the last taken, also after the newest rows went.
+    {
+      auto lock = db.Lock();
+      db.Exec("DELETE FROM activity");
+    }
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    EXPECT_EQ(NextNumbers(db)[VxRefNumbered::Activity], 42);
+    if (fromTheSchemaBefore) {
+      // The member who commented twice before is one commenter of the song.
+      VxRefReader reader = db.Read();
+      VxRefStatement commenters(reader, "SELECT COUNT(*) FROM commenters WHERE type = 1 AND song = 7");
+      ASSERT_TRUE(commenters.Step());
+      EXPECT_EQ(commenters.Int(0), 1);
+    }
+  }
 }
 
 // A member written straight into the database, with the password hash of the fill, and the statement

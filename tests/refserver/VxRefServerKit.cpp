@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include "VxLog.h"
 #include "VxRandom.h"
@@ -400,6 +401,21 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
       aLink.RegisterAccount(aName, aPassword, aEmail, code, aName + " Display", "my bio", "avatar:1"));
   if (status != 0) return status;
   return VxServerLink::ResultCode(aLink.LogIn(UserIdOfName(aName), aPassword));
+}
+
+std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string& aSql) {
+  sqlite3* db = nullptr;
+  std::int64_t value = -1;
+  const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+      value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
 }
 
 void VxRefQuietLog() {
