@@ -314,14 +314,15 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
   }
 
   auto lock = mDb.Lock();
-  VxRefStatement add(
-      mDb, "INSERT INTO app_events (time, user_id, serial, type, code, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  VxRefStatement add(mDb,
+                     "INSERT INTO app_events (time, user_id, serial, type, code, body, body_bytes) VALUES (?1, ?2, ?3, "
+                     "?4, ?5, ?6, ?7)");
   add.Bind(1, Now());
   wholeNumber(user) ? add.Bind(2, user->get<std::int64_t>()) : add.BindNull(2);
   shortText(serial, VX_REF_SERIAL_MAX) ? add.Bind(3, serial->get_ref<const std::string&>()) : add.BindNull(3);
   shortText(type, VX_REF_SHORT_TEXT_MAX) ? add.Bind(4, type->get_ref<const std::string&>()) : add.BindNull(4);
   wholeNumber(code) ? add.Bind(5, code->get<std::int64_t>()) : add.BindNull(5);
-  add.Bind(6, body);
+  add.Bind(6, body).Bind(7, static_cast<std::int64_t>(body.size()));
   add.Run();
   if (mEventRows >= 0) {
     ++mEventRows;
@@ -333,7 +334,7 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
 
 void VxRefAccounts::TrimEvents() {
   if (mEventRows < 0) {
-    VxRefStatement total(mDb, "SELECT COUNT(*), COALESCE(SUM(length(CAST(body AS BLOB))), 0) FROM app_events");
+    VxRefStatement total(mDb, "SELECT COUNT(*), COALESCE(SUM(body_bytes), 0) FROM app_events");
     total.Step();
     mEventRows = total.Int(0);
     mEventBytes = total.Int(1);
@@ -344,7 +345,7 @@ void VxRefAccounts::TrimEvents() {
   const std::int64_t bytesTarget = mConfig.mEventBytesKept - mConfig.mEventBytesKept / 10;
   std::int64_t lastDropped = -1;
   {
-    VxRefStatement oldest(mDb, "SELECT id, length(CAST(body AS BLOB)) FROM app_events ORDER BY id");
+    VxRefStatement oldest(mDb, "SELECT id, body_bytes FROM app_events ORDER BY id");
     while ((mEventRows > rowsTarget || mEventBytes > bytesTarget) && oldest.Step()) {
       lastDropped = oldest.Int(0);
       --mEventRows;
@@ -416,7 +417,7 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
     Account other;
     if (FindAccount(id, other)) return VX_REF_NAME_TAKEN;
     // Names that differ only in case are one name (the member's spelling stays for display).
-    VxRefStatement named(mDb, "SELECT 1 FROM users WHERE username = ?1 COLLATE NOCASE");
+    VxRefStatement named(mDb, "SELECT 1 FROM users WHERE lower(username) = lower(?1)");
     named.Bind(1, name);
     if (named.Step()) return VX_REF_NAME_TAKEN;
     if (FindAccountByEmail(email, other)) return VX_REF_ADDRESS_TAKEN;
@@ -733,8 +734,8 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aEmail);
-  VxRefStatement taken(
-      mDb, "SELECT 1 FROM users WHERE id = ?1 OR username = ?2 COLLATE NOCASE OR email_key IN (?3, ?4, ?5)");
+  VxRefStatement taken(mDb,
+                       "SELECT 1 FROM users WHERE id = ?1 OR lower(username) = lower(?2) OR email_key IN (?3, ?4, ?5)");
   taken.Bind(1, id).Bind(2, aName).Bind(3, key).Bind(4, earlier[0]).Bind(5, earlier[1]);
   if (taken.Step()) {
     aError = "the user name, its id or the address of " + aName + " is taken";
@@ -744,9 +745,9 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
   VxRefStatement add(mDb,
                      "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
                      "password_rounds, display_name, bio, avatar, register_time) "
-                     "VALUES (?1, ?2, ?3, ?4, X'', X'', 0, ?5, ?6, ?7, ?8)");
-  add.Bind(1, id).Bind(2, aName).Bind(3, aEmail).Bind(4, key).Bind(5, aDisplayName).Bind(6, aBio);
-  add.Bind(7, aAvatar).Bind(8, aRegisterTime).Run();
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?5, 0, ?6, ?7, ?8, ?9)");
+  add.Bind(1, id).Bind(2, aName).Bind(3, aEmail).Bind(4, key).BindBlob(5, {}).Bind(6, aDisplayName).Bind(7, aBio);
+  add.Bind(8, aAvatar).Bind(9, aRegisterTime).Run();
   transaction.Commit();
   return true;
 }

@@ -495,9 +495,10 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
                            "INSERT INTO commenters (type, song, user_id) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
   commenter.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Run();
   const bool first = mDb.Changes() > 0;
-  VxRefStatement add(mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5)");
-  add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime).Run();
-  const std::int64_t comment = mDb.LastRowId();
+  VxRefStatement add(
+      mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
+  add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime);
+  const std::int64_t comment = VxRefInsertedId(add);
   // The score counts members who commented, not comments: one member cannot raise it by talking.
   VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
   if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);

@@ -1,6 +1,7 @@
 #include "VxRefCommunityStore.h"
 
 #include <chrono>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -165,9 +166,9 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
   }
   VxRefStatement pending(aDb,
                          "INSERT INTO share_followers (user_id, time, notif_type, song_type, song) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5)");
-  pending.Bind(1, aSong.mUser).Bind(2, aTime).Bind(3, kind).Bind(4, aSong.mType).Bind(5, aSong.mId).Run();
-  return aDb.LastRowId();
+                         "VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
+  pending.Bind(1, aSong.mUser).Bind(2, aTime).Bind(3, kind).Bind(4, aSong.mType).Bind(5, aSong.mId);
+  return VxRefInsertedId(pending);
 }
 
 void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
@@ -200,10 +201,9 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
       std::vector<std::int64_t> followers;
       {
         VxRefStatement next(aDb,
-                            "SELECT follower_id FROM follows WHERE followed_id = ?1 AND (?2 IS NULL OR "
-                            "follower_id > ?2) ORDER BY follower_id LIMIT ?3");
-        next.Bind(1, sharer);
-        after ? next.Bind(2, *after) : next.BindNull(2);
+                            "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 "
+                            "ORDER BY follower_id LIMIT ?3");
+        next.Bind(1, sharer).Bind(2, after.value_or(std::numeric_limits<std::int64_t>::min()));
         next.Bind(3, kFollowersAtOnce);
         while (next.Step()) followers.push_back(next.Int(0));
       }

@@ -142,6 +142,7 @@ INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, o
 INSERT INTO activity (id, user_id, time, song_type, song) VALUES (40, 5, 1, 1, 7);
 INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) VALUES (90, 5, 5, 1, 1, 1, 7);
 INSERT INTO comments (type, song, user_id, comment, time) VALUES (1, 7, 5, 'a', 1), (1, 7, 5, 'b', 1);
+INSERT INTO app_events (time, body) VALUES (1, CAST(X'C3A462' AS TEXT));  -- two letters, three bytes
 )sql";
 
 std::map<VxRefNumbered, std::int64_t> NextNumbers(VxRefDatabase& aDb) {
@@ -164,6 +165,8 @@ const std::map<VxRefNumbered, std::int64_t> kNumbersAfterTheRows = {{VxRefNumber
 // The file as the schema before the number counters and the commenters' rows left it.
 constexpr const char* kBackToTheSchemaBefore =
     "DROP TABLE id_counters; DROP TABLE commenters; CREATE INDEX comments_member ON comments(type, song, user_id); "
+    "DROP INDEX users_name_folded; CREATE INDEX users_name_nocase ON users(username COLLATE NOCASE); "
+    "ALTER TABLE app_events DROP COLUMN body_bytes; "
     "PRAGMA user_version = 6";
 
 TEST_F(RefDatabaseTest, NewNumbersFollowEveryNumberGivenBeforeAndNoneIsGivenTwice) {
@@ -198,13 +201,26 @@ TEST_F(RefDatabaseTest, NewNumbersFollowEveryNumberGivenBeforeAndNoneIsGivenTwic
     ASSERT_TRUE(db.Open(file, error)) << error;
     EXPECT_EQ(NextNumbers(db)[VxRefNumbered::Activity], 42);
     if (fromTheSchemaBefore) {
-      // The member who commented twice before is one commenter of the song.
+      // The member who commented twice before is one commenter of the song; an event's size is its
+      // bytes, not its characters.
       VxRefReader reader = db.Read();
       VxRefStatement commenters(reader, "SELECT COUNT(*) FROM commenters WHERE type = 1 AND song = 7");
       ASSERT_TRUE(commenters.Step());
       EXPECT_EQ(commenters.Int(0), 1);
+      VxRefStatement eventBytes(reader, "SELECT body_bytes FROM app_events");
+      ASSERT_TRUE(eventBytes.Step());
+      EXPECT_EQ(eventBytes.Int(0), 3);
     }
   }
+}
+
+TEST_F(RefDatabaseTest, UserNamesAreComparedByTheirLowerCaseAlongAnIndex) {
+  VxRefReader reader = mDb.Read();
+  VxRefStatement plan(reader, "EXPLAIN QUERY PLAN SELECT 1 FROM users WHERE lower(username) = lower(?1)");
+  plan.Bind(1, "Alice");
+  std::string steps;
+  while (plan.Step()) steps += plan.Text(3) + "\n";
+  EXPECT_NE(steps.find("USING INDEX users_name_folded"), std::string::npos) << steps;
 }
 
 // A member written straight into the database, with the password hash of the fill, and the statement

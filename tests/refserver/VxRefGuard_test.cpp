@@ -473,7 +473,8 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
         "UPDATE users SET email = 'x@example.org' WHERE username = 'plain';"
         "UPDATE users SET email = '\xEF\xBD\x97ide@example.org' WHERE username = 'wide';"  // a fullwidth w
         "UPDATE users SET email_key = 'moving:' || id; UPDATE users SET email_key = lower(email);"
-        "DROP TABLE id_counters; DROP TABLE commenters; DROP INDEX users_name_nocase;"
+        "DROP TABLE id_counters; DROP TABLE commenters; DROP INDEX users_name_folded;"
+        "ALTER TABLE app_events DROP COLUMN body_bytes;"
         "PRAGMA user_version = 3;";
     ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
