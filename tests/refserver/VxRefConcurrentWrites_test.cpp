@@ -153,6 +153,7 @@ TEST_F(RefConcurrentWritesTest, OneMembersRacingWritesPassExactlyTheirLimits) {
 
 TEST_F(RefConcurrentWritesTest, RacingUploadsTakeIdsAndFilesOfTheirOwn) {
   std::vector<std::vector<std::uint8_t>> files;
+  files.reserve(kRacers);
   for (int c = 0; c < kRacers; ++c) files.push_back(SongFile("Own " + std::to_string(c)));
   const std::vector<VxJson> answers = Race(mBob, [&](VxServerLink& aLink, int aClient) {
     return aLink.UploadCommunitySong(VxRefDiscoveryShare(7000 + aClient, "Own " + std::to_string(aClient),
