@@ -391,21 +391,7 @@ TEST(RefShareFollowers, EveryFollowerIsNotifiedOnceAlsoAfterAStopCutTheNotificat
     pending.Bind(1, sharer).Bind(2, notifiedUpTo).Run();
     transaction.Commit();
   }
-  const auto count = [&](const std::string& aSql) {
-    sqlite3* db = nullptr;
-    std::int64_t value = -1;
-    if (sqlite3_open_v2((data.Path() + "/" + VX_REF_DATABASE_FILE).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_stmt* statement = nullptr;
-      if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-          sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int64(statement, 0);
-      }
-      sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-  };
+  const auto count = [&](const std::string& aSql) { return VxRefQueryNumber(data.Path(), aSql); };
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
   // The server went on after the follower notified last.

@@ -403,19 +403,44 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
   return VxServerLink::ResultCode(aLink.LogIn(UserIdOfName(aName), aPassword));
 }
 
-std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string& aSql) {
+namespace {
+
+// Runs aSql on a read-only connection to the database in aDataFolder, calling aRow for each row (false
+// stops); nothing when the file or the statement cannot be opened.
+void QueryRows(const std::string& aDataFolder, const std::string& aSql,
+               const std::function<bool(sqlite3_stmt*)>& aRow) {
   sqlite3* db = nullptr;
-  std::int64_t value = -1;
   const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      value = sqlite3_column_int64(stmt, 0);
+    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW && aRow(stmt)) {
+      }
     }
     sqlite3_finalize(stmt);
   }
   sqlite3_close(db);
+}
+
+}  // namespace
+
+std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string& aSql) {
+  std::int64_t value = -1;
+  QueryRows(aDataFolder, aSql, [&](sqlite3_stmt* aRow) {
+    value = sqlite3_column_int64(aRow, 0);
+    return false;
+  });
   return value;
+}
+
+std::vector<std::string> VxRefQueryTexts(const std::string& aDataFolder, const std::string& aSql) {
+  std::vector<std::string> values;
+  QueryRows(aDataFolder, aSql, [&](sqlite3_stmt* aRow) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(aRow, 0));
+    values.emplace_back(text ? text : "");
+    return true;
+  });
+  return values;
 }
 
 void VxRefQuietLog() {

@@ -225,9 +225,11 @@ std::string VxRefSignedGetPath(const std::string& aPath, const std::vector<std::
 VxJson VxRefCheckedData(const std::string& aBody, bool aGet, const std::string& aRequestText,
                         const std::string& aCheckText = kRefCheckText);
 
-// The first column of the first row of a query of the server's database in aDataFolder, read beside
-// the running server; -1 when there is none.
+// Queries of the server's database in aDataFolder, read beside the running server: the first column
+// of the first row as a number (-1 when there is none), and the first column of every row as text
+// (NULL as "").
 std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string& aSql);
+std::vector<std::string> VxRefQueryTexts(const std::string& aDataFolder, const std::string& aSql);
 
 // Registers an account through the client (mailed code and all) and signs in; the password's user id
 // is UserIdOfName(aName). Returns the sign-in status (0 when all went well).
