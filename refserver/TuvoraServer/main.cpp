@@ -23,6 +23,8 @@
 #include <fstream>
 #include <sstream>
 #include <iostream>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include <pthread.h>
@@ -30,6 +32,7 @@
 
 #include "VxLog.h"
 #include "VxJsonText.h"
+#include "VxRefFileStore.h"
 #include "VxRefMailDrop.h"
 #include "VxRefServer.h"
 
@@ -103,15 +106,22 @@ bool ImportNews(VxRefServer& aRefServer, const std::string& aFile) {
     std::cerr << "TuvoraServer: the news file is refused: " << error << "\n";
     return false;
   }
-  const fs::path pictures = fs::path(aRefServer.PublicFolder()) / "articles";
+  // A picture replaces the one of its name at once: a download gets the old one or the new one, whole.
+  const VxRefFileStore files(aRefServer.PublicFolder());
   std::error_code ec;
-  fs::create_directories(pictures, ec);
   for (const VxJson& article : articles) {
     const std::string name = article.at("image_name").get<std::string>();
     const fs::path source = fs::path(aFile).parent_path() / name;
     if (name.empty() || !fs::is_regular_file(source, ec)) continue;
-    fs::copy_file(source, pictures / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) std::cerr << "TuvoraServer: the picture " << name << " cannot be copied\n";
+    try {
+      std::ifstream in(source, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in && !in.eof()) throw std::runtime_error("cannot read " + source.string());
+      files.Replace((fs::path("articles") / name).string(),
+                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& e) {
+      std::cerr << "TuvoraServer: the picture " << name << " cannot be copied: " << e.what() << "\n";
+    }
   }
   std::cout << "imported " << added << " articles" << std::endl;
   return true;

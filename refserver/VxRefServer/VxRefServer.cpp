@@ -30,8 +30,10 @@
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
+#include "VxRefFileStore.h"
 #include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
+#include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
 #include "VxRefServices.h"
@@ -191,12 +193,14 @@ struct VxRefServer::Impl {
   std::string mPublicFolder;
   std::string mMailFolder;
   VxRefDatabase mDb;
+  std::unique_ptr<VxRefFileStore> mFiles;
   VxRefMailDrop mMail;
   std::unique_ptr<VxRefAccounts> mAccounts;
   std::unique_ptr<VxRefCommunity> mCommunity;
   std::shared_ptr<VxPhrasePacks> mPacks;
   std::unique_ptr<VxRefServices> mServices;
   std::unique_ptr<VxRefWorkSlots> mUploadTurns;  // uploads taken apart at once
+  std::unique_ptr<VxRefPeriodicTask> mSongFileSweep;
   std::unique_ptr<VxRefRequestRouter> mRouter;
   std::unique_ptr<VxRefHttpFront> mFront;
   int mPort = 0;
@@ -556,14 +560,19 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
   const std::string what = aReq.method + " " + LoggedPath(aPath);
   fs::path file = mPublicFolder;
   const std::string_view rest = aPath.empty() ? aPath : aPath.substr(1);
+  fs::path name;
   for (const std::string_view segment : Split(rest, '/')) {
     const std::optional<std::string> decoded = Decode(segment, false);
     if (!decoded || !PlainSegment(*decoded)) {
       Refuse(aRes, 404, what, "no such file");
       return;
     }
-    file /= *decoded;
+    name /= *decoded;
   }
+  // A song file is kept in the store under a name of its own; other files (and song files of folders
+  // made before) lie under their public name.
+  const std::optional<std::string> stored = mCommunity->StoredSongFile(name.string());
+  file /= stored ? fs::path(*stored) : name;
   // The file must lie inside the public folder once every link is resolved.
   std::error_code ec;
   const fs::path real = fs::canonical(file, ec);
@@ -648,7 +657,8 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     return false;
   }
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
-  mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
+  mFiles = std::make_unique<VxRefFileStore>(mPublicFolder);
+  mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, *mFiles);
   mServices = std::make_unique<VxRefServices>(mPacks);
   mUploadTurns = std::make_unique<VxRefWorkSlots>(mConfig.mUploadsTakenAtOnce, std::max(1, mConfig.mThreads));
   print_("Phrase library: " + std::to_string(mPacks->GetPackCount()) + " packs in " + mLibraryFolder, "SERVER");
@@ -703,6 +713,10 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     return false;
   }
   mPort = mFront->Port();
+  // Song files that no song names: at the start, and from then on.
+  mSongFileSweep = std::make_unique<VxRefPeriodicTask>(
+      "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
+      [this] { mCommunity->SweepSongFiles(); });
   mRunning = true;
   return true;
 }
@@ -714,6 +728,7 @@ void VxRefServer::Impl::Stop() {
     mFront.reset();
     mRouter.reset();
   }
+  mSongFileSweep.reset();
   mRunning = false;
   mDb.Close();
 }

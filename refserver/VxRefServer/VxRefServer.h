@@ -142,6 +142,11 @@ struct VxRefServerConfig {
   int mCommentsAllowed = 60;
   std::int64_t mCommentWindowSeconds = 3600;
   std::int64_t mPlayWindowSeconds = 1800;
+  // Files of the store that no row names (a write that failed, or a process stopped between a song
+  // file and its commit) are removed at the start and every mOrphanSweepSeconds, once they are older
+  // than mOrphanFileAge (a younger one may belong to a write still under way in another process).
+  std::int64_t mOrphanFileAge = 3600;
+  std::int64_t mOrphanSweepSeconds = 600;
 
   // Application events: the size of one, and the rows and bytes the table keeps (the oldest go).
   std::size_t mEventMaxBytes = VX_REF_EVENT_MAX;
