@@ -7,11 +7,21 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "VxFileReplace.h"
 #include "VxRefFields.h"
+#include "VxWriteAll.h"
 
 namespace {
 
@@ -149,4 +159,78 @@ void VxRefWorkThreads::Loop() {
     piece.mDone = true;
     piece.mFinished.notify_one();
   }
+}
+
+namespace {
+
+constexpr std::size_t kSealNonce = 12;
+constexpr std::size_t kSealTag = 16;
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+}  // namespace
+
+std::vector<unsigned char> VxRefSeal(std::string_view aKey, std::string_view aText) {
+  if (aKey.size() != VX_REF_SEAL_KEY_BYTES) throw std::invalid_argument("a sealing key has 32 bytes");
+  std::vector<unsigned char> sealed(kSealNonce + kSealTag + aText.size());
+  if (RAND_bytes(sealed.data(), static_cast<int>(kSealNonce)) != 1) throw std::runtime_error("no random bytes");
+  const CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  int length = 0;
+  const auto* key = reinterpret_cast<const unsigned char*>(aKey.data());
+  if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key, sealed.data()) != 1 ||
+      EVP_EncryptUpdate(context.get(), sealed.data() + kSealNonce + kSealTag, &length,
+                        reinterpret_cast<const unsigned char*>(aText.data()), static_cast<int>(aText.size())) != 1 ||
+      EVP_EncryptFinal_ex(context.get(), sealed.data() + kSealNonce + kSealTag + length, &length) != 1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kSealTag),
+                          sealed.data() + kSealNonce) != 1) {
+    throw std::runtime_error("a text cannot be sealed");
+  }
+  return sealed;
+}
+
+std::optional<std::string> VxRefUnseal(std::string_view aKey, const std::vector<unsigned char>& aSealed) {
+  if (aKey.size() != VX_REF_SEAL_KEY_BYTES || aSealed.size() < kSealNonce + kSealTag) return std::nullopt;
+  std::string text(aSealed.size() - kSealNonce - kSealTag, '\0');
+  std::vector<unsigned char> tag(aSealed.begin() + kSealNonce, aSealed.begin() + kSealNonce + kSealTag);
+  const CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  int length = 0;
+  const auto* key = reinterpret_cast<const unsigned char*>(aKey.data());
+  auto* out = reinterpret_cast<unsigned char*>(text.data());
+  if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key, aSealed.data()) != 1 ||
+      EVP_DecryptUpdate(context.get(), out, &length, aSealed.data() + kSealNonce + kSealTag,
+                        static_cast<int>(text.size())) != 1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kSealTag), tag.data()) != 1 ||
+      EVP_DecryptFinal_ex(context.get(), out + length, &length) != 1) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+bool VxRefKeyFile(const std::string& aPath, std::size_t aBytes, bool aMayMake, std::string& aKey, std::string& aError) {
+  if (ReadWholeFile(aPath, aKey)) {
+    if (aKey.size() == aBytes) return true;
+    aError = "the key file " + aPath + " does not hold a key of " + std::to_string(aBytes) + " bytes";
+    return false;
+  }
+  if (!aMayMake) {
+    aError = "the key file " + aPath + " is missing: every server process of a shared database needs the same one";
+    return false;
+  }
+  aKey.assign(aBytes, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(aKey.data()), static_cast<int>(aBytes)) != 1) {
+    aError = "no random bytes for a new key";
+    return false;
+  }
+  // Made whole under a temporary name; a key another process made meanwhile is kept (and read).
+  const std::string temporary = aPath + ".new-" + VxRefRandomHex(8);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const bool written = fd >= 0 && VxWriteAll(fd, aKey.data(), aKey.size()) && ::fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  const bool linked = written && ::link(temporary.c_str(), aPath.c_str()) == 0;
+  ::unlink(temporary.c_str());
+  if (linked) return true;
+  if (written && errno == EEXIST && ReadWholeFile(aPath, aKey) && aKey.size() == aBytes) return true;
+  aError = "the key file " + aPath + " cannot be made (" + std::strerror(written ? errno : error) + ")";
+  return false;
 }

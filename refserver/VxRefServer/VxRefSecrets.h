@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,6 +23,16 @@ struct VxRefSlowHash {
 std::string VxRefRandomHex(std::size_t aBytes);
 // aDigits random decimal digits, each uniform (a mailed code).
 std::string VxRefRandomDigits(std::size_t aDigits);
+
+// Texts kept for a while that hold a secret (a mail with its code, until it is sent) are sealed with
+// a key of VX_REF_SEAL_KEY_BYTES bytes: AES-256-GCM, a random nonce each (nonce, tag, then the text).
+inline constexpr std::size_t VX_REF_SEAL_KEY_BYTES = 32;
+std::vector<unsigned char> VxRefSeal(std::string_view aKey, std::string_view aText);
+// The text, or nothing when the bytes were not sealed with this key or were changed.
+std::optional<std::string> VxRefUnseal(std::string_view aKey, const std::vector<unsigned char>& aSealed);
+// The key in the file aPath (aBytes bytes); with aMayMake one is made when the file is missing
+// (random, readable by the owner only). False with the reason.
+bool VxRefKeyFile(const std::string& aPath, std::size_t aBytes, bool aMayMake, std::string& aKey, std::string& aError);
 
 // A new salted hash of the secret.
 VxRefSlowHash VxRefHashSecret(std::string_view aSecret, int aRounds);

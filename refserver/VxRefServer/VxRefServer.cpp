@@ -33,6 +33,7 @@
 #include "VxRefFileStore.h"
 #include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
+#include "VxRefMailOutbox.h"
 #include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
@@ -195,6 +196,7 @@ struct VxRefServer::Impl {
   VxRefDatabase mDb;
   std::unique_ptr<VxRefFileStore> mFiles;
   VxRefMailDrop mMail;
+  std::unique_ptr<VxRefMailOutbox> mOutbox;
   std::unique_ptr<VxRefAccounts> mAccounts;
   std::unique_ptr<VxRefCommunity> mCommunity;
   std::shared_ptr<VxPhrasePacks> mPacks;
@@ -636,7 +638,22 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     }
   }
   // The key that signs published updates, and the newest published release, which sign-ins announce.
-  if (!EnsureUpdateSigningKey(mConfig.mDataFolder, aError)) return false;
+  // Processes that share a database share their keys: none makes a key of its own.
+  const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
+  if (mConfig.mSharedDatabase) {
+    if (!fs::is_regular_file(keys / VX_REF_SIGNING_KEY_FILE, ec)) {
+      aError = "the update signing key " + (keys / VX_REF_SIGNING_KEY_FILE).string() +
+               " is missing: every server process of a shared database needs the same one";
+      return false;
+    }
+  } else if (!EnsureUpdateSigningKey(keys.string(), aError)) {
+    return false;
+  }
+  std::string outboxKey;
+  if (!VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, !mConfig.mSharedDatabase,
+                    outboxKey, aError)) {
+    return false;
+  }
   AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText);
   if (!mMail.Open(mMailFolder, aError)) return false;
   // Mails carry codes and the database holds accounts: readable by the server's user only.
@@ -656,7 +673,15 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     mDb.Close();
     return false;
   }
-  mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
+  mOutbox = std::make_unique<VxRefMailOutbox>(mDb, mMail, std::move(outboxKey));
+  try {
+    mOutbox->Open();
+  } catch (const VxRefDatabaseError& e) {
+    aError = e.what();
+    mDb.Close();
+    return false;
+  }
+  mAccounts = std::make_unique<VxRefAccounts>(mDb, *mOutbox, mConfig);
   mFiles = std::make_unique<VxRefFileStore>(mPublicFolder);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, *mFiles);
   mServices = std::make_unique<VxRefServices>(mPacks);
@@ -713,7 +738,9 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     return false;
   }
   mPort = mFront->Port();
-  // Song files that no song names: at the start, and from then on.
+  // Mails of this process and (while it is the sender) of the others; song files that no song names:
+  // at the start, and from then on.
+  mOutbox->StartSender();
   mSongFileSweep = std::make_unique<VxRefPeriodicTask>(
       "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
       [this] { mCommunity->SweepSongFiles(); });
@@ -729,6 +756,7 @@ void VxRefServer::Impl::Stop() {
     mRouter.reset();
   }
   mSongFileSweep.reset();
+  mOutbox.reset();
   mRunning = false;
   mDb.Close();
 }
