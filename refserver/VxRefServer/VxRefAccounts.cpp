@@ -95,7 +95,9 @@ VxRefAccounts::VxRefAccounts(VxRefDatabase& aDb, VxRefMailOutbox& aMail, const V
     : mDb(aDb),
       mMail(aMail),
       mConfig(aConfig),
-      mHashSlots(aConfig.mHashConcurrency, aConfig.mHashWaiting),
+      // Processes of one database hash no more passwords at once, all together, than one would.
+      mHashSlots(aConfig.mHashConcurrency, aConfig.mHashWaiting,
+                 aConfig.mSharedDatabase ? aConfig.mDataFolder + "/" + VX_REF_HASH_SLOTS_DIR : ""),
       mFailedLogins("login_failed", aConfig.mLoginFailuresAllowed, aConfig.mLoginPauseSeconds),
       mMailedCodes("code_mailed", aConfig.mCodeIssuesAllowed, aConfig.mCodeWindowSeconds),
       mWrongCodes("code_wrong", aConfig.mCodeFailuresAllowed, aConfig.mCodeWindowSeconds) {}

@@ -8,12 +8,16 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -82,24 +86,71 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
   return CRYPTO_memcmp(again.data(), aStored.mHash.data(), kHashBytes) == 0;
 }
 
-VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting)
-    : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {}
-
-VxRefWorkSlots::Turn VxRefWorkSlots::Take() {
-  std::unique_lock lock(mLock);
-  if (mRunning >= mConcurrent) {
-    if (mWaiting >= mWaitingMax) throw VxRefTryLater("the server is busy: try again in a moment", 1);
-    ++mWaiting;
-    mFree.wait(lock, [this] { return mRunning < mConcurrent; });
-    --mWaiting;
+VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting, std::string aSharedFolder)
+    : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {
+  if (aSharedFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(aSharedFolder, ec);
+  for (int i = 0; i < mConcurrent; ++i) {
+    const std::string path = aSharedFolder + "/slot-" + std::to_string(i) + ".lock";
+    mSlotFiles.push_back(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    mSlotsHeld.push_back(false);
   }
-  ++mRunning;
-  return Turn(*this);
 }
 
-void VxRefWorkSlots::Leave() {
+VxRefWorkSlots::~VxRefWorkSlots() {
+  for (const int fd : mSlotFiles) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+VxRefWorkSlots::Turn VxRefWorkSlots::Take() {
+  {
+    std::unique_lock lock(mLock);
+    if (mRunning >= mConcurrent) {
+      if (mWaiting >= mWaitingMax) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+      ++mWaiting;
+      mFree.wait(lock, [this] { return mRunning < mConcurrent; });
+      --mWaiting;
+    }
+    ++mRunning;
+  }
+  if (mSlotFiles.empty()) return Turn(*this, -1);
+  try {
+    return Turn(*this, TakeSharedSlot());
+  } catch (...) {
+    Leave(-1);
+    throw;
+  }
+}
+
+int VxRefWorkSlots::TakeSharedSlot() {
+  // Other processes hold the slots for a hash's time each: looked at again every few milliseconds, up
+  // to a bound after which the caller is told to try again.
+  constexpr auto kLook = std::chrono::milliseconds(2);
+  constexpr auto kLongest = std::chrono::seconds(10);
+  const auto until = std::chrono::steady_clock::now() + kLongest;
+  for (;;) {
+    {
+      std::lock_guard lock(mLock);
+      for (std::size_t i = 0; i < mSlotFiles.size(); ++i) {
+        if (mSlotsHeld[i] || mSlotFiles[i] < 0 || ::flock(mSlotFiles[i], LOCK_EX | LOCK_NB) != 0) continue;
+        mSlotsHeld[i] = true;
+        return static_cast<int>(i);
+      }
+    }
+    if (std::chrono::steady_clock::now() >= until) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+    std::this_thread::sleep_for(kLook);
+  }
+}
+
+void VxRefWorkSlots::Leave(int aSharedSlot) {
   {
     std::lock_guard lock(mLock);
+    if (aSharedSlot >= 0) {
+      ::flock(mSlotFiles[static_cast<std::size_t>(aSharedSlot)], LOCK_UN);
+      mSlotsHeld[static_cast<std::size_t>(aSharedSlot)] = false;
+    }
     --mRunning;
   }
   mFree.notify_one();

@@ -42,28 +42,36 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);
 // Bounds slow work done at once (password hashes; song files unpacked and checked), so that a flood of
 // log-ins or uploads cannot take every processor, every worker or the memory: at most aConcurrent
 // callers work, at most aWaiting callers wait for a turn, and a caller beyond that is refused at once
-// (VxRefTryLater).
+// (VxRefTryLater). With aSharedFolder the bound holds for every process that names that folder
+// (several server processes of one database): a turn also holds one of aConcurrent lock files there
+// ("slot-<n>.lock", locked with flock), waiting for one while others hold them all.
 class VxRefWorkSlots {
  public:
-  VxRefWorkSlots(int aConcurrent, int aWaiting);
+  VxRefWorkSlots(int aConcurrent, int aWaiting, std::string aSharedFolder = "");
+  ~VxRefWorkSlots();
 
   // A turn to hash, held until the object goes.
   class Turn {
    public:
-    explicit Turn(VxRefWorkSlots& aSlots) : mSlots(aSlots) {}
-    ~Turn() { mSlots.Leave(); }
+    Turn(VxRefWorkSlots& aSlots, int aSharedSlot) : mSlots(aSlots), mSharedSlot(aSharedSlot) {}
+    ~Turn() { mSlots.Leave(mSharedSlot); }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
 
    private:
     VxRefWorkSlots& mSlots;
+    const int mSharedSlot;  // the lock file held, or -1
   };
   // Waits for a turn; VxRefTryLater when too many wait already.
   [[nodiscard]] Turn Take();
 
  private:
-  void Leave();
+  // The lock file taken for a turn (waiting while every one is held): its number; -1 without a folder.
+  int TakeSharedSlot();
+  void Leave(int aSharedSlot);
   const int mConcurrent;
+  std::vector<int> mSlotFiles;   // open lock files (-1: cannot be opened), by number
+  std::vector<bool> mSlotsHeld;  // by this process (under mLock): flock would let its threads share one
   const int mWaitingMax;
   std::mutex mLock;
   std::condition_variable mFree;

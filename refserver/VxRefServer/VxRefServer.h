@@ -19,6 +19,8 @@
 //                          (VxRefRelease.h); sign-ins announce the newest release published below
 //                          public/update/manifest/ when it is newer than mVersionBuild
 //   mail_outbox.key        the key that seals the mails waiting in the outbox (VxRefMailOutbox.h)
+//   hash_slots/            with mSharedDatabase: the lock files of the password hashes computed at
+//                          once by every process of the data folder (mHashConcurrency in all)
 // The keys lie in mKeysFolder when one is given; with mSharedDatabase they must be there already.
 //
 // Answers. An envelope that cannot be read gets a plain HTTP error (400, also for an HTTP/1.1 request
@@ -101,6 +103,7 @@ inline constexpr const char* VX_REF_MAILDROP_DIR = "maildrop";
 inline constexpr const char* VX_REF_PUBLIC_DIR = "public";
 inline constexpr const char* VX_REF_LIBRARY_DIR = "library";
 inline constexpr const char* VX_REF_OUTBOX_KEY_FILE = "mail_outbox.key";
+inline constexpr const char* VX_REF_HASH_SLOTS_DIR = "hash_slots";  // with mSharedDatabase
 
 struct VxRefServerConfig {
   std::string mDataFolder;  // required; made when missing

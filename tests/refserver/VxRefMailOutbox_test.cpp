@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VxLog.h"
@@ -105,4 +108,29 @@ TEST(RefSealTest, ASealedTextOpensOnlyWithItsKeyAndUnchanged) {
   sealed.back() ^= 1;
   EXPECT_EQ(VxRefUnseal(kKey, sealed), std::nullopt);
   EXPECT_EQ(VxRefUnseal(kKey, {1, 2, 3}), std::nullopt);
+}
+
+TEST(RefSharedSlotsTest, ProcessesOfOneFolderShareTheirTurns) {
+  const VxRefScratch folder;
+  // Two processes' slots (one turn each, as two server processes with one hash at once between them).
+  VxRefWorkSlots first(1, 4, folder.Path());
+  VxRefWorkSlots second(1, 4, folder.Path());
+  VxRefWorkSlots apart(1, 4);  // another data folder's: a bound of its own
+  std::atomic<bool> secondWorks{false};
+  std::thread waiting;
+  {
+    const VxRefWorkSlots::Turn held = first.Take();
+    const VxRefWorkSlots::Turn own = apart.Take();
+    waiting = std::thread([&] {
+      const VxRefWorkSlots::Turn turn = second.Take();
+      secondWorks = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(secondWorks);
+  }
+  waiting.join();
+  EXPECT_TRUE(secondWorks);
+  // Turns go back: each takes one again.
+  { const VxRefWorkSlots::Turn again = first.Take(); }
+  { const VxRefWorkSlots::Turn again = second.Take(); }
 }
