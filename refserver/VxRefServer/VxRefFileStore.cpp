@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "VxFileReplace.h"
 #include "VxRefSecrets.h"
 #include "VxWriteAll.h"
 
@@ -79,13 +80,9 @@ std::string VxRefFileStore::AddUnique(const std::string& aFolder, std::span<cons
 
 void VxRefFileStore::Replace(const std::string& aName, std::span<const std::uint8_t> aBytes) const {
   const fs::path path = PathOf(aName);
-  const std::string draft = WriteDraft(path.parent_path(), aBytes);
-  if (::rename(draft.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(draft.c_str());
-    Fail(error, "cannot name the file " + path.string());
-  }
-  FlushFolder(path.parent_path());
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  WriteFileReplacing(path.string(), std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()));
 }
 
 void VxRefFileStore::Remove(const std::string& aName) const {
