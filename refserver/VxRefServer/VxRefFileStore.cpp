@@ -63,7 +63,7 @@ std::string VxRefFileStore::PathOf(std::string_view aName) const { return (fs::p
 std::string VxRefFileStore::AddUnique(const std::string& aFolder, std::span<const std::uint8_t> aBytes) const {
   for (;;) {
     const std::string unique = VxRefRandomHex(kUniqueBytes);
-    const std::string name = (fs::path(aFolder) / unique.substr(0, 2) / unique).string();
+    std::string name = (fs::path(aFolder) / unique.substr(0, 2) / unique).string();
     const fs::path path = PathOf(name);
     const std::string draft = WriteDraft(path.parent_path(), aBytes);
     // A link fails where the name is taken (also on shared file systems), so no file is ever replaced.

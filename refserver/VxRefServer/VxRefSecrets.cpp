@@ -86,7 +86,7 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
   return CRYPTO_memcmp(again.data(), aStored.mHash.data(), kHashBytes) == 0;
 }
 
-VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting, std::string aSharedFolder)
+VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder)
     : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {
   if (aSharedFolder.empty()) return;
   std::error_code ec;

@@ -47,7 +47,7 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);
 // ("slot-<n>.lock", locked with flock), waiting for one while others hold them all.
 class VxRefWorkSlots {
  public:
-  VxRefWorkSlots(int aConcurrent, int aWaiting, std::string aSharedFolder = "");
+  VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder = "");
   ~VxRefWorkSlots();
 
   // A turn to hash, held until the object goes.

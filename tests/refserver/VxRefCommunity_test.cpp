@@ -211,7 +211,8 @@ TEST_F(RefCommunityTest, SongFilesThatNoSongNamesAreSweptOnceOld) {
   const auto [code, bytes] = Bob().DownloadCommunitySong(1, Song(Bob(), 1, id)["songfile"].get<std::string>());
   ASSERT_EQ(code, 0);
   ASSERT_TRUE(bytes.has_value());
-  EXPECT_EQ(*bytes, request["blob"].get_binary());
+  const std::vector<std::uint8_t>& shared = request["blob"].get_binary();
+  EXPECT_EQ(*bytes, shared);
 }
 
 TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
