@@ -303,8 +303,10 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, b
 }
 
 // Mixed writes of aClients clients, which share the signed-in members of the writing clients out among
-// them: client c takes turns with the members c, c + aClients, c + 2 x aClients, ...
-Round Writes(Clock::duration aLength, double aPerSecond, int aClients = kWriters) {
+// them: client c takes turns with the members c, c + aClients, c + 2 x aClients, ..., at most aMembersEach
+// of them (each member's session is a connection of its own).
+Round Writes(Clock::duration aLength, double aPerSecond, int aClients = kWriters,
+             std::size_t aMembersEach = kSessionsPerWriter) {
   Clients& clients = SignedInClients();
   std::vector<VxServerLink*> members;
   for (const auto& own : clients.mWriters) {
@@ -314,7 +316,7 @@ Round Writes(Clock::duration aLength, double aPerSecond, int aClients = kWriters
   std::vector<std::size_t> turn(count, 0);
   return RunClients(aClients, aLength, aPerSecond / aClients, false, [&](int aClient, VxPcg64& aRandom) {
     const auto client = static_cast<std::size_t>(aClient);
-    const std::size_t own = (members.size() - client + count - 1) / count;
+    const std::size_t own = std::min(aMembersEach, (members.size() - client + count - 1) / count);
     return MixedWrite(*members[client + count * (turn[client]++ % own)], aRandom);
   });
 }
@@ -399,7 +401,8 @@ void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
   }
   const double loadBefore = VxRefLoadAverage();
   Round round;
-  for (auto _ : aState) round = Writes(kRound, 0, kScaleOutClients);
+  // One member each: the clients share one address, whose bound of connections (128) holds them all.
+  for (auto _ : aState) round = Writes(kRound, 0, kScaleOutClients, 1);
   aState.counters["processes"] = processes;
   aState.counters["clients"] = kScaleOutClients;
   aState.counters["writes_per_s"] = round.mPerSecond;
