@@ -8,7 +8,7 @@
 #include "VxLog.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
-#include "VxRefMailDrop.h"
+#include "VxRefMailOutbox.h"
 #include "VxRefSecrets.h"
 #include "VxServerWire.h"
 #include "VxToolbox.h"
@@ -91,11 +91,13 @@ constexpr const char* kAccountColumns =
 
 }  // namespace
 
-VxRefAccounts::VxRefAccounts(VxRefDatabase& aDb, VxRefMailDrop& aMail, const VxRefServerConfig& aConfig)
+VxRefAccounts::VxRefAccounts(VxRefDatabase& aDb, VxRefMailOutbox& aMail, const VxRefServerConfig& aConfig)
     : mDb(aDb),
       mMail(aMail),
       mConfig(aConfig),
-      mHashSlots(aConfig.mHashConcurrency, aConfig.mHashWaiting),
+      // Processes of one database hash no more passwords at once, all together, than one would.
+      mHashSlots(aConfig.mHashConcurrency, aConfig.mHashWaiting,
+                 aConfig.mSharedDatabase ? aConfig.mDataFolder + "/" + VX_REF_HASH_SLOTS_DIR : ""),
       mFailedLogins("login_failed", aConfig.mLoginFailuresAllowed, aConfig.mLoginPauseSeconds),
       mMailedCodes("code_mailed", aConfig.mCodeIssuesAllowed, aConfig.mCodeWindowSeconds),
       mWrongCodes("code_wrong", aConfig.mCodeFailuresAllowed, aConfig.mCodeWindowSeconds) {}
@@ -179,10 +181,16 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   return true;
 }
 
-bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
+void VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
                               const std::string& aTo) {
   const std::string code = VxRefRandomDigits(kCodeDigits);
   const std::int64_t now = Now();
+  const bool recovery = std::string(aPurpose) == kRecover;
+  const std::string subject = recovery ? "Your Tuvora Music recovery code" : "Your Tuvora Music verification code";
+  const std::string body = std::string(recovery ? "Use this code to set a new password.\n"
+                                                : "Use this code to confirm your e-mail address.\n") +
+                           "Code: " + code + "\nThe code is valid for " + std::to_string(mConfig.mCodeSeconds / 60) +
+                           " minutes.\n";
   {
     auto lock = mDb.Lock();
     VxRefTransaction transaction(mDb);
@@ -201,20 +209,11 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     add.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, CodeDigest(aPurpose, aUser, aEmailKey, code));
     add.Bind(5, now).Bind(6, now + mConfig.mCodeSeconds).Run();
+    // The mail goes with the code: both are committed, or neither.
+    mMail.Put(aTo, subject, body);
     transaction.Commit();
   }
-  const bool recovery = std::string(aPurpose) == kRecover;
-  const std::string subject = recovery ? "Your Tuvora Music recovery code" : "Your Tuvora Music verification code";
-  const std::string body = std::string(recovery ? "Use this code to set a new password.\n"
-                                                : "Use this code to confirm your e-mail address.\n") +
-                           "Code: " + code + "\nThe code is valid for " + std::to_string(mConfig.mCodeSeconds / 60) +
-                           " minutes.\n";
-  if (mMail.Send(aTo, subject, body)) return true;
-  LogError("A mail cannot be written to the mail-drop folder", 51730218, "SERVER");
-  auto lock = mDb.Lock();
-  VxRefStatement drop(mDb, "DELETE FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3");
-  drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Run();
-  return false;
+  mMail.DeliverWaiting();
 }
 
 std::string VxRefAccounts::NewSession(std::int64_t aUser, const std::string& aSerial) {
@@ -534,7 +533,7 @@ VxJson VxRefAccounts::VerifyEmail(const VxJson& aData) {
     Account other;
     if (FindAccountByEmail(email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
   }
-  if (!IssueCode(kVerify, user, key, email)) return VxRefStatus(VX_REF_SERVICE_FAILED, "the mail cannot be sent");
+  IssueCode(kVerify, user, key, email);
   return VxRefStatus(VX_REF_OK);
 }
 
@@ -575,9 +574,7 @@ VxJson VxRefAccounts::VerifyRecover(const VxJson& aData) {
       if (!FindAccountByEmail(email, account)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
     }
   }
-  if (!IssueCode(kRecover, account.mId, account.mEmailKey, account.mEmail)) {
-    return VxRefStatus(VX_REF_SERVICE_FAILED, "the mail cannot be sent");
-  }
+  IssueCode(kRecover, account.mId, account.mEmailKey, account.mEmail);
   VxJson answer = VxRefStatus(VX_REF_OK);
   answer["username"] = account.mName;
   // The answer goes to whoever typed a user name: it shows the address only masked.

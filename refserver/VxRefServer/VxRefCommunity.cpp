@@ -4,15 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "VxConstants.h"
 #include "VxLog.h"
@@ -21,8 +13,6 @@
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxTune.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -88,21 +78,44 @@ VxRefSongRow NeedSong(VxRefDatabase& aDb, int aType, std::int64_t aId) {
   return *song;
 }
 
+// The public name of a song file (where DownloadCommunitySong asks for it) names the file of the store
+// that holds its bytes in this table: one row per type and "songfile" (a listed copy of another
+// member's discovery shares its file).
+void EnsureSongFileTable(VxRefDatabase& aDb) {
+  auto lock = aDb.Lock();
+  aDb.Exec(
+      "CREATE TABLE IF NOT EXISTS song_files (type INTEGER NOT NULL, songfile TEXT NOT NULL, stored TEXT NOT NULL "
+      "UNIQUE, PRIMARY KEY (type, songfile))");
+}
+
+void NameSongFile(VxRefDatabase& aDb, int aType, const std::string& aSongfile, const std::string& aStored) {
+  VxRefStatement name(aDb, "INSERT INTO song_files (type, songfile, stored) VALUES (?1, ?2, ?3)");
+  name.Bind(1, aType).Bind(2, aSongfile).Bind(3, aStored).Run();
+}
+
+bool SongFileIsNamed(VxRefConnection& aDb, const std::string& aStored) {
+  VxRefStatement named(aDb, "SELECT 1 FROM song_files WHERE stored = ?1");
+  return named.Bind(1, aStored).Step();
+}
+
+// The folder of the store that holds a type's song files.
+std::string SongStoreFolder(int aType) { return std::string("community/") + FolderOfType(aType) + "/stored"; }
+
 }  // namespace
 
 VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, const VxRefServerConfig& aConfig,
-                               std::string aPublicFolder)
+                               const VxRefFileStore& aFiles)
     : mDb(aDb),
       mAccounts(aAccounts),
       mConfig(aConfig),
-      mPublicFolder(std::move(aPublicFolder)),
+      mFiles(aFiles),
       mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds),
       mComments("comment", aConfig.mCommentsAllowed, aConfig.mCommentWindowSeconds),
       mCommentsOnSong("comment_song", aConfig.mCommentsPerSongAllowed, aConfig.mCommentWindowSeconds),
       mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting) {
-  // What a stop left unfinished: song files that never got their name, and the followers of a share
-  // who were not notified yet.
-  RemoveSongFileDrafts();
+  // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
+  // no song names are swept by the server, at its start and from then on (SweepSongFiles).
+  EnsureSongFileTable(mDb);
   VxRefNotifyFollowers(mDb);
 }
 
@@ -125,82 +138,35 @@ std::int64_t VxRefCommunity::NeedSession(const std::vector<std::string>& aItems)
   return user;
 }
 
-std::string VxRefCommunity::SongFilePath(int aType, const std::string& aName) const {
-  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType) / aName.substr(aName.size() - 1) / aName)
-      .string();
+std::optional<std::string> VxRefCommunity::StoredSongFile(std::string_view aPublicName) const {
+  // "community/<discoveries|remixes>/<last character>/<songfile>"
+  constexpr std::string_view kCommunity = "community/";
+  if (!aPublicName.starts_with(kCommunity)) return std::nullopt;
+  std::string_view rest = aPublicName.substr(kCommunity.size());
+  const std::size_t kindEnd = rest.find('/');
+  if (kindEnd == std::string_view::npos) return std::nullopt;
+  const std::string_view kind = rest.substr(0, kindEnd);
+  const int type = kind == "discoveries" ? VX_REF_DISCOVERY : kind == "remixes" ? VX_REF_REMIX : 0;
+  rest.remove_prefix(kindEnd + 1);
+  const std::size_t slash = rest.find('/');
+  if (type == 0 || slash != 1 || rest.size() < 3 || rest.back() != rest.front()) return std::nullopt;
+  const std::string songfile(rest.substr(2));
+  VxRefReader reader(mDb);
+  VxRefStatement stored(reader, "SELECT stored FROM song_files WHERE type = ?1 AND songfile = ?2");
+  if (!stored.Bind(1, type).Bind(2, songfile).Step()) return std::nullopt;
+  return stored.Text(0);
 }
 
-std::string VxRefCommunity::SongFolder(int aType) const {
-  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType)).string();
-}
-
-namespace {
-
-// Song files being stored are named so in the folder of their type until they get their name.
-constexpr std::string_view kDraftPrefix = ".upload-";
-
-// A song file written and flushed to disk before its song is stored, so that the writer's lock holds
-// no file work but the rename that gives it its name. Removed unless it was given one.
-class SongFileDraft {
- public:
-  SongFileDraft(const std::string& aFolder, std::span<const std::uint8_t> aBytes) {
-    fs::create_directories(aFolder);
-    std::string path = (fs::path(aFolder) / (std::string(kDraftPrefix) + "XXXXXX")).string();
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create a file in " + aFolder);
-    mPath = path;
-    std::size_t done = 0;
-    while (done < aBytes.size()) {
-      const ssize_t n = ::write(fd, aBytes.data() + done, aBytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::system_error(error, std::generic_category(), "cannot write " + mPath);
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    const bool flushed = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!flushed) throw std::system_error(error, std::generic_category(), "cannot flush " + mPath);
-  }
-  ~SongFileDraft() {
-    if (!mPath.empty()) ::unlink(mPath.c_str());
-  }
-  SongFileDraft(const SongFileDraft&) = delete;
-  SongFileDraft& operator=(const SongFileDraft&) = delete;
-
-  // Gives the file its name (in a folder of the same file system, made when missing).
-  void NameIt(const std::string& aPath) {
-    fs::create_directories(fs::path(aPath).parent_path());
-    if (::rename(mPath.c_str(), aPath.c_str()) != 0) {
-      throw std::system_error(errno, std::generic_category(), "cannot name the song file " + aPath);
-    }
-    mPath.clear();
-  }
-
- private:
-  std::string mPath;
-};
-
-// Makes the entries of a folder durable (after a file was named in it).
-void FlushFolder(const fs::path& aFolder) {
-  const int fd = ::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
-
-void VxRefCommunity::RemoveSongFileDrafts() const {
-  std::error_code ec;
+std::size_t VxRefCommunity::SweepSongFiles() const {
+  std::size_t removed = 0;
   for (const int type : {VX_REF_DISCOVERY, VX_REF_REMIX}) {
-    for (fs::directory_iterator it(SongFolder(type), ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().filename().string().rfind(kDraftPrefix, 0) == 0) fs::remove(it->path(), ec);
-    }
+    VxRefReader reader(mDb);
+    removed += mFiles.SweepOrphans(
+        SongStoreFolder(type), [&reader](const std::string& aStored) { return SongFileIsNamed(reader, aStored); },
+        std::chrono::seconds(mConfig.mOrphanFileAge));
   }
+  if (removed > 0) print_("Removed " + std::to_string(removed) + " song files that no song names", "SERVER");
+  return removed;
 }
 
 // ---- Songs ----
@@ -242,10 +208,18 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
       },
       aFile.size() >= kLargeSongFile);
 
-  // The file is on disk before the lock is taken; inside it, it only gets its name.
-  SongFileDraft draft(SongFolder(aSong.mType), aFile);
+  // The file is on disk, under a name of its own, before the lock is taken; inside it, the song's row
+  // names it. When the song is not stored, its file goes again (or, after a crash, with the sweep).
+  const std::string stored = mFiles.AddUnique(SongStoreFolder(aSong.mType), aFile);
+  struct Unnamed {
+    const VxRefFileStore& mFiles;
+    const std::string& mStored;
+    bool mNamed = false;
+    ~Unnamed() {
+      if (!mNamed) mFiles.Remove(mStored);
+    }
+  } unnamed{mFiles, stored};
   std::int64_t announcement = 0;
-  std::string named;
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const std::string subject = VxRefAccountSubject(aUser);
@@ -288,6 +262,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   add.Bind(6, row.mOriginType).Bind(7, row.mOriginId).Bind(8, row.mOriginDisc).Bind(9, row.mOriginRemix);
   add.Bind(10, aSong.mArtist).Bind(11, aSong.mTitle).Bind(12, aSong.mCover).Bind(13, aSong.mDescription);
   add.Bind(14, aSong.mGenre).Bind(15, aSong.mRemixLevel).Bind(16, row.mSongfile).Bind(17, aTime).Run();
+  NameSongFile(mDb, row.mType, row.mSongfile, stored);
   if (row.mListed) {
     VxRefStatement count(mDb, row.mType == VX_REF_DISCOVERY
                                   ? "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1"
@@ -297,17 +272,9 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     announcement = VxRefAnnounceShare(mDb, row, aTime);
   }
 
-  named = SongFilePath(row.mType, row.mSongfile);
-  draft.NameIt(named);
-  try {
-    transaction.Commit();
-  } catch (const VxRefDatabaseError&) {
-    std::error_code ec;
-    fs::remove(named, ec);
-    throw;
-  }
+  transaction.Commit();
+  unnamed.mNamed = true;
   lock.unlock();
-  FlushFolder(fs::path(named).parent_path());
   VxRefNotifyFollowers(mDb, announcement);
   return row.mId;
 }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +82,7 @@ class RefCommunityTest : public ::testing::Test {
     mServer = std::make_unique<VxRefTestServer>([this](VxRefServerConfig& aConfig) {
       aConfig.mClock = [this] { return mNow.load(); };
       aConfig.mMaxSongFile = 64 * 1024;
+      aConfig.mOrphanSweepSeconds = 1;
     });
     for (const char* name : {"ann", "bob", "cid"}) {
       auto link = std::make_unique<VxServerLink>(mServer->ClientConfig());
@@ -162,6 +166,36 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
   EXPECT_EQ(*bytes, shared);
   // Discoveries and remixes are numbered apart.
   EXPECT_EQ(Share(Bob(), Upload(2, 9001, "First Remix", 12, 1, 1, id)), 1);
+}
+
+TEST_F(RefCommunityTest, SongFilesThatNoSongNamesAreSweptOnceOld) {
+  const VxJson request = Upload(1, 9002, "Kept");
+  const std::int64_t id = Share(Ann(), request);
+  const fs::path stored = fs::path(mServer->DataFolder()) / "public" / "community" / "discoveries" / "stored";
+  const auto aged = [](const fs::path& aPath, std::chrono::hours aAge) {
+    fs::create_directories(aPath.parent_path());
+    if (!fs::exists(aPath)) std::ofstream(aPath) << "left by a write that failed";
+    fs::last_write_time(aPath, fs::file_time_type::clock::now() - aAge);
+  };
+  // The shared song's file, old now; an orphan as old; and one as young as a write under way.
+  std::vector<fs::path> songFiles;
+  for (const auto& entry : fs::recursive_directory_iterator(stored)) {
+    if (entry.is_regular_file()) songFiles.push_back(entry.path());
+  }
+  ASSERT_EQ(songFiles.size(), 1u);
+  aged(songFiles[0], std::chrono::hours(5));
+  const fs::path orphan = stored / "0f" / "0f0000000000000000000000000000aa";
+  const fs::path young = stored / "0f" / "0f0000000000000000000000000000bb";
+  aged(orphan, std::chrono::hours(5));
+  aged(young, std::chrono::hours(0));
+  for (int i = 0; i < 300 && fs::exists(orphan); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(orphan));
+  EXPECT_TRUE(fs::exists(young));
+  const auto [code, bytes] = Bob().DownloadCommunitySong(1, Song(Bob(), 1, id)["songfile"].get<std::string>());
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(bytes.has_value());
+  const std::vector<std::uint8_t>& shared = request["blob"].get_binary();
+  EXPECT_EQ(*bytes, shared);
 }
 
 TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {

@@ -449,6 +449,23 @@ void VxRefQuietLog() {
 
 // ---- Raw connections ----
 
+std::string VxRefProxyHeaderBytes(unsigned char aVersionCommand, unsigned char aFamily, const std::string& aBlock) {
+  std::string bytes("\x0D\x0A\x0D\x0A\x00\x0D\x0A\x51\x55\x49\x54\x0A", 12);
+  bytes += static_cast<char>(aVersionCommand);
+  bytes += static_cast<char>(aFamily);
+  bytes += static_cast<char>(aBlock.size() >> 8);
+  bytes += static_cast<char>(aBlock.size() & 0xFF);
+  return bytes + aBlock;
+}
+
+std::string VxRefProxyClientBlock(const std::string& aSource) {
+  in_addr source{};
+  inet_pton(AF_INET, aSource.c_str(), &source);
+  std::string block(reinterpret_cast<const char*>(&source), 4);
+  block += std::string("\x0A\x00\x00\x01\x1F\x90\x01\xBB", 8);
+  return block;
+}
+
 VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom, int aReceiveBuffer) {
   mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (mFd >= 0 && aReceiveBuffer > 0) setsockopt(mFd, SOL_SOCKET, SO_RCVBUF, &aReceiveBuffer, sizeof aReceiveBuffer);
