@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config make
   # libraries
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libfluidsynth-dev libsndfile1-dev libzstd-dev zlib1g-dev
-  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libarchive-dev libsqlite3-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libarchive-dev libsqlite3-dev libpq-dev libcpp-httplib-dev
   libsecret-1-dev libidn2-dev libicu-dev
   # content the library tools build from
   fluid-soundfont-gm fonts-dejavu-core

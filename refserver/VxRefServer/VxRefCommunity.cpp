@@ -274,7 +274,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
 
   transaction.Commit();
   unnamed.mNamed = true;
-  lock.unlock();
+  lock.Unlock();
   VxRefNotifyFollowers(mDb, announcement);
   return row.mId;
 }
@@ -387,7 +387,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     throw VxRefRefused(VX_REF_NOT_OWNER, "only the member who shared the song edits its information");
   }
   transaction.Commit();
-  lock.unlock();
+  lock.Unlock();
   VxRefNotifyFollowers(mDb, announcement);
   return answer;
 }

@@ -610,6 +610,13 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
       });
 }
 
+std::string VxRefDatabaseLocation(const VxRefServerConfig& aConfig) {
+  constexpr std::string_view kSqlite = "sqlite:";
+  if (aConfig.mDatabase.empty()) return (fs::path(aConfig.mDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (std::string_view(aConfig.mDatabase).starts_with(kSqlite)) return aConfig.mDatabase.substr(kSqlite.size());
+  return aConfig.mDatabase;
+}
+
 bool VxRefServer::Impl::Start(std::string& aError) {
   if (mConfig.mDataFolder.empty()) {
     aError = "no data folder is given";
@@ -663,7 +670,7 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     aError = "the library folder " + mLibraryFolder + " holds no readable phrase pack";
     return false;
   }
-  if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
+  if (!mDb.Open(VxRefDatabaseLocation(mConfig), aError, &VxRefAccounts::UpgradeSchema)) return false;
   // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
   mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
   try {

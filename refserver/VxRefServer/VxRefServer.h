@@ -111,6 +111,9 @@ struct VxRefServerConfig {
   // Several server processes share the database (and the public folder): the keys are never made
   // then, each process reads the same ones (from mKeysFolder), and the start fails without them.
   bool mSharedDatabase = false;
+  // The database: "sqlite:<file>", or a PostgreSQL address ("postgresql://...", VxRefIsPostgresLocation);
+  // empty: the SQLite file VX_REF_DATABASE_FILE of the data folder. A PostgreSQL database is shared.
+  std::string mDatabase;
   std::string mLibraryFolder;         // phrase packs; empty: the data folder's "library" (given: it
                                       // must hold a readable pack, else the server does not start)
   std::string mListen = "127.0.0.1";  // address to listen on
@@ -206,6 +209,10 @@ struct VxRefServerConfig {
   // Seconds since 1970 (tests replace it); empty: the system clock.
   std::function<std::int64_t()> mClock;
 };
+
+// What VxRefDatabase::Open takes for the database of aConfig: the SQLite file (that of "sqlite:<file>",
+// else the data folder's) or the PostgreSQL address.
+std::string VxRefDatabaseLocation(const VxRefServerConfig& aConfig);
 
 class VxRefServer {
  public:

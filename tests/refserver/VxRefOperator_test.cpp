@@ -99,7 +99,8 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
         << run.mOutput;
   }
 
-  // A database the server may not write.
+  // A database file the server may not write.
+  if (VxRefTestsOnPostgres()) return;
   const std::string data = OrdinaryFolder(scratch, "read-only");
   {
     VxRefServerConfig config = VxRefTestConfig(data);
