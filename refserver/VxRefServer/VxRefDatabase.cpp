@@ -10,6 +10,7 @@
 #include <iterator>
 #include <thread>
 #include <mutex>
+#include <random>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -479,6 +480,13 @@ void VxRefDatabase::GiveBackLent() {
     }
   }
   GiveBackReader(std::move(connection));
+}
+
+void VxRefDatabase::PauseBeforeAttempt(int aAttempt) {
+  // Up to 1, 2, 4, ... ms (at most 64), drawn anew for each writer so that the ones that met part.
+  thread_local std::minstd_rand draw(std::random_device{}());
+  const int longest = 1 << std::min(aAttempt, 6);
+  std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest * 1000)(draw)));
 }
 
 VxRefWriteTurn::VxRefWriteTurn(VxRefWriteTurn&& aOther) noexcept

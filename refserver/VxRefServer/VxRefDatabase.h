@@ -120,6 +120,14 @@ class VxRefDatabase : public VxRefConnection {
 
   // The writer's turn.
   VxRefWriteTurn Lock();
+  // One unit of writing: aUnit(VxRefTransaction&) runs in a transaction of its own under the writer's
+  // turn and commits it; its result is Write's. On PostgreSQL a unit that another writer got in the
+  // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start, at
+  // most kWriteAttempts times, after a short random pause; so aUnit changes nothing outside the
+  // database, and whatever follows the commit comes after Write.
+  template <typename Unit>
+  auto Write(Unit&& aUnit);
+  static constexpr int kWriteAttempts = 8;
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
   // again at once would go to the caller again and again, however many waited. (Nothing on
@@ -147,6 +155,7 @@ class VxRefDatabase : public VxRefConnection {
   friend class VxRefWriteTurn;
   void Migrate(const Upgrade& aUpgrade);
   void MigratePostgres(const Upgrade& aUpgrade);
+  static void PauseBeforeAttempt(int aAttempt);
   // The connection lent to this thread's writer, else the database's own.
   VxRefPgConnection* LentOrOwn() const;
   void GiveBackLent();
@@ -234,3 +243,17 @@ class VxRefTransaction {
   VxRefDatabase& mDb;
   bool mDone = false;
 };
+
+template <typename Unit>
+auto VxRefDatabase::Write(Unit&& aUnit) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      const VxRefWriteTurn turn = Lock();
+      VxRefTransaction transaction(*this);
+      return aUnit(transaction);
+    } catch (const VxRefDatabaseConflict&) {
+      if (attempt >= kWriteAttempts) throw;
+    }
+    PauseBeforeAttempt(attempt);
+  }
+}
