@@ -27,6 +27,8 @@ if [ "$mode" = "test" ]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     # independent readers and small fixtures the tests compare against
     midicsv timgm6mb-soundfont fluidsynth planetblupi-music-midi
+    # the server of the reference server's tests on PostgreSQL (run-tests starts one of its own)
+    postgresql
     # the command that makes the certificate and key of the reference server's HTTPS test
     openssl
     # the Turkish and German locales that the locale test runs under

@@ -99,6 +99,17 @@ TEST_F(RefOperatorTest, StartFailuresNameTheirReason) {
         << run.mOutput;
   }
 
+  // A database that is neither a file nor PostgreSQL is a wrong command line; one that cannot be
+  // reached is named with its reason.
+  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "database"), "--database", "mysql://h/db"});
+  EXPECT_EQ(run.mExit, 2);
+  EXPECT_TRUE(Contains(run.mOutput, "the database must be sqlite:<file> or postgresql://...")) << run.mOutput;
+  run = VxRefRunServerProgram({"--data", OrdinaryFolder(scratch, "database"), "--keys", running.DataFolder(),
+                               "--database", "postgresql://127.0.0.1:1/none?connect_timeout=2"});
+  EXPECT_EQ(run.mExit, 1);
+  EXPECT_TRUE(Contains(run.mOutput, "the PostgreSQL database cannot be used: the database cannot be reached"))
+      << run.mOutput;
+
   // A database file the server may not write.
   if (VxRefTestsOnPostgres()) return;
   const std::string data = OrdinaryFolder(scratch, "read-only");
