@@ -318,7 +318,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
   const std::int64_t now = Now();
 
   std::int64_t announcement = 0;
-  const VxJson edited = mDb.Write([&](VxRefTransaction& aTransaction) {
+  VxJson edited = mDb.Write([&](VxRefTransaction& aTransaction) {
     announcement = 0;
     const VxRefSongRow song = NeedSong(mDb, type, id);
     VxJson answer = VxRefStatus(VX_REF_OK);
