@@ -82,8 +82,7 @@ VxRefSongRow NeedSong(VxRefDatabase& aDb, int aType, std::int64_t aId) {
 // that holds its bytes in this table: one row per type and "songfile" (a listed copy of another
 // member's discovery shares its file).
 void EnsureSongFileTable(VxRefDatabase& aDb) {
-  auto lock = aDb.Lock();
-  aDb.Exec(
+  aDb.MakeSchema(
       "CREATE TABLE IF NOT EXISTS song_files (type INTEGER NOT NULL, songfile TEXT NOT NULL, stored TEXT NOT NULL "
       "UNIQUE, PRIMARY KEY (type, songfile))");
 }

@@ -333,6 +333,9 @@ UPDATE id_counters SET last = (SELECT MAX(id) FROM notifications)
   WHERE name = 'notifications' AND last < (SELECT MAX(id) FROM notifications);
 )sql";
 
+// The lock of PostgreSQL under which the schema is made (held to the end of the transaction).
+constexpr const char* kTakeSchemaLock = "SELECT pg_advisory_xact_lock(7265101)";
+
 // Statements a connection keeps while they are not in use; beyond, they are finalized when given back.
 constexpr std::size_t kStatementsKept = 256;
 
@@ -483,9 +486,9 @@ void VxRefDatabase::GiveBackLent() {
 }
 
 void VxRefDatabase::PauseBeforeAttempt(int aAttempt) {
-  // Up to 1, 2, 4, ... ms (at most 64), drawn anew for each writer so that the ones that met part.
+  // Up to 2, 4, 8, ... ms (at most 32), drawn anew for each writer so that the ones that met part.
   thread_local std::minstd_rand draw(std::random_device{}());
-  const int longest = 1 << std::min(aAttempt, 6);
+  const int longest = 1 << std::min(aAttempt, 5);
   std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest * 1000)(draw)));
 }
 
@@ -801,12 +804,24 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
   transaction.Commit();
 }
 
+void VxRefDatabase::MakeSchema(std::string_view aSql) {
+  const VxRefWriteTurn turn = Lock();
+  if (!IsPostgres()) {
+    Exec(aSql);
+    return;
+  }
+  VxRefTransaction transaction(*this);
+  Exec(kTakeSchemaLock);
+  Exec(aSql);
+  transaction.Commit();
+}
+
 // On PostgreSQL the schema steps run in one transaction, which a lock of the database's own keeps to
 // one process at a time (processes that start together); the version is a table's row.
 void VxRefDatabase::MigratePostgres(const Upgrade& aUpgrade) {
   constexpr int kSteps = static_cast<int>(std::size(kSchemaSteps));
   VxRefTransaction transaction(*this);
-  Exec("SELECT pg_advisory_xact_lock(7265101)");
+  Exec(kTakeSchemaLock);
   Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
   int version = 0;
   {

@@ -120,14 +120,19 @@ class VxRefDatabase : public VxRefConnection {
 
   // The writer's turn.
   VxRefWriteTurn Lock();
+  // Runs the schema statements of a part of the server that makes its tables at its start (CREATE ...
+  // IF NOT EXISTS), under the writer's turn; on PostgreSQL in a transaction under the lock of the
+  // schema, so that processes that start together make them once.
+  void MakeSchema(std::string_view aSql);
   // One unit of writing: aUnit(VxRefTransaction&) runs in a transaction of its own under the writer's
   // turn and commits it; its result is Write's. On PostgreSQL a unit that another writer got in the
   // way of (VxRefDatabaseConflict, also at its commit) is rolled back and runs again from its start, at
   // most kWriteAttempts times, after a short random pause; so aUnit changes nothing outside the
-  // database, and whatever follows the commit comes after Write.
+  // database, and whatever follows the commit comes after Write. (Writers of one row, such as the
+  // counter of new notifications, pass one after the other: of n at once the last may need n tries.)
   template <typename Unit>
   auto Write(Unit&& aUnit);
-  static constexpr int kWriteAttempts = 8;
+  static constexpr int kWriteAttempts = 32;
   // For work done in steps, each under the lock (the caller holds it not): lets the writers that wait
   // for the lock now have it once before the caller takes it again (at most aLongest). A lock taken
   // again at once would go to the caller again and again, however many waited. (Nothing on

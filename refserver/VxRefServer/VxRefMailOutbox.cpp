@@ -45,13 +45,10 @@ VxRefMailOutbox::~VxRefMailOutbox() {
 }
 
 void VxRefMailOutbox::Open() {
-  {
-    auto lock = mDb.Lock();
-    mDb.Exec(
-        "CREATE TABLE IF NOT EXISTS mail_outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, created_ms INTEGER NOT NULL, "
-        "recipient TEXT NOT NULL, subject TEXT NOT NULL, sealed_body BLOB, sent_ms INTEGER)");
-    mDb.Exec("CREATE INDEX IF NOT EXISTS mail_outbox_waiting ON mail_outbox(id) WHERE sent_ms IS NULL");
-  }
+  mDb.MakeSchema(
+      "CREATE TABLE IF NOT EXISTS mail_outbox (id INTEGER PRIMARY KEY AUTOINCREMENT, created_ms INTEGER NOT NULL, "
+      "recipient TEXT NOT NULL, subject TEXT NOT NULL, sealed_body BLOB, sent_ms INTEGER); "
+      "CREATE INDEX IF NOT EXISTS mail_outbox_waiting ON mail_outbox(id) WHERE sent_ms IS NULL");
 }
 
 void VxRefMailOutbox::StartSender() {
