@@ -810,7 +810,7 @@ void VxRefDatabase::MakeSchema(std::string_view aSql) {
     Exec(aSql);
     return;
   }
-  VxRefTransaction transaction(*this);
+  VxRefTransaction transaction(*this, VxRefTransactionKind::Schema);
   Exec(kTakeSchemaLock);
   Exec(aSql);
   transaction.Commit();
@@ -820,7 +820,7 @@ void VxRefDatabase::MakeSchema(std::string_view aSql) {
 // one process at a time (processes that start together); the version is a table's row.
 void VxRefDatabase::MigratePostgres(const Upgrade& aUpgrade) {
   constexpr int kSteps = static_cast<int>(std::size(kSchemaSteps));
-  VxRefTransaction transaction(*this);
+  VxRefTransaction transaction(*this, VxRefTransactionKind::Schema);
   Exec(kTakeSchemaLock);
   Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
   int version = 0;
@@ -969,8 +969,12 @@ std::int64_t VxRefInsertedId(VxRefStatement& aInsert) {
 
 // ---- Transactions ----
 
-VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb) : mDb(aDb) {
-  VxRefRunControl(mDb, mDb.IsPostgres() ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : "BEGIN IMMEDIATE");
+VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind) : mDb(aDb) {
+  if (!mDb.IsPostgres()) {
+    VxRefRunControl(mDb, "BEGIN IMMEDIATE");
+  } else {
+    VxRefRunControl(mDb, aKind == VxRefTransactionKind::Schema ? "BEGIN" : "BEGIN ISOLATION LEVEL SERIALIZABLE");
+  }
 }
 
 VxRefTransaction::~VxRefTransaction() {

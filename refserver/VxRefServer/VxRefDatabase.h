@@ -236,9 +236,12 @@ std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
 // Begins a transaction that rolls back unless committed (the caller holds the writer's turn):
 // SERIALIZABLE on PostgreSQL.
+// A transaction of the schema (Schema) is READ COMMITTED on PostgreSQL instead: its statements see
+// what other processes committed before each of them, after the lock of the schema they wait for.
+enum class VxRefTransactionKind { Write, Schema };
 class VxRefTransaction {
  public:
-  explicit VxRefTransaction(VxRefDatabase& aDb);
+  explicit VxRefTransaction(VxRefDatabase& aDb, VxRefTransactionKind aKind = VxRefTransactionKind::Write);
   ~VxRefTransaction();
   VxRefTransaction(const VxRefTransaction&) = delete;
   VxRefTransaction& operator=(const VxRefTransaction&) = delete;

@@ -13,6 +13,7 @@
 #include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPhrasePackFile.h"
+#include "VxRefPostgres.h"
 #include "VxRefRelease.h"
 #include "VxRefServerKit.h"
 
@@ -255,6 +256,25 @@ TEST_F(RefOperatorTest, TheTermsPageIsServedAsAWebPage) {
   EXPECT_TRUE(Contains(answer, "HTTP/1.1 200")) << answer;
   EXPECT_TRUE(Contains(answer, "Content-Type: text/html; charset=utf-8\r\n")) << answer;
   EXPECT_TRUE(Contains(answer, "<h1>Terms of Use</h1>")) << answer;
+}
+
+TEST_F(RefOperatorTest, ProcessesThatStartTogetherOnANewPostgresqlDatabaseAllServeIt) {
+  if (!VxRefTestsOnPostgres()) GTEST_SKIP() << "the processes share a PostgreSQL database";
+  VxRefScratch data;
+  // A database without the schema, which the first process makes and the others wait for.
+  VxRefPgConnection(VxRefTestDatabase(data.Path())).Exec("DROP SCHEMA public CASCADE; CREATE SCHEMA public");
+  std::vector<std::unique_ptr<VxRefServerProcess>> servers(4);
+  std::vector<std::thread> starts;
+  starts.reserve(servers.size());
+  for (auto& server : servers) {
+    starts.emplace_back([&server, &data] { server = std::make_unique<VxRefServerProcess>(data.Path()); });
+  }
+  for (std::thread& start : starts) start.join();
+  for (const auto& server : servers) {
+    ASSERT_TRUE(server->Started()) << server->Output();
+    VxServerLink link(server->ClientConfig());
+    EXPECT_EQ(VxServerLink::ResultCode(link.CheckNameAvailable("abc")), 0);
+  }
 }
 
 TEST_F(RefOperatorTest, ProcessesOfASharedDatabaseMakeNoKeysOfTheirOwn) {
