@@ -101,10 +101,15 @@ void DropTestDatabase(const std::string& aDataFolder) {
   if (!VxRefTestsOnPostgres()) return;
   TestDatabases& databases = TestDatabases::Get();
   std::lock_guard lock(databases.mLock);
-  const auto found = databases.mOfFolder.find(aDataFolder);
-  if (found == databases.mOfFolder.end()) return;
-  databases.Run("DROP DATABASE IF EXISTS " + found->second + " WITH (FORCE)");
-  databases.mOfFolder.erase(found);
+  // The folder's database and those of the data folders inside it.
+  for (auto it = databases.mOfFolder.begin(); it != databases.mOfFolder.end();) {
+    if (it->first == aDataFolder || it->first.starts_with(aDataFolder + "/")) {
+      databases.Run("DROP DATABASE IF EXISTS " + it->second + " WITH (FORCE)");
+      it = databases.mOfFolder.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 // Skips every test of a PostgreSQL run that has no server to run on.
