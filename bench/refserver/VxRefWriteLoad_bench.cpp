@@ -109,6 +109,7 @@ Clients& SignedInClients() {
     std::atomic<std::size_t> next{0};
     std::atomic<int> failed{0};
     std::vector<std::thread> workers;
+    workers.reserve(4);
     for (int t = 0; t < 4; ++t) {
       workers.emplace_back([&] {
         for (std::size_t i = next++; i < signIns.size(); i = next++) {
@@ -268,6 +269,7 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, b
   std::vector<std::vector<double>> times(static_cast<std::size_t>(aClients));
   std::atomic<int> failed{0};
   std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(aClients));
   const Clock::time_point start = Clock::now();
   const Clock::time_point end = start + aLength;
   for (int c = 0; c < aClients; ++c) {

@@ -413,6 +413,7 @@ TEST_F(RefConnectionTest, SlowHeadsFromManyAddressesAndSlowReadersLeaveOtherClie
   VxRefSlowReaders readers(server.Port(), 6, "/large.bin", 100 * 1024, 4, "127.0.0.2");
   std::this_thread::sleep_for(300ms);
   std::vector<std::string> addresses;
+  addresses.reserve(60);
   for (int a = 0; a < 60; ++a) addresses.push_back("127.0.0." + std::to_string(10 + a));
   VxRefSlowClients heads(server.Port(), 2, 500ms, VxRefSlowPart::Head, addresses);
   std::this_thread::sleep_for(1500ms);

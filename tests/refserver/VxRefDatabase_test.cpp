@@ -264,6 +264,7 @@ TEST(RefShareFollowers, EveryFollowerIsNotifiedOnceAlsoAfterAStopCutTheNotificat
   constexpr int kFollowers = 400;
   const std::int64_t sharer = UserIdOfName("sharer");
   std::vector<std::int64_t> fans;
+  fans.reserve(kFollowers);
   for (int f = 0; f < kFollowers; ++f) fans.push_back(UserIdOfName(FanName(f)));
   std::sort(fans.begin(), fans.end());
   // The share of discovery 1 was under way when the server stopped: the followers up to the 150th in

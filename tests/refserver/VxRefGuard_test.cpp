@@ -351,6 +351,7 @@ TEST_F(RefGuardTest, SongFilesAreReadAFewAtATimeAndAFloodIsToldToWait) {
 
   std::vector<VxJson> answers(kSharers);
   std::vector<std::thread> sharers;
+  sharers.reserve(kSharers);
   for (int c = 0; c < kSharers; ++c) sharers.emplace_back([&, c] { answers[c] = share(*links[c], 100 + c); });
   for (auto& t : sharers) t.join();
   int shared = 0;

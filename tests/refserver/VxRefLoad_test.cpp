@@ -291,6 +291,7 @@ TEST(RefServerLoad, LargestSongsSharedAtOnceAndOneAfterAnotherLeaveTheMemoryBoun
   std::vector<std::int64_t> results(kSharers, -1);
   {
     std::vector<std::thread> sharers;
+    sharers.reserve(kSharers);
     for (int c = 0; c < kSharers; ++c) sharers.emplace_back([&, c] { results[c] = share(*links[c], 1000 + c); });
     for (auto& t : sharers) t.join();
   }
