@@ -10,7 +10,7 @@ packages=(
   # libraries
   qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libfluidsynth-dev libsndfile1-dev libzstd-dev zlib1g-dev
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libarchive-dev libsqlite3-dev libcpp-httplib-dev
-  libsecret-1-dev libidn2-dev
+  libsecret-1-dev libidn2-dev libicu-dev
   # content the library tools build from
   fluid-soundfont-gm fonts-dejavu-core
   # fonts of the media libraries (free licences: OFL, Apache 2.0, Bitstream Vera)

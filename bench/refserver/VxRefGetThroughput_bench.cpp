@@ -31,28 +31,6 @@ constexpr int kClients = 32;
 constexpr int kRounds = 5;
 constexpr auto kRoundLength = std::chrono::milliseconds(1000);
 
-double LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  double load = 0;
-  in >> load;
-  return load;
-}
-
-cpu_set_t FirstProcessors(int aCount) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  for (int c = 0; c < aCount; ++c) CPU_SET(c, &set);
-  return set;
-}
-
-// Every thread of a process on the given processors.
-void PinProcess(pid_t aPid, const cpu_set_t& aSet) {
-  std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(aPid) + "/task", ec)) {
-    sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof aSet, &aSet);
-  }
-}
-
 // The bare echo: the HTTP library's own server with a worker for each client, answering every GET
 // with its path.
 class EchoServer {
@@ -125,18 +103,18 @@ double Median(std::vector<double> aValues) {
 void BM_SignedGetAgainstEcho(benchmark::State& aState) {
   VxRefQuietLog();
   const int processors = static_cast<int>(aState.range(0));
-  const cpu_set_t set = FirstProcessors(processors);
+  const cpu_set_t set = VxRefProcessors(0, processors);
   VxRefScratch data("vxrefserver-throughput");
   VxRefServerProcess server(data.Path());
   if (!server.Started()) {
     aState.SkipWithError("the server does not start");
     return;
   }
-  PinProcess(server.Pid(), set);
+  VxRefPinProcess(server.Pid(), set);
   EchoServer echo(set);
   // The request text is checked, never remembered: one signed path serves every request.
   const std::string path = VxRefSignedGetPath("/api/users/availability", {"bench_user"});
-  const double loadBefore = LoadAverage();
+  const double loadBefore = VxRefLoadAverage();
   std::vector<double> serverRates;
   std::vector<double> echoRates;
   std::atomic<int> failed{0};
@@ -151,7 +129,7 @@ void BM_SignedGetAgainstEcho(benchmark::State& aState) {
   aState.counters["echo_per_s"] = Median(echoRates);
   aState.counters["ratio"] = Median(echoRates) > 0 ? Median(serverRates) / Median(echoRates) : 0;
   aState.counters["load_before"] = loadBefore;
-  aState.counters["load_after"] = LoadAverage();
+  aState.counters["load_after"] = VxRefLoadAverage();
 }
 BENCHMARK(BM_SignedGetAgainstEcho)
     ->Arg(1)

@@ -14,6 +14,8 @@
 // Exit status: 0 after a clean stop (or --help), 1 when the server cannot start (the reason on standard
 // error), 2 for a wrong command line. Log lines go to standard output one whole line at a time, with
 // colours only when it is a terminal.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +167,9 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // Buffers of a megabyte and more (request bodies, song files, answers) are mapped on their own and
+  // given back when freed, rather than kept by the allocator of whichever thread used them last.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
   std::string error;
   VxRefMailDrop::AnnounceNoticesOnLog(true);

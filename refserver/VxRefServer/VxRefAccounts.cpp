@@ -130,8 +130,11 @@ bool VxRefAccounts::FindAccount(VxRefConnection& aDb, std::int64_t aUser, Accoun
 bool VxRefAccounts::FindAccountByEmail(const std::string& aAddress, Account& aAccount) {
   std::int64_t id = 0;
   {
-    VxRefStatement find(mDb, "SELECT id FROM users WHERE email_key IN (?1, ?2) ORDER BY email_key = ?1 DESC LIMIT 1");
-    find.Bind(1, VxRefEmailKey(aAddress)).Bind(2, VxRefLegacyEmailKey(aAddress));
+    const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aAddress);
+    VxRefStatement find(mDb,
+                        "SELECT id FROM users WHERE email_key IN (?1, ?2, ?3) ORDER BY email_key = ?1 DESC, "
+                        "email_key = ?2 DESC LIMIT 1");
+    find.Bind(1, VxRefEmailKey(aAddress)).Bind(2, earlier[0]).Bind(3, earlier[1]);
     if (!find.Step()) return false;
     id = find.Int(0);
   }
@@ -540,7 +543,8 @@ namespace {
 
 // A recovery names the account's address as typed (any case) or as the recovery answer showed it.
 bool AddressOfAccount(const std::string& aGiven, const std::string& aEmail, const std::string& aEmailKey) {
-  return VxRefEmailKey(aGiven) == aEmailKey || VxRefLegacyEmailKey(aGiven) == aEmailKey ||
+  const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aGiven);
+  return VxRefEmailKey(aGiven) == aEmailKey || std::find(earlier.begin(), earlier.end(), aEmailKey) != earlier.end() ||
          aGiven == VxRefMaskedAddress(aEmail);
 }
 
@@ -721,9 +725,10 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
   const std::string key = VxRefEmailKey(aEmail);
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
-  VxRefStatement taken(mDb,
-                       "SELECT 1 FROM users WHERE id = ?1 OR username = ?2 COLLATE NOCASE OR email_key IN (?3, ?4)");
-  taken.Bind(1, id).Bind(2, aName).Bind(3, key).Bind(4, VxRefLegacyEmailKey(aEmail));
+  const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aEmail);
+  VxRefStatement taken(
+      mDb, "SELECT 1 FROM users WHERE id = ?1 OR username = ?2 COLLATE NOCASE OR email_key IN (?3, ?4, ?5)");
+  taken.Bind(1, id).Bind(2, aName).Bind(3, key).Bind(4, earlier[0]).Bind(5, earlier[1]);
   if (taken.Step()) {
     aError = "the user name, its id or the address of " + aName + " is taken";
     return false;

@@ -74,9 +74,10 @@ class VxRefAccounts {
   // that key already: such an account keeps the key it had and goes on working. Part of the schema step
   // that introduced the normalised keys (the caller holds the database alone, in a transaction).
   static void NormaliseAddressKeys(VxRefDatabase& aDb);
-  // The schema steps' own work (VxRefDatabase::Open) of every program that opens a server database.
+  // The schema steps' own work (VxRefDatabase::Open) of every program that opens a server database:
+  // the steps that bring a newer form of the address keys.
   static void UpgradeSchema(VxRefDatabase& aDb, int aVersion) {
-    if (aVersion == 4) NormaliseAddressKeys(aDb);
+    if (aVersion == 4 || aVersion == 6) NormaliseAddressKeys(aDb);
   }
 
   // News: the articles newer than the time, in the language, not expired.

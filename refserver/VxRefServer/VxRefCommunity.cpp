@@ -8,8 +8,13 @@
 #include <memory>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "VxConstants.h"
-#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxRefAccounts.h"
 #include "VxRefCommunityStore.h"
@@ -94,7 +99,12 @@ VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, con
       mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds),
       mComments("comment", aConfig.mCommentsAllowed, aConfig.mCommentWindowSeconds),
       mCommentsOnSong("comment_song", aConfig.mCommentsPerSongAllowed, aConfig.mCommentWindowSeconds),
-      mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting) {}
+      mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting) {
+  // What a stop left unfinished: song files that never got their name, and the followers of a share
+  // who were not notified yet.
+  RemoveSongFileDrafts();
+  VxRefNotifyFollowers(mDb);
+}
 
 std::int64_t VxRefCommunity::Now() const {
   if (mConfig.mClock) return mConfig.mClock();
@@ -120,10 +130,77 @@ std::string VxRefCommunity::SongFilePath(int aType, const std::string& aName) co
       .string();
 }
 
-void VxRefCommunity::WriteSongFile(int aType, const std::string& aName, std::span<const std::uint8_t> aBytes) const {
-  const fs::path path = SongFilePath(aType, aName);
-  fs::create_directories(path.parent_path());
-  WriteFileReplacing(path.string(), std::string_view(reinterpret_cast<const char*>(aBytes.data()), aBytes.size()));
+std::string VxRefCommunity::SongFolder(int aType) const {
+  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType)).string();
+}
+
+namespace {
+
+// Song files being stored are named so in the folder of their type until they get their name.
+constexpr std::string_view kDraftPrefix = ".upload-";
+
+// A song file written and flushed to disk before its song is stored, so that the writer's lock holds
+// no file work but the rename that gives it its name. Removed unless it was given one.
+class SongFileDraft {
+ public:
+  SongFileDraft(const std::string& aFolder, std::span<const std::uint8_t> aBytes) {
+    fs::create_directories(aFolder);
+    std::string path = (fs::path(aFolder) / (std::string(kDraftPrefix) + "XXXXXX")).string();
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create a file in " + aFolder);
+    mPath = path;
+    std::size_t done = 0;
+    while (done < aBytes.size()) {
+      const ssize_t n = ::write(fd, aBytes.data() + done, aBytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int error = errno;
+        ::close(fd);
+        throw std::system_error(error, std::generic_category(), "cannot write " + mPath);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    const bool flushed = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!flushed) throw std::system_error(error, std::generic_category(), "cannot flush " + mPath);
+  }
+  ~SongFileDraft() {
+    if (!mPath.empty()) ::unlink(mPath.c_str());
+  }
+  SongFileDraft(const SongFileDraft&) = delete;
+  SongFileDraft& operator=(const SongFileDraft&) = delete;
+
+  // Gives the file its name (in a folder of the same file system, made when missing).
+  void NameIt(const std::string& aPath) {
+    fs::create_directories(fs::path(aPath).parent_path());
+    if (::rename(mPath.c_str(), aPath.c_str()) != 0) {
+      throw std::system_error(errno, std::generic_category(), "cannot name the song file " + aPath);
+    }
+    mPath.clear();
+  }
+
+ private:
+  std::string mPath;
+};
+
+// Makes the entries of a folder durable (after a file was named in it).
+void FlushFolder(const fs::path& aFolder) {
+  const int fd = ::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void VxRefCommunity::RemoveSongFileDrafts() const {
+  std::error_code ec;
+  for (const int type : {VX_REF_DISCOVERY, VX_REF_REMIX}) {
+    for (fs::directory_iterator it(SongFolder(type), ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->path().filename().string().rfind(kDraftPrefix, 0) == 0) fs::remove(it->path(), ec);
+    }
+  }
 }
 
 // ---- Songs ----
@@ -144,18 +221,25 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   }
   // The file is read as the program reads it, before anything is stored (and outside the lock); the
   // text it unpacks to takes memory, so only a few are read at once.
-  const auto uploaded = std::make_shared<VxTune>();
-  {
-    const VxRefWorkSlots::Turn turn = mSongReads.Take();
-    if (uploaded->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
-      throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
-    }
-  }
-  // A song that the program would refuse to play (beyond the bounds of a rendering) is never shared.
-  if (const std::string problem = uploaded->RenderBoundsProblem(); !problem.empty()) {
-    throw VxRefRefused(VX_REF_BAD_SONG, "the song cannot be played: " + problem);
-  }
+  // A file of a few hundred kilobytes unpacks to megabytes of text, and its song takes a few times that.
+  constexpr std::size_t kLargeSongFile = 256 * 1024;
+  mSongReads.Run(
+      [&] {
+        const auto uploaded = std::make_shared<VxTune>();
+        if (uploaded->LoadBlob(aFile, mConfig.mMaxSongText) != 0) {
+          throw VxRefRefused(VX_REF_BAD_SONG, "the song file cannot be read");
+        }
+        // A song that the program would refuse to play (beyond the bounds of a rendering) is never shared.
+        if (const std::string problem = uploaded->RenderBoundsProblem(); !problem.empty()) {
+          throw VxRefRefused(VX_REF_BAD_SONG, "the song cannot be played: " + problem);
+        }
+      },
+      aFile.size() >= kLargeSongFile);
 
+  // The file is on disk before the lock is taken; inside it, it only gets its name.
+  SongFileDraft draft(SongFolder(aSong.mType), aFile);
+  std::int64_t announcement = 0;
+  std::string named;
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const std::string subject = VxRefAccountSubject(aUser);
@@ -211,18 +295,22 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
                                   : "UPDATE users SET remixes = remixes + 1 WHERE id = ?1");
     count.Bind(1, aUser).Run();
     if (origin) VxRefCountOnSong(mDb, *origin, VxRefSongCounter::Remixes);
-    VxRefAnnounceShare(mDb, row, aTime);
+    announcement = VxRefAnnounceShare(mDb, row, aTime);
   }
   if (aCountUpload) mUploads.Count(mDb, subject, aTime);
 
-  WriteSongFile(row.mType, row.mSongfile, aFile);
+  named = SongFilePath(row.mType, row.mSongfile);
+  draft.NameIt(named);
   try {
     transaction.Commit();
   } catch (const VxRefDatabaseError&) {
     std::error_code ec;
-    fs::remove(SongFilePath(row.mType, row.mSongfile), ec);
+    fs::remove(named, ec);
     throw;
   }
+  lock.unlock();
+  FlushFolder(fs::path(named).parent_path());
+  VxRefNotifyFollowers(mDb, announcement);
   return row.mId;
 }
 
@@ -263,6 +351,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
   const std::int64_t user = NeedSession(aData);
   const std::int64_t now = Now();
 
+  std::int64_t announcement = 0;
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const VxRefSongRow song = NeedSong(mDb, type, id);
@@ -284,7 +373,7 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
       VxRefListSong(mDb, song, now);
       VxRefSongRow listed = song;
       listed.mListed = true;
-      VxRefAnnounceShare(mDb, listed, now);
+      announcement = VxRefAnnounceShare(mDb, listed, now);
     }
   } else if (type == VX_REF_DISCOVERY && !song.mListed) {
     // Another member's unlisted discovery (uploaded as the origin of a remix) is the same catalogue song
@@ -335,12 +424,14 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
     add.Bind(7, genre).Bind(8, now).Bind(9, id).Run();
     VxRefStatement count(mDb, "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1");
     count.Bind(1, user).Run();
-    VxRefAnnounceShare(mDb, copy, now);
+    announcement = VxRefAnnounceShare(mDb, copy, now);
     answer["new_id"] = copy.mId;
   } else {
     throw VxRefRefused(VX_REF_NOT_OWNER, "only the member who shared the song edits its information");
   }
   transaction.Commit();
+  lock.unlock();
+  VxRefNotifyFollowers(mDb, announcement);
   return answer;
 }
 

@@ -12,8 +12,9 @@
 // Who may do what: every request names a live session of its "user_id" (else VX_REF_NOT_SIGNED_IN), so
 // that a member follows, unfollows, likes, comments, clears notifications and uploads only as
 // themselves; only the uploader edits a song's information (VX_REF_NOT_OWNER). An uploaded song file
-// is read by the song blob reader before it is stored (at most VxRefServerConfig::mSongReadsAtOnce at
-// once; the file's size is checked before); a damaged or oversized one, or one whose version
+// is read by the song blob reader before it is stored (on threads of its own, at most
+// VxRefServerConfig::mSongReadsAtOnce at once, which give the memory back after each; the file's size
+// is checked before); a damaged or oversized one, or one whose version
 // byte is not a song format version this server knows (1 .. VX_SONG_FORMAT_VERSION), is refused
 // (VX_REF_BAD_SONG) and nothing is kept. Song files are written into the public folder
 // "community/discoveries|remixes/<last character>/<songfile>", where the unsigned download finds them.
@@ -113,9 +114,11 @@ class VxRefCommunity {
   // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
   std::int64_t NeedSession(const VxJson& aData);
   std::int64_t NeedSession(const std::vector<std::string>& aItems);
-  // The path of a song file inside the public folder, and writing one (a temporary file, then renamed).
+  // The path of a song file inside the public folder, and the folder of a type's song files.
   std::string SongFilePath(int aType, const std::string& aName) const;
-  void WriteSongFile(int aType, const std::string& aName, std::span<const std::uint8_t> aBytes) const;
+  std::string SongFolder(int aType) const;
+  // Removes the song files that stores cut short left before they got their name.
+  void RemoveSongFileDrafts() const;
 
   VxRefDatabase& mDb;
   VxRefAccounts& mAccounts;
@@ -124,5 +127,5 @@ class VxRefCommunity {
   const VxRefCounter mUploads;
   const VxRefCounter mComments;        // a member's comments
   const VxRefCounter mCommentsOnSong;  // a member's comments on one song
-  VxRefWorkSlots mSongReads;           // song files read at once (VxRefServerConfig::mSongReadsAtOnce)
+  VxRefWorkThreads mSongReads;         // song files read at once (VxRefServerConfig::mSongReadsAtOnce)
 };

@@ -1,6 +1,10 @@
 // The community's reads: the share check, song lists and chart halves, song information, activity,
 // notifications, comments and artist lists.
+#include <deque>
+#include <queue>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "VxConstants.h"
 #include "VxRefCommunity.h"
@@ -25,8 +29,9 @@ constexpr const char* kLatest = " ORDER BY s.upload_time DESC, s.id DESC ";
 constexpr const char* kMostLiked = " ORDER BY s.likes DESC, s.upload_time DESC, s.id DESC ";
 // Suggested songs: the songs of the artists the member follows first, then the others, each part by
 // score (the chart's order); never the member's own songs nor the songs the member liked. The two
-// parts are read one after the other, each along an index in its order: the followed artists' songs
-// through the follows, then the chart, passing over those artists.
+// parts are read one after the other, each along indexes in its order: the followed artists' songs as
+// a merge of each artist's songs by score (FollowedArtistsSongs), then the chart, passing over those
+// artists.
 constexpr const char* kSuggestedWhere =
     " AND s.user_id <> ?3 AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?3 AND l.type = s.type "
     "AND l.song = s.id)";
@@ -118,6 +123,72 @@ ListQuery QueryOf(std::int64_t aKind, std::int64_t aFilter) {
   return query;
 }
 
+// The songs of the artists aMember follows, in the chart's order, at most aRows: the (type, id) of
+// each. Every artist's songs are read along the artist's own index in that order, a few rows at a
+// time and only as far as the merge of all of them takes them, so that the page and a few rows per
+// artist are read, however many songs the artists have.
+std::vector<std::int64_t> FollowedArtistsSongs(VxRefConnection& aReader, std::int64_t aMember, int aType,
+                                               std::int64_t aGenre, std::int64_t aRows) {
+  const bool byGenre = aGenre != VX_GENRE_ALL;
+  const std::string where =
+      std::string("s.user_id = ?1 AND s.type = ?2 AND s.listed = 1") + (byGenre ? " AND s.genre = ?3" : "") +
+      " AND NOT EXISTS (SELECT 1 FROM likes l WHERE l.user_id = ?4 AND l.type = s.type AND l.song = s.id)";
+  const std::string first =
+      "SELECT s.score, s.upload_time, s.id FROM songs s WHERE " + where + VX_REF_CHART_ORDER + "LIMIT ?8";
+  const std::string after = "SELECT s.score, s.upload_time, s.id FROM songs s WHERE " + where +
+                            " AND (s.score, s.upload_time, s.id) < (?5, ?6, ?7)" + VX_REF_CHART_ORDER + "LIMIT ?8";
+  struct Row {
+    std::int64_t mScore, mTime, mId;
+    bool operator<(const Row& aOther) const {
+      return std::tie(mScore, mTime, mId) < std::tie(aOther.mScore, aOther.mTime, aOther.mId);
+    }
+  };
+  struct Artist {
+    std::int64_t mId;
+    std::deque<Row> mRows;  // read and not yet taken
+    bool mAllRead = false;
+  };
+  std::vector<Artist> artists;
+  {
+    VxRefStatement followed(aReader, "SELECT followed_id FROM follows WHERE follower_id = ?1");
+    followed.Bind(1, aMember);
+    while (followed.Step()) artists.push_back({followed.Int(0), {}, false});
+  }
+  // Reads the artist's next rows (after the last one taken, aLast).
+  const auto readMore = [&](Artist& aArtist, const Row* aLast, std::int64_t aCount) {
+    VxRefStatement next(aReader, aLast ? after : first);
+    next.Bind(1, aArtist.mId).Bind(2, aType).Bind(4, aMember).Bind(8, aCount);
+    if (byGenre) next.Bind(3, aGenre);
+    if (aLast) next.Bind(5, aLast->mScore).Bind(6, aLast->mTime).Bind(7, aLast->mId);
+    std::int64_t got = 0;
+    while (next.Step()) {
+      aArtist.mRows.push_back({next.Int(0), next.Int(1), next.Int(2)});
+      ++got;
+    }
+    aArtist.mAllRead = got < aCount;
+  };
+  // The best row of each artist; the best of them is taken, and its artist's next row comes in.
+  std::priority_queue<std::pair<Row, std::size_t>> best;
+  for (std::size_t a = 0; a < artists.size(); ++a) {
+    readMore(artists[a], nullptr, 1);
+    if (!artists[a].mRows.empty()) best.push({artists[a].mRows.front(), a});
+  }
+  constexpr std::int64_t kRowsAtOnce = 16;
+  std::vector<std::int64_t> ids;
+  while (!best.empty() && static_cast<std::int64_t>(ids.size()) < aRows) {
+    const auto [row, a] = best.top();
+    best.pop();
+    ids.push_back(row.mId);
+    Artist& artist = artists[a];
+    artist.mRows.pop_front();
+    if (artist.mRows.empty() && !artist.mAllRead) {
+      readMore(artist, &row, std::min(kRowsAtOnce, aRows - static_cast<std::int64_t>(ids.size())));
+    }
+    if (!artist.mRows.empty()) best.push({artist.mRows.front(), a});
+  }
+  return ids;
+}
+
 }  // namespace
 
 VxJson VxRefCommunity::Check(const std::vector<std::string>& aItems) {
@@ -154,46 +225,37 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
   const ListQuery query = QueryOf(kind, filter);
   const std::int64_t me = NeedSession(aItems);
 
-  // The rows of one statement: every song of the list, or a part of the suggested songs.
-  enum class Part { Whole, Followed, NotFollowed };
-  const auto sqlOf = [&](Part aPart) {
+  // The rows of one statement: every song of the list, or the second part of the suggested songs.
+  const auto sqlOf = [&](bool aNotFollowed) {
     std::string where = " AND s.type = ?1";
     if (query.mListedOnly) where += " AND s.listed = 1";
     if (genre != VX_GENRE_ALL) where += " AND s.genre = ?2";
     where += query.mWhere;
-    if (aPart == Part::NotFollowed) where += kNotFollowedWhere;
-    std::string sql = std::string("SELECT ") + VX_REF_SONG_COLUMNS;
-    if (aPart == Part::Followed) {
-      // The songs of each followed artist along that artist's index; only the first rows of all of them
-      // are joined with their members and origins.
-      sql +=
-          " FROM (SELECT s.rowid AS picked FROM follows f CROSS JOIN songs s WHERE f.follower_id = ?3 AND "
-          "s.user_id = f.followed_id" +
-          where + query.mOrder + "LIMIT ?6) AS p CROSS JOIN songs s ON s.rowid = p.picked";
-      sql += VX_REF_SONG_JOINS;
-      sql += query.mOrder;
-    } else {
-      sql += " FROM songs s";
-      sql += VX_REF_SONG_JOINS;
-      sql += "WHERE 1" + where + query.mOrder + "LIMIT ?6";
-    }
-    return sql;
+    if (aNotFollowed) where += kNotFollowedWhere;
+    return std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + "WHERE 1" + where +
+           query.mOrder + "LIMIT ?6";
   };
   const std::int64_t member = query.mByMe ? me : userId;
 
   VxJson result = VxJson::array();
   auto reader = mDb.Read();
-  const auto read = [&](Part aPart) {
-    VxRefStatement find(reader, sqlOf(aPart));
+  const auto read = [&](bool aNotFollowed) {
+    VxRefStatement find(reader, sqlOf(aNotFollowed));
     find.Bind(1, query.mType).Bind(2, genre).Bind(3, member).Bind(4, songType).Bind(5, songId);
     find.Bind(6, VX_REF_SONG_LIST_ROWS - static_cast<std::int64_t>(result.size()));
     while (find.Step()) result.push_back(VxRefSongRecord(find));
   };
   if (query.mSuggested) {
-    read(Part::Followed);
-    if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(Part::NotFollowed);
+    // The followed artists' songs, then each one's record.
+    VxRefStatement record(reader, std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS +
+                                      "WHERE s.type = ?1 AND s.id = ?2");
+    for (const std::int64_t id : FollowedArtistsSongs(reader, member, query.mType, genre, VX_REF_SONG_LIST_ROWS)) {
+      record.Reset().Bind(1, query.mType).Bind(2, id);
+      if (record.Step()) result.push_back(VxRefSongRecord(record));
+    }
+    if (static_cast<std::int64_t>(result.size()) < VX_REF_SONG_LIST_ROWS) read(true);
   } else {
-    read(Part::Whole);
+    read(false);
   }
   if (query.mRanked && !result.empty()) {
     const auto ranks = VxRefGlobalChartRanks(reader);

@@ -1,5 +1,6 @@
 #include "VxRefCommunityStore.h"
 
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -117,24 +118,81 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
   trim.Bind(1, aRecipient).Bind(2, VX_REF_NOTIFICATIONS_KEPT).Run();
 }
 
-void VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
+std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime) {
   VxRefAddActivity(aDb, aSong.mUser, aTime, 0, aSong.mType, aSong.mId);
   const int kind = aSong.mType == VX_REF_DISCOVERY ? VX_NOTIFY_DISCOVERY : VX_NOTIFY_REMIX;
-  std::vector<std::int64_t> followers;
+  // The uploader of the song a remix was made from hears of it once: as a follower, or else here.
+  if (aSong.mType == VX_REF_REMIX && aSong.mOriginId > 0) {
+    if (const std::optional<VxRefSongRow> origin = VxRefFindSong(aDb, aSong.mOriginType, aSong.mOriginId)) {
+      VxRefStatement follows(aDb, "SELECT 1 FROM follows WHERE follower_id = ?1 AND followed_id = ?2");
+      follows.Bind(1, origin->mUser).Bind(2, aSong.mUser);
+      if (!follows.Step()) VxRefNotify(aDb, origin->mUser, aSong.mUser, aTime, kind, 0, aSong.mType, aSong.mId);
+    }
+  }
   {
-    VxRefStatement find(aDb, "SELECT follower_id FROM follows WHERE followed_id = ?1 ORDER BY follower_id");
-    find.Bind(1, aSong.mUser);
-    while (find.Step()) followers.push_back(find.Int(0));
+    VxRefStatement followed(aDb, "SELECT 1 FROM follows WHERE followed_id = ?1 LIMIT 1");
+    followed.Bind(1, aSong.mUser);
+    if (!followed.Step()) return 0;
   }
-  for (const std::int64_t follower : followers) {
-    VxRefNotify(aDb, follower, aSong.mUser, aTime, kind, 0, aSong.mType, aSong.mId);
+  VxRefStatement pending(aDb,
+                         "INSERT INTO share_followers (user_id, time, notif_type, song_type, song) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5)");
+  pending.Bind(1, aSong.mUser).Bind(2, aTime).Bind(3, kind).Bind(4, aSong.mType).Bind(5, aSong.mId).Run();
+  return aDb.LastRowId();
+}
+
+void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
+  // A step holds the writer's lock about this long; the followers are taken a few at a time, and the
+  // writes that waited meanwhile go before the next step.
+  constexpr auto kStep = std::chrono::milliseconds(5);
+  constexpr std::int64_t kFollowersAtOnce = 32;
+  for (bool first = true;; first = false) {
+    if (!first) aDb.LetWaitingWritersGo();
+    auto lock = aDb.Lock();
+    VxRefTransaction transaction(aDb);
+    VxRefStatement share(aDb, aAnnouncement > 0
+                                  ? "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
+                                    "share_followers WHERE id = ?1"
+                                  : "SELECT id, user_id, time, notif_type, song_type, song, after_follower FROM "
+                                    "share_followers ORDER BY id LIMIT 1");
+    if (aAnnouncement > 0) share.Bind(1, aAnnouncement);
+    if (!share.Step()) return;
+    const std::int64_t id = share.Int(0);
+    const std::int64_t sharer = share.Int(1);
+    const std::int64_t time = share.Int(2);
+    const int kind = static_cast<int>(share.Int(3));
+    const int type = static_cast<int>(share.Int(4));
+    const std::int64_t song = share.Int(5);
+    std::optional<std::int64_t> after;
+    if (!share.IsNull(6)) after = share.Int(6);
+    const auto stepEnds = std::chrono::steady_clock::now() + kStep;
+    bool done = false;
+    while (!done && std::chrono::steady_clock::now() < stepEnds) {
+      std::vector<std::int64_t> followers;
+      {
+        VxRefStatement next(aDb,
+                            "SELECT follower_id FROM follows WHERE followed_id = ?1 AND (?2 IS NULL OR "
+                            "follower_id > ?2) ORDER BY follower_id LIMIT ?3");
+        next.Bind(1, sharer);
+        after ? next.Bind(2, *after) : next.BindNull(2);
+        next.Bind(3, kFollowersAtOnce);
+        while (next.Step()) followers.push_back(next.Int(0));
+      }
+      for (const std::int64_t follower : followers) VxRefNotify(aDb, follower, sharer, time, kind, 0, type, song);
+      if (!followers.empty()) after = followers.back();
+      done = static_cast<std::int64_t>(followers.size()) < kFollowersAtOnce;
+    }
+    if (done) {
+      VxRefStatement(aDb, "DELETE FROM share_followers WHERE id = ?1").Bind(1, id).Run();
+    } else {
+      VxRefStatement(aDb, "UPDATE share_followers SET after_follower = ?1 WHERE id = ?2")
+          .Bind(1, *after)
+          .Bind(2, id)
+          .Run();
+    }
+    transaction.Commit();
+    if (done && aAnnouncement > 0) return;
   }
-  if (aSong.mType != VX_REF_REMIX || aSong.mOriginId <= 0) return;
-  const std::optional<VxRefSongRow> origin = VxRefFindSong(aDb, aSong.mOriginType, aSong.mOriginId);
-  if (!origin) return;
-  bool follows = false;
-  for (const std::int64_t follower : followers) follows = follows || follower == origin->mUser;
-  if (!follows) VxRefNotify(aDb, origin->mUser, aSong.mUser, aTime, kind, 0, aSong.mType, aSong.mId);
 }
 
 VxJson VxRefSongRecord(const VxRefStatement& aRow) {

@@ -61,9 +61,16 @@ void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime
 // VX_REF_NOTIFICATIONS_KEPT go.
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
                  std::int64_t aComment, int aType, std::int64_t aId);
-// A share: the activity entry, a notification to every follower of the uploader and, for a remix, one
-// to the uploader of the song it was made from.
-void VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime);
+// A share: the activity entry and, for a remix, a notification to the uploader of the song it was made
+// from; the notifications of the uploader's followers are written after the share's transaction
+// (VxRefNotifyFollowers with the number returned, 0 when the uploader has no follower), so that a
+// member with many followers holds other writes no longer than a short step at a time.
+std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t aTime);
+// Writes the followers' notifications of the share aAnnouncement (every share whose followers are not
+// all notified yet when 0), in steps of a few milliseconds, each a transaction of its own under the
+// writer's lock, which the caller does not hold. A share that a stop cut short goes on from its last
+// step.
+void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement = 0);
 
 // The columns of a song record (after "SELECT ") and the joins that give them (after "FROM songs s").
 extern const char* const VX_REF_SONG_COLUMNS;

@@ -3,7 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <iterator>
+#include <thread>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -256,16 +265,111 @@ CREATE INDEX IF NOT EXISTS songs_genre_liked ON songs(type, listed, genre, likes
 CREATE INDEX IF NOT EXISTS songs_origin_latest ON songs(origin_type, origin_id, type, listed, upload_time DESC, id DESC);
 CREATE INDEX IF NOT EXISTS songs_shared ON songs(song_id, type, listed DESC, id);
 )sql",
+    // Version 6: the shares whose followers are still being notified, one step after another (each
+    // step goes on after the follower named last); a member's followers in order; the sessions by
+    // their end, which a log-in clears; the address keys take the folding of Unicode letters (the
+    // step's own code, as for version 4).
+    R"sql(
+CREATE TABLE IF NOT EXISTS share_followers (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL,
+  time INTEGER NOT NULL,
+  notif_type INTEGER NOT NULL,
+  song_type INTEGER NOT NULL,
+  song INTEGER NOT NULL,
+  after_follower INTEGER
+);
+DROP INDEX IF EXISTS follows_followed;
+CREATE INDEX IF NOT EXISTS follows_of_member ON follows(followed_id, follower_id);
+CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires);
+)sql",
 };
 
-// Readers kept open while idle; the most recently returned is taken first.
-constexpr std::size_t kIdleReadersKept = 16;
+// Statements a connection keeps while they are not in use; beyond, they are finalized when given back.
+constexpr std::size_t kStatementsKept = 256;
 
 std::string Message(sqlite3* aDb, const std::string& aWhat) {
   return aWhat + ": " + (aDb ? sqlite3_errmsg(aDb) : "no database");
 }
 
+// SQLite counts every allocation in statistics that one process-wide lock guards, unless they are
+// switched off before its first use (afterwards the call is refused and changes nothing).
+void SwitchOffMemoryStatistics() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
+
+// The prepared statements of one connection that are not in use, by their text.
+class VxRefStatementCache {
+ public:
+  explicit VxRefStatementCache(sqlite3* aDb) : mDb(aDb) {}
+  ~VxRefStatementCache() {
+    for (auto& [text, statements] : mIdle) {
+      for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+    }
+  }
+  VxRefStatementCache(const VxRefStatementCache&) = delete;
+  VxRefStatementCache& operator=(const VxRefStatementCache&) = delete;
+
+  // A statement of the text, ready to bind and step, and the text as kept; VxRefDatabaseError when it
+  // cannot be prepared.
+  std::pair<sqlite3_stmt*, const std::string*> Take(std::string_view aSql) {
+    std::lock_guard lock(mLock);
+    auto it = mIdle.find(aSql);
+    if (it == mIdle.end()) it = mIdle.emplace(std::string(aSql), std::vector<sqlite3_stmt*>()).first;
+    if (!it->second.empty()) {
+      sqlite3_stmt* statement = it->second.back();
+      it->second.pop_back();
+      --mIdleCount;
+      return {statement, &it->first};
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(mDb, aSql.data(), static_cast<int>(aSql.size()), &statement, nullptr) != SQLITE_OK) {
+      throw VxRefDatabaseError(Message(mDb, "a statement cannot be prepared"));
+    }
+    return {statement, &it->first};
+  }
+
+  void GiveBack(sqlite3_stmt* aStatement, const std::string& aText) {
+    sqlite3_reset(aStatement);
+    sqlite3_clear_bindings(aStatement);
+    std::lock_guard lock(mLock);
+    const auto it = mIdle.find(std::string_view(aText));
+    if (it == mIdle.end() || mIdleCount >= kStatementsKept) {
+      sqlite3_finalize(aStatement);
+      return;
+    }
+    it->second.push_back(aStatement);
+    ++mIdleCount;
+  }
+
+ private:
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view aText) const { return std::hash<std::string_view>()(aText); }
+  };
+  sqlite3* mDb;
+  std::mutex mLock;  // the writer's statements may be taken by any thread that holds the writer's lock
+  std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TextHash, std::equal_to<>> mIdle;
+  std::size_t mIdleCount = 0;
+};
+
+// A reader of the pool with the statements it prepared (closed after them).
+struct VxRefPooledReader {
+  explicit VxRefPooledReader(sqlite3* aDb) : mDb(aDb), mStatements(std::make_unique<VxRefStatementCache>(aDb)) {}
+  ~VxRefPooledReader() {
+    mStatements.reset();
+    sqlite3_close_v2(mDb);
+  }
+  VxRefPooledReader(const VxRefPooledReader&) = delete;
+  VxRefPooledReader& operator=(const VxRefPooledReader&) = delete;
+  sqlite3* mDb;
+  std::unique_ptr<VxRefStatementCache> mStatements;
+};
+
+VxRefDatabase::VxRefDatabase() = default;
 
 VxRefDatabase::~VxRefDatabase() { Close(); }
 
@@ -276,6 +380,7 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   const int fd = ::open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);
   mPath = aPath;
+  SwitchOffMemoryStatistics();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
   if (sqlite3_open_v2(aPath.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
     aError = Message(mDb, "the database " + aPath + " cannot be opened");
@@ -288,6 +393,8 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
     Close();
     return false;
   }
+  mWriterStatements = std::make_unique<VxRefStatementCache>(mDb);
+  mStatements = mWriterStatements.get();
   try {
     sqlite3_busy_timeout(mDb, 5000);
     Exec("PRAGMA journal_mode = WAL");
@@ -305,12 +412,124 @@ bool VxRefDatabase::Open(const std::string& aPath, std::string& aError, const Up
   return true;
 }
 
+// The thread that keeps the log short, with a connection of its own.
+struct VxRefDatabase::LogKeeper {
+  VxRefDatabase& mOwner;
+  sqlite3* mDb = nullptr;
+  std::int64_t mRestartBytes = 0;
+  std::int64_t mPageBytes = 4096;
+  std::mutex mLock;
+  std::condition_variable mWake;
+  bool mStop = false;
+  std::int64_t mCommitted = 0;     // commits seen since the last checkpoint
+  std::int64_t mLogPages = 0;      // pages in the log after the last commit
+  std::int64_t mCheckpointed = 0;  // pages in the log at the last checkpoint
+  std::thread mThread;
+
+  explicit LogKeeper(VxRefDatabase& aOwner) : mOwner(aOwner) {}
+  ~LogKeeper() {
+    {
+      std::lock_guard lock(mLock);
+      mStop = true;
+    }
+    mWake.notify_all();
+    if (mThread.joinable()) mThread.join();
+    sqlite3_close_v2(mDb);
+  }
+
+  // After every commit of the writer (which holds its lock): the log holds aFrames pages.
+  static int Committed(void* aKeeper, sqlite3*, const char*, int aFrames) {
+    auto& keeper = *static_cast<LogKeeper*>(aKeeper);
+    bool wake = false;
+    {
+      std::lock_guard lock(keeper.mLock);
+      ++keeper.mCommitted;
+      keeper.mLogPages = aFrames;
+      // Woken when the commits since the last checkpoint added a few megabytes (or the log began anew).
+      wake = aFrames < keeper.mCheckpointed ||
+             (static_cast<std::int64_t>(aFrames) - keeper.mCheckpointed) * keeper.mPageBytes >= kPassiveBytes;
+    }
+    if (wake) keeper.mWake.notify_one();
+    return SQLITE_OK;
+  }
+
+  // A reader that began before a restart gets this long to end, in short naps.
+  static int WaitForReaders(void*, int aTries) {
+    if (aTries >= kRestartWaitTries) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 1;
+  }
+
+  void Run() {
+    std::unique_lock lock(mLock);
+    while (!mStop) {
+      mWake.wait_for(lock, std::chrono::seconds(1));
+      if (mStop || mCommitted == 0) continue;
+      mCommitted = 0;
+      lock.unlock();
+      int logPages = 0;
+      int copiedPages = 0;
+      sqlite3_wal_checkpoint_v2(mDb, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages);
+      if (static_cast<std::int64_t>(logPages) * mPageBytes >= mRestartBytes) {
+        // Writers wait on the lock (and go on the moment it is free); readers go on meanwhile, those
+        // that begin now read the database file alone.
+        auto writer = mOwner.Lock();
+        sqlite3_wal_checkpoint_v2(mDb, "main", SQLITE_CHECKPOINT_RESTART, &logPages, &copiedPages);
+      }
+      lock.lock();
+      mCheckpointed = std::max(0, logPages);
+    }
+  }
+
+  static constexpr std::int64_t kPassiveBytes = 4 << 20;
+  static constexpr int kRestartWaitTries = 250;  // 50 ms
+};
+
+void VxRefDatabase::KeepLogShort(std::int64_t aRestartBytes) {
+  if (!mDb || mLogKeeper) return;
+  auto keeper = std::make_unique<LogKeeper>(*this);
+  keeper->mRestartBytes = std::max<std::int64_t>(aRestartBytes, LogKeeper::kPassiveBytes);
+  if (sqlite3_open_v2(mPath.c_str(), &keeper->mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(keeper->mDb, "the checkpoints of the database cannot be set up"));
+  }
+  sqlite3_busy_handler(keeper->mDb, &LogKeeper::WaitForReaders, nullptr);
+  // A connection takes part in the log once it has read the database.
+  if (sqlite3_exec(keeper->mDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw VxRefDatabaseError(Message(keeper->mDb, "the checkpoints of the database cannot be set up"));
+  }
+  // The checkpoints grow the database file; in large steps, the readers map it anew only rarely.
+  int chunk = 32 << 20;
+  sqlite3_file_control(keeper->mDb, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+  {
+    auto lock = Lock();
+    VxRefStatement pageSize(*this, "PRAGMA page_size");
+    if (pageSize.Step()) keeper->mPageBytes = std::max<std::int64_t>(512, pageSize.Int(0));
+    Exec("PRAGMA wal_autocheckpoint = 0");
+    Exec("PRAGMA journal_size_limit = " + std::to_string(keeper->mRestartBytes));
+    sqlite3_wal_hook(mDb, &LogKeeper::Committed, keeper.get());
+  }
+  keeper->mThread = std::thread([k = keeper.get()] { k->Run(); });
+  mLogKeeper = std::move(keeper);
+}
+
+std::int64_t VxRefDatabase::LogBytes() const {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(mPath + "-wal", ec);
+  return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
 void VxRefDatabase::Close() {
+  if (mLogKeeper) {
+    mLogKeeper.reset();
+    auto lock = Lock();
+    sqlite3_wal_hook(mDb, nullptr, nullptr);
+  }
   {
     std::lock_guard lock(mReadersLock);
-    for (sqlite3* reader : mIdleReaders) sqlite3_close_v2(reader);
     mIdleReaders.clear();
   }
+  mStatements = nullptr;
+  mWriterStatements.reset();
   if (mDb) {
     sqlite3_close_v2(mDb);
     mDb = nullptr;
@@ -319,11 +538,24 @@ void VxRefDatabase::Close() {
 
 VxRefReader VxRefDatabase::Read() { return VxRefReader(*this); }
 
-sqlite3* VxRefDatabase::TakeReader() {
+void VxRefDatabase::LetWaitingWritersGo(std::chrono::milliseconds aLongest) {
+  const std::int64_t served = mLocksTaken + mWritersWaiting;
+  const auto until = std::chrono::steady_clock::now() + aLongest;
+  while (mLocksTaken < served && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
+void VxRefDatabase::KeepIdleReaders(std::size_t aCount) {
+  std::lock_guard lock(mReadersLock);
+  mIdleReadersKept = aCount;
+}
+
+std::unique_ptr<VxRefPooledReader> VxRefDatabase::TakeReader() {
   {
     std::lock_guard lock(mReadersLock);
     if (!mIdleReaders.empty()) {
-      sqlite3* reader = mIdleReaders.back();
+      std::unique_ptr<VxRefPooledReader> reader = std::move(mIdleReaders.back());
       mIdleReaders.pop_back();
       return reader;
     }
@@ -337,46 +569,45 @@ sqlite3* VxRefDatabase::TakeReader() {
     throw VxRefDatabaseError(message);
   }
   sqlite3_busy_timeout(reader, 5000);
-  // Readers map the file rather than copy its pages into a cache of their own: the pages they share
-  // stay in the system's cache once.
-  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr) !=
+  // Readers copy the pages they read into a small cache of their own. (Mapping the file instead would
+  // save the copies, but a reader drops its mapping whenever a write came between its transactions, and
+  // mapping and unmapping the file on most reads beside writes costs every processor of the server.)
+  if (sqlite3_exec(reader, "PRAGMA query_only = ON; PRAGMA cache_size = -1024", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
     const std::string message = Message(reader, "a reader of the database cannot be set up");
     sqlite3_close_v2(reader);
     throw VxRefDatabaseError(message);
   }
-  return reader;
+  return std::make_unique<VxRefPooledReader>(reader);
 }
 
-void VxRefDatabase::GiveBackReader(sqlite3* aReader) {
-  {
-    std::lock_guard lock(mReadersLock);
-    if (mIdleReaders.size() < kIdleReadersKept) {
-      mIdleReaders.push_back(aReader);
-      return;
-    }
-  }
-  // Each reader holds a page cache of its own: beyond a few idle ones they are closed.
-  sqlite3_close_v2(aReader);
+void VxRefDatabase::GiveBackReader(std::unique_ptr<VxRefPooledReader> aReader) {
+  std::lock_guard lock(mReadersLock);
+  // The most recently returned reader is taken first; beyond the readers kept, they are closed.
+  if (mIdleReaders.size() < mIdleReadersKept) mIdleReaders.push_back(std::move(aReader));
 }
 
-VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb) {
-  mDb = aDb.TakeReader();
+VxRefReader::VxRefReader(VxRefDatabase& aDb) : mPool(aDb), mReader(aDb.TakeReader()) {
+  mDb = mReader->mDb;
+  mStatements = mReader->mStatements.get();
   try {
-    Exec("BEGIN");
+    VxRefStatement(*this, "BEGIN").Run();
   } catch (const VxRefDatabaseError&) {
-    mPool.GiveBackReader(mDb);
+    mPool.GiveBackReader(std::move(mReader));
     throw;
   }
 }
 
 VxRefReader::~VxRefReader() {
   // A read transaction ends without changes; a reader whose transaction cannot end is not reused.
-  if (sqlite3_exec(mDb, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || sqlite3_get_autocommit(mDb)) {
-    mPool.GiveBackReader(mDb);
-  } else {
-    sqlite3_close_v2(mDb);
+  bool ended = false;
+  try {
+    VxRefStatement(*this, "COMMIT").Run();
+    ended = true;
+  } catch (const VxRefDatabaseError&) {
+    ended = sqlite3_get_autocommit(mDb) != 0;
   }
+  if (ended) mPool.GiveBackReader(std::move(mReader));
 }
 
 void VxRefConnection::Exec(std::string_view aSql) {
@@ -416,12 +647,22 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
 // ---- Statements ----
 
 VxRefStatement::VxRefStatement(VxRefConnection& aDb, std::string_view aSql) : mDb(aDb) {
+  if (aDb.mStatements) {
+    std::tie(mStmt, mText) = aDb.mStatements->Take(aSql);
+    return;
+  }
   if (sqlite3_prepare_v2(aDb.Handle(), aSql.data(), static_cast<int>(aSql.size()), &mStmt, nullptr) != SQLITE_OK) {
     throw VxRefDatabaseError(Message(aDb.Handle(), "a statement cannot be prepared"));
   }
 }
 
-VxRefStatement::~VxRefStatement() { sqlite3_finalize(mStmt); }
+VxRefStatement::~VxRefStatement() {
+  if (mText) {
+    mDb.mStatements->GiveBack(mStmt, *mText);
+  } else {
+    sqlite3_finalize(mStmt);
+  }
+}
 
 VxRefStatement& VxRefStatement::Bind(int aIndex, std::int64_t aValue) {
   if (sqlite3_bind_int64(mStmt, aIndex, aValue) != SQLITE_OK) {
@@ -486,12 +727,12 @@ bool VxRefStatement::IsNull(int aColumn) const { return sqlite3_column_type(mStm
 
 // ---- Transactions ----
 
-VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb) : mDb(aDb) { mDb.Exec("BEGIN IMMEDIATE"); }
+VxRefTransaction::VxRefTransaction(VxRefDatabase& aDb) : mDb(aDb) { VxRefStatement(mDb, "BEGIN IMMEDIATE").Run(); }
 
 VxRefTransaction::~VxRefTransaction() {
   if (!mDone) {
     try {
-      mDb.Exec("ROLLBACK");
+      VxRefStatement(mDb, "ROLLBACK").Run();
     } catch (const VxRefDatabaseError&) {
       // The transaction is already gone (SQLite rolls back by itself after some failures).
     }
@@ -499,6 +740,6 @@ VxRefTransaction::~VxRefTransaction() {
 }
 
 void VxRefTransaction::Commit() {
-  mDb.Exec("COMMIT");
+  VxRefStatement(mDb, "COMMIT").Run();
   mDone = true;
 }

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include <idn2.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 
 namespace {
 
@@ -105,19 +107,52 @@ bool VxRefIsEmailAddress(std::string_view aAddress) {
   return true;
 }
 
-std::string VxRefLegacyEmailKey(std::string_view aAddress) {
-  std::string key(aAddress);
-  for (char& c : key) {
+namespace {
+
+std::string AsciiLowerCase(std::string_view aText) {
+  std::string out(aText);
+  for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return key;
+  return out;
 }
 
-std::string VxRefEmailKey(std::string_view aAddress) {
+// The text in NFKC with its case folded (Unicode's NFKC_Casefold): fullwidth and other compatibility
+// forms become their plain letters, upper case becomes lower case, and characters that show nothing
+// (zero-width spaces and joiners, soft hyphens, variation selectors) go. A text that is no UTF-8 stays.
+std::string FoldedText(std::string_view aText) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* fold = unorm2_getNFKCCasefoldInstance(&status);
+  if (U_FAILURE(status) || aText.size() > 4096) return std::string(aText);
+  const auto length = static_cast<int32_t>(aText.size());
+  std::u16string wide(aText.size(), u'\0');  // UTF-16 takes no more units than UTF-8 takes bytes
+  int32_t wideLength = 0;
+  u_strFromUTF8(wide.data(), length, &wideLength, aText.data(), length, &status);
+  if (U_FAILURE(status)) return std::string(aText);
+  // NFKC case folding makes a text at most 18 times longer (one character to up to 18).
+  std::u16string folded(static_cast<std::size_t>(wideLength) * 18 + 1, u'\0');
+  const int32_t foldedLength =
+      unorm2_normalize(fold, wide.data(), wideLength, folded.data(), static_cast<int32_t>(folded.size()), &status);
+  if (U_FAILURE(status)) return std::string(aText);
+  std::string out(static_cast<std::size_t>(foldedLength) * 3, '\0');
+  int32_t outLength = 0;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &outLength, folded.data(), foldedLength, &status);
+  if (U_FAILURE(status)) return std::string(aText);
+  out.resize(static_cast<std::size_t>(outLength));
+  return out;
+}
+
+// The key of an address: with aFoldUnicode as the server keeps it now; without, as servers kept it
+// before they folded the local part (ASCII letters only).
+std::string EmailKeyOf(std::string_view aAddress, bool aFoldUnicode) {
   const std::size_t at = aAddress.rfind('@');
-  if (at == std::string_view::npos) return VxRefLegacyEmailKey(aAddress);
+  if (at == std::string_view::npos) return AsciiLowerCase(aAddress);
   std::string local(aAddress.substr(0, at));
   std::string domain(aAddress.substr(at + 1));
+  if (aFoldUnicode) {
+    local = FoldedText(local);
+    domain = FoldedText(domain);
+  }
   if (local.size() >= 2 && local.front() == '"' && local.back() == '"') {
     std::string plain;
     for (std::size_t i = 1; i + 1 < local.size(); ++i) {
@@ -131,7 +166,15 @@ std::string VxRefEmailKey(std::string_view aAddress) {
   if (idn2_to_ascii_8z(domain.c_str(), &ascii, IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL) == IDN2_OK && ascii)
     domain = ascii;
   idn2_free(ascii);
-  return VxRefLegacyEmailKey(local + "@" + domain);
+  return AsciiLowerCase(local + "@" + domain);
+}
+
+}  // namespace
+
+std::string VxRefEmailKey(std::string_view aAddress) { return EmailKeyOf(aAddress, true); }
+
+std::vector<std::string> VxRefEarlierEmailKeys(std::string_view aAddress) {
+  return {EmailKeyOf(aAddress, false), AsciiLowerCase(aAddress)};
 }
 
 std::string VxRefMaskedAddress(std::string_view aAddress) {

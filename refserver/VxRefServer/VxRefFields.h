@@ -71,12 +71,14 @@ std::int64_t VxRefIntItem(const std::string& aItem, std::string_view aWhat);
 bool VxRefIsUserName(std::string_view aName);         // 1..64 of A-Z a-z 0-9 _
 bool VxRefIsEmailAddress(std::string_view aAddress);  // one "@", a dot inside the domain, no blanks
 // The address as an account key and as the subject of the mail limits: one form for every spelling
-// of one mailbox. The local part unquoted ("x"@host is x@host), without a tag after "+" (x+tag@host is
-// x@host) and in ASCII lower case; the domain in its ASCII form (IDNA: upper and lower case and the
-// "xn--" form of a non-ASCII domain are one), in lower case.
+// of one mailbox. The local part in NFKC with its case folded (fullwidth letters are their plain ones,
+// characters that show nothing such as zero-width spaces go), unquoted ("x"@host is x@host), without a
+// tag after "+" (x+tag@host is x@host); the domain folded likewise and in its ASCII form (IDNA: upper
+// and lower case and the "xn--" form of a non-ASCII domain are one); all in lower case.
 std::string VxRefEmailKey(std::string_view aAddress);
-// The key of servers before that form (ASCII lower case of the whole address): rows whose normalised
-// key would have collided with another account's keep it.
-std::string VxRefLegacyEmailKey(std::string_view aAddress);
+// The keys that servers before gave the address, the newer first: without the folding of Unicode
+// letters, and the ASCII lower case of the whole address. Rows whose key of a newer form would have
+// collided with another account's keep the one they had.
+std::vector<std::string> VxRefEarlierEmailKeys(std::string_view aAddress);
 // The address as a recovery answer shows it: first character, "***", then "@" and the domain.
 std::string VxRefMaskedAddress(std::string_view aAddress);

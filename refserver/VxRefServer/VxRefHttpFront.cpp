@@ -6,7 +6,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <linux/sockios.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include <set>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -49,10 +53,10 @@ constexpr std::chrono::seconds kCutLogInterval{60};
 constexpr milliseconds kLingerTime{2000};
 constexpr std::size_t kLingerBytes = 64u << 20;
 // After an answer the worker waits this long for the client's next request before it hands the
-// connection back to the gate (unless other requests wait for a worker): a client that sends requests
-// one after the other is served without the hand-over (which costs two thread wake-ups), and only a
-// whole request is served.
-constexpr milliseconds kFollowUpWait{2};
+// connection back to the gate (no longer than until another client's request waits for a worker): a
+// client that sends requests one after the other is served without the hand-over (which costs two
+// thread wake-ups, more than a busy machine gives a client's turn), and only a whole request is served.
+constexpr milliseconds kFollowUpWait{10};
 // Workers started with the front; more start while requests wait for a worker, up to
 // VxRefServerConfig::mThreads, so that each busy client keeps a worker of its own between its requests.
 constexpr int kWorkersAtStart = 16;
@@ -69,22 +73,27 @@ const std::string kLengthRequiredAnswer = ClosingAnswer("411 Length Required", "
 const std::string kBusyAnswer = ClosingAnswer(
     "503 Service Unavailable", "the server holds too many requests that are still coming: try again in a moment");
 
-// The connections open at once, in total and per client address (gate and workers alike).
+// The connections open at once, in total, per client address and per network of addresses (gate and
+// workers alike).
 class AddressBook {
  public:
-  void Add(const std::string& aAddress) {
+  void Add(const std::string& aAddress, const std::string& aNetwork) {
     std::lock_guard lock(mLock);
     ++mCount[aAddress];
+    ++mCount[aNetwork];
     ++mTotal;
   }
-  void Remove(const std::string& aAddress) {
+  void Remove(const std::string& aAddress, const std::string& aNetwork) {
     std::lock_guard lock(mLock);
-    if (const auto it = mCount.find(aAddress); it != mCount.end() && --it->second <= 0) mCount.erase(it);
+    for (const std::string* key : {&aAddress, &aNetwork}) {
+      if (const auto it = mCount.find(*key); it != mCount.end() && --it->second <= 0) mCount.erase(it);
+    }
     --mTotal;
   }
-  int Count(const std::string& aAddress) {
+  // Connections of an address or of a network.
+  int Count(const std::string& aAddressOrNetwork) {
     std::lock_guard lock(mLock);
-    const auto it = mCount.find(aAddress);
+    const auto it = mCount.find(aAddressOrNetwork);
     return it == mCount.end() ? 0 : it->second;
   }
   int Total() {
@@ -94,24 +103,42 @@ class AddressBook {
 
  private:
   std::mutex mLock;
-  std::unordered_map<std::string, int> mCount;
+  std::unordered_map<std::string, int> mCount;  // addresses and networks have distinct texts
   int mTotal = 0;
 };
 
+// Which waiting connection makes room first when a bound is reached: one that is closing, then the
+// one idle the longest between requests, then the one whose head has waited the longest (a new
+// connection's from its accept), then the one whose body has come the longest; the fd tells equal
+// times apart. A connection being answered or served makes none.
+enum class Room { Closing, Idle, HeadComing, BodyComing };
+using RoomKey = std::tuple<Room, Clock::time_point, int>;
+
+// What the socket took of an answer that is going out.
+enum class Sent { All, Blocked, Broken };
+
 // One client connection; it belongs to the gate or to one worker at a time.
 struct Connection {
-  Connection(int aFd, AddressBook& aBook, std::string aAddress)
-      : mFd(aFd), mBook(aBook), mAddress(std::move(aAddress)), mIdleSince(Clock::now()), mRequestStart(mIdleSince) {
-    mBook.Add(mAddress);
+  Connection(int aFd, AddressBook& aBook, std::string aAddress, std::string aNetwork,
+             std::atomic<std::size_t>& aHeldAnswers)
+      : mFd(aFd),
+        mBook(aBook),
+        mAddress(std::move(aAddress)),
+        mNetwork(std::move(aNetwork)),
+        mHeldAnswers(aHeldAnswers),
+        mIdleSince(Clock::now()),
+        mRequestStart(mIdleSince) {
+    mBook.Add(mAddress, mNetwork);
   }
   ~Connection() {
+    DropOutput();
     if (mSsl) {
       if (mHandshaken) SSL_shutdown(mSsl);  // one try, never waits
       SSL_free(mSsl);
     }
     ::shutdown(mFd, SHUT_RDWR);
     ::close(mFd);
-    mBook.Remove(mAddress);
+    mBook.Remove(mAddress, mNetwork);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -127,22 +154,149 @@ struct Connection {
     mInputAt = 0;
   }
 
+  // ---- The answer going out ----
+  bool HasOutput() const { return mOutputAt < mOutput.size() || mFileLeft > 0; }
+  // Bytes of the answer that wait for the client, counted among the answer bytes the server holds.
+  void Hold(const char* aData, std::size_t aSize) {
+    mOutput.append(aData, aSize);
+    mHeldAnswers += aSize;
+  }
+  // The rest of the answer is aLength bytes of the open file aFd (taken over, closed with the answer).
+  void FollowWithFile(int aFd, std::size_t aLength) {
+    if (mFileFd >= 0) ::close(mFileFd);
+    if (aLength == 0) {
+      ::close(aFd);
+      aFd = -1;
+    }
+    mFileFd = aFd;
+    mFileAt = 0;
+    mFileLeft = aLength;
+    mAnswerBytes += aLength;
+  }
+  // Sends what the socket takes now, without waiting: the bytes held, then the file in chunks.
+  Sent SendWhatFits(std::size_t aChunk) {
+    for (;;) {
+      if (mOutputAt < mOutput.size()) {
+        const std::size_t sent = SendSome(mOutput.data() + mOutputAt, mOutput.size() - mOutputAt);
+        if (sent == kBlocked) return Sent::Blocked;
+        if (sent == kBroken) return Sent::Broken;
+        mOutputAt += sent;
+        mLastSent = Clock::now();
+        continue;
+      }
+      if (!mOutput.empty()) {
+        mHeldAnswers -= mOutput.size();
+        mOutput.clear();
+        mOutputAt = 0;
+      }
+      if (mFileLeft == 0) {
+        DropOutput();
+        return Sent::All;
+      }
+      // The next chunk of the file goes out like any held bytes (encrypted ones must be, and a chunk
+      // at a time keeps the memory of a file answer small).
+      mOutput.resize(std::min(aChunk, mFileLeft));
+      const ssize_t got = ::pread(mFileFd, mOutput.data(), mOutput.size(), mFileAt);
+      if (got <= 0) {
+        mOutput.clear();
+        return Sent::Broken;  // the file ended early or cannot be read: the answer cannot be whole
+      }
+      mOutput.resize(static_cast<std::size_t>(got));
+      mHeldAnswers += mOutput.size();
+      mFileAt += got;
+      mFileLeft -= static_cast<std::size_t>(got);
+    }
+  }
+  // True when the client took bytes of the answer since the last look (then that is the last time it
+  // sent). The socket wakes the gate only when a good part of its buffer is free again, which a slow
+  // client may take longer than a pause to make: what it took is read from the system instead.
+  bool ClientTookMore() {
+    int queued = 0;
+    if (::ioctl(mFd, SIOCOUTQ, &queued) != 0 || queued < 0) return false;
+    const std::uint64_t handed = mSsl ? BIO_number_written(SSL_get_wbio(mSsl)) : mHandedToSystem;
+    const std::uint64_t taken = handed - std::min<std::uint64_t>(handed, static_cast<std::uint64_t>(queued));
+    if (taken <= mTakenAtLastLook) return false;
+    mTakenAtLastLook = taken;
+    mLastSent = Clock::now();
+    return true;
+  }
+  // Forgets what is left of the answer.
+  void DropOutput() {
+    mHeldAnswers -= mOutput.size();
+    std::string().swap(mOutput);
+    mOutputAt = 0;
+    mTlsRetry = 0;
+    if (mFileFd >= 0) ::close(mFileFd);
+    mFileFd = -1;
+    mFileLeft = 0;
+  }
+
   int mFd;
   AddressBook& mBook;
   const std::string mAddress;  // the client's address
+  const std::string mNetwork;  // and the network it belongs to
+  std::atomic<std::size_t>& mHeldAnswers;
   SSL* mSsl = nullptr;
   bool mHandshaken = false;
   std::string mInput;  // bytes read and not yet taken by the request reader
   std::size_t mInputAt = 0;
   std::size_t mServed = 0;
-  bool mIdle = false;      // between requests, no byte of the next one yet
-  bool mSeenByte = false;  // a byte of the current request arrived
-  bool mDraining = false;  // answered and closing: what still comes is dropped
+  bool mIdle = false;               // between requests, no byte of the next one yet
+  bool mSeenByte = false;           // a byte of the current request arrived
+  bool mDraining = false;           // answered and closing: what still comes is dropped
+  bool mBodyComing = false;         // the head of the current request arrived whole, its body is coming
+  std::optional<RoomKey> mRoomKey;  // while it may make room (the gate's)
+  std::size_t mCountedInGate = 0;   // its bytes in the gate's count of bytes still coming
   std::size_t mDrained = 0;
   Clock::time_point mDeadline;
   Clock::time_point mIdleSince;     // the accept, or the end of the last answer
   Clock::time_point mRequestStart;  // the first byte of the current request (the accept for the first one)
   Clock::time_point mLastArrival;   // the last bytes the gate read
+  // The answer: what the socket has not taken yet (bytes, then a file's), and its pace.
+  std::string mOutput;
+  std::size_t mOutputAt = 0;
+  int mFileFd = -1;
+  off_t mFileAt = 0;
+  std::size_t mFileLeft = 0;
+  std::size_t mTlsRetry = 0;           // an encrypted write that must be repeated with this many bytes
+  bool mAnswering = false;             // the gate sends the rest of the answer
+  bool mCloseAfterAnswer = false;      // and closes the connection then
+  Clock::time_point mAnswerStart;      // the answer's first byte
+  std::size_t mAnswerBytes = 0;        // the answer's length as far as it is known
+  Clock::time_point mLastSent;         // the last bytes the socket or the client took
+  std::uint64_t mHandedToSystem = 0;   // bytes the socket took since the accept (plain connections)
+  std::uint64_t mTakenAtLastLook = 0;  // of them, what the client had taken at the last look
+
+  static constexpr std::size_t kBlocked = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kBroken = static_cast<std::size_t>(-2);
+  // Bytes the socket took at once, or kBlocked (it takes none now) or kBroken.
+  std::size_t SendSome(const char* aData, std::size_t aSize) {
+    if (mSsl) {
+      // A write that had to wait is repeated with the same bytes.
+      const std::size_t size = mTlsRetry > 0 ? mTlsRetry : std::min(aSize, kReadChunk);
+      ERR_clear_error();
+      std::size_t written = 0;
+      if (SSL_write_ex(mSsl, aData, size, &written) == 1) {
+        mTlsRetry = 0;
+        return written;
+      }
+      const int error = SSL_get_error(mSsl, 0);
+      if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
+        mTlsRetry = size;
+        return kBlocked;
+      }
+      return kBroken;
+    }
+    for (;;) {
+      const ssize_t n = ::send(mFd, aData, aSize, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n >= 0) {
+        mHandedToSystem += static_cast<std::uint64_t>(n);
+        return static_cast<std::size_t>(n);
+      }
+      if (errno == EINTR) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK ? kBlocked : kBroken;
+    }
+  }
 };
 
 // The time bytes take at the lowest rate a client must keep.
@@ -151,8 +305,49 @@ Clock::duration TransferTime(std::size_t aBytes, const VxRefServerConfig& aConfi
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(static_cast<double>(aBytes) / rate));
 }
 
+// When the client must have taken the rest of the answer: no pause above the pause limit, and the
+// whole answer at the lowest rate after a grace of one pause.
+Clock::time_point AnswerRateDeadline(const Connection& aConnection, const VxRefServerConfig& aConfig) {
+  return aConnection.mAnswerStart + aConfig.mPauseTimeout + TransferTime(aConnection.mAnswerBytes, aConfig);
+}
+Clock::time_point AnswerDeadline(const Connection& aConnection, const VxRefServerConfig& aConfig) {
+  return std::min(std::max(aConnection.mLastSent, aConnection.mAnswerStart) + aConfig.mPauseTimeout,
+                  AnswerRateDeadline(aConnection, aConfig));
+}
+// At an answer's deadline: true when the client took bytes meanwhile and the whole answer is not due
+// yet, so that it may go on.
+bool AnswerMayGoOn(Connection& aConnection, const VxRefServerConfig& aConfig) {
+  return Clock::now() < AnswerRateDeadline(aConnection, aConfig) && aConnection.ClientTookMore();
+}
+
 // The client address a connection counts for: IPv4 as dotted text (also when mapped into IPv6), IPv6
-// by its first 64 bits (one site or host).
+// by its first 64 bits (one host or one site's network); and the network of addresses that one
+// holder usually has: IPv4 by its first 24 bits, IPv6 by its first 48 (a site: 65,536 networks of
+// 64 bits).
+std::string NetworkOf(const sockaddr_storage& aAddress) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (aAddress.ss_family == AF_INET6) {
+    in6_addr address = reinterpret_cast<const sockaddr_in6&>(aAddress).sin6_addr;
+    if (!IN6_IS_ADDR_V4MAPPED(&address)) {
+      std::memset(&address.s6_addr[6], 0, 10);
+      ::inet_ntop(AF_INET6, &address, text, sizeof text);
+      return std::string(text) + "/48";
+    }
+    in_addr v4{};
+    std::memcpy(&v4, &address.s6_addr[12], 4);
+    v4.s_addr &= htonl(0xFFFFFF00u);
+    ::inet_ntop(AF_INET, &v4, text, sizeof text);
+    return std::string(text) + "/24";
+  }
+  if (aAddress.ss_family == AF_INET) {
+    in_addr v4 = reinterpret_cast<const sockaddr_in&>(aAddress).sin_addr;
+    v4.s_addr &= htonl(0xFFFFFF00u);
+    ::inet_ntop(AF_INET, &v4, text, sizeof text);
+    return std::string(text) + "/24";
+  }
+  return "local network";
+}
+
 std::string AddressOf(const sockaddr_storage& aAddress) {
   char text[INET6_ADDRSTRLEN] = {};
   if (aAddress.ss_family == AF_INET) {
@@ -253,12 +448,15 @@ ArrivalState ArrivalOf(std::string_view aBytes, const VxRefServerConfig& aConfig
 class ConnectionStream final : public httplib::Stream {
  public:
   ConnectionStream(Connection& aConnection, const VxRefServerConfig& aConfig)
-      : mConnection(aConnection), mConfig(aConfig), mReadUntil(aConnection.mDeadline) {}
+      : mConnection(aConnection), mConfig(aConfig), mReadUntil(aConnection.mDeadline) {
+    mConnection.mAnswerBytes = 0;
+  }
 
   // The head was read (the library's setup of the request): from now on the body, if any, and the
   // answer have their own time.
   void HeadRead(const httplib::Request& aReq) {
     mHeadRead = true;
+    mKeepsAlive = VxRefClientKeepsAlive(aReq);
     mBodyStart = mConsumed;
     if (aReq.has_header("Transfer-Encoding")) {
       mBodyLength = mConfig.mMaxUploadBody;
@@ -272,11 +470,15 @@ class ConnectionStream final : public httplib::Stream {
   // True when the connection cannot carry another request: the head was not read, or the handler
   // left body bytes unread (a refused upload), or the body's end is unknown.
   bool Unfinished() const { return !mHeadRead || !mLengthKnown || mConsumed - mBodyStart < mBodyLength; }
+  // The client keeps the connection for another request (VxRefClientKeepsAlive).
+  bool KeepsAlive() const { return mKeepsAlive; }
+  Connection& Served() { return mConnection; }
 
   bool is_readable() const override {
     return mConnection.HasInput() || WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd());
   }
-  bool is_writable() const override { return WaitFor(mConnection.mFd, POLLOUT, WriteWaitEnd(0)); }
+  // Writes never wait for the client (see write).
+  bool is_writable() const override { return true; }
 
   ssize_t read(char* aData, std::size_t aSize) override {
     if (mConnection.mInputAt >= mConnection.mInput.size()) {
@@ -291,30 +493,26 @@ class ConnectionStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // The socket takes what it can at once; the rest is held for the connection gate, which sends it at
+  // the client's pace, so that a client that reads slowly holds no worker. Only while the server holds
+  // more answer bytes than mAnswerBufferMax does the worker wait for the client itself (within the
+  // limits of an answer's pace), which bounds the memory of answers.
   ssize_t write(const char* aData, std::size_t aSize) override {
-    if (!mWriting) {
-      mWriting = true;
-      mWriteStart = Clock::now();
+    if (!mAnswerStarted) {
+      mAnswerStarted = true;
+      mConnection.mAnswerStart = mConnection.mLastSent = Clock::now();
     }
-    for (;;) {
-      if (mConnection.mSsl) {
-        ERR_clear_error();
-        std::size_t written = 0;
-        if (SSL_write_ex(mConnection.mSsl, aData, aSize, &written) == 1) return Wrote(written);
-        const int error = SSL_get_error(mConnection.mSsl, 0);
-        if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) {
-          if (!WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, WriteWaitEnd(aSize)))
-            return -1;
-          continue;
-        }
-        return -1;
-      }
-      const ssize_t n = ::send(mConnection.mFd, aData, aSize, MSG_NOSIGNAL);
-      if (n >= 0) return Wrote(static_cast<std::size_t>(n));
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-      if (!WaitFor(mConnection.mFd, POLLOUT, WriteWaitEnd(aSize))) return -1;
+    mConnection.mAnswerBytes += aSize;
+    std::size_t sent = 0;
+    if (!mConnection.HasOutput()) {
+      sent = mConnection.SendSome(aData, aSize);
+      if (sent == Connection::kBroken) return -1;
+      if (sent == Connection::kBlocked) sent = 0;
+      if (sent > 0) mConnection.mLastSent = Clock::now();
     }
+    if (sent < aSize) mConnection.Hold(aData + sent, aSize - sent);
+    if (mConnection.mHeldAnswers > mConfig.mAnswerBufferMax && !SendWaiting()) return -1;
+    return static_cast<ssize_t>(aSize);
   }
 
   void get_remote_ip_and_port(std::string& aIp, int& aPort) const override {
@@ -353,46 +551,54 @@ class ConnectionStream final : public httplib::Stream {
         mHeadRead ? mBodyClock + mConfig.mHeadDeadline + TransferTime(mConsumed - mBodyStart, mConfig) : mReadUntil;
     return std::min(Clock::now() + mConfig.mPauseTimeout, until);
   }
-  Clock::time_point WriteWaitEnd(std::size_t aPending) const {
-    const Clock::time_point rateEnd = mWriteStart + mConfig.mPauseTimeout + TransferTime(mWritten + aPending, mConfig);
-    return std::min(Clock::now() + mConfig.mPauseTimeout, rateEnd);
-  }
-  ssize_t Wrote(std::size_t aBytes) {
-    mWritten += aBytes;
-    return static_cast<ssize_t>(aBytes);
+  // Sends what is held, waiting for the client within the limits of an answer's pace.
+  bool SendWaiting() {
+    for (;;) {
+      switch (mConnection.SendWhatFits(kReadChunk)) {
+        case Sent::All:
+          return true;
+        case Sent::Broken:
+          return false;
+        case Sent::Blocked:
+          if (!WaitFor(mConnection.mFd, POLLOUT, AnswerDeadline(mConnection, mConfig)) &&
+              !AnswerMayGoOn(mConnection, mConfig)) {
+            return false;
+          }
+          break;
+      }
+    }
   }
 
   // Reads what the connection has (waiting within the deadlines) into the buffer: the byte count,
   // 0 when the client closed, -1 on a failure or when time ran out.
   ssize_t Fill() {
+    // Read into a buffer of the thread's (a buffer of the connection would be cleared for every read).
+    thread_local std::vector<char> chunk(kReadChunk);
     std::string& buffer = mConnection.mInput;
-    buffer.resize(kReadChunk);
+    buffer.clear();
     for (;;) {
       if (mConnection.mSsl) {
         ERR_clear_error();
         std::size_t got = 0;
-        if (SSL_read_ex(mConnection.mSsl, buffer.data(), buffer.size(), &got) == 1) {
-          buffer.resize(got);
+        if (SSL_read_ex(mConnection.mSsl, chunk.data(), chunk.size(), &got) == 1) {
+          buffer.assign(chunk.data(), got);
           return static_cast<ssize_t>(got);
         }
         const int error = SSL_get_error(mConnection.mSsl, 0);
         if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {
           if (WaitFor(mConnection.mFd, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, ReadWaitEnd())) continue;
-          buffer.clear();
           return -1;
         }
-        buffer.clear();
         return error == SSL_ERROR_ZERO_RETURN ? 0 : -1;
       }
-      const ssize_t n = ::recv(mConnection.mFd, buffer.data(), buffer.size(), 0);
+      const ssize_t n = ::recv(mConnection.mFd, chunk.data(), chunk.size(), 0);
       if (n > 0) {
-        buffer.resize(static_cast<std::size_t>(n));
+        buffer.assign(chunk.data(), static_cast<std::size_t>(n));
         return n;
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(mConnection.mFd, POLLIN, ReadWaitEnd()))
         continue;
-      buffer.clear();
       return n == 0 ? 0 : -1;
     }
   }
@@ -401,15 +607,44 @@ class ConnectionStream final : public httplib::Stream {
   const VxRefServerConfig& mConfig;
   Clock::time_point mReadUntil;
   bool mHeadRead = false;
+  bool mKeepsAlive = false;
   Clock::time_point mBodyClock;
   bool mLengthKnown = true;
   std::size_t mConsumed = 0;
   std::size_t mBodyStart = 0;
   std::size_t mBodyLength = 0;
-  bool mWriting = false;
-  Clock::time_point mWriteStart;
-  std::size_t mWritten = 0;
+  bool mAnswerStarted = false;
 };
+
+// The request the worker of this thread serves (none outside a request).
+thread_local ConnectionStream* tServing = nullptr;
+
+// Edge-triggered: the gate reads until the system holds nothing more (or the request is whole, and
+// the worker reads the rest), or writes until the socket takes no more; every change wakes it.
+constexpr std::uint32_t kWaitForRequest = EPOLLIN | EPOLLRDHUP | EPOLLET;
+constexpr std::uint32_t kWaitForReader = EPOLLOUT | EPOLLRDHUP | EPOLLET;
+
+// Each connection takes a descriptor, and one more while a file's bytes go out; the database's
+// connections, the mail drop and the listener take a few hundred besides.
+constexpr rlim_t kDescriptorsBesides = 512;
+
+// The connections the limit of open files allows at once, at most aWanted: the process's limit is
+// raised as far as the system lets it first.
+int OpenConnectionsAllowed(int aWanted, rlim_t& aLimit) {
+  aWanted = std::max(1, aWanted);
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return aWanted;
+  const rlim_t needed = 2 * static_cast<rlim_t>(aWanted) + kDescriptorsBesides;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(limit.rlim_max, needed);
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  aLimit = limit.rlim_cur;
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed) return aWanted;
+  const rlim_t room = limit.rlim_cur > 2 * kDescriptorsBesides ? (limit.rlim_cur - kDescriptorsBesides) / 2 : 1;
+  return static_cast<int>(std::min<rlim_t>(room, static_cast<rlim_t>(aWanted)));
+}
 
 std::string ListenFailure(const std::string& aWhere, int aError) {
   std::string reason = std::strerror(aError);
@@ -420,7 +655,50 @@ std::string ListenFailure(const std::string& aWhere, int aError) {
   return "cannot listen on " + aWhere + ": " + reason;
 }
 
+// True when a comma-separated header value names aToken (in any case).
+bool NamesToken(std::string_view aValue, std::string_view aToken) {
+  while (!aValue.empty()) {
+    const std::size_t comma = aValue.find(',');
+    std::string_view token = aValue.substr(0, comma);
+    while (!token.empty() && (token.front() == ' ' || token.front() == '\t')) token.remove_prefix(1);
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
+    if (token.size() == aToken.size() && std::equal(token.begin(), token.end(), aToken.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return true;
+    }
+    if (comma == std::string_view::npos) break;
+    aValue.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 }  // namespace
+
+bool VxRefConnectionStays(const httplib::Request& aReq) {
+  if (!tServing) return VxRefClientKeepsAlive(aReq);
+  return tServing->KeepsAlive() && !tServing->Unfinished();
+}
+
+bool VxRefClientKeepsAlive(const httplib::Request& aReq) {
+  const std::size_t hosts = aReq.get_header_value_count("Host");
+  const std::size_t count = aReq.get_header_value_count("Connection");
+  const auto names = [&](std::string_view aToken) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (NamesToken(aReq.get_header_value("Connection", i), aToken)) return true;
+    }
+    return false;
+  };
+  if (aReq.version == "HTTP/1.1") return hosts == 1 && !names("close");
+  return aReq.version == "HTTP/1.0" && hosts <= 1 && names("keep-alive");
+}
+
+bool VxRefSendFileBody(httplib::Response& aRes, int aFd, std::size_t aLength) {
+  if (!tServing) return false;
+  tServing->Served().FollowWithFile(aFd, aLength);
+  aRes.set_header("Content-Length", std::to_string(aLength));
+  return true;
+}
 
 // ------------------------------------------------------------------------------------------------
 
@@ -433,20 +711,34 @@ struct VxRefHttpFront::State {
   void Accept();
   void Examine(int aFd, bool aPeerDone);
   void Drain(int aFd);
-  void Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline);
+  // Sends more of the answer of a connection the gate holds for it; aBroken: the connection failed.
+  void ContinueAnswer(int aFd, bool aBroken);
+  // After an answer: the connection waits for the client's next request (or lingers and closes).
+  void AwaitNextRequest(Connection& aConnection, bool aClosing);
+  void Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline,
+             std::uint32_t aEvents = kWaitForRequest);
+  void Rewatch(Connection& aConnection, std::uint32_t aEvents);
+  // The chunk in which a file answer is read: small while the server holds many answer bytes.
+  std::size_t FileChunk() const { return mHeldAnswers > mConfig.mAnswerBufferMax ? 4096 : kReadChunk; }
   void Unwatch(int aFd);
   void Dispatch(int aFd);
   void Cut(int aFd, std::string_view aAnswer);
   void SetDeadline(Connection& aConnection, Clock::time_point aDeadline);
-  // Closes the idlest waiting connection (of aAddress, or of anyone when empty); false when none is idle.
-  bool CloseIdlest(const std::string& aAddress);
-  bool Admit(const std::string& aAddress);
-  // Bytes of the requests the gate holds that are not whole yet.
-  std::size_t BufferedInGate() const;
+  // Closes the waiting connection that makes room first (RoomKey) of an address or network, or of
+  // anyone when aScope is empty; false when none can.
+  bool MakeRoom(const std::string& aScope);
+  bool Admit(const std::string& aAddress, const std::string& aNetwork);
+  // Files the connection by what it is doing, for MakeRoom (none while it is being answered).
+  void Classify(Connection& aConnection);
+  void Unclassify(Connection& aConnection);
+  // Bytes of the requests the gate holds that are not whole yet (counted by Classify).
+  std::size_t BufferedInGate() const { return mBufferedInGate; }
   void WorkerLoop();
   void Serve(std::unique_ptr<Connection> aConnection, std::vector<char>& aPeek);
   bool NextRequestArrives(Connection& aConnection, std::vector<char>& aPeek);
   void ReturnToGate(std::unique_ptr<Connection> aConnection);
+  // The client did not take the whole answer at once: the gate sends the rest at its pace.
+  void HandAnswerToGate(std::unique_ptr<Connection> aConnection, bool aClosing);
   bool Handshake(Connection& aConnection);
 
   const VxRefServerConfig& mConfig;
@@ -457,7 +749,8 @@ struct VxRefHttpFront::State {
   int mWake = -1;
   int mPort = 0;
   std::atomic<bool> mStopping{false};
-  AddressBook mBook;  // connections open (gate and workers); outlives every connection
+  AddressBook mBook;                         // connections open (gate and workers); outlives every connection
+  std::atomic<std::size_t> mHeldAnswers{0};  // answer bytes that wait for their clients; outlives them
   std::thread mGate;
   std::vector<std::thread> mWorkers;  // started under mGateLock (and before the gate)
 
@@ -466,13 +759,20 @@ struct VxRefHttpFront::State {
   std::mutex mGateLock;
   std::unordered_map<int, std::unique_ptr<Connection>> mWaiting;
   std::set<std::pair<Clock::time_point, int>> mDeadlines;
+  // The waiting connections that may make room, in the order they do: of everyone, and by address and
+  // by network.
+  std::set<RoomKey> mRoomOrder;
+  std::unordered_map<std::string, std::set<RoomKey>> mRoomOrderOf;
+  int mMaxOpen = 0;  // connections open at once (the setting, unless the limit of open files is lower)
+  std::size_t mBufferedInGate = 0;
   // The gate thread's own.
   std::vector<char> mPeek = std::vector<char>(kReadChunk);
   Clock::time_point mAcceptResumes;
   bool mAcceptPaused = false;
   std::size_t mCutCount = 0;
-  std::size_t mIdleClosed = 0;   // idle connections closed to make room
-  std::size_t mBusyRefused = 0;  // requests refused while the gate held too many bytes
+  std::size_t mMadeRoom = 0;        // waiting connections closed to make room
+  std::size_t mSlowReadersCut = 0;  // connections whose client did not take the answer in time
+  std::size_t mBusyRefused = 0;     // requests refused while the gate held too many bytes
   Clock::time_point mCutLogged;
 
   // Connections with a whole request, for the workers.
@@ -480,6 +780,9 @@ struct VxRefHttpFront::State {
   std::condition_variable mJobReady;
   std::deque<std::unique_ptr<Connection>> mJobs;
   std::size_t mIdleWorkers = 0;  // workers waiting for a job
+  // Readable while jobs wait and no worker is idle (mJobsWaiting): it ends the follow-up waits.
+  int mJobWake = -1;
+  bool mJobsWaiting = false;
 };
 
 bool VxRefHttpFront::State::LoadCertificate(std::string& aError) {
@@ -571,6 +874,8 @@ void VxRefHttpFront::State::GateLoop() {
       } else if (fd == mWake) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = ::read(mWake, &count, sizeof count);
+      } else if (const auto it = mWaiting.find(fd); it != mWaiting.end() && it->second->mAnswering) {
+        ContinueAnswer(fd, (events[i].events & (EPOLLHUP | EPOLLERR)) != 0);
       } else {
         Examine(fd, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
       }
@@ -585,19 +890,35 @@ void VxRefHttpFront::State::GateLoop() {
     }
     while (!mDeadlines.empty() && mDeadlines.begin()->first <= after) {
       const int fd = mDeadlines.begin()->second;
-      const Connection& connection = *mWaiting.at(fd);
-      // A connection that began a request gets an answer; an idle or encrypted one is just closed.
-      if (!connection.mIdle && !connection.mDraining) ++mCutCount;
-      const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining;
+      Connection& connection = *mWaiting.at(fd);
+      if (connection.mAnswering && AnswerMayGoOn(connection, mConfig)) {
+        SetDeadline(connection, AnswerDeadline(connection, mConfig));
+        continue;
+      }
+      // A connection that began a request gets an answer; an idle or encrypted one is just closed, and
+      // so is one whose client did not take its answer in time.
+      if (connection.mAnswering) {
+        ++mSlowReadersCut;
+      } else if (!connection.mIdle && !connection.mDraining) {
+        ++mCutCount;
+      }
+      const bool answer = connection.mSeenByte && !connection.mSsl && !connection.mDraining && !connection.mAnswering;
       Cut(fd, answer ? std::string_view(kTimeoutAnswer) : std::string_view());
     }
-    if ((mCutCount > 0 || mIdleClosed > 0 || mBusyRefused > 0) && after - mCutLogged >= kCutLogInterval) {
+    if ((mCutCount > 0 || mMadeRoom > 0 || mBusyRefused > 0 || mSlowReadersCut > 0) &&
+        after - mCutLogged >= kCutLogInterval) {
       if (mCutCount > 0) {
         print_("Closed " + std::to_string(mCutCount) + " connections that did not send a whole request in time",
                "SERVER");
       }
-      if (mIdleClosed > 0) {
-        print_("Closed " + std::to_string(mIdleClosed) + " idle connections to make room for others", "SERVER");
+      if (mSlowReadersCut > 0) {
+        print_("Closed " + std::to_string(mSlowReadersCut) + " connections that did not take their answer in time",
+               "SERVER");
+      }
+      if (mMadeRoom > 0) {
+        print_("Closed " + std::to_string(mMadeRoom) +
+                   " idle connections or connections whose request was slow to come, to make room for others",
+               "SERVER");
       }
       if (mBusyRefused > 0) {
         print_("Refused " + std::to_string(mBusyRefused) +
@@ -605,7 +926,8 @@ void VxRefHttpFront::State::GateLoop() {
                "SERVER");
       }
       mCutCount = 0;
-      mIdleClosed = 0;
+      mSlowReadersCut = 0;
+      mMadeRoom = 0;
       mBusyRefused = 0;
       mCutLogged = after;
     }
@@ -630,13 +952,14 @@ void VxRefHttpFront::State::Accept() {
       return;
     }
     std::string address = AddressOf(peer);
-    if (!Admit(address)) {
+    std::string network = NetworkOf(peer);
+    if (!Admit(address, network)) {
       ::close(fd);
       continue;
     }
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    auto connection = std::make_unique<Connection>(fd, mBook, std::move(address));
+    auto connection = std::make_unique<Connection>(fd, mBook, std::move(address), std::move(network), mHeldAnswers);
     if (mTls) {
       connection->mSsl = SSL_new(mTls);
       if (!connection->mSsl || SSL_set_fd(connection->mSsl, fd) != 1) continue;
@@ -645,65 +968,100 @@ void VxRefHttpFront::State::Accept() {
   }
 }
 
-// Room for a new connection of aAddress. An address holds at most mMaxConnectionsPerAddress; the last
-// mConnectionReserve places of mMaxConnections are kept for addresses that hold none yet. Where the
-// bound is reached, the idlest waiting connection (of that address first) makes room; when none is
-// idle, the new one is refused.
-bool VxRefHttpFront::State::Admit(const std::string& aAddress) {
-  const int maximum = std::max(1, mConfig.mMaxConnections);
-  const int reserve = std::clamp(mConfig.mConnectionReserve, 0, maximum / 4);
-  const int perAddress = std::max(1, mConfig.mMaxConnectionsPerAddress);
+// Room for a new connection of aAddress in aNetwork. An address holds at most
+// mMaxConnectionsPerAddress and a network mMaxConnectionsPerNetwork; the last mConnectionReserve places
+// of the connections open at once are kept for addresses that hold none yet. Where a bound is reached,
+// a waiting connection of that address, network or anyone makes room (MakeRoom); when none can, the new
+// one is refused.
+bool VxRefHttpFront::State::Admit(const std::string& aAddress, const std::string& aNetwork) {
+  const int reserve = std::clamp(mConfig.mConnectionReserve, 0, mMaxOpen / 4);
   const int held = mBook.Count(aAddress);
-  if (held >= perAddress || (held > 0 && mBook.Total() >= maximum - reserve)) {
-    if (!CloseIdlest(aAddress)) return false;
+  if (held >= std::max(1, mConfig.mMaxConnectionsPerAddress) || (held > 0 && mBook.Total() >= mMaxOpen - reserve)) {
+    if (!MakeRoom(aAddress)) return false;
   }
-  while (mBook.Total() >= maximum) {
-    if (!CloseIdlest({})) return false;
+  if (mBook.Count(aNetwork) >= std::max(1, mConfig.mMaxConnectionsPerNetwork) && !MakeRoom(aNetwork)) return false;
+  while (mBook.Total() >= mMaxOpen) {
+    if (!MakeRoom({})) return false;
   }
   return true;
 }
 
-std::size_t VxRefHttpFront::State::BufferedInGate() const {
-  std::size_t total = 0;
-  for (const auto& [fd, connection] : mWaiting) total += connection->mInput.size() - connection->mInputAt;
-  return total;
-}
-
-bool VxRefHttpFront::State::CloseIdlest(const std::string& aAddress) {
-  // A connection that is closing goes first, then the one that waited longest without a byte.
-  const Connection* idlest = nullptr;
-  for (const auto& [fd, connection] : mWaiting) {
-    const Connection& c = *connection;
-    if (!aAddress.empty() && c.mAddress != aAddress) continue;
-    if (!c.mDraining && (c.mSeenByte || c.HasInput())) continue;
-    if (!idlest || (c.mDraining && !idlest->mDraining) ||
-        (c.mDraining == idlest->mDraining && c.mIdleSince < idlest->mIdleSince)) {
-      idlest = &c;
-    }
+bool VxRefHttpFront::State::MakeRoom(const std::string& aScope) {
+  const std::set<RoomKey>* order = &mRoomOrder;
+  if (!aScope.empty()) {
+    const auto it = mRoomOrderOf.find(aScope);
+    if (it == mRoomOrderOf.end()) return false;
+    order = &it->second;
   }
-  if (!idlest) return false;
-  if (!idlest->mDraining) ++mIdleClosed;
-  Cut(idlest->mFd, {});
+  if (order->empty()) return false;
+  const auto [room, since, fd] = *order->begin();
+  if (room != Room::Closing) ++mMadeRoom;
+  Cut(fd, {});
   return true;
 }
 
-void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline) {
+void VxRefHttpFront::State::Classify(Connection& aConnection) {
+  Unclassify(aConnection);
+  aConnection.mCountedInGate = aConnection.mInput.size() - aConnection.mInputAt;
+  mBufferedInGate += aConnection.mCountedInGate;
+  if (aConnection.mAnswering) return;
+  RoomKey key;
+  if (aConnection.mDraining) {
+    key = {Room::Closing, aConnection.mIdleSince, aConnection.mFd};
+  } else if (!aConnection.mSeenByte && !aConnection.HasInput() && aConnection.mServed > 0) {
+    // Between requests. A new connection that sent nothing yet counts as a head due from its accept:
+    // its request may be on its way.
+    key = {Room::Idle, aConnection.mIdleSince, aConnection.mFd};
+  } else {
+    key = {aConnection.mBodyComing ? Room::BodyComing : Room::HeadComing, aConnection.mRequestStart, aConnection.mFd};
+  }
+  aConnection.mRoomKey = key;
+  mRoomOrder.insert(key);
+  mRoomOrderOf[aConnection.mAddress].insert(key);
+  mRoomOrderOf[aConnection.mNetwork].insert(key);
+}
+
+void VxRefHttpFront::State::Unclassify(Connection& aConnection) {
+  mBufferedInGate -= aConnection.mCountedInGate;
+  aConnection.mCountedInGate = 0;
+  if (!aConnection.mRoomKey) return;
+  const RoomKey key = *aConnection.mRoomKey;
+  aConnection.mRoomKey.reset();
+  mRoomOrder.erase(key);
+  for (const std::string* scope : {&aConnection.mAddress, &aConnection.mNetwork}) {
+    const auto it = mRoomOrderOf.find(*scope);
+    if (it == mRoomOrderOf.end()) continue;
+    it->second.erase(key);
+    if (it->second.empty()) mRoomOrderOf.erase(it);
+  }
+}
+
+void VxRefHttpFront::State::Watch(std::unique_ptr<Connection> aConnection, Clock::time_point aDeadline,
+                                  std::uint32_t aEvents) {
   const int fd = aConnection->mFd;
   aConnection->mDeadline = aDeadline;
   epoll_event watch{};
-  // Edge-triggered: the gate reads until the system holds nothing more (or the request is whole, and
-  // the worker reads the rest); every new arrival wakes it.
-  watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+  watch.events = aEvents;
   watch.data.fd = fd;
   if (::epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &watch) != 0) return;  // the connection closes with aConnection
   mDeadlines.insert({aDeadline, fd});
+  Connection& connection = *aConnection;
   mWaiting.emplace(fd, std::move(aConnection));
+  Classify(connection);
+}
+
+void VxRefHttpFront::State::Rewatch(Connection& aConnection, std::uint32_t aEvents) {
+  epoll_event watch{};
+  watch.events = aEvents;
+  watch.data.fd = aConnection.mFd;
+  ::epoll_ctl(mEpoll, EPOLL_CTL_MOD, aConnection.mFd, &watch);
 }
 
 void VxRefHttpFront::State::Unwatch(int aFd) {
   const auto it = mWaiting.find(aFd);
   ::epoll_ctl(mEpoll, EPOLL_CTL_DEL, aFd, nullptr);
   mDeadlines.erase({it->second->mDeadline, aFd});
+  Unclassify(*it->second);
 }
 
 void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
@@ -718,6 +1076,7 @@ void VxRefHttpFront::State::Cut(int aFd, std::string_view aAnswer) {
   ::shutdown(aFd, SHUT_WR);
   connection.mDraining = true;
   connection.ReleaseInput();
+  Classify(connection);
   SetDeadline(connection, Clock::now() + kLingerTime);
   Drain(aFd);
 }
@@ -736,6 +1095,12 @@ void VxRefHttpFront::State::Dispatch(int aFd) {
     std::lock_guard lock(mJobLock);
     mJobs.push_back(std::move(node.mapped()));
     everyWorkerBusy = mJobs.size() > mIdleWorkers;
+    // Workers that wait for their client's next request give their connection back to take it.
+    if (everyWorkerBusy && !mJobsWaiting) {
+      mJobsWaiting = true;
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t put = ::write(mJobWake, &one, sizeof one);
+    }
   }
   mJobReady.notify_one();
   if (everyWorkerBusy && !mStopping && static_cast<int>(mWorkers.size()) < std::max(1, mConfig.mThreads)) {
@@ -777,10 +1142,8 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
       connection.mInput.erase(0, connection.mInputAt);
       connection.mInputAt = 0;
     }
-    const std::size_t had = connection.mInput.size();
-    connection.mInput.resize(had + kReadChunk);
-    const ssize_t n = ::recv(aFd, connection.mInput.data() + had, kReadChunk, MSG_DONTWAIT);
-    connection.mInput.resize(had + static_cast<std::size_t>(std::max<ssize_t>(0, n)));
+    const ssize_t n = ::recv(aFd, mPeek.data(), mPeek.size(), MSG_DONTWAIT);
+    if (n > 0) connection.mInput.append(mPeek.data(), static_cast<std::size_t>(n));
     if (n > 0) {
       got += static_cast<std::size_t>(n);
       // Once the request is whole (or refused), the rest stays with the system for the worker.
@@ -822,6 +1185,7 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
         Cut(aFd, {});
         return;
       }
+      Classify(connection);  // counts its bytes
       if (got > 0 && BufferedInGate() > mConfig.mGateBufferMax) {
         ++mBusyRefused;
         Cut(aFd, kBusyAnswer);
@@ -834,6 +1198,8 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
                                              TransferTime(arrival.mBodyBytes, mConfig),
                                          connection.mLastArrival + mConfig.mPauseTimeout));
       }
+      connection.mBodyComing = arrival.mRequestSize > 0;
+      Classify(connection);
       return;
   }
 }
@@ -856,24 +1222,72 @@ void VxRefHttpFront::State::ReturnToGate(std::unique_ptr<Connection> aConnection
   if (mStopping) return;  // the connection closes
   Connection& connection = *aConnection;
   const int fd = connection.mFd;
-  const Clock::time_point now = Clock::now();
-  const bool pending = !connection.mDraining && connection.HasInput();
-  if (!connection.HasInput()) {
-    // An idle connection keeps no buffer.
-    std::string().swap(connection.mInput);
-    connection.mInputAt = 0;
+  Watch(std::move(aConnection), Clock::now() + mConfig.mIdleTimeout);
+  if (mWaiting.count(fd)) AwaitNextRequest(connection, connection.mDraining);
+}
+
+void VxRefHttpFront::State::HandAnswerToGate(std::unique_ptr<Connection> aConnection, bool aClosing) {
+  std::lock_guard lock(mGateLock);
+  if (mStopping) return;  // the connection closes
+  Connection& connection = *aConnection;
+  connection.mAnswering = true;
+  connection.mCloseAfterAnswer = aClosing;
+  connection.mIdle = false;
+  Watch(std::move(aConnection), AnswerDeadline(connection, mConfig), kWaitForReader);
+}
+
+void VxRefHttpFront::State::ContinueAnswer(int aFd, bool aBroken) {
+  Connection& connection = *mWaiting.at(aFd);
+  const Sent sent = aBroken ? Sent::Broken : connection.SendWhatFits(FileChunk());
+  if (sent == Sent::Broken) {
+    Cut(aFd, {});
+    return;
   }
-  connection.mIdle = !connection.mDraining;
-  connection.mSeenByte = false;
-  connection.mIdleSince = now;
-  Watch(std::move(aConnection), now + (connection.mDraining ? kLingerTime : mConfig.mIdleTimeout));
+  if (sent == Sent::Blocked) {
+    SetDeadline(connection, AnswerDeadline(connection, mConfig));
+    return;
+  }
+  connection.mAnswering = false;
+  if (connection.mCloseAfterAnswer && connection.mSsl) {
+    Cut(aFd, {});
+    return;
+  }
+  Rewatch(connection, kWaitForRequest);
+  if (connection.mCloseAfterAnswer) {
+    ::shutdown(aFd, SHUT_WR);
+    connection.mDraining = true;
+    connection.ReleaseInput();
+  }
+  AwaitNextRequest(connection, connection.mCloseAfterAnswer);
+  // What the client sent meanwhile stayed with the system: it is read now.
+  if (mWaiting.count(aFd) && !connection.mDraining && !connection.HasInput()) Examine(aFd, false);
+}
+
+void VxRefHttpFront::State::AwaitNextRequest(Connection& aConnection, bool aClosing) {
+  const int fd = aConnection.mFd;
+  const Clock::time_point now = Clock::now();
+  const bool pending = !aClosing && aConnection.HasInput();
+  if (!aConnection.HasInput()) {
+    // An idle connection keeps no buffer.
+    std::string().swap(aConnection.mInput);
+    aConnection.mInputAt = 0;
+  }
+  aConnection.mIdle = !aClosing;
+  aConnection.mSeenByte = false;
+  aConnection.mBodyComing = false;
+  aConnection.mIdleSince = now;
+  SetDeadline(aConnection, now + (aClosing ? kLingerTime : mConfig.mIdleTimeout));
+  Classify(aConnection);
+  if (aClosing) {
+    Drain(fd);
+    return;
+  }
   // The start of the next request came with the last one: the gate waits for the rest.
-  if (pending && mWaiting.count(fd)) {
-    Connection& waiting = *mWaiting.at(fd);
-    waiting.mIdle = false;
-    waiting.mSeenByte = true;
-    waiting.mRequestStart = waiting.mLastArrival = now;
-    SetDeadline(waiting, now + mConfig.mHeadDeadline);
+  if (pending) {
+    aConnection.mIdle = false;
+    aConnection.mSeenByte = true;
+    aConnection.mRequestStart = aConnection.mLastArrival = now;
+    SetDeadline(aConnection, now + mConfig.mHeadDeadline);
     Examine(fd, false);
   }
 }
@@ -890,6 +1304,11 @@ void VxRefHttpFront::State::WorkerLoop() {
       if (mStopping) return;
       connection = std::move(mJobs.front());
       mJobs.pop_front();
+      if (mJobs.empty() && mJobsWaiting) {
+        mJobsWaiting = false;
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = ::read(mJobWake, &count, sizeof count);
+      }
     }
     Serve(std::move(connection), peek);
   }
@@ -921,7 +1340,17 @@ bool VxRefHttpFront::State::NextRequestArrives(Connection& aConnection, std::vec
     std::lock_guard lock(mJobLock);
     if (!mJobs.empty()) return false;
   }
-  if (!WaitFor(aConnection.mFd, POLLIN, Clock::now() + kFollowUpWait)) return false;
+  // The wait ends early when a request of another client waits for a worker.
+  pollfd ready[2] = {{aConnection.mFd, POLLIN, 0}, {mJobWake, POLLIN, 0}};
+  const auto until = Clock::now() + kFollowUpWait;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return false;
+    const int n = ::poll(ready, 2, static_cast<int>(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || (ready[1].revents & POLLIN)) return false;
+    break;
+  }
   if (aConnection.mSsl) return true;
   const ssize_t n = ::recv(aConnection.mFd, aPeek.data(), aPeek.size(), MSG_PEEK | MSG_DONTWAIT);
   return n > 0 &&
@@ -935,10 +1364,23 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     ConnectionStream stream(connection, mConfig);
     const bool last = mStopping || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
     bool closed = false;
+    tServing = &stream;
     answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) { stream.HeadRead(aReq); });
+    closed = !stream.KeepsAlive();  // the library knows the names of "Connection" in one spelling only
+    tServing = nullptr;
     ++connection.mServed;
     if (!answered) break;
-    if (closed || last || stream.Unfinished() || mStopping) {
+    const bool closing = closed || last || stream.Unfinished() || mStopping;
+    if (connection.HasOutput()) {
+      // What the socket does not take at once, the gate sends at the client's pace.
+      const Sent sent = connection.SendWhatFits(FileChunk());
+      if (sent == Sent::Broken || (sent == Sent::Blocked && mStopping)) break;
+      if (sent == Sent::Blocked) {
+        HandAnswerToGate(std::move(aConnection), closing);
+        return;
+      }
+    }
+    if (closing) {
       // The answer was the last one; a plain connection lingers in the gate for what the client still
       // sends (an encrypted one cannot be read there and just closes).
       if (connection.mSsl || mStopping) break;
@@ -966,19 +1408,28 @@ VxRefHttpFront::~VxRefHttpFront() { Stop(); }
 
 bool VxRefHttpFront::Start(std::string& aError) {
   State& s = *mState;
+  rlim_t files = 0;
+  s.mMaxOpen = OpenConnectionsAllowed(s.mConfig.mMaxConnections, files);
+  if (s.mMaxOpen < s.mConfig.mMaxConnections) {
+    print_("Connections open at once: " + std::to_string(s.mMaxOpen) + ", as the limit of open files (" +
+               std::to_string(files) + ") allows no more",
+           "SERVER");
+  }
   if (!s.LoadCertificate(aError) || !s.Listen(aError)) {
     Stop();
     return false;
   }
   s.mEpoll = ::epoll_create1(EPOLL_CLOEXEC);
   s.mWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  s.mJobWake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   epoll_event listen{};
   listen.events = EPOLLIN;
   listen.data.fd = s.mListener;
   epoll_event wake{};
   wake.events = EPOLLIN;
   wake.data.fd = s.mWake;
-  if (s.mEpoll < 0 || s.mWake < 0 || ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mListener, &listen) != 0 ||
+  if (s.mEpoll < 0 || s.mWake < 0 || s.mJobWake < 0 ||
+      ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mListener, &listen) != 0 ||
       ::epoll_ctl(s.mEpoll, EPOLL_CTL_ADD, s.mWake, &wake) != 0) {
     aError = std::string("the connection gate cannot be made: ") + std::strerror(errno);
     Stop();
@@ -1020,7 +1471,7 @@ void VxRefHttpFront::Stop() {
   s.mJobs.clear();
   s.mWaiting.clear();
   s.mDeadlines.clear();
-  for (int* fd : {&s.mListener, &s.mEpoll, &s.mWake}) {
+  for (int* fd : {&s.mListener, &s.mEpoll, &s.mWake, &s.mJobWake}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }

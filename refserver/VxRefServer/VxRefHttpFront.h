@@ -5,11 +5,18 @@
 // every worker and stop all service. Here one gate thread accepts connections and holds them, at the
 // cost of a file descriptor and the bytes they sent each, until a request has arrived whole; only then
 // does a worker take the connection and run the library's request handling on it (VxRefRequestRouter). After the answer the
-// worker waits a moment (2 ms, and only while no other request waits for a worker) for the client's
+// worker waits a moment (10 ms, and only until another request waits for a worker) for the client's
 // next request and serves it too when it arrived whole; otherwise the connection goes back to the
 // gate to wait for its next request. 16 workers start with the front; while requests wait for a worker,
 // more start (up to VxRefServerConfig::mThreads), so that each client that keeps sending has a worker
 // of its own and is served without the hand-over.
+//
+// Answers are written without holding a worker either: the socket takes what it can at once, and what
+// it does not take (an answer larger than the system's buffer for a client that reads slowly) the gate
+// holds and sends as the client takes it; a file's bytes (VxRefSendFileBody: the public downloads)
+// go out from the file a chunk at a time. Only while the server holds more than mAnswerBufferMax bytes
+// of such answers does a worker wait for its client itself. The client's pace is read from what it
+// took, not from what the system's buffer accepted.
 //
 // The gate reads every plain connection's bytes into the connection's buffer until they hold the head
 // of a request (up to the blank line) and the whole body its Content-Length announces; a body above
@@ -29,11 +36,15 @@
 // HTTPS: the gate cannot see into the encrypted bytes; it hands a connection over as soon as any byte
 // arrives, and the worker enforces the head deadline on the handshake and the head, and the rate on
 // the body bytes it receives.
-// Bounds on connections: mMaxConnections open at once (gate and workers), mMaxConnectionsPerAddress of
-// one client address, and the last mConnectionReserve places for addresses that hold none yet. Where a
-// bound is reached, the idlest connection waiting in the gate (of the same address first) is closed to
-// make room; when none is idle, the new connection is closed as it arrives. The listen backlog is
-// mListenBacklog.
+// Bounds on connections: mMaxConnections open at once (gate and workers; fewer when the limit of open
+// files, which the front raises as far as the system allows, is lower), mMaxConnectionsPerAddress of
+// one client address, mMaxConnectionsPerNetwork of one network (IPv4 /24, IPv6 /48), and the last
+// mConnectionReserve places for addresses that hold none yet. Where a bound is reached, a connection
+// waiting in the gate (of the same address or network where that bound is reached) makes room: one
+// that is closing, else the one idle the longest between requests, else the one whose head has waited
+// the longest (a new connection's from its accept), else the one whose body has come the longest;
+// connections being served or answered make none. When none
+// can, the new connection is closed as it arrives. The listen backlog is mListenBacklog.
 #pragma once
 
 #include <functional>
@@ -49,8 +60,30 @@ inline constexpr std::size_t VX_REF_REQUESTS_PER_CONNECTION = 1000;
 
 // The library's request handling (routing, handlers, answers), driven by the front one request at a
 // time; it never listens itself.
+// True when the client keeps its connection for another request: HTTP/1.1 unless its "Connection"
+// header names "close", HTTP/1.0 only when it names "keep-alive" (the names in any case); never for a
+// request without its one "Host" header (HTTP/1.1 needs it), which the server refuses.
+bool VxRefClientKeepsAlive(const httplib::Request& aReq);
+// True when the connection of the request being answered stays open after the answer: the client
+// keeps it (VxRefClientKeepsAlive) and the request was read whole.
+bool VxRefConnectionStays(const httplib::Request& aReq);
+
 class VxRefRequestRouter : public httplib::Server {
  public:
+  // Every answer tells the client what becomes of the connection: "Connection: close" when it closes,
+  // "Connection: keep-alive" for an HTTP/1.0 client whose connection stays.
+  VxRefRequestRouter() {
+    set_post_routing_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
+      const bool closing = aRes.get_header_value("Connection") == "close" || !VxRefConnectionStays(aReq);
+      aRes.headers.erase("Connection");
+      if (closing) {
+        aRes.headers.erase("Keep-Alive");
+        aRes.set_header("Connection", "close");
+      } else if (aReq.version == "HTTP/1.0") {
+        aRes.set_header("Connection", "keep-alive");
+      }
+    });
+  }
   // Reads one request from aStream, runs its handler and writes the answer. aLast: the answer closes
   // the connection. aClosed: the client asked to close it. aHeadRead runs once the head is read,
   // before the handler. False when no request could be read or the answer could not be written.
@@ -61,6 +94,12 @@ class VxRefRequestRouter : public httplib::Server {
   // The library ends answers written from a content provider when it believes it was stopped.
   void SetServing(bool aServing) { svr_sock_ = aServing ? 0 : INVALID_SOCKET; }
 };
+
+// Makes the open file aFd (taken over and closed later) the body of the answer that the worker of this
+// thread is writing: the router writes the head (with "Content-Length" aLength, set here) and the front
+// sends the file's bytes after it from the connection gate, at the client's pace, a chunk at a time.
+// False, with nothing taken, outside a request served by the front (the caller writes the body itself).
+bool VxRefSendFileBody(httplib::Response& aRes, int aFd, std::size_t aLength);
 
 class VxRefHttpFront {
  public:

@@ -1,5 +1,7 @@
 #include "VxRefSecrets.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include <cstdint>
@@ -91,4 +93,60 @@ void VxRefWorkSlots::Leave() {
     --mRunning;
   }
   mFree.notify_one();
+}
+
+struct VxRefWorkThreads::Piece {
+  const std::function<void()>& mWork;
+  bool mLarge;
+  std::exception_ptr mFailure;
+  bool mDone = false;
+  std::condition_variable mFinished;
+};
+
+VxRefWorkThreads::VxRefWorkThreads(int aThreads, int aWaiting) : mWaitingMax(std::max(0, aWaiting)) {
+  for (int t = 0; t < std::max(1, aThreads); ++t) mThreads.emplace_back([this] { Loop(); });
+}
+
+VxRefWorkThreads::~VxRefWorkThreads() {
+  {
+    std::lock_guard lock(mLock);
+    mStop = true;
+  }
+  mReady.notify_all();
+  for (std::thread& thread : mThreads) thread.join();
+}
+
+void VxRefWorkThreads::Run(const std::function<void()>& aWork, bool aLarge) {
+  Piece piece{aWork, aLarge, nullptr, false, {}};
+  std::unique_lock lock(mLock);
+  if (mBusy + static_cast<int>(mQueue.size()) >= static_cast<int>(mThreads.size()) &&
+      static_cast<int>(mQueue.size()) >= mWaitingMax) {
+    throw VxRefTryLater("the server is busy: try again in a moment", 1);
+  }
+  mQueue.push_back(&piece);
+  mReady.notify_one();
+  piece.mFinished.wait(lock, [&] { return piece.mDone; });
+  if (piece.mFailure) std::rethrow_exception(piece.mFailure);
+}
+
+void VxRefWorkThreads::Loop() {
+  std::unique_lock lock(mLock);
+  for (;;) {
+    mReady.wait(lock, [this] { return mStop || !mQueue.empty(); });
+    if (mQueue.empty()) return;  // stopping, and nothing waits
+    Piece& piece = *mQueue.front();
+    mQueue.pop_front();
+    ++mBusy;
+    lock.unlock();
+    try {
+      piece.mWork();
+    } catch (...) {
+      piece.mFailure = std::current_exception();
+    }
+    if (piece.mLarge) ::malloc_trim(0);
+    lock.lock();
+    --mBusy;
+    piece.mDone = true;
+    piece.mFinished.notify_one();
+  }
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 struct VxRefSlowHash {
@@ -55,4 +58,31 @@ class VxRefWorkSlots {
   std::condition_variable mFree;
   int mRunning = 0;
   int mWaiting = 0;
+};
+
+// Work that allocates much and frees it again (song files unpacked and checked) runs on a few threads
+// of its own: each caller waits for its piece, at most aWaiting callers wait for a thread (one beyond
+// is refused at once, VxRefTryLater), and after a large piece the thread gives the memory freed back
+// to the system. Run on any worker thread, that memory would stay with the allocator of every worker
+// that ever did such a piece.
+class VxRefWorkThreads {
+ public:
+  VxRefWorkThreads(int aThreads, int aWaiting);
+  ~VxRefWorkThreads();
+  VxRefWorkThreads(const VxRefWorkThreads&) = delete;
+  VxRefWorkThreads& operator=(const VxRefWorkThreads&) = delete;
+  // Runs aWork on one of the threads and waits for it; what it throws is thrown here. aLarge: the
+  // piece frees much (the freed memory goes back to the system after it, which takes a moment).
+  void Run(const std::function<void()>& aWork, bool aLarge);
+
+ private:
+  struct Piece;
+  void Loop();
+  const int mWaitingMax;
+  std::mutex mLock;
+  std::condition_variable mReady;
+  std::deque<Piece*> mQueue;
+  int mBusy = 0;  // threads at work
+  bool mStop = false;
+  std::vector<std::thread> mThreads;
 };

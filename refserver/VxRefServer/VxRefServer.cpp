@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -151,6 +153,15 @@ bool PlainSegment(const std::string& aPathSegment) {
   }
   return true;
 }
+
+// A file open for the answer's body, closed with the last copy of the answer.
+struct OpenFile {
+  explicit OpenFile(int aFd) : mFd(aFd) {}
+  ~OpenFile() { ::close(mFd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int mFd;
+};
 
 bool IsLoopback(const std::string& aHost) {
   return aHost == "localhost" || aHost == "::1" || aHost.rfind("127.", 0) == 0;
@@ -563,22 +574,29 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
     aRes.set_content("no such file\n", "text/plain; charset=utf-8");
     return;
   }
-  const auto size = fs::file_size(real, ec);
-  auto in = std::make_shared<std::ifstream>(real, std::ios::binary);
-  if (ec || !*in) {
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
     Refuse(aRes, 404, what, "the file cannot be read");
     return;
   }
+  const auto size = static_cast<std::size_t>(info.st_size);
   aRes.status = 200;
-  aRes.set_content_provider(static_cast<std::size_t>(size), ContentType(real),
-                            [in](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
-                              std::vector<char> buffer(std::min(aLength, kFileChunk));
-                              in->seekg(static_cast<std::streamoff>(aOffset));
-                              in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                              const auto got = in->gcount();
-                              if (got <= 0) return false;
-                              return aSink.write(buffer.data(), static_cast<std::size_t>(got));
-                            });
+  // The bytes of a GET go out from the connection gate at the client's pace: a client that reads
+  // slowly holds no worker.
+  if (aReq.method == "GET" && VxRefSendFileBody(aRes, fd, size)) {
+    aRes.set_header("Content-Type", ContentType(real));
+    return;
+  }
+  const auto open = std::make_shared<OpenFile>(fd);
+  aRes.set_content_provider(
+      size, ContentType(real), [open](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
+        std::vector<char> buffer(std::min(aLength, kFileChunk));
+        const ssize_t got = ::pread(open->mFd, buffer.data(), buffer.size(), static_cast<off_t>(aOffset));
+        if (got <= 0) return false;
+        return aSink.write(buffer.data(), static_cast<std::size_t>(got));
+      });
 }
 
 bool VxRefServer::Impl::Start(std::string& aError) {
@@ -620,6 +638,15 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     return false;
   }
   if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
+  // Every worker may read at once: each keeps a reader (and its prepared statements) between requests.
+  mDb.KeepIdleReaders(static_cast<std::size_t>(std::max(1, mConfig.mThreads)));
+  try {
+    mDb.KeepLogShort(mConfig.mLogRestartBytes);
+  } catch (const VxRefDatabaseError& e) {
+    aError = e.what();
+    mDb.Close();
+    return false;
+  }
   mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
   mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
   mServices = std::make_unique<VxRefServices>(mPacks);
@@ -639,24 +666,33 @@ bool VxRefServer::Impl::Start(std::string& aError) {
   mRouter->set_keep_alive_max_count(VX_REF_REQUESTS_PER_CONNECTION);
   mRouter->set_keep_alive_timeout(
       std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(mConfig.mIdleTimeout).count()));
-  const auto handler = [this](const httplib::Request& aReq, httplib::Response& aRes) { Handle(aReq, aRes, nullptr); };
-  mRouter->Get(".*", handler);
+  // Only a POST's body is read (through the library's content reader); every other method is answered
+  // here, before the library's routing (which matches patterns for every request), and a body it may
+  // carry is never read. HTTP/1.1 names the host it asks (one "Host" header): a request without one
+  // is no request of that version, and two are a request that proxies may read in two ways.
+  mRouter->set_pre_routing_handler([this](const httplib::Request& aReq, httplib::Response& aRes) {
+    const std::size_t hosts = aReq.get_header_value_count("Host");
+    if (hosts > 1 || (hosts == 0 && aReq.version == "HTTP/1.1")) {
+      Refuse(aRes, 400, aReq.method + " " + LoggedPath(aReq.path), "the request needs one Host header");
+    } else if (aReq.method != "POST") {
+      Handle(aReq, aRes, nullptr);
+    } else {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    return httplib::Server::HandlerResponse::Handled;
+  });
   mRouter->Post(".*", [this](const httplib::Request& aReq, httplib::Response& aRes,
                              const httplib::ContentReader& aReader) { HandlePost(aReq, aRes, aReader); });
-  // Other methods are refused without reading a body they may carry.
-  const auto refusing = [handler](const httplib::Request& aReq, httplib::Response& aRes,
-                                  const httplib::ContentReader&) { handler(aReq, aRes); };
-  mRouter->Put(".*", refusing);
-  mRouter->Patch(".*", refusing);
-  mRouter->Delete(".*", refusing);
-  mRouter->Put(".*", handler);
-  mRouter->Patch(".*", handler);
-  mRouter->Delete(".*", handler);
-  mRouter->Options(".*", handler);
+  // The library's own refusals get a short text too.
   mRouter->set_error_handler([](const httplib::Request& aReq, httplib::Response& aRes) {
+    if (!aRes.body.empty()) return;
     if (aRes.status == 413) {
       print_("Refused " + aReq.method + " " + LoggedPath(aReq.path) + ": the body is above the limit (413)", "SERVER");
       aRes.set_content("the body is above the limit\n", "text/plain; charset=utf-8");
+    } else if (aRes.status == 414) {
+      aRes.set_content("the request line is too long\n", "text/plain; charset=utf-8");
+    } else if (aRes.status == 400) {
+      aRes.set_content("the request cannot be read\n", "text/plain; charset=utf-8");
     }
   });
   mFront = std::make_unique<VxRefHttpFront>(mConfig, *mRouter);

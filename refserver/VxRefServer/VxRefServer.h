@@ -19,10 +19,11 @@
 //                          (VxRefRelease.h); sign-ins announce the newest release published below
 //                          public/update/manifest/ when it is newer than mVersionBuild
 //
-// Answers. An envelope that cannot be read gets a plain HTTP error (400; 403 for a request text or a
-// signature that does not check; 404 for an unknown path; 405 for the wrong method; 413 for a body
-// above the limit; 500 for a failure of the server itself), logged on "SERVER" without any field of
-// the request. A request whose head does not arrive whole in time gets 408, a head above 32 KiB 431
+// Answers. An envelope that cannot be read gets a plain HTTP error (400, also for an HTTP/1.1 request
+// without its one "Host" header; 403 for a request text or a signature that does not check; 404 for an
+// unknown path; 405 for the wrong method; 413 for a body above the limit; 414 for a request line above
+// 8 KiB; 500 for a failure of the server itself), logged on "SERVER" without any field of the request.
+// A request whose head does not arrive whole in time gets 408, a head above 32 KiB 431
 // (VxRefHttpFront.h). Everything else gets HTTP 200 with a signed data dictionary whose "status" is 0
 // or one of the codes below, with a "message" for the codes of refused input.
 //
@@ -40,10 +41,12 @@
 // "message" for the user.
 //
 // Threads: connections are gathered by one thread until a request has arrived whole and then served
-// by a pool of worker threads (VxRefHttpFront.h); a client that sends its requests one after the other
-// keeps its worker while there are workers enough. The database has one writer connection behind one
-// lock and a pool of read connections for the requests that change nothing (VxRefDatabase.h);
-// password hashing runs outside that lock.
+// by a pool of worker threads, and what a slow client does not take of its answer at once that thread
+// sends too (VxRefHttpFront.h); a client that sends its requests one after the other keeps its worker
+// while there are workers enough. The database has one writer connection behind one lock, a pool of
+// read connections (one per worker) for the requests that change nothing and a thread that keeps its
+// write-ahead log short (VxRefDatabase.h); password hashing, song files and the notifications of a
+// share's followers are outside that lock.
 #pragma once
 
 #include <cstddef>
@@ -150,9 +153,15 @@ struct VxRefServerConfig {
                                                    // the server, more while requests wait for a worker
                                                    // (each busy client keeps one between its requests)
   int mListenBacklog = 1024;                       // connections the system queues before they are accepted
-  int mMaxConnections = 512;                       // connections open at once (the idlest make room, else
-                                                   // new ones are closed on arrival)
-  int mMaxConnectionsPerAddress = 128;             // connections of one client address at once
+  int mMaxConnections = 10000;                     // connections open at once (fewer when the limit of
+                                                   // open files, raised as far as allowed, is lower);
+                                                   // where a bound is reached, a waiting connection
+                                                   // makes room: one closing, the idlest, the one whose
+                                                   // head (then body) has waited longest; when none
+                                                   // can, new ones are closed on arrival
+  int mMaxConnectionsPerAddress = 128;             // connections of one client address at once (IPv6:
+                                                   // its first 64 bits)
+  int mMaxConnectionsPerNetwork = 512;             // of one network (IPv4: first 24 bits, IPv6: 48)
   int mConnectionReserve = 64;                     // places of mMaxConnections kept for addresses that hold
                                                    // none yet (at most a quarter of them)
   std::chrono::milliseconds mHeadDeadline{10000};  // a request's head (and a small body) must arrive
@@ -165,6 +174,11 @@ struct VxRefServerConfig {
   std::size_t mMinTransferRate = 16 * 1024;        // bytes per second a body or an answer needs on
                                                    // average beyond the head deadline (on the bytes
                                                    // that arrived)
+  std::int64_t mLogRestartBytes = 32ll << 20;      // the database's write-ahead log is started anew
+                                                   // once it holds this much (VxRefDatabase::KeepLogShort)
+  std::size_t mAnswerBufferMax = 256u << 20;       // bytes of answers held for clients that take them
+                                                   // slowly (the gate sends them); beyond, a worker
+                                                   // waits for its client itself
 
   // What a sign-in answers as the newest build and version of the program.
   std::int64_t mVersionBuild = VX_BUILD_NUMBER;

@@ -1,12 +1,15 @@
-// Connections of the reference server: clients that send their request or its body slowly, idle
-// kept-alive connections and floods of connections hold no worker, a request that does not arrive
-// whole in time is answered 408, an oversized head 431, idle connections of one address make room for
-// other clients, and requests sent back to back on one connection are served in order. One worker
-// thread makes every held worker show.
+// Connections of the reference server: clients that send their request or its body slowly or take
+// their answers slowly, idle kept-alive connections and floods of connections hold no worker, a
+// request that does not arrive whole in time is answered 408, an oversized head 431, idle connections
+// and slow heads make room for other clients, and requests sent back to back on one connection are
+// served in order. Few worker threads make every held worker show.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "VxLog.h"
 #include "VxRefServerKit.h"
@@ -128,6 +131,58 @@ TEST_F(RefConnectionTest, BodiesStillComingAreBoundedInMemory) {
   EXPECT_EQ(StatusOf(link.CheckNameAvailable("still_served")), 0);
 }
 
+// A file of 4 MiB (a large song file) and a small one in the server's public folder.
+std::string PutFiles(VxRefTestServer& aTestServer) {
+  std::string large(4u << 20, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+  const std::string folder = aTestServer.Server().PublicFolder();
+  std::ofstream(folder + "/large.bin", std::ios::binary) << large;
+  std::ofstream(folder + "/small.txt", std::ios::binary) << "small";
+  return large;
+}
+
+TEST_F(RefConnectionTest, ClientsThatTakeALargeFileSlowlyHoldNoWorker) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = 2; });
+  const std::string large = PutFiles(server);
+
+  // Six connections of another address each ask for it four times at once and take 100 KiB a second:
+  // an answer takes them 40 s. Workers that wrote the answers would all be held.
+  VxRefSlowReaders slow(server.Port(), 6, "/large.bin", 100 * 1024, 4, "127.0.0.2");
+  std::this_thread::sleep_for(500ms);
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 5000ms;
+  VxServerLink link(config);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
+  EXPECT_LT(SecondsSince(start), 5.0);
+  // The slow readers keep the pace and keep receiving.
+  const std::size_t read = slow.BytesRead();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GT(slow.BytesRead(), read);
+  EXPECT_EQ(slow.ClosedByServer(), 0);
+
+  // Answers that go out from the gate are whole and in the order of their requests.
+  VxRefRawConnection both(server.Port(), "", 4096);
+  ASSERT_TRUE(both.Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\nGET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n"));
+  const std::string first = both.ReadAnswer(20000ms);
+  ASSERT_EQ(first.rfind("HTTP/1.1 200 ", 0), 0u) << first.substr(0, 200);
+  EXPECT_EQ(first.substr(first.find("\r\n\r\n") + 4), large);
+  const std::string second = both.ReadAnswer(3000ms);
+  ASSERT_EQ(second.rfind("HTTP/1.1 200 ", 0), 0u) << second;
+  EXPECT_EQ(second.substr(second.find("\r\n\r\n") + 4), "small");
+}
+
+TEST_F(RefConnectionTest, AClientThatStopsTakingItsAnswerIsClosedAfterThePauseLimit) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mPauseTimeout = 1000ms; });
+  const std::string large = PutFiles(server);
+  VxRefRawConnection stalled(server.Port(), "", 4096);
+  ASSERT_TRUE(stalled.Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+  std::this_thread::sleep_for(2500ms);
+  const std::optional<std::string> cut = stalled.ReadUntilClosed(5000ms);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_LT(cut->size(), large.size());
+}
+
 TEST_F(RefConnectionTest, IdleConnectionsOfOneAddressMakeRoomForOtherClients) {
   struct Case {
     const char* mWhat;
@@ -209,6 +264,52 @@ TEST_F(RefConnectionTest, RequestsThatDoNotFitAreAnsweredAndTheServerGoesOn) {
   EXPECT_EQ(StatusOf(link.CheckNameAvailable("still_here")), 0);
 }
 
+TEST_F(RefConnectionTest, TheAnswerTellsWhetherTheConnectionStaysAndItDoes) {
+  VxRefTestServer server;
+  std::ofstream(server.Server().PublicFolder() + "/small.txt", std::ios::binary) << "small";
+  struct Case {
+    const char* mWhat;
+    std::string mRequest;
+    const char* mStatus;
+    const char* mConnection;  // the answer's "Connection" header ("": none)
+    const char* mText;        // the start of the answer's body
+    bool mStays;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1", "GET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n", "200", "", "small", true},
+      {"HTTP/1.1 asking to close", "GET /small.txt HTTP/1.1\r\nHost: x\r\nConnection: Close\r\n\r\n", "200", "close",
+       "small", false},
+      {"HTTP/1.0", "GET /small.txt HTTP/1.0\r\n\r\n", "200", "close", "small", false},
+      {"HTTP/1.0 asking to keep it", "GET /small.txt HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", "200", "keep-alive",
+       "small", true},
+      {"HTTP/1.1 without Host", "GET /small.txt HTTP/1.1\r\n\r\n", "400", "close", "the request needs one Host", false},
+      {"two Host headers", "GET /small.txt HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", "400", "close",
+       "the request needs one Host", false},
+      {"a body without Host", "POST /api/app/event HTTP/1.1\r\nContent-Length: 4\r\n\r\ndata", "400", "close",
+       "the request needs one Host", false},
+      {"a request line of 9 KiB", "GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n", "414", "close",
+       "the request line is too long", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefRawConnection connection(server.Port());
+    ASSERT_TRUE(connection.Send(c.mRequest));
+    const std::string answer = connection.ReadAnswer(3000ms);
+    ASSERT_EQ(answer.rfind(std::string("HTTP/1.1 ") + c.mStatus + " ", 0), 0u) << answer;
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n") + 2);
+    const std::size_t at = head.find("\r\nConnection: ");
+    const std::string said = at == std::string::npos ? "" : head.substr(at + 14, head.find("\r\n", at + 2) - at - 14);
+    EXPECT_EQ(said, c.mConnection) << head;
+    EXPECT_EQ(answer.substr(head.size() + 2).rfind(c.mText, 0), 0u) << answer;
+    if (c.mStays) {
+      ASSERT_TRUE(connection.Send("GET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n"));
+      EXPECT_EQ(connection.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+    } else {
+      EXPECT_TRUE(connection.ReadUntilClosed(3000ms).has_value());
+    }
+  }
+}
+
 TEST_F(RefConnectionTest, RequestsSentBackToBackAreAnsweredInOrder) {
   VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = 1; });
   VxServerLink link(server.ClientConfig());
@@ -224,22 +325,109 @@ TEST_F(RefConnectionTest, RequestsSentBackToBackAreAnsweredInOrder) {
   EXPECT_TRUE(connection.ReadUntilClosed(3000ms).has_value());
 }
 
-TEST_F(RefConnectionTest, ConnectionsAboveTheBoundAreClosedOnArrival) {
+TEST_F(RefConnectionTest, AtTheBoundTheLongestWaitingHeadMakesRoomAndWithoutOneNewConnectionsAreClosed) {
   VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mMaxConnections = 3; });
-  std::vector<std::unique_ptr<VxRefRawConnection>> held;
-  for (int i = 0; i < 3; ++i) {
-    held.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
-    ASSERT_TRUE(held.back()->Send("G"));
+  const std::string large = PutFiles(server);
+  {
+    // Three connections whose heads are coming: the one that waited longest makes room.
+    std::vector<std::unique_ptr<VxRefRawConnection>> heads;
+    for (int i = 0; i < 3; ++i) {
+      heads.push_back(std::make_unique<VxRefRawConnection>(server.Port()));
+      ASSERT_TRUE(heads.back()->Send("G"));
+      std::this_thread::sleep_for(50ms);
+    }
+    VxRefRawConnection next(server.Port());
+    ASSERT_TRUE(next.Send(AvailabilityRequest("anyone", "close")));
+    EXPECT_EQ(next.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+    const std::optional<std::string> oldest = heads.front()->ReadUntilClosed(2000ms);
+    ASSERT_TRUE(oldest.has_value());
+    EXPECT_EQ(*oldest, "");
+    EXPECT_FALSE(heads.back()->HasInput());
   }
-  std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(200ms);
+  // Three connections being answered (their clients take nothing) cannot make room: a new one is
+  // closed as it arrives.
+  std::vector<std::unique_ptr<VxRefRawConnection>> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.push_back(std::make_unique<VxRefRawConnection>(server.Port(), "", 4096));
+    ASSERT_TRUE(readers.back()->Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+  }
+  std::this_thread::sleep_for(300ms);
   VxRefRawConnection extra(server.Port());
   const std::optional<std::string> refused = extra.ReadUntilClosed(2000ms);
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(*refused, "");
   // Once one goes, a new one is served.
-  held.pop_back();
-  std::this_thread::sleep_for(100ms);
+  readers.pop_back();
+  std::this_thread::sleep_for(300ms);
   VxRefRawConnection served(server.Port());
   ASSERT_TRUE(served.Send(AvailabilityRequest("anyone", "close")));
   EXPECT_EQ(served.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+}
+
+TEST_F(RefConnectionTest, AnAddressOrANetworkAtItsBoundWithoutRoomIsRefusedAndOthersAreServed) {
+  struct Case {
+    const char* mWhat;
+    int mPerAddress;
+    int mPerNetwork;
+    std::vector<std::string> mHeldFrom;  // connections being answered (their clients take nothing)
+    const char* mRefusedFrom;
+    const char* mServedFrom;
+  };
+  const Case cases[] = {
+      {"one address", 2, 8, {"127.0.0.2", "127.0.0.2"}, "127.0.0.2", "127.0.0.3"},
+      {"one network of 24 bits", 8, 2, {"127.0.0.2", "127.0.0.3"}, "127.0.0.4", "127.0.1.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefTestServer server([&c](VxRefServerConfig& aConfig) {
+      aConfig.mMaxConnectionsPerAddress = c.mPerAddress;
+      aConfig.mMaxConnectionsPerNetwork = c.mPerNetwork;
+    });
+    PutFiles(server);
+    std::vector<std::unique_ptr<VxRefRawConnection>> held;
+    for (const std::string& from : c.mHeldFrom) {
+      held.push_back(std::make_unique<VxRefRawConnection>(server.Port(), from, 4096));
+      ASSERT_TRUE(held.back()->Send("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n"));
+    }
+    std::this_thread::sleep_for(300ms);
+    VxRefRawConnection refused(server.Port(), c.mRefusedFrom);
+    const std::optional<std::string> closed = refused.ReadUntilClosed(2000ms);
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_EQ(*closed, "");
+    VxRefRawConnection served(server.Port(), c.mServedFrom);
+    ASSERT_TRUE(served.Send(AvailabilityRequest("anyone", "close")));
+    EXPECT_EQ(served.ReadAnswer(3000ms).rfind("HTTP/1.1 200 ", 0), 0u);
+  }
+}
+
+TEST_F(RefConnectionTest, SlowHeadsFromManyAddressesAndSlowReadersLeaveOtherClientsServed) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mThreads = 2;
+    aConfig.mMaxConnections = 64;
+  });
+  PutFiles(server);
+  // Six connections of one address that take four large answers each at 100 KiB a second, then more
+  // connections than the server holds, from more addresses than it keeps places for new ones, each
+  // sending a byte of its head every half second (a connection the server closes is opened again).
+  VxRefSlowReaders readers(server.Port(), 6, "/large.bin", 100 * 1024, 4, "127.0.0.2");
+  std::this_thread::sleep_for(300ms);
+  std::vector<std::string> addresses;
+  addresses.reserve(60);
+  for (int a = 0; a < 60; ++a) addresses.push_back("127.0.0." + std::to_string(10 + a));
+  VxRefSlowClients heads(server.Port(), 2, 500ms, VxRefSlowPart::Head, addresses);
+  std::this_thread::sleep_for(1500ms);
+
+  // Clients of yet another address, each on a new connection, are answered all the while.
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 5000ms;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) {
+    VxServerLink link(config);
+    ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_LT(SecondsSince(start), 10.0);
+  EXPECT_GT(heads.ClosedByServer(), 0);
+  EXPECT_EQ(readers.ClosedByServer(), 0);
 }

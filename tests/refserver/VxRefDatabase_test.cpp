@@ -2,6 +2,7 @@
 // parts, against the order one plain statement gives on a community written straight into the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "VxRefSecrets.h"
 #include "VxRefServerKit.h"
 #include "VxToolbox.h"
+#include "VxTune.h"
 
 namespace {
 
@@ -87,6 +89,56 @@ TEST_F(RefDatabaseTest, ManyReadersAtOnceAndAgainAfterTheyAreReturned) {
   }
 }
 
+TEST_F(RefDatabaseTest, KeptStatementsStartAfreshForEachUse) {
+  auto lock = mDb.Lock();
+  mDb.Exec("CREATE TABLE numbers (n INTEGER PRIMARY KEY)");
+  mDb.Exec("INSERT INTO numbers (n) VALUES (1), (2), (3)");
+  const char* kBelow = "SELECT n FROM numbers WHERE n < ?1 ORDER BY n";
+  {
+    // Left in the middle of its rows, with a parameter bound.
+    VxRefStatement first(mDb, kBelow);
+    first.Bind(1, 3);
+    ASSERT_TRUE(first.Step());
+    EXPECT_EQ(first.Int(0), 1);
+  }
+  {
+    // The same text again: from its first row, its parameter unbound (NULL: no row is below it).
+    VxRefStatement again(mDb, kBelow);
+    EXPECT_FALSE(again.Step());
+    again.Reset().Bind(1, 4);
+    int rows = 0;
+    while (again.Step()) ++rows;
+    EXPECT_EQ(rows, 3);
+    // The text in use twice at once: each has its own rows.
+    VxRefStatement inner(mDb, kBelow);
+    inner.Bind(1, 2);
+    again.Reset();
+    ASSERT_TRUE(again.Step());
+    ASSERT_TRUE(inner.Step());
+    EXPECT_FALSE(inner.Step());
+    ASSERT_TRUE(again.Step());
+    EXPECT_EQ(again.Int(0), 2);
+  }
+  // A statement that failed is given back and works the next time.
+  const char* kAdd = "INSERT INTO numbers (n) VALUES (?1)";
+  EXPECT_THROW(VxRefStatement(mDb, kAdd).Bind(1, 2).Run(), VxRefDatabaseError);
+  VxRefStatement(mDb, kAdd).Bind(1, 7).Run();
+  VxRefStatement count(mDb, "SELECT COUNT(*) FROM numbers");
+  ASSERT_TRUE(count.Step());
+  EXPECT_EQ(count.Int(0), 4);
+}
+
+// A member written straight into the database, with the password hash of the fill, and the statement
+// that writes one.
+constexpr const char* kAddMember =
+    "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
+    "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)";
+void AddMember(VxRefStatement& aAdd, const std::string& aName, std::int64_t aId, const VxRefSlowHash& aPassword) {
+  aAdd.Bind(1, aId).Bind(2, aName).Bind(3, aName + "@example.org");
+  aAdd.BindBlob(4, aPassword.mHash).BindBlob(5, aPassword.mSalt).Bind(6, aPassword.mRounds).Run();
+  aAdd.Reset();
+}
+
 // ---- Suggested songs ----
 
 constexpr int kMembers = 12;
@@ -112,15 +164,8 @@ void FillCommunity(const std::string& aFolder) {
   const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
   auto lock = db.Lock();
   VxRefTransaction transaction(db);
-  VxRefStatement member(
-      db,
-      "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, "
-      "register_time) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, 1000)");
-  for (int m = 0; m < kMembers; ++m) {
-    member.Bind(1, MemberId(m)).Bind(2, MemberName(m)).Bind(3, MemberName(m) + "@example.org");
-    member.BindBlob(4, password.mHash).BindBlob(5, password.mSalt).Bind(6, password.mRounds).Run();
-    member.Reset();
-  }
+  VxRefStatement member(db, kAddMember);
+  for (int m = 0; m < kMembers; ++m) AddMember(member, MemberName(m), MemberId(m), password);
   VxRefStatement song(db,
                       "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
                       "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time, "
@@ -205,6 +250,95 @@ TEST(RefSuggestedSongs, AreTheFollowedArtistsSongsFirstThenTheChartInOneOrder) {
       EXPECT_EQ(ids, ExpectedSuggestions(data.Path(), m, c.mType, c.mGenre));
     }
   }
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+  ResetLogSeams();
+}
+
+// ---- The followers of a share ----
+
+std::string FanName(int aFan) { return "fan_" + std::to_string(aFan); }
+
+TEST(RefShareFollowers, EveryFollowerIsNotifiedOnceAlsoAfterAStopCutTheNotificationsShort) {
+  VxRefQuietLog();
+  VxRefScratch data;
+  constexpr int kFollowers = 400;
+  const std::int64_t sharer = UserIdOfName("sharer");
+  std::vector<std::int64_t> fans;
+  fans.reserve(kFollowers);
+  for (int f = 0; f < kFollowers; ++f) fans.push_back(UserIdOfName(FanName(f)));
+  std::sort(fans.begin(), fans.end());
+  // The share of discovery 1 was under way when the server stopped: the followers up to the 150th in
+  // their order were notified.
+  const std::int64_t notifiedUpTo = fans[149];
+  {
+    VxRefDatabase db;
+    std::string error;
+    ASSERT_TRUE(db.Open(data.Path() + "/" + VX_REF_DATABASE_FILE, error)) << error;
+    const VxRefSlowHash password = VxRefHashSecret("pw", 1000);
+    auto lock = db.Lock();
+    VxRefTransaction transaction(db);
+    VxRefStatement member(db, kAddMember);
+    VxRefStatement follow(db, "INSERT INTO follows (follower_id, followed_id, time) VALUES (?1, ?2, 1)");
+    for (int f = -1; f < kFollowers; ++f) {
+      const std::string name = f < 0 ? "sharer" : FanName(f);
+      AddMember(member, name, UserIdOfName(name), password);
+      if (f >= 0) follow.Bind(1, UserIdOfName(name)).Bind(2, sharer).Run();
+      follow.Reset();
+    }
+    db.Exec(
+        "INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, "
+        "origin_remix_id, artist, title, cover, description, genre, remix_level, songfile, upload_time) VALUES (1, "
+        "1, " +
+        std::to_string(sharer) + ", 0, 1, 0, 0, 0, 0, 'A', 'T', '', '', 0, 0, 'discovery_1', 1000)");
+    VxRefStatement pending(db,
+                           "INSERT INTO share_followers (user_id, time, notif_type, song_type, song, after_follower) "
+                           "VALUES (?1, 1000, 1, 1, 1, ?2)");
+    pending.Bind(1, sharer).Bind(2, notifiedUpTo).Run();
+    transaction.Commit();
+  }
+  const auto count = [&](const std::string& aSql) {
+    sqlite3* db = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_open_v2((data.Path() + "/" + VX_REF_DATABASE_FILE).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+          sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+      }
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+  };
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  // The server went on after the follower notified last.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM notifications WHERE song_type = 1 AND song = 1"), kFollowers - 150);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM notifications WHERE song = 1 AND user_id <= " + std::to_string(notifiedUpTo)),
+            0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM share_followers"), 0);
+
+  // A new share: every follower is notified once, and a follower's list shows it first.
+  VxServerLink link(server.ClientConfig());
+  ASSERT_EQ(VxServerLink::ResultCode(link.LogIn(sharer, "pw")), 0);
+  const auto song = std::make_shared<VxTune>();
+  song->SetTitle("For the fans");
+  const std::vector<std::uint8_t> file = song->SaveBlob();
+  const VxJson shared = link.UploadCommunitySong(VxRefDiscoveryShare(77, "For the fans", file));
+  ASSERT_EQ(VxServerLink::ResultCode(shared), 0) << JsonPayloadText(shared);
+  const std::int64_t id = shared["new_id"].get<std::int64_t>();
+  const std::string ofTheShare = " FROM notifications WHERE song_type = 1 AND song = " + std::to_string(id);
+  EXPECT_EQ(count("SELECT COUNT(*)" + ofTheShare), kFollowers);
+  EXPECT_EQ(count("SELECT COUNT(DISTINCT user_id)" + ofTheShare), kFollowers);
+  VxServerLink fan(server.ClientConfig());
+  ASSERT_EQ(VxServerLink::ResultCode(fan.LogIn(UserIdOfName(FanName(7)), "pw")), 0);
+  const VxJson notes = fan.FetchNotifications(0);
+  ASSERT_EQ(VxServerLink::ResultCode(notes), 0);
+  ASSERT_FALSE(notes["result"].empty());
+  EXPECT_EQ(notes["result"][0]["notif_type"], 1);
+  EXPECT_EQ(notes["result"][0]["disc_ref_id"], id);
+  EXPECT_EQ(notes["result"][0]["action_user_id"], sharer);
   EXPECT_EQ(server.Stop(), 0) << server.Output();
   ResetLogSeams();
 }

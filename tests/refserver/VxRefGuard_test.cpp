@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -328,6 +329,46 @@ TEST_F(RefGuardTest, PasswordHashingIsBoundedAndAFloodIsToldToWait) {
   EXPECT_EQ(StatusOf(link.LogIn(id, "pw")), 0);
 }
 
+TEST_F(RefGuardTest, SongFilesAreReadAFewAtATimeAndAFloodIsToldToWait) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mSongReadsAtOnce = 1;
+    aConfig.mSongReadsWaiting = 0;
+    aConfig.mUploadsTakenAtOnce = 8;
+  });
+  constexpr int kSharers = 4;
+  std::vector<std::unique_ptr<VxServerLink>> links;
+  for (int c = 0; c < kSharers; ++c) {
+    links.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
+    const std::string name = "sharer_" + std::to_string(c);
+    ASSERT_EQ(
+        VxRefRegisterAndSignIn(*links.back(), server.Server().MailDropFolder(), name, name + "@example.org", "pw"), 0);
+  }
+  // The largest song takes a moment to read: while one is read, the others are told to wait.
+  const std::vector<std::uint8_t>& file = VxRefLargestSongFile();
+  const auto share = [&](VxServerLink& aLink, int aSongId) {
+    return aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, "Large", file));
+  };
+
+  std::vector<VxJson> answers(kSharers);
+  std::vector<std::thread> sharers;
+  sharers.reserve(kSharers);
+  for (int c = 0; c < kSharers; ++c) sharers.emplace_back([&, c] { answers[c] = share(*links[c], 100 + c); });
+  for (auto& t : sharers) t.join();
+  int shared = 0;
+  for (const VxJson& answer : answers) {
+    if (StatusOf(answer) == VX_REF_OK) {
+      ++shared;
+    } else {
+      ExpectTryLater(answer, 5, "busy");
+    }
+  }
+  EXPECT_GE(shared, 1);
+  EXPECT_LT(shared, kSharers);
+  // Nothing of a refused one was kept; once the reading is done, a share goes through.
+  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), shared);
+  EXPECT_EQ(StatusOf(share(*links[0], 200)), VX_REF_OK);
+}
+
 // ---- Floods of data ----
 
 TEST_F(RefGuardTest, ApplicationEventsAreBoundedInSizeRowsAndBytes) {
@@ -389,8 +430,15 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
                                    "pw"),
             0);
 
-  // Every spelling of a mailbox that holds an account is taken.
+  // Every spelling of a mailbox that holds an account is taken: quoted, tagged, in other cases, in
+  // fullwidth letters, with characters that show nothing.
   for (const char* spelling : {"\"alice\"@example.org", "alice+tag@example.org", "ALICE+x@Example.ORG",
+                               "\xEF\xBD\x81lice@example.org",  // fullwidth a
+                               "ali\xE2\x80\x8B"
+                               "ce@example.org",  // zero-width space
+                               "al\xC2\xAD"
+                               "ice\xEF\xBC\x8Btag@example.org",  // soft hyphen, fullwidth plus
+                               "alice@ex\xEF\xBD\x81mple.org",    // fullwidth a in the domain
                                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the split ends the hex escape
                                "bea@B\xC3\x9C"
                                "CHER.example",
@@ -399,7 +447,7 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
     EXPECT_EQ(StatusOf(link.RequestEmailVerification("newcomer", spelling)), VX_REF_ADDRESS_TAKEN);
   }
   // A recovery by another spelling finds the account.
-  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "ALICE+x@Example.ORG")), 0);
+  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "\xEF\xBC\xA1LICE+x@Example.ORG")), 0);  // a fullwidth A
   EXPECT_EQ(StatusOf(link.RequestRecoveryCode("alice_x", "\"alice\"@example.org")), 0);
   EXPECT_EQ(StatusOf(link.RequestRecoveryCode("", "bea@xn--bcher-kva.example")), 0);
 
@@ -430,6 +478,7 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
     ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "plain", "plain@example.org", "pw-plain"), 0);
     ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "tagged", "x+tag@example.org", "pw-tagged"), 0);
     ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "single", "Solo+news@Example.org", "pw-single"), 0);
+    ASSERT_EQ(VxRefRegisterAndSignIn(link, mail, "wide", "wide@example.org", "pw-wide"), 0);
     ASSERT_EQ(server.Stop(), 0);
   }
   // The database as an older server left it: keys in lower case only, and two accounts of one mailbox.
@@ -438,6 +487,7 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
     ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
     const char* older =
         "UPDATE users SET email = 'x@example.org' WHERE username = 'plain';"
+        "UPDATE users SET email = '\xEF\xBD\x97ide@example.org' WHERE username = 'wide';"  // a fullwidth w
         "UPDATE users SET email_key = 'moving:' || id; UPDATE users SET email_key = lower(email);"
         "DROP INDEX comments_member; DROP INDEX users_name_nocase;"
         "PRAGMA user_version = 3;";
@@ -452,6 +502,7 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
       QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key IN ('x@example.org', 'x+tag@example.org')"),
       2);
   EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'solo@example.org'"), 1);
+  EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'wide@example.org'"), 1);
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("plain"), "pw-plain")), 0);
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("tagged"), "pw-tagged")), 0);
@@ -460,7 +511,9 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
     SCOPED_TRACE(name);
     EXPECT_EQ(StatusOf(link.RequestRecoveryCode(name, address)), 0);
   }
-  // A new account cannot take the shared mailbox.
+  // A new account cannot take the shared mailbox, nor the plain spelling of a fullwidth one.
   EXPECT_EQ(StatusOf(link.RequestEmailVerification("late", "x+other@example.org")), VX_REF_ADDRESS_TAKEN);
+  EXPECT_EQ(StatusOf(link.RequestEmailVerification("later", "Wide@example.org")), VX_REF_ADDRESS_TAKEN);
+  EXPECT_EQ(StatusOf(link.RequestRecoveryCode("wide", "wide@example.org")), 0);
   EXPECT_EQ(server.Stop(), 0);
 }

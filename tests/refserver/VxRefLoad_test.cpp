@@ -8,7 +8,9 @@
 //   answered within 100 ms (the benchmark VxRefServer_bench measures the same with more rounds).
 // - 32 clients while 50 connections trickle a body and 600 idle connections of one address are held
 //   open: no error.
-// - 16 song uploads of the largest size at once, and 16 far above it: the server's memory stays bounded.
+// - 16 song uploads of the largest size at once, and 16 far above it: the server's memory stays bounded;
+//   16 members share the largest song at once and one shares it ten times after: the memory peaks below
+//   300 MB and falls back after.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -174,6 +176,12 @@ TEST(RefServerLoad, EightClientsOfFiveHundredSignedRequestsWithFlatMemory) {
 
 TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
   if (!kMemoryMeasurable) GTEST_SKIP() << "memory is not measurable under AddressSanitizer";
+  // The server switches SQLite's memory statistics off; this process keeps them, to tell SQLite's
+  // memory from the rest. They can be chosen only before SQLite starts in the process (started here,
+  // the server's choice is refused).
+  if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 1) != SQLITE_OK || sqlite3_initialize() != SQLITE_OK) {
+    GTEST_SKIP() << "SQLite ran before this test in this process (ctest runs each test alone)";
+  }
   VxRefQuietLog();
   VxRefTestServer server;
   const VxServerLinkConfig config = server.ClientConfig();
@@ -260,6 +268,53 @@ TEST(RefServerLoad, ParallelLargestUploadsKeepTheServersMemoryBounded) {
   EXPECT_LT(peak - start, 320 * 1024) << "KiB";
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(VxServerLink::ResultCode(link.CheckNameAvailable("after_the_uploads")), 0);
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+  ResetLogSeams();
+}
+
+TEST(RefServerLoad, LargestSongsSharedAtOnceAndOneAfterAnotherLeaveTheMemoryBounded) {
+  VxRefQuietLog();
+  VxRefScratch data;
+  VxRefServerProcess server(data.Path());
+  ASSERT_TRUE(server.Started()) << server.Output();
+  const VxServerLinkConfig config = server.ClientConfig();
+  constexpr int kSharers = 16;
+  RegisterLoaders(config, data.Path() + "/maildrop", kSharers);
+  const auto links = SignedInClients(config, kSharers, kSharers);
+  ASSERT_EQ(links.size(), static_cast<std::size_t>(kSharers));
+  const std::vector<std::uint8_t>& file = VxRefLargestSongFile();
+  const auto share = [&](VxServerLink& aLink, int aSongId) {
+    return VxServerLink::ResultCode(aLink.UploadCommunitySong(VxRefDiscoveryShare(aSongId, "The largest song", file)));
+  };
+
+  const long start = server.ResidentKb();
+  std::vector<std::int64_t> results(kSharers, -1);
+  {
+    std::vector<std::thread> sharers;
+    sharers.reserve(kSharers);
+    for (int c = 0; c < kSharers; ++c) sharers.emplace_back([&, c] { results[c] = share(*links[c], 1000 + c); });
+    for (auto& t : sharers) t.join();
+  }
+  const long peakAtOnce = server.PeakResidentKb();
+  const long afterAtOnce = server.ResidentKb();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(share(*links[0], 2000 + i), 0) << i;
+  const long peak = server.PeakResidentKb();
+  const long after = server.ResidentKb();
+  std::printf(
+      "the largest song (%zu bytes) shared by %d members at once and 10 times by one: server RSS %ld KiB at start, "
+      "peak %ld KiB and %ld KiB after the ones at once, peak %ld KiB and %ld KiB after the others\n",
+      file.size(), kSharers, start, peakAtOnce, afterAtOnce, peak, after);
+  // Those that found every reading turn taken were told to try again (1011); none failed otherwise.
+  int shared = 0;
+  for (const std::int64_t result : results) {
+    EXPECT_TRUE(result == 0 || result == VX_REF_TRY_LATER) << result;
+    shared += result == 0;
+  }
+  EXPECT_GE(shared, 8);
+  if (kMemoryMeasurable) {
+    EXPECT_LT(peak, 300 * 1024) << "KiB";
+    EXPECT_LT(after - start, 64 * 1024) << "KiB";
+  }
   EXPECT_EQ(server.Stop(), 0) << server.Output();
   ResetLogSeams();
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include <httplib.h>
 
 #include "VxLog.h"
+#include "VxRandom.h"
+#include "VxTune.h"
 #include "VxServerWire.h"
 #include "VxToolbox.h"
 
@@ -405,8 +408,9 @@ void VxRefQuietLog() {
 
 // ---- Raw connections ----
 
-VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom) {
+VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom, int aReceiveBuffer) {
   mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (mFd >= 0 && aReceiveBuffer > 0) setsockopt(mFd, SOL_SOCKET, SO_RCVBUF, &aReceiveBuffer, sizeof aReceiveBuffer);
   if (mFd >= 0 && !aFrom.empty()) {
     sockaddr_in from{};
     from.sin_family = AF_INET;
@@ -501,9 +505,55 @@ std::optional<std::string> VxRefRawConnection::ReadUntilClosed(std::chrono::mill
   return std::nullopt;
 }
 
+long VxRefRawConnection::ReadArrived(std::size_t aMax) {
+  if (mFd < 0) return -1;
+  std::vector<char> buffer(std::min<std::size_t>(aMax, 65536));
+  const ssize_t n = recv(mFd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+  if (n > 0) return n;
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+  return -1;
+}
+
+VxRefSlowReaders::VxRefSlowReaders(int aPort, int aCount, const std::string& aPath, std::size_t aBytesPerSecond,
+                                   int aPipelined, const std::string& aFrom) {
+  std::vector<std::unique_ptr<VxRefRawConnection>> connections;
+  std::string requests;
+  for (int r = 0; r < aPipelined; ++r) requests += "GET " + aPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  for (int c = 0; c < aCount; ++c) {
+    connections.push_back(std::make_unique<VxRefRawConnection>(aPort, aFrom, 4096));
+    if (!connections.back()->Send(requests)) ++mClosed;
+  }
+  mThread = std::thread([this, connections = std::move(connections), aBytesPerSecond]() mutable {
+    constexpr auto kTurn = std::chrono::milliseconds(50);
+    const std::size_t perTurn = std::max<std::size_t>(1, aBytesPerSecond / 20);
+    while (!mStop) {
+      for (auto& connection : connections) {
+        if (!connection) continue;
+        const long got = connection->ReadArrived(perTurn);
+        if (got < 0) {
+          connection.reset();
+          ++mClosed;
+        } else {
+          mRead += static_cast<std::size_t>(got);
+        }
+      }
+      std::this_thread::sleep_for(kTurn);
+    }
+  });
+}
+
+VxRefSlowReaders::~VxRefSlowReaders() {
+  mStop = true;
+  mThread.join();
+}
+
 VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,
-                                   const std::string& aFrom) {
-  mThread = std::thread([this, aPort, aCount, aByteEvery, aPart, aFrom] {
+                                   const std::string& aFrom)
+    : VxRefSlowClients(aPort, aCount, aByteEvery, aPart, std::vector<std::string>{aFrom}) {}
+
+VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,
+                                   const std::vector<std::string>& aFromEach) {
+  mThread = std::thread([this, aPort, aCount, aByteEvery, aPart, aFromEach] {
     static const std::string kHead = "GET /api/users/availability/1/" + std::string(40, 'x') +
                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n" + std::string(2000, 'h') +
                                      "\r\n\r\n";
@@ -511,15 +561,19 @@ VxRefSlowClients::VxRefSlowClients(int aPort, int aCount, std::chrono::milliseco
         "POST /api/app/event HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
         "Content-Length: 1048576\r\n\r\n";
     struct Slow {
+      std::string mFrom;
       std::unique_ptr<VxRefRawConnection> mConnection;
       std::size_t mSent = 0;
     };
-    std::vector<Slow> clients(static_cast<std::size_t>(aCount));
+    std::vector<Slow> clients;
+    for (const std::string& from : aFromEach) {
+      for (int c = 0; c < aCount; ++c) clients.push_back({from, nullptr, 0});
+    }
     while (!mStop) {
       int open = 0;
       for (Slow& client : clients) {
         if (!client.mConnection || !client.mConnection->Connected()) {
-          client.mConnection = std::make_unique<VxRefRawConnection>(aPort, aFrom);
+          client.mConnection = std::make_unique<VxRefRawConnection>(aPort, client.mFrom);
           client.mSent = 0;
           if (aPart == VxRefSlowPart::Body && !client.mConnection->Send(kBodyHead)) client.mConnection.reset();
         }
@@ -568,4 +622,78 @@ VxRefIdleClients::VxRefIdleClients(int aPort, int aCount, const std::string& aFr
 VxRefIdleClients::~VxRefIdleClients() {
   mStop = true;
   mThread.join();
+}
+
+const std::vector<std::uint8_t>& VxRefLargestSongFile(std::size_t aTextLimit) {
+  static std::mutex lock;
+  static std::map<std::size_t, std::vector<std::uint8_t>> made;
+  std::lock_guard guard(lock);
+  if (const auto it = made.find(aTextLimit); it != made.end()) return it->second;
+  const auto songOf = [](std::size_t aNotes) {
+    auto song = std::make_shared<VxTune>();
+    song->SetTitle("The largest song");
+    song->AddTrack(std::make_shared<VxLane>(), true);
+    const auto passage = song->CreatePassage(0, 0, 1, 1, 0);
+    VxPcg64 random(4711);
+    for (std::size_t i = 0; i < aNotes; ++i) {
+      passage->AddNote(random.Integers(24, 108), static_cast<std::int64_t>(i) * 60 + random.Integers(0, 60),
+                       random.Integers(1, 2000), random.Integers(1, 127));
+    }
+    return song;
+  };
+  const auto fits = [&](std::size_t aNotes, std::size_t aLimit) {
+    const std::vector<std::uint8_t> file = songOf(aNotes)->SaveBlob();
+    return std::make_pair(VxTune().LoadBlob(file, aLimit) == 0, file);
+  };
+  // The most notes whose text fits, found by halving (each note takes a few dozen bytes of text).
+  std::size_t low = 1;
+  std::size_t high = aTextLimit / 8;
+  std::vector<std::uint8_t> best = fits(low, aTextLimit).second;
+  while (high - low > std::max<std::size_t>(1, low / 200)) {
+    const std::size_t middle = low + (high - low) / 2;
+    auto [ok, file] = fits(middle, aTextLimit);
+    if (ok) {
+      low = middle;
+      best = std::move(file);
+    } else {
+      high = middle;
+    }
+  }
+  return made.emplace(aTextLimit, std::move(best)).first->second;
+}
+
+double VxRefLoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0;
+  in >> load;
+  return load;
+}
+
+cpu_set_t VxRefProcessors(int aFirst, int aCount) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int c = aFirst; c < aFirst + aCount; ++c) CPU_SET(c, &set);
+  return set;
+}
+
+void VxRefPinProcess(pid_t aPid, const cpu_set_t& aProcessors) {
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(aPid) + "/task", ec)) {
+    sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof aProcessors, &aProcessors);
+  }
+}
+
+VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, const std::vector<std::uint8_t>& aFile) {
+  return VxJson{{"type", 1},
+                {"song_id", std::to_string(aSongId)},
+                {"listed", 1},
+                {"origin", 0},
+                {"origin_id", 0},
+                {"artist", "Sharer"},
+                {"title", aTitle},
+                {"cover", "1,2,3"},
+                {"description", "About " + aTitle},
+                {"genre", 5},
+                {"remix_level", 0},
+                {"blob", VxJson::binary(aFile)}};
 }

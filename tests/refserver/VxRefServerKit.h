@@ -3,6 +3,7 @@
 // that the client would never send.
 #pragma once
 
+#include <sched.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -110,10 +111,11 @@ bool VxRefRunsAsAdministrator();
 void VxRefGiveToOrdinaryUser(const std::string& aPath);
 
 // A raw TCP connection to 127.0.0.1, closed with the object; from aFrom (another loopback address such
-// as "127.0.0.2", which the server sees as another client) when given.
+// as "127.0.0.2", which the server sees as another client) when given; with a receive buffer of
+// aReceiveBuffer bytes when given (a small one makes the server's side of an answer fill up soon).
 class VxRefRawConnection {
  public:
-  explicit VxRefRawConnection(int aPort, const std::string& aFrom = "");
+  explicit VxRefRawConnection(int aPort, const std::string& aFrom = "", int aReceiveBuffer = 0);
   ~VxRefRawConnection();
   VxRefRawConnection(const VxRefRawConnection&) = delete;
   VxRefRawConnection& operator=(const VxRefRawConnection&) = delete;
@@ -125,6 +127,9 @@ class VxRefRawConnection {
   std::string ReadAnswer(std::chrono::milliseconds aWait);
   // Everything until the server closes the connection; nothing when it is still open after aWait.
   std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds aWait);
+  // Reads at most aMax bytes that have arrived, without waiting: the count (0 when none is there), or
+  // -1 when the server closed the connection.
+  long ReadArrived(std::size_t aMax);
 
  private:
   int mFd = -1;
@@ -133,12 +138,15 @@ class VxRefRawConnection {
 
 // Clients that hold connections open by sending a request one byte at a time: the head (Head), or a
 // whole head that announces a body of 1 MiB and then the body (Body); a connection the server closes is
-// opened again at once. A thread of their own sends the bytes.
+// opened again at once. aCount connections from aFrom, or from each address of aFromEach. A thread of
+// their own sends the bytes.
 enum class VxRefSlowPart { Head, Body };
 class VxRefSlowClients {
  public:
   VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery,
                    VxRefSlowPart aPart = VxRefSlowPart::Head, const std::string& aFrom = "");
+  VxRefSlowClients(int aPort, int aCount, std::chrono::milliseconds aByteEvery, VxRefSlowPart aPart,
+                   const std::vector<std::string>& aFromEach);
   ~VxRefSlowClients();
   VxRefSlowClients(const VxRefSlowClients&) = delete;
   VxRefSlowClients& operator=(const VxRefSlowClients&) = delete;
@@ -149,6 +157,27 @@ class VxRefSlowClients {
  private:
   std::atomic<bool> mStop{false};
   std::atomic<int> mOpen{0};
+  std::atomic<int> mClosed{0};
+  std::thread mThread;
+};
+
+// Clients that take their answers slowly: each of aCount connections (from aFrom) sends aPipelined GETs
+// of aPath at once and then reads at most aBytesPerSecond of the answers, with a small receive buffer;
+// a connection the server closes stays closed. A thread of their own reads.
+class VxRefSlowReaders {
+ public:
+  VxRefSlowReaders(int aPort, int aCount, const std::string& aPath, std::size_t aBytesPerSecond, int aPipelined,
+                   const std::string& aFrom = "");
+  ~VxRefSlowReaders();
+  VxRefSlowReaders(const VxRefSlowReaders&) = delete;
+  VxRefSlowReaders& operator=(const VxRefSlowReaders&) = delete;
+  // Bytes read so far over every connection, and how many connections the server has closed.
+  std::size_t BytesRead() const { return mRead; }
+  int ClosedByServer() const { return mClosed; }
+
+ private:
+  std::atomic<bool> mStop{false};
+  std::atomic<std::size_t> mRead{0};
   std::atomic<int> mClosed{0};
   std::thread mThread;
 };
@@ -200,6 +229,21 @@ VxJson VxRefCheckedData(const std::string& aBody, bool aGet, const std::string& 
 // is UserIdOfName(aName). Returns the sign-in status (0 when all went well).
 std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMailFolder, const std::string& aName,
                                     const std::string& aEmail, const std::string& aPassword);
+
+// The request of a listed discovery as the program shares it (no origin, genre 5), with the song file.
+VxJson VxRefDiscoveryShare(std::int64_t aSongId, const std::string& aTitle, const std::vector<std::uint8_t>& aFile);
+
+// A song file of the largest kind the server takes: its text is just below aTextLimit (the server's
+// mMaxSongText) with notes of many pitches, lengths and velocities, none of them placed, so that the
+// song plays within every bound. Made once per limit (a second or two).
+const std::vector<std::uint8_t>& VxRefLargestSongFile(std::size_t aTextLimit = VX_REF_SONG_TEXT_MAX);
+
+// For the benchmarks: the machine's load average over the last minute (other work moves every figure
+// measured), aCount processors from aFirst on, and keeping every thread of a process (those it has now
+// and those they start) on a set of processors.
+double VxRefLoadAverage();
+cpu_set_t VxRefProcessors(int aFirst, int aCount);
+void VxRefPinProcess(pid_t aPid, const cpu_set_t& aProcessors);
 
 // Silences the console of the log; ResetLogSeams restores it.
 void VxRefQuietLog();
