@@ -157,6 +157,7 @@ std::string FillLargeCommunity(const std::string& aFolder) {
         add.Bind(4, "A comment of the benchmark, number " + std::to_string(c)).Bind(5, 1'700'000'000 + c).Run();
         add.Reset();
       }
+      db.Exec("INSERT INTO commenters (type, song, user_id) SELECT DISTINCT type, song, user_id FROM comments");
     }
     {
       VxRefStatement add(

@@ -4,6 +4,8 @@
 // shares); the reads are song lists, song information, comments and artist lists of 16 other members.
 // - BM_WriteCeiling: 32 clients write as fast as the answers come, for 20 s: "writes_per_s" (the write
 //   ceiling; goal at least 1,500), "write_p50_ms", "write_p99_ms" (goal below 100).
+// - BM_WritesOfManyClientsAcrossProcesses/N: the same writes from 128 clients against N processes on one
+//   port (below).
 // - BM_ReadsBesideWrites: 16 clients read as fast as the answers come, alone and then beside the 32
 //   writing clients at half the ceiling (each round 20 s): "reads_per_s_alone" and "_beside" and their
 //   "read_ratio" (goal at least 0.8), "read_p50_alone_ms" and "_beside" and their "read_p50_ratio" (goal
@@ -302,13 +304,22 @@ Round RunClients(int aClients, Clock::duration aLength, double aPerSecondEach, b
   return round;
 }
 
-Round Writes(Clock::duration aLength, double aPerSecond) {
+// Mixed writes of aClients clients, which share the signed-in members of the writing clients out among
+// them: client c takes turns with the members c, c + aClients, c + 2 x aClients, ..., at most aMembersEach
+// of them (each member's session is a connection of its own).
+Round Writes(Clock::duration aLength, double aPerSecond, int aClients = kWriters,
+             std::size_t aMembersEach = kSessionsPerWriter) {
   Clients& clients = SignedInClients();
-  std::vector<int> turn(kWriters, 0);
-  return RunClients(kWriters, aLength, aPerSecond / kWriters, false, [&](int aClient, VxPcg64& aRandom) {
-    auto& members = clients.mWriters[static_cast<std::size_t>(aClient)];
-    VxServerLink& member = *members[static_cast<std::size_t>(turn[aClient]++ % kSessionsPerWriter)];
-    return MixedWrite(member, aRandom);
+  std::vector<VxServerLink*> members;
+  for (const auto& own : clients.mWriters) {
+    for (const auto& member : own) members.push_back(member.get());
+  }
+  const auto count = static_cast<std::size_t>(aClients);
+  std::vector<std::size_t> turn(count, 0);
+  return RunClients(aClients, aLength, aPerSecond / aClients, false, [&](int aClient, VxPcg64& aRandom) {
+    const auto client = static_cast<std::size_t>(aClient);
+    const std::size_t own = std::min(aMembersEach, (members.size() - client + count - 1) / count);
+    return MixedWrite(*members[client + count * (turn[client]++ % own)], aRandom);
   });
 }
 
@@ -376,6 +387,42 @@ void BM_WriteCeiling(benchmark::State& aState) {
   aState.counters["load_after"] = VxRefLoadAverage();
 }
 BENCHMARK(BM_WriteCeiling)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The scale-out: 128 clients write as fast as the answers come, for 20 s, against 1, 2 and 4 server
+// processes on one port: "writes_per_s", "write_p50_ms", "write_p99_ms" (goal at 4 processes: at
+// least 2,000 a second, 99 % within 100 ms), beside BM_WriteCeiling's figures of the same run. Several
+// processes need a database that several processes write (PostgreSQL); on the SQLite file of the
+// benchmark community only the one process runs and the other counts are skipped.
+constexpr int kScaleOutClients = 128;
+void BM_WritesOfManyClientsAcrossProcesses(benchmark::State& aState) {
+  if (!Ready(aState)) return;
+  const auto processes = static_cast<int>(aState.range(0));
+  if (processes > 1) {
+    aState.SkipWithError("several processes need the PostgreSQL database; the benchmark community is one SQLite file");
+    return;
+  }
+  const double loadBefore = VxRefLoadAverage();
+  Round round;
+  // One member each: the clients share one address, whose bound of connections (128) holds them all.
+  for (auto _ : aState) round = Writes(kRound, 0, kScaleOutClients, 1);
+  aState.counters["processes"] = processes;
+  aState.counters["clients"] = kScaleOutClients;
+  aState.counters["writes_per_s"] = round.mPerSecond;
+  aState.counters["write_p50_ms"] = Percentile(round.mMilliseconds, 50);
+  aState.counters["write_p99_ms"] = Percentile(round.mMilliseconds, 99);
+  aState.counters["failed"] = round.mFailed;
+  aState.SetLabel(gFailures.Take());
+  gWriteTimes.TakeInto(aState);
+  aState.counters["load_before"] = loadBefore;
+  aState.counters["load_after"] = VxRefLoadAverage();
+}
+BENCHMARK(BM_WritesOfManyClientsAcrossProcesses)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_ReadsBesideWrites(benchmark::State& aState) {
   if (!Ready(aState)) return;

@@ -22,6 +22,8 @@
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxRefMailDrop.h"
+#include "VxRefMailOutbox.h"
+#include "VxRefSecrets.h"
 #include "VxRefServer.h"
 #include "VxRefServices.h"
 #include "VxToolbox.h"
@@ -126,6 +128,8 @@ class Seeder {
   VxRefServerConfig mConfig;
   VxRefDatabase mDb;
   VxRefMailDrop mMail;
+  std::unique_ptr<VxRefMailOutbox> mOutbox;
+  std::unique_ptr<VxRefFileStore> mFiles;
   std::unique_ptr<VxRefAccounts> mAccounts;
   std::unique_ptr<VxRefCommunity> mCommunity;
 
@@ -154,8 +158,12 @@ bool Seeder::OpenServer(std::string& aError) {
   if (!mMail.Open((data / VX_REF_MAILDROP_DIR).string(), aError)) return false;
   fs::permissions(data / VX_REF_MAILDROP_DIR, fs::perms::owner_all, fs::perm_options::replace, ec);
   if (!mDb.Open((data / VX_REF_DATABASE_FILE).string(), aError, &VxRefAccounts::UpgradeSchema)) return false;
-  mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
-  mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, (data / VX_REF_PUBLIC_DIR).string());
+  // The seeding mails nothing: its outbox is never sealed with a key of the server's.
+  mOutbox = std::make_unique<VxRefMailOutbox>(mDb, mMail, VxRefRandomHex(VX_REF_SEAL_KEY_BYTES / 2));
+  mOutbox->Open();
+  mAccounts = std::make_unique<VxRefAccounts>(mDb, *mOutbox, mConfig);
+  mFiles = std::make_unique<VxRefFileStore>((data / VX_REF_PUBLIC_DIR).string());
+  mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, *mFiles);
   if (mAccounts->MemberCount() > 0) {
     aError = "the server in " + data.string() + " has members already: only a fresh server is filled";
     return false;

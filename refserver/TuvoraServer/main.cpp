@@ -2,6 +2,7 @@
 //
 //   TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]
 //                [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]
+//                [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]
 //   TuvoraServer --help | -h
 //
 // --port 0 (the default) takes a free port. Once serving it prints "listening on <address>:<port>" on
@@ -13,7 +14,10 @@
 // code; --mail-notices appends that line to a file as well (./run gives the terminal it runs in).
 // Exit status: 0 after a clean stop (or --help), 1 when the server cannot start (the reason on standard
 // error), 2 for a wrong command line. Log lines go to standard output one whole line at a time, with
-// colours only when it is a terminal.
+// colours only when it is a terminal. Several processes on one port: --reuse-port (each of them);
+// behind a proxy, --trusted-proxy names it (VxRefClientAddress.h). --shared: the processes share one
+// database and public folder: no key is made (they are read from --keys, default the data folder) and
+// TUVORA_SIGNING_TEXT and TUVORA_CHECK_TEXT must be set, so that every process has the same ones.
 #include <malloc.h>
 
 #include <csignal>
@@ -23,6 +27,8 @@
 #include <fstream>
 #include <sstream>
 #include <iostream>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include <pthread.h>
@@ -30,6 +36,7 @@
 
 #include "VxLog.h"
 #include "VxJsonText.h"
+#include "VxRefFileStore.h"
 #include "VxRefMailDrop.h"
 #include "VxRefServer.h"
 
@@ -40,6 +47,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: TuvoraServer --data <folder> [--port N] [--library <folder>] [--listen <address>]\n"
     "                    [--cert <pem> --key <pem>] [--import-news <file.json>] [--mail-notices <file>]\n"
+    "                    [--reuse-port] [--trusted-proxy <address or network>]... [--shared] [--keys <folder>]\n"
     "  --data <folder>         the server's data (database, mail drop, public files); made when missing\n"
     "  --port N                the port to listen on, 0 (the default) for a free one\n"
     "  --library <folder>      the phrase packs (default: the data folder's \"library\")\n"
@@ -48,6 +56,12 @@ constexpr const char* kUsage =
     "  --import-news <file>    adds the articles of a JSON list before serving\n"
     "  --mail-notices <file>   appends a line with the address and code of every mail sent to this file\n"
     "                          (they are on the log as well)\n"
+    "  --reuse-port            shares the port with other server processes that ask for it too\n"
+    "  --trusted-proxy <a>     a proxy (address or network, such as 10.0.0.0/8; repeatable) whose PROXY\n"
+    "                          header or X-Forwarded-For names the client\n"
+    "  --shared                one of several processes of one database: the keys and the two texts\n"
+    "                          (TUVORA_SIGNING_TEXT, TUVORA_CHECK_TEXT) must be given, none is made\n"
+    "  --keys <folder>         the update key pair and the mail outbox key (default: the data folder)\n"
     "  --help, -h              shows this text\n";
 
 int Usage(const std::string& aProblem) {
@@ -56,8 +70,8 @@ int Usage(const std::string& aProblem) {
 }
 
 bool TakesValue(const std::string& aOption) {
-  for (const char* known :
-       {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news", "--mail-notices"}) {
+  for (const char* known : {"--data", "--port", "--library", "--listen", "--cert", "--key", "--import-news",
+                            "--mail-notices", "--trusted-proxy", "--keys"}) {
     if (aOption == known) return true;
   }
   return false;
@@ -103,15 +117,22 @@ bool ImportNews(VxRefServer& aRefServer, const std::string& aFile) {
     std::cerr << "TuvoraServer: the news file is refused: " << error << "\n";
     return false;
   }
-  const fs::path pictures = fs::path(aRefServer.PublicFolder()) / "articles";
+  // A picture replaces the one of its name at once: a download gets the old one or the new one, whole.
+  const VxRefFileStore files(aRefServer.PublicFolder());
   std::error_code ec;
-  fs::create_directories(pictures, ec);
   for (const VxJson& article : articles) {
     const std::string name = article.at("image_name").get<std::string>();
     const fs::path source = fs::path(aFile).parent_path() / name;
     if (name.empty() || !fs::is_regular_file(source, ec)) continue;
-    fs::copy_file(source, pictures / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) std::cerr << "TuvoraServer: the picture " << name << " cannot be copied\n";
+    try {
+      std::ifstream in(source, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in && !in.eof()) throw std::runtime_error("cannot read " + source.string());
+      files.Replace((fs::path("articles") / name).string(),
+                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& e) {
+      std::cerr << "TuvoraServer: the picture " << name << " cannot be copied: " << e.what() << "\n";
+    }
   }
   std::cout << "imported " << added << " articles" << std::endl;
   return true;
@@ -129,6 +150,10 @@ int main(int argc, char** argv) {
       std::cout << "TuvoraServer: the server of Tuvora Music for local use and tests\n" << kUsage;
       return 0;
     }
+    if (option == "--reuse-port" || option == "--shared") {
+      (option == "--shared" ? config.mSharedDatabase : config.mReusePort) = true;
+      continue;
+    }
     if (!TakesValue(option)) return Usage("unknown option " + option);
     if (i + 1 >= argc) return Usage("the option " + option + " needs a value");
     const std::string value = argv[++i];
@@ -144,6 +169,10 @@ int main(int argc, char** argv) {
       config.mCertFile = value;
     } else if (option == "--key") {
       config.mKeyFile = value;
+    } else if (option == "--trusted-proxy") {
+      config.mTrustedProxies.push_back(value);
+    } else if (option == "--keys") {
+      config.mKeysFolder = value;
     } else if (option == "--mail-notices") {
       mailNotices = value;
     } else {  // --import-news
@@ -151,6 +180,17 @@ int main(int argc, char** argv) {
     }
   }
   if (config.mDataFolder.empty()) return Usage("--data is required");
+  // Processes of one database must sign and check with the same texts: none falls back to a default.
+  if (config.mSharedDatabase) {
+    for (const char* name : {"TUVORA_SIGNING_TEXT", "TUVORA_CHECK_TEXT"}) {
+      const char* text = std::getenv(name);
+      if (!text || !*text) {
+        std::cerr << "TuvoraServer: --shared needs " << name << ": every process of the database must have the same"
+                  << std::endl;
+        return 1;
+      }
+    }
+  }
 
   // Whoever reads the log through a pipe or a file gets every line at once and no colour codes.
   const bool terminal = isatty(STDOUT_FILENO) == 1;

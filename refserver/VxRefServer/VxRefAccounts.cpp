@@ -8,7 +8,7 @@
 #include "VxLog.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
-#include "VxRefMailDrop.h"
+#include "VxRefMailOutbox.h"
 #include "VxRefSecrets.h"
 #include "VxServerWire.h"
 #include "VxToolbox.h"
@@ -91,11 +91,13 @@ constexpr const char* kAccountColumns =
 
 }  // namespace
 
-VxRefAccounts::VxRefAccounts(VxRefDatabase& aDb, VxRefMailDrop& aMail, const VxRefServerConfig& aConfig)
+VxRefAccounts::VxRefAccounts(VxRefDatabase& aDb, VxRefMailOutbox& aMail, const VxRefServerConfig& aConfig)
     : mDb(aDb),
       mMail(aMail),
       mConfig(aConfig),
-      mHashSlots(aConfig.mHashConcurrency, aConfig.mHashWaiting),
+      // Processes of one database hash no more passwords at once, all together, than one would.
+      mHashSlots(aConfig.mHashConcurrency, aConfig.mHashWaiting,
+                 aConfig.mSharedDatabase ? aConfig.mDataFolder + "/" + VX_REF_HASH_SLOTS_DIR : ""),
       mFailedLogins("login_failed", aConfig.mLoginFailuresAllowed, aConfig.mLoginPauseSeconds),
       mMailedCodes("code_mailed", aConfig.mCodeIssuesAllowed, aConfig.mCodeWindowSeconds),
       mWrongCodes("code_wrong", aConfig.mCodeFailuresAllowed, aConfig.mCodeWindowSeconds) {}
@@ -179,23 +181,26 @@ bool VxRefAccounts::CheckCode(const char* aPurpose, std::int64_t aUser, const st
   return true;
 }
 
-bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
+void VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey,
                               const std::string& aTo) {
   const std::string code = VxRefRandomDigits(kCodeDigits);
   const std::int64_t now = Now();
+  const bool recovery = std::string(aPurpose) == kRecover;
+  const std::string subject = recovery ? "Your Tuvora Music recovery code" : "Your Tuvora Music verification code";
+  const std::string body = std::string(recovery ? "Use this code to set a new password.\n"
+                                                : "Use this code to confirm your e-mail address.\n") +
+                           "Code: " + code + "\nThe code is valid for " + std::to_string(mConfig.mCodeSeconds / 60) +
+                           " minutes.\n";
   {
     auto lock = mDb.Lock();
     VxRefTransaction transaction(mDb);
     // Mails are counted per account and per address: neither can be flooded, nor codes drawn without end.
     const std::string account = VxRefAccountSubject(aUser);
     const std::string address = VxRefAddressSubject(aEmailKey);
-    if (const std::int64_t wait =
-            std::max(mMailedCodes.SecondsBlocked(mDb, account, now), mMailedCodes.SecondsBlocked(mDb, address, now))) {
+    if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mMailedCodes, account, mMailedCodes, address, now)) {
       throw VxRefTryLater("too many codes were mailed for this account or address: try again in " + VxRefWaitText(wait),
                           wait);
     }
-    mMailedCodes.Count(mDb, account, now);
-    mMailedCodes.Count(mDb, address, now);
     VxRefStatement drop(mDb,
                         "DELETE FROM codes WHERE (purpose = ?1 AND user_id = ?2 AND email_key = ?3) OR expires <= ?4");
     drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, now).Run();
@@ -204,20 +209,11 @@ bool VxRefAccounts::IssueCode(const char* aPurpose, std::int64_t aUser, const st
                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     add.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Bind(4, CodeDigest(aPurpose, aUser, aEmailKey, code));
     add.Bind(5, now).Bind(6, now + mConfig.mCodeSeconds).Run();
+    // The mail goes with the code: both are committed, or neither.
+    mMail.Put(aTo, subject, body);
     transaction.Commit();
   }
-  const bool recovery = std::string(aPurpose) == kRecover;
-  const std::string subject = recovery ? "Your Tuvora Music recovery code" : "Your Tuvora Music verification code";
-  const std::string body = std::string(recovery ? "Use this code to set a new password.\n"
-                                                : "Use this code to confirm your e-mail address.\n") +
-                           "Code: " + code + "\nThe code is valid for " + std::to_string(mConfig.mCodeSeconds / 60) +
-                           " minutes.\n";
-  if (mMail.Send(aTo, subject, body)) return true;
-  LogError("A mail cannot be written to the mail-drop folder", 51730218, "SERVER");
-  auto lock = mDb.Lock();
-  VxRefStatement drop(mDb, "DELETE FROM codes WHERE purpose = ?1 AND user_id = ?2 AND email_key = ?3");
-  drop.Bind(1, aPurpose).Bind(2, aUser).Bind(3, aEmailKey).Run();
-  return false;
+  mMail.DeliverWaiting();
 }
 
 std::string VxRefAccounts::NewSession(std::int64_t aUser, const std::string& aSerial) {
@@ -237,9 +233,17 @@ void VxRefAccounts::EndOtherSessions(std::int64_t aUser, const std::string& aKep
   end.Bind(1, aUser).Bind(2, aKeptToken.empty() ? std::string() : TokenDigest(aKeptToken)).Run();
 }
 
+namespace {
+
+[[noreturn]] void RefuseLogIns(std::int64_t aWait) {
+  throw VxRefTryLater("too many failed log-ins for this account: try again in " + VxRefWaitText(aWait), aWait);
+}
+
+}  // namespace
+
 void VxRefAccounts::NeedLoginsAllowed(std::int64_t aUser) {
   if (const std::int64_t wait = mFailedLogins.SecondsBlocked(mDb, VxRefAccountSubject(aUser), Now())) {
-    throw VxRefTryLater("too many failed log-ins for this account: try again in " + VxRefWaitText(wait), wait);
+    RefuseLogIns(wait);
   }
 }
 
@@ -249,8 +253,10 @@ bool VxRefAccounts::PasswordMatches(std::int64_t aUser, const std::string& aPass
     // The try is counted before the hash, in the same step as the check of the pause: however many
     // log-ins of the account run at once, no more passwords are checked than the pause allows.
     auto lock = mDb.Lock();
-    NeedLoginsAllowed(aUser);
-    mFailedLogins.Count(mDb, VxRefAccountSubject(aUser), Now());
+    const std::string account = VxRefAccountSubject(aUser);
+    const std::int64_t now = Now();
+    if (!mFailedLogins.CountWithinLimit(mDb, account, now))
+      RefuseLogIns(mFailedLogins.SecondsBlocked(mDb, account, now));
   }
   const bool matches = VxRefCheckSecret(aPassword, aStored);
   if (matches) {
@@ -307,14 +313,15 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
   }
 
   auto lock = mDb.Lock();
-  VxRefStatement add(
-      mDb, "INSERT INTO app_events (time, user_id, serial, type, code, body) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  VxRefStatement add(mDb,
+                     "INSERT INTO app_events (time, user_id, serial, type, code, body, body_bytes) VALUES (?1, ?2, ?3, "
+                     "?4, ?5, ?6, ?7)");
   add.Bind(1, Now());
   wholeNumber(user) ? add.Bind(2, user->get<std::int64_t>()) : add.BindNull(2);
   shortText(serial, VX_REF_SERIAL_MAX) ? add.Bind(3, serial->get_ref<const std::string&>()) : add.BindNull(3);
   shortText(type, VX_REF_SHORT_TEXT_MAX) ? add.Bind(4, type->get_ref<const std::string&>()) : add.BindNull(4);
   wholeNumber(code) ? add.Bind(5, code->get<std::int64_t>()) : add.BindNull(5);
-  add.Bind(6, body);
+  add.Bind(6, body).Bind(7, static_cast<std::int64_t>(body.size()));
   add.Run();
   if (mEventRows >= 0) {
     ++mEventRows;
@@ -326,7 +333,7 @@ VxJson VxRefAccounts::AppEvent(const VxJson& aData) {
 
 void VxRefAccounts::TrimEvents() {
   if (mEventRows < 0) {
-    VxRefStatement total(mDb, "SELECT COUNT(*), COALESCE(SUM(length(CAST(body AS BLOB))), 0) FROM app_events");
+    VxRefStatement total(mDb, "SELECT COUNT(*), COALESCE(SUM(body_bytes), 0) FROM app_events");
     total.Step();
     mEventRows = total.Int(0);
     mEventBytes = total.Int(1);
@@ -337,7 +344,7 @@ void VxRefAccounts::TrimEvents() {
   const std::int64_t bytesTarget = mConfig.mEventBytesKept - mConfig.mEventBytesKept / 10;
   std::int64_t lastDropped = -1;
   {
-    VxRefStatement oldest(mDb, "SELECT id, length(CAST(body AS BLOB)) FROM app_events ORDER BY id");
+    VxRefStatement oldest(mDb, "SELECT id, body_bytes FROM app_events ORDER BY id");
     while ((mEventRows > rowsTarget || mEventBytes > bytesTarget) && oldest.Step()) {
       lastDropped = oldest.Int(0);
       --mEventRows;
@@ -409,7 +416,7 @@ VxJson VxRefAccounts::Register(const VxJson& aData) {
     Account other;
     if (FindAccount(id, other)) return VX_REF_NAME_TAKEN;
     // Names that differ only in case are one name (the member's spelling stays for display).
-    VxRefStatement named(mDb, "SELECT 1 FROM users WHERE username = ?1 COLLATE NOCASE");
+    VxRefStatement named(mDb, "SELECT 1 FROM users WHERE lower(username) = lower(?1)");
     named.Bind(1, name);
     if (named.Step()) return VX_REF_NAME_TAKEN;
     if (FindAccountByEmail(email, other)) return VX_REF_ADDRESS_TAKEN;
@@ -526,7 +533,7 @@ VxJson VxRefAccounts::VerifyEmail(const VxJson& aData) {
     Account other;
     if (FindAccountByEmail(email, other)) return VxRefStatus(VX_REF_ADDRESS_TAKEN);
   }
-  if (!IssueCode(kVerify, user, key, email)) return VxRefStatus(VX_REF_SERVICE_FAILED, "the mail cannot be sent");
+  IssueCode(kVerify, user, key, email);
   return VxRefStatus(VX_REF_OK);
 }
 
@@ -567,9 +574,7 @@ VxJson VxRefAccounts::VerifyRecover(const VxJson& aData) {
       if (!FindAccountByEmail(email, account)) return VxRefStatus(VX_REF_ADDRESS_UNKNOWN);
     }
   }
-  if (!IssueCode(kRecover, account.mId, account.mEmailKey, account.mEmail)) {
-    return VxRefStatus(VX_REF_SERVICE_FAILED, "the mail cannot be sent");
-  }
+  IssueCode(kRecover, account.mId, account.mEmailKey, account.mEmail);
   VxJson answer = VxRefStatus(VX_REF_OK);
   answer["username"] = account.mName;
   // The answer goes to whoever typed a user name: it shows the address only masked.
@@ -726,8 +731,8 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const std::vector<std::string> earlier = VxRefEarlierEmailKeys(aEmail);
-  VxRefStatement taken(
-      mDb, "SELECT 1 FROM users WHERE id = ?1 OR username = ?2 COLLATE NOCASE OR email_key IN (?3, ?4, ?5)");
+  VxRefStatement taken(mDb,
+                       "SELECT 1 FROM users WHERE id = ?1 OR lower(username) = lower(?2) OR email_key IN (?3, ?4, ?5)");
   taken.Bind(1, id).Bind(2, aName).Bind(3, key).Bind(4, earlier[0]).Bind(5, earlier[1]);
   if (taken.Step()) {
     aError = "the user name, its id or the address of " + aName + " is taken";
@@ -737,9 +742,9 @@ bool VxRefAccounts::AddMember(const std::string& aName, const std::string& aEmai
   VxRefStatement add(mDb,
                      "INSERT INTO users (id, username, email, email_key, password_hash, password_salt, "
                      "password_rounds, display_name, bio, avatar, register_time) "
-                     "VALUES (?1, ?2, ?3, ?4, X'', X'', 0, ?5, ?6, ?7, ?8)");
-  add.Bind(1, id).Bind(2, aName).Bind(3, aEmail).Bind(4, key).Bind(5, aDisplayName).Bind(6, aBio);
-  add.Bind(7, aAvatar).Bind(8, aRegisterTime).Run();
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?5, 0, ?6, ?7, ?8, ?9)");
+  add.Bind(1, id).Bind(2, aName).Bind(3, aEmail).Bind(4, key).BindBlob(5, {}).Bind(6, aDisplayName).Bind(7, aBio);
+  add.Bind(8, aAvatar).Bind(9, aRegisterTime).Run();
   transaction.Commit();
   return true;
 }

@@ -27,11 +27,11 @@
 
 class VxRefConnection;
 class VxRefDatabase;
-class VxRefMailDrop;
+class VxRefMailOutbox;
 
 class VxRefAccounts {
  public:
-  VxRefAccounts(VxRefDatabase& aDb, VxRefMailDrop& aMail, const VxRefServerConfig& aConfig);
+  VxRefAccounts(VxRefDatabase& aDb, VxRefMailOutbox& aMail, const VxRefServerConfig& aConfig);
 
   // Application event (any dictionary), kept with its time.
   VxJson AppEvent(const VxJson& aData);
@@ -95,8 +95,8 @@ class VxRefAccounts {
   // counts one try.
   bool CheckCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aCode,
                  bool aConsume);
-  // Makes, stores and mails a new code; false when the mail cannot be written.
-  bool IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aTo);
+  // Makes and stores a new code and puts its mail into the outbox, in one transaction.
+  void IssueCode(const char* aPurpose, std::int64_t aUser, const std::string& aEmailKey, const std::string& aTo);
   std::string NewSession(std::int64_t aUser, const std::string& aSerial);
   // Ends the sessions of the user but the one of aKeptToken ("" ends all).
   void EndOtherSessions(std::int64_t aUser, const std::string& aKeptToken);
@@ -111,7 +111,7 @@ class VxRefAccounts {
   std::int64_t Now() const;
 
   VxRefDatabase& mDb;
-  VxRefMailDrop& mMail;
+  VxRefMailOutbox& mMail;
   const VxRefServerConfig& mConfig;
   VxRefWorkSlots mHashSlots;
   const VxRefCounter mFailedLogins;

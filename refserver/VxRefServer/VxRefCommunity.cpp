@@ -4,15 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "VxConstants.h"
 #include "VxLog.h"
@@ -21,8 +13,6 @@
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
 #include "VxTune.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -88,21 +78,44 @@ VxRefSongRow NeedSong(VxRefDatabase& aDb, int aType, std::int64_t aId) {
   return *song;
 }
 
+// The public name of a song file (where DownloadCommunitySong asks for it) names the file of the store
+// that holds its bytes in this table: one row per type and "songfile" (a listed copy of another
+// member's discovery shares its file).
+void EnsureSongFileTable(VxRefDatabase& aDb) {
+  auto lock = aDb.Lock();
+  aDb.Exec(
+      "CREATE TABLE IF NOT EXISTS song_files (type INTEGER NOT NULL, songfile TEXT NOT NULL, stored TEXT NOT NULL "
+      "UNIQUE, PRIMARY KEY (type, songfile))");
+}
+
+void NameSongFile(VxRefDatabase& aDb, int aType, const std::string& aSongfile, const std::string& aStored) {
+  VxRefStatement name(aDb, "INSERT INTO song_files (type, songfile, stored) VALUES (?1, ?2, ?3)");
+  name.Bind(1, aType).Bind(2, aSongfile).Bind(3, aStored).Run();
+}
+
+bool SongFileIsNamed(VxRefConnection& aDb, const std::string& aStored) {
+  VxRefStatement named(aDb, "SELECT 1 FROM song_files WHERE stored = ?1");
+  return named.Bind(1, aStored).Step();
+}
+
+// The folder of the store that holds a type's song files.
+std::string SongStoreFolder(int aType) { return std::string("community/") + FolderOfType(aType) + "/stored"; }
+
 }  // namespace
 
 VxRefCommunity::VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, const VxRefServerConfig& aConfig,
-                               std::string aPublicFolder)
+                               const VxRefFileStore& aFiles)
     : mDb(aDb),
       mAccounts(aAccounts),
       mConfig(aConfig),
-      mPublicFolder(std::move(aPublicFolder)),
+      mFiles(aFiles),
       mUploads("song_upload", aConfig.mUploadsAllowed, aConfig.mUploadWindowSeconds),
       mComments("comment", aConfig.mCommentsAllowed, aConfig.mCommentWindowSeconds),
       mCommentsOnSong("comment_song", aConfig.mCommentsPerSongAllowed, aConfig.mCommentWindowSeconds),
       mSongReads(aConfig.mSongReadsAtOnce, aConfig.mSongReadsWaiting) {
-  // What a stop left unfinished: song files that never got their name, and the followers of a share
-  // who were not notified yet.
-  RemoveSongFileDrafts();
+  // What a stop left unfinished: the followers of a share who were not notified yet. Song files that
+  // no song names are swept by the server, at its start and from then on (SweepSongFiles).
+  EnsureSongFileTable(mDb);
   VxRefNotifyFollowers(mDb);
 }
 
@@ -125,85 +138,44 @@ std::int64_t VxRefCommunity::NeedSession(const std::vector<std::string>& aItems)
   return user;
 }
 
-std::string VxRefCommunity::SongFilePath(int aType, const std::string& aName) const {
-  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType) / aName.substr(aName.size() - 1) / aName)
-      .string();
+std::optional<std::string> VxRefCommunity::StoredSongFile(std::string_view aPublicName) const {
+  // "community/<discoveries|remixes>/<last character>/<songfile>"
+  constexpr std::string_view kCommunity = "community/";
+  if (!aPublicName.starts_with(kCommunity)) return std::nullopt;
+  std::string_view rest = aPublicName.substr(kCommunity.size());
+  const std::size_t kindEnd = rest.find('/');
+  if (kindEnd == std::string_view::npos) return std::nullopt;
+  const std::string_view kind = rest.substr(0, kindEnd);
+  const int type = kind == "discoveries" ? VX_REF_DISCOVERY : kind == "remixes" ? VX_REF_REMIX : 0;
+  rest.remove_prefix(kindEnd + 1);
+  const std::size_t slash = rest.find('/');
+  if (type == 0 || slash != 1 || rest.size() < 3 || rest.back() != rest.front()) return std::nullopt;
+  const std::string songfile(rest.substr(2));
+  VxRefReader reader(mDb);
+  VxRefStatement stored(reader, "SELECT stored FROM song_files WHERE type = ?1 AND songfile = ?2");
+  if (!stored.Bind(1, type).Bind(2, songfile).Step()) return std::nullopt;
+  return stored.Text(0);
 }
 
-std::string VxRefCommunity::SongFolder(int aType) const {
-  return (fs::path(mPublicFolder) / "community" / FolderOfType(aType)).string();
-}
-
-namespace {
-
-// Song files being stored are named so in the folder of their type until they get their name.
-constexpr std::string_view kDraftPrefix = ".upload-";
-
-// A song file written and flushed to disk before its song is stored, so that the writer's lock holds
-// no file work but the rename that gives it its name. Removed unless it was given one.
-class SongFileDraft {
- public:
-  SongFileDraft(const std::string& aFolder, std::span<const std::uint8_t> aBytes) {
-    fs::create_directories(aFolder);
-    std::string path = (fs::path(aFolder) / (std::string(kDraftPrefix) + "XXXXXX")).string();
-    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create a file in " + aFolder);
-    mPath = path;
-    std::size_t done = 0;
-    while (done < aBytes.size()) {
-      const ssize_t n = ::write(fd, aBytes.data() + done, aBytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::system_error(error, std::generic_category(), "cannot write " + mPath);
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    const bool flushed = ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!flushed) throw std::system_error(error, std::generic_category(), "cannot flush " + mPath);
-  }
-  ~SongFileDraft() {
-    if (!mPath.empty()) ::unlink(mPath.c_str());
-  }
-  SongFileDraft(const SongFileDraft&) = delete;
-  SongFileDraft& operator=(const SongFileDraft&) = delete;
-
-  // Gives the file its name (in a folder of the same file system, made when missing).
-  void NameIt(const std::string& aPath) {
-    fs::create_directories(fs::path(aPath).parent_path());
-    if (::rename(mPath.c_str(), aPath.c_str()) != 0) {
-      throw std::system_error(errno, std::generic_category(), "cannot name the song file " + aPath);
-    }
-    mPath.clear();
-  }
-
- private:
-  std::string mPath;
-};
-
-// Makes the entries of a folder durable (after a file was named in it).
-void FlushFolder(const fs::path& aFolder) {
-  const int fd = ::open(aFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
-
-void VxRefCommunity::RemoveSongFileDrafts() const {
-  std::error_code ec;
+std::size_t VxRefCommunity::SweepSongFiles() const {
+  std::size_t removed = 0;
   for (const int type : {VX_REF_DISCOVERY, VX_REF_REMIX}) {
-    for (fs::directory_iterator it(SongFolder(type), ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().filename().string().rfind(kDraftPrefix, 0) == 0) fs::remove(it->path(), ec);
-    }
+    VxRefReader reader(mDb);
+    removed += mFiles.SweepOrphans(
+        SongStoreFolder(type), [&reader](const std::string& aStored) { return SongFileIsNamed(reader, aStored); },
+        std::chrono::seconds(mConfig.mOrphanFileAge));
   }
+  if (removed > 0) print_("Removed " + std::to_string(removed) + " song files that no song names", "SERVER");
+  return removed;
 }
 
 // ---- Songs ----
+
+void VxRefCommunity::CountUpload(const std::string& aSubject, std::int64_t aTime) {
+  if (mUploads.CountWithinLimit(mDb, aSubject, aTime)) return;
+  const std::int64_t wait = std::max<std::int64_t>(1, mUploads.SecondsBlocked(mDb, aSubject, aTime));
+  throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
+}
 
 std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSong, std::span<const std::uint8_t> aFile,
                                      std::int64_t aTime, bool aCountUpload) {
@@ -236,18 +208,23 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
       },
       aFile.size() >= kLargeSongFile);
 
-  // The file is on disk before the lock is taken; inside it, it only gets its name.
-  SongFileDraft draft(SongFolder(aSong.mType), aFile);
+  // The file is on disk, under a name of its own, before the lock is taken; inside it, the song's row
+  // names it. When the song is not stored, its file goes again (or, after a crash, with the sweep).
+  const std::string stored = mFiles.AddUnique(SongStoreFolder(aSong.mType), aFile);
+  struct Unnamed {
+    const VxRefFileStore& mFiles;
+    const std::string& mStored;
+    bool mNamed = false;
+    ~Unnamed() {
+      if (!mNamed) mFiles.Remove(mStored);
+    }
+  } unnamed{mFiles, stored};
   std::int64_t announcement = 0;
-  std::string named;
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const std::string subject = VxRefAccountSubject(aUser);
-  if (aCountUpload) {
-    if (const std::int64_t wait = mUploads.SecondsBlocked(mDb, subject, aTime)) {
-      throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
-    }
-  }
+  // The share is counted first; whatever refuses it afterwards takes the count back with the rest.
+  if (aCountUpload) CountUpload(subject, aTime);
   if (!VxRefMemberExists(mDb, aUser)) throw VxRefRefused(VX_REF_UNKNOWN_USER, "no account with this user id");
   // A song of the catalogue is discovered once: a second discovery of its song id is refused (the
   // program asks with the check first and edits the information of an unlisted one instead).
@@ -264,11 +241,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
 
   VxRefSongRow row;
   row.mType = aSong.mType;
-  {
-    VxRefStatement next(mDb, "SELECT COALESCE(MAX(id), 0) + 1 FROM songs WHERE type = ?1");
-    next.Bind(1, aSong.mType).Step();
-    row.mId = next.Int(0);
-  }
+  row.mId = VxRefTakeNumber(mDb, VxRefSongsOfType(aSong.mType));
   row.mUser = aUser;
   row.mListed = aSong.mListed;
   row.mSongId = aSong.mSongId;
@@ -289,6 +262,7 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
   add.Bind(6, row.mOriginType).Bind(7, row.mOriginId).Bind(8, row.mOriginDisc).Bind(9, row.mOriginRemix);
   add.Bind(10, aSong.mArtist).Bind(11, aSong.mTitle).Bind(12, aSong.mCover).Bind(13, aSong.mDescription);
   add.Bind(14, aSong.mGenre).Bind(15, aSong.mRemixLevel).Bind(16, row.mSongfile).Bind(17, aTime).Run();
+  NameSongFile(mDb, row.mType, row.mSongfile, stored);
   if (row.mListed) {
     VxRefStatement count(mDb, row.mType == VX_REF_DISCOVERY
                                   ? "UPDATE users SET discoveries = discoveries + 1 WHERE id = ?1"
@@ -297,19 +271,10 @@ std::int64_t VxRefCommunity::AddSong(std::int64_t aUser, const VxRefNewSong& aSo
     if (origin) VxRefCountOnSong(mDb, *origin, VxRefSongCounter::Remixes);
     announcement = VxRefAnnounceShare(mDb, row, aTime);
   }
-  if (aCountUpload) mUploads.Count(mDb, subject, aTime);
 
-  named = SongFilePath(row.mType, row.mSongfile);
-  draft.NameIt(named);
-  try {
-    transaction.Commit();
-  } catch (const VxRefDatabaseError&) {
-    std::error_code ec;
-    fs::remove(named, ec);
-    throw;
-  }
+  transaction.Commit();
+  unnamed.mNamed = true;
   lock.unlock();
-  FlushFolder(fs::path(named).parent_path());
   VxRefNotifyFollowers(mDb, announcement);
   return row.mId;
 }
@@ -401,17 +366,9 @@ VxJson VxRefCommunity::Edit(const VxJson& aData) {
       shared.Bind(1, song.mSongId);
       if (shared.Step()) throw VxRefRefused(VX_REF_ALREADY_SHARED, "this song has already been shared");
     }
-    const std::string subject = VxRefAccountSubject(user);
-    if (const std::int64_t wait = mUploads.SecondsBlocked(mDb, subject, now)) {
-      throw VxRefTryLater("too many songs were shared from this account: try again in " + VxRefWaitText(wait), wait);
-    }
-    mUploads.Count(mDb, subject, now);
+    CountUpload(VxRefAccountSubject(user), now);
     VxRefSongRow copy = song;
-    {
-      VxRefStatement next(mDb, "SELECT COALESCE(MAX(id), 0) + 1 FROM songs WHERE type = 1");
-      next.Step();
-      copy.mId = next.Int(0);
-    }
+    copy.mId = VxRefTakeNumber(mDb, VxRefNumbered::Discoveries);
     copy.mUser = user;
     copy.mListed = true;
     copy.mScore = 0;
@@ -439,15 +396,14 @@ bool VxRefCommunity::AddPlay(std::int64_t aUser, int aType, std::int64_t aId, st
   auto lock = mDb.Lock();
   VxRefTransaction transaction(mDb);
   const VxRefSongRow song = NeedSong(mDb, aType, aId);
-  {
-    VxRefStatement last(mDb, "SELECT time FROM plays WHERE user_id = ?1 AND type = ?2 AND song = ?3");
-    last.Bind(1, aUser).Bind(2, aType).Bind(3, aId);
-    if (last.Step() && aTime - last.Int(0) < mConfig.mPlayWindowSeconds) return false;
-  }
+  // A member's plays of a song count once per window: the play is stored only when the one before it
+  // lies a window back, in the same statement that looks.
   VxRefStatement seen(mDb,
                       "INSERT INTO plays (user_id, type, song, time) VALUES (?1, ?2, ?3, ?4) "
-                      "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time");
-  seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Run();
+                      "ON CONFLICT (user_id, type, song) DO UPDATE SET time = excluded.time "
+                      "WHERE excluded.time - plays.time >= ?5");
+  seen.Bind(1, aUser).Bind(2, aType).Bind(3, aId).Bind(4, aTime).Bind(5, mConfig.mPlayWindowSeconds).Run();
+  if (mDb.Changes() == 0) return false;
   VxRefCountOnSong(mDb, song, VxRefSongCounter::Plays);
   transaction.Commit();
   return true;
@@ -497,22 +453,19 @@ std::int64_t VxRefCommunity::AddComment(std::int64_t aUser, int aType, std::int6
   const std::string member = VxRefAccountSubject(aUser);
   const std::string onSong = member + ":song:" + std::to_string(aType) + ":" + std::to_string(aId);
   if (aCountComment) {
-    if (const std::int64_t wait = std::max(mComments.SecondsBlocked(mDb, member, aTime),
-                                           mCommentsOnSong.SecondsBlocked(mDb, onSong, aTime))) {
+    if (const std::int64_t wait = VxRefCountWithinBoth(mDb, mComments, member, mCommentsOnSong, onSong, aTime)) {
       throw VxRefTryLater("too many comments from this account: try again in " + VxRefWaitText(wait), wait);
     }
-    mComments.Count(mDb, member, aTime);
-    mCommentsOnSong.Count(mDb, onSong, aTime);
   }
-  bool first = true;
-  {
-    VxRefStatement before(mDb, "SELECT 1 FROM comments WHERE type = ?1 AND song = ?2 AND user_id = ?3 LIMIT 1");
-    before.Bind(1, aType).Bind(2, aId).Bind(3, aUser);
-    first = !before.Step();
-  }
-  VxRefStatement add(mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5)");
-  add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime).Run();
-  const std::int64_t comment = mDb.LastRowId();
+  // The member's first comment on the song is the one that adds the member's row.
+  VxRefStatement commenter(mDb,
+                           "INSERT INTO commenters (type, song, user_id) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING");
+  commenter.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Run();
+  const bool first = mDb.Changes() > 0;
+  VxRefStatement add(
+      mDb, "INSERT INTO comments (type, song, user_id, comment, time) VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
+  add.Bind(1, aType).Bind(2, aId).Bind(3, aUser).Bind(4, aText).Bind(5, aTime);
+  const std::int64_t comment = VxRefInsertedId(add);
   // The score counts members who commented, not comments: one member cannot raise it by talking.
   VxRefCountOnSong(mDb, song, VxRefSongCounter::Comments);
   if (first) VxRefCountOnSong(mDb, song, VxRefSongCounter::Commenters);

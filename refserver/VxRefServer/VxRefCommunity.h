@@ -16,8 +16,9 @@
 // VxRefServerConfig::mSongReadsAtOnce at once, which give the memory back after each; the file's size
 // is checked before); a damaged or oversized one, or one whose version
 // byte is not a song format version this server knows (1 .. VX_SONG_FORMAT_VERSION), is refused
-// (VX_REF_BAD_SONG) and nothing is kept. Song files are written into the public folder
-// "community/discoveries|remixes/<last character>/<songfile>", where the unsigned download finds them.
+// (VX_REF_BAD_SONG) and nothing is kept. Song files are kept in the file store under names of their
+// own (VxRefFileStore::AddUnique), which the table song_files gives for their public names
+// "community/discoveries|remixes/<last character>/<songfile>", where the unsigned download asks.
 //
 // Threads: the endpoints run on the server's worker threads. The lists, the song information, the
 // activity, the notifications, the comments, the artists and the share check read on a reader of the
@@ -26,12 +27,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "VxJsonText.h"
 #include "VxRefCounters.h"
+#include "VxRefFileStore.h"
 #include "VxRefSecrets.h"
 #include "VxRefServer.h"
 
@@ -68,7 +72,7 @@ struct VxRefNewSong {
 class VxRefCommunity {
  public:
   VxRefCommunity(VxRefDatabase& aDb, VxRefAccounts& aAccounts, const VxRefServerConfig& aConfig,
-                 std::string aPublicFolder);
+                 const VxRefFileStore& aFiles);
 
   // ---- Endpoints: the checked request (POST data or GET path items) in, the answer out ----
   VxJson Check(const std::vector<std::string>& aItems);
@@ -87,6 +91,13 @@ class VxRefCommunity {
   VxJson Artists(const std::vector<std::string>& aItems);
   VxJson Follow(const VxJson& aData);
   VxJson Unfollow(const VxJson& aData);
+
+  // The store's name of the song file with the public name aPublicName (a path below the public
+  // folder, "community/discoveries/1/discovery_1"); nothing for another path or an unknown song file.
+  std::optional<std::string> StoredSongFile(std::string_view aPublicName) const;
+  // Removes the song files of the store that no song names, once older than
+  // VxRefServerConfig::mOrphanFileAge; the number removed.
+  std::size_t SweepSongFiles() const;
 
   // ---- The operations behind the endpoints, with the time given (the seeding uses them too) ----
   // Each runs in one transaction and refuses with VxRefFieldError (a value out of its range) or
@@ -114,16 +125,14 @@ class VxRefCommunity {
   // session; VxRefRefused(VX_REF_NOT_SIGNED_IN) otherwise.
   std::int64_t NeedSession(const VxJson& aData);
   std::int64_t NeedSession(const std::vector<std::string>& aItems);
-  // The path of a song file inside the public folder, and the folder of a type's song files.
-  std::string SongFilePath(int aType, const std::string& aName) const;
-  std::string SongFolder(int aType) const;
-  // Removes the song files that stores cut short left before they got their name.
-  void RemoveSongFileDrafts() const;
+  // Counts a share against the member's uploads per window (the caller's write holds the lock);
+  // VxRefTryLater beyond.
+  void CountUpload(const std::string& aSubject, std::int64_t aTime);
 
   VxRefDatabase& mDb;
   VxRefAccounts& mAccounts;
   const VxRefServerConfig& mConfig;
-  std::string mPublicFolder;
+  const VxRefFileStore& mFiles;
   const VxRefCounter mUploads;
   const VxRefCounter mComments;        // a member's comments
   const VxRefCounter mCommentsOnSong;  // a member's comments on one song

@@ -227,13 +227,13 @@ VxJson VxRefCommunity::List(const std::vector<std::string>& aItems) {
 
   // The rows of one statement: every song of the list, or the second part of the suggested songs.
   const auto sqlOf = [&](bool aNotFollowed) {
-    std::string where = " AND s.type = ?1";
+    std::string where = "WHERE s.type = ?1";
     if (query.mListedOnly) where += " AND s.listed = 1";
     if (genre != VX_GENRE_ALL) where += " AND s.genre = ?2";
     where += query.mWhere;
     if (aNotFollowed) where += kNotFollowedWhere;
-    return std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + "WHERE 1" + where +
-           query.mOrder + "LIMIT ?6";
+    return std::string("SELECT ") + VX_REF_SONG_COLUMNS + " FROM songs s" + VX_REF_SONG_JOINS + where + query.mOrder +
+           "LIMIT ?6";
   };
   const std::int64_t member = query.mByMe ? me : userId;
 

@@ -1,6 +1,7 @@
 #include "VxRefCommunityStore.h"
 
 #include <chrono>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,33 @@ const char* const VX_REF_ARTIST_COLUMNS =
     "id, display_name, avatar, bio, register_time, followers, score, discoveries, remixes";
 const char* const VX_REF_TOP_ARTIST_ORDER = " ORDER BY score DESC, followers DESC, register_time, id ";
 const char* const VX_REF_CHART_ORDER = " ORDER BY s.score DESC, s.upload_time DESC, s.id DESC ";
+
+std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind) {
+  const char* name = "discoveries";
+  switch (aKind) {
+    case VxRefNumbered::Discoveries:
+      break;
+    case VxRefNumbered::Remixes:
+      name = "remixes";
+      break;
+    case VxRefNumbered::Activity:
+      name = "activity";
+      break;
+    case VxRefNumbered::Notifications:
+      name = "notifications";
+      break;
+  }
+  VxRefStatement take(aDb,
+                      "INSERT INTO id_counters (name, last) VALUES (?1, 1) "
+                      "ON CONFLICT (name) DO UPDATE SET last = id_counters.last + 1 RETURNING last");
+  take.Bind(1, name);
+  if (!take.Step()) throw VxRefDatabaseError("no number was taken from the counter " + std::string(name));
+  return take.Int(0);
+}
+
+VxRefNumbered VxRefSongsOfType(int aType) {
+  return aType == VX_REF_DISCOVERY ? VxRefNumbered::Discoveries : VxRefNumbered::Remixes;
+}
 
 std::optional<VxRefSongRow> VxRefFindSong(VxRefConnection& aDb, int aType, std::int64_t aId) {
   VxRefStatement find(aDb,
@@ -93,13 +121,14 @@ void VxRefListSong(VxRefDatabase& aDb, const VxRefSongRow& aSong, std::int64_t a
 
 void VxRefAddActivity(VxRefDatabase& aDb, std::int64_t aUser, std::int64_t aTime, std::int64_t aComment, int aType,
                       std::int64_t aId) {
-  VxRefStatement add(aDb,
-                     "INSERT INTO activity (user_id, time, comment_id, song_type, song) VALUES (?1, ?2, ?3, ?4, ?5)");
-  add.Bind(1, aUser).Bind(2, aTime);
-  aComment > 0 ? add.Bind(3, aComment) : add.BindNull(3);
-  add.Bind(4, aType).Bind(5, aId).Run();
+  const std::int64_t entry = VxRefTakeNumber(aDb, VxRefNumbered::Activity);
+  VxRefStatement add(
+      aDb, "INSERT INTO activity (id, user_id, time, comment_id, song_type, song) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  add.Bind(1, entry).Bind(2, aUser).Bind(3, aTime);
+  aComment > 0 ? add.Bind(4, aComment) : add.BindNull(4);
+  add.Bind(5, aType).Bind(6, aId).Run();
   VxRefStatement trim(aDb, "DELETE FROM activity WHERE id <= ?1");
-  trim.Bind(1, aDb.LastRowId() - VX_REF_ACTIVITY_KEPT).Run();
+  trim.Bind(1, entry - VX_REF_ACTIVITY_KEPT).Run();
 }
 
 void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActor, std::int64_t aTime, int aKind,
@@ -107,11 +136,12 @@ void VxRefNotify(VxRefDatabase& aDb, std::int64_t aRecipient, std::int64_t aActo
   if (aRecipient == aActor) return;
   VxRefStatement add(
       aDb,
-      "INSERT INTO notifications (user_id, action_user_id, time, notif_type, comment_id, song_type, song) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  add.Bind(1, aRecipient).Bind(2, aActor).Bind(3, aTime).Bind(4, aKind);
-  aComment > 0 ? add.Bind(5, aComment) : add.BindNull(5);
-  add.Bind(6, aType).Bind(7, aId).Run();
+      "INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, comment_id, song_type, song) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  add.Bind(1, VxRefTakeNumber(aDb, VxRefNumbered::Notifications)).Bind(2, aRecipient).Bind(3, aActor);
+  add.Bind(4, aTime).Bind(5, aKind);
+  aComment > 0 ? add.Bind(6, aComment) : add.BindNull(6);
+  add.Bind(7, aType).Bind(8, aId).Run();
   VxRefStatement trim(aDb,
                       "DELETE FROM notifications WHERE user_id = ?1 AND id <= (SELECT id FROM notifications "
                       "WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
@@ -136,9 +166,9 @@ std::int64_t VxRefAnnounceShare(VxRefDatabase& aDb, const VxRefSongRow& aSong, s
   }
   VxRefStatement pending(aDb,
                          "INSERT INTO share_followers (user_id, time, notif_type, song_type, song) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5)");
-  pending.Bind(1, aSong.mUser).Bind(2, aTime).Bind(3, kind).Bind(4, aSong.mType).Bind(5, aSong.mId).Run();
-  return aDb.LastRowId();
+                         "VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
+  pending.Bind(1, aSong.mUser).Bind(2, aTime).Bind(3, kind).Bind(4, aSong.mType).Bind(5, aSong.mId);
+  return VxRefInsertedId(pending);
 }
 
 void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
@@ -171,10 +201,9 @@ void VxRefNotifyFollowers(VxRefDatabase& aDb, std::int64_t aAnnouncement) {
       std::vector<std::int64_t> followers;
       {
         VxRefStatement next(aDb,
-                            "SELECT follower_id FROM follows WHERE followed_id = ?1 AND (?2 IS NULL OR "
-                            "follower_id > ?2) ORDER BY follower_id LIMIT ?3");
-        next.Bind(1, sharer);
-        after ? next.Bind(2, *after) : next.BindNull(2);
+                            "SELECT follower_id FROM follows WHERE followed_id = ?1 AND follower_id > ?2 "
+                            "ORDER BY follower_id LIMIT ?3");
+        next.Bind(1, sharer).Bind(2, after.value_or(std::numeric_limits<std::int64_t>::min()));
         next.Bind(3, kFollowersAtOnce);
         while (next.Step()) followers.push_back(next.Int(0));
       }

@@ -45,6 +45,14 @@ struct VxRefSongRow {
   std::string mSongfile;
 };
 
+// The next number of a kind (a new song's upload id, an activity entry, a notification), taken inside
+// the caller's write from the kind's counter row: numbers of one kind follow the order in which their
+// writes commit, and none is given twice.
+enum class VxRefNumbered { Discoveries, Remixes, Activity, Notifications };
+std::int64_t VxRefTakeNumber(VxRefDatabase& aDb, VxRefNumbered aKind);
+// The counter of the songs of a type.
+VxRefNumbered VxRefSongsOfType(int aType);
+
 std::optional<VxRefSongRow> VxRefFindSong(VxRefConnection& aDb, int aType, std::int64_t aId);
 bool VxRefMemberExists(VxRefConnection& aDb, std::int64_t aUser);
 

@@ -11,18 +11,46 @@ std::int64_t VxRefCounter::SecondsBlocked(VxRefDatabase& aDb, const std::string&
   return std::max<std::int64_t>(1, find.Int(1) - aNow);
 }
 
-void VxRefCounter::Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {
-  VxRefStatement ended(aDb, "DELETE FROM counters WHERE expires <= ?1");
-  ended.Bind(1, aNow).Run();
+bool VxRefCounter::CountWithinLimit(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {
+  DropEnded(aDb, aNow);
+  // A row whose window ended (another writer's, after the drop) starts again from this event.
   VxRefStatement count(aDb,
                        "INSERT INTO counters (scope, subject, count, expires) VALUES (?1, ?2, 1, ?3) "
-                       "ON CONFLICT (scope, subject) DO UPDATE SET count = count + 1");
+                       "ON CONFLICT (scope, subject) DO UPDATE SET "
+                       "count = CASE WHEN counters.expires <= ?4 THEN 1 ELSE counters.count + 1 END, "
+                       "expires = CASE WHEN counters.expires <= ?4 THEN excluded.expires ELSE counters.expires END "
+                       "WHERE counters.expires <= ?4 OR counters.count < ?5 RETURNING count");
+  count.Bind(1, mScope).Bind(2, aSubject).Bind(3, aNow + std::max<std::int64_t>(1, mWindowSeconds));
+  count.Bind(4, aNow).Bind(5, mLimit);
+  const bool counted = count.Step();
+  count.Run();
+  return counted;
+}
+
+void VxRefCounter::DropEnded(VxRefDatabase& aDb, std::int64_t aNow) {
+  VxRefStatement ended(aDb, "DELETE FROM counters WHERE expires <= ?1");
+  ended.Bind(1, aNow).Run();
+}
+
+void VxRefCounter::Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const {
+  DropEnded(aDb, aNow);
+  VxRefStatement count(aDb,
+                       "INSERT INTO counters (scope, subject, count, expires) VALUES (?1, ?2, 1, ?3) "
+                       "ON CONFLICT (scope, subject) DO UPDATE SET count = counters.count + 1");
   count.Bind(1, mScope).Bind(2, aSubject).Bind(3, aNow + std::max<std::int64_t>(1, mWindowSeconds)).Run();
 }
 
 void VxRefCounter::Clear(VxRefDatabase& aDb, const std::string& aSubject) const {
   VxRefStatement clear(aDb, "DELETE FROM counters WHERE scope = ?1 AND subject = ?2");
   clear.Bind(1, mScope).Bind(2, aSubject).Run();
+}
+
+std::int64_t VxRefCountWithinBoth(VxRefDatabase& aDb, const VxRefCounter& aFirst, const std::string& aFirstSubject,
+                                  const VxRefCounter& aSecond, const std::string& aSecondSubject, std::int64_t aNow) {
+  const bool firstCounted = aFirst.CountWithinLimit(aDb, aFirstSubject, aNow);
+  if (firstCounted && aSecond.CountWithinLimit(aDb, aSecondSubject, aNow)) return 0;
+  return std::max<std::int64_t>({1, firstCounted ? 0 : aFirst.SecondsBlocked(aDb, aFirstSubject, aNow),
+                                 aSecond.SecondsBlocked(aDb, aSecondSubject, aNow)});
 }
 
 std::string VxRefAccountSubject(std::int64_t aUser) { return "user:" + std::to_string(aUser); }

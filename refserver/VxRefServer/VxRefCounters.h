@@ -18,16 +18,27 @@ class VxRefCounter {
 
   // Seconds until the subject's window ends when it reached the limit; 0 when it may go on.
   std::int64_t SecondsBlocked(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
+  // Counts one event of the subject unless it reached the limit, in one statement (writers beside each
+  // other cannot all pass the last free place): false, and nothing counted, when it had. Drops every
+  // counter whose window ended.
+  bool CountWithinLimit(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
   // Counts one event of the subject (and drops every counter whose window ended).
   void Count(VxRefDatabase& aDb, const std::string& aSubject, std::int64_t aNow) const;
   // Forgets the subject's events.
   void Clear(VxRefDatabase& aDb, const std::string& aSubject) const;
 
  private:
+  static void DropEnded(VxRefDatabase& aDb, std::int64_t aNow);
   const char* mScope;
   int mLimit;
   std::int64_t mWindowSeconds;
 };
+
+// Counts one event against two limits (or one limit of two subjects), both or neither: 0 when both
+// counted it, otherwise the seconds until both would take it (the longer wait as the two stood before
+// the event; the caller's refusal rolls back the count that went through).
+std::int64_t VxRefCountWithinBoth(VxRefDatabase& aDb, const VxRefCounter& aFirst, const std::string& aFirstSubject,
+                                  const VxRefCounter& aSecond, const std::string& aSecondSubject, std::int64_t aNow);
 
 // Subjects: an account (its user id) and an e-mail address (its key, VxRefEmailKey).
 std::string VxRefAccountSubject(std::int64_t aUser);

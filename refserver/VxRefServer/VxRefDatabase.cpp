@@ -283,7 +283,51 @@ DROP INDEX IF EXISTS follows_followed;
 CREATE INDEX IF NOT EXISTS follows_of_member ON follows(followed_id, follower_id);
 CREATE INDEX IF NOT EXISTS sessions_expiry ON sessions(expires);
 )sql",
+    // Version 7: writes that stay right beside other writers, each one statement. New numbers (of the
+    // songs of each type, of the activity and of the notifications) come from a counter row that the
+    // write takes, so that they follow the order of the commits and none is given twice; the members
+    // who commented on a song are a row each, whose insert tells the first comment. The counters start
+    // where the numbers given so far end (a number once given is never given again). Statements are
+    // written in SQL that other engines take as well: user names are compared by their lower case
+    // (ASCII letters, as NOCASE compared them) along an index of it, and the events keep the size of
+    // their text in bytes.
+    R"sql(
+ALTER TABLE app_events ADD COLUMN body_bytes INTEGER NOT NULL DEFAULT 0;
+UPDATE app_events SET body_bytes = length(CAST(body AS BLOB));
+CREATE TABLE IF NOT EXISTS id_counters (
+  name TEXT PRIMARY KEY,
+  last INTEGER NOT NULL
+);
+INSERT INTO id_counters (name, last) VALUES ('discoveries', 0), ('remixes', 0);
+INSERT INTO id_counters (name, last)
+  SELECT 'activity', COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'activity'), 0);
+INSERT INTO id_counters (name, last)
+  SELECT 'notifications', COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'notifications'), 0);
+CREATE TABLE IF NOT EXISTS commenters (
+  type INTEGER NOT NULL,
+  song INTEGER NOT NULL,
+  user_id INTEGER NOT NULL,
+  PRIMARY KEY (type, song, user_id)
+);
+INSERT INTO commenters (type, song, user_id) SELECT DISTINCT type, song, user_id FROM comments;
+DROP INDEX IF EXISTS comments_member;
+DROP INDEX IF EXISTS users_name_nocase;
+CREATE INDEX IF NOT EXISTS users_name_folded ON users(lower(username));
+)sql",
 };
+
+// Rows written by SQL of their own (a copy, the data of a benchmark) may carry numbers beyond the
+// counters: these start after every number in their table (run on each open, in one transaction).
+constexpr const char* kIdCountersCatchUp = R"sql(
+UPDATE id_counters SET last = (SELECT MAX(id) FROM songs WHERE type = 1)
+  WHERE name = 'discoveries' AND last < (SELECT MAX(id) FROM songs WHERE type = 1);
+UPDATE id_counters SET last = (SELECT MAX(id) FROM songs WHERE type = 2)
+  WHERE name = 'remixes' AND last < (SELECT MAX(id) FROM songs WHERE type = 2);
+UPDATE id_counters SET last = (SELECT MAX(id) FROM activity)
+  WHERE name = 'activity' AND last < (SELECT MAX(id) FROM activity);
+UPDATE id_counters SET last = (SELECT MAX(id) FROM notifications)
+  WHERE name = 'notifications' AND last < (SELECT MAX(id) FROM notifications);
+)sql";
 
 // Statements a connection keeps while they are not in use; beyond, they are finalized when given back.
 constexpr std::size_t kStatementsKept = 256;
@@ -620,8 +664,6 @@ void VxRefConnection::Exec(std::string_view aSql) {
   }
 }
 
-std::int64_t VxRefConnection::LastRowId() const { return sqlite3_last_insert_rowid(mDb); }
-
 int VxRefConnection::Changes() const { return sqlite3_changes(mDb); }
 
 void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
@@ -642,6 +684,9 @@ void VxRefDatabase::Migrate(const Upgrade& aUpgrade) {
     Exec("PRAGMA user_version = " + std::to_string(step + 1));
     transaction.Commit();
   }
+  VxRefTransaction transaction(*this);
+  Exec(kIdCountersCatchUp);
+  transaction.Commit();
 }
 
 // ---- Statements ----
@@ -679,7 +724,10 @@ VxRefStatement& VxRefStatement::Bind(int aIndex, std::string_view aText) {
 }
 
 VxRefStatement& VxRefStatement::BindBlob(int aIndex, const std::vector<unsigned char>& aBytes) {
-  if (sqlite3_bind_blob64(mStmt, aIndex, aBytes.data(), aBytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
+  // No bytes are bound as an empty value, not as NULL (which SQLite makes of a blob without data).
+  const int rc = aBytes.empty() ? sqlite3_bind_zeroblob(mStmt, aIndex, 0)
+                                : sqlite3_bind_blob64(mStmt, aIndex, aBytes.data(), aBytes.size(), SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) {
     throw VxRefDatabaseError(Message(mDb.Handle(), "bytes cannot be bound"));
   }
   return *this;
@@ -724,6 +772,13 @@ std::vector<unsigned char> VxRefStatement::Blob(int aColumn) const {
 }
 
 bool VxRefStatement::IsNull(int aColumn) const { return sqlite3_column_type(mStmt, aColumn) == SQLITE_NULL; }
+
+std::int64_t VxRefInsertedId(VxRefStatement& aInsert) {
+  if (!aInsert.Step()) throw VxRefDatabaseError("an insert gave no id");
+  const std::int64_t id = aInsert.Int(0);
+  aInsert.Run();
+  return id;
+}
 
 // ---- Transactions ----
 

@@ -37,7 +37,7 @@ class VxRefDatabaseError : public std::runtime_error {
 
 // Version of the schema this code writes. Each version adds to the one before (see VxRefDatabase.cpp);
 // an older database is brought up to date on open, a newer one is refused.
-inline constexpr int VX_REF_SCHEMA_VERSION = 6;
+inline constexpr int VX_REF_SCHEMA_VERSION = 7;
 
 // One connection to the database file: the writer, or a reader of the pool.
 class VxRefConnection {
@@ -45,8 +45,7 @@ class VxRefConnection {
   sqlite3* Handle() const { return mDb; }
   // Runs statements without parameters (schema, transactions); the caller holds the lock of a writer.
   void Exec(std::string_view aSql);
-  // Row id of the last insert and rows changed by the last statement (the caller holds the lock).
-  std::int64_t LastRowId() const;
+  // Rows changed by the last statement (the caller holds the lock).
   int Changes() const;
 
  protected:
@@ -167,6 +166,10 @@ class VxRefStatement {
   sqlite3_stmt* mStmt = nullptr;
   const std::string* mText = nullptr;  // its text as the connection keeps it (none: not kept)
 };
+
+// The id of the row an insert added, from its first result row ("... RETURNING id"); the statement is
+// run to its end.
+std::int64_t VxRefInsertedId(VxRefStatement& aInsert);
 
 // Begins a transaction that rolls back unless committed (the caller holds the lock).
 class VxRefTransaction {

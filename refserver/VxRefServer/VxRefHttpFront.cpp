@@ -35,6 +35,7 @@
 #include <openssl/ssl.h>
 
 #include "VxLog.h"
+#include "VxRefClientAddress.h"
 
 namespace {
 
@@ -231,10 +232,22 @@ struct Connection {
     mFileLeft = 0;
   }
 
+  // From now on the connection counts for another client address (one a trusted proxy gave).
+  void CountFor(std::string aAddress, std::string aNetwork) {
+    mBook.Remove(mAddress, mNetwork);
+    mAddress = std::move(aAddress);
+    mNetwork = std::move(aNetwork);
+    mBook.Add(mAddress, mNetwork);
+  }
+
   int mFd;
   AddressBook& mBook;
-  const std::string mAddress;  // the client's address
-  const std::string mNetwork;  // and the network it belongs to
+  std::string mAddress;     // the client's address
+  std::string mNetwork;     // and the network it belongs to
+  bool mFromProxy = false;  // the peer is a trusted proxy (at mPeer)
+  sockaddr_storage mPeer{};
+  bool mProxyHeaderDue = false;    // and its PROXY header may still come before the first byte
+  bool mClientFromHeader = false;  // the client's address came with a PROXY header
   std::atomic<std::size_t>& mHeldAnswers;
   SSL* mSsl = nullptr;
   bool mHandshaken = false;
@@ -728,6 +741,16 @@ struct VxRefHttpFront::State {
   // anyone when aScope is empty; false when none can.
   bool MakeRoom(const std::string& aScope);
   bool Admit(const std::string& aAddress, const std::string& aNetwork);
+  // A trusted proxy's PROXY header at the start of a connection (the gate): Wait for more of it, Go on
+  // with the connection's request, or Close it (a malformed header, or no room for the client).
+  enum class HeaderStep { Wait, Go, Close };
+  HeaderStep TakeProxyHeader(Connection& aConnection);
+  // The connection counts for the client a trusted proxy named (the gate; it is classified then):
+  // false when the client's address or network has no room for it.
+  bool CountForClient(Connection& aConnection, const sockaddr_storage& aClient);
+  // The client a trusted proxy names in the request's "X-Forwarded-For" (a worker): the connection
+  // counts for it; false when that client holds more connections than its bound.
+  bool TakeForwardedClient(Connection& aConnection, const httplib::Request& aReq);
   // Files the connection by what it is doing, for MakeRoom (none while it is being answered).
   void Classify(Connection& aConnection);
   void Unclassify(Connection& aConnection);
@@ -749,6 +772,7 @@ struct VxRefHttpFront::State {
   int mWake = -1;
   int mPort = 0;
   std::atomic<bool> mStopping{false};
+  VxRefNetworks mTrustedProxies;             // peers whose word on the client's address counts
   AddressBook mBook;                         // connections open (gate and workers); outlives every connection
   std::atomic<std::size_t> mHeldAnswers{0};  // answer bytes that wait for their clients; outlives them
   std::thread mGate;
@@ -825,9 +849,15 @@ bool VxRefHttpFront::State::Listen(std::string& aError) {
     aError = ListenFailure(where, errno);
     return false;
   }
-  // One server per port: SO_REUSEADDR only (no SO_REUSEPORT, which would share the port).
+  // One server per port unless several processes share it (SO_REUSEPORT: the system spreads the new
+  // connections over them; each must have asked for it, as the same user).
   const int yes = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (mConfig.mReusePort && ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes) != 0) {
+    aError = ListenFailure(where, errno);
+    ::close(fd);
+    return false;
+  }
   if (::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, std::max(1, mConfig.mListenBacklog)) != 0) {
     aError = ListenFailure(where, errno);
     ::close(fd);
@@ -953,13 +983,24 @@ void VxRefHttpFront::State::Accept() {
     }
     std::string address = AddressOf(peer);
     std::string network = NetworkOf(peer);
-    if (!Admit(address, network)) {
+    // A trusted proxy brings many clients: its connections count for the clients it names (below),
+    // and only the bound of all connections applies to them before.
+    const bool fromProxy = mTrustedProxies.Contains(peer);
+    bool admitted = true;
+    if (fromProxy) {
+      while (admitted && mBook.Total() >= mMaxOpen) admitted = MakeRoom({});
+    } else {
+      admitted = Admit(address, network);
+    }
+    if (!admitted) {
       ::close(fd);
       continue;
     }
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     auto connection = std::make_unique<Connection>(fd, mBook, std::move(address), std::move(network), mHeldAnswers);
+    connection->mFromProxy = connection->mProxyHeaderDue = fromProxy;
+    connection->mPeer = peer;
     if (mTls) {
       connection->mSsl = SSL_new(mTls);
       if (!connection->mSsl || SSL_set_fd(connection->mSsl, fd) != 1) continue;
@@ -998,6 +1039,62 @@ bool VxRefHttpFront::State::MakeRoom(const std::string& aScope) {
   if (room != Room::Closing) ++mMadeRoom;
   Cut(fd, {});
   return true;
+}
+
+VxRefHttpFront::State::HeaderStep VxRefHttpFront::State::TakeProxyHeader(Connection& aConnection) {
+  unsigned char bytes[VX_REF_PROXY_HEADER_MAX];
+  const ssize_t n = ::recv(aConnection.mFd, bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return HeaderStep::Wait;
+  if (n <= 0) return HeaderStep::Close;
+  const VxRefProxyHeaderRead read = VxRefReadProxyHeader({bytes, static_cast<std::size_t>(n)});
+  switch (read.mKind) {
+    case VxRefProxyHeader::Incomplete:
+      return HeaderStep::Wait;  // the head deadline runs from the accept
+    case VxRefProxyHeader::Absent:
+      aConnection.mProxyHeaderDue = false;
+      return HeaderStep::Go;
+    case VxRefProxyHeader::Malformed:
+      return HeaderStep::Close;
+    case VxRefProxyHeader::Local:
+    case VxRefProxyHeader::Client:
+      break;
+  }
+  // The header is taken off the connection; what follows is the request (or the TLS handshake).
+  if (::recv(aConnection.mFd, bytes, read.mLength, MSG_DONTWAIT) != static_cast<ssize_t>(read.mLength)) {
+    return HeaderStep::Close;
+  }
+  aConnection.mProxyHeaderDue = false;
+  if (read.mKind == VxRefProxyHeader::Local) return HeaderStep::Go;
+  aConnection.mClientFromHeader = true;
+  return CountForClient(aConnection, read.mClient) ? HeaderStep::Go : HeaderStep::Close;
+}
+
+bool VxRefHttpFront::State::CountForClient(Connection& aConnection, const sockaddr_storage& aClient) {
+  Unclassify(aConnection);
+  aConnection.CountFor(AddressOf(aClient), NetworkOf(aClient));
+  // The connection is counted already: beyond the bounds, a waiting one of the client makes room.
+  if (mBook.Count(aConnection.mAddress) > std::max(1, mConfig.mMaxConnectionsPerAddress) &&
+      !MakeRoom(aConnection.mAddress)) {
+    return false;
+  }
+  if (mBook.Count(aConnection.mNetwork) > std::max(1, mConfig.mMaxConnectionsPerNetwork) &&
+      !MakeRoom(aConnection.mNetwork)) {
+    return false;
+  }
+  Classify(aConnection);
+  return true;
+}
+
+bool VxRefHttpFront::State::TakeForwardedClient(Connection& aConnection, const httplib::Request& aReq) {
+  std::vector<std::string> values;
+  const std::size_t count = aReq.get_header_value_count("X-Forwarded-For");
+  for (std::size_t i = 0; i < count; ++i) values.push_back(aReq.get_header_value("X-Forwarded-For", i));
+  // A request that names no client is the proxy's own.
+  const sockaddr_storage client = VxRefForwardedClient(values, mTrustedProxies).value_or(aConnection.mPeer);
+  std::string address = AddressOf(client);
+  if (address != aConnection.mAddress) aConnection.CountFor(std::move(address), NetworkOf(client));
+  return mBook.Count(aConnection.mAddress) <= std::max(1, mConfig.mMaxConnectionsPerAddress) &&
+         mBook.Count(aConnection.mNetwork) <= std::max(1, mConfig.mMaxConnectionsPerNetwork);
 }
 
 void VxRefHttpFront::State::Classify(Connection& aConnection) {
@@ -1115,6 +1212,17 @@ void VxRefHttpFront::State::Examine(int aFd, bool aPeerDone) {
   if (connection.mDraining) {
     Drain(aFd);
     return;
+  }
+  if (connection.mProxyHeaderDue) {
+    switch (TakeProxyHeader(connection)) {
+      case HeaderStep::Wait:
+        return;
+      case HeaderStep::Close:
+        Cut(aFd, {});
+        return;
+      case HeaderStep::Go:
+        break;
+    }
   }
   const Clock::time_point now = Clock::now();
   if (connection.mSsl) {
@@ -1365,7 +1473,13 @@ void VxRefHttpFront::State::Serve(std::unique_ptr<Connection> aConnection, std::
     const bool last = mStopping || connection.mServed + 1 >= VX_REF_REQUESTS_PER_CONNECTION;
     bool closed = false;
     tServing = &stream;
-    answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) { stream.HeadRead(aReq); });
+    answered = mRouter.ServeOne(stream, last, closed, [&](httplib::Request& aReq) {
+      // A client beyond its bound is answered, and its connection closes after the answer.
+      if (connection.mFromProxy && !connection.mClientFromHeader && !TakeForwardedClient(connection, aReq)) {
+        aReq.headers.emplace("Connection", "close");
+      }
+      stream.HeadRead(aReq);
+    });
     closed = !stream.KeepsAlive();  // the library knows the names of "Connection" in one spelling only
     tServing = nullptr;
     ++connection.mServed;
@@ -1414,6 +1528,12 @@ bool VxRefHttpFront::Start(std::string& aError) {
     print_("Connections open at once: " + std::to_string(s.mMaxOpen) + ", as the limit of open files (" +
                std::to_string(files) + ") allows no more",
            "SERVER");
+  }
+  for (const std::string& proxy : s.mConfig.mTrustedProxies) {
+    if (!s.mTrustedProxies.Add(proxy)) {
+      aError = "the trusted proxy \"" + proxy + "\" is no address or network (such as 10.0.0.0/8)";
+      return false;
+    }
   }
   if (!s.LoadCertificate(aError) || !s.Listen(aError)) {
     Stop();

@@ -87,16 +87,14 @@ bool VxRefMailDrop::Open(const std::string& aFolder, std::string& aError) {
   return true;
 }
 
-bool VxRefMailDrop::Send(const std::string& aTo, const std::string& aSubject, const std::string& aBody) {
-  const auto now = std::chrono::system_clock::now();
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  const std::string stem = std::to_string(millis) + "-" + std::to_string(++mSequence);
-  const fs::path final = fs::path(mFolder) / (stem + ".mail");
-  const fs::path temporary = fs::path(mFolder) / ("." + stem + ".tmp");
+bool VxRefMailDrop::Send(const std::string& aName, std::int64_t aTime, const std::string& aTo,
+                         const std::string& aSubject, const std::string& aBody) {
+  const fs::path final = fs::path(mFolder) / (aName + ".mail");
+  const fs::path temporary = fs::path(mFolder) / ("." + aName + ".tmp");
 
-  const std::string text = "To: " + aTo + "\nSubject: " + aSubject +
-                           "\nDate: " + MailDate(std::chrono::system_clock::to_time_t(now)) + "\n\n" + aBody;
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const std::string text =
+      "To: " + aTo + "\nSubject: " + aSubject + "\nDate: " + MailDate(static_cast<std::time_t>(aTime)) + "\n\n" + aBody;
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool written = VxWriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
   ::close(fd);

@@ -1,8 +1,9 @@
 // The server's outgoing mail: one file per mail in the mail-drop folder (a local mail transfer or a
-// test picks them up there). A mail file is written whole under a temporary name and then renamed, so
-// a reader never sees half a mail; its name holds no text of the request.
+// test picks them up there), written by the outbox's sender (VxRefMailOutbox.h). A mail file is
+// written whole under a temporary name and then renamed, so a reader never sees half a mail; its name
+// holds no text of the request.
 //
-// File "<milliseconds since 1970>-<sequence>.mail", readable by the owner only:
+// File "<milliseconds since 1970>-<the mail's id in the outbox>.mail", readable by the owner only:
 //   To: <address>
 //   Subject: <subject>
 //   Date: <RFC 5322 date, UTC>
@@ -18,7 +19,7 @@
 // so that whoever runs a local server can read the codes without a mail transfer.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <string>
 
 class VxRefMailDrop {
@@ -27,9 +28,11 @@ class VxRefMailDrop {
   // of mails that were never finished.
   bool Open(const std::string& aFolder, std::string& aError);
   const std::string& Folder() const { return mFolder; }
-  // Writes one mail; false when it cannot be written. The address must be one header line (checked by
-  // the caller: no blanks, no control characters).
-  bool Send(const std::string& aTo, const std::string& aSubject, const std::string& aBody);
+  // Writes one mail as "<aName>.mail" (a mail of that name is replaced: it is the same mail again),
+  // dated aTime (seconds since 1970); false when it cannot be written. The address must be one header
+  // line (checked by the caller: no blanks, no control characters).
+  bool Send(const std::string& aName, std::int64_t aTime, const std::string& aTo, const std::string& aSubject,
+            const std::string& aBody);
 
   // Every mail drop of this process appends the notice line of each mail it writes to this file from
   // now on (opened once for appending, made when missing); false with the reason when it cannot be
@@ -42,5 +45,4 @@ class VxRefMailDrop {
 
  private:
   std::string mFolder;
-  std::atomic<unsigned long long> mSequence{0};
 };

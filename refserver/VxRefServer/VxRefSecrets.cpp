@@ -7,11 +7,25 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "VxFileReplace.h"
 #include "VxRefFields.h"
+#include "VxWriteAll.h"
 
 namespace {
 
@@ -72,24 +86,71 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored) {
   return CRYPTO_memcmp(again.data(), aStored.mHash.data(), kHashBytes) == 0;
 }
 
-VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting)
-    : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {}
-
-VxRefWorkSlots::Turn VxRefWorkSlots::Take() {
-  std::unique_lock lock(mLock);
-  if (mRunning >= mConcurrent) {
-    if (mWaiting >= mWaitingMax) throw VxRefTryLater("the server is busy: try again in a moment", 1);
-    ++mWaiting;
-    mFree.wait(lock, [this] { return mRunning < mConcurrent; });
-    --mWaiting;
+VxRefWorkSlots::VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder)
+    : mConcurrent(std::max(1, aConcurrent)), mWaitingMax(std::max(0, aWaiting)) {
+  if (aSharedFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(aSharedFolder, ec);
+  for (int i = 0; i < mConcurrent; ++i) {
+    const std::string path = aSharedFolder + "/slot-" + std::to_string(i) + ".lock";
+    mSlotFiles.push_back(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    mSlotsHeld.push_back(false);
   }
-  ++mRunning;
-  return Turn(*this);
 }
 
-void VxRefWorkSlots::Leave() {
+VxRefWorkSlots::~VxRefWorkSlots() {
+  for (const int fd : mSlotFiles) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+VxRefWorkSlots::Turn VxRefWorkSlots::Take() {
+  {
+    std::unique_lock lock(mLock);
+    if (mRunning >= mConcurrent) {
+      if (mWaiting >= mWaitingMax) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+      ++mWaiting;
+      mFree.wait(lock, [this] { return mRunning < mConcurrent; });
+      --mWaiting;
+    }
+    ++mRunning;
+  }
+  if (mSlotFiles.empty()) return Turn(*this, -1);
+  try {
+    return Turn(*this, TakeSharedSlot());
+  } catch (...) {
+    Leave(-1);
+    throw;
+  }
+}
+
+int VxRefWorkSlots::TakeSharedSlot() {
+  // Other processes hold the slots for a hash's time each: looked at again every few milliseconds, up
+  // to a bound after which the caller is told to try again.
+  constexpr auto kLook = std::chrono::milliseconds(2);
+  constexpr auto kLongest = std::chrono::seconds(10);
+  const auto until = std::chrono::steady_clock::now() + kLongest;
+  for (;;) {
+    {
+      std::lock_guard lock(mLock);
+      for (std::size_t i = 0; i < mSlotFiles.size(); ++i) {
+        if (mSlotsHeld[i] || mSlotFiles[i] < 0 || ::flock(mSlotFiles[i], LOCK_EX | LOCK_NB) != 0) continue;
+        mSlotsHeld[i] = true;
+        return static_cast<int>(i);
+      }
+    }
+    if (std::chrono::steady_clock::now() >= until) throw VxRefTryLater("the server is busy: try again in a moment", 1);
+    std::this_thread::sleep_for(kLook);
+  }
+}
+
+void VxRefWorkSlots::Leave(int aSharedSlot) {
   {
     std::lock_guard lock(mLock);
+    if (aSharedSlot >= 0) {
+      ::flock(mSlotFiles[static_cast<std::size_t>(aSharedSlot)], LOCK_UN);
+      mSlotsHeld[static_cast<std::size_t>(aSharedSlot)] = false;
+    }
     --mRunning;
   }
   mFree.notify_one();
@@ -149,4 +210,78 @@ void VxRefWorkThreads::Loop() {
     piece.mDone = true;
     piece.mFinished.notify_one();
   }
+}
+
+namespace {
+
+constexpr std::size_t kSealNonce = 12;
+constexpr std::size_t kSealTag = 16;
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+}  // namespace
+
+std::vector<unsigned char> VxRefSeal(std::string_view aKey, std::string_view aText) {
+  if (aKey.size() != VX_REF_SEAL_KEY_BYTES) throw std::invalid_argument("a sealing key has 32 bytes");
+  std::vector<unsigned char> sealed(kSealNonce + kSealTag + aText.size());
+  if (RAND_bytes(sealed.data(), static_cast<int>(kSealNonce)) != 1) throw std::runtime_error("no random bytes");
+  const CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  int length = 0;
+  const auto* key = reinterpret_cast<const unsigned char*>(aKey.data());
+  if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key, sealed.data()) != 1 ||
+      EVP_EncryptUpdate(context.get(), sealed.data() + kSealNonce + kSealTag, &length,
+                        reinterpret_cast<const unsigned char*>(aText.data()), static_cast<int>(aText.size())) != 1 ||
+      EVP_EncryptFinal_ex(context.get(), sealed.data() + kSealNonce + kSealTag + length, &length) != 1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kSealTag),
+                          sealed.data() + kSealNonce) != 1) {
+    throw std::runtime_error("a text cannot be sealed");
+  }
+  return sealed;
+}
+
+std::optional<std::string> VxRefUnseal(std::string_view aKey, const std::vector<unsigned char>& aSealed) {
+  if (aKey.size() != VX_REF_SEAL_KEY_BYTES || aSealed.size() < kSealNonce + kSealTag) return std::nullopt;
+  std::string text(aSealed.size() - kSealNonce - kSealTag, '\0');
+  std::vector<unsigned char> tag(aSealed.begin() + kSealNonce, aSealed.begin() + kSealNonce + kSealTag);
+  const CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  int length = 0;
+  const auto* key = reinterpret_cast<const unsigned char*>(aKey.data());
+  auto* out = reinterpret_cast<unsigned char*>(text.data());
+  if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key, aSealed.data()) != 1 ||
+      EVP_DecryptUpdate(context.get(), out, &length, aSealed.data() + kSealNonce + kSealTag,
+                        static_cast<int>(text.size())) != 1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kSealTag), tag.data()) != 1 ||
+      EVP_DecryptFinal_ex(context.get(), out + length, &length) != 1) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+bool VxRefKeyFile(const std::string& aPath, std::size_t aBytes, bool aMayMake, std::string& aKey, std::string& aError) {
+  if (ReadWholeFile(aPath, aKey)) {
+    if (aKey.size() == aBytes) return true;
+    aError = "the key file " + aPath + " does not hold a key of " + std::to_string(aBytes) + " bytes";
+    return false;
+  }
+  if (!aMayMake) {
+    aError = "the key file " + aPath + " is missing: every server process of a shared database needs the same one";
+    return false;
+  }
+  aKey.assign(aBytes, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(aKey.data()), static_cast<int>(aBytes)) != 1) {
+    aError = "no random bytes for a new key";
+    return false;
+  }
+  // Made whole under a temporary name; a key another process made meanwhile is kept (and read).
+  const std::string temporary = aPath + ".new-" + VxRefRandomHex(8);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const bool written = fd >= 0 && VxWriteAll(fd, aKey.data(), aKey.size()) && ::fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  const bool linked = written && ::link(temporary.c_str(), aPath.c_str()) == 0;
+  ::unlink(temporary.c_str());
+  if (linked) return true;
+  if (written && errno == EEXIST && ReadWholeFile(aPath, aKey) && aKey.size() == aBytes) return true;
+  aError = "the key file " + aPath + " cannot be made (" + std::strerror(written ? errno : error) + ")";
+  return false;
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,6 +24,16 @@ std::string VxRefRandomHex(std::size_t aBytes);
 // aDigits random decimal digits, each uniform (a mailed code).
 std::string VxRefRandomDigits(std::size_t aDigits);
 
+// Texts kept for a while that hold a secret (a mail with its code, until it is sent) are sealed with
+// a key of VX_REF_SEAL_KEY_BYTES bytes: AES-256-GCM, a random nonce each (nonce, tag, then the text).
+inline constexpr std::size_t VX_REF_SEAL_KEY_BYTES = 32;
+std::vector<unsigned char> VxRefSeal(std::string_view aKey, std::string_view aText);
+// The text, or nothing when the bytes were not sealed with this key or were changed.
+std::optional<std::string> VxRefUnseal(std::string_view aKey, const std::vector<unsigned char>& aSealed);
+// The key in the file aPath (aBytes bytes); with aMayMake one is made when the file is missing
+// (random, readable by the owner only). False with the reason.
+bool VxRefKeyFile(const std::string& aPath, std::size_t aBytes, bool aMayMake, std::string& aKey, std::string& aError);
+
 // A new salted hash of the secret.
 VxRefSlowHash VxRefHashSecret(std::string_view aSecret, int aRounds);
 // True when the secret gives the stored hash (compared in constant time).
@@ -31,28 +42,36 @@ bool VxRefCheckSecret(std::string_view aSecret, const VxRefSlowHash& aStored);
 // Bounds slow work done at once (password hashes; song files unpacked and checked), so that a flood of
 // log-ins or uploads cannot take every processor, every worker or the memory: at most aConcurrent
 // callers work, at most aWaiting callers wait for a turn, and a caller beyond that is refused at once
-// (VxRefTryLater).
+// (VxRefTryLater). With aSharedFolder the bound holds for every process that names that folder
+// (several server processes of one database): a turn also holds one of aConcurrent lock files there
+// ("slot-<n>.lock", locked with flock), waiting for one while others hold them all.
 class VxRefWorkSlots {
  public:
-  VxRefWorkSlots(int aConcurrent, int aWaiting);
+  VxRefWorkSlots(int aConcurrent, int aWaiting, const std::string& aSharedFolder = "");
+  ~VxRefWorkSlots();
 
   // A turn to hash, held until the object goes.
   class Turn {
    public:
-    explicit Turn(VxRefWorkSlots& aSlots) : mSlots(aSlots) {}
-    ~Turn() { mSlots.Leave(); }
+    Turn(VxRefWorkSlots& aSlots, int aSharedSlot) : mSlots(aSlots), mSharedSlot(aSharedSlot) {}
+    ~Turn() { mSlots.Leave(mSharedSlot); }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
 
    private:
     VxRefWorkSlots& mSlots;
+    const int mSharedSlot;  // the lock file held, or -1
   };
   // Waits for a turn; VxRefTryLater when too many wait already.
   [[nodiscard]] Turn Take();
 
  private:
-  void Leave();
+  // The lock file taken for a turn (waiting while every one is held): its number; -1 without a folder.
+  int TakeSharedSlot();
+  void Leave(int aSharedSlot);
   const int mConcurrent;
+  std::vector<int> mSlotFiles;   // open lock files (-1: cannot be opened), by number
+  std::vector<bool> mSlotsHeld;  // by this process (under mLock): flock would let its threads share one
   const int mWaitingMax;
   std::mutex mLock;
   std::condition_variable mFree;

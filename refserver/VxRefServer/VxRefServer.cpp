@@ -30,8 +30,11 @@
 #include "VxRefCommunity.h"
 #include "VxRefDatabase.h"
 #include "VxRefFields.h"
+#include "VxRefFileStore.h"
 #include "VxRefHttpFront.h"
 #include "VxRefMailDrop.h"
+#include "VxRefMailOutbox.h"
+#include "VxRefPeriodicTask.h"
 #include "VxRefRelease.h"
 #include "VxRefSecrets.h"
 #include "VxRefServices.h"
@@ -191,12 +194,15 @@ struct VxRefServer::Impl {
   std::string mPublicFolder;
   std::string mMailFolder;
   VxRefDatabase mDb;
+  std::unique_ptr<VxRefFileStore> mFiles;
   VxRefMailDrop mMail;
+  std::unique_ptr<VxRefMailOutbox> mOutbox;
   std::unique_ptr<VxRefAccounts> mAccounts;
   std::unique_ptr<VxRefCommunity> mCommunity;
   std::shared_ptr<VxPhrasePacks> mPacks;
   std::unique_ptr<VxRefServices> mServices;
   std::unique_ptr<VxRefWorkSlots> mUploadTurns;  // uploads taken apart at once
+  std::unique_ptr<VxRefPeriodicTask> mSongFileSweep;
   std::unique_ptr<VxRefRequestRouter> mRouter;
   std::unique_ptr<VxRefHttpFront> mFront;
   int mPort = 0;
@@ -556,14 +562,19 @@ void VxRefServer::Impl::ServeFile(const httplib::Request& aReq, httplib::Respons
   const std::string what = aReq.method + " " + LoggedPath(aPath);
   fs::path file = mPublicFolder;
   const std::string_view rest = aPath.empty() ? aPath : aPath.substr(1);
+  fs::path name;
   for (const std::string_view segment : Split(rest, '/')) {
     const std::optional<std::string> decoded = Decode(segment, false);
     if (!decoded || !PlainSegment(*decoded)) {
       Refuse(aRes, 404, what, "no such file");
       return;
     }
-    file /= *decoded;
+    name /= *decoded;
   }
+  // A song file is kept in the store under a name of its own; other files (and song files of folders
+  // made before) lie under their public name.
+  const std::optional<std::string> stored = mCommunity->StoredSongFile(name.string());
+  file /= stored ? fs::path(*stored) : name;
   // The file must lie inside the public folder once every link is resolved.
   std::error_code ec;
   const fs::path real = fs::canonical(file, ec);
@@ -627,7 +638,22 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     }
   }
   // The key that signs published updates, and the newest published release, which sign-ins announce.
-  if (!EnsureUpdateSigningKey(mConfig.mDataFolder, aError)) return false;
+  // Processes that share a database share their keys: none makes a key of its own.
+  const fs::path keys = mConfig.mKeysFolder.empty() ? data : fs::path(mConfig.mKeysFolder);
+  if (mConfig.mSharedDatabase) {
+    if (!fs::is_regular_file(keys / VX_REF_SIGNING_KEY_FILE, ec)) {
+      aError = "the update signing key " + (keys / VX_REF_SIGNING_KEY_FILE).string() +
+               " is missing: every server process of a shared database needs the same one";
+      return false;
+    }
+  } else if (!EnsureUpdateSigningKey(keys.string(), aError)) {
+    return false;
+  }
+  std::string outboxKey;
+  if (!VxRefKeyFile((keys / VX_REF_OUTBOX_KEY_FILE).string(), VX_REF_SEAL_KEY_BYTES, !mConfig.mSharedDatabase,
+                    outboxKey, aError)) {
+    return false;
+  }
   AnnounceNewestRelease(mPublicFolder, mConfig.mVersionBuild, mConfig.mVersionText);
   if (!mMail.Open(mMailFolder, aError)) return false;
   // Mails carry codes and the database holds accounts: readable by the server's user only.
@@ -647,8 +673,17 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     mDb.Close();
     return false;
   }
-  mAccounts = std::make_unique<VxRefAccounts>(mDb, mMail, mConfig);
-  mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, mPublicFolder);
+  mOutbox = std::make_unique<VxRefMailOutbox>(mDb, mMail, std::move(outboxKey));
+  try {
+    mOutbox->Open();
+  } catch (const VxRefDatabaseError& e) {
+    aError = e.what();
+    mDb.Close();
+    return false;
+  }
+  mAccounts = std::make_unique<VxRefAccounts>(mDb, *mOutbox, mConfig);
+  mFiles = std::make_unique<VxRefFileStore>(mPublicFolder);
+  mCommunity = std::make_unique<VxRefCommunity>(mDb, *mAccounts, mConfig, *mFiles);
   mServices = std::make_unique<VxRefServices>(mPacks);
   mUploadTurns = std::make_unique<VxRefWorkSlots>(mConfig.mUploadsTakenAtOnce, std::max(1, mConfig.mThreads));
   print_("Phrase library: " + std::to_string(mPacks->GetPackCount()) + " packs in " + mLibraryFolder, "SERVER");
@@ -703,6 +738,12 @@ bool VxRefServer::Impl::Start(std::string& aError) {
     return false;
   }
   mPort = mFront->Port();
+  // Mails of this process and (while it is the sender) of the others; song files that no song names:
+  // at the start, and from then on.
+  mOutbox->StartSender();
+  mSongFileSweep = std::make_unique<VxRefPeriodicTask>(
+      "The sweep of song files", std::chrono::seconds(std::max<std::int64_t>(1, mConfig.mOrphanSweepSeconds)),
+      [this] { mCommunity->SweepSongFiles(); });
   mRunning = true;
   return true;
 }
@@ -714,6 +755,8 @@ void VxRefServer::Impl::Stop() {
     mFront.reset();
     mRouter.reset();
   }
+  mSongFileSweep.reset();
+  mOutbox.reset();
   mRunning = false;
   mDb.Close();
 }

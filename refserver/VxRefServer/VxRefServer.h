@@ -18,6 +18,10 @@
 //                          the key pair that signs published updates, made on the first start
 //                          (VxRefRelease.h); sign-ins announce the newest release published below
 //                          public/update/manifest/ when it is newer than mVersionBuild
+//   mail_outbox.key        the key that seals the mails waiting in the outbox (VxRefMailOutbox.h)
+//   hash_slots/            with mSharedDatabase: the lock files of the password hashes computed at
+//                          once by every process of the data folder (mHashConcurrency in all)
+// The keys lie in mKeysFolder when one is given; with mSharedDatabase they must be there already.
 //
 // Answers. An envelope that cannot be read gets a plain HTTP error (400, also for an HTTP/1.1 request
 // without its one "Host" header; 403 for a request text or a signature that does not check; 404 for an
@@ -53,6 +57,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <chrono>
 #include <functional>
@@ -97,9 +102,15 @@ inline constexpr const char* VX_REF_DATABASE_FILE = "tuvora_server.sqlite";
 inline constexpr const char* VX_REF_MAILDROP_DIR = "maildrop";
 inline constexpr const char* VX_REF_PUBLIC_DIR = "public";
 inline constexpr const char* VX_REF_LIBRARY_DIR = "library";
+inline constexpr const char* VX_REF_OUTBOX_KEY_FILE = "mail_outbox.key";
+inline constexpr const char* VX_REF_HASH_SLOTS_DIR = "hash_slots";  // with mSharedDatabase
 
 struct VxRefServerConfig {
-  std::string mDataFolder;            // required; made when missing
+  std::string mDataFolder;  // required; made when missing
+  std::string mKeysFolder;  // the update key pair and the mail outbox key; empty: the data folder
+  // Several server processes share the database (and the public folder): the keys are never made
+  // then, each process reads the same ones (from mKeysFolder), and the start fails without them.
+  bool mSharedDatabase = false;
   std::string mLibraryFolder;         // phrase packs; empty: the data folder's "library" (given: it
                                       // must hold a readable pack, else the server does not start)
   std::string mListen = "127.0.0.1";  // address to listen on
@@ -142,6 +153,11 @@ struct VxRefServerConfig {
   int mCommentsAllowed = 60;
   std::int64_t mCommentWindowSeconds = 3600;
   std::int64_t mPlayWindowSeconds = 1800;
+  // Files of the store that no row names (a write that failed, or a process stopped between a song
+  // file and its commit) are removed at the start and every mOrphanSweepSeconds, once they are older
+  // than mOrphanFileAge (a younger one may belong to a write still under way in another process).
+  std::int64_t mOrphanFileAge = 3600;
+  std::int64_t mOrphanSweepSeconds = 600;
 
   // Application events: the size of one, and the rows and bytes the table keeps (the oldest go).
   std::size_t mEventMaxBytes = VX_REF_EVENT_MAX;
@@ -153,6 +169,10 @@ struct VxRefServerConfig {
                                                    // the server, more while requests wait for a worker
                                                    // (each busy client keeps one between its requests)
   int mListenBacklog = 1024;                       // connections the system queues before they are accepted
+  bool mReusePort = false;                         // several processes listen on one port (SO_REUSEPORT)
+  std::vector<std::string> mTrustedProxies;        // addresses or networks ("10.0.0.0/8") of proxies whose
+                                                   // PROXY header or X-Forwarded-For names the client,
+                                                   // whose address then counts (VxRefClientAddress.h)
   int mMaxConnections = 10000;                     // connections open at once (fewer when the limit of
                                                    // open files, raised as far as allowed, is lower);
                                                    // where a bound is reached, a waiting connection

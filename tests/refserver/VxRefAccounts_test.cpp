@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <sqlite3.h>
-
 #include "VxLog.h"
 #include "VxRefFields.h"
 #include "VxRefServerKit.h"
@@ -32,24 +30,6 @@ std::string StoredBytes(const std::string& aDataFolder) {
     if (entry.is_regular_file()) all += FileBytes(entry.path());
   }
   return all;
-}
-
-std::vector<std::string> Column(const std::string& aDataFolder, const std::string& aSql) {
-  std::vector<std::string> values;
-  sqlite3* db = nullptr;
-  const std::string path = (fs::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        values.push_back(text ? text : "");
-      }
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return values;
 }
 
 class RefAccountTest : public ::testing::Test {
@@ -96,9 +76,10 @@ TEST_F(RefAccountTest, SignUpSignInAndPasswordChangeWithTheMailDrop) {
        std::vector<std::string>{"first-Passw0rd", "second-Passw0rd", code, link.GetSessionToken()}) {
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
   }
-  EXPECT_EQ(Column(server.DataFolder(), "SELECT password_rounds FROM users"),
+  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "SELECT password_rounds FROM users"),
             std::vector<std::string>{std::to_string(VX_REF_HASH_ROUNDS)});
-  EXPECT_EQ(Column(server.DataFolder(), "SELECT length(password_salt) FROM users"), std::vector<std::string>{"16"});
+  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "SELECT length(password_salt) FROM users"),
+            std::vector<std::string>{"16"});
 }
 
 TEST_F(RefAccountTest, RegistrationsThatAreRefused) {
@@ -145,7 +126,7 @@ TEST_F(RefAccountTest, RegistrationsThatAreRefused) {
   EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "x y@example.org")), VX_REF_BAD_FIELD);
   EXPECT_EQ(StatusOf(link.RequestEmailVerification("good_name", "x@example.org\r\nBcc: all@example.org")),
             VX_REF_BAD_FIELD);
-  EXPECT_EQ(Column(server.DataFolder(), "SELECT username FROM users ORDER BY username"),
+  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "SELECT username FROM users ORDER BY username"),
             (std::vector<std::string>{"fresh_name", "taken_name"}));
 }
 
@@ -317,9 +298,9 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
                                     {"checksum", 0},
                                     {"token", token}})},
   };
-  const std::string before = Column(server.DataFolder(),
-                                    "SELECT group_concat(username || email || display_name || bio || "
-                                    "hex(password_hash) || question, '|') FROM users")
+  const std::string before = VxRefQueryTexts(server.DataFolder(),
+                                             "SELECT group_concat(username || email || display_name || bio || "
+                                             "hex(password_hash) || question, '|') FROM users")
                                  .at(0);
   const std::size_t mails = VxRefMailCount(server.Server().MailDropFolder());
   for (const Case& c : cases) {
@@ -344,9 +325,9 @@ TEST_F(RefAccountTest, FieldsOfWrongTypesOrMissingAreRefusedAndNothingIsStored) 
       }
     }
   }
-  EXPECT_EQ(Column(server.DataFolder(),
-                   "SELECT group_concat(username || email || display_name || bio || "
-                   "hex(password_hash) || question, '|') FROM users")
+  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(),
+                            "SELECT group_concat(username || email || display_name || bio || "
+                            "hex(password_hash) || question, '|') FROM users")
                 .at(0),
             before);
   EXPECT_EQ(VxRefMailCount(server.Server().MailDropFolder()), mails);
@@ -422,8 +403,8 @@ TEST_F(RefAccountTest, SqlMetacharactersInEveryTextField) {
     EXPECT_EQ(VxRefCheckedData(reply.mBody, true, request)["status"], VX_REF_NOT_SIGNED_IN);
   }
   // The tables are whole: one account (no metacharacter name got in), its session alive, the data intact.
-  EXPECT_EQ(Column(server.DataFolder(), "SELECT username FROM users"), std::vector<std::string>{"quoted"});
-  EXPECT_EQ(Column(server.DataFolder(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "SELECT username FROM users"), std::vector<std::string>{"quoted"});
+  EXPECT_EQ(VxRefQueryTexts(server.DataFolder(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
   EXPECT_EQ(StatusOf(link.FetchProfile(id)), 0);
   EXPECT_EQ(StatusOf(link.LogIn(id, nasty[0])), 0);
 }

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
 
 #include "VxLog.h"
 #include "VxRefServerKit.h"
@@ -73,21 +74,6 @@ VxJson ListKey(int aKind, int aFilter, int aGenre = -1, int aSongType = 0, std::
                 {"songType", aSongType}, {"songUploadID", aSongId}, {"userID", aUser}};
 }
 
-std::int64_t QueryNumber(const std::string& aDataFolder, const std::string& aSql) {
-  sqlite3* db = nullptr;
-  std::int64_t value = -1;
-  const std::string path = (fs::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      value = sqlite3_column_int64(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
 // A server whose clock the test moves, and three members signed in on clients of their own.
 class RefCommunityTest : public ::testing::Test {
  protected:
@@ -96,6 +82,7 @@ class RefCommunityTest : public ::testing::Test {
     mServer = std::make_unique<VxRefTestServer>([this](VxRefServerConfig& aConfig) {
       aConfig.mClock = [this] { return mNow.load(); };
       aConfig.mMaxSongFile = 64 * 1024;
+      aConfig.mOrphanSweepSeconds = 1;
     });
     for (const char* name : {"ann", "bob", "cid"}) {
       auto link = std::make_unique<VxServerLink>(mServer->ClientConfig());
@@ -181,6 +168,36 @@ TEST_F(RefCommunityTest, ASharedSongIsCheckedStoredAndServedByItsFile) {
   EXPECT_EQ(Share(Bob(), Upload(2, 9001, "First Remix", 12, 1, 1, id)), 1);
 }
 
+TEST_F(RefCommunityTest, SongFilesThatNoSongNamesAreSweptOnceOld) {
+  const VxJson request = Upload(1, 9002, "Kept");
+  const std::int64_t id = Share(Ann(), request);
+  const fs::path stored = fs::path(mServer->DataFolder()) / "public" / "community" / "discoveries" / "stored";
+  const auto aged = [](const fs::path& aPath, std::chrono::hours aAge) {
+    fs::create_directories(aPath.parent_path());
+    if (!fs::exists(aPath)) std::ofstream(aPath) << "left by a write that failed";
+    fs::last_write_time(aPath, fs::file_time_type::clock::now() - aAge);
+  };
+  // The shared song's file, old now; an orphan as old; and one as young as a write under way.
+  std::vector<fs::path> songFiles;
+  for (const auto& entry : fs::recursive_directory_iterator(stored)) {
+    if (entry.is_regular_file()) songFiles.push_back(entry.path());
+  }
+  ASSERT_EQ(songFiles.size(), 1u);
+  aged(songFiles[0], std::chrono::hours(5));
+  const fs::path orphan = stored / "0f" / "0f0000000000000000000000000000aa";
+  const fs::path young = stored / "0f" / "0f0000000000000000000000000000bb";
+  aged(orphan, std::chrono::hours(5));
+  aged(young, std::chrono::hours(0));
+  for (int i = 0; i < 300 && fs::exists(orphan); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(orphan));
+  EXPECT_TRUE(fs::exists(young));
+  const auto [code, bytes] = Bob().DownloadCommunitySong(1, Song(Bob(), 1, id)["songfile"].get<std::string>());
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(bytes.has_value());
+  const std::vector<std::uint8_t>& shared = request["blob"].get_binary();
+  EXPECT_EQ(*bytes, shared);
+}
+
 TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   const std::int64_t id = Share(Ann(), Upload(1, 500, "Kept"));
   const auto refused = [&](const VxJson& aRequest, std::int64_t aStatus) {
@@ -225,9 +242,10 @@ TEST_F(RefCommunityTest, SongFilesAndFieldsAreCheckedBeforeAnythingIsStored) {
   refused(Upload(1, 507, "No such genre", 79), VX_REF_BAD_FIELD);
   refused(Upload(1, 508, "Origin without type", 5, 1, 0, id), VX_REF_BAD_FIELD);
 
-  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
-  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT discoveries FROM users WHERE id = " + std::to_string(Id(Bob()))),
-            0);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs"), 1);
+  EXPECT_EQ(
+      VxRefQueryNumber(mServer->DataFolder(), "SELECT discoveries FROM users WHERE id = " + std::to_string(Id(Bob()))),
+      0);
   std::size_t files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(mServer->DataFolder()) / "public" / "community")) {
     files += entry.is_regular_file();
@@ -371,7 +389,7 @@ TEST_F(RefCommunityTest, AnotherMembersUnlistedDiscoveryIsCopiedOncePerMember) {
     if (i == 0) copy = answer["new_id"].get<std::int64_t>();
     EXPECT_EQ(answer["new_id"], copy);
   }
-  EXPECT_EQ(QueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs WHERE type = 1"), 2);
+  EXPECT_EQ(VxRefQueryNumber(mServer->DataFolder(), "SELECT COUNT(*) FROM songs WHERE type = 1"), 2);
   EXPECT_EQ(Song(Cid(), 1, copy)["title"], "Take 4");
   EXPECT_EQ(Profile(Cid())["discoveries"], 1);
   EXPECT_EQ(Result(Ann().FetchActivity(0)).size(), 1u);

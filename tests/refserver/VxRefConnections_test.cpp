@@ -8,6 +8,8 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +38,12 @@ class RefConnectionTest : public ::testing::Test {
 std::string AvailabilityRequest(const std::string& aName, const char* aConnection = "keep-alive") {
   return "GET " + VxRefSignedGetPath("/api/users/availability", {std::to_string(UserIdOfName(aName))}) +
          " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: " + aConnection + "\r\n\r\n";
+}
+
+// A GET of a file that is not there (404), as a proxy forwards it.
+std::string ForwardedRequest(const std::string& aForwardedFor) {
+  return "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+         (aForwardedFor.empty() ? std::string() : "X-Forwarded-For: " + aForwardedFor + "\r\n") + "\r\n";
 }
 
 }  // namespace
@@ -430,4 +438,126 @@ TEST_F(RefConnectionTest, SlowHeadsFromManyAddressesAndSlowReadersLeaveOtherClie
   EXPECT_LT(SecondsSince(start), 10.0);
   EXPECT_GT(heads.ClosedByServer(), 0);
   EXPECT_EQ(readers.ClosedByServer(), 0);
+}
+
+TEST_F(RefConnectionTest, ForwardedAddressesCountOnlyFromATrustedProxy) {
+  // One connection per address; a second one of the same address makes the idle first one close.
+  struct Case {
+    const char* mWhat;
+    const char* mFrom;
+    const char* mFirstClient;
+    const char* mSecondClient;
+    bool mFirstStays;
+    bool mSecondStays;
+  };
+  const Case cases[] = {
+      {"a forged X-Forwarded-For from an untrusted peer is ignored", "127.0.0.3", "203.0.113.5", "203.0.113.6", false,
+       true},
+      {"a trusted proxy's clients count apart", "127.0.0.2", "203.0.113.5", "203.0.113.6", true, true},
+      {"the right-most entry is the client", "127.0.0.2", "203.0.113.6, 203.0.113.5", "203.0.113.6", true, true},
+      {"one client beyond its bound is answered and closed", "127.0.0.2", "203.0.113.5", "203.0.113.5", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefTestServer server([](VxRefServerConfig& aConfig) {
+      aConfig.mMaxConnectionsPerAddress = 1;
+      aConfig.mTrustedProxies = {"127.0.0.2"};
+    });
+    VxRefRawConnection first(server.Port(), c.mFrom);
+    ASSERT_TRUE(first.Send(ForwardedRequest(c.mFirstClient)));
+    EXPECT_EQ(first.ReadAnswer(5s).rfind("HTTP/1.1 404", 0), 0u);
+    std::this_thread::sleep_for(100ms);  // back in the gate, idle
+    VxRefRawConnection second(server.Port(), c.mFrom);
+    ASSERT_TRUE(second.Send(ForwardedRequest(c.mSecondClient)));
+    const std::string answer = second.ReadAnswer(5s);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 404", 0), 0u) << answer;
+    EXPECT_EQ(answer.find("Connection: close") == std::string::npos, c.mSecondStays) << answer;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(!first.HasInput(), c.mFirstStays);
+  }
+}
+
+TEST_F(RefConnectionTest, AProxyHeaderNamesTheClientOnlyFromATrustedProxy) {
+  const std::string client = VxRefProxyHeaderBytes(0x21, 0x11, VxRefProxyClientBlock("198.51.100.7"));
+  struct Case {
+    const char* mWhat;
+    const char* mFrom;
+    std::string mHeader;
+    const char* mAnswer;  // the start of the answer; "" when the connection is closed without one
+  };
+  const Case cases[] = {
+      {"a client's header", "127.0.0.2", client, "HTTP/1.1 404"},
+      {"the proxy's own header", "127.0.0.2", VxRefProxyHeaderBytes(0x20, 0x00, ""), "HTTP/1.1 404"},
+      {"no header", "127.0.0.2", "", "HTTP/1.1 404"},
+      {"a malformed header closes the connection", "127.0.0.2",
+       VxRefProxyHeaderBytes(0x11, 0x11, VxRefProxyClientBlock("198.51.100.7")), ""},
+      {"addresses cut short close it too", "127.0.0.2", VxRefProxyHeaderBytes(0x21, 0x11, "\xC6\x33"), ""},
+      {"from an untrusted peer a header is no request", "127.0.0.3", client, "HTTP/1.1 400"},
+  };
+  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mTrustedProxies = {"127.0.0.2/32"}; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    VxRefRawConnection connection(server.Port(), c.mFrom);
+    ASSERT_TRUE(connection.Send(c.mHeader + ForwardedRequest("")));
+    if (*c.mAnswer == '\0') {
+      EXPECT_EQ(connection.ReadUntilClosed(5s), std::optional<std::string>(""));
+    } else {
+      const std::string text = connection.ReadAnswer(5s);
+      EXPECT_EQ(text.rfind(c.mAnswer, 0), 0u) << text;
+    }
+  }
+}
+
+TEST_F(RefConnectionTest, TheClientOfAProxyHeaderHasTheBoundsOfItsAddress) {
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mMaxConnectionsPerAddress = 1;
+    aConfig.mTrustedProxies = {"127.0.0.2"};
+  });
+  const auto answered = [&](VxRefRawConnection& aConnection, const std::string& aClient) {
+    aConnection.Send(VxRefProxyHeaderBytes(0x21, 0x11, VxRefProxyClientBlock(aClient)) + ForwardedRequest(""));
+    return aConnection.ReadAnswer(5s).rfind("HTTP/1.1 404", 0) == 0;
+  };
+  // Many clients through one proxy connection each: the proxy's address is no bound of theirs.
+  VxRefRawConnection first(server.Port(), "127.0.0.2");
+  VxRefRawConnection other(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(answered(first, "198.51.100.7"));
+  ASSERT_TRUE(answered(other, "198.51.100.8"));
+  std::this_thread::sleep_for(100ms);
+  // A second connection of one client: its idle first one makes room.
+  VxRefRawConnection again(server.Port(), "127.0.0.2");
+  ASSERT_TRUE(answered(again, "198.51.100.7"));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(first.HasInput());
+  EXPECT_FALSE(other.HasInput());
+  EXPECT_FALSE(again.HasInput());
+}
+
+TEST_F(RefConnectionTest, ServersThatAskForItShareOnePort) {
+  VxRefTestServer first([](VxRefServerConfig& aConfig) { aConfig.mReusePort = true; });
+  const int port = first.Port();
+  VxRefTestServer second([port](VxRefServerConfig& aConfig) {
+    aConfig.mReusePort = true;
+    aConfig.mPort = port;
+  });
+  EXPECT_EQ(second.Port(), port);
+  // One that does not ask is refused the port.
+  const VxRefScratch data;
+  VxRefServerConfig alone = VxRefTestConfig(data.Path());
+  alone.mPort = port;
+  VxRefServer third(alone);
+  std::string error;
+  EXPECT_FALSE(third.Start(error));
+  EXPECT_NE(error.find(std::to_string(port)), std::string::npos) << error;
+  // Each new connection goes to one of the two; when one stops, the other takes them all.
+  VxServerLinkConfig config = first.ClientConfig();
+  config.mTimeout = 3000ms;
+  for (int i = 0; i < 10; ++i) {
+    VxServerLink link(config);
+    ASSERT_EQ(StatusOf(link.CheckNameAvailable("anyone")), 0) << i;
+  }
+  first.Server().Stop();
+  for (int i = 0; i < 10; ++i) {
+    VxServerLink link(config);
+    ASSERT_EQ(StatusOf(link.CheckNameAvailable("anyone")), 0) << i;
+  }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "VxLog.h"
 #include "VxRandom.h"
+#include "VxRefCommunityStore.h"
 #include "VxRefDatabase.h"
 #include "VxRefSecrets.h"
 #include "VxRefServerKit.h"
@@ -126,6 +128,99 @@ TEST_F(RefDatabaseTest, KeptStatementsStartAfreshForEachUse) {
   VxRefStatement count(mDb, "SELECT COUNT(*) FROM numbers");
   ASSERT_TRUE(count.Step());
   EXPECT_EQ(count.Int(0), 4);
+}
+
+// Rows written by SQL of their own: a song of each type, an activity entry, and a notification removed
+// again (its number stays given).
+constexpr const char* kRowsWrittenBySql = R"sql(
+INSERT INTO users (id, username, email, email_key, password_hash, password_salt, password_rounds, register_time)
+  VALUES (5, 'five', 'five@example.org', 'five@example.org', X'00', X'00', 1, 1);
+INSERT INTO songs (type, id, user_id, song_id, listed, origin_type, origin_id, origin_disc_id, origin_remix_id, artist,
+                   title, cover, description, genre, remix_level, songfile, upload_time)
+  VALUES (1, 7, 5, 0, 1, 0, 0, 0, 0, 'A', 'T', '', '', 0, 0, 'discovery_7', 1),
+         (2, 3, 5, 0, 1, 1, 7, 7, 0, 'A', 'T', '', '', 0, 0, 'remix_3', 1);
+INSERT INTO activity (id, user_id, time, song_type, song) VALUES (40, 5, 1, 1, 7);
+INSERT INTO notifications (id, user_id, action_user_id, time, notif_type, song_type, song) VALUES (90, 5, 5, 1, 1, 1, 7);
+INSERT INTO comments (type, song, user_id, comment, time) VALUES (1, 7, 5, 'a', 1), (1, 7, 5, 'b', 1);
+INSERT INTO app_events (time, body) VALUES (1, CAST(X'C3A462' AS TEXT));  -- two letters, three bytes
+)sql";
+
+std::map<VxRefNumbered, std::int64_t> NextNumbers(VxRefDatabase& aDb) {
+  std::map<VxRefNumbered, std::int64_t> next;
+  auto lock = aDb.Lock();
+  VxRefTransaction transaction(aDb);
+  for (const VxRefNumbered kind :
+       {VxRefNumbered::Discoveries, VxRefNumbered::Remixes, VxRefNumbered::Activity, VxRefNumbered::Notifications}) {
+    next[kind] = VxRefTakeNumber(aDb, kind);
+  }
+  transaction.Commit();
+  return next;
+}
+
+const std::map<VxRefNumbered, std::int64_t> kNumbersAfterTheRows = {{VxRefNumbered::Discoveries, 8},
+                                                                    {VxRefNumbered::Remixes, 4},
+                                                                    {VxRefNumbered::Activity, 41},
+                                                                    {VxRefNumbered::Notifications, 91}};
+
+// The file as the schema before the number counters and the commenters' rows left it.
+constexpr const char* kBackToTheSchemaBefore =
+    "DROP TABLE id_counters; DROP TABLE commenters; CREATE INDEX comments_member ON comments(type, song, user_id); "
+    "DROP INDEX users_name_folded; CREATE INDEX users_name_nocase ON users(username COLLATE NOCASE); "
+    "ALTER TABLE app_events DROP COLUMN body_bytes; "
+    "PRAGMA user_version = 6";
+
+TEST_F(RefDatabaseTest, NewNumbersFollowEveryNumberGivenBeforeAndNoneIsGivenTwice) {
+  std::string error;
+  for (const bool fromTheSchemaBefore : {false, true}) {
+    SCOPED_TRACE(fromTheSchemaBefore ? "an older file" : "rows written by SQL");
+    VxRefScratch data;
+    VxRefDatabase db;
+    const std::string file = data.Path() + "/" + VX_REF_DATABASE_FILE;
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    {
+      auto lock = db.Lock();
+      db.Exec(kRowsWrittenBySql);
+      if (fromTheSchemaBefore) db.Exec(kBackToTheSchemaBefore);
+    }
+    // The notification goes after the file was opened once more (the older file: once on the schema
+    // before): its number was given all the same.
+    if (!fromTheSchemaBefore) {
+      ASSERT_TRUE(db.Open(file, error)) << error;
+    }
+    {
+      auto lock = db.Lock();
+      db.Exec("DELETE FROM notifications");
+    }
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    EXPECT_EQ(NextNumbers(db), kNumbersAfterTheRows);
+    // Numbers go on from the last taken, also after the newest rows went.
+    {
+      auto lock = db.Lock();
+      db.Exec("DELETE FROM activity");
+    }
+    ASSERT_TRUE(db.Open(file, error)) << error;
+    EXPECT_EQ(NextNumbers(db)[VxRefNumbered::Activity], 42);
+    if (fromTheSchemaBefore) {
+      // The member who commented twice before is one commenter of the song; an event's size is its
+      // bytes, not its characters.
+      VxRefReader reader = db.Read();
+      VxRefStatement commenters(reader, "SELECT COUNT(*) FROM commenters WHERE type = 1 AND song = 7");
+      ASSERT_TRUE(commenters.Step());
+      EXPECT_EQ(commenters.Int(0), 1);
+      VxRefStatement eventBytes(reader, "SELECT body_bytes FROM app_events");
+      ASSERT_TRUE(eventBytes.Step());
+      EXPECT_EQ(eventBytes.Int(0), 3);
+    }
+  }
+}
+
+TEST_F(RefDatabaseTest, UserNamesAreComparedByTheirLowerCaseAlongAnIndex) {
+  VxRefReader reader = mDb.Read();
+  VxRefStatement plan(reader, "EXPLAIN QUERY PLAN SELECT 1 FROM users WHERE lower(username) = lower(?1)");
+  plan.Bind(1, "Alice");
+  std::string steps;
+  while (plan.Step()) steps += plan.Text(3) + "\n";
+  EXPECT_NE(steps.find("USING INDEX users_name_folded"), std::string::npos) << steps;
 }
 
 // A member written straight into the database, with the password hash of the fill, and the statement
@@ -296,21 +391,7 @@ TEST(RefShareFollowers, EveryFollowerIsNotifiedOnceAlsoAfterAStopCutTheNotificat
     pending.Bind(1, sharer).Bind(2, notifiedUpTo).Run();
     transaction.Commit();
   }
-  const auto count = [&](const std::string& aSql) {
-    sqlite3* db = nullptr;
-    std::int64_t value = -1;
-    if (sqlite3_open_v2((data.Path() + "/" + VX_REF_DATABASE_FILE).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_stmt* statement = nullptr;
-      if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-          sqlite3_step(statement) == SQLITE_ROW) {
-        value = sqlite3_column_int64(statement, 0);
-      }
-      sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-  };
+  const auto count = [&](const std::string& aSql) { return VxRefQueryNumber(data.Path(), aSql); };
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
   // The server went on after the follower notified last.

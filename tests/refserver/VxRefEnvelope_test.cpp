@@ -29,19 +29,7 @@ class QuietLog : public ::testing::Environment {
 
 // Rows of a table of the server's database (read while the server runs).
 std::int64_t CountRows(const std::string& aDataFolder, const std::string& aTable) {
-  sqlite3* db = nullptr;
-  const std::string path = (fs::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
-  std::int64_t count = -1;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    const std::string sql = "SELECT COUNT(*) FROM " + aTable;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      count = sqlite3_column_int64(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return count;
+  return VxRefQueryNumber(aDataFolder, "SELECT COUNT(*) FROM " + aTable);
 }
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }

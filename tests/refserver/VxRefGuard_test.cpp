@@ -23,21 +23,6 @@ namespace {
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
 
-std::int64_t QueryNumber(const std::string& aDataFolder, const std::string& aSql) {
-  sqlite3* db = nullptr;
-  std::int64_t value = -1;
-  const std::string path = (fs::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-      value = sqlite3_column_int64(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
 // A clock the test moves: the windows of the counters and the lifetimes of codes follow it.
 struct TestClock {
   std::shared_ptr<std::atomic<std::int64_t>> mNow = std::make_shared<std::atomic<std::int64_t>>(1'700'000'000);
@@ -105,7 +90,7 @@ TEST_F(RefGuardTest, PasswordChangeRecoveryAndAddressChangeEndTheOtherSessions) 
   EXPECT_EQ(StatusOf(owner.FetchProfile(id)), VX_REF_NOT_SIGNED_IN);
   EXPECT_EQ(StatusOf(owner.LogIn(id, "pw-3")), 0);
   EXPECT_EQ(StatusOf(owner.FetchProfile(id)), 0);
-  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM sessions"), 1);
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM sessions"), 1);
 }
 
 // ---- Guessing ----
@@ -193,7 +178,7 @@ TEST_F(RefGuardTest, ParallelWrongPasswordsCheckNoMoreThanThePauseAllows) {
   EXPECT_EQ(StatusOf(owner.LogIn(id, "right-pw")), 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(StatusOf(owner.LogIn(id, "wrong")), VX_REF_WRONG_PASSWORD);
   EXPECT_EQ(StatusOf(owner.LogIn(id, "right-pw")), 0);
-  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM counters WHERE scope = 'login_failed'"), 0);
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM counters WHERE scope = 'login_failed'"), 0);
 }
 
 TEST_F(RefGuardTest, WrongCodesCountAcrossNewCodesPerAccountAndPerAddress) {
@@ -365,7 +350,7 @@ TEST_F(RefGuardTest, SongFilesAreReadAFewAtATimeAndAFloodIsToldToWait) {
   EXPECT_GE(shared, 1);
   EXPECT_LT(shared, kSharers);
   // Nothing of a refused one was kept; once the reading is done, a share goes through.
-  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), shared);
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM songs"), shared);
   EXPECT_EQ(StatusOf(share(*links[0], 200)), VX_REF_OK);
 }
 
@@ -386,16 +371,16 @@ TEST_F(RefGuardTest, ApplicationEventsAreBoundedInSizeRowsAndBytes) {
   const VxJson refused = link.SendAppEvent(event(4096));
   EXPECT_EQ(StatusOf(refused), VX_REF_BAD_FIELD);
   EXPECT_EQ(refused["message"], "the event is larger than 2048 bytes");
-  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 0);
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 0);
 
   // Large events: the table keeps to its bytes. Small ones: it keeps to its rows. The newest stay.
   for (int i = 0; i < 60; ++i) ASSERT_EQ(StatusOf(link.SendAppEvent(event(1900))), 0);
-  EXPECT_LE(QueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 40 * 1024);
-  EXPECT_GE(QueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 30 * 1024);
+  EXPECT_LE(VxRefQueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 40 * 1024);
+  EXPECT_GE(VxRefQueryNumber(server.DataFolder(), "SELECT SUM(length(body)) FROM app_events"), 30 * 1024);
   for (int i = 0; i < 120; ++i) ASSERT_EQ(StatusOf(link.SendAppEvent(event(10))), 0);
-  EXPECT_LE(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 50);
-  EXPECT_GE(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 40);
-  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT MAX(id) FROM app_events"), 180);
+  EXPECT_LE(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 50);
+  EXPECT_GE(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM app_events"), 40);
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT MAX(id) FROM app_events"), 180);
 }
 
 TEST_F(RefGuardTest, OnlyTheSongUploadTakesALargeBody) {
@@ -463,8 +448,8 @@ TEST_F(RefGuardTest, SpellingsOfOneMailboxAreOneAddressAndNamesDifferingInCaseAr
   ASSERT_EQ(StatusOf(link.RequestEmailVerification("Alice_X", "second@example.org")), 0);
   const std::string code = VxRefMailedCode(mail, "second@example.org");
   EXPECT_EQ(StatusOf(link.RegisterAccount("Alice_X", "pw", "second@example.org", code, "", "", "")), VX_REF_NAME_TAKEN);
-  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM users WHERE username = 'alice_x'"), 1);
-  EXPECT_EQ(QueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM users"), 2);
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM users WHERE username = 'alice_x'"), 1);
+  EXPECT_EQ(VxRefQueryNumber(server.DataFolder(), "SELECT COUNT(*) FROM users"), 2);
 }
 
 TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAMailbox) {
@@ -489,20 +474,21 @@ TEST_F(RefGuardTest, AccountsOfAnOlderServerKeepWorkingWhenTheirAddressesShareAM
         "UPDATE users SET email = 'x@example.org' WHERE username = 'plain';"
         "UPDATE users SET email = '\xEF\xBD\x97ide@example.org' WHERE username = 'wide';"  // a fullwidth w
         "UPDATE users SET email_key = 'moving:' || id; UPDATE users SET email_key = lower(email);"
-        "DROP INDEX comments_member; DROP INDEX users_name_nocase;"
+        "DROP TABLE id_counters; DROP TABLE commenters; DROP INDEX users_name_folded;"
+        "ALTER TABLE app_events DROP COLUMN body_bytes;"
         "PRAGMA user_version = 3;";
     ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
   }
   VxRefServerProcess server(data.Path());
   ASSERT_TRUE(server.Started()) << server.Output();
-  EXPECT_EQ(QueryNumber(data.Path(), "PRAGMA user_version"), VX_REF_SCHEMA_VERSION);
+  EXPECT_EQ(VxRefQueryNumber(data.Path(), "PRAGMA user_version"), VX_REF_SCHEMA_VERSION);
   // The colliding accounts keep their keys; the other takes the normalised one.
-  EXPECT_EQ(
-      QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key IN ('x@example.org', 'x+tag@example.org')"),
-      2);
-  EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'solo@example.org'"), 1);
-  EXPECT_EQ(QueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'wide@example.org'"), 1);
+  EXPECT_EQ(VxRefQueryNumber(data.Path(),
+                             "SELECT COUNT(*) FROM users WHERE email_key IN ('x@example.org', 'x+tag@example.org')"),
+            2);
+  EXPECT_EQ(VxRefQueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'solo@example.org'"), 1);
+  EXPECT_EQ(VxRefQueryNumber(data.Path(), "SELECT COUNT(*) FROM users WHERE email_key = 'wide@example.org'"), 1);
   VxServerLink link(server.ClientConfig());
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("plain"), "pw-plain")), 0);
   EXPECT_EQ(StatusOf(link.LogIn(UserIdOfName("tagged"), "pw-tagged")), 0);

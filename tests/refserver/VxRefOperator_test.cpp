@@ -10,8 +10,10 @@
 #include <fstream>
 #include <thread>
 
+#include "VxFileReplace.h"
 #include "VxLog.h"
 #include "VxPhrasePackFile.h"
+#include "VxRefRelease.h"
 #include "VxRefServerKit.h"
 
 namespace fs = std::filesystem;
@@ -241,4 +243,40 @@ TEST_F(RefOperatorTest, TheTermsPageIsServedAsAWebPage) {
   EXPECT_TRUE(Contains(answer, "HTTP/1.1 200")) << answer;
   EXPECT_TRUE(Contains(answer, "Content-Type: text/html; charset=utf-8\r\n")) << answer;
   EXPECT_TRUE(Contains(answer, "<h1>Terms of Use</h1>")) << answer;
+}
+
+TEST_F(RefOperatorTest, ProcessesOfASharedDatabaseMakeNoKeysOfTheirOwn) {
+  VxRefScratch scratch;
+  const VxRefProgramRun run = VxRefRunServerProgram({"--data", scratch.Path() + "/fresh", "--shared"});
+  EXPECT_EQ(run.mExit, 1);
+  EXPECT_TRUE(Contains(run.mOutput, "update_signing_key.pem is missing")) << run.mOutput;
+
+  // One process alone makes the keys; the processes of the shared database read them.
+  const std::string keys = scratch.Path() + "/keys";
+  const auto start = [&](const std::string& aData, const std::string& aKeys, bool aShared, std::string& aError) {
+    VxRefServerConfig config = VxRefTestConfig(scratch.Path() + "/" + aData);
+    config.mKeysFolder = aKeys;
+    config.mSharedDatabase = aShared;
+    VxRefServer server(config);
+    return server.Start(aError);
+  };
+  std::string error;
+  ASSERT_TRUE(start("alone", keys, false, error)) << error;
+  std::string signing;
+  std::string outbox;
+  ASSERT_TRUE(ReadWholeFile(keys + "/" + VX_REF_SIGNING_KEY_FILE, signing));
+  ASSERT_TRUE(ReadWholeFile(keys + "/" + VX_REF_OUTBOX_KEY_FILE, outbox));
+  for (const char* data : {"first", "second"}) {
+    EXPECT_TRUE(start(data, keys, true, error)) << error;
+    EXPECT_FALSE(fs::exists(scratch.Path() + "/" + data + "/" + VX_REF_SIGNING_KEY_FILE));
+  }
+  std::string now;
+  EXPECT_TRUE(ReadWholeFile(keys + "/" + VX_REF_SIGNING_KEY_FILE, now) && now == signing);
+  EXPECT_TRUE(ReadWholeFile(keys + "/" + VX_REF_OUTBOX_KEY_FILE, now) && now == outbox);
+  // Without the outbox key it does not start either.
+  const std::string partial = scratch.Path() + "/partial";
+  fs::create_directories(partial);
+  fs::copy_file(keys + "/" + VX_REF_SIGNING_KEY_FILE, partial + "/" + VX_REF_SIGNING_KEY_FILE);
+  EXPECT_FALSE(start("third", partial, true, error));
+  EXPECT_TRUE(Contains(error, std::string(VX_REF_OUTBOX_KEY_FILE) + " is missing")) << error;
 }

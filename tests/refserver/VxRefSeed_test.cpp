@@ -68,20 +68,30 @@ std::map<std::string, std::string> Rows(const std::string& aData) {
   return rows;
 }
 
-// The saved text of every song file (their bytes differ by the random padding of the format).
+// The saved text of every song file by its public name (their bytes differ by the random padding of
+// the format, and the store's names of the files are random).
 std::map<std::string, std::string> Songs(const std::string& aData) {
   std::map<std::string, std::string> songs;
-  for (const auto& entry : fs::recursive_directory_iterator(fs::path(aData) / "public" / "community")) {
-    if (!entry.is_regular_file()) continue;
-    std::vector<std::uint8_t> bytes;
-    const auto song = std::make_shared<VxTune>();
-    if (!ReadWholeFile(entry.path(), bytes) || song->LoadBlob(bytes) != 0) {
-      songs[entry.path().filename().string()] = "unreadable";
-      continue;
+  sqlite3* db = nullptr;
+  const std::string path = (fs::path(aData) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return songs;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT songfile, stored FROM song_files", -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      const fs::path file = fs::path(aData) / "public" / reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+      std::vector<std::uint8_t> bytes;
+      const auto song = std::make_shared<VxTune>();
+      if (!ReadWholeFile(file, bytes) || song->LoadBlob(bytes) != 0) {
+        songs[name] = "unreadable";
+        continue;
+      }
+      VxSavePass pass;
+      songs[name] = JsonSavedText(song->SaveToMap());
     }
-    VxSavePass pass;
-    songs[entry.path().filename().string()] = JsonSavedText(song->SaveToMap());
   }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
   return songs;
 }
 
@@ -108,6 +118,11 @@ TEST_F(RefSeedTest, TheSameSeedGivesTheSameCommunity) {
   EXPECT_NE(rows.at("songs"), Rows(Data("other")).at("songs"));
   const auto songs = Songs(Data("first"));
   EXPECT_EQ(songs.size(), 13u);
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(Data("first")) / "public" / "community")) {
+    files += entry.is_regular_file();
+  }
+  EXPECT_EQ(files, songs.size());
   for (const auto& [name, text] : songs) EXPECT_NE(text, "unreadable") << name;
   EXPECT_EQ(songs, Songs(Data("again")));
 

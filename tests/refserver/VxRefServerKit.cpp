@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include "VxLog.h"
 #include "VxRandom.h"
@@ -402,11 +403,68 @@ std::int64_t VxRefRegisterAndSignIn(VxServerLink& aLink, const std::string& aMai
   return VxServerLink::ResultCode(aLink.LogIn(UserIdOfName(aName), aPassword));
 }
 
+namespace {
+
+// Runs aSql on a read-only connection to the database in aDataFolder, calling aRow for each row (false
+// stops); nothing when the file or the statement cannot be opened.
+void QueryRows(const std::string& aDataFolder, const std::string& aSql,
+               const std::function<bool(sqlite3_stmt*)>& aRow) {
+  sqlite3* db = nullptr;
+  const std::string path = (std::filesystem::path(aDataFolder) / VX_REF_DATABASE_FILE).string();
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, aSql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW && aRow(stmt)) {
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string& aSql) {
+  std::int64_t value = -1;
+  QueryRows(aDataFolder, aSql, [&](sqlite3_stmt* aRow) {
+    value = sqlite3_column_int64(aRow, 0);
+    return false;
+  });
+  return value;
+}
+
+std::vector<std::string> VxRefQueryTexts(const std::string& aDataFolder, const std::string& aSql) {
+  std::vector<std::string> values;
+  QueryRows(aDataFolder, aSql, [&](sqlite3_stmt* aRow) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(aRow, 0));
+    values.emplace_back(text ? text : "");
+    return true;
+  });
+  return values;
+}
+
 void VxRefQuietLog() {
   SetLogConsoleWriter([](std::string_view) {});
 }
 
 // ---- Raw connections ----
+
+std::string VxRefProxyHeaderBytes(unsigned char aVersionCommand, unsigned char aFamily, const std::string& aBlock) {
+  std::string bytes("\x0D\x0A\x0D\x0A\x00\x0D\x0A\x51\x55\x49\x54\x0A", 12);
+  bytes += static_cast<char>(aVersionCommand);
+  bytes += static_cast<char>(aFamily);
+  bytes += static_cast<char>(aBlock.size() >> 8);
+  bytes += static_cast<char>(aBlock.size() & 0xFF);
+  return bytes + aBlock;
+}
+
+std::string VxRefProxyClientBlock(const std::string& aSource) {
+  in_addr source{};
+  inet_pton(AF_INET, aSource.c_str(), &source);
+  std::string block(reinterpret_cast<const char*>(&source), 4);
+  block += std::string("\x0A\x00\x00\x01\x1F\x90\x01\xBB", 8);
+  return block;
+}
 
 VxRefRawConnection::VxRefRawConnection(int aPort, const std::string& aFrom, int aReceiveBuffer) {
   mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -113,6 +113,12 @@ void VxRefGiveToOrdinaryUser(const std::string& aPath);
 // A raw TCP connection to 127.0.0.1, closed with the object; from aFrom (another loopback address such
 // as "127.0.0.2", which the server sees as another client) when given; with a receive buffer of
 // aReceiveBuffer bytes when given (a small one makes the server's side of an answer fill up soon).
+// A PROXY protocol version 2 header (VxRefClientAddress.h): the signature, aVersionCommand (0x21: a
+// connection of a client, 0x20: the proxy's own), aFamily (0x11: TCP over IPv4) and aBlock after its
+// length; and the block of a TCP/IPv4 client at aSource (to 10.0.0.1, ports 8080 and 443).
+std::string VxRefProxyHeaderBytes(unsigned char aVersionCommand, unsigned char aFamily, const std::string& aBlock);
+std::string VxRefProxyClientBlock(const std::string& aSource);
+
 class VxRefRawConnection {
  public:
   explicit VxRefRawConnection(int aPort, const std::string& aFrom = "", int aReceiveBuffer = 0);
@@ -224,6 +230,12 @@ std::string VxRefSignedGetPath(const std::string& aPath, const std::vector<std::
 // The data of a checked answer body, or null when it fails the check.
 VxJson VxRefCheckedData(const std::string& aBody, bool aGet, const std::string& aRequestText,
                         const std::string& aCheckText = kRefCheckText);
+
+// Queries of the server's database in aDataFolder, read beside the running server: the first column
+// of the first row as a number (-1 when there is none), and the first column of every row as text
+// (NULL as "").
+std::int64_t VxRefQueryNumber(const std::string& aDataFolder, const std::string& aSql);
+std::vector<std::string> VxRefQueryTexts(const std::string& aDataFolder, const std::string& aSql);
 
 // Registers an account through the client (mailed code and all) and signs in; the password's user id
 // is UserIdOfName(aName). Returns the sign-in status (0 when all went well).

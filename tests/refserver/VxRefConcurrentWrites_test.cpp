@@ -1,0 +1,221 @@
+// Writes that race each other: many clients of one member over loopback at the same moment, against
+// the limits and the once-only counts of the community (uploads per window, comments per song, one
+// counted play per window, each member once among a song's commenters) and the paging of the feeds.
+// Whatever the order in which the server takes them, exactly the limits pass, every upload gets an
+// id of its own with its own file, and a client that pages a feed while it grows misses no entry.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VxLog.h"
+#include "VxRefServerKit.h"
+#include "VxToolbox.h"
+#include "VxTune.h"
+
+namespace {
+
+constexpr int kRacers = 16;
+constexpr int kUploadsAllowed = 4;
+constexpr int kCommentsPerSong = 3;
+constexpr int kCommenters = 8;
+
+std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
+
+std::vector<std::uint8_t> SongFile(const std::string& aTitle) {
+  const auto song = std::make_shared<VxTune>();
+  song->SetTitle(aTitle);
+  return song->SaveBlob();
+}
+
+// Runs aAction on each client at once (released together): the answers, by client.
+std::vector<VxJson> Race(const std::vector<std::unique_ptr<VxServerLink>>& aClients,
+                         const std::function<VxJson(VxServerLink&, int)>& aAction) {
+  std::vector<VxJson> answers(aClients.size());
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (std::size_t c = 0; c < aClients.size(); ++c) {
+    threads.emplace_back([&, c] {
+      ++ready;
+      while (!go) std::this_thread::yield();
+      answers[c] = aAction(*aClients[c], static_cast<int>(c));
+    });
+  }
+  while (ready < static_cast<int>(aClients.size())) std::this_thread::yield();
+  go = true;
+  for (std::thread& t : threads) t.join();
+  return answers;
+}
+
+std::map<std::int64_t, int> StatusCounts(const std::vector<VxJson>& aAnswers) {
+  std::map<std::int64_t, int> counts;
+  for (const VxJson& answer : aAnswers) ++counts[StatusOf(answer)];
+  return counts;
+}
+
+// A server whose clock stands still, its uploader "ann" with one song, and the racer "bob" signed in on
+// kRacers clients of his own (each a session of its own, as on several devices).
+class RefConcurrentWritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VxRefQuietLog();
+    mServer = std::make_unique<VxRefTestServer>([](VxRefServerConfig& aConfig) {
+      aConfig.mClock = [] { return std::int64_t{1'700'000'000}; };
+      aConfig.mUploadsAllowed = kUploadsAllowed;
+      aConfig.mCommentsPerSongAllowed = kCommentsPerSong;
+      aConfig.mMaxSongFile = 64 * 1024;
+    });
+    mAnn = SignedIn("ann", true);
+    const VxJson shared = mAnn->UploadCommunitySong(VxRefDiscoveryShare(5000, "Raced", SongFile("Raced")));
+    ASSERT_EQ(StatusOf(shared), 0) << JsonPayloadText(shared);
+    mSong = shared["new_id"].get<std::int64_t>();
+    mBob.push_back(SignedIn("bob", true));
+    for (int c = 1; c < kRacers; ++c) mBob.push_back(SignedIn("bob", false));
+  }
+  void TearDown() override { ResetLogSeams(); }
+
+  std::unique_ptr<VxServerLink> SignedIn(const std::string& aName, bool aRegister) {
+    auto link = std::make_unique<VxServerLink>(mServer->ClientConfig());
+    if (aRegister) {
+      EXPECT_EQ(VxRefRegisterAndSignIn(*link, mServer->Server().MailDropFolder(), aName, aName + "@example.org", "pw"),
+                0);
+    } else {
+      EXPECT_EQ(StatusOf(link->LogIn(UserIdOfName(aName), "pw")), 0);
+    }
+    return link;
+  }
+  std::int64_t Number(const std::string& aSql) const { return VxRefQueryNumber(mServer->DataFolder(), aSql); }
+  std::string OfSong() const { return " WHERE type = 1 AND id = " + std::to_string(mSong); }
+
+  std::unique_ptr<VxRefTestServer> mServer;
+  std::unique_ptr<VxServerLink> mAnn;
+  std::int64_t mSong = 0;
+  std::vector<std::unique_ptr<VxServerLink>> mBob;
+};
+
+}  // namespace
+
+TEST_F(RefConcurrentWritesTest, OneMembersRacingWritesPassExactlyTheirLimits) {
+  struct Case {
+    const char* mWhat;
+    std::function<VxJson(VxServerLink&, int)> mWrite;
+    int mPassing;
+    std::int64_t mRefused;  // the status of the others
+    std::function<void()> mCheck;
+  };
+  const std::int64_t bob = UserIdOfName("bob");
+  const std::vector<Case> cases = {
+      {"uploads in a window",
+       [](VxServerLink& aLink, int aClient) {
+         const std::string title = "Upload " + std::to_string(aClient);
+         return aLink.UploadCommunitySong(VxRefDiscoveryShare(6000 + aClient, title, SongFile(title)));
+       },
+       kUploadsAllowed, VX_REF_TRY_LATER,
+       [&] {
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM songs WHERE user_id = " + std::to_string(bob)), kUploadsAllowed);
+       }},
+      {"comments on one song",
+       [&](VxServerLink& aLink, int aClient) {
+         return aLink.PostComment(1, mSong, UserIdOfName("ann"), "comment " + std::to_string(aClient));
+       },
+       kCommentsPerSong, VX_REF_TRY_LATER,
+       [&] {
+         EXPECT_EQ(Number("SELECT comments FROM songs" + OfSong()), kCommentsPerSong);
+         EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), 1);
+         EXPECT_EQ(Number("SELECT COUNT(*) FROM comments"), kCommentsPerSong);
+       }},
+      // A play within the window is taken and not counted: every answer is OK, one play counts.
+      {"plays in one window",
+       [&](VxServerLink& aLink, int) {
+         return aLink.SendCommunityEvent(VxJson{{"event", 1}, {"song_type", 1}, {"id", mSong}});
+       },
+       kRacers, 0, [&] { EXPECT_EQ(Number("SELECT plays FROM songs" + OfSong()), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    const std::vector<VxJson> answers = Race(mBob, c.mWrite);
+    std::map<std::int64_t, int> expected = {{0, c.mPassing}};
+    if (c.mPassing < kRacers) expected[c.mRefused] = kRacers - c.mPassing;
+    EXPECT_EQ(StatusCounts(answers), expected);
+    c.mCheck();
+  }
+  // The score follows the counts that passed: one commenter, one play.
+  EXPECT_EQ(Number("SELECT score FROM songs" + OfSong()), 4 + 1);
+  EXPECT_EQ(Number("SELECT score FROM users WHERE id = " + std::to_string(UserIdOfName("ann"))), 4 + 1);
+}
+
+TEST_F(RefConcurrentWritesTest, RacingUploadsTakeIdsAndFilesOfTheirOwn) {
+  std::vector<std::vector<std::uint8_t>> files;
+  files.reserve(kRacers);
+  for (int c = 0; c < kRacers; ++c) files.push_back(SongFile("Own " + std::to_string(c)));
+  const std::vector<VxJson> answers = Race(mBob, [&](VxServerLink& aLink, int aClient) {
+    return aLink.UploadCommunitySong(VxRefDiscoveryShare(7000 + aClient, "Own " + std::to_string(aClient),
+                                                         files[static_cast<std::size_t>(aClient)]));
+  });
+  // Each passing upload has an id no other took, after ann's song, and its file is the one it sent.
+  std::set<std::int64_t> ids;
+  for (std::size_t c = 0; c < answers.size(); ++c) {
+    if (StatusOf(answers[c]) != 0) continue;
+    const std::int64_t id = answers[c]["new_id"].get<std::int64_t>();
+    EXPECT_TRUE(ids.insert(id).second) << id;
+    const VxJson info = mAnn->FetchSongInfo(1, id);
+    ASSERT_EQ(info["result"].size(), 1u) << JsonPayloadText(info);
+    EXPECT_EQ(info["result"][0]["title"], "Own " + std::to_string(c));
+    const auto [code, bytes] = mAnn->DownloadCommunitySong(1, info["result"][0]["songfile"].get<std::string>());
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, files[c]);
+  }
+  std::set<std::int64_t> expected;
+  for (std::int64_t id = mSong + 1; id <= mSong + kUploadsAllowed; ++id) expected.insert(id);
+  EXPECT_EQ(ids, expected);
+}
+
+TEST_F(RefConcurrentWritesTest, FirstCommentsCountEachMemberOnceAndTheFeedsMissNothing) {
+  // kCommenters members, two clients each, comment at once while ann pages her notifications.
+  std::vector<std::unique_ptr<VxServerLink>> clients;
+  for (int m = 0; m < kCommenters; ++m) {
+    const std::string name = "member" + std::to_string(m);
+    clients.push_back(SignedIn(name, true));
+    clients.push_back(SignedIn(name, false));
+  }
+  std::atomic<bool> done{false};
+  std::set<std::int64_t> seen;
+  std::int64_t last = 0;
+  std::thread pager([&] {
+    for (bool finalRound = false; !finalRound;) {
+      finalRound = done;
+      const VxJson page = mAnn->FetchNotifications(last);
+      ASSERT_EQ(StatusOf(page), 0) << JsonPayloadText(page);
+      for (const VxJson& entry : page["result"]) {
+        const std::int64_t id = entry["notif_id"].get<std::int64_t>();
+        seen.insert(id);
+        last = std::max(last, id);
+      }
+    }
+  });
+  const std::vector<VxJson> answers = Race(clients, [&](VxServerLink& aLink, int aClient) {
+    return aLink.PostComment(1, mSong, UserIdOfName("ann"), "hello " + std::to_string(aClient));
+  });
+  done = true;
+  pager.join();
+  EXPECT_EQ(StatusCounts(answers), (std::map<std::int64_t, int>{{0, 2 * kCommenters}}));
+  EXPECT_EQ(Number("SELECT commenters FROM songs" + OfSong()), kCommenters);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM commenters"), kCommenters);
+  EXPECT_EQ(Number("SELECT score FROM songs" + OfSong()), 4 * kCommenters);
+  // Every notification the comments wrote was seen by the pager, which asked only for ids after the
+  // newest it had: the ids follow the order of the commits.
+  EXPECT_EQ(static_cast<std::int64_t>(seen.size()), 2 * kCommenters);
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM notifications WHERE user_id = " + std::to_string(UserIdOfName("ann"))),
+            2 * kCommenters);
+  // The activity holds the share and each comment, numbered one after another.
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM activity"), 1 + 2 * kCommenters);
+  EXPECT_EQ(Number("SELECT MAX(id) - MIN(id) FROM activity"), 2 * kCommenters);
+}
