@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "VxCurrentSongDisplay.h"
 #include "VxFakeScreenEngine.h"
 #include "VxLogCapture.h"
 #include "VxMainScreen.h"

@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "VxComposerTestKit.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxEngineBridge.h"
 #include "VxEngineTestKit.h"
 #include "VxExportPage.h"

@@ -19,6 +19,7 @@
 #include "VxLog.h"
 #include "VxLogCapture.h"
 #include "VxPhraseMenus.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxStartupPhases.h"

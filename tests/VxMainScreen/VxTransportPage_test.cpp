@@ -12,6 +12,7 @@
 #include "VxFakeScreenEngine.h"
 #include "VxFakeWidgetHost.h"
 #include "VxLogCapture.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxTransportPage.h"

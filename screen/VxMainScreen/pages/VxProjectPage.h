@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "VxPageSeams.h"
+#include "VxProjectSongListDrawer.h"
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
@@ -32,16 +33,6 @@ inline constexpr std::int64_t VX_SITE_SONG_PROPERTIES_NO_SELECTION = 24680864;
 struct VxProjectSaveTarget {
   std::string mFolder;
   std::string mFileName;
-};
-
-// The project's song list: one row per song of the project, drawn from the engine alone.
-class VxProjectSongListDrawer : public VxProjectSongRows {
- public:
-  explicit VxProjectSongListDrawer(VxScreenCore& aCore);
-  void RedrawProjectSongList() override;
-
- private:
-  VxScreenCore& mCore;
 };
 
 class VxProjectPage : public VxProjectFiles {

@@ -17,6 +17,7 @@
 #include "VxAccountPage.h"
 #include "VxArrangeGrid.h"
 #include "VxCataloguePage.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxCommunityBrowse.h"
 #include "VxCommunitySongPage.h"
 #include "VxDownloadDialogs.h"

@@ -89,25 +89,6 @@ void VxProjectPage::RedrawProjectPath() {
 
 void VxProjectPage::RedrawProjectSongList() { mSongList.RedrawProjectSongList(); }
 
-VxProjectSongListDrawer::VxProjectSongListDrawer(VxScreenCore& aCore) : mCore(aCore) {}
-
-void VxProjectSongListDrawer::RedrawProjectSongList() {
-  std::vector<VxListRow> rows;
-  for (VxProjectSongSummary& song : mCore.Engine().ProjectSongs()) {
-    VxListRow row;
-    row.mPictures.emplace_back("cover", std::move(song.mCover));
-    row.mTexts = {{"artist", song.mArtist},
-                  {"title", song.mTitle},
-                  {"genre", std::string(VxGenreName(static_cast<int>(song.mGenre)))},
-                  {"length", VxSongLengthText(song.mMinutes, song.mSeconds)},
-                  {"bpm", std::to_string(song.mTempo)},
-                  {"status", "resources/" + song.mStatusPicture}};
-    rows.push_back(std::move(row));
-  }
-  // The rows are handed over at once, only after every one of them was built.
-  mCore.Host().SetListRows(VX_WIDGET_PROJECT_SONG_LIST, rows);
-}
-
 // ---- Properties popups and new projects ----
 
 void VxProjectPage::OpenProjectSettings() {

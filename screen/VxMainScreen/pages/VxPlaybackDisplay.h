@@ -1,5 +1,5 @@
-// The playback display (owned by the transport) and the views of the current song (built once the
-// phrase page and the transport are there).
+// The playback display, owned by the transport: every tick it follows the player while the song or a
+// preview plays.
 #pragma once
 
 #include <cstdint>
@@ -36,22 +36,4 @@ class VxPlaybackDisplay {
   VxScreenCore& mCore;
   VxPlaybackState& mPlayback;
   VxPlaybackEnds& mEnds;
-};
-
-class VxCurrentSongDisplay : public VxCurrentSongViews {
- public:
-  VxCurrentSongDisplay(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport);
-  VxCurrentSongDisplay(const VxCurrentSongDisplay&) = delete;
-  VxCurrentSongDisplay& operator=(const VxCurrentSongDisplay&) = delete;
-
-  // The song name and hint, the structure page's canvases and scroll positions, the phrase menus, the
-  // song length and the note view (empty).
-  void RefreshForCurrentSong() override;
-  // Leaves no current song (the project page removed it); every view follows.
-  void DropCurrentSong();
-
- private:
-  VxScreenCore& mCore;
-  VxNoteView& mNoteView;
-  VxSongTransport& mTransport;
 };

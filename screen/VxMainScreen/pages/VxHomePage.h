@@ -11,6 +11,7 @@
 #include <string>
 
 #include "VxPageSeams.h"
+#include "VxRecentProjectList.h"
 #include "VxScreenEngine.h"
 #include "VxTaskScheduler.h"
 
@@ -18,18 +19,6 @@ class VxScreenCore;
 
 // Site code: a recent-project row without a file was asked to open.
 inline constexpr std::int64_t VX_SITE_RECENT_PROJECT_EMPTY_ROW = 89035678;
-
-// The five recent-project rows of the home page.
-class VxRecentProjectList : public VxRecentProjectRows {
- public:
-  explicit VxRecentProjectList(VxScreenCore& aCore);
-  // Adds a project file that was opened or saved to the recent list (nothing for ""), then redraws the
-  // five rows.
-  void RedrawRecentProjects(const std::string& aOpenedPath) override;
-
- private:
-  VxScreenCore& mCore;
-};
 
 class VxHomePage : public VxNewsPanel {
  public:
