@@ -35,7 +35,6 @@
 #include <QApplication>
 
 #include "VxEngine.h"
-#include "VxEngineBridge.h"
 #include "VxExportPage.h"
 #include "VxMainScreen.h"
 #include "VxFluidBinding.h"
@@ -230,7 +229,7 @@ void Prepare(ExportSetup& aSetup) {
   aSetup.mEngine = std::make_shared<VxEngine>(settings);
   VxEngine& engine = *aSetup.mEngine;
   engine.GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  VxEngine::PrepareDataFolder(data);
+  engine.PrepareDataFolder(data);
   engine.SetDataFolder(data);
   if (engine.PrepareManagers() != 0 || engine.LogIn("bench_user", "pw") != 0 ||
       engine.DrawGenreCatalogue(VX_GENRE_HOUSE, 10) != 0) {
@@ -286,7 +285,7 @@ void Prepare(ExportSetup& aSetup) {
     aSetup.mError = "no reference: " + error;
     return;
   }
-  aSetup.mScreen = std::make_unique<VxMainScreen>(std::make_shared<VxEngineBridge>(aSetup.mEngine));
+  aSetup.mScreen = std::make_unique<VxMainScreen>(VxScreenPortsOf(aSetup.mEngine));
 }
 
 // Made by the first benchmark that runs, ended by main() while the application still exists.

@@ -108,7 +108,7 @@ class PlayingScreen {
         std::this_thread::sleep_until(next);
       }
     });
-    mScreen = std::make_unique<VxMainScreen>(std::make_shared<PlayingEngine>(mPlayer));
+    mScreen = std::make_unique<VxMainScreen>(VxFakeScreenEngine::Ports(std::make_shared<PlayingEngine>(mPlayer)));
     QWidget* grid = BuildTransport(mScreen.get());
     VxQtWidgetHost::CanvasOperations cursorOnly;
     cursorOnly.mSetPlayCursor = [this, grid](std::int64_t aTick) {

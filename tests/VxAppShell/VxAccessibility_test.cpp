@@ -55,7 +55,7 @@ class Accessibility : public ::testing::Test {
     fs::create_directories(mFolder / "0.9.1");
     VxAppShellOptions options;
     options.mProgramFolder = (mFolder / "0.9.1").string();
-    options.mEngine = mEngine;
+    options.mPorts.emplace(VxFakeScreenEngine::Ports(mEngine));
     options.mLibraryCheck = [](const std::string&) { return VxLibraryCheck{0, {}}; };
     const VxLayoutText layout = ReadPlainLayout(std::string(VX_BINARY_DIR) + "/bin/tuvora_music.ui");
     EXPECT_EQ(layout.mCode, 0) << layout.mProblem;

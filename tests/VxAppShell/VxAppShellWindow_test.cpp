@@ -309,7 +309,7 @@ class AppShellWindow : public ::testing::Test {
     fs::create_directories(mFolder / "0.9.1");
     VxAppShellOptions options;
     options.mProgramFolder = (mFolder / "0.9.1").string();
-    options.mEngine = mEngine;
+    options.mPorts.emplace(VxFakeScreenEngine::Ports(mEngine));
     options.mLibraryCheck = [this](const std::string&) { return mCheck; };
     options.mLayoutText = ProgramLayout();
     mApp = std::make_unique<VxAppShell>(options);
@@ -391,7 +391,7 @@ TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_SHARE_SONG_BUTTON)->isEnabled());   // the song pages do
   EXPECT_TRUE(Screen().findChild<QAction*>(QString::fromUtf8(VX_WIDGET_MUTE_TRACK_ITEM.data()))->isEnabled());
   // A page that carries an action out later registers it before the layout is connected.
-  VxMainScreen screen(mEngine);
+  VxMainScreen screen(VxFakeScreenEngine::Ports(mEngine));
   int plays = 0;
   screen.RegisterAction("play", [&] { ++plays; });
   auto* play = new QPushButton(&screen);
@@ -691,7 +691,7 @@ TEST_F(AppShellWindow, AFirstRunIsPlacedOnTheScreenAndALaterOneIsNot) {
   EXPECT_EQ(mApp->Screens()->pos(), QPoint(10, 30));
   std::ofstream(mFolder / "settings.bin") << "kept";
   VxAppShellOptions options;
-  options.mEngine = mEngine;
+  options.mPorts.emplace(VxFakeScreenEngine::Ports(mEngine));
   options.mLayoutText = ProgramLayout();
   VxAppShell later(options);
   later.SetDataFolder(mFolder.string());
@@ -901,7 +901,7 @@ TEST(LayoutLoader, LayoutsWithinTheBoundsLoadAndBeyondAreRefusedCheaply) {
 
 TEST(LayoutLoader, ALayoutWithoutTheScreensIsRefused) {
   VxAppShellOptions options;
-  options.mEngine = std::make_shared<VxFakeScreenEngine>();
+  options.mPorts.emplace(VxFakeScreenEngine::Ports(std::make_shared<VxFakeScreenEngine>()));
   options.mLayoutText = R"(<ui version="4.0"><widget class="VxScreenStack" name="screens">
     <widget class="VxSplashScreen" name="Splash"/></widget></ui>)";
   VxAppShell app(options);

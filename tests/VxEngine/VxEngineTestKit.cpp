@@ -108,7 +108,7 @@ std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const Vx
                                         int* aResult) {
   auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(aServerConfig));
   engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  VxEngine::PrepareDataFolder(aDataFolder);
+  engine->PrepareDataFolder(aDataFolder);
   engine->SetDataFolder(aDataFolder);
   const int result = engine->PrepareManagers();
   if (aResult) *aResult = result;

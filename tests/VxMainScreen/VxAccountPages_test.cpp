@@ -30,11 +30,12 @@ using namespace std::chrono_literals;
 class AccountPages : public ::testing::Test {
  protected:
   AccountPages()
-      : mCore(mHost, mEngine),
-        mNotices(mCore),
-        mAccount(mCore, mNotices, mPages, mPages),
-        mRecentProjects(mCore),
-        mHome(mCore, mRecentProjects, mPages) {
+      : mCore(mHost, mEngine, mEngine),
+        mNotices(mCore, mEngine, mEngine, mEngine),
+        mAccount(mCore, VxAccountPagePorts{mEngine, mEngine, mEngine, mEngine.mAccountServer}, mNotices, mPages,
+                 mPages),
+        mRecentProjects(mCore, mEngine),
+        mHome(mCore, mEngine, mEngine, mRecentProjects, mPages) {
     mPages.showCatalogueAlbum = [this](std::int64_t aIndex) { mAlbumsShown.push_back(aIndex); };
     mPages.openProjectFile = [this](const std::string& aPath) { mOpenedFiles.push_back(aPath); };
     auto count = [](std::vector<int>& aCounter, int aResult) {
@@ -205,13 +206,14 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     SCOPED_TRACE(c.mName);
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
+    VxScreenCore core(host, engine, engine);
     VxFakePageSeams pages;
-    VxProjectSongListDrawer songList(core);
-    VxRecentProjectList recent(core);
-    VxProjectPage project(core, pages, songList, recent, pages);
-    VxNoticesPage notices(core);
-    VxAccountPage account(core, notices, pages, project);
+    VxProjectSongListDrawer songList(core, engine);
+    VxRecentProjectList recent(core, engine);
+    VxProjectPage project(core, engine, engine, engine, pages, songList, recent, pages);
+    VxNoticesPage notices(core, engine, engine, engine);
+    VxAccountPage account(core, VxAccountPagePorts{engine, engine, engine, engine.mAccountServer}, notices, pages,
+                          project);
     engine.mProjectUnsaved = c.mUnsaved;
     engine.mProjectPath = c.mProjectFile;
     engine.mSaveProjectResult = 0;

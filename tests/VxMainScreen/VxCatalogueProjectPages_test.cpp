@@ -90,10 +90,10 @@ class CatalogueEngine : public VxFakeScreenEngine {
 class CatalogueProjectPages : public ::testing::Test {
  protected:
   CatalogueProjectPages()
-      : mCore(mHost, mEngine),
-        mCatalogue(mCore, mPages, mPages, mPages, mPages),
-        mRecentProjects(mCore),
-        mHome(mCore, mRecentProjects, mPages) {}
+      : mCore(mHost, mEngine, mEngine),
+        mCatalogue(mCore, mEngine, mEngine, mEngine, mPages, mPages, mPages, mPages),
+        mRecentProjects(mCore, mEngine),
+        mHome(mCore, mEngine, mEngine, mRecentProjects, mPages) {}
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
@@ -248,8 +248,8 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 }  // namespace
 
 TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
-  VxProjectSongListDrawer songs(mCore);
-  VxProjectPage project(mCore, mPages, songs, mRecentProjects, mPages);
+  VxProjectSongListDrawer songs(mCore, mEngine);
+  VxProjectPage project(mCore, mEngine, mEngine, mEngine, mPages, songs, mRecentProjects, mPages);
   mEngine.mSong = std::make_shared<VxTune>();
   mEngine.mSong->SetCommunityKind(2);
   mEngine.mSong->SetCommunityId(4711);

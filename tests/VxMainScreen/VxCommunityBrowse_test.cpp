@@ -89,10 +89,11 @@ class CommunityBrowseTest : public ::testing::Test {
   std::int64_t mClockMs = 1'000'000;
   VxFakeWidgetHost mHost;
   VxFakeScreenEngine mEngine;
-  VxScreenCore mCore{mHost, mEngine};
+  VxScreenCore mCore{mHost, mEngine, mEngine};
   VxFakePageSeams mSongPages;  // the community song pages (and the news panel of the workers)
-  VxServerTasks mWorkers{mCore, mSongPages};
-  VxCommunityBrowse mPage{mCore};
+  VxServerTasks mWorkers{mCore, VxServerTaskPorts{mEngine, mEngine, mEngine, mEngine, mEngine, mEngine, mEngine},
+                         mSongPages};
+  VxCommunityBrowse mPage{mCore, mEngine, mEngine};
   VxFakeFeedLists mLists;
 };
 
@@ -346,7 +347,8 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
 
 TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheArtistPage) {
   // The real song pages do the reset.
-  VxCommunitySongPage songPages(mCore, mPage, mSongPages, mSongPages, mSongPages, mSongPages);
+  VxCommunitySongPage songPages(mCore, VxCommunitySongPagePorts{mEngine, mEngine, mEngine, mEngine, mEngine}, mPage,
+                                mSongPages, mSongPages, mSongPages, mSongPages);
   mPage.AttachSongPages(songPages);
   mEngine.mCommunityServer = [](const std::string& aCall, const VxJson& aRequest) {
     if (aCall != "artists") return VxJson{{"status", 0}};

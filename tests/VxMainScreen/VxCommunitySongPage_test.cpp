@@ -23,6 +23,12 @@
 
 namespace {
 
+// The fake as every port the song pages and their workers use.
+VxCommunitySongPagePorts Ports(VxFakeScreenEngine& aEngine) { return {aEngine, aEngine, aEngine, aEngine, aEngine}; }
+VxServerTaskPorts Workers(VxFakeScreenEngine& aEngine) {
+  return {aEngine, aEngine, aEngine, aEngine, aEngine, aEngine, aEngine};
+}
+
 VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int64_t aLikes, std::int64_t aListed = 1) {
   return VxJson{{"type", aType},        {"id", aId},           {"cover", ""},     {"artist", "Ann"},
                 {"title", "Tune"},      {"avatar", ""},        {"user_id", 9},    {"display_name", "[b]ann"},
@@ -34,7 +40,9 @@ VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int6
 class CommunitySongPage : public ::testing::Test {
  protected:
   CommunitySongPage()
-      : mCore(mHost, mEngine), mPage(mCore, mPages, mPages, mPages, mPages, mPages), mWorkers(mCore, mPages) {
+      : mCore(mHost, mEngine, mEngine),
+        mPage(mCore, Ports(mEngine), mPages, mPages, mPages, mPages, mPages),
+        mWorkers(mCore, Workers(mEngine), mPages) {
     // The browsing downloads go straight to the scheduler (the browsing page's wait box is its own).
     mPages.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string&) {
       mCore.Tasks().QueueTask(aTask, std::move(aRequest));
@@ -222,10 +230,10 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     VxLogCapture log;
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
+    VxScreenCore core(host, engine, engine);
     VxFakePageSeams pages;
-    VxCommunitySongPage page(core, pages, pages, pages, pages, pages);
-    VxServerTasks workers(core, pages);
+    VxCommunitySongPage page(core, Ports(engine), pages, pages, pages, pages, pages);
+    VxServerTasks workers(core, Workers(engine), pages);
     RegisterCommunitySongTasks(core, workers, page);
     engine.mSong = std::make_shared<VxTune>();
     engine.mSong->SetLastChangeTime(c.mChangeTime);

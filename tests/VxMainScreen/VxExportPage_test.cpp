@@ -29,9 +29,10 @@ using namespace std::chrono_literals;
 class Export : public ::testing::Test {
  protected:
   Export() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mWorkers = std::make_unique<VxServerTasks>(*mCore, mNews);
-    mPage = std::make_unique<VxExportPage>(*mCore);
+    mCore = std::make_unique<VxScreenCore>(mHost, mEngine, mEngine);
+    mWorkers = std::make_unique<VxServerTasks>(
+        *mCore, VxServerTaskPorts{mEngine, mEngine, mEngine, mEngine, mEngine, mEngine, mEngine}, mNews);
+    mPage = std::make_unique<VxExportPage>(*mCore, mEngine, mEngine, mEngine);
     mPage->RegisterExportTasks(*mWorkers);
     mEngine.mSong = std::make_shared<VxTune>();
   }

@@ -66,7 +66,9 @@ void StepUntilIdle(VxMainScreen& aScreen) {
 // The page-test engine with the account requests of a real server client.
 class ServerAccountEngine : public VxFakeScreenEngine {
  public:
-  explicit ServerAccountEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {}
+  explicit ServerAccountEngine(VxServerLinkConfig aConfig) : mLink(std::move(aConfig)) {
+    mAccountServer = VxAccountServerOf(mLink);
+  }
   int LogIn(const std::string& aAccountName, const std::string& aPassword) override {
     const VxJson answer = mLink.LogIn(UserIdOfName(aAccountName), aPassword);
     // As the engine facade: a request without a reply in time is told apart from other failures.
@@ -96,7 +98,6 @@ class ServerAccountEngine : public VxFakeScreenEngine {
   int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override {
     return Code(mLink.ChangeEmail(aAccountName, aEmail, aCode));
   }
-  std::shared_ptr<VxAccountServer> AccountServer() override { return VxAccountServerOf(mLink); }
 
   static int Code(const VxJson& aAnswer) { return static_cast<int>(VxServerLink::ResultCode(aAnswer)); }
   VxServerLink mLink;
@@ -106,7 +107,7 @@ class MainScreenAccountRoad : public ::testing::Test {
  protected:
   MainScreenAccountRoad()
       : mEngine(std::make_shared<ServerAccountEngine>(mServer.ClientConfig())),
-        mScreen(mEngine),
+        mScreen(VxFakeScreenEngine::Ports(mEngine)),
         mCheck(mServer.ClientConfig()) {
     mScreen.resize(1200, 800);
     // The account panel's labels (the layout is not loaded here).
@@ -283,7 +284,7 @@ TEST(MainScreenAccountRoadDown, AServerThatAcceptsAndNeverAnswersLeavesTheWindow
   auto engine = std::make_shared<ServerAccountEngine>(config);
   engine->mUserStore->SetAccountName("kept_name");
   engine->mUserStore->SetPassword("kept password");
-  VxMainScreen screen(engine);
+  VxMainScreen screen(VxFakeScreenEngine::Ports(engine));
   screen.resize(1200, 800);
   screen.show();
   screen.Account().OpenLogInDialog();
@@ -313,7 +314,7 @@ TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNo
   auto engine = std::make_shared<ServerAccountEngine>(config);
   engine->mUserStore->SetAccountName("kept_name");
   engine->mUserStore->SetPassword("kept password");
-  VxMainScreen screen(engine);
+  VxMainScreen screen(VxFakeScreenEngine::Ports(engine));
   screen.resize(1200, 800);
   screen.show();
   screen.Account().OpenLogInDialog();

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "VxCurrentSongDisplay.h"
+#include "VxEngine.h"
 #include "VxFakeScreenEngine.h"
 #include "VxLogCapture.h"
 #include "VxMainScreen.h"
@@ -41,7 +42,7 @@ using namespace std::chrono_literals;
 class MainScreenWidget : public ::testing::Test {
  protected:
   MainScreenWidget() : mEngine(std::make_shared<VxFakeScreenEngine>()) {
-    mScreen = std::make_unique<VxMainScreen>(mEngine);
+    mScreen = std::make_unique<VxMainScreen>(VxFakeScreenEngine::Ports(mEngine));
     BuildScreenFixture(mScreen.get());
     RegisterFixtureCanvases(mScreen->Host(), mCanvases);
     mScreen->resize(1280, 800);
@@ -93,17 +94,19 @@ QRgb Pixel(QWidget* aWidget, QPoint aAt) { return aWidget->grab().toImage().pixe
 
 }  // namespace
 
-TEST(MainScreenOnTheEngineFacade, ABridgeOverAnUnpreparedEngine) {
+TEST(MainScreenOnTheEngineFacade, ThePortsOfAnUnpreparedEngine) {
   // The program's main screen: its own engine facade, whose managers start-up prepares later.
   VxMainScreen screen;
   ASSERT_NE(screen.Facade(), nullptr);
   EXPECT_EQ(screen.objectName(), "MainWindow");
-  VxScreenEngine& engine = screen.Engine();
+  // Every port of the screen is the facade itself.
+  VxEngine& engine = *screen.Facade();
+  EXPECT_EQ(&screen.Session(), static_cast<VxSessionPort*>(&engine));
   EXPECT_FALSE(engine.HasCurrentSong());
   EXPECT_EQ(engine.GetCurrentSong(), nullptr);
   EXPECT_NE(engine.GetPlayerStatus(), VX_MIDI_PLAYER_PLAYING);
   EXPECT_EQ(engine.GetPlayPosition(), 0);
-  EXPECT_EQ(engine.CurrentSongLength().mTicks, 0);
+  EXPECT_EQ(engine.GetSongLength().mTicks, 0);
   EXPECT_TRUE(engine.IsHelpPanelOpen());
   EXPECT_EQ(engine.GetUserId(), 0);
   EXPECT_FALSE(engine.IsCatalogueReady());

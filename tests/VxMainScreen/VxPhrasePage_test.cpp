@@ -57,7 +57,9 @@ std::vector<std::uint8_t> TwoNotes(std::uint8_t aChannel = 0) {
 
 class PhrasePage : public ::testing::Test {
  protected:
-  PhrasePage() : mCore(mHost, mEngine), mPage(mCore, mTransport) {
+  PhrasePage()
+      : mCore(mHost, mEngine, mEngine),
+        mPage(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mTransport) {
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);
     AddTrack(*mSong, "Lead", 1);

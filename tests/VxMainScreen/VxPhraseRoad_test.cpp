@@ -45,7 +45,7 @@ VxJson Saved(VxTune& aSong) { return VxJson::parse(SavedText(aSong)); }
 
 class PhraseRoad : public ::testing::Test {
  protected:
-  PhraseRoad() : mEngine(std::make_shared<VxFakeScreenEngine>()), mScreen(mEngine) {
+  PhraseRoad() : mEngine(std::make_shared<VxFakeScreenEngine>()), mScreen(VxFakeScreenEngine::Ports(mEngine)) {
     mScreen.resize(1200, 800);
     auto* tabs = Named(new QTabWidget(&mScreen), VX_WIDGET_MAIN_PAGES);
     tabs->setGeometry(0, 0, 1200, 800);

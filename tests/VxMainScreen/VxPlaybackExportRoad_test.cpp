@@ -25,7 +25,6 @@
 
 #include "VxComposerTestKit.h"
 #include "VxCurrentSongDisplay.h"
-#include "VxEngineBridge.h"
 #include "VxEngineTestKit.h"
 #include "VxExportPage.h"
 #include "VxFileDialogs.h"
@@ -88,7 +87,7 @@ class PlaybackExportRoad : public ::testing::Test {
     settings.mAudioDriver = "alsa:null";
     mEngine = std::make_shared<VxEngine>(settings);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    VxEngine::PrepareDataFolder(mData.Path());
+    mEngine->PrepareDataFolder(mData.Path());
     mEngine->SetDataFolder(mData.Path());
     // The MIDI input reaches the pages as the start-up hands it to them.
     ASSERT_EQ(mEngine->PrepareManagers([this](VxMidiInputEvent& aEvent) {
@@ -101,7 +100,7 @@ class PlaybackExportRoad : public ::testing::Test {
     ASSERT_EQ(FetchSeeds(*mEngine), 0);
     ASSERT_EQ(mEngine->ComposeCatalogueSong(0, 0), 0);
 
-    mScreen = std::make_unique<VxMainScreen>(std::make_shared<VxEngineBridge>(mEngine));
+    mScreen = std::make_unique<VxMainScreen>(VxScreenPortsOf(mEngine));
     mScreen->resize(900, 600);
     mSlider = new QSlider(Qt::Horizontal, mScreen.get());
     mSlider->setObjectName(

@@ -31,6 +31,7 @@ class CountingTransport : public VxSongTransport {
  public:
   CountingTransport(VxTransportPage& aTransport, int& aSongChanges)
       : mTransport(aTransport), mSongChanges(aSongChanges) {}
+  void Play() override { mTransport.Play(); }
   void StopSong(bool aAlsoWhenPaused) override { mTransport.StopSong(aAlsoWhenPaused); }
   void OnSongChanged() override { ++mSongChanges; }
   void ReloadSongIntoPlayer() override { mTransport.ReloadSongIntoPlayer(); }
@@ -51,10 +52,10 @@ class CountingTransport : public VxSongTransport {
 class PreviewAndRecording : public ::testing::Test {
  protected:
   PreviewAndRecording()
-      : mCore(mHost, mEngine),
-        mTransport(mCore, mProjectSongs),
+      : mCore(mHost, mEngine, mEngine),
+        mTransport(mCore, mEngine, mEngine, mProjectSongs),
         mTransportSeenByPhrases(mTransport, mSongChanges),
-        mPhrasePage(mCore, mTransportSeenByPhrases) {
+        mPhrasePage(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mTransportSeenByPhrases) {
     // As the main screen hands them over.
     mTransport.AttachRecordingEnd(mPhrasePage);
 

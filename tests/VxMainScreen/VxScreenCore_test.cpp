@@ -33,10 +33,10 @@ using namespace std::chrono_literals;
 class ScreenCore : public ::testing::Test {
  protected:
   ScreenCore() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mPages);
-    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mPages.playback, mPages);
-    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mPages, mPages);
+    mCore = std::make_unique<VxScreenCore>(mHost, mEngine, mEngine);
+    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mEngine, mEngine, mPages);
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mEngine, mPages.playback, mPages);
+    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mEngine, mPages, mPages);
   }
 
   // Steps the scheduler until nothing is pending, running or finished.
@@ -74,9 +74,9 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 
   // Each page's own state before anything happened.
-  const VxStartupPhases startup(*mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1");
+  const VxStartupPhases startup(*mCore, mEngine, mEngine, nullptr, mPages, mPages, "/opt/tuvora/0.9.1");
   EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
-  const VxTabNavigation tabs(*mCore, mPages, mPages, mPages);
+  const VxTabNavigation tabs(*mCore, mEngine, mEngine, mEngine, mPages, mPages, mPages);
   EXPECT_EQ(tabs.ShownPage(), VX_PAGE_NONE);
   for (const VxDropDownMenu* menu :
        {&mMenus->TrackMenu(), &mMenus->PhraseMenu(), &mMenus->VersionMenu(), &mMenus->OperationMenu()}) {
@@ -87,8 +87,8 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_EQ(playback.mSongPlayerState, VX_SONG_PLAYER_STOPPED);
   EXPECT_EQ(playback.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_EQ(playback.mPreviewPositionTicks, -1);
-  VxRecentProjectList recent(*mCore);
-  const VxHomePage home(*mCore, recent, mPages);
+  VxRecentProjectList recent(*mCore, mEngine);
+  const VxHomePage home(*mCore, mEngine, mEngine, recent, mPages);
   EXPECT_EQ(home.FirstNewsShown(), -1);
 }
 
@@ -306,7 +306,7 @@ TEST_F(ScreenCore, TheReportedUser) {
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
     engine.mUserId = c.mLoggedIn;
-    VxScreenCore core(host, engine);
+    VxScreenCore core(host, engine, engine);
     core.ReportEvent("app_crash", "Application did not close correctly! No error lines found.", 36844210, "", "",
                      c.mGiven);
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
@@ -414,9 +414,9 @@ TEST_F(ScreenCore, MainTabs) {
   for (const Case& c : cases) {
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
+    VxScreenCore core(host, engine, engine);
     VxFakePageSeams pages;
-    VxTabNavigation tabs(core, pages, pages, pages);
+    VxTabNavigation tabs(core, engine, engine, engine, pages, pages, pages);
     Calls calls;
     RecordNavigationCalls(tabs, pages, calls);
     engine.mAlbumPackReady = c.mPackReady;
@@ -439,7 +439,7 @@ TEST_F(ScreenCore, MainTabs) {
 
 TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   Calls calls;
-  VxTabNavigation navigation(*mCore, mPages, mPages, mPages);
+  VxTabNavigation navigation(*mCore, mEngine, mEngine, mEngine, mPages, mPages, mPages);
   RecordNavigationCalls(navigation, mPages, calls);
   mHost.mCurrentTabs["mainPages"] = "projectPage";
   navigation.OnTabChanged("main");

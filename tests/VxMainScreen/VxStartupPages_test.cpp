@@ -37,15 +37,15 @@ VxLibraryCheck Missing(std::size_t aCount) {
 class StartupPages : public ::testing::Test {
  protected:
   StartupPages()
-      : mCore(mHost, mEngine),
-        mStartup(mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1",
+      : mCore(mHost, mEngine, mEngine),
+        mStartup(mCore, mEngine, mEngine, nullptr, mPages, mPages, "/opt/tuvora/0.9.1",
                  [this](const std::string& aFolder) {
                    mCheckedFolder = aFolder;
                    if (mCheckThrows) throw std::runtime_error("disk gone");
                    return mCheckResult;
                  }),
-        mPhrase(mCore, mPages),
-        mSetup(mCore, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages, mStartup) {}
+        mPhrase(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mPages),
+        mSetup(mCore, mEngine, mEngine, mEngine, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages, mStartup) {}
 
   // Runs scheduler steps until no task is pending, running or waiting for its handler.
   void RunTasks() {
@@ -85,7 +85,7 @@ TEST_F(StartupPages, AStartWithEveryFileRunsThePhasesToTheMainWindow) {
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_PREPARE);
   EXPECT_EQ(mCheckedFolder, "/opt/tuvora/library");
-  EXPECT_EQ(mEngine.DataFolder(), "") << "the data folder does not exist here: the engine keeps none";
+  EXPECT_EQ(mEngine.GetDataFolder(), "") << "the data folder does not exist here: the engine keeps none";
   EXPECT_EQ(mStartup.SettingsFilePath(), "/opt/tuvora/settings.bin");
 
   mStartup.SetPhase(VX_STARTUP_IDLE);
@@ -141,9 +141,9 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     SCOPED_TRACE(c.mCode);
     VxFakeWidgetHost host;
     VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
+    VxScreenCore core(host, engine, engine);
     VxFakePageSeams pages;
-    VxStartupPhases startup(core, &pages, pages, pages, "/opt/tuvora/0.9.1",
+    VxStartupPhases startup(core, engine, engine, &pages, pages, pages, "/opt/tuvora/0.9.1",
                             [](const std::string&) { return Missing(3); });
     VxJson records;
     std::string folder;
@@ -216,9 +216,9 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
     VxFakeScreenEngine engine;
     engine.mManagersResult = c.mManagers;
     engine.mNewsLoadResult = c.mNews;
-    VxScreenCore core(host, engine);
+    VxScreenCore core(host, engine, engine);
     VxFakePageSeams pages;
-    VxStartupPhases startup(core, nullptr, pages, pages, "/opt/tuvora/0.9.1");
+    VxStartupPhases startup(core, engine, engine, nullptr, pages, pages, "/opt/tuvora/0.9.1");
     startup.QueueEnginePreparation();
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
@@ -255,12 +255,13 @@ TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
   std::filesystem::create_directories(root / "library");
   std::filesystem::create_directories(root / "logs");
   { std::ofstream(root / "settings.bin") << "x"; }
-  VxStartupPhases startup(mCore, nullptr, mPages, mPages, (root / "1.0").string(), [](const std::string&) {
-    return VxLibraryCheck{0, {}};
-  });
+  VxStartupPhases startup(mCore, mEngine, mEngine, nullptr, mPages, mPages, (root / "1.0").string(),
+                          [](const std::string&) {
+                            return VxLibraryCheck{0, {}};
+                          });
   startup.QueueLibraryCheck();
   RunTasks();
-  EXPECT_EQ(mEngine.DataFolder(), root.string());
+  EXPECT_EQ(mEngine.GetDataFolder(), root.string());
   EXPECT_EQ(mEngine.LoadedSettings(), std::vector<std::string>{(root / "settings.bin").string()});
   CloseSessionLog();
   const auto logs = std::filesystem::directory_iterator(root / "logs");
@@ -282,7 +283,7 @@ TEST_F(StartupPages, TheSetupOpensExactlyOneAccountDialog) {
     SCOPED_TRACE(user);
     int logIns = 0;
     int creations = 0;
-    mEngine.mStoredUserName = user;
+    mEngine.mUserStore->SetAccountName(user);
     mPages.openLogIn = [&] { ++logIns; };
     mPages.openAccountCreation = [&] { ++creations; };
     mSetup.SetUpMainScreen();

@@ -31,7 +31,9 @@ std::int64_t MeasureX(std::int64_t aMeasure) { return aMeasure * 50 + 25; }
 
 class StructurePage : public ::testing::Test {
  protected:
-  StructurePage() : mCore(mHost, mEngine), mPage(mCore, mPages, mPages) {
+  StructurePage()
+      : mCore(mHost, mEngine, mEngine),
+        mPage(mCore, VxStructurePagePorts{mEngine, mEngine, mEngine, mEngine}, mPages, mPages) {
     mSong = std::make_shared<VxTune>();
     mBass = AddTrack(*mSong, "Bass", 0);
     mLead = AddTrack(*mSong, "Lead", 1);

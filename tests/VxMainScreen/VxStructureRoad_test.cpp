@@ -50,7 +50,7 @@ QToolButton* ActionButton(std::string_view aName, const char* aAction, QWidget* 
 
 class StructureRoad : public ::testing::Test {
  protected:
-  StructureRoad() : mEngine(std::make_shared<VxFakeScreenEngine>()), mScreen(mEngine) {
+  StructureRoad() : mEngine(std::make_shared<VxFakeScreenEngine>()), mScreen(VxFakeScreenEngine::Ports(mEngine)) {
     mEngine->mInstrumentLibrary = std::make_shared<VxVoiceBanks>();
     mEngine->mSoundfontLibrary = std::make_shared<VxSoundfontList>();
     mScreen.resize(1400, 600);

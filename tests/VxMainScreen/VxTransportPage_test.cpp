@@ -25,8 +25,8 @@ using Calls = std::vector<std::string>;
 class Transport : public ::testing::Test {
  protected:
   Transport() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mPage = std::make_unique<VxTransportPage>(*mCore, mPages);
+    mCore = std::make_unique<VxScreenCore>(mHost, mEngine, mEngine);
+    mPage = std::make_unique<VxTransportPage>(*mCore, mEngine, mEngine, mPages);
     mPages.redrawProjectSongs = [this] { ++mProjectRefills; };
     // A song of 3 minutes 5 seconds, 370000 ticks long.
     mEngine.mSong = std::make_shared<VxTune>();
@@ -378,7 +378,7 @@ TEST_F(Transport, TheHookWithoutASongIsReportedAndLeavesTheTransportAtRest) {
 
 TEST_F(Transport, DroppingTheSongRestsTheTransport) {
   mPage->Play();
-  VxCurrentSongDisplay views(*mCore, mPages, *mPage);
+  VxCurrentSongDisplay views(*mCore, mEngine, mPages, *mPage);
   views.DropCurrentSong();
   EXPECT_FALSE(mEngine.HasCurrentSong());
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);

@@ -15,6 +15,12 @@
 #include "VxPhrase.h"
 #include "VxPitchEvent.h"
 
+VxScreenPorts VxFakeScreenEngine::Ports(const std::shared_ptr<VxFakeScreenEngine>& aFake) {
+  VxFakeScreenEngine& fake = *aFake;
+  return VxScreenPorts{
+      fake, fake, fake, fake, fake, fake, fake, fake, fake, fake, fake, fake, fake, fake, fake.mAccountServer, aFake};
+}
+
 std::optional<std::string> VxFakeScreenEngine::ShowHelpTopic(std::string_view aKey) {
   mHelpKeys.emplace_back(aKey);
   return std::string(aKey);
@@ -57,7 +63,7 @@ void VxFakeScreenEngine::SetDataFolder(const std::string& aFolder) {
   mDataFolder = aFolder;
 }
 
-std::string VxFakeScreenEngine::DataFolder() const {
+std::string VxFakeScreenEngine::GetDataFolder() const {
   std::lock_guard<std::mutex> guard(mLock);
   return mDataFolder;
 }
@@ -262,6 +268,51 @@ std::shared_ptr<VxAccountServer> VxFakeScreenEngine::UnreachableAccountServer() 
     static VxJson Failed() { return VxJson{{"error", 10001}}; }
   };
   return std::make_shared<Unreachable>();
+}
+
+VxSongListKey VxFakeScreenEngine::BrowsedSongList(std::int64_t aKind) const {
+  if (aKind == VX_LIST_DISCOVERIES) {
+    return {aKind,
+            mHub->GetDiscoveriesFilter(),
+            mHub->GetDiscoveriesGenre(),
+            mHub->GetDiscoveriesSongType(),
+            mHub->GetDiscoveriesUploadId(),
+            mHub->GetDiscoveriesUserId()};
+  }
+  if (aKind == VX_LIST_REMIXES) {
+    return {aKind,
+            mHub->GetRemixesFilter(),
+            mHub->GetRemixesGenre(),
+            mHub->GetRemixesSongType(),
+            mHub->GetRemixesUploadId(),
+            mHub->GetRemixesUserId()};
+  }
+  VxSongListKey key;
+  key.mKind = aKind;
+  if (aKind == VX_LIST_CHARTS) {
+    key.mFilter = mHub->GetChartsFilter();
+    key.mGenre = mHub->GetChartsGenre();
+  }
+  return key;
+}
+
+void VxFakeScreenEngine::SetBrowsedSongList(const VxSongListKey& aKey) {
+  if (aKey.mKind == VX_LIST_DISCOVERIES) {
+    mHub->SetDiscoveriesFilter(aKey.mFilter);
+    mHub->SetDiscoveriesGenre(aKey.mGenre);
+    mHub->SetDiscoveriesSongType(aKey.mSongType);
+    mHub->SetDiscoveriesUploadId(aKey.mUploadId);
+    mHub->SetDiscoveriesUserId(aKey.mUserId);
+  } else if (aKey.mKind == VX_LIST_REMIXES) {
+    mHub->SetRemixesFilter(aKey.mFilter);
+    mHub->SetRemixesGenre(aKey.mGenre);
+    mHub->SetRemixesSongType(aKey.mSongType);
+    mHub->SetRemixesUploadId(aKey.mUploadId);
+    mHub->SetRemixesUserId(aKey.mUserId);
+  } else if (aKey.mKind == VX_LIST_CHARTS) {
+    mHub->SetChartsFilter(aKey.mFilter);
+    mHub->SetChartsGenre(aKey.mGenre);
+  }
 }
 
 VxJson VxFakeScreenEngine::AskCommunity(const std::string& aCall, const VxJson& aArguments) {

@@ -24,12 +24,17 @@ class VxPcg64;
 
 class VxFakeScreenEngine : public VxScreenEngineTestBase {
  public:
+  // The ports of this fake for a main screen (every port the fake itself, the account requests its
+  // own), which keep the fake alive.
+  static VxScreenPorts Ports(const std::shared_ptr<VxFakeScreenEngine>& aFake);
+
+ public:
   int GetPlayerStatus() override { return mPlayerStatus.load(); }
   bool AudioOutputFailed() const override { return mAudioOutputFailed; }
   std::int64_t GetPlayPosition() override { return mPlayerTick.load(); }
   bool HasCurrentSong() const override { return mSong != nullptr; }
   std::shared_ptr<VxTune> GetCurrentSong() const override { return mSong; }
-  VxSongLength CurrentSongLength() override { return mLength; }
+  VxSongLength GetSongLength() override { return mLength; }
   std::optional<std::string> ShowHelpTopic(std::string_view aKey) override;
   // Recorded in mHelpKeys and in mPassingHelpKeys.
   std::optional<std::string> ShowPassingHelpTopic(std::string_view aKey) override;
@@ -39,13 +44,13 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   bool IsCatalogueReady() const override { return mAlbumPackReady; }
   int PrepareDataFolder(const std::string& aFolder) override;
   void SetDataFolder(const std::string& aFolder) override;
-  std::string DataFolder() const override;
+  std::string GetDataFolder() const override;
   int LoadUserSettings(const std::string& aPath) override;
   int SaveUserSettings(const std::string& aPath) override;
   int PrepareManagers(VxScreenMidiInput aMidiInput) override;
   int LoadNewsCache() override { return mNewsLoadResult.load(); }
   std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const override;
-  std::string GetAccountName() const override { return mStoredUserName; }
+  std::string GetAccountName() const override { return mUserStore->GetAccountName(); }
   void SetHelpPanelOpen(bool aShown) override { mHelpPanelShown = aShown; }
   std::vector<VxPackSummary> InstrumentPacks() const override { return mInstrumentPacks; }
   std::vector<VxPackSummary> PhrasePacks() const override { return mPhrasePacks; }
@@ -100,7 +105,10 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::vector<VxJson> AudioExportOptions() const;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPassage>& aPassage) override;
   int RecomputeDerivedNotes(const std::shared_ptr<VxPhrase>& aPhrase) override;
-  void EndPreview() override { ++mPlayerStops; }
+  int EndPreview() override {
+    ++mPlayerStops;
+    return 0;
+  }
   std::int64_t DrawSessionNumber(std::int64_t aBelow) override;
   std::string GetMidiImportFolder() const override { return mMidiImportFolder; }
   void SetMidiImportFolder(const std::string& aFolder) override { mMidiImportFolder = aFolder; }
@@ -109,7 +117,22 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   int ApplyPhraseNotes(const std::shared_ptr<VxPhrase>& aPhrase, const VxJson& aRecord) override;
   // Log-in and account: each request is recorded (its name and texts) and answered with the value the
   // test set; a log-in answered 0 stores the user name and id as the engine does.
-  std::shared_ptr<VxUserStore> GetUserStore() const override { return mUserStore; }
+  // The stored account and the notices: the user store's.
+  std::string GetStoredPassword() const override { return mUserStore->GetPassword(); }
+  std::string GetStoredEmail() const override { return mUserStore->GetEmail(); }
+  std::string GetStoredDisplayName() const override { return mUserStore->GetDisplayName(); }
+  std::string GetStoredBio() const override { return mUserStore->GetBio(); }
+  void StoreUserId(std::int64_t aUserId) override { mUserStore->SetUserId(aUserId); }
+  void StoreAccountName(const std::string& aAccountName) override { mUserStore->SetAccountName(aAccountName); }
+  void StorePassword(const std::string& aPassword) override { mUserStore->SetPassword(aPassword); }
+  void StoreEmail(const std::string& aEmail) override { mUserStore->SetEmail(aEmail); }
+  void StoreDisplayName(const std::string& aDisplayName) override { mUserStore->SetDisplayName(aDisplayName); }
+  void StoreBio(const std::string& aBio) override { mUserStore->SetBio(aBio); }
+  void StoreAvatar(const std::string& aAvatar) override { mUserStore->SetAvatar(aAvatar); }
+  bool IsPleaseNoteShownAtLogIn() const override { return mUserStore->IsPleaseNoteShownAtLogIn(); }
+  void SetPleaseNoteShownAtLogIn(bool aShown) override { mUserStore->SetPleaseNoteShownAtLogIn(aShown); }
+  bool IsWelcomeShownAtLogIn() const override { return mUserStore->IsWelcomeShownAtLogIn(); }
+  void SetWelcomeShownAtLogIn(bool aShown) override { mUserStore->SetWelcomeShownAtLogIn(aShown); }
   // The account panel's texts from the store (no avatar picture).
   VxAccountSummary AccountSummary() const override {
     VxAccountSummary summary;
@@ -127,7 +150,6 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
                      const std::string& aNewPassword) override;
   int ChangeEmail(const std::string& aAccountName, const std::string& aEmail, const std::string& aCode) override;
-  std::shared_ptr<VxAccountServer> AccountServer() override { return mAccountServer; }
   std::string MakeAvatarDescription(std::int64_t aUserId, const std::string& aDisplayName) override;
   std::int64_t GetNewestBuild() const override { return mNewestBuild; }
   std::string GetNewestVersionText() const override { return mNewestVersionText; }
@@ -161,7 +183,6 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
   std::atomic<std::int64_t> mNewsCount{0};
   std::atomic<int> mManagerPreparations{0};
   VxScreenMidiInput mMidiInput;  // the callback handed to PrepareManagers (read after the task ended)
-  std::string mStoredUserName;
   std::vector<VxPackSummary> mInstrumentPacks;
   std::vector<VxPackSummary> mPhrasePacks;
   bool mProjectUnsaved = false;
@@ -228,7 +249,93 @@ class VxFakeScreenEngine : public VxScreenEngineTestBase {
 
   // ---- Community browsing: a real hub; the server requests (any thread) are recorded as (call,
   // arguments) and answered by mCommunityServer (by default a success with an empty "result") ----
-  std::shared_ptr<VxCommunityHub> GetCommunityHub() const override { return mHub; }
+  // The hub's lists and the store's follows and likes.
+  VxSongListKey BrowsedSongList(std::int64_t aKind) const override;
+  void SetBrowsedSongList(const VxSongListKey& aKey) override;
+  VxArtistListKey BrowsedArtists() const override { return {mHub->GetArtistsViewMode(), mHub->GetArtistsUserId()}; }
+  void SetBrowsedArtists(const VxArtistListKey& aKey) override {
+    mHub->SetArtistsViewMode(aKey.mViewMode);
+    mHub->SetArtistsUserId(aKey.mUserId);
+  }
+  bool IsSongListFresh(const VxSongListKey& aKey) const override {
+    return mHub->IsSongListFresh(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
+  }
+  bool IsSongListDisplayed(const VxSongListKey& aKey) const override {
+    return mHub->IsSongListDisplayed(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId,
+                                     aKey.mUserId);
+  }
+  VxSongFeedPtr FindSongList(const VxSongListKey& aKey) const override {
+    return mHub->GetSongList(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
+  }
+  VxSongFeedPtr ObtainSongList(const VxSongListKey& aKey) override {
+    return mHub->ObtainSongList(aKey.mKind, aKey.mFilter, aKey.mGenre, aKey.mSongType, aKey.mUploadId, aKey.mUserId);
+  }
+  void StoreChart(std::int64_t aChart, std::int64_t aGenre, VxServerRecordListPtr aDiscoveries,
+                  VxServerRecordListPtr aRemixes) override {
+    mHub->StoreChart(aChart, aGenre, std::move(aDiscoveries), std::move(aRemixes));
+  }
+  void MarkSongListDisplayed(const VxSongFeedPtr& aList) override { mHub->MarkSongListDisplayed(aList); }
+  void HideSongLists(std::int64_t aListKind) override { mHub->HideSongLists(aListKind); }
+  VxSongFeedPtr CopySongList(std::int64_t aTargetKind, const VxSongListKey& aSource) override {
+    return mHub->CopyList(aTargetKind, aSource.mKind, aSource.mFilter, aSource.mGenre, aSource.mSongType,
+                          aSource.mUploadId, aSource.mUserId);
+  }
+  bool IsUserListFresh(const VxArtistListKey& aKey) const override {
+    return mHub->IsUserListFresh(aKey.mViewMode, aKey.mUserId);
+  }
+  bool IsUserListDisplayed(const VxArtistListKey& aKey) const override {
+    return mHub->IsUserListDisplayed(aKey.mViewMode, aKey.mUserId);
+  }
+  VxUserFeedPtr FindUserList(const VxArtistListKey& aKey) const override {
+    return mHub->GetUserList(aKey.mViewMode, aKey.mUserId);
+  }
+  void StoreUserList(const VxArtistListKey& aKey, VxServerRecordListPtr aUsers) override {
+    mHub->StoreUserList(aKey.mViewMode, aKey.mUserId, std::move(aUsers));
+  }
+  void StoreArtistList(const VxRecord& aUser) override { mHub->StoreArtistList(aUser); }
+  void MarkUserListDisplayed(const VxUserFeedPtr& aList) override { mHub->MarkUserListDisplayed(aList); }
+  VxRecord SelectDisplayedUser(std::int64_t aIndex) override { return mHub->SelectDisplayedUser(aIndex); }
+  VxRecord GetSelectedUser() const override { return mHub->GetSelectedUser(); }
+  void ChangeFollowers(std::int64_t aUserId, std::int64_t aChange) override { mHub->ChangeFollowers(aUserId, aChange); }
+  VxRecord FindSong(std::int64_t aSongType, std::int64_t aUploadId) const override {
+    return mHub->FindSong(aSongType, aUploadId);
+  }
+  VxRecord FindUser(std::int64_t aUserId) const override { return mHub->FindUser(aUserId); }
+  std::shared_ptr<VxStampCacheC> ActivityCache() const override { return mHub->GetActivityCache(); }
+  std::shared_ptr<VxStampCacheB> NotificationsCache() const override { return mHub->GetNotificationsCache(); }
+  bool IsActivityFresh() const override { return mHub->IsActivityFresh(); }
+  bool AreNotificationsFresh() const override { return mHub->AreNotificationsFresh(); }
+  bool IsActivityDue() const override { return mHub->IsActivityDue(); }
+  bool IsArtistFollowed(std::int64_t aUserId) const override { return mUserStore->IsArtistFollowed(aUserId); }
+  void AddFollowedArtist(std::int64_t aUserId) override { mUserStore->AddFollowedArtist(aUserId); }
+  void RemoveFollowedArtist(std::int64_t aUserId) override { mUserStore->RemoveFollowedArtist(aUserId); }
+  VxRecord SelectDisplayedSong(std::int64_t aListKind, std::int64_t aIndex) override {
+    return mHub->SelectDisplayedSong(aListKind, aIndex);
+  }
+  VxRecord GetSelectedSong(std::int64_t aListKind) const override { return mHub->GetSelectedSong(aListKind); }
+  VxStampCacheAPtr FindSongPage(std::int64_t aSongType, std::int64_t aUploadId) const override {
+    return mHub->GetSongPage(aSongType, aUploadId);
+  }
+  VxStampCacheAPtr ObtainSongPage(std::int64_t aSongType, std::int64_t aUploadId) override {
+    return mHub->ObtainSongPage(aSongType, aUploadId);
+  }
+  void CountPlay(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountPlay(aSongType, aUploadId); }
+  void CountRemix(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountRemix(aSongType, aUploadId); }
+  void CountLike(std::int64_t aSongType, std::int64_t aUploadId) override { mHub->CountLike(aSongType, aUploadId); }
+  void CountComment(std::int64_t aSongType, std::int64_t aUploadId) override {
+    mHub->CountComment(aSongType, aUploadId);
+  }
+  void MarkSongListsOutdated(std::int64_t aListKind, std::int64_t aFilter, std::int64_t aGenre) override {
+    mHub->MarkSongListsOutdated(aListKind, aFilter, aGenre);
+  }
+  void MarkActivityOutdated() override { mHub->GetActivityCache()->MarkOutdated(); }
+  bool IsDiscoveryLiked(std::int64_t aUploadId) const override { return mUserStore->IsDiscoveryLiked(aUploadId); }
+  bool IsRemixLiked(std::int64_t aUploadId) const override { return mUserStore->IsRemixLiked(aUploadId); }
+  void AddLikedDiscovery(std::int64_t aUploadId) override { mUserStore->AddLikedDiscovery(aUploadId); }
+  void AddLikedRemix(std::int64_t aUploadId) override { mUserStore->AddLikedRemix(aUploadId); }
+  std::int64_t GetLastLikeTime() const override { return mUserStore->GetLastLike(); }
+  void SetLastLikeTime(std::int64_t aSeconds) override { mUserStore->SetLastLike(aSeconds); }
+  std::int64_t GetUserScore() const override { return mUserStore->GetScore(); }
   VxJson FetchCommunityList(const VxJson& aListKey) override { return AskCommunity("list", aListKey); }
   VxJson FetchArtists(std::int64_t aViewMode, std::int64_t aUserId) override {
     return AskCommunity("artists", {{"filterType", aViewMode}, {"userID", aUserId}});

@@ -13,10 +13,29 @@
 
 #include <QImage>
 
-#include "VxScreenEngine.h"
+#include "VxScreenPorts.h"
 
-class VxScreenEngineTestBase : public VxScreenEngine {
+class VxScreenEngineTestBase : public VxSessionPort,
+                               public VxHelpPort,
+                               public VxPlaybackPort,
+                               public VxCurrentSongPort,
+                               public VxStartupPort,
+                               public VxLibraryPort,
+                               public VxCataloguePort,
+                               public VxProjectPort,
+                               public VxNewsPort,
+                               public VxExportPort,
+                               public VxPhrasePort,
+                               public VxAccountPort,
+                               public VxCommunityBrowsePort,
+                               public VxCommunitySongPort {
  public:
+  void SetHelpTopicListener(std::function<void(const std::string&)> /*aListener*/) override {}
+  std::string HelpTopicOnDisplay() const override { return {}; }
+  std::optional<std::vector<VxHelpRow>> HelpTopicRows(const std::string& /*aTopic*/) const override {
+    return std::nullopt;
+  }
+  QImage HelpPicture(std::string_view /*aName*/) const override { return {}; }
   bool AudioOutputFailed() const override { return false; }
   std::int64_t GetShownAlbumIndex() const override { return 0; }
   void SetShownAlbumIndex(std::int64_t /*aIndex*/) override {}
@@ -56,7 +75,7 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   void AddRecentProject(const std::string& /*aPath*/) override {}
   std::vector<std::string> GetRecentProjects() const override { return std::vector<std::string>(5); }
   void RemoveRecentProject(std::int64_t /*aIndex*/) override {}
-  std::pair<std::vector<VxNewsItem>, int> FetchNews() override { return {{}, VX_ENGINE_OPERATION_MISSING}; }
+  std::pair<std::vector<VxNewsItem>, int> FetchNewsItems() override { return {{}, VX_ENGINE_OPERATION_MISSING}; }
   int DownloadNewsPicture(const VxNewsItem& /*aArticle*/) override { return VX_ENGINE_OPERATION_MISSING; }
   std::vector<VxNewsItem> NewsPage(std::int64_t /*aFirst*/) const override { return {}; }
   std::string GetArticleLinkAction(std::int64_t /*aPosition*/) const override { return {}; }
@@ -64,7 +83,6 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   int FetchOwnProfile() override { return VX_ENGINE_OPERATION_MISSING; }
   int UploadProfile() override { return VX_ENGINE_OPERATION_MISSING; }
   VxAccountSummary AccountSummary() const override { return {}; }
-  std::shared_ptr<VxUserStore> GetUserStore() const override { return nullptr; }
   int LogIn(const std::string& /*aAccountName*/, const std::string& /*aPassword*/) override {
     return VX_ACCOUNT_NO_ANSWER;
   }
@@ -85,7 +103,6 @@ class VxScreenEngineTestBase : public VxScreenEngine {
                   const std::string& /*aCode*/) override {
     return VX_ACCOUNT_NO_ANSWER;
   }
-  std::shared_ptr<VxAccountServer> AccountServer() override { return nullptr; }
   std::string MakeAvatarDescription(std::int64_t /*aUserId*/, const std::string& /*aDisplayName*/) override {
     return {};
   }
@@ -95,7 +112,6 @@ class VxScreenEngineTestBase : public VxScreenEngine {
   std::pair<int, VxJson> DownloadUpdateManifest(std::int64_t /*aBuild*/) override {
     return {VX_ACCOUNT_NO_ANSWER, VxJson()};
   }
-  std::shared_ptr<VxCommunityHub> GetCommunityHub() const override { return nullptr; }
   VxJson FetchCommunityList(const VxJson& /*aListKey*/) override { return {{"error", VX_ENGINE_OPERATION_MISSING}}; }
   VxJson FetchArtists(std::int64_t /*aViewMode*/, std::int64_t /*aUserId*/) override {
     return {{"error", VX_ENGINE_OPERATION_MISSING}};

@@ -75,7 +75,7 @@ TEST(LibraryDownloadDialog, TwoDeletedFilesAreFetchedThroughTheDialogAndTheStart
   for (const VxCatalogueRecord& record : check.second) records.push_back(CatalogueRecordMap(record));
   ASSERT_EQ(records.size(), 2u);
 
-  VxMainScreen screen(std::make_shared<VxFakeScreenEngine>());
+  VxMainScreen screen(VxFakeScreenEngine::Ports(std::make_shared<VxFakeScreenEngine>()));
   BuildScreenFixture(&screen);
   screen.resize(1280, 800);
   screen.show();

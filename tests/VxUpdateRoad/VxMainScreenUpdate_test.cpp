@@ -125,7 +125,7 @@ TEST(MainScreenUpdate, TheOfferAfterTheNoticesLeadsToTheNewVersionAtTheNextStart
   engine->mUserStore->SetPleaseNoteShownAtLogIn(false);
   engine->mUserStore->SetWelcomeShownAtLogIn(false);
 
-  VxMainScreen screen(engine);
+  VxMainScreen screen(VxFakeScreenEngine::Ports(engine));
   screen.resize(1280, 800);
   screen.show();
   QApplication::processEvents();

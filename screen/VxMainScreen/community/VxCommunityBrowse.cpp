@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "VxCommunityHub.h"
+#include "VxCommunityBrowsePort.h"
 #include "VxConstants.h"
 #include "VxFeedListHost.h"
 #include "VxFeedPopups.h"
@@ -26,8 +26,8 @@
 #include "VxScreenCore.h"
 #include "VxServerLink.h"
 #include "VxServerTasks.h"
+#include "VxSessionPort.h"
 #include "VxToolbox.h"
-#include "VxUserStore.h"
 
 namespace {
 
@@ -67,30 +67,22 @@ VxServerRecordListPtr ResultRecords(const VxJson& aAnswer, std::string_view aWha
   return records;
 }
 
-// The six values of a list key dictionary.
-struct ListKey {
-  std::int64_t mKind = 0;
-  std::int64_t mFilter = 0;
-  std::int64_t mGenre = VX_GENRE_ALL;
-  std::int64_t mSongType = VX_SONG_KIND_REGULAR;
-  std::int64_t mUploadId = 0;
-  std::int64_t mUserId = 0;
+// The song list key of a list key dictionary, and the dictionary of a key.
+VxSongListKey SongListKeyOf(const VxJson& aKey) {
+  return {IntIn(aKey, "listType"), IntIn(aKey, "filterType"),   IntIn(aKey, "genre", VX_GENRE_ALL),
+          IntIn(aKey, "songType"), IntIn(aKey, "songUploadID"), IntIn(aKey, "userID")};
+}
 
-  static ListKey Of(const VxJson& aKey) {
-    return {IntIn(aKey, "listType"), IntIn(aKey, "filterType"),   IntIn(aKey, "genre", VX_GENRE_ALL),
-            IntIn(aKey, "songType"), IntIn(aKey, "songUploadID"), IntIn(aKey, "userID")};
-  }
-  VxJson Json() const {
-    VxJson key = VxJson::object();
-    key["listType"] = mKind;
-    key["filterType"] = mFilter;
-    key["genre"] = mGenre;
-    key["songType"] = mSongType;
-    key["songUploadID"] = mUploadId;
-    key["userID"] = mUserId;
-    return key;
-  }
-};
+VxJson ListKeyJson(const VxSongListKey& aKey) {
+  VxJson key = VxJson::object();
+  key["listType"] = aKey.mKind;
+  key["filterType"] = aKey.mFilter;
+  key["genre"] = aKey.mGenre;
+  key["songType"] = aKey.mSongType;
+  key["songUploadID"] = aKey.mUploadId;
+  key["userID"] = aKey.mUserId;
+  return key;
+}
 
 // "Genre: " and the name of a genre setting ("All" for every genre).
 std::string GenreLabelText(std::int64_t aGenre) {
@@ -139,7 +131,9 @@ std::pair<std::int64_t, std::int64_t> SongReferenceOf(const VxJson& aEntry) {
 
 }  // namespace
 
-VxCommunityBrowse::VxCommunityBrowse(VxScreenCore& aCore) : mCore(aCore), mClockMs(WallClockMs) {}
+VxCommunityBrowse::VxCommunityBrowse(VxScreenCore& aCore, VxSessionPort& aSessionPort,
+                                     VxCommunityBrowsePort& aBrowsePort)
+    : mCore(aCore), mSessionPort(aSessionPort), mBrowsePort(aBrowsePort), mClockMs(WallClockMs) {}
 
 void VxCommunityBrowse::AttachSongPages(VxCommunitySongPages& aSongPages) { mSongPages = &aSongPages; }
 
@@ -150,12 +144,6 @@ bool VxCommunityBrowse::CheckSongPagesAttached() const {
 
 // ---------------------------------------------------------------------------------------------------
 // Shared steps
-
-std::shared_ptr<VxCommunityHub> VxCommunityBrowse::Hub() const {
-  std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (!hub) throw std::runtime_error("The engine holds no community hub");
-  return hub;
-}
 
 void VxCommunityBrowse::OpenWait(int aTask, const std::string& aText) {
   mWaits[aTask].push_back(mCore.ShowWaitBox(aText));
@@ -194,39 +182,15 @@ bool VxCommunityBrowse::IsDoubleClick(std::string_view aList) {
 // Song lists
 
 void VxCommunityBrowse::ShowSongList(int aKind, bool aForce) {
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  ListKey key;
-  key.mKind = aKind;
-  if (aKind == VX_LIST_DISCOVERIES) {
-    key = {aKind,
-           hub->GetDiscoveriesFilter(),
-           hub->GetDiscoveriesGenre(),
-           hub->GetDiscoveriesSongType(),
-           hub->GetDiscoveriesUploadId(),
-           hub->GetDiscoveriesUserId()};
-  } else if (aKind == VX_LIST_REMIXES) {
-    key = {aKind,
-           hub->GetRemixesFilter(),
-           hub->GetRemixesGenre(),
-           hub->GetRemixesSongType(),
-           hub->GetRemixesUploadId(),
-           hub->GetRemixesUserId()};
-  } else if (aKind == VX_LIST_CHARTS) {
-    key.mFilter = hub->GetChartsFilter();
-    key.mGenre = hub->GetChartsGenre();
-  } else {
-    ReportIfFalse(VX_SITE_SONG_LIST_KIND, false);
-  }
+  ReportIfFalse(VX_SITE_SONG_LIST_KIND, aKind >= VX_LIST_DISCOVERIES && aKind <= VX_LIST_CHARTS);
+  const VxSongListKey key = mBrowsePort.BrowsedSongList(aKind);
   if (key.mFilter == VX_FILTER_NONE) return;
-  if (hub->IsSongListFresh(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId)) {
-    if (aForce ||
-        !hub->IsSongListDisplayed(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId)) {
-      DrawSongList(key.Json(), false);
-    }
+  if (mBrowsePort.IsSongListFresh(key)) {
+    if (aForce || !mBrowsePort.IsSongListDisplayed(key)) DrawSongList(ListKeyJson(key), false);
     return;
   }
   OpenWait(VX_TASK_DOWNLOAD_SONG_LIST, "Downloading list...");
-  mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, key.Json());
+  mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, ListKeyJson(key));
 }
 
 void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
@@ -247,11 +211,10 @@ void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
     return;
   }
   const VxJson listInfo = result.value("listInfo", VxJson::object());
-  const ListKey key = ListKey::Of(listInfo);
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
+  const VxSongListKey key = SongListKeyOf(listInfo);
   if (key.mKind == VX_LIST_CHARTS) {
-    hub->StoreChart(key.mFilter, key.mGenre, ResultRecords(result["serverResponse1"], "chart"),
-                    ResultRecords(result["serverResponse2"], "chart"));
+    mBrowsePort.StoreChart(key.mFilter, key.mGenre, ResultRecords(result["serverResponse1"], "chart"),
+                           ResultRecords(result["serverResponse2"], "chart"));
   } else {
     VxServerRecordListPtr items = ResultRecords(result["serverResponse"], "song list");
     std::optional<std::int64_t> type;
@@ -263,8 +226,7 @@ void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
     if (type) {
       for (const VxRecord& item : *items) (*item)["type"] = *type;
     }
-    hub->ObtainSongList(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId)
-        ->StoreList(items);
+    mBrowsePort.ObtainSongList(key)->StoreList(items);
   }
   if (key.mKind >= VX_LIST_DISCOVERIES && key.mKind <= VX_LIST_CHARTS) {
     DrawSongList(listInfo, true);
@@ -276,10 +238,8 @@ void VxCommunityBrowse::OnSongListArrived(const VxTaskRecord& aRecord) {
 }
 
 void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloaded) {
-  const ListKey key = ListKey::Of(aListKey);
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  const VxSongFeedPtr list =
-      hub->GetSongList(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId);
+  const VxSongListKey key = SongListKeyOf(aListKey);
+  const VxSongFeedPtr list = mBrowsePort.FindSongList(key);
   if (!list) return;
   const VxServerRecordListPtr items = list->GetList();
   const std::string_view view = SongListOf(key.mKind);
@@ -288,7 +248,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
     ReportIfFalse(VX_SITE_SONG_ROWS_RENEWED, renewed || !mLists);
     return;
   }
-  hub->MarkSongListDisplayed(list);
+  mBrowsePort.MarkSongListDisplayed(list);
   const int rows = mLists ? mLists->ShowRecords(view, *items) : 0;
   if (rows > 0) {
     mLists->SelectRecord(view, 0);
@@ -297,7 +257,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
   }
 
   // The title names the filter (a filter the kind does not use leaves the title as it was).
-  const std::int64_t own = mCore.Engine().GetUserId();
+  const std::int64_t own = mSessionPort.GetUserId();
   const bool discoveries = key.mKind == VX_LIST_DISCOVERIES;
   const std::string noun = discoveries ? "Discoveries" : "Remixes";
   std::optional<std::string> title;
@@ -322,7 +282,7 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
         if (key.mUserId == own) {
           title = "Your " + noun;
         } else {
-          const VxRecord user = hub->FindUser(key.mUserId);
+          const VxRecord user = mBrowsePort.FindUser(key.mUserId);
           const bool known = user && !user->empty() && (*user)["display_name"].is_string();
           ReportIfFalse(discoveries ? VX_SITE_OTHER_DISCOVERIES_USER : VX_SITE_OTHER_REMIXES_USER, known);
           if (known) title = Possessive((*user)["display_name"].get<std::string>()) + " " + noun;
@@ -360,18 +320,13 @@ void VxCommunityBrowse::DrawSongList(const VxJson& aListKey, bool aJustDownloade
 // Filter buttons, genre filter and labels
 
 void VxCommunityBrowse::SetSongListSettings(int aKind, std::int64_t aFilter, std::int64_t aUserId, bool aWriteUser) {
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  if (aKind == VX_LIST_DISCOVERIES) {
-    hub->SetDiscoveriesFilter(aFilter);
-    hub->SetDiscoveriesSongType(VX_SONG_KIND_REGULAR);
-    hub->SetDiscoveriesUploadId(0);
-    if (aWriteUser) hub->SetDiscoveriesUserId(aUserId);
-  } else {
-    hub->SetRemixesFilter(aFilter);
-    hub->SetRemixesSongType(VX_SONG_KIND_REGULAR);
-    hub->SetRemixesUploadId(0);
-    if (aWriteUser) hub->SetRemixesUserId(aUserId);
-  }
+  // The genre stays the one chosen last.
+  VxSongListKey key = mBrowsePort.BrowsedSongList(aKind == VX_LIST_DISCOVERIES ? VX_LIST_DISCOVERIES : VX_LIST_REMIXES);
+  key.mFilter = aFilter;
+  key.mSongType = VX_SONG_KIND_REGULAR;
+  key.mUploadId = 0;
+  if (aWriteUser) key.mUserId = aUserId;
+  mBrowsePort.SetBrowsedSongList(key);
   ShowSongList(aKind);
   if (aKind == VX_LIST_DISCOVERIES) {
     ShowDiscoveriesGenreLabel(true);
@@ -389,17 +344,19 @@ void VxCommunityBrowse::ShowMostLikedDiscoveries() {
   SetSongListSettings(VX_LIST_DISCOVERIES, VX_FILTER_MOST_LIKED, 0, false);
 }
 void VxCommunityBrowse::ShowOwnDiscoveries() {
-  SetSongListSettings(VX_LIST_DISCOVERIES, VX_FILTER_USER_SONGS, mCore.Engine().GetUserId(), true);
+  SetSongListSettings(VX_LIST_DISCOVERIES, VX_FILTER_USER_SONGS, mSessionPort.GetUserId(), true);
 }
 void VxCommunityBrowse::ShowSuggestedRemixes() { SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_SUGGESTED, 0, true); }
 void VxCommunityBrowse::ShowLatestRemixes() { SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_LATEST, 0, true); }
 void VxCommunityBrowse::ShowMostLikedRemixes() { SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_MOST_LIKED, 0, true); }
 void VxCommunityBrowse::ShowOwnRemixes() {
-  SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_USER_SONGS, mCore.Engine().GetUserId(), true);
+  SetSongListSettings(VX_LIST_REMIXES, VX_FILTER_USER_SONGS, mSessionPort.GetUserId(), true);
 }
 
 void VxCommunityBrowse::ShowChart(std::int64_t aFilter) {
-  Hub()->SetChartsFilter(aFilter);
+  VxSongListKey key = mBrowsePort.BrowsedSongList(VX_LIST_CHARTS);
+  key.mFilter = aFilter;
+  mBrowsePort.SetBrowsedSongList(key);
   ShowSongList(VX_LIST_CHARTS);
 }
 void VxCommunityBrowse::ShowDiscoveryChart() { ShowChart(VX_FILTER_CHART_DISCOVERIES); }
@@ -432,23 +389,24 @@ void VxCommunityBrowse::OpenGenreFilter(int aKind) {
 void VxCommunityBrowse::ApplyGenreFilter(int aKind, const VxJson& aGenreRow) {
   const std::int64_t genre = IntIn(aGenreRow, "id", VX_GENRE_ALL);
   mCore.CloseTopPopup();
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
+  if (aKind >= VX_LIST_DISCOVERIES && aKind <= VX_LIST_CHARTS) {
+    VxSongListKey key = mBrowsePort.BrowsedSongList(aKind);
+    key.mGenre = genre;
+    mBrowsePort.SetBrowsedSongList(key);
+  }
   if (aKind == VX_LIST_DISCOVERIES) {
-    hub->SetDiscoveriesGenre(genre);
     mCore.Host().SetText(VX_WIDGET_DISCOVERIES_GENRE_LABEL, GenreLabelText(genre));
   } else if (aKind == VX_LIST_REMIXES) {
-    hub->SetRemixesGenre(genre);
     mCore.Host().SetText(VX_WIDGET_REMIXES_GENRE_LABEL, GenreLabelText(genre));
   } else if (aKind == VX_LIST_CHARTS) {
     // The charts show their genre on the genre button itself.
-    hub->SetChartsGenre(genre);
     mCore.Host().SetText(VX_WIDGET_CHARTS_GENRE_BUTTON, GenreLabelText(genre));
   }
   ShowSongList(aKind);
 }
 
 void VxCommunityBrowse::ShowDiscoveriesGenreLabel(bool aShowGenre) {
-  const std::int64_t genre = Hub()->GetDiscoveriesGenre();
+  const std::int64_t genre = mBrowsePort.BrowsedSongList(VX_LIST_DISCOVERIES).mGenre;
   VxWidgetHost& host = mCore.Host();
   host.SetText(VX_WIDGET_DISCOVERIES_GENRE_LABEL, aShowGenre ? GenreLabelText(genre) : std::string());
   host.SetVisible(VX_WIDGET_DISCOVERIES_GENRE_BUTTON, aShowGenre);
@@ -456,7 +414,7 @@ void VxCommunityBrowse::ShowDiscoveriesGenreLabel(bool aShowGenre) {
 }
 
 void VxCommunityBrowse::ShowRemixesGenreLabel(bool aShowGenre) {
-  const std::int64_t genre = Hub()->GetRemixesGenre();
+  const std::int64_t genre = mBrowsePort.BrowsedSongList(VX_LIST_REMIXES).mGenre;
   VxWidgetHost& host = mCore.Host();
   host.SetText(VX_WIDGET_REMIXES_GENRE_LABEL, aShowGenre ? GenreLabelText(genre) : std::string());
   host.SetVisible(VX_WIDGET_REMIXES_GENRE_BUTTON, aShowGenre);
@@ -467,13 +425,12 @@ void VxCommunityBrowse::ShowRemixesGenreLabel(bool aShowGenre) {
 // Activity and notifications
 
 void VxCommunityBrowse::ShowActivityLists() {
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
   VxJson data = VxJson::object();
-  if (!hub->IsActivityFresh()) {
+  if (!mBrowsePort.IsActivityFresh()) {
     data["get_activity"] = true;
     data["last_activity_id"] = 0;
   }
-  if (!hub->AreNotificationsFresh()) {
+  if (!mBrowsePort.AreNotificationsFresh()) {
     data["get_notifications"] = true;
     data["last_notifications_id"] = 0;
   }
@@ -502,13 +459,12 @@ void VxCommunityBrowse::OnActivityListsArrived(const VxTaskRecord& aRecord) {
   if (notifications) {
     notificationsCode = AnswerCodeIn(aRecord, result, "notificationsResponse", VX_NOTIFICATIONS_NO_ANSWER);
   }
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
   if (activity && activityCode == 0) {
-    hub->GetActivityCache()->StoreList(ResultRecords(result["activityResponse"], "activity"));
+    mBrowsePort.ActivityCache()->StoreList(ResultRecords(result["activityResponse"], "activity"));
     DrawActivityList(true);
   }
   if (notifications && notificationsCode == 0) {
-    hub->GetNotificationsCache()->StoreList(ResultRecords(result["notificationsResponse"], "notifications"));
+    mBrowsePort.NotificationsCache()->StoreList(ResultRecords(result["notificationsResponse"], "notifications"));
     DrawNotificationsList(true);
   }
   if (activityCode > 0 && notificationsCode > 0) {
@@ -522,7 +478,7 @@ void VxCommunityBrowse::OnActivityListsArrived(const VxTaskRecord& aRecord) {
 
 void VxCommunityBrowse::DrawNotificationsList(bool aRebuild) {
   if (!mLists) return;
-  const VxServerRecordListPtr entries = Hub()->GetNotificationsCache()->GetList();
+  const VxServerRecordListPtr entries = mBrowsePort.NotificationsCache()->GetList();
   if (aRebuild) {
     mLists->ShowRecords(VX_WIDGET_NOTIFICATIONS_LIST, *entries);
   } else {
@@ -532,7 +488,7 @@ void VxCommunityBrowse::DrawNotificationsList(bool aRebuild) {
 
 void VxCommunityBrowse::DrawActivityList(bool aRebuild) {
   if (!mLists) return;
-  const VxServerRecordListPtr entries = Hub()->GetActivityCache()->GetList();
+  const VxServerRecordListPtr entries = mBrowsePort.ActivityCache()->GetList();
   if (aRebuild) {
     mLists->ShowRecords(VX_WIDGET_ACTIVITY_LIST, *entries);
   } else {
@@ -546,12 +502,11 @@ void VxCommunityBrowse::OnActivityRowPick(int aRow, std::string_view aList) {
     return;
   }
   print_(" DOUBLE CLICK on " + std::string(aList));
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
   VxRecord entry;
   if (aList == "CommunityActivityList") {
-    entry = hub->GetActivityCache()->RecordAt(aRow);
+    entry = mBrowsePort.ActivityCache()->RecordAt(aRow);
   } else if (aList == "CommunityNotificationsList") {
-    entry = hub->GetNotificationsCache()->RecordAt(aRow);
+    entry = mBrowsePort.NotificationsCache()->RecordAt(aRow);
   }
   const bool held = entry && !entry->empty();
   ReportIfFalse(VX_SITE_ACTIVITY_ENTRY, held);
@@ -559,7 +514,7 @@ void VxCommunityBrowse::OnActivityRowPick(int aRow, std::string_view aList) {
   const auto [type, id] = SongReferenceOf(*entry);
   ReportIfFalse(VX_SITE_ACTIVITY_SONG, type != VX_SONG_KIND_REGULAR);
   if (type == VX_SONG_KIND_REGULAR) return;  // an entry of no song has nothing to open
-  const VxRecord song = hub->FindSong(type, id);
+  const VxRecord song = mBrowsePort.FindSong(type, id);
   if (song && !song->empty()) {
     OpenSongInItsList(*song);
     return;
@@ -585,13 +540,13 @@ void VxCommunityBrowse::OnNotificationsCleared(const VxTaskRecord& aRecord) {
     ReportFailure("Unable to clear list at this time!", code);
     return;
   }
-  Hub()->GetNotificationsCache()->StoreList(std::make_shared<VxServerRecordList>());
+  mBrowsePort.NotificationsCache()->StoreList(std::make_shared<VxServerRecordList>());
   DrawNotificationsList(true);
 }
 
 void VxCommunityBrowse::RefreshActivityList() {
   // A list never stored counts as due: the refresh downloads it.
-  if (!Hub()->IsActivityDue()) return;
+  if (!mBrowsePort.IsActivityDue()) return;
   OpenWait(VX_TASK_ACTIVITY_LIST, "Downloading activity list...");
   mCore.Tasks().QueueTask(VX_TASK_ACTIVITY_LIST, VxJson{{"get_activity", true}, {"last_activity_id", 0}});
 }
@@ -600,27 +555,21 @@ void VxCommunityBrowse::OpenSongInItsList(const VxJson& aSong) {
   const auto type = VxRecordInt(aSong, "type");
   const auto id = VxRecordInt(aSong, "id");
   if (!type || !id) throw std::invalid_argument("A community song needs a whole-number \"type\" and \"id\"");
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  if (!hub->GetSongList(*type, VX_FILTER_SELECTED_SONG, VX_GENRE_ALL, *type, *id, 0)) {
+  const VxSongListKey selected{*type, VX_FILTER_SELECTED_SONG, VX_GENRE_ALL, *type, *id, 0};
+  if (!mBrowsePort.FindSongList(selected)) {
     auto one = std::make_shared<VxServerRecordList>();
     one->push_back(std::make_shared<VxJson>(aSong));
-    hub->ObtainSongList(*type, VX_FILTER_SELECTED_SONG, VX_GENRE_ALL, *type, *id, 0)->StoreList(one);
+    mBrowsePort.ObtainSongList(selected)->StoreList(one);
   }
   if (*type == VX_SONG_KIND_DISCOVERY) {
-    hub->SetDiscoveriesFilter(VX_FILTER_SELECTED_SONG);
-    hub->SetDiscoveriesGenre(VX_GENRE_ALL);
-    hub->SetDiscoveriesSongType(VX_SONG_KIND_DISCOVERY);
-    hub->SetDiscoveriesUploadId(*id);
-    hub->SetDiscoveriesUserId(0);
+    mBrowsePort.SetBrowsedSongList(
+        {VX_LIST_DISCOVERIES, VX_FILTER_SELECTED_SONG, VX_GENRE_ALL, VX_SONG_KIND_DISCOVERY, *id, 0});
     mCore.Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_DISCOVERIES_TAB);
     ShowSongList(VX_LIST_DISCOVERIES);
     ShowDiscoveriesGenreLabel(false);
   } else if (*type == VX_SONG_KIND_REMIX) {
-    hub->SetRemixesFilter(VX_FILTER_SELECTED_SONG);
-    hub->SetRemixesGenre(VX_GENRE_ALL);
-    hub->SetRemixesSongType(VX_SONG_KIND_REMIX);
-    hub->SetRemixesUploadId(*id);
-    hub->SetRemixesUserId(0);
+    mBrowsePort.SetBrowsedSongList(
+        {VX_LIST_REMIXES, VX_FILTER_SELECTED_SONG, VX_GENRE_ALL, VX_SONG_KIND_REMIX, *id, 0});
     mCore.Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, VX_WIDGET_REMIXES_TAB);
     ShowSongList(VX_LIST_REMIXES);
     ShowRemixesGenreLabel(false);
@@ -660,17 +609,15 @@ void VxCommunityBrowse::SwitchToArtistsTab() {
 void VxCommunityBrowse::ShowArtistList() { ShowArtists(false); }
 
 void VxCommunityBrowse::ShowArtists(bool aForce) {
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  const std::int64_t mode = hub->GetArtistsViewMode();
-  const std::int64_t artist = hub->GetArtistsUserId();
-  if (mode == VX_ARTISTS_VIEW_NONE) return;
-  const VxJson request{{"filterType", mode}, {"userID", artist}};
-  bool held = hub->IsUserListFresh(mode, artist);
-  if (!held && mode == VX_ARTISTS_VIEW_ONE_ARTIST) {
-    const VxRecord record = hub->FindUser(artist);
+  const VxArtistListKey key = mBrowsePort.BrowsedArtists();
+  if (key.mViewMode == VX_ARTISTS_VIEW_NONE) return;
+  const VxJson request{{"filterType", key.mViewMode}, {"userID", key.mUserId}};
+  bool held = mBrowsePort.IsUserListFresh(key);
+  if (!held && key.mViewMode == VX_ARTISTS_VIEW_ONE_ARTIST) {
+    const VxRecord record = mBrowsePort.FindUser(key.mUserId);
     if (record && !record->empty()) {
-      hub->StoreArtistList(record);
-      held = hub->IsUserListFresh(mode, artist);
+      mBrowsePort.StoreArtistList(record);
+      held = mBrowsePort.IsUserListFresh(key);
     }
   }
   if (!held) {
@@ -678,7 +625,7 @@ void VxCommunityBrowse::ShowArtists(bool aForce) {
     mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_USER_LIST, request);
     return;
   }
-  if (aForce || !hub->IsUserListDisplayed(mode, artist)) DrawArtistList(request, false);
+  if (aForce || !mBrowsePort.IsUserListDisplayed(key)) DrawArtistList(request, false);
   SwitchToArtistsTab();
 }
 
@@ -691,25 +638,24 @@ void VxCommunityBrowse::OnArtistListArrived(const VxTaskRecord& aRecord) {
     return;
   }
   const VxJson request = result.value("userInfo", VxJson::object());
-  Hub()->StoreUserList(IntIn(request, "filterType"), IntIn(request, "userID"),
-                       ResultRecords(result["serverResponse"], "artists"));
+  mBrowsePort.StoreUserList({IntIn(request, "filterType"), IntIn(request, "userID")},
+                            ResultRecords(result["serverResponse"], "artists"));
   DrawArtistList(request, true);
   SwitchToArtistsTab();
 }
 
 void VxCommunityBrowse::DrawArtistList(const VxJson& aListKey, bool aRebuild) {
-  const std::int64_t own = mCore.Engine().GetUserId();
+  const std::int64_t own = mSessionPort.GetUserId();
   const std::int64_t mode = IntIn(aListKey, "filterType");
   const std::int64_t artist = IntIn(aListKey, "userID");
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  const VxUserFeedPtr list = hub->GetUserList(mode, artist);
+  const VxUserFeedPtr list = mBrowsePort.FindUserList({mode, artist});
   if (!list) return;
   const VxServerRecordListPtr records = list->GetList();
   if (list->IsDisplayed() && !aRebuild) {
     // Only the counts and the join age change in place; rows of another length are built again.
     if (mLists && mLists->RenewRows(VX_WIDGET_ARTISTS_LIST, *records)) return;
   }
-  hub->MarkUserListDisplayed(list);
+  mBrowsePort.MarkUserListDisplayed(list);
   const int rows = mLists ? mLists->ShowRecords(VX_WIDGET_ARTISTS_LIST, *records) : 0;
   if (rows > 0) {
     mLists->SelectRecord(VX_WIDGET_ARTISTS_LIST, 0);
@@ -740,9 +686,7 @@ void VxCommunityBrowse::DrawArtistList(const VxJson& aListKey, bool aRebuild) {
 }
 
 void VxCommunityBrowse::SetArtistsView(std::int64_t aViewMode, std::int64_t aUserId) {
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  hub->SetArtistsViewMode(aViewMode);
-  hub->SetArtistsUserId(aUserId);
+  mBrowsePort.SetBrowsedArtists({aViewMode, aUserId});
   ShowArtistList();
 }
 
@@ -750,19 +694,18 @@ void VxCommunityBrowse::ShowSuggestedArtists() { SetArtistsView(VX_ARTISTS_VIEW_
 void VxCommunityBrowse::ShowNewestArtists() { SetArtistsView(VX_ARTISTS_VIEW_NEWEST, 0); }
 void VxCommunityBrowse::ShowTopArtists() { SetArtistsView(VX_ARTISTS_VIEW_TOP, 0); }
 void VxCommunityBrowse::ShowPopularArtists() { SetArtistsView(VX_ARTISTS_VIEW_POPULAR, 0); }
-void VxCommunityBrowse::ShowOwnArtistPage() { SetArtistsView(VX_ARTISTS_VIEW_ONE_ARTIST, mCore.Engine().GetUserId()); }
+void VxCommunityBrowse::ShowOwnArtistPage() { SetArtistsView(VX_ARTISTS_VIEW_ONE_ARTIST, mSessionPort.GetUserId()); }
 
 void VxCommunityBrowse::ShowFollowState(std::int64_t aArtistId, std::int64_t aFollowers) {
   VxWidgetHost& host = mCore.Host();
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
-  const bool followed = store && store->IsArtistFollowed(aArtistId);
+  const bool followed = mBrowsePort.IsArtistFollowed(aArtistId);
   host.SetBackgroundColour(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? VX_FOLLOWING_COLOUR : mCore.PlainButtonColour());
   host.SetText(VX_WIDGET_FOLLOW_ARTIST_BUTTON, followed ? "Following" : "Follow");
   host.SetText(VX_WIDGET_ARTIST_FOLLOWERS, FollowersText(aFollowers));
 }
 
 void VxCommunityBrowse::OnArtistRowPick(int aRow, std::string_view /*aList*/) {
-  const VxRecord record = Hub()->SelectDisplayedUser(aRow);
+  const VxRecord record = mBrowsePort.SelectDisplayedUser(aRow);
   if (!record || record->empty()) return;
   VxFeedFields fields(*record);
   const std::int64_t id = fields.Whole("id");
@@ -779,7 +722,7 @@ void VxCommunityBrowse::OnArtistRowPick(int aRow, std::string_view /*aList*/) {
     return;
   }
   VxWidgetHost& host = mCore.Host();
-  host.SetPicture(VX_WIDGET_ARTIST_AVATAR, mCore.Engine().MemberAvatar(avatar, id, name));
+  host.SetPicture(VX_WIDGET_ARTIST_AVATAR, mBrowsePort.MemberAvatar(avatar, id, name));
   host.SetText(VX_WIDGET_ARTIST_NAME, name);
   host.SetText(VX_WIDGET_ARTIST_BIO, bio);
   std::string date;
@@ -791,7 +734,7 @@ void VxCommunityBrowse::OnArtistRowPick(int aRow, std::string_view /*aList*/) {
   host.SetText(VX_WIDGET_ARTIST_JOINED, "Joined " + date);
   host.SetText(VX_WIDGET_ARTIST_SCORE, "Score: [color=#bbffbb]" + std::to_string(score) + "[/color]");
   host.SetVisible(VX_WIDGET_FOLLOW_ARTIST_BUTTON, true);
-  host.SetEnabled(VX_WIDGET_FOLLOW_ARTIST_BUTTON, id != mCore.Engine().GetUserId());
+  host.SetEnabled(VX_WIDGET_FOLLOW_ARTIST_BUTTON, id != mSessionPort.GetUserId());
   host.SetVisible(VX_WIDGET_ARTIST_MESSAGE_BUTTON, true);
   host.SetEnabled(VX_WIDGET_ARTIST_MESSAGE_BUTTON, false);
   ShowFollowState(id, followers);
@@ -808,17 +751,16 @@ void VxCommunityBrowse::FillArtistSongList(int aKind, const VxJson& aArtist) {
     throw std::invalid_argument("Not an artist song list kind: " + std::to_string(aKind));
   }
   const std::string_view view = discoveries ? VX_WIDGET_ARTIST_DISCOVERIES_LIST : VX_WIDGET_ARTIST_REMIXES_LIST;
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  const VxSongFeedPtr list =
-      hub->GetSongList(aKind, VX_FILTER_USER_SONGS, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, IntIn(aArtist, "id"));
+  const VxSongFeedPtr list = mBrowsePort.FindSongList(
+      {aKind, VX_FILTER_USER_SONGS, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, IntIn(aArtist, "id")});
   const std::optional<std::string> message = VxArtistSongsMessage(aArtist, aKind, list != nullptr);
   if (message) {
-    hub->HideSongLists(aKind);
+    mBrowsePort.HideSongLists(aKind);
     if (mLists) mLists->ShowArtistSongMessage(view, *message);
     return;
   }
   if (mLists) mLists->ShowRecords(view, *list->GetList());
-  hub->MarkSongListDisplayed(list);
+  mBrowsePort.MarkSongListDisplayed(list);
 }
 
 void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
@@ -832,37 +774,31 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
     mainKind = VX_LIST_REMIXES;
   }
   ReportIfFalse(VX_SITE_ARTIST_SONG_LIST, kind != VX_LIST_NONE);
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  const VxRecord artist = hub->GetSelectedUser();
+  const VxRecord artist = mBrowsePort.GetSelectedUser();
   const bool selected = artist && !artist->empty();
   ReportIfFalse(VX_SITE_NO_ARTIST_SELECTED, selected);
   if (!selected) return;
   const std::int64_t artistId = IntIn(*artist, "id");
+  const VxSongListKey key{kind, VX_FILTER_USER_SONGS, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, artistId};
   if (!IsDoubleClick(VX_ARTIST_SONGS_CLICK)) {
     if (kind == VX_LIST_NONE) return;
     if (IntIn(*artist, kind == VX_LIST_ARTIST_DISCOVERIES ? "discoveries" : "remixes") <= 0) return;
-    if (hub->IsSongListFresh(kind, VX_FILTER_USER_SONGS, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, artistId)) return;
-    const ListKey key{kind, VX_FILTER_USER_SONGS, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, artistId};
+    if (mBrowsePort.IsSongListFresh(key)) return;
     OpenWait(VX_TASK_DOWNLOAD_SONG_LIST, "Downloading song list...");
-    mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, key.Json());
+    mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST, ListKeyJson(key));
     // The next click starts anew.
     mLastClick.Forget();
     return;
   }
   if (kind == VX_LIST_NONE) return;
-  const VxSongFeedPtr copy =
-      hub->CopyList(mainKind, kind, VX_FILTER_USER_SONGS, VX_GENRE_ALL, VX_SONG_KIND_REGULAR, 0, artistId);
-  if (mainKind == VX_LIST_DISCOVERIES) {
-    hub->SetDiscoveriesFilter(VX_FILTER_USER_SONGS);
-    hub->SetDiscoveriesSongType(VX_SONG_KIND_REGULAR);
-    hub->SetDiscoveriesUploadId(0);
-    hub->SetDiscoveriesUserId(artistId);
-  } else {
-    hub->SetRemixesFilter(VX_FILTER_USER_SONGS);
-    hub->SetRemixesSongType(VX_SONG_KIND_REGULAR);
-    hub->SetRemixesUploadId(0);
-    hub->SetRemixesUserId(artistId);
-  }
+  const VxSongFeedPtr copy = mBrowsePort.CopySongList(mainKind, key);
+  // The main list shows the artist's songs in the genre chosen there last.
+  VxSongListKey shown = mBrowsePort.BrowsedSongList(mainKind);
+  shown.mFilter = VX_FILTER_USER_SONGS;
+  shown.mSongType = VX_SONG_KIND_REGULAR;
+  shown.mUploadId = 0;
+  shown.mUserId = artistId;
+  mBrowsePort.SetBrowsedSongList(shown);
   mCore.Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS,
                              mainKind == VX_LIST_DISCOVERIES ? VX_WIDGET_DISCOVERIES_TAB : VX_WIDGET_REMIXES_TAB);
   ShowSongList(mainKind);
@@ -875,13 +811,11 @@ void VxCommunityBrowse::OnArtistSongRowPick(int aRow, std::string_view aList) {
 }
 
 void VxCommunityBrowse::DrawArtistSongList(const VxJson& aListKey, bool /*aJustDownloaded*/) {
-  const ListKey key = ListKey::Of(aListKey);
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  const VxSongFeedPtr list =
-      hub->GetSongList(key.mKind, key.mFilter, key.mGenre, key.mSongType, key.mUploadId, key.mUserId);
+  const VxSongListKey key = SongListKeyOf(aListKey);
+  const VxSongFeedPtr list = mBrowsePort.FindSongList(key);
   ReportIfFalse(VX_SITE_ARTIST_SONGS_MISSING, list != nullptr);
   if (!list) return;
-  hub->MarkSongListDisplayed(list);
+  mBrowsePort.MarkSongListDisplayed(list);
   if (!mLists) return;
   if (key.mKind == VX_LIST_ARTIST_DISCOVERIES) {
     mLists->ShowRecords(VX_WIDGET_ARTIST_DISCOVERIES_LIST, *list->GetList());
@@ -894,12 +828,11 @@ void VxCommunityBrowse::DrawArtistSongList(const VxJson& aListKey, bool /*aJustD
 // Following artists
 
 void VxCommunityBrowse::ToggleFollowArtist() {
-  const VxRecord artist = Hub()->GetSelectedUser();
+  const VxRecord artist = mBrowsePort.GetSelectedUser();
   const bool shown = artist && !artist->empty();
   ReportIfFalse(VX_SITE_FOLLOW_NO_ARTIST, shown);
   if (!shown) return;
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
-  if (store && store->IsArtistFollowed(IntIn(*artist, "id"))) {
+  if (mBrowsePort.IsArtistFollowed(IntIn(*artist, "id"))) {
     mCore.ShowConfirmation(VX_MESSAGE_QUESTION, "Stop following this artist?", "No", "Yes", mCore.CloseTopPopupAction(),
                            [this] { UnfollowShownArtist(); });
     return;
@@ -910,7 +843,7 @@ void VxCommunityBrowse::ToggleFollowArtist() {
 
 void VxCommunityBrowse::UnfollowShownArtist() {
   mCore.CloseTopPopup();
-  const VxRecord artist = Hub()->GetSelectedUser();
+  const VxRecord artist = mBrowsePort.GetSelectedUser();
   const bool shown = artist && !artist->empty();
   ReportIfFalse(VX_SITE_UNFOLLOW_NO_ARTIST, shown);
   if (!shown) return;
@@ -929,7 +862,7 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
   const VxJson artist = result.value("userInfo", VxJson::object());
   const std::int64_t id = IntIn(artist, "id");
   const std::string name = artist.value("display_name", std::string());
-  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore()) store->AddFollowedArtist(id);
+  mBrowsePort.AddFollowedArtist(id);
   const VxJson& answer = result["serverResponse"];
   const bool newFollow = answer.is_object() && answer.value("followed", false) == true;
   if (!newFollow) {
@@ -939,9 +872,8 @@ void VxCommunityBrowse::OnArtistFollowed(const VxTaskRecord& aRecord) {
     return;
   }
   mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "You are now following " + name + "!", mCore.CloseTopPopupAction());
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  hub->ChangeFollowers(id, 1);
-  const VxRecord held = hub->FindUser(id);
+  mBrowsePort.ChangeFollowers(id, 1);
+  const VxRecord held = mBrowsePort.FindUser(id);
   ShowFollowState(id, held && !held->empty() ? IntIn(*held, "followers") : IntIn(artist, "followers") + 1);
   ShowArtists(true);
 }
@@ -956,10 +888,9 @@ void VxCommunityBrowse::OnArtistUnfollowed(const VxTaskRecord& aRecord) {
   }
   const VxJson artist = result.value("userInfo", VxJson::object());
   const std::int64_t id = IntIn(artist, "id");
-  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore()) store->RemoveFollowedArtist(id);
-  const std::shared_ptr<VxCommunityHub> hub = Hub();
-  hub->ChangeFollowers(id, -1);
-  const VxRecord held = hub->FindUser(id);
+  mBrowsePort.RemoveFollowedArtist(id);
+  mBrowsePort.ChangeFollowers(id, -1);
+  const VxRecord held = mBrowsePort.FindUser(id);
   const std::int64_t before = IntIn(artist, "followers");
   ShowFollowState(id, held && !held->empty() ? IntIn(*held, "followers") : (before > 0 ? before - 1 : 0));
   ShowArtists(true);

@@ -22,7 +22,8 @@
 class VxScreenCore;
 class VxServerTasks;
 class VxFeedListHost;
-class VxCommunityHub;
+class VxCommunityBrowsePort;
+class VxSessionPort;
 
 // ---- Site codes of the page's consistency checks ----
 inline constexpr std::int64_t VX_SITE_SONG_LIST_KIND = 75443142;          // a song list of no browsable kind
@@ -57,7 +58,7 @@ inline constexpr std::string_view VX_ARTIST_SONGS_CLICK = "CommunityArtistsSong"
 
 class VxCommunityBrowse : public VxCommunityLists {
  public:
-  explicit VxCommunityBrowse(VxScreenCore& aCore);
+  VxCommunityBrowse(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxCommunityBrowsePort& aBrowsePort);
   VxCommunityBrowse(const VxCommunityBrowse&) = delete;
   VxCommunityBrowse& operator=(const VxCommunityBrowse&) = delete;
   // The community song pages (set once, right after they are built).
@@ -188,7 +189,6 @@ class VxCommunityBrowse : public VxCommunityLists {
   void ForgetLastClick() { mLastClick.Forget(); }
 
  private:
-  std::shared_ptr<VxCommunityHub> Hub() const;
   // A wait box for a task; the task's result handler closes the oldest one of its code.
   void OpenWait(int aTask, const std::string& aText);
   void CloseWait(int aTask);
@@ -209,6 +209,8 @@ class VxCommunityBrowse : public VxCommunityLists {
   bool CheckSongPagesAttached() const;
 
   VxScreenCore& mCore;
+  VxSessionPort& mSessionPort;
+  VxCommunityBrowsePort& mBrowsePort;
   VxCommunitySongPages* mSongPages = nullptr;  // null until AttachSongPages
   VxFeedListHost* mLists = nullptr;
   std::function<std::int64_t()> mClockMs;

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "VxCommunityHub.h"
+#include "VxCommunityBrowsePort.h"
+#include "VxCommunitySongPort.h"
+#include "VxCurrentSongPort.h"
+#include "VxHelpPort.h"
 #include "VxConstants.h"
 #include "VxFeedPopups.h"
 #include "VxFeedRows.h"
@@ -21,7 +24,7 @@
 #include "VxServerTasks.h"
 #include "VxToolbox.h"
 #include "VxTune.h"
-#include "VxUserStore.h"
+#include "VxSessionPort.h"
 
 namespace {
 
@@ -191,20 +194,20 @@ std::int64_t NowMilliseconds() {
 }
 
 // A comment or remix row: the author's avatar, the markup text and the age.
-VxListRow FeedRow(VxScreenEngine& aEngine, const VxJson& aRecord, const char* aTextKey, const std::string& aText,
-                  const char* aDateKey, const char* aTimeKey, int aIndex) {
+VxListRow FeedRow(VxCommunityBrowsePort& aPictures, const VxJson& aRecord, const char* aTextKey,
+                  const std::string& aText, const char* aDateKey, const char* aTimeKey, int aIndex) {
   VxListRow row;
   row.mTexts = {{aTextKey, aText},
                 {aDateKey, VxFeedAgeText(static_cast<double>(IntOf(aRecord, aTimeKey)), VxFeedNow())},
                 {VX_ROW_RECORD_INDEX_KEY, std::to_string(aIndex)}};
-  row.mPictures = {{"avatar", aEngine.MemberAvatar(TextOf(aRecord, "avatar"), IntOf(aRecord, "user_id"),
-                                                   TextOf(aRecord, "display_name"))}};
+  row.mPictures = {{"avatar", aPictures.MemberAvatar(TextOf(aRecord, "avatar"), IntOf(aRecord, "user_id"),
+                                                     TextOf(aRecord, "display_name"))}};
   return row;
 }
-VxListRow MessageRow(VxScreenEngine& aEngine, const char* aTextKey, const char* aText, const char* aDateKey) {
+VxListRow MessageRow(VxCommunityBrowsePort& aPictures, const char* aTextKey, const char* aText, const char* aDateKey) {
   VxListRow row;
   row.mTexts = {{aTextKey, aText}, {aDateKey, VX_FEED_MESSAGE_DATE}, {VX_ROW_RECORD_INDEX_KEY, "-1"}};
-  row.mPictures = {{"avatar", aEngine.MemberAvatar("", 0, "")}};
+  row.mPictures = {{"avatar", aPictures.MemberAvatar("", 0, "")}};
   return row;
 }
 
@@ -215,10 +218,16 @@ void ShowRows(VxWidgetHost& aHost, std::string_view aList, const std::vector<VxL
 
 }  // namespace
 
-VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore, VxCommunityLists& aLists, VxSongTransport& aTransport,
+VxCommunitySongPage::VxCommunitySongPage(VxScreenCore& aCore, const VxCommunitySongPagePorts& aPorts,
+                                         VxCommunityLists& aLists, VxSongTransport& aTransport,
                                          VxProjectFiles& aProject, VxProjectSongRows& aProjectSongs,
                                          VxCurrentSongViews& aCurrentSong)
     : mCore(aCore),
+      mSessionPort(aPorts.mSession),
+      mHelpPort(aPorts.mHelp),
+      mSongPort(aPorts.mSong),
+      mBrowsePort(aPorts.mBrowse),
+      mCommunitySongPort(aPorts.mCommunitySong),
       mLists(aLists),
       mTransport(aTransport),
       mProject(aProject),
@@ -243,13 +252,11 @@ void VxCommunitySongPage::QueueBrowsingDownload(int aTask, VxJson aRequest, cons
 }
 
 VxRecord VxCommunitySongPage::ShownSong(int aKind) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (!hub) return VxEmptyRecord();
-  VxRecord selected = hub->GetSelectedSong(aKind);
+  VxRecord selected = mCommunitySongPort.GetSelectedSong(aKind);
   if (!IsEmpty(selected)) return selected;
   const auto shown = mShownRows.find(aKind);
   if (shown == mShownRows.end()) return VxEmptyRecord();
-  return hub->SelectDisplayedSong(aKind, shown->second);
+  return mCommunitySongPort.SelectDisplayedSong(aKind, shown->second);
 }
 
 void VxCommunitySongPage::ShowWarning(const std::string& aText) {
@@ -294,29 +301,27 @@ void VxCommunitySongPage::ResetSongPages(int aKind) {
 
 void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   const int kind = SongListKindOf(aList);
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (kind == VX_LIST_NONE || !hub) return;
-  const VxRecord record = hub->SelectDisplayedSong(kind, aRow);
+  if (kind == VX_LIST_NONE) return;
+  const VxRecord record = mCommunitySongPort.SelectDisplayedSong(kind, aRow);
   if (IsEmpty(record)) return;
   mShownRows[kind] = aRow;
   const VxJson& song = *record;
-  VxScreenEngine& engine = mCore.Engine();
   VxWidgetHost& host = mCore.Host();
   const SongPageWidgets& page = PageOf(kind);
   const std::int64_t type = IntOf(song, "type");
   const std::int64_t id = IntOf(song, "id");
-  const std::shared_ptr<VxTune> current = engine.GetCurrentSong();
+  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
   const bool isCurrent = current && current->GetCommunityKind() == type && current->GetCommunityId() == id;
   const bool listed = IntOf(song, "listed") == 1;
   const std::string name = VxEscapeMarkup(TextOf(song, "display_name"));
 
-  host.SetPicture(page.mCover,
-                  engine.CommunityPageCover(TextOf(song, "cover"), TextOf(song, "artist"), TextOf(song, "title")));
+  host.SetPicture(page.mCover, mCommunitySongPort.CommunityPageCover(TextOf(song, "cover"), TextOf(song, "artist"),
+                                                                     TextOf(song, "title")));
   host.SetText(page.mArtist, TextOf(song, "artist"));
   host.SetText(page.mTitle, TextOf(song, "title"));
   host.SetText(page.mDate, DateText(IntOf(song, "upload_time")));
   const QImage avatar =
-      engine.MemberAvatar(TextOf(song, "avatar"), IntOf(song, "user_id"), TextOf(song, "display_name"));
+      mBrowsePort.MemberAvatar(TextOf(song, "avatar"), IntOf(song, "user_id"), TextOf(song, "display_name"));
   const std::string plays = CountText(IntOf(song, "plays"), " Play", " Plays");
   const std::string likes = CountText(IntOf(song, "likes"), " Like", " Likes");
   if (kind == VX_LIST_DISCOVERIES) {
@@ -359,9 +364,9 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
         const std::string p(prefix);
         const std::string artist = TextOf(song, (p + "artist").c_str());
         const std::string title = TextOf(song, (p + "title").c_str());
-        const VxGuiImage cover =
-            hub->GetSongCover(originKind, originId, TextOf(song, (p + "cover").c_str()), artist, title);
-        host.SetPicture(page.mOriginCover, cover ? *cover : BlankPicture());
+        const QImage cover =
+            mBrowsePort.CommunityCover(originKind, originId, TextOf(song, (p + "cover").c_str()), artist, title);
+        host.SetPicture(page.mOriginCover, cover.isNull() ? BlankPicture() : cover);
         host.SetText(page.mOriginArtist, artist);
         host.SetText(page.mOriginTitle, title);
         host.SetText(page.mOriginHeading, VX_ORIGIN_HEADING);
@@ -380,10 +385,8 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
   host.SetEnabled(page.mLikeButton, !closed);
   host.SetEnabled(page.mAddCommentButton, !closed);
   bool liked = false;
-  if (const std::shared_ptr<VxUserStore> store = engine.GetUserStore()) {
-    if (type == VX_SONG_KIND_DISCOVERY) liked = store->IsDiscoveryLiked(id);
-    if (type == VX_SONG_KIND_REMIX) liked = store->IsRemixLiked(id);
-  }
+  if (type == VX_SONG_KIND_DISCOVERY) liked = mCommunitySongPort.IsDiscoveryLiked(id);
+  if (type == VX_SONG_KIND_REMIX) liked = mCommunitySongPort.IsRemixLiked(id);
   host.SetBackgroundColour(page.mLikeButton, liked ? VX_LIKED_COLOUR : mCore.PlainButtonColour());
   host.SetText(page.mLikeButton, liked ? "Liked" : "Like");
 }
@@ -392,27 +395,25 @@ void VxCommunitySongPage::FillSongPage(int aRow, std::string_view aList) {
 // Comments
 
 void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
-  VxScreenEngine& engine = mCore.Engine();
   std::vector<VxListRow> rows;
   const std::int64_t type = IntOf(aSong, "type");
   if (type == VX_SONG_KIND_DISCOVERY && IntOf(aSong, "listed") == 0) {
-    rows.push_back(MessageRow(engine, "author_comment", VX_COMMENTS_UNLISTED, "comment_date"));
+    rows.push_back(MessageRow(mBrowsePort, "author_comment", VX_COMMENTS_UNLISTED, "comment_date"));
   } else if (IntOf(aSong, "comments") > 0) {
-    const std::shared_ptr<VxCommunityHub> hub = engine.GetCommunityHub();
-    const VxStampCacheAPtr cache = hub ? hub->GetSongPage(type, IntOf(aSong, "id")) : nullptr;
+    const VxStampCacheAPtr cache = mCommunitySongPort.FindSongPage(type, IntOf(aSong, "id"));
     if (cache) {
       const VxServerRecordListPtr comments = cache->GetList();
       for (std::size_t i = 0; comments && i < comments->size(); ++i) {
         const VxJson& comment = *(*comments)[i];
-        rows.push_back(FeedRow(engine, comment, "author_comment",
+        rows.push_back(FeedRow(mBrowsePort, comment, "author_comment",
                                VxUserWordsMarkup(TextOf(comment, "display_name"), TextOf(comment, "comment")),
                                "comment_date", "comment_time", static_cast<int>(i)));
       }
     } else {
-      rows.push_back(MessageRow(engine, "author_comment", VX_COMMENTS_LOAD, "comment_date"));
+      rows.push_back(MessageRow(mBrowsePort, "author_comment", VX_COMMENTS_LOAD, "comment_date"));
     }
   } else {
-    rows.push_back(MessageRow(engine, "author_comment", VX_COMMENTS_NONE, "comment_date"));
+    rows.push_back(MessageRow(mBrowsePort, "author_comment", VX_COMMENTS_NONE, "comment_date"));
   }
   if (IsSongPageKind(aKind)) ShowRows(mCore.Host(), PageOf(aKind).mCommentList, rows);
 }
@@ -420,11 +421,10 @@ void VxCommunitySongPage::FillCommentList(int aKind, const VxJson& aSong) {
 void VxCommunitySongPage::OnCommentListPick(int, std::string_view aList) {
   const int kind = CommentListKindOf(aList);
   ReportIfFalse(VX_SITE_COMMENT_LIST_NAME, kind != VX_LIST_NONE);
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (kind == VX_LIST_NONE || !hub) return;
+  if (kind == VX_LIST_NONE) return;
   const VxRecord song = ShownSong(kind);
   if (IsEmpty(song) || !song->contains("comments") || IntOf(*song, "comments") <= 0) return;
-  if (hub->GetSongPage(IntOf(*song, "type"), IntOf(*song, "id"))) return;
+  if (mCommunitySongPort.FindSongPage(IntOf(*song, "type"), IntOf(*song, "id"))) return;
   mWaitBox = mCore.ShowWaitBox("Downloading comments...");
   mCore.Tasks().QueueTask(VX_TASK_DOWNLOAD_COMMENTS, VxJson{{"listType", kind}, {"songInfo", *song}});
 }
@@ -439,24 +439,20 @@ void VxCommunitySongPage::OnCommentsArrived(const VxTaskRecord& aRecord) {
     ShowWarning("Unable to download song comments from the server!");
     return;
   }
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (!hub) return;
   const VxJson& request = (*result)["songDefs"];
   const VxJson song = request.value("songInfo", VxJson::object());
-  const VxStampCacheAPtr cache = hub->ObtainSongPage(IntOf(song, "type"), IntOf(song, "id"));
+  const VxStampCacheAPtr cache = mCommunitySongPort.ObtainSongPage(IntOf(song, "type"), IntOf(song, "id"));
   ReportIfFalse(VX_SITE_COMMENTS_STORED_TWICE, !cache->GetList() || cache->GetList()->empty());
   cache->StoreList(VxMakeRecordList((*result)["serverResponse"].value("result", VxJson::array())));
   // The page shows the hub's own record of the song, whose counts may have moved meanwhile.
-  const VxRecord held = hub->FindSong(IntOf(song, "type"), IntOf(song, "id"));
+  const VxRecord held = mBrowsePort.FindSong(IntOf(song, "type"), IntOf(song, "id"));
   FillCommentList(static_cast<int>(IntOf(request, "listType")), IsEmpty(held) ? song : *held);
 }
 
 void VxCommunitySongPage::OpenCommentPopup(int aKind) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (!hub) return;
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song) || !song->contains("id")) return;
-  const std::shared_ptr<VxTune> current = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
   if (!current || current->GetCommunityKind() != IntOf(*song, "type") ||
       current->GetCommunityId() != IntOf(*song, "id")) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION,
@@ -464,7 +460,7 @@ void VxCommunitySongPage::OpenCommentPopup(int aKind) {
                          mCore.CloseTopPopupAction());
     return;
   }
-  VxPopupSong shown{mCore.Engine().SongCover(current->GetCover()), current->GetArtist(), current->GetTitle(),
+  VxPopupSong shown{mCommunitySongPort.SongCover(current->GetCover()), current->GetArtist(), current->GetTitle(),
                     current->GetGenre()};
   const std::int64_t songKind = IntOf(*song, "type");
   VxWidgetContent content{"comment", [this, shown, aKind, songKind](QWidget* aParent) -> QWidget* {
@@ -505,11 +501,10 @@ void VxCommunitySongPage::OnCommentPosted(const VxTaskRecord& aRecord) {
     return;
   }
   const int kind = static_cast<int>(IntOf((*result)["commentInfo"], "listType"));
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const VxRecord song = ShownSong(kind);
   ReportIfFalse(VX_SITE_COMMENTED_NO_SONG, !IsEmpty(song));
   if (IsEmpty(song)) return;
-  hub->CountComment(IntOf(*song, "type"), IntOf(*song, "id"));
+  mCommunitySongPort.CountComment(IntOf(*song, "type"), IntOf(*song, "id"));
   if (IsSongPageKind(kind)) {
     mCore.Host().SetText(PageOf(kind).mCommentsLabel, "Comments (" + std::to_string(IntOf(*song, "comments")) + ")");
     // The list follows the count: a song that had no comment now offers to load them.
@@ -528,42 +523,37 @@ void VxCommunitySongPage::AddChartComment() { OpenCommentPopup(VX_LIST_CHARTS); 
 
 void VxCommunitySongPage::FillRemixList(int aKind, const VxJson& aSong) {
   ReportIfFalse(VX_SITE_REMIX_LIST_KIND, aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES);
-  VxScreenEngine& engine = mCore.Engine();
   std::vector<VxListRow> rows;
   if (IntOf(aSong, "remixes") > 0) {
-    const std::shared_ptr<VxCommunityHub> hub = engine.GetCommunityHub();
-    const VxSongFeedPtr list =
-        hub ? hub->GetSongList(aKind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, IntOf(aSong, "type"), IntOf(aSong, "id"), 0)
-            : nullptr;
+    const VxSongFeedPtr list = mBrowsePort.FindSongList(
+        {aKind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, IntOf(aSong, "type"), IntOf(aSong, "id"), 0});
     if (list) {
       const VxServerRecordListPtr remixes = list->GetList();
       for (std::size_t i = 0; remixes && i < remixes->size(); ++i) {
         const VxJson& remix = *(*remixes)[i];
-        rows.push_back(FeedRow(engine, remix, "remixer_info",
+        rows.push_back(FeedRow(mBrowsePort, remix, "remixer_info",
                                VxUserWordsMarkup(TextOf(remix, "display_name"), TextOf(remix, "song_desc")),
                                "remix_date", "upload_time", static_cast<int>(i)));
       }
     } else {
-      rows.push_back(MessageRow(engine, "remixer_info", VX_REMIXES_LOAD, "remix_date"));
+      rows.push_back(MessageRow(mBrowsePort, "remixer_info", VX_REMIXES_LOAD, "remix_date"));
     }
   } else {
-    rows.push_back(MessageRow(engine, "remixer_info", VX_REMIXES_NONE, "remix_date"));
+    rows.push_back(MessageRow(mBrowsePort, "remixer_info", VX_REMIXES_NONE, "remix_date"));
   }
   if (aKind >= VX_LIST_DISCOVERY_REMIXES && aKind <= VX_LIST_CHART_REMIXES)
     ShowRows(mCore.Host(), PageOf(aKind).mRemixList, rows);
 }
 
 void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const int kind = static_cast<int>(IntOf(aListKey, "listType"));
-  const VxSongFeedPtr list =
-      hub ? hub->GetSongList(kind, IntOf(aListKey, "filterType"), aListKey.value("genre", std::int64_t{VX_GENRE_ALL}),
-                             IntOf(aListKey, "songType"), IntOf(aListKey, "songUploadID"), 0)
-          : nullptr;
+  const VxSongFeedPtr list = mBrowsePort.FindSongList(
+      {kind, IntOf(aListKey, "filterType"), aListKey.value("genre", std::int64_t{VX_GENRE_ALL}),
+       IntOf(aListKey, "songType"), IntOf(aListKey, "songUploadID"), 0});
   ReportIfFalse(VX_SITE_REMIX_LIST_MISSING, list != nullptr);
   if (!list || kind < VX_LIST_DISCOVERY_REMIXES || kind > VX_LIST_CHART_REMIXES) return;
   // Always a full rebuild: the list arrived just now.
-  hub->MarkSongListDisplayed(list);
+  mBrowsePort.MarkSongListDisplayed(list);
   VxJson parent{{"type", IntOf(aListKey, "songType")},
                 {"id", IntOf(aListKey, "songUploadID")},
                 {"remixes", std::max<std::int64_t>(1, list->CountItems())}};
@@ -573,8 +563,7 @@ void VxCommunitySongPage::OnRemixListArrived(const VxJson& aListKey) {
 void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   const int kind = RemixListKindOf(aList);
   ReportIfFalse(VX_SITE_REMIX_PICK_NAME, kind != VX_LIST_NONE);
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (kind == VX_LIST_NONE || !hub) return;
+  if (kind == VX_LIST_NONE) return;
   const int parentKind = PageOf(kind).mKind;
   const VxRecord parent = ShownSong(parentKind);
   ReportIfFalse(VX_SITE_REMIX_PICK_NO_SONG, !IsEmpty(parent));
@@ -583,15 +572,19 @@ void VxCommunitySongPage::OnRemixListPick(int aRow, std::string_view aList) {
   const std::int64_t id = IntOf(*parent, "id");
   const std::int64_t now = mClockMs();
   const std::pair<int, int> pointer = mLists.PointerPosition();
-  const bool cached = hub->GetSongList(kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0) != nullptr;
+  const VxSongListKey remixes{kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0};
+  const bool cached = mBrowsePort.FindSongList(remixes) != nullptr;
   // A double click on a cached list opens the remix; on a message row it counts as a single click. The
   // first click may have been on any row of any of the three remix lists.
   if (cached && aRow >= 0 && mLastRemixClick.IsDoubleClick(now, pointer, VX_CLICK_TAG_REMIX_LISTS)) {
-    const VxSongFeedPtr copy = hub->CopyList(VX_LIST_REMIXES, kind, VX_FILTER_SONG_REMIXES, VX_GENRE_ALL, type, id, 0);
-    hub->SetRemixesFilter(VX_FILTER_SONG_REMIXES);
-    hub->SetRemixesSongType(type);
-    hub->SetRemixesUploadId(id);
-    hub->SetRemixesUserId(0);
+    const VxSongFeedPtr copy = mBrowsePort.CopySongList(VX_LIST_REMIXES, remixes);
+    // The remixes list shows the song's remixes in the genre chosen there last.
+    VxSongListKey shown = mBrowsePort.BrowsedSongList(VX_LIST_REMIXES);
+    shown.mFilter = VX_FILTER_SONG_REMIXES;
+    shown.mSongType = type;
+    shown.mUploadId = id;
+    shown.mUserId = 0;
+    mBrowsePort.SetBrowsedSongList(shown);
     mCore.Host().SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, "remixesTab");
     mLists.ShowSongList(VX_LIST_REMIXES, false);
     mCore.Host().SelectRow(VX_WIDGET_REMIXES_LIST, aRow);
@@ -624,7 +617,7 @@ void VxCommunitySongPage::PlaySelected(int aKind) {
   const VxRecord song = ShownSong(aKind);
   if (IsEmpty(song)) return;
   const std::int64_t type = IntOf(*song, "type");
-  const std::shared_ptr<VxTune> current = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> current = mSongPort.GetCurrentSong();
   if (current && current->GetCommunityKind() == type && current->GetCommunityId() == IntOf(*song, "id")) return;
   const std::int64_t songType = aKind == VX_LIST_DISCOVERIES ? VX_SONG_KIND_DISCOVERY
                                 : aKind == VX_LIST_REMIXES   ? VX_SONG_KIND_REMIX
@@ -651,7 +644,7 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   const VxJson& blobValue = (*result)["serverResponse"][1];
   const std::vector<std::uint8_t> blob =
       blobValue.is_binary() ? std::vector<std::uint8_t>(blobValue.get_binary()) : std::vector<std::uint8_t>();
-  const auto [loaded, message] = mCore.Engine().OpenCommunitySong(blob, request);
+  const auto [loaded, message] = mCommunitySongPort.OpenCommunitySong(blob, request);
   mTransport.SetSongEditedSinceRender(false);
   if (loaded > 0) {
     // The song that was current stays current: a damaged download costs the user nothing.
@@ -664,16 +657,15 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
   const int kind = static_cast<int>(IntOf(request, "listType"));
   const std::int64_t songType = IntOf(request, "songType");
   const std::int64_t id = IntOf(request.value("songInfo", VxJson::object()), "id");
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  const VxRecord held = hub ? hub->FindSong(songType, id) : VxEmptyRecord();
+  const VxRecord held = mBrowsePort.FindSong(songType, id);
   if (!IsEmpty(held)) {
     const bool unlisted = songType != VX_SONG_KIND_REMIX && IntOf(*held, "listed") == 0;
     if (!unlisted) {
       mCore.Tasks().QueueTask(VX_TASK_REGISTER_EVENT,
                               VxJson{{"event", VX_COMMUNITY_EVENT_PLAYED}, {"song_type", songType}, {"id", id}});
-      hub->CountPlay(songType, id);
+      mCommunitySongPort.CountPlay(songType, id);
     }
-    const bool own = IntOf(*held, "user_id") == mCore.Engine().GetUserId();
+    const bool own = IntOf(*held, "user_id") == mSessionPort.GetUserId();
     if (IsSongPageKind(kind)) {
       const SongPageWidgets& page = PageOf(kind);
       mCore.Host().SetText(page.mPlays, unlisted ? "" : CountText(IntOf(*held, "plays"), " Play", " Plays"));
@@ -681,11 +673,11 @@ void VxCommunitySongPage::OnCommunitySongDownloaded(const VxTaskRecord& aRecord)
       mCore.Host().SetEnabled(page.mLikeButton, !closed);
       mCore.Host().SetEnabled(page.mAddCommentButton, !closed);
     }
-    mCore.Engine().ShowHelpTopic("community-song-selected");
+    mHelpPort.ShowHelpTopic("community-song-selected");
   }
   mCurrentSong.RefreshForCurrentSong();
-  mCore.Engine().Play();
-  mTransport.SetSongPlayerState(VX_SONG_PLAYER_PLAYING);
+  // The song plays as every Play does: a player that refuses it says why.
+  mTransport.Play();
 }
 
 void VxCommunitySongPage::OpenRemixOrigin() {
@@ -709,8 +701,7 @@ void VxCommunitySongPage::OpenOriginOf(const VxJson& aRemix) {
     originKind = VX_SONG_KIND_REMIX;
     originId = IntOf(aRemix, "origin_remix_id");
   }
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  const VxRecord held = hub ? hub->FindSong(originKind, originId) : VxEmptyRecord();
+  const VxRecord held = mBrowsePort.FindSong(originKind, originId);
   if (!IsEmpty(held)) {
     mLists.OpenSongInItsList(*held);
     return;
@@ -724,25 +715,23 @@ void VxCommunitySongPage::LikeRemix() { LikeSelected(VX_LIST_REMIXES); }
 void VxCommunitySongPage::LikeChartSong() { LikeSelected(VX_LIST_CHARTS); }
 
 void VxCommunitySongPage::LikeSelected(int aKind) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
   const VxRecord song = ShownSong(aKind);
-  if (IsEmpty(song) || !store) return;
+  if (IsEmpty(song)) return;
   const std::int64_t type = IntOf(*song, "type");
   const std::int64_t id = IntOf(*song, "id");
   // The song type decides the liked list on every page: a song of another type is never liked.
-  if (type == VX_SONG_KIND_DISCOVERY ? store->IsDiscoveryLiked(id)
-      : type == VX_SONG_KIND_REMIX   ? store->IsRemixLiked(id)
+  if (type == VX_SONG_KIND_DISCOVERY ? mCommunitySongPort.IsDiscoveryLiked(id)
+      : type == VX_SONG_KIND_REMIX   ? mCommunitySongPort.IsRemixLiked(id)
                                      : true) {
     return;
   }
   mCore.Tasks().QueueTask(VX_TASK_LIKE_SONG, *song);
-  if (type == VX_SONG_KIND_DISCOVERY) store->AddLikedDiscovery(id);
-  if (type == VX_SONG_KIND_REMIX) store->AddLikedRemix(id);
+  if (type == VX_SONG_KIND_DISCOVERY) mCommunitySongPort.AddLikedDiscovery(id);
+  if (type == VX_SONG_KIND_REMIX) mCommunitySongPort.AddLikedRemix(id);
   const SongPageWidgets& page = PageOf(aKind);
   mCore.Host().SetText(page.mLikeButton, "Liked");
   mCore.Host().SetBackgroundColour(page.mLikeButton, VX_LIKED_COLOUR);
-  hub->CountLike(type, id);
+  mCommunitySongPort.CountLike(type, id);
   mCore.Host().SetText(page.mLikes, CountText(IntOf(*song, "likes"), " Like", " Likes"));
   mLists.ShowSongList(aKind, true);
 }
@@ -752,12 +741,10 @@ void VxCommunitySongPage::ShowRemixArtist() { ShowArtistOf(VX_LIST_REMIXES, VX_S
 void VxCommunitySongPage::ShowChartArtist() { ShowArtistOf(VX_LIST_CHARTS, VX_SITE_ARTIST_CHART); }
 
 void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
   const VxRecord song = ShownSong(aKind);
   ReportIfFalse(aSite, !IsEmpty(song));
   if (IsEmpty(song)) return;
-  hub->SetArtistsViewMode(VX_ARTISTS_VIEW_ONE_ARTIST);
-  hub->SetArtistsUserId(IntOf(*song, "user_id"));
+  mBrowsePort.SetBrowsedArtists({VX_ARTISTS_VIEW_ONE_ARTIST, IntOf(*song, "user_id")});
   mLists.ShowArtistList();
 }
 
@@ -765,7 +752,7 @@ void VxCommunitySongPage::ShowArtistOf(int aKind, std::int64_t aSite) {
 // Sharing the current song
 
 void VxCommunitySongPage::ShareCurrentSong() {
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!song) return;
   if (song->HasNonPackInstrument()) {
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Sorry, but songs using custom instruments cannot be shared.",
@@ -780,8 +767,8 @@ void VxCommunitySongPage::ShareCurrentSong() {
 void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   CloseWaitBox();
   const auto* answer = std::any_cast<VxJson>(&aRecord.mResult);
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = mCore.Engine().GetCurrentSongCopy();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (!answer || VxServerLink::ResultCode(*answer) != 0) {
     ShowWarning("Unable to check song! Please try again later.");
     return;
@@ -805,7 +792,8 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
   const bool infoOnly = exists && kind == VX_SONG_KIND_DISCOVERY && listed == 0;
   if (infoOnly)
     print_("Original song already on server, unlisted with UploadID " + std::to_string(uploadId), "COMMUNITY");
-  VxPopupSong shown{mCore.Engine().SongCover(song->GetCover()), song->GetArtist(), song->GetTitle(), song->GetGenre()};
+  VxPopupSong shown{mCommunitySongPort.SongCover(song->GetCover()), song->GetArtist(), song->GetTitle(),
+                    song->GetGenre()};
   VxWidgetContent content{"share", [this, shown, kind, infoOnly](QWidget* aParent) -> QWidget* {
                             return new VxSharePane(
                                 shown, kind, infoOnly,
@@ -816,8 +804,8 @@ void VxCommunitySongPage::OnShareCheckArrived(const VxTaskRecord& aRecord) {
                           }};
   mCore.OpenPopup({VX_SHARE_POPUP_TITLE, std::move(content), VxPopupSize{false, 500, 480}, mCore.PopupOverlayColour()});
   LogCurrentSongAndOriginal(2);
-  mCore.Engine().ShowPassingHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
-                                                                     : "community-share-remix!");
+  mHelpPort.ShowPassingHelpTopic(kind == VX_SONG_KIND_DISCOVERY ? "community-share-discovery!"
+                                                                : "community-share-remix!");
 }
 
 void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
@@ -827,19 +815,19 @@ void VxCommunitySongPage::LogCurrentSongAndOriginal(int aStep) {
                "; ID = " + std::to_string(aSong.GetCommunityId()),
            "COMMUNITY");
   };
-  if (const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong()) line("song", *song);
-  if (const std::shared_ptr<VxTune> copy = mCore.Engine().GetCurrentSongCopy()) line("original", *copy);
+  if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) line("song", *song);
+  if (const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy()) line("original", *copy);
 }
 
 void VxCommunitySongPage::MarkCurrentSongChanged() {
-  mCore.Engine().MarkCurrentSongChanged();
+  mSongPort.MarkCurrentSongChanged();
   // A song of the project shows its edited mark in the project's list.
   mProjectSongs.RedrawProjectSongList();
 }
 
 void VxCommunitySongPage::UploadSharedSong(const std::string& aDescription, int aCommunityType, bool aInfoOnly) {
   mCore.CloseTopPopup();
-  if (const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong()) {
+  if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) {
     song->SetDescription(aDescription);
     MarkCurrentSongChanged();
   }
@@ -858,34 +846,33 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   if (code > 0) {
     ReportError("Unable to upload song to the server!", code, "COMMUNITY");
     ShowWarning("Unable to upload song to the server!");
-    mCore.Engine().ShowHelpTopic("!restore");
+    mHelpPort.ShowHelpTopic("!restore");
     return;
   }
   const VxJson& request = (*result)["songInfo"];
   const VxJson& answer = (*result)["response"];
   const std::int64_t kind = IntOf(request, "type");
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = mCore.Engine().GetCurrentSongCopy();
-  const std::shared_ptr<VxCommunityHub> hub = mCore.Engine().GetCommunityHub();
-  if (hub && song) {
-    hub->MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
-    hub->MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());
-    hub->GetActivityCache()->MarkOutdated();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
+  if (song) {
+    mCommunitySongPort.MarkSongListsOutdated(kind, VX_FILTER_LATEST, song->GetGenre());
+    mCommunitySongPort.MarkSongListsOutdated(kind, VX_FILTER_USER_SONGS, song->GetGenre());
+    mCommunitySongPort.MarkActivityOutdated();
   }
   if (song) {
     if (answer.contains("new_id") && answer["new_id"].is_number_integer())
       song->SetCommunityId(answer["new_id"].get<std::int64_t>());
     MarkCurrentSongChanged();
   }
-  if (kind == VX_SONG_KIND_REMIX && copy && hub) {
+  if (kind == VX_SONG_KIND_REMIX && copy) {
     const std::int64_t originKind = copy->GetCommunityKind();
     const std::int64_t originId = copy->GetCommunityId();
-    hub->CountRemix(originKind, originId);
+    mCommunitySongPort.CountRemix(originKind, originId);
     const int page = originKind == VX_SONG_KIND_DISCOVERY ? VX_LIST_DISCOVERIES
                      : originKind == VX_SONG_KIND_REMIX   ? VX_LIST_REMIXES
                                                           : VX_LIST_NONE;
     if (page != VX_LIST_NONE) {
-      const VxRecord shown = hub->GetSelectedSong(page);
+      const VxRecord shown = mCommunitySongPort.GetSelectedSong(page);
       if (!IsEmpty(shown) && IntOf(*shown, "id") == originId) {
         mCore.Host().SetText(PageOf(page).mRemixesLabel, "Remixes (" + std::to_string(IntOf(*shown, "remixes")) + ")");
       }
@@ -894,7 +881,7 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   LogCurrentSongAndOriginal(3);
   mCore.ShowMessageBox(VX_MESSAGE_DONE, "The song was successfuly shared with the community!",
                        mCore.CloseTopPopupAction());
-  mCore.Engine().ShowHelpTopic("!restore");
+  mHelpPort.ShowHelpTopic("!restore");
 }
 
 void RegisterCommunitySongTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunitySongPage& aPage) {

@@ -22,6 +22,20 @@
 
 class VxScreenCore;
 class VxServerTasks;
+class VxSessionPort;
+class VxHelpPort;
+class VxCurrentSongPort;
+class VxCommunityBrowsePort;
+class VxCommunitySongPort;
+
+// The engine ports the song pages use.
+struct VxCommunitySongPagePorts {
+  VxSessionPort& mSession;
+  VxHelpPort& mHelp;
+  VxCurrentSongPort& mSong;
+  VxCommunityBrowsePort& mBrowse;
+  VxCommunitySongPort& mCommunitySong;
+};
 
 // A share that found no current song or no loaded copy when its turn came.
 inline constexpr int VX_ENGINE_NO_SONG_TO_SHARE = 36251877;
@@ -45,8 +59,9 @@ inline constexpr std::string_view VX_CLICK_TAG_REMIX_LISTS = "CommunityRemixesSi
 
 class VxCommunitySongPage : public VxCommunitySongPages {
  public:
-  VxCommunitySongPage(VxScreenCore& aCore, VxCommunityLists& aLists, VxSongTransport& aTransport,
-                      VxProjectFiles& aProject, VxProjectSongRows& aProjectSongs, VxCurrentSongViews& aCurrentSong);
+  VxCommunitySongPage(VxScreenCore& aCore, const VxCommunitySongPagePorts& aPorts, VxCommunityLists& aLists,
+                      VxSongTransport& aTransport, VxProjectFiles& aProject, VxProjectSongRows& aProjectSongs,
+                      VxCurrentSongViews& aCurrentSong);
   VxCommunitySongPage(const VxCommunitySongPage&) = delete;
   VxCommunitySongPage& operator=(const VxCommunitySongPage&) = delete;
 
@@ -149,6 +164,11 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   void QueueBrowsingDownload(int aTask, VxJson aRequest, const std::string& aWaitText);
 
   VxScreenCore& mCore;
+  VxSessionPort& mSessionPort;
+  VxHelpPort& mHelpPort;
+  VxCurrentSongPort& mSongPort;
+  VxCommunityBrowsePort& mBrowsePort;
+  VxCommunitySongPort& mCommunitySongPort;
   VxCommunityLists& mLists;
   VxSongTransport& mTransport;
   VxProjectFiles& mProject;

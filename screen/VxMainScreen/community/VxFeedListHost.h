@@ -1,19 +1,14 @@
 // The community lists as page logic sees them: the lists of the layout (VxFeedList) addressed by their
 // object names, filled from server records, renewed in place, selected and cleared, and the window's
 // pointer position that the lists' double-click rule reads. The program uses VxQtFeedLists over the
-// main screen's widgets; tests use a recording fake (tests/VxScreenTestKit/VxFakeFeedLists.h).
+// main screen's widgets (VxQtFeedLists.h); tests use a recording fake (tests/VxScreenTestKit/VxFakeFeedLists.h).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "VxStampedList.h"
-
-class QWidget;
-class VxFeedPictures;
-class VxScreenEngine;
 
 class VxFeedListHost {
  public:
@@ -32,22 +27,4 @@ class VxFeedListHost {
   virtual void ClearSelection(std::string_view aList) = 0;
   // The pointer's position in the window, in pixels.
   virtual std::pair<int, int> PointerPosition() const = 0;
-};
-
-// The lists of a main screen's widgets; pictures come from the engine (covers from the hub's cache,
-// avatars drawn once per description).
-class VxQtFeedLists : public VxFeedListHost {
- public:
-  VxQtFeedLists(QWidget& aWindow, VxScreenEngine& aEngine);
-  ~VxQtFeedLists() override;
-  int ShowRecords(std::string_view aList, const VxServerRecordList& aRecords) override;
-  void ShowArtistSongMessage(std::string_view aList, const std::string& aMessage) override;
-  bool RenewRows(std::string_view aList, const VxServerRecordList& aRecords) override;
-  void SelectRecord(std::string_view aList, int aRecordIndex) override;
-  void ClearSelection(std::string_view aList) override;
-  std::pair<int, int> PointerPosition() const override;
-
- private:
-  QWidget& mWindow;
-  std::unique_ptr<VxFeedPictures> mPictures;
 };

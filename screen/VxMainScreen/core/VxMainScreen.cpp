@@ -23,8 +23,7 @@
 #include "VxDownloadDialogs.h"
 #include "VxDropDownList.h"
 #include "VxEngine.h"
-#include "VxEngineBridge.h"
-#include "VxFeedListHost.h"
+#include "VxQtFeedLists.h"
 #include "VxFeedLists.h"
 #include "VxExportPage.h"
 #include "VxHelpPane.h"
@@ -49,48 +48,69 @@
 
 VxMainScreen::VxMainScreen(QWidget* aParent) : VxMainScreen(VxMainScreenOptions{}, aParent) {}
 
-VxMainScreen::VxMainScreen(std::shared_ptr<VxScreenEngine> aEngine, QWidget* aParent)
-    : VxMainScreen(VxMainScreenOptions{std::move(aEngine), {}, {}}, aParent) {}
+VxMainScreen::VxMainScreen(VxScreenPorts aPorts, QWidget* aParent)
+    : VxMainScreen(VxMainScreenOptions{std::move(aPorts), {}, {}}, aParent) {}
+
+namespace {
+
+// The ports the options give, or those of a new engine facade of the program's own.
+VxScreenPorts PortsOf(std::optional<VxScreenPorts>& aGiven, std::shared_ptr<VxEngine>& aFacade) {
+  if (aGiven) return std::move(*aGiven);
+  aFacade = std::make_shared<VxEngine>();
+  return VxScreenPortsOf(aFacade);
+}
+
+}  // namespace
 
 VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
-    : QWidget(aParent), mEngine(std::move(aOptions.mEngine)) {
+    : QWidget(aParent), mPorts(PortsOf(aOptions.mPorts, mFacade)) {
   setObjectName("MainWindow");
   setAutoFillBackground(true);
-  if (!mEngine) {
-    mFacade = std::make_shared<VxEngine>();
-    mEngine = std::make_shared<VxEngineBridge>(mFacade);
-  }
+  const VxScreenPorts& ports = mPorts;
   mHost = std::make_unique<VxQtWidgetHost>(this);
-  mCore = std::make_unique<VxScreenCore>(*mHost, *mEngine);
+  mCore = std::make_unique<VxScreenCore>(*mHost, ports.mSession, ports.mHelp);
 
-  // The pages, each after every page it needs (VxPageSeams.h).
+  // The pages, each given the engine ports it uses and built after every page it needs (VxPageSeams.h).
   mDownloads = std::make_unique<VxDownloadDialogs>(*mCore);
-  mProjectSongList = std::make_unique<VxProjectSongListDrawer>(*mCore);
-  mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore);
-  mTransport = std::make_unique<VxTransportPage>(*mCore, *mProjectSongList);
-  mPhrase = std::make_unique<VxPhrasePage>(*mCore, *mTransport);
+  mProjectSongList = std::make_unique<VxProjectSongListDrawer>(*mCore, ports.mProject);
+  mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore, ports.mProject);
+  mTransport = std::make_unique<VxTransportPage>(*mCore, ports.mSong, ports.mPlayback, *mProjectSongList);
+  mPhrase = std::make_unique<VxPhrasePage>(
+      *mCore, VxPhrasePagePorts{ports.mHelp, ports.mSong, ports.mPlayback, ports.mPhrase}, *mTransport);
   mTransport->AttachRecordingEnd(*mPhrase);
-  mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, *mPhrase, *mTransport);
-  mStructure = std::make_unique<VxStructurePage>(*mCore, *mPhrase, *mTransport);
-  mLibrary = std::make_unique<VxLibraryPage>(*mCore);
-  mExport = std::make_unique<VxExportPage>(*mCore);
-  mProject = std::make_unique<VxProjectPage>(*mCore, *mTransport, *mProjectSongList, *mRecentProjects, *mCurrentSong);
-  mCatalogue = std::make_unique<VxCataloguePage>(*mCore, *mTransport, *mProject, *mProjectSongList, *mCurrentSong);
-  mHome = std::make_unique<VxHomePage>(*mCore, *mRecentProjects, *mProject);
+  mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, ports.mSong, *mPhrase, *mTransport);
+  mStructure = std::make_unique<VxStructurePage>(
+      *mCore, VxStructurePagePorts{ports.mHelp, ports.mSong, ports.mLibrary, ports.mPlayback}, *mPhrase, *mTransport);
+  mLibrary = std::make_unique<VxLibraryPage>(*mCore, ports.mLibrary);
+  mExport = std::make_unique<VxExportPage>(*mCore, ports.mHelp, ports.mSong, ports.mExport);
+  mProject = std::make_unique<VxProjectPage>(*mCore, ports.mSong, ports.mPlayback, ports.mProject, *mTransport,
+                                             *mProjectSongList, *mRecentProjects, *mCurrentSong);
+  mCatalogue = std::make_unique<VxCataloguePage>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,
+                                                 *mProject, *mProjectSongList, *mCurrentSong);
+  mHome = std::make_unique<VxHomePage>(*mCore, ports.mNews, ports.mProject, *mRecentProjects, *mProject);
   std::string workingFolder = std::move(aOptions.mWorkingFolder);
   if (workingFolder.empty()) workingFolder = std::filesystem::current_path().string();
-  mStartup = std::make_unique<VxStartupPhases>(*mCore, mDownloads.get(), *mPhrase, *mHome, std::move(workingFolder),
-                                               std::move(aOptions.mLibraryCheck));
-  mServerTasks = std::make_unique<VxServerTasks>(*mCore, *mHome);
-  mNotices = std::make_unique<VxNoticesPage>(*mCore);
-  mAccount = std::make_unique<VxAccountPage>(*mCore, *mNotices, *mCatalogue, *mProject);
-  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore);
-  mCommunitySongs = std::make_unique<VxCommunitySongPage>(*mCore, *mCommunityBrowse, *mTransport, *mProject,
-                                                          *mProjectSongList, *mCurrentSong);
+  mStartup = std::make_unique<VxStartupPhases>(*mCore, ports.mStartup, ports.mNews, mDownloads.get(), *mPhrase, *mHome,
+                                               std::move(workingFolder), std::move(aOptions.mLibraryCheck));
+  mServerTasks =
+      std::make_unique<VxServerTasks>(*mCore,
+                                      VxServerTaskPorts{ports.mSong, ports.mCatalogue, ports.mNews, ports.mExport,
+                                                        ports.mAccount, ports.mBrowse, ports.mCommunitySong},
+                                      *mHome);
+  mNotices = std::make_unique<VxNoticesPage>(*mCore, ports.mHelp, ports.mStartup, ports.mAccount);
+  mAccount = std::make_unique<VxAccountPage>(
+      *mCore, VxAccountPagePorts{ports.mSession, ports.mHelp, ports.mAccount, ports.mAccountRequests}, *mNotices,
+      *mCatalogue, *mProject);
+  mCommunityBrowse = std::make_unique<VxCommunityBrowse>(*mCore, ports.mSession, ports.mBrowse);
+  mCommunitySongs = std::make_unique<VxCommunitySongPage>(
+      *mCore, VxCommunitySongPagePorts{ports.mSession, ports.mHelp, ports.mSong, ports.mBrowse, ports.mCommunitySong},
+      *mCommunityBrowse, *mTransport, *mProject, *mProjectSongList, *mCurrentSong);
   mCommunityBrowse->AttachSongPages(*mCommunitySongs);
-  mTabs = std::make_unique<VxTabNavigation>(*mCore, *mTransport, *mCatalogue, *mCommunityBrowse);
-  mSetup = std::make_unique<VxScreenSetup>(*mCore, *mPhrase, *mPhrase, *mAccount, *mRecentProjects, *mProject,
-                                           *mCommunitySongs, *mLibrary, *mStartup);
+  mTabs = std::make_unique<VxTabNavigation>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,
+                                            *mCatalogue, *mCommunityBrowse);
+  mSetup =
+      std::make_unique<VxScreenSetup>(*mCore, ports.mSession, ports.mHelp, ports.mLibrary, *mPhrase, *mPhrase,
+                                      *mAccount, *mRecentProjects, *mProject, *mCommunitySongs, *mLibrary, *mStartup);
 
   // ---- Log-in, account dialogs, notices, update, About and recent projects ----
   {
@@ -219,7 +239,7 @@ VxMainScreen::~VxMainScreen() {
   // No more MIDI input into the pages; then the core: it stops reporting into itself and ends the
   // background work that uses the engine (and the pages whose workers it runs).
   mStartup->CloseMidiInput();
-  if (auto* bridge = dynamic_cast<VxEngineBridge*>(mEngine.get())) bridge->SetHelpTopicListener({});
+  mPorts.mHelp.SetHelpTopicListener({});
   mDownloads.reset();
   mCommunityBrowse->SetFeedLists(nullptr);
   mCore.reset();
@@ -246,16 +266,16 @@ void VxMainScreen::ConnectLayout() {
 }
 
 void VxMainScreen::ConnectHelpPane() {
-  auto* bridge = dynamic_cast<VxEngineBridge*>(mEngine.get());
   auto* pane = qobject_cast<VxHelpPane*>(mHost->Widget(VX_WIDGET_HELP_PANE));
-  if (!bridge || !pane) return;
-  const std::shared_ptr<VxHelpViewer> viewer = bridge->GetHelpViewer();
-  pane->SetViewer(viewer);
-  bridge->SetHelpTopicListener([pane = QPointer<VxHelpPane>(pane)](const std::string& aTopic) {
+  if (!pane) return;
+  VxHelpPort& help = mPorts.mHelp;
+  pane->SetHelp(&help);
+  help.SetHelpTopicListener([pane = QPointer<VxHelpPane>(pane)](const std::string& aTopic) {
     if (pane) pane->DrawTopic(aTopic);
   });
   // The topic that came on display before the layout was connected.
-  if (viewer && !viewer->TopicOnDisplay().empty()) pane->DrawTopic(viewer->TopicOnDisplay());
+  const std::string shown = help.HelpTopicOnDisplay();
+  if (!shown.empty()) pane->DrawTopic(shown);
 }
 
 void VxMainScreen::ConnectTabPanels() {
@@ -613,7 +633,7 @@ void VxMainScreen::BindCommunityBrowsing() {
 }
 
 void VxMainScreen::BindCommunityLists() {
-  mFeedLists = std::make_unique<VxQtFeedLists>(*this, *mEngine);
+  mFeedLists = std::make_unique<VxQtFeedLists>(*this, mPorts.mBrowse);
   mCommunityBrowse->SetFeedLists(mFeedLists.get());
   auto bind = [this](std::string_view aList, std::function<void(int, const std::string&)> aPick) {
     if (auto* list = findChild<VxFeedList*>(VxQ(aList))) {

@@ -7,22 +7,23 @@
 //
 //   VxMainScreen (QWidget)                      the screen; its layout is loaded into it; popups lie
 //     |                                         over it as full-size layers
-//     +-- VxScreenEngine   (VxScreenEngine.h)   SEAM 2: the engine as the pages see it, one narrow
-//     |                                         interface per area. The program: VxEngineBridge over
-//     |                                         its own VxEngine; tests: VxFakeScreenEngine
+//     +-- VxScreenPorts    (VxScreenPorts.h)    SEAM 2: the engine ports, one narrow interface per
+//     |                                         area (engine/VxEngine/Vx*Port.h), each page handed
+//     |                                         only those it uses. The program: its own VxEngine,
+//     |                                         which implements every port; tests: fakes
 //     |                                         (tests/VxScreenTestKit)
 //     +-- VxQtWidgetHost   (VxQtWidgetHost.h)   SEAM 1: widgets by object name (VxWidgetHost.h;
 //     |                                         names in VxScreenWidgets.h); tests of page logic use
 //     |                                         VxFakeWidgetHost
 //     +-- VxScreenCore     (VxScreenCore.h)     plain C++: the UI context stack, the popup stack and
 //     |     |                                   the notice boxes, the error report hook; it calls no
-//     |     |                                   page and keeps no page's state
+//     |     |                                   page, keeps no page's state and hands out no engine
 //     |     +-- VxTaskScheduler (VxTaskScheduler.h)  plain C++: background tasks, one std::thread each
 //     +-- the pages                             plain C++ over the core, each offering a small
 //                                               interface to the others (VxPageSeams.h)
 //
-// Page logic is written as plain C++ over VxScreenCore (tasks, host, engine) and tested with
-// GoogleTest on the two fakes; VxMainScreen's own methods for a page stay thin (connect widgets, call
+// Page logic is written as plain C++ over VxScreenCore (tasks, host) and the engine ports it is given,
+// and tested with GoogleTest on the fakes; VxMainScreen's own methods for a page stay thin (connect widgets, call
 // the logic). One source file per page or subsystem; no nested event loop anywhere (no exec()).
 //
 // The pages, built in this order, each taking references to what it needs of the pages built before
@@ -85,6 +86,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,7 +96,7 @@ class QKeyEvent;
 
 #include "VxQtWidgetHost.h"
 #include "VxScreenCore.h"
-#include "VxScreenEngine.h"
+#include "VxScreenPorts.h"
 #include "VxStartupPhases.h"
 
 class VxEngine;
@@ -119,10 +121,11 @@ class VxRecentProjectList;
 class VxCurrentSongDisplay;
 class VxTabNavigation;
 
-// How a main screen is built: its engine (null: the program's own engine facade), the program's
-// working folder (empty: the process's), and the library check of start-up (empty: the library audit).
+// How a main screen is built: its engine ports (none: those of an engine facade of its own), the
+// program's working folder (empty: the process's), and the library check of start-up (empty: the
+// library audit).
 struct VxMainScreenOptions {
-  std::shared_ptr<VxScreenEngine> mEngine;
+  std::optional<VxScreenPorts> mPorts;
   std::string mWorkingFolder;
   VxStartupPhases::LibraryCheck mLibraryCheck;
 };
@@ -133,15 +136,16 @@ class VxMainScreen : public QWidget {
  public:
   // The program's main screen: a new engine facade (its managers are prepared later by start-up).
   explicit VxMainScreen(QWidget* aParent = nullptr);
-  // A main screen on another engine (tests, benchmarks).
-  explicit VxMainScreen(std::shared_ptr<VxScreenEngine> aEngine, QWidget* aParent = nullptr);
+  // A main screen on other engine ports (an engine of the caller's, or fakes).
+  explicit VxMainScreen(VxScreenPorts aPorts, QWidget* aParent = nullptr);
   explicit VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent = nullptr);
   ~VxMainScreen() override;
 
   VxScreenCore& Core() { return *mCore; }
   VxQtWidgetHost& Host() { return *mHost; }
-  VxScreenEngine& Engine() { return *mEngine; }
-  // The engine facade itself; null on another engine.
+  // Who uses the program (the application object logs the user out through it when the window closes).
+  VxSessionPort& Session() { return mPorts.mSession; }
+  // The engine facade the screen made itself; null on ports given to it.
   const std::shared_ptr<VxEngine>& Facade() const { return mFacade; }
 
   // ---- The pages ----
@@ -216,11 +220,11 @@ class VxMainScreen : public QWidget {
   // the labels that show server text (ConnectLayout).
   void BindCommunityBrowsing();
   void BindCommunityLists();
-  // The help panel draws the topic the engine's help viewer puts on display.
+  // The help panel draws the topic the help port puts on display.
   void ConnectHelpPane();
 
   std::shared_ptr<VxEngine> mFacade;
-  std::shared_ptr<VxScreenEngine> mEngine;
+  VxScreenPorts mPorts;
   std::unique_ptr<VxQtWidgetHost> mHost;
   std::unique_ptr<VxScreenCore> mCore;
   std::map<std::string, std::function<void()>, std::less<>> mActions;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "VxLog.h"
+#include "VxSessionPort.h"
 
 namespace {
 
@@ -23,12 +24,14 @@ struct VxScreenCore::ReportGate {
   VxScreenCore* mCore = nullptr;
 };
 
-VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine)
-    : VxScreenCore(aHost, aEngine, std::make_unique<VxTaskScheduler>()) {}
+VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp)
+    : VxScreenCore(aHost, aSession, aHelp, std::make_unique<VxTaskScheduler>()) {}
 
-VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine, std::unique_ptr<VxTaskScheduler> aTasks)
+VxScreenCore::VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp,
+                           std::unique_ptr<VxTaskScheduler> aTasks)
     : mHost(aHost),
-      mEngine(aEngine),
+      mSession(aSession),
+      mHelp(aHelp),
       mTasks(std::move(aTasks)),
       mBoxRandom(VxPcg64::FromUnsigned(OperatingSystemSeed())),
       mReportGate(std::make_shared<ReportGate>()) {
@@ -66,7 +69,7 @@ bool VxScreenCore::RunExitStep() {
   if (!mLoggedOutForExit) {
     // Once: the log-out waits for the server, and every later tick only has to stop again.
     mLoggedOutForExit = true;
-    RunReportingFailures("Log-out at exit", [this] { mEngine.LogOut(); });
+    RunReportingFailures("Log-out at exit", [this] { mSession.LogOut(); });
   }
   return true;
 }

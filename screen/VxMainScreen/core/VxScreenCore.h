@@ -1,6 +1,8 @@
 // The main screen's core: the UI context stack, the popup stack with the message,
 // confirmation and wait boxes, the error report hook and the background task scheduler, as plain C++
-// over two seams (the widget host and the engine interface). The core calls no page: the pages are
+// over the widget host and the two engine ports it uses itself (the session: reports and the log-out at
+// exit; the help: the help panel's topic and setting, the boxes' pictures). It hands out no engine: a
+// page is given the ports it uses when it is built. The core calls no page: the pages are
 // built on it and meet each other through the interfaces of VxPageSeams.h. VxMainScreen (the widget)
 // owns one core; tests build a core on fakes. Everything runs on the GUI thread unless marked
 // otherwise.
@@ -29,13 +31,12 @@
 
 #include "VxConstants.h"
 #include "VxRandom.h"
-#include "VxScreenEngine.h"
 #include "VxScreenWidgets.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
-class VxNoteSource;
-struct VxMidiInputEvent;
+class VxHelpPort;
+class VxSessionPort;
 
 // ---- Site codes of the consistency checks and reports of the core ----
 inline constexpr std::int64_t VX_SITE_CONTEXT_POP_BOTTOM = 78610908;  // pop with only the bottom left
@@ -82,11 +83,13 @@ inline constexpr std::string_view VX_HELP_VARIATION_SELECTED = "fragments-variat
 
 class VxScreenCore {
  public:
-  // The core reaches the widgets and the engine through the two seams, which must outlive it. It
-  // registers its report hook as the log's message callback and its report task with the scheduler.
-  VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine);
+  // The core reaches the widgets through the host and the engine through the session and help ports,
+  // which must outlive it. It registers its report hook as the log's message callback and its report
+  // task with the scheduler.
+  VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp);
   // As above with a scheduler of the caller's (tests of thread-start failures).
-  VxScreenCore(VxWidgetHost& aHost, VxScreenEngine& aEngine, std::unique_ptr<VxTaskScheduler> aTasks);
+  VxScreenCore(VxWidgetHost& aHost, VxSessionPort& aSession, VxHelpPort& aHelp,
+               std::unique_ptr<VxTaskScheduler> aTasks);
   // Unregisters the message callback and shuts the scheduler down.
   ~VxScreenCore();
   VxScreenCore(const VxScreenCore&) = delete;
@@ -94,7 +97,6 @@ class VxScreenCore {
 
   VxTaskScheduler& Tasks() { return *mTasks; }
   VxWidgetHost& Host() { return mHost; }
-  VxScreenEngine& Engine() { return mEngine; }
 
   // ---- The application tick's steps, in the tick's order. None of them throws: a failure inside is
   // reported (VX_SITE_SCREEN_STEP_FAILED) and the next tick runs as usual. ----
@@ -177,7 +179,8 @@ class VxScreenCore {
   void RegisterCoreTasks();
 
   VxWidgetHost& mHost;
-  VxScreenEngine& mEngine;
+  VxSessionPort& mSession;
+  VxHelpPort& mHelp;
   std::unique_ptr<VxTaskScheduler> mTasks;
 
   bool mExitRequested = false;     // set once by RequestExit, never reset

@@ -6,6 +6,7 @@
 
 #include "VxHelpViewer.h"
 #include "VxLog.h"
+#include "VxHelpPort.h"
 #include "VxScreenCore.h"
 
 // ---------------------------------------------------------------------------------------------------
@@ -35,7 +36,7 @@ void VxScreenCore::ClosePopup(VxPopupId aPopup) {
 
 void VxScreenCore::CloseTopPopupAndRestoreHelp() {
   CloseTopPopup();
-  mEngine.ShowHelpTopic(VX_HELP_RESTORE_KEY);
+  mHelp.ShowHelpTopic(VX_HELP_RESTORE_KEY);
 }
 
 std::optional<VxPopupId> VxScreenCore::TopPopup() {
@@ -45,8 +46,7 @@ std::optional<VxPopupId> VxScreenCore::TopPopup() {
 }
 
 VxColour VxScreenCore::PopupOverlayColour() const {
-  return VxColour{0.0, 0.0, 0.0,
-                  mEngine.IsHelpPanelOpen() ? VX_OVERLAY_ALPHA_HELP_SHOWN : VX_OVERLAY_ALPHA_HELP_HIDDEN};
+  return VxColour{0.0, 0.0, 0.0, mHelp.IsHelpPanelOpen() ? VX_OVERLAY_ALPHA_HELP_SHOWN : VX_OVERLAY_ALPHA_HELP_HIDDEN};
 }
 
 std::function<void()> VxScreenCore::CloseTopPopupAction() {
@@ -71,7 +71,7 @@ VxPopupId VxScreenCore::ShowMessageBox(int aKind, const std::string& aMessage, s
   const std::string picture = ChooseBoxPicture(aKind, [this](std::size_t aCount) {
     return static_cast<std::size_t>(mBoxRandom.Integers(0, static_cast<std::int64_t>(aCount)));
   });
-  VxMessageBoxContent content{aMessage, mEngine.GetCharacterPicture(picture),
+  VxMessageBoxContent content{aMessage, mHelp.GetCharacterPicture(picture),
                               GuardedCallback("Message box button", std::move(aDismiss))};
   return OpenPopup(VxPopupRequest{"", std::move(content), VX_MESSAGE_BOX_SIZE, PopupOverlayColour()});
 }
@@ -83,7 +83,7 @@ VxPopupId VxScreenCore::ShowConfirmation(int aKind, const std::string& aQuestion
     return static_cast<std::size_t>(mBoxRandom.Integers(0, static_cast<std::int64_t>(aCount)));
   });
   VxConfirmationContent content{aQuestion,
-                                mEngine.GetCharacterPicture(picture),
+                                mHelp.GetCharacterPicture(picture),
                                 aCancelCaption,
                                 aOkCaption,
                                 GuardedCallback("Confirmation cancel button", std::move(aCancel)),

@@ -5,6 +5,7 @@
 
 #include "VxLog.h"
 #include "VxScreenCore.h"
+#include "VxSessionPort.h"
 
 namespace {
 
@@ -14,11 +15,11 @@ thread_local bool tReporting = false;
 }  // namespace
 
 void VxScreenCore::RegisterCoreTasks() {
-  VxScreenEngine& engine = mEngine;
+  VxSessionPort& session = mSession;
   // The report task: sends the report as it was queued; the answer is not looked at and there is
   // no result handler.
-  mTasks->RegisterTask(VX_TASK_SEND_REPORT, [&engine](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
-    engine.SendAppEvent(std::any_cast<const VxJson&>(aData));
+  mTasks->RegisterTask(VX_TASK_SEND_REPORT, [&session](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+    session.SendAppEvent(std::any_cast<const VxJson&>(aData));
     return std::int64_t{0};
   });
 }
@@ -31,7 +32,7 @@ void VxScreenCore::ReportEvent(const std::string& aKind, const std::string& aTex
   struct Reset {
     ~Reset() { tReporting = false; }
   } reset;
-  const std::int64_t user = aUserId > 0 ? aUserId : mEngine.GetUserId();
+  const std::int64_t user = aUserId > 0 ? aUserId : mSession.GetUserId();
   if (!AdmitReport(aKind, aCode, aText)) return;
   VxJson report = VxJson::object();
   report["type"] = aKind;

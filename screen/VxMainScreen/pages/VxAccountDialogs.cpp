@@ -20,7 +20,9 @@
 #include "VxScreenCore.h"
 #include "VxSignupWizard.h"
 #include "VxToolbox.h"
-#include "VxUserStore.h"
+#include "VxAccountPort.h"
+#include "VxHelpPort.h"
+#include "VxSessionPort.h"
 
 namespace {
 
@@ -30,31 +32,18 @@ VxPopupSize FixedSize(VxPaneSize aSize) {
 
 }  // namespace
 
-VxUserStore& VxAccountPage::Store() {
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
-  if (!store) throw std::runtime_error("the engine has no user store");
-  return *store;
-}
-
 void VxAccountPage::OpenPopup(std::string_view aTitle, std::string aName, std::function<QWidget*(QWidget*)> aBuild,
                               VxPopupSize aSize) {
   mCore.OpenPopup(
       {std::string(aTitle), VxWidgetContent{std::move(aName), std::move(aBuild)}, aSize, mCore.PopupOverlayColour()});
 }
 
-std::shared_ptr<VxAccountServer> VxAccountPage::AccountServer() {
-  std::shared_ptr<VxAccountServer> server = mCore.Engine().AccountServer();
-  if (!server) throw std::runtime_error("the engine has no server client");
-  return server;
-}
-
 // ---- Log-in ----
 
 void VxAccountPage::OpenLogInDialog() {
-  VxUserStore& store = Store();
-  const std::string userName = store.GetAccountName();
-  const std::string password = store.GetPassword();
-  const QImage picture = mCore.Engine().GetCharacterPicture(VX_LOG_IN_PICTURE);
+  const std::string userName = mSessionPort.GetAccountName();
+  const std::string password = mAccountPort.GetStoredPassword();
+  const QImage picture = mHelpPort.GetCharacterPicture(VX_LOG_IN_PICTURE);
   OpenPopup(
       VX_LOG_IN_TITLE, "logInDialog",
       [this, userName, password, picture](QWidget* aParent) -> QWidget* {
@@ -92,10 +81,9 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
   auto retry = [this] { RetryLogIn(); };
   switch (code) {
     case VX_STATUS_ALLOK: {
-      VxUserStore& store = Store();
       if (request) {
-        store.SetAccountName(request->mName);
-        store.SetPassword(request->mPassword);
+        mAccountPort.StoreAccountName(request->mName);
+        mAccountPort.StorePassword(request->mPassword);
       }
       RedrawAccountPanel();
       mCore.ShowMessageBox(VX_MESSAGE_GREETING, std::string(VX_TEXT_LOGGED_IN),
@@ -113,7 +101,7 @@ void VxAccountPage::OnLoggedIn(const VxTaskRecord& aRecord) {
       break;
     case VX_SERVER_TRY_LATER: {
       // A paused or busy account: the server says how long to wait.
-      const std::string wait = mCore.Engine().GetLogInWaitMessage();
+      const std::string wait = mAccountPort.GetLogInWaitMessage();
       mCore.ShowMessageBox(VX_MESSAGE_WARNING, wait.empty() ? std::string(VX_TEXT_LOG_IN_TRY_LATER) : wait, retry);
       break;
     }
@@ -144,7 +132,7 @@ void VxAccountPage::OpenAccountRecovery() {
 }
 
 void VxAccountPage::OpenRecoveryWizard() {
-  std::shared_ptr<VxAccountServer> server = AccountServer();
+  std::shared_ptr<VxAccountServer> server = mAccountRequests;
   OpenPopup(
       VX_RECOVERY_TITLE, "recoveryWizard",
       [this, server](QWidget* aParent) -> QWidget* {
@@ -164,13 +152,12 @@ void VxAccountPage::OpenRecoveryWizard() {
 void VxAccountPage::FinishAccountRecovery(std::string aTitle, std::string aPassword, std::string aEmail,
                                           std::string aCode) {
   mCore.CloseTopPopup();
-  const int code = VxAwaitOffThread([&] { return mCore.Engine().ResetPassword(aTitle, aPassword, aEmail, aCode); });
+  const int code = VxAwaitOffThread([&] { return mAccountPort.ResetPassword(aTitle, aPassword, aEmail, aCode); });
   if (code == VX_STATUS_ALLOK) {
-    VxUserStore& store = Store();
-    store.SetUserId(UserIdOfName(aTitle));
-    store.SetAccountName(aTitle);
-    store.SetPassword(aPassword);
-    store.SetEmail(aEmail);
+    mAccountPort.StoreUserId(UserIdOfName(aTitle));
+    mAccountPort.StoreAccountName(aTitle);
+    mAccountPort.StorePassword(aPassword);
+    mAccountPort.StoreEmail(aEmail);
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_ACCOUNT_RECOVERED), [this] { CloseMessageAndLogIn(); });
   } else {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_RECOVERY_FAILED), [this] { ReopenAccountRecovery(); });
@@ -190,7 +177,7 @@ void VxAccountPage::CloseMessageAndLogIn() {
 // ---- Account creation ----
 
 void VxAccountPage::OpenAccountCreation() {
-  std::shared_ptr<VxAccountServer> server = AccountServer();
+  std::shared_ptr<VxAccountServer> server = mAccountRequests;
   OpenPopup(
       VX_SIGNUP_TITLE, "signupWizard",
       [this, server](QWidget* aParent) -> QWidget* {
@@ -216,18 +203,17 @@ void VxAccountPage::FinishAccountCreation(std::string aTitle, std::string aPassw
                                           std::string aCode, std::string aDisplayName, std::string aBio) {
   mCore.CloseTopPopup();
   const std::int64_t userId = UserIdOfName(aTitle);
-  const std::string avatar = mCore.Engine().MakeAvatarDescription(userId, aDisplayName);
+  const std::string avatar = mAccountPort.MakeAvatarDescription(userId, aDisplayName);
   const int code = VxAwaitOffThread(
-      [&] { return mCore.Engine().RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar); });
+      [&] { return mAccountPort.RegisterAccount(aTitle, aPassword, aEmail, aCode, aDisplayName, aBio, avatar); });
   if (code == VX_STATUS_ALLOK) {
-    VxUserStore& store = Store();
-    store.SetUserId(userId);
-    store.SetAccountName(aTitle);
-    store.SetPassword(aPassword);
-    store.SetEmail(aEmail);
-    store.SetDisplayName(aDisplayName);
-    store.SetBio(aBio);
-    store.SetAvatar(avatar);
+    mAccountPort.StoreUserId(userId);
+    mAccountPort.StoreAccountName(aTitle);
+    mAccountPort.StorePassword(aPassword);
+    mAccountPort.StoreEmail(aEmail);
+    mAccountPort.StoreDisplayName(aDisplayName);
+    mAccountPort.StoreBio(aBio);
+    mAccountPort.StoreAvatar(avatar);
     RedrawAccountPanel();
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_ACCOUNT_CREATED), [this] { CloseMessageAndLogIn(); });
   } else {
@@ -256,13 +242,12 @@ void VxAccountPage::OpenPasswordChange() {
 
 void VxAccountPage::ChangePassword(std::string aNewPassword) {
   mCore.CloseTopPopup();
-  VxUserStore& store = Store();
-  const std::string name = store.GetAccountName();
-  const std::string password = store.GetPassword();
-  const int code = VxAwaitOffThread([&] { return mCore.Engine().ChangePassword(name, password, aNewPassword); });
+  const std::string name = mSessionPort.GetAccountName();
+  const std::string password = mAccountPort.GetStoredPassword();
+  const int code = VxAwaitOffThread([&] { return mAccountPort.ChangePassword(name, password, aNewPassword); });
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_SUCCESS, std::string(VX_TEXT_PASSWORD_CHANGED), mCore.CloseTopPopupAction());
-    store.SetPassword(aNewPassword);
+    mAccountPort.StorePassword(aNewPassword);
   } else {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_PASSWORD_CHANGE_FAILED), mCore.CloseTopPopupAction());
   }
@@ -271,9 +256,8 @@ void VxAccountPage::ChangePassword(std::string aNewPassword) {
 // ---- Profile ----
 
 void VxAccountPage::OpenProfileEditor() {
-  VxUserStore& store = Store();
-  const std::string displayName = store.GetDisplayName();
-  const std::string bio = store.GetBio();
+  const std::string displayName = mAccountPort.GetStoredDisplayName();
+  const std::string bio = mAccountPort.GetStoredBio();
   OpenPopup(
       VX_PROFILE_TITLE, "profilePopup",
       [this, displayName, bio](QWidget* aParent) -> QWidget* {
@@ -285,14 +269,13 @@ void VxAccountPage::OpenProfileEditor() {
             [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
       },
       FixedSize(VX_PROFILE_SIZE));
-  mCore.Engine().ShowPassingHelpTopic(VX_HELP_PROFILE_EDIT);
+  mHelpPort.ShowPassingHelpTopic(VX_HELP_PROFILE_EDIT);
 }
 
 void VxAccountPage::ApplyProfile(const std::string& aDisplayName, const std::string& aBio) {
   mCore.CloseTopPopup();
-  VxUserStore& store = Store();
-  store.SetDisplayName(aDisplayName);
-  store.SetBio(aBio);
+  mAccountPort.StoreDisplayName(aDisplayName);
+  mAccountPort.StoreBio(aBio);
   RedrawAccountPanel();
   mProfileWaitBox = mCore.ShowWaitBox(std::string(VX_TEXT_UPDATING_PROFILE));
   if (!mCore.Tasks().QueueTask(VX_TASK_UPLOAD_PROFILE)) {
@@ -312,13 +295,13 @@ void VxAccountPage::OnProfileUploaded(const VxTaskRecord& aRecord) {
   } else {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_PROFILE_CHANGE_FAILED), mCore.CloseTopPopupAction());
   }
-  mCore.Engine().ShowHelpTopic(VX_HELP_RESTORE_KEY);
+  mHelpPort.ShowHelpTopic(VX_HELP_RESTORE_KEY);
 }
 
 // ---- Settings and e-mail ----
 
 void VxAccountPage::OpenSettings() {
-  const std::string email = Store().GetEmail();
+  const std::string email = mAccountPort.GetStoredEmail();
   auto shown = std::make_shared<QPointer<VxAccountSettingsPane>>();
   OpenPopup(
       VX_SETTINGS_TITLE, "settingsPopup",
@@ -335,19 +318,19 @@ void VxAccountPage::OpenSettings() {
   mShowSettingsEmail = [shown](const std::string& aEmail) {
     if (*shown) (*shown)->ShowEmailAddress(aEmail);
   };
-  mCore.Engine().ShowPassingHelpTopic(VX_HELP_SETTINGS);
+  mHelpPort.ShowPassingHelpTopic(VX_HELP_SETTINGS);
 }
 
 void VxAccountPage::CloseSettings() {
   mCore.CloseTopPopup();
   mSettingsOpen = false;
   mShowSettingsEmail = {};
-  mCore.Engine().ShowHelpTopic(VX_HELP_RESTORE_KEY);
+  mHelpPort.ShowHelpTopic(VX_HELP_RESTORE_KEY);
 }
 
 void VxAccountPage::OpenEmailChange() {
-  std::shared_ptr<VxAccountServer> server = AccountServer();
-  const std::string userName = Store().GetAccountName();
+  std::shared_ptr<VxAccountServer> server = mAccountRequests;
+  const std::string userName = mSessionPort.GetAccountName();
   OpenPopup(
       VX_CHANGE_EMAIL_TITLE, "emailPopup",
       [this, server, userName](QWidget* aParent) -> QWidget* {
@@ -363,12 +346,11 @@ void VxAccountPage::OpenEmailChange() {
 
 void VxAccountPage::ChangeEmail(std::string aEmail, std::string aCode) {
   mCore.CloseTopPopup();
-  VxUserStore& store = Store();
-  const std::string name = store.GetAccountName();
-  const int code = VxAwaitOffThread([&] { return mCore.Engine().ChangeEmail(name, aEmail, aCode); });
+  const std::string name = mSessionPort.GetAccountName();
+  const int code = VxAwaitOffThread([&] { return mAccountPort.ChangeEmail(name, aEmail, aCode); });
   if (code == VX_STATUS_ALLOK) {
     mCore.ShowMessageBox(VX_MESSAGE_DONE, std::string(VX_TEXT_EMAIL_CHANGED), mCore.CloseTopPopupAction());
-    store.SetEmail(aEmail);
+    mAccountPort.StoreEmail(aEmail);
     ReportIfFalse(VX_SITE_EMAIL_WITHOUT_SETTINGS, mSettingsOpen);
     if (mShowSettingsEmail) mShowSettingsEmail(aEmail);
   } else {

@@ -3,17 +3,27 @@
 
 #include <any>
 
+#include "VxAccountPort.h"
 #include "VxScreenCore.h"
+#include "VxHelpPort.h"
+#include "VxSessionPort.h"
 
-VxAccountPage::VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue,
-                             VxProjectFiles& aProject)
-    : mCore(aCore), mNotices(aNotices), mCatalogue(aCatalogue), mProject(aProject) {
+VxAccountPage::VxAccountPage(VxScreenCore& aCore, const VxAccountPagePorts& aPorts, VxLogInNotices& aNotices,
+                             VxCatalogueView& aCatalogue, VxProjectFiles& aProject)
+    : mCore(aCore),
+      mSessionPort(aPorts.mSession),
+      mHelpPort(aPorts.mHelp),
+      mAccountPort(aPorts.mAccount),
+      mAccountRequests(aPorts.mAccountRequests),
+      mNotices(aNotices),
+      mCatalogue(aCatalogue),
+      mProject(aProject) {
   // The log-in request runs off the GUI thread; only its outcome comes back to the page.
   mCore.Tasks().RegisterTask(
       VX_TASK_LOG_IN,
       [this](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
         const auto& request = std::any_cast<const VxLogInRequest&>(aData);
-        return std::int64_t{mCore.Engine().LogIn(request.mName, request.mPassword)};
+        return std::int64_t{mAccountPort.LogIn(request.mName, request.mPassword)};
       },
       [this](const VxTaskRecord& aRecord) { OnLoggedIn(aRecord); });
 }
@@ -21,7 +31,7 @@ VxAccountPage::VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCa
 // ---- Account panel ----
 
 void VxAccountPage::RedrawAccountPanel() {
-  const VxAccountSummary account = mCore.Engine().AccountSummary();
+  const VxAccountSummary account = mAccountPort.AccountSummary();
   VxWidgetHost& host = mCore.Host();
   host.SetText(VX_WIDGET_ACCOUNT_USER_NAME, account.mUserName);
   host.SetText(VX_WIDGET_ACCOUNT_DISPLAY_NAME, account.mDisplayName);

@@ -18,9 +18,11 @@
 #include "VxWidgetHost.h"
 
 class QWidget;
+class VxAccountPort;
 class VxAccountServer;
+class VxHelpPort;
 class VxScreenCore;
-class VxUserStore;
+class VxSessionPort;
 
 // ---- Texts of the log-in and account outcomes ----
 inline constexpr std::string_view VX_TEXT_LOGGED_IN = "You have successfuly logged in.";
@@ -61,9 +63,18 @@ struct VxLogInRequest {
   std::string mPassword;
 };
 
+// The engine ports the account page uses, and the account wizards' requests to the server.
+struct VxAccountPagePorts {
+  VxSessionPort& mSession;
+  VxHelpPort& mHelp;
+  VxAccountPort& mAccount;
+  std::shared_ptr<VxAccountServer> mAccountRequests;
+};
+
 class VxAccountPage : public VxAccountEntry {
  public:
-  VxAccountPage(VxScreenCore& aCore, VxLogInNotices& aNotices, VxCatalogueView& aCatalogue, VxProjectFiles& aProject);
+  VxAccountPage(VxScreenCore& aCore, const VxAccountPagePorts& aPorts, VxLogInNotices& aNotices,
+                VxCatalogueView& aCatalogue, VxProjectFiles& aProject);
   VxAccountPage(const VxAccountPage&) = delete;
   VxAccountPage& operator=(const VxAccountPage&) = delete;
 
@@ -129,15 +140,15 @@ class VxAccountPage : public VxAccountEntry {
   void ChangeEmail(std::string aEmail, std::string aCode);
 
  private:
-  // The engine's user store (an error when it has none).
-  VxUserStore& Store();
-  // The engine's account requests, each under a busy cursor (an error without a server client).
-  std::shared_ptr<VxAccountServer> AccountServer();
   void OpenPopup(std::string_view aTitle, std::string aName, std::function<QWidget*(QWidget*)> aBuild,
                  VxPopupSize aSize);
   void OpenRecoveryWizard();
 
   VxScreenCore& mCore;
+  VxSessionPort& mSessionPort;
+  VxHelpPort& mHelpPort;
+  VxAccountPort& mAccountPort;
+  std::shared_ptr<VxAccountServer> mAccountRequests;  // the wizards' requests
   VxLogInNotices& mNotices;
   VxCatalogueView& mCatalogue;
   VxProjectFiles& mProject;

@@ -8,10 +8,17 @@
 #include "VxConstants.h"
 #include "VxLog.h"
 #include "VxScreenCore.h"
+#include "VxHelpPort.h"
+#include "VxCurrentSongPort.h"
+#include "VxCataloguePort.h"
 
-VxCataloguePage::VxCataloguePage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectFiles& aProject,
+VxCataloguePage::VxCataloguePage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort,
+                                 VxCataloguePort& aCataloguePort, VxSongTransport& aTransport, VxProjectFiles& aProject,
                                  VxProjectSongRows& aProjectSongs, VxCurrentSongViews& aCurrentSong)
     : mCore(aCore),
+      mHelpPort(aHelpPort),
+      mSongPort(aSongPort),
+      mCataloguePort(aCataloguePort),
       mTransport(aTransport),
       mProject(aProject),
       mProjectSongs(aProjectSongs),
@@ -35,7 +42,7 @@ void VxCataloguePage::OnAlbumPackArrived(const VxTaskRecord& aRecord) {
     code = AnswerCode(answer);
   }
   if (code <= 0) {
-    const int stored = mCore.Engine().StoreCatalogueSeeds(
+    const int stored = mCataloguePort.StoreCatalogueSeeds(
         answer.is_object() && answer.contains("seeds") ? answer["seeds"] : VxJson::array());
     if (stored <= 0) return;
     code = stored;
@@ -45,31 +52,30 @@ void VxCataloguePage::OnAlbumPackArrived(const VxTaskRecord& aRecord) {
 }
 
 void VxCataloguePage::ShowPreviousAlbum() {
-  const std::int64_t shown = mCore.Engine().GetShownAlbumIndex();
+  const std::int64_t shown = mCataloguePort.GetShownAlbumIndex();
   if (shown <= 0) return;
   mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
   ShowAlbum(shown - 1);
 }
 
 void VxCataloguePage::ShowNextAlbum() {
-  const std::int64_t shown = mCore.Engine().GetShownAlbumIndex();
-  if (shown >= mCore.Engine().GetCatalogueSize() - 1) return;
+  const std::int64_t shown = mCataloguePort.GetShownAlbumIndex();
+  if (shown >= mCataloguePort.GetCatalogueSize() - 1) return;
   mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
   ShowAlbum(shown + 1);
 }
 
 void VxCataloguePage::ShowAlbum(std::int64_t aAlbum) {
-  VxScreenEngine& engine = mCore.Engine();
-  const std::int64_t count = engine.GetCatalogueSize();
+  const std::int64_t count = mCataloguePort.GetCatalogueSize();
   // Only indexes the catalogue holds become the shown album.
   if (aAlbum < 0 || aAlbum >= count) return;
-  engine.SetShownAlbumIndex(aAlbum);
-  const std::optional<VxCatalogueAlbum> album = engine.CatalogueAlbum(aAlbum);
+  mCataloguePort.SetShownAlbumIndex(aAlbum);
+  const std::optional<VxCatalogueAlbum> album = mCataloguePort.CatalogueAlbum(aAlbum);
   if (album) {
     print_("Showing album with ID: " + std::to_string(album->mId), "TUVORA");
     print_("Band members: " + std::to_string(album->mTrackCount) + ", Name: " + album->mArtist, "TUVORA");
   }
-  FillAlbumWidgets(album, engine.CatalogueCover(aAlbum));
+  FillAlbumWidgets(album, mCataloguePort.CatalogueCover(aAlbum));
   mCore.Host().SetText(VX_WIDGET_ALBUM_COUNTER, std::to_string(aAlbum + 1) + " of " + std::to_string(count));
 }
 
@@ -88,20 +94,19 @@ void VxCataloguePage::FillAlbumWidgets(const std::optional<VxCatalogueAlbum>& aA
 // ---- Composing and keeping a catalogue song ----
 
 void VxCataloguePage::ComposeCatalogueSong(int aSong) {
-  VxScreenEngine& engine = mCore.Engine();
-  if (!engine.IsCatalogueReady()) {
+  if (!mCataloguePort.IsCatalogueReady()) {
     mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
     RequestAlbumPack();
     return;
   }
-  const std::optional<VxCatalogueAlbum> album = engine.CatalogueAlbum(engine.GetShownAlbumIndex());
+  const std::optional<VxCatalogueAlbum> album = mCataloguePort.CatalogueAlbum(mCataloguePort.GetShownAlbumIndex());
   if (!album || aSong < 0 || aSong >= static_cast<int>(album->mSongIds.size())) return;
-  const std::optional<std::int64_t> current = engine.CurrentSongId();
+  const std::optional<std::int64_t> current = mSongPort.CurrentSongId();
   if (current && *current == album->mSongIds[static_cast<std::size_t>(aSong)]) return;
   mTransport.StopSong(true);
   mTransport.StopPreview();
   mProject.ClearProjectSongSelection();
-  const std::int64_t shown = engine.GetShownAlbumIndex();
+  const std::int64_t shown = mCataloguePort.GetShownAlbumIndex();
   mComposeWait = mCore.ShowWaitBox(std::string(VX_TEXT_RETRIEVING_SONG));
   mCore.Tasks().QueueTask(VX_TASK_COMPOSE_CATALOGUE_SONG, VxJson{{"album", shown}, {"song", aSong}});
 }
@@ -113,10 +118,10 @@ void VxCataloguePage::OnCatalogueSongComposed(const VxTaskRecord& aRecord) {
   if (code > 0) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, std::string(VX_TEXT_SONG_NOT_AVAILABLE), mCore.CloseTopPopupAction());
   } else {
-    const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+    const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
     ReportIfFalse(VX_SITE_COMPOSED_WITHOUT_SONG, song != nullptr);
     if (song) mCore.Tasks().QueueTask(VX_TASK_SONG_VALIDATION_TEXT, song);
-    mCore.Engine().ShowHelpTopic(VX_HELP_SONG_SELECTED);
+    mHelpPort.ShowHelpTopic(VX_HELP_SONG_SELECTED);
   }
   mTransport.SetSongEditedSinceRender(false);
   mCurrentSong.RefreshForCurrentSong();
@@ -143,18 +148,18 @@ void VxCataloguePage::OnSongValidationArrived(const VxTaskRecord& aRecord) {
   if (code > 0) {
     ReportError("Unable to obtain a song checksum", code, "COMPOSER");
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, std::string(VX_TEXT_SELECT_ANOTHER_SONG), mCore.CloseTopPopupAction());
-    mCore.Engine().DropCurrentSong();
+    mSongPort.DropCurrentSong();
     mCurrentSong.RefreshForCurrentSong();
     return;
   }
   // The song the task was queued with, whether or not it is still the current one.
   if (const auto* song = std::any_cast<std::shared_ptr<VxTune>>(&aRecord.mData); song && *song) {
-    mCore.Engine().StoreSongValidation(*song, *value);
+    mCataloguePort.StoreSongValidation(*song, *value);
   }
 }
 
 void VxCataloguePage::AddCurrentSongToProject() {
-  const std::optional<int> result = mCore.Engine().AddCurrentSongToProject();
+  const std::optional<int> result = mSongPort.AddCurrentSongToProject();
   if (!result) return;
   if (*result == VX_SONG_ALREADY_IN_ALBUM) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, std::string(VX_TEXT_SONG_ALREADY_IN_PROJECT),
@@ -168,7 +173,7 @@ void VxCataloguePage::AddCurrentSongToProject() {
 // ---- New album packs ----
 
 void VxCataloguePage::DrawRandomAlbumPack() {
-  const int code = mCore.Engine().DrawRandomCatalogue();
+  const int code = mCataloguePort.DrawRandomCatalogue();
   if (code > 0) {
     ReportPackFailure(code);
     return;
@@ -177,7 +182,7 @@ void VxCataloguePage::DrawRandomAlbumPack() {
 }
 
 void VxCataloguePage::DrawArtistAlbumPack() {
-  const std::optional<int> code = mCore.Engine().DrawArtistCatalogue(mCore.Engine().GetShownAlbumIndex());
+  const std::optional<int> code = mCataloguePort.DrawArtistCatalogue(mCataloguePort.GetShownAlbumIndex());
   if (!code) return;
   if (*code > 0) {
     ReportPackFailure(*code);
@@ -187,7 +192,7 @@ void VxCataloguePage::DrawArtistAlbumPack() {
 }
 
 void VxCataloguePage::DrawGenreAlbumPack() {
-  const std::optional<VxCatalogueAlbum> album = mCore.Engine().CatalogueAlbum(mCore.Engine().GetShownAlbumIndex());
+  const std::optional<VxCatalogueAlbum> album = mCataloguePort.CatalogueAlbum(mCataloguePort.GetShownAlbumIndex());
   if (!album) return;
   mGenreWait = mCore.ShowWaitBox(std::string(VX_TEXT_SEARCHING_ALBUMS));
   mCore.Tasks().QueueTask(VX_TASK_BUILD_ALBUM_PACK, VxJson{{"genre", album->mGenre}, {"quant", VX_GENRE_PACK_SIZE}});
@@ -231,5 +236,5 @@ void VxCataloguePage::ShowNewPack(std::string_view aHelpTopic) {
   mCore.Host().SelectRow(VX_WIDGET_CATALOGUE_SONG_LIST, -1);
   ShowAlbum(0);
   RequestAlbumPack();
-  mCore.Engine().ShowHelpTopic(aHelpTopic);
+  mHelpPort.ShowHelpTopic(aHelpTopic);
 }

@@ -15,11 +15,14 @@
 #include <QImage>
 
 #include "VxJsonText.h"
-#include "VxScreenEngine.h"
+#include "VxCataloguePort.h"
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxHelpPort;
+class VxCurrentSongPort;
+class VxCataloguePort;
 
 // ---- Texts of the catalogue page ----
 inline constexpr std::string_view VX_TEXT_DOWNLOADING_ALBUM_PACK = "Downloading an album pack from server...";
@@ -46,7 +49,8 @@ inline constexpr std::int64_t VX_SITE_COMPOSED_WITHOUT_SONG = 27720976;
 
 class VxCataloguePage : public VxCatalogueView {
  public:
-  VxCataloguePage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectFiles& aProject,
+  VxCataloguePage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort,
+                  VxCataloguePort& aCataloguePort, VxSongTransport& aTransport, VxProjectFiles& aProject,
                   VxProjectSongRows& aProjectSongs, VxCurrentSongViews& aCurrentSong);
   VxCataloguePage(const VxCataloguePage&) = delete;
   VxCataloguePage& operator=(const VxCataloguePage&) = delete;
@@ -94,6 +98,9 @@ class VxCataloguePage : public VxCatalogueView {
   void ShowNewPack(std::string_view aHelpTopic);
 
   VxScreenCore& mCore;
+  VxHelpPort& mHelpPort;
+  VxCurrentSongPort& mSongPort;
+  VxCataloguePort& mCataloguePort;
   VxSongTransport& mTransport;
   VxProjectFiles& mProject;
   VxProjectSongRows& mProjectSongs;

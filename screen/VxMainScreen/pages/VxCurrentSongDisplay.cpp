@@ -5,6 +5,7 @@
 #include <string>
 
 #include "VxConstantsGenres.h"
+#include "VxCurrentSongPort.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
 
@@ -24,18 +25,19 @@ std::string SongHint(const VxTune* aSong) {
 
 }  // namespace
 
-VxCurrentSongDisplay::VxCurrentSongDisplay(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport)
-    : mCore(aCore), mNoteView(aNoteView), mTransport(aTransport) {}
+VxCurrentSongDisplay::VxCurrentSongDisplay(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxNoteView& aNoteView,
+                                           VxSongTransport& aTransport)
+    : mCore(aCore), mSongPort(aSongPort), mNoteView(aNoteView), mTransport(aTransport) {}
 
 void VxCurrentSongDisplay::DropCurrentSong() {
-  mCore.Engine().DropCurrentSong();
+  mSongPort.DropCurrentSong();
   RefreshForCurrentSong();
 }
 
 void VxCurrentSongDisplay::RefreshForCurrentSong() {
   std::string label(VX_TEXT_NO_SONG);
   std::shared_ptr<VxTune> song;
-  if (mCore.Engine().HasCurrentSong()) song = mCore.Engine().GetCurrentSong();
+  if (mSongPort.HasCurrentSong()) song = mSongPort.GetCurrentSong();
   if (song) label = song->GetArtist() + " - " + song->GetTitle();
   mCore.Host().SetText(VX_WIDGET_CURRENT_SONG_LABEL, label);
   mCore.Host().SetText(VX_WIDGET_SONG_HINT_LABEL, SongHint(song.get()));

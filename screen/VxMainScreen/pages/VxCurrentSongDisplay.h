@@ -6,10 +6,12 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
+class VxCurrentSongPort;
 
 class VxCurrentSongDisplay : public VxCurrentSongViews {
  public:
-  VxCurrentSongDisplay(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport);
+  VxCurrentSongDisplay(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxNoteView& aNoteView,
+                       VxSongTransport& aTransport);
   VxCurrentSongDisplay(const VxCurrentSongDisplay&) = delete;
   VxCurrentSongDisplay& operator=(const VxCurrentSongDisplay&) = delete;
 
@@ -21,6 +23,7 @@ class VxCurrentSongDisplay : public VxCurrentSongViews {
 
  private:
   VxScreenCore& mCore;
+  VxCurrentSongPort& mSongPort;
   VxNoteView& mNoteView;
   VxSongTransport& mTransport;
 };

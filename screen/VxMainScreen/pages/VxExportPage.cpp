@@ -21,6 +21,9 @@
 #include "VxScreenCore.h"
 #include "VxServerTasks.h"
 #include "VxTune.h"
+#include "VxHelpPort.h"
+#include "VxCurrentSongPort.h"
+#include "VxExportPort.h"
 
 namespace {
 
@@ -50,7 +53,9 @@ std::string JoinPath(const std::string& aFolder, const std::string& aName) { ret
 
 }  // namespace
 
-VxExportPage::VxExportPage(VxScreenCore& aCore) : mCore(aCore) {}
+VxExportPage::VxExportPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort,
+                           VxExportPort& aExportPort)
+    : mCore(aCore), mHelpPort(aHelpPort), mSongPort(aSongPort), mExportPort(aExportPort) {}
 
 void VxExportPage::RegisterExportTasks(VxServerTasks& aWorkers) {
   mCore.Tasks().RegisterTask(
@@ -81,8 +86,8 @@ std::string VxExportPage::StartFolder(const std::string& aRemembered) {
 // MIDI
 
 void VxExportPage::OpenMidiExportDialog() {
-  if (!mCore.Engine().GetCurrentSong() || !mCore.Engine().HasCurrentSong()) return;
-  const std::string folder = StartFolder(mCore.Engine().GetMidiExportFolder());
+  if (!mSongPort.GetCurrentSong() || !mSongPort.HasCurrentSong()) return;
+  const std::string folder = StartFolder(mExportPort.GetMidiExportFolder());
   auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>&,
                      const nlohmann::ordered_json&) {
     mCore.RunReportingFailures("MIDI export", [&] { ExportMidiFile(aFolder, aName); });
@@ -95,27 +100,27 @@ void VxExportPage::OpenMidiExportDialog() {
   mCore.OpenPopup(VxPopupRequest{kMidiDialogTitle, std::move(content),
                                  VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
                                  mCore.PopupOverlayColour()});
-  mCore.Engine().ShowHelpTopic(VX_HELP_MIDI_EXPORT);
+  mHelpPort.ShowHelpTopic(VX_HELP_MIDI_EXPORT);
 }
 
 void VxExportPage::ExportMidiFile(const std::string& aFolder, const std::string& aFileName) {
   mCore.CloseTopPopup();
   // Remembered whatever the export's outcome.
-  mCore.Engine().SetMidiExportFolder(aFolder);
+  mExportPort.SetMidiExportFolder(aFolder);
   const std::string name =
       EndsWith(aFileName, kMidiLongExtension) ? aFileName : NameWithExtension(aFileName, kMidiExtension);
   const std::string path = JoinPath(aFolder, name);
   print_green("Filename is " + path, "EXPORT");
   // A MIDI file is small: it is written at once, without a wait box.
-  ShowExportOutcome(mCore.Engine().ExportMidi(path), path, kMidiSaved);
+  ShowExportOutcome(mExportPort.ExportMidi(path), path, kMidiSaved);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Audio
 
 void VxExportPage::OpenAudioExportDialog() {
-  if (!mCore.Engine().GetCurrentSong() || !mCore.Engine().HasCurrentSong()) return;
-  const std::string folder = StartFolder(mCore.Engine().GetAudioExportFolder());
+  if (!mSongPort.GetCurrentSong() || !mSongPort.HasCurrentSong()) return;
+  const std::string folder = StartFolder(mExportPort.GetAudioExportFolder());
   auto save = [this](const std::string& aFolder, const std::string& aName, const std::vector<std::string>& aFilter,
                      const nlohmann::ordered_json& aOptions) {
     mCore.RunReportingFailures("Audio export", [&] {
@@ -130,13 +135,13 @@ void VxExportPage::OpenAudioExportDialog() {
   mCore.OpenPopup(VxPopupRequest{kAudioDialogTitle, std::move(content),
                                  VxPopupSize{false, VX_FILE_DIALOG_WIDTH, VX_FILE_DIALOG_HEIGHT},
                                  mCore.PopupOverlayColour()});
-  mCore.Engine().ShowHelpTopic(VX_HELP_AUDIO_EXPORT);
+  mHelpPort.ShowHelpTopic(VX_HELP_AUDIO_EXPORT);
 }
 
 void VxExportPage::ExportAudioFile(const std::string& aFolder, const std::string& aFileName,
                                    const std::string& aFileType, const VxJson& aOptions) {
   mCore.CloseTopPopup();
-  mCore.Engine().SetAudioExportFolder(aFolder);
+  mExportPort.SetAudioExportFolder(aFolder);
   // Only the type's first pattern counts: "song.aif" with "*.aiff", "*.aif" becomes "song.aif.aiff".
   const std::string path = JoinPath(aFolder, NameWithExtension(aFileName, AudioExtension(aFileType)));
   print_green("Filename is " + path, "EXPORT");

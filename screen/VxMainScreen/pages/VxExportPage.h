@@ -13,6 +13,9 @@
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxHelpPort;
+class VxCurrentSongPort;
+class VxExportPort;
 class VxServerTasks;
 
 // The help topics of the two export dialogs, shown when they open.
@@ -21,7 +24,7 @@ inline constexpr std::string_view VX_HELP_AUDIO_EXPORT = "global-export-audio-pr
 
 class VxExportPage {
  public:
-  explicit VxExportPage(VxScreenCore& aCore);
+  VxExportPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort, VxExportPort& aExportPort);
   VxExportPage(const VxExportPage&) = delete;
   VxExportPage& operator=(const VxExportPage&) = delete;
 
@@ -69,6 +72,9 @@ class VxExportPage {
   void ShowExportOutcome(std::int64_t aCode, const std::string& aPath, const std::string& aSuccess);
 
   VxScreenCore& mCore;
+  VxHelpPort& mHelpPort;
+  VxCurrentSongPort& mSongPort;
+  VxExportPort& mExportPort;
   VxPopupId mWaitBox = 0;         // the wait box of the running audio export, 0 none
   VxPopupId mCloseQuestion = 0;   // the question asked when the window was closed during it, 0 none
   bool mExportCancelled = false;  // the user cancelled the running audio export

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "VxMarkup.h"
-#include "VxMediaShelf.h"
 #include "VxQ.h"
 #include "VxWidgetFactory.h"
 
@@ -77,8 +76,8 @@ VxHelpPane::VxHelpPane(QWidget* aParent) : QWidget(aParent) {
 }
 
 bool VxHelpPane::Show(std::string_view aKey, bool aTransient) {
-  if (!mViewer) return false;
-  const std::optional<std::string> topic = mViewer->PutOnDisplay(aKey, aTransient);
+  if (!mHelp) return false;
+  const std::optional<std::string> topic = aTransient ? mHelp->ShowPassingHelpTopic(aKey) : mHelp->ShowHelpTopic(aKey);
   if (!topic) return false;
   DrawTopic(*topic);
   return true;
@@ -86,10 +85,10 @@ bool VxHelpPane::Show(std::string_view aKey, bool aTransient) {
 
 void VxHelpPane::DrawTopic(const std::string& aTopic) {
   Clear();
-  if (!mViewer) return;
-  const std::vector<std::string>* content = mViewer->TopicContent(aTopic);
-  if (!content) return;
-  for (const VxHelpRow& row : VxHelpViewer::BuildRows(*content)) AddRow(row);
+  if (!mHelp) return;
+  const std::optional<std::vector<VxHelpRow>> rows = mHelp->HelpTopicRows(aTopic);
+  if (!rows) return;
+  for (const VxHelpRow& row : *rows) AddRow(row);
 }
 
 int VxHelpPane::RowCount() const { return mLayout->count() - 1; }
@@ -130,8 +129,7 @@ void VxHelpPane::AddRow(const VxHelpRow& aRow) {
       auto* box = new QHBoxLayout(row);
       box->setContentsMargins(10, 5, 10, 5);
       box->setSpacing(5);
-      const std::shared_ptr<const VxMediaShelf>& shelf = mViewer->MediaShelf();
-      const QImage icon = shelf ? shelf->GetHelpPicture(aRow.mIcon) : QImage();
+      const QImage icon = mHelp->HelpPicture(aRow.mIcon);
       box->addWidget(PictureLabel(icon, QSize(kIconSize, kIconSize), row), 0, Qt::AlignTop);
       box->addWidget(RowLabel(aRow, row), 1);
       break;
@@ -141,14 +139,13 @@ void VxHelpPane::AddRow(const VxHelpRow& aRow) {
       auto* box = new QHBoxLayout(row);
       box->setContentsMargins(5, 5, 5, 5);
       box->setSpacing(0);
-      const std::shared_ptr<const VxMediaShelf>& shelf = mViewer->MediaShelf();
       QImage picture;
       QSize size(256, 256);
       if (aRow.mPicture == VX_HELP_CHARACTER_IMAGE) {
-        if (shelf) picture = shelf->GetCharacterPicture(VX_HELP_CHARACTER_PREFIX);
+        picture = mHelp->GetCharacterPicture(VX_HELP_CHARACTER_PREFIX);
         size = QSize(kCharacterSize, kCharacterSize);
       } else {
-        if (shelf) picture = shelf->GetHelpPicture(aRow.mPicture);
+        picture = mHelp->HelpPicture(aRow.mPicture);
         if (!picture.isNull()) size = picture.size();
       }
       box->addStretch(1);

@@ -8,12 +8,13 @@
 //            "pose", drawn anew each time, at 128 x 128; any other name the help library's picture at
 //            its own size, scaled down in its proportions to 180 pixels wide when it is wider (a
 //            missing one is a transparent square as wide)
-// Show asks the viewer for the topic of a key; only when the viewer puts another topic on display is
-// the pane cleared and drawn again. Help texts are the program's own: their markup is interpreted,
+// Show asks the help port for the topic of a key; only when it puts another topic on display is the
+// pane cleared and drawn again. Help texts are the program's own: their markup is interpreted,
 // anything else in them shows as typed.
 //
 // The pane needs Qt Widgets (the model in VxHelpViewer.h does not). The layout file creates it by class
-// name (object name "helpPane") inside a scroll area; the main screen hands it the viewer.
+// name (object name "helpPane") inside a scroll area; the main screen hands it the help port, whose
+// topic listener it is.
 #pragma once
 
 #include <memory>
@@ -22,7 +23,7 @@
 
 #include <QWidget>
 
-#include "VxHelpViewer.h"
+#include "VxHelpPort.h"
 
 class QVBoxLayout;
 
@@ -32,7 +33,8 @@ class VxHelpPane : public QWidget {
  public:
   Q_INVOKABLE explicit VxHelpPane(QWidget* aParent = nullptr);
 
-  void SetViewer(std::shared_ptr<VxHelpViewer> aViewer) { mViewer = std::move(aViewer); }
+  // The help port the pane draws from (it must outlive the pane's use; null: nothing is drawn).
+  void SetHelp(VxHelpPort* aHelp) { mHelp = aHelp; }
 
   // Shows the topic of a key (transient: not remembered for "!restore"); redraws only when the viewer
   // put another topic on display. Returns whether it did.
@@ -48,6 +50,6 @@ class VxHelpPane : public QWidget {
   void Clear();
   void AddRow(const VxHelpRow& aRow);
 
-  std::shared_ptr<VxHelpViewer> mViewer;
+  VxHelpPort* mHelp = nullptr;
   QVBoxLayout* mLayout = nullptr;
 };

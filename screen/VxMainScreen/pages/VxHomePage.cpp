@@ -11,9 +11,16 @@
 #include "VxLog.h"
 #include "VxMarkup.h"
 #include "VxScreenCore.h"
+#include "VxNewsPort.h"
+#include "VxProjectPort.h"
 
-VxHomePage::VxHomePage(VxScreenCore& aCore, VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects)
-    : mCore(aCore), mRecentProjects(aRecentProjects), mProjects(aProjects) {}
+VxHomePage::VxHomePage(VxScreenCore& aCore, VxNewsPort& aNewsPort, VxProjectPort& aProjectPort,
+                       VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects)
+    : mCore(aCore),
+      mNewsPort(aNewsPort),
+      mProjectPort(aProjectPort),
+      mRecentProjects(aRecentProjects),
+      mProjects(aProjects) {}
 
 // ---- News panel ----
 
@@ -34,7 +41,7 @@ void VxHomePage::RedrawNewsPanel() {
   const std::int64_t count = mNewsCount.load();
   int slot = 3;  // the oldest article of the page goes to slot 3
   std::array<bool, 3> shown{false, false, false};
-  for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
+  for (const VxNewsItem& article : mNewsPort.NewsPage(first)) {
     if (slot < 1) break;
     shown[static_cast<std::size_t>(slot - 1)] = true;
     const auto at = static_cast<std::size_t>(slot - 1);
@@ -68,7 +75,7 @@ void VxHomePage::OnNewsPictureDownloaded(const VxTaskRecord& aRecord) {
   if (!downloaded || !downloaded->mIdentity) return;
   const std::int64_t first = mFirstNewsShown.load();
   int slot = 3;
-  for (const VxNewsItem& article : mCore.Engine().NewsPage(first)) {
+  for (const VxNewsItem& article : mNewsPort.NewsPage(first)) {
     if (slot < 1) break;
     if (article.mIdentity == downloaded->mIdentity && article.mPicturePresent) {
       mCore.Host().SetPicture(VX_WIDGET_NEWS_PICTURES[static_cast<std::size_t>(slot - 1)], article.mPicture);
@@ -96,28 +103,28 @@ void VxHomePage::ShowNewerNews() {
 void VxHomePage::OpenNewsLink(int aSlot) {
   if (aSlot < 1 || aSlot > 3) return;
   const std::int64_t position = mFirstNewsShown.load() + 3 - aSlot;
-  const std::string link = mCore.Engine().GetArticleLinkAction(position);
+  const std::string link = mNewsPort.GetArticleLinkAction(position);
   print_("Opening: " + link, "ARTICLES");
   // Only web links reach the browser; an empty or other link opens nothing.
-  if (IsWebLink(link)) mCore.Engine().OpenWebLink(link);
+  if (IsWebLink(link)) mNewsPort.OpenWebLink(link);
 }
 
 // ---- Recent projects ----
 
 void VxHomePage::OpenRecentProject(int aRow) {
-  const std::vector<std::string> recent = mCore.Engine().GetRecentProjects();
+  const std::vector<std::string> recent = mProjectPort.GetRecentProjects();
   const std::string path =
       aRow >= 0 && static_cast<std::size_t>(aRow) < recent.size() ? recent[static_cast<std::size_t>(aRow)] : "";
   ReportIfFalse(VX_SITE_RECENT_PROJECT_EMPTY_ROW, !path.empty());
   // The entry leaves the list and the rows follow at once, so that they always show the stored list
   // (also when the unsaved-project question is answered by staying); a successful open puts the file
   // back at the top, a file that is gone stays out.
-  mCore.Engine().RemoveRecentProject(aRow);
+  mProjectPort.RemoveRecentProject(aRow);
   mRecentProjects.RedrawRecentProjects("");
   mProjects.OpenProjectFile(path);
 }
 
 void VxHomePage::RemoveRecentProject(int aRow) {
-  mCore.Engine().RemoveRecentProject(aRow);
+  mProjectPort.RemoveRecentProject(aRow);
   mRecentProjects.RedrawRecentProjects("");
 }

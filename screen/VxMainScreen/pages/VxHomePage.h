@@ -12,17 +12,20 @@
 
 #include "VxPageSeams.h"
 #include "VxRecentProjectList.h"
-#include "VxScreenEngine.h"
+#include "VxNewsPort.h"
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
+class VxNewsPort;
+class VxProjectPort;
 
 // Site code: a recent-project row without a file was asked to open.
 inline constexpr std::int64_t VX_SITE_RECENT_PROJECT_EMPTY_ROW = 89035678;
 
 class VxHomePage : public VxNewsPanel {
  public:
-  VxHomePage(VxScreenCore& aCore, VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects);
+  VxHomePage(VxScreenCore& aCore, VxNewsPort& aNewsPort, VxProjectPort& aProjectPort,
+             VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects);
   VxHomePage(const VxHomePage&) = delete;
   VxHomePage& operator=(const VxHomePage&) = delete;
 
@@ -50,6 +53,8 @@ class VxHomePage : public VxNewsPanel {
 
  private:
   VxScreenCore& mCore;
+  VxNewsPort& mNewsPort;
+  VxProjectPort& mProjectPort;
   VxRecentProjectList& mRecentProjects;
   VxProjectFiles& mProjects;
   // Set by the news workers, read on the GUI thread.

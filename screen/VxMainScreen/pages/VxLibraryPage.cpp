@@ -15,6 +15,7 @@
 #include "VxLog.h"
 #include "VxScreenCore.h"
 #include "VxSoundfontList.h"
+#include "VxLibraryPort.h"
 
 namespace {
 
@@ -67,14 +68,15 @@ std::string TextOf(const VxJson& aPreset, const char* aKey) {
 
 }  // namespace
 
-VxLibraryPage::VxLibraryPage(VxScreenCore& aCore) : mCore(aCore) {}
+VxLibraryPage::VxLibraryPage(VxScreenCore& aCore, VxLibraryPort& aLibraryPort)
+    : mCore(aCore), mLibraryPort(aLibraryPort) {}
 
 // ---------------------------------------------------------------------------------------------------
 // The file list
 
 void VxLibraryPage::RedrawSoundfontList() {
   std::vector<VxTextRecord> rows;
-  for (const VxSoundfontList::Record& record : mCore.Engine().SoundfontList().GetRecords()) {
+  for (const VxSoundfontList::Record& record : mLibraryPort.SoundfontList().GetRecords()) {
     if (!record) continue;
     std::string name = record->GetStatus() == VX_SOUNDFONT_OK ? OrNotSet(record->GetBankName())
                                                               : std::string(VxSoundFontStateLabel(record->GetStatus()));
@@ -86,7 +88,7 @@ void VxLibraryPage::RedrawSoundfontList() {
 }
 
 void VxLibraryPage::OpenAddSoundfontDialog() {
-  std::string folder = mCore.Engine().GetSoundfontFolder();
+  std::string folder = mLibraryPort.GetSoundfontFolder();
   if (folder.empty()) folder = QDir::homePath().toStdString();
   auto load = [this](const std::string& aFolder, const std::vector<std::string>&, const std::string& aName) {
     mCore.RunReportingFailures("SoundFont add", [&] { AddSoundfontFile(aFolder, aName); });
@@ -106,14 +108,14 @@ void VxLibraryPage::AddSoundfontFile(const std::string& aFolder, const std::stri
   const std::string path = aFileName.starts_with('/') ? aFileName : aFolder + "/" + aFileName;
   print_green("Filename is " + path, "LIBRARY");
   // Remembered also when the file is refused.
-  mCore.Engine().SetSoundfontFolder(aFolder);
-  VxSoundfontList& list = mCore.Engine().SoundfontList();
+  mLibraryPort.SetSoundfontFolder(aFolder);
+  VxSoundfontList& list = mLibraryPort.SoundfontList();
   if (list.IsListed(path)) {
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, kAlreadyListed, mCore.CloseTopPopupAction());
     return;
   }
   const int status = list.AddFile(path);
-  mCore.Engine().SetSoundfontPaths(list.GetPaths());
+  mLibraryPort.SetSoundfontPaths(list.GetPaths());
   const std::string message(VxSoundFontStateMessage(status));
   switch (status) {
     case VX_SOUNDFONT_OK:
@@ -134,11 +136,11 @@ void VxLibraryPage::RemoveSelectedSoundfont() {
   const int selected = mSelectedSoundfont;
   ReportIfFalse(kSiteRemoveWithoutSelection, selected >= 0);
   if (selected < 0) return;
-  VxSoundfontList& list = mCore.Engine().SoundfontList();
+  VxSoundfontList& list = mLibraryPort.SoundfontList();
   // Only the list entry goes; the file stays on disk.
   list.RemoveAt(selected);
   RedrawSoundfontList();
-  mCore.Engine().SetSoundfontPaths(list.GetPaths());
+  mLibraryPort.SetSoundfontPaths(list.GetPaths());
   ClearPresetPane();
   ClearFilePane();
   mCore.Host().SetEnabled(VX_WIDGET_REMOVE_SOUNDFONT_BUTTON, false);
@@ -149,7 +151,7 @@ void VxLibraryPage::RemoveSelectedSoundfont() {
 
 void VxLibraryPage::OnSoundfontFilePick(int aRow, std::string_view aList) {
   ReportIfFalse(kSiteFilePickList, aList == kFileListName);
-  const VxSoundfontList::Record record = mCore.Engine().SoundfontList().RecordAt(aRow);
+  const VxSoundfontList::Record record = mLibraryPort.SoundfontList().RecordAt(aRow);
   if (!record) return;
   ShowSoundfontFile(*record);
   mSelectedSoundfont = aRow;
@@ -185,7 +187,7 @@ void VxLibraryPage::OnSoundfontPresetPick(int aRow, std::string_view aList) {
   const int selected = mSelectedSoundfont;
   ReportIfFalse(kSitePresetWithoutFile, selected >= 0);
   if (selected < 0) return;
-  const VxSoundfontList::Record record = mCore.Engine().SoundfontList().RecordAt(selected);
+  const VxSoundfontList::Record record = mLibraryPort.SoundfontList().RecordAt(selected);
   if (!record) return;
   const VxJson preset = record->GetPreset(aRow);
   if (!preset.is_object() || preset.empty()) return;

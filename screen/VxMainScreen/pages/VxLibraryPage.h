@@ -10,11 +10,12 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
+class VxLibraryPort;
 class VxSoundfontInfo;
 
 class VxLibraryPage : public VxSoundfontRows {
  public:
-  explicit VxLibraryPage(VxScreenCore& aCore);
+  VxLibraryPage(VxScreenCore& aCore, VxLibraryPort& aLibraryPort);
   VxLibraryPage(const VxLibraryPage&) = delete;
   VxLibraryPage& operator=(const VxLibraryPage&) = delete;
 
@@ -45,5 +46,6 @@ class VxLibraryPage : public VxSoundfontRows {
 
  private:
   VxScreenCore& mCore;
+  VxLibraryPort& mLibraryPort;
   int mSelectedSoundfont = -1;  // selected row of the user SoundFont list
 };

@@ -13,7 +13,9 @@
 #include "VxLog.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
-#include "VxUserStore.h"
+#include "VxHelpPort.h"
+#include "VxStartupPort.h"
+#include "VxAccountPort.h"
 
 namespace {
 
@@ -23,24 +25,22 @@ VxPopupSize FixedSize(VxPaneSize aSize) {
 
 }  // namespace
 
-VxNoticesPage::VxNoticesPage(VxScreenCore& aCore)
+VxNoticesPage::VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort,
+                             VxAccountPort& aAccountPort)
     : mCore(aCore),
+      mHelpPort(aHelpPort),
+      mStartupPort(aStartupPort),
+      mAccountPort(aAccountPort),
       mUpdater(std::make_shared<VxSelfUpdate>()),
       mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {}
 
-VxUserStore& VxNoticesPage::Store() {
-  const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore();
-  if (!store) throw std::runtime_error("the engine has no user store");
-  return *store;
-}
-
-bool VxNoticesPage::IsNewerBuildKnown() const { return mCore.Engine().GetNewestBuild() > VX_BUILD_NUMBER; }
+bool VxNoticesPage::IsNewerBuildKnown() const { return mAccountPort.GetNewestBuild() > VX_BUILD_NUMBER; }
 
 // ---- Notices after the log-in ----
 
 void VxNoticesPage::AfterLogInGreeting() {
   mCore.CloseTopPopup();
-  if (!Store().IsPleaseNoteShownAtLogIn()) {
+  if (!mAccountPort.IsPleaseNoteShownAtLogIn()) {
     ShowWelcome();
     return;
   }
@@ -59,16 +59,16 @@ void VxNoticesPage::AfterLogInGreeting() {
 
 void VxNoticesPage::CloseNotice(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  Store().SetPleaseNoteShownAtLogIn(!aDoNotShowAgain);
+  mAccountPort.SetPleaseNoteShownAtLogIn(!aDoNotShowAgain);
   ShowWelcome();
 }
 
 void VxNoticesPage::ShowWelcome() {
-  if (!Store().IsWelcomeShownAtLogIn()) {
+  if (!mAccountPort.IsWelcomeShownAtLogIn()) {
     if (IsNewerBuildKnown()) OfferUpdate();
     return;
   }
-  const QImage picture = mCore.Engine().GetCharacterPicture(VX_WELCOME_PICTURE);
+  const QImage picture = mHelpPort.GetCharacterPicture(VX_WELCOME_PICTURE);
   mCore.OpenPopup({std::string(VX_WELCOME_TITLE),
                    VxWidgetContent{"welcomePopup",
                                    [this, picture](QWidget* aParent) -> QWidget* {
@@ -85,14 +85,14 @@ void VxNoticesPage::ShowWelcome() {
 
 void VxNoticesPage::CloseWelcome(bool aDoNotShowAgain) {
   mCore.CloseTopPopup();
-  Store().SetWelcomeShownAtLogIn(!aDoNotShowAgain);
+  mAccountPort.SetWelcomeShownAtLogIn(!aDoNotShowAgain);
   if (IsNewerBuildKnown()) OfferUpdate();
 }
 
 // ---- Software update ----
 
 void VxNoticesPage::OfferUpdate() {
-  const std::string nextVersion = mCore.Engine().GetNewestVersionText();
+  const std::string nextVersion = mAccountPort.GetNewestVersionText();
   mCore.OpenPopup({std::string(VX_UPDATE_TITLE),
                    VxWidgetContent{"updateOfferPopup",
                                    [this, nextVersion](QWidget* aParent) -> QWidget* {
@@ -114,9 +114,9 @@ void VxNoticesPage::StartUpdate() {
                                                       return pane;
                                                     }},
                                     FixedSize(VX_UPDATE_PROGRESS_SIZE), mCore.PopupOverlayColour()});
-  mCore.Tasks().QueueTask(VX_TASK_SELF_UPDATE, VxJson{{"build", mCore.Engine().GetNewestBuild()},
-                                                      {"version", mCore.Engine().GetNewestVersionText()},
-                                                      {"folder", mCore.Engine().DataFolder()}});
+  mCore.Tasks().QueueTask(VX_TASK_SELF_UPDATE, VxJson{{"build", mAccountPort.GetNewestBuild()},
+                                                      {"version", mAccountPort.GetNewestVersionText()},
+                                                      {"folder", mStartupPort.GetDataFolder()}});
 }
 
 VxTaskValue VxNoticesPage::PrepareUpdateWorker(const VxTaskValue& aData, std::stop_token aStop) {
@@ -138,7 +138,7 @@ VxTaskValue VxNoticesPage::PrepareUpdateWorker(const VxTaskValue& aData, std::st
   };
   if (!pause(VX_TEXT_UPDATE_STEP_MANIFEST, VX_UPDATE_MANIFEST_PAUSE)) return std::int64_t{VX_TASK_WORKER_FAILED};
   int code = [&] {
-    const auto [fetched, manifest] = mCore.Engine().DownloadUpdateManifest(build);
+    const auto [fetched, manifest] = mAccountPort.DownloadUpdateManifest(build);
     if (fetched != 0) return fetched;
     return updater.TakeUpdateManifest(folder, VX_BUILD_NUMBER, std::string(VX_VERSION_TEXT), build, version, manifest);
   }();
@@ -208,5 +208,5 @@ void VxNoticesPage::OpenAbout() {
                                          versionLine, [this] { mCore.CloseTopPopupAndRestoreHelp(); }, aParent);
                                    }},
                    FixedSize(VX_ABOUT_SIZE), mCore.PopupOverlayColour()});
-  mCore.Engine().ShowPassingHelpTopic(VX_HELP_ABOUT);
+  mHelpPort.ShowPassingHelpTopic(VX_HELP_ABOUT);
 }

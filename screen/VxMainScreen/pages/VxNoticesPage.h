@@ -21,9 +21,11 @@
 class VxFetchQueue;
 class VxFetchQueueOwner;
 class VxScreenCore;
+class VxHelpPort;
+class VxStartupPort;
+class VxAccountPort;
 class VxSelfUpdate;
 class VxUpdateProgressPane;
-class VxUserStore;
 
 // ---- Texts and pictures of the notices, the update and the About popup ----
 inline constexpr std::string_view VX_WELCOME_PICTURE = "tuvorans";
@@ -44,7 +46,7 @@ inline constexpr std::chrono::milliseconds VX_UPDATE_FOLDER_PAUSE{2000};
 
 class VxNoticesPage : public VxLogInNotices {
  public:
-  explicit VxNoticesPage(VxScreenCore& aCore);
+  VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort, VxAccountPort& aAccountPort);
   VxNoticesPage(const VxNoticesPage&) = delete;
   VxNoticesPage& operator=(const VxNoticesPage&) = delete;
 
@@ -84,11 +86,13 @@ class VxNoticesPage : public VxLogInNotices {
   const std::shared_ptr<VxSelfUpdate>& Updater() const { return mUpdater; }
 
  private:
-  VxUserStore& Store();
   // A newer build than this program's was announced at the log-in.
   bool IsNewerBuildKnown() const;
 
   VxScreenCore& mCore;
+  VxHelpPort& mHelpPort;
+  VxStartupPort& mStartupPort;
+  VxAccountPort& mAccountPort;
   std::shared_ptr<VxSelfUpdate> mUpdater;
   VxFetchQueueOwner* mDownloadOwner = nullptr;
   std::shared_ptr<VxFetchQueue> mDownloadQueue;

@@ -9,6 +9,8 @@
 #include "VxPhraseMenus.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
+#include "VxCurrentSongPort.h"
+#include "VxHelpPort.h"
 
 namespace {
 
@@ -32,7 +34,9 @@ void ReportNotFound(std::int64_t aSite) { ReportError(std::string(VX_TEXT_FRAGME
 
 }  // namespace
 
-VxPhraseMenus::VxPhraseMenus(VxScreenCore& aCore, VxNoteView& aNoteView) : mCore(aCore), mNoteView(aNoteView) {}
+VxPhraseMenus::VxPhraseMenus(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort,
+                             VxNoteView& aNoteView)
+    : mCore(aCore), mHelpPort(aHelpPort), mSongPort(aSongPort), mNoteView(aNoteView) {}
 
 void VxPhraseMenus::SetMenuItems(VxDropDownMenu& aMenu, std::string_view aWidget, std::vector<std::string> aItems) {
   aMenu.mItems = std::move(aItems);
@@ -53,7 +57,7 @@ void VxPhraseMenus::OnDropDownPick(std::string_view aMenuId, int aPosition) {
 }
 
 void VxPhraseMenus::PickTrack(int aPosition) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !Names(mTrackMenu, aPosition)) {
     ReportNotFound(VX_SITE_TRACK_PICK);
     return;
@@ -70,7 +74,7 @@ void VxPhraseMenus::PickTrack(int aPosition) {
 }
 
 void VxPhraseMenus::PickPhrase(int aPosition) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   const int track = mTrackMenu.mPicked;
   if (!song || !Names(mTrackMenu, track)) {
     ReportNotFound(VX_SITE_PHRASE_PICK);
@@ -99,7 +103,7 @@ void VxPhraseMenus::PickPhrase(int aPosition) {
 }
 
 void VxPhraseMenus::PickVersion(int aPosition) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   const int track = mTrackMenu.mPicked;
   const int phrasePosition = mPhraseMenu.mPicked;
   if (!song || !Names(mVersionMenu, aPosition) || !Names(mTrackMenu, track) || !Names(mPhraseMenu, phrasePosition)) {
@@ -115,10 +119,10 @@ void VxPhraseMenus::PickVersion(int aPosition) {
   std::shared_ptr<VxNoteSource> found;
   if (label == VX_TEXT_ORIGINAL) {
     found = song->FindLabelledSourcePhrase(trackName, phrase);
-    mCore.Engine().ShowHelpTopic(VX_HELP_ORIGINAL_SELECTED);
+    mHelpPort.ShowHelpTopic(VX_HELP_ORIGINAL_SELECTED);
   } else if (label.starts_with(VX_TEXT_VARIATION_PREFIX.substr(0, VX_TEXT_VARIATION_PREFIX.size() - 1))) {
     if (const auto number = VariationNumber(label)) found = song->FindLabelledPassage(trackName, phrase, *number);
-    mCore.Engine().ShowHelpTopic(VX_HELP_VARIATION_SELECTED);
+    mHelpPort.ShowHelpTopic(VX_HELP_VARIATION_SELECTED);
   }
   if (!found) {
     ReportNotFound(VX_SITE_VERSION_PICK);

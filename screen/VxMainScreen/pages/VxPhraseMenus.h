@@ -11,10 +11,12 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
+class VxCurrentSongPort;
+class VxHelpPort;
 
 class VxPhraseMenus {
  public:
-  VxPhraseMenus(VxScreenCore& aCore, VxNoteView& aNoteView);
+  VxPhraseMenus(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort, VxNoteView& aNoteView);
   VxPhraseMenus(const VxPhraseMenus&) = delete;
   VxPhraseMenus& operator=(const VxPhraseMenus&) = delete;
 
@@ -39,6 +41,8 @@ class VxPhraseMenus {
   void PickOperation(int aPosition);
 
   VxScreenCore& mCore;
+  VxHelpPort& mHelpPort;
+  VxCurrentSongPort& mSongPort;
   VxNoteView& mNoteView;
   VxDropDownMenu mTrackMenu;
   VxDropDownMenu mPhraseMenu;

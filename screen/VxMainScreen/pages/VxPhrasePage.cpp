@@ -27,6 +27,10 @@
 #include "VxSynthDriver.h"
 #include "VxToolbox.h"
 #include "VxTune.h"
+#include "VxCurrentSongPort.h"
+#include "VxHelpPort.h"
+#include "VxPhrasePort.h"
+#include "VxPlaybackPort.h"
 
 namespace {
 
@@ -90,8 +94,15 @@ struct ReplacementRequest {
 
 }  // namespace
 
-VxPhrasePage::VxPhrasePage(VxScreenCore& aCore, VxSongTransport& aTransport)
-    : mCore(aCore), mTransport(aTransport), mMenus(aCore, *this), mClockMs(WallClockMs) {
+VxPhrasePage::VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts, VxSongTransport& aTransport)
+    : mCore(aCore),
+      mHelpPort(aPorts.mHelp),
+      mSongPort(aPorts.mSong),
+      mPlaybackPort(aPorts.mPlayback),
+      mPhrasePort(aPorts.mPhrase),
+      mTransport(aTransport),
+      mMenus(aCore, aPorts.mHelp, aPorts.mSong, *this),
+      mClockMs(WallClockMs) {
   RegisterReplacementTask();
 }
 
@@ -101,12 +112,11 @@ void VxPhrasePage::ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSourc
 }
 
 void VxPhrasePage::RegisterReplacementTask() {
-  VxScreenEngine& engine = mCore.Engine();
   mCore.Tasks().RegisterTask(
       VX_TASK_REPLACEMENT_PHRASE,
-      [&engine](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
+      [&phrases = mPhrasePort](const VxTaskValue& aData, std::stop_token) -> VxTaskValue {
         const auto& request = std::any_cast<const ReplacementRequest&>(aData);
-        return engine.RequestPhraseNotes(request.mRequest);
+        return phrases.RequestPhraseNotes(request.mRequest);
       },
       [this](const VxTaskRecord& aRecord) { OnReplacementNotesArrived(aRecord); });
 }
@@ -142,7 +152,7 @@ bool VxPhrasePage::IsPhrasePageShown() const {
   return mCore.Host().CurrentTab(VX_WIDGET_MAIN_PAGES) == VX_WIDGET_PHRASE_PAGE;
 }
 
-void VxPhrasePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
+void VxPhrasePage::ShowHelp(std::string_view aKey) { mHelpPort.ShowHelpTopic(aKey); }
 
 void VxPhrasePage::RunSongChanged() { mTransport.OnSongChanged(); }
 
@@ -190,7 +200,7 @@ void VxPhrasePage::OpenOperationMenu(std::string_view aButton) {
 }
 
 void VxPhrasePage::RefillTrackAndPhraseMenus() {
-  const std::shared_ptr<VxTune> song = mCore.Engine().HasCurrentSong() ? mCore.Engine().GetCurrentSong() : nullptr;
+  const std::shared_ptr<VxTune> song = mSongPort.HasCurrentSong() ? mSongPort.GetCurrentSong() : nullptr;
   if (song) {
     mMenus.SetMenuItems(mMenus.TrackMenu(), VX_WIDGET_TRACK_MENU, song->GetTrackNames());
     mMenus.SetMenuItems(mMenus.PhraseMenu(), VX_WIDGET_PHRASE_MENU, song->GetPassageLabels(mMenus.TrackMenu().mPicked));
@@ -243,7 +253,7 @@ void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
     mCore.PopContext();
     if (VxPianoRollModel* roll = Roll()) roll->SetCountIn(-1);
   }
-  if (!mTransport.Playback().IsSongPlaying()) mCore.Engine().EndPreview();
+  if (!mTransport.Playback().IsSongPlaying()) mPlaybackPort.EndPreview();
   VxRollItem item;
   if (auto passage = std::dynamic_pointer_cast<VxPassage>(aShown)) {
     item = std::move(passage);
@@ -267,8 +277,8 @@ void VxPhrasePage::ResetToOriginal() {
   const std::shared_ptr<VxPassage> passage = ShownPassage();
   if (!passage) return;
   passage->ResetToOriginal();
-  mCore.Engine().RecomputeDerivedNotes(passage);
-  mCore.Engine().RerenderCurrentSong();
+  mPhrasePort.RecomputeDerivedNotes(passage);
+  mPlaybackPort.RerenderCurrentSong();
   if (VxPianoRollModel* roll = Roll()) {
     roll->ClearNoteSelection();
     roll->Redraw();
@@ -279,7 +289,7 @@ void VxPhrasePage::ResetToOriginal() {
 }
 
 void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) {
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !aShown) return;
   VxWidgetHost& host = mCore.Host();
   const std::int64_t track = aShown->GetTrackNumber();
@@ -352,8 +362,8 @@ void VxPhrasePage::ShowVariationCaption() {
 void VxPhrasePage::RefreshAfterVariationChange(const std::shared_ptr<VxPassage>& aPassage) {
   VxPianoRollModel* roll = Roll();
   if (roll) roll->ClearNoteSelection();
-  mCore.Engine().RecomputeDerivedNotes(aPassage);
-  mCore.Engine().RerenderCurrentSong();
+  mPhrasePort.RecomputeDerivedNotes(aPassage);
+  mPlaybackPort.RerenderCurrentSong();
   if (roll) roll->Redraw();
   ShowVariationCaption();
   UpdateActionButtons();
@@ -402,7 +412,7 @@ void VxPhrasePage::ApplyNewVariation(int aKind) {
       break;
     case VX_VARIATION_RANDOM_OFFSET:
       parameters = {
-          {"Type", aKind}, {"MaxDelta", 6}, {"Seed", mCore.Engine().DrawSessionNumber(VX_RANDOM_OFFSET_SEED_BOUND)}};
+          {"Type", aKind}, {"MaxDelta", 6}, {"Seed", mPhrasePort.DrawSessionNumber(VX_RANDOM_OFFSET_SEED_BOUND)}};
       break;
     case VX_VARIATION_DOUBLE_VOICE:
       parameters = {{"Type", aKind}, {"Offset", 5}};
@@ -519,7 +529,7 @@ void VxPhrasePage::RequestReplacement(int aWhich, std::int64_t aSite) {
   request.mPhrase = phrase;
   request.mFirstSourceBefore = phrase->GetFirstPackSource();
   request.mSecondSourceBefore = phrase->GetSecondPackSource();
-  auto [code, built] = mCore.Engine().RenewPhraseSources(phrase, aWhich);
+  auto [code, built] = mPhrasePort.RenewPhraseSources(phrase, aWhich);
   if (code != 0) return;
   request.mRequest = std::move(built);
   request.mWaitBox = mCore.ShowWaitBox(std::string(VX_TEXT_DOWNLOADING_PHRASE));
@@ -543,10 +553,10 @@ void VxPhrasePage::OnReplacementNotesArrived(const VxTaskRecord& aRecord) {
   if (code == 0) {
     const VxJson record = answer->value("fragment", VxJson());
     // A refused record leaves the notes as they were; it counts as a failed replacement.
-    code = mCore.Engine().ApplyPhraseNotes(request->mPhrase, record);
+    code = mPhrasePort.ApplyPhraseNotes(request->mPhrase, record);
   }
   if (code == 0) {
-    mCore.Engine().RerenderCurrentSong();
+    mPlaybackPort.RerenderCurrentSong();
     if (VxPianoRollModel* roll = Roll()) roll->Redraw();
     UpdateActionButtons();
     RunSongChanged();
@@ -574,7 +584,7 @@ void VxPhrasePage::DeleteSelectedNote() {
       ReportError("Note to delete was not found!", VX_SITE_DELETE_NOT_FOUND, kChannel);
       return;
     }
-    mCore.Engine().RecomputeDerivedNotes(phrase);
+    mPhrasePort.RecomputeDerivedNotes(phrase);
     mTransport.SetSongEditedSinceRender(true);
     roll->ClearNoteSelection();
     roll->Redraw();
@@ -605,7 +615,7 @@ void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
     return;
   }
   if (*after < 0) return;
-  mCore.Engine().RecomputeDerivedNotes(phrase);
+  mPhrasePort.RecomputeDerivedNotes(phrase);
   mTransport.SetSongEditedSinceRender(true);
   note.pitch = *after;
   note.barRow += (*after - before) * VX_NOTE_VIEW_ROW_STEP;
@@ -637,7 +647,7 @@ void VxPhrasePage::StepSelectedNoteVelocity(int aStep) {
     return;
   }
   if (after < 0) return;
-  mCore.Engine().RecomputeDerivedNotes(phrase);
+  mPhrasePort.RecomputeDerivedNotes(phrase);
   mTransport.SetSongEditedSinceRender(true);
   note.velocity = after;
   VxPitchRun run(note.track);
@@ -660,7 +670,7 @@ void VxPhrasePage::OpenMidiImportDialog() {
     if (Roll() && IsShowingSomething()) ReportError("Unknown object received!", VX_SITE_IMPORT_SHOWN, kChannel);
     return;
   }
-  std::string folder = mCore.Engine().GetMidiImportFolder();
+  std::string folder = mPhrasePort.GetMidiImportFolder();
   if (folder.empty()) folder = QDir::homePath().toStdString();
   VxPopupRequest request;
   request.mTitle = VX_TEXT_IMPORT_TITLE;
@@ -687,7 +697,7 @@ void VxPhrasePage::OnMidiImportFileChosen(const std::string& aFolder, const std:
   }
   const std::string path = (std::filesystem::path(aFolder) / aFileName).string();
   print_green("Filename is " + path, "IMPORT");
-  mCore.Engine().SetMidiImportFolder(aFolder);
+  mPhrasePort.SetMidiImportFolder(aFolder);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     ShowBox(VX_MESSAGE_WARNING, VX_TEXT_IMPORT_NO_FILE);
@@ -734,7 +744,7 @@ void VxPhrasePage::ImportMidiTrack(const VxMidiReader& aFile, int aTrack, int aC
     }
   }
   phrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT);
-  mCore.Engine().RecomputeDerivedNotes(phrase);
+  mPhrasePort.RecomputeDerivedNotes(phrase);
   mTransport.SetSongEditedSinceRender(true);
   if (VxPianoRollModel* roll = Roll()) roll->Redraw();
   if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
@@ -781,13 +791,13 @@ bool VxPhrasePage::OnMidiInput(VxMidiInputEvent& aEvent) {
   VxPianoRollModel* roll = mRecordingRoll.load();
   if (!roll) return false;
   VxLiveMidiMessage message{aEvent.mType, aEvent.mKey, aEvent.mValue, aEvent.mChannel};
-  roll->RecordMidiMessage(mCore.Engine().GetPlayPosition(), message);
+  roll->RecordMidiMessage(mPlaybackPort.GetPlayPosition(), message);
   aEvent.mChannel = static_cast<int>(message.channel);
   return true;
 }
 
 void VxPhrasePage::LengthenHeldNotes() {
-  if (VxPianoRollModel* roll = Roll()) roll->GrowHeldNotes(mCore.Engine().GetPlayPosition());
+  if (VxPianoRollModel* roll = Roll()) roll->GrowHeldNotes(mPlaybackPort.GetPlayPosition());
 }
 
 void VxPhrasePage::FinishRecording() {
@@ -796,7 +806,7 @@ void VxPhrasePage::FinishRecording() {
   if (roll) roll->SetCountIn(-1);
   if (const std::shared_ptr<VxPhrase> phrase = ShownPhrase()) {
     phrase->SetOrigin(VX_PHRASE_ORIGIN_RECORDED);
-    mCore.Engine().RecomputeDerivedNotes(phrase);
+    mPhrasePort.RecomputeDerivedNotes(phrase);
   }
   mTransport.SetSongEditedSinceRender(true);
   if (roll) roll->Redraw();

@@ -21,6 +21,10 @@
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxCurrentSongPort;
+class VxHelpPort;
+class VxPhrasePort;
+class VxPlaybackPort;
 class VxNoteSource;
 class VxMidiReader;
 class VxPassage;
@@ -87,9 +91,17 @@ inline constexpr std::int64_t VX_SITE_REPLACE_SECOND = 67823470;
 inline constexpr std::int64_t VX_SITE_REPLACE_BOTH = 87632401;
 inline constexpr std::int64_t VX_SITE_REPLACEMENT_FAILED = 52491088;
 
+// The engine ports the phrase page uses.
+struct VxPhrasePagePorts {
+  VxHelpPort& mHelp;
+  VxCurrentSongPort& mSong;
+  VxPlaybackPort& mPlayback;
+  VxPhrasePort& mPhrase;
+};
+
 class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInputSink {
  public:
-  VxPhrasePage(VxScreenCore& aCore, VxSongTransport& aTransport);
+  VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts, VxSongTransport& aTransport);
   VxPhrasePage(const VxPhrasePage&) = delete;
   VxPhrasePage& operator=(const VxPhrasePage&) = delete;
 
@@ -208,6 +220,10 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   void RegisterReplacementTask();
 
   VxScreenCore& mCore;
+  VxHelpPort& mHelpPort;
+  VxCurrentSongPort& mSongPort;
+  VxPlaybackPort& mPlaybackPort;
+  VxPhrasePort& mPhrasePort;
   VxSongTransport& mTransport;
   VxPhraseMenus mMenus;
   bool mCtrlHeld = false;

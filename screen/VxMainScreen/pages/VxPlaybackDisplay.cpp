@@ -7,10 +7,12 @@
 
 #include "VxLog.h"
 #include "VxPlaybackDisplay.h"
+#include "VxPlaybackPort.h"
 #include "VxScreenCore.h"
 
-VxPlaybackDisplay::VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackState& aPlayback, VxPlaybackEnds& aEnds)
-    : mCore(aCore), mPlayback(aPlayback), mEnds(aEnds) {}
+VxPlaybackDisplay::VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackPort& aPlaybackPort, VxPlaybackState& aPlayback,
+                                     VxPlaybackEnds& aEnds)
+    : mCore(aCore), mPlaybackPort(aPlaybackPort), mPlayback(aPlayback), mEnds(aEnds) {}
 
 void VxPlaybackDisplay::RunPlaybackStep() {
   mCore.RunReportingFailures("Playback display", [this] {
@@ -33,20 +35,20 @@ std::string VxPlaybackDisplay::MinutesSecondsText(std::int64_t aSeconds) {
 
 void VxPlaybackDisplay::RefreshSongPosition() {
   ReportIfFalse(VX_SITE_SONG_REFRESH_STATE, mPlayback.IsSongPlaying());
-  if (mCore.Engine().GetPlayerStatus() != VX_MIDI_PLAYER_PLAYING) {
+  if (mPlaybackPort.GetPlayerStatus() != VX_MIDI_PLAYER_PLAYING) {
     // The end of the song: the transport stops it; the display keeps its last values this tick.
     mEnds.FinishSongPlayback();
     return;
   }
   if (mPlayback.mPendingSeekTicks >= 0) {
     // A start from a stored position: the seek waits until the new player has taken its first blocks.
-    if (mCore.Engine().GetPlayPosition() <= 0) return;
-    mCore.Engine().Seek(mPlayback.mPendingSeekTicks);
+    if (mPlaybackPort.GetPlayPosition() <= 0) return;
+    mPlaybackPort.Seek(mPlayback.mPendingSeekTicks);
     mPlayback.mPendingSeekTicks = -1;
     return;
   }
   if (mPlayback.mUserHoldsPositionSlider) return;
-  mPlayback.mSongPositionTicks = mCore.Engine().GetPlayPosition();
+  mPlayback.mSongPositionTicks = mPlaybackPort.GetPlayPosition();
   // Without a length (nothing rendered) the display stays at the start; past the end (the player's
   // tail while the last notes die away) it stays at the end.
   double fraction = 0.0;
@@ -70,8 +72,8 @@ void VxPlaybackDisplay::MoveGridPlayCursor(std::int64_t aTick) {
 
 void VxPlaybackDisplay::RefreshPreviewPosition() {
   if (!mPlayback.IsPreviewPlaying()) return;
-  if (mCore.Engine().GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING) {
-    mPlayback.mPreviewPositionTicks = mCore.Engine().GetPlayPosition();
+  if (mPlaybackPort.GetPlayerStatus() == VX_MIDI_PLAYER_PLAYING) {
+    mPlayback.mPreviewPositionTicks = mPlaybackPort.GetPlayPosition();
   } else {
     mEnds.FinishStoppedPreview();
   }

@@ -8,11 +8,13 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
+class VxPlaybackPort;
 
 class VxPlaybackDisplay {
  public:
   // aPlayback is the transport's: the display writes the song and preview positions into it.
-  VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackState& aPlayback, VxPlaybackEnds& aEnds);
+  VxPlaybackDisplay(VxScreenCore& aCore, VxPlaybackPort& aPlaybackPort, VxPlaybackState& aPlayback,
+                    VxPlaybackEnds& aEnds);
   VxPlaybackDisplay(const VxPlaybackDisplay&) = delete;
   VxPlaybackDisplay& operator=(const VxPlaybackDisplay&) = delete;
 
@@ -34,6 +36,7 @@ class VxPlaybackDisplay {
 
  private:
   VxScreenCore& mCore;
+  VxPlaybackPort& mPlaybackPort;
   VxPlaybackState& mPlayback;
   VxPlaybackEnds& mEnds;
 };

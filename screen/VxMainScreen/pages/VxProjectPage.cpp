@@ -18,6 +18,9 @@
 #include "VxScreenCore.h"
 #include "VxSongListRows.h"
 #include "VxTune.h"
+#include "VxCurrentSongPort.h"
+#include "VxPlaybackPort.h"
+#include "VxProjectPort.h"
 
 namespace {
 
@@ -51,9 +54,14 @@ bool IsRegularFile(const std::string& aPath) {
 
 }  // namespace
 
-VxProjectPage::VxProjectPage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
-                             VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong)
+VxProjectPage::VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxPlaybackPort& aPlaybackPort,
+                             VxProjectPort& aProjectPort, VxSongTransport& aTransport,
+                             VxProjectSongListDrawer& aSongList, VxRecentProjectRows& aRecentProjects,
+                             VxCurrentSongViews& aCurrentSong)
     : mCore(aCore),
+      mSongPort(aSongPort),
+      mPlaybackPort(aPlaybackPort),
+      mProjectPort(aProjectPort),
       mTransport(aTransport),
       mSongList(aSongList),
       mRecentProjects(aRecentProjects),
@@ -79,12 +87,12 @@ std::string VxProjectPage::PathLineText(const std::string& aPath) {
 // ---- The page's three parts ----
 
 void VxProjectPage::RedrawProjectTitle() {
-  const VxProjectSummary project = mCore.Engine().Project();
+  const VxProjectSummary project = mProjectPort.Project();
   mCore.Host().SetText(VX_WIDGET_PROJECT_TITLE, "Project: " + project.mArtist + " - " + project.mTitle);
 }
 
 void VxProjectPage::RedrawProjectPath() {
-  mCore.Host().SetText(VX_WIDGET_PROJECT_PATH, PathLineText(mCore.Engine().Project().mPath));
+  mCore.Host().SetText(VX_WIDGET_PROJECT_PATH, PathLineText(mProjectPort.Project().mPath));
 }
 
 void VxProjectPage::RedrawProjectSongList() { mSongList.RedrawProjectSongList(); }
@@ -92,7 +100,7 @@ void VxProjectPage::RedrawProjectSongList() { mSongList.RedrawProjectSongList();
 // ---- Properties popups and new projects ----
 
 void VxProjectPage::OpenProjectSettings() {
-  const VxProjectSummary project = mCore.Engine().Project();
+  const VxProjectSummary project = mProjectPort.Project();
   OpenProjectPropertiesPopup(
       "Project Settings", project.mArtist, project.mTitle, VX_PROJECT_SETTINGS_SIZE,
       [this](const std::string& aArtist, const std::string& aTitle) { ApplyProjectSettings(aArtist, aTitle); });
@@ -100,7 +108,7 @@ void VxProjectPage::OpenProjectSettings() {
 
 void VxProjectPage::ApplyProjectSettings(const std::string& aArtist, const std::string& aTitle) {
   mCore.CloseTopPopup();
-  mCore.Engine().SetProjectArtistAndTitle(aArtist, aTitle);
+  mProjectPort.SetProjectArtistAndTitle(aArtist, aTitle);
   RedrawProjectTitle();
 }
 
@@ -108,7 +116,7 @@ void VxProjectPage::OpenSongProperties() {
   const int index = mSelectedProjectSong;
   ReportIfFalse(VX_SITE_SONG_PROPERTIES_NO_SELECTION, index >= 0);
   if (index < 0) return;
-  std::vector<VxProjectSongSummary> songs = mCore.Engine().ProjectSongs();
+  std::vector<VxProjectSongSummary> songs = mProjectPort.ProjectSongs();
   if (index >= static_cast<int>(songs.size())) return;
   const VxProjectSongSummary& song = songs[static_cast<std::size_t>(index)];
   // Texts of a song that was not changed are shown, not edited.
@@ -145,10 +153,10 @@ void VxProjectPage::ApplySongProperties(const std::string& aArtist, const std::s
   if (!tempo.mTempo) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, tempo.mMessage, mCore.CloseTopPopupAction());
   }
-  if (mCore.Engine().SetProjectSongProperties(index, aArtist, aTitle, tempo.mTempo)) {
+  if (mProjectPort.SetProjectSongProperties(index, aArtist, aTitle, tempo.mTempo)) {
     mTransport.StopSong(false);
-    mCore.Engine().RerenderCurrentSong();
-    mCore.Engine().MarkCurrentSongChanged();
+    mPlaybackPort.RerenderCurrentSong();
+    mSongPort.MarkCurrentSongChanged();
     mTransport.RefreshSongPosition();
   }
   RedrawProjectSongList();
@@ -156,7 +164,7 @@ void VxProjectPage::ApplySongProperties(const std::string& aArtist, const std::s
 
 void VxProjectPage::OpenNewProjectSettings() {
   // A new project replaces this one as opening another does: unsaved changes are not dropped unasked.
-  if (mCore.Engine().IsProjectUnsaved()) {
+  if (mProjectPort.IsProjectUnsaved()) {
     mCore.ShowConfirmation(VX_MESSAGE_WARNING, kProceedQuestion, "No", "Yes", mCore.CloseTopPopupAction(), [this] {
       mCore.CloseTopPopup();
       OpenNewProjectSettingsPopup();
@@ -174,10 +182,10 @@ void VxProjectPage::OpenNewProjectSettingsPopup() {
 
 void VxProjectPage::StartNewProject(const std::string& aArtist, const std::string& aTitle) {
   mCore.CloseTopPopup();
-  mCore.Engine().NewProject();
-  mCore.Engine().SetProjectArtistAndTitle(aArtist, aTitle);
+  mProjectPort.NewProject();
+  mProjectPort.SetProjectArtistAndTitle(aArtist, aTitle);
   // A new project holds nothing yet that a close could lose.
-  mCore.Engine().MarkProjectSaved();
+  mProjectPort.MarkProjectSaved();
   ClearProjectSongSelection();
   RedrawProjectTitle();
   RedrawProjectPath();
@@ -187,7 +195,7 @@ void VxProjectPage::StartNewProject(const std::string& aArtist, const std::strin
 // ---- Opening and saving project files ----
 
 void VxProjectPage::OpenLoadProjectDialog() {
-  std::string folder = mCore.Engine().GetProjectFolder();
+  std::string folder = mProjectPort.GetProjectFolder();
   if (folder.empty()) folder = HomeFolder();
   VxPopupRequest request;
   request.mTitle = "Load Project";
@@ -213,7 +221,7 @@ void VxProjectPage::OnLoadProjectFileChosen(const std::string& aFolder, const st
     return;
   }
   const std::string path = ProjectFilePath(aFolder, aFileName);
-  mCore.Engine().SetProjectFolder(aFolder);
+  mProjectPort.SetProjectFolder(aFolder);
   if (!IsRegularFile(path)) {
     mCore.ShowMessageBox(VX_MESSAGE_FAILURE, "Error: The given file does not exist or is not accessible.",
                          mCore.CloseTopPopupAction());
@@ -224,7 +232,7 @@ void VxProjectPage::OnLoadProjectFileChosen(const std::string& aFolder, const st
 
 void VxProjectPage::OpenProjectFile(const std::string& aPath) {
   mProjectFileToLoad = aPath;
-  if (mCore.Engine().IsProjectUnsaved()) {
+  if (mProjectPort.IsProjectUnsaved()) {
     mCore.ShowConfirmation(VX_MESSAGE_WARNING, kProceedQuestion, "No", "Yes", mCore.CloseTopPopupAction(), [this] {
       mCore.CloseTopPopup();
       LoadProjectFile(mProjectFileToLoad);
@@ -241,9 +249,9 @@ void VxProjectPage::LoadProjectFile(const std::string& aPath) {
     mRecentProjects.RedrawRecentProjects("");
     return;
   }
-  const int result = mCore.Engine().LoadProject(aPath);
+  const int result = mProjectPort.LoadProject(aPath);
   if (result == 0) {
-    mCore.Engine().AddRecentProject(aPath);
+    mProjectPort.AddRecentProject(aPath);
     mRecentProjects.RedrawRecentProjects("");
     mCore.PostStatusMessage("The project was loaded successfully");
   } else if (result == -1) {
@@ -263,12 +271,12 @@ void VxProjectPage::LoadProjectFile(const std::string& aPath) {
 void VxProjectPage::SaveProject() { SaveProject(false); }
 
 void VxProjectPage::SaveProject(bool aAskForName, std::function<void()> aAfterSaved) {
-  const std::string path = mCore.Engine().Project().mPath;
+  const std::string path = mProjectPort.Project().mPath;
   if (!path.empty() && !aAskForName) {
     print_green("Filename already defined. Saving.", "PROJECT");
-    const int result = mCore.Engine().SaveProject(path);
+    const int result = mProjectPort.SaveProject(path);
     if (result == 0) {
-      mCore.Engine().AddRecentProject(path);
+      mProjectPort.AddRecentProject(path);
       mRecentProjects.RedrawRecentProjects("");
       mCore.PostStatusMessage("The project was saved successfully");
       if (aAfterSaved) aAfterSaved();
@@ -280,7 +288,7 @@ void VxProjectPage::SaveProject(bool aAskForName, std::function<void()> aAfterSa
     return;
   }
   print_green("Save new file or save as. Asking for filename.", "PROJECT");
-  std::string folder = mCore.Engine().GetProjectFolder();
+  std::string folder = mProjectPort.GetProjectFolder();
   if (!IsFolder(folder)) folder = HomeFolder();
   VxPopupRequest request;
   request.mTitle = "Save Project";
@@ -310,7 +318,7 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
   }
   const std::string full = ProjectFilePath(aFolder, aFileName);
   print_green("Filename is " + WithProjectSuffix(aFileName), "PROJECT");
-  mCore.Engine().SetProjectFolder(aFolder);
+  mProjectPort.SetProjectFolder(aFolder);
   mProjectSaveTarget = {aFolder, aFileName};
   if (IsRegularFile(full)) {
     mCore.CloseTopPopup();
@@ -330,10 +338,10 @@ void VxProjectPage::SaveProjectToChosenFile(std::function<void()> aAfterSaved) {
 
 void VxProjectPage::SaveProjectAs(const std::string& aPath, std::function<void()> aAfterSaved) {
   print_green("Filename is " + aPath, "PROJECT");
-  const int result = mCore.Engine().SaveProject(aPath);
+  const int result = mProjectPort.SaveProject(aPath);
   if (result == 0) {
     RedrawProjectPath();
-    mCore.Engine().AddRecentProject(aPath);
+    mProjectPort.AddRecentProject(aPath);
     mRecentProjects.RedrawRecentProjects("");
     mCore.PostStatusMessage("The project was saved successfully");
     if (aAfterSaved) aAfterSaved();
@@ -349,9 +357,9 @@ void VxProjectPage::SaveProjectAs(const std::string& aPath, std::function<void()
 void VxProjectPage::OpenProjectSong(int aRow) {
   mSelectedProjectSong = aRow;
   SetSongButtonsEnabled(true);
-  const auto [result, message] = mCore.Engine().OpenProjectSong(aRow);
+  const auto [result, message] = mProjectPort.OpenProjectSong(aRow);
   if (result == 0) {
-    if (const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong()) {
+    if (const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong()) {
       print_("Community Type: " + UnknownConstantText("VX_SONG_KIND", song->GetCommunityKind()));
       print_("Community ID: " + std::to_string(song->GetCommunityId()));
     }
@@ -380,10 +388,10 @@ void VxProjectPage::AskDeleteSelectedSong() {
 void VxProjectPage::DeleteSelectedSong() {
   mCore.CloseTopPopup();
   if (mSelectedProjectSong < 0) return;
-  if (mCore.Engine().RemoveProjectSong(mSelectedProjectSong) != VX_STATUS_ALLOK) return;
+  if (mProjectPort.RemoveProjectSong(mSelectedProjectSong) != VX_STATUS_ALLOK) return;
   RedrawProjectSongList();
   if (mSelectedProjectSong == mOpenProjectSong) {
-    mCore.Engine().DropCurrentSong();
+    mSongPort.DropCurrentSong();
     mCurrentSong.RefreshForCurrentSong();
   }
   ClearProjectSongSelection();
@@ -391,7 +399,7 @@ void VxProjectPage::DeleteSelectedSong() {
 
 // ---- Closing with unsaved changes ----
 
-bool VxProjectPage::HasUnsavedChanges() { return mCore.Engine().IsProjectUnsaved(); }
+bool VxProjectPage::HasUnsavedChanges() { return mProjectPort.IsProjectUnsaved(); }
 
 bool VxProjectPage::IsSaveQuestionOpen() const {
   const std::vector<VxPopupId>& open = mCore.PopupStack();
@@ -432,7 +440,7 @@ void VxProjectPage::EndProgramAfterSaveQuestion() {
 
 void VxProjectPage::DiscardAndQuit() {
   mCore.CloseTopPopup();
-  mCore.Engine().MarkProjectSaved();
+  mProjectPort.MarkProjectSaved();
   // The next tick logs the user out and ends the program; the project file is not written.
   mCore.RequestExit();
 }

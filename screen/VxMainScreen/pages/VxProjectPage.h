@@ -17,6 +17,9 @@
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxCurrentSongPort;
+class VxPlaybackPort;
+class VxProjectPort;
 
 // ---- Project files ----
 inline constexpr std::string_view VX_PROJECT_FILE_SUFFIX = ".tuvora";
@@ -37,7 +40,8 @@ struct VxProjectSaveTarget {
 
 class VxProjectPage : public VxProjectFiles {
  public:
-  VxProjectPage(VxScreenCore& aCore, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
+  VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxPlaybackPort& aPlaybackPort,
+                VxProjectPort& aProjectPort, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
                 VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong);
   VxProjectPage(const VxProjectPage&) = delete;
   VxProjectPage& operator=(const VxProjectPage&) = delete;
@@ -128,6 +132,9 @@ class VxProjectPage : public VxProjectFiles {
                                   std::function<void(const std::string&, const std::string&)> aApply);
 
   VxScreenCore& mCore;
+  VxCurrentSongPort& mSongPort;
+  VxPlaybackPort& mPlaybackPort;
+  VxProjectPort& mProjectPort;
   VxSongTransport& mTransport;
   VxProjectSongListDrawer& mSongList;
   VxRecentProjectRows& mRecentProjects;

@@ -8,12 +8,14 @@
 #include "VxConstants.h"
 #include "VxScreenCore.h"
 #include "VxSongListRows.h"
+#include "VxProjectPort.h"
 
-VxProjectSongListDrawer::VxProjectSongListDrawer(VxScreenCore& aCore) : mCore(aCore) {}
+VxProjectSongListDrawer::VxProjectSongListDrawer(VxScreenCore& aCore, VxProjectPort& aProjectPort)
+    : mCore(aCore), mProjectPort(aProjectPort) {}
 
 void VxProjectSongListDrawer::RedrawProjectSongList() {
   std::vector<VxListRow> rows;
-  for (VxProjectSongSummary& song : mCore.Engine().ProjectSongs()) {
+  for (VxProjectSongSummary& song : mProjectPort.ProjectSongs()) {
     VxListRow row;
     row.mPictures.emplace_back("cover", std::move(song.mCover));
     row.mTexts = {{"artist", song.mArtist},

@@ -5,12 +5,14 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
+class VxProjectPort;
 
 class VxProjectSongListDrawer : public VxProjectSongRows {
  public:
-  explicit VxProjectSongListDrawer(VxScreenCore& aCore);
+  VxProjectSongListDrawer(VxScreenCore& aCore, VxProjectPort& aProjectPort);
   void RedrawProjectSongList() override;
 
  private:
   VxScreenCore& mCore;
+  VxProjectPort& mProjectPort;
 };

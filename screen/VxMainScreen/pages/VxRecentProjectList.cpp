@@ -7,12 +7,14 @@
 
 #include "VxMarkup.h"
 #include "VxScreenCore.h"
+#include "VxProjectPort.h"
 
-VxRecentProjectList::VxRecentProjectList(VxScreenCore& aCore) : mCore(aCore) {}
+VxRecentProjectList::VxRecentProjectList(VxScreenCore& aCore, VxProjectPort& aProjectPort)
+    : mCore(aCore), mProjectPort(aProjectPort) {}
 
 void VxRecentProjectList::RedrawRecentProjects(const std::string& aOpenedPath) {
-  if (!aOpenedPath.empty()) mCore.Engine().AddRecentProject(aOpenedPath);
-  const std::vector<std::string> recent = mCore.Engine().GetRecentProjects();
+  if (!aOpenedPath.empty()) mProjectPort.AddRecentProject(aOpenedPath);
+  const std::vector<std::string> recent = mProjectPort.GetRecentProjects();
   const bool none = std::all_of(recent.begin(), recent.end(), [](const std::string& aPath) { return aPath.empty(); });
   mCore.Host().SetVisible(VX_WIDGET_RECENT_PROJECTS_EMPTY, none);
   for (std::size_t row = 0; row < std::size(VX_WIDGET_RECENT_PROJECT_LABELS); ++row) {

@@ -7,15 +7,17 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
+class VxProjectPort;
 
 // The five recent-project rows of the home page.
 class VxRecentProjectList : public VxRecentProjectRows {
  public:
-  explicit VxRecentProjectList(VxScreenCore& aCore);
+  VxRecentProjectList(VxScreenCore& aCore, VxProjectPort& aProjectPort);
   // Adds a project file that was opened or saved to the recent list (nothing for ""), then redraws the
   // five rows.
   void RedrawRecentProjects(const std::string& aOpenedPath) override;
 
  private:
   VxScreenCore& mCore;
+  VxProjectPort& mProjectPort;
 };

@@ -10,11 +10,18 @@
 #include "VxPhrasePage.h"
 #include "VxScreenCore.h"
 #include "VxStartupPhases.h"
+#include "VxSessionPort.h"
+#include "VxHelpPort.h"
+#include "VxLibraryPort.h"
 
-VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage,
+VxScreenSetup::VxScreenSetup(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxHelpPort& aHelpPort,
+                             VxLibraryPort& aLibraryPort, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage,
                              VxAccountEntry& aAccount, VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject,
                              VxCommunitySongPages& aSongPages, VxSoundfontRows& aSoundfonts, VxStartupPhases& aStartup)
     : mCore(aCore),
+      mSessionPort(aSessionPort),
+      mHelpPort(aHelpPort),
+      mLibraryPort(aLibraryPort),
       mNoteView(aNoteView),
       mPhrasePage(aPhrasePage),
       mAccount(aAccount),
@@ -41,11 +48,10 @@ VxTextRecord VxScreenSetup::PackRow(const VxPackSummary& aPack) {
 
 void VxScreenSetup::SetUpMainScreen() {
   VxWidgetHost& host = mCore.Host();
-  VxScreenEngine& engine = mCore.Engine();
 
   // The news refresh runs in the background once its worker is there.
   if (mCore.Tasks().IsRegistered(VX_TASK_REFRESH_NEWS)) mCore.Tasks().QueueTask(VX_TASK_REFRESH_NEWS);
-  if (engine.GetAccountName().empty()) {
+  if (mSessionPort.GetAccountName().empty()) {
     mAccount.OpenAccountCreation();
   } else {
     mAccount.OpenLogInDialog();
@@ -54,7 +60,7 @@ void VxScreenSetup::SetUpMainScreen() {
   mProject.RedrawProjectPath();
   mSongPages.ResetSongPages();
 
-  if (engine.IsHelpPanelOpen()) {
+  if (mHelpPort.IsHelpPanelOpen()) {
     host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
   } else {
@@ -65,15 +71,15 @@ void VxScreenSetup::SetUpMainScreen() {
   mPhrasePage.FillOperationMenu();
 
   std::vector<VxTextRecord> rows;
-  for (const VxPackSummary& pack : engine.InstrumentPacks()) rows.push_back(PackRow(pack));
+  for (const VxPackSummary& pack : mLibraryPort.InstrumentPacks()) rows.push_back(PackRow(pack));
   host.SetRecords(VX_WIDGET_INSTRUMENT_PACK_LIST, rows);
   rows.clear();
-  for (const VxPackSummary& pack : engine.PhrasePacks()) rows.push_back(PackRow(pack));
+  for (const VxPackSummary& pack : mLibraryPort.PhrasePacks()) rows.push_back(PackRow(pack));
   host.SetRecords(VX_WIDGET_PHRASE_PACK_LIST, rows);
   mSoundfonts.RedrawSoundfontList();
 
-  engine.ShowHelpTopic(VX_HELP_WELCOME_KEY);
-  ReportPreviousRun(engine.GetUserId());
+  mHelpPort.ShowHelpTopic(VX_HELP_WELCOME_KEY);
+  ReportPreviousRun(mSessionPort.GetUserId());
   mStartup.SetPhase(VX_STARTUP_RUNNING);
 
   // The GUI toolkit logs from the information level on; the libraries' debug output stays quiet.
@@ -82,14 +88,13 @@ void VxScreenSetup::SetUpMainScreen() {
 
 void VxScreenSetup::ToggleHelpPanel() {
   VxWidgetHost& host = mCore.Host();
-  VxScreenEngine& engine = mCore.Engine();
-  if (engine.IsHelpPanelOpen()) {
+  if (mHelpPort.IsHelpPanelOpen()) {
     host.SetWidth(VX_WIDGET_HELP_PANEL, 0.0);
-    engine.SetHelpPanelOpen(false);
+    mHelpPort.SetHelpPanelOpen(false);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, mCore.PlainButtonColour());
   } else {
     host.SetWidth(VX_WIDGET_HELP_PANEL, VX_HELP_PANEL_WIDTH);
-    engine.SetHelpPanelOpen(true);
+    mHelpPort.SetHelpPanelOpen(true);
     host.SetBackgroundColour(VX_WIDGET_HELP_PANEL_TOGGLE, VX_HELP_TOGGLE_ON_COLOUR);
   }
 }

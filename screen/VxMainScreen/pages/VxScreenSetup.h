@@ -17,6 +17,9 @@
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxSessionPort;
+class VxHelpPort;
+class VxLibraryPort;
 class VxPhrasePage;
 class VxStartupPhases;
 struct VxPackSummary;
@@ -30,7 +33,8 @@ inline constexpr const char* VX_HELP_WELCOME_KEY = "home-welcome";
 class VxScreenSetup {
  public:
   // aNoteView is the phrase page's note view, emptied by the setup; aPhrasePage fills its operations menu.
-  VxScreenSetup(VxScreenCore& aCore, VxNoteView& aNoteView, VxPhrasePage& aPhrasePage, VxAccountEntry& aAccount,
+  VxScreenSetup(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxHelpPort& aHelpPort, VxLibraryPort& aLibraryPort,
+                VxNoteView& aNoteView, VxPhrasePage& aPhrasePage, VxAccountEntry& aAccount,
                 VxRecentProjectRows& aRecentProjects, VxProjectFiles& aProject, VxCommunitySongPages& aSongPages,
                 VxSoundfontRows& aSoundfonts, VxStartupPhases& aStartup);
   VxScreenSetup(const VxScreenSetup&) = delete;
@@ -51,6 +55,9 @@ class VxScreenSetup {
 
  private:
   VxScreenCore& mCore;
+  VxSessionPort& mSessionPort;
+  VxHelpPort& mHelpPort;
+  VxLibraryPort& mLibraryPort;
   VxNoteView& mNoteView;
   VxPhrasePage& mPhrasePage;
   VxAccountEntry& mAccount;

@@ -10,6 +10,8 @@
 
 #include "VxLog.h"
 #include "VxScreenCore.h"
+#include "VxStartupPort.h"
+#include "VxNewsPort.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +55,12 @@ std::string VxDataFolderFor(const std::string& aWorkingFolder) {
   return (base / VX_PER_USER_DATA_FOLDER).string();
 }
 
-VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput,
+VxStartupPhases::VxStartupPhases(VxScreenCore& aCore, VxStartupPort& aStartupPort, VxNewsPort& aNewsPort,
+                                 VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput,
                                  VxNewsPanel& aNewsPanel, std::string aWorkingFolder, LibraryCheck aCheck)
     : mCore(aCore),
+      mStartupPort(aStartupPort),
+      mNewsPort(aNewsPort),
       mLibraryDownload(aLibraryDownload),
       mNewsPanel(aNewsPanel),
       mWorkingFolder(std::move(aWorkingFolder)),
@@ -84,18 +89,17 @@ VxLibraryStepResult VxStartupPhases::CheckLibraryInBackground() {
   result.mDataFolder = dataFolder;
   result.mSettingsPath = dataFolder + "/" + VX_USER_SETTINGS_FILE;
   const std::string libraryFolder = dataFolder + "/" + VX_LIBRARY_FOLDER;
-  VxScreenEngine& engine = mCore.Engine();
 
   // The data folder with its "logs" and "library" is made when missing (a first start, or folders the
   // user removed), so that neither the session log nor the library check meets a missing folder.
-  engine.PrepareDataFolder(dataFolder);
+  mStartupPort.PrepareDataFolder(dataFolder);
   if (VX_BUILD_STANDALONE && !OpenSessionLog(dataFolder + "/" + VX_LOGS_FOLDER)) {
     ReportError("Cannot open the session log in " + dataFolder + "/" + VX_LOGS_FOLDER, VX_STARTUP_NO_SESSION_LOG,
                 "STARTUP");
   }
   if (FolderExists(dataFolder)) {
-    engine.SetDataFolder(dataFolder);
-    if (IsFile(result.mSettingsPath)) engine.LoadUserSettings(result.mSettingsPath);
+    mStartupPort.SetDataFolder(dataFolder);
+    if (IsFile(result.mSettingsPath)) mStartupPort.LoadUserSettings(result.mSettingsPath);
     if (!FolderExists(libraryFolder)) {
       ReportError("Cannot access local library folder", VX_STARTUP_NO_LIBRARY_FOLDER, "STARTUP");
     }
@@ -168,10 +172,9 @@ void VxStartupPhases::OnLibraryDownloadFinished(int aCode, const std::string& aM
 void VxStartupPhases::QueueEnginePreparation() { mCore.Tasks().QueueTask(VX_TASK_PREPARE_ENGINE); }
 
 std::int64_t VxStartupPhases::PrepareEngineInBackground() {
-  VxScreenEngine& engine = mCore.Engine();
   // The synthesiser's MIDI thread calls this for every incoming event; the phrase page's handler
   // decides (no handler yet, or the screen is going away: the event is not taken).
-  int result = engine.PrepareManagers([gate = mMidiGate](VxMidiInputEvent& aEvent) {
+  int result = mStartupPort.PrepareManagers([gate = mMidiGate](VxMidiInputEvent& aEvent) {
     std::lock_guard<std::mutex> guard(gate->mLock);
     return gate->mSink ? gate->mSink->OnMidiInput(aEvent) : false;
   });
@@ -179,12 +182,12 @@ std::int64_t VxStartupPhases::PrepareEngineInBackground() {
     ReportError("Session failed to prepare", result, "STARTUP");
     return result;
   }
-  result = engine.LoadNewsCache();
+  result = mStartupPort.LoadNewsCache();
   if (result > 0) {
     ReportError("Error loading articles from cache", result, "ARTICLES");
     return result;
   }
-  const auto [count, first] = engine.GetNewsCountAndLastPage();
+  const auto [count, first] = mNewsPort.GetNewsCountAndLastPage();
   mNewsPanel.SetNewsPageStart(count, first);
   return result;
 }
@@ -220,7 +223,7 @@ void VxStartupPhases::CloseStartupErrorAndExit() {
 void VxStartupPhases::SaveUserSettings() {
   const std::string& path = mSettingsFilePath;
   if (path.empty()) return;
-  mCore.Engine().SaveUserSettings(path);
+  mStartupPort.SaveUserSettings(path);
 }
 
 void VxStartupPhases::CloseMidiInput() {

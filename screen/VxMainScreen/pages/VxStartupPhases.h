@@ -28,6 +28,8 @@
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
+class VxStartupPort;
+class VxNewsPort;
 
 // ---- Site codes of the start-up reports (channel "STARTUP" unless noted) ----
 inline constexpr int VX_STARTUP_NO_DATA_FOLDER = 46240791;     // "Cannot access local data folder"
@@ -73,8 +75,9 @@ class VxStartupPhases {
   // through aLibraryDownload (null: none can be fetched; start-up names them and ends), the player's
   // MIDI input goes to aMidiInput, the prepared news to aNewsPanel. aWorkingFolder is the program's working folder (the version folder); aCheck replaces
   // the library audit (tests).
-  VxStartupPhases(VxScreenCore& aCore, VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput,
-                  VxNewsPanel& aNewsPanel, std::string aWorkingFolder, LibraryCheck aCheck = {});
+  VxStartupPhases(VxScreenCore& aCore, VxStartupPort& aStartupPort, VxNewsPort& aNewsPort,
+                  VxLibraryDownload* aLibraryDownload, VxMidiInputSink& aMidiInput, VxNewsPanel& aNewsPanel,
+                  std::string aWorkingFolder, LibraryCheck aCheck = {});
   VxStartupPhases(const VxStartupPhases&) = delete;
   VxStartupPhases& operator=(const VxStartupPhases&) = delete;
 
@@ -126,6 +129,8 @@ class VxStartupPhases {
   void ShowStartupError(std::int64_t aCode);
 
   VxScreenCore& mCore;
+  VxStartupPort& mStartupPort;
+  VxNewsPort& mNewsPort;
   int mPhase = VX_STARTUP_IDLE;
   VxLibraryDownload* mLibraryDownload;  // null: missing files cannot be fetched
   VxNewsPanel& mNewsPanel;

@@ -21,6 +21,10 @@
 #include "VxScreenCore.h"
 #include "VxTrackHeadersModel.h"
 #include "VxTune.h"
+#include "VxCurrentSongPort.h"
+#include "VxHelpPort.h"
+#include "VxLibraryPort.h"
+#include "VxPlaybackPort.h"
 
 namespace {
 
@@ -33,8 +37,16 @@ std::int64_t WallClockMs() {
 
 }  // namespace
 
-VxStructurePage::VxStructurePage(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport)
-    : mCore(aCore), mNoteView(aNoteView), mTransport(aTransport), mClockMs(WallClockMs) {}
+VxStructurePage::VxStructurePage(VxScreenCore& aCore, const VxStructurePagePorts& aPorts, VxNoteView& aNoteView,
+                                 VxSongTransport& aTransport)
+    : mCore(aCore),
+      mHelpPort(aPorts.mHelp),
+      mSongPort(aPorts.mSong),
+      mLibraryPort(aPorts.mLibrary),
+      mPlaybackPort(aPorts.mPlayback),
+      mNoteView(aNoteView),
+      mTransport(aTransport),
+      mClockMs(WallClockMs) {}
 
 // ---------------------------------------------------------------------------------------------------
 // Helpers
@@ -43,7 +55,7 @@ VxArrangeGridModel* VxStructurePage::Grid() { return mCore.Host().ArrangeGridMod
 
 VxTrackHeadersModel* VxStructurePage::Headers() { return mCore.Host().TrackHeadersModel(VX_WIDGET_TRACK_HEADERS); }
 
-void VxStructurePage::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
+void VxStructurePage::ShowHelp(std::string_view aKey) { mHelpPort.ShowHelpTopic(aKey); }
 
 bool VxStructurePage::IsDoubleClick(VxPointerButton aButton, const VxPointerAt& aPointer,
                                     std::string_view aView) const {
@@ -57,7 +69,7 @@ void VxStructurePage::RememberClick(const VxPointerAt& aPointer, std::string_vie
 
 std::vector<VxPassageMenuEntry> VxStructurePage::PassageEntries(std::int64_t aTrack) const {
   std::vector<VxPassageMenuEntry> entries;
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!song) return entries;
   for (VxPassageChoice& choice : song->ListPassageChoices(aTrack)) {
     entries.push_back({std::move(choice.label), std::move(choice.fragment)});
@@ -85,7 +97,7 @@ void VxStructurePage::RefreshViewsAndAudio(bool aClearing) {
     grid->Redraw();
   }
   mTransport.StopSong(false);
-  mCore.Engine().RerenderCurrentSong();
+  mPlaybackPort.RerenderCurrentSong();
 }
 
 void VxStructurePage::RunSongChanged() { mTransport.OnSongChanged(); }
@@ -177,7 +189,7 @@ bool VxStructurePage::OnTrackHeaderPointerPress(VxPointerButton aButton) {
   RememberClick(pointer, VX_CLICK_VIEW_TRACKS);
 
   if (hit.kind && aButton == VxPointerButton::Right && *hit.kind == VX_HIT_TRACK_HEADER) {
-    const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+    const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
     const std::shared_ptr<VxLane> track = grid ? grid->SelectedTrack() : nullptr;
     const std::int64_t muted = song ? song->CountMutedTracks() : 0;
     if (song && track) {
@@ -200,7 +212,7 @@ void VxStructurePage::EmptyMenu(std::string_view aMenu) { mCore.Host().ClearMenu
 
 void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, const VxGridHit& aHit) {
   mCore.Host().HideMenu(VX_WIDGET_FREE_CELL_MENU);
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !aHit.part || !aHit.part->GetPartModel() || !aEntry.mPassage) return;
   song->Place(aHit.part->GetPartModel(), aEntry.mPassage);
   RefreshViewsAndAudio(true);
@@ -211,7 +223,7 @@ void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, con
 void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEntry) {
   mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !aEntry.mPassage) return;
   const VxGridHit& hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -224,7 +236,7 @@ void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEnt
 void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
   mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !aEntry.mPassage) return;
   const VxGridHit& hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -239,7 +251,7 @@ void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
 
 void VxStructurePage::RemoveSelectedPlacement() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song) return;
   const VxGridHit hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -253,7 +265,7 @@ void VxStructurePage::RemoveSelectedPlacement() {
 
 void VxStructurePage::DuplicateSelectedPlacement() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song) return;
   const VxGridHit hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
@@ -266,7 +278,7 @@ void VxStructurePage::DuplicateSelectedPlacement() {
 
 void VxStructurePage::RemoveSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = song->RemoveFormSlot(grid->SelectedSlot());
   if (code != 0) {
@@ -281,14 +293,14 @@ void VxStructurePage::RemoveSelectedSongPart() {
   }
   UpdateEditButtons();
   mTransport.StopSong(false);
-  mCore.Engine().RerenderCurrentSong();
+  mPlaybackPort.RerenderCurrentSong();
   RunSongChanged();
   RefreshPosition();
 }
 
 void VxStructurePage::DeleteSelectedTrack() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedTrack()) return;
   const std::shared_ptr<VxLane> track = grid->SelectedTrack();
   const auto& tracks = song->GetTracks();
@@ -305,7 +317,7 @@ void VxStructurePage::DeleteSelectedTrack() {
   }
   UpdateEditButtons();
   mTransport.StopSong(false);
-  mCore.Engine().RerenderCurrentSong();
+  mPlaybackPort.RerenderCurrentSong();
   if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
   RunSongChanged();
   RefreshPosition();
@@ -337,7 +349,7 @@ void VxStructurePage::UpdateEditButtons() {
 
 void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
   if (!aTrack) return;
-  if (!mCore.Engine().GetInstrumentPacks() || !mCore.Engine().SoundfontLibrary()) {
+  if (!mLibraryPort.GetInstrumentPacks() || !mLibraryPort.SoundfontLibrary()) {
     print_("Track settings need the instrument packs and the SoundFont list", kChannel);
     return;
   }
@@ -350,8 +362,8 @@ void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
   setup.mExpression = static_cast<double>(aTrack->GetExpression());
   setup.mInstrument = instrument;
   setup.mTrack = aTrack;
-  setup.mLibrary = mCore.Engine().GetInstrumentPacks();
-  setup.mSoundfonts = mCore.Engine().SoundfontLibrary();
+  setup.mLibrary = mLibraryPort.GetInstrumentPacks();
+  setup.mSoundfonts = mLibraryPort.SoundfontLibrary();
   setup.mPreview = [this](const std::shared_ptr<VxInstrumentRef>& aPicked, const std::shared_ptr<VxLane>& aOf) {
     mCore.RunReportingFailures("Track preview", [&] { PreviewTrackInstrument(aPicked, aOf); });
   };
@@ -369,7 +381,7 @@ void VxStructurePage::OpenTrackSettings(const std::shared_ptr<VxLane>& aTrack) {
   request.mSize = VX_TRACK_SETTINGS_SIZE;
   request.mOverlay = mCore.PopupOverlayColour();
   mCore.OpenPopup(std::move(request));
-  mCore.Engine().ShowPassingHelpTopic(VX_HELP_TRACK_SETTINGS);
+  mHelpPort.ShowPassingHelpTopic(VX_HELP_TRACK_SETTINGS);
   mCore.PushContext(VX_UI_CONTEXT_TRACK_SETTINGS);
 }
 
@@ -382,7 +394,7 @@ void VxStructurePage::PreviewTrackInstrument(const std::shared_ptr<VxInstrumentR
   if (!aInstrument || !aTrack) return;
   const std::int64_t kind = aInstrument->GetSourceKind();
   if (kind != VX_INSTRUMENT_SOURCE_PACK && kind != VX_INSTRUMENT_SOURCE_SOUNDFONT) return;
-  if (mCore.Engine().LoadPreviewInstrument(*aInstrument) != 0) return;
+  if (mPlaybackPort.LoadPreviewInstrument(*aInstrument) != 0) return;
   VxPitchRun run(aTrack->GetTrackNumber());
   run.AddNote(VX_TRACK_PREVIEW_PITCH, VX_TRACK_PREVIEW_TICK, 1, 1);
   mTransport.StartPreview(run);
@@ -404,7 +416,7 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
   print_("Setting instrument " + (aInstrument ? aInstrument->GetName() : std::string()), "TRACK");
   if (aInstrument) aTrack->SetInstrumentRef(aInstrument);
   mNoteView.RefillTrackAndPhraseMenus();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   const int editorTrack = mNoteView.TrackMenu().mPicked;
   if (song && editorTrack >= 0 && editorTrack < song->GetTrackCount()) {
     mCore.Host().SetText(VX_WIDGET_TRACK_MENU_BUTTON, song->GetTrackName(editorTrack));
@@ -445,7 +457,7 @@ void VxStructurePage::MoveSelection(VxMoveDirection aDirection) {
 
 void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song) return;
   const VxGridHit& hit = grid->LastHit();
   if (grid->SelectedPlacement() != hit.placement) {
@@ -461,7 +473,7 @@ void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
 
 void VxStructurePage::MoveSelectedSongPart(VxMoveDirection aDirection) {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = aDirection == VxMoveDirection::Earlier ? song->MoveFormSlotEarlier(grid->SelectedSlot())
                                                           : song->MoveFormSlotLater(grid->SelectedSlot());
@@ -487,7 +499,7 @@ void VxStructurePage::RemoveSelection() {
 
 void VxStructurePage::DuplicateSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const int code = song->DuplicateFormSlot(grid->SelectedSlot());
   if (code != 0) {
@@ -529,7 +541,7 @@ void VxStructurePage::InsertSongPart() {
 
 void VxStructurePage::OpenInsertSongPartPopup() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   std::vector<std::string> names;
   for (const auto& model : song->GetPartModels()) names.push_back(model->GetName());
@@ -558,7 +570,7 @@ void VxStructurePage::InsertChosenSongPart(const VxJson& aRow) {
   mCore.CloseTopPopup();
   if (!aRow.is_object() || aRow.empty()) return;
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
   const auto name = aRow.find(VX_SECTION_NAME_KEY);
   if (name == aRow.end() || !name->is_string()) return;
@@ -571,12 +583,12 @@ void VxStructurePage::InsertChosenSongPart(const VxJson& aRow) {
 namespace {
 
 // The refresh after a change of mute flags: both views keep their selections.
-void MuteRefresh(VxScreenCore& aCore, VxSongTransport& aTransport, VxArrangeGridModel* aGrid,
+void MuteRefresh(VxPlaybackPort& aPlaybackPort, VxSongTransport& aTransport, VxArrangeGridModel* aGrid,
                  VxTrackHeadersModel* aHeaders) {
   if (aHeaders) aHeaders->Redraw();
   if (aGrid) aGrid->Redraw();
   aTransport.StopSong(false);
-  aCore.Engine().RerenderCurrentSong();
+  aPlaybackPort.RerenderCurrentSong();
   aTransport.OnSongChanged();
 }
 
@@ -587,20 +599,20 @@ void VxStructurePage::ToggleSelectedTrackMute() {
   if (!headers || !headers->SelectedTrack()) return;
   const std::shared_ptr<VxLane>& track = headers->SelectedTrack();
   track->SetMuted(!track->IsMuted());
-  MuteRefresh(mCore, mTransport, Grid(), headers);
+  MuteRefresh(mPlaybackPort, mTransport, Grid(), headers);
 }
 
 void VxStructurePage::UnmuteAllTracks() {
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!song) return;
   song->UnmuteAllTracks();
-  MuteRefresh(mCore, mTransport, Grid(), Headers());
+  MuteRefresh(mPlaybackPort, mTransport, Grid(), Headers());
 }
 
 void VxStructurePage::SoloSelectedTrack() {
   VxTrackHeadersModel* headers = Headers();
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!headers || !headers->SelectedTrack() || !song) return;
   song->SoloTrack(headers->SelectedTrack()->GetTrackNumber());
-  MuteRefresh(mCore, mTransport, Grid(), headers);
+  MuteRefresh(mPlaybackPort, mTransport, Grid(), headers);
 }

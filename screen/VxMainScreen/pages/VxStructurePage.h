@@ -21,6 +21,10 @@
 #include "VxWidgetHost.h"
 
 class VxScreenCore;
+class VxCurrentSongPort;
+class VxHelpPort;
+class VxLibraryPort;
+class VxPlaybackPort;
 class VxLane;
 class VxInstrumentRef;
 class VxPassage;
@@ -62,9 +66,18 @@ inline constexpr std::int64_t VX_TRACK_PREVIEW_TICK = 300000;
 inline constexpr VxPopupSize VX_TRACK_SETTINGS_SIZE{true, 0.6, 0.8};
 inline constexpr VxPopupSize VX_INSERT_PART_SIZE{false, 400, 460};
 
+// The engine ports the structure page uses.
+struct VxStructurePagePorts {
+  VxHelpPort& mHelp;
+  VxCurrentSongPort& mSong;
+  VxLibraryPort& mLibrary;
+  VxPlaybackPort& mPlayback;
+};
+
 class VxStructurePage {
  public:
-  VxStructurePage(VxScreenCore& aCore, VxNoteView& aNoteView, VxSongTransport& aTransport);
+  VxStructurePage(VxScreenCore& aCore, const VxStructurePagePorts& aPorts, VxNoteView& aNoteView,
+                  VxSongTransport& aTransport);
   VxStructurePage(const VxStructurePage&) = delete;
   VxStructurePage& operator=(const VxStructurePage&) = delete;
 
@@ -176,6 +189,10 @@ class VxStructurePage {
   VxTrackHeadersModel* Headers();
 
   VxScreenCore& mCore;
+  VxHelpPort& mHelpPort;
+  VxCurrentSongPort& mSongPort;
+  VxLibraryPort& mLibraryPort;
+  VxPlaybackPort& mPlaybackPort;
   VxNoteView& mNoteView;
   VxSongTransport& mTransport;
   std::function<std::int64_t()> mClockMs;

@@ -3,12 +3,22 @@
 #include "VxTabNavigation.h"
 
 #include "VxScreenCore.h"
+#include "VxHelpPort.h"
+#include "VxCurrentSongPort.h"
+#include "VxCataloguePort.h"
 
-VxTabNavigation::VxTabNavigation(VxScreenCore& aCore, VxSongTransport& aTransport, VxCatalogueView& aCatalogue,
-                                 VxCommunityLists& aCommunity)
-    : mCore(aCore), mTransport(aTransport), mCatalogue(aCatalogue), mCommunity(aCommunity) {}
+VxTabNavigation::VxTabNavigation(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort,
+                                 VxCataloguePort& aCataloguePort, VxSongTransport& aTransport,
+                                 VxCatalogueView& aCatalogue, VxCommunityLists& aCommunity)
+    : mCore(aCore),
+      mHelpPort(aHelpPort),
+      mSongPort(aSongPort),
+      mCataloguePort(aCataloguePort),
+      mTransport(aTransport),
+      mCatalogue(aCatalogue),
+      mCommunity(aCommunity) {}
 
-void VxTabNavigation::ShowHelp(std::string_view aKey) { mCore.Engine().ShowHelpTopic(aKey); }
+void VxTabNavigation::ShowHelp(std::string_view aKey) { mHelpPort.ShowHelpTopic(aKey); }
 
 void VxTabNavigation::OnTabChanged(std::string_view aPanel) {
   if (aPanel == VX_PANEL_MAIN) {
@@ -31,7 +41,7 @@ void VxTabNavigation::OnMainTabChanged() {
     OnCommunityTabChanged();
   } else if (tab == VX_WIDGET_CATALOGUE_PAGE) {
     mShownPage = VX_PAGE_CATALOGUE;
-    if (!mCore.Engine().IsCatalogueReady()) mCatalogue.RequestAlbumPack();
+    if (!mCataloguePort.IsCatalogueReady()) mCatalogue.RequestAlbumPack();
     ShowHelp("songs");
   } else if (tab == VX_WIDGET_PROJECT_PAGE) {
     mShownPage = VX_PAGE_PROJECT;
@@ -39,10 +49,10 @@ void VxTabNavigation::OnMainTabChanged() {
   } else if (tab == VX_WIDGET_STRUCTURE_PAGE) {
     mShownPage = VX_PAGE_STRUCTURE;
     mCore.Host().SetPlayCursor(VX_WIDGET_ARRANGEMENT_GRID, mTransport.Playback().mSongPositionTicks);
-    ShowHelp(mCore.Engine().GetCurrentSong() ? "structure" : "structure-empty!");
+    ShowHelp(mSongPort.GetCurrentSong() ? "structure" : "structure-empty!");
   } else if (tab == VX_WIDGET_PHRASE_PAGE) {
     mShownPage = VX_PAGE_PHRASES;
-    ShowHelp(mCore.Engine().GetCurrentSong() ? "fragments" : "fragments-empty!");
+    ShowHelp(mSongPort.GetCurrentSong() ? "fragments" : "fragments-empty!");
   } else if (tab == VX_WIDGET_LIBRARY_PAGE) {
     mShownPage = VX_PAGE_LIBRARY;
     OnLibraryTabChanged();

@@ -8,10 +8,14 @@
 #include "VxPageSeams.h"
 
 class VxScreenCore;
+class VxHelpPort;
+class VxCurrentSongPort;
+class VxCataloguePort;
 
 class VxTabNavigation {
  public:
-  VxTabNavigation(VxScreenCore& aCore, VxSongTransport& aTransport, VxCatalogueView& aCatalogue,
+  VxTabNavigation(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrentSongPort& aSongPort,
+                  VxCataloguePort& aCataloguePort, VxSongTransport& aTransport, VxCatalogueView& aCatalogue,
                   VxCommunityLists& aCommunity);
   VxTabNavigation(const VxTabNavigation&) = delete;
   VxTabNavigation& operator=(const VxTabNavigation&) = delete;
@@ -29,6 +33,9 @@ class VxTabNavigation {
   void OnLibraryTabChanged();
 
   VxScreenCore& mCore;
+  VxHelpPort& mHelpPort;
+  VxCurrentSongPort& mSongPort;
+  VxCataloguePort& mCataloguePort;
   VxSongTransport& mTransport;
   VxCatalogueView& mCatalogue;
   VxCommunityLists& mCommunity;

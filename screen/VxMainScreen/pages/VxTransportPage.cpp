@@ -24,6 +24,7 @@
 #include <chrono>
 #include <string>
 
+#include "VxCurrentSongPort.h"
 #include "VxLane.h"
 #include "VxLog.h"
 #include "VxPassage.h"
@@ -31,6 +32,7 @@
 #include "VxPianoRollModel.h"
 #include "VxPitchRun.h"
 #include "VxPlaybackDisplay.h"
+#include "VxPlaybackPort.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
 
@@ -55,10 +57,13 @@ constexpr const char* kResetTime = "00:00";
 
 }  // namespace
 
-VxTransportPage::VxTransportPage(VxScreenCore& aCore, VxProjectSongRows& aProjectSongs)
+VxTransportPage::VxTransportPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxPlaybackPort& aPlaybackPort,
+                                 VxProjectSongRows& aProjectSongs)
     : mCore(aCore),
+      mSongPort(aSongPort),
+      mPlaybackPort(aPlaybackPort),
       mProjectSongs(aProjectSongs),
-      mDisplay(std::make_unique<VxPlaybackDisplay>(aCore, mPlayback, *this)) {}
+      mDisplay(std::make_unique<VxPlaybackDisplay>(aCore, aPlaybackPort, mPlayback, *this)) {}
 
 VxTransportPage::~VxTransportPage() = default;
 
@@ -76,8 +81,8 @@ void VxTransportPage::EndRecordingWithPreview() {
 // Buttons and the position slider
 
 void VxTransportPage::Play() {
-  if (!mCore.Engine().HasCurrentSong()) return;
-  if (mCore.Engine().AudioOutputFailed()) {
+  if (!mSongPort.HasCurrentSong()) return;
+  if (mPlaybackPort.AudioOutputFailed()) {
     // The player only moves while an audio output pulls its sound: without one the song would sit at 0.
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, VX_TEXT_NO_AUDIO_OUTPUT, mCore.CloseTopPopupAction());
     return;
@@ -86,7 +91,7 @@ void VxTransportPage::Play() {
 }
 
 void VxTransportPage::Pause() {
-  if (mCore.Engine().HasCurrentSong()) TogglePause();
+  if (mSongPort.HasCurrentSong()) TogglePause();
 }
 
 void VxTransportPage::PlayOrPause() {
@@ -98,7 +103,7 @@ void VxTransportPage::PlayOrPause() {
 }
 
 void VxTransportPage::Stop() {
-  if (mCore.Engine().HasCurrentSong()) StopSong(true);
+  if (mSongPort.HasCurrentSong()) StopSong(true);
 }
 
 bool VxTransportPage::OnPositionSliderPressed() {
@@ -120,7 +125,7 @@ bool VxTransportPage::OnPositionSliderReleased() {
   // A stopped or ended song keeps the position for its next start.
   if (state.mSongPlayerState == VX_SONG_PLAYER_PLAYING || state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
     state.mPendingSeekTicks = -1;
-    mCore.Engine().Seek(state.mSongPositionTicks);
+    mPlaybackPort.Seek(state.mSongPositionTicks);
   }
   return true;
 }
@@ -139,26 +144,25 @@ void VxTransportPage::TakePositionFromSlider() {
 
 void VxTransportPage::PlaySong() {
   VxPlaybackState& state = mPlayback;
-  VxScreenEngine& engine = mCore.Engine();
   // The song and a preview share the player.
   if (state.mPreviewState == VX_PREVIEW_PLAYING || state.mPreviewState == VX_PREVIEW_SINGLE_NOTE) {
     StopPreview();
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_STOPPED) {
     // Loading renders the song anew, edits included.
-    const int loaded = engine.HandCurrentSongToPlayer();
+    const int loaded = mPlaybackPort.HandCurrentSongToPlayer();
     if (loaded != 0) {
       TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, loaded);
       return;
     }
     state.mSongPlayerState = VX_SONG_PLAYER_READY;
   } else if (state.mSongEditedSinceRender) {
-    engine.RerenderCurrentSong();
+    mPlaybackPort.RerenderCurrentSong();
     OnSongChanged();
     state.mSongEditedSinceRender = false;
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_ENDED) {
-    const int reloaded = engine.ReloadLastRendering();
+    const int reloaded = mPlaybackPort.ReloadLastRendering();
     if (reloaded != 0) {
       TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, reloaded);
       return;
@@ -166,7 +170,7 @@ void VxTransportPage::PlaySong() {
     state.mSongPlayerState = VX_SONG_PLAYER_READY;
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_READY) {
-    const int started = engine.Play();
+    const int started = mPlaybackPort.Play();
     if (started != 0) {
       TellPlayFailed(VX_TEXT_SONG_NOT_STARTED, started);
       return;
@@ -177,7 +181,7 @@ void VxTransportPage::PlaySong() {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
   } else if (state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
-    engine.Resume();
+    mPlaybackPort.Resume();
   }
 }
 
@@ -191,10 +195,10 @@ void VxTransportPage::TogglePause() {
   VxPlaybackState& state = mPlayback;
   if (state.mSongPlayerState == VX_SONG_PLAYER_PLAYING) {
     state.mSongPlayerState = VX_SONG_PLAYER_PAUSED;
-    mCore.Engine().Pause();
+    mPlaybackPort.Pause();
   } else if (state.mSongPlayerState == VX_SONG_PLAYER_PAUSED) {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
-    mCore.Engine().Resume();
+    mPlaybackPort.Resume();
   }
 }
 
@@ -205,7 +209,7 @@ void VxTransportPage::StopSong(bool aAlsoWhenPaused) {
   if (!playing && !(paused && aAlsoWhenPaused)) return;
   // The state stays: a stopped playing song is noticed by the next tick (end of the song), a paused one
   // continues from the start.
-  mCore.Engine().StopAndRewind();
+  mPlaybackPort.StopAndRewind();
   mCore.Host().SetSliderValue(VX_WIDGET_SONG_POSITION_SLIDER, 0.0);
   state.mSongPositionTicks = 0;
   state.mPendingSeekTicks = -1;
@@ -227,20 +231,20 @@ void VxTransportPage::ReleasePlayerToPreview() {
 // ---------------------------------------------------------------------------------------------------
 // The current song
 
-void VxTransportPage::ReloadSongIntoPlayer() { mCore.Engine().HandCurrentSongToPlayer(); }
+void VxTransportPage::ReloadSongIntoPlayer() { mPlaybackPort.HandCurrentSongToPlayer(); }
 
 void VxTransportPage::OnSongChanged() {
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   ReportIfFalse(kSiteHookWithoutSong, song != nullptr);
   if (!song) return;
   // Marks the song and, when it is one of the project's songs, the project: closing then asks before the
   // edit is lost.
-  mCore.Engine().MarkCurrentSongChanged();
+  mSongPort.MarkCurrentSongChanged();
   const auto now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   song->SetLastChangeTime(now.count());
   if (!song->IsInAlbum()) {
-    const std::optional<int> added = mCore.Engine().AddCurrentSongToProject();
+    const std::optional<int> added = mSongPort.AddCurrentSongToProject();
     ReportIfFalse(kSiteSongAddedTwice, added != std::optional<int>(VX_SONG_ALREADY_IN_ALBUM));
     mProjectSongs.RedrawProjectSongList();
     mCore.PostStatusMessage("You changed a " + song->GetOriginWord() +
@@ -254,9 +258,8 @@ void VxTransportPage::OnSongChanged() {
 
 void VxTransportPage::RefreshLengthAndRewind() {
   VxPlaybackState& state = mPlayback;
-  VxScreenEngine& engine = mCore.Engine();
-  if (engine.HasCurrentSong()) {
-    const VxSongLength length = engine.CurrentSongLength();
+  if (mSongPort.HasCurrentSong()) {
+    const VxSongLength length = mSongPort.GetSongLength();
     const std::int64_t seconds = length.mMinutes * 60 + length.mSeconds;
     mCore.Host().SetText(VX_WIDGET_SONG_LENGTH_LABEL, VxPlaybackDisplay::MinutesSecondsText(seconds));
     state.mSongLengthTicks = length.mTicks;
@@ -276,13 +279,13 @@ void VxTransportPage::RefreshLengthAndRewind() {
 
 void VxTransportPage::RefreshSongLength() {
   VxPlaybackState& state = mPlayback;
-  ReportIfFalse(kSiteLengthWithoutSong, mCore.Engine().HasCurrentSong());
-  if (!mCore.Engine().HasCurrentSong()) {
+  ReportIfFalse(kSiteLengthWithoutSong, mSongPort.HasCurrentSong());
+  if (!mSongPort.HasCurrentSong()) {
     // Nothing to measure: the transport rests at the start.
     RefreshLengthAndRewind();
     return;
   }
-  const VxSongLength length = mCore.Engine().CurrentSongLength();
+  const VxSongLength length = mSongPort.GetSongLength();
   const std::int64_t seconds = length.mMinutes * 60 + length.mSeconds;
   mCore.Host().SetText(VX_WIDGET_SONG_LENGTH_LABEL, VxPlaybackDisplay::MinutesSecondsText(seconds));
   // The position follows the slider, measured with the lengths from before the change.
@@ -325,7 +328,7 @@ void VxTransportPage::StartPreview(const VxNoteSource& aSource) {
   ReleasePlayerToPreview();
   if (IsPreviewRunning(mPlayback)) StopPreview();
   // A preview that does not start is ended by the next tick (the player does not play).
-  mCore.Engine().PlayPreview(aSource);
+  mPlaybackPort.PlayPreview(aSource);
   if (dynamic_cast<const VxPassage*>(&aSource) || dynamic_cast<const VxPhrase*>(&aSource)) {
     mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   } else if (dynamic_cast<const VxPitchRun*>(&aSource)) {
@@ -353,7 +356,7 @@ void VxTransportPage::PreviewNote(const VxJson& aNote) {
 
 void VxTransportPage::FinishStoppedPreview() {
   VxPlaybackState& state = mPlayback;
-  mCore.Engine().StopAndRewind();
+  mPlaybackPort.StopAndRewind();
   state.mPreviewPositionTicks = -1;
   mCore.Host().SetPlayCursor(VX_WIDGET_PIANO_ROLL, -1);
   state.mPreviewState = VX_PREVIEW_STOPPED;
@@ -364,7 +367,7 @@ void VxTransportPage::FinishStoppedPreview() {
 void VxTransportPage::StopPreview() {
   VxPlaybackState& state = mPlayback;
   if (!IsPreviewRunning(state)) return;
-  mCore.Engine().StopAndRewind();
+  mPlaybackPort.StopAndRewind();
   // A note run never moved the cursor.
   if (state.mPreviewState == VX_PREVIEW_PLAYING) {
     state.mPreviewPositionTicks = -1;
@@ -389,7 +392,7 @@ void VxTransportPage::StartRecording() {
     ReportError("Unknown object received!", kSiteRecordNothingShown, "FRAGMENT");
     return;
   }
-  const std::shared_ptr<VxTune> song = mCore.Engine().GetCurrentSong();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   const std::shared_ptr<VxLane> track = song ? song->GetTrackByNumber((*phrase)->GetTrackNumber()) : nullptr;
   if (!track) {
     ReportError("Track of the recorded phrase not found!", kSiteRecordTrackMissing, "FRAGMENT");

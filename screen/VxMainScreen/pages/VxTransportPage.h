@@ -29,12 +29,15 @@ inline constexpr std::string_view VX_TEXT_SONG_NOT_STARTED = "The player could n
 inline constexpr std::int64_t VX_SITE_RECORDING_END_MISSING = 30952717;
 
 class VxScreenCore;
+class VxCurrentSongPort;
+class VxPlaybackPort;
 class VxNoteSource;
 class VxPlaybackDisplay;
 
 class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
  public:
-  VxTransportPage(VxScreenCore& aCore, VxProjectSongRows& aProjectSongs);
+  VxTransportPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxPlaybackPort& aPlaybackPort,
+                  VxProjectSongRows& aProjectSongs);
   ~VxTransportPage() override;
   VxTransportPage(const VxTransportPage&) = delete;
   VxTransportPage& operator=(const VxTransportPage&) = delete;
@@ -54,7 +57,7 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
 
   // ---- Buttons and the position slider ----
   // The play button: plays the current song (nothing without one).
-  void Play();
+  void Play() override;
   // The pause button: pauses or continues the current song.
   void Pause();
   // The stop button: stops the current song, also when paused, and rewinds it.
@@ -122,6 +125,8 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
   void EndRecordingWithPreview();
 
   VxScreenCore& mCore;
+  VxCurrentSongPort& mSongPort;
+  VxPlaybackPort& mPlaybackPort;
   VxProjectSongRows& mProjectSongs;
   VxPlaybackState mPlayback;
   std::unique_ptr<VxPlaybackDisplay> mDisplay;  // moves mPlayback's positions every tick

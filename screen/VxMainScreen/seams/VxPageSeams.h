@@ -96,6 +96,8 @@ class VxSongTransport {
   virtual ~VxSongTransport() = default;
   // What the player and the previews are doing.
   virtual const VxPlaybackState& Playback() const = 0;
+  // Plays the current song as the play button does (a failure is told the user, the song stays).
+  virtual void Play() = 0;
   // A page that previews a single note, shows or empties the note view marks the preview state so.
   virtual void SetPreviewState(int aState) = 0;
   // A page that hands a song to the engine's player itself marks the player state so.

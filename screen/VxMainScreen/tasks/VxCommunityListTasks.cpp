@@ -1,12 +1,12 @@
 // VxServerTasks: the workers of the community list tasks and of following artists. Each runs on its
-// task's own thread, asks the server through the engine interface and hands the answers back with
+// task's own thread, asks the server through the community browsing port and hands the answers back with
 // what the task was queued with; only the artists-list worker changes anything else (it stores the
-// top-artists list in the community hub, whose every operation takes the hub's lock). A failed request
+// top-artists list in the community hub through the port, whose every operation takes the hub's lock). A failed request
 // travels in the result like an answer: the result handler reports it.
 #include <stdexcept>
 #include <string>
 
-#include "VxCommunityHub.h"
+#include "VxCommunityBrowsePort.h"
 #include "VxConstants.h"
 #include "VxScreenCore.h"
 #include "VxServerLink.h"
@@ -39,9 +39,8 @@ std::pair<std::int64_t, std::int64_t> ChartHalfFilters(std::int64_t aFilter) {
 
 VxTaskValue VxServerTasks::FetchSongListWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson& request = RequestOf(aData, "The song list request");
-  VxScreenEngine& engine = mCore.Engine();
   if (IntOf(request, "listType") != VX_LIST_CHARTS) {
-    return VxJson{{"serverResponse", engine.FetchCommunityList(request)}, {"listInfo", request}};
+    return VxJson{{"serverResponse", mBrowsePort.FetchCommunityList(request)}, {"listInfo", request}};
   }
   // The chart comes in two halves, asked for one after the other whatever the first answered.
   const auto [discoveriesFilter, remixesFilter] = ChartHalfFilters(IntOf(request, "filterType"));
@@ -52,8 +51,8 @@ VxTaskValue VxServerTasks::FetchSongListWorker(const VxTaskValue& aData, std::st
   remixes["listType"] = VX_LIST_REMIXES;
   remixes["filterType"] = remixesFilter;
   VxJson result = VxJson::object();
-  result["serverResponse1"] = engine.FetchCommunityList(discoveries);
-  result["serverResponse2"] = engine.FetchCommunityList(remixes);
+  result["serverResponse1"] = mBrowsePort.FetchCommunityList(discoveries);
+  result["serverResponse2"] = mBrowsePort.FetchCommunityList(remixes);
   result["listInfo"] = request;
   return result;
 }
@@ -62,32 +61,29 @@ VxTaskValue VxServerTasks::FetchUserListWorker(const VxTaskValue& aData, std::st
   const VxJson& request = RequestOf(aData, "The user list request");
   const std::int64_t mode = IntOf(request, "filterType");
   const std::int64_t user = IntOf(request, "userID");
-  VxScreenEngine& engine = mCore.Engine();
-  const std::shared_ptr<VxCommunityHub> hub = engine.GetCommunityHub();
   VxJson answer = VxJson::object();
   std::int64_t code = 0;
   // Every list takes its ranks from the top artists: they come first when the hub holds none fresh.
-  if (hub && !hub->IsUserListFresh(VX_ARTISTS_VIEW_TOP, 0)) {
-    answer = engine.FetchArtists(VX_ARTISTS_VIEW_TOP, 0);
+  if (!mBrowsePort.IsUserListFresh({VX_ARTISTS_VIEW_TOP, 0})) {
+    answer = mBrowsePort.FetchArtists(VX_ARTISTS_VIEW_TOP, 0);
     code = VxServerLink::ResultCode(answer);
     if (code == 0) {
-      hub->StoreUserList(
-          VX_ARTISTS_VIEW_TOP, 0,
+      mBrowsePort.StoreUserList(
+          {VX_ARTISTS_VIEW_TOP, 0},
           VxMakeRecordList(answer.is_object() && answer.contains("result") ? answer["result"] : VxJson::array()));
     }
   }
-  if (code == 0) answer = engine.FetchArtists(mode, user);
+  if (code == 0) answer = mBrowsePort.FetchArtists(mode, user);
   return VxJson{{"serverResponse", std::move(answer)}, {"userInfo", request}};
 }
 
 VxTaskValue VxServerTasks::FetchActivityWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson& request = RequestOf(aData, "The activity request");
-  VxScreenEngine& engine = mCore.Engine();
   VxJson result = VxJson::object();
   if (request.contains("get_activity"))
-    result["activityResponse"] = engine.FetchActivity(IntOf(request, "last_activity_id"));
+    result["activityResponse"] = mBrowsePort.FetchActivity(IntOf(request, "last_activity_id"));
   if (request.contains("get_notifications")) {
-    result["notificationsResponse"] = engine.FetchNotifications(IntOf(request, "last_notifications_id"));
+    result["notificationsResponse"] = mBrowsePort.FetchNotifications(IntOf(request, "last_notifications_id"));
   }
   result["listInfo"] = request;
   return result;
@@ -95,23 +91,22 @@ VxTaskValue VxServerTasks::FetchActivityWorker(const VxTaskValue& aData, std::st
 
 VxTaskValue VxServerTasks::ClearNotificationsWorker(const VxTaskValue& aData, std::stop_token) {
   RequestOf(aData, "The clear request");
-  return mCore.Engine().ClearNotifications();
+  return mBrowsePort.ClearNotifications();
 }
 
 VxTaskValue VxServerTasks::FetchSongInfoWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson& request = RequestOf(aData, "The song information request");
-  return VxJson{
-      {"serverResponse", mCore.Engine().FetchSongInfo(IntOf(request, "songType"), IntOf(request, "uploadID"))},
-      {"songDefs", request}};
+  return VxJson{{"serverResponse", mBrowsePort.FetchSongInfo(IntOf(request, "songType"), IntOf(request, "uploadID"))},
+                {"songDefs", request}};
 }
 
 VxTaskValue VxServerTasks::FollowArtistWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson& artist = RequestOf(aData, "The artist record");
   const std::int64_t score = VxRecordInt(artist, "score").value_or(0);
-  return VxJson{{"serverResponse", mCore.Engine().FollowUser(IntOf(artist, "id"), score)}, {"userInfo", artist}};
+  return VxJson{{"serverResponse", mBrowsePort.FollowUser(IntOf(artist, "id"), score)}, {"userInfo", artist}};
 }
 
 VxTaskValue VxServerTasks::UnfollowArtistWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson& artist = RequestOf(aData, "The artist record");
-  return VxJson{{"serverResponse", mCore.Engine().UnfollowUser(IntOf(artist, "id"))}, {"userInfo", artist}};
+  return VxJson{{"serverResponse", mBrowsePort.UnfollowUser(IntOf(artist, "id"))}, {"userInfo", artist}};
 }

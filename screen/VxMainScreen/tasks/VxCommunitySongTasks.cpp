@@ -1,6 +1,6 @@
 // VxServerTasks: the workers of the community song tasks (check, share, song file, event, comment,
-// comments, like). Each runs on its task's own thread, reaches the server only through the main
-// screen's engine interface and hands the answer back in its result record; the result handlers of
+// comments, like). Each runs on its task's own thread, reaches the server only through the engine
+// ports and hands the answer back in its result record; the result handlers of
 // VxCommunitySongPage judge the answers.
 #include <chrono>
 #include <cstdint>
@@ -16,7 +16,8 @@
 #include "VxServerLink.h"
 #include "VxServerTasks.h"
 #include "VxTune.h"
-#include "VxUserStore.h"
+#include "VxCommunitySongPort.h"
+#include "VxCurrentSongPort.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ VxJson SongIn(const VxJson& aRequest, const char* aKey) {
 }
 
 // The upload fields of a song: its texts, its cover as text and its blob.
-VxJson UploadFields(VxScreenEngine& aEngine, VxTune& aSong, std::int64_t aKind, bool aListed, std::int64_t aOrigin,
+VxJson UploadFields(VxCommunitySongPort& aCovers, VxTune& aSong, std::int64_t aKind, bool aListed, std::int64_t aOrigin,
                     std::int64_t aOriginId, const std::string& aDescription, std::int64_t aRemixLevel) {
   VxJson fields = VxJson::object();
   fields["type"] = aKind;
@@ -56,7 +57,7 @@ VxJson UploadFields(VxScreenEngine& aEngine, VxTune& aSong, std::int64_t aKind, 
   fields["origin_id"] = aOriginId;
   fields["artist"] = aSong.GetArtist();
   fields["title"] = aSong.GetTitle();
-  fields["cover"] = aEngine.CoverText(aSong.GetCover());
+  fields["cover"] = aCovers.CoverText(aSong.GetCover());
   fields["description"] = aDescription;
   fields["genre"] = aSong.GetGenre();
   fields["remix_level"] = aRemixLevel;
@@ -67,15 +68,14 @@ VxJson UploadFields(VxScreenEngine& aEngine, VxTune& aSong, std::int64_t aKind, 
 }  // namespace
 
 VxTaskValue VxServerTasks::CheckCommunitySongWorker(const VxTaskValue& aData, std::stop_token) {
-  return mCore.Engine().CheckCommunitySong(RequestOf(aData));
+  return mCommunitySongPort.CheckCommunitySong(RequestOf(aData));
 }
 
 VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_token) {
-  VxScreenEngine& engine = mCore.Engine();
   const VxJson request = RequestOf(aData);
   VxJson result{{"songInfo", request}, {"response", VxJson::object()}};
-  const std::shared_ptr<VxTune> song = engine.GetCurrentSong();
-  const std::shared_ptr<VxTune> copy = engine.GetCurrentSongCopy();
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  const std::shared_ptr<VxTune> copy = mSongPort.GetCurrentSongCopy();
   if (!song || !copy) {
     // The song was closed while the share waited for its turn.
     result["response"] = VxJson{{"error", VX_ENGINE_NO_SONG_TO_SHARE}};
@@ -91,53 +91,53 @@ VxTaskValue VxServerTasks::ShareSongWorker(const VxTaskValue& aData, std::stop_t
     fields["upload_id"] = copy->GetCommunityId();
     fields["artist"] = copy->GetArtist();
     fields["title"] = copy->GetTitle();
-    fields["cover"] = engine.CoverText(copy->GetCover());
+    fields["cover"] = mCommunitySongPort.CoverText(copy->GetCover());
     fields["description"] = description;
     fields["genre"] = copy->GetGenre();
-    result["response"] = engine.EditCommunitySong(fields);
+    result["response"] = mCommunitySongPort.EditCommunitySong(fields);
     return result;
   }
   if (kind == VX_SONG_KIND_REMIX && copy->GetCommunityId() == 0) {
     // The song the remix was made from was never shared: it goes first, unlisted.
-    const VxJson answer = engine.UploadCommunitySong(
-        UploadFields(engine, *copy, VX_SONG_KIND_DISCOVERY, false, VX_SONG_KIND_REGULAR, 0, "", 0));
+    const VxJson answer = mCommunitySongPort.UploadCommunitySong(
+        UploadFields(mCommunitySongPort, *copy, VX_SONG_KIND_DISCOVERY, false, VX_SONG_KIND_REGULAR, 0, "", 0));
     result["response"] = answer;
     if (VxServerLink::ResultCode(answer) > 0) return result;
     copy->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
     copy->SetCommunityId(IntIn(answer, "new_id"));
     song->SetUnsavedChanges(true);
   }
-  VxJson fields = UploadFields(engine, *song, kind, true, copy->GetCommunityKind(), copy->GetCommunityId(), description,
-                               engine.MeasureSongChange());
+  VxJson fields = UploadFields(mCommunitySongPort, *song, kind, true, copy->GetCommunityKind(), copy->GetCommunityId(),
+                               description, mSongPort.MeasureSongChange());
   print_("Started upload!", "COMMUNITY");
-  result["response"] = engine.UploadCommunitySong(fields);
+  result["response"] = mCommunitySongPort.UploadCommunitySong(fields);
   return result;
 }
 
 VxTaskValue VxServerTasks::DownloadSongFileWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson request = RequestOf(aData);
   const VxJson song = SongIn(request, "songInfo");
-  auto [code, blob] = mCore.Engine().DownloadCommunitySong(IntIn(request, "songType"), TextIn(song, "songfile"));
+  auto [code, blob] = mCommunitySongPort.DownloadCommunitySong(IntIn(request, "songType"), TextIn(song, "songfile"));
   return VxJson{{"serverResponse", VxJson::array({code, VxJson::binary(std::move(blob))})}, {"songInfo", request}};
 }
 
 VxTaskValue VxServerTasks::SendCommunityEventWorker(const VxTaskValue& aData, std::stop_token) {
   // Nobody reads the answer: a rejected event is not reported.
-  mCore.Engine().SendCommunityEvent(RequestOf(aData));
+  mCommunitySongPort.SendCommunityEvent(RequestOf(aData));
   return VxJson::object();
 }
 
 VxTaskValue VxServerTasks::PostCommentWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson request = RequestOf(aData);
-  const VxJson answer = mCore.Engine().PostComment(IntIn(request, "songType"), IntIn(request, "uploadID"),
-                                                   IntIn(request, "uploaderID"), TextIn(request, "comment"));
+  const VxJson answer = mCommunitySongPort.PostComment(IntIn(request, "songType"), IntIn(request, "uploadID"),
+                                                       IntIn(request, "uploaderID"), TextIn(request, "comment"));
   return VxJson{{"serverResponse", answer}, {"commentInfo", request}};
 }
 
 VxTaskValue VxServerTasks::FetchCommentsWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson request = RequestOf(aData);
   const VxJson song = SongIn(request, "songInfo");
-  const VxJson answer = mCore.Engine().FetchComments(IntIn(song, "type"), IntIn(song, "id"));
+  const VxJson answer = mCommunitySongPort.FetchComments(IntIn(song, "type"), IntIn(song, "id"));
   return VxJson{{"serverResponse", answer}, {"songDefs", request}};
 }
 
@@ -145,13 +145,10 @@ VxTaskValue VxServerTasks::LikeSongWorker(const VxTaskValue& aData, std::stop_to
   const VxJson song = RequestOf(aData);
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  std::int64_t sinceLastLike = now;
-  std::int64_t score = 0;
-  if (const std::shared_ptr<VxUserStore> store = mCore.Engine().GetUserStore()) {
-    sinceLastLike = now - store->GetLastLike();
-    // The like counts as the last one whatever the server answers.
-    store->SetLastLike(now);
-    score = store->GetScore();
-  }
-  return mCore.Engine().SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score, IntIn(song, "user_id"));
+  const std::int64_t sinceLastLike = now - mCommunitySongPort.GetLastLikeTime();
+  // The like counts as the last one whatever the server answers.
+  mCommunitySongPort.SetLastLikeTime(now);
+  const std::int64_t score = mCommunitySongPort.GetUserScore();
+  return mCommunitySongPort.SendLike(IntIn(song, "type"), IntIn(song, "id"), sinceLastLike, score,
+                                     IntIn(song, "user_id"));
 }

@@ -1,5 +1,5 @@
 // VxServerTasks: the workers of the application and service tasks. Each runs on its task's own thread,
-// reaches the engine only through the main screen's engine interface and hands everything back
+// reaches the engine only through the engine ports it was given and hands everything back
 // through its result; a failure the engine reports as a value travels in the result, and what the user
 // sees of it is the result handler's choice.
 #include "VxServerTasks.h"
@@ -13,8 +13,15 @@
 #include "VxLog.h"
 #include <string>
 
+#include "VxAccountPort.h"
+#include "VxCataloguePort.h"
+#include "VxExportPort.h"
 #include "VxJsonText.h"
+#include "VxNewsPort.h"
 #include "VxScreenCore.h"
+#include "VxCommunityBrowsePort.h"
+#include "VxCommunitySongPort.h"
+#include "VxCurrentSongPort.h"
 
 namespace {
 
@@ -32,16 +39,24 @@ std::int64_t NumberIn(const VxJson& aData, const char* aKey, std::int64_t aFallb
 
 }  // namespace
 
-VxServerTasks::VxServerTasks(VxScreenCore& aCore, VxNewsPanel& aNewsPanel) : mCore(aCore), mNewsPanel(aNewsPanel) {}
+VxServerTasks::VxServerTasks(VxScreenCore& aCore, const VxServerTaskPorts& aPorts, VxNewsPanel& aNewsPanel)
+    : mCore(aCore),
+      mSongPort(aPorts.mSong),
+      mCataloguePort(aPorts.mCatalogue),
+      mNewsPort(aPorts.mNews),
+      mExportPort(aPorts.mExport),
+      mAccountPort(aPorts.mAccount),
+      mBrowsePort(aPorts.mBrowse),
+      mCommunitySongPort(aPorts.mCommunitySong),
+      mNewsPanel(aNewsPanel) {}
 
 VxTaskValue VxServerTasks::RefreshNewsWorker(const VxTaskValue&, std::stop_token) {
-  VxScreenEngine& engine = mCore.Engine();
-  auto [added, code] = engine.FetchNews();
+  auto [added, code] = mNewsPort.FetchNewsItems();
   if (code > 0) {
     ReportError("Unable to update article data", code, "ARTICLES");
     return static_cast<std::int64_t>(code);
   }
-  const auto [count, first] = engine.GetNewsCountAndLastPage();
+  const auto [count, first] = mNewsPort.GetNewsCountAndLastPage();
   mNewsPanel.SetNewsPageStart(count, first);
   for (VxNewsItem& article : added) {
     print_("Adding Bg job download image", "ARTICLES");
@@ -53,19 +68,19 @@ VxTaskValue VxServerTasks::RefreshNewsWorker(const VxTaskValue&, std::stop_token
 VxTaskValue VxServerTasks::DownloadNewsPictureWorker(const VxTaskValue& aData, std::stop_token) {
   const auto* article = std::any_cast<VxNewsItem>(&aData);
   if (!article) return static_cast<std::int64_t>(VX_NEWS_PICTURE_NAME_UNSAFE);
-  const int code = mCore.Engine().DownloadNewsPicture(*article);
+  const int code = mNewsPort.DownloadNewsPicture(*article);
   if (code != 0) ReportError("Unable to download article image", code, "ARTICLES");
   return static_cast<std::int64_t>(code);
 }
 
 VxTaskValue VxServerTasks::FetchProfileWorker(const VxTaskValue&, std::stop_token) {
-  const int code = mCore.Engine().FetchOwnProfile();
+  const int code = mAccountPort.FetchOwnProfile();
   if (code > 0) ReportError("Unable to download user profile", code, "USER");
   return static_cast<std::int64_t>(code);
 }
 
 VxTaskValue VxServerTasks::UploadProfileWorker(const VxTaskValue&, std::stop_token) {
-  const int code = mCore.Engine().UploadProfile();
+  const int code = mAccountPort.UploadProfile();
   if (code > 0) ReportError("Unable to upload user profile", code, "USER");
   return static_cast<std::int64_t>(code);
 }
@@ -73,26 +88,26 @@ VxTaskValue VxServerTasks::UploadProfileWorker(const VxTaskValue&, std::stop_tok
 VxTaskValue VxServerTasks::ComposeCatalogueSongWorker(const VxTaskValue& aData, std::stop_token aStop) {
   if (!PauseUnlessStopped(VX_COMPOSE_PAUSE, aStop)) return static_cast<std::int64_t>(VX_TASK_WORKER_FAILED);
   const VxJson data = DictionaryOf(aData);
-  const int code = mCore.Engine().ComposeCatalogueSong(NumberIn(data, "album", -1), NumberIn(data, "song", -1));
+  const int code = mCataloguePort.ComposeCatalogueSong(NumberIn(data, "album", -1), NumberIn(data, "song", -1));
   if (code > 0) ReportError("Error while selecting Tuvora song", code, "COMPOSER");
   return static_cast<std::int64_t>(code);
 }
 
 VxTaskValue VxServerTasks::FetchAlbumPackWorker(const VxTaskValue&, std::stop_token) {
-  return mCore.Engine().RequestCatalogueSeeds();
+  return mCataloguePort.RequestCatalogueSeeds();
 }
 
 VxTaskValue VxServerTasks::DrawGenreAlbumPackWorker(const VxTaskValue& aData, std::stop_token) {
   const VxJson data = DictionaryOf(aData);
   return static_cast<std::int64_t>(
-      mCore.Engine().DrawGenreCatalogue(NumberIn(data, "genre", -1), NumberIn(data, "quant", 0)));
+      mCataloguePort.DrawGenreCatalogue(NumberIn(data, "genre", -1), NumberIn(data, "quant", 0)));
 }
 
 VxTaskValue VxServerTasks::FetchSongValidationWorker(const VxTaskValue& aData, std::stop_token) {
   const auto* song = std::any_cast<std::shared_ptr<VxTune>>(&aData);
   if (!song || !*song) return VxJson::object();
   // The song itself stays in the task's data, where the handler finds it.
-  return mCore.Engine().RequestSongValidation(*song);
+  return mCataloguePort.RequestSongValidation(*song);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -101,5 +116,5 @@ VxTaskValue VxServerTasks::FetchSongValidationWorker(const VxTaskValue& aData, s
 VxTaskValue VxServerTasks::ExportAudioWorker(const VxTaskValue& aData, std::stop_token aStop) {
   const auto& data = std::any_cast<const VxJson&>(aData);
   return static_cast<std::int64_t>(
-      mCore.Engine().ExportAudio(data.at("filename").get<std::string>(), data.at("options"), aStop));
+      mExportPort.ExportAudio(data.at("filename").get<std::string>(), data.at("options"), aStop));
 }

@@ -11,6 +11,24 @@
 #include "VxTaskScheduler.h"
 
 class VxScreenCore;
+class VxAccountPort;
+class VxCataloguePort;
+class VxCommunityBrowsePort;
+class VxCommunitySongPort;
+class VxCurrentSongPort;
+class VxExportPort;
+class VxNewsPort;
+
+// The engine ports the workers use.
+struct VxServerTaskPorts {
+  VxCurrentSongPort& mSong;
+  VxCataloguePort& mCatalogue;
+  VxNewsPort& mNews;
+  VxExportPort& mExport;
+  VxAccountPort& mAccount;
+  VxCommunityBrowsePort& mBrowse;
+  VxCommunitySongPort& mCommunitySong;
+};
 
 // The pause before a catalogue song is composed.
 inline constexpr std::chrono::milliseconds VX_COMPOSE_PAUSE{200};
@@ -18,7 +36,7 @@ inline constexpr std::chrono::milliseconds VX_COMPOSE_PAUSE{200};
 class VxServerTasks {
  public:
   // The news refresh hands the articles' count and the page's first to aNewsPanel.
-  VxServerTasks(VxScreenCore& aCore, VxNewsPanel& aNewsPanel);
+  VxServerTasks(VxScreenCore& aCore, const VxServerTaskPorts& aPorts, VxNewsPanel& aNewsPanel);
   VxServerTasks(const VxServerTasks&) = delete;
   VxServerTasks& operator=(const VxServerTasks&) = delete;
 
@@ -74,5 +92,12 @@ class VxServerTasks {
 
  private:
   VxScreenCore& mCore;
+  VxCurrentSongPort& mSongPort;
+  VxCataloguePort& mCataloguePort;
+  VxNewsPort& mNewsPort;
+  VxExportPort& mExportPort;
+  VxAccountPort& mAccountPort;
+  VxCommunityBrowsePort& mBrowsePort;
+  VxCommunitySongPort& mCommunitySongPort;
   VxNewsPanel& mNewsPanel;
 };

@@ -1,13 +1,13 @@
+// The news articles' pictures, each read once.
 #include "VxNewsPictures.h"
 
 #include <utility>
 
 #include "VxLog.h"
 #include "VxPictureReader.h"
-#include "VxQ.h"
 
 void VxNewsPictures::Read(const std::string& aName, const std::string& aPath) {
-  VxPictureReading reading = VxReadPictureFile(VxQ(aPath));
+  VxPictureReading reading = VxReadPictureFile(QString::fromStdString(aPath));
   QImage picture = std::move(reading.mPicture);
   if (picture.isNull()) {
     print_("News picture " + aName + " is not shown: " + reading.mRefusal, "ARTICLES");

@@ -1,5 +1,5 @@
 // VxQtFeedLists: the community lists of the main screen's widgets.
-#include "VxFeedListHost.h"
+#include "VxQtFeedLists.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -7,7 +7,7 @@
 #include "VxFeedLists.h"
 #include "VxLog.h"
 #include "VxQ.h"
-#include "VxScreenEngine.h"
+#include "VxCommunityBrowsePort.h"
 
 namespace {
 
@@ -19,15 +19,17 @@ VxFeedList* FindList(QWidget& aWindow, std::string_view aList) {
 
 }  // namespace
 
-VxQtFeedLists::VxQtFeedLists(QWidget& aWindow, VxScreenEngine& aEngine)
+VxQtFeedLists::VxQtFeedLists(QWidget& aWindow, VxCommunityBrowsePort& aPictures)
     : mWindow(aWindow),
       mPictures(std::make_unique<VxFeedPictures>(
-          [&aEngine](std::int64_t aType, std::int64_t aId, const std::string& aCover, const std::string& aArtist,
-                     const std::string& aTitle) { return aEngine.CommunityCover(aType, aId, aCover, aArtist, aTitle); },
-          [&aEngine](const std::string& aDescription, std::int64_t aUserId, const std::string& aName) {
-            return aEngine.MemberAvatar(aDescription, aUserId, aName);
+          [&aPictures](std::int64_t aType, std::int64_t aId, const std::string& aCover, const std::string& aArtist,
+                       const std::string& aTitle) {
+            return aPictures.CommunityCover(aType, aId, aCover, aArtist, aTitle);
           },
-          aEngine.BlankCommunityCover())) {}
+          [&aPictures](const std::string& aDescription, std::int64_t aUserId, const std::string& aName) {
+            return aPictures.MemberAvatar(aDescription, aUserId, aName);
+          },
+          aPictures.BlankCommunityCover())) {}
 
 VxQtFeedLists::~VxQtFeedLists() = default;
 

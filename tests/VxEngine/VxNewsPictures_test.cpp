@@ -13,7 +13,7 @@
 #include <QGuiApplication>
 
 #include "../VxPersistable/VxLoadCost.h"
-#include "VxEngineBridge.h"
+#include "VxEngine.h"
 #include "VxEngineTestKit.h"
 #include "VxHostilePictures.h"
 #include "VxNewsPictures.h"
@@ -146,12 +146,12 @@ TEST_F(NewsPictures, ThePicturesOfTheCachedArticlesAreReadWhenTheyAreLoaded) {
     svg.mName = "svg.png";
     Write(svg);
   }
-  VxEngineBridge bridge(VxStartEngine(data.Path(), VxDeadServerConfig()));
+  const std::unique_ptr<VxEngine> engine = VxStartEngine(data.Path(), VxDeadServerConfig());
   VxLogCapture log;
-  ASSERT_EQ(bridge.LoadNewsCache(), 0);
+  ASSERT_EQ(engine->LoadNewsCache(), 0);
   EXPECT_TRUE(log.Contains("News picture svg.png is not shown: it is neither a PNG nor a JPEG picture"));
   fs::remove_all(data.Path() + "/image_cache");
-  const std::vector<VxNewsItem> page = bridge.NewsPage(0);
+  const std::vector<VxNewsItem> page = engine->NewsPage(0);
   ASSERT_EQ(page.size(), 3u);
   EXPECT_EQ(page[0].mPicture.size(), QSize(64, 48));
   EXPECT_TRUE(IsPictureStandIn(page[1].mPicture));
