@@ -1,7 +1,7 @@
 include(VxSubdirs)
 
 set(VX_WARNING_FLAGS -Wall -Wextra -Werror -Wno-unused-parameter)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GCC" OR CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false positives inside the standard library at -O3 (GCC bugs 105329, 105651).
   list(APPEND VX_WARNING_FLAGS -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
   # With the sanitizers' instrumentation GCC 12 also reports std::regex's own states as maybe used
@@ -54,6 +54,7 @@ function(vx_module name)
   if(NOT M_SOURCES)
     file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  vx_require(${M_LIBS} ${M_PRIVATE_LIBS})
   add_library(${name} SHARED ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_LOADS} ${M_LIBS} PRIVATE ${M_PRIVATE_LIBS})
@@ -67,6 +68,7 @@ endfunction()
 # vx_tool(<name> SOURCES ... LIBS ...): a command-line tool of the project (tools/, refserver/).
 function(vx_tool name)
   cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+  vx_require(${T_LIBS})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
@@ -100,60 +102,88 @@ function(vx_check_test_labels name)
   endforeach()
 endfunction()
 
-# vx_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable (label unit
-# unless LABELS says otherwise).
-function(vx_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
-  if(NOT T_SOURCES)
-    set(T_SOURCES ${name}.cpp)
+# One GoogleTest executable of the tests' folder (tests/), from aSources or <name>.cpp; with WIDGETS it
+# runs with a QApplication on the offscreen platform (main() of tests/VxScreenTestKit) and has the
+# helpers of tests/VxWidgetTestKit, else it takes GoogleTest's own main().
+function(vx_add_test_program name widgets sources libs)
+  if(NOT sources)
+    set(sources ${name}.cpp)
   endif()
-  if(NOT T_LABELS)
-    set(T_LABELS unit)
+  vx_require(${libs})
+  if(widgets)
+    vx_require(Qt6::Widgets Qt6::Test)
   endif()
-  vx_check_test_labels(${name} ${T_LABELS})
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+  add_executable(${name} ${sources})
+  if(widgets)
+    target_link_libraries(${name} PRIVATE ${libs} VxQtTestMain VxWidgetTestKit Qt6::Widgets Qt6::Test GTest::gtest
+                          GTest::gmock Threads::Threads)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   endif()
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   vx_warnings(${name})
   vx_test_sanitizer_options(${name})
+endfunction()
+
+# A test program registered with CTest (vx_test, vx_qt_test), with aDefaultLabel unless LABELS says
+# otherwise.
+function(vx_add_test name widgets default_label)
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS ${default_label})
+  endif()
+  vx_check_test_labels(${name} ${T_LABELS})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  vx_add_test_program(${name} ${widgets} "${T_SOURCES}" "${T_LIBS}")
   set_property(GLOBAL APPEND PROPERTY VX_ALL_TESTS ${name})
+  set(environment "")
+  if(widgets)
+    set(environment ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${environment} LABELS "${T_LABELS}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# vx_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable (label unit
+# unless LABELS says otherwise).
+function(vx_test name)
+  vx_add_test(${name} OFF unit ${ARGN})
 endfunction()
 
 # vx_qt_test(<name> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s]): one GoogleTest executable of Qt
 # widgets, run with a QApplication on the offscreen platform (main() of tests/VxScreenTestKit), with the
 # helpers of tests/VxWidgetTestKit (label gui unless LABELS says otherwise).
 function(vx_qt_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
-  if(NOT T_SOURCES)
-    set(T_SOURCES ${name}.cpp)
-  endif()
-  if(NOT T_LABELS)
-    set(T_LABELS gui)
-  endif()
-  vx_check_test_labels(${name} ${T_LABELS})
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
-  endif()
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} VxQtTestMain VxWidgetTestKit Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock
-                        Threads::Threads)
-  target_compile_definitions(${name} PRIVATE
-    VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON)
-  vx_warnings(${name})
-  vx_test_sanitizer_options(${name})
-  set_property(GLOBAL APPEND PROPERTY VX_ALL_TESTS ${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  vx_add_test(${name} ON gui ${ARGN})
+endfunction()
+
+# vx_picture_writer(<name> [WIDGETS] SOURCES ... LIBS ...): a program that draws pictures for docs/images
+# (dialogs, popups, lists, avatars, on the offscreen platform) into the folder VX_PICTURE_DIR names,
+# written with GoogleTest like the tests beside it but no test: the build compiles it, and the target
+# "pictures" runs every writer into docs/images (cmake --build build --target pictures).
+function(vx_picture_writer name)
+  cmake_parse_arguments(W "WIDGETS" "" "LIBS;SOURCES" ${ARGN})
+  vx_add_test_program(${name} ${W_WIDGETS} "${W_SOURCES}" "${W_LIBS}")
+  set_property(GLOBAL APPEND PROPERTY VX_PICTURE_WRITERS ${name})
+endfunction()
+
+# The target "pictures": every picture writer, run into docs/images.
+function(vx_add_pictures_target)
+  get_property(writers GLOBAL PROPERTY VX_PICTURE_WRITERS)
+  set(commands "")
+  foreach(writer ${writers})
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+         VX_PICTURE_DIR=${CMAKE_SOURCE_DIR}/docs/images $<TARGET_FILE:${writer}> --gtest_brief=1)
+  endforeach()
+  add_custom_target(pictures ${commands} DEPENDS ${writers}
+                    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                    COMMENT "Writing the pictures of the dialogs, popups and lists into docs/images" VERBATIM)
 endfunction()
 
 # vx_bench(<name> SOURCES ... LIBS ...): one Google Benchmark executable (not a test).
@@ -162,6 +192,7 @@ function(vx_bench name)
   if(NOT B_SOURCES)
     set(B_SOURCES ${name}.cpp)
   endif()
+  vx_require(${B_LIBS})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
   target_compile_definitions(${name} PRIVATE

@@ -9,3 +9,14 @@ macro(vx_add_all_subdirs)
     endif()
   endforeach()
 endmacro()
+
+# vx_needs_part(<PROGRAM|GUI>): the rest of the calling CMakeLists.txt is left out of a build that does
+# not take that part of the tree (VX_PART_PROGRAM, VX_PART_GUI of the top CMakeLists.txt).
+macro(vx_needs_part part)
+  if(NOT DEFINED VX_PART_${part})
+    message(FATAL_ERROR "vx_needs_part: no part named ${part} (PROGRAM or GUI)")
+  endif()
+  if(NOT VX_PART_${part})
+    return()
+  endif()
+endmacro()

@@ -3,8 +3,9 @@
 # Generated files are left out (their generator writes them). Uses clang-format 14 (Debian 12's), as
 # another version may format some lines differently.
 #
-#   scripts/check-format.sh            check the whole tree
+#   scripts/check-format.sh            check the whole tree (the files git tracks)
 #   scripts/check-format.sh FILE...    check only these files
+# An empty list of files (outside a git work tree, or a tree without C++ files) is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,9 +19,28 @@ fi
 generated='^tools/tvphrase/StyleTable\.cpp$'
 
 if [[ $# -gt 0 ]]; then
-  files=("$@")
+  mapfile -t files < <(printf '%s\n' "$@" | grep -Ev "$generated" || true)
+  if [[ ${#files[@]} -eq 0 ]]; then
+    echo "check-format: only generated files named"
+    exit 0
+  fi
+  for file in "${files[@]}"; do
+    if [[ ! -f "$file" ]]; then
+      echo "check-format: $file is no file" >&2
+      exit 2
+    fi
+  done
 else
-  mapfile -t files < <(git ls-files '*.h' '*.cpp' | grep -Ev "$generated")
+  if ! tracked="$(git ls-files '*.h' '*.cpp' 2>/dev/null)"; then
+    echo "check-format: not in a git work tree: name the files to check" >&2
+    exit 2
+  fi
+  mapfile -t files < <(grep -Ev "$generated" <<<"$tracked" || true)
+fi
+# A check of no file at all would pass whatever the files hold.
+if [[ ${#files[@]} -eq 0 ]]; then
+  echo "check-format: no C++ file to check" >&2
+  exit 2
 fi
 
 # clang-format names every line it would change as "<file>:<line>:<column>: error: ...".

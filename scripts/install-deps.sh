@@ -35,6 +35,8 @@ if [ "$mode" = "test" ]; then
     dbus-daemon gnome-keyring
     # the format check of ./run-tests (clang-format 14: another version formats some lines differently)
     clang-format-14
+    # the lint of ./run-tests (clang-tidy 14 with its run-clang-tidy-14) and the layer check, both python3
+    clang-tidy-14 python3
     # the screenshot script and the whole-process benchmarks run the program under Xvfb
     xvfb xauth
   )

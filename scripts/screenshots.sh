@@ -34,9 +34,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An installation folder of its own: the version folder with the packed layout, the library beside it.
-mkdir -p "$work/install/$version" "$work/server"
+# An installation folder of its own, as the install step makes it: the version folder with the packed
+# layout and its resources (the status marks and the window icon), the library beside it.
+mkdir -p "$work/install/$version/resources/icons" "$work/server"
 cp "$build/bin/settings.bin" "$work/install/$version/"
+QT_QPA_PLATFORM=offscreen "$build/bin/tvmedia" icons "$work/install/$version/resources" >/dev/null 2>&1
+cp "$build/icons/256.png" "$work/install/$version/resources/icons/tuvora_logo_256.png"
 ln -s "$(realpath "$library")" "$work/install/library"
 
 # A small community (quick to make) with one account that signs in; its password lives only in this run.

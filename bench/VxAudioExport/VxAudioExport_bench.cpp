@@ -229,7 +229,10 @@ void Prepare(ExportSetup& aSetup) {
   aSetup.mEngine = std::make_shared<VxEngine>(settings);
   VxEngine& engine = *aSetup.mEngine;
   engine.GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  engine.PrepareDataFolder(data);
+  if (engine.PrepareDataFolder(data) != 0) {
+    aSetup.mError = "the data folder cannot be prepared";
+    return;
+  }
   engine.SetDataFolder(data);
   if (engine.PrepareManagers() != 0 || engine.LogIn("bench_user", "pw") != 0 ||
       engine.DrawGenreCatalogue(VX_GENRE_HOUSE, 10) != 0) {

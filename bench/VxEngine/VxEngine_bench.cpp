@@ -85,7 +85,8 @@ VxEngineSettings Quiet(const VxServerLinkConfig& aServerConfig) {
 std::unique_ptr<VxEngine> Start(const std::string& aFolder, const VxServerLinkConfig& aServerConfig, int& aResult) {
   auto engine = std::make_unique<VxEngine>(Quiet(aServerConfig));
   engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  engine->PrepareDataFolder(aFolder);
+  aResult = engine->PrepareDataFolder(aFolder);
+  if (aResult != 0) return engine;
   engine->SetDataFolder(aFolder);
   aResult = engine->PrepareManagers();
   return engine;

@@ -43,8 +43,7 @@ struct Bench {
     VxQuietLog();
     int result = 0;
     mEngine = std::shared_ptr<VxEngine>(VxStartEngine(mData.Path(), VxDeadServerConfig(), &result));
-    if (result != 0) return;
-    mEngine->DrawSeededCatalogue(20240611);
+    if (result != 0 || mEngine->DrawSeededCatalogue(20240611) != 0) return;
     const std::shared_ptr<VxRecordSet> album = mEngine->GetCurrentAlbum();
     for (int i = 0; i < kSongs; ++i) {
       std::shared_ptr<VxTune> song = VxMakeHandSong(*mEngine->GetInstrumentPacks(), 4, 16);

@@ -63,6 +63,7 @@
 #include "VxLog.h"
 #include "VxPackedLayout.h"
 #include "VxRefServerKit.h"
+#include "VxRoadKit.h"
 #include "VxScreenStack.h"
 #include "VxServerTasks.h"
 #include "VxTransportPage.h"
@@ -84,19 +85,6 @@ std::string LibraryFolder(Library aLibrary) {
   if (aLibrary == kTestLibrary) return VxEngineLibraryFolder();
   const char* chosen = std::getenv("VX_BENCH_DEFAULT_LIBRARY");
   return chosen ? chosen : VX_DEFAULT_BENCH_LIBRARY;
-}
-
-// The catalogue's seeds from the server, as the program asks for them.
-std::int64_t FetchSeeds(VxEngine& aEngine) {
-  VxJson albums = VxJson::array();
-  for (const VxAlbumPlanPtr& plan : aEngine.GetCatalogueGenerator()->GetCatalogue()) {
-    albums.push_back(std::to_string(plan->GetId()));
-    albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
-  }
-  const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
-  const std::int64_t code = VxServerLink::ResultCode(answer);
-  if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
 }
 
 double ResidentMegabytes() {
@@ -216,11 +204,11 @@ class Program {
     settings.mAudioDriver = "alsa:null";
     mEngine = std::make_shared<VxEngine>(settings);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    mEngine->PrepareDataFolder(mData.Path());
+    if (mEngine->PrepareDataFolder(mData.Path()) != 0) return;
     mEngine->SetDataFolder(mData.Path());
     if (mEngine->PrepareManagers() != 0 || mEngine->LogIn(kUser, kPassword) != VX_STATUS_ALLOK) return;
     if (mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], kAlbums) != 0) return;
-    if (FetchSeeds(*mEngine) != 0) return;
+    if (VxFetchCatalogueSeeds(*mEngine) != 0) return;
 
     VxAppShellOptions options;
     options.mProgramFolder = mData.Path();

@@ -93,6 +93,31 @@ std::string FromCodePoints(std::u32string_view aCodePoints) {
   return out;
 }
 
+bool IsWhiteSpace(char32_t aCp) {
+  if (aCp == U' ' || (aCp >= 0x09 && aCp <= 0x0D) || (aCp >= 0x1C && aCp <= 0x1F)) return true;
+  switch (aCp) {
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return aCp >= 0x2000 && aCp <= 0x200A;
+  }
+}
+
+std::u32string TrimWhiteSpace(std::u32string_view aText) {
+  std::size_t begin = 0;
+  std::size_t end = aText.size();
+  while (begin < end && IsWhiteSpace(aText[begin])) ++begin;
+  while (end > begin && IsWhiteSpace(aText[end - 1])) --end;
+  return std::u32string(aText.substr(begin, end - begin));
+}
+
 std::string SanitizeUtf8(std::string_view aText) {
   if (IsValidUtf8(aText)) return std::string(aText);
   return FromCodePoints(ToCodePoints(aText));

@@ -21,6 +21,13 @@ void AppendUtf8(std::string& aOut, char32_t aCp);
 // UTF-8 of a sequence of code points; surrogates and values above U+10FFFF become U+FFFD.
 std::string FromCodePoints(std::u32string_view aCodePoints);
 
+// White space: the ASCII controls and separators (U+0009 to U+000D,
+// U+001C to U+001F, the blank) and the Unicode spaces (U+0085, U+00A0, U+1680, U+2000 to U+200A,
+// U+2028, U+2029, U+202F, U+205F, U+3000).
+bool IsWhiteSpace(char32_t aCp);
+// The code points without the white space at either end.
+std::u32string TrimWhiteSpace(std::u32string_view aText);
+
 // The text with every ill-formed byte sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view aText);
 

@@ -122,7 +122,8 @@ VxLogRouting RouteLogMessage(const VxLogSwitches& aSwitches, std::string_view aT
 std::string BuildConsoleLine(std::string_view aText, std::string_view aColour, std::string_view aTag);
 std::string BuildTraceLine(std::string_view aText, std::string_view aColour, std::string_view aElement);
 
-// Replaces the switches of this build (tests); the delivered values are restored by ResetLogSeams.
+// Replaces the switches of this build (tests); the values the build was configured with (VX_RELEASEMODE,
+// VX_STANDALONE, VX_TRACE) are restored by ResetLogSeams.
 void SetLogSwitches(const VxLogSwitches& aSwitches);
 // Replaces standard output as the console (tests); the writer gets each whole line with its line end.
 void SetLogConsoleWriter(std::function<void(std::string_view)> aWriter);

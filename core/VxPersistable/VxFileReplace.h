@@ -9,8 +9,8 @@
 
 // Reads the whole content of the regular file at aPath; false when it is missing, not a regular file
 // or cannot be read to its end.
-bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<std::uint8_t>& aBytes);
-bool ReadWholeFile(const std::filesystem::path& aPath, std::string& aBytes);
+[[nodiscard]] bool ReadWholeFile(const std::filesystem::path& aPath, std::vector<std::uint8_t>& aBytes);
+[[nodiscard]] bool ReadWholeFile(const std::filesystem::path& aPath, std::string& aBytes);
 
 // The new content of a file, written to a temporary file beside it that replaces the file only when
 // it is complete.

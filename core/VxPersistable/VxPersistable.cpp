@@ -250,7 +250,11 @@ VxSavedReader::Loaded VxSavedMapReader::LoadItem(const VxJson& aItem, Maker aMak
     return loaded;
   }
   loaded.mObject = aMake();
-  loaded.mObject->LoadFromMap(aVersion, aTable, aItem);
+  // A nested object's status has nowhere to go but its load: anything but 0 refuses the whole load.
+  if (const int status = loaded.mObject->LoadFromMap(aVersion, aTable, aItem); status != 0) {
+    throw VxLoadError(VxLoadError::Kind::BadText, "",
+                      "a nested object failed to load (" + std::to_string(status) + ")");
+  }
   return loaded;
 }
 

@@ -181,7 +181,7 @@ class VxPersistable : public std::enable_shared_from_this<VxPersistable> {
   // VxLoadError (nothing stored) when aMap is not a map (WrongType), has no "ID" (MissingKey)
   // or its "ID" is not a whole number (WrongType); a defect of the own entries raises VxLoadError too.
   // The object must be owned by a std::shared_ptr (std::logic_error otherwise).
-  int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap);
+  [[nodiscard]] int LoadFromMap(int aFormatVersion, VxObjectTable& aObjectTable, const VxJson& aMap);
 
   // For an object that writes its whole map itself (VxSavedWriter::IntMap): its number in the running
   // save pass and true when this is its first writing in the pass, after which it counts as written;

@@ -76,10 +76,11 @@ struct IntMapPieces {
       const std::string_view lead = i == 0 ? std::string_view("{\"") : std::string_view(", \"");
       const std::size_t length = lead.size() + key.size() + 3;
       if (length > kSlot || !IsPlainKey(key)) return false;
-      char* text = mText[i];
-      std::memcpy(text, lead.data(), lead.size());
-      std::memcpy(text + lead.size(), key.data(), key.size());
-      std::memcpy(text + lead.size() + key.size(), "\": ", 3);
+      // A slot holds bytes and their length, no C string.
+      char* text = std::copy(lead.begin(), lead.end(), mText[i]);
+      text = std::copy(key.begin(), key.end(), text);
+      const std::string_view colon = "\": ";
+      std::copy(colon.begin(), colon.end(), text);
       mLength[i] = static_cast<std::uint8_t>(length);
       mMost += length + 20;
     }
@@ -599,7 +600,7 @@ VxSavedReader::Loaded LoadItem(VxJsonReader& aJson, const TextLoad& aLoad, VxSav
     // Reported as the map form reports it.
     const VxJson value = aJson.ReadValue();
     if (aRoot) {
-      aMake()->LoadFromMap(aLoad.mVersion, *aLoad.mTable, value);
+      static_cast<void>(aMake()->LoadFromMap(aLoad.mVersion, *aLoad.mTable, value));  // raises: no map
     }
     VxSavedMapReader::LoadItem(value, aMake, *aLoad.mTable, aLoad.mVersion);
     throw std::logic_error("a value that is not a map was loaded");

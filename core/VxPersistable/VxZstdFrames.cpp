@@ -61,6 +61,20 @@ std::vector<std::uint8_t> VxZstdCompress(std::string_view aBytes) {
 // or the caller that took the work over). Only the running one touches the context and the frame.
 enum class Turn { Idle, Queued, Running };
 
+// A queued helper job of a writer or a reader (aSide): under the side's lock, aWork runs the turn
+// unless the other side took the work over meanwhile, or the side stops (the turn is then free again).
+template <class Side, class Work>
+void RunQueuedJob(Side& aSide, Work aWork) {
+  std::unique_lock<std::mutex> lock(aSide.mMutex);
+  if (aSide.mTurn != Turn::Queued) return;  // taken over meanwhile
+  if (aSide.mStop) {
+    aSide.mTurn = Turn::Idle;
+    aSide.mChanged.notify_all();
+    return;
+  }
+  aWork(lock);
+}
+
 struct VxZstdFrameWriter::Shared {
   std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> mCctx{ZSTD_createCCtx(), &ZSTD_freeCCtx};
   // The frame so far: the compressor writes straight into it. It grows with realloc, which moves a
@@ -131,14 +145,7 @@ struct VxZstdFrameWriter::Shared {
   }
 
   void Job() {
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (mTurn != Turn::Queued) return;  // taken over meanwhile
-    if (mStop) {
-      mTurn = Turn::Idle;
-      mChanged.notify_all();
-      return;
-    }
-    Drain(lock, true);
+    RunQueuedJob(*this, [this](std::unique_lock<std::mutex>& aLock) { Drain(aLock, true); });
   }
 };
 
@@ -328,14 +335,7 @@ struct VxZstdFrameSource::Shared {
   }
 
   void Job() {
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (mTurn != Turn::Queued) return;  // taken over meanwhile
-    if (mStop) {
-      mTurn = Turn::Idle;
-      mChanged.notify_all();
-      return;
-    }
-    WorkAhead(lock);
+    RunQueuedJob(*this, [this](std::unique_lock<std::mutex>& aLock) { WorkAhead(aLock); });
   }
 
   // Lets a helper work ahead, when none is at it.

@@ -4,6 +4,7 @@
 #include "VxConstants.h"
 #include "VxText.h"
 #include "VxToolbox.h"
+#include "VxWideIntegers.h"
 
 namespace {
 

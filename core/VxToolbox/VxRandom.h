@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "VxWideIntegers.h"
+
 // A draw over an empty range (low above high).
 class VxRandomRangeError : public std::invalid_argument {
  public:

@@ -4,42 +4,9 @@
 #include "VxConstants.h"
 #include "VxText.h"
 #include "VxToolbox.h"
+#include "VxWideIntegers.h"
 
 namespace {
-
-bool IsSpace(char32_t aCp) {
-  switch (aCp) {
-    case 0x09:
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x1C:
-    case 0x1D:
-    case 0x1E:
-    case 0x1F:
-    case 0x20:
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return aCp >= 0x2000 && aCp <= 0x200A;
-  }
-}
-
-std::u32string Strip(const std::u32string& aText) {
-  std::size_t begin = 0;
-  std::size_t end = aText.size();
-  while (begin < end && IsSpace(aText[begin])) ++begin;
-  while (end > begin && IsSpace(aText[end - 1])) --end;
-  return aText.substr(begin, end - begin);
-}
 
 // Reads digits (of any script) with single underscores between two digits, from aPos;
 // appends their values as 0-9 to aOut and returns false when no digit was read or an underscore is misplaced.
@@ -73,7 +40,7 @@ bool EqualsIgnoringCase(const std::u32string& aText, std::string_view aWord) {
 
 // The text reads as a real number: sign, mantissa and exponent, or inf, infinity and nan.
 bool IsRealText(std::string_view aText) {
-  const std::u32string text = Strip(ToCodePoints(aText));
+  const std::u32string text = TrimWhiteSpace(ToCodePoints(aText));
   std::size_t pos = 0;
   if (pos < text.size() && (text[pos] == U'+' || text[pos] == U'-')) ++pos;
   const std::u32string rest = text.substr(pos);
@@ -113,7 +80,7 @@ struct WholeNumber {
 };
 
 std::optional<WholeNumber> ReadWholeNumber(std::string_view aText) {
-  const std::u32string text = Strip(ToCodePoints(aText));
+  const std::u32string text = TrimWhiteSpace(ToCodePoints(aText));
   std::size_t pos = 0;
   WholeNumber number{false, {}};
   if (pos < text.size() && (text[pos] == U'+' || text[pos] == U'-')) number.negative = text[pos++] == U'-';

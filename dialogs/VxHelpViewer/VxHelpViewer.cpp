@@ -12,33 +12,7 @@ constexpr std::string_view kHelpText = "help.txt";
 // Every keyword takes a field of this many characters; the value follows it.
 constexpr std::size_t kKeywordField = 6;
 
-// White space as the help text counts it: the ASCII controls and separators and the Unicode spaces.
-bool IsWhiteSpace(char32_t aCp) {
-  if (aCp == U' ' || (aCp >= 0x09 && aCp <= 0x0D) || (aCp >= 0x1C && aCp <= 0x1F)) return true;
-  switch (aCp) {
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return aCp >= 0x2000 && aCp <= 0x200A;
-  }
-}
-
-std::u32string Trim(std::u32string_view aText) {
-  std::size_t begin = 0;
-  std::size_t end = aText.size();
-  while (begin < end && IsWhiteSpace(aText[begin])) ++begin;
-  while (end > begin && IsWhiteSpace(aText[end - 1])) --end;
-  return std::u32string(aText.substr(begin, end - begin));
-}
-
-std::string TrimText(std::string_view aText) { return FromCodePoints(Trim(ToCodePoints(aText))); }
+std::string TrimText(std::string_view aText) { return FromCodePoints(TrimWhiteSpace(ToCodePoints(aText))); }
 
 bool StartsWith(std::u32string_view aText, std::u32string_view aPrefix) {
   return aText.substr(0, aPrefix.size()) == aPrefix;
@@ -48,11 +22,11 @@ bool StartsWith(std::u32string_view aText, std::u32string_view aPrefix) {
 // second ":", each trimmed.
 void SplitDefinition(const std::u32string& aValue, VxHelpLine& aLine) {
   const std::size_t first = aValue.find(U':');
-  aLine.mTerm = FromCodePoints(Trim(std::u32string_view(aValue).substr(0, first)));
+  aLine.mTerm = FromCodePoints(TrimWhiteSpace(std::u32string_view(aValue).substr(0, first)));
   if (first == std::u32string::npos) return;
   const std::size_t second = aValue.find(U':', first + 1);
   const std::size_t length = second == std::u32string::npos ? std::u32string::npos : second - first - 1;
-  aLine.mDefinition = FromCodePoints(Trim(std::u32string_view(aValue).substr(first + 1, length)));
+  aLine.mDefinition = FromCodePoints(TrimWhiteSpace(std::u32string_view(aValue).substr(first + 1, length)));
   aLine.mHasDefinition = true;
 }
 
@@ -165,7 +139,7 @@ const std::vector<std::string>* VxHelpViewer::TopicContent(const std::string& aN
 
 VxHelpLine VxHelpViewer::ReadContentLine(std::string_view aLine) {
   VxHelpLine line;
-  const std::u32string trimmed = Trim(ToCodePoints(aLine));
+  const std::u32string trimmed = TrimWhiteSpace(ToCodePoints(aLine));
   if (trimmed.empty()) {
     line.mKind = VxHelpLineKind::Blank;
     return line;

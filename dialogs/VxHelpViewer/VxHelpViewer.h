@@ -78,7 +78,7 @@ class VxHelpViewer : public VxPersistable {
   // Reads "help.txt" of the help library once: 0 when it was loaded, VX_HELP_NO_TEXT when the library
   // has no such resource or it is empty (the topic tables then stay as they were). Text that is not
   // valid UTF-8 is read with replacement characters and reported on the "LIBRARY" channel.
-  int LoadHelpText(std::shared_ptr<const VxMediaShelf> aMediaShelf);
+  [[nodiscard]] int LoadHelpText(std::shared_ptr<const VxMediaShelf> aMediaShelf);
 
   // The topic a key names, or the empty text when none: "!restore" gives the remembered topic; a key
   // ending in "!" gives itself when a topic line has exactly that name; any other key gives the first

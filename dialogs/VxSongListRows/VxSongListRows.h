@@ -3,7 +3,8 @@
 //
 // VxProjectSongList: one row per song of the project, in the project's order, with the keys
 //   "cover"      the song's cover (QImage or QPixmap, 60 x 60)
-//   "song_type"  path of the picture of the song's kind ("resources/" + file name)
+//   "song_type"  path of the picture of the song's kind ("resources/" + file name); the project page
+//                gives none, so the column stays empty: the row shows whatever the page gives
 //   "artist", "title", "genre"   texts, shown as typed
 //   "length"     play length (VxSongLengthText)      "bpm"  the tempo as decimal text
 //   "status"     path of the song's status picture ("resources/status_ok.png", ...)

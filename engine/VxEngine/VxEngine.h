@@ -216,7 +216,7 @@ class VxEngine : public VxPersistable,
   // Makes "logs" and "library" in the data folder and the installation stamp when they are missing,
   // and removes the temporary files that interrupted saves left in the data folder (start-up task 1,
   // before SetDataFolder; it touches no state of the engine). 0 or VX_ENGINE_DATA_FOLDER_FAILED (reported).
-  int PrepareDataFolder(const std::string& aDataFolder) override;
+  [[nodiscard]] int PrepareDataFolder(const std::string& aDataFolder) override;
   // Keeps the data folder and hands it (or its "library") to the managers that keep files. Nothing on
   // disk is read or made.
   void SetDataFolder(const std::string& aDataFolder) override;
@@ -224,22 +224,22 @@ class VxEngine : public VxPersistable,
   // "SESSION"; creates the player (with aMidiCallback as its MIDI-input callback) and the engine's random
   // generator. 0, or the code of the last preparation that failed; a preparation that raises stops the
   // start-up with VX_ENGINE_STARTUP_FAULT (reported).
-  int PrepareManagers(VxMidiInputCallback aMidiCallback = {}) override;
+  [[nodiscard]] int PrepareManagers(VxMidiInputCallback aMidiCallback = {}) override;
   // The installation identifier: 32 lower-case hexadecimal characters from the installation stamp's
   // creation time, the login name and the data folder.
   std::string GetInstallationID() const;
 
   // ---- Current song in the player ----
-  int HandCurrentSongToPlayer() override;
-  int ReloadLastRendering() override;
+  [[nodiscard]] int HandCurrentSongToPlayer() override;
+  [[nodiscard]] int ReloadLastRendering() override;
   // A rendering that fails leaves the player with the song's previous rendering (the render's code).
-  int RerenderCurrentSong() override;
+  [[nodiscard]] int RerenderCurrentSong() override;
 
   // ---- Songs becoming current ----
   // Composes planned song aSongIndex (from 0) of catalogue album aCatalogueIndex and makes it the current
   // song, loaded in the player. 0; the result of OpenProjectSong (0 or -1) when the current album holds
   // the song already; otherwise a positive code, the current song left as it was.
-  int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex) override;
+  [[nodiscard]] int ComposeCatalogueSong(std::int64_t aCatalogueIndex, std::int64_t aSongIndex) override;
   // Makes the album's song at a position current, with the album's kept copy as its copy. (-1, "")
   // when it already is the current song.
   VxEngineOutcome OpenProjectSong(std::int64_t aSongIndex) override;
@@ -248,14 +248,14 @@ class VxEngine : public VxPersistable,
 
   // ---- Playback and previews ----
   void DropCurrentSong() override;
-  int Play() override;
-  int Pause() override;
-  int Resume() override;
-  int Seek(std::int64_t aTick) override;
-  int StopAndRewind() override;
-  int EndPreview() override;
+  [[nodiscard]] int Play() override;
+  [[nodiscard]] int Pause() override;
+  [[nodiscard]] int Resume() override;
+  [[nodiscard]] int Seek(std::int64_t aTick) override;
+  [[nodiscard]] int StopAndRewind() override;
+  [[nodiscard]] int EndPreview() override;
   // Plays one passage, phrase or note run of the current song alone.
-  int PlayPreview(const VxNoteSource& aSource) override;
+  [[nodiscard]] int PlayPreview(const VxNoteSource& aSource) override;
   // (total ticks of the last rendering, minutes, seconds); (0, 0, 0) without a current song.
   VxSongLength GetSongLength() override;
   std::int64_t GetPlayPosition() override;
@@ -268,48 +268,49 @@ class VxEngine : public VxPersistable,
   std::string GetAlbumPath() const;
   // The album's result; nothing without a current song.
   std::optional<int> AddCurrentSongToProject() override;
-  int RemoveProjectSong(std::int64_t aIndex) override;
+  [[nodiscard]] int RemoveProjectSong(std::int64_t aIndex) override;
   void NewProject() override;
-  int SaveProject(const std::string& aPath) override;
+  [[nodiscard]] int SaveProject(const std::string& aPath) override;
   // 0, -1 when a song's instrument is missing (the album is loaded, its songs marked), or the album
   // file's failure code (the current album stays).
-  int LoadProject(const std::string& aPath) override;
+  [[nodiscard]] int LoadProject(const std::string& aPath) override;
 
   // ---- Exports through the server services ----
-  int ExportMidi(const std::string& aPath) override;
+  [[nodiscard]] int ExportMidi(const std::string& aPath) override;
   // A stop asked through aStop ends the render early (VX_SYNTH_RENDER_STOPPED) and leaves no file.
-  int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {}) override;
+  [[nodiscard]] int ExportAudio(const std::string& aPath, const VxJson& aOptions, std::stop_token aStop = {}) override;
 
   // ---- Log-in and account ----
-  int LogIn(const std::string& aAccountName, const std::string& aPassword) override;
-  int LogOut() override;
-  int RegisterAccount(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
-                      const std::string& aVerificationCode, const std::string& aDisplayName, const std::string& aBio,
-                      const std::string& aAvatar) override;
-  int ResetPassword(const std::string& aAccountName, const std::string& aPassword, const std::string& aEmail,
-                    const std::string& aVerificationCode) override;
-  int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
-                     const std::string& aNewPassword) override;
-  int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
-                  const std::string& aVerificationCode) override;
-  int FetchOwnProfile() override;
-  int UploadProfile() override;
+  [[nodiscard]] int LogIn(const std::string& aAccountName, const std::string& aPassword) override;
+  [[nodiscard]] int LogOut() override;
+  [[nodiscard]] int RegisterAccount(const std::string& aAccountName, const std::string& aPassword,
+                                    const std::string& aEmail, const std::string& aVerificationCode,
+                                    const std::string& aDisplayName, const std::string& aBio,
+                                    const std::string& aAvatar) override;
+  [[nodiscard]] int ResetPassword(const std::string& aAccountName, const std::string& aPassword,
+                                  const std::string& aEmail, const std::string& aVerificationCode) override;
+  [[nodiscard]] int ChangePassword(const std::string& aAccountName, const std::string& aOldPassword,
+                                   const std::string& aNewPassword) override;
+  [[nodiscard]] int ChangeEmail(const std::string& aAccountName, const std::string& aNewEmail,
+                                const std::string& aVerificationCode) override;
+  [[nodiscard]] int FetchOwnProfile() override;
+  [[nodiscard]] int UploadProfile() override;
 
   // ---- News and server files ----
   // Loads the cached articles and reads the pictures that earlier runs downloaded.
-  int LoadNewsCache() override;
+  [[nodiscard]] int LoadNewsCache() override;
   std::pair<VxArticleList, int> FetchNews();
-  int DownloadArticlePicture(const std::string& aRemotePath);
+  [[nodiscard]] int DownloadArticlePicture(const std::string& aRemotePath);
   std::pair<std::int64_t, std::int64_t> GetNewsCountAndLastPage() const override;
   VxArticleList GetArticlePage(std::int64_t aIndex) const;
   std::string GetArticleLinkAction(std::int64_t aIndex) const override;
 
   // ---- Catalogue of generated albums ----
   void SetShownAlbumIndex(std::int64_t aCatalogueIndex) override;
-  int DrawSeededCatalogue(std::int64_t aSeed);
+  [[nodiscard]] int DrawSeededCatalogue(std::int64_t aSeed);
   // The generator's result; nothing when there is no album at the index.
   std::optional<int> DrawArtistCatalogue(std::int64_t aCatalogueIndex) override;
-  int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) override;
+  [[nodiscard]] int DrawGenreCatalogue(std::int64_t aGenre, std::int64_t aMaxAlbums) override;
   std::int64_t GetCatalogueSize() const override;
   // The plan at an index; null before the generator is prepared or for an index it does not hold.
   VxAlbumPlanPtr GetAlbumPlan(std::int64_t aCatalogueIndex) const;
@@ -493,17 +494,17 @@ class VxEngine : public VxPersistable,
   // The current song and its copy, set together under the lock.
   void SetCurrent(std::shared_ptr<VxTune> aSong, std::shared_ptr<VxTune> aCopy);
   // Hands aSong to the player (the steps of HandCurrentSongToPlayer) without touching the current song.
-  int HandOver(const std::shared_ptr<VxTune>& aSong);
+  [[nodiscard]] int HandOver(const std::shared_ptr<VxTune>& aSong);
   // Makes aSong (with aCopy) the current song and hands it to the player: 0, or the hand-over's code
   // after the song and copy that were current before became current again.
-  int MakeCurrentAndHandOver(const std::shared_ptr<VxTune>& aSong, std::shared_ptr<VxTune> aCopy);
+  [[nodiscard]] int MakeCurrentAndHandOver(const std::shared_ptr<VxTune>& aSong, std::shared_ptr<VxTune> aCopy);
   // After a failed hand-over of a new song: the previous song and copy become current again and, when
   // the failure had already unloaded the player's instruments, the previous song is loaded again.
   void RestoreCurrent(const std::shared_ptr<VxTune>& aSong, const std::shared_ptr<VxTune>& aCopy);
   // Gives the composer the current song again after a composition that did not finish.
   void RestoreComposer();
   // The common result rule of the account requests that dialogs call.
-  static int AccountResult(const VxJson& aAnswer);
+  [[nodiscard]] static int AccountResult(const VxJson& aAnswer);
   // Reads the downloaded picture of an article into the news pictures.
   void ReadNewsPicture(const VxArticleStore& aArticle);
   // The news panel's item of an article, with the picture read for it.

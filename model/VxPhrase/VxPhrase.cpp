@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "VxWideIntegers.h"
+
 namespace {
 
 // One entry of a selected-note map, read on first use.

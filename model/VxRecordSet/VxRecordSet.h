@@ -104,11 +104,11 @@ class VxRecordSet : public VxPersistable {
 
   // Writes the album file: 0 (path set, album saved), or VX_ALBUM_WRITE_FAILED with the old file, the
   // path and the flag unchanged.
-  int SaveAlbumFile(const std::string& aPath);
+  [[nodiscard]] int SaveAlbumFile(const std::string& aPath);
   // Reads an album file into this album (meant to be new): the load result (0), VX_ALBUM_READ_FAILED
   // or VX_ALBUM_DATA_DEFECT (too short, truncated, damaged, a wrong checksum, beyond the limits, not
   // JSON, a map that does not load); on any failure the album is unchanged.
-  int LoadAlbumFile(const std::string& aPath);
+  [[nodiscard]] int LoadAlbumFile(const std::string& aPath);
 
  private:
   std::string mArtist = "(Unnamed)";

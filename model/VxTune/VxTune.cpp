@@ -161,17 +161,18 @@ std::vector<std::string> VxTune::GetVariationLabels(const std::string& aLabel) c
   return SortedUnique(std::move(options));
 }
 
+std::int64_t VxTune::FindTrackPosition(const std::string& aTrackName) const {
+  const auto count = static_cast<std::int64_t>(mTracks.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (GetTrackName(i) == aTrackName) return i;
+  }
+  return -1;
+}
+
 std::shared_ptr<VxPassage> VxTune::FindLabelledPassage(const std::string& aTrackName, const std::string& aLabel,
                                                        std::int64_t aVariation) const {
   ReportIfFalse(VX_SITE_TUNE_VARIATION_NUMBER, aVariation > 0);
-  const auto count = static_cast<std::int64_t>(mTracks.size());
-  std::int64_t position = -1;
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (GetTrackName(i) == aTrackName) {
-      position = i;
-      break;
-    }
-  }
+  const std::int64_t position = FindTrackPosition(aTrackName);
   if (position < 0) return nullptr;
   for (const auto& passage : mPassages) {
     if (!passage) continue;
@@ -185,14 +186,7 @@ std::shared_ptr<VxPassage> VxTune::FindLabelledPassage(const std::string& aTrack
 
 std::shared_ptr<VxPhrase> VxTune::FindLabelledSourcePhrase(const std::string& aTrackName,
                                                            const std::string& aLabel) const {
-  const auto count = static_cast<std::int64_t>(mTracks.size());
-  std::int64_t position = -1;
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (GetTrackName(i) == aTrackName) {
-      position = i;
-      break;
-    }
-  }
+  const std::int64_t position = FindTrackPosition(aTrackName);
   if (position < 0) return nullptr;
   for (const auto& passage : mPassages) {
     if (!passage) continue;

@@ -364,7 +364,7 @@ class VxTune : public VxPersistable {
   // map that does not load). The version byte is not compared with anything: it reaches the load as
   // the data's version. aTextLimit lowers the limit of the text (a server that checks blobs of others
   // keeps it small).
-  int LoadBlob(std::span<const std::uint8_t> aBlob, std::size_t aTextLimit = VX_BLOB_TEXT_LIMIT);
+  [[nodiscard]] int LoadBlob(std::span<const std::uint8_t> aBlob, std::size_t aTextLimit = VX_BLOB_TEXT_LIMIT);
 
   // A new song equal to this one as saved (its saved settings and its object graph, with the sharing
   // kept, copied through its saved text); the unsaved fields start fresh. Runs a save pass of its own,
@@ -382,6 +382,8 @@ class VxTune : public VxPersistable {
                                                  const std::vector<VxNoteEventList>& aNoteLists) const;
   std::pair<int, VxMidiBytes> BuildExportMidi(const std::vector<VxNoteEventList>& aNoteLists) const;
   std::string TrackNameAt(std::int64_t aPosition) const;
+  // The position of the first track named aTrackName, -1 when no track has that name.
+  std::int64_t FindTrackPosition(const std::string& aTrackName) const;
   std::string PassageLabel(const VxPassage& aPassage) const;
   std::int64_t FindSlot(const std::shared_ptr<VxFormSlot>& aSlot) const;
   void AdoptLoaded(VxTune& aLoaded);

@@ -240,6 +240,23 @@ std::int64_t IndexIn(const std::vector<std::shared_ptr<T>>& aList, const std::sh
   return index;
 }
 
+// The track entries: number, (with aFull) group, channel and the three levels, in this order.
+VxJson TrackEntries(const VxLaneList& aTracks, bool aFull) {
+  VxJson tracks = VxJson::array();
+  for (const auto& track : aTracks) {
+    if (!track) throw DescribeFailure("a track is missing");
+    VxJson entry = VxJson::object();
+    entry["n"] = track->GetTrackNumber();
+    if (aFull) entry["g"] = track->GetGroup();
+    entry["c"] = track->GetChannel();
+    entry["v"] = track->GetVolume();
+    entry["m"] = track->GetModulation();
+    entry["e"] = track->GetExpression();
+    tracks.push_back(std::move(entry));
+  }
+  return tracks;
+}
+
 VxJson PartEntries(const VxPartModelList& aParts, const VxPassageList& aPassages, bool aFull) {
   VxJson parts = VxJson::array();
   for (const auto& part : aParts) {
@@ -299,17 +316,7 @@ VxJson Failed(const std::exception& aError) {
 VxJson VxTune::DescribeSongBrief() {
   try {
     NumberPassagesAndPartModels();
-    VxJson tracks = VxJson::array();
-    for (const auto& track : mTracks) {
-      if (!track) throw DescribeFailure("a track is missing");
-      VxJson entry = VxJson::object();
-      entry["n"] = track->GetTrackNumber();
-      entry["c"] = track->GetChannel();
-      entry["v"] = track->GetVolume();
-      entry["m"] = track->GetModulation();
-      entry["e"] = track->GetExpression();
-      tracks.push_back(std::move(entry));
-    }
+    VxJson tracks = TrackEntries(mTracks, false);
     VxJson passages = VxJson::array();
     for (const auto& passage : mPassages) {
       if (!passage) throw DescribeFailure("a passage is missing");
@@ -332,18 +339,7 @@ VxJson VxTune::DescribeSongBrief() {
 VxJson VxTune::DescribeSong() {
   try {
     NumberPassagesAndPartModels();
-    VxJson tracks = VxJson::array();
-    for (const auto& track : mTracks) {
-      if (!track) throw DescribeFailure("a track is missing");
-      VxJson entry = VxJson::object();
-      entry["n"] = track->GetTrackNumber();
-      entry["g"] = track->GetGroup();
-      entry["c"] = track->GetChannel();
-      entry["v"] = track->GetVolume();
-      entry["m"] = track->GetModulation();
-      entry["e"] = track->GetExpression();
-      tracks.push_back(std::move(entry));
-    }
+    VxJson tracks = TrackEntries(mTracks, true);
     VxJson passages = VxJson::array();
     std::vector<std::shared_ptr<VxPhrase>> phrases;
     std::unordered_set<const VxPhrase*> seen;

@@ -92,10 +92,10 @@ class VxPhrasePackFile : public VxPersistable {
   // Reads the directory. Returns 0, or VX_PHRASE_PACK_UNREADABLE when the file is missing or cannot be
   // read. With status 0 the pack is usable only when its header and descriptors check (IsUsable); a
   // pack that does not check logs why on "LIBRARY".
-  int Load();
+  [[nodiscard]] int Load();
   // Parses directory bytes held in memory (what Load does after reading the file); false when they do
   // not check, with the reason in aError.
-  bool LoadBytes(const uint8_t* aData, std::size_t aSize, std::string& aError);
+  [[nodiscard]] bool LoadBytes(const uint8_t* aData, std::size_t aSize, std::string& aError);
   bool IsUsable() const { return mUsable; }
 
   // Header.
@@ -135,7 +135,7 @@ class VxPhrasePackFile : public VxPersistable {
 
   // Reads the notes of record aIndex from the note data file. False with a message when the index is
   // out of range, the file is missing or does not check, or the record's data lie outside the file.
-  bool ReadPhraseNotes(int64_t aIndex, std::vector<VxStoredNote>& aNotes, std::string& aError) const;
+  [[nodiscard]] bool ReadPhraseNotes(int64_t aIndex, std::vector<VxStoredNote>& aNotes, std::string& aError) const;
 
  private:
   void Clear();

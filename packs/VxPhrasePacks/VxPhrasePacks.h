@@ -38,9 +38,9 @@ class VxPhrasePacks : public VxPersistable {
   // Reads every phrase pack of the pack plan ("fragments"), in plan order. A pack whose header does not
   // check is passed over; a pack that cannot be read stops the walk and its load code (41429783) is
   // returned, the manager then counting as not loaded. Returns 0 when no pack failed.
-  int LoadPacks();
+  [[nodiscard]] int LoadPacks();
   // The same walk over the given plan entries (tests and tools use small plans).
-  int LoadPacks(std::span<const VxPackEntry> aPlan);
+  [[nodiscard]] int LoadPacks(std::span<const VxPackEntry> aPlan);
   bool IsLoaded() const { return mLoaded; }
 
   // Number of loaded packs.

@@ -111,12 +111,13 @@ struct VxSf2ReadOptions {
 };
 
 // Reads a SoundFont file. On failure returns false with a message; aOut then holds what was read so far.
-bool ReadSf2File(const std::string& aPath, VxSf2Data& aOut, const VxSf2ReadOptions& aOptions, std::string& aError);
+[[nodiscard]] bool ReadSf2File(const std::string& aPath, VxSf2Data& aOut, const VxSf2ReadOptions& aOptions,
+                               std::string& aError);
 // The same for SoundFont bytes in memory.
-bool ReadSf2Bytes(const uint8_t* aData, std::size_t aSize, VxSf2Data& aOut, const VxSf2ReadOptions& aOptions,
-                  std::string& aError);
+[[nodiscard]] bool ReadSf2Bytes(const uint8_t* aData, std::size_t aSize, VxSf2Data& aOut,
+                                const VxSf2ReadOptions& aOptions, std::string& aError);
 
 // The bytes of a SoundFont file holding aData (with its sample data). Returns false with a message when
 // the data cannot be written (an index that refers to nothing, a zone count or sample position that does
 // not fit the format's fields, sample data shorter than the sample headers need).
-bool WriteSf2Bytes(const VxSf2Data& aData, std::vector<uint8_t>& aOut, std::string& aError);
+[[nodiscard]] bool WriteSf2Bytes(const VxSf2Data& aData, std::vector<uint8_t>& aOut, std::string& aError);

@@ -70,7 +70,7 @@ struct VxPackDataFile {
   VxPackDataFile& operator=(const VxPackDataFile&) = delete;
   ~VxPackDataFile();
   // Reads aSize bytes at aOffset; false when the file ends before or cannot be read.
-  bool ReadAt(uint64_t aOffset, uint8_t* aOut, std::size_t aSize) const;
+  [[nodiscard]] bool ReadAt(uint64_t aOffset, uint8_t* aOut, std::size_t aSize) const;
 
   int mDescriptor = -1;
   uint64_t mSize = 0;  // the file's size when it was opened
@@ -94,9 +94,9 @@ class VxVoiceBankFile : public VxPersistable {
   // (a file replaced later is not seen). Returns 0, or VX_VOICE_PACK_UNREADABLE when a file
   // is missing or cannot be read. With status 0 the pack is usable only when both headers check
   // (IsUsable). Entries that point outside the data file are reported on "LIBRARY" and left out.
-  int Load();
+  [[nodiscard]] int Load();
   // Parses index bytes held in memory, given the size of the data file; false when they do not check.
-  bool LoadBytes(const uint8_t* aData, std::size_t aSize, uint64_t aDataFileSize, std::string& aError);
+  [[nodiscard]] bool LoadBytes(const uint8_t* aData, std::size_t aSize, uint64_t aDataFileSize, std::string& aError);
   bool IsUsable() const { return mUsable; }
 
   // Header.
@@ -123,12 +123,12 @@ class VxVoiceBankFile : public VxPersistable {
   // 2 file. Nothing, with the reason in aError, when the file cannot be read or the bytes do not parse.
   std::optional<std::vector<uint8_t>> ReadSoundData(const VxVoiceBankEntry& aEntry, std::string& aError) const;
   // The same into aBytes (resized to the sound; its memory is reused); false with the reason in aError.
-  bool ReadSoundInto(const VxVoiceBankEntry& aEntry, VxSoundBuffer& aBytes, std::string& aError) const;
+  [[nodiscard]] bool ReadSoundInto(const VxVoiceBankEntry& aEntry, VxSoundBuffer& aBytes, std::string& aError) const;
 
  private:
   void Clear();
   template <class Buffer>
-  bool ReadSound(const VxVoiceBankEntry& aEntry, Buffer& aBytes, std::string& aError) const;
+  [[nodiscard]] bool ReadSound(const VxVoiceBankEntry& aEntry, Buffer& aBytes, std::string& aError) const;
 
   std::string mFolder;
   int mPackNumber;

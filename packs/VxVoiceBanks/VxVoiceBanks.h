@@ -32,9 +32,9 @@ class VxVoiceBanks : public VxPersistable {
   // Reads every instrument pack of the pack plan ("instruments"), in plan order. A pack whose header does
   // not check is passed over; a pack that cannot be read stops the walk and its load code (74520915) is
   // returned. Returns 0 when no pack failed.
-  int LoadPacks();
+  [[nodiscard]] int LoadPacks();
   // The same walk over the given plan entries (tests and tools use small plans).
-  int LoadPacks(std::span<const VxPackEntry> aPlan);
+  [[nodiscard]] int LoadPacks(std::span<const VxPackEntry> aPlan);
 
   // The loaded packs, in load order.
   const std::vector<std::shared_ptr<VxVoiceBankFile>>& GetPacks() const { return mPacks; }
@@ -57,7 +57,7 @@ class VxVoiceBanks : public VxPersistable {
   // read (logged on "LIBRARY").
   std::optional<std::vector<uint8_t>> ReadInstrumentSound(const VxInstrumentRef& aRef) const;
   // The same into aBytes, whose memory is reused; false (logged as above) when there is nothing.
-  bool ReadInstrumentSoundInto(const VxInstrumentRef& aRef, VxSoundBuffer& aBytes) const;
+  [[nodiscard]] bool ReadInstrumentSoundInto(const VxInstrumentRef& aRef, VxSoundBuffer& aBytes) const;
 
   // 0 when a loaded pack holds an instrument with the reference's file and name; otherwise logs
   // "ERROR: Instrument not found: <name>" on "LIBRARY" and returns 95776431.

@@ -313,6 +313,9 @@ void Seeder::ComposeDiscoveries() {
 void Seeder::MakeRemixes() {
   const std::size_t discoveries = mSongs.size();
   if (discoveries == 0 || mMembers.size() < 2) return;
+  // The named account makes the first remix of a song that another member shared, so that each of its
+  // own lists has a song.
+  bool accountRemixed = mPlan.mAccountName.empty();
   for (int i = 0; i < mPlan.mRemixes; ++i) {
     // Mostly discoveries, sometimes a remix of a remix.
     const std::size_t origin = static_cast<std::size_t>(
@@ -325,6 +328,10 @@ void Seeder::MakeRemixes() {
     song.mType = VX_SONG_KIND_REMIX;
     song.mOrigin = static_cast<std::int64_t>(origin);
     song.mUploader = OtherMember(from.mUploader);
+    if (!accountRemixed && from.mUploader != 0) {
+      song.mUploader = 0;
+      accountRemixed = true;
+    }
     const Member& remixer = mMembers[song.mUploader];
     song.mTime = Between(mRandom, std::max(from.mTime, remixer.mJoined) + kHour, mNow - kHour);
     // The remix plays at another tempo.

@@ -8,7 +8,8 @@
 // the content library (phrase packs, instrument packs, media libraries). The same seed, counts, time and
 // library give the same community (VxRefSeeding.h); --now (seconds since 1970, default the clock) is the
 // end of its history. --account names the first member, who can sign in with the password in the
-// environment variable TUVORA_SEED_PASSWORD (never on the command line, where other users see it).
+// environment variable TUVORA_SEED_PASSWORD (never on the command line, where other users see it), and
+// who makes the first remix of a song another member shared.
 // Run it before the server starts, or while no client uses that server.
 // Exit status: 0 when the community was stored, 1 when it could not be (the reason on standard error),
 // 2 for a wrong command line.
@@ -35,7 +36,7 @@ constexpr const char* kUsage =
     "  --remixes N          remixes of shared songs (default 100)\n"
     "  --now SECONDS        the end of the community's history (default: now)\n"
     "  --account NAME       the first member's name; it signs in with the password in the\n"
-    "                       environment variable TUVORA_SEED_PASSWORD\n"
+    "                       environment variable TUVORA_SEED_PASSWORD and makes the first remix\n"
     "  --help, -h           shows this text\n";
 
 int Usage(const std::string& aProblem) {

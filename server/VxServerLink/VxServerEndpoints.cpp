@@ -163,7 +163,7 @@ VxJson VxServerLink::LogIn(std::int64_t aUserId, const std::string& aPassword) {
     std::lock_guard lock(mIdentityLock);
     mUserId = aUserId;
   }
-  const VxJson answer = PostShaped(
+  VxJson answer = PostShaped(
       kLogIn, VxJson::object({{"user", aUserId}, {"password", aPassword}, {"version_build", VX_BUILD_NUMBER}}));
   std::lock_guard lock(mIdentityLock);
   const auto token = answer.find("token");

@@ -51,8 +51,8 @@ bool MediaIdPasses(std::span<const std::uint8_t> aHeader);
 // block; every named record's name well-formed UTF-8; every resource inside the file. On success fills
 // aEntries (directory order) and returns true; otherwise sets aWhy to a short reason and returns false.
 // Reads nothing outside aBlock.
-bool ParseMediaDirectory(std::span<const std::uint8_t> aBlock, VxMediaLayout aLayout, std::uint64_t aFileSize,
-                         std::vector<VxMediaEntry>& aEntries, std::string& aWhy);
+[[nodiscard]] bool ParseMediaDirectory(std::span<const std::uint8_t> aBlock, VxMediaLayout aLayout,
+                                       std::uint64_t aFileSize, std::vector<VxMediaEntry>& aEntries, std::string& aWhy);
 
 // One resource handed to the writer: its name (named layout), its id (indexed with id) and its bytes.
 struct VxMediaResource {
@@ -68,8 +68,9 @@ bool BuildMediaLibrary(std::string_view aId, std::uint8_t aVersion, VxMediaLayou
                        const std::vector<VxMediaResource>& aResources, VxBytes& aOut, std::string& aError);
 
 // Writes BuildMediaLibrary's bytes to a file (through a temporary file and a rename).
-bool WriteMediaLibrary(const std::filesystem::path& aPath, std::string_view aId, std::uint8_t aVersion,
-                       VxMediaLayout aLayout, const std::vector<VxMediaResource>& aResources, std::string& aError);
+[[nodiscard]] bool WriteMediaLibrary(const std::filesystem::path& aPath, std::string_view aId, std::uint8_t aVersion,
+                                     VxMediaLayout aLayout, const std::vector<VxMediaResource>& aResources,
+                                     std::string& aError);
 
 // The file name of a library: kind + library number ("%02d") + "_" + version + ".lib" for the numbered
 // kinds, kind + "_" + version + ".lib" when aNumber is 0 (the single libraries).

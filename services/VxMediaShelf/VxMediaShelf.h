@@ -121,7 +121,7 @@ class VxMediaShelf : public VxPersistable {
   void SetFolder(const std::string& aFolder);
   // Opens every media library of the pack plan: masks, images, fonts, then lang, help and tuvorans.
   // Returns 0, or at once the status of the first library that failed to open.
-  int OpenLibraries();
+  [[nodiscard]] int OpenLibraries();
 
   // ---- Resource readers ----
   // Reads the header and directory of a library of the library folder. With a layout, the directory is

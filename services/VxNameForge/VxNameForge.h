@@ -136,7 +136,7 @@ class VxNameForge : public VxStubGamma {
   // Writes the server's seeds and keys into the plans (one entry per plan: seed, key, seed, key, ... per
   // track) and marks the catalogue ready. 0, or VX_CATALOGUE_SEEDS_INCOMPLETE when an entry or value is
   // missing (the plans filled so far keep their values; the catalogue stays not ready).
-  int StoreCatalogueSeeds(const VxJson& aSeeds);
+  [[nodiscard]] int StoreCatalogueSeeds(const VxJson& aSeeds);
 
   // ---- Album plans and covers ----
   // The plan of an album id; none when it cannot be built (not prepared, an empty word list).

@@ -68,14 +68,14 @@ class VxNewsDesk : public VxPersistable {
   // Appends the articles of the cache file in file order and raises the picture flag of each whose
   // picture is in "image_cache". 0 also for a missing or empty file; VX_NEWS_LOAD_FAILED when the
   // file cannot be read or is not a JSON list of articles, and then nothing is appended.
-  int LoadCache();
+  [[nodiscard]] int LoadCache();
   // Merges the articles of the server's news answer (its data dictionary: "articles" holds the JSON
   // text of a list of article dictionaries). Each goes before every held article of an equal or later
   // time. Returns the new articles in answer order. An unreadable answer merges nothing and an
   // unreadable article is skipped; both are reported (VX_NEWS_BAD_ANSWER).
   VxArticleList MergeAnswer(const VxJson& aAnswer);
   // Writes every article to the cache file; 0 or VX_NEWS_SAVE_FAILED (the old file then stays).
-  int SaveCache();
+  [[nodiscard]] int SaveCache();
 
   // Number of articles.
   std::int64_t CountArticles() const;

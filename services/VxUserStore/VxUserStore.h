@@ -144,11 +144,11 @@ class VxUserStore : public VxPersistable {
   // ---- Settings file ----
   // Writes the file at aPath (a temporary file renamed over it) and stores the password in the
   // secret store. Returns VX_SETTINGS_DONE or VX_SETTINGS_SAVE_FAILED.
-  int SaveUserSettings(const std::string& aPath);
+  [[nodiscard]] int SaveUserSettings(const std::string& aPath);
   // Reads the file at aPath and applies it; the password comes from the file (an old file that
   // holds "PD1"; it then moves to the secret store) or from the secret store. Returns VX_SETTINGS_DONE,
   // VX_SETTINGS_READ_FAILED or VX_SETTINGS_DAMAGED; on failure no field changes.
-  int LoadUserSettings(const std::string& aPath);
+  [[nodiscard]] int LoadUserSettings(const std::string& aPath);
 
   // ---- Recent album files ----
   // Puts the path at the head; a path already in the list stays where it is; the oldest drops out.

@@ -33,7 +33,7 @@ class VxMidiReader : public VxPersistable {
   // VX_MIDI_OPEN_FAILED when the path names no regular file, the file is larger than VX_MIDI_FILE_MAX,
   // cannot be read, is no well-formed MIDI file or does not count its time in ticks per beat (SMPTE or
   // 0 division); a failed open keeps the file and the path opened before.
-  int OpenFile(const std::string& aPath);
+  [[nodiscard]] int OpenFile(const std::string& aPath);
 
   // {"tracks": track count, "channels": number of distinct channels of the channel messages of all
   // tracks}. Without an open file the check (site code 45343878) is reported and the result is null.

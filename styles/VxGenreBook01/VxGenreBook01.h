@@ -9,8 +9,8 @@
 //       vx_module(VxGenreBookNN LOADS VxConstants VxRuleKit VxLog)
 //     and VxGenreBookNN.h / VxGenreBookNN.cpp. Declare one class per style, each derived directly from
 //     VxRuleKit, constructor without arguments, and `VxBuildResult Build() override;`.
-//  2. Build() is: `VxRuleKit::Build();` then the builder calls in the order of the style's ten tables,
-//     then `return {mErrorCode, mErrorText};`. The order of calls:
+//  2. Build() is: `VxRuleKit::Build();` then the style's builder calls in the order below, then
+//     `return {mErrorCode, mErrorText};`. The order of calls:
 //       settings   SetGenre(genre); SetTempos({tempos}); SetVelocityBounds(max, min);
 //       roles      per role: AddRole(role); AddRoleKind(role, kind); AddRoleInstruments(role, {paths});
 //       types      AddVariationType(name, kind, {{"Key", value}, ...}, {"ORIGINAL"} or {"VARIATION", base});
@@ -25,18 +25,20 @@
 //                  Place(section, slot, variation[, true]);
 //       lines      AddArrangementLine("A | B | X"); ... AddGroupedArrangementLine("Percussion");
 //       options    AddSongFormOption(group, "Intro1 | IntroRamp > IntroBuildup1"); ...
-//     The arguments stand in the order of the columns of the tables (key first). A keyword the table
-//     marks "-" is not passed (transpose -> no key range, fill -> false). Paths are raw strings R"(..)"
-//     so that the single backslashes stay exactly as written; names keep their exact letters.
-//  3. Share a block of calls between styles only where the tables themselves say the rows are shared
-//     (a frame or template whose table the style takes "exactly"); write it as a function
+//     The arguments stand in the order of the builder's parameters (compose/VxRuleKit/VxRuleKit.h), the
+//     name first. A value the style does not give is not passed (no key range, fill false). Paths are
+//     raw strings R"(..)" so that the single backslashes stay exactly as written; names keep their exact
+//     letters.
+//  3. Share a block of calls between styles only where the styles record the same rows unchanged (a
+//     frame or template that several styles take whole); write it as a function
 //     `void Block(VxRuleKit& aRules)` in the module's .cpp and call it at its place in the order.
 //  4. Register each class in the genre table of compose/VxComposer/VxGenreFactory.cpp: include the
 //     header, replace `nullptr` by `&VxNewStyle<TheClass>` in the genre's row, and add the module to
-//     the LOADS of compose/VxComposer/CMakeLists.txt (at its place in VxComposer's deliverables line).
+//     the LOADS of compose/VxComposer/CMakeLists.txt.
 //  5. Tests under tests/VxGenreBookNN/: each style builds with (0, ""), a second Build() gives
-//     (55136280, "<first role>: ID already exists"), the counts of every table and a few full records
-//     equal the tables of the style; the factory gives the class for its genre id.
+//     (55136280, "<first role>: ID already exists"), the number of rows Build() recorded of each kind
+//     (roles, types, models, tracks, slots, sections, placements, lines, options) and a few full records
+//     are those its calls give; the factory gives the class for its genre id.
 #pragma once
 
 #include "VxRuleKit.h"

@@ -13,13 +13,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include "VxAccountPanes.h"
 #include "VxAccountTestKit.h"
 #include "VxAccountWidgetKit.h"
+#include "VxLoopbackPorts.h"
 #include "VxRecoverWizard.h"
 #include "VxRefServerKit.h"
 #include "VxSignupWizard.h"
@@ -28,42 +25,6 @@
 namespace {
 
 std::int64_t StatusOf(const VxJson& aAnswer) { return VxServerLink::ResultCode(aAnswer); }
-
-// A loopback port on which nobody listens.
-int DeadPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof(address);
-  const bool named = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-  const int port = ntohs(address.sin_port);
-  close(fd);
-  if (!named || port == 0) ADD_FAILURE() << "no free loopback port";
-  return port;
-}
-
-// A loopback server that takes every connection and never answers: the port it listens on (the
-// socket stays open until the test ends).
-struct SilentServer {
-  int mFd = -1;
-  int mPort = 0;
-  SilentServer() {
-    mFd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (bind(mFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(mFd, 16) != 0 ||
-        getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "no silent loopback server";
-    }
-    mPort = ntohs(address.sin_port);
-  }
-  ~SilentServer() { close(mFd); }
-};
 
 class AccountRoad : public ::testing::Test {
  protected:
@@ -256,7 +217,7 @@ TEST_F(AccountRoad, RefusalsShowTheirTextsAndLeaveNoAccount) {
 TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
   VxRefQuietLog();
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(DeadPort());
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
   VxServerLink link(config);
 
   VxSignupWizard wizard(VxAccountServerOf(link), {}, {});
@@ -295,9 +256,9 @@ TEST(AccountRoadDown, AServerThatDoesNotAnswer) {
 // time-out with the event loop running (a timer fires meanwhile), and ends with the forms' texts.
 TEST(AccountRoadDown, AServerThatNeverAnswersLeavesTheEventLoopRunning) {
   VxRefQuietLog();
-  SilentServer silent;
+  VxLoopbackListener silent;
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(silent.mPort);
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(silent.Port());
   config.mTimeout = std::chrono::milliseconds(700);
   VxServerLink link(config);
   int ticks = 0;

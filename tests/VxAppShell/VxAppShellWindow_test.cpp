@@ -384,7 +384,7 @@ TEST_F(AppShellWindow, TheLayoutHoldsEveryWidgetThePagesUse) {
   EXPECT_EQ(Find<QScrollArea>(VX_WIDGET_PIANO_ROLL_SCROLL)->widget(), Find(VX_WIDGET_PIANO_ROLL));
 }
 
-TEST_F(AppShellWindow, ControlsWhoseActionNobodyCarriesOutYetAreDisabled) {
+TEST_F(AppShellWindow, ControlsWhoseActionNoPageRegistersAreDisabled) {
   Build();
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_HELP_PANEL_TOGGLE)->isEnabled());
   EXPECT_TRUE(Find<QAbstractButton>(VX_WIDGET_EXPORT_MIDI_BUTTON)->isEnabled());  // the export page carries it out

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "VxLog.h"
+#include "VxLoopbackPorts.h"
 #include "VxRefServerKit.h"
 #include "VxServerTestKit.h"
 
@@ -52,29 +53,6 @@ void WriteProgram(const fs::path& aPath, const std::string& aText) {
 }
 
 bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
-
-// A socket listening on a free loopback port (closed with the object unless it is released).
-struct Listener {
-  int mFd = -1;
-  int mPort = 0;
-  Listener() {
-    mFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(mFd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(mFd, 8) != 0 ||
-        ::getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      return;
-    }
-    mPort = ntohs(address.sin_port);
-  }
-  ~Listener() { Close(); }
-  void Close() {
-    if (mFd >= 0) ::close(mFd);
-    mFd = -1;
-  }
-};
 
 bool Answers(int aPort) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -211,18 +189,10 @@ class DesktopStart : public ::testing::Test {
   fs::path mOut;
 };
 
-int FreePort() {
-  Listener free;
-  const int port = free.mPort;
-  free.Close();
-  return port;
-}
-
 }  // namespace
 
 TEST_F(DesktopStart, StartsTheLocalServerForTheProgramAndStopsItAfterwards) {
-  const int port = FreePort();
-  ASSERT_GT(port, 0);
+  const int port = VxFreeLoopbackPort();
 
   EXPECT_EQ(RunStartScript(port), 0) << ScriptOutput();
   const std::string url = "http://127.0.0.1:" + std::to_string(port);
@@ -257,16 +227,15 @@ TEST_F(DesktopStart, StartsTheLocalServerForTheProgramAndStopsItAfterwards) {
 
 TEST_F(DesktopStart, LeavesAServerThatAnswersOrIsConfiguredAlone) {
   // A listener of this user is on the port already: the program uses it, and it still answers afterwards.
-  Listener busy;
-  ASSERT_GT(busy.mPort, 0);
-  EXPECT_EQ(RunStartScript(busy.mPort), 0) << ScriptOutput();
-  EXPECT_EQ(ProgramNotes(), "start answers http://127.0.0.1:" + std::to_string(busy.mPort) + "\nend answers\n");
+  VxLoopbackListener busy;
+  EXPECT_EQ(RunStartScript(busy.Port()), 0) << ScriptOutput();
+  EXPECT_EQ(ProgramNotes(), "start answers http://127.0.0.1:" + std::to_string(busy.Port()) + "\nend answers\n");
   EXPECT_TRUE(Contains(ScriptOutput(), "A server of yours already listens on 127.0.0.1:"));
-  EXPECT_TRUE(Answers(busy.mPort));
+  EXPECT_TRUE(Answers(busy.Port()));
   EXPECT_FALSE(fs::exists(mRoot / "server"));
 
   // Another server is configured: no local server, and the program keeps the configured address.
-  const int port = FreePort();
+  const int port = VxFreeLoopbackPort();
   fs::remove(mOut / "program.txt");
   EXPECT_EQ(RunStartScript(port, "https://music.example.org"), 0) << ScriptOutput();
   EXPECT_EQ(ProgramNotes(), "start silent https://music.example.org\nend silent\n");
@@ -309,7 +278,7 @@ TEST_F(DesktopStart, AListenerOfAnotherUserIsNeverUsedAndTheOwnServerTakesTheLog
 // Closing the terminal that started the program leaves the program and its server running; the
 // server stops when the program ends.
 TEST_F(DesktopStart, ClosingTheTerminalLeavesTheProgramAndItsServerRunning) {
-  const int port = FreePort();
+  const int port = VxFreeLoopbackPort();
   int terminal = -1;
   const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
@@ -359,7 +328,7 @@ TEST_F(DesktopStart, ClosingTheTerminalLeavesTheProgramAndItsServerRunning) {
 // it did not start, why, and where its log is (in the user's state folder, since the install folder
 // takes none). The program starts all the same.
 TEST_F(DesktopStart, AServerThatCannotStartSaysWhyAndWhereItsLogIs) {
-  const int port = FreePort();
+  const int port = VxFreeLoopbackPort();
   fs::create_directories(mRoot / "server");
   const fs::path state = mOut / "state";
   const pid_t child = ::fork();

@@ -212,17 +212,3 @@ TEST_F(VxAvatarMakerTest, BrightBackgroundsTakeBlackLetters) {
     EXPECT_LT(face.mY, shadow.mY) << c.mDescription;
   }
 }
-
-TEST_F(VxAvatarMakerTest, SamplePicture) {
-  const char* target = std::getenv("VX_AVATAR_SAMPLE_PNG");
-  if (target == nullptr || *target == '\0') GTEST_SKIP() << "VX_AVATAR_SAMPLE_PNG not set";
-  const QImage first = mMaker.Render(mMaker.MakeAvatarDescription(UserIdOfName("joanna"), "Joanna"));
-  const QImage second = mMaker.Render(mMaker.MakeAvatarDescription(UserIdOfName("kwame"), "Kwame"));
-  QImage sample(2 * VX_AVATAR_SIZE + 20, VX_AVATAR_SIZE, QImage::Format_ARGB32);
-  sample.fill(QColor(0, 0, 0, 0));
-  QPainter painter(&sample);
-  painter.drawImage(0, 0, first);
-  painter.drawImage(VX_AVATAR_SIZE + 20, 0, second);
-  painter.end();
-  EXPECT_TRUE(sample.save(QString::fromUtf8(target), "PNG"));
-}

@@ -282,6 +282,33 @@ TEST_F(GridModelTest, BlocksOfASlotStartingAtMeasureFour) {
   EXPECT_EQ(mGrid.MainLayer().size(), count);
 }
 
+// Our choice: every label is clipped to the block it names (a part name to its part's block, a passage
+// label to its passage's block), so that a long name never paints over the next block, rather than
+// drawn whole at its own size.
+TEST_F(GridModelTest, LabelsAreClippedToTheirBlocks) {
+  DrawingSong made;
+  mGrid.SetSong(made.song);
+  const VxCanvasLayer& layer = mGrid.MainLayer();
+  const auto labels = VxItemsWhere(layer, [](const VxCanvasItem& aItem) { return aItem.shape == VxCanvasShape::Text; });
+  ASSERT_FALSE(labels.empty());
+  for (const auto& label : labels) {
+    ASSERT_TRUE(label.clip.has_value()) << label.text;
+    const VxCanvasBox clip = *label.clip;
+    EXPECT_EQ(clip.x, label.box.x - 2) << label.text;
+    EXPECT_EQ(
+        VxCountItems(
+            layer, [&](const VxCanvasItem& aItem) { return aItem.shape == VxCanvasShape::Fill && aItem.box == clip; }),
+        1u)
+        << label.text << ": the clip is the label's block";
+  }
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& aLabel) {
+    return aLabel.textSize == 16 && aLabel.clip == VxCanvasBox{202, 482, 196, 26};
+  }));
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& aLabel) {
+    return aLabel.textSize == 14 && aLabel.clip == VxCanvasBox{302, 452, 96, 26};
+  }));
+}
+
 TEST_F(GridModelTest, SelectedPlacementGetsARedFrameAndItsPassageIsWhiteEverywhere) {
   DrawingSong made;
   // The same passage placed again in a third slot.

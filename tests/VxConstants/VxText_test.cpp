@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "VxText.h"
 
@@ -91,6 +92,20 @@ TEST_P(VxTextUnderLocale, MachineTextsReadAndWriteAsInTheCLocale) {
   EXPECT_EQ(FormatReal(1e-5), "1e-05");
   EXPECT_EQ(FormatReal(1.5e16), "1.5e+16");
   EXPECT_EQ(FormatReal(-2.5e-300), "-2.5e-300");
+}
+
+TEST(VxText, WhiteSpaceIsTheAsciiSeparatorsAndTheUnicodeSpaces) {
+  // Each run of white space and the code points just outside it.
+  const std::pair<char32_t, bool> cases[] = {
+      {0x08, false},  {0x09, true},    {0x0D, true},   {0x0E, false},  {0x1B, false},   {0x1C, true},
+      {0x1F, true},   {0x20, true},    {0x21, false},  {0x84, false},  {0x85, true},    {0xA0, true},
+      {0x1680, true}, {0x1FFF, false}, {0x2000, true}, {0x200A, true}, {0x200B, false}, {0x2028, true},
+      {0x2029, true}, {0x202F, true},  {0x205F, true}, {0x3000, true}, {0xFEFF, false},
+  };
+  for (const auto& [cp, white] : cases) EXPECT_EQ(IsWhiteSpace(cp), white) << std::hex << static_cast<int>(cp);
+  EXPECT_EQ(TrimWhiteSpace(U"\u3000\t a b\u00A0\n"), U"a b");
+  EXPECT_EQ(TrimWhiteSpace(U" \u2009 "), U"");
+  EXPECT_EQ(TrimWhiteSpace(U"\u200Bx\u200B"), U"\u200Bx\u200B");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, VxTextUnderLocale, ::testing::Values("C", "tr_TR.UTF-8", "de_DE.UTF-8"),

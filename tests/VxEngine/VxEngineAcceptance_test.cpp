@@ -11,6 +11,7 @@
 #include "VxComposerTestKit.h"
 #include "VxEngineTestKit.h"
 #include "VxRefServerKit.h"
+#include "VxRoadKit.h"
 #include "VxToolbox.h"
 
 namespace {
@@ -19,30 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUser = "acceptance_tester";
 constexpr const char* kPassword = "correct horse 7";
-
-// A reference server on the default library with one registered account.
-std::unique_ptr<VxRefTestServer> StartServerWithAccount() {
-  auto server = std::make_unique<VxRefTestServer>(VxEngineLibraryFolder(), 1000);
-  VxServerLink link(server->ClientConfig());
-  const std::int64_t status =
-      VxRefRegisterAndSignIn(link, server->Server().MailDropFolder(), kUser, "tester@example.org", kPassword);
-  if (status != 0) throw std::runtime_error("the test account cannot be registered: " + std::to_string(status));
-  return server;
-}
-
-// What the catalogue page's seeds task does: the server's seeds and keys for every album of the
-// catalogue, written into it.
-std::int64_t FetchSeeds(VxEngine& aEngine) {
-  VxJson albums = VxJson::array();
-  for (const VxAlbumPlanPtr& plan : aEngine.GetCatalogueGenerator()->GetCatalogue()) {
-    albums.push_back(std::to_string(plan->GetId()));
-    albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
-  }
-  const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
-  const std::int64_t code = VxServerLink::ResultCode(answer);
-  if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
-}
 
 // Plays the loaded song for a moment through the player's own mixing (no audio device).
 void PlayAWhile(VxEngine& aEngine) {
@@ -54,7 +31,7 @@ class VxEngineAcceptance : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     VxQuietLog();
-    sServer = StartServerWithAccount().release();
+    sServer = VxStartServerWithAccount(kUser, "tester@example.org", kPassword).release();
   }
   static void TearDownTestSuite() {
     delete sServer;
@@ -81,7 +58,7 @@ TEST_F(VxEngineAcceptance, ComposePlayRenderExportSaveAndLoad) {
   for (const int genre : VX_GROUP1_GENRES) {
     SCOPED_TRACE("genre " + std::to_string(genre));
     ASSERT_EQ(engine->DrawGenreCatalogue(genre, 10), 0);
-    ASSERT_EQ(FetchSeeds(*engine), 0);
+    ASSERT_EQ(VxFetchCatalogueSeeds(*engine), 0);
     ASSERT_EQ(engine->ComposeCatalogueSong(0, 0), 0);
     const auto song = engine->GetCurrentSong();
     ASSERT_NE(song, nullptr);
@@ -183,11 +160,11 @@ TEST_F(VxEngineAcceptance, NewsPicturesAndAccountThroughTheServer) {
 
 TEST(VxEngineServerLost, ComposingWithoutTheServerKeepsTheSong) {
   VxQuietLog();
-  auto server = StartServerWithAccount();
+  auto server = VxStartServerWithAccount(kUser, "tester@example.org", kPassword);
   VxEngineDataFolder data;
   auto engine = VxStartEngine(data.Path(), server->ClientConfig());
   ASSERT_EQ(engine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
-  ASSERT_EQ(FetchSeeds(*engine), 0);
+  ASSERT_EQ(VxFetchCatalogueSeeds(*engine), 0);
   ASSERT_EQ(engine->ComposeCatalogueSong(0, 0), 0);
   const auto song = engine->GetCurrentSong();
   const auto copy = engine->GetCurrentSongCopy();

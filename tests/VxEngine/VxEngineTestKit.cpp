@@ -1,10 +1,6 @@
 #include "VxEngineTestKit.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sndfile.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <httplib.h>
 
@@ -14,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "VxLoopbackPorts.h"
+#include "VxRandom.h"
 #include "VxServerWire.h"
 #include "VxTuneTestKit.h"
 
@@ -81,34 +79,35 @@ VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig) 
 }
 
 VxServerLinkConfig VxDeadServerConfig() {
-  // A port that was free a moment ago and that nobody listens on.
-  int port = 9;
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd >= 0) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-      port = ntohs(address.sin_port);
-    }
-    close(fd);
-  }
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(port);
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
   config.mSigningText = kSigningText;
   config.mCheckText = kCheckText;
   config.mTimeout = std::chrono::milliseconds(3000);
   return config;
 }
 
+void VxSeedCatalogueDraws(VxEngine& aEngine, std::uint64_t aSeed) {
+  struct Draws {
+    std::mutex mLock;
+    VxPcg64 mGenerator;
+  };
+  auto draws = std::make_shared<Draws>();
+  draws->mGenerator = VxPcg64::FromUnsigned(aSeed);
+  aEngine.GetCatalogueGenerator()->SetGeneralRandom([draws](std::int64_t aLow, std::int64_t aHigh) {
+    std::lock_guard<std::mutex> guard(draws->mLock);
+    return draws->mGenerator.Integers(aLow, aHigh);
+  });
+}
+
 std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const VxServerLinkConfig& aServerConfig,
                                         int* aResult) {
   auto engine = std::make_unique<VxEngine>(VxQuietEngineSettings(aServerConfig));
+  VxSeedCatalogueDraws(*engine);
   engine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-  engine->PrepareDataFolder(aDataFolder);
+  if (const int prepared = engine->PrepareDataFolder(aDataFolder); prepared != 0) {
+    throw std::runtime_error("the data folder cannot be prepared: " + std::to_string(prepared));
+  }
   engine->SetDataFolder(aDataFolder);
   const int result = engine->PrepareManagers();
   if (aResult) *aResult = result;

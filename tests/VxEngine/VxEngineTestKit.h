@@ -36,8 +36,14 @@ VxEngineSettings VxQuietEngineSettings(const VxServerLinkConfig& aServerConfig);
 // A server configuration whose address refuses every connection (a loopback port nobody listens on).
 VxServerLinkConfig VxDeadServerConfig();
 
+// Makes the catalogue's draws (its general random source) follow aSeed, so that every run of a test
+// draws the same catalogue and composes the same songs.
+inline constexpr std::uint64_t kVxTestCatalogueSeed = 20240611;
+void VxSeedCatalogueDraws(VxEngine& aEngine, std::uint64_t aSeed = kVxTestCatalogueSeed);
+
 // An engine on a data folder, started as the program starts it (data folder prepared, folder set,
-// managers prepared) with an in-process secret store. aResult receives PrepareManagers's result.
+// managers prepared) with an in-process secret store and the catalogue's draws seeded
+// (VxSeedCatalogueDraws). aResult receives PrepareManagers's result.
 std::unique_ptr<VxEngine> VxStartEngine(const std::string& aDataFolder, const VxServerLinkConfig& aServerConfig,
                                         int* aResult = nullptr);
 

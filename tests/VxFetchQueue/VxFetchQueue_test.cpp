@@ -228,7 +228,9 @@ TEST_F(FetchQueueTest, FailuresReachTheOwnerWithTheirCodes) {
        VX_FETCH_SERVER_REFUSED, downloadText},
       {"missing on the server", [](TestServer&, VxFetchSettings&) {}, VX_FETCH_SERVER_REFUSED, downloadText},
       {"connection refused",
-       [](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://127.0.0.1:" + std::to_string(RefusedPort()); },
+       [](TestServer&, VxFetchSettings& c) {
+         c.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
+       },
        VX_FETCH_REQUEST_FAILED, downloadText},
       {"plain HTTP to another host", [](TestServer&, VxFetchSettings& c) { c.mBaseAddress = "http://example.com"; },
        VX_FETCH_REQUEST_FAILED, downloadText},

@@ -5,6 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -38,12 +39,17 @@ std::size_t VxFakeGuiLoop::RunPending() {
 }
 
 bool VxFakeGuiLoop::RunUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aTimeout) {
+  // aDone may come true on another thread without a task being posted (a transfer that lets go of
+  // the queue): it is looked at again every few milliseconds, and at once after a task is posted.
+  constexpr auto kLookAgain = std::chrono::milliseconds(5);
   const auto end = std::chrono::steady_clock::now() + aTimeout;
   for (;;) {
     RunPending();
     if (aDone()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) return false;
     std::unique_lock lock(mState->mLock);
-    if (!mState->mPosted.wait_until(lock, end, [this] { return !mState->mTasks.empty(); })) return aDone();
+    mState->mPosted.wait_until(lock, std::min(end, now + kLookAgain), [this] { return !mState->mTasks.empty(); });
   }
 }
 

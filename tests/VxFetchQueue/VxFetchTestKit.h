@@ -23,7 +23,8 @@ class VxFakeGuiLoop {
   VxFakeGuiLoop();
   // A poster into this loop; it stays safe to call after the loop is gone (tasks are then dropped).
   VxGuiPoster Poster() const;
-  // Runs posted tasks until aDone() holds (checked before each wait) or the time is up; true when it held.
+  // Runs posted tasks until aDone() holds (checked after each task and every few milliseconds) or the
+  // time is up; true when it held.
   bool RunUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aTimeout = std::chrono::seconds(30));
   // Runs the tasks posted so far.
   std::size_t RunPending();

@@ -1,4 +1,4 @@
-// The six styles of group 1: each builds without error, records exactly its tables, and the composer's
+// The six styles of group 1: each builds without error, records exactly its rule rows, and the composer's
 // genre factory gives each of them (and nothing for the genres without a built style).
 #include <gtest/gtest.h>
 

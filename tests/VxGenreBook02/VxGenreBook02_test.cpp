@@ -1,4 +1,4 @@
-// The six styles of group 2: each builds once without error and records exactly its tables; the rule
+// The six styles of group 2: each builds once without error and records exactly its rule rows; the rule
 // sets that two styles share differ only where the own genre stands; the composer's factory gives each
 // style for its genre.
 #include <gtest/gtest.h>

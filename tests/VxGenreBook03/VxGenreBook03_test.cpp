@@ -1,4 +1,4 @@
-// The five styles of group 3: each builds once without error and records exactly its tables; Jazz and
+// The five styles of group 3: each builds once without error and records exactly its rule rows; Jazz and
 // Blues share everything but genre, tempos and two roles' paths; the composer's factory gives each style
 // for its genre.
 #include <gtest/gtest.h>

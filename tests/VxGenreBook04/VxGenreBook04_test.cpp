@@ -1,4 +1,4 @@
-// The four styles of group 4: each builds once without error and records exactly its tables; the
+// The four styles of group 4: each builds once without error and records exactly its rule rows; the
 // composer's factory gives each style for its genre.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The four styles of VxGenreBook05: each builds once without error and records exactly its tables;
+// The four styles of VxGenreBook05: each builds once without error and records exactly its rule rows;
 // Gospel and Christian are Worship with their stated differences; the factory gives each for its genre.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ const std::vector<StyleCase>& Styles() {
   return styles;
 }
 
-// Worship, row by row as its tables give it.
+// Worship, row by row as its Build() records it.
 const Rows kWorship = {
     R"(genre 69)",
     R"(tempos 90 95 100 100 105 105 110 110 115 115 120 120 125 125 125 130 130 135 140)",
@@ -102,7 +102,7 @@ const Rows kWorship = {
     R"(option 6: Outro2)",
 };
 
-// Jewish, row by row as its tables give it.
+// Jewish, row by row as its Build() records it.
 const Rows kJewish = {
     R"(genre 40)",
     R"(tempos 100 105 110 110 114 115 115 120 120 120 120 122 125 125 125 130)",

@@ -1,4 +1,4 @@
-// The four styles of VxGenreBook06: each builds once without error and records exactly its tables,
+// The four styles of VxGenreBook06: each builds once without error and records exactly its rule rows,
 // which are those of Jewish (VxJewishStyle) with the stated differences; the factory gives each for
 // its genre.
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ const std::vector<StyleCase>& Styles() {
   return styles;
 }
 
-// Breakbeat, row by row as its tables give it (Jewish's tracks, lines and groups 2 to 6 included).
+// Breakbeat, row by row as its Build() records it (Jewish's tracks, lines and groups 2 to 6 included).
 const Rows kBreakbeat = {
     R"(genre 6)",
     R"(tempos 110 115 120 125 128 128 130 130 132 132 135 138 140 145 150)",

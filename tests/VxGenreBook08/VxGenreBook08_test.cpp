@@ -1,4 +1,4 @@
-// The three styles of VxGenreBook08: each builds once without error and records exactly its tables;
+// The three styles of VxGenreBook08: each builds once without error and records exactly its rule rows;
 // Orchestral and Cinematic record the orchestral material and the standard layout of the group;
 // the factory gives each for its genre.
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ const Rows kOrchestralMaterial = {
     R"(model Percussion {"measures":[2,4,8],"genre":[49],"instrument":[9],"note_includes":[36,36]})",
 };
 
-// Classical, row by row as its tables give it; the twentieth percussion path is the constant's.
+// Classical, row by row as its Build() records it; the twentieth percussion path is the constant's.
 const Rows kClassical = {
     R"(genre 70)",
     R"(tempos 65 70 75 75 80 80 85 85 90 90 90 95 95 100 100 100 105 105 110 110 115 120 125 130)",

@@ -1,5 +1,5 @@
 // The three styles of VxGenreBook12 (Trance, Progressive Trance, Psytrance): each builds once without error and records
-// exactly its tables; the composer's factory gives each for its genre; the built tables agree with the
+// exactly its rule rows; the composer's factory gives each for its genre; the built tables agree with the
 // style digest.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The two styles of VxGenreBook15 (Techno, Minimal): each builds once without error and records exactly its
-// tables; the composer's factory gives each for its genre; the built tables agree with the style digest.
+// rule rows; the composer's factory gives each for its genre; the built tables agree with the style digest.
 #include <gtest/gtest.h>
 
 #include "VxConstants.h"

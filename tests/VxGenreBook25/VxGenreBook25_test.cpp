@@ -1,4 +1,4 @@
-// Game: builds once without error, records exactly its tables, agrees with the style digest, and the
+// Game: builds once without error, records exactly its rule rows, agrees with the style digest, and the
 // composer's genre factory gives it for its genre.
 #include <gtest/gtest.h>
 

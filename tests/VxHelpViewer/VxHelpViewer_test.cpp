@@ -327,7 +327,7 @@ TEST(VxHelpViewerRows, RowsOfATopic) {
       {"two blank lines give one gap", {"TEXT  x", "", "", "TEXT  y"}, {K::Text, K::Gap, K::Text}},
       {"a line without keyword counts for the gap", {"comment", "", "TEXT  y"}, {K::Gap, K::Text}},
       {"definition rows", {"DEF   a: b", "ACT   c: d"}, {K::Head, K::Text, K::Head, K::Text}},
-      {"a definition without colon has its head row only", {"DEF   alone"}, {K::Head}},
+      {"our choice: a definition without colon has its head row and no text row", {"DEF   alone"}, {K::Head}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mWhat);

@@ -14,6 +14,7 @@
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLogCapture.h"
+#include "VxNameForge.h"
 #include "VxProjectPage.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
@@ -38,7 +39,7 @@ class CatalogueEngine : public VxFakeScreenEngine {
   }
   int StoreCatalogueSeeds(const VxJson& aSeeds) override {
     mStoredSeeds.push_back(aSeeds);
-    return 0;
+    return mStoreResult;
   }
   std::vector<VxNewsItem> NewsPage(std::int64_t aFirst) const override {
     std::vector<VxNewsItem> page;
@@ -85,6 +86,7 @@ class CatalogueEngine : public VxFakeScreenEngine {
     picture.fill(Qt::red);
     return picture;
   }();
+  int mStoreResult = 0;  // what storing the seeds returns
 };
 
 class CatalogueProjectPages : public ::testing::Test {
@@ -128,6 +130,17 @@ TEST_F(CatalogueProjectPages, SeedsAnswerIsStoredOrWarnedAbout) {
   mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"error", 10003}}});
   EXPECT_EQ(mEngine.mStoredSeeds.size(), 1u);
   EXPECT_TRUE(mCore.IsPopupOpen());
+}
+
+// Our choice: seeds the catalogue does not take (a list that does not fit its albums and songs) warn as
+// a failed download does, rather than being passed over in silence.
+TEST_F(CatalogueProjectPages, SeedsTheCatalogueDoesNotTakeAreWarnedAbout) {
+  mEngine.mStoreResult = VX_CATALOGUE_SEEDS_INCOMPLETE;
+  VxLogCapture log;
+  mCatalogue.OnAlbumPackArrived(VxTaskRecord{VX_TASK_ALBUM_PACK_SEEDS, {}, VxJson{{"status", 0}, {"seeds", {{1}}}}});
+  ASSERT_EQ(mEngine.mStoredSeeds.size(), 1u);
+  EXPECT_TRUE(mCore.IsPopupOpen());
+  EXPECT_TRUE(log.Contains(std::to_string(VX_CATALOGUE_SEEDS_INCOMPLETE)));
 }
 
 TEST(ProjectFileNames, SuffixIsAddedByAnExactTestAndFolderPartsAreDropped) {

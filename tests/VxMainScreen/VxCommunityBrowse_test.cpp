@@ -288,6 +288,90 @@ TEST_F(CommunityBrowseTest, ASecondClickOnTheSameListWithinASecondAndThreePixels
   EXPECT_EQ(Calls("songinfo").size(), asked);
 }
 
+// Our choice: a double click on an entry that names no song reports its failed check (93765982) and
+// stops there, rather than going on to ask the server for the song (0, 0), whose answer could only end
+// in a failure box. A discovery wins over a remix; a remix alone is asked for as one.
+TEST_F(CommunityBrowseTest, ADoubleClickOnAnEntryOfNoSongStopsAfterItsCheckInsteadOfAskingForSongZero) {
+  struct Case {
+    const char* mWhat;
+    VxJson mDiscovery;
+    VxJson mRemix;
+    bool mAsks;
+    std::int64_t mSongType;
+    std::int64_t mUploadId;
+  };
+  const Case cases[] = {
+      {"a discovery and a remix", 4711, 12, true, VX_SONG_KIND_DISCOVERY, 4711},
+      {"a remix only", nullptr, 12, true, VX_SONG_KIND_REMIX, 12},
+      {"no song", nullptr, nullptr, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mWhat);
+    const VxJson entry = {
+        {"user_id", 3},     {"display_name", "Ann"},       {"avatar", "DEF"},         {"activity_time", 1},
+        {"comm_ref_id", 0}, {"disc_ref_id", c.mDiscovery}, {"remix_ref_id", c.mRemix}};
+    mEngine.mCommunityServer = [entry](const std::string& aCall, const VxJson&) {
+      if (aCall == "activity") return Ok({entry});
+      return Ok(VxJson::array());
+    };
+    mNow += 1h;  // the cached activity list is stale: the page downloads the case's entry
+    mPage.ShowActivityLists();
+    RunTasks();
+    ASSERT_EQ(mLists.mLists[std::string(VX_WIDGET_ACTIVITY_LIST)].mRecords.size(), 1u);
+    const std::size_t asked = Calls("songinfo").size();
+    VxLogCapture log;
+    mPage.ForgetLastClick();
+    mClockMs += 10'000;
+    mPage.OnActivityRowPick(0, "CommunityActivityList");
+    mClockMs += 5;
+    mPage.OnActivityRowPick(0, "CommunityActivityList");
+    EXPECT_EQ(OpenMessages().size(), c.mAsks ? 1u : 0u) << "the wait box \"Getting song information...\"";
+    RunTasks();
+    const auto calls = Calls("songinfo");
+    ASSERT_EQ(calls.size(), asked + (c.mAsks ? 1 : 0));
+    if (c.mAsks) {
+      EXPECT_EQ(calls.back().second, (VxJson{{"songType", c.mSongType}, {"uploadID", c.mUploadId}}));
+    }
+    EXPECT_EQ(log.Contains("93765982"), !c.mAsks);
+    for (VxPopupId id : mHost.OpenPopups()) mCore.ClosePopup(id);
+  }
+}
+
+// Our choice: the refresh of a stale activity list asks for the activity list ("get_activity" true,
+// "last_activity_id" 0) rather than sending {"last_id": 0}, which holds neither key and would fetch
+// nothing. The notifications are not asked for; a fresh list is not asked for at all.
+TEST_F(CommunityBrowseTest, TheRefreshOfAStaleActivityListAsksForTheActivityListOnly) {
+  mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
+    if (aCall == "activity") {
+      return Ok({{{"user_id", 3},
+                  {"display_name", "Ann"},
+                  {"avatar", "DEF"},
+                  {"activity_time", 1},
+                  {"comm_ref_id", 0},
+                  {"disc_ref_id", 5},
+                  {"remix_ref_id", nullptr}}});
+    }
+    return Ok(VxJson::array());
+  };
+  mPage.RefreshActivityList();  // never stored: due
+  EXPECT_EQ(OpenMessages(), std::vector<std::string>{"wait: Downloading activity list..."});
+  RunTasks();
+  ASSERT_EQ(Calls("activity").size(), 1u);
+  EXPECT_EQ(Calls("activity")[0].second, (VxJson{{"last", 0}}));
+  EXPECT_TRUE(Calls("notifications").empty());
+  EXPECT_EQ(mLists.mLists[std::string(VX_WIDGET_ACTIVITY_LIST)].mRecords.size(), 1u);
+  mNow += 20s;
+  mPage.RefreshActivityList();
+  RunTasks();
+  EXPECT_EQ(Calls("activity").size(), 1u) << "stored 20 seconds ago";
+  mNow += 10min;
+  mPage.RefreshActivityList();
+  RunTasks();
+  EXPECT_EQ(Calls("activity").size(), 2u) << "stored 10 minutes ago";
+  EXPECT_TRUE(Calls("notifications").empty());
+  EXPECT_TRUE(OpenMessages().empty());
+}
+
 TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollowing) {
   mEngine.mCommunityServer = [](const std::string& aCall, const VxJson&) {
     if (aCall == "artists") return Ok({Artist(42, 1)});

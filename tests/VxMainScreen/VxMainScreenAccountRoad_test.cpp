@@ -15,15 +15,12 @@
 #include <string>
 #include <thread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "VxAccountPage.h"
 #include "VxAccountPanes.h"
 #include "VxAccountWidgetKit.h"
 #include "VxFakeScreenEngine.h"
 #include "VxLogCapture.h"
+#include "VxLoopbackPorts.h"
 #include "VxMainScreen.h"
 #include "VxRecoverWizard.h"
 #include "VxRefServerKit.h"
@@ -34,22 +31,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A loopback port on which nobody listens.
-int DeadPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof(address);
-  const bool named = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-  const int port = ntohs(address.sin_port);
-  close(fd);
-  if (!named || port == 0) ADD_FAILURE() << "no free loopback port";
-  return port;
-}
 
 // Runs the window's event loop and the scheduler's steps until every task and its handler ran.
 void StepUntilIdle(VxMainScreen& aScreen) {
@@ -269,17 +250,9 @@ TEST(MainScreenAccountRoadDown, AServerThatAcceptsAndNeverAnswersLeavesTheWindow
   VxRefQuietLog();
   // A loopback socket that listens and never reads: the system completes the connections, no reply
   // ever comes.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ASSERT_EQ(listen(listener, 8), 0);
-  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const VxLoopbackListener listener;
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(listener.Port());
   config.mTimeout = 1s;
   auto engine = std::make_shared<ServerAccountEngine>(config);
   engine->mUserStore->SetAccountName("kept_name");
@@ -304,13 +277,12 @@ TEST(MainScreenAccountRoadDown, AServerThatAcceptsAndNeverAnswersLeavesTheWindow
   EXPECT_EQ(engine->mUserStore->GetPassword(), "kept password");
   Click(screen.TopPopupContent(), "boxOkButton");
   EXPECT_NE(Find<QLineEdit>(screen.TopPopupContent(), VX_LOG_IN_PASSWORD_INPUT), nullptr) << "the dialog is back";
-  close(listener);
 }
 
 TEST(MainScreenAccountRoadDown, AServerThatDoesNotAnswerFailsTheLogInAndStoresNothing) {
   VxRefQuietLog();
   VxServerLinkConfig config;
-  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(DeadPort());
+  config.mBaseAddress = "http://127.0.0.1:" + std::to_string(VxFreeLoopbackPort());
   auto engine = std::make_shared<ServerAccountEngine>(config);
   engine->mUserStore->SetAccountName("kept_name");
   engine->mUserStore->SetPassword("kept password");

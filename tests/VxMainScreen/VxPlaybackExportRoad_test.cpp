@@ -37,6 +37,7 @@
 #include "VxPianoRollModel.h"
 #include "VxPlaybackDisplay.h"
 #include "VxRefServerKit.h"
+#include "VxRoadKit.h"
 #include "VxShareLists.h"
 #include "VxTransportPage.h"
 
@@ -47,18 +48,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kUser = "road_tester";
 constexpr const char* kPassword = "correct horse 9";
-
-std::int64_t FetchSeeds(VxEngine& aEngine) {
-  VxJson albums = VxJson::array();
-  for (const VxAlbumPlanPtr& plan : aEngine.GetCatalogueGenerator()->GetCatalogue()) {
-    albums.push_back(std::to_string(plan->GetId()));
-    albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
-  }
-  const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
-  const std::int64_t code = VxServerLink::ResultCode(answer);
-  if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
-}
 
 // The texts of the labels in a popup's content (the message of a box).
 std::string PopupTexts(QWidget* aContent) {
@@ -72,10 +61,7 @@ class PlaybackExportRoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     VxQuietLog();
-    sServer = new VxRefTestServer(VxEngineLibraryFolder(), 1000);
-    VxServerLink link(sServer->ClientConfig());
-    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), kUser, "road@example.org", kPassword),
-              0);
+    sServer = VxStartServerWithAccount(kUser, "road@example.org", kPassword).release();
   }
   static void TearDownTestSuite() {
     delete sServer;
@@ -86,8 +72,9 @@ class PlaybackExportRoad : public ::testing::Test {
     VxEngineSettings settings = VxQuietEngineSettings(sServer->ClientConfig());
     settings.mAudioDriver = "alsa:null";
     mEngine = std::make_shared<VxEngine>(settings);
+    VxSeedCatalogueDraws(*mEngine);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    mEngine->PrepareDataFolder(mData.Path());
+    ASSERT_EQ(mEngine->PrepareDataFolder(mData.Path()), 0);
     mEngine->SetDataFolder(mData.Path());
     // The MIDI input reaches the pages as the start-up hands it to them.
     ASSERT_EQ(mEngine->PrepareManagers([this](VxMidiInputEvent& aEvent) {
@@ -97,7 +84,7 @@ class PlaybackExportRoad : public ::testing::Test {
               0);
     ASSERT_EQ(mEngine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
     ASSERT_EQ(mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], 10), 0);
-    ASSERT_EQ(FetchSeeds(*mEngine), 0);
+    ASSERT_EQ(VxFetchCatalogueSeeds(*mEngine), 0);
     ASSERT_EQ(mEngine->ComposeCatalogueSong(0, 0), 0);
 
     mScreen = std::make_unique<VxMainScreen>(VxScreenPortsOf(mEngine));

@@ -20,6 +20,7 @@
 #include "VxPhrasePage.h"
 #include "VxPianoRoll.h"
 #include "VxRefServerKit.h"
+#include "VxRoadKit.h"
 
 namespace {
 
@@ -27,18 +28,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kUser = "recording_tester";
 constexpr const char* kPassword = "correct horse 7";
-
-std::int64_t FetchSeeds(VxEngine& aEngine) {
-  VxJson albums = VxJson::array();
-  for (const VxAlbumPlanPtr& plan : aEngine.GetCatalogueGenerator()->GetCatalogue()) {
-    albums.push_back(std::to_string(plan->GetId()));
-    albums.push_back(static_cast<std::int64_t>(plan->GetPlannedTracks().size()));
-  }
-  const VxJson answer = aEngine.GetServerLink()->RequestSeeds(albums);
-  const std::int64_t code = VxServerLink::ResultCode(answer);
-  if (code != 0) return code;
-  return aEngine.GetCatalogueGenerator()->StoreCatalogueSeeds(answer["seeds"]);
-}
 
 // One MIDI event through the synthesiser's MIDI input, as the MIDI driver hands it over; the player's
 // ticks just before and just after it.
@@ -99,9 +88,7 @@ class RecordingRoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     VxQuietLog();
-    sServer = new VxRefTestServer(VxEngineLibraryFolder(), 1000);
-    VxServerLink link(sServer->ClientConfig());
-    ASSERT_EQ(VxRefRegisterAndSignIn(link, sServer->Server().MailDropFolder(), kUser, "rec@example.org", kPassword), 0);
+    sServer = VxStartServerWithAccount(kUser, "rec@example.org", kPassword).release();
   }
   static void TearDownTestSuite() {
     delete sServer;
@@ -113,8 +100,9 @@ class RecordingRoad : public ::testing::Test {
     settings.mAudioDriver = "alsa:null";
     settings.mMidiInput = false;  // no MIDI device here: the events come through the input's handler
     mEngine = std::make_shared<VxEngine>(settings);
+    VxSeedCatalogueDraws(*mEngine);
     mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
-    mEngine->PrepareDataFolder(mData.Path());
+    ASSERT_EQ(mEngine->PrepareDataFolder(mData.Path()), 0);
     mEngine->SetDataFolder(mData.Path());
     // The player calls the screen's MIDI-input hook, as the program's start-up binds it.
     mSongs = std::make_unique<CountingSongPort>(*mEngine);
@@ -125,7 +113,7 @@ class RecordingRoad : public ::testing::Test {
               0);
     ASSERT_EQ(mEngine->LogIn(kUser, kPassword), VX_STATUS_ALLOK);
     ASSERT_EQ(mEngine->DrawGenreCatalogue(VX_GROUP1_GENRES[0], 10), 0);
-    ASSERT_EQ(FetchSeeds(*mEngine), 0);
+    ASSERT_EQ(VxFetchCatalogueSeeds(*mEngine), 0);
     ASSERT_EQ(mEngine->ComposeCatalogueSong(0, 0), 0);
     // A song of the project: the recording's song-changed hook only marks it.
     ASSERT_EQ(mEngine->AddCurrentSongToProject(), std::optional<int>(VX_STATUS_ALLOK));
@@ -145,7 +133,9 @@ class RecordingRoad : public ::testing::Test {
   }
   void TearDown() override {
     mMidiScreen.store(nullptr);
-    if (mEngine) mEngine->StopAndRewind();
+    if (mEngine) {
+      EXPECT_EQ(mEngine->StopAndRewind(), 0);
+    }
     mScreen.reset();
     mSongs.reset();
     mEngine.reset();

@@ -92,6 +92,9 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_EQ(home.FirstNewsShown(), -1);
 }
 
+// Our choice: the exit request logs the user out on the first tick only, and every later tick only
+// stops again, rather than logging out on every tick while the request stands (each log-out waits for
+// the server).
 TEST_F(ScreenCore, TheExitLogsOutOnceAndStopsOnEveryLaterTick) {
   EXPECT_FALSE(mCore->RunExitStep());
   mCore->RequestExit();

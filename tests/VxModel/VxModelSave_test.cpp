@@ -386,9 +386,11 @@ TEST(ModelLoad, NoteMapsReadFromTheTextGiveWhatTheMapFormGives) {
   const std::string text = SaveText(*MakeSharingSong());
   // The last passage's own note, followed in its list by a back-reference.
   const std::string written = R"("TY1": 1, "TI1": 7, "LL1": 3, "NN1": 55, "VV1": 9})";
-  const std::size_t end = text.find(written) + written.size();
+  const std::size_t found = text.find(written);
+  ASSERT_NE(found, std::string::npos);
+  const std::size_t end = found + written.size();
   const std::size_t start = text.rfind("{\"ID\": ", end);
-  ASSERT_NE(end, std::string::npos);
+  ASSERT_NE(start, std::string::npos);
   const std::string id = std::to_string(ParseJsonText(text.substr(start, end - start))["ID"].get<std::int64_t>());
   struct Case {
     const char* name;
@@ -568,7 +570,7 @@ TEST(ModelLoad, DefectiveMapsAreRefusedAndChangeNothing) {
     const std::string before = SaveText(*target);
     VxObjectTable table{{42, std::make_shared<VxLane>()}};
     try {
-      target->LoadFromMap(1, table, broken);
+      EXPECT_EQ(target->LoadFromMap(1, table, broken), 0);
       ADD_FAILURE() << "the defective map was loaded";
     } catch (const VxLoadError& e) {
       EXPECT_EQ(e.key(), c.key) << e.what();
@@ -580,7 +582,7 @@ TEST(ModelLoad, DefectiveMapsAreRefusedAndChangeNothing) {
 TEST(ModelLoad, BackReferenceIsNotAFullMap) {
   VxObjectTable table;
   auto note = std::make_shared<VxPitchEvent>();
-  EXPECT_THROW(note->LoadFromMap(1, table, ParseJsonText(R"({"SID": 7})")), VxLoadError);
+  EXPECT_THROW(static_cast<void>(note->LoadFromMap(1, table, ParseJsonText(R"({"SID": 7})"))), VxLoadError);
   EXPECT_EQ(table.Size(), 0u);
   const VxJson saved = ParseJsonText(SaveText(*RichNote()));
   EXPECT_EQ(note->LoadFromMap(1, table, saved), 0);

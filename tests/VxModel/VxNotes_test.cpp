@@ -231,6 +231,23 @@ TEST(NoteLists, PassageAndRunClampPitchAndVelocity) {
   EXPECT_EQ(run.GetNotes()->at(0)->GetVelocity(), 127);
 }
 
+// Our choice: a note holds its values in range from the moment it is made, in a library phrase as
+// everywhere else (pitch and velocity 0..127, tick and length 0..VX_NOTE_TICK_LIMIT), so that every note
+// fits the note's storage and a MIDI file, rather than storing a phrase's values unchanged.
+TEST(NoteLists, APhraseHoldsTheValuesOfItsNotesInRangeAsEveryNoteDoes) {
+  const auto phrase = PhraseOf({{200, -5, VX_NOTE_TICK_LIMIT + 1, -3}, {-1, VX_NOTE_TICK_LIMIT + 7, -9, 300}});
+  const VxNoteList& notes = *phrase->GetNotes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0]->GetPitch(), 127);
+  EXPECT_EQ(notes[0]->GetTick(), 0);
+  EXPECT_EQ(notes[0]->GetLength(), VX_NOTE_TICK_LIMIT);
+  EXPECT_EQ(notes[0]->GetVelocity(), 0);
+  EXPECT_EQ(notes[1]->GetPitch(), 0);
+  EXPECT_EQ(notes[1]->GetTick(), VX_NOTE_TICK_LIMIT);
+  EXPECT_EQ(notes[1]->GetLength(), 0);
+  EXPECT_EQ(notes[1]->GetVelocity(), 127);
+}
+
 TEST(NoteLists, RemoveFirstMatchingNote) {
   auto phrase = PhraseOf({{60, 0, 500, 100}, {60, 0, 500, 50}, {62, 0, 500, 100}});
   const VxJson match = {{"tick", 0}, {"note", 60}, {"length", 500}};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,6 @@ inline VxSf2Data SineSoundFont(const std::string& aName, double aHz = 440.0) {
 inline std::vector<uint8_t> SineSoundFontBytes(const std::string& aName, double aHz = 440.0) {
   std::vector<uint8_t> bytes;
   std::string error;
-  WriteSf2Bytes(SineSoundFont(aName, aHz), bytes, error);
+  if (!WriteSf2Bytes(SineSoundFont(aName, aHz), bytes, error)) throw std::runtime_error("the sine SoundFont: " + error);
   return bytes;
 }

@@ -112,7 +112,8 @@ TEST(Persistable, ObjectTableRules) {
 
   // Only objects that a shared_ptr owns can be registered.
   DemoNote onStack;
-  EXPECT_THROW(onStack.LoadFromMap(1, table, ParseJsonText(R"({"ID": 6, "NN1": 2, "WW1": 0.0})")), std::logic_error);
+  EXPECT_THROW(static_cast<void>(onStack.LoadFromMap(1, table, ParseJsonText(R"({"ID": 6, "NN1": 2, "WW1": 0.0})"))),
+               std::logic_error);
   EXPECT_EQ(table.Find(6), nullptr);
 
   VxSavedMapWriter out;

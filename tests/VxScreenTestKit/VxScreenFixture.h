@@ -1,5 +1,5 @@
-// Widgets for Qt tests of the main screen until the program's layout exists: the widgets the core
-// addresses, under their object names, in a plain arrangement, and canvases that record their calls.
+// Widgets for Qt tests of the main screen without the program's layout: the widgets the core addresses,
+// under their object names, in a plain arrangement, and canvases that record their calls.
 #pragma once
 
 #include <cstdint>

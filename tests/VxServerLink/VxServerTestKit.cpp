@@ -361,33 +361,20 @@ void TestServer::Handle(const void* aRequest, void* aResponse) {
 // ------------------------------------------------------------------------------------------------
 
 RawServer::RawServer(Mode aMode) : mMode(aMode) {
-  mListen = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (mListen < 0 || ::bind(mListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(mListen, 8) != 0) {
-    throw std::runtime_error("the raw server cannot listen");
-  }
-  socklen_t len = sizeof addr;
-  ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
-  mPort = ntohs(addr.sin_port);
   mThread = std::thread([this] { Run(); });
 }
 
 RawServer::~RawServer() {
   mStop = true;
   mThread.join();
-  ::close(mListen);
 }
 
 void RawServer::Run() {
   std::vector<int> held;
   while (!mStop) {
-    pollfd p{mListen, POLLIN, 0};
+    pollfd p{mListen.Socket(), POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
-    const int fd = ::accept(mListen, nullptr, nullptr);
+    const int fd = ::accept(mListen.Socket(), nullptr, nullptr);
     if (fd < 0) continue;
     if (mMode == Mode::Silent) {
       held.push_back(fd);
@@ -421,7 +408,9 @@ ScriptedServer::ScriptedServer(Reply aReply, const std::string& aAddress)
     throw std::runtime_error("the scripted server cannot listen on " + aAddress);
   }
   socklen_t len = sizeof addr;
-  ::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len);
+  if (::getsockname(mListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    throw std::runtime_error("the scripted server cannot name its port on " + aAddress);
+  }
   mPort = ntohs(addr.sin_port);
   mThread = std::thread([this] { Run(); });
 }
@@ -587,19 +576,6 @@ long OtherUserListener::BytesReceived(std::chrono::milliseconds aWait) {
     if (::read(mBytesPipe[0], &bytes, sizeof bytes) != sizeof bytes) break;
   }
   return bytes;
-}
-
-int RefusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  const bool named = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-                     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
-  ::close(fd);
-  if (!named || addr.sin_port == 0) throw std::runtime_error("no free loopback port");
-  return ntohs(addr.sin_port);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include "VxJsonText.h"
 #include "VxServerLink.h"
+#include "VxLoopbackPorts.h"
 
 namespace httplib {
 class Server;
@@ -134,13 +135,12 @@ class RawServer {
   };
   explicit RawServer(Mode aMode);
   ~RawServer();
-  int Port() const { return mPort; }
+  int Port() const { return mListen.Port(); }
 
  private:
   void Run();
   Mode mMode;
-  int mListen = -1;
-  int mPort = 0;
+  VxLoopbackListener mListen;
   std::atomic<bool> mStop{false};
   std::thread mThread;
 };
@@ -210,9 +210,6 @@ class OtherUserListener {
   int mPort = 0;
   int mBytesPipe[2] = {-1, -1};
 };
-
-// A port on 127.0.0.1 where nothing listens.
-int RefusedPort();
 
 // A certificate authority and a server certificate it signed, made at test time; and a certificate of
 // the same server name and key that signs itself.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "VxLog.h"
 #include "VxMidiReader.h"
@@ -315,18 +316,22 @@ CsvFile ReadCsv(const std::string& aPath) {
     std::getline(line, type, ',');
     type.erase(0, type.find_first_not_of(' '));
     type.erase(type.find_last_not_of(" \r\n") + 1);
-    std::vector<std::int64_t> values;
+    std::vector<std::string> fields;
     std::string field;
-    while (std::getline(line, field, ',')) {
-      try {
-        values.push_back(std::stoll(field));
-      } catch (...) {
-        values.push_back(0);
+    while (std::getline(line, field, ',')) fields.push_back(field);
+    // A number field of the line; one that holds anything else throws, which fails the test.
+    const auto number = [&](std::size_t aField) {
+      const std::string& text = fields.at(aField);
+      std::size_t used = 0;
+      const std::int64_t value = std::stoll(text, &used);
+      if (text.find_first_not_of(" \r\n", used) != std::string::npos) {
+        throw std::invalid_argument("midicsv field is no number: " + text);
       }
-    }
+      return value;
+    };
     const int t = std::stoi(track);
     if (type == "Header") {
-      file.mDivision = static_cast<int>(values.at(2));
+      file.mDivision = static_cast<int>(number(2));
       continue;
     }
     if (type == "Start_track") {
@@ -344,12 +349,12 @@ CsvFile ReadCsv(const std::string& aPath) {
       file.mNames[static_cast<std::size_t>(t - 1)] = text.substr(open + 1, close - open - 1);
     }
     if (type == "Note_on_c") {
-      events.push_back({at, 1, values.at(0), values.at(1), values.at(2)});
+      events.push_back({at, 1, number(0), number(1), number(2)});
     } else if (type == "Note_off_c") {
-      events.push_back({at, 2, values.at(0), values.at(1), values.at(2)});
+      events.push_back({at, 2, number(0), number(1), number(2)});
     } else if (type == "Control_c" || type == "Program_c" || type == "Pitch_bend_c" || type == "Channel_aftertouch_c" ||
                type == "Poly_aftertouch_c") {
-      events.push_back({at, 3, values.at(0), 0, 0});
+      events.push_back({at, 3, number(0), 0, 0});
     } else {
       events.push_back({at, 0, 0, 0, 0});
     }

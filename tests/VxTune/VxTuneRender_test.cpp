@@ -301,6 +301,10 @@ TEST(VxTuneRender, MarkerFollowsTheSongsLastNoteOnEveryTrack) {
   EXPECT_EQ(song.GetRenderedLastTick(), 3995);
 }
 
+// Our choice, with the renderer's own rules: the closing note of a passage or phrase starts one tick
+// after its last measure (4000 x measures + 1), not one tick before the measure's end as the playback
+// commands restate it; the play length rounds its seconds (CacheKeepsTheRenderingMadeBeforeAnEdit)
+// rather than truncating them.
 TEST(VxTuneRender, OnePassagePhraseOrNoteRun) {
   VxTune song;
   song.SetTempo(120);
@@ -416,13 +420,16 @@ TEST(VxTuneRender, CacheKeepsTheRenderingMadeBeforeAnEdit) {
   song.Place(AddPart(song, 1, 1, "P"), passage);
   ASSERT_EQ(song.RenderSong(), 0);
   const VxMidiBytes before = song.GetRenderedMidi();
+  ASSERT_NE(before, nullptr);
+  const std::vector<std::uint8_t> bytesBefore(before->begin(), before->end());  // a copy, not the buffer
   passage->AddNote(62, 3000, 3000, 90);
   EXPECT_EQ(song.GetRenderedMidi(), before);
   EXPECT_EQ(song.GetRenderedLengthTicks(), 3000);
   EXPECT_EQ(song.GetPlayLength(), std::make_pair(std::int64_t{0}, std::int64_t{2}));  // 1.5 s to the even 2
   ASSERT_EQ(song.RenderSong(), 0);
   EXPECT_EQ(song.GetRenderedLengthTicks(), 6000);
-  EXPECT_EQ(*before, *before) << "an earlier buffer stays valid and unchanged";
+  EXPECT_EQ(*before, bytesBefore) << "an earlier buffer stays valid and unchanged";
+  EXPECT_NE(*song.GetRenderedMidi(), bytesBefore);
 }
 
 // ---- Note lists of the server services ----

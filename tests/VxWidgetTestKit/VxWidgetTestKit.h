@@ -1,5 +1,5 @@
 // Helpers of the widget tests: letting Qt handle what is pending, clicking rows of the row lists, and
-// writing pictures of widgets for docs/images when VX_SCREENSHOT_DIR names a folder.
+// writing pictures of widgets for docs/images into the folder VX_PICTURE_DIR names.
 #pragma once
 
 #include <chrono>
@@ -39,12 +39,12 @@ inline void VxClickRow(VxSelectableList& aList, int aRow) {
   QTest::mouseClick(aList.viewport(), Qt::LeftButton, Qt::NoModifier, aList.RowRect(aRow).center());
 }
 
-// The folder that pictures go to, empty when none is asked for.
-inline QString VxScreenshotFolder() { return qEnvironmentVariable("VX_SCREENSHOT_DIR"); }
+// The folder that the picture writers (vx_picture_writer) write to, empty when none is named.
+inline QString VxPictureFolder() { return qEnvironmentVariable("VX_PICTURE_DIR"); }
 
 // Shows a widget at a size, lets it lay out and writes its picture as <folder>/<name>.png.
-inline bool VxWriteScreenshot(QWidget& aWidget, const QSize& aSize, const QString& aName) {
-  const QString folder = VxScreenshotFolder();
+inline bool VxWritePicture(QWidget& aWidget, const QSize& aSize, const QString& aName) {
+  const QString folder = VxPictureFolder();
   if (folder.isEmpty()) return false;
   QDir().mkpath(folder);
   aWidget.resize(aSize);

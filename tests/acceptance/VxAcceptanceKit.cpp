@@ -100,6 +100,7 @@ VxAcceptanceProgram::VxAcceptanceProgram(const std::string& aDataFolder, const V
   VxEngineSettings settings = VxQuietEngineSettings(aServerConfig);
   if (aAdjust) aAdjust(settings);
   mEngine = std::make_shared<VxEngine>(settings);
+  VxSeedCatalogueDraws(*mEngine);
   mEngine->GetUserStore()->SetSecretStore(std::make_shared<VxMemorySecretStore>());
   VxAppShellOptions options;
   options.mProgramFolder = aDataFolder + "/0.9.1";

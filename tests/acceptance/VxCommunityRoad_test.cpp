@@ -325,6 +325,8 @@ TEST_F(CommunityRoad, BrowseEveryListFollowAnArtistAndOpenAnActivityEntry) {
     const std::string_view list = discoveries ? VX_WIDGET_DISCOVERIES_LIST : VX_WIDGET_REMIXES_LIST;
     const std::int64_t user = filter.mFilter == VX_FILTER_USER_SONGS ? me : 0;
     const VxJson songs = ServerSongs(program, ListKey(filter.mKind, filter.mFilter, VX_GENRE_ALL, user));
+    // The seeded account shared discoveries and made a remix: no list compares empty with empty.
+    EXPECT_FALSE(songs.empty());
     EXPECT_EQ(program.RowTexts(list, "song_title"), TitlesOf(songs));
     EXPECT_EQ(program.Label(discoveries ? VX_WIDGET_DISCOVERIES_TITLE : VX_WIDGET_REMIXES_TITLE), filter.mTitle);
     if (filter.mFilter == VX_FILTER_LATEST && discoveries) {

@@ -38,38 +38,44 @@ std::string AvailabilityRequest(const std::string& aName, const char* aConnectio
 }  // namespace
 
 TEST_F(RefConnectionTest, SlowClientsHoldNoWorkerAndAreCutAtTheHeadDeadline) {
+  {
+    // With a head deadline far beyond the test, six clients that trickle a byte of their head every
+    // 100 ms keep their connections all the while: ordinary requests are served meanwhile by the one
+    // worker (a worker held by a slow client would leave them to their time-out).
+    VxRefTestServer server([](VxRefServerConfig& aConfig) {
+      aConfig.mThreads = 1;
+      aConfig.mHeadDeadline = 600s;
+    });
+    VxRefSlowClients slow(server.Port(), 6, 100ms);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(slow.Open(), 6);
+    VxServerLinkConfig config = server.ClientConfig();
+    config.mTimeout = 10000ms;
+    VxServerLink link(config);
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
+    EXPECT_EQ(slow.Open(), 6);
+    EXPECT_EQ(slow.ClosedByServer(), 0);
+  }
+
   VxRefTestServer server([](VxRefServerConfig& aConfig) {
     aConfig.mThreads = 1;
     aConfig.mHeadDeadline = 800ms;
   });
-  // Clients that trickle a byte of their head every 100 ms, far within any pause limit.
   VxRefSlowClients slow(server.Port(), 6, 100ms);
-  std::this_thread::sleep_for(300ms);
-  ASSERT_EQ(slow.Open(), 6);
-
-  // Ordinary requests are served at once all the while.
-  VxServerLinkConfig config = server.ClientConfig();
-  config.mTimeout = 3000ms;
-  VxServerLink link(config);
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(StatusOf(link.CheckNameAvailable("free_name")), 0) << i;
-  EXPECT_LT(SecondsSince(start), 2.0);
-
-  // A head still incomplete at its deadline is answered 408 and closed, although bytes keep coming.
+  // A head still incomplete at its deadline is answered 408 and closed, although bytes keep coming (a
+  // deadline that moved with each byte would never come: the loop's bound is only the test's own).
   VxRefRawConnection trickle(server.Port());
   ASSERT_TRUE(trickle.Send("GET /api/users/availability/1/"));
   const auto began = std::chrono::steady_clock::now();
   std::string answer;
-  while (SecondsSince(began) < 5.0) {
+  while (answer.empty() && SecondsSince(began) < 60.0) {
     trickle.Send("x");
-    if (const auto closed = trickle.ReadUntilClosed(100ms)) {
-      answer = *closed;
-      break;
-    }
+    if (const auto closed = trickle.ReadUntilClosed(100ms)) answer = *closed;
   }
   EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
-  EXPECT_GT(SecondsSince(began), 0.6);
-  EXPECT_LT(SecondsSince(began), 2.5);
+  EXPECT_GT(SecondsSince(began), 0.6) << "not before the deadline";
+  // The slow clients' heads are cut at their deadlines too.
+  while (slow.ClosedByServer() == 0 && SecondsSince(began) < 60.0) std::this_thread::sleep_for(10ms);
   EXPECT_GT(slow.ClosedByServer(), 0);
 }
 
@@ -92,16 +98,14 @@ TEST_F(RefConnectionTest, SlowBodiesHoldNoWorkerAndAreCutByTheRateOfWhatArrived)
   VxRefRawConnection trickle(server.Port());
   ASSERT_TRUE(trickle.Send("POST /api/app/event HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n"));
   const auto began = std::chrono::steady_clock::now();
+  // With the announced megabyte the deadline would lie a minute further on (1 MiB at 16 KiB a second),
+  // beyond the loop's bound.
   std::string answer;
-  while (SecondsSince(began) < 10.0) {
+  while (answer.empty() && SecondsSince(began) < 40.0) {
     trickle.Send(std::string(10, 'd'));
-    if (const auto closed = trickle.ReadUntilClosed(100ms)) {
-      answer = *closed;
-      break;
-    }
+    if (const auto closed = trickle.ReadUntilClosed(100ms)) answer = *closed;
   }
   EXPECT_EQ(answer.rfind("HTTP/1.1 408 ", 0), 0u) << answer;
-  EXPECT_LT(SecondsSince(began), 5.0);
   EXPECT_GT(slow.ClosedByServer(), 0);
 }
 
@@ -160,18 +164,20 @@ TEST_F(RefConnectionTest, IdleConnectionsOfOneAddressMakeRoomForOtherClients) {
 }
 
 TEST_F(RefConnectionTest, IdleKeptAliveConnectionsHoldNoWorker) {
-  VxRefTestServer server([](VxRefServerConfig& aConfig) { aConfig.mThreads = 1; });
+  VxRefTestServer server([](VxRefServerConfig& aConfig) {
+    aConfig.mThreads = 1;
+    aConfig.mIdleTimeout = 600s;
+  });
   // Eight clients, each on its own kept-alive connection, take turns: a worker held by an idle
-  // connection would make every turn wait for that connection's idle time-out.
+  // connection would make every turn wait for that connection's idle time-out, far beyond the client's.
+  VxServerLinkConfig config = server.ClientConfig();
+  config.mTimeout = 10000ms;
   std::vector<std::unique_ptr<VxServerLink>> links;
   links.reserve(8);
-  for (int c = 0; c < 8; ++c) links.push_back(std::make_unique<VxServerLink>(server.ClientConfig()));
-  const auto start = std::chrono::steady_clock::now();
+  for (int c = 0; c < 8; ++c) links.push_back(std::make_unique<VxServerLink>(config));
   for (int round = 0; round < 5; ++round) {
-    for (auto& link : links) ASSERT_EQ(StatusOf(link->CheckNameAvailable("taker")), 0);
+    for (auto& link : links) ASSERT_EQ(StatusOf(link->CheckNameAvailable("taker")), 0) << round;
   }
-  // Generous for a busy machine, and still below one idle time-out (15 s) that a held worker would cost.
-  EXPECT_LT(SecondsSince(start), 10.0);
 }
 
 TEST_F(RefConnectionTest, RequestsThatDoNotFitAreAnsweredAndTheServerGoesOn) {

@@ -39,7 +39,7 @@ SeedRun Seed(const std::string& aData, std::int64_t aSeed, const std::string& aM
   const int status = std::system(command.c_str());
   SeedRun run;
   run.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  ReadWholeFile(output, run.mOutput);
+  if (!ReadWholeFile(output, run.mOutput)) ADD_FAILURE() << "the seeding tool wrote no output file";
   return run;
 }
 

@@ -1,4 +1,4 @@
-// The merge of the layout fragments, on a small element tree read and written with Qt's XML streams.
+// The merge of the layout files, on a small element tree read and written with Qt's XML streams.
 #include "VxLayoutMerge.h"
 
 #include <memory>
@@ -36,7 +36,7 @@ struct Node {
 };
 using NodePtr = std::shared_ptr<Node>;
 
-// Reads a fragment; aElements counts the elements of every fragment read so far.
+// Reads a layout file; aElements counts the elements of every file read so far.
 NodePtr Parse(const QString& aPath, QString& aError, int& aElements) {
   QFile file(aPath);
   if (!file.open(QIODevice::ReadOnly)) {
@@ -100,7 +100,7 @@ class Merger {
  public:
   explicit Merger(QString aFolder) : mFolder(std::move(aFolder)) {}
 
-  // Puts the fragments in place below aParent, which stands at level aDepth of the merged layout.
+  // Puts the included files in place below aParent, which stands at level aDepth of the merged layout.
   bool Expand(Node& aParent, int aDepth, QStringList& aStack) {
     if (aDepth > VX_LAYOUT_DEPTH_MAX) {
       mError = "the merged layout would nest deeper than " + QString::number(VX_LAYOUT_DEPTH_MAX) + " levels (" +
@@ -129,13 +129,13 @@ class Merger {
     return true;
   }
 
-  // Reads the fragment aFile for a placeholder named aName at level aDepth.
+  // Reads the included file aFile for a placeholder named aName at level aDepth.
   NodePtr Load(const QString& aFile, const QString& aName, int aDepth, QStringList& aStack) {
     if (aStack.contains(aFile)) {
-      mError = "the fragments include each other: " + aStack.join(" > ") + " > " + aFile;
+      mError = "the layout files include each other: " + aStack.join(" > ") + " > " + aFile;
       return nullptr;
     }
-    // Fragments lie in the layout folder, and each stands in one place of the layout.
+    // Included files lie in the layout folder, and each stands in one place of the layout.
     if (!InFolder(aFile)) {
       mError = aStack.back() + " includes " + aFile + ", which lies outside the layout folder";
       return nullptr;
@@ -190,7 +190,7 @@ class Merger {
   QString mFolder;
   QString mError;
   QStringList mIncluded;  // the files read (Identity), the root file first
-  int mElements = 0;      // elements of the fragments read
+  int mElements = 0;      // elements of the layout files read
   QStringList mClasses;
   std::vector<NodePtr> mCustoms;
 };
@@ -242,7 +242,7 @@ VxMergeResult MergeLayout(const QString& aFolder, const QString& aRootFile) {
   writer.setAutoFormatting(true);
   writer.setAutoFormattingIndent(1);
   writer.writeStartDocument();
-  writer.writeComment(" Generated from app/layout/ by tvlayout: edit the fragments there, not this file. ");
+  writer.writeComment(" Generated from app/layout/ by tvlayout: edit the files there, not this one. ");
   Write(writer, *ui);
   writer.writeEndDocument();
   result.mOk = true;

@@ -1,5 +1,5 @@
 // tvlayout: the build tool of the layout rules and the program's icons.
-//   tvlayout merge <layout folder> <out.ui>      merges the fragments from "screens.ui" into one file
+//   tvlayout merge <layout folder> <out.ui>      merges the layout files from "screens.ui" on into one
 //   tvlayout pack <in.ui> <out settings.bin>      writes the packed layout file of a layout file
 //   tvlayout icons <svg> <folder> <size>...       renders the program icon as <folder>/<size>.png
 #include <cstdio>

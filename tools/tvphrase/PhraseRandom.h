@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "VxWideIntegers.h"
+
 class PhraseRandom {
  public:
   explicit PhraseRandom(uint64_t aSeed) : mState(aSeed) {}

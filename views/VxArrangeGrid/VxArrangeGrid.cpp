@@ -1,26 +1,13 @@
 #include "VxArrangeGrid.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QRegion>
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "VxCanvasPainter.h"
+#include "VxCanvasWidget.h"
 
 VxArrangeGrid::VxArrangeGrid(QWidget* aParent) : QWidget(aParent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  mModel.SetTextMeasure(VxQtTextMeasure(font()));
-  mModel.SetRepaintListener([this](const VxRepaintRequest& aRequest) {
-    if (aRequest.whole) {
-      update();
-      return;
-    }
-    QRegion strips;
-    for (const VxCanvasBox& box : aRequest.boxes) strips += VxWidgetRect(box, height()).adjusted(-1, -1, 1, 1);
-    update(strips);
-  });
+  VxBindCanvasModel(*this, mModel, [this] { return std::int64_t{height()}; });
   mModel.SetWidthListener([this](std::int64_t aWidth) {
     const int wanted = static_cast<int>(std::clamp<std::int64_t>(aWidth, 0, QWIDGETSIZE_MAX));
     if (minimumWidth() == wanted) return;
@@ -35,9 +22,7 @@ QSize VxArrangeGrid::sizeHint() const {
 }
 
 void VxArrangeGrid::paintEvent(QPaintEvent* aEvent) {
-  QPainter painter(this);
-  VxPaintLayer(painter, mModel.MainLayer(), height(), aEvent->rect(), font(), mTexts);
-  VxPaintLayer(painter, mModel.PlayheadLayer(), height(), aEvent->rect(), font(), mTexts);
+  VxPaintCanvasLayers(*this, {&mModel.MainLayer(), &mModel.PlayheadLayer()}, height(), *aEvent, mTexts);
 }
 
 void VxArrangeGrid::resizeEvent(QResizeEvent* aEvent) {
@@ -52,9 +37,5 @@ void VxArrangeGrid::mousePressEvent(QMouseEvent* aEvent) {
 
 void VxArrangeGrid::changeEvent(QEvent* aEvent) {
   QWidget::changeEvent(aEvent);
-  if (aEvent->type() == QEvent::FontChange) {
-    mTexts.Clear();
-    mModel.SetTextMeasure(VxQtTextMeasure(font()));
-    mModel.Redraw();
-  }
+  VxFollowCanvasFont(*this, *aEvent, mModel, mTexts);
 }

@@ -1,13 +1,10 @@
 #include "VxPianoRoll.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QRegion>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
-#include "VxCanvasPainter.h"
+#include "VxCanvasWidget.h"
 
 namespace {
 
@@ -18,25 +15,11 @@ constexpr std::int64_t kPixelsPerNotch = 3 * VX_PIANO_ROLL_ROW_HEIGHT;
 }  // namespace
 
 VxPianoRoll::VxPianoRoll(QWidget* aParent) : QWidget(aParent) {
-  // The main layer starts with a background over the whole view.
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  mModel.SetTextMeasure(VxQtTextMeasure(font()));
-  mModel.SetRepaintListener([this](const VxRepaintRequest& aRequest) {
-    if (aRequest.whole) {
-      update();
-      return;
-    }
-    QRegion strips;
-    for (const VxCanvasBox& box : aRequest.boxes)
-      strips += VxWidgetRect(box, mModel.ViewHeight()).adjusted(-1, -1, 1, 1);
-    update(strips);
-  });
+  VxBindCanvasModel(*this, mModel, [this] { return std::int64_t{mModel.ViewHeight()}; });
 }
 
 void VxPianoRoll::paintEvent(QPaintEvent* aEvent) {
-  QPainter painter(this);
-  VxPaintLayer(painter, mModel.MainLayer(), mModel.ViewHeight(), aEvent->rect(), font(), mTexts);
-  VxPaintLayer(painter, mModel.PlayheadLayer(), mModel.ViewHeight(), aEvent->rect(), font(), mTexts);
+  VxPaintCanvasLayers(*this, {&mModel.MainLayer(), &mModel.PlayheadLayer()}, mModel.ViewHeight(), *aEvent, mTexts);
 }
 
 void VxPianoRoll::resizeEvent(QResizeEvent* aEvent) {
@@ -61,9 +44,5 @@ void VxPianoRoll::wheelEvent(QWheelEvent* aEvent) {
 
 void VxPianoRoll::changeEvent(QEvent* aEvent) {
   QWidget::changeEvent(aEvent);
-  if (aEvent->type() == QEvent::FontChange) {
-    mTexts.Clear();
-    mModel.SetTextMeasure(VxQtTextMeasure(font()));
-    mModel.Redraw();
-  }
+  VxFollowCanvasFont(*this, *aEvent, mModel, mTexts);
 }

@@ -1,21 +1,14 @@
 #include "VxTrackHeaders.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QResizeEvent>
 
-#include "VxCanvasPainter.h"
+#include "VxCanvasWidget.h"
 
-VxTrackHeaders::VxTrackHeaders(QWidget* aParent) : QWidget(aParent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  mModel.SetTextMeasure(VxQtTextMeasure(font()));
-  mModel.SetRepaintListener([this](const VxRepaintRequest&) { update(); });
-}
+VxTrackHeaders::VxTrackHeaders(QWidget* aParent) : QWidget(aParent) { VxBindCanvasModel(*this, mModel); }
 
 void VxTrackHeaders::paintEvent(QPaintEvent* aEvent) {
-  QPainter painter(this);
-  VxPaintLayer(painter, mModel.MainLayer(), height(), aEvent->rect(), font(), mTexts);
+  VxPaintCanvasLayers(*this, {&mModel.MainLayer()}, height(), *aEvent, mTexts);
 }
 
 void VxTrackHeaders::resizeEvent(QResizeEvent* aEvent) {
@@ -30,9 +23,5 @@ void VxTrackHeaders::mousePressEvent(QMouseEvent* aEvent) {
 
 void VxTrackHeaders::changeEvent(QEvent* aEvent) {
   QWidget::changeEvent(aEvent);
-  if (aEvent->type() == QEvent::FontChange) {
-    mTexts.Clear();
-    mModel.SetTextMeasure(VxQtTextMeasure(font()));
-    mModel.Redraw();
-  }
+  VxFollowCanvasFont(*this, *aEvent, mModel, mTexts);
 }

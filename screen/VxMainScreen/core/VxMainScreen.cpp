@@ -128,7 +128,7 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   // ---- Community browsing: its tasks and actions ----
   BindCommunityBrowsing();
 
-  // The actions of the layout's controls that the pages carry out so far.
+  // The help panel's toggle and the structure page's tab.
   RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
   RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
                  [this] { mHost->SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });

@@ -1,5 +1,5 @@
-// Pictures of the dialogs, popups and lists for docs/images, each at the size the main screen gives it.
-// Skipped unless VX_SCREENSHOT_DIR names the folder to write to.
+// Pictures of the dialogs, popups and lists for docs/images, each at the size the main screen gives it,
+// written into the folder VX_PICTURE_DIR names (the build's target "pictures" names docs/images).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,13 +76,13 @@ std::unique_ptr<QWidget> Popup(const QString& aTitle, QWidget* aContent) {
 
 bool Shoot(const QString& aTitle, QWidget* aContent, QSize aSize, const char* aName) {
   std::unique_ptr<QWidget> popup = Popup(aTitle, aContent);
-  return VxWriteScreenshot(*popup, aSize, QString::fromLatin1(aName));
+  return VxWritePicture(*popup, aSize, QString::fromLatin1(aName));
 }
 
 class Screenshots : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (VxScreenshotFolder().isEmpty()) GTEST_SKIP() << "VX_SCREENSHOT_DIR is not set";
+    ASSERT_FALSE(VxPictureFolder().isEmpty()) << "VX_PICTURE_DIR names no folder to write the pictures to";
     mShelf = std::make_shared<VxMediaShelf>();
     mShelf->SetFolder(VX_MEDIA_SET);
     ASSERT_EQ(mShelf->OpenLibraries(), 0);
@@ -147,20 +147,20 @@ TEST_F(Screenshots, FileDialogs) {
   open->ChoosePaths({(music / "Night Works.tuvora").string()});
   std::unique_ptr<QWidget> openPopup = Popup("Load Project", open);
   VxWaitFor([&] { return open->FileModel()->rowCount(open->FileList()->rootIndex()) > 0; });
-  EXPECT_TRUE(VxWriteScreenshot(*openPopup, size, "file-open"));
+  EXPECT_TRUE(VxWritePicture(*openPopup, size, "file-open"));
 
   auto* save = new VxSaveFilePane(music.string(), VxAudioFileTypes(), {"*.wav"}, {}, {}, places);
   std::unique_ptr<QWidget> savePopup = Popup("Save Song as Audio", save);
   VxWaitFor([&] { return save->FileModel()->rowCount(save->FileList()->rootIndex()) > 0; });
   save->OnTypePicked(VX_FILE_TYPE_MENU_ID, 6);
   save->findChild<QLineEdit*>("fileNameField")->setText("Glass Harbour");
-  EXPECT_TRUE(VxWriteScreenshot(*savePopup, size, "file-save-audio"));
+  EXPECT_TRUE(VxWritePicture(*savePopup, size, "file-save-audio"));
   save->OpenTypeMenu(save->TypeButton());
   VxSettle();
-  EXPECT_TRUE(save->TypeMenu()->grab().save(VxScreenshotFolder() + "/file-save-type-menu.png"));
+  EXPECT_TRUE(save->TypeMenu()->grab().save(VxPictureFolder() + "/file-save-type-menu.png"));
   save->TypeMenu()->hide();
   save->OpenFormatOptions();
-  EXPECT_TRUE(VxWriteScreenshot(*savePopup, size, "file-save-format-options"));
+  EXPECT_TRUE(VxWritePicture(*savePopup, size, "file-save-format-options"));
 
   auto* unreadable = new VxOpenFilePane((root / "gone").string(), {"*.sf2"}, {}, {}, places);
   EXPECT_TRUE(Shoot("Add Soundfont File", unreadable, size, "file-open-missing-folder"));
@@ -201,13 +201,13 @@ TEST_F(Screenshots, InstrumentChooser) {
   setup.mSoundfonts = soundfonts;
   auto* chooser = new VxInstrumentChooser(setup);
   std::unique_ptr<QWidget> popup = Popup("Track Settings", chooser);
-  EXPECT_TRUE(VxWriteScreenshot(*popup, QSize(768, 640), "track-settings"));
+  EXPECT_TRUE(VxWritePicture(*popup, QSize(768, 640), "track-settings"));
   chooser->Tree()->collapseAll();
   chooser->RowOf(*chooser->Sources().SoundfontGroup())->setExpanded(true);
   chooser->OnSourcePicked(VX_INSTRUMENT_TREE_NAME, chooser->Sources().Find(VX_TEST_TIMGM));
   chooser->Tree()->setCurrentItem(chooser->RowOf(*chooser->Sources().Find(VX_TEST_TIMGM)));
   chooser->List()->SelectRow(0);
-  EXPECT_TRUE(VxWriteScreenshot(*popup, QSize(768, 640), "track-settings-soundfont"));
+  EXPECT_TRUE(VxWritePicture(*popup, QSize(768, 640), "track-settings-soundfont"));
 }
 
 TEST_F(Screenshots, Lists) {
@@ -227,13 +227,13 @@ TEST_F(Screenshots, Lists) {
                     {{"preset", VxQ(VxPresetNumberText(0, 24))}, {"name", "Nylon Guitar"}},
                     {{"preset", VxQ(VxPresetNumberText(128, 0))}, {"name", "Standard Drums"}}});
   for (QWidget* list : std::initializer_list<QWidget*>{packs, files, presets}) layout->addWidget(list);
-  EXPECT_TRUE(VxWriteScreenshot(*page, QSize(640, 420), "lists-library"));
+  EXPECT_TRUE(VxWritePicture(*page, QSize(640, 420), "lists-library"));
   delete page;
 
   VxCatalogueSongList catalogue;
   catalogue.SetSongTitles({"Glass Harbour", "Night Works", "Paper Lanterns", "Low Tide"});
   catalogue.SelectRow(1);
-  EXPECT_TRUE(VxWriteScreenshot(catalogue, QSize(320, 160), "lists-catalogue-songs"));
+  EXPECT_TRUE(VxWritePicture(catalogue, QSize(320, 160), "lists-catalogue-songs"));
 
   VxProjectSongList songs;
   std::vector<VxRowRecord> rows;
@@ -250,7 +250,7 @@ TEST_F(Screenshots, Lists) {
   }
   songs.SetRows(std::move(rows));
   songs.SelectRow(2);
-  EXPECT_TRUE(VxWriteScreenshot(songs, QSize(700, 230), "lists-project-songs"));
+  EXPECT_TRUE(VxWritePicture(songs, QSize(700, 230), "lists-project-songs"));
 }
 
 // A community with a few members and songs, its covers composed by the hub and its avatars drawn by
@@ -312,18 +312,18 @@ TEST_F(CommunityScreenshots, Lists) {
   VxCommunitySongList discoveries;
   discoveries.ShowRecords(songList, *mPictures, kNow);
   discoveries.SelectRow(0);
-  EXPECT_TRUE(VxWriteScreenshot(discoveries, QSize(760, 340), "lists-community-songs"));
+  EXPECT_TRUE(VxWritePicture(discoveries, QSize(760, 340), "lists-community-songs"));
 
   VxChartList chart;
   chart.ShowRecords(songList, *mPictures, kNow);
   chart.SelectRow(1);
-  EXPECT_TRUE(VxWriteScreenshot(chart, QSize(820, 340), "lists-chart"));
+  EXPECT_TRUE(VxWritePicture(chart, QSize(820, 340), "lists-chart"));
 
   VxArtistSongList artistSongs;
   artistSongs.ShowRecords(vxfeedtest::Records({songs[0], songs[1]}), *mPictures, kNow);
-  EXPECT_TRUE(VxWriteScreenshot(artistSongs, QSize(560, 150), "lists-artist-songs"));
+  EXPECT_TRUE(VxWritePicture(artistSongs, QSize(560, 150), "lists-artist-songs"));
   artistSongs.ShowMessageRow(VxArtistSongMessageRow(VX_ARTIST_SONGS_NONE, *mPictures));
-  EXPECT_TRUE(VxWriteScreenshot(artistSongs, QSize(560, 80), "lists-artist-songs-none"));
+  EXPECT_TRUE(VxWritePicture(artistSongs, QSize(560, 80), "lists-artist-songs-none"));
 
   std::vector<VxJson> comments;
   const char* texts[] = {"Lovely bass line!", "[/color][b]shown as typed <img src=file:///etc/passwd>",
@@ -336,13 +336,13 @@ TEST_F(CommunityScreenshots, Lists) {
   VxCommentList commentList;
   commentList.ShowRecords(vxfeedtest::Records(comments), *mPictures, kNow);
   commentList.SelectRow(0);
-  EXPECT_TRUE(VxWriteScreenshot(commentList, QSize(600, 200), "lists-comments"));
+  EXPECT_TRUE(VxWritePicture(commentList, QSize(600, 200), "lists-comments"));
   commentList.ShowMessageRow(VxCommentMessageRow(VX_COMMENTS_LOAD, *mPictures));
-  EXPECT_TRUE(VxWriteScreenshot(commentList, QSize(600, 80), "lists-comments-load"));
+  EXPECT_TRUE(VxWritePicture(commentList, QSize(600, 80), "lists-comments-load"));
 
   VxRemixList remixes;
   remixes.ShowRecords(vxfeedtest::Records({songs[2], songs[5]}), *mPictures, kNow);
-  EXPECT_TRUE(VxWriteScreenshot(remixes, QSize(600, 140), "lists-song-remixes"));
+  EXPECT_TRUE(VxWritePicture(remixes, QSize(600, 140), "lists-song-remixes"));
 
   std::vector<VxJson> activity;
   for (int i = 0; i < 5; ++i) {
@@ -360,7 +360,7 @@ TEST_F(CommunityScreenshots, Lists) {
   }
   VxActivityList activityList;
   activityList.ShowRecords(vxfeedtest::Records(activity), *mPictures, kNow);
-  EXPECT_TRUE(VxWriteScreenshot(activityList, QSize(600, 320), "lists-activity"));
+  EXPECT_TRUE(VxWritePicture(activityList, QSize(600, 320), "lists-activity"));
 
   std::vector<VxJson> notifications;
   const int kinds[] = {3, 1, 2, 4, 5};
@@ -383,7 +383,7 @@ TEST_F(CommunityScreenshots, Lists) {
   }
   VxNotificationList notificationList;
   notificationList.ShowRecords(vxfeedtest::Records(notifications), *mPictures, kNow);
-  EXPECT_TRUE(VxWriteScreenshot(notificationList, QSize(600, 320), "lists-notifications"));
+  EXPECT_TRUE(VxWritePicture(notificationList, QSize(600, 320), "lists-notifications"));
 
   std::vector<VxJson> artists;
   for (int i = 0; i < 6; ++i) {
@@ -400,7 +400,7 @@ TEST_F(CommunityScreenshots, Lists) {
   VxArtistList artistList;
   artistList.ShowRecords(vxfeedtest::Records(artists), *mPictures, kNow);
   artistList.SelectRow(0);
-  EXPECT_TRUE(VxWriteScreenshot(artistList, QSize(700, 400), "lists-artists"));
+  EXPECT_TRUE(VxWritePicture(artistList, QSize(700, 400), "lists-artists"));
 }
 
 TEST_F(CommunityScreenshots, Popups) {
@@ -431,5 +431,5 @@ TEST_F(Screenshots, HelpPane) {
   pane->SetHelp(&help);
   area.setWidget(pane);
   ASSERT_TRUE(pane->Show("home-welcome"));
-  EXPECT_TRUE(VxWriteScreenshot(area, QSize(340, 720), "help-pane"));
+  EXPECT_TRUE(VxWritePicture(area, QSize(340, 720), "help-pane"));
 }

@@ -47,7 +47,7 @@ inline constexpr int VX_LAYOUT_MISSING = 61935207;  // no such file, or it canno
 inline constexpr int VX_LAYOUT_DAMAGED = 25086694;  // too short, no complete Zstandard frame, a wrong
                                                     // checksum, too large, or not UTF-8
 
-struct VxLayoutText {
+struct [[nodiscard]] VxLayoutText {
   int mCode = 0;         // 0, VX_LAYOUT_MISSING or VX_LAYOUT_DAMAGED
   std::string mText;     // the layout text (empty unless mCode is 0)
   std::string mProblem;  // what is wrong, for the user's message
