@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "VxAccountPage.h"
 #include "VxAppShell.h"
 #include "VxCommunityHub.h"
 #include "VxCommunitySongPage.h"
@@ -427,6 +428,11 @@ TEST_F(AppShellWindow, EveryLayoutActionIsRegisteredAndEveryRegisteredActionIsIn
   for (VxMainScreen* screen : {&real, &Screen()}) {
     EXPECT_TRUE(screen->Transport().HasRecordingEnd());
     EXPECT_TRUE(screen->CommunityBrowse().HasSongPages());
+    // Every background task a page queues has its worker and handler (each page registers its own).
+    for (int code = VX_TASK_PREPARE_LIBRARY; code <= VX_TASK_LOG_IN; ++code) {
+      if (code == 12 || code == VX_TASK_UNUSED_25) continue;  // no such task
+      EXPECT_TRUE(screen->Core().Tasks().IsRegistered(code)) << "task " << code << (screen == &real ? " (engine)" : "");
+    }
   }
 }
 

@@ -49,7 +49,7 @@ class CommunityBrowseTest : public ::testing::Test {
     mPage.SetFeedLists(&mLists);
     mPage.AttachSongPages(mSongPages);
     mPage.SetClock([this] { return mClockMs; });
-    RegisterCommunityListTasks(mCore, mWorkers, mPage);
+    mPage.RegisterTasks(mWorkers);
     mLists.mPickHandlers[std::string(VX_WIDGET_ARTISTS_LIST)] = [this](int aRow) {
       mPage.OnArtistRowPick(aRow, "CommunityArtistsList");
     };

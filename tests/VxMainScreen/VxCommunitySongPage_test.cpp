@@ -47,7 +47,7 @@ class CommunitySongPage : public ::testing::Test {
     mPages.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string&) {
       mCore.Tasks().QueueTask(aTask, std::move(aRequest));
     };
-    RegisterCommunitySongTasks(mCore, mWorkers, mPage);
+    mPage.RegisterTasks(mWorkers);
     mEngine.mUserId = 1;
   }
 
@@ -234,7 +234,7 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     VxFakePageSeams pages;
     VxCommunitySongPage page(core, Ports(engine), pages, pages, pages, pages, pages);
     VxServerTasks workers(core, Workers(engine), pages);
-    RegisterCommunitySongTasks(core, workers, page);
+    page.RegisterTasks(workers);
     engine.mSong = std::make_shared<VxTune>();
     engine.mSong->SetLastChangeTime(c.mChangeTime);
     engine.mSongCopy = engine.mSong->DeepCopy();

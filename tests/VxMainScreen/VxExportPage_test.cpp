@@ -33,7 +33,7 @@ class Export : public ::testing::Test {
     mWorkers = std::make_unique<VxServerTasks>(
         *mCore, VxServerTaskPorts{mEngine, mEngine, mEngine, mEngine, mEngine, mEngine, mEngine}, mNews);
     mPage = std::make_unique<VxExportPage>(*mCore, mEngine, mEngine, mEngine);
-    mPage->RegisterExportTasks(*mWorkers);
+    mPage->RegisterTasks(*mWorkers);
     mEngine.mSong = std::make_shared<VxTune>();
   }
   ~Export() override { mCore.reset(); }

@@ -5,7 +5,10 @@
 // downloaded behind a wait box by a background task whose result handler stores the answer in the hub
 // and draws it. A failed answer is logged and shown in a warning box; it is never stored, so the list
 // drawn from the cache stays as it was.
+#include <tuple>
 #include "VxCommunityBrowse.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <chrono>
 #include <cmath>
@@ -896,28 +899,49 @@ void VxCommunityBrowse::OnArtistUnfollowed(const VxTaskRecord& aRecord) {
   ShowArtists(true);
 }
 
-void RegisterCommunityListTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunityBrowse& aPage) {
-  auto worker = [&aWorkers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
-    return [&aWorkers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
-      return (aWorkers.*aWorker)(aData, std::move(aStop));
-    };
+void VxCommunityBrowse::RegisterTasks(VxServerTasks& aWorkers) {
+  const std::tuple<int, VxServerTasks::WorkerMethod, void (VxCommunityBrowse::*)(const VxTaskRecord&)> tasks[] = {
+      {VX_TASK_DOWNLOAD_SONG_LIST, &VxServerTasks::FetchSongListWorker, &VxCommunityBrowse::OnSongListArrived},
+      {VX_TASK_DOWNLOAD_USER_LIST, &VxServerTasks::FetchUserListWorker, &VxCommunityBrowse::OnArtistListArrived},
+      {VX_TASK_ACTIVITY_LIST, &VxServerTasks::FetchActivityWorker, &VxCommunityBrowse::OnActivityListsArrived},
+      {VX_TASK_CLEAR_NOTIFICATIONS, &VxServerTasks::ClearNotificationsWorker,
+       &VxCommunityBrowse::OnNotificationsCleared},
+      {VX_TASK_SONG_INFO, &VxServerTasks::FetchSongInfoWorker, &VxCommunityBrowse::OnSongInfoArrived},
+      {VX_TASK_FOLLOW_USER, &VxServerTasks::FollowArtistWorker, &VxCommunityBrowse::OnArtistFollowed},
+      {VX_TASK_UNFOLLOW_USER, &VxServerTasks::UnfollowArtistWorker, &VxCommunityBrowse::OnArtistUnfollowed},
   };
-  auto handler = [&aPage](void (VxCommunityBrowse::*aHandler)(const VxTaskRecord&)) {
-    return [&aPage, aHandler](const VxTaskRecord& aRecord) { (aPage.*aHandler)(aRecord); };
-  };
-  VxTaskScheduler& tasks = aCore.Tasks();
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG_LIST, worker(&VxServerTasks::FetchSongListWorker),
-                     handler(&VxCommunityBrowse::OnSongListArrived));
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_USER_LIST, worker(&VxServerTasks::FetchUserListWorker),
-                     handler(&VxCommunityBrowse::OnArtistListArrived));
-  tasks.RegisterTask(VX_TASK_ACTIVITY_LIST, worker(&VxServerTasks::FetchActivityWorker),
-                     handler(&VxCommunityBrowse::OnActivityListsArrived));
-  tasks.RegisterTask(VX_TASK_CLEAR_NOTIFICATIONS, worker(&VxServerTasks::ClearNotificationsWorker),
-                     handler(&VxCommunityBrowse::OnNotificationsCleared));
-  tasks.RegisterTask(VX_TASK_SONG_INFO, worker(&VxServerTasks::FetchSongInfoWorker),
-                     handler(&VxCommunityBrowse::OnSongInfoArrived));
-  tasks.RegisterTask(VX_TASK_FOLLOW_USER, worker(&VxServerTasks::FollowArtistWorker),
-                     handler(&VxCommunityBrowse::OnArtistFollowed));
-  tasks.RegisterTask(VX_TASK_UNFOLLOW_USER, worker(&VxServerTasks::UnfollowArtistWorker),
-                     handler(&VxCommunityBrowse::OnArtistUnfollowed));
+  for (const auto& [code, worker, handler] : tasks) {
+    mCore.Tasks().RegisterTask(code, aWorkers.WorkerOf(worker),
+                               [this, handler = handler](const VxTaskRecord& aRecord) { (this->*handler)(aRecord); });
+  }
+}
+
+void VxCommunityBrowse::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxCommunityBrowse>(
+      aActions, *this,
+      {
+          {VX_ACTION_SHOW_SUGGESTED_DISCOVERIES, &VxCommunityBrowse::ShowSuggestedDiscoveries},
+          {VX_ACTION_SHOW_LATEST_DISCOVERIES, &VxCommunityBrowse::ShowLatestDiscoveries},
+          {VX_ACTION_SHOW_MOST_LIKED_DISCOVERIES, &VxCommunityBrowse::ShowMostLikedDiscoveries},
+          {VX_ACTION_SHOW_OWN_DISCOVERIES, &VxCommunityBrowse::ShowOwnDiscoveries},
+          {VX_ACTION_SHOW_SUGGESTED_REMIXES, &VxCommunityBrowse::ShowSuggestedRemixes},
+          {VX_ACTION_SHOW_LATEST_REMIXES, &VxCommunityBrowse::ShowLatestRemixes},
+          {VX_ACTION_SHOW_MOST_LIKED_REMIXES, &VxCommunityBrowse::ShowMostLikedRemixes},
+          {VX_ACTION_SHOW_OWN_REMIXES, &VxCommunityBrowse::ShowOwnRemixes},
+          {VX_ACTION_SHOW_DISCOVERY_CHART, &VxCommunityBrowse::ShowDiscoveryChart},
+          {VX_ACTION_SHOW_REMIX_CHART, &VxCommunityBrowse::ShowRemixChart},
+          {VX_ACTION_SHOW_GLOBAL_CHART, &VxCommunityBrowse::ShowGlobalChart},
+          {VX_ACTION_SHOW_OWN_CHART, &VxCommunityBrowse::ShowOwnChart},
+          {VX_ACTION_OPEN_DISCOVERIES_GENRE_FILTER, &VxCommunityBrowse::OpenDiscoveriesGenreFilter},
+          {VX_ACTION_OPEN_REMIXES_GENRE_FILTER, &VxCommunityBrowse::OpenRemixesGenreFilter},
+          {VX_ACTION_OPEN_CHARTS_GENRE_FILTER, &VxCommunityBrowse::OpenChartsGenreFilter},
+          {VX_ACTION_REFRESH_ACTIVITY_LIST, &VxCommunityBrowse::RefreshActivityList},
+          {VX_ACTION_CLEAR_NOTIFICATIONS, &VxCommunityBrowse::ClearNotifications},
+          {VX_ACTION_SHOW_SUGGESTED_ARTISTS, &VxCommunityBrowse::ShowSuggestedArtists},
+          {VX_ACTION_SHOW_NEWEST_ARTISTS, &VxCommunityBrowse::ShowNewestArtists},
+          {VX_ACTION_SHOW_TOP_ARTISTS, &VxCommunityBrowse::ShowTopArtists},
+          {VX_ACTION_SHOW_POPULAR_ARTISTS, &VxCommunityBrowse::ShowPopularArtists},
+          {VX_ACTION_SHOW_OWN_ARTIST_PAGE, &VxCommunityBrowse::ShowOwnArtistPage},
+          {VX_ACTION_TOGGLE_FOLLOW_ARTIST, &VxCommunityBrowse::ToggleFollowArtist},
+      });
 }

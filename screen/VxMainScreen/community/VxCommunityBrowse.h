@@ -19,6 +19,7 @@
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxServerTasks;
 class VxFeedListHost;
@@ -61,6 +62,11 @@ class VxCommunityBrowse : public VxCommunityLists {
   VxCommunityBrowse(VxScreenCore& aCore, VxSessionPort& aSessionPort, VxCommunityBrowsePort& aBrowsePort);
   VxCommunityBrowse(const VxCommunityBrowse&) = delete;
   VxCommunityBrowse& operator=(const VxCommunityBrowse&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
+  // Registers the page's server tasks: the workers of aWorkers, the page's result handlers.
+  void RegisterTasks(VxServerTasks& aWorkers);
   // The community song pages (set once, right after they are built).
   void AttachSongPages(VxCommunitySongPages& aSongPages);
   bool HasSongPages() const { return mSongPages != nullptr; }
@@ -217,7 +223,3 @@ class VxCommunityBrowse : public VxCommunityLists {
   VxClickMemory mLastClick;
   std::map<int, std::deque<VxPopupId>> mWaits;
 };
-
-// Registers the community list tasks with the core's scheduler: the workers of VxServerTasks and the
-// result handlers of the browsing page.
-void RegisterCommunityListTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunityBrowse& aPage);

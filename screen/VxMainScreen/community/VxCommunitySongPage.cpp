@@ -1,7 +1,10 @@
 // VxCommunitySongPage: the song pages of the discoveries, remixes and charts lists, and sharing the
 // current song. Everything shown comes from the community hub's caches; the server is asked through
 // the community song tasks (workers in VxCommunitySongTasks.cpp), whose results come back here.
+#include <tuple>
 #include "VxCommunitySongPage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <chrono>
 #include <cmath>
@@ -884,26 +887,42 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
   mHelpPort.ShowHelpTopic("!restore");
 }
 
-void RegisterCommunitySongTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunitySongPage& aPage) {
-  auto worker = [&aWorkers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
-    return [&aWorkers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
-      return (aWorkers.*aWorker)(aData, std::move(aStop));
-    };
+void VxCommunitySongPage::RegisterTasks(VxServerTasks& aWorkers) {
+  // The play events and the likes are sent without a result handler.
+  const std::tuple<int, VxServerTasks::WorkerMethod, void (VxCommunitySongPage::*)(const VxTaskRecord&)> tasks[] = {
+      {VX_TASK_ASK_SHARED_BEFORE, &VxServerTasks::CheckCommunitySongWorker, &VxCommunitySongPage::OnShareCheckArrived},
+      {VX_TASK_UPLOAD_SONG, &VxServerTasks::ShareSongWorker, &VxCommunitySongPage::OnSongShared},
+      {VX_TASK_DOWNLOAD_SONG, &VxServerTasks::DownloadSongFileWorker, &VxCommunitySongPage::OnCommunitySongDownloaded},
+      {VX_TASK_REGISTER_EVENT, &VxServerTasks::SendCommunityEventWorker, nullptr},
+      {VX_TASK_UPLOAD_COMMENT, &VxServerTasks::PostCommentWorker, &VxCommunitySongPage::OnCommentPosted},
+      {VX_TASK_DOWNLOAD_COMMENTS, &VxServerTasks::FetchCommentsWorker, &VxCommunitySongPage::OnCommentsArrived},
+      {VX_TASK_LIKE_SONG, &VxServerTasks::LikeSongWorker, nullptr},
   };
-  auto handler = [&aPage](void (VxCommunitySongPage::*aHandler)(const VxTaskRecord&)) {
-    return [&aPage, aHandler](const VxTaskRecord& aRecord) { (aPage.*aHandler)(aRecord); };
-  };
-  VxTaskScheduler& tasks = aCore.Tasks();
-  tasks.RegisterTask(VX_TASK_ASK_SHARED_BEFORE, worker(&VxServerTasks::CheckCommunitySongWorker),
-                     handler(&VxCommunitySongPage::OnShareCheckArrived));
-  tasks.RegisterTask(VX_TASK_UPLOAD_SONG, worker(&VxServerTasks::ShareSongWorker),
-                     handler(&VxCommunitySongPage::OnSongShared));
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_SONG, worker(&VxServerTasks::DownloadSongFileWorker),
-                     handler(&VxCommunitySongPage::OnCommunitySongDownloaded));
-  tasks.RegisterTask(VX_TASK_REGISTER_EVENT, worker(&VxServerTasks::SendCommunityEventWorker));
-  tasks.RegisterTask(VX_TASK_UPLOAD_COMMENT, worker(&VxServerTasks::PostCommentWorker),
-                     handler(&VxCommunitySongPage::OnCommentPosted));
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_COMMENTS, worker(&VxServerTasks::FetchCommentsWorker),
-                     handler(&VxCommunitySongPage::OnCommentsArrived));
-  tasks.RegisterTask(VX_TASK_LIKE_SONG, worker(&VxServerTasks::LikeSongWorker));
+  for (const auto& [code, worker, handler] : tasks) {
+    VxTaskScheduler::ResultHandler onResult;
+    if (handler) onResult = [this, handler = handler](const VxTaskRecord& aRecord) { (this->*handler)(aRecord); };
+    mCore.Tasks().RegisterTask(code, aWorkers.WorkerOf(worker), std::move(onResult));
+  }
+}
+
+void VxCommunitySongPage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxCommunitySongPage>(
+      aActions, *this,
+      {
+          {VX_ACTION_PLAY_DISCOVERY, &VxCommunitySongPage::PlayDiscovery},
+          {VX_ACTION_PLAY_REMIX, &VxCommunitySongPage::PlayRemix},
+          {VX_ACTION_PLAY_CHART_SONG, &VxCommunitySongPage::PlayChartSong},
+          {VX_ACTION_SHOW_DISCOVERY_ARTIST, &VxCommunitySongPage::ShowDiscoveryArtist},
+          {VX_ACTION_SHOW_REMIX_ARTIST, &VxCommunitySongPage::ShowRemixArtist},
+          {VX_ACTION_SHOW_CHART_ARTIST, &VxCommunitySongPage::ShowChartArtist},
+          {VX_ACTION_OPEN_REMIX_ORIGIN, &VxCommunitySongPage::OpenRemixOrigin},
+          {VX_ACTION_OPEN_CHART_SONG_ORIGIN, &VxCommunitySongPage::OpenChartSongOrigin},
+          {VX_ACTION_LIKE_DISCOVERY, &VxCommunitySongPage::LikeDiscovery},
+          {VX_ACTION_LIKE_REMIX, &VxCommunitySongPage::LikeRemix},
+          {VX_ACTION_LIKE_CHART_SONG, &VxCommunitySongPage::LikeChartSong},
+          {VX_ACTION_ADD_DISCOVERY_COMMENT, &VxCommunitySongPage::AddDiscoveryComment},
+          {VX_ACTION_ADD_REMIX_COMMENT, &VxCommunitySongPage::AddRemixComment},
+          {VX_ACTION_ADD_CHART_COMMENT, &VxCommunitySongPage::AddChartComment},
+          {VX_ACTION_SHARE_CURRENT_SONG, &VxCommunitySongPage::ShareCurrentSong},
+      });
 }

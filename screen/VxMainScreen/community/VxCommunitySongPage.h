@@ -20,6 +20,7 @@
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxServerTasks;
 class VxSessionPort;
@@ -64,6 +65,11 @@ class VxCommunitySongPage : public VxCommunitySongPages {
                       VxCurrentSongViews& aCurrentSong);
   VxCommunitySongPage(const VxCommunitySongPage&) = delete;
   VxCommunitySongPage& operator=(const VxCommunitySongPage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
+  // Registers the page's server tasks: the workers of aWorkers, the page's result handlers.
+  void RegisterTasks(VxServerTasks& aWorkers);
 
   // ---- Filling the song pages ----
   // Puts the page of a list kind (a song page, or the artist page for VX_LIST_ARTIST_SONGS), or every
@@ -181,7 +187,3 @@ class VxCommunitySongPage : public VxCommunitySongPages {
   // The record position each song page (discoveries, remixes, charts) was filled with; -1 empty.
   std::map<int, int> mShownRows;
 };
-
-// Registers the community song tasks with the core's scheduler: the workers of VxServerTasks and the
-// result handlers of the song pages.
-void RegisterCommunitySongTasks(VxScreenCore& aCore, VxServerTasks& aWorkers, VxCommunitySongPage& aPage);

@@ -112,127 +112,29 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
       std::make_unique<VxScreenSetup>(*mCore, ports.mSession, ports.mHelp, ports.mLibrary, *mPhrase, *mPhrase,
                                       *mAccount, *mRecentProjects, *mProject, *mCommunitySongs, *mLibrary, *mStartup);
 
-  // ---- Log-in, account dialogs, notices, update, About and recent projects ----
-  {
-    mNotices->SetDownloadOwner(*mDownloads);
-    // The profile upload (its worker is one of the server tasks) reports to mAccount->OnProfileUploaded.
-    mCore->Tasks().RegisterTask(
-        VX_TASK_SELF_UPDATE,
-        [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices->PrepareUpdateWorker(aData, aStop); },
-        [this](const VxTaskRecord& aRecord) { mNotices->OnUpdatePrepared(aRecord); });
-    RegisterAction(VX_ACTION_OPEN_PROFILE_EDITOR, [this] { mAccount->OpenProfileEditor(); });
-    RegisterAction(VX_ACTION_OPEN_SETTINGS, [this] { mAccount->OpenSettings(); });
-    RegisterAction(VX_ACTION_OPEN_ABOUT, [this] { mNotices->OpenAbout(); });
-  }
+  mNotices->SetDownloadOwner(*mDownloads);
 
-  // ---- Community browsing: its tasks and actions ----
-  BindCommunityBrowsing();
-
-  // The help panel's toggle and the structure page's tab.
-  RegisterAction(VX_ACTION_TOGGLE_HELP_PANEL, [this] { mSetup->ToggleHelpPanel(); });
-  RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
-                 [this] { mHost->SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });
-
-  // The structure page's buttons and menu items.
-  const std::pair<std::string_view, void (VxStructurePage::*)()> structureActions[] = {
-      {VX_ACTION_INSERT_SONG_PART, &VxStructurePage::InsertSongPart},
-      {VX_ACTION_DUPLICATE_SELECTION, &VxStructurePage::DuplicateSelection},
-      {VX_ACTION_EDIT_SELECTION, &VxStructurePage::EditSelection},
-      {VX_ACTION_REMOVE_SELECTION, &VxStructurePage::RemoveSelection},
-      {VX_ACTION_DUPLICATE_SELECTED_PLACEMENT, &VxStructurePage::DuplicateSelectedPlacement},
-      {VX_ACTION_REMOVE_SELECTED_PLACEMENT, &VxStructurePage::RemoveSelectedPlacement},
-      {VX_ACTION_DUPLICATE_SELECTED_SONG_PART, &VxStructurePage::DuplicateSelectedSongPart},
-      {VX_ACTION_REMOVE_SELECTED_SONG_PART, &VxStructurePage::RemoveSelectedSongPart},
-      {VX_ACTION_TOGGLE_SELECTED_TRACK_MUTE, &VxStructurePage::ToggleSelectedTrackMute},
-      {VX_ACTION_SOLO_SELECTED_TRACK, &VxStructurePage::SoloSelectedTrack},
-      {VX_ACTION_UNMUTE_ALL_TRACKS, &VxStructurePage::UnmuteAllTracks},
-      {VX_ACTION_DELETE_SELECTED_TRACK, &VxStructurePage::DeleteSelectedTrack},
-  };
-  for (const auto& [action, handler] : structureActions) {
-    RegisterAction(action, [this, handler = handler] { (mStructure.get()->*handler)(); });
-  }
-  // The moves: one handler each, with the direction.
-  struct StructureMove {
-    std::string_view mAction;
-    void (VxStructurePage::*mHandler)(VxMoveDirection);
-    VxMoveDirection mDirection;
-  };
-  const StructureMove structureMoves[] = {
-      {VX_ACTION_MOVE_SELECTION_LEFT, &VxStructurePage::MoveSelection, VxMoveDirection::Earlier},
-      {VX_ACTION_MOVE_SELECTION_RIGHT, &VxStructurePage::MoveSelection, VxMoveDirection::Later},
-      {VX_ACTION_MOVE_SELECTED_SONG_PART_EARLIER, &VxStructurePage::MoveSelectedSongPart, VxMoveDirection::Earlier},
-      {VX_ACTION_MOVE_SELECTED_SONG_PART_LATER, &VxStructurePage::MoveSelectedSongPart, VxMoveDirection::Later},
-  };
-  for (const StructureMove& move : structureMoves) {
-    RegisterAction(move.mAction, [this, move] { (mStructure.get()->*move.mHandler)(move.mDirection); });
-  }
-  // ---- Catalogue, project, news and account panel: their tasks and actions ----
-  BindCatalogueAndProjectPages();
-  // Transport, exports and the user's SoundFonts.
-  RegisterAction(VX_ACTION_PLAY, [this] { mTransport->Play(); });
-  RegisterAction(VX_ACTION_PAUSE, [this] { mTransport->Pause(); });
-  RegisterAction(VX_ACTION_STOP, [this] { mTransport->Stop(); });
-  RegisterAction(VX_ACTION_OPEN_MIDI_EXPORT_DIALOG, [this] { mExport->OpenMidiExportDialog(); });
-  RegisterAction(VX_ACTION_OPEN_AUDIO_EXPORT_DIALOG, [this] { mExport->OpenAudioExportDialog(); });
-  RegisterAction(VX_ACTION_OPEN_ADD_SOUNDFONT_DIALOG, [this] { mLibrary->OpenAddSoundfontDialog(); });
-  RegisterAction(VX_ACTION_REMOVE_SELECTED_SOUNDFONT, [this] { mLibrary->RemoveSelectedSoundfont(); });
-  mExport->RegisterExportTasks(*mServerTasks);
-  // The previews and the recording start.
-  RegisterAction(VX_ACTION_PREVIEW_SHOWN_PHRASE, [this] { mTransport->PreviewShownPhrase(); });
-  RegisterAction(VX_ACTION_START_RECORDING, [this] { mTransport->StartRecording(); });
-
-  // The phrase page's buttons.
-  const std::pair<std::string_view, void (VxPhrasePage::*)()> phraseActions[] = {
-      {VX_ACTION_OPEN_MIDI_IMPORT_DIALOG, &VxPhrasePage::OpenMidiImportDialog},
-      {VX_ACTION_EDIT_VARIATION_PARAMETERS, &VxPhrasePage::EditVariationParameters},
-      {VX_ACTION_RESET_TO_ORIGINAL, &VxPhrasePage::ResetToOriginal},
-      {VX_ACTION_OCTAVE_DOWN, &VxPhrasePage::OctaveDown},
-      {VX_ACTION_OCTAVE_UP, &VxPhrasePage::OctaveUp},
-      {VX_ACTION_REPLACE_NOTES_FROM_FIRST_SOURCE, &VxPhrasePage::ReplaceNotesFromFirstSource},
-      {VX_ACTION_REPLACE_NOTES_FROM_SECOND_SOURCE, &VxPhrasePage::ReplaceNotesFromSecondSource},
-      {VX_ACTION_REPLACE_NOTES_FROM_BOTH_SOURCES, &VxPhrasePage::ReplaceNotesFromBothSources},
-  };
-  for (const auto& [action, handler] : phraseActions) {
-    RegisterAction(action, [this, handler = handler] { (mPhrase.get()->*handler)(); });
-  }
-  const std::pair<std::string_view, void (VxPhrasePage::*)(std::string_view)> phraseMenuActions[] = {
-      {VX_ACTION_OPEN_TRACK_MENU, &VxPhrasePage::OpenTrackMenu},
-      {VX_ACTION_OPEN_PHRASE_MENU, &VxPhrasePage::OpenPhraseMenu},
-      {VX_ACTION_OPEN_VERSION_MENU, &VxPhrasePage::OpenVersionMenu},
-      {VX_ACTION_OPEN_OPERATION_MENU, &VxPhrasePage::OpenOperationMenu},
-  };
-  const std::string_view menuButtons[] = {VX_WIDGET_TRACK_MENU_BUTTON, VX_WIDGET_PHRASE_MENU_BUTTON,
-                                          VX_WIDGET_VERSION_MENU_BUTTON, VX_WIDGET_NEW_VARIATION_BUTTON};
-  for (std::size_t i = 0; i < std::size(phraseMenuActions); ++i) {
-    RegisterAction(phraseMenuActions[i].first, [this, handler = phraseMenuActions[i].second, button = menuButtons[i]] {
-      (mPhrase.get()->*handler)(button);
-    });
-  }
-
-  // ---- Community song pages: their tasks and buttons ----
-  {
-    RegisterCommunitySongTasks(*mCore, *mServerTasks, *mCommunitySongs);
-    const std::pair<std::string_view, void (VxCommunitySongPage::*)()> songActions[] = {
-        {VX_ACTION_PLAY_DISCOVERY, &VxCommunitySongPage::PlayDiscovery},
-        {VX_ACTION_PLAY_REMIX, &VxCommunitySongPage::PlayRemix},
-        {VX_ACTION_PLAY_CHART_SONG, &VxCommunitySongPage::PlayChartSong},
-        {VX_ACTION_SHOW_DISCOVERY_ARTIST, &VxCommunitySongPage::ShowDiscoveryArtist},
-        {VX_ACTION_SHOW_REMIX_ARTIST, &VxCommunitySongPage::ShowRemixArtist},
-        {VX_ACTION_SHOW_CHART_ARTIST, &VxCommunitySongPage::ShowChartArtist},
-        {VX_ACTION_OPEN_REMIX_ORIGIN, &VxCommunitySongPage::OpenRemixOrigin},
-        {VX_ACTION_OPEN_CHART_SONG_ORIGIN, &VxCommunitySongPage::OpenChartSongOrigin},
-        {VX_ACTION_LIKE_DISCOVERY, &VxCommunitySongPage::LikeDiscovery},
-        {VX_ACTION_LIKE_REMIX, &VxCommunitySongPage::LikeRemix},
-        {VX_ACTION_LIKE_CHART_SONG, &VxCommunitySongPage::LikeChartSong},
-        {VX_ACTION_ADD_DISCOVERY_COMMENT, &VxCommunitySongPage::AddDiscoveryComment},
-        {VX_ACTION_ADD_REMIX_COMMENT, &VxCommunitySongPage::AddRemixComment},
-        {VX_ACTION_ADD_CHART_COMMENT, &VxCommunitySongPage::AddChartComment},
-        {VX_ACTION_SHARE_CURRENT_SONG, &VxCommunitySongPage::ShareCurrentSong},
-    };
-    for (const auto& [action, run] : songActions) {
-      RegisterAction(action, [this, run = run] { (mCommunitySongs.get()->*run)(); });
-    }
-  }
+  // Each page registers the handlers of its layout actions and of its server tasks.
+  mAccount->RegisterActions(*this);
+  mAccount->RegisterTasks(*mServerTasks);
+  mNotices->RegisterActions(*this);
+  mCommunityBrowse->RegisterActions(*this);
+  mCommunityBrowse->RegisterTasks(*mServerTasks);
+  mCommunitySongs->RegisterActions(*this);
+  mCommunitySongs->RegisterTasks(*mServerTasks);
+  mSetup->RegisterActions(*this);
+  mTabs->RegisterActions(*this);
+  mStructure->RegisterActions(*this);
+  mCatalogue->RegisterActions(*this);
+  mCatalogue->RegisterTasks(*mServerTasks);
+  mProject->RegisterActions(*this);
+  mHome->RegisterActions(*this);
+  mHome->RegisterTasks(*mServerTasks);
+  mTransport->RegisterActions(*this);
+  mExport->RegisterActions(*this);
+  mExport->RegisterTasks(*mServerTasks);
+  mLibrary->RegisterActions(*this);
+  mPhrase->RegisterActions(*this);
 }
 
 VxMainScreen::~VxMainScreen() {
@@ -477,55 +379,6 @@ QWidget* VxMainScreen::TopPopupContent() {
   return top ? mHost->PopupContent(*top) : nullptr;
 }
 
-void VxMainScreen::BindCatalogueAndProjectPages() {
-  VxTaskScheduler& tasks = mCore->Tasks();
-  VxServerTasks& workers = *mServerTasks;
-  auto worker = [&workers](VxTaskValue (VxServerTasks::*aWorker)(const VxTaskValue&, std::stop_token)) {
-    return [&workers, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
-      return (workers.*aWorker)(aData, std::move(aStop));
-    };
-  };
-  tasks.RegisterTask(VX_TASK_REFRESH_NEWS, worker(&VxServerTasks::RefreshNewsWorker),
-                     [this](const VxTaskRecord&) { mHome->RedrawNewsPanel(); });
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_ARTICLE_IMAGE, worker(&VxServerTasks::DownloadNewsPictureWorker),
-                     [this](const VxTaskRecord& aRecord) { mHome->OnNewsPictureDownloaded(aRecord); });
-  tasks.RegisterTask(VX_TASK_DOWNLOAD_PROFILE, worker(&VxServerTasks::FetchProfileWorker),
-                     [this](const VxTaskRecord&) { mAccount->RedrawAccountPanel(); });
-  tasks.RegisterTask(VX_TASK_UPLOAD_PROFILE, worker(&VxServerTasks::UploadProfileWorker),
-                     [this](const VxTaskRecord& aRecord) { mAccount->OnProfileUploaded(aRecord); });
-  tasks.RegisterTask(VX_TASK_COMPOSE_CATALOGUE_SONG, worker(&VxServerTasks::ComposeCatalogueSongWorker),
-                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnCatalogueSongComposed(aRecord); });
-  tasks.RegisterTask(VX_TASK_ALBUM_PACK_SEEDS, worker(&VxServerTasks::FetchAlbumPackWorker),
-                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnAlbumPackArrived(aRecord); });
-  tasks.RegisterTask(VX_TASK_BUILD_ALBUM_PACK, worker(&VxServerTasks::DrawGenreAlbumPackWorker),
-                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnGenreAlbumPackDrawn(aRecord); });
-  tasks.RegisterTask(VX_TASK_SONG_VALIDATION_TEXT, worker(&VxServerTasks::FetchSongValidationWorker),
-                     [this](const VxTaskRecord& aRecord) { mCatalogue->OnSongValidationArrived(aRecord); });
-
-  for (int row = 0; row < 5; ++row) {
-    RegisterAction(VX_ACTION_REMOVE_RECENT_PROJECT[row], [this, row] { mHome->RemoveRecentProject(row); });
-  }
-
-  RegisterAction(VX_ACTION_SHOW_PREVIOUS_ALBUM, [this] { mCatalogue->ShowPreviousAlbum(); });
-  RegisterAction(VX_ACTION_SHOW_NEXT_ALBUM, [this] { mCatalogue->ShowNextAlbum(); });
-  RegisterAction(VX_ACTION_ADD_CURRENT_SONG_TO_PROJECT, [this] { mCatalogue->AddCurrentSongToProject(); });
-  RegisterAction(VX_ACTION_DRAW_RANDOM_ALBUM_PACK, [this] { mCatalogue->DrawRandomAlbumPack(); });
-  RegisterAction(VX_ACTION_DRAW_ARTIST_ALBUM_PACK, [this] { mCatalogue->DrawArtistAlbumPack(); });
-  RegisterAction(VX_ACTION_DRAW_GENRE_ALBUM_PACK, [this] { mCatalogue->DrawGenreAlbumPack(); });
-  RegisterAction(VX_ACTION_OPEN_NEW_PROJECT_SETTINGS, [this] { mProject->OpenNewProjectSettings(); });
-  RegisterAction(VX_ACTION_OPEN_LOAD_PROJECT_DIALOG, [this] { mProject->OpenLoadProjectDialog(); });
-  RegisterAction(VX_ACTION_SAVE_PROJECT, [this] { mProject->SaveProject(false); });
-  RegisterAction(VX_ACTION_SAVE_PROJECT_AS, [this] { mProject->SaveProject(true); });
-  RegisterAction(VX_ACTION_OPEN_PROJECT_SETTINGS, [this] { mProject->OpenProjectSettings(); });
-  RegisterAction(VX_ACTION_OPEN_SONG_PROPERTIES, [this] { mProject->OpenSongProperties(); });
-  RegisterAction(VX_ACTION_ASK_DELETE_SELECTED_SONG, [this] { mProject->AskDeleteSelectedSong(); });
-  RegisterAction(VX_ACTION_SHOW_OLDER_NEWS, [this] { mHome->ShowOlderNews(); });
-  RegisterAction(VX_ACTION_SHOW_NEWER_NEWS, [this] { mHome->ShowNewerNews(); });
-  for (int slot = 1; slot <= 3; ++slot) {
-    RegisterAction(VX_ACTION_OPEN_NEWS_LINK[slot - 1], [this, slot] { mHome->OpenNewsLink(slot); });
-  }
-}
-
 void VxMainScreen::BindSongLists() {
   // The comment and remix lists of the community song pages.
   const std::pair<std::string_view, bool> feedbackLists[] = {
@@ -596,39 +449,6 @@ void VxMainScreen::BindTransportAndSoundfontLists() {
     presets->SetPickHandler([this](int aRow, const std::string& aList) {
       mCore->RunReportingFailures("Preset pick", [&] { mLibrary->OnSoundfontPresetPick(aRow, aList); });
     });
-  }
-}
-
-void VxMainScreen::BindCommunityBrowsing() {
-  RegisterCommunityListTasks(*mCore, *mServerTasks, *mCommunityBrowse);
-
-  const std::pair<std::string_view, void (VxCommunityBrowse::*)()> actions[] = {
-      {VX_ACTION_SHOW_SUGGESTED_DISCOVERIES, &VxCommunityBrowse::ShowSuggestedDiscoveries},
-      {VX_ACTION_SHOW_LATEST_DISCOVERIES, &VxCommunityBrowse::ShowLatestDiscoveries},
-      {VX_ACTION_SHOW_MOST_LIKED_DISCOVERIES, &VxCommunityBrowse::ShowMostLikedDiscoveries},
-      {VX_ACTION_SHOW_OWN_DISCOVERIES, &VxCommunityBrowse::ShowOwnDiscoveries},
-      {VX_ACTION_SHOW_SUGGESTED_REMIXES, &VxCommunityBrowse::ShowSuggestedRemixes},
-      {VX_ACTION_SHOW_LATEST_REMIXES, &VxCommunityBrowse::ShowLatestRemixes},
-      {VX_ACTION_SHOW_MOST_LIKED_REMIXES, &VxCommunityBrowse::ShowMostLikedRemixes},
-      {VX_ACTION_SHOW_OWN_REMIXES, &VxCommunityBrowse::ShowOwnRemixes},
-      {VX_ACTION_SHOW_DISCOVERY_CHART, &VxCommunityBrowse::ShowDiscoveryChart},
-      {VX_ACTION_SHOW_REMIX_CHART, &VxCommunityBrowse::ShowRemixChart},
-      {VX_ACTION_SHOW_GLOBAL_CHART, &VxCommunityBrowse::ShowGlobalChart},
-      {VX_ACTION_SHOW_OWN_CHART, &VxCommunityBrowse::ShowOwnChart},
-      {VX_ACTION_OPEN_DISCOVERIES_GENRE_FILTER, &VxCommunityBrowse::OpenDiscoveriesGenreFilter},
-      {VX_ACTION_OPEN_REMIXES_GENRE_FILTER, &VxCommunityBrowse::OpenRemixesGenreFilter},
-      {VX_ACTION_OPEN_CHARTS_GENRE_FILTER, &VxCommunityBrowse::OpenChartsGenreFilter},
-      {VX_ACTION_REFRESH_ACTIVITY_LIST, &VxCommunityBrowse::RefreshActivityList},
-      {VX_ACTION_CLEAR_NOTIFICATIONS, &VxCommunityBrowse::ClearNotifications},
-      {VX_ACTION_SHOW_SUGGESTED_ARTISTS, &VxCommunityBrowse::ShowSuggestedArtists},
-      {VX_ACTION_SHOW_NEWEST_ARTISTS, &VxCommunityBrowse::ShowNewestArtists},
-      {VX_ACTION_SHOW_TOP_ARTISTS, &VxCommunityBrowse::ShowTopArtists},
-      {VX_ACTION_SHOW_POPULAR_ARTISTS, &VxCommunityBrowse::ShowPopularArtists},
-      {VX_ACTION_SHOW_OWN_ARTIST_PAGE, &VxCommunityBrowse::ShowOwnArtistPage},
-      {VX_ACTION_TOGGLE_FOLLOW_ARTIST, &VxCommunityBrowse::ToggleFollowArtist},
-  };
-  for (const auto& [action, run] : actions) {
-    RegisterAction(action, [this, run = run] { (mCommunityBrowse.get()->*run)(); });
   }
 }
 

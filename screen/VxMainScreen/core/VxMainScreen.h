@@ -48,9 +48,11 @@
 // page and the update progress through the owning page's own accessors (the application tick).
 // Two links point back and are handed over once, right after the later page is built: the phrase page
 // to the transport (the end of a recording) and the community song pages to community browsing.
-// The construction then registers the pages' handlers as the layout's actions (RegisterAction; the
-// control's "action" property names one of VxLayoutActions.h); a test checks that every layout action
-// is registered and every registered action is in a layout.
+// The construction then has each page register its own handlers of the layout's actions
+// (RegisterActions, into the screen as the action registry, VxActionRegistry.h; the control's "action"
+// property names one of VxLayoutActions.h) and of its server tasks (RegisterTasks, with the workers of
+// VxServerTasks); the screen itself is the composition root only. A test checks that every layout action
+// is registered and every registered action is in a layout, and that every task has its handler.
 //
 // ================================================================================================
 // The application tick: VxAppShell.h describes its steps in order (the application object owns the
@@ -94,6 +96,7 @@
 
 class QKeyEvent;
 
+#include "VxActionRegistry.h"
 #include "VxQtWidgetHost.h"
 #include "VxScreenCore.h"
 #include "VxScreenPorts.h"
@@ -130,7 +133,7 @@ struct VxMainScreenOptions {
   VxStartupPhases::LibraryCheck mLibraryCheck;
 };
 
-class VxMainScreen : public QWidget {
+class VxMainScreen : public QWidget, public VxActionRegistry {
   Q_OBJECT
 
  public:
@@ -191,7 +194,7 @@ class VxMainScreen : public QWidget {
   // ---- Layout actions ----
   // Registers what a layout action does (replacing an earlier registration); controls that name it are
   // enabled and run it when pressed.
-  void RegisterAction(std::string_view aAction, std::function<void()> aRun);
+  void RegisterAction(std::string_view aAction, std::function<void()> aRun) override;
   bool HasAction(std::string_view aAction) const;
   // The names of every registered action, in name order.
   std::vector<std::string> RegisteredActions() const;
@@ -211,14 +214,11 @@ class VxMainScreen : public QWidget {
   // key press, which goes on to the focused control.
   bool PressFocusedButton(const QKeyEvent& aKey, QWidget* aFocused);
   void BindRecentProjectLinks();
-  // The tasks and actions of the catalogue, project, news and account pages / their song lists.
-  void BindCatalogueAndProjectPages();
+  // The song lists of the catalogue, project and community song pages.
   void BindSongLists();
   // The transport's position slider and the library page's SoundFont file and preset lists.
   void BindTransportAndSoundfontLists();
-  // Community browsing: the tasks and actions (construction) / the community lists' picks and
-  // the labels that show server text (ConnectLayout).
-  void BindCommunityBrowsing();
+  // The community lists' picks and the labels that show server text.
   void BindCommunityLists();
   // The help panel draws the topic the help port puts on display.
   void ConnectHelpPane();

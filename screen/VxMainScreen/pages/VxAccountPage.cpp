@@ -1,5 +1,8 @@
 // VxAccountPage: the account panel. (The log-in and account dialogs are in VxAccountDialogs.cpp.)
 #include "VxAccountPage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
+#include "VxServerTasks.h"
 
 #include <any>
 
@@ -37,4 +40,19 @@ void VxAccountPage::RedrawAccountPanel() {
   host.SetText(VX_WIDGET_ACCOUNT_DISPLAY_NAME, account.mDisplayName);
   host.SetText(VX_WIDGET_ACCOUNT_BIO, account.mBio);
   host.SetPicture(VX_WIDGET_ACCOUNT_AVATAR, account.mAvatar);
+}
+
+void VxAccountPage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxAccountPage>(aActions, *this,
+                                     {
+                                         {VX_ACTION_OPEN_PROFILE_EDITOR, &VxAccountPage::OpenProfileEditor},
+                                         {VX_ACTION_OPEN_SETTINGS, &VxAccountPage::OpenSettings},
+                                     });
+}
+
+void VxAccountPage::RegisterTasks(VxServerTasks& aWorkers) {
+  mCore.Tasks().RegisterTask(VX_TASK_DOWNLOAD_PROFILE, aWorkers.WorkerOf(&VxServerTasks::FetchProfileWorker),
+                             [this](const VxTaskRecord&) { RedrawAccountPanel(); });
+  mCore.Tasks().RegisterTask(VX_TASK_UPLOAD_PROFILE, aWorkers.WorkerOf(&VxServerTasks::UploadProfileWorker),
+                             [this](const VxTaskRecord& aRecord) { OnProfileUploaded(aRecord); });
 }

@@ -17,6 +17,8 @@
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
+class VxServerTasks;
 class QWidget;
 class VxAccountPort;
 class VxAccountServer;
@@ -77,6 +79,11 @@ class VxAccountPage : public VxAccountEntry {
                 VxCatalogueView& aCatalogue, VxProjectFiles& aProject);
   VxAccountPage(const VxAccountPage&) = delete;
   VxAccountPage& operator=(const VxAccountPage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
+  // Registers the page's server tasks: the workers of aWorkers, the page's result handlers.
+  void RegisterTasks(VxServerTasks& aWorkers);
 
   // ---- Account panel ----
   // Fills the account panel: user name, display name, bio and avatar.

@@ -1,6 +1,10 @@
 // VxCataloguePage: the albums of the catalogue, composing one of their songs, adding it to the project
 // and drawing new album packs.
+#include <tuple>
 #include "VxCataloguePage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
+#include "VxServerTasks.h"
 
 #include <string>
 #include <vector>
@@ -237,4 +241,32 @@ void VxCataloguePage::ShowNewPack(std::string_view aHelpTopic) {
   ShowAlbum(0);
   RequestAlbumPack();
   mHelpPort.ShowHelpTopic(aHelpTopic);
+}
+
+void VxCataloguePage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxCataloguePage>(
+      aActions, *this,
+      {
+          {VX_ACTION_SHOW_PREVIOUS_ALBUM, &VxCataloguePage::ShowPreviousAlbum},
+          {VX_ACTION_SHOW_NEXT_ALBUM, &VxCataloguePage::ShowNextAlbum},
+          {VX_ACTION_ADD_CURRENT_SONG_TO_PROJECT, &VxCataloguePage::AddCurrentSongToProject},
+          {VX_ACTION_DRAW_RANDOM_ALBUM_PACK, &VxCataloguePage::DrawRandomAlbumPack},
+          {VX_ACTION_DRAW_ARTIST_ALBUM_PACK, &VxCataloguePage::DrawArtistAlbumPack},
+          {VX_ACTION_DRAW_GENRE_ALBUM_PACK, &VxCataloguePage::DrawGenreAlbumPack},
+      });
+}
+
+void VxCataloguePage::RegisterTasks(VxServerTasks& aWorkers) {
+  const std::tuple<int, VxServerTasks::WorkerMethod, void (VxCataloguePage::*)(const VxTaskRecord&)> tasks[] = {
+      {VX_TASK_COMPOSE_CATALOGUE_SONG, &VxServerTasks::ComposeCatalogueSongWorker,
+       &VxCataloguePage::OnCatalogueSongComposed},
+      {VX_TASK_ALBUM_PACK_SEEDS, &VxServerTasks::FetchAlbumPackWorker, &VxCataloguePage::OnAlbumPackArrived},
+      {VX_TASK_BUILD_ALBUM_PACK, &VxServerTasks::DrawGenreAlbumPackWorker, &VxCataloguePage::OnGenreAlbumPackDrawn},
+      {VX_TASK_SONG_VALIDATION_TEXT, &VxServerTasks::FetchSongValidationWorker,
+       &VxCataloguePage::OnSongValidationArrived},
+  };
+  for (const auto& [code, worker, handler] : tasks) {
+    mCore.Tasks().RegisterTask(code, aWorkers.WorkerOf(worker),
+                               [this, handler = handler](const VxTaskRecord& aRecord) { (this->*handler)(aRecord); });
+  }
 }

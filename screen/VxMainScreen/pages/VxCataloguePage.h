@@ -19,6 +19,8 @@
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
+class VxServerTasks;
 class VxScreenCore;
 class VxHelpPort;
 class VxCurrentSongPort;
@@ -54,6 +56,11 @@ class VxCataloguePage : public VxCatalogueView {
                   VxProjectSongRows& aProjectSongs, VxCurrentSongViews& aCurrentSong);
   VxCataloguePage(const VxCataloguePage&) = delete;
   VxCataloguePage& operator=(const VxCataloguePage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
+  // Registers the page's server tasks: the workers of aWorkers, the page's result handlers.
+  void RegisterTasks(VxServerTasks& aWorkers);
 
   // ---- Albums of the catalogue ----
   // Asks the server for the seeds of the catalogue behind a wait box.

@@ -5,6 +5,8 @@
 // known of the reason when it was not written. The engine writes each file beside its place and moves
 // it there only when it is complete, so a failed export leaves an existing file as it was.
 #include "VxExportPage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <unistd.h>
 
@@ -57,11 +59,9 @@ VxExportPage::VxExportPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxCurrent
                            VxExportPort& aExportPort)
     : mCore(aCore), mHelpPort(aHelpPort), mSongPort(aSongPort), mExportPort(aExportPort) {}
 
-void VxExportPage::RegisterExportTasks(VxServerTasks& aWorkers) {
-  mCore.Tasks().RegisterTask(
-      VX_TASK_RENDER_AUDIO,
-      [&aWorkers](const VxTaskValue& aData, std::stop_token aStop) { return aWorkers.ExportAudioWorker(aData, aStop); },
-      [this](const VxTaskRecord& aRecord) { OnAudioExportFinished(aRecord); });
+void VxExportPage::RegisterTasks(VxServerTasks& aWorkers) {
+  mCore.Tasks().RegisterTask(VX_TASK_RENDER_AUDIO, aWorkers.WorkerOf(&VxServerTasks::ExportAudioWorker),
+                             [this](const VxTaskRecord& aRecord) { OnAudioExportFinished(aRecord); });
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -229,4 +229,12 @@ void VxExportPage::ShowExportOutcome(std::int64_t aCode, const std::string& aPat
   } else {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, ExportFailureText(aCode, aPath), mCore.CloseTopPopupAction());
   }
+}
+
+void VxExportPage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxExportPage>(aActions, *this,
+                                    {
+                                        {VX_ACTION_OPEN_MIDI_EXPORT_DIALOG, &VxExportPage::OpenMidiExportDialog},
+                                        {VX_ACTION_OPEN_AUDIO_EXPORT_DIALOG, &VxExportPage::OpenAudioExportDialog},
+                                    });
 }

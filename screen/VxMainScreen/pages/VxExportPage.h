@@ -12,6 +12,7 @@
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxHelpPort;
 class VxCurrentSongPort;
@@ -28,9 +29,12 @@ class VxExportPage {
   VxExportPage(const VxExportPage&) = delete;
   VxExportPage& operator=(const VxExportPage&) = delete;
 
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
+
   // Gives the scheduler the worker and result handler of the audio export task (once, when the main
   // screen is built).
-  void RegisterExportTasks(VxServerTasks& aWorkers);
+  void RegisterTasks(VxServerTasks& aWorkers);
 
   // ---- Song export ----
   // The MIDI-export button: opens "Save Song as MIDI" and shows its help topic.

@@ -1,5 +1,8 @@
 // VxHomePage: the news panel (three articles a page) and the five recent projects.
 #include "VxHomePage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
+#include "VxServerTasks.h"
 
 #include <algorithm>
 #include <array>
@@ -127,4 +130,26 @@ void VxHomePage::OpenRecentProject(int aRow) {
 void VxHomePage::RemoveRecentProject(int aRow) {
   mProjectPort.RemoveRecentProject(aRow);
   mRecentProjects.RedrawRecentProjects("");
+}
+
+void VxHomePage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxHomePage>(aActions, *this,
+                                  {
+                                      {VX_ACTION_SHOW_OLDER_NEWS, &VxHomePage::ShowOlderNews},
+                                      {VX_ACTION_SHOW_NEWER_NEWS, &VxHomePage::ShowNewerNews},
+                                  });
+  for (int row = 0; row < static_cast<int>(VX_ACTION_REMOVE_RECENT_PROJECT.size()); ++row) {
+    aActions.RegisterAction(VX_ACTION_REMOVE_RECENT_PROJECT[row], [this, row] { RemoveRecentProject(row); });
+  }
+  for (int slot = 1; slot <= static_cast<int>(VX_ACTION_OPEN_NEWS_LINK.size()); ++slot) {
+    aActions.RegisterAction(VX_ACTION_OPEN_NEWS_LINK[slot - 1], [this, slot] { OpenNewsLink(slot); });
+  }
+}
+
+void VxHomePage::RegisterTasks(VxServerTasks& aWorkers) {
+  mCore.Tasks().RegisterTask(VX_TASK_REFRESH_NEWS, aWorkers.WorkerOf(&VxServerTasks::RefreshNewsWorker),
+                             [this](const VxTaskRecord&) { RedrawNewsPanel(); });
+  mCore.Tasks().RegisterTask(VX_TASK_DOWNLOAD_ARTICLE_IMAGE,
+                             aWorkers.WorkerOf(&VxServerTasks::DownloadNewsPictureWorker),
+                             [this](const VxTaskRecord& aRecord) { OnNewsPictureDownloaded(aRecord); });
 }

@@ -15,6 +15,8 @@
 #include "VxNewsPort.h"
 #include "VxTaskScheduler.h"
 
+class VxActionRegistry;
+class VxServerTasks;
 class VxScreenCore;
 class VxNewsPort;
 class VxProjectPort;
@@ -28,6 +30,11 @@ class VxHomePage : public VxNewsPanel {
              VxRecentProjectList& aRecentProjects, VxProjectFiles& aProjects);
   VxHomePage(const VxHomePage&) = delete;
   VxHomePage& operator=(const VxHomePage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
+  // Registers the page's server tasks: the workers of aWorkers, the page's result handlers.
+  void RegisterTasks(VxServerTasks& aWorkers);
 
   // ---- News panel ----
   // The articles available and the first of the page's three (-1 none); any thread.

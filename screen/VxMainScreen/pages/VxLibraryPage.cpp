@@ -3,6 +3,8 @@
 // and preset pane of the picked file. Row i of the file list is always record i of the engine's
 // SoundFont list; the user settings keep the list's paths and the dialog's folder.
 #include "VxLibraryPage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -215,4 +217,12 @@ void VxLibraryPage::ClearPresetPane() {
 void VxLibraryPage::ClearFilePane() {
   mCore.Host().SetRecords(VX_WIDGET_SOUNDFONT_PRESET_LIST, {});
   for (const std::string_view field : kFilePaneFields) mCore.Host().SetText(field, kNone);
+}
+
+void VxLibraryPage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxLibraryPage>(aActions, *this,
+                                     {
+                                         {VX_ACTION_OPEN_ADD_SOUNDFONT_DIALOG, &VxLibraryPage::OpenAddSoundfontDialog},
+                                         {VX_ACTION_REMOVE_SELECTED_SOUNDFONT, &VxLibraryPage::RemoveSelectedSoundfont},
+                                     });
 }

@@ -9,6 +9,7 @@
 
 #include "VxPageSeams.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxLibraryPort;
 class VxSoundfontInfo;
@@ -18,6 +19,9 @@ class VxLibraryPage : public VxSoundfontRows {
   VxLibraryPage(VxScreenCore& aCore, VxLibraryPort& aLibraryPort);
   VxLibraryPage(const VxLibraryPage&) = delete;
   VxLibraryPage& operator=(const VxLibraryPage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
 
   // ---- Installed packs and the user's SoundFonts ----
   // A row pick in one of the installed-pack lists.

@@ -1,5 +1,7 @@
 // VxNoticesPage: the popups after the log-in, the software update and the About popup.
 #include "VxNoticesPage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <stdexcept>
 #include <utility>
@@ -32,7 +34,12 @@ VxNoticesPage::VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStart
       mStartupPort(aStartupPort),
       mAccountPort(aAccountPort),
       mUpdater(std::make_shared<VxSelfUpdate>()),
-      mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {}
+      mProgressPane(std::make_shared<QPointer<VxUpdateProgressPane>>()) {
+  mCore.Tasks().RegisterTask(
+      VX_TASK_SELF_UPDATE,
+      [this](const VxTaskValue& aData, std::stop_token aStop) { return PrepareUpdateWorker(aData, aStop); },
+      [this](const VxTaskRecord& aRecord) { OnUpdatePrepared(aRecord); });
+}
 
 bool VxNoticesPage::IsNewerBuildKnown() const { return mAccountPort.GetNewestBuild() > VX_BUILD_NUMBER; }
 
@@ -209,4 +216,8 @@ void VxNoticesPage::OpenAbout() {
                                    }},
                    FixedSize(VX_ABOUT_SIZE), mCore.PopupOverlayColour()});
   mHelpPort.ShowPassingHelpTopic(VX_HELP_ABOUT);
+}
+
+void VxNoticesPage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxNoticesPage>(aActions, *this, {{VX_ACTION_OPEN_ABOUT, &VxNoticesPage::OpenAbout}});
 }

@@ -18,6 +18,7 @@
 #include "VxPageSeams.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxFetchQueue;
 class VxFetchQueueOwner;
 class VxScreenCore;
@@ -49,6 +50,9 @@ class VxNoticesPage : public VxLogInNotices {
   VxNoticesPage(VxScreenCore& aCore, VxHelpPort& aHelpPort, VxStartupPort& aStartupPort, VxAccountPort& aAccountPort);
   VxNoticesPage(const VxNoticesPage&) = delete;
   VxNoticesPage& operator=(const VxNoticesPage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
 
   // ---- Notices after the log-in ----
   // Dismiss of the log-in greeting: the start-up notice, or the next step of the chain.

@@ -1,7 +1,10 @@
 // VxPhrasePage: the phrase page's selectors and button states, what the note view shows, the variation
 // operations with their dialogs and captions, the octave steps, notes from the composition service,
 // note edits by pointer and keyboard, MIDI file import, MIDI input and the end of a recording.
+#include <tuple>
 #include "VxPhrasePage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <charconv>
 #include <chrono>
@@ -814,4 +817,29 @@ void VxPhrasePage::FinishRecording() {
   if (IsShowingSomething()) UpdateActionButtons();
   RunSongChanged();
   mCore.PostStatusMessage(std::string(VX_TEXT_RECORDING_DONE));
+}
+
+void VxPhrasePage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxPhrasePage>(
+      aActions, *this,
+      {
+          {VX_ACTION_OPEN_MIDI_IMPORT_DIALOG, &VxPhrasePage::OpenMidiImportDialog},
+          {VX_ACTION_EDIT_VARIATION_PARAMETERS, &VxPhrasePage::EditVariationParameters},
+          {VX_ACTION_RESET_TO_ORIGINAL, &VxPhrasePage::ResetToOriginal},
+          {VX_ACTION_OCTAVE_DOWN, &VxPhrasePage::OctaveDown},
+          {VX_ACTION_OCTAVE_UP, &VxPhrasePage::OctaveUp},
+          {VX_ACTION_REPLACE_NOTES_FROM_FIRST_SOURCE, &VxPhrasePage::ReplaceNotesFromFirstSource},
+          {VX_ACTION_REPLACE_NOTES_FROM_SECOND_SOURCE, &VxPhrasePage::ReplaceNotesFromSecondSource},
+          {VX_ACTION_REPLACE_NOTES_FROM_BOTH_SOURCES, &VxPhrasePage::ReplaceNotesFromBothSources},
+      });
+  // The menus open under the button that was pressed.
+  const std::tuple<std::string_view, void (VxPhrasePage::*)(std::string_view), std::string_view> menus[] = {
+      {VX_ACTION_OPEN_TRACK_MENU, &VxPhrasePage::OpenTrackMenu, VX_WIDGET_TRACK_MENU_BUTTON},
+      {VX_ACTION_OPEN_PHRASE_MENU, &VxPhrasePage::OpenPhraseMenu, VX_WIDGET_PHRASE_MENU_BUTTON},
+      {VX_ACTION_OPEN_VERSION_MENU, &VxPhrasePage::OpenVersionMenu, VX_WIDGET_VERSION_MENU_BUTTON},
+      {VX_ACTION_OPEN_OPERATION_MENU, &VxPhrasePage::OpenOperationMenu, VX_WIDGET_NEW_VARIATION_BUTTON},
+  };
+  for (const auto& [action, handler, button] : menus) {
+    aActions.RegisterAction(action, [this, handler = handler, button = button] { (this->*handler)(button); });
+  }
 }

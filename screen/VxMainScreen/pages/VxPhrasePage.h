@@ -20,6 +20,7 @@
 #include "VxTaskScheduler.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxCurrentSongPort;
 class VxHelpPort;
@@ -104,6 +105,9 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts, VxSongTransport& aTransport);
   VxPhrasePage(const VxPhrasePage&) = delete;
   VxPhrasePage& operator=(const VxPhrasePage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
 
   // ---- Selectors, shown phrase and button states ----
   // A press on the note grid: finds the note under the pointer, plays it, shows its help topic and records

@@ -2,6 +2,8 @@
 // opening and saving project files, picking and deleting songs, and the question before closing with
 // unsaved changes.
 #include "VxProjectPage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <algorithm>
 
@@ -471,4 +473,17 @@ void VxProjectPage::OpenProjectPropertiesPopup(const std::string& aTitle, const 
             [this] { mCore.CloseTopPopup(); }, aParent);
       }};
   mCore.OpenPopup(std::move(request));
+}
+
+void VxProjectPage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxProjectPage>(aActions, *this,
+                                     {
+                                         {VX_ACTION_OPEN_NEW_PROJECT_SETTINGS, &VxProjectPage::OpenNewProjectSettings},
+                                         {VX_ACTION_OPEN_LOAD_PROJECT_DIALOG, &VxProjectPage::OpenLoadProjectDialog},
+                                         {VX_ACTION_OPEN_PROJECT_SETTINGS, &VxProjectPage::OpenProjectSettings},
+                                         {VX_ACTION_OPEN_SONG_PROPERTIES, &VxProjectPage::OpenSongProperties},
+                                         {VX_ACTION_ASK_DELETE_SELECTED_SONG, &VxProjectPage::AskDeleteSelectedSong},
+                                     });
+  aActions.RegisterAction(VX_ACTION_SAVE_PROJECT, [this] { SaveProject(false); });
+  aActions.RegisterAction(VX_ACTION_SAVE_PROJECT_AS, [this] { SaveProject(true); });
 }

@@ -16,6 +16,7 @@
 #include "VxProjectSongListDrawer.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxCurrentSongPort;
 class VxPlaybackPort;
@@ -45,6 +46,9 @@ class VxProjectPage : public VxProjectFiles {
                 VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong);
   VxProjectPage(const VxProjectPage&) = delete;
   VxProjectPage& operator=(const VxProjectPage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
 
   // ---- The page's three parts ----
   // Rewrites the project's title line (artist and title).

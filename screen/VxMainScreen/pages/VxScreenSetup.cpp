@@ -1,5 +1,7 @@
 // The main-screen setup, the help side panel and the window size.
 #include "VxScreenSetup.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <cstdio>
 
@@ -102,4 +104,8 @@ void VxScreenSetup::ToggleHelpPanel() {
 void VxScreenSetup::OnWindowResized(int aWidth, int aHeight) {
   VxBlankA::windowWidth = aWidth;
   VxBlankA::windowHeight = aHeight;
+}
+
+void VxScreenSetup::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxScreenSetup>(aActions, *this, {{VX_ACTION_TOGGLE_HELP_PANEL, &VxScreenSetup::ToggleHelpPanel}});
 }

@@ -16,6 +16,7 @@
 #include "VxPageSeams.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxSessionPort;
 class VxHelpPort;
@@ -39,6 +40,9 @@ class VxScreenSetup {
                 VxSoundfontRows& aSoundfonts, VxStartupPhases& aStartup);
   VxScreenSetup(const VxScreenSetup&) = delete;
   VxScreenSetup& operator=(const VxScreenSetup&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
 
   // The main-screen setup (the tick, once, right after it showed the main window).
   void SetUpMainScreen();

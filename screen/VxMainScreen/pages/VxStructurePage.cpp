@@ -1,6 +1,9 @@
 // VxStructurePage: the structure page's pointer handling, context menus, edits, track settings,
 // song-part insertion, mute and solo.
+#include <tuple>
 #include "VxStructurePage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <algorithm>
 #include <array>
@@ -615,4 +618,33 @@ void VxStructurePage::SoloSelectedTrack() {
   if (!headers || !headers->SelectedTrack() || !song) return;
   song->SoloTrack(headers->SelectedTrack()->GetTrackNumber());
   MuteRefresh(mPlaybackPort, mTransport, Grid(), headers);
+}
+
+void VxStructurePage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxStructurePage>(
+      aActions, *this,
+      {
+          {VX_ACTION_INSERT_SONG_PART, &VxStructurePage::InsertSongPart},
+          {VX_ACTION_DUPLICATE_SELECTION, &VxStructurePage::DuplicateSelection},
+          {VX_ACTION_EDIT_SELECTION, &VxStructurePage::EditSelection},
+          {VX_ACTION_REMOVE_SELECTION, &VxStructurePage::RemoveSelection},
+          {VX_ACTION_DUPLICATE_SELECTED_PLACEMENT, &VxStructurePage::DuplicateSelectedPlacement},
+          {VX_ACTION_REMOVE_SELECTED_PLACEMENT, &VxStructurePage::RemoveSelectedPlacement},
+          {VX_ACTION_DUPLICATE_SELECTED_SONG_PART, &VxStructurePage::DuplicateSelectedSongPart},
+          {VX_ACTION_REMOVE_SELECTED_SONG_PART, &VxStructurePage::RemoveSelectedSongPart},
+          {VX_ACTION_TOGGLE_SELECTED_TRACK_MUTE, &VxStructurePage::ToggleSelectedTrackMute},
+          {VX_ACTION_SOLO_SELECTED_TRACK, &VxStructurePage::SoloSelectedTrack},
+          {VX_ACTION_UNMUTE_ALL_TRACKS, &VxStructurePage::UnmuteAllTracks},
+          {VX_ACTION_DELETE_SELECTED_TRACK, &VxStructurePage::DeleteSelectedTrack},
+      });
+  // The moves: one handler each, with the direction.
+  const std::tuple<std::string_view, void (VxStructurePage::*)(VxMoveDirection), VxMoveDirection> moves[] = {
+      {VX_ACTION_MOVE_SELECTION_LEFT, &VxStructurePage::MoveSelection, VxMoveDirection::Earlier},
+      {VX_ACTION_MOVE_SELECTION_RIGHT, &VxStructurePage::MoveSelection, VxMoveDirection::Later},
+      {VX_ACTION_MOVE_SELECTED_SONG_PART_EARLIER, &VxStructurePage::MoveSelectedSongPart, VxMoveDirection::Earlier},
+      {VX_ACTION_MOVE_SELECTED_SONG_PART_LATER, &VxStructurePage::MoveSelectedSongPart, VxMoveDirection::Later},
+  };
+  for (const auto& [action, handler, direction] : moves) {
+    aActions.RegisterAction(action, [this, handler = handler, direction = direction] { (this->*handler)(direction); });
+  }
 }

@@ -20,6 +20,7 @@
 #include "VxPageSeams.h"
 #include "VxWidgetHost.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxCurrentSongPort;
 class VxHelpPort;
@@ -80,6 +81,9 @@ class VxStructurePage {
                   VxSongTransport& aTransport);
   VxStructurePage(const VxStructurePage&) = delete;
   VxStructurePage& operator=(const VxStructurePage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
 
   // ---- Pointer on the grid and the track headers ----
   // A press on the arrangement grid at the window's pointer: selects what lies there, follows it into the

@@ -1,6 +1,8 @@
 // Tab navigation: a change of the current tab of the main, community or library panel records the
 // page shown, asks the page to show its data and shows the page's contextual help.
 #include "VxTabNavigation.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include "VxScreenCore.h"
 #include "VxHelpPort.h"
@@ -86,4 +88,10 @@ void VxTabNavigation::OnLibraryTabChanged() {
   } else if (tab == VX_WIDGET_SOUNDFONTS_TAB) {
     ShowHelp("library-soundfonts");
   }
+}
+
+void VxTabNavigation::RegisterActions(VxActionRegistry& aActions) {
+  // The project page's button that shows the structure page's tab.
+  aActions.RegisterAction(VX_ACTION_SHOW_STRUCTURE_PAGE,
+                          [this] { mCore.Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_STRUCTURE_PAGE); });
 }

@@ -7,6 +7,7 @@
 
 #include "VxPageSeams.h"
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxHelpPort;
 class VxCurrentSongPort;
@@ -19,6 +20,9 @@ class VxTabNavigation {
                   VxCommunityLists& aCommunity);
   VxTabNavigation(const VxTabNavigation&) = delete;
   VxTabNavigation& operator=(const VxTabNavigation&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
 
   // Records the page shown, asks the page to show its data and shows the page's contextual help.
   void OnTabChanged(std::string_view aPanel);

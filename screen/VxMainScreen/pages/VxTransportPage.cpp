@@ -20,6 +20,8 @@
 // button pushes the count-in context, each tick counts down, the last step starts the preview and
 // pushes the recording context; whatever ends that preview finishes the recording (phrase page).
 #include "VxTransportPage.h"
+#include "VxActionRegistry.h"
+#include "VxLayoutActions.h"
 
 #include <chrono>
 #include <string>
@@ -426,4 +428,15 @@ void VxTransportPage::StartRecordingAfterCountIn() {
   // finishes no recording.
   StartPreview(**phrase);
   mCore.PushContext(VX_UI_CONTEXT_RECORDING);
+}
+
+void VxTransportPage::RegisterActions(VxActionRegistry& aActions) {
+  RegisterPageActions<VxTransportPage>(aActions, *this,
+                                       {
+                                           {VX_ACTION_PLAY, &VxTransportPage::Play},
+                                           {VX_ACTION_PAUSE, &VxTransportPage::Pause},
+                                           {VX_ACTION_STOP, &VxTransportPage::Stop},
+                                           {VX_ACTION_PREVIEW_SHOWN_PHRASE, &VxTransportPage::PreviewShownPhrase},
+                                           {VX_ACTION_START_RECORDING, &VxTransportPage::StartRecording},
+                                       });
 }

@@ -28,6 +28,7 @@ inline constexpr std::string_view VX_TEXT_SONG_NOT_STARTED = "The player could n
 // Site code: a recording ended before the phrase page was handed to the transport.
 inline constexpr std::int64_t VX_SITE_RECORDING_END_MISSING = 30952717;
 
+class VxActionRegistry;
 class VxScreenCore;
 class VxCurrentSongPort;
 class VxPlaybackPort;
@@ -41,6 +42,9 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
   ~VxTransportPage() override;
   VxTransportPage(const VxTransportPage&) = delete;
   VxTransportPage& operator=(const VxTransportPage&) = delete;
+
+  // Registers the page's handlers of its layout actions.
+  void RegisterActions(VxActionRegistry& aActions);
   // The phrase page, which ends a recording (set once, right after it is built).
   void AttachRecordingEnd(VxRecordingEnd& aRecordingEnd);
   bool HasRecordingEnd() const { return mRecordingEnd != nullptr; }

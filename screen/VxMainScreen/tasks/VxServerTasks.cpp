@@ -50,6 +50,12 @@ VxServerTasks::VxServerTasks(VxScreenCore& aCore, const VxServerTaskPorts& aPort
       mCommunitySongPort(aPorts.mCommunitySong),
       mNewsPanel(aNewsPanel) {}
 
+VxTaskScheduler::Worker VxServerTasks::WorkerOf(WorkerMethod aWorker) {
+  return [this, aWorker](const VxTaskValue& aData, std::stop_token aStop) {
+    return (this->*aWorker)(aData, std::move(aStop));
+  };
+}
+
 VxTaskValue VxServerTasks::RefreshNewsWorker(const VxTaskValue&, std::stop_token) {
   auto [added, code] = mNewsPort.FetchNewsItems();
   if (code > 0) {

@@ -40,6 +40,10 @@ class VxServerTasks {
   VxServerTasks(const VxServerTasks&) = delete;
   VxServerTasks& operator=(const VxServerTasks&) = delete;
 
+  // The scheduler's worker of a task that runs one of the workers below.
+  using WorkerMethod = VxTaskValue (VxServerTasks::*)(const VxTaskValue&, std::stop_token);
+  VxTaskScheduler::Worker WorkerOf(WorkerMethod aWorker);
+
   // ---- Workers of the background tasks (each on its task's own thread) ----
   // Fetches new news articles and counts the news pages.
   VxTaskValue RefreshNewsWorker(const VxTaskValue& aData, std::stop_token aStop);
