@@ -253,7 +253,12 @@ void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
     mCore.PopContext();
     if (VxPianoRollModel* roll = Roll()) roll->SetCountIn(-1);
   }
-  if (!mTransport.Playback().IsSongPlaying()) mPlaybackPort.EndPreview();
+  if (!mTransport.Playback().IsSongPlaying()) {
+    // The page has nothing to show of a preview that does not stop (no new player could be made): it is
+    // logged. Before start-up there is no player, and so no preview to end.
+    const int ended = mPlaybackPort.EndPreview();
+    if (ended != 0 && ended != VX_ENGINE_NOT_STARTED) LogError("The preview could not be ended", ended, "SYNTH");
+  }
   VxRollItem item;
   if (auto passage = std::dynamic_pointer_cast<VxPassage>(aShown)) {
     item = std::move(passage);
