@@ -18,6 +18,7 @@
 #include "VxLogCapture.h"
 #include "VxNoticesPage.h"
 #include "VxProjectPage.h"
+#include "VxSongEditService.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
 #include "VxServerLink.h"
@@ -210,7 +211,8 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     VxFakePageSeams pages;
     VxProjectSongListDrawer songList(core, engine);
     VxRecentProjectList recent(core, engine);
-    VxProjectPage project(core, engine, engine, engine, pages, songList, recent, pages);
+    VxSongEditService edits(core, VxSongEditPorts{engine, engine, engine, engine}, pages);
+    VxProjectPage project(core, engine, edits, engine, pages, songList, recent, pages);
     VxNoticesPage notices(core, engine, engine, engine);
     VxAccountPage account(core, VxAccountPagePorts{engine, engine, engine, engine.mAccountServer}, notices, pages,
                           project);

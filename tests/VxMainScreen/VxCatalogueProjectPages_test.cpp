@@ -16,6 +16,7 @@
 #include "VxLogCapture.h"
 #include "VxNameForge.h"
 #include "VxProjectPage.h"
+#include "VxSongEditService.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
 
@@ -262,7 +263,8 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 
 TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
   VxProjectSongListDrawer songs(mCore, mEngine);
-  VxProjectPage project(mCore, mEngine, mEngine, mEngine, mPages, songs, mRecentProjects, mPages);
+  VxSongEditService edits(mCore, VxSongEditPorts{mEngine, mEngine, mEngine, mEngine}, mPages);
+  VxProjectPage project(mCore, mEngine, edits, mEngine, mPages, songs, mRecentProjects, mPages);
   mEngine.mSong = std::make_shared<VxTune>();
   mEngine.mSong->SetCommunityKind(2);
   mEngine.mSong->SetCommunityId(4711);

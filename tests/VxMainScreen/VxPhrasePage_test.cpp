@@ -19,6 +19,7 @@
 #include "VxPhrasePage.h"
 #include "VxPianoRollModel.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSynthDriver.h"
 #include "VxTuneTestKit.h"
 
@@ -59,7 +60,8 @@ class PhrasePage : public ::testing::Test {
  protected:
   PhrasePage()
       : mCore(mHost, mEngine, mEngine),
-        mPage(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mTransport) {
+        mEdits(mCore, VxSongEditPorts{mEngine, mEngine, mEngine, mEngine}, mTransport),
+        mPage(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mTransport, mEdits) {
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);
     AddTrack(*mSong, "Lead", 1);
@@ -128,6 +130,7 @@ class PhrasePage : public ::testing::Test {
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
   VxFakePageSeams mTransport;  // what the page asks of the transport
+  VxSongEditService mEdits;
   VxPhrasePage mPage;
   std::vector<std::string> mLog;
   std::shared_ptr<VxTune> mSong;

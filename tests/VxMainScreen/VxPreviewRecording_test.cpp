@@ -18,6 +18,7 @@
 #include "VxPianoRollModel.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSynthDriver.h"
 #include "VxTransportPage.h"
 #include "VxTuneTestKit.h"
@@ -55,7 +56,8 @@ class PreviewAndRecording : public ::testing::Test {
       : mCore(mHost, mEngine, mEngine),
         mTransport(mCore, mEngine, mEngine, mProjectSongs),
         mTransportSeenByPhrases(mTransport, mSongChanges),
-        mPhrasePage(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mTransportSeenByPhrases) {
+        mEdits(mCore, VxSongEditPorts{mEngine, mEngine, mEngine, mEngine}, mTransportSeenByPhrases),
+        mPhrasePage(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mTransportSeenByPhrases, mEdits) {
     // As the main screen hands them over.
     mTransport.AttachRecordingEnd(mPhrasePage);
 
@@ -122,6 +124,7 @@ class PreviewAndRecording : public ::testing::Test {
   int mSongChanges = 0;
   VxTransportPage mTransport;
   CountingTransport mTransportSeenByPhrases;
+  VxSongEditService mEdits;
   VxPhrasePage mPhrasePage;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;

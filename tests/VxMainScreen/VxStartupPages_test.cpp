@@ -21,6 +21,7 @@
 #include "VxLogCapture.h"
 #include "VxPhrasePage.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxScreenSetup.h"
 #include "VxStartupPhases.h"
 #include "VxSynthDriver.h"
@@ -44,7 +45,8 @@ class StartupPages : public ::testing::Test {
                    if (mCheckThrows) throw std::runtime_error("disk gone");
                    return mCheckResult;
                  }),
-        mPhrase(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mPages),
+        mEdits(mCore, VxSongEditPorts{mEngine, mEngine, mEngine, mEngine}, mPages),
+        mPhrase(mCore, VxPhrasePagePorts{mEngine, mEngine, mEngine, mEngine}, mPages, mEdits),
         mSetup(mCore, mEngine, mEngine, mEngine, mPages, mPhrase, mPages, mPages, mPages, mPages, mPages, mStartup) {}
 
   // Runs scheduler steps until no task is pending, running or waiting for its handler.
@@ -73,6 +75,7 @@ class StartupPages : public ::testing::Test {
   bool mCheckThrows = false;
   std::string mCheckedFolder;
   VxStartupPhases mStartup;
+  VxSongEditService mEdits;
   VxPhrasePage mPhrase;
   VxScreenSetup mSetup;
 };

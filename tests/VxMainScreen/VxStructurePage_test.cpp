@@ -14,6 +14,7 @@
 #include "VxInstrumentRef.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSoundfontList.h"
 #include "VxStructurePage.h"
 #include "VxTrackHeadersModel.h"
@@ -33,7 +34,8 @@ class StructurePage : public ::testing::Test {
  protected:
   StructurePage()
       : mCore(mHost, mEngine, mEngine),
-        mPage(mCore, VxStructurePagePorts{mEngine, mEngine, mEngine, mEngine}, mPages, mPages) {
+        mEdits(mCore, VxSongEditPorts{mEngine, mEngine, mEngine, mEngine}, mPages),
+        mPage(mCore, VxStructurePagePorts{mEngine, mEngine, mEngine, mEngine}, mPages, mPages, mEdits) {
     mSong = std::make_shared<VxTune>();
     mBass = AddTrack(*mSong, "Bass", 0);
     mLead = AddTrack(*mSong, "Lead", 1);
@@ -103,6 +105,7 @@ class StructurePage : public ::testing::Test {
   VxFakeScreenEngine mEngine;
   VxScreenCore mCore;
   VxFakePageSeams mPages;  // the note view and the transport
+  VxSongEditService mEdits;
   VxStructurePage mPage;
   std::int64_t mNowMs = 1'000'000;
   std::vector<std::string> mLog;

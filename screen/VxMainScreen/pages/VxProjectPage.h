@@ -18,7 +18,7 @@
 
 class VxScreenCore;
 class VxCurrentSongPort;
-class VxPlaybackPort;
+class VxSongEditService;
 class VxProjectPort;
 
 // ---- Project files ----
@@ -40,7 +40,7 @@ struct VxProjectSaveTarget {
 
 class VxProjectPage : public VxProjectFiles {
  public:
-  VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxPlaybackPort& aPlaybackPort,
+  VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxSongEditService& aEdits,
                 VxProjectPort& aProjectPort, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
                 VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong);
   VxProjectPage(const VxProjectPage&) = delete;
@@ -133,7 +133,7 @@ class VxProjectPage : public VxProjectFiles {
 
   VxScreenCore& mCore;
   VxCurrentSongPort& mSongPort;
-  VxPlaybackPort& mPlaybackPort;
+  VxSongEditService& mEdits;
   VxProjectPort& mProjectPort;
   VxSongTransport& mTransport;
   VxProjectSongListDrawer& mSongList;
