@@ -8,6 +8,9 @@
 
 class VxTune;
 
+// An operation on the current song (a preview, an export, an edit) without a current song.
+inline constexpr int VX_ENGINE_NO_CURRENT_SONG = 64908955;
+
 // The length of the current song's last rendering.
 struct VxSongLength {
   std::int64_t mTicks = 0;

@@ -92,11 +92,6 @@ inline constexpr int VX_ENGINE_INSTRUMENT_NO_DATA = 38212343;
 inline constexpr int VX_ENGINE_EXPORT_NO_DATA = 27188724;
 // Fetching the own profile while nobody is logged in.
 inline constexpr int VX_ENGINE_PROFILE_NO_USER = 27878390;
-// An operation that needs what start-up makes (the player, the engine's random generator) before
-// start-up made it.
-inline constexpr int VX_ENGINE_NOT_STARTED = 42288320;
-// A preview or an export without a current song.
-inline constexpr int VX_ENGINE_NO_CURRENT_SONG = 64908955;
 // A planned song whose key has not come from the server yet (the catalogue's seeds are missing).
 inline constexpr int VX_ENGINE_PLAN_NOT_READY = 79639188;
 // A catalogue index without an album plan, or a song id beyond the range of whole numbers.

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// An operation that needs what start-up makes (the player, the engine's random generator) before
+// start-up made it.
+inline constexpr int VX_ENGINE_NOT_STARTED = 42288320;
+
 class VxInstrumentRef;
 class VxNoteSource;
 

@@ -18,6 +18,7 @@
 #include "VxLogCapture.h"
 #include "VxNoticesPage.h"
 #include "VxProjectPage.h"
+#include "VxSongEditService.h"
 #include "VxScreenCore.h"
 #include "VxSelfUpdate.h"
 #include "VxServerLink.h"
@@ -211,7 +212,9 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     VxFakePageSeams pages;
     VxProjectSongListDrawer songList(core, fakes.mProject);
     VxRecentProjectList recent(core, fakes.mProject);
-    VxProjectPage project(core, fakes.mCurrentSong, fakes.mPlayback, fakes.mProject, pages, songList, recent, pages);
+    VxSongEditService edits(core, VxSongEditPorts{fakes.mCurrentSong, fakes.mPlayback, fakes.mPhrase, fakes.mProject},
+                            pages);
+    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, pages, songList, recent, pages);
     VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount);
     VxAccountPage account(
         core, VxAccountPagePorts{fakes.mSession, fakes.mHelp, fakes.mAccount, fakes.mAccount.mAccountServer}, notices,

@@ -16,6 +16,7 @@
 #include "VxLogCapture.h"
 #include "VxNameForge.h"
 #include "VxProjectPage.h"
+#include "VxSongEditService.h"
 #include "VxScreenCore.h"
 #include "VxTune.h"
 
@@ -275,8 +276,9 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 
 TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
   VxProjectSongListDrawer songs(mCore, mProjectFake);
-  VxProjectPage project(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectFake, mPages, songs, mRecentProjects,
-                        mPages);
+  VxSongEditService edits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mProjectFake},
+                          mPages);
+  VxProjectPage project(mCore, mFakes.mCurrentSong, edits, mProjectFake, mPages, songs, mRecentProjects, mPages);
   mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
   mFakes.mCurrentSong.mSong->SetCommunityKind(2);
   mFakes.mCurrentSong.mSong->SetCommunityId(4711);

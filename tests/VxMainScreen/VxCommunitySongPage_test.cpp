@@ -1,6 +1,7 @@
 // The community song pages on the fake widget host and the fake engine (a real community hub and a
 // real user store): filling and resetting a page, the share decisions, playing a download, likes and
 // comments, with the real workers of the song tasks over the fake engine's recorded requests.
+// A downloaded song plays through the real transport, its failures told as a failed Play is.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
 #include "VxServerTasks.h"
+#include "VxTransportPage.h"
 #include "VxTuneTestKit.h"
 
 namespace {
@@ -430,3 +432,87 @@ TEST_F(CommunitySongPage, TheButtonsActOnTheSongThePageShowsEvenWhenTheListLostI
 }
 
 }  // namespace
+
+namespace {
+
+// The song pages with the real transport: a downloaded song plays as the play button plays it.
+class CommunityPlay : public ::testing::Test {
+ protected:
+  CommunityPlay()
+      : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mPages),
+        mPage(mCore, Ports(mFakes), mPages, mTransport, mPages, mPages, mPages),
+        mWorkers(mCore, Workers(mFakes), mPages) {
+    mPage.RegisterTasks(mWorkers);
+    mFakes.mSession.mUserId = 1;
+    VxCommunityHub& hub = *mFakes.mBrowse.mHub;
+    auto list = hub.ObtainSongList(VX_LIST_DISCOVERIES, hub.GetDiscoveriesFilter(), hub.GetDiscoveriesGenre());
+    list->StoreList(VxMakeRecordList(VxJson::array({Song(1, 7, 0, 0), Song(1, 8, 0, 0)})));
+    hub.MarkSongListDisplayed(list);
+    auto downloaded = MakeRichSong();
+    downloaded->SetCommunityKind(VX_SONG_KIND_DISCOVERY);
+    mFakes.mCommunitySong.mDownload = {0, downloaded->SaveBlob()};
+  }
+
+  void RunTasks() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    VxTaskScheduler& tasks = mCore.Tasks();
+    while ((tasks.HasPendingTasks() || tasks.HasRunningTask() || tasks.HasFinishedTask()) &&
+           std::chrono::steady_clock::now() < end) {
+      mCore.RunSchedulerStep();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::string TopMessage() {
+    if (mHost.OpenPopups().empty()) return "";
+    const auto* box = std::get_if<VxMessageBoxContent>(&mHost.FindPopup(mHost.OpenPopups().back())->mRequest.mContent);
+    return box ? box->mMessage : "";
+  }
+
+  VxLogCapture mLog;
+  VxFakeWidgetHost mHost;
+  VxFakeScreenPorts mFakes;
+  VxScreenCore mCore;
+  VxFakePageSeams mPages;  // community browsing, the project page and its song list, the current song's views
+  VxTransportPage mTransport;
+  VxCommunitySongPage mPage;
+  VxServerTasks mWorkers;
+};
+
+}  // namespace
+
+TEST_F(CommunityPlay, APlayerThatRefusesTheDownloadedSongIsToldAsAFailedPlay) {
+  struct Case {
+    const char* mName;
+    int mRow;
+    int* mResult;
+    const char* mMessage;
+  };
+  const Case cases[] = {
+      {"the song cannot be loaded", 0, &mFakes.mPlayback.mLoadResult,
+       "The song could not be loaded into the player. Error 52817364."},
+      {"the player cannot start it", 1, &mFakes.mPlayback.mStartResult,
+       "The player could not start the song. Error 52817364."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mName);
+    mTransport.Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+    *c.mResult = 52817364;
+    mPage.FillSongPage(c.mRow, "DiscoveriesList");
+    mPage.PlayDiscovery();
+    RunTasks();
+    *c.mResult = 0;
+    EXPECT_EQ(TopMessage(), c.mMessage);
+    EXPECT_TRUE(mLog.Contains(c.mMessage));
+    EXPECT_FALSE(mTransport.Playback().IsSongPlaying());
+    mHost.PressMessageButton(mHost.OpenPopups().back());
+  }
+  // With a player that takes it, the song plays.
+  mTransport.Playback().mSongPlayerState = VX_SONG_PLAYER_STOPPED;
+  mFakes.mCurrentSong.mSong.reset();
+  mPage.FillSongPage(0, "DiscoveriesList");
+  mPage.PlayDiscovery();
+  RunTasks();
+  EXPECT_TRUE(mTransport.Playback().IsSongPlaying());
+  EXPECT_EQ(TopMessage(), "");
+}

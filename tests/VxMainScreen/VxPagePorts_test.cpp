@@ -27,6 +27,7 @@
 #include "VxScreenCore.h"
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
+#include "VxSongEditService.h"
 #include "VxStartupPhases.h"
 #include "VxStructurePage.h"
 #include "VxTabNavigation.h"
@@ -70,6 +71,7 @@ static_assert(NeedsEach<VxPhrasePagePorts, VxHelpPort&, VxCurrentSongPort&, VxPl
 static_assert(NeedsEach<VxStructurePagePorts, VxHelpPort&, VxCurrentSongPort&, VxLibraryPort&, VxPlaybackPort&>);
 static_assert(NeedsEach<VxCommunitySongPagePorts, VxSessionPort&, VxHelpPort&, VxCurrentSongPort&,
                         VxCommunityBrowsePort&, VxCommunitySongPort&>);
+static_assert(NeedsEach<VxSongEditPorts, VxCurrentSongPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
 static_assert(NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&,
                         VxAccountPort&, VxCommunityBrowsePort&, VxCommunitySongPort&>);
 static_assert(std::is_constructible_v<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&,
@@ -84,13 +86,15 @@ static_assert(NeedsEach<VxProjectSongListDrawer, VxScreenCore&, VxProjectPort&>)
 static_assert(NeedsEach<VxRecentProjectList, VxScreenCore&, VxProjectPort&>);
 static_assert(NeedsEach<VxTransportPage, VxScreenCore&, VxCurrentSongPort&, VxPlaybackPort&, VxProjectSongRows&>);
 static_assert(NeedsEach<VxPlaybackDisplay, VxScreenCore&, VxPlaybackPort&, VxPlaybackState&, VxPlaybackEnds&>);
-static_assert(NeedsEach<VxPhrasePage, VxScreenCore&, const VxPhrasePagePorts&, VxSongTransport&>);
+static_assert(NeedsEach<VxSongEditService, VxScreenCore&, const VxSongEditPorts&, VxSongTransport&>);
+static_assert(NeedsEach<VxPhrasePage, VxScreenCore&, const VxPhrasePagePorts&, VxSongTransport&, VxSongEditService&>);
 static_assert(NeedsEach<VxPhraseMenus, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxNoteView&>);
 static_assert(NeedsEach<VxCurrentSongDisplay, VxScreenCore&, VxCurrentSongPort&, VxNoteView&, VxSongTransport&>);
-static_assert(NeedsEach<VxStructurePage, VxScreenCore&, const VxStructurePagePorts&, VxNoteView&, VxSongTransport&>);
+static_assert(NeedsEach<VxStructurePage, VxScreenCore&, const VxStructurePagePorts&, VxNoteView&, VxSongTransport&,
+                        VxSongEditService&>);
 static_assert(NeedsEach<VxLibraryPage, VxScreenCore&, VxLibraryPort&>);
 static_assert(NeedsEach<VxExportPage, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxExportPort&>);
-static_assert(NeedsEach<VxProjectPage, VxScreenCore&, VxCurrentSongPort&, VxPlaybackPort&, VxProjectPort&,
+static_assert(NeedsEach<VxProjectPage, VxScreenCore&, VxCurrentSongPort&, VxSongEditService&, VxProjectPort&,
                         VxSongTransport&, VxProjectSongListDrawer&, VxRecentProjectRows&, VxCurrentSongViews&>);
 static_assert(NeedsEach<VxCataloguePage, VxScreenCore&, VxHelpPort&, VxCurrentSongPort&, VxCataloguePort&,
                         VxSongTransport&, VxProjectFiles&, VxProjectSongRows&, VxCurrentSongViews&>);

@@ -19,6 +19,7 @@
 #include "VxPhrasePage.h"
 #include "VxPianoRollModel.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSynthDriver.h"
 #include "VxTuneTestKit.h"
 
@@ -59,8 +60,10 @@ class PhrasePage : public ::testing::Test {
  protected:
   PhrasePage()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mPage(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase},
-              mTransport) {
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransport),
+        mPage(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase}, mTransport,
+              mEdits) {
     mSong = std::make_shared<VxTune>();
     AddTrack(*mSong, "Bass", 0);
     AddTrack(*mSong, "Lead", 1);
@@ -129,6 +132,7 @@ class PhrasePage : public ::testing::Test {
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
   VxFakePageSeams mTransport;  // what the page asks of the transport
+  VxSongEditService mEdits;
   VxPhrasePage mPage;
   std::vector<std::string> mLog;
   std::shared_ptr<VxTune> mSong;

@@ -18,6 +18,7 @@
 #include "VxPianoRollModel.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSynthDriver.h"
 #include "VxTransportPage.h"
 #include "VxTuneTestKit.h"
@@ -55,8 +56,10 @@ class PreviewAndRecording : public ::testing::Test {
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
         mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
         mTransportSeenByPhrases(mTransport, mSongChanges),
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransportSeenByPhrases),
         mPhrasePage(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase},
-                    mTransportSeenByPhrases) {
+                    mTransportSeenByPhrases, mEdits) {
     // As the main screen hands them over.
     mTransport.AttachRecordingEnd(mPhrasePage);
 
@@ -123,6 +126,7 @@ class PreviewAndRecording : public ::testing::Test {
   int mSongChanges = 0;
   VxTransportPage mTransport;
   CountingTransport mTransportSeenByPhrases;
+  VxSongEditService mEdits;
   VxPhrasePage mPhrasePage;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;

@@ -21,6 +21,7 @@
 #include "VxLogCapture.h"
 #include "VxPhrasePage.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxScreenSetup.h"
 #include "VxStartupPhases.h"
 #include "VxSynthDriver.h"
@@ -44,7 +45,9 @@ class StartupPages : public ::testing::Test {
                    if (mCheckThrows) throw std::runtime_error("disk gone");
                    return mCheckResult;
                  }),
-        mPhrase(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase}, mPages),
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject}, mPages),
+        mPhrase(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase}, mPages,
+                mEdits),
         mSetup(mCore, mFakes.mSession, mFakes.mHelp, mFakes.mLibrary, mPages, mPhrase, mPages, mPages, mPages, mPages,
                mPages, mStartup) {}
 
@@ -74,6 +77,7 @@ class StartupPages : public ::testing::Test {
   bool mCheckThrows = false;
   std::string mCheckedFolder;
   VxStartupPhases mStartup;
+  VxSongEditService mEdits;
   VxPhrasePage mPhrase;
   VxScreenSetup mSetup;
 };

@@ -14,6 +14,7 @@
 #include "VxInstrumentRef.h"
 #include "VxLogCapture.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSoundfontList.h"
 #include "VxStructurePage.h"
 #include "VxTrackHeadersModel.h"
@@ -33,8 +34,9 @@ class StructurePage : public ::testing::Test {
  protected:
   StructurePage()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject}, mPages),
         mPage(mCore, VxStructurePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mLibrary, mFakes.mPlayback}, mPages,
-              mPages) {
+              mPages, mEdits) {
     mSong = std::make_shared<VxTune>();
     mBass = AddTrack(*mSong, "Bass", 0);
     mLead = AddTrack(*mSong, "Lead", 1);
@@ -104,6 +106,7 @@ class StructurePage : public ::testing::Test {
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
   VxFakePageSeams mPages;  // the note view and the transport
+  VxSongEditService mEdits;
   VxStructurePage mPage;
   std::int64_t mNowMs = 1'000'000;
   std::vector<std::string> mLog;

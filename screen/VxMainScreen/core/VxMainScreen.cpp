@@ -41,6 +41,7 @@
 #include "VxScreenSetup.h"
 #include "VxServerTasks.h"
 #include "VxSongListRows.h"
+#include "VxSongEditService.h"
 #include "VxStructurePage.h"
 #include "VxTabNavigation.h"
 #include "VxTrackHeaders.h"
@@ -75,15 +76,18 @@ VxMainScreen::VxMainScreen(VxMainScreenOptions aOptions, QWidget* aParent)
   mProjectSongList = std::make_unique<VxProjectSongListDrawer>(*mCore, ports.mProject);
   mRecentProjects = std::make_unique<VxRecentProjectList>(*mCore, ports.mProject);
   mTransport = std::make_unique<VxTransportPage>(*mCore, ports.mSong, ports.mPlayback, *mProjectSongList);
+  mSongEdits = std::make_unique<VxSongEditService>(
+      *mCore, VxSongEditPorts{ports.mSong, ports.mPlayback, ports.mPhrase, ports.mProject}, *mTransport);
   mPhrase = std::make_unique<VxPhrasePage>(
-      *mCore, VxPhrasePagePorts{ports.mHelp, ports.mSong, ports.mPlayback, ports.mPhrase}, *mTransport);
+      *mCore, VxPhrasePagePorts{ports.mHelp, ports.mSong, ports.mPlayback, ports.mPhrase}, *mTransport, *mSongEdits);
   mTransport->AttachRecordingEnd(*mPhrase);
   mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, ports.mSong, *mPhrase, *mTransport);
   mStructure = std::make_unique<VxStructurePage>(
-      *mCore, VxStructurePagePorts{ports.mHelp, ports.mSong, ports.mLibrary, ports.mPlayback}, *mPhrase, *mTransport);
+      *mCore, VxStructurePagePorts{ports.mHelp, ports.mSong, ports.mLibrary, ports.mPlayback}, *mPhrase, *mTransport,
+      *mSongEdits);
   mLibrary = std::make_unique<VxLibraryPage>(*mCore, ports.mLibrary);
   mExport = std::make_unique<VxExportPage>(*mCore, ports.mHelp, ports.mSong, ports.mExport);
-  mProject = std::make_unique<VxProjectPage>(*mCore, ports.mSong, ports.mPlayback, ports.mProject, *mTransport,
+  mProject = std::make_unique<VxProjectPage>(*mCore, ports.mSong, *mSongEdits, ports.mProject, *mTransport,
                                              *mProjectSongList, *mRecentProjects, *mCurrentSong);
   mCatalogue = std::make_unique<VxCataloguePage>(*mCore, ports.mHelp, ports.mSong, ports.mCatalogue, *mTransport,
                                                  *mProject, *mProjectSongList, *mCurrentSong);

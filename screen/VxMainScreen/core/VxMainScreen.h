@@ -107,6 +107,7 @@ class VxStructurePage;
 class VxPhrasePage;
 class VxLibraryPage;
 class VxTransportPage;
+class VxSongEditService;
 class VxExportPage;
 class VxCataloguePage;
 class VxProjectPage;
@@ -235,6 +236,7 @@ class VxMainScreen : public QWidget, public VxActionRegistry {
   std::unique_ptr<VxProjectSongListDrawer> mProjectSongList;
   std::unique_ptr<VxRecentProjectList> mRecentProjects;
   std::unique_ptr<VxTransportPage> mTransport;
+  std::unique_ptr<VxSongEditService> mSongEdits;  // every edit of the song goes through it
   std::unique_ptr<VxPhrasePage> mPhrase;
   std::unique_ptr<VxCurrentSongDisplay> mCurrentSong;
   std::unique_ptr<VxStructurePage> mStructure;

@@ -38,6 +38,11 @@
 class VxHelpPort;
 class VxSessionPort;
 
+// The player could not take the song (Play, or the new rendering after an edit) / refused to start it
+// (the code follows).
+inline constexpr std::string_view VX_TEXT_SONG_NOT_LOADED = "The song could not be loaded into the player.";
+inline constexpr std::string_view VX_TEXT_SONG_NOT_STARTED = "The player could not start the song.";
+
 // ---- Site codes of the consistency checks and reports of the core ----
 inline constexpr std::int64_t VX_SITE_CONTEXT_POP_BOTTOM = 78610908;  // pop with only the bottom left
 inline constexpr std::int64_t VX_SITE_POPUP_CLOSE_EMPTY = 11311290;   // close with no popup open
@@ -151,6 +156,9 @@ class VxScreenCore {
   VxPopupId ShowConfirmation(int aKind, const std::string& aQuestion, const std::string& aCancelCaption,
                              const std::string& aOkCaption, std::function<void()> aCancel, std::function<void()> aOk,
                              bool aOkIsSafe = false);
+  // A failure of the player (Play, or the new rendering after an edit of the song): logged and told in a
+  // failure box, "<aWhat> Error <code>."; the song stays where it was.
+  void TellPlayerFailure(std::string_view aWhat, int aCode);
   // A wait box; the result handler of the task it waits for closes it.
   VxPopupId ShowWaitBox(const std::string& aMessage);
   // A callback that closes the popup on top.

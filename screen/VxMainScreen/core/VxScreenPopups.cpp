@@ -76,6 +76,12 @@ VxPopupId VxScreenCore::ShowMessageBox(int aKind, const std::string& aMessage, s
   return OpenPopup(VxPopupRequest{"", std::move(content), VX_MESSAGE_BOX_SIZE, PopupOverlayColour()});
 }
 
+void VxScreenCore::TellPlayerFailure(std::string_view aWhat, int aCode) {
+  const std::string message = std::string(aWhat) + " Error " + std::to_string(aCode) + ".";
+  LogError(message, aCode, "CONTROLLER");
+  ShowMessageBox(VX_MESSAGE_FAILURE, message, CloseTopPopupAction());
+}
+
 VxPopupId VxScreenCore::ShowConfirmation(int aKind, const std::string& aQuestion, const std::string& aCancelCaption,
                                          const std::string& aOkCaption, std::function<void()> aCancel,
                                          std::function<void()> aOk, bool aOkIsSafe) {

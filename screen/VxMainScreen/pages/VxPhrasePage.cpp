@@ -27,6 +27,7 @@
 #include "VxPitchEvent.h"
 #include "VxPitchRun.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxSynthDriver.h"
 #include "VxToolbox.h"
 #include "VxTune.h"
@@ -79,11 +80,12 @@ std::optional<std::int64_t> WholeNumber(const std::string& aText) {
   return value;
 }
 
-// The selected note as the phrase's note edits read it.
-VxJson NoteRecord(const VxSelectedNote& aNote) {
-  return VxJson{{"index", aNote.index},   {"note", aNote.pitch},        {"tick", aNote.tick},
-                {"length", aNote.length}, {"velocity", aNote.velocity}, {"track", aNote.track}};
-}
+// The checks and the refusal of the three edits of the selected note.
+constexpr VxNoteEditChecks kDeleteChecks{VX_SITE_DELETE_PAGE, VX_SITE_DELETE_SHOWN, VX_TEXT_ONLY_ORIGINAL_DELETE,
+                                         false};
+constexpr VxNoteEditChecks kPitchChecks{VX_SITE_PITCH_PAGE, VX_SITE_PITCH_SHOWN, VX_TEXT_ONLY_ORIGINAL_CHANGE, true};
+constexpr VxNoteEditChecks kVelocityChecks{VX_SITE_VELOCITY_PAGE, VX_SITE_VELOCITY_SHOWN, VX_TEXT_ONLY_ORIGINAL_CHANGE,
+                                           true};
 
 // What task VX_TASK_REPLACEMENT_PHRASE carries: the phrase, the request, and the sources it had before
 // the composer renewed them (put back when no new notes arrive), and the wait box.
@@ -97,13 +99,15 @@ struct ReplacementRequest {
 
 }  // namespace
 
-VxPhrasePage::VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts, VxSongTransport& aTransport)
+VxPhrasePage::VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts, VxSongTransport& aTransport,
+                           VxSongEditService& aEdits)
     : mCore(aCore),
       mHelpPort(aPorts.mHelp),
       mSongPort(aPorts.mSong),
       mPlaybackPort(aPorts.mPlayback),
       mPhrasePort(aPorts.mPhrase),
       mTransport(aTransport),
+      mEdits(aEdits),
       mMenus(aCore, aPorts.mHelp, aPorts.mSong, *this),
       mClockMs(WallClockMs) {
   RegisterReplacementTask();
@@ -156,8 +160,6 @@ bool VxPhrasePage::IsPhrasePageShown() const {
 }
 
 void VxPhrasePage::ShowHelp(std::string_view aKey) { mHelpPort.ShowHelpTopic(aKey); }
-
-void VxPhrasePage::RunSongChanged() { mTransport.OnSongChanged(); }
 
 void VxPhrasePage::ShowBox(int aKind, std::string_view aText) {
   mCore.ShowMessageBox(aKind, std::string(aText), mCore.CloseTopPopupAction());
@@ -256,7 +258,12 @@ void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
     mCore.PopContext();
     if (VxPianoRollModel* roll = Roll()) roll->SetCountIn(-1);
   }
-  if (!mTransport.Playback().IsSongPlaying()) mPlaybackPort.EndPreview();
+  if (!mTransport.Playback().IsSongPlaying()) {
+    // The page has nothing to show of a preview that does not stop (no new player could be made): it is
+    // logged. Before start-up there is no player, and so no preview to end.
+    const int ended = mPlaybackPort.EndPreview();
+    if (ended != 0 && ended != VX_ENGINE_NOT_STARTED) LogError("The preview could not be ended", ended, "SYNTH");
+  }
   VxRollItem item;
   if (auto passage = std::dynamic_pointer_cast<VxPassage>(aShown)) {
     item = std::move(passage);
@@ -279,16 +286,9 @@ void VxPhrasePage::ShowInNoteView(const std::shared_ptr<VxNoteSource>& aShown) {
 void VxPhrasePage::ResetToOriginal() {
   const std::shared_ptr<VxPassage> passage = ShownPassage();
   if (!passage) return;
-  passage->ResetToOriginal();
-  mPhrasePort.RecomputeDerivedNotes(passage);
-  mPlaybackPort.RerenderCurrentSong();
-  if (VxPianoRollModel* roll = Roll()) {
-    roll->ClearNoteSelection();
-    roll->Redraw();
-  }
+  mEdits.ResetPassageToOriginal(passage);
   ShowVariationCaption();
   UpdateActionButtons();
-  RunSongChanged();
 }
 
 void VxPhrasePage::SetSelectorsFor(const std::shared_ptr<VxNoteSource>& aShown) {
@@ -362,12 +362,8 @@ void VxPhrasePage::ShowVariationCaption() {
   mCore.Host().SetText(VX_WIDGET_VARIATION_CAPTION, caption);
 }
 
-void VxPhrasePage::RefreshAfterVariationChange(const std::shared_ptr<VxPassage>& aPassage) {
-  VxPianoRollModel* roll = Roll();
-  if (roll) roll->ClearNoteSelection();
-  mPhrasePort.RecomputeDerivedNotes(aPassage);
-  mPlaybackPort.RerenderCurrentSong();
-  if (roll) roll->Redraw();
+void VxPhrasePage::SetVariation(const std::shared_ptr<VxPassage>& aPassage, const VxJson& aParameters) {
+  mEdits.SetPassageVariation(aPassage, aParameters);
   ShowVariationCaption();
   UpdateActionButtons();
 }
@@ -375,31 +371,27 @@ void VxPhrasePage::RefreshAfterVariationChange(const std::shared_ptr<VxPassage>&
 void VxPhrasePage::OctaveUp() {
   const std::shared_ptr<VxPassage> passage = ShownPassage();
   if (!passage) return;
-  VxJson& parameters = passage->GetParameters();
+  const VxJson& parameters = passage->GetParameters();
   if (IntegerOf(parameters, "Type") == VX_VARIATION_OCTAVE_CHANGE) {
     const std::int64_t octaves = IntegerOf(parameters, "Octaves") + 1;
-    passage->SetParameters(octaves == 0 ? VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}}
-                                        : VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", octaves}});
+    SetVariation(passage, octaves == 0 ? VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}}
+                                       : VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", octaves}});
   } else {
-    passage->SetParameters(VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", 1}});
+    SetVariation(passage, VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", 1}});
   }
-  RefreshAfterVariationChange(passage);
-  RunSongChanged();
 }
 
 void VxPhrasePage::OctaveDown() {
   const std::shared_ptr<VxPassage> passage = ShownPassage();
   if (!passage) return;
-  VxJson& parameters = passage->GetParameters();
+  const VxJson& parameters = passage->GetParameters();
   if (IntegerOf(parameters, "Type") == VX_VARIATION_OCTAVE_CHANGE) {
     const std::int64_t octaves = IntegerOf(parameters, "Octaves") - 1;
-    passage->SetParameters(octaves == 0 ? VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}}
-                                        : VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", octaves}});
+    SetVariation(passage, octaves == 0 ? VxJson{{"Type", VX_VARIATION_AS_ORIGINAL}}
+                                       : VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", octaves}});
   } else {
-    passage->SetParameters(VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", -1}});
+    SetVariation(passage, VxJson{{"Type", VX_VARIATION_OCTAVE_CHANGE}, {"Octaves", -1}});
   }
-  RefreshAfterVariationChange(passage);
-  RunSongChanged();
 }
 
 void VxPhrasePage::SetNoteDisplayMode(int) {
@@ -500,14 +492,14 @@ void VxPhrasePage::ApplyVariationDialog(const VxJson& aAnswer) {
   }
   if (refusal.empty()) {
     ReportIfFalse(VX_SITE_VARIATION_ANSWER, parameters.size() == popup->mFields.size() + 1);
-    if (passage) {
-      passage->SetParameters(parameters);
-      RefreshAfterVariationChange(passage);
-    }
   } else {
     ShowInformation(refusal);
   }
-  RunSongChanged();
+  if (refusal.empty() && passage) {
+    SetVariation(passage, parameters);
+  } else {
+    mEdits.CountAsChanged();
+  }
 }
 
 void VxPhrasePage::FillOperationMenu() {
@@ -556,13 +548,10 @@ void VxPhrasePage::OnReplacementNotesArrived(const VxTaskRecord& aRecord) {
   if (code == 0) {
     const VxJson record = answer->value("fragment", VxJson());
     // A refused record leaves the notes as they were; it counts as a failed replacement.
-    code = mPhrasePort.ApplyPhraseNotes(request->mPhrase, record);
+    code = mEdits.ApplyServiceNotes(request->mPhrase, record);
   }
   if (code == 0) {
-    mPlaybackPort.RerenderCurrentSong();
-    if (VxPianoRollModel* roll = Roll()) roll->Redraw();
     UpdateActionButtons();
-    RunSongChanged();
     return;
   }
   // The phrase keeps its notes, and so the sources those notes came from.
@@ -575,90 +564,42 @@ void VxPhrasePage::OnReplacementNotesArrived(const VxTaskRecord& aRecord) {
 // ---------------------------------------------------------------------------------------------------
 // Note edits
 
-void VxPhrasePage::DeleteSelectedNote() {
-  ReportIfFalse(VX_SITE_DELETE_PAGE, IsPhrasePageShown());
+std::optional<VxPhrasePage::NoteToEdit> VxPhrasePage::SelectedNoteToEdit(const VxNoteEditChecks& aChecks) {
+  ReportIfFalse(aChecks.mPageSite, IsPhrasePageShown());
+  if (aChecks.mBlockedByPopup && mCore.IsPopupOpen()) return std::nullopt;
   VxPianoRollModel* roll = Roll();
-  if (!roll || !roll->SelectedNote()) return;
+  if (!roll || !roll->SelectedNote()) return std::nullopt;
   const bool shown = IsShowingSomething();
-  ReportIfFalse(VX_SITE_DELETE_SHOWN, shown);
-  if (!shown) return;
-  if (const std::shared_ptr<VxPhrase> phrase = ShownPhrase()) {
-    if (!phrase->RemoveNote(NoteRecord(*roll->SelectedNote()))) {
-      ReportError("Note to delete was not found!", VX_SITE_DELETE_NOT_FOUND, kChannel);
-      return;
-    }
-    mPhrasePort.RecomputeDerivedNotes(phrase);
-    mTransport.SetSongEditedSinceRender(true);
-    roll->ClearNoteSelection();
-    roll->Redraw();
-    RunSongChanged();
-  } else {
-    ShowInformation(VX_TEXT_ONLY_ORIGINAL_DELETE);
+  ReportIfFalse(aChecks.mShownSite, shown);
+  if (!shown) return std::nullopt;
+  std::shared_ptr<VxPhrase> phrase = ShownPhrase();
+  if (!phrase) {
+    ShowInformation(aChecks.mRefusal);
+    return std::nullopt;
+  }
+  return NoteToEdit{&*roll->SelectedNote(), std::move(phrase)};
+}
+
+void VxPhrasePage::DeleteSelectedNote() {
+  const std::optional<NoteToEdit> edit = SelectedNoteToEdit(kDeleteChecks);
+  if (!edit) return;
+  if (!mEdits.DeleteSelectedNote(edit->mPhrase, *edit->mNote)) {
+    ReportError("Note to delete was not found!", VX_SITE_DELETE_NOT_FOUND, kChannel);
   }
 }
 
 void VxPhrasePage::StepSelectedNotePitch(int aSemitones) {
-  ReportIfFalse(VX_SITE_PITCH_PAGE, IsPhrasePageShown());
-  if (mCore.IsPopupOpen()) return;
-  VxPianoRollModel* roll = Roll();
-  if (!roll || !roll->SelectedNote()) return;
-  const bool shown = IsShowingSomething();
-  ReportIfFalse(VX_SITE_PITCH_SHOWN, shown);
-  if (!shown) return;
-  const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
-  if (!phrase) {
-    ShowInformation(VX_TEXT_ONLY_ORIGINAL_CHANGE);
-    return;
-  }
-  VxSelectedNote& note = *roll->SelectedNote();
-  const std::int64_t before = note.pitch;
-  const std::optional<std::int64_t> after = phrase->ShiftNotePitch(NoteRecord(note), aSemitones);
-  if (!after || *after == -2) {
-    ReportError("Note to change was not found!", VX_SITE_PITCH_NOT_FOUND, kChannel);
-    return;
-  }
-  if (*after < 0) return;
-  mPhrasePort.RecomputeDerivedNotes(phrase);
-  mTransport.SetSongEditedSinceRender(true);
-  note.pitch = *after;
-  note.barRow += (*after - before) * VX_NOTE_VIEW_ROW_STEP;
-  VxPitchRun run(note.track);
-  run.AddNote(note.pitch, 0, note.length, note.velocity);
-  mTransport.StartPreview(run);
-  mTransport.SetPreviewState(VX_PREVIEW_SINGLE_NOTE);
-  roll->Redraw();
-  RunSongChanged();
+  const std::optional<NoteToEdit> edit = SelectedNoteToEdit(kPitchChecks);
+  if (!edit) return;
+  const std::optional<std::int64_t> after = mEdits.ShiftSelectedNotePitch(edit->mPhrase, *edit->mNote, aSemitones);
+  if (!after || *after == -2) ReportError("Note to change was not found!", VX_SITE_PITCH_NOT_FOUND, kChannel);
 }
 
 void VxPhrasePage::StepSelectedNoteVelocity(int aStep) {
-  ReportIfFalse(VX_SITE_VELOCITY_PAGE, IsPhrasePageShown());
-  if (mCore.IsPopupOpen()) return;
-  VxPianoRollModel* roll = Roll();
-  if (!roll || !roll->SelectedNote()) return;
-  const bool shown = IsShowingSomething();
-  ReportIfFalse(VX_SITE_VELOCITY_SHOWN, shown);
-  if (!shown) return;
-  const std::shared_ptr<VxPhrase> phrase = ShownPhrase();
-  if (!phrase) {
-    ShowInformation(VX_TEXT_ONLY_ORIGINAL_CHANGE);
-    return;
-  }
-  VxSelectedNote& note = *roll->SelectedNote();
-  const std::int64_t after = phrase->ChangeNoteVelocity(NoteRecord(note), aStep);
-  if (after == -2) {
-    ReportError("Note to change was not found!", VX_SITE_VELOCITY_NOT_FOUND, kChannel);
-    return;
-  }
-  if (after < 0) return;
-  mPhrasePort.RecomputeDerivedNotes(phrase);
-  mTransport.SetSongEditedSinceRender(true);
-  note.velocity = after;
-  VxPitchRun run(note.track);
-  run.AddNote(note.pitch, 0, note.length, note.velocity);
-  mTransport.StartPreview(run);
-  mTransport.SetPreviewState(VX_PREVIEW_SINGLE_NOTE);
-  roll->Redraw();
-  RunSongChanged();
+  const std::optional<NoteToEdit> edit = SelectedNoteToEdit(kVelocityChecks);
+  if (!edit) return;
+  const std::int64_t after = mEdits.ChangeSelectedNoteVelocity(edit->mPhrase, *edit->mNote, aStep);
+  if (after == -2) ReportError("Note to change was not found!", VX_SITE_VELOCITY_NOT_FOUND, kChannel);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -740,19 +681,8 @@ void VxPhrasePage::ImportMidiTrack(const VxMidiReader& aFile, int aTrack, int aC
     ShowBox(VX_MESSAGE_FAILURE, VX_TEXT_IMPORT_FAILED);
     return;
   }
-  phrase->ClearNotes();
-  for (const auto& note : *scratch.GetNotes()) {
-    if (note && note->GetEventKind() == VX_EVENT_NOTE) {
-      phrase->AddNote(note->GetPitch(), note->GetTick(), note->GetLength(), note->GetVelocity());
-    }
-  }
-  phrase->SetOrigin(VX_PHRASE_ORIGIN_MIDI_IMPORT);
-  mPhrasePort.RecomputeDerivedNotes(phrase);
-  mTransport.SetSongEditedSinceRender(true);
-  if (VxPianoRollModel* roll = Roll()) roll->Redraw();
-  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
+  mEdits.ReplacePhraseNotes(phrase, scratch, VX_PHRASE_ORIGIN_MIDI_IMPORT);
   UpdateActionButtons();
-  RunSongChanged();
   mCore.PostStatusMessage(std::string(VX_TEXT_IMPORT_DONE));
 }
 
@@ -807,15 +737,8 @@ void VxPhrasePage::FinishRecording() {
   mCore.PopContext();
   VxPianoRollModel* roll = Roll();
   if (roll) roll->SetCountIn(-1);
-  if (const std::shared_ptr<VxPhrase> phrase = ShownPhrase()) {
-    phrase->SetOrigin(VX_PHRASE_ORIGIN_RECORDED);
-    mPhrasePort.RecomputeDerivedNotes(phrase);
-  }
-  mTransport.SetSongEditedSinceRender(true);
-  if (roll) roll->Redraw();
-  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
+  mEdits.FinishRecordedPhrase(ShownPhrase());
   if (IsShowingSomething()) UpdateActionButtons();
-  RunSongChanged();
   mCore.PostStatusMessage(std::string(VX_TEXT_RECORDING_DONE));
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@
 
 class VxActionRegistry;
 class VxScreenCore;
+class VxSongEditService;
+struct VxSelectedNote;
 class VxCurrentSongPort;
 class VxHelpPort;
 class VxPhrasePort;
@@ -62,8 +65,6 @@ inline constexpr VxPopupSize VX_VARIATION_DIALOG_SIZE{false, 360, 360};
 inline constexpr VxPopupSize VX_MIDI_IMPORT_DIALOG_SIZE{false, 680, 660};
 // The bound (excluded) of a new Random Offset seed.
 inline constexpr std::int64_t VX_RANDOM_OFFSET_SEED_BOUND = 999999999999;
-// The vertical distance of the note view per semitone (the selected note's bar follows a pitch step).
-inline constexpr std::int64_t VX_NOTE_VIEW_ROW_STEP = 7;
 // The preview channel of the track settings (MIDI input goes there while they are open).
 inline constexpr int VX_MIDI_PREVIEW_CHANNEL = 254;
 // Native scan codes (X11 key codes: the evdev code plus 8) of the main keyboard's keys that carry "+"
@@ -92,6 +93,15 @@ inline constexpr std::int64_t VX_SITE_REPLACE_SECOND = 67823470;
 inline constexpr std::int64_t VX_SITE_REPLACE_BOTH = 87632401;
 inline constexpr std::int64_t VX_SITE_REPLACEMENT_FAILED = 52491088;
 
+// What an edit of the selected note checks first: the site codes of its checks that the page is on
+// display and that something is shown, its message for a passage, and whether an open popup stops it.
+struct VxNoteEditChecks {
+  std::int64_t mPageSite;
+  std::int64_t mShownSite;
+  std::string_view mRefusal;
+  bool mBlockedByPopup;
+};
+
 // The engine ports the phrase page uses.
 struct VxPhrasePagePorts {
   VxHelpPort& mHelp;
@@ -102,7 +112,8 @@ struct VxPhrasePagePorts {
 
 class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInputSink {
  public:
-  VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts, VxSongTransport& aTransport);
+  VxPhrasePage(VxScreenCore& aCore, const VxPhrasePagePorts& aPorts, VxSongTransport& aTransport,
+               VxSongEditService& aEdits);
   VxPhrasePage(const VxPhrasePage&) = delete;
   VxPhrasePage& operator=(const VxPhrasePage&) = delete;
 
@@ -215,11 +226,19 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   // The main panel shows the phrase page.
   bool IsPhrasePageShown() const;
   void ShowHelp(std::string_view aKey);
-  void RunSongChanged();
   void ShowInformation(std::string_view aText);
   void ShowBox(int aKind, std::string_view aText);
-  // After a passage's operation changed: selection, derived notes, audio, view, caption, buttons, hook.
-  void RefreshAfterVariationChange(const std::shared_ptr<VxPassage>& aPassage);
+  // Gives the passage an operation (the song-edit service's edit), then its caption and the buttons.
+  void SetVariation(const std::shared_ptr<VxPassage>& aPassage, const VxJson& aParameters);
+  // The selected note of the note view and the shown original phrase it belongs to.
+  struct NoteToEdit {
+    VxSelectedNote* mNote;
+    std::shared_ptr<VxPhrase> mPhrase;
+  };
+  // The start of an edit of the selected note: the page is on display (checked), no popup is open
+  // (when the edit asks), a note is selected, something is shown (checked), and it is an original
+  // phrase (a passage is refused with the edit's message). Nothing when the edit cannot go on.
+  std::optional<NoteToEdit> SelectedNoteToEdit(const VxNoteEditChecks& aChecks);
   void RequestReplacement(int aWhich, std::int64_t aSite);
   void RegisterReplacementTask();
 
@@ -229,6 +248,7 @@ class VxPhrasePage : public VxNoteView, public VxRecordingEnd, public VxMidiInpu
   VxPlaybackPort& mPlaybackPort;
   VxPhrasePort& mPhrasePort;
   VxSongTransport& mTransport;
+  VxSongEditService& mEdits;
   VxPhraseMenus mMenus;
   bool mCtrlHeld = false;
   bool mShiftHeld = false;

@@ -21,7 +21,7 @@
 #include "VxSongListRows.h"
 #include "VxTune.h"
 #include "VxCurrentSongPort.h"
-#include "VxPlaybackPort.h"
+#include "VxSongEditService.h"
 #include "VxProjectPort.h"
 
 namespace {
@@ -56,13 +56,13 @@ bool IsRegularFile(const std::string& aPath) {
 
 }  // namespace
 
-VxProjectPage::VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxPlaybackPort& aPlaybackPort,
+VxProjectPage::VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxSongEditService& aEdits,
                              VxProjectPort& aProjectPort, VxSongTransport& aTransport,
                              VxProjectSongListDrawer& aSongList, VxRecentProjectRows& aRecentProjects,
                              VxCurrentSongViews& aCurrentSong)
     : mCore(aCore),
       mSongPort(aSongPort),
-      mPlaybackPort(aPlaybackPort),
+      mEdits(aEdits),
       mProjectPort(aProjectPort),
       mTransport(aTransport),
       mSongList(aSongList),
@@ -155,12 +155,7 @@ void VxProjectPage::ApplySongProperties(const std::string& aArtist, const std::s
   if (!tempo.mTempo) {
     mCore.ShowMessageBox(VX_MESSAGE_WARNING, tempo.mMessage, mCore.CloseTopPopupAction());
   }
-  if (mProjectPort.SetProjectSongProperties(index, aArtist, aTitle, tempo.mTempo)) {
-    mTransport.StopSong(false);
-    mPlaybackPort.RerenderCurrentSong();
-    mSongPort.MarkCurrentSongChanged();
-    mTransport.RefreshSongPosition();
-  }
+  mEdits.SetProjectSongProperties(index, aArtist, aTitle, tempo.mTempo);
   RedrawProjectSongList();
 }
 

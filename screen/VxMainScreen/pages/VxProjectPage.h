@@ -19,7 +19,7 @@
 class VxActionRegistry;
 class VxScreenCore;
 class VxCurrentSongPort;
-class VxPlaybackPort;
+class VxSongEditService;
 class VxProjectPort;
 
 // ---- Project files ----
@@ -41,7 +41,7 @@ struct VxProjectSaveTarget {
 
 class VxProjectPage : public VxProjectFiles {
  public:
-  VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxPlaybackPort& aPlaybackPort,
+  VxProjectPage(VxScreenCore& aCore, VxCurrentSongPort& aSongPort, VxSongEditService& aEdits,
                 VxProjectPort& aProjectPort, VxSongTransport& aTransport, VxProjectSongListDrawer& aSongList,
                 VxRecentProjectRows& aRecentProjects, VxCurrentSongViews& aCurrentSong);
   VxProjectPage(const VxProjectPage&) = delete;
@@ -137,7 +137,7 @@ class VxProjectPage : public VxProjectFiles {
 
   VxScreenCore& mCore;
   VxCurrentSongPort& mSongPort;
-  VxPlaybackPort& mPlaybackPort;
+  VxSongEditService& mEdits;
   VxProjectPort& mProjectPort;
   VxSongTransport& mTransport;
   VxProjectSongListDrawer& mSongList;

@@ -22,6 +22,7 @@
 #include "VxPitchRun.h"
 #include "VxPlainList.h"
 #include "VxScreenCore.h"
+#include "VxSongEditService.h"
 #include "VxTrackHeadersModel.h"
 #include "VxTune.h"
 #include "VxCurrentSongPort.h"
@@ -41,7 +42,7 @@ std::int64_t WallClockMs() {
 }  // namespace
 
 VxStructurePage::VxStructurePage(VxScreenCore& aCore, const VxStructurePagePorts& aPorts, VxNoteView& aNoteView,
-                                 VxSongTransport& aTransport)
+                                 VxSongTransport& aTransport, VxSongEditService& aEdits)
     : mCore(aCore),
       mHelpPort(aPorts.mHelp),
       mSongPort(aPorts.mSong),
@@ -49,6 +50,7 @@ VxStructurePage::VxStructurePage(VxScreenCore& aCore, const VxStructurePagePorts
       mPlaybackPort(aPorts.mPlayback),
       mNoteView(aNoteView),
       mTransport(aTransport),
+      mEdits(aEdits),
       mClockMs(WallClockMs) {}
 
 // ---------------------------------------------------------------------------------------------------
@@ -86,29 +88,6 @@ void VxStructurePage::FollowIntoPhraseEditor(const std::shared_ptr<VxPassage>& a
 }
 
 void VxStructurePage::OpenPhrasePage() { mCore.Host().SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE); }
-
-void VxStructurePage::RefreshViewsAndAudio(bool aClearing) {
-  VxArrangeGridModel* grid = Grid();
-  VxTrackHeadersModel* headers = Headers();
-  if (aClearing) {
-    if (grid) grid->ClearSelection();
-    if (headers) {
-      headers->ClearSelection();
-      headers->Redraw();
-    }
-  } else if (grid) {
-    grid->Redraw();
-  }
-  mTransport.StopSong(false);
-  mPlaybackPort.RerenderCurrentSong();
-}
-
-void VxStructurePage::RunSongChanged() { mTransport.OnSongChanged(); }
-
-void VxStructurePage::RefreshPosition() {
-  // A stopped song's display went back to the start with the stop; a paused one keeps its place.
-  if (mTransport.Playback().IsSongPlaying()) mTransport.RefreshSongPosition();
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Pointer on the grid and the track headers
@@ -217,10 +196,7 @@ void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, con
   mCore.Host().HideMenu(VX_WIDGET_FREE_CELL_MENU);
   const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!song || !aHit.part || !aHit.part->GetPartModel() || !aEntry.mPassage) return;
-  song->Place(aHit.part->GetPartModel(), aEntry.mPassage);
-  RefreshViewsAndAudio(true);
-  RunSongChanged();
-  RefreshPosition();
+  mEdits.PlacePassage(aHit.part->GetPartModel(), aEntry.mPassage);
 }
 
 void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEntry) {
@@ -230,10 +206,7 @@ void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEnt
   if (!grid || !song || !aEntry.mPassage) return;
   const VxGridHit& hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
-  song->PlaceAfter(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
-  RefreshViewsAndAudio(true);
-  RunSongChanged();
-  RefreshPosition();
+  mEdits.PlacePassageAfter(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
 }
 
 void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
@@ -243,10 +216,7 @@ void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
   if (!grid || !song || !aEntry.mPassage) return;
   const VxGridHit& hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
-  song->ReplacePlacement(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
-  RefreshViewsAndAudio(true);
-  RunSongChanged();
-  RefreshPosition();
+  mEdits.ReplacePlacedPassage(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -258,12 +228,8 @@ void VxStructurePage::RemoveSelectedPlacement() {
   if (!grid || !song) return;
   const VxGridHit hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
-  const bool partsRemoved = song->RemovePlacement(hit.part->GetPartModel(), hit.placement);
-  RefreshViewsAndAudio(true);
+  mEdits.RemovePlacement(hit.part->GetPartModel(), hit.placement);
   UpdateEditButtons();
-  if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
-  RunSongChanged();
-  RefreshPosition();
 }
 
 void VxStructurePage::DuplicateSelectedPlacement() {
@@ -272,33 +238,21 @@ void VxStructurePage::DuplicateSelectedPlacement() {
   if (!grid || !song) return;
   const VxGridHit hit = grid->LastHit();
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
-  song->DuplicatePlacement(hit.part->GetPartModel(), hit.placement);
-  RefreshViewsAndAudio(true);
-  // The redraw cleared the selection: the buttons that act on it follow.
+  mEdits.DuplicatePlacement(hit.part->GetPartModel(), hit.placement);
+  // The edit cleared the selection: the buttons that act on it follow.
   UpdateEditButtons();
-  RunSongChanged();
 }
 
 void VxStructurePage::RemoveSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
   const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
-  const int code = song->RemoveFormSlot(grid->SelectedSlot());
+  const int code = mEdits.RemoveSongPart(grid->SelectedSlot());
   if (code != 0) {
     ReportError("Could not remove part", code, kChannel);
     return;
   }
-  VxTrackHeadersModel* headers = Headers();
-  grid->ClearSelection();
-  if (headers) {
-    headers->ClearSelection();
-    headers->Redraw();
-  }
   UpdateEditButtons();
-  mTransport.StopSong(false);
-  mPlaybackPort.RerenderCurrentSong();
-  RunSongChanged();
-  RefreshPosition();
 }
 
 void VxStructurePage::DeleteSelectedTrack() {
@@ -311,19 +265,8 @@ void VxStructurePage::DeleteSelectedTrack() {
     print_("Delete of a track that left the song", kChannel);
     return;
   }
-  const bool partsRemoved = song->RemoveTrack(track);
-  VxTrackHeadersModel* headers = Headers();
-  grid->ClearSelection();
-  if (headers) {
-    headers->ClearSelection();
-    headers->Redraw();
-  }
+  mEdits.DeleteTrack(track);
   UpdateEditButtons();
-  mTransport.StopSong(false);
-  mPlaybackPort.RerenderCurrentSong();
-  if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
-  RunSongChanged();
-  RefreshPosition();
 }
 
 void VxStructurePage::UpdateEditButtons() {
@@ -412,12 +355,7 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
     return;
   }
   mCore.CloseTopPopup();
-  aTrack->SetName(aName);
-  aTrack->SetVolume(static_cast<std::int64_t>(std::trunc(aVolume)));
-  aTrack->SetModulation(static_cast<std::int64_t>(std::trunc(aModulation)));
-  aTrack->SetExpression(static_cast<std::int64_t>(std::trunc(aExpression)));
-  print_("Setting instrument " + (aInstrument ? aInstrument->GetName() : std::string()), "TRACK");
-  if (aInstrument) aTrack->SetInstrumentRef(aInstrument);
+  mEdits.ApplyTrackSettings(aTrack, VxTrackSettings{aName, aVolume, aModulation, aExpression, aInstrument});
   mNoteView.RefillTrackAndPhraseMenus();
   const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   const int editorTrack = mNoteView.TrackMenu().mPicked;
@@ -429,10 +367,6 @@ void VxStructurePage::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack,
   if (phrases.mPicked >= 0 && static_cast<std::size_t>(phrases.mPicked) < phrases.mItems.size()) {
     mCore.Host().SetText(VX_WIDGET_PHRASE_MENU_BUTTON, phrases.mItems[phrases.mPicked]);
   }
-  if (VxTrackHeadersModel* headers = Headers()) headers->Redraw();
-  mTransport.StopSong(false);
-  mTransport.ReloadSongIntoPlayer();
-  RunSongChanged();
   mTransport.StopPreview();
   mCore.PopContext();
   ShowHelp(VX_HELP_RESTORE);
@@ -468,24 +402,15 @@ void VxStructurePage::MoveSelectedPlacement(int aMeasures) {
     return;
   }
   if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
-  if (!song->MovePlacement(hit.part->GetPartModel(), hit.placement, aMeasures)) return;
-  RefreshViewsAndAudio(false);
-  RunSongChanged();
-  RefreshPosition();
+  mEdits.MovePlacement(hit.part->GetPartModel(), hit.placement, aMeasures);
 }
 
 void VxStructurePage::MoveSelectedSongPart(VxMoveDirection aDirection) {
   VxArrangeGridModel* grid = Grid();
   const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
-  const int code = aDirection == VxMoveDirection::Earlier ? song->MoveFormSlotEarlier(grid->SelectedSlot())
-                                                          : song->MoveFormSlotLater(grid->SelectedSlot());
-  if (code != 0) {
-    ReportError("Could not find part", code, kChannel);
-    return;
-  }
-  RefreshViewsAndAudio(false);
-  RunSongChanged();
+  const int code = mEdits.MoveSongPart(grid->SelectedSlot(), aDirection);
+  if (code != 0) ReportError("Could not find part", code, kChannel);
 }
 
 void VxStructurePage::RemoveSelection() {
@@ -504,14 +429,8 @@ void VxStructurePage::DuplicateSelectedSongPart() {
   VxArrangeGridModel* grid = Grid();
   const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
   if (!grid || !song || !grid->SelectedSlot()) return;
-  const int code = song->DuplicateFormSlot(grid->SelectedSlot());
-  if (code != 0) {
-    ReportError("Could not find part", code, kChannel);
-    return;
-  }
-  RefreshViewsAndAudio(false);
-  RunSongChanged();
-  RefreshPosition();
+  const int code = mEdits.DuplicateSongPart(grid->SelectedSlot());
+  if (code != 0) ReportError("Could not find part", code, kChannel);
 }
 
 void VxStructurePage::EditSelection() {
@@ -577,47 +496,22 @@ void VxStructurePage::InsertChosenSongPart(const VxJson& aRow) {
   if (!grid || !song || !grid->SelectedSlot()) return;
   const auto name = aRow.find(VX_SECTION_NAME_KEY);
   if (name == aRow.end() || !name->is_string()) return;
-  song->InsertFormSlot(grid->SelectedSlot(), song->FindPartModel(name->get<std::string>()));
-  RefreshViewsAndAudio(false);
-  RunSongChanged();
-  RefreshPosition();
+  mEdits.InsertSongPart(grid->SelectedSlot(), song->FindPartModel(name->get<std::string>()));
 }
-
-namespace {
-
-// The refresh after a change of mute flags: both views keep their selections.
-void MuteRefresh(VxPlaybackPort& aPlaybackPort, VxSongTransport& aTransport, VxArrangeGridModel* aGrid,
-                 VxTrackHeadersModel* aHeaders) {
-  if (aHeaders) aHeaders->Redraw();
-  if (aGrid) aGrid->Redraw();
-  aTransport.StopSong(false);
-  aPlaybackPort.RerenderCurrentSong();
-  aTransport.OnSongChanged();
-}
-
-}  // namespace
 
 void VxStructurePage::ToggleSelectedTrackMute() {
   VxTrackHeadersModel* headers = Headers();
   if (!headers || !headers->SelectedTrack()) return;
   const std::shared_ptr<VxLane>& track = headers->SelectedTrack();
-  track->SetMuted(!track->IsMuted());
-  MuteRefresh(mPlaybackPort, mTransport, Grid(), headers);
+  mEdits.SetTrackMuted(track, !track->IsMuted());
 }
 
-void VxStructurePage::UnmuteAllTracks() {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->UnmuteAllTracks();
-  MuteRefresh(mPlaybackPort, mTransport, Grid(), Headers());
-}
+void VxStructurePage::UnmuteAllTracks() { mEdits.UnmuteAllTracks(); }
 
 void VxStructurePage::SoloSelectedTrack() {
   VxTrackHeadersModel* headers = Headers();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!headers || !headers->SelectedTrack() || !song) return;
-  song->SoloTrack(headers->SelectedTrack()->GetTrackNumber());
-  MuteRefresh(mPlaybackPort, mTransport, Grid(), headers);
+  if (!headers || !headers->SelectedTrack()) return;
+  mEdits.SoloTrack(headers->SelectedTrack()->GetTrackNumber());
 }
 
 void VxStructurePage::RegisterActions(VxActionRegistry& aActions) {

@@ -1,10 +1,9 @@
 // The structure page: the song form in the arrangement grid and the track headers beside it, their
 // pointer handling and context menus, the six edit buttons, the track settings popup, inserting song
-// parts, mute and solo. Every edit ends with the after-edit refresh (views, playback stop, audio
-// rebuild, song-changed hook, position display).
+// parts, mute and solo. Every edit is a command of the song-edit service, which runs what follows it
+// (views, playback stop, audio rebuild, song-changed hook, position display).
 //
-// Its edits go through the transport (stop, song changed, previews) and show passages in the phrase
-// page's note view.
+// It previews through the transport and shows passages in the phrase page's note view.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +21,7 @@
 
 class VxActionRegistry;
 class VxScreenCore;
+class VxSongEditService;
 class VxCurrentSongPort;
 class VxHelpPort;
 class VxLibraryPort;
@@ -50,7 +50,6 @@ inline constexpr std::string_view VX_HELP_STRUCTURE_FREE = "structure-free-space
 inline constexpr std::string_view VX_HELP_TRACK_SETTINGS = "track-settings";
 inline constexpr std::string_view VX_HELP_RESTORE = "!restore";
 // Messages, titles and report texts.
-inline constexpr std::string_view VX_TEXT_EMPTY_PARTS_REMOVED = "Empty Parts were removed from the song.";
 inline constexpr std::string_view VX_TEXT_TRACK_SETTINGS_TITLE = "Track Settings";
 inline constexpr std::string_view VX_TEXT_INSERT_PART_TITLE = "Insert Song Part";
 inline constexpr std::string_view VX_TEXT_MUTE = "Mute";
@@ -78,7 +77,7 @@ struct VxStructurePagePorts {
 class VxStructurePage {
  public:
   VxStructurePage(VxScreenCore& aCore, const VxStructurePagePorts& aPorts, VxNoteView& aNoteView,
-                  VxSongTransport& aTransport);
+                  VxSongTransport& aTransport, VxSongEditService& aEdits);
   VxStructurePage(const VxStructurePage&) = delete;
   VxStructurePage& operator=(const VxStructurePage&) = delete;
 
@@ -106,7 +105,7 @@ class VxStructurePage {
   // An item of the replace sub-menu: puts the passage in place of the clicked placement's passage.
   void ReplacePlacedPassage(const VxPassageMenuEntry& aEntry);
 
-  // ---- Edits and the after-edit refresh ----
+  // ---- Edits ----
   // Removes the selected placed phrase (and the song parts left empty by it, with a status message).
   void RemoveSelectedPlacement();
   // Places a copy of the selected placed phrase right after it, pushing later placements of its track
@@ -180,12 +179,6 @@ class VxStructurePage {
   // Keeps a click as the last click.
   void RememberClick(const VxPointerAt& aPointer, std::string_view aView);
   void ShowHelp(std::string_view aKey);
-  // The after-edit refresh. aClearing: drop the selections of both views and redraw them, else redraw
-  // the grid keeping its selection; then stop a playing song and render the song again. The rest
-  // (song-changed hook, position display) the callers run, as their edits need.
-  void RefreshViewsAndAudio(bool aClearing);
-  void RunSongChanged();
-  void RefreshPosition();
   // Shows the passage in the phrase editor and makes its track the editor's track.
   void FollowIntoPhraseEditor(const std::shared_ptr<VxPassage>& aPassage);
   void OpenPhrasePage();
@@ -199,6 +192,7 @@ class VxStructurePage {
   VxPlaybackPort& mPlaybackPort;
   VxNoteView& mNoteView;
   VxSongTransport& mTransport;
+  VxSongEditService& mEdits;
   std::function<std::int64_t()> mClockMs;
   VxClickMemory mLastClick;
 };

@@ -154,19 +154,24 @@ void VxTransportPage::PlaySong() {
     // Loading renders the song anew, edits included.
     const int loaded = mPlaybackPort.HandCurrentSongToPlayer();
     if (loaded != 0) {
-      TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, loaded);
+      mCore.TellPlayerFailure(VX_TEXT_SONG_NOT_LOADED, loaded);
       return;
     }
     state.mSongPlayerState = VX_SONG_PLAYER_READY;
   } else if (state.mSongEditedSinceRender) {
-    mPlaybackPort.RerenderCurrentSong();
+    // The player keeps the rendering from before the edit: playing it would hide the edit.
+    const int rendered = mPlaybackPort.RerenderCurrentSong();
+    if (rendered != 0) {
+      mCore.TellPlayerFailure(VX_TEXT_SONG_NOT_LOADED, rendered);
+      return;
+    }
     OnSongChanged();
     state.mSongEditedSinceRender = false;
   }
   if (state.mSongPlayerState == VX_SONG_PLAYER_ENDED) {
     const int reloaded = mPlaybackPort.ReloadLastRendering();
     if (reloaded != 0) {
-      TellPlayFailed(VX_TEXT_SONG_NOT_LOADED, reloaded);
+      mCore.TellPlayerFailure(VX_TEXT_SONG_NOT_LOADED, reloaded);
       return;
     }
     state.mSongPlayerState = VX_SONG_PLAYER_READY;
@@ -174,7 +179,7 @@ void VxTransportPage::PlaySong() {
   if (state.mSongPlayerState == VX_SONG_PLAYER_READY) {
     const int started = mPlaybackPort.Play();
     if (started != 0) {
-      TellPlayFailed(VX_TEXT_SONG_NOT_STARTED, started);
+      mCore.TellPlayerFailure(VX_TEXT_SONG_NOT_STARTED, started);
       return;
     }
     // A new player takes its first audio blocks before a seek reaches it: the playback step seeks once
@@ -185,12 +190,6 @@ void VxTransportPage::PlaySong() {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     mPlaybackPort.Resume();
   }
-}
-
-void VxTransportPage::TellPlayFailed(std::string_view aWhat, int aCode) {
-  const std::string message = std::string(aWhat) + " Error " + std::to_string(aCode) + ".";
-  LogError(message, aCode, "CONTROLLER");
-  mCore.ShowMessageBox(VX_MESSAGE_FAILURE, message, mCore.CloseTopPopupAction());
 }
 
 void VxTransportPage::TogglePause() {
@@ -233,7 +232,10 @@ void VxTransportPage::ReleasePlayerToPreview() {
 // ---------------------------------------------------------------------------------------------------
 // The current song
 
-void VxTransportPage::ReloadSongIntoPlayer() { mPlaybackPort.HandCurrentSongToPlayer(); }
+void VxTransportPage::ReloadSongIntoPlayer() {
+  const int loaded = mPlaybackPort.HandCurrentSongToPlayer();
+  if (loaded != 0) mCore.TellPlayerFailure(VX_TEXT_SONG_NOT_LOADED, loaded);
+}
 
 void VxTransportPage::OnSongChanged() {
   const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();

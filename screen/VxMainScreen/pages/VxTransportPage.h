@@ -21,10 +21,6 @@ inline const std::string VX_TEXT_NO_AUDIO_OUTPUT =
     "No audio output could be opened, so the song cannot be heard. Check that a sound server or a sound card is "
     "available, then start Tuvora Music again.";
 
-// Play could not hand the song to the player / the player refused to start it (the code follows).
-inline constexpr std::string_view VX_TEXT_SONG_NOT_LOADED = "The song could not be loaded into the player.";
-inline constexpr std::string_view VX_TEXT_SONG_NOT_STARTED = "The player could not start the song.";
-
 // Site code: a recording ended before the phrase page was handed to the transport.
 inline constexpr std::int64_t VX_SITE_RECORDING_END_MISSING = 30952717;
 
@@ -90,7 +86,8 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
   void ReleasePlayerToPreview();
 
   // ---- The current song ----
-  // Hands the current song to the player again (after a track's instrument changed).
+  // Hands the current song to the player again (after a track's instrument changed); a failure is told
+  // as a failed Play is.
   void ReloadSongIntoPlayer() override;
   // The song-changed hook of every edit: marks the song changed, adds it to the project when needed,
   // refreshes lengths and lists.
@@ -122,9 +119,6 @@ class VxTransportPage : public VxSongTransport, public VxPlaybackEnds {
   void StartRecordingAfterCountIn();
 
  private:
-  // A failure message of Play, with the engine's code; the song stays where it was.
-  void TellPlayFailed(std::string_view aWhat, int aCode);
-
   // A preview ended or stopped while the recording context is on top: the recording ends with it.
   void EndRecordingWithPreview();
 

@@ -109,7 +109,8 @@ class VxSongTransport {
   // Every edit of the song: marks it changed and the project unsaved, adds a song that is not in the
   // project to it, refreshes the length.
   virtual void OnSongChanged() = 0;
-  // Hands the current song to the player again (after a track's instrument changed).
+  // Hands the current song to the player again (after a track's instrument changed); a failure is told
+  // as a failed Play is.
   virtual void ReloadSongIntoPlayer() = 0;
   // Plays a note run alone as the preview (a running preview stops first) / stops it at once (a
   // recording that runs with it ends too).
