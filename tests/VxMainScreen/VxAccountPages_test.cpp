@@ -51,10 +51,6 @@ class AccountPages : public ::testing::Test {
         VX_TASK_UPLOAD_PROFILE,
         [this](const VxTaskValue&, std::stop_token) -> VxTaskValue { return std::int64_t{mUploadResult}; },
         [this](const VxTaskRecord& aRecord) { mAccount.OnProfileUploaded(aRecord); });
-    mCore.Tasks().RegisterTask(
-        VX_TASK_SELF_UPDATE,
-        [this](const VxTaskValue& aData, std::stop_token aStop) { return mNotices.PrepareUpdateWorker(aData, aStop); },
-        [this](const VxTaskRecord& aRecord) { mNotices.OnUpdatePrepared(aRecord); });
     Store().SetAccountName("old_name");
     Store().SetPassword("old password");
     Store().SetEmail("old@example.com");

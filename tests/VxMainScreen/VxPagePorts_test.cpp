@@ -35,10 +35,16 @@
 
 namespace {
 
-template <class T, class Arguments>
-struct ConstructibleFrom;
+// T is built, with braces, from these arguments (a page by its constructor, a set of ports by its members
+// in order).
 template <class T, class... Arguments>
-struct ConstructibleFrom<T, std::tuple<Arguments...>> : std::is_constructible<T, Arguments...> {};
+concept BuildsFrom = requires(Arguments&&... aArguments) {
+  T{std::forward<Arguments>(aArguments)...};
+};
+template <class T, class Arguments>
+struct BuildsFromAll;
+template <class T, class... Arguments>
+struct BuildsFromAll<T, std::tuple<Arguments...>> : std::bool_constant<BuildsFrom<T, Arguments...>> {};
 
 // The arguments without the one at aLeftOut.
 template <std::size_t aLeftOut, class Arguments, std::size_t... aAt>
@@ -48,13 +54,13 @@ auto WithoutArgument(std::index_sequence<aAt...>) -> decltype(std::tuple_cat(
 
 template <class T, class Arguments, std::size_t... aLeftOut>
 constexpr bool NoArgumentMayBeLeftOut(std::index_sequence<aLeftOut...> aAll) {
-  return (!ConstructibleFrom<T, decltype(WithoutArgument<aLeftOut, Arguments>(aAll))>::value && ...);
+  return (!BuildsFromAll<T, decltype(WithoutArgument<aLeftOut, Arguments>(aAll))>::value && ...);
 }
 
 // T is built from exactly these arguments: from all of them, and from none of them left out.
 template <class T, class... Arguments>
-constexpr bool NeedsEach = std::is_constructible_v<T, Arguments...>&&
-    NoArgumentMayBeLeftOut<T, std::tuple<Arguments...>>(std::index_sequence_for<Arguments...>{});
+constexpr bool NeedsEach = BuildsFrom<T, Arguments...>&& NoArgumentMayBeLeftOut<T, std::tuple<Arguments...>>(
+    std::index_sequence_for<Arguments...>{});
 
 // The core: the widget host, the session and the help; it hands out neither an engine nor a port.
 static_assert(NeedsEach<VxScreenCore, VxWidgetHost&, VxSessionPort&, VxHelpPort&>);
@@ -74,12 +80,10 @@ static_assert(NeedsEach<VxCommunitySongPagePorts, VxSessionPort&, VxHelpPort&, V
 static_assert(NeedsEach<VxSongEditPorts, VxCurrentSongPort&, VxPlaybackPort&, VxPhrasePort&, VxProjectPort&>);
 static_assert(NeedsEach<VxServerTaskPorts, VxCurrentSongPort&, VxCataloguePort&, VxNewsPort&, VxExportPort&,
                         VxAccountPort&, VxCommunityBrowsePort&, VxCommunitySongPort&>);
-static_assert(std::is_constructible_v<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&,
-                                      std::shared_ptr<VxAccountServer>>);
 static_assert(
-    !std::is_constructible_v<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, std::shared_ptr<VxAccountServer>>);
-static_assert(
-    !std::is_constructible_v<VxAccountPagePorts, VxSessionPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
+    BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
+static_assert(!BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxHelpPort&, std::shared_ptr<VxAccountServer>>);
+static_assert(!BuildsFrom<VxAccountPagePorts, VxSessionPort&, VxAccountPort&, std::shared_ptr<VxAccountServer>>);
 
 // Every page, in the order the main screen builds them.
 static_assert(NeedsEach<VxProjectSongListDrawer, VxScreenCore&, VxProjectPort&>);
@@ -115,9 +119,8 @@ static_assert(NeedsEach<VxScreenSetup, VxScreenCore&, VxSessionPort&, VxHelpPort
                         VxSoundfontRows&, VxStartupPhases&>);
 
 // A port of another area does not stand in for the one a page uses.
-static_assert(!std::is_constructible_v<VxLibraryPage, VxScreenCore&, VxPhrasePort&>);
-static_assert(
-    !std::is_constructible_v<VxTransportPage, VxScreenCore&, VxPlaybackPort&, VxPlaybackPort&, VxProjectSongRows&>);
+static_assert(!BuildsFrom<VxLibraryPage, VxScreenCore&, VxPhrasePort&>);
+static_assert(!BuildsFrom<VxTransportPage, VxScreenCore&, VxPlaybackPort&, VxPlaybackPort&, VxProjectSongRows&>);
 
 }  // namespace
 

@@ -900,20 +900,18 @@ void VxCommunityBrowse::OnArtistUnfollowed(const VxTaskRecord& aRecord) {
 }
 
 void VxCommunityBrowse::RegisterTasks(VxServerTasks& aWorkers) {
-  const std::tuple<int, VxServerTasks::WorkerMethod, void (VxCommunityBrowse::*)(const VxTaskRecord&)> tasks[] = {
-      {VX_TASK_DOWNLOAD_SONG_LIST, &VxServerTasks::FetchSongListWorker, &VxCommunityBrowse::OnSongListArrived},
-      {VX_TASK_DOWNLOAD_USER_LIST, &VxServerTasks::FetchUserListWorker, &VxCommunityBrowse::OnArtistListArrived},
-      {VX_TASK_ACTIVITY_LIST, &VxServerTasks::FetchActivityWorker, &VxCommunityBrowse::OnActivityListsArrived},
-      {VX_TASK_CLEAR_NOTIFICATIONS, &VxServerTasks::ClearNotificationsWorker,
-       &VxCommunityBrowse::OnNotificationsCleared},
-      {VX_TASK_SONG_INFO, &VxServerTasks::FetchSongInfoWorker, &VxCommunityBrowse::OnSongInfoArrived},
-      {VX_TASK_FOLLOW_USER, &VxServerTasks::FollowArtistWorker, &VxCommunityBrowse::OnArtistFollowed},
-      {VX_TASK_UNFOLLOW_USER, &VxServerTasks::UnfollowArtistWorker, &VxCommunityBrowse::OnArtistUnfollowed},
-  };
-  for (const auto& [code, worker, handler] : tasks) {
-    mCore.Tasks().RegisterTask(code, aWorkers.WorkerOf(worker),
-                               [this, handler = handler](const VxTaskRecord& aRecord) { (this->*handler)(aRecord); });
-  }
+  aWorkers.RegisterPageTasks<VxCommunityBrowse>(
+      mCore.Tasks(), *this,
+      {
+          {VX_TASK_DOWNLOAD_SONG_LIST, &VxServerTasks::FetchSongListWorker, &VxCommunityBrowse::OnSongListArrived},
+          {VX_TASK_DOWNLOAD_USER_LIST, &VxServerTasks::FetchUserListWorker, &VxCommunityBrowse::OnArtistListArrived},
+          {VX_TASK_ACTIVITY_LIST, &VxServerTasks::FetchActivityWorker, &VxCommunityBrowse::OnActivityListsArrived},
+          {VX_TASK_CLEAR_NOTIFICATIONS, &VxServerTasks::ClearNotificationsWorker,
+           &VxCommunityBrowse::OnNotificationsCleared},
+          {VX_TASK_SONG_INFO, &VxServerTasks::FetchSongInfoWorker, &VxCommunityBrowse::OnSongInfoArrived},
+          {VX_TASK_FOLLOW_USER, &VxServerTasks::FollowArtistWorker, &VxCommunityBrowse::OnArtistFollowed},
+          {VX_TASK_UNFOLLOW_USER, &VxServerTasks::UnfollowArtistWorker, &VxCommunityBrowse::OnArtistUnfollowed},
+      });
 }
 
 void VxCommunityBrowse::RegisterActions(VxActionRegistry& aActions) {

@@ -889,20 +889,19 @@ void VxCommunitySongPage::OnSongShared(const VxTaskRecord& aRecord) {
 
 void VxCommunitySongPage::RegisterTasks(VxServerTasks& aWorkers) {
   // The play events and the likes are sent without a result handler.
-  const std::tuple<int, VxServerTasks::WorkerMethod, void (VxCommunitySongPage::*)(const VxTaskRecord&)> tasks[] = {
-      {VX_TASK_ASK_SHARED_BEFORE, &VxServerTasks::CheckCommunitySongWorker, &VxCommunitySongPage::OnShareCheckArrived},
-      {VX_TASK_UPLOAD_SONG, &VxServerTasks::ShareSongWorker, &VxCommunitySongPage::OnSongShared},
-      {VX_TASK_DOWNLOAD_SONG, &VxServerTasks::DownloadSongFileWorker, &VxCommunitySongPage::OnCommunitySongDownloaded},
-      {VX_TASK_REGISTER_EVENT, &VxServerTasks::SendCommunityEventWorker, nullptr},
-      {VX_TASK_UPLOAD_COMMENT, &VxServerTasks::PostCommentWorker, &VxCommunitySongPage::OnCommentPosted},
-      {VX_TASK_DOWNLOAD_COMMENTS, &VxServerTasks::FetchCommentsWorker, &VxCommunitySongPage::OnCommentsArrived},
-      {VX_TASK_LIKE_SONG, &VxServerTasks::LikeSongWorker, nullptr},
-  };
-  for (const auto& [code, worker, handler] : tasks) {
-    VxTaskScheduler::ResultHandler onResult;
-    if (handler) onResult = [this, handler = handler](const VxTaskRecord& aRecord) { (this->*handler)(aRecord); };
-    mCore.Tasks().RegisterTask(code, aWorkers.WorkerOf(worker), std::move(onResult));
-  }
+  aWorkers.RegisterPageTasks<VxCommunitySongPage>(
+      mCore.Tasks(), *this,
+      {
+          {VX_TASK_ASK_SHARED_BEFORE, &VxServerTasks::CheckCommunitySongWorker,
+           &VxCommunitySongPage::OnShareCheckArrived},
+          {VX_TASK_UPLOAD_SONG, &VxServerTasks::ShareSongWorker, &VxCommunitySongPage::OnSongShared},
+          {VX_TASK_DOWNLOAD_SONG, &VxServerTasks::DownloadSongFileWorker,
+           &VxCommunitySongPage::OnCommunitySongDownloaded},
+          {VX_TASK_REGISTER_EVENT, &VxServerTasks::SendCommunityEventWorker, nullptr},
+          {VX_TASK_UPLOAD_COMMENT, &VxServerTasks::PostCommentWorker, &VxCommunitySongPage::OnCommentPosted},
+          {VX_TASK_DOWNLOAD_COMMENTS, &VxServerTasks::FetchCommentsWorker, &VxCommunitySongPage::OnCommentsArrived},
+          {VX_TASK_LIKE_SONG, &VxServerTasks::LikeSongWorker, nullptr},
+      });
 }
 
 void VxCommunitySongPage::RegisterActions(VxActionRegistry& aActions) {

@@ -257,16 +257,14 @@ void VxCataloguePage::RegisterActions(VxActionRegistry& aActions) {
 }
 
 void VxCataloguePage::RegisterTasks(VxServerTasks& aWorkers) {
-  const std::tuple<int, VxServerTasks::WorkerMethod, void (VxCataloguePage::*)(const VxTaskRecord&)> tasks[] = {
-      {VX_TASK_COMPOSE_CATALOGUE_SONG, &VxServerTasks::ComposeCatalogueSongWorker,
-       &VxCataloguePage::OnCatalogueSongComposed},
-      {VX_TASK_ALBUM_PACK_SEEDS, &VxServerTasks::FetchAlbumPackWorker, &VxCataloguePage::OnAlbumPackArrived},
-      {VX_TASK_BUILD_ALBUM_PACK, &VxServerTasks::DrawGenreAlbumPackWorker, &VxCataloguePage::OnGenreAlbumPackDrawn},
-      {VX_TASK_SONG_VALIDATION_TEXT, &VxServerTasks::FetchSongValidationWorker,
-       &VxCataloguePage::OnSongValidationArrived},
-  };
-  for (const auto& [code, worker, handler] : tasks) {
-    mCore.Tasks().RegisterTask(code, aWorkers.WorkerOf(worker),
-                               [this, handler = handler](const VxTaskRecord& aRecord) { (this->*handler)(aRecord); });
-  }
+  aWorkers.RegisterPageTasks<VxCataloguePage>(
+      mCore.Tasks(), *this,
+      {
+          {VX_TASK_COMPOSE_CATALOGUE_SONG, &VxServerTasks::ComposeCatalogueSongWorker,
+           &VxCataloguePage::OnCatalogueSongComposed},
+          {VX_TASK_ALBUM_PACK_SEEDS, &VxServerTasks::FetchAlbumPackWorker, &VxCataloguePage::OnAlbumPackArrived},
+          {VX_TASK_BUILD_ALBUM_PACK, &VxServerTasks::DrawGenreAlbumPackWorker, &VxCataloguePage::OnGenreAlbumPackDrawn},
+          {VX_TASK_SONG_VALIDATION_TEXT, &VxServerTasks::FetchSongValidationWorker,
+           &VxCataloguePage::OnSongValidationArrived},
+      });
 }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <chrono>
+#include <initializer_list>
 #include <stop_token>
+#include <tuple>
+#include <utility>
 
 #include "VxPageSeams.h"
 #include "VxTaskScheduler.h"
@@ -43,6 +46,19 @@ class VxServerTasks {
   // The scheduler's worker of a task that runs one of the workers below.
   using WorkerMethod = VxTaskValue (VxServerTasks::*)(const VxTaskValue&, std::stop_token);
   VxTaskScheduler::Worker WorkerOf(WorkerMethod aWorker);
+  // A page's server task: its code, its worker among these and the page's handler of its result (null:
+  // the result is not handled).
+  template <class Page>
+  using PageTask = std::tuple<int, WorkerMethod, void (Page::*)(const VxTaskRecord&)>;
+  // Registers a page's server tasks with the scheduler.
+  template <class Page>
+  void RegisterPageTasks(VxTaskScheduler& aTasks, Page& aPage, std::initializer_list<PageTask<Page>> aPageTasks) {
+    for (const auto& [code, worker, handler] : aPageTasks) {
+      VxTaskScheduler::ResultHandler onResult;
+      if (handler) onResult = [&aPage, handler = handler](const VxTaskRecord& aRecord) { (aPage.*handler)(aRecord); };
+      aTasks.RegisterTask(code, WorkerOf(worker), std::move(onResult));
+    }
+  }
 
   // ---- Workers of the background tasks (each on its task's own thread) ----
   // Fetches new news articles and counts the news pages.
