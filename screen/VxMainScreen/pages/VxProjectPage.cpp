@@ -304,7 +304,7 @@ void VxProjectPage::SaveProject(bool aAskForName, std::function<void()> aAfterSa
 }
 
 void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName,
-                                            std::function<void()> aAfterSaved) {
+                                            const std::function<void()>& aAfterSaved) {
   if (aFileName.empty()) {
     mCore.CloseTopPopup();
     mCore.ShowMessageBox(VX_MESSAGE_INFORMATION, "Cannot save: No filename was specified.",
@@ -324,14 +324,14 @@ void VxProjectPage::OnSaveProjectFileChosen(const std::string& aFolder, const st
   SaveProjectToChosenFile(aAfterSaved);
 }
 
-void VxProjectPage::SaveProjectToChosenFile(std::function<void()> aAfterSaved) {
+void VxProjectPage::SaveProjectToChosenFile(const std::function<void()>& aAfterSaved) {
   mCore.CloseTopPopup();
   print_green("New filename set. Saving.", "PROJECT");
   const VxProjectSaveTarget& target = mProjectSaveTarget;
-  SaveProjectAs(ProjectFilePath(target.mFolder, target.mFileName), std::move(aAfterSaved));
+  SaveProjectAs(ProjectFilePath(target.mFolder, target.mFileName), aAfterSaved);
 }
 
-void VxProjectPage::SaveProjectAs(const std::string& aPath, std::function<void()> aAfterSaved) {
+void VxProjectPage::SaveProjectAs(const std::string& aPath, const std::function<void()>& aAfterSaved) {
   print_green("Filename is " + aPath, "PROJECT");
   const int result = mProjectPort.SaveProject(aPath);
   if (result == 0) {

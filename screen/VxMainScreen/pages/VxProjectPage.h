@@ -85,11 +85,11 @@ class VxProjectPage : public VxProjectFiles {
   void SaveProject(bool aAskForName, std::function<void()> aAfterSaved = {});
   // The dialog's save: completes the name, remembers the folder and asks before overwriting.
   void OnSaveProjectFileChosen(const std::string& aFolder, const std::string& aFileName,
-                               std::function<void()> aAfterSaved = {});
+                               const std::function<void()>& aAfterSaved = {});
   // Saves the project to a file and reports the result.
-  void SaveProjectAs(const std::string& aPath, std::function<void()> aAfterSaved = {});
+  void SaveProjectAs(const std::string& aPath, const std::function<void()>& aAfterSaved = {});
   // Saves to the folder and name chosen in the dialog (kept across the overwrite question).
-  void SaveProjectToChosenFile(std::function<void()> aAfterSaved = {});
+  void SaveProjectToChosenFile(const std::function<void()>& aAfterSaved = {});
 
   // The full path of a name typed in a project file dialog: the suffix added when missing (exact,
   // case-sensitive test), a folder part of the name dropped.
