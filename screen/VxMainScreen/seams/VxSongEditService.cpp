@@ -2,6 +2,7 @@
 #include "VxSongEditService.h"
 
 #include <cmath>
+#include <functional>
 
 #include "VxArrangeGridModel.h"
 #include "VxCurrentSongPort.h"
@@ -94,139 +95,131 @@ void VxSongEditService::DeriveFrom(const std::shared_ptr<VxPhrase>& aPhrase) {
   mPhrasePort.RecomputeDerivedNotes(aPhrase);
 }
 
+int VxSongEditService::EditStructure(Selections aSelections, const std::function<int(VxTune&)>& aEdit) {
+  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
+  if (!song) return VX_ENGINE_NO_CURRENT_SONG;
+  const int code = aEdit(*song);
+  if (code != 0) return code;
+  if (aSelections == Selections::Cleared) {
+    ClearStructureSelections();
+  } else {
+    RedrawStructureViews();
+  }
+  FinishEdit(Rendering::Now);
+  return 0;
+}
+
+void VxSongEditService::TellOfRemovedParts(bool aRemoved) {
+  if (aRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Placed phrases
 
 void VxSongEditService::PlacePassage(const std::shared_ptr<VxPartModel>& aPart,
                                      const std::shared_ptr<VxPassage>& aPassage) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->Place(aPart, aPassage);
-  ClearStructureSelections();
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Cleared, [&](VxTune& aSong) {
+    aSong.Place(aPart, aPassage);
+    return 0;
+  });
 }
 
 void VxSongEditService::PlacePassageAfter(const std::shared_ptr<VxPartModel>& aPart,
                                           const std::shared_ptr<VxPlacement>& aPlacement,
                                           const std::shared_ptr<VxPassage>& aPassage) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->PlaceAfter(aPart, aPlacement, aPassage);
-  ClearStructureSelections();
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Cleared, [&](VxTune& aSong) {
+    aSong.PlaceAfter(aPart, aPlacement, aPassage);
+    return 0;
+  });
 }
 
 void VxSongEditService::ReplacePlacedPassage(const std::shared_ptr<VxPartModel>& aPart,
                                              const std::shared_ptr<VxPlacement>& aPlacement,
                                              const std::shared_ptr<VxPassage>& aPassage) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->ReplacePlacement(aPart, aPlacement, aPassage);
-  ClearStructureSelections();
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Cleared, [&](VxTune& aSong) {
+    aSong.ReplacePlacement(aPart, aPlacement, aPassage);
+    return 0;
+  });
 }
 
 void VxSongEditService::RemovePlacement(const std::shared_ptr<VxPartModel>& aPart,
                                         const std::shared_ptr<VxPlacement>& aPlacement) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  const bool partsRemoved = song->RemovePlacement(aPart, aPlacement);
-  ClearStructureSelections();
-  if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Cleared, [&](VxTune& aSong) {
+    TellOfRemovedParts(aSong.RemovePlacement(aPart, aPlacement));
+    return 0;
+  });
 }
 
 void VxSongEditService::DuplicatePlacement(const std::shared_ptr<VxPartModel>& aPart,
                                            const std::shared_ptr<VxPlacement>& aPlacement) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->DuplicatePlacement(aPart, aPlacement);
-  ClearStructureSelections();
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Cleared, [&](VxTune& aSong) {
+    aSong.DuplicatePlacement(aPart, aPlacement);
+    return 0;
+  });
 }
 
 bool VxSongEditService::MovePlacement(const std::shared_ptr<VxPartModel>& aPart,
                                       const std::shared_ptr<VxPlacement>& aPlacement, int aMeasures) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song || !song->MovePlacement(aPart, aPlacement, aMeasures)) return false;
-  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
-  FinishEdit(Rendering::Now);
-  return true;
+  // Any code but 0 says "not moved" to EditStructure.
+  constexpr int kNotMoved = 1;
+  return EditStructure(Selections::Kept, [&](VxTune& aSong) {
+           return aSong.MovePlacement(aPart, aPlacement, aMeasures) ? 0 : kNotMoved;
+         }) == 0;
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The song form and the tracks
 
 int VxSongEditService::RemoveSongPart(const std::shared_ptr<VxFormSlot>& aSlot) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return VX_ENGINE_NO_CURRENT_SONG;
-  const int code = song->RemoveFormSlot(aSlot);
-  if (code != 0) return code;
-  ClearStructureSelections();
-  FinishEdit(Rendering::Now);
-  return 0;
+  return EditStructure(Selections::Cleared, [&](VxTune& aSong) { return aSong.RemoveFormSlot(aSlot); });
 }
 
 int VxSongEditService::MoveSongPart(const std::shared_ptr<VxFormSlot>& aSlot, VxMoveDirection aDirection) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return VX_ENGINE_NO_CURRENT_SONG;
-  const int code =
-      aDirection == VxMoveDirection::Earlier ? song->MoveFormSlotEarlier(aSlot) : song->MoveFormSlotLater(aSlot);
-  if (code != 0) return code;
-  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
-  FinishEdit(Rendering::Now);
-  return 0;
+  return EditStructure(Selections::Kept, [&](VxTune& aSong) {
+    return aDirection == VxMoveDirection::Earlier ? aSong.MoveFormSlotEarlier(aSlot) : aSong.MoveFormSlotLater(aSlot);
+  });
 }
 
 int VxSongEditService::DuplicateSongPart(const std::shared_ptr<VxFormSlot>& aSlot) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return VX_ENGINE_NO_CURRENT_SONG;
-  const int code = song->DuplicateFormSlot(aSlot);
-  if (code != 0) return code;
-  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
-  FinishEdit(Rendering::Now);
-  return 0;
+  return EditStructure(Selections::Kept, [&](VxTune& aSong) { return aSong.DuplicateFormSlot(aSlot); });
 }
 
 void VxSongEditService::InsertSongPart(const std::shared_ptr<VxFormSlot>& aSlot,
                                        const std::shared_ptr<VxPartModel>& aPart) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->InsertFormSlot(aSlot, aPart);
-  if (VxArrangeGridModel* grid = mCore.Host().ArrangeGridModel(VX_WIDGET_ARRANGEMENT_GRID)) grid->Redraw();
-  FinishEdit(Rendering::Now);
+  // The song form's answer is not looked at: the views and the audio follow in any case.
+  EditStructure(Selections::Kept, [&](VxTune& aSong) {
+    aSong.InsertFormSlot(aSlot, aPart);
+    return 0;
+  });
 }
 
 void VxSongEditService::DeleteTrack(const std::shared_ptr<VxLane>& aTrack) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  const bool partsRemoved = song->RemoveTrack(aTrack);
-  ClearStructureSelections();
-  if (partsRemoved) mCore.PostStatusMessage(std::string(VX_TEXT_EMPTY_PARTS_REMOVED));
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Cleared, [&](VxTune& aSong) {
+    TellOfRemovedParts(aSong.RemoveTrack(aTrack));
+    return 0;
+  });
 }
 
 void VxSongEditService::SetTrackMuted(const std::shared_ptr<VxLane>& aTrack, bool aMuted) {
   if (!aTrack) return;
-  aTrack->SetMuted(aMuted);
-  RedrawStructureViews();
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Kept, [&](VxTune&) {
+    aTrack->SetMuted(aMuted);
+    return 0;
+  });
 }
 
 void VxSongEditService::UnmuteAllTracks() {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->UnmuteAllTracks();
-  RedrawStructureViews();
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Kept, [](VxTune& aSong) {
+    aSong.UnmuteAllTracks();
+    return 0;
+  });
 }
 
 void VxSongEditService::SoloTrack(std::int64_t aTrackNumber) {
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!song) return;
-  song->SoloTrack(aTrackNumber);
-  RedrawStructureViews();
-  FinishEdit(Rendering::Now);
+  EditStructure(Selections::Kept, [&](VxTune& aSong) {
+    aSong.SoloTrack(aTrackNumber);
+    return 0;
+  });
 }
 
 void VxSongEditService::ApplyTrackSettings(const std::shared_ptr<VxLane>& aTrack, const VxTrackSettings& aSettings) {

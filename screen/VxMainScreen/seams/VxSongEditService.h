@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ class VxPartModel;
 class VxPassage;
 class VxPhrase;
 class VxPlacement;
+class VxTune;
 struct VxSelectedNote;
 
 // The vertical distance of the note view per semitone (the selected note's bar follows a pitch step).
@@ -135,6 +137,15 @@ class VxSongEditService {
     NewPlayer,   // a playing song stops, the song goes to a new player (its instruments loaded again)
     AtNextPlay,  // the next Play renders it
   };
+  // What a structure edit leaves of the selections of the grid and the track headers: dropped (the
+  // track headers redrawn), or kept (both views redrawn).
+  enum class Selections { Cleared, Kept };
+  // A structure edit of the current song: aEdit changes it and answers 0, or a code when nothing
+  // changed (then nothing follows and the code is answered); then the selections and FinishEdit.
+  // VX_ENGINE_NO_CURRENT_SONG without a current song.
+  int EditStructure(Selections aSelections, const std::function<int(VxTune&)>& aEdit);
+  // The status message of an edit that dropped the song parts it left empty.
+  void TellOfRemovedParts(bool aRemoved);
   // What every edit needs after the change, once.
   void FinishEdit(Rendering aRendering);
   // The audio part of it; a failure is told as a failed Play is.
