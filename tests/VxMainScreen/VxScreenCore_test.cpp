@@ -13,12 +13,13 @@
 
 #include "VxConstantsGenres.h"
 #include "VxFakePageSeams.h"
-#include "VxFakeScreenEngine.h"
+#include "VxFakeScreenPorts.h"
 #include "VxFakeWidgetHost.h"
 #include "VxHomePage.h"
 #include "VxLog.h"
 #include "VxLogCapture.h"
 #include "VxPhraseMenus.h"
+#include "VxCurrentSongDisplay.h"
 #include "VxPlaybackDisplay.h"
 #include "VxScreenCore.h"
 #include "VxStartupPhases.h"
@@ -32,10 +33,10 @@ using namespace std::chrono_literals;
 class ScreenCore : public ::testing::Test {
  protected:
   ScreenCore() {
-    mCore = std::make_unique<VxScreenCore>(mHost, mEngine);
-    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mPages);
-    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mPages.playback, mPages);
-    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mPages, mPages);
+    mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
+    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mPages);
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mFakes.mPlayback, mPages.playback, mPages);
+    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mFakes.mCurrentSong, mPages, mPages);
   }
 
   // Steps the scheduler until nothing is pending, running or finished.
@@ -50,7 +51,7 @@ class ScreenCore : public ::testing::Test {
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
-  VxFakeScreenEngine mEngine;
+  VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
   // What the core's neighbours ask of the pages, seen by the tests.
   VxFakePageSeams mPages;
@@ -73,9 +74,9 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 
   // Each page's own state before anything happened.
-  const VxStartupPhases startup(*mCore, nullptr, mPages, mPages, "/opt/tuvora/0.9.1");
+  const VxStartupPhases startup(*mCore, mFakes.mStartup, mFakes.mNews, nullptr, mPages, mPages, "/opt/tuvora/0.9.1");
   EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
-  const VxTabNavigation tabs(*mCore, mPages, mPages, mPages);
+  const VxTabNavigation tabs(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mPages, mPages, mPages);
   EXPECT_EQ(tabs.ShownPage(), VX_PAGE_NONE);
   for (const VxDropDownMenu* menu :
        {&mMenus->TrackMenu(), &mMenus->PhraseMenu(), &mMenus->VersionMenu(), &mMenus->OperationMenu()}) {
@@ -86,8 +87,8 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_EQ(playback.mSongPlayerState, VX_SONG_PLAYER_STOPPED);
   EXPECT_EQ(playback.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_EQ(playback.mPreviewPositionTicks, -1);
-  VxRecentProjectList recent(*mCore);
-  const VxHomePage home(*mCore, recent, mPages);
+  VxRecentProjectList recent(*mCore, mFakes.mProject);
+  const VxHomePage home(*mCore, mFakes.mNews, mFakes.mProject, recent, mPages);
   EXPECT_EQ(home.FirstNewsShown(), -1);
 }
 
@@ -101,7 +102,7 @@ TEST_F(ScreenCore, TheExitLogsOutOnceAndStopsOnEveryLaterTick) {
   EXPECT_TRUE(mCore->RunExitStep());
   mCore->RequestExit();
   EXPECT_TRUE(mCore->RunExitStep());
-  EXPECT_EQ(mEngine.LogOutCount(), 1);
+  EXPECT_EQ(mFakes.mSession.LogOutCount(), 1);
 }
 
 TEST_F(ScreenCore, StatusMessagesAreTakenOnce) {
@@ -179,12 +180,12 @@ TEST_F(ScreenCore, ClosingWithHelpRestoreShowsTheEarlierTopic) {
   mCore->OpenPopup({"About", VxWidgetContent{"about", {}}, {false, 600, 400}, mCore->PopupOverlayColour()});
   mCore->CloseTopPopupAndRestoreHelp();
   EXPECT_FALSE(mCore->IsPopupOpen());
-  EXPECT_EQ(mEngine.mHelpKeys, std::vector<std::string>{"!restore"});
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys, std::vector<std::string>{"!restore"});
 }
 
 TEST_F(ScreenCore, TheOverlayFollowsTheHelpPanelSettingForNewPopups) {
   const VxPopupId first = mCore->ShowWaitBox("one");
-  mEngine.mHelpPanelShown = false;
+  mFakes.mHelp.mHelpPanelShown = false;
   const VxPopupId second = mCore->ShowWaitBox("two");
   EXPECT_EQ(mHost.FindPopup(first)->mRequest.mOverlay, (VxColour{0, 0, 0, 0.4}));
   EXPECT_EQ(mHost.FindPopup(second)->mRequest.mOverlay, (VxColour{0, 0, 0, 0.7}));
@@ -217,7 +218,7 @@ TEST_F(ScreenCore, TheThreeBoxes) {
   EXPECT_EQ(waitRequest.mTitle, "");
   EXPECT_EQ(waitRequest.mSize, (VxPopupSize{false, 780, 180}));
   EXPECT_EQ(std::get<VxWaitBoxContent>(waitRequest.mContent).mMessage, "Downloading song list...");
-  EXPECT_EQ(mEngine.mPictureNames.size(), 2u) << "the wait box has no picture";
+  EXPECT_EQ(mFakes.mHelp.mPictureNames.size(), 2u) << "the wait box has no picture";
 
   mHost.PressCancel(question);
   mHost.PressOk(question);
@@ -284,14 +285,14 @@ TEST_F(ScreenCore, BoxPictures) {
 // Error reports
 
 TEST_F(ScreenCore, AnErrorIsLoggedAndSentWithTheLoggedInUser) {
-  mEngine.mUserId = 42;
+  mFakes.mSession.mUserId = 42;
   ReportError("Fragment not found!", 71182109, "FRAGMENT");
   const auto lines = mLog.Matching("ERROR 71182109 : Fragment not found!");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("FRAGMENT")) << lines[0];
   EXPECT_EQ(PendingReports(), 1);
   RunAllTasks();
-  const auto events = mEngine.SentEvents();
+  const auto events = mFakes.mSession.SentEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(JsonSavedText(events[0]),
             R"({"type": "app_error", "code": 71182109, "text": "Fragment not found!", "user": 42})");
@@ -306,16 +307,16 @@ TEST_F(ScreenCore, TheReportedUser) {
   };
   for (const Case& c : {Case{0, 0, 0}, Case{42, 0, 42}, Case{42, -5, 42}, Case{42, 17, 17}, Case{0, 17, 17}}) {
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    engine.mUserId = c.mLoggedIn;
-    VxScreenCore core(host, engine);
+    VxFakeScreenPorts fakes;
+    fakes.mSession.mUserId = c.mLoggedIn;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
     core.ReportEvent("app_crash", "Application did not close correctly! No error lines found.", 36844210, "", "",
                      c.mGiven);
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
       std::this_thread::sleep_for(50us);
     }
-    const auto events = engine.SentEvents();
+    const auto events = fakes.mSession.SentEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["type"], "app_crash");
     EXPECT_EQ(events[0]["code"], 36844210);
@@ -342,7 +343,7 @@ TEST_F(ScreenCore, AFailingWorkerIsReportedFromItsThread) {
   });
   mCore->Tasks().QueueTask(VX_TASK_DOWNLOAD_SONG_LIST);
   RunAllTasks();
-  const auto events = mEngine.SentEvents();
+  const auto events = mFakes.mSession.SentEvents();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["code"], VX_SITE_TASK_WORKER_FAILED);
 }
@@ -351,7 +352,7 @@ TEST_F(ScreenCore, ErrorsBeforeAndAfterTheCoreAreOnlyLogged) {
   mCore.reset();
   ReportError("Late error", 12345678, "APP");
   EXPECT_TRUE(mLog.Contains("ERROR 12345678 : Late error"));
-  EXPECT_TRUE(mEngine.SentEvents().empty());
+  EXPECT_TRUE(mFakes.mSession.SentEvents().empty());
 }
 
 TEST_F(ScreenCore, AHandlerThatFailsIsReportedAndTheTickGoesOn) {
@@ -415,14 +416,14 @@ TEST_F(ScreenCore, MainTabs) {
   };
   for (const Case& c : cases) {
     VxFakeWidgetHost host;
-    VxFakeScreenEngine engine;
-    VxScreenCore core(host, engine);
+    VxFakeScreenPorts fakes;
+    VxScreenCore core(host, fakes.mSession, fakes.mHelp);
     VxFakePageSeams pages;
-    VxTabNavigation tabs(core, pages, pages, pages);
+    VxTabNavigation tabs(core, fakes.mHelp, fakes.mCurrentSong, fakes.mCatalogue, pages, pages, pages);
     Calls calls;
     RecordNavigationCalls(tabs, pages, calls);
-    engine.mAlbumPackReady = c.mPackReady;
-    if (c.mSong) engine.mSong = std::make_shared<VxTune>();
+    fakes.mCatalogue.mAlbumPackReady = c.mPackReady;
+    if (c.mSong) fakes.mCurrentSong.mSong = std::make_shared<VxTune>();
     host.mCurrentTabs["mainPages"] = c.mTab;
     host.mCurrentTabs["communityLists"] = c.mSubTab;
     host.mCurrentTabs["libraryLists"] = c.mSubTab;
@@ -430,7 +431,7 @@ TEST_F(ScreenCore, MainTabs) {
     tabs.OnTabChanged("main");
     EXPECT_EQ(tabs.ShownPage(), c.mPage) << c.mTab;
     EXPECT_EQ(calls.mLog, c.mCalls) << c.mTab;
-    EXPECT_EQ(engine.mHelpKeys, c.mHelp) << c.mTab;
+    EXPECT_EQ(fakes.mHelp.mHelpKeys, c.mHelp) << c.mTab;
     const bool structure = std::string(c.mTab) == "structurePage";
     EXPECT_EQ(host.mCursors.count("arrangementGrid"), structure ? 1u : 0u) << c.mTab;
     if (structure) {
@@ -441,11 +442,11 @@ TEST_F(ScreenCore, MainTabs) {
 
 TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   Calls calls;
-  VxTabNavigation navigation(*mCore, mPages, mPages, mPages);
+  VxTabNavigation navigation(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mPages, mPages, mPages);
   RecordNavigationCalls(navigation, mPages, calls);
   mHost.mCurrentTabs["mainPages"] = "projectPage";
   navigation.OnTabChanged("main");
-  mEngine.mHelpKeys.clear();
+  mFakes.mHelp.mHelpKeys.clear();
   const std::pair<const char*, const char*> tabs[] = {{"activityTab", "activity"},
                                                       {"discoveriesTab", "song list 1"},
                                                       {"remixesTab", "song list 2"},
@@ -459,7 +460,7 @@ TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
   mHost.mCurrentTabs["libraryLists"] = "soundfontsTab";
   navigation.OnTabChanged("library");
   navigation.OnTabChanged("settings");
-  EXPECT_EQ(mEngine.mHelpKeys,
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys,
             (std::vector<std::string>{"community-activity", "community-discoveries", "community-remixes",
                                       "community-charts", "community-artists", "library-soundfonts"}));
   EXPECT_EQ(navigation.ShownPage(), VX_PAGE_PROJECT);
@@ -494,7 +495,7 @@ struct MenuSong {
 class PhraseMenus : public ScreenCore {
  protected:
   PhraseMenus() {
-    mEngine.mSong = mFixture.mSong;
+    mFakes.mCurrentSong.mSong = mFixture.mSong;
     mPages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(std::move(aNotes)); };
     mPages.showVariationCaption = [this] { ++mCaptions; };
     mPages.applyNewVariation = [this](int aKind) { mDialogs.push_back(aKind); };
@@ -541,11 +542,11 @@ TEST_F(PhraseMenus, VersionPicks) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
   mMenus->OnDropDownPick("FragmentModel", 0);
   mShown.clear();
-  mEngine.mHelpKeys.clear();
+  mFakes.mHelp.mHelpKeys.clear();
   mMenus->OnDropDownPick("FragmentVariation", 2);  // "Variation 3"
   mMenus->OnDropDownPick("FragmentVariation", 0);  // "Original"
   EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
-  EXPECT_EQ(mEngine.mHelpKeys,
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys,
             (std::vector<std::string>{"fragments-variation-selected!", "fragments-original-selected!"}));
   EXPECT_EQ(mMenus->VersionMenu().mPicked, 0);
   EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
@@ -560,7 +561,7 @@ TEST_F(PhraseMenus, NothingFoundIsReportedAndTheNoteViewKeepsItsContent) {
   mMenus->VersionMenu().mItems = {"Original", "Variation 7", "Something"};
   mMenus->OnDropDownPick("FragmentVariation", 1);
   EXPECT_TRUE(mLog.Contains("ERROR 11087542 : Fragment not found!"));
-  EXPECT_EQ(mEngine.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
+  EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
   mMenus->OnDropDownPick("FragmentVariation", 2);
   EXPECT_EQ(mLog.Matching("ERROR 11087542").size(), 2u);
   EXPECT_TRUE(mShown.empty());
@@ -607,7 +608,7 @@ TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
 TEST_F(PhraseMenus, PicksBeforeAnyTrackOrWithoutASongAreReported) {
   mMenus->OnDropDownPick("FragmentModel", 0);  // no track picked yet
   EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mMenus->OnDropDownPick("FragmentTrack", 0);
   EXPECT_TRUE(mLog.Contains("ERROR 52906183 : Fragment not found!"));
   EXPECT_EQ(mMenus->TrackMenu().mPicked, -1);
@@ -643,8 +644,8 @@ class Playback : public ScreenCore {
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     state.mSongLengthTicks = aLengthTicks;
     state.mSongLengthSeconds = aLengthSeconds;
-    mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-    mEngine.mPlayerTick = aTick;
+    mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+    mFakes.mPlayback.mPlayerTick = aTick;
   }
   int mSongEnds = 0;
   int mPreviewEnds = 0;
@@ -673,7 +674,7 @@ TEST_F(Playback, SliderAndElapsedTime) {
 TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
   Play(7400, 18500, 185);
   mHost.mCurrentTabs["mainPages"] = "structurePage";
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
   mHost.ClearCalls();
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mSongEnds, 1);
@@ -712,11 +713,11 @@ TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
 TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
   mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 2500;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 2500;
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mPages.playback.mPreviewPositionTicks, 2500);
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mPreviewEnds, 1);
   EXPECT_EQ(mHost.mCanvasCalls.back(), (VxFakeWidgetHost::CanvasCall{"pianoRoll", "cursor", -1}));
@@ -727,16 +728,16 @@ TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
 TEST_F(Playback, WhileRecordingThePianoRollIsRedrawnWhole) {
   mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 800;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 800;
   mCore->PushContext(VX_UI_CONTEXT_RECORDING);
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "redraw", 800}}));
 }
 
 TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
-  mEngine.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
-  mEngine.mPlayerTick = 10;
+  mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
+  mFakes.mPlayback.mPlayerTick = 10;
   mDisplay->RefreshSongPosition();
   EXPECT_TRUE(mLog.Contains("ERROR 85268573 : ASSERT failed!"));
   EXPECT_EQ(mPages.playback.mSongPositionTicks, 10);
@@ -769,13 +770,13 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
           "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length", "note view"}));
   EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
-  mEngine.mSong = std::make_shared<VxTune>();
+  mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
   mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "(no artist) - (no title)");
-  EXPECT_EQ(mHost.mSongs["arrangementGrid"], mEngine.mSong);
-  EXPECT_EQ(mHost.mSongs["trackHeaders"], mEngine.mSong);
-  mEngine.mSong->SetArtist("Nova");
-  mEngine.mSong->SetTitle("Blue Hour");
+  EXPECT_EQ(mHost.mSongs["arrangementGrid"], mFakes.mCurrentSong.mSong);
+  EXPECT_EQ(mHost.mSongs["trackHeaders"], mFakes.mCurrentSong.mSong);
+  mFakes.mCurrentSong.mSong->SetArtist("Nova");
+  mFakes.mCurrentSong.mSong->SetTitle("Blue Hour");
   mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "Nova - Blue Hour");
   EXPECT_EQ(refills, 3);
@@ -796,13 +797,13 @@ TEST_F(ScreenCore, SongHintFollowsTheCurrentSong) {
       {500, 120, "120 BPM"},  // an id that names no genre
   };
   for (const Case& c : cases) {
-    mEngine.mSong = std::make_shared<VxTune>();
-    mEngine.mSong->SetGenre(c.genre);
-    mEngine.mSong->SetTempo(c.tempo);
+    mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
+    mFakes.mCurrentSong.mSong->SetGenre(c.genre);
+    mFakes.mCurrentSong.mSong->SetTempo(c.tempo);
     mCurrentSong->RefreshForCurrentSong();
     EXPECT_EQ(mHost.Text("songHintLabel"), c.hint) << "genre " << c.genre << ", tempo " << c.tempo;
   }
-  mEngine.mSong.reset();
+  mFakes.mCurrentSong.mSong.reset();
   mCurrentSong->RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("songHintLabel"), "Pick one in the Catalogue");
 }
@@ -812,7 +813,7 @@ TEST_F(ScreenCore, TheTransportButtonsFollowTheCurrentSong) {
   const std::string buttons[] = {"playButton", "pauseButton", "stopButton"};
   for (const bool withSong : {true, false, true}) {
     SCOPED_TRACE(withSong);
-    mEngine.mSong = withSong ? std::make_shared<VxTune>() : nullptr;
+    mFakes.mCurrentSong.mSong = withSong ? std::make_shared<VxTune>() : nullptr;
     mCurrentSong->RefreshForCurrentSong();
     for (const std::string& button : buttons) EXPECT_EQ(mHost.mEnabled[button], withSong) << button;
   }

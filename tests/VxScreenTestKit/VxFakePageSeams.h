@@ -53,6 +53,7 @@ class VxFakePageSeams : public VxNoteView,
   bool OnMidiInput(VxMidiInputEvent& aEvent) override { return midiInput ? midiInput(aEvent) : false; }
 
   // ---- Transport and playback display ----
+  std::function<void()> play;
   std::function<void(bool)> stopSong;
   std::function<void()> songChanged;
   std::function<void()> reloadSongIntoPlayer;
@@ -68,6 +69,7 @@ class VxFakePageSeams : public VxNoteView,
   void SetPreviewState(int aState) override { playback.mPreviewState = aState; }
   void SetSongPlayerState(int aState) override { playback.mSongPlayerState = aState; }
   void SetSongEditedSinceRender(bool aEdited) override { playback.mSongEditedSinceRender = aEdited; }
+  void Play() override { Call(play); }
   void StopSong(bool aAlsoWhenPaused) override { Call(stopSong, aAlsoWhenPaused); }
   void OnSongChanged() override { Call(songChanged); }
   void ReloadSongIntoPlayer() override { Call(reloadSongIntoPlayer); }
