@@ -201,43 +201,41 @@ void VxStructurePage::AddPassageAtFreeCell(const VxPassageMenuEntry& aEntry, con
 
 void VxStructurePage::AppendPassageAfterPlacement(const VxPassageMenuEntry& aEntry) {
   mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
-  VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!grid || !song || !aEntry.mPassage) return;
-  const VxGridHit& hit = grid->LastHit();
-  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
-  mEdits.PlacePassageAfter(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
+  const VxGridHit* hit = PlacementHit();
+  if (!hit || !aEntry.mPassage) return;
+  mEdits.PlacePassageAfter(hit->part->GetPartModel(), hit->placement, aEntry.mPassage);
 }
 
 void VxStructurePage::ReplacePlacedPassage(const VxPassageMenuEntry& aEntry) {
   mCore.Host().HideMenu(VX_WIDGET_PLACED_PHRASE_MENU);
-  VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!grid || !song || !aEntry.mPassage) return;
-  const VxGridHit& hit = grid->LastHit();
-  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
-  mEdits.ReplacePlacedPassage(hit.part->GetPartModel(), hit.placement, aEntry.mPassage);
+  const VxGridHit* hit = PlacementHit();
+  if (!hit || !aEntry.mPassage) return;
+  mEdits.ReplacePlacedPassage(hit->part->GetPartModel(), hit->placement, aEntry.mPassage);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Edits
 
-void VxStructurePage::RemoveSelectedPlacement() {
+const VxGridHit* VxStructurePage::PlacementHit() {
   VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!grid || !song) return;
-  const VxGridHit hit = grid->LastHit();
-  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
+  if (!grid || !mSongPort.GetCurrentSong()) return nullptr;
+  const VxGridHit& hit = grid->LastHit();
+  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return nullptr;
+  return &hit;
+}
+
+void VxStructurePage::RemoveSelectedPlacement() {
+  const VxGridHit* found = PlacementHit();
+  if (!found) return;
+  const VxGridHit hit = *found;  // the edit clears the grid's selection and its last hit
   mEdits.RemovePlacement(hit.part->GetPartModel(), hit.placement);
   UpdateEditButtons();
 }
 
 void VxStructurePage::DuplicateSelectedPlacement() {
-  VxArrangeGridModel* grid = Grid();
-  const std::shared_ptr<VxTune> song = mSongPort.GetCurrentSong();
-  if (!grid || !song) return;
-  const VxGridHit hit = grid->LastHit();
-  if (!hit.placement || !hit.part || !hit.part->GetPartModel()) return;
+  const VxGridHit* found = PlacementHit();
+  if (!found) return;
+  const VxGridHit hit = *found;  // the edit clears the grid's selection and its last hit
   mEdits.DuplicatePlacement(hit.part->GetPartModel(), hit.placement);
   // The edit cleared the selection: the buttons that act on it follow.
   UpdateEditButtons();

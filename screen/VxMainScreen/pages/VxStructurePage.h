@@ -184,6 +184,9 @@ class VxStructurePage {
   void OpenPhrasePage();
   VxArrangeGridModel* Grid();
   VxTrackHeadersModel* Headers();
+  // The grid's last hit when it names a placement of a part that has its model and a song is current;
+  // null otherwise.
+  const VxGridHit* PlacementHit();
 
   VxScreenCore& mCore;
   VxHelpPort& mHelpPort;
