@@ -398,30 +398,27 @@ struct NavigationCalls {
    private:
     NavigationCalls& mCalls;
   };
-  class Community : public VxFakeCommunityLists {
+  class Community : public VxLoggedFake<VxFakeCommunityLists> {
    public:
-    explicit Community(NavigationCalls& aCalls) : mCalls(aCalls) {}
+    using VxLoggedFake::VxLoggedFake;
     void ShowActivityLists() override {
       VxFakeCommunityLists::ShowActivityLists();
-      mCalls.mLog.push_back(mShown.back());
+      Log(mShown.back());
     }
     void ShowSongList(int aKind, bool aRedraw) override {
       VxFakeCommunityLists::ShowSongList(aKind, aRedraw);
-      mCalls.mLog.push_back(mShown.back());
+      Log(mShown.back());
     }
     void ShowArtistList() override {
       VxFakeCommunityLists::ShowArtistList();
-      mCalls.mLog.push_back(mShown.back());
+      Log(mShown.back());
     }
-
-   private:
-    NavigationCalls& mCalls;
   };
 
   std::vector<std::string> mLog;
   const VxTabNavigation* mTabs = nullptr;  // set once the navigation is built
   Catalogue mCatalogue{*this};
-  Community mCommunity{*this};
+  Community mCommunity{mLog};
 };
 
 }  // namespace
@@ -787,34 +784,28 @@ TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
 
 TEST_F(ScreenCore, RefreshForCurrentSong) {
   // The note view and the transport write into the host's log, so that their order beside the widgets shows.
-  class LoggedNoteView : public VxFakeNoteView {
+  class LoggedNoteView : public VxLoggedFake<VxFakeNoteView> {
    public:
-    explicit LoggedNoteView(VxFakeWidgetHost& aHost) : mHost(aHost) {}
+    using VxLoggedFake::VxLoggedFake;
     void RefillTrackAndPhraseMenus() override {
       VxFakeNoteView::RefillTrackAndPhraseMenus();
-      mHost.mCalls.push_back("refill menus");
+      Log("refill menus");
     }
     void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override {
       VxFakeNoteView::ShowInNoteViewWithSelectors(aShown);
-      mHost.mCalls.push_back("note view");
+      Log("note view");
     }
-
-   private:
-    VxFakeWidgetHost& mHost;
   };
-  class LoggedTransport : public VxFakeSongTransport {
+  class LoggedTransport : public VxLoggedFake<VxFakeSongTransport> {
    public:
-    explicit LoggedTransport(VxFakeWidgetHost& aHost) : mHost(aHost) {}
+    using VxLoggedFake::VxLoggedFake;
     void RefreshLengthAndRewind() override {
       VxFakeSongTransport::RefreshLengthAndRewind();
-      mHost.mCalls.push_back("refresh length");
+      Log("refresh length");
     }
-
-   private:
-    VxFakeWidgetHost& mHost;
   };
-  LoggedNoteView noteView(mHost);
-  LoggedTransport transport(mHost);
+  LoggedNoteView noteView(mHost.mCalls);
+  LoggedTransport transport(mHost.mCalls);
   VxCurrentSongDisplay currentSong(*mCore, mFakes.mCurrentSong, noteView, transport);
 
   currentSong.RefreshForCurrentSong();

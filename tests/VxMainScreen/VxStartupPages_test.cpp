@@ -38,60 +38,45 @@ VxLibraryCheck Missing(std::size_t aCount) {
 // The pages the setup fills, each writing its name into one log when it is filled: "recent", "path",
 // "community", "shown" / "nothing shown", "soundfonts".
 struct SetupCalls {
-  class RecentRows : public VxFakeRecentProjectRows {
+  class RecentRows : public VxLoggedFake<VxFakeRecentProjectRows> {
    public:
-    explicit RecentRows(std::vector<std::string>& aLog) : mLog(aLog) {}
+    using VxLoggedFake::VxLoggedFake;
     void RedrawRecentProjects(const std::string& aOpenedPath) override {
       VxFakeRecentProjectRows::RedrawRecentProjects(aOpenedPath);
-      mLog.emplace_back("recent");
+      Log("recent");
     }
-
-   private:
-    std::vector<std::string>& mLog;
   };
-  class Project : public VxFakeProjectFiles {
+  class Project : public VxLoggedFake<VxFakeProjectFiles> {
    public:
-    explicit Project(std::vector<std::string>& aLog) : mLog(aLog) {}
+    using VxLoggedFake::VxLoggedFake;
     void RedrawProjectPath() override {
       VxFakeProjectFiles::RedrawProjectPath();
-      mLog.emplace_back("path");
+      Log("path");
     }
-
-   private:
-    std::vector<std::string>& mLog;
   };
-  class SongPages : public VxFakeCommunitySongPages {
+  class SongPages : public VxLoggedFake<VxFakeCommunitySongPages> {
    public:
-    explicit SongPages(std::vector<std::string>& aLog) : mLog(aLog) {}
+    using VxLoggedFake::VxLoggedFake;
     void ResetSongPages() override {
       VxFakeCommunitySongPages::ResetSongPages();
-      mLog.emplace_back("community");
+      Log("community");
     }
-
-   private:
-    std::vector<std::string>& mLog;
   };
-  class NoteView : public VxFakeNoteView {
+  class NoteView : public VxLoggedFake<VxFakeNoteView> {
    public:
-    explicit NoteView(std::vector<std::string>& aLog) : mLog(aLog) {}
+    using VxLoggedFake::VxLoggedFake;
     void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override {
       VxFakeNoteView::ShowInNoteViewWithSelectors(aShown);
-      mLog.emplace_back(aShown ? "shown" : "nothing shown");
+      Log(aShown ? "shown" : "nothing shown");
     }
-
-   private:
-    std::vector<std::string>& mLog;
   };
-  class Soundfonts : public VxFakeSoundfontRows {
+  class Soundfonts : public VxLoggedFake<VxFakeSoundfontRows> {
    public:
-    explicit Soundfonts(std::vector<std::string>& aLog) : mLog(aLog) {}
+    using VxLoggedFake::VxLoggedFake;
     void RedrawSoundfontList() override {
       VxFakeSoundfontRows::RedrawSoundfontList();
-      mLog.emplace_back("soundfonts");
+      Log("soundfonts");
     }
-
-   private:
-    std::vector<std::string>& mLog;
   };
 
   std::vector<std::string> mLog;

@@ -16,6 +16,20 @@
 
 #include "VxPageSeams.h"
 
+// The base of a test's own subclass of a page fake that also writes its calls into a log the test
+// keeps (to see the order of calls across several fakes, or beside other logs).
+template <typename Fake>
+class VxLoggedFake : public Fake {
+ public:
+  explicit VxLoggedFake(std::vector<std::string>& aLog) : mLog(aLog) {}
+
+ protected:
+  void Log(std::string aCall) { mLog.push_back(std::move(aCall)); }
+
+ private:
+  std::vector<std::string>& mLog;
+};
+
 // ---- Phrase page ----
 // The phrase editor's track and phrase menus as the test sets them; a pick of the track menu moves it.
 class VxFakeNoteView : public VxNoteView {
