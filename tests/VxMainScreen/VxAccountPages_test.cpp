@@ -35,11 +35,9 @@ class AccountPages : public ::testing::Test {
         mNotices(mCore, mFakes.mHelp, mFakes.mStartup, mFakes.mAccount),
         mAccount(mCore,
                  VxAccountPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mAccount, mFakes.mAccount.mAccountServer},
-                 mNotices, mPages, mPages),
+                 mNotices, mCatalogue, mProject),
         mRecentProjects(mCore, mFakes.mProject),
-        mHome(mCore, mFakes.mNews, mFakes.mProject, mRecentProjects, mPages) {
-    mPages.showCatalogueAlbum = [this](std::int64_t aIndex) { mAlbumsShown.push_back(aIndex); };
-    mPages.openProjectFile = [this](const std::string& aPath) { mOpenedFiles.push_back(aPath); };
+        mHome(mCore, mFakes.mNews, mFakes.mProject, mRecentProjects, mProject) {
     auto count = [](std::vector<int>& aCounter, int aResult) {
       return [&aCounter, aResult](const VxTaskValue&, std::stop_token) -> VxTaskValue {
         aCounter.push_back(1);
@@ -96,13 +94,12 @@ class AccountPages : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // the catalogue and the project page
+  VxFakeCatalogueView mCatalogue;
+  VxFakeProjectFiles mProject;
   VxNoticesPage mNotices;
   VxAccountPage mAccount;
   VxRecentProjectList mRecentProjects;
   VxHomePage mHome;
-  std::vector<std::int64_t> mAlbumsShown;
-  std::vector<std::string> mOpenedFiles;
   std::vector<int> mProfileDownloads;
   int mUploadResult = 0;
 };
@@ -133,7 +130,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
     Store().SetPassword("old password");
     mFakes.mAccount.mLogInResult = c.mCode;
     mFakes.mAccount.mLogInWaitMessage = c.mServerWords;
-    mAlbumsShown.clear();
+    mCatalogue.mAlbumsShown.clear();
     mAccount.OpenLogInDialog();
     ASSERT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
     EXPECT_EQ(Top().mRequest.mTitle, "Log to Tuvora Music");
@@ -147,7 +144,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       EXPECT_EQ(Store().GetAccountName(), "ann_1");
       EXPECT_EQ(Store().GetPassword(), "new password");
       EXPECT_EQ(mCore.TakeStatusMessage(), "Welcome to Tuvora Music!");
-      EXPECT_EQ(mAlbumsShown, std::vector<std::int64_t>{0});
+      EXPECT_EQ(mCatalogue.mAlbumsShown, std::vector<std::int64_t>{0});
       EXPECT_EQ(mHost.mTexts[std::string(VX_WIDGET_ACCOUNT_USER_NAME)], "ann_1");
       EXPECT_EQ(mCore.Tasks().PendingCount(), 1u);  // the profile download
       RunTasks();
@@ -160,7 +157,7 @@ TEST_F(AccountPages, TheLogInDialogIsTheFixedSizePopupAndEveryAnswerHasItsOutcom
       // Nothing stored; the dialog comes back with what the store held.
       EXPECT_EQ(Store().GetAccountName(), "old_name");
       EXPECT_EQ(Store().GetPassword(), "old password");
-      EXPECT_TRUE(mAlbumsShown.empty());
+      EXPECT_TRUE(mCatalogue.mAlbumsShown.empty());
       PressTopMessage();
       EXPECT_EQ(OpenPopups(), std::vector<std::string>{"logInDialog"});
       mCore.CloseTopPopup();
@@ -174,7 +171,7 @@ TEST_F(AccountPages, CancellingTheLogInEndsTheProgram) {
   mAccount.OpenLogInDialog();
   mAccount.CancelLogIn();
   EXPECT_TRUE(OpenPopups().empty());
-  EXPECT_EQ(mPages.programEnds, 1) << "through the project page, which asks about unsaved changes";
+  EXPECT_EQ(mProject.mProgramEnds, 1) << "through the project page, which asks about unsaved changes";
 }
 
 // The log-in dialog comes back after a log-out or an expired session: its cancel over unsaved changes
@@ -205,16 +202,18 @@ TEST(LogInCancel, OverUnsavedChangesAsksBeforeTheProgramEnds) {
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
     VxScreenCore core(host, fakes.mSession, fakes.mHelp);
-    VxFakePageSeams pages;
+    VxFakeSongTransport transport;
+    VxFakeCurrentSongViews currentSong;
+    VxFakeCatalogueView catalogue;
     VxProjectSongListDrawer songList(core, fakes.mProject);
     VxRecentProjectList recent(core, fakes.mProject);
     VxSongEditService edits(core, VxSongEditPorts{fakes.mCurrentSong, fakes.mPlayback, fakes.mPhrase, fakes.mProject},
-                            pages);
-    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, pages, songList, recent, pages);
+                            transport);
+    VxProjectPage project(core, fakes.mCurrentSong, edits, fakes.mProject, transport, songList, recent, currentSong);
     VxNoticesPage notices(core, fakes.mHelp, fakes.mStartup, fakes.mAccount);
     VxAccountPage account(
         core, VxAccountPagePorts{fakes.mSession, fakes.mHelp, fakes.mAccount, fakes.mAccount.mAccountServer}, notices,
-        pages, project);
+        catalogue, project);
     fakes.mProject.mProjectUnsaved = c.mUnsaved;
     fakes.mProject.mProjectPath = c.mProjectFile;
     fakes.mProject.mSaveProjectResult = 0;

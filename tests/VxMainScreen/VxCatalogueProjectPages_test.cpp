@@ -100,13 +100,27 @@ class RememberedProjects : public VxFakeProjectPort {
   std::vector<std::string> mRecent = std::vector<std::string>(5);
 };
 
+// The project page as the home page uses it: a file that opens is recorded again among the recent projects.
+class OpeningProjectFiles : public VxFakeProjectFiles {
+ public:
+  explicit OpeningProjectFiles(VxRecentProjectRows& aRecentProjects) : mRecentProjects(aRecentProjects) {}
+  void OpenProjectFile(const std::string& aPath) override {
+    VxFakeProjectFiles::OpenProjectFile(aPath);
+    mRecentProjects.RedrawRecentProjects(aPath);
+  }
+
+ private:
+  VxRecentProjectRows& mRecentProjects;
+};
+
 class CatalogueProjectPages : public ::testing::Test {
  protected:
   CatalogueProjectPages()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mCatalogue(mCore, mFakes.mHelp, mFakes.mCurrentSong, mCatalogueFake, mPages, mPages, mPages, mPages),
+        mCatalogue(mCore, mFakes.mHelp, mFakes.mCurrentSong, mCatalogueFake, mTransport, mProject, mProjectSongs,
+                   mCurrentSongViews),
         mRecentProjects(mCore, mProjectFake),
-        mHome(mCore, mNewsFake, mProjectFake, mRecentProjects, mPages) {}
+        mHome(mCore, mNewsFake, mProjectFake, mRecentProjects, mProject) {}
 
   VxLogCapture mLog;
   VxFakeWidgetHost mHost;
@@ -115,7 +129,10 @@ class CatalogueProjectPages : public ::testing::Test {
   CountedNews mNewsFake;
   RememberedProjects mProjectFake;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // the transport, the project page and the current song's views
+  VxFakeSongTransport mTransport;
+  OpeningProjectFiles mProject{mRecentProjects};  // built later; only kept here
+  VxFakeProjectSongRows mProjectSongs;
+  VxFakeCurrentSongViews mCurrentSongViews;
   VxCataloguePage mCatalogue;
   VxRecentProjectList mRecentProjects;
   VxHomePage mHome;
@@ -255,13 +272,8 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
   EXPECT_FALSE(removable(3));
 
   // Opening row 3 hands its path to the project page; a successful open records it again at the top.
-  std::vector<std::string> opened;
-  mPages.openProjectFile = [&](const std::string& aPath) {
-    opened.push_back(aPath);
-    mRecentProjects.RedrawRecentProjects(aPath);
-  };
   mHome.OpenRecentProject(2);
-  EXPECT_EQ(opened, std::vector<std::string>{"/songs/a.tuvora"});
+  EXPECT_EQ(mProject.mOpenedFiles, std::vector<std::string>{"/songs/a.tuvora"});
   EXPECT_EQ(mProjectFake.mRecent,
             (std::vector<std::string>{"/songs/a.tuvora", "/other/[c].tuvora", "/songs/b.tuvora", "", ""}));
 
@@ -277,8 +289,9 @@ TEST_F(CatalogueProjectPages, RecentRowsFollowTheStoredListAndAnOpenedRowMovesTo
 TEST_F(CatalogueProjectPages, OpeningAProjectSongLogsItsCommunityTypeAndId) {
   VxProjectSongListDrawer songs(mCore, mProjectFake);
   VxSongEditService edits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mProjectFake},
-                          mPages);
-  VxProjectPage project(mCore, mFakes.mCurrentSong, edits, mProjectFake, mPages, songs, mRecentProjects, mPages);
+                          mTransport);
+  VxProjectPage project(mCore, mFakes.mCurrentSong, edits, mProjectFake, mTransport, songs, mRecentProjects,
+                        mCurrentSongViews);
   mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
   mFakes.mCurrentSong.mSong->SetCommunityKind(2);
   mFakes.mCurrentSong.mSong->SetCommunityId(4711);

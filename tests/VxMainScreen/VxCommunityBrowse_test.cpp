@@ -90,11 +90,12 @@ class CommunityBrowseTest : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore{mHost, mFakes.mSession, mFakes.mHelp};
-  VxFakePageSeams mSongPages;  // the community song pages (and the news panel of the workers)
+  VxFakeCommunitySongPages mSongPages;
+  VxFakeNewsPanel mNewsPanel;  // of the workers
   VxServerTasks mWorkers{mCore,
                          VxServerTaskPorts{mFakes.mCurrentSong, mFakes.mCatalogue, mFakes.mNews, mFakes.mExport,
                                            mFakes.mAccount, mFakes.mBrowse, mFakes.mCommunitySong},
-                         mSongPages};
+                         mNewsPanel};
   VxCommunityBrowse mPage{mCore, mFakes.mSession, mFakes.mBrowse};
   VxFakeFeedLists mLists;
 };
@@ -435,10 +436,14 @@ TEST_F(CommunityBrowseTest, FollowingAndUnfollowingCountOnceAndAskBeforeUnfollow
 
 TEST_F(CommunityBrowseTest, AnArtistsListThatComesBackEmptyLeavesNoMemberOnTheArtistPage) {
   // The real song pages do the reset.
+  VxFakeSongTransport transport;
+  VxFakeProjectFiles project;
+  VxFakeProjectSongRows projectSongs;
+  VxFakeCurrentSongViews currentSong;
   VxCommunitySongPage songPages(mCore,
                                 VxCommunitySongPagePorts{mFakes.mSession, mFakes.mHelp, mFakes.mCurrentSong,
                                                          mFakes.mBrowse, mFakes.mCommunitySong},
-                                mPage, mSongPages, mSongPages, mSongPages, mSongPages);
+                                mPage, transport, project, projectSongs, currentSong);
   mPage.AttachSongPages(songPages);
   mFakes.mBrowse.mCommunityServer = [](const std::string& aCall, const VxJson& aRequest) {
     if (aCall != "artists") return VxJson{{"status", 0}};

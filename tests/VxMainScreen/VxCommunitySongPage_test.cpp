@@ -42,16 +42,24 @@ VxJson Song(std::int64_t aType, std::int64_t aId, std::int64_t aPlays, std::int6
                 {"origin_remix_id", 0}, {"songfile", "a.tvs"}, {"score", 0}};
 }
 
+// Community browsing whose downloads go straight to the scheduler (the browsing page's wait box is its own).
+class QueueingCommunityLists : public VxFakeCommunityLists {
+ public:
+  explicit QueueingCommunityLists(VxScreenCore& aCore) : mCore(aCore) {}
+  void QueueDownloadWithWait(int aTask, VxJson aRequest, const std::string& /*aWaitText*/) override {
+    mCore.Tasks().QueueTask(aTask, std::move(aRequest));
+  }
+
+ private:
+  VxScreenCore& mCore;
+};
+
 class CommunitySongPage : public ::testing::Test {
  protected:
   CommunitySongPage()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mPage(mCore, Ports(mFakes), mPages, mPages, mPages, mPages, mPages),
-        mWorkers(mCore, Workers(mFakes), mPages) {
-    // The browsing downloads go straight to the scheduler (the browsing page's wait box is its own).
-    mPages.queueCommunityDownload = [this](int aTask, VxJson aRequest, const std::string&) {
-      mCore.Tasks().QueueTask(aTask, std::move(aRequest));
-    };
+        mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
+        mWorkers(mCore, Workers(mFakes), mNewsPanel) {
     mPage.RegisterTasks(mWorkers);
     mFakes.mSession.mUserId = 1;
   }
@@ -97,7 +105,12 @@ class CommunitySongPage : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // community browsing, the transport, the project page, the current song's views
+  QueueingCommunityLists mLists{mCore};
+  VxFakeSongTransport mTransport;
+  VxFakeProjectFiles mProject;
+  VxFakeProjectSongRows mProjectSongs;
+  VxFakeCurrentSongViews mCurrentSongViews;
+  VxFakeNewsPanel mNewsPanel;  // of the workers
   VxCommunitySongPage mPage;
   VxServerTasks mWorkers;
 };
@@ -199,11 +212,11 @@ TEST_F(CommunitySongPage, ASecondRemixPickOpensTheRemixOnlyWithinASecondAndThree
     SCOPED_TRACE(c.mName);
     mHost.SetCurrentTab(VX_WIDGET_COMMUNITY_LISTS, "discoveriesTab");
     clock += 10'000;  // an earlier pick is long past
-    mPages.pointer = {100, 200};
+    mLists.mPointer = {100, 200};
     mPage.OnRemixListPick(0, "DiscoveryRemixList");
     EXPECT_EQ(mHost.CurrentTab(VX_WIDGET_COMMUNITY_LISTS), "discoveriesTab") << "a single pick opens nothing";
     clock += c.mLaterMs;
-    mPages.pointer = c.mSecondPointer;
+    mLists.mPointer = c.mSecondPointer;
     mPage.OnRemixListPick(c.mSecondRow, "DiscoveryRemixList");
     EXPECT_EQ(mHost.CurrentTab(VX_WIDGET_COMMUNITY_LISTS), c.mOpens ? "remixesTab" : "discoveriesTab");
     if (c.mOpens) {
@@ -237,9 +250,14 @@ TEST_F(CommunitySongPage, ShareDecidesBetweenDiscoveryRemixRefusalAndInformation
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
     VxScreenCore core(host, fakes.mSession, fakes.mHelp);
-    VxFakePageSeams pages;
-    VxCommunitySongPage page(core, Ports(fakes), pages, pages, pages, pages, pages);
-    VxServerTasks workers(core, Workers(fakes), pages);
+    VxFakeCommunityLists lists;
+    VxFakeSongTransport transport;
+    VxFakeProjectFiles project;
+    VxFakeProjectSongRows projectSongs;
+    VxFakeCurrentSongViews currentSongViews;
+    VxFakeNewsPanel newsPanel;
+    VxCommunitySongPage page(core, Ports(fakes), lists, transport, project, projectSongs, currentSongViews);
+    VxServerTasks workers(core, Workers(fakes), newsPanel);
     page.RegisterTasks(workers);
     fakes.mCurrentSong.mSong = std::make_shared<VxTune>();
     fakes.mCurrentSong.mSong->SetLastChangeTime(c.mChangeTime);
@@ -440,9 +458,9 @@ class CommunityPlay : public ::testing::Test {
  protected:
   CommunityPlay()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mPages),
-        mPage(mCore, Ports(mFakes), mPages, mTransport, mPages, mPages, mPages),
-        mWorkers(mCore, Workers(mFakes), mPages) {
+        mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
+        mPage(mCore, Ports(mFakes), mLists, mTransport, mProject, mProjectSongs, mCurrentSongViews),
+        mWorkers(mCore, Workers(mFakes), mNewsPanel) {
     mPage.RegisterTasks(mWorkers);
     mFakes.mSession.mUserId = 1;
     VxCommunityHub& hub = *mFakes.mBrowse.mHub;
@@ -473,7 +491,11 @@ class CommunityPlay : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // community browsing, the project page and its song list, the current song's views
+  VxFakeCommunityLists mLists;
+  VxFakeProjectFiles mProject;
+  VxFakeProjectSongRows mProjectSongs;
+  VxFakeCurrentSongViews mCurrentSongViews;
+  VxFakeNewsPanel mNewsPanel;  // of the workers
   VxTransportPage mTransport;
   VxCommunitySongPage mPage;
   VxServerTasks mWorkers;

@@ -75,7 +75,7 @@ class Export : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
-  VxFakePageSeams mNews;  // the news panel of the workers
+  VxFakeNewsPanel mNews;  // the news panel of the workers
   std::unique_ptr<VxServerTasks> mWorkers;
   std::unique_ptr<VxExportPage> mPage;
 };

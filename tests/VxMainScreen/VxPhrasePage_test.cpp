@@ -56,6 +56,25 @@ std::vector<std::uint8_t> TwoNotes(std::uint8_t aChannel = 0) {
   return {0x00, on, 62, 100, 0x83, 0x60, off, 62, 0, 0x00, on, 64, 80, 0x81, 0x70, off, 64, 0};
 }
 
+// The transport as the phrase page sees it: an edit marks the project unsaved; the log shows the edits
+// ("changed") and the previewed notes ("preview <pitch> <velocity>" of the first note).
+class LoggingTransport : public VxFakeSongTransport {
+ public:
+  LoggingTransport(std::vector<std::string>& aLog, VxFakeProjectPort& aProject) : mLog(aLog), mProject(aProject) {}
+  void OnSongChanged() override {
+    mLog.push_back("changed");
+    mProject.mProjectUnsaved = true;
+  }
+  void StartPreview(const VxNoteSource& aRun) override {
+    const auto& note = aRun.GetNotes()->front();
+    mLog.push_back("preview " + std::to_string(note->GetPitch()) + " " + std::to_string(note->GetVelocity()));
+  }
+
+ private:
+  std::vector<std::string>& mLog;
+  VxFakeProjectPort& mProject;
+};
+
 class PhrasePage : public ::testing::Test {
  protected:
   PhrasePage()
@@ -83,14 +102,6 @@ class PhrasePage : public ::testing::Test {
     mFakes.mPhrase.RecomputeDerivedNotes(mPhrase);
     mHost.mPianoRoll.SetViewSize(1060, 924);
     mHost.SetCurrentTab(VX_WIDGET_MAIN_PAGES, VX_WIDGET_PHRASE_PAGE);
-    mTransport.songChanged = [this] {
-      mLog.push_back("changed");
-      mFakes.mProject.mProjectUnsaved = true;
-    };
-    mTransport.startPreview = [this](const VxNoteSource& aRun) {
-      const auto& note = aRun.GetNotes()->front();
-      mLog.push_back("preview " + std::to_string(note->GetPitch()) + " " + std::to_string(note->GetVelocity()));
-    };
   }
 
   bool Enabled(std::string_view aButton) { return mHost.mEnabled[std::string(aButton)]; }
@@ -131,10 +142,10 @@ class PhrasePage : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mTransport;  // what the page asks of the transport
+  std::vector<std::string> mLog;
+  LoggingTransport mTransport{mLog, mFakes.mProject};  // what the page asks of the transport
   VxSongEditService mEdits;
   VxPhrasePage mPage;
-  std::vector<std::string> mLog;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxPhrase> mPhrase;
   std::shared_ptr<VxPassage> mFirst, mSecond, mOther;
@@ -154,7 +165,7 @@ TEST_F(PhrasePage, TheSelectorsListTracksModelsAndVersionsAndShowWhatIsPicked) {
   EXPECT_EQ(std::get<std::shared_ptr<VxPassage>>(mHost.mPianoRoll.ShownItem()), mSecond);
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "Variation 2");
   EXPECT_EQ(mPage.Menus().VersionMenu().mPicked, 3);
-  EXPECT_EQ(mTransport.playback.mPreviewState, VX_PREVIEW_SHOWN);
+  EXPECT_EQ(mTransport.mPlayback.mPreviewState, VX_PREVIEW_SHOWN);
 
   // A passage opened from another page sets the three selectors.
   mPage.ShowInNoteViewWithSelectors(mOther);
@@ -168,7 +179,7 @@ TEST_F(PhrasePage, TheSelectorsListTracksModelsAndVersionsAndShowWhatIsPicked) {
   EXPECT_EQ(Text(VX_WIDGET_PHRASE_MENU_BUTTON), "(No selection)");
   EXPECT_EQ(Text(VX_WIDGET_VERSION_MENU_BUTTON), "(None)");
   EXPECT_EQ(ButtonStates(), std::vector<int>(8, 0));
-  EXPECT_EQ(mTransport.playback.mPreviewState, VX_PREVIEW_NOTHING);
+  EXPECT_EQ(mTransport.mPlayback.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_GT(mFakes.mPlayback.mPlayerStops, 0);
 
   mPage.OpenTrackMenu(VX_WIDGET_TRACK_MENU_BUTTON);
@@ -320,7 +331,7 @@ TEST_F(PhrasePage, NoteEditsChangeTheOriginalPhraseOnly) {
   EXPECT_EQ(mHost.mPianoRoll.SelectedNote()->pitch, 127);
   EXPECT_EQ(Notes(*mPhrase)[1][0], 127);
   EXPECT_EQ(Notes(*mFirst)[1][0], 127);  // derived again
-  EXPECT_TRUE(mTransport.playback.mSongEditedSinceRender);
+  EXPECT_TRUE(mTransport.mPlayback.mSongEditedSinceRender);
   EXPECT_EQ(mLog, (std::vector<std::string>{"preview 127 4", "changed"}));
   mLog.clear();
   mPage.StepSelectedNotePitch(1);

@@ -122,7 +122,7 @@ class PreviewAndRecording : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mProjectSongs;
+  VxFakeProjectSongRows mProjectSongs;
   int mSongChanges = 0;
   VxTransportPage mTransport;
   CountingTransport mTransportSeenByPhrases;

@@ -3,6 +3,7 @@
 // drop-down menus, the playback display and the current-song refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -34,9 +35,9 @@ class ScreenCore : public ::testing::Test {
  protected:
   ScreenCore() {
     mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
-    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mPages);
-    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mFakes.mPlayback, mPages.playback, mPages);
-    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mFakes.mCurrentSong, mPages, mPages);
+    mMenus = std::make_unique<VxPhraseMenus>(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mNoteView);
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mFakes.mPlayback, mTransport.mPlayback, mEnds);
+    mCurrentSong = std::make_unique<VxCurrentSongDisplay>(*mCore, mFakes.mCurrentSong, mNoteView, mTransport);
   }
 
   // Steps the scheduler until nothing is pending, running or finished.
@@ -54,7 +55,14 @@ class ScreenCore : public ::testing::Test {
   VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
   // What the core's neighbours ask of the pages, seen by the tests.
-  VxFakePageSeams mPages;
+  VxFakeNoteView mNoteView;
+  VxFakeSongTransport mTransport;
+  VxFakePlaybackEnds mEnds;
+  VxFakeMidiInputSink mMidiInput;
+  VxFakeNewsPanel mNewsPanel;
+  VxFakeCatalogueView mCatalogue;
+  VxFakeCommunityLists mCommunity;
+  VxFakeProjectFiles mProject;
   std::unique_ptr<VxPhraseMenus> mMenus;
   std::unique_ptr<VxPlaybackDisplay> mDisplay;
   std::unique_ptr<VxCurrentSongDisplay> mCurrentSong;
@@ -74,9 +82,11 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_TRUE(mCore->Tasks().IsRegistered(VX_TASK_SEND_REPORT));
 
   // Each page's own state before anything happened.
-  const VxStartupPhases startup(*mCore, mFakes.mStartup, mFakes.mNews, nullptr, mPages, mPages, "/opt/tuvora/0.9.1");
+  const VxStartupPhases startup(*mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
+                                "/opt/tuvora/0.9.1");
   EXPECT_EQ(startup.Phase(), VX_STARTUP_IDLE);
-  const VxTabNavigation tabs(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mPages, mPages, mPages);
+  const VxTabNavigation tabs(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mTransport, mCatalogue,
+                             mCommunity);
   EXPECT_EQ(tabs.ShownPage(), VX_PAGE_NONE);
   for (const VxDropDownMenu* menu :
        {&mMenus->TrackMenu(), &mMenus->PhraseMenu(), &mMenus->VersionMenu(), &mMenus->OperationMenu()}) {
@@ -88,7 +98,7 @@ TEST_F(ScreenCore, AFreshCoreAndTheStartOfThePagesState) {
   EXPECT_EQ(playback.mPreviewState, VX_PREVIEW_NOTHING);
   EXPECT_EQ(playback.mPreviewPositionTicks, -1);
   VxRecentProjectList recent(*mCore, mFakes.mProject);
-  const VxHomePage home(*mCore, mFakes.mNews, mFakes.mProject, recent, mPages);
+  const VxHomePage home(*mCore, mFakes.mNews, mFakes.mProject, recent, mProject);
   EXPECT_EQ(home.FirstNewsShown(), -1);
 }
 
@@ -374,18 +384,42 @@ TEST_F(ScreenCore, AHandlerThatFailsIsReportedAndTheTickGoesOn) {
 
 namespace {
 
-struct Calls {
-  std::vector<std::string> mLog;
-};
+// The catalogue and community browsing as the tab navigation asks them, in one log: "album pack, page
+// <the page shown at the request>", and the community lists as VxFakeCommunityLists names them.
+struct NavigationCalls {
+  class Catalogue : public VxFakeCatalogueView {
+   public:
+    explicit Catalogue(NavigationCalls& aCalls) : mCalls(aCalls) {}
+    void RequestAlbumPack() override {
+      VxFakeCatalogueView::RequestAlbumPack();
+      mCalls.mLog.push_back("album pack, page " + std::to_string(mCalls.mTabs->ShownPage()));
+    }
 
-void RecordNavigationCalls(const VxTabNavigation& aTabs, VxFakePageSeams& aPages, Calls& aCalls) {
-  aPages.requestAlbumPack = [&] { aCalls.mLog.push_back("album pack, page " + std::to_string(aTabs.ShownPage())); };
-  aPages.showActivityLists = [&] { aCalls.mLog.push_back("activity"); };
-  aPages.showSongList = [&](int aKind, bool aRedraw) {
-    aCalls.mLog.push_back("song list " + std::to_string(aKind) + (aRedraw ? " again" : ""));
+   private:
+    NavigationCalls& mCalls;
   };
-  aPages.showArtistList = [&] { aCalls.mLog.push_back("artists"); };
-}
+  class Community : public VxLoggedFake<VxFakeCommunityLists> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void ShowActivityLists() override {
+      VxFakeCommunityLists::ShowActivityLists();
+      Log(mShown.back());
+    }
+    void ShowSongList(int aKind, bool aRedraw) override {
+      VxFakeCommunityLists::ShowSongList(aKind, aRedraw);
+      Log(mShown.back());
+    }
+    void ShowArtistList() override {
+      VxFakeCommunityLists::ShowArtistList();
+      Log(mShown.back());
+    }
+  };
+
+  std::vector<std::string> mLog;
+  const VxTabNavigation* mTabs = nullptr;  // set once the navigation is built
+  Catalogue mCatalogue{*this};
+  Community mCommunity{mLog};
+};
 
 }  // namespace
 
@@ -418,16 +452,17 @@ TEST_F(ScreenCore, MainTabs) {
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
     VxScreenCore core(host, fakes.mSession, fakes.mHelp);
-    VxFakePageSeams pages;
-    VxTabNavigation tabs(core, fakes.mHelp, fakes.mCurrentSong, fakes.mCatalogue, pages, pages, pages);
-    Calls calls;
-    RecordNavigationCalls(tabs, pages, calls);
+    VxFakeSongTransport transport;
+    NavigationCalls calls;
+    VxTabNavigation tabs(core, fakes.mHelp, fakes.mCurrentSong, fakes.mCatalogue, transport, calls.mCatalogue,
+                         calls.mCommunity);
+    calls.mTabs = &tabs;
     fakes.mCatalogue.mAlbumPackReady = c.mPackReady;
     if (c.mSong) fakes.mCurrentSong.mSong = std::make_shared<VxTune>();
     host.mCurrentTabs["mainPages"] = c.mTab;
     host.mCurrentTabs["communityLists"] = c.mSubTab;
     host.mCurrentTabs["libraryLists"] = c.mSubTab;
-    pages.playback.mSongPositionTicks = 1234;
+    transport.mPlayback.mSongPositionTicks = 1234;
     tabs.OnTabChanged("main");
     EXPECT_EQ(tabs.ShownPage(), c.mPage) << c.mTab;
     EXPECT_EQ(calls.mLog, c.mCalls) << c.mTab;
@@ -441,9 +476,10 @@ TEST_F(ScreenCore, MainTabs) {
 }
 
 TEST_F(ScreenCore, CommunityAndLibraryPanelsLeaveThePageId) {
-  Calls calls;
-  VxTabNavigation navigation(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mPages, mPages, mPages);
-  RecordNavigationCalls(navigation, mPages, calls);
+  NavigationCalls calls;
+  VxTabNavigation navigation(*mCore, mFakes.mHelp, mFakes.mCurrentSong, mFakes.mCatalogue, mTransport, calls.mCatalogue,
+                             calls.mCommunity);
+  calls.mTabs = &navigation;
   mHost.mCurrentTabs["mainPages"] = "projectPage";
   navigation.OnTabChanged("main");
   mFakes.mHelp.mHelpKeys.clear();
@@ -496,23 +532,17 @@ class PhraseMenus : public ScreenCore {
  protected:
   PhraseMenus() {
     mFakes.mCurrentSong.mSong = mFixture.mSong;
-    mPages.showInNoteView = [this](std::shared_ptr<VxNoteSource> aNotes) { mShown.push_back(std::move(aNotes)); };
-    mPages.showVariationCaption = [this] { ++mCaptions; };
-    mPages.applyNewVariation = [this](int aKind) { mDialogs.push_back(aKind); };
     mMenus->SetMenuItems(mMenus->TrackMenu(), VX_WIDGET_TRACK_MENU, mFixture.mSong->GetTrackNames());
   }
 
   MenuSong mFixture;
-  std::vector<std::shared_ptr<VxNoteSource>> mShown;
-  int mCaptions = 0;
-  std::vector<int> mDialogs;
 };
 
 TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
   mMenus->PhraseMenu().mPicked = 4;
   mMenus->OnDropDownPick("FragmentTrack", 0);
   EXPECT_EQ(mMenus->TrackMenu().mPicked, 0);
-  EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
+  EXPECT_EQ(mNoteView.mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
   EXPECT_EQ(mHost.Text("trackMenuButton"), "Bass");
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "(No Selection)");
   EXPECT_EQ(mHost.Text("versionMenuButton"), "(No Selection)");
@@ -526,26 +556,26 @@ TEST_F(PhraseMenus, ATrackPickFillsThePhraseAndVersionMenus) {
 
 TEST_F(PhraseMenus, APhrasePickShowsTheLibraryPhrase) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
-  mShown.clear();
+  mNoteView.mShown.clear();
   mMenus->OnDropDownPick("FragmentModel", 0);
   EXPECT_EQ(mMenus->PhraseMenu().mPicked, 0);
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 2");
   EXPECT_EQ(mHost.Text("versionMenuButton"), "Original");
   EXPECT_EQ(mMenus->VersionMenu().mPicked, 0);
   EXPECT_EQ(mHost.mRows["versionMenu"], (std::vector<std::string>{"Original", "Variation 1", "Variation 3"}));
-  ASSERT_EQ(mShown.size(), 1u);
-  EXPECT_EQ(mShown[0], mFixture.mPhrase);
-  EXPECT_EQ(mCaptions, 1);
+  ASSERT_EQ(mNoteView.mShown.size(), 1u);
+  EXPECT_EQ(mNoteView.mShown[0], mFixture.mPhrase);
+  EXPECT_EQ(mNoteView.mCaptions, 1);
 }
 
 TEST_F(PhraseMenus, VersionPicks) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
   mMenus->OnDropDownPick("FragmentModel", 0);
-  mShown.clear();
+  mNoteView.mShown.clear();
   mFakes.mHelp.mHelpKeys.clear();
   mMenus->OnDropDownPick("FragmentVariation", 2);  // "Variation 3"
   mMenus->OnDropDownPick("FragmentVariation", 0);  // "Original"
-  EXPECT_EQ(mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
+  EXPECT_EQ(mNoteView.mShown, (std::vector<std::shared_ptr<VxNoteSource>>{mFixture.mVariation3, mFixture.mPhrase}));
   EXPECT_EQ(mFakes.mHelp.mHelpKeys,
             (std::vector<std::string>{"fragments-variation-selected!", "fragments-original-selected!"}));
   EXPECT_EQ(mMenus->VersionMenu().mPicked, 0);
@@ -554,7 +584,7 @@ TEST_F(PhraseMenus, VersionPicks) {
 
 TEST_F(PhraseMenus, NothingFoundIsReportedAndTheNoteViewKeepsItsContent) {
   mMenus->OnDropDownPick("FragmentTrack", 0);
-  mShown.clear();
+  mNoteView.mShown.clear();
   mMenus->OnDropDownPick("FragmentModel", 1);  // "Bass 5": its passage has no library phrase
   EXPECT_TRUE(mLog.Contains("ERROR 71182109 : Fragment not found!"));
   EXPECT_EQ(mHost.Text("phraseMenuButton"), "Bass 5") << "set before the look-up";
@@ -564,7 +594,7 @@ TEST_F(PhraseMenus, NothingFoundIsReportedAndTheNoteViewKeepsItsContent) {
   EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "fragments-variation-selected!") << "shown all the same";
   mMenus->OnDropDownPick("FragmentVariation", 2);
   EXPECT_EQ(mLog.Matching("ERROR 11087542").size(), 2u);
-  EXPECT_TRUE(mShown.empty());
+  EXPECT_TRUE(mNoteView.mShown.empty());
 }
 
 TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
@@ -594,14 +624,14 @@ TEST_F(PhraseMenus, PositionsThatNameNoItemChangeNothing) {
   const auto rows = mHost.mRows;
   for (const Case& c : cases) {
     mLog.Clear();
-    mShown.clear();
+    mNoteView.mShown.clear();
     mMenus->OnDropDownPick(c.mMenu, c.mPosition);
     EXPECT_TRUE(mLog.Contains(c.mError)) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(picked(), positions) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(mHost.mTexts, texts) << c.mMenu << " " << c.mPosition;
     EXPECT_EQ(mHost.mRows, rows) << c.mMenu << " " << c.mPosition;
-    EXPECT_TRUE(mShown.empty());
-    EXPECT_TRUE(mDialogs.empty());
+    EXPECT_TRUE(mNoteView.mShown.empty());
+    EXPECT_TRUE(mNoteView.mVariationDialogs.empty());
   }
 }
 
@@ -617,10 +647,10 @@ TEST_F(PhraseMenus, PicksBeforeAnyTrackOrWithoutASongAreReported) {
 TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
   mMenus->OnDropDownPick("FragmentVariateOps", 2);  // "Double Voice"
   EXPECT_EQ(mMenus->OperationMenu().mPicked, 2);
-  EXPECT_EQ(mDialogs, std::vector<int>{3});
+  EXPECT_EQ(mNoteView.mVariationDialogs, std::vector<int>{3});
   mMenus->OnDropDownPick("SomethingElse", 4);
   EXPECT_TRUE(mLog.Contains("APP  Dropdown SomethingElse selected 4"));
-  EXPECT_EQ(mDialogs.size(), 1u);
+  EXPECT_EQ(mNoteView.mVariationDialogs.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -629,26 +659,35 @@ TEST_F(PhraseMenus, OperationsAndUnknownMenus) {
 class Playback : public ScreenCore {
  protected:
   Playback() {
-    mPages.finishSongPlayback = [this] {
-      ++mSongEnds;
-      mPages.playback.mSongPlayerState = VX_SONG_PLAYER_ENDED;
-    };
-    mPages.finishPreview = [this] {
-      ++mPreviewEnds;
-      mPages.playback.mPreviewPositionTicks = -1;
-      mPages.playback.mPreviewState = VX_PREVIEW_STOPPED;
-    };
+    mDisplay = std::make_unique<VxPlaybackDisplay>(*mCore, mFakes.mPlayback, mTransport.mPlayback, mEndingPlayback);
   }
+  ~Playback() override { mDisplay.reset(); }
   void Play(std::int64_t aTick, std::int64_t aLengthTicks, std::int64_t aLengthSeconds) {
-    VxPlaybackState& state = mPages.playback;
+    VxPlaybackState& state = mTransport.mPlayback;
     state.mSongPlayerState = VX_SONG_PLAYER_PLAYING;
     state.mSongLengthTicks = aLengthTicks;
     state.mSongLengthSeconds = aLengthSeconds;
     mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
     mFakes.mPlayback.mPlayerTick = aTick;
   }
-  int mSongEnds = 0;
-  int mPreviewEnds = 0;
+  // The transport's ends of playback: the song ended, the preview stopped.
+  class EndingPlayback : public VxFakePlaybackEnds {
+   public:
+    explicit EndingPlayback(VxPlaybackState& aPlayback) : mPlayback(aPlayback) {}
+    void FinishSongPlayback() override {
+      VxFakePlaybackEnds::FinishSongPlayback();
+      mPlayback.mSongPlayerState = VX_SONG_PLAYER_ENDED;
+    }
+    void FinishStoppedPreview() override {
+      VxFakePlaybackEnds::FinishStoppedPreview();
+      mPlayback.mPreviewPositionTicks = -1;
+      mPlayback.mPreviewState = VX_PREVIEW_STOPPED;
+    }
+
+   private:
+    VxPlaybackState& mPlayback;
+  };
+  EndingPlayback mEndingPlayback{mTransport.mPlayback};
 };
 
 TEST_F(Playback, SliderAndElapsedTime) {
@@ -664,11 +703,11 @@ TEST_F(Playback, SliderAndElapsedTime) {
   for (const Case& c : cases) {
     Play(c.mTick, c.mLengthTicks, c.mLengthSeconds);
     mDisplay->RunPlaybackStep();
-    EXPECT_EQ(mPages.playback.mSongPositionTicks, c.mTick);
+    EXPECT_EQ(mTransport.mPlayback.mSongPositionTicks, c.mTick);
     EXPECT_DOUBLE_EQ(mHost.SliderValue("songPositionSlider"), c.mSlider) << c.mTick;
     EXPECT_EQ(mHost.Text("songPositionLabel"), c.mLabel) << c.mTick;
   }
-  EXPECT_EQ(mSongEnds, 0);
+  EXPECT_EQ(mEndingPlayback.mSongEnds, 0);
 }
 
 TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
@@ -677,21 +716,21 @@ TEST_F(Playback, TheEndOfTheSongIsHandledOnceWithoutAnUpdate) {
   mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_FINISHED;
   mHost.ClearCalls();
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mSongEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mSongEnds, 1);
   EXPECT_EQ(mHost.mSliders.count("songPositionSlider"), 0u);
   EXPECT_EQ(mHost.mTexts.count("songPositionLabel"), 0u);
   EXPECT_EQ(mHost.mCursors["arrangementGrid"], 0) << "the grid's call of the same tick still runs";
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mSongEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mSongEnds, 1);
 }
 
 TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
   Play(7400, 18500, 185);
   mHost.mCurrentTabs["mainPages"] = "structurePage";
-  mPages.playback.mUserHoldsPositionSlider = true;
-  mPages.playback.mSongPositionTicks = 100;
+  mTransport.mPlayback.mUserHoldsPositionSlider = true;
+  mTransport.mPlayback.mSongPositionTicks = 100;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPages.playback.mSongPositionTicks, 100);
+  EXPECT_EQ(mTransport.mPlayback.mSongPositionTicks, 100);
   EXPECT_TRUE(mHost.mSliders.empty());
   EXPECT_TRUE(mHost.mCanvasCalls.empty());
   mDisplay->MoveGridPlayCursor(9000);
@@ -700,7 +739,7 @@ TEST_F(Playback, WhileTheUserHoldsTheSliderOnlyTheTransportMovesTheGridCursor) {
 
 TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
   Play(7400, 18500, 185);
-  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
+  mTransport.mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mDisplay->RunPlaybackStep();
   EXPECT_EQ(mHost.mCanvasCalls, (std::vector<VxFakeWidgetHost::CanvasCall>{{"pianoRoll", "cursor", 7400}}));
@@ -711,22 +750,22 @@ TEST_F(Playback, OnlyTheViewOnDisplayFollows) {
 }
 
 TEST_F(Playback, APreviewThatEndsHidesThePianoRollCursorInTheSameTick) {
-  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
+  mTransport.mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mFakes.mPlayback.mPlayerTick = 2500;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPages.playback.mPreviewPositionTicks, 2500);
+  EXPECT_EQ(mTransport.mPlayback.mPreviewPositionTicks, 2500);
   mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_STOPPING;
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPreviewEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mPreviewEnds, 1);
   EXPECT_EQ(mHost.mCanvasCalls.back(), (VxFakeWidgetHost::CanvasCall{"pianoRoll", "cursor", -1}));
   mDisplay->RunPlaybackStep();
-  EXPECT_EQ(mPreviewEnds, 1);
+  EXPECT_EQ(mEndingPlayback.mPreviewEnds, 1);
 }
 
 TEST_F(Playback, WhileRecordingThePianoRollIsRedrawnWhole) {
-  mPages.playback.mPreviewState = VX_PREVIEW_PLAYING;
+  mTransport.mPlayback.mPreviewState = VX_PREVIEW_PLAYING;
   mHost.mCurrentTabs["mainPages"] = "phrasePage";
   mFakes.mPlayback.mPlayerStatus = VX_MIDI_PLAYER_PLAYING;
   mFakes.mPlayback.mPlayerTick = 800;
@@ -740,27 +779,36 @@ TEST_F(Playback, ASongRefreshWhileNotPlayingIsReportedAndGoesOn) {
   mFakes.mPlayback.mPlayerTick = 10;
   mDisplay->RefreshSongPosition();
   EXPECT_TRUE(mLog.Contains("ERROR 85268573 : ASSERT failed!"));
-  EXPECT_EQ(mPages.playback.mSongPositionTicks, 10);
+  EXPECT_EQ(mTransport.mPlayback.mSongPositionTicks, 10);
 }
 
 TEST_F(ScreenCore, RefreshForCurrentSong) {
-  int refills = 0;
-  int lengths = 0;
-  std::vector<std::shared_ptr<VxNoteSource>> shown;
-  mPages.refillPhraseMenus = [&] {
-    ++refills;
-    mHost.mCalls.push_back("refill menus");
+  // The note view and the transport write into the host's log, so that their order beside the widgets shows.
+  class LoggedNoteView : public VxLoggedFake<VxFakeNoteView> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RefillTrackAndPhraseMenus() override {
+      VxFakeNoteView::RefillTrackAndPhraseMenus();
+      Log("refill menus");
+    }
+    void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override {
+      VxFakeNoteView::ShowInNoteViewWithSelectors(aShown);
+      Log("note view");
+    }
   };
-  mPages.refreshSongLength = [&] {
-    ++lengths;
-    mHost.mCalls.push_back("refresh length");
+  class LoggedTransport : public VxLoggedFake<VxFakeSongTransport> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RefreshLengthAndRewind() override {
+      VxFakeSongTransport::RefreshLengthAndRewind();
+      Log("refresh length");
+    }
   };
-  mPages.showInNoteView = [&](std::shared_ptr<VxNoteSource> aNotes) {
-    shown.push_back(std::move(aNotes));
-    mHost.mCalls.push_back("note view");
-  };
+  LoggedNoteView noteView(mHost.mCalls);
+  LoggedTransport transport(mHost.mCalls);
+  VxCurrentSongDisplay currentSong(*mCore, mFakes.mCurrentSong, noteView, transport);
 
-  mCurrentSong->RefreshForCurrentSong();
+  currentSong.RefreshForCurrentSong();
   EXPECT_EQ(
       mHost.mCalls,
       (std::vector<std::string>{
@@ -768,19 +816,19 @@ TEST_F(ScreenCore, RefreshForCurrentSong) {
           "SetEnabled playButton false", "SetEnabled pauseButton false", "SetEnabled stopButton false",
           "ShowSong trackHeaders none", "ShowSong arrangementGrid none", "SetScrollPosition arrangementScroll h 0.0",
           "SetScrollPosition pianoRollScroll v 0.5", "refill menus", "refresh length", "note view"}));
-  EXPECT_EQ(shown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
+  EXPECT_EQ(noteView.mShown, (std::vector<std::shared_ptr<VxNoteSource>>{nullptr}));
 
   mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
-  mCurrentSong->RefreshForCurrentSong();
+  currentSong.RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "(no artist) - (no title)");
   EXPECT_EQ(mHost.mSongs["arrangementGrid"], mFakes.mCurrentSong.mSong);
   EXPECT_EQ(mHost.mSongs["trackHeaders"], mFakes.mCurrentSong.mSong);
   mFakes.mCurrentSong.mSong->SetArtist("Nova");
   mFakes.mCurrentSong.mSong->SetTitle("Blue Hour");
-  mCurrentSong->RefreshForCurrentSong();
+  currentSong.RefreshForCurrentSong();
   EXPECT_EQ(mHost.Text("currentSongLabel"), "Nova - Blue Hour");
-  EXPECT_EQ(refills, 3);
-  EXPECT_EQ(lengths, 3);
+  EXPECT_EQ(noteView.mMenuRefills, 3);
+  EXPECT_EQ(std::count(transport.mCalls.begin(), transport.mCalls.end(), "length"), 3);
 }
 
 // The line under the song's name says what the loaded song is; only without a song does it point to

@@ -37,7 +37,7 @@ class SongEdits : public ::testing::Test {
  protected:
   SongEdits()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mPages),
+        mTransport(mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs),
         mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mRetimingProject},
                mTransport) {
     mSong = std::make_shared<VxTune>();
@@ -64,7 +64,7 @@ class SongEdits : public ::testing::Test {
   VxFakeScreenPorts mFakes;  // the session, the help, the current song, the player and the phrases
   RetimingProject mRetimingProject;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // the project's song list
+  VxFakeProjectSongRows mProjectSongs;
   VxTransportPage mTransport;
   VxSongEditService mEdits;
   std::shared_ptr<VxTune> mSong;

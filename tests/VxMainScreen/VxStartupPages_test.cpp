@@ -35,21 +35,75 @@ VxLibraryCheck Missing(std::size_t aCount) {
   return {0, std::vector<VxCatalogueRecord>(VX_LIBRARY_CATALOGUE.begin(), VX_LIBRARY_CATALOGUE.begin() + aCount)};
 }
 
+// The pages the setup fills, each writing its name into one log when it is filled: "recent", "path",
+// "community", "shown" / "nothing shown", "soundfonts".
+struct SetupCalls {
+  class RecentRows : public VxLoggedFake<VxFakeRecentProjectRows> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RedrawRecentProjects(const std::string& aOpenedPath) override {
+      VxFakeRecentProjectRows::RedrawRecentProjects(aOpenedPath);
+      Log("recent");
+    }
+  };
+  class Project : public VxLoggedFake<VxFakeProjectFiles> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RedrawProjectPath() override {
+      VxFakeProjectFiles::RedrawProjectPath();
+      Log("path");
+    }
+  };
+  class SongPages : public VxLoggedFake<VxFakeCommunitySongPages> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void ResetSongPages() override {
+      VxFakeCommunitySongPages::ResetSongPages();
+      Log("community");
+    }
+  };
+  class NoteView : public VxLoggedFake<VxFakeNoteView> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void ShowInNoteViewWithSelectors(const std::shared_ptr<VxNoteSource>& aShown) override {
+      VxFakeNoteView::ShowInNoteViewWithSelectors(aShown);
+      Log(aShown ? "shown" : "nothing shown");
+    }
+  };
+  class Soundfonts : public VxLoggedFake<VxFakeSoundfontRows> {
+   public:
+    using VxLoggedFake::VxLoggedFake;
+    void RedrawSoundfontList() override {
+      VxFakeSoundfontRows::RedrawSoundfontList();
+      Log("soundfonts");
+    }
+  };
+
+  std::vector<std::string> mLog;
+  RecentRows mRecentProjects{mLog};
+  Project mProject{mLog};
+  SongPages mSongPages{mLog};
+  NoteView mNoteView{mLog};
+  Soundfonts mSoundfonts{mLog};
+};
+
 class StartupPages : public ::testing::Test {
  protected:
   StartupPages()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mStartup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mPages, mPages, "/opt/tuvora/0.9.1",
+        mStartup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel, "/opt/tuvora/0.9.1",
                  [this](const std::string& aFolder) {
                    mCheckedFolder = aFolder;
                    if (mCheckThrows) throw std::runtime_error("disk gone");
                    return mCheckResult;
                  }),
-        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject}, mPages),
-        mPhrase(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase}, mPages,
-                mEdits),
-        mSetup(mCore, mFakes.mSession, mFakes.mHelp, mFakes.mLibrary, mPages, mPhrase, mPages, mPages, mPages, mPages,
-               mPages, mStartup) {}
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransport),
+        mPhrase(mCore, VxPhrasePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase},
+                mTransport, mEdits),
+        mSetup(mCore, mFakes.mSession, mFakes.mHelp, mFakes.mLibrary, mSetupCalls.mNoteView, mPhrase, mAccount,
+               mSetupCalls.mRecentProjects, mSetupCalls.mProject, mSetupCalls.mSongPages, mSetupCalls.mSoundfonts,
+               mStartup) {}
 
   // Runs scheduler steps until no task is pending, running or waiting for its handler.
   void RunTasks() {
@@ -72,7 +126,12 @@ class StartupPages : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // what start-up and the setup ask of the other pages
+  // What start-up and the setup ask of the other pages.
+  VxFakeMidiInputSink mMidiInput;
+  VxFakeNewsPanel mNewsPanel;
+  VxFakeSongTransport mTransport;
+  VxFakeAccountEntry mAccount;
+  SetupCalls mSetupCalls;
   VxLibraryCheck mCheckResult{0, {}};
   bool mCheckThrows = false;
   std::string mCheckedFolder;
@@ -84,8 +143,6 @@ class StartupPages : public ::testing::Test {
 
 TEST_F(StartupPages, AStartWithEveryFileRunsThePhasesToTheMainWindow) {
   mFakes.mNews.mNewsCount = 10;
-  bool newsRedrawn = false;
-  mPages.redrawNewsPanel = [&] { newsRedrawn = true; };
   mStartup.QueueLibraryCheck();
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_PREPARE);
@@ -97,10 +154,10 @@ TEST_F(StartupPages, AStartWithEveryFileRunsThePhasesToTheMainWindow) {
   mStartup.QueueEnginePreparation();
   RunTasks();
   EXPECT_EQ(Phase(), VX_STARTUP_MAINWINDOW);
-  EXPECT_TRUE(newsRedrawn);
+  EXPECT_GT(mNewsPanel.mRedraws.load(), 0);
   EXPECT_EQ(mFakes.mStartup.mManagerPreparations.load(), 1);
-  EXPECT_EQ(mPages.newsCount.load(), 10);
-  EXPECT_EQ(mPages.firstNewsShown.load(), 7);
+  EXPECT_EQ(mNewsPanel.mNewsCount.load(), 10);
+  EXPECT_EQ(mNewsPanel.mFirstNewsShown.load(), 7);
   EXPECT_TRUE(mHost.OpenPopups().empty());
 }
 
@@ -110,12 +167,12 @@ TEST_F(StartupPages, TheMidiInputReachesThePhrasePageUntilTheScreenGoesAway) {
   ASSERT_TRUE(mFakes.mStartup.mMidiInput);
   VxMidiInputEvent event;
   EXPECT_FALSE(mFakes.mStartup.mMidiInput(event)) << "no handler yet: the event is not taken";
-  int seen = 0;
-  mPages.midiInput = [&](VxMidiInputEvent&) { return ++seen > 0; };
+  mMidiInput.mEvents = 0;
+  mMidiInput.mPlayEvents = true;
   EXPECT_TRUE(mFakes.mStartup.mMidiInput(event));
   mStartup.CloseMidiInput();
   EXPECT_FALSE(mFakes.mStartup.mMidiInput(event));
-  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(mMidiInput.mEvents.load(), 1);
 }
 
 TEST_F(StartupPages, MissingFilesWithoutTheDownloadDialogAreNamedAndClosingEnds) {
@@ -147,19 +204,27 @@ TEST_F(StartupPages, TheDownloadDialogsEndingsMoveOnOrEnd) {
     VxFakeWidgetHost host;
     VxFakeScreenPorts fakes;
     VxScreenCore core(host, fakes.mSession, fakes.mHelp);
-    VxFakePageSeams pages;
-    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, &pages, pages, pages, "/opt/tuvora/0.9.1",
-                            [](const std::string&) { return Missing(3); });
-    VxJson records;
-    std::string folder;
-    std::function<void(int, const std::string&)> finished;
-    pages.openLibraryDownload = [&](const VxJson& aRecords, const std::string& aFolder, auto aFinished) {
-      records = aRecords;
-      folder = aFolder;
-      finished = aFinished;
-      // The dialog is a popup on the stack; its end closes it.
-      core.OpenPopup(VxPopupRequest{"Library Files Download", VxWidgetContent{"download", {}}, {}, {}});
+    // The dialog is a popup on the stack; its end closes it.
+    class DownloadDialog : public VxFakeLibraryDownload {
+     public:
+      explicit DownloadDialog(VxScreenCore& aCore) : mCore(aCore) {}
+      void OpenLibraryDownload(const VxJson& aRecords, const std::string& aFolder,
+                               std::function<void(int, const std::string&)> aFinished) override {
+        VxFakeLibraryDownload::OpenLibraryDownload(aRecords, aFolder, std::move(aFinished));
+        mCore.OpenPopup(VxPopupRequest{"Library Files Download", VxWidgetContent{"download", {}}, {}, {}});
+      }
+
+     private:
+      VxScreenCore& mCore;
     };
+    DownloadDialog download(core);
+    VxFakeMidiInputSink midiInput;
+    VxFakeNewsPanel newsPanel;
+    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, &download, midiInput, newsPanel, "/opt/tuvora/0.9.1",
+                            [](const std::string&) { return Missing(3); });
+    const VxJson& records = download.mRecords;
+    const std::string& folder = download.mFolder;
+    const std::function<void(int, const std::string&)>& finished = download.mFinished;
     startup.QueueLibraryCheck();
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
@@ -222,8 +287,9 @@ TEST_F(StartupPages, TheEngineStepsResultDecides) {
     fakes.mStartup.mManagersResult = c.mManagers;
     fakes.mStartup.mNewsLoadResult = c.mNews;
     VxScreenCore core(host, fakes.mSession, fakes.mHelp);
-    VxFakePageSeams pages;
-    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, nullptr, pages, pages, "/opt/tuvora/0.9.1");
+    VxFakeMidiInputSink midiInput;
+    VxFakeNewsPanel newsPanel;
+    VxStartupPhases startup(core, fakes.mStartup, fakes.mNews, nullptr, midiInput, newsPanel, "/opt/tuvora/0.9.1");
     startup.QueueEnginePreparation();
     while (core.Tasks().HasPendingTasks() || core.Tasks().HasRunningTask() || core.Tasks().HasFinishedTask()) {
       core.RunSchedulerStep();
@@ -260,8 +326,8 @@ TEST_F(StartupPages, AnExistingDataFolderGetsItsFoldersAndItsSettingsRead) {
   std::filesystem::create_directories(root / "library");
   std::filesystem::create_directories(root / "logs");
   { std::ofstream(root / "settings.bin") << "x"; }
-  VxStartupPhases startup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mPages, mPages, (root / "1.0").string(),
-                          [](const std::string&) {
+  VxStartupPhases startup(mCore, mFakes.mStartup, mFakes.mNews, nullptr, mMidiInput, mNewsPanel,
+                          (root / "1.0").string(), [](const std::string&) {
                             return VxLibraryCheck{0, {}};
                           });
   startup.QueueLibraryCheck();
@@ -286,14 +352,12 @@ TEST(DataFolder, IsTheParentOfTheVersionFolder) {
 TEST_F(StartupPages, TheSetupOpensExactlyOneAccountDialog) {
   for (const std::string user : {"", "ann"}) {
     SCOPED_TRACE(user);
-    int logIns = 0;
-    int creations = 0;
+    mAccount.mLogIns = 0;
+    mAccount.mAccountCreations = 0;
     mFakes.mSession.mUserStore->SetAccountName(user);
-    mPages.openLogIn = [&] { ++logIns; };
-    mPages.openAccountCreation = [&] { ++creations; };
     mSetup.SetUpMainScreen();
-    EXPECT_EQ(logIns, user.empty() ? 0 : 1);
-    EXPECT_EQ(creations, user.empty() ? 1 : 0);
+    EXPECT_EQ(mAccount.mLogIns, user.empty() ? 0 : 1);
+    EXPECT_EQ(mAccount.mAccountCreations, user.empty() ? 1 : 0);
   }
 }
 
@@ -301,17 +365,8 @@ TEST_F(StartupPages, TheSetupFillsThePagesAndEndsTheStartup) {
   mFakes.mLibrary.mInstrumentPacks = {{"Strings/Violins", 7, 1, 7, 3, 24}};
   mFakes.mLibrary.mPhrasePacks = {{"frag001_1", 322, 2, 1, 6, 5}, {"a\\b\\Bass lines", 12, 1, 31, 12, 0}};
   mHost.mBackgrounds[std::string(VX_WIDGET_EXPORT_AUDIO_BUTTON)] = VxColour{0.2, 0.3, 0.4, 1.0};
-  std::vector<std::string> calls;
-  mPages.redrawRecentProjects = [&](const std::string&) { calls.push_back("recent"); };
-  mPages.showProjectPath = [&] { calls.push_back("path"); };
-  mPages.resetCommunitySongPages = [&] { calls.push_back("community"); };
-  mPages.showInNoteView = [&](const std::shared_ptr<VxNoteSource>& aShown) {
-    calls.push_back(aShown ? "shown" : "nothing shown");
-  };
-  mPages.redrawSoundfontList = [&] { calls.push_back("soundfonts"); };
-
   mSetup.SetUpMainScreen();
-  EXPECT_EQ(calls, (std::vector<std::string>{"recent", "path", "community", "nothing shown", "soundfonts"}));
+  EXPECT_EQ(mSetupCalls.mLog, (std::vector<std::string>{"recent", "path", "community", "nothing shown", "soundfonts"}));
   EXPECT_EQ(Phase(), VX_STARTUP_RUNNING);
   EXPECT_EQ(mCore.PlainButtonColour(), (VxColour{0.2, 0.3, 0.4, 1.0}));
   EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), "home-welcome");

@@ -30,13 +30,26 @@ constexpr std::int64_t kPartRowY = 330;
 std::int64_t TrackY(std::int64_t aTrack) { return 310 - 20 * aTrack; }
 std::int64_t MeasureX(std::int64_t aMeasure) { return aMeasure * 50 + 25; }
 
+// The transport as the structure page sees it: an edit marks the project unsaved.
+class EditedSongTransport : public VxFakeSongTransport {
+ public:
+  explicit EditedSongTransport(VxFakeProjectPort& aProject) : mProject(aProject) {}
+  void OnSongChanged() override {
+    VxFakeSongTransport::OnSongChanged();
+    mProject.mProjectUnsaved = true;
+  }
+
+ private:
+  VxFakeProjectPort& mProject;
+};
+
 class StructurePage : public ::testing::Test {
  protected:
   StructurePage()
       : mCore(mHost, mFakes.mSession, mFakes.mHelp),
-        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject}, mPages),
-        mPage(mCore, VxStructurePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mLibrary, mFakes.mPlayback}, mPages,
-              mPages, mEdits) {
+        mEdits(mCore, VxSongEditPorts{mFakes.mCurrentSong, mFakes.mPlayback, mFakes.mPhrase, mFakes.mProject},
+               mTransport),
+        mPage(mCore, Ports(), mNoteView, mTransport, mEdits) {
     mSong = std::make_shared<VxTune>();
     mBass = AddTrack(*mSong, "Bass", 0);
     mLead = AddTrack(*mSong, "Lead", 1);
@@ -57,16 +70,14 @@ class StructurePage : public ::testing::Test {
     mHost.mGrid.SetSong(mSong);
     mHost.mTrackHeaders.SetSong(mSong);
     mPage.SetClock([this] { return mNowMs; });
-    VxFakePageSeams& hooks = mPages;
-    hooks.stopSong = [this](bool aAlsoWhenPaused) { mLog.push_back(aAlsoWhenPaused ? "stop, paused too" : "stop"); };
-    hooks.songChanged = [this] {
-      mLog.push_back("changed");
-      mFakes.mProject.mProjectUnsaved = true;
-    };
-    hooks.showInNoteView = [this](std::shared_ptr<VxNoteSource> aShown) { mShown = std::move(aShown); };
-    hooks.startPreview = [this](const VxNoteSource&) { mLog.push_back("preview"); };
-    hooks.stopPreview = [this] { mLog.push_back("stop preview"); };
-    hooks.reloadSongIntoPlayer = [this] { mLog.push_back("reload"); };
+  }
+
+  VxStructurePagePorts Ports() {
+    return VxStructurePagePorts{mFakes.mHelp, mFakes.mCurrentSong, mFakes.mLibrary, mFakes.mPlayback};
+  }
+  // What the note view was asked to show last (null: nothing, or nothing asked).
+  std::shared_ptr<VxNoteSource> LastShown() const {
+    return mNoteView.mShown.empty() ? nullptr : mNoteView.mShown.back();
   }
 
   // A press on a canvas at model coordinates; the window position is the same point shifted.
@@ -105,12 +116,11 @@ class StructurePage : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   VxScreenCore mCore;
-  VxFakePageSeams mPages;  // the note view and the transport
+  VxFakeNoteView mNoteView;
+  EditedSongTransport mTransport{mFakes.mProject};
   VxSongEditService mEdits;
   VxStructurePage mPage;
   std::int64_t mNowMs = 1'000'000;
-  std::vector<std::string> mLog;
-  std::shared_ptr<VxNoteSource> mShown;
   std::shared_ptr<VxTune> mSong;
   std::shared_ptr<VxLane> mBass, mLead, mDrums;
   std::shared_ptr<VxPassage> mBassPhrase, mLeadPhrase, mDrumPhrase;
@@ -120,8 +130,8 @@ class StructurePage : public ::testing::Test {
 TEST_F(StructurePage, AClickOnAPlacedPhraseSelectsItAndFollowsItIntoThePhraseEditor) {
   PressGrid(MeasureX(0), TrackY(1));
   EXPECT_EQ(mHost.mGrid.SelectedPlacement()->GetPassage(), mLeadPhrase);
-  EXPECT_EQ(mShown, mLeadPhrase);
-  EXPECT_EQ(mPages.trackMenu.mPicked, 1);
+  EXPECT_EQ(LastShown(), mLeadPhrase);
+  EXPECT_EQ(mNoteView.mTrackMenu.mPicked, 1);
   EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_STRUCTURE_PHRASE);
   EXPECT_EQ(Enabled(), (std::vector<std::string>{"moveLeftButton", "moveRightButton", "removeButton", "editButton",
                                                  "duplicateButton"}));
@@ -188,7 +198,7 @@ TEST_F(StructurePage, ContextMenusOfTheGrid) {
   mHost.mMenuItems[std::string(VX_WIDGET_APPEND_PHRASE_MENU)][0].second();
   EXPECT_EQ(Offsets(mVerse, 0), (std::vector<std::int64_t>{0, 1}));
   EXPECT_EQ(mHost.mGrid.SelectedPlacement(), nullptr);
-  EXPECT_EQ(mLog, (std::vector<std::string>{"stop", "changed"}));
+  EXPECT_EQ(mTransport.mCalls, (std::vector<std::string>{"stop", "changed"}));
   EXPECT_EQ(mFakes.mPlayback.mRerenders, 1);
 
   // A free cell: the lead row of the chorus; its item places the lead phrase there.
@@ -233,19 +243,19 @@ TEST_F(StructurePage, MovingAPlacedPhrase) {
   mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(Offsets(mVerse, 1), (std::vector<std::int64_t>{1}));
   EXPECT_NE(mHost.mGrid.SelectedPlacement(), nullptr);  // kept
-  EXPECT_EQ(mLog, (std::vector<std::string>{"stop", "changed"}));
+  EXPECT_EQ(mTransport.mCalls, (std::vector<std::string>{"stop", "changed"}));
   EXPECT_TRUE(mFakes.mProject.IsProjectUnsaved());
   mPage.MoveSelection(VxMoveDirection::Earlier);
-  mLog.clear();
+  mTransport.mCalls.clear();
   mPage.MoveSelection(VxMoveDirection::Earlier);
   EXPECT_EQ(Offsets(mVerse, 1), (std::vector<std::int64_t>{0}));
-  EXPECT_TRUE(mLog.empty());
+  EXPECT_TRUE(mTransport.mCalls.empty());
 
   // The chorus's first bass phrase cannot move onto the second.
   PressGrid(MeasureX(mVerse->GetLengthInMeasures()), TrackY(0));
   mPage.MoveSelection(VxMoveDirection::Later);
   EXPECT_EQ(Offsets(mChorus, 0), (std::vector<std::int64_t>{0, 1}));
-  EXPECT_TRUE(mLog.empty());
+  EXPECT_TRUE(mTransport.mCalls.empty());
 }
 
 TEST_F(StructurePage, SongPartMovesAndDuplicates) {
@@ -367,10 +377,10 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   picked->SetFromPackEntry({{"name", "Keys\\Organ"}, {"filename", "inst001_1.til"}, {"offset", 0}, {"size", 10}});
   mPage.PreviewTrackInstrument(picked, mLead);
   EXPECT_EQ(mFakes.mPlayback.mPreviewInstruments, (std::vector<std::string>{"Keys\\Organ"}));
-  EXPECT_EQ(mPages.playback.mPreviewState, VX_PREVIEW_SINGLE_NOTE);
+  EXPECT_EQ(mTransport.mPlayback.mPreviewState, VX_PREVIEW_SINGLE_NOTE);
 
   // Apply: whole numbers cut toward zero, the name, the instrument; the popup and the context go.
-  mLog.clear();
+  mTransport.mCalls.clear();
   mPage.ApplyTrackSettings(mLead, picked, "Organ", 99.7, -0.5, 64.2);
   EXPECT_TRUE(mHost.OpenPopups().empty());
   EXPECT_EQ(mLead->GetName(), "Organ");
@@ -380,7 +390,7 @@ TEST_F(StructurePage, TrackSettingsPopup) {
   EXPECT_EQ(mLead->GetInstrumentRef(), picked);
   EXPECT_EQ(mCore.CurrentContext(), VX_UI_CONTEXT_NONE);
   EXPECT_EQ(mFakes.mHelp.mHelpKeys.back(), VX_HELP_RESTORE);
-  EXPECT_EQ(mLog, (std::vector<std::string>{"stop", "reload", "changed", "stop preview"}));
+  EXPECT_EQ(mTransport.mCalls, (std::vector<std::string>{"stop", "reload", "changed", "stop preview"}));
 
   // Cancel leaves the track as it was; a preview after it is refused.
   mPage.OpenTrackSettings(mBass);
@@ -394,16 +404,25 @@ TEST_F(StructurePage, TrackSettingsPopup) {
 
 TEST_F(StructurePage, ARenamedTrackRelabelsThePhraseEditorsTrackAndPhraseButtons) {
   // The phrase editor shows the lead's second phrase; its menus are refilled from the renamed track.
-  mPages.trackMenu = VxDropDownMenu{{"Bass", "Lead"}, 1};
-  mPages.phraseMenu = VxDropDownMenu{{"Lead 1", "Lead 2"}, 1};
+  class RefillingNoteView : public VxFakeNoteView {
+   public:
+    explicit RefillingNoteView(const VxLane& aLead) : mLead(aLead) {}
+    void RefillTrackAndPhraseMenus() override {
+      mTrackMenu.mItems = {"Bass", mLead.GetName()};
+      mPhraseMenu.mItems = {mLead.GetName() + " 1", mLead.GetName() + " 2"};
+    }
+
+   private:
+    const VxLane& mLead;
+  };
+  RefillingNoteView noteView(*mLead);
+  VxStructurePage page(mCore, Ports(), noteView, mTransport, mEdits);
+  noteView.mTrackMenu = VxDropDownMenu{{"Bass", "Lead"}, 1};
+  noteView.mPhraseMenu = VxDropDownMenu{{"Lead 1", "Lead 2"}, 1};
   mHost.SetText(VX_WIDGET_PHRASE_MENU_BUTTON, "Lead 2");
   mHost.SetText(VX_WIDGET_VERSION_MENU_BUTTON, "Original");
-  mPages.refillPhraseMenus = [this] {
-    mPages.trackMenu.mItems = {"Bass", mLead->GetName()};
-    mPages.phraseMenu.mItems = {mLead->GetName() + " 1", mLead->GetName() + " 2"};
-  };
-  mPage.OpenTrackSettings(mLead);
-  mPage.ApplyTrackSettings(mLead, nullptr, "Organ", 100, 0, 127);
+  page.OpenTrackSettings(mLead);
+  page.ApplyTrackSettings(mLead, nullptr, "Organ", 100, 0, 127);
   EXPECT_EQ(mHost.Text(VX_WIDGET_TRACK_MENU_BUTTON), "Organ");
   EXPECT_EQ(mHost.Text(VX_WIDGET_PHRASE_MENU_BUTTON), "Organ 2");
   EXPECT_EQ(mHost.Text(VX_WIDGET_VERSION_MENU_BUTTON), "Original");
@@ -416,7 +435,7 @@ TEST_F(StructurePage, EditOpensThePhrasePageThenTheTrackSettings) {
   mHost.mTrackHeaders.SelectTrack(mBass);
   mPage.EditSelection();
   EXPECT_EQ(mHost.mCurrentTabs[std::string(VX_WIDGET_MAIN_PAGES)], VX_WIDGET_PHRASE_PAGE);
-  EXPECT_EQ(mShown, mDrumPhrase);
+  EXPECT_EQ(LastShown(), mDrumPhrase);
   EXPECT_EQ(mHost.OpenPopups().size(), 1u);
 }
 

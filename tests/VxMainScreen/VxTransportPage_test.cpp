@@ -26,8 +26,7 @@ class Transport : public ::testing::Test {
  protected:
   Transport() {
     mCore = std::make_unique<VxScreenCore>(mHost, mFakes.mSession, mFakes.mHelp);
-    mPage = std::make_unique<VxTransportPage>(*mCore, mFakes.mCurrentSong, mFakes.mPlayback, mPages);
-    mPages.redrawProjectSongs = [this] { ++mProjectRefills; };
+    mPage = std::make_unique<VxTransportPage>(*mCore, mFakes.mCurrentSong, mFakes.mPlayback, mProjectSongs);
     // A song of 3 minutes 5 seconds, 370000 ticks long.
     mFakes.mCurrentSong.mSong = std::make_shared<VxTune>();
     mFakes.mCurrentSong.mLength = VxSongLength{370000, 3, 5};
@@ -62,9 +61,8 @@ class Transport : public ::testing::Test {
   VxFakeWidgetHost mHost;
   VxFakeScreenPorts mFakes;
   std::unique_ptr<VxScreenCore> mCore;
-  VxFakePageSeams mPages;  // the project's song list
+  VxFakeProjectSongRows mProjectSongs;
   std::unique_ptr<VxTransportPage> mPage;
-  int mProjectRefills = 0;
 };
 
 }  // namespace
@@ -355,13 +353,13 @@ TEST_F(Transport, TheFirstChangeOfASongOutsideTheProjectAddsItAndSaysSo) {
   EXPECT_TRUE(mFakes.mCurrentSong.mSong->IsInAlbum());
   EXPECT_TRUE(mFakes.mCurrentSong.mSong->HasUnsavedChanges());
   EXPECT_GE(mFakes.mCurrentSong.mSong->GetLastChangeTime(), before);
-  EXPECT_EQ(mProjectRefills, 1);
+  EXPECT_EQ(mProjectSongs.mRedraws, 1);
   EXPECT_EQ(mCore->TakeStatusMessage(),
             "You changed a community song. The song has been automatically added to the project.");
   EXPECT_EQ(State(), VX_SONG_PLAYER_READY);
 
   mPage->OnSongChanged();
-  EXPECT_EQ(mProjectRefills, 2);
+  EXPECT_EQ(mProjectSongs.mRedraws, 2);
   EXPECT_EQ(mCore->TakeStatusMessage(), "");
   EXPECT_EQ(mFakes.PlayerCalls(), (Calls{"add"}));
 }
@@ -378,7 +376,8 @@ TEST_F(Transport, TheHookWithoutASongIsReportedAndLeavesTheTransportAtRest) {
 
 TEST_F(Transport, DroppingTheSongRestsTheTransport) {
   mPage->Play();
-  VxCurrentSongDisplay views(*mCore, mFakes.mCurrentSong, mPages, *mPage);
+  VxFakeNoteView noteView;
+  VxCurrentSongDisplay views(*mCore, mFakes.mCurrentSong, noteView, *mPage);
   views.DropCurrentSong();
   EXPECT_FALSE(mFakes.mCurrentSong.HasCurrentSong());
   EXPECT_EQ(State(), VX_SONG_PLAYER_STOPPED);
