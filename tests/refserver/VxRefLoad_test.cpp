@@ -192,15 +192,20 @@ TEST(RefServerLoad, HeapInUseStaysFlatInProcess) {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long long>(info.uordblks + info.hblkhd) - static_cast<long long>(sqlite3_memory_used());
   };
-  EXPECT_EQ(Round(links, kClients).mWrong, 0);
-  EXPECT_EQ(Round(links, kClients).mWrong, 0);
+  for (int i = 0; i < 2; ++i) {
+    const RoundResult warming = Round(links, kClients);
+    EXPECT_EQ(warming.mWrong, 0) << warming.mFirstWrong;
+  }
   // Two spans of rounds: what requests keep grows in both, while a worker that takes its first
   // request only now (its reader and its kept statements are made then) shows in one of them.
   constexpr int kRounds = 3;
   long long growth[2] = {0, 0};
   for (long long& grown : growth) {
     const long long before = heap();
-    for (int i = 0; i < kRounds; ++i) EXPECT_EQ(Round(links, kClients).mWrong, 0);
+    for (int i = 0; i < kRounds; ++i) {
+      const RoundResult round = Round(links, kClients);
+      EXPECT_EQ(round.mWrong, 0) << round.mFirstWrong;
+    }
     const long long after = heap();
     std::printf("heap in use apart from the database: %lld bytes before and %lld after %d rounds of %d requests\n",
                 before, after, kRounds, kClients * kRequests);
